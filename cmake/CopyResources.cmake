@@ -1,0 +1,9 @@
+# Mirrors SRC into DEST, leaving out the build files of the resources folder.
+file(MAKE_DIRECTORY "${DEST}")
+file(GLOB entries LIST_DIRECTORIES true "${SRC}/*")
+foreach(e IN LISTS entries)
+  get_filename_component(name "${e}" NAME)
+  if(NOT name STREQUAL "CMakeLists.txt")
+    file(COPY "${e}" DESTINATION "${DEST}")
+  endif()
+endforeach()

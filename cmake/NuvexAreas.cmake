@@ -1,0 +1,94 @@
+# One static library per area (position independent), linked whole into its
+# deliverable. A change rebuilds only its area, and a test links only the areas
+# it tests.
+#
+#   nuvex_area(<target> ENGINE|SDK|APP [DEPS <targets and dep::libs>...])
+# compiles the *.cpp files of the calling folder (not its subfolders).
+set(NUVEX_WARNINGS -Wall -Wextra)
+
+function(nuvex_area target owner)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  add_library(${target} STATIC ${sources})
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${NUVEX_WARNINGS}>)
+  if(owner STREQUAL "ENGINE")
+    target_link_libraries(${target} PUBLIC nuvex_engine_includes)
+  elseif(owner STREQUAL "SDK")
+    target_link_libraries(${target} PUBLIC nuvex_sdk_includes)
+  elseif(owner STREQUAL "APP")
+    target_link_libraries(${target} PUBLIC nuvex_app_includes)
+  else()
+    message(FATAL_ERROR "nuvex_area: owner must be ENGINE, SDK or APP, not ${owner}")
+  endif()
+  if(A_DEPS)
+    target_link_libraries(${target} PUBLIC ${A_DEPS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY NUVEX_${owner}_AREAS ${target})
+endfunction()
+
+# Adds every folder below <root> that holds a CMakeLists.txt (an area or a test
+# folder). Area files never add subfolders themselves.
+function(nuvex_add_tree root)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS "${root}/*/CMakeLists.txt")
+  list(SORT lists)
+  foreach(l IN LISTS lists)
+    get_filename_component(dir "${l}" DIRECTORY)
+    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${dir}")
+    add_subdirectory("${dir}" "${CMAKE_BINARY_DIR}/${rel}")
+  endforeach()
+endfunction()
+
+# A shared library made of the areas registered for <owner>.
+function(nuvex_deliverable target owner)
+  get_property(areas GLOBAL PROPERTY NUVEX_${owner}_AREAS)
+  set(stub "${CMAKE_BINARY_DIR}/generated/${target}.cpp")
+  file(WRITE "${stub}.in" "// ${target} is made of the archives of its areas.\n")
+  configure_file("${stub}.in" "${stub}" COPYONLY)
+  add_library(${target} SHARED "${stub}")
+  string(TOLOWER "${owner}" owner_lc)
+  foreach(a IN LISTS areas)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${a}>")
+    # The outside libraries of an area travel with the deliverable; the areas
+    # themselves are already inside it.
+    get_target_property(deps ${a} INTERFACE_LINK_LIBRARIES)
+    foreach(d IN LISTS deps)
+      if(NOT d IN_LIST areas AND NOT d MATCHES "^nuvex_")
+        target_link_libraries(${target} PUBLIC ${d})
+      endif()
+    endforeach()
+  endforeach()
+  target_link_libraries(${target} PUBLIC nuvex_${owner_lc}_includes)
+  add_dependencies(${target} nuvex_resources)
+endfunction()
+
+#   nuvex_test(<target> [DEPS ...] [GUI])
+# one GoogleTest executable from the *.cpp files of the calling test folder.
+function(nuvex_test target)
+  cmake_parse_arguments(T "GUI" "TIMEOUT" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE ${NUVEX_WARNINGS})
+  target_compile_definitions(${target} PRIVATE
+    NUVEX_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    NUVEX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  add_dependencies(${target} nuvex_resources)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set(props TIMEOUT ${T_TIMEOUT})
+  if(T_GUI)
+    list(APPEND props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY "${NUVEX_OUTPUT_DIR}" PROPERTIES ${props})
+endfunction()
+
+#   nuvex_bench(<target> [DEPS ...]): built with the project, never run as a test.
+function(nuvex_bench target)
+  cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE ${NUVEX_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${B_DEPS} benchmark::benchmark Threads::Threads)
+endfunction()
