@@ -1,0 +1,165 @@
+#include "barcode/linear/BcdEan.h"
+
+#include <initializer_list>
+
+#include "barcode/linear/BcdPattern.h"
+#include "barcode/tables/EanTable.h"
+
+namespace ngxcore {
+
+namespace {
+
+// Writes modules left to right, each `module` dots wide; in the long layer
+// only the runs marked as guards are drawn.
+class EanWriter {
+public:
+    EanWriter(tagBCDSTRCT* rec, bool longLayer)
+        : rec_(rec), module_(Bcd_GetDot(0, rec->nSize, 0)), long_(longLayer) {}
+
+    // Element widths alternating from bar (barFirst) or space.
+    void Widths(const uint8_t* widths, int count, bool barFirst, bool tall)
+    {
+        for (int e = 0; e < count; ++e) Run(widths[e], (e % 2 == 0) == barFirst, tall);
+    }
+    void Digit(int digit, int set, bool tall)
+    {
+        const uint8_t bits = tblEAN[digit][set];
+        for (int i = 0; i < 7; ++i) Run(1, (bits >> i) & 1, tall);
+    }
+    void Space(int modules) { Run(modules, false, false); }
+    int Position() const { return pos_; }
+
+private:
+    void Run(int modules, bool bar, bool tall)
+    {
+        // The add-on and ISBN symbols are built one module at a time.
+        for (int i = 0; i < modules; ++i) {
+            Bcd_MakeBcd(rec_, module_, pos_, !(bar && (tall || !long_)));
+            pos_ += module_;
+        }
+    }
+
+    tagBCDSTRCT* rec_;
+    int module_;
+    bool long_;
+    int pos_ = 0;
+};
+
+// Weight 3 for the last digit and every second one before it.
+int CheckDigit(const char* digits, int count)
+{
+    int sum = 0;
+    for (int i = count - 1, weight = 3; i >= 0; --i, weight = 4 - weight) sum += weight * bcd::DigitOf(digits[i]);
+    return (10 - sum % 10) % 10;
+}
+
+// The text is the first `characters` - 1 data digits and their check digit.
+void PutDigitsAndCheck(tagBCDSTRCT* rec, int characters)
+{
+    for (int i = 0; i < characters - 1; ++i) bcd::PutText(rec, i, rec->szData[i]);
+    bcd::PutText(rec, characters - 1, static_cast<char>('0' + CheckDigit(rec->szData, characters - 1)));
+}
+
+int TextDigit(const tagBCDSTRCT* rec, int i) { return bcd::DigitOf(rec->szText[i]); }
+
+// Modules 0-94 of an EAN-13 or UPC-A from the text already in the record.
+void Ean13Symbol(tagBCDSTRCT* rec, EanWriter& w, bool upcA)
+{
+    const int first = upcA ? 0 : 1;  // EAN-13's leading digit is not drawn
+    const int lead = TextDigit(rec, 0);
+    w.Widths(kEanNormalGuard, 3, true, true);
+    for (int i = 0; i < 6; ++i) {
+        const int set = upcA ? static_cast<int>(kEanSetA) : tblffc[lead][i];
+        w.Digit(TextDigit(rec, first + i), set, upcA && i == 0);
+    }
+    w.Widths(kEanCentreGuard, 5, false, true);
+    for (int i = 6; i < 12; ++i) w.Digit(TextDigit(rec, first + i), kEanSetC, upcA && i == 11);
+    w.Widths(kEanNormalGuard, 3, true, true);
+}
+
+}  // namespace
+
+void Bcd_GetEan13x(tagBCDSTRCT* rec, int characters, int layer)
+{
+    const bool upcA = characters == 12;
+    characters = upcA ? 12 : 13;
+    PutDigitsAndCheck(rec, characters);
+    EanWriter w(rec, layer != 0);
+    Ean13Symbol(rec, w, upcA);
+    bcd::Finish(rec, w.Position(), characters);
+}
+
+void Bcd_GetEan8x(tagBCDSTRCT* rec, int layer)
+{
+    PutDigitsAndCheck(rec, 8);
+    EanWriter w(rec, layer != 0);
+    w.Widths(kEanNormalGuard, 3, true, true);
+    for (int i = 0; i < 4; ++i) w.Digit(TextDigit(rec, i), kEanSetA, false);
+    w.Widths(kEanCentreGuard, 5, false, true);
+    for (int i = 4; i < 8; ++i) w.Digit(TextDigit(rec, i), kEanSetC, false);
+    w.Widths(kEanNormalGuard, 3, true, true);
+    bcd::Finish(rec, w.Position(), 8);
+}
+
+void Bcd_GetUpcex(tagBCDSTRCT* rec, int layer)
+{
+    int d[7] = {};
+    for (int i = 1; i <= 6; ++i) d[i] = bcd::DigitOf(rec->szData[i - 1]);
+
+    // The UPC-A number the six digits stand for, number system 0.
+    int a[11];
+    auto set = [&a](std::initializer_list<int> digits) {
+        int i = 0;
+        for (int v : digits) a[i++] = v;
+    };
+    if (d[6] <= 2)
+        set({0, d[1], d[2], d[6], 0, 0, 0, 0, d[3], d[4], d[5]});
+    else if (d[6] == 3)
+        set({0, d[1], d[2], d[3], 0, 0, 0, 0, 0, d[4], d[5]});
+    else if (d[6] == 4)
+        set({0, d[1], d[2], d[3], d[4], 0, 0, 0, 0, 0, d[5]});
+    else
+        set({0, d[1], d[2], d[3], d[4], d[5], 0, 0, 0, 0, d[6]});
+    char upcA[11];
+    for (int i = 0; i < 11; ++i) upcA[i] = static_cast<char>('0' + a[i]);
+    const int check = CheckDigit(upcA, 11);
+
+    bcd::PutText(rec, 0, '0');
+    for (int i = 1; i <= 6; ++i) bcd::PutText(rec, i, static_cast<char>('0' + d[i]));
+    bcd::PutText(rec, 7, static_cast<char>('0' + check));
+
+    EanWriter w(rec, layer != 0);
+    w.Widths(kEanNormalGuard, 3, true, true);
+    for (int i = 0; i < 6; ++i) w.Digit(d[i + 1], tblzsupce[check][i], false);
+    w.Widths(kUpceEndGuard, 6, false, true);
+    w.Space(2);
+    bcd::Finish(rec, w.Position(), 8);
+}
+
+void Bcd_GetISBN(tagBCDSTRCT* rec, int totalLength, int layer)
+{
+    const int addOn = totalLength == 15 ? 2 : 5;
+    for (int i = 0; i < 12; ++i) bcd::PutText(rec, i, rec->szData[i]);
+    bcd::PutText(rec, 12, static_cast<char>('0' + CheckDigit(rec->szData, 12)));
+    int a[5] = {};
+    for (int i = 0; i < addOn; ++i) {
+        bcd::PutText(rec, 13 + i, rec->szData[12 + i]);
+        a[i] = bcd::DigitOf(rec->szData[12 + i]);
+    }
+
+    EanWriter w(rec, layer != 0);
+    Ean13Symbol(rec, w, false);
+    w.Space(9);
+    // The add-on is never drawn in the long layer.
+    w.Widths(kEanAddOnStart, 3, true, false);
+    const uint8_t* sets = addOn == 2 ? tblIsbn2[(a[0] * 10 + a[1]) % 4]
+                                     : tblIsbn5[(3 * (a[0] + a[2] + a[4]) + 9 * (a[1] + a[3])) % 10];
+    for (int i = 0; i < addOn; ++i) {
+        if (i) w.Widths(kEanAddOnSeparator, 2, false, false);
+        w.Digit(a[i], sets[i], false);
+    }
+    w.Space(1);
+    bcd::Finish(rec, w.Position(), 13 + addOn);
+}
+
+}  // namespace ngxcore

@@ -1,0 +1,69 @@
+#include "barcode/linear/BcdPattern.h"
+
+#include <cstring>
+
+namespace ngxcore {
+
+int16_t Bcd_GetDot(int wide, int nSize, int nRatio)
+{
+    const int narrow = nSize + 2;
+    if (!wide) return static_cast<int16_t>(narrow);
+    switch (nRatio) {
+        case 1:  // 1:2.5; the rounded-down width is too close to 2N for 1 and 3 dots
+            if (narrow == 1) return 3;
+            if (narrow == 3) return 8;
+            return static_cast<int16_t>(narrow * 5 / 2);
+        case 2:
+            return static_cast<int16_t>(narrow * 2);
+        default:  // a 1:3 single-dot bar would be too thin to tell from a space in print
+            return static_cast<int16_t>(narrow == 1 ? 4 : narrow * 3);
+    }
+}
+
+namespace bcd {
+
+int PutRun(tagBCDSTRCT* rec, int from, int width, bool bar)
+{
+    if (width <= 0) return from;
+    const int to = from + width;
+    if (!bar || from >= kBcdPatternDots) return to;
+    int k = from < 0 ? 0 : from;
+    const int end = to < kBcdPatternDots ? to : kBcdPatternDots;
+    uint8_t* p = rec->byPattern;
+    while (k < end && (k & 7)) p[k >> 3] |= static_cast<uint8_t>(1u << (k & 7)), ++k;
+    if (end - k >= 8) {
+        std::memset(p + (k >> 3), 0xFF, static_cast<size_t>((end - k) >> 3));
+        k += (end - k) & ~7;
+    }
+    while (k < end) p[k >> 3] |= static_cast<uint8_t>(1u << (k & 7)), ++k;
+    return to;
+}
+
+void Finish(tagBCDSTRCT* rec, int patternDots, int textLength)
+{
+    if (patternDots < 0 || patternDots > kBcdPatternDots || textLength < 0 || textLength > kBcdTextSize) {
+        std::memset(rec->byPattern, 0, sizeof rec->byPattern);
+        std::memset(rec->szText, 0, sizeof rec->szText);
+        rec->nPatternLen = 0;
+        rec->nTextLen = 0;
+        return;
+    }
+    rec->nPatternLen = static_cast<uint16_t>(patternDots);
+    rec->nTextLen = static_cast<uint16_t>(textLength);
+}
+
+}  // namespace bcd
+
+void Bcd_MakeBcd(tagBCDSTRCT* rec, int width, int position, int white)
+{
+    bcd::PutRun(rec, position, width, white == 0);
+}
+
+uint16_t getPattern(tagBCDSTRCT* rec, int count, uint16_t position, int width, uint8_t value)
+{
+    int pos = position;
+    for (int i = 0; i < count && i < 8; ++i) pos = bcd::PutRun(rec, pos, width, (value >> i) & 1);
+    return count <= 0 ? position : static_cast<uint16_t>(position + count * width);
+}
+
+}  // namespace ngxcore
