@@ -1,4 +1,4 @@
-# One static library per area (position independent), linked whole into its
+# One static library per area (position independent), whose objects make up its
 # deliverable. A change rebuilds only its area, and a test links only the areas
 # it tests.
 #
@@ -9,6 +9,13 @@ set(NUVEX_WARNINGS -Wall -Wextra)
 function(nuvex_area target owner)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  if(NOT sources)
+    # A header-only area (or one just begun) still carries its dependencies.
+    add_library(${target} INTERFACE)
+    string(TOLOWER "${owner}" owner_lc)
+    target_link_libraries(${target} INTERFACE nuvex_${owner_lc}_includes ${A_DEPS})
+    return()
+  endif()
   add_library(${target} STATIC ${sources})
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${NUVEX_WARNINGS}>)
   if(owner STREQUAL "ENGINE")
@@ -46,10 +53,11 @@ function(nuvex_deliverable target owner)
   configure_file("${stub}.in" "${stub}" COPYONLY)
   add_library(${target} SHARED "${stub}")
   string(TOLOWER "${owner}" owner_lc)
+  # The areas' objects go into the library directly; their outside libraries
+  # travel with it. (Linking the area archives whole would clash with the same
+  # archives arriving again as dependencies of one another.)
   foreach(a IN LISTS areas)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${a}>")
-    # The outside libraries of an area travel with the deliverable; the areas
-    # themselves are already inside it.
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${a}>)
     get_target_property(deps ${a} INTERFACE_LINK_LIBRARIES)
     foreach(d IN LISTS deps)
       if(NOT d IN_LIST areas AND NOT d MATCHES "^nuvex_")
@@ -66,6 +74,9 @@ endfunction()
 function(nuvex_test target)
   cmake_parse_arguments(T "GUI" "TIMEOUT" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${NUVEX_WARNINGS})
   target_compile_definitions(${target} PRIVATE
@@ -88,6 +99,9 @@ endfunction()
 function(nuvex_bench target)
   cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${NUVEX_WARNINGS})
   target_link_libraries(${target} PRIVATE ${B_DEPS} benchmark::benchmark Threads::Threads)
