@@ -56,4 +56,27 @@ bool ReedSolomonEncoder::Encode(const std::vector<int>& data, int ecCount, std::
     return true;
 }
 
+bool ReedSolomonEncoder::Encode(const uint8_t* data, int count, int ecCount, uint8_t* check)
+{
+    if (!field_.Valid() || field_.Bits() > 8 || ecCount < 0 || count < 0 || firstRoot_ < 0)
+        return false;
+    if (count + ecCount > field_.Size() - 1 || (count > 0 && !data) || (ecCount > 0 && !check))
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (data[i] >= field_.Size())
+            return false;
+    if (ecCount == 0)
+        return true;
+    const std::vector<int>& g = Generator(ecCount);
+    for (int j = 0; j < ecCount; ++j)
+        check[j] = 0;
+    for (int i = 0; i < count; ++i) {
+        const int feedback = data[i] ^ check[0];
+        for (int j = 0; j + 1 < ecCount; ++j)
+            check[j] = static_cast<uint8_t>(check[j + 1] ^ field_.Multiply(feedback, g[j + 1]));
+        check[ecCount - 1] = static_cast<uint8_t>(field_.Multiply(feedback, g[ecCount]));
+    }
+    return true;
+}
+
 }  // namespace ngxcore

@@ -4,6 +4,7 @@
 //
 // An encoder keeps the generators it has built, so one encoder belongs to one
 // call or one thread; the field itself may be shared.
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     // check untouched) for an invalid field, a negative count, a data word
     // outside the field, or a code word longer than the field allows.
     bool Encode(const std::vector<int>& data, int ecCount, std::vector<int>& check);
+    // The same over bytes, for fields of at most 8 bits; check receives
+    // ecCount words. Allocates only the first time a degree is asked for.
+    bool Encode(const uint8_t* data, int count, int ecCount, uint8_t* check);
 
     // Generator coefficients, highest degree first, leading 1 included.
     const std::vector<int>& Generator(int degree);

@@ -43,6 +43,12 @@ TEST(ReedSolomonEncoder, ReproducesPublishedCheckWords)
         std::vector<int> check;
         ASSERT_TRUE(rs.Encode(c.data, static_cast<int>(c.check.size()), check)) << c.name;
         EXPECT_EQ(check, c.check) << c.name;
+
+        const std::vector<uint8_t> bytes(c.data.begin(), c.data.end());
+        std::vector<uint8_t> byteCheck(c.check.size());
+        ASSERT_TRUE(rs.Encode(bytes.data(), static_cast<int>(bytes.size()), static_cast<int>(byteCheck.size()),
+                              byteCheck.data()));
+        EXPECT_EQ(std::vector<int>(byteCheck.begin(), byteCheck.end()), c.check) << c.name;
     }
 }
 

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "BarcodeTestImage.h"
+#include "QrTestSupport.h"
+#include "barcode/common/ReedSolomonEncoder.h"
+
+using namespace ngxcore;
+using qrtest::Encode;
+using qrtest::Modules;
+using qrtest::Request;
+
+namespace {
+
+struct Fixture {
+    std::unique_ptr<qrstate> st = std::make_unique<qrstate>();
+    std::unique_ptr<QrSegments> segments = std::make_unique<QrSegments>();
+    int Run(const Request& r) { return Encode(*st, *segments, r); }
+};
+
+nuvex::testing::Decoded DecodeSymbol(const qrstate& st, bool micro)
+{
+    nuvex::testing::DecodeOptions o;
+    o.formats = micro ? "MicroQRCode" : "QRCode";
+    o.pure = true;
+    return nuvex::testing::Decode(nuvex::testing::RenderMatrix(Modules(st), 3, 4), o);
+}
+
+const char* kLevelNames = "LMQH";
+
+}  // namespace
+
+TEST(QrEncoder, WorkedExampleReproducesItsCodeWords)
+{
+    Fixture f;
+    ASSERT_EQ(f.Run({.data = "01234567", .level = 1}), 21);
+    const std::vector<uint8_t> expected = {0x10, 0x20, 0x0C, 0x56, 0x61, 0x80, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC,
+                                           0x11, 0xEC, 0x11, 0xA5, 0x24, 0xD4, 0xC1, 0xED, 0x36, 0xC7, 0x87, 0x2C, 0x55};
+    EXPECT_EQ(std::vector<uint8_t>(f.st->Ccode.begin(), f.st->Ccode.begin() + 26), expected);
+    const auto d = DecodeSymbol(*f.st, false);
+    EXPECT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.text, "01234567");
+}
+
+TEST(QrEncoder, ReaderDecodesTextVersionAndLevel)
+{
+    struct Case {
+        const char* name;
+        Request request;
+        std::string text;  // as the reader reports it, UTF-8
+        int side;
+    };
+    const std::string digits7089 = [] {
+        std::string s;
+        for (int i = 0; i < 7089; ++i)
+            s += static_cast<char>('0' + (i * 7 + i / 10) % 10);
+        return s;
+    }();
+    const std::string kanji = "\x8A\xBF\x8E\x9A\x93\x5F\xE4\xAA";  // Shift JIS
+    const Case cases[] = {
+        {"numeric at capacity", {.data = digits7089, .level = 0}, digits7089, 177},
+        {"alphanumeric", {.data = "HELLO WORLD $%*+-./: 0123", .level = 2}, "HELLO WORLD $%*+-./: 0123", 25},
+        {"byte UTF-8", {.data = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln, \xE6\x9D\xB1\xE4\xBA\xAC", .level = 3},
+         "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln, \xE6\x9D\xB1\xE4\xBA\xAC", 33},
+        {"kanji", {.data = kanji, .level = 1}, "\xE6\xBC\xA2\xE5\xAD\x97\xE7\x82\xB9\xE8\x8C\x97", 21},
+        {"mixed modes", {.data = "ABCDEF0123456789012345abcdefgh", .level = 1}, "ABCDEF0123456789012345abcdefgh", 25},
+        {"version 7", {.data = std::string(60, 'x'), .level = 3, .version = 7}, std::string(60, 'x'), 45},
+        {"GS1", {.data = "0104912345123459", .level = 1, .gs1 = true}, "0104912345123459", 21},
+        {"micro M1", {.data = "12345", .model = kQrMicro, .level = 0}, "12345", 11},
+        {"micro M2", {.data = "AB-12", .model = kQrMicro, .level = 1}, "AB-12", 13},
+        {"micro M3", {.data = "micro!", .model = kQrMicro, .level = 1}, "micro!", 15},
+        {"micro M3-M exactly full", {.data = "12345678ABCDE", .model = kQrMicro, .level = 1}, "12345678ABCDE", 15},
+        {"micro M4", {.data = "MICRO QR", .model = kQrMicro, .level = 2}, "MICRO QR", 17},
+        {"micro M4 kanji", {.data = kanji, .model = kQrMicro, .level = 0}, "\xE6\xBC\xA2\xE5\xAD\x97\xE7\x82\xB9\xE8\x8C\x97", 15},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        ASSERT_EQ(f.Run(c.request), c.side) << c.name;
+        const bool micro = c.request.model == kQrMicro;
+        const auto d = DecodeSymbol(*f.st, micro);
+        ASSERT_TRUE(d.ok) << c.name << ": " << d.error;
+        EXPECT_EQ(d.text, c.text) << c.name;
+        if (!micro || c.side != 11) {
+            EXPECT_EQ(d.ecLevel, std::string(1, kLevelNames[c.request.level])) << c.name;
+        }
+        if (c.request.gs1) {
+            EXPECT_EQ(d.symbologyId, "]Q3") << c.name;
+        }
+    }
+}
+
+// Every version and level filled to its byte capacity: the reader's own block
+// tables must agree with ours, and versions 7 up need their version blocks.
+TEST(QrEncoder, EveryVersionAndLevelDecodesAtCapacity)
+{
+    Fixture f;
+    for (int v = 0; v < 40; ++v)
+        for (int level = 0; level < 4; ++level) {
+            const int countBits = v < 9 ? 8 : 16;
+            const int n = (vinfo(kQrModel2, v).data[level] * 8 - 4 - countBits) / 8;
+            std::string data;
+            for (int i = 0; i < n; ++i)
+                data += static_cast<char>('a' + (i * 5 + v) % 26);
+            ASSERT_EQ(f.Run({.data = data, .level = level}), 21 + 4 * v) << "version " << v + 1 << " level " << level;
+            const auto d = DecodeSymbol(*f.st, false);
+            ASSERT_TRUE(d.ok) << "version " << v + 1 << " level " << level << ": " << d.error;
+            EXPECT_EQ(d.text, data);
+        }
+}
+
+TEST(QrEncoder, StructuredAppendSetReportsItsSequence)
+{
+    const std::string parts[3] = {"STRUCTURED ", "APPEND ", "SET OF THREE"};
+    uint8_t parity = 0;
+    for (const auto& p : parts)
+        for (char c : p)
+            parity ^= static_cast<uint8_t>(c);
+    for (int k = 0; k < 3; ++k) {
+        Fixture f;
+        ASSERT_GT(f.Run({.data = parts[k], .joint = true, .jointData = static_cast<uint8_t>(k * 16 + 2), .parity = parity}), 0);
+        const auto d = DecodeSymbol(*f.st, false);
+        ASSERT_TRUE(d.ok) << d.error;
+        EXPECT_EQ(d.text, parts[k]);
+        EXPECT_EQ(d.sequenceIndex, k);
+        EXPECT_EQ(d.sequenceSize, 3);
+    }
+}
+
+TEST(QrEncoder, RefusesDataThatFitsNoVersion)
+{
+    struct Case {
+        const char* name;
+        Request request;
+    };
+    const Case cases[] = {
+        {"7090 digits", {.data = std::string(7090, '7'), .level = 0}},
+        {"2954 bytes", {.data = std::string(2954, 'a'), .level = 0}},
+        {"fixed version too small", {.data = std::string(60, 'a'), .level = 0, .version = 3}},
+        {"fixed version beyond 40", {.data = "1", .version = 41}},
+        {"model 1 beyond version 14", {.data = std::string(500, 'a'), .model = kQrModel1, .level = 0}},
+        {"micro needs bytes beyond M4", {.data = std::string(16, 'a'), .model = kQrMicro, .level = 0}},
+        {"micro level H", {.data = "1", .model = kQrMicro, .level = 3}},
+        {"micro letters at M1", {.data = "A", .model = kQrMicro, .level = 0, .version = 1}},
+        {"mask above 7", {.data = "1", .mask = 8}},
+        {"empty", {.data = ""}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        EXPECT_EQ(f.Run(c.request), 0) << c.name;
+        EXPECT_EQ(f.st->Csize, 0) << c.name;
+    }
+    // More than 200 segments: digits and letters alternating too often to merge.
+    std::string choppy;
+    for (int i = 0; i < 150; ++i)
+        choppy += "a123456789";
+    Fixture f;
+    auto_conv(*f.st, *f.segments, reinterpret_cast<const uint8_t*>(choppy.data()), static_cast<int>(choppy.size()));
+    EXPECT_GT(f.st->Blksu, kQrMaxSegments);
+    EXPECT_EQ(qrcode(*f.st, f.segments->data(), 0), 0);
+}
+
+TEST(QrEncoder, SegmentsChooseTheShorterStream)
+{
+    struct Seg {
+        uint8_t mode;
+        int count;
+    };
+    struct Case {
+        const char* name;
+        std::string data;
+        bool gs1;
+        std::vector<Seg> expected;
+    };
+    const Case cases[] = {
+        {"digits", "0123456789", false, {{kQrNumeric, 10}}},
+        {"12 digits join letters", "AB123456789012CD", false, {{kQrAlnum, 16}}},
+        {"13 digits stand alone", "AB1234567890123CD", false, {{kQrAlnum, 2}, {kQrNumeric, 13}, {kQrAlnum, 2}}},
+        {"5 digits join bytes", "ab12345cd", false, {{kQrByte, 9}}},
+        {"6 digits stand alone", "ab123456cd", false, {{kQrByte, 2}, {kQrNumeric, 6}, {kQrByte, 2}}},
+        {"lower case is byte", "abc", false, {{kQrByte, 3}}},
+        {"kanji", "\x8A\xBF\x8E\x9A", false, {{kQrKanji, 4}}},
+        {"kanji in GS1 is byte", "\x8A\xBF\x8E\x9A", true, {{kQrByte, 4}}},
+        {"broken kanji pair", "\x8A\x7F" "12345678", false, {{kQrByte, 2}, {kQrNumeric, 8}}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.st->modelNo = kQrModel2;
+        f.st->bGS1 = c.gs1;
+        f.st->Clvl = 1;
+        auto_conv(*f.st, *f.segments, reinterpret_cast<const uint8_t*>(c.data.data()), static_cast<int>(c.data.size()));
+        ASSERT_EQ(f.st->Blksu, static_cast<int>(c.expected.size())) << c.name;
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ((*f.segments)[i].mode, c.expected[i].mode) << c.name << " #" << i;
+            EXPECT_EQ((*f.segments)[i].count, c.expected[i].count) << c.name << " #" << i;
+        }
+    }
+}
+
+TEST(QrEncoder, VersionFollowsTheCountLengthsItNeeds)
+{
+    Fixture f;
+    // Micro QR numeric: five digits are 20 bits and fit M1, six do not.
+    EXPECT_EQ(f.Run({.data = "12345", .model = kQrMicro, .level = 0}), 11);
+    EXPECT_EQ(f.Run({.data = "123456", .model = kQrMicro, .level = 0}), 13);
+    // 9-L holds 230 bytes with an 8-bit count; 231 need version 10's 16 bits.
+    EXPECT_EQ(f.Run({.data = std::string(230, 'a'), .level = 0}), 53);
+    EXPECT_EQ(f.Run({.data = std::string(231, 'a'), .level = 0}), 57);
+    // The FNC1 indicator of GS1 costs 4 bits: 25 letters are 151 bits and
+    // fit 1-L's 152 without it, and need version 2 with it.
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+    EXPECT_EQ(f.Run({.data = letters, .level = 0}), 21);
+    EXPECT_EQ(f.Run({.data = letters, .level = 0, .gs1 = true}), 25);
+    // 34 digits fill 1-M's 128 bits exactly: the terminator word lies beyond
+    // the data words and so is not in the symbol.
+    EXPECT_EQ(f.Run({.data = std::string(34, '5'), .level = 1}), 21);
+    EXPECT_EQ(f.st->Clen, vinfo(kQrModel2, 0).data[1] + 1);
+    EXPECT_TRUE(DecodeSymbol(*f.st, false).ok);
+}
+
+TEST(QrEncoder, FixedMaskWritesItsFormatAndKeepsTheLastChoice)
+{
+    Fixture f;
+    ASSERT_EQ(f.Run({.data = "01234567"}), 21);
+    const int chosen = f.st->pat_num;
+    ASSERT_EQ(f.Run({.data = "01234567", .mask = 5}), 21);
+    EXPECT_EQ(f.st->pat_num, chosen);
+    uint16_t format = 0;
+    for (int i = 0; i < 6; ++i)
+        format |= static_cast<uint16_t>(QrModule(f.st->mcell, 8, i) << i);
+    format |= static_cast<uint16_t>(QrModule(f.st->mcell, 8, 7) << 6);
+    format |= static_cast<uint16_t>(QrModule(f.st->mcell, 8, 8) << 7);
+    format |= static_cast<uint16_t>(QrModule(f.st->mcell, 7, 8) << 8);
+    for (int i = 9; i < 15; ++i)
+        format |= static_cast<uint16_t>(QrModule(f.st->mcell, 14 - i, 8) << i);
+    const uint16_t plain = format ^ 0x5412;
+    EXPECT_EQ((plain >> 10) & 7, 5);
+    EXPECT_EQ((plain >> 13) & 3, lvlno[1]);
+    EXPECT_EQ(format, FormatBits(kQrModel2, (lvlno[1] << 3) | 5));
+    const auto d = DecodeSymbol(*f.st, false);
+    EXPECT_TRUE(d.ok) << d.error;
+}
+
+TEST(QrEncoder, Model1BlocksAndPatterns)
+{
+    Fixture f;
+    ASSERT_EQ(f.Run({.data = "MODEL 1", .model = kQrModel1, .level = 3, .version = 14}), 73);
+    // Six blocks of 35 data and 66 check words, then four pad words.
+    ReedSolomonEncoder rs(8, 0x11D, 0);
+    for (int b = 0; b < 6; ++b) {
+        uint8_t check[66];
+        ASSERT_TRUE(rs.Encode(f.st->Ccode.data() + b * 35, 35, 66, check));
+        EXPECT_TRUE(std::equal(check, check + 66, f.st->Ccode.begin() + 210 + b * 66)) << "block " << b;
+    }
+    EXPECT_EQ(std::vector<uint8_t>(f.st->Ccode.begin() + 606, f.st->Ccode.begin() + 610),
+              (std::vector<uint8_t>{0xEC, 0x11, 0xEC, 0x11}));
+    // The stream starts with four zero bits, then the alphanumeric indicator.
+    EXPECT_EQ(f.st->Ccode[0], 0x02);
+
+    const int s = 73;
+    EXPECT_TRUE(QrModule(f.st->mcell, s - 1, s - 1));
+    EXPECT_FALSE(QrModule(f.st->mcell, s - 2, s - 1));
+    EXPECT_FALSE(QrModule(f.st->mcell, s - 2, s - 2));
+    for (int j = s - 9; j >= 13; j -= 8)
+        for (int k = j - 3; k <= j; ++k) {
+            EXPECT_TRUE(QrModule(f.st->mcell, s - 1, k) && QrModule(f.st->mcell, k, s - 1)) << k;
+            EXPECT_FALSE(QrModule(f.st->mcell, s - 2, k) || QrModule(f.st->mcell, k, s - 2)) << k;
+        }
+    // No version blocks in Model 1: the top-right area carries data, so two
+    // different texts differ there.
+    uint16_t format = 0;
+    for (int i = 0; i < 8; ++i)
+        format |= static_cast<uint16_t>(QrModule(f.st->mcell, s - 1 - i, 8) << i);
+    for (int i = 8; i < 15; ++i)
+        format |= static_cast<uint16_t>(QrModule(f.st->mcell, 8, s - 15 + i) << i);
+    EXPECT_EQ(format, FormatBits(kQrModel1, (lvlno[3] << 3) | f.st->pat_num));
+}
+
+TEST(QrEncoder, StatesAreIndependentAcrossThreads)
+{
+    auto symbol = [](const std::string& text) {
+        Fixture f;
+        f.Run({.data = text, .level = 2});
+        return f.st->mcell;
+    };
+    const std::string a(300, 'A');
+    const std::string b = "0123456789abcdefghij";
+    const QrMatrix expectA = symbol(a);
+    const QrMatrix expectB = symbol(b);
+    bool okA = true;
+    bool okB = true;
+    auto worker = [](const std::string& text, const QrMatrix& expect, bool& ok) {
+        Fixture f;
+        for (int i = 0; i < 50; ++i) {
+            f.Run({.data = text, .level = 2});
+            ok = ok && f.st->mcell == expect;
+        }
+    };
+    std::thread ta(worker, std::cref(a), std::cref(expectA), std::ref(okA));
+    std::thread tb(worker, std::cref(b), std::cref(expectB), std::ref(okB));
+    ta.join();
+    tb.join();
+    EXPECT_TRUE(okA);
+    EXPECT_TRUE(okB);
+}
