@@ -1,0 +1,146 @@
+#pragma once
+// The serialisation context of one load, save, export or import of a label:
+// the libxml2 tree, its XPath context and namespaces, a private temporary
+// folder, the object files to pack and the summary of prop.xml. Element readers
+// and writers of every object kind work through its typed helpers.
+#include "package/SummInfo.h"
+
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace ngxcore {
+
+class Ngx;
+
+class CNgxCtrl {
+public:
+    // Namespace slots, in the order the root elements declare them.
+    enum NameSpaceSlot {
+        NS_MAIN, NS_STYLE, NS_TEXT, NS_DRAW, NS_IMAGE, NS_BARCODE, NS_DATABASE, NS_TABLE, NS_CABLE,
+        NS_META, NS_DC, NS_DCTERMS, NS_COUNT
+    };
+    static const char* const kPrefixes[NS_COUNT];
+    static const char* const kURIs[NS_COUNT];
+
+    // The serialisation flag words the callers pass.
+    static constexpr uint32_t kFlagsSave = 0;
+    static constexpr uint32_t kFlagsObjects = 256;
+    static uint32_t LoadFlags(int op) { return ((static_cast<uint32_t>(op) & 3u) << 3) ^ 8u; }
+
+    CNgxCtrl(Ngx* ngx, uint32_t flags);
+    ~CNgxCtrl();
+    CNgxCtrl(const CNgxCtrl&) = delete;
+    CNgxCtrl& operator=(const CNgxCtrl&) = delete;
+
+    // libxml2 keeps process-wide parser state; engine shut-down releases it once.
+    static void CleanupXmlLibrary();
+
+    // --- the context and the package ---
+    bool InitXMLPaser(int unused = 0);
+    xmlNodePtr CreateXML(const char* rootName);
+    void setNameSpace(xmlNsPtr ns);
+    xmlNsPtr GetNameSpaceByPrefix(const char* prefix) const;
+    xmlNsPtr GetNameSpaceByURI(const char* uri) const;
+    xmlNodePtr GetDocNode() const;
+    xmlNodePtr GetBodyNode();
+    xmlNodePtr CreateBodyNode();
+    bool Save(const std::string& path);
+    bool Load(const std::string& path);
+    void CreateProptyFile();
+    void LoadProptyFile();
+    static bool CreateZipFile(const std::string& archivePath, const std::list<std::string>& files);
+    static bool ExtractZip(const std::string& archivePath, std::list<std::string>& names, const std::string& folder);
+    static bool FolderDelete(const std::string& folder);
+    void resetXmlMembers();
+    void GetSummInfo(_SUMMINFO& info) const;
+    void SetSummInfo(_SUMMINFO& info);
+    double GetNgxVersion() const;
+    std::u16string CreateUniqueName();
+    std::string GetCurrentTempFolder() const { return m_strTempFolder; }
+    bool AddObjectFile(const std::string& path);
+    // The tree as UTF-8 XML in a block from malloc (the caller frees it).
+    char* SaveBuffer(uint32_t* length) const;
+    bool LoadBuffer(const char* text, uint32_t length);
+
+    // --- element writers ---
+    xmlNodePtr CreateNode(const char* name, xmlNodePtr parent, const char* uri = nullptr);
+    xmlNodePtr CreateNodeData(const char* name, const std::u16string& text, xmlNodePtr parent,
+                              const char* uri = nullptr, bool escape = false);
+    xmlNodePtr CreateNodeData(const char* name, const char16_t* text, xmlNodePtr parent,
+                              const char* uri = nullptr, bool escape = false);
+    xmlNodePtr CreateNodeData(const char* name, int64_t value, xmlNodePtr parent, const char* uri = nullptr);
+    xmlNodePtr CreateNodeData(const char* name, int32_t value, xmlNodePtr parent, const char* uri = nullptr);
+    xmlNodePtr CreateNodeData(const char* name, int16_t value, xmlNodePtr parent, const char* uri = nullptr);
+    xmlNodePtr CreateNodeData(const char* name, double value, xmlNodePtr parent, const char* uri = nullptr);
+    xmlNodePtr CreateNodeData(const char* name, float value, xmlNodePtr parent, const char* uri = nullptr);
+    xmlNodePtr CreateNodeData64(const char* name, const unsigned char* bytes, int32_t count, xmlNodePtr parent,
+                                const char* uri = nullptr);
+
+    // --- element readers ---
+    int GetNodeCount(const char* name, xmlNodePtr parent);
+    xmlNodePtr GetNode(const char* name, xmlNodePtr parent, int index = 0);
+    bool GetNodeData(xmlNodePtr node, std::u16string& text, bool unescape = false);
+    bool GetNodeData(const char* name, xmlNodePtr parent, std::u16string& text, int index = 0, bool unescape = false);
+    bool GetNodeTypedValue(const char* name, std::u16string& text, xmlNodePtr parent, int index = 0,
+                           bool unescape = false);
+    bool GetNodeTypedValue(std::u16string& text, xmlNodePtr node, bool unescape = false);
+    bool GetNodeTypedValue(const char* name, int64_t* value, xmlNodePtr parent, int index = 0);
+    bool GetNodeTypedValue(const char* name, int32_t* value, xmlNodePtr parent, int index = 0);
+    bool GetNodeTypedValue(const char* name, double* value, xmlNodePtr parent, int index = 0);
+    bool GetNodeTypedValue(const char* name, float* value, xmlNodePtr parent, int index = 0);
+    bool GetNodeTypedValue(int64_t* value, xmlNodePtr node);
+    bool GetNodeTypedValue(int32_t* value, xmlNodePtr node);
+    bool GetNodeTypedValue(double* value, xmlNodePtr node);
+    bool GetNodeTypedValue(float* value, xmlNodePtr node);
+    bool GetNodeTypedValue64(xmlNodePtr node, std::string& bytes);
+
+    // --- attribute writers ---
+    void SetAttributeString(const char* name, const std::u16string& value, xmlNodePtr node);
+    void SetAttributeString(const char* name, const std::string& value, xmlNodePtr node);
+    void SetAttributeString(const char* name, const char* value, xmlNodePtr node);
+    bool SetAttributeLong(const char* name, int64_t value, xmlNodePtr node);
+    bool SetAttributeBOOL(const char* name, bool value, xmlNodePtr node);
+    bool SetAttributeColor(const char* name, uint32_t colour, xmlNodePtr node);
+    bool SetAttributeList(const char* name, const int32_t* values, int count, xmlNodePtr node);
+    bool SetAttributeEnum(const char* name, int32_t value, xmlNodePtr node, const char* names);
+
+    // --- attribute readers ---
+    std::u16string GetAttributeString(const char* name, xmlNodePtr node, const std::u16string& def = u"");
+    int64_t GetAttributeLong(const char* name, xmlNodePtr node, int64_t def = 0);
+    bool GetAttributeBOOL(const char* name, xmlNodePtr node, bool def = false);
+    uint32_t GetAttributeColor(const char* name, xmlNodePtr node, uint32_t def = 0);
+    int32_t GetAttributeEnum(const char* name, xmlNodePtr node, const char* names, int32_t def = 0);
+    int GetAttributeList(const char* name, xmlNodePtr node, int32_t* values, int count, int32_t def = 0);
+
+    // --- conversions ---
+    static std::u16string PtdpiToPt(int64_t length);
+    static int64_t PtToPtdpi(const std::u16string& text);
+    static std::u16string ChangeCtlCode(const std::u16string& text);
+    static std::u16string ChangeCtlCodeRev(const std::u16string& text);
+
+    Ngx* m_pNgx;
+    uint32_t m_nFlags;
+    uint32_t m_nUniqueNo = 0;
+    std::u16string m_strVersion;
+    std::u16string m_strGenerator;
+    xmlNsPtr m_ns[NS_COUNT] = {};
+    std::string m_strTempFolder;
+    std::list<std::string> m_lstObjectFile;
+    _SUMMINFO m_summ;  // only the seventeen texts are kept here
+    xmlXPathContextPtr m_pXPathCtx = nullptr;
+    xmlDocPtr m_pDoc = nullptr;
+
+private:
+    void NewXPathContext(int firstSlot, int lastSlot);
+    xmlXPathObjectPtr Evaluate(const char* name, xmlNodePtr parent);
+    xmlNodePtr NewElement(const char* name, xmlNodePtr parent, const char* uri, bool plainNameUsesUri,
+                          const char* text);
+    bool WriteTree(const std::string& path);
+};
+
+}  // namespace ngxcore

@@ -1,0 +1,470 @@
+// The typed element and attribute helpers of CNgxCtrl: they fix the textual
+// form of every value in label.xml.
+#include "base/StringU16.h"
+#include "base/TextEncoding.h"
+#include "base/ValueList.h"
+#include "package/Base64.h"
+#include "package/NgxCtrl.h"
+
+#include <libxml/xpathInternals.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace ngxcore {
+
+namespace {
+
+// The escape digits of U+0000 to U+001F are the first 32 characters.
+constexpr char16_t chCode[] = u"0123456789ABCDEFGHIJKLMNOPQRSTUVW";
+
+struct XmlCharDeleter {
+    void operator()(xmlChar* p) const { xmlFree(p); }
+};
+using XmlString = std::unique_ptr<xmlChar, XmlCharDeleter>;
+
+const char* Str(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+
+// Splits "NAME=7" into its trimmed name and, when present, its value.
+void ParseEnumItem(const std::string& item, std::string& name, bool& hasValue, int32_t& value)
+{
+    const auto eq = item.find('=');
+    hasValue = eq != std::string::npos;
+    name = trimString(hasValue ? item.substr(0, eq) : item);
+    if (hasValue) value = std::atoi(item.c_str() + eq + 1);
+}
+
+// The items of a "A=0,B,C" name list with their C-enumeration values.
+template <typename Visit>
+bool WalkEnum(const char* names, Visit visit)
+{
+    if (!names) return false;
+    const std::string list = names;
+    int32_t running = 0;
+    std::string item;
+    for (int index = 0; ExtractSubString(item, list, index, ','); ++index) {
+        std::string name;
+        bool hasValue = false;
+        ParseEnumItem(item, name, hasValue, running);
+        if (visit(name, running)) return true;
+        ++running;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- element writers ----
+
+xmlNodePtr CNgxCtrl::NewElement(const char* name, xmlNodePtr parent, const char* uri, bool plainNameUsesUri,
+                                const char* text)
+{
+    if (!parent || !m_pDoc || !name) return nullptr;
+    xmlNsPtr ns;
+    const char* local = name;
+    if (const char* colon = std::strchr(name, ':')) {
+        if (uri) {
+            ns = GetNameSpaceByURI(uri);
+        } else {
+            const std::string prefix(name, static_cast<size_t>(colon - name));
+            ns = GetNameSpaceByPrefix(prefix.c_str());
+        }
+        local = colon + 1;
+    } else {
+        ns = plainNameUsesUri ? GetNameSpaceByURI(uri) : m_ns[NS_MAIN];
+    }
+    // The text is stored literally; escaping happens when the tree is written.
+    return text ? xmlNewTextChild(parent, ns, BAD_CAST local, BAD_CAST text)
+                : xmlNewChild(parent, ns, BAD_CAST local, nullptr);
+}
+
+xmlNodePtr CNgxCtrl::CreateNode(const char* name, xmlNodePtr parent, const char* uri)
+{
+    return NewElement(name, parent, uri, true, nullptr);
+}
+
+xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, const std::u16string& text, xmlNodePtr parent,
+                                    const char* uri, bool escape)
+{
+    const std::string utf8 = u16stringToString(escape ? ChangeCtlCode(text) : text, 0);
+    return NewElement(name, parent, uri, true, utf8.c_str());
+}
+
+xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, const char16_t* text, xmlNodePtr parent, const char* uri,
+                                    bool escape)
+{
+    if (!text) return nullptr;
+    return CreateNodeData(name, std::u16string(text), parent, uri, escape);
+}
+
+xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, int64_t value, xmlNodePtr parent, const char* uri)
+{
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%" PRId64, value);
+    return NewElement(name, parent, uri, false, digits);
+}
+
+xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, int32_t value, xmlNodePtr parent, const char* uri)
+{
+    return CreateNodeData(name, static_cast<int64_t>(value), parent, uri);
+}
+
+xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, int16_t value, xmlNodePtr parent, const char* uri)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", static_cast<int>(value));
+    return NewElement(name, parent, uri, false, digits);
+}
+
+xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, double value, xmlNodePtr parent, const char* uri)
+{
+    char digits[512];
+    std::snprintf(digits, sizeof digits, "%f", value);
+    return CreateNodeData(name, u8ToU16string(digits), parent, uri, false);
+}
+
+xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, float value, xmlNodePtr parent, const char* uri)
+{
+    return CreateNodeData(name, static_cast<double>(value), parent, uri);
+}
+
+xmlNodePtr CNgxCtrl::CreateNodeData64(const char* name, const unsigned char* bytes, int32_t count,
+                                      xmlNodePtr parent, const char* uri)
+{
+    if (!bytes) return nullptr;
+    const std::string text = base64_encode(bytes, count > 0 ? static_cast<uint32_t>(count) : 0);
+    return NewElement(name, parent, uri, true, text.c_str());
+}
+
+// ---- element readers ----
+
+xmlXPathObjectPtr CNgxCtrl::Evaluate(const char* name, xmlNodePtr parent)
+{
+    if (!parent || !name || !m_pXPathCtx) return nullptr;
+    const std::string path = std::strchr(name, ':') ? std::string(name) : std::string("nx:") + name;
+    return xmlXPathNodeEval(parent, BAD_CAST path.c_str(), m_pXPathCtx);
+}
+
+int CNgxCtrl::GetNodeCount(const char* name, xmlNodePtr parent)
+{
+    xmlXPathObjectPtr result = Evaluate(name, parent);
+    if (!result) return 0;
+    const int count = result->nodesetval ? result->nodesetval->nodeNr : 0;
+    xmlXPathFreeObject(result);
+    return count;
+}
+
+xmlNodePtr CNgxCtrl::GetNode(const char* name, xmlNodePtr parent, int index)
+{
+    if (index < 0) return nullptr;
+    xmlXPathObjectPtr result = Evaluate(name, parent);
+    if (!result) return nullptr;
+    xmlNodePtr node = nullptr;
+    if (result->nodesetval && index < result->nodesetval->nodeNr) node = result->nodesetval->nodeTab[index];
+    xmlXPathFreeObject(result);
+    return node;
+}
+
+bool CNgxCtrl::GetNodeData(xmlNodePtr node, std::u16string& text, bool unescape)
+{
+    if (!node) {
+        text.clear();
+        return false;
+    }
+    return GetNodeTypedValue(text, node, unescape);
+}
+
+bool CNgxCtrl::GetNodeData(const char* name, xmlNodePtr parent, std::u16string& text, int index, bool unescape)
+{
+    return GetNodeData(GetNode(name, parent, index), text, unescape);
+}
+
+bool CNgxCtrl::GetNodeTypedValue(const char* name, std::u16string& text, xmlNodePtr parent, int index,
+                                 bool unescape)
+{
+    xmlNodePtr node = GetNode(name, parent, index);
+    return node ? GetNodeTypedValue(text, node, unescape) : false;
+}
+
+bool CNgxCtrl::GetNodeTypedValue(std::u16string& text, xmlNodePtr node, bool unescape)
+{
+    if (!node) return false;
+    XmlString content(xmlNodeGetContent(node));
+    if (!content) return false;
+    text = u8ToU16string(Str(content.get()));
+    if (unescape) text = ChangeCtlCodeRev(text);
+    return true;
+}
+
+// The numeric readers read a node's own content, which only text-like nodes
+// (a path ending in "text()") carry.
+bool CNgxCtrl::GetNodeTypedValue(int64_t* value, xmlNodePtr node)
+{
+    if (!node || !node->content || !value) return false;
+    *value = std::atol(Str(node->content));
+    return true;
+}
+
+bool CNgxCtrl::GetNodeTypedValue(int32_t* value, xmlNodePtr node)
+{
+    if (!node || !node->content || !value) return false;
+    *value = std::atoi(Str(node->content));
+    return true;
+}
+
+bool CNgxCtrl::GetNodeTypedValue(double* value, xmlNodePtr node)
+{
+    if (!node || !node->content || !value) return false;
+    *value = std::atof(Str(node->content));
+    return true;
+}
+
+bool CNgxCtrl::GetNodeTypedValue(float* value, xmlNodePtr node)
+{
+    double d = 0;
+    if (!GetNodeTypedValue(&d, node) || !value) return false;
+    *value = static_cast<float>(d);
+    return true;
+}
+
+bool CNgxCtrl::GetNodeTypedValue(const char* name, int64_t* value, xmlNodePtr parent, int index)
+{
+    return GetNodeTypedValue(value, GetNode(name, parent, index));
+}
+
+bool CNgxCtrl::GetNodeTypedValue(const char* name, int32_t* value, xmlNodePtr parent, int index)
+{
+    return GetNodeTypedValue(value, GetNode(name, parent, index));
+}
+
+bool CNgxCtrl::GetNodeTypedValue(const char* name, double* value, xmlNodePtr parent, int index)
+{
+    return GetNodeTypedValue(value, GetNode(name, parent, index));
+}
+
+bool CNgxCtrl::GetNodeTypedValue(const char* name, float* value, xmlNodePtr parent, int index)
+{
+    return GetNodeTypedValue(value, GetNode(name, parent, index));
+}
+
+bool CNgxCtrl::GetNodeTypedValue64(xmlNodePtr node, std::string& bytes)
+{
+    if (!node) return false;
+    XmlString content(xmlNodeGetContent(node));
+    if (!content) return false;
+    bytes = base64_decode(Str(content.get()));
+    return true;
+}
+
+// ---- attribute writers ----
+
+void CNgxCtrl::SetAttributeString(const char* name, const std::u16string& value, xmlNodePtr node)
+{
+    if (node) xmlNewProp(node, BAD_CAST name, BAD_CAST u16stringToString(value, 0).c_str());
+}
+
+void CNgxCtrl::SetAttributeString(const char* name, const std::string& value, xmlNodePtr node)
+{
+    if (node) xmlNewProp(node, BAD_CAST name, BAD_CAST value.c_str());
+}
+
+void CNgxCtrl::SetAttributeString(const char* name, const char* value, xmlNodePtr node)
+{
+    if (node && value) xmlNewProp(node, BAD_CAST name, BAD_CAST value);
+}
+
+bool CNgxCtrl::SetAttributeLong(const char* name, int64_t value, xmlNodePtr node)
+{
+    if (!node) return true;
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%" PRId64, value);
+    xmlNewProp(node, BAD_CAST name, BAD_CAST digits);
+    return true;
+}
+
+bool CNgxCtrl::SetAttributeBOOL(const char* name, bool value, xmlNodePtr node)
+{
+    if (!node) return false;
+    xmlNewProp(node, BAD_CAST name, BAD_CAST(value ? "true" : "false"));
+    return true;
+}
+
+bool CNgxCtrl::SetAttributeColor(const char* name, uint32_t colour, xmlNodePtr node)
+{
+    if (!node) return false;
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    xmlNewProp(node, BAD_CAST name, BAD_CAST text);
+    return true;
+}
+
+bool CNgxCtrl::SetAttributeList(const char* name, const int32_t* values, int count, xmlNodePtr node)
+{
+    if (!node) return false;
+    std::string text;
+    for (int i = 0; values && i < count; ++i) {
+        if (i) text += ' ';
+        text += std::to_string(values[i]);
+    }
+    xmlNewProp(node, BAD_CAST name, BAD_CAST text.c_str());
+    return true;
+}
+
+bool CNgxCtrl::SetAttributeEnum(const char* name, int32_t value, xmlNodePtr node, const char* names)
+{
+    if (!node) return false;
+    return WalkEnum(names, [&](const std::string& itemName, int32_t itemValue) {
+        if (itemValue != value) return false;
+        xmlNewProp(node, BAD_CAST name, BAD_CAST itemName.c_str());
+        return true;
+    });
+}
+
+// ---- attribute readers ----
+
+std::u16string CNgxCtrl::GetAttributeString(const char* name, xmlNodePtr node, const std::u16string& def)
+{
+    if (!node) return def;
+    XmlString value(xmlGetProp(node, BAD_CAST name));
+    return value ? u8ToU16string(Str(value.get())) : def;
+}
+
+int64_t CNgxCtrl::GetAttributeLong(const char* name, xmlNodePtr node, int64_t def)
+{
+    if (!node) return def;
+    XmlString value(xmlGetProp(node, BAD_CAST name));
+    return value ? static_cast<int64_t>(std::atol(Str(value.get()))) : def;
+}
+
+bool CNgxCtrl::GetAttributeBOOL(const char* name, xmlNodePtr node, bool def)
+{
+    if (!node) return def;
+    XmlString value(xmlGetProp(node, BAD_CAST name));
+    return value ? std::strcmp(Str(value.get()), "true") == 0 : def;
+}
+
+uint32_t CNgxCtrl::GetAttributeColor(const char* name, xmlNodePtr node, uint32_t def)
+{
+    if (!node) return def;
+    XmlString value(xmlGetProp(node, BAD_CAST name));
+    if (!value) return def;
+    const std::string text = Str(value.get());
+    auto pair = [&](size_t at) -> uint32_t {
+        if (at >= text.size()) return 0;
+        const std::string two = text.substr(at, 2);
+        return static_cast<uint32_t>(std::strtol(two.c_str(), nullptr, 16)) & 0xFF;
+    };
+    return pair(1) | (pair(3) << 8) | (pair(5) << 16);
+}
+
+int32_t CNgxCtrl::GetAttributeEnum(const char* name, xmlNodePtr node, const char* names, int32_t def)
+{
+    std::string text;
+    if (node) {
+        XmlString value(xmlGetProp(node, BAD_CAST name));
+        if (value) text = Str(value.get());
+    }
+    int32_t found = def;
+    WalkEnum(names, [&](const std::string& itemName, int32_t itemValue) {
+        if (itemName != text) return false;
+        found = itemValue;
+        return true;
+    });
+    return found;
+}
+
+int CNgxCtrl::GetAttributeList(const char* name, xmlNodePtr node, int32_t* values, int count, int32_t def)
+{
+    if (!node) return 0;
+    const std::u16string list = GetAttributeString(name, node, u"");
+    int read = 0;
+    std::u16string field;
+    for (int i = 0; i < count; ++i) {
+        if (ExtractSubString(field, list, i, u' ')) {
+            if (values) values[i] = std::atoi(u16stringToString(field, 0).c_str());
+            ++read;
+        } else if (values) {
+            values[i] = def;
+        }
+    }
+    return read;
+}
+
+// ---- conversions ----
+
+std::u16string CNgxCtrl::PtdpiToPt(int64_t length)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%gpt", static_cast<double>(length) / 10.0);
+    return u8ToU16string(text);
+}
+
+int64_t CNgxCtrl::PtToPtdpi(const std::u16string& text)
+{
+    double value = std::atof(u16stringToString(text, 0).c_str());
+    if (text.size() > 2) {
+        const std::u16string unit = text.substr(text.size() - 2);
+        if (unit == u"pt")
+            value *= 10.0;
+        else if (unit == u"in")
+            value *= 720.0;
+        else if (unit == u"cm")
+            value *= 720.0 / 2.54;
+        else if (unit == u"mm")
+            value *= 720.0 / 25.4;
+    }
+    return static_cast<int64_t>(value);
+}
+
+std::u16string CNgxCtrl::ChangeCtlCode(const std::u16string& text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (char16_t c : text) {
+        if (c < 0x20) {
+            out += u'\\';
+            out += chCode[c];
+        } else if (c == u'\\') {
+            out += u"\\\\";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::u16string CNgxCtrl::ChangeCtlCodeRev(const std::u16string& text)
+{
+    const size_t n = text.size();
+    if (n <= 1) return text;
+    std::u16string out;
+    out.reserve(n);
+    size_t i = 0;
+    while (i < n - 1) {
+        const char16_t c = text[i];
+        if (c != u'\\') {
+            out += c;
+            ++i;
+            continue;
+        }
+        const char16_t d = text[i + 1];
+        if (d == u'\\') {
+            out += u'\\';
+        } else {
+            for (char16_t k = 0; k < 32; ++k) {
+                if (chCode[k] == d) {
+                    out += k;
+                    break;
+                }
+            }
+        }
+        i += 2;
+    }
+    if (i == n - 1) out += text[n - 1];  // a last unit no escape pair took, a lone backslash included
+    return out;
+}
+
+}  // namespace ngxcore

@@ -1,0 +1,31 @@
+#pragma once
+// Writing and unpacking the zip archive of a .ngx package.
+#include <cstdint>
+#include <list>
+#include <string>
+
+namespace ngxcore {
+
+// Limits on what an archive may expand to: packages hold a few XML files and
+// the images embedded in a label, so anything far beyond is refused rather
+// than unpacked.
+struct PackageZipLimits {
+    uint64_t maxEntrySize = 256ull << 20;
+    uint64_t maxTotalSize = 1ull << 30;
+    uint32_t maxEntries = 4096;
+};
+
+// Writes a new archive of the files, each under the name after its last "/",
+// deflated, in list order. Files that cannot be read are left out. The archive
+// is written beside its final path and renamed into place only when every
+// entry was written, so a failed save leaves an existing file untouched.
+bool WritePackageZip(const std::string& archivePath, const std::list<std::string>& files);
+
+// Unpacks every entry into folder (ending in "/") and lists the entry names.
+// Entries whose names are absolute, hold a folder part or "..", whose data
+// fails its check sum or differs from the size the header claims, or that
+// exceed the limits, make the whole extraction fail.
+bool ExtractPackageZip(const std::string& archivePath, std::list<std::string>& names, const std::string& folder,
+                       const PackageZipLimits& limits = {});
+
+}  // namespace ngxcore

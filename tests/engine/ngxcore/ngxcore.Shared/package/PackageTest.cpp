@@ -1,0 +1,227 @@
+// The .ngx package: layout, round trip through outside tools, and refusal of
+// hostile archives.
+#include "document/Ngx.h"
+#include "package/NgxCtrl.h"
+#include "package/PackageZip.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace ngxcore;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+struct ScratchDir {
+    fs::path path;
+    ScratchDir()
+    {
+        char tmpl[] = "/tmp/nuvex-package-test-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~ScratchDir() { fs::remove_all(path); }
+};
+
+// Writes a small label with one embedded object file and returns the package path.
+std::string SaveSample(const fs::path& dir, const std::string& name, _SUMMINFO& summ)
+{
+    CNgxCtrl ctrl(nullptr, CNgxCtrl::kFlagsSave);
+    EXPECT_TRUE(ctrl.InitXMLPaser(0));
+    xmlNodePtr root = ctrl.CreateXML("document");
+    ctrl.SetSummInfo(summ);
+    xmlNodePtr body = ctrl.CreateBodyNode();
+    xmlNodePtr objects = ctrl.CreateNode("objects", body);
+    xmlNodePtr text = ctrl.CreateNode("text:textObj", objects);
+    ctrl.SetAttributeString("name", std::u16string(u"Grüße & <tags>"), text);
+    ctrl.CreateNodeData("text:string", std::u16string(u"line1\nline2 \\ end"), text, nullptr, true);
+    ctrl.CreateNode("table:cells", objects);
+    EXPECT_NE(root, nullptr);
+
+    const std::string objectFile = ctrl.GetCurrentTempFolder() + "Object0";
+    std::ofstream(objectFile, std::ios::binary) << "\x89PNG fake image bytes";
+    ctrl.AddObjectFile(objectFile);
+    ctrl.AddObjectFile(ctrl.GetCurrentTempFolder() + "missing-file");  // left out, not fatal
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(ctrl.Save(path));
+    return path;
+}
+
+}  // namespace
+
+TEST(Package, SavedPackageHasTheLayoutOutsideToolsExpect)
+{
+    ScratchDir dir;
+    Ngx::m_ApplicationName = u"Nuvex Editor";
+    _SUMMINFO summ;
+    summ.strTitle = u"Shelf label";
+    summ.strRevision = u"7";
+    summ.timeEditStart = static_cast<int64_t>(time(nullptr)) - 179;
+    summ.strEditTime = u"10";
+    const std::string path = SaveSample(dir.path, "sample.ngx", summ);
+
+    EXPECT_EQ(Shell("unzip -Z1 '" + path + "'"), "label.xml\nObject0\nprop.xml\n");
+    EXPECT_EQ(Shell("python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
+                  "print(z.testzip(), [(i.compress_type, i.date_time) for i in z.infolist()][0])\" '" +
+                  path + "'"),
+              "None (8, (1980, 1, 0, 0, 0, 0))\n");
+    // Nothing but the package is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator{}), 1);
+
+    Shell("cd '" + dir.path.string() + "' && unzip -q sample.ngx -d x");
+    EXPECT_EQ(std::system(("xmllint --noout '" + (dir.path / "x/label.xml").string() + "' '" +
+                           (dir.path / "x/prop.xml").string() + "'")
+                              .c_str()),
+              0);
+    const std::string label = ReadFile(dir.path / "x/label.xml");
+    EXPECT_NE(label.find("<nx:document xmlns:nx=\"http://nuvex.example/nuvex/2007/ngx/main\""), std::string::npos);
+    EXPECT_NE(label.find("version=\"1.5\" generator=\"Nuvex Editor\""), std::string::npos);
+    EXPECT_NE(label.find("<table:cells></table:cells>"), std::string::npos) << "no empty-element tags";
+    const std::string prop = ReadFile(dir.path / "x/prop.xml");
+    EXPECT_NE(prop.find("<dc:title>Shelf label</dc:title>"), std::string::npos);
+    EXPECT_NE(prop.find("<meta:revision>8</meta:revision>"), std::string::npos);
+    EXPECT_NE(prop.find("<meta:editTime>12</meta:editTime>"), std::string::npos);
+    EXPECT_NE(prop.find("Z</dcterms:modified>"), std::string::npos);
+    EXPECT_NE(prop.find("<meta:security></meta:security>"), std::string::npos);
+
+    // Load it back, read the values, write it again: label.xml stays the same.
+    CNgxCtrl in(nullptr, CNgxCtrl::LoadFlags(0));
+    ASSERT_TRUE(in.InitXMLPaser(0));
+    ASSERT_TRUE(in.Load(path));
+    EXPECT_DOUBLE_EQ(in.GetNgxVersion(), 1.5);
+    EXPECT_EQ(in.m_strGenerator, u"Nuvex Editor");
+    _SUMMINFO back;
+    in.GetSummInfo(back);
+    EXPECT_EQ(back.strTitle, u"Shelf label");
+    EXPECT_EQ(back.strRevision, u"8");
+    xmlNodePtr body = in.GetBodyNode();
+    ASSERT_NE(body, nullptr);
+    xmlNodePtr text = in.GetNode("text:textObj", in.GetNode("objects", body));
+    EXPECT_EQ(in.GetAttributeString("name", text), u"Grüße & <tags>");
+    std::u16string s;
+    EXPECT_TRUE(in.GetNodeData("text:string", text, s, 0, true));
+    EXPECT_EQ(s, u"line1\nline2 \\ end");
+    EXPECT_TRUE(fs::exists(in.GetCurrentTempFolder() + "Object0"));
+
+    uint32_t length = 0;
+    char* again = in.SaveBuffer(&length);
+    ASSERT_NE(again, nullptr);
+    std::ofstream(dir.path / "again.xml", std::ios::binary).write(again, length);
+    free(again);
+    const std::string c14n = "python3 -c \"import sys,xml.etree.ElementTree as E; "
+                             "print(E.canonicalize(from_file=sys.argv[1]))\" ";
+    EXPECT_EQ(Shell(c14n + "'" + (dir.path / "x/label.xml").string() + "'"),
+              Shell(c14n + "'" + (dir.path / "again.xml").string() + "'"));
+}
+
+TEST(Package, HostileArchivesAreRefusedWithoutWritingOutside)
+{
+    ScratchDir dir;
+    ASSERT_EQ(std::system(("python3 '" NUVEX_TEST_SOURCE_DIR "/make_hostile_zips.py' '" + dir.path.string() + "'")
+                              .c_str()),
+              0);
+    std::remove("/tmp/nuvex-absolute-escape.txt");
+    for (const char* name : {"dotdot.ngx", "absolute.ngx", "subfolder.ngx", "nolabel.ngx", "badxml.ngx", "empty.ngx",
+                             "badcrc.ngx", "liar.ngx"}) {
+        CNgxCtrl ctrl(nullptr, CNgxCtrl::LoadFlags(0));
+        ASSERT_TRUE(ctrl.InitXMLPaser(0));
+        const fs::path temp = ctrl.GetCurrentTempFolder();
+        EXPECT_FALSE(ctrl.Load((dir.path / name).string())) << name;
+        EXPECT_FALSE(fs::exists(temp.parent_path().parent_path() / "escaped.txt")) << name;
+        if (fs::exists(temp / "Object0")) {
+            EXPECT_LE(fs::file_size(temp / "Object0"), 100u) << name;
+        }
+    }
+    EXPECT_FALSE(fs::exists("/tmp/nuvex-absolute-escape.txt"));
+    EXPECT_FALSE(fs::exists(dir.path.parent_path() / "escaped.txt"));
+
+    // Honest headers, but beyond what the reader accepts.
+    std::list<std::string> names;
+    const fs::path out = dir.path / "out";
+    fs::create_directory(out);
+    PackageZipLimits small;
+    small.maxTotalSize = 1 << 20;
+    EXPECT_FALSE(ExtractPackageZip((dir.path / "bomb.ngx").string(), names, out.string() + "/", small));
+    EXPECT_TRUE(ExtractPackageZip((dir.path / "bomb.ngx").string(), names, out.string() + "/"));
+    EXPECT_EQ(names, (std::list<std::string>{"label.xml", "Object0"}));
+}
+
+TEST(Package, MissingPropertiesAreTolerated)
+{
+    ScratchDir dir;
+    const fs::path src = dir.path / "label.xml";
+    std::ofstream(src) << "<?xml version=\"1.0\"?><nx:document xmlns:nx=\"" << CNgxCtrl::kURIs[0]
+                       << "\" version=\"1.0\"><nx:body/></nx:document>";
+    ASSERT_TRUE(CNgxCtrl::CreateZipFile((dir.path / "old.ngx").string(), {src.string()}));
+    CNgxCtrl ctrl(nullptr, 8);
+    ASSERT_TRUE(ctrl.InitXMLPaser(0));
+    ASSERT_TRUE(ctrl.Load((dir.path / "old.ngx").string()));
+    EXPECT_DOUBLE_EQ(ctrl.GetNgxVersion(), 1.0);
+    EXPECT_EQ(ctrl.m_strGenerator, u"");
+    _SUMMINFO summ;
+    summ.strTitle = u"stale";
+    ctrl.GetSummInfo(summ);
+    EXPECT_EQ(summ.strTitle, u"");
+    EXPECT_NE(ctrl.GetBodyNode(), nullptr);
+}
+
+TEST(Package, ContextOwnsItsTemporaryFolder)
+{
+    ScratchDir dir;
+    const fs::path outside = dir.path / "keep.txt";
+    std::ofstream(outside) << "must survive";
+    fs::path temp;
+    {
+        CNgxCtrl ctrl(nullptr, 0);
+        ASSERT_TRUE(ctrl.InitXMLPaser(0));
+        temp = ctrl.GetCurrentTempFolder();
+        struct stat st;
+        ASSERT_EQ(stat(temp.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        fs::create_directories(temp / "sub/deeper");
+        std::ofstream(temp / "sub/deeper/f") << "x";
+        fs::create_symlink(dir.path, temp / "link");
+        EXPECT_EQ(ctrl.CreateUniqueName(), u"Object0");
+        EXPECT_EQ(ctrl.CreateUniqueName(), u"Object1");
+        EXPECT_EQ(ctrl.CreateUniqueName(), u"Object2");
+    }
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_TRUE(fs::exists(outside)) << "a link inside is removed, not followed";
+    CNgxCtrl fresh(nullptr, 0);
+    EXPECT_EQ(fresh.CreateUniqueName(), u"Object0");
+}
+
+TEST(Package, LoadFlagsFollowTheOperation)
+{
+    EXPECT_EQ(CNgxCtrl::LoadFlags(0), 8u);
+    EXPECT_EQ(CNgxCtrl::LoadFlags(1), 0u);
+    EXPECT_EQ(CNgxCtrl::LoadFlags(2), 24u);
+    EXPECT_EQ(CNgxCtrl::LoadFlags(3), 16u);
+}

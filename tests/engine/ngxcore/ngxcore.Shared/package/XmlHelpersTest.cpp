@@ -1,0 +1,252 @@
+// The typed XML helpers fix the text of every value in label.xml.
+#include "package/Base64.h"
+#include "package/NgxCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace ngxcore;
+
+namespace {
+
+class XmlHelpers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ctrl.InitXMLPaser(0));
+        root = ctrl.CreateXML("document");
+        body = ctrl.CreateBodyNode();
+        ASSERT_NE(body, nullptr);
+    }
+    std::string NsOf(xmlNodePtr n) { return n && n->ns ? reinterpret_cast<const char*>(n->ns->prefix) : "(none)"; }
+    std::string Attr(xmlNodePtr n, const char* name)
+    {
+        xmlChar* v = xmlGetProp(n, BAD_CAST name);
+        std::string s = v ? reinterpret_cast<const char*>(v) : "(absent)";
+        xmlFree(v);
+        return s;
+    }
+
+    CNgxCtrl ctrl{nullptr, 0};
+    xmlNodePtr root = nullptr;
+    xmlNodePtr body = nullptr;
+};
+
+}  // namespace
+
+TEST_F(XmlHelpers, ElementsLandInTheNamespaceOfTheirName)
+{
+    struct Case {
+        const char* name;
+        const char* uri;
+        const char* prefix;
+        const char* local;
+    } cases[] = {
+        {"table:cells", nullptr, "table", "cells"},
+        {"foo:thing", nullptr, "nx", "thing"},
+        {"objects", nullptr, "nx", "objects"},
+        {"pen", CNgxCtrl::kURIs[CNgxCtrl::NS_DRAW], "draw", "pen"},
+        {"x:barcodeObj", CNgxCtrl::kURIs[CNgxCtrl::NS_BARCODE], "barcode", "barcodeObj"},
+    };
+    for (const auto& c : cases) {
+        xmlNodePtr n = ctrl.CreateNode(c.name, body, c.uri);
+        ASSERT_NE(n, nullptr) << c.name;
+        EXPECT_EQ(NsOf(n), c.prefix) << c.name;
+        EXPECT_STREQ(reinterpret_cast<const char*>(n->name), c.local);
+    }
+    EXPECT_EQ(ctrl.CreateNode("objects", nullptr), nullptr);
+    // Integer elements put plain names in the main namespace whatever the URI.
+    EXPECT_EQ(NsOf(ctrl.CreateNodeData("n", int64_t{5}, body, CNgxCtrl::kURIs[CNgxCtrl::NS_DRAW])), "nx");
+}
+
+TEST_F(XmlHelpers, LookupsCountAndIndexDirectChildren)
+{
+    ctrl.CreateNode("objects", body);
+    ctrl.CreateNode("objects", body);
+    ctrl.CreateNode("objects", ctrl.CreateNode("other", body));
+    EXPECT_EQ(ctrl.GetNodeCount("objects", body), 2);
+    EXPECT_NE(ctrl.GetNode("objects", body, 1), nullptr);
+    EXPECT_EQ(ctrl.GetNode("objects", body, 2), nullptr);
+    EXPECT_EQ(ctrl.GetNode("objects", body, -1), nullptr);
+    EXPECT_EQ(ctrl.GetNodeCount("objects", nullptr), 0);
+
+    std::u16string s = u"kept";
+    EXPECT_FALSE(ctrl.GetNodeTypedValue("missing", s, body));
+    EXPECT_EQ(s, u"kept");
+    EXPECT_FALSE(ctrl.GetNodeData("missing", body, s));
+    EXPECT_EQ(s, u"");
+}
+
+TEST_F(XmlHelpers, TextRoundTripsLiterallyAndControlCodesNeedEscaping)
+{
+    std::u16string s;
+    ctrl.CreateNodeData("a", std::u16string(u"& < > \"ü日本\U0001F600"), body);
+    EXPECT_TRUE(ctrl.GetNodeData("a", body, s));
+    EXPECT_EQ(s, u"& < > \"ü日本\U0001F600");
+
+    const std::u16string withNul(u"ab\0cd", 5);
+    ctrl.CreateNodeData("plain", withNul, body, nullptr, false);
+    ctrl.CreateNodeData("escaped", withNul, body, nullptr, true);
+    ctrl.GetNodeData("plain", body, s);
+    EXPECT_EQ(s, u"ab");
+    ctrl.GetNodeData("escaped", body, s, 0, true);
+    EXPECT_EQ(s, withNul);
+
+    const unsigned char bytes[] = {0, 1, 2, 250, 251, 252, 253};
+    std::string back;
+    EXPECT_TRUE(ctrl.GetNodeTypedValue64(ctrl.CreateNodeData64("bin", bytes, 7, body), back));
+    EXPECT_EQ(back, std::string(reinterpret_cast<const char*>(bytes), 7));
+
+    double d = 0;
+    ctrl.CreateNodeData("num", 2.5, body);
+    EXPECT_FALSE(ctrl.GetNodeTypedValue("num", &d, body)) << "an element has no own content";
+    EXPECT_TRUE(ctrl.GetNodeTypedValue("nx:num/text()", &d, body));
+    EXPECT_DOUBLE_EQ(d, 2.5);
+}
+
+TEST(ControlCodes, EscapeAndUnescape)
+{
+    struct Case {
+        std::u16string in;
+        std::u16string escaped;
+    } cases[] = {
+        {u"", u""},
+        {u"a\nb", u"a\\Ab"},
+        {u"\\", u"\\\\"},
+        {std::u16string(u"\0\t\r\x1f", 4), u"\\0\\9\\D\\V"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CNgxCtrl::ChangeCtlCode(c.in), c.escaped);
+        EXPECT_EQ(CNgxCtrl::ChangeCtlCodeRev(c.escaped), c.in);
+    }
+    EXPECT_EQ(CNgxCtrl::ChangeCtlCodeRev(u"x\\ay\\Wz"), u"xyz");
+    EXPECT_EQ(CNgxCtrl::ChangeCtlCodeRev(u"end\\"), u"end\\");
+    EXPECT_EQ(CNgxCtrl::ChangeCtlCodeRev(u"\\"), u"\\");
+}
+
+TEST_F(XmlHelpers, AttributeValuesHaveTheirFixedText)
+{
+    xmlNodePtr n = ctrl.CreateNode("obj", body);
+    EXPECT_TRUE(ctrl.SetAttributeColor("c", 0xFF8000, n));  // red 0, green 0x80, blue 0xFF
+    EXPECT_EQ(Attr(n, "c"), "#0080FF");
+    const int32_t list[] = {1, -2, 3};
+    ctrl.SetAttributeList("l", list, 3, n);
+    EXPECT_EQ(Attr(n, "l"), "1 -2 3");
+    ctrl.SetAttributeLong("i", -9000000000LL, n);
+    EXPECT_EQ(Attr(n, "i"), "-9000000000");
+    ctrl.SetAttributeBOOL("b", true, n);
+    EXPECT_EQ(Attr(n, "b"), "true");
+    const char* widths = "THIN=0,THICK,SPECIAL";
+    EXPECT_TRUE(ctrl.SetAttributeEnum("e", 2, n, widths));
+    EXPECT_EQ(Attr(n, "e"), "SPECIAL");
+    EXPECT_FALSE(ctrl.SetAttributeEnum("e7", 7, n, widths));
+    EXPECT_EQ(Attr(n, "e7"), "(absent)");
+    EXPECT_TRUE(ctrl.SetAttributeEnum("p", 782, n, "EAN13, NEWPOST=269, X, PDF417=782, Y"));
+    EXPECT_EQ(Attr(n, "p"), "PDF417");
+
+    xmlNewProp(n, BAD_CAST "lc", BAD_CAST "#0080ff");
+    xmlNewProp(n, BAD_CAST "l2", BAD_CAST "4 5");
+    xmlNewProp(n, BAD_CAST "gap", BAD_CAST "4  6");
+    xmlNewProp(n, BAD_CAST "t", BAD_CAST "THICK");
+    xmlNewProp(n, BAD_CAST "tl", BAD_CAST "thick");
+    xmlNewProp(n, BAD_CAST "B1", BAD_CAST "TRUE");
+    xmlNewProp(n, BAD_CAST "B2", BAD_CAST "1");
+    EXPECT_EQ(ctrl.GetAttributeColor("lc", n), 0xFF8000u);
+    int32_t v[3];
+    EXPECT_EQ(ctrl.GetAttributeList("l2", n, v, 3, 9), 2);
+    EXPECT_EQ(std::vector<int32_t>(v, v + 3), (std::vector<int32_t>{4, 5, 9}));
+    EXPECT_EQ(ctrl.GetAttributeList("gap", n, v, 3, 9), 3);
+    EXPECT_EQ(std::vector<int32_t>(v, v + 3), (std::vector<int32_t>{4, 0, 6}));
+    EXPECT_EQ(ctrl.GetAttributeList("absent", n, v, 3, 9), 1);
+    EXPECT_EQ(std::vector<int32_t>(v, v + 3), (std::vector<int32_t>{0, 9, 9}));
+    EXPECT_EQ(ctrl.GetAttributeEnum("t", n, widths, -1), 1);
+    EXPECT_EQ(ctrl.GetAttributeEnum("tl", n, widths, -1), -1);
+    EXPECT_EQ(ctrl.GetAttributeEnum("p", n, "EAN13, NEWPOST=269, X, PDF417=782, Y", -1), 782);
+    EXPECT_FALSE(ctrl.GetAttributeBOOL("B1", n, true));
+    EXPECT_FALSE(ctrl.GetAttributeBOOL("B2", n, true));
+    EXPECT_TRUE(ctrl.GetAttributeBOOL("absent", n, true));
+    EXPECT_EQ(ctrl.GetAttributeLong("i", n, 0), -9000000000LL);
+    EXPECT_EQ(ctrl.GetAttributeString("absent", n, u"def"), u"def");
+}
+
+TEST(Units, PointTextAndInternalLengths)
+{
+    struct Case {
+        std::u16string text;
+        int64_t units;
+    } toUnits[] = {{u"72pt", 720}, {u"1in", 720},  {u"2.54cm", 720}, {u"25.4mm", 720},
+                   {u"12", 12},    {u"1.2345pt", 12}, {u"10mm", 283}, {u"abc", 0}};
+    for (const auto& c : toUnits) EXPECT_EQ(CNgxCtrl::PtToPtdpi(c.text), c.units) << std::string(c.text.begin(), c.text.end());
+    EXPECT_EQ(CNgxCtrl::PtdpiToPt(720), u"72pt");
+    EXPECT_EQ(CNgxCtrl::PtdpiToPt(1234), u"123.4pt");
+    EXPECT_EQ(CNgxCtrl::PtdpiToPt(12345678), u"1.23457e+06pt");
+}
+
+TEST(Base64, AgreesWithTheSystemTool)
+{
+    std::string sample;
+    for (int i = 0; i < 300; ++i) sample += static_cast<char>((i * 37) & 0xFF);
+    for (size_t len : {0u, 1u, 2u, 3u, 4u, 5u, 299u, 300u}) {
+        char path[] = "/tmp/nuvex-b64-XXXXXX";
+        const int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, sample.data(), len), static_cast<ssize_t>(len));
+        close(fd);
+        FILE* p = popen((std::string("base64 -w0 ") + path).c_str(), "r");
+        char buf[1024] = {};
+        const size_t n = fread(buf, 1, sizeof buf - 1, p);
+        pclose(p);
+        unlink(path);
+        const std::string encoded = base64_encode(reinterpret_cast<const unsigned char*>(sample.data()),
+                                                  static_cast<uint32_t>(len));
+        EXPECT_EQ(encoded, std::string(buf, n)) << len;
+        EXPECT_EQ(base64_decode(encoded), sample.substr(0, len)) << len;
+    }
+    EXPECT_EQ(base64_decode("TWFu\nTWFu"), "Man");
+    EXPECT_EQ(base64_decode("TWE"), "Ma");
+    EXPECT_EQ(base64_decode("T"), "");
+}
+
+TEST_F(XmlHelpers, NamespaceSlotsAndTheBody)
+{
+    EXPECT_EQ(ctrl.GetNameSpaceByPrefix("nx"), ctrl.m_ns[CNgxCtrl::NS_MAIN]);
+    EXPECT_EQ(ctrl.GetNameSpaceByPrefix("foo"), ctrl.m_ns[CNgxCtrl::NS_MAIN]);
+    EXPECT_EQ(ctrl.GetNameSpaceByPrefix(nullptr), ctrl.m_ns[CNgxCtrl::NS_MAIN]);
+    EXPECT_EQ(ctrl.GetNameSpaceByPrefix("meta"), nullptr);
+    EXPECT_EQ(ctrl.GetBodyNode(), body);
+
+    struct Case {
+        const char* xml;
+    } notBodies[] = {
+        {"<nx:label xmlns:nx=\"http://nuvex.example/nuvex/2007/ngx/main\"><nx:body/></nx:label>"},
+        {"<x:document xmlns:x=\"urn:other\"><x:body/></x:document>"},
+        {"<document><body/></document>"},
+    };
+    for (const auto& c : notBodies) {
+        ASSERT_TRUE(ctrl.LoadBuffer(c.xml, static_cast<uint32_t>(std::strlen(c.xml))));
+        EXPECT_EQ(ctrl.GetBodyNode(), nullptr) << c.xml;
+    }
+    // An imported fragment binds its own prefixes for lookups.
+    const char* fragment =
+        "<nx:document xmlns:nx=\"http://nuvex.example/nuvex/2007/ngx/main\" "
+        "xmlns:t=\"http://nuvex.example/nuvex/2007/ngx/table\"><nx:body><t:tableObj/></nx:body></nx:document>";
+    ASSERT_TRUE(ctrl.LoadBuffer(fragment, static_cast<uint32_t>(std::strlen(fragment))));
+    EXPECT_NE(ctrl.GetNode("t:tableObj", ctrl.GetBodyNode()), nullptr);
+    EXPECT_NE(ctrl.GetNode("table:tableObj", ctrl.GetBodyNode()), nullptr);
+    EXPECT_NE(ctrl.m_ns[CNgxCtrl::NS_TABLE], nullptr);
+    EXPECT_FALSE(ctrl.LoadBuffer("<broken", 7));
+}
+
+TEST_F(XmlHelpers, NoNetworkAndNoEntityExpansion)
+{
+    // An external entity must neither be fetched nor expanded into the text.
+    const char* xml =
+        "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>"
+        "<nx:document xmlns:nx=\"http://nuvex.example/nuvex/2007/ngx/main\"><nx:body>&x;</nx:body></nx:document>";
+    ASSERT_TRUE(ctrl.LoadBuffer(xml, static_cast<uint32_t>(std::strlen(xml))));
+    std::u16string s;
+    ctrl.GetNodeData(ctrl.GetBodyNode(), s);
+    EXPECT_EQ(s, u"");
+}
