@@ -1,0 +1,39 @@
+#include "files/JsonLoader.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include <json/reader.h>
+
+namespace ngxcore {
+
+bool loadJsonStream(std::istream& in, Json::Value& value) {
+    // The lines keep their line feeds: joined without them, a line comment
+    // would swallow the rest of the document.
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = true;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &value, nullptr);
+    } catch (const std::exception&) {
+        // JsonCpp throws for documents nested past its depth limit.
+        return false;
+    }
+}
+
+bool loadJsonFile(const std::string& path, Json::Value& value) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    return loadJsonStream(in, value);
+}
+
+void copyJsonChildValue(Json::Value& destination, const Json::Value& source) {
+    if (!source.isObject() || !(destination.isObject() || destination.isNull())) return;
+    for (auto it = source.begin(); it != source.end(); ++it) destination[it.name()] = *it;
+}
+
+}  // namespace ngxcore

@@ -1,0 +1,124 @@
+#include "files/NxFolders.h"
+
+#include <dlfcn.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <vector>
+
+#include "base/TextEncoding.h"
+
+namespace fs = std::filesystem;
+
+namespace ngxcore {
+
+namespace {
+
+std::string HomeDir() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
+std::string BundlePath(const std::string& root, const char* name) {
+    if (root.empty()) return {};
+    const std::string path = root + "/" + name + ".bundle";
+    std::error_code ec;
+    return fs::is_directory(path, ec) ? path : std::string();
+}
+
+}  // namespace
+
+std::string GetResourceRootDir() {
+    // The binary that holds this very function: the engine library when the
+    // program loads it, or the program itself when it links the engine in.
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&GetResourceRootDir), &info) || !info.dli_fname) return {};
+    std::error_code ec;
+    fs::path binary = fs::canonical(info.dli_fname, ec);
+    if (ec) return {};
+    return (binary.parent_path() / "resources").string();
+}
+
+void GetResourceDir(std::string& fontsDir, std::string& dataDir, std::string& nxdDir, std::string& icuDir) {
+    const std::string root = GetResourceRootDir();
+    fontsDir = BundlePath(root, "fonts");
+    dataDir = BundlePath(root, "ngxdata");
+    nxdDir = BundlePath(root, "nxd");
+    icuDir = BundlePath(root, "icu");
+}
+
+std::u16string getApplicationDataDirectoryNative() {
+    const char* xdg = std::getenv("XDG_DOCUMENTS_DIR");
+    if (xdg && xdg[0] == '/') return u8ToU16string(xdg);
+    const std::string home = HomeDir();
+    if (home.empty()) return {};
+    return u8ToU16string((home + "/Documents").c_str());
+}
+
+std::u16string getApplicationDataDirectory() { return getApplicationDataDirectoryNative(); }
+
+std::u16string makeNxPrinterDirectory(const std::u16string& printerName) {
+    // The name comes from a printer or a document; it must name one folder
+    // inside NxPrinters and nothing else.
+    if (printerName.empty() || printerName.find_first_of(u"/\\") != std::u16string::npos ||
+        printerName.find(u"..") != std::u16string::npos || printerName.find(u'\0') != std::u16string::npos)
+        return {};
+    const std::u16string documents = getApplicationDataDirectory();
+    if (documents.empty()) return {};
+    const std::u16string path = documents + u"/NxPrinters/" + printerName;
+    return makeNxPrinterDirectoryNative(path) ? path : std::u16string();
+}
+
+bool makeNxPrinterDirectoryNative(const std::u16string& path) {
+    const std::string utf8 = u16stringToString(path, 0);
+    if (utf8.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(utf8, ec);
+    return fs::is_directory(utf8, ec);
+}
+
+std::string CreateTempFolder() {
+    std::error_code ec;
+    std::string base = fs::temp_directory_path(ec).string();
+    if (ec || base.empty()) base = "/tmp";
+    if (base.back() != '/') base += '/';
+
+    char stamp[32] = {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local) || !std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local)) return {};
+
+    unsigned seed;
+    try {
+        std::random_device device("/dev/urandom");
+        seed = device();
+    } catch (const std::exception&) {
+        seed = static_cast<unsigned>(now) ^ static_cast<unsigned>(getpid());
+    }
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<int> digits(10000000, 99999999);
+    char number[16];
+    std::snprintf(number, sizeof number, "%08d", digits(generator));
+
+    // mkdtemp makes the folder itself, mode 0700, and never hands out one
+    // that already exists, so nobody can plant a folder under the name first.
+    std::string name = base + "NGX" + stamp + number + "XXXXXX";
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) return {};
+    return std::string(buffer.data()) + "/";
+}
+
+}  // namespace ngxcore

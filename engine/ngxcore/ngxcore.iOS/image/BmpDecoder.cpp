@@ -1,0 +1,113 @@
+#include <bit>
+
+#include "image/BmpHeader.h"
+#include "image/ImageCodecs.h"
+
+namespace ngxcore {
+
+namespace {
+
+// One channel of a bit-field pixel, scaled to 0..255; a zero mask gives -1.
+int Channel(uint32_t value, uint32_t mask) {
+    if (!mask) return -1;
+    const int shift = std::countr_zero(mask);
+    const uint32_t max = mask >> shift;
+    return int(uint64_t((value & mask) >> shift) * 255 / max);
+}
+
+uint32_t Pixel(const unsigned char* row, int x, int bpp) {
+    switch (bpp) {
+        case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+        case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+        case 8: return row[x];
+        case 16: return uint32_t(row[2 * x] | row[2 * x + 1] << 8);
+        case 24: return uint32_t(row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16);
+        default: {
+            const unsigned char* p = row + 4 * x;
+            return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        }
+    }
+}
+
+}  // namespace
+
+bool DecodeBmp(const unsigned char* data, size_t size, DecodedImage& out) {
+    BmpHeader h;
+    if (!ReadBmpHeader(data, size, h)) return false;
+    const int width = h.width;
+    const int height = h.AbsHeight();
+    const int bpp = h.bitsPerPixel;
+    const unsigned char* palette = data + (h.dataOffset - h.paletteEntries * h.paletteEntrySize);
+    const unsigned char* pixels = data + h.dataOffset;
+    auto fileRow = [&](int y) { return pixels + size_t(h.TopDown() ? y : height - 1 - y) * h.rowBytes; };
+
+    uint32_t masks[4] = {h.masks[0], h.masks[1], h.masks[2], h.masks[3]};
+    if (h.compression == 0 && bpp == 16) {
+        masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
+    } else if (h.compression == 0 && bpp >= 24) {
+        masks[0] = 0xFF0000, masks[1] = 0x00FF00, masks[2] = 0x0000FF;
+        // A plain 32-bit file leaves its fourth byte unused, but the engine's
+        // own 32-bit images keep alpha there: a file where it is not all
+        // zero is taken to carry alpha.
+        if (bpp == 32 && !masks[3]) {
+            for (int y = 0; y < height && !masks[3]; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (fileRow(y)[4 * x + 3]) {
+                        masks[3] = 0xFF000000;
+                        break;
+                    }
+        }
+    }
+
+    if (bpp <= 8) {
+        auto entry = [&](uint32_t i) { return palette + i * h.paletteEntrySize; };
+        auto isGrey = [&](uint32_t i, unsigned char v) {
+            return entry(i)[0] == v && entry(i)[1] == v && entry(i)[2] == v;
+        };
+        if (bpp == 1 && h.paletteEntries == 2 &&
+            ((isGrey(0, 0) && isGrey(1, 255)) || (isGrey(0, 255) && isGrey(1, 0)))) {
+            if (!out.Allocate(width, height, DecodedFormat::Gray1)) return false;
+            out.minIsWhite = isGrey(0, 255);
+            const size_t bytes = (size_t(width) + 7) / 8;
+            for (int y = 0; y < height; ++y) {
+                const unsigned char* s = fileRow(y);
+                unsigned char* d = out.Row(y);
+                for (size_t i = 0; i < bytes; ++i) d[i] = s[i];
+                // Bits past the width are padding and stay clear.
+                if (width % 8) d[bytes - 1] &= static_cast<unsigned char>(0xFF << (8 - width % 8));
+            }
+            return true;
+        }
+        if (!out.Allocate(width, height, DecodedFormat::Rgb24)) return false;
+        for (int y = 0; y < height; ++y) {
+            const unsigned char* s = fileRow(y);
+            unsigned char* d = out.Row(y);
+            for (int x = 0; x < width; ++x, d += 3) {
+                const uint32_t i = Pixel(s, x, bpp);
+                if (i >= h.paletteEntries) return false;
+                d[0] = entry(i)[2];
+                d[1] = entry(i)[1];
+                d[2] = entry(i)[0];
+            }
+        }
+        return true;
+    }
+
+    const bool alpha = masks[3] != 0;
+    if (!out.Allocate(width, height, alpha ? DecodedFormat::Rgba32 : DecodedFormat::Rgb24)) return false;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* s = fileRow(y);
+        unsigned char* d = out.Row(y);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t v = Pixel(s, x, bpp);
+            for (int c = 0; c < 3; ++c) {
+                const int level = Channel(v, masks[c]);
+                *d++ = static_cast<unsigned char>(level < 0 ? 0 : level);
+            }
+            if (alpha) *d++ = static_cast<unsigned char>(Channel(v, masks[3]));
+        }
+    }
+    return true;
+}
+
+}  // namespace ngxcore

@@ -1,0 +1,87 @@
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "image/ImageCodecs.h"
+
+namespace ngxcore {
+
+namespace {
+
+struct JpegErrors {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    int warnings;
+};
+
+[[noreturn]] void OnJpegError(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1);
+}
+
+// libjpeg pads a truncated or damaged stream with grey and only warns; a
+// picture of the engine must not come out half made up, so any warning fails.
+void OnJpegMessage(j_common_ptr cinfo, int level) {
+    if (level < 0) ++reinterpret_cast<JpegErrors*>(cinfo->err)->warnings;
+}
+
+void OnJpegOutput(j_common_ptr) {}
+
+// Holds no object with a destructor: a longjmp from libjpeg lands in the
+// setjmp below and must not skip one.
+bool DecodeJpegFrame(const unsigned char* data, size_t size, DecodedImage& out, jpeg_decompress_struct& cinfo,
+                     JpegErrors& err) {
+    if (setjmp(err.jump)) return false;
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
+
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_width > 0x7FFFFFFFu || cinfo.output_height > 0x7FFFFFFFu) return false;
+    if (!out.Allocate(int(cinfo.output_width), int(cinfo.output_height),
+                      grey ? DecodedFormat::Gray8 : DecodedFormat::Rgb24))
+        return false;
+    const int components = cinfo.output_components;
+    if (components != (cmyk ? 4 : grey ? 1 : 3)) return false;
+    JSAMPARRAY line = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                 cinfo.output_width * components, 1);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int y = int(cinfo.output_scanline);
+        if (jpeg_read_scanlines(&cinfo, line, 1) != 1) return false;
+        unsigned char* d = out.Row(y);
+        const unsigned char* s = line[0];
+        if (!cmyk) {
+            for (size_t i = 0; i < size_t(cinfo.output_width) * components; ++i) d[i] = s[i];
+            continue;
+        }
+        // Adobe writes CMYK JPEGs inverted, so each sample is already the
+        // amount of white left: the colour is the product with K.
+        for (unsigned x = 0; x < cinfo.output_width; ++x, s += 4, d += 3) {
+            const unsigned k = s[3];
+            d[0] = static_cast<unsigned char>((s[0] * k + 127) / 255);
+            d[1] = static_cast<unsigned char>((s[1] * k + 127) / 255);
+            d[2] = static_cast<unsigned char>((s[2] * k + 127) / 255);
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    return err.warnings == 0;
+}
+
+}  // namespace
+
+bool DecodeJpeg(const unsigned char* data, size_t size, DecodedImage& out) {
+    jpeg_decompress_struct cinfo{};
+    JpegErrors err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = OnJpegError;
+    err.pub.emit_message = OnJpegMessage;
+    err.pub.output_message = OnJpegOutput;
+    const bool ok = DecodeJpegFrame(data, size, out, cinfo, err);
+    jpeg_destroy_decompress(&cinfo);
+    return ok;
+}
+
+}  // namespace ngxcore

@@ -1,0 +1,154 @@
+#include <tiffio.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "image/ImageCodecs.h"
+
+namespace ngxcore {
+
+namespace {
+
+// A read-only view of the file's bytes, for libtiff's client procedures.
+struct TiffSource {
+    const unsigned char* data;
+    toff_t size;
+    toff_t pos;
+};
+
+tmsize_t ReadProc(thandle_t h, void* buf, tmsize_t n) {
+    auto* s = static_cast<TiffSource*>(h);
+    if (n < 0) return -1;
+    const toff_t left = s->pos < s->size ? s->size - s->pos : 0;
+    const toff_t take = toff_t(n) < left ? toff_t(n) : left;
+    if (take) std::memcpy(buf, s->data + s->pos, size_t(take));
+    s->pos += take;
+    return tmsize_t(take);
+}
+
+tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return -1; }
+
+toff_t SeekProc(thandle_t h, toff_t off, int whence) {
+    auto* s = static_cast<TiffSource*>(h);
+    toff_t base = whence == SEEK_CUR ? s->pos : whence == SEEK_END ? s->size : 0;
+    // Offsets come from the file; one that wraps is refused rather than
+    // followed.
+    if (whence != SEEK_SET && off > ~toff_t(0) - base) return toff_t(-1);
+    s->pos = whence == SEEK_SET ? off : base + off;
+    return s->pos;
+}
+
+int CloseProc(thandle_t) { return 0; }
+toff_t SizeProc(thandle_t h) { return static_cast<TiffSource*>(h)->size; }
+int MapProc(thandle_t, void**, toff_t*) { return 0; }
+void UnmapProc(thandle_t, void*, toff_t) {}
+
+// Messages stay out of the program's error stream; an error marks the file
+// as failed even where libtiff would carry on with what it has.
+int OnTiffError(TIFF*, void* user, const char*, const char*, va_list) {
+    *static_cast<bool*>(user) = true;
+    return 1;
+}
+
+int OnTiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct TiffClose {
+    void operator()(TIFF* t) const { TIFFClose(t); }
+};
+
+struct OptionsFree {
+    void operator()(TIFFOpenOptions* o) const { TIFFOpenOptionsFree(o); }
+};
+
+bool ReadBilevel(TIFF* tif, int width, int height, uint16_t photometric, DecodedImage& out) {
+    const tmsize_t scanline = TIFFScanlineSize(tif);
+    if (scanline < (width + 7) / 8) return false;
+    if (!out.Allocate(width, height, DecodedFormat::Gray1)) return false;
+    out.minIsWhite = photometric == PHOTOMETRIC_MINISWHITE;
+    std::vector<unsigned char> line(static_cast<size_t>(scanline));
+    const size_t copy = (size_t(width) + 7) / 8;
+    for (int y = 0; y < height; ++y) {
+        if (TIFFReadScanline(tif, line.data(), uint32_t(y), 0) < 0) return false;
+        std::memcpy(out.Row(y), line.data(), copy);
+    }
+    return true;
+}
+
+bool ReadRgba(TIFF* tif, int width, int height, bool alpha, DecodedImage& out) {
+    char message[1024];
+    if (!TIFFRGBAImageOK(tif, message)) return false;
+    if (!out.Allocate(width, height, alpha ? DecodedFormat::Rgba32 : DecodedFormat::Rgb24)) return false;
+    std::vector<uint32_t> raster;
+    try {
+        raster.resize(size_t(width) * size_t(height));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!TIFFReadRGBAImageOriented(tif, uint32_t(width), uint32_t(height), raster.data(), ORIENTATION_TOPLEFT, 1))
+        return false;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* s = raster.data() + size_t(y) * size_t(width);
+        unsigned char* d = out.Row(y);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = s[x];
+            unsigned r = TIFFGetR(p), g = TIFFGetG(p), b = TIFFGetB(p);
+            if (alpha) {
+                // libtiff hands back premultiplied colour.
+                const unsigned a = TIFFGetA(p);
+                if (a > 0 && a < 255) {
+                    r = r * 255 / a > 255 ? 255 : r * 255 / a;
+                    g = g * 255 / a > 255 ? 255 : g * 255 / a;
+                    b = b * 255 / a > 255 ? 255 : b * 255 / a;
+                }
+                d[4 * x] = static_cast<unsigned char>(r);
+                d[4 * x + 1] = static_cast<unsigned char>(g);
+                d[4 * x + 2] = static_cast<unsigned char>(b);
+                d[4 * x + 3] = static_cast<unsigned char>(a);
+            } else {
+                d[3 * x] = static_cast<unsigned char>(r);
+                d[3 * x + 1] = static_cast<unsigned char>(g);
+                d[3 * x + 2] = static_cast<unsigned char>(b);
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DecodeTiff(const unsigned char* data, size_t size, DecodedImage& out) {
+    TiffSource source{data, toff_t(size), 0};
+    bool failed = false;
+    std::unique_ptr<TIFFOpenOptions, OptionsFree> options(TIFFOpenOptionsAlloc());
+    if (!options) return false;
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnTiffError, &failed);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnTiffWarning, nullptr);
+    std::unique_ptr<TIFF, TiffClose> tif(TIFFClientOpenExt("memory", "rm", &source, ReadProc, WriteProc, SeekProc,
+                                                           CloseProc, SizeProc, MapProc, UnmapProc,
+                                                           options.get()));
+    if (!tif || failed) return false;
+
+    uint32_t width = 0, height = 0;
+    uint16_t bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISWHITE;
+    uint16_t extraCount = 0;
+    uint16_t* extra = nullptr;
+    if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height))
+        return false;
+    if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) return false;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
+
+    bool ok;
+    if (bits == 1 && samples == 1 && !TIFFIsTiled(tif.get()) &&
+        (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK))
+        ok = ReadBilevel(tif.get(), int(width), int(height), photometric, out);
+    else
+        ok = ReadRgba(tif.get(), int(width), int(height), extraCount > 0, out);
+    return ok && !failed;
+}
+
+}  // namespace ngxcore

@@ -1,0 +1,156 @@
+#include "files/CNxFile.h"
+#include "files/JsonLoader.h"
+#include "files/NxFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace ngxcore;
+
+TEST(CNxFile, FileNamesAndExtensions) {
+    struct Case {
+        const char16_t* path;
+        const char16_t* name;
+        const char16_t* ext;
+    } cases[] = {
+        {u"/a/b/c.txt", u"c.txt", u"txt"},
+        {u"c.txt", u"c.txt", u"txt"},
+        {u"C:\\x\\c.txt", u"c.txt", u"txt"},
+        {u"disk:folder:name", u"name", u"disk:folder:name"},
+        {u"/a/b/", u"", u"/a/b/"},
+        {u"/a/b/c.tar.gz", u"c.tar.gz", u"gz"},
+        {u"/a/.hidden", u".hidden", u"hidden"},
+        {u"/a/b/c.", u"c.", u""},
+        {u"/a.b/c", u"c", u"/a.b/c"},  // the dot of a folder is not the file's
+        {u"/\u5199\u771f/\U0001F600.PNG", u"\U0001F600.PNG", u"PNG"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CNxFile::SearchFileName(c.path), c.name);
+        EXPECT_EQ(CNxFile::GetFileExt(c.path), c.ext);
+    }
+}
+
+TEST(JsonLoader, ByteOrderMarkCommentsAndMissingFiles) {
+    Json::Value plain, marked;
+    std::istringstream a("{\"paper\": [1, 2],\n \"name\": \"A4\"}\n");
+    std::istringstream b("\xEF\xBB\xBF{\"paper\": [1, 2],\r\n \"name\": \"A4\"}");
+    ASSERT_TRUE(loadJsonStream(a, plain));
+    ASSERT_TRUE(loadJsonStream(b, marked));
+    EXPECT_EQ(plain, marked);
+
+    // A line comment ends at its line and takes nothing after it along.
+    Json::Value commented;
+    std::istringstream c("{\n // widths in dots\n \"width\": 696,\n \"height\": 271 /* dots */\n}\n");
+    ASSERT_TRUE(loadJsonStream(c, commented));
+    EXPECT_EQ(commented["width"].asInt(), 696);
+    EXPECT_EQ(commented["height"].asInt(), 271);
+
+    std::istringstream broken("{\"a\": ");
+    Json::Value v;
+    EXPECT_FALSE(loadJsonStream(broken, v));
+
+    Json::Value untouched(42);
+    EXPECT_FALSE(loadJsonFile("/nonexistent/printerlist.json", untouched));
+    EXPECT_EQ(untouched.asInt(), 42);
+
+    const std::string path = (fs::temp_directory_path() / ("ngx_json_" + std::to_string(getpid()) + ".json")).string();
+    std::ofstream(path) << "\xEF\xBB\xBF{\"models\": {\"QL\": 1}}";
+    Json::Value file;
+    EXPECT_TRUE(loadJsonFile(path, file));
+    EXPECT_EQ(file["models"]["QL"].asInt(), 1);
+    fs::remove(path);
+}
+
+TEST(JsonLoader, CopyChildValueReplacesAndKeeps) {
+    Json::Value dst, src;
+    dst["width"] = 10;
+    dst["keep"] = "yes";
+    src["width"] = 20;
+    src["margins"]["left"] = 3;
+    copyJsonChildValue(dst, src);
+    EXPECT_EQ(dst["width"].asInt(), 20);
+    EXPECT_EQ(dst["keep"].asString(), "yes");
+    EXPECT_EQ(dst["margins"]["left"].asInt(), 3);
+
+    // Shapes that have no members by name are left alone instead of throwing.
+    Json::Value array(Json::arrayValue);
+    array.append(1);
+    copyJsonChildValue(dst, array);
+    copyJsonChildValue(array, src);
+    EXPECT_EQ(array.size(), 1u);
+}
+
+class PrinterFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/ngx_docs_XXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl));
+        root_ = tmpl;
+        const char* old = std::getenv("XDG_DOCUMENTS_DIR");
+        if (old) saved_ = old, hadOld_ = true;
+        setenv("XDG_DOCUMENTS_DIR", root_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadOld_)
+            setenv("XDG_DOCUMENTS_DIR", saved_.c_str(), 1);
+        else
+            unsetenv("XDG_DOCUMENTS_DIR");
+        fs::remove_all(root_);
+    }
+    std::string root_, saved_;
+    bool hadOld_ = false;
+};
+
+TEST_F(PrinterFolder, MadeWithParentsAndConfinedToItsFolder) {
+    const std::u16string made = makeNxPrinterDirectory(u"QL-820NWB");
+    EXPECT_FALSE(made.empty());
+    EXPECT_TRUE(fs::is_directory(root_ + "/NxPrinters/QL-820NWB"));
+    EXPECT_EQ(makeNxPrinterDirectory(u"QL-820NWB"), made) << "an existing folder is fine";
+
+    for (const char16_t* name : {u"../escape", u"..", u"a/b", u"a\\b", u"", u"x..y"})
+        EXPECT_TRUE(makeNxPrinterDirectory(name).empty()) << std::string(name, name + std::char_traits<char16_t>::length(name));
+    EXPECT_FALSE(fs::exists(root_ + "/escape"));
+    EXPECT_FALSE(fs::exists(root_ + "/NxPrinters/a"));
+}
+
+TEST(TempFolder, ThousandDistinctPrivateFolders) {
+    const std::regex shape(".*/NGX[0-9]{14}[0-9]{8}[A-Za-z0-9]{6}/");
+    std::set<std::string> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string path = CreateTempFolder();
+        ASSERT_TRUE(std::regex_match(path, shape)) << path;
+        ASSERT_TRUE(seen.insert(path).second) << "reused " << path;
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << path;
+        EXPECT_EQ(st.st_uid, getuid());
+        EXPECT_TRUE(fs::is_empty(path));
+    }
+    // The folders belong to the caller, who removes them.
+    for (const std::string& path : seen) EXPECT_TRUE(fs::remove(path)) << path;
+    for (const std::string& path : seen) EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(ResourceDir, BundlesBesideTheBinary) {
+    const std::string root = GetResourceRootDir();
+    // The test program holds the engine code itself, so the root is beside it.
+    EXPECT_EQ(fs::path(root), fs::canonical("/proc/self/exe").parent_path() / "resources");
+    ASSERT_TRUE(fs::is_directory(root));
+    std::string fonts, data, nxd, icu;
+    GetResourceDir(fonts, data, nxd, icu);
+    EXPECT_EQ(fonts, root + "/fonts.bundle");
+    EXPECT_EQ(nxd, root + "/nxd.bundle");
+    EXPECT_EQ(icu, root + "/icu.bundle");
+    EXPECT_TRUE(data.empty() || data == root + "/ngxdata.bundle");
+}

@@ -1,0 +1,230 @@
+#include "image/DecodedImage.h"
+#include "image/ReadImageDataIOS.h"
+#include "image/BmpHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace ngxcore;
+
+namespace {
+
+std::vector<unsigned char> Fixture(const std::string& name) {
+    std::ifstream in(std::string(NUVEX_FIXTURES_DIR) + "/image/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// The 4 x 3 picture of alpha.png and the TIFFs, top row first.
+const Rgba kPicture[3][4] = {
+    {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}},
+    {{200, 100, 50, 128}, {10, 20, 30, 0}, {0, 0, 0, 255}, {128, 128, 128, 64}},
+    {{1, 2, 3, 255}, {250, 251, 252, 255}, {60, 120, 180, 200}, {90, 45, 15, 255}},
+};
+
+Rgba PixelAt(const DecodedImage& im, int x, int y) {
+    const unsigned char* p = im.Row(y);
+    if (im.format == DecodedFormat::Rgba32) return {p[4 * x], p[4 * x + 1], p[4 * x + 2], p[4 * x + 3]};
+    return {p[3 * x], p[3 * x + 1], p[3 * x + 2], 255};
+}
+
+void ExpectNear(const Rgba& got, const Rgba& want, int tolerance, const std::string& where) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << where;
+    EXPECT_NEAR(got.g, want.g, tolerance) << where;
+    EXPECT_NEAR(got.b, want.b, tolerance) << where;
+    EXPECT_EQ(got.a, want.a) << where;
+}
+
+const char* const kFixtures[] = {"alpha.png", "halves.jpg", "rgb_le.tif", "rgb_be.tif", "bilevel_miniswhite.tif",
+                                 "palette.gif"};
+
+}  // namespace
+
+TEST(ImageDecode, PngWithAlphaAndTiffInBothByteOrders) {
+    for (const char* name : {"alpha.png", "rgb_le.tif", "rgb_be.tif"}) {
+        SCOPED_TRACE(name);
+        const auto bytes = Fixture(name);
+        DecodedImage im;
+        ASSERT_TRUE(DecodeImageData(bytes.data(), bytes.size(), im));
+        ASSERT_EQ(im.width, 4);
+        ASSERT_EQ(im.height, 3);
+        const bool alpha = std::string(name) == "alpha.png";
+        EXPECT_EQ(im.format, alpha ? DecodedFormat::Rgba32 : DecodedFormat::Rgb24);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x) {
+                Rgba want = kPicture[y][x];
+                if (!alpha) want.a = 255;
+                ExpectNear(PixelAt(im, x, y), want, 0, std::to_string(x) + "," + std::to_string(y));
+            }
+    }
+}
+
+TEST(ImageDecode, JpegWithinOneLevel) {
+    const auto bytes = Fixture("halves.jpg");
+    DecodedImage im;
+    ASSERT_TRUE(DecodeImageData(bytes.data(), bytes.size(), im));
+    ASSERT_EQ(im.width, 16);
+    ASSERT_EQ(im.height, 16);
+    EXPECT_EQ(im.format, DecodedFormat::Rgb24);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ExpectNear(PixelAt(im, x, y), x < 8 ? Rgba{200, 100, 50, 255} : Rgba{30, 160, 90, 255}, 1,
+                       std::to_string(x) + "," + std::to_string(y));
+}
+
+TEST(ImageDecode, GifTransparentIndexIsClear) {
+    const auto bytes = Fixture("palette.gif");
+    DecodedImage im;
+    ASSERT_TRUE(DecodeImageData(bytes.data(), bytes.size(), im));
+    ASSERT_EQ(im.width, 4);
+    ASSERT_EQ(im.height, 3);
+    ASSERT_EQ(im.format, DecodedFormat::Rgba32);
+    const int indices[12] = {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 0, 0};
+    const Rgba palette[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {0, 0, 0, 0}};
+    for (int i = 0; i < 12; ++i) ExpectNear(PixelAt(im, i % 4, i / 4), palette[indices[i]], 0, std::to_string(i));
+}
+
+TEST(ImageDecode, BilevelTiffKeepsItsBitsAndPolarity) {
+    const auto bytes = Fixture("bilevel_miniswhite.tif");
+    DecodedImage im;
+    ASSERT_TRUE(DecodeImageData(bytes.data(), bytes.size(), im));
+    EXPECT_EQ(im.format, DecodedFormat::Gray1);
+    EXPECT_TRUE(im.minIsWhite);
+    ASSERT_EQ(im.width, 10);
+    EXPECT_EQ(im.stride, 4u);
+    EXPECT_EQ(im.Row(0)[0], 0xF0);
+    EXPECT_EQ(im.Row(0)[1], 0x40);
+    EXPECT_EQ(im.Row(1)[0], 0x0F);
+    EXPECT_EQ(im.Row(1)[1], 0xC0);
+
+    // As a BMP the set (black) bits come out black.
+    ByteArray bmp = ReadImageDataIOS(bytes.data(), unsigned(bytes.size()));
+    ASSERT_TRUE(bmp);
+    const unsigned char* topRow = bmp.get() + 54 + 32 * 1;  // 10 x 3 bytes padded to 32, bottom row first
+    EXPECT_EQ(topRow[0], 0);
+    EXPECT_EQ(topRow[4 * 3], 255);
+}
+
+TEST(ImageDecode, OpaqueGivesA24BitBmpAlphaAStraight32BitOne) {
+    const auto jpeg = Fixture("halves.jpg");
+    ByteArray bmp24 = ReadImageDataIOS(jpeg.data(), unsigned(jpeg.size()));
+    ASSERT_TRUE(bmp24);
+    BmpHeader h;
+    ASSERT_TRUE(ReadBmpHeader(bmp24.get(), BmpFileSize(bmp24.get()), h));
+    EXPECT_EQ(h.bitsPerPixel, 24);
+
+    ByteArray bmp32 = ReadImageDataIOS(std::string(NUVEX_FIXTURES_DIR) + "/image/alpha.png");
+    ASSERT_TRUE(bmp32);
+    ASSERT_TRUE(ReadBmpHeader(bmp32.get(), BmpFileSize(bmp32.get()), h));
+    ASSERT_EQ(h.bitsPerPixel, 32);
+    ASSERT_EQ(h.height, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            // Bottom row first, blue, green, red, alpha; a clear pixel loses its colour.
+            const unsigned char* p = bmp32.get() + h.dataOffset + (2 - y) * 16 + 4 * x;
+            Rgba want = kPicture[y][x];
+            if (want.a == 0) want = {0, 0, 0, 0};
+            ExpectNear({p[2], p[1], p[0], p[3]}, want, 1, std::to_string(x) + "," + std::to_string(y));
+        }
+    EXPECT_FALSE(ReadImageDataIOS(std::string(NUVEX_FIXTURES_DIR) + "/image/missing.png"));
+}
+
+TEST(ImageDecode, OwnBmpsDecodeBack) {
+    const unsigned char bgr[] = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};  // 2 x 2, bottom row first
+    ByteArray bmp = BitmapDataToBMPFileFormat24(bgr, 2, 2, 0);
+    DecodedImage im;
+    ASSERT_TRUE(DecodeImageData(bmp.get(), BmpFileSize(bmp.get()), im));
+    ASSERT_EQ(im.format, DecodedFormat::Rgb24);
+    ExpectNear(PixelAt(im, 0, 0), {9, 8, 7, 255}, 0, "top left");
+    ExpectNear(PixelAt(im, 1, 1), {6, 5, 4, 255}, 0, "bottom right");
+
+    const unsigned char bgra[] = {1, 2, 3, 40, 4, 5, 6, 255};
+    bmp = BitmapDataToBMPFileFormat32(bgra, 2, 1, 0);
+    ASSERT_TRUE(DecodeImageData(bmp.get(), BmpFileSize(bmp.get()), im));
+    ASSERT_EQ(im.format, DecodedFormat::Rgba32);
+    ExpectNear(PixelAt(im, 0, 0), {3, 2, 1, 40}, 0, "alpha kept");
+
+    const unsigned char mono[] = {0xC0, 0, 0, 0};
+    bmp = BitmapDataToBMPFileFormat1(mono, 3, 1, 0);
+    ASSERT_TRUE(DecodeImageData(bmp.get(), BmpFileSize(bmp.get()), im));
+    ASSERT_EQ(im.format, DecodedFormat::Gray1);
+    EXPECT_FALSE(im.minIsWhite);
+    EXPECT_EQ(im.Row(0)[0], 0xC0);
+}
+
+TEST(ImageDecode, EveryTruncationFails) {
+    for (const char* name : kFixtures) {
+        const auto bytes = Fixture(name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        for (size_t cut = 0; cut < bytes.size(); ++cut) {
+            // A copy of exactly the kept bytes, so a read past them is caught.
+            std::vector<unsigned char> part(bytes.begin(), bytes.begin() + cut);
+            DecodedImage im;
+            EXPECT_FALSE(DecodeImageData(part.data(), part.size(), im)) << name << " cut at " << cut;
+        }
+    }
+    ByteArray bmp = BitmapDataToBMPFileFormat8(nullptr, 7, 5, 0);
+    const size_t size = BmpFileSize(bmp.get());
+    for (size_t cut = 0; cut < size; ++cut) {
+        std::vector<unsigned char> part(bmp.get(), bmp.get() + cut);
+        DecodedImage im;
+        EXPECT_FALSE(DecodeImageData(part.data(), part.size(), im)) << "bmp cut at " << cut;
+    }
+}
+
+TEST(ImageDecode, CorruptedStructureFails) {
+    struct Damage {
+        const char* file;
+        size_t offset;
+        bool fromEnd;  // offset counts back from the end
+        unsigned char value;
+    } damage[] = {
+        {"alpha.png", 8 + 8 + 13, false, 0x00},  // a byte of the header chunk's CRC
+        {"alpha.png", 20, true, 0x77},           // inside the compressed pixel data
+        {"halves.jpg", 162, false, 12},          // frame precision the decoder lacks
+        {"halves.jpg", 185, false, 0xFF},        // Huffman code counts that cannot be
+        {"halves.jpg", 40, true, 0xFF},          // entropy data broken by a marker
+        {"rgb_le.tif", 4, false, 0xF0},          // directory offset past the end
+        {"rgb_be.tif", 8, false, 0x7F},          // absurd number of directory entries
+        {"palette.gif", 10, false, 0x87},        // global colour table claimed larger than present
+        {"palette.gif", 43, false, 0x0F},        // LZW code size above 8 bits
+    };
+    for (const Damage& d : damage) {
+        auto bytes = Fixture(d.file);
+        const size_t at = d.fromEnd ? bytes.size() - d.offset : d.offset;
+        ASSERT_LT(at, bytes.size());
+        bytes[at] = d.value;
+        DecodedImage im;
+        EXPECT_FALSE(DecodeImageData(bytes.data(), bytes.size(), im)) << d.file << " at " << at;
+    }
+}
+
+// Random damage may or may not be detected, but it must never read or write
+// outside the buffers (the sanitizer build checks).
+TEST(ImageDecode, RandomDamageNeverCrashes) {
+    std::mt19937 random(1234);
+    for (const char* name : kFixtures) {
+        const auto bytes = Fixture(name);
+        for (int round = 0; round < 300; ++round) {
+            auto damaged = bytes;
+            const int hits = 1 + int(random() % 4);
+            for (int i = 0; i < hits; ++i) damaged[random() % damaged.size()] = static_cast<unsigned char>(random());
+            DecodedImage im;
+            if (DecodeImageData(damaged.data(), damaged.size(), im)) {
+                ASSERT_GT(im.width, 0);
+                ASSERT_GE(im.pixels.size(), im.stride * size_t(im.height));
+                ByteArray bmp = DecodedImageToBMP(im);
+                EXPECT_TRUE(bmp);
+            }
+        }
+    }
+}
