@@ -1,0 +1,33 @@
+#pragma once
+// The result block of DataBarEncode while it is being filled: owns the malloc'd
+// block until Release hands it to the caller, so every failure path frees it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace ngxcore {
+
+class DataBarModuleArray {
+public:
+    // rows module rows and room for capacity modules after the header. The
+    // whole block starts out light. False when memory is short.
+    bool Allocate(int rows, size_t capacity);
+
+    void SetRowWidth(int row, int width) { block_.get()[1 + row] = static_cast<int16_t>(width); }
+    int16_t* Modules() { return block_.get() + 1 + rows_; }
+    int16_t* Release() { return block_.release(); }
+
+private:
+    struct FreeDeleter {
+        void operator()(int16_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<int16_t, FreeDeleter> block_;
+    int rows_ = 0;
+};
+
+// Writes each element as that many module values, colours alternating from
+// firstDark; returns the position after the last module.
+int16_t* WriteDataBarElements(int16_t* out, const int8_t* widths, int count, bool firstDark);
+
+}  // namespace ngxcore

@@ -1,0 +1,86 @@
+#include "barcode/databar/DataBarWidths.h"
+
+namespace ngxcore {
+
+int32_t DataBarCombinations(int32_t n, int32_t r)
+{
+    int32_t minDenom = r;
+    int32_t maxDenom = n - r;
+    if (n - r <= r) {
+        minDenom = n - r;
+        maxDenom = r;
+    }
+    int32_t value = 1;
+    int32_t j = 1;
+    for (int32_t i = n; i > maxDenom; --i) {
+        value *= i;
+        if (j <= minDenom) {
+            value /= j;
+            ++j;
+        }
+    }
+    for (; j <= minDenom; ++j) value /= j;
+    return value;
+}
+
+void GetDataBarWidths(int32_t value, int32_t modules, int32_t elements, int32_t maxWidth, int noNarrow,
+                      int8_t* widths)
+{
+    if (elements < 2) {
+        widths[0] = static_cast<int8_t>(modules);
+        return;
+    }
+    uint32_t narrowMask = 0;
+    int32_t e = 0;
+    for (; e < elements - 1; ++e) {
+        int32_t w = 1;
+        narrowMask |= 1u << e;
+        for (;;) {
+            int32_t sub = DataBarCombinations(modules - w - 1, elements - e - 2);
+            if (noNarrow == 0 && narrowMask == 0 &&
+                modules - w - (elements - e - 1) >= elements - e - 1) {
+                sub -= DataBarCombinations(modules - w - (elements - e), elements - e - 2);
+            }
+            if (elements - e - 1 > 1) {
+                int32_t less = 0;
+                for (int32_t x = modules - w - (elements - e - 2); x > maxWidth; --x) {
+                    less += DataBarCombinations(modules - w - x - 1, elements - e - 3);
+                }
+                sub -= less * (elements - 1 - e);
+            } else if (modules - w > maxWidth) {
+                --sub;
+            }
+            if (value - sub < 0) break;
+            value -= sub;
+            ++w;
+            narrowMask &= ~(1u << e);
+        }
+        widths[e] = static_cast<int8_t>(w);
+        modules -= w;
+    }
+    widths[e] = static_cast<int8_t>(modules);
+}
+
+int Gs1CheckDigit(const uint8_t* digits, int count)
+{
+    int sum = 0;
+    for (int i = 0; i < count; ++i) {
+        const int weight = ((count - 1 - i) % 2 == 0) ? 3 : 1;
+        sum += digits[i] * weight;
+    }
+    return (10 - sum % 10) % 10;
+}
+
+}  // namespace ngxcore
+
+namespace ngxcore {
+
+const DataBarCharGroup& FindDataBarCharGroup(const DataBarCharGroup* groups, int count, int64_t value)
+{
+    for (int i = 0; i < count - 1; ++i) {
+        if (groups[i].highest >= value) return groups[i];
+    }
+    return groups[count - 1];
+}
+
+}  // namespace ngxcore
