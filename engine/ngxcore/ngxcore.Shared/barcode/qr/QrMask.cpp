@@ -10,7 +10,7 @@ namespace ngxcore {
 
 namespace {
 
-bool MaskBit(int mask, int i, int j)
+constexpr bool MaskBit(int mask, int i, int j)
 {
     switch (mask) {
     case 0: return (i + j) % 2 == 0;
@@ -25,36 +25,46 @@ bool MaskBit(int mask, int i, int j)
     }
 }
 
-// mcell := the QR mask pattern restricted to the data modules. The patterns
-// repeat every 12 rows and 12 columns, so one tile of row bytes is built and
-// each row of the symbol combined byte-wise with the data map.
+// Every mask repeats after 12 rows and 24 columns (three bytes), so its
+// rows are taken from a tile of row bytes.
+using MaskTiles = std::array<std::array<std::array<uint8_t, kQrRowBytes>, 12>, 8>;
+
+constexpr MaskTiles MakeMaskTiles()
+{
+    MaskTiles t{};
+    for (int mask = 0; mask < 8; ++mask)
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < kQrRowBytes * 8; ++x)
+                if (MaskBit(mask, y, x))
+                    t[mask][y][x / 8] = static_cast<uint8_t>(t[mask][y][x / 8] | (1u << (x % 8)));
+    return t;
+}
+
+constexpr MaskTiles kMaskTiles = MakeMaskTiles();
+
+// mcell := the QR mask pattern restricted to the data modules, over the
+// symbol's rows and bytes; the rest of mcell stays 0 (cleared once by
+// estimate_pattern).
 void mkmask_pattern(qrstate& st, int mask)
 {
-    const int s = st.Csize;
-    const int rowBytes = (s + 7) / 8;
-    for (int y = 0; y < s; ++y) {
+    const int rowBytes = (st.Csize + 7) / 8;
+    for (int y = 0; y < st.Csize; ++y) {
         uint8_t* out = &st.mcell[y * kQrRowBytes];
         const uint8_t* data = &st.icell[y * kQrRowBytes];
-        for (int b = 0; b < rowBytes; ++b) {
-            uint8_t v = 0;
-            for (int k = 0; k < 8; ++k)
-                if (MaskBit(mask, y, b * 8 + k))
-                    v |= static_cast<uint8_t>(1u << k);
-            out[b] = v & data[b];
-        }
-        for (int b = rowBytes; b < kQrRowBytes; ++b)
-            out[b] = 0;
+        const uint8_t* tile = kMaskTiles[mask][y % 12].data();
+        for (int b = 0; b < rowBytes; ++b)
+            out[b] = tile[b] & data[b];
     }
-    for (int y = s; y < kQrMatrixRows; ++y)
-        std::fill_n(&st.mcell[y * kQrRowBytes], kQrRowBytes, 0);
 }
 
 void make_pattern(qrstate& st, int patternNo, int formatNo)
 {
     add_mask(st, formatNo);
     mkmask_pattern(st, patternNo);
-    for (int i = 0; i < kQrMatrixRows * kQrRowBytes; ++i)
-        st.mcell[i] ^= st.cell[i];
+    const int rowBytes = (st.Csize + 7) / 8;
+    for (int y = 0; y < st.Csize; ++y)
+        for (int b = 0; b < rowBytes; ++b)
+            st.mcell[y * kQrRowBytes + b] ^= st.cell[y * kQrRowBytes + b];
 }
 
 int Popcount(uint64_t v)
@@ -131,24 +141,24 @@ int LinePenalty(const uint8_t* line, int n)
     return penalty;
 }
 
-int check_pattern(const qrstate& st)
+int check_pattern(qrstate& st)
 {
     const int s = st.Csize;
-    uint8_t line[kQrMatrixRows];
-    int penalty = 0;
+    auto& rows = st.evalRows;
+    auto& columns = st.evalColumns;
     int dark = 0;
     for (int y = 0; y < s; ++y) {
+        const uint8_t* src = &st.mcell[y * kQrRowBytes];
         for (int x = 0; x < s; ++x) {
-            line[x] = QrModule(st.mcell, x, y);
-            dark += line[x];
+            const uint8_t m = (src[x >> 3] >> (x & 7)) & 1;
+            rows[y * s + x] = m;
+            columns[x * s + y] = m;
+            dark += m;
         }
-        penalty += LinePenalty(line, s);
     }
-    for (int x = 0; x < s; ++x) {
-        for (int y = 0; y < s; ++y)
-            line[y] = QrModule(st.mcell, x, y);
-        penalty += LinePenalty(line, s);
-    }
+    int penalty = 0;
+    for (int i = 0; i < s; ++i)
+        penalty += LinePenalty(&rows[i * s], s) + LinePenalty(&columns[i * s], s);
     const int p = dark / (s * s / 100);
     penalty += 10 * (std::abs(p - 50) / 5);
     return penalty;
@@ -198,6 +208,7 @@ void add_mask(qrstate& st, int maskNo)
 bool estimate_pattern(qrstate& st, int maskNo)
 {
     const bool micro = st.modelNo == kQrMicro;
+    st.mcell.fill(0);
     if (maskNo >= 0) {
         if (maskNo > (micro ? 3 : 7))
             return false;

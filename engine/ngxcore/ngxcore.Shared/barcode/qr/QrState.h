@@ -2,6 +2,7 @@
 // Working state of one QR Code or Micro QR encode. Each caller owns its own
 // record, so documents on different threads encode independently; a record
 // is reused from symbol to symbol and allocates nothing after construction.
+// It is about 90 KB: keep it on the heap, not on a thread's stack.
 #include <array>
 #include <cstdint>
 
@@ -63,6 +64,10 @@ struct qrstate {
     int32_t pat_num = 0;
     int32_t data_cell = 0;
     std::array<int32_t, 8> point{};
+    // The masked symbol a module a byte, by rows and by columns, for the
+    // run and pattern penalties.
+    std::array<uint8_t, kQrMatrixRows * kQrMatrixRows> evalRows{};
+    std::array<uint8_t, kQrMatrixRows * kQrMatrixRows> evalColumns{};
     QrMatrix icell{};
     std::array<qrdata, 4> tQRmode{};
     int32_t tQRcount = 0;  // pending segments in tQRmode

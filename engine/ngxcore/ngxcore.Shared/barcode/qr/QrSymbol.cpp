@@ -206,12 +206,17 @@ void set_Hptn(qrstate& st, int w, int x, int y)
             QrSetModule(st.cell, x - (b & 3), y - (b >> 2), true);
 }
 
-void PlaceModel1(qrstate& st)
+// False when the blocks do not hold exactly the version's code words.
+bool PlaceModel1(qrstate& st)
 {
     const int s = st.Csize;
     int next = 0;
+    int blocks = 0;
     const int total = st.vinfoTOTAL;
-    auto word = [&]() { return next < total ? st.Ccode[next++] : 0; };
+    auto word = [&]() {
+        ++blocks;
+        return next < total ? st.Ccode[next++] : 0;
+    };
     auto isExtension = [&](int j) { return j >= 13 && (s - 1 - j) % 8 == 0; };
 
     for (int y = s - 1; y >= 12; y -= 4)
@@ -236,23 +241,23 @@ void PlaceModel1(qrstate& st)
     for (int x : {8, 5, 3, 1})
         for (int y = s - 9; y >= 12; y -= 4)
             set_Vptn(st, word(), x, y);
+    return blocks == total;
 }
 
-void set_pattern(qrstate& st)
+bool set_pattern(qrstate& st)
 {
     clrcell(st);
     make_inst(st);
-    if (st.modelNo == kQrModel1) {
-        PlaceModel1(st);
-        return;
-    }
+    if (st.modelNo == kQrModel1)
+        return PlaceModel1(st);
     if (st.modelNo == kQrModel2) {
         PlaceStream(st, st.iCcode.data(), st.vinfoTOTAL * 8);
-        return;
+        return true;
     }
     const int ec = st.vinfoTOTAL - st.vinfoNDATA;
     const int bits = HasHalfCodeWord(st) ? micro_nbit[st.Cver][st.Clvl] + 8 * ec : st.vinfoTOTAL * 8;
     PlaceStream(st, st.Ccode.data(), bits);
+    return true;
 }
 
 bool add_correction_code(qrstate& st)
@@ -374,8 +379,7 @@ int qrcode(qrstate& st, const qrdata* segments, int fixedVersion)
     }
     if (model == kQrModel2)
         interLeave(st);
-    set_pattern(st);
-    if (!estimate_pattern(st, st.Selmsk)) {
+    if (!set_pattern(st) || !estimate_pattern(st, st.Selmsk)) {
         st.Csize = 0;
         return 0;
     }

@@ -277,6 +277,50 @@ TEST(QrEncoder, Model1BlocksAndPatterns)
     EXPECT_EQ(format, FormatBits(kQrModel1, (lvlno[3] << 3) | f.st->pat_num));
 }
 
+// The fixed Model 1 blocks must hold exactly the code words of each version,
+// and the data map must be the blocks less the corner and the extensions.
+TEST(QrEncoder, Model1EveryVersionFillsItsBlocks)
+{
+    Fixture f;
+    for (int v = 1; v <= 14; ++v)
+        for (int level = 0; level < 4; ++level) {
+            ASSERT_EQ(f.Run({.data = "1", .model = kQrModel1, .level = level, .version = v}), 17 + 4 * v)
+                << "version " << v << " level " << level;
+            int dataModules = 0;
+            for (int y = 0; y < f.st->Csize; ++y)
+                for (int x = 0; x < f.st->Csize; ++x)
+                    dataModules += QrModule(f.st->icell, x, y);
+            EXPECT_EQ(dataModules, 8 * vinfo(kQrModel1, v - 1).total - 4) << "version " << v;
+        }
+}
+
+TEST(QrEncoder, MicroMaskChoiceFavoursDarkEdges)
+{
+    Fixture f;
+    for (const char* text : {"12345", "MICRO", "abcdef", "0000000000"}) {
+        int best = -1;
+        int bestScore = -1;
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_GT(f.Run({.data = text, .model = kQrMicro, .level = 0, .mask = k}), 0);
+            const int s = f.st->Csize;
+            int bottom = 0;
+            int right = 0;
+            for (int i = 1; i < s; ++i) {
+                bottom += QrModule(f.st->mcell, i, s - 1);
+                right += QrModule(f.st->mcell, s - 1, i);
+            }
+            const int score = 16 * std::min(bottom, right) + std::max(bottom, right);
+            if (score > bestScore) {
+                bestScore = score;
+                best = k;
+            }
+        }
+        ASSERT_GT(f.Run({.data = text, .model = kQrMicro, .level = 0}), 0);
+        EXPECT_EQ(f.st->pat_num, best) << text;
+        EXPECT_TRUE(DecodeSymbol(*f.st, true).ok) << text;
+    }
+}
+
 TEST(QrEncoder, StatesAreIndependentAcrossThreads)
 {
     auto symbol = [](const std::string& text) {
