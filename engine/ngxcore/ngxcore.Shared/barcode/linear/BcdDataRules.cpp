@@ -4,19 +4,11 @@
 
 #include "barcode/linear/BcdBarcode.h"
 #include "barcode/linear/BcdStrct.h"
+#include "base/TextEncoding.h"
 
 namespace ngxcore {
 
 namespace {
-
-bool IsLeadByte(int codePage, unsigned char b)
-{
-    switch (codePage) {
-        case 932: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        case 936: case 949: case 950: return b >= 0x81 && b <= 0xFE;
-        default: return false;
-    }
-}
 
 bool IsCode128Byte(unsigned char b) { return (b >= 0x20 && b <= 0x7F) || (b >= 0xB0 && b <= 0xCF) || (b >= 0xD1 && b <= 0xD4); }
 
@@ -71,7 +63,7 @@ int Bcd_CheckData(int protocol, const char* data, std::string& accepted, int len
     int result = 1;
     for (size_t i = 0; i < n; ++i) {
         unsigned char c = static_cast<unsigned char>(data[i]);
-        if (!(code128 && IsCode128Byte(c)) && IsLeadByte(codePage, c)) {
+        if (!(code128 && IsCode128Byte(c)) && IsDBCSLeadByteEx(codePage, c)) {
             result = 0;
             ++i;  // its trail byte goes with it
             continue;
@@ -93,7 +85,7 @@ int GetCodeType(std::string_view text, int index, int langId)
     const int codePage = Bcd_CodePageOfLanguage(langId);
     int pos = 0;
     while (pos <= index) {
-        const bool lead = IsLeadByte(codePage, static_cast<unsigned char>(text[pos]));
+        const bool lead = IsDBCSLeadByteEx(codePage, static_cast<unsigned char>(text[pos]));
         if (pos == index) return lead ? 2 : 1;
         if (lead && pos + 1 == index) return 3;
         pos += lead ? 2 : 1;
