@@ -19,12 +19,26 @@ int strlen_u16(const char16_t* s) {
     return n;
 }
 
+namespace {
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+// Copies src to dst[at...] within `size` units and terminates. When the text
+// is cut short, a high surrogate left without its partner is dropped too.
+void CopyBounded(char16_t* dst, unsigned at, unsigned size, const char16_t* src) {
+    unsigned i = at;
+    if (src != nullptr) {
+        for (; i + 1 < size && *src != 0; ++i, ++src) dst[i] = *src;
+        if (*src != 0 && i > at && IsHighSurrogate(dst[i - 1])) --i;
+    }
+    dst[i] = 0;
+}
+
+}  // namespace
+
 void strcpy_u16(char16_t* dst, unsigned size, const char16_t* src) {
     if (dst == nullptr || size == 0) return;
-    unsigned i = 0;
-    if (src != nullptr)
-        for (; i + 1 < size && src[i] != 0; ++i) dst[i] = src[i];
-    dst[i] = 0;
+    CopyBounded(dst, 0, size, src);
 }
 
 void strcat_u16(char16_t* dst, unsigned size, const char16_t* src) {
@@ -32,9 +46,7 @@ void strcat_u16(char16_t* dst, unsigned size, const char16_t* src) {
     unsigned len = 0;
     while (len < size && dst[len] != 0) ++len;
     if (len == size) return;  // no terminator inside the buffer: leave it alone
-    if (src != nullptr)
-        for (; len + 1 < size && *src != 0; ++len, ++src) dst[len] = *src;
-    dst[len] = 0;
+    CopyBounded(dst, len, size, src);
 }
 
 int strcmp_u16(const char16_t* a, const char16_t* b) {

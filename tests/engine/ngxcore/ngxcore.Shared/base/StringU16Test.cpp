@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
 #include <string>
 
 #include <unicode/unorm2.h>
@@ -9,18 +10,42 @@
 
 using namespace ngxcore;
 
-TEST(StringU16, LengthCompareSearchTable) {
-    // Texts given with their full length so that NUL in the middle and
-    // surrogate pairs reach the helpers as they are.
-    const std::u16string empty;
-    const std::u16string nulInside(u"ab\0cd", 5);
-    const std::u16string pair = u"x\U0001F600y";  // x, high surrogate, low surrogate, y
+TEST(StringU16, EdgeInputsTable) {
+    // Each input given with its full length, so that NUL in the middle and
+    // surrogates reach the helpers as they are.
+    struct Case {
+        std::u16string in;
+        int len;               // strlen_u16
+        std::u16string trim;   // trimString of the input padded with blanks
+        std::u16string nfc;    // strNormalize
+        std::u16string cut4;   // strcpy_u16 into 4 units
+    };
+    const Case cases[] = {
+        {u"", 0, u" \t\r\n", u"", u""},  // only blanks: trimming keeps them
+        {std::u16string(u"ab\0cd", 5), 2, std::u16string(u"ab\0cd", 5), u"ab", u"ab"},
+        {u"x\U0001F600y", 4, u"x\U0001F600y", u"x\U0001F600y", u"x\U0001F600"},
+        {u"ab\U0001F600", 4, u"ab\U0001F600", u"ab\U0001F600", u"ab"},  // a pair is never split
+        {std::u16string(1, char16_t(0xD800)) + u"a", 2, std::u16string(1, char16_t(0xD800)) + u"a",
+         std::u16string(1, char16_t(0xD800)) + u"a", std::u16string(1, char16_t(0xD800)) + u"a"},
+        {u"e\u0301!", 3, u"e\u0301!", u"\u00E9!", u"e\u0301!"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(strlen_u16(c.in.c_str()), c.len) << "case " << i;
+        EXPECT_EQ(lstrlen(c.in.c_str()), c.len) << "case " << i;
+        EXPECT_EQ(trimString(u" \t" + c.in + u"\r\n"), c.trim) << "case " << i;
+        EXPECT_EQ(strNormalize(c.in), c.nfc) << "case " << i;
+        char16_t buf[4] = {u'#', u'#', u'#', u'#'};
+        strcpy_u16(buf, 4, c.in.c_str());
+        EXPECT_EQ(std::u16string(buf), c.cut4) << "case " << i;
+    }
     EXPECT_EQ(strlen_u16(nullptr), 0);
     EXPECT_EQ(lstrlen(nullptr), 0);
-    EXPECT_EQ(strlen_u16(empty.c_str()), 0);
-    EXPECT_EQ(strlen_u16(nulInside.c_str()), 2);
-    EXPECT_EQ(strlen_u16(pair.c_str()), 4);
+}
 
+TEST(StringU16, CompareAndSearch) {
+    const std::u16string nulInside(u"ab\0cd", 5);
+    const std::u16string pair = u"x\U0001F600y";
     struct Cmp {
         const char16_t *a, *b;
         int want;
