@@ -236,6 +236,8 @@ int QrStreamBits(const qrstate& st, int count, const qrdata* segments, int versi
 
 int getversion12(const qrstate& st, int count, const qrdata* segments, int level)
 {
+    if (level < 0 || level > 3 || (st.modelNo != kQrModel1 && st.modelNo != kQrModel2))
+        return -1;
     const int last = kQrLastVersion[st.modelNo];
     // Each range of count indicator lengths is tried with its own lengths, so
     // the version found always holds the stream written with them.
@@ -277,7 +279,7 @@ int auto_conv(qrstate& st, QrSegments& segments, const uint8_t* input, int lengt
     int working = micro ? 1 : 0;
     int examined = 0;
     st.Cver = -1;
-    if (!input || length <= 0) {
+    if (!input || length <= 0 || st.modelNo < kQrModel1 || st.modelNo > kQrMicro) {
         st.Blksu = 0;
         return 0;
     }

@@ -345,6 +345,11 @@ int qrcode(qrstate& st, const qrdata* segments, int fixedVersion)
     if (model == kQrModel1 && st.bGS1)
         return 0;
     const int count = st.Blksu;
+    for (int k = 0; k < count; ++k) {
+        const qrdata& s = segments[k];
+        if (s.mode > kQrKanji || s.count <= 0 || !s.data || (s.mode == kQrKanji && s.count % 2 != 0))
+            return 0;
+    }
     int v = st.Cver;
     if (v < 0)
         v = model == kQrMicro ? getversionMicro(count, segments, st.Clvl)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <thread>
 
 #include "BarcodeTestImage.h"
@@ -89,6 +90,45 @@ TEST(QrEncoder, ReaderDecodesTextVersionAndLevel)
             EXPECT_EQ(d.symbologyId, "]Q3") << c.name;
         }
     }
+}
+
+// Random runs of digits, letters, lower case and kanji at random levels: the
+// segmentation's mode changes must all come back as the same bytes (the
+// reader's text would depend on its guess of the character set).
+TEST(QrEncoder, MixedRunsRoundTrip)
+{
+    const char* const kanji[] = {"\x8A\xBF", "\x8E\x9A", "\x93\x5F", "\xE4\xAA"};
+    const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
+    std::mt19937 rng(11);
+    Fixture f;
+    int encoded = 0;
+    for (int n = 0; n < 300; ++n) {
+        const bool micro = n % 5 == 4;
+        std::string data;
+        const int runs = 1 + static_cast<int>(rng() % (micro ? 3 : 12));
+        for (int r = 0; r < runs; ++r) {
+            const int kind = static_cast<int>(rng() % (n % 3 == 0 ? 4 : 3));
+            const int len = 1 + static_cast<int>(rng() % (micro ? 5 : 20));
+            for (int i = 0; i < len; ++i) {
+                switch (kind) {
+                case 0: data += static_cast<char>('0' + rng() % 10); break;
+                case 1: data += upper[rng() % upper.size()]; break;
+                case 2: data += static_cast<char>('a' + rng() % 26); break;
+                default: data += kanji[rng() % 4];
+                }
+            }
+        }
+        const int level = static_cast<int>(rng() % (micro ? 3 : 4));
+        if (f.Run({.data = data, .model = micro ? kQrMicro : kQrModel2, .level = level}) == 0) {
+            EXPECT_TRUE(micro) << "#" << n;  // Micro QR is small; a refusal is fine there
+            continue;
+        }
+        ++encoded;
+        const auto d = DecodeSymbol(*f.st, micro);
+        ASSERT_TRUE(d.ok) << "#" << n << " " << d.error;
+        EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), data) << "#" << n;
+    }
+    EXPECT_GT(encoded, 250);
 }
 
 // Every version and level filled to its byte capacity: the reader's own block
