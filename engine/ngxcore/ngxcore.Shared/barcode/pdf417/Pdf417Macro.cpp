@@ -124,6 +124,18 @@ int64_t MeasureShare(const PdfSource& whole, int room)
     return src.pos - begin;
 }
 
+// Whether the encoder's own compaction fits length bytes at whole.pos into room.
+bool ShareFits(const PdfSource& whole, int64_t length, int room)
+{
+    PdfSource src;
+    src.data = whole.data + whole.pos;
+    src.length = length;
+    CodewordList list;
+    list.count = 1;
+    list.capacity = static_cast<int16_t>(room);
+    return PdfCompact(src, list, kPdfModeText) == 0;
+}
+
 }  // namespace
 
 int PdfControlBlockSize(const Pdf417Work& w, int64_t index)
@@ -238,6 +250,10 @@ int PdfStructureAppendSetup(Pdf417Param* param)
             if (take > whole.Left()) take = whole.Left();
         } else {
             take = MeasureShare(whole, room);
+            // Cut off from what follows, the share's end can compact into other
+            // segments than it did inside the whole data; shorten it until the
+            // symbol really holds it, or the set would fail at that symbol.
+            while (take > 0 && !ShareFits(whole, take, room)) --take;
         }
         if (take <= 0 && whole.Left() > 0) return Fail(param, kPdfNoRoom);
         w.symbols.push_back({whole.pos, take});
