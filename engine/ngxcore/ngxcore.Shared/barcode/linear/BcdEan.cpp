@@ -21,10 +21,17 @@ public:
     {
         for (int e = 0; e < count; ++e) Run(widths[e], (e % 2 == 0) == barFirst, tall);
     }
+    // Set A is space first, set C the same widths bar first, set B set C's
+    // widths reversed.
     void Digit(int digit, int set, bool tall)
     {
-        const uint8_t bits = tblEAN[digit][set];
-        for (int i = 0; i < 7; ++i) Run(1, (bits >> i) & 1, tall);
+        const uint8_t* w = kEanSetAWidths[digit];
+        if (set == kEanSetB) {
+            const uint8_t reversed[4] = {w[3], w[2], w[1], w[0]};
+            Widths(reversed, 4, false, tall);
+        } else {
+            Widths(w, 4, set == kEanSetC, tall);
+        }
     }
     void Space(int modules) { Run(modules, false, false); }
     int Position() const { return pos_; }
@@ -32,11 +39,7 @@ public:
 private:
     void Run(int modules, bool bar, bool tall)
     {
-        // The add-on and ISBN symbols are built one module at a time.
-        for (int i = 0; i < modules; ++i) {
-            Bcd_MakeBcd(rec_, module_, pos_, !(bar && (tall || !long_)));
-            pos_ += module_;
-        }
+        pos_ = bcd::PutRun(rec_, pos_, modules * module_, bar && (tall || !long_));
     }
 
     tagBCDSTRCT* rec_;

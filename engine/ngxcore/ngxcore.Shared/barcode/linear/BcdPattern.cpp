@@ -22,23 +22,6 @@ int16_t Bcd_GetDot(int wide, int nSize, int nRatio)
 
 namespace bcd {
 
-int PutRun(tagBCDSTRCT* rec, int from, int width, bool bar)
-{
-    if (width <= 0) return from;
-    const int to = from + width;
-    if (!bar || from >= kBcdPatternDots) return to;
-    int k = from < 0 ? 0 : from;
-    const int end = to < kBcdPatternDots ? to : kBcdPatternDots;
-    uint8_t* p = rec->byPattern;
-    while (k < end && (k & 7)) p[k >> 3] |= static_cast<uint8_t>(1u << (k & 7)), ++k;
-    if (end - k >= 8) {
-        std::memset(p + (k >> 3), 0xFF, static_cast<size_t>((end - k) >> 3));
-        k += (end - k) & ~7;
-    }
-    while (k < end) p[k >> 3] |= static_cast<uint8_t>(1u << (k & 7)), ++k;
-    return to;
-}
-
 void Finish(tagBCDSTRCT* rec, int patternDots, int textLength)
 {
     if (patternDots < 0 || patternDots > kBcdPatternDots || textLength < 0 || textLength > kBcdTextSize) {

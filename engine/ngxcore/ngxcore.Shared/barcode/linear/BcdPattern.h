@@ -1,6 +1,8 @@
 #pragma once
 // The width rule and the pattern writers shared by the linear encoders.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "barcode/linear/BcdStrct.h"
 
@@ -23,7 +25,37 @@ namespace bcd {
 // Bars between [from, from + width) are set; everything past the pattern
 // buffer is dropped, so a runaway length can never write out of bounds.
 // Returns the position after the run.
-int PutRun(tagBCDSTRCT* rec, int from, int width, bool bar);
+inline int PutRun(tagBCDSTRCT* rec, int from, int width, bool bar)
+{
+    if (width <= 0) return from;
+    const int to = from + width;
+    if (!bar || from >= kBcdPatternDots) return to;
+    int k = from < 0 ? 0 : from;
+    const int end = to < kBcdPatternDots ? to : kBcdPatternDots;
+    uint8_t* p = rec->byPattern;
+    // Most runs are a few dots: one read-modify-write of a little-endian word
+    // sets them, the bit order of the pattern being that of such a word.
+    if constexpr (std::endian::native == std::endian::little) {
+        const int byte = k >> 3;
+        const int shift = k & 7;
+        if (end - k + shift <= 64 && byte + 8 <= kBcdPatternBytes) {
+            const int n = end - k;
+            const uint64_t mask = (n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1) << shift;
+            uint64_t word;
+            std::memcpy(&word, p + byte, sizeof word);
+            word |= mask;
+            std::memcpy(p + byte, &word, sizeof word);
+            return to;
+        }
+    }
+    while (k < end && (k & 7)) p[k >> 3] |= static_cast<uint8_t>(1u << (k & 7)), ++k;
+    if (end - k >= 8) {
+        std::memset(p + (k >> 3), 0xFF, static_cast<size_t>((end - k) >> 3));
+        k += (end - k) & ~7;
+    }
+    while (k < end) p[k >> 3] |= static_cast<uint8_t>(1u << (k & 7)), ++k;
+    return to;
+}
 
 // Stores a text character at index, ignoring indexes past the text buffer.
 inline void PutText(tagBCDSTRCT* rec, int index, char c)
