@@ -16,10 +16,8 @@ public:
     int Size() const { return size_; }  // 2^m
     int Bits() const { return bits_; }
 
-    int Multiply(int a, int b) const
-    {
-        if (a == 0 || b == 0)
-            return 0;
+    int Multiply(int a, int b) const {
+        if (a == 0 || b == 0) return 0;
         return exp_[log_[a] + log_[b]];
     }
     // alpha^power for any power >= 0.

@@ -13,13 +13,10 @@ class BitWriter {
 public:
     BitWriter(uint8_t* out, int capacityBytes) : out_(out), capacityBits_(capacityBytes * 8) {}
 
-    void Put(uint32_t value, int bits)
-    {
+    void Put(uint32_t value, int bits) {
         for (int i = bits - 1; i >= 0; --i) {
-            if (pos_ >= capacityBits_)
-                return;
-            if ((value >> i) & 1)
-                out_[pos_ >> 3] |= static_cast<uint8_t>(0x80 >> (pos_ & 7));
+            if (pos_ >= capacityBits_) return;
+            if ((value >> i) & 1) out_[pos_ >> 3] |= static_cast<uint8_t>(0x80 >> (pos_ & 7));
             ++pos_;
         }
     }
@@ -37,16 +34,14 @@ struct Header {
     uint32_t mode;
 };
 
-Header SegmentHeader(int model, int mode, int version)
-{
+Header SegmentHeader(int model, int mode, int version) {
     if (model == kQrMicro)
         return {micro_indicate[version][4], micro_indicate[version][mode], micro_Mode[mode]};
     const int range = version < 9 ? 0 : version < 26 ? 1 : 2;
     return {4, nch_indicate[range][mode], Model12_Mode[mode]};
 }
 
-int convnum(BitWriter& w, const Header& h, const qrdata& s)
-{
+int convnum(BitWriter& w, const Header& h, const qrdata& s) {
     w.Put(h.mode, h.modeBits);
     w.Put(static_cast<uint32_t>(s.count), h.countBits);
     int i = 0;
@@ -59,34 +54,27 @@ int convnum(BitWriter& w, const Header& h, const qrdata& s)
     return s.count;
 }
 
-uint32_t AlnumValue(uint8_t c)
-{
+uint32_t AlnumValue(uint8_t c) {
     return c >= 0x20 && c < 0x60 ? bcwtbl[c - 0x20] : 0;
 }
 
-int convalnum(BitWriter& w, const Header& h, const qrdata& s)
-{
+int convalnum(BitWriter& w, const Header& h, const qrdata& s) {
     w.Put(h.mode, h.modeBits);
     w.Put(static_cast<uint32_t>(s.count), h.countBits);
     int i = 0;
-    for (; i + 2 <= s.count; i += 2)
-        w.Put(AlnumValue(s.data[i]) * 45 + AlnumValue(s.data[i + 1]), 11);
-    if (i < s.count)
-        w.Put(AlnumValue(s.data[i]), 6);
+    for (; i + 2 <= s.count; i += 2) w.Put(AlnumValue(s.data[i]) * 45 + AlnumValue(s.data[i + 1]), 11);
+    if (i < s.count) w.Put(AlnumValue(s.data[i]), 6);
     return s.count;
 }
 
-int convbin(BitWriter& w, const Header& h, const qrdata& s)
-{
+int convbin(BitWriter& w, const Header& h, const qrdata& s) {
     w.Put(h.mode, h.modeBits);
     w.Put(static_cast<uint32_t>(s.count), h.countBits);
-    for (int i = 0; i < s.count; ++i)
-        w.Put(s.data[i], 8);
+    for (int i = 0; i < s.count; ++i) w.Put(s.data[i], 8);
     return s.count;
 }
 
-int convknj(BitWriter& w, const Header& h, const qrdata& s, int characters)
-{
+int convknj(BitWriter& w, const Header& h, const qrdata& s, int characters) {
     w.Put(h.mode, h.modeBits);
     w.Put(static_cast<uint32_t>(characters), h.countBits);
     for (int k = 0; k < characters; ++k) {
@@ -99,12 +87,10 @@ int convknj(BitWriter& w, const Header& h, const qrdata& s, int characters)
 
 }  // namespace
 
-int conv2bin(const qrstate& st, int count, const qrdata* segments, uint8_t* out, int version)
-{
+int conv2bin(const qrstate& st, int count, const qrdata* segments, uint8_t* out, int version) {
     BitWriter w(out, kQrCodeWords);
     const int model = st.modelNo;
-    if (model == kQrModel1)
-        w.Put(0, 4);
+    if (model == kQrModel1) w.Put(0, 4);
     if (model == kQrModel2 && st.bGS1) {
         w.Put(0x5, 4);
     } else if (model != kQrMicro && st.Jmode) {
@@ -116,20 +102,27 @@ int conv2bin(const qrstate& st, int count, const qrdata* segments, uint8_t* out,
         const qrdata& s = segments[k];
         const Header h = SegmentHeader(model, s.mode, version);
         switch (s.mode) {
-        case kQrNumeric: convnum(w, h, s); break;
-        case kQrAlnum: convalnum(w, h, s); break;
-        case kQrByte: convbin(w, h, s); break;
-        case kQrKanji: convknj(w, h, s, s.count / 2); break;
-        default: break;
+            case kQrNumeric:
+                convnum(w, h, s);
+                break;
+            case kQrAlnum:
+                convalnum(w, h, s);
+                break;
+            case kQrByte:
+                convbin(w, h, s);
+                break;
+            case kQrKanji:
+                convknj(w, h, s, s.count / 2);
+                break;
+            default:
+                break;
         }
     }
     const int bits = w.Position();
-    if (model != kQrMicro)
-        return (bits + 4 + 7) / 8;
+    if (model != kQrMicro) return (bits + 4 + 7) / 8;
     // Micro QR: the terminator is left out when the data bits are full.
     const int capacity = micro_nbit[version][std::clamp(st.Clvl, 0, 3)];
-    if (bits >= capacity)
-        return (bits + 7) / 8;
+    if (bits >= capacity) return (bits + 7) / 8;
     const int terminator = 3 + 2 * version;
     return (bits + terminator + 7) / 8;
 }

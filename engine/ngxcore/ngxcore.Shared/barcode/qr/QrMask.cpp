@@ -10,18 +10,26 @@ namespace ngxcore {
 
 namespace {
 
-constexpr bool MaskBit(int mask, int i, int j)
-{
+constexpr bool MaskBit(int mask, int i, int j) {
     switch (mask) {
-    case 0: return (i + j) % 2 == 0;
-    case 1: return i % 2 == 0;
-    case 2: return j % 3 == 0;
-    case 3: return (i + j) % 3 == 0;
-    case 4: return (i / 2 + j / 3) % 2 == 0;
-    case 5: return (i * j) % 2 + (i * j) % 3 == 0;
-    case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-    case 7: return ((i * j) % 3 + (i + j) % 2) % 2 == 0;
-    default: return false;
+        case 0:
+            return (i + j) % 2 == 0;
+        case 1:
+            return i % 2 == 0;
+        case 2:
+            return j % 3 == 0;
+        case 3:
+            return (i + j) % 3 == 0;
+        case 4:
+            return (i / 2 + j / 3) % 2 == 0;
+        case 5:
+            return (i * j) % 2 + (i * j) % 3 == 0;
+        case 6:
+            return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+        case 7:
+            return ((i * j) % 3 + (i + j) % 2) % 2 == 0;
+        default:
+            return false;
     }
 }
 
@@ -29,8 +37,7 @@ constexpr bool MaskBit(int mask, int i, int j)
 // rows are taken from a tile of row bytes.
 using MaskTiles = std::array<std::array<std::array<uint8_t, kQrRowBytes>, 12>, 8>;
 
-constexpr MaskTiles MakeMaskTiles()
-{
+constexpr MaskTiles MakeMaskTiles() {
     MaskTiles t{};
     for (int mask = 0; mask < 8; ++mask)
         for (int y = 0; y < 12; ++y)
@@ -45,50 +52,41 @@ constexpr MaskTiles kMaskTiles = MakeMaskTiles();
 // mcell := the QR mask pattern restricted to the data modules, over the
 // symbol's rows and bytes; the rest of mcell stays 0 (cleared once by
 // estimate_pattern).
-void mkmask_pattern(qrstate& st, int mask)
-{
+void mkmask_pattern(qrstate& st, int mask) {
     const int rowBytes = (st.Csize + 7) / 8;
     for (int y = 0; y < st.Csize; ++y) {
         uint8_t* out = &st.mcell[y * kQrRowBytes];
         const uint8_t* data = &st.icell[y * kQrRowBytes];
         const uint8_t* tile = kMaskTiles[mask][y % 12].data();
-        for (int b = 0; b < rowBytes; ++b)
-            out[b] = tile[b] & data[b];
+        for (int b = 0; b < rowBytes; ++b) out[b] = tile[b] & data[b];
     }
 }
 
-void make_pattern(qrstate& st, int patternNo, int formatNo)
-{
+void make_pattern(qrstate& st, int patternNo, int formatNo) {
     add_mask(st, formatNo);
     mkmask_pattern(st, patternNo);
     const int rowBytes = (st.Csize + 7) / 8;
     for (int y = 0; y < st.Csize; ++y)
-        for (int b = 0; b < rowBytes; ++b)
-            st.mcell[y * kQrRowBytes + b] ^= st.cell[y * kQrRowBytes + b];
+        for (int b = 0; b < rowBytes; ++b) st.mcell[y * kQrRowBytes + b] ^= st.cell[y * kQrRowBytes + b];
 }
 
-int Popcount(uint64_t v)
-{
+int Popcount(uint64_t v) {
     return __builtin_popcountll(v);
 }
 
 // A row of mcell as 64-bit words, column x at bit x of the words.
-void LoadRow(const QrMatrix& m, int y, uint64_t (&w)[3])
-{
+void LoadRow(const QrMatrix& m, int y, uint64_t (&w)[3]) {
     w[0] = w[1] = w[2] = 0;
     const uint8_t* row = &m[y * kQrRowBytes];
-    for (int b = 0; b < kQrRowBytes; ++b)
-        w[b >> 3] |= static_cast<uint64_t>(row[b]) << ((b & 7) * 8);
+    for (int b = 0; b < kQrRowBytes; ++b) w[b >> 3] |= static_cast<uint64_t>(row[b]) << ((b & 7) * 8);
 }
 
 // 2x2 squares of one colour in the masked symbol.
-int CountSquares(const qrstate& st)
-{
+int CountSquares(const qrstate& st) {
     const int s = st.Csize;
     // Bits 0 .. s - 2: the left columns of the squares.
     uint64_t valid[3] = {0, 0, 0};
-    for (int x = 0; x < s - 1; ++x)
-        valid[x >> 6] |= uint64_t{1} << (x & 63);
+    for (int x = 0; x < s - 1; ++x) valid[x >> 6] |= uint64_t{1} << (x & 63);
     uint64_t a[3];
     uint64_t b[3];
     LoadRow(st.mcell, 0, a);
@@ -107,8 +105,7 @@ int CountSquares(const qrstate& st)
 }
 
 // Run and finder-like penalties of one line of n modules.
-int LinePenalty(const uint8_t* line, int n)
-{
+int LinePenalty(const uint8_t* line, int n) {
     int runs[kQrMatrixRows + 2];
     int count = 0;
     int penalty = 0;
@@ -124,11 +121,9 @@ int LinePenalty(const uint8_t* line, int n)
         ++length;
     }
     runs[count++] = length;
-    if (colour)
-        runs[count++] = 0;
+    if (colour) runs[count++] = 0;
     for (int i = 0; i < count; ++i)
-        if (runs[i] >= 5)
-            penalty += runs[i] - 2;
+        if (runs[i] >= 5) penalty += runs[i] - 2;
     // Edges read as wide light areas.
     runs[0] = 127;
     runs[count - 1] = 127;
@@ -141,8 +136,7 @@ int LinePenalty(const uint8_t* line, int n)
     return penalty;
 }
 
-int check_pattern(qrstate& st)
-{
+int check_pattern(qrstate& st) {
     const int s = st.Csize;
     auto& rows = st.evalRows;
     auto& columns = st.evalColumns;
@@ -157,15 +151,13 @@ int check_pattern(qrstate& st)
         }
     }
     int penalty = 0;
-    for (int i = 0; i < s; ++i)
-        penalty += LinePenalty(&rows[i * s], s) + LinePenalty(&columns[i * s], s);
+    for (int i = 0; i < s; ++i) penalty += LinePenalty(&rows[i * s], s) + LinePenalty(&columns[i * s], s);
     const int p = dark / (s * s / 100);
     penalty += 10 * (std::abs(p - 50) / 5);
     return penalty;
 }
 
-int check_microQR_mask(const qrstate& st)
-{
+int check_microQR_mask(const qrstate& st) {
     const int s = st.Csize;
     int s1 = 0;
     int s2 = 0;
@@ -178,40 +170,31 @@ int check_microQR_mask(const qrstate& st)
 
 }  // namespace
 
-void add_mask(qrstate& st, int maskNo)
-{
+void add_mask(qrstate& st, int maskNo) {
     const int s = st.Csize;
     if (st.modelNo == kQrMicro) {
         const int symbolNo = micro_CodeNo[st.Cver][std::min(st.Clvl, 2)];
         const uint16_t f = FormatBits(kQrMicro, (symbolNo << 2) | (maskNo & 3));
-        for (int i = 0; i < 8; ++i)
-            QrSetModule(st.cell, 8, 1 + i, (f >> i) & 1);
-        for (int i = 8; i < 15; ++i)
-            QrSetModule(st.cell, 7 - (i - 8), 8, (f >> i) & 1);
+        for (int i = 0; i < 8; ++i) QrSetModule(st.cell, 8, 1 + i, (f >> i) & 1);
+        for (int i = 8; i < 15; ++i) QrSetModule(st.cell, 7 - (i - 8), 8, (f >> i) & 1);
         return;
     }
     const uint16_t f = FormatBits(st.modelNo, (lvlno[st.Clvl] << 3) | (maskNo & 7));
     auto bit = [&](int i) { return ((f >> i) & 1) != 0; };
-    for (int i = 0; i < 6; ++i)
-        QrSetModule(st.cell, 8, i, bit(i));
+    for (int i = 0; i < 6; ++i) QrSetModule(st.cell, 8, i, bit(i));
     QrSetModule(st.cell, 8, 7, bit(6));
     QrSetModule(st.cell, 8, 8, bit(7));
     QrSetModule(st.cell, 7, 8, bit(8));
-    for (int i = 9; i < 15; ++i)
-        QrSetModule(st.cell, 14 - i, 8, bit(i));
-    for (int i = 0; i < 8; ++i)
-        QrSetModule(st.cell, s - 1 - i, 8, bit(i));
-    for (int i = 8; i < 15; ++i)
-        QrSetModule(st.cell, 8, s - 15 + i, bit(i));
+    for (int i = 9; i < 15; ++i) QrSetModule(st.cell, 14 - i, 8, bit(i));
+    for (int i = 0; i < 8; ++i) QrSetModule(st.cell, s - 1 - i, 8, bit(i));
+    for (int i = 8; i < 15; ++i) QrSetModule(st.cell, 8, s - 15 + i, bit(i));
 }
 
-bool estimate_pattern(qrstate& st, int maskNo)
-{
+bool estimate_pattern(qrstate& st, int maskNo) {
     const bool micro = st.modelNo == kQrMicro;
     st.mcell.fill(0);
     if (maskNo >= 0) {
-        if (maskNo > (micro ? 3 : 7))
-            return false;
+        if (maskNo > (micro ? 3 : 7)) return false;
         make_pattern(st, micro ? maskMicroNo[maskNo] : maskNo, maskNo);
         return true;
     }
@@ -254,10 +237,8 @@ bool estimate_pattern(qrstate& st, int maskNo)
         keptScore[r] -= check_pattern(st);
     }
     int chosen = 0;
-    if (keptScore[1] > keptScore[chosen])
-        chosen = 1;
-    if (keptScore[2] > keptScore[chosen])
-        chosen = 2;
+    if (keptScore[1] > keptScore[chosen]) chosen = 1;
+    if (keptScore[2] > keptScore[chosen]) chosen = 2;
     make_pattern(st, keptMask[chosen], keptMask[chosen]);
     st.pat_num = keptMask[chosen];
     return true;

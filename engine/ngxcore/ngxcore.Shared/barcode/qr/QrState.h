@@ -21,13 +21,11 @@ inline constexpr int kQrRowBytes = 23;
 // x / 8 of the row; 1 is dark (or, in a data map, a data module).
 using QrMatrix = std::array<uint8_t, kQrMatrixRows * kQrRowBytes>;
 
-inline bool QrModule(const QrMatrix& m, int x, int y)
-{
+inline bool QrModule(const QrMatrix& m, int x, int y) {
     return (m[y * kQrRowBytes + (x >> 3)] >> (x & 7)) & 1;
 }
 
-inline void QrSetModule(QrMatrix& m, int x, int y, bool dark)
-{
+inline void QrSetModule(QrMatrix& m, int x, int y, bool dark) {
     uint8_t& b = m[y * kQrRowBytes + (x >> 3)];
     const uint8_t bit = static_cast<uint8_t>(1u << (x & 7));
     b = dark ? static_cast<uint8_t>(b | bit) : static_cast<uint8_t>(b & ~bit);
@@ -35,8 +33,8 @@ inline void QrSetModule(QrMatrix& m, int x, int y, bool dark)
 
 // One mode segment of the data; `data` points into qrstate::cdata.
 struct qrdata {
-    uint8_t mode = 0;  // QrMode
-    int32_t count = 0; // bytes covered; a kanji character counts 2
+    uint8_t mode = 0;   // QrMode
+    int32_t count = 0;  // bytes covered; a kanji character counts 2
     const uint8_t* data = nullptr;
 };
 
@@ -75,10 +73,10 @@ struct qrstate {
     bool Jmode = false;
     uint8_t joint_data = 0;  // high nibble: position in the set; low: symbols - 1
     uint8_t parity = 0;
-    int32_t modelNo = 1;     // QrModel
+    int32_t modelNo = 1;  // QrModel
     bool bGS1 = false;
     int32_t Blksu = 0;
-    int32_t Clvl = 0;        // 0 L, 1 M, 2 Q, 3 H
+    int32_t Clvl = 0;  // 0 L, 1 M, 2 Q, 3 H
     int32_t Clen = 0;
     int32_t Csize = 0;
     int32_t Cver = -1;

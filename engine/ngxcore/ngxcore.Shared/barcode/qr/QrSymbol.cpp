@@ -11,42 +11,34 @@ namespace ngxcore {
 
 namespace {
 
-const GaloisField& Gf256()
-{
+const GaloisField& Gf256() {
     static const GaloisField field(8, 0x11D);
     return field;
 }
 
 // Micro QR M1 and M3 at L and M end their data in a 4-bit code word.
-bool HasHalfCodeWord(const qrstate& st)
-{
+bool HasHalfCodeWord(const qrstate& st) {
     return st.modelNo == kQrMicro && (micro_nbit[st.Cver][st.Clvl] % 8) != 0;
 }
 
-void PadFrom(uint8_t* words, int from, int to)
-{
-    for (int i = from, k = 0; i < to; ++i, ++k)
-        words[i] = (k & 1) ? 0x11 : 0xEC;
+void PadFrom(uint8_t* words, int from, int to) {
+    for (int i = from, k = 0; i < to; ++i, ++k) words[i] = (k & 1) ? 0x11 : 0xEC;
 }
 
 // A function module: coloured in cell, removed from the data map.
-void Fix(qrstate& st, int x, int y, bool dark)
-{
+void Fix(qrstate& st, int x, int y, bool dark) {
     QrSetModule(st.cell, x, y, dark);
     QrSetModule(st.icell, x, y, false);
 }
 
-void clrcell(qrstate& st)
-{
+void clrcell(qrstate& st) {
     st.cell.fill(0);
     st.icell.fill(0);
     for (int y = 0; y < st.Csize; ++y)
-        for (int x = 0; x < st.Csize; ++x)
-            QrSetModule(st.icell, x, y, true);
+        for (int x = 0; x < st.Csize; ++x) QrSetModule(st.icell, x, y, true);
 }
 
-void k1mark(qrstate& st, int x0, int y0)
-{
+void k1mark(qrstate& st, int x0, int y0) {
     for (int dy = 0; dy < 7; ++dy)
         for (int dx = 0; dx < 7; ++dx) {
             const int ring = std::max(std::abs(dx - 3), std::abs(dy - 3));
@@ -56,16 +48,13 @@ void k1mark(qrstate& st, int x0, int y0)
 
 // Light separator and format area around a finder: the rectangle [x0, x1) x
 // [y0, y1) except what is already a function module.
-void Reserve(qrstate& st, int x0, int y0, int x1, int y1)
-{
+void Reserve(qrstate& st, int x0, int y0, int x1, int y1) {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            if (QrModule(st.icell, x, y))
-                Fix(st, x, y, false);
+            if (QrModule(st.icell, x, y)) Fix(st, x, y, false);
 }
 
-void k3mark(qrstate& st)
-{
+void k3mark(qrstate& st) {
     const int s = st.Csize;
     k1mark(st, 0, 0);
     k1mark(st, s - 7, 0);
@@ -85,8 +74,7 @@ void k3mark(qrstate& st)
     Reserve(st, 8, s - 7, 9, s);
 }
 
-void alpmark(qrstate& st, int right, int bottom)
-{
+void alpmark(qrstate& st, int right, int bottom) {
     for (int dy = 0; dy < 5; ++dy)
         for (int dx = 0; dx < 5; ++dx) {
             const int ring = std::max(std::abs(dx - 2), std::abs(dy - 2));
@@ -94,28 +82,25 @@ void alpmark(qrstate& st, int right, int bottom)
         }
 }
 
-void AlignmentPatterns(qrstate& st)
-{
+void AlignmentPatterns(qrstate& st) {
     const int s = st.Csize;
     const int n = (s - 14) / 28 + 1;
     const int step = 2 * (((2 * (s - n) - 26) / n + 1) / 4) + 2;
     int centres[8];
     int count = 0;
     centres[count++] = 6;
-    for (int c = s - 7; c >= 12; c -= step)
-        centres[count++] = c;
+    for (int c = s - 7; c >= 12; c -= step) centres[count++] = c;
     for (int i = 0; i < count; ++i)
         for (int j = 0; j < count; ++j) {
             const int cx = centres[i];
             const int cy = centres[j];
-            const bool onFinder = (cx == 6 && cy == 6) || (cx == 6 && cy == s - 7) || (cx == s - 7 && cy == 6);
-            if (!onFinder)
-                alpmark(st, cx + 2, cy + 2);
+            const bool onFinder =
+                (cx == 6 && cy == 6) || (cx == 6 && cy == s - 7) || (cx == s - 7 && cy == 6);
+            if (!onFinder) alpmark(st, cx + 2, cy + 2);
         }
 }
 
-void VersionInformation(qrstate& st)
-{
+void VersionInformation(qrstate& st) {
     const int s = st.Csize;
     const uint32_t bits = verInfo(st.Cver + 1);
     for (int i = 0; i < 18; ++i) {
@@ -127,8 +112,7 @@ void VersionInformation(qrstate& st)
 
 // Model 1 extension blocks: bottom rows j - 3 .. j at the right edge and
 // columns j - 3 .. j at the bottom edge; the outer line is dark.
-void ExtensionPatterns(qrstate& st)
-{
+void ExtensionPatterns(qrstate& st) {
     const int s = st.Csize;
     for (int j = s - 9; j >= 13; j -= 8)
         for (int k = j - 3; k <= j; ++k) {
@@ -139,8 +123,7 @@ void ExtensionPatterns(qrstate& st)
         }
 }
 
-void make_inst(qrstate& st)
-{
+void make_inst(qrstate& st) {
     const int s = st.Csize;
     if (st.modelNo == kQrMicro) {
         k1mark(st, 0, 0);
@@ -153,37 +136,30 @@ void make_inst(qrstate& st)
     }
     k3mark(st);
     if (st.modelNo == kQrModel2) {
-        if (st.Cver >= 1)
-            AlignmentPatterns(st);
-        if (st.Cver >= 6)
-            VersionInformation(st);
+        if (st.Cver >= 1) AlignmentPatterns(st);
+        if (st.Cver >= 6) VersionInformation(st);
         return;
     }
     Fix(st, s - 1, s - 1, true);
     Fix(st, s - 2, s - 1, false);
     Fix(st, s - 1, s - 2, false);
     Fix(st, s - 2, s - 2, false);
-    if (st.Cver >= 1)
-        ExtensionPatterns(st);
+    if (st.Cver >= 1) ExtensionPatterns(st);
 }
 
 // Zig-zag placement of ISO/IEC 18004 into the data modules.
-void PlaceStream(qrstate& st, const uint8_t* stream, int bits)
-{
+void PlaceStream(qrstate& st, const uint8_t* stream, int bits) {
     const int s = st.Csize;
     int bit = 0;
     bool upward = true;
     for (int x = s - 1; x > 0 && bit < bits; x -= 2) {
-        if (st.modelNo == kQrModel2 && x == 6)
-            x = 5;
+        if (st.modelNo == kQrModel2 && x == 6) x = 5;
         for (int k = 0; k < s; ++k) {
             const int y = upward ? s - 1 - k : k;
             for (int dx = 0; dx < 2; ++dx) {
                 const int xx = x - dx;
-                if (!QrModule(st.icell, xx, y) || bit >= bits)
-                    continue;
-                if ((stream[bit >> 3] >> (7 - (bit & 7))) & 1)
-                    QrSetModule(st.cell, xx, y, true);
+                if (!QrModule(st.icell, xx, y) || bit >= bits) continue;
+                if ((stream[bit >> 3] >> (7 - (bit & 7))) & 1) QrSetModule(st.cell, xx, y, true);
                 ++bit;
             }
         }
@@ -192,23 +168,18 @@ void PlaceStream(qrstate& st, const uint8_t* stream, int bits)
 }
 
 // Model 1 code word blocks; function modules they cover keep their colour.
-void set_Vptn(qrstate& st, int w, int x, int y)
-{
+void set_Vptn(qrstate& st, int w, int x, int y) {
     for (int b = 0; b < 8; ++b)
-        if ((w >> (7 - b)) & 1)
-            QrSetModule(st.cell, x - (b & 1), y - (b >> 1), true);
+        if ((w >> (7 - b)) & 1) QrSetModule(st.cell, x - (b & 1), y - (b >> 1), true);
 }
 
-void set_Hptn(qrstate& st, int w, int x, int y)
-{
+void set_Hptn(qrstate& st, int w, int x, int y) {
     for (int b = 0; b < 8; ++b)
-        if ((w >> (7 - b)) & 1)
-            QrSetModule(st.cell, x - (b & 3), y - (b >> 2), true);
+        if ((w >> (7 - b)) & 1) QrSetModule(st.cell, x - (b & 3), y - (b >> 2), true);
 }
 
 // False when the blocks do not hold exactly the version's code words.
-bool PlaceModel1(qrstate& st)
-{
+bool PlaceModel1(qrstate& st) {
     const int s = st.Csize;
     int next = 0;
     int blocks = 0;
@@ -220,36 +191,28 @@ bool PlaceModel1(qrstate& st)
     auto isExtension = [&](int j) { return j >= 13 && (s - 1 - j) % 8 == 0; };
 
     for (int y = s - 1; y >= 12; y -= 4)
-        if (!(y <= s - 9 && isExtension(y)))
-            set_Vptn(st, word(), s - 1, y);
-    for (int y = s - 1; y >= 12; y -= 4)
-        set_Vptn(st, word(), s - 3, y);
-    for (int y = s - 1; y >= 10; y -= 2)
-        set_Hptn(st, word(), s - 5, y);
+        if (!(y <= s - 9 && isExtension(y))) set_Vptn(st, word(), s - 1, y);
+    for (int y = s - 1; y >= 12; y -= 4) set_Vptn(st, word(), s - 3, y);
+    for (int y = s - 1; y >= 10; y -= 2) set_Hptn(st, word(), s - 5, y);
     for (int x = s - 9; x >= 12; x -= 4) {
-        if (!(x >= 13 && (s - 1 - x) % 8 == 0))
-            set_Hptn(st, word(), x, s - 1);
+        if (!(x >= 13 && (s - 1 - x) % 8 == 0)) set_Hptn(st, word(), x, s - 1);
         // Row pairs upward from s - 3, stepping over the timing row.
         int y = s - 3;
         while (y >= 1) {
-            if (y == 6 || y - 1 == 6)
-                y = 5;
+            if (y == 6 || y - 1 == 6) y = 5;
             set_Hptn(st, word(), x, y);
             y -= 2;
         }
     }
     for (int x : {8, 5, 3, 1})
-        for (int y = s - 9; y >= 12; y -= 4)
-            set_Vptn(st, word(), x, y);
+        for (int y = s - 9; y >= 12; y -= 4) set_Vptn(st, word(), x, y);
     return blocks == total;
 }
 
-bool set_pattern(qrstate& st)
-{
+bool set_pattern(qrstate& st) {
     clrcell(st);
     make_inst(st);
-    if (st.modelNo == kQrModel1)
-        return PlaceModel1(st);
+    if (st.modelNo == kQrModel1) return PlaceModel1(st);
     if (st.modelNo == kQrModel2) {
         PlaceStream(st, st.iCcode.data(), st.vinfoTOTAL * 8);
         return true;
@@ -260,20 +223,17 @@ bool set_pattern(qrstate& st)
     return true;
 }
 
-bool add_correction_code(qrstate& st)
-{
+bool add_correction_code(qrstate& st) {
     const int total = st.vinfoTOTAL;
     const int data = st.vinfoNDATA;
     const int blocks = st.vinfoDIVID;
     uint8_t* cw = st.Ccode.data();
     if (st.modelNo == kQrMicro) {
         const int ec = total - data;
-        if (!HasHalfCodeWord(st))
-            return st.rs.Encode(cw, data, ec, cw + data);
+        if (!HasHalfCodeWord(st)) return st.rs.Encode(cw, data, ec, cw + data);
         cw[data - 1] &= 0xF0;
         uint8_t check[32];
-        if (!st.rs.Encode(cw, data, ec, check))
-            return false;
+        if (!st.rs.Encode(cw, data, ec, check)) return false;
         // The check words follow the last data bit, half a code word early.
         cw[data - 1] |= static_cast<uint8_t>(check[0] >> 4);
         for (int i = 0; i < ec; ++i) {
@@ -290,8 +250,7 @@ bool add_correction_code(qrstate& st)
         st.pinfoNDTItr1 = blocks;
         st.pinfoNDTItr2 = 0;
         for (int b = 0; b < blocks; ++b)
-            if (!st.rs.Encode(cw + b * d, d, e, cw + data + b * e))
-                return false;
+            if (!st.rs.Encode(cw + b * d, d, e, cw + data + b * e)) return false;
         PadFrom(cw, data + blocks * e, total);
         return true;
     }
@@ -304,15 +263,13 @@ bool add_correction_code(qrstate& st)
     int offset = 0;
     for (int b = 0; b < blocks; ++b) {
         const int len = b < st.pinfoNDTItr1 ? d : d + 1;
-        if (!st.rs.Encode(cw + offset, len, e, cw + data + b * e))
-            return false;
+        if (!st.rs.Encode(cw + offset, len, e, cw + data + b * e)) return false;
         offset += len;
     }
     return true;
 }
 
-void interLeave(qrstate& st)
-{
+void interLeave(qrstate& st) {
     const int d = st.pinfoNDTDivid;
     const int e = st.pinfoNRSDivid;
     const int shortBlocks = st.pinfoNDTItr1;
@@ -321,29 +278,24 @@ void interLeave(qrstate& st)
     auto start = [&](int b) { return b * d + std::max(0, b - shortBlocks); };
     int out = 0;
     for (int i = 0; i < d; ++i)
-        for (int b = 0; b < blocks; ++b)
-            st.iCcode[out++] = st.Ccode[start(b) + i];
-    for (int b = shortBlocks; b < blocks; ++b)
-        st.iCcode[out++] = st.Ccode[start(b) + d];
+        for (int b = 0; b < blocks; ++b) st.iCcode[out++] = st.Ccode[start(b) + i];
+    for (int b = shortBlocks; b < blocks; ++b) st.iCcode[out++] = st.Ccode[start(b) + d];
     for (int i = 0; i < e; ++i)
-        for (int b = 0; b < blocks; ++b)
-            st.iCcode[out++] = st.Ccode[data + b * e + i];
+        for (int b = 0; b < blocks; ++b) st.iCcode[out++] = st.Ccode[data + b * e + i];
 }
 
 }  // namespace
 
 qrstate::qrstate() : rs(Gf256(), 0) {}
 
-int qrcode(qrstate& st, const qrdata* segments, int fixedVersion)
-{
+int qrcode(qrstate& st, const qrdata* segments, int fixedVersion) {
     st.Ccode.fill(0);
     st.Csize = 0;
     const int model = st.modelNo;
-    if (model < kQrModel1 || model > kQrMicro || st.Clvl < 0 || st.Clvl > 3 || !segments ||
-        st.Blksu <= 0 || st.Blksu > kQrMaxSegments)
+    if (model < kQrModel1 || model > kQrMicro || st.Clvl < 0 || st.Clvl > 3 || !segments || st.Blksu <= 0 ||
+        st.Blksu > kQrMaxSegments)
         return 0;
-    if (model == kQrModel1 && st.bGS1)
-        return 0;
+    if (model == kQrModel1 && st.bGS1) return 0;
     const int count = st.Blksu;
     for (int k = 0; k < count; ++k) {
         const qrdata& s = segments[k];
@@ -360,16 +312,13 @@ int qrcode(qrstate& st, const qrdata* segments, int fixedVersion)
         else
             v = -1;
     }
-    if (v < 0 || v > kQrLastVersion[model])
-        return 0;
+    if (v < 0 || v > kQrLastVersion[model]) return 0;
     const QrVersionInfo& info = vinfo(model, v);
-    if (info.data[st.Clvl] == 0)
-        return 0;
+    if (info.data[st.Clvl] == 0) return 0;
     // The count indicators grow with the version, so a fixed version must be
     // checked with its own lengths before anything is written.
     const int capacityBits = model == kQrMicro ? micro_nbit[v][st.Clvl] : info.data[st.Clvl] * 8;
-    if (QrStreamBits(st, count, segments, v) > capacityBits)
-        return 0;
+    if (QrStreamBits(st, count, segments, v) > capacityBits) return 0;
     st.Cver = v;
     st.Csize = model == kQrMicro ? 9 + 2 * (v + 1) : 17 + 4 * (v + 1);
     st.vinfoTOTAL = info.total;
@@ -382,8 +331,7 @@ int qrcode(qrstate& st, const qrdata* segments, int fixedVersion)
         st.Csize = 0;
         return 0;
     }
-    if (model == kQrModel2)
-        interLeave(st);
+    if (model == kQrModel2) interLeave(st);
     if (!set_pattern(st) || !estimate_pattern(st, st.Selmsk)) {
         st.Csize = 0;
         return 0;

@@ -27,9 +27,11 @@ const QrVersionInfo& vinfo(int model, int version);
 inline constexpr uint8_t nch_indicate[3][4] = {{10, 9, 8, 8}, {12, 11, 16, 10}, {14, 13, 16, 12}};
 // Micro QR, per version: count indicator lengths of the four modes, then the
 // mode indicator length.
-inline constexpr uint8_t micro_indicate[4][5] = {{3, 2, 2, 1, 0}, {4, 3, 3, 2, 1}, {5, 4, 4, 3, 2}, {6, 5, 5, 4, 3}};
+inline constexpr uint8_t micro_indicate[4][5] = {
+    {3, 2, 2, 1, 0}, {4, 3, 3, 2, 1}, {5, 4, 4, 3, 2}, {6, 5, 5, 4, 3}};
 // Data bits of Micro QR by version and level L, M, Q, H.
-inline constexpr int16_t micro_nbit[4][4] = {{20, 0, 0, 0}, {40, 32, 0, 0}, {84, 68, 0, 0}, {128, 112, 80, 0}};
+inline constexpr int16_t micro_nbit[4][4] = {
+    {20, 0, 0, 0}, {40, 32, 0, 0}, {84, 68, 0, 0}, {128, 112, 80, 0}};
 inline constexpr uint8_t Model12_Mode[4] = {1, 2, 4, 8};
 inline constexpr uint8_t micro_Mode[4] = {0, 1, 2, 3};
 inline constexpr uint8_t numrem[3] = {0, 4, 7};

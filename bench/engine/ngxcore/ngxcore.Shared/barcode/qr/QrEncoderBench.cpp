@@ -20,8 +20,7 @@ struct Input {
     int level;
 };
 
-const std::vector<Input>& Inputs()
-{
+const std::vector<Input>& Inputs() {
     static const std::vector<Input> inputs = [] {
         std::mt19937 rng(2024);
         const std::string alnum = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
@@ -32,10 +31,18 @@ const std::vector<Input>& Inputs()
             std::string s;
             for (int k = 0; k < length; ++k) {
                 switch (i % 4) {
-                case 0: s += static_cast<char>('0' + rng() % 10); break;
-                case 1: s += alnum[rng() % alnum.size()]; break;
-                case 2: s += text[rng() % text.size()]; break;
-                default: s += (k / 12) % 2 ? static_cast<char>('0' + rng() % 10) : text[rng() % 26]; break;
+                    case 0:
+                        s += static_cast<char>('0' + rng() % 10);
+                        break;
+                    case 1:
+                        s += alnum[rng() % alnum.size()];
+                        break;
+                    case 2:
+                        s += text[rng() % text.size()];
+                        break;
+                    default:
+                        s += (k / 12) % 2 ? static_cast<char>('0' + rng() % 10) : text[rng() % 26];
+                        break;
                 }
             }
             out.push_back({s, static_cast<int>(rng() % 4)});
@@ -45,8 +52,7 @@ const std::vector<Input>& Inputs()
     return inputs;
 }
 
-void Ours(benchmark::State& state)
-{
+void Ours(benchmark::State& state) {
     auto st = std::make_unique<ngxcore::qrstate>();
     auto segments = std::make_unique<ngxcore::QrSegments>();
     st->modelNo = ngxcore::kQrModel2;
@@ -60,8 +66,7 @@ void Ours(benchmark::State& state)
     }
 }
 
-void Libqrencode(benchmark::State& state)
-{
+void Libqrencode(benchmark::State& state) {
     constexpr QRecLevel levels[4] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
     for (auto _ : state) {
         for (const Input& in : Inputs()) {
@@ -77,15 +82,12 @@ BENCHMARK(Libqrencode)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    double Time(const std::string& name) const
-    {
+    double Time(const std::string& name) const {
         auto it = times_.find(name);
         return it == times_.end() ? 0 : it->second;
     }
@@ -96,15 +98,13 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ours = reporter.Time("Ours");
     const double peer = reporter.Time("Libqrencode");
-    if (ours > 0 && peer > 0)
-        std::printf("ours / libqrencode: %.2f (below 1 is faster)\n", ours / peer);
+    if (ours > 0 && peer > 0) std::printf("ours / libqrencode: %.2f (below 1 is faster)\n", ours / peer);
     benchmark::Shutdown();
     return 0;
 }

@@ -21,8 +21,7 @@ struct Fixture {
     int Run(const Request& r) { return Encode(*st, *segments, r); }
 };
 
-nuvex::testing::Decoded DecodeSymbol(const qrstate& st, bool micro)
-{
+nuvex::testing::Decoded DecodeSymbol(const qrstate& st, bool micro) {
     nuvex::testing::DecodeOptions o;
     o.formats = micro ? "MicroQRCode" : "QRCode";
     o.pure = true;
@@ -33,20 +32,19 @@ const char* kLevelNames = "LMQH";
 
 }  // namespace
 
-TEST(QrEncoder, WorkedExampleReproducesItsCodeWords)
-{
+TEST(QrEncoder, WorkedExampleReproducesItsCodeWords) {
     Fixture f;
     ASSERT_EQ(f.Run({.data = "01234567", .level = 1}), 21);
-    const std::vector<uint8_t> expected = {0x10, 0x20, 0x0C, 0x56, 0x61, 0x80, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC,
-                                           0x11, 0xEC, 0x11, 0xA5, 0x24, 0xD4, 0xC1, 0xED, 0x36, 0xC7, 0x87, 0x2C, 0x55};
+    const std::vector<uint8_t> expected = {0x10, 0x20, 0x0C, 0x56, 0x61, 0x80, 0xEC, 0x11, 0xEC,
+                                           0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xA5, 0x24,
+                                           0xD4, 0xC1, 0xED, 0x36, 0xC7, 0x87, 0x2C, 0x55};
     EXPECT_EQ(std::vector<uint8_t>(f.st->Ccode.begin(), f.st->Ccode.begin() + 26), expected);
     const auto d = DecodeSymbol(*f.st, false);
     EXPECT_TRUE(d.ok) << d.error;
     EXPECT_EQ(d.text, "01234567");
 }
 
-TEST(QrEncoder, ReaderDecodesTextVersionAndLevel)
-{
+TEST(QrEncoder, ReaderDecodesTextVersionAndLevel) {
     struct Case {
         const char* name;
         Request request;
@@ -55,26 +53,39 @@ TEST(QrEncoder, ReaderDecodesTextVersionAndLevel)
     };
     const std::string digits7089 = [] {
         std::string s;
-        for (int i = 0; i < 7089; ++i)
-            s += static_cast<char>('0' + (i * 7 + i / 10) % 10);
+        for (int i = 0; i < 7089; ++i) s += static_cast<char>('0' + (i * 7 + i / 10) % 10);
         return s;
     }();
     const std::string kanji = "\x8A\xBF\x8E\x9A\x93\x5F\xE4\xAA";  // Shift JIS
     const Case cases[] = {
         {"numeric at capacity", {.data = digits7089, .level = 0}, digits7089, 177},
         {"alphanumeric", {.data = "HELLO WORLD $%*+-./: 0123", .level = 2}, "HELLO WORLD $%*+-./: 0123", 25},
-        {"byte UTF-8", {.data = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln, \xE6\x9D\xB1\xE4\xBA\xAC", .level = 3},
-         "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln, \xE6\x9D\xB1\xE4\xBA\xAC", 33},
+        {"byte UTF-8",
+         {.data = "Gr\xC3\xBC\xC3\x9F"
+                  "e aus K\xC3\xB6ln, \xE6\x9D\xB1\xE4\xBA\xAC",
+          .level = 3},
+         "Gr\xC3\xBC\xC3\x9F"
+         "e aus K\xC3\xB6ln, \xE6\x9D\xB1\xE4\xBA\xAC",
+         33},
         {"kanji", {.data = kanji, .level = 1}, "\xE6\xBC\xA2\xE5\xAD\x97\xE7\x82\xB9\xE8\x8C\x97", 21},
-        {"mixed modes", {.data = "ABCDEF0123456789012345abcdefgh", .level = 1}, "ABCDEF0123456789012345abcdefgh", 25},
+        {"mixed modes",
+         {.data = "ABCDEF0123456789012345abcdefgh", .level = 1},
+         "ABCDEF0123456789012345abcdefgh",
+         25},
         {"version 7", {.data = std::string(60, 'x'), .level = 3, .version = 7}, std::string(60, 'x'), 45},
         {"GS1", {.data = "0104912345123459", .level = 1, .gs1 = true}, "0104912345123459", 21},
         {"micro M1", {.data = "12345", .model = kQrMicro, .level = 0}, "12345", 11},
         {"micro M2", {.data = "AB-12", .model = kQrMicro, .level = 1}, "AB-12", 13},
         {"micro M3", {.data = "micro!", .model = kQrMicro, .level = 1}, "micro!", 15},
-        {"micro M3-M exactly full", {.data = "12345678ABCDE", .model = kQrMicro, .level = 1}, "12345678ABCDE", 15},
+        {"micro M3-M exactly full",
+         {.data = "12345678ABCDE", .model = kQrMicro, .level = 1},
+         "12345678ABCDE",
+         15},
         {"micro M4", {.data = "MICRO QR", .model = kQrMicro, .level = 2}, "MICRO QR", 17},
-        {"micro M4 kanji", {.data = kanji, .model = kQrMicro, .level = 0}, "\xE6\xBC\xA2\xE5\xAD\x97\xE7\x82\xB9\xE8\x8C\x97", 15},
+        {"micro M4 kanji",
+         {.data = kanji, .model = kQrMicro, .level = 0},
+         "\xE6\xBC\xA2\xE5\xAD\x97\xE7\x82\xB9\xE8\x8C\x97",
+         15},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -95,8 +106,7 @@ TEST(QrEncoder, ReaderDecodesTextVersionAndLevel)
 // Random runs of digits, letters, lower case and kanji at random levels: the
 // segmentation's mode changes must all come back as the same bytes (the
 // reader's text would depend on its guess of the character set).
-TEST(QrEncoder, MixedRunsRoundTrip)
-{
+TEST(QrEncoder, MixedRunsRoundTrip) {
     const char* const kanji[] = {"\x8A\xBF", "\x8E\x9A", "\x93\x5F", "\xE4\xAA"};
     const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
     std::mt19937 rng(11);
@@ -111,10 +121,17 @@ TEST(QrEncoder, MixedRunsRoundTrip)
             const int len = 1 + static_cast<int>(rng() % (micro ? 5 : 20));
             for (int i = 0; i < len; ++i) {
                 switch (kind) {
-                case 0: data += static_cast<char>('0' + rng() % 10); break;
-                case 1: data += upper[rng() % upper.size()]; break;
-                case 2: data += static_cast<char>('a' + rng() % 26); break;
-                default: data += kanji[rng() % 4];
+                    case 0:
+                        data += static_cast<char>('0' + rng() % 10);
+                        break;
+                    case 1:
+                        data += upper[rng() % upper.size()];
+                        break;
+                    case 2:
+                        data += static_cast<char>('a' + rng() % 26);
+                        break;
+                    default:
+                        data += kanji[rng() % 4];
                 }
             }
         }
@@ -133,33 +150,34 @@ TEST(QrEncoder, MixedRunsRoundTrip)
 
 // Every version and level filled to its byte capacity: the reader's own block
 // tables must agree with ours, and versions 7 up need their version blocks.
-TEST(QrEncoder, EveryVersionAndLevelDecodesAtCapacity)
-{
+TEST(QrEncoder, EveryVersionAndLevelDecodesAtCapacity) {
     Fixture f;
     for (int v = 0; v < 40; ++v)
         for (int level = 0; level < 4; ++level) {
             const int countBits = v < 9 ? 8 : 16;
             const int n = (vinfo(kQrModel2, v).data[level] * 8 - 4 - countBits) / 8;
             std::string data;
-            for (int i = 0; i < n; ++i)
-                data += static_cast<char>('a' + (i * 5 + v) % 26);
-            ASSERT_EQ(f.Run({.data = data, .level = level}), 21 + 4 * v) << "version " << v + 1 << " level " << level;
+            for (int i = 0; i < n; ++i) data += static_cast<char>('a' + (i * 5 + v) % 26);
+            ASSERT_EQ(f.Run({.data = data, .level = level}), 21 + 4 * v)
+                << "version " << v + 1 << " level " << level;
             const auto d = DecodeSymbol(*f.st, false);
             ASSERT_TRUE(d.ok) << "version " << v + 1 << " level " << level << ": " << d.error;
             EXPECT_EQ(d.text, data);
         }
 }
 
-TEST(QrEncoder, StructuredAppendSetReportsItsSequence)
-{
+TEST(QrEncoder, StructuredAppendSetReportsItsSequence) {
     const std::string parts[3] = {"STRUCTURED ", "APPEND ", "SET OF THREE"};
     uint8_t parity = 0;
     for (const auto& p : parts)
-        for (char c : p)
-            parity ^= static_cast<uint8_t>(c);
+        for (char c : p) parity ^= static_cast<uint8_t>(c);
     for (int k = 0; k < 3; ++k) {
         Fixture f;
-        ASSERT_GT(f.Run({.data = parts[k], .joint = true, .jointData = static_cast<uint8_t>(k * 16 + 2), .parity = parity}), 0);
+        ASSERT_GT(f.Run({.data = parts[k],
+                         .joint = true,
+                         .jointData = static_cast<uint8_t>(k * 16 + 2),
+                         .parity = parity}),
+                  0);
         const auto d = DecodeSymbol(*f.st, false);
         ASSERT_TRUE(d.ok) << d.error;
         EXPECT_EQ(d.text, parts[k]);
@@ -168,8 +186,7 @@ TEST(QrEncoder, StructuredAppendSetReportsItsSequence)
     }
 }
 
-TEST(QrEncoder, RefusesDataThatFitsNoVersion)
-{
+TEST(QrEncoder, RefusesDataThatFitsNoVersion) {
     struct Case {
         const char* name;
         Request request;
@@ -193,16 +210,15 @@ TEST(QrEncoder, RefusesDataThatFitsNoVersion)
     }
     // More than 200 segments: digits and letters alternating too often to merge.
     std::string choppy;
-    for (int i = 0; i < 150; ++i)
-        choppy += "a123456789";
+    for (int i = 0; i < 150; ++i) choppy += "a123456789";
     Fixture f;
-    auto_conv(*f.st, *f.segments, reinterpret_cast<const uint8_t*>(choppy.data()), static_cast<int>(choppy.size()));
+    auto_conv(*f.st, *f.segments, reinterpret_cast<const uint8_t*>(choppy.data()),
+              static_cast<int>(choppy.size()));
     EXPECT_GT(f.st->Blksu, kQrMaxSegments);
     EXPECT_EQ(qrcode(*f.st, f.segments->data(), 0), 0);
 }
 
-TEST(QrEncoder, SegmentsChooseTheShorterStream)
-{
+TEST(QrEncoder, SegmentsChooseTheShorterStream) {
     struct Seg {
         uint8_t mode;
         int count;
@@ -216,20 +232,28 @@ TEST(QrEncoder, SegmentsChooseTheShorterStream)
     const Case cases[] = {
         {"digits", "0123456789", false, {{kQrNumeric, 10}}},
         {"12 digits join letters", "AB123456789012CD", false, {{kQrAlnum, 16}}},
-        {"13 digits stand alone", "AB1234567890123CD", false, {{kQrAlnum, 2}, {kQrNumeric, 13}, {kQrAlnum, 2}}},
+        {"13 digits stand alone",
+         "AB1234567890123CD",
+         false,
+         {{kQrAlnum, 2}, {kQrNumeric, 13}, {kQrAlnum, 2}}},
         {"5 digits join bytes", "ab12345cd", false, {{kQrByte, 9}}},
         {"6 digits stand alone", "ab123456cd", false, {{kQrByte, 2}, {kQrNumeric, 6}, {kQrByte, 2}}},
         {"lower case is byte", "abc", false, {{kQrByte, 3}}},
         {"kanji", "\x8A\xBF\x8E\x9A", false, {{kQrKanji, 4}}},
         {"kanji in GS1 is byte", "\x8A\xBF\x8E\x9A", true, {{kQrByte, 4}}},
-        {"broken kanji pair", "\x8A\x7F" "12345678", false, {{kQrByte, 2}, {kQrNumeric, 8}}},
+        {"broken kanji pair",
+         "\x8A\x7F"
+         "12345678",
+         false,
+         {{kQrByte, 2}, {kQrNumeric, 8}}},
     };
     for (const Case& c : cases) {
         Fixture f;
         f.st->modelNo = kQrModel2;
         f.st->bGS1 = c.gs1;
         f.st->Clvl = 1;
-        auto_conv(*f.st, *f.segments, reinterpret_cast<const uint8_t*>(c.data.data()), static_cast<int>(c.data.size()));
+        auto_conv(*f.st, *f.segments, reinterpret_cast<const uint8_t*>(c.data.data()),
+                  static_cast<int>(c.data.size()));
         ASSERT_EQ(f.st->Blksu, static_cast<int>(c.expected.size())) << c.name;
         for (size_t i = 0; i < c.expected.size(); ++i) {
             EXPECT_EQ((*f.segments)[i].mode, c.expected[i].mode) << c.name << " #" << i;
@@ -238,8 +262,7 @@ TEST(QrEncoder, SegmentsChooseTheShorterStream)
     }
 }
 
-TEST(QrEncoder, VersionFollowsTheCountLengthsItNeeds)
-{
+TEST(QrEncoder, VersionFollowsTheCountLengthsItNeeds) {
     Fixture f;
     // Micro QR numeric: five digits are 20 bits and fit M1, six do not.
     EXPECT_EQ(f.Run({.data = "12345", .model = kQrMicro, .level = 0}), 11);
@@ -259,21 +282,18 @@ TEST(QrEncoder, VersionFollowsTheCountLengthsItNeeds)
     EXPECT_TRUE(DecodeSymbol(*f.st, false).ok);
 }
 
-TEST(QrEncoder, FixedMaskWritesItsFormatAndKeepsTheLastChoice)
-{
+TEST(QrEncoder, FixedMaskWritesItsFormatAndKeepsTheLastChoice) {
     Fixture f;
     ASSERT_EQ(f.Run({.data = "01234567"}), 21);
     const int chosen = f.st->pat_num;
     ASSERT_EQ(f.Run({.data = "01234567", .mask = 5}), 21);
     EXPECT_EQ(f.st->pat_num, chosen);
     uint16_t format = 0;
-    for (int i = 0; i < 6; ++i)
-        format |= static_cast<uint16_t>(QrModule(f.st->mcell, 8, i) << i);
+    for (int i = 0; i < 6; ++i) format |= static_cast<uint16_t>(QrModule(f.st->mcell, 8, i) << i);
     format |= static_cast<uint16_t>(QrModule(f.st->mcell, 8, 7) << 6);
     format |= static_cast<uint16_t>(QrModule(f.st->mcell, 8, 8) << 7);
     format |= static_cast<uint16_t>(QrModule(f.st->mcell, 7, 8) << 8);
-    for (int i = 9; i < 15; ++i)
-        format |= static_cast<uint16_t>(QrModule(f.st->mcell, 14 - i, 8) << i);
+    for (int i = 9; i < 15; ++i) format |= static_cast<uint16_t>(QrModule(f.st->mcell, 14 - i, 8) << i);
     const uint16_t plain = format ^ 0x5412;
     EXPECT_EQ((plain >> 10) & 7, 5);
     EXPECT_EQ((plain >> 13) & 3, lvlno[1]);
@@ -282,8 +302,7 @@ TEST(QrEncoder, FixedMaskWritesItsFormatAndKeepsTheLastChoice)
     EXPECT_TRUE(d.ok) << d.error;
 }
 
-TEST(QrEncoder, Model1BlocksAndPatterns)
-{
+TEST(QrEncoder, Model1BlocksAndPatterns) {
     Fixture f;
     ASSERT_EQ(f.Run({.data = "MODEL 1", .model = kQrModel1, .level = 3, .version = 14}), 73);
     // Six blocks of 35 data and 66 check words, then four pad words.
@@ -310,17 +329,14 @@ TEST(QrEncoder, Model1BlocksAndPatterns)
     // No version blocks in Model 1: the top-right area carries data, so two
     // different texts differ there.
     uint16_t format = 0;
-    for (int i = 0; i < 8; ++i)
-        format |= static_cast<uint16_t>(QrModule(f.st->mcell, s - 1 - i, 8) << i);
-    for (int i = 8; i < 15; ++i)
-        format |= static_cast<uint16_t>(QrModule(f.st->mcell, 8, s - 15 + i) << i);
+    for (int i = 0; i < 8; ++i) format |= static_cast<uint16_t>(QrModule(f.st->mcell, s - 1 - i, 8) << i);
+    for (int i = 8; i < 15; ++i) format |= static_cast<uint16_t>(QrModule(f.st->mcell, 8, s - 15 + i) << i);
     EXPECT_EQ(format, FormatBits(kQrModel1, (lvlno[3] << 3) | f.st->pat_num));
 }
 
 // The fixed Model 1 blocks must hold exactly the code words of each version,
 // and the data map must be the blocks less the corner and the extensions.
-TEST(QrEncoder, Model1EveryVersionFillsItsBlocks)
-{
+TEST(QrEncoder, Model1EveryVersionFillsItsBlocks) {
     Fixture f;
     for (int v = 1; v <= 14; ++v)
         for (int level = 0; level < 4; ++level) {
@@ -328,14 +344,12 @@ TEST(QrEncoder, Model1EveryVersionFillsItsBlocks)
                 << "version " << v << " level " << level;
             int dataModules = 0;
             for (int y = 0; y < f.st->Csize; ++y)
-                for (int x = 0; x < f.st->Csize; ++x)
-                    dataModules += QrModule(f.st->icell, x, y);
+                for (int x = 0; x < f.st->Csize; ++x) dataModules += QrModule(f.st->icell, x, y);
             EXPECT_EQ(dataModules, 8 * vinfo(kQrModel1, v - 1).total - 4) << "version " << v;
         }
 }
 
-TEST(QrEncoder, MicroMaskChoiceFavoursDarkEdges)
-{
+TEST(QrEncoder, MicroMaskChoiceFavoursDarkEdges) {
     Fixture f;
     for (const char* text : {"12345", "MICRO", "abcdef", "0000000000"}) {
         int best = -1;
@@ -361,8 +375,7 @@ TEST(QrEncoder, MicroMaskChoiceFavoursDarkEdges)
     }
 }
 
-TEST(QrEncoder, StatesAreIndependentAcrossThreads)
-{
+TEST(QrEncoder, StatesAreIndependentAcrossThreads) {
     auto symbol = [](const std::string& text) {
         Fixture f;
         f.Run({.data = text, .level = 2});

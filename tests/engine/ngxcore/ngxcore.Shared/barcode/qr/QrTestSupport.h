@@ -21,8 +21,7 @@ struct Request {
     uint8_t parity = 0;
 };
 
-inline int Encode(ngxcore::qrstate& st, ngxcore::QrSegments& segments, const Request& r)
-{
+inline int Encode(ngxcore::qrstate& st, ngxcore::QrSegments& segments, const Request& r) {
     st.modelNo = r.model;
     st.bGS1 = r.gs1;
     st.Clvl = r.level;
@@ -30,16 +29,15 @@ inline int Encode(ngxcore::qrstate& st, ngxcore::QrSegments& segments, const Req
     st.Jmode = r.joint;
     st.joint_data = r.jointData;
     st.parity = r.parity;
-    ngxcore::auto_conv(st, segments, reinterpret_cast<const uint8_t*>(r.data.data()), static_cast<int>(r.data.size()));
+    ngxcore::auto_conv(st, segments, reinterpret_cast<const uint8_t*>(r.data.data()),
+                       static_cast<int>(r.data.size()));
     return ngxcore::qrcode(st, segments.data(), r.version);
 }
 
-inline std::vector<std::vector<bool>> Modules(const ngxcore::qrstate& st)
-{
+inline std::vector<std::vector<bool>> Modules(const ngxcore::qrstate& st) {
     std::vector<std::vector<bool>> m(st.Csize, std::vector<bool>(st.Csize));
     for (int y = 0; y < st.Csize; ++y)
-        for (int x = 0; x < st.Csize; ++x)
-            m[y][x] = ngxcore::QrModule(st.mcell, x, y);
+        for (int x = 0; x < st.Csize; ++x) m[y][x] = ngxcore::QrModule(st.mcell, x, y);
     return m;
 }
 
