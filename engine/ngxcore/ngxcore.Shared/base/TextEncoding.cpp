@@ -74,6 +74,17 @@ std::string LocaleNameForLcid(uint32_t lcid) {
     return name;
 }
 
+// Some identifiers name a locale without its script although the language is
+// written in more than one (ICU gives "mn_MN" for Mongolian in Cyrillic);
+// the usual script of that locale decides then.
+std::string LikelyScript(const std::string& name) {
+    icu::Locale locale(name.c_str());
+    UErrorCode status = U_ZERO_ERROR;
+    locale.addLikelySubtags(status);
+    if (U_FAILURE(status)) return {};
+    return locale.getScript();
+}
+
 }  // namespace
 
 std::string LangIdToCharSet(int langId) {
@@ -88,6 +99,7 @@ std::string LangIdToCharSet(int langId) {
     for (const CharSetRow& row : kCharSets) {
         for (std::string_view code : row.languages) {
             if (code != language) continue;
+            if (row.script != nullptr && script.empty()) script = LikelyScript(name);
             if (row.script != nullptr && script == row.script) return row.withScript;
             return row.otherwise;
         }

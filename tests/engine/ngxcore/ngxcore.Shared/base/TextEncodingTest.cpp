@@ -38,15 +38,28 @@ TEST(TextEncoding, CharSetOfLanguageIdentifiers) {
         int lcid;
         const char* want;
     };
+    // One identifier for every row of the table, both sides of each script
+    // condition, and identifiers that no row names.
     const Case cases[] = {
-        {0, "UTF-8"},         {1078, "UTF-8"},  // Afrikaans is in no row
-        {0x7fffffff, "UTF-8"}, {1041, "Shift_JIS"},     {1028, "Big5"},          {3076, "Big5"},
-        {2052, "windows-936"}, {4100, "windows-936"},   {1033, "Windows-1252"},  {1031, "Windows-1252"},
-        {3098, "windows-1251"}, {2074, "windows-1250"}, {1042, "korean"},        {1049, "windows-1251"},
-        {1068, "windows-1254"}, {2092, "windows-1251"}, {2118, "windows-1256"},  {1094, "windows-57011"},
-        {1081, "windows-57002"}, {1082, "iso-8859-3"},  {1037, "windows-1255"},  {1054, "windows-874"},
+        {0, "UTF-8"},            {1078, "UTF-8"},          {0x7fffffff, "UTF-8"},    {1033, "Windows-1252"},
+        {1031, "Windows-1252"},  {1028, "Big5"},           {3076, "Big5"},           {2052, "windows-936"},
+        {4100, "windows-936"},   {1025, "windows-1256"},   {1041, "Shift_JIS"},      {1042, "korean"},
+        {1049, "windows-1251"},  {1029, "windows-1250"},   {1037, "windows-1255"},   {1054, "windows-874"},
+        {1055, "windows-1254"},  {1066, "windows-1258"},   {2092, "windows-1251"},   {1068, "windows-1254"},
+        {1093, "windows-57003"}, {1032, "windows-1253"},   {1095, "windows-57010"},  {1081, "windows-57002"},
+        {8218, "windows-1251"},  {5146, "windows-1250"},   {3098, "windows-1251"},   {2074, "windows-1250"},
+        {1099, "windows-57008"}, {1061, "windows-1257"},   {1082, "iso-8859-3"},     {2118, "windows-1256"},
+        {1094, "windows-57011"}, {1097, "windows-57004"},  {1098, "windows-57005"},  {2115, "windows-1251"},
+        {1091, "windows-1254"},
+        {1104, "windows-1251"},  // ICU names it mn_MN, without its script; Mongolian is written in Cyrillic
+        {2128, "windows-1250"},  // Mongolian in its own script
     };
-    for (const auto& c : cases) EXPECT_EQ(LangIdToCharSet(c.lcid), c.want) << c.lcid;
+    for (const auto& c : cases) {
+        EXPECT_EQ(LangIdToCharSet(c.lcid), c.want) << c.lcid;
+        // Every name must open in ICU; a converter that does not gives empty text.
+        EXPECT_EQ(u16stringToString(u"A1-z", c.lcid), "A1-z") << c.lcid;
+        EXPECT_EQ(stringToU16string("A1-z", c.lcid), u"A1-z") << c.lcid;
+    }
 }
 
 TEST(TextEncoding, AgreesWithIconvOnMixedSamples) {
