@@ -28,7 +28,9 @@ tagRECT Normalised(const tagRECT& r) {
     return n;
 }
 
-int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
+int64_t Abs64(int64_t v) {
+    return v < 0 ? -v : v;
+}
 
 }  // namespace
 

@@ -63,6 +63,8 @@ private:
     }
 };
 
-inline CPoint CSize::operator-(const tagPOINT& p) const { return CPoint(Sub32(cx, p.x), Sub32(cy, p.y)); }
+inline CPoint CSize::operator-(const tagPOINT& p) const {
+    return CPoint(Sub32(cx, p.x), Sub32(cy, p.y));
+}
 
 }  // namespace ngxcore

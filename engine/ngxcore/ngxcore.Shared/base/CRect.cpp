@@ -112,7 +112,9 @@ bool CRect::UnionRect(const tagRECT* a, const tagRECT* b) {
 
 namespace {
 
-bool Within(int64_t v, int64_t lo, int64_t hi) { return lo <= v && v <= hi; }
+bool Within(int64_t v, int64_t lo, int64_t hi) {
+    return lo <= v && v <= hi;
+}
 
 // One axis of the inclusive intersection; false when the spans do not meet.
 bool InclusiveSpan(int64_t lo, int64_t hi, int64_t otherLo, int64_t otherHi, int64_t& outLo, int64_t& outHi) {

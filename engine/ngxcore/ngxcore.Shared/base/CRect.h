@@ -24,7 +24,9 @@ public:
     bool IsRectEmpty() const { return Width() <= 0 || Height() <= 0; }
     bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     // Right and bottom edges are outside the rectangle.
-    bool PtInRect(const tagPOINT& p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
+    bool PtInRect(const tagPOINT& p) const {
+        return left <= p.x && p.x < right && top <= p.y && p.y < bottom;
+    }
 
     void NormalizeRect();
 

@@ -33,7 +33,9 @@ bool IntegerKind(const FormatArg* a) {
     return a != nullptr && (a->kind() == FormatArg::Kind::Signed || a->kind() == FormatArg::Kind::Unsigned);
 }
 
-bool FieldFits(long long v) { return v >= -kMaxField && v <= kMaxField; }
+bool FieldFits(long long v) {
+    return v >= -kMaxField && v <= kMaxField;
+}
 
 class Formatter {
 public:
@@ -153,7 +155,8 @@ private:
             if (length.empty() || length == "h" || length == "hh") {
                 // Promoted to int as a variadic call would; the letter narrows it.
                 if (isSigned)
-                    Emit(spec + length + conv, width, hasWidth, precision, hasPrecision, static_cast<int>(a->asSigned()));
+                    Emit(spec + length + conv, width, hasWidth, precision, hasPrecision,
+                         static_cast<int>(a->asSigned()));
                 else
                     Emit(spec + length + conv, width, hasWidth, precision, hasPrecision,
                          static_cast<unsigned>(a->asUnsigned()));
@@ -174,14 +177,16 @@ private:
             if (length == "L")
                 Emit(spec + 'L' + conv, width, hasWidth, precision, hasPrecision, a->asFloating());
             else if (length.empty() || length == "l")
-                Emit(spec + conv, width, hasWidth, precision, hasPrecision, static_cast<double>(a->asFloating()));
+                Emit(spec + conv, width, hasWidth, precision, hasPrecision,
+                     static_cast<double>(a->asFloating()));
             else
                 return false;
             return true;
         }
         if (conv == 's') {
             if (k != FormatArg::Kind::String || !length.empty()) return false;
-            Emit(spec + 's', width, hasWidth, precision, hasPrecision, a->asString() ? a->asString() : "(null)");
+            Emit(spec + 's', width, hasWidth, precision, hasPrecision,
+                 a->asString() ? a->asString() : "(null)");
             return true;
         }
         // %p

@@ -36,7 +36,9 @@ public:
 
     Kind kind() const { return kind_; }
     long long asSigned() const { return kind_ == Kind::Signed ? i_ : static_cast<long long>(u_); }
-    unsigned long long asUnsigned() const { return kind_ == Kind::Unsigned ? u_ : static_cast<unsigned long long>(i_); }
+    unsigned long long asUnsigned() const {
+        return kind_ == Kind::Unsigned ? u_ : static_cast<unsigned long long>(i_);
+    }
     long double asFloating() const { return f_; }
     const char* asString() const { return s_; }
     const void* asPointer() const { return kind_ == Kind::String ? s_ : const_cast<const void*>(p_); }

@@ -32,7 +32,9 @@ struct tagPOINTF {
 
 // The low 32 bits of a field, sign-extended: several operations are defined
 // on this narrowed value rather than on the full field.
-inline int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+inline int32_t Low32(int64_t v) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
 
 // 32-bit arithmetic that wraps instead of overflowing into undefined behaviour.
 inline int32_t Sub32(int64_t a, int64_t b) {

@@ -94,8 +94,12 @@ NxTime& NxTime::operator-=(const NxTimeSpan& span) {
     return *this;
 }
 
-NxTime NxTime::operator+(const NxTimeSpan& span) const { return Shifted(span, 1); }
-NxTime NxTime::operator-(const NxTimeSpan& span) const { return Shifted(span, -1); }
+NxTime NxTime::operator+(const NxTimeSpan& span) const {
+    return Shifted(span, 1);
+}
+NxTime NxTime::operator-(const NxTimeSpan& span) const {
+    return Shifted(span, -1);
+}
 
 NxTimeSpan NxTime::operator-(const NxTime& other) const {
     tm left{}, right{};

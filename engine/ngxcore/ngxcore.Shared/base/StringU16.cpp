@@ -10,7 +10,9 @@
 
 namespace ngxcore {
 
-int lstrlen(const char16_t* s) { return strlen_u16(s); }
+int lstrlen(const char16_t* s) {
+    return strlen_u16(s);
+}
 
 int strlen_u16(const char16_t* s) {
     if (s == nullptr) return 0;
@@ -21,7 +23,9 @@ int strlen_u16(const char16_t* s) {
 
 namespace {
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
 
 // Copies src to dst[at...] within `size` units and terminates. When the text
 // is cut short, a high surrogate left without its partner is dropped too.
@@ -135,15 +139,20 @@ void RemoveImpl(Str& text, Ch c) {
 
 }  // namespace
 
-std::string trimString(const std::string& s) { return TrimImpl(s); }
-std::u16string trimString(const std::u16string& s) { return TrimImpl(s); }
+std::string trimString(const std::string& s) {
+    return TrimImpl(s);
+}
+std::u16string trimString(const std::u16string& s) {
+    return TrimImpl(s);
+}
 
 std::string ReplaceString(std::string text, const std::string& search, const std::string& replacement) {
     ReplaceImpl(text, search, replacement);
     return text;
 }
 
-std::u16string ReplaceString(std::u16string text, const std::u16string& search, const std::u16string& replacement) {
+std::u16string ReplaceString(std::u16string text, const std::u16string& search,
+                             const std::u16string& replacement) {
     ReplaceImpl(text, search, replacement);
     return text;
 }
@@ -156,8 +165,12 @@ void strReplace_u16(std::u16string& text, const std::u16string& search, const st
     ReplaceImpl(text, search, replacement);
 }
 
-void strRemove(std::string& text, char c) { RemoveImpl(text, c); }
-void strRemove_u16(std::u16string& text, char16_t c) { RemoveImpl(text, c); }
+void strRemove(std::string& text, char c) {
+    RemoveImpl(text, c);
+}
+void strRemove_u16(std::u16string& text, char16_t c) {
+    RemoveImpl(text, c);
+}
 
 std::u16string strNormalize(std::u16string s) {
     const size_t end = s.find(u'\0');

@@ -35,7 +35,8 @@ std::u16string trimString(const std::u16string& s);
 // Every occurrence replaced left to right; inserted text is not searched
 // again. An empty search text leaves the text as it is.
 std::string ReplaceString(std::string text, const std::string& search, const std::string& replacement);
-std::u16string ReplaceString(std::u16string text, const std::u16string& search, const std::u16string& replacement);
+std::u16string ReplaceString(std::u16string text, const std::u16string& search,
+                             const std::u16string& replacement);
 void strReplace(std::string& text, const std::string& search, const std::string& replacement);
 void strReplace_u16(std::u16string& text, const std::u16string& search, const std::u16string& replacement);
 

@@ -35,10 +35,12 @@ struct CharSetRow {
 };
 
 const CharSetRow kCharSets[] = {
-    {{"en", "es", "pt", "fr", "de", "sv",  "no", "nb",  "nn",  "nl",  "ga",  "qu", "da", "gd", "ca", "ff",
-      "id", "ig", "is", "kl", "pap", "ha", "it", "br",  "cy",  "fi",  "fil", "gl", "fo", "haw", "lb", "eu",
-      "ms", "oc", "rm", "rw", "se", "sma", "smj", "smn", "sms", "so", "tn", "wo", "xh", "yi", "yo"},
-     nullptr, nullptr, "Windows-1252"},
+    {{"en", "es", "pt", "fr", "de",  "sv",  "no",  "nb",  "nn",  "nl", "ga",  "qu", "da", "gd",  "ca", "ff",
+      "id", "ig", "is", "kl", "pap", "ha",  "it",  "br",  "cy",  "fi", "fil", "gl", "fo", "haw", "lb", "eu",
+      "ms", "oc", "rm", "rw", "se",  "sma", "smj", "smn", "sms", "so", "tn",  "wo", "xh", "yi",  "yo"},
+     nullptr,
+     nullptr,
+     "Windows-1252"},
     {{"zh"}, "Hant", "Big5", "windows-936"},
     {{"ar", "ckb", "ku", "fa", "ps", "ug", "ur"}, nullptr, nullptr, "windows-1256"},
     {{"ja"}, nullptr, nullptr, "Shift_JIS"},
@@ -141,7 +143,8 @@ std::string u16stringToString(std::u16string s, int langId) {
     UErrorCode status = U_ZERO_ERROR;
     // Ask for the size first so that stateful converters (ISCII switches
     // scripts with extra bytes) are never cut off.
-    const int32_t need = ucnv_fromUChars(conv.get(), nullptr, 0, s.data(), static_cast<int32_t>(s.size()), &status);
+    const int32_t need =
+        ucnv_fromUChars(conv.get(), nullptr, 0, s.data(), static_cast<int32_t>(s.size()), &status);
     if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return {};
     std::vector<char> out(static_cast<size_t>(need) + 4, 0);
     status = U_ZERO_ERROR;

@@ -4,7 +4,9 @@ namespace ngxcore {
 
 const int nDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-bool isLeapYear(int year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
+bool isLeapYear(int year) {
+    return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
+}
 
 int getDays(int year, int month) {
     if (month < 1 || month > 12) return 0;
@@ -31,6 +33,8 @@ time_t _mktime(tm* t) {
     return mktime(t);
 }
 
-double _difftime(time_t end, time_t begin) { return difftime(end, begin); }
+double _difftime(time_t end, time_t begin) {
+    return difftime(end, begin);
+}
 
 }  // namespace ngxcore

@@ -33,11 +33,11 @@ void getOSDateTimeStringIOS(int64_t seconds, bool date, bool longForm, std::stri
     const icu::Locale locale = PreferredLocale();
     std::unique_ptr<icu::DateFormat> formatter;
     if (date)
-        formatter.reset(icu::DateFormat::createDateInstance(longForm ? icu::DateFormat::kLong : icu::DateFormat::kMedium,
-                                                            locale));
+        formatter.reset(icu::DateFormat::createDateInstance(
+            longForm ? icu::DateFormat::kLong : icu::DateFormat::kMedium, locale));
     else
-        formatter.reset(icu::DateFormat::createTimeInstance(longForm ? icu::DateFormat::kMedium : icu::DateFormat::kShort,
-                                                            locale));
+        formatter.reset(icu::DateFormat::createTimeInstance(
+            longForm ? icu::DateFormat::kMedium : icu::DateFormat::kShort, locale));
     if (!formatter) return;
     icu::UnicodeString text;
     formatter->format(static_cast<UDate>(seconds) * 1000.0, text);

@@ -19,7 +19,9 @@ protected:
     static int64_t Sample() { return NxTime(2024, 3, 5, 14, 7, 9, 0).GetTime(); }
 };
 
-std::string Utf8(const std::u16string& s) { return u16stringToString(s, 0); }
+std::string Utf8(const std::u16string& s) {
+    return u16stringToString(s, 0);
+}
 
 }  // namespace
 
@@ -40,11 +42,13 @@ TEST_F(DateTimeString, PercentCodesPerLanguage) {
         {u"%B|%b|%p", 1041, "3月|3月|午後"},
         {u"%Y年%m月%d日 %H:%M", 2052, "2024年03月05日 14:07"},
         {u"%B|%b|%p", 2052, "三月|3月|下午"},
-        {u"%H'%M", 1033, "14'07"},                   // an apostrophe shows once
+        {u"%H'%M", 1033, "14'07"},  // an apostrophe shows once
         {u"'%Y'", 1041, "'2024'"},
-        {u"%S", 1033, "%0"},                         // untranslated: '%' literal, S a pattern letter
+        {u"%S", 1033, "%0"},  // untranslated: '%' literal, S a pattern letter
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf8(getDateTimeString(Sample(), c.format, c.lcid)), c.want) << c.lcid << " " << Utf8(c.format);
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(getDateTimeString(Sample(), c.format, c.lcid)), c.want)
+            << c.lcid << " " << Utf8(c.format);
     EXPECT_EQ(getDateTimeString(Sample(), std::u16string(u"%Y\0%m", 4), 1033), u"2024");
     EXPECT_EQ(getDateTimeString(Sample(), u"%Y", 0x7fffffff), u"");
 }

@@ -13,10 +13,11 @@ using namespace ngxcore;
 namespace {
 
 ::testing::AssertionResult SameRect(const tagRECT& got, int64_t l, int64_t t, int64_t r, int64_t b) {
-    if (got.left == l && got.top == t && got.right == r && got.bottom == b) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.left << "," << got.top << "," << got.right << ","
-                                         << got.bottom << ") want (" << l << "," << t << "," << r << "," << b
-                                         << ")";
+    if (got.left == l && got.top == t && got.right == r && got.bottom == b)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << got.left << "," << got.top << "," << got.right << "," << got.bottom << ") want ("
+           << l << "," << t << "," << r << "," << b << ")";
 }
 
 }  // namespace
@@ -26,8 +27,14 @@ TEST(MulDiv, RoundsHalvesUpForPositiveAndFollowsFormulaForNegative) {
         int a, b, c, want;
     };
     const Case cases[] = {
-        {7, 3, 0, -1},       {5, 1, 2, 3},        {-5, 1, 2, -2},   {5, 1, -2, -2},
-        {-5, 1, 4, 0},       {10, 720, 254, 28},  {-7, -3, 2, 11},  {0, 5, -3, 0},
+        {7, 3, 0, -1},
+        {5, 1, 2, 3},
+        {-5, 1, 2, -2},
+        {5, 1, -2, -2},
+        {-5, 1, 4, 0},
+        {10, 720, 254, 28},
+        {-7, -3, 2, 11},
+        {0, 5, -3, 0},
         {70000, 70000, 1, static_cast<int>(static_cast<uint32_t>(4900000000ULL))},
         {INT32_MIN, 1, 1, INT32_MIN},
     };

@@ -15,10 +15,10 @@ TEST(StringU16, EdgeInputsTable) {
     // surrogates reach the helpers as they are.
     struct Case {
         std::u16string in;
-        int len;               // strlen_u16
-        std::u16string trim;   // trimString of the input padded with blanks
-        std::u16string nfc;    // strNormalize
-        std::u16string cut4;   // strcpy_u16 into 4 units
+        int len;              // strlen_u16
+        std::u16string trim;  // trimString of the input padded with blanks
+        std::u16string nfc;   // strNormalize
+        std::u16string cut4;  // strcpy_u16 into 4 units
     };
     const Case cases[] = {
         {u"", 0, u" \t\r\n", u"", u""},  // only blanks: trimming keeps them
@@ -51,9 +51,10 @@ TEST(StringU16, CompareAndSearch) {
         int want;
     };
     const Cmp cmps[] = {
-        {u"ab", u"abc", -1}, {u"abc", u"ab", 1},   {u"abc", u"abc", 0},      {u"", u"", 0},
+        {u"ab", u"abc", -1},  {u"abc", u"ab", 1},
+        {u"abc", u"abc", 0},  {u"", u"", 0},
         {u"\uFF21", u"z", 1}, {u"\uFFFF", u"\U0001F600", 1},  // unsigned units, not code points
-        {u"Ab", u"ab", -1},  // no case folding
+        {u"Ab", u"ab", -1},                                   // no case folding
     };
     for (const auto& c : cmps) EXPECT_EQ(strcmp_u16(c.a, c.b), c.want);
     EXPECT_EQ(strcmp_u16(nulInside.c_str(), u"ab"), 0);
@@ -72,11 +73,12 @@ TEST(StringU16, NumbersTable) {
         int want;
     };
     const Case cases[] = {
-        {u"", 0},   {u"-", 0},    {u" 12", 0},     {u"+12", 0}, {u"12ab", 12},
-        {u"-7x", -7}, {u"1-2", -12}, {u"2147483648", INT_MIN}, {u"4294967297", 1},
-        {u"\uFF11", 0},  // a fullwidth digit is not a digit here
+        {u"", 0},           {u"-", 0},      {u" 12", 0},   {u"+12", 0},
+        {u"12ab", 12},      {u"-7x", -7},   {u"1-2", -12}, {u"2147483648", INT_MIN},
+        {u"4294967297", 1}, {u"\uFF11", 0},  // a fullwidth digit is not a digit here
     };
-    for (const auto& c : cases) EXPECT_EQ(atoi_u16(c.text), c.want) << std::string(c.text, c.text + strlen_u16(c.text));
+    for (const auto& c : cases)
+        EXPECT_EQ(atoi_u16(c.text), c.want) << std::string(c.text, c.text + strlen_u16(c.text));
     EXPECT_EQ(atoi_u16(nullptr), 0);
 
     char16_t buf[12];
@@ -147,7 +149,8 @@ TEST(StringU16, NormalizeMatchesIcu) {
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
     char16_t out[64];
-    const int32_t n = unorm2_normalize(nfc, sample.data(), static_cast<int32_t>(sample.size()), out, 64, &status);
+    const int32_t n =
+        unorm2_normalize(nfc, sample.data(), static_cast<int32_t>(sample.size()), out, 64, &status);
     ASSERT_TRUE(U_SUCCESS(status));
     EXPECT_EQ(strNormalize(sample), std::u16string(out, static_cast<size_t>(n)));
     EXPECT_EQ(strNormalize(sample).substr(0, 2), u"\u1EAD ");

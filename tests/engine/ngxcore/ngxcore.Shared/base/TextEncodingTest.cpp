@@ -41,15 +41,42 @@ TEST(TextEncoding, CharSetOfLanguageIdentifiers) {
     // One identifier for every row of the table, both sides of each script
     // condition, and identifiers that no row names.
     const Case cases[] = {
-        {0, "UTF-8"},            {1078, "UTF-8"},          {0x7fffffff, "UTF-8"},    {1033, "Windows-1252"},
-        {1031, "Windows-1252"},  {1028, "Big5"},           {3076, "Big5"},           {2052, "windows-936"},
-        {4100, "windows-936"},   {1025, "windows-1256"},   {1041, "Shift_JIS"},      {1042, "korean"},
-        {1049, "windows-1251"},  {1029, "windows-1250"},   {1037, "windows-1255"},   {1054, "windows-874"},
-        {1055, "windows-1254"},  {1066, "windows-1258"},   {2092, "windows-1251"},   {1068, "windows-1254"},
-        {1093, "windows-57003"}, {1032, "windows-1253"},   {1095, "windows-57010"},  {1081, "windows-57002"},
-        {8218, "windows-1251"},  {5146, "windows-1250"},   {3098, "windows-1251"},   {2074, "windows-1250"},
-        {1099, "windows-57008"}, {1061, "windows-1257"},   {1082, "iso-8859-3"},     {2118, "windows-1256"},
-        {1094, "windows-57011"}, {1097, "windows-57004"},  {1098, "windows-57005"},  {2115, "windows-1251"},
+        {0, "UTF-8"},
+        {1078, "UTF-8"},
+        {0x7fffffff, "UTF-8"},
+        {1033, "Windows-1252"},
+        {1031, "Windows-1252"},
+        {1028, "Big5"},
+        {3076, "Big5"},
+        {2052, "windows-936"},
+        {4100, "windows-936"},
+        {1025, "windows-1256"},
+        {1041, "Shift_JIS"},
+        {1042, "korean"},
+        {1049, "windows-1251"},
+        {1029, "windows-1250"},
+        {1037, "windows-1255"},
+        {1054, "windows-874"},
+        {1055, "windows-1254"},
+        {1066, "windows-1258"},
+        {2092, "windows-1251"},
+        {1068, "windows-1254"},
+        {1093, "windows-57003"},
+        {1032, "windows-1253"},
+        {1095, "windows-57010"},
+        {1081, "windows-57002"},
+        {8218, "windows-1251"},
+        {5146, "windows-1250"},
+        {3098, "windows-1251"},
+        {2074, "windows-1250"},
+        {1099, "windows-57008"},
+        {1061, "windows-1257"},
+        {1082, "iso-8859-3"},
+        {2118, "windows-1256"},
+        {1094, "windows-57011"},
+        {1097, "windows-57004"},
+        {1098, "windows-57005"},
+        {2115, "windows-1251"},
         {1091, "windows-1254"},
         {1104, "windows-1251"},  // ICU names it mn_MN, without its script; Mongolian is written in Cyrillic
         {2128, "windows-1250"},  // Mongolian in its own script
@@ -88,7 +115,11 @@ TEST(TextEncoding, AgreesWithIconvOnMixedSamples) {
 
         // Every two-byte character of the output starts with a byte that the
         // lead-byte table names, and no single-byte character does.
-        const int cp = c.lcid == 1041 ? 932 : c.lcid == 2052 ? 936 : c.lcid == 1028 ? 950 : c.lcid == 1042 ? 949 : 0;
+        const int cp = c.lcid == 1041   ? 932
+                       : c.lcid == 2052 ? 936
+                       : c.lcid == 1028 ? 950
+                       : c.lcid == 1042 ? 949
+                                        : 0;
         if (cp == 0) continue;
         std::string one;
         for (size_t i = 0; i < want.size();) {
@@ -123,14 +154,16 @@ TEST(TextEncoding, LeadBytesAndLocaleNames) {
         bool lead;
     };
     const Case cases[] = {
-        {932, 0x80, false},  {932, 0x81, true},   {932, 0x9F, true},  {932, 0xA0, false}, {932, 0xDF, false},
-        {932, 0xE0, true},   {932, 0xFC, true},   {932, 0xFD, false}, {936, 0x80, false}, {936, 0x81, true},
-        {949, 0xFE, true},   {950, 0xFF, false},  {1361, 0x83, false}, {1361, 0x84, true}, {1361, 0xD4, false},
-        {1361, 0xD8, true},  {1361, 0xDF, false}, {1361, 0xF9, true}, {1361, 0xFA, false}, {65001, 0xC1, false},
+        {932, 0x80, false},  {932, 0x81, true},   {932, 0x9F, true},    {932, 0xA0, false},
+        {932, 0xDF, false},  {932, 0xE0, true},   {932, 0xFC, true},    {932, 0xFD, false},
+        {936, 0x80, false},  {936, 0x81, true},   {949, 0xFE, true},    {950, 0xFF, false},
+        {1361, 0x83, false}, {1361, 0x84, true},  {1361, 0xD4, false},  {1361, 0xD8, true},
+        {1361, 0xDF, false}, {1361, 0xF9, true},  {1361, 0xFA, false},  {65001, 0xC1, false},
         {65001, 0xC2, true}, {65001, 0xF4, true}, {65001, 0xF5, false}, {65001, 0x80, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsDBCSLeadByteEx(c.cp, static_cast<unsigned char>(c.byte)), c.lead) << c.cp << " " << c.byte;
+        EXPECT_EQ(IsDBCSLeadByteEx(c.cp, static_cast<unsigned char>(c.byte)), c.lead)
+            << c.cp << " " << c.byte;
     for (int b = 0; b < 256; ++b) EXPECT_FALSE(IsDBCSLeadByteEx(1252, static_cast<unsigned char>(b)));
 
     EXPECT_EQ(LcidToISO639_1Code(1041), "ja_JP");

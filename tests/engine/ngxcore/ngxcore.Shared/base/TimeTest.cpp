@@ -30,8 +30,8 @@ Ymdhms LocalOf(int64_t seconds) {
     const Ymdhms g = LocalOf(seconds);
     if (g.y == w.y && g.mo == w.mo && g.d == w.d && g.h == w.h && g.mi == w.mi && g.s == w.s)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << g.y << "-" << g.mo << "-" << g.d << " " << g.h << ":" << g.mi << ":"
-                                         << g.s;
+    return ::testing::AssertionFailure()
+           << g.y << "-" << g.mo << "-" << g.d << " " << g.h << ":" << g.mi << ":" << g.s;
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ TEST_F(Time, CalendarHelpers) {
     struct Case {
         int year, month, days;
     };
-    const Case cases[] = {{2000, 2, 29}, {1900, 2, 28}, {2024, 2, 29}, {2023, 2, 28},
+    const Case cases[] = {{2000, 2, 29},  {1900, 2, 28}, {2024, 2, 29}, {2023, 2, 28},
                           {2023, 12, 31}, {2023, 4, 30}, {2023, 13, 0}, {2023, 0, 0}};
     for (const auto& c : cases) EXPECT_EQ(getDays(c.year, c.month), c.days) << c.year << "-" << c.month;
     const time_t epoch = 0;
@@ -88,7 +88,8 @@ TEST_F(Time, DayArithmeticAcrossMonthAndLeapYearEnds) {
     for (const auto& c : cases) {
         NxOleDateTime d(c.from.y, c.from.mo, c.from.d, c.from.h, c.from.mi, c.from.s);
         d += c.days;
-        EXPECT_TRUE(IsLocal(d.GetTime(), c.want)) << c.from.y << "-" << c.from.mo << "-" << c.from.d << " + " << c.days;
+        EXPECT_TRUE(IsLocal(d.GetTime(), c.want))
+            << c.from.y << "-" << c.from.mo << "-" << c.from.d << " + " << c.days;
     }
     const NxOleDateTime base(2024, 2, 29, 12, 0, 0);
     struct Frac {
@@ -124,8 +125,8 @@ TEST_F(Time, SettersValidateAndKeepTheValueOnRefusal) {
         int y, m, day;
         int want;
     };
-    for (const Case c : {Case{2023, 2, 29, -1}, Case{1899, 12, 31, -1}, Case{2023, 0, 1, -1}, Case{2023, 4, 31, -1},
-                         Case{2023, 4, 0, -1}}) {
+    for (const Case c : {Case{2023, 2, 29, -1}, Case{1899, 12, 31, -1}, Case{2023, 0, 1, -1},
+                         Case{2023, 4, 31, -1}, Case{2023, 4, 0, -1}}) {
         EXPECT_EQ(d.SetDate(c.y, c.m, c.day), c.want) << c.y << "-" << c.m << "-" << c.day;
         EXPECT_EQ(d.GetTime(), before);
     }

@@ -33,7 +33,8 @@ TEST(ValueList, IntegerListsTable) {
         const Case& c = cases[i];
         std::vector<int32_t> out(c.want.size() + 1, 99);
         EXPECT_EQ(CsvtoIntVal(c.text, out.data(), c.skip, c.count), c.rest) << "case " << i;
-        for (size_t k = 0; k < c.want.size(); ++k) EXPECT_EQ(out[k], c.want[k]) << "case " << i << " value " << k;
+        for (size_t k = 0; k < c.want.size(); ++k)
+            EXPECT_EQ(out[k], c.want[k]) << "case " << i << " value " << k;
         EXPECT_EQ(out[c.want.size()], 99) << "case " << i << ": wrote past count";
     }
     int64_t wide[2] = {5, 5};
@@ -47,17 +48,14 @@ TEST(ValueList, FieldsTable) {
         std::u16string text;
         int index;
         bool ok;
-        std::u16string field;      // ExtractSubString
+        std::u16string field;  // ExtractSubString
         bool afxOk;
-        std::u16string afxField;   // AfxExtractSubString, starting from "old"
+        std::u16string afxField;  // AfxExtractSubString, starting from "old"
     };
     const std::vector<Case> cases = {
-        {u"a,,b", 0, true, u"a", true, u"a"},
-        {u"a,,b", 1, true, u"", true, u""},
-        {u"a,,b", 2, true, u"b", true, u"b"},
-        {u"a,,b", 3, false, u"", false, u"old"},
-        {u"a,,b", -1, false, u"", true, u"a"},
-        {u"", 0, true, u"", true, u""},
+        {u"a,,b", 0, true, u"a", true, u"a"},  {u"a,,b", 1, true, u"", true, u""},
+        {u"a,,b", 2, true, u"b", true, u"b"},  {u"a,,b", 3, false, u"", false, u"old"},
+        {u"a,,b", -1, false, u"", true, u"a"}, {u"", 0, true, u"", true, u""},
         {u"x,", 1, true, u"", true, u""},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -82,8 +80,10 @@ TEST(UrlEncode, EscapesAllButThePassSet) {
 }
 
 TEST(FormatString, FormatsLikePrintf) {
-    EXPECT_EQ(FormatString("%d-%05.1f|%-4s|%x|%c|%%", -12, 3.14159, "ab", 255u, 'Z'), "-12-003.1|ab  |ff|Z|%");
-    EXPECT_EQ(FormatString("%lld %ld %hhd %u", INT64_MIN, 7L, 300, -1), "-9223372036854775808 7 44 4294967295");
+    EXPECT_EQ(FormatString("%d-%05.1f|%-4s|%x|%c|%%", -12, 3.14159, "ab", 255u, 'Z'),
+              "-12-003.1|ab  |ff|Z|%");
+    EXPECT_EQ(FormatString("%lld %ld %hhd %u", INT64_MIN, 7L, 300, -1),
+              "-9223372036854775808 7 44 4294967295");
     EXPECT_EQ(FormatString("%*d|%.*s|%Lf", 4, 7, 2, "xyz", 1.5L), "   7|xy|1.500000");
     EXPECT_EQ(FormatString("%s", static_cast<const char*>(nullptr)), "(null)");
     EXPECT_EQ(FormatString("plain"), "plain");
@@ -105,15 +105,15 @@ TEST(FormatString, NeverReadsArgumentsItWasNotGiven) {
     };
     // Formats as they might come from a data file, all given the one int 5.
     const Case cases[] = {
-        {"%d %d %s", "5 %d %s"},            // more conversions than arguments
-        {"%s", "%s"},                       // wrong kind: an int is no string
-        {"%n", "%n"},                       // never writes through an argument
-        {"%1$d", "%1$d"},                   // positional arguments
-        {"%k%d", "%k5"},                    // unknown letter, the next one still works
+        {"%d %d %s", "5 %d %s"},  // more conversions than arguments
+        {"%s", "%s"},             // wrong kind: an int is no string
+        {"%n", "%n"},             // never writes through an argument
+        {"%1$d", "%1$d"},         // positional arguments
+        {"%k%d", "%k5"},          // unknown letter, the next one still works
         {"%f", "%f"},
-        {"%*d", "%*d"},                     // the width eats the only argument
+        {"%*d", "%*d"},  // the width eats the only argument
         {"%lld", "5"},
-        {"%999999999d", "%999999999d"},     // absurd width
+        {"%999999999d", "%999999999d"},  // absurd width
         {"100%", "100%"},
         {"%-", "%-"},
     };
