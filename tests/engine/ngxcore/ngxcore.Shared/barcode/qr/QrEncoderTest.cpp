@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <thread>
@@ -347,6 +349,84 @@ TEST(QrEncoder, Model1EveryVersionFillsItsBlocks) {
                 for (int x = 0; x < f.st->Csize; ++x) dataModules += QrModule(f.st->icell, x, y);
             EXPECT_EQ(dataModules, 8 * vinfo(kQrModel1, v - 1).total - 4) << "version " << v;
         }
+}
+
+namespace {
+
+using Grid = std::vector<std::vector<bool>>;
+
+int SameColourSquares(const Grid& m) {
+    int n = 0;
+    for (size_t y = 0; y + 1 < m.size(); ++y)
+        for (size_t x = 0; x + 1 < m.size(); ++x)
+            n += m[y][x] == m[y][x + 1] && m[y][x] == m[y + 1][x] && m[y][x] == m[y + 1][x + 1];
+    return n;
+}
+
+int LineScore(const std::vector<bool>& line) {
+    std::vector<int> runs{0};  // light first
+    bool colour = false;
+    for (bool m : line) {
+        if (m != colour) {
+            runs.push_back(0);
+            colour = m;
+        }
+        ++runs.back();
+    }
+    if (colour) runs.push_back(0);
+    int score = 0;
+    for (int r : runs) score += r >= 5 ? r - 2 : 0;
+    runs.front() = runs.back() = 127;
+    for (size_t i = 1; i + 5 < runs.size(); i += 2) {
+        const int u = runs[i];
+        if (runs[i + 1] == u && runs[i + 2] == 3 * u && runs[i + 3] == u && runs[i + 4] == u &&
+            (runs[i - 1] >= 4 * u || runs[i + 5] >= 4 * u))
+            score += 40;
+    }
+    return score;
+}
+
+int Penalty(const Grid& m) {
+    const int s = static_cast<int>(m.size());
+    int score = 0;
+    int dark = 0;
+    for (int i = 0; i < s; ++i) {
+        std::vector<bool> column(s);
+        for (int j = 0; j < s; ++j) {
+            column[j] = m[j][i];
+            dark += m[i][j];
+        }
+        score += LineScore(m[i]) + LineScore(column);
+    }
+    return score + 10 * (std::abs(dark / (s * s / 100) - 50) / 5);
+}
+
+}  // namespace
+
+// The automatic choice against the rule worked out from the fixed masks:
+// the three best by 2x2 squares, then the lowest total penalty, earlier
+// ranks winning ties.
+TEST(QrEncoder, MaskChoiceFollowsTheScores) {
+    Fixture f;
+    for (const char* text :
+         {"01234567", "HELLO WORLD", "https://example.org/label?id=42", "AAAAAAAAAAAAAAAAAAAA"}) {
+        std::vector<std::pair<int, int>>
+            ranked;  // (-2x2 score, mask) sorted = best first, lower mask on ties
+        std::vector<int> penalty(8);
+        for (int k = 0; k < 8; ++k) {
+            ASSERT_GT(f.Run({.data = text, .level = 1, .mask = k}), 0);
+            const Grid m = Modules(*f.st);
+            ranked.push_back({-(20888 - 3 * SameColourSquares(m)), k});
+            penalty[k] = Penalty(m);
+        }
+        std::sort(ranked.begin(), ranked.end());
+        int chosen = 0;
+        auto final = [&](int r) { return -ranked[r].first - penalty[ranked[r].second]; };
+        if (final(1) > final(chosen)) chosen = 1;
+        if (final(2) > final(chosen)) chosen = 2;
+        ASSERT_GT(f.Run({.data = text, .level = 1}), 0);
+        EXPECT_EQ(f.st->pat_num, ranked[chosen].second) << text;
+    }
 }
 
 TEST(QrEncoder, MicroMaskChoiceFavoursDarkEdges) {
