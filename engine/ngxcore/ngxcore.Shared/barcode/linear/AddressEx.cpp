@@ -20,21 +20,25 @@ enum : int { kHyphen = 10, kCC1 = 11, kCC4 = 14, kSTC = 19, kSPC = 20 };
 constexpr int kCharacters = 20;
 
 const KeyEntry Key[21] = {
-    {ch_0, 1, {1, 4, 4}, 3},   {ch_1, 1, {1, 1, 4}, 3},   {ch_2, 1, {1, 3, 2}, 3},   {ch_3, 1, {3, 1, 2}, 3},
-    {ch_4, 1, {1, 2, 3}, 3},   {ch_5, 1, {1, 4, 1}, 3},   {ch_6, 1, {3, 2, 1}, 3},   {ch_7, 1, {2, 1, 3}, 3},
-    {ch_8, 1, {2, 3, 1}, 3},   {ch_9, 1, {4, 1, 1}, 3},   {ch__, 1, {4, 1, 4}, 3},   {ch_CC1, 3, {3, 2, 4}, 3},
-    {ch_CC2, 3, {3, 4, 2}, 3}, {ch_CC3, 3, {2, 3, 4}, 3}, {ch_CC4, 3, {4, 3, 2}, 3}, {ch_CC5, 3, {2, 4, 3}, 3},
-    {ch_CC6, 3, {4, 2, 3}, 3}, {ch_CC7, 3, {4, 4, 1}, 3}, {ch_CC8, 3, {1, 1, 1}, 3}, {ch_STC, 3, {1, 3}, 2},
-    {ch_SPC, 3, {3, 1}, 2},
+    {ch_0, 1, {1, 4, 4}, 3},   {ch_1, 1, {1, 1, 4}, 3},   {ch_2, 1, {1, 3, 2}, 3},
+    {ch_3, 1, {3, 1, 2}, 3},   {ch_4, 1, {1, 2, 3}, 3},   {ch_5, 1, {1, 4, 1}, 3},
+    {ch_6, 1, {3, 2, 1}, 3},   {ch_7, 1, {2, 1, 3}, 3},   {ch_8, 1, {2, 3, 1}, 3},
+    {ch_9, 1, {4, 1, 1}, 3},   {ch__, 1, {4, 1, 4}, 3},   {ch_CC1, 3, {3, 2, 4}, 3},
+    {ch_CC2, 3, {3, 4, 2}, 3}, {ch_CC3, 3, {2, 3, 4}, 3}, {ch_CC4, 3, {4, 3, 2}, 3},
+    {ch_CC5, 3, {2, 4, 3}, 3}, {ch_CC6, 3, {4, 2, 3}, 3}, {ch_CC7, 3, {4, 4, 1}, 3},
+    {ch_CC8, 3, {1, 1, 1}, 3}, {ch_STC, 3, {1, 3}, 2},    {ch_SPC, 3, {3, 1}, 2},
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 }  // namespace
 
-int CAddressEx::CheckZipData(std::string text) const
-{
+int CAddressEx::CheckZipData(std::string text) const {
     const size_t n = text.size();
     if (n == 3 || n == 5 || n == 7) {
         for (char c : text)
@@ -49,8 +53,7 @@ int CAddressEx::CheckZipData(std::string text) const
     return 0;
 }
 
-bool CAddressEx::CheckCustomInfo(std::string text) const
-{
+bool CAddressEx::CheckCustomInfo(std::string text) const {
     if (text.size() <= 6) return false;
     const size_t zip = text[3] == '-' ? 8 : 7;
     if (text.size() < zip || CheckZipData(text.substr(0, zip)) != 7) return false;
@@ -59,8 +62,7 @@ bool CAddressEx::CheckCustomInfo(std::string text) const
     return true;
 }
 
-void CAddressEx::GetCustomBarcode(tagBCDPOSTCUSTOM* custom) const
-{
+void CAddressEx::GetCustomBarcode(tagBCDPOSTCUSTOM* custom) const {
     if (!custom) return;
     custom->nBarCount = 0;
     const int len = custom->pszAddress && custom->nAddressLen > 0 ? custom->nAddressLen : 0;

@@ -7,8 +7,7 @@
 namespace ngxcore {
 
 namespace {
-constexpr uint8_t Flags(const char (&e)[8])
-{
+constexpr uint8_t Flags(const char (&e)[8]) {
     uint8_t bits = 0;
     for (int i = 0; i < 7; ++i)
         if (e[i] == 'w') bits |= static_cast<uint8_t>(1u << i);
@@ -26,22 +25,19 @@ constexpr uint8_t kCodabarWide[20] = {
 };
 }  // namespace
 
-int Bcd_GetNumCodabar(int character)
-{
+int Bcd_GetNumCodabar(int character) {
     const char c = static_cast<char>(character & 0xFF);
     for (int v = 0; v < 20; ++v)
         if (kChars[v] == c) return v;
     return 0;
 }
 
-int Bcd_GetCodeCodabar(int value)
-{
+int Bcd_GetCodeCodabar(int value) {
     value &= 0xFF;
     return value <= 19 ? kChars[value] : 0;
 }
 
-void Bcd_GetCodabar(tagBCDSTRCT* rec)
-{
+void Bcd_GetCodabar(tagBCDSTRCT* rec) {
     const int n = rec->nDataLen;
     const int narrow = Bcd_GetDot(0, rec->nSize, rec->nRatio);
     const int wide = Bcd_GetDot(1, rec->nSize, rec->nRatio);

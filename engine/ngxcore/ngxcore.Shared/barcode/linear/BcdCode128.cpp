@@ -12,8 +12,7 @@ namespace {
 enum class Kind { Digit, Control, Lower, Other };
 enum class Set { A, B, C };
 
-Kind KindOf(uint8_t b)
-{
+Kind KindOf(uint8_t b) {
     if (b >= '0' && b <= '9') return Kind::Digit;
     if (b >= 0xB0 && b <= 0xCF) return Kind::Control;
     if (b >= 0x60 && b <= 0x7F) return Kind::Lower;
@@ -39,8 +38,7 @@ class Code128Builder {
 public:
     Code128Builder(const uint8_t* data, int n) : d_(data), n_(n) {}
 
-    void Build(bool gs1, SymbolList& out)
-    {
+    void Build(bool gs1, SymbolList& out) {
         Set set = StartSet();
         out.Add(set == Set::A ? kCode128StartA : set == Set::B ? kCode128StartB : kCode128StartC);
         if (gs1) out.Add(kCode128Fnc1);
@@ -94,8 +92,7 @@ private:
     bool IsDigit(int p) const { return KindOf(d_[p]) == Kind::Digit; }
     int Pair(int p) const { return (d_[p] - '0') * 10 + (d_[p + 1] - '0'); }
 
-    Set StartSet() const
-    {
+    Set StartSet() const {
         int leadingDigits = 0;
         bool run = true;
         for (int i = 0; i < 4 && i < n_; ++i) {
@@ -113,8 +110,7 @@ private:
     }
 
     // The set a control or a lower byte further on asks for; B when neither comes.
-    Set LookAhead(int p) const
-    {
+    Set LookAhead(int p) const {
         for (; p < n_; ++p) {
             const Kind k = KindOf(d_[p]);
             if (k == Kind::Control) return Set::A;
@@ -124,8 +120,7 @@ private:
     }
 
     // Whether a byte of kind `wanted` comes before the next one of kind `other`.
-    bool NextOfKindIs(int p, Kind wanted, Kind other) const
-    {
+    bool NextOfKindIs(int p, Kind wanted, Kind other) const {
         for (; p < n_; ++p) {
             const Kind k = KindOf(d_[p]);
             if (k == wanted) return true;
@@ -134,16 +129,14 @@ private:
         return false;
     }
 
-    Set Leave(int lookFrom, SymbolList& out) const
-    {
+    Set Leave(int lookFrom, SymbolList& out) const {
         const Set next = LookAhead(lookFrom);
         out.Add(next == Set::A ? kCode128CodeA : kCode128CodeB);
         return next;
     }
 
     // A digit run from p in set A or B: four or more go to set C.
-    int Digits(int p, Set& set, SymbolList& out) const
-    {
+    int Digits(int p, Set& set, SymbolList& out) const {
         int run = 0;
         while (p + run < n_ && IsDigit(p + run)) ++run;
         if (run < 4) {
@@ -157,15 +150,19 @@ private:
         return p;
     }
 
-    int Value(int p, Set set) const
-    {
+    int Value(int p, Set set) const {
         const uint8_t b = d_[p];
         switch (b) {
-            case 0xD1: return kCode128Fnc1;
-            case 0xD2: return kCode128Fnc2;
-            case 0xD3: return kCode128Fnc3;
-            case 0xD4: return set == Set::A ? kCode128CodeA : kCode128CodeB;  // FNC4
-            default: break;
+            case 0xD1:
+                return kCode128Fnc1;
+            case 0xD2:
+                return kCode128Fnc2;
+            case 0xD3:
+                return kCode128Fnc3;
+            case 0xD4:
+                return set == Set::A ? kCode128CodeA : kCode128CodeB;  // FNC4
+            default:
+                break;
         }
         if (b >= 0xB0 && b <= 0xCF) return b - 0xB0 + 64;
         if (b >= 0x20 && b <= 0x7F) return b - 0x20;
@@ -178,8 +175,7 @@ private:
 
 }  // namespace
 
-void Bcd_GetCode128(tagBCDSTRCT* rec, int gs1)
-{
+void Bcd_GetCode128(tagBCDSTRCT* rec, int gs1) {
     const int n = rec->nDataLen;
     SymbolList symbols;
     Code128Builder(reinterpret_cast<const uint8_t*>(rec->szData), n).Build(gs1 != 0, symbols);

@@ -6,8 +6,7 @@ namespace ngxcore {
 
 namespace {
 // Elements as written in the symbology's tables, n narrow and w wide.
-constexpr uint16_t Flags(const char (&e)[10])
-{
+constexpr uint16_t Flags(const char (&e)[10]) {
     uint16_t bits = 0;
     for (int i = 0; i < 9; ++i)
         if (e[i] == 'w') bits |= static_cast<uint16_t>(1u << i);
@@ -30,8 +29,7 @@ const uint16_t tblcode39[44] = {
     Flags("nwnwnnnwn"), Flags("nwnnnwnwn"), Flags("nnnwnwnwn"), Flags("nwnnwnwnn"),
 };
 
-int Bcd_GetNumCode39(int character)
-{
+int Bcd_GetNumCode39(int character) {
     const char c = static_cast<char>(character & 0xFF);
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
@@ -40,14 +38,12 @@ int Bcd_GetNumCode39(int character)
     return 0;
 }
 
-int Bcd_GetCodeCode39(int value)
-{
+int Bcd_GetCodeCode39(int value) {
     value &= 0xFF;
     return value <= 42 ? kChars[value] : 0;
 }
 
-void Bcd_GetCode39(tagBCDSTRCT* rec)
-{
+void Bcd_GetCode39(tagBCDSTRCT* rec) {
     const int n = rec->nDataLen;
     const int narrow = Bcd_GetDot(0, rec->nSize, rec->nRatio);
     const int wide = Bcd_GetDot(1, rec->nSize, rec->nRatio);

@@ -10,27 +10,30 @@ namespace ngxcore {
 
 namespace {
 
-bool IsCode128Byte(unsigned char b) { return (b >= 0x20 && b <= 0x7F) || (b >= 0xB0 && b <= 0xCF) || (b >= 0xD1 && b <= 0xD4); }
+bool IsCode128Byte(unsigned char b) {
+    return (b >= 0x20 && b <= 0x7F) || (b >= 0xB0 && b <= 0xCF) || (b >= 0xD1 && b <= 0xD4);
+}
 
-bool Allowed(int protocol, unsigned char c)
-{
+bool Allowed(int protocol, unsigned char c) {
     const bool digit = c >= '0' && c <= '9';
     switch (protocol) {
         case kBcdCode39:
             return digit || (c >= 'A' && c <= 'Z') || (c && std::strchr(" $%+-./", c));
         case kBcdCodabar:
             return digit || (c >= 'A' && c <= 'D') || (c && std::strchr("$+-./:", c));
-        case kBcdCode128: case kBcdEan128:
+        case kBcdCode128:
+        case kBcdEan128:
             return IsCode128Byte(c);
         default:
             return digit;
     }
 }
 
-bool IsStartStop(char c) { return c >= 'A' && c <= 'D'; }
+bool IsStartStop(char c) {
+    return c >= 'A' && c <= 'D';
+}
 
-bool Framed(const std::string& s, size_t from)
-{
+bool Framed(const std::string& s, size_t from) {
     if (s.size() <= from) return true;
     if (!IsStartStop(s[from]) || !IsStartStop(s.back())) return false;
     for (size_t i = from + 1; i + 1 < s.size(); ++i)
@@ -40,19 +43,24 @@ bool Framed(const std::string& s, size_t from)
 
 }  // namespace
 
-int Bcd_CodePageOfLanguage(int langId)
-{
+int Bcd_CodePageOfLanguage(int langId) {
     switch (langId) {
-        case 1028: case 3076: return 950;
-        case 1041: return 932;
-        case 1042: return 949;
-        case 2052: case 4100: return 936;
-        default: return 0;
+        case 1028:
+        case 3076:
+            return 950;
+        case 1041:
+            return 932;
+        case 1042:
+            return 949;
+        case 2052:
+        case 4100:
+            return 936;
+        default:
+            return 0;
     }
 }
 
-int Bcd_CheckData(int protocol, const char* data, std::string& accepted, int lengthRule, int, int langId)
-{
+int Bcd_CheckData(int protocol, const char* data, std::string& accepted, int lengthRule, int, int langId) {
     if (protocol < 0 || protocol > 12 || !data) return 0;
     const int codePage = Bcd_CodePageOfLanguage(langId);
     const bool upper = protocol == kBcdCode39 || protocol == kBcdCodabar;
@@ -79,8 +87,7 @@ int Bcd_CheckData(int protocol, const char* data, std::string& accepted, int len
     return Bcd_CheckDataLength(protocol, static_cast<int>(n));
 }
 
-int GetCodeType(std::string_view text, int index, int langId)
-{
+int GetCodeType(std::string_view text, int index, int langId) {
     if (index < 0 || static_cast<size_t>(index) >= text.size()) return 0;
     const int codePage = Bcd_CodePageOfLanguage(langId);
     int pos = 0;
@@ -93,8 +100,7 @@ int GetCodeType(std::string_view text, int index, int langId)
     return 1;
 }
 
-int CheckCodabar(const char* text, int)
-{
+int CheckCodabar(const char* text, int) {
     if (!text || !*text) return 0;
     return Framed(text, 0) ? 0 : 1;
 }

@@ -17,14 +17,12 @@ public:
         : rec_(rec), module_(Bcd_GetDot(0, rec->nSize, 0)), long_(longLayer) {}
 
     // Element widths alternating from bar (barFirst) or space.
-    void Widths(const uint8_t* widths, int count, bool barFirst, bool tall)
-    {
+    void Widths(const uint8_t* widths, int count, bool barFirst, bool tall) {
         for (int e = 0; e < count; ++e) Run(widths[e], (e % 2 == 0) == barFirst, tall);
     }
     // Set A is space first, set C the same widths bar first, set B set C's
     // widths reversed.
-    void Digit(int digit, int set, bool tall)
-    {
+    void Digit(int digit, int set, bool tall) {
         const uint8_t* w = kEanSetAWidths[digit];
         if (set == kEanSetB) {
             const uint8_t reversed[4] = {w[3], w[2], w[1], w[0]};
@@ -37,8 +35,7 @@ public:
     int Position() const { return pos_; }
 
 private:
-    void Run(int modules, bool bar, bool tall)
-    {
+    void Run(int modules, bool bar, bool tall) {
         pos_ = bcd::PutRun(rec_, pos_, modules * module_, bar && (tall || !long_));
     }
 
@@ -49,25 +46,25 @@ private:
 };
 
 // Weight 3 for the last digit and every second one before it.
-int CheckDigit(const char* digits, int count)
-{
+int CheckDigit(const char* digits, int count) {
     int sum = 0;
-    for (int i = count - 1, weight = 3; i >= 0; --i, weight = 4 - weight) sum += weight * bcd::DigitOf(digits[i]);
+    for (int i = count - 1, weight = 3; i >= 0; --i, weight = 4 - weight)
+        sum += weight * bcd::DigitOf(digits[i]);
     return (10 - sum % 10) % 10;
 }
 
 // The text is the first `characters` - 1 data digits and their check digit.
-void PutDigitsAndCheck(tagBCDSTRCT* rec, int characters)
-{
+void PutDigitsAndCheck(tagBCDSTRCT* rec, int characters) {
     for (int i = 0; i < characters - 1; ++i) bcd::PutText(rec, i, rec->szData[i]);
     bcd::PutText(rec, characters - 1, static_cast<char>('0' + CheckDigit(rec->szData, characters - 1)));
 }
 
-int TextDigit(const tagBCDSTRCT* rec, int i) { return bcd::DigitOf(rec->szText[i]); }
+int TextDigit(const tagBCDSTRCT* rec, int i) {
+    return bcd::DigitOf(rec->szText[i]);
+}
 
 // Modules 0-94 of an EAN-13 or UPC-A from the text already in the record.
-void Ean13Symbol(tagBCDSTRCT* rec, EanWriter& w, bool upcA)
-{
+void Ean13Symbol(tagBCDSTRCT* rec, EanWriter& w, bool upcA) {
     const int first = upcA ? 0 : 1;  // EAN-13's leading digit is not drawn
     const int lead = TextDigit(rec, 0);
     w.Widths(kEanNormalGuard, 3, true, true);
@@ -82,8 +79,7 @@ void Ean13Symbol(tagBCDSTRCT* rec, EanWriter& w, bool upcA)
 
 }  // namespace
 
-void Bcd_GetEan13x(tagBCDSTRCT* rec, int characters, int layer)
-{
+void Bcd_GetEan13x(tagBCDSTRCT* rec, int characters, int layer) {
     const bool upcA = characters == 12;
     characters = upcA ? 12 : 13;
     PutDigitsAndCheck(rec, characters);
@@ -92,8 +88,7 @@ void Bcd_GetEan13x(tagBCDSTRCT* rec, int characters, int layer)
     bcd::Finish(rec, w.Position(), characters);
 }
 
-void Bcd_GetEan8x(tagBCDSTRCT* rec, int layer)
-{
+void Bcd_GetEan8x(tagBCDSTRCT* rec, int layer) {
     PutDigitsAndCheck(rec, 8);
     EanWriter w(rec, layer != 0);
     w.Widths(kEanNormalGuard, 3, true, true);
@@ -104,8 +99,7 @@ void Bcd_GetEan8x(tagBCDSTRCT* rec, int layer)
     bcd::Finish(rec, w.Position(), 8);
 }
 
-void Bcd_GetUpcex(tagBCDSTRCT* rec, int layer)
-{
+void Bcd_GetUpcex(tagBCDSTRCT* rec, int layer) {
     int d[7] = {};
     for (int i = 1; i <= 6; ++i) d[i] = bcd::DigitOf(rec->szData[i - 1]);
 
@@ -139,8 +133,7 @@ void Bcd_GetUpcex(tagBCDSTRCT* rec, int layer)
     bcd::Finish(rec, w.Position(), 8);
 }
 
-void Bcd_GetISBN(tagBCDSTRCT* rec, int totalLength, int layer)
-{
+void Bcd_GetISBN(tagBCDSTRCT* rec, int totalLength, int layer) {
     const int addOn = totalLength == 15 ? 2 : 5;
     for (int i = 0; i < 12; ++i) bcd::PutText(rec, i, rec->szData[i]);
     bcd::PutText(rec, 12, static_cast<char>('0' + CheckDigit(rec->szData, 12)));

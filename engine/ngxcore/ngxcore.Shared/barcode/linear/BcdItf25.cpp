@@ -7,8 +7,7 @@
 namespace ngxcore {
 
 namespace {
-constexpr uint8_t Flags(const char (&e)[6])
-{
+constexpr uint8_t Flags(const char (&e)[6]) {
     uint8_t bits = 0;
     for (int i = 0; i < 5; ++i)
         if (e[i] == 'w') bits |= static_cast<uint8_t>(1u << i);
@@ -22,8 +21,7 @@ constexpr uint8_t kItfWide[10] = {
 };
 }  // namespace
 
-void Bcd_GetItf25(tagBCDSTRCT* rec, int variant)
-{
+void Bcd_GetItf25(tagBCDSTRCT* rec, int variant) {
     const bool laser = variant == kBcdLaserBarcode;
     const int n = rec->nDataLen;
     const int ratio = laser ? 0 : rec->nRatio;

@@ -4,8 +4,7 @@
 
 namespace ngxcore {
 
-int16_t Bcd_GetDot(int wide, int nSize, int nRatio)
-{
+int16_t Bcd_GetDot(int wide, int nSize, int nRatio) {
     const int narrow = nSize + 2;
     if (!wide) return static_cast<int16_t>(narrow);
     switch (nRatio) {
@@ -22,8 +21,7 @@ int16_t Bcd_GetDot(int wide, int nSize, int nRatio)
 
 namespace bcd {
 
-void Finish(tagBCDSTRCT* rec, int patternDots, int textLength)
-{
+void Finish(tagBCDSTRCT* rec, int patternDots, int textLength) {
     if (patternDots < 0 || patternDots > kBcdPatternDots || textLength < 0 || textLength > kBcdTextSize) {
         std::memset(rec->byPattern, 0, sizeof rec->byPattern);
         std::memset(rec->szText, 0, sizeof rec->szText);
@@ -37,13 +35,11 @@ void Finish(tagBCDSTRCT* rec, int patternDots, int textLength)
 
 }  // namespace bcd
 
-void Bcd_MakeBcd(tagBCDSTRCT* rec, int width, int position, int white)
-{
+void Bcd_MakeBcd(tagBCDSTRCT* rec, int width, int position, int white) {
     bcd::PutRun(rec, position, width, white == 0);
 }
 
-uint16_t getPattern(tagBCDSTRCT* rec, int count, uint16_t position, int width, uint8_t value)
-{
+uint16_t getPattern(tagBCDSTRCT* rec, int count, uint16_t position, int width, uint8_t value) {
     int pos = position;
     for (int i = 0; i < count && i < 8; ++i) pos = bcd::PutRun(rec, pos, width, (value >> i) & 1);
     return count <= 0 ? position : static_cast<uint16_t>(position + count * width);

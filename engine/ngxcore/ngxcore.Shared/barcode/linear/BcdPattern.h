@@ -25,8 +25,7 @@ namespace bcd {
 // Bars between [from, from + width) are set; everything past the pattern
 // buffer is dropped, so a runaway length can never write out of bounds.
 // Returns the position after the run.
-inline int PutRun(tagBCDSTRCT* rec, int from, int width, bool bar)
-{
+inline int PutRun(tagBCDSTRCT* rec, int from, int width, bool bar) {
     if (width <= 0) return from;
     const int to = from + width;
     if (!bar || from >= kBcdPatternDots) return to;
@@ -58,8 +57,7 @@ inline int PutRun(tagBCDSTRCT* rec, int from, int width, bool bar)
 }
 
 // Stores a text character at index, ignoring indexes past the text buffer.
-inline void PutText(tagBCDSTRCT* rec, int index, char c)
-{
+inline void PutText(tagBCDSTRCT* rec, int index, char c) {
     if (index >= 0 && index < kBcdTextSize) rec->szText[index] = c;
 }
 
@@ -69,7 +67,9 @@ void Finish(tagBCDSTRCT* rec, int patternDots, int textLength);
 
 // The digit value of a data byte; anything else counts as 0 so that table
 // lookups stay in range whatever the caller passed.
-inline int DigitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+inline int DigitOf(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
 
 }  // namespace bcd
 }  // namespace ngxcore

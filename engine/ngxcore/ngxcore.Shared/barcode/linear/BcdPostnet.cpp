@@ -11,8 +11,7 @@ namespace {
 constexpr uint8_t kPostnetFull[10] = {0b11000, 0b00011, 0b00101, 0b00110, 0b01001,
                                       0b01010, 0b01100, 0b10001, 0b10010, 0b10100};
 
-void Postnet(tagBCDSTRCT* rec, bool allBars)
-{
+void Postnet(tagBCDSTRCT* rec, bool allBars) {
     const int n = rec->nDataLen;
     int sum = 0;
     for (int i = 0; i < n; ++i) {
@@ -36,7 +35,11 @@ void Postnet(tagBCDSTRCT* rec, bool allBars)
 }
 }  // namespace
 
-void Bcd_GetPostnet(tagBCDSTRCT* rec) { Postnet(rec, false); }
-void Bcd_GetPostsub(tagBCDSTRCT* rec) { Postnet(rec, true); }
+void Bcd_GetPostnet(tagBCDSTRCT* rec) {
+    Postnet(rec, false);
+}
+void Bcd_GetPostsub(tagBCDSTRCT* rec) {
+    Postnet(rec, true);
+}
 
 }  // namespace ngxcore

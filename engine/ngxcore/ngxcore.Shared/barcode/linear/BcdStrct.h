@@ -33,7 +33,7 @@ struct tagBCDSTRCT {
     uint16_t nProtocol = 0;  // the dispatcher reads it as signed
     int16_t nSize = 0;       // narrow element / module is nSize + 2 dots; -1 gives 1 dot
     uint16_t nCheckDigit = 0;
-    uint16_t nRatio = 0;     // 0 = 1:3, 1 = 1:2.5, 2 = 1:2
+    uint16_t nRatio = 0;  // 0 = 1:3, 1 = 1:2.5, 2 = 1:2
     char szData[kBcdDataSize] = {};
     int16_t nDataLen = 0;
     // Bit k is bit k % 8 of byte k / 8, first dot in the least significant

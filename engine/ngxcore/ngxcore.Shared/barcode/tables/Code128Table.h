@@ -29,6 +29,8 @@ extern const uint8_t kCode128Widths[kCode128Values][7];
 // upwards bar, space, bar, space, bar, space, and Stop's final bar in bits 12-13.
 extern const std::array<uint16_t, kCode128Values> tblcode128;
 
-inline constexpr int Code128ElementCount(int value) { return value == kCode128Stop ? 7 : 6; }
+inline constexpr int Code128ElementCount(int value) {
+    return value == kCode128Stop ? 7 : 6;
+}
 
 }  // namespace ngxcore

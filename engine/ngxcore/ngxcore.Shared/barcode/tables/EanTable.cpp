@@ -9,8 +9,7 @@ constexpr uint8_t kEanSetAWidths[10][4] = {
 
 namespace {
 // Seven modules from four widths; the first element is a bar when barFirst.
-constexpr uint8_t ModulesOf(const uint8_t (&w)[4], bool reversed, bool barFirst)
-{
+constexpr uint8_t ModulesOf(const uint8_t (&w)[4], bool reversed, bool barFirst) {
     uint8_t bits = 0;
     int module = 0;
     for (int e = 0; e < 4; ++e) {
@@ -26,8 +25,7 @@ struct EanPatterns {
     uint8_t p[10][3];
 };
 
-constexpr EanPatterns BuildPatterns()
-{
+constexpr EanPatterns BuildPatterns() {
     EanPatterns t{};
     for (int d = 0; d < 10; ++d) {
         t.p[d][kEanSetA] = ModulesOf(kEanSetAWidths[d], false, false);

@@ -26,10 +26,10 @@ extern const uint8_t tblIsbn2[4][2];
 extern const uint8_t tblIsbn5[10][5];
 
 // Guards as widths in modules.
-inline constexpr uint8_t kEanNormalGuard[3] = {1, 1, 1};          // bar first
-inline constexpr uint8_t kEanCentreGuard[5] = {1, 1, 1, 1, 1};    // space first
-inline constexpr uint8_t kUpceEndGuard[6] = {1, 1, 1, 1, 1, 1};   // space first
-inline constexpr uint8_t kEanAddOnStart[3] = {1, 1, 2};           // bar first
-inline constexpr uint8_t kEanAddOnSeparator[2] = {1, 1};          // space first
+inline constexpr uint8_t kEanNormalGuard[3] = {1, 1, 1};         // bar first
+inline constexpr uint8_t kEanCentreGuard[5] = {1, 1, 1, 1, 1};   // space first
+inline constexpr uint8_t kUpceEndGuard[6] = {1, 1, 1, 1, 1, 1};  // space first
+inline constexpr uint8_t kEanAddOnStart[3] = {1, 1, 2};          // bar first
+inline constexpr uint8_t kEanAddOnSeparator[2] = {1, 1};         // space first
 
 }  // namespace ngxcore

@@ -28,16 +28,17 @@ struct Item {
     int zintMode;
 };
 
-const std::vector<Item>& Mix()
-{
+const std::vector<Item>& Mix() {
     static const std::vector<Item> items = {
         {kBcdCode39, "CODE39 MIX-42", 1, BARCODE_CODE39, "CODE39 MIX-42", 1, DATA_MODE},
         {kBcdItf25, "1234567890123", 1, BARCODE_C25INTER, "1234567890123", 1, DATA_MODE},
         {kBcdCodabar, "A40156123B", 0, BARCODE_CODABAR, "A40156123B", 0, DATA_MODE},
         {kBcdCode128, "Label 2026-12 #0042 abc", 0, BARCODE_CODE128, "Label 2026-12 #0042 abc", 0, DATA_MODE},
         {kBcdCode128, "123456789012ABCD", 0, BARCODE_CODE128, "123456789012ABCD", 0, DATA_MODE},
-        {kBcdEan128, "0112345678901231\xD1" "10ABC123", 0, BARCODE_GS1_128, "[01]12345678901231[10]ABC123", 0,
-         GS1_MODE},
+        {kBcdEan128,
+         "0112345678901231\xD1"
+         "10ABC123",
+         0, BARCODE_GS1_128, "[01]12345678901231[10]ABC123", 0, GS1_MODE},
         {kBcdEan13, "400638133393", 0, BARCODE_EANX, "400638133393", 0, DATA_MODE},
         {kBcdUpcA, "03600029145", 0, BARCODE_UPCA, "03600029145", 0, DATA_MODE},
         {kBcdUpcE, "042100", 0, BARCODE_UPCE, "042100", 0, DATA_MODE},
@@ -51,8 +52,7 @@ const std::vector<Item>& Mix()
 
 constexpr int kSymbols = 10000;
 
-double Ours()
-{
+double Ours() {
     auto rec = std::make_unique<tagBCDSTRCT>();
     const CAddressEx address;
     uint8_t bars[CAddressEx::kBarBytes];
@@ -83,8 +83,7 @@ struct ZintDeleter {
     void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
 };
 
-double Zint()
-{
+double Zint() {
     std::unique_ptr<zint_symbol, ZintDeleter> symbol(ZBarcode_Create());
     const auto& mix = Mix();
     const auto start = std::chrono::steady_clock::now();
@@ -101,8 +100,7 @@ double Zint()
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_LinearMix(benchmark::State& state)
-{
+void BM_LinearMix(benchmark::State& state) {
     double ours = 0, zint = 0;
     for (auto _ : state) {
         ours += Ours();

@@ -18,19 +18,21 @@ struct RuleCase {
     std::string accepted;
 };
 
-TEST(BcdCheckData, AcceptsAndCopiesOnlyTheProtocolsCharacters)
-{
+TEST(BcdCheckData, AcceptsAndCopiesOnlyTheProtocolsCharacters) {
     const RuleCase cases[] = {
         {kBcdCode39, "abc", 0, 1, "ABC"},
         {kBcdCode39, "A*B", 0, 0, "AB"},
         {kBcdCode39, "A-Z. $/+%", 1, 1, "A-Z. $/+%"},
         {kBcdCodabar, "a123b", 1, 1, "A123B"},
-        {kBcdCodabar, "A12B3A", 1, 0, "A12B3A"},     // start/stop letter inside
-        {kBcdCodabar, "123", 1, 0, "123"},           // no start and stop
-        {kBcdCodabar, "A12B3A", 0, 1, "A12B3A"},     // framing only with the length rule
+        {kBcdCodabar, "A12B3A", 1, 0, "A12B3A"},  // start/stop letter inside
+        {kBcdCodabar, "123", 1, 0, "123"},        // no start and stop
+        {kBcdCodabar, "A12B3A", 0, 1, "A12B3A"},  // framing only with the length rule
         {kBcdCodabar, "AE1B", 0, 0, "A1B"},
         {kBcdCode128, "a\xB0\xD1\x7F~ ", 1, 1, "a\xB0\xD1\x7F~ "},
-        {kBcdCode128, "A\x1F" "B\xD0\xD5", 0, 0, "AB"},  // raw control, 0xD0 and 0xD5 have no meaning
+        {kBcdCode128,
+         "A\x1F"
+         "B\xD0\xD5",
+         0, 0, "AB"},  // raw control, 0xD0 and 0xD5 have no meaning
         {kBcdEan13, "40063813339X", 1, 0, "40063813339"},
         {kBcdEan13, "400638133393", 1, 1, "400638133393"},
         {kBcdEan13, "4006381333931", 1, 0, "4006381333931"},  // 13 digits: the length rule says 12
@@ -61,8 +63,7 @@ TEST(BcdCheckData, AcceptsAndCopiesOnlyTheProtocolsCharacters)
     }
 }
 
-TEST(BcdCheckData, DoubleByteCharactersOfTheInterfaceLanguageAreRefused)
-{
+TEST(BcdCheckData, DoubleByteCharactersOfTheInterfaceLanguageAreRefused) {
     // Shift-JIS for two katakana-free kanji; the second byte 0x40 would pass as '@'.
     const std::string sjis = "A\x88\x40Z";
     std::string accepted;
@@ -78,9 +79,10 @@ TEST(BcdCheckData, DoubleByteCharactersOfTheInterfaceLanguageAreRefused)
     EXPECT_EQ(accepted, "A@Z");
 }
 
-TEST(BcdCheckData, CodeTypeFollowsTheCharactersFromTheStart)
-{
-    const std::string s = "a\x81\x81" "b\x82";  // a lead byte whose trail byte is itself a lead-byte value
+TEST(BcdCheckData, CodeTypeFollowsTheCharactersFromTheStart) {
+    const std::string s =
+        "a\x81\x81"
+        "b\x82";  // a lead byte whose trail byte is itself a lead-byte value
     EXPECT_EQ(GetCodeType(s, 0, 1041), 1);
     EXPECT_EQ(GetCodeType(s, 1, 1041), 2);
     EXPECT_EQ(GetCodeType(s, 2, 1041), 3);
@@ -93,8 +95,7 @@ TEST(BcdCheckData, CodeTypeFollowsTheCharactersFromTheStart)
     EXPECT_EQ(Bcd_CodePageOfLanguage(1042), 949);
 }
 
-TEST(BcdCheckData, CodabarFraming)
-{
+TEST(BcdCheckData, CodabarFraming) {
     EXPECT_EQ(CheckCodabar(""), 0);
     EXPECT_EQ(CheckCodabar("A123B"), 0);
     EXPECT_EQ(CheckCodabar("123B"), 1);
@@ -102,8 +103,7 @@ TEST(BcdCheckData, CodabarFraming)
     EXPECT_EQ(CheckCodabar("A123"), 1);
 }
 
-TEST(BcdLimits, LimitsAndControlParameters)
-{
+TEST(BcdLimits, LimitsAndControlParameters) {
     int lo = 0, hi = 0;
     EXPECT_EQ(Bcd_GetProtocolLimit(kBcdCodabar, &lo, &hi), 1);
     EXPECT_EQ(lo, 3);
@@ -125,8 +125,7 @@ TEST(BcdLimits, LimitsAndControlParameters)
     EXPECT_EQ(std::vector<int>(q, q + 11), (std::vector<int>{5, 5, 5, 5, 5, 5, 0, 0, 9, 9, 9}));
 }
 
-TEST(BcdWidthRule, NarrowAndWideDots)
-{
+TEST(BcdWidthRule, NarrowAndWideDots) {
     const int wide[4][3] = {{4, 3, 2}, {6, 5, 4}, {9, 8, 6}, {12, 10, 8}};
     for (int size = -1; size <= 2; ++size) {
         EXPECT_EQ(Bcd_GetDot(0, size, 0), size + 2);
@@ -134,8 +133,7 @@ TEST(BcdWidthRule, NarrowAndWideDots)
     }
 }
 
-TEST(BcdGetBarcode, RefusesWhatItCannotEncodeAndLeavesTheRecord)
-{
+TEST(BcdGetBarcode, RefusesWhatItCannotEncodeAndLeavesTheRecord) {
     for (int protocol : {13, 128, 134, 0xDF, 0xFF, -1, 269}) {
         int result = -1;
         auto rec = Encode(protocol, "12345", {}, &result);
@@ -156,8 +154,7 @@ TEST(BcdGetBarcode, RefusesWhatItCannotEncodeAndLeavesTheRecord)
     EXPECT_EQ(Bcd_GetBarcode(nullptr), 0);
 }
 
-TEST(BcdGetBarcode, CutsLongDataAndRefusesSymbolsTooLargeForTheRecord)
-{
+TEST(BcdGetBarcode, CutsLongDataAndRefusesSymbolsTooLargeForTheRecord) {
     std::string data(600, '7');
     auto rec = Encode(kBcdCode128, data);
     EXPECT_EQ(rec->nDataLen, 512);
@@ -179,8 +176,7 @@ TEST(BcdGetBarcode, CutsLongDataAndRefusesSymbolsTooLargeForTheRecord)
     EXPECT_TRUE(TailIsClear(*wide));
 }
 
-TEST(BcdPatternWriters, AppendInOrder)
-{
+TEST(BcdPatternWriters, AppendInOrder) {
     tagBCDSTRCT rec;
     EXPECT_EQ(getPattern(&rec, 7, 0, 2, 0b1011000), 14);
     EXPECT_EQ(getPattern(&rec, 0, 14, 2, 0xFF), 14);

@@ -20,12 +20,13 @@ struct DecodeCase {
     std::string decoded;  // what the reader reads
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LinearDecode : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(LinearDecode, DecodesToTheExpectedText)
-{
+TEST_P(LinearDecode, DecodesToTheExpectedText) {
     const DecodeCase& c = GetParam();
     int result = 0;
     auto rec = Encode(c.protocol, c.data, c.options, &result);
@@ -47,8 +48,13 @@ TEST_P(LinearDecode, DecodesToTheExpectedText)
 const DecodeCase kCases[] = {
     {"Code39", kBcdCode39, "CODE39", {}, "*CODE39*", "Code39", "CODE39"},
     {"Code39Check", kBcdCode39, "CODE39", {0, 1, 0}, "*CODE39W*", "Code39", "CODE39"},
-    {"Code39AllCharacters", kBcdCode39, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%", {},
-     "*0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*", "Code39", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"},
+    {"Code39AllCharacters",
+     kBcdCode39,
+     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%",
+     {},
+     "*0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*",
+     "Code39",
+     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"},
     {"Code39Ratio2", kBcdCode39, "AB-12", {1, 0, 2}, "*AB-12*", "Code39", "AB-12"},
     {"Code39Ratio25", kBcdCode39, "AB-12", {1, 0, 1}, "*AB-12*", "Code39", "AB-12"},
     {"Itf12345Check", kBcdItf25, "12345", {0, 1, 0}, "123457", "ITF", "123457"},
@@ -56,7 +62,12 @@ const DecodeCase kCases[] = {
     {"LaserBarcode", kBcdLaserBarcode, "1234567", {0, 0, 2}, "12345678", "ITF", "12345678"},
     {"Codabar", kBcdCodabar, "A40156B", {}, "A40156B", "Codabar", "A40156B"},
     {"CodabarCheck", kBcdCodabar, "A40156B", {0, 1, 0}, "A40156+B", "Codabar", "A40156+B"},
-    {"CodabarAllCharacters", kBcdCodabar, "C0123456789-$:/.+D", {0, 0, 2}, "C0123456789-$:/.+D", "Codabar",
+    {"CodabarAllCharacters",
+     kBcdCodabar,
+     "C0123456789-$:/.+D",
+     {0, 0, 2},
+     "C0123456789-$:/.+D",
+     "Codabar",
      "C0123456789-$:/.+D"},
     {"Ean13", kBcdEan13, "400638133393", {}, "4006381333931", "EAN13", "4006381333931"},
     {"UpcA", kBcdUpcA, "03600029145", {}, "036000291452", "UPCA", "036000291452"},

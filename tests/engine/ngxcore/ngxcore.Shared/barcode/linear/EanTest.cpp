@@ -11,37 +11,32 @@ using namespace lineartest;
 
 namespace {
 
-std::string SetPattern(int digit, int set)
-{
+std::string SetPattern(int digit, int set) {
     std::string s;
     for (int i = 0; i < 7; ++i) s += (tblEAN[digit][set] >> i) & 1 ? '1' : '0';
     return s;
 }
 
 // The number set of the seven modules at `at`, or -1.
-int SetAt(const std::string& modules, size_t at, int digit)
-{
+int SetAt(const std::string& modules, size_t at, int digit) {
     for (int set : {kEanSetA, kEanSetB, kEanSetC})
         if (modules.compare(at, 7, SetPattern(digit, set)) == 0) return set;
     return -1;
 }
 
-std::string LongModules(int protocol, const std::string& data)
-{
+std::string LongModules(int protocol, const std::string& data) {
     return Modules(Dots(*Encode(protocol + kBcdLongLayer, data)), 2);
 }
 
 // The modules of `normal` inside the given ranges, space elsewhere.
-std::string Keep(const std::string& normal, std::initializer_list<std::pair<int, int>> ranges)
-{
+std::string Keep(const std::string& normal, std::initializer_list<std::pair<int, int>> ranges) {
     std::string s(normal.size(), '0');
     for (auto [from, to] : ranges)
         for (int i = from; i <= to; ++i) s[i] = normal[i];
     return s;
 }
 
-TEST(Ean, TextsLengthsAndATypedCheckDigitIsReplaced)
-{
+TEST(Ean, TextsLengthsAndATypedCheckDigitIsReplaced) {
     auto ean = Encode(kBcdEan13, "400638133393");
     EXPECT_EQ(Text(*ean), "4006381333931");
     EXPECT_EQ(ean->nPatternLen, 190);
@@ -59,8 +54,7 @@ TEST(Ean, TextsLengthsAndATypedCheckDigitIsReplaced)
     EXPECT_EQ(Encode(kBcdIsbn5, "40063813339312345", {1, 0, 0})->nPatternLen, 456);
 }
 
-TEST(Ean, LongLayersHoldTheGuardsOnly)
-{
+TEST(Ean, LongLayersHoldTheGuardsOnly) {
     const std::string upcA = Modules(Dots(*Encode(kBcdUpcA, "03600029145")), 2);
     EXPECT_EQ(LongModules(kBcdUpcA, "03600029145"), Keep(upcA, {{0, 9}, {45, 49}, {85, 94}}));
     EXPECT_EQ(upcA.substr(3, 7), SetPattern(0, kEanSetA));
@@ -77,8 +71,7 @@ TEST(Ean, LongLayersHoldTheGuardsOnly)
     EXPECT_EQ(isbn.substr(95, 13), "0000000001011");
 }
 
-TEST(Ean, UpcEDecodesForEveryParityPattern)
-{
+TEST(Ean, UpcEDecodesForEveryParityPattern) {
     bool seen[10] = {};
     for (int n = 100; n < 100000 && std::count(seen, seen + 10, true) < 10; n += 7) {
         const std::string data = std::to_string(100000 + n).substr(0, 6);
@@ -95,8 +88,7 @@ TEST(Ean, UpcEDecodesForEveryParityPattern)
     EXPECT_EQ(std::count(seen, seen + 10, true), 10);
 }
 
-TEST(Ean, AddOnNumberSetsFollowTheirChoiceValues)
-{
+TEST(Ean, AddOnNumberSetsFollowTheirChoiceValues) {
     const std::string ean = "978020137964";
     // Every row of both add-on tables, read back by the reader.
     std::vector<std::string> addOns = {"12", "05", "06", "07"};

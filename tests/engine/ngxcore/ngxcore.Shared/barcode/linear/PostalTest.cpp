@@ -10,8 +10,7 @@ using namespace lineartest;
 
 namespace {
 
-TEST(Postnet, BothLayersEqualTheReferenceBars)
-{
+TEST(Postnet, BothLayersEqualTheReferenceBars) {
     for (const std::string data : {"12345", "00000", "123456789", "98765432109", "55555555555"}) {
         auto ref = nuvex::testing::ZintEncode(BARCODE_POSTNET, data);
         ASSERT_TRUE(ref.ok) << ref.error;
@@ -31,19 +30,19 @@ TEST(Postnet, BothLayersEqualTheReferenceBars)
 }
 
 // Bar kinds read from the reference's three rows (ascender, tracker, descender).
-std::vector<int> ReferenceBars(const nuvex::testing::ZintResult& ref)
-{
+std::vector<int> ReferenceBars(const nuvex::testing::ZintResult& ref) {
     std::vector<int> bars;
     for (size_t c = 0; c < ref.rows[1].size(); c += 2) {
         const bool up = ref.rows[0][c] == '1', down = ref.rows[2][c] == '1';
-        bars.push_back(up && down ? CAddressEx::kLong : up ? CAddressEx::kUpper : down ? CAddressEx::kLower
-                                                                               : CAddressEx::kTiming);
+        bars.push_back(up && down ? CAddressEx::kLong
+                       : up       ? CAddressEx::kUpper
+                       : down     ? CAddressEx::kLower
+                                  : CAddressEx::kTiming);
     }
     return bars;
 }
 
-std::vector<int> OurBars(std::string& text)
-{
+std::vector<int> OurBars(std::string& text) {
     uint8_t buffer[CAddressEx::kBarBytes] = {};
     tagBCDPOSTCUSTOM custom;
     custom.pszAddress = text.data();
@@ -51,15 +50,14 @@ std::vector<int> OurBars(std::string& text)
     custom.pbyBars = buffer;
     CAddressEx().GetCustomBarcode(&custom);
     std::vector<int> bars;
-    for (int i = 0; i < custom.nBarCount; ++i) bars.push_back(i % 2 ? buffer[i / 2] & 0x0F : buffer[i / 2] >> 4);
+    for (int i = 0; i < custom.nBarCount; ++i)
+        bars.push_back(i % 2 ? buffer[i / 2] & 0x0F : buffer[i / 2] >> 4);
     return bars;
 }
 
-TEST(CustomerBarcode, BarsEqualTheReference)
-{
-    for (const std::string address :
-         {"12345673-2-1", "1234567", "1540023AB-12", "98765430123-45-67-8901",
-          "0000000KUZ", "1234567x-y-z"}) {
+TEST(CustomerBarcode, BarsEqualTheReference) {
+    for (const std::string address : {"12345673-2-1", "1234567", "1540023AB-12", "98765430123-45-67-8901",
+                                      "0000000KUZ", "1234567x-y-z"}) {
         std::string ours = address;
         auto bars = OurBars(ours);
         ASSERT_EQ(bars.size(), 67u) << address;
@@ -75,8 +73,7 @@ TEST(CustomerBarcode, BarsEqualTheReference)
     }
 }
 
-TEST(CustomerBarcode, CharactersOfTheAddress)
-{
+TEST(CustomerBarcode, CharactersOfTheAddress) {
     // Bars 2.. hold three a character after the two start bars.
     auto character = [](std::string text, int index) {
         auto bars = OurBars(text);
@@ -95,18 +92,16 @@ TEST(CustomerBarcode, CharactersOfTheAddress)
     EXPECT_EQ(character("1234567AAAAAAZZZZZZZ", 19), cc3);
 }
 
-TEST(CustomerBarcode, PostcodeAndAddressChecks)
-{
+TEST(CustomerBarcode, PostcodeAndAddressChecks) {
     const CAddressEx address;
-    const std::pair<const char*, int> zips[] = {{"1234567", 7}, {"123-4567", 7}, {"123-45", 3}, {"12345", 3},
-                                                {"123", 3},     {"1234-567", 0}, {"123456", 0}, {"12a4567", 0},
-                                                {"123-45678", 0}, {"", 0}};
+    const std::pair<const char*, int> zips[] = {
+        {"1234567", 7},  {"123-4567", 7}, {"123-45", 3},  {"12345", 3},     {"123", 3},
+        {"1234-567", 0}, {"123456", 0},   {"12a4567", 0}, {"123-45678", 0}, {"", 0}};
     for (auto [zip, result] : zips) EXPECT_EQ(address.CheckZipData(zip), result) << zip;
 
-    const std::pair<const char*, bool> infos[] = {{"123-4567", true},       {"1234567 3-2-1", false},
-                                                  {"123-4567AB-12", true},  {"12345", false},
-                                                  {"1234567abc", true},     {"123456", false},
-                                                  {"123456X", false},       {"1234567#", false}};
+    const std::pair<const char*, bool> infos[] = {
+        {"123-4567", true},   {"1234567 3-2-1", false}, {"123-4567AB-12", true}, {"12345", false},
+        {"1234567abc", true}, {"123456", false},        {"123456X", false},      {"1234567#", false}};
     for (auto [info, result] : infos) EXPECT_EQ(address.CheckCustomInfo(info), result) << info;
 }
 

@@ -12,8 +12,7 @@ using namespace lineartest;
 
 namespace {
 
-std::string Scaled(const std::string& modules, int dots)
-{
+std::string Scaled(const std::string& modules, int dots) {
     std::string s;
     for (char c : modules) s.append(dots, c);
     return s;
@@ -27,8 +26,7 @@ struct ZintCase {
     int zintCheckOption;
 };
 
-TEST(WideNarrow, PatternsEqualTheReferenceEncoderScaledToTheNarrowWidth)
-{
+TEST(WideNarrow, PatternsEqualTheReferenceEncoderScaledToTheNarrowWidth) {
     // At 2 dots a narrow element, 1:2 for Code 39 and Codabar and 1:3 for ITF
     // match the reference's own fixed ratios.
     const ZintCase cases[] = {
@@ -56,8 +54,7 @@ TEST(WideNarrow, PatternsEqualTheReferenceEncoderScaledToTheNarrowWidth)
     }
 }
 
-TEST(WideNarrow, Code39TextsAndLengths)
-{
+TEST(WideNarrow, Code39TextsAndLengths) {
     const int narrow = 2, wide = 6;
     auto plain = Encode(kBcdCode39, "CODE39");
     EXPECT_EQ(Text(*plain), "*CODE39*");
@@ -74,17 +71,19 @@ TEST(WideNarrow, Code39TextsAndLengths)
     EXPECT_EQ(Bcd_GetCodeCode39(43), 0);
 }
 
-TEST(WideNarrow, ItfZeroFillAndCheckDigits)
-{
+TEST(WideNarrow, ItfZeroFillAndCheckDigits) {
     struct {
         int protocol;
         const char* data;
         int check;
         const char* text;
     } cases[] = {
-        {kBcdItf25, "123", 0, "0123"},       {kBcdItf25, "123", 1, "1236"},
-        {kBcdItf25, "12", 1, "0123"},        {kBcdItf25, "1234", 1, "012348"},
-        {kBcdLaserBarcode, "12", 0, "0123"}, {kBcdLaserBarcode, "1234", 0, "012340"},
+        {kBcdItf25, "123", 0, "0123"},
+        {kBcdItf25, "123", 1, "1236"},
+        {kBcdItf25, "12", 1, "0123"},
+        {kBcdItf25, "1234", 1, "012348"},
+        {kBcdLaserBarcode, "12", 0, "0123"},
+        {kBcdLaserBarcode, "1234", 0, "012340"},
         {kBcdLaserBarcode, "1234", 1, "012340"},
     };
     for (const auto& c : cases) {
@@ -93,7 +92,8 @@ TEST(WideNarrow, ItfZeroFillAndCheckDigits)
         EXPECT_EQ(rec->nPatternLen, 6 * 2 + 6 + rec->nTextLen * (3 * 2 + 2 * 6)) << c.data;
     }
     // The laser variant keeps 1:3 whatever the ratio says.
-    EXPECT_EQ(Dots(*Encode(kBcdLaserBarcode, "1234", {1, 0, 2})), Dots(*Encode(kBcdLaserBarcode, "1234", {1, 0, 0})));
+    EXPECT_EQ(Dots(*Encode(kBcdLaserBarcode, "1234", {1, 0, 2})),
+              Dots(*Encode(kBcdLaserBarcode, "1234", {1, 0, 0})));
 
     auto pair = Encode(kBcdItf25, "12");
     const std::string dots = Dots(*pair);
@@ -102,8 +102,7 @@ TEST(WideNarrow, ItfZeroFillAndCheckDigits)
     EXPECT_EQ(dots.substr(44), "1111110011");
 }
 
-TEST(WideNarrow, CodabarCheckCharacterGoesBeforeTheStop)
-{
+TEST(WideNarrow, CodabarCheckCharacterGoesBeforeTheStop) {
     EXPECT_EQ(Text(*Encode(kBcdCodabar, "A40156B", {0, 1, 0})), "A40156+B");
     EXPECT_EQ(Text(*Encode(kBcdCodabar, "A69B", {0, 1, 0})), "A690B");
     auto rec = Encode(kBcdCodabar, "A1/B", {1, 0, 0});  // N 3, W 9

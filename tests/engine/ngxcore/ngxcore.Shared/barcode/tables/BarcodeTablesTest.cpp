@@ -16,8 +16,7 @@ using nuvex::testing::RenderModuleRows;
 
 namespace {
 
-std::string Code128Symbol(int start, const std::vector<int>& values)
-{
+std::string Code128Symbol(int start, const std::vector<int>& values) {
     std::vector<int> all{start};
     all.insert(all.end(), values.begin(), values.end());
     int check = start;
@@ -26,12 +25,12 @@ std::string Code128Symbol(int start, const std::vector<int>& values)
     all.push_back(kCode128Stop);
     std::string modules;
     for (int v : all)
-        for (int e = 0; e < Code128ElementCount(v); ++e) modules.append(kCode128Widths[v][e], e % 2 == 0 ? '1' : '0');
+        for (int e = 0; e < Code128ElementCount(v); ++e)
+            modules.append(kCode128Widths[v][e], e % 2 == 0 ? '1' : '0');
     return modules;
 }
 
-nuvex::testing::Decoded DecodeRow(const std::string& modules, const std::string& formats)
-{
+nuvex::testing::Decoded DecodeRow(const std::string& modules, const std::string& formats) {
     DecodeOptions options;
     options.formats = formats;
     return Decode(RenderModuleRows(std::vector<std::string>(40, modules), 2, 1, 12), options);
@@ -39,8 +38,7 @@ nuvex::testing::Decoded DecodeRow(const std::string& modules, const std::string&
 
 }  // namespace
 
-TEST(Code128Table, EverySymbolHasItsModuleCountEvenBarsAndIsUnique)
-{
+TEST(Code128Table, EverySymbolHasItsModuleCountEvenBarsAndIsUnique) {
     std::set<std::vector<uint8_t>> seen;
     for (int v = 0; v < kCode128Values; ++v) {
         int modules = 0, bars = 0;
@@ -56,8 +54,7 @@ TEST(Code128Table, EverySymbolHasItsModuleCountEvenBarsAndIsUnique)
     EXPECT_EQ(tblcode128[kCode128Stop] >> 12, 1);  // final bar of Stop is 2 modules
 }
 
-TEST(Code128Table, SymbolsBuiltFromTheTableDecode)
-{
+TEST(Code128Table, SymbolsBuiltFromTheTableDecode) {
     std::vector<int> setB, setC, setA;
     std::string textB, textC, textA;
     for (int v = 0; v < 95; ++v) setB.push_back(v), textB += static_cast<char>(v + 32);
@@ -80,8 +77,7 @@ TEST(Code128Table, SymbolsBuiltFromTheTableDecode)
     EXPECT_EQ(gs1.text, "011234");
 }
 
-TEST(EanTable, Ean13BuiltFromTheTablesDecodesForEveryLeadingDigit)
-{
+TEST(EanTable, Ean13BuiltFromTheTablesDecodesForEveryLeadingDigit) {
     // Digit strings chosen so every digit appears in every number set.
     const char* bodies[] = {"012345678901", "123456789012", "234567890123", "345678901234", "456789012345",
                             "567890123456", "678901234567", "789012345678", "890123456789", "901234567890"};
@@ -105,8 +101,7 @@ TEST(EanTable, Ean13BuiltFromTheTablesDecodesForEveryLeadingDigit)
     }
 }
 
-TEST(EanTable, NumberSetsRelateAsTheStandardDefines)
-{
+TEST(EanTable, NumberSetsRelateAsTheStandardDefines) {
     for (int d = 0; d < 10; ++d) {
         EXPECT_EQ(tblEAN[d][kEanSetC], static_cast<uint8_t>(~tblEAN[d][kEanSetA] & 0x7F)) << d;
         uint8_t reversed = 0;
