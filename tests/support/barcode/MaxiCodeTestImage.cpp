@@ -4,8 +4,7 @@
 
 namespace nuvex::testing {
 
-GreyImage RenderMaxiCode(const std::vector<std::string>& rows, int moduleWidth, int quiet)
-{
+GreyImage RenderMaxiCode(const std::vector<std::string>& rows, int moduleWidth, int quiet) {
     GreyImage img;
     if (rows.empty() || moduleWidth < 4) return img;
     const double w = moduleWidth;

@@ -4,8 +4,7 @@
 
 namespace ngxcore {
 
-int16_t* CBcdImb::Encode(const std::string& data, int32_t routingLength, uint32_t* errorOut)
-{
+int16_t* CBcdImb::Encode(const std::string& data, int32_t routingLength, uint32_t* errorOut) {
     auto fail = [errorOut](uint32_t code) -> int16_t* {
         if (errorOut) *errorOut = code;
         return nullptr;
@@ -16,11 +15,20 @@ int16_t* CBcdImb::Encode(const std::string& data, int32_t routingLength, uint32_
     }
     ImbParam param;
     switch (routingLength) {
-        case 0: param.routingKind = 0; break;
-        case 5: param.routingKind = 1; break;
-        case 9: param.routingKind = 2; break;
-        case 11: param.routingKind = 3; break;
-        default: return fail(kInvalidData);
+        case 0:
+            param.routingKind = 0;
+            break;
+        case 5:
+            param.routingKind = 1;
+            break;
+        case 9:
+            param.routingKind = 2;
+            break;
+        case 11:
+            param.routingKind = 3;
+            break;
+        default:
+            return fail(kInvalidData);
     }
     const size_t expected = 20 + static_cast<size_t>(routingLength);
     if (data.size() < expected) return fail(kInvalidData);

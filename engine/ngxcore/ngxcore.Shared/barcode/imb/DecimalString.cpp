@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <new>
 
-std::optional<std::string> AddDecimalString(const std::string& a, const std::string& b)
-{
+std::optional<std::string> AddDecimalString(const std::string& a, const std::string& b) {
     try {
         const std::string& longer = a.size() >= b.size() ? a : b;
         const std::string& shorter = a.size() >= b.size() ? b : a;
@@ -23,8 +22,7 @@ std::optional<std::string> AddDecimalString(const std::string& a, const std::str
     }
 }
 
-std::optional<std::string> MultipleDecimalString(const std::string& a, const std::string& b)
-{
+std::optional<std::string> MultipleDecimalString(const std::string& a, const std::string& b) {
     try {
         std::string result = "0";
         std::string zeros;
@@ -49,8 +47,7 @@ std::optional<std::string> MultipleDecimalString(const std::string& a, const std
     }
 }
 
-std::optional<std::string> DivideDecimalString(const std::string& a, uint32_t divisor, uint32_t* remainder)
-{
+std::optional<std::string> DivideDecimalString(const std::string& a, uint32_t divisor, uint32_t* remainder) {
     if (divisor == 0) return std::nullopt;
     try {
         std::string quotient;

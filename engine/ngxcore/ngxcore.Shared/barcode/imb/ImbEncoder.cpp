@@ -9,23 +9,19 @@
 #include <string>
 
 const uint8_t IMB_Pattern::Bar2CharcterMapping[65][4] = {
-    {'H', 2, 'E', 3}, {'B', 10, 'A', 0}, {'J', 12, 'C', 8}, {'F', 5, 'G', 11},
-    {'I', 9, 'D', 1}, {'A', 1, 'F', 12}, {'C', 5, 'B', 8}, {'E', 4, 'J', 11},
-    {'G', 3, 'I', 10}, {'D', 9, 'H', 6}, {'F', 11, 'B', 4}, {'I', 5, 'C', 12},
-    {'J', 10, 'A', 2}, {'H', 1, 'G', 7}, {'D', 6, 'E', 9}, {'A', 3, 'I', 6},
-    {'G', 4, 'C', 7}, {'B', 1, 'J', 9}, {'H', 10, 'F', 2}, {'E', 0, 'D', 8},
-    {'G', 2, 'A', 4}, {'I', 11, 'B', 0}, {'J', 8, 'D', 12}, {'C', 6, 'H', 7},
-    {'F', 1, 'E', 10}, {'B', 12, 'G', 9}, {'H', 3, 'I', 0}, {'F', 8, 'J', 7},
-    {'E', 6, 'C', 10}, {'D', 4, 'A', 5}, {'I', 4, 'F', 7}, {'H', 11, 'B', 9},
-    {'G', 0, 'J', 6}, {'A', 6, 'E', 8}, {'C', 1, 'D', 2}, {'F', 9, 'I', 12},
-    {'E', 11, 'G', 1}, {'J', 5, 'H', 4}, {'D', 3, 'B', 2}, {'A', 7, 'C', 0},
-    {'B', 3, 'E', 1}, {'G', 10, 'D', 5}, {'I', 7, 'J', 4}, {'C', 11, 'F', 6},
-    {'A', 8, 'H', 12}, {'E', 2, 'I', 1}, {'F', 10, 'D', 0}, {'J', 3, 'A', 9},
-    {'G', 5, 'C', 4}, {'H', 8, 'B', 7}, {'F', 0, 'E', 5}, {'C', 3, 'A', 10},
-    {'G', 12, 'J', 2}, {'D', 11, 'B', 6}, {'I', 8, 'H', 9}, {'F', 4, 'A', 11},
-    {'B', 5, 'C', 2}, {'J', 1, 'E', 12}, {'I', 3, 'G', 6}, {'H', 0, 'D', 7},
-    {'E', 7, 'H', 5}, {'A', 12, 'B', 11}, {'C', 9, 'J', 0}, {'G', 8, 'F', 3},
-    {'D', 10, 'I', 2},
+    {'H', 2, 'E', 3},  {'B', 10, 'A', 0},  {'J', 12, 'C', 8}, {'F', 5, 'G', 11}, {'I', 9, 'D', 1},
+    {'A', 1, 'F', 12}, {'C', 5, 'B', 8},   {'E', 4, 'J', 11}, {'G', 3, 'I', 10}, {'D', 9, 'H', 6},
+    {'F', 11, 'B', 4}, {'I', 5, 'C', 12},  {'J', 10, 'A', 2}, {'H', 1, 'G', 7},  {'D', 6, 'E', 9},
+    {'A', 3, 'I', 6},  {'G', 4, 'C', 7},   {'B', 1, 'J', 9},  {'H', 10, 'F', 2}, {'E', 0, 'D', 8},
+    {'G', 2, 'A', 4},  {'I', 11, 'B', 0},  {'J', 8, 'D', 12}, {'C', 6, 'H', 7},  {'F', 1, 'E', 10},
+    {'B', 12, 'G', 9}, {'H', 3, 'I', 0},   {'F', 8, 'J', 7},  {'E', 6, 'C', 10}, {'D', 4, 'A', 5},
+    {'I', 4, 'F', 7},  {'H', 11, 'B', 9},  {'G', 0, 'J', 6},  {'A', 6, 'E', 8},  {'C', 1, 'D', 2},
+    {'F', 9, 'I', 12}, {'E', 11, 'G', 1},  {'J', 5, 'H', 4},  {'D', 3, 'B', 2},  {'A', 7, 'C', 0},
+    {'B', 3, 'E', 1},  {'G', 10, 'D', 5},  {'I', 7, 'J', 4},  {'C', 11, 'F', 6}, {'A', 8, 'H', 12},
+    {'E', 2, 'I', 1},  {'F', 10, 'D', 0},  {'J', 3, 'A', 9},  {'G', 5, 'C', 4},  {'H', 8, 'B', 7},
+    {'F', 0, 'E', 5},  {'C', 3, 'A', 10},  {'G', 12, 'J', 2}, {'D', 11, 'B', 6}, {'I', 8, 'H', 9},
+    {'F', 4, 'A', 11}, {'B', 5, 'C', 2},   {'J', 1, 'E', 12}, {'I', 3, 'G', 6},  {'H', 0, 'D', 7},
+    {'E', 7, 'H', 5},  {'A', 12, 'B', 11}, {'C', 9, 'J', 0},  {'G', 8, 'F', 3},  {'D', 10, 'I', 2},
 };
 
 namespace {
@@ -40,20 +36,24 @@ struct RoutingKind {
     const char* offset;  // added to the routing value, so each length has its own range
 };
 
-RoutingKind KindOf(int16_t routingKind)
-{
+RoutingKind KindOf(int16_t routingKind) {
     switch (routingKind) {
-        case 1: return {5, 25, kImbBadInput + 1, "1"};
-        case 2: return {9, 29, kImbBadInput + 2, "100001"};
-        case 3: return {11, 31, kImbBadInput + 3, "1000100001"};
-        default: return {0, 20, kImbBadInput, nullptr};
+        case 1:
+            return {5, 25, kImbBadInput + 1, "1"};
+        case 2:
+            return {9, 29, kImbBadInput + 2, "100001"};
+        case 3:
+            return {11, 31, kImbBadInput + 3, "1000100001"};
+        default:
+            return {0, 20, kImbBadInput, nullptr};
     }
 }
 
-bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsDigit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
 
-uint32_t Reverse13(uint32_t v)
-{
+uint32_t Reverse13(uint32_t v) {
     uint32_t r = 0;
     for (int i = 0; i < 13; ++i)
         if (v & (1u << i)) r |= 1u << (12 - i);
@@ -61,8 +61,7 @@ uint32_t Reverse13(uint32_t v)
 }
 
 // Builds value = value * factor + digit on decimal strings.
-bool MulAdd(std::string& value, const char* factor, char digit)
-{
+bool MulAdd(std::string& value, const char* factor, char digit) {
     auto product = MultipleDecimalString(value, factor);
     if (!product) return false;
     auto sum = AddDecimalString(*product, std::string(1, digit));
@@ -71,8 +70,7 @@ bool MulAdd(std::string& value, const char* factor, char digit)
     return true;
 }
 
-uint32_t FrameCheckSequence(const std::array<uint8_t, 13>& bytes)
-{
+uint32_t FrameCheckSequence(const std::array<uint8_t, 13>& bytes) {
     constexpr uint32_t kGenerator = 0x0F35;
     uint32_t fcs = 0x7FF;
     auto feed = [&](uint32_t data, int from, int to) {
@@ -90,8 +88,7 @@ uint32_t FrameCheckSequence(const std::array<uint8_t, 13>& bytes)
 
 }  // namespace
 
-int InitializeNof13Table(uint32_t* table, int bitCount, int tableLength)
-{
+int InitializeNof13Table(uint32_t* table, int bitCount, int tableLength) {
     int low = 0;
     int high = tableLength - 1;
     for (uint32_t v = 0; v < 8192; ++v) {
@@ -110,8 +107,7 @@ int InitializeNof13Table(uint32_t* table, int bitCount, int tableLength)
     return low == high + 1 ? 1 : 0;
 }
 
-int16_t* IMBEncode(ImbParam* param)
-{
+int16_t* IMBEncode(ImbParam* param) {
     if (!param) return nullptr;
     const RoutingKind kind = KindOf(param->routingKind);
     const int64_t length = param->length;

@@ -11,8 +11,8 @@ struct ImbParam {
 };
 
 enum ImbError : int64_t {
-    kImbBadInput = 21560,         // plus routingKind 1..3 for the kinds with a routing code
-    kImbBadSecondDigit = 21564,   // the second tracking digit is 5 to 9
+    kImbBadInput = 21560,        // plus routingKind 1..3 for the kinds with a routing code
+    kImbBadSecondDigit = 21564,  // the second tracking digit is 5 to 9
     kImbOutOfMemory = 25001,
 };
 

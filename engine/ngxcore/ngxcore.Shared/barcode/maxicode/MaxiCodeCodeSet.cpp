@@ -7,36 +7,35 @@ namespace {
 constexpr int kFn = -1;  // a function codeword, no data byte
 
 // The characters of each code set by codeword value.
-constexpr std::array<int, 64> kSetA = {
-    13,  'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O',
-    'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', kFn, 28,  29,  30,  kFn,
-    ' ', kFn, '"', '#', '$', '%', '&', '\'', '(', ')', '*', '+', ',', '-', '.', '/',
-    '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', ':', kFn, kFn, kFn, kFn, kFn};
-constexpr std::array<int, 64> kSetB = {
-    '`', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o',
-    'p', 'q', 'r', 's', 't', 'u', 'v', 'w', 'x', 'y', 'z', kFn, 28,  29,  30,  kFn,
-    '{', kFn, '}', '~', 127, ';', '<', '=', '>', '?', '[', '\\', ']', '^', '_', ' ',
-    ',', '.', '/', ':', '@', '!', '|', kFn, kFn, kFn, kFn, kFn, kFn, kFn, kFn, kFn};
-constexpr std::array<int, 64> kSetC = {
-    192, 193, 194, 195, 196, 197, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207,
-    208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, kFn, 28,  29,  30,  kFn,
-    219, 220, 221, 222, 223, 170, 172, 177, 178, 179, 181, 185, 186, 188, 189, 190,
-    128, 129, 130, 131, 132, 133, 134, 135, 136, 137, kFn, ' ', kFn, kFn, kFn, kFn};
-constexpr std::array<int, 64> kSetD = {
-    224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239,
-    240, 241, 242, 243, 244, 245, 246, 247, 248, 249, 250, kFn, 28,  29,  30,  kFn,
-    251, 252, 253, 254, 255, 161, 168, 171, 175, 176, 180, 183, 184, 187, 191, 138,
-    139, 140, 141, 142, 143, 144, 145, 146, 147, 148, kFn, ' ', kFn, kFn, kFn, kFn};
-constexpr std::array<int, 64> kSetE = {
-    0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,
-    16,  17,  18,  19,  20,  21,  22,  23,  24,  25,  26,  kFn, kFn, kFn, 27,  kFn,
-    28,  29,  30,  31,  159, 160, 162, 163, 164, 165, 166, 167, 169, 173, 174, 182,
-    149, 150, 151, 152, 153, 154, 155, 156, 157, 158, kFn, ' ', kFn, kFn, kFn, kFn};
+constexpr std::array<int, 64> kSetA = {13,   'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L',
+                                       'M',  'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y',
+                                       'Z',  kFn, 28,  29,  30,  kFn, ' ', kFn, '"', '#', '$', '%', '&',
+                                       '\'', '(', ')', '*', '+', ',', '-', '.', '/', '0', '1', '2', '3',
+                                       '4',  '5', '6', '7', '8', '9', ':', kFn, kFn, kFn, kFn, kFn};
+constexpr std::array<int, 64> kSetB = {'`', 'a', 'b', 'c', 'd',  'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l',
+                                       'm', 'n', 'o', 'p', 'q',  'r', 's', 't', 'u', 'v', 'w', 'x', 'y',
+                                       'z', kFn, 28,  29,  30,   kFn, '{', kFn, '}', '~', 127, ';', '<',
+                                       '=', '>', '?', '[', '\\', ']', '^', '_', ' ', ',', '.', '/', ':',
+                                       '@', '!', '|', kFn, kFn,  kFn, kFn, kFn, kFn, kFn, kFn, kFn};
+constexpr std::array<int, 64> kSetC = {192, 193, 194, 195, 196, 197, 198, 199, 200, 201, 202, 203, 204,
+                                       205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217,
+                                       218, kFn, 28,  29,  30,  kFn, 219, 220, 221, 222, 223, 170, 172,
+                                       177, 178, 179, 181, 185, 186, 188, 189, 190, 128, 129, 130, 131,
+                                       132, 133, 134, 135, 136, 137, kFn, ' ', kFn, kFn, kFn, kFn};
+constexpr std::array<int, 64> kSetD = {224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236,
+                                       237, 238, 239, 240, 241, 242, 243, 244, 245, 246, 247, 248, 249,
+                                       250, kFn, 28,  29,  30,  kFn, 251, 252, 253, 254, 255, 161, 168,
+                                       171, 175, 176, 180, 183, 184, 187, 191, 138, 139, 140, 141, 142,
+                                       143, 144, 145, 146, 147, 148, kFn, ' ', kFn, kFn, kFn, kFn};
+constexpr std::array<int, 64> kSetE = {0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,
+                                       13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,  24,  25,
+                                       26,  kFn, kFn, kFn, 27,  kFn, 28,  29,  30,  31,  159, 160, 162,
+                                       163, 164, 165, 166, 167, 169, 173, 174, 182, 149, 150, 151, 152,
+                                       153, 154, 155, 156, 157, 158, kFn, ' ', kFn, kFn, kFn, kFn};
 
 constexpr std::array<const std::array<int, 64>*, 5> kSets = {&kSetA, &kSetB, &kSetC, &kSetD, &kSetE};
 
-constexpr int ValueIn(const std::array<int, 64>& set, int byte)
-{
+constexpr int ValueIn(const std::array<int, 64>& set, int byte) {
     for (int v = 0; v < 64; ++v)
         if (set[v] == byte) return v;
     return -1;
@@ -44,8 +43,7 @@ constexpr int ValueIn(const std::array<int, 64>& set, int byte)
 
 // A byte's own value where the set has one, else the marker of the first set
 // that does.
-constexpr std::array<uint8_t, 256> BuildTable(int which)
-{
+constexpr std::array<uint8_t, 256> BuildTable(int which) {
     std::array<uint8_t, 256> t{};
     for (int b = 0; b < 256; ++b) {
         const int own = ValueIn(*kSets[which], b);
@@ -64,15 +62,16 @@ constexpr std::array<uint8_t, 256> BuildTable(int which)
     return t;
 }
 
-constexpr bool EveryByteHasASet(const std::array<uint8_t, 256>& t)
-{
+constexpr bool EveryByteHasASet(const std::array<uint8_t, 256>& t) {
     for (uint8_t v : t)
         if (v == 0xFF) return false;
     return true;
 }
 static_assert(EveryByteHasASet(BuildTable(0)), "every byte must be in one of the code sets");
 
-bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }
+bool IsDigit(uint8_t b) {
+    return b >= '0' && b <= '9';
+}
 
 }  // namespace
 
@@ -83,35 +82,41 @@ constinit const std::array<uint8_t, 256> MaxiCodeCodeSet::tableD = BuildTable(3)
 constinit const std::array<uint8_t, 256> MaxiCodeCodeSet::tableE = BuildTable(4);
 
 MaxiCodeCodeSet::MaxiCodeCodeSet(const uint8_t* data, int64_t length, uint8_t* out, int limit)
-    : data_(data), length_(data ? length : 0), out_(out), limit_(limit)
-{
-}
+    : data_(data), length_(data ? length : 0), out_(out), limit_(limit) {}
 
-int64_t MaxiCodeCodeSet::Run()
-{
+int64_t MaxiCodeCodeSet::Run() {
     while (pos_ < length_ && count_ < limit_ && !overflow_) {
         switch (cCodeSet_) {
-            case 'A': setA(); break;
-            case 'B': setB1(); break;
-            default: setLocked(); break;
+            case 'A':
+                setA();
+                break;
+            case 'B':
+                setB1();
+                break;
+            default:
+                setLocked();
+                break;
         }
     }
     return pos_;
 }
 
-const uint8_t* MaxiCodeCodeSet::table() const
-{
+const uint8_t* MaxiCodeCodeSet::table() const {
     switch (cCodeSet_) {
-        case 'B': return tableB.data();
-        case 'C': return tableC.data();
-        case 'D': return tableD.data();
-        case 'E': return tableE.data();
-        default: return tableA.data();
+        case 'B':
+            return tableB.data();
+        case 'C':
+            return tableC.data();
+        case 'D':
+            return tableD.data();
+        case 'E':
+            return tableE.data();
+        default:
+            return tableA.data();
     }
 }
 
-bool MaxiCodeCodeSet::setN()
-{
+bool MaxiCodeCodeSet::setN() {
     if (free() < 6) return false;
     uint32_t value = 0;
     for (int i = 0; i < 9; ++i) {
@@ -124,8 +129,7 @@ bool MaxiCodeCodeSet::setN()
     return true;
 }
 
-void MaxiCodeCodeSet::setA()
-{
+void MaxiCodeCodeSet::setA() {
     const uint8_t b = at(0);
     const uint8_t t = tableA[b];
     if (t < 64) {
@@ -155,8 +159,7 @@ void MaxiCodeCodeSet::setA()
     ++pos_;
 }
 
-void MaxiCodeCodeSet::setB1()
-{
+void MaxiCodeCodeSet::setB1() {
     const uint8_t b = at(0);
     const uint8_t t = tableB[b];
     if (t < 64) {
@@ -171,8 +174,7 @@ void MaxiCodeCodeSet::setB1()
         setX(t - (kInSetA + 2));
 }
 
-void MaxiCodeCodeSet::setB2()
-{
+void MaxiCodeCodeSet::setB2() {
     if (free() < 2) {
         overflow_ = true;
         return;
@@ -200,8 +202,7 @@ void MaxiCodeCodeSet::setB2()
     putA(1);
 }
 
-void MaxiCodeCodeSet::setX(int which)
-{
+void MaxiCodeCodeSet::setX(int which) {
     const uint8_t* own = which == 0 ? tableC.data() : which == 1 ? tableD.data() : tableE.data();
     const uint8_t shift = static_cast<uint8_t>(kShiftC + which);
     const uint8_t marker = static_cast<uint8_t>(kInSetA + 2 + which);
@@ -237,8 +238,7 @@ void MaxiCodeCodeSet::setX(int which)
     }
 }
 
-void MaxiCodeCodeSet::setLocked()
-{
+void MaxiCodeCodeSet::setLocked() {
     const uint8_t b = at(0);
     const uint8_t t = table()[b];
     if (t < 64) {

@@ -42,8 +42,8 @@ private:
     void setC() { setX(0); }
     void setD() { setX(1); }
     void setE() { setX(2); }
-    void setX(int which);      // a byte of set C, D or E from another set
-    void setLocked();          // the encoder is locked in set C, D or E
+    void setX(int which);  // a byte of set C, D or E from another set
+    void setLocked();      // the encoder is locked in set C, D or E
 
     const uint8_t* table() const;
     int free() const { return limit_ - count_; }

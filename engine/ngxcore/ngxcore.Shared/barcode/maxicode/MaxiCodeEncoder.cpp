@@ -16,13 +16,16 @@ constexpr int16_t kPending = 2;
 constexpr int kSymbolCodewords = 144;
 constexpr int kMaxData = 93;
 
-int16_t FullCapacity(int16_t mode) { return mode == 4 ? 93 : mode == 5 ? 77 : 84; }
+int16_t FullCapacity(int16_t mode) {
+    return mode == 4 ? 93 : mode == 5 ? 77 : 84;
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Up to three digits as a number; empty (or absent) is 0.
-bool ReadSmallNumber(const char* text, uint16_t& value)
-{
+bool ReadSmallNumber(const char* text, uint16_t& value) {
     value = 0;
     if (!text) return true;
     const size_t n = std::strlen(text);
@@ -34,8 +37,7 @@ bool ReadSmallNumber(const char* text, uint16_t& value)
     return true;
 }
 
-bool ReadPrimary(const MaxiCodeParam& param, MaxiCodeWork& work)
-{
+bool ReadPrimary(const MaxiCodeParam& param, MaxiCodeWork& work) {
     if (!ReadSmallNumber(param.serviceClass, work.serviceClass)) return false;
     if (!ReadSmallNumber(param.countryCode, work.countryCode)) return false;
     const char* postal = param.postalCode ? param.postalCode : "";
@@ -65,18 +67,23 @@ bool ReadPrimary(const MaxiCodeParam& param, MaxiCodeWork& work)
 
 // Returns false with errorCode written, or with errorCode 0 when there is
 // nothing to encode.
-bool SetUp(MaxiCodeParam& param, MaxiCodeWork& work)
-{
+bool SetUp(MaxiCodeParam& param, MaxiCodeWork& work) {
     switch (param.model) {
-        case 0: work.mode = 4; break;
-        case 1: work.mode = 5; break;
+        case 0:
+            work.mode = 4;
+            break;
+        case 1:
+            work.mode = 5;
+            break;
         case 2:
             if (!ReadPrimary(param, work)) {
                 param.errorCode = kMaxiCodeBadPrimary;
                 return false;
             }
             break;
-        default: param.errorCode = kMaxiCodeBadSetting; return false;
+        default:
+            param.errorCode = kMaxiCodeBadSetting;
+            return false;
     }
     work.capacity = FullCapacity(work.mode);
 
@@ -130,8 +137,7 @@ bool SetUp(MaxiCodeParam& param, MaxiCodeWork& work)
 }
 
 // The structured carrier message: one 60-bit field, lowest bits first.
-void StructuredCarrier(const MaxiCodeWork& work, uint8_t primary[10])
-{
+void StructuredCarrier(const MaxiCodeWork& work, uint8_t primary[10]) {
     uint64_t postal = 0;
     if (work.mode == 2) {
         uint64_t value = 0;
@@ -147,16 +153,14 @@ void StructuredCarrier(const MaxiCodeWork& work, uint8_t primary[10])
     for (int i = 0; i < 10; ++i) primary[i] = static_cast<uint8_t>((field >> (6 * i)) & 0x3F);
 }
 
-int16_t* Fail(MaxiCodeParam& param, int64_t code)
-{
+int16_t* Fail(MaxiCodeParam& param, int64_t code) {
     param.errorCode = code;
     return nullptr;
 }
 
 }  // namespace
 
-int MaxiCode_ReedSolomon(uint8_t* codewords, int dataCount, int checkCount)
-{
+int MaxiCode_ReedSolomon(uint8_t* codewords, int dataCount, int checkCount) {
     try {
         ngxcore::ReedSolomonEncoder rs(6, 0x43, 1);
         std::vector<int> data(codewords, codewords + dataCount);
@@ -169,8 +173,7 @@ int MaxiCode_ReedSolomon(uint8_t* codewords, int dataCount, int checkCount)
     }
 }
 
-int MaxiCodeInitialize(MaxiCodeParam* param)
-{
+int MaxiCodeInitialize(MaxiCodeParam* param) {
     if (!param) return 0;
     auto* work = new (std::nothrow) MaxiCodeWork;
     if (!work) return 0;
@@ -181,15 +184,13 @@ int MaxiCodeInitialize(MaxiCodeParam* param)
     return 1;
 }
 
-void MaxiCodeTerminate(MaxiCodeParam* param)
-{
+void MaxiCodeTerminate(MaxiCodeParam* param) {
     if (!param) return;
     delete static_cast<MaxiCodeWork*>(param->work);
     param->work = nullptr;
 }
 
-int16_t* MaxiCodeEncode(MaxiCodeParam* param)
-{
+int16_t* MaxiCodeEncode(MaxiCodeParam* param) {
     if (!param) return nullptr;
     if (!param->work) return Fail(*param, kMaxiCodeBadSetting);
     MaxiCodeWork& work = *static_cast<MaxiCodeWork*>(param->work);

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 struct MaxiCodeParam {
-    int16_t model = 0;  // 0 mode 4, 1 mode 5, 2 mode 2 or 3 (chosen by the postal code)
+    int16_t model = 0;                   // 0 mode 4, 1 mode 5, 2 mode 2 or 3 (chosen by the postal code)
     const char* serviceClass = nullptr;  // model 2: up to three digits
     const char* countryCode = nullptr;   // model 2: up to three digits
     const char* postalCode = nullptr;    // model 2: up to 9 digits, or up to 6 set A characters
-    uint16_t appendMode = 0;  // 0 single; 1 the encoder cuts the series; 2 the caller does
+    uint16_t appendMode = 0;             // 0 single; 1 the encoder cuts the series; 2 the caller does
     int64_t requestedSymbols = 0;
     const uint8_t* data = nullptr;
     int64_t length = 0;
@@ -45,7 +45,9 @@ struct MaxiCodeWork {
 };
 
 // Index of module (row, column) in the result array.
-inline int MaxiCodeModuleIndex(int row, int column) { return 30 * row - row / 2 + column; }
+inline int MaxiCodeModuleIndex(int row, int column) {
+    return 30 * row - row / 2 + column;
+}
 
 int MaxiCodeInitialize(MaxiCodeParam* param);
 // The next symbol as kMaxiCodeModules values (1 dark), malloc'ed for the

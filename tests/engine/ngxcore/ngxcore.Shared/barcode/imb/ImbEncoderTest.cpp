@@ -20,16 +20,15 @@ using Bars = std::unique_ptr<int16_t, FreeDeleter>;
 
 // Bars in the letters of the published examples: F full, A ascender, D
 // descender, T tracker.
-std::string Letters(const int16_t* bars)
-{
+std::string Letters(const int16_t* bars) {
     std::string s;
     for (int i = 1; i <= bars[0]; ++i) s += "?FADT"[bars[i] >= 1 && bars[i] <= 4 ? bars[i] : 0];
     return s;
 }
 
-std::string ZintLetters(const std::string& tracking, const std::string& routing)
-{
-    auto z = nuvex::testing::ZintEncode(BARCODE_USPS_IMAIL, routing.empty() ? tracking : tracking + "-" + routing);
+std::string ZintLetters(const std::string& tracking, const std::string& routing) {
+    auto z =
+        nuvex::testing::ZintEncode(BARCODE_USPS_IMAIL, routing.empty() ? tracking : tracking + "-" + routing);
     if (!z.ok || z.rows.size() != 3) return "zint failed: " + z.error;
     std::string s;
     for (size_t c = 0; c < z.rows[1].size(); c += 2) {
@@ -39,8 +38,7 @@ std::string ZintLetters(const std::string& tracking, const std::string& routing)
     return s;
 }
 
-Bars Encode(int16_t kind, const std::string& data, int64_t* error = nullptr)
-{
+Bars Encode(int16_t kind, const std::string& data, int64_t* error = nullptr) {
     ImbParam p;
     p.routingKind = kind;
     p.data = reinterpret_cast<const uint8_t*>(data.data());
@@ -50,8 +48,7 @@ Bars Encode(int16_t kind, const std::string& data, int64_t* error = nullptr)
     return bars;
 }
 
-TEST(ImbEncoder, PublishedExamplesAndZint)
-{
+TEST(ImbEncoder, PublishedExamplesAndZint) {
     const std::string tracking = "01234567094987654321";
     struct Case {
         int16_t kind;
@@ -79,8 +76,7 @@ TEST(ImbEncoder, PublishedExamplesAndZint)
     }
 }
 
-TEST(ImbEncoder, ShortInputIsPaddedWithZeros)
-{
+TEST(ImbEncoder, ShortInputIsPaddedWithZeros) {
     // Short tracking codes end in zeros, short routing codes start with them.
     struct Case {
         int16_t kind;
@@ -103,12 +99,10 @@ TEST(ImbEncoder, ShortInputIsPaddedWithZeros)
     // The 5-digit routing code 00000 is a value of its own, not the absent one.
     EXPECT_NE(Letters(Encode(1, "01234567094987654321").get()),
               Letters(Encode(0, "01234567094987654321").get()));
-    EXPECT_EQ(Letters(Encode(1, "01234567094987654321").get()),
-              ZintLetters("01234567094987654321", "00000"));
+    EXPECT_EQ(Letters(Encode(1, "01234567094987654321").get()), ZintLetters("01234567094987654321", "00000"));
 }
 
-TEST(ImbEncoder, RefusesBadInputWithTheKindsCode)
-{
+TEST(ImbEncoder, RefusesBadInputWithTheKindsCode) {
     struct Case {
         int16_t kind;
         std::string data;
@@ -134,8 +128,7 @@ TEST(ImbEncoder, RefusesBadInputWithTheKindsCode)
     }
 }
 
-TEST(ImbEncoder, WrapperCodesAndRoutingLength)
-{
+TEST(ImbEncoder, WrapperCodesAndRoutingLength) {
     struct Case {
         std::string data;
         int32_t routing;
@@ -143,7 +136,7 @@ TEST(ImbEncoder, WrapperCodesAndRoutingLength)
     } cases[] = {
         {"0123456709498765432101", -1, 15852},  // two routing digits
         {"01234567094987654321", 3, 15852},
-        {"0123456709498765432", 0, 15852},        // shorter than expected
+        {"0123456709498765432", 0, 15852},  // shorter than expected
         {"0123456709498765432101", 5, 15852},
         {"05234567094987654321", 0, 15892},
         {"0123456709498765432X", 0, 15852},
@@ -166,8 +159,7 @@ TEST(ImbEncoder, WrapperCodesAndRoutingLength)
     EXPECT_EQ(Letters(derived.get()), Letters(direct.get()));
 }
 
-TEST(ImbDecimalString, Arithmetic)
-{
+TEST(ImbDecimalString, Arithmetic) {
     EXPECT_EQ(*AddDecimalString("999", "1"), "1000");
     EXPECT_EQ(*AddDecimalString("0042", "58"), "0100");
     EXPECT_EQ(*MultipleDecimalString("123456789012", "987654321"), "121932631124487120852");
@@ -178,8 +170,7 @@ TEST(ImbDecimalString, Arithmetic)
     EXPECT_EQ(rest, 5u);
 }
 
-TEST(ImbNof13Table, MeetsInTheMiddle)
-{
+TEST(ImbNof13Table, MeetsInTheMiddle) {
     uint32_t t5[1287] = {}, t2[78] = {};
     EXPECT_EQ(InitializeNof13Table(t5, 5, 1287), 1);
     EXPECT_EQ(InitializeNof13Table(t2, 2, 78), 1);

@@ -30,8 +30,7 @@ class Session {
 public:
     explicit Session(int16_t model, const std::string& data, const char* postal = nullptr,
                      const char* country = nullptr, const char* service = nullptr)
-        : data_(data)
-    {
+        : data_(data) {
         param_.model = model;
         param_.postalCode = postal;
         param_.countryCode = country;
@@ -42,15 +41,13 @@ public:
     ~Session() { MaxiCodeTerminate(&param_); }
 
     MaxiCodeParam& param() { return param_; }
-    void SetData(const std::string& data)
-    {
+    void SetData(const std::string& data) {
         data_ = data;
         param_.data = reinterpret_cast<const uint8_t*>(data_.data());
         param_.length = static_cast<int64_t>(data_.size());
     }
 
-    Symbol Next()
-    {
+    Symbol Next() {
         Symbol s;
         param_.errorCode = -1;
         std::unique_ptr<int16_t, decltype(&std::free)> m(MaxiCodeEncode(&param_), &std::free);
@@ -76,25 +73,24 @@ private:
 };
 
 Symbol EncodeOne(int16_t model, const std::string& data, const char* postal = nullptr,
-                 const char* country = nullptr, const char* service = nullptr)
-{
+                 const char* country = nullptr, const char* service = nullptr) {
     Session s(model, data, postal, country, service);
     return s.Next();
 }
 
 // Data codewords of a mode 4 or 5 symbol: the nine after the mode in the
 // primary message, then the secondary message.
-std::vector<int> MessageCodewords(const Symbol& s, int secondaryCount = 84)
-{
+std::vector<int> MessageCodewords(const Symbol& s, int secondaryCount = 84) {
     std::vector<int> out(s.codewords.begin() + 1, s.codewords.begin() + 10);
     out.insert(out.end(), s.codewords.begin() + 20, s.codewords.begin() + 20 + secondaryCount);
     return out;
 }
 
-std::vector<int> Head(const std::vector<int>& v, size_t n) { return {v.begin(), v.begin() + std::min(n, v.size())}; }
+std::vector<int> Head(const std::vector<int>& v, size_t n) {
+    return {v.begin(), v.begin() + std::min(n, v.size())};
+}
 
-std::vector<std::string> ZintRows(int mode, const std::string& data, const std::string& primary = "")
-{
+std::vector<std::string> ZintRows(int mode, const std::string& data, const std::string& primary = "") {
     nuvex::testing::ZintOptions o;
     o.option1 = mode;
     o.primary = primary;
@@ -104,8 +100,7 @@ std::vector<std::string> ZintRows(int mode, const std::string& data, const std::
     return z.rows;
 }
 
-TEST(MaxiCodeEncoder, Mode4Abc123)
-{
+TEST(MaxiCodeEncoder, Mode4Abc123) {
     auto s = EncodeOne(0, "ABC123");
     ASSERT_TRUE(s.ok);
     EXPECT_EQ(Head(s.codewords, 20),
@@ -119,8 +114,7 @@ TEST(MaxiCodeEncoder, Mode4Abc123)
     EXPECT_EQ(s.rows, ZintRows(4, "ABC123"));
 }
 
-TEST(MaxiCodeEncoder, CodeSetRules)
-{
+TEST(MaxiCodeEncoder, CodeSetRules) {
     const std::string c4(4, '\xC0'), c3(3, '\xC0'), c2(2, '\xC0');
     struct Case {
         std::string data;
@@ -138,8 +132,14 @@ TEST(MaxiCodeEncoder, CodeSetRules)
         {"ab123c", {63, 1, 2, 57, 49, 50, 51, 3, 33}},
         {"ab1234c", {63, 1, 2, 63, 49, 50, 51, 52, 59, 3, 33}},
         {"ab1c", {63, 1, 2, 59, 49, 3, 33}},
-        {std::string("\xC0\xC0\xC0\xC0" "A", 5), {60, 60, 0, 0, 0, 0, 58, 1, 33}},
-        {std::string("\xE0" "A\x01", 3), {61, 0, 1, 62, 1, 33}},
+        {std::string("\xC0\xC0\xC0\xC0"
+                     "A",
+                     5),
+         {60, 60, 0, 0, 0, 0, 58, 1, 33}},
+        {std::string("\xE0"
+                     "A\x01",
+                     3),
+         {61, 0, 1, 62, 1, 33}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
@@ -149,8 +149,7 @@ TEST(MaxiCodeEncoder, CodeSetRules)
     }
 }
 
-TEST(MaxiCodeEncoder, CapacityLimits)
-{
+TEST(MaxiCodeEncoder, CapacityLimits) {
     // "ab", 84 more small letters and nine digits fill the 93 codewords exactly.
     auto exact = EncodeOne(0, "ab" + std::string(84, 'x') + "123456789");
     ASSERT_TRUE(exact.ok);
@@ -181,8 +180,7 @@ TEST(MaxiCodeEncoder, CapacityLimits)
     EXPECT_EQ(EncodeOne(1, std::string(78, 'A')).error, 22101);
 }
 
-TEST(MaxiCodeEncoder, StructuredCarrierMessage)
-{
+TEST(MaxiCodeEncoder, StructuredCarrierMessage) {
     auto s = EncodeOne(2, "HELLO", "123456789", "840", "001");
     ASSERT_TRUE(s.ok);
     EXPECT_EQ(Head(s.codewords, 10), (std::vector<int>{18, 5, 13, 47, 53, 17, 2, 18, 7, 0}));
@@ -220,8 +218,7 @@ TEST(MaxiCodeEncoder, StructuredCarrierMessage)
     EXPECT_EQ(EncodeOne(7, "X").error, 25000);
 }
 
-TEST(MaxiCodeEncoder, MatchesZintAndDecodes)
-{
+TEST(MaxiCodeEncoder, MatchesZintAndDecodes) {
     // zint makes its own shift and latch choices, so it is compared only where
     // the code set rules leave no choice; zxing-cpp reads every symbol.
     struct Case {
@@ -239,7 +236,11 @@ TEST(MaxiCodeEncoder, MatchesZintAndDecodes)
         {0, 4, std::string("NUL \0 TAB \t DEL \x7F", 17), nullptr, nullptr, nullptr, "", false},
         {1, 5, "ENHANCED ERROR CORRECTION 0123456789", nullptr, nullptr, nullptr, "", true},
         {1, 5, "Enhanced error correction", nullptr, nullptr, nullptr, "", false},
-        {2, 2, "[)>\x1E" "01\x1D" "96TRACKING", "152382802", "840", "001", "152382802840001", true},
+        {2, 2,
+         "[)>\x1E"
+         "01\x1D"
+         "96TRACKING",
+         "152382802", "840", "001", "152382802840001", true},
         {2, 3, "CARRIER MESSAGE", "B1050", "056", "999", "B1050 056999", true},
     };
     for (const auto& c : cases) {
@@ -261,8 +262,7 @@ TEST(MaxiCodeEncoder, MatchesZintAndDecodes)
     }
 }
 
-TEST(MaxiCodeEncoder, CallerSplitSeries)
-{
+TEST(MaxiCodeEncoder, CallerSplitSeries) {
     Session s(0, "FIRST");
     s.param().appendMode = 2;
     s.param().requestedSymbols = 3;
@@ -296,8 +296,7 @@ TEST(MaxiCodeEncoder, CallerSplitSeries)
     EXPECT_EQ(part.codewords[21], 1);
 }
 
-TEST(MaxiCodeEncoder, EncoderSplitSeries)
-{
+TEST(MaxiCodeEncoder, EncoderSplitSeries) {
     // The first call plans the pieces; each call then encodes the piece the
     // caller hands it.
     const std::string data(200, 'Q');
@@ -310,7 +309,8 @@ TEST(MaxiCodeEncoder, EncoderSplitSeries)
     EXPECT_EQ(work->chunkLength[1], 91);
     EXPECT_EQ(work->chunkLength[2], 18);
     for (int i = 0; i < 3; ++i) {
-        s.SetData(data.substr(static_cast<size_t>(work->chunkStart[i]), static_cast<size_t>(work->chunkLength[i])));
+        s.SetData(
+            data.substr(static_cast<size_t>(work->chunkStart[i]), static_cast<size_t>(work->chunkLength[i])));
         auto piece = s.Next();
         ASSERT_TRUE(piece.ok);
         EXPECT_EQ(piece.codewords[2], 2 + 8 * i);
