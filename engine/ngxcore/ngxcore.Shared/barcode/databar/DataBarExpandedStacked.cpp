@@ -16,12 +16,12 @@ struct SymbolRow {
     int firstPair = 0;
 };
 
-void ClearEnds(int16_t* sep, int width)
+// The light ends are counted from where the row's usual guard starts, so a
+// shifted row clears one module more on its left.
+void ClearEnds(int16_t* sep, int width, int shift)
 {
-    for (int i = 0; i < 4 && i < width; ++i) {
-        sep[i] = 0;
-        sep[width - 1 - i] = 0;
-    }
+    for (int i = 0; i < 4 + shift && i < width; ++i) sep[i] = 0;
+    for (int i = 0; i < 4 && i < width; ++i) sep[width - 1 - i] = 0;
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ void DataBarExpandedSeparator(const int16_t* row, int width, bool rightToLeft, i
             latch = static_cast<int16_t>(1 - latch);
         }
     }
-    ClearEnds(out, width);
+    ClearEnds(out, width, shift);
 }
 
 int16_t* DataBarLayoutExpandedStacked(DataBarParam& param, const DataBarExpandedSymbol& symbol)

@@ -86,5 +86,160 @@ TEST(DataBarExpandedCompaction, ModeChanges)
     }
 }
 
+std::string Iso(char c) { return Bits(static_cast<uint32_t>(c >= 'a' ? c - 7 : c - 1), 7); }
+
+TEST(DataBarExpandedCompaction, Iso646ModeChanges)
+{
+    const std::string enterIso = kToAlpha + kToIso;
+    const struct {
+        std::string field;
+        std::string bits;
+    } cases[] = {
+        // Four digits with six plain characters after them go numeric.
+        {"a1234567890a", enterIso + Iso('a') + kToNumeric + Pair(1, 2) + Pair(3, 4) + Pair(5, 6) + Pair(7, 8) +
+                             Pair(9, 0) + kToAlpha + kToIso + Iso('a')},
+        {"a123456789a", enterIso + Iso('a') + D5(1) + D5(2) + D5(3) + D5(4) + D5(5) + D5(6) + D5(7) + D5(8) + D5(9) +
+                            Iso('a')},
+        {"aABCDEFGHIJa", enterIso + Iso('a') + kToIso + A('A') + A('B') + A('C') + A('D') + A('E') + A('F') + A('G') +
+                             A('H') + A('I') + A('J') + kToIso + Iso('a')},
+        {"aABCDEFGHIa", enterIso + Iso('a') + Iso('A') + Iso('B') + Iso('C') + Iso('D') + Iso('E') + Iso('F') +
+                            Iso('G') + Iso('H') + Iso('I') + Iso('a')},
+        {"aABCDE", enterIso + Iso('a') + kToIso + A('A') + A('B') + A('C') + A('D') + A('E')},
+        {"a_ !", enterIso + Iso('a') + Bits(251, 8) + Bits(252, 8) + Bits(232, 8)},
+        {Fnc1("a|1"), enterIso + Iso('a') + kFnc1 + Pair(1, 10) + "000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(FieldBits(c.field), c.bits);
+    }
+}
+
+TEST(DataBarExpandedCompaction, LoneLastDigit)
+{
+    // 16 header bits and two pairs leave 6 bits pending behind 2 complete
+    // codewords: the last digit takes 4 bits and zeros close the codeword.
+    EXPECT_EQ(FieldBits("12345", 16), Pair(1, 2) + Pair(3, 4) + Bits(6, 4) + "00");
+    EXPECT_EQ(FieldBits("12345", 16, true), Pair(1, 2) + Pair(3, 4) + Bits(6, 4) + "00");
+    // With 5 pending the digit is paired with FNC1.
+    EXPECT_EQ(FieldBits("12345", 15), Pair(1, 2) + Pair(3, 4) + Pair(5, 10));
+    // A lone trailing FNC1 leaves and re-enters numeric mode.
+    EXPECT_EQ(FieldBits(Fnc1("12|")), Pair(1, 2) + "0000" + kFnc1 + "0000");
+}
+
+TEST(DataBarExpandedCompaction, InvalidCharacters)
+{
+    for (const std::string& field : {std::string("#"), std::string("AB$"), std::string("a1234#"),
+                                    std::string("12\x1b"), std::string("12\x1b" "2"), std::string("@")}) {
+        int64_t rc = 0;
+        FieldBits(field, 5, false, &rc);
+        EXPECT_EQ(rc, 21631) << field;
+    }
+}
+
+std::string Gtin12(const std::string& digits)  // GTIN digits 2 to 13 in four 10-bit groups
+{
+    std::string s;
+    for (int g = 0; g < 4; ++g) s += Bits(static_cast<uint32_t>(std::stoi(digits.substr(1 + 3 * g, 3))), 10);
+    return s;
+}
+
+TEST(DataBarExpandedCompaction, EncodationMethods)
+{
+    const std::string gtin = "9950110153000";
+    const struct {
+        std::string data;
+        std::string bits;  // the whole bit string, or its start when `prefix`
+        bool prefix;
+    } cases[] = {
+        {"01" + gtin + "3103001750", "0" "0100" + Gtin12(gtin) + Bits(1750, 15), false},
+        {"01" + gtin + "3103032768", "0" "0111000" + Gtin12(gtin) + Bits(332768, 20) + Bits(38400, 16), false},
+        {"01" + gtin + "3203022767", "0" "0101" + Gtin12(gtin) + Bits(32767, 15), false},
+        {"01" + gtin + "3202009999", "0" "0101" + Gtin12(gtin) + Bits(9999, 15), false},
+        {"01" + gtin + "3202010000", "0" "0111001" + Gtin12(gtin) + Bits(210000, 20) + Bits(38400, 16), false},
+        {"01" + gtin + "310300175011001231", "0" "0111000" + Gtin12(gtin) + Bits(301750, 20) + Bits(383, 16), false},
+        {"01" + gtin + "320500175017991231", "0" "0111111" + Gtin12(gtin) + Bits(501750, 20) +
+                                                 Bits(99 * 384 + 11 * 32 + 31, 16), false},
+        {"01" + gtin + "39221234", "0" "01100" "10" + Gtin12(gtin) + "10" + Pair(1, 2) + Pair(3, 4) + "0000" "0010",
+         false},
+        // Method 1 whenever the compressed forms do not apply.
+        {"01" + std::string("8950110153000") + "3103001750", "0" "1", true},
+        {"01" + gtin + "39241234", "0" "1", true},
+        {"01" + gtin + "3103100000", "0" "1", true},
+        {"01" + gtin + "3102001750", "0" "1", true},
+        {"01" + gtin + "310300175010001231", "0" "1", true},
+        {"01" + gtin + "3103", "0" "1", true},
+        {"01123", "0" "1" "10" "0000" + Bits(0, 30) + Bits(123, 10), false},
+        {"0212345", "0" "00", true},
+        {"01ABC", "0" "00", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        const Codewords cw = Encode(c.data);
+        ASSERT_EQ(cw.rc, 0);
+        if (c.prefix) {
+            EXPECT_EQ(cw.bits.substr(0, c.bits.size()), c.bits);
+        } else {
+            EXPECT_EQ(cw.bits, c.bits);
+        }
+    }
+    // (393x): the indicator and the currency after the GTIN, then the price.
+    const Codewords price = Encode("01" + gtin + "3932978123");
+    EXPECT_EQ(price.bits.substr(0, 6), "001101");
+    EXPECT_EQ(price.bits.substr(8, 52), Gtin12(gtin) + "10" + Bits(978, 10));
+    EXPECT_EQ(price.bits.substr(60), Pair(1, 2) + Bits(4, 4) + "0");  // the lone 3 fits the last codeword
+}
+
+TEST(DataBarExpandedCompaction, CodewordsAndPadding)
+{
+    const Codewords one = Encode("0195012345678903", 0);
+    EXPECT_EQ(one.rc, 0);
+    EXPECT_EQ(one.values, (std::vector<int>{1687, 3406, 2701, 3962}));
+    EXPECT_EQ(one.checkDigit, 3);
+    EXPECT_EQ(Encode("0195012345678903", 0, 1).values, (std::vector<int>{1175, 3406, 2701, 3962, 33}));
+    EXPECT_EQ(Encode("").values, (std::vector<int>{1, 132, 528}));
+    // A stacked symbol also keeps three data characters at the least.
+    EXPECT_EQ(Encode("", 1, 1).values, (std::vector<int>{1, 132, 528}));
+
+    const Codewords padded = Encode("01123");
+    EXPECT_EQ(padded.checkDigit, 6);
+    EXPECT_EQ(padded.values.size(), 4u);
+    EXPECT_EQ(Encode("011236", 0).values, padded.values);
+
+    // Linkage sets the top bit of the first codeword.
+    EXPECT_EQ(Encode("0195012345678903", 0, 0, 2).values[0], 1687 | 2048);
+
+    // More than 14 symbol characters set the second variable-length bit.
+    const Codewords many = Encode(std::string(50, '1'));
+    ASSERT_EQ(many.rc, 0);
+    EXPECT_GE(many.values.size(), 14u);
+    EXPECT_EQ(many.bits.substr(0, 5), many.values.size() % 2 == 0 ? "00011" : "00001");
+}
+
+TEST(DataBarExpandedCompaction, Refusals)
+{
+    const std::string gtin = "9950110153000";
+    const struct {
+        std::string data;
+        int16_t checkDigitMode;
+        int64_t rc;
+    } cases[] = {
+        {"011237", 0, 21001},
+        {"0195012345678904", 0, 21001},
+        {"019501234567890X", 0, 21001},
+        {"01", 0, -1},  // nothing to encode
+        {"01" + gtin + "310300175011001331", 1, 21630},
+        {"01" + gtin + "310300175011000031", 1, 21630},
+        {"01" + gtin + "310300175011001232", 1, 21630},
+        {std::string(38, 'a'), 1, 22101},
+        {std::string(72, '1'), 1, 22101},
+        {"AB#", 1, 21631},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        EXPECT_EQ(Encode(c.data, c.checkDigitMode).rc, c.rc);
+    }
+    EXPECT_EQ(Encode(std::string(70, '1')).values.size(), 21u);
+}
+
 }  // namespace
 }  // namespace ngxcore::test
