@@ -359,6 +359,25 @@ const uint8_t PdfSetRowAddressPattern::cPatternMap[kMicroSizeCount + kCcaSizeCou
     {14, 30, 46},  // 4 x 38
     {0, 24, 48},  // 4 x 44
     {46, 18, 42},  // 4 x 4
+    // CC-A has no left pattern with 3 columns; its rows take their cluster from
+    // the right pattern, stored in the left place for that.
+    {38, 0, 18},  // CC-A 2 x 5
+    {0, 0, 32},  // CC-A 2 x 6
+    {31, 0, 11},  // CC-A 2 x 7
+    {7, 0, 39},  // CC-A 2 x 8
+    {13, 0, 45},  // CC-A 2 x 9
+    {42, 0, 22},  // CC-A 2 x 10
+    {19, 0, 51},  // CC-A 2 x 12
+    {22, 42, 22},  // CC-A 3 x 4
+    {12, 32, 12},  // CC-A 3 x 5
+    {16, 36, 16},  // CC-A 3 x 6
+    {26, 46, 26},  // CC-A 3 x 7
+    {32, 0, 32},  // CC-A 3 x 8
+    {39, 19, 51},  // CC-A 4 x 3
+    {42, 22, 2},  // CC-A 4 x 4
+    {45, 25, 5},  // CC-A 4 x 5
+    {33, 13, 45},  // CC-A 4 x 6
+    {28, 8, 40},  // CC-A 4 x 7
 };
 
 // The left and right row address patterns as element widths, bar first.
