@@ -8,13 +8,13 @@ int16_t Bcd_GetDot(int wide, int nSize, int nRatio) {
     const int narrow = nSize + 2;
     if (!wide) return static_cast<int16_t>(narrow);
     switch (nRatio) {
-        case 1:  // 1:2.5; the rounded-down width is too close to 2N for 1 and 3 dots
+        case 1:  // 1:2.5; rounded down, 1 and 3 dots would give a ratio of 2 and 2.33
             if (narrow == 1) return 3;
             if (narrow == 3) return 8;
             return static_cast<int16_t>(narrow * 5 / 2);
         case 2:
             return static_cast<int16_t>(narrow * 2);
-        default:  // a 1:3 single-dot bar would be too thin to tell from a space in print
+        default:  // 1:3, also for a ratio out of range; one-dot narrows get a 4-dot wide element
             return static_cast<int16_t>(narrow == 1 ? 4 : narrow * 3);
     }
 }

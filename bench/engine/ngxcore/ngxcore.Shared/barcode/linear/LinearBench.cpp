@@ -51,6 +51,7 @@ const std::vector<Item>& Mix() {
 }
 
 constexpr int kSymbols = 10000;
+int g_zintFailures = 0;
 
 double Ours() {
     auto rec = std::make_unique<tagBCDSTRCT>();
@@ -93,9 +94,11 @@ double Zint() {
         symbol->symbology = item.zintSymbology;
         symbol->option_2 = item.zintOption2;
         symbol->input_mode = item.zintMode;
-        benchmark::DoNotOptimize(ZBarcode_Encode(symbol.get(),
-                                                 reinterpret_cast<const unsigned char*>(item.zintData.data()),
-                                                 static_cast<int>(item.zintData.size())));
+        const int rc =
+            ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(item.zintData.data()),
+                            static_cast<int>(item.zintData.size()));
+        // A refused input would make the reference look faster than it is.
+        if (rc >= ZINT_ERROR) ++g_zintFailures;
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -109,6 +112,7 @@ void BM_LinearMix(benchmark::State& state) {
     state.counters["ours_ms"] = benchmark::Counter(ours * 1000 / state.iterations());
     state.counters["zint_ms"] = benchmark::Counter(zint * 1000 / state.iterations());
     state.counters["zint_over_ours"] = benchmark::Counter(zint / ours);
+    if (g_zintFailures) std::printf("the reference refused %d inputs\n", g_zintFailures);
     std::printf("10,000 symbols: ours %.3f ms, zint %.3f ms, ratio zint/ours %.2f\n",
                 ours * 1000 / state.iterations(), zint * 1000 / state.iterations(), zint / ours);
 }
