@@ -4,8 +4,13 @@
 
 namespace ngxcore {
 
+std::mutex mtx;
+bool g_bInitNgx = false;
+
 int32_t Ngx::m_LangID = 0;
 std::u16string Ngx::m_ApplicationName;
+std::string Ngx::m_strFontPath;
+std::string Ngx::m_strExtFontPath;
 
 bool Ngx::InitStringResource(const std::string& folder)
 {
