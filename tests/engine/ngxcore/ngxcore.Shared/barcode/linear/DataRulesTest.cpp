@@ -42,6 +42,11 @@ TEST(BcdCheckData, AcceptsAndCopiesOnlyTheProtocolsCharacters) {
         {kBcdIsbn2, "4006381333930", 1, 0, "4006381333930"},
         {kBcdIsbn5, "40063813339312345", 1, 1, "40063813339312345"},
         {kBcdItf25, "12a4", 1, 0, "124"},
+        {kBcdItf25, std::string(251, '1'), 1, 0, std::string(251, '1')},
+        {kBcdEan128,
+         "01\x80"
+         "12\xD1",
+         1, 0, "0112\xD1"},
         {kBcdPostnet, "12345", 1, 1, "12345"},
         {kBcdPostnet, "123456", 1, 0, "123456"},
         {kBcdPostnet, "123456789", 1, 1, "123456789"},
