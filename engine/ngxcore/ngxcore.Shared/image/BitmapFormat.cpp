@@ -36,7 +36,10 @@ ByteArray NewZeroed(int64_t bytes) {
     return p;
 }
 
-ByteArray BuildBmp(const unsigned char* bits, int width, int height, int angle, int bitsPerPixel) {
+}  // namespace
+
+ByteArray BitmapDataToBMPFileFormat(const unsigned char* bits, int width, int height, int bitsPerPixel, int angle,
+                                    uint32_t pixelsPerMetre) {
     const int64_t dataSize = ImageBytes(width, height, bitsPerPixel);
     if (dataSize < 0) return nullptr;
     const uint32_t colours = bitsPerPixel == 1 ? 2 : bitsPerPixel == 8 ? 256 : 0;
@@ -58,8 +61,8 @@ ByteArray BuildBmp(const unsigned char* bits, int width, int height, int angle, 
     PutU16(p + 26, 1);
     PutU16(p + 28, static_cast<uint32_t>(bitsPerPixel));
     PutU32(p + 34, static_cast<uint32_t>(dataSize));
-    PutU32(p + 38, kPixelsPerMetre);
-    PutU32(p + 42, kPixelsPerMetre);
+    PutU32(p + 38, pixelsPerMetre);
+    PutU32(p + 42, pixelsPerMetre);
     PutU32(p + 46, colours);
     PutU32(p + 50, colours);
     for (uint32_t i = 0; i < colours; ++i) {
@@ -71,8 +74,6 @@ ByteArray BuildBmp(const unsigned char* bits, int width, int height, int angle, 
     if (bits) std::memcpy(p + dataOffset, bits, static_cast<size_t>(dataSize));
     return bmp;
 }
-
-}  // namespace
 
 int64_t BitmapRowBytes(int width, int bitsPerPixel) {
     if (width < 0) return -1;
@@ -143,19 +144,19 @@ ByteArray BitmapData1To32(const unsigned char* data, int width, int height) {
 }
 
 ByteArray BitmapDataToBMPFileFormat1(const unsigned char* bits, int width, int height, int angle) {
-    return BuildBmp(bits, width, height, angle, 1);
+    return BitmapDataToBMPFileFormat(bits, width, height, 1, angle, kPixelsPerMetre);
 }
 
 ByteArray BitmapDataToBMPFileFormat8(const unsigned char* bits, int width, int height, int angle) {
-    return BuildBmp(bits, width, height, angle, 8);
+    return BitmapDataToBMPFileFormat(bits, width, height, 8, angle, kPixelsPerMetre);
 }
 
 ByteArray BitmapDataToBMPFileFormat24(const unsigned char* bits, int width, int height, int angle) {
-    return BuildBmp(bits, width, height, angle, 24);
+    return BitmapDataToBMPFileFormat(bits, width, height, 24, angle, kPixelsPerMetre);
 }
 
 ByteArray BitmapDataToBMPFileFormat32(const unsigned char* bits, int width, int height, int angle) {
-    return BuildBmp(bits, width, height, angle, 32);
+    return BitmapDataToBMPFileFormat(bits, width, height, 32, angle, kPixelsPerMetre);
 }
 
 uint32_t BmpFileSize(const unsigned char* bmp) {

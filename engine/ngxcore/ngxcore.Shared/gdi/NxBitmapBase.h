@@ -1,0 +1,19 @@
+#pragma once
+#include "base/CSize.h"
+#include "gdi/GdiRecords.h"
+#include "gdi/NxGdiBase.h"
+
+namespace ngxcore {
+
+class NxBitmapBase : public NxGdiBase {
+public:
+    virtual bool LoadBitmap(const char16_t* path) = 0;
+    virtual bool GetBitmap(tagBITMAP* out) = 0;
+    virtual int GetObject(int size, tagBITMAP* out) = 0;
+    virtual bool CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel, const void* bits) = 0;
+    virtual int GetWidth() = 0;
+    virtual int GetHeight() = 0;
+    virtual CSize GetBitmapDimension() = 0;
+};
+
+}  // namespace ngxcore

@@ -1,0 +1,248 @@
+#include "gdi/NxRgnIOS.h"
+
+#include <algorithm>
+#include <cassert>
+#include <vector>
+
+namespace ngxcore {
+
+namespace {
+
+int Width(const tagRECT& r) { return Sub32(r.right, r.left); }
+int Height(const tagRECT& r) { return Sub32(r.bottom, r.top); }
+
+// A source of a combination as a picture: its rectangle and its coverage,
+// or nothing for an empty source.
+struct SourceImage {
+    bool present = false;
+    bool plainRect = false;
+    tagRECT rect{};
+    const RegionMask* mask = nullptr;  // null for a plain rectangle: all set
+
+    bool At(int64_t x, int64_t y) const {
+        if (!present || x < rect.left || y < rect.top || x >= rect.right || y >= rect.bottom) return false;
+        return !mask || mask->At(int(x - rect.left), int(y - rect.top)) != 0;
+    }
+};
+
+std::unique_ptr<RegionMask> NewMask(int width, int height) {
+    auto mask = std::make_unique<RegionMask>();
+    if (!mask->Create(width, height)) return nullptr;
+    return mask;
+}
+
+}  // namespace
+
+NxRgnIOS::NxRgnIOS(const NxRgnIOS& other) : NxRgnBase(other) { *this = other; }
+
+NxRgnIOS::NxRgnIOS(const NxRgnIOS* other) {
+    if (other) *this = *other;
+}
+
+NxRgnIOS& NxRgnIOS::operator=(const NxRgnIOS& other) {
+    if (this == &other) return *this;
+    mask_.reset();
+    rcBound_ = other.rcBound_;
+    type_ = other.type_;
+    if (other.mask_) mask_ = std::make_unique<RegionMask>(*other.mask_);
+    return *this;
+}
+
+void NxRgnIOS::Empty() {
+    mask_.reset();
+    rcBound_ = {};
+    type_ = kRgnCleared;
+}
+
+bool NxRgnIOS::SetShape(int left, int top, int right, int bottom, std::unique_ptr<RegionMask> mask) {
+    mask_ = std::move(mask);
+    rcBound_ = {left, top, right, bottom};
+    type_ = kRgnComplex;
+    return true;
+}
+
+bool NxRgnIOS::CreateRectRgn(int left, int top, int right, int bottom) {
+    mask_.reset();
+    rcBound_ = {left, top, right, bottom};
+    type_ = kRgnSimple;
+    return true;
+}
+
+bool NxRgnIOS::CreateRectRgnIndirect(const tagRECT* r) {
+    if (!r) return false;
+    return CreateRectRgn(Low32(r->left), Low32(r->top), Low32(r->right), Low32(r->bottom));
+}
+
+bool NxRgnIOS::CreateEllipticRgn(int left, int top, int right, int bottom) {
+    auto mask = NewMask(Sub32(right, left), Sub32(bottom, top));
+    if (mask) mask->FillEllipse();
+    return SetShape(left, top, right, bottom, std::move(mask));
+}
+
+bool NxRgnIOS::CreateEllipticRgnIndirect(const tagRECT* r) {
+    if (!r) return false;
+    return CreateEllipticRgn(Low32(r->left), Low32(r->top), Low32(r->right), Low32(r->bottom));
+}
+
+bool NxRgnIOS::CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+    auto mask = NewMask(Sub32(right, left), Sub32(bottom, top));
+    if (mask) mask->FillRoundRect(ellipseWidth, ellipseHeight);
+    return SetShape(left, top, right, bottom, std::move(mask));
+}
+
+bool NxRgnIOS::CreatePolygonRgn(tagPOINT* points, int count, int fillMode) {
+    int counts[1] = {count};
+    return CreatePolyPolygonRgn(points, counts, 1, fillMode);
+}
+
+bool NxRgnIOS::CreatePolyPolygonRgn(tagPOINT* points, int* counts, int polygons, int fillMode) {
+    if (!points || !counts || polygons <= 0) return false;
+    int64_t total = 0;
+    for (int i = 0; i < polygons; ++i) {
+        if (counts[i] < 1) return false;
+        total += counts[i];
+    }
+    int64_t left = points[0].x, top = points[0].y, right = left, bottom = top;
+    for (int64_t i = 1; i < total; ++i) {
+        left = std::min(left, points[i].x), right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y), bottom = std::max(bottom, points[i].y);
+    }
+    std::vector<std::vector<MaskPoint>> shapes;
+    const tagPOINT* p = points;
+    for (int i = 0; i < polygons; ++i) {
+        std::vector<MaskPoint>& shape = shapes.emplace_back();
+        for (int k = 0; k < counts[i]; ++k, ++p) shape.push_back({double(p->x - left), double(p->y - top)});
+    }
+    auto mask = NewMask(Sub32(right, left), Sub32(bottom, top));
+    if (mask) mask->FillPolygons(shapes, fillMode == 2);
+    return SetShape(Low32(left), Low32(top), Low32(right), Low32(bottom), std::move(mask));
+}
+
+bool NxRgnIOS::DeleteObject() {
+    Empty();
+    return true;
+}
+
+bool NxRgnIOS::Contains(int64_t x, int64_t y) const {
+    if (type_ != kRgnSimple && type_ != kRgnComplex) return false;
+    if (x < rcBound_.left || y < rcBound_.top || x >= rcBound_.right || y >= rcBound_.bottom) return false;
+    if (type_ == kRgnSimple) return true;
+    return mask_ && mask_->At(int(x - rcBound_.left), int(y - rcBound_.top)) != 0;
+}
+
+bool NxRgnIOS::RectInRegion(const tagRECT* r) {
+    if (!r || type_ == kRgnCleared || type_ == kRgnNull) return false;
+    int64_t l = std::min(r->left, r->right), rr = std::max(r->left, r->right);
+    int64_t t = std::min(r->top, r->bottom), b = std::max(r->top, r->bottom);
+    l = std::max(l, rcBound_.left), t = std::max(t, rcBound_.top);
+    rr = std::min(rr, rcBound_.right), b = std::min(b, rcBound_.bottom);
+    if (l >= rr || t >= b) return false;
+    if (type_ == kRgnSimple) return true;
+    return mask_ && mask_->AnySet(int(l - rcBound_.left), int(t - rcBound_.top), int(rr - rcBound_.left),
+                                  int(b - rcBound_.top));
+}
+
+bool NxRgnIOS::IsEmpty() { return rcBound_.right == rcBound_.left || rcBound_.bottom == rcBound_.top; }
+
+int NxRgnIOS::GetRgnBox(tagRECT* r) {
+    if (r) *r = rcBound_;
+    return type_;
+}
+
+int NxRgnIOS::CombineRgn(const NxRgnBase* src1Base, NxRgnBase* src2Base, int mode) {
+    assert(src1Base != nullptr && "pRgn1 != NULL");
+    const auto* src1 = dynamic_cast<const NxRgnIOS*>(src1Base);
+    if (!src1) return kRgnNull;
+    if (src1Base == src2Base) return src1->type_;
+    if (mode == RGN_COPY) {
+        *this = *src1;
+        return type_;
+    }
+    assert(src2Base != nullptr && "pRgn2 != NULL");
+    const auto* src2 = dynamic_cast<const NxRgnIOS*>(src2Base);
+    if (!src2) return kRgnNull;
+
+    // The sources may be this very region: take copies before changing it.
+    auto imageOf = [](const NxRgnIOS& r, std::unique_ptr<RegionMask>& keep) {
+        SourceImage s;
+        const bool hasArea = Width(r.rcBound_) > 0 && Height(r.rcBound_) > 0 &&
+                             (r.type_ == kRgnSimple || r.type_ == kRgnComplex);
+        if (!hasArea) return s;
+        s.present = true;
+        s.rect = r.rcBound_;
+        s.plainRect = r.type_ == kRgnSimple;
+        if (!s.plainRect) {
+            // A shape whose mask could not be made covers nothing.
+            keep = r.mask_ ? std::make_unique<RegionMask>(*r.mask_) : std::make_unique<RegionMask>();
+            s.mask = keep.get();
+            if (!keep->IsValid()) s.present = false;
+        }
+        return s;
+    };
+    std::unique_ptr<RegionMask> keep1, keep2;
+    const SourceImage a = imageOf(*src1, keep1);
+    const SourceImage b = imageOf(*src2, keep2);
+
+    mask_.reset();
+    auto becomeEmpty = [this] {
+        Empty();
+        type_ = kRgnNull;
+        return kRgnNull;
+    };
+
+    tagRECT box;
+    if (a.present && b.present)
+        box = {std::min(a.rect.left, b.rect.left), std::min(a.rect.top, b.rect.top),
+               std::max(a.rect.right, b.rect.right), std::max(a.rect.bottom, b.rect.bottom)};
+    else
+        box = a.present ? a.rect : b.present ? b.rect : src2->rcBound_;
+    if (mode == RGN_AND) {
+        if (!a.present || !b.present) return becomeEmpty();
+        // Only the overlap of the two rectangles can be set.
+        box = {std::max(a.rect.left, b.rect.left), std::max(a.rect.top, b.rect.top),
+               std::min(a.rect.right, b.rect.right), std::min(a.rect.bottom, b.rect.bottom)};
+    }
+    if (Width(box) <= 0 || Height(box) <= 0) return becomeEmpty();
+
+    // One source alone keeps its own form for union, exclusive or and a
+    // difference with nothing to take away.
+    const SourceImage* only = !b.present ? &a : !a.present ? &b : nullptr;
+    if (only && (mode == RGN_OR || mode == RGN_XOR || (mode == RGN_DIFF && !b.present))) {
+        *this = only == &a ? *src1 : *src2;
+        if (only == &a && keep1) mask_ = std::move(keep1);
+        if (only == &b && keep2) mask_ = std::move(keep2);
+        type_ = only->plainRect ? kRgnSimple : kRgnComplex;
+        if (type_ == kRgnSimple) mask_.reset();
+        return type_;
+    }
+
+    auto mask = NewMask(Width(box), Height(box));
+    if (!mask) return becomeEmpty();
+    for (int y = 0; y < mask->Height(); ++y) {
+        for (int x = 0; x < mask->Width(); ++x) {
+            const int64_t cx = box.left + x, cy = box.top + y;
+            const bool inA = a.At(cx, cy), inB = b.At(cx, cy);
+            bool on = false;
+            switch (mode) {
+                case RGN_AND: on = inA && inB; break;
+                case RGN_OR: on = inA || inB; break;
+                case RGN_XOR: on = inA != inB; break;
+                case RGN_DIFF: on = inA && !inB; break;
+                default: break;
+            }
+            if (on) mask->Set(x, y, 255);
+        }
+    }
+    rcBound_ = box;
+    // Rectangles whose union is itself a rectangle stay a plain rectangle;
+    // any other union keeps its true shape in the mask.
+    if (mode == RGN_OR && a.plainRect && b.plainRect && mask->IsFull()) {
+        type_ = kRgnSimple;
+        return type_;
+    }
+    mask_ = std::move(mask);
+    type_ = kRgnComplex;
+    return type_;
+}
+
+}  // namespace ngxcore
