@@ -181,8 +181,12 @@ int64_t DataBar_Expanded_SetCompactionValue(const uint8_t* data, int64_t length,
     int64_t pos = 0;
 
     auto flush = [&](int64_t end, Mode m) -> int64_t {
-        const int64_t rc = m == Mode::Numeric ? DataBar_Expanded_SetNumeric(data, pendingBegin, end, length, w, stacked)
-                                              : WriteSpan(data, pendingBegin, end, length, w, m);
+        int64_t rc = 0;
+        switch (m) {
+        case Mode::Numeric: rc = DataBar_Expanded_SetNumeric(data, pendingBegin, end, length, w, stacked); break;
+        case Mode::Iso646: rc = DataBar_Expanded_SetISO646(data, pendingBegin, end, length, w); break;
+        case Mode::Alphanumeric: rc = WriteSpan(data, pendingBegin, end, length, w, m); break;
+        }
         pendingBegin = end;
         return rc;
     };

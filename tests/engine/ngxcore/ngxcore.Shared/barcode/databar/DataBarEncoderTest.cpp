@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "DataBarTestSupport.h"
@@ -100,6 +101,35 @@ TEST(DataBarWidths, ElementWidths)
             EXPECT_EQ(sum, 8);
             EXPECT_TRUE(noNarrow || narrow);
             EXPECT_TRUE(seen.insert(widths).second) << v;
+        }
+    }
+}
+
+// Random data, modes and row widths: every call either fails with a reason or
+// returns a well-formed module array.
+TEST(DataBarEncoder, ArbitraryInputIsHandled)
+{
+    std::mt19937 random(1234);
+    const std::string alphabet = "0123456789\x1b" "1ABZaz*,-./ !\"%_?#$@\x7f\x80";
+    for (int i = 0; i < 4000; ++i) {
+        std::string data = i % 3 == 0 ? "01" : "";
+        const int length = static_cast<int>(random() % 40);
+        for (int k = 0; k < length; ++k) {
+            data += random() % 4 == 0 ? alphabet[random() % alphabet.size()] : static_cast<char>('0' + random() % 10);
+        }
+        Request r{static_cast<int64_t>(random() % 3), static_cast<int16_t>(random() % 3),
+                  static_cast<int16_t>(random() % 3), static_cast<int16_t>(random() % 2),
+                  static_cast<int16_t>(static_cast<int>(random() % 26) - 2)};
+        const Encoded e = EncodeDataBar(data, r);
+        if (!e.ok) {
+            EXPECT_TRUE(e.param.errorCode == 0 || e.param.errorCode > 20000) << data;
+            continue;
+        }
+        EXPECT_EQ(e.param.errorCode, -7);
+        ASSERT_FALSE(e.rows.empty());
+        for (const auto& row : e.rows) {
+            EXPECT_GE(row.size(), 50u);
+            EXPECT_LE(row.size(), 543u);
         }
     }
 }
