@@ -164,6 +164,7 @@ TEST(BitmapFormat, PillowReadsBackEveryDepth) {
 
     // 3 x 2 images; row 0 of the data is the bottom row of the picture.
     const unsigned char mono[] = {0xA0, 0, 0, 0, 0x40, 0, 0, 0};                  // 101 / 010
+    const unsigned char grey[] = {10, 20, 30, 0, 40, 50, 60, 0};
     const unsigned char bgr[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0,             // bottom row
                                  10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0};   // top row
     const unsigned char bgra[] = {1, 2, 3, 255, 4, 5, 6, 128, 7, 8, 9, 0,
@@ -174,6 +175,7 @@ TEST(BitmapFormat, PillowReadsBackEveryDepth) {
         const char* expect;  // mode, raw mode and top-down RGB of what Pillow reads
     } cases[] = {
         {"mono.bmp", BitmapDataToBMPFileFormat1(mono, 3, 2, 0), "1 1 3x2 000000ffffff000000ffffff000000ffffff"},
+        {"grey.bmp", BitmapDataToBMPFileFormat8(grey, 3, 2, 0), "L L 3x2 2828283232323c3c3c0a0a0a1414141e1e1e"},
         {"rgb.bmp", BitmapDataToBMPFileFormat24(bgr, 3, 2, 0), "RGB BGR 3x2 1e140a3c32285a5046030201060504090807"},
         {"rgba.bmp", BitmapDataToBMPFileFormat32(bgra, 3, 2, 0),
          "RGB BGRX 3x2 1e140a3c32285a5046030201060504090807"},
