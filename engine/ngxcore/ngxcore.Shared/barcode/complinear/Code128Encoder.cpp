@@ -1,0 +1,336 @@
+#include "barcode/complinear/Code128Encoder.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "barcode/databar/DataBarWidths.h"
+#include "barcode/tables/Code128Table.h"
+
+namespace {
+
+using namespace ngxcore;
+
+constexpr int kFnc1 = kCode128Fnc1Value;
+constexpr int kSetNone = 0, kSetA = 1, kSetB = 2, kSetC = 3;
+
+bool IsDigit(int v) { return v >= '0' && v <= '9'; }
+bool IsExtended(int v) { return v >= 128 && v < 256; }
+int Low7(int v) { return v == kFnc1 ? v : v & 127; }
+bool IsControl(int v) { return v != kFnc1 && Low7(v) < 32; }
+bool IsBOnly(int v) { return v != kFnc1 && Low7(v) >= 96; }
+// In the look-ahead of a shift decision "{", "|", "}" and "~" do not decide.
+bool IsBOnlyAhead(int v) { return v != kFnc1 && (Low7(v) >= 96 && (Low7(v) < 123 || Low7(v) == 127)); }
+
+struct DigitRun {
+    int length = 0;    // values, FNC1 included
+    int fnc1At = 0;    // position of the first FNC1, from 1; 0 when none
+    int fnc1Count = 0;
+};
+
+// Digits from i, with FNC1s inside; after the first FNC1 digits count in pairs.
+DigitRun MeasureDigits(const std::vector<int>& v, size_t i)
+{
+    DigitRun run;
+    size_t j = i;
+    while (j < v.size()) {
+        if (IsDigit(v[j])) {
+            if (run.fnc1Count > 0) {
+                if (j + 1 < v.size() && IsDigit(v[j + 1])) {
+                    run.length += 2;
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            ++run.length;
+            ++j;
+        } else if (v[j] == kFnc1 && run.length > 0 && j + 2 < v.size() && IsDigit(v[j + 1]) &&
+                   IsDigit(v[j + 2])) {
+            ++run.fnc1Count;
+            if (!run.fnc1At) run.fnc1At = run.length + 1;
+            ++run.length;
+            ++j;
+        } else {
+            break;
+        }
+    }
+    return run;
+}
+
+// Values of a digit run that code set C can take from its start.
+int CTakeable(const DigitRun& run)
+{
+    if (run.fnc1Count == 0) return run.length - run.length % 2;
+    return run.fnc1At % 2 == 1 ? run.length : run.fnc1At - 2;
+}
+
+struct Run {
+    int set = kSetNone;
+    size_t start = 0;
+    size_t count = 0;
+    std::vector<size_t> shifted;  // positions written with SHIFT
+};
+
+// Decides the next run from position i (Algorithms, automatic code sets).
+Run NextRun(const std::vector<int>& v, size_t i)
+{
+    Run run;
+    run.start = i;
+    size_t j = i;
+    auto decideAhead = [&](size_t from, bool forControl) {
+        // 1: the run ends before this character, 0: it is shifted into the run.
+        for (size_t k = from; k < v.size(); ++k) {
+            if (IsControl(v[k])) return forControl ? 1 : 0;
+            if (IsBOnlyAhead(v[k])) return forControl ? 0 : 1;
+        }
+        return 0;
+    };
+    while (j < v.size()) {
+        const int x = v[j];
+        if (IsDigit(x)) {
+            const DigitRun d = MeasureDigits(v, j);
+            if (d.fnc1At == 2) {
+                j += 2;
+                continue;
+            }
+            if (d.length <= 3) {
+                j += static_cast<size_t>(d.length);
+                continue;
+            }
+            if ((d.fnc1Count == 0 && d.length % 2 == 1) || (d.fnc1Count > 0 && d.fnc1At % 2 == 0)) {
+                ++j;
+                break;
+            }
+            if (j > i) break;
+            run.set = kSetC;
+            j += static_cast<size_t>(CTakeable(d));
+            break;
+        }
+        if (IsControl(x)) {
+            if (run.set == kSetNone) {
+                run.set = kSetA;
+            } else if (run.set == kSetB) {
+                if (decideAhead(j + 1, true)) break;
+                run.shifted.push_back(j);
+            }
+            ++j;
+            continue;
+        }
+        if (IsBOnly(x)) {
+            if (run.set == kSetNone) {
+                run.set = kSetB;
+            } else if (run.set == kSetA) {
+                if (decideAhead(j + 1, false)) break;
+                run.shifted.push_back(j);
+            }
+            ++j;
+            continue;
+        }
+        ++j;  // neutral, FNC1 included
+    }
+    if (run.set == kSetNone) run.set = kSetB;
+    run.count = j - i;
+    return run;
+}
+
+int ValueInSet(int c, int set)
+{
+    c = Low7(c);
+    if (set == kSetA) return c < 32 ? c + 64 : c - 32;
+    return c - 32;
+}
+
+class SymbolWriter {
+public:
+    explicit SymbolWriter(const std::vector<int>& v) : v_(v) {}
+    std::vector<int> symbols;
+    bool latched = false;
+
+    void WriteRun(const Run& run, bool moreAfter)
+    {
+        const int fnc4 = run.set == kSetA ? kCode128CodeA : kCode128CodeB;
+        size_t s = 0;
+        for (size_t j = run.start; j < run.start + run.count;) {
+            const int x = v_[j];
+            if (run.set == kSetC) {
+                if (x == kFnc1) {
+                    symbols.push_back(kCode128Fnc1);
+                    ++j;
+                } else {
+                    symbols.push_back((x - '0') * 10 + (v_[j + 1] - '0'));
+                    j += 2;
+                }
+                continue;
+            }
+            if (x == kFnc1) {
+                symbols.push_back(kCode128Fnc1);
+                ++j;
+                continue;
+            }
+            const bool ext = IsExtended(x);
+            if (ext != latched) {
+                if (RunOfFour(j, ext)) {
+                    symbols.push_back(fnc4);
+                    symbols.push_back(fnc4);
+                    latched = ext;
+                } else {
+                    symbols.push_back(fnc4);
+                }
+            }
+            const bool shift = s < run.shifted.size() && run.shifted[s] == j;
+            if (shift) {
+                ++s;
+                symbols.push_back(kCode128Shift);
+                symbols.push_back(ValueInSet(x, run.set == kSetA ? kSetB : kSetA));
+            } else {
+                symbols.push_back(ValueInSet(x, run.set));
+            }
+            ++j;
+        }
+        if (latched && moreAfter && run.set != kSetC) {
+            symbols.push_back(fnc4);
+            symbols.push_back(fnc4);
+            latched = false;
+        }
+    }
+
+private:
+    // x and the three values after it are all extended (or all standard).
+    bool RunOfFour(size_t j, bool extended) const
+    {
+        if (j + 4 > v_.size()) return false;
+        for (size_t k = j; k < j + 4; ++k)
+            if (v_[k] == kFnc1 || IsExtended(v_[k]) != extended) return false;
+        return true;
+    }
+    const std::vector<int>& v_;
+};
+
+}  // namespace
+
+int Code128_GetValue(const uint8_t* data, int64_t length, int64_t* byteOffset)
+{
+    const int64_t i = *byteOffset;
+    if (i >= length) return -1;
+    if (data[i] != 27) {
+        *byteOffset = i + 1;
+        return data[i];
+    }
+    if (i + 1 >= length) return -2;
+    *byteOffset = i + 2;
+    if (data[i + 1] == 27) return 27;
+    if (data[i + 1] == '1') return kFnc1;
+    return -2;
+}
+
+int16_t* Code128Encode(Code128Param* param)
+{
+    if (!param->data || param->length <= 0) {
+        param->errorCode = 0;
+        return nullptr;
+    }
+    try {
+        std::vector<int> v;
+        v.reserve(static_cast<size_t>(param->length));
+        for (int64_t at = 0; at < param->length;) {
+            const int x = Code128_GetValue(param->data, param->length, &at);
+            if (x == -2) {
+                param->errorCode = kCode128BadData;
+                return nullptr;
+            }
+            v.push_back(x);
+        }
+
+        int gtinCheck = -1;
+        if (param->applicationMode == 1) {
+            // FNC1 "01" and GTIN digits: up to 14 digits, reaching the end unless 14.
+            size_t digits = 0;
+            const bool ai01 = v.size() >= 3 && v[0] == kFnc1 && v[1] == '0' && v[2] == '1';
+            while (ai01 && digits < 14 && 3 + digits < v.size() && IsDigit(v[3 + digits])) ++digits;
+            if (ai01 && digits > 0 && (digits == 14 || 3 + digits == v.size())) {
+                uint8_t gtin[13] = {};
+                const size_t given = digits < 13 ? digits : 13;
+                for (size_t k = 0; k < given; ++k) gtin[13 - given + k] = static_cast<uint8_t>(v[3 + k] - '0');
+                gtinCheck = Gs1CheckDigit(gtin, 13);
+                // A 14th digit stands where the check digit goes: it is replaced,
+                // so (01) always keeps its 14 digits.
+                std::vector<int> rebuilt = {kFnc1, '0', '1'};
+                for (uint8_t g : gtin) rebuilt.push_back('0' + g);
+                rebuilt.push_back('0' + gtinCheck);
+                rebuilt.insert(rebuilt.end(), v.begin() + static_cast<long>(3 + digits), v.end());
+                v.swap(rebuilt);
+                param->checkDigitMode = 1;
+            } else {
+                param->applicationMode = 0;
+            }
+        }
+
+        size_t lead = 0;
+        while (lead < v.size() && v[lead] == kFnc1) ++lead;
+        if (lead == v.size()) {
+            param->errorCode = kCode128BadData;
+            return nullptr;
+        }
+
+        SymbolWriter w(v);
+        size_t pos = 0;
+        int set = kSetNone;
+        if (IsDigit(v[lead])) {
+            const DigitRun d = MeasureDigits(v, lead);
+            int take = 0;
+            if (d.fnc1Count == 0) {
+                if (d.length >= 4 || (d.length == 2 && lead + 2 == v.size())) take = CTakeable(d);
+            } else if (d.fnc1At >= 3) {
+                take = CTakeable(d);
+            }
+            if (take > 0) {
+                Run c;
+                c.set = kSetC;
+                c.start = 0;
+                c.count = lead + static_cast<size_t>(take);
+                w.symbols.push_back(kCode128StartC);
+                w.WriteRun(c, c.count < v.size());
+                pos = c.count;
+                set = kSetC;
+            }
+        }
+        while (pos < v.size()) {
+            const Run run = NextRun(v, pos);
+            if (set == kSetNone) {
+                w.symbols.push_back(run.set == kSetA ? kCode128StartA : run.set == kSetB ? kCode128StartB : kCode128StartC);
+            } else if (run.set != set) {
+                w.symbols.push_back(run.set == kSetA ? kCode128CodeA : run.set == kSetB ? kCode128CodeB : kCode128CodeC);
+            }
+            set = run.set;
+            w.WriteRun(run, pos + run.count < v.size());
+            pos += run.count;
+        }
+        if (param->compositeType != 0) {
+            if (param->compositeType == 3)
+                w.symbols.push_back(set == kSetA ? kCode128CodeC : set == kSetB ? kCode128CodeA : kCode128CodeB);
+            else
+                w.symbols.push_back(set == kSetA ? kCode128CodeB : set == kSetB ? kCode128CodeC : kCode128CodeA);
+        }
+        int64_t sum = w.symbols[0];
+        for (size_t k = 1; k < w.symbols.size(); ++k) sum += static_cast<int64_t>(k) * w.symbols[k];
+        const int check = static_cast<int>(sum % 103);
+        w.symbols.push_back(check);
+
+        const size_t n = 6 * w.symbols.size() + 7;
+        int16_t* out = static_cast<int16_t*>(std::malloc((n + 1) * sizeof(int16_t)));
+        if (!out) {
+            param->errorCode = kCode128OutOfMemory;
+            return nullptr;
+        }
+        out[0] = static_cast<int16_t>(n);
+        size_t at = 1;
+        for (int s : w.symbols)
+            for (int e = 0; e < 6; ++e) out[at++] = kCode128Widths[s][e];
+        for (int e = 0; e < 7; ++e) out[at++] = kCode128Widths[kCode128Stop][e];
+        param->checkDigit = gtinCheck >= 0 ? gtinCheck : check;
+        return out;
+    } catch (const std::bad_alloc&) {
+        param->errorCode = kCode128OutOfMemory;
+        return nullptr;
+    }
+}
