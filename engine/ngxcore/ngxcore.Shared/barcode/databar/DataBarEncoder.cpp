@@ -10,10 +10,9 @@ namespace ngxcore {
 namespace {
 
 // "01" and the GTIN's digits, check digit carried or not, turned into the
-// 13-digit GTIN value; the family's data error code on refusal.
-bool PrepareGtin(DataBarParam& p, int64_t& gtinValue)
-{
-    const int64_t length = (p.data != nullptr && p.length > 0) ? p.length : 0;
+// 13-digit GTIN value; dataError is the family's code for refused data.
+bool PrepareGtin(DataBarParam& p, int64_t& gtinValue, int64_t& dataError) {
+    const int64_t length = p.data != nullptr && p.length > 0 ? p.length : 0;
     if (p.checkDigitMode == 2) p.checkDigitMode = length < 16 ? 1 : 0;
     const bool carried = p.checkDigitMode == 0;
     if (length < (carried ? 3 : 2)) {
@@ -21,9 +20,8 @@ bool PrepareGtin(DataBarParam& p, int64_t& gtinValue)
         return false;
     }
     const bool computed = p.checkDigitMode == 1;
-    const int64_t dataError = p.family == 0 ? (computed ? databar::kErrOmniComputed : databar::kErrOmniCarried)
-                                            : (computed ? databar::kErrLimitedComputed
-                                                        : databar::kErrLimitedCarried);
+    dataError = p.family == 0 ? (computed ? databar::kErrOmniComputed : databar::kErrOmniCarried)
+                              : (computed ? databar::kErrLimitedComputed : databar::kErrLimitedCarried);
     const int64_t longest = carried ? 16 : 15;
     if (length > longest || p.data[0] != '0' || p.data[1] != '1') {
         p.errorCode = dataError;
@@ -53,24 +51,21 @@ bool PrepareGtin(DataBarParam& p, int64_t& gtinValue)
 
 }  // namespace
 
-int16_t* DataBarEncode(DataBarParam* param)
-{
+int16_t* DataBarEncode(DataBarParam* param) {
     if (param == nullptr) return nullptr;
     DataBarParam& p = *param;
     switch (p.family) {
-    case 2:
-        return DataBarEncodeExpanded(p);
-    case 0:
-    case 1: {
-        int64_t gtin = 0;
-        if (!PrepareGtin(p, gtin)) return nullptr;
-        if (p.family == 0) return DataBarEncodeOmni(p, gtin);
-        const int64_t dataError =
-            p.checkDigitMode == 1 ? databar::kErrLimitedComputed : databar::kErrLimitedCarried;
-        return DataBarEncodeLimited(p, gtin, dataError);
-    }
-    default:
-        return nullptr;
+        case 2:
+            return DataBarEncodeExpanded(p);
+        case 0:
+        case 1: {
+            int64_t gtin = 0;
+            int64_t dataError = 0;
+            if (!PrepareGtin(p, gtin, dataError)) return nullptr;
+            return p.family == 0 ? DataBarEncodeOmni(p, gtin) : DataBarEncodeLimited(p, gtin, dataError);
+        }
+        default:
+            return nullptr;
     }
 }
 

@@ -10,33 +10,36 @@ constexpr int16_t kFnc1 = 10;
 
 enum class Mode { Numeric, Alphanumeric, Iso646 };
 
-bool IsAlphanumericOnly(int v)
-{
+bool IsAlphanumericOnly(int v) {
     return (v >= 'A' && v <= 'Z') || v == '*' || v == ',' || v == '-' || v == '.' || v == '/';
 }
 
-bool IsIsoOnly(int v)
-{
-    return (v >= 'a' && v <= 'z') || v == ' ' || v == '!' || v == '"' || (v >= 0x25 && v <= 0x29) || v == '+' ||
-           (v >= 0x3A && v <= 0x3F) || v == '_';
+bool IsIsoOnly(int v) {
+    return (v >= 'a' && v <= 'z') || v == ' ' || v == '!' || v == '"' || (v >= 0x25 && v <= 0x29) ||
+           v == '+' || (v >= 0x3A && v <= 0x3F) || v == '_';
 }
 
 // The punctuation of ISO/IEC 646 mode, valued 232 onward in this order.
 constexpr char kIsoPunctuation[] = "!\"%&'()*+,-./:;<=>?_ ";
 
-int64_t WriteCharacter(DataBarBitWriter& w, int v, Mode mode)
-{
+int64_t WriteCharacter(DataBarBitWriter& w, int v, Mode mode) {
     if (v <= 9) return w.Append(static_cast<uint32_t>(v + 5), 5);
     if (v == kFnc1) return w.Append(15, 5);
     if (mode == Mode::Alphanumeric) {
         if (v >= 'A' && v <= 'Z') return w.Append(static_cast<uint32_t>(v - 33), 6);
         switch (v) {
-        case '*': return w.Append(58, 6);
-        case ',': return w.Append(59, 6);
-        case '-': return w.Append(60, 6);
-        case '.': return w.Append(61, 6);
-        case '/': return w.Append(62, 6);
-        default: return databar::kErrCharacter;
+            case '*':
+                return w.Append(58, 6);
+            case ',':
+                return w.Append(59, 6);
+            case '-':
+                return w.Append(60, 6);
+            case '.':
+                return w.Append(61, 6);
+            case '/':
+                return w.Append(62, 6);
+            default:
+                return databar::kErrCharacter;
         }
     }
     if (v >= 'A' && v <= 'Z') return w.Append(static_cast<uint32_t>(v - 1), 7);
@@ -48,8 +51,7 @@ int64_t WriteCharacter(DataBarBitWriter& w, int v, Mode mode)
 }
 
 int64_t WriteSpan(const uint8_t* data, int64_t begin, int64_t end, int64_t length, DataBarBitWriter& w,
-                  Mode mode)
-{
+                  Mode mode) {
     for (int64_t pos = begin; pos < end;) {
         const int v = DataBar_Expanded_Compaction_GetData(data, pos, length);
         if (v < 0) return databar::kErrCharacter;
@@ -60,8 +62,7 @@ int64_t WriteSpan(const uint8_t* data, int64_t begin, int64_t end, int64_t lengt
 
 // The end of a field in numeric mode: 0000 where the symbol goes on after
 // this codeword, else zeros up to the codeword's end.
-int64_t NumericEndRule(DataBarBitWriter& w, bool stacked)
-{
+int64_t NumericEndRule(DataBarBitWriter& w, bool stacked) {
     const int r = 12 - w.pendingBits;
     const int complete = w.codewordCount;
     if (r >= 5 || complete < 2 || (stacked && complete % 2 == 1)) return w.Append(0, 4);
@@ -70,8 +71,7 @@ int64_t NumericEndRule(DataBarBitWriter& w, bool stacked)
 
 // 1 when the `count` characters after position hold no ISO-only character,
 // 0 when one is or the field ends first, -1 for an invalid character.
-int LookAheadIsPlain(const uint8_t* data, int64_t position, int64_t length, int count)
-{
+int LookAheadIsPlain(const uint8_t* data, int64_t position, int64_t length, int count) {
     for (int k = 0; k < count; ++k) {
         if (position >= length) return 0;
         const int v = DataBar_Expanded_Compaction_GetData(data, position, length);
@@ -81,15 +81,13 @@ int LookAheadIsPlain(const uint8_t* data, int64_t position, int64_t length, int 
     return 1;
 }
 
-int64_t ReadNumber(const uint8_t* s, int digits)
-{
+int64_t ReadNumber(const uint8_t* s, int digits) {
     int64_t v = 0;
     for (int i = 0; i < digits; ++i) v = v * 10 + (s[i] - '0');
     return v;
 }
 
-bool AllDigits(const uint8_t* s, int64_t count)
-{
+bool AllDigits(const uint8_t* s, int64_t count) {
     for (int64_t i = 0; i < count; ++i) {
         if (s[i] < '0' || s[i] > '9') return false;
     }
@@ -98,8 +96,7 @@ bool AllDigits(const uint8_t* s, int64_t count)
 
 }  // namespace
 
-int64_t DataBarBitWriter::Append(uint32_t value, int bits)
-{
+int64_t DataBarBitWriter::Append(uint32_t value, int bits) {
     accumulator = (accumulator << bits) | (value & ((1u << bits) - 1u));
     pendingBits += bits;
     while (pendingBits > 12) {
@@ -111,8 +108,7 @@ int64_t DataBarBitWriter::Append(uint32_t value, int bits)
     return 0;
 }
 
-int16_t DataBar_Expanded_Compaction_GetData(const uint8_t* data, int64_t& position, int64_t length)
-{
+int16_t DataBar_Expanded_Compaction_GetData(const uint8_t* data, int64_t& position, int64_t length) {
     const uint8_t b = data[position];
     if (b >= '0' && b <= '9') {
         ++position;
@@ -133,8 +129,7 @@ int16_t DataBar_Expanded_Compaction_GetData(const uint8_t* data, int64_t& positi
 }
 
 int64_t DataBar_Expanded_SetNumeric(const uint8_t* data, int64_t begin, int64_t end, int64_t length,
-                                    DataBarBitWriter& w, bool stacked)
-{
+                                    DataBarBitWriter& w, bool stacked) {
     for (int64_t pos = begin; pos < end;) {
         const int first = DataBar_Expanded_Compaction_GetData(data, pos, length);
         if (first < 0) return databar::kErrCharacter;
@@ -150,8 +145,7 @@ int64_t DataBar_Expanded_SetNumeric(const uint8_t* data, int64_t begin, int64_t 
         }
         // A lone last digit fits in 4 bits only when its codeword is sure to be
         // the symbol's last one; elsewhere a reader would take it for a pair.
-        const bool lastCodeword =
-            stacked ? w.codewordCount % 2 == 0 : w.codewordCount >= 2;
+        const bool lastCodeword = stacked ? w.codewordCount % 2 == 0 : w.codewordCount >= 2;
         if (w.pendingBits >= 6 && w.pendingBits <= 8 && lastCodeword) {
             return w.Append(static_cast<uint32_t>(first + 1), 4);
         }
@@ -161,8 +155,7 @@ int64_t DataBar_Expanded_SetNumeric(const uint8_t* data, int64_t begin, int64_t 
 }
 
 int64_t DataBar_Expanded_SetISO646(const uint8_t* data, int64_t begin, int64_t end, int64_t length,
-                                   DataBarBitWriter& w)
-{
+                                   DataBarBitWriter& w) {
     return WriteSpan(data, begin, end, length, w, Mode::Iso646);
 }
 
@@ -171,8 +164,7 @@ int64_t DataBar_Expanded_SetISO646(const uint8_t* data, int64_t begin, int64_t e
 // counts the digits at the end of them (in numeric mode all of them, FNC1
 // included), plain the characters at the end that are not ISO-only.
 int64_t DataBar_Expanded_SetCompactionValue(const uint8_t* data, int64_t length, DataBarBitWriter& w,
-                                            bool stacked)
-{
+                                            bool stacked) {
     if (data == nullptr || length < 0) length = 0;
     Mode mode = Mode::Numeric;
     int64_t pendingBegin = 0;
@@ -183,9 +175,15 @@ int64_t DataBar_Expanded_SetCompactionValue(const uint8_t* data, int64_t length,
     auto flush = [&](int64_t end, Mode m) -> int64_t {
         int64_t rc = 0;
         switch (m) {
-        case Mode::Numeric: rc = DataBar_Expanded_SetNumeric(data, pendingBegin, end, length, w, stacked); break;
-        case Mode::Iso646: rc = DataBar_Expanded_SetISO646(data, pendingBegin, end, length, w); break;
-        case Mode::Alphanumeric: rc = WriteSpan(data, pendingBegin, end, length, w, m); break;
+            case Mode::Numeric:
+                rc = DataBar_Expanded_SetNumeric(data, pendingBegin, end, length, w, stacked);
+                break;
+            case Mode::Iso646:
+                rc = DataBar_Expanded_SetISO646(data, pendingBegin, end, length, w);
+                break;
+            case Mode::Alphanumeric:
+                rc = WriteSpan(data, pendingBegin, end, length, w, m);
+                break;
         }
         pendingBegin = end;
         return rc;
@@ -281,16 +279,16 @@ int64_t DataBar_Expanded_SetCompactionValue(const uint8_t* data, int64_t length,
     }
 
     switch (mode) {
-    case Mode::Iso646:
-        return flush(length, Mode::Iso646);
-    case Mode::Alphanumeric:
-        if (run < 4) return flush(length, Mode::Alphanumeric);
-        if (const int64_t rc = flush(length - run, Mode::Alphanumeric)) return rc;
-        if (const int64_t rc = w.Append(0, 3)) return rc;
-        [[fallthrough]];
-    case Mode::Numeric:
-        if (const int64_t rc = flush(length, Mode::Numeric)) return rc;
-        return NumericEndRule(w, stacked);
+        case Mode::Iso646:
+            return flush(length, Mode::Iso646);
+        case Mode::Alphanumeric:
+            if (run < 4) return flush(length, Mode::Alphanumeric);
+            if (const int64_t rc = flush(length - run, Mode::Alphanumeric)) return rc;
+            if (const int64_t rc = w.Append(0, 3)) return rc;
+            [[fallthrough]];
+        case Mode::Numeric:
+            if (const int64_t rc = flush(length, Mode::Numeric)) return rc;
+            return NumericEndRule(w, stacked);
     }
     return 0;
 }
@@ -300,8 +298,7 @@ namespace {
 enum class Method { General, Gtin, Weight0100, Weight0101, Weight0111, Price01100, Price01101 };
 
 // The pad pattern 00100 repeated, 12 bits from `offset` on.
-uint32_t PadBits(int offset, int count)
-{
+uint32_t PadBits(int offset, int count) {
     uint32_t bits = 0;
     for (int i = 0; i < count; ++i) bits = (bits << 1) | ((offset + i) % 5 == 2 ? 1u : 0u);
     return bits;
@@ -309,10 +306,10 @@ uint32_t PadBits(int offset, int count)
 
 }  // namespace
 
-int64_t DataBarExpandedEncodeData(DataBarParam& p, DataBarBitWriter& w)
-{
+int64_t DataBarExpandedEncodeData(DataBarParam& p, DataBarBitWriter& w) {
     const uint8_t* d = p.data;
-    const int64_t len = (d != nullptr && p.length > 0) ? p.length : 0;
+    if (d == nullptr && p.length > 0) return -1;
+    const int64_t len = p.length > 0 ? p.length : 0;
     const bool stacked = p.variant == 1;
     const bool carried = p.checkDigitMode == 0;
 
@@ -403,54 +400,55 @@ int64_t DataBarExpandedEncodeData(DataBarParam& p, DataBarBitWriter& w)
     const uint8_t* field = nullptr;
     int64_t fieldLen = 0;
     switch (method) {
-    case Method::General:
-        rc = w.Append(0b00000, 5);
-        vlsShift = 7;
-        field = d;
-        fieldLen = len;
-        break;
-    case Method::Gtin:
-        if (!(rc = w.Append(0b0100, 4)) && !(rc = w.Append(gtin[0], 4))) rc = gtinTail();
-        vlsShift = 8;
-        field = rest;
-        fieldLen = restLen;
-        break;
-    case Method::Weight0100:
-    case Method::Weight0101: {
-        const int64_t weight = ReadNumber(rest + 4, 6);
-        const int64_t value = (method == Method::Weight0101 && rest[3] == '3') ? weight + 10000 : weight;
-        if (!(rc = w.Append(method == Method::Weight0100 ? 0b00100 : 0b00101, 5)) && !(rc = gtinTail())) {
-            rc = w.Append(static_cast<uint32_t>(value), 15);
+        case Method::General:
+            rc = w.Append(0b00000, 5);
+            vlsShift = 7;
+            field = d;
+            fieldLen = len;
+            break;
+        case Method::Gtin:
+            if (!(rc = w.Append(0b0100, 4)) && !(rc = w.Append(gtin[0], 4))) rc = gtinTail();
+            vlsShift = 8;
+            field = rest;
+            fieldLen = restLen;
+            break;
+        case Method::Weight0100:
+        case Method::Weight0101: {
+            const int64_t weight = ReadNumber(rest + 4, 6);
+            const int64_t value = (method == Method::Weight0101 && rest[3] == '3') ? weight + 10000 : weight;
+            if (!(rc = w.Append(method == Method::Weight0100 ? 0b00100 : 0b00101, 5)) && !(rc = gtinTail())) {
+                rc = w.Append(static_cast<uint32_t>(value), 15);
+            }
+            break;
         }
-        break;
-    }
-    case Method::Weight0111: {
-        const int64_t weight = (rest[3] - '0') * int64_t{100000} + ReadNumber(rest + 4, 6);
-        int64_t date = 38400;
-        if (hasDate) {
-            const int64_t yy = ReadNumber(rest + 12, 2);
-            const int64_t mm = ReadNumber(rest + 14, 2);
-            const int64_t dd = ReadNumber(rest + 16, 2);
-            // Month 00 or day above 31 would be written as another valid date.
-            if (mm < 1 || mm > 12 || dd > 31) return databar::kErrDate;
-            date = yy * 384 + (mm - 1) * 32 + dd;
+        case Method::Weight0111: {
+            const int64_t weight = (rest[3] - '0') * int64_t{100000} + ReadNumber(rest + 4, 6);
+            int64_t date = 38400;
+            if (hasDate) {
+                const int64_t yy = ReadNumber(rest + 12, 2);
+                const int64_t mm = ReadNumber(rest + 14, 2);
+                const int64_t dd = ReadNumber(rest + 16, 2);
+                // Month 00 or day above 31 would be written as another valid date.
+                if (mm < 1 || mm > 12 || dd > 31) return databar::kErrDate;
+                date = yy * 384 + (mm - 1) * 32 + dd;
+            }
+            if (!(rc = w.Append(static_cast<uint32_t>(compressedCode), 8)) && !(rc = gtinTail()) &&
+                !(rc = w.Append(static_cast<uint32_t>(weight), 20))) {
+                rc = w.Append(static_cast<uint32_t>(date), 16);
+            }
+            break;
         }
-        if (!(rc = w.Append(static_cast<uint32_t>(compressedCode), 8)) && !(rc = gtinTail()) &&
-            !(rc = w.Append(static_cast<uint32_t>(weight), 20))) {
-            rc = w.Append(static_cast<uint32_t>(date), 16);
-        }
-        break;
-    }
-    case Method::Price01100:
-    case Method::Price01101:
-        rc = w.Append(method == Method::Price01100 ? 0b00110000 : 0b00110100, 8);
-        if (!rc) rc = gtinTail();
-        if (!rc) rc = w.Append(static_cast<uint32_t>(rest[3] - '0'), 2);
-        if (!rc && method == Method::Price01101) rc = w.Append(static_cast<uint32_t>(ReadNumber(rest + 4, 3)), 10);
-        vlsShift = 4;
-        field = rest + (method == Method::Price01100 ? 4 : 7);
-        fieldLen = restLen - (method == Method::Price01100 ? 4 : 7);
-        break;
+        case Method::Price01100:
+        case Method::Price01101:
+            rc = w.Append(method == Method::Price01100 ? 0b00110000 : 0b00110100, 8);
+            if (!rc) rc = gtinTail();
+            if (!rc) rc = w.Append(static_cast<uint32_t>(rest[3] - '0'), 2);
+            if (!rc && method == Method::Price01101)
+                rc = w.Append(static_cast<uint32_t>(ReadNumber(rest + 4, 3)), 10);
+            vlsShift = 4;
+            field = rest + (method == Method::Price01100 ? 4 : 7);
+            fieldLen = restLen - (method == Method::Price01100 ? 4 : 7);
+            break;
     }
     if (rc) return rc;
     if (vlsShift >= 0) {

@@ -18,8 +18,7 @@ struct SymbolRow {
 
 // The light ends are counted from where the row's usual guard starts, so a
 // shifted row clears one module more on its left.
-void ClearEnds(int16_t* sep, int width, int shift)
-{
+void ClearEnds(int16_t* sep, int width, int shift) {
     for (int i = 0; i < 4 + shift && i < width; ++i) sep[i] = 0;
     for (int i = 0; i < 4 && i < width; ++i) sep[width - 1 - i] = 0;
 }
@@ -27,8 +26,7 @@ void ClearEnds(int16_t* sep, int width, int shift)
 }  // namespace
 
 void DataBarExpandedSeparator(const int16_t* row, int width, bool rightToLeft, int firstPair, int shift,
-                              int16_t* out)
-{
+                              int16_t* out) {
     int16_t latch = 1;
     for (int t = 0; t < width; ++t) {
         const int pos = rightToLeft ? width - 1 - t : t;
@@ -50,8 +48,7 @@ void DataBarExpandedSeparator(const int16_t* row, int width, bool rightToLeft, i
     ClearEnds(out, width, shift);
 }
 
-int16_t* DataBarLayoutExpandedStacked(DataBarParam& param, const DataBarExpandedSymbol& symbol)
-{
+int16_t* DataBarLayoutExpandedStacked(DataBarParam& param, const DataBarExpandedSymbol& symbol) {
     const int segments = param.expandedColumns;
     if (param.variant != 1 || segments < 2 || segments % 2 != 0) {
         param.errorCode = databar::kErrSetting;
@@ -77,7 +74,8 @@ int16_t* DataBarLayoutExpandedStacked(DataBarParam& param, const DataBarExpanded
 
         std::vector<int8_t> elements;
         for (int pair = row.firstPair; pair < std::min(k * pairsPerRow, symbol.pairCount); ++pair) {
-            elements.insert(elements.end(), symbol.pairs[pair], symbol.pairs[pair] + symbol.pairElements[pair]);
+            elements.insert(elements.end(), symbol.pairs[pair],
+                            symbol.pairs[pair] + symbol.pairElements[pair]);
         }
         if (row.rightToLeft) std::reverse(elements.begin(), elements.end());
         elements.insert(elements.begin(), {static_cast<int8_t>(row.widened ? 2 : 1), 1});
@@ -86,7 +84,8 @@ int16_t* DataBarLayoutExpandedStacked(DataBarParam& param, const DataBarExpanded
         int width = 0;
         for (int8_t w : elements) width += w;
         row.modules.resize(static_cast<size_t>(width));
-        WriteDataBarElements(row.modules.data(), elements.data(), static_cast<int>(elements.size()), firstDark);
+        WriteDataBarElements(row.modules.data(), elements.data(), static_cast<int>(elements.size()),
+                             firstDark);
     }
 
     const int outputRows = 4 * rows - 3;
@@ -113,7 +112,8 @@ int16_t* DataBarLayoutExpandedStacked(DataBarParam& param, const DataBarExpanded
         out.SetRowWidth(outRow++, aboveWidth);
         m += aboveWidth;
 
-        for (int j = 0; j < aboveWidth; ++j) m[j] = static_cast<int16_t>(j % 2 == 1 && j >= 5 && j <= aboveWidth - 5);
+        for (int j = 0; j < aboveWidth; ++j)
+            m[j] = static_cast<int16_t>(j % 2 == 1 && j >= 5 && j <= aboveWidth - 5);
         out.SetRowWidth(outRow++, aboveWidth);
         m += aboveWidth;
 

@@ -9,8 +9,11 @@
 namespace ngxcore {
 
 const DataBarCharGroup DataBar_Expanded_Pattern::Char_Table[5] = {
-    {347, 0, 12, 5, 7, 2, 87, 4},        {1387, 348, 10, 7, 5, 4, 52, 20}, {2947, 1388, 8, 9, 4, 5, 30, 52},
-    {3987, 2948, 6, 11, 3, 6, 10, 104}, {4191, 3988, 4, 13, 1, 8, 1, 204},
+    {347, 0, 12, 5, 7, 2, 87, 4},        // group 1
+    {1387, 348, 10, 7, 5, 4, 52, 20},    // group 2
+    {2947, 1388, 8, 9, 4, 5, 30, 52},    // group 3
+    {3987, 2948, 6, 11, 3, 6, 10, 104},  // group 4
+    {4191, 3988, 4, 13, 1, 8, 1, 204},   // group 5
 };
 
 const int8_t DataBar_Expanded_Pattern::_cFinderPattern[6][5] = {
@@ -18,19 +21,23 @@ const int8_t DataBar_Expanded_Pattern::_cFinderPattern[6][5] = {
 };
 
 const int8_t DataBar_Expanded_Pattern::_cFinderPatternSeq[10][11] = {
-    {0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1}, {0, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1},
-    {0, 2, 1, 3, -1, -1, -1, -1, -1, -1, -1},   {0, 4, 1, 3, 2, -1, -1, -1, -1, -1, -1},
-    {0, 4, 1, 3, 3, 5, -1, -1, -1, -1, -1},     {0, 4, 1, 3, 4, 5, 5, -1, -1, -1, -1},
-    {0, 0, 1, 1, 2, 2, 3, 3, -1, -1, -1},       {0, 0, 1, 1, 2, 2, 3, 4, 4, -1, -1},
-    {0, 0, 1, 1, 2, 2, 3, 4, 5, 5, -1},         {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5},
+    {0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1},  // A A
+    {0, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1},   // A B B
+    {0, 2, 1, 3, -1, -1, -1, -1, -1, -1, -1},    // A C B D
+    {0, 4, 1, 3, 2, -1, -1, -1, -1, -1, -1},     // A E B D C
+    {0, 4, 1, 3, 3, 5, -1, -1, -1, -1, -1},      // A E B D D F
+    {0, 4, 1, 3, 4, 5, 5, -1, -1, -1, -1},       // A E B D E F F
+    {0, 0, 1, 1, 2, 2, 3, 3, -1, -1, -1},        // A A B B C C D D
+    {0, 0, 1, 1, 2, 2, 3, 4, 4, -1, -1},         // A A B B C C D E E
+    {0, 0, 1, 1, 2, 2, 3, 4, 5, 5, -1},          // A A B B C C D E F F
+    {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5},           // A A B B C D D E E F F
 };
 
 namespace {
 
 // Row 0 (beside the check character) is all zeros; the others run on through
 // the powers of 3 modulo 211.
-constexpr std::array<std::array<uint8_t, 8>, 24> MakeWeights()
-{
+constexpr std::array<std::array<uint8_t, 8>, 24> MakeWeights() {
     std::array<std::array<uint8_t, 8>, 24> t{};
     int power = 1;
     for (int row = 1; row < 24; ++row) {
@@ -50,8 +57,7 @@ namespace {
 
 using Character = std::array<int8_t, 8>;
 
-Character CharacterWidths(int64_t value)
-{
+Character CharacterWidths(int64_t value) {
     const DataBarCharGroup& g = FindDataBarCharGroup(DataBar_Expanded_Pattern::Char_Table, 5, value);
     const int64_t u = value - g.first;
     int8_t odd[4], even[4];
@@ -67,8 +73,7 @@ Character CharacterWidths(int64_t value)
 
 }  // namespace
 
-void BuildDataBarExpandedSymbol(const int16_t* codewords, int count, DataBarExpandedSymbol& s)
-{
+void BuildDataBarExpandedSymbol(const int16_t* codewords, int count, DataBarExpandedSymbol& s) {
     s.charCount = count + 1;
     s.pairCount = (s.charCount + 1) / 2;
     const int seqRow = (count - 2) / 2;
@@ -80,7 +85,8 @@ void BuildDataBarExpandedSymbol(const int16_t* codewords, int count, DataBarExpa
         data[i] = CharacterWidths(codewords[i]);
         const int p = i + 1;
         const int k = p / 2;
-        const auto& weights = DataBar_Expanded_Pattern::_ucChecksumCalcWeight[4 * letters[k] + 2 * (k % 2) + p % 2];
+        const auto& weights =
+            DataBar_Expanded_Pattern::_ucChecksumCalcWeight[4 * letters[k] + 2 * (k % 2) + p % 2];
         for (int j = 0; j < 8; ++j) checksum += data[i][j] * weights[j];
         checksum %= 211;
     }
@@ -100,8 +106,7 @@ void BuildDataBarExpandedSymbol(const int16_t* codewords, int count, DataBarExpa
     }
 }
 
-int16_t* DataBarEncodeExpanded(DataBarParam& param)
-{
+int16_t* DataBarEncodeExpanded(DataBarParam& param) {
     DataBarBitWriter writer;
     const int64_t rc = DataBarExpandedEncodeData(param, writer);
     if (rc < 0) {

@@ -7,10 +7,13 @@
 namespace ngxcore {
 
 const DataBarCharGroup DataBar_Limited_Pattern::Char_Table[7] = {
-    {183063, 0, 17, 9, 6, 3, 6538, 28},          {820063, 183064, 13, 13, 5, 4, 875, 728},
-    {1000775, 820064, 9, 17, 3, 6, 28, 6454},    {1491020, 1000776, 15, 11, 5, 4, 2415, 203},
-    {1979844, 1491021, 11, 15, 4, 5, 203, 2408}, {1996938, 1979845, 19, 7, 8, 1, 17094, 1},
-    {2013570, 1996939, 7, 19, 1, 8, 1, 16632},
+    {183063, 0, 17, 9, 6, 3, 6538, 28},           // group 1
+    {820063, 183064, 13, 13, 5, 4, 875, 728},     // group 2
+    {1000775, 820064, 9, 17, 3, 6, 28, 6454},     // group 3
+    {1491020, 1000776, 15, 11, 5, 4, 2415, 203},  // group 4
+    {1979844, 1491021, 11, 15, 4, 5, 203, 2408},  // group 5
+    {1996938, 1979845, 19, 7, 8, 1, 17094, 1},    // group 6
+    {2013570, 1996939, 7, 19, 1, 8, 1, 16632},    // group 7
 };
 
 const int8_t DataBar_Limited_Pattern::_cChecksumCalcWeight[28] = {
@@ -34,8 +37,7 @@ constexpr int64_t kCharacterBase = 2013571;
 
 using Character = std::array<int8_t, 14>;
 
-Character DataCharacter(int64_t value)
-{
+Character DataCharacter(int64_t value) {
     const DataBarCharGroup& g = FindDataBarCharGroup(DataBar_Limited_Pattern::Char_Table, 7, value);
     const int64_t v = value - g.first;
     int8_t odd[7], even[7];
@@ -49,8 +51,7 @@ Character DataCharacter(int64_t value)
     return c;
 }
 
-Character CheckCharacter(int k)
-{
+Character CheckCharacter(int k) {
     int8_t odd[6], even[6];
     GetDataBarWidths(k / 21, 8, 6, 3, 1, odd);
     GetDataBarWidths(k % 21, 8, 6, 3, 0, even);
@@ -66,8 +67,7 @@ Character CheckCharacter(int k)
 
 }  // namespace
 
-int16_t* DataBarEncodeLimited(DataBarParam& param, int64_t gtinValue, int64_t dataError)
-{
+int16_t* DataBarEncodeLimited(DataBarParam& param, int64_t gtinValue, int64_t dataError) {
     if (gtinValue > kLargestValue) {
         param.errorCode = dataError;
         return nullptr;

@@ -2,8 +2,7 @@
 
 namespace ngxcore {
 
-bool DataBarModuleArray::Allocate(int rows, size_t capacity)
-{
+bool DataBarModuleArray::Allocate(int rows, size_t capacity) {
     const size_t values = 1 + static_cast<size_t>(rows) + capacity;
     block_.reset(static_cast<int16_t*>(std::calloc(values, sizeof(int16_t))));
     if (!block_) return false;
@@ -12,8 +11,7 @@ bool DataBarModuleArray::Allocate(int rows, size_t capacity)
     return true;
 }
 
-int16_t* WriteDataBarElements(int16_t* out, const int8_t* widths, int count, bool firstDark)
-{
+int16_t* WriteDataBarElements(int16_t* out, const int8_t* widths, int count, bool firstDark) {
     int16_t colour = firstDark ? 1 : 0;
     for (int i = 0; i < count; ++i) {
         for (int m = 0; m < widths[i]; ++m) *out++ = colour;

@@ -7,16 +7,16 @@
 namespace ngxcore {
 
 const DataBarCharGroup DataBar_Pattern::Char_Table[10] = {
-    {160, 0, 12, 4, 8, 1, 161, 1},
-    {960, 161, 10, 6, 6, 3, 80, 10},
-    {2014, 961, 8, 8, 4, 5, 31, 34},
-    {2714, 2015, 6, 10, 3, 6, 10, 70},
-    {2840, 2715, 4, 12, 1, 8, 1, 126},
-    {335, 0, 5, 10, 2, 7, 4, 84},
-    {1035, 336, 7, 8, 4, 5, 20, 35},
-    {1515, 1036, 9, 6, 6, 3, 48, 10},
-    {1596, 1516, 11, 4, 8, 1, 81, 1},
-    {0, 0, 0, 0, 0, 0, 0, 0},
+    {160, 0, 12, 4, 8, 1, 161, 1},      // outside 1
+    {960, 161, 10, 6, 6, 3, 80, 10},    // outside 2
+    {2014, 961, 8, 8, 4, 5, 31, 34},    // outside 3
+    {2714, 2015, 6, 10, 3, 6, 10, 70},  // outside 4
+    {2840, 2715, 4, 12, 1, 8, 1, 126},  // outside 5
+    {335, 0, 5, 10, 2, 7, 4, 84},       // inside 1
+    {1035, 336, 7, 8, 4, 5, 20, 35},    // inside 2
+    {1515, 1036, 9, 6, 6, 3, 48, 10},   // inside 3
+    {1596, 1516, 11, 4, 8, 1, 81, 1},   // inside 4
+    {0, 0, 0, 0, 0, 0, 0, 0},           // never chosen
 };
 
 const int8_t DataBar_Pattern::_cChecksumCalcWeight[32] = {
@@ -40,8 +40,7 @@ constexpr int64_t kLinkageOffset = 10000000000000;  // 10^13
 using Character = std::array<int8_t, 8>;
 
 // Character 0 and 2 are outside characters (16 modules), 1 and 3 inside ones.
-Character CharacterWidths(int64_t value, bool outside)
-{
+Character CharacterWidths(int64_t value, bool outside) {
     const DataBarCharGroup* table = DataBar_Pattern::Char_Table + (outside ? 0 : 5);
     const DataBarCharGroup& g = FindDataBarCharGroup(table, outside ? 5 : 4, value);
     const int64_t v = value - g.first;
@@ -65,19 +64,16 @@ Character CharacterWidths(int64_t value, bool outside)
 }
 
 template <size_t N>
-void AppendForward(std::array<int8_t, 46>& row, int& n, const std::array<int8_t, N>& part)
-{
+void AppendForward(std::array<int8_t, 46>& row, int& n, const std::array<int8_t, N>& part) {
     for (int8_t w : part) row[n++] = w;
 }
 
 template <size_t N>
-void AppendReversed(std::array<int8_t, 46>& row, int& n, const std::array<int8_t, N>& part)
-{
+void AppendReversed(std::array<int8_t, 46>& row, int& n, const std::array<int8_t, N>& part) {
     for (size_t i = N; i-- > 0;) row[n++] = part[i];
 }
 
-std::array<int8_t, 5> Finder(int number)
-{
+std::array<int8_t, 5> Finder(int number) {
     std::array<int8_t, 5> f{};
     for (int i = 0; i < 5; ++i) f[i] = DataBar_Pattern::_cFinderPattern[number][i];
     return f;
@@ -85,8 +81,7 @@ std::array<int8_t, 5> Finder(int number)
 
 // The stacked separator: where the rows differ it continues the alternation of
 // the module before, so no light or dark run grows across both rows.
-void StackedSeparator(const int16_t* top, const int16_t* bottom, int16_t* out)
-{
+void StackedSeparator(const int16_t* top, const int16_t* bottom, int16_t* out) {
     int16_t previous = 0;
     for (int i = 0; i < kHalfModules; ++i) {
         out[i] = static_cast<int16_t>(top[i] == bottom[i] ? 1 - top[i] : 1 - previous);
@@ -96,8 +91,7 @@ void StackedSeparator(const int16_t* top, const int16_t* bottom, int16_t* out)
 
 // Complement of the row, but over the 13 modules of a finder next to the
 // separator each light run turns into alternating dark and light.
-void FinderSeparator(const int16_t* row, int finderStart, int16_t* out)
-{
+void FinderSeparator(const int16_t* row, int finderStart, int16_t* out) {
     for (int i = 0; i < kHalfModules; ++i) out[i] = static_cast<int16_t>(1 - row[i]);
     bool flag = true;
     for (int i = finderStart; i < finderStart + 13; ++i) {
@@ -111,8 +105,7 @@ void FinderSeparator(const int16_t* row, int finderStart, int16_t* out)
     }
 }
 
-void ClearSeparatorEnds(int16_t* sep)
-{
+void ClearSeparatorEnds(int16_t* sep) {
     for (int i = 0; i < 4; ++i) {
         sep[i] = 0;
         sep[kHalfModules - 1 - i] = 0;
@@ -121,8 +114,7 @@ void ClearSeparatorEnds(int16_t* sep)
 
 }  // namespace
 
-int16_t* DataBarEncodeOmni(DataBarParam& param, int64_t gtinValue)
-{
+int16_t* DataBarEncodeOmni(DataBarParam& param, int64_t gtinValue) {
     const int64_t value = gtinValue + (param.linkage != 0 ? kLinkageOffset : 0);
     const int64_t leftPair = value / 4537077;
     const int64_t rightPair = value % 4537077;
@@ -132,7 +124,8 @@ int16_t* DataBarEncodeOmni(DataBarParam& param, int64_t gtinValue)
     int checksum = 0;
     for (int c = 0; c < 4; ++c) {
         chars[c] = CharacterWidths(charValues[c], c % 2 == 0);
-        for (int j = 0; j < 8; ++j) checksum += chars[c][j] * DataBar_Pattern::_cChecksumCalcWeight[8 * c + j];
+        for (int j = 0; j < 8; ++j)
+            checksum += chars[c][j] * DataBar_Pattern::_cChecksumCalcWeight[8 * c + j];
     }
     int s = checksum % 79;
     if (s >= 8) ++s;
@@ -156,58 +149,58 @@ int16_t* DataBarEncodeOmni(DataBarParam& param, int64_t gtinValue)
 
     DataBarModuleArray out;
     switch (param.variant) {
-    case 0:
-    case 1: {
-        if (!out.Allocate(1, kRowModules)) {
-            param.errorCode = databar::kErrMemory;
-            return nullptr;
-        }
-        out.SetRowWidth(0, kRowModules);
-        WriteDataBarElements(out.Modules(), row.data(), 46, false);
-        param.charsPerRow = 4;
-        param.rowCount = 1;
-        return out.Release();
-    }
-    case 2:
-    case 3: {
-        const int rows = param.variant == 2 ? 3 : 5;
-        if (!out.Allocate(rows, static_cast<size_t>(rows) * kHalfModules)) {
-            param.errorCode = databar::kErrMemory;
-            return nullptr;
-        }
-        for (int r = 0; r < rows; ++r) out.SetRowWidth(r, kHalfModules);
-        int16_t* top = out.Modules();
-        int16_t* bottom = top + (rows - 1) * kHalfModules;
-        // Top row: elements 1 to 23 and a dark and light module; bottom row: a
-        // dark and light module and elements 24 to 46.
-        const int8_t guard[2] = {1, 1};
-        WriteDataBarElements(WriteDataBarElements(top, row.data(), 23, false), guard, 2, true);
-        WriteDataBarElements(WriteDataBarElements(bottom, guard, 2, true), row.data() + 23, 23, true);
-        if (rows == 3) {
-            int16_t* sep = top + kHalfModules;
-            StackedSeparator(top, bottom, sep);
-            ClearSeparatorEnds(sep);
-        } else {
-            int16_t* upper = top + kHalfModules;
-            int16_t* middle = upper + kHalfModules;
-            int16_t* lower = middle + kHalfModules;
-            FinderSeparator(top, 18, upper);
-            FinderSeparator(bottom, 20, lower);
-            if (rightFinder == 3) {
-                lower[28] = 0;
-                lower[29] = 1;
+        case 0:
+        case 1: {
+            if (!out.Allocate(1, kRowModules)) {
+                param.errorCode = databar::kErrMemory;
+                return nullptr;
             }
-            for (int i = 0; i < kHalfModules; ++i) middle[i] = static_cast<int16_t>(i % 2);
-            ClearSeparatorEnds(upper);
-            ClearSeparatorEnds(middle);
-            ClearSeparatorEnds(lower);
+            out.SetRowWidth(0, kRowModules);
+            WriteDataBarElements(out.Modules(), row.data(), 46, false);
+            param.charsPerRow = 4;
+            param.rowCount = 1;
+            return out.Release();
         }
-        param.charsPerRow = 2;
-        param.rowCount = 2;
-        return out.Release();
-    }
-    default:
-        return nullptr;
+        case 2:
+        case 3: {
+            const int rows = param.variant == 2 ? 3 : 5;
+            if (!out.Allocate(rows, static_cast<size_t>(rows) * kHalfModules)) {
+                param.errorCode = databar::kErrMemory;
+                return nullptr;
+            }
+            for (int r = 0; r < rows; ++r) out.SetRowWidth(r, kHalfModules);
+            int16_t* top = out.Modules();
+            int16_t* bottom = top + (rows - 1) * kHalfModules;
+            // Top row: elements 1 to 23 and a dark and light module; bottom row: a
+            // dark and light module and elements 24 to 46.
+            const int8_t guard[2] = {1, 1};
+            WriteDataBarElements(WriteDataBarElements(top, row.data(), 23, false), guard, 2, true);
+            WriteDataBarElements(WriteDataBarElements(bottom, guard, 2, true), row.data() + 23, 23, true);
+            if (rows == 3) {
+                int16_t* sep = top + kHalfModules;
+                StackedSeparator(top, bottom, sep);
+                ClearSeparatorEnds(sep);
+            } else {
+                int16_t* upper = top + kHalfModules;
+                int16_t* middle = upper + kHalfModules;
+                int16_t* lower = middle + kHalfModules;
+                FinderSeparator(top, 18, upper);
+                FinderSeparator(bottom, 20, lower);
+                if (rightFinder == 3) {
+                    lower[28] = 0;
+                    lower[29] = 1;
+                }
+                for (int i = 0; i < kHalfModules; ++i) middle[i] = static_cast<int16_t>(i % 2);
+                ClearSeparatorEnds(upper);
+                ClearSeparatorEnds(middle);
+                ClearSeparatorEnds(lower);
+            }
+            param.charsPerRow = 2;
+            param.rowCount = 2;
+            return out.Release();
+        }
+        default:
+            return nullptr;
     }
 }
 

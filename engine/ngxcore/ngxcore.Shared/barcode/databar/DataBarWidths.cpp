@@ -2,8 +2,7 @@
 
 namespace ngxcore {
 
-int32_t DataBarCombinations(int32_t n, int32_t r)
-{
+int32_t DataBarCombinations(int32_t n, int32_t r) {
     int32_t minDenom = r;
     int32_t maxDenom = n - r;
     if (n - r <= r) {
@@ -24,8 +23,7 @@ int32_t DataBarCombinations(int32_t n, int32_t r)
 }
 
 void GetDataBarWidths(int32_t value, int32_t modules, int32_t elements, int32_t maxWidth, int noNarrow,
-                      int8_t* widths)
-{
+                      int8_t* widths) {
     if (elements < 2) {
         widths[0] = static_cast<int8_t>(modules);
         return;
@@ -37,8 +35,7 @@ void GetDataBarWidths(int32_t value, int32_t modules, int32_t elements, int32_t 
         narrowMask |= 1u << e;
         for (;;) {
             int32_t sub = DataBarCombinations(modules - w - 1, elements - e - 2);
-            if (noNarrow == 0 && narrowMask == 0 &&
-                modules - w - (elements - e - 1) >= elements - e - 1) {
+            if (noNarrow == 0 && narrowMask == 0 && modules - w - (elements - e - 1) >= elements - e - 1) {
                 sub -= DataBarCombinations(modules - w - (elements - e), elements - e - 2);
             }
             if (elements - e - 1 > 1) {
@@ -61,8 +58,7 @@ void GetDataBarWidths(int32_t value, int32_t modules, int32_t elements, int32_t 
     widths[e] = static_cast<int8_t>(modules);
 }
 
-int Gs1CheckDigit(const uint8_t* digits, int count)
-{
+int Gs1CheckDigit(const uint8_t* digits, int count) {
     int sum = 0;
     for (int i = 0; i < count; ++i) {
         const int weight = ((count - 1 - i) % 2 == 0) ? 3 : 1;
@@ -75,8 +71,7 @@ int Gs1CheckDigit(const uint8_t* digits, int count)
 
 namespace ngxcore {
 
-const DataBarCharGroup& FindDataBarCharGroup(const DataBarCharGroup* groups, int count, int64_t value)
-{
+const DataBarCharGroup& FindDataBarCharGroup(const DataBarCharGroup* groups, int count, int64_t value) {
     for (int i = 0; i < count - 1; ++i) {
         if (groups[i].highest >= value) return groups[i];
     }

@@ -19,15 +19,13 @@ struct Input {
     std::string peer;  // zint's, AIs in brackets
 };
 
-std::string Digits(std::mt19937& rng, int n)
-{
+std::string Digits(std::mt19937& rng, int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s += static_cast<char>('0' + rng() % 10);
     return s;
 }
 
-const std::vector<Input>& Gtins()
-{
+const std::vector<Input>& Gtins() {
     static const std::vector<Input> inputs = [] {
         std::mt19937 rng(7);
         std::vector<Input> out;
@@ -40,8 +38,7 @@ const std::vector<Input>& Gtins()
     return inputs;
 }
 
-const std::vector<Input>& ElementStrings()
-{
+const std::vector<Input>& ElementStrings() {
     static const std::vector<Input> inputs = [] {
         std::mt19937 rng(11);
         const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-./";
@@ -52,22 +49,23 @@ const std::vector<Input>& ElementStrings()
             for (int k = 0; k < 13; ++k) sum += (gtin[k] - '0') * (k % 2 == 0 ? 3 : 1);
             const std::string gtin14 = gtin + static_cast<char>('0' + (10 - sum % 10) % 10);
             switch (i % 3) {
-            case 0: {
-                const std::string w = Digits(rng, 6);
-                out.push_back({"01" + gtin14 + "3103" + w, "[01]" + gtin14 + "[3103]" + w});
-                break;
-            }
-            case 1: {
-                const std::string batch = Digits(rng, 1 + static_cast<int>(rng() % 12));
-                out.push_back({"01" + gtin14 + "10" + batch, "[01]" + gtin14 + "[10]" + batch});
-                break;
-            }
-            default: {
-                std::string t;
-                for (int k = 0, n = 1 + static_cast<int>(rng() % 20); k < n; ++k) t += text[rng() % text.size()];
-                out.push_back({"90" + t, "[90]" + t});
-                break;
-            }
+                case 0: {
+                    const std::string w = Digits(rng, 6);
+                    out.push_back({"01" + gtin14 + "3103" + w, "[01]" + gtin14 + "[3103]" + w});
+                    break;
+                }
+                case 1: {
+                    const std::string batch = Digits(rng, 1 + static_cast<int>(rng() % 12));
+                    out.push_back({"01" + gtin14 + "10" + batch, "[01]" + gtin14 + "[10]" + batch});
+                    break;
+                }
+                default: {
+                    std::string t;
+                    for (int k = 0, n = 1 + static_cast<int>(rng() % 20); k < n; ++k)
+                        t += text[rng() % text.size()];
+                    out.push_back({"90" + t, "[90]" + t});
+                    break;
+                }
             }
         }
         return out;
@@ -75,8 +73,7 @@ const std::vector<Input>& ElementStrings()
     return inputs;
 }
 
-void Ours(benchmark::State& state, int64_t family, int16_t variant, const std::vector<Input>* inputs)
-{
+void Ours(benchmark::State& state, int64_t family, int16_t variant, const std::vector<Input>* inputs) {
     for (auto _ : state) {
         for (const Input& in : *inputs) {
             ngxcore::DataBarParam p;
@@ -93,8 +90,7 @@ void Ours(benchmark::State& state, int64_t family, int16_t variant, const std::v
     }
 }
 
-void Zint(benchmark::State& state, int symbology, int option2, const std::vector<Input>* inputs)
-{
+void Zint(benchmark::State& state, int symbology, int option2, const std::vector<Input>* inputs) {
     for (auto _ : state) {
         for (const Input& in : *inputs) {
             zint_symbol* s = ZBarcode_Create();
@@ -125,15 +121,13 @@ const struct Form {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    double Time(const std::string& name) const
-    {
+    double Time(const std::string& name) const {
         auto it = times_.find(name);
         return it == times_.end() ? 0 : it->second;
     }
@@ -144,8 +138,7 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     for (const Form& f : kForms) {
         benchmark::RegisterBenchmark((std::string(f.name) + "/ours").c_str(), Ours, f.family, f.variant,
                                      &f.inputs())
@@ -160,7 +153,8 @@ int main(int argc, char** argv)
     for (const Form& f : kForms) {
         const double ours = reporter.Time(std::string(f.name) + "/ours");
         const double zint = reporter.Time(std::string(f.name) + "/zint");
-        if (ours > 0 && zint > 0) std::printf("%s: ours / zint %.2f CPU time (below 1 is faster)\n", f.name, ours / zint);
+        if (ours > 0 && zint > 0)
+            std::printf("%s: ours / zint %.2f CPU time (below 1 is faster)\n", f.name, ours / zint);
     }
     benchmark::Shutdown();
     return 0;

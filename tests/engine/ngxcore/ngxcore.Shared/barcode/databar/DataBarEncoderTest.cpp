@@ -9,8 +9,7 @@
 namespace ngxcore::test {
 namespace {
 
-TEST(DataBarEncoder, GtinPreparation)
-{
+TEST(DataBarEncoder, GtinPreparation) {
     const struct {
         std::string data;
         int64_t family;
@@ -51,15 +50,13 @@ TEST(DataBarEncoder, GtinPreparation)
     }
 }
 
-TEST(DataBarEncoder, GtinValueZeroEncodesAllZeroCharacters)
-{
+TEST(DataBarEncoder, GtinValueZeroEncodesAllZeroCharacters) {
     // "01" alone and thirteen zeros spell the same value.
     EXPECT_EQ(EncodeDataBar("01", kOmni).rows, EncodeDataBar("010000000000000", kOmni).rows);
     EXPECT_EQ(EncodeDataBar("01", kLimited).rows, EncodeDataBar("010000000000000", kLimited).rows);
 }
 
-TEST(DataBarEncoder, UnknownFamilyOrNoRecord)
-{
+TEST(DataBarEncoder, UnknownFamilyOrNoRecord) {
     Request r{3, 0};
     const Encoded e = EncodeDataBar("010001234567890", r);
     EXPECT_FALSE(e.ok);
@@ -74,8 +71,7 @@ TEST(DataBarEncoder, UnknownFamilyOrNoRecord)
     EXPECT_EQ(noData.errorCode, 0);
 }
 
-TEST(DataBarWidths, ElementWidths)
-{
+TEST(DataBarWidths, ElementWidths) {
     int8_t w[8] = {};
     GetDataBarWidths(0, 8, 6, 3, 1, w);
     EXPECT_EQ(std::vector<int>(w, w + 6), (std::vector<int>{1, 1, 1, 1, 1, 3}));
@@ -107,15 +103,17 @@ TEST(DataBarWidths, ElementWidths)
 
 // Random data, modes and row widths: every call either fails with a reason or
 // returns a well-formed module array.
-TEST(DataBarEncoder, ArbitraryInputIsHandled)
-{
+TEST(DataBarEncoder, ArbitraryInputIsHandled) {
     std::mt19937 random(1234);
-    const std::string alphabet = "0123456789\x1b" "1ABZaz*,-./ !\"%_?#$@\x7f\x80";
+    const std::string alphabet =
+        "0123456789\x1b"
+        "1ABZaz*,-./ !\"%_?#$@\x7f\x80";
     for (int i = 0; i < 4000; ++i) {
         std::string data = i % 3 == 0 ? "01" : "";
         const int length = static_cast<int>(random() % 40);
         for (int k = 0; k < length; ++k) {
-            data += random() % 4 == 0 ? alphabet[random() % alphabet.size()] : static_cast<char>('0' + random() % 10);
+            data += random() % 4 == 0 ? alphabet[random() % alphabet.size()]
+                                      : static_cast<char>('0' + random() % 10);
         }
         Request r{static_cast<int64_t>(random() % 3), static_cast<int16_t>(random() % 3),
                   static_cast<int16_t>(random() % 3), static_cast<int16_t>(random() % 2),

@@ -6,27 +6,25 @@
 namespace ngxcore::test {
 namespace {
 
-std::string Bits(uint32_t value, int count)
-{
+std::string Bits(uint32_t value, int count) {
     std::string s;
     for (int i = count - 1; i >= 0; --i) s += (value >> i) & 1 ? '1' : '0';
     return s;
 }
 
-std::string WriterBits(const DataBarBitWriter& w)
-{
+std::string WriterBits(const DataBarBitWriter& w) {
     std::string s;
     for (int i = 0; i < w.codewordCount; ++i) s += Bits(static_cast<uint16_t>(w.codewords[i]), 12);
     return s + Bits(static_cast<uint32_t>(w.accumulator), w.pendingBits);
 }
 
 // The bits that the general-purpose field adds after a header of headerBits.
-std::string FieldBits(const std::string& field, int headerBits = 5, bool stacked = false, int64_t* rc = nullptr)
-{
+std::string FieldBits(const std::string& field, int headerBits = 5, bool stacked = false,
+                      int64_t* rc = nullptr) {
     DataBarBitWriter w;
     w.Append(0, headerBits);
-    const int64_t result = DataBar_Expanded_SetCompactionValue(reinterpret_cast<const uint8_t*>(field.data()),
-                                                               static_cast<int64_t>(field.size()), w, stacked);
+    const int64_t result = DataBar_Expanded_SetCompactionValue(
+        reinterpret_cast<const uint8_t*>(field.data()), static_cast<int64_t>(field.size()), w, stacked);
     if (rc) *rc = result;
     return WriterBits(w).substr(static_cast<size_t>(headerBits));
 }
@@ -38,8 +36,8 @@ struct Codewords {
     std::string bits;
 };
 
-Codewords Encode(const std::string& data, int16_t checkDigitMode = 1, int16_t variant = 0, int16_t linkage = 0)
-{
+Codewords Encode(const std::string& data, int16_t checkDigitMode = 1, int16_t variant = 0,
+                 int16_t linkage = 0) {
     DataBarParam p;
     p.family = 2;
     p.variant = variant;
@@ -58,22 +56,28 @@ Codewords Encode(const std::string& data, int16_t checkDigitMode = 1, int16_t va
 }
 
 // Alphanumeric characters as the tests spell them.
-std::string A(char c) { return Bits(static_cast<uint32_t>(c - 33), 6); }
-std::string D5(int d) { return Bits(static_cast<uint32_t>(d + 5), 5); }
-std::string Pair(int a, int b) { return Bits(static_cast<uint32_t>(a * 11 + b + 8), 7); }
+std::string A(char c) {
+    return Bits(static_cast<uint32_t>(c - 33), 6);
+}
+std::string D5(int d) {
+    return Bits(static_cast<uint32_t>(d + 5), 5);
+}
+std::string Pair(int a, int b) {
+    return Bits(static_cast<uint32_t>(a * 11 + b + 8), 7);
+}
 const std::string kToAlpha = "0000";
 const std::string kToNumeric = "000";
 const std::string kToIso = "00100";
 const std::string kFnc1 = "01111";
 
-TEST(DataBarExpandedCompaction, ModeChanges)
-{
+TEST(DataBarExpandedCompaction, ModeChanges) {
     const struct {
         std::string field;
         std::string bits;
     } cases[] = {
         {"1234", Pair(1, 2) + Pair(3, 4) + "0000"},
-        {"A123456B", kToAlpha + A('A') + kToNumeric + Pair(1, 2) + Pair(3, 4) + Pair(5, 6) + kToAlpha + A('B')},
+        {"A123456B",
+         kToAlpha + A('A') + kToNumeric + Pair(1, 2) + Pair(3, 4) + Pair(5, 6) + kToAlpha + A('B')},
         {"A12345B", kToAlpha + A('A') + D5(1) + D5(2) + D5(3) + D5(4) + D5(5) + A('B')},
         {"A1234", kToAlpha + A('A') + kToNumeric + Pair(1, 2) + Pair(3, 4) + "0000"},
         {"A123", kToAlpha + A('A') + D5(1) + D5(2) + D5(3)},
@@ -86,24 +90,25 @@ TEST(DataBarExpandedCompaction, ModeChanges)
     }
 }
 
-std::string Iso(char c) { return Bits(static_cast<uint32_t>(c >= 'a' ? c - 7 : c - 1), 7); }
+std::string Iso(char c) {
+    return Bits(static_cast<uint32_t>(c >= 'a' ? c - 7 : c - 1), 7);
+}
 
-TEST(DataBarExpandedCompaction, Iso646ModeChanges)
-{
+TEST(DataBarExpandedCompaction, Iso646ModeChanges) {
     const std::string enterIso = kToAlpha + kToIso;
     const struct {
         std::string field;
         std::string bits;
     } cases[] = {
         // Four digits with six plain characters after them go numeric.
-        {"a1234567890a", enterIso + Iso('a') + kToNumeric + Pair(1, 2) + Pair(3, 4) + Pair(5, 6) + Pair(7, 8) +
-                             Pair(9, 0) + kToAlpha + kToIso + Iso('a')},
-        {"a123456789a", enterIso + Iso('a') + D5(1) + D5(2) + D5(3) + D5(4) + D5(5) + D5(6) + D5(7) + D5(8) + D5(9) +
-                            Iso('a')},
-        {"aABCDEFGHIJa", enterIso + Iso('a') + kToIso + A('A') + A('B') + A('C') + A('D') + A('E') + A('F') + A('G') +
-                             A('H') + A('I') + A('J') + kToIso + Iso('a')},
-        {"aABCDEFGHIa", enterIso + Iso('a') + Iso('A') + Iso('B') + Iso('C') + Iso('D') + Iso('E') + Iso('F') +
-                            Iso('G') + Iso('H') + Iso('I') + Iso('a')},
+        {"a1234567890a", enterIso + Iso('a') + kToNumeric + Pair(1, 2) + Pair(3, 4) + Pair(5, 6) +
+                             Pair(7, 8) + Pair(9, 0) + kToAlpha + kToIso + Iso('a')},
+        {"a123456789a", enterIso + Iso('a') + D5(1) + D5(2) + D5(3) + D5(4) + D5(5) + D5(6) + D5(7) + D5(8) +
+                            D5(9) + Iso('a')},
+        {"aABCDEFGHIJa", enterIso + Iso('a') + kToIso + A('A') + A('B') + A('C') + A('D') + A('E') + A('F') +
+                             A('G') + A('H') + A('I') + A('J') + kToIso + Iso('a')},
+        {"aABCDEFGHIa", enterIso + Iso('a') + Iso('A') + Iso('B') + Iso('C') + Iso('D') + Iso('E') +
+                            Iso('F') + Iso('G') + Iso('H') + Iso('I') + Iso('a')},
         {"aABCDE", enterIso + Iso('a') + kToIso + A('A') + A('B') + A('C') + A('D') + A('E')},
         {"a_ !", enterIso + Iso('a') + Bits(251, 8) + Bits(252, 8) + Bits(232, 8)},
         {Fnc1("a|1"), enterIso + Iso('a') + kFnc1 + Pair(1, 10) + "000"},
@@ -114,8 +119,7 @@ TEST(DataBarExpandedCompaction, Iso646ModeChanges)
     }
 }
 
-TEST(DataBarExpandedCompaction, LoneLastDigit)
-{
+TEST(DataBarExpandedCompaction, LoneLastDigit) {
     // 16 header bits and two pairs leave 6 bits pending behind 2 complete
     // codewords: the last digit takes 4 bits and zeros close the codeword.
     EXPECT_EQ(FieldBits("12345", 16), Pair(1, 2) + Pair(3, 4) + Bits(6, 4) + "00");
@@ -126,14 +130,22 @@ TEST(DataBarExpandedCompaction, LoneLastDigit)
     EXPECT_EQ(FieldBits(Fnc1("12|")), Pair(1, 2) + "0000" + kFnc1 + "0000");
 }
 
-TEST(DataBarExpandedCompaction, InvalidCharacters)
-{
-    for (const std::string& field : {std::string("#"), std::string("AB$"), std::string("a1234#"),
-                                    std::string("12\x1b"), std::string("12\x1b" "2"), std::string("@")}) {
+TEST(DataBarExpandedCompaction, InvalidCharacters) {
+    for (const std::string& field :
+         {std::string("#"), std::string("AB$"), std::string("a1234#"), std::string("12\x1b"),
+          std::string("12\x1b"
+                      "2"),
+          std::string("@")}) {
         int64_t rc = 0;
         FieldBits(field, 5, false, &rc);
         EXPECT_EQ(rc, 21631) << field;
     }
+}
+
+// A bit string written in groups: "0 0100" is 00100.
+std::string B(std::string spaced) {
+    std::erase(spaced, ' ');
+    return spaced;
 }
 
 std::string Gtin12(const std::string& digits)  // GTIN digits 2 to 13 in four 10-bit groups
@@ -143,34 +155,36 @@ std::string Gtin12(const std::string& digits)  // GTIN digits 2 to 13 in four 10
     return s;
 }
 
-TEST(DataBarExpandedCompaction, EncodationMethods)
-{
+TEST(DataBarExpandedCompaction, EncodationMethods) {
     const std::string gtin = "9950110153000";
     const struct {
         std::string data;
         std::string bits;  // the whole bit string, or its start when `prefix`
         bool prefix;
     } cases[] = {
-        {"01" + gtin + "3103001750", "0" "0100" + Gtin12(gtin) + Bits(1750, 15), false},
-        {"01" + gtin + "3103032768", "0" "0111000" + Gtin12(gtin) + Bits(332768, 20) + Bits(38400, 16), false},
-        {"01" + gtin + "3203022767", "0" "0101" + Gtin12(gtin) + Bits(32767, 15), false},
-        {"01" + gtin + "3202009999", "0" "0101" + Gtin12(gtin) + Bits(9999, 15), false},
-        {"01" + gtin + "3202010000", "0" "0111001" + Gtin12(gtin) + Bits(210000, 20) + Bits(38400, 16), false},
-        {"01" + gtin + "310300175011001231", "0" "0111000" + Gtin12(gtin) + Bits(301750, 20) + Bits(383, 16), false},
-        {"01" + gtin + "320500175017991231", "0" "0111111" + Gtin12(gtin) + Bits(501750, 20) +
-                                                 Bits(99 * 384 + 11 * 32 + 31, 16), false},
-        {"01" + gtin + "39221234", "0" "01100" "10" + Gtin12(gtin) + "10" + Pair(1, 2) + Pair(3, 4) + "0000" "0010",
+        {"01" + gtin + "3103001750", B("0 0100") + Gtin12(gtin) + Bits(1750, 15), false},
+        {"01" + gtin + "3103032768", B("0 0111000") + Gtin12(gtin) + Bits(332768, 20) + Bits(38400, 16),
          false},
+        {"01" + gtin + "3203022767", B("0 0101") + Gtin12(gtin) + Bits(32767, 15), false},
+        {"01" + gtin + "3202009999", B("0 0101") + Gtin12(gtin) + Bits(9999, 15), false},
+        {"01" + gtin + "3202010000", B("0 0111001") + Gtin12(gtin) + Bits(210000, 20) + Bits(38400, 16),
+         false},
+        {"01" + gtin + "310300175011001231", B("0 0111000") + Gtin12(gtin) + Bits(301750, 20) + Bits(383, 16),
+         false},
+        {"01" + gtin + "320500175017991231",
+         B("0 0111111") + Gtin12(gtin) + Bits(501750, 20) + Bits(99 * 384 + 11 * 32 + 31, 16), false},
+        {"01" + gtin + "39221234",
+         B("0 01100 10") + Gtin12(gtin) + "10" + Pair(1, 2) + Pair(3, 4) + B("0000 0010"), false},
         // Method 1 whenever the compressed forms do not apply.
-        {"01" + std::string("8950110153000") + "3103001750", "0" "1", true},
-        {"01" + gtin + "39241234", "0" "1", true},
-        {"01" + gtin + "3103100000", "0" "1", true},
-        {"01" + gtin + "3102001750", "0" "1", true},
-        {"01" + gtin + "310300175010001231", "0" "1", true},
-        {"01" + gtin + "3103", "0" "1", true},
-        {"01123", "0" "1" "10" "0000" + Bits(0, 30) + Bits(123, 10), false},
-        {"0212345", "0" "00", true},
-        {"01ABC", "0" "00", true},
+        {"01" + std::string("8950110153000") + "3103001750", B("0 1"), true},
+        {"01" + gtin + "39241234", B("0 1"), true},
+        {"01" + gtin + "3103100000", B("0 1"), true},
+        {"01" + gtin + "3102001750", B("0 1"), true},
+        {"01" + gtin + "310300175010001231", B("0 1"), true},
+        {"01" + gtin + "3103", B("0 1"), true},
+        {"01123", B("0 1 10 0000") + Bits(0, 30) + Bits(123, 10), false},
+        {"0212345", B("0 00"), true},
+        {"01ABC", B("0 00"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
@@ -189,8 +203,7 @@ TEST(DataBarExpandedCompaction, EncodationMethods)
     EXPECT_EQ(price.bits.substr(60), Pair(1, 2) + Bits(4, 4) + "0");  // the lone 3 fits the last codeword
 }
 
-TEST(DataBarExpandedCompaction, CodewordsAndPadding)
-{
+TEST(DataBarExpandedCompaction, CodewordsAndPadding) {
     const Codewords one = Encode("0195012345678903", 0);
     EXPECT_EQ(one.rc, 0);
     EXPECT_EQ(one.values, (std::vector<int>{1687, 3406, 2701, 3962}));
@@ -215,8 +228,7 @@ TEST(DataBarExpandedCompaction, CodewordsAndPadding)
     EXPECT_EQ(many.bits.substr(0, 5), many.values.size() % 2 == 0 ? "00011" : "00001");
 }
 
-TEST(DataBarExpandedCompaction, Refusals)
-{
+TEST(DataBarExpandedCompaction, Refusals) {
     const std::string gtin = "9950110153000";
     const struct {
         std::string data;

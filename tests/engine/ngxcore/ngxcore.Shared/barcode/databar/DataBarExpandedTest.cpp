@@ -10,29 +10,25 @@ namespace {
 
 using nuvex::testing::ZintEncode;
 
-Request Carried(Request r)
-{
+Request Carried(Request r) {
     r.checkDigitMode = 0;
     return r;
 }
 
-std::vector<int> Widths(const Encoded& e)
-{
+std::vector<int> Widths(const Encoded& e) {
     std::vector<int> w;
     for (const auto& r : e.rows) w.push_back(static_cast<int>(r.size()));
     return w;
 }
 
-nuvex::testing::ZintResult ZintStacked(const std::string& data, int segments)
-{
+nuvex::testing::ZintResult ZintStacked(const std::string& data, int segments) {
     nuvex::testing::ZintOptions options;
     options.option2 = segments / 2;  // zint counts pairs per row
     return ZintEncode(BARCODE_DBAR_EXPSTK, data, options);
 }
 
 // zint fills every row to the symbol's full width with light modules.
-void ExpectRowsEqualZint(const Encoded& ours, const nuvex::testing::ZintResult& ref)
-{
+void ExpectRowsEqualZint(const Encoded& ours, const nuvex::testing::ZintResult& ref) {
     ASSERT_TRUE(ref.ok) << ref.error;
     ASSERT_EQ(ours.rows.size(), ref.rows.size());
     for (size_t r = 0; r < ours.rows.size(); ++r) {
@@ -41,8 +37,7 @@ void ExpectRowsEqualZint(const Encoded& ours, const nuvex::testing::ZintResult& 
     }
 }
 
-TEST(DataBarExpanded, WorkedExampleRow)
-{
+TEST(DataBarExpanded, WorkedExampleRow) {
     const Encoded e = EncodeDataBar("0195012345678903", Carried(kExpanded));
     ASSERT_TRUE(e.ok);
     EXPECT_EQ(e.param.checkDigit, 3);
@@ -55,8 +50,7 @@ TEST(DataBarExpanded, WorkedExampleRow)
     ExpectRowsEqualZint(e, ZintEncode(BARCODE_DBAR_EXP, "[01]95012345678903"));
 }
 
-TEST(DataBarExpanded, SymbolSizes)
-{
+TEST(DataBarExpanded, SymbolSizes) {
     const Encoded empty = EncodeDataBar("", kExpanded);
     ASSERT_TRUE(empty.ok);
     EXPECT_EQ(Widths(empty), std::vector<int>{102});
@@ -74,8 +68,7 @@ TEST(DataBarExpanded, SymbolSizes)
     EXPECT_EQ(tooLong.param.charsPerRow, -1);
 }
 
-TEST(DataBarExpanded, ZxingReadsAnAiCorpus)
-{
+TEST(DataBarExpanded, ZxingReadsAnAiCorpus) {
     const struct {
         std::string data;  // '|' is FNC1; check digits carried
         std::string text;
@@ -102,15 +95,14 @@ TEST(DataBarExpanded, ZxingReadsAnAiCorpus)
         SCOPED_TRACE(c.data);
         const Encoded e = EncodeDataBar(Fnc1(c.data), Carried(kExpanded));
         ASSERT_TRUE(e.ok) << e.param.errorCode;
-        const auto decoded =
-            nuvex::testing::Decode(nuvex::testing::RenderModuleRows(e.rows, 2, 34), {.formats = "DataBarExpanded"});
+        const auto decoded = nuvex::testing::Decode(nuvex::testing::RenderModuleRows(e.rows, 2, 34),
+                                                    {.formats = "DataBarExpanded"});
         ASSERT_TRUE(decoded.ok) << decoded.error;
         EXPECT_EQ(decoded.text, c.text);
     }
 }
 
-TEST(DataBarExpandedStacked, WorkedExampleLayouts)
-{
+TEST(DataBarExpandedStacked, WorkedExampleLayouts) {
     const std::string data = "0195012345678903";
     const Encoded four = EncodeDataBar(data, Carried(ExpandedStacked(4)));
     ASSERT_TRUE(four.ok);
@@ -141,8 +133,7 @@ TEST(DataBarExpandedStacked, WorkedExampleLayouts)
     }
 }
 
-TEST(DataBarExpandedStacked, LastRowOfEightSegments)
-{
+TEST(DataBarExpandedStacked, LastRowOfEightSegments) {
     // Ten characters leave one pair for the second row, which is widened;
     // twelve leave two, which read right to left at the full 102 modules.
     const Encoded ten = EncodeDataBar("90" + std::string(24, '5'), ExpandedStacked(8));
@@ -166,8 +157,7 @@ TEST(DataBarExpandedStacked, LastRowOfEightSegments)
     EXPECT_EQ(fourteen.rows[3], fourteen.rows[5]);
 }
 
-TEST(DataBarExpandedStacked, EqualsZint)
-{
+TEST(DataBarExpandedStacked, EqualsZint) {
     const std::string digits = "901234567890123456789012345";
     const struct {
         std::string ours;  // '|' is FNC1, check digits carried
@@ -192,8 +182,7 @@ TEST(DataBarExpandedStacked, EqualsZint)
     }
 }
 
-TEST(DataBarExpandedStacked, RowWidthSettings)
-{
+TEST(DataBarExpandedStacked, RowWidthSettings) {
     // A symbol that fits the row width is drawn as one row.
     const Encoded fits = EncodeDataBar("0195012345678903", Carried(ExpandedStacked(6)));
     ASSERT_TRUE(fits.ok);

@@ -9,8 +9,7 @@ namespace {
 
 using nuvex::testing::ZintEncode;
 
-TEST(DataBarLimited, RowOfTheWorkedExample)
-{
+TEST(DataBarLimited, RowOfTheWorkedExample) {
     const Encoded e = EncodeDataBar("010001234567890", kLimited);
     ASSERT_TRUE(e.ok);
     EXPECT_EQ(e.param.checkDigit, 5);
@@ -21,10 +20,9 @@ TEST(DataBarLimited, RowOfTheWorkedExample)
     EXPECT_EQ(e.rows[0], "0101101011001010000010000001010101101101000101010111001100111010000010110100000");
 }
 
-TEST(DataBarLimited, EqualsZint)
-{
-    for (const std::string gtin : {"0001234567890", "0000000000000", "1999999999999", "1234567890123",
-                                   "0000000000001"}) {
+TEST(DataBarLimited, EqualsZint) {
+    for (const std::string gtin :
+         {"0001234567890", "0000000000000", "1999999999999", "1234567890123", "0000000000001"}) {
         SCOPED_TRACE(gtin);
         const Encoded ours = EncodeDataBar("01" + gtin, kLimited);
         const auto ref = ZintEncode(BARCODE_DBAR_LTD, gtin);
@@ -37,8 +35,7 @@ TEST(DataBarLimited, EqualsZint)
     }
 }
 
-TEST(DataBarLimited, LinkedRowEqualsZintCompositeLinearRow)
-{
+TEST(DataBarLimited, LinkedRowEqualsZintCompositeLinearRow) {
     Request linked = kLimited;
     linked.linkage = 1;
     const Encoded ours = EncodeDataBar("010001234567890", linked);
@@ -49,8 +46,7 @@ TEST(DataBarLimited, LinkedRowEqualsZintCompositeLinearRow)
     EXPECT_NE(ref.rows.back().find(trimmed), std::string::npos) << ref.rows.back() << "\n" << ours.rows[0];
 }
 
-TEST(DataBarLimited, RefusesIndicatorDigitsAboveOne)
-{
+TEST(DataBarLimited, RefusesIndicatorDigitsAboveOne) {
     const Encoded computed = EncodeDataBar("012000000000000", kLimited);
     EXPECT_FALSE(computed.ok);
     EXPECT_EQ(computed.param.errorCode, 21620);

@@ -12,8 +12,7 @@ using nuvex::testing::ZintEncode;
 
 const std::string kGtin = "010001234567890";  // (01)0001234567890, check digit 5 computed
 
-TEST(DataBarOmni, RowsOfTheWorkedExample)
-{
+TEST(DataBarOmni, RowsOfTheWorkedExample) {
     const Encoded omni = EncodeDataBar(kGtin, kOmni);
     ASSERT_TRUE(omni.ok);
     EXPECT_EQ(omni.param.checkDigit, 5);
@@ -22,8 +21,9 @@ TEST(DataBarOmni, RowsOfTheWorkedExample)
     EXPECT_EQ(omni.param.errorCode, -7);
     EXPECT_EQ(omni.values, 98u);
     ASSERT_EQ(omni.rows.size(), 1u);
-    EXPECT_EQ(omni.rows[0],
-              "010101001000000001001111111000010111001011011110111001010110000101111111000111001100111101110101");
+    EXPECT_EQ(
+        omni.rows[0],
+        "010101001000000001001111111000010111001011011110111001010110000101111111000111001100111101110101");
 
     const std::string top = "01010100100000000100111111100001011100101101111010";
     const std::string bottom = "10111001010110000101111111000111001100111101110101";
@@ -32,16 +32,16 @@ TEST(DataBarOmni, RowsOfTheWorkedExample)
     EXPECT_EQ(stacked.values, 154u);
     EXPECT_EQ(stacked.param.charsPerRow, 2);
     EXPECT_EQ(stacked.param.rowCount, 2);
-    EXPECT_EQ(stacked.rows, (std::vector<std::string>{top, "00001010101011111010000000111010100011010010000000",
-                                                       bottom}));
+    EXPECT_EQ(stacked.rows,
+              (std::vector<std::string>{top, "00001010101011111010000000111010100011010010000000", bottom}));
 
     const Encoded omniStacked = EncodeDataBar(kGtin, kStackedOmni);
     ASSERT_TRUE(omniStacked.ok);
     EXPECT_EQ(omniStacked.values, 256u);
-    EXPECT_EQ(omniStacked.rows, (std::vector<std::string>{
-                                    top, "00001011011111111010000000010100100011010010000000",
-                                    "00000101010101010101010101010101010101010101010000",
-                                    "00000110101001111010000000101000110011000010000000", bottom}));
+    EXPECT_EQ(omniStacked.rows,
+              (std::vector<std::string>{top, "00001011011111111010000000010100100011010010000000",
+                                        "00000101010101010101010101010101010101010101010000",
+                                        "00000110101001111010000000101000110011000010000000", bottom}));
 
     // Truncated differs from Omnidirectional only in the bar height it is drawn with.
     const Encoded truncated = EncodeDataBar(kGtin, kTruncated);
@@ -49,8 +49,7 @@ TEST(DataBarOmni, RowsOfTheWorkedExample)
     EXPECT_EQ(truncated.rows, omni.rows);
 }
 
-TEST(DataBarOmni, EqualsZintForEveryVariant)
-{
+TEST(DataBarOmni, EqualsZintForEveryVariant) {
     const struct {
         std::string data;  // our data, check digit computed
         std::string zint;
@@ -88,8 +87,7 @@ TEST(DataBarOmni, EqualsZintForEveryVariant)
     }
 }
 
-TEST(DataBarOmni, ZxingReadsTheSymbol)
-{
+TEST(DataBarOmni, ZxingReadsTheSymbol) {
     Request byLength = kOmni;
     byLength.checkDigitMode = 2;
     for (const std::string& data : {kGtin, std::string("0100012345678905"), std::string("019501234567890")}) {
@@ -103,8 +101,7 @@ TEST(DataBarOmni, ZxingReadsTheSymbol)
     }
 }
 
-TEST(DataBarOmni, SeparatorCornerCases)
-{
+TEST(DataBarOmni, SeparatorCornerCases) {
     // Right finder 3: the lower separator gets its one-module fix at columns 28 and 29.
     const Encoded zero = EncodeDataBar("010000000000000", kStackedOmni);
     ASSERT_TRUE(zero.ok);
@@ -118,13 +115,13 @@ TEST(DataBarOmni, SeparatorCornerCases)
 
 // With linkage set the symbol carries the composite flag: zint's composite
 // symbols hold the same linear row below their two-dimensional part.
-TEST(DataBarOmni, LinkedRowsEqualZintCompositeLinearRows)
-{
+TEST(DataBarOmni, LinkedRowsEqualZintCompositeLinearRows) {
     const struct {
         Request request;
         int symbology;
         size_t linearRows;
-    } variants[] = {{kOmni, BARCODE_DBAR_OMN_CC, 1}, {kStacked, BARCODE_DBAR_STK_CC, 3},
+    } variants[] = {{kOmni, BARCODE_DBAR_OMN_CC, 1},
+                    {kStacked, BARCODE_DBAR_STK_CC, 3},
                     {kStackedOmni, BARCODE_DBAR_OMNSTK_CC, 5}};
     for (const auto& v : variants) {
         SCOPED_TRACE(v.symbology);
@@ -139,13 +136,14 @@ TEST(DataBarOmni, LinkedRowsEqualZintCompositeLinearRows)
         ASSERT_GE(ref.rows.size(), v.linearRows);
         for (size_t r = 0; r < v.linearRows; ++r) {
             const std::string& zrow = ref.rows[ref.rows.size() - v.linearRows + r];
-            EXPECT_NE(zrow.find(ours.rows[r]), std::string::npos) << r << "\n" << zrow << "\n" << ours.rows[r];
+            EXPECT_NE(zrow.find(ours.rows[r]), std::string::npos) << r << "\n"
+                                                                  << zrow << "\n"
+                                                                  << ours.rows[r];
         }
     }
 }
 
-TEST(DataBarOmni, UnknownVariantReturnsNothing)
-{
+TEST(DataBarOmni, UnknownVariantReturnsNothing) {
     Request bad = kOmni;
     bad.variant = 4;
     const Encoded e = EncodeDataBar(kGtin, bad);

@@ -24,8 +24,7 @@ struct Request {
     int16_t expandedColumns = 0;
 };
 
-inline Encoded EncodeDataBar(const std::string& data, const Request& r)
-{
+inline Encoded EncodeDataBar(const std::string& data, const Request& r) {
     Encoded e;
     e.param.family = r.family;
     e.param.variant = r.variant;
@@ -61,20 +60,22 @@ inline const Request kStackedOmni{0, 3};
 inline const Request kLimited{1, 0};
 inline const Request kExpanded{2, 0};
 
-inline Request ExpandedStacked(int segments)
-{
+inline Request ExpandedStacked(int segments) {
     Request r{2, 1};
     r.expandedColumns = static_cast<int16_t>(segments);
     return r;
 }
 
 // Escape 0x1B 0x31 for FNC1, written as '|' in test data.
-inline std::string Fnc1(std::string s)
-{
+inline std::string Fnc1(std::string s) {
     std::string out;
     for (char c : s) {
-        if (c == '|') out += "\x1b" "1";
-        else out += c;
+        if (c == '|')
+            out +=
+                "\x1b"
+                "1";
+        else
+            out += c;
     }
     return out;
 }
