@@ -47,15 +47,14 @@ void DestroyFirstTemp(GdiObjectMap* temp) {
 
 ModuleState::~ModuleState() {
     if (tempGdiMap) {
-        while (!tempGdiMap->empty()) DestroyFirstTemp(tempGdiMap);
+        while (!tempGdiMap->empty()) DestroyFirstTemp(tempGdiMap.get());
     }
     if (gdiMap) {
         for (auto& [h, wrapper] : *gdiMap)
             if (!wrapper) delete h;
     }
-    delete tempGdiMap;
-    delete gdiMap;
-    tempGdiMap = gdiMap = nullptr;
+    tempGdiMap.reset();
+    gdiMap.reset();
 }
 
 ModuleState* GetModuleState(bool create) {
@@ -66,15 +65,15 @@ ModuleState* GetModuleState(bool create) {
 GdiObjectMap* MapGdiObject() {
     ModuleState* s = GetModuleState(true);
     if (!s) return nullptr;
-    if (!s->gdiMap) s->gdiMap = new GdiObjectMap;
-    return s->gdiMap;
+    if (!s->gdiMap) s->gdiMap = std::make_unique<GdiObjectMap>();
+    return s->gdiMap.get();
 }
 
 GdiObjectMap* MapTempGdiObject() {
     ModuleState* s = GetModuleState(true);
     if (!s) return nullptr;
-    if (!s->tempGdiMap) s->tempGdiMap = new GdiObjectMap;
-    return s->tempGdiMap;
+    if (!s->tempGdiMap) s->tempGdiMap = std::make_unique<GdiObjectMap>();
+    return s->tempGdiMap.get();
 }
 
 bool DeleteObject(void*) { return true; }
@@ -86,7 +85,7 @@ NxGdiObject::~NxGdiObject() {
     // detached its object because a canvas holds it.
     if (h) {
         ModuleState* s = GetModuleState(false);
-        if (s) EraseIfNames(s->tempGdiMap, h, this);
+        if (s) EraseIfNames(s->tempGdiMap.get(), h, this);
     }
 }
 
@@ -118,7 +117,7 @@ bool NxGdiObject::DeleteObject() {
     NxGdiBase* h = handle_;
     if (ModuleState* s = GetModuleState(false)) {
         if (s->gdiMap) s->gdiMap->erase(h);
-        EraseIfNames(s->tempGdiMap, h, this);
+        EraseIfNames(s->tempGdiMap.get(), h, this);
     }
     handle_ = nullptr;
     delete h;
@@ -154,7 +153,7 @@ void NxGdiObject::RemoveTempObject(int keep) {
     ModuleState* s = GetModuleState(false);
     if (!s || !s->tempGdiMap) return;
     const size_t limit = keep > 0 ? size_t(keep) : 0;
-    while (s->tempGdiMap->size() > limit) DestroyFirstTemp(s->tempGdiMap);
+    while (s->tempGdiMap->size() > limit) DestroyFirstTemp(s->tempGdiMap.get());
 }
 
 }  // namespace ngxcore

@@ -4,6 +4,7 @@
 // the wrapper of any handle that has one, and the temporary map holds the
 // wrappers made on the fly for handles a canvas hands back without one.
 #include <map>
+#include <memory>
 
 #include "gdi/NxGdiBase.h"
 
@@ -14,8 +15,9 @@ class NxGdiObject;
 using GdiObjectMap = std::map<NxGdiBase*, NxGdiObject*>;
 
 struct ModuleState {
-    GdiObjectMap* gdiMap = nullptr;
-    GdiObjectMap* tempGdiMap = nullptr;
+    // Each made on first use.
+    std::unique_ptr<GdiObjectMap> gdiMap;
+    std::unique_ptr<GdiObjectMap> tempGdiMap;
 
     ModuleState() = default;
     ModuleState(const ModuleState&) = delete;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -129,4 +131,23 @@ TEST_F(HandleMap, KindsWithoutTemporaryWrappers) {
     auto* wrapper = dynamic_cast<NxBitmap*>(NxBitmap::FromHandle(bare));
     ASSERT_NE(wrapper, nullptr);
     EXPECT_EQ(wrapper->GetWidth(), 2);
+}
+
+namespace {
+
+class LoudPen : public NxPenIOS {
+public:
+    ~LoudPen() override { std::fputs("pen freed\n", stderr); }
+};
+
+}  // namespace
+
+TEST(HandleMapExit, ProgramEndFreesTemporaryWrappersAndTheirObjects) {
+    EXPECT_EXIT(
+        {
+            NxGdiObject::FromHandle(new LoudPen);
+            NxGdiObject::FromHandle(new LoudPen);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "pen freed\npen freed\n");
 }
