@@ -1,7 +1,6 @@
 #include "barcode/databar/DataBarExpandedStacked.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "barcode/databar/DataBarModuleArray.h"
 
@@ -10,11 +9,29 @@ namespace ngxcore {
 namespace {
 
 struct SymbolRow {
-    std::vector<int16_t> modules;
+    int firstPair = 0;
+    int pairEnd = 0;  // one past the row's last pair
+    int width = 0;
     bool rightToLeft = false;
     bool widened = false;
-    int firstPair = 0;
+    bool firstDark = false;
 };
+
+// The row's guards and pairs, in reading order for a left-to-right row and
+// mirrored for a right-to-left one.
+void WriteRow(const SymbolRow& row, const DataBarExpandedSymbol& symbol, int16_t* out) {
+    int8_t elements[4 + DataBarExpandedSymbol::kMaxPairs * 21];
+    int n = 0;
+    elements[n++] = static_cast<int8_t>(row.widened ? 2 : 1);
+    elements[n++] = 1;
+    for (int pair = row.firstPair; pair < row.pairEnd; ++pair) {
+        for (int e = 0; e < symbol.pairElements[pair]; ++e) elements[n++] = symbol.pairs[pair][e];
+    }
+    if (row.rightToLeft) std::reverse(elements + 2, elements + n);
+    elements[n++] = 1;
+    elements[n++] = 1;
+    WriteDataBarElements(out, elements, n, row.firstDark);
+}
 
 // The light ends are counted from where the row's usual guard starts, so a
 // shifted row clears one module more on its left.
@@ -64,29 +81,18 @@ int16_t* DataBarLayoutExpandedStacked(DataBarParam& param, const DataBarExpanded
     // finder patterns keep the orientation a reader expects.
     const bool widened = rows % 2 == 0 && segments % 4 == 0 && lastChars != 0 && lastChars % 4 != 0;
 
-    std::vector<SymbolRow> symbolRows(static_cast<size_t>(rows));
-    for (int k = 1; k <= rows; ++k) {
-        SymbolRow& row = symbolRows[static_cast<size_t>(k - 1)];
+    auto layout = [&](int k) {
+        SymbolRow row;
         row.firstPair = (k - 1) * pairsPerRow;
+        row.pairEnd = std::min(k * pairsPerRow, symbol.pairCount);
         row.widened = widened && k == rows;
         row.rightToLeft = !row.widened && k % 2 == 0 && segments % 4 == 0;
-        const bool firstDark = !row.widened && k % 2 == 0;
-
-        std::vector<int8_t> elements;
-        for (int pair = row.firstPair; pair < std::min(k * pairsPerRow, symbol.pairCount); ++pair) {
-            elements.insert(elements.end(), symbol.pairs[pair],
-                            symbol.pairs[pair] + symbol.pairElements[pair]);
-        }
-        if (row.rightToLeft) std::reverse(elements.begin(), elements.end());
-        elements.insert(elements.begin(), {static_cast<int8_t>(row.widened ? 2 : 1), 1});
-        elements.push_back(1);
-        elements.push_back(1);
-        int width = 0;
-        for (int8_t w : elements) width += w;
-        row.modules.resize(static_cast<size_t>(width));
-        WriteDataBarElements(row.modules.data(), elements.data(), static_cast<int>(elements.size()),
-                             firstDark);
-    }
+        row.firstDark = !row.widened && k % 2 == 0;
+        row.width = k == rows && lastChars != 0
+                        ? 17 * lastChars + 15 * (lastChars / 2) + 4 + (row.widened ? 1 : 0)
+                        : fullWidth;
+        return row;
+    };
 
     const int outputRows = 4 * rows - 3;
     DataBarModuleArray out;
@@ -95,34 +101,33 @@ int16_t* DataBarLayoutExpandedStacked(DataBarParam& param, const DataBarExpanded
         return nullptr;
     }
     int16_t* m = out.Modules();
-    int outRow = 0;
-    auto emitRow = [&](const SymbolRow& row) {
-        std::copy(row.modules.begin(), row.modules.end(), m);
-        out.SetRowWidth(outRow++, static_cast<int>(row.modules.size()));
-        m += row.modules.size();
-    };
-    emitRow(symbolRows[0]);
-    for (int k = 1; k < rows; ++k) {
-        const SymbolRow& above = symbolRows[static_cast<size_t>(k - 1)];
-        const SymbolRow& below = symbolRows[static_cast<size_t>(k)];
-        const int aboveWidth = static_cast<int>(above.modules.size());
-        const int belowWidth = static_cast<int>(below.modules.size());
+    SymbolRow above = layout(1);
+    WriteRow(above, symbol, m);
+    out.SetRowWidth(0, above.width);
+    int16_t* aboveModules = m;
+    int16_t* next = m + above.width;
+    int outRow = 1;
+    for (int k = 2; k <= rows; ++k) {
+        const SymbolRow below = layout(k);
+        int16_t* top = next;
+        int16_t* middle = top + above.width;
+        int16_t* bottom = middle + above.width;
+        int16_t* belowModules = bottom + below.width;
+        WriteRow(below, symbol, belowModules);
 
-        DataBarExpandedSeparator(above.modules.data(), aboveWidth, above.rightToLeft, above.firstPair, 0, m);
-        out.SetRowWidth(outRow++, aboveWidth);
-        m += aboveWidth;
+        DataBarExpandedSeparator(aboveModules, above.width, above.rightToLeft, above.firstPair, 0, top);
+        for (int j = 0; j < above.width; ++j)
+            middle[j] = static_cast<int16_t>(j % 2 == 1 && j >= 5 && j <= above.width - 5);
+        DataBarExpandedSeparator(belowModules, below.width, below.rightToLeft, below.firstPair,
+                                 below.widened ? 1 : 0, bottom);
+        out.SetRowWidth(outRow++, above.width);
+        out.SetRowWidth(outRow++, above.width);
+        out.SetRowWidth(outRow++, below.width);
+        out.SetRowWidth(outRow++, below.width);
 
-        for (int j = 0; j < aboveWidth; ++j)
-            m[j] = static_cast<int16_t>(j % 2 == 1 && j >= 5 && j <= aboveWidth - 5);
-        out.SetRowWidth(outRow++, aboveWidth);
-        m += aboveWidth;
-
-        DataBarExpandedSeparator(below.modules.data(), belowWidth, below.rightToLeft, below.firstPair,
-                                 below.widened ? 1 : 0, m);
-        out.SetRowWidth(outRow++, belowWidth);
-        m += belowWidth;
-
-        emitRow(below);
+        above = below;
+        aboveModules = belowModules;
+        next = belowModules + below.width;
     }
     param.charsPerRow = static_cast<int16_t>(segments);
     param.rowCount = static_cast<int16_t>(rows);
