@@ -212,8 +212,13 @@ TEST(ImageDecode, CorruptedStructureFails) {
 // outside the buffers (the sanitizer build checks).
 TEST(ImageDecode, RandomDamageNeverCrashes) {
     std::mt19937 random(1234);
-    for (const char* name : kFixtures) {
-        const auto bytes = Fixture(name);
+    std::vector<std::vector<unsigned char>> inputs;
+    for (const char* name : kFixtures) inputs.push_back(Fixture(name));
+    for (int bpp : {1, 8, 32}) {
+        const ByteArray bmp = BitmapDataToBMPFileFormat(nullptr, 9, 3, bpp, 0, 0);
+        inputs.emplace_back(bmp.get(), bmp.get() + BmpFileSize(bmp.get()));
+    }
+    for (const auto& bytes : inputs) {
         for (int round = 0; round < 300; ++round) {
             auto damaged = bytes;
             const int hits = 1 + int(random() % 4);
