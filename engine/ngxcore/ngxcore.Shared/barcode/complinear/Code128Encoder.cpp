@@ -13,23 +13,34 @@ using namespace ngxcore;
 constexpr int kFnc1 = kCode128Fnc1Value;
 constexpr int kSetNone = 0, kSetA = 1, kSetB = 2, kSetC = 3;
 
-bool IsDigit(int v) { return v >= '0' && v <= '9'; }
-bool IsExtended(int v) { return v >= 128 && v < 256; }
-int Low7(int v) { return v == kFnc1 ? v : v & 127; }
-bool IsControl(int v) { return v != kFnc1 && Low7(v) < 32; }
-bool IsBOnly(int v) { return v != kFnc1 && Low7(v) >= 96; }
+bool IsDigit(int v) {
+    return v >= '0' && v <= '9';
+}
+bool IsExtended(int v) {
+    return v >= 128 && v < 256;
+}
+int Low7(int v) {
+    return v == kFnc1 ? v : v & 127;
+}
+bool IsControl(int v) {
+    return v != kFnc1 && Low7(v) < 32;
+}
+bool IsBOnly(int v) {
+    return v != kFnc1 && Low7(v) >= 96;
+}
 // In the look-ahead of a shift decision "{", "|", "}" and "~" do not decide.
-bool IsBOnlyAhead(int v) { return v != kFnc1 && (Low7(v) >= 96 && (Low7(v) < 123 || Low7(v) == 127)); }
+bool IsBOnlyAhead(int v) {
+    return v != kFnc1 && (Low7(v) >= 96 && (Low7(v) < 123 || Low7(v) == 127));
+}
 
 struct DigitRun {
-    int length = 0;    // values, FNC1 included
-    int fnc1At = 0;    // position of the first FNC1, from 1; 0 when none
+    int length = 0;  // values, FNC1 included
+    int fnc1At = 0;  // position of the first FNC1, from 1; 0 when none
     int fnc1Count = 0;
 };
 
 // Digits from i, with FNC1s inside; after the first FNC1 digits count in pairs.
-DigitRun MeasureDigits(const std::vector<int>& v, size_t i)
-{
+DigitRun MeasureDigits(const std::vector<int>& v, size_t i) {
     DigitRun run;
     size_t j = i;
     while (j < v.size()) {
@@ -58,8 +69,7 @@ DigitRun MeasureDigits(const std::vector<int>& v, size_t i)
 }
 
 // Values of a digit run that code set C can take from its start.
-int CTakeable(const DigitRun& run)
-{
+int CTakeable(const DigitRun& run) {
     if (run.fnc1Count == 0) return run.length - run.length % 2;
     return run.fnc1At % 2 == 1 ? run.length : run.fnc1At - 2;
 }
@@ -72,8 +82,7 @@ struct Run {
 };
 
 // Decides the next run from position i (Algorithms, automatic code sets).
-Run NextRun(const std::vector<int>& v, size_t i)
-{
+Run NextRun(const std::vector<int>& v, size_t i) {
     Run run;
     run.start = i;
     size_t j = i;
@@ -133,8 +142,7 @@ Run NextRun(const std::vector<int>& v, size_t i)
     return run;
 }
 
-int ValueInSet(int c, int set)
-{
+int ValueInSet(int c, int set) {
     c = Low7(c);
     if (set == kSetA) return c < 32 ? c + 64 : c - 32;
     return c - 32;
@@ -146,8 +154,7 @@ public:
     std::vector<int> symbols;
     bool latched = false;
 
-    void WriteRun(const Run& run, bool moreAfter)
-    {
+    void WriteRun(const Run& run, bool moreAfter) {
         const int fnc4 = run.set == kSetA ? kCode128CodeA : kCode128CodeB;
         size_t s = 0;
         for (size_t j = run.start; j < run.start + run.count;) {
@@ -196,8 +203,7 @@ public:
 
 private:
     // x and the three values after it are all extended (or all standard).
-    bool RunOfFour(size_t j, bool extended) const
-    {
+    bool RunOfFour(size_t j, bool extended) const {
         if (j + 4 > v_.size()) return false;
         for (size_t k = j; k < j + 4; ++k)
             if (v_[k] == kFnc1 || IsExtended(v_[k]) != extended) return false;
@@ -208,8 +214,7 @@ private:
 
 }  // namespace
 
-int Code128_GetValue(const uint8_t* data, int64_t length, int64_t* byteOffset)
-{
+int Code128_GetValue(const uint8_t* data, int64_t length, int64_t* byteOffset) {
     const int64_t i = *byteOffset;
     if (i >= length) return -1;
     if (data[i] != 27) {
@@ -223,8 +228,7 @@ int Code128_GetValue(const uint8_t* data, int64_t length, int64_t* byteOffset)
     return -2;
 }
 
-int16_t* Code128Encode(Code128Param* param)
-{
+int16_t* Code128Encode(Code128Param* param) {
     if (!param->data || param->length <= 0) {
         param->errorCode = 0;
         return nullptr;
@@ -250,7 +254,8 @@ int16_t* Code128Encode(Code128Param* param)
             if (ai01 && digits > 0 && (digits == 14 || 3 + digits == v.size())) {
                 uint8_t gtin[13] = {};
                 const size_t given = digits < 13 ? digits : 13;
-                for (size_t k = 0; k < given; ++k) gtin[13 - given + k] = static_cast<uint8_t>(v[3 + k] - '0');
+                for (size_t k = 0; k < given; ++k)
+                    gtin[13 - given + k] = static_cast<uint8_t>(v[3 + k] - '0');
                 gtinCheck = Gs1CheckDigit(gtin, 13);
                 // A 14th digit stands where the check digit goes: it is replaced,
                 // so (01) always keeps its 14 digits.
@@ -297,9 +302,13 @@ int16_t* Code128Encode(Code128Param* param)
         while (pos < v.size()) {
             const Run run = NextRun(v, pos);
             if (set == kSetNone) {
-                w.symbols.push_back(run.set == kSetA ? kCode128StartA : run.set == kSetB ? kCode128StartB : kCode128StartC);
+                w.symbols.push_back(run.set == kSetA   ? kCode128StartA
+                                    : run.set == kSetB ? kCode128StartB
+                                                       : kCode128StartC);
             } else if (run.set != set) {
-                w.symbols.push_back(run.set == kSetA ? kCode128CodeA : run.set == kSetB ? kCode128CodeB : kCode128CodeC);
+                w.symbols.push_back(run.set == kSetA   ? kCode128CodeA
+                                    : run.set == kSetB ? kCode128CodeB
+                                                       : kCode128CodeC);
             }
             set = run.set;
             w.WriteRun(run, pos + run.count < v.size());
@@ -307,9 +316,13 @@ int16_t* Code128Encode(Code128Param* param)
         }
         if (param->compositeType != 0) {
             if (param->compositeType == 3)
-                w.symbols.push_back(set == kSetA ? kCode128CodeC : set == kSetB ? kCode128CodeA : kCode128CodeB);
+                w.symbols.push_back(set == kSetA   ? kCode128CodeC
+                                    : set == kSetB ? kCode128CodeA
+                                                   : kCode128CodeB);
             else
-                w.symbols.push_back(set == kSetA ? kCode128CodeB : set == kSetB ? kCode128CodeC : kCode128CodeA);
+                w.symbols.push_back(set == kSetA   ? kCode128CodeB
+                                    : set == kSetB ? kCode128CodeC
+                                                   : kCode128CodeA);
         }
         int64_t sum = w.symbols[0];
         for (size_t k = 1; k < w.symbols.size(); ++k) sum += static_cast<int64_t>(k) * w.symbols[k];

@@ -9,7 +9,7 @@ struct Code128Param {
     int16_t checkDigitMode = 1;   // 1: no check value in the data; written back as 1 after GTIN handling
     int16_t manualCodeSets = 0;
     int16_t messageAppend = 0;
-    int16_t compositeType = 0;  // 0 none, 1 or 2 CC-A / CC-B, 3 CC-C: adds the linkage character
+    int16_t compositeType = 0;      // 0 none, 1 or 2 CC-A / CC-B, 3 CC-C: adds the linkage character
     const uint8_t* data = nullptr;  // ESC "1" = FNC1, ESC ESC = the byte 27
     int64_t length = 0;
     int64_t checkDigit = 0;  // out: check character value, or the GTIN check digit

@@ -8,60 +8,56 @@
 namespace {
 
 struct Form {
-    int digits;     // without the check digit
+    int digits;  // without the check digit
     int64_t error;
 };
 
-Form FormOf(const WpcParam& p)
-{
+Form FormOf(const WpcParam& p) {
     if (p.eanFamily) return p.shortForm ? Form{7, kWpcBadEan8} : Form{12, kWpcBadEan13};
     return p.shortForm ? Form{6, kWpcBadUpcE} : Form{11, kWpcBadUpcA};
 }
 
 // The UPC-A number (number system 0) that six UPC-E digits stand for.
-void ExpandUpcE(const uint8_t* e, uint8_t* a)
-{
+void ExpandUpcE(const uint8_t* e, uint8_t* a) {
     for (int i = 0; i < 11; ++i) a[i] = 0;
     a[1] = e[0];
     a[2] = e[1];
     switch (e[5]) {
-    case 0:
-    case 1:
-    case 2:
-        a[3] = e[5];
-        a[8] = e[2];
-        a[9] = e[3];
-        a[10] = e[4];
-        break;
-    case 3:
-        a[3] = e[2];
-        a[9] = e[3];
-        a[10] = e[4];
-        break;
-    case 4:
-        a[3] = e[2];
-        a[4] = e[3];
-        a[10] = e[4];
-        break;
-    default:
-        a[3] = e[2];
-        a[4] = e[3];
-        a[5] = e[4];
-        a[10] = e[5];
-        break;
+        case 0:
+        case 1:
+        case 2:
+            a[3] = e[5];
+            a[8] = e[2];
+            a[9] = e[3];
+            a[10] = e[4];
+            break;
+        case 3:
+            a[3] = e[2];
+            a[9] = e[3];
+            a[10] = e[4];
+            break;
+        case 4:
+            a[3] = e[2];
+            a[4] = e[3];
+            a[10] = e[4];
+            break;
+        default:
+            a[3] = e[2];
+            a[4] = e[3];
+            a[5] = e[4];
+            a[10] = e[5];
+            break;
     }
 }
 
 class Widths {
 public:
     explicit Widths(int16_t* out) : out_(out) {}
-    void Add(const uint8_t* w, int n)
-    {
+    void Add(const uint8_t* w, int n) {
         for (int i = 0; i < n; ++i) out_[++count_] = w[i];
     }
     // One digit in number set A or B (space first) or C (bar first).
-    void Digit(int d, ngxcore::EanNumberSet set)
-    {
+    void Digit(int d, ngxcore::EanNumberSet set) {
         const uint8_t* a = ngxcore::kEanSetAWidths[d];
         if (set == ngxcore::kEanSetB) {
             const uint8_t b[4] = {a[3], a[2], a[1], a[0]};
@@ -79,8 +75,7 @@ private:
 
 }  // namespace
 
-int16_t* WPCEncode(WpcParam* param)
-{
+int16_t* WPCEncode(WpcParam* param) {
     const Form form = FormOf(*param);
     if (param->length <= 0 || !param->data) {
         param->errorCode = 0;

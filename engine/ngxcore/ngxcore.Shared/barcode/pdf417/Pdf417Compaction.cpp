@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr char kMixedChars[] = "0123456789&\r\t,:#-.$/+%*=^";  // values 0..24; 25 latches, 26 space
+constexpr char kMixedChars[] = "0123456789&\r\t,:#-.$/+%*=^";         // values 0..24; 25 latches, 26 space
 constexpr char kPunctChars[] = ";<>@[\\]_`~!\r\t,:\n-.$/\"|*()?{}'";  // values 0..28
 
 constexpr int kAlphaBit = 1, kLowerBit = 2, kMixedBit = 4, kPunctBit = 8, kDigitBit = 16;
@@ -13,8 +13,7 @@ struct TextValues {
     std::array<int8_t, 256> value[4];
 };
 
-constexpr TextValues MakeTextValues()
-{
+constexpr TextValues MakeTextValues() {
     TextValues t{};
     for (auto& v : t.value) v.fill(-1);
     for (int c = 'A'; c <= 'Z'; ++c) t.value[kTcAlpha][c] = static_cast<int8_t>(c - 'A');
@@ -22,14 +21,15 @@ constexpr TextValues MakeTextValues()
     t.value[kTcAlpha][' '] = 26;
     t.value[kTcLower][' '] = 26;
     t.value[kTcMixed][' '] = 26;
-    for (int i = 0; kMixedChars[i]; ++i) t.value[kTcMixed][static_cast<uint8_t>(kMixedChars[i])] = static_cast<int8_t>(i);
-    for (int i = 0; kPunctChars[i]; ++i) t.value[kTcPunct][static_cast<uint8_t>(kPunctChars[i])] = static_cast<int8_t>(i);
+    for (int i = 0; kMixedChars[i]; ++i)
+        t.value[kTcMixed][static_cast<uint8_t>(kMixedChars[i])] = static_cast<int8_t>(i);
+    for (int i = 0; kPunctChars[i]; ++i)
+        t.value[kTcPunct][static_cast<uint8_t>(kPunctChars[i])] = static_cast<int8_t>(i);
     return t;
 }
 constexpr TextValues kText = MakeTextValues();
 
-constexpr std::array<uint8_t, 256> MakeTcSet()
-{
+constexpr std::array<uint8_t, 256> MakeTcSet() {
     std::array<uint8_t, 256> s{};
     for (int c = 0; c < 256; ++c) {
         uint8_t bits = 0;
@@ -47,23 +47,31 @@ constexpr std::array<uint8_t, 256> kTcSet = MakeTcSet();
 // Digits that k numeric codewords hold, k = 0..14; 15 hold 44.
 constexpr int sCwsToDigits[15] = {0, 2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 32, 35, 38, 41};
 
-bool IsPunct(uint8_t c) { return (kTcSet[c] & kPunctBit) != 0; }
-bool IsAlphaChar(uint8_t c) { return (kTcSet[c] & kAlphaBit) != 0; }
+bool IsPunct(uint8_t c) {
+    return (kTcSet[c] & kPunctBit) != 0;
+}
+bool IsAlphaChar(uint8_t c) {
+    return (kTcSet[c] & kAlphaBit) != 0;
+}
 
-int V(int subMode, uint8_t c) { return kText.value[subMode][c]; }
+int V(int subMode, uint8_t c) {
+    return kText.value[subMode][c];
+}
 
 }  // namespace
 
 const uint8_t PdfTextClass::gTCset[256] = {
-#define R8(i) kTcSet[i], kTcSet[i + 1], kTcSet[i + 2], kTcSet[i + 3], kTcSet[i + 4], kTcSet[i + 5], kTcSet[i + 6], kTcSet[i + 7]
+#define R8(i)                                                                                            \
+    kTcSet[i], kTcSet[i + 1], kTcSet[i + 2], kTcSet[i + 3], kTcSet[i + 4], kTcSet[i + 5], kTcSet[i + 6], \
+        kTcSet[i + 7]
 #define R32(i) R8(i), R8(i + 8), R8(i + 16), R8(i + 24)
-    R32(0), R32(32), R32(64), R32(96), R32(128), R32(160), R32(192), R32(224)
+    R32(0),   R32(32),  R32(64), R32(96), R32(128),
+    R32(160), R32(192), R32(224)
 #undef R32
 #undef R8
 };
 
-TcStep changeTcChar(uint8_t c, int subMode, int64_t length, const uint8_t* data, int64_t next, int64_t left)
-{
+TcStep changeTcChar(uint8_t c, int subMode, int64_t length, const uint8_t* data, int64_t next, int64_t left) {
     TcStep out;
     out.subMode = subMode;
     const uint8_t set = kTcSet[c];
@@ -90,83 +98,82 @@ TcStep changeTcChar(uint8_t c, int subMode, int64_t length, const uint8_t* data,
         push(V(kTcPunct, c));
     };
     switch (subMode) {
-    case kTcAlpha:
-        if (set & kAlphaBit) {
-            push(V(kTcAlpha, c));
-        } else if (set & kLowerBit) {
-            push(27);
-            push(V(kTcLower, c));
-            out.subMode = kTcLower;
-        } else if (set & kPunctBit) {
-            punctRule(false);
-        } else {
-            push(28);
-            push(V(kTcMixed, c));
-            out.subMode = kTcMixed;
-        }
-        break;
-    case kTcLower:
-        if (set & kLowerBit) {
-            push(V(kTcLower, c));
-        } else if (set & kAlphaBit) {
-            bool five = left >= 4;
-            for (int64_t i = 0; five && i < 4; ++i) five = IsAlphaChar(data[next + i]);
-            if (five) {
-                push(28);
-                push(28);
-                out.subMode = kTcAlpha;
-            } else {
+        case kTcAlpha:
+            if (set & kAlphaBit) {
+                push(V(kTcAlpha, c));
+            } else if (set & kLowerBit) {
                 push(27);
+                push(V(kTcLower, c));
+                out.subMode = kTcLower;
+            } else if (set & kPunctBit) {
+                punctRule(false);
+            } else {
+                push(28);
+                push(V(kTcMixed, c));
+                out.subMode = kTcMixed;
             }
-            push(V(kTcAlpha, c));
-        } else if (set & kPunctBit) {
-            punctRule(false);
-        } else {
-            push(28);
-            push(V(kTcMixed, c));
-            out.subMode = kTcMixed;
-        }
-        break;
-    case kTcMixed:
-        if (set & kMixedBit) {
-            push(V(kTcMixed, c));
-        } else if (set & kAlphaBit) {
-            push(28);
-            push(V(kTcAlpha, c));
-            out.subMode = kTcAlpha;
-        } else if (set & kLowerBit) {
-            push(27);
-            push(V(kTcLower, c));
-            out.subMode = kTcLower;
-        } else {
-            punctRule(true);
-        }
-        break;
-    default:
-        if (set & kPunctBit) {
-            push(V(kTcPunct, c));
-        } else if (set & kAlphaBit) {
-            push(29);
-            push(V(kTcAlpha, c));
-            out.subMode = kTcAlpha;
-        } else if (set & kMixedBit) {
-            push(29);
-            push(28);
-            push(V(kTcMixed, c));
-            out.subMode = kTcMixed;
-        } else {
-            push(29);
-            push(27);
-            push(V(kTcLower, c));
-            out.subMode = kTcLower;
-        }
-        break;
+            break;
+        case kTcLower:
+            if (set & kLowerBit) {
+                push(V(kTcLower, c));
+            } else if (set & kAlphaBit) {
+                bool five = left >= 4;
+                for (int64_t i = 0; five && i < 4; ++i) five = IsAlphaChar(data[next + i]);
+                if (five) {
+                    push(28);
+                    push(28);
+                    out.subMode = kTcAlpha;
+                } else {
+                    push(27);
+                }
+                push(V(kTcAlpha, c));
+            } else if (set & kPunctBit) {
+                punctRule(false);
+            } else {
+                push(28);
+                push(V(kTcMixed, c));
+                out.subMode = kTcMixed;
+            }
+            break;
+        case kTcMixed:
+            if (set & kMixedBit) {
+                push(V(kTcMixed, c));
+            } else if (set & kAlphaBit) {
+                push(28);
+                push(V(kTcAlpha, c));
+                out.subMode = kTcAlpha;
+            } else if (set & kLowerBit) {
+                push(27);
+                push(V(kTcLower, c));
+                out.subMode = kTcLower;
+            } else {
+                punctRule(true);
+            }
+            break;
+        default:
+            if (set & kPunctBit) {
+                push(V(kTcPunct, c));
+            } else if (set & kAlphaBit) {
+                push(29);
+                push(V(kTcAlpha, c));
+                out.subMode = kTcAlpha;
+            } else if (set & kMixedBit) {
+                push(29);
+                push(28);
+                push(V(kTcMixed, c));
+                out.subMode = kTcMixed;
+            } else {
+                push(29);
+                push(27);
+                push(V(kTcLower, c));
+                out.subMode = kTcLower;
+            }
+            break;
     }
     return out;
 }
 
-int PdfNumericCodewords(int64_t digits)
-{
+int PdfNumericCodewords(int64_t digits) {
     int64_t cws = 15 * (digits / 44);
     const int64_t rest = digits % 44;
     int k = 0;
@@ -174,8 +181,7 @@ int PdfNumericCodewords(int64_t digits)
     return static_cast<int>(cws + k);
 }
 
-int PdfAnalyze(const PdfSource& src, const CodewordList& list, int mode, int64_t* outLength)
-{
+int PdfAnalyze(const PdfSource& src, const CodewordList& list, int mode, int64_t* outLength) {
     const int n = list.count;
     const int C = list.capacity;
     if (n >= C || src.Left() <= 0) return 0;
@@ -249,8 +255,7 @@ int PdfAnalyze(const PdfSource& src, const CodewordList& list, int mode, int64_t
     return kPdfModeByte;
 }
 
-int PdfEncodeTC(PdfSource& src, int64_t length, CodewordList& list, int* subMode)
-{
+int PdfEncodeTC(PdfSource& src, int64_t length, CodewordList& list, int* subMode) {
     const int64_t room = 2 * static_cast<int64_t>(list.capacity - list.count);
     int16_t values[2 * kPdfMaxCodewords + 4];
     int64_t nv = 0;
@@ -271,8 +276,7 @@ int PdfEncodeTC(PdfSource& src, int64_t length, CodewordList& list, int* subMode
     return 0;
 }
 
-void radixConvert(const uint8_t* in, int count, int base, int32_t* values, int size)
-{
+void radixConvert(const uint8_t* in, int count, int base, int32_t* values, int size) {
     for (int i = 0; i < count; ++i) {
         int32_t carry = in[i];
         for (int j = size - 1; j >= 0; --j) {
@@ -283,14 +287,14 @@ void radixConvert(const uint8_t* in, int count, int base, int32_t* values, int s
     }
 }
 
-int PdfEncodeNC(PdfSource& src, int64_t length, CodewordList& list)
-{
+int PdfEncodeNC(PdfSource& src, int64_t length, CodewordList& list) {
     const int start = list.count;
     for (int64_t done = 0; done < length;) {
         const int group = static_cast<int>(length - done < 44 ? length - done : 44);
         uint8_t digits[45];
         digits[0] = 1;
-        for (int i = 0; i < group; ++i) digits[i + 1] = static_cast<uint8_t>(src.data[src.pos + done + i] - '0');
+        for (int i = 0; i < group; ++i)
+            digits[i + 1] = static_cast<uint8_t>(src.data[src.pos + done + i] - '0');
         int32_t values[15] = {};
         radixConvert(digits, group + 1, 10, values, 15);
         int first = 0;
@@ -307,8 +311,7 @@ int PdfEncodeNC(PdfSource& src, int64_t length, CodewordList& list)
     return 0;
 }
 
-int PdfEncodeBC(PdfSource& src, int64_t length, CodewordList& list)
-{
+int PdfEncodeBC(PdfSource& src, int64_t length, CodewordList& list) {
     const int64_t need = 5 * (length / 6) + length % 6;
     if (need > list.capacity - list.count) return -1;
     const uint8_t* p = src.data + src.pos;
@@ -328,8 +331,7 @@ int PdfEncodeBC(PdfSource& src, int64_t length, CodewordList& list)
     return 0;
 }
 
-int PdfCompact(PdfSource& src, CodewordList& list, int startMode)
-{
+int PdfCompact(PdfSource& src, CodewordList& list, int startMode) {
     int mode = startMode;
     int sub = kTcAlpha;
     int64_t len = 0;

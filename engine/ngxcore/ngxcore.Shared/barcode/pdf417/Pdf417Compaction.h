@@ -16,8 +16,7 @@ struct CodewordList {
     int16_t capacity = kPdfMaxCodewords;
     int16_t values[kPdfMaxCodewords];
 
-    bool Append(int value)
-    {
+    bool Append(int value) {
         if (count >= capacity || count >= kPdfMaxCodewords) return false;
         values[count++] = static_cast<int16_t>(value);
         return true;
@@ -40,8 +39,12 @@ enum PdfSubMode : int { kTcAlpha = 0, kTcLower = 1, kTcMixed = 2, kTcPunct = 3 }
 struct PdfTextClass {
     static const uint8_t gTCset[256];
 };
-inline bool PdfIsText(uint8_t c) { return (PdfTextClass::gTCset[c] & 15) != 0; }
-inline bool PdfIsDigit(uint8_t c) { return (PdfTextClass::gTCset[c] & 16) != 0; }
+inline bool PdfIsText(uint8_t c) {
+    return (PdfTextClass::gTCset[c] & 15) != 0;
+}
+inline bool PdfIsDigit(uint8_t c) {
+    return (PdfTextClass::gTCset[c] & 16) != 0;
+}
 
 // The values one character costs in text compaction.
 struct TcStep {

@@ -15,14 +15,12 @@ constexpr int kMaxColumns = 30;
 constexpr uint8_t kStart[8] = {8, 1, 1, 1, 1, 1, 1, 3};
 constexpr uint8_t kStop[9] = {7, 1, 1, 3, 1, 1, 1, 2, 1};
 
-int Fail(Pdf417Param* param, int64_t code)
-{
+int Fail(Pdf417Param* param, int64_t code) {
     param->errorCode = code;
     return -1;
 }
 
-int LevelForCount(int64_t e)
-{
+int LevelForCount(int64_t e) {
     if (e > 400) return 8;
     if (e > 200) return 7;
     if (e > 100) return 6;
@@ -33,33 +31,33 @@ int LevelForCount(int64_t e)
     return 1;
 }
 
-int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
+int64_t CeilDiv(int64_t a, int64_t b) {
+    return (a + b - 1) / b;
+}
 
-const MicroSizeEntry* MicroBlock(const Pdf417Param* param)
-{
+const MicroSizeEntry* MicroBlock(const Pdf417Param* param) {
     const int half = (param->prepared && param->compositeType == 1) ? 1 : 0;
     if (param->columns < 1 || param->columns > 4) return nullptr;
     return MicroPDF417_SymbolSize_Table[half][param->columns - 1];
 }
 
-int MicroSizeIndex(const Pdf417Param* param, int entryIndex)
-{
+int MicroSizeIndex(const Pdf417Param* param, int entryIndex) {
     const int half = (param->prepared && param->compositeType == 1) ? 1 : 0;
     return MicroBlock(param)[entryIndex].sizeIndex + (half ? kMicroSizeCount : 0);
 }
 
-int MicroEcc(int sizeIndex) { return gMicroEccToCWs[gMicroEccLevel[sizeIndex]]; }
+int MicroEcc(int sizeIndex) {
+    return gMicroEccToCWs[gMicroEccLevel[sizeIndex]];
+}
 
-const uint16_t* Cluster(int index)
-{
+const uint16_t* Cluster(int index) {
     return index == 0 ? nCluster0 : index == 1 ? nCluster3 : nCluster6;
 }
 
 }  // namespace
 
 // The eight element widths of codeword in cluster index 0..2 (clusters 0, 3, 6).
-int16_t* PdfSetPattern(int codeword, int cluster, int16_t* out)
-{
+int16_t* PdfSetPattern(int codeword, int cluster, int16_t* out) {
     const uint32_t bits = 0x10000u | Cluster(cluster)[codeword];
     int run = 0;
     int last = 1;
@@ -77,8 +75,7 @@ int16_t* PdfSetPattern(int codeword, int cluster, int16_t* out)
     return out;
 }
 
-int prepareEncode(Pdf417Param* param)
-{
+int prepareEncode(Pdf417Param* param) {
     Pdf417Work& w = *param->work;
     if (param->micro) {
         const MicroSizeEntry* block = MicroBlock(param);
@@ -144,8 +141,7 @@ int prepareEncode(Pdf417Param* param)
 namespace {
 
 // Codewords of a prepared composite component.
-int FillPrepared(Pdf417Param* param, Pdf417Work& w)
-{
+int FillPrepared(Pdf417Param* param, Pdf417Work& w) {
     CodewordList& list = w.list;
     if (param->compositeType == 1) {
         const int16_t* cws = static_cast<const int16_t*>(param->data);
@@ -166,8 +162,7 @@ int FillPrepared(Pdf417Param* param, Pdf417Work& w)
 }
 
 // The symbol size once the codewords are known.
-int FinalSize(Pdf417Param* param, Pdf417Work& w, int m)
-{
+int FinalSize(Pdf417Param* param, Pdf417Work& w, int m) {
     const int n = w.list.count;
     const bool rowsGiven = param->rows != 0;
     const bool colsGiven = param->columns != 0;
@@ -193,8 +188,10 @@ int FinalSize(Pdf417Param* param, Pdf417Work& w, int m)
 
     if (param->eccLevel == -1) {
         int64_t b = n;
-        if (rowsGiven) b = (CeilDiv(n, w.rows) > 1 ? CeilDiv(n, w.rows) : 1) * w.rows;
-        else if (colsGiven) b = (CeilDiv(n, w.columns) > 3 ? CeilDiv(n, w.columns) : 3) * w.columns;
+        if (rowsGiven)
+            b = (CeilDiv(n, w.rows) > 1 ? CeilDiv(n, w.rows) : 1) * w.rows;
+        else if (colsGiven)
+            b = (CeilDiv(n, w.columns) > 3 ? CeilDiv(n, w.columns) : 3) * w.columns;
         if (param->eccPercent < 0 || param->eccPercent > 400) return Fail(param, kPdfBadSetting);
         int level = 0;
         if (param->eccPercent != 0) level = LevelForCount(CeilDiv(b * param->eccPercent, 100));
@@ -243,8 +240,7 @@ int FinalSize(Pdf417Param* param, Pdf417Work& w, int m)
     return 0;
 }
 
-int16_t* BuildWidthArray(Pdf417Param* param, const Pdf417Work& w, const int16_t* cws)
-{
+int16_t* BuildWidthArray(Pdf417Param* param, const Pdf417Work& w, const int16_t* cws) {
     const int c = w.columns;
     const int R = w.rows;
     int e = 0, width = 0;
@@ -312,8 +308,7 @@ int16_t* BuildWidthArray(Pdf417Param* param, const Pdf417Work& w, const int16_t*
     return out;
 }
 
-int16_t* EncodeSymbol(Pdf417Param* param)
-{
+int16_t* EncodeSymbol(Pdf417Param* param) {
     Pdf417Work& w = *param->work;
     const bool macro = !param->micro && param->macroMode != 0;
     const int64_t index = param->symbolIndex;
@@ -325,7 +320,8 @@ int16_t* EncodeSymbol(Pdf417Param* param)
         w.capacity = w.total - w.eccCount;
     }
     const PdfSymbolSpan span = w.symbols[static_cast<size_t>(index)];
-    w.src.data = static_cast<const uint8_t*>(param->data) + (param->prepared && param->compositeType == 1 ? 0 : span.start);
+    w.src.data = static_cast<const uint8_t*>(param->data) +
+                 (param->prepared && param->compositeType == 1 ? 0 : span.start);
     w.src.start = span.start;
     w.src.length = span.length;
     w.src.pos = 0;
@@ -346,7 +342,8 @@ int16_t* EncodeSymbol(Pdf417Param* param)
     }
     if (FinalSize(param, w, m) < 0) return nullptr;
     if (!param->micro) {
-        while (w.eccLevel < 8 && w.capacity - list.count - m >= gEccToCWs[w.eccLevel + 1] - gEccToCWs[w.eccLevel]) {
+        while (w.eccLevel < 8 &&
+               w.capacity - list.count - m >= gEccToCWs[w.eccLevel + 1] - gEccToCWs[w.eccLevel]) {
             ++w.eccLevel;
             w.eccCount = gEccToCWs[w.eccLevel];
             w.capacity = w.total - w.eccCount;
@@ -377,8 +374,7 @@ int16_t* EncodeSymbol(Pdf417Param* param)
 }
 
 // The size search of a Macro set that must stay within symbolLimit symbols.
-int MacroSizeSearch(Pdf417Param* param)
-{
+int MacroSizeSearch(Pdf417Param* param) {
     Pdf417Work& w = *param->work;
     if (param->columns && param->rows) {
         if (prepareEncode(param) < 0 || PdfStructureAppendSetup(param) < 0) return -1;
@@ -403,8 +399,7 @@ int MacroSizeSearch(Pdf417Param* param)
 
 }  // namespace
 
-int PDF417Initialize(Pdf417Param* param)
-{
+int PDF417Initialize(Pdf417Param* param) {
     Pdf417Work* w = new (std::nothrow) Pdf417Work;
     if (!w) return 0;
     try {
@@ -417,8 +412,7 @@ int PDF417Initialize(Pdf417Param* param)
     return 1;
 }
 
-int16_t* PDF417Encode(Pdf417Param* param)
-{
+int16_t* PDF417Encode(Pdf417Param* param) {
     if (!param || !param->work) return nullptr;
     Pdf417Work& w = *param->work;
     try {
@@ -453,8 +447,7 @@ int16_t* PDF417Encode(Pdf417Param* param)
     }
 }
 
-void PDF417Terminate(Pdf417Param* param)
-{
+void PDF417Terminate(Pdf417Param* param) {
     if (!param) return;
     delete param->work;
     param->work = nullptr;

@@ -9,18 +9,18 @@ constexpr int16_t kMacroTerminator = 922;
 constexpr int16_t kMacroOptionalField = 923;
 constexpr int16_t kMacroControlBlock = 928;
 
-int Fail(Pdf417Param* param, int64_t code)
-{
+int Fail(Pdf417Param* param, int64_t code) {
     param->errorCode = code;
     return -1;
 }
 
-bool Empty(const char* text) { return !text || !*text; }
+bool Empty(const char* text) {
+    return !text || !*text;
+}
 
 // Text-compacts a whole string from Alpha onto list; 25000 when a character
 // cannot be text-encoded.
-int AppendText(Pdf417Param* param, const char* text, CodewordList& list)
-{
+int AppendText(Pdf417Param* param, const char* text, CodewordList& list) {
     const size_t len = std::strlen(text);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
     for (size_t i = 0; i < len; ++i)
@@ -34,8 +34,7 @@ int AppendText(Pdf417Param* param, const char* text, CodewordList& list)
 }
 
 // The last `width` decimal digits of value, numerically compacted.
-void AppendNumber(uint64_t value, int width, CodewordList& list)
-{
+void AppendNumber(uint64_t value, int width, CodewordList& list) {
     uint8_t digits[20];
     for (int i = width - 1; i >= 0; --i) {
         digits[i] = static_cast<uint8_t>('0' + value % 10);
@@ -47,23 +46,21 @@ void AppendNumber(uint64_t value, int width, CodewordList& list)
     PdfEncodeNC(src, width, list);
 }
 
-void StartField(PdfMacroField& field, int designator)
-{
+void StartField(PdfMacroField& field, int designator) {
     field.on = true;
     field.list.count = 0;
     field.list.Append(kMacroOptionalField);
     field.list.Append(designator);
 }
 
-uint16_t Crc16(const uint8_t* data, int64_t length)
-{
+uint16_t Crc16(const uint8_t* data, int64_t length) {
     struct Table {
         uint16_t v[256];
-        Table()
-        {
+        Table() {
             for (int i = 0; i < 256; ++i) {
                 uint16_t crc = static_cast<uint16_t>(i << 8);
-                for (int b = 0; b < 8; ++b) crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
+                for (int b = 0; b < 8; ++b)
+                    crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
                 v[i] = crc;
             }
         }
@@ -77,8 +74,7 @@ uint16_t Crc16(const uint8_t* data, int64_t length)
 
 // Bytes of src from its read position that the compaction fits into a symbol
 // whose list has room codewords after the length descriptor place.
-int64_t MeasureShare(const PdfSource& whole, int room)
-{
+int64_t MeasureShare(const PdfSource& whole, int room) {
     PdfSource src = whole;
     CodewordList list;
     list.count = 1;
@@ -125,8 +121,7 @@ int64_t MeasureShare(const PdfSource& whole, int room)
 }
 
 // Whether the encoder's own compaction fits length bytes at whole.pos into room.
-bool ShareFits(const PdfSource& whole, int64_t length, int room)
-{
+bool ShareFits(const PdfSource& whole, int64_t length, int room) {
     PdfSource src;
     src.data = whole.data + whole.pos;
     src.length = length;
@@ -138,8 +133,7 @@ bool ShareFits(const PdfSource& whole, int64_t length, int room)
 
 }  // namespace
 
-int PdfControlBlockSize(const Pdf417Work& w, int64_t index)
-{
+int PdfControlBlockSize(const Pdf417Work& w, int64_t index) {
     int size = (w.segmentCount.on ? 5 : 1) + w.head.count;
     if (index == 0) {
         if (w.fileName.on) size += w.fileName.list.count;
@@ -152,8 +146,7 @@ int PdfControlBlockSize(const Pdf417Work& w, int64_t index)
     return size;
 }
 
-bool PdfAppendControlBlock(const Pdf417Work& w, int64_t index, int64_t count, CodewordList& list)
-{
+bool PdfAppendControlBlock(const Pdf417Work& w, int64_t index, int64_t count, CodewordList& list) {
     bool ok = true;
     auto add = [&](const CodewordList& from, int first) {
         for (int i = first; i < from.count; ++i) ok = list.Append(from.values[i]) && ok;
@@ -173,18 +166,18 @@ bool PdfAppendControlBlock(const Pdf417Work& w, int64_t index, int64_t count, Co
         add(field, 0);
     }
     if (index == 0) {
-        for (const PdfMacroField* f : {&w.fileName, &w.timeStamp, &w.sender, &w.addressee, &w.fileSize, &w.checksum})
+        for (const PdfMacroField* f :
+             {&w.fileName, &w.timeStamp, &w.sender, &w.addressee, &w.fileSize, &w.checksum})
             if (f->on) add(f->list, 0);
     }
     if (index + 1 == count) ok = list.Append(kMacroTerminator) && ok;
     return ok;
 }
 
-int PdfStructureAppendSetup(Pdf417Param* param)
-{
+int PdfStructureAppendSetup(Pdf417Param* param) {
     Pdf417Work& w = *param->work;
-    for (PdfMacroField* f : {&w.fileName, &w.segmentCount, &w.timeStamp, &w.sender, &w.addressee, &w.fileSize,
-                             &w.checksum})
+    for (PdfMacroField* f :
+         {&w.fileName, &w.segmentCount, &w.timeStamp, &w.sender, &w.addressee, &w.fileSize, &w.checksum})
         f->on = false;
     w.head.count = 0;
     w.head.capacity = kPdfMaxCodewords;

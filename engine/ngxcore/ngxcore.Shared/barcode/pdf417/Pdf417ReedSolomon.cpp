@@ -8,8 +8,7 @@ namespace {
 constexpr int kPrime = 929;
 
 // Coefficients c[0..k) of the monic generator prod (x - 3^i), i = 1..k, indexed by power.
-void Generator(int k, int32_t* c)
-{
+void Generator(int k, int32_t* c) {
     std::vector<int32_t> g(k + 1, 0);  // g[j]: coefficient of x^j
     g[0] = 1;
     int32_t root = 1;
@@ -25,8 +24,7 @@ void Generator(int k, int32_t* c)
 struct LevelGenerators {
     std::array<int32_t, 1022> coeff{};
     std::array<int, 10> offset{};
-    LevelGenerators()
-    {
+    LevelGenerators() {
         int at = 0;
         for (int level = 0; level < 9; ++level) {
             offset[level] = at;
@@ -35,8 +33,7 @@ struct LevelGenerators {
         }
         offset[9] = at;
     }
-    const int32_t* Find(int k) const
-    {
+    const int32_t* Find(int k) const {
         for (int level = 0; level < 9; ++level)
             if ((2 << level) == k) return coeff.data() + offset[level];
         return nullptr;
@@ -45,8 +42,7 @@ struct LevelGenerators {
 
 }  // namespace
 
-void PdfReedSolomon(const int16_t* data, int n, int k, int16_t* out)
-{
+void PdfReedSolomon(const int16_t* data, int n, int k, int16_t* out) {
     static const LevelGenerators levels;
     int32_t local[512];
     const int32_t* c = levels.Find(k);

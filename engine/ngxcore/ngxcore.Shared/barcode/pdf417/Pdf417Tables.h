@@ -16,7 +16,7 @@ extern const uint16_t nCluster6[kPdfCodewordCount];
 extern const int16_t gEccToCWs[9];
 
 struct MicroSizeEntry {
-    int16_t rows;       // 0 ends a column block
+    int16_t rows;  // 0 ends a column block
     int16_t sizeIndex;
 };
 // [0] MicroPDF417, [1] CC-A; then the column count 1..4 (index 0..3).

@@ -15,8 +15,7 @@
 
 namespace {
 
-const std::vector<std::string>& Inputs()
-{
+const std::vector<std::string>& Inputs() {
     static const std::vector<std::string> inputs = [] {
         std::mt19937 rng(417);
         const std::string text = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789,.-:/";
@@ -26,18 +25,18 @@ const std::vector<std::string>& Inputs()
             std::string s;
             for (int k = 0; k < length; ++k) {
                 switch (i % 4) {
-                case 0:
-                    s += static_cast<char>('0' + rng() % 10);
-                    break;
-                case 1:
-                    s += text[rng() % text.size()];
-                    break;
-                case 2:
-                    s += static_cast<char>(rng() % 256);
-                    break;
-                default:
-                    s += (k / 16) % 2 ? static_cast<char>('0' + rng() % 10) : text[rng() % 26];
-                    break;
+                    case 0:
+                        s += static_cast<char>('0' + rng() % 10);
+                        break;
+                    case 1:
+                        s += text[rng() % text.size()];
+                        break;
+                    case 2:
+                        s += static_cast<char>(rng() % 256);
+                        break;
+                    default:
+                        s += (k / 16) % 2 ? static_cast<char>('0' + rng() % 10) : text[rng() % 26];
+                        break;
                 }
             }
             out.push_back(std::move(s));
@@ -47,8 +46,7 @@ const std::vector<std::string>& Inputs()
     return inputs;
 }
 
-void Ours(benchmark::State& state)
-{
+void Ours(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& in : Inputs()) {
             Pdf417Param p;
@@ -65,8 +63,7 @@ void Ours(benchmark::State& state)
     }
 }
 
-void Zint(benchmark::State& state)
-{
+void Zint(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& in : Inputs()) {
             zint_symbol* s = ZBarcode_Create();
@@ -74,8 +71,8 @@ void Zint(benchmark::State& state)
             s->option_1 = 2;
             s->option_2 = 10;
             s->input_mode = DATA_MODE;
-            benchmark::DoNotOptimize(
-                ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())));
+            benchmark::DoNotOptimize(ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(in.data()),
+                                                     static_cast<int>(in.size())));
             ZBarcode_Delete(s);
         }
     }
@@ -86,15 +83,13 @@ BENCHMARK(Zint)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration)
                 times_[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
         ConsoleReporter::ReportRuns(runs);
     }
-    std::pair<double, double> Time(const std::string& name) const
-    {
+    std::pair<double, double> Time(const std::string& name) const {
         auto it = times_.find(name);
         return it == times_.end() ? std::pair<double, double>{0, 0} : it->second;
     }
@@ -105,16 +100,15 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ours = reporter.Time("Ours");
     const auto peer = reporter.Time("Zint");
     if (ours.first > 0 && peer.first > 0 && ours.second > 0 && peer.second > 0)
-        std::printf("ours / zint: %.2f real time, %.2f CPU time (below 1 is faster)\n", ours.first / peer.first,
-                    ours.second / peer.second);
+        std::printf("ours / zint: %.2f real time, %.2f CPU time (below 1 is faster)\n",
+                    ours.first / peer.first, ours.second / peer.second);
     benchmark::Shutdown();
     return 0;
 }

@@ -18,8 +18,7 @@ struct Result {
     Code128Param param;
 };
 
-Result Encode(const std::string& data, int applicationMode = 0, int compositeType = 0)
-{
+Result Encode(const std::string& data, int applicationMode = 0, int compositeType = 0) {
     Result r;
     r.param.applicationMode = static_cast<int16_t>(applicationMode);
     r.param.compositeType = static_cast<int16_t>(compositeType);
@@ -39,18 +38,18 @@ Result Encode(const std::string& data, int applicationMode = 0, int compositeTyp
     return r;
 }
 
-nuvex::testing::Decoded DecodeWidths(const std::vector<int>& widths)
-{
+nuvex::testing::Decoded DecodeWidths(const std::vector<int>& widths) {
     nuvex::testing::DecodeOptions o;
     o.formats = "Code128";
     return nuvex::testing::Decode(
         nuvex::testing::RenderModuleRows({nuvex::testing::WidthsToModules(widths)}, 2, 30, 12), o);
 }
 
-const std::string kFnc1 = "\x1b" "1";
+const std::string kFnc1 =
+    "\x1b"
+    "1";
 
-TEST(Code128Encoder, CodeSetChoices)
-{
+TEST(Code128Encoder, CodeSetChoices) {
     struct Case {
         const char* name;
         std::string data;
@@ -62,13 +61,25 @@ TEST(Code128Encoder, CodeSetChoices)
         {"two digits alone", "12", {105, 12}},
         {"letters, four digits, capitals", "ab1234CD", {104, 65, 66, 99, 12, 34, 100, 35, 36}},
         {"odd digit run keeps its first digit in B", "ab12345", {104, 65, 66, 17, 99, 23, 45}},
-        {"one control character is shifted", "a\x01" "a", {104, 65, 98, 65, 65}},
-        {"two control characters switch to A", "a\x01\x02" "a", {104, 65, 101, 65, 66, 98, 65}},
-        {"extended run latches with FNC4 FNC4", "\xC1\xC2\xC3\xC4" "1234",
+        {"one control character is shifted",
+         "a\x01"
+         "a",
+         {104, 65, 98, 65, 65}},
+        {"two control characters switch to A",
+         "a\x01\x02"
+         "a",
+         {104, 65, 101, 65, 66, 98, 65}},
+        {"extended run latches with FNC4 FNC4",
+         "\xC1\xC2\xC3\xC4"
+         "1234",
          {104, 100, 100, 33, 34, 35, 36, 100, 100, 99, 12, 34}},
-        {"single extended character", "A\xC1" "B", {104, 33, 100, 33, 34}},
+        {"single extended character",
+         "A\xC1"
+         "B",
+         {104, 33, 100, 33, 34}},
         {"escaped escape byte", "\x1b\x1b", {103, 91}},
-        {"FNC1 inside a digit run", kFnc1 + "01" + "123456789012" + kFnc1 + "10ABC",
+        {"FNC1 inside a digit run",
+         kFnc1 + "01" + "123456789012" + kFnc1 + "10ABC",
          {105, 102, 1, 12, 34, 56, 78, 90, 12, 102, 10, 100, 33, 34, 35}},
     };
     for (const Case& c : cases) {
@@ -84,8 +95,7 @@ TEST(Code128Encoder, CodeSetChoices)
     }
 }
 
-TEST(Code128Encoder, ZxingReadsPlainAndGs1Data)
-{
+TEST(Code128Encoder, ZxingReadsPlainAndGs1Data) {
     const std::string plain = "Nuvex label 0042, lot a-17 {x} ~";
     Result r = Encode(plain);
     ASSERT_TRUE(r.ok);
@@ -102,7 +112,9 @@ TEST(Code128Encoder, ZxingReadsPlainAndGs1Data)
     d = DecodeWidths(r.widths);
     ASSERT_TRUE(d.ok) << d.error;
     EXPECT_EQ(d.symbologyId, "]C1");
-    EXPECT_EQ(d.text, "01" "09501101530003");
+    EXPECT_EQ(d.text,
+              "01"
+              "09501101530003");
 
     // Fourteen digits: the check digit place is rebuilt, (01) keeps 14 digits.
     r = Encode(kFnc1 + "01" + "09501101530009" + "10AB", 1);
@@ -110,7 +122,10 @@ TEST(Code128Encoder, ZxingReadsPlainAndGs1Data)
     EXPECT_EQ(r.param.checkDigit, 3);
     d = DecodeWidths(r.widths);
     ASSERT_TRUE(d.ok) << d.error;
-    EXPECT_EQ(d.text, "01" "09501101530003" "10AB");
+    EXPECT_EQ(d.text,
+              "01"
+              "09501101530003"
+              "10AB");
 
     // Not GTIN data: encoded unchanged, no check digit added.
     r = Encode(kFnc1 + "01" + "123456789012" + kFnc1 + "10ABC", 1);
@@ -118,11 +133,13 @@ TEST(Code128Encoder, ZxingReadsPlainAndGs1Data)
     EXPECT_EQ(r.param.applicationMode, 0);
     d = DecodeWidths(r.widths);
     ASSERT_TRUE(d.ok) << d.error;
-    EXPECT_EQ(d.text, "01123456789012" "\x1d" "10ABC");
+    EXPECT_EQ(d.text,
+              "01123456789012"
+              "\x1d"
+              "10ABC");
 }
 
-TEST(Code128Encoder, LinkageCharacterAndRefusals)
-{
+TEST(Code128Encoder, LinkageCharacterAndRefusals) {
     Result r = Encode("ab", 0, 3);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.values[r.values.size() - 2], 101);  // CODE A after a B run, CC-C
@@ -131,7 +148,9 @@ TEST(Code128Encoder, LinkageCharacterAndRefusals)
     r = Encode("1234", 0, 1);
     EXPECT_EQ(r.values[r.values.size() - 2], 101);
 
-    for (const std::string& bad : {std::string("\x1b" "2"), std::string("AB\x1b"), kFnc1 + kFnc1}) {
+    for (const std::string& bad : {std::string("\x1b"
+                                               "2"),
+                                   std::string("AB\x1b"), kFnc1 + kFnc1}) {
         r = Encode(bad);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.param.errorCode, 21120);

@@ -18,8 +18,7 @@ struct Result {
     bool ok = false;
 };
 
-Result Encode(int ean, int shortForm, const std::string& data)
-{
+Result Encode(int ean, int shortForm, const std::string& data) {
     WpcParam p;
     p.eanFamily = ean;
     p.shortForm = static_cast<int16_t>(shortForm);
@@ -37,8 +36,7 @@ Result Encode(int ean, int shortForm, const std::string& data)
 }
 
 // Empty when zint refuses the data.
-std::vector<int> ZintWidths(int symbology, const std::string& data)
-{
+std::vector<int> ZintWidths(int symbology, const std::string& data) {
     const auto z = nuvex::testing::ZintEncode(symbology, data);
     if (!z.ok || z.rows.empty()) return {};
     std::string row = z.rows[0];
@@ -53,15 +51,13 @@ std::vector<int> ZintWidths(int symbology, const std::string& data)
     return runs;
 }
 
-int Sum(const std::vector<int>& v)
-{
+int Sum(const std::vector<int>& v) {
     int s = 0;
     for (int x : v) s += x;
     return s;
 }
 
-TEST(WpcEncoder, WidthsEqualZintForEachForm)
-{
+TEST(WpcEncoder, WidthsEqualZintForEachForm) {
     struct Form {
         const char* name;
         int ean, shortForm, symbology;
@@ -72,8 +68,8 @@ TEST(WpcEncoder, WidthsEqualZintForEachForm)
         {"UPC-A", 0, 0, BARCODE_UPCA, 11, 59, 95},
         {"UPC-E", 0, 1, BARCODE_UPCE, 6, 33, 51},
     };
-    const char* inputs[] = {"0", "123", "042100", "123456", "999999", "450123", "000003",
-                            "1234567", "9780201", "03600029145", "012345678901", "400638133393"};
+    const char* inputs[] = {"0",      "123",     "042100",  "123456",      "999999",       "450123",
+                            "000003", "1234567", "9780201", "03600029145", "012345678901", "400638133393"};
     for (const Form& f : forms) {
         for (const char* in : inputs) {
             std::string data = in;
@@ -93,8 +89,7 @@ TEST(WpcEncoder, WidthsEqualZintForEachForm)
     }
 }
 
-TEST(WpcEncoder, CheckDigits)
-{
+TEST(WpcEncoder, CheckDigits) {
     EXPECT_EQ(Encode(1, 0, "123").checkDigit, 6);
     EXPECT_EQ(Encode(0, 1, "042100").checkDigit, 1);  // over 0 04000 00210
     EXPECT_EQ(Encode(0, 1, "123456").checkDigit, 5);  // over 0 12345 00006
@@ -102,15 +97,18 @@ TEST(WpcEncoder, CheckDigits)
     EXPECT_EQ(Encode(1, 1, "9638507").checkDigit, 4);
 }
 
-TEST(WpcEncoder, Refusals)
-{
+TEST(WpcEncoder, Refusals) {
     struct Case {
         int ean, shortForm;
         std::string data;
         int64_t code;
     } cases[] = {
-        {1, 0, "1234567890123", 21070}, {1, 0, "12345A", 21070}, {1, 1, "12345678", 21072},
-        {0, 0, "123456789012", 21060},  {0, 1, "1234567", 21064}, {0, 1, "12 456", 21064},
+        {1, 0, "1234567890123", 21070},
+        {1, 0, "12345A", 21070},
+        {1, 1, "12345678", 21072},
+        {0, 0, "123456789012", 21060},
+        {0, 1, "1234567", 21064},
+        {0, 1, "12 456", 21064},
         {1, 0, "", 0},
     };
     for (const Case& c : cases) {

@@ -10,29 +10,25 @@ using namespace pdftest;
 
 namespace {
 
-nuvex::testing::Decoded DecodeSymbol(const Symbol& s)
-{
+nuvex::testing::Decoded DecodeSymbol(const Symbol& s) {
     nuvex::testing::DecodeOptions o;
     o.formats = "PDF417";
     return nuvex::testing::Decode(nuvex::testing::RenderModuleRows(ModuleRows(s), 2, 3, 4), o);
 }
 
 // Data codewords (after the length descriptor, before the checks).
-std::vector<int> DataOf(const Symbol& s)
-{
+std::vector<int> DataOf(const Symbol& s) {
     const std::vector<int> all = Codewords(s);
     if (all.empty()) return {};
     return {all.begin() + 1, all.begin() + all[0]};
 }
 
-std::vector<int> From(const std::vector<int>& cw, int value)
-{
+std::vector<int> From(const std::vector<int>& cw, int value) {
     const auto it = std::find(cw.begin(), cw.end(), value);
     return {it, cw.end()};
 }
 
-Pdf417Param MacroSet(const std::string& data, int columns, int rows)
-{
+Pdf417Param MacroSet(const std::string& data, int columns, int rows) {
     Pdf417Param p = Plain(data);
     p.macroMode = 1;
     p.columns = static_cast<int16_t>(columns);
@@ -41,8 +37,7 @@ Pdf417Param MacroSet(const std::string& data, int columns, int rows)
     return p;
 }
 
-TEST(MacroPdf417, DataThatFitsOneSymbolIsPlain)
-{
+TEST(MacroPdf417, DataThatFitsOneSymbolIsPlain) {
     const std::string data = "SHORT";
     EncodeRun run = EncodeAll(MacroSet(data, 0, 0));
     ASSERT_EQ(run.errorCode, 0);
@@ -51,8 +46,7 @@ TEST(MacroPdf417, DataThatFitsOneSymbolIsPlain)
     for (int v : DataOf(run.symbols[0])) EXPECT_NE(v, 928);
 }
 
-TEST(MacroPdf417, ControlBlocksOfATwoSymbolSet)
-{
+TEST(MacroPdf417, ControlBlocksOfATwoSymbolSet) {
     const std::string data(60, 'K');
     Pdf417Param p = MacroSet(data, 4, 10);
     p.segmentCountOn = 1;
@@ -88,8 +82,7 @@ TEST(MacroPdf417, ControlBlocksOfATwoSymbolSet)
     EXPECT_EQ(d0.text + d1.text, data);
 }
 
-TEST(MacroPdf417, ManySymbolsCarryTheWholeDataAndTheChecksum)
-{
+TEST(MacroPdf417, ManySymbolsCarryTheWholeDataAndTheChecksum) {
     std::string data;
     for (int i = 0; i < 400; ++i) data += static_cast<char>(i % 7 == 0 ? 0xE0 + i % 16 : 'a' + i % 26);
     data += std::string(90, '3');
@@ -127,8 +120,7 @@ TEST(MacroPdf417, ManySymbolsCarryTheWholeDataAndTheChecksum)
     EXPECT_TRUE(has(later, 923, 1));
 }
 
-TEST(MacroPdf417, SizeSearchStaysWithinTheSymbolLimit)
-{
+TEST(MacroPdf417, SizeSearchStaysWithinTheSymbolLimit) {
     const std::string data(104, 'W');
     Pdf417Param p = MacroSet(data, 0, 10);
     p.macroMode = 2;

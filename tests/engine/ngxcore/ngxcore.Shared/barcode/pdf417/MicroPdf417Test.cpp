@@ -12,8 +12,7 @@ using namespace pdftest;
 
 namespace {
 
-std::vector<int> Runs(const std::string& modules)
-{
+std::vector<int> Runs(const std::string& modules) {
     std::vector<int> runs;
     for (size_t i = 0; i < modules.size();) {
         size_t j = i;
@@ -26,8 +25,7 @@ std::vector<int> Runs(const std::string& modules)
 
 // Every size of every column count is reached by growing the data; each row's
 // element widths (row address patterns, codewords, stop) must equal zint's.
-TEST(MicroPdf417, RowsEqualZintForEverySize)
-{
+TEST(MicroPdf417, RowsEqualZintForEverySize) {
     std::set<std::pair<int, int>> sizes;
     for (int columns = 1; columns <= 4; ++columns) {
         for (int n = 1; n < 260; n += 1) {
@@ -57,8 +55,7 @@ TEST(MicroPdf417, RowsEqualZintForEverySize)
     EXPECT_EQ(sizes.size(), 34u);
 }
 
-int ClusterOf(const std::string& modules17)
-{
+int ClusterOf(const std::string& modules17) {
     const std::vector<int> e = Runs(modules17);
     return e.size() == 8 ? (e[0] - e[2] + e[4] - e[6] + 9) % 9 : -1;
 }
@@ -66,13 +63,14 @@ int ClusterOf(const std::string& modules17)
 // CC-A rows: zint's composite symbols give every size; their codewords differ
 // from these (no composite compaction here), so the row address patterns, the
 // stop and each row's cluster are compared.
-TEST(MicroPdf417, CompositeCcaRowAddressPatternsEqualZint)
-{
+TEST(MicroPdf417, CompositeCcaRowAddressPatternsEqualZint) {
     struct Linear {
         int symbology;
         const char* primary;
         int columns;
-    } linears[] = {{BARCODE_UPCE_CC, "123456", 2}, {BARCODE_EANX_CC, "1234567", 3}, {BARCODE_EANX_CC, "123456789012", 4}};
+    } linears[] = {{BARCODE_UPCE_CC, "123456", 2},
+                   {BARCODE_EANX_CC, "1234567", 3},
+                   {BARCODE_EANX_CC, "123456789012", 4}};
     std::set<std::pair<int, int>> sizes;
     for (const Linear& l : linears) {
         const int width = l.columns == 4 ? 17 * 4 + 31 : 17 * l.columns + 21;
@@ -115,7 +113,8 @@ TEST(MicroPdf417, CompositeCcaRowAddressPatternsEqualZint)
                 for (int r = 0; r < rows; ++r) {
                     const std::string& a = ours[static_cast<size_t>(r)];
                     const std::string& b = z.rows[static_cast<size_t>(r)];
-                    const std::string where = std::to_string(l.columns) + " x " + std::to_string(rows) + " row " + std::to_string(r);
+                    const std::string where = std::to_string(l.columns) + " x " + std::to_string(rows) +
+                                              " row " + std::to_string(r);
                     if (l.columns != 3) {
                         EXPECT_EQ(a.substr(0, 10), b.substr(0, 10)) << where;
                     }
@@ -131,8 +130,7 @@ TEST(MicroPdf417, CompositeCcaRowAddressPatternsEqualZint)
     EXPECT_EQ(sizes.size(), 17u);
 }
 
-TEST(MicroPdf417, SizeChoiceAndRefusals)
-{
+TEST(MicroPdf417, SizeChoiceAndRefusals) {
     // At most 8 data codewords: 2 columns take 8 rows (16 codewords, 8 checks).
     const std::string eight = "ABCDEFGHIJKL";  // 900 and 6 text codewords
     Pdf417Param p = Plain(eight);

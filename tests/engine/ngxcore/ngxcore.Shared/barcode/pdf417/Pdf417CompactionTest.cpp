@@ -7,8 +7,7 @@
 
 namespace {
 
-std::vector<int> Compact(const std::string& data, int startMode = kPdfModeText, int* rc = nullptr)
-{
+std::vector<int> Compact(const std::string& data, int startMode = kPdfModeText, int* rc = nullptr) {
     PdfSource src;
     src.data = reinterpret_cast<const uint8_t*>(data.data());
     src.length = static_cast<int64_t>(data.size());
@@ -26,13 +25,19 @@ struct Case {
     std::vector<int> expected;
 };
 
-TEST(Pdf417Compaction, ModeChoicesAndTextSubModes)
-{
+TEST(Pdf417Compaction, ModeChoicesAndTextSubModes) {
     const Case cases[] = {
-        {"text before digits, numeric, latch back for lower case", "ABC" + std::string(20, '7') + "abc",
+        {"text before digits, numeric, latch back for lower case",
+         "ABC" + std::string(20, '7') + "abc",
          {1, 89, 902, -1, -1, -1, -1, -1, -1, -1, 900, 810, 32}},
-        {"single non-text byte shifts inside text", "ABCDE\xE9" "ABCDE", {1, 63, 149, 913, 233, 1, 63, 149}},
-        {"short text runs around a byte join the byte segment", "AB\xE9" "AB", {901, 65, 66, 233, 65, 66}},
+        {"single non-text byte shifts inside text",
+         "ABCDE\xE9"
+         "ABCDE",
+         {1, 63, 149, 913, 233, 1, 63, 149}},
+        {"short text runs around a byte join the byte segment",
+         "AB\xE9"
+         "AB",
+         {901, 65, 66, 233, 65, 66}},
         {"five capitals in lower case latch to alpha", "aABCDEa", {810, 868, 1, 63, 147, 29}},
         {"four capitals in lower case are shifted", "aABCDa", {810, 810, 811, 812, 813, 29}},
         {"punctuation closing the data latches from mixed", "A1!", {28, 55, 329}},
@@ -49,8 +54,7 @@ TEST(Pdf417Compaction, ModeChoicesAndTextSubModes)
     }
 }
 
-TEST(Pdf417Compaction, DigitRunThresholds)
-{
+TEST(Pdf417Compaction, DigitRunThresholds) {
     // 14 digits alone beat the text-mode threshold of 7.
     std::vector<int> cw = Compact(std::string(14, '5'));
     ASSERT_EQ(cw.size(), 6u);
@@ -70,8 +74,7 @@ TEST(Pdf417Compaction, DigitRunThresholds)
     EXPECT_EQ(cw[1], 112);
 }
 
-TEST(Pdf417Compaction, NumericGroupsAndByteGroups)
-{
+TEST(Pdf417Compaction, NumericGroupsAndByteGroups) {
     // 100 digits: groups of 44, 44 and 12 digits.
     std::vector<int> cw = Compact(std::string(100, '9'));
     ASSERT_EQ(cw.size(), 1u + 15 + 15 + 5);
@@ -95,8 +98,7 @@ TEST(Pdf417Compaction, NumericGroupsAndByteGroups)
     EXPECT_EQ(cw[6], 0x86);
 }
 
-TEST(Pdf417Compaction, OverflowIsReported)
-{
+TEST(Pdf417Compaction, OverflowIsReported) {
     PdfSource src;
     const std::string data(100, 'A');
     src.data = reinterpret_cast<const uint8_t*>(data.data());

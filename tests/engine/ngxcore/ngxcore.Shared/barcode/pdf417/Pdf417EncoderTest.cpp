@@ -12,15 +12,13 @@ using nuvex::testing::RenderModuleRows;
 
 namespace {
 
-nuvex::testing::Decoded DecodeSymbol(const Symbol& s)
-{
+nuvex::testing::Decoded DecodeSymbol(const Symbol& s) {
     DecodeOptions o;
     o.formats = "PDF417";
     return Decode(RenderModuleRows(ModuleRows(s), 2, 3, 4), o);
 }
 
-std::string MixedContent()
-{
+std::string MixedContent() {
     std::string s = "Label 42: Price $3.50, Qty=7; ship-to \"Dock #4\"\r\n";
     s += std::string("\xE9t\xE9 ") + "caf\xE9 ";
     for (int i = 0; i < 100; ++i) s += static_cast<char>('0' + (i * 7) % 10);
@@ -30,8 +28,7 @@ std::string MixedContent()
     return s;
 }
 
-TEST(Pdf417Encoder, ZxingReadsMixedContentBack)
-{
+TEST(Pdf417Encoder, ZxingReadsMixedContentBack) {
     const std::string mixed = MixedContent();
     struct Case {
         const char* name;
@@ -72,8 +69,7 @@ TEST(Pdf417Encoder, ZxingReadsMixedContentBack)
     }
 }
 
-TEST(Pdf417Encoder, SpareRoomRaisesTheLevelAndIsPadded)
-{
+TEST(Pdf417Encoder, SpareRoomRaisesTheLevelAndIsPadded) {
     const std::string data = "AB";
     Pdf417Param p = Plain(data);
     p.columns = 4;
@@ -93,8 +89,7 @@ TEST(Pdf417Encoder, SpareRoomRaisesTheLevelAndIsPadded)
     EXPECT_EQ(d.ecLevel, "4");
 }
 
-TEST(Pdf417Encoder, AutomaticLayoutFollowsTheAspectRatio)
-{
+TEST(Pdf417Encoder, AutomaticLayoutFollowsTheAspectRatio) {
     for (int len : {10, 200, 700, 1100}) {
         std::string data(len, '\x80');
         Pdf417Param p = Plain(data);
@@ -118,8 +113,7 @@ TEST(Pdf417Encoder, AutomaticLayoutFollowsTheAspectRatio)
     EXPECT_EQ(EncodeAll(p).errorCode, 22101);
 }
 
-TEST(Pdf417Encoder, RefusesBadSettingsAndFinishedSets)
-{
+TEST(Pdf417Encoder, RefusesBadSettingsAndFinishedSets) {
     struct Case {
         const char* name;
         int columns, rows, level, percent;
@@ -154,8 +148,7 @@ TEST(Pdf417Encoder, RefusesBadSettingsAndFinishedSets)
     EXPECT_EQ(p.work, nullptr);
 }
 
-TEST(Pdf417Encoder, PercentageChoosesTheLevelFromTheData)
-{
+TEST(Pdf417Encoder, PercentageChoosesTheLevelFromTheData) {
     const std::string data(300, 'A');
     Pdf417Param p = Plain(data);
     p.eccLevel = -1;

@@ -8,8 +8,7 @@ using namespace pdftest;
 
 namespace {
 
-TEST(Pdf417Prepared, CompositeComponentsTakeTheirCodewordsAsGiven)
-{
+TEST(Pdf417Prepared, CompositeComponentsTakeTheirCodewordsAsGiven) {
     // CC-A: the codewords are copied; 2 columns and automatic rows give 5 rows.
     const int16_t cca[] = {1, 2, 3};
     Pdf417Param a;

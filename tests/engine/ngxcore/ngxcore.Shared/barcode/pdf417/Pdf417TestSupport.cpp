@@ -7,8 +7,7 @@
 
 namespace pdftest {
 
-Pdf417Param Plain(const std::string& data)
-{
+Pdf417Param Plain(const std::string& data) {
     Pdf417Param p;
     p.eccLevel = 2;
     p.data = data.data();
@@ -16,8 +15,7 @@ Pdf417Param Plain(const std::string& data)
     return p;
 }
 
-EncodeRun EncodeAll(Pdf417Param param)
-{
+EncodeRun EncodeAll(Pdf417Param param) {
     EncodeRun run;
     if (!PDF417Initialize(&param)) {
         run.errorCode = -1;
@@ -43,8 +41,7 @@ EncodeRun EncodeAll(Pdf417Param param)
     return run;
 }
 
-std::vector<std::string> ModuleRows(const Symbol& s)
-{
+std::vector<std::string> ModuleRows(const Symbol& s) {
     std::vector<std::string> rows;
     for (const auto& r : s.rows) rows.push_back(nuvex::testing::WidthsToModules(r));
     return rows;
@@ -54,8 +51,7 @@ namespace {
 
 using Key = std::vector<int>;
 
-const std::map<Key, int>& PatternMap(int cluster)
-{
+const std::map<Key, int>& PatternMap(int cluster) {
     static std::map<Key, int> maps[3];
     if (maps[cluster].empty()) {
         const uint16_t* t = cluster == 0 ? nCluster0 : cluster == 1 ? nCluster3 : nCluster6;
@@ -80,8 +76,7 @@ const std::map<Key, int>& PatternMap(int cluster)
     return maps[cluster];
 }
 
-int Lookup(const std::vector<int>& row, size_t at, int cluster)
-{
+int Lookup(const std::vector<int>& row, size_t at, int cluster) {
     if (at + 8 > row.size()) return -1;
     const Key k(row.begin() + static_cast<long>(at), row.begin() + static_cast<long>(at) + 8);
     const auto& m = PatternMap(cluster);
@@ -91,8 +86,7 @@ int Lookup(const std::vector<int>& row, size_t at, int cluster)
 
 }  // namespace
 
-std::vector<int> Codewords(const Symbol& s, bool truncated)
-{
+std::vector<int> Codewords(const Symbol& s, bool truncated) {
     std::vector<int> out;
     const int columns = (s.elements - (truncated ? 17 : 33)) / 8;
     for (size_t r = 0; r < s.rows.size(); ++r) {
@@ -105,8 +99,7 @@ std::vector<int> Codewords(const Symbol& s, bool truncated)
     return out;
 }
 
-std::vector<int> MicroCodewords(const Symbol& s)
-{
+std::vector<int> MicroCodewords(const Symbol& s) {
     std::vector<int> out;
     const bool centre = s.width == 17 * ((s.elements - 19) / 8) + 31 && (s.elements - 19) % 8 == 0;
     const int columns = centre ? (s.elements - 19) / 8 : (s.elements - 13) / 8;
