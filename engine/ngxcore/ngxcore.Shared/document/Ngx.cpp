@@ -12,8 +12,7 @@ std::u16string Ngx::m_ApplicationName;
 std::string Ngx::m_strFontPath;
 std::string Ngx::m_strExtFontPath;
 
-bool Ngx::InitStringResource(const std::string& folder)
-{
+bool Ngx::InitStringResource(const std::string& folder) {
     auto table = std::make_unique<NgxLocalRes>();
     NgxLocalRes* fresh = table.get();
     g_NgxLocalRes = std::move(table);  // the previous table goes once the new one is in place

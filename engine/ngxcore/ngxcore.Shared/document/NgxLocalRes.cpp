@@ -18,24 +18,35 @@ std::unique_ptr<NgxLocalRes> g_NgxLocalRes;
 
 namespace {
 
-std::map<uint32_t, std::string> BuildStringTable()
-{
+std::map<uint32_t, std::string> BuildStringTable() {
     std::map<uint32_t, std::string> t{
-        {3303, "IDS_FONT_DEFFONTNAME_SB"},   {3304, "IDS_FONT_DEFFONTNAME_MB"},
-        {3305, "IDS_FONT_DEFFONTSTYLE_SB"},  {3306, "IDS_FONT_DEFFONTSTYLE_MB"},
-        {5952, "IDS_LAYOUTPAGE_NAME"},       {15840, "IDS_BCD_INJUSTICE"},
-        {15842, "IDS_BCD_INVALID"},          {18716, "IDS_DT_DATEJ9"},
-        {18735, "IDS_DT_DATES"},             {18736, "IDS_DT_DATEL"},
-        {18740, "IDS_DT_DATEJ20"},           {18741, "IDS_DT_DATEJ21"},
-        {18790, "IDS_DT_DATEE50"},           {18871, "IDS_DT_DAYFORMAT"},
-        {18899, "IDS_DT_TIME"},              {18900, "IDS_DT_TIMEJ0"},
-        {18901, "IDS_DT_TIMEJ1"},            {18902, "IDS_DT_TIMEJ9"},
-        {18906, "IDS_DT_TIMEJ2"},            {18907, "IDS_DT_TIMEJ3"},
-        {18914, "IDS_DT_TIMEE9"},            {18951, "IDS_DT_TIMEN1"},
+        {3303, "IDS_FONT_DEFFONTNAME_SB"},
+        {3304, "IDS_FONT_DEFFONTNAME_MB"},
+        {3305, "IDS_FONT_DEFFONTSTYLE_SB"},
+        {3306, "IDS_FONT_DEFFONTSTYLE_MB"},
+        {5952, "IDS_LAYOUTPAGE_NAME"},
+        {15840, "IDS_BCD_INJUSTICE"},
+        {15842, "IDS_BCD_INVALID"},
+        {18716, "IDS_DT_DATEJ9"},
+        {18735, "IDS_DT_DATES"},
+        {18736, "IDS_DT_DATEL"},
+        {18740, "IDS_DT_DATEJ20"},
+        {18741, "IDS_DT_DATEJ21"},
+        {18790, "IDS_DT_DATEE50"},
+        {18871, "IDS_DT_DAYFORMAT"},
+        {18899, "IDS_DT_TIME"},
+        {18900, "IDS_DT_TIMEJ0"},
+        {18901, "IDS_DT_TIMEJ1"},
+        {18902, "IDS_DT_TIMEJ9"},
+        {18906, "IDS_DT_TIMEJ2"},
+        {18907, "IDS_DT_TIMEJ3"},
+        {18914, "IDS_DT_TIMEE9"},
+        {18951, "IDS_DT_TIMEN1"},
         {18952, "IDS_DT_TIMEN2"},
     };
     auto run = [&](uint32_t first, const std::string& stem, int from, int to) {
-        for (int i = from; i <= to; ++i) t[first + static_cast<uint32_t>(i - from)] = stem + std::to_string(i);
+        for (int i = from; i <= to; ++i)
+            t[first + static_cast<uint32_t>(i - from)] = stem + std::to_string(i);
     };
     run(18710, "IDS_DT_DATEJ", 0, 5);
     run(18717, "IDS_DT_DATEE", 0, 17);
@@ -54,8 +65,7 @@ std::map<uint32_t, std::string> BuildStringTable()
     return t;
 }
 
-bool HasEntry(const std::vector<std::string>& entries, const std::string& name)
-{
+bool HasEntry(const std::vector<std::string>& entries, const std::string& name) {
     for (const auto& e : entries)
         if (e == name) return true;
     return false;
@@ -65,10 +75,11 @@ bool HasEntry(const std::vector<std::string>& entries, const std::string& name)
 
 const std::map<uint32_t, std::string> NgxLocalRes::m_strings = BuildStringTable();
 
-NgxLocalRes::NgxLocalRes(uint32_t languageId, const std::string& resourcePath) { init(languageId, resourcePath); }
+NgxLocalRes::NgxLocalRes(uint32_t languageId, const std::string& resourcePath) {
+    init(languageId, resourcePath);
+}
 
-std::string NgxLocalRes::GetLocalizePath(uint32_t languageId, const std::string& resourcePath)
-{
+std::string NgxLocalRes::GetLocalizePath(uint32_t languageId, const std::string& resourcePath) {
     const std::string fallback = resourcePath + "/en";
     char localeName[32] = {};
     UErrorCode status = U_ZERO_ERROR;
@@ -100,8 +111,7 @@ std::string NgxLocalRes::GetLocalizePath(uint32_t languageId, const std::string&
     return fallback;
 }
 
-bool NgxLocalRes::init(uint32_t languageId, const std::string& resourcePath)
-{
+bool NgxLocalRes::init(uint32_t languageId, const std::string& resourcePath) {
     m_folder = GetLocalizePath(languageId, resourcePath);
     // An unreadable data folder gives no folder at all; never fall back to a
     // strings.json at the filesystem root.
@@ -111,8 +121,7 @@ bool NgxLocalRes::init(uint32_t languageId, const std::string& resourcePath)
     return initStringResource(file);
 }
 
-bool NgxLocalRes::initStringResource(std::istream& stream)
-{
+bool NgxLocalRes::initStringResource(std::istream& stream) {
     stream.seekg(0, std::ios::end);
     const auto size = stream.tellg();
     if (size <= 0) return false;
@@ -120,8 +129,7 @@ bool NgxLocalRes::initStringResource(std::istream& stream)
     return loadJsonStream(stream, m_json);
 }
 
-std::string NgxLocalRes::LoadString(uint32_t id) const
-{
+std::string NgxLocalRes::LoadString(uint32_t id) const {
     if (m_json.isNull() || !m_json.isObject()) return {};
     const auto name = m_strings.find(id);
     if (name == m_strings.end()) return {};

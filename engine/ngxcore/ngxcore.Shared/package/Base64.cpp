@@ -4,8 +4,7 @@ namespace ngxcore {
 
 const std::string base64_chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-std::string base64_encode(const unsigned char* bytes, uint32_t count)
-{
+std::string base64_encode(const unsigned char* bytes, uint32_t count) {
     std::string out;
     if (!bytes || count == 0) return out;
     out.reserve((static_cast<size_t>(count) + 2) / 3 * 4);
@@ -29,8 +28,7 @@ std::string base64_encode(const unsigned char* bytes, uint32_t count)
     return out;
 }
 
-static int Base64Value(unsigned char c)
-{
+static int Base64Value(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
     if (c >= '0' && c <= '9') return c - '0' + 52;
@@ -39,8 +37,7 @@ static int Base64Value(unsigned char c)
     return -1;
 }
 
-std::string base64_decode(const std::string& text)
-{
+std::string base64_decode(const std::string& text) {
     std::string out;
     out.reserve(text.size() / 4 * 3);
     uint32_t group = 0;

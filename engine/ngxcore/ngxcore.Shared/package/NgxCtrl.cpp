@@ -23,12 +23,20 @@ namespace ngxcore {
 
 // The label namespaces live on a host of our own; only their paths are fixed.
 #define NGX_NS_BASE "http://nuvex.example/nuvex/2007/ngx/"
-const char* const CNgxCtrl::kPrefixes[NS_COUNT] = {"nx",       "style", "text",  "draw", "image",  "barcode",
-                                                   "database", "table", "cable", "meta", "dc",     "dcterms"};
-const char* const CNgxCtrl::kURIs[NS_COUNT] = {
-    NGX_NS_BASE "main",     NGX_NS_BASE "style", NGX_NS_BASE "text",  NGX_NS_BASE "draw",
-    NGX_NS_BASE "image",    NGX_NS_BASE "barcode", NGX_NS_BASE "database", NGX_NS_BASE "table",
-    NGX_NS_BASE "cable",    NGX_NS_BASE "meta",  "http://purl.org/dc/elements/1.1/", "http://purl.org/dc/terms/"};
+const char* const CNgxCtrl::kPrefixes[NS_COUNT] = {"nx",       "style", "text",  "draw", "image", "barcode",
+                                                   "database", "table", "cable", "meta", "dc",    "dcterms"};
+const char* const CNgxCtrl::kURIs[NS_COUNT] = {NGX_NS_BASE "main",
+                                               NGX_NS_BASE "style",
+                                               NGX_NS_BASE "text",
+                                               NGX_NS_BASE "draw",
+                                               NGX_NS_BASE "image",
+                                               NGX_NS_BASE "barcode",
+                                               NGX_NS_BASE "database",
+                                               NGX_NS_BASE "table",
+                                               NGX_NS_BASE "cable",
+                                               NGX_NS_BASE "meta",
+                                               "http://purl.org/dc/elements/1.1/",
+                                               "http://purl.org/dc/terms/"};
 #undef NGX_NS_BASE
 
 // Parsing never touches the network and never expands external entities.
@@ -63,26 +71,25 @@ const PropElement kPropElements[] = {
     {"meta:security", CNgxCtrl::NS_META, &_SUMMINFO::strSecurity},
 };
 
-void CopyTexts(const _SUMMINFO& from, _SUMMINFO& to)
-{
+void CopyTexts(const _SUMMINFO& from, _SUMMINFO& to) {
     for (const auto& e : kPropElements) to.*(e.field) = from.*(e.field);
 }
 }  // namespace
 
 CNgxCtrl::CNgxCtrl(Ngx* ngx, uint32_t flags) : m_pNgx(ngx), m_nFlags(flags) {}
 
-CNgxCtrl::~CNgxCtrl()
-{
+CNgxCtrl::~CNgxCtrl() {
     resetXmlMembers();
     // libxml2's global clean-up is left to engine shut-down (CleanupXmlLibrary):
     // running it here would pull the parser state from under any other context.
     if (!m_strTempFolder.empty()) FolderDelete(m_strTempFolder);
 }
 
-void CNgxCtrl::CleanupXmlLibrary() { xmlCleanupParser(); }
+void CNgxCtrl::CleanupXmlLibrary() {
+    xmlCleanupParser();
+}
 
-void CNgxCtrl::resetXmlMembers()
-{
+void CNgxCtrl::resetXmlMembers() {
     if (m_pXPathCtx) {
         // A namespace array handed over by LoadBuffer belongs to the context.
         if (m_pXPathCtx->namespaces) xmlFree(m_pXPathCtx->namespaces);
@@ -98,8 +105,7 @@ void CNgxCtrl::resetXmlMembers()
     for (auto& ns : m_ns) ns = nullptr;
 }
 
-void CNgxCtrl::NewXPathContext(int firstSlot, int lastSlot)
-{
+void CNgxCtrl::NewXPathContext(int firstSlot, int lastSlot) {
     if (m_pXPathCtx) {
         if (m_pXPathCtx->namespaces) xmlFree(m_pXPathCtx->namespaces);
         m_pXPathCtx->namespaces = nullptr;
@@ -111,8 +117,7 @@ void CNgxCtrl::NewXPathContext(int firstSlot, int lastSlot)
         xmlXPathRegisterNs(m_pXPathCtx, BAD_CAST kPrefixes[i], BAD_CAST kURIs[i]);
 }
 
-bool CNgxCtrl::InitXMLPaser(int)
-{
+bool CNgxCtrl::InitXMLPaser(int) {
     resetXmlMembers();
     if (!m_strTempFolder.empty()) {
         FolderDelete(m_strTempFolder);
@@ -127,23 +132,22 @@ bool CNgxCtrl::InitXMLPaser(int)
     return !m_strTempFolder.empty();
 }
 
-xmlNodePtr CNgxCtrl::CreateXML(const char* rootName)
-{
+xmlNodePtr CNgxCtrl::CreateXML(const char* rootName) {
     if (!m_pDoc || !rootName) return nullptr;
     xmlKeepBlanksDefault(1);
     NewXPathContext(NS_MAIN, NS_CABLE);
     xmlNodePtr root = xmlNewNode(nullptr, BAD_CAST rootName);
     if (!root) return nullptr;
     if (xmlNodePtr old = xmlDocSetRootElement(m_pDoc, root)) xmlFreeNode(old);
-    for (int i = NS_MAIN; i <= NS_CABLE; ++i) m_ns[i] = xmlNewNs(root, BAD_CAST kURIs[i], BAD_CAST kPrefixes[i]);
+    for (int i = NS_MAIN; i <= NS_CABLE; ++i)
+        m_ns[i] = xmlNewNs(root, BAD_CAST kURIs[i], BAD_CAST kPrefixes[i]);
     xmlSetNs(root, m_ns[NS_MAIN]);
     xmlNewProp(root, BAD_CAST "version", BAD_CAST "1.5");
     xmlNewProp(root, BAD_CAST "generator", BAD_CAST u16stringToString(Ngx::m_ApplicationName, 0).c_str());
     return root;
 }
 
-void CNgxCtrl::setNameSpace(xmlNsPtr ns)
-{
+void CNgxCtrl::setNameSpace(xmlNsPtr ns) {
     if (!ns || !ns->href) return;
     for (int i = NS_MAIN; i <= NS_CABLE; ++i) {
         if (std::strcmp(reinterpret_cast<const char*>(ns->href), kURIs[i]) == 0) {
@@ -153,8 +157,7 @@ void CNgxCtrl::setNameSpace(xmlNsPtr ns)
     }
 }
 
-xmlNsPtr CNgxCtrl::GetNameSpaceByPrefix(const char* prefix) const
-{
+xmlNsPtr CNgxCtrl::GetNameSpaceByPrefix(const char* prefix) const {
     if (prefix) {
         for (int i = NS_STYLE; i < NS_COUNT; ++i)
             if (std::strcmp(prefix, kPrefixes[i]) == 0) return m_ns[i];
@@ -162,8 +165,7 @@ xmlNsPtr CNgxCtrl::GetNameSpaceByPrefix(const char* prefix) const
     return m_ns[NS_MAIN];
 }
 
-xmlNsPtr CNgxCtrl::GetNameSpaceByURI(const char* uri) const
-{
+xmlNsPtr CNgxCtrl::GetNameSpaceByURI(const char* uri) const {
     if (uri) {
         for (int i = NS_STYLE; i < NS_COUNT; ++i)
             if (std::strcmp(uri, kURIs[i]) == 0) return m_ns[i];
@@ -171,10 +173,11 @@ xmlNsPtr CNgxCtrl::GetNameSpaceByURI(const char* uri) const
     return m_ns[NS_MAIN];
 }
 
-xmlNodePtr CNgxCtrl::GetDocNode() const { return m_pDoc ? xmlDocGetRootElement(m_pDoc) : nullptr; }
+xmlNodePtr CNgxCtrl::GetDocNode() const {
+    return m_pDoc ? xmlDocGetRootElement(m_pDoc) : nullptr;
+}
 
-xmlNodePtr CNgxCtrl::GetBodyNode()
-{
+xmlNodePtr CNgxCtrl::GetBodyNode() {
     xmlNodePtr root = GetDocNode();
     if (!root || !root->ns || !root->ns->href) return nullptr;
     if (std::strcmp(reinterpret_cast<const char*>(root->name), "document") != 0) return nullptr;
@@ -182,14 +185,12 @@ xmlNodePtr CNgxCtrl::GetBodyNode()
     return GetNode("body", root, 0);
 }
 
-xmlNodePtr CNgxCtrl::CreateBodyNode()
-{
+xmlNodePtr CNgxCtrl::CreateBodyNode() {
     xmlNodePtr root = GetDocNode();
     return root ? CreateNode("body", root, nullptr) : nullptr;
 }
 
-bool CNgxCtrl::WriteTree(const std::string& path)
-{
+bool CNgxCtrl::WriteTree(const std::string& path) {
     xmlSaveCtxtPtr save = xmlSaveToFilename(path.c_str(), "UTF-8", kSaveOptions);
     if (!save) return false;
     const bool written = xmlSaveDoc(save, m_pDoc) >= 0;
@@ -198,8 +199,7 @@ bool CNgxCtrl::WriteTree(const std::string& path)
     return written && closed;
 }
 
-bool CNgxCtrl::Save(const std::string& path)
-{
+bool CNgxCtrl::Save(const std::string& path) {
     if (m_strTempFolder.empty() || !m_pDoc) return false;
     xmlKeepBlanksDefault(1);
     const std::string labelPath = m_strTempFolder + "label.xml";
@@ -213,8 +213,7 @@ bool CNgxCtrl::Save(const std::string& path)
     return CreateZipFile(path, files);
 }
 
-bool CNgxCtrl::Load(const std::string& path)
-{
+bool CNgxCtrl::Load(const std::string& path) {
     if (m_strTempFolder.empty()) return false;
     std::list<std::string> names;
     if (!ExtractZip(path, names, m_strTempFolder)) return false;
@@ -234,8 +233,7 @@ bool CNgxCtrl::Load(const std::string& path)
     return true;
 }
 
-void CNgxCtrl::CreateProptyFile()
-{
+void CNgxCtrl::CreateProptyFile() {
     xmlKeepBlanksDefault(1);
     resetXmlMembers();
     m_pDoc = xmlNewDoc(BAD_CAST "1.0");
@@ -245,30 +243,27 @@ void CNgxCtrl::CreateProptyFile()
     xmlNodePtr root = xmlNewNode(nullptr, BAD_CAST "meta:properties");
     if (!root) return;
     xmlDocSetRootElement(m_pDoc, root);
-    for (int i = NS_META; i <= NS_DCTERMS; ++i) m_ns[i] = xmlNewNs(root, BAD_CAST kURIs[i], BAD_CAST kPrefixes[i]);
-    for (const auto& e : kPropElements)
-        CreateNodeData(e.name, m_summ.*(e.field), root, kURIs[e.slot], false);
+    for (int i = NS_META; i <= NS_DCTERMS; ++i)
+        m_ns[i] = xmlNewNs(root, BAD_CAST kURIs[i], BAD_CAST kPrefixes[i]);
+    for (const auto& e : kPropElements) CreateNodeData(e.name, m_summ.*(e.field), root, kURIs[e.slot], false);
 }
 
-void CNgxCtrl::LoadProptyFile()
-{
+void CNgxCtrl::LoadProptyFile() {
     NewXPathContext(NS_META, NS_DCTERMS);
     xmlNodePtr root = GetDocNode();
     for (const auto& e : kPropElements) GetNodeData(e.name, root, m_summ.*(e.field), 0, false);
 }
 
-bool CNgxCtrl::CreateZipFile(const std::string& archivePath, const std::list<std::string>& files)
-{
+bool CNgxCtrl::CreateZipFile(const std::string& archivePath, const std::list<std::string>& files) {
     return WritePackageZip(archivePath, files);
 }
 
-bool CNgxCtrl::ExtractZip(const std::string& archivePath, std::list<std::string>& names, const std::string& folder)
-{
+bool CNgxCtrl::ExtractZip(const std::string& archivePath, std::list<std::string>& names,
+                          const std::string& folder) {
     return ExtractPackageZip(archivePath, names, folder);
 }
 
-bool CNgxCtrl::FolderDelete(const std::string& folderPath)
-{
+bool CNgxCtrl::FolderDelete(const std::string& folderPath) {
     std::string folder = folderPath;
     if (folder.empty()) return false;
     if (folder.back() != '/') folder += '/';
@@ -289,14 +284,12 @@ bool CNgxCtrl::FolderDelete(const std::string& folderPath)
     return rmdir(folder.c_str()) == 0;
 }
 
-void CNgxCtrl::GetSummInfo(_SUMMINFO& info) const
-{
+void CNgxCtrl::GetSummInfo(_SUMMINFO& info) const {
     info.timeEditStart = static_cast<int64_t>(std::time(nullptr));
     CopyTexts(m_summ, info);
 }
 
-void CNgxCtrl::SetSummInfo(_SUMMINFO& info)
-{
+void CNgxCtrl::SetSummInfo(_SUMMINFO& info) {
     CopyTexts(info, m_summ);
     char16_t digits[16];
     m_summ.strRevision = itoa_u16(atoi_u16(m_summ.strRevision.c_str()) + 1, digits, 16);
@@ -315,24 +308,23 @@ void CNgxCtrl::SetSummInfo(_SUMMINFO& info)
     info.timeEditStart = static_cast<int64_t>(now);
 }
 
-double CNgxCtrl::GetNgxVersion() const { return std::atof(u16stringToString(m_strVersion, 0).c_str()); }
+double CNgxCtrl::GetNgxVersion() const {
+    return std::atof(u16stringToString(m_strVersion, 0).c_str());
+}
 
-std::u16string CNgxCtrl::CreateUniqueName()
-{
+std::u16string CNgxCtrl::CreateUniqueName() {
     char16_t digits[16];
     std::u16string name = u"Object";
     name += itoa_u16(static_cast<int>(m_nUniqueNo++), digits, 16);
     return name;
 }
 
-bool CNgxCtrl::AddObjectFile(const std::string& path)
-{
+bool CNgxCtrl::AddObjectFile(const std::string& path) {
     m_lstObjectFile.push_back(path);
     return true;
 }
 
-char* CNgxCtrl::SaveBuffer(uint32_t* length) const
-{
+char* CNgxCtrl::SaveBuffer(uint32_t* length) const {
     if (!m_pDoc) return nullptr;
     xmlBufferPtr buffer = xmlBufferCreate();
     if (!buffer) return nullptr;
@@ -354,8 +346,7 @@ char* CNgxCtrl::SaveBuffer(uint32_t* length) const
     return out;
 }
 
-bool CNgxCtrl::LoadBuffer(const char* text, uint32_t length)
-{
+bool CNgxCtrl::LoadBuffer(const char* text, uint32_t length) {
     resetXmlMembers();
     if (!text || length > static_cast<uint32_t>(INT32_MAX)) return false;
     m_pDoc = xmlReadMemory(text, static_cast<int>(length), nullptr, "UTF-8", kParseOptions);

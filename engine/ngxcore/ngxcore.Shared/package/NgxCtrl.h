@@ -21,8 +21,19 @@ class CNgxCtrl {
 public:
     // Namespace slots, in the order the root elements declare them.
     enum NameSpaceSlot {
-        NS_MAIN, NS_STYLE, NS_TEXT, NS_DRAW, NS_IMAGE, NS_BARCODE, NS_DATABASE, NS_TABLE, NS_CABLE,
-        NS_META, NS_DC, NS_DCTERMS, NS_COUNT
+        NS_MAIN,
+        NS_STYLE,
+        NS_TEXT,
+        NS_DRAW,
+        NS_IMAGE,
+        NS_BARCODE,
+        NS_DATABASE,
+        NS_TABLE,
+        NS_CABLE,
+        NS_META,
+        NS_DC,
+        NS_DCTERMS,
+        NS_COUNT
     };
     static const char* const kPrefixes[NS_COUNT];
     static const char* const kURIs[NS_COUNT];
@@ -54,7 +65,8 @@ public:
     void CreateProptyFile();
     void LoadProptyFile();
     static bool CreateZipFile(const std::string& archivePath, const std::list<std::string>& files);
-    static bool ExtractZip(const std::string& archivePath, std::list<std::string>& names, const std::string& folder);
+    static bool ExtractZip(const std::string& archivePath, std::list<std::string>& names,
+                           const std::string& folder);
     static bool FolderDelete(const std::string& folder);
     void resetXmlMembers();
     void GetSummInfo(_SUMMINFO& info) const;
@@ -78,14 +90,15 @@ public:
     xmlNodePtr CreateNodeData(const char* name, int16_t value, xmlNodePtr parent, const char* uri = nullptr);
     xmlNodePtr CreateNodeData(const char* name, double value, xmlNodePtr parent, const char* uri = nullptr);
     xmlNodePtr CreateNodeData(const char* name, float value, xmlNodePtr parent, const char* uri = nullptr);
-    xmlNodePtr CreateNodeData64(const char* name, const unsigned char* bytes, int32_t count, xmlNodePtr parent,
-                                const char* uri = nullptr);
+    xmlNodePtr CreateNodeData64(const char* name, const unsigned char* bytes, int32_t count,
+                                xmlNodePtr parent, const char* uri = nullptr);
 
     // --- element readers ---
     int GetNodeCount(const char* name, xmlNodePtr parent);
     xmlNodePtr GetNode(const char* name, xmlNodePtr parent, int index = 0);
     bool GetNodeData(xmlNodePtr node, std::u16string& text, bool unescape = false);
-    bool GetNodeData(const char* name, xmlNodePtr parent, std::u16string& text, int index = 0, bool unescape = false);
+    bool GetNodeData(const char* name, xmlNodePtr parent, std::u16string& text, int index = 0,
+                     bool unescape = false);
     bool GetNodeTypedValue(const char* name, std::u16string& text, xmlNodePtr parent, int index = 0,
                            bool unescape = false);
     bool GetNodeTypedValue(std::u16string& text, xmlNodePtr node, bool unescape = false);

@@ -26,11 +26,12 @@ struct XmlCharDeleter {
 };
 using XmlString = std::unique_ptr<xmlChar, XmlCharDeleter>;
 
-const char* Str(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+const char* Str(const xmlChar* s) {
+    return reinterpret_cast<const char*>(s);
+}
 
 // Splits "NAME=7" into its trimmed name and, when present, its value.
-void ParseEnumItem(const std::string& item, std::string& name, bool& hasValue, int32_t& value)
-{
+void ParseEnumItem(const std::string& item, std::string& name, bool& hasValue, int32_t& value) {
     const auto eq = item.find('=');
     hasValue = eq != std::string::npos;
     name = trimString(hasValue ? item.substr(0, eq) : item);
@@ -39,8 +40,7 @@ void ParseEnumItem(const std::string& item, std::string& name, bool& hasValue, i
 
 // The items of a "A=0,B,C" name list with their C-enumeration values.
 template <typename Visit>
-bool WalkEnum(const char* names, Visit visit)
-{
+bool WalkEnum(const char* names, Visit visit) {
     if (!names) return false;
     const std::string list = names;
     int32_t running = 0;
@@ -60,8 +60,7 @@ bool WalkEnum(const char* names, Visit visit)
 // ---- element writers ----
 
 xmlNodePtr CNgxCtrl::NewElement(const char* name, xmlNodePtr parent, const char* uri, bool plainNameUsesUri,
-                                const char* text)
-{
+                                const char* text) {
     if (!parent || !m_pDoc || !name) return nullptr;
     xmlNsPtr ns;
     const char* local = name;
@@ -81,59 +80,50 @@ xmlNodePtr CNgxCtrl::NewElement(const char* name, xmlNodePtr parent, const char*
                 : xmlNewChild(parent, ns, BAD_CAST local, nullptr);
 }
 
-xmlNodePtr CNgxCtrl::CreateNode(const char* name, xmlNodePtr parent, const char* uri)
-{
+xmlNodePtr CNgxCtrl::CreateNode(const char* name, xmlNodePtr parent, const char* uri) {
     return NewElement(name, parent, uri, true, nullptr);
 }
 
 xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, const std::u16string& text, xmlNodePtr parent,
-                                    const char* uri, bool escape)
-{
+                                    const char* uri, bool escape) {
     const std::string utf8 = u16stringToString(escape ? ChangeCtlCode(text) : text, 0);
     return NewElement(name, parent, uri, true, utf8.c_str());
 }
 
-xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, const char16_t* text, xmlNodePtr parent, const char* uri,
-                                    bool escape)
-{
+xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, const char16_t* text, xmlNodePtr parent,
+                                    const char* uri, bool escape) {
     if (!text) return nullptr;
     return CreateNodeData(name, std::u16string(text), parent, uri, escape);
 }
 
-xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, int64_t value, xmlNodePtr parent, const char* uri)
-{
+xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, int64_t value, xmlNodePtr parent, const char* uri) {
     char digits[32];
     std::snprintf(digits, sizeof digits, "%" PRId64, value);
     return NewElement(name, parent, uri, false, digits);
 }
 
-xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, int32_t value, xmlNodePtr parent, const char* uri)
-{
+xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, int32_t value, xmlNodePtr parent, const char* uri) {
     return CreateNodeData(name, static_cast<int64_t>(value), parent, uri);
 }
 
-xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, int16_t value, xmlNodePtr parent, const char* uri)
-{
+xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, int16_t value, xmlNodePtr parent, const char* uri) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", static_cast<int>(value));
     return NewElement(name, parent, uri, false, digits);
 }
 
-xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, double value, xmlNodePtr parent, const char* uri)
-{
+xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, double value, xmlNodePtr parent, const char* uri) {
     char digits[512];
     std::snprintf(digits, sizeof digits, "%f", value);
     return CreateNodeData(name, u8ToU16string(digits), parent, uri, false);
 }
 
-xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, float value, xmlNodePtr parent, const char* uri)
-{
+xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, float value, xmlNodePtr parent, const char* uri) {
     return CreateNodeData(name, static_cast<double>(value), parent, uri);
 }
 
 xmlNodePtr CNgxCtrl::CreateNodeData64(const char* name, const unsigned char* bytes, int32_t count,
-                                      xmlNodePtr parent, const char* uri)
-{
+                                      xmlNodePtr parent, const char* uri) {
     if (!bytes) return nullptr;
     const std::string text = base64_encode(bytes, count > 0 ? static_cast<uint32_t>(count) : 0);
     return NewElement(name, parent, uri, true, text.c_str());
@@ -141,15 +131,13 @@ xmlNodePtr CNgxCtrl::CreateNodeData64(const char* name, const unsigned char* byt
 
 // ---- element readers ----
 
-xmlXPathObjectPtr CNgxCtrl::Evaluate(const char* name, xmlNodePtr parent)
-{
+xmlXPathObjectPtr CNgxCtrl::Evaluate(const char* name, xmlNodePtr parent) {
     if (!parent || !name || !m_pXPathCtx) return nullptr;
     const std::string path = std::strchr(name, ':') ? std::string(name) : std::string("nx:") + name;
     return xmlXPathNodeEval(parent, BAD_CAST path.c_str(), m_pXPathCtx);
 }
 
-int CNgxCtrl::GetNodeCount(const char* name, xmlNodePtr parent)
-{
+int CNgxCtrl::GetNodeCount(const char* name, xmlNodePtr parent) {
     xmlXPathObjectPtr result = Evaluate(name, parent);
     if (!result) return 0;
     const int count = result->nodesetval ? result->nodesetval->nodeNr : 0;
@@ -157,8 +145,7 @@ int CNgxCtrl::GetNodeCount(const char* name, xmlNodePtr parent)
     return count;
 }
 
-xmlNodePtr CNgxCtrl::GetNode(const char* name, xmlNodePtr parent, int index)
-{
+xmlNodePtr CNgxCtrl::GetNode(const char* name, xmlNodePtr parent, int index) {
     if (index < 0) return nullptr;
     xmlXPathObjectPtr result = Evaluate(name, parent);
     if (!result) return nullptr;
@@ -168,8 +155,7 @@ xmlNodePtr CNgxCtrl::GetNode(const char* name, xmlNodePtr parent, int index)
     return node;
 }
 
-bool CNgxCtrl::GetNodeData(xmlNodePtr node, std::u16string& text, bool unescape)
-{
+bool CNgxCtrl::GetNodeData(xmlNodePtr node, std::u16string& text, bool unescape) {
     if (!node) {
         text.clear();
         return false;
@@ -177,20 +163,18 @@ bool CNgxCtrl::GetNodeData(xmlNodePtr node, std::u16string& text, bool unescape)
     return GetNodeTypedValue(text, node, unescape);
 }
 
-bool CNgxCtrl::GetNodeData(const char* name, xmlNodePtr parent, std::u16string& text, int index, bool unescape)
-{
+bool CNgxCtrl::GetNodeData(const char* name, xmlNodePtr parent, std::u16string& text, int index,
+                           bool unescape) {
     return GetNodeData(GetNode(name, parent, index), text, unescape);
 }
 
 bool CNgxCtrl::GetNodeTypedValue(const char* name, std::u16string& text, xmlNodePtr parent, int index,
-                                 bool unescape)
-{
+                                 bool unescape) {
     xmlNodePtr node = GetNode(name, parent, index);
     return node ? GetNodeTypedValue(text, node, unescape) : false;
 }
 
-bool CNgxCtrl::GetNodeTypedValue(std::u16string& text, xmlNodePtr node, bool unescape)
-{
+bool CNgxCtrl::GetNodeTypedValue(std::u16string& text, xmlNodePtr node, bool unescape) {
     if (!node) return false;
     XmlString content(xmlNodeGetContent(node));
     if (!content) return false;
@@ -201,57 +185,48 @@ bool CNgxCtrl::GetNodeTypedValue(std::u16string& text, xmlNodePtr node, bool une
 
 // The numeric readers read a node's own content, which only text-like nodes
 // (a path ending in "text()") carry.
-bool CNgxCtrl::GetNodeTypedValue(int64_t* value, xmlNodePtr node)
-{
+bool CNgxCtrl::GetNodeTypedValue(int64_t* value, xmlNodePtr node) {
     if (!node || !node->content || !value) return false;
     *value = std::atol(Str(node->content));
     return true;
 }
 
-bool CNgxCtrl::GetNodeTypedValue(int32_t* value, xmlNodePtr node)
-{
+bool CNgxCtrl::GetNodeTypedValue(int32_t* value, xmlNodePtr node) {
     if (!node || !node->content || !value) return false;
     *value = std::atoi(Str(node->content));
     return true;
 }
 
-bool CNgxCtrl::GetNodeTypedValue(double* value, xmlNodePtr node)
-{
+bool CNgxCtrl::GetNodeTypedValue(double* value, xmlNodePtr node) {
     if (!node || !node->content || !value) return false;
     *value = std::atof(Str(node->content));
     return true;
 }
 
-bool CNgxCtrl::GetNodeTypedValue(float* value, xmlNodePtr node)
-{
+bool CNgxCtrl::GetNodeTypedValue(float* value, xmlNodePtr node) {
     double d = 0;
     if (!GetNodeTypedValue(&d, node) || !value) return false;
     *value = static_cast<float>(d);
     return true;
 }
 
-bool CNgxCtrl::GetNodeTypedValue(const char* name, int64_t* value, xmlNodePtr parent, int index)
-{
+bool CNgxCtrl::GetNodeTypedValue(const char* name, int64_t* value, xmlNodePtr parent, int index) {
     return GetNodeTypedValue(value, GetNode(name, parent, index));
 }
 
-bool CNgxCtrl::GetNodeTypedValue(const char* name, int32_t* value, xmlNodePtr parent, int index)
-{
+bool CNgxCtrl::GetNodeTypedValue(const char* name, int32_t* value, xmlNodePtr parent, int index) {
     return GetNodeTypedValue(value, GetNode(name, parent, index));
 }
 
-bool CNgxCtrl::GetNodeTypedValue(const char* name, double* value, xmlNodePtr parent, int index)
-{
+bool CNgxCtrl::GetNodeTypedValue(const char* name, double* value, xmlNodePtr parent, int index) {
     return GetNodeTypedValue(value, GetNode(name, parent, index));
 }
 
-bool CNgxCtrl::GetNodeTypedValue(const char* name, float* value, xmlNodePtr parent, int index)
-{
+bool CNgxCtrl::GetNodeTypedValue(const char* name, float* value, xmlNodePtr parent, int index) {
     return GetNodeTypedValue(value, GetNode(name, parent, index));
 }
 
-bool CNgxCtrl::GetNodeTypedValue64(xmlNodePtr node, std::string& bytes)
-{
+bool CNgxCtrl::GetNodeTypedValue64(xmlNodePtr node, std::string& bytes) {
     if (!node) return false;
     XmlString content(xmlNodeGetContent(node));
     if (!content) return false;
@@ -261,23 +236,19 @@ bool CNgxCtrl::GetNodeTypedValue64(xmlNodePtr node, std::string& bytes)
 
 // ---- attribute writers ----
 
-void CNgxCtrl::SetAttributeString(const char* name, const std::u16string& value, xmlNodePtr node)
-{
+void CNgxCtrl::SetAttributeString(const char* name, const std::u16string& value, xmlNodePtr node) {
     if (node) xmlNewProp(node, BAD_CAST name, BAD_CAST u16stringToString(value, 0).c_str());
 }
 
-void CNgxCtrl::SetAttributeString(const char* name, const std::string& value, xmlNodePtr node)
-{
+void CNgxCtrl::SetAttributeString(const char* name, const std::string& value, xmlNodePtr node) {
     if (node) xmlNewProp(node, BAD_CAST name, BAD_CAST value.c_str());
 }
 
-void CNgxCtrl::SetAttributeString(const char* name, const char* value, xmlNodePtr node)
-{
+void CNgxCtrl::SetAttributeString(const char* name, const char* value, xmlNodePtr node) {
     if (node && value) xmlNewProp(node, BAD_CAST name, BAD_CAST value);
 }
 
-bool CNgxCtrl::SetAttributeLong(const char* name, int64_t value, xmlNodePtr node)
-{
+bool CNgxCtrl::SetAttributeLong(const char* name, int64_t value, xmlNodePtr node) {
     if (!node) return true;
     char digits[32];
     std::snprintf(digits, sizeof digits, "%" PRId64, value);
@@ -285,24 +256,22 @@ bool CNgxCtrl::SetAttributeLong(const char* name, int64_t value, xmlNodePtr node
     return true;
 }
 
-bool CNgxCtrl::SetAttributeBOOL(const char* name, bool value, xmlNodePtr node)
-{
+bool CNgxCtrl::SetAttributeBOOL(const char* name, bool value, xmlNodePtr node) {
     if (!node) return false;
     xmlNewProp(node, BAD_CAST name, BAD_CAST(value ? "true" : "false"));
     return true;
 }
 
-bool CNgxCtrl::SetAttributeColor(const char* name, uint32_t colour, xmlNodePtr node)
-{
+bool CNgxCtrl::SetAttributeColor(const char* name, uint32_t colour, xmlNodePtr node) {
     if (!node) return false;
     char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", colour & 0xFF, (colour >> 8) & 0xFF,
+                  (colour >> 16) & 0xFF);
     xmlNewProp(node, BAD_CAST name, BAD_CAST text);
     return true;
 }
 
-bool CNgxCtrl::SetAttributeList(const char* name, const int32_t* values, int count, xmlNodePtr node)
-{
+bool CNgxCtrl::SetAttributeList(const char* name, const int32_t* values, int count, xmlNodePtr node) {
     if (!node) return false;
     std::string text;
     for (int i = 0; values && i < count; ++i) {
@@ -313,8 +282,7 @@ bool CNgxCtrl::SetAttributeList(const char* name, const int32_t* values, int cou
     return true;
 }
 
-bool CNgxCtrl::SetAttributeEnum(const char* name, int32_t value, xmlNodePtr node, const char* names)
-{
+bool CNgxCtrl::SetAttributeEnum(const char* name, int32_t value, xmlNodePtr node, const char* names) {
     if (!node) return false;
     return WalkEnum(names, [&](const std::string& itemName, int32_t itemValue) {
         if (itemValue != value) return false;
@@ -325,29 +293,25 @@ bool CNgxCtrl::SetAttributeEnum(const char* name, int32_t value, xmlNodePtr node
 
 // ---- attribute readers ----
 
-std::u16string CNgxCtrl::GetAttributeString(const char* name, xmlNodePtr node, const std::u16string& def)
-{
+std::u16string CNgxCtrl::GetAttributeString(const char* name, xmlNodePtr node, const std::u16string& def) {
     if (!node) return def;
     XmlString value(xmlGetProp(node, BAD_CAST name));
     return value ? u8ToU16string(Str(value.get())) : def;
 }
 
-int64_t CNgxCtrl::GetAttributeLong(const char* name, xmlNodePtr node, int64_t def)
-{
+int64_t CNgxCtrl::GetAttributeLong(const char* name, xmlNodePtr node, int64_t def) {
     if (!node) return def;
     XmlString value(xmlGetProp(node, BAD_CAST name));
     return value ? static_cast<int64_t>(std::atol(Str(value.get()))) : def;
 }
 
-bool CNgxCtrl::GetAttributeBOOL(const char* name, xmlNodePtr node, bool def)
-{
+bool CNgxCtrl::GetAttributeBOOL(const char* name, xmlNodePtr node, bool def) {
     if (!node) return def;
     XmlString value(xmlGetProp(node, BAD_CAST name));
     return value ? std::strcmp(Str(value.get()), "true") == 0 : def;
 }
 
-uint32_t CNgxCtrl::GetAttributeColor(const char* name, xmlNodePtr node, uint32_t def)
-{
+uint32_t CNgxCtrl::GetAttributeColor(const char* name, xmlNodePtr node, uint32_t def) {
     if (!node) return def;
     XmlString value(xmlGetProp(node, BAD_CAST name));
     if (!value) return def;
@@ -360,8 +324,7 @@ uint32_t CNgxCtrl::GetAttributeColor(const char* name, xmlNodePtr node, uint32_t
     return pair(1) | (pair(3) << 8) | (pair(5) << 16);
 }
 
-int32_t CNgxCtrl::GetAttributeEnum(const char* name, xmlNodePtr node, const char* names, int32_t def)
-{
+int32_t CNgxCtrl::GetAttributeEnum(const char* name, xmlNodePtr node, const char* names, int32_t def) {
     std::string text;
     if (node) {
         XmlString value(xmlGetProp(node, BAD_CAST name));
@@ -376,8 +339,7 @@ int32_t CNgxCtrl::GetAttributeEnum(const char* name, xmlNodePtr node, const char
     return found;
 }
 
-int CNgxCtrl::GetAttributeList(const char* name, xmlNodePtr node, int32_t* values, int count, int32_t def)
-{
+int CNgxCtrl::GetAttributeList(const char* name, xmlNodePtr node, int32_t* values, int count, int32_t def) {
     if (!node) return 0;
     const std::u16string list = GetAttributeString(name, node, u"");
     int read = 0;
@@ -395,15 +357,13 @@ int CNgxCtrl::GetAttributeList(const char* name, xmlNodePtr node, int32_t* value
 
 // ---- conversions ----
 
-std::u16string CNgxCtrl::PtdpiToPt(int64_t length)
-{
+std::u16string CNgxCtrl::PtdpiToPt(int64_t length) {
     char text[64];
     std::snprintf(text, sizeof text, "%gpt", static_cast<double>(length) / 10.0);
     return u8ToU16string(text);
 }
 
-int64_t CNgxCtrl::PtToPtdpi(const std::u16string& text)
-{
+int64_t CNgxCtrl::PtToPtdpi(const std::u16string& text) {
     double value = std::atof(u16stringToString(text, 0).c_str());
     if (text.size() > 2) {
         const std::u16string unit = text.substr(text.size() - 2);
@@ -419,8 +379,7 @@ int64_t CNgxCtrl::PtToPtdpi(const std::u16string& text)
     return static_cast<int64_t>(value);
 }
 
-std::u16string CNgxCtrl::ChangeCtlCode(const std::u16string& text)
-{
+std::u16string CNgxCtrl::ChangeCtlCode(const std::u16string& text) {
     std::u16string out;
     out.reserve(text.size());
     for (char16_t c : text) {
@@ -436,8 +395,7 @@ std::u16string CNgxCtrl::ChangeCtlCode(const std::u16string& text)
     return out;
 }
 
-std::u16string CNgxCtrl::ChangeCtlCodeRev(const std::u16string& text)
-{
+std::u16string CNgxCtrl::ChangeCtlCodeRev(const std::u16string& text) {
     const size_t n = text.size();
     if (n <= 1) return text;
     std::u16string out;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-
 namespace ngxcore {
 
 class CNxObj;
@@ -13,9 +12,13 @@ class CNxObj;
 class NxArchive {
 public:
     template <typename T>
-    NxArchive& operator<<(const T&) { return *this; }
+    NxArchive& operator<<(const T&) {
+        return *this;
+    }
     template <typename T>
-    NxArchive& operator>>(T) { return *this; }
+    NxArchive& operator>>(T) {
+        return *this;
+    }
 
     bool IsStoring() const { return true; }
     void Write(const void*, uint32_t) {}

@@ -20,20 +20,17 @@ namespace {
 
 struct FdCloser {
     int fd;
-    ~FdCloser()
-    {
+    ~FdCloser() {
         if (fd >= 0) close(fd);
     }
 };
 
-std::string EntryName(const std::string& path)
-{
+std::string EntryName(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool ReadWhole(const std::string& path, std::vector<char>& bytes)
-{
+bool ReadWhole(const std::string& path, std::vector<char>& bytes) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return false;
     bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
@@ -41,8 +38,7 @@ bool ReadWhole(const std::string& path, std::vector<char>& bytes)
 }
 
 // A safe entry name is one plain file name: not empty, no folder part, no "..".
-bool IsSafeEntryName(const char* name)
-{
+bool IsSafeEntryName(const char* name) {
     if (!name[0]) return false;
     if (std::strchr(name, '/') || std::strchr(name, '\\')) return false;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
@@ -50,8 +46,7 @@ bool IsSafeEntryName(const char* name)
     return true;
 }
 
-mode_t NewFileMode()
-{
+mode_t NewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -66,8 +61,7 @@ struct UnzCloser {
 
 }  // namespace
 
-bool WritePackageZip(const std::string& archivePath, const std::list<std::string>& files)
-{
+bool WritePackageZip(const std::string& archivePath, const std::list<std::string>& files) {
     if (archivePath.empty()) return false;
     std::string tmp = archivePath + ".XXXXXX";
     const int fd = mkstemp(tmp.data());
@@ -89,8 +83,8 @@ bool WritePackageZip(const std::string& archivePath, const std::list<std::string
             zip_fileinfo info;
             std::memset(&info, 0, sizeof info);
             const std::string name = EntryName(path);
-            if (zipOpenNewFileInZip(zf.get(), name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                    Z_DEFAULT_COMPRESSION) != ZIP_OK)
+            if (zipOpenNewFileInZip(zf.get(), name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                    Z_DEFLATED, Z_DEFAULT_COMPRESSION) != ZIP_OK)
                 continue;
             if (!bytes.empty() &&
                 zipWriteInFileInZip(zf.get(), bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK)
@@ -104,9 +98,8 @@ bool WritePackageZip(const std::string& archivePath, const std::list<std::string
     return false;
 }
 
-bool ExtractPackageZip(const std::string& archivePath, std::list<std::string>& names, const std::string& folder,
-                       const PackageZipLimits& limits)
-{
+bool ExtractPackageZip(const std::string& archivePath, std::list<std::string>& names,
+                       const std::string& folder, const PackageZipLimits& limits) {
     names.clear();
     if (archivePath.empty()) return false;
     std::unique_ptr<void, UnzCloser> uz(unzOpen64(archivePath.c_str()));

@@ -25,7 +25,7 @@ bool WritePackageZip(const std::string& archivePath, const std::list<std::string
 // Entries whose names are absolute, hold a folder part or "..", whose data
 // fails its check sum or differs from the size the header claims, or that
 // exceed the limits, make the whole extraction fail.
-bool ExtractPackageZip(const std::string& archivePath, std::list<std::string>& names, const std::string& folder,
-                       const PackageZipLimits& limits = {});
+bool ExtractPackageZip(const std::string& archivePath, std::list<std::string>& names,
+                       const std::string& folder, const PackageZipLimits& limits = {});
 
 }  // namespace ngxcore

@@ -15,11 +15,11 @@ struct _SUMMINFO {
     std::u16string strDescription;
     std::u16string strTemplate;
     std::u16string strModifiedBy;
-    std::u16string strRevision;   // decimal
-    std::u16string strEditTime;   // decimal minutes
+    std::u16string strRevision;  // decimal
+    std::u16string strEditTime;  // decimal minutes
     std::u16string strLastPrinted;
     std::u16string strCreated;
-    std::u16string strModified;   // UTC, "YYYY-MM-DDThh:mm:ssZ"
+    std::u16string strModified;  // UTC, "YYYY-MM-DDThh:mm:ssZ"
     std::u16string strNumPages;
     std::u16string strNumWords;
     std::u16string strNumChars;

@@ -17,8 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 struct DataFolder {
     fs::path path;
-    explicit DataFolder(std::initializer_list<const char*> languages)
-    {
+    explicit DataFolder(std::initializer_list<const char*> languages) {
         char tmpl[] = "/tmp/nuvex-strings-XXXXXX";
         path = mkdtemp(tmpl);
         for (const char* l : languages) fs::create_directory(path / l);
@@ -27,8 +26,7 @@ struct DataFolder {
 };
 }  // namespace
 
-TEST(NgxLocalRes, LanguageFolderFollowsTheLocaleCandidates)
-{
+TEST(NgxLocalRes, LanguageFolderFollowsTheLocaleCandidates) {
     struct Case {
         uint32_t lcid;
         std::initializer_list<const char*> folders;
@@ -43,13 +41,13 @@ TEST(NgxLocalRes, LanguageFolderFollowsTheLocaleCandidates)
     };
     for (const auto& c : cases) {
         DataFolder data(c.folders);
-        EXPECT_EQ(NgxLocalRes::GetLocalizePath(c.lcid, data.path.string()), data.path.string() + "/" + c.expected)
+        EXPECT_EQ(NgxLocalRes::GetLocalizePath(c.lcid, data.path.string()),
+                  data.path.string() + "/" + c.expected)
             << c.lcid;
     }
 }
 
-TEST(NgxLocalRes, UnreadableFolderLoadsNothing)
-{
+TEST(NgxLocalRes, UnreadableFolderLoadsNothing) {
     NgxLocalRes res;
     EXPECT_EQ(NgxLocalRes::GetLocalizePath(1033, "/nonexistent/nuvex"), "");
     EXPECT_FALSE(res.init(1033, "/nonexistent/nuvex"));
@@ -57,12 +55,12 @@ TEST(NgxLocalRes, UnreadableFolderLoadsNothing)
     EXPECT_EQ(res.LoadString(5952), "");
 }
 
-TEST(NgxLocalRes, LookupByIdAndEmptyFiles)
-{
+TEST(NgxLocalRes, LookupByIdAndEmptyFiles) {
     DataFolder data({"en"});
-    std::ofstream(data.path / "en/strings.json") << "// comments are accepted\n"
-                                                     "{\"IDS_LAYOUTPAGE_NAME\": \"Page %d\", \"IDS_BCD_INVALID\": \"\","
-                                                     " \"IDS_DT_WEEK1\": 7, \"NOT_AN_ID\": \"x\"}";
+    std::ofstream(data.path / "en/strings.json")
+        << "// comments are accepted\n"
+           "{\"IDS_LAYOUTPAGE_NAME\": \"Page %d\", \"IDS_BCD_INVALID\": \"\","
+           " \"IDS_DT_WEEK1\": 7, \"NOT_AN_ID\": \"x\"}";
     NgxLocalRes res;
     ASSERT_TRUE(res.init(1033, data.path.string()));
     EXPECT_EQ(res.LoadString(5952), "Page %d");
@@ -78,8 +76,7 @@ TEST(NgxLocalRes, LookupByIdAndEmptyFiles)
     EXPECT_FALSE(empty.initStringResource(none));
 }
 
-TEST(NgxLocalRes, ShippedEnglishTableHasATextForEveryId)
-{
+TEST(NgxLocalRes, ShippedEnglishTableHasATextForEveryId) {
     EXPECT_EQ(NgxLocalRes::m_strings.size(), 89u);
     std::string fonts, data, nxd, icu;
     GetResourceDir(fonts, data, nxd, icu);

@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Shell(const std::string& command)
-{
+std::string Shell(const std::string& command) {
     std::string out;
     FILE* p = popen(command.c_str(), "r");
     if (!p) return out;
@@ -32,8 +31,7 @@ std::string Shell(const std::string& command)
     return out;
 }
 
-std::string ReadFile(const fs::path& p)
-{
+std::string ReadFile(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
@@ -42,8 +40,7 @@ std::string ReadFile(const fs::path& p)
 
 struct ScratchDir {
     fs::path path;
-    ScratchDir()
-    {
+    ScratchDir() {
         char tmpl[] = "/tmp/nuvex-package-test-XXXXXX";
         path = mkdtemp(tmpl);
     }
@@ -51,8 +48,7 @@ struct ScratchDir {
 };
 
 // Writes a small label with one embedded object file and returns the package path.
-std::string SaveSample(const fs::path& dir, const std::string& name, _SUMMINFO& summ)
-{
+std::string SaveSample(const fs::path& dir, const std::string& name, _SUMMINFO& summ) {
     CNgxCtrl ctrl(nullptr, CNgxCtrl::kFlagsSave);
     EXPECT_TRUE(ctrl.InitXMLPaser(0));
     xmlNodePtr root = ctrl.CreateXML("document");
@@ -76,8 +72,7 @@ std::string SaveSample(const fs::path& dir, const std::string& name, _SUMMINFO& 
 
 }  // namespace
 
-TEST(Package, SavedPackageHasTheLayoutOutsideToolsExpect)
-{
+TEST(Package, SavedPackageHasTheLayoutOutsideToolsExpect) {
     ScratchDir dir;
     Ngx::m_ApplicationName = u"Nuvex Editor";
     _SUMMINFO summ;
@@ -89,8 +84,8 @@ TEST(Package, SavedPackageHasTheLayoutOutsideToolsExpect)
 
     EXPECT_EQ(Shell("unzip -Z1 '" + path + "'"), "label.xml\nObject0\nprop.xml\n");
     EXPECT_EQ(Shell("python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
-                  "print(z.testzip(), [(i.compress_type, i.date_time) for i in z.infolist()][0])\" '" +
-                  path + "'"),
+                    "print(z.testzip(), [(i.compress_type, i.date_time) for i in z.infolist()][0])\" '" +
+                    path + "'"),
               "None (8, (1980, 1, 0, 0, 0, 0))\n");
     // Nothing but the package is left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator{}), 1);
@@ -101,7 +96,8 @@ TEST(Package, SavedPackageHasTheLayoutOutsideToolsExpect)
                               .c_str()),
               0);
     const std::string label = ReadFile(dir.path / "x/label.xml");
-    EXPECT_NE(label.find("<nx:document xmlns:nx=\"http://nuvex.example/nuvex/2007/ngx/main\""), std::string::npos);
+    EXPECT_NE(label.find("<nx:document xmlns:nx=\"http://nuvex.example/nuvex/2007/ngx/main\""),
+              std::string::npos);
     EXPECT_NE(label.find("version=\"1.5\" generator=\"Nuvex Editor\""), std::string::npos);
     EXPECT_NE(label.find("<table:cells></table:cells>"), std::string::npos) << "no empty-element tags";
     const std::string prop = ReadFile(dir.path / "x/prop.xml");
@@ -135,21 +131,22 @@ TEST(Package, SavedPackageHasTheLayoutOutsideToolsExpect)
     ASSERT_NE(again, nullptr);
     std::ofstream(dir.path / "again.xml", std::ios::binary).write(again, length);
     free(again);
-    const std::string c14n = "python3 -c \"import sys,xml.etree.ElementTree as E; "
-                             "print(E.canonicalize(from_file=sys.argv[1]))\" ";
+    const std::string c14n =
+        "python3 -c \"import sys,xml.etree.ElementTree as E; "
+        "print(E.canonicalize(from_file=sys.argv[1]))\" ";
     EXPECT_EQ(Shell(c14n + "'" + (dir.path / "x/label.xml").string() + "'"),
               Shell(c14n + "'" + (dir.path / "again.xml").string() + "'"));
 }
 
-TEST(Package, HostileArchivesAreRefusedWithoutWritingOutside)
-{
+TEST(Package, HostileArchivesAreRefusedWithoutWritingOutside) {
     ScratchDir dir;
-    ASSERT_EQ(std::system(("python3 '" NUVEX_TEST_SOURCE_DIR "/make_hostile_zips.py' '" + dir.path.string() + "'")
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(
+            ("python3 '" NUVEX_TEST_SOURCE_DIR "/make_hostile_zips.py' '" + dir.path.string() + "'").c_str()),
+        0);
     std::remove("/tmp/nuvex-absolute-escape.txt");
-    for (const char* name : {"dotdot.ngx", "absolute.ngx", "subfolder.ngx", "nolabel.ngx", "badxml.ngx", "empty.ngx",
-                             "badcrc.ngx", "liar.ngx"}) {
+    for (const char* name : {"dotdot.ngx", "absolute.ngx", "subfolder.ngx", "nolabel.ngx", "badxml.ngx",
+                             "empty.ngx", "badcrc.ngx", "liar.ngx"}) {
         CNgxCtrl ctrl(nullptr, CNgxCtrl::LoadFlags(0));
         ASSERT_TRUE(ctrl.InitXMLPaser(0));
         const fs::path temp = ctrl.GetCurrentTempFolder();
@@ -173,8 +170,7 @@ TEST(Package, HostileArchivesAreRefusedWithoutWritingOutside)
     EXPECT_EQ(names, (std::list<std::string>{"label.xml", "Object0"}));
 }
 
-TEST(Package, MissingPropertiesAreTolerated)
-{
+TEST(Package, MissingPropertiesAreTolerated) {
     ScratchDir dir;
     const fs::path src = dir.path / "label.xml";
     std::ofstream(src) << "<?xml version=\"1.0\"?><nx:document xmlns:nx=\"" << CNgxCtrl::kURIs[0]
@@ -192,8 +188,7 @@ TEST(Package, MissingPropertiesAreTolerated)
     EXPECT_NE(ctrl.GetBodyNode(), nullptr);
 }
 
-TEST(Package, ContextOwnsItsTemporaryFolder)
-{
+TEST(Package, ContextOwnsItsTemporaryFolder) {
     ScratchDir dir;
     const fs::path outside = dir.path / "keep.txt";
     std::ofstream(outside) << "must survive";
@@ -218,8 +213,7 @@ TEST(Package, ContextOwnsItsTemporaryFolder)
     EXPECT_EQ(fresh.CreateUniqueName(), u"Object0");
 }
 
-TEST(Package, LoadFlagsFollowTheOperation)
-{
+TEST(Package, LoadFlagsFollowTheOperation) {
     EXPECT_EQ(CNgxCtrl::LoadFlags(0), 8u);
     EXPECT_EQ(CNgxCtrl::LoadFlags(1), 0u);
     EXPECT_EQ(CNgxCtrl::LoadFlags(2), 24u);

@@ -13,16 +13,16 @@ namespace {
 
 class XmlHelpers : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(ctrl.InitXMLPaser(0));
         root = ctrl.CreateXML("document");
         body = ctrl.CreateBodyNode();
         ASSERT_NE(body, nullptr);
     }
-    std::string NsOf(xmlNodePtr n) { return n && n->ns ? reinterpret_cast<const char*>(n->ns->prefix) : "(none)"; }
-    std::string Attr(xmlNodePtr n, const char* name)
-    {
+    std::string NsOf(xmlNodePtr n) {
+        return n && n->ns ? reinterpret_cast<const char*>(n->ns->prefix) : "(none)";
+    }
+    std::string Attr(xmlNodePtr n, const char* name) {
         xmlChar* v = xmlGetProp(n, BAD_CAST name);
         std::string s = v ? reinterpret_cast<const char*>(v) : "(absent)";
         xmlFree(v);
@@ -36,8 +36,7 @@ protected:
 
 }  // namespace
 
-TEST_F(XmlHelpers, ElementsLandInTheNamespaceOfTheirName)
-{
+TEST_F(XmlHelpers, ElementsLandInTheNamespaceOfTheirName) {
     struct Case {
         const char* name;
         const char* uri;
@@ -61,8 +60,7 @@ TEST_F(XmlHelpers, ElementsLandInTheNamespaceOfTheirName)
     EXPECT_EQ(NsOf(ctrl.CreateNodeData("n", int64_t{5}, body, CNgxCtrl::kURIs[CNgxCtrl::NS_DRAW])), "nx");
 }
 
-TEST_F(XmlHelpers, LookupsCountAndIndexDirectChildren)
-{
+TEST_F(XmlHelpers, LookupsCountAndIndexDirectChildren) {
     ctrl.CreateNode("objects", body);
     ctrl.CreateNode("objects", body);
     ctrl.CreateNode("objects", ctrl.CreateNode("other", body));
@@ -79,8 +77,7 @@ TEST_F(XmlHelpers, LookupsCountAndIndexDirectChildren)
     EXPECT_EQ(s, u"");
 }
 
-TEST_F(XmlHelpers, TextRoundTripsLiterallyAndControlCodesNeedEscaping)
-{
+TEST_F(XmlHelpers, TextRoundTripsLiterallyAndControlCodesNeedEscaping) {
     std::u16string s;
     ctrl.CreateNodeData("a", std::u16string(u"& < > \"ü日本\U0001F600"), body);
     EXPECT_TRUE(ctrl.GetNodeData("a", body, s));
@@ -106,8 +103,7 @@ TEST_F(XmlHelpers, TextRoundTripsLiterallyAndControlCodesNeedEscaping)
     EXPECT_DOUBLE_EQ(d, 2.5);
 }
 
-TEST(ControlCodes, EscapeAndUnescape)
-{
+TEST(ControlCodes, EscapeAndUnescape) {
     struct Case {
         std::u16string in;
         std::u16string escaped;
@@ -126,8 +122,7 @@ TEST(ControlCodes, EscapeAndUnescape)
     EXPECT_EQ(CNgxCtrl::ChangeCtlCodeRev(u"\\"), u"\\");
 }
 
-TEST_F(XmlHelpers, AttributeValuesHaveTheirFixedText)
-{
+TEST_F(XmlHelpers, AttributeValuesHaveTheirFixedText) {
     xmlNodePtr n = ctrl.CreateNode("obj", body);
     EXPECT_TRUE(ctrl.SetAttributeColor("c", 0xFF8000, n));  // red 0, green 0x80, blue 0xFF
     EXPECT_EQ(Attr(n, "c"), "#0080FF");
@@ -171,21 +166,20 @@ TEST_F(XmlHelpers, AttributeValuesHaveTheirFixedText)
     EXPECT_EQ(ctrl.GetAttributeString("absent", n, u"def"), u"def");
 }
 
-TEST(Units, PointTextAndInternalLengths)
-{
+TEST(Units, PointTextAndInternalLengths) {
     struct Case {
         std::u16string text;
         int64_t units;
-    } toUnits[] = {{u"72pt", 720}, {u"1in", 720},  {u"2.54cm", 720}, {u"25.4mm", 720},
-                   {u"12", 12},    {u"1.2345pt", 12}, {u"10mm", 283}, {u"abc", 0}};
-    for (const auto& c : toUnits) EXPECT_EQ(CNgxCtrl::PtToPtdpi(c.text), c.units) << std::string(c.text.begin(), c.text.end());
+    } toUnits[] = {{u"72pt", 720}, {u"1in", 720},     {u"2.54cm", 720}, {u"25.4mm", 720},
+                   {u"12", 12},    {u"1.2345pt", 12}, {u"10mm", 283},   {u"abc", 0}};
+    for (const auto& c : toUnits)
+        EXPECT_EQ(CNgxCtrl::PtToPtdpi(c.text), c.units) << std::string(c.text.begin(), c.text.end());
     EXPECT_EQ(CNgxCtrl::PtdpiToPt(720), u"72pt");
     EXPECT_EQ(CNgxCtrl::PtdpiToPt(1234), u"123.4pt");
     EXPECT_EQ(CNgxCtrl::PtdpiToPt(12345678), u"1.23457e+06pt");
 }
 
-TEST(Base64, AgreesWithTheSystemTool)
-{
+TEST(Base64, AgreesWithTheSystemTool) {
     std::string sample;
     for (int i = 0; i < 300; ++i) sample += static_cast<char>((i * 37) & 0xFF);
     for (size_t len : {0u, 1u, 2u, 3u, 4u, 5u, 299u, 300u}) {
@@ -199,8 +193,8 @@ TEST(Base64, AgreesWithTheSystemTool)
         const size_t n = fread(buf, 1, sizeof buf - 1, p);
         pclose(p);
         unlink(path);
-        const std::string encoded = base64_encode(reinterpret_cast<const unsigned char*>(sample.data()),
-                                                  static_cast<uint32_t>(len));
+        const std::string encoded =
+            base64_encode(reinterpret_cast<const unsigned char*>(sample.data()), static_cast<uint32_t>(len));
         EXPECT_EQ(encoded, std::string(buf, n)) << len;
         EXPECT_EQ(base64_decode(encoded), sample.substr(0, len)) << len;
     }
@@ -209,8 +203,7 @@ TEST(Base64, AgreesWithTheSystemTool)
     EXPECT_EQ(base64_decode("T"), "");
 }
 
-TEST_F(XmlHelpers, NamespaceSlotsAndTheBody)
-{
+TEST_F(XmlHelpers, NamespaceSlotsAndTheBody) {
     EXPECT_EQ(ctrl.GetNameSpaceByPrefix("nx"), ctrl.m_ns[CNgxCtrl::NS_MAIN]);
     EXPECT_EQ(ctrl.GetNameSpaceByPrefix("foo"), ctrl.m_ns[CNgxCtrl::NS_MAIN]);
     EXPECT_EQ(ctrl.GetNameSpaceByPrefix(nullptr), ctrl.m_ns[CNgxCtrl::NS_MAIN]);
@@ -231,7 +224,8 @@ TEST_F(XmlHelpers, NamespaceSlotsAndTheBody)
     // An imported fragment binds its own prefixes for lookups.
     const char* fragment =
         "<nx:document xmlns:nx=\"http://nuvex.example/nuvex/2007/ngx/main\" "
-        "xmlns:t=\"http://nuvex.example/nuvex/2007/ngx/table\"><nx:body><t:tableObj/></nx:body></nx:document>";
+        "xmlns:t=\"http://nuvex.example/nuvex/2007/ngx/table\"><nx:body><t:tableObj/></nx:body></"
+        "nx:document>";
     ASSERT_TRUE(ctrl.LoadBuffer(fragment, static_cast<uint32_t>(std::strlen(fragment))));
     EXPECT_NE(ctrl.GetNode("t:tableObj", ctrl.GetBodyNode()), nullptr);
     EXPECT_NE(ctrl.GetNode("table:tableObj", ctrl.GetBodyNode()), nullptr);
@@ -239,12 +233,12 @@ TEST_F(XmlHelpers, NamespaceSlotsAndTheBody)
     EXPECT_FALSE(ctrl.LoadBuffer("<broken", 7));
 }
 
-TEST_F(XmlHelpers, NoNetworkAndNoEntityExpansion)
-{
+TEST_F(XmlHelpers, NoNetworkAndNoEntityExpansion) {
     // An external entity must neither be fetched nor expanded into the text.
     const char* xml =
         "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>"
-        "<nx:document xmlns:nx=\"http://nuvex.example/nuvex/2007/ngx/main\"><nx:body>&x;</nx:body></nx:document>";
+        "<nx:document "
+        "xmlns:nx=\"http://nuvex.example/nuvex/2007/ngx/main\"><nx:body>&x;</nx:body></nx:document>";
     ASSERT_TRUE(ctrl.LoadBuffer(xml, static_cast<uint32_t>(std::strlen(xml))));
     std::u16string s;
     ctrl.GetNodeData(ctrl.GetBodyNode(), s);

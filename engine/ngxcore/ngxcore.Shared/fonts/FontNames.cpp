@@ -1,0 +1,131 @@
+// Font names from 'name' tables: through FreeType for the fonts of the engine's
+// folders, from the raw table for system fonts.
+#include "base/TextEncoding.h"
+#include "fonts/NxFontFamilies.h"
+#include "fonts/SfntTables.h"
+
+#include FT_SFNT_NAMES_H
+
+namespace ngxcore {
+
+namespace {
+
+constexpr uint32_t kNameTag = SfntTag('n', 'a', 'm', 'e');
+
+// Asian languages are looked up under the one identifier their fonts use.
+unsigned short MapNameLanguage(unsigned short languageId) {
+    switch (languageId & 0x3FF) {
+        case 0x12:
+            return 0x0412;
+        case 0x11:
+            return 0x0411;
+        case 0x04:
+            return (languageId == 0x0004 || languageId == 0x0804 || languageId == 0x1004 ||
+                    languageId == 0x7804)
+                       ? 0x0804
+                       : 0x0404;
+        default:
+            return languageId;
+    }
+}
+
+std::u16string FromFtName(const FT_SfntName& n) {
+    return DecodeUtf16BE(std::vector<uint8_t>(n.string, n.string + n.string_len));
+}
+
+bool EndsWith(const std::u16string& s, const std::u16string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Takes a trailing " <style>" off a family name the font stored with its
+// style, unless the family name itself ends that way.
+std::u16string RemoveStyle(std::u16string name, const NxSystemFont& font) {
+    const std::u16string family = u8ToU16string(font.FamilyName().c_str());
+    auto tryCut = [&](const std::string& style) {
+        const std::u16string suffix = u" " + u8ToU16string(style.c_str());
+        if (name.size() > suffix.size() && EndsWith(name, suffix) &&
+            !(family.size() > suffix.size() && EndsWith(family, suffix))) {
+            name.resize(name.size() - suffix.size());
+            return true;
+        }
+        return false;
+    };
+    if (!tryCut(font.LocalizedStyleName())) {
+        const std::string attribute = font.StyleAttribute();
+        if (!attribute.empty()) tryCut(attribute);
+    }
+    return name;
+}
+
+}  // namespace
+
+std::u16string NxFontFamilies::GetName(FT_Face face, unsigned short nameId, unsigned short encodingId,
+                                       unsigned short languageId) {
+    if (!face) return {};
+    const unsigned short language = MapNameLanguage(languageId);
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName n;
+        if (FT_Get_Sfnt_Name(face, i, &n) != 0) continue;
+        if (n.platform_id == 3 && n.language_id == language && n.name_id == nameId &&
+            n.encoding_id == encodingId)
+            return FromFtName(n);
+    }
+    return {};
+}
+
+int GetNames(FT_Face face, unsigned short nameId, unsigned short encodingId,
+             std::map<int, std::u16string>& names) {
+    if (!face) return 0;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName n;
+        if (FT_Get_Sfnt_Name(face, i, &n) != 0) continue;
+        if (n.platform_id == 3 && n.name_id == nameId && n.encoding_id == encodingId)
+            names[n.language_id] = FromFtName(n);
+    }
+    return static_cast<int>(count);
+}
+
+std::u16string NxFontFamilies::GetMacName(FT_Face face, unsigned short nameId) {
+    if (!face) return {};
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName n;
+        if (FT_Get_Sfnt_Name(face, i, &n) != 0) continue;
+        if (n.platform_id == 1 && n.encoding_id == 0 && n.language_id == 0 && n.name_id == nameId) {
+            std::string text(reinterpret_cast<const char*>(n.string), n.string_len);
+            text = text.c_str();  // up to a zero byte
+            return u8ToU16string(text.c_str());
+        }
+    }
+    return {};
+}
+
+std::u16string NxFontFamilies::GetName(const NxSystemFont& font, unsigned short nameId,
+                                       unsigned short encodingId, unsigned short languageId) {
+    std::vector<uint8_t> table;
+    if (!font.CopyTable(kNameTag, table)) return {};
+    const unsigned short language = MapNameLanguage(languageId);
+    for (const auto& r : ParseNameTable(table))
+        if (r.platformID == 3 && r.languageID == language && r.nameID == nameId && r.encodingID == encodingId)
+            return RemoveStyle(DecodeUtf16BE(r.bytes), font);
+    return {};
+}
+
+void GetNames(const NxSystemFont& font, unsigned short nameId, unsigned short encodingId,
+              std::map<int, std::u16string>& names) {
+    std::vector<uint8_t> table;
+    if (!font.CopyTable(kNameTag, table)) return;
+    for (const auto& r : ParseNameTable(table))
+        if (r.platformID == 3 && r.nameID == nameId && r.encodingID == encodingId)
+            names[r.languageID] = RemoveStyle(DecodeUtf16BE(r.bytes), font);
+}
+
+std::u16string NxFontFamilies::GetMacName(const NxSystemFont& font, unsigned short nameId) {
+    if (nameId == 4) return u8ToU16string(font.FullName().c_str());
+    if (nameId == 6) return u8ToU16string(font.PostScriptName().c_str());
+    return {};
+}
+
+}  // namespace ngxcore

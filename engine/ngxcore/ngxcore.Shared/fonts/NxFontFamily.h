@@ -1,0 +1,58 @@
+#pragma once
+// One family of the installed-font catalogue: per style, where its face comes
+// from and what the OS/2 table says of it.
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+
+namespace ngxcore {
+
+class NxFontFamily {
+public:
+    explicit NxFontFamily(const std::string& familyName);
+    virtual ~NxFontFamily() = default;
+
+    void setData(const std::string& style, const std::string& path, int faceIndex, uint16_t fsSelection,
+                 uint16_t weight, uint64_t unicodeRange1, uint64_t unicodeRange2, uint64_t unicodeRange3,
+                 uint64_t unicodeRange4, uint64_t codePageRange1, uint64_t codePageRange2, uint16_t pitch,
+                 const std::u16string& postScriptName);
+
+    std::string GetFontPath(const std::string& style, int& faceIndex) const;
+    std::string GetFontPath(long weight, bool italic, int& faceIndex, unsigned char pitchAndFamily) const;
+    std::string GetStyleName(long weight, bool italic) const;
+    long GetStyles(std::list<std::string>& styles) const;
+    bool IsStyleAvailable(const std::string& style) const;
+    uint16_t GetStyleSection(const std::string& style) const;
+    uint16_t GetStyleWeight(const std::string& style) const;
+    uint16_t GetPitch(const std::string& style) const;
+    void setLocalName(const std::u16string& name) { m_strLocalName = name; }
+    std::u16string getLocalName() const { return m_strLocalName; }
+    std::u16string LocalName(int languageId) const;
+
+    // Coverage from the stored OS/2 bits; an empty style means the first style.
+    bool IsCodePageAvailable(unsigned char charSet, const std::string& style) const;
+    bool IsScriptAvailable(unsigned short script, const std::string& style) const;
+
+    std::string m_strFamilyName;
+    std::u16string m_strLocalName;
+    std::map<std::string, std::string> m_mapFilePath;
+    std::map<std::string, uint16_t> m_mapFsSelection;
+    std::map<std::string, uint16_t> m_mapWeight;
+    std::map<std::string, uint16_t> m_mapPitch;
+    std::map<std::string, std::u16string> m_mapPostScriptName;
+    std::map<std::string, int32_t> m_mapFaceIndex;
+    std::map<int32_t, std::u16string> m_mapLocalNames;
+    std::map<std::string, uint64_t> m_mapUnicodeRange1, m_mapUnicodeRange2, m_mapUnicodeRange3,
+        m_mapUnicodeRange4;
+    std::map<std::string, uint64_t> m_mapCodePageRange1, m_mapCodePageRange2;
+
+private:
+    // The first style, in style-name order, that the weight-and-slant rule takes.
+    const std::string* ChooseStyle(long weight, bool italic, unsigned char pitchAndFamily,
+                                   bool testPitch) const;
+    std::string ResolveStyle(const std::string& style) const;
+    bool NameContains(const char* text) const { return m_strFamilyName.find(text) != std::string::npos; }
+};
+
+}  // namespace ngxcore

@@ -1,0 +1,181 @@
+// The catalogue over real fonts: the engine's folder and the system's.
+#include "document/Ngx.h"
+#include "fonts/NxFontFamilies.h"
+#include "fonts/SfntTables.h"
+#include "fonts/NxSystemFontsFC.h"
+
+#include <gtest/gtest.h>
+
+#include FT_TRUETYPE_TABLES_H
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace ngxcore;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kDejaVu = "/usr/share/fonts/truetype/dejavu";
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        char tmpl[] = "/tmp/nuvex-fonts-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempFolder() { fs::remove_all(path); }
+};
+
+struct Ft {
+    FT_Library lib = nullptr;
+    Ft() { FT_Init_FreeType(&lib); }
+    ~Ft() { FT_Done_FreeType(lib); }
+};
+
+class Catalogue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallSystemFontSource();
+        Ngx::m_LangID = 1033;
+    }
+};
+
+// Copy of a font whose name table entries all point far outside the table.
+void WriteDamagedNameTable(const fs::path& from, const fs::path& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const uint16_t numTables = ReadU16BE(bytes, 4);
+    for (size_t i = 0; i < numTables; ++i) {
+        const size_t rec = 12 + 16 * i;
+        if (ReadU32BE(bytes, rec) != SfntTag('n', 'a', 'm', 'e')) continue;
+        const size_t table = ReadU32BE(bytes, rec + 8);
+        const uint16_t count = ReadU16BE(bytes, table + 2);
+        for (size_t r = 0; r < count; ++r) bytes[table + 6 + 12 * r + 10] = 0xFF;  // string offsets
+        bytes[table + 4] = 0xFF;                                                   // storage offset
+    }
+    std::ofstream(to, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+TEST_F(Catalogue, BundleFontsWinOverSystemFontsOfTheirFamily) {
+    TempFolder bundle;
+    fs::copy_file(kDejaVu / "DejaVuSans.ttf", bundle.path / "DejaVuSans.TTF");
+    fs::copy_file(kDejaVu / "DejaVuSans-Bold.ttf", bundle.path / "DejaVuSans-Bold.ttf.bak");
+    fs::copy_file(kDejaVu / "DejaVuSans-Oblique.ttf", bundle.path / "DejaVuSans-Oblique.ttc");
+    WriteDamagedNameTable(kDejaVu / "DejaVuSerif.ttf", bundle.path / "Broken.ttf");
+    std::ofstream(bundle.path / "Garbage.otf") << "not a font at all";
+
+    NxFontFamilies cat;
+    ASSERT_TRUE(cat.Load(bundle.path.string(), ""));
+    ASSERT_TRUE(cat.IsLoad());
+    NxFontFamily* sans = NxFontFamilies::GetFontData("DejaVu Sans", &cat.m_listResource);
+    ASSERT_NE(sans, nullptr);
+    EXPECT_EQ(NxFontFamilies::GetFontData("DejaVu Sans", &cat.m_listSystem), nullptr);
+    EXPECT_NE(NxFontFamilies::GetFontData("DejaVu Serif", &cat.m_listSystem), nullptr)
+        << "the damaged copy does not shadow the system's family";
+    EXPECT_TRUE(cat.IsResourceFont(u"DejaVu Sans"));
+    std::list<std::string> styles;
+    EXPECT_EQ(sans->GetStyles(styles), 2) << "upper-case .TTF and .ttf.bak are read, .ttc is not";
+    int index = -1;
+    EXPECT_EQ(cat.GetFontPath(std::u16string(u"DejaVu Sans"), 700, false, index, 0, 25),
+              (bundle.path / "DejaVuSans-Bold.ttf.bak").string());
+    EXPECT_EQ(cat.GetFontPath(std::string("DejaVu Sans"), 400, false, index, 0),
+              (bundle.path / "DejaVuSans.TTF").string());
+    EXPECT_EQ(cat.GetFontPath(std::u16string(u"DejaVu Sans"), 400, true, index, 0, 25), "");
+    EXPECT_EQ(cat.GetFamilyName(u"@DejaVu Sans"), "DejaVu Sans");
+
+    // The bundle copy carries the table's own coverage bits unchanged.
+    Ft ft;
+    FT_Face face;
+    ASSERT_EQ(FT_New_Face(ft.lib, (kDejaVu / "DejaVuSans.ttf").c_str(), 0, &face), 0);
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    EXPECT_EQ(sans->m_mapUnicodeRange1["Book"], os2->ulUnicodeRange1);
+    EXPECT_EQ(sans->m_mapCodePageRange1["Book"], os2->ulCodePageRange1);
+    FT_Done_Face(face);
+
+    cat.Clear();
+    EXPECT_FALSE(cat.IsLoad());
+    EXPECT_TRUE(cat.m_listResource.empty() && cat.m_listSystem.empty());
+}
+
+TEST_F(Catalogue, SystemFontNamesAgreeWithFreeType) {
+    NxFontFamilies cat;
+    cat.Load("/nonexistent-font-folder", "");
+    ASSERT_GT(cat.m_listSystem.size(), 10u);
+    auto source = NxFontFamilies::SystemFontSource();
+    Ft ft;
+    int checked = 0;
+    for (const auto& font : source->AvailableFonts()) {
+        NxFontFamily* family = NxFontFamilies::GetFontData(font->FamilyName(), &cat.m_listSystem);
+        if (!family || !family->IsStyleAvailable(font->LocalizedStyleName())) continue;
+        int index = 0;
+        if (family->GetFontPath(font->LocalizedStyleName(), index) != font->FullName())
+            continue;  // a later twin
+        FT_Face face;
+        ASSERT_EQ(FT_New_Face(ft.lib, font->FilePath().c_str(), font->FaceIndex(), &face), 0)
+            << font->FilePath();
+        const std::string where = font->FilePath() + ":" + std::to_string(font->FaceIndex());
+        EXPECT_EQ(family->m_strFamilyName, face->family_name) << where;
+        EXPECT_EQ(font->LocalizedStyleName(), face->style_name) << where;
+        const char* ps = FT_Get_Postscript_Name(face);
+        EXPECT_EQ(family->m_mapPostScriptName[font->LocalizedStyleName()],
+                  std::u16string(ps, ps + std::char_traits<char>::length(ps)))
+            << where;
+        auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        ASSERT_NE(os2, nullptr) << where;
+        if ((os2->fsSelection & ~0x40u) != 0) {
+            EXPECT_EQ(family->GetStyleWeight(font->LocalizedStyleName()), os2->usWeightClass) << where;
+        }
+        EXPECT_EQ(family->m_mapCodePageRange1[font->LocalizedStyleName()], os2->ulCodePageRange1) << where;
+        EXPECT_EQ(family->m_mapUnicodeRange4[font->LocalizedStyleName()], os2->ulUnicodeRange4) << where;
+        FT_Done_Face(face);
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+}
+
+TEST_F(Catalogue, CoverageOfLatinCjkAndArabicFonts) {
+    NxFontFamilies cat;
+    cat.Load("/nonexistent-font-folder", "");
+    struct Case {
+        const char* family;
+        unsigned short script;
+        unsigned char charSet;
+    } covered[] = {{"DejaVu Sans", 25, 0},
+                   {"Noto Sans CJK JP", 17, 128},
+                   {"Noto Sans CJK JP", 20, 128},
+                   {"Noto Sans Arabic", 2, 178}};
+    for (const auto& c : covered) {
+        NxFontFamily* f = NxFontFamilies::GetFontData(c.family, &cat.m_listSystem);
+        ASSERT_NE(f, nullptr) << c.family;
+        EXPECT_TRUE(f->IsScriptAvailable(c.script, "")) << c.family << " script " << c.script;
+        EXPECT_TRUE(f->IsCodePageAvailable(c.charSet, "")) << c.family << " charset " << int(c.charSet);
+    }
+    EXPECT_FALSE(NxFontFamilies::GetFontData("DejaVu Sans", &cat.m_listSystem)->IsScriptAvailable(17, ""));
+    EXPECT_FALSE(
+        NxFontFamilies::GetFontData("Noto Sans Arabic", &cat.m_listSystem)->IsScriptAvailable(17, ""));
+}
+
+TEST_F(Catalogue, SystemFontRebuiltInMemoryOpensWithFreeType) {
+    auto source = NxFontFamilies::SystemFontSource();
+    auto font = source->FontWithFullName("DejaVu Sans Bold");
+    ASSERT_NE(font, nullptr);
+    unsigned char* data = nullptr;
+    const int size = NxFontFamilies::FontDataForCtFont(font.get(), data);
+    ASSERT_GT(size, 0);
+    Ft ft;
+    FT_Face memory, file;
+    ASSERT_EQ(FT_New_Memory_Face(ft.lib, data, size, 0, &memory), 0);
+    ASSERT_EQ(FT_New_Face(ft.lib, font->FilePath().c_str(), font->FaceIndex(), &file), 0);
+    EXPECT_EQ(memory->num_glyphs, file->num_glyphs);
+    EXPECT_STREQ(memory->family_name, file->family_name);
+    EXPECT_STREQ(memory->style_name, file->style_name);
+    EXPECT_EQ(FT_Get_Char_Index(memory, 'A'), FT_Get_Char_Index(file, 'A'));
+    FT_Done_Face(memory);
+    FT_Done_Face(file);
+    std::free(data);
+}
