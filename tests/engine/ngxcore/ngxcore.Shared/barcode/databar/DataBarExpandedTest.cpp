@@ -50,6 +50,33 @@ TEST(DataBarExpanded, WorkedExampleRow) {
     ExpectRowsEqualZint(e, ZintEncode(BARCODE_DBAR_EXP, "[01]95012345678903"));
 }
 
+// The linkage flag goes into the first codeword; zint's composite symbols
+// carry the same linear rows below their two-dimensional part.
+TEST(DataBarExpanded, LinkedRowsEqualZintCompositeLinearRows) {
+    const struct {
+        Request request;
+        int symbology;
+        int option2;
+    } forms[] = {{kExpanded, BARCODE_DBAR_EXP_CC, 0}, {ExpandedStacked(4), BARCODE_DBAR_EXPSTK_CC, 2}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.symbology);
+        Request linked = Carried(f.request);
+        linked.linkage = 1;
+        const Encoded ours = EncodeDataBar("01950123456789031012345678", linked);
+        ASSERT_TRUE(ours.ok);
+        nuvex::testing::ZintOptions options;
+        options.option2 = f.option2;
+        options.primary = "[01]95012345678903[10]12345678";
+        const auto ref = ZintEncode(f.symbology, "[21]A", options);
+        ASSERT_TRUE(ref.ok) << ref.error;
+        ASSERT_GE(ref.rows.size(), ours.rows.size());
+        const size_t first = ref.rows.size() - ours.rows.size();
+        for (size_t r = 0; r < ours.rows.size(); ++r) {
+            EXPECT_NE(ref.rows[first + r].find(ours.rows[r]), std::string::npos) << "row " << r;
+        }
+    }
+}
+
 TEST(DataBarExpanded, SymbolSizes) {
     const Encoded empty = EncodeDataBar("", kExpanded);
     ASSERT_TRUE(empty.ok);
