@@ -39,8 +39,9 @@ const char* const CNgxCtrl::kURIs[NS_COUNT] = {NGX_NS_BASE "main",
                                                "http://purl.org/dc/terms/"};
 #undef NGX_NS_BASE
 
-// Parsing never touches the network and never expands external entities.
-static constexpr int kParseOptions = XML_PARSE_NONET;
+// Parsing never touches the network and never expands external entities; a
+// broken file is reported by the result, not on the console.
+static constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 // As XML, and elements without content as start and end tag.
 static constexpr int kSaveOptions = XML_SAVE_AS_XML | XML_SAVE_NO_EMPTY;
 
