@@ -81,8 +81,8 @@ struct Run {
     std::vector<size_t> shifted;  // positions written with SHIFT
 };
 
-// Decides the next run from position i (Algorithms, automatic code sets).
-Run NextRun(const std::vector<int>& v, size_t i) {
+// The next run from position i: its code set, its length and its shifted values.
+Run Code128_GetABCLength(const std::vector<int>& v, size_t i) {
     Run run;
     run.start = i;
     size_t j = i;
@@ -154,7 +154,7 @@ public:
     std::vector<int> symbols;
     bool latched = false;
 
-    void WriteRun(const Run& run, bool moreAfter) {
+    void Code128_SetSymbolChar(const Run& run, bool moreAfter) {
         const int fnc4 = run.set == kSetA ? kCode128CodeA : kCode128CodeB;
         size_t s = 0;
         for (size_t j = run.start; j < run.start + run.count;) {
@@ -294,13 +294,13 @@ int16_t* Code128Encode(Code128Param* param) {
                 c.start = 0;
                 c.count = lead + static_cast<size_t>(take);
                 w.symbols.push_back(kCode128StartC);
-                w.WriteRun(c, c.count < v.size());
+                w.Code128_SetSymbolChar(c, c.count < v.size());
                 pos = c.count;
                 set = kSetC;
             }
         }
         while (pos < v.size()) {
-            const Run run = NextRun(v, pos);
+            const Run run = Code128_GetABCLength(v, pos);
             if (set == kSetNone) {
                 w.symbols.push_back(run.set == kSetA   ? kCode128StartA
                                     : run.set == kSetB ? kCode128StartB
@@ -311,7 +311,7 @@ int16_t* Code128Encode(Code128Param* param) {
                                                        : kCode128CodeC);
             }
             set = run.set;
-            w.WriteRun(run, pos + run.count < v.size());
+            w.Code128_SetSymbolChar(run, pos + run.count < v.size());
             pos += run.count;
         }
         if (param->compositeType != 0) {

@@ -52,3 +52,7 @@ int PDF417Initialize(Pdf417Param* param);
 // Null with errorCode written on failure.
 int16_t* PDF417Encode(Pdf417Param* param);
 void PDF417Terminate(Pdf417Param* param);
+
+// The eight element widths of codeword (0..928) in cluster index 0..2 (clusters
+// 0, 3 and 6) at out; returns the position after them.
+int16_t* PdfSetPattern(int codeword, int cluster, int16_t* out);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "BarcodeTestImage.h"
@@ -20,6 +21,8 @@ nuvex::testing::Decoded DecodeSymbol(const Symbol& s) {
 
 std::string MixedContent() {
     std::string s = "Label 42: Price $3.50, Qty=7; ship-to \"Dock #4\"\r\n";
+    s += "Temperature\xB0"
+         "Celsius ";
     s += std::string("\xE9t\xE9 ") + "caf\xE9 ";
     for (int i = 0; i < 100; ++i) s += static_cast<char>('0' + (i * 7) % 10);
     s += " lower case words AND UPPER CASE WORDS mIxEd";
@@ -62,6 +65,11 @@ TEST(Pdf417Encoder, ZxingReadsMixedContentBack) {
         EXPECT_EQ(s.width, c.truncated ? 17 * cols + 35 : 17 * cols + 69) << c.name;
         if (c.truncated) {
             EXPECT_EQ(s.rows[0].back(), 1) << c.name;
+        }
+        // The content takes every road: byte shift, numeric latch, byte latch.
+        const std::vector<int> cw = Codewords(s, c.truncated);
+        for (int latch : {913, 902, 901}) {
+            EXPECT_NE(std::find(cw.begin(), cw.end(), latch), cw.end()) << c.name << ": " << latch;
         }
         const auto d = DecodeSymbol(s);
         ASSERT_TRUE(d.ok) << c.name << ": " << d.error;
