@@ -13,6 +13,8 @@ uint32_t U32(const unsigned char* p) {
 }
 
 constexpr uint32_t kRgb = 0;
+constexpr uint32_t kRle8 = 1;
+constexpr uint32_t kRle4 = 2;
 constexpr uint32_t kBitFields = 3;
 
 }  // namespace
@@ -64,6 +66,9 @@ bool ReadBmpHeader(const unsigned char* data, size_t size, BmpHeader& out) {
         }
         const int count = out.infoSize >= 56 ? 4 : 3;
         for (int i = 0; i < count; ++i) out.masks[i] = U32(m + 4 * i);
+    } else if (out.compression == kRle8 || out.compression == kRle4) {
+        // Run-length rows are always stored bottom-up.
+        if (out.bitsPerPixel != (out.compression == kRle8 ? 8 : 4) || out.height < 0) return false;
     } else if (out.compression != kRgb) {
         return false;
     } else if (out.infoSize >= 56 && out.bitsPerPixel == 32) {
@@ -87,7 +92,8 @@ bool ReadBmpHeader(const unsigned char* data, size_t size, BmpHeader& out) {
 
     const uint64_t row = (uint64_t(out.width) * out.bitsPerPixel + 31) / 32 * 4;
     const uint64_t bytes = row * uint64_t(out.AbsHeight());
-    if (row > std::numeric_limits<uint32_t>::max() || bytes > size - out.dataOffset) return false;
+    if (row > std::numeric_limits<uint32_t>::max()) return false;
+    if (!out.RunLength() && bytes > size - out.dataOffset) return false;
     out.rowBytes = static_cast<uint32_t>(row);
     return true;
 }

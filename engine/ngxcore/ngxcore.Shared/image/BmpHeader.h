@@ -21,13 +21,16 @@ struct BmpHeader {
     uint32_t masks[4] = {};    // red, green, blue, alpha masks for bit-field images
 
     int32_t AbsHeight() const { return height < 0 ? -height : height; }
+    // Run-length coded rows (8 or 4 bits a pixel): the pixel data is a
+    // stream, not rows of rowBytes.
+    bool RunLength() const { return compression == 1 || compression == 2; }
     bool TopDown() const { return height < 0; }
 };
 
 // Reads and checks the headers of the BMP image at data[0, size): the
 // signature, the header sizes, a positive width, a non-zero height, one
-// plane, a known depth, the palette count, and that the pixel data of an
-// uncompressed image lies wholly inside the bytes given. False, with out
+// plane, a known depth and compression, the palette count, and that the
+// pixel data of an uncompressed image lies wholly inside the bytes given. False, with out
 // unspecified, for anything that does not hold.
 bool ReadBmpHeader(const unsigned char* data, size_t size, BmpHeader& out);
 

@@ -18,7 +18,8 @@ constexpr int32_t kBitmapType = 19778;  // "BM"
 
 std::unique_ptr<tagBITMAP> NxBitmapIOS::newBitmapFromOrgBitmap(const unsigned char* bmp, size_t size) {
     BmpHeader h;
-    if (!bmp || !ReadBmpHeader(bmp, size, h)) return nullptr;
+    // The record describes rows in place, which a run-length image has not.
+    if (!bmp || !ReadBmpHeader(bmp, size, h) || h.RunLength()) return nullptr;
     auto record = std::make_unique<tagBITMAP>();
     record->bmType = kBitmapType;
     record->bmWidth = h.width;

@@ -1,4 +1,5 @@
 #include <bit>
+#include <vector>
 
 #include "image/BmpHeader.h"
 #include "image/ImageCodecs.h"
@@ -27,6 +28,53 @@ uint32_t Pixel(const unsigned char* row, int x, int bpp) {
             return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
         }
     }
+}
+
+// Expands a run-length stream into one palette index a pixel, top row
+// first. False when the stream ends before its end marker or a run would
+// leave the picture; pixels the stream skips keep index 0.
+bool ExpandRunLength(const unsigned char* p, size_t size, int width, int height, bool fourBits,
+                     std::vector<unsigned char>& indices) {
+    indices.assign(size_t(width) * size_t(height), 0);
+    size_t pos = 0;
+    int64_t x = 0, y = 0;  // y counts rows from the bottom of the picture
+    auto put = [&](unsigned index) {
+        if (x >= width || y >= height) return false;
+        indices[size_t(height - 1 - y) * size_t(width) + size_t(x)] = static_cast<unsigned char>(index);
+        ++x;
+        return true;
+    };
+    while (size - pos >= 2) {
+        const unsigned count = p[pos], value = p[pos + 1];
+        pos += 2;
+        if (count > 0) {
+            for (unsigned i = 0; i < count; ++i)
+                if (!put(fourBits ? (i & 1 ? value & 15 : value >> 4) : value)) return false;
+            continue;
+        }
+        if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            return true;
+        } else if (value == 2) {
+            if (size - pos < 2) return false;
+            x += p[pos];
+            y += p[pos + 1];
+            pos += 2;
+            if (y > height || (y == height && x > 0)) return false;
+        } else {
+            const size_t bytes = fourBits ? (value + 1) / 2 : value;
+            const size_t padded = bytes + (bytes & 1);
+            if (size - pos < padded) return false;
+            for (unsigned i = 0; i < value; ++i) {
+                const unsigned char b = p[pos + (fourBits ? i / 2 : i)];
+                if (!put(fourBits ? (i & 1 ? b & 15 : b >> 4) : b)) return false;
+            }
+            pos += padded;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -59,12 +107,16 @@ bool DecodeBmp(const unsigned char* data, size_t size, DecodedImage& out) {
         }
     }
 
+    std::vector<unsigned char> expanded;
+    if (h.RunLength() && !ExpandRunLength(pixels, size - h.dataOffset, width, height, bpp == 4, expanded))
+        return false;
+
     if (bpp <= 8) {
         auto entry = [&](uint32_t i) { return palette + i * h.paletteEntrySize; };
         auto isGrey = [&](uint32_t i, unsigned char v) {
             return entry(i)[0] == v && entry(i)[1] == v && entry(i)[2] == v;
         };
-        if (bpp == 1 && h.paletteEntries == 2 &&
+        if (!h.RunLength() && bpp == 1 && h.paletteEntries == 2 &&
             ((isGrey(0, 0) && isGrey(1, 255)) || (isGrey(0, 255) && isGrey(1, 0)))) {
             if (!out.Allocate(width, height, DecodedFormat::Gray1)) return false;
             out.minIsWhite = isGrey(0, 255);
@@ -80,10 +132,10 @@ bool DecodeBmp(const unsigned char* data, size_t size, DecodedImage& out) {
         }
         if (!out.Allocate(width, height, DecodedFormat::Rgb24)) return false;
         for (int y = 0; y < height; ++y) {
-            const unsigned char* s = fileRow(y);
+            const unsigned char* s = h.RunLength() ? nullptr : fileRow(y);
             unsigned char* d = out.Row(y);
             for (int x = 0; x < width; ++x, d += 3) {
-                const uint32_t i = Pixel(s, x, bpp);
+                const uint32_t i = s ? Pixel(s, x, bpp) : expanded[size_t(y) * size_t(width) + size_t(x)];
                 if (i >= h.paletteEntries) return false;
                 d[0] = entry(i)[2];
                 d[1] = entry(i)[1];

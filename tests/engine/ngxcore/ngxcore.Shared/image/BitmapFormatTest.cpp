@@ -135,7 +135,7 @@ TEST(BmpHeader, RefusesHeadersThatLie) {
         {"height beyond the data", 22, 4},
         {"two planes and 8 bits", 26, 0x00080002},
         {"depth of 3 bits", 28, 0x00000003},
-        {"compression RLE8", 30, 1},
+        {"run-length 4 on an 8-bit image", 30, 2},
     };
     for (const Lie& lie : lies) {
         std::vector<unsigned char> bad = base;

@@ -233,3 +233,74 @@ TEST(ImageDecode, RandomDamageNeverCrashes) {
         }
     }
 }
+
+namespace {
+
+// A BMP with a grey palette of `colours` entries (entry i = level i * 17 for
+// 16 entries, i for 256) around the given pixel data.
+std::vector<unsigned char> MakeBmp(int bpp, int compression, int width, int height, int colours,
+                                   const std::vector<unsigned char>& data) {
+    std::vector<unsigned char> out(54 + 4 * colours);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    out[0] = 'B', out[1] = 'M';
+    put32(2, uint32_t(out.size() + data.size()));
+    put32(10, uint32_t(out.size()));
+    put32(14, 40);
+    put32(18, uint32_t(width));
+    put32(22, uint32_t(height));
+    out[26] = 1;
+    out[28] = static_cast<unsigned char>(bpp);
+    put32(30, uint32_t(compression));
+    put32(46, uint32_t(colours));
+    for (int i = 0; i < colours; ++i) {
+        const unsigned char level = static_cast<unsigned char>(colours == 16 ? i * 17 : i);
+        out[54 + 4 * i] = out[55 + 4 * i] = out[56 + 4 * i] = level;
+    }
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+std::vector<int> Greys(const DecodedImage& im) {
+    std::vector<int> levels;
+    for (int y = 0; y < im.height; ++y)
+        for (int x = 0; x < im.width; ++x) levels.push_back(PixelAt(im, x, y).r);
+    return levels;
+}
+
+}  // namespace
+
+TEST(ImageDecode, RunLengthBmps) {
+    // Bottom row: a run of three 7s and the literal pixels 1, 2, 3; then the
+    // top row as one run of 9s.
+    const std::vector<unsigned char> rle8 = {3, 7, 0, 3, 1, 2, 3, 0, 0, 0, 6, 9, 0, 1};
+    const auto bmp8 = MakeBmp(8, 1, 6, 2, 256, rle8);
+    DecodedImage im;
+    ASSERT_TRUE(DecodeImageData(bmp8.data(), bmp8.size(), im));
+    EXPECT_EQ(Greys(im), (std::vector<int>{9, 9, 9, 9, 9, 9, 7, 7, 7, 1, 2, 3}));
+
+    // Four bits: a run alternates its two nibbles; a delta skips two pixels.
+    const std::vector<unsigned char> rle4 = {3, 0xAB, 0, 2, 2, 0, 0, 1};
+    const auto bmp4 = MakeBmp(4, 2, 6, 1, 16, rle4);
+    ASSERT_TRUE(DecodeImageData(bmp4.data(), bmp4.size(), im));
+    EXPECT_EQ(Greys(im), (std::vector<int>{170, 187, 170, 0, 0, 0}));
+
+    for (size_t cut = 54 + 1024; cut < bmp8.size(); ++cut) {
+        std::vector<unsigned char> part(bmp8.begin(), bmp8.begin() + cut);
+        EXPECT_FALSE(DecodeImageData(part.data(), part.size(), im)) << "cut at " << cut;
+    }
+    const std::vector<std::vector<unsigned char>> lies = {
+        {7, 1, 0, 1},           // a run past the row's end
+        {0, 8, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1},  // literal pixels past the row's end
+        {0, 2, 0, 5, 0, 1},     // a delta below the picture
+        {0, 3, 1, 2},           // literal pixels cut short
+    };
+    for (const auto& stream : lies) {
+        const auto bad = MakeBmp(8, 1, 6, 2, 256, stream);
+        EXPECT_FALSE(DecodeImageData(bad.data(), bad.size(), im));
+    }
+    // An index beyond a short palette.
+    const auto shortPalette = MakeBmp(8, 1, 2, 1, 4, {2, 9, 0, 1});
+    EXPECT_FALSE(DecodeImageData(shortPalette.data(), shortPalette.size(), im));
+}
