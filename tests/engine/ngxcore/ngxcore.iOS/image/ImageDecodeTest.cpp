@@ -44,8 +44,8 @@ void ExpectNear(const Rgba& got, const Rgba& want, int tolerance, const std::str
     EXPECT_EQ(got.a, want.a) << where;
 }
 
-const char* const kFixtures[] = {"alpha.png", "halves.jpg", "rgb_le.tif", "rgb_be.tif", "bilevel_miniswhite.tif",
-                                 "palette.gif"};
+const char* const kFixtures[] = {"alpha.png",  "halves.jpg",      "rgb_le.tif",    "rgb_be.tif",
+                                 "palette.gif", "interlaced.gif", "bilevel_miniswhite.tif"};
 
 }  // namespace
 
@@ -91,6 +91,15 @@ TEST(ImageDecode, GifTransparentIndexIsClear) {
     const int indices[12] = {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 0, 0};
     const Rgba palette[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {0, 0, 0, 0}};
     for (int i = 0; i < 12; ++i) ExpectNear(PixelAt(im, i % 4, i / 4), palette[indices[i]], 0, std::to_string(i));
+}
+
+TEST(ImageDecode, InterlacedGifRowsInPictureOrder) {
+    const auto bytes = Fixture("interlaced.gif");
+    DecodedImage im;
+    ASSERT_TRUE(DecodeImageData(bytes.data(), bytes.size(), im));
+    ASSERT_EQ(im.height, 16);
+    EXPECT_EQ(im.format, DecodedFormat::Rgb24);
+    for (int y = 0; y < 16; ++y) EXPECT_EQ(PixelAt(im, 3, y).g, 16 * y) << y;
 }
 
 TEST(ImageDecode, BilevelTiffKeepsItsBitsAndPolarity) {
