@@ -132,9 +132,10 @@ int16_t* GS1CompositeEncode(Gs1CompositeParam* param) {
     const int64_t length = p.data ? p.length : 0;
     if (length <= 0) return Fail(p, 0);
 
-    // Step 1: the linear data ends at the last line break, the composite data
-    // follows it.
-    int64_t lastBreakStart = -1, lastBreakEnd = -1, previousBreakEnd = 0;
+    // Step 1: one line break parts the linear data from the composite data.
+    // Input with more breaks is refused like input without one: the linear
+    // part would otherwise be cut from the wrong place.
+    int64_t breakStart = -1, breakEnd = -1;
     for (int64_t i = 0; i < length; ++i) {
         int64_t breakLength = 0;
         if (p.data[i] == '\n')
@@ -142,19 +143,19 @@ int16_t* GS1CompositeEncode(Gs1CompositeParam* param) {
         else if (p.data[i] == '\r' && i + 1 < length && p.data[i + 1] == '\n')
             breakLength = 2;
         if (breakLength == 0) continue;
-        if (lastBreakEnd >= 0) previousBreakEnd = lastBreakEnd;
-        lastBreakStart = i;
-        lastBreakEnd = i + breakLength;
+        if (breakStart >= 0) return Fail(p, 0);
+        breakStart = i;
+        breakEnd = i + breakLength;
         i += breakLength - 1;
     }
-    if (lastBreakStart < 0) return Fail(p, 0);
-    const int64_t compositeLength = length - lastBreakEnd;
-    const int64_t linearLength = lastBreakStart - previousBreakEnd;
+    if (breakStart < 0) return Fail(p, 0);
+    const int64_t compositeLength = length - breakEnd;
+    const int64_t linearLength = breakStart;
     if (compositeLength == 0 || linearLength == 0) return Fail(p, 0);
     if (p.model < 0 || p.model > 24 || p.compositeType < 1 || p.compositeType > 3)
         return Fail(p, kErrSetting);
     const CompositeModel& model = kModels[p.model];
-    const uint8_t* composite = p.data + lastBreakEnd;
+    const uint8_t* composite = p.data + breakEnd;
 
     try {
         // Step 2: the linear component.

@@ -213,27 +213,47 @@ TEST(Gs1CompositeEncoder, Layouts) {
     EXPECT_EQ(wide.param.outColumns, 9);
 }
 
-TEST(Gs1CompositeEncoder, SplitsAtTheLastLineBreak) {
+TEST(Gs1CompositeEncoder, RefusedInput) {
     struct Case {
+        int16_t model;
         std::string data;
         int64_t error;
+        int64_t checkDigit;  // -1: not written
     } cases[] = {
-        {"011234567890128", 0},       {"011234567890128\r\n", 0},        {"\n10ABC", 0},
-        {"011234567890128\n1", 0},  // composite data too short
-        {"011234567890128\n" + F, 0}, {"0112345678901X8\n10ABC", 21750}, {"011234567890128\n10\x01", 21792},
+        {8, "011234567890128", 0, -1},
+        {8, "011234567890128\r\n", 0, -1},
+        {8, "\n10ABC", 0, -1},
+        {8, "011234567890128\n10ABC\n10XYZ", 0, -1},  // a second line break
+        {8, "011234567890128\n1", 0, 6},              // composite data too short, after the linear part
+        {8, "011234567890128\n" + F, 0, 6},
+        {8, "0112345678901X8\n10ABC", 21750, -1},
+        {18, "01123456789012310#\n10ABC", 21771, -1},
+        {0, "1234567890123\n10ABC", 21710, -1},  // 13 digits and a computed check digit
+        {6, "1234567\n10ABC", 21740, -1},
+        {22,
+         "01\x1B"
+         "2\n10ABC",
+         21780, -1},
+        {8, "011234567890128\n10\x01", 21792, 6},
+        {25, "011234567890128\n10ABC", 25000, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
         Gs1CompositeParam p;
-        p.model = 8;
+        p.model = c.model;
         p.compositeType = 1;
         p.checkDigitMode = 1;
         p.data = reinterpret_cast<const uint8_t*>(c.data.data());
         p.length = static_cast<int64_t>(c.data.size());
         p.errorCode = -1;
         p.checkDigit = -1;
+        p.charsPerRow = p.rowCount = -7;
         EXPECT_EQ(GS1CompositeEncode(&p), nullptr);
         EXPECT_EQ(p.errorCode, c.error);
+        EXPECT_EQ(p.checkDigit, c.checkDigit);
+        if (c.checkDigit < 0) {
+            EXPECT_EQ(p.charsPerRow, -7);
+        }
     }
 }
 
