@@ -267,7 +267,12 @@ int PdfEncodeTC(PdfSource& src, int64_t length, CodewordList& list, int* subMode
         for (int k = 0; k < step.count; ++k) values[nv++] = step.values[k];
         sub = step.subMode;
     }
-    if (nv & 1) values[nv++] = 29;
+    if (nv & 1) {
+        values[nv++] = 29;
+        // In Punctuation the pad value is the latch back to Alpha: a decoder
+        // takes the next text segment from there.
+        if (sub == kTcPunct) sub = kTcAlpha;
+    }
     for (int64_t i = 0; i < nv; i += 2) {
         if (!list.Append(values[i] * 30 + values[i + 1])) return -1;
     }

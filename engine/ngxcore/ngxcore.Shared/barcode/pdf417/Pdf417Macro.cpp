@@ -101,6 +101,7 @@ int64_t MeasureShare(const PdfSource& whole, int room) {
                 ++taken;
             }
             list.count = static_cast<int16_t>(list.count + (values + 1) / 2);
+            if ((values & 1) && sub == kTcPunct) sub = kTcAlpha;
             src.pos += taken;
             if (taken < len) break;
         } else if (next == kPdfModeNumeric) {

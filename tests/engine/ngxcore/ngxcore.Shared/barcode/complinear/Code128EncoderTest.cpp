@@ -161,3 +161,35 @@ TEST(Code128Encoder, LinkageCharacterAndRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random mixes of every character class read back by zxing to the same bytes.
+TEST(Code128Encoder, ZxingReadsRandomMixesBack) {
+    uint32_t seed = 128;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const std::string pools[] = {
+        "0123456789", "abcdefghijklmnopqrstuvwxyz{|}~`", "ABCDEFGHIJ !#%&()*+,-./:;<=>?@[]^_",
+        std::string("\x01\x02\x03\x09\x0A\x0D\x1C\x1F", 8), "\xC1\xC2\xE9\xFC\xB0\x80\xFF"};
+    for (int i = 0; i < 150; ++i) {
+        std::string data;
+        const int runs = 1 + static_cast<int>(next() % 6);
+        for (int r = 0; r < runs; ++r) {
+            const std::string& pool = pools[next() % 5];
+            const int n = 1 + static_cast<int>(next() % 7);
+            for (int k = 0; k < n; ++k) data += pool[next() % pool.size()];
+        }
+        std::string escaped;
+        for (char c : data) {
+            escaped += c;
+            if (c == '\x1b') escaped += c;
+        }
+        const Result r = Encode(escaped);
+        ASSERT_TRUE(r.ok) << i;
+        const auto d = DecodeWidths(r.widths);
+        ASSERT_TRUE(d.ok) << i << ": " << d.error;
+        EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), data) << i;
+    }
+}
+
+}  // namespace

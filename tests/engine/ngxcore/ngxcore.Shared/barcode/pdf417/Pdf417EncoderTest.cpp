@@ -173,3 +173,36 @@ TEST(Pdf417Encoder, PercentageChoosesTheLevelFromTheData) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random mixes of the text sub-modes, digit runs and bytes, read back by zxing.
+TEST(Pdf417Encoder, ZxingReadsRandomMixesBack) {
+    uint32_t seed = 417;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const std::string pools[] = {"0123456789",
+                                 "abcdefghijklmnopqrstuvwxyz ",
+                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZ ",
+                                 "&\r\t,:#-.$/+%*=^",
+                                 ";<>@[\\]_`~!\r\t,:\n-.$/\"|*()?{}'",
+                                 std::string("\x00\x01\x7F\x80\xC4\xE9\xFF", 7)};
+    for (int i = 0; i < 120; ++i) {
+        std::string data;
+        const int runs = 1 + static_cast<int>(next() % 8);
+        for (int r = 0; r < runs; ++r) {
+            const std::string& pool = pools[next() % 6];
+            const int n = 1 + static_cast<int>(next() % (pool.size() == 10 ? 30 : 9));
+            for (int k = 0; k < n; ++k) data += pool[next() % pool.size()];
+        }
+        Pdf417Param p = Plain(data);
+        p.columns = static_cast<int16_t>(next() % 8);
+        p.truncated = static_cast<int16_t>(i % 3 == 0);
+        const EncodeRun run = EncodeAll(p);
+        ASSERT_EQ(run.errorCode, 0) << i;
+        const auto d = DecodeSymbol(run.symbols[0]);
+        ASSERT_TRUE(d.ok) << i << ": " << d.error;
+        EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), data) << i;
+    }
+}
+
+}  // namespace
