@@ -190,12 +190,13 @@ int NxRgnIOS::CombineRgn(const NxRgnBase* src1Base, NxRgnBase* src2Base, int mod
         return kRgnNull;
     };
 
+    if (!a.present && !b.present) return becomeEmpty();
     tagRECT box;
     if (a.present && b.present)
         box = {std::min(a.rect.left, b.rect.left), std::min(a.rect.top, b.rect.top),
                std::max(a.rect.right, b.rect.right), std::max(a.rect.bottom, b.rect.bottom)};
     else
-        box = a.present ? a.rect : b.present ? b.rect : src2->rcBound_;
+        box = a.present ? a.rect : b.rect;
     if (mode == RGN_AND) {
         if (!a.present || !b.present) return becomeEmpty();
         // Only the overlap of the two rectangles can be set.

@@ -103,6 +103,11 @@ TEST(Region, SpecialSources) {
     EXPECT_TRUE(result.IsEmpty());
     EXPECT_EQ(result.CombineRgn(&empty, &a, RGN_OR), kRgnSimple);
     ExpectPixels(result, InRect(0, 0, 10, 10), "or with an empty region");
+    NxRgnIOS alsoEmpty;
+    for (int mode : {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF}) {
+        EXPECT_EQ(result.CombineRgn(&empty, &alsoEmpty, mode), kRgnNull) << mode;
+        EXPECT_TRUE(result.IsEmpty());
+    }
 
     NxRgnIOS same = Rect(0, 0, 10, 10);
     EXPECT_EQ(result.CombineRgn(&a, &same, RGN_XOR), kRgnComplex);
