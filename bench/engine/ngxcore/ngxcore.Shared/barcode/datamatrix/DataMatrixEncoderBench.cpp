@@ -1,0 +1,147 @@
+// Our Data Matrix encoder against libdmtx and zint on the same 400 inputs of
+// mixed content and length, each peer in its automatic encodation; prints
+// ours / peer.
+#include <benchmark/benchmark.h>
+#include <dmtx.h>
+#include <zint.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "barcode/datamatrix/DataMatrixEncoder.h"
+
+namespace {
+
+const std::vector<std::string>& Inputs()
+{
+    static const std::vector<std::string> inputs = [] {
+        std::mt19937 rng(16022);
+        const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789";
+        const std::string text = "abcdefghijklmnopqrstuvwxyz ABC 0123456789,.-";
+        std::vector<std::string> out;
+        for (int i = 0; i < 400; ++i) {
+            const int length = 1 + static_cast<int>(rng() % (i % 10 == 0 ? 600 : 120));
+            std::string s;
+            for (int k = 0; k < length; ++k) {
+                switch (i % 5) {
+                case 0:
+                    s += static_cast<char>('0' + rng() % 10);
+                    break;
+                case 1:
+                    s += upper[rng() % upper.size()];
+                    break;
+                case 2:
+                    s += text[rng() % text.size()];
+                    break;
+                case 3:
+                    s += (k / 10) % 2 ? static_cast<char>('0' + rng() % 10) : text[rng() % 26];
+                    break;
+                default: {
+                    // Bytes without the escape byte, which our encoder reads
+                    // as the start of an escape pair.
+                    const int b = static_cast<int>(rng() % 255);
+                    s += static_cast<char>(b >= 27 ? b + 1 : b);
+                    break;
+                }
+                }
+            }
+            out.push_back(s);
+        }
+        return out;
+    }();
+    return inputs;
+}
+
+void Ours(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (const std::string& in : Inputs()) {
+            ngxcore::DataMatrixParam p;
+            p.data = reinterpret_cast<const uint8_t*>(in.data());
+            p.length = static_cast<int64_t>(in.size());
+            ngxcore::DataMatrixInitialize(&p);
+            int16_t* m = ngxcore::DataMatrixEncode(&p);
+            benchmark::DoNotOptimize(m);
+            std::free(m);
+            ngxcore::DataMatrixTerminate(&p);
+        }
+    }
+}
+
+void Libdmtx(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (const std::string& in : Inputs()) {
+            DmtxEncode* enc = dmtxEncodeCreate();
+            dmtxEncodeSetProp(enc, DmtxPropScheme, DmtxSchemeAutoBest);
+            dmtxEncodeSetProp(enc, DmtxPropModuleSize, 1);
+            dmtxEncodeSetProp(enc, DmtxPropMarginSize, 0);
+            std::string copy = in;
+            benchmark::DoNotOptimize(
+                dmtxEncodeDataMatrix(enc, static_cast<int>(copy.size()), reinterpret_cast<unsigned char*>(copy.data())));
+            dmtxEncodeDestroy(&enc);
+        }
+    }
+}
+
+void Zint(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (const std::string& in : Inputs()) {
+            zint_symbol* symbol = ZBarcode_Create();
+            symbol->symbology = BARCODE_DATAMATRIX;
+            symbol->input_mode = DATA_MODE;
+            symbol->option_3 = DM_SQUARE;
+            benchmark::DoNotOptimize(
+                ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())));
+            ZBarcode_Delete(symbol);
+        }
+    }
+}
+
+BENCHMARK(Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(Libdmtx)->Unit(benchmark::kMillisecond);
+BENCHMARK(Zint)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                times_[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Real and CPU time of a benchmark, 0 when it did not run.
+    std::pair<double, double> Time(const std::string& name) const
+    {
+        auto it = times_.find(name);
+        return it == times_.end() ? std::pair<double, double>{0, 0} : it->second;
+    }
+
+private:
+    std::map<std::string, std::pair<double, double>> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ours = reporter.Time("Ours");
+    for (const char* peer : {"Libdmtx", "Zint"}) {
+        const auto other = reporter.Time(peer);
+        if (ours.first > 0 && other.first > 0 && ours.second > 0 && other.second > 0)
+            std::printf("ours / %s: %.2f real time, %.2f CPU time (below 1 is faster)\n", peer,
+                        ours.first / other.first, ours.second / other.second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
