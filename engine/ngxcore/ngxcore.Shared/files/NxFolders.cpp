@@ -45,8 +45,12 @@ std::string GetResourceRootDir() {
     // program loads it, or the program itself when it links the engine in.
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(&GetResourceRootDir), &info) || !info.dli_fname) return {};
+    // The loader names the main program by its argv[0], which may be
+    // relative to a folder the program has left since.
+    fs::path named(info.dli_fname);
+    if (!named.is_absolute()) named = "/proc/self/exe";
     std::error_code ec;
-    fs::path binary = fs::canonical(info.dli_fname, ec);
+    fs::path binary = fs::canonical(named, ec);
     if (ec) return {};
     return (binary.parent_path() / "resources").string();
 }
