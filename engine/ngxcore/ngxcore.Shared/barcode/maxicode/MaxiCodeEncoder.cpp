@@ -173,6 +173,10 @@ int MaxiCode_ReedSolomon(uint8_t* codewords, int dataCount, int checkCount) {
     }
 }
 
+std::string MaxiCodePrimaryNumber(const std::string& field) {
+    return field.size() < 3 ? std::string(3 - field.size(), '0') + field : field;
+}
+
 int MaxiCodeInitialize(MaxiCodeParam* param) {
     if (!param) return 0;
     auto* work = new (std::nothrow) MaxiCodeWork;

@@ -2,6 +2,7 @@
 // MaxiCode: modes 2 and 3 (structured carrier message), 4 and 5, alone or as a
 // structured-append series of up to 8 symbols, one hexagon module array a call.
 #include <cstdint>
+#include <string>
 
 struct MaxiCodeParam {
     int16_t model = 0;                   // 0 mode 4, 1 mode 5, 2 mode 2 or 3 (chosen by the postal code)
@@ -48,6 +49,12 @@ struct MaxiCodeWork {
 inline int MaxiCodeModuleIndex(int row, int column) {
     return 30 * row - row / 2 + column;
 }
+
+// A service class or country code as the structured carrier message holds it:
+// fewer than three characters get zeros in front, so "84" stays the country
+// 084 (a zero behind would make it 840). Longer fields come back unchanged for
+// the encoder to refuse.
+std::string MaxiCodePrimaryNumber(const std::string& field);
 
 int MaxiCodeInitialize(MaxiCodeParam* param);
 // The next symbol as kMaxiCodeModules values (1 dark), malloc'ed for the

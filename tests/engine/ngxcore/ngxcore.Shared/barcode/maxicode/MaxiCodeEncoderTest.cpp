@@ -195,6 +195,10 @@ TEST(MaxiCodeEncoder, StructuredCarrierMessage) {
     // Short numbers are numbers: "84" is the country 084, never 840.
     EXPECT_EQ(EncodeOne(2, "X", "12345", "84", "1").rows, EncodeOne(2, "X", "12345", "084", "001").rows);
     EXPECT_NE(EncodeOne(2, "X", "12345", "84", "1").rows, EncodeOne(2, "X", "12345", "840", "001").rows);
+    EXPECT_EQ(MaxiCodePrimaryNumber("84"), "084");
+    EXPECT_EQ(MaxiCodePrimaryNumber("1"), "001");
+    EXPECT_EQ(MaxiCodePrimaryNumber("840"), "840");
+    EXPECT_EQ(MaxiCodePrimaryNumber("8400"), "8400");
 
     // An empty postal code is mode 2 with value 0 and no digits.
     auto empty = EncodeOne(2, "X", "", "", "");
