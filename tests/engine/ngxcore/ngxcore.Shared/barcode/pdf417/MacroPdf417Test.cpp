@@ -145,3 +145,46 @@ TEST(MacroPdf417, SizeSearchStaysWithinTheSymbolLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random data split over sets of every size: every symbol holds its share, and
+// the shares read back in order give the data.
+TEST(MacroPdf417, RandomSetsReadBackWhole) {
+    uint32_t seed = 924;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const std::string pools[] = {"0123456789", "abcdefghij klmnop", "QRSTUVWXYZ ", ";<>@[\\]_!-.,",
+                                 "\x80\xC4\xE9\xFF\x01"};
+    for (int i = 0; i < 25; ++i) {
+        std::string data;
+        while (data.size() < 200 + next() % 1500) {
+            const std::string& pool = pools[next() % 5];
+            const int n = 1 + static_cast<int>(next() % (pool.size() == 10 ? 40 : 12));
+            for (int k = 0; k < n; ++k) data += pool[next() % pool.size()];
+        }
+        Pdf417Param p = MacroSet(data, 0, 0);
+        if (i % 3 == 1) {
+            p.columns = static_cast<int16_t>(3 + next() % 10);
+            p.rows = static_cast<int16_t>(10 + next() % 20);
+        } else if (i % 3 == 2) {
+            p.columns = static_cast<int16_t>(2 + next() % 6);
+        }
+        p.segmentCountOn = static_cast<int32_t>(i % 2);
+        p.eccLevel = static_cast<int16_t>(next() % 4);
+        const EncodeRun run = EncodeAll(p);
+        ASSERT_EQ(run.errorCode, 0) << i << ": " << p.columns << " x " << p.rows << " level " << p.eccLevel
+                                    << " size " << data.size();
+        std::string joined;
+        for (size_t s = 0; s < run.symbols.size(); ++s) {
+            const auto d = DecodeSymbol(run.symbols[s]);
+            ASSERT_TRUE(d.ok) << i << " symbol " << s << ": " << d.error;
+            if (run.symbols.size() > 1) {
+                EXPECT_EQ(d.sequenceIndex, static_cast<int>(s)) << i;
+            }
+            joined += std::string(d.bytes.begin(), d.bytes.end());
+        }
+        EXPECT_EQ(joined, data) << i;
+    }
+}
+
+}  // namespace
