@@ -91,6 +91,15 @@ TEST(BitmapIOS, LoadKeepsTopRowFirstInBmpByteOrder) {
     EXPECT_EQ(q[2], 200);
     EXPECT_EQ(q[3], 128);
 
+    NxBitmapIOS grey;
+    ASSERT_TRUE(grey.LoadBitmap(FixturePath("grey.png").c_str()));
+    grey.GetBitmap(&bm);
+    EXPECT_EQ(bm.bmBitsPixel, 8);
+    EXPECT_EQ(U32(grey.GetBmpImage() + 54 + 4 * 128), 0x00808080u) << "grey palette";
+    EXPECT_EQ(Pixels(grey)[0], 0);
+    EXPECT_EQ(Pixels(grey)[1], 128);
+    EXPECT_EQ(Pixels(grey)[2], 255);
+
     EXPECT_FALSE(alpha.LoadBitmap(u"/nonexistent/file.png"));
     EXPECT_EQ(alpha.GetWidth(), 4) << "a failed load keeps the old image";
     EXPECT_FALSE(alpha.LoadBitmap(nullptr));
