@@ -197,6 +197,7 @@ void MaxiCodeTerminate(MaxiCodeParam* param) {
 int16_t* MaxiCodeEncode(MaxiCodeParam* param) {
     if (!param) return nullptr;
     if (!param->work) return Fail(*param, kMaxiCodeBadSetting);
+    if (param->length < 0 || (!param->data && param->length > 0)) return Fail(*param, kMaxiCodeBadSetting);
     MaxiCodeWork& work = *static_cast<MaxiCodeWork*>(param->work);
     if (work.state != kPending && !SetUp(*param, work)) return nullptr;
 

@@ -220,6 +220,9 @@ TEST(MaxiCodeEncoder, StructuredCarrierMessage) {
         EXPECT_EQ(f.error, 21320);
     }
     EXPECT_EQ(EncodeOne(7, "X").error, 25000);
+    Session negative(0, "X");
+    negative.param().length = -1;
+    EXPECT_EQ(negative.Next().error, 25000);
 }
 
 TEST(MaxiCodeEncoder, MatchesZintAndDecodes) {
