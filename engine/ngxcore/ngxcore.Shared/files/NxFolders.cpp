@@ -71,7 +71,9 @@ std::u16string getApplicationDataDirectoryNative() {
     return u8ToU16string((home + "/Documents").c_str());
 }
 
-std::u16string getApplicationDataDirectory() { return getApplicationDataDirectoryNative(); }
+std::u16string getApplicationDataDirectory() {
+    return getApplicationDataDirectoryNative();
+}
 
 std::u16string makeNxPrinterDirectory(const std::u16string& printerName) {
     // The name comes from a printer or a document; it must name one folder

@@ -8,25 +8,25 @@
 namespace ngxcore {
 
 struct tagLOGPEN {
-    uint32_t lopnStyle;   // line style in the low four bits, ends 0x0F00, joins 0xF000, 0x10000 geometric
-    tagPOINT lopnWidth;   // width in x; y is 0
-    uint32_t lopnColor;   // 0x00BBGGRR
+    uint32_t lopnStyle;  // line style in the low four bits, ends 0x0F00, joins 0xF000, 0x10000 geometric
+    tagPOINT lopnWidth;  // width in x; y is 0
+    uint32_t lopnColor;  // 0x00BBGGRR
 };
 
 struct tagLOGBRUSH {
-    uint32_t lbStyle;     // 0 solid, 1 null, 2 hatched, 3 pattern, 4 indexed, 5 texture, 6 to 8 other bitmaps
-    uint32_t lbColor;     // 0xAABBGGRR; an alpha of 0 is opaque
-    int32_t lbHatch;      // hatch style, or the number of a label's fill pattern or texture
+    uint32_t lbStyle;  // 0 solid, 1 null, 2 hatched, 3 pattern, 4 indexed, 5 texture, 6 to 8 other bitmaps
+    uint32_t lbColor;  // 0xAABBGGRR; an alpha of 0 is opaque
+    int32_t lbHatch;   // hatch style, or the number of a label's fill pattern or texture
 };
 
 struct tagBITMAP {
-    int32_t bmType;       // 19778, "BM"
+    int32_t bmType;  // 19778, "BM"
     int32_t bmWidth;
-    int32_t bmHeight;     // always positive
+    int32_t bmHeight;  // always positive
     int32_t bmWidthBytes;
     uint16_t bmPlanes;
     uint16_t bmBitsPixel;
-    void* bmBits;         // inside the owning bitmap's BMP image
+    void* bmBits;  // inside the owning bitmap's BMP image
 };
 
 struct tagLOGFONT {

@@ -6,9 +6,13 @@
 
 namespace ngxcore {
 
-NxBitmap::NxBitmap(NxGdiBase* h) { NxGdiObject::Attach(h); }
+NxBitmap::NxBitmap(NxGdiBase* h) {
+    NxGdiObject::Attach(h);
+}
 
-bool NxBitmap::Attach(void* h) { return NxGdiObject::Attach(static_cast<NxGdiBase*>(h)); }
+bool NxBitmap::Attach(void* h) {
+    return NxGdiObject::Attach(static_cast<NxGdiBase*>(h));
+}
 
 NxBitmapBase* NxBitmap::Detach() {
     NxGdiBase* h = NxGdiObject::Detach();
@@ -16,9 +20,13 @@ NxBitmapBase* NxBitmap::Detach() {
     return bitmap;
 }
 
-NxGdiObject* NxBitmap::FromHandle(void* h) { return NxGdiObject::FromHandle(static_cast<NxGdiBase*>(h)); }
+NxGdiObject* NxBitmap::FromHandle(void* h) {
+    return NxGdiObject::FromHandle(static_cast<NxGdiBase*>(h));
+}
 
-NxBitmapBase* NxBitmap::newGdiBase() { return new NxBitmapIOS; }
+NxBitmapBase* NxBitmap::newGdiBase() {
+    return new NxBitmapIOS;
+}
 
 template <typename Make>
 bool NxBitmap::CreateWith(Make make) {
@@ -33,7 +41,8 @@ bool NxBitmap::LoadBitmap(const char16_t* path) {
 }
 
 bool NxBitmap::CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel, const void* bits) {
-    return CreateWith([&](NxBitmapIOS& b) { return b.CreateBitmap(width, height, planes, bitsPerPixel, bits); });
+    return CreateWith(
+        [&](NxBitmapIOS& b) { return b.CreateBitmap(width, height, planes, bitsPerPixel, bits); });
 }
 
 bool NxBitmap::GetBitmap(tagBITMAP* out) {
@@ -56,6 +65,8 @@ int NxBitmap::GetHeight() {
     return b ? b->GetHeight() : 0;
 }
 
-CSize NxBitmap::GetBitmapDimension() { return CSize(0, 0); }
+CSize NxBitmap::GetBitmapDimension() {
+    return CSize(0, 0);
+}
 
 }  // namespace ngxcore

@@ -10,7 +10,8 @@ public:
     virtual bool LoadBitmap(const char16_t* path) = 0;
     virtual bool GetBitmap(tagBITMAP* out) = 0;
     virtual int GetObject(int size, tagBITMAP* out) = 0;
-    virtual bool CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel, const void* bits) = 0;
+    virtual bool CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel,
+                              const void* bits) = 0;
     virtual int GetWidth() = 0;
     virtual int GetHeight() = 0;
     virtual CSize GetBitmapDimension() = 0;

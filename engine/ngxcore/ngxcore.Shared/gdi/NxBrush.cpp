@@ -14,11 +14,17 @@ bool SameNumberedStyle(const tagLOGBRUSH& a, const tagLOGBRUSH& b, unsigned styl
 
 }  // namespace
 
-NxBrush::NxBrush() { Attach(new NxBrushIOS); }
+NxBrush::NxBrush() {
+    Attach(new NxBrushIOS);
+}
 
-NxBrush::NxBrush(NxGdiBase* h) { Attach(h); }
+NxBrush::NxBrush(NxGdiBase* h) {
+    Attach(h);
+}
 
-NxBrush::NxBrush(unsigned colour) { Attach(new NxBrushIOS(colour)); }
+NxBrush::NxBrush(unsigned colour) {
+    Attach(new NxBrushIOS(colour));
+}
 
 bool NxBrush::CreateBrushIndirect(tagLOGBRUSH* brush) {
     NxBrushBase* b = *this;
@@ -60,8 +66,12 @@ NxBitmap* NxBrush::GetBitmapObj() {
     return b ? b->GetBitmapObj() : nullptr;
 }
 
-bool NxBrush::IsSameBrushStyle(const tagLOGBRUSH& a, const tagLOGBRUSH& b) { return SameNumberedStyle(a, b, 3); }
+bool NxBrush::IsSameBrushStyle(const tagLOGBRUSH& a, const tagLOGBRUSH& b) {
+    return SameNumberedStyle(a, b, 3);
+}
 
-bool NxBrush::IsSameTextureStyle(const tagLOGBRUSH& a, const tagLOGBRUSH& b) { return SameNumberedStyle(a, b, 5); }
+bool NxBrush::IsSameTextureStyle(const tagLOGBRUSH& a, const tagLOGBRUSH& b) {
+    return SameNumberedStyle(a, b, 5);
+}
 
 }  // namespace ngxcore

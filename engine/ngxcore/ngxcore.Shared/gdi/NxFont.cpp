@@ -4,7 +4,9 @@
 
 namespace ngxcore {
 
-NxFont::NxFont() { Attach(new NxFontIOS); }
+NxFont::NxFont() {
+    Attach(new NxFontIOS);
+}
 
 NxFont::NxFont(NxGdiBase* h) {
     if (dynamic_cast<NxFontBase*>(h)) Attach(h);
@@ -16,13 +18,13 @@ bool NxFont::CreateFontIndirect(tagLOGFONT* font) {
     return f && f->CreateFontIndirect(font);
 }
 
-bool NxFont::CreateFont(int height, int width, int escapement, int orientation, int weight, unsigned char italic,
-                        unsigned char underline, unsigned char strikeOut, unsigned char charSet,
-                        unsigned char outPrecision, unsigned char clipPrecision, unsigned char quality,
-                        unsigned char pitchAndFamily, const char16_t* faceName) {
+bool NxFont::CreateFont(int height, int width, int escapement, int orientation, int weight,
+                        unsigned char italic, unsigned char underline, unsigned char strikeOut,
+                        unsigned char charSet, unsigned char outPrecision, unsigned char clipPrecision,
+                        unsigned char quality, unsigned char pitchAndFamily, const char16_t* faceName) {
     NxFontBase* f = *this;
-    return f && f->CreateFont(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
-                              outPrecision, clipPrecision, quality, pitchAndFamily, faceName);
+    return f && f->CreateFont(height, width, escapement, orientation, weight, italic, underline, strikeOut,
+                              charSet, outPrecision, clipPrecision, quality, pitchAndFamily, faceName);
 }
 
 bool NxFont::GetLogFont(tagLOGFONT* font) {

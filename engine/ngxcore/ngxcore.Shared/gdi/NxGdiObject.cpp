@@ -76,7 +76,9 @@ GdiObjectMap* MapTempGdiObject() {
     return s->tempGdiMap.get();
 }
 
-bool DeleteObject(void*) { return true; }
+bool DeleteObject(void*) {
+    return true;
+}
 
 NxGdiObject::~NxGdiObject() {
     NxGdiBase* h = handle_;

@@ -4,13 +4,21 @@
 
 namespace ngxcore {
 
-NxPen::NxPen() { Attach(new NxPenIOS); }
+NxPen::NxPen() {
+    Attach(new NxPenIOS);
+}
 
-NxPen::NxPen(NxGdiBase* h) { Attach(h); }
+NxPen::NxPen(NxGdiBase* h) {
+    Attach(h);
+}
 
-NxPen::NxPen(int style, int width, unsigned colour) { Attach(new NxPenIOS(style, width, colour)); }
+NxPen::NxPen(int style, int width, unsigned colour) {
+    Attach(new NxPenIOS(style, width, colour));
+}
 
-NxPen::NxPen(int style, int width, tagLOGBRUSH* brush) { Attach(new NxPenIOS(style, width, brush)); }
+NxPen::NxPen(int style, int width, tagLOGBRUSH* brush) {
+    Attach(new NxPenIOS(style, width, brush));
+}
 
 bool NxPen::CreatePenIndirect(tagLOGPEN* pen) {
     NxPenBase* p = *this;

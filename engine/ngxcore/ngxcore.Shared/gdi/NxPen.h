@@ -17,7 +17,8 @@ public:
 
     bool CreatePenIndirect(tagLOGPEN* pen);
     bool CreatePen(int style, int width, unsigned colour);
-    bool CreatePen(int style, int width, tagLOGBRUSH* brush, int styleCount = 0, const unsigned* styles = nullptr);
+    bool CreatePen(int style, int width, tagLOGBRUSH* brush, int styleCount = 0,
+                   const unsigned* styles = nullptr);
     bool GetLogPen(tagLOGPEN* pen);
     bool IsGeometricPen();
 

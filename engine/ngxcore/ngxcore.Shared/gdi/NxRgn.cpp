@@ -4,7 +4,9 @@
 
 namespace ngxcore {
 
-NxRgn::NxRgn() { Attach(new NxRgnIOS); }
+NxRgn::NxRgn() {
+    Attach(new NxRgnIOS);
+}
 
 bool NxRgn::CreateRectRgn(int left, int top, int right, int bottom) {
     NxRgnBase* r = *this;
@@ -16,7 +18,8 @@ bool NxRgn::CreateRectRgnIndirect(const tagRECT* rect) {
     return r && r->CreateRectRgnIndirect(rect);
 }
 
-bool NxRgn::CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+bool NxRgn::CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
+                               int ellipseHeight) {
     NxRgnBase* r = *this;
     return r && r->CreateRoundRectRgn(left, top, right, bottom, ellipseWidth, ellipseHeight);
 }

@@ -6,10 +6,10 @@ namespace ngxcore {
 
 // Region types, as CombineRgn and GetRgnBox report them.
 enum : int {
-    kRgnCleared = 0,     // emptied, or never made
-    kRgnNull = 1,        // a combination that left nothing
-    kRgnSimple = 2,      // a plain rectangle, no mask
-    kRgnComplex = 3,     // any other shape, held as a mask
+    kRgnCleared = 0,  // emptied, or never made
+    kRgnNull = 1,     // a combination that left nothing
+    kRgnSimple = 2,   // a plain rectangle, no mask
+    kRgnComplex = 3,  // any other shape, held as a mask
 };
 
 // Combination modes.

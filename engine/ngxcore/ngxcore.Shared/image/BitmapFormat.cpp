@@ -38,8 +38,8 @@ ByteArray NewZeroed(int64_t bytes) {
 
 }  // namespace
 
-ByteArray BitmapDataToBMPFileFormat(const unsigned char* bits, int width, int height, int bitsPerPixel, int angle,
-                                    uint32_t pixelsPerMetre) {
+ByteArray BitmapDataToBMPFileFormat(const unsigned char* bits, int width, int height, int bitsPerPixel,
+                                    int angle, uint32_t pixelsPerMetre) {
     const int64_t dataSize = ImageBytes(width, height, bitsPerPixel);
     if (dataSize < 0) return nullptr;
     const uint32_t colours = bitsPerPixel == 1 ? 2 : bitsPerPixel == 8 ? 256 : 0;
@@ -80,11 +80,20 @@ int64_t BitmapRowBytes(int width, int bitsPerPixel) {
     const int64_t w = width;
     int64_t row;
     switch (bitsPerPixel) {
-        case 1: row = (w + 31) / 32 * 4; break;
-        case 8: row = (w * 8 + 31) / 32 * 4; break;
-        case 24: row = (w * 3 + 3) / 4 * 4; break;
-        case 32: row = w * 4; break;
-        default: return -1;
+        case 1:
+            row = (w + 31) / 32 * 4;
+            break;
+        case 8:
+            row = (w * 8 + 31) / 32 * 4;
+            break;
+        case 24:
+            row = (w * 3 + 3) / 4 * 4;
+            break;
+        case 32:
+            row = w * 4;
+            break;
+        default:
+            return -1;
     }
     return row > kMaxImageBytes ? -1 : row;
 }

@@ -38,8 +38,8 @@ ByteArray BitmapDataToBMPFileFormat32(const unsigned char* bits, int width, int 
 
 // The same at any of the four depths, with the resolution written into the
 // header given in pixels per metre (the builders above write 3780, 96 dpi).
-ByteArray BitmapDataToBMPFileFormat(const unsigned char* bits, int width, int height, int bitsPerPixel, int angle,
-                                    uint32_t pixelsPerMetre);
+ByteArray BitmapDataToBMPFileFormat(const unsigned char* bits, int width, int height, int bitsPerPixel,
+                                    int angle, uint32_t pixelsPerMetre);
 
 // The total size recorded at offset 2 of a BMP file image.
 uint32_t BmpFileSize(const unsigned char* bmp);

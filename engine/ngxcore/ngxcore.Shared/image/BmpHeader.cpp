@@ -6,7 +6,9 @@ namespace ngxcore {
 
 namespace {
 
-uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t U16(const unsigned char* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 uint32_t U32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -52,8 +54,15 @@ bool ReadBmpHeader(const unsigned char* data, size_t size, BmpHeader& out) {
     if (out.width <= 0 || out.height == 0 || out.height == std::numeric_limits<int32_t>::min()) return false;
     if (out.planes != 1) return false;
     switch (out.bitsPerPixel) {
-        case 1: case 4: case 8: case 16: case 24: case 32: break;
-        default: return false;
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            break;
+        default:
+            return false;
     }
     if (out.compression == kBitFields) {
         if (out.bitsPerPixel != 16 && out.bitsPerPixel != 32) return false;

@@ -7,18 +7,18 @@
 namespace ngxcore {
 
 struct BmpHeader {
-    uint32_t fileSize = 0;     // as recorded at offset 2
-    uint32_t dataOffset = 0;   // offset of the first pixel byte
-    uint32_t infoSize = 0;     // 12 for the old core header, 40 or more otherwise
+    uint32_t fileSize = 0;    // as recorded at offset 2
+    uint32_t dataOffset = 0;  // offset of the first pixel byte
+    uint32_t infoSize = 0;    // 12 for the old core header, 40 or more otherwise
     int32_t width = 0;
-    int32_t height = 0;        // as stored: negative for rows stored top-down
+    int32_t height = 0;  // as stored: negative for rows stored top-down
     uint16_t planes = 0;
     uint16_t bitsPerPixel = 0;
     uint32_t compression = 0;
-    uint32_t paletteEntries = 0;  // entries really present between the headers and the data
+    uint32_t paletteEntries = 0;    // entries really present between the headers and the data
     uint32_t paletteEntrySize = 0;  // 3 for the core header, 4 otherwise
-    uint32_t rowBytes = 0;     // stride of an uncompressed row
-    uint32_t masks[4] = {};    // red, green, blue, alpha masks for bit-field images
+    uint32_t rowBytes = 0;          // stride of an uncompressed row
+    uint32_t masks[4] = {};         // red, green, blue, alpha masks for bit-field images
 
     int32_t AbsHeight() const { return height < 0 ? -height : height; }
     // Run-length coded rows (8 or 4 bits a pixel): the pixel data is a

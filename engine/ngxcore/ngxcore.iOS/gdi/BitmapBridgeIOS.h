@@ -20,7 +20,7 @@ ByteArray CBitmapToBMPFileFormatIOS(NxBitmap* bitmap, unsigned* size);
 // A platform bitmap of the header's width, height and depth holding bits;
 // init, info and usage are not used. Null when the header is missing or
 // describes no bitmap that can be made.
-std::unique_ptr<NxBitmapIOS> CreateDIBitmap(const tagBITMAPINFOHEADER* header, unsigned init, const void* bits,
-                                            const tagBITMAPINFO* info, unsigned usage);
+std::unique_ptr<NxBitmapIOS> CreateDIBitmap(const tagBITMAPINFOHEADER* header, unsigned init,
+                                            const void* bits, const tagBITMAPINFO* info, unsigned usage);
 
 }  // namespace ngxcore

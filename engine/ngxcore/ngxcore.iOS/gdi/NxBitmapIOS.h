@@ -22,7 +22,8 @@ public:
     bool GetBitmap(tagBITMAP* out) override;
     int GetObject(int size, tagBITMAP* out) override;
     // Depths 1, 8, 24 and 32; planes is not used.
-    bool CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel, const void* bits) override;
+    bool CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel,
+                      const void* bits) override;
     int GetWidth() override { return bitmap_ ? bitmap_->bmWidth : 0; }
     int GetHeight() override { return bitmap_ ? bitmap_->bmHeight : 0; }
     CSize GetBitmapDimension() override { return CSize(0, 0); }

@@ -10,10 +10,10 @@ bool NxFontIOS::CreateFontIndirect(tagLOGFONT* font) {
     return true;
 }
 
-bool NxFontIOS::CreateFont(int height, int width, int escapement, int orientation, int weight, unsigned char italic,
-                           unsigned char underline, unsigned char strikeOut, unsigned char charSet,
-                           unsigned char outPrecision, unsigned char clipPrecision, unsigned char quality,
-                           unsigned char pitchAndFamily, const char16_t* faceName) {
+bool NxFontIOS::CreateFont(int height, int width, int escapement, int orientation, int weight,
+                           unsigned char italic, unsigned char underline, unsigned char strikeOut,
+                           unsigned char charSet, unsigned char outPrecision, unsigned char clipPrecision,
+                           unsigned char quality, unsigned char pitchAndFamily, const char16_t* faceName) {
     font_.lfHeight = height;
     font_.lfWidth = width;
     font_.lfEscapement = escapement;

@@ -8,11 +8,15 @@ constexpr unsigned kNullPen = 5;
 constexpr unsigned kGeometric = 0x10000;
 
 // The null pen strokes nothing, but code that sets one still expects width 1.
-int64_t PenWidth(unsigned style, int width) { return style == kNullPen ? 1 : width; }
+int64_t PenWidth(unsigned style, int width) {
+    return style == kNullPen ? 1 : width;
+}
 
 }  // namespace
 
-NxPenIOS::NxPenIOS() { pen_ = {kNullPen, {1, 0}, 0}; }
+NxPenIOS::NxPenIOS() {
+    pen_ = {kNullPen, {1, 0}, 0};
+}
 
 NxPenIOS::NxPenIOS(int style, int width, unsigned colour) {
     pen_ = {unsigned(style), {PenWidth(unsigned(style), width), 0}, colour};

@@ -8,8 +8,12 @@ namespace ngxcore {
 
 namespace {
 
-int Width(const tagRECT& r) { return Sub32(r.right, r.left); }
-int Height(const tagRECT& r) { return Sub32(r.bottom, r.top); }
+int Width(const tagRECT& r) {
+    return Sub32(r.right, r.left);
+}
+int Height(const tagRECT& r) {
+    return Sub32(r.bottom, r.top);
+}
 
 // A source of a combination as a picture: its rectangle and its coverage,
 // or nothing for an empty source.
@@ -33,7 +37,9 @@ std::unique_ptr<RegionMask> NewMask(int width, int height) {
 
 }  // namespace
 
-NxRgnIOS::NxRgnIOS(const NxRgnIOS& other) : NxRgnBase(other) { *this = other; }
+NxRgnIOS::NxRgnIOS(const NxRgnIOS& other) : NxRgnBase(other) {
+    *this = other;
+}
 
 NxRgnIOS::NxRgnIOS(const NxRgnIOS* other) {
     if (other) *this = *other;
@@ -84,7 +90,8 @@ bool NxRgnIOS::CreateEllipticRgnIndirect(const tagRECT* r) {
     return CreateEllipticRgn(Low32(r->left), Low32(r->top), Low32(r->right), Low32(r->bottom));
 }
 
-bool NxRgnIOS::CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+bool NxRgnIOS::CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
+                                  int ellipseHeight) {
     auto mask = NewMask(Sub32(right, left), Sub32(bottom, top));
     if (mask) mask->FillRoundRect(ellipseWidth, ellipseHeight);
     return SetShape(left, top, right, bottom, std::move(mask));
@@ -142,7 +149,9 @@ bool NxRgnIOS::RectInRegion(const tagRECT* r) {
                                   int(b - rcBound_.top));
 }
 
-bool NxRgnIOS::IsEmpty() { return rcBound_.right == rcBound_.left || rcBound_.bottom == rcBound_.top; }
+bool NxRgnIOS::IsEmpty() {
+    return rcBound_.right == rcBound_.left || rcBound_.bottom == rcBound_.top;
+}
 
 int NxRgnIOS::GetRgnBox(tagRECT* r) {
     if (r) *r = rcBound_;
@@ -225,11 +234,20 @@ int NxRgnIOS::CombineRgn(const NxRgnBase* src1Base, NxRgnBase* src2Base, int mod
             const bool inA = a.At(cx, cy), inB = b.At(cx, cy);
             bool on = false;
             switch (mode) {
-                case RGN_AND: on = inA && inB; break;
-                case RGN_OR: on = inA || inB; break;
-                case RGN_XOR: on = inA != inB; break;
-                case RGN_DIFF: on = inA && !inB; break;
-                default: break;
+                case RGN_AND:
+                    on = inA && inB;
+                    break;
+                case RGN_OR:
+                    on = inA || inB;
+                    break;
+                case RGN_XOR:
+                    on = inA != inB;
+                    break;
+                case RGN_DIFF:
+                    on = inA && !inB;
+                    break;
+                default:
+                    break;
             }
             if (on) mask->Set(x, y, 255);
         }

@@ -18,7 +18,8 @@ public:
 
     bool CreateRectRgn(int left, int top, int right, int bottom) override;
     bool CreateRectRgnIndirect(const tagRECT* rect) override;
-    bool CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) override;
+    bool CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
+                            int ellipseHeight) override;
     bool CreateEllipticRgn(int left, int top, int right, int bottom) override;
     bool CreateEllipticRgnIndirect(const tagRECT* rect) override;
     bool CreatePolygonRgn(tagPOINT* points, int count, int fillMode) override;

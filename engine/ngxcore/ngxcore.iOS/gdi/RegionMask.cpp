@@ -28,9 +28,13 @@ bool RegionMask::Create(int width, int height) {
     return true;
 }
 
-void RegionMask::FillAll() { std::fill(data_.begin(), data_.end(), uint8_t(255)); }
+void RegionMask::FillAll() {
+    std::fill(data_.begin(), data_.end(), uint8_t(255));
+}
 
-void RegionMask::FillEllipse() { FillRoundRect(width_, height_); }
+void RegionMask::FillEllipse() {
+    FillRoundRect(width_, height_);
+}
 
 void RegionMask::FillRoundRect(int ellipseWidth, int ellipseHeight) {
     const double rx = std::clamp(ellipseWidth, 0, width_) / 2.0;
@@ -73,7 +77,8 @@ void RegionMask::FillPolygons(const std::vector<std::vector<MaskPoint>>& polygon
                 crossings.push_back({x, b.y > a.y ? 1 : -1});
             }
         }
-        std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+        std::sort(crossings.begin(), crossings.end(),
+                  [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
         int count = 0;
         for (size_t i = 0; i + 1 < crossings.size(); ++i) {
             count += winding ? crossings[i].dir : 1;

@@ -23,7 +23,8 @@ public:
     int Height() const { return height_; }
     const uint8_t* Row(int y) const { return data_.data() + size_t(y) * size_t(width_); }
     uint8_t At(int x, int y) const {
-        return x < 0 || y < 0 || x >= width_ || y >= height_ ? 0 : data_[size_t(y) * size_t(width_) + size_t(x)];
+        return x < 0 || y < 0 || x >= width_ || y >= height_ ? 0
+                                                             : data_[size_t(y) * size_t(width_) + size_t(x)];
     }
     void Set(int x, int y, uint8_t v) { data_[size_t(y) * size_t(width_) + size_t(x)] = v; }
 

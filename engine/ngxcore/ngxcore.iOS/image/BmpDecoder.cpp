@@ -18,11 +18,16 @@ int Channel(uint32_t value, uint32_t mask) {
 
 uint32_t Pixel(const unsigned char* row, int x, int bpp) {
     switch (bpp) {
-        case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-        case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
-        case 8: return row[x];
-        case 16: return uint32_t(row[2 * x] | row[2 * x + 1] << 8);
-        case 24: return uint32_t(row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16);
+        case 1:
+            return (row[x >> 3] >> (7 - (x & 7))) & 1;
+        case 4:
+            return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+        case 8:
+            return row[x];
+        case 16:
+            return uint32_t(row[2 * x] | row[2 * x + 1] << 8);
+        case 24:
+            return uint32_t(row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16);
         default: {
             const unsigned char* p = row + 4 * x;
             return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;

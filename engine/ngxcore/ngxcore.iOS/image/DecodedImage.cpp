@@ -11,10 +11,14 @@ namespace ngxcore {
 
 int DecodedImage::BitsPerPixel() const {
     switch (format) {
-        case DecodedFormat::Gray1: return 1;
-        case DecodedFormat::Gray8: return 8;
-        case DecodedFormat::Rgb24: return 24;
-        case DecodedFormat::Rgba32: return 32;
+        case DecodedFormat::Gray1:
+            return 1;
+        case DecodedFormat::Gray8:
+            return 8;
+        case DecodedFormat::Rgb24:
+            return 24;
+        case DecodedFormat::Rgba32:
+            return 32;
     }
     return 0;
 }

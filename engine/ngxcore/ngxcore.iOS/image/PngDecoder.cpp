@@ -20,7 +20,8 @@ bool ChunksComplete(const unsigned char* data, size_t size) {
         const uint32_t length = uint32_t(data[pos]) << 24 | uint32_t(data[pos + 1]) << 16 |
                                 uint32_t(data[pos + 2]) << 8 | data[pos + 3];
         if (length > size - pos - 12) return false;
-        const bool end = data[pos + 4] == 'I' && data[pos + 5] == 'E' && data[pos + 6] == 'N' && data[pos + 7] == 'D';
+        const bool end =
+            data[pos + 4] == 'I' && data[pos + 5] == 'E' && data[pos + 6] == 'N' && data[pos + 7] == 'D';
         pos += 12 + size_t(length);
         if (end) return true;
     }

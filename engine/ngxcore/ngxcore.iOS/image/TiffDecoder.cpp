@@ -28,7 +28,9 @@ tmsize_t ReadProc(thandle_t h, void* buf, tmsize_t n) {
     return tmsize_t(take);
 }
 
-tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return -1; }
+tmsize_t WriteProc(thandle_t, void*, tmsize_t) {
+    return -1;
+}
 
 toff_t SeekProc(thandle_t h, toff_t off, int whence) {
     auto* s = static_cast<TiffSource*>(h);
@@ -40,9 +42,15 @@ toff_t SeekProc(thandle_t h, toff_t off, int whence) {
     return s->pos;
 }
 
-int CloseProc(thandle_t) { return 0; }
-toff_t SizeProc(thandle_t h) { return static_cast<TiffSource*>(h)->size; }
-int MapProc(thandle_t, void**, toff_t*) { return 0; }
+int CloseProc(thandle_t) {
+    return 0;
+}
+toff_t SizeProc(thandle_t h) {
+    return static_cast<TiffSource*>(h)->size;
+}
+int MapProc(thandle_t, void**, toff_t*) {
+    return 0;
+}
 void UnmapProc(thandle_t, void*, toff_t) {}
 
 // Messages stay out of the program's error stream; an error marks the file
@@ -52,7 +60,9 @@ int OnTiffError(TIFF*, void* user, const char*, const char*, va_list) {
     return 1;
 }
 
-int OnTiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int OnTiffWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
 struct TiffClose {
     void operator()(TIFF* t) const { TIFFClose(t); }
@@ -86,7 +96,8 @@ bool ReadRgba(TIFF* tif, int width, int height, bool alpha, DecodedImage& out) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!TIFFReadRGBAImageOriented(tif, uint32_t(width), uint32_t(height), raster.data(), ORIENTATION_TOPLEFT, 1))
+    if (!TIFFReadRGBAImageOriented(tif, uint32_t(width), uint32_t(height), raster.data(), ORIENTATION_TOPLEFT,
+                                   1))
         return false;
     for (int y = 0; y < height; ++y) {
         const uint32_t* s = raster.data() + size_t(y) * size_t(width);
@@ -125,8 +136,8 @@ bool DecodeTiff(const unsigned char* data, size_t size, DecodedImage& out) {
     if (!options) return false;
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnTiffError, &failed);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnTiffWarning, nullptr);
-    std::unique_ptr<TIFF, TiffClose> tif(TIFFClientOpenExt("memory", "rm", &source, ReadProc, WriteProc, SeekProc,
-                                                           CloseProc, SizeProc, MapProc, UnmapProc,
+    std::unique_ptr<TIFF, TiffClose> tif(TIFFClientOpenExt("memory", "rm", &source, ReadProc, WriteProc,
+                                                           SeekProc, CloseProc, SizeProc, MapProc, UnmapProc,
                                                            options.get()));
     if (!tif || failed) return false;
 
@@ -134,7 +145,8 @@ bool DecodeTiff(const unsigned char* data, size_t size, DecodedImage& out) {
     uint16_t bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISWHITE;
     uint16_t extraCount = 0;
     uint16_t* extra = nullptr;
-    if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height))
+    if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
+        !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height))
         return false;
     if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) return false;
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bits);

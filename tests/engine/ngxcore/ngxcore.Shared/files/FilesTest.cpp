@@ -63,7 +63,8 @@ TEST(JsonLoader, ByteOrderMarkCommentsAndMissingFiles) {
     EXPECT_FALSE(loadJsonFile("/nonexistent/printerlist.json", untouched));
     EXPECT_EQ(untouched.asInt(), 42);
 
-    const std::string path = (fs::temp_directory_path() / ("ngx_json_" + std::to_string(getpid()) + ".json")).string();
+    const std::string path =
+        (fs::temp_directory_path() / ("ngx_json_" + std::to_string(getpid()) + ".json")).string();
     std::ofstream(path) << "\xEF\xBB\xBF{\"models\": {\"QL\": 1}}";
     Json::Value file;
     EXPECT_TRUE(loadJsonFile(path, file));
@@ -118,7 +119,8 @@ TEST_F(PrinterFolder, MadeWithParentsAndConfinedToItsFolder) {
     EXPECT_EQ(makeNxPrinterDirectory(u"QL-820NWB"), made) << "an existing folder is fine";
 
     for (const char16_t* name : {u"../escape", u"..", u"a/b", u"a\\b", u"", u"x..y"})
-        EXPECT_TRUE(makeNxPrinterDirectory(name).empty()) << std::string(name, name + std::char_traits<char16_t>::length(name));
+        EXPECT_TRUE(makeNxPrinterDirectory(name).empty())
+            << std::string(name, name + std::char_traits<char16_t>::length(name));
     EXPECT_FALSE(fs::exists(root_ + "/escape"));
     EXPECT_FALSE(fs::exists(root_ + "/NxPrinters/a"));
 }

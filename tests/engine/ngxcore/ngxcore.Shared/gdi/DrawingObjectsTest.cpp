@@ -18,10 +18,8 @@ TEST(Pen, GeometryFollowsStyleAndWidth) {
         int64_t storedWidth;
     } cases[] = {
         {1, 1, false, 1},  // a dashed hairline is cosmetic
-        {0, 1, true, 1},
-        {1, 2, true, 2},
-        {0, 0, false, 0},
-        {5, 9, true, 1},   // the null pen always has width 1
+        {0, 1, true, 1},  {1, 2, true, 2},
+        {0, 0, false, 0}, {5, 9, true, 1},  // the null pen always has width 1
         {4, 0, false, 0},
     };
     for (const Case& c : cases) {

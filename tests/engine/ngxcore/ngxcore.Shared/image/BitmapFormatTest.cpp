@@ -15,8 +15,12 @@ using namespace ngxcore;
 
 namespace {
 
-uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t U32(const unsigned char* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t U16(const unsigned char* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 struct Layout {
     int bpp;
@@ -28,11 +32,10 @@ struct Layout {
 
 TEST(BitmapFormat, HeaderLayoutForEachDepth) {
     const Layout cases[] = {
-        {1, 33, 2, 62, 16, 2},      // 33 pixels need two 32-bit words
-        {8, 5, 3, 1078, 24, 256},   // 5 bytes padded to 8
-        {24, 1, 1, 54, 4, 0},       // 3 bytes and one byte of padding
-        {24, 5, 2, 54, 32, 0},
-        {32, 3, 2, 54, 24, 0},
+        {1, 33, 2, 62, 16, 2},     // 33 pixels need two 32-bit words
+        {8, 5, 3, 1078, 24, 256},  // 5 bytes padded to 8
+        {24, 1, 1, 54, 4, 0},      // 3 bytes and one byte of padding
+        {24, 5, 2, 54, 32, 0},    {32, 3, 2, 54, 24, 0},
     };
     for (const Layout& c : cases) {
         SCOPED_TRACE(c.bpp);
@@ -100,7 +103,8 @@ TEST(BitmapFormat, PixelConversions) {
 
     ByteArray back = BitmapData24To32(rgb.get(), 2, 2);
     ASSERT_TRUE(back);
-    const std::array<unsigned char, 16> opaque = {64, 32, 16, 255, 10, 20, 30, 255, 0, 0, 0, 255, 1, 2, 3, 255};
+    const std::array<unsigned char, 16> opaque = {64, 32, 16, 255, 10, 20, 30, 255,
+                                                  0,  0,  0,  255, 1,  2,  3,  255};
     EXPECT_TRUE(std::equal(opaque.begin(), opaque.end(), back.get()));
 
     // 1 bit: most significant bit first, set is white; bit 8 lies in byte 1.
@@ -163,20 +167,23 @@ TEST(BitmapFormat, PillowReadsBackEveryDepth) {
     const std::string dir = dirTemplate;
 
     // 3 x 2 images; row 0 of the data is the bottom row of the picture.
-    const unsigned char mono[] = {0xA0, 0, 0, 0, 0x40, 0, 0, 0};                  // 101 / 010
+    const unsigned char mono[] = {0xA0, 0, 0, 0, 0x40, 0, 0, 0};  // 101 / 010
     const unsigned char grey[] = {10, 20, 30, 0, 40, 50, 60, 0};
-    const unsigned char bgr[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0,             // bottom row
-                                 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0};   // top row
-    const unsigned char bgra[] = {1, 2, 3, 255, 4, 5, 6, 128, 7, 8, 9, 0,
+    const unsigned char bgr[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  0, 0, 0,   // bottom row
+                                 10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0};  // top row
+    const unsigned char bgra[] = {1,  2,  3,  255, 4,  5,  6,  128, 7,  8,  9,  0,
                                   10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 1};
     struct Case {
         const char* name;
         ByteArray bmp;
         const char* expect;  // mode, raw mode and top-down RGB of what Pillow reads
     } cases[] = {
-        {"mono.bmp", BitmapDataToBMPFileFormat1(mono, 3, 2, 0), "1 1 3x2 000000ffffff000000ffffff000000ffffff"},
-        {"grey.bmp", BitmapDataToBMPFileFormat8(grey, 3, 2, 0), "L L 3x2 2828283232323c3c3c0a0a0a1414141e1e1e"},
-        {"rgb.bmp", BitmapDataToBMPFileFormat24(bgr, 3, 2, 0), "RGB BGR 3x2 1e140a3c32285a5046030201060504090807"},
+        {"mono.bmp", BitmapDataToBMPFileFormat1(mono, 3, 2, 0),
+         "1 1 3x2 000000ffffff000000ffffff000000ffffff"},
+        {"grey.bmp", BitmapDataToBMPFileFormat8(grey, 3, 2, 0),
+         "L L 3x2 2828283232323c3c3c0a0a0a1414141e1e1e"},
+        {"rgb.bmp", BitmapDataToBMPFileFormat24(bgr, 3, 2, 0),
+         "RGB BGR 3x2 1e140a3c32285a5046030201060504090807"},
         {"rgba.bmp", BitmapDataToBMPFileFormat32(bgra, 3, 2, 0),
          "RGB BGRX 3x2 1e140a3c32285a5046030201060504090807"},
     };

@@ -13,14 +13,18 @@ using namespace ngxcore;
 
 namespace {
 
-uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint32_t U32(const unsigned char* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
 
 std::u16string FixturePath(const char* name) {
     const std::string path = std::string(NUVEX_FIXTURES_DIR) + "/image/" + name;
     return std::u16string(path.begin(), path.end());
 }
 
-const unsigned char* Pixels(const NxBitmapIOS& b) { return b.GetBmpImage() + U32(b.GetBmpImage() + 10); }
+const unsigned char* Pixels(const NxBitmapIOS& b) {
+    return b.GetBmpImage() + U32(b.GetBmpImage() + 10);
+}
 
 }  // namespace
 

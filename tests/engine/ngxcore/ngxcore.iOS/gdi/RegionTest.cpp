@@ -57,7 +57,8 @@ TEST(Region, CombinationsOfOverlappingAndDisjointRectangles) {
         const Shape& other = c.overlap ? overlapping : disjoint;
         NxRgnIOS result;
         EXPECT_EQ(result.CombineRgn(&first, &second, c.mode), c.type) << c.name;
-        ExpectPixels(result, [&](int x, int y) { return c.op(a(x, y), other(x, y)); }, c.name);
+        ExpectPixels(
+            result, [&](int x, int y) { return c.op(a(x, y), other(x, y)); }, c.name);
     }
 }
 
@@ -113,7 +114,8 @@ TEST(Region, SpecialSources) {
     EXPECT_EQ(result.CombineRgn(&a, &same, RGN_XOR), kRgnComplex);
     ASSERT_NE(result.GetMaskContext(), nullptr);
     EXPECT_EQ(result.GetMaskContext()->Width(), 10);
-    ExpectPixels(result, [](int, int) { return false; }, "xor of equal rectangles");
+    ExpectPixels(
+        result, [](int, int) { return false; }, "xor of equal rectangles");
 
     NxRgnIOS ellipse;
     ellipse.CreateEllipticRgn(0, 0, 20, 10);
@@ -127,12 +129,13 @@ TEST(Region, SpecialSources) {
 TEST(Region, ShapesPixelByPixel) {
     NxRgnIOS ellipse;
     ellipse.CreateEllipticRgn(2, 4, 22, 14);
-    ExpectPixels(ellipse,
-                 [](int x, int y) {
-                     const double dx = (x + 0.5 - 12) / 10, dy = (y + 0.5 - 9) / 5;
-                     return dx * dx + dy * dy <= 1;
-                 },
-                 "ellipse");
+    ExpectPixels(
+        ellipse,
+        [](int x, int y) {
+            const double dx = (x + 0.5 - 12) / 10, dy = (y + 0.5 - 9) / 5;
+            return dx * dx + dy * dy <= 1;
+        },
+        "ellipse");
 
     NxRgnIOS rounded;
     rounded.CreateRoundRectRgn(0, 0, 20, 10, 8, 6);
@@ -161,8 +164,9 @@ TEST(Region, ShapesPixelByPixel) {
     int counts[] = {4, 4};
     NxRgnIOS pair;
     ASSERT_TRUE(pair.CreatePolyPolygonRgn(squares, counts, 2, 1));
-    ExpectPixels(pair, [](int x, int y) { return InRect(0, 0, 4, 4)(x, y) || InRect(10, 10, 14, 14)(x, y); },
-                 "two squares");
+    ExpectPixels(
+        pair, [](int x, int y) { return InRect(0, 0, 4, 4)(x, y) || InRect(10, 10, 14, 14)(x, y); },
+        "two squares");
     EXPECT_FALSE(pair.CreatePolyPolygonRgn(squares, counts, 0, 1));
 }
 

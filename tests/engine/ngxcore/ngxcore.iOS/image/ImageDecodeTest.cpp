@@ -44,8 +44,13 @@ void ExpectNear(const Rgba& got, const Rgba& want, int tolerance, const std::str
     EXPECT_EQ(got.a, want.a) << where;
 }
 
-const char* const kFixtures[] = {"alpha.png",  "halves.jpg",      "rgb_le.tif",    "rgb_be.tif",
-                                 "palette.gif", "interlaced.gif", "bilevel_miniswhite.tif"};
+const char* const kFixtures[] = {"alpha.png",
+                                 "halves.jpg",
+                                 "rgb_le.tif",
+                                 "rgb_be.tif",
+                                 "palette.gif",
+                                 "interlaced.gif",
+                                 "bilevel_miniswhite.tif"};
 
 }  // namespace
 
@@ -90,7 +95,8 @@ TEST(ImageDecode, GifTransparentIndexIsClear) {
     ASSERT_EQ(im.format, DecodedFormat::Rgba32);
     const int indices[12] = {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 0, 0};
     const Rgba palette[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {0, 0, 0, 0}};
-    for (int i = 0; i < 12; ++i) ExpectNear(PixelAt(im, i % 4, i / 4), palette[indices[i]], 0, std::to_string(i));
+    for (int i = 0; i < 12; ++i)
+        ExpectNear(PixelAt(im, i % 4, i / 4), palette[indices[i]], 0, std::to_string(i));
 }
 
 TEST(ImageDecode, InterlacedGifRowsInPictureOrder) {
@@ -148,7 +154,8 @@ TEST(ImageDecode, OpaqueGivesA24BitBmpAlphaAStraight32BitOne) {
 }
 
 TEST(ImageDecode, OwnBmpsDecodeBack) {
-    const unsigned char bgr[] = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};  // 2 x 2, bottom row first
+    const unsigned char bgr[] = {1, 2, 3, 4,  5,  6,  0, 0,
+                                 7, 8, 9, 10, 11, 12, 0, 0};  // 2 x 2, bottom row first
     ByteArray bmp = BitmapDataToBMPFileFormat24(bgr, 2, 2, 0);
     DecodedImage im;
     ASSERT_TRUE(DecodeImageData(bmp.get(), BmpFileSize(bmp.get()), im));
@@ -231,7 +238,8 @@ TEST(ImageDecode, RandomDamageNeverCrashes) {
         for (int round = 0; round < 300; ++round) {
             auto damaged = bytes;
             const int hits = 1 + int(random() % 4);
-            for (int i = 0; i < hits; ++i) damaged[random() % damaged.size()] = static_cast<unsigned char>(random());
+            for (int i = 0; i < hits; ++i)
+                damaged[random() % damaged.size()] = static_cast<unsigned char>(random());
             DecodedImage im;
             if (DecodeImageData(damaged.data(), damaged.size(), im)) {
                 ASSERT_GT(im.width, 0);
@@ -300,10 +308,10 @@ TEST(ImageDecode, RunLengthBmps) {
         EXPECT_FALSE(DecodeImageData(part.data(), part.size(), im)) << "cut at " << cut;
     }
     const std::vector<std::vector<unsigned char>> lies = {
-        {7, 1, 0, 1},           // a run past the row's end
+        {7, 1, 0, 1},                          // a run past the row's end
         {0, 8, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1},  // literal pixels past the row's end
-        {0, 2, 0, 5, 0, 1},     // a delta below the picture
-        {0, 3, 1, 2},           // literal pixels cut short
+        {0, 2, 0, 5, 0, 1},                    // a delta below the picture
+        {0, 3, 1, 2},                          // literal pixels cut short
     };
     for (const auto& stream : lies) {
         const auto bad = MakeBmp(8, 1, 6, 2, 256, stream);
