@@ -237,7 +237,10 @@ int PdfAnalyze(const PdfSource& src, const CodewordList& list, int mode, int64_t
     const int64_t byteLimit = (r % 5) + 6 * static_cast<int64_t>(r / 5);
     int64_t len = textRun > 0 ? textRun : 1;
     int textRow = 0;
-    for (int64_t i = len; i < left; ++i) {
+    // Nothing past the byte limit can change the segment; stopping there keeps
+    // long binary data from being scanned to its end for every segment.
+    const int64_t scanEnd = byteLimit + 5 < left ? byteLimit + 5 : left;
+    for (int64_t i = len; i < scanEnd; ++i) {
         if (PdfIsText(p[i])) {
             if (++textRow == 5) {
                 len = i - 4;
@@ -248,7 +251,7 @@ int PdfAnalyze(const PdfSource& src, const CodewordList& list, int mode, int64_t
             textRow = 0;
         }
     }
-    if (textRow != -1) len = left;
+    if (textRow != -1) len = scanEnd;
     if (len > byteLimit) len = byteLimit;
     if (len <= 0) return 0;
     *outLength = len;

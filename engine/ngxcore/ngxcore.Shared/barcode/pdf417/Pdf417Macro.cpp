@@ -247,7 +247,20 @@ int PdfStructureAppendSetup(Pdf417Param* param) {
             // Cut off from what follows, the share's end can compact into other
             // segments than it did inside the whole data; shorten it until the
             // symbol really holds it, or the set would fail at that symbol.
-            while (take > 0 && !ShareFits(whole, take, room)) --take;
+            for (int tries = 0; take > 0 && !ShareFits(whole, take, room); ++tries) {
+                if (tries < 16) {
+                    --take;
+                    continue;
+                }
+                // Far off: halve the distance to a length known to fit.
+                int64_t lo = 0, hi = take;
+                while (hi - lo > 1) {
+                    const int64_t mid = lo + (hi - lo) / 2;
+                    (ShareFits(whole, mid, room) ? lo : hi) = mid;
+                }
+                take = lo;
+                break;
+            }
         }
         if (take <= 0 && whole.Left() > 0) return Fail(param, kPdfNoRoom);
         w.symbols.push_back({whole.pos, take});
