@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -63,12 +64,37 @@ void GetResourceDir(std::string& fontsDir, std::string& dataDir, std::string& nx
     icuDir = BundlePath(root, "icu");
 }
 
+namespace {
+
+// The documents folder the desktop's user-dirs.dirs names, as in
+// XDG_DOCUMENTS_DIR="$HOME/Papers"; empty when it names none.
+std::string UserDirsDocuments(const std::string& home) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string file =
+        (config && config[0] == '/' ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+    std::ifstream in(file);
+    std::string line;
+    const std::string key = "XDG_DOCUMENTS_DIR=\"";
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size(), key) != 0) continue;
+        const size_t end = line.find('"', key.size());
+        if (end == std::string::npos) return {};
+        std::string value = line.substr(key.size(), end - key.size());
+        if (value.compare(0, 5, "$HOME") == 0) value = home + value.substr(5);
+        return value.empty() || value[0] != '/' ? std::string() : value;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::u16string getApplicationDataDirectoryNative() {
     const char* xdg = std::getenv("XDG_DOCUMENTS_DIR");
     if (xdg && xdg[0] == '/') return u8ToU16string(xdg);
     const std::string home = HomeDir();
     if (home.empty()) return {};
-    return u8ToU16string((home + "/Documents").c_str());
+    const std::string named = UserDirsDocuments(home);
+    return u8ToU16string((named.empty() ? home + "/Documents" : named).c_str());
 }
 
 std::u16string getApplicationDataDirectory() {

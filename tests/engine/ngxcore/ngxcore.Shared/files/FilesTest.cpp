@@ -1,6 +1,7 @@
 #include "files/CNxFile.h"
 #include "files/JsonLoader.h"
 #include "files/NxFolders.h"
+#include "base/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,26 @@ TEST_F(PrinterFolder, MadeWithParentsAndConfinedToItsFolder) {
             << std::string(name, name + std::char_traits<char16_t>::length(name));
     EXPECT_FALSE(fs::exists(root_ + "/escape"));
     EXPECT_FALSE(fs::exists(root_ + "/NxPrinters/a"));
+}
+
+TEST_F(PrinterFolder, DocumentsFolderFromTheDesktopSettings) {
+    unsetenv("XDG_DOCUMENTS_DIR");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = oldConfig ? oldConfig : "";
+    setenv("HOME", root_.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_EQ(getApplicationDataDirectory(), u8ToU16string((root_ + "/Documents").c_str()));
+    fs::create_directories(root_ + "/.config");
+    std::ofstream(root_ + "/.config/user-dirs.dirs") << "# written by the desktop\n"
+                                                        "XDG_DESKTOP_DIR=\"$HOME/Desk\"\n"
+                                                        "XDG_DOCUMENTS_DIR=\"$HOME/Papiere\"\n";
+    EXPECT_EQ(getApplicationDataDirectory(), u8ToU16string((root_ + "/Papiere").c_str()));
+
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+    if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
 }
 
 TEST(TempFolder, ThousandDistinctPrivateFolders) {
