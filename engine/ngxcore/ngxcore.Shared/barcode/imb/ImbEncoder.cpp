@@ -53,13 +53,6 @@ bool IsDigit(uint8_t c) {
     return c >= '0' && c <= '9';
 }
 
-uint32_t Reverse13(uint32_t v) {
-    uint32_t r = 0;
-    for (int i = 0; i < 13; ++i)
-        if (v & (1u << i)) r |= 1u << (12 - i);
-    return r;
-}
-
 // Builds value = value * factor + digit on decimal strings.
 bool MulAdd(std::string& value, const char* factor, char digit) {
     auto product = MultipleDecimalString(value, factor);
@@ -88,24 +81,20 @@ uint32_t FrameCheckSequence(const std::array<uint8_t, 13>& bytes) {
 
 }  // namespace
 
-int InitializeNof13Table(uint32_t* table, int bitCount, int tableLength) {
-    int low = 0;
-    int high = tableLength - 1;
-    for (uint32_t v = 0; v < 8192; ++v) {
-        if (__builtin_popcount(v) != bitCount) continue;
-        const uint32_t reversed = Reverse13(v);
-        if (reversed < v) continue;
-        if (reversed == v) {
-            if (high < 0 || high < low) return 0;
-            table[high--] = v;
-        } else {
-            if (low + 1 > high) return 0;
-            table[low++] = v;
-            table[low++] = reversed;
-        }
-    }
-    return low == high + 1 ? 1 : 0;
+namespace {
+
+template <size_t N>
+constexpr std::array<uint32_t, N> Nof13Table(int bitCount) {
+    std::array<uint32_t, N> t{};
+    InitializeNof13Table(t.data(), bitCount, static_cast<int>(N));
+    return t;
 }
+
+// The tables never change: they are built once, by the compiler.
+constexpr auto kTable5of13 = Nof13Table<1287>(5);
+constexpr auto kTable2of13 = Nof13Table<78>(2);
+
+}  // namespace
 
 int16_t* IMBEncode(ImbParam* param) {
     if (!param) return nullptr;
@@ -203,14 +192,10 @@ int16_t* IMBEncode(ImbParam* param) {
     codewords[9] *= 2;
     if (fcs & 0x400) codewords[0] += 659;
 
-    std::array<uint32_t, 1287> table5{};
-    std::array<uint32_t, 78> table2{};
-    InitializeNof13Table(table5.data(), 5, static_cast<int>(table5.size()));
-    InitializeNof13Table(table2.data(), 2, static_cast<int>(table2.size()));
     std::array<uint32_t, 10> characters{};
     for (size_t k = 0; k < characters.size(); ++k) {
         const uint32_t cw = codewords[k];
-        uint32_t c = cw < 1287 ? table5[cw] : table2[(cw - 1287) % table2.size()];
+        uint32_t c = cw < 1287 ? kTable5of13[cw] : kTable2of13[(cw - 1287) % kTable2of13.size()];
         if (fcs & (1u << k)) c = ~c & 0x1FFF;
         characters[k] = c;
     }

@@ -28,7 +28,32 @@ struct IMB_Pattern {
 // Fills table (tableLength entries) with the 13-bit values that have bitCount
 // bits set, palindromes from the top down and the others with their reversal
 // from the bottom up. Returns 1 when both ends meet exactly.
-int InitializeNof13Table(uint32_t* table, int bitCount, int tableLength);
+constexpr int InitializeNof13Table(uint32_t* table, int bitCount, int tableLength) {
+    auto reverse13 = [](uint32_t v) {
+        uint32_t r = 0;
+        for (int i = 0; i < 13; ++i)
+            if (v & (1u << i)) r |= 1u << (12 - i);
+        return r;
+    };
+    int low = 0;
+    int high = tableLength - 1;
+    for (uint32_t v = 0; v < 8192; ++v) {
+        int bits = 0;
+        for (uint32_t x = v; x != 0; x &= x - 1) ++bits;
+        if (bits != bitCount) continue;
+        const uint32_t reversed = reverse13(v);
+        if (reversed < v) continue;
+        if (reversed == v) {
+            if (high < low) return 0;
+            table[high--] = v;
+        } else {
+            if (low + 1 > high) return 0;
+            table[low++] = v;
+            table[low++] = reversed;
+        }
+    }
+    return low == high + 1 ? 1 : 0;
+}
 
 // Returns a malloc'ed array: element 0 the bar count 65, then the bars from
 // left to right as ImbBar values; null with errorCode written on failure.

@@ -1,0 +1,102 @@
+// Our Intelligent Mail encoder against zint on the same 500 tracking and
+// routing codes; prints ours / zint.
+#include <benchmark/benchmark.h>
+#include <zint.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "barcode/imb/ImbEncoder.h"
+
+namespace {
+
+struct Input {
+    std::string tracking, routing;
+};
+
+const std::vector<Input>& Inputs() {
+    static const std::vector<Input> inputs = [] {
+        std::mt19937 rng(3200);
+        std::vector<Input> out;
+        const int routingDigits[] = {0, 5, 9, 11};
+        for (int i = 0; i < 500; ++i) {
+            Input in;
+            for (int k = 0; k < 20; ++k) in.tracking += static_cast<char>('0' + rng() % (k == 1 ? 5 : 10));
+            for (int k = 0; k < routingDigits[i % 4]; ++k) in.routing += static_cast<char>('0' + rng() % 10);
+            out.push_back(std::move(in));
+        }
+        return out;
+    }();
+    return inputs;
+}
+
+void Ours(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const Input& in : Inputs()) {
+            const std::string data = in.tracking + in.routing;
+            ImbParam p;
+            p.routingKind = static_cast<int16_t>(in.routing.size() == 5    ? 1
+                                                 : in.routing.size() == 9  ? 2
+                                                 : in.routing.size() == 11 ? 3
+                                                                           : 0);
+            p.data = reinterpret_cast<const uint8_t*>(data.data());
+            p.length = static_cast<int64_t>(data.size());
+            int16_t* out = IMBEncode(&p);
+            benchmark::DoNotOptimize(out);
+            std::free(out);
+        }
+    }
+}
+
+void Zint(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const Input& in : Inputs()) {
+            const std::string data = in.routing.empty() ? in.tracking : in.tracking + "-" + in.routing;
+            zint_symbol* s = ZBarcode_Create();
+            s->symbology = BARCODE_USPS_IMAIL;
+            benchmark::DoNotOptimize(ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()),
+                                                     static_cast<int>(data.size())));
+            ZBarcode_Delete(s);
+        }
+    }
+}
+
+BENCHMARK(Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(Zint)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                times_[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::pair<double, double> Time(const std::string& name) const {
+        auto it = times_.find(name);
+        return it == times_.end() ? std::pair<double, double>{0, 0} : it->second;
+    }
+
+private:
+    std::map<std::string, std::pair<double, double>> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ours = reporter.Time("Ours");
+    const auto peer = reporter.Time("Zint");
+    if (ours.first > 0 && peer.first > 0 && ours.second > 0 && peer.second > 0)
+        std::printf("ours / zint: %.2f real time, %.2f CPU time (below 1 is faster)\n",
+                    ours.first / peer.first, ours.second / peer.second);
+    benchmark::Shutdown();
+    return 0;
+}

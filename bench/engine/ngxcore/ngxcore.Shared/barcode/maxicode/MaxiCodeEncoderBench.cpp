@@ -1,0 +1,96 @@
+// Our MaxiCode encoder against zint on the same 500 mode 4 messages of mixed
+// content and length; prints ours / zint.
+#include <benchmark/benchmark.h>
+#include <zint.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "barcode/maxicode/MaxiCodeEncoder.h"
+
+namespace {
+
+const std::vector<std::string>& Inputs() {
+    static const std::vector<std::string> inputs = [] {
+        std::mt19937 rng(16023);
+        const std::string text = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789,.-:/";
+        std::vector<std::string> out;
+        for (int i = 0; i < 500; ++i) {
+            const int length = 1 + static_cast<int>(rng() % 60);
+            std::string s;
+            for (int k = 0; k < length; ++k)
+                s += i % 3 == 0 ? static_cast<char>('0' + rng() % 10) : text[rng() % text.size()];
+            out.push_back(std::move(s));
+        }
+        return out;
+    }();
+    return inputs;
+}
+
+void Ours(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& in : Inputs()) {
+            MaxiCodeParam p;
+            p.data = reinterpret_cast<const uint8_t*>(in.data());
+            p.length = static_cast<int64_t>(in.size());
+            MaxiCodeInitialize(&p);
+            int16_t* out = MaxiCodeEncode(&p);
+            benchmark::DoNotOptimize(out);
+            std::free(out);
+            MaxiCodeTerminate(&p);
+        }
+    }
+}
+
+void Zint(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& in : Inputs()) {
+            zint_symbol* s = ZBarcode_Create();
+            s->symbology = BARCODE_MAXICODE;
+            s->option_1 = 4;
+            benchmark::DoNotOptimize(ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(in.data()),
+                                                     static_cast<int>(in.size())));
+            ZBarcode_Delete(s);
+        }
+    }
+}
+
+BENCHMARK(Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(Zint)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                times_[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::pair<double, double> Time(const std::string& name) const {
+        auto it = times_.find(name);
+        return it == times_.end() ? std::pair<double, double>{0, 0} : it->second;
+    }
+
+private:
+    std::map<std::string, std::pair<double, double>> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ours = reporter.Time("Ours");
+    const auto peer = reporter.Time("Zint");
+    if (ours.first > 0 && peer.first > 0 && ours.second > 0 && peer.second > 0)
+        std::printf("ours / zint: %.2f real time, %.2f CPU time (below 1 is faster)\n",
+                    ours.first / peer.first, ours.second / peer.second);
+    benchmark::Shutdown();
+    return 0;
+}
