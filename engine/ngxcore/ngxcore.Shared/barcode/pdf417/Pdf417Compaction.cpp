@@ -35,7 +35,9 @@ constexpr std::array<uint8_t, 256> MakeTcSet() {
         uint8_t bits = 0;
         if (kText.value[kTcAlpha][c] >= 0) bits |= kAlphaBit;
         if (kText.value[kTcLower][c] >= 0) bits |= kLowerBit;
-        if (kText.value[kTcMixed][c] >= 0) bits |= kMixedBit;
+        // Space has a value in Mixed but counts as an Alpha and Lower member
+        // only, so from Mixed it latches to Alpha.
+        if (kText.value[kTcMixed][c] >= 0 && c != ' ') bits |= kMixedBit;
         if (kText.value[kTcPunct][c] >= 0) bits |= kPunctBit;
         if (c >= '0' && c <= '9') bits |= kDigitBit;
         s[c] = bits;

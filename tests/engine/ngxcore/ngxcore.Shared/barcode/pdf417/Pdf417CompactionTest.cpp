@@ -42,6 +42,7 @@ TEST(Pdf417Compaction, ModeChoicesAndTextSubModes) {
         {"four capitals in lower case are shifted", "aABCDa", {810, 810, 811, 812, 813, 29}},
         {"punctuation closing the data latches from mixed", "A1!", {28, 55, 329}},
         {"punctuation before a digit shifts from mixed", "A1!1", {28, 59, 301}},
+        {"space in mixed goes through alpha", "1 2", {841, 866, 842}},
         {"punctuation run of four latches from alpha", "A;<>@", {28, 25 * 30 + 0, 1 * 30 + 2, 3 * 30 + 29}},
     };
     for (const Case& c : cases) {
