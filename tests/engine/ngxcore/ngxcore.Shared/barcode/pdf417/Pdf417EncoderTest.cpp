@@ -164,11 +164,12 @@ TEST(Pdf417Encoder, PercentageChoosesTheLevelFromTheData) {
     p.columns = 10;
     EncodeRun run = EncodeAll(p);
     ASSERT_EQ(run.errorCode, 0);
-    // 151 codewords -> 16 rows of 10 = 160; 25 % of that is 40 checks -> level 4,
-    // raised to what the room allows.
+    // 151 codewords: 16 rows of 10 make 160, 25 % of them 40 checks -> level 4
+    // (32); 19 rows hold 151 + 32, and the 7 spare codewords cannot raise it.
+    EXPECT_EQ(run.param.outRows, 19);
     const auto d = DecodeSymbol(run.symbols[0]);
     ASSERT_TRUE(d.ok);
-    EXPECT_GE(std::stoi(d.ecLevel), 4);
+    EXPECT_EQ(d.ecLevel, "4");
     EXPECT_EQ(d.text, data);
 }
 
