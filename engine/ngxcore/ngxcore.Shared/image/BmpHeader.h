@@ -30,8 +30,8 @@ struct BmpHeader {
 // Reads and checks the headers of the BMP image at data[0, size): the
 // signature, the header sizes, a positive width, a non-zero height, one
 // plane, a known depth and compression, the palette count, and that the
-// pixel data of an uncompressed image lies wholly inside the bytes given. False, with out
-// unspecified, for anything that does not hold.
+// pixel data of an uncompressed image lies wholly inside the bytes given.
+// False for anything that does not hold; out is then not to be used.
 bool ReadBmpHeader(const unsigned char* data, size_t size, BmpHeader& out);
 
 }  // namespace ngxcore

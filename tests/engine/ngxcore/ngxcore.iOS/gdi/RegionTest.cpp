@@ -94,7 +94,7 @@ TEST(Region, IntersectionIsCroppedAndRectangleUnionsStayRectangles) {
     }
 }
 
-TEST(Region, SpecialSources) {
+TEST(Region, EmptyAndRepeatedSources) {
     NxRgnIOS a = Rect(0, 0, 10, 10);
     EXPECT_EQ(a.CombineRgn(&a, &a, RGN_OR), kRgnSimple);
     ExpectPixels(a, InRect(0, 0, 10, 10), "combined with itself");
