@@ -63,9 +63,14 @@ Composite Encode(int16_t model, const std::string& linear, const std::string& co
     return c;
 }
 
-// zint's rows below its component: the separator rows and the linear rows.
-std::vector<std::string> ZintLower(int symbology, int ccType, const std::string& primary,
-                                   const std::string& gs1Data, size_t componentRows, int option2 = 0) {
+// zint's symbol split like ours: the component rows, and below them the
+// separator and linear rows.
+struct ZintSplit {
+    std::vector<std::string> component, lower;
+};
+
+ZintSplit ZintRows(int symbology, int ccType, const std::string& primary, const std::string& gs1Data,
+                   size_t componentRows, int option2 = 0) {
     nuvex::testing::ZintOptions o;
     o.option1 = ccType;
     o.option2 = option2;
@@ -74,7 +79,8 @@ std::vector<std::string> ZintLower(int symbology, int ccType, const std::string&
     auto z = nuvex::testing::ZintEncode(symbology, gs1Data, o);
     EXPECT_TRUE(z.ok) << z.error;
     if (!z.ok || z.rows.size() < componentRows) return {};
-    return {z.rows.begin() + static_cast<long>(componentRows), z.rows.end()};
+    const auto split = z.rows.begin() + static_cast<long>(componentRows);
+    return {{z.rows.begin(), split}, {split, z.rows.end()}};
 }
 
 std::vector<std::string> Lower(const Composite& c) {
@@ -110,8 +116,13 @@ TEST(Gs1CompositeEncoder, DataBarModelsMatchZint) {
         ASSERT_TRUE(ours.ok) << ours.error;
         const int ccType = c.model % 2 == 0 ? 1 : 2;
         auto theirs =
-            ZintLower(c.symbology, ccType, c.primary, "[10]ABC123", ours.component.size(), c.option2);
-        EXPECT_EQ(Lower(ours), theirs);
+            ZintRows(c.symbology, ccType, c.primary, "[10]ABC123", ours.component.size(), c.option2);
+        EXPECT_EQ(Lower(ours), theirs.lower);
+        // zint makes other valid choices in CC-B and in the pad bits of the
+        // smallest CC-A; elsewhere the components agree too.
+        if (ccType == 1 && c.model != 12 && c.model != 14) {
+            EXPECT_EQ(ours.component, theirs.component);
+        }
     }
 }
 
@@ -151,8 +162,11 @@ TEST(Gs1CompositeEncoder, EanUpcAndGs1_128MatchZint) {
         auto ours = Encode(c.model, c.linear, c.composite);
         ASSERT_TRUE(ours.ok) << ours.error;
         const int ccType = c.model == 24 ? 3 : c.model % 2 == 0 ? 1 : 2;
-        auto theirs = ZintLower(c.symbology, ccType, c.primary, c.gs1, ours.component.size());
-        EXPECT_EQ(Lower(ours), theirs);
+        auto theirs = ZintRows(c.symbology, ccType, c.primary, c.gs1, ours.component.size());
+        EXPECT_EQ(Lower(ours), theirs.lower);
+        if (ccType == 1 && c.model != 6) {
+            EXPECT_EQ(ours.component, theirs.component);
+        }
     }
 }
 
