@@ -111,6 +111,13 @@ TEST(AztecEncoder, SizesAndLimits)
 
     EXPECT_EQ(EncodeAztec(std::string(300, '7'), Model(1)).error, 22101);
 
+    // One compact layer takes 60 bits: twelve Upper letters meet the budget
+    // exactly, a thirteenth does not fit.
+    const AzRun exact = EncodeAztec(std::string(12, 'A'), Model(1, 1));
+    ASSERT_EQ(exact.error, 0);
+    EXPECT_EQ(exact.symbols.at(0).patternBits, 60);
+    EXPECT_EQ(EncodeAztec(std::string(13, 'A'), Model(1, 1)).error, 22101);
+
     // With 1 to 4 percent a compact layer keeps no codeword for checking by
     // the percentage alone; one is always kept.
     auto lowEcc = [](int layers) {

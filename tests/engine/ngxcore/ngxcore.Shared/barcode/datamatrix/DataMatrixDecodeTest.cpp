@@ -100,6 +100,20 @@ TEST(DataMatrixDecode, FixedEncodations)
     }
 }
 
+TEST(DataMatrixDecode, Base256SegmentThatFillsItsSymbol)
+{
+    // Latch, two length codewords and 278 bytes are 281 codewords; ending the
+    // symbol, the segment needs one length codeword, so 64 x 64 (280) holds it.
+    std::string data(278, '\0');
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(0x80 + i % 120);
+    const DmRun run = EncodeDataMatrix(data);
+    ASSERT_EQ(run.error, 0);
+    EXPECT_EQ(run.patterns.at(0), "AB278");
+    EXPECT_EQ(run.symbols.at(0).rows, 64);
+    ExpectDecodes(run.symbols[0], Bytes(data), "Base 256 filling 64 x 64");
+}
+
 TEST(DataMatrixDecode, EscapesAndGs1)
 {
     // FNC1 in first position marks GS1 data; later ones are field separators.
