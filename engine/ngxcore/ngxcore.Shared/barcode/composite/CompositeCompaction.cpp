@@ -365,7 +365,7 @@ int TestAi90(const uint8_t* d, int64_t len, Ai90& ai) {
             return 0;
         }
     }
-    if (ai.fnc1 >= 0 && !leadingOver) ++leading;
+    if (ai.fnc1 >= 0) ++leading;
     if (!punctuation && digits < capitals)
         ai.modeField = 3;
     else if (leading >= 4)
