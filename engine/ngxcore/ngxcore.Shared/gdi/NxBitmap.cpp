@@ -40,6 +40,10 @@ bool NxBitmap::LoadBitmap(const char16_t* path) {
     return CreateWith([&](NxBitmapIOS& b) { return b.LoadBitmap(path); });
 }
 
+bool NxBitmap::LoadBitmap(unsigned id) {
+    return CreateWith([&](NxBitmapIOS& b) { return b.LoadBitmap(id); });
+}
+
 bool NxBitmap::CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel, const void* bits) {
     return CreateWith(
         [&](NxBitmapIOS& b) { return b.CreateBitmap(width, height, planes, bitsPerPixel, bits); });

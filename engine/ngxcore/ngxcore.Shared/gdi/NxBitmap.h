@@ -20,6 +20,7 @@ public:
     static NxBitmapBase* newGdiBase();
 
     bool LoadBitmap(const char16_t* path);
+    bool LoadBitmap(unsigned id);
     bool CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel, const void* bits);
 
     bool GetBitmap(tagBITMAP* out);

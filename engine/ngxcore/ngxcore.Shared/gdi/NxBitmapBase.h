@@ -8,6 +8,8 @@ namespace ngxcore {
 class NxBitmapBase : public NxGdiBase {
 public:
     virtual bool LoadBitmap(const char16_t* path) = 0;
+    // A built-in bitmap by its resource number (the engine data file registered for it).
+    virtual bool LoadBitmap(unsigned id) = 0;
     virtual bool GetBitmap(tagBITMAP* out) = 0;
     virtual int GetObject(int size, tagBITMAP* out) = 0;
     virtual bool CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel,

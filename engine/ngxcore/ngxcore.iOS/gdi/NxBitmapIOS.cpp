@@ -7,6 +7,7 @@
 #include "base/TextEncoding.h"
 #include "image/BmpHeader.h"
 #include "image/DecodedImage.h"
+#include "qek/QEKdata.h"
 
 namespace ngxcore {
 
@@ -63,6 +64,10 @@ bool NxBitmapIOS::CreateBitmap(int width, int height, unsigned, unsigned bitsPer
     if (!image) return false;
     const size_t size = BmpFileSize(image.get());
     return Adopt(std::move(image), size);
+}
+
+bool NxBitmapIOS::LoadBitmap(unsigned id) {
+    return LoadBitmap(u8ToU16string(MAKEINTRESOURCEA(static_cast<int>(id))).c_str());
 }
 
 bool NxBitmapIOS::LoadBitmap(const char16_t* path) {

@@ -19,6 +19,7 @@ public:
     NxBitmapIOS& operator=(const NxBitmapIOS& other);
 
     bool LoadBitmap(const char16_t* path) override;
+    bool LoadBitmap(unsigned id) override;
     bool GetBitmap(tagBITMAP* out) override;
     int GetObject(int size, tagBITMAP* out) override;
     // Depths 1, 8, 24 and 32; planes is not used.

@@ -2,6 +2,7 @@
 #include "gdi/NxBitmap.h"
 #include "gdi/NxBitmapIOS.h"
 #include "image/BmpHeader.h"
+#include "qek/QEKdata.h"
 
 #include <gtest/gtest.h>
 
@@ -191,4 +192,17 @@ TEST(BitmapBridge, LoadCopyAndCreate) {
     header.biBitCount = 16;
     EXPECT_FALSE(CreateDIBitmap(&header, 0, nullptr, nullptr, 0));
     EXPECT_FALSE(CreateDIBitmap(nullptr, 0, nullptr, nullptr, 0));
+}
+
+TEST(BitmapIOS, LoadsBuiltInBitmapsByResourceNumber)
+{
+    const std::u16string dir16 = FixturePath("");
+    const std::string dir(dir16.begin(), dir16.end());
+    InitQEKdata(dir.substr(0, dir.size() - 1));
+    AddExtRes(11001, dir + "alpha.png");
+    NxBitmapIOS merge;
+    ASSERT_TRUE(merge.LoadBitmap(11001u));
+    EXPECT_EQ(merge.GetWidth(), 4);
+    NxBitmap missing;
+    EXPECT_FALSE(missing.LoadBitmap(3000u)) << "no NxBrush.bmp among the fixtures";
 }
