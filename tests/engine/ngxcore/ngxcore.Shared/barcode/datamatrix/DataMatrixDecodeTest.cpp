@@ -126,6 +126,9 @@ TEST(DataMatrixDecode, EscapesAndGs1)
     EXPECT_EQ(z.symbologyId, "]d2");
     EXPECT_EQ(z.bytes, Bytes("0100012345678905" "10ABC123" "\x1d" "2112345"));
     EXPECT_EQ(run.symbols[0].codewords[0], 232);
+    const DmtxDecoded d = DecodeWithDmtx(image, 0x1d);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.bytes, Bytes("\x1d" "0100012345678905" "10ABC123" "\x1d" "2112345"));
 
     const DmRun esc = EncodeDataMatrix("A\x1b\x1b" "B");
     ASSERT_EQ(esc.error, 0);
@@ -185,6 +188,13 @@ TEST(DataMatrixDecode, StructuredAppendSequence)
         EXPECT_EQ(z.sequenceSize, 3);
         EXPECT_EQ(z.sequenceId, std::to_string(0x1234)) << "file id";
         joined += z.text;
+        // libdmtx does not report the sequence; it hands the header back as
+        // bytes: sequence (position 1-3 of 3), then the file ID.
+        const DmtxDecoded d = DecodeWithDmtx(RenderMatrix(run.symbols[i].modules, 4, 4));
+        ASSERT_TRUE(d.ok) << i;
+        std::vector<uint8_t> expected = {static_cast<uint8_t>(i * 16 + 14 - 1), 0x12 - 1, 0x34 - 1};
+        expected.insert(expected.end(), z.text.begin(), z.text.end());
+        EXPECT_EQ(d.bytes, expected) << i;
     }
     EXPECT_EQ(joined, data);
 }

@@ -51,7 +51,7 @@ DmRun EncodeDataMatrix(const std::string& data, const DmSetup& setup)
     return run;
 }
 
-DmtxDecoded DecodeWithDmtx(const GreyImage& image)
+DmtxDecoded DecodeWithDmtx(const GreyImage& image, int fnc1)
 {
     DmtxDecoded result;
     std::vector<uint8_t> pixels = image.pixels;
@@ -60,6 +60,8 @@ DmtxDecoded DecodeWithDmtx(const GreyImage& image)
         return result;
     DmtxDecode* dec = dmtxDecodeCreate(img, 1);
     if (dec) {
+        if (fnc1 >= 0)
+            dmtxDecodeSetProp(dec, DmtxPropFnc1, fnc1);
         DmtxTime timeout = dmtxTimeAdd(dmtxTimeNow(), 5000);
         DmtxRegion* reg = dmtxRegionFindNext(dec, &timeout);
         if (reg) {
