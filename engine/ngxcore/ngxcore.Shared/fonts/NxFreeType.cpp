@@ -1,0 +1,305 @@
+#include "fonts/NxFreeType.h"
+
+#include <hb-ft.h>
+#include <hb.h>
+
+#include FT_MODULE_H
+#include FT_DRIVER_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+
+#include "base/MulDiv.h"
+#include "base/StringU16.h"
+#include "base/TextEncoding.h"
+#include "document/Ngx.h"
+#include "fonts/NxFontFamilies.h"
+
+namespace ngxcore {
+
+// The static state comes before the back end itself so that it is there
+// when the back end is made and still there when it is destroyed.
+std::u16string NxFreeType::m_strDefFontE;
+std::u16string NxFreeType::m_strDefFontJ;
+std::map<std::u16string, _FALLBACK_FONT> NxFreeType::m_mapFontLink;
+NxFreeType g_FreeType;
+
+namespace {
+
+constexpr FT_UInt kMaxFaces = 8;
+constexpr FT_UInt kMaxSizes = 16;
+constexpr FT_ULong kMaxBytes = 8000000;
+
+bool HasSlash(const std::string& path) {
+    return path.find_first_of("/\\") != std::string::npos;
+}
+
+void SelectCharmap(FT_Face f, uint8_t charSet) {
+    if (f->charmap) return;
+    if (charSet == 2 && FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL) == 0) return;
+    if (f->num_charmaps > 0) FT_Set_Charmap(f, f->charmaps[0]);
+}
+
+void SetRotation(FT_Face f, int64_t escapement) {
+    const double a = static_cast<double>(escapement) * std::numbers::pi / 1800.0;
+    FT_Matrix m;
+    m.xx = m.yy = static_cast<FT_Fixed>(std::cos(a) * 65536.0);
+    m.xy = static_cast<FT_Fixed>(std::sin(a) * -65536.0);
+    m.yx = static_cast<FT_Fixed>(std::sin(a) * 65536.0);
+    FT_Set_Transform(f, &m, nullptr);
+}
+
+// The 26.6 width asked of FreeType for lfWidth, measured against the average
+// character width of `reference`.
+FT_Long CharWidth26(const tagLOGFONT& lf, FT_Face reference) {
+    auto* os2 = reference ? static_cast<TT_OS2*>(FT_Get_Sfnt_Table(reference, FT_SFNT_OS2)) : nullptr;
+    if (os2 && os2->xAvgCharWidth > 0 && reference->units_per_EM != 0) {
+        const int w = MulDiv(Low32(lf.lfWidth), reference->units_per_EM, os2->xAvgCharWidth);
+        return static_cast<FT_Long>(static_cast<int32_t>(w * 64) / 10);
+    }
+    return static_cast<FT_Long>(lf.lfWidth * 64 / 10);
+}
+
+// Opens a system font that has no file of its own as an in-memory font file.
+FT_Error OpenMemoryFace(FT_Library library, const NxSystemFont& font, FT_Face* face) {
+    unsigned char* data = nullptr;
+    const int size = NxFontFamilies::FontDataForCtFont(&font, data);
+    if (size <= 0 || !data) {
+        std::free(data);
+        return -1;
+    }
+    const FT_Error e = FT_New_Memory_Face(library, data, size, 0, face);
+    if (e != 0) {
+        std::free(data);
+        return e;
+    }
+    if (!(*face)->stream->close) (*face)->stream->close = FtStream_Memory_Close;
+    return 0;
+}
+
+// A system font by its full name: its own file when it has one (cheap, and
+// every table intact), else the font file rebuilt in memory.
+FT_Error OpenSystemFont(FT_Library library, const NxSystemFont& font, FT_Face* face) {
+    const std::string file = font.FilePath();
+    if (!file.empty() && FT_New_Face(library, file.c_str(), font.FaceIndex(), face) == 0) return 0;
+    return OpenMemoryFace(library, font, face);
+}
+
+}  // namespace
+
+NxFreeType::NxFreeType() {
+    FT_Init_FreeType(&m_library);
+    if (!m_library) return;
+    FT_UInt hinting = FT_HINTING_ADOBE;
+    FT_Property_Set(m_library, "cff", "hinting-engine", &hinting);
+    FT_UInt interpreter = 38;
+    FT_Property_Set(m_library, "truetype", "interpreter-version", &interpreter);
+}
+
+NxFreeType::~NxFreeType() {
+    // The cache closes its faces, which may still point at the records.
+    if (m_cacheManager) FTC_Manager_Done(m_cacheManager);
+    m_cacheManager = nullptr;
+    m_listFontData.clear();
+    if (m_library) FT_Done_FreeType(m_library);
+}
+
+void NxFreeType::FreeFaceIds() {
+    m_listFontData.clear();
+}
+
+_FONT_DATA* NxFreeType::GetFaceId(tagLOGFONT* lf, unsigned short script, bool separateFace,
+                                  bool allowReplace) {
+    for (const auto& r : m_listFontData) {
+        if (strcmp_u16(r->lf.lfFaceName, lf->lfFaceName) != 0) continue;
+        if (r->lf.lfWeight != lf->lfWeight || r->lf.lfItalic != lf->lfItalic) continue;
+        if (r->bSeparateFace != separateFace || r->script != script) continue;
+        if ((lf->lfPitchAndFamily & 3) != 0 && r->lf.lfPitchAndFamily != lf->lfPitchAndFamily) continue;
+        if (r->bAllowReplace != allowReplace) continue;
+        return r.get();
+    }
+    auto record = std::make_unique<_FONT_DATA>();
+    record->lf = *lf;
+    record->script = script;
+    record->bSeparateFace = separateFace;
+    record->bAllowReplace = allowReplace;
+    m_listFontData.push_back(std::move(record));
+    return m_listFontData.back().get();
+}
+
+FT_Error NxFreeType::EnsureCacheManager() {
+    if (m_cacheManager) return 0;
+    const FT_Error e = FTC_Manager_New(m_library, kMaxFaces, kMaxSizes, kMaxBytes, face_requester2, nullptr,
+                                       &m_cacheManager);
+    if (e != 0) {
+        // The records would outlive the cache that keys on them.
+        m_cacheManager = nullptr;
+        FreeFaceIds();
+    }
+    return e;
+}
+
+int NxFreeType::SizeFace(_FONT_DATA* id, FT_Face f, const tagLOGFONT& lf, FT_Face widthReference, long height,
+                         unsigned int xres, unsigned int yres, FT_Face* out) {
+    FT_Size size = nullptr;
+    if (FT_IS_SCALABLE(f)) {
+        FTC_ScalerRec scaler{};
+        scaler.face_id = id;
+        scaler.width = static_cast<FT_UInt>(CharWidth26(lf, widthReference));
+        scaler.height = static_cast<FT_UInt>(height);
+        scaler.pixel = 0;
+        scaler.x_res = xres;
+        scaler.y_res = yres;
+        if (const FT_Error e = FTC_Manager_LookupSize(m_cacheManager, &scaler, &size)) return e;
+    } else {
+        if (f->num_fixed_sizes <= 0 || !f->available_sizes) return -1;
+        const int64_t target = std::llabs(lf.lfHeight) * 64;
+        int64_t best = 2147483647;
+        bool lastFailed = false;
+        for (int i = 0; i < f->num_fixed_sizes; ++i) {
+            const FT_Bitmap_Size& strike = f->available_sizes[i];
+            const int64_t distance = std::llabs(static_cast<int64_t>(strike.y_ppem) - target);
+            if (distance >= best) continue;
+            FTC_ScalerRec scaler{};
+            scaler.face_id = id;
+            scaler.width = static_cast<FT_UInt>(strike.x_ppem);
+            scaler.height = static_cast<FT_UInt>(strike.y_ppem);
+            scaler.pixel = 0;
+            FT_Size found = nullptr;
+            lastFailed = FTC_Manager_LookupSize(m_cacheManager, &scaler, &found) != 0;
+            if (!lastFailed) size = found;
+            best = distance;
+        }
+        if (lastFailed || !size) return -1;
+    }
+    *out = size->face;
+    SetRotation(*out, lf.lfEscapement);
+    return 0;
+}
+
+int NxFreeType::face_requester(const tagLOGFONT* lf, void*, FT_Face* face, unsigned int xres,
+                               unsigned int yres, bool separateFace, unsigned short script,
+                               bool allowReplace) {
+    if (!lf || !face) return -1;
+    tagLOGFONT copy = *lf;
+    copy.lfFaceName[31] = 0;
+    if (copy.lfFaceName[0] == u'@') {
+        char16_t rest[32];
+        strcpy_u16(rest, 32, copy.lfFaceName + 1);
+        strcpy_u16(copy.lfFaceName, 32, rest);
+    }
+    _FONT_DATA* id = GetFaceId(&copy, script, separateFace, allowReplace);
+    if (const FT_Error e = EnsureCacheManager()) return e;
+    FT_Face f = nullptr;
+    if (const FT_Error e = FTC_Manager_LookupFace(m_cacheManager, id, &f)) return e;
+    SelectCharmap(f, copy.lfCharSet);
+    if (f->family_name && std::strcmp(f->family_name, "Symbol") == 0 &&
+        FT_Select_Charmap(f, FT_ENCODING_APPLE_ROMAN) != 0 && f->num_charmaps > 0)
+        FT_Set_Charmap(f, f->charmaps[0]);
+
+    long height = 0;
+    if (FT_IS_SCALABLE(f)) {
+        const long h = GetRealFontHeight(&copy, f);
+        height = h * 64 < 10 ? 1 : h * 64 / 10;
+    }
+    return SizeFace(id, f, copy, f, height, xres, yres, face);
+}
+
+FT_Error face_requester2(FTC_FaceID faceId, FT_Library library, FT_Pointer, FT_Face* face) {
+    auto* record = static_cast<_FONT_DATA*>(faceId);
+    if (!record || !face) return -1;
+    if (!g_Fontfamily->IsLoad()) g_Fontfamily->Load(Ngx::m_strFontPath, Ngx::m_strExtFontPath);
+
+    tagLOGFONT work = record->lf;
+    work.lfFaceName[31] = 0;
+    std::u16string name = ResolveFaceAlias(FaceNameOf(work));
+    int faceIndex = 0;
+    const bool s = work.lfItalic != 0;
+    const unsigned char p = work.lfPitchAndFamily;
+    const long weight = static_cast<long>(work.lfWeight);
+    std::string path;
+
+    auto attempt = [&](const std::u16string& n, long w, bool italic, unsigned char pitch, unsigned short sc) {
+        if (path.empty()) path = g_Fontfamily->GetFontPath(n, w, italic, faceIndex, pitch, sc);
+    };
+    for (const bool italic : {s, !s}) {
+        attempt(name, weight, italic, p, record->script);
+        if (weight > 500) attempt(name, 600, italic, p, record->script);
+        attempt(name, 400, italic, p, record->script);
+        attempt(name, 0, italic, p, record->script);
+        attempt(name, 500, italic, p, record->script);
+        attempt(name, 300, italic, p, record->script);
+        if (weight <= 500) attempt(name, 600, italic, p, record->script);
+    }
+
+    if (path.empty() && record->bAllowReplace) {
+        faceIndex = 0;
+        std::u16string replacement;
+        tagLOGFONT first = work;
+        if (!NxFreeType::GetReplaceFont(&first, replacement, record->script, true)) {
+            tagLOGFONT second = work;
+            second.lfWeight = 400;
+            second.lfItalic = 0;
+            NxFreeType::GetReplaceFont(&second, replacement, record->script, true);
+        }
+        strcpy_u16(work.lfFaceName, 32, replacement.c_str());
+        name = ResolveFaceAlias(FaceNameOf(work));
+        for (const unsigned short sc : {record->script, static_cast<unsigned short>(0)}) {
+            attempt(name, weight, s, 0, sc);
+            attempt(name, 400, s, 0, sc);
+            attempt(name, 0, s, 0, sc);
+            attempt(name, 400, !s, 0, sc);
+            attempt(name, 0, !s, 0, sc);
+        }
+    }
+
+    if (!path.empty() && HasSlash(path)) return FT_New_Face(library, path.c_str(), faceIndex, face);
+    const std::shared_ptr<NxSystemFontSource> source = NxFontFamilies::SystemFontSource();
+    if (!path.empty()) {
+        // A path without a folder is the full name of a system font.
+        std::unique_ptr<NxSystemFont> font = source ? source->FontWithFullName(path) : nullptr;
+        if (!font) return -1;
+        return OpenSystemFont(library, *font, face);
+    }
+    // Hidden interface fonts (a leading '.') have no counterpart here: they
+    // are not listed by the system, so there is no cascade to pick from.
+    return -1;
+}
+
+void FtStream_Memory_Close(FT_Stream stream) {
+    if (!stream) return;
+    std::free(stream->base);
+    stream->base = nullptr;
+}
+
+void hbFont_finalize(void* object) {
+    auto face = static_cast<FT_Face>(object);
+    if (face && face->generic.data) hb_font_destroy(static_cast<hb_font_t*>(face->generic.data));
+    if (face) face->generic.data = nullptr;
+}
+
+hb_font_t* NxFreeType::GetHbFont(FT_Face face) {
+    if (!face) return nullptr;
+    if (face->generic.data && face->generic.finalizer == hbFont_finalize) {
+        auto* font = static_cast<hb_font_t*>(face->generic.data);
+        hb_ft_font_changed(font);
+        if (face->size) {
+            const uint64_t em = face->units_per_EM;
+            const uint64_t xs = static_cast<uint64_t>(face->size->metrics.x_scale);
+            const uint64_t ys = static_cast<uint64_t>(face->size->metrics.y_scale);
+            hb_font_set_scale(font, static_cast<int>((xs * em + 0x8000) >> 16),
+                              static_cast<int>((ys * em + 0x8000) >> 16));
+        }
+        return font;
+    }
+    if (face->generic.finalizer) face->generic.finalizer(face);
+    hb_font_t* font = hb_ft_font_create(face, nullptr);
+    face->generic.data = font;
+    face->generic.finalizer = hbFont_finalize;
+    return font;
+}
+
+}  // namespace ngxcore

@@ -1,0 +1,154 @@
+#pragma once
+// The font back end: every text of the engine is measured, shaped and drawn
+// with FreeType faces opened here from a font description, through
+// FreeType's face cache, with substitution and per-character fallback.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_CACHE_H
+#include FT_GLYPH_H
+#include FT_OUTLINE_H
+
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/CSize.h"
+#include "fonts/FontMetricRecords.h"
+#include "gdi/GdiRecords.h"
+
+typedef struct hb_font_t hb_font_t;
+
+namespace ngxcore {
+
+class NxCanvasBase;
+
+// One font request as the cache knows it; its address is the FTC_FaceID.
+// A record never changes after it is made.
+struct _FONT_DATA {
+    tagLOGFONT lf{};             // face name without the vertical-writing '@'
+    unsigned short script = 0;   // ICU script code of the request
+    bool bSeparateFace = false;  // a second face for the same request
+    bool bAllowReplace = false;  // the loader may open a substitute family
+};
+
+struct _FALLBACK_FONT {
+    std::u16string faceName;  // empty: no family has the character
+};
+
+class NxFreeType {
+public:
+    NxFreeType();
+    NxFreeType(const NxFreeType&) = delete;
+    NxFreeType& operator=(const NxFreeType&) = delete;
+    virtual ~NxFreeType();
+
+    // Face identities and the face cache.
+    _FONT_DATA* GetFaceId(tagLOGFONT* lf, unsigned short script, bool separateFace, bool allowReplace);
+    // 0 with face set (it belongs to the cache), a FreeType error, or -1.
+    int face_requester(const tagLOGFONT* lf, void* data, FT_Face* face, unsigned int xres, unsigned int yres,
+                       bool separateFace, unsigned short script, bool allowReplace);
+    // The HarfBuzz font of the face, scaled to its current size; the face owns it.
+    hb_font_t* GetHbFont(FT_Face face);
+    // Vertical_Orientation class: 0 R, 1 U, 2 Tr, 3 Tu.
+    static int chkTategaki(char32_t ch);
+
+    // Substitution.
+    static bool GetReplaceFont(tagLOGFONT* lf, std::u16string& replacement, unsigned short script,
+                               bool allowSystem);
+    static bool GetReplaceFontByPostName(tagLOGFONT* lf);
+
+    // Per-character fallback.
+    bool GetFontLink(const tagLOGFONT* src, tagLOGFONT* dst, unsigned long ch, bool unused,
+                     unsigned short script);
+    int GetLinkFace_requester(const tagLOGFONT* lf, unsigned long ch, FT_Face primary, FT_Face* out,
+                              unsigned int xres, unsigned int yres, bool flag, unsigned short script);
+    int GetLinkFace_requester2(const tagLOGFONT* lf, FT_Face primary, FT_Face* out, unsigned int xres,
+                               unsigned int yres, bool flag, unsigned short script);
+    static unsigned short GetScript(unsigned long charset);
+    static unsigned long GetCharSet(unsigned long codePageRange1, unsigned long charset);
+
+    // Measurement of the canvas's current font (or the font given).
+    bool GetTextMetric(NxCanvasBase* canvas, const tagLOGFONT* lf, tagTEXTMETRIC* tm, bool flag);
+    CSize GetTextExtent(NxCanvasBase* canvas, const std::u16string& text);
+    bool GetCharABCWidths(NxCanvasBase* canvas, unsigned int first, unsigned int last, _ABC* abc, bool flag);
+    double GetAspect(NxCanvasBase* canvas, bool flag);
+    bool GetGlypthIndex(NxCanvasBase* canvas, tagLOGFONT& lf, std::u16string text, std::u16string& glyphs,
+                        bool flag, int* height);
+    // The same measurements for a font description, without a canvas.
+    bool GetTextMetric(const tagLOGFONT& lf, tagTEXTMETRIC* tm, bool flag);
+    CSize GetTextExtent(const tagLOGFONT& lf, const std::u16string& text);
+    bool GetCharABCWidths(const tagLOGFONT& lf, unsigned int first, unsigned int last, _ABC* abc, bool flag);
+    double GetAspect(const tagLOGFONT& lf, bool flag);
+
+    static long GetRealFontHeight(const tagLOGFONT* lf, FT_Face face);
+    static short GetAvgCharWidth(FT_Face face);
+    static void GetFontExtent(FT_Face face, long* ascent, long* descent, long* extLeading, long* intLeading);
+    static unsigned short GetFsSection(FT_Face face);
+    static FT_Int32 GetFreetypeFlags(FT_Face face);
+    static unsigned short GetWinDescent(unsigned short descent);
+    static bool IsMacOnlyFont(FT_Face face);
+    static bool IsNoHintingFont(FT_Face face);
+    static std::u16string GetName(FT_Face face, unsigned short nameId, unsigned short encodingId,
+                                  unsigned short languageId);
+    // Measured from the laid-out line (HarfBuzz shaping) in the unit of lfHeight.
+    static CSize GetAdvance(tagLOGFONT* lf, std::u16string text, int* ascent, int* descent);
+    static bool GetGlyphData(tagLOGFONT* lf, _GLYPHMETRICS& gm, std::u16string text, unsigned int, int, bool);
+    // Glyph index of one UTF-16 unit by the face's active character map.
+    static FT_UInt GlyphIndex(FT_Face face, char16_t unit);
+    void clearCache();
+
+    // Outlines flattened into at most kMaxPolygons polygons, point counts per
+    // polygon in counts; the number of polygons, 0 on failure.
+    static constexpr int kMaxPolygons = 256;
+    static int GetTTFPolygon(FT_Outline* outline, std::vector<tagPOINTF>& points, std::vector<int>& counts);
+    // The same into the caller's buffers: points holds `capacity` points and
+    // counts kMaxPolygons entries; an outline that does not fit gives 0.
+    static int GetTTFPolygon(FT_Outline* outline, tagPOINTF* points, int* counts, int capacity);
+    static void FT_GlyphSlot_Embolden2(FT_GlyphSlot slot, long weight, long faceWeight);
+    static void FT_GlyphSlot_Oblique2(FT_GlyphSlot slot, long escapement, double factor, CSize size);
+
+    static std::u16string m_strDefFontE;  // default face for single-byte text
+    static std::u16string m_strDefFontJ;  // default face for Chinese, Japanese and Korean text
+    static std::map<std::u16string, _FALLBACK_FONT> m_mapFontLink;
+
+    FT_Library Library() const { return m_library; }
+
+private:
+    // The face of a measurement request at 720 dpi, retried with script 0.
+    FT_Face MeasureFace(const tagLOGFONT& lf, bool flag);
+    FT_Error EnsureCacheManager();
+    void FreeFaceIds();
+    int SizeFace(_FONT_DATA* id, FT_Face f, const tagLOGFONT& lf, FT_Face widthReference, long height,
+                 unsigned int xres, unsigned int yres, FT_Face* out);
+
+    std::list<std::unique_ptr<_FONT_DATA>> m_listFontData;
+    FT_Library m_library = nullptr;
+    FTC_Manager m_cacheManager = nullptr;
+};
+
+// FreeType's face-requester callback: faceId is a _FONT_DATA.
+FT_Error face_requester2(FTC_FaceID faceId, FT_Library library, FT_Pointer requestData, FT_Face* face);
+void FtStream_Memory_Close(FT_Stream stream);
+void hbFont_finalize(void* face);
+
+// Face names the installed fonts do not carry (the document defaults, the
+// symbol families) mapped to installed families by the fonts bundle's table.
+std::u16string ResolveFaceAlias(const std::u16string& name);
+
+// Renames the symbol fonts as an older editor wrote them ("NX" run together
+// with "Dingbats1" and the like); the font panel's static of the same name
+// forwards here.
+void DetectOldMacEditorSymbolFontName(std::u16string& name);
+
+// The face name of a font description, never read past its 32 units.
+inline std::u16string FaceNameOf(const tagLOGFONT& lf) {
+    size_t n = 0;
+    while (n < 32 && lf.lfFaceName[n] != 0) ++n;
+    return std::u16string(lf.lfFaceName, n);
+}
+
+extern NxFreeType g_FreeType;
+
+}  // namespace ngxcore
