@@ -1,0 +1,168 @@
+#pragma once
+// The platform canvas interface behind NxCanvas. The facade and every
+// caller rely on the order of these operations, so new ones go at the end.
+// All coordinates are logical unless an operation says otherwise.
+#include <string>
+
+#include "base/CPoint.h"
+#include "base/CRect.h"
+#include "base/CSize.h"
+#include "base/GeometryRecords.h"
+#include "gdi/GdiRecords.h"
+
+// The drawing context and image types of the back end, named here only so
+// that the platform-neutral layer can pass them along.
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace ngxcore {
+
+class NxPenBase;
+class NxBrushBase;
+class NxBitmapBase;
+class NxFontBase;
+class NxRgnBase;
+class NxBrush;
+class NxBitmap;
+struct tagTEXTMETRIC;
+struct _ABC;
+struct tagCanvasPrintSettings;
+
+class NxCanvasBase {
+public:
+    NxCanvasBase() = default;
+    NxCanvasBase(const NxCanvasBase&) = delete;
+    NxCanvasBase& operator=(const NxCanvasBase&) = delete;
+    virtual ~NxCanvasBase() = default;
+
+    virtual bool Attach(cairo_t* context, tagSIZE size, float scale) = 0;
+    virtual cairo_t* Detach() = 0;
+    // A new reference the caller releases; null unless printing.
+    virtual cairo_surface_t* GetPrintingImage() = 0;
+    virtual bool DrawEmoji(int x, int y, int width, int height, int resolutionX, int resolutionY,
+                           tagLOGFONT* font, std::u16string text, unsigned colour, bool printing,
+                           int escapement, double widthRatio) = 0;
+    virtual bool CreateCanvas(const char16_t* name1, const char16_t* name2, std::string mode) = 0;
+    virtual bool CreateCanvas(const char16_t* name1, const char16_t* name2,
+                              tagCanvasPrintSettings& settings) = 0;
+    virtual bool CreateCompatibleCanvas(NxCanvasBase* source) = 0;
+    virtual bool ResetCanvas(std::string mode) = 0;
+    virtual bool ResetCanvas(tagCanvasPrintSettings& settings) = 0;
+    virtual bool DeleteCanvas() = 0;
+    virtual unsigned GetTextColor() = 0;
+    virtual unsigned GetBkColor() = 0;
+    virtual unsigned SetTextColor(unsigned colour) = 0;
+    virtual unsigned SetBkColor(unsigned colour) = 0;
+    virtual NxPenBase* SelectObject(NxPenBase* pen) = 0;
+    virtual NxBrushBase* SelectObject(NxBrushBase* brush) = 0;
+    virtual NxBitmapBase* SelectObject(NxBitmapBase* bitmap) = 0;
+    virtual NxFontBase* SelectObject(NxFontBase* font) = 0;
+    virtual int SetROP2(int rop) = 0;
+    virtual int GetROP2() = 0;
+    virtual int GetMapMode() = 0;
+    virtual int SetBkMode(int mode) = 0;
+    virtual int GetBkMode() = 0;
+    virtual CPoint SetBrushOrg(int x, int y) = 0;
+    virtual void GetDCOrg(CPoint* origin) = 0;
+    virtual CSize GetViewportExt() = 0;
+    virtual CSize GetWindowExt() = 0;
+    virtual bool IsPrinting() = 0;
+    virtual void LPtoDP(tagRECT* rect) = 0;
+    virtual void LPtoDP(tagSIZE* size) = 0;
+    virtual void LPtoDP(tagPOINT* points, int count) = 0;
+    virtual void DPtoLP(tagRECT* rect) = 0;
+    virtual void DPtoLP(tagSIZE* size) = 0;
+    virtual void DPtoLP(tagPOINT* points, int count) = 0;
+    virtual int SetMapMode(int mode) = 0;
+    virtual tagPOINTF SetWindowOrg(float x, float y) = 0;
+    virtual tagPOINTF SetViewportOrg(float x, float y) = 0;
+    virtual bool ShowCaret() = 0;
+    virtual bool HideCaret() = 0;
+    virtual bool SetCaretPos(int x, int y) = 0;
+    virtual bool GetCaretPos(tagPOINT* point) = 0;
+    virtual bool GetCaretSize(tagSIZE* size) = 0;
+    virtual bool CreateCaret(unsigned value, int width, int height) = 0;
+    virtual bool DestroyCaret() = 0;
+    virtual void DrawCaret() = 0;
+    virtual int SelectClipRgn(NxRgnBase* region) = 0;
+    virtual int SelectClipRgn(NxRgnBase* region, int mode) = 0;
+    virtual int IntersectClipRect(const tagRECT* rect) = 0;
+    virtual int IntersectClipRect(int left, int top, int right, int bottom) = 0;
+    virtual bool BitBlt(int x, int y, int width, int height, NxCanvasBase* source, int sx, int sy,
+                        unsigned rop, bool flip) = 0;
+    virtual bool StretchBlt(int x, int y, int width, int height, NxCanvasBase* source, int sx, int sy, int sw,
+                            int sh, unsigned rop, bool flip) = 0;
+    virtual int GetClipBox(tagRECT* rect) = 0;
+    // The clip box in device units.
+    virtual int GetClipBoxDevice(tagRECT* rect) = 0;
+    virtual int SaveCanvas() = 0;
+    virtual bool RestoreCanvas(int level) = 0;
+    virtual bool Rectangle(CRect rect) = 0;
+    virtual bool Rectangle(int left, int top, int right, int bottom) = 0;
+    virtual bool FillSolidRect(CRect rect, unsigned colour) = 0;
+    virtual bool FrameRect(tagRECT* rect, NxBrush* brush) = 0;
+    virtual bool LineTo(tagPOINT point) = 0;
+    virtual bool LineTo(int x, int y) = 0;
+    virtual CPoint MoveTo(tagPOINT point) = 0;
+    virtual CPoint MoveTo(int x, int y) = 0;
+    virtual bool PolyBezierTo(const tagPOINT* points, int count) = 0;
+    virtual NxBrushBase* GetCurrentBrush() = 0;
+    virtual NxPenBase* GetCurrentPen() = 0;
+    virtual NxBitmapBase* GetCurrentBitmap() = 0;
+    virtual bool BeginPath() = 0;
+    virtual bool EndPath() = 0;
+    virtual bool Polyline(const tagPOINT* points, int count) = 0;
+    virtual bool StrokePath() = 0;
+    virtual bool Polygon(const tagPOINT* points, int count) = 0;
+    virtual bool PatBlt(int x, int y, int width, int height, unsigned rop) = 0;
+    virtual bool RoundRect(tagRECT* rect, tagPOINT corner) = 0;
+    virtual bool Ellipse(tagRECT* rect) = 0;
+    virtual bool FillRect(const tagRECT* rect, NxBrush* brush) = 0;
+    virtual int ExcludeClipRect(const tagRECT* rect) = 0;
+    virtual unsigned SetTextAlign(unsigned align) = 0;
+    virtual int DrawText(std::u16string text, CRect* rect, int format) = 0;
+    virtual bool DrawBmp(int x, int y, int width, int height, NxBitmap* bitmap, int sx, int sy, int sw,
+                         int sh, bool unused) = 0;
+    virtual bool DrawImage(unsigned char* bmp, CRect destination, int sx, int sy, int sw, int sh,
+                           int orientation, bool unused) = 0;
+    virtual int SetStretchBltMode(int mode) = 0;
+    virtual bool DrawDragRect(const tagRECT* rect, tagSIZE size, const tagRECT* lastRect, tagSIZE lastSize,
+                              NxBrush* brush, NxBrush* lastBrush, bool usePattern, unsigned colour) = 0;
+    virtual bool GetTextMetrics(tagTEXTMETRIC* metrics) = 0;
+    virtual bool GetCharABCWidthsW(unsigned first, unsigned last, _ABC* abc) = 0;
+    virtual tagPOINTF GetWindowOrg() = 0;
+    virtual tagPOINTF GetViewportOrg() = 0;
+    virtual CSize SetWindowExt(CSize extent) = 0;
+    virtual CSize SetWindowExt(int cx, int cy) = 0;
+    virtual CSize SetViewportExt(CSize extent) = 0;
+    virtual CSize SetViewportExt(int cx, int cy) = 0;
+    virtual bool RotateAt(int degrees, int x, int y) = 0;
+    virtual NxFontBase* GetCurrentFont() = 0;
+    virtual tagPOINTF OffsetWindowOrg(float dx, float dy) = 0;
+    virtual int SetPolyFillMode(int mode) = 0;
+    virtual bool PolyPolygon(tagPOINT* points, int* counts, int polygonCount) = 0;
+    virtual bool PolyPolygon(tagPOINTF* points, int* counts, int polygonCount) = 0;
+    virtual int GetDeviceCaps(int index) = 0;
+    virtual bool Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) = 0;
+    virtual bool Arc(const tagRECT* rect, tagPOINT start, tagPOINT end) = 0;
+    virtual bool TextOut(int x, int y, const char16_t* text, int count) = 0;
+    virtual bool TextOut(int x, int y, const std::u16string& text) = 0;
+    virtual bool ExtTextOut(int x, int y, unsigned options, const tagRECT* rect, const char16_t* text,
+                            unsigned count, int* dx) = 0;
+    virtual bool ExtTextOut(int x, int y, unsigned options, const tagRECT* rect, const std::u16string& text,
+                            int* dx) = 0;
+    virtual CSize GetTextExtent(const char16_t* text, int count) = 0;
+    virtual CSize GetTextExtent(const std::u16string& text) = 0;
+    virtual bool DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,
+                               unsigned colour) = 0;
+    virtual unsigned SetPixel(int x, int y, unsigned colour) = 0;
+    virtual float GetScale() = 0;
+    virtual bool SetAllowsAntialiasing(bool on) = 0;
+
+protected:
+    // True while the canvas paints into its own print bitmap.
+    bool printing_ = false;
+    std::u16string printerName_;
+};
+
+}  // namespace ngxcore

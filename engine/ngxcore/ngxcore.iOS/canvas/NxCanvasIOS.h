@@ -1,0 +1,277 @@
+#pragma once
+// The platform canvas on Cairo. It keeps the state of a classic desktop
+// drawing interface (mapping, colours, modes, selected objects, clip region,
+// current position, saved states) and turns it into the transformation and
+// drawing state of a cairo_t, which paints with the y axis pointing down.
+//
+// The operations are spread over files by subject: this class's state,
+// mapping and saved states in NxCanvasIOS.cpp, clipping in
+// NxCanvasIOSClip.cpp, lines and shapes in NxCanvasIOSShapes.cpp, blits and
+// images in NxCanvasIOSBitmap.cpp, text and caret in NxCanvasIOSText.cpp
+// and the print surface in NxCanvasIOSPrint.cpp.
+#include <cairo.h>
+
+#include <memory>
+#include <vector>
+
+#include "canvas/CairoHandles.h"
+#include "canvas/NxCanvasBase.h"
+#include "gdi/NxRgnIOS.h"
+
+namespace ngxcore {
+
+class CanvasImage;
+
+class NxCanvasIOS : public NxCanvasBase {
+public:
+    NxCanvasIOS();
+    ~NxCanvasIOS() override;
+
+    bool Attach(cairo_t* context, tagSIZE size, float scale) override;
+    cairo_t* Detach() override;
+    cairo_surface_t* GetPrintingImage() override;
+    bool DrawEmoji(int x, int y, int width, int height, int resolutionX, int resolutionY, tagLOGFONT* font,
+                   std::u16string text, unsigned colour, bool printing, int escapement,
+                   double widthRatio) override;
+    bool CreateCanvas(const char16_t* name1, const char16_t* name2, std::string mode) override;
+    bool CreateCanvas(const char16_t* name1, const char16_t* name2,
+                      tagCanvasPrintSettings& settings) override;
+    bool CreateCompatibleCanvas(NxCanvasBase* source) override;
+    bool ResetCanvas(std::string mode) override;
+    bool ResetCanvas(tagCanvasPrintSettings& settings) override;
+    bool DeleteCanvas() override { return true; }
+    unsigned GetTextColor() override { return textColour_; }
+    unsigned GetBkColor() override { return bkColour_; }
+    unsigned SetTextColor(unsigned colour) override;
+    unsigned SetBkColor(unsigned colour) override;
+    NxPenBase* SelectObject(NxPenBase* pen) override;
+    NxBrushBase* SelectObject(NxBrushBase* brush) override;
+    NxBitmapBase* SelectObject(NxBitmapBase* bitmap) override;
+    NxFontBase* SelectObject(NxFontBase* font) override;
+    int SetROP2(int rop) override;
+    int GetROP2() override { return rop2_; }
+    int GetMapMode() override { return mapMode_; }
+    int SetBkMode(int) override { return 0; }
+    int GetBkMode() override { return bkMode_; }
+    CPoint SetBrushOrg(int, int) override { return CPoint(0, 0); }
+    void GetDCOrg(CPoint*) override {}
+    CSize GetViewportExt() override { return CSize(viewportExtX_, viewportExtY_); }
+    CSize GetWindowExt() override { return CSize(windowExtX_, windowExtY_); }
+    bool IsPrinting() override { return printing_; }
+    void LPtoDP(tagRECT* rect) override;
+    void LPtoDP(tagSIZE* size) override;
+    void LPtoDP(tagPOINT* points, int count) override;
+    void DPtoLP(tagRECT* rect) override;
+    void DPtoLP(tagSIZE* size) override;
+    void DPtoLP(tagPOINT* points, int count) override;
+    int SetMapMode(int mode) override;
+    tagPOINTF SetWindowOrg(float x, float y) override;
+    tagPOINTF SetViewportOrg(float x, float y) override;
+    bool ShowCaret() override;
+    bool HideCaret() override;
+    bool SetCaretPos(int x, int y) override;
+    bool GetCaretPos(tagPOINT* point) override;
+    bool GetCaretSize(tagSIZE* size) override;
+    bool CreateCaret(unsigned value, int width, int height) override;
+    bool DestroyCaret() override;
+    void DrawCaret() override;
+    int SelectClipRgn(NxRgnBase* region) override { return SelectClipRgn(region, 5); }
+    int SelectClipRgn(NxRgnBase* region, int mode) override;
+    int IntersectClipRect(const tagRECT* rect) override;
+    int IntersectClipRect(int left, int top, int right, int bottom) override;
+    bool BitBlt(int x, int y, int width, int height, NxCanvasBase* source, int sx, int sy, unsigned rop,
+                bool flip) override;
+    bool StretchBlt(int x, int y, int width, int height, NxCanvasBase* source, int sx, int sy, int sw, int sh,
+                    unsigned rop, bool flip) override;
+    int GetClipBox(tagRECT* rect) override;
+    int GetClipBoxDevice(tagRECT* rect) override;
+    int SaveCanvas() override;
+    bool RestoreCanvas(int level) override;
+    bool Rectangle(CRect rect) override;
+    bool Rectangle(int left, int top, int right, int bottom) override;
+    bool FillSolidRect(CRect rect, unsigned colour) override;
+    bool FrameRect(tagRECT* rect, NxBrush* brush) override;
+    bool LineTo(tagPOINT point) override;
+    bool LineTo(int x, int y) override { return LineTo(tagPOINT{x, y}); }
+    CPoint MoveTo(tagPOINT point) override;
+    CPoint MoveTo(int x, int y) override { return MoveTo(tagPOINT{x, y}); }
+    bool PolyBezierTo(const tagPOINT* points, int count) override;
+    NxBrushBase* GetCurrentBrush() override { return brush_; }
+    NxPenBase* GetCurrentPen() override { return pen_; }
+    NxBitmapBase* GetCurrentBitmap() override { return bitmap_; }
+    bool BeginPath() override;
+    bool EndPath() override;
+    bool Polyline(const tagPOINT* points, int count) override;
+    bool StrokePath() override;
+    bool Polygon(const tagPOINT* points, int count) override;
+    bool PatBlt(int x, int y, int width, int height, unsigned rop) override;
+    bool RoundRect(tagRECT* rect, tagPOINT corner) override;
+    bool Ellipse(tagRECT* rect) override;
+    bool FillRect(const tagRECT* rect, NxBrush* brush) override;
+    int ExcludeClipRect(const tagRECT* rect) override;
+    unsigned SetTextAlign(unsigned align) override;
+    int DrawText(std::u16string text, CRect* rect, int format) override;
+    bool DrawBmp(int x, int y, int width, int height, NxBitmap* bitmap, int sx, int sy, int sw, int sh,
+                 bool unused) override;
+    bool DrawImage(unsigned char* bmp, CRect destination, int sx, int sy, int sw, int sh, int orientation,
+                   bool unused) override;
+    int SetStretchBltMode(int mode) override;
+    bool DrawDragRect(const tagRECT* rect, tagSIZE size, const tagRECT* lastRect, tagSIZE lastSize,
+                      NxBrush* brush, NxBrush* lastBrush, bool usePattern, unsigned colour) override;
+    bool GetTextMetrics(tagTEXTMETRIC* metrics) override;
+    bool GetCharABCWidthsW(unsigned first, unsigned last, _ABC* abc) override;
+    tagPOINTF GetWindowOrg() override { return {windowOrgX_, windowOrgY_}; }
+    tagPOINTF GetViewportOrg() override { return {viewportOrgX_, viewportOrgY_}; }
+    CSize SetWindowExt(CSize extent) override { return SetWindowExt(Low32(extent.cx), Low32(extent.cy)); }
+    CSize SetWindowExt(int cx, int cy) override;
+    CSize SetViewportExt(CSize extent) override { return SetViewportExt(Low32(extent.cx), Low32(extent.cy)); }
+    CSize SetViewportExt(int cx, int cy) override;
+    bool RotateAt(int degrees, int x, int y) override;
+    NxFontBase* GetCurrentFont() override { return font_; }
+    tagPOINTF OffsetWindowOrg(float dx, float dy) override;
+    int SetPolyFillMode(int mode) override;
+    bool PolyPolygon(tagPOINT* points, int* counts, int polygonCount) override;
+    bool PolyPolygon(tagPOINTF* points, int* counts, int polygonCount) override;
+    int GetDeviceCaps(int index) override;
+    bool Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) override;
+    bool Arc(const tagRECT* rect, tagPOINT start, tagPOINT end) override;
+    bool TextOut(int x, int y, const char16_t* text, int count) override;
+    bool TextOut(int x, int y, const std::u16string& text) override;
+    bool ExtTextOut(int x, int y, unsigned options, const tagRECT* rect, const char16_t* text, unsigned count,
+                    int* dx) override;
+    bool ExtTextOut(int x, int y, unsigned options, const tagRECT* rect, const std::u16string& text,
+                    int* dx) override;
+    CSize GetTextExtent(const char16_t* text, int count) override;
+    CSize GetTextExtent(const std::u16string& text) override;
+    bool DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,
+                       unsigned colour) override;
+    unsigned SetPixel(int x, int y, unsigned colour) override;
+    float GetScale() override { return scale_; }
+    bool SetAllowsAntialiasing(bool on) override;
+
+    // Rebuilds the context's transformation from the mapping state.
+    void LPtoDP();
+    // Re-applies the current state to the context, as a restore does.
+    void SetCurrentParam();
+    // Aligns logical points to whole device pixels, one pixel lower than the
+    // plain mapping puts them.
+    void PointsAdjustBound(const tagPOINT* points, int count, tagPOINTF* out);
+    static cairo_rectangle_t CRect2CGRect(const CRect& rect);
+    cairo_rectangle_t CRect2CGRectAdjustBound(const CRect* rect);
+    bool IsPenNull() const;
+    bool IsBrushNull() const;
+    // Writes what a memory canvas has drawn into its bitmap's own pixels.
+    void SyncBitmap();
+    // Adds the outline of a rounded rectangle; both corner sizes nonzero.
+    static void CGPathAddRoundRect(cairo_t* cr, const cairo_rectangle_t& r, tagPOINTF corner);
+
+    cairo_t* Context() const { return context_; }
+
+private:
+    // One saved canvas state.
+    struct tagCanvasParameter {
+        int mapMode;
+        float windowOrgX, windowOrgY;
+        int windowExtX, windowExtY;
+        float viewportOrgX, viewportOrgY;
+        int viewportExtX, viewportExtY;
+        int64_t currentX, currentY;
+        NxRgnIOS clip;
+        unsigned bkColour, textColour;
+        int rop2, bkMode, polyFillMode, stretchMode;
+        unsigned textAlign;
+        NxPenBase* pen;
+        NxBrushBase* brush;
+        NxBitmapBase* bitmap;
+        NxFontBase* font;
+    };
+
+    // The drawing state Cairo does not keep for us: separate fill and
+    // stroke paints, and the image interpolation.
+    struct PaintState {
+        CairoPaint fill, stroke;
+        bool smoothImages = true;
+    };
+
+    void PushState();
+    void PopState();
+    void ReapplyObjectsAndModes();
+    void ResetToBase();
+    void PopClipState();
+    void ApplyClip();
+    void SetFillColour(unsigned colour, double alpha);
+    void SetStrokeColour(unsigned colour, double alpha);
+    void FillCurrent(cairo_fill_rule_t rule = CAIRO_FILL_RULE_WINDING, bool preserve = false);
+    void StrokeCurrent(bool preserve = false);
+    bool PenVisible() const;
+    bool BrushVisible() const;
+    int PenStyle() const;
+    int PenWidth() const;
+    int BrushStyle() const;
+    // Makes a tiled fill or stroke paint of a pattern brush's bitmap or of a
+    // hatch; false leaves the paint as it was.
+    bool SetupPatternFill(NxBrushBase* brush, bool forStroke, unsigned foreground, unsigned background);
+    bool SetupHatchFill(const tagLOGBRUSH& brush);
+    void AddAlignedRect(const CRect& rect);
+    bool StretchBltTagBitmap(int x, int y, int width, int height, const tagBITMAP& bitmap, int sx, int sy,
+                             int sw, int sh, unsigned rop, bool flip);
+    bool AttachBitmapSurface(const tagBITMAP& bitmap);
+    void ReleaseBitmapSurface();
+    void TakeReference(NxGdiBase* object);
+    void DropReference(NxGdiBase* object);
+
+    // Mapping.
+    int mapMode_ = 8;
+    float windowOrgX_ = 0, windowOrgY_ = 0;
+    int windowExtX_ = 720, windowExtY_ = 720;
+    float viewportOrgX_ = 0, viewportOrgY_ = 0;
+    int viewportExtX_ = 720, viewportExtY_ = 720;
+    int64_t currentX_ = 0, currentY_ = 0;
+    NxRgnIOS clip_;
+
+    // Colours and modes.
+    unsigned bkColour_ = 0xFFFFFF;
+    unsigned textColour_ = 0;
+    int rop2_ = 13;
+    int bkMode_ = 2;
+    int polyFillMode_ = 2;
+    int stretchMode_ = 1;
+    unsigned textAlign_ = 0;
+
+    // Selected objects, not owned; each holds a canvas reference while here
+    // or in a saved state.
+    NxPenBase* pen_ = nullptr;
+    NxBrushBase* brush_ = nullptr;
+    NxBitmapBase* bitmap_ = nullptr;
+    NxFontBase* font_ = nullptr;
+
+    // Device.
+    int deviceWidth_ = 0, deviceHeight_ = 0;
+    int resolutionX_ = 160, resolutionY_ = 160;
+    bool antialias_ = true;
+    cairo_t* context_ = nullptr;
+    CairoContextPtr ownedContext_;
+    CairoSurfacePtr ownedSurface_;
+    // A memory canvas draws into word-aligned pixels of its own and writes
+    // them back into the bitmap's rows (grey from colour for 8-bit bitmaps).
+    std::vector<uint32_t> bitmapPixels_;
+    tagBITMAP bitmapRecord_{};
+    NxBitmapBase* surfaceBitmap_ = nullptr;  // the bitmap those pixels belong to
+    cairo_matrix_t base_{1, 0, 0, 1, 0, 0};
+    float scale_ = 1.0f;
+    bool memoryCanvas_ = false;
+    bool clipPushed_ = false;
+    int64_t clipBoxX_ = 0, clipBoxY_ = 0;
+    bool pathMode_ = false;
+    std::vector<std::unique_ptr<tagCanvasParameter>> saved_;
+    std::vector<PaintState> paintStack_;
+    PaintState paint_;
+
+    // Caret.
+    bool caretShown_ = false;
+    int64_t caretX_ = 0, caretY_ = 0;
+    int64_t caretWidth_ = 0, caretHeight_ = 0;
+    unsigned caretValue_ = 0xFFFFFF;
+};
+
+}  // namespace ngxcore

@@ -1,0 +1,326 @@
+// Memory canvases, blits, bitmaps, BMP images and coverage masks of the
+// Cairo canvas.
+#include <cmath>
+#include <cstring>
+
+#include "canvas/CanvasImage.h"
+#include "canvas/NxCanvasIOS.h"
+#include "gdi/NxBitmap.h"
+#include "gdi/NxBitmapBase.h"
+#include "image/BitmapFormat.h"
+#include "image/BmpHeader.h"
+
+namespace ngxcore {
+
+namespace {
+
+constexpr unsigned kSrcCopy = 0xCC0020;
+constexpr unsigned kNotSrcCopy = 0x330008;
+constexpr unsigned kSrcInvert = 0x660046;
+constexpr unsigned kSrcPaint = 0xEE0086;
+constexpr unsigned kSrcAnd = 0x8800C6;
+
+cairo_operator_t ColourOperator(unsigned rop) {
+    switch (rop) {
+        case kSrcCopy:
+        case kNotSrcCopy:
+            return CAIRO_OPERATOR_SOURCE;
+        case kSrcInvert:
+        case kSrcPaint:
+            return CAIRO_OPERATOR_LIGHTEN;
+        case kSrcAnd:
+            return CAIRO_OPERATOR_MULTIPLY;
+        default:
+            return CAIRO_OPERATOR_OVER;
+    }
+}
+
+void SetRgb(cairo_t* cr, unsigned colour) {
+    cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                         ((colour >> 16) & 0xFF) / 255.0);
+}
+
+uint8_t Luma(uint32_t pixel) {
+    const uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    return uint8_t((r * 299 + g * 587 + b * 114 + 500) / 1000);
+}
+
+}  // namespace
+
+bool NxCanvasIOS::CreateCompatibleCanvas(NxCanvasBase* source) {
+    memoryCanvas_ = true;
+    if (source) {
+        const CSize ext = source->GetWindowExt();
+        const tagPOINTF org = source->GetWindowOrg();
+        windowExtX_ = viewportExtX_ = Low32(ext.cx);
+        windowExtY_ = viewportExtY_ = Low32(ext.cy);
+        windowOrgX_ = viewportOrgX_ = org.x;
+        windowOrgY_ = viewportOrgY_ = org.y;
+        deviceWidth_ = source->GetDeviceCaps(8);
+        if (deviceWidth_ < 1) deviceWidth_ = viewportExtX_;
+        deviceHeight_ = source->GetDeviceCaps(10);
+        if (deviceHeight_ < 1) deviceHeight_ = viewportExtY_;
+        printing_ = source->IsPrinting();
+        rop2_ = source->GetROP2();
+        bkMode_ = source->GetBkMode();
+        if (auto* s = dynamic_cast<NxCanvasIOS*>(source)) {
+            polyFillMode_ = s->polyFillMode_;
+            stretchMode_ = s->stretchMode_;
+        }
+    } else {
+        windowExtX_ = windowExtY_ = viewportExtX_ = viewportExtY_ = 1000;
+        windowOrgX_ = windowOrgY_ = viewportOrgX_ = viewportOrgY_ = 0;
+        deviceWidth_ = deviceHeight_ = 1;
+    }
+    LPtoDP();
+    return true;
+}
+
+NxBitmapBase* NxCanvasIOS::SelectObject(NxBitmapBase* bitmap) {
+    if (!memoryCanvas_) return nullptr;
+    NxBitmapBase* previous = bitmap_;
+    tagBITMAP bm{};
+    if (bitmap && !bitmap->GetBitmap(&bm)) return nullptr;
+    SyncBitmap();
+    if (bitmap != bitmap_) {
+        TakeReference(bitmap);
+        DropReference(bitmap_);
+        bitmap_ = bitmap;
+    }
+    if (!bitmap) return previous;
+    ReleaseBitmapSurface();
+    deviceWidth_ = bm.bmWidth;
+    deviceHeight_ = bm.bmHeight;
+    AttachBitmapSurface(bm);
+    if (context_) {
+        surfaceBitmap_ = bitmap;
+        TakeReference(surfaceBitmap_);
+    }
+    return previous;
+}
+
+void NxCanvasIOS::ReleaseBitmapSurface() {
+    if (context_ && context_ == ownedContext_.get()) context_ = nullptr;
+    if (ownedSurface_) {
+        ownedContext_.reset();
+        ownedSurface_.reset();
+    }
+    bitmapPixels_.clear();
+    bitmapRecord_ = {};
+    DropReference(surfaceBitmap_);
+    surfaceBitmap_ = nullptr;
+    clipPushed_ = false;
+    paintStack_.clear();
+}
+
+bool NxCanvasIOS::AttachBitmapSurface(const tagBITMAP& bm) {
+    if (bm.bmWidth <= 0 || bm.bmHeight <= 0 || !bm.bmBits) return false;
+    const int bytesPerPixel = bm.bmWidthBytes / bm.bmWidth;
+    const bool colour = bytesPerPixel == 4 && bm.bmBitsPixel == 32;
+    // Only 32-bit and 8-bit rows can take a drawing; other depths would be
+    // read past their rows.
+    if (!colour && bm.bmBitsPixel != 8) return false;
+    const cairo_format_t format = colour ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+    const int stride = cairo_format_stride_for_width(format, bm.bmWidth);
+    if (stride <= 0 || int64_t(bm.bmWidth) * bm.bmHeight > (int64_t(1) << 28)) return false;
+    try {
+        bitmapPixels_.assign(size_t(stride) / 4 * size_t(bm.bmHeight), 0);
+    } catch (const std::bad_alloc&) {
+        bitmapPixels_.clear();
+        return false;
+    }
+    const auto* src = static_cast<const unsigned char*>(bm.bmBits);
+    for (int y = 0; y < bm.bmHeight; ++y) {
+        const unsigned char* s = src + size_t(y) * size_t(bm.bmWidthBytes);
+        uint32_t* d = bitmapPixels_.data() + size_t(y) * size_t(stride / 4);
+        if (colour)
+            std::memcpy(d, s, size_t(bm.bmWidth) * 4);
+        else
+            for (int x = 0; x < bm.bmWidth; ++x) d[x] = 0xFF000000u | (uint32_t(s[x]) * 0x010101u);
+    }
+    ownedSurface_.reset(cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(bitmapPixels_.data()), format, bm.bmWidth, bm.bmHeight, stride));
+    ownedContext_.reset(cairo_create(ownedSurface_.get()));
+    if (cairo_status(ownedContext_.get()) != CAIRO_STATUS_SUCCESS) {
+        ReleaseBitmapSurface();
+        return false;
+    }
+    // A bitmap canvas counts y upwards from the last stored row, so that its
+    // rows come out as those of a bottom-up BMP image.
+    cairo_matrix_t yUp;
+    cairo_matrix_init(&yUp, 1, 0, 0, -1, 0, bm.bmHeight);
+    cairo_set_matrix(ownedContext_.get(), &yUp);
+    base_ = yUp;
+    context_ = ownedContext_.get();
+    bitmapRecord_ = bm;
+    paint_ = PaintState{};
+    paintStack_.clear();
+    antialias_ = true;
+    return true;
+}
+
+void NxCanvasIOS::SyncBitmap() {
+    if (!ownedSurface_ || !surfaceBitmap_ || bitmapPixels_.empty()) return;
+    // The bitmap may have been made anew since; write only into the rows
+    // the pixels were taken from.
+    tagBITMAP now{};
+    if (!surfaceBitmap_->GetBitmap(&now) || now.bmBits != bitmapRecord_.bmBits ||
+        now.bmWidth != bitmapRecord_.bmWidth || now.bmHeight != bitmapRecord_.bmHeight ||
+        now.bmWidthBytes != bitmapRecord_.bmWidthBytes || now.bmBitsPixel != bitmapRecord_.bmBitsPixel)
+        return;
+    cairo_surface_flush(ownedSurface_.get());
+    const int stride = cairo_image_surface_get_stride(ownedSurface_.get());
+    auto* dst = static_cast<unsigned char*>(now.bmBits);
+    const bool colour = now.bmBitsPixel == 32;
+    for (int y = 0; y < now.bmHeight; ++y) {
+        unsigned char* d = dst + size_t(y) * size_t(now.bmWidthBytes);
+        const uint32_t* s = bitmapPixels_.data() + size_t(y) * size_t(stride / 4);
+        if (colour)
+            std::memcpy(d, s, size_t(now.bmWidth) * 4);
+        else
+            for (int x = 0; x < now.bmWidth; ++x) d[x] = Luma(s[x]);
+    }
+}
+
+bool NxCanvasIOS::BitBlt(int x, int y, int width, int height, NxCanvasBase* source, int sx, int sy,
+                         unsigned rop, bool flip) {
+    return StretchBlt(x, y, width, height, source, sx, sy, width, height, rop, flip);
+}
+
+bool NxCanvasIOS::StretchBlt(int x, int y, int width, int height, NxCanvasBase* source, int sx, int sy,
+                             int sw, int sh, unsigned rop, bool flip) {
+    if (!context_ || !source) return false;
+    if (auto* s = dynamic_cast<NxCanvasIOS*>(source)) s->SyncBitmap();
+    NxBitmapBase* bitmap = source->GetCurrentBitmap();
+    tagBITMAP bm{};
+    if (!bitmap || !bitmap->GetBitmap(&bm)) return true;
+    const int64_t aw = sw < 0 ? -int64_t(sw) : sw, ah = sh < 0 ? -int64_t(sh) : sh;
+    tagRECT r{sx, sy, sx + aw, sy + ah};
+    source->LPtoDP(&r);
+    const CRect dr(r);
+    return StretchBltTagBitmap(x, y, width, height, bm, Low32(dr.left), Low32(dr.top), dr.Width(),
+                               dr.Height(), rop, flip);
+}
+
+bool NxCanvasIOS::StretchBltTagBitmap(int x, int y, int width, int height, const tagBITMAP& bitmap, int sx,
+                                      int sy, int sw, int sh, unsigned rop, bool flip) {
+    if (!context_) return false;
+    CanvasImage image;
+    if (!image.SetBitmap(bitmap) || !image.Crop(sx, sy, sw, sh)) return true;
+    PushState();
+    if (flip) {
+        // Images land bottom-up; the flip shows the first row on top.
+        cairo_translate(context_, 0, double(height) + 2.0 * y);
+        cairo_scale(context_, 1, -1);
+    }
+    const bool smooth = stretchMode_ == 4;
+    const bool aa = antialias_;
+    if (!smooth) SetAllowsAntialiasing(false);
+    if (!image.IsMask()) {
+        cairo_set_operator(context_, ColourOperator(rop));
+        image.Draw(context_, x, y, width, height, smooth);
+    } else if (rop == kSrcAnd) {
+        SetRgb(context_, textColour_);
+        image.Mask(context_, x, y, width, height, smooth);
+    } else if (rop == kSrcPaint) {
+        // Two colours composed apart, then lightened into the canvas.
+        const int w = std::abs(width), h = std::abs(height);
+        CairoSurfacePtr off(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        CairoContextPtr oc(cairo_create(off.get()));
+        if (w > 0 && h > 0 && cairo_status(oc.get()) == CAIRO_STATUS_SUCCESS) {
+            if (!smooth) cairo_set_antialias(oc.get(), CAIRO_ANTIALIAS_NONE);
+            SetRgb(oc.get(), bkColour_);
+            cairo_paint(oc.get());
+            cairo_translate(oc.get(), 0, h);
+            cairo_scale(oc.get(), 1, -1);
+            SetRgb(oc.get(), textColour_);
+            image.Mask(oc.get(), 0, 0, w, h, smooth);
+            oc.reset();
+            cairo_surface_flush(off.get());
+            CanvasImage composed;
+            if (composed.SetColour32(cairo_image_surface_get_data(off.get()), w, h,
+                                     cairo_image_surface_get_stride(off.get()))) {
+                cairo_set_operator(context_, CAIRO_OPERATOR_LIGHTEN);
+                composed.Draw(context_, x, y, width, height, smooth);
+            }
+        }
+    } else {
+        SetRgb(context_, bkColour_);
+        cairo_rectangle(context_, x, y, width, height);
+        cairo_fill(context_);
+        SetRgb(context_, textColour_);
+        image.Mask(context_, x, y, width, height, smooth);
+    }
+    SetAllowsAntialiasing(aa);
+    PopState();
+    return true;
+}
+
+bool NxCanvasIOS::DrawBmp(int x, int y, int width, int height, NxBitmap* bitmap, int sx, int sy, int sw,
+                          int sh, bool) {
+    tagBITMAP bm{};
+    if (!bitmap || !bitmap->GetBitmap(&bm)) return false;
+    StretchBltTagBitmap(x, y, width, height, bm, sx, sy, sw, sh, kSrcCopy, true);
+    return true;
+}
+
+bool NxCanvasIOS::DrawImage(unsigned char* bmp, CRect destination, int sx, int sy, int sw, int sh,
+                            int orientation, bool) {
+    if (!context_ || !bmp) return false;
+    // The only bound a bare BMP image carries is its own recorded size.
+    BmpHeader h;
+    if (!ReadBmpHeader(bmp, BmpFileSize(bmp), h) || h.bitsPerPixel != 32 || h.TopDown()) return false;
+    const int64_t rowBytes = int64_t(h.width) * 4;
+    if (int64_t(h.dataOffset) + rowBytes * h.height > int64_t(h.fileSize)) return false;
+    CanvasImage image;
+    if (!image.SetColour32(bmp + h.dataOffset, h.width, h.height, int(rowBytes))) return false;
+
+    int srcX = sx, srcY = h.height - sy - sh;
+    const double L = double(destination.left), T = double(destination.top);
+    const double W = destination.Width(), H = destination.Height();
+    PushState();
+    switch (orientation) {
+        case 2:
+            cairo_rotate(context_, M_PI);
+            cairo_translate(context_, -(2 * L + W), -(2 * T + H));
+            srcX = h.width - (sx + sw);
+            srcY = sy;
+            break;
+        case 4:
+            cairo_scale(context_, -1, 1);
+            cairo_translate(context_, -(2 * L + W), 0);
+            srcX = h.width - (sx + sw);
+            break;
+        case 6:
+            cairo_scale(context_, 1, -1);
+            cairo_translate(context_, 0, -(2 * T + H));
+            srcY = sy;
+            break;
+        default:
+            break;
+    }
+    if (image.Crop(srcX, srcY, sw, sh)) image.Draw(context_, L, T, W, H, true);
+    PopState();
+    return true;
+}
+
+bool NxCanvasIOS::DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,
+                                unsigned colour) {
+    if (!coverage || width <= 0 || height <= 0 || bytesPerRow < width || !context_) return false;
+    CanvasImage mask;
+    if (!mask.SetCoverage(coverage, width, height, bytesPerRow)) return false;
+    tagSIZE d{x, y};
+    LPtoDP(&d);
+    const double dx = double(d.cx), dy = double(d.cy);
+    PushState();
+    // The coverage is in device pixels.
+    cairo_scale(context_, 1.0 / scale_, -1.0 / scale_);
+    cairo_translate(context_, 0, -2 * dy - height);
+    SetTextColor(colour);
+    paint_.fill.Apply(context_);
+    mask.Mask(context_, dx, dy, width, height, false);
+    PopState();
+    return true;
+}
+
+}  // namespace ngxcore

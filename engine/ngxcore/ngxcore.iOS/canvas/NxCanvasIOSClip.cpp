@@ -1,0 +1,204 @@
+// Clipping of the Cairo canvas. Cairo can only narrow a clip, so the canvas
+// sets its own clip inside a drawing state it pushes itself and pops that
+// state before it applies a changed clip.
+#include <cmath>
+
+#include "base/MulDiv.h"
+#include "canvas/CanvasMath.h"
+#include "canvas/NxCanvasIOS.h"
+
+namespace ngxcore {
+
+namespace {
+
+// Cairo keeps the path outside the drawing state, and clipping consumes
+// it; a path being built in path mode must survive a change of clip.
+class PathKeeper {
+public:
+    explicit PathKeeper(cairo_t* cr) : cr_(cr), path_(cairo_copy_path(cr)) { cairo_new_path(cr); }
+    ~PathKeeper() {
+        cairo_new_path(cr_);
+        if (path_ && path_->status == CAIRO_STATUS_SUCCESS && path_->num_data > 0)
+            cairo_append_path(cr_, path_);
+        if (path_) cairo_path_destroy(path_);
+    }
+    PathKeeper(const PathKeeper&) = delete;
+    PathKeeper& operator=(const PathKeeper&) = delete;
+
+private:
+    cairo_t* cr_;
+    cairo_path_t* path_;
+};
+
+// The set pixels of a mask as rectangles, runs of equal spans in
+// consecutive rows merged into one; a mask has no half-covered pixels, so
+// clipping to them is exact.
+void AddMaskRuns(cairo_t* cr, const RegionMask& mask, double left, double top) {
+    struct Run {
+        int x0, x1, y0;
+    };
+    std::vector<Run> open, next;
+    auto flush = [&](const Run& r, int y) {
+        cairo_rectangle(cr, left + r.x0, top + r.y0, r.x1 - r.x0, y - r.y0);
+    };
+    for (int y = 0; y < mask.Height(); ++y) {
+        next.clear();
+        const uint8_t* row = mask.Row(y);
+        size_t k = 0;
+        for (int x = 0; x < mask.Width();) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            int x1 = x;
+            while (x1 < mask.Width() && row[x1]) ++x1;
+            while (k < open.size() && open[k].x0 < x) flush(open[k++], y);
+            if (k < open.size() && open[k].x0 == x && open[k].x1 == x1)
+                next.push_back(open[k++]);
+            else
+                next.push_back({x, x1, y});
+            x = x1;
+        }
+        while (k < open.size()) flush(open[k++], y);
+        open.swap(next);
+    }
+    for (const Run& r : open) flush(r, mask.Height());
+}
+
+}  // namespace
+
+void NxCanvasIOS::PopClipState() {
+    if (!clipPushed_) return;
+    PopState();
+    clipPushed_ = false;
+    LPtoDP();
+    ReapplyObjectsAndModes();
+}
+
+void NxCanvasIOS::ApplyClip() {
+    if (!context_) return;
+    PushState();
+    clipPushed_ = true;
+    ResetToBase();
+    {
+        PathKeeper keep(context_);
+        tagRECT box{};
+        const int kind = clip_.GetRgnBox(&box);
+        cairo_set_fill_rule(context_, CAIRO_FILL_RULE_WINDING);
+        if (kind == kRgnNull) {
+            cairo_rectangle(context_, 0, 0, 0, 0);
+            cairo_clip(context_);
+        } else if (kind == kRgnSimple) {
+            cairo_rectangle(context_, double(box.left), double(box.top), double(box.right - box.left),
+                            double(box.bottom - box.top));
+            cairo_clip(context_);
+        } else if (kind == kRgnComplex && clip_.GetMaskContext() && clip_.GetMaskContext()->IsValid()) {
+            AddMaskRuns(context_, *clip_.GetMaskContext(), double(box.left), double(box.top));
+            cairo_clip(context_);
+        }
+    }
+    LPtoDP();
+    ReapplyObjectsAndModes();
+}
+
+int NxCanvasIOS::SelectClipRgn(NxRgnBase* regionBase, int mode) {
+    PopClipState();
+    auto* region = dynamic_cast<NxRgnIOS*>(regionBase);
+    if (!region || region->Type() == kRgnCleared) {
+        clip_.Empty();
+        return 0;
+    }
+    if (region != &clip_) {
+        if (mode == RGN_COPY) {
+            clip_.CombineRgn(region, nullptr, RGN_COPY);
+        } else if (clip_.Type() == kRgnCleared && (mode == RGN_AND || mode == RGN_OR)) {
+            // No clip of its own means everything is visible.
+            clip_.CombineRgn(region, nullptr, RGN_COPY);
+        } else {
+            if (clip_.IsEmpty() && clip_.Type() == kRgnCleared && (mode == RGN_XOR || mode == RGN_DIFF)) {
+                // Take away from what is visible now, read in device space
+                // like the region itself.
+                double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                if (context_) {
+                    cairo_matrix_t m;
+                    cairo_get_matrix(context_, &m);
+                    ResetToBase();
+                    cairo_clip_extents(context_, &x1, &y1, &x2, &y2);
+                    cairo_set_matrix(context_, &m);
+                } else {
+                    x1 = double(clipBoxX_);
+                    y1 = double(clipBoxY_);
+                    x2 = x1 + deviceWidth_;
+                    y2 = y1 + deviceHeight_;
+                }
+                clip_.CreateRectRgn(int(FloorCoord(float(x1))), int(FloorCoord(float(y1))),
+                                    int(CeilCoord(float(x2))), int(CeilCoord(float(y2))));
+            }
+            clip_.CombineRgn(&clip_, region, mode);
+        }
+    }
+    ApplyClip();
+    return clip_.Type();
+}
+
+int NxCanvasIOS::IntersectClipRect(const tagRECT* rect) {
+    if (!rect) return 0;
+    int64_t l, t, r, b;
+    if (mapMode_ == 1) {
+        l = TruncCoord(float(rect->left) - windowOrgX_ + viewportOrgX_);
+        t = TruncCoord(float(rect->top) - windowOrgY_ + viewportOrgY_);
+        r = TruncCoord(float(rect->right) - windowOrgX_ + viewportOrgX_);
+        b = TruncCoord(float(rect->bottom) - windowOrgY_ + viewportOrgY_);
+    } else {
+        // Round outwards, so that the clip never cuts into what lies inside.
+        auto mx = [this](int64_t v) {
+            return MulDivDouble(float(v) - windowOrgX_, viewportExtX_, windowExtX_) + viewportOrgX_;
+        };
+        auto my = [this](int64_t v) {
+            return MulDivDouble(float(v) - windowOrgY_, viewportExtY_, windowExtY_) + viewportOrgY_;
+        };
+        l = FloorCoord(mx(rect->left));
+        t = FloorCoord(my(rect->top));
+        r = CeilCoord(mx(rect->right));
+        b = CeilCoord(my(rect->bottom));
+    }
+    NxRgnIOS region;
+    region.CreateRectRgn(int(l), int(t), int(r), int(b));
+    return SelectClipRgn(&region, RGN_AND);
+}
+
+int NxCanvasIOS::IntersectClipRect(int left, int top, int right, int bottom) {
+    const CRect r(left, top, right, bottom);
+    return IntersectClipRect(&r);
+}
+
+int NxCanvasIOS::ExcludeClipRect(const tagRECT* rect) {
+    if (!rect) return 0;
+    tagRECT r = *rect;
+    LPtoDP(&r);
+    NxRgnIOS region;
+    region.CreateRectRgn(Low32(r.left), Low32(r.top), Low32(r.right), Low32(r.bottom));
+    return SelectClipRgn(&region, RGN_DIFF);
+}
+
+int NxCanvasIOS::GetClipBoxDevice(tagRECT* rect) {
+    if (!rect) return 0;
+    const int kind = clip_.GetRgnBox(rect);
+    if (kind == kRgnCleared) {
+        *rect = {clipBoxX_, clipBoxY_, clipBoxX_ + deviceWidth_, clipBoxY_ + deviceHeight_};
+        return 2;
+    }
+    if (clip_.IsEmpty()) {
+        *rect = {0, 0, 0, 0};
+        return 1;
+    }
+    return 2;
+}
+
+int NxCanvasIOS::GetClipBox(tagRECT* rect) {
+    const int kind = GetClipBoxDevice(rect);
+    if (kind == 2) DPtoLP(rect);
+    return kind;
+}
+
+}  // namespace ngxcore

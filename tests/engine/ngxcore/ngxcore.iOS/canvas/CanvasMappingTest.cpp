@@ -1,0 +1,173 @@
+// Mapping modes, pixel alignment, pen widths and saved states of the canvas.
+#include <gtest/gtest.h>
+
+#include "CanvasSurface.h"
+#include "canvas/NxCanvasIOS.h"
+
+namespace ngxcore {
+namespace {
+
+using test::CanvasSurface;
+
+void Use300Dpi(NxCanvas& c) {
+    c.SetMapMode(NxCanvasMappingModeAnisotropic);
+    c.SetWindowExt(720, 720);
+    c.SetViewportExt(300, 300);
+}
+
+TEST(CanvasMapping, NewCanvasDefaults) {
+    NxCanvasIOS c;
+    EXPECT_EQ(c.GetMapMode(), 8);
+    EXPECT_EQ(c.GetWindowExt(), CSize(720, 720));
+    EXPECT_EQ(c.GetViewportExt(), CSize(720, 720));
+    EXPECT_EQ(c.GetWindowOrg().x, 0.0f);
+    EXPECT_EQ(c.GetViewportOrg().y, 0.0f);
+    EXPECT_EQ(c.GetBkColor(), 0xFFFFFFu);
+    EXPECT_EQ(c.GetTextColor(), 0u);
+    EXPECT_EQ(c.SetPolyFillMode(1), 2);
+    EXPECT_EQ(c.SetStretchBltMode(4), 1);
+    EXPECT_EQ(c.SetTextAlign(0), 0u);
+    EXPECT_EQ(c.GetDeviceCaps(88), 160);
+    EXPECT_EQ(c.GetDeviceCaps(90), 160);
+    EXPECT_EQ(c.GetDeviceCaps(12), 32);  // no context yet
+    EXPECT_EQ(c.GetScale(), 1.0f);
+    EXPECT_EQ(c.SaveCanvas(), 0);  // nothing to save without a context
+}
+
+TEST(CanvasMapping, AttachTakesTheSurfaceSizeAndRefusesASecondContext) {
+    CanvasSurface s(300, 200);
+    EXPECT_EQ(s.canvas.GetDeviceCaps(8), 300);
+    EXPECT_EQ(s.canvas.GetDeviceCaps(10), 200);
+    cairo_surface_t* other = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 4);
+    cairo_t* cr = cairo_create(other);
+    EXPECT_FALSE(s.canvas.Attach(cr, tagSIZE{0, 0}, 1.0f));
+    EXPECT_EQ(s.canvas.GetDeviceCaps(8), 300);
+    cairo_destroy(cr);
+    cairo_surface_destroy(other);
+}
+
+TEST(CanvasMapping, ConvertsBetweenLogicalAndDeviceUnits) {
+    NxCanvasIOS c;
+    c.SetViewportExt(300, 300);
+    struct Case {
+        int64_t logical, device;
+    } cases[] = {{720, 300}, {0, 0}, {1, 0}, {2, 1}, {-720, -300}};
+    for (const Case& k : cases) {
+        tagPOINT p{k.logical, k.logical};
+        c.LPtoDP(&p, 1);
+        EXPECT_EQ(p.x, k.device) << k.logical;
+        EXPECT_EQ(p.y, k.device) << k.logical;
+    }
+    tagPOINT d{300, 300};
+    c.DPtoLP(&d, 1);
+    EXPECT_EQ(d.x, 720);
+    tagSIZE size{720, 72};
+    c.LPtoDP(&size);
+    EXPECT_EQ(size.cx, 300);
+    EXPECT_EQ(size.cy, 30);
+
+    // In the text mode the origins shift and sizes stay.
+    c.SetMapMode(1);
+    c.SetWindowOrg(10, 20);
+    c.SetViewportOrg(3, 4);
+    tagRECT r{10, 20, 30, 40};
+    c.LPtoDP(&r);
+    EXPECT_EQ(r.left, 3);
+    EXPECT_EQ(r.top, 4);
+    EXPECT_EQ(r.right, 23);
+    EXPECT_EQ(r.bottom, 24);
+    c.DPtoLP(&r);
+    EXPECT_EQ(r.left, 10);
+    tagSIZE unchanged{7, 9};
+    c.LPtoDP(&unchanged);
+    EXPECT_EQ(unchanged.cx, 7);
+}
+
+TEST(CanvasMapping, AlignsPointsToWholePixelsOneLower) {
+    NxCanvasIOS c;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
+    cairo_t* cr = cairo_create(surface);
+    c.Attach(cr, tagSIZE{0, 0}, 2.0f);
+    c.SetMapMode(1);
+    const tagPOINT in[] = {{3, 4}, {-5, 0}};
+    tagPOINTF out[2];
+    c.PointsAdjustBound(in, 2, out);
+    EXPECT_FLOAT_EQ(out[0].x, 3.0f);
+    EXPECT_FLOAT_EQ(out[0].y, 4.5f);
+    EXPECT_FLOAT_EQ(out[1].x, -5.0f);
+    EXPECT_FLOAT_EQ(out[1].y, 0.5f);
+    c.Detach();
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+TEST(CanvasMapping, FullLogicalInchFillsExactlyTheViewport) {
+    CanvasSurface s(320, 320);
+    Use300Dpi(s.canvas);
+    s.canvas.SelectStockObjectPen(8);
+    s.canvas.SelectStockObjectBrush(4);
+    ASSERT_TRUE(s.canvas.Rectangle(0, 0, 720, 720));
+    // Alignment puts every edge one device pixel lower.
+    EXPECT_TRUE(s.BlackWhere([](int x, int y) { return x < 300 && y >= 1 && y < 301; }));
+    EXPECT_EQ(s.CountBlack(), 300 * 300);
+}
+
+// The ink across a horizontal line at one column is the line's width in pixels.
+double LineWidthAt300Dpi(NxPen& pen) {
+    CanvasSurface s(100, 100);
+    Use300Dpi(s.canvas);
+    s.canvas.SelectObject(&pen);
+    s.canvas.MoveTo(24, 120);
+    s.canvas.LineTo(200, 120);
+    double ink = 0;
+    for (int y = 0; y < 100; ++y) ink += s.Ink(40, y);
+    s.canvas.SelectStockObjectPen(7);
+    return ink;
+}
+
+TEST(CanvasMapping, PenWidthsFollowThePenKind) {
+    // A cosmetic pen is one device pixel whatever the mapping; a geometric
+    // pen of width 1 is one logical unit, 300/720 of a pixel here.
+    NxPen cosmetic(0, 0, 0u);
+    NxPen geometric(0, 1, 0u);
+    NxPen wide(0, 72, 0u);
+    EXPECT_NEAR(LineWidthAt300Dpi(cosmetic), 1.0, 0.02);
+    EXPECT_NEAR(LineWidthAt300Dpi(geometric), 300.0 / 720.0, 0.02);
+    EXPECT_NEAR(LineWidthAt300Dpi(wide), 30.0, 0.05);
+}
+
+TEST(CanvasMapping, SavedStatesRestoreOneLevelAtATime) {
+    CanvasSurface s(10, 10);
+    NxCanvas& c = s.canvas;
+    EXPECT_EQ(c.SaveCanvas(), 1);
+    c.SetTextColor(0x123456);
+    c.SetViewportExt(300, 300);
+    EXPECT_EQ(c.SaveCanvas(), 2);
+    c.SetTextColor(0xABCDEF);
+    EXPECT_FALSE(c.RestoreCanvas(1));
+    EXPECT_EQ(c.GetTextColor(), 0xABCDEFu);
+    EXPECT_TRUE(c.RestoreCanvas(2));
+    EXPECT_EQ(c.GetTextColor(), 0x123456u);
+    EXPECT_EQ(c.GetViewportExt(), CSize(300, 300));
+    EXPECT_TRUE(c.RestoreCanvas(-1));
+    EXPECT_EQ(c.GetTextColor(), 0u);
+    EXPECT_EQ(c.GetViewportExt(), CSize(720, 720));
+    EXPECT_FALSE(c.RestoreCanvas(-1));
+}
+
+TEST(CanvasMapping, ZeroExtentsLeaveTheContextUsable) {
+    CanvasSurface s(20, 20);
+    s.canvas.SetMapMode(1);
+    s.canvas.SetViewportExt(0, 0);
+    s.canvas.SetMapMode(8);
+    tagPOINT p{5, 5};
+    s.canvas.LPtoDP(&p, 1);
+    EXPECT_EQ(p.x, 0);
+    s.canvas.SetViewportExt(720, 720);
+    s.canvas.SelectStockObjectPen(8);
+    EXPECT_TRUE(s.canvas.Rectangle(0, 0, 10, 10));
+    EXPECT_TRUE(s.IsBlack(5, 5));
+}
+
+}  // namespace
+}  // namespace ngxcore

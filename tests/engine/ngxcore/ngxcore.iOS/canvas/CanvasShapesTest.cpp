@@ -1,0 +1,213 @@
+// Lines, shapes, fill rules and fills of the canvas, in device pixels (text
+// mapping mode, so one logical unit is one pixel; alignment puts every point
+// one pixel lower).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CanvasSurface.h"
+
+namespace ngxcore {
+namespace {
+
+using test::CanvasSurface;
+
+class CanvasShapes : public ::testing::Test {
+protected:
+    CanvasShapes() : s(64, 64) {
+        c.SetMapMode(NxCanvasMappingModeText);
+        c.SetAllowsAntialiasing(false);
+    }
+    CanvasSurface s;
+    NxCanvas& c = s.canvas;
+};
+
+TEST_F(CanvasShapes, LinesStrokeOncePerMoveAndKeepThePosition) {
+    NxPen pen(0x200, 1, 0u);  // butt ends, so the line stops at its end points
+    NxPen* old = c.SelectObject(&pen);
+    c.MoveTo(0, 0);
+    EXPECT_FALSE(c.LineTo(0, 0));
+    EXPECT_EQ(s.CountBlack(), 0);
+    EXPECT_TRUE(c.LineTo(20, 0));
+    EXPECT_EQ(c.MoveTo(5, 5), CPoint(20, 0));
+    // The stroke used up the path, so a second line without a move draws nothing.
+    c.MoveTo(0, 30);
+    c.LineTo(20, 30);
+    const int afterFirst = s.CountBlack();
+    c.LineTo(20, 50);
+    EXPECT_EQ(s.CountBlack(), afterFirst);
+    EXPECT_GT(afterFirst, 0);
+
+    // In path mode the whole polyline is stroked once.
+    c.BeginPath();
+    c.MoveTo(40, 10);
+    c.LineTo(60, 10);
+    c.LineTo(60, 30);
+    c.LineTo(40, 30);
+    c.EndPath();
+    EXPECT_EQ(s.Pixel(50, 10) | s.Pixel(60, 20) | s.Pixel(50, 30), 0xFFFFFFu);
+    c.StrokePath();
+    EXPECT_TRUE(s.IsBlack(50, 10) || s.IsBlack(50, 11));
+    EXPECT_TRUE(s.IsBlack(59, 20) || s.IsBlack(60, 20));
+    c.SelectObject(old);
+}
+
+TEST_F(CanvasShapes, RectangleNeedsAPenOrABrush) {
+    c.SelectStockObjectPen(8);
+    c.SelectStockObjectBrush(5);
+    EXPECT_FALSE(c.Rectangle(10, 10, 20, 20));
+    c.SelectStockObjectBrush(4);
+    EXPECT_TRUE(c.Rectangle(10, 10, 20, 20));
+    EXPECT_TRUE(s.BlackWhere([](int x, int y) { return x >= 10 && x < 20 && y >= 11 && y < 21; }));
+}
+
+TEST_F(CanvasShapes, InsideFramePenDrawsWithinTheRectangle) {
+    NxPen pen(6, 10, 0u);
+    c.SelectObject(&pen);
+    c.SelectStockObjectBrush(5);
+    c.Rectangle(10, 10, 50, 50);
+    // The outline runs 5 units inside, so with width 10 it fills [10, 20).
+    EXPECT_TRUE(s.IsBlack(10, 30));
+    EXPECT_TRUE(s.IsBlack(19, 30));
+    EXPECT_FALSE(s.IsBlack(9, 30));
+    EXPECT_FALSE(s.IsBlack(21, 30));
+    c.SelectStockObjectPen(7);
+}
+
+TEST_F(CanvasShapes, RoundRectWithAZeroCornerIsAPlainRectangle) {
+    c.SelectStockObjectPen(8);
+    c.SelectStockObjectBrush(4);
+    tagRECT r{10, 10, 30, 30};
+    EXPECT_TRUE(c.RoundRect(&r, tagPOINT{0, 10}));
+    EXPECT_TRUE(s.IsBlack(10, 11));  // square corner
+    // The platform canvas itself takes a zero corner as well.
+    NxCanvasBase* platform = c;
+    tagRECT r2{40, 10, 60, 30};
+    EXPECT_TRUE(platform->RoundRect(&r2, tagPOINT{10, 0}));
+    EXPECT_TRUE(s.IsBlack(40, 11));
+    tagRECT r3{10, 40, 50, 60};
+    EXPECT_TRUE(c.RoundRect(&r3, tagPOINT{20, 10}));
+    EXPECT_FALSE(s.IsBlack(10, 41));  // rounded corner
+    EXPECT_TRUE(s.IsBlack(30, 50));
+}
+
+// A five-pointed star drawn in one stroke crosses itself around a pentagon.
+std::vector<tagPOINT> Star(double cx, double cy, double r) {
+    std::vector<tagPOINT> pts;
+    for (int i = 0; i < 5; ++i) {
+        const double a = -M_PI / 2 + i * 4 * M_PI / 5;
+        pts.push_back({std::lround(cx + r * std::cos(a)), std::lround(cy + r * std::sin(a))});
+    }
+    return pts;
+}
+
+TEST_F(CanvasShapes, FillModeDecidesTheStarCentre) {
+    c.SelectStockObjectPen(8);
+    c.SelectStockObjectBrush(4);
+    const std::vector<tagPOINT> star = Star(32, 32, 30);
+    c.SetPolyFillMode(1);
+    ASSERT_TRUE(c.Polygon(star.data(), 5));
+    EXPECT_FALSE(s.IsBlack(32, 33));
+    EXPECT_TRUE(s.IsBlack(32, 10));  // inside the top point
+    c.SetPolyFillMode(2);
+    ASSERT_TRUE(c.Polygon(star.data(), 5));
+    EXPECT_TRUE(s.IsBlack(32, 33));
+
+    // PolyPolygon follows the same rule.
+    CanvasSurface t(64, 64);
+    t.canvas.SetMapMode(NxCanvasMappingModeText);
+    t.canvas.SelectStockObjectPen(8);
+    t.canvas.SelectStockObjectBrush(4);
+    t.canvas.SetPolyFillMode(1);
+    std::vector<tagPOINT> pts = star;
+    int counts[] = {5};
+    ASSERT_TRUE(t.canvas.PolyPolygon(pts.data(), counts, 1));
+    EXPECT_FALSE(t.IsBlack(32, 33));
+    int bad[] = {0};
+    EXPECT_FALSE(t.canvas.PolyPolygon(pts.data(), bad, 1));
+    EXPECT_FALSE(t.canvas.Polygon(nullptr, 3));
+}
+
+TEST_F(CanvasShapes, ArcWithEqualEndsIsTheWholeEllipse) {
+    NxPen pen(0, 1, 0u);
+    c.SelectObject(&pen);
+    EXPECT_TRUE(c.Arc(10, 10, 50, 50, 50, 30, 50, 30));
+    EXPECT_GT(s.Ink(10, 30) + s.Ink(11, 30), 0.5);  // left
+    EXPECT_GT(s.Ink(30, 10) + s.Ink(30, 11), 0.5);  // top
+    EXPECT_GT(s.Ink(49, 30) + s.Ink(50, 30), 0.5);  // right
+    EXPECT_EQ(s.Pixel(30, 30), 0xFFFFFFu);
+    c.SelectStockObjectPen(8);
+    EXPECT_FALSE(c.Arc(10, 10, 50, 50, 50, 30, 10, 30));
+    c.SelectStockObjectPen(7);
+}
+
+TEST_F(CanvasShapes, HatchCrossRepeatsEvery16PixelsInFillRectOnly) {
+    NxBrush hatch;
+    hatch.CreateHatchBrush(4, 0x000000);
+    const tagRECT r{0, -1, 64, 63};
+    c.FillRect(&r, &hatch);
+    // One vertical and one horizontal line in every 16-pixel cell.
+    int columns = 0, rows = 0;
+    for (int x = 0; x < 64; ++x) columns += s.IsBlack(x, 3);
+    for (int y = 0; y < 64; ++y) rows += s.IsBlack(3, y);
+    EXPECT_EQ(columns, 4);
+    EXPECT_EQ(rows, 4);
+    int firstColumn = -1;
+    for (int x = 0; x < 64 && firstColumn < 0; ++x)
+        if (s.IsBlack(x, 3)) firstColumn = x;
+    EXPECT_TRUE(s.IsBlack(firstColumn + 16, 3) && s.IsBlack(firstColumn + 32, 3));
+
+    // The same brush selected for a shape paints its plain colour.
+    CanvasSurface t(32, 32);
+    t.canvas.SetMapMode(NxCanvasMappingModeText);
+    t.canvas.SelectStockObjectPen(8);
+    t.canvas.SelectObject(&hatch);
+    t.canvas.Rectangle(0, -1, 32, 31);
+    EXPECT_EQ(t.CountBlack(), 32 * 32);
+    t.canvas.SelectStockObjectBrush(4);
+}
+
+TEST_F(CanvasShapes, PatternBrushTilesItsBitmap) {
+    NxBrush* halftone = c.GetHalftoneBrush();
+    ASSERT_NE(halftone, nullptr);
+    const tagRECT r{0, -1, 16, 15};
+    c.FillRect(&r, halftone);
+    // One black pixel in four, with the text colour on the black bits.
+    EXPECT_EQ(s.CountBlack(), 16 * 16 / 4);
+}
+
+TEST_F(CanvasShapes, PatBltAndSolidFillsFollowTheirRules) {
+    NxBrush white(unsigned(0xFFFFFF));
+    c.SelectObject(&white);
+    EXPECT_TRUE(c.PatBlt(0, -1, 10, 10, 0x42));
+    EXPECT_EQ(s.CountBlack(), 100);
+    c.SelectStockObjectBrush(5);
+    EXPECT_FALSE(c.PatBlt(20, -1, 10, 10, 0x42));
+    EXPECT_EQ(s.CountBlack(), 100);
+    c.SelectStockObjectBrush(4);
+    EXPECT_TRUE(c.PatBlt(0, -1, 10, 10, 0xFF0062));
+    EXPECT_EQ(s.CountBlack(), 0);
+
+    c.SelectStockObjectPen(8);
+    EXPECT_FALSE(c.FillSolidRect(CRect(0, -1, 10, 9), 0));
+    EXPECT_EQ(s.CountBlack(), 0);
+    c.SelectStockObjectPen(7);
+    EXPECT_TRUE(c.FillSolidRect(CRect(0, -1, 10, 9), 0));
+    EXPECT_EQ(s.CountBlack(), 100);
+}
+
+TEST_F(CanvasShapes, DragRectWithoutBrushIsAHalfGreyFrame) {
+    const tagRECT r{10, 10, 50, 50};
+    c.DrawDragRect(&r, tagSIZE{4, 4}, nullptr, tagSIZE{0, 0});
+    // Width 4, inset by 2: the frame covers [10, 14) on the left edge, in
+    // grey at half opacity over the white.
+    EXPECT_EQ(s.Pixel(10, 30), 0xBFBFBFu);
+    EXPECT_EQ(s.Pixel(13, 30), 0xBFBFBFu);
+    EXPECT_EQ(s.Pixel(15, 30), 0xFFFFFFu);
+    EXPECT_EQ(s.Pixel(9, 30), 0xFFFFFFu);
+    c.DrawDragRect(&r, tagSIZE{-1, 4}, nullptr, tagSIZE{0, 0});
+    EXPECT_EQ(s.Pixel(30, 30), 0xFFFFFFu);
+}
+
+}  // namespace
+}  // namespace ngxcore
