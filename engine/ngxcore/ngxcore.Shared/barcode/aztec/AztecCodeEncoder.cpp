@@ -13,32 +13,34 @@ constexpr int kMaxSetSymbols = 26;
 constexpr int64_t kLargestRawBudgetCompact = 608;
 constexpr int64_t kLargestRawBudgetFull = 19968;
 
-bool InSet(const AztecParam& p) { return p.appendMode == 1 || p.appendMode == 2; }
-bool Compact(const AztecParam& p) { return p.model == 1; }
-int MaxLayers(bool compact) { return compact ? 4 : 32; }
+bool InSet(const AztecParam& p) {
+    return p.appendMode == 1 || p.appendMode == 2;
+}
+bool Compact(const AztecParam& p) {
+    return p.model == 1;
+}
+int MaxLayers(bool compact) {
+    return compact ? 4 : 32;
+}
 
 // Budget for an automatic size: that of the model's largest symbol, without
 // the rule that keeps one codeword for checking.
-int64_t AutomaticBudget(const AztecParam& p)
-{
-    if (Compact(p))
-        return std::min<int64_t>(512, 8 * int64_t{AztecDataCodewords(p.eccPercent, 608 / 8)});
+int64_t AutomaticBudget(const AztecParam& p) {
+    if (Compact(p)) return std::min<int64_t>(512, 8 * int64_t{AztecDataCodewords(p.eccPercent, 608 / 8)});
     return 12 * int64_t{AztecDataCodewords(p.eccPercent, 19968 / 12)};
 }
 
 // One set member's search. The search counts bits before stuffing; when the
 // stuffed codewords would pass what the symbol may hold, the member gets a
 // smaller budget and so less data.
-int64_t MemberSearch(AztecParam& p, AztecWork& w, int64_t budget, int layers)
-{
+int64_t MemberSearch(AztecParam& p, AztecWork& w, int64_t budget, int layers) {
     const bool compact = Compact(p);
     const int bits = CodewordSize[layers - 1];
     const int limit = AztecDataLimit(compact, layers, p.eccPercent);
     const int64_t at = w.readPos;
     const bool end = w.reachedEnd;
     for (;;) {
-        if (const int64_t r = AztecCode_BestPattern(p, w, budget); r < 0)
-            return r;
+        if (const int64_t r = AztecCode_BestPattern(p, w, budget); r < 0) return r;
         const int64_t after = w.readPos;
         w.readPos = at;
         const int stuffed = AztecStuffedCodewords(p, w, bits);
@@ -51,29 +53,24 @@ int64_t MemberSearch(AztecParam& p, AztecWork& w, int64_t budget, int layers)
     }
 }
 
-std::string IdPart(const AztecParam& p)
-{
-    if (!p.messageId || !*p.messageId)
-        return {};
+std::string IdPart(const AztecParam& p) {
+    if (!p.messageId || !*p.messageId) return {};
     return std::string(" ") + p.messageId + " ";
 }
 
 // Runs member searches from the start until the data is read. Returns 0
 // with count set, 1 when maxCount symbols do not hold the data or a symbol
 // takes nothing, or a negative error.
-int64_t CountSymbols(AztecParam& p, AztecWork& w, int layers, int64_t budget, int64_t maxCount, int64_t& count,
-                     bool& firstEmpty)
-{
+int64_t CountSymbols(AztecParam& p, AztecWork& w, int layers, int64_t budget, int64_t maxCount,
+                     int64_t& count, bool& firstEmpty) {
     w.readPos = 0;
     w.reachedEnd = false;
     count = 0;
     firstEmpty = false;
     while (w.readPos < p.length) {
-        if (count >= maxCount)
-            return 1;
+        if (count >= maxCount) return 1;
         const int64_t before = w.readPos;
-        if (const int64_t r = MemberSearch(p, w, budget, layers); r < 0)
-            return r;
+        if (const int64_t r = MemberSearch(p, w, budget, layers); r < 0) return r;
         if (w.readPos == before) {
             firstEmpty = count == 0;
             return 1;
@@ -83,8 +80,7 @@ int64_t CountSymbols(AztecParam& p, AztecWork& w, int layers, int64_t budget, in
     return 0;
 }
 
-int64_t PlanSet(AztecParam& p, AztecWork& w)
-{
+int64_t PlanSet(AztecParam& p, AztecWork& w) {
     const bool compact = Compact(p);
     const std::string id = IdPart(p);
     w.header.clear();
@@ -96,37 +92,30 @@ int64_t PlanSet(AztecParam& p, AztecWork& w)
     bool firstEmpty = false;
     if (p.layers != 0 || appendMode == 1) {
         int layers = p.layers;
-        if (layers == 0)
-            layers = MaxLayers(compact);
-        if (layers < 1 || layers > MaxLayers(compact))
-            return kAzBadSetting;
+        if (layers == 0) layers = MaxLayers(compact);
+        if (layers < 1 || layers > MaxLayers(compact)) return kAzBadSetting;
         w.setLayers = layers;
         w.budget = AztecLayerBudget(compact, layers, p.eccPercent);
         w.header = id + "AA";
         const int64_t r = CountSymbols(p, w, layers, w.budget, limit, count, firstEmpty);
-        if (r < 0)
-            return -r;
-        if (r > 0)
-            return firstEmpty ? kAzTooManySymbols : overflow;
+        if (r < 0) return -r;
+        if (r > 0) return firstEmpty ? kAzTooManySymbols : overflow;
     } else {
-        if (p.model != 0 && p.model != 1)
-            return kAzOverSymbolLimit;
+        if (p.model != 0 && p.model != 1) return kAzOverSymbolLimit;
         const int first = compact ? 1 : 4;
         bool found = false;
         for (int layers = first; layers <= MaxLayers(compact) && !found; ++layers) {
             w.header = id + "AA";
             const int64_t budget = AztecLayerBudget(compact, layers, p.eccPercent);
             const int64_t r = CountSymbols(p, w, layers, budget, kMaxSetSymbols, count, firstEmpty);
-            if (r < 0)
-                return -r;
+            if (r < 0) return -r;
             if (r == 0 && count <= limit) {
                 found = true;
                 w.setLayers = layers;
                 w.budget = budget;
             }
         }
-        if (!found)
-            return kAzOverSymbolLimit;
+        if (!found) return kAzOverSymbolLimit;
     }
 
     w.readPos = 0;
@@ -135,18 +124,14 @@ int64_t PlanSet(AztecParam& p, AztecWork& w)
         // One symbol holds it all: a plain symbol without a header.
         w.header.clear();
         const int64_t raw = compact ? kLargestRawBudgetCompact : kLargestRawBudgetFull;
-        if (const int64_t r = AztecCode_BestPattern(p, w, raw); r < 0)
-            return -r;
+        if (const int64_t r = AztecCode_BestPattern(p, w, raw); r < 0) return -r;
         const bool allRead = w.readPos >= p.length;
         w.readPos = 0;
         const bool automatic = appendMode == 1 && p.layers == 0;
-        if (automatic && !allRead)
-            return kAzBadSetting;
-        if (!allRead)
-            return kAzTooMuchData;
+        if (automatic && !allRead) return kAzBadSetting;
+        if (!allRead) return kAzTooMuchData;
         p.appendMode = 0;
-        if (const int r = AztecCode_FindSize(p, w, automatic ? 0 : w.setLayers, true); r < 0)
-            return -r;
+        if (const int r = AztecCode_FindSize(p, w, automatic ? 0 : w.setLayers, true); r < 0) return -r;
         p.symbolCount = 1;
     } else {
         p.symbolCount = count;
@@ -158,43 +143,34 @@ int64_t PlanSet(AztecParam& p, AztecWork& w)
     return 0;
 }
 
-int64_t PlanSingle(AztecParam& p, AztecWork& w)
-{
+int64_t PlanSingle(AztecParam& p, AztecWork& w) {
     const bool compact = Compact(p);
     w.header.clear();
     w.readPos = 0;
     w.reachedEnd = false;
-    if (p.layers < 0 || p.layers > MaxLayers(compact))
-        return kAzBadSetting;
+    if (p.layers < 0 || p.layers > MaxLayers(compact)) return kAzBadSetting;
     const int64_t budget = p.layers ? AztecLayerBudget(compact, p.layers, p.eccPercent) : AutomaticBudget(p);
-    if (const int64_t r = AztecCode_BestPattern(p, w, budget); r < 0)
-        return -r;
-    if (w.readPos < p.length)
-        return kAzTooMuchData;
+    if (const int64_t r = AztecCode_BestPattern(p, w, budget); r < 0) return -r;
+    if (w.readPos < p.length) return kAzTooMuchData;
     p.symbolCount = 1;
     p.appendMode = 0;
     w.readPos = 0;
-    if (const int r = AztecCode_FindSize(p, w, p.layers, true); r < 0)
-        return -r;
+    if (const int r = AztecCode_FindSize(p, w, p.layers, true); r < 0) return -r;
     w.readPos = 0;
     return 0;
 }
 
-int16_t* Encode(AztecParam& p)
-{
+int16_t* Encode(AztecParam& p) {
     AztecWork& w = *p.work;
     auto fail = [&](int64_t code) -> int16_t* {
         p.errorCode = code;
         return nullptr;
     };
-    if (w.state == AztecWork::kFinished)
-        return fail(kAzPastLastSymbol);
+    if (w.state == AztecWork::kFinished) return fail(kAzPastLastSymbol);
     if (w.state == AztecWork::kFresh) {
-        if (!p.data || p.length <= 0)
-            return nullptr;
+        if (!p.data || p.length <= 0) return nullptr;
         const int64_t r = InSet(p) ? PlanSet(p, w) : PlanSingle(p, w);
-        if (r)
-            return fail(r);
+        if (r) return fail(r);
         w.state = AztecWork::kPending;
         p.symbolIndex = 0;
     } else if (p.symbolIndex < 0 || p.symbolIndex >= p.symbolCount) {
@@ -206,58 +182,44 @@ int16_t* Encode(AztecParam& p)
         if (p.appendMode == 1 && p.layers == 0 && p.symbolIndex == p.symbolCount - 1) {
             // The last symbol of an automatic set is as small as its data allows.
             const int64_t at = w.readPos;
-            if (const int64_t r = AztecCode_BestPattern(p, w, kLargestRawBudgetFull); r < 0)
-                return fail(-r);
+            if (const int64_t r = AztecCode_BestPattern(p, w, kLargestRawBudgetFull); r < 0) return fail(-r);
             const bool allRead = w.readPos >= p.length;
             w.readPos = at;
-            if (!allRead)
-                return fail(kAzBadSetting);
-            if (const int r = AztecCode_FindSize(p, w, 0, false); r < 0)
-                return fail(-r);
+            if (!allRead) return fail(kAzBadSetting);
+            if (const int r = AztecCode_FindSize(p, w, 0, false); r < 0) return fail(-r);
             w.budget = kLargestRawBudgetFull;
         }
         const int64_t at = w.readPos;
-        if (const int64_t r = MemberSearch(p, w, w.budget, w.layers); r < 0)
-            return fail(-r);
+        if (const int64_t r = MemberSearch(p, w, w.budget, w.layers); r < 0) return fail(-r);
         w.readPos = at;
     }
     AztecCode_HLEncode(p, w);
-    if (w.dataCodewords > AztecDataLimit(!w.fullRange, w.layers, p.eccPercent))
-        return fail(kAzTooMuchData);
+    if (w.dataCodewords > AztecDataLimit(!w.fullRange, w.layers, p.eccPercent)) return fail(kAzTooMuchData);
     if (p.symbolIndex == p.symbolCount - 1 && w.readPos < p.length)
         return fail(kAzBadSetting);  // the set would lose data
-    if (const int r = AztecCode_ReedSolomon(w); r < 0)
-        return fail(-r);
+    if (const int r = AztecCode_ReedSolomon(w); r < 0) return fail(-r);
     int16_t* symbol = AztecBuildSymbol(w);
-    if (!symbol)
-        return fail(kAzNoMemory);
+    if (!symbol) return fail(kAzNoMemory);
     p.outLayers = static_cast<int16_t>(w.layers);
-    if (member && w.headerLetter < w.header.size())
-        ++w.header[w.headerLetter];
+    if (member && w.headerLetter < w.header.size()) ++w.header[w.headerLetter];
     ++p.symbolIndex;
-    if (p.symbolIndex >= p.symbolCount || w.readPos >= p.length)
-        w.state = AztecWork::kFinished;
+    if (p.symbolIndex >= p.symbolCount || w.readPos >= p.length) w.state = AztecWork::kFinished;
     return symbol;
 }
 
 }  // namespace
 
-int AztecCodeInitialize(AztecParam* param)
-{
-    if (!param)
-        return 0;
+int AztecCodeInitialize(AztecParam* param) {
+    if (!param) return 0;
     auto* work = new (std::nothrow) AztecWork;
-    if (!work)
-        return 0;
+    if (!work) return 0;
     work->state = AztecWork::kFresh;
     param->work = work;
     return 1;
 }
 
-int16_t* AztecCodeEncode(AztecParam* param)
-{
-    if (!param)
-        return nullptr;
+int16_t* AztecCodeEncode(AztecParam* param) {
+    if (!param) return nullptr;
     if (!param->work) {
         param->errorCode = kAzBadSetting;
         return nullptr;
@@ -272,10 +234,8 @@ int16_t* AztecCodeEncode(AztecParam* param)
     return nullptr;
 }
 
-void AztecCodeTerminate(AztecParam* param)
-{
-    if (!param)
-        return;
+void AztecCodeTerminate(AztecParam* param) {
+    if (!param) return;
     delete param->work;
     param->work = nullptr;
 }

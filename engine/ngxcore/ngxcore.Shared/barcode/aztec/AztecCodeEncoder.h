@@ -22,7 +22,7 @@ struct AztecParam {
     int16_t outLayers = 0;
     int64_t symbolCount = 0;
     int64_t symbolIndex = 0;
-    int64_t errorCode = 0;    // written only when a call fails
+    int64_t errorCode = 0;  // written only when a call fails
     AztecWork* work = nullptr;
 };
 

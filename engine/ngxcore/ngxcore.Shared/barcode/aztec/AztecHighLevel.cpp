@@ -42,29 +42,29 @@ struct SearchState {
     std::array<ModeState, kModes> modes;
     int binaryReturn = kAzUpper;
 
-    int Best() const
-    {
+    int Best() const {
         int best = 0;
         for (int m = 1; m < kModes; ++m)
-            if (modes[m].cost < modes[best].cost)
-                best = m;
+            if (modes[m].cost < modes[best].cost) best = m;
         return best;
     }
 };
 
-bool IsPunctToken(int t)
-{
+bool IsPunctToken(int t) {
     return Member(t, kAzPunct) != 0;
 }
 
-bool IsUpperShiftToken(int t) { return t == ' ' || (t >= 'A' && t <= 'Z'); }
+bool IsUpperShiftToken(int t) {
+    return t == ' ' || (t >= 'A' && t <= 'Z');
+}
 
-int PairCount(int member) { return member > 256 && member != 257 ? 2 : 1; }
+int PairCount(int member) {
+    return member > 256 && member != 257 ? 2 : 1;
+}
 
 }  // namespace
 
-int64_t AztecCode_BestPattern(AztecParam& param, AztecWork& work, int64_t budget)
-{
+int64_t AztecCode_BestPattern(AztecParam& param, AztecWork& work, int64_t budget) {
     const bool inSet = param.appendMode == 1 || param.appendMode == 2;
     const int64_t reserve = inSet ? 10 : 0;
     work.headerPos = 0;
@@ -84,8 +84,7 @@ int64_t AztecCode_BestPattern(AztecParam& param, AztecWork& work, int64_t budget
         savedReadPos = work.readPos;
         savedEnd = work.reachedEnd;
         const int token = NextC(param, work);
-        if (token < 0)
-            break;
+        if (token < 0) break;
         tookAny = true;
         // FLG(n) takes its digit and n more digits with it.
         int64_t flgExtra = 0;
@@ -93,14 +92,12 @@ int64_t AztecCode_BestPattern(AztecParam& param, AztecWork& work, int64_t budget
             const int digit = NextC(param, work);
             const int n = digit >= '0' && digit <= '7' ? digit - '0' : 0;
             for (int k = 0; k < n; ++k)
-                if (NextC(param, work) < 0)
-                    break;
+                if (NextC(param, work) < 0) break;
             flgExtra = 3 + 4 * n;
         }
         auto& modes = state.modes;
         if (param.binaryOnly) {
-            if (token == kAzFlg)
-                return -kAzBadCharacter;
+            if (token == kAzFlg) return -kAzBadCharacter;
         } else {
             // A binary run that cannot grow ends, returning to its mode.
             ModeState& binary = modes[kAzBinary];
@@ -112,41 +109,34 @@ int64_t AztecCode_BestPattern(AztecParam& param, AztecWork& work, int64_t budget
                         back.run = 0;
                         back.cost = binary.cost;
                     }
-                    if (binary.run >= kMaxBinaryRun)
-                        binary = ModeState{};
+                    if (binary.run >= kMaxBinaryRun) binary = ModeState{};
                 }
             }
         }
         // Latches, in place: later sources see what earlier ones lowered.
         for (int from = 0; from < 5; ++from) {
-            if (!modes[from].Reachable())
-                continue;
+            if (!modes[from].Reachable()) continue;
             for (int to = 0; to < kModes; ++to) {
-                if (to == from || (param.binaryOnly && to != kAzBinary))
-                    continue;
+                if (to == from || (param.binaryOnly && to != kAzBinary)) continue;
                 const int64_t cost = modes[from].cost + kLatch[from][to].bits;
                 if (cost < modes[to].cost) {
                     modes[to].pattern = modes[from].Closed() + kLatch[from][to].letters;
                     modes[to].run = 0;
                     modes[to].cost = cost;
-                    if (to == kAzBinary)
-                        state.binaryReturn = from <= kAzMixed ? from : kAzUpper;
+                    if (to == kAzBinary) state.binaryReturn = from <= kAzMixed ? from : kAzUpper;
                 }
             }
         }
         std::array<ModeState, kModes> next;
         for (int m = 0; m < kModes; ++m) {
-            if (!modes[m].Reachable() || (param.binaryOnly && m != kAzBinary))
-                continue;
+            if (!modes[m].Reachable() || (param.binaryOnly && m != kAzBinary)) continue;
             const int member = Member(token, m);
-            if (member == 0)
-                continue;
+            if (member == 0) continue;
             ModeState s = modes[m];
             if (m == kAzBinary) {
                 const int bytes = token > 255 ? 2 : 1;
                 s.cost += 8 * bytes;
-                if (s.run < 32 && s.run + bytes >= 32)
-                    s.cost += 11;
+                if (s.run < 32 && s.run + bytes >= 32) s.cost += 11;
                 s.run += bytes;
             } else if (token == kAzFlg) {
                 s.cost += kCodeBits[m] + flgExtra;
@@ -160,8 +150,7 @@ int64_t AztecCode_BestPattern(AztecParam& param, AztecWork& work, int64_t budget
         }
         if (!param.binaryOnly) {
             auto shift = [&](int m, int64_t cost, char letter) {
-                if (!modes[m].Reachable() || cost >= next[m].cost)
-                    return;
+                if (!modes[m].Reachable() || cost >= next[m].cost) return;
                 next[m].pattern = modes[m].Closed() + letter;
                 next[m].run = 0;
                 next[m].cost = cost;
@@ -179,8 +168,7 @@ int64_t AztecCode_BestPattern(AztecParam& param, AztecWork& work, int64_t budget
         }
         state.modes = std::move(next);
         best = state.Best();
-        if (!state.modes[best].Reachable())
-            return -kAzBadCharacter;  // a token no mode can write
+        if (!state.modes[best].Reachable()) return -kAzBadCharacter;  // a token no mode can write
     }
     if (tookAny && state.modes[best].cost + reserve > budget) {
         state = saved;
@@ -188,8 +176,7 @@ int64_t AztecCode_BestPattern(AztecParam& param, AztecWork& work, int64_t budget
         work.headerPos = savedHeaderPos;
         work.readPos = savedReadPos;
         work.reachedEnd = savedEnd;
-        if (!inSet)
-            return -kAzTooMuchData;
+        if (!inSet) return -kAzTooMuchData;
     }
     work.pattern = state.modes[best].Closed();
     work.patternBits = state.modes[best].cost;
@@ -203,20 +190,15 @@ class StuffedWriter {
 public:
     StuffedWriter(int w, std::vector<int>& out) : w_(w), out_(out) {}
 
-    void Write(int64_t value, int bits)
-    {
-        for (int b = bits - 1; b >= 0; --b)
-            Bit(static_cast<int>((value >> b) & 1));
+    void Write(int64_t value, int bits) {
+        for (int b = bits - 1; b >= 0; --b) Bit(static_cast<int>((value >> b) & 1));
     }
-    void Finish()
-    {
-        while (filled_ > 0)
-            Bit(1);
+    void Finish() {
+        while (filled_ > 0) Bit(1);
     }
 
 private:
-    void Bit(int bit)
-    {
+    void Bit(int bit) {
         current_ = (current_ << 1) | bit;
         ++filled_;
         if (filled_ == w_ - 1) {
@@ -230,11 +212,9 @@ private:
                 return;
             }
         }
-        if (filled_ == w_)
-            Close(current_);
+        if (filled_ == w_) Close(current_);
     }
-    void Close(int value)
-    {
+    void Close(int value) {
         out_.push_back(value);
         current_ = 0;
         filled_ = 0;
@@ -249,9 +229,7 @@ private:
 class PatternWriter {
 public:
     PatternWriter(AztecParam& p, AztecWork& w, int bits, std::vector<int>& out)
-        : p_(p), w_(w), out_(bits, out)
-    {
-    }
+        : p_(p), w_(w), out_(bits, out) {}
 
     void Run();
     // Writes one token in mode; returns the characters it stands for.
@@ -263,26 +241,22 @@ private:
     StuffedWriter out_;
 };
 
-int PatternWriter::MStuff(int mode)
-{
+int PatternWriter::MStuff(int mode) {
     const int token = NextC(p_, w_);
-    if (token < 0)
-        return 1;
+    if (token < 0) return 1;
     if (mode == kAzBinary) {
         if (token <= 255) {
             out_.Write(token, 8);
             return 1;
         }
         const int member = Member(token, kAzBinary);
-        if (member == 0)
-            return 1;
+        if (member == 0) return 1;
         out_.Write((member & 255) - 1, 8);
         out_.Write((member >> 8) - 1, 8);
         return 2;
     }
     const int member = Member(token, mode);
-    if (member == 0)
-        return 1;
+    if (member == 0) return 1;
     if (token == kAzFlg && mode == kAzPunct) {
         out_.Write(0, 5);
         const int digit = NextC(p_, w_);
@@ -299,8 +273,7 @@ int PatternWriter::MStuff(int mode)
                 code = 12;
             else if (t == '.' || t == kAzDotSpace)
                 code = 13;
-            if (code >= 0)
-                out_.Write(code, 4);
+            if (code >= 0) out_.Write(code, 4);
         }
         return 1;
     }
@@ -313,8 +286,7 @@ int PatternWriter::MStuff(int mode)
     return 1;
 }
 
-void PatternWriter::Run()
-{
+void PatternWriter::Run() {
     if (p_.appendMode == 1 || p_.appendMode == 2) {
         out_.Write(29, 5);  // Mixed latch
         out_.Write(29, 5);  // Upper latch
@@ -327,8 +299,7 @@ void PatternWriter::Run()
         const char c = s[i];
         if (c >= '0' && c <= '9') {
             int64_t n = 0;
-            while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-                n = n * 10 + (s[i++] - '0');
+            while (i < s.size() && s[i] >= '0' && s[i] <= '9') n = n * 10 + (s[i++] - '0');
             if (mode == kAzBinary) {
                 if (n < 32) {
                     out_.Write(n, 5);
@@ -337,64 +308,121 @@ void PatternWriter::Run()
                     out_.Write(n - 31, 11);
                 }
             }
-            for (int64_t done = 0; done < n;)
-                done += MStuff(mode);
+            for (int64_t done = 0; done < n;) done += MStuff(mode);
             continue;
         }
         ++i;
         switch (mode) {
-        case kAzUpper:
-            switch (c) {
-            case 'L': out_.Write(28, 5); mode = kAzLower; break;
-            case 'M': out_.Write(29, 5); mode = kAzMixed; break;
-            case 'D': out_.Write(30, 5); mode = kAzDigit; break;
-            case 'B': out_.Write(31, 5); mode = kAzBinary; break;
-            case 'p': out_.Write(0, 5); MStuff(kAzPunct); break;
-            default: break;
-            }
-            break;
-        case kAzLower:
-            switch (c) {
-            case 'M': out_.Write(29, 5); mode = kAzMixed; break;
-            case 'D': out_.Write(30, 5); mode = kAzDigit; break;
-            case 'B': out_.Write(31, 5); mode = kAzBinary; break;
-            case 'u': out_.Write(28, 5); MStuff(kAzUpper); break;
-            case 'p': out_.Write(0, 5); MStuff(kAzPunct); break;
-            default: break;
-            }
-            break;
-        case kAzMixed:
-            switch (c) {
-            case 'L': out_.Write(28, 5); mode = kAzLower; break;
-            case 'U': out_.Write(29, 5); mode = kAzUpper; break;
-            case 'P': out_.Write(30, 5); mode = kAzPunct; break;
-            case 'B': out_.Write(31, 5); mode = kAzBinary; break;
-            case 'p': out_.Write(0, 5); MStuff(kAzPunct); break;
-            default: break;
-            }
-            break;
-        case kAzPunct:
-            if (c == 'U') {
-                out_.Write(31, 5);
-                mode = kAzUpper;
-            }
-            break;
-        case kAzDigit:
-            switch (c) {
-            case 'U': out_.Write(14, 4); mode = kAzUpper; break;
-            case 'u': out_.Write(15, 4); MStuff(kAzUpper); break;
-            case 'p': out_.Write(0, 4); MStuff(kAzPunct); break;
-            default: break;
-            }
-            break;
-        default:  // Binary: the shift ends by itself
-            if (c == 'U')
-                mode = kAzUpper;
-            else if (c == 'L')
-                mode = kAzLower;
-            else if (c == 'M')
-                mode = kAzMixed;
-            break;
+            case kAzUpper:
+                switch (c) {
+                    case 'L':
+                        out_.Write(28, 5);
+                        mode = kAzLower;
+                        break;
+                    case 'M':
+                        out_.Write(29, 5);
+                        mode = kAzMixed;
+                        break;
+                    case 'D':
+                        out_.Write(30, 5);
+                        mode = kAzDigit;
+                        break;
+                    case 'B':
+                        out_.Write(31, 5);
+                        mode = kAzBinary;
+                        break;
+                    case 'p':
+                        out_.Write(0, 5);
+                        MStuff(kAzPunct);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case kAzLower:
+                switch (c) {
+                    case 'M':
+                        out_.Write(29, 5);
+                        mode = kAzMixed;
+                        break;
+                    case 'D':
+                        out_.Write(30, 5);
+                        mode = kAzDigit;
+                        break;
+                    case 'B':
+                        out_.Write(31, 5);
+                        mode = kAzBinary;
+                        break;
+                    case 'u':
+                        out_.Write(28, 5);
+                        MStuff(kAzUpper);
+                        break;
+                    case 'p':
+                        out_.Write(0, 5);
+                        MStuff(kAzPunct);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case kAzMixed:
+                switch (c) {
+                    case 'L':
+                        out_.Write(28, 5);
+                        mode = kAzLower;
+                        break;
+                    case 'U':
+                        out_.Write(29, 5);
+                        mode = kAzUpper;
+                        break;
+                    case 'P':
+                        out_.Write(30, 5);
+                        mode = kAzPunct;
+                        break;
+                    case 'B':
+                        out_.Write(31, 5);
+                        mode = kAzBinary;
+                        break;
+                    case 'p':
+                        out_.Write(0, 5);
+                        MStuff(kAzPunct);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case kAzPunct:
+                if (c == 'U') {
+                    out_.Write(31, 5);
+                    mode = kAzUpper;
+                }
+                break;
+            case kAzDigit:
+                switch (c) {
+                    case 'U':
+                        out_.Write(14, 4);
+                        mode = kAzUpper;
+                        break;
+                    case 'u':
+                        out_.Write(15, 4);
+                        MStuff(kAzUpper);
+                        break;
+                    case 'p':
+                        out_.Write(0, 4);
+                        MStuff(kAzPunct);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:  // Binary: the shift ends by itself
+                if (c == 'U')
+                    mode = kAzUpper;
+                else if (c == 'L')
+                    mode = kAzLower;
+                else if (c == 'M')
+                    mode = kAzMixed;
+                break;
         }
     }
     out_.Finish();
@@ -402,21 +430,18 @@ void PatternWriter::Run()
 
 }  // namespace
 
-void AztecWritePattern(AztecParam& param, AztecWork& work, int w, std::vector<int>& out)
-{
+void AztecWritePattern(AztecParam& param, AztecWork& work, int w, std::vector<int>& out) {
     out.clear();
     PatternWriter(param, work, w, out).Run();
 }
 
-void AztecCode_HLEncode(AztecParam& param, AztecWork& work)
-{
+void AztecCode_HLEncode(AztecParam& param, AztecWork& work) {
     AztecWritePattern(param, work, work.codewordBits, work.codewords);
     work.dataCodewords = static_cast<int>(work.codewords.size());
     work.checkCodewords = work.totalCodewords - work.dataCodewords;
 }
 
-int AztecStuffedCodewords(AztecParam& param, AztecWork& work, int w)
-{
+int AztecStuffedCodewords(AztecParam& param, AztecWork& work, int w) {
     const int64_t at = work.readPos;
     const bool end = work.reachedEnd;
     std::vector<int> scratch;

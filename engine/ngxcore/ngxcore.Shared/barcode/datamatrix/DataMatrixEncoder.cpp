@@ -13,55 +13,48 @@ namespace ngxcore {
 namespace {
 
 // The automatic square size: the planner picks the symbol from the plan.
-DataMatrixSize AutomaticSquare()
-{
+DataMatrixSize AutomaticSquare() {
     DataMatrixSize s;
     s.dataCapacity = SizeInfo_Square[kDmSquareSizes - 1][1];
     s.symbolRows = 0;
     return s;
 }
 
-int64_t PlanFromStart(DataMatrixParam& p, const DataMatrixSize& size)
-{
+int64_t PlanFromStart(DataMatrixParam& p, const DataMatrixSize& size) {
     DataMatrixWork& w = *p.work;
     w.readPos = 0;
-    for (auto& s : w.patterns)
-        s.clear();
+    for (auto& s : w.patterns) s.clear();
     w.size = size;
     return DataMatrix_BestPattern(&p);
 }
 
-bool InSet(const DataMatrixParam& p) { return p.appendMode == 1 || p.appendMode == 2; }
+bool InSet(const DataMatrixParam& p) {
+    return p.appendMode == 1 || p.appendMode == 2;
+}
 
 // Plans one symbol of automatic size: square from the plan, rectangular the
 // narrow width of rows and then the wide one.
 int64_t PlanAutomaticSingle(DataMatrixParam& p, const DataMatrixSize* narrow, const DataMatrixSize* wide,
-                            bool fromStart)
-{
+                            bool fromStart) {
     DataMatrixWork& w = *p.work;
     const int64_t at = w.readPos;
     auto plan = [&](const DataMatrixSize& s) {
-        if (fromStart)
-            return PlanFromStart(p, s);
+        if (fromStart) return PlanFromStart(p, s);
         w.readPos = at;
         w.patterns[0].clear();
         w.size = s;
         return DataMatrix_BestPattern(&p);
     };
-    if (!narrow)
-        return plan(AutomaticSquare());
+    if (!narrow) return plan(AutomaticSquare());
     int64_t n = plan(*narrow);
-    if (n != 1)
-        n = plan(*wide);
+    if (n != 1) n = plan(*wide);
     return n;
 }
 
-int64_t PlanSet(DataMatrixParam& p)
-{
+int64_t PlanSet(DataMatrixParam& p) {
     DataMatrixWork& w = *p.work;
     const bool square = p.model == 0;
-    if (p.model != 0 && p.model != 1)
-        return kDmBadSize;
+    if (p.model != 0 && p.model != 1) return kDmBadSize;
     DataMatrixSize narrow, wide;
     if (!square) {
         if (!DataMatrixRectangularSize(p.rows, 0, narrow) || !DataMatrixRectangularSize(p.rows, 1, wide))
@@ -75,50 +68,40 @@ int64_t PlanSet(DataMatrixParam& p)
                 n = PlanFromStart(p, AutomaticSquare());
             } else {
                 const int index = DataMatrixFindSquare(p.rows);
-                if (index < 0)
-                    return kDmBadSize;
+                if (index < 0) return kDmBadSize;
                 n = PlanFromStart(p, DataMatrixSquareSize(index));
             }
         } else if (p.columns == 0) {
             n = PlanAutomaticSingle(p, &narrow, &wide, true);
         } else {
             const int which = DataMatrixFindRectangular(p.rows, p.columns);
-            if (which < 0)
-                return kDmBadSize;
+            if (which < 0) return kDmBadSize;
             n = PlanFromStart(p, which == 0 ? narrow : wide);
         }
-        if (n < 0)
-            return -n;
+        if (n < 0) return -n;
     } else if (p.columns != 0) {
         DataMatrixSize size;
         if (square) {
             const int index = DataMatrixFindSquare(p.rows);
-            if (index < 0)
-                return kDmBadSize;
+            if (index < 0) return kDmBadSize;
             size = DataMatrixSquareSize(index);
         } else {
             const int which = DataMatrixFindRectangular(p.rows, p.columns);
-            if (which < 0)
-                return kDmBadSize;
+            if (which < 0) return kDmBadSize;
             size = which == 0 ? narrow : wide;
         }
         n = PlanFromStart(p, size);
-        if (n < 0)
-            return -n;
-        if (appendMode == 2 && n > p.symbolLimit)
-            return kDmOverSymbolLimit;
+        if (n < 0) return -n;
+        if (appendMode == 2 && n > p.symbolLimit) return kDmOverSymbolLimit;
     } else if (appendMode == 1) {
         n = PlanFromStart(p, square ? DataMatrixSquareSize(kDmSquareSizes - 1) : wide);
-        if (n < 0)
-            return -n;
+        if (n < 0) return -n;
         if (n == 1) {
             // One symbol holds it all: as small as the data allows.
             n = square ? PlanAutomaticSingle(p, nullptr, nullptr, true)
                        : PlanAutomaticSingle(p, &narrow, &wide, true);
-            if (n < 0)
-                return -n;
-            if (n != 1)
-                return kDmBadSize;
+            if (n < 0) return -n;
+            if (n != 1) return kDmBadSize;
         }
     } else {
         bool found = false;
@@ -135,12 +118,10 @@ int64_t PlanSet(DataMatrixParam& p)
                 found = n > 0 && n <= p.symbolLimit;
             }
         }
-        if (!found)
-            return kDmOverSymbolLimit;
+        if (!found) return kDmOverSymbolLimit;
     }
     p.symbolCount = n;
-    if (n == 1)
-        p.appendMode = 0;
+    if (n == 1) p.appendMode = 0;
     w.readPos = 0;
     w.state = DataMatrixWork::kPending;
     p.symbolIndex = 0;
@@ -148,8 +129,7 @@ int64_t PlanSet(DataMatrixParam& p)
 }
 
 // The last symbol of an automatic set gets the smallest size its data needs.
-int64_t RefitLastSymbol(DataMatrixParam& p)
-{
+int64_t RefitLastSymbol(DataMatrixParam& p) {
     DataMatrixWork& w = *p.work;
     const int64_t at = w.readPos;
     std::string first = std::move(w.patterns[0]);
@@ -165,39 +145,30 @@ int64_t RefitLastSymbol(DataMatrixParam& p)
     w.patterns[p.symbolIndex] = std::move(w.patterns[0]);
     w.patterns[0] = std::move(first);
     w.readPos = at;
-    if (n < 0)
-        return -n;
+    if (n < 0) return -n;
     return n == 1 ? 0 : kDmBadSize;
 }
 
-int16_t* Encode(DataMatrixParam& p)
-{
+int16_t* Encode(DataMatrixParam& p) {
     DataMatrixWork& w = *p.work;
     auto fail = [&](int64_t code) -> int16_t* {
         p.errorCode = code;
         return nullptr;
     };
     if (w.state == DataMatrixWork::kFresh) {
-        if (!p.data || p.length <= 0)
-            return nullptr;
-        if (const int64_t r = PlanSet(p))
-            return fail(r);
+        if (!p.data || p.length <= 0) return nullptr;
+        if (const int64_t r = PlanSet(p)) return fail(r);
     } else {
-        if (p.symbolIndex < 0 || p.symbolIndex >= p.symbolCount)
-            return fail(kDmPastLastSymbol);
+        if (p.symbolIndex < 0 || p.symbolIndex >= p.symbolCount) return fail(kDmPastLastSymbol);
         if (p.appendMode == 1 && p.columns == 0 && p.symbolIndex == p.symbolCount - 1) {
-            if (const int64_t r = RefitLastSymbol(p))
-                return fail(r);
+            if (const int64_t r = RefitLastSymbol(p)) return fail(r);
         }
     }
-    if (const int64_t r = DataMatrixEmit(&p))
-        return fail(r);
-    if (!DataMatrixAddCheckCodewords(w))
-        return fail(kDmNoMemory);
+    if (const int64_t r = DataMatrixEmit(&p)) return fail(r);
+    if (!DataMatrixAddCheckCodewords(w)) return fail(kDmNoMemory);
     const std::vector<uint8_t> mapping = DataMatrixPlaceModules(w);
     int16_t* symbol = DataMatrixBuildSymbol(w.size, mapping);
-    if (!symbol)
-        return fail(kDmNoMemory);
+    if (!symbol) return fail(kDmNoMemory);
     p.outColumns = w.size.symbolColumns;
     p.outRows = w.size.symbolRows;
     ++p.symbolIndex;
@@ -206,22 +177,17 @@ int16_t* Encode(DataMatrixParam& p)
 
 }  // namespace
 
-int DataMatrixInitialize(DataMatrixParam* param)
-{
-    if (!param)
-        return 0;
+int DataMatrixInitialize(DataMatrixParam* param) {
+    if (!param) return 0;
     auto* work = new (std::nothrow) DataMatrixWork;
-    if (!work)
-        return 0;
+    if (!work) return 0;
     work->state = DataMatrixWork::kFresh;
     param->work = work;
     return 1;
 }
 
-int16_t* DataMatrixEncode(DataMatrixParam* param)
-{
-    if (!param)
-        return nullptr;
+int16_t* DataMatrixEncode(DataMatrixParam* param) {
+    if (!param) return nullptr;
     if (!param->work) {
         param->errorCode = kDmBadSize;
         return nullptr;
@@ -236,10 +202,8 @@ int16_t* DataMatrixEncode(DataMatrixParam* param)
     return nullptr;
 }
 
-void DataMatrixTerminate(DataMatrixParam* param)
-{
-    if (!param)
-        return;
+void DataMatrixTerminate(DataMatrixParam* param) {
+    if (!param) return;
     delete param->work;
     param->work = nullptr;
 }

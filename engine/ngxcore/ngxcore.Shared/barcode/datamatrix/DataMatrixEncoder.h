@@ -23,7 +23,7 @@ struct DataMatrixParam {
     int16_t outRows = 0;
     int64_t symbolCount = 0;
     int64_t symbolIndex = 0;
-    int64_t errorCode = 0;    // written only when a call fails
+    int64_t errorCode = 0;  // written only when a call fails
     DataMatrixWork* work = nullptr;
 };
 

@@ -6,41 +6,34 @@
 
 namespace ngxcore {
 
-int DataMatrix_ReadChar(const DataMatrixParam& param, int64_t& pos)
-{
-    if (pos >= param.length)
-        return kDmEndOfData;
+int DataMatrix_ReadChar(const DataMatrixParam& param, int64_t& pos) {
+    if (pos >= param.length) return kDmEndOfData;
     const int b = param.data[pos++];
-    if (b != 27)
-        return b;
-    if (pos >= param.length)
-        return kDmBadEscapeChar;
+    if (b != 27) return b;
+    if (pos >= param.length) return kDmBadEscapeChar;
     switch (param.data[pos]) {
-    case 27:
-        ++pos;
-        return 27;
-    case '1':
-        ++pos;
-        return kDmFnc1;
-    case '5':
-        ++pos;
-        return kDmMacro05;
-    case '6':
-        ++pos;
-        return kDmMacro06;
-    default:
-        return kDmBadEscapeChar;
+        case 27:
+            ++pos;
+            return 27;
+        case '1':
+            ++pos;
+            return kDmFnc1;
+        case '5':
+            ++pos;
+            return kDmMacro05;
+        case '6':
+            ++pos;
+            return kDmMacro06;
+        default:
+            return kDmBadEscapeChar;
     }
 }
 
 namespace {
 
-int C40TextValue(int c, bool text)
-{
-    if (c == kDmFnc1)
-        return (2 << 8) | 27;
-    if (c < 0 || c > 255)
-        return -1;
+int C40TextValue(int c, bool text) {
+    if (c == kDmFnc1) return (2 << 8) | 27;
+    if (c < 0 || c > 255) return -1;
     const int upper = c >= 128 ? kDmUpperShift : 0;
     c &= 127;
     int set = 0;
@@ -77,85 +70,76 @@ int C40TextValue(int c, bool text)
     return upper | (set << 8) | value;
 }
 
-int X12Value(int c)
-{
+int X12Value(int c) {
     switch (c) {
-    case 13:
-        return 0;
-    case '*':
-        return 1;
-    case '>':
-        return 2;
-    case ' ':
-        return 3;
-    default:
-        break;
+        case 13:
+            return 0;
+        case '*':
+            return 1;
+        case '>':
+            return 2;
+        case ' ':
+            return 3;
+        default:
+            break;
     }
-    if (DmIsDigit(c))
-        return c - '0' + 4;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 14;
+    if (DmIsDigit(c)) return c - '0' + 4;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 14;
     return -1;
 }
 
-int64_t RoundUp12(int64_t v) { return (v + 11) / 12 * 12; }
+int64_t RoundUp12(int64_t v) {
+    return (v + 11) / 12 * 12;
+}
 
-bool IsHighByte(int c) { return c >= 128 && c <= 255; }
+bool IsHighByte(int c) {
+    return c >= 128 && c <= 255;
+}
 
 // Look-ahead cost of one C40 or Text character. The macro characters have no
 // value there; they get the prohibitive cost so no such segment is planned
 // over them.
-int64_t C40Cost(int value, int64_t prohibitive)
-{
-    if (value < 0)
-        return prohibitive;
+int64_t C40Cost(int value, int64_t prohibitive) {
+    if (value < 0) return prohibitive;
     const bool upper = (value & kDmUpperShift) != 0;
-    if (DmSetOf(value) == 0)
-        return upper ? 24 : 8;
+    if (DmSetOf(value) == 0) return upper ? 24 : 8;
     return upper ? 32 : 16;
 }
 
 }  // namespace
 
-int16_t DataMatrix_GetValue(DataMatrixParam* param, int mode, int c)
-{
+int16_t DataMatrix_GetValue(DataMatrixParam* param, int mode, int c) {
     switch (mode) {
-    case kDmAscii: {
-        if (c == kDmFnc1)
-            return 232;
-        if (c == kDmMacro05)
-            return 236;
-        if (c == kDmMacro06)
-            return 237;
-        if (c < 0 || c > 255)
-            return -1;
-        int64_t& pos = param->work->readPos;
-        if (DmIsDigit(c) && pos < param->length && DmIsDigit(param->data[pos])) {
-            const int v = 130 + 10 * (c - '0') + (param->data[pos] - '0');
-            ++pos;
-            return static_cast<int16_t>(v);
+        case kDmAscii: {
+            if (c == kDmFnc1) return 232;
+            if (c == kDmMacro05) return 236;
+            if (c == kDmMacro06) return 237;
+            if (c < 0 || c > 255) return -1;
+            int64_t& pos = param->work->readPos;
+            if (DmIsDigit(c) && pos < param->length && DmIsDigit(param->data[pos])) {
+                const int v = 130 + 10 * (c - '0') + (param->data[pos] - '0');
+                ++pos;
+                return static_cast<int16_t>(v);
+            }
+            if (c < 128) return static_cast<int16_t>(c + 1);
+            return static_cast<int16_t>((c - 127) | kDmUpperShift);
         }
-        if (c < 128)
-            return static_cast<int16_t>(c + 1);
-        return static_cast<int16_t>((c - 127) | kDmUpperShift);
-    }
-    case kDmC40:
-        return static_cast<int16_t>(C40TextValue(c, false));
-    case kDmText:
-        return static_cast<int16_t>(C40TextValue(c, true));
-    case kDmX12:
-        return static_cast<int16_t>(X12Value(c));
-    case kDmEdifact:
-        return static_cast<int16_t>(c >= 32 && c <= 94 ? c & 63 : -1);
-    case kDmBase256:
-        return static_cast<int16_t>(c >= 0 && c <= 255 ? c : -1);
-    default:
-        return -1;
+        case kDmC40:
+            return static_cast<int16_t>(C40TextValue(c, false));
+        case kDmText:
+            return static_cast<int16_t>(C40TextValue(c, true));
+        case kDmX12:
+            return static_cast<int16_t>(X12Value(c));
+        case kDmEdifact:
+            return static_cast<int16_t>(c >= 32 && c <= 94 ? c & 63 : -1);
+        case kDmBase256:
+            return static_cast<int16_t>(c >= 0 && c <= 255 ? c : -1);
+        default:
+            return -1;
     }
 }
 
-int DataMatrix_LookAhead(DataMatrixParam* param, int mode)
-{
+int DataMatrix_LookAhead(DataMatrixParam* param, int mode) {
     int64_t& pos = param->work->readPos;
     // Indexed by mode number; counts in twelfths of a codeword.
     int64_t n[7] = {0, 0, 12, 12, 12, 12, 15};
@@ -167,18 +151,15 @@ int DataMatrix_LookAhead(DataMatrixParam* param, int mode)
     }
     auto lowest = [&](int m, int64_t margin, bool orEqual, std::initializer_list<int> others) {
         for (int o : others) {
-            if (orEqual ? n[m] + margin > n[o] : n[m] + margin >= n[o])
-                return false;
+            if (orEqual ? n[m] + margin > n[o] : n[m] + margin >= n[o]) return false;
         }
         return true;
     };
     int read = 0;
     for (;;) {
         const int c = DataMatrix_ReadChar(*param, pos);
-        if (c == kDmBadEscapeChar)
-            return 0;
-        if (c == kDmEndOfData)
-            break;
+        if (c == kDmBadEscapeChar) return 0;
+        if (c == kDmEndOfData) break;
         ++read;
         const int64_t prohibitive = 24 * (param->length - pos) + 48;
         if (DmIsDigit(c)) {
@@ -191,51 +172,37 @@ int DataMatrix_LookAhead(DataMatrixParam* param, int mode)
         n[kDmX12] += X12Value(c) >= 0 ? 8 : prohibitive;
         n[kDmEdifact] += (c >= 32 && c <= 94) ? 9 : prohibitive;
         n[kDmBase256] += c > 255 ? prohibitive : 12;
-        if (read < 4)
-            continue;
-        if (lowest(kDmAscii, 12, true, {kDmC40, kDmText, kDmX12, kDmEdifact, kDmBase256}))
-            return kDmAscii;
+        if (read < 4) continue;
+        if (lowest(kDmAscii, 12, true, {kDmC40, kDmText, kDmX12, kDmEdifact, kDmBase256})) return kDmAscii;
         if (n[kDmBase256] + 12 <= n[kDmAscii] ||
             lowest(kDmBase256, 12, false, {kDmEdifact, kDmX12, kDmC40, kDmText}))
             return kDmBase256;
-        if (lowest(kDmEdifact, 12, false, {kDmAscii, kDmC40, kDmText, kDmX12, kDmBase256}))
-            return kDmEdifact;
-        if (lowest(kDmText, 12, false, {kDmAscii, kDmC40, kDmX12, kDmEdifact, kDmBase256}))
-            return kDmText;
-        if (lowest(kDmX12, 12, false, {kDmAscii, kDmC40, kDmText, kDmEdifact, kDmBase256}))
-            return kDmX12;
+        if (lowest(kDmEdifact, 12, false, {kDmAscii, kDmC40, kDmText, kDmX12, kDmBase256})) return kDmEdifact;
+        if (lowest(kDmText, 12, false, {kDmAscii, kDmC40, kDmX12, kDmEdifact, kDmBase256})) return kDmText;
+        if (lowest(kDmX12, 12, false, {kDmAscii, kDmC40, kDmText, kDmEdifact, kDmBase256})) return kDmX12;
         if (lowest(kDmC40, 12, false, {kDmAscii, kDmText, kDmEdifact, kDmBase256})) {
-            if (n[kDmC40] < n[kDmX12])
-                return kDmC40;
+            if (n[kDmC40] < n[kDmX12]) return kDmC40;
             if (n[kDmC40] == n[kDmX12]) {
                 // X12 only pays off when one of its own three specials comes
                 // before the run of X12 characters ends.
                 int64_t scan = pos;
                 for (;;) {
                     const int s = DataMatrix_ReadChar(*param, scan);
-                    if (s < 0 || X12Value(s) < 0)
-                        return kDmC40;
-                    if (s == 13 || s == '*' || s == '>')
-                        return kDmX12;
+                    if (s < 0 || X12Value(s) < 0) return kDmC40;
+                    if (s == 13 || s == '*' || s == '>') return kDmX12;
                 }
             }
         }
     }
-    for (int m = kDmAscii; m <= kDmBase256; ++m)
-        n[m] = RoundUp12(n[m]);
+    for (int m = kDmAscii; m <= kDmBase256; ++m) n[m] = RoundUp12(n[m]);
     if (lowest(kDmAscii, 0, true, {kDmC40, kDmText, kDmX12, kDmEdifact, kDmBase256})) {
-        if (mode != kDmAscii && n[mode] == n[kDmAscii])
-            return mode;
+        if (mode != kDmAscii && n[mode] == n[kDmAscii]) return mode;
         return kDmAscii;
     }
-    if (lowest(kDmBase256, 0, false, {kDmAscii, kDmC40, kDmText, kDmX12, kDmEdifact}))
-        return kDmBase256;
-    if (lowest(kDmEdifact, 0, false, {kDmAscii, kDmC40, kDmText, kDmX12, kDmBase256}))
-        return kDmEdifact;
-    if (lowest(kDmText, 0, false, {kDmAscii, kDmC40, kDmX12, kDmEdifact, kDmBase256}))
-        return kDmText;
-    if (lowest(kDmX12, 0, false, {kDmAscii, kDmC40, kDmText, kDmEdifact, kDmBase256}))
-        return kDmX12;
+    if (lowest(kDmBase256, 0, false, {kDmAscii, kDmC40, kDmText, kDmX12, kDmEdifact})) return kDmBase256;
+    if (lowest(kDmEdifact, 0, false, {kDmAscii, kDmC40, kDmText, kDmX12, kDmBase256})) return kDmEdifact;
+    if (lowest(kDmText, 0, false, {kDmAscii, kDmC40, kDmX12, kDmEdifact, kDmBase256})) return kDmText;
+    if (lowest(kDmX12, 0, false, {kDmAscii, kDmC40, kDmText, kDmEdifact, kDmBase256})) return kDmX12;
     return kDmC40;
 }
 
@@ -244,9 +211,7 @@ namespace {
 // The walk over the data for one size. Costs are in twelfths of a codeword.
 class Planner {
 public:
-    explicit Planner(DataMatrixParam& p)
-        : p_(p), w_(*p.work), pos_(w_.readPos)
-    {
+    explicit Planner(DataMatrixParam& p) : p_(p), w_(*p.work), pos_(w_.readPos) {
         inSet_ = p.appendMode == 1 || p.appendMode == 2;
         header_ = inSet_ ? 48 : 0;
         cost_ = header_;
@@ -257,18 +222,13 @@ public:
     int64_t Run();
 
 private:
-
-    void Close()
-    {
+    void Close() {
         std::string& s = w_.patterns[symbol_];
         s += "ACTXEB"[mode_ - 1];
-        if (count_ > 0)
-            s += std::to_string(count_);
+        if (count_ > 0) s += std::to_string(count_);
     }
-    bool NewSymbol()
-    {
-        if (symbol_ >= DataMatrixWork::kMaxSymbols - 1)
-            return false;
+    bool NewSymbol() {
+        if (symbol_ >= DataMatrixWork::kMaxSymbols - 1) return false;
         Close();
         ++symbol_;
         cost_ = header_;
@@ -276,23 +236,20 @@ private:
         mode_ = kDmAscii;
         return true;
     }
-    void Latch(int mode)
-    {
+    void Latch(int mode) {
         Close();
         cost_ += mode == kDmBase256 ? 24 : 12;
         count_ = 0;
         mode_ = mode;
         segmentStart_ = cost_;
     }
-    void Unlatch()
-    {
+    void Unlatch() {
         Close();
         cost_ += 12;
         count_ = 0;
         mode_ = kDmAscii;
     }
-    int Lookahead()
-    {
+    int Lookahead() {
         const int64_t at = pos_;
         const int m = DataMatrix_LookAhead(&p_, mode_);
         pos_ = at;
@@ -303,14 +260,11 @@ private:
     // so far: a pending pair of basic values is completed with a pad value,
     // otherwise the buffered values are dropped and the last character goes
     // out in ASCII (Upper Shift and value need the unlatch in front).
-    int64_t C40EndCost(int64_t cost) const
-    {
+    int64_t C40EndCost(int64_t cost) const {
         const int64_t values = (cost - segmentStart_) / 8;
         const int pending = static_cast<int>(values % 3);
-        if (pending == 0)
-            return cost;
-        if (pending == 2 && !lastShift_)
-            return cost + 8;
+        if (pending == 0) return cost;
+        if (pending == 2 && !lastShift_) return cost + 8;
         return cost - 8 * pending + (lastUpper_ ? 36 : 12);
     }
 
@@ -338,20 +292,17 @@ private:
 };
 
 // Every step returns 0 to go on or a negative error code.
-int64_t Planner::StepAscii()
-{
+int64_t Planner::StepAscii() {
     if (fixed_ >= 3) {
         Latch(fixed_ - 1);
         return 0;
     }
     const int64_t start = pos_;
     const int c = DataMatrix_ReadChar(p_, pos_);
-    if (c == kDmBadEscapeChar)
-        return -kDmBadEscape;
+    if (c == kDmBadEscapeChar) return -kDmBadEscape;
     const bool pair = DmIsDigit(c) && pos_ < p_.length && DmIsDigit(p_.data[pos_]);
     if (pair) {
-        if (inSet_ && cost_ >= cap_ && !NewSymbol())
-            return -kDmTooManySymbols;
+        if (inSet_ && cost_ >= cap_ && !NewSymbol()) return -kDmTooManySymbols;
         if (fixed_ == 2) {
             count_ += 1;
         } else {
@@ -367,8 +318,7 @@ int64_t Planner::StepAscii()
     if (fixed_ == 0 && !leadingFnc1) {
         pos_ = start;
         const int m = Lookahead();
-        if (m == 0)
-            return -kDmBadEscape;
+        if (m == 0) return -kDmBadEscape;
         if (m != kDmAscii) {
             const int64_t need = m == kDmBase256 ? 60 : m == kDmEdifact ? 48 : 36;
             if (cost_ + need <= cap_) {
@@ -379,22 +329,18 @@ int64_t Planner::StepAscii()
         DataMatrix_ReadChar(p_, pos_);
     }
     const int64_t width = IsHighByte(c) ? 24 : 12;
-    if (inSet_ && cost_ + width > cap_ && !NewSymbol())
-        return -kDmTooManySymbols;
+    if (inSet_ && cost_ + width > cap_ && !NewSymbol()) return -kDmTooManySymbols;
     cost_ += width;
     count_ += 1;
     return 0;
 }
 
-int64_t Planner::StepC40Text()
-{
+int64_t Planner::StepC40Text() {
     if (cost_ % 12 == 0) {
-        if (inSet_ && cost_ >= cap_)
-            return NewSymbol() ? 0 : -kDmTooManySymbols;
+        if (inSet_ && cost_ >= cap_) return NewSymbol() ? 0 : -kDmTooManySymbols;
         if (fixed_ == 0) {
             const int m = Lookahead();
-            if (m == 0)
-                return -kDmBadEscape;
+            if (m == 0) return -kDmBadEscape;
             // Without room for the unlatch and one more codeword the segment
             // simply runs on to the end of the symbol.
             if (m != mode_ && cost_ + 36 <= cap_) {
@@ -405,12 +351,10 @@ int64_t Planner::StepC40Text()
     }
     const int64_t start = pos_;
     const int c = DataMatrix_ReadChar(p_, pos_);
-    if (c == kDmBadEscapeChar)
-        return -kDmBadEscape;
+    if (c == kDmBadEscapeChar) return -kDmBadEscape;
     const int v = DataMatrix_GetValue(&p_, mode_, c);
     if (v < 0) {
-        if (fixed_)
-            return -kDmBadCharacter;
+        if (fixed_) return -kDmBadCharacter;
         // A macro character inside a triple: end the segment here; the
         // character is taken again in ASCII.
         pos_ = start;
@@ -440,15 +384,12 @@ int64_t Planner::StepC40Text()
     return 0;
 }
 
-int64_t Planner::StepX12()
-{
+int64_t Planner::StepX12() {
     if (cost_ % 12 == 0) {
-        if (inSet_ && cost_ >= cap_)
-            return NewSymbol() ? 0 : -kDmTooManySymbols;
+        if (inSet_ && cost_ >= cap_) return NewSymbol() ? 0 : -kDmTooManySymbols;
         if (fixed_ == 0) {
             const int m = Lookahead();
-            if (m == 0)
-                return -kDmBadEscape;
+            if (m == 0) return -kDmBadEscape;
             if (m != kDmX12) {
                 if (cost_ + 24 <= cap_) {
                     Unlatch();
@@ -458,8 +399,7 @@ int64_t Planner::StepX12()
                 // without an unlatch, or the codeword stays a pad.
                 const int64_t start = pos_;
                 const int c = DataMatrix_ReadChar(p_, pos_);
-                if (c == kDmBadEscapeChar)
-                    return -kDmBadEscape;
+                if (c == kDmBadEscapeChar) return -kDmBadEscape;
                 if (IsHighByte(c)) {
                     Close();
                     pos_ = start;
@@ -474,27 +414,21 @@ int64_t Planner::StepX12()
             }
         }
     }
-    if (inSet_ && cost_ + 8 > cap_)
-        return NewSymbol() ? 0 : -kDmTooManySymbols;
+    if (inSet_ && cost_ + 8 > cap_) return NewSymbol() ? 0 : -kDmTooManySymbols;
     const int c = DataMatrix_ReadChar(p_, pos_);
-    if (c == kDmBadEscapeChar)
-        return -kDmBadEscape;
-    if (X12Value(c) < 0 && fixed_)
-        return -kDmBadCharacter;
+    if (c == kDmBadEscapeChar) return -kDmBadEscape;
+    if (X12Value(c) < 0 && fixed_) return -kDmBadCharacter;
     count_ += 1;
     cost_ += 8;
     return 0;
 }
 
-int64_t Planner::StepEdifact()
-{
+int64_t Planner::StepEdifact() {
     if (cost_ % 12 == 0) {
-        if (inSet_ && cost_ >= cap_)
-            return NewSymbol() ? 0 : -kDmTooManySymbols;
+        if (inSet_ && cost_ >= cap_) return NewSymbol() ? 0 : -kDmTooManySymbols;
         if (fixed_ == 0) {
             const int m = Lookahead();
-            if (m == 0)
-                return -kDmBadEscape;
+            if (m == 0) return -kDmBadEscape;
             if (m != kDmEdifact) {
                 if (cost_ + 36 <= cap_) {
                     Unlatch();
@@ -504,16 +438,14 @@ int64_t Planner::StepEdifact()
                 // ASCII without an unlatch, as the end of a symbol allows.
                 const int64_t start = pos_;
                 const int c1 = DataMatrix_ReadChar(p_, pos_);
-                if (c1 == kDmBadEscapeChar)
-                    return -kDmBadEscape;
+                if (c1 == kDmBadEscapeChar) return -kDmBadEscape;
                 if (cost_ + 24 == cap_) {
                     if (IsHighByte(c1) || pos_ >= p_.length) {
                         count_ += 1;
                     } else {
                         const int64_t second = pos_;
                         const int c2 = DataMatrix_ReadChar(p_, pos_);
-                        if (c2 == kDmBadEscapeChar)
-                            return -kDmBadEscape;
+                        if (c2 == kDmBadEscapeChar) return -kDmBadEscape;
                         if (IsHighByte(c2)) {
                             count_ += 1;
                             pos_ = second;
@@ -538,26 +470,20 @@ int64_t Planner::StepEdifact()
             }
         }
     }
-    if (inSet_ && cost_ + 9 > cap_)
-        return NewSymbol() ? 0 : -kDmTooManySymbols;
+    if (inSet_ && cost_ + 9 > cap_) return NewSymbol() ? 0 : -kDmTooManySymbols;
     const int c = DataMatrix_ReadChar(p_, pos_);
-    if (c == kDmBadEscapeChar)
-        return -kDmBadEscape;
-    if ((c < 32 || c > 94) && fixed_)
-        return -kDmBadCharacter;
+    if (c == kDmBadEscapeChar) return -kDmBadEscape;
+    if ((c < 32 || c > 94) && fixed_) return -kDmBadCharacter;
     count_ += 1;
     cost_ += 9;
     return 0;
 }
 
-int64_t Planner::StepBase256()
-{
-    if (inSet_ && cost_ >= cap_)
-        return NewSymbol() ? 0 : -kDmTooManySymbols;
+int64_t Planner::StepBase256() {
+    if (inSet_ && cost_ >= cap_) return NewSymbol() ? 0 : -kDmTooManySymbols;
     if (fixed_ == 0) {
         const int m = Lookahead();
-        if (m == 0)
-            return -kDmBadEscape;
+        if (m == 0) return -kDmBadEscape;
         if (m != kDmBase256) {
             Close();
             count_ = 0;
@@ -567,11 +493,9 @@ int64_t Planner::StepBase256()
     }
     const int64_t start = pos_;
     const int c = DataMatrix_ReadChar(p_, pos_);
-    if (c == kDmBadEscapeChar)
-        return -kDmBadEscape;
+    if (c == kDmBadEscapeChar) return -kDmBadEscape;
     if (c > 255) {
-        if (fixed_)
-            return -kDmBadCharacter;
+        if (fixed_) return -kDmBadCharacter;
         // Function characters have no byte form: leave the segment for them.
         pos_ = start;
         Close();
@@ -588,17 +512,14 @@ int64_t Planner::StepBase256()
     return 0;
 }
 
-int64_t Planner::Finish()
-{
+int64_t Planner::Finish() {
     if (mode_ == kDmX12 && count_ % 3 == 2) {
         const bool pair = DmIsDigit(p_.data[p_.length - 2]) && DmIsDigit(p_.data[p_.length - 1]);
-        if (!pair)
-            cost_ += 12;
+        if (!pair) cost_ += 12;
     }
     if (count_ > 0) {
         Close();
-        if (mode_ == kDmC40 || mode_ == kDmText)
-            cost_ = C40EndCost(cost_);
+        if (mode_ == kDmC40 || mode_ == kDmText) cost_ = C40EndCost(cost_);
     } else if (mode_ != kDmAscii) {
         // The latch just made is not needed.
         cost_ -= mode_ == kDmBase256 ? 24 : 12;
@@ -617,8 +538,7 @@ int64_t Planner::Finish()
             chosen = kDmSquareSizes - 1;
         else if (chosen > 0 && longBinaryEnd && n - 1 == SizeInfo_Square[chosen - 1][1])
             --chosen;
-        if (chosen < 0)
-            return -kDmTooMuchData;
+        if (chosen < 0) return -kDmTooMuchData;
         w_.size = DataMatrixSquareSize(chosen);
     } else if (n > w_.size.dataCapacity && !(longBinaryEnd && n - 1 <= w_.size.dataCapacity)) {
         return -kDmTooMuchData;
@@ -626,40 +546,36 @@ int64_t Planner::Finish()
     return symbol_ + 1;
 }
 
-int64_t Planner::Run()
-{
+int64_t Planner::Run() {
     while (pos_ < p_.length) {
-        if (w_.size.dataCapacity < cost_ / 12)
-            return -kDmTooMuchData;
+        if (w_.size.dataCapacity < cost_ / 12) return -kDmTooMuchData;
         int64_t r = 0;
         switch (mode_) {
-        case kDmAscii:
-            r = StepAscii();
-            break;
-        case kDmC40:
-        case kDmText:
-            r = StepC40Text();
-            break;
-        case kDmX12:
-            r = StepX12();
-            break;
-        case kDmEdifact:
-            r = StepEdifact();
-            break;
-        default:
-            r = StepBase256();
-            break;
+            case kDmAscii:
+                r = StepAscii();
+                break;
+            case kDmC40:
+            case kDmText:
+                r = StepC40Text();
+                break;
+            case kDmX12:
+                r = StepX12();
+                break;
+            case kDmEdifact:
+                r = StepEdifact();
+                break;
+            default:
+                r = StepBase256();
+                break;
         }
-        if (r < 0)
-            return r;
+        if (r < 0) return r;
     }
     return Finish();
 }
 
 }  // namespace
 
-int64_t DataMatrix_BestPattern(DataMatrixParam* param)
-{
+int64_t DataMatrix_BestPattern(DataMatrixParam* param) {
     Planner planner(*param);
     return planner.Run();
 }

@@ -19,7 +19,9 @@ enum DataMatrixMode { kDmAscii = 1, kDmC40, kDmText, kDmX12, kDmEdifact, kDmBase
 
 // Character value flags: Upper Shift needed, and the C40/Text set in bits 8-11.
 constexpr int kDmUpperShift = 4096;
-inline int DmSetOf(int value) { return (value >> 8) & 15; }
+inline int DmSetOf(int value) {
+    return (value >> 8) & 15;
+}
 
 // Reads the character at pos (an escape pair counts as one) and advances pos.
 int DataMatrix_ReadChar(const DataMatrixParam& param, int64_t& pos);
@@ -33,6 +35,8 @@ int DataMatrix_LookAhead(DataMatrixParam* param, int mode);
 // negative error code.
 int64_t DataMatrix_BestPattern(DataMatrixParam* param);
 
-inline bool DmIsDigit(int c) { return c >= '0' && c <= '9'; }
+inline bool DmIsDigit(int c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace ngxcore

@@ -19,8 +19,7 @@ const int16_t SizeInfo_Rectangular[3][13] = {
     {16, 36, 32, 24, 14, 32, 2, 48, 49, 28, 14, 44, 2},
 };
 
-DataMatrixSize DataMatrixSquareSize(int index)
-{
+DataMatrixSize DataMatrixSquareSize(int index) {
     const int16_t* e = SizeInfo_Square[index];
     DataMatrixSize s;
     s.symbolRows = s.symbolColumns = e[0];
@@ -33,19 +32,15 @@ DataMatrixSize DataMatrixSquareSize(int index)
     return s;
 }
 
-int DataMatrixFindSquare(int size)
-{
+int DataMatrixFindSquare(int size) {
     for (int i = 0; i < kDmSquareSizes; ++i)
-        if (SizeInfo_Square[i][0] == size)
-            return i;
+        if (SizeInfo_Square[i][0] == size) return i;
     return -1;
 }
 
-bool DataMatrixRectangularSize(int rows, int wide, DataMatrixSize& out)
-{
+bool DataMatrixRectangularSize(int rows, int wide, DataMatrixSize& out) {
     for (const auto& row : SizeInfo_Rectangular) {
-        if (row[0] != rows)
-            continue;
+        if (row[0] != rows) continue;
         const int16_t* e = row + 1 + 6 * wide;
         out.symbolRows = row[0];
         out.symbolColumns = e[0];
@@ -60,15 +55,11 @@ bool DataMatrixRectangularSize(int rows, int wide, DataMatrixSize& out)
     return false;
 }
 
-int DataMatrixFindRectangular(int rows, int columns)
-{
+int DataMatrixFindRectangular(int rows, int columns) {
     for (const auto& row : SizeInfo_Rectangular) {
-        if (row[0] != rows)
-            continue;
-        if (row[1] == columns)
-            return 0;
-        if (row[7] == columns)
-            return 1;
+        if (row[0] != rows) continue;
+        if (row[1] == columns) return 0;
+        if (row[7] == columns) return 1;
     }
     return -1;
 }

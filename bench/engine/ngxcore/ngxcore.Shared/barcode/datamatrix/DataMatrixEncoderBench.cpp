@@ -17,8 +17,7 @@
 
 namespace {
 
-const std::vector<std::string>& Inputs()
-{
+const std::vector<std::string>& Inputs() {
     static const std::vector<std::string> inputs = [] {
         std::mt19937 rng(16022);
         const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789";
@@ -29,25 +28,25 @@ const std::vector<std::string>& Inputs()
             std::string s;
             for (int k = 0; k < length; ++k) {
                 switch (i % 5) {
-                case 0:
-                    s += static_cast<char>('0' + rng() % 10);
-                    break;
-                case 1:
-                    s += upper[rng() % upper.size()];
-                    break;
-                case 2:
-                    s += text[rng() % text.size()];
-                    break;
-                case 3:
-                    s += (k / 10) % 2 ? static_cast<char>('0' + rng() % 10) : text[rng() % 26];
-                    break;
-                default: {
-                    // Bytes without the escape byte, which our encoder reads
-                    // as the start of an escape pair.
-                    const int b = static_cast<int>(rng() % 255);
-                    s += static_cast<char>(b >= 27 ? b + 1 : b);
-                    break;
-                }
+                    case 0:
+                        s += static_cast<char>('0' + rng() % 10);
+                        break;
+                    case 1:
+                        s += upper[rng() % upper.size()];
+                        break;
+                    case 2:
+                        s += text[rng() % text.size()];
+                        break;
+                    case 3:
+                        s += (k / 10) % 2 ? static_cast<char>('0' + rng() % 10) : text[rng() % 26];
+                        break;
+                    default: {
+                        // Bytes without the escape byte, which our encoder reads
+                        // as the start of an escape pair.
+                        const int b = static_cast<int>(rng() % 255);
+                        s += static_cast<char>(b >= 27 ? b + 1 : b);
+                        break;
+                    }
                 }
             }
             out.push_back(s);
@@ -57,8 +56,7 @@ const std::vector<std::string>& Inputs()
     return inputs;
 }
 
-void Ours(benchmark::State& state)
-{
+void Ours(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& in : Inputs()) {
             ngxcore::DataMatrixParam p;
@@ -73,8 +71,7 @@ void Ours(benchmark::State& state)
     }
 }
 
-void Libdmtx(benchmark::State& state)
-{
+void Libdmtx(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& in : Inputs()) {
             DmtxEncode* enc = dmtxEncodeCreate();
@@ -82,23 +79,22 @@ void Libdmtx(benchmark::State& state)
             dmtxEncodeSetProp(enc, DmtxPropModuleSize, 1);
             dmtxEncodeSetProp(enc, DmtxPropMarginSize, 0);
             std::string copy = in;
-            benchmark::DoNotOptimize(
-                dmtxEncodeDataMatrix(enc, static_cast<int>(copy.size()), reinterpret_cast<unsigned char*>(copy.data())));
+            benchmark::DoNotOptimize(dmtxEncodeDataMatrix(enc, static_cast<int>(copy.size()),
+                                                          reinterpret_cast<unsigned char*>(copy.data())));
             dmtxEncodeDestroy(&enc);
         }
     }
 }
 
-void Zint(benchmark::State& state)
-{
+void Zint(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& in : Inputs()) {
             zint_symbol* symbol = ZBarcode_Create();
             symbol->symbology = BARCODE_DATAMATRIX;
             symbol->input_mode = DATA_MODE;
             symbol->option_3 = DM_SQUARE;
-            benchmark::DoNotOptimize(
-                ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())));
+            benchmark::DoNotOptimize(ZBarcode_Encode(
+                symbol, reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())));
             ZBarcode_Delete(symbol);
         }
     }
@@ -110,16 +106,14 @@ BENCHMARK(Zint)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration)
                 times_[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
         ConsoleReporter::ReportRuns(runs);
     }
     // Real and CPU time of a benchmark, 0 when it did not run.
-    std::pair<double, double> Time(const std::string& name) const
-    {
+    std::pair<double, double> Time(const std::string& name) const {
         auto it = times_.find(name);
         return it == times_.end() ? std::pair<double, double>{0, 0} : it->second;
     }
@@ -130,8 +124,7 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

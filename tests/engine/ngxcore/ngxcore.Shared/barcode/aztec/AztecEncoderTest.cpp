@@ -9,16 +9,14 @@ using ngxcore::AztecParam;
 
 namespace {
 
-AzSetup Model(int model, int layers = 0)
-{
+AzSetup Model(int model, int layers = 0) {
     return [=](AztecParam& p) {
         p.model = static_cast<int16_t>(model);
         p.layers = static_cast<int16_t>(layers);
     };
 }
 
-void ExpectRoundTrip(const AzRun& run, const std::string& expected, const std::string& what)
-{
+void ExpectRoundTrip(const AzRun& run, const std::string& expected, const std::string& what) {
     ASSERT_EQ(run.error, 0) << what;
     ASSERT_EQ(run.symbols.size(), 1u) << what;
     const Decoded d = DecodeAztec(run.symbols[0]);
@@ -28,8 +26,7 @@ void ExpectRoundTrip(const AzRun& run, const std::string& expected, const std::s
 
 }  // namespace
 
-TEST(AztecEncoder, Code2DInBothModels)
-{
+TEST(AztecEncoder, Code2DInBothModels) {
     const AzRun full = EncodeAztec("Code 2D!", Model(0));
     ASSERT_EQ(full.error, 0);
     const AzSymbol& f = full.symbols.at(0);
@@ -61,8 +58,7 @@ TEST(AztecEncoder, Code2DInBothModels)
     EXPECT_EQ(compact.errorAfterLast, 22200);
 }
 
-TEST(AztecHighLevel, CheapestPatterns)
-{
+TEST(AztecHighLevel, CheapestPatterns) {
     struct Case {
         std::string data;
         std::string pattern;
@@ -76,8 +72,12 @@ TEST(AztecHighLevel, CheapestPatterns)
         {"hello. World", "L5pu4", 70},
         {"12.5, 7", "D7", 33},
         {"a\r\nb", "L1p1", 25},
-        {"\xe9\xe9\xe9" "A", "B3U1", 39},
-        {"AB\x1b" "0CD", "2p2", 33},  // FLG(0) by Punct shift
+        {"\xe9\xe9\xe9"
+         "A",
+         "B3U1", 39},
+        {"AB\x1b"
+         "0CD",
+         "2p2", 33},  // FLG(0) by Punct shift
         {std::string(31, '\x80'), "B31", 10 + 31 * 8},
         {std::string(32, '\x80'), "B32", 10 + 11 + 32 * 8},
     };
@@ -87,23 +87,27 @@ TEST(AztecHighLevel, CheapestPatterns)
         EXPECT_EQ(run.symbols.at(0).pattern, c.pattern) << c.data;
         EXPECT_EQ(run.symbols[0].patternBits, c.bits) << c.data;
         std::string expected = c.data;
-        if (c.data == "AB\x1b" "0CD")
+        if (c.data ==
+            "AB\x1b"
+            "0CD")
             continue;  // FNC1 is no data byte
         ExpectRoundTrip(run, expected, c.pattern);
     }
 }
 
-TEST(AztecHighLevel, BinaryOnly)
-{
+TEST(AztecHighLevel, BinaryOnly) {
     const AzRun run = EncodeAztec("AB\r\nc. d", [](AztecParam& p) { p.binaryOnly = 1; });
     ASSERT_EQ(run.error, 0);
     EXPECT_EQ(run.symbols.at(0).pattern, "B8");
     ExpectRoundTrip(run, "AB\r\nc. d", "binary only");
-    EXPECT_EQ(EncodeAztec("A\x1b" "1", [](AztecParam& p) { p.binaryOnly = 1; }).error, 21005);
+    EXPECT_EQ(EncodeAztec("A\x1b"
+                          "1",
+                          [](AztecParam& p) { p.binaryOnly = 1; })
+                  .error,
+              21005);
 }
 
-TEST(AztecEncoder, SizesAndLimits)
-{
+TEST(AztecEncoder, SizesAndLimits) {
     const AzRun small = EncodeAztec("abc", Model(0, 2));
     ASSERT_EQ(small.error, 0);
     EXPECT_EQ(small.symbols.at(0).size, 23);
@@ -138,11 +142,9 @@ TEST(AztecEncoder, SizesAndLimits)
     ExpectRoundTrip(grows, sixteen + "A", "low ecc");
 }
 
-TEST(AztecEncoder, ReferenceGrid)
-{
+TEST(AztecEncoder, ReferenceGrid) {
     std::string data;
-    for (int i = 0; i < 400; ++i)
-        data += static_cast<char>('a' + (i * 11) % 26);
+    for (int i = 0; i < 400; ++i) data += static_cast<char>('a' + (i * 11) % 26);
     const AzRun run = EncodeAztec(data, Model(0, 12));
     ASSERT_EQ(run.error, 0);
     const AzSymbol& s = run.symbols.at(0);
@@ -150,8 +152,7 @@ TEST(AztecEncoder, ReferenceGrid)
     const int c = 33;
     for (int line : {c - 32, c - 16, c, c + 16, c + 32}) {
         for (int t = 0; t < s.size; ++t) {
-            if (std::abs(t - c) <= 7)
-                continue;  // finder and mode message
+            if (std::abs(t - c) <= 7) continue;  // finder and mode message
             EXPECT_EQ(s.modules[line][t], (t - c) % 2 == 0) << "row " << line << " x " << t;
             EXPECT_EQ(s.modules[t][line], (t - c) % 2 == 0) << "column " << line << " y " << t;
         }
@@ -159,22 +160,18 @@ TEST(AztecEncoder, ReferenceGrid)
     ExpectRoundTrip(run, data, "12 layers");
 }
 
-TEST(AztecEncoder, Corpus)
-{
+TEST(AztecEncoder, Corpus) {
     std::string bytes;
-    for (int i = 0; i < 256; ++i)
-        bytes += static_cast<char>(i);
+    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
     std::string zeros(500, '\0');
     std::string ones(500, '\xff');
     std::string alternating;
-    for (int i = 0; i < 300; ++i)
-        alternating += i % 2 ? '\xff' : '\0';
+    for (int i = 0; i < 300; ++i) alternating += i % 2 ? '\xff' : '\0';
     std::string text = "The Quick Brown Fox, 1234567890. Jumps: over\r\nthe lazy dog! [x] {y} @home ~";
     std::string mixed;
-    for (int i = 0; i < 40; ++i)
-        mixed += text.substr(i % 7, 9) + static_cast<char>(0x80 + i);
-    const std::vector<std::string> corpus = {text, bytes, zeros, ones, alternating, mixed, std::string(1200, '9'),
-                                             std::string(2400, 'Q')};
+    for (int i = 0; i < 40; ++i) mixed += text.substr(i % 7, 9) + static_cast<char>(0x80 + i);
+    const std::vector<std::string> corpus = {
+        text, bytes, zeros, ones, alternating, mixed, std::string(1200, '9'), std::string(2400, 'Q')};
     for (int model : {0, 1}) {
         for (const std::string& data : corpus) {
             const AzRun run = EncodeAztec(data, Model(model));
@@ -187,8 +184,7 @@ TEST(AztecEncoder, Corpus)
     }
 }
 
-TEST(AztecEncoder, NearCapacityWithStuffing)
-{
+TEST(AztecEncoder, NearCapacityWithStuffing) {
     // Zero bytes stuff one bit into nearly every codeword, which the cost
     // search does not count: the symbol must still hold what is written.
     for (int model : {0, 1}) {

@@ -9,8 +9,7 @@ using ngxcore::AztecParam;
 
 namespace {
 
-AzSetup Set(int model, int layers, int appendMode, int64_t limit = 0, const char* id = nullptr)
-{
+AzSetup Set(int model, int layers, int appendMode, int64_t limit = 0, const char* id = nullptr) {
     return [=](AztecParam& p) {
         p.model = static_cast<int16_t>(model);
         p.layers = static_cast<int16_t>(layers);
@@ -20,24 +19,22 @@ AzSetup Set(int model, int layers, int appendMode, int64_t limit = 0, const char
     };
 }
 
-std::string Alphabet(int times)
-{
+std::string Alphabet(int times) {
     std::string s;
-    for (int i = 0; i < times; ++i)
-        s += "abcdefghijklmnopqrstuvwxyz";
+    for (int i = 0; i < times; ++i) s += "abcdefghijklmnopqrstuvwxyz";
     return s;
 }
 
 }  // namespace
 
-TEST(AztecStructuredAppend, ThreeSymbolSetWithMessageId)
-{
+TEST(AztecStructuredAppend, ThreeSymbolSetWithMessageId) {
     const std::string data = "Hello World 0123456789 abcdefghijklmnopqrstuvwxyz THE END.";
     const AzRun run = EncodeAztec(data, Set(1, 2, 1, 0, "X7"));
     ASSERT_EQ(run.error, 0);
     ASSERT_EQ(run.symbols.size(), 3u);
     EXPECT_EQ(run.param.symbolCount, 3);
-    const std::vector<std::string> shares = {"Hello World 0123456789 ", "abcdefghijklmnopqrstuvw", "xyz THE END."};
+    const std::vector<std::string> shares = {"Hello World 0123456789 ", "abcdefghijklmnopqrstuvw",
+                                             "xyz THE END."};
     std::string joined;
     for (size_t i = 0; i < run.symbols.size(); ++i) {
         EXPECT_EQ(run.symbols[i].size, 19);
@@ -53,8 +50,7 @@ TEST(AztecStructuredAppend, ThreeSymbolSetWithMessageId)
     EXPECT_EQ(run.errorAfterLast, 22200);
 }
 
-TEST(AztecStructuredAppend, SymbolCountsAndSizes)
-{
+TEST(AztecStructuredAppend, SymbolCountsAndSizes) {
     struct Case {
         std::string name;
         std::string data;
@@ -94,8 +90,7 @@ TEST(AztecStructuredAppend, SymbolCountsAndSizes)
     EXPECT_EQ(first.symbols[0].dataCodewords, 56);
 }
 
-TEST(AztecStructuredAppend, OneSymbolSuffices)
-{
+TEST(AztecStructuredAppend, OneSymbolSuffices) {
     const AzRun run = EncodeAztec("abcdefghij", Set(1, 2, 1));
     ASSERT_EQ(run.error, 0);
     ASSERT_EQ(run.symbols.size(), 1u);
@@ -108,8 +103,7 @@ TEST(AztecStructuredAppend, OneSymbolSuffices)
     EXPECT_EQ(d.sequenceSize, -1);  // no header
 }
 
-TEST(AztecStructuredAppend, Refusals)
-{
+TEST(AztecStructuredAppend, Refusals) {
     EXPECT_EQ(EncodeAztec(Alphabet(12), Set(1, 1, 2, 3)).error, 22270);
     EXPECT_EQ(EncodeAztec(Alphabet(200), Set(1, 0, 2, 4)).error, 22270);
     EXPECT_EQ(EncodeAztec(Alphabet(200), Set(1, 1, 1)).error, 22260);

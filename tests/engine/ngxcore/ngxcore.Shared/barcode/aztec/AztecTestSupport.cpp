@@ -6,14 +6,12 @@
 
 namespace nuvex::testing {
 
-AzRun EncodeAztec(const std::string& data, const AzSetup& setup)
-{
+AzRun EncodeAztec(const std::string& data, const AzSetup& setup) {
     AzRun run;
     ngxcore::AztecParam& p = run.param;
     p.data = reinterpret_cast<const uint8_t*>(data.data());
     p.length = static_cast<int64_t>(data.size());
-    if (setup)
-        setup(p);
+    if (setup) setup(p);
     if (!ngxcore::AztecCodeInitialize(&p)) {
         run.error = -1;
         return run;
@@ -36,14 +34,12 @@ AzRun EncodeAztec(const std::string& data, const AzSetup& setup)
         s.patternBits = w.patternBits;
         s.modules.assign(s.size, std::vector<bool>(s.size));
         for (int y = 0; y < s.size; ++y)
-            for (int x = 0; x < s.size; ++x)
-                s.modules[y][x] = m[1 + y * s.size + x] != 0;
+            for (int x = 0; x < s.size; ++x) s.modules[y][x] = m[1 + y * s.size + x] != 0;
         std::free(m);
         run.symbols.push_back(std::move(s));
         if (p.symbolIndex >= p.symbolCount) {
             p.errorCode = 0;
-            if (!ngxcore::AztecCodeEncode(&p))
-                run.errorAfterLast = p.errorCode;
+            if (!ngxcore::AztecCodeEncode(&p)) run.errorAfterLast = p.errorCode;
             break;
         }
     }
@@ -51,8 +47,7 @@ AzRun EncodeAztec(const std::string& data, const AzSetup& setup)
     return run;
 }
 
-Decoded DecodeAztec(const AzSymbol& symbol)
-{
+Decoded DecodeAztec(const AzSymbol& symbol) {
     DecodeOptions o;
     o.formats = "Aztec";
     return Decode(RenderMatrix(symbol.modules, 4, 4), o);

@@ -25,7 +25,7 @@ struct AzSymbol {
 struct AzRun {
     int64_t error = 0;
     std::vector<AzSymbol> symbols;
-    ngxcore::AztecParam param;  // after the last call (work already freed)
+    ngxcore::AztecParam param;   // after the last call (work already freed)
     int64_t errorAfterLast = 0;  // of one more call after the set was complete
 };
 

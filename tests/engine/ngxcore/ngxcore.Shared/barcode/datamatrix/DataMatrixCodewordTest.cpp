@@ -10,21 +10,18 @@ using ngxcore::DataMatrixParam;
 
 namespace {
 
-std::vector<int> DataCodewords(const DmRun& run, size_t symbol = 0)
-{
+std::vector<int> DataCodewords(const DmRun& run, size_t symbol = 0) {
     const DmSymbol& s = run.symbols.at(symbol);
     return {s.codewords.begin(), s.codewords.begin() + s.dataCount};
 }
 
-DmSetup Encodation(int e)
-{
+DmSetup Encodation(int e) {
     return [e](DataMatrixParam& p) { p.encodation = static_cast<int16_t>(e); };
 }
 
 }  // namespace
 
-TEST(DataMatrixReedSolomon, StandardExample)
-{
+TEST(DataMatrixReedSolomon, StandardExample) {
     int values[8] = {142, 164, 186};
     ASSERT_EQ(ngxcore::ReedSolomon(values, 3, 5), 1);
     EXPECT_EQ(std::vector<int>(values + 3, values + 8), (std::vector<int>{114, 25, 5, 88, 102}));
@@ -36,8 +33,7 @@ TEST(DataMatrixReedSolomon, StandardExample)
     EXPECT_EQ(run.symbols[0].codewords, (std::vector<int>{142, 164, 186, 114, 25, 5, 88, 102}));
 }
 
-TEST(DataMatrixPlanner, PatternsAndSizes)
-{
+TEST(DataMatrixPlanner, PatternsAndSizes) {
     struct Case {
         std::string data;
         int encodation;
@@ -48,15 +44,18 @@ TEST(DataMatrixPlanner, PatternsAndSizes)
         {"123456", 0, "A6", 10},
         {"ABC", 0, "A3", 10},
         {"ABCDEFGH", 0, "AC8", 14},
-        {"A1B", 0, "A3", 10},            // a lone digit stays one ASCII character
+        {"A1B", 0, "A3", 10},  // a lone digit stays one ASCII character
         {"12345678901234567890", 0, "A20", 16},
         {"abcdefghijklmnop", 0, "AT16", 16},
         {"ABC>DEF*GHI>JKL*", 0, "AX16", 16},
-        {"ABCDE", 5, "AX5", 14}  /* DE need the unlatch */,
-        {"ABCDE", 6, "AE5", 12}  /* E alone in ASCII */,
-        {"1234", 2, "A4", 12},          // no digit pairs: four codewords
+        {"ABCDE", 5, "AX5", 14} /* DE need the unlatch */,
+        {"ABCDE", 6, "AE5", 12} /* E alone in ASCII */,
+        {"1234", 2, "A4", 12},  // no digit pairs: four codewords
         // a leading FNC1 stays in ASCII even where C40 would be cheaper
-        {"\x1b" "1" "ABCDEFGHIJ", 0, "A1C10", 16},
+        {"\x1b"
+         "1"
+         "ABCDEFGHIJ",
+         0, "A1C10", 16},
     };
     for (const Case& c : cases) {
         const DmRun run = EncodeDataMatrix(c.data, Encodation(c.encodation));
@@ -67,8 +66,7 @@ TEST(DataMatrixPlanner, PatternsAndSizes)
     }
 }
 
-TEST(DataMatrixEmission, SegmentCodewords)
-{
+TEST(DataMatrixEmission, SegmentCodewords) {
     struct Case {
         std::string data;
         int encodation;
@@ -86,7 +84,12 @@ TEST(DataMatrixEmission, SegmentCodewords)
         {"ABCDE", 6, 0, {240, 4, 32, 196, 70}},
         {"ABCDE", 5, 0, {238, 89, 233, 254, 69, 70}},
         {"1234", 2, 0, {50, 51, 52, 53}},
-        {"\x1b" "1" "01", 0, 0, {232, 131}},
+        {"\x1b"
+         "1"
+         "01",
+         0,
+         0,
+         {232, 131}},
         {"\x1b\x1b", 0, 0, {28}},
         {"\xe9", 0, 0, {235, 106}},
         // a C40 segment that ends in a lone Upper Shift character: the
@@ -105,15 +108,13 @@ TEST(DataMatrixEmission, SegmentCodewords)
     }
 }
 
-TEST(DataMatrixEmission, Base256LengthFieldAndRandomising)
-{
+TEST(DataMatrixEmission, Base256LengthFieldAndRandomising) {
     auto unrandomise = [](int value, int position) {
         const int r = (149 * position) % 255 + 1;
         return (value - r + 256) % 256;
     };
     std::string data(300, '\0');
-    for (size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<char>(128 + i % 100);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(128 + i % 100);
     const DmRun run = EncodeDataMatrix(data, Encodation(7));
     ASSERT_EQ(run.error, 0);
     const std::vector<int> cws = DataCodewords(run);
@@ -135,8 +136,7 @@ TEST(DataMatrixEmission, Base256LengthFieldAndRandomising)
     EXPECT_EQ(unrandomise(f[2], 3), 128);
 }
 
-TEST(DataMatrixEmission, C40EndingsWithLittleRoom)
-{
+TEST(DataMatrixEmission, C40EndingsWithLittleRoom) {
     // ABCD in C40 in 12 x 12 (5 codewords): latch, one triple, then D alone;
     // with two codewords of room the unlatch goes in front of it.
     const DmRun a = EncodeDataMatrix("ABCD", [](DataMatrixParam& p) {
@@ -153,8 +153,7 @@ TEST(DataMatrixEmission, C40EndingsWithLittleRoom)
     EXPECT_EQ(b.error, 22101);  // latch + triple + D = 4 codewords
 }
 
-TEST(DataMatrixPlanner, Refusals)
-{
+TEST(DataMatrixPlanner, Refusals) {
     struct Case {
         std::string data;
         int encodation;
@@ -163,9 +162,11 @@ TEST(DataMatrixPlanner, Refusals)
     const std::vector<Case> cases = {
         {"AB\x1b", 0, 21794},
         {"AB\x1bX", 0, 21794},
-        {"abc", 5, 21005},           // X12 has no small letters
-        {"AB\x80", 6, 21005},        // nor has EDIFACT bytes above 94
-        {"A\x1b" "1", 7, 21005},     // Base 256 has no FNC1
+        {"abc", 5, 21005},     // X12 has no small letters
+        {"AB\x80", 6, 21005},  // nor has EDIFACT bytes above 94
+        {"A\x1b"
+         "1",
+         7, 21005},  // Base 256 has no FNC1
         {std::string(3200, '7'), 0, 22101},
     };
     for (const Case& c : cases) {

@@ -11,8 +11,7 @@ using ngxcore::DataMatrixParam;
 
 namespace {
 
-DecodeOptions DataMatrixOnly()
-{
+DecodeOptions DataMatrixOnly() {
     DecodeOptions o;
     o.formats = "DataMatrix";
     return o;
@@ -22,21 +21,20 @@ DecodeOptions DataMatrixOnly()
 // the 144 x 144 check codewords as if all ten blocks were equally long, so it
 // cannot read a standard symbol of that size; there zint's symbol for the
 // same data serves as the second opinion instead.
-void ExpectDecodes(const DmSymbol& symbol, const std::vector<uint8_t>& expected, const std::string& what)
-{
+void ExpectDecodes(const DmSymbol& symbol, const std::vector<uint8_t>& expected, const std::string& what) {
     if (symbol.rows == 144) {
         const Decoded z = Decode(RenderMatrix(symbol.modules, 4, 4), DataMatrixOnly());
         EXPECT_TRUE(z.ok) << what << ": zxing " << z.error;
         EXPECT_EQ(z.bytes, expected) << what << " (zxing)";
         ZintOptions options;
         options.option2 = 24;  // 144 x 144
-        const ZintResult reference = ZintEncode(BARCODE_DATAMATRIX, std::string(expected.begin(), expected.end()), options);
+        const ZintResult reference =
+            ZintEncode(BARCODE_DATAMATRIX, std::string(expected.begin(), expected.end()), options);
         ASSERT_TRUE(reference.ok) << reference.error;
         std::vector<std::string> ours;
         for (const auto& row : symbol.modules) {
             std::string line;
-            for (bool dark : row)
-                line += dark ? '1' : '0';
+            for (bool dark : row) line += dark ? '1' : '0';
             ours.push_back(line);
         }
         EXPECT_EQ(ours, reference.rows) << what << " (zint)";
@@ -51,24 +49,20 @@ void ExpectDecodes(const DmSymbol& symbol, const std::vector<uint8_t>& expected,
     EXPECT_EQ(d.bytes, expected) << what << " (libdmtx)";
 }
 
-std::string Repeat(const std::string& s, int n)
-{
+std::string Repeat(const std::string& s, int n) {
     std::string r;
-    for (int i = 0; i < n; ++i)
-        r += s;
+    for (int i = 0; i < n; ++i) r += s;
     return r;
 }
 
 }  // namespace
 
-TEST(DataMatrixDecode, Corpus)
-{
+TEST(DataMatrixDecode, Corpus) {
     std::string binary(300, '\0');
     for (size_t i = 0; i < binary.size(); ++i)
         binary[i] = static_cast<char>((i * 37 + 11) % 256 == 27 ? 28 : (i * 37 + 11) % 256);
     std::string digits;
-    for (int i = 0; i < 301; ++i)
-        digits += static_cast<char>('0' + (i * 7) % 10);
+    for (int i = 0; i < 301; ++i) digits += static_cast<char>('0' + (i * 7) % 10);
     const std::vector<std::string> corpus = {
         "Hello, World! 123",
         digits,
@@ -78,7 +72,8 @@ TEST(DataMatrixDecode, Corpus)
         Repeat("ABC.DEF/GHI:JKL;MNO<PQR=STU?VWX@", 3),
         binary,
         "ABCD\xc1",
-        "Stra\xdf" "e \xe0 gauche, \xa9 2026",
+        "Stra\xdf"
+        "e \xe0 gauche, \xa9 2026",
         "mixed: ABC def 12345 !@# XYZ\xff end",
         "x" + Repeat("0123456789", 30) + "y",
     };
@@ -90,23 +85,21 @@ TEST(DataMatrixDecode, Corpus)
     }
 }
 
-TEST(DataMatrixDecode, FixedEncodations)
-{
+TEST(DataMatrixDecode, FixedEncodations) {
     const std::string text = "ABC DEF 123 GHI";
     for (int encodation = 1; encodation <= 7; ++encodation) {
-        const DmRun run = EncodeDataMatrix(text, [&](DataMatrixParam& p) { p.encodation = static_cast<int16_t>(encodation); });
+        const DmRun run = EncodeDataMatrix(
+            text, [&](DataMatrixParam& p) { p.encodation = static_cast<int16_t>(encodation); });
         ASSERT_EQ(run.error, 0) << encodation;
         ExpectDecodes(run.symbols.at(0), Bytes(text), "encodation " + std::to_string(encodation));
     }
 }
 
-TEST(DataMatrixDecode, Base256SegmentThatFillsItsSymbol)
-{
+TEST(DataMatrixDecode, Base256SegmentThatFillsItsSymbol) {
     // Latch, two length codewords and 278 bytes are 281 codewords; ending the
     // symbol, the segment needs one length codeword, so 64 x 64 (280) holds it.
     std::string data(278, '\0');
-    for (size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<char>(0x80 + i % 120);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(0x80 + i % 120);
     const DmRun run = EncodeDataMatrix(data);
     ASSERT_EQ(run.error, 0);
     EXPECT_EQ(run.patterns.at(0), "AB278");
@@ -114,34 +107,53 @@ TEST(DataMatrixDecode, Base256SegmentThatFillsItsSymbol)
     ExpectDecodes(run.symbols[0], Bytes(data), "Base 256 filling 64 x 64");
 }
 
-TEST(DataMatrixDecode, EscapesAndGs1)
-{
+TEST(DataMatrixDecode, EscapesAndGs1) {
     // FNC1 in first position marks GS1 data; later ones are field separators.
-    const std::string gs1 = "\x1b" "1" "0100012345678905" "10ABC123" "\x1b" "1" "2112345";
+    const std::string gs1 =
+        "\x1b"
+        "1"
+        "0100012345678905"
+        "10ABC123"
+        "\x1b"
+        "1"
+        "2112345";
     const DmRun run = EncodeDataMatrix(gs1);
     ASSERT_EQ(run.error, 0);
     const GreyImage image = RenderMatrix(run.symbols.at(0).modules, 4, 4);
     const Decoded z = Decode(image, DataMatrixOnly());
     ASSERT_TRUE(z.ok) << z.error;
     EXPECT_EQ(z.symbologyId, "]d2");
-    EXPECT_EQ(z.bytes, Bytes("0100012345678905" "10ABC123" "\x1d" "2112345"));
+    EXPECT_EQ(z.bytes, Bytes("0100012345678905"
+                             "10ABC123"
+                             "\x1d"
+                             "2112345"));
     EXPECT_EQ(run.symbols[0].codewords[0], 232);
     const DmtxDecoded d = DecodeWithDmtx(image, 0x1d);
     ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.bytes, Bytes("\x1d" "0100012345678905" "10ABC123" "\x1d" "2112345"));
+    EXPECT_EQ(d.bytes, Bytes("\x1d"
+                             "0100012345678905"
+                             "10ABC123"
+                             "\x1d"
+                             "2112345"));
 
-    const DmRun esc = EncodeDataMatrix("A\x1b\x1b" "B");
+    const DmRun esc = EncodeDataMatrix(
+        "A\x1b\x1b"
+        "B");
     ASSERT_EQ(esc.error, 0);
-    ExpectDecodes(esc.symbols.at(0), Bytes("A\x1b" "B"), "escaped ESC");
+    ExpectDecodes(esc.symbols.at(0),
+                  Bytes("A\x1b"
+                        "B"),
+                  "escaped ESC");
 }
 
-TEST(DataMatrixDecode, EverySize)
-{
-    const int squares[] = {10, 12, 14, 16, 18, 20, 22, 24, 26, 32, 36, 40, 44, 48, 52, 64, 72, 80, 88, 96, 104, 120, 132, 144};
+TEST(DataMatrixDecode, EverySize) {
+    const int squares[] = {10, 12, 14, 16, 18, 20, 22, 24, 26,  32,  36,  40,
+                           44, 48, 52, 64, 72, 80, 88, 96, 104, 120, 132, 144};
     const int rectangles[][2] = {{8, 18}, {8, 32}, {12, 26}, {12, 36}, {16, 36}, {16, 48}};
     const std::string data = "DM1";  // three codewords: fits the smallest symbol
     for (int size : squares) {
-        const DmRun run = EncodeDataMatrix(data, [&](DataMatrixParam& p) { p.rows = static_cast<int16_t>(size); });
+        const DmRun run =
+            EncodeDataMatrix(data, [&](DataMatrixParam& p) { p.rows = static_cast<int16_t>(size); });
         ASSERT_EQ(run.error, 0) << size;
         EXPECT_EQ(run.symbols.at(0).rows, size);
         EXPECT_EQ(run.symbols.at(0).columns, size);
@@ -166,11 +178,9 @@ TEST(DataMatrixDecode, EverySize)
     ExpectDecodes(big.symbols[0], Bytes(full), "full 144");
 }
 
-TEST(DataMatrixDecode, StructuredAppendSequence)
-{
+TEST(DataMatrixDecode, StructuredAppendSequence) {
     std::string data;
-    for (int i = 0; i < 120; ++i)
-        data += static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 120; ++i) data += static_cast<char>('a' + i % 26);
     const DmRun run = EncodeDataMatrix(data, [](DataMatrixParam& p) {
         p.appendMode = 2;
         p.symbolLimit = 3;

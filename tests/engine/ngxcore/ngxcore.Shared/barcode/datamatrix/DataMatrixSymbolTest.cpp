@@ -12,8 +12,7 @@ using ngxcore::DataMatrixParam;
 
 namespace {
 
-DmSetup Rectangular(int rows, int columns = 0)
-{
+DmSetup Rectangular(int rows, int columns = 0) {
     return [=](DataMatrixParam& p) {
         p.model = 1;
         p.rows = static_cast<int16_t>(rows);
@@ -21,12 +20,13 @@ DmSetup Rectangular(int rows, int columns = 0)
     };
 }
 
-std::string Digits(int codewords) { return std::string(2 * codewords, '4'); }
+std::string Digits(int codewords) {
+    return std::string(2 * codewords, '4');
+}
 
 }  // namespace
 
-TEST(DataMatrixSize, AutomaticChoice)
-{
+TEST(DataMatrixSize, AutomaticChoice) {
     struct Case {
         int codewords;
         DmSetup setup;
@@ -57,16 +57,14 @@ TEST(DataMatrixSize, AutomaticChoice)
     }
 }
 
-TEST(DataMatrixSize, SizesOutsideTheTables)
-{
+TEST(DataMatrixSize, SizesOutsideTheTables) {
     EXPECT_EQ(EncodeDataMatrix("A", [](DataMatrixParam& p) { p.rows = 13; }).error, 25000);
     EXPECT_EQ(EncodeDataMatrix("A", Rectangular(8, 20)).error, 25000);
     EXPECT_EQ(EncodeDataMatrix("A", Rectangular(10)).error, 25000);
     EXPECT_EQ(EncodeDataMatrix("A", [](DataMatrixParam& p) { p.model = 2; }).error, 25000);
 }
 
-TEST(DataMatrixSet, LimitedSetUsesTheSmallestSizeThatKeepsTheLimit)
-{
+TEST(DataMatrixSet, LimitedSetUsesTheSmallestSizeThatKeepsTheLimit) {
     const std::string data(60, 'x');
     const DmRun run = EncodeDataMatrix(data, [](DataMatrixParam& p) {
         p.appendMode = 2;
@@ -87,8 +85,7 @@ TEST(DataMatrixSet, LimitedSetUsesTheSmallestSizeThatKeepsTheLimit)
     const int smaller[] = {10, 12, 14, 16, 18, 20, 22, 24, 26};
     int previous = 0;
     for (int s : smaller)
-        if (s < size)
-            previous = s;
+        if (s < size) previous = s;
     ASSERT_GT(previous, 0);
     const DmRun tight = EncodeDataMatrix(data, [&](DataMatrixParam& p) {
         p.appendMode = 2;
@@ -111,8 +108,7 @@ TEST(DataMatrixSet, LimitedSetUsesTheSmallestSizeThatKeepsTheLimit)
     EXPECT_NE(single.symbols[0].codewords[0], 233);
 }
 
-TEST(DataMatrixSet, SequenceCodewordAndCallsPastTheEnd)
-{
+TEST(DataMatrixSet, SequenceCodewordAndCallsPastTheEnd) {
     // 14 x 14 holds the header and four codewords of digit pairs.
     const std::string data = Digits(20);
     DataMatrixParam p;
@@ -145,11 +141,9 @@ TEST(DataMatrixSet, SequenceCodewordAndCallsPastTheEnd)
     EXPECT_EQ(tooMany.error, 22250);
 }
 
-TEST(DataMatrixSet, AutomaticSetRefitsItsLastSymbol)
-{
+TEST(DataMatrixSet, AutomaticSetRefitsItsLastSymbol) {
     std::string data;
-    for (int i = 0; i < 2400; ++i)
-        data += static_cast<char>('A' + (i * 7) % 26);
+    for (int i = 0; i < 2400; ++i) data += static_cast<char>('A' + (i * 7) % 26);
     const DmRun run = EncodeDataMatrix(data, [](DataMatrixParam& p) { p.appendMode = 1; });
     ASSERT_EQ(run.error, 0);
     ASSERT_EQ(run.symbols.size(), 2u);
@@ -168,12 +162,11 @@ TEST(DataMatrixSet, AutomaticSetRefitsItsLastSymbol)
     EXPECT_EQ(joined, data);
 }
 
-TEST(DataMatrixSymbol, FinderTimingAndFixedCorner)
-{
+TEST(DataMatrixSymbol, FinderTimingAndFixedCorner) {
     const DmRun small = EncodeDataMatrix("AB", [](DataMatrixParam& p) { p.rows = 12; });
     ASSERT_EQ(small.error, 0);
     const auto& m12 = small.symbols.at(0).modules;
-    EXPECT_TRUE(m12[9][9]);  // mapping (8, 8)
+    EXPECT_TRUE(m12[9][9]);    // mapping (8, 8)
     EXPECT_TRUE(m12[10][10]);  // mapping (9, 9)
 
     const DmRun run = EncodeDataMatrix("two bands", [](DataMatrixParam& p) { p.rows = 32; });

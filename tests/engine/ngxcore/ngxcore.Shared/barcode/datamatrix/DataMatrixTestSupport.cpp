@@ -8,14 +8,12 @@
 
 namespace nuvex::testing {
 
-DmRun EncodeDataMatrix(const std::string& data, const DmSetup& setup)
-{
+DmRun EncodeDataMatrix(const std::string& data, const DmSetup& setup) {
     DmRun run;
     ngxcore::DataMatrixParam& p = run.param;
     p.data = reinterpret_cast<const uint8_t*>(data.data());
     p.length = static_cast<int64_t>(data.size());
-    if (setup)
-        setup(p);
+    if (setup) setup(p);
     if (!ngxcore::DataMatrixInitialize(&p)) {
         run.error = -1;
         return run;
@@ -34,34 +32,29 @@ DmRun EncodeDataMatrix(const std::string& data, const DmSetup& setup)
         s.columns = p.outColumns;
         s.modules.assign(s.rows, std::vector<bool>(s.columns));
         for (int y = 0; y < s.rows; ++y)
-            for (int x = 0; x < s.columns; ++x)
-                s.modules[y][x] = m[y * s.columns + x] != 0;
+            for (int x = 0; x < s.columns; ++x) s.modules[y][x] = m[y * s.columns + x] != 0;
         std::free(m);
         const ngxcore::DataMatrixWork& w = *p.work;
         s.dataCount = w.size.dataCapacity;
-        s.codewords.assign(w.codewords.begin(), w.codewords.begin() + w.size.dataCapacity + w.size.checkCount);
+        s.codewords.assign(w.codewords.begin(),
+                           w.codewords.begin() + w.size.dataCapacity + w.size.checkCount);
         run.symbols.push_back(std::move(s));
-        if (p.symbolIndex >= p.symbolCount)
-            break;
+        if (p.symbolIndex >= p.symbolCount) break;
     }
     for (const auto& pattern : p.work->patterns)
-        if (!pattern.empty())
-            run.patterns.push_back(pattern);
+        if (!pattern.empty()) run.patterns.push_back(pattern);
     ngxcore::DataMatrixTerminate(&p);
     return run;
 }
 
-DmtxDecoded DecodeWithDmtx(const GreyImage& image, int fnc1)
-{
+DmtxDecoded DecodeWithDmtx(const GreyImage& image, int fnc1) {
     DmtxDecoded result;
     std::vector<uint8_t> pixels = image.pixels;
     DmtxImage* img = dmtxImageCreate(pixels.data(), image.width, image.height, DmtxPack8bppK);
-    if (!img)
-        return result;
+    if (!img) return result;
     DmtxDecode* dec = dmtxDecodeCreate(img, 1);
     if (dec) {
-        if (fnc1 >= 0)
-            dmtxDecodeSetProp(dec, DmtxPropFnc1, fnc1);
+        if (fnc1 >= 0) dmtxDecodeSetProp(dec, DmtxPropFnc1, fnc1);
         DmtxTime timeout = dmtxTimeAdd(dmtxTimeNow(), 5000);
         DmtxRegion* reg = dmtxRegionFindNext(dec, &timeout);
         if (reg) {

@@ -41,6 +41,8 @@ struct DmtxDecoded {
 };
 DmtxDecoded DecodeWithDmtx(const GreyImage& image, int fnc1 = -1);
 
-inline std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+inline std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 }  // namespace nuvex::testing
