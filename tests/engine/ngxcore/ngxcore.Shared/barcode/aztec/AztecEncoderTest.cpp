@@ -184,6 +184,21 @@ TEST(AztecEncoder, Corpus) {
     }
 }
 
+TEST(AztecEncoder, BinaryRunLongerThanOneShiftCanCount)
+{
+    // The 11-bit length field counts at most 2,078 bytes, so a longer run is
+    // written as two binary shifts.
+    std::string data;
+    for (int i = 0; i < 2200; ++i)
+        data += static_cast<char>(0x80 + (i * 13) % 128);
+    const AzRun run = EncodeAztec(data, [](AztecParam& p) { p.eccPercent = 5; });
+    ASSERT_EQ(run.error, 0);
+    const std::string& pattern = run.symbols.at(0).pattern;
+    EXPECT_EQ(pattern.rfind("B2078", 0), 0u) << pattern;
+    EXPECT_NE(pattern.find('B', 1), std::string::npos) << pattern;
+    ExpectRoundTrip(run, data, "2200 bytes");
+}
+
 TEST(AztecEncoder, NearCapacityWithStuffing) {
     // Zero bytes stuff one bit into nearly every codeword, which the cost
     // search does not count: the symbol must still hold what is written.
