@@ -95,6 +95,10 @@ TEST(DataMatrixEmission, SegmentCodewords) {
         // a C40 segment that ends in a lone Upper Shift character: the
         // character goes out in ASCII behind an unlatch
         {"ABCD\xc1", 3, 0, {230, 89, 233, 106, 135, 254, 235, 66}},
+        // a C40 segment that leaves one codeword: the unlatch alone, no pad
+        {"ABCDEFGHI", 3, 14, {230, 89, 233, 109, 36, 128, 95, 254}},
+        // one value left and one codeword of room: ASCII without an unlatch
+        {"ABCDEFGHIJ", 3, 14, {230, 89, 233, 109, 36, 128, 95, 75}},
     };
     for (const Case& c : cases) {
         const DmRun run = EncodeDataMatrix(c.data, [&](DataMatrixParam& p) {
