@@ -3,6 +3,8 @@
 // point, the unit of lfHeight.
 #include <hb-ft.h>
 #include <hb.h>
+#include <unicode/uscript.h>
+#include <unicode/utf16.h>
 
 #include FT_TRUETYPE_TABLES_H
 
@@ -63,6 +65,19 @@ void ApplySyntheticStyles(FT_Face face, const tagLOGFONT& lf) {
     if (lf.lfItalic != 0 && (NxFreeType::GetFsSection(face) & 1) == 0)
         NxFreeType::FT_GlyphSlot_Oblique2(face->glyph, static_cast<long>(lf.lfEscapement), 0,
                                           CSize(720, 720));
+}
+
+// The script of the first character that has one of its own.
+unsigned short TextScript(const std::u16string& text) {
+    for (size_t i = 0; i < text.size();) {
+        UChar32 c = 0;
+        U16_NEXT(text.data(), i, text.size(), c);
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(c, &status);
+        if (U_SUCCESS(status) && script != USCRIPT_COMMON && script != USCRIPT_INHERITED)
+            return static_cast<unsigned short>(script);
+    }
+    return 0;
 }
 
 bool LoadUnit(FT_Face face, char16_t unit) {
@@ -279,9 +294,14 @@ CSize NxFreeType::GetAdvance(tagLOGFONT* lf, std::u16string text, int* ascent, i
     copy.lfHeight = -size;
     copy.lfWidth = 0;
     copy.lfEscapement = 0;
+    // The family is asked for by name whatever its coverage: the catalogue
+    // wants the script of the text to find a family without Latin.
+    const unsigned short script = TextScript(text);
     FT_Face face = nullptr;
-    if (g_FreeType.face_requester(&copy, nullptr, &face, 720, 720, false, 0, true) != 0 || !face->size)
+    if (g_FreeType.face_requester(&copy, nullptr, &face, 720, 720, false, script, true) != 0 &&
+        (script == 0 || g_FreeType.face_requester(&copy, nullptr, &face, 720, 720, false, 0, true) != 0))
         return CSize(0, 0);
+    if (!face->size) return CSize(0, 0);
     hb_font_t* font = g_FreeType.GetHbFont(face);
     std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(), hb_buffer_destroy);
     hb_buffer_add_utf16(buffer.get(), reinterpret_cast<const uint16_t*>(text.data()),
