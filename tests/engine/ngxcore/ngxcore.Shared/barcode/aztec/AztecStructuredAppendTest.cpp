@@ -66,6 +66,10 @@ TEST(AztecStructuredAppend, SymbolCountsAndSizes) {
         // a 1-layer trial that stops at 26 symbols with data left does not fit
         {"limit 26", Alphabet(12), Set(1, 0, 2, 26), std::vector<int>(12, 2)},
         {"full-range", Alphabet(60), Set(0, 0, 2, 2), {}},
+        // zero bytes stuff a bit into nearly every codeword: each member
+        // still keeps its check codewords
+        {"stuffed", std::string(300, '\0'), Set(1, 3, 1), {}},
+        {"stuffed, automatic", std::string(700, '\xff'), Set(1, 0, 1), {}},
     };
     for (const Case& c : cases) {
         const AzRun run = EncodeAztec(c.data, c.setup);
@@ -81,7 +85,10 @@ TEST(AztecStructuredAppend, SymbolCountsAndSizes) {
             ASSERT_TRUE(d.ok) << c.name << " " << i << ": " << d.error;
             EXPECT_EQ(d.sequenceIndex, static_cast<int>(i)) << c.name;
             EXPECT_EQ(d.sequenceSize, static_cast<int>(run.symbols.size())) << c.name;
-            joined += d.text;
+            joined.append(d.bytes.begin(), d.bytes.end());
+            const AzSymbol& s = run.symbols[i];
+            EXPECT_GE(s.checkCodewords * 100, (s.dataCodewords + s.checkCodewords) * 20)
+                << c.name << " " << i;
         }
         EXPECT_EQ(joined, c.data) << c.name;
     }
