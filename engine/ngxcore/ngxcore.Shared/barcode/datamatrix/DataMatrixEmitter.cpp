@@ -24,8 +24,10 @@ private:
         }
         w_.codewords[cw_++] = v & 255;
     }
-    // ASCII codewords of c; a digit pair only when allowPair and the next byte
-    // is a digit (then that digit is consumed). Returns the codeword count.
+    // ASCII codewords of c into out; a digit pair only when allowPair and the
+    // next byte is a digit, which is then consumed. Returns 1 (one character,
+    // one codeword), 2 (a digit pair in one codeword) or -2 (one character in
+    // two codewords, Upper Shift first).
     int AsciiCodewords(int c, bool allowPair, int out[2]) {
         if (c == kDmFnc1) {
             out[0] = 232;
@@ -42,18 +44,18 @@ private:
         if (allowPair && p_.encodation != 2 && DmIsDigit(c) && pos_ < p_.length && DmIsDigit(p_.data[pos_])) {
             out[0] = 130 + 10 * (c - '0') + (p_.data[pos_] - '0');
             ++pos_;
-            return 2;  // characters consumed, one codeword
+            return 2;
         }
         if (c >= 128) {
             out[0] = 235;
             out[1] = c - 127;
-            return -2;  // two codewords
+            return -2;
         }
         out[0] = c + 1;
         return 1;
     }
-    // Writes n characters as ASCII codewords into a buffer; false on a read
-    // failure. Returns the codewords through out.
+    // The ASCII codewords of the next n characters; false when the data ends
+    // or holds a bad escape first.
     bool AsciiRun(int64_t n, std::basic_string<int>& out) {
         int64_t done = 0;
         while (done < n) {
