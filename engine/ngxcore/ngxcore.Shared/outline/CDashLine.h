@@ -1,0 +1,51 @@
+#pragma once
+// The dash walker: draws a dashed or dotted outline as plain moves, lines and
+// Bezier pieces on a canvas, so that the caller can stroke the collected
+// pieces with a solid pen. Lines are walked pixel by pixel along their major
+// axis, curves by arc length, and the pattern runs on from one call to the
+// next until a MoveTo restarts it.
+#include <cstdint>
+#include <vector>
+
+#include "base/CPoint.h"
+#include "base/GeometryRecords.h"
+
+namespace ngxcore {
+
+class NxCanvas;
+class NxCanvasBase;
+
+class CDashLine {
+public:
+    // Entries at even positions are drawn, at odd positions skipped.
+    CDashLine(NxCanvas& canvas, const unsigned* pattern, unsigned count);
+    // The same on a platform canvas; the facade only forwards these calls.
+    CDashLine(NxCanvasBase& canvas, const unsigned* pattern, unsigned count);
+
+    void SetPattern(const unsigned* pattern, unsigned count);
+    // Back to the start of the first (drawn) entry.
+    void Reset();
+
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    void Bresenham(int64_t x, int64_t y);
+    // A cubic from the current point: points[0] and points[1] are the control
+    // points, points[2] the end.
+    void BezierTo(const tagPOINT* points);
+
+    // Fills up to eight entries for a pen style and width; returns how many.
+    static unsigned GetPattern(unsigned* pattern, bool round, unsigned width, unsigned style);
+    // The dashed styles 1 to 4 as they are; everything else is solid (0).
+    static unsigned GetStyle(unsigned style);
+
+private:
+    void NextEntry();
+
+    NxCanvasBase* canvas_;
+    unsigned index_ = 0;
+    int32_t remaining_ = 0;
+    std::vector<unsigned> pattern_;
+    CPoint current_;
+};
+
+}  // namespace ngxcore

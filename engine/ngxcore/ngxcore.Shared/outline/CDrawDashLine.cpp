@@ -1,0 +1,402 @@
+#include "outline/CDrawDashLine.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "base/MulDiv.h"
+#include "canvas/NxCanvas.h"
+#include "gdi/NxPen.h"
+#include "outline/CDashBezier.h"
+#include "outline/CDashLine.h"
+
+namespace ngxcore {
+
+namespace {
+
+// Geometric pens: round caps and joins; flat caps with mitred joins; flat
+// caps with round joins.
+constexpr unsigned kRoundPen = 0x10000;
+constexpr unsigned kFlatMitrePen = 0x12200;
+constexpr unsigned kFlatRoundJoinPen = 0x10200;
+constexpr int kNullStyle = 5;
+
+// The narrowest pen whose pattern the engine walks itself: 10 / 4 rounded,
+// the width below which a canvas's own dashes look right.
+int WidthThreshold() {
+    return MulDiv(10, 1, 4);
+}
+
+// Steep enough that the print adjustment widens it, on the 32-bit values.
+bool IsSteep(const CPoint& from, const CPoint& to) {
+    const int64_t dx = Sub32(to.x, from.x), dy = Sub32(to.y, from.y);
+    return std::llabs(dy) >= 2 * std::llabs(dx);
+}
+
+int Low(int64_t v) {
+    return Low32(v);
+}
+
+}  // namespace
+
+CDrawDashLine::CDrawDashLine(NxCanvas* canvas, int startEnd, int endEnd, unsigned drawFlag,
+                             bool portraitDocument) {
+    Capture(canvas, startEnd, endEnd);
+    printAdjust_ = IsDrawNormalRectangle(canvas, drawFlag, portraitDocument);
+    deviceDraw_ = IsDeviceDraw(canvas, drawFlag);
+}
+
+NxPen* CDrawDashLine::CreateDashLine(NxCanvas* canvas, int startEnd, int endEnd) {
+    return Capture(canvas, startEnd, endEnd);
+}
+
+NxPen* CDrawDashLine::Capture(NxCanvas* canvas, int startEnd, int endEnd) {
+    roundEnd_ = startEnd == 1 || endEnd == 1;
+    pen_ = tagLOGPEN{};
+    penWidth_ = 0;
+    brush_ = tagLOGBRUSH{};
+    if (canvas == nullptr) return nullptr;
+    NxPen* pen = canvas->GetCurrentPen();
+    if (pen != nullptr) pen->GetLogPen(&pen_);
+    penWidth_ = Low32(pen_.lopnWidth.x);
+    brush_ = tagLOGBRUSH{0, pen_.lopnColor, 0};
+    return canvas->SelectObject(pen);
+}
+
+int CDrawDashLine::LineStyle() const {
+    return static_cast<int>(pen_.lopnStyle & 0x0F);
+}
+
+unsigned CDrawDashLine::Pattern(unsigned* pattern, bool round) const {
+    return CDashLine::GetPattern(pattern, round, static_cast<unsigned>(penWidth_),
+                                 CDashLine::GetStyle(static_cast<unsigned>(LineStyle())));
+}
+
+bool CDrawDashLine::IsDrawDashOrDot() const {
+    return LineStyle() >= 1 && LineStyle() <= 4;
+}
+
+bool CDrawDashLine::IsDraw(NxCanvas*) const {
+    return penWidth_ >= WidthThreshold() && IsDrawDashOrDot();
+}
+
+bool CDrawDashLine::IsPenWidth(NxCanvas*, CSize size) const {
+    return size.cx >= WidthThreshold();
+}
+
+bool CDrawDashLine::CanDrawEndCapFlat(NxCanvas*, unsigned) const {
+    return true;
+}
+
+bool CDrawDashLine::IsDeviceDraw(NxCanvas* canvas, unsigned drawFlag) const {
+    if (canvas == nullptr || (drawFlag & kDirectPrint) == 0 || !canvas->IsPrinting()) return false;
+    const CSize viewport = canvas->GetViewportExt();
+    if (viewport.cx != viewport.cy || viewport.cx < 200 || viewport.cx > 224) return false;
+    tagPOINT square[2] = {{0, 0}, {penWidth_, penWidth_}};
+    canvas->LPtoDP(square, 2);
+    return std::min(std::llabs(square[1].x - square[0].x), std::llabs(square[1].y - square[0].y)) <= 1;
+}
+
+int CDrawDashLine::IsDrawNormalRectangle(NxCanvas* canvas, unsigned drawFlag, bool portraitDocument) const {
+    if (canvas == nullptr || !portraitDocument || LineStyle() == kNullStyle) return 0;
+    if ((drawFlag & kHighResolution) == 0 || !canvas->IsPrinting()) return 0;
+    return penWidth_ == 5 ? 2 : 0;
+}
+
+void CDrawDashLine::StrokeWith(NxCanvas& canvas, unsigned style, int width) {
+    NxPen pen(static_cast<int>(style), width, &brush_);
+    NxPen* previous = canvas.SelectObject(&pen);
+    canvas.StrokePath();
+    canvas.SelectObject(previous);
+}
+
+void CDrawDashLine::DrawPathOutline(NxCanvas& canvas, bool wider) {
+    StrokeWith(canvas, roundEnd_ ? kRoundPen : kFlatMitrePen, penWidth_ + (wider ? 1 : 0));
+}
+
+template <class Fill>
+void CDrawDashLine::FillWithoutOutline(NxCanvas& canvas, Fill fill) {
+    NxPen none(kNullStyle, penWidth_, &brush_);
+    NxPen* previous = canvas.SelectObject(&none);
+    fill();
+    canvas.SelectObject(previous);
+}
+
+// The rectangle normalised and pulled in so that a stroke of the pen's
+// width centred on its edges stays inside the original.
+CRect CDrawDashLine::StrokeRect(const CRect& rect) const {
+    CRect r = rect;
+    r.NormalizeRect();
+    const int half = penWidth_ / 2;
+    r.DeflateRect(half, half, penWidth_ - half, penWidth_ - half);
+    return r;
+}
+
+void CDrawDashLine::MoveToLine(NxCanvas* canvas, const CPoint& from, const CPoint& to) {
+    if (canvas == nullptr) return;
+    if (IsDraw(canvas))
+        UseMoveToLine(*canvas, from, to, printAdjust_ == 2);
+    else
+        NormalLine(*canvas, from, to, printAdjust_ == 2);
+}
+
+void CDrawDashLine::NormalLine(NxCanvas& canvas, const CPoint& from, const CPoint& to, bool wider) {
+    if (penWidth_ < WidthThreshold() || LineStyle() == kNullStyle) {
+        canvas.MoveTo(Low(from.x), Low(from.y));
+        canvas.LineTo(Low(to.x), Low(to.y));
+        return;
+    }
+    canvas.BeginPath();
+    canvas.MoveTo(Low(from.x), Low(from.y));
+    canvas.LineTo(Low(to.x), Low(to.y));
+    canvas.EndPath();
+    DrawPathOutline(canvas, wider && IsSteep(from, to));
+}
+
+void CDrawDashLine::UseMoveToLine(NxCanvas& canvas, const CPoint& from, const CPoint& to, bool wider) {
+    unsigned pattern[8];
+    const unsigned count = Pattern(pattern, roundEnd_);
+    canvas.BeginPath();
+    CDashLine walker(canvas, pattern, count);
+    walker.MoveTo(Low(from.x), Low(from.y));
+    walker.LineTo(Low(to.x), Low(to.y));
+    canvas.EndPath();
+    DrawPathOutline(canvas, wider && IsSteep(from, to));
+}
+
+void CDrawDashLine::Polyline(NxCanvas* canvas, tagPOINT* points, int count) {
+    if (canvas == nullptr || points == nullptr || count < 1) return;
+    if (IsDraw(canvas)) {
+        UsePolyline(*canvas, points, count);
+        return;
+    }
+    // Even solid and thin polylines get flat (or round) caps; thin dashed
+    // ones keep the canvas's own dashes.
+    const unsigned style = kRoundPen + static_cast<unsigned>(LineStyle()) + (roundEnd_ ? 0 : 0x200);
+    NxPen pen(static_cast<int>(style), penWidth_, &brush_);
+    NxPen* previous = canvas->SelectObject(&pen);
+    canvas->Polyline(points, count);
+    canvas->SelectObject(previous);
+}
+
+void CDrawDashLine::UsePolyline(NxCanvas& canvas, tagPOINT* points, int count) {
+    unsigned pattern[8];
+    const unsigned n = Pattern(pattern, roundEnd_);
+    NxPen pen(static_cast<int>(roundEnd_ ? kRoundPen : kFlatRoundJoinPen), penWidth_, &brush_);
+    NxPen* previous = canvas.SelectObject(&pen);
+    canvas.BeginPath();
+    CDashLine walker(canvas, pattern, n);
+    walker.MoveTo(Low(points[0].x), Low(points[0].y));
+    for (int i = 1; i < count; ++i) walker.LineTo(Low(points[i].x), Low(points[i].y));
+    canvas.EndPath();
+    canvas.StrokePath();
+    canvas.SelectObject(previous);
+}
+
+void CDrawDashLine::Polygon(NxCanvas* canvas, tagPOINT* points, int count) {
+    if (canvas == nullptr || points == nullptr || count < 1) return;
+    if (IsDraw(canvas))
+        UsePolygon(*canvas, points, count);
+    else
+        canvas->Polygon(points, count);
+}
+
+void CDrawDashLine::UsePolygon(NxCanvas& canvas, tagPOINT* points, int count) {
+    FillWithoutOutline(canvas, [&] { canvas.Polygon(points, count); });
+    unsigned pattern[8];
+    const unsigned n = Pattern(pattern, false);
+    NxPen pen(static_cast<int>(kFlatRoundJoinPen), penWidth_, &brush_);
+    NxPen* previous = canvas.SelectObject(&pen);
+    canvas.BeginPath();
+    CDashLine walker(canvas, pattern, n);
+    walker.MoveTo(Low(points[0].x), Low(points[0].y));
+    for (int i = 1; i < count; ++i) walker.LineTo(Low(points[i].x), Low(points[i].y));
+    if (count > 2) walker.LineTo(Low(points[0].x), Low(points[0].y));
+    canvas.EndPath();
+    canvas.StrokePath();
+    canvas.SelectObject(previous);
+}
+
+void CDrawDashLine::Rectangle(NxCanvas* canvas, const CRect& rect) {
+    if (canvas == nullptr) return;
+    if (IsDraw(canvas))
+        UseRectangle(*canvas, rect);
+    else if (printAdjust_ == 2)
+        NormalRectangle(*canvas, rect);
+    else if (deviceDraw_)
+        DeviceRectangle(*canvas, rect);
+    else
+        canvas->Rectangle(rect);
+}
+
+// A hairline at direct-print resolutions: drawn in device pixels, so that a
+// one-pixel outline is not lost or doubled by the mapping.
+void CDrawDashLine::DeviceRectangle(NxCanvas& canvas, const CRect& rect) {
+    tagLOGPEN lp{};
+    NxPen* current = canvas.GetCurrentPen();
+    if (current == nullptr || !current->GetLogPen(&lp)) {
+        canvas.Rectangle(rect);
+        return;
+    }
+    tagPOINT square[2] = {{0, 0}, {penWidth_, penWidth_}};
+    canvas.LPtoDP(square, 2);
+    const int64_t side =
+        std::min(std::llabs(square[1].x - square[0].x), std::llabs(square[1].y - square[0].y));
+    lp.lopnWidth.x = std::max<int64_t>(side, 1);
+    NxPen pen;
+    pen.CreatePenIndirect(&lp);
+    CRect device = rect;
+    canvas.LPtoDP(device);
+    canvas.SaveCanvas();
+    canvas.SetMapMode(1);
+    canvas.SetWindowOrg(0, 0);
+    canvas.SetViewportOrg(0, 0);
+    NxPen* previous = canvas.SelectObject(&pen);
+    canvas.Rectangle(device);
+    canvas.SelectObject(previous);
+    canvas.RestoreCanvas(-1);
+}
+
+void CDrawDashLine::UseRectangle(NxCanvas& canvas, const CRect& rect) {
+    roundEnd_ = false;
+    CRect r = rect;
+    r.NormalizeRect();
+    const CRect d = StrokeRect(rect);
+    FillWithoutOutline(canvas, [&] { canvas.Rectangle(r); });
+    unsigned pattern[8];
+    const unsigned n = Pattern(pattern, false);
+    canvas.BeginPath();
+    // One walk around the corners: the pattern runs on from edge to edge.
+    CDashLine walker(canvas, pattern, n);
+    walker.MoveTo(Low(r.left), Low(d.bottom));
+    walker.LineTo(Low(d.right), Low(d.bottom));
+    walker.LineTo(Low(d.right), Low(d.top));
+    walker.LineTo(Low(d.left), Low(d.top));
+    walker.LineTo(Low(d.left), Low(r.bottom));
+    canvas.EndPath();
+    DrawPathOutline(canvas, false);
+}
+
+void CDrawDashLine::NormalRectangle(NxCanvas& canvas, const CRect& rect) {
+    roundEnd_ = false;
+    CRect r = rect;
+    r.NormalizeRect();
+    const int half = penWidth_ / 2;
+    CRect d = r;
+    d.DeflateRect(half, half, penWidth_ - half + 1, penWidth_ - half);
+    FillWithoutOutline(canvas, [&] { canvas.Rectangle(r); });
+
+    canvas.BeginPath();
+    canvas.MoveTo(Low(r.left), Low(d.top));
+    canvas.LineTo(Low(r.right), Low(d.top));
+    canvas.MoveTo(Low(r.left), Low(d.bottom));
+    canvas.LineTo(Low(r.right), Low(d.bottom));
+    canvas.EndPath();
+    DrawPathOutline(canvas, false);
+
+    canvas.BeginPath();
+    canvas.MoveTo(Low(d.left), Low(r.top));
+    canvas.LineTo(Low(d.left), Low(r.bottom));
+    canvas.MoveTo(Low(d.right), Low(r.top));
+    canvas.LineTo(Low(d.right), Low(r.bottom));
+    canvas.EndPath();
+    DrawPathOutline(canvas, true);
+}
+
+void CDrawDashLine::RoundRect(NxCanvas* canvas, const CRect& rect, const CPoint& corner) {
+    if (canvas == nullptr) return;
+    if (IsDraw(canvas)) {
+        UseRoundRect(*canvas, rect, corner, printAdjust_ == 2);
+        return;
+    }
+    CRect r = rect;
+    canvas->RoundRect(r, corner);
+}
+
+void CDrawDashLine::UseRoundRect(NxCanvas& canvas, const CRect& rect, const CPoint& corner, bool wider) {
+    roundEnd_ = false;
+    const CRect d = StrokeRect(rect);
+    const int half = penWidth_ / 2;
+    const int cornerX = Low(corner.x), cornerY = Low(corner.y);
+    const int m = cornerX - std::min(2 * half, cornerX), t = cornerY - std::min(2 * half, cornerY);
+    const int left = Low(d.left), top = Low(d.top), right = Low(d.right), bottom = Low(d.bottom);
+    CRect boxes[4] = {{left, top, left + m, top + t},
+                      {right - m, top, right, top + t},
+                      {right - m, bottom - t, right, bottom},
+                      {left, bottom - t, left + m, bottom}};
+
+    CRect passed = rect;
+    FillWithoutOutline(canvas, [&] { canvas.RoundRect(passed, corner); });
+
+    unsigned pattern[8];
+    const unsigned n = Pattern(pattern, false);
+    CDashLine walker(canvas, pattern, n);
+
+    // Each edge and each arc restarts the pattern with its own MoveTo.
+    const int a = cornerX / 2 - half;
+    canvas.BeginPath();
+    walker.MoveTo(right - a, top);
+    walker.LineTo(left + a, top);
+    walker.MoveTo(left + a, bottom);
+    walker.LineTo(right - a, bottom);
+    canvas.EndPath();
+    DrawPathOutline(canvas, false);
+
+    const int b = cornerY / 2 - half;
+    canvas.BeginPath();
+    walker.MoveTo(left, top + b);
+    walker.LineTo(left, bottom - b);
+    walker.MoveTo(right, bottom - b);
+    walker.LineTo(right, top + b);
+    canvas.EndPath();
+    DrawPathOutline(canvas, wider);
+
+    canvas.BeginPath();
+    for (int i = 0; i < 4; ++i) {
+        RecreateEllipse(boxes[i]);
+        const CPoint& start = ellipse_[3 * i];
+        walker.MoveTo(Low(start.x), Low(start.y));
+        walker.BezierTo(&ellipse_[3 * i + 1]);
+    }
+    canvas.EndPath();
+    DrawPathOutline(canvas, false);
+}
+
+void CDrawDashLine::Ellipse(NxCanvas* canvas, const CRect& rect) {
+    if (canvas == nullptr) return;
+    if (IsDraw(canvas)) {
+        UseEllipse(*canvas, rect);
+        return;
+    }
+    CRect r = rect;
+    canvas->Ellipse(r);
+}
+
+void CDrawDashLine::UseEllipse(NxCanvas& canvas, const CRect& rect) {
+    roundEnd_ = false;
+    CRect passed = rect;
+    FillWithoutOutline(canvas, [&] { canvas.Ellipse(passed); });
+    CRect d = StrokeRect(rect);
+    RecreateEllipse(d);
+    unsigned pattern[8];
+    const unsigned n = Pattern(pattern, false);
+    canvas.BeginPath();
+    CDashLine walker(canvas, pattern, n);
+    walker.MoveTo(Low(ellipse_[0].x), Low(ellipse_[0].y));
+    for (int i = 0; i < 4; ++i) walker.BezierTo(&ellipse_[3 * i + 1]);
+    canvas.EndPath();
+    DrawPathOutline(canvas, false);
+}
+
+void CDrawDashLine::RecreateEllipse(CRect& rect) {
+    EllipseToBezier(rect, ellipse_);
+    ellipseBounds_ = CRect(ellipse_[0], ellipse_[0]);
+    for (const CPoint& p : ellipse_) {
+        ellipseBounds_.left = std::min(ellipseBounds_.left, p.x);
+        ellipseBounds_.top = std::min(ellipseBounds_.top, p.y);
+        ellipseBounds_.right = std::max(ellipseBounds_.right, p.x);
+        ellipseBounds_.bottom = std::max(ellipseBounds_.bottom, p.y);
+    }
+}
+
+}  // namespace ngxcore
