@@ -111,6 +111,9 @@ public:
     int ExcludeClipRect(const tagRECT* rect) override;
     unsigned SetTextAlign(unsigned align) override;
     int DrawText(std::u16string text, CRect* rect, int format) override;
+    // One run at a point by the text alignment; dx[i], when given, is the
+    // distance from glyph i to glyph i + 1.
+    bool DrawText(int x, int y, const std::u16string& text, int* dx);
     bool DrawBmp(int x, int y, int width, int height, NxBitmap* bitmap, int sx, int sy, int sw, int sh,
                  bool unused) override;
     bool DrawImage(unsigned char* bmp, CRect destination, int sx, int sy, int sw, int sh, int orientation,

@@ -1,77 +1,477 @@
-// Text output and the caret of the Cairo canvas. Text painting needs the
-// font back end and is not available yet: every text call reports failure,
-// measures nothing and paints nothing.
+// Text output and the caret of the Cairo canvas. The font back end chooses
+// the face and gives glyph indices and advances; Cairo paints the glyphs
+// from a face of the same font file at positions the canvas computes.
+#include <cairo-ft.h>
+#include <hb-ft.h>
+#include <hb.h>
+
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <numbers>
+#include <vector>
+
+#include "base/StringU16.h"
 #include "canvas/NxCanvasIOS.h"
+#include "fonts/NxFontFamilies.h"
+#include "fonts/NxFreeType.h"
+#include "gdi/NxFontBase.h"
 
 namespace ngxcore {
 
-int NxCanvasIOS::DrawText(std::u16string, CRect*, int) {
-    return 0;
+namespace {
+
+struct CairoFontFaceDeleter {
+    void operator()(cairo_font_face_t* f) const { cairo_font_face_destroy(f); }
+};
+using CairoFontFacePtr = std::unique_ptr<cairo_font_face_t, CairoFontFaceDeleter>;
+
+// A FreeType face of Cairo's, with the font data it reads when the face
+// came from memory; freed when Cairo drops the last use of the font face.
+struct PaintFace {
+    FT_Face face = nullptr;
+    unsigned char* data = nullptr;
+    static void Destroy(void* p) {
+        auto* f = static_cast<PaintFace*>(p);
+        FT_Done_Face(f->face);
+        std::free(f->data);
+        delete f;
+    }
+};
+
+// The faces Cairo paints with. Cairo may hold a font face beyond any call
+// and release it late at exit, so the library they come from is never
+// closed.
+class PaintFaces {
+public:
+    static PaintFaces& Instance() {
+        static PaintFaces* faces = new PaintFaces();
+        return *faces;
+    }
+
+    // A new reference to the Cairo face of a font file path or a system
+    // font's full name; null when it cannot be opened.
+    cairo_font_face_t* Get(const std::string& path, int faceIndex, bool colour) {
+        const std::string key = path + "#" + std::to_string(faceIndex) + (colour ? "c" : "");
+        if (const auto it = cache_.find(key); it != cache_.end())
+            return cairo_font_face_reference(it->second.get());
+        if (cache_.size() >= kMaxFaces) cache_.clear();
+        auto paint = std::make_unique<PaintFace>();
+        if (!Open(path, faceIndex, *paint)) return nullptr;
+        cairo_font_face_t* face =
+            cairo_ft_font_face_create_for_ft_face(paint->face, colour ? FT_LOAD_COLOR : FT_LOAD_NO_HINTING);
+        static cairo_user_data_key_t key_;
+        if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS ||
+            cairo_font_face_set_user_data(face, &key_, paint.get(), PaintFace::Destroy) !=
+                CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(face);
+            PaintFace::Destroy(paint.release());
+            return nullptr;
+        }
+        paint.release();
+        cache_[key] = CairoFontFacePtr(face);
+        return cairo_font_face_reference(face);
+    }
+
+private:
+    static constexpr size_t kMaxFaces = 16;
+
+    PaintFaces() { FT_Init_FreeType(&library_); }
+
+    bool Open(const std::string& path, int faceIndex, PaintFace& out) {
+        if (!library_) return false;
+        if (path.find_first_of("/\\") != std::string::npos)
+            return FT_New_Face(library_, path.c_str(), faceIndex, &out.face) == 0;
+        const auto source = NxFontFamilies::SystemFontSource();
+        const std::unique_ptr<NxSystemFont> font = source ? source->FontWithFullName(path) : nullptr;
+        if (!font) return false;
+        if (!font->FilePath().empty() &&
+            FT_New_Face(library_, font->FilePath().c_str(), font->FaceIndex(), &out.face) == 0)
+            return true;
+        const int size = NxFontFamilies::FontDataForCtFont(font.get(), out.data);
+        if (size <= 0 || FT_New_Memory_Face(library_, out.data, size, 0, &out.face) != 0) {
+            std::free(out.data);
+            out.data = nullptr;
+            out.face = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    FT_Library library_ = nullptr;
+    std::map<std::string, CairoFontFacePtr> cache_;
+};
+
+// One run of text in one face: what DrawTextBase hands the drawing calls.
+struct GlyphRun {
+    CairoFontFacePtr font;
+    std::vector<cairo_glyph_t> glyphs;  // index and x filled; y left to the caller
+    FT_Face face = nullptr;
+    float width = 0;
+    double pointSize = 0;  // in logical units
+    tagLOGFONT lf{};
+};
+
+bool CurrentFont(NxCanvasIOS& canvas, tagLOGFONT& lf) {
+    NxFontBase* font = canvas.GetCurrentFont();
+    return font && font->GetLogFont(&lf);
 }
 
-bool NxCanvasIOS::TextOut(int, int, const char16_t*, int) {
-    return false;
+bool DrawTextBase(NxCanvasIOS& canvas, GlyphRun& run, const std::u16string& text) {
+    if (!g_Fontfamily->IsLoad() || text.empty()) return false;
+    tagLOGFONT lf{};
+    if (!CurrentFont(canvas, lf)) return false;
+    lf.lfFaceName[31] = 0;
+    const unsigned short script = lf.lfCharSet == 2 ? 129 : 0;
+    int faceIndex = 0;
+    const long weight = static_cast<long>(lf.lfWeight);
+    const bool italic = lf.lfItalic != 0;
+    std::string path = g_Fontfamily->GetFontPath(ResolveFaceAlias(FaceNameOf(lf)), weight, italic, faceIndex,
+                                                 lf.lfPitchAndFamily, script);
+    if (path.empty()) {
+        path = g_Fontfamily->GetFontPath(ResolveFaceAlias(FaceNameOf(lf)), 400, false, faceIndex, 0, script);
+        if (!path.empty()) {
+            lf.lfWeight = 400;
+            lf.lfItalic = 0;
+        }
+        lf.lfPitchAndFamily = 0;
+    }
+    if (path.empty()) {
+        std::u16string replacement;
+        if (NxFreeType::GetReplaceFont(&lf, replacement, 0, true)) {
+            strcpy_u16(lf.lfFaceName, 32, replacement.c_str());
+            const std::u16string name = ResolveFaceAlias(FaceNameOf(lf));
+            path = g_Fontfamily->GetFontPath(name, weight, italic, faceIndex, 0, 0);
+            if (path.empty()) {
+                path = g_Fontfamily->GetFontPath(name, 400, false, faceIndex, 0, 0);
+                lf.lfWeight = 400;
+                lf.lfItalic = 0;
+            }
+        }
+    }
+    if (path.empty()) return false;
+
+    FT_Face face = nullptr;
+    if (g_FreeType.face_requester(&lf, nullptr, &face, 720, 720, false, script, false) != 0 || !face->size)
+        return false;
+    run.face = face;
+    run.lf = lf;
+    run.pointSize = lf.lfHeight < 0 ? static_cast<double>(-lf.lfHeight) : face->size->metrics.y_ppem;
+    run.font.reset(PaintFaces::Instance().Get(path, faceIndex, FT_HAS_COLOR(face)));
+
+    const CSize window = canvas.GetWindowExt(), viewport = canvas.GetViewportExt();
+    double ratio = 1.0;
+    const double wx = static_cast<double>(window.cx), wy = static_cast<double>(window.cy);
+    const double vx = static_cast<double>(viewport.cx), vy = static_cast<double>(viewport.cy);
+    if (lf.lfEscapement % 1800 == 0) {
+        if (wy * vx != 0) ratio = (vy * wx) / (wy * vx);
+    } else if (vy * wx != 0) {
+        ratio = (wy * vx) / (vy * wx);
+    }
+
+    const size_t n = text.size();
+    run.glyphs.assign(n, cairo_glyph_t{0, 0, 0});
+    FT_Pos lastAdvance = 0, lastRight = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const FT_UInt index = NxFreeType::GlyphIndex(face, text[i]);
+        run.glyphs[i].index = index;
+        const bool loaded = FT_Load_Glyph(face, index, 0x208) == 0;
+        const FT_Pos advance = loaded ? face->glyph->metrics.horiAdvance : 0;
+        if (i + 1 < n)
+            run.glyphs[i + 1].x = static_cast<float>(run.glyphs[i].x) +
+                                  static_cast<float>(advance / 64.0) * static_cast<float>(ratio);
+        if (i + 1 == n && loaded) {
+            lastAdvance = advance;
+            lastRight = face->glyph->metrics.horiBearingX + face->glyph->metrics.width;
+        }
+    }
+    run.width =
+        static_cast<float>(run.glyphs[n - 1].x) + static_cast<float>(std::max(lastRight, lastAdvance) / 64.0);
+    return true;
 }
 
-bool NxCanvasIOS::TextOut(int, int, const std::u16string&) {
-    return false;
+// The run's ascent and descent from the Windows metrics, in logical units.
+void RunMetrics(FT_Face face, double& ascent, double& descent) {
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const FT_Fixed scale = face->size ? face->size->metrics.y_scale : 0;
+    ascent = os2 ? FT_MulFix(os2->usWinAscent, scale) / 64.0 : face->size->metrics.ascender / 64.0;
+    descent = os2 ? FT_MulFix(os2->usWinDescent, scale) / 64.0 : -face->size->metrics.descender / 64.0;
 }
 
-bool NxCanvasIOS::ExtTextOut(int, int, unsigned, const tagRECT*, const char16_t*, unsigned, int*) {
-    return false;
+// Paints the run's glyphs, whose positions are already in the rotated space.
+void PaintRun(cairo_t* cr, GlyphRun& run, unsigned colour, double aspect, double theta) {
+    cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                         ((colour >> 16) & 0xFF) / 255.0);
+    if (!run.font) return;  // a face Cairo cannot open paints nothing
+    cairo_set_font_face(cr, run.font.get());
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, aspect * run.pointSize, run.pointSize);
+    cairo_set_font_matrix(cr, &m);
+    cairo_rotate(cr, -theta);
+    cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
 }
 
-bool NxCanvasIOS::ExtTextOut(int, int, unsigned, const tagRECT*, const std::u16string&, int*) {
-    return false;
+// Keeps the context's state for one text call.
+class SavedContext {
+public:
+    explicit SavedContext(cairo_t* cr) : cr_(cr) { cairo_save(cr_); }
+    ~SavedContext() { cairo_restore(cr_); }
+    SavedContext(const SavedContext&) = delete;
+    SavedContext& operator=(const SavedContext&) = delete;
+
+private:
+    cairo_t* cr_;
+};
+
+std::u16string Shortened(const char16_t* text, int count) {
+    if (!text) return {};
+    const int length = strlen_u16(text);
+    if (count > 0 && text[count - 1] != 0) return std::u16string(text, std::min(length, count));
+    return std::u16string(text, length);
 }
 
-CSize NxCanvasIOS::GetTextExtent(const char16_t*, int) {
-    return CSize(0, 0);
+}  // namespace
+
+int NxCanvasIOS::DrawText(std::u16string text, CRect* rect, int format) {
+    cairo_t* cr = Context();
+    if (!cr || text.empty() || !rect) return 0;
+    SavedContext saved(cr);
+    GlyphRun run;
+    if (!DrawTextBase(*this, run, text)) return 0;
+    double ascent = 0, descent = 0;
+    RunMetrics(run.face, ascent, descent);
+    const double w = run.width;
+    const double W = static_cast<double>(rect->right - rect->left);
+    const double H = static_cast<double>(rect->bottom - rect->top);
+
+    if (format & 0x400) {
+        double height = 0;
+        if (w > W && W > 0) {
+            height = std::ceil(w * (ascent + descent) / W);
+        } else {
+            rect->right = static_cast<int64_t>(static_cast<double>(rect->left) + w);
+            height = std::ceil(ascent + descent);
+        }
+        rect->bottom = static_cast<int64_t>(static_cast<double>(rect->top) + height);
+        return static_cast<int>(rect->bottom - rect->top);
+    }
+
+    const double aspect = run.lf.lfWidth != 0 ? g_FreeType.GetAspect(this, false) : 1.0;
+    const double theta = static_cast<double>(run.lf.lfEscapement) * std::numbers::pi / 1800.0;
+    double x0 = static_cast<double>(rect->left), y0 = static_cast<double>(rect->top);
+    double d = 0;
+    if ((format & 3) == 2) d = w - W;
+    if ((format & 3) == 1) d = (w - W) / 2;
+    x0 -= d * std::cos(theta);
+    y0 += d * std::sin(theta);
+    double e = 0;
+    if ((format & 0xC) == 8) e = ascent + descent - H;
+    if ((format & 0xC) == 4) e = (ascent + descent - H) / 2;
+    x0 += e * std::sin(theta);
+    y0 -= e * std::cos(theta);
+
+    const double X = x0 * std::cos(theta) - y0 * std::sin(theta);
+    const double Y = x0 * std::sin(theta) + y0 * std::cos(theta);
+    for (cairo_glyph_t& g : run.glyphs) {
+        g.x = X + g.x * aspect;
+        g.y = Y + ascent;
+    }
+    PaintRun(cr, run, GetTextColor(), aspect, theta);
+    return static_cast<int>(rect->bottom - rect->top);
 }
 
-CSize NxCanvasIOS::GetTextExtent(const std::u16string&) {
-    return CSize(0, 0);
+bool NxCanvasIOS::DrawText(int x, int y, const std::u16string& text, int* dx) {
+    cairo_t* cr = Context();
+    if (!cr || text.empty()) return false;
+    SavedContext saved(cr);
+    GlyphRun run;
+    if (!DrawTextBase(*this, run, text)) return false;
+    double ascent = 0, descent = 0;
+    RunMetrics(run.face, ascent, descent);
+    const double aspect = run.lf.lfWidth != 0 ? g_FreeType.GetAspect(this, false) : 1.0;
+    const double theta = static_cast<double>(run.lf.lfEscapement) * std::numbers::pi / 1800.0;
+    const double w = run.width;
+    double x0 = x, y0 = y;
+    const unsigned horizontal = textAlign_ & 6, vertical = textAlign_ & 0x18;
+    if (horizontal == 2 || horizontal == 6) {
+        const double f = horizontal == 2 ? 1.0 : 0.5;
+        x0 = x - f * w * aspect * std::cos(theta);
+        y0 = y + f * w * aspect * std::sin(theta);
+    }
+    if (vertical == 0x18 || vertical == 8) {
+        const double v = vertical == 0x18 ? ascent : ascent + descent;
+        x0 += v * std::sin(theta);
+        y0 -= v * std::cos(theta);
+    }
+    const double X = x0 * std::cos(theta) - y0 * std::sin(theta);
+    const double Y = x0 * std::sin(theta) + y0 * std::cos(theta);
+    double sum = 0;
+    for (size_t i = 0; i < run.glyphs.size(); ++i) {
+        cairo_glyph_t& g = run.glyphs[i];
+        if (dx) {
+            g.x = X + sum;
+            sum += dx[i];
+        } else {
+            g.x = X + g.x * aspect;
+        }
+        g.y = Y + ascent;
+    }
+    PaintRun(cr, run, GetTextColor(), aspect, theta);
+    return true;
 }
 
-bool NxCanvasIOS::GetTextMetrics(tagTEXTMETRIC*) {
-    return false;
+bool NxCanvasIOS::TextOut(int x, int y, const char16_t* text, int count) {
+    return TextOut(x, y, Shortened(text, count));
 }
 
-bool NxCanvasIOS::GetCharABCWidthsW(unsigned, unsigned, _ABC*) {
-    return false;
+bool NxCanvasIOS::TextOut(int x, int y, const std::u16string& text) {
+    return DrawText(x, y, text, nullptr);
 }
 
-bool NxCanvasIOS::DrawEmoji(int, int, int, int, int, int, tagLOGFONT*, std::u16string, unsigned, bool, int,
-                            double) {
-    return false;
+bool NxCanvasIOS::ExtTextOut(int x, int y, unsigned options, const tagRECT* rect, const char16_t* text,
+                             unsigned count, int* dx) {
+    return ExtTextOut(x, y, options, rect, Shortened(text, static_cast<int>(count)), dx);
+}
+
+bool NxCanvasIOS::ExtTextOut(int x, int y, unsigned options, const tagRECT* rect, const std::u16string& text,
+                             int* dx) {
+    cairo_t* cr = Context();
+    if (!cr) return false;
+    if (!(options & 4) || !rect) return DrawText(x, y, text, dx);
+    // The context already clips to the canvas's clip region; clipping to the
+    // rectangle as well leaves their intersection.
+    SavedContext saved(cr);
+    cairo_rectangle(cr, static_cast<double>(rect->left), static_cast<double>(rect->top),
+                    static_cast<double>(rect->right - rect->left),
+                    static_cast<double>(rect->bottom - rect->top));
+    cairo_clip(cr);
+    return DrawText(x, y, text, dx);
+}
+
+CSize NxCanvasIOS::GetTextExtent(const char16_t* text, int) {
+    return GetTextExtent(text ? std::u16string(text, strlen_u16(text)) : std::u16string());
+}
+
+CSize NxCanvasIOS::GetTextExtent(const std::u16string& text) {
+    return g_FreeType.GetTextExtent(this, text);
+}
+
+bool NxCanvasIOS::GetTextMetrics(tagTEXTMETRIC* metrics) {
+    return g_FreeType.GetTextMetric(this, nullptr, metrics, false);
+}
+
+bool NxCanvasIOS::GetCharABCWidthsW(unsigned first, unsigned, _ABC* abc) {
+    g_FreeType.GetCharABCWidths(this, first, first, abc, false);
+    return true;
+}
+
+bool NxCanvasIOS::DrawEmoji(int x, int y, int width, int height, int resolutionX, int resolutionY,
+                            tagLOGFONT* font, std::u16string text, unsigned, bool, int escapement,
+                            double widthRatio) {
+    cairo_t* cr = Context();
+    if (!cr || width < 1 || height < 1 || !font || text.empty()) return false;
+    const double s = GetScale();
+    const double h = static_cast<double>(std::llabs(font->lfHeight));
+    const double p = s * resolutionY * h / 720.0;
+    const double k = p < 25 ? std::max(2.0, s) : s;
+    const double pixelY = k * resolutionY * h / 720.0;
+    const double pixelX = k * resolutionX * widthRatio * h / 720.0;
+
+    tagLOGFONT lf = *font;
+    lf.lfHeight = -static_cast<int64_t>(std::lround(std::max(1.0, pixelY)));
+    lf.lfWidth = 0;
+    lf.lfEscapement = 0;
+    FT_Face face = nullptr;
+    if (g_FreeType.face_requester(&lf, nullptr, &face, 720, 720, false, 0, false) != 0) return false;
+    int faceIndex = 0;
+    const std::string path = g_Fontfamily->GetFontPath(FaceNameOf(lf), 0, false, faceIndex, 0, 174);
+    CairoFontFacePtr cairoFace(path.empty() ? nullptr : PaintFaces::Instance().Get(path, faceIndex, true));
+    if (!cairoFace) return false;
+
+    const bool sideways = escapement == 900 || escapement == 2700;
+    const int bw = static_cast<int>((sideways ? height : width) * k);
+    const int bh = static_cast<int>((sideways ? width : height) * k);
+    if (bw < 1 || bh < 1) return false;
+    CairoSurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh));
+    CairoContextPtr bitmap(cairo_create(image.get()));
+    if (cairo_status(bitmap.get()) != CAIRO_STATUS_SUCCESS) return false;
+
+    // The emoji sequences (joiners, modifiers, flags) come from shaping.
+    hb_font_t* hbFont = g_FreeType.GetHbFont(face);
+    std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(), hb_buffer_destroy);
+    hb_buffer_add_utf16(buffer.get(), reinterpret_cast<const uint16_t*>(text.data()),
+                        static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+    hb_buffer_guess_segment_properties(buffer.get());
+    hb_shape(hbFont, buffer.get(), nullptr, 0);
+    unsigned int count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer.get(), &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer.get(), &count);
+    const double fontScale =
+        face->size && face->size->metrics.y_ppem ? pixelY / face->size->metrics.y_ppem : 1;
+    const double descent = face->size ? -face->size->metrics.descender / 64.0 * fontScale : 0;
+    std::vector<cairo_glyph_t> glyphs(count);
+    double pen = 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        glyphs[i] = cairo_glyph_t{info[i].codepoint, pen + pos[i].x_offset / 64.0 * fontScale,
+                                  bh - descent / 2 - pos[i].y_offset / 64.0 * fontScale};
+        pen += pos[i].x_advance / 64.0 * fontScale * (pixelX / pixelY);
+    }
+    cairo_set_font_face(bitmap.get(), cairoFace.get());
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, pixelX, pixelY);
+    cairo_set_font_matrix(bitmap.get(), &m);
+    cairo_show_glyphs(bitmap.get(), glyphs.data(), static_cast<int>(glyphs.size()));
+    cairo_surface_flush(image.get());
+
+    SavedContext saved(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, -escapement * std::numbers::pi / 1800.0);
+    cairo_scale(cr, 1.0 / k, 1.0 / k);
+    cairo_set_source_surface(cr, image.get(), 0, 0);
+    cairo_paint(cr);
+    return true;
 }
 
 bool NxCanvasIOS::ShowCaret() {
-    return false;
+    caretShown_ = true;
+    return true;
 }
 
 bool NxCanvasIOS::HideCaret() {
-    return false;
+    caretShown_ = false;
+    return true;
 }
 
-bool NxCanvasIOS::SetCaretPos(int, int) {
-    return false;
+bool NxCanvasIOS::SetCaretPos(int x, int y) {
+    caretX_ = x;
+    caretY_ = y;
+    return true;
 }
 
-bool NxCanvasIOS::GetCaretPos(tagPOINT*) {
-    return false;
+bool NxCanvasIOS::GetCaretPos(tagPOINT* point) {
+    if (!point) return false;
+    *point = tagPOINT{caretX_, caretY_};
+    return true;
 }
 
-bool NxCanvasIOS::GetCaretSize(tagSIZE*) {
-    return false;
+bool NxCanvasIOS::GetCaretSize(tagSIZE* size) {
+    if (!size) return false;
+    *size = tagSIZE{caretWidth_, caretHeight_};
+    return true;
 }
 
-bool NxCanvasIOS::CreateCaret(unsigned, int, int) {
-    return false;
+bool NxCanvasIOS::CreateCaret(unsigned value, int width, int height) {
+    caretValue_ = value;
+    caretWidth_ = width;
+    caretHeight_ = height;
+    return true;
 }
 
 bool NxCanvasIOS::DestroyCaret() {
-    return false;
+    return true;
 }
 
 void NxCanvasIOS::DrawCaret() {}

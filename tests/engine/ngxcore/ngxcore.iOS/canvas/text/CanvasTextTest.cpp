@@ -1,0 +1,258 @@
+// Text runs painted on the Cairo canvas, compared with plain FreeType and
+// Cairo rendering; alignment, advances, clipping, emoji and the caret.
+#include <cairo-ft.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../CanvasSurface.h"
+#include "canvas/NxCanvasIOS.h"
+#include "document/Ngx.h"
+#include "fonts/NxFontFamilies.h"
+#include "fonts/NxFreeType.h"
+#include "fonts/NxSystemFontsFC.h"
+#include "base/TextEncoding.h"
+#include "gdi/NxFont.h"
+
+namespace ngxcore {
+namespace {
+
+using test::CanvasSurface;
+
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool Empty() const { return right < 0; }
+};
+
+Box InkBox(const CanvasSurface& s) {
+    Box b;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x)
+            if (s.Ink(x, y) > 0.5) {
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+            }
+    return b;
+}
+
+class CanvasText : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        InstallSystemFontSource();
+        Ngx::m_LangID = 0x409;
+        NxFreeType::m_strDefFontE = u"DejaVu Sans";
+        NxFreeType::m_strDefFontJ = u"Noto Sans CJK JP";
+        if (!g_Fontfamily->IsLoad()) g_Fontfamily->Load("/nonexistent", "");
+    }
+    // 300 dpi, 24 pt DejaVu Sans, black.
+    void Prepare(NxCanvas& c, const char16_t* face = u"DejaVu Sans", int escapement = 0) {
+        c.SetMapMode(NxCanvasMappingModeAnisotropic);
+        c.SetWindowExt(720, 720);
+        c.SetViewportExt(300, 300);
+        font_.CreateFont(-240, 0, escapement, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, face);
+        c.SelectObject(&font_);
+        c.SetTextColor(0);
+    }
+    NxFont font_;
+};
+
+// The ink of the same glyphs by FreeType and Cairo alone: 100 pixels an
+// em, baseline at (x, y), unhinted advances.
+std::vector<bool> ReferenceInk(int width, int height, const std::u16string& text, double x, double y) {
+    std::vector<bool> ink(size_t(width) * height, false);
+    FT_Library lib = nullptr;
+    FT_Init_FreeType(&lib);
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib, kDejaVu, 0, &face) != 0) return ink;
+    FT_Set_Pixel_Sizes(face, 0, 100);
+    std::vector<cairo_glyph_t> glyphs;
+    double pen = x;
+    for (char16_t u : text) {
+        const FT_UInt index = FT_Get_Char_Index(face, u);
+        FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING);
+        glyphs.push_back({index, pen, y});
+        pen += face->glyph->metrics.horiAdvance / 64.0;
+    }
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(target);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_font_face_t* ff = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
+    cairo_set_font_face(cr, ff);
+    cairo_set_font_size(cr, 100);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    const unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c) {
+            const uint32_t p = reinterpret_cast<const uint32_t*>(data + size_t(r) * stride)[c];
+            ink[size_t(r) * width + c] = ((p >> 8) & 0xFF) < 128;
+        }
+    cairo_surface_destroy(target);
+    cairo_font_face_destroy(ff);
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+    return ink;
+}
+
+TEST_F(CanvasText, DrawnTextFillsTheGlyphOutlines) {
+    CanvasSurface ours(700, 160);
+    Prepare(ours.canvas);
+    ours.canvas.SetTextAlign(0x18);                           // baseline
+    ASSERT_TRUE(ours.canvas.TextOut(48, 288, u"HELLO 123"));  // device (20, 120)
+    const std::vector<bool> reference = ReferenceInk(700, 160, u"HELLO 123", 20, 120);
+    int both = 0, either = 0;
+    for (int y = 0; y < ours.Height(); ++y)
+        for (int x = 0; x < ours.Width(); ++x) {
+            const bool a = ours.Ink(x, y) > 0.5, b = reference[size_t(y) * 700 + x];
+            both += a && b;
+            either += a || b;
+        }
+    ASSERT_GT(either, 1000);
+    EXPECT_GT(double(both) / either, 0.9);
+}
+
+TEST_F(CanvasText, AlignmentAtAPointAndInARectangle) {
+    CanvasSurface top(400, 200), baseline(400, 200);
+    Prepare(top.canvas);
+    Prepare(baseline.canvas);
+    ASSERT_TRUE(top.canvas.TextOut(48, 240, u"HH"));
+    baseline.canvas.SetTextAlign(0x18);
+    ASSERT_TRUE(baseline.canvas.TextOut(48, 240, u"HH"));
+    const Box t = InkBox(top), b = InkBox(baseline);
+    // Baseline through y (device 100); top alignment puts the ink below it.
+    EXPECT_NEAR(b.bottom, 99, 1);
+    EXPECT_GT(t.top, 100);
+
+    // Right alignment in a rectangle ends the run at the rectangle's right;
+    // the ink stops short of it by H's right side bearing (about 10 pixels).
+    CanvasSurface right(400, 200);
+    Prepare(right.canvas);
+    CRect rect(0, 0, 720, 480);  // device 300 x 200
+    EXPECT_EQ(right.canvas.DrawText(u"HH", &rect, 2), 480);
+    EXPECT_NEAR(InkBox(right).right, 290, 3);
+}
+
+TEST_F(CanvasText, MeasuringInARectangleDrawsNothing) {
+    CanvasSurface s(400, 200);
+    Prepare(s.canvas);
+    const CSize extent = s.canvas.GetTextExtent(u"Label");
+    tagTEXTMETRIC tm;
+    ASSERT_TRUE(s.canvas.GetTextMetrics(&tm));
+    CRect wide(10, 20, 5000, 30);
+    const int height = s.canvas.DrawText(u"Label", &wide, 0x400);
+    EXPECT_EQ(height, wide.bottom - wide.top);
+    EXPECT_NEAR(double(wide.right - wide.left), double(extent.cx), 2);
+    EXPECT_NEAR(double(height), double(tm.tmHeight), 1);
+    CRect narrow(10, 20, 10 + extent.cx / 2, 30);
+    EXPECT_NEAR(s.canvas.DrawText(u"Label", &narrow, 0x400), 2 * tm.tmHeight, 4);
+    EXPECT_EQ(narrow.right, 10 + extent.cx / 2);
+    EXPECT_EQ(s.CountBlack(), 0);
+    // The whole text is measured whatever the count.
+    EXPECT_EQ(s.canvas.GetTextExtent(u"Label", 2), extent);
+}
+
+TEST_F(CanvasText, AdvancesCountsAndClipping) {
+    CanvasSurface spaced(400, 200);
+    Prepare(spaced.canvas);
+    int dx[3] = {240, 240, 0};  // 100 device pixels apart
+    ASSERT_TRUE(spaced.canvas.ExtTextOut(48, 48, 0, nullptr, u"III", dx));
+    std::vector<int> starts;
+    for (int x = 1; x < spaced.Width(); ++x) {
+        bool ink = false, before = false;
+        for (int y = 0; y < spaced.Height(); ++y) {
+            ink = ink || spaced.Ink(x, y) > 0.5;
+            before = before || spaced.Ink(x - 1, y) > 0.5;
+        }
+        if (ink && !before) starts.push_back(x);
+    }
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_NEAR(starts[1] - starts[0], 100, 1);
+    EXPECT_NEAR(starts[2] - starts[1], 100, 1);
+
+    // A count shorter than the text draws its first units.
+    CanvasSurface counted(400, 200), plain(400, 200);
+    Prepare(counted.canvas);
+    Prepare(plain.canvas);
+    ASSERT_TRUE(counted.canvas.TextOut(48, 48, u"ABCDE", 3));
+    ASSERT_TRUE(plain.canvas.TextOut(48, 48, u"ABC"));
+    EXPECT_EQ(InkBox(counted).right, InkBox(plain).right);
+
+    // Option 4 clips to the rectangle; option 2 paints no background.
+    CanvasSurface clipped(400, 200);
+    Prepare(clipped.canvas);
+    const tagRECT clip{0, 0, 144, 480};  // device 60 wide
+    ASSERT_TRUE(clipped.canvas.ExtTextOut(48, 48, 4 | 2, &clip, u"HHHH", nullptr));
+    const Box c = InkBox(clipped);
+    ASSERT_FALSE(c.Empty());
+    EXPECT_LT(c.right, 60);
+    EXPECT_EQ(clipped.Pixel(300, 150), 0xFFFFFFu);
+}
+
+TEST_F(CanvasText, FailuresDrawNothing) {
+    NxCanvasIOS detached;
+    EXPECT_FALSE(detached.TextOut(0, 0, u"No context"));
+    CanvasSurface s(200, 100);
+    Prepare(s.canvas, u"No Such Family Here");
+    // A family that is missing is drawn in its replacement.
+    EXPECT_TRUE(s.canvas.TextOut(0, 0, u"I"));
+    EXPECT_GT(s.CountBlack(), 0);
+    Prepare(s.canvas);
+    EXPECT_FALSE(s.canvas.TextOut(0, 0, u""));
+    CRect rect(0, 0, 100, 100);
+    EXPECT_EQ(s.canvas.DrawText(u"", &rect, 0), 0);
+    _ABC abc{};
+    EXPECT_TRUE(s.canvas.GetCharABCWidthsW('W', 'W', &abc));
+    EXPECT_GT(abc.abcB, 0u);
+}
+
+TEST_F(CanvasText, EmojiDrawsColouredPixels) {
+    CanvasSurface s(200, 200);
+    s.canvas.SetMapMode(NxCanvasMappingModeText);
+    tagLOGFONT lf{};
+    lf.lfHeight = -240;
+    const std::u16string family = u8ToU16string(kColorEmojiFamily);
+    std::copy(family.begin(), family.end(), lf.lfFaceName);
+    ASSERT_TRUE(s.canvas.DrawEmoji(0, 0, 150, 150, 300, 300, &lf, u"\U0001F600", 0, false, 0, 1.0));
+    int coloured = 0;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x) {
+            const uint32_t p = s.Pixel(x, y);
+            const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            coloured += std::abs(r - b) > 60 || std::abs(g - b) > 60;
+        }
+    EXPECT_GT(coloured, 500);
+    EXPECT_FALSE(s.canvas.DrawEmoji(0, 0, 0, 150, 300, 300, &lf, u"\U0001F600", 0, false, 0, 1.0));
+}
+
+TEST(CanvasCaret, StateIsKeptAndReportedBack) {
+    NxCanvasIOS c;
+    tagPOINT p{1, 1};
+    tagSIZE size{1, 1};
+    ASSERT_TRUE(c.GetCaretPos(&p));
+    ASSERT_TRUE(c.GetCaretSize(&size));
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(size.cx, 0);
+    EXPECT_TRUE(c.CreateCaret(7, 2, 30));
+    EXPECT_TRUE(c.SetCaretPos(15, 25));
+    EXPECT_TRUE(c.ShowCaret());
+    ASSERT_TRUE(c.GetCaretPos(&p));
+    ASSERT_TRUE(c.GetCaretSize(&size));
+    EXPECT_EQ(p.x, 15);
+    EXPECT_EQ(p.y, 25);
+    EXPECT_EQ(size.cy, 30);
+    EXPECT_FALSE(c.GetCaretPos(nullptr));
+    EXPECT_FALSE(c.GetCaretSize(nullptr));
+    EXPECT_TRUE(c.HideCaret());
+    EXPECT_TRUE(c.DestroyCaret());
+}
+
+}  // namespace
+}  // namespace ngxcore
