@@ -1,0 +1,195 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "canvas/CanvasPrintSettings.h"
+#include "canvas/NxCanvas.h"
+#include "CanvasSurface.h"
+#include "document/Ngx.h"
+
+using namespace ngxcore;
+
+namespace {
+
+struct EngineStarted {
+    EngineStarted() { g_bInitNgx = true; }
+    ~EngineStarted() { g_bInitNgx = false; }
+};
+
+tagCanvasPrintSettings Record(int64_t width, int64_t height, uint32_t dpiX, uint32_t dpiY, bool mono) {
+    tagCanvasPrintSettings s;
+    s.width = width;
+    s.height = height;
+    s.resolutionX = dpiX;
+    s.resolutionY = dpiY;
+    s.monochrome = mono;
+    return s;
+}
+
+// The print image, released at the end of the test.
+struct Image {
+    explicit Image(cairo_surface_t* s) : surface(s) {}
+    ~Image() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+    int Width() const { return cairo_image_surface_get_width(surface); }
+    int Height() const { return cairo_image_surface_get_height(surface); }
+    cairo_format_t Format() const { return cairo_image_surface_get_format(surface); }
+    uint8_t Grey(int x, int y) const {
+        return cairo_image_surface_get_data(
+            surface)[size_t(y) * size_t(cairo_image_surface_get_stride(surface)) + x];
+    }
+    uint32_t Argb(int x, int y) const {
+        const unsigned char* row = cairo_image_surface_get_data(surface) +
+                                   size_t(y) * size_t(cairo_image_surface_get_stride(surface));
+        return reinterpret_cast<const uint32_t*>(row)[x];
+    }
+    cairo_surface_t* surface;
+};
+
+}  // namespace
+
+TEST(PrintCanvas, RecordSizesTheWhiteBitmap) {
+    EngineStarted started;
+    struct Case {
+        int64_t width, height;
+        uint32_t dpiX, dpiY;
+        int pixelsX, pixelsY;
+    } cases[] = {
+        {2880, 1440, 300, 300, 1200, 600},
+        {2880, 1440, 300, 600, 1200, 1200},
+        {1000, 1001, 360, 203, 500, 282},  // rounded to the nearest pixel
+    };
+    for (const Case& c : cases) {
+        NxCanvas canvas;
+        auto settings = Record(c.width, c.height, c.dpiX, c.dpiY, true);
+        ASSERT_TRUE(canvas.CreateCanvas(u"driver", u"printer", settings));
+        EXPECT_TRUE(canvas.IsPrinting());
+        Image image(canvas.GetPrintingImage());
+        ASSERT_NE(image.surface, nullptr);
+        EXPECT_EQ(image.Format(), CAIRO_FORMAT_A8);
+        EXPECT_EQ(image.Width(), c.pixelsX);
+        EXPECT_EQ(image.Height(), c.pixelsY);
+        EXPECT_EQ(cairo_image_surface_get_stride(image.surface) % 4, 0);
+        bool white = true;
+        for (int y = 0; y < image.Height() && white; ++y)
+            for (int x = 0; x < image.Width() && white; ++x) white = image.Grey(x, y) == 255;
+        EXPECT_TRUE(white) << c.pixelsX << "x" << c.pixelsY;
+    }
+}
+
+TEST(PrintCanvas, BlackRectangleLandsOnItsPixels) {
+    EngineStarted started;
+    NxCanvas canvas;
+    auto settings = Record(2880, 1440, 300, 300, true);
+    ASSERT_TRUE(canvas.CreateCanvas(u"", u"printer", settings));
+    // One inch in from the left, half an inch down, one inch by half an inch:
+    // pixels 300 to 599 across and, since the canvas aligns every point one
+    // device pixel lower, 151 to 300 down at 300 dpi.
+    canvas.FillSolidRect(CRect(720, 360, 1440, 720), 0x000000);
+    Image image(canvas.GetPrintingImage());
+    ASSERT_NE(image.surface, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const bool inside = x >= 300 && x < 600 && y > 150 && y <= 300;
+            wrong += image.Grey(x, y) != (inside ? 0 : 255);
+        }
+    EXPECT_EQ(wrong, 0);
+
+    // Nothing drawn into the print bitmap is smoothed: a slanted line leaves
+    // only black and white pixels.
+    canvas.SelectStockObjectPen(7);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(2000, 1300);
+    Image lined(canvas.GetPrintingImage());
+    int grey = 0, black = 0;
+    for (int y = 0; y < lined.Height(); ++y)
+        for (int x = 0; x < lined.Width(); ++x) {
+            grey += lined.Grey(x, y) != 0 && lined.Grey(x, y) != 255;
+            black += lined.Grey(x, y) == 0;
+        }
+    EXPECT_EQ(grey, 0);
+    EXPECT_GT(black, 300 * 150);
+    // The first image was taken before the line and does not show it.
+    EXPECT_EQ(image.Grey(100, 65), 255);
+}
+
+TEST(PrintCanvas, ColourModeAndReset) {
+    EngineStarted started;
+    NxCanvas canvas;
+    auto colour = Record(720, 360, 100, 100, false);
+    ASSERT_TRUE(canvas.CreateCanvas(u"", u"printer", colour));
+    canvas.FillSolidRect(CRect(0, 0, 72, 72), 0x0000FF);  // red, 0x00BBGGRR
+    {
+        Image image(canvas.GetPrintingImage());
+        ASSERT_NE(image.surface, nullptr);
+        EXPECT_EQ(image.Format(), CAIRO_FORMAT_ARGB32);
+        EXPECT_EQ(image.Width(), 100);
+        EXPECT_EQ(image.Height(), 50);
+        EXPECT_EQ(cairo_image_surface_get_stride(image.surface), 400);
+        EXPECT_EQ(image.Argb(5, 5), 0xFFFF0000u);
+        EXPECT_EQ(image.Argb(50, 30), 0xFFFFFFFFu);
+    }
+
+    // A reset makes a new white bitmap of the new size and mode.
+    auto grey = Record(1440, 720, 50, 50, true);
+    ASSERT_TRUE(canvas.ResetCanvas(grey));
+    {
+        Image image(canvas.GetPrintingImage());
+        ASSERT_NE(image.surface, nullptr);
+        EXPECT_EQ(image.Format(), CAIRO_FORMAT_A8);
+        EXPECT_EQ(image.Width(), 100);
+        EXPECT_EQ(image.Height(), 50);
+        EXPECT_EQ(image.Grey(5, 5), 255);
+    }
+    // The mapping stays: the new bitmap is drawn at its own resolution.
+    canvas.FillSolidRect(CRect(0, 0, 144, 144), 0x000000);
+    Image image(canvas.GetPrintingImage());
+    EXPECT_EQ(image.Grey(9, 9), 0);
+    EXPECT_EQ(image.Grey(10, 10), 255);
+
+    // A record that makes no bitmap fails and keeps the old one.
+    auto empty = Record(0, 720, 300, 300, true);
+    EXPECT_FALSE(canvas.ResetCanvas(empty));
+    Image kept(canvas.GetPrintingImage());
+    ASSERT_NE(kept.surface, nullptr);
+    EXPECT_EQ(kept.Grey(9, 9), 0);
+}
+
+TEST(PrintCanvas, Refusals) {
+    {
+        // Before the engine has started there is no print canvas.
+        NxCanvas canvas;
+        auto settings = Record(720, 720, 300, 300, true);
+        EXPECT_FALSE(canvas.CreateCanvas(u"", u"printer", settings));
+        EXPECT_EQ(canvas.GetPrintingImage(), nullptr);
+    }
+    EngineStarted started;
+    struct Case {
+        int64_t width, height;
+        uint32_t dpiX, dpiY;
+    } bad[] = {{0, 720, 300, 300},
+               {720, -5, 300, 300},
+               {720, 720, 0, 300},
+               {720, 720, 300, 3000000000u},
+               {720 * 200, 720, 300, 300}};
+    for (const Case& c : bad) {
+        NxCanvas canvas;
+        auto settings = Record(c.width, c.height, c.dpiX, c.dpiY, true);
+        EXPECT_FALSE(canvas.CreateCanvas(u"", u"printer", settings)) << c.width << "x" << c.height;
+        EXPECT_FALSE(canvas.IsPrinting());
+        EXPECT_EQ(canvas.GetPrintingImage(), nullptr);
+    }
+
+    // A screen canvas has no print image, and a reset needs a print bitmap.
+    test::CanvasSurface screen(20, 20);
+    EXPECT_EQ(screen.canvas.GetPrintingImage(), nullptr);
+    auto settings = Record(720, 720, 300, 300, true);
+    EXPECT_FALSE(screen.canvas.ResetCanvas(settings));
+    EXPECT_FALSE(screen.canvas.ResetCanvas(std::string("{}")));
+    // A canvas drawing into someone else's context is not taken over.
+    EXPECT_FALSE(screen.canvas.CreateCanvas(u"", u"printer", settings));
+    EXPECT_FALSE(screen.canvas.IsPrinting());
+}
