@@ -53,6 +53,12 @@ NxCanvas::~NxCanvas() {
         NxGdiObject* w = h ? NxGdiObject::FromHandle(h) : nullptr;
         if (w && w->saveCount < 1) w->selected = false;
     }
+    // The stock objects belong to this canvas alone; states still saved
+    // when it goes must not keep them from being freed.
+    for (NxGdiObject* own : std::initializer_list<NxGdiObject*>{
+             blackPen.get(), whitePen.get(), nullPen.get(), blackBrush.get(), whiteBrush.get(),
+             nullBrush.get(), halftoneBrush.get(), halftoneBitmap.get(), defaultFont.get()})
+        if (own) own->selected = false, own->saveCount = 0;
     blackPen.reset();
     whitePen.reset();
     nullPen.reset();
@@ -66,13 +72,17 @@ NxCanvas::~NxCanvas() {
 }
 
 template <typename Wrapper, typename Base>
-Wrapper* NxCanvas::SelectWrapper(Wrapper* w, Base* (NxCanvasBase::*select)(Base*)) {
+Wrapper* NxCanvas::SelectWrapper(Wrapper* w, Base* (NxCanvasBase::*select)(Base*),
+                                 Base* (NxCanvasBase::*current)()) {
     Base* handle = nullptr;
     if (w) {
         w->selected = true;
         handle = static_cast<Base*>(*w);
     }
     Base* previous = (canvas.get()->*select)(handle);
+    // A canvas that refuses the object (a bitmap on a screen canvas) must
+    // not leave it marked as selected, or its wrapper could never free it.
+    if (w && (canvas.get()->*current)() != handle && w->saveCount < 1) w->selected = false;
     if (!previous) return nullptr;
     Wrapper* pw = WrapperOf<Wrapper>(previous);
     if (pw && pw != w && pw->saveCount < 1) pw->selected = false;
@@ -80,19 +90,22 @@ Wrapper* NxCanvas::SelectWrapper(Wrapper* w, Base* (NxCanvasBase::*select)(Base*
 }
 
 NxPen* NxCanvas::SelectObject(NxPen* pen) {
-    return SelectWrapper<NxPen, NxPenBase>(pen, &NxCanvasBase::SelectObject);
+    return SelectWrapper<NxPen, NxPenBase>(pen, &NxCanvasBase::SelectObject, &NxCanvasBase::GetCurrentPen);
 }
 
 NxBrush* NxCanvas::SelectObject(NxBrush* brush) {
-    return SelectWrapper<NxBrush, NxBrushBase>(brush, &NxCanvasBase::SelectObject);
+    return SelectWrapper<NxBrush, NxBrushBase>(brush, &NxCanvasBase::SelectObject,
+                                               &NxCanvasBase::GetCurrentBrush);
 }
 
 NxFont* NxCanvas::SelectObject(NxFont* font) {
-    return SelectWrapper<NxFont, NxFontBase>(font, &NxCanvasBase::SelectObject);
+    return SelectWrapper<NxFont, NxFontBase>(font, &NxCanvasBase::SelectObject,
+                                             &NxCanvasBase::GetCurrentFont);
 }
 
 NxBitmap* NxCanvas::SelectObject(NxBitmap* bitmap) {
-    return SelectWrapper<NxBitmap, NxBitmapBase>(bitmap, &NxCanvasBase::SelectObject);
+    return SelectWrapper<NxBitmap, NxBitmapBase>(bitmap, &NxCanvasBase::SelectObject,
+                                                 &NxCanvasBase::GetCurrentBitmap);
 }
 
 NxPen* NxCanvas::SelectStockObjectPen(int n) {
@@ -210,8 +223,8 @@ void NxCanvas::DrawDragRect(const tagRECT* rect, tagSIZE size, const tagRECT* la
 int NxCanvas::StretchDIBits(int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc,
                             int hSrc, const void* bits, const tagBITMAPINFO* info, unsigned, unsigned rop) {
     if (!info || !bits) return -1;
-    NxCanvas temporary;
     NxBitmap bitmap;
+    NxCanvas temporary;  // goes before the bitmap it holds
     const int width = info->bmiHeader.biWidth, height = info->bmiHeader.biHeight;
     const int depth = info->bmiHeader.biBitCount;
     bool made;

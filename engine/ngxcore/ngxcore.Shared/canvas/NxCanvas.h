@@ -247,7 +247,8 @@ public:
 
 private:
     template <typename Wrapper, typename Base>
-    Wrapper* SelectWrapper(Wrapper* w, Base* (NxCanvasBase::*select)(Base*));
+    Wrapper* SelectWrapper(Wrapper* w, Base* (NxCanvasBase::*select)(Base*),
+                           Base* (NxCanvasBase::*current)());
     void ForCurrentObjects(void (*visit)(NxGdiObject*));
 
     CRect rcInvalid;

@@ -192,8 +192,9 @@ NxPenBase* NxCanvasIOS::SelectObject(NxPenBase* pen) {
         DropReference(pen_);
         pen_ = pen;
     }
-    if (!pen) return previous;
-    if (!context_) return nullptr;
+    // Without a context the pen only waits to be applied; the previous one
+    // still goes back, so that the caller can select it again.
+    if (!pen || !context_) return previous;
 
     tagLOGPEN lp{};
     pen->GetLogPen(&lp);
@@ -286,8 +287,7 @@ NxBrushBase* NxCanvasIOS::SelectObject(NxBrushBase* brush) {
         DropReference(brush_);
         brush_ = brush;
     }
-    if (!brush) return previous;
-    if (!context_) return nullptr;
+    if (!brush || !context_) return previous;
     tagLOGBRUSH lb{};
     brush->GetLogBrush(&lb);
     const unsigned alpha = lb.lbColor >> 24;

@@ -87,7 +87,13 @@ NxBitmapBase* NxCanvasIOS::SelectObject(NxBitmapBase* bitmap) {
         DropReference(bitmap_);
         bitmap_ = bitmap;
     }
-    if (!bitmap) return previous;
+    if (!bitmap) {
+        // The context stays, but no longer writes into a bitmap that its
+        // owner may now free.
+        DropReference(surfaceBitmap_);
+        surfaceBitmap_ = nullptr;
+        return previous;
+    }
     ReleaseBitmapSurface();
     deviceWidth_ = bm.bmWidth;
     deviceHeight_ = bm.bmHeight;

@@ -83,13 +83,20 @@ TEST_F(AttachedCanvas, SelectionHandsBackThePreviousWrapper) {
     canvas.SelectObject(stock);
 }
 
-TEST(NxCanvasFacade, SaveWithoutAContextCountsNothing) {
+TEST(NxCanvasFacade, WithoutAContextSelectionsStillHandBackThePrevious) {
     NxCanvas c;
     NxPen a(0, 1, 0u);
-    c.SelectObject(&a);
+    NxBrush b(unsigned(0x123456));
+    NxPen* stockPen = c.SelectObject(&a);
+    NxBrush* stockBrush = c.SelectObject(&b);
+    EXPECT_NE(stockPen, nullptr);
+    EXPECT_NE(stockBrush, nullptr);
     EXPECT_EQ(c.SaveCanvas(), 0);
     EXPECT_EQ(a.saveCount, 0);
-    c.SelectStockObjectPen(7);
+    EXPECT_EQ(c.SelectObject(stockPen), &a);
+    EXPECT_EQ(c.SelectObject(stockBrush), &b);
+    EXPECT_FALSE(a.selected);
+    EXPECT_FALSE(b.selected);
 }
 
 TEST(NxCanvasFacade, MappingResults) {

@@ -163,6 +163,7 @@ TEST(CanvasImage, OnlyAMemoryCanvasTakesABitmap) {
     CanvasSurface s(4, 4);
     EXPECT_EQ(s.canvas.SelectObject(&bitmap), nullptr);
     EXPECT_EQ(s.canvas.GetCurrentBitmap(), nullptr);
+    EXPECT_FALSE(bitmap.selected);  // so that its wrapper can still free it
 }
 
 TEST(CanvasImage, RasterOperationsOnColourAndGreyBitmaps) {
