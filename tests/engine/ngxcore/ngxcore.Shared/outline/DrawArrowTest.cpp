@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "PrintPage.h"
 #include "canvas/NxCanvas.h"
 #include "gdi/NxPen.h"
 
@@ -136,4 +137,34 @@ TEST(DrawArrow, PolylineHeadsCentreOnTheEndVertices) {
     // Start toward (400, 200), end from (200, 0): both along 26.6 degrees.
     EXPECT_NEAR(double(startTip.y) / double(startTip.x), 0.5, 0.05);
     EXPECT_NEAR(double(endTip.y - 400) / double(endTip.x - 400), 2.0, 0.2);
+}
+
+// The heads are filled in the pen's colour without an outline; the null pen
+// gets none.
+TEST(DrawArrow, HeadsArePaintedOnlyWithAVisiblePen) {
+    test::Page page(200, 60);
+    ASSERT_TRUE(page.ok);
+    page.UseBrush(0xFFFFFF);
+    page.UsePen(0, 8);
+    CDrawArrow arrow(&page.canvas);
+    CPoint start(20, 30), end(180, 30);
+    arrow.LineArrow(&page.canvas, start, end, CDrawArrow::ARROW1, CDrawArrow::ARROW1);
+    arrow.MakePolygonArrow(&page.canvas, arrow.StartHead(), arrow.EndHead());
+    page.Snap();
+    // Inside each triangle, near its base, and nothing beyond its tip.
+    EXPECT_TRUE(page.Ink(20 + 30, 31));
+    EXPECT_TRUE(page.Ink(20 + 30, 31 - 12));
+    EXPECT_TRUE(page.Ink(180 - 30, 31 + 12));
+    EXPECT_FALSE(page.Ink(18, 31));
+    EXPECT_FALSE(page.Ink(182, 31));
+    // Between the heads the line itself is not drawn by this call.
+    EXPECT_FALSE(page.Ink(100, 31));
+
+    test::Page none(200, 60);
+    none.UsePen(5, 8);
+    CDrawArrow hidden(&none.canvas);
+    hidden.LineArrow(&none.canvas, start, end, CDrawArrow::ARROW3, CDrawArrow::ARROW3);
+    hidden.MakePolygonArrow(&none.canvas, hidden.StartHead(), hidden.EndHead());
+    none.Snap();
+    EXPECT_EQ(none.MarkedOutside(0, 0, 0, 0), 0);
 }
