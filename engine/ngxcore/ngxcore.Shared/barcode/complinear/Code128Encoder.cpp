@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "barcode/databar/DataBarWidths.h"
+#include "barcode/common/Gs1CheckDigit.h"
 #include "barcode/tables/Code128Table.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "barcode/databar/DataBarWidths.h"
+#include "barcode/common/Gs1CheckDigit.h"
 #include "barcode/tables/EanTable.h"
 
 namespace {

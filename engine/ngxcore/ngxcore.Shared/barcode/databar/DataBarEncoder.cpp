@@ -3,7 +3,7 @@
 #include "barcode/databar/DataBarExpandedSymbol.h"
 #include "barcode/databar/DataBarLimited.h"
 #include "barcode/databar/DataBarOmni.h"
-#include "barcode/databar/DataBarWidths.h"
+#include "barcode/common/Gs1CheckDigit.h"
 
 namespace ngxcore {
 

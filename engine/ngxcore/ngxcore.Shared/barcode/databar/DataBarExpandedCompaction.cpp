@@ -1,6 +1,6 @@
 #include "barcode/databar/DataBarExpandedCompaction.h"
 
-#include "barcode/databar/DataBarWidths.h"
+#include "barcode/common/Gs1CheckDigit.h"
 
 namespace ngxcore {
 

@@ -58,15 +58,6 @@ void GetDataBarWidths(int32_t value, int32_t modules, int32_t elements, int32_t 
     widths[e] = static_cast<int8_t>(modules);
 }
 
-int Gs1CheckDigit(const uint8_t* digits, int count) {
-    int sum = 0;
-    for (int i = 0; i < count; ++i) {
-        const int weight = ((count - 1 - i) % 2 == 0) ? 3 : 1;
-        sum += digits[i] * weight;
-    }
-    return (10 - sum % 10) % 10;
-}
-
 }  // namespace ngxcore
 
 namespace ngxcore {

@@ -14,10 +14,6 @@ int32_t DataBarCombinations(int32_t n, int32_t r);
 void GetDataBarWidths(int32_t value, int32_t modules, int32_t elements, int32_t maxWidth, int noNarrow,
                       int8_t* widths);
 
-// The GS1 modulo-10 check digit of `count` digit values (0 to 9), weights 3, 1,
-// 3 ... from the rightmost digit.
-int Gs1CheckDigit(const uint8_t* digits, int count);
-
 }  // namespace ngxcore
 
 namespace ngxcore {

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "barcode/common/Gs1CheckDigit.h"
 #include "barcode/linear/BcdPattern.h"
 #include "barcode/tables/EanTable.h"
 
@@ -45,18 +46,10 @@ private:
     int pos_ = 0;
 };
 
-// Weight 3 for the last digit and every second one before it.
-int CheckDigit(const char* digits, int count) {
-    int sum = 0;
-    for (int i = count - 1, weight = 3; i >= 0; --i, weight = 4 - weight)
-        sum += weight * bcd::DigitOf(digits[i]);
-    return (10 - sum % 10) % 10;
-}
-
 // The text is the first `characters` - 1 data digits and their check digit.
 void PutDigitsAndCheck(tagBCDSTRCT* rec, int characters) {
     for (int i = 0; i < characters - 1; ++i) bcd::PutText(rec, i, rec->szData[i]);
-    bcd::PutText(rec, characters - 1, static_cast<char>('0' + CheckDigit(rec->szData, characters - 1)));
+    bcd::PutText(rec, characters - 1, static_cast<char>('0' + Gs1CheckDigit(rec->szData, characters - 1)));
 }
 
 int TextDigit(const tagBCDSTRCT* rec, int i) {
@@ -119,7 +112,7 @@ void Bcd_GetUpcex(tagBCDSTRCT* rec, int layer) {
         set({0, d[1], d[2], d[3], d[4], d[5], 0, 0, 0, 0, d[6]});
     char upcA[11];
     for (int i = 0; i < 11; ++i) upcA[i] = static_cast<char>('0' + a[i]);
-    const int check = CheckDigit(upcA, 11);
+    const int check = Gs1CheckDigit(upcA, 11);
 
     bcd::PutText(rec, 0, '0');
     for (int i = 1; i <= 6; ++i) bcd::PutText(rec, i, static_cast<char>('0' + d[i]));
@@ -136,7 +129,7 @@ void Bcd_GetUpcex(tagBCDSTRCT* rec, int layer) {
 void Bcd_GetISBN(tagBCDSTRCT* rec, int totalLength, int layer) {
     const int addOn = totalLength == 15 ? 2 : 5;
     for (int i = 0; i < 12; ++i) bcd::PutText(rec, i, rec->szData[i]);
-    bcd::PutText(rec, 12, static_cast<char>('0' + CheckDigit(rec->szData, 12)));
+    bcd::PutText(rec, 12, static_cast<char>('0' + Gs1CheckDigit(rec->szData, 12)));
     int a[5] = {};
     for (int i = 0; i < addOn; ++i) {
         bcd::PutText(rec, 13 + i, rec->szData[12 + i]);

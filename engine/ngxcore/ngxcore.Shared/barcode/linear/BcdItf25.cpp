@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "barcode/common/Gs1CheckDigit.h"
 #include "barcode/linear/BcdPattern.h"
 
 namespace ngxcore {
@@ -40,9 +41,7 @@ void Bcd_GetItf25(tagBCDSTRCT* rec, int variant) {
             for (int i = 0; i < n; ++i) sum += bcd::DigitOf(rec->szData[i]);
             sum %= 10;
         } else {
-            for (int i = n - 1, weight = 3; i >= 0; --i, weight = 4 - weight)
-                sum += weight * bcd::DigitOf(rec->szData[i]);
-            sum = (10 - sum % 10) % 10;
+            sum = Gs1CheckDigit(rec->szData, n);
         }
         bcd::PutText(rec, m++, static_cast<char>('0' + sum));
     }
