@@ -1,5 +1,6 @@
 #include "barcode/composite/CompositeCompaction.h"
 
+#include "barcode/common/Gs1GeneralPurposeField.h"
 #include "barcode/composite/CompositeBitWriter.h"
 
 #include <array>
@@ -7,6 +8,11 @@
 #include <new>
 
 namespace gs1composite {
+
+using ngxcore::Gs1FieldMode;
+using ngxcore::Gs1FieldRules;
+using ngxcore::Gs1FieldWriter;
+using ngxcore::Gs1GeneralPurposeField;
 
 namespace {
 
@@ -43,10 +49,7 @@ constexpr Power928Table usPower928 = BuildPower928();
 // The capitals that method 11 writes in 4 bits, with their codes in order.
 constexpr char kUpperAlpha[] = "BDHIJKLNPQRSTVWZ";
 
-// The punctuation of ISO/IEC 646 mode, valued 232 onward in this order.
-constexpr char kIsoPunctuation[] = "!\"%&'()*+,-./:;<=>?_ ";
-
-enum class Mode { Numeric, Alphanumeric, Iso646 };
+constexpr Gs1FieldRules kFieldRules{kErrCharacter, false, true};
 
 bool IsDigit(uint8_t b) {
     return b >= '0' && b <= '9';
@@ -57,255 +60,68 @@ bool IsUpper(uint8_t b) {
 bool IsAlphanumericPunctuation(int v) {
     return v == '*' || v == ',' || v == '-' || v == '.' || v == '/';
 }
-bool IsAlphanumericOnly(int v) {
-    return (v >= 'A' && v <= 'Z') || IsAlphanumericPunctuation(v);
-}
-bool IsIsoOnly(int v) {
-    return v > kLineBreak && !IsAlphanumericOnly(v);
-}
 
-// The general-purpose field: the modes, latches and deferred decisions of the
-// DataBar Expanded compaction, with the composite's own FNC1, look-ahead and
-// end rules.
-class GeneralPurposeField {
+// The field's side of a composite component: a bit limit, and the component
+// size, which the field's end chooses when the caller left the rows open.
+class ComponentFieldWriter : public Gs1FieldWriter {
 public:
-    GeneralPurposeField(CompositeBitWriter& w, int16_t type, const SizePair* sizes, int16_t requestedRows)
+    ComponentFieldWriter(CompositeBitWriter& w, int16_t type, const SizePair* sizes, int16_t requestedRows)
         : w_(w), type_(type), sizes_(sizes), requestedRows_(requestedRows) {}
 
-    int64_t Encode(const uint8_t* data, int64_t length, Mode start);
     int16_t chosenRows() const { return chosenRows_; }
 
-private:
-    int64_t SetNumeric(int64_t begin, int64_t end);
-    int64_t SetISO646(int64_t begin, int64_t end) { return WriteSpan(begin, end, Mode::Iso646); }
-    int64_t WriteSpan(int64_t begin, int64_t end, Mode mode);
-    int64_t WriteCharacter(int v, Mode mode);
-    int64_t Flush(int64_t end, Mode mode);
-    int LookAheadAllowsLatch(int64_t from, int count) const;
-    int64_t SetEndLimit();
-    int64_t NumericEnd();
+    int64_t Append(uint32_t value, int bits) override { return w_.SetBit(value, bits); }
 
+    // Only where the component ends right after the digit, so that a reader
+    // cannot take it for a pair.
+    int64_t LoneDigitShortForm(bool& shortForm) override {
+        shortForm = false;
+        if (type_ == kTypeCcC) return 0;
+        int64_t size = w_.limit();
+        if (requestedRows_ == 0) {
+            const SizePair* p = sizes_;
+            while (p->rows != 0 && p->maxBits < w_.used() + 4) ++p;
+            if (p->rows == 0) return kErrNoFit;
+            size = p->maxBits;
+        }
+        const int64_t room = size - w_.used();
+        shortForm = room >= 4 && room <= 6;
+        return 0;
+    }
+
+    int64_t EndInNumericMode() override {
+        if (const int64_t rc = EndInOtherMode()) return rc;
+        const int64_t room = w_.limit() - w_.used();
+        if (room >= 4) return w_.SetBit(0, 4);
+        return room > 0 ? w_.SetBit(0, static_cast<int>(room)) : 0;
+    }
+
+    // Sets the limit for the end of the bit string and, with the rows left
+    // open, chooses the smallest size that holds it.
+    int64_t EndInOtherMode() override {
+        const int64_t used = w_.used();
+        if (type_ == kTypeCcC) {
+            const int64_t limit = (used + 7) / 8 * 8;
+            if (limit > kCcCBits) return kErrNoFit;
+            w_.setLimit(limit);
+            return 0;
+        }
+        if (requestedRows_ != 0) return 0;
+        const SizePair* p = sizes_;
+        while (p->rows != 0 && p->maxBits < used) ++p;
+        if (p->rows == 0) return kErrNoFit;
+        w_.setLimit(p->maxBits);
+        chosenRows_ = p->rows;
+        return 0;
+    }
+
+private:
     CompositeBitWriter& w_;
     int16_t type_;
     const SizePair* sizes_;
     int16_t requestedRows_;
     int16_t chosenRows_ = 0;
-    const uint8_t* data_ = nullptr;
-    int64_t length_ = 0;
-    int64_t pendingBegin_ = 0;
 };
-
-int64_t GeneralPurposeField::WriteCharacter(int v, Mode mode) {
-    if (v <= 9) return w_.SetBit(static_cast<uint32_t>(v + 5), 5);
-    if (v == kFnc1) return w_.SetBit(0b01111, 5);
-    if (mode == Mode::Alphanumeric) {
-        if (v >= 'A' && v <= 'Z') return w_.SetBit(static_cast<uint32_t>(v - 33), 6);
-        for (int i = 0; i < 5; ++i)
-            if ("*,-./"[i] == v) return w_.SetBit(static_cast<uint32_t>(58 + i), 6);
-        return kErrCharacter;
-    }
-    if (v >= 'A' && v <= 'Z') return w_.SetBit(static_cast<uint32_t>(v - 1), 7);
-    if (v >= 'a' && v <= 'z') return w_.SetBit(static_cast<uint32_t>(v - 7), 7);
-    for (int i = 0; kIsoPunctuation[i] != '\0'; ++i)
-        if (kIsoPunctuation[i] == v) return w_.SetBit(static_cast<uint32_t>(232 + i), 8);
-    return kErrCharacter;
-}
-
-int64_t GeneralPurposeField::WriteSpan(int64_t begin, int64_t end, Mode mode) {
-    for (int64_t pos = begin; pos < end;) {
-        const int v = GetData(data_, pos, length_);
-        if (v < 0 || v == kLineBreak) return kErrCharacter;
-        if (const int64_t rc = WriteCharacter(v, mode)) return rc;
-    }
-    return 0;
-}
-
-int64_t GeneralPurposeField::Flush(int64_t end, Mode mode) {
-    const int64_t rc =
-        mode == Mode::Numeric ? SetNumeric(pendingBegin_, end) : WriteSpan(pendingBegin_, end, mode);
-    pendingBegin_ = end;
-    return rc;
-}
-
-int64_t GeneralPurposeField::SetNumeric(int64_t begin, int64_t end) {
-    for (int64_t pos = begin; pos < end;) {
-        const int first = GetData(data_, pos, length_);
-        if (first < 0 || first > kFnc1) return kErrCharacter;
-        if (pos < end) {
-            const int second = GetData(data_, pos, length_);
-            if (second < 0 || second > kFnc1) return kErrCharacter;
-            if (const int64_t rc = w_.SetBit(static_cast<uint32_t>(first * 11 + second + 8), 7)) return rc;
-            continue;
-        }
-        if (first == kFnc1) {
-            if (const int64_t rc = w_.SetBit(0, 4)) return rc;
-            return w_.SetBit(0b01111, 5);
-        }
-        // A lone last digit takes the short form only where the component ends
-        // right after it, so that a reader cannot take it for a pair.
-        if (type_ != kTypeCcC) {
-            int64_t size = w_.limit();
-            if (requestedRows_ == 0) {
-                const SizePair* p = sizes_;
-                while (p->rows != 0 && p->maxBits < w_.used() + 4) ++p;
-                if (p->rows == 0) return kErrNoFit;
-                size = p->maxBits;
-            }
-            const int64_t room = size - w_.used();
-            if (room >= 4 && room <= 6) return w_.SetBit(static_cast<uint32_t>(first + 1), 4);
-        }
-        return w_.SetBit(static_cast<uint32_t>(first * 11 + kFnc1 + 8), 7);
-    }
-    return 0;
-}
-
-int GeneralPurposeField::LookAheadAllowsLatch(int64_t from, int count) const {
-    int64_t pos = from;
-    for (int k = 0; k < count; ++k) {
-        if (pos >= length_) return 1;
-        const int v = GetData(data_, pos, length_);
-        if (v < 0 || v == kLineBreak) return -1;
-        if (IsIsoOnly(v)) return pos >= length_ ? 1 : 0;
-    }
-    return 1;
-}
-
-int64_t GeneralPurposeField::SetEndLimit() {
-    const int64_t used = w_.used();
-    if (type_ == kTypeCcC) {
-        const int64_t limit = (used + 7) / 8 * 8;
-        if (limit > kCcCBits) return kErrNoFit;
-        w_.setLimit(limit);
-        return 0;
-    }
-    if (requestedRows_ != 0) return 0;
-    const SizePair* p = sizes_;
-    while (p->rows != 0 && p->maxBits < used) ++p;
-    if (p->rows == 0) return kErrNoFit;
-    w_.setLimit(p->maxBits);
-    chosenRows_ = p->rows;
-    return 0;
-}
-
-int64_t GeneralPurposeField::NumericEnd() {
-    if (const int64_t rc = SetEndLimit()) return rc;
-    const int64_t room = w_.limit() - w_.used();
-    if (room >= 4) return w_.SetBit(0, 4);
-    return room > 0 ? w_.SetBit(0, static_cast<int>(room)) : 0;
-}
-
-// Characters are read one by one and written late: the pending characters
-// [pendingBegin_, pos) wait until a latch decision fixes their mode. run counts
-// the digits at the end of them (in numeric mode all of them, FNC1 included),
-// plain the characters at the end that are not ISO-only.
-int64_t GeneralPurposeField::Encode(const uint8_t* data, int64_t length, Mode start) {
-    data_ = data;
-    length_ = data ? length : 0;
-    pendingBegin_ = 0;
-    Mode mode = start;
-    int64_t run = 0;
-    int64_t plain = 0;
-    int64_t pos = 0;
-
-    auto leaveNumeric = [&](int64_t at) -> int64_t {
-        if (const int64_t rc = Flush(run % 2 == 0 ? at : at - 1, Mode::Numeric)) return rc;
-        mode = Mode::Alphanumeric;
-        return w_.SetBit(0, 4);
-    };
-
-    while (pos < length_) {
-        const int64_t at = pos;
-        const int v = GetData(data_, pos, length_);
-        if (v < 0 || v == kLineBreak) return kErrCharacter;
-
-        if (v == kFnc1) {
-            if (mode != Mode::Numeric) {
-                // FNC1 itself returns to numeric mode: no latch before it.
-                if (const int64_t rc = Flush(at, mode)) return rc;
-                if (const int64_t rc = w_.SetBit(0b01111, 5)) return rc;
-                mode = Mode::Numeric;
-                pendingBegin_ = pos;
-                run = plain = 0;
-                continue;
-            }
-            if (run % 2 == 0 && pos < length_) {
-                int64_t next = pos;
-                const int nv = GetData(data_, next, length_);
-                if (nv < 0 || nv > 9) {
-                    if (const int64_t rc = Flush(at, Mode::Numeric)) return rc;
-                    if (const int64_t rc = w_.SetBit(0, 4)) return rc;
-                    if (const int64_t rc = w_.SetBit(0b01111, 5)) return rc;
-                    pendingBegin_ = pos;
-                    run = plain = 0;
-                    continue;
-                }
-            }
-            ++run;
-            continue;
-        }
-
-        if (v <= 9) {
-            ++run;
-            ++plain;
-        } else if (IsAlphanumericOnly(v)) {
-            if (mode == Mode::Numeric) {
-                if (const int64_t rc = leaveNumeric(at)) return rc;
-            }
-            run = 0;
-            ++plain;
-        } else {
-            if (mode == Mode::Numeric) {
-                if (const int64_t rc = leaveNumeric(at)) return rc;
-            }
-            if (mode == Mode::Alphanumeric) {
-                if (const int64_t rc = Flush(at, Mode::Alphanumeric)) return rc;
-                if (const int64_t rc = w_.SetBit(0b00100, 5)) return rc;
-            }
-            mode = Mode::Iso646;
-            run = plain = 0;
-        }
-
-        if (mode == Mode::Iso646 && run >= 4) {
-            const int ahead = LookAheadAllowsLatch(pos, 6);
-            if (ahead < 0) return kErrCharacter;
-            if (ahead > 0) {
-                if (const int64_t rc = Flush(pos - run, Mode::Iso646)) return rc;
-                if (const int64_t rc = w_.SetBit(0, 3)) return rc;
-                mode = Mode::Numeric;
-            }
-        } else if (mode == Mode::Iso646 && plain >= 5) {
-            const int ahead = LookAheadAllowsLatch(pos, 5);
-            if (ahead < 0) return kErrCharacter;
-            if (ahead > 0) {
-                if (const int64_t rc = Flush(pos - plain, Mode::Iso646)) return rc;
-                if (const int64_t rc = w_.SetBit(0b00100, 5)) return rc;
-                mode = Mode::Alphanumeric;
-            }
-        } else if (mode == Mode::Alphanumeric && run >= 6) {
-            if (const int64_t rc = Flush(pos - run, Mode::Alphanumeric)) return rc;
-            if (const int64_t rc = w_.SetBit(0, 3)) return rc;
-            mode = Mode::Numeric;
-        }
-    }
-
-    switch (mode) {
-        case Mode::Iso646:
-            if (const int64_t rc = Flush(length_, Mode::Iso646)) return rc;
-            return SetEndLimit();
-        case Mode::Alphanumeric:
-            if (run < 4) {
-                if (const int64_t rc = Flush(length_, Mode::Alphanumeric)) return rc;
-                return SetEndLimit();
-            }
-            if (const int64_t rc = Flush(length_ - run, Mode::Alphanumeric)) return rc;
-            if (const int64_t rc = w_.SetBit(0, 3)) return rc;
-            [[fallthrough]];
-        case Mode::Numeric:
-            if (const int64_t rc = Flush(length_, Mode::Numeric)) return rc;
-            return NumericEnd();
-    }
-    return 0;
-}
 
 bool AllDigits(const uint8_t* s, int64_t n) {
     for (int64_t i = 0; i < n; ++i)
@@ -412,40 +228,18 @@ const SizePair* MaxBitsTable(int16_t type, int16_t columns) {
 }
 
 int16_t GetData(const uint8_t* data, int64_t& position, int64_t length) {
-    const uint8_t b = data[position];
-    if (IsDigit(b)) {
-        ++position;
-        return static_cast<int16_t>(b - '0');
-    }
-    if (b == 0x1B) {
-        if (position + 1 < length && data[position + 1] == '1') {
-            position += 2;
-            return kFnc1;
-        }
-        return -1;
-    }
-    if (b == '\n') {
+    if (data[position] == '\n') {
         ++position;
         return kLineBreak;
     }
-    if (b == '\r') {
+    if (data[position] == '\r') {
         if (position + 1 < length && data[position + 1] == '\n') {
             position += 2;
             return kLineBreak;
         }
         return -1;
     }
-    if ((b >= 'a' && b <= 'z') || IsAlphanumericOnly(b)) {
-        ++position;
-        return b;
-    }
-    for (int i = 0; kIsoPunctuation[i] != '\0'; ++i) {
-        if (kIsoPunctuation[i] == b) {
-            ++position;
-            return b;
-        }
-    }
-    return -1;
+    return Gs1GeneralPurposeField::Character(data, position, length);
 }
 
 std::vector<int16_t> ConvertToBase928(const std::vector<uint8_t>& bits, int64_t bitCount) {
@@ -495,11 +289,11 @@ int64_t CompactComponent(const uint8_t* data, int64_t length, int16_t type, int1
     try {
         CompositeBitWriter w(limit);
         if (w.bytes().empty()) return kErrMemory;
-        GeneralPurposeField field(w, type, sizes, rows);
+        ComponentFieldWriter fieldWriter(w, type, sizes, rows);
         std::vector<uint8_t> copy;  // a field that is not a plain tail of the data
         const uint8_t* fieldData = data;
         int64_t fieldLength = length;
-        Mode start = Mode::Numeric;
+        Gs1FieldMode start = Gs1FieldMode::Numeric;
         int64_t rc = 0;
 
         Ai90 ai;
@@ -563,7 +357,7 @@ int64_t CompactComponent(const uint8_t* data, int64_t length, int16_t type, int1
                 fieldData = data + from;
                 fieldLength = length - from;
             } else {
-                start = ai.modeField == 2 ? Mode::Numeric : Mode::Alphanumeric;
+                start = ai.modeField == 2 ? Gs1FieldMode::Numeric : Gs1FieldMode::Alphanumeric;
                 copy.assign(data + ai.letter + 1, data + length);
                 if (ai.fnc1 >= 0 && skip > 0) {
                     const auto at = copy.begin() + (ai.fnc1 + 2 - (ai.letter + 1));
@@ -575,7 +369,7 @@ int64_t CompactComponent(const uint8_t* data, int64_t length, int16_t type, int1
         } else {
             rc = w.SetBit(0, 1);
         }
-        if (!rc) rc = field.Encode(fieldData, fieldLength, start);
+        if (!rc) rc = Gs1GeneralPurposeField(fieldWriter, kFieldRules).Encode(fieldData, fieldLength, start);
         if (rc) return rc;
 
         if (type == kTypeCcA) {
@@ -590,7 +384,7 @@ int64_t CompactComponent(const uint8_t* data, int64_t length, int16_t type, int1
             if (!w.FinishByte()) return kErrMemory;
             out.bytes.assign(w.bytes().begin(), w.bytes().begin() + w.storedBytes());
         }
-        out.rows = rows != 0 ? rows : field.chosenRows();
+        out.rows = rows != 0 ? rows : fieldWriter.chosenRows();
         return 0;
     } catch (const std::bad_alloc&) {
         return kErrMemory;

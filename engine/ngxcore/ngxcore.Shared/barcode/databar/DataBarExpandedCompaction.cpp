@@ -1,85 +1,45 @@
 #include "barcode/databar/DataBarExpandedCompaction.h"
 
 #include "barcode/common/Gs1CheckDigit.h"
+#include "barcode/common/Gs1GeneralPurposeField.h"
 
 namespace ngxcore {
 
 namespace {
 
-constexpr int16_t kFnc1 = 10;
+constexpr Gs1FieldRules kFieldRules{databar::kErrCharacter, true, false};
 
-enum class Mode { Numeric, Alphanumeric, Iso646 };
+// The field's side of DataBar Expanded: 12-bit codewords, whose count (and
+// parity, when stacked) decides how a numeric field may end.
+class ExpandedFieldWriter : public Gs1FieldWriter {
+public:
+    ExpandedFieldWriter(DataBarBitWriter& w, bool stacked) : w_(w), stacked_(stacked) {}
 
-bool IsAlphanumericOnly(int v) {
-    return (v >= 'A' && v <= 'Z') || v == '*' || v == ',' || v == '-' || v == '.' || v == '/';
-}
+    int64_t Append(uint32_t value, int bits) override { return w_.Append(value, bits); }
 
-bool IsIsoOnly(int v) {
-    return (v >= 'a' && v <= 'z') || v == ' ' || v == '!' || v == '"' || (v >= 0x25 && v <= 0x29) ||
-           v == '+' || (v >= 0x3A && v <= 0x3F) || v == '_';
-}
-
-// The punctuation of ISO/IEC 646 mode, valued 232 onward in this order.
-constexpr char kIsoPunctuation[] = "!\"%&'()*+,-./:;<=>?_ ";
-
-int64_t WriteCharacter(DataBarBitWriter& w, int v, Mode mode) {
-    if (v <= 9) return w.Append(static_cast<uint32_t>(v + 5), 5);
-    if (v == kFnc1) return w.Append(15, 5);
-    if (mode == Mode::Alphanumeric) {
-        if (v >= 'A' && v <= 'Z') return w.Append(static_cast<uint32_t>(v - 33), 6);
-        switch (v) {
-            case '*':
-                return w.Append(58, 6);
-            case ',':
-                return w.Append(59, 6);
-            case '-':
-                return w.Append(60, 6);
-            case '.':
-                return w.Append(61, 6);
-            case '/':
-                return w.Append(62, 6);
-            default:
-                return databar::kErrCharacter;
-        }
+    // 4 to 6 bits left in the current codeword, and that codeword sure to be
+    // the symbol's last.
+    int64_t LoneDigitShortForm(bool& shortForm) override {
+        const bool lastCodeword = stacked_ ? w_.codewordCount % 2 == 0 : w_.codewordCount >= 2;
+        shortForm = w_.pendingBits >= 6 && w_.pendingBits <= 8 && lastCodeword;
+        return 0;
     }
-    if (v >= 'A' && v <= 'Z') return w.Append(static_cast<uint32_t>(v - 1), 7);
-    if (v >= 'a' && v <= 'z') return w.Append(static_cast<uint32_t>(v - 7), 7);
-    for (int i = 0; kIsoPunctuation[i] != '\0'; ++i) {
-        if (kIsoPunctuation[i] == v) return w.Append(static_cast<uint32_t>(232 + i), 8);
-    }
-    return databar::kErrCharacter;
-}
 
-int64_t WriteSpan(const uint8_t* data, int64_t begin, int64_t end, int64_t length, DataBarBitWriter& w,
-                  Mode mode) {
-    for (int64_t pos = begin; pos < end;) {
-        const int v = DataBar_Expanded_Compaction_GetData(data, pos, length);
-        if (v < 0) return databar::kErrCharacter;
-        if (const int64_t rc = WriteCharacter(w, v, mode)) return rc;
+    // 0000 where the symbol goes on after this codeword, else zeros up to the
+    // codeword's end.
+    int64_t EndInNumericMode() override {
+        const int r = 12 - w_.pendingBits;
+        const int complete = w_.codewordCount;
+        if (r >= 5 || complete < 2 || (stacked_ && complete % 2 == 1)) return w_.Append(0, 4);
+        return r > 0 ? w_.Append(0, r) : 0;
     }
-    return 0;
-}
 
-// The end of a field in numeric mode: 0000 where the symbol goes on after
-// this codeword, else zeros up to the codeword's end.
-int64_t NumericEndRule(DataBarBitWriter& w, bool stacked) {
-    const int r = 12 - w.pendingBits;
-    const int complete = w.codewordCount;
-    if (r >= 5 || complete < 2 || (stacked && complete % 2 == 1)) return w.Append(0, 4);
-    return r > 0 ? w.Append(0, r) : 0;
-}
+    int64_t EndInOtherMode() override { return 0; }
 
-// 1 when the `count` characters after position hold no ISO-only character,
-// 0 when one is or the field ends first, -1 for an invalid character.
-int LookAheadIsPlain(const uint8_t* data, int64_t position, int64_t length, int count) {
-    for (int k = 0; k < count; ++k) {
-        if (position >= length) return 0;
-        const int v = DataBar_Expanded_Compaction_GetData(data, position, length);
-        if (v < 0) return -1;
-        if (IsIsoOnly(v)) return 0;
-    }
-    return 1;
-}
+private:
+    DataBarBitWriter& w_;
+    bool stacked_;
+};
 
 int64_t ReadNumber(const uint8_t* s, int digits) {
     int64_t v = 0;
@@ -109,188 +69,26 @@ int64_t DataBarBitWriter::Append(uint32_t value, int bits) {
 }
 
 int16_t DataBar_Expanded_Compaction_GetData(const uint8_t* data, int64_t& position, int64_t length) {
-    const uint8_t b = data[position];
-    if (b >= '0' && b <= '9') {
-        ++position;
-        return static_cast<int16_t>(b - '0');
-    }
-    if (b == 0x1B) {
-        if (position + 1 < length && data[position + 1] == '1') {
-            position += 2;
-            return kFnc1;
-        }
-        return -1;
-    }
-    if (IsAlphanumericOnly(b) || IsIsoOnly(b)) {
-        ++position;
-        return b;
-    }
-    return -1;
+    return Gs1GeneralPurposeField::Character(data, position, length);
 }
 
 int64_t DataBar_Expanded_SetNumeric(const uint8_t* data, int64_t begin, int64_t end, int64_t length,
                                     DataBarBitWriter& w, bool stacked) {
-    for (int64_t pos = begin; pos < end;) {
-        const int first = DataBar_Expanded_Compaction_GetData(data, pos, length);
-        if (first < 0) return databar::kErrCharacter;
-        if (pos < end) {
-            const int second = DataBar_Expanded_Compaction_GetData(data, pos, length);
-            if (second < 0) return databar::kErrCharacter;
-            if (const int64_t rc = w.Append(static_cast<uint32_t>(first * 11 + second + 8), 7)) return rc;
-            continue;
-        }
-        if (first == kFnc1) {
-            if (const int64_t rc = w.Append(0, 4)) return rc;
-            return w.Append(15, 5);
-        }
-        // A lone last digit fits in 4 bits only when its codeword is sure to be
-        // the symbol's last one; elsewhere a reader would take it for a pair.
-        const bool lastCodeword = stacked ? w.codewordCount % 2 == 0 : w.codewordCount >= 2;
-        if (w.pendingBits >= 6 && w.pendingBits <= 8 && lastCodeword) {
-            return w.Append(static_cast<uint32_t>(first + 1), 4);
-        }
-        return w.Append(static_cast<uint32_t>(first * 11 + kFnc1 + 8), 7);
-    }
-    return 0;
+    ExpandedFieldWriter writer(w, stacked);
+    return Gs1GeneralPurposeField(writer, kFieldRules).WriteNumeric(data, begin, end, length);
 }
 
 int64_t DataBar_Expanded_SetISO646(const uint8_t* data, int64_t begin, int64_t end, int64_t length,
                                    DataBarBitWriter& w) {
-    return WriteSpan(data, begin, end, length, w, Mode::Iso646);
+    ExpandedFieldWriter writer(w, false);
+    return Gs1GeneralPurposeField(writer, kFieldRules)
+        .WriteSpan(data, begin, end, length, Gs1FieldMode::Iso646);
 }
 
-// Characters are read one by one and written late: the pending characters
-// [pendingBegin, position) wait until a latch decision fixes their mode. run
-// counts the digits at the end of them (in numeric mode all of them, FNC1
-// included), plain the characters at the end that are not ISO-only.
 int64_t DataBar_Expanded_SetCompactionValue(const uint8_t* data, int64_t length, DataBarBitWriter& w,
                                             bool stacked) {
-    if (data == nullptr || length < 0) length = 0;
-    Mode mode = Mode::Numeric;
-    int64_t pendingBegin = 0;
-    int64_t run = 0;
-    int64_t plain = 0;
-    int64_t pos = 0;
-
-    auto flush = [&](int64_t end, Mode m) -> int64_t {
-        int64_t rc = 0;
-        switch (m) {
-            case Mode::Numeric:
-                rc = DataBar_Expanded_SetNumeric(data, pendingBegin, end, length, w, stacked);
-                break;
-            case Mode::Iso646:
-                rc = DataBar_Expanded_SetISO646(data, pendingBegin, end, length, w);
-                break;
-            case Mode::Alphanumeric:
-                rc = WriteSpan(data, pendingBegin, end, length, w, m);
-                break;
-        }
-        pendingBegin = end;
-        return rc;
-    };
-    // Out of numeric mode before an alphanumeric or ISO-only character at
-    // `at`: an odd last digit stays pending for the new mode.
-    auto leaveNumeric = [&](int64_t at) -> int64_t {
-        if (const int64_t rc = flush(run % 2 == 0 ? at : at - 1, Mode::Numeric)) return rc;
-        mode = Mode::Alphanumeric;
-        return w.Append(0, 4);
-    };
-
-    while (pos < length) {
-        const int64_t at = pos;
-        const int v = DataBar_Expanded_Compaction_GetData(data, pos, length);
-        if (v < 0) return databar::kErrCharacter;
-
-        if (v == kFnc1) {
-            if (mode != Mode::Numeric) {
-                if (run == 0) {
-                    if (const int64_t rc = flush(at, mode)) return rc;
-                    if (const int64_t rc = w.Append(15, 5)) return rc;
-                    mode = Mode::Numeric;
-                    pendingBegin = pos;
-                    plain = 0;
-                    continue;
-                }
-                if (const int64_t rc = flush(at - run, mode)) return rc;
-                if (const int64_t rc = w.Append(0, 3)) return rc;
-                mode = Mode::Numeric;
-            }
-            if (run % 2 == 0 && pos < length) {
-                int64_t next = pos;
-                const int nv = DataBar_Expanded_Compaction_GetData(data, next, length);
-                if (nv < 0 || nv > 9) {
-                    // An FNC1 that can pair with no digit goes alone.
-                    if (const int64_t rc = flush(at, Mode::Numeric)) return rc;
-                    if (const int64_t rc = w.Append(0, 4)) return rc;
-                    if (const int64_t rc = w.Append(15, 5)) return rc;
-                    pendingBegin = pos;
-                    run = 0;
-                    plain = 0;
-                    continue;
-                }
-            }
-            ++run;
-            continue;
-        }
-
-        if (v <= 9) {
-            ++run;
-            ++plain;
-        } else if (IsAlphanumericOnly(v)) {
-            if (mode == Mode::Numeric) {
-                if (const int64_t rc = leaveNumeric(at)) return rc;
-            }
-            run = 0;
-            ++plain;
-        } else {
-            if (mode == Mode::Numeric) {
-                if (const int64_t rc = leaveNumeric(at)) return rc;
-            }
-            if (mode == Mode::Alphanumeric) {
-                if (const int64_t rc = flush(at, Mode::Alphanumeric)) return rc;
-                if (const int64_t rc = w.Append(0b00100, 5)) return rc;
-            }
-            mode = Mode::Iso646;
-            run = 0;
-            plain = 0;
-        }
-
-        if (mode == Mode::Iso646 && run >= 4) {
-            const int ahead = pos >= length ? 1 : LookAheadIsPlain(data, pos, length, 6);
-            if (ahead < 0) return databar::kErrCharacter;
-            if (ahead > 0) {
-                if (const int64_t rc = flush(pos - run, Mode::Iso646)) return rc;
-                if (const int64_t rc = w.Append(0, 3)) return rc;
-                mode = Mode::Numeric;
-            }
-        } else if (mode == Mode::Iso646 && plain >= 5) {
-            const int ahead = pos >= length ? 1 : LookAheadIsPlain(data, pos, length, 5);
-            if (ahead < 0) return databar::kErrCharacter;
-            if (ahead > 0) {
-                if (const int64_t rc = flush(pos - plain, Mode::Iso646)) return rc;
-                if (const int64_t rc = w.Append(0b00100, 5)) return rc;
-                mode = Mode::Alphanumeric;
-            }
-        } else if (mode == Mode::Alphanumeric && run >= 6) {
-            if (const int64_t rc = flush(pos - run, Mode::Alphanumeric)) return rc;
-            if (const int64_t rc = w.Append(0, 3)) return rc;
-            mode = Mode::Numeric;
-        }
-    }
-
-    switch (mode) {
-        case Mode::Iso646:
-            return flush(length, Mode::Iso646);
-        case Mode::Alphanumeric:
-            if (run < 4) return flush(length, Mode::Alphanumeric);
-            if (const int64_t rc = flush(length - run, Mode::Alphanumeric)) return rc;
-            if (const int64_t rc = w.Append(0, 3)) return rc;
-            [[fallthrough]];
-        case Mode::Numeric:
-            if (const int64_t rc = flush(length, Mode::Numeric)) return rc;
-            return NumericEndRule(w, stacked);
-    }
-    return 0;
+    ExpandedFieldWriter writer(w, stacked);
+    return Gs1GeneralPurposeField(writer, kFieldRules).Encode(data, length, Gs1FieldMode::Numeric);
 }
 
 namespace {
