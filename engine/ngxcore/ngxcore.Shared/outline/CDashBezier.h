@@ -24,6 +24,8 @@ public:
     // The parameter where the arc length from P0 reaches length; length is
     // reduced by what was consumed (all of the curve when it is shorter).
     double TAtLength(unsigned& length) const;
+    // The same on a fractional length (the second argument is not used);
+    // the start-point correction applies below 3 units.
     double TAtLength(double& length, double) const;
 
     double ControlPolygonLength() const;

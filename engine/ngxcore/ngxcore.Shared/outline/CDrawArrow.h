@@ -27,7 +27,6 @@ public:
     // Captures the canvas's current pen: its width sizes the heads, its
     // colour fills them.
     explicit CDrawArrow(NxCanvas* canvas);
-    virtual ~CDrawArrow() = default;
 
     NxPen* CreateArrow(NxCanvas* canvas);
 

@@ -33,10 +33,6 @@ bool IsSteep(const CPoint& from, const CPoint& to) {
     return std::llabs(dy) >= 2 * std::llabs(dx);
 }
 
-int Low(int64_t v) {
-    return Low32(v);
-}
-
 }  // namespace
 
 CDrawDashLine::CDrawDashLine(NxCanvas* canvas, int startEnd, int endEnd, unsigned drawFlag,
@@ -142,13 +138,13 @@ void CDrawDashLine::MoveToLine(NxCanvas* canvas, const CPoint& from, const CPoin
 
 void CDrawDashLine::NormalLine(NxCanvas& canvas, const CPoint& from, const CPoint& to, bool wider) {
     if (penWidth_ < WidthThreshold() || LineStyle() == kNullStyle) {
-        canvas.MoveTo(Low(from.x), Low(from.y));
-        canvas.LineTo(Low(to.x), Low(to.y));
+        canvas.MoveTo(Low32(from.x), Low32(from.y));
+        canvas.LineTo(Low32(to.x), Low32(to.y));
         return;
     }
     canvas.BeginPath();
-    canvas.MoveTo(Low(from.x), Low(from.y));
-    canvas.LineTo(Low(to.x), Low(to.y));
+    canvas.MoveTo(Low32(from.x), Low32(from.y));
+    canvas.LineTo(Low32(to.x), Low32(to.y));
     canvas.EndPath();
     DrawPathOutline(canvas, wider && IsSteep(from, to));
 }
@@ -158,8 +154,8 @@ void CDrawDashLine::UseMoveToLine(NxCanvas& canvas, const CPoint& from, const CP
     const unsigned count = Pattern(pattern, roundEnd_);
     canvas.BeginPath();
     CDashLine walker(canvas, pattern, count);
-    walker.MoveTo(Low(from.x), Low(from.y));
-    walker.LineTo(Low(to.x), Low(to.y));
+    walker.MoveTo(Low32(from.x), Low32(from.y));
+    walker.LineTo(Low32(to.x), Low32(to.y));
     canvas.EndPath();
     DrawPathOutline(canvas, wider && IsSteep(from, to));
 }
@@ -186,8 +182,8 @@ void CDrawDashLine::UsePolyline(NxCanvas& canvas, tagPOINT* points, int count) {
     NxPen* previous = canvas.SelectObject(&pen);
     canvas.BeginPath();
     CDashLine walker(canvas, pattern, n);
-    walker.MoveTo(Low(points[0].x), Low(points[0].y));
-    for (int i = 1; i < count; ++i) walker.LineTo(Low(points[i].x), Low(points[i].y));
+    walker.MoveTo(Low32(points[0].x), Low32(points[0].y));
+    for (int i = 1; i < count; ++i) walker.LineTo(Low32(points[i].x), Low32(points[i].y));
     canvas.EndPath();
     canvas.StrokePath();
     canvas.SelectObject(previous);
@@ -209,9 +205,9 @@ void CDrawDashLine::UsePolygon(NxCanvas& canvas, tagPOINT* points, int count) {
     NxPen* previous = canvas.SelectObject(&pen);
     canvas.BeginPath();
     CDashLine walker(canvas, pattern, n);
-    walker.MoveTo(Low(points[0].x), Low(points[0].y));
-    for (int i = 1; i < count; ++i) walker.LineTo(Low(points[i].x), Low(points[i].y));
-    if (count > 2) walker.LineTo(Low(points[0].x), Low(points[0].y));
+    walker.MoveTo(Low32(points[0].x), Low32(points[0].y));
+    for (int i = 1; i < count; ++i) walker.LineTo(Low32(points[i].x), Low32(points[i].y));
+    if (count > 2) walker.LineTo(Low32(points[0].x), Low32(points[0].y));
     canvas.EndPath();
     canvas.StrokePath();
     canvas.SelectObject(previous);
@@ -268,11 +264,11 @@ void CDrawDashLine::UseRectangle(NxCanvas& canvas, const CRect& rect) {
     canvas.BeginPath();
     // One walk around the corners: the pattern runs on from edge to edge.
     CDashLine walker(canvas, pattern, n);
-    walker.MoveTo(Low(r.left), Low(d.bottom));
-    walker.LineTo(Low(d.right), Low(d.bottom));
-    walker.LineTo(Low(d.right), Low(d.top));
-    walker.LineTo(Low(d.left), Low(d.top));
-    walker.LineTo(Low(d.left), Low(r.bottom));
+    walker.MoveTo(Low32(r.left), Low32(d.bottom));
+    walker.LineTo(Low32(d.right), Low32(d.bottom));
+    walker.LineTo(Low32(d.right), Low32(d.top));
+    walker.LineTo(Low32(d.left), Low32(d.top));
+    walker.LineTo(Low32(d.left), Low32(r.bottom));
     canvas.EndPath();
     DrawPathOutline(canvas, false);
 }
@@ -287,18 +283,18 @@ void CDrawDashLine::NormalRectangle(NxCanvas& canvas, const CRect& rect) {
     FillWithoutOutline(canvas, [&] { canvas.Rectangle(r); });
 
     canvas.BeginPath();
-    canvas.MoveTo(Low(r.left), Low(d.top));
-    canvas.LineTo(Low(r.right), Low(d.top));
-    canvas.MoveTo(Low(r.left), Low(d.bottom));
-    canvas.LineTo(Low(r.right), Low(d.bottom));
+    canvas.MoveTo(Low32(r.left), Low32(d.top));
+    canvas.LineTo(Low32(r.right), Low32(d.top));
+    canvas.MoveTo(Low32(r.left), Low32(d.bottom));
+    canvas.LineTo(Low32(r.right), Low32(d.bottom));
     canvas.EndPath();
     DrawPathOutline(canvas, false);
 
     canvas.BeginPath();
-    canvas.MoveTo(Low(d.left), Low(r.top));
-    canvas.LineTo(Low(d.left), Low(r.bottom));
-    canvas.MoveTo(Low(d.right), Low(r.top));
-    canvas.LineTo(Low(d.right), Low(r.bottom));
+    canvas.MoveTo(Low32(d.left), Low32(r.top));
+    canvas.LineTo(Low32(d.left), Low32(r.bottom));
+    canvas.MoveTo(Low32(d.right), Low32(r.top));
+    canvas.LineTo(Low32(d.right), Low32(r.bottom));
     canvas.EndPath();
     DrawPathOutline(canvas, true);
 }
@@ -317,9 +313,9 @@ void CDrawDashLine::UseRoundRect(NxCanvas& canvas, const CRect& rect, const CPoi
     roundEnd_ = false;
     const CRect d = StrokeRect(rect);
     const int half = penWidth_ / 2;
-    const int cornerX = Low(corner.x), cornerY = Low(corner.y);
+    const int cornerX = Low32(corner.x), cornerY = Low32(corner.y);
     const int m = cornerX - std::min(2 * half, cornerX), t = cornerY - std::min(2 * half, cornerY);
-    const int left = Low(d.left), top = Low(d.top), right = Low(d.right), bottom = Low(d.bottom);
+    const int left = Low32(d.left), top = Low32(d.top), right = Low32(d.right), bottom = Low32(d.bottom);
     CRect boxes[4] = {{left, top, left + m, top + t},
                       {right - m, top, right, top + t},
                       {right - m, bottom - t, right, bottom},
@@ -355,7 +351,7 @@ void CDrawDashLine::UseRoundRect(NxCanvas& canvas, const CRect& rect, const CPoi
     for (int i = 0; i < 4; ++i) {
         RecreateEllipse(boxes[i]);
         const CPoint& start = ellipse_[3 * i];
-        walker.MoveTo(Low(start.x), Low(start.y));
+        walker.MoveTo(Low32(start.x), Low32(start.y));
         walker.BezierTo(&ellipse_[3 * i + 1]);
     }
     canvas.EndPath();
@@ -382,7 +378,7 @@ void CDrawDashLine::UseEllipse(NxCanvas& canvas, const CRect& rect) {
     const unsigned n = Pattern(pattern, false);
     canvas.BeginPath();
     CDashLine walker(canvas, pattern, n);
-    walker.MoveTo(Low(ellipse_[0].x), Low(ellipse_[0].y));
+    walker.MoveTo(Low32(ellipse_[0].x), Low32(ellipse_[0].y));
     for (int i = 0; i < 4; ++i) walker.BezierTo(&ellipse_[3 * i + 1]);
     canvas.EndPath();
     DrawPathOutline(canvas, false);

@@ -26,7 +26,6 @@ public:
     // is in portrait orientation (false for an object in no document).
     CDrawDashLine(NxCanvas* canvas, int startEnd, int endEnd, unsigned drawFlag = 0,
                   bool portraitDocument = false);
-    virtual ~CDrawDashLine() = default;
 
     NxPen* CreateDashLine(NxCanvas* canvas, int startEnd, int endEnd);
 

@@ -142,6 +142,10 @@ TEST(DashBezier, ParameterAtArcLength) {
         EXPECT_EQ(length, c.left) << c.length;
     }
 
+    double fractional = 12.5;
+    EXPECT_NEAR(line.TAtLength(fractional, 0), 12.5 / 30, 0.02);
+    EXPECT_NEAR(fractional, 0, 0.5);
+
     // On a curve the parameter found splits off a piece of that arc length.
     const CDashBezier curve(tagPOINT{0, 0}, tagPOINT{40, 90}, tagPOINT{130, -20}, tagPOINT{170, 60});
     unsigned length = 100;
