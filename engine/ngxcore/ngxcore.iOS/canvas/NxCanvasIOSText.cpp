@@ -270,7 +270,9 @@ int NxCanvasIOS::DrawText(std::u16string text, CRect* rect, int format) {
     double e = 0;
     if ((format & 0xC) == 8) e = ascent + descent - H;
     if ((format & 0xC) == 4) e = (ascent + descent - H) / 2;
-    x0 += e * std::sin(theta);
+    // Up from the glyphs is (-sin, -cos) in the y-down space of a run turned
+    // counterclockwise.
+    x0 -= e * std::sin(theta);
     y0 -= e * std::cos(theta);
 
     const double X = x0 * std::cos(theta) - y0 * std::sin(theta);
@@ -303,7 +305,7 @@ bool NxCanvasIOS::DrawText(int x, int y, const std::u16string& text, int* dx) {
     }
     if (vertical == 0x18 || vertical == 8) {
         const double v = vertical == 0x18 ? ascent : ascent + descent;
-        x0 += v * std::sin(theta);
+        x0 -= v * std::sin(theta);
         y0 -= v * std::cos(theta);
     }
     const double X = x0 * std::cos(theta) - y0 * std::sin(theta);

@@ -138,6 +138,17 @@ TEST_F(CanvasText, AlignmentAtAPointAndInARectangle) {
     CRect rect(0, 0, 720, 480);  // device 300 x 200
     EXPECT_EQ(right.canvas.DrawText(u"HH", &rect, 2), 480);
     EXPECT_NEAR(InkBox(right).right, 290, 3);
+
+    // At 90 degrees the run goes up from its start, glyph tops to the left.
+    CanvasSurface turned(300, 400);
+    Prepare(turned.canvas, u"DejaVu Sans", 900);
+    turned.canvas.SetTextAlign(0x18);
+    ASSERT_TRUE(turned.canvas.TextOut(240, 840, u"HHHH"));  // device (100, 350)
+    const Box r = InkBox(turned);
+    EXPECT_GT(r.bottom - r.top, 2 * (r.right - r.left));
+    EXPECT_LE(r.right, 100);
+    EXPECT_LE(r.bottom, 350);
+    EXPECT_GT(r.bottom, 330);
 }
 
 TEST_F(CanvasText, MeasuringInARectangleDrawsNothing) {
