@@ -5,13 +5,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "barcode/composite/Gs1CompositeEncoder.h"
+
+#include "PeerComparison.h"
 
 namespace {
 
@@ -78,34 +79,8 @@ void Zint(benchmark::State& state) {
 BENCHMARK(Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(Zint)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times_[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::pair<double, double> Time(const std::string& name) const {
-        auto it = times_.find(name);
-        return it == times_.end() ? std::pair<double, double>{0, 0} : it->second;
-    }
-
-private:
-    std::map<std::string, std::pair<double, double>> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.Time("Ours");
-    const auto peer = reporter.Time("Zint");
-    if (ours.first > 0 && peer.first > 0 && ours.second > 0 && peer.second > 0)
-        std::printf("ours / zint: %.2f real time, %.2f CPU time (below 1 is faster)\n",
-                    ours.first / peer.first, ours.second / peer.second);
-    benchmark::Shutdown();
-    return 0;
+    return nuvexbench::RunAgainstPeers(argc, argv, {{"Ours", "Zint", "ours / zint"}});
 }

@@ -3,14 +3,14 @@
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "barcode/databar/DataBarEncoder.h"
+
+#include "PeerComparison.h"
 
 namespace {
 
@@ -119,43 +119,18 @@ const struct Form {
     {"expanded-stacked", 2, 1, BARCODE_DBAR_EXPSTK, 2, ElementStrings},
 };
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const {
-        auto it = times_.find(name);
-        return it == times_.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<nuvexbench::PeerPair> pairs;
     for (const Form& f : kForms) {
-        benchmark::RegisterBenchmark((std::string(f.name) + "/ours").c_str(), Ours, f.family, f.variant,
-                                     &f.inputs())
+        const std::string ours = std::string(f.name) + "/ours";
+        const std::string zint = std::string(f.name) + "/zint";
+        benchmark::RegisterBenchmark(ours.c_str(), Ours, f.family, f.variant, &f.inputs())
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string(f.name) + "/zint").c_str(), Zint, f.symbology, f.option2,
-                                     &f.inputs())
+        benchmark::RegisterBenchmark(zint.c_str(), Zint, f.symbology, f.option2, &f.inputs())
             ->Unit(benchmark::kMicrosecond);
+        pairs.push_back({ours, zint, std::string(f.name) + ": ours / zint"});
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const Form& f : kForms) {
-        const double ours = reporter.Time(std::string(f.name) + "/ours");
-        const double zint = reporter.Time(std::string(f.name) + "/zint");
-        if (ours > 0 && zint > 0)
-            std::printf("%s: ours / zint %.2f CPU time (below 1 is faster)\n", f.name, ours / zint);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return nuvexbench::RunAgainstPeers(argc, argv, pairs);
 }

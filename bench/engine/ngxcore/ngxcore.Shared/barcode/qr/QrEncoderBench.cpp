@@ -3,9 +3,6 @@
 #include <benchmark/benchmark.h>
 #include <qrencode.h>
 
-#include <cstdio>
-#include <map>
-#include <utility>
 #include <memory>
 #include <random>
 #include <string>
@@ -13,6 +10,8 @@
 
 #include "barcode/qr/QrState.h"
 #include "barcode/qr/QrTables.h"
+
+#include "PeerComparison.h"
 
 namespace {
 
@@ -81,35 +80,8 @@ void Libqrencode(benchmark::State& state) {
 BENCHMARK(Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(Libqrencode)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times_[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // Real and CPU time of a benchmark, 0 when it did not run.
-    std::pair<double, double> Time(const std::string& name) const {
-        auto it = times_.find(name);
-        return it == times_.end() ? std::pair<double, double>{0, 0} : it->second;
-    }
-
-private:
-    std::map<std::string, std::pair<double, double>> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.Time("Ours");
-    const auto peer = reporter.Time("Libqrencode");
-    if (ours.first > 0 && peer.first > 0 && ours.second > 0 && peer.second > 0)
-        std::printf("ours / libqrencode: %.2f real time, %.2f CPU time (below 1 is faster)\n",
-                    ours.first / peer.first, ours.second / peer.second);
-    benchmark::Shutdown();
-    return 0;
+    return nuvexbench::RunAgainstPeers(argc, argv, {{"Ours", "Libqrencode", "ours / libqrencode"}});
 }

@@ -1,0 +1,48 @@
+#include "PeerComparison.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <utility>
+
+namespace nuvexbench {
+
+namespace {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                times_[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Real and CPU time of a benchmark, 0 when it did not run.
+    std::pair<double, double> Time(const std::string& name) const {
+        auto it = times_.find(name);
+        return it == times_.end() ? std::pair<double, double>{0, 0} : it->second;
+    }
+
+private:
+    std::map<std::string, std::pair<double, double>> times_;
+};
+
+}  // namespace
+
+int RunAgainstPeers(int argc, char** argv, const std::vector<PeerPair>& pairs) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const PeerPair& p : pairs) {
+        const auto ours = reporter.Time(p.ours);
+        const auto peer = reporter.Time(p.peer);
+        if (ours.first > 0 && peer.first > 0 && ours.second > 0 && peer.second > 0)
+            std::printf("%s: %.2f real time, %.2f CPU time (below 1 is faster)\n", p.label.c_str(),
+                        ours.first / peer.first, ours.second / peer.second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace nuvexbench

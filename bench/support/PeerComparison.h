@@ -1,0 +1,20 @@
+#pragma once
+// A benchmark that has a peer measures ours and the peer's on the same inputs
+// in one run and prints the ratio; this is that run.
+#include <string>
+#include <vector>
+
+namespace nuvexbench {
+
+struct PeerPair {
+    std::string ours;  // benchmark names as registered
+    std::string peer;
+    std::string label;  // printed before the ratio, e.g. "ours / zint"
+};
+
+// Runs the registered benchmarks with the console reporter, then prints for
+// each pair whose two benchmarks both ran "label: R real time, C CPU time".
+// Returns main's exit code.
+int RunAgainstPeers(int argc, char** argv, const std::vector<PeerPair>& pairs);
+
+}  // namespace nuvexbench
