@@ -83,13 +83,20 @@ bool NxCanvasIOS::Attach(cairo_t* context, tagSIZE size, float scale) {
     SetAllowsAntialiasing(!printing_);
     // Cairo is y-down already; the context's matrix is the base space.
     cairo_get_matrix(context, &base_);
-    scale_ = scale;
+    // Widths and masks divide by the scale; a context must never see an
+    // infinite transformation, which would disable it for good.
+    scale_ = std::isfinite(scale) && scale > 0 ? scale : 1.0f;
+    clipPushed_ = false;
     return true;
 }
 
 cairo_t* NxCanvasIOS::Detach() {
     cairo_t* c = context_;
     SyncBitmap();
+    // Give the caller's context back without the state the clip pushed.
+    if (clipPushed_) PopState();
+    clipPushed_ = false;
+    paintStack_.clear();
     // An owned context stays with the canvas, which releases it later.
     context_ = nullptr;
     clipBoxX_ = clipBoxY_ = 0;

@@ -136,6 +136,24 @@ TEST(CanvasMapping, PenWidthsFollowThePenKind) {
     EXPECT_NEAR(LineWidthAt300Dpi(wide), 30.0, 0.05);
 }
 
+TEST(CanvasMapping, CosmeticDashesAreDevicePixels) {
+    CanvasSurface s(10, 10);
+    NxPen dotted(1, 1, 0u);  // a broken line at hairline width stays cosmetic
+    Use300Dpi(s.canvas);
+    s.canvas.SelectObject(&dotted);
+    double dashes[6] = {};
+    ASSERT_EQ(cairo_get_dash_count(s.Context()), 2);
+    cairo_get_dash(s.Context(), dashes, nullptr);
+    EXPECT_DOUBLE_EQ(dashes[0], 28.8);
+    EXPECT_DOUBLE_EQ(dashes[1], 9.6);
+    s.canvas.SetMapMode(NxCanvasMappingModeText);
+    s.canvas.SelectObject(&dotted);
+    cairo_get_dash(s.Context(), dashes, nullptr);
+    EXPECT_DOUBLE_EQ(dashes[0], 12);
+    EXPECT_DOUBLE_EQ(dashes[1], 4);
+    s.canvas.SelectStockObjectPen(7);
+}
+
 TEST(CanvasMapping, SavedStatesRestoreOneLevelAtATime) {
     CanvasSurface s(10, 10);
     NxCanvas& c = s.canvas;
@@ -163,10 +181,26 @@ TEST(CanvasMapping, ZeroExtentsLeaveTheContextUsable) {
     tagPOINT p{5, 5};
     s.canvas.LPtoDP(&p, 1);
     EXPECT_EQ(p.x, 0);
+    NxPen dotted(1, 1, 0u);
+    s.canvas.SelectObject(&dotted);
     s.canvas.SetViewportExt(720, 720);
     s.canvas.SelectStockObjectPen(8);
     EXPECT_TRUE(s.canvas.Rectangle(0, 0, 10, 10));
     EXPECT_TRUE(s.IsBlack(5, 5));
+    EXPECT_EQ(cairo_status(s.Context()), CAIRO_STATUS_SUCCESS);
+}
+
+TEST(CanvasMapping, DetachHandsTheContextBackUnclipped) {
+    CanvasSurface s(10, 10);
+    s.canvas.IntersectClipRect(0, 0, 2, 2);
+    cairo_t* cr = s.canvas.Detach();
+    ASSERT_EQ(cr, s.Context());
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    EXPECT_EQ(s.CountBlack(), 100);
+    // A canvas attached at scale 0 still draws.
+    ASSERT_TRUE(s.canvas.Attach(cr, tagSIZE{0, 0}, 0.0f));
+    EXPECT_EQ(s.canvas.GetScale(), 1.0f);
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ public:
         return ::testing::AssertionSuccess();
     }
 
+    cairo_t* Context() const { return cr_; }
+
     NxCanvas canvas;
 
 private:
