@@ -42,6 +42,17 @@ CairoContextPtr CreateInternalContext(tagSIZE size, bool grayscale, CairoSurface
     return c;
 }
 
+// Puts the record's resolution into the mapping and gives its printable
+// area in device pixels; false for a resolution the mapping cannot hold.
+bool SetupFromRecord(NxCanvasIOS& canvas, tagCanvasPrintSettings& settings, tagSIZE& size) {
+    if (settings.resolutionX > uint32_t(INT32_MAX) || settings.resolutionY > uint32_t(INT32_MAX))
+        return false;
+    canvas.SetViewportExt(int(settings.resolutionX), int(settings.resolutionY));
+    size = tagSIZE{settings.width, settings.height};
+    canvas.LPtoDP(&size);
+    return true;
+}
+
 }  // namespace
 
 bool NxCanvasIOS::CreateCanvas(const char16_t*, const char16_t*, std::string) {
@@ -54,16 +65,6 @@ bool NxCanvasIOS::ResetCanvas(std::string) {
     if (!ownedSurface_ || !printing_) return false;
     // The same printer registry lookup as CreateCanvas by name.
     return false;
-}
-
-// Sets the device size and resolution of the print bitmap from a record.
-static bool SetupFromRecord(NxCanvasIOS& canvas, tagCanvasPrintSettings& settings, tagSIZE& size) {
-    if (settings.resolutionX > uint32_t(INT32_MAX) || settings.resolutionY > uint32_t(INT32_MAX))
-        return false;
-    canvas.SetViewportExt(int(settings.resolutionX), int(settings.resolutionY));
-    size = tagSIZE{settings.width, settings.height};
-    canvas.LPtoDP(&size);
-    return true;
 }
 
 bool NxCanvasIOS::CreateCanvas(const char16_t*, const char16_t* printerName,
