@@ -5,12 +5,10 @@
 #include <cairo.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "PeerComparison.h"
 #include "canvas/NxCanvas.h"
 
 namespace ngxcore {
@@ -219,32 +217,10 @@ void PlainCairo(benchmark::State& state) {
 BENCHMARK(Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainCairo)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const {
-        auto it = times_.find(name);
-        return it == times_.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 }  // namespace ngxcore
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    ngxcore::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.Time("Ours"), peer = reporter.Time("PlainCairo");
-    if (ours > 0 && peer > 0)
-        std::printf("canvas / plain Cairo: %.2f CPU time (target at most 1.30)\n", ours / peer);
-    benchmark::Shutdown();
-    return 0;
+    return nuvexbench::RunAgainstPeers(
+        argc, argv, {{"Ours", "PlainCairo", "canvas / plain Cairo (target at most 1.30)"}});
 }
