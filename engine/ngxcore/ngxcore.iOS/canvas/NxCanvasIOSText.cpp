@@ -428,10 +428,13 @@ bool NxCanvasIOS::DrawEmoji(int x, int y, int width, int height, int resolutionX
     cairo_show_glyphs(bitmap.get(), glyphs.data(), static_cast<int>(glyphs.size()));
     cairo_surface_flush(image.get());
 
+    // The image is placed in y-up space, its bottom half a descent below
+    // (x, y), and painted upright there.
     SavedContext saved(cr);
-    cairo_translate(cr, x, y);
+    cairo_scale(cr, 1, -1);
     cairo_rotate(cr, -escapement * std::numbers::pi / 1800.0);
-    cairo_scale(cr, 1.0 / k, 1.0 / k);
+    cairo_translate(cr, x, y - descent / (2 * k) + bh / k);
+    cairo_scale(cr, 1.0 / k, -1.0 / k);
     cairo_set_source_surface(cr, image.get(), 0, 0);
     cairo_paint(cr);
     return true;

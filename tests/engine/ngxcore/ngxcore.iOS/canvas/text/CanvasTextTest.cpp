@@ -231,7 +231,9 @@ TEST_F(CanvasText, EmojiDrawsColouredPixels) {
     lf.lfHeight = -240;
     const std::u16string family = u8ToU16string(kColorEmojiFamily);
     std::copy(family.begin(), family.end(), lf.lfFaceName);
-    ASSERT_TRUE(s.canvas.DrawEmoji(0, 0, 150, 150, 300, 300, &lf, u"\U0001F600", 0, false, 0, 1.0));
+    // The run's box stands on (x, y) in the y-up sense: (0, -150) puts it
+    // at the top of the image.
+    ASSERT_TRUE(s.canvas.DrawEmoji(0, -150, 150, 150, 300, 300, &lf, u"\U0001F600", 0, false, 0, 1.0));
     int coloured = 0;
     for (int y = 0; y < s.Height(); ++y)
         for (int x = 0; x < s.Width(); ++x) {
@@ -240,6 +242,7 @@ TEST_F(CanvasText, EmojiDrawsColouredPixels) {
             coloured += std::abs(r - b) > 60 || std::abs(g - b) > 60;
         }
     EXPECT_GT(coloured, 500);
+    EXPECT_EQ(s.Pixel(180, 180), 0xFFFFFFu);
     EXPECT_FALSE(s.canvas.DrawEmoji(0, 0, 0, 150, 300, 300, &lf, u"\U0001F600", 0, false, 0, 1.0));
 }
 
