@@ -61,6 +61,20 @@ TEST_F(CanvasShapes, RectangleNeedsAPenOrABrush) {
     EXPECT_TRUE(s.BlackWhere([](int x, int y) { return x >= 10 && x < 20 && y >= 11 && y < 21; }));
 }
 
+TEST_F(CanvasShapes, BrushAlphaInTheTopByte) {
+    c.SelectStockObjectPen(8);
+    // 0 in the top byte is opaque; 0x80 lets half of the white through.
+    for (auto [colour, ink] : {std::pair{0x00000000u, 1.0}, std::pair{0x80000000u, 128 / 255.0}}) {
+        NxBrush brush(colour);
+        c.SelectObject(&brush);
+        c.Rectangle(0, 0, 10, 10);
+        EXPECT_NEAR(s.Ink(5, 5), ink, 0.01) << std::hex << colour;
+        c.SelectStockObjectBrush(0);
+        c.Rectangle(0, 0, 10, 10);
+    }
+    c.SelectStockObjectBrush(4);
+}
+
 TEST_F(CanvasShapes, InsideFramePenDrawsWithinTheRectangle) {
     NxPen pen(6, 10, 0u);
     c.SelectObject(&pen);
