@@ -60,14 +60,9 @@ using Character = std::array<int8_t, 8>;
 Character CharacterWidths(int64_t value) {
     const DataBarCharGroup& g = FindDataBarCharGroup(DataBar_Expanded_Pattern::Char_Table, 5, value);
     const int64_t u = value - g.first;
-    int8_t odd[4], even[4];
-    GetDataBarWidths(static_cast<int32_t>(u / g.evenCombinations), g.oddModules, 4, g.oddWidest, 0, odd);
-    GetDataBarWidths(static_cast<int32_t>(u % g.evenCombinations), g.evenModules, 4, g.evenWidest, 1, even);
     Character c{};
-    for (int i = 0; i < 4; ++i) {
-        c[2 * i] = odd[i];
-        c[2 * i + 1] = even[i];
-    }
+    GetDataBarCharacterWidths(g, static_cast<int32_t>(u / g.evenCombinations),
+                              static_cast<int32_t>(u % g.evenCombinations), 4, 0, 1, c.data());
     return c;
 }
 

@@ -40,26 +40,19 @@ using Character = std::array<int8_t, 14>;
 Character DataCharacter(int64_t value) {
     const DataBarCharGroup& g = FindDataBarCharGroup(DataBar_Limited_Pattern::Char_Table, 7, value);
     const int64_t v = value - g.first;
-    int8_t odd[7], even[7];
-    GetDataBarWidths(static_cast<int32_t>(v / g.evenCombinations), g.oddModules, 7, g.oddWidest, 1, odd);
-    GetDataBarWidths(static_cast<int32_t>(v % g.evenCombinations), g.evenModules, 7, g.evenWidest, 0, even);
     Character c{};
-    for (int i = 0; i < 7; ++i) {
-        c[2 * i] = odd[i];
-        c[2 * i + 1] = even[i];
-    }
+    GetDataBarCharacterWidths(g, static_cast<int32_t>(v / g.evenCombinations),
+                              static_cast<int32_t>(v % g.evenCombinations), 7, 1, 0, c.data());
     return c;
 }
 
+// The check character: six odd and six even elements of 8 modules each, 21
+// combinations a side, then the two single-module elements that close it.
+constexpr DataBarCharGroup kCheckGroup{0, 0, 8, 8, 3, 3, 21, 21};
+
 Character CheckCharacter(int k) {
-    int8_t odd[6], even[6];
-    GetDataBarWidths(k / 21, 8, 6, 3, 1, odd);
-    GetDataBarWidths(k % 21, 8, 6, 3, 0, even);
     Character c{};
-    for (int i = 0; i < 6; ++i) {
-        c[2 * i] = odd[i];
-        c[2 * i + 1] = even[i];
-    }
+    GetDataBarCharacterWidths(kCheckGroup, k / 21, k % 21, 6, 1, 0, c.data());
     c[12] = 1;
     c[13] = 1;
     return c;

@@ -52,14 +52,8 @@ Character CharacterWidths(int64_t value, bool outside) {
         oddValue = static_cast<int32_t>(v % g.oddCombinations);
         evenValue = static_cast<int32_t>(v / g.oddCombinations);
     }
-    int8_t odd[4], even[4];
-    GetDataBarWidths(oddValue, g.oddModules, 4, g.oddWidest, outside ? 1 : 0, odd);
-    GetDataBarWidths(evenValue, g.evenModules, 4, g.evenWidest, outside ? 0 : 1, even);
     Character c{};
-    for (int i = 0; i < 4; ++i) {
-        c[2 * i] = odd[i];
-        c[2 * i + 1] = even[i];
-    }
+    GetDataBarCharacterWidths(g, oddValue, evenValue, 4, outside ? 1 : 0, outside ? 0 : 1, c.data());
     return c;
 }
 

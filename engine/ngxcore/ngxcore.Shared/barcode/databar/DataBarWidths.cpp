@@ -69,4 +69,15 @@ const DataBarCharGroup& FindDataBarCharGroup(const DataBarCharGroup* groups, int
     return groups[count - 1];
 }
 
+void GetDataBarCharacterWidths(const DataBarCharGroup& g, int32_t oddValue, int32_t evenValue,
+                               int32_t elements, int oddNoNarrow, int evenNoNarrow, int8_t* widths) {
+    int8_t odd[8], even[8];
+    GetDataBarWidths(oddValue, g.oddModules, elements, g.oddWidest, oddNoNarrow, odd);
+    GetDataBarWidths(evenValue, g.evenModules, elements, g.evenWidest, evenNoNarrow, even);
+    for (int32_t i = 0; i < elements; ++i) {
+        widths[2 * i] = odd[i];
+        widths[2 * i + 1] = even[i];
+    }
+}
+
 }  // namespace ngxcore

@@ -34,4 +34,11 @@ struct DataBarCharGroup {
 // group when none is.
 const DataBarCharGroup& FindDataBarCharGroup(const DataBarCharGroup* groups, int count, int64_t value);
 
+// The 2 x `elements` (at most 8) widths of one character, odd and even elements
+// interleaved, odd first: the odd set of oddValue and the even set of
+// evenValue, each within the group's modules and widest element; the noNarrow
+// flags as for GetDataBarWidths.
+void GetDataBarCharacterWidths(const DataBarCharGroup& g, int32_t oddValue, int32_t evenValue,
+                               int32_t elements, int oddNoNarrow, int evenNoNarrow, int8_t* widths);
+
 }  // namespace ngxcore
