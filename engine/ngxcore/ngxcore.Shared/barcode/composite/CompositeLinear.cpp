@@ -45,6 +45,20 @@ void TakeWidths(const int16_t* widths, CompositeLinear& out) {
     out.rows.push_back(std::move(row));
 }
 
+// What an EAN/UPC or Code 128 call returned: its width array (owned from here
+// on) or, when null, its error code.
+bool TakeWidthResult(int16_t* result, int64_t linearError, int64_t checkDigit, CompositeLinear& out,
+                     int64_t& errorCode) {
+    const Block widths(result);
+    if (!widths) {
+        errorCode = MapLinearError(linearError);
+        return false;
+    }
+    TakeWidths(widths.get(), out);
+    out.checkDigit = checkDigit;
+    return true;
+}
+
 bool EncodeEanUpc(const LinearRequest& r, CompositeLinear& out, int64_t& errorCode) {
     WpcParam p;
     p.eanFamily = r.family;
@@ -54,14 +68,8 @@ bool EncodeEanUpc(const LinearRequest& r, CompositeLinear& out, int64_t& errorCo
     p.length = r.length;
     p.checkDigit = -1;
     p.errorCode = 0;
-    Block widths(WPCEncode(&p));
-    if (!widths) {
-        errorCode = MapLinearError(p.errorCode);
-        return false;
-    }
-    TakeWidths(widths.get(), out);
-    out.checkDigit = p.checkDigit;
-    return true;
+    int16_t* widths = WPCEncode(&p);
+    return TakeWidthResult(widths, p.errorCode, p.checkDigit, out, errorCode);
 }
 
 bool EncodeGs1_128(const LinearRequest& r, CompositeLinear& out, int64_t& errorCode) {
@@ -78,14 +86,8 @@ bool EncodeGs1_128(const LinearRequest& r, CompositeLinear& out, int64_t& errorC
     p.length = static_cast<int64_t>(data.size());
     p.checkDigit = -1;
     p.errorCode = 0;
-    Block widths(Code128Encode(&p));
-    if (!widths) {
-        errorCode = MapLinearError(p.errorCode);
-        return false;
-    }
-    TakeWidths(widths.get(), out);
-    out.checkDigit = p.checkDigit;
-    return true;
+    int16_t* widths = Code128Encode(&p);
+    return TakeWidthResult(widths, p.errorCode, p.checkDigit, out, errorCode);
 }
 
 bool EncodeDataBar(const LinearRequest& r, CompositeLinear& out, int64_t& errorCode) {
