@@ -77,6 +77,17 @@ TEST_F(FaceLookup, MissingFamilyFailsUnlessReplacementIsAllowed) {
     EXPECT_STREQ(face->family_name, "DejaVu Sans");
 }
 
+TEST_F(FaceLookup, GenericJapaneseNamesOpenTheFacesTheBundleMapsThemTo) {
+    NxFreeType ft;
+    tagLOGFONT lf = Font(u"Old Gothic Medium", -240);
+    FT_Face face = nullptr;
+    ASSERT_EQ(ft.face_requester(&lf, nullptr, &face, 720, 720, false, 25, true), 0);
+    EXPECT_STREQ(face->family_name, "Noto Sans CJK JP");
+    tagLOGFONT mincho = Font(u"Old Mincho", -240);
+    ASSERT_EQ(ft.face_requester(&mincho, nullptr, &face, 720, 720, false, 25, true), 0);
+    EXPECT_STREQ(face->family_name, "Noto Serif CJK JP");
+}
+
 TEST_F(FaceLookup, ColourEmojiOpensAsABitmapStrikeFace) {
     NxFreeType ft;
     tagLOGFONT lf = Font(u"Noto Color Emoji", -109);

@@ -137,6 +137,14 @@ TEST_F(Metrics, AbcWidthsAndHeights) {
     EXPECT_EQ(NxFreeType::GetRealFontHeight(&cell, face), (120 * 2048 + (1901 + 483) / 2) / (1901 + 483));
     EXPECT_EQ(NxFreeType::GetWinDescent(static_cast<unsigned short>(-10)), 10);
     EXPECT_DOUBLE_EQ(ft.GetAspect(lf, false), 0.0);
+
+    std::u16string glyphs;
+    int height = 0;
+    tagLOGFONT indexed = lf;
+    ASSERT_TRUE(ft.GetGlypthIndex(nullptr, indexed, u"AB", glyphs, false, &height));
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_EQ(glyphs[1], FT_Get_Char_Index(face, 'B'));
+    EXPECT_EQ(height, 240);
     EXPECT_DOUBLE_EQ(ft.GetAspect(Font(u"No Such Family"), false), 1.0);
 }
 
