@@ -190,10 +190,9 @@ private:
     };
 
     // The drawing state Cairo does not keep for us: separate fill and
-    // stroke paints, and the image interpolation.
+    // stroke paints.
     struct PaintState {
         CairoPaint fill, stroke;
-        bool smoothImages = true;
     };
 
     void PushState();
