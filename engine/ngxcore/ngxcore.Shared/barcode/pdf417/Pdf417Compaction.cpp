@@ -99,20 +99,22 @@ TcStep changeTcChar(uint8_t c, int subMode, int64_t length, const uint8_t* data,
         }
         push(V(kTcPunct, c));
     };
+    // A latch (or the second half of a shift-and-latch) into `mode`, then c in it.
+    auto latchTo = [&](int code, int mode) {
+        push(code);
+        push(V(mode, c));
+        out.subMode = mode;
+    };
     switch (subMode) {
         case kTcAlpha:
             if (set & kAlphaBit) {
                 push(V(kTcAlpha, c));
             } else if (set & kLowerBit) {
-                push(27);
-                push(V(kTcLower, c));
-                out.subMode = kTcLower;
+                latchTo(27, kTcLower);
             } else if (set & kPunctBit) {
                 punctRule(false);
             } else {
-                push(28);
-                push(V(kTcMixed, c));
-                out.subMode = kTcMixed;
+                latchTo(28, kTcMixed);
             }
             break;
         case kTcLower:
@@ -123,31 +125,24 @@ TcStep changeTcChar(uint8_t c, int subMode, int64_t length, const uint8_t* data,
                 for (int64_t i = 0; five && i < 4; ++i) five = IsAlphaChar(data[next + i]);
                 if (five) {
                     push(28);
-                    push(28);
-                    out.subMode = kTcAlpha;
+                    latchTo(28, kTcAlpha);
                 } else {
                     push(27);
+                    push(V(kTcAlpha, c));
                 }
-                push(V(kTcAlpha, c));
             } else if (set & kPunctBit) {
                 punctRule(false);
             } else {
-                push(28);
-                push(V(kTcMixed, c));
-                out.subMode = kTcMixed;
+                latchTo(28, kTcMixed);
             }
             break;
         case kTcMixed:
             if (set & kMixedBit) {
                 push(V(kTcMixed, c));
             } else if (set & kAlphaBit) {
-                push(28);
-                push(V(kTcAlpha, c));
-                out.subMode = kTcAlpha;
+                latchTo(28, kTcAlpha);
             } else if (set & kLowerBit) {
-                push(27);
-                push(V(kTcLower, c));
-                out.subMode = kTcLower;
+                latchTo(27, kTcLower);
             } else {
                 punctRule(true);
             }
@@ -156,19 +151,13 @@ TcStep changeTcChar(uint8_t c, int subMode, int64_t length, const uint8_t* data,
             if (set & kPunctBit) {
                 push(V(kTcPunct, c));
             } else if (set & kAlphaBit) {
-                push(29);
-                push(V(kTcAlpha, c));
-                out.subMode = kTcAlpha;
+                latchTo(29, kTcAlpha);
             } else if (set & kMixedBit) {
                 push(29);
-                push(28);
-                push(V(kTcMixed, c));
-                out.subMode = kTcMixed;
+                latchTo(28, kTcMixed);
             } else {
                 push(29);
-                push(27);
-                push(V(kTcLower, c));
-                out.subMode = kTcLower;
+                latchTo(27, kTcLower);
             }
             break;
     }
