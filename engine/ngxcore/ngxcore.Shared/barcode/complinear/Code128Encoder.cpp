@@ -324,9 +324,7 @@ int16_t* Code128Encode(Code128Param* param) {
                                     : set == kSetB ? kCode128CodeC
                                                    : kCode128CodeA);
         }
-        int64_t sum = w.symbols[0];
-        for (size_t k = 1; k < w.symbols.size(); ++k) sum += static_cast<int64_t>(k) * w.symbols[k];
-        const int check = static_cast<int>(sum % 103);
+        const int check = Code128CheckValue(w.symbols, static_cast<int>(w.symbols.size()));
         w.symbols.push_back(check);
 
         const size_t n = 6 * w.symbols.size() + 7;

@@ -180,9 +180,7 @@ void Bcd_GetCode128(tagBCDSTRCT* rec, int gs1) {
     SymbolList symbols;
     Code128Builder(reinterpret_cast<const uint8_t*>(rec->szData), n).Build(gs1 != 0, symbols);
 
-    int check = symbols[0];
-    for (int i = 1; i < symbols.Count(); ++i) check = (check + i * symbols[i]) % 103;
-    symbols.Add(check);
+    symbols.Add(Code128CheckValue(symbols, symbols.Count()));
     symbols.Add(kCode128Stop);
 
     const int module = Bcd_GetDot(0, rec->nSize, rec->nRatio);

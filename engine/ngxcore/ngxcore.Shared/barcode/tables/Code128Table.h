@@ -33,4 +33,13 @@ inline constexpr int Code128ElementCount(int value) {
     return value == kCode128Stop ? 7 : 6;
 }
 
+// The check character of the first `count` symbols (start character first):
+// the start value plus each later value times its position, modulo 103.
+template <typename Symbols>
+int Code128CheckValue(const Symbols& symbols, int count) {
+    int64_t sum = count > 0 ? symbols[0] : 0;
+    for (int i = 1; i < count; ++i) sum += static_cast<int64_t>(i) * symbols[i];
+    return static_cast<int>(sum % 103);
+}
+
 }  // namespace ngxcore
