@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "canvas/NxCanvas.h"
 #include "gdi/NxBitmapIOS.h"
 
 namespace ngxcore {
@@ -42,6 +43,11 @@ bool NxBitmap::LoadBitmap(const char16_t* path) {
 
 bool NxBitmap::LoadBitmap(unsigned id) {
     return CreateWith([&](NxBitmapIOS& b) { return b.LoadBitmap(id); });
+}
+
+bool NxBitmap::CreateCompatibleBitmap(NxCanvas* canvas, int width, int height) {
+    NxCanvasBase* base = canvas ? static_cast<NxCanvasBase*>(*canvas) : nullptr;
+    return CreateWith([&](NxBitmapIOS& b) { return b.CreateCompatibleBitmap(base, width, height); });
 }
 
 bool NxBitmap::CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel, const void* bits) {

@@ -4,6 +4,8 @@
 
 namespace ngxcore {
 
+class NxCanvas;
+
 // A bitmap wrapper. Each creating call makes a new platform bitmap and
 // attaches it; a wrapper keeps its first bitmap until it is deleted, so a
 // second creation fails.
@@ -21,6 +23,7 @@ public:
 
     bool LoadBitmap(const char16_t* path);
     bool LoadBitmap(unsigned id);
+    bool CreateCompatibleBitmap(NxCanvas* canvas, int width, int height);
     bool CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel, const void* bits);
 
     bool GetBitmap(tagBITMAP* out);

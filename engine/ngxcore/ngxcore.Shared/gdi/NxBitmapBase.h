@@ -5,6 +5,8 @@
 
 namespace ngxcore {
 
+class NxCanvasBase;
+
 class NxBitmapBase : public NxGdiBase {
 public:
     virtual bool LoadBitmap(const char16_t* path) = 0;
@@ -14,6 +16,8 @@ public:
     virtual int GetObject(int size, tagBITMAP* out) = 0;
     virtual bool CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel,
                               const void* bits) = 0;
+    // A zero-filled bitmap of the canvas's depth.
+    virtual bool CreateCompatibleBitmap(NxCanvasBase* canvas, int width, int height) = 0;
     virtual int GetWidth() = 0;
     virtual int GetHeight() = 0;
     virtual CSize GetBitmapDimension() = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/TextEncoding.h"
+#include "canvas/NxCanvasBase.h"
 #include "image/BmpHeader.h"
 #include "image/DecodedImage.h"
 #include "qek/QEKdata.h"
@@ -64,6 +65,12 @@ bool NxBitmapIOS::CreateBitmap(int width, int height, unsigned, unsigned bitsPer
     if (!image) return false;
     const size_t size = BmpFileSize(image.get());
     return Adopt(std::move(image), size);
+}
+
+bool NxBitmapIOS::CreateCompatibleBitmap(NxCanvasBase* canvas, int width, int height) {
+    if (!canvas) return false;
+    constexpr int kBitsPerPixel = 12;
+    return CreateBitmap(width, height, 1, static_cast<unsigned>(canvas->GetDeviceCaps(kBitsPerPixel)), nullptr);
 }
 
 bool NxBitmapIOS::LoadBitmap(unsigned id) {

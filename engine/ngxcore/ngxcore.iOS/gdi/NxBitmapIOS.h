@@ -20,6 +20,7 @@ public:
 
     bool LoadBitmap(const char16_t* path) override;
     bool LoadBitmap(unsigned id) override;
+    bool CreateCompatibleBitmap(NxCanvasBase* canvas, int width, int height) override;
     bool GetBitmap(tagBITMAP* out) override;
     int GetObject(int size, tagBITMAP* out) override;
     // Depths 1, 8, 24 and 32; planes is not used.

@@ -1,3 +1,4 @@
+#include "canvas/NxCanvas.h"
 #include "gdi/NxBitmap.h"
 #include "gdi/NxBrush.h"
 #include "gdi/NxFont.h"
@@ -142,4 +143,19 @@ TEST(Bitmap, WrapperKeepsItsFirstBitmap) {
     EXPECT_EQ(bitmap.GetObject(sizeof bm, &bm), int(sizeof(tagBITMAP)));
     EXPECT_EQ(bm.bmWidthBytes, 4);
     EXPECT_EQ(bm.bmBitsPixel, 1);
+}
+
+TEST(Bitmap, CompatibleBitmapTakesTheCanvasDepth) {
+    NxCanvas canvas;
+    ASSERT_TRUE(canvas.CreateCompatibleCanvas(nullptr));
+    NxBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&canvas, 10, 5));
+    tagBITMAP bm{};
+    ASSERT_TRUE(bitmap.GetBitmap(&bm));
+    EXPECT_EQ(bm.bmWidth, 10);
+    EXPECT_EQ(bm.bmHeight, 5);
+    EXPECT_EQ(int(bm.bmBitsPixel), canvas.GetDeviceCaps(12));
+    NxBitmap none;
+    EXPECT_FALSE(none.CreateCompatibleBitmap(nullptr, 10, 5));
+    EXPECT_EQ(none.GetHandle(), nullptr);
 }
