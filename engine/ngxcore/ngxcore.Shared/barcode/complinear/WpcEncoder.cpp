@@ -17,39 +17,6 @@ Form FormOf(const WpcParam& p) {
     return p.shortForm ? Form{6, kWpcBadUpcE} : Form{11, kWpcBadUpcA};
 }
 
-// The UPC-A number (number system 0) that six UPC-E digits stand for.
-void ExpandUpcE(const uint8_t* e, uint8_t* a) {
-    for (int i = 0; i < 11; ++i) a[i] = 0;
-    a[1] = e[0];
-    a[2] = e[1];
-    switch (e[5]) {
-        case 0:
-        case 1:
-        case 2:
-            a[3] = e[5];
-            a[8] = e[2];
-            a[9] = e[3];
-            a[10] = e[4];
-            break;
-        case 3:
-            a[3] = e[2];
-            a[9] = e[3];
-            a[10] = e[4];
-            break;
-        case 4:
-            a[3] = e[2];
-            a[4] = e[3];
-            a[10] = e[4];
-            break;
-        default:
-            a[3] = e[2];
-            a[4] = e[3];
-            a[5] = e[4];
-            a[10] = e[5];
-            break;
-    }
-}
-
 class Widths {
 public:
     explicit Widths(int16_t* out) : out_(out) {}
@@ -99,7 +66,7 @@ int16_t* WPCEncode(WpcParam* param) {
     int check;
     if (!param->eanFamily && param->shortForm) {
         uint8_t upcA[11];
-        ExpandUpcE(digits, upcA);
+        ngxcore::ExpandUpcE(digits, upcA);
         check = ngxcore::Gs1CheckDigit(upcA, 11);
     } else {
         check = ngxcore::Gs1CheckDigit(digits, form.digits);

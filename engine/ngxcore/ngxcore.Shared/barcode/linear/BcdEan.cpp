@@ -1,6 +1,6 @@
 #include "barcode/linear/BcdEan.h"
 
-#include <initializer_list>
+#include <cstdint>
 
 #include "barcode/common/Gs1CheckDigit.h"
 #include "barcode/linear/BcdPattern.h"
@@ -94,24 +94,13 @@ void Bcd_GetEan8x(tagBCDSTRCT* rec, int layer) {
 
 void Bcd_GetUpcex(tagBCDSTRCT* rec, int layer) {
     int d[7] = {};
-    for (int i = 1; i <= 6; ++i) d[i] = bcd::DigitOf(rec->szData[i - 1]);
-
-    // The UPC-A number the six digits stand for, number system 0.
-    int a[11];
-    auto set = [&a](std::initializer_list<int> digits) {
-        int i = 0;
-        for (int v : digits) a[i++] = v;
-    };
-    if (d[6] <= 2)
-        set({0, d[1], d[2], d[6], 0, 0, 0, 0, d[3], d[4], d[5]});
-    else if (d[6] == 3)
-        set({0, d[1], d[2], d[3], 0, 0, 0, 0, 0, d[4], d[5]});
-    else if (d[6] == 4)
-        set({0, d[1], d[2], d[3], d[4], 0, 0, 0, 0, 0, d[5]});
-    else
-        set({0, d[1], d[2], d[3], d[4], d[5], 0, 0, 0, 0, d[6]});
-    char upcA[11];
-    for (int i = 0; i < 11; ++i) upcA[i] = static_cast<char>('0' + a[i]);
+    uint8_t upcE[6];
+    for (int i = 1; i <= 6; ++i) {
+        d[i] = bcd::DigitOf(rec->szData[i - 1]);
+        upcE[i - 1] = static_cast<uint8_t>(d[i]);
+    }
+    uint8_t upcA[11];
+    ExpandUpcE(upcE, upcA);
     const int check = Gs1CheckDigit(upcA, 11);
 
     bcd::PutText(rec, 0, '0');

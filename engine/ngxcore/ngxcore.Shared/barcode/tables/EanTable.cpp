@@ -67,4 +67,36 @@ const uint8_t tblIsbn5[10][5] = {
     {0, 0, 1, 1, 0}, {0, 0, 0, 1, 1}, {0, 1, 0, 1, 0}, {0, 1, 0, 0, 1}, {0, 0, 1, 0, 1},
 };
 
+void ExpandUpcE(const uint8_t* e, uint8_t* a) {
+    for (int i = 0; i < 11; ++i) a[i] = 0;
+    a[1] = e[0];
+    a[2] = e[1];
+    switch (e[5]) {
+        case 0:
+        case 1:
+        case 2:
+            a[3] = e[5];
+            a[8] = e[2];
+            a[9] = e[3];
+            a[10] = e[4];
+            break;
+        case 3:
+            a[3] = e[2];
+            a[9] = e[3];
+            a[10] = e[4];
+            break;
+        case 4:
+            a[3] = e[2];
+            a[4] = e[3];
+            a[10] = e[4];
+            break;
+        default:
+            a[3] = e[2];
+            a[4] = e[3];
+            a[5] = e[4];
+            a[10] = e[5];
+            break;
+    }
+}
+
 }  // namespace ngxcore

@@ -25,6 +25,10 @@ extern const uint8_t tblIsbn2[4][2];
 // 5-digit add-on: sets by the add-on check value.
 extern const uint8_t tblIsbn5[10][5];
 
+// The UPC-A number (11 digit values, number system 0, no check digit) that
+// six UPC-E digit values stand for.
+void ExpandUpcE(const uint8_t* upcE, uint8_t* upcA);
+
 // Guards as widths in modules.
 inline constexpr uint8_t kEanNormalGuard[3] = {1, 1, 1};         // bar first
 inline constexpr uint8_t kEanCentreGuard[5] = {1, 1, 1, 1, 1};   // space first
