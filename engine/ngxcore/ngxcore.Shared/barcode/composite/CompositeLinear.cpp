@@ -1,5 +1,6 @@
 #include "barcode/composite/CompositeLinear.h"
 
+#include "barcode/common/ModuleBlock.h"
 #include "barcode/complinear/Code128Encoder.h"
 #include "barcode/complinear/WpcEncoder.h"
 #include "barcode/databar/DataBarEncoder.h"
@@ -12,10 +13,7 @@ namespace gs1composite {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(int16_t* p) const { std::free(p); }
-};
-using Block = std::unique_ptr<int16_t, FreeDeleter>;
+using Block = ngxcore::ModuleBlock;
 
 // The linear encoders' data errors become the composite's own; any other code
 // passes unchanged.

@@ -1,5 +1,6 @@
 #include "barcode/composite/Gs1CompositeEncoder.h"
 
+#include "barcode/common/ModuleBlock.h"
 #include "barcode/composite/CompositeCompaction.h"
 #include "barcode/composite/CompositeLinear.h"
 #include "barcode/pdf417/Pdf417Param.h"
@@ -63,10 +64,7 @@ constexpr int64_t kErrSetting = 25000;
 constexpr int64_t kErrMemory = 25001;
 constexpr int kMaxCcCColumns = 30;
 
-struct FreeDeleter {
-    void operator()(int16_t* p) const { std::free(p); }
-};
-using Block = std::unique_ptr<int16_t, FreeDeleter>;
+using Block = ngxcore::ModuleBlock;
 
 struct Pdf417Session {
     Pdf417Param param;

@@ -3,8 +3,8 @@
 // block until Release hands it to the caller, so every failure path frees it.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
+
+#include "barcode/common/ModuleBlock.h"
 
 namespace ngxcore {
 
@@ -19,10 +19,7 @@ public:
     int16_t* Release() { return block_.release(); }
 
 private:
-    struct FreeDeleter {
-        void operator()(int16_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<int16_t, FreeDeleter> block_;
+    ModuleBlock block_;
     int rows_ = 0;
 };
 
