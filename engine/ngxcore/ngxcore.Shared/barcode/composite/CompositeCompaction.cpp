@@ -49,7 +49,8 @@ constexpr Power928Table usPower928 = BuildPower928();
 // The capitals that method 11 writes in 4 bits, with their codes in order.
 constexpr char kUpperAlpha[] = "BDHIJKLNPQRSTVWZ";
 
-constexpr Gs1FieldRules kFieldRules{kErrCharacter, false, true};
+constexpr Gs1FieldRules kFieldRules{
+    .invalidCharacter = kErrCharacter, .latchDigitsBeforeFnc1 = false, .latchOnShortLookAhead = true};
 
 bool IsDigit(uint8_t b) {
     return b >= '0' && b <= '9';

@@ -7,7 +7,9 @@ namespace ngxcore {
 
 namespace {
 
-constexpr Gs1FieldRules kFieldRules{databar::kErrCharacter, true, false};
+constexpr Gs1FieldRules kFieldRules{.invalidCharacter = databar::kErrCharacter,
+                                    .latchDigitsBeforeFnc1 = true,
+                                    .latchOnShortLookAhead = false};
 
 // The field's side of DataBar Expanded: 12-bit codewords, whose count (and
 // parity, when stacked) decides how a numeric field may end.
