@@ -5,15 +5,14 @@
 #include <dmtx.h>
 #include <zint.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "barcode/datamatrix/DataMatrixEncoder.h"
+
+#include "PeerComparison.h"
 
 namespace {
 
@@ -104,37 +103,9 @@ BENCHMARK(Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(Libdmtx)->Unit(benchmark::kMillisecond);
 BENCHMARK(Zint)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times_[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // Real and CPU time of a benchmark, 0 when it did not run.
-    std::pair<double, double> Time(const std::string& name) const {
-        auto it = times_.find(name);
-        return it == times_.end() ? std::pair<double, double>{0, 0} : it->second;
-    }
-
-private:
-    std::map<std::string, std::pair<double, double>> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.Time("Ours");
-    for (const char* peer : {"Libdmtx", "Zint"}) {
-        const auto other = reporter.Time(peer);
-        if (ours.first > 0 && other.first > 0 && ours.second > 0 && other.second > 0)
-            std::printf("ours / %s: %.2f real time, %.2f CPU time (below 1 is faster)\n", peer,
-                        ours.first / other.first, ours.second / other.second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return nuvexbench::RunAgainstPeers(argc, argv,
+                                       {{"Ours", "Libdmtx", "ours / libdmtx"}, {"Ours", "Zint", "ours / zint"}});
 }
