@@ -226,6 +226,30 @@ private:
     int filled_ = 0;
 };
 
+// What each pattern letter writes in each mode: a latch moves the writer to
+// `to`, a shift writes the one next token in `to` and stays. Leaving Binary
+// writes nothing, as the shift's length already ended it.
+struct ModeSwitch {
+    int from;
+    char letter;
+    int code;
+    int to;
+    bool shift;
+};
+constexpr ModeSwitch kSwitches[] = {
+    {kAzUpper, 'L', 28, kAzLower, false},  {kAzUpper, 'M', 29, kAzMixed, false},
+    {kAzUpper, 'D', 30, kAzDigit, false},  {kAzUpper, 'B', 31, kAzBinary, false},
+    {kAzUpper, 'p', 0, kAzPunct, true},    {kAzLower, 'M', 29, kAzMixed, false},
+    {kAzLower, 'D', 30, kAzDigit, false},  {kAzLower, 'B', 31, kAzBinary, false},
+    {kAzLower, 'u', 28, kAzUpper, true},   {kAzLower, 'p', 0, kAzPunct, true},
+    {kAzMixed, 'L', 28, kAzLower, false},  {kAzMixed, 'U', 29, kAzUpper, false},
+    {kAzMixed, 'P', 30, kAzPunct, false},  {kAzMixed, 'B', 31, kAzBinary, false},
+    {kAzMixed, 'p', 0, kAzPunct, true},    {kAzPunct, 'U', 31, kAzUpper, false},
+    {kAzDigit, 'U', 14, kAzUpper, false},  {kAzDigit, 'u', 15, kAzUpper, true},
+    {kAzDigit, 'p', 0, kAzPunct, true},    {kAzBinary, 'U', -1, kAzUpper, false},
+    {kAzBinary, 'L', -1, kAzLower, false}, {kAzBinary, 'M', -1, kAzMixed, false},
+};
+
 class PatternWriter {
 public:
     PatternWriter(AztecParam& p, AztecWork& w, int bits, std::vector<int>& out)
@@ -312,117 +336,14 @@ void PatternWriter::Run() {
             continue;
         }
         ++i;
-        switch (mode) {
-            case kAzUpper:
-                switch (c) {
-                    case 'L':
-                        out_.Write(28, 5);
-                        mode = kAzLower;
-                        break;
-                    case 'M':
-                        out_.Write(29, 5);
-                        mode = kAzMixed;
-                        break;
-                    case 'D':
-                        out_.Write(30, 5);
-                        mode = kAzDigit;
-                        break;
-                    case 'B':
-                        out_.Write(31, 5);
-                        mode = kAzBinary;
-                        break;
-                    case 'p':
-                        out_.Write(0, 5);
-                        MStuff(kAzPunct);
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            case kAzLower:
-                switch (c) {
-                    case 'M':
-                        out_.Write(29, 5);
-                        mode = kAzMixed;
-                        break;
-                    case 'D':
-                        out_.Write(30, 5);
-                        mode = kAzDigit;
-                        break;
-                    case 'B':
-                        out_.Write(31, 5);
-                        mode = kAzBinary;
-                        break;
-                    case 'u':
-                        out_.Write(28, 5);
-                        MStuff(kAzUpper);
-                        break;
-                    case 'p':
-                        out_.Write(0, 5);
-                        MStuff(kAzPunct);
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            case kAzMixed:
-                switch (c) {
-                    case 'L':
-                        out_.Write(28, 5);
-                        mode = kAzLower;
-                        break;
-                    case 'U':
-                        out_.Write(29, 5);
-                        mode = kAzUpper;
-                        break;
-                    case 'P':
-                        out_.Write(30, 5);
-                        mode = kAzPunct;
-                        break;
-                    case 'B':
-                        out_.Write(31, 5);
-                        mode = kAzBinary;
-                        break;
-                    case 'p':
-                        out_.Write(0, 5);
-                        MStuff(kAzPunct);
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            case kAzPunct:
-                if (c == 'U') {
-                    out_.Write(31, 5);
-                    mode = kAzUpper;
-                }
-                break;
-            case kAzDigit:
-                switch (c) {
-                    case 'U':
-                        out_.Write(14, 4);
-                        mode = kAzUpper;
-                        break;
-                    case 'u':
-                        out_.Write(15, 4);
-                        MStuff(kAzUpper);
-                        break;
-                    case 'p':
-                        out_.Write(0, 4);
-                        MStuff(kAzPunct);
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            default:  // Binary: the shift ends by itself
-                if (c == 'U')
-                    mode = kAzUpper;
-                else if (c == 'L')
-                    mode = kAzLower;
-                else if (c == 'M')
-                    mode = kAzMixed;
-                break;
+        for (const ModeSwitch& sw : kSwitches) {
+            if (sw.from != mode || sw.letter != c) continue;
+            if (sw.code >= 0) out_.Write(sw.code, mode == kAzDigit ? 4 : 5);
+            if (sw.shift)
+                MStuff(sw.to);
+            else
+                mode = sw.to;
+            break;
         }
     }
     out_.Finish();

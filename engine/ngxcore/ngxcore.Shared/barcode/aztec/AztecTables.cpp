@@ -108,27 +108,40 @@ int Member(int token, int mode) {
     }
 }
 
+namespace {
+
+// The two-character tokens: c with the character after it, where they pair.
+// FLG(n) takes only the escape; its digit stays to be read next.
+struct JoinedToken {
+    int token;
+    bool takesNext;
+};
+
+JoinedToken JoinNext(int c, int next) {
+    if (c == 13 && next == 10) return {kAzCrLf, true};
+    if (next == ' ') {
+        if (c == '.') return {kAzDotSpace, true};
+        if (c == ',') return {kAzCommaSpace, true};
+        if (c == ':') return {kAzColonSpace, true};
+    }
+    if (c == 27) {
+        if (next == 27) return {27, true};
+        if (next >= '0' && next <= '7') return {kAzFlg, false};
+    }
+    return {c, false};
+}
+
+}  // namespace
+
 int NextC(const AztecParam& param, AztecWork& work) {
     if (work.headerPos < work.header.size()) {
         const std::string& h = work.header;
         const int c = static_cast<signed char>(h[work.headerPos++]);
         if (c < 0) return c;
         const int next = work.headerPos < h.size() ? static_cast<signed char>(h[work.headerPos]) : 0;
-        auto join = [&](int token) {
-            ++work.headerPos;
-            return token;
-        };
-        if (c == 13 && next == 10) return join(kAzCrLf);
-        if (next == ' ') {
-            if (c == '.') return join(kAzDotSpace);
-            if (c == ',') return join(kAzCommaSpace);
-            if (c == ':') return join(kAzColonSpace);
-        }
-        if (c == 27) {
-            if (next == 27) return join(27);
-            if (next >= '0' && next <= '7') return kAzFlg;
-        }
-        return c;
+        const JoinedToken j = JoinNext(c, next);
+        if (j.takesNext) ++work.headerPos;
+        return j.token;
     }
     if (work.readPos >= param.length) {
         work.reachedEnd = true;
@@ -136,21 +149,9 @@ int NextC(const AztecParam& param, AztecWork& work) {
     }
     const int c = param.data[work.readPos++];
     const int next = work.readPos < param.length ? param.data[work.readPos] : -1;
-    auto join = [&](int token) {
-        ++work.readPos;
-        return token;
-    };
-    if (c == 13 && next == 10) return join(kAzCrLf);
-    if (next == ' ') {
-        if (c == '.') return join(kAzDotSpace);
-        if (c == ',') return join(kAzCommaSpace);
-        if (c == ':') return join(kAzColonSpace);
-    }
-    if (c == 27) {
-        if (next == 27) return join(27);
-        if (next >= '0' && next <= '7') return kAzFlg;
-    }
-    return c;
+    const JoinedToken j = JoinNext(c, next);
+    if (j.takesNext) ++work.readPos;
+    return j.token;
 }
 
 int AztecDataCodewords(int eccPercent, int totalCodewords) {
