@@ -243,11 +243,16 @@ private:
         mode_ = mode;
         segmentStart_ = cost_;
     }
-    void Unlatch() {
+    // Ends the segment where the symbol's own end or an implied return needs
+    // no unlatch codeword.
+    void EndSegment() {
         Close();
-        cost_ += 12;
         count_ = 0;
         mode_ = kDmAscii;
+    }
+    void Unlatch() {
+        EndSegment();
+        cost_ += 12;
     }
     int Lookahead() {
         const int64_t at = pos_;
@@ -267,6 +272,11 @@ private:
         if (pending == 2 && !lastShift_) return cost + 8;
         return cost - 8 * pending + (lastUpper_ ? 36 : 12);
     }
+
+    enum class Boundary { kStay, kNoRoom, kDone };
+    Boundary AtBoundary(int64_t unlatchRoom, int64_t& result);
+    int64_t EndWithAscii(int codewords);
+    int64_t TakeCharacter(int64_t bits, bool (*valid)(int c));
 
     int64_t StepAscii();
     int64_t StepC40Text();
@@ -335,20 +345,68 @@ int64_t Planner::StepAscii() {
     return 0;
 }
 
-int64_t Planner::StepC40Text() {
-    if (cost_ % 12 == 0) {
-        if (inSet_ && cost_ >= cap_) return NewSymbol() ? 0 : -kDmTooManySymbols;
-        if (fixed_ == 0) {
-            const int m = Lookahead();
-            if (m == 0) return -kDmBadEscape;
-            // Without room for the unlatch and one more codeword the segment
-            // simply runs on to the end of the symbol.
-            if (m != mode_ && cost_ + 36 <= cap_) {
-                Unlatch();
-                return 0;
-            }
-        }
+// At a codeword boundary of a C40, Text, X12 or EDIFACT segment a full
+// symbol starts the next one, and where the look-ahead wants another mode the
+// segment unlatches if unlatchRoom still fits. kDone: the step is over with
+// result; kNoRoom: another mode is wanted but there is no room to unlatch.
+Planner::Boundary Planner::AtBoundary(int64_t unlatchRoom, int64_t& result) {
+    if (cost_ % 12 != 0) return Boundary::kStay;
+    if (inSet_ && cost_ >= cap_) {
+        result = NewSymbol() ? 0 : -kDmTooManySymbols;
+        return Boundary::kDone;
     }
+    if (fixed_ != 0) return Boundary::kStay;
+    const int m = Lookahead();
+    if (m == 0) {
+        result = -kDmBadEscape;
+        return Boundary::kDone;
+    }
+    if (m == mode_) return Boundary::kStay;
+    if (cost_ + unlatchRoom <= cap_) {
+        Unlatch();
+        result = 0;
+        return Boundary::kDone;
+    }
+    return Boundary::kNoRoom;
+}
+
+// The last codewords of the symbol: the next characters go out in ASCII
+// without an unlatch, as the end of a symbol allows; a high byte that does not
+// fit is left for the next symbol and its codeword stays a pad.
+int64_t Planner::EndWithAscii(int codewords) {
+    for (int left = codewords; left > 0 && pos_ < p_.length;) {
+        const int64_t start = pos_;
+        const int c = DataMatrix_ReadChar(p_, pos_);
+        if (c == kDmBadEscapeChar) return -kDmBadEscape;
+        const int need = IsHighByte(c) ? 2 : 1;
+        if (need > left) {
+            pos_ = start;
+            break;
+        }
+        count_ += 1;
+        left -= need;
+    }
+    EndSegment();
+    cost_ += 12 * codewords;
+    return 0;
+}
+
+// One character of a fixed-width segment (X12, EDIFACT).
+int64_t Planner::TakeCharacter(int64_t bits, bool (*valid)(int c)) {
+    if (inSet_ && cost_ + bits > cap_) return NewSymbol() ? 0 : -kDmTooManySymbols;
+    const int c = DataMatrix_ReadChar(p_, pos_);
+    if (c == kDmBadEscapeChar) return -kDmBadEscape;
+    if (!valid(c) && fixed_) return -kDmBadCharacter;
+    count_ += 1;
+    cost_ += bits;
+    return 0;
+}
+
+int64_t Planner::StepC40Text() {
+    // Without room for the unlatch and one more codeword the segment simply
+    // runs on to the end of the symbol.
+    int64_t result = 0;
+    if (AtBoundary(36, result) == Boundary::kDone) return result;
     const int64_t start = pos_;
     const int c = DataMatrix_ReadChar(p_, pos_);
     if (c == kDmBadEscapeChar) return -kDmBadEscape;
@@ -361,9 +419,7 @@ int64_t Planner::StepC40Text() {
         const int64_t values = (cost_ - segmentStart_) / 8;
         const bool rewrite = values % 3 == 1 || (values % 3 == 2 && lastShift_);
         cost_ = C40EndCost(cost_) + (rewrite && lastUpper_ ? 0 : 12);
-        Close();
-        count_ = 0;
-        mode_ = kDmAscii;
+        EndSegment();
         return 0;
     }
     const bool shift = DmSetOf(v) != 0;
@@ -385,98 +441,29 @@ int64_t Planner::StepC40Text() {
 }
 
 int64_t Planner::StepX12() {
-    if (cost_ % 12 == 0) {
-        if (inSet_ && cost_ >= cap_) return NewSymbol() ? 0 : -kDmTooManySymbols;
-        if (fixed_ == 0) {
-            const int m = Lookahead();
-            if (m == 0) return -kDmBadEscape;
-            if (m != kDmX12) {
-                if (cost_ + 24 <= cap_) {
-                    Unlatch();
-                    return 0;
-                }
-                // At most one codeword left: one more character in ASCII
-                // without an unlatch, or the codeword stays a pad.
-                const int64_t start = pos_;
-                const int c = DataMatrix_ReadChar(p_, pos_);
-                if (c == kDmBadEscapeChar) return -kDmBadEscape;
-                if (IsHighByte(c)) {
-                    Close();
-                    pos_ = start;
-                } else {
-                    count_ += 1;
-                    Close();
-                }
-                cost_ += 12;
-                count_ = 0;
-                mode_ = kDmAscii;
-                return 0;
-            }
-        }
+    int64_t result = 0;
+    switch (AtBoundary(24, result)) {
+        case Boundary::kDone:
+            return result;
+        case Boundary::kNoRoom:
+            return EndWithAscii(1);
+        case Boundary::kStay:
+            break;
     }
-    if (inSet_ && cost_ + 8 > cap_) return NewSymbol() ? 0 : -kDmTooManySymbols;
-    const int c = DataMatrix_ReadChar(p_, pos_);
-    if (c == kDmBadEscapeChar) return -kDmBadEscape;
-    if (X12Value(c) < 0 && fixed_) return -kDmBadCharacter;
-    count_ += 1;
-    cost_ += 8;
-    return 0;
+    return TakeCharacter(8, [](int c) { return X12Value(c) >= 0; });
 }
 
 int64_t Planner::StepEdifact() {
-    if (cost_ % 12 == 0) {
-        if (inSet_ && cost_ >= cap_) return NewSymbol() ? 0 : -kDmTooManySymbols;
-        if (fixed_ == 0) {
-            const int m = Lookahead();
-            if (m == 0) return -kDmBadEscape;
-            if (m != kDmEdifact) {
-                if (cost_ + 36 <= cap_) {
-                    Unlatch();
-                    return 0;
-                }
-                // One or two codewords left: the next characters go out in
-                // ASCII without an unlatch, as the end of a symbol allows.
-                const int64_t start = pos_;
-                const int c1 = DataMatrix_ReadChar(p_, pos_);
-                if (c1 == kDmBadEscapeChar) return -kDmBadEscape;
-                if (cost_ + 24 == cap_) {
-                    if (IsHighByte(c1) || pos_ >= p_.length) {
-                        count_ += 1;
-                    } else {
-                        const int64_t second = pos_;
-                        const int c2 = DataMatrix_ReadChar(p_, pos_);
-                        if (c2 == kDmBadEscapeChar) return -kDmBadEscape;
-                        if (IsHighByte(c2)) {
-                            count_ += 1;
-                            pos_ = second;
-                        } else {
-                            count_ += 2;
-                        }
-                    }
-                    Close();
-                    cost_ += 24;
-                } else if (IsHighByte(c1)) {
-                    Close();
-                    pos_ = start;
-                    cost_ += 12;
-                } else {
-                    count_ += 1;
-                    Close();
-                    cost_ += 12;
-                }
-                count_ = 0;
-                mode_ = kDmAscii;
-                return 0;
-            }
-        }
+    int64_t result = 0;
+    switch (AtBoundary(36, result)) {
+        case Boundary::kDone:
+            return result;
+        case Boundary::kNoRoom:
+            return EndWithAscii(cost_ + 24 == cap_ ? 2 : 1);
+        case Boundary::kStay:
+            break;
     }
-    if (inSet_ && cost_ + 9 > cap_) return NewSymbol() ? 0 : -kDmTooManySymbols;
-    const int c = DataMatrix_ReadChar(p_, pos_);
-    if (c == kDmBadEscapeChar) return -kDmBadEscape;
-    if ((c < 32 || c > 94) && fixed_) return -kDmBadCharacter;
-    count_ += 1;
-    cost_ += 9;
-    return 0;
+    return TakeCharacter(9, [](int c) { return c >= 32 && c <= 94; });
 }
 
 int64_t Planner::StepBase256() {
@@ -485,9 +472,7 @@ int64_t Planner::StepBase256() {
         const int m = Lookahead();
         if (m == 0) return -kDmBadEscape;
         if (m != kDmBase256) {
-            Close();
-            count_ = 0;
-            mode_ = kDmAscii;
+            EndSegment();
             return 0;
         }
     }
@@ -498,9 +483,7 @@ int64_t Planner::StepBase256() {
         if (fixed_) return -kDmBadCharacter;
         // Function characters have no byte form: leave the segment for them.
         pos_ = start;
-        Close();
-        count_ = 0;
-        mode_ = kDmAscii;
+        EndSegment();
         return 0;
     }
     if (count_ == 249 && inSet_ && (cost_ + 12 >= cap_ || (IsHighByte(c) && cost_ + 24 >= cap_))) {
