@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "base/MulDiv.h"
 #include "canvas/CanvasMath.h"
@@ -154,51 +155,35 @@ void NxCanvasIOS::StrokeCurrent(bool preserve) {
 // ---- colours and modes ---------------------------------------------------
 
 unsigned NxCanvasIOS::SetTextColor(unsigned colour) {
-    const unsigned previous = textColour_;
-    textColour_ = colour;
+    const unsigned previous = std::exchange(textColour_, colour);
     if (context_) SetFillColour(colour, 1.0);
     return previous;
 }
 
 unsigned NxCanvasIOS::SetBkColor(unsigned colour) {
-    const unsigned previous = bkColour_;
-    bkColour_ = colour;
-    return previous;
+    return std::exchange(bkColour_, colour);
 }
 
 int NxCanvasIOS::SetROP2(int rop) {
-    const int previous = rop2_;
-    rop2_ = rop;
-    return previous;
+    return std::exchange(rop2_, rop);
 }
 
 int NxCanvasIOS::SetPolyFillMode(int mode) {
-    const int previous = polyFillMode_;
-    polyFillMode_ = mode;
-    return previous;
+    return std::exchange(polyFillMode_, mode);
 }
 
 int NxCanvasIOS::SetStretchBltMode(int mode) {
-    const int previous = stretchMode_;
-    stretchMode_ = mode;
-    return previous;
+    return std::exchange(stretchMode_, mode);
 }
 
 unsigned NxCanvasIOS::SetTextAlign(unsigned align) {
-    const unsigned previous = textAlign_;
-    textAlign_ = align;
-    return previous;
+    return std::exchange(textAlign_, align);
 }
 
 // ---- drawing objects -----------------------------------------------------
 
 NxPenBase* NxCanvasIOS::SelectObject(NxPenBase* pen) {
-    NxPenBase* previous = pen_;
-    if (pen != pen_) {
-        TakeReference(pen);
-        DropReference(pen_);
-        pen_ = pen;
-    }
+    NxPenBase* previous = Rebind(pen_, pen);
     // Without a context the pen only waits to be applied; the previous one
     // still goes back, so that the caller can select it again.
     if (!pen || !context_) return previous;
@@ -288,12 +273,7 @@ NxPenBase* NxCanvasIOS::SelectObject(NxPenBase* pen) {
 }
 
 NxBrushBase* NxCanvasIOS::SelectObject(NxBrushBase* brush) {
-    NxBrushBase* previous = brush_;
-    if (brush != brush_) {
-        TakeReference(brush);
-        DropReference(brush_);
-        brush_ = brush;
-    }
+    NxBrushBase* previous = Rebind(brush_, brush);
     if (!brush || !context_) return previous;
     tagLOGBRUSH lb{};
     brush->GetLogBrush(&lb);
@@ -303,13 +283,7 @@ NxBrushBase* NxCanvasIOS::SelectObject(NxBrushBase* brush) {
 }
 
 NxFontBase* NxCanvasIOS::SelectObject(NxFontBase* font) {
-    NxFontBase* previous = font_;
-    if (font != font_) {
-        TakeReference(font);
-        DropReference(font_);
-        font_ = font;
-    }
-    return previous;
+    return Rebind(font_, font);
 }
 
 bool NxCanvasIOS::IsPenNull() const {
@@ -591,11 +565,7 @@ bool NxCanvasIOS::RestoreCanvas(int level) {
     polyFillMode_ = p->polyFillMode;
     stretchMode_ = p->stretchMode;
     textAlign_ = p->textAlign;
-    if (p->bitmap != bitmap_) {
-        TakeReference(p->bitmap);
-        DropReference(bitmap_);
-        bitmap_ = p->bitmap;
-    }
+    Rebind(bitmap_, p->bitmap);
     SelectClipRgn(&clip_);
     LPtoDP();
     SelectObject(p->pen);

@@ -221,6 +221,18 @@ private:
     void ReleaseBitmapSurface();
     void TakeReference(NxGdiBase* object);
     void DropReference(NxGdiBase* object);
+    // Points slot at next, moving the canvas's reference over; returns what
+    // slot held before.
+    template <typename T>
+    T* Rebind(T*& slot, T* next) {
+        T* previous = slot;
+        if (next != slot) {
+            TakeReference(next);
+            DropReference(slot);
+            slot = next;
+        }
+        return previous;
+    }
 
     // Mapping.
     int mapMode_ = 8;

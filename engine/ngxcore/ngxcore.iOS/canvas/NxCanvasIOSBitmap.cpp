@@ -82,11 +82,7 @@ NxBitmapBase* NxCanvasIOS::SelectObject(NxBitmapBase* bitmap) {
     tagBITMAP bm{};
     if (bitmap && !bitmap->GetBitmap(&bm)) return nullptr;
     SyncBitmap();
-    if (bitmap != bitmap_) {
-        TakeReference(bitmap);
-        DropReference(bitmap_);
-        bitmap_ = bitmap;
-    }
+    Rebind(bitmap_, bitmap);
     if (!bitmap) {
         // The context stays, but no longer writes into a bitmap that its
         // owner may now free.
