@@ -41,82 +41,59 @@ bool CanvasImage::Allocate(cairo_format_t format, int width, int height) {
     return true;
 }
 
-bool CanvasImage::SetColour32(const unsigned char* rows, int width, int height, int stride) {
-    if (!rows || !SaneSize(width, height, stride, int64_t(width) * 4)) return false;
-    if (!Allocate(CAIRO_FORMAT_ARGB32, width, height)) return false;
-    mask_ = false;
-    const int dstStride = cairo_image_surface_get_stride(surface_.get());
-    unsigned char* dst = cairo_image_surface_get_data(surface_.get());
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* s = rows + size_t(y) * size_t(stride);
-        uint32_t* d = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(dstStride));
-        for (int x = 0; x < width; ++x, s += 4) {
-            // Cairo keeps colour premultiplied by alpha.
-            const uint32_t a = s[3];
-            auto pm = [a](uint32_t c) { return a == 255 ? c : (c * a + 127) / 255; };
-            d[x] = (a << 24) | (pm(s[2]) << 16) | (pm(s[1]) << 8) | pm(s[0]);
-        }
-    }
-    cairo_surface_mark_dirty(surface_.get());
-    return true;
-}
-
-bool CanvasImage::SetColour24(const unsigned char* rows, int width, int height, int stride) {
-    if (!rows || !SaneSize(width, height, stride, int64_t(width) * 3)) return false;
-    if (!Allocate(CAIRO_FORMAT_RGB24, width, height)) return false;
-    mask_ = false;
-    const int dstStride = cairo_image_surface_get_stride(surface_.get());
-    unsigned char* dst = cairo_image_surface_get_data(surface_.get());
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* s = rows + size_t(y) * size_t(stride);
-        uint32_t* d = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(dstStride));
-        for (int x = 0; x < width; ++x, s += 3)
-            d[x] = 0xFF000000u | (uint32_t(s[2]) << 16) | (s[1] << 8) | s[0];
-    }
-    cairo_surface_mark_dirty(surface_.get());
-    return true;
-}
-
-bool CanvasImage::SetGreyMask(const unsigned char* rows, int width, int height, int stride) {
-    if (!rows || !SaneSize(width, height, stride, width)) return false;
-    if (!Allocate(CAIRO_FORMAT_A8, width, height)) return false;
-    mask_ = true;
-    const int dstStride = cairo_image_surface_get_stride(surface_.get());
-    unsigned char* dst = cairo_image_surface_get_data(surface_.get());
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* s = rows + size_t(y) * size_t(stride);
-        unsigned char* d = dst + size_t(y) * size_t(dstStride);
-        for (int x = 0; x < width; ++x) d[x] = static_cast<unsigned char>(255 - s[x]);
-    }
-    cairo_surface_mark_dirty(surface_.get());
-    return true;
-}
-
-bool CanvasImage::SetBitMask(const unsigned char* rows, int width, int height, int stride) {
-    if (!rows || !SaneSize(width, height, stride, (int64_t(width) + 7) / 8)) return false;
-    if (!Allocate(CAIRO_FORMAT_A8, width, height)) return false;
-    mask_ = true;
-    const int dstStride = cairo_image_surface_get_stride(surface_.get());
-    unsigned char* dst = cairo_image_surface_get_data(surface_.get());
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* s = rows + size_t(y) * size_t(stride);
-        unsigned char* d = dst + size_t(y) * size_t(dstStride);
-        for (int x = 0; x < width; ++x) d[x] = (s[x >> 3] & (0x80 >> (x & 7))) ? 0 : 255;
-    }
-    cairo_surface_mark_dirty(surface_.get());
-    return true;
-}
-
-bool CanvasImage::SetCoverage(const unsigned char* rows, int width, int height, int stride) {
-    if (!rows || !SaneSize(width, height, stride, width)) return false;
-    if (!Allocate(CAIRO_FORMAT_A8, width, height)) return false;
-    mask_ = true;
+template <typename ConvertRow>
+bool CanvasImage::Fill(const unsigned char* rows, int width, int height, int stride, int64_t rowBytes,
+                       cairo_format_t format, bool mask, ConvertRow convert) {
+    if (!rows || !SaneSize(width, height, stride, rowBytes)) return false;
+    if (!Allocate(format, width, height)) return false;
+    mask_ = mask;
     const int dstStride = cairo_image_surface_get_stride(surface_.get());
     unsigned char* dst = cairo_image_surface_get_data(surface_.get());
     for (int y = 0; y < height; ++y)
-        std::memcpy(dst + size_t(y) * size_t(dstStride), rows + size_t(y) * size_t(stride), size_t(width));
+        convert(rows + size_t(y) * size_t(stride), dst + size_t(y) * size_t(dstStride));
     cairo_surface_mark_dirty(surface_.get());
     return true;
+}
+
+bool CanvasImage::SetColour32(const unsigned char* rows, int width, int height, int stride) {
+    return Fill(rows, width, height, stride, int64_t(width) * 4, CAIRO_FORMAT_ARGB32, false,
+                [width](const unsigned char* s, unsigned char* row) {
+                    uint32_t* d = reinterpret_cast<uint32_t*>(row);
+                    for (int x = 0; x < width; ++x, s += 4) {
+                        // Cairo keeps colour premultiplied by alpha.
+                        const uint32_t a = s[3];
+                        auto pm = [a](uint32_t c) { return a == 255 ? c : (c * a + 127) / 255; };
+                        d[x] = (a << 24) | (pm(s[2]) << 16) | (pm(s[1]) << 8) | pm(s[0]);
+                    }
+                });
+}
+
+bool CanvasImage::SetColour24(const unsigned char* rows, int width, int height, int stride) {
+    return Fill(rows, width, height, stride, int64_t(width) * 3, CAIRO_FORMAT_RGB24, false,
+                [width](const unsigned char* s, unsigned char* row) {
+                    uint32_t* d = reinterpret_cast<uint32_t*>(row);
+                    for (int x = 0; x < width; ++x, s += 3)
+                        d[x] = 0xFF000000u | (uint32_t(s[2]) << 16) | (s[1] << 8) | s[0];
+                });
+}
+
+bool CanvasImage::SetGreyMask(const unsigned char* rows, int width, int height, int stride) {
+    return Fill(rows, width, height, stride, width, CAIRO_FORMAT_A8, true,
+                [width](const unsigned char* s, unsigned char* d) {
+                    for (int x = 0; x < width; ++x) d[x] = static_cast<unsigned char>(255 - s[x]);
+                });
+}
+
+bool CanvasImage::SetBitMask(const unsigned char* rows, int width, int height, int stride) {
+    return Fill(rows, width, height, stride, (int64_t(width) + 7) / 8, CAIRO_FORMAT_A8, true,
+                [width](const unsigned char* s, unsigned char* d) {
+                    for (int x = 0; x < width; ++x) d[x] = (s[x >> 3] & (0x80 >> (x & 7))) ? 0 : 255;
+                });
+}
+
+bool CanvasImage::SetCoverage(const unsigned char* rows, int width, int height, int stride) {
+    return Fill(rows, width, height, stride, width, CAIRO_FORMAT_A8, true,
+                [width](const unsigned char* s, unsigned char* d) { std::memcpy(d, s, size_t(width)); });
 }
 
 bool CanvasImage::SetBitmap(const tagBITMAP& bitmap) {
@@ -166,25 +143,27 @@ bool Standardise(double& x, double& y, double& w, double& h) {
 
 }  // namespace
 
-void CanvasImage::Draw(cairo_t* cr, double x, double y, double w, double h, bool smooth) const {
+void CanvasImage::Paint(cairo_t* cr, double x, double y, double w, double h, bool smooth, bool asMask) const {
     if (!surface_ || !Standardise(x, y, w, h)) return;
     CairoPatternPtr pattern = MakePattern(x, y, w, h, smooth);
     cairo_save(cr);
     cairo_rectangle(cr, x, y, w, h);
     cairo_clip(cr);
-    cairo_set_source(cr, pattern.get());
-    cairo_paint(cr);
+    if (asMask) {
+        cairo_mask(cr, pattern.get());
+    } else {
+        cairo_set_source(cr, pattern.get());
+        cairo_paint(cr);
+    }
     cairo_restore(cr);
 }
 
+void CanvasImage::Draw(cairo_t* cr, double x, double y, double w, double h, bool smooth) const {
+    Paint(cr, x, y, w, h, smooth, false);
+}
+
 void CanvasImage::Mask(cairo_t* cr, double x, double y, double w, double h, bool smooth) const {
-    if (!surface_ || !Standardise(x, y, w, h)) return;
-    CairoPatternPtr pattern = MakePattern(x, y, w, h, smooth);
-    cairo_save(cr);
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_clip(cr);
-    cairo_mask(cr, pattern.get());
-    cairo_restore(cr);
+    Paint(cr, x, y, w, h, smooth, true);
 }
 
 }  // namespace ngxcore

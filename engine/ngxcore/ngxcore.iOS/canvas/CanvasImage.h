@@ -52,7 +52,15 @@ public:
 
 private:
     bool Allocate(cairo_format_t format, int width, int height);
+    // The body of the Set* calls: checks the sizes against rowBytes, makes a
+    // surface of format and fills each row by convert(source, destination).
+    template <typename ConvertRow>
+    bool Fill(const unsigned char* rows, int width, int height, int stride, int64_t rowBytes,
+              cairo_format_t format, bool mask, ConvertRow convert);
     CairoPatternPtr MakePattern(double x, double y, double w, double h, bool smooth) const;
+    // Draw and Mask: the pattern clipped to (x, y, w, h), painted as the
+    // source or used as the mask.
+    void Paint(cairo_t* cr, double x, double y, double w, double h, bool smooth, bool asMask) const;
 
     std::vector<uint32_t> pixels_;  // word-aligned rows for Cairo
     CairoSurfacePtr surface_;

@@ -219,6 +219,9 @@ private:
                              int sw, int sh, unsigned rop, bool flip);
     bool AttachBitmapSurface(const tagBITMAP& bitmap);
     void ReleaseBitmapSurface();
+    // Sizes a new white print bitmap from the record and makes it the owned
+    // surface, not yet attached; false when the record makes no bitmap.
+    bool ReplacePrintSurface(tagCanvasPrintSettings& settings, tagSIZE& size);
     void TakeReference(NxGdiBase* object);
     void DropReference(NxGdiBase* object);
     // Points slot at next, moving the canvas's reference over; returns what

@@ -55,6 +55,22 @@ bool SetupFromRecord(NxCanvasIOS& canvas, tagCanvasPrintSettings& settings, tagS
 
 }  // namespace
 
+bool NxCanvasIOS::ReplacePrintSurface(tagCanvasPrintSettings& settings, tagSIZE& size) {
+    if (!SetupFromRecord(*this, settings, size)) return false;
+    deviceWidth_ = Low32(size.cx);
+    deviceHeight_ = Low32(size.cy);
+    resolutionX_ = int(settings.resolutionX);
+    resolutionY_ = int(settings.resolutionY);
+    CairoSurfacePtr surface;
+    CairoContextPtr context = CreateInternalContext(size, settings.monochrome, surface);
+    if (!context) return false;
+    SyncBitmap();
+    ReleaseBitmapSurface();
+    ownedSurface_ = std::move(surface);
+    ownedContext_ = std::move(context);
+    return true;
+}
+
 bool NxCanvasIOS::CreateCanvas(const char16_t*, const char16_t*, std::string) {
     // Sizing from a printer's name needs the printer registry, which this
     // engine does not have yet; without a printer list there is no canvas.
@@ -73,18 +89,7 @@ bool NxCanvasIOS::CreateCanvas(const char16_t*, const char16_t* printerName,
     // canvas behind its owner's back.
     if (context_ && context_ != ownedContext_.get()) return false;
     tagSIZE size{};
-    if (!SetupFromRecord(*this, settings, size)) return false;
-    deviceWidth_ = Low32(size.cx);
-    deviceHeight_ = Low32(size.cy);
-    resolutionX_ = int(settings.resolutionX);
-    resolutionY_ = int(settings.resolutionY);
-    CairoSurfacePtr surface;
-    CairoContextPtr context = CreateInternalContext(size, settings.monochrome, surface);
-    if (!context) return false;
-    SyncBitmap();
-    ReleaseBitmapSurface();
-    ownedSurface_ = std::move(surface);
-    ownedContext_ = std::move(context);
+    if (!ReplacePrintSurface(settings, size)) return false;
     printing_ = true;
     printerName_ = printerName ? printerName : u"";
     if (!Attach(ownedContext_.get(), size, 1.0f)) return false;
@@ -95,18 +100,7 @@ bool NxCanvasIOS::CreateCanvas(const char16_t*, const char16_t* printerName,
 bool NxCanvasIOS::ResetCanvas(tagCanvasPrintSettings& settings) {
     if (!ownedSurface_ || !printing_) return false;
     tagSIZE size{};
-    if (!SetupFromRecord(*this, settings, size)) return false;
-    deviceWidth_ = Low32(size.cx);
-    deviceHeight_ = Low32(size.cy);
-    resolutionX_ = int(settings.resolutionX);
-    resolutionY_ = int(settings.resolutionY);
-    CairoSurfacePtr surface;
-    CairoContextPtr context = CreateInternalContext(size, settings.monochrome, surface);
-    if (!context) return false;
-    SyncBitmap();
-    ReleaseBitmapSurface();
-    ownedSurface_ = std::move(surface);
-    ownedContext_ = std::move(context);
+    if (!ReplacePrintSurface(settings, size)) return false;
     if (!Attach(ownedContext_.get(), size, 1.0f)) return false;
     // The new bitmap keeps the mapping, the clip region and the selected
     // objects of the old one.
