@@ -6,6 +6,7 @@
 #include "canvas/NxCanvas.h"
 #include "gdi/NxBrush.h"
 #include "gdi/NxPen.h"
+#include "outline/CaptureCanvasPen.h"
 
 namespace ngxcore {
 
@@ -67,15 +68,7 @@ NxPen* CDrawArrow::CreateArrow(NxCanvas* canvas) {
 }
 
 NxPen* CDrawArrow::Capture(NxCanvas* canvas) {
-    pen_ = tagLOGPEN{};
-    penWidth_ = 0;
-    brush_ = tagLOGBRUSH{};
-    if (canvas == nullptr) return nullptr;
-    NxPen* pen = canvas->GetCurrentPen();
-    if (pen != nullptr) pen->GetLogPen(&pen_);
-    penWidth_ = Low32(pen_.lopnWidth.x);
-    brush_ = tagLOGBRUSH{0, pen_.lopnColor, 0};
-    return canvas->SelectObject(pen);
+    return CaptureCanvasPen(canvas, pen_, penWidth_, brush_);
 }
 
 double CDrawArrow::HeadLength(int style, int penWidth) {

@@ -9,6 +9,7 @@
 #include "gdi/NxPen.h"
 #include "outline/CDashBezier.h"
 #include "outline/CDashLine.h"
+#include "outline/CaptureCanvasPen.h"
 
 namespace ngxcore {
 
@@ -48,15 +49,7 @@ NxPen* CDrawDashLine::CreateDashLine(NxCanvas* canvas, int startEnd, int endEnd)
 
 NxPen* CDrawDashLine::Capture(NxCanvas* canvas, int startEnd, int endEnd) {
     roundEnd_ = startEnd == 1 || endEnd == 1;
-    pen_ = tagLOGPEN{};
-    penWidth_ = 0;
-    brush_ = tagLOGBRUSH{};
-    if (canvas == nullptr) return nullptr;
-    NxPen* pen = canvas->GetCurrentPen();
-    if (pen != nullptr) pen->GetLogPen(&pen_);
-    penWidth_ = Low32(pen_.lopnWidth.x);
-    brush_ = tagLOGBRUSH{0, pen_.lopnColor, 0};
-    return canvas->SelectObject(pen);
+    return CaptureCanvasPen(canvas, pen_, penWidth_, brush_);
 }
 
 int CDrawDashLine::LineStyle() const {
