@@ -1,9 +1,9 @@
 #include "barcode/aztec/AztecCodeEncoder.h"
 
 #include <algorithm>
-#include <new>
 
 #include "barcode/aztec/AztecWork.h"
+#include "barcode/common/EncoderWork.h"
 
 namespace ngxcore {
 
@@ -210,34 +210,15 @@ int16_t* Encode(AztecParam& p) {
 }  // namespace
 
 int AztecCodeInitialize(AztecParam* param) {
-    if (!param) return 0;
-    auto* work = new (std::nothrow) AztecWork;
-    if (!work) return 0;
-    work->state = AztecWork::kFresh;
-    param->work = work;
-    return 1;
+    return NewEncoderWork<AztecWork>(param);
 }
 
 int16_t* AztecCodeEncode(AztecParam* param) {
-    if (!param) return nullptr;
-    if (!param->work) {
-        param->errorCode = kAzBadSetting;
-        return nullptr;
-    }
-    try {
-        return Encode(*param);
-    } catch (const std::bad_alloc&) {
-        param->errorCode = kAzNoMemory;
-    } catch (...) {
-        param->errorCode = kAzBadSetting;
-    }
-    return nullptr;
+    return EncodeWithWork(param, kAzBadSetting, kAzNoMemory, Encode);
 }
 
 void AztecCodeTerminate(AztecParam* param) {
-    if (!param) return;
-    delete param->work;
-    param->work = nullptr;
+    DeleteEncoderWork(param);
 }
 
 }  // namespace ngxcore

@@ -1,7 +1,6 @@
 #include "barcode/datamatrix/DataMatrixEncoder.h"
 
-#include <new>
-
+#include "barcode/common/EncoderWork.h"
 #include "barcode/datamatrix/DataMatrixEmitter.h"
 #include "barcode/datamatrix/DataMatrixPlanner.h"
 #include "barcode/datamatrix/DataMatrixSizeTable.h"
@@ -178,34 +177,15 @@ int16_t* Encode(DataMatrixParam& p) {
 }  // namespace
 
 int DataMatrixInitialize(DataMatrixParam* param) {
-    if (!param) return 0;
-    auto* work = new (std::nothrow) DataMatrixWork;
-    if (!work) return 0;
-    work->state = DataMatrixWork::kFresh;
-    param->work = work;
-    return 1;
+    return NewEncoderWork<DataMatrixWork>(param);
 }
 
 int16_t* DataMatrixEncode(DataMatrixParam* param) {
-    if (!param) return nullptr;
-    if (!param->work) {
-        param->errorCode = kDmBadSize;
-        return nullptr;
-    }
-    try {
-        return Encode(*param);
-    } catch (const std::bad_alloc&) {
-        param->errorCode = kDmNoMemory;
-    } catch (...) {
-        param->errorCode = kDmBadSize;
-    }
-    return nullptr;
+    return EncodeWithWork(param, kDmBadSize, kDmNoMemory, Encode);
 }
 
 void DataMatrixTerminate(DataMatrixParam* param) {
-    if (!param) return;
-    delete param->work;
-    param->work = nullptr;
+    DeleteEncoderWork(param);
 }
 
 }  // namespace ngxcore
