@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "canvas/NxCanvas.h"
 #include "gdi/NxBitmapIOS.h"
 
 namespace ngxcore {
@@ -45,9 +44,8 @@ bool NxBitmap::LoadBitmap(unsigned id) {
     return CreateWith([&](NxBitmapIOS& b) { return b.LoadBitmap(id); });
 }
 
-bool NxBitmap::CreateCompatibleBitmap(NxCanvas* canvas, int width, int height) {
-    NxCanvasBase* base = canvas ? static_cast<NxCanvasBase*>(*canvas) : nullptr;
-    return CreateWith([&](NxBitmapIOS& b) { return b.CreateCompatibleBitmap(base, width, height); });
+bool NxBitmap::CreateCompatibleBitmap(NxCanvasBase* canvas, int width, int height) {
+    return CreateWith([&](NxBitmapIOS& b) { return b.CreateCompatibleBitmap(canvas, width, height); });
 }
 
 bool NxBitmap::CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel, const void* bits) {

@@ -5,6 +5,7 @@
 namespace ngxcore {
 
 class NxCanvas;
+class NxCanvasBase;
 
 // A bitmap wrapper. Each creating call makes a new platform bitmap and
 // attaches it; a wrapper keeps its first bitmap until it is deleted, so a
@@ -23,7 +24,9 @@ public:
 
     bool LoadBitmap(const char16_t* path);
     bool LoadBitmap(unsigned id);
+    // Defined with the canvas, so that the drawing objects need nothing of it.
     bool CreateCompatibleBitmap(NxCanvas* canvas, int width, int height);
+    bool CreateCompatibleBitmap(NxCanvasBase* canvas, int width, int height);
     bool CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel, const void* bits);
 
     bool GetBitmap(tagBITMAP* out);

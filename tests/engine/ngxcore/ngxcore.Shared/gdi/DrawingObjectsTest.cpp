@@ -156,6 +156,6 @@ TEST(Bitmap, CompatibleBitmapTakesTheCanvasDepth) {
     EXPECT_EQ(bm.bmHeight, 5);
     EXPECT_EQ(int(bm.bmBitsPixel), canvas.GetDeviceCaps(12));
     NxBitmap none;
-    EXPECT_FALSE(none.CreateCompatibleBitmap(nullptr, 10, 5));
+    EXPECT_FALSE(none.CreateCompatibleBitmap(static_cast<NxCanvas*>(nullptr), 10, 5));
     EXPECT_EQ(none.GetHandle(), nullptr);
 }
