@@ -86,6 +86,19 @@ private:
         out_.append(buf.data(), len);
     }
 
+    // A width or precision: digits, or '*' taking the next argument, which
+    // must be an integer that fits. False when it cannot be used.
+    bool Field(const char*& q, std::string& spec, bool& given, int& value) {
+        if (*q != '*') return Digits(q, spec);
+        ++q;
+        const FormatArg* a = Next();
+        if (!IntegerKind(a) || !FieldFits(a->asSigned())) return false;
+        given = true;
+        value = static_cast<int>(a->asSigned());
+        spec += '*';
+        return true;
+    }
+
     // Parses the conversion at p; sets `end` just past it. Returns false when
     // it must be written out literally.
     bool Conversion(const char* p, const char*& end) {
@@ -100,35 +113,10 @@ private:
 
         bool hasWidth = false, hasPrecision = false;
         int width = 0, precision = 0;
-        bool ok = true;
-        if (*q == '*') {
-            ++q;
-            const FormatArg* a = Next();
-            if (!IntegerKind(a) || !FieldFits(a->asSigned())) {
-                ok = false;
-            } else {
-                hasWidth = true;
-                width = static_cast<int>(a->asSigned());
-                spec += '*';
-            }
-        } else if (!Digits(q, spec)) {
-            ok = false;
-        }
+        bool ok = Field(q, spec, hasWidth, width);
         if (*q == '.') {
             spec += *q++;
-            if (*q == '*') {
-                ++q;
-                const FormatArg* a = Next();
-                if (!IntegerKind(a) || !FieldFits(a->asSigned())) {
-                    ok = false;
-                } else {
-                    hasPrecision = true;
-                    precision = static_cast<int>(a->asSigned());
-                    spec += '*';
-                }
-            } else if (!Digits(q, spec)) {
-                ok = false;
-            }
+            if (!Field(q, spec, hasPrecision, precision)) ok = false;
         }
         std::string length;
         while (*q != 0 && std::strchr("hljztLq", *q) != nullptr) length += *q++;
