@@ -7,6 +7,14 @@
 
 namespace ngxcore {
 
+namespace {
+
+bool ValidDate(int year, int month, int day) {
+    return day > 0 && year >= 1900 && month >= 1 && month <= 12 && day <= getDays(year, month);
+}
+
+}  // namespace
+
 NxOleDateTime::NxOleDateTime(int year, int month, int day, int hour, int minute, int second) {
     tm t = ClampedLocalTime(year, month, day, hour, minute, second, -1);
     m_time = _mktime(&t);
@@ -20,9 +28,11 @@ bool NxOleDateTime::Local(tm& out) const {
     return true;
 }
 
-void NxOleDateTime::Store(tm& t) {
+bool NxOleDateTime::Store(tm& t) {
     const time_t r = _mktime(&t);
-    if (r != -1) m_time = r;
+    if (r == -1) return false;
+    m_time = r;
+    return true;
 }
 
 NxOleDateTime& NxOleDateTime::operator+=(int days) {
@@ -52,7 +62,7 @@ bool NxOleDateTime::operator>=(const NxOleDateTime& other) const {
 
 int NxOleDateTime::SetDateTime(int year, int month, int day, int hour, int minute, int second) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return -1;
-    if (day <= 0 || year < 1900 || month < 1 || month > 12 || day > getDays(year, month)) return -1;
+    if (!ValidDate(year, month, day)) return -1;
     tm t{};
     if (!Local(t)) return -1;
     t.tm_year = year - 1900;
@@ -61,23 +71,17 @@ int NxOleDateTime::SetDateTime(int year, int month, int day, int hour, int minut
     t.tm_hour = hour;
     t.tm_min = minute;
     t.tm_sec = second;
-    const time_t r = _mktime(&t);
-    if (r == -1) return -1;
-    m_time = r;
-    return 0;
+    return Store(t) ? 0 : -1;
 }
 
 int NxOleDateTime::SetDate(int year, int month, int day) {
-    if (day <= 0 || year < 1900 || month < 1 || month > 12 || day > getDays(year, month)) return -1;
+    if (!ValidDate(year, month, day)) return -1;
     tm t{};
     if (!Local(t)) return -1;
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
     t.tm_mday = day;
-    const time_t r = _mktime(&t);
-    if (r == -1) return -1;
-    m_time = r;
-    return 0;
+    return Store(t) ? 0 : -1;
 }
 
 NxOleDateTime& NxOleDateTime::GetCurrentTime() {

@@ -51,7 +51,8 @@ public:
 
 private:
     bool Local(tm& out) const;
-    void Store(tm& t);
+    // Takes t as the new time; false, and the time kept, when it has none.
+    bool Store(tm& t);
 
     int64_t m_time = -1;
 };
