@@ -169,21 +169,12 @@ int NxFreeType::GetLinkFace_requester(const tagLOGFONT* lf, unsigned long ch, FT
 int NxFreeType::GetLinkFace_requester2(const tagLOGFONT* lf, FT_Face primary, FT_Face* out, unsigned int xres,
                                        unsigned int yres, bool flag, unsigned short script) {
     if (!lf || !out) return -1;
-    tagLOGFONT copy = *lf;
-    copy.lfFaceName[31] = 0;
-    if (copy.lfFaceName[0] == u'@') {
-        char16_t rest[32];
-        strcpy_u16(rest, 32, copy.lfFaceName + 1);
-        strcpy_u16(copy.lfFaceName, 32, rest);
-    }
+    tagLOGFONT copy = RequestFont(*lf);
     _FONT_DATA* id = GetFaceId(&copy, script, flag, false);
     if (EnsureCacheManager() != 0) return 1;
     FT_Face f = nullptr;
     if (const FT_Error e = FTC_Manager_LookupFace(m_cacheManager, id, &f)) return e;
-    if (!f->charmap) {
-        if (!(copy.lfCharSet == 2 && FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL) == 0) && f->num_charmaps > 0)
-            FT_Set_Charmap(f, f->charmaps[0]);
-    }
+    SelectCharmap(f, copy.lfCharSet);
     const long height = FT_IS_SCALABLE(f) ? GetRealFontHeight(&copy, f) * 64 / 10 : 0;
     return SizeFace(id, f, copy, primary, height, xres, yres, out);
 }

@@ -37,12 +37,6 @@ bool HasSlash(const std::string& path) {
     return path.find_first_of("/\\") != std::string::npos;
 }
 
-void SelectCharmap(FT_Face f, uint8_t charSet) {
-    if (f->charmap) return;
-    if (charSet == 2 && FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL) == 0) return;
-    if (f->num_charmaps > 0) FT_Set_Charmap(f, f->charmaps[0]);
-}
-
 void SetRotation(FT_Face f, int64_t escapement) {
     const double a = static_cast<double>(escapement) * std::numbers::pi / 1800.0;
     FT_Matrix m;
@@ -89,6 +83,23 @@ FT_Error OpenSystemFont(FT_Library library, const NxSystemFont& font, FT_Face* f
 }
 
 }  // namespace
+
+tagLOGFONT NxFreeType::RequestFont(const tagLOGFONT& lf) {
+    tagLOGFONT copy = lf;
+    copy.lfFaceName[31] = 0;
+    if (copy.lfFaceName[0] == u'@') {
+        char16_t rest[32];
+        strcpy_u16(rest, 32, copy.lfFaceName + 1);
+        strcpy_u16(copy.lfFaceName, 32, rest);
+    }
+    return copy;
+}
+
+void NxFreeType::SelectCharmap(FT_Face f, uint8_t charSet) {
+    if (f->charmap) return;
+    if (charSet == 2 && FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL) == 0) return;
+    if (f->num_charmaps > 0) FT_Set_Charmap(f, f->charmaps[0]);
+}
 
 NxFreeType::NxFreeType() {
     FT_Init_FreeType(&m_library);
@@ -184,13 +195,7 @@ int NxFreeType::face_requester(const tagLOGFONT* lf, void*, FT_Face* face, unsig
                                unsigned int yres, bool separateFace, unsigned short script,
                                bool allowReplace) {
     if (!lf || !face) return -1;
-    tagLOGFONT copy = *lf;
-    copy.lfFaceName[31] = 0;
-    if (copy.lfFaceName[0] == u'@') {
-        char16_t rest[32];
-        strcpy_u16(rest, 32, copy.lfFaceName + 1);
-        strcpy_u16(copy.lfFaceName, 32, rest);
-    }
+    tagLOGFONT copy = RequestFont(*lf);
     _FONT_DATA* id = GetFaceId(&copy, script, separateFace, allowReplace);
     if (const FT_Error e = EnsureCacheManager()) return e;
     FT_Face f = nullptr;

@@ -119,6 +119,12 @@ private:
     // The face of a measurement request at 720 dpi, retried with script 0.
     FT_Face MeasureFace(const tagLOGFONT& lf, bool flag);
     FT_Error EnsureCacheManager();
+    // lf as the face lookup takes it: the name cut to 31 units and without
+    // the '@' that asks for vertical writing.
+    static tagLOGFONT RequestFont(const tagLOGFONT& lf);
+    // A face without a charmap of its own gets the symbol map for the symbol
+    // character set, else its first one.
+    static void SelectCharmap(FT_Face f, uint8_t charSet);
     void FreeFaceIds();
     int SizeFace(_FONT_DATA* id, FT_Face f, const tagLOGFONT& lf, FT_Face widthReference, long height,
                  unsigned int xres, unsigned int yres, FT_Face* out);
