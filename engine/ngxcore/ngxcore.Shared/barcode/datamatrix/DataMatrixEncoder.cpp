@@ -50,45 +50,51 @@ int64_t PlanAutomaticSingle(DataMatrixParam& p, const DataMatrixSize* narrow, co
     return n;
 }
 
+// The narrow and the wide rectangle of a row count.
+bool RectangularSizes(int rows, DataMatrixSize& narrow, DataMatrixSize& wide) {
+    return DataMatrixRectangularSize(rows, 0, narrow) && DataMatrixRectangularSize(rows, 1, wide);
+}
+
+// The size the record names: a square by its side in rows, a rectangle by
+// its columns; false when no symbol has it.
+bool NamedSize(const DataMatrixParam& p, const DataMatrixSize& narrow, const DataMatrixSize& wide,
+               DataMatrixSize& out) {
+    if (p.model == 0) {
+        const int index = DataMatrixFindSquare(p.rows);
+        if (index < 0) return false;
+        out = DataMatrixSquareSize(index);
+        return true;
+    }
+    const int which = DataMatrixFindRectangular(p.rows, p.columns);
+    if (which < 0) return false;
+    out = which == 0 ? narrow : wide;
+    return true;
+}
+
 int64_t PlanSet(DataMatrixParam& p) {
     DataMatrixWork& w = *p.work;
     const bool square = p.model == 0;
     if (p.model != 0 && p.model != 1) return kDmBadSize;
     DataMatrixSize narrow, wide;
     if (!square) {
-        if (!DataMatrixRectangularSize(p.rows, 0, narrow) || !DataMatrixRectangularSize(p.rows, 1, wide))
-            return kDmBadSize;
+        if (!RectangularSizes(p.rows, narrow, wide)) return kDmBadSize;
     }
     const int appendMode = InSet(p) ? p.appendMode : 0;
     int64_t n = 0;
     if (appendMode == 0) {
-        if (square) {
-            if (p.rows == 0) {
-                n = PlanFromStart(p, AutomaticSquare());
-            } else {
-                const int index = DataMatrixFindSquare(p.rows);
-                if (index < 0) return kDmBadSize;
-                n = PlanFromStart(p, DataMatrixSquareSize(index));
-            }
-        } else if (p.columns == 0) {
+        DataMatrixSize size;
+        if (square && p.rows == 0) {
+            n = PlanFromStart(p, AutomaticSquare());
+        } else if (!square && p.columns == 0) {
             n = PlanAutomaticSingle(p, &narrow, &wide, true);
         } else {
-            const int which = DataMatrixFindRectangular(p.rows, p.columns);
-            if (which < 0) return kDmBadSize;
-            n = PlanFromStart(p, which == 0 ? narrow : wide);
+            if (!NamedSize(p, narrow, wide, size)) return kDmBadSize;
+            n = PlanFromStart(p, size);
         }
         if (n < 0) return -n;
     } else if (p.columns != 0) {
         DataMatrixSize size;
-        if (square) {
-            const int index = DataMatrixFindSquare(p.rows);
-            if (index < 0) return kDmBadSize;
-            size = DataMatrixSquareSize(index);
-        } else {
-            const int which = DataMatrixFindRectangular(p.rows, p.columns);
-            if (which < 0) return kDmBadSize;
-            size = which == 0 ? narrow : wide;
-        }
+        if (!NamedSize(p, narrow, wide, size)) return kDmBadSize;
         n = PlanFromStart(p, size);
         if (n < 0) return -n;
         if (appendMode == 2 && n > p.symbolLimit) return kDmOverSymbolLimit;
@@ -137,8 +143,7 @@ int64_t RefitLastSymbol(DataMatrixParam& p) {
         n = PlanAutomaticSingle(p, nullptr, nullptr, false);
     } else {
         DataMatrixSize narrow, wide;
-        if (!DataMatrixRectangularSize(p.rows, 0, narrow) || !DataMatrixRectangularSize(p.rows, 1, wide))
-            return kDmBadSize;
+        if (!RectangularSizes(p.rows, narrow, wide)) return kDmBadSize;
         n = PlanAutomaticSingle(p, &narrow, &wide, false);
     }
     w.patterns[p.symbolIndex] = std::move(w.patterns[0]);

@@ -19,17 +19,28 @@ const int16_t SizeInfo_Rectangular[3][13] = {
     {16, 36, 32, 24, 14, 32, 2, 48, 49, 28, 14, 44, 2},
 };
 
-DataMatrixSize DataMatrixSquareSize(int index) {
-    const int16_t* e = SizeInfo_Square[index];
+namespace {
+
+// A size from a table entry: the side or width, then capacity, check
+// codewords, mapping matrix rows and columns and the regions.
+DataMatrixSize SizeFromEntry(int16_t rows, const int16_t* e, bool rectangular) {
     DataMatrixSize s;
-    s.symbolRows = s.symbolColumns = e[0];
+    s.symbolRows = rows;
+    s.symbolColumns = e[0];
     s.dataCapacity = e[1];
     s.checkCount = e[2];
     s.mapRows = e[3];
     s.mapColumns = e[4];
     s.regions = e[5];
-    s.rectangular = false;
+    s.rectangular = rectangular;
     return s;
+}
+
+}  // namespace
+
+DataMatrixSize DataMatrixSquareSize(int index) {
+    const int16_t* e = SizeInfo_Square[index];
+    return SizeFromEntry(e[0], e, false);
 }
 
 int DataMatrixFindSquare(int size) {
@@ -41,15 +52,7 @@ int DataMatrixFindSquare(int size) {
 bool DataMatrixRectangularSize(int rows, int wide, DataMatrixSize& out) {
     for (const auto& row : SizeInfo_Rectangular) {
         if (row[0] != rows) continue;
-        const int16_t* e = row + 1 + 6 * wide;
-        out.symbolRows = row[0];
-        out.symbolColumns = e[0];
-        out.dataCapacity = e[1];
-        out.checkCount = e[2];
-        out.mapRows = e[3];
-        out.mapColumns = e[4];
-        out.regions = e[5];
-        out.rectangular = true;
+        out = SizeFromEntry(row[0], row + 1 + 6 * wide, true);
         return true;
     }
     return false;
