@@ -38,24 +38,39 @@ bool EndsWith(const std::u16string& s, const std::u16string& suffix) {
 }
 
 // Takes a trailing " <style>" off a family name the font stored with its
-// style, unless the family name itself ends that way.
-std::u16string RemoveStyle(std::u16string name, const NxSystemFont& font) {
-    const std::u16string family = u8ToU16string(font.FamilyName().c_str());
-    auto tryCut = [&](const std::string& style) {
-        const std::u16string suffix = u" " + u8ToU16string(style.c_str());
+// style, unless the family name itself ends that way. The suffixes are made
+// once per font, only when a record needs them.
+class StyleRemover {
+public:
+    explicit StyleRemover(const NxSystemFont& font) : m_font(font) {}
+
+    std::u16string operator()(std::u16string name) {
+        if (!m_ready) Prepare();
+        if (!TryCut(name, m_styleSuffix) && !m_attributeSuffix.empty()) TryCut(name, m_attributeSuffix);
+        return name;
+    }
+
+private:
+    void Prepare() {
+        m_family = u8ToU16string(m_font.FamilyName().c_str());
+        m_styleSuffix = u" " + u8ToU16string(m_font.LocalizedStyleName().c_str());
+        const std::string attribute = m_font.StyleAttribute();
+        if (!attribute.empty()) m_attributeSuffix = u" " + u8ToU16string(attribute.c_str());
+        m_ready = true;
+    }
+    bool TryCut(std::u16string& name, const std::u16string& suffix) const {
         if (name.size() > suffix.size() && EndsWith(name, suffix) &&
-            !(family.size() > suffix.size() && EndsWith(family, suffix))) {
+            !(m_family.size() > suffix.size() && EndsWith(m_family, suffix))) {
             name.resize(name.size() - suffix.size());
             return true;
         }
         return false;
-    };
-    if (!tryCut(font.LocalizedStyleName())) {
-        const std::string attribute = font.StyleAttribute();
-        if (!attribute.empty()) tryCut(attribute);
     }
-    return name;
-}
+
+    const NxSystemFont& m_font;
+    bool m_ready = false;
+    std::u16string m_family, m_styleSuffix, m_attributeSuffix;
+};
 
 }  // namespace
 
@@ -107,9 +122,10 @@ std::u16string NxFontFamilies::GetName(const NxSystemFont& font, unsigned short 
     std::vector<uint8_t> table;
     if (!font.CopyTable(kNameTag, table)) return {};
     const unsigned short language = MapNameLanguage(languageId);
+    StyleRemover removeStyle(font);
     for (const auto& r : ParseNameTable(table))
         if (r.platformID == 3 && r.languageID == language && r.nameID == nameId && r.encodingID == encodingId)
-            return RemoveStyle(DecodeUtf16BE(r.bytes), font);
+            return removeStyle(DecodeUtf16BE(table.data() + r.offset, r.length));
     return {};
 }
 
@@ -117,9 +133,10 @@ void GetNames(const NxSystemFont& font, unsigned short nameId, unsigned short en
               std::map<int, std::u16string>& names) {
     std::vector<uint8_t> table;
     if (!font.CopyTable(kNameTag, table)) return;
+    StyleRemover removeStyle(font);
     for (const auto& r : ParseNameTable(table))
         if (r.platformID == 3 && r.nameID == nameId && r.encodingID == encodingId)
-            names[r.languageID] = RemoveStyle(DecodeUtf16BE(r.bytes), font);
+            names[r.languageID] = removeStyle(DecodeUtf16BE(table.data() + r.offset, r.length));
 }
 
 std::u16string NxFontFamilies::GetMacName(const NxSystemFont& font, unsigned short nameId) {

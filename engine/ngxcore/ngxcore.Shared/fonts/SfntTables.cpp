@@ -59,19 +59,22 @@ std::vector<SfntNameRecord> ParseNameTable(const std::vector<uint8_t>& table) {
         const size_t length = ReadU16BE(table, at + 8);
         const size_t offset = storage + ReadU16BE(table, at + 10);
         if (offset > table.size() || table.size() - offset < length) continue;
-        r.bytes.assign(table.begin() + static_cast<std::ptrdiff_t>(offset),
-                       table.begin() + static_cast<std::ptrdiff_t>(offset + length));
-        out.push_back(std::move(r));
+        r.offset = offset;
+        r.length = length;
+        out.push_back(r);
     }
     return out;
 }
 
-std::u16string DecodeUtf16BE(const std::vector<uint8_t>& bytes) {
+std::u16string DecodeUtf16BE(const uint8_t* bytes, size_t length) {
     std::u16string s;
-    s.reserve(bytes.size() / 2);
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        s += static_cast<char16_t>((bytes[i] << 8) | bytes[i + 1]);
+    s.reserve(length / 2);
+    for (size_t i = 0; i + 1 < length; i += 2) s += static_cast<char16_t>((bytes[i] << 8) | bytes[i + 1]);
     return s;
+}
+
+std::u16string DecodeUtf16BE(const std::vector<uint8_t>& bytes) {
+    return DecodeUtf16BE(bytes.data(), bytes.size());
 }
 
 bool ParseOS2Table(const std::vector<uint8_t>& t, SfntOS2& os2) {

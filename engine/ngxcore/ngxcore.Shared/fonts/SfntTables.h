@@ -23,7 +23,8 @@ struct SfntNameRecord {
     uint16_t encodingID = 0;
     uint16_t languageID = 0;
     uint16_t nameID = 0;
-    std::vector<uint8_t> bytes;  // the record's string, copied out of the storage
+    size_t offset = 0;  // the record's string within the table
+    size_t length = 0;
 };
 
 // The records of a 'name' table in table order; records whose string lies
@@ -32,6 +33,7 @@ std::vector<SfntNameRecord> ParseNameTable(const std::vector<uint8_t>& table);
 
 // A Windows-platform string: big-endian UTF-16 units (an odd last byte is dropped).
 std::u16string DecodeUtf16BE(const std::vector<uint8_t>& bytes);
+std::u16string DecodeUtf16BE(const uint8_t* bytes, size_t length);
 
 // The OS/2 values the catalogue keeps.
 struct SfntOS2 {
