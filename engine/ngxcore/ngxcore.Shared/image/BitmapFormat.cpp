@@ -98,58 +98,54 @@ int64_t BitmapRowBytes(int width, int bitsPerPixel) {
     return row > kMaxImageBytes ? -1 : row;
 }
 
-ByteArray BitmapData32To24(const unsigned char* data, int width, int height) {
-    const int64_t size = ImageBytes(width, height, 24);
-    if (!data || size < 0 || ImageBytes(width, height, 32) < 0) return nullptr;
+namespace {
+
+// A new image of toBits a pixel from rows of fromBits, converted a row at a
+// time by convert(source row, destination row); null when either size is
+// unusable or memory runs out.
+template <typename ConvertRow>
+ByteArray ConvertRows(const unsigned char* data, int width, int height, int fromBits, int toBits,
+                      ConvertRow convert) {
+    const int64_t size = ImageBytes(width, height, toBits);
+    if (!data || size < 0 || ImageBytes(width, height, fromBits) < 0) return nullptr;
     ByteArray out = NewZeroed(size);
     if (!out) return nullptr;
-    const int64_t outRow = BitmapRowBytes(width, 24);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* s = data + int64_t(y) * width * 4;
-        unsigned char* d = out.get() + y * outRow;
+    const int64_t inRow = BitmapRowBytes(width, fromBits);
+    const int64_t outRow = BitmapRowBytes(width, toBits);
+    for (int y = 0; y < height; ++y) convert(data + y * inRow, out.get() + y * outRow);
+    return out;
+}
+
+}  // namespace
+
+ByteArray BitmapData32To24(const unsigned char* data, int width, int height) {
+    return ConvertRows(data, width, height, 32, 24, [width](const unsigned char* s, unsigned char* d) {
         for (int x = 0; x < width; ++x, s += 4, d += 3) {
             const unsigned a = s[3];
             for (int c = 0; c < 3; ++c) d[c] = static_cast<unsigned char>((s[c] * a + 127) / 255);
         }
-    }
-    return out;
+    });
 }
 
 ByteArray BitmapData24To32(const unsigned char* data, int width, int height) {
-    const int64_t size = ImageBytes(width, height, 32);
-    if (!data || size < 0 || ImageBytes(width, height, 24) < 0) return nullptr;
-    ByteArray out = NewZeroed(size);
-    if (!out) return nullptr;
-    const int64_t inRow = BitmapRowBytes(width, 24);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* s = data + y * inRow;
-        unsigned char* d = out.get() + int64_t(y) * width * 4;
+    return ConvertRows(data, width, height, 24, 32, [width](const unsigned char* s, unsigned char* d) {
         for (int x = 0; x < width; ++x, s += 3, d += 4) {
             d[0] = s[0];
             d[1] = s[1];
             d[2] = s[2];
             d[3] = 255;
         }
-    }
-    return out;
+    });
 }
 
 ByteArray BitmapData1To32(const unsigned char* data, int width, int height) {
-    const int64_t size = ImageBytes(width, height, 32);
-    if (!data || size < 0 || ImageBytes(width, height, 1) < 0) return nullptr;
-    ByteArray out = NewZeroed(size);
-    if (!out) return nullptr;
-    const int64_t inRow = BitmapRowBytes(width, 1);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* s = data + y * inRow;
-        unsigned char* d = out.get() + int64_t(y) * width * 4;
+    return ConvertRows(data, width, height, 1, 32, [width](const unsigned char* s, unsigned char* d) {
         for (int x = 0; x < width; ++x, d += 4) {
             const unsigned char v = (s[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
             d[0] = d[1] = d[2] = v;
             d[3] = 255;
         }
-    }
-    return out;
+    });
 }
 
 ByteArray BitmapDataToBMPFileFormat1(const unsigned char* bits, int width, int height, int angle) {
