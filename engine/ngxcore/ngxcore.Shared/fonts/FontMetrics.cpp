@@ -15,6 +15,7 @@
 #include "base/MulDiv.h"
 #include "fonts/NxFontFamilies.h"
 #include "fonts/NxFreeType.h"
+#include "fonts/ShapedText.h"
 
 namespace ngxcore {
 
@@ -302,14 +303,9 @@ CSize NxFreeType::GetAdvance(tagLOGFONT* lf, std::u16string text, int* ascent, i
         (script == 0 || g_FreeType.face_requester(&copy, nullptr, &face, 720, 720, false, 0, true) != 0))
         return CSize(0, 0);
     if (!face->size) return CSize(0, 0);
-    hb_font_t* font = g_FreeType.GetHbFont(face);
-    std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(), hb_buffer_destroy);
-    hb_buffer_add_utf16(buffer.get(), reinterpret_cast<const uint16_t*>(text.data()),
-                        static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
-    hb_buffer_guess_segment_properties(buffer.get());
-    hb_shape(font, buffer.get(), nullptr, 0);
-    unsigned int count = 0;
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer.get(), &count);
+    const ShapedText shaped(g_FreeType.GetHbFont(face), text);
+    const unsigned int count = shaped.Count();
+    const hb_glyph_position_t* pos = shaped.Positions();
     double width = 0;
     for (unsigned int i = 0; i < count; ++i) width += pos[i].x_advance / 64.0;
     const double a = face->size->metrics.ascender / 64.0;

@@ -18,6 +18,7 @@
 #include "canvas/NxCanvasIOS.h"
 #include "fonts/NxFontFamilies.h"
 #include "fonts/NxFreeType.h"
+#include "fonts/ShapedText.h"
 #include "gdi/NxFontBase.h"
 
 namespace ngxcore {
@@ -402,15 +403,10 @@ bool NxCanvasIOS::DrawEmoji(int x, int y, int width, int height, int resolutionX
     if (cairo_status(bitmap.get()) != CAIRO_STATUS_SUCCESS) return false;
 
     // The emoji sequences (joiners, modifiers, flags) come from shaping.
-    hb_font_t* hbFont = g_FreeType.GetHbFont(face);
-    std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(), hb_buffer_destroy);
-    hb_buffer_add_utf16(buffer.get(), reinterpret_cast<const uint16_t*>(text.data()),
-                        static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
-    hb_buffer_guess_segment_properties(buffer.get());
-    hb_shape(hbFont, buffer.get(), nullptr, 0);
-    unsigned int count = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer.get(), &count);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer.get(), &count);
+    const ShapedText shaped(g_FreeType.GetHbFont(face), text);
+    const unsigned int count = shaped.Count();
+    const hb_glyph_info_t* info = shaped.Infos();
+    const hb_glyph_position_t* pos = shaped.Positions();
     const double fontScale =
         face->size && face->size->metrics.y_ppem ? pixelY / face->size->metrics.y_ppem : 1;
     const double descent = face->size ? -face->size->metrics.descender / 64.0 * fontScale : 0;
