@@ -115,21 +115,14 @@ Run Code128_GetABCLength(const std::vector<int>& v, size_t i) {
             j += static_cast<size_t>(CTakeable(d));
             break;
         }
-        if (IsControl(x)) {
+        // A character only one of A and B has: it opens the run in its set,
+        // or in the other set it is shifted or the run ends.
+        if (IsControl(x) || IsBOnly(x)) {
+            const bool control = IsControl(x);
             if (run.set == kSetNone) {
-                run.set = kSetA;
-            } else if (run.set == kSetB) {
-                if (decideAhead(j + 1, true)) break;
-                run.shifted.push_back(j);
-            }
-            ++j;
-            continue;
-        }
-        if (IsBOnly(x)) {
-            if (run.set == kSetNone) {
-                run.set = kSetB;
-            } else if (run.set == kSetA) {
-                if (decideAhead(j + 1, false)) break;
+                run.set = control ? kSetA : kSetB;
+            } else if (run.set == (control ? kSetB : kSetA)) {
+                if (decideAhead(j + 1, control)) break;
                 run.shifted.push_back(j);
             }
             ++j;
