@@ -7,24 +7,21 @@
 
 namespace ngxcore {
 
-namespace {
-
-bool ValidDate(int year, int month, int day) {
-    return day > 0 && year >= 1900 && month >= 1 && month <= 12 && day <= getDays(year, month);
-}
-
-}  // namespace
-
 NxOleDateTime::NxOleDateTime(int year, int month, int day, int hour, int minute, int second) {
     tm t = ClampedLocalTime(year, month, day, hour, minute, second, -1);
     m_time = _mktime(&t);
 }
 
 bool NxOleDateTime::Local(tm& out) const {
-    const time_t t = static_cast<time_t>(m_time);
-    const tm* p = _localtime(&t);
-    if (p == nullptr) return false;
-    out = *p;
+    return LocalTimeOf(m_time, out);
+}
+
+bool NxOleDateTime::LocalOnDate(int year, int month, int day, tm& out) const {
+    if (day <= 0 || year < 1900 || month < 1 || month > 12 || day > getDays(year, month)) return false;
+    if (!Local(out)) return false;
+    out.tm_year = year - 1900;
+    out.tm_mon = month - 1;
+    out.tm_mday = day;
     return true;
 }
 
@@ -62,12 +59,8 @@ bool NxOleDateTime::operator>=(const NxOleDateTime& other) const {
 
 int NxOleDateTime::SetDateTime(int year, int month, int day, int hour, int minute, int second) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return -1;
-    if (!ValidDate(year, month, day)) return -1;
     tm t{};
-    if (!Local(t)) return -1;
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
+    if (!LocalOnDate(year, month, day, t)) return -1;
     t.tm_hour = hour;
     t.tm_min = minute;
     t.tm_sec = second;
@@ -75,12 +68,8 @@ int NxOleDateTime::SetDateTime(int year, int month, int day, int hour, int minut
 }
 
 int NxOleDateTime::SetDate(int year, int month, int day) {
-    if (!ValidDate(year, month, day)) return -1;
     tm t{};
-    if (!Local(t)) return -1;
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
+    if (!LocalOnDate(year, month, day, t)) return -1;
     return Store(t) ? 0 : -1;
 }
 

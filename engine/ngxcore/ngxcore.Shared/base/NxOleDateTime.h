@@ -51,6 +51,9 @@ public:
 
 private:
     bool Local(tm& out) const;
+    // This value's local time moved to the date; false for a date out of
+    // range or a value with no local time.
+    bool LocalOnDate(int year, int month, int day, tm& out) const;
     // Takes t as the new time; false, and the time kept, when it has none.
     bool Store(tm& t);
 

@@ -18,17 +18,21 @@ tm ClampedLocalTime(int year, int month, int day, int hour, int minute, int seco
     return t;
 }
 
+bool LocalTimeOf(int64_t time, tm& out) {
+    const time_t t = static_cast<time_t>(time);
+    const tm* p = _localtime(&t);
+    if (p == nullptr) return false;
+    out = *p;
+    return true;
+}
+
 NxTime::NxTime(int year, int month, int day, int hour, int minute, int second, int dst) {
     tm t = ClampedLocalTime(year, month, day, hour, minute, second, dst);
     m_time = _mktime(&t);
 }
 
 bool NxTime::Local(tm& out) const {
-    const time_t t = static_cast<time_t>(m_time);
-    const tm* p = _localtime(&t);
-    if (p == nullptr) return false;
-    out = *p;
-    return true;
+    return LocalTimeOf(m_time, out);
 }
 
 int NxTime::GetYear() const {

@@ -60,5 +60,7 @@ private:
 
 // Fills a broken-down local time from clamped components (shared with NxOleDateTime).
 tm ClampedLocalTime(int year, int month, int day, int hour, int minute, int second, int dst);
+// The local broken-down time of `time` seconds into out; false when it has none.
+bool LocalTimeOf(int64_t time, tm& out);
 
 }  // namespace ngxcore
