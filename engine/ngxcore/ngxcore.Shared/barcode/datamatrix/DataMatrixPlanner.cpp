@@ -276,7 +276,7 @@ private:
     enum class Boundary { kStay, kNoRoom, kDone };
     Boundary AtBoundary(int64_t unlatchRoom, int64_t& result);
     int64_t EndWithAscii(int codewords);
-    int64_t TakeCharacter(int64_t bits, bool (*valid)(int c));
+    int64_t StepFixedWidth(int64_t unlatchRoom, int endCodewords, int64_t bits, bool (*valid)(int c));
 
     int64_t StepAscii();
     int64_t StepC40Text();
@@ -391,8 +391,19 @@ int64_t Planner::EndWithAscii(int codewords) {
     return 0;
 }
 
-// One character of a fixed-width segment (X12, EDIFACT).
-int64_t Planner::TakeCharacter(int64_t bits, bool (*valid)(int c)) {
+// A step of a segment whose characters take a fixed number of bits (X12,
+// EDIFACT): at a boundary it may unlatch or finish the symbol in ASCII over
+// endCodewords, else it takes one character.
+int64_t Planner::StepFixedWidth(int64_t unlatchRoom, int endCodewords, int64_t bits, bool (*valid)(int c)) {
+    int64_t result = 0;
+    switch (AtBoundary(unlatchRoom, result)) {
+        case Boundary::kDone:
+            return result;
+        case Boundary::kNoRoom:
+            return EndWithAscii(endCodewords);
+        case Boundary::kStay:
+            break;
+    }
     if (inSet_ && cost_ + bits > cap_) return NewSymbol() ? 0 : -kDmTooManySymbols;
     const int c = DataMatrix_ReadChar(p_, pos_);
     if (c == kDmBadEscapeChar) return -kDmBadEscape;
@@ -441,29 +452,12 @@ int64_t Planner::StepC40Text() {
 }
 
 int64_t Planner::StepX12() {
-    int64_t result = 0;
-    switch (AtBoundary(24, result)) {
-        case Boundary::kDone:
-            return result;
-        case Boundary::kNoRoom:
-            return EndWithAscii(1);
-        case Boundary::kStay:
-            break;
-    }
-    return TakeCharacter(8, [](int c) { return X12Value(c) >= 0; });
+    return StepFixedWidth(24, 1, 8, [](int c) { return X12Value(c) >= 0; });
 }
 
+// With two codewords left EDIFACT may still end in two ASCII characters.
 int64_t Planner::StepEdifact() {
-    int64_t result = 0;
-    switch (AtBoundary(36, result)) {
-        case Boundary::kDone:
-            return result;
-        case Boundary::kNoRoom:
-            return EndWithAscii(cost_ + 24 == cap_ ? 2 : 1);
-        case Boundary::kStay:
-            break;
-    }
-    return TakeCharacter(9, [](int c) { return c >= 32 && c <= 94; });
+    return StepFixedWidth(36, cost_ + 24 == cap_ ? 2 : 1, 9, [](int c) { return c >= 32 && c <= 94; });
 }
 
 int64_t Planner::StepBase256() {
