@@ -58,11 +58,8 @@ namespace {
 using Character = std::array<int8_t, 8>;
 
 Character CharacterWidths(int64_t value) {
-    const DataBarCharGroup& g = FindDataBarCharGroup(DataBar_Expanded_Pattern::Char_Table, 5, value);
-    const int64_t u = value - g.first;
     Character c{};
-    GetDataBarCharacterWidths(g, static_cast<int32_t>(u / g.evenCombinations),
-                              static_cast<int32_t>(u % g.evenCombinations), 4, 0, 1, c.data());
+    GetDataBarValueWidths(DataBar_Expanded_Pattern::Char_Table, 5, value, 4, 0, 1, c.data());
     return c;
 }
 

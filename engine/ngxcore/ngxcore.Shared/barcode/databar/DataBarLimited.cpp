@@ -38,11 +38,8 @@ constexpr int64_t kCharacterBase = 2013571;
 using Character = std::array<int8_t, 14>;
 
 Character DataCharacter(int64_t value) {
-    const DataBarCharGroup& g = FindDataBarCharGroup(DataBar_Limited_Pattern::Char_Table, 7, value);
-    const int64_t v = value - g.first;
     Character c{};
-    GetDataBarCharacterWidths(g, static_cast<int32_t>(v / g.evenCombinations),
-                              static_cast<int32_t>(v % g.evenCombinations), 7, 1, 0, c.data());
+    GetDataBarValueWidths(DataBar_Limited_Pattern::Char_Table, 7, value, 7, 1, 0, c.data());
     return c;
 }
 

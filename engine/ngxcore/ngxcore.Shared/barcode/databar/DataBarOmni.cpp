@@ -41,19 +41,16 @@ using Character = std::array<int8_t, 8>;
 
 // Character 0 and 2 are outside characters (16 modules), 1 and 3 inside ones.
 Character CharacterWidths(int64_t value, bool outside) {
-    const DataBarCharGroup* table = DataBar_Pattern::Char_Table + (outside ? 0 : 5);
-    const DataBarCharGroup& g = FindDataBarCharGroup(table, outside ? 5 : 4, value);
-    const int64_t v = value - g.first;
-    int32_t oddValue, evenValue;
-    if (outside) {
-        oddValue = static_cast<int32_t>(v / g.evenCombinations);
-        evenValue = static_cast<int32_t>(v % g.evenCombinations);
-    } else {
-        oddValue = static_cast<int32_t>(v % g.oddCombinations);
-        evenValue = static_cast<int32_t>(v / g.oddCombinations);
-    }
     Character c{};
-    GetDataBarCharacterWidths(g, oddValue, evenValue, 4, outside ? 1 : 0, outside ? 0 : 1, c.data());
+    if (outside) {
+        GetDataBarValueWidths(DataBar_Pattern::Char_Table, 5, value, 4, 1, 0, c.data());
+        return c;
+    }
+    // Inside characters count the even set in whole odd sets.
+    const DataBarCharGroup& g = FindDataBarCharGroup(DataBar_Pattern::Char_Table + 5, 4, value);
+    const int64_t v = value - g.first;
+    GetDataBarCharacterWidths(g, static_cast<int32_t>(v % g.oddCombinations),
+                              static_cast<int32_t>(v / g.oddCombinations), 4, 0, 1, c.data());
     return c;
 }
 

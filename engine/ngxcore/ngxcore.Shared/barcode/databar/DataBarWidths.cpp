@@ -80,4 +80,13 @@ void GetDataBarCharacterWidths(const DataBarCharGroup& g, int32_t oddValue, int3
     }
 }
 
+void GetDataBarValueWidths(const DataBarCharGroup* groups, int count, int64_t value, int32_t elements,
+                           int oddNoNarrow, int evenNoNarrow, int8_t* widths) {
+    const DataBarCharGroup& g = FindDataBarCharGroup(groups, count, value);
+    const int64_t v = value - g.first;
+    GetDataBarCharacterWidths(g, static_cast<int32_t>(v / g.evenCombinations),
+                              static_cast<int32_t>(v % g.evenCombinations), elements, oddNoNarrow, evenNoNarrow,
+                              widths);
+}
+
 }  // namespace ngxcore

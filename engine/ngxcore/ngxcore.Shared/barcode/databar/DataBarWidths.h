@@ -41,4 +41,10 @@ const DataBarCharGroup& FindDataBarCharGroup(const DataBarCharGroup* groups, int
 void GetDataBarCharacterWidths(const DataBarCharGroup& g, int32_t oddValue, int32_t evenValue,
                                int32_t elements, int oddNoNarrow, int evenNoNarrow, int8_t* widths);
 
+// The same for a character value looked up in `count` groups: its offset in
+// its group divided by the group's even combinations gives the odd set, the
+// remainder the even set.
+void GetDataBarValueWidths(const DataBarCharGroup* groups, int count, int64_t value, int32_t elements,
+                           int oddNoNarrow, int evenNoNarrow, int8_t* widths);
+
 }  // namespace ngxcore
