@@ -85,8 +85,8 @@ void GetDataBarValueWidths(const DataBarCharGroup* groups, int count, int64_t va
     const DataBarCharGroup& g = FindDataBarCharGroup(groups, count, value);
     const int64_t v = value - g.first;
     GetDataBarCharacterWidths(g, static_cast<int32_t>(v / g.evenCombinations),
-                              static_cast<int32_t>(v % g.evenCombinations), elements, oddNoNarrow, evenNoNarrow,
-                              widths);
+                              static_cast<int32_t>(v % g.evenCombinations), elements, oddNoNarrow,
+                              evenNoNarrow, widths);
 }
 
 }  // namespace ngxcore
