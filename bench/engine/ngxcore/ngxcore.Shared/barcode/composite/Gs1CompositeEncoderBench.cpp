@@ -13,6 +13,7 @@
 #include "barcode/composite/Gs1CompositeEncoder.h"
 
 #include "PeerComparison.h"
+#include "ZintPeer.h"
 
 namespace {
 
@@ -64,14 +65,12 @@ void Zint(benchmark::State& state) {
     for (auto _ : state) {
         for (const Input& in : Inputs()) {
             const std::string data = "[10]" + in.lot + "[21]" + in.serial;
-            zint_symbol* s = ZBarcode_Create();
-            s->symbology = BARCODE_GS1_128_CC;
-            s->option_1 = in.model - 21;
-            s->input_mode = GS1_MODE;
-            std::snprintf(s->primary, sizeof s->primary, "%s", "[01]12345678901231");
-            benchmark::DoNotOptimize(ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()),
-                                                     static_cast<int>(data.size())));
-            ZBarcode_Delete(s);
+            nuvexbench::ZintEncodeOnce(data, [&](zint_symbol& s) {
+                s.symbology = BARCODE_GS1_128_CC;
+                s.option_1 = in.model - 21;
+                s.input_mode = GS1_MODE;
+                std::snprintf(s.primary, sizeof s.primary, "%s", "[01]12345678901231");
+            });
         }
     }
 }

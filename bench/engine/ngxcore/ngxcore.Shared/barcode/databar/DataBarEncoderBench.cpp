@@ -11,6 +11,7 @@
 #include "barcode/databar/DataBarEncoder.h"
 
 #include "PeerComparison.h"
+#include "ZintPeer.h"
 
 namespace {
 
@@ -93,13 +94,10 @@ void Ours(benchmark::State& state, int64_t family, int16_t variant, const std::v
 void Zint(benchmark::State& state, int symbology, int option2, const std::vector<Input>* inputs) {
     for (auto _ : state) {
         for (const Input& in : *inputs) {
-            zint_symbol* s = ZBarcode_Create();
-            s->symbology = symbology;
-            s->option_2 = option2;
-            ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(in.peer.data()),
-                            static_cast<int>(in.peer.size()));
-            benchmark::DoNotOptimize(s->width);
-            ZBarcode_Delete(s);
+            nuvexbench::ZintEncodeOnce(in.peer, [&](zint_symbol& s) {
+                s.symbology = symbology;
+                s.option_2 = option2;
+            });
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "barcode/datamatrix/DataMatrixEncoder.h"
 
 #include "PeerComparison.h"
+#include "ZintPeer.h"
 
 namespace {
 
@@ -88,13 +89,11 @@ void Libdmtx(benchmark::State& state) {
 void Zint(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& in : Inputs()) {
-            zint_symbol* symbol = ZBarcode_Create();
-            symbol->symbology = BARCODE_DATAMATRIX;
-            symbol->input_mode = DATA_MODE;
-            symbol->option_3 = DM_SQUARE;
-            benchmark::DoNotOptimize(ZBarcode_Encode(
-                symbol, reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())));
-            ZBarcode_Delete(symbol);
+            nuvexbench::ZintEncodeOnce(in, [&](zint_symbol& s) {
+                s.symbology = BARCODE_DATAMATRIX;
+                s.input_mode = DATA_MODE;
+                s.option_3 = DM_SQUARE;
+            });
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "barcode/imb/ImbEncoder.h"
 
 #include "PeerComparison.h"
+#include "ZintPeer.h"
 
 namespace {
 
@@ -57,11 +58,9 @@ void Zint(benchmark::State& state) {
     for (auto _ : state) {
         for (const Input& in : Inputs()) {
             const std::string data = in.routing.empty() ? in.tracking : in.tracking + "-" + in.routing;
-            zint_symbol* s = ZBarcode_Create();
-            s->symbology = BARCODE_USPS_IMAIL;
-            benchmark::DoNotOptimize(ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()),
-                                                     static_cast<int>(data.size())));
-            ZBarcode_Delete(s);
+            nuvexbench::ZintEncodeOnce(data, [&](zint_symbol& s) {
+                s.symbology = BARCODE_USPS_IMAIL;
+            });
         }
     }
 }

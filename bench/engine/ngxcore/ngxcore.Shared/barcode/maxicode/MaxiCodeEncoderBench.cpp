@@ -12,6 +12,7 @@
 #include "barcode/maxicode/MaxiCodeEncoder.h"
 
 #include "PeerComparison.h"
+#include "ZintPeer.h"
 
 namespace {
 
@@ -50,12 +51,10 @@ void Ours(benchmark::State& state) {
 void Zint(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& in : Inputs()) {
-            zint_symbol* s = ZBarcode_Create();
-            s->symbology = BARCODE_MAXICODE;
-            s->option_1 = 4;
-            benchmark::DoNotOptimize(ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(in.data()),
-                                                     static_cast<int>(in.size())));
-            ZBarcode_Delete(s);
+            nuvexbench::ZintEncodeOnce(in, [&](zint_symbol& s) {
+                s.symbology = BARCODE_MAXICODE;
+                s.option_1 = 4;
+            });
         }
     }
 }

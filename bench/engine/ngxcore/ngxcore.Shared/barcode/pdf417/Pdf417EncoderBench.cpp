@@ -12,6 +12,7 @@
 #include "barcode/pdf417/Pdf417Param.h"
 
 #include "PeerComparison.h"
+#include "ZintPeer.h"
 
 namespace {
 
@@ -66,14 +67,12 @@ void Ours(benchmark::State& state) {
 void Zint(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& in : Inputs()) {
-            zint_symbol* s = ZBarcode_Create();
-            s->symbology = BARCODE_PDF417;
-            s->option_1 = 2;
-            s->option_2 = 10;
-            s->input_mode = DATA_MODE;
-            benchmark::DoNotOptimize(ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(in.data()),
-                                                     static_cast<int>(in.size())));
-            ZBarcode_Delete(s);
+            nuvexbench::ZintEncodeOnce(in, [&](zint_symbol& s) {
+                s.symbology = BARCODE_PDF417;
+                s.option_1 = 2;
+                s.option_2 = 10;
+                s.input_mode = DATA_MODE;
+            });
         }
     }
 }
