@@ -46,15 +46,23 @@ constexpr uint32_t kModel0A = ModelCode('0', 'A');
 
 int64_t& SideOf(tagRECT& r, int side) {
     switch (side) {
-        case 0: return r.left;
-        case 1: return r.top;
-        case 2: return r.right;
-        default: return r.bottom;
+        case 0:
+            return r.left;
+        case 1:
+            return r.top;
+        case 2:
+            return r.right;
+        default:
+            return r.bottom;
     }
 }
-int64_t SideOf(const tagRECT& r, int side) { return SideOf(const_cast<tagRECT&>(r), side); }
+int64_t SideOf(const tagRECT& r, int side) {
+    return SideOf(const_cast<tagRECT&>(r), side);
+}
 
-bool IsZeroRect(const tagRECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
+bool IsZeroRect(const tagRECT& r) {
+    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+}
 
 bool SameRect(const tagRECT& a, const tagRECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -88,7 +96,9 @@ CLayoutSheet::CLayoutSheet()
 
 // --- printer -------------------------------------------------------------
 
-_NUVEX_INFO* CLayoutSheet::Info() const { return m_pPrinter ? m_pPrinter->GetNuvexInfoPtr() : nullptr; }
+_NUVEX_INFO* CLayoutSheet::Info() const {
+    return m_pPrinter ? m_pPrinter->GetNuvexInfoPtr() : nullptr;
+}
 
 uint32_t CLayoutSheet::ModelID() const {
     const _NUVEX_INFO* info = Info();
@@ -118,7 +128,9 @@ CSize CLayoutSheet::SetPrinterResolution(CSize res) {
     return CSize(SetPrinterResolution(static_cast<tagSIZE>(res)));
 }
 
-uint32_t CLayoutSheet::GetPrinterID() const { return ModelID(); }
+uint32_t CLayoutSheet::GetPrinterID() const {
+    return ModelID();
+}
 
 std::u16string CLayoutSheet::GetPrinterName() const {
     return m_pPrinter ? m_pPrinter->getPrinterName() : std::u16string();
@@ -144,8 +156,10 @@ std::u16string CLayoutSheet::GetSizeText(bool bInch) const {
     std::u16string text;
     if (!m_pPrinter || !Info()) return text;
     const tagSIZE res = GetPrinterResolution();
-    const uint32_t width = static_cast<uint32_t>(MulDiv(Clamp32(m_sizeSheet.cx), Low32(res.cx), kUnitsPerInch));
-    const uint32_t length = static_cast<uint32_t>(MulDiv(Clamp32(m_sizeSheet.cy), Low32(res.cy), kUnitsPerInch));
+    const uint32_t width =
+        static_cast<uint32_t>(MulDiv(Clamp32(m_sizeSheet.cx), Low32(res.cx), kUnitsPerInch));
+    const uint32_t length =
+        static_cast<uint32_t>(MulDiv(Clamp32(m_sizeSheet.cy), Low32(res.cy), kUnitsPerInch));
     if (!m_pPrinter->GetPaperName(&text, bInch ? 1 : 0, width, length, static_cast<uint32_t>(m_nSplit),
                                   static_cast<uint16_t>(m_nFormat)))
         text.clear();
@@ -154,14 +168,26 @@ std::u16string CLayoutSheet::GetSizeText(bool bInch) const {
 
 // --- media and series ----------------------------------------------------
 
-bool CLayoutSheet::IsMediaTape() const { return m_wMedia == MediaTape || m_wMedia == MediaTapeAlt; }
-bool CLayoutSheet::IsMediaSheet() const { return m_wMedia == MediaSheet; }
-bool CLayoutSheet::IsMediaStamp() const { return m_wMedia == MediaStamp; }
-bool CLayoutSheet::IsShiftOrigin() const { return m_wMedia == MediaStamp; }
+bool CLayoutSheet::IsMediaTape() const {
+    return m_wMedia == MediaTape || m_wMedia == MediaTapeAlt;
+}
+bool CLayoutSheet::IsMediaSheet() const {
+    return m_wMedia == MediaSheet;
+}
+bool CLayoutSheet::IsMediaStamp() const {
+    return m_wMedia == MediaStamp;
+}
+bool CLayoutSheet::IsShiftOrigin() const {
+    return m_wMedia == MediaStamp;
+}
 
 namespace {
-char SeriesOf(uint32_t id) { return static_cast<char>(id & 0xFF); }
-char SubSeriesOf(uint32_t id) { return static_cast<char>((id >> 8) & 0xFF); }
+char SeriesOf(uint32_t id) {
+    return static_cast<char>(id & 0xFF);
+}
+char SubSeriesOf(uint32_t id) {
+    return static_cast<char>((id >> 8) & 0xFF);
+}
 }  // namespace
 
 bool CLayoutSheet::IsZKT() const {
@@ -170,12 +196,24 @@ bool CLayoutSheet::IsZKT() const {
     const char sub = SubSeriesOf(id);
     return SeriesOf(id) == '4' || (SeriesOf(id) == '0' && sub >= 'O' && sub <= 'S');
 }
-bool CLayoutSheet::IsJW() const { return IsMediaTape() && Info() && SeriesOf(ModelID()) == '5'; }
-bool CLayoutSheet::IsMZ() const { return IsMediaTape() && Info() && SeriesOf(ModelID()) == '7'; }
-bool CLayoutSheet::IsWQ() const { return IsMediaTape() && Info() && SeriesOf(ModelID()) == '8'; }
-bool CLayoutSheet::IsXU() const { return IsMediaTape() && Info() && SeriesOf(ModelID()) == 'B'; }
-bool CLayoutSheet::IsGK() const { return IsMediaSheet() && Info() && SeriesOf(ModelID()) == '2'; }
-bool CLayoutSheet::IsFY() const { return IsMediaSheet() && Info() && SeriesOf(ModelID()) == '6'; }
+bool CLayoutSheet::IsJW() const {
+    return IsMediaTape() && Info() && SeriesOf(ModelID()) == '5';
+}
+bool CLayoutSheet::IsMZ() const {
+    return IsMediaTape() && Info() && SeriesOf(ModelID()) == '7';
+}
+bool CLayoutSheet::IsWQ() const {
+    return IsMediaTape() && Info() && SeriesOf(ModelID()) == '8';
+}
+bool CLayoutSheet::IsXU() const {
+    return IsMediaTape() && Info() && SeriesOf(ModelID()) == 'B';
+}
+bool CLayoutSheet::IsGK() const {
+    return IsMediaSheet() && Info() && SeriesOf(ModelID()) == '2';
+}
+bool CLayoutSheet::IsFY() const {
+    return IsMediaSheet() && Info() && SeriesOf(ModelID()) == '6';
+}
 
 bool CLayoutSheet::IsLongLabel() const {
     if (!IsMediaTape()) return false;
@@ -193,7 +231,9 @@ bool CLayoutSheet::IsPhotoStamp() const {
 bool CLayoutSheet::IsCirclePrintArea() const {
     return (m_nFormatFlag & kFormatRound) != 0 || (GetPrinterAbility() & kAbilityRoundArea) != 0;
 }
-bool CLayoutSheet::IsNameStamp() const { return IsMediaStamp() && IsCirclePrintArea(); }
+bool CLayoutSheet::IsNameStamp() const {
+    return IsMediaStamp() && IsCirclePrintArea();
+}
 
 bool CLayoutSheet::IsMulticolorMediaSupportedPrinter() const {
     return m_pPrinter && m_pPrinter->IsMulticolorMediaSupportedPrinter();
@@ -227,7 +267,9 @@ int CLayoutSheet::PhysicalSide(int side) const {
     return m_bPortrait ? side : e_LandMargin[side];
 }
 
-int CLayoutSheet::MinOfPhysical(int side) const { return Low32(SideOf(m_rcMinMargin, side)); }
+int CLayoutSheet::MinOfPhysical(int side) const {
+    return Low32(SideOf(m_rcMinMargin, side));
+}
 
 int CLayoutSheet::MaxOfPhysical(int side) const {
     if (side == 0 || side == 2) {
@@ -295,8 +337,8 @@ bool CLayoutSheet::OffsetMargin(const tagRECT* r) {
     m_rcMargin = *r;
     // The shift of one pair toward the side that has room, keeping the sum.
     auto shift = [](int64_t lead, int64_t trail, int64_t minLead, int64_t minTrail) -> int64_t {
-        const int64_t below = minLead - lead;     // the leading side lacks this much
-        const int64_t above = trail - minTrail;   // the trailing side has this to spare
+        const int64_t below = minLead - lead;    // the leading side lacks this much
+        const int64_t above = trail - minTrail;  // the trailing side has this to spare
         if (below > 0 && above > 0) return std::min(below, above);
         const int64_t lacking = minTrail - trail;
         if (lead > minLead && lacking > 0) return -std::min(lead - minLead, lacking);
@@ -321,7 +363,9 @@ void CLayoutSheet::GetSheetRect(tagRECT* rc) const {
         *rc = tagRECT{0, 0, m_sizeSheet.cy, m_sizeSheet.cx};
 }
 
-void CLayoutSheet::GetSheetRect(tagRECT& rc) const { GetSheetRect(&rc); }
+void CLayoutSheet::GetSheetRect(tagRECT& rc) const {
+    GetSheetRect(&rc);
+}
 
 bool CLayoutSheet::Deflate(tagRECT* out, const tagRECT* in, const tagRECT& inset) const {
     if (!out || !in) return false;
@@ -335,12 +379,24 @@ bool CLayoutSheet::Deflate(tagRECT* out, const tagRECT* in, const tagRECT& inset
     return true;
 }
 
-bool CLayoutSheet::GetPrintableRect(tagRECT* out, const tagRECT* in) const { return Deflate(out, in, m_rcMargin); }
-bool CLayoutSheet::GetPrintableRect(tagRECT& out, tagRECT in) const { return Deflate(&out, &in, m_rcMargin); }
-bool CLayoutSheet::GetMarginRect(tagRECT* out, const tagRECT* in) const { return Deflate(out, in, m_rcMinMargin); }
-bool CLayoutSheet::GetCutRect(tagRECT* out, const tagRECT* in) const { return Deflate(out, in, m_rcCut); }
-bool CLayoutSheet::GetBkgrRect(tagRECT* out, const tagRECT* in) const { return Deflate(out, in, m_rcBkgr); }
-bool CLayoutSheet::GetClipRect(tagRECT* out, const tagRECT* in) const { return Deflate(out, in, m_rcClip); }
+bool CLayoutSheet::GetPrintableRect(tagRECT* out, const tagRECT* in) const {
+    return Deflate(out, in, m_rcMargin);
+}
+bool CLayoutSheet::GetPrintableRect(tagRECT& out, tagRECT in) const {
+    return Deflate(&out, &in, m_rcMargin);
+}
+bool CLayoutSheet::GetMarginRect(tagRECT* out, const tagRECT* in) const {
+    return Deflate(out, in, m_rcMinMargin);
+}
+bool CLayoutSheet::GetCutRect(tagRECT* out, const tagRECT* in) const {
+    return Deflate(out, in, m_rcCut);
+}
+bool CLayoutSheet::GetBkgrRect(tagRECT* out, const tagRECT* in) const {
+    return Deflate(out, in, m_rcBkgr);
+}
+bool CLayoutSheet::GetClipRect(tagRECT* out, const tagRECT* in) const {
+    return Deflate(out, in, m_rcClip);
+}
 
 bool CLayoutSheet::DeflateRect(tagRECT* r, const tagRECT* inset) const {
     if (!inset) return false;
@@ -351,7 +407,8 @@ bool CLayoutSheet::DeflateRect(tagRECT* r, const tagRECT* inset) const {
 bool CLayoutSheet::GetSheetDimension(tagSHEETDIMENSION* dim) const {
     const _NUVEX_INFO* info = Info();
     if (!dim || !info) return false;
-    const tagRECT dots{info->sizeMinSheet.cx, info->sizeMinSheet.cy, info->sizeMaxSheet.cx, info->sizeMaxSheet.cy};
+    const tagRECT dots{info->sizeMinSheet.cx, info->sizeMinSheet.cy, info->sizeMaxSheet.cx,
+                       info->sizeMaxSheet.cy};
     const CRect units = DotsToUnits(dots, GetPrinterResolution());
     *dim = tagSHEETDIMENSION{units.left, units.top, units.right, units.bottom};
     return true;
@@ -437,14 +494,15 @@ bool CLayoutSheet::Update(unsigned flags) {
     } else {
         m_pPrinter->GetSheetMetrics(&record);
         record.wPaperID = static_cast<uint16_t>(m_nFormat);
-        record.dwWidth = static_cast<uint32_t>(
-            std::max(1, MulDiv(Clamp32(m_sizeSheet.cx), Low32(res.cx), kUnitsPerInch)));
+        record.dwWidth =
+            static_cast<uint32_t>(std::max(1, MulDiv(Clamp32(m_sizeSheet.cx), Low32(res.cx), kUnitsPerInch)));
         record.dwLength =
             static_cast<uint32_t>(std::max(1, MulDiv(Clamp32(length), Low32(res.cy), kUnitsPerInch)));
         record.dwSplit = static_cast<uint32_t>(m_nSplit);
         record.rcMargin = UnitsToDots((flags & 0x20000000) ? m_rcMinMargin : m_rcMargin, res);
         record.wOrientation = m_bPortrait ? 1 : 2;
-        record.dwOptions = m_bMediaOption ? (record.dwOptions | kOptionMedia) : (record.dwOptions & ~kOptionMedia);
+        record.dwOptions =
+            m_bMediaOption ? (record.dwOptions | kOptionMedia) : (record.dwOptions & ~kOptionMedia);
         record.dwMonoPaperColor = m_rgbMonoPaper;
         record.dwMonoInkColor = m_rgbMonoInk;
         record.dwMonoColorID = m_nMonoColorID;
@@ -620,8 +678,8 @@ uint32_t CLayoutSheet::ChangeParam(unsigned long code, long value, bool bInitMar
                 const _NUVEX_INFO* info = Info();
                 if (info && info->LastFeed.byFeedMM != 0 && !IsZKT() && !IsJW() && !IsMZ() && !IsWQ() &&
                     !IsXU()) {
-                    const int feed = MulDiv(info->LastFeed.nFeedDots, kUnitsPerInch,
-                                            Low32(GetPrinterResolution().cy));
+                    const int feed =
+                        MulDiv(info->LastFeed.nFeedDots, kUnitsPerInch, Low32(GetPrinterResolution().cy));
                     m_sizeSheet.cy = std::max<int64_t>(m_sizeSheet.cy, feed);
                 }
             }
@@ -675,6 +733,8 @@ bool CLayoutSheet::Copy(const CLayoutSheet* other) {
     return true;
 }
 
-bool CLayoutSheet::Copy(ILayoutSheet* other) { return Copy(dynamic_cast<const CLayoutSheet*>(other)); }
+bool CLayoutSheet::Copy(ILayoutSheet* other) {
+    return Copy(dynamic_cast<const CLayoutSheet*>(other));
+}
 
 }  // namespace ngxcore

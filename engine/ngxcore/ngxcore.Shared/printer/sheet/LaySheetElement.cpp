@@ -126,7 +126,9 @@ bool CLayoutSheet::SerializeXML(CNgxCtrl& ctx, xmlNode* parent, bool bWrite) {
 
 // --- monochrome display --------------------------------------------------
 
-void CLayoutSheet::InitMonoMode() { m_nShowMode = ShowMono; }
+void CLayoutSheet::InitMonoMode() {
+    m_nShowMode = ShowMono;
+}
 
 void CLayoutSheet::SetMonoColor(unsigned paper, unsigned ink, bool bDefault) {
     if (bDefault) {
@@ -147,7 +149,9 @@ void CLayoutSheet::InitMonoColor() {
     m_bMonoDefault = false;
 }
 
-uint32_t CLayoutSheet::GetDrawMonoInkColor() const { return m_bMonoDefault ? m_rgbMonoInkInit : m_rgbMonoInk; }
+uint32_t CLayoutSheet::GetDrawMonoInkColor() const {
+    return m_bMonoDefault ? m_rgbMonoInkInit : m_rgbMonoInk;
+}
 
 uint32_t CLayoutSheet::GetDrawMonoPaperColor() const {
     return m_bMonoDefault ? m_rgbMonoPaperInit : m_rgbMonoPaper;
