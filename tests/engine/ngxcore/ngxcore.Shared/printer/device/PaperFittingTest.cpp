@@ -148,6 +148,34 @@ TEST_F(PaperFittingTest, ResolutionsSortAndUnits) {
     EXPECT_FALSE(printer.CalcRes());
 }
 
+TEST_F(PaperFittingTest, DeviceAbilitiesFromAbilityFlags) {
+    struct Case {
+        uint32_t a, b, copies, expected;
+    } cases[] = {
+        {0, 0, 0, 0x55},
+        {0x8, 0, 0, 0},
+        {0x10000008, 0, 0, 0x51},
+        {0x10000000, 0, 0, 0x55},
+        {0x40000000, 0, 0, 0x455},
+        {0x80000000, 0, 0, 0x1855},
+        {0, 0, 1, 0x05},
+        {0x10002000, 0, 0, 0x4055},
+        {0x10210000, 0, 0, 0x18055},
+        {0x10000004, 0, 0, 0x20055},
+        {0, 0x11, 0, 0x10100055},
+        {0, 0x904, 0, 0xC4000055},
+    };
+    for (const Case& c : cases) {
+        printer.m_dwAbility = c.a;
+        printer.m_dwAbility2 = c.b;
+        printer.m_nCopiesCap = c.copies;
+        printer.m_NuvexInfo.wChangeMask = 0;
+        ASSERT_TRUE(printer.SetupAbilities());
+        EXPECT_EQ(printer.m_NuvexInfo.dwDevAbility, c.expected) << std::hex << c.a << " " << c.b;
+        EXPECT_EQ(printer.m_NuvexInfo.wChangeMask, 0x0F);
+    }
+}
+
 TEST_F(PaperFittingTest, MinMaxExtentInDots) {
     printer.m_sizeCurRes = {180, 180};
     printer.m_sizeMinExtent = {100, 35};

@@ -161,6 +161,49 @@ TEST_F(PrinterObjectTest, ChangingLengthIsClampedToTheModelLimits) {
     EXPECT_EQ(request.dwLength, 204u);  // top + bottom + 4
 }
 
+TEST_F(PrinterObjectTest, FittingPrintersPickThePaperNearestARequestedWidth) {
+    CNXPrinter printer;
+    ASSERT_TRUE(printer.CreatePrinter(u"Tape One", 0));
+    printer.m_dwAbility |= 0x800000;
+    _SHEETINFO request;
+    printer.GetSheetMetrics(&request);
+    request.dwWidth = 330;
+    ASSERT_TRUE(printer.ChangeSheetMetrics(0x02, &request));
+    EXPECT_EQ(request.wPaperID, 261);
+    EXPECT_EQ(request.dwWidth, 340u);
+    EXPECT_EQ(request.rcMargin.left, 42);
+    EXPECT_EQ(request.rcMargin.right, 42);
+
+    // The paper asked for gives way to a nearer one of another width, but
+    // stays against one just as wide.
+    request.wPaperID = 261;
+    request.dwWidth = 250;
+    ASSERT_TRUE(printer.ChangeSheetMetrics(0x02, &request));
+    EXPECT_EQ(request.wPaperID, 259);
+    _TAPELIST twin = *printer.GetTapeListByPaperID(261);
+    twin.nPaperID = twin.nBaseID = 262;
+    printer.m_NuvexInfo.vecTapeList.insert(printer.m_NuvexInfo.vecTapeList.begin(), twin);
+    request.wPaperID = 261;
+    request.dwWidth = 335;
+    ASSERT_TRUE(printer.ChangeSheetMetrics(0x02, &request));
+    EXPECT_EQ(request.wPaperID, 261);
+}
+
+TEST_F(PrinterObjectTest, SheetPrintersOfSeriesTwoFindPapersBySize) {
+    CNXPrinter printer;
+    ASSERT_TRUE(printer.CreatePrinter(u"Tape One", 0));
+    printer.m_dwAbility |= 0x10000000;
+    printer.m_NuvexInfo.dwModelID = (printer.m_NuvexInfo.dwModelID & ~0xFFu) | '2';
+    _SHEETINFO request;
+    printer.GetSheetMetrics(&request);
+    request.wPaperID = 999;
+    request.dwWidth = 411;
+    request.dwLength = 1276;
+    ASSERT_TRUE(printer.ChangeSheetMetrics(0x06, &request));
+    EXPECT_EQ(request.wPaperID, 300);
+    EXPECT_EQ(request.dwLength, 1276u);
+}
+
 TEST_F(PrinterObjectTest, SetCurResRescalesAndReloadsPapers) {
     CNXPrinter printer;
     ASSERT_TRUE(printer.CreatePrinter(u"Tape One", 0));
