@@ -22,7 +22,7 @@ struct _TAPELISTORG;
 
 // One feed record (the layout of the model cache's feed record).
 struct _FEED {
-    uint8_t byFeedMM = 0;   // feed in whole millimetres
+    uint8_t byFeedMM = 0;  // feed in whole millimetres
     uint8_t byReserved = 0;
     int16_t nFeedDots = 0;  // feed length along, dots
     char16_t szText1[50] = {};
@@ -52,7 +52,7 @@ struct _TAPELIST {
     uint32_t dwReserved1 = 0;
     uint16_t wReserved2 = 0;
     uint8_t byReserved3 = 0;
-    tagRECT rcClip{};         // dots; all 0 unless the clip record has flags
+    tagRECT rcClip{};  // dots; all 0 unless the clip record has flags
 };
 
 // The sheet metrics exchanged between the printer and the layout sheet.
@@ -73,8 +73,8 @@ struct _SHEETINFO {
     uint32_t dwPaperFlags = 0;
     uint32_t dwMonoPaperColor = 0;  // 0x00BBGGRR
     uint32_t dwMonoInkColor = 0;
-    uint32_t dwMonoColorID = 0;     // 255 once set up
-    uint8_t byPrintColorSet = 0;    // of a request; the printer's own record keeps 0
+    uint32_t dwMonoColorID = 0;   // 255 once set up
+    uint8_t byPrintColorSet = 0;  // of a request; the printer's own record keeps 0
 };
 
 // The model record of a printer.

@@ -34,9 +34,13 @@ std::vector<_PRINTER_INFO> RegisteredPrinters(uint16_t level) {
 
 }  // namespace
 
-CPrinterList* GetPrinterList() { return &PrnList; }
+CPrinterList* GetPrinterList() {
+    return &PrnList;
+}
 
-CPrinterList::~CPrinterList() { DeleteAll(); }
+CPrinterList::~CPrinterList() {
+    DeleteAll();
+}
 
 void CPrinterList::DeleteAll() {
     for (CNXPrinter* printer : m_listPrinter) {
@@ -77,7 +81,8 @@ CNXPrinter* CPrinterList::CreateNxPrinter(const char16_t* name, uint32_t modelID
 
     // Bit 16 of the id asks for a printer of that model even by name.
     auto created = std::make_unique<CNXPrinter>();
-    if (created->CreatePrinter(name, (modelID & 0x10000) ? modelID : 0)) return AddNxPrinter(created.release());
+    if (created->CreatePrinter(name, (modelID & 0x10000) ? modelID : 0))
+        return AddNxPrinter(created.release());
     if (CNXPrinter* known = GetNxPrinter(name, modelID)) return known;
 
     if (modelID != 0) {

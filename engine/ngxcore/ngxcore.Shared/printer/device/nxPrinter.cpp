@@ -123,15 +123,25 @@ void CNXPrinter::FreePrinter() {
     m_dwState &= ~kStateCreated;
 }
 
-bool CNXPrinter::IsInitialized() const { return (m_dwState & kStateCreated) != 0; }
+bool CNXPrinter::IsInitialized() const {
+    return (m_dwState & kStateCreated) != 0;
+}
 
-_NUVEX_INFO* CNXPrinter::GetNuvexInfoPtr() { return IsInitialized() ? &m_NuvexInfo : nullptr; }
+_NUVEX_INFO* CNXPrinter::GetNuvexInfoPtr() {
+    return IsInitialized() ? &m_NuvexInfo : nullptr;
+}
 
-bool CNXPrinter::IsMulticolorMediaSupportedPrinter() const { return (m_dwAbility & 0x1000000) != 0; }
+bool CNXPrinter::IsMulticolorMediaSupportedPrinter() const {
+    return (m_dwAbility & 0x1000000) != 0;
+}
 
-std::u16string CNXPrinter::getPrinterName() const { return std::u16string(m_szPrinterName); }
+std::u16string CNXPrinter::getPrinterName() const {
+    return std::u16string(m_szPrinterName);
+}
 
-std::u16string CNXPrinter::getOriginalPrinterName() const { return std::u16string(m_szDriverName); }
+std::u16string CNXPrinter::getOriginalPrinterName() const {
+    return std::u16string(m_szDriverName);
+}
 
 bool CNXPrinter::LoadDevcap() {
     if (m_pInfo == nullptr) return false;
@@ -193,9 +203,15 @@ bool CNXPrinter::LoadNuvexInfo() {
         switch (char(info.dwModelID & 0xFF)) {
             case 'A':
             case '2':
-            case '6': kind = 2; break;
-            case '1': kind = 10; break;
-            default: kind = 0; break;
+            case '6':
+                kind = 2;
+                break;
+            case '1':
+                kind = 10;
+                break;
+            default:
+                kind = 0;
+                break;
         }
     }
     m_wMediaKind = kind;
@@ -236,8 +252,8 @@ bool CNXPrinter::LoadTapeAndFeed(infoDll& info, tagSIZE resolution) {
     m_dwAbility2 = ability2 == -1 ? 0 : uint32_t(ability2);
 
     const bool sheets = m_wMediaKind == 2;
-    int count = sheets ? info.GetSheetList(nullptr, false, resolution)
-                       : info.GetTapeList(nullptr, false, resolution);
+    int count =
+        sheets ? info.GetSheetList(nullptr, false, resolution) : info.GetTapeList(nullptr, false, resolution);
     std::vector<_TAPELIST>& papers = m_NuvexInfo.vecTapeList;
     if (count != -1) {
         count = std::max(count, 0);
@@ -257,7 +273,8 @@ bool CNXPrinter::LoadTapeAndFeed(infoDll& info, tagSIZE resolution) {
     const int clips = info.GetClipInfo(nullptr, false, resolution);
     if (clips > 0) {
         std::vector<CLIPINFOLIST> records(size_t(clips) + 1);
-        const int written = info.GetClipInfo(reinterpret_cast<unsigned char*>(records.data()), false, resolution);
+        const int written =
+            info.GetClipInfo(reinterpret_cast<unsigned char*>(records.data()), false, resolution);
         const size_t n = std::min(size_t(std::clamp(written, 0, clips)), papers.size());
         for (size_t i = 0; i < n; ++i) {
             if (records[i].dwFlags == 0) continue;
@@ -352,7 +369,7 @@ bool CNXPrinter::SetupAbilities() {
     if (b & 0x937) {
         static constexpr struct {
             uint32_t from, to;
-        } kAbility2Bits[] = {{0x1, 0x100000},    {0x2, 0x200000},    {0x4, 0x4000000},   {0x10, 0x10000000},
+        } kAbility2Bits[] = {{0x1, 0x100000},    {0x2, 0x200000},     {0x4, 0x4000000},   {0x10, 0x10000000},
                              {0x20, 0x20000000}, {0x100, 0x40000000}, {0x800, 0x80000000}};
         d = t;
         for (const auto& bit : kAbility2Bits)
@@ -392,7 +409,9 @@ void CNXPrinter::SetupMinMaxExtent() {
     m_NuvexInfo.sizeMinSheet = tagSIZE{minX, minY};
 }
 
-tagSIZE CNXPrinter::GetCurRes() const { return m_sizeCurRes; }
+tagSIZE CNXPrinter::GetCurRes() const {
+    return m_sizeCurRes;
+}
 
 bool CNXPrinter::SetCurRes(tagSIZE& resolution) {
     const tagSIZE r = resolution;
@@ -427,8 +446,7 @@ bool CNXPrinter::SetCurRes(tagSIZE& resolution) {
 }
 
 bool CNXPrinter::CalcRes() {
-    const _TAPELIST& first =
-        m_NuvexInfo.vecTapeList.empty() ? *ZeroPaper() : m_NuvexInfo.vecTapeList.front();
+    const _TAPELIST& first = m_NuvexInfo.vecTapeList.empty() ? *ZeroPaper() : m_NuvexInfo.vecTapeList.front();
     const tagSIZE paperRes{MulDiv(first.cxDots, 254, first.cx), MulDiv(first.cyDots, 254, first.cy)};
     if (m_ResList.empty()) {
         m_sizeCurRes = paperRes;
@@ -454,9 +472,13 @@ void CNXPrinter::SortResList() {
             if (area(m_ResList[i + 1]) < area(m_ResList[i])) std::swap(m_ResList[i], m_ResList[i + 1]);
 }
 
-long CNXPrinter::PmmToDots(short pmm) const { return RoundHalfUp(double(m_sizeCurRes.cx) * pmm / 254.0); }
+long CNXPrinter::PmmToDots(short pmm) const {
+    return RoundHalfUp(double(m_sizeCurRes.cx) * pmm / 254.0);
+}
 
-long CNXPrinter::PmmToDotsYRes(short pmm) const { return RoundHalfUp(double(m_sizeCurRes.cy) * pmm / 254.0); }
+long CNXPrinter::PmmToDotsYRes(short pmm) const {
+    return RoundHalfUp(double(m_sizeCurRes.cy) * pmm / 254.0);
+}
 
 short CNXPrinter::DotsToPmm(unsigned dots) const {
     return short(RoundHalfUp(double(dots) / double(m_sizeCurRes.cx) * 254.0));
@@ -472,9 +494,13 @@ long CNXPrinter::MinLengthPmm(uint16_t paperID) const {
     return m;
 }
 
-long CNXPrinter::LengthFromPmm(long pmm) const { return RoundHalfUp(double(m_sizeCurRes.cx) * pmm / 254.0); }
+long CNXPrinter::LengthFromPmm(long pmm) const {
+    return RoundHalfUp(double(m_sizeCurRes.cx) * pmm / 254.0);
+}
 
-long CNXPrinter::GetPaperMinLength(uint16_t paperID) const { return LengthFromPmm(MinLengthPmm(paperID)); }
+long CNXPrinter::GetPaperMinLength(uint16_t paperID) const {
+    return LengthFromPmm(MinLengthPmm(paperID));
+}
 
 _TAPELIST* CNXPrinter::ZeroPaper() {
     // Shared by every caller; cleared each time so that a caller who wrote
@@ -555,8 +581,12 @@ bool CNXPrinter::MediaTypeCheck(uint8_t type, uint32_t flags) {
     return true;
 }
 
-uint16_t CNXPrinter::TempIdToPaperId(uint16_t id) { return id; }
+uint16_t CNXPrinter::TempIdToPaperId(uint16_t id) {
+    return id;
+}
 
-uint16_t CNXPrinter::PaperIdToTempId(uint16_t id) { return id; }
+uint16_t CNXPrinter::PaperIdToTempId(uint16_t id) {
+    return id;
+}
 
 }  // namespace ngxcore

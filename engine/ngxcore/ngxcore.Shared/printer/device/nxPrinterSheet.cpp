@@ -29,8 +29,12 @@ constexpr uint32_t kPaperOffsetMargins = 0x80000;
 
 constexpr uint32_t kMediaOption = 0x100000;
 
-int64_t TrailingAcross(const _TAPELIST& p) { return int64_t(p.cxDots) - p.xMargin - p.cxPrintDots; }
-int64_t TrailingAlong(const _TAPELIST& p) { return int64_t(p.cyDots) - p.yMargin - p.cyPrintDots; }
+int64_t TrailingAcross(const _TAPELIST& p) {
+    return int64_t(p.cxDots) - p.xMargin - p.cxPrintDots;
+}
+int64_t TrailingAlong(const _TAPELIST& p) {
+    return int64_t(p.cyDots) - p.yMargin - p.cyPrintDots;
+}
 
 void RaiseTo(tagRECT& rc, const tagRECT& floor) {
     rc.left = std::max(rc.left, floor.left);
@@ -40,7 +44,9 @@ void RaiseTo(tagRECT& rc, const tagRECT& floor) {
 }
 
 // Paper dots are 16-bit; the sheet keeps them as 32-bit values.
-uint32_t Dots32(int16_t v) { return uint32_t(int32_t(v)); }
+uint32_t Dots32(int16_t v) {
+    return uint32_t(int32_t(v));
+}
 
 }  // namespace
 
@@ -72,7 +78,8 @@ bool CNXPrinter::NewSheetMetrics(_SHEETINFO* out, int mode) {
         out->rcMargin = out->rcMinMargin = out->rcPaperMargin = rc;
     }
     if (mode == 1 && m_wMediaKind != 2) {
-        const tagRECT rc{paper->xMargin, paper->yMargin, std::max<int64_t>(TrailingAcross(*paper), paper->xMargin),
+        const tagRECT rc{paper->xMargin, paper->yMargin,
+                         std::max<int64_t>(TrailingAcross(*paper), paper->xMargin),
                          std::max<int64_t>(TrailingAlong(*paper), paper->yMargin)};
         out->rcMargin = out->rcMinMargin = out->rcPaperMargin = rc;
     }
@@ -142,8 +149,8 @@ bool CNXPrinter::SetupSheetMetrics(const _SHEETINFO* request) {
     } else if (s.dwPaperFlags & (kPaperGroup | kPaperOffsetMargins)) {
         pm = tagRECT{t.xMargin, t.yMargin, t.xMargin, t.yMargin};
     } else if (!m_FeedList.empty()) {
-        const _FEED& f = ((s.dwPaperFlags & kPaperSecondFeed) && m_FeedList.size() >= 2) ? m_FeedList[1]
-                                                                                          : m_FeedList[0];
+        const _FEED& f =
+            ((s.dwPaperFlags & kPaperSecondFeed) && m_FeedList.size() >= 2) ? m_FeedList[1] : m_FeedList[0];
         pm = tagRECT{t.xMargin, f.nFeedDots, TrailingAcross(t), f.nFeedDots};
     } else {
         pm = tagRECT{t.xMargin, t.yMargin, TrailingAcross(t), TrailingAlong(t)};
@@ -317,7 +324,8 @@ bool CNXPrinter::IsValidSheetMetrics(uint32_t mask, _SHEETINFO* request) {
     const bool margins = mask & kMaskMargins, length = mask & kMaskLength;
     if (margins && !length) {
         // Margins that leave no room on the current length shrink evenly.
-        const int32_t room = int32_t(m_SheetInfo.dwLength) - Low32(r.rcMargin.top) - Low32(r.rcMargin.bottom) - 4;
+        const int32_t room =
+            int32_t(m_SheetInfo.dwLength) - Low32(r.rcMargin.top) - Low32(r.rcMargin.bottom) - 4;
         if (room < 0) {
             r.rcMargin.top += room / 2;
             r.rcMargin.bottom += room / 2;
@@ -334,7 +342,8 @@ bool CNXPrinter::validateSheetInfo(_SHEETINFO& sheet) {
     _TAPELIST t{};
     if (const _TAPELIST* p = FindPaper(sheet.wPaperID)) {
         t = *p;
-    } else if (!GetFitPaperSize(uint16_t(sheet.dwWidth), uint16_t(sheet.dwLength), 2, 2, t, sheet.dwSplit, 0)) {
+    } else if (!GetFitPaperSize(uint16_t(sheet.dwWidth), uint16_t(sheet.dwLength), 2, 2, t, sheet.dwSplit,
+                                0)) {
         if (!GetFitPaperSize(uint16_t(sheet.dwWidth), uint16_t(sheet.dwLength), 2, 2, t, 0, 0)) return false;
         sheet.dwSplit = t.bySplit != 0 ? t.bySplit : 1;
     }
@@ -351,10 +360,12 @@ bool CNXPrinter::validateSheetInfo(_SHEETINFO& sheet) {
     return true;
 }
 
-bool CNXPrinter::SetDevmode(_SHEETINFO& sheet) { return validateSheetInfo(sheet); }
+bool CNXPrinter::SetDevmode(_SHEETINFO& sheet) {
+    return validateSheetInfo(sheet);
+}
 
-bool CNXPrinter::GetFitPaperSize(uint16_t width, uint16_t length, uint32_t mode, uint16_t match, _TAPELIST& out,
-                                 uint32_t split, uint32_t exclude) {
+bool CNXPrinter::GetFitPaperSize(uint16_t width, uint16_t length, uint32_t mode, uint16_t match,
+                                 _TAPELIST& out, uint32_t split, uint32_t exclude) {
     const std::vector<_TAPELIST>& papers = m_NuvexInfo.vecTapeList;
     if (mode == 0 || papers.empty()) return false;
     exclude |= kPaperHidden;
@@ -366,7 +377,8 @@ bool CNXPrinter::GetFitPaperSize(uint16_t width, uint16_t length, uint32_t mode,
         if (split != 0 && paper.bySplit != split) continue;
         if (paper.dwFlags & exclude) continue;
         const int64_t pw = uint16_t(paper.cxDots), pl = uint16_t(paper.cyDots);
-        const bool both = (mode & 0x04) || (length != 0 && (paper.dwFlags & (kPaperFixedSize | kPaperFixedLength)));
+        const bool both =
+            (mode & 0x04) || (length != 0 && (paper.dwFlags & (kPaperFixedSize | kPaperFixedLength)));
 
         if (match == 0) {
             if (pw == w && (!both || pl == l) && chosen == nullptr) chosen = &paper;
@@ -375,10 +387,13 @@ bool CNXPrinter::GetFitPaperSize(uint16_t width, uint16_t length, uint32_t mode,
         int64_t distance;
         if (match == 1) {
             if (pw < w || (both && pl < l)) continue;
-            distance = both ? (pw - w) * (pw - w) + (pl - l) * (pl - l) : length != 0 ? (pw - w) * (pw - w) : pw - w;
+            distance = both          ? (pw - w) * (pw - w) + (pl - l) * (pl - l)
+                       : length != 0 ? (pw - w) * (pw - w)
+                                     : pw - w;
         } else {
-            distance = both ? (pw - w) * (pw - w) + (pl - l) * (pl - l)
-                            : length != 0 ? (pw - w) * (pw - w) : std::llabs(pw - w);
+            distance = both          ? (pw - w) * (pw - w) + (pl - l) * (pl - l)
+                       : length != 0 ? (pw - w) * (pw - w)
+                                     : std::llabs(pw - w);
         }
         // Of equally good papers the earliest in the list wins.
         if (distance > best) continue;
@@ -390,14 +405,14 @@ bool CNXPrinter::GetFitPaperSize(uint16_t width, uint16_t length, uint32_t mode,
     return true;
 }
 
-bool CNXPrinter::GetPaperName(std::u16string* out, short inch, uint32_t width, uint32_t length, uint32_t split,
-                              uint16_t paperID) {
+bool CNXPrinter::GetPaperName(std::u16string* out, short inch, uint32_t width, uint32_t length,
+                              uint32_t split, uint16_t paperID) {
     if (out == nullptr) return false;
     _TAPELIST t{};
     if (const _TAPELIST* p = paperID != 0 ? FindPaper(paperID) : nullptr) {
         t = *p;
-    } else if (!GetFitPaperSize(uint16_t(width), uint16_t(length), m_NuvexInfo.wChangeMask & 0x06, 2, t, split,
-                                0)) {
+    } else if (!GetFitPaperSize(uint16_t(width), uint16_t(length), m_NuvexInfo.wChangeMask & 0x06, 2, t,
+                                split, 0)) {
         return false;
     }
     *out = inch != 0 ? std::u16string(t.szNameInch) : std::u16string(t.szNameMM);

@@ -43,23 +43,24 @@ TEST_F(PaperFittingTest, FitFailsWithoutModeOrPapersAndLeavesOutAlone) {
 }
 
 TEST_F(PaperFittingTest, FitChoosesByMatchKind) {
-    SetPapers({Paper(1, 300, 1000), Paper(2, 301, 1000), Paper(3, 320, 500, 0x10), Paper(4, 290, 1000, 0x100)});
+    SetPapers(
+        {Paper(1, 300, 1000), Paper(2, 301, 1000), Paper(3, 320, 500, 0x10), Paper(4, 290, 1000, 0x100)});
     struct Case {
         uint16_t w, l;
         uint32_t mode;
         uint16_t match;
         int expected;
     } cases[] = {
-        {300, 0, 2, 1, 1},    // at least as wide: distance 0 first
-        {302, 0, 2, 1, 3},    // only the 320 paper is wide enough
-        {321, 0, 2, 1, 0},    // nothing is
-        {300, 0, 2, 0, 1},    // exact width
-        {299, 0, 2, 0, 0},    // no exact width
-        {290, 0, 2, 0, 0},    // hidden papers never match, even exactly
-        {290, 0, 2, 2, 1},    // nearest: 300 beats the hidden 290
+        {300, 0, 2, 1, 1},     // at least as wide: distance 0 first
+        {302, 0, 2, 1, 3},     // only the 320 paper is wide enough
+        {321, 0, 2, 1, 0},     // nothing is
+        {300, 0, 2, 0, 1},     // exact width
+        {299, 0, 2, 0, 0},     // no exact width
+        {290, 0, 2, 0, 0},     // hidden papers never match, even exactly
+        {290, 0, 2, 2, 1},     // nearest: 300 beats the hidden 290
         {318, 0, 2, 2, 3},     // width only: 320 is nearest
         {318, 1000, 2, 2, 2},  // a fixed paper is measured both ways once a length is given
-        {320, 1000, 4, 0, 0}, // both ways, exact: no paper is 320 x 1000
+        {320, 1000, 4, 0, 0},  // both ways, exact: no paper is 320 x 1000
         {301, 1000, 4, 0, 2},
     };
     for (const Case& c : cases)
@@ -70,8 +71,8 @@ TEST_F(PaperFittingTest, FitTiesGoToTheEarlierPaperAndFiltersApply) {
     SetPapers({Paper(1, 100, 0), Paper(2, 120, 0), Paper(3, 110, 0, 0x10000, 2)});
     EXPECT_EQ(Fit(110, 0, 2, 2), 3);              // any split: the exact 110 wins
     EXPECT_EQ(Fit(110, 0, 2, 2, 0, 0x10000), 1);  // group kept apart: 100 and 120 tie, the earlier wins
-    EXPECT_EQ(Fit(110, 0, 2, 2, 1), 1);          // split 1 only
-    EXPECT_EQ(Fit(100, 0, 2, 2, 2), 3);          // split 2 only
+    EXPECT_EQ(Fit(110, 0, 2, 2, 1), 1);           // split 1 only
+    EXPECT_EQ(Fit(100, 0, 2, 2, 2), 3);           // split 2 only
 }
 
 TEST_F(PaperFittingTest, PaperQueries) {
@@ -81,8 +82,8 @@ TEST_F(PaperFittingTest, PaperQueries) {
     EXPECT_EQ(printer.GetTapeListByPaperID(1)->nPaperID, 0);
     EXPECT_EQ(printer.SearchVisiblePaper()->nPaperID, 259);
     EXPECT_EQ(printer.GetOrgPaperID(400), 259);
-    EXPECT_EQ(printer.GetOrgPaperID(401), 0);   // its base is missing
-    EXPECT_EQ(printer.GetOrgPaperID(1), 257);   // unknown id: the first paper
+    EXPECT_EQ(printer.GetOrgPaperID(401), 0);  // its base is missing
+    EXPECT_EQ(printer.GetOrgPaperID(1), 257);  // unknown id: the first paper
     EXPECT_EQ(printer.GetOrgPaperID(0), 0);
     EXPECT_EQ(printer.GeTapeListByOrgPaperIDAndSplit(259, 2)->nPaperID, 400);
     // No paper of base 258 split 3: the split variant 261 stands in.

@@ -85,9 +85,8 @@ TEST_F(PrinterListTest, CurrentAndDefaultPrinter) {
 TEST_F(PrinterListTest, CurrentNameAsId) {
     CPrinterList* list = GetPrinterList();
     std::u16string text;
-    for (auto [id, expected] : {std::pair<uint32_t, std::u16string>{0xAB, u"00AB"},
-                                {0x10000, u"10000"},
-                                {0, u"0000"}}) {
+    for (auto [id, expected] :
+         {std::pair<uint32_t, std::u16string>{0xAB, u"00AB"}, {0x10000, u"10000"}, {0, u"0000"}}) {
         list->SetCurrentPrinter(u"x", id);
         ASSERT_TRUE(list->GetCurrentPrinterName(text, true));
         EXPECT_EQ(text, expected);

@@ -11,7 +11,9 @@
 
 namespace ngxcore {
 
-inline std::string PrinterFixtureDir() { return std::string(NUVEX_FIXTURES_DIR) + "/printer/device"; }
+inline std::string PrinterFixtureDir() {
+    return std::string(NUVEX_FIXTURES_DIR) + "/printer/device";
+}
 
 class PrinterFixtureTest : public ::testing::Test {
 protected:
