@@ -242,3 +242,99 @@ TEST_F(FixturePrinterTest, SheetDimensionsBoundTheMinimumByTheMargins) {
     sheet.GetMinMaxSheetRect(&mn, nullptr);
     EXPECT_EQ(mn.bottom, 8001);
 }
+
+TEST_F(FixturePrinterTest, SeriesTestsReadTheModelIdentifier) {
+    CNXPrinter* printer = Printer(u"Tape One");
+    ASSERT_NE(printer, nullptr);
+    _NUVEX_INFO* info = printer->GetNuvexInfoPtr();
+    ASSERT_NE(info, nullptr);
+    auto id = [](char series, char sub) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(series)) |
+               static_cast<uint32_t>(static_cast<unsigned char>(sub)) << 8;
+    };
+    struct Case {
+        uint32_t model;
+        uint16_t media;
+        const char* expected;  // the tests that hold, in the order below
+        int series;
+        CRect margins;
+    } cases[] = {
+        {id('4', 'A'), 0, "ZKT long", 2, Rect(43, 43, 43, 43)},
+        {id('0', 'Q'), 0, "ZKT long", 2, Rect(43, 43, 43, 43)},
+        {id('0', 'T'), 0, "long", 0, Rect(14, 57, 14, 57)},
+        {id('5', 'A'), 4, "JW long", 4, Rect(43, 43, 43, 43)},
+        {id('7', 'A'), 0, "MZ long", 4, Rect(43, 43, 43, 43)},
+        {id('8', 'A'), 0, "WQ long", 5, Rect(43, 0, 43, 0)},
+        {id('B', 'A'), 0, "XU long", 6, Rect(0, 0, 0, 0)},
+        {id('0', 'A'), 0, "", 3, Rect(14, 57, 14, 57)},
+        {id('0', 'G'), 0, "", 3, Rect(14, 57, 14, 57)},
+        {id('4', 'A'), 2, "", 3, Rect(14, 57, 14, 57)},
+        {id('2', 'A'), 2, "GK", 3, Rect(14, 57, 14, 57)},
+        {id('6', 'A'), 2, "FY", 3, Rect(14, 57, 14, 57)},
+        {id('1', '5'), 10, "photo", 1, Rect(14, 57, 14, 57)},
+        {id('1', '8'), 10, "photo", 1, Rect(14, 57, 14, 57)},
+        {id('1', '6'), 10, "", 1, Rect(14, 57, 14, 57)},
+    };
+    for (const Case& c : cases) {
+        info->dwModelID = c.model;
+        CLayoutSheet sheet;
+        sheet.SetNxPrinter(printer);
+        sheet.m_wMedia = c.media;
+        std::string held;
+        auto note = [&held](bool on, const char* name) {
+            if (!on) return;
+            if (!held.empty()) held += ' ';
+            held += name;
+        };
+        note(sheet.IsZKT(), "ZKT");
+        note(sheet.IsJW(), "JW");
+        note(sheet.IsMZ(), "MZ");
+        note(sheet.IsWQ(), "WQ");
+        note(sheet.IsXU(), "XU");
+        note(sheet.IsGK(), "GK");
+        note(sheet.IsFY(), "FY");
+        note(sheet.IsPhotoStamp(), "photo");
+        note(sheet.IsLongLabel(), "long");
+        EXPECT_EQ(held, c.expected) << std::hex << c.model << " media " << c.media;
+        EXPECT_EQ(sheet.GetPrinterSeries(), c.series) << std::hex << c.model;
+        sheet.InitMargin(true, true);
+        EXPECT_EQ(sheet.m_rcMargin, c.margins) << std::hex << c.model;
+    }
+
+    // Round print areas: by the format or by the model.
+    CLayoutSheet stamp;
+    stamp.SetNxPrinter(printer);
+    stamp.m_wMedia = 10;
+    EXPECT_FALSE(stamp.IsNameStamp());
+    stamp.m_nFormatFlag = 0x200;
+    EXPECT_TRUE(stamp.IsNameStamp());
+    EXPECT_TRUE(stamp.IsCirclePrintArea());
+    stamp.m_nFormatFlag = 0;
+    info->dwDevAbility |= 0x1000;
+    EXPECT_TRUE(stamp.IsNameStamp());
+    stamp.m_wMedia = 0;
+    EXPECT_FALSE(stamp.IsNameStamp());
+    EXPECT_TRUE(stamp.IsCirclePrintArea());
+    EXPECT_FALSE(stamp.IsShiftOrigin());
+}
+
+TEST_F(FixturePrinterTest, PrinterSuppliedMonochromeColoursAreTakenOnlyWhenAsked) {
+    CNXPrinter* printer = Printer(u"Tape One");
+    ASSERT_NE(printer, nullptr);
+    printer->GetNuvexInfoPtr()->dwDevAbility |= 0x10000000;
+    CLayoutSheet sheet;
+    sheet.SetNxPrinter(printer);
+    sheet.m_rgbMonoPaper = 0x00ABCDEF;
+    sheet.m_nMonoColorID = 7;
+    sheet.Update(0x21E);
+    // This printer hands back no colour of its own (black paper, pair 255).
+    EXPECT_EQ(sheet.m_rgbMonoPaper, 0x00ABCDEFu);
+    EXPECT_EQ(sheet.m_nMonoColorID, 7);
+
+    _SHEETINFO metrics;
+    sheet.Update(0);
+    ASSERT_TRUE(printer->GetSheetMetrics(&metrics));
+    EXPECT_EQ(sheet.m_rgbMonoPaper, metrics.dwMonoPaperColor);
+    EXPECT_EQ(sheet.m_rgbMonoInk, metrics.dwMonoInkColor);
+    EXPECT_EQ(sheet.m_nMonoColorID, static_cast<uint8_t>(metrics.dwMonoColorID));
+}
