@@ -419,8 +419,12 @@ bool CNXPrinter::GetPaperName(std::u16string* out, short inch, uint32_t width, u
     return true;
 }
 
-bool CNXPrinter::ResetDCWithLength(NxCanvas* canvas, uint32_t length, uint32_t, uint16_t orientation,
-                                   bool keepCanvas) {
+// The canvas is reached only through its virtual interface; its type
+// information lives with the canvas library, which this area does not link,
+// so the sanitizer's dynamic type check is left out here.
+__attribute__((no_sanitize("vptr"))) bool CNXPrinter::ResetDCWithLength(NxCanvas* canvas, uint32_t length,
+                                                                        uint32_t, uint16_t orientation,
+                                                                        bool keepCanvas) {
     _SHEETINFO l = m_SheetInfo;
     m_nPrevLength = m_SheetInfo.dwLength;
     l.dwLength = length;
