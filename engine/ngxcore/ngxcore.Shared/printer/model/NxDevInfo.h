@@ -333,11 +333,12 @@ public:
     short getPaperMaxLength(short nPaperID);
 
     // Model record of version 1, 2 or 3.
-    bool NXD_GetModel(unsigned int nVersion, unsigned char* pBuf, unsigned int cbBuf, unsigned int* pcbNeeded);
+    bool NXD_GetModel(unsigned int nVersion, unsigned char* pBuf, unsigned int cbBuf,
+                      unsigned int* pcbNeeded);
     // One paper record of version 1 to 7 per listed paper; *pnCount is the
     // number of listed papers whenever the document exists.
-    bool NXD_EnumPapers(unsigned int nVersion, unsigned char* pBuf, unsigned int cbBuf, unsigned int* pcbNeeded,
-                        unsigned int* pnCount);
+    bool NXD_EnumPapers(unsigned int nVersion, unsigned char* pBuf, unsigned int cbBuf,
+                        unsigned int* pcbNeeded, unsigned int* pnCount);
 
 private:
     short getPaperLengthLimit(short nPaperID, const char* paperKey, const char* modelKey);
@@ -376,7 +377,8 @@ bool TrustArgs(unsigned char* pBuf, unsigned int cbBuf, unsigned int cbNeed, uns
 // null, nMax is 0, v is not a string or the string holds no segment.
 template <typename T>
 bool getJsonNumberArray(T* pArray, const Json::Value& v, size_t nMax, char chDelim, int nBase);
-extern template bool getJsonNumberArray<unsigned short>(unsigned short*, const Json::Value&, size_t, char, int);
+extern template bool getJsonNumberArray<unsigned short>(unsigned short*, const Json::Value&, size_t, char,
+                                                        int);
 extern template bool getJsonNumberArray<short>(short*, const Json::Value&, size_t, char, int);
 extern template bool getJsonNumberArray<unsigned char>(unsigned char*, const Json::Value&, size_t, char, int);
 

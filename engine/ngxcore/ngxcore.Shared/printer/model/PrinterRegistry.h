@@ -23,9 +23,9 @@ struct _PRINTER_INFO {
 
 // Process-wide registry state, all guarded by mtxPrinter. When the printer
 // list's lock is held too, it is taken first.
-extern Json::Value g_json_driver_list;   // null until a read succeeds
-extern Json::Value g_json_printer_list;  // null until a read succeeds
-extern bool g_bPrinterListLoaded;        // a read was attempted, or the list was cleared
+extern Json::Value g_json_driver_list;                    // null until a read succeeds
+extern Json::Value g_json_printer_list;                   // null until a read succeeds
+extern bool g_bPrinterListLoaded;                         // a read was attempted, or the list was cleared
 extern std::vector<std::u16string> g_ignorePrinter_list;  // driver names hidden from the enumerations
 extern std::mutex mtxPrinter;
 

@@ -140,7 +140,9 @@ private:
 
     static int PaperListOf(short nType);
     uint8_t FeedDotsToMM(int16_t nDots) const;
+    // Version 3 over the defaults, and version 1 over zeros.
     bool ReadModelRecord(NXMODEL_INFO_3& info);
+    bool ReadModelRecord1(NXMODEL_INFO_1& info);
 
     PaperList m_lists[kListCount];
     uint8_t m_bySeriesCode = 0;
