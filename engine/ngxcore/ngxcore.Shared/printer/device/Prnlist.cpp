@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/FormatString.h"
@@ -16,9 +17,9 @@ std::mutex mtxPrinterList;
 
 const uint16_t wPrinterFlag[3] = {2, 4, 1};
 
-namespace {
-
 CPrinterList PrnList;
+
+namespace {
 
 // The registered printers at this moment. The registry may change between
 // counting and filling, so the array gets room for more than was counted and
@@ -128,28 +129,26 @@ bool CPrinterList::SetPrinterDefault(const char16_t* name, bool) {
     return true;
 }
 
+std::pair<std::u16string, uint32_t> CPrinterList::CurrentNameAndID() {
+    // Copied under the lock: another thread may be setting them.
+    std::lock_guard<std::mutex> lock(mtxPrinterList);
+    return {m_strCurrentName, m_dwCurrentID};
+}
+
 CNXPrinter* CPrinterList::GetCurrentPrinter() {
-    // The current name and id are copied under the lock: another thread may
-    // be setting them.
-    auto current = [this] {
-        std::lock_guard<std::mutex> lock(mtxPrinterList);
-        return std::make_pair(m_strCurrentName, m_dwCurrentID);
-    };
     bool empty;
     {
         std::lock_guard<std::mutex> lock(mtxPrinterList);
         empty = m_listPrinter.empty();
     }
-    if (empty) SetPrinterDefault(current().first.c_str(), true);
-    const auto [name, id] = current();
+    if (empty) SetPrinterDefault(CurrentNameAndID().first.c_str(), true);
+    const auto [name, id] = CurrentNameAndID();
     return CreateNxPrinter(name.c_str(), id, false);
 }
 
 bool CPrinterList::GetCurrentPrinterName(std::u16string& out, bool asID) {
-    if (asID)
-        out = u8ToU16string(FormatString("%04X", m_dwCurrentID).c_str());
-    else
-        out = m_strCurrentName;
+    const auto [name, id] = CurrentNameAndID();
+    out = asID ? u8ToU16string(FormatString("%04X", id).c_str()) : name;
     return !out.empty();
 }
 

@@ -6,6 +6,7 @@
 #include <list>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace ngxcore {
 
@@ -54,9 +55,13 @@ public:
 
 private:
     void DeleteAll();
+    std::pair<std::u16string, uint32_t> CurrentNameAndID();
 };
 
-// The one process-wide printer list; never null.
+// The one process-wide printer list, made before the engine starts and
+// destroyed at process exit.
+extern CPrinterList PrnList;
+// Its address; never null.
 CPrinterList* GetPrinterList();
 
 }  // namespace ngxcore
