@@ -22,10 +22,17 @@ namespace profile_detail {
 inline bool IsSpaceUnit(uint32_t c) {
     if (c < 128) return c == ' ' || (c >= '\t' && c <= '\r');
     switch (c) {
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
+        case 0x85:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
+            return true;
+        default:
+            return c >= 0x2000 && c <= 0x200A;
     }
 }
 
@@ -69,8 +76,8 @@ bool ReadLine(std::FILE* f, std::basic_string<T>& line) {
 template <typename T>
 std::basic_string<T>& rtrimT(std::basic_string<T>& s) {
     size_t n = s.size();
-    while (n > 0 && profile_detail::IsSpaceUnit(static_cast<uint32_t>(
-                        static_cast<std::make_unsigned_t<T>>(s[n - 1]))))
+    while (n > 0 &&
+           profile_detail::IsSpaceUnit(static_cast<uint32_t>(static_cast<std::make_unsigned_t<T>>(s[n - 1]))))
         --n;
     s.resize(n);
     return s;

@@ -10,21 +10,8 @@
 //     using enum ngxcore::SpecifiedElementForGetMCI;
 //     using MediaCategory = ngxcore::MediaCategory;
 //     using enum ngxcore::MediaCategory;
-// so that CNXPrinter::ByID, CNXPrinter::CategoryInk etc. name them.
-//
-// The printer's colour state is
-//     MediaColorItemList m_vecInkColorItems;    // filled by the first successful ink enumeration
-//     MediaColorItemList m_vecPaperColorItems;  // the same for paper
-//     const MediaColorTable* m_pMapColorData = nullptr;  // g_mapColorData after the first GetMediaColorItems
-// and its colour members are
-//     bool GetMediaColorItems(_MEDIA_COLOR_ITEM* pInk, _MEDIA_COLOR_ITEM* pPaper, SpecifiedElementForGetMCI by);
-//     bool GetMediaColorItemInFile(_MEDIA_COLOR_ITEM* pInk, _MEDIA_COLOR_ITEM* pPaper, SpecifiedElementForGetMCI by);
-//     bool GetMediaColorItemInSection(std::u16string section, _MEDIA_COLOR_ITEM* item, SpecifiedElementForGetMCI by);
-//     bool GetMediaColorItemByIdInSection(std::u16string section, _MEDIA_COLOR_ITEM* item);
-//     bool GetMediaColorItemByRgbInSection(std::u16string section, _MEDIA_COLOR_ITEM* item);
-//     static bool StringToMediaColorItem(const char16_t* text, _MEDIA_COLOR_ITEM* item);
-//     bool EnumMediaColorItems(MediaColorItemList* list, MediaCategory category);
-// defined in nxPrinterMediaColor.cpp.
+// so that CNXPrinter::ByID, CNXPrinter::CategoryInk etc. name them. The
+// printer's colour members are defined in nxPrinterMediaColor.cpp.
 
 #include <cstdint>
 #include <map>
@@ -34,11 +21,11 @@
 namespace ngxcore {
 
 struct _MEDIA_COLOR_ITEM {
-    uint8_t byID = 0;          // colour identifier, 0 to 255
-    uint32_t rgb = 0;          // 0x00BBGGRR
-    int32_t nType = 0;         // kind (hexadecimal field of the entry)
-    double dRatio = 0;         // in (0, 1] once parsed
-    char16_t szName[33] = {};  // at most 32 characters
+    uint8_t byID = 0;             // colour identifier, 0 to 255
+    uint32_t rgb = 0;             // 0x00BBGGRR
+    int32_t nType = 0;            // kind (hexadecimal field of the entry)
+    double dRatio = 0;            // in (0, 1] once parsed
+    char16_t szName[33] = {};     // at most 32 characters
     char16_t szAltName[35] = {};  // text after the first ';', at most 34 characters
 };
 

@@ -124,12 +124,12 @@ bool CNXPrinter::GetMediaColorItemInFile(_MEDIA_COLOR_ITEM* pInk, _MEDIA_COLOR_I
 bool CNXPrinter::GetMediaColorItemInSection(std::u16string section, _MEDIA_COLOR_ITEM* item,
                                             SpecifiedElementForGetMCI by) {
     switch (by) {
-    case ByID:
-        return GetMediaColorItemByIdInSection(std::move(section), item);
-    case ByRGB:
-        return GetMediaColorItemByRgbInSection(std::move(section), item);
-    default:
-        return false;
+        case ByID:
+            return GetMediaColorItemByIdInSection(std::move(section), item);
+        case ByRGB:
+            return GetMediaColorItemByRgbInSection(std::move(section), item);
+        default:
+            return false;
     }
 }
 
@@ -211,7 +211,8 @@ bool CNXPrinter::EnumMediaColorItems(MediaColorItemList* list, MediaCategory cat
     for (int id = 0; id <= 255; ++id) {
         _MEDIA_COLOR_ITEM item = FreshItem();
         item.byID = static_cast<uint8_t>(id);
-        bool found = ink ? GetMediaColorItems(&item, nullptr, ByID) : GetMediaColorItems(nullptr, &item, ByID);
+        bool found =
+            ink ? GetMediaColorItems(&item, nullptr, ByID) : GetMediaColorItems(nullptr, &item, ByID);
         if (!found) continue;
         list->push_back(item);
         cache.push_back(item);

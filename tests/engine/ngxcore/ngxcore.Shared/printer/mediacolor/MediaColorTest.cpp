@@ -11,7 +11,9 @@ using namespace ngxcore;
 
 namespace {
 
-std::u16string Str(const char16_t* s) { return std::u16string(s); }
+std::u16string Str(const char16_t* s) {
+    return std::u16string(s);
+}
 
 _MEDIA_COLOR_ITEM Parse(const char16_t* text, _MEDIA_COLOR_ITEM start = {}) {
     EXPECT_TRUE(CNXPrinter::StringToMediaColorItem(text, &start));
@@ -46,7 +48,7 @@ TEST(MediaColorEntry, RatiosOutsideZeroToOneBecomeTheDefault) {
         const char16_t* text;
         double ratio;
     } cases[] = {
-        {u"0,0,0,0,0,0,N,1", 1.0},   {u"0,0,0,0,0,0,N,0.25;x", 0.25}, {u"0,0,0,0,0,0,N,0", 0.3},
+        {u"0,0,0,0,0,0,N,1", 1.0},    {u"0,0,0,0,0,0,N,0.25;x", 0.25}, {u"0,0,0,0,0,0,N,0", 0.3},
         {u"0,0,0,0,0,0,N,-0.5", 0.3}, {u"0,0,0,0,0,0,N,1.5", 0.3},     {u"0,0,0,0,0,0,N,abc", 0.3},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Parse(c.text).dRatio, c.ratio);
@@ -175,7 +177,8 @@ TEST_F(MediaColorLookup, BothItemsMustBeFound) {
 
     EXPECT_FALSE(printer_.GetMediaColorItems(nullptr, nullptr, CNXPrinter::ByID));
     _MEDIA_COLOR_ITEM any = ById(3);
-    EXPECT_FALSE(printer_.GetMediaColorItems(&any, nullptr, static_cast<CNXPrinter::SpecifiedElementForGetMCI>(7)));
+    EXPECT_FALSE(
+        printer_.GetMediaColorItems(&any, nullptr, static_cast<CNXPrinter::SpecifiedElementForGetMCI>(7)));
 }
 
 TEST_F(MediaColorLookup, EnumerationListsIdsInOrderAndIsCached) {

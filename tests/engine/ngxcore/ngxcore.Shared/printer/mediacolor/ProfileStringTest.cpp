@@ -91,11 +91,11 @@ TEST_F(ProfileStringTest, ValueModeFindsTrimmedKeysAndKeepsLeadingSpaceOfValues)
 
 TEST_F(ProfileStringTest, ValueModeMissesLeaveTheBufferUntouched) {
     const char16_t* misses[][2] = {
-        {u"Hdr2", u"b"},          // a header preceded by a space opens nothing
-        {u"hdr", u"a"},           // sections match case-sensitively
-        {u"Hdr", u"B"},           // and so do keys
+        {u"Hdr2", u"b"},                   // a header preceded by a space opens nothing
+        {u"hdr", u"a"},                    // sections match case-sensitively
+        {u"Hdr", u"B"},                    // and so do keys
         {u"Ink****", u"key with space "},  // the requested key is not trimmed
-        {u"Ink****", u"a"},       // a key of another section
+        {u"Ink****", u"a"},                // a key of another section
         {u"Nowhere", u"a"},
     };
     for (auto& m : misses) {
@@ -151,15 +151,18 @@ TEST_F(ProfileStringTest, ListsThatDoNotFitEndInTwoNuls) {
 
 TEST_F(ProfileStringTest, BadArgumentsAndMissingFilesWriteNothing) {
     Buffer b(8);
-    EXPECT_EQ(GetPrivateProfileStringT<char16_t>(u"Hdr", u"a", nullptr, b.data(), b.size(), path_.c_str()), 0u);
+    EXPECT_EQ(GetPrivateProfileStringT<char16_t>(u"Hdr", u"a", nullptr, b.data(), b.size(), path_.c_str()),
+              0u);
     EXPECT_EQ(GetPrivateProfileStringT<char16_t>(u"Hdr", u"a", kDefault, b.data(), 0, path_.c_str()), 0u);
     EXPECT_EQ(GetPrivateProfileStringT<char16_t>(u"Hdr", nullptr, kDefault, b.data(), 2, path_.c_str()), 0u);
     EXPECT_EQ(GetPrivateProfileStringT<char16_t>(nullptr, u"a", kDefault, b.data(), 2, path_.c_str()), 0u);
     EXPECT_EQ(GetPrivateProfileStringT<char16_t>(u"Hdr", u"a", kDefault, nullptr, 8, path_.c_str()), 0u);
     const std::string missing = folder_.Path() + "/missing.ini";
-    EXPECT_EQ(GetPrivateProfileStringT<char16_t>(u"Hdr", u"a", kDefault, b.data(), b.size(), missing.c_str()), 0u);
-    EXPECT_EQ(GetPrivateProfileStringT<char16_t>(nullptr, nullptr, kDefault, b.data(), b.size(), missing.c_str()),
+    EXPECT_EQ(GetPrivateProfileStringT<char16_t>(u"Hdr", u"a", kDefault, b.data(), b.size(), missing.c_str()),
               0u);
+    EXPECT_EQ(
+        GetPrivateProfileStringT<char16_t>(nullptr, nullptr, kDefault, b.data(), b.size(), missing.c_str()),
+        0u);
     EXPECT_TRUE(b.Untouched());
 }
 
@@ -167,7 +170,12 @@ TEST(ProfileString, LongLinesContinueAsTheNextLine) {
     ProfileFolder folder;
     const std::u16string tail(477, u'y');
     const std::u16string x(1021, u'x');
-    std::string path = folder.Write("long.ini", u"[S]\n" u"k=" + x + tail + u"\n" u"after=1\n");
+    std::string path = folder.Write("long.ini",
+                                    u"[S]\n"
+                                    u"k=" +
+                                        x + tail +
+                                        u"\n"
+                                        u"after=1\n");
     std::vector<char16_t> buf(2048, u'#');
     unsigned n = GetPrivateProfileStringT<char16_t>(u"S", u"k", kDefault, buf.data(), 2048, path.c_str());
     EXPECT_EQ(n, 1021u);
@@ -206,7 +214,7 @@ TEST(ProfileString, RtrimRemovesAsciiAndUnicodeSpace) {
         std::u16string in, out;
     } cases[] = {
         {u"abc \t\r\n\v\f", u"abc"}, {u"a\u3000\u00A0\u2003", u"a"}, {u"  ", u""},
-        {u" a b", u" a b"},           {u"x\u200B", u"x\u200B"},       {u"", u""},
+        {u" a b", u" a b"},          {u"x\u200B", u"x\u200B"},       {u"", u""},
     };
     for (Case& c : cases) {
         std::u16string s = c.in;

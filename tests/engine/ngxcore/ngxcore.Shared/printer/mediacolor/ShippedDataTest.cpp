@@ -33,12 +33,15 @@ struct Model {
 
 // The models of the engine API, in its order.
 const Model kModels[] = {
-    {0x4B34, u"Tavimo HV-310N", kHV},    {0x4C34, u"Tavimo HV-420W", kHV},    {0x4D34, u"Tavimo HV-440NW", kHV},
-    {0x4E34, u"Tavimo HV-600", kHV},     {0x5034, u"Tavimo HV-620W", kHV},    {0x5134, u"Tavimo HV-640NWB", kHV},
-    {0x5234, u"Tavimo HV-2100", kHV},    {0x5334, u"Tavimo HV-2120NWB", kHV}, {0x5434, u"Tavimo HV-2140NWB", kHV},
-    {0x6130, u"Tavimo NX-R250W", kNX},   {0x6230, u"Tavimo NX-S140W", kNX},   {0x6330, u"Tavimo NX-S180TKW", kNX},
-    {0x6430, u"Tavimo NX-S160W", kNX},   {0x6530, u"Tavimo NX-T410W", kNX},   {0x6730, u"Tavimo NX-R270W", kNX},
-    {0x6930, u"Tavimo NX-R290NW", kNX},  {0x6A30, u"Tavimo NX-R210BT", kNX},  {0x6B30, u"Tavimo NX-R230BT", kNX},
+    {0x4B34, u"Tavimo HV-310N", kHV},    {0x4C34, u"Tavimo HV-420W", kHV},
+    {0x4D34, u"Tavimo HV-440NW", kHV},   {0x4E34, u"Tavimo HV-600", kHV},
+    {0x5034, u"Tavimo HV-620W", kHV},    {0x5134, u"Tavimo HV-640NWB", kHV},
+    {0x5234, u"Tavimo HV-2100", kHV},    {0x5334, u"Tavimo HV-2120NWB", kHV},
+    {0x5434, u"Tavimo HV-2140NWB", kHV}, {0x6130, u"Tavimo NX-R250W", kNX},
+    {0x6230, u"Tavimo NX-S140W", kNX},   {0x6330, u"Tavimo NX-S180TKW", kNX},
+    {0x6430, u"Tavimo NX-S160W", kNX},   {0x6530, u"Tavimo NX-T410W", kNX},
+    {0x6730, u"Tavimo NX-R270W", kNX},   {0x6930, u"Tavimo NX-R290NW", kNX},
+    {0x6A30, u"Tavimo NX-R210BT", kNX},  {0x6B30, u"Tavimo NX-R230BT", kNX},
     {0x3542, u"Tavimo XU-300W", kXU},
 };
 
@@ -143,7 +146,8 @@ struct Paper {
 };
 
 std::vector<Paper> PapersOf(infoDll& info) {
-    const tagSIZE res{static_cast<int64_t>(info.GetRes() & 0xFFFF), static_cast<int64_t>(info.GetRes() >> 16)};
+    const tagSIZE res{static_cast<int64_t>(info.GetRes() & 0xFFFF),
+                      static_cast<int64_t>(info.GetRes() >> 16)};
     int count = info.GetTapeList(nullptr, false, res);
     std::vector<_TAPELISTORG> tapes(count > 0 ? count : 0);
     std::vector<CLIPINFOLIST> clips(tapes.size());
@@ -288,7 +292,7 @@ TEST_F(ShippedData, EveryRegisteredPrinterCreates) {
 }
 
 // The colour codes the application's label appearances use for tapes.
-const uint8_t kTapeColours[] = {1,  3,  4,  5,  6,  7,  8,  9,  11, 12, 33, 34, 35, 36, 37,
+const uint8_t kTapeColours[] = {1,  3,  4,  5,  6,  7,  8,  9,  11, 12, 33, 34, 35,  36,  37,
                                 48, 49, 64, 65, 80, 81, 82, 83, 84, 96, 97, 98, 112, 144, 145};
 const uint8_t kTapeInks[] = {1, 4, 5, 8, 10, 98};
 
@@ -332,14 +336,16 @@ TEST_F(ShippedData, ColoursOfTheApplicationsSectionsAreDistinct) {
     const std::string path = NxDevInfo::m_nxd_path + "/nxemct.ini";
     for (const char16_t* section : {u"Paper**30", u"Ink**30"}) {
         std::vector<char16_t> keys(4096);
-        unsigned n = GetPrivateProfileStringT<char16_t>(section, nullptr, u"", keys.data(), 4096, path.c_str());
+        unsigned n =
+            GetPrivateProfileStringT<char16_t>(section, nullptr, u"", keys.data(), 4096, path.c_str());
         ASSERT_GT(n, 0u);
         std::map<uint32_t, std::u16string> seen;
         for (unsigned i = 0; i < n && keys[i];) {
             std::u16string key(keys.data() + i);
             i += static_cast<unsigned>(key.size()) + 1;
             char16_t value[260] = {};
-            ASSERT_GT(GetPrivateProfileStringT<char16_t>(section, key.c_str(), u"", value, 260, path.c_str()), 0u);
+            ASSERT_GT(GetPrivateProfileStringT<char16_t>(section, key.c_str(), u"", value, 260, path.c_str()),
+                      0u);
             // red, green and blue as the application reads them: one to three
             // digits each, separated by commas.
             const std::string text = u16stringToString(value, 0);
