@@ -19,7 +19,6 @@ namespace {
 // Device-ability bits of the printer's model record that the sheet acts on.
 constexpr uint32_t kAbilityAutoLength = 0x4;
 constexpr uint32_t kAbilityRoundArea = 0x1000;
-constexpr uint32_t kAbilityMediaOption = 0x100000;
 constexpr uint32_t kAbilityMonoColors = 0x10000000;
 constexpr uint32_t kAbilityMinLengthAll = 0x80000000;
 
@@ -58,14 +57,6 @@ int64_t& SideOf(tagRECT& r, int side) {
 }
 int64_t SideOf(const tagRECT& r, int side) {
     return SideOf(const_cast<tagRECT&>(r), side);
-}
-
-bool IsZeroRect(const tagRECT& r) {
-    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
-}
-
-bool SameRect(const tagRECT& a, const tagRECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 // Insets between dots of the printer and document units, edge by edge as the
@@ -350,7 +341,7 @@ bool CLayoutSheet::OffsetMargin(const tagRECT* r) {
     m_rcMargin.right -= dx;
     m_rcMargin.top += dy;
     m_rcMargin.bottom -= dy;
-    return !SameRect(m_rcMargin, *r);
+    return !m_rcMargin.EqualRect(r);
 }
 
 // --- rectangles ----------------------------------------------------------
@@ -371,7 +362,7 @@ bool CLayoutSheet::Deflate(tagRECT* out, const tagRECT* in, const tagRECT& inset
     if (!out || !in) return false;
     const tagRECT source = *in;
     *out = source;
-    if (IsZeroRect(inset)) return false;
+    if (CRect(inset).IsRectNull()) return false;
     out->left += SideOf(inset, PhysicalSide(0));
     out->top += SideOf(inset, PhysicalSide(1));
     out->right -= SideOf(inset, PhysicalSide(2));

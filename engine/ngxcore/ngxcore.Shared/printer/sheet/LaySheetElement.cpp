@@ -23,6 +23,8 @@ constexpr char kPaperElement[] = "style:paper";
 constexpr char kOrientationNames[] = "landscape,portrait";
 constexpr uint32_t kPaperWhite = 0x00FFFFFF;
 constexpr uint32_t kIdModelKind = 0x10000;
+constexpr uint32_t kAbilityMediaOption = 0x100000;
+constexpr uint32_t kOptionMedia = 0x100000;
 constexpr uint32_t kCtxPrinterOfFile = 0x08;
 constexpr uint32_t kCtxKeepColors = 0x10;
 
@@ -117,9 +119,9 @@ bool CLayoutSheet::SerializeXML(CNgxCtrl& ctx, xmlNode* parent, bool bWrite) {
                                 : list->GetCurrentPrinter();
 
     m_bMediaOption = false;
-    if (GetPrinterAbility() & 0x100000) {
+    if (GetPrinterAbility() & kAbilityMediaOption) {
         _SHEETINFO metrics;
-        if (m_pPrinter->GetSheetMetrics(&metrics)) m_bMediaOption = (metrics.dwOptions & 0x100000) != 0;
+        if (m_pPrinter->GetSheetMetrics(&metrics)) m_bMediaOption = (metrics.dwOptions & kOptionMedia) != 0;
     }
     return true;
 }

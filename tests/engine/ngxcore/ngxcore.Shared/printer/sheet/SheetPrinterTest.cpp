@@ -5,6 +5,8 @@
 #include "base/MulDiv.h"
 #include "printer/device/CNXPrinter.h"
 
+#include <algorithm>
+
 using namespace ngxcore;
 using sheet_test::FixturePrinterTest;
 
@@ -121,6 +123,12 @@ TEST_F(FixturePrinterTest, UpdateTakesTheMetricsThePrinterSettled) {
     for (int side = 0; side < 4; ++side) {
         EXPECT_GE(sheet.GetMargin(side), sheet.GetMarginMin(side)) << side;
     }
+    // The mask of a pure margin follow-up keeps the sheet's own margins.
+    const CRect own = Rect(std::max<int64_t>(60, sheet.m_rcMinMargin.left), 300,
+                           std::max<int64_t>(60, sheet.m_rcMinMargin.right), 300);
+    sheet.m_rcMargin = own;
+    sheet.Update(0xE1E);
+    EXPECT_EQ(sheet.m_rcMargin, own);
 }
 
 TEST_F(FixturePrinterTest, AskingOnlyLeavesTheSheetAlone) {
