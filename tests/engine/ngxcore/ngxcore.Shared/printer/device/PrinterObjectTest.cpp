@@ -204,6 +204,31 @@ TEST_F(PrinterObjectTest, SheetPrintersOfSeriesTwoFindPapersBySize) {
     EXPECT_EQ(request.dwLength, 1276u);
 }
 
+TEST_F(PrinterObjectTest, ResettingToANewLengthChangesTheSheet) {
+    CNXPrinter printer;
+    ASSERT_TRUE(printer.CreatePrinter(u"Tape One", 0));
+    // Keeping the canvas: the sheet changes, the call reports no canvas reset.
+    EXPECT_FALSE(printer.ResetDCWithLength(nullptr, 2000, 0, 1, true));
+    EXPECT_EQ(printer.m_nPrevLength, 1417u);
+    EXPECT_EQ(printer.m_SheetInfo.dwLength, 2000u);
+    EXPECT_EQ(printer.m_SheetInfo.wOrientation, 1);
+    EXPECT_EQ(printer.m_nFeedMargin, 100);
+    EXPECT_EQ(printer.m_bCanvasReset, 0);
+    // A length below the paper's minimum is raised to it.
+    EXPECT_FALSE(printer.ResetDCWithLength(nullptr, 150, 0, 0, true));
+    EXPECT_EQ(printer.m_SheetInfo.dwLength, 204u);
+}
+
+TEST_F(PrinterObjectTest, SheetMediaReloadFromTheEmptySheetList) {
+    CNXPrinter printer;
+    ASSERT_TRUE(printer.CreatePrinter(u"Tape One", 0));
+    printer.m_wMediaKind = 2;
+    ASSERT_TRUE(printer.UpdateTapeAndFeed(printer.GetCurRes()));
+    EXPECT_TRUE(printer.GetNuvexInfoPtr()->vecTapeList.empty());
+    EXPECT_EQ(printer.GetNuvexInfoPtr()->rcMinOffset.left, 65535);
+    EXPECT_EQ(printer.m_FeedList.size(), 2u);
+}
+
 TEST_F(PrinterObjectTest, SetCurResRescalesAndReloadsPapers) {
     CNXPrinter printer;
     ASSERT_TRUE(printer.CreatePrinter(u"Tape One", 0));
