@@ -224,13 +224,32 @@ TEST_F(FixturePrinterTest, ReadingBindsTheCurrentOrTheFilesPrinter) {
     EXPECT_EQ(plain.GetPrinterName(), u"Tape One");
     EXPECT_EQ(plain.m_nPrinterID, 0x4730u);
 
-    // A document open that asks for the file's printer.
+    // When the file's printer wins over the current one.
     Ngx ngx;
-    PaperXml asFile(&ngx, 0x08);
-    written.SerializeXML(asFile.ctrl, asFile.page, true);
-    CLayoutSheet named;
-    named.SerializeXML(asFile.ctrl, asFile.page, false);
-    EXPECT_EQ(named.m_pPrinter, label);
+    struct Case {
+        uint32_t currentID;
+        const char* fileID;
+        bool document;
+        uint32_t flags;
+        bool filePrinter;
+    } cases[] = {
+        {0x4B30, "18224", false, 0, false},     // 0x4730
+        {0x14B30, "18224", false, 0, true},     // the current one is of the other model kind
+        {0x4730, "83760", false, 0, true},      // 0x14730: the file's kind, same model
+        {0x4B30, "83760", false, 0, false},     // the file's kind, another model
+        {0x4B30, "18224", true, 0x08, true},    // an open that asks for the file's printer
+        {0x4B30, "18224", false, 0x08, false},  // ... which needs a document
+    };
+    for (const Case& c : cases) {
+        GetPrinterList()->SetCurrentPrinter(u"Tape One", c.currentID);
+        PaperXml file(c.document ? &ngx : nullptr, c.flags);
+        written.SerializeXML(file.ctrl, file.page, true);
+        file.SetAttr("printerID", c.fileID);
+        CLayoutSheet read;
+        read.SerializeXML(file.ctrl, file.page, false);
+        ASSERT_NE(read.m_pPrinter, nullptr);
+        EXPECT_EQ(read.m_pPrinter == label, c.filePrinter) << std::hex << c.currentID << " " << c.fileID;
+    }
 }
 
 TEST_F(NoPrinterTest, PrintColourDisplayMapsColourNumbers) {
