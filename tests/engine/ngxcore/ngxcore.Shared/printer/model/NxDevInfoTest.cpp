@@ -119,7 +119,7 @@ TEST(NxDevInfoValues, TextKeysConvertAndTerminate) {
             "szsizein": "1/2\""})",
         3);
     EXPECT_EQ(std::u16string(rec.szpapername_mm), u"\u00e9t\u00e9");
-    EXPECT_EQ(rec.szpapername_inch[0], 0);
+    EXPECT_EQ(+rec.szpapername_inch[0], 0);
     EXPECT_EQ(std::string(rec.szsizemm), "1234567890abcde");
     EXPECT_EQ(std::string(rec.szsizein), "1/2\"");
 }
@@ -129,22 +129,22 @@ TEST(NxDevInfoValues, ListKeysFillOnlyTheNumbersGiven) {
     std::vector<unsigned char> buf(sizeof(NXMODEL_INFO_1), kFill);
     ASSERT_TRUE(info.NXD_GetModel(1, buf.data(), buf.size(), nullptr));
     const auto model = Record<NXMODEL_INFO_1>(buf);
-    EXPECT_EQ(model.wresolutionnum, 7);
-    EXPECT_EQ(model.wresolutions[0], 360);
-    EXPECT_EQ(model.wresolutions[1], 360);
-    EXPECT_EQ(model.wresolutions[2], 720);
-    for (int i = 3; i < 10; ++i) EXPECT_EQ(model.wresolutions[i], 0xABAB) << i;
+    EXPECT_EQ(+model.wresolutionnum, 7);
+    EXPECT_EQ(+model.wresolutions[0], 360);
+    EXPECT_EQ(+model.wresolutions[1], 360);
+    EXPECT_EQ(+model.wresolutions[2], 720);
+    for (int i = 3; i < 10; ++i) EXPECT_EQ(+model.wresolutions[i], 0xABAB) << i;
 
     const auto gap = ReadPaper<NXPAPER_INFO_1>(R"({"ncompatiblepapersizes": "1,,3"})", 1);
-    EXPECT_EQ(gap.ncompatiblepapersizes[0], 1);
-    EXPECT_EQ(gap.ncompatiblepapersizes[1], 0);
-    EXPECT_EQ(gap.ncompatiblepapersizes[2], 3);
+    EXPECT_EQ(+gap.ncompatiblepapersizes[0], 1);
+    EXPECT_EQ(+gap.ncompatiblepapersizes[1], 0);
+    EXPECT_EQ(+gap.ncompatiblepapersizes[2], 3);
     EXPECT_EQ(static_cast<uint16_t>(gap.ncompatiblepapersizes[3]), 0xABAB);
 
     const auto surplus =
         ReadPaper<NXPAPER_INFO_1>(R"({"ncompatiblepapersizes": "1,2,3,4,5", "dwpaperability01": "7"})", 1);
-    EXPECT_EQ(surplus.ncompatiblepapersizes[3], 4);
-    EXPECT_EQ(surplus.dwpaperability01, 7u);
+    EXPECT_EQ(+surplus.ncompatiblepapersizes[3], 4);
+    EXPECT_EQ(+surplus.dwpaperability01, 7u);
 
     const auto notText = ReadPaper<NXPAPER_INFO_1>(R"({"ncompatiblepapersizes": [1, 2]})", 1);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(static_cast<uint16_t>(notText.ncompatiblepapersizes[i]), 0xABAB);
@@ -206,7 +206,7 @@ TEST(NxDevInfoValues, ModelVersionTextGivesOneBytePerHexSegment) {
     NxDevInfo noVersion = Parse(R"({"Model": {}, "Version": {}})");
     std::vector<unsigned char> buf(sizeof(NXMODEL_INFO_1), kFill);
     ASSERT_TRUE(noVersion.NXD_GetModel(1, buf.data(), buf.size(), nullptr));
-    EXPECT_EQ(Record<NXMODEL_INFO_1>(buf).dwmodelversion, 0u);
+    EXPECT_EQ(+Record<NXMODEL_INFO_1>(buf).dwmodelversion, 0u);
 }
 
 TEST(NxDevInfoRecords, ModelVersionThreeIsFilledFieldByField) {
@@ -220,20 +220,20 @@ TEST(NxDevInfoRecords, ModelVersionThreeIsFilledFieldByField) {
     ASSERT_TRUE(info.NXD_GetModel(3, buf.data(), buf.size(), &needed));
     EXPECT_EQ(needed, sizeof(NXMODEL_INFO_3));
     const auto m = Record<NXMODEL_INFO_3>(buf);
-    EXPECT_EQ(m.byseriescode, 0x34);
-    EXPECT_EQ(m.bymodelcode, 0x61);
+    EXPECT_EQ(+m.byseriescode, 0x34);
+    EXPECT_EQ(+m.bymodelcode, 0x61);
     EXPECT_EQ(std::u16string(m.dmdevicename), u"Device");
-    EXPECT_EQ(m.dwmodelversion, 0x01020000u);
-    EXPECT_EQ(m.dwdeviceability01, 0x168100F1u);
-    EXPECT_EQ(m.dwdeviceability02, 0u);
-    EXPECT_EQ(m.dwheadpinnum, 384u);
-    EXPECT_EQ(m.wmaxcopies, 999);
-    EXPECT_EQ(m.ndefaultpapersize, -3);
-    EXPECT_EQ(m.ndefaultresolution, 2);
-    EXPECT_EQ(m.dwcommandability02, 0x10u);
-    EXPECT_EQ(m.nmaxmargin, 80);
-    EXPECT_EQ(m.dwbufferfullsize, 65536u);
-    EXPECT_EQ(m.dwreserved08, 8u);
+    EXPECT_EQ(+m.dwmodelversion, 0x01020000u);
+    EXPECT_EQ(+m.dwdeviceability01, 0x168100F1u);
+    EXPECT_EQ(+m.dwdeviceability02, 0u);
+    EXPECT_EQ(+m.dwheadpinnum, 384u);
+    EXPECT_EQ(+m.wmaxcopies, 999);
+    EXPECT_EQ(+m.ndefaultpapersize, -3);
+    EXPECT_EQ(+m.ndefaultresolution, 2);
+    EXPECT_EQ(+m.dwcommandability02, 0x10u);
+    EXPECT_EQ(+m.nmaxmargin, 80);
+    EXPECT_EQ(+m.dwbufferfullsize, 65536u);
+    EXPECT_EQ(+m.dwreserved08, 8u);
     // The reserved words the document never names stay as the buffer had them.
     for (uint32_t r : {m.dwreserved01, m.dwreserved02, m.dwreserved09, m.dwreserved10})
         EXPECT_EQ(r, 0xABABABABu);
@@ -241,8 +241,8 @@ TEST(NxDevInfoRecords, ModelVersionThreeIsFilledFieldByField) {
     std::vector<unsigned char> small(sizeof(NXMODEL_INFO_2), kFill);
     ASSERT_TRUE(info.NXD_GetModel(2, small.data(), small.size(), nullptr));
     const auto m2 = Record<NXMODEL_INFO_2>(small);
-    EXPECT_EQ(m2.byseriescode, 0x34);
-    EXPECT_EQ(m2.dwheadpinnum, 384u);
+    EXPECT_EQ(+m2.byseriescode, 0x34);
+    EXPECT_EQ(+m2.dwheadpinnum, 384u);
     EXPECT_FALSE(info.NXD_GetModel(4, buf.data(), buf.size(), nullptr));
 }
 
@@ -307,10 +307,10 @@ TEST(NxDevInfoRecords, CompactRecordGivesWholeMillimetres) {
             "dwpaperability01": ")" +
                                   c.ability + R"(", "nsensorid": "258", "wpinoffsetleft": "6"})";
         const auto rec = ReadPaper<NXPAPER_INFO_6>(paper, 6);
-        EXPECT_EQ(rec.bypaperwidthmm, c.expectedWidth) << c.width << " " << c.ability;
-        EXPECT_EQ(rec.wpaperlengthmm, 101);
-        EXPECT_EQ(rec.nsensorid, 2);
-        EXPECT_EQ(rec.wpinoffsetleft, 6);
+        EXPECT_EQ(+rec.bypaperwidthmm, c.expectedWidth) << c.width << " " << c.ability;
+        EXPECT_EQ(+rec.wpaperlengthmm, 101);
+        EXPECT_EQ(+rec.nsensorid, 2);
+        EXPECT_EQ(+rec.wpinoffsetleft, 6);
     }
 }
 
@@ -319,13 +319,13 @@ TEST(NxDevInfoRecords, VersionSevenIsVersionFiveThenSix) {
         R"({"npapersize": "259", "nvirtualoffsety": "-4", "npaperwidth": "240", "byreserved001": "1,2",
             "lblpitchdot": "99", "reserved_12_": "5"})",
         7);
-    EXPECT_EQ(rec.info5.npapersize, 259);
-    EXPECT_EQ(rec.info5.nvirtualoffsety, -4);
-    EXPECT_EQ(rec.info5.byreserved001[1], 2);
-    EXPECT_EQ(rec.info5.byreserved001[2], kFill);
-    EXPECT_EQ(rec.info6.bypaperwidthmm, 24);
-    EXPECT_EQ(rec.info6.lblpitchdot, 99);
-    EXPECT_EQ(rec.info6.reserved_12_[0], 5);
+    EXPECT_EQ(+rec.info5.npapersize, 259);
+    EXPECT_EQ(+rec.info5.nvirtualoffsety, -4);
+    EXPECT_EQ(+rec.info5.byreserved001[1], 2);
+    EXPECT_EQ(+rec.info5.byreserved001[2], kFill);
+    EXPECT_EQ(+rec.info6.bypaperwidthmm, 24);
+    EXPECT_EQ(+rec.info6.lblpitchdot, 99);
+    EXPECT_EQ(+rec.info6.reserved_12_[0], 5);
 }
 
 TEST(NxDevInfoPapers, PapersEndAtTheFirstGapAndMergesFillTheGaps) {
