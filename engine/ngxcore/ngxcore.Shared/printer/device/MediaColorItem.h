@@ -29,10 +29,11 @@ struct _MEDIA_COLOR_ITEM {
     char16_t szAltName[35] = {};  // text after the first ';', at most 34 characters
 };
 
-enum SpecifiedElementForGetMCI { ByID = 0, ByRGB = 1 };
+// Both take any int: callers may pass values beyond the named ones (a lookup
+// of another kind answers false, any category but ink means paper).
+enum SpecifiedElementForGetMCI : int { ByID = 0, ByRGB = 1 };
 
-// Any value other than CategoryInk selects the paper colours.
-enum MediaCategory { CategoryInk = 0, CategoryPaper = 1 };
+enum MediaCategory : int { CategoryInk = 0, CategoryPaper = 1 };
 
 using MediaColorItemList = std::vector<_MEDIA_COLOR_ITEM>;
 

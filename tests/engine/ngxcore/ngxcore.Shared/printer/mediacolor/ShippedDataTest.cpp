@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -329,6 +328,23 @@ TEST_F(ShippedData, TapeAndInkColoursOfEverySeries) {
     EXPECT_EQ(byRgb.byID, 6);
 }
 
+// "r,g,b" or "r,g,b,...", each number one to three digits, blanks allowed
+// after a comma.
+bool ThreeNumbersFirst(const std::string& text) {
+    size_t i = 0;
+    for (int n = 0; n < 3; ++n) {
+        if (n > 0) {
+            if (i >= text.size() || text[i] != ',') return false;
+            ++i;
+            while (i < text.size() && text[i] == ' ') ++i;
+        }
+        size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        if (i == start || i - start > 3) return false;
+    }
+    return i == text.size() || text[i] == ',';
+}
+
 // The application finds a code from a document's RGB colours by the first
 // entry of the section with that RGB, so the RGB values of a section must
 // tell its codes apart.
@@ -349,7 +365,7 @@ TEST_F(ShippedData, ColoursOfTheApplicationsSectionsAreDistinct) {
             // red, green and blue as the application reads them: one to three
             // digits each, separated by commas.
             const std::string text = u16stringToString(value, 0);
-            EXPECT_TRUE(std::regex_search(text, std::regex("^\\d{1,3}, *\\d{1,3}, *\\d{1,3}(,|$)"))) << text;
+            EXPECT_TRUE(ThreeNumbersFirst(text)) << text;
             _MEDIA_COLOR_ITEM item{};
             ASSERT_TRUE(CNXPrinter::StringToMediaColorItem(value, &item));
             EXPECT_NE(item.szAltName[0], 0) << text;
