@@ -194,14 +194,14 @@ SPLIT_IDS = {
 
 # ---------------------------------------------------------------------------
 # The driver's ability words ("f1", "f2"), as the printer object reads them.
-F1_BARCODES = 0x00000001      # device abilities keep bit 0 (barcodes) and automatic length
-F1_MARGIN_FEED = 0x00100000   # with F1_MODEL_RULES: margin changes move the feed margin
+# Every model keeps the base device abilities (barcodes, automatic length).
+F1_MARGIN_FEED = 0x00100000   # with F1_SERIES_RULES: margin changes move the feed margin
 F1_FIT_PAPER = 0x00800000     # a width or length change picks the paper that fits
 F1_TWO_COLOUR = 0x01000000    # prints red and black on two-colour rolls
-F1_MODEL_RULES = 0x10000000   # media kind and margin rules of the series
+F1_SERIES_RULES = 0x10000000  # media kind and margin rules by series
 F2_MONO_COLOURS = 0x00000010  # the printer supplies tape and ink colours
 
-F1_COMMON = F1_BARCODES | F1_MARGIN_FEED | F1_FIT_PAPER | F1_MODEL_RULES
+F1_COMMON = F1_MARGIN_FEED | F1_FIT_PAPER | F1_SERIES_RULES
 
 
 class Family:
