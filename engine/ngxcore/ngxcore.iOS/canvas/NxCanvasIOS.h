@@ -18,9 +18,14 @@
 #include "canvas/NxCanvasBase.h"
 #include "gdi/NxRgnIOS.h"
 
+namespace Json {
+class Value;
+}
+
 namespace ngxcore {
 
 class CanvasImage;
+class CNXPrinter;
 
 class NxCanvasIOS : public NxCanvasBase {
 public:
@@ -39,6 +44,8 @@ public:
     bool CreateCompatibleCanvas(NxCanvasBase* source) override;
     bool ResetCanvas(std::string mode) override;
     bool ResetCanvas(tagCanvasPrintSettings& settings) override;
+    // False (a colour print image) only for {"color":{"grayscale":"off"}}.
+    static bool getGrayscaleSetting(const Json::Value& value);
     bool DeleteCanvas() override { return true; }
     unsigned GetTextColor() override { return textColour_; }
     unsigned GetBkColor() override { return bkColour_; }
@@ -219,9 +226,17 @@ private:
                              int sw, int sh, unsigned rop, bool flip);
     bool AttachBitmapSurface(const tagBITMAP& bitmap);
     void ReleaseBitmapSurface();
-    // Sizes a new white print bitmap from the record and makes it the owned
-    // surface, not yet attached; false when the record makes no bitmap.
-    bool ReplacePrintSurface(tagCanvasPrintSettings& settings, tagSIZE& size);
+    // The printer of a name from the process-wide printer list, or null.
+    static CNXPrinter* getNXPrinterPtr(const char16_t* name);
+    // Device size and resolution of the print bitmap: from the printable area
+    // of the printer's current paper, or from the document's record.
+    bool setupInternalDevInfo(const char16_t* printerName, tagSIZE& size);
+    bool setupInternalDevInfo(tagCanvasPrintSettings& settings, tagSIZE& size);
+    // Makes a new white print bitmap of the size the owned surface, not yet
+    // attached; false (the old one stays) when none can be made.
+    bool ReplacePrintSurface(tagSIZE size, bool grayscale);
+    bool BecomePrintCanvas(const char16_t* printerName, tagSIZE size, bool grayscale);
+    bool ResetPrintSurface(tagSIZE size, bool grayscale);
     void TakeReference(NxGdiBase* object);
     void DropReference(NxGdiBase* object);
     // Points slot at next, moving the canvas's reference over; returns what

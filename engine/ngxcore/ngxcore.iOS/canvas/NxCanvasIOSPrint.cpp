@@ -6,11 +6,16 @@
 // opaque colour bitmap and its print image is an 8-bit (A8) surface whose
 // bytes are grey levels, 255 for white. A colour print image is a
 // premultiplied 32-bit ARGB surface.
+#include <json/json.h>
+
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "canvas/CanvasPrintSettings.h"
 #include "canvas/NxCanvasIOS.h"
+#include "printer/device/CNXPrinter.h"
+#include "printer/device/Prnlist.h"
 
 namespace ngxcore {
 
@@ -42,27 +47,76 @@ CairoContextPtr CreateInternalContext(tagSIZE size, bool grayscale, CairoSurface
     return c;
 }
 
-// Puts the record's resolution into the mapping and gives its printable
-// area in device pixels; false for a resolution the mapping cannot hold.
-bool SetupFromRecord(NxCanvasIOS& canvas, tagCanvasPrintSettings& settings, tagSIZE& size) {
-    if (settings.resolutionX > uint32_t(INT32_MAX) || settings.resolutionY > uint32_t(INT32_MAX))
-        return false;
-    canvas.SetViewportExt(int(settings.resolutionX), int(settings.resolutionY));
-    size = tagSIZE{settings.width, settings.height};
-    canvas.LPtoDP(&size);
+}  // namespace
+
+CNXPrinter* NxCanvasIOS::getNXPrinterPtr(const char16_t* name) {
+    CPrinterList* list = GetPrinterList();
+    if (list == nullptr || name == nullptr) return nullptr;
+    return list->CreateNxPrinter(name, 0, true);
+}
+
+bool NxCanvasIOS::setupInternalDevInfo(const char16_t* printerName, tagSIZE& size) {
+    CNXPrinter* printer = getNXPrinterPtr(printerName);
+    _SHEETINFO sheet{};
+    if (printer == nullptr || !printer->GetSheetMetrics(&sheet)) return false;
+    // The margins are kept in 64-bit fields of which only the low half counts.
+    const int64_t across = int64_t(sheet.dwWidth) - Low32(sheet.rcMargin.left) - Low32(sheet.rcMargin.right);
+    const int64_t along = int64_t(sheet.dwLength) - Low32(sheet.rcMargin.top) - Low32(sheet.rcMargin.bottom);
+    const tagSIZE resolution = printer->GetCurRes();
+    const bool portrait = sheet.wOrientation == 1;
+    size = portrait ? tagSIZE{across, along} : tagSIZE{along, across};
+    deviceWidth_ = Low32(size.cx);
+    deviceHeight_ = Low32(size.cy);
+    resolutionX_ = Low32(portrait ? resolution.cx : resolution.cy);
+    resolutionY_ = Low32(portrait ? resolution.cy : resolution.cx);
     return true;
 }
 
-}  // namespace
-
-bool NxCanvasIOS::ReplacePrintSurface(tagCanvasPrintSettings& settings, tagSIZE& size) {
-    if (!SetupFromRecord(*this, settings, size)) return false;
+bool NxCanvasIOS::setupInternalDevInfo(tagCanvasPrintSettings& settings, tagSIZE& size) {
+    if (settings.resolutionX > uint32_t(INT32_MAX) || settings.resolutionY > uint32_t(INT32_MAX))
+        return false;
+    SetViewportExt(int(settings.resolutionX), int(settings.resolutionY));
+    size = tagSIZE{settings.width, settings.height};
+    LPtoDP(&size);
     deviceWidth_ = Low32(size.cx);
     deviceHeight_ = Low32(size.cy);
     resolutionX_ = int(settings.resolutionX);
     resolutionY_ = int(settings.resolutionY);
+    return true;
+}
+
+bool NxCanvasIOS::getGrayscaleSetting(const Json::Value& value) {
+    if (!value.isObject()) return true;
+    const Json::Value& colour = value["color"];
+    if (!colour.isObject()) return true;
+    const Json::Value& grayscale = colour["grayscale"];
+    return !(grayscale.isString() && grayscale.asString() == "off");
+}
+
+namespace {
+
+// Only {"color":{"grayscale":"off"}} asks for colour; anything else, text
+// that is not JSON included, gives a grey print image.
+bool GrayscaleFromText(const std::string& text) {
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    builder["collectComments"] = true;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value value;
+    std::string errors;
+    try {
+        if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) return true;
+    } catch (const std::exception&) {
+        return true;
+    }
+    return NxCanvasIOS::getGrayscaleSetting(value);
+}
+
+}  // namespace
+
+bool NxCanvasIOS::ReplacePrintSurface(tagSIZE size, bool grayscale) {
     CairoSurfacePtr surface;
-    CairoContextPtr context = CreateInternalContext(size, settings.monochrome, surface);
+    CairoContextPtr context = CreateInternalContext(size, grayscale, surface);
     if (!context) return false;
     SyncBitmap();
     ReleaseBitmapSurface();
@@ -71,25 +125,8 @@ bool NxCanvasIOS::ReplacePrintSurface(tagCanvasPrintSettings& settings, tagSIZE&
     return true;
 }
 
-bool NxCanvasIOS::CreateCanvas(const char16_t*, const char16_t*, std::string) {
-    // Sizing from a printer's name needs the printer registry, which this
-    // engine does not have yet; without a printer list there is no canvas.
-    return false;
-}
-
-bool NxCanvasIOS::ResetCanvas(std::string) {
-    if (!ownedSurface_ || !printing_) return false;
-    // The same printer registry lookup as CreateCanvas by name.
-    return false;
-}
-
-bool NxCanvasIOS::CreateCanvas(const char16_t*, const char16_t* printerName,
-                               tagCanvasPrintSettings& settings) {
-    // A canvas drawing into someone else's context does not become a print
-    // canvas behind its owner's back.
-    if (context_ && context_ != ownedContext_.get()) return false;
-    tagSIZE size{};
-    if (!ReplacePrintSurface(settings, size)) return false;
+bool NxCanvasIOS::BecomePrintCanvas(const char16_t* printerName, tagSIZE size, bool grayscale) {
+    if (!ReplacePrintSurface(size, grayscale)) return false;
     printing_ = true;
     printerName_ = printerName ? printerName : u"";
     if (!Attach(ownedContext_.get(), size, 1.0f)) return false;
@@ -97,16 +134,47 @@ bool NxCanvasIOS::CreateCanvas(const char16_t*, const char16_t* printerName,
     return true;
 }
 
-bool NxCanvasIOS::ResetCanvas(tagCanvasPrintSettings& settings) {
-    if (!ownedSurface_ || !printing_) return false;
-    tagSIZE size{};
-    if (!ReplacePrintSurface(settings, size)) return false;
+bool NxCanvasIOS::ResetPrintSurface(tagSIZE size, bool grayscale) {
+    if (!ReplacePrintSurface(size, grayscale)) return false;
     if (!Attach(ownedContext_.get(), size, 1.0f)) return false;
     // The new bitmap keeps the mapping, the clip region and the selected
     // objects of the old one.
     SelectClipRgn(&clip_);
     SetCurrentParam();
     return true;
+}
+
+bool NxCanvasIOS::CreateCanvas(const char16_t*, const char16_t* printerName, std::string settings) {
+    // A canvas drawing into someone else's context does not become a print
+    // canvas behind its owner's back.
+    if (context_ && context_ != ownedContext_.get()) return false;
+    tagSIZE size{};
+    if (!setupInternalDevInfo(printerName, size)) return false;
+    return BecomePrintCanvas(printerName, size, GrayscaleFromText(settings));
+}
+
+bool NxCanvasIOS::CreateCanvas(const char16_t*, const char16_t* printerName,
+                               tagCanvasPrintSettings& settings) {
+    if (context_ && context_ != ownedContext_.get()) return false;
+    tagSIZE size{};
+    if (!setupInternalDevInfo(settings, size)) return false;
+    return BecomePrintCanvas(printerName, size, settings.monochrome);
+}
+
+bool NxCanvasIOS::ResetCanvas(std::string) {
+    if (!ownedSurface_ || !printing_) return false;
+    tagSIZE size{};
+    if (!setupInternalDevInfo(printerName_.c_str(), size)) return false;
+    // The colour mode of the bitmap in use stays, whatever the text says.
+    const bool grayscale = cairo_image_surface_get_format(ownedSurface_.get()) == CAIRO_FORMAT_RGB24;
+    return ResetPrintSurface(size, grayscale);
+}
+
+bool NxCanvasIOS::ResetCanvas(tagCanvasPrintSettings& settings) {
+    if (!ownedSurface_ || !printing_) return false;
+    tagSIZE size{};
+    if (!setupInternalDevInfo(settings, size)) return false;
+    return ResetPrintSurface(size, settings.monochrome);
 }
 
 cairo_surface_t* NxCanvasIOS::GetPrintingImage() {

@@ -2,11 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "canvas/CanvasPrintSettings.h"
 #include "canvas/NxCanvas.h"
 #include "CanvasSurface.h"
 #include "document/Ngx.h"
+#include "files/NxFolders.h"
+#include "printer/device/CNXPrinter.h"
+#include "printer/device/Prnlist.h"
+#include "printer/model/NxDevInfo.h"
+#include "printer/model/PrinterRegistry.h"
 
 using namespace ngxcore;
 
@@ -192,4 +198,144 @@ TEST(PrintCanvas, Refusals) {
     // A canvas drawing into someone else's context is not taken over.
     EXPECT_FALSE(screen.canvas.CreateCanvas(u"", u"printer", settings));
     EXPECT_FALSE(screen.canvas.IsPrinting());
+}
+
+namespace {
+
+// The classic device-capability indexes of the two resolutions.
+constexpr int kLogPixelsX = 88, kLogPixelsY = 90;
+
+// Print canvases made by printer name take their size from the shipped
+// printer registry, the way the engine reads it.
+class PrinterCanvas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string fonts, data, nxd, icu;
+        GetResourceDir(fonts, data, nxd, icu);
+        ASSERT_FALSE(nxd.empty());
+        UseFolder(nxd);
+    }
+    void TearDown() override { UseFolder(""); }
+    static void UseFolder(const std::string& folder) {
+        GetPrinterList()->ResetForTesting();
+        NxDevInfo::m_nxd_path = folder;
+        ResetPrinterRegistry();
+    }
+
+    // The printable area of the printer's current paper, in its own frame.
+    static tagSIZE Printable(CNXPrinter* printer) {
+        _SHEETINFO sheet;
+        EXPECT_TRUE(printer->GetSheetMetrics(&sheet));
+        return tagSIZE{int64_t(sheet.dwWidth) - sheet.rcMargin.left - sheet.rcMargin.right,
+                       int64_t(sheet.dwLength) - sheet.rcMargin.top - sheet.rcMargin.bottom};
+    }
+
+    EngineStarted started;
+    static constexpr const char16_t* kPrinter = u"Tavimo HV-310N";
+};
+
+}  // namespace
+
+TEST_F(PrinterCanvas, SizedFromThePrintableAreaOfTheCurrentPaper) {
+    CNXPrinter* printer = GetPrinterList()->CreateNxPrinter(kPrinter, 0, true);
+    ASSERT_NE(printer, nullptr);
+    tagSIZE res{300, 600};
+    ASSERT_TRUE(printer->SetCurRes(res));
+
+    // Portrait keeps the printer's frame; landscape turns the bitmap and
+    // swaps the resolutions.
+    for (const uint16_t orientation : {uint16_t(1), uint16_t(2)}) {
+        SCOPED_TRACE(orientation);
+        _SHEETINFO sheet;
+        ASSERT_TRUE(printer->GetSheetMetrics(&sheet));
+        sheet.wOrientation = orientation;
+        ASSERT_TRUE(printer->SetupSheetMetrics(&sheet));
+        ASSERT_TRUE(printer->GetSheetMetrics(&sheet));
+        ASSERT_EQ(sheet.wOrientation, orientation);
+        const tagSIZE area = Printable(printer);
+        ASSERT_GT(area.cx, 0);
+        ASSERT_GT(area.cy, 0);
+        const bool portrait = orientation == 1;
+
+        NxCanvas canvas;
+        ASSERT_TRUE(canvas.CreateCanvas(u"driver", kPrinter, std::string()));
+        EXPECT_TRUE(canvas.IsPrinting());
+        EXPECT_EQ(canvas.GetDeviceCaps(kLogPixelsX), portrait ? 300 : 600);
+        EXPECT_EQ(canvas.GetDeviceCaps(kLogPixelsY), portrait ? 600 : 300);
+        Image image(canvas.GetPrintingImage());
+        ASSERT_NE(image.surface, nullptr);
+        EXPECT_EQ(image.Width(), portrait ? area.cx : area.cy);
+        EXPECT_EQ(image.Height(), portrait ? area.cy : area.cx);
+        EXPECT_EQ(image.Format(), CAIRO_FORMAT_A8);
+        EXPECT_EQ(image.Grey(0, 0), 255);
+        EXPECT_EQ(image.Grey(image.Width() - 1, image.Height() - 1), 255);
+    }
+}
+
+TEST_F(PrinterCanvas, ColourOnlyWhenTheSettingsTurnGreyOff) {
+    const struct {
+        const char* text;
+        cairo_format_t format;
+    } cases[] = {
+        {R"({"color":{"grayscale":"off"}})", CAIRO_FORMAT_ARGB32},
+        {"// colour\n{\"color\":{\"grayscale\":\"off\"}}", CAIRO_FORMAT_ARGB32},
+        {R"({"color":{"grayscale":"on"}})", CAIRO_FORMAT_A8},
+        {R"({"color":{"grayscale":false}})", CAIRO_FORMAT_A8},
+        {R"({"color":"off"})", CAIRO_FORMAT_A8},
+        {"{}", CAIRO_FORMAT_A8},
+        {"", CAIRO_FORMAT_A8},
+        {"not json {", CAIRO_FORMAT_A8},
+    };
+    for (const auto& c : cases) {
+        NxCanvas canvas;
+        ASSERT_TRUE(canvas.CreateCanvas(u"", kPrinter, std::string(c.text))) << c.text;
+        Image image(canvas.GetPrintingImage());
+        ASSERT_NE(image.surface, nullptr) << c.text;
+        EXPECT_EQ(image.Format(), c.format) << c.text;
+    }
+}
+
+TEST_F(PrinterCanvas, ResetFollowsThePaperAndKeepsTheColourMode) {
+    CNXPrinter* printer = GetPrinterList()->CreateNxPrinter(kPrinter, 0, true);
+    ASSERT_NE(printer, nullptr);
+    _SHEETINFO sheet;
+    ASSERT_TRUE(printer->GetSheetMetrics(&sheet));
+    sheet.wOrientation = 1;
+    ASSERT_TRUE(printer->SetupSheetMetrics(&sheet));
+    NxCanvas canvas;
+    ASSERT_TRUE(canvas.CreateCanvas(u"", kPrinter, std::string(R"({"color":{"grayscale":"off"}})")));
+    canvas.FillSolidRect(CRect(0, 0, 72, 72), 0x000000);
+    const tagSIZE before = Printable(printer);
+
+    // Another paper of the printer, of another printable size.
+    const _NUVEX_INFO* model = printer->GetNuvexInfoPtr();
+    ASSERT_NE(model, nullptr);
+    tagSIZE after = before;
+    for (const _TAPELIST& paper : model->vecTapeList) {
+        ASSERT_TRUE(printer->GetSheetMetrics(&sheet));
+        sheet.wPaperID = uint16_t(paper.nPaperID);
+        if (!printer->SetupSheetMetrics(&sheet)) continue;
+        after = Printable(printer);
+        if (after.cx != before.cx || after.cy != before.cy) break;
+    }
+    ASSERT_TRUE(after.cx != before.cx || after.cy != before.cy);
+
+    // The text of a reset is not read: the colour bitmap stays colour.
+    ASSERT_TRUE(canvas.ResetCanvas(std::string()));
+    Image image(canvas.GetPrintingImage());
+    ASSERT_NE(image.surface, nullptr);
+    EXPECT_EQ(image.Format(), CAIRO_FORMAT_ARGB32);
+    EXPECT_EQ(image.Width(), after.cx);
+    EXPECT_EQ(image.Height(), after.cy);
+    EXPECT_EQ(image.Argb(0, 0), 0xFFFFFFFFu) << "a reset starts from a white bitmap";
+}
+
+TEST_F(PrinterCanvas, NoPrinterNoCanvas) {
+    UseFolder(std::string(NUVEX_FIXTURES_DIR) + "/no-such-folder");
+    NxCanvas canvas;
+    EXPECT_FALSE(canvas.CreateCanvas(u"", kPrinter, std::string()));
+    EXPECT_FALSE(canvas.IsPrinting());
+    EXPECT_EQ(canvas.GetPrintingImage(), nullptr);
+    // A canvas that never had a print bitmap cannot be reset.
+    EXPECT_FALSE(canvas.ResetCanvas(std::string()));
 }
