@@ -1,5 +1,6 @@
 #include "files/JsonLoader.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -34,6 +35,12 @@ bool loadJsonFile(const std::string& path, Json::Value& value) {
 void copyJsonChildValue(Json::Value& destination, const Json::Value& source) {
     if (!source.isObject() || !(destination.isObject() || destination.isNull())) return;
     for (auto it = source.begin(); it != source.end(); ++it) destination[it.name()] = *it;
+}
+
+const Json::Value& jsonMember(const Json::Value& object, const char* key) {
+    if (!object.isObject()) return Json::Value::nullSingleton();
+    const Json::Value* found = object.find(key, key + std::strlen(key));
+    return found ? *found : Json::Value::nullSingleton();
 }
 
 }  // namespace ngxcore

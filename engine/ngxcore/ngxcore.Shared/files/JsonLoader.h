@@ -18,5 +18,8 @@ bool loadJsonFile(const std::string& path, Json::Value& value);
 // members of the same name and keeping the others. Does nothing unless the
 // source is an object and the destination an object or null.
 void copyJsonChildValue(Json::Value& destination, const Json::Value& source);
+// A member of an object, or the null value. Unlike operator[] it never
+// inserts, and it reads any other kind of value as having no members.
+const Json::Value& jsonMember(const Json::Value& object, const char* key);
 
 }  // namespace ngxcore

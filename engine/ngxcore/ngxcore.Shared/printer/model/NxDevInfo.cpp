@@ -17,14 +17,6 @@ namespace {
 
 constexpr size_t kMaxPaperSlots = 99;
 
-// A member of an object, or the null value. Never inserts, and reads any
-// other kind of value as having no members.
-const Json::Value& memberOf(const Json::Value& obj, const char* key) {
-    if (!obj.isObject()) return Json::Value::nullSingleton();
-    const Json::Value* found = obj.find(key, key + std::strlen(key));
-    return found ? *found : Json::Value::nullSingleton();
-}
-
 std::string paperKey(size_t slot) {
     char key[16];
     std::snprintf(key, sizeof key, "Paper%02zu", slot);
@@ -124,7 +116,7 @@ struct Field {
 void fillFields(const Json::Value& obj, unsigned char* rec, const Field* fields, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const Field& f = fields[i];
-        const Json::Value& v = memberOf(obj, f.key);
+        const Json::Value& v = jsonMember(obj, f.key);
         unsigned char* dst = rec + f.offset;
         switch (f.kind) {
             case Kind::Dec:
@@ -225,12 +217,12 @@ const Field kModel3Extra[] = {
 // Fills a model record of version 1 or 3; false, nothing written, without
 // the "Model" and "Version" objects.
 bool copyModel(const Json::Value& doc, unsigned char* pBuf, bool withVersion3Fields) {
-    const Json::Value& model = memberOf(doc, "Model");
-    const Json::Value& version = memberOf(doc, "Version");
+    const Json::Value& model = jsonMember(doc, "Model");
+    const Json::Value& version = jsonMember(doc, "Version");
     if (!model.isObject() || !version.isObject()) return false;
     fillFields(model, pBuf, kModel1);
     if (withVersion3Fields) fillFields(model, pBuf, kModel3Extra);
-    const int modelVersion = makeVersion(getJsonString(memberOf(version, "modelversion")));
+    const int modelVersion = makeVersion(getJsonString(jsonMember(version, "modelversion")));
     putInt(pBuf + offsetof(NXMODEL_INFO_1, dwmodelversion), 4, modelVersion);
     return true;
 }
@@ -323,27 +315,17 @@ const Field kPaper6[] = {
     PAPER_PITCH(NXPAPER_INFO_6),
 };
 
-void fillPaper1(const Json::Value& p, unsigned char* rec) {
-    fillFields(p, rec, kPaper1);
-}
-void fillPaper2(const Json::Value& p, unsigned char* rec) {
-    fillFields(p, rec, kPaper2);
-}
-void fillPaper3(const Json::Value& p, unsigned char* rec) {
-    fillFields(p, rec, kPaper3);
-}
-void fillPaper4(const Json::Value& p, unsigned char* rec) {
-    fillFields(p, rec, kPaper4);
-}
-void fillPaper5(const Json::Value& p, unsigned char* rec) {
-    fillFields(p, rec, kPaper5);
+// Versions 1 to 5 are their field tables alone.
+template <const auto& Fields>
+void fillPaper(const Json::Value& p, unsigned char* rec) {
+    fillFields(p, rec, Fields);
 }
 
 void fillPaper6(const Json::Value& p, unsigned char* rec) {
     fillFields(p, rec, kPaper6);
-    const auto width = static_cast<int16_t>(jsonNumber(memberOf(p, "npaperwidth"), 10));
-    const auto length = static_cast<int16_t>(jsonNumber(memberOf(p, "npaperlength"), 10));
-    const auto ability = static_cast<uint32_t>(jsonNumber(memberOf(p, "dwpaperability01"), 16));
+    const auto width = static_cast<int16_t>(jsonNumber(jsonMember(p, "npaperwidth"), 10));
+    const auto length = static_cast<int16_t>(jsonNumber(jsonMember(p, "npaperlength"), 10));
+    const auto ability = static_cast<uint32_t>(jsonNumber(jsonMember(p, "dwpaperability01"), 16));
     int widthMM;
     if (ability & 0x100)
         widthMM = (width + 10) / 10;
@@ -356,7 +338,7 @@ void fillPaper6(const Json::Value& p, unsigned char* rec) {
 }
 
 void fillPaper7(const Json::Value& p, unsigned char* rec) {
-    fillPaper5(p, rec + offsetof(NXPAPER_INFO_7, info5));
+    fillPaper<kPaper5>(p, rec + offsetof(NXPAPER_INFO_7, info5));
     fillPaper6(p, rec + offsetof(NXPAPER_INFO_7, info6));
 }
 
@@ -367,7 +349,7 @@ bool copyPapers(const Json::Value& doc, unsigned char* pBuf, unsigned int cbBuf,
     const unsigned long long need = static_cast<unsigned long long>(recordSize) * names.size();
     if (need > std::numeric_limits<unsigned int>::max()) return false;
     if (!TrustArgs(pBuf, cbBuf, static_cast<unsigned int>(need), pcbNeeded)) return false;
-    for (size_t i = 0; i < names.size(); ++i) fill(memberOf(doc, names[i].c_str()), pBuf + i * recordSize);
+    for (size_t i = 0; i < names.size(); ++i) fill(jsonMember(doc, names[i].c_str()), pBuf + i * recordSize);
     return true;
 }
 
@@ -396,7 +378,7 @@ size_t getPaperNames(const Json::Value& doc, std::vector<std::string>& names, si
     size_t appended = 0;
     for (size_t i = 0; i < std::min(nMax, kMaxPaperSlots); ++i) {
         std::string key = paperKey(i);
-        if (memberOf(doc, key.c_str()).isNull()) break;
+        if (jsonMember(doc, key.c_str()).isNull()) break;
         names.push_back(std::move(key));
         ++appended;
     }
@@ -445,7 +427,7 @@ bool Copy_NXDJSON_to_NXMODEL_INFO_1(const Json::Value& doc, unsigned char* pBuf,
 bool Copy_NXDJSON_to_NXMODEL_INFO_2(const Json::Value& doc, unsigned char* pBuf, unsigned int cbBuf,
                                     unsigned int* pcbNeeded) {
     if (!TrustArgs(pBuf, cbBuf, sizeof(NXMODEL_INFO_2), pcbNeeded)) return false;
-    const Json::Value& model = memberOf(doc, "Model");
+    const Json::Value& model = jsonMember(doc, "Model");
     if (!model.isObject()) return false;
     fillFields(model, pBuf, kModel2);
     return true;
@@ -459,23 +441,23 @@ bool Copy_NXDJSON_to_NXMODEL_INFO_3(const Json::Value& doc, unsigned char* pBuf,
 
 bool Copy_NXDJSON_to_NXPAPER_INFO_1(const Json::Value& doc, unsigned char* pBuf, unsigned int cbBuf,
                                     unsigned int* pcbNeeded, const std::vector<std::string>& names) {
-    return copyPapers(doc, pBuf, cbBuf, pcbNeeded, names, sizeof(NXPAPER_INFO_1), fillPaper1);
+    return copyPapers(doc, pBuf, cbBuf, pcbNeeded, names, sizeof(NXPAPER_INFO_1), fillPaper<kPaper1>);
 }
 bool Copy_NXDJSON_to_NXPAPER_INFO_2(const Json::Value& doc, unsigned char* pBuf, unsigned int cbBuf,
                                     unsigned int* pcbNeeded, const std::vector<std::string>& names) {
-    return copyPapers(doc, pBuf, cbBuf, pcbNeeded, names, sizeof(NXPAPER_INFO_2), fillPaper2);
+    return copyPapers(doc, pBuf, cbBuf, pcbNeeded, names, sizeof(NXPAPER_INFO_2), fillPaper<kPaper2>);
 }
 bool Copy_NXDJSON_to_NXPAPER_INFO_3(const Json::Value& doc, unsigned char* pBuf, unsigned int cbBuf,
                                     unsigned int* pcbNeeded, const std::vector<std::string>& names) {
-    return copyPapers(doc, pBuf, cbBuf, pcbNeeded, names, sizeof(NXPAPER_INFO_3), fillPaper3);
+    return copyPapers(doc, pBuf, cbBuf, pcbNeeded, names, sizeof(NXPAPER_INFO_3), fillPaper<kPaper3>);
 }
 bool Copy_NXDJSON_to_NXPAPER_INFO_4(const Json::Value& doc, unsigned char* pBuf, unsigned int cbBuf,
                                     unsigned int* pcbNeeded, const std::vector<std::string>& names) {
-    return copyPapers(doc, pBuf, cbBuf, pcbNeeded, names, sizeof(NXPAPER_INFO_4), fillPaper4);
+    return copyPapers(doc, pBuf, cbBuf, pcbNeeded, names, sizeof(NXPAPER_INFO_4), fillPaper<kPaper4>);
 }
 bool Copy_NXDJSON_to_NXPAPER_INFO_5(const Json::Value& doc, unsigned char* pBuf, unsigned int cbBuf,
                                     unsigned int* pcbNeeded, const std::vector<std::string>& names) {
-    return copyPapers(doc, pBuf, cbBuf, pcbNeeded, names, sizeof(NXPAPER_INFO_5), fillPaper5);
+    return copyPapers(doc, pBuf, cbBuf, pcbNeeded, names, sizeof(NXPAPER_INFO_5), fillPaper<kPaper5>);
 }
 bool Copy_NXDJSON_to_NXPAPER_INFO_6(const Json::Value& doc, unsigned char* pBuf, unsigned int cbBuf,
                                     unsigned int* pcbNeeded, const std::vector<std::string>& names) {
@@ -527,8 +509,8 @@ bool NxDevInfo::addNxdPapers(std::istream& in) {
     size_t next = 0;
     for (size_t slot = 0; slot < kMaxPaperSlots; ++slot) {
         const std::string key = paperKey(slot);
-        if (!memberOf(m_json, key.c_str()).isNull()) continue;
-        const Json::Value& paper = memberOf(other, paperKey(next).c_str());
+        if (!jsonMember(m_json, key.c_str()).isNull()) continue;
+        const Json::Value& paper = jsonMember(other, paperKey(next).c_str());
         if (paper.isNull()) break;
         Json::Value copy(Json::objectValue);
         copyJsonChildValue(copy, paper);
@@ -542,9 +524,9 @@ bool NxDevInfo::addNxdPapers(std::istream& in) {
 Json::Value* NxDevInfo::getJsonPaper(short nPaperID) {
     if (m_json.isNull()) return nullptr;
     for (const std::string& name : m_vecPaperNames) {
-        const Json::Value& paper = memberOf(m_json, name.c_str());
+        const Json::Value& paper = jsonMember(m_json, name.c_str());
         if (paper.isNull()) continue;
-        if (static_cast<short>(jsonNumber(memberOf(paper, "npapersize"), 10)) == nPaperID)
+        if (static_cast<short>(jsonNumber(jsonMember(paper, "npapersize"), 10)) == nPaperID)
             return const_cast<Json::Value*>(&paper);
     }
     return nullptr;
@@ -552,13 +534,13 @@ Json::Value* NxDevInfo::getJsonPaper(short nPaperID) {
 
 short NxDevInfo::getPaperLengthLimit(short nPaperID, const char* paperKey, const char* modelKey) {
     if (m_json.isNull()) return -1;
-    const Json::Value& model = memberOf(m_json, "Model");
+    const Json::Value& model = jsonMember(m_json, "Model");
     if (model.isNull()) return -1;
     const Json::Value* paper = getJsonPaper(nPaperID);
     if (!paper) return -1;
-    const auto own = static_cast<short>(jsonNumber(memberOf(*paper, paperKey), 10));
+    const auto own = static_cast<short>(jsonNumber(jsonMember(*paper, paperKey), 10));
     if (own >= 1) return own;
-    const auto modelWide = static_cast<short>(jsonNumber(memberOf(model, modelKey), 10));
+    const auto modelWide = static_cast<short>(jsonNumber(jsonMember(model, modelKey), 10));
     return modelWide >= 1 ? modelWide : -1;
 }
 

@@ -1,7 +1,6 @@
 #include "printer/model/PrinterRegistry.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "base/TextEncoding.h"
 #include "files/JsonLoader.h"
@@ -24,9 +23,7 @@ constexpr size_t kPrinterNameCapacity = 260;
 // A string member of an entry as UTF-8; empty when the entry is no object or
 // the member is no string.
 std::string entryString(const Json::Value& entry, const char* key) {
-    if (!entry.isObject()) return {};
-    const Json::Value* v = entry.find(key, key + std::strlen(key));
-    return v ? getJsonString(*v) : std::string();
+    return getJsonString(jsonMember(entry, key));
 }
 
 std::u16string entryString16(const Json::Value& entry, const char* key) {

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "base/TextEncoding.h"
+#include "files/JsonLoader.h"
 #include "printer/model/PrinterRegistry.h"
 
 namespace ngxcore {
@@ -15,12 +16,6 @@ namespace ngxcore {
 std::map<std::u16string, std::unique_ptr<infoDll>> g_infoDll_list;
 
 namespace {
-
-const Json::Value& memberOf(const Json::Value& obj, const char* key) {
-    if (!obj.isObject()) return Json::Value::nullSingleton();
-    const Json::Value* found = obj.find(key, key + std::strlen(key));
-    return found ? *found : Json::Value::nullSingleton();
-}
 
 // The model record a description without "Model" or "Version" leaves in force.
 void FillDefaultModel(NXMODEL_INFO_3& info) {
@@ -73,11 +68,7 @@ infoDll* infoDll::getInfoDllPtr(const std::u16string& strDriver) {
 infoDll::infoDll(const char16_t* pszDriver) {
     bindNxd(pszDriver);
     // Even a description whose document did not parse gives the default model.
-    if (m_pDevInfo) {
-        NXMODEL_INFO_3 info;
-        ReadModelRecord(info);
-        SetModelInfo(&info);
-    }
+    LoadModel();
     LoadPaper();
 }
 
@@ -95,7 +86,7 @@ bool infoDll::bindNxd(const char16_t* pszDriver) {
 
     const Json::Value* driver = nullptr;
     for (const Json::Value& entry : g_json_driver_list) {
-        const Json::Value& entryName = memberOf(entry, "name");
+        const Json::Value& entryName = jsonMember(entry, "name");
         if (entryName.isString() && entryName.asString() == name) {
             driver = &entry;
             break;
@@ -104,7 +95,7 @@ bool infoDll::bindNxd(const char16_t* pszDriver) {
     if (!driver) return false;
     m_jsonDriver = *driver;
 
-    const Json::Value& files = memberOf(m_jsonDriver, "nxd_json");
+    const Json::Value& files = jsonMember(m_jsonDriver, "nxd_json");
     if (!files.isArray() || files.empty() || files[0].isNull()) return false;
     // A file name that is no text names no file.
     const std::string first = getJsonString(files[0]);
@@ -175,13 +166,13 @@ bool infoDll::SetModelInfo(NXMODEL_INFO_3* pInfo) {
 
     if (!m_jsonDriver.isNull()) {
         auto unsignedOf = [](const Json::Value& v) { return v.isUInt() ? v.asUInt() : 0u; };
-        m_dwAbility = unsignedOf(memberOf(m_jsonDriver, "f1"));
-        m_dwAbility2 = unsignedOf(memberOf(m_jsonDriver, "f2"));
-        const Json::Value& feed = memberOf(m_jsonDriver, "feed");
+        m_dwAbility = unsignedOf(jsonMember(m_jsonDriver, "f1"));
+        m_dwAbility2 = unsignedOf(jsonMember(m_jsonDriver, "f2"));
+        const Json::Value& feed = jsonMember(m_jsonDriver, "feed");
         const char* keys[2] = {"min", "precut_free"};
         m_nFeedCount = 2;
         for (int i = 0; i < 2; ++i) {
-            const Json::Value& v = memberOf(feed, keys[i]);
+            const Json::Value& v = jsonMember(feed, keys[i]);
             const int16_t dots = v.isIntegral() ? static_cast<int16_t>(v.asLargestInt()) : 0;
             FEEDFORMAT& record = m_feed[i];
             std::memset(&record, 0, sizeof record);
@@ -432,44 +423,52 @@ OutputScale ScaleFor(tagSIZE sizeRes, int16_t resX, int16_t resY) {
 
 }  // namespace
 
-int infoDll::GetTapeList(unsigned char* pBuf, bool bReverse, tagSIZE sizeRes) {
+// The tape and clip lists have the same records in the same order: the
+// papers of list A, then B, then C.
+template <typename Record, typename MakeRecord>
+int infoDll::WritePaperRecords(unsigned char* pBuf, tagSIZE sizeRes, MakeRecord make) const {
     const int total =
         m_lists[kListA].m_nPaperCount + m_lists[kListB].m_nPaperCount + m_lists[kListC].m_nPaperCount;
     if (!pBuf) return total;
     const OutputScale s = ScaleFor(sizeRes, m_nResX, m_nResY);
     size_t k = 0;
     for (int l : {kListA, kListB, kListC}) {
-        const PaperList& list = m_lists[l];
-        for (int i = 0; i < list.m_nPaperCount; ++i) {
-            const PAPERFORMAT& f = list.m_pPaperFormat[i];
-            _TAPELISTORG t{};
-            t.nPaperID = f.nPaperID;
-            t.cy = f.cy;
-            t.cx = f.cx;
-            t.cxPrint = f.cxPrint;
-            t.cyPrint = f.cyPrint;
-            t.dwFlags = f.dwFlags;
-            std::memcpy(t.szNameMM, f.szNameMM, sizeof t.szNameMM);
-            std::memcpy(t.szNameInch, f.szNameInch, sizeof t.szNameInch);
-            t.cyDots =
-                (l == kListA && bReverse) ? ScaledTruncated(f.cyDots, s.along) : Scaled(f.cyDots, s.along);
-            t.cyPrintDots = Scaled(f.cyPrintDots, s.along);
-            t.cxDots = Scaled(f.cxDots, s.across);
-            t.cxPrintDots = Scaled(f.cxPrintDots, s.across);
-            if (bReverse) {
-                t.yMargin = Scaled(f.cyDots - f.yOffset - f.cyPrintDots, s.along);
-                t.xMargin = Scaled(f.cxDots - f.xOffset - f.cxPrintDots, s.across);
-            } else {
-                t.yMargin = Scaled(f.yOffset, s.along);
-                t.xMargin = Scaled(f.xOffset, s.across);
-            }
-            t.nBaseID = l == kListC ? f.nBaseID : f.nPaperID;
-            t.bySplit = l == kListC ? f.bySplit : 1;
-            std::memcpy(pBuf + k * sizeof t, &t, sizeof t);
+        for (int i = 0; i < m_lists[l].m_nPaperCount; ++i) {
+            const Record record = make(l, i, s);
+            std::memcpy(pBuf + k * sizeof record, &record, sizeof record);
             ++k;
         }
     }
     return total;
+}
+
+int infoDll::GetTapeList(unsigned char* pBuf, bool bReverse, tagSIZE sizeRes) {
+    return WritePaperRecords<_TAPELISTORG>(pBuf, sizeRes, [&](int l, int i, const OutputScale& s) {
+        const PAPERFORMAT& f = m_lists[l].m_pPaperFormat[i];
+        _TAPELISTORG t{};
+        t.nPaperID = f.nPaperID;
+        t.cy = f.cy;
+        t.cx = f.cx;
+        t.cxPrint = f.cxPrint;
+        t.cyPrint = f.cyPrint;
+        t.dwFlags = f.dwFlags;
+        std::memcpy(t.szNameMM, f.szNameMM, sizeof t.szNameMM);
+        std::memcpy(t.szNameInch, f.szNameInch, sizeof t.szNameInch);
+        t.cyDots = (l == kListA && bReverse) ? ScaledTruncated(f.cyDots, s.along) : Scaled(f.cyDots, s.along);
+        t.cyPrintDots = Scaled(f.cyPrintDots, s.along);
+        t.cxDots = Scaled(f.cxDots, s.across);
+        t.cxPrintDots = Scaled(f.cxPrintDots, s.across);
+        if (bReverse) {
+            t.yMargin = Scaled(f.cyDots - f.yOffset - f.cyPrintDots, s.along);
+            t.xMargin = Scaled(f.cxDots - f.xOffset - f.cxPrintDots, s.across);
+        } else {
+            t.yMargin = Scaled(f.yOffset, s.along);
+            t.xMargin = Scaled(f.xOffset, s.across);
+        }
+        t.nBaseID = l == kListC ? f.nBaseID : f.nPaperID;
+        t.bySplit = l == kListC ? f.bySplit : 1;
+        return t;
+    });
 }
 
 int infoDll::GetSheetList(unsigned char*, bool, tagSIZE) {
@@ -477,30 +476,20 @@ int infoDll::GetSheetList(unsigned char*, bool, tagSIZE) {
 }
 
 int infoDll::GetClipInfo(unsigned char* pBuf, bool bReverse, tagSIZE sizeRes) {
-    const int total =
-        m_lists[kListA].m_nPaperCount + m_lists[kListB].m_nPaperCount + m_lists[kListC].m_nPaperCount;
-    if (!pBuf) return total;
-    const OutputScale s = ScaleFor(sizeRes, m_nResX, m_nResY);
-    size_t k = 0;
-    for (int l : {kListA, kListB, kListC}) {
-        const PaperList& list = m_lists[l];
-        for (int i = 0; i < list.m_nPaperCount; ++i) {
-            const CLIPINFOLIST& src = list.m_pClipInfo[i];
-            CLIPINFOLIST c{};
-            c.dwFlags = src.dwFlags;
-            c.rcClip.left = Scaled(static_cast<int>(src.rcClip.left), s.across);
-            c.rcClip.right = Scaled(static_cast<int>(src.rcClip.right), s.across);
-            c.rcClip.top = Scaled(static_cast<int>(src.rcClip.top), s.along);
-            c.rcClip.bottom = Scaled(static_cast<int>(src.rcClip.bottom), s.along);
-            if (bReverse) {
-                std::swap(c.rcClip.left, c.rcClip.right);
-                std::swap(c.rcClip.top, c.rcClip.bottom);
-            }
-            std::memcpy(pBuf + k * sizeof c, &c, sizeof c);
-            ++k;
+    return WritePaperRecords<CLIPINFOLIST>(pBuf, sizeRes, [&](int l, int i, const OutputScale& s) {
+        const CLIPINFOLIST& src = m_lists[l].m_pClipInfo[i];
+        CLIPINFOLIST c{};
+        c.dwFlags = src.dwFlags;
+        c.rcClip.left = Scaled(static_cast<int>(src.rcClip.left), s.across);
+        c.rcClip.right = Scaled(static_cast<int>(src.rcClip.right), s.across);
+        c.rcClip.top = Scaled(static_cast<int>(src.rcClip.top), s.along);
+        c.rcClip.bottom = Scaled(static_cast<int>(src.rcClip.bottom), s.along);
+        if (bReverse) {
+            std::swap(c.rcClip.left, c.rcClip.right);
+            std::swap(c.rcClip.top, c.rcClip.bottom);
         }
-    }
-    return total;
+        return c;
+    });
 }
 
 int infoDll::GetFeedList(unsigned char* pBuf, tagSIZE sizeRes) {

@@ -139,6 +139,10 @@ private:
     enum { kListA = 0, kListB = 1, kListC = 2, kListCount = 3 };
 
     static int PaperListOf(short nType);
+    // With a buffer, one record a paper, made by make(list, index, scale); the
+    // record count either way.
+    template <typename Record, typename MakeRecord>
+    int WritePaperRecords(unsigned char* pBuf, tagSIZE sizeRes, MakeRecord make) const;
     uint8_t FeedDotsToMM(int16_t nDots) const;
     // Version 3 over the defaults, and version 1 over zeros.
     bool ReadModelRecord(NXMODEL_INFO_3& info);

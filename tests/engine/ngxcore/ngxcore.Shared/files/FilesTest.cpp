@@ -92,6 +92,21 @@ TEST(JsonLoader, CopyChildValueReplacesAndKeeps) {
     EXPECT_EQ(array.size(), 1u);
 }
 
+TEST(JsonLoader, MemberLookupNeverInserts) {
+    Json::Value object;
+    object["width"] = 10;
+    EXPECT_EQ(jsonMember(object, "width").asInt(), 10);
+    EXPECT_TRUE(jsonMember(object, "length").isNull());
+    EXPECT_EQ(object.size(), 1u);
+
+    // Arrays, numbers and null have no members, and a lookup changes none of them.
+    Json::Value array(Json::arrayValue);
+    array.append(1);
+    for (const Json::Value& v : {array, Json::Value(5), Json::Value()})
+        EXPECT_TRUE(jsonMember(v, "width").isNull());
+    EXPECT_EQ(array.size(), 1u);
+}
+
 class PrinterFolder : public ::testing::Test {
 protected:
     void SetUp() override {
