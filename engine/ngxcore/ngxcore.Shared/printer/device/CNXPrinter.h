@@ -218,6 +218,8 @@ public:
 private:
     _TAPELIST* FindPaper(uint16_t paperID);
     _TAPELIST* ZeroPaper();
+    // The first paper of the list; the zero paper for an empty list.
+    _TAPELIST* FirstPaper();
     tagRECT FixedPaperMargins(const _TAPELIST& paper) const;
     long LengthFromPmm(long pmm) const;
     long MinLengthPmm(uint16_t paperID) const;

@@ -29,6 +29,14 @@ long RoundHalfUp(double value) {
     return long(std::trunc(value + 0.5));
 }
 
+// Tenths of a millimetre at res dots an inch, and back.
+long DotsFromPmm(int64_t res, long pmm) {
+    return RoundHalfUp(double(res) * pmm / 254.0);
+}
+short PmmFromDots(int64_t res, unsigned dots) {
+    return short(RoundHalfUp(double(dots) / double(res) * 254.0));
+}
+
 }  // namespace
 
 CNXPrinter::CNXPrinter() {
@@ -381,10 +389,11 @@ bool CNXPrinter::SetupAbilities() {
 void CNXPrinter::SetupMinMaxExtent() {
     if (m_NuvexInfo.dwModelID == 12852) m_sizeMinExtent.cy = std::max<int64_t>(m_sizeMinExtent.cy, 127);
     const tagSIZE res = m_sizeCurRes;
-    int64_t maxX = int64_t(std::trunc(double(m_sizeMaxExtent.cx) / 254.0 * double(res.cx)));
-    int64_t maxY = int64_t(std::trunc(double(m_sizeMaxExtent.cy) / 254.0 * double(res.cy)));
-    int64_t minX = int64_t(std::trunc(double(m_sizeMinExtent.cx) / 254.0 * double(res.cx)));
-    int64_t minY = int64_t(std::trunc(double(m_sizeMinExtent.cy) / 254.0 * double(res.cy)));
+    auto dots = [](int64_t pmm, int64_t r) { return int64_t(std::trunc(double(pmm) / 254.0 * double(r))); };
+    int64_t maxX = dots(m_sizeMaxExtent.cx, res.cx);
+    int64_t maxY = dots(m_sizeMaxExtent.cy, res.cy);
+    int64_t minX = dots(m_sizeMinExtent.cx, res.cx);
+    int64_t minY = dots(m_sizeMinExtent.cy, res.cy);
 
     if (maxX >= 1 && maxY >= 1 && minX >= 1 && minY >= 1) {
         m_NuvexInfo.sizeMaxSheet = tagSIZE{maxX, maxY};
@@ -446,7 +455,7 @@ bool CNXPrinter::SetCurRes(tagSIZE& resolution) {
 }
 
 bool CNXPrinter::CalcRes() {
-    const _TAPELIST& first = m_NuvexInfo.vecTapeList.empty() ? *ZeroPaper() : m_NuvexInfo.vecTapeList.front();
+    const _TAPELIST& first = *FirstPaper();
     const tagSIZE paperRes{MulDiv(first.cxDots, 254, first.cx), MulDiv(first.cyDots, 254, first.cy)};
     if (m_ResList.empty()) {
         m_sizeCurRes = paperRes;
@@ -473,19 +482,19 @@ void CNXPrinter::SortResList() {
 }
 
 long CNXPrinter::PmmToDots(short pmm) const {
-    return RoundHalfUp(double(m_sizeCurRes.cx) * pmm / 254.0);
+    return DotsFromPmm(m_sizeCurRes.cx, pmm);
 }
 
 long CNXPrinter::PmmToDotsYRes(short pmm) const {
-    return RoundHalfUp(double(m_sizeCurRes.cy) * pmm / 254.0);
+    return DotsFromPmm(m_sizeCurRes.cy, pmm);
 }
 
 short CNXPrinter::DotsToPmm(unsigned dots) const {
-    return short(RoundHalfUp(double(dots) / double(m_sizeCurRes.cx) * 254.0));
+    return PmmFromDots(m_sizeCurRes.cx, dots);
 }
 
 short CNXPrinter::DotsToPmmYRes(unsigned dots) const {
-    return short(RoundHalfUp(double(dots) / double(m_sizeCurRes.cy) * 254.0));
+    return PmmFromDots(m_sizeCurRes.cy, dots);
 }
 
 long CNXPrinter::MinLengthPmm(uint16_t paperID) const {
@@ -495,7 +504,7 @@ long CNXPrinter::MinLengthPmm(uint16_t paperID) const {
 }
 
 long CNXPrinter::LengthFromPmm(long pmm) const {
-    return RoundHalfUp(double(m_sizeCurRes.cx) * pmm / 254.0);
+    return DotsFromPmm(m_sizeCurRes.cx, pmm);
 }
 
 long CNXPrinter::GetPaperMinLength(uint16_t paperID) const {
@@ -508,6 +517,10 @@ _TAPELIST* CNXPrinter::ZeroPaper() {
     static _TAPELIST zero;
     zero = _TAPELIST{};
     return &zero;
+}
+
+_TAPELIST* CNXPrinter::FirstPaper() {
+    return m_NuvexInfo.vecTapeList.empty() ? ZeroPaper() : &m_NuvexInfo.vecTapeList.front();
 }
 
 _TAPELIST* CNXPrinter::FindPaper(uint16_t paperID) {
@@ -529,8 +542,7 @@ _TAPELIST* CNXPrinter::SearchVisiblePaper() {
 
 _TAPELIST* CNXPrinter::GetOrgTapeByPaperID(uint16_t paperID) {
     _TAPELIST* paper = FindPaper(paperID);
-    if (paper == nullptr)
-        return m_NuvexInfo.vecTapeList.empty() ? ZeroPaper() : &m_NuvexInfo.vecTapeList.front();
+    if (paper == nullptr) return FirstPaper();
     if (paper->nBaseID == 0 || paper->nBaseID == paper->nPaperID) return paper;
     _TAPELIST* base = FindPaper(uint16_t(paper->nBaseID));
     return base ? base : ZeroPaper();
@@ -554,7 +566,7 @@ _TAPELIST* CNXPrinter::GeTapeListByOrgPaperIDAndSplit(uint16_t baseID, uint16_t 
         split = 1;
     }
     if (_TAPELIST* paper = find(baseID, split)) return paper;
-    return m_NuvexInfo.vecTapeList.empty() ? ZeroPaper() : &m_NuvexInfo.vecTapeList.front();
+    return FirstPaper();
 }
 
 uint16_t CNXPrinter::GeTapeByWidthAndLength(uint32_t width, uint32_t length) {

@@ -187,23 +187,26 @@ bool CLayoutSheet::IsZKT() const {
     const char sub = SubSeriesOf(id);
     return SeriesOf(id) == '4' || (SeriesOf(id) == '0' && sub >= 'O' && sub <= 'S');
 }
+bool CLayoutSheet::IsSeriesOn(bool onMedium, char series) const {
+    return onMedium && Info() && SeriesOf(ModelID()) == series;
+}
 bool CLayoutSheet::IsJW() const {
-    return IsMediaTape() && Info() && SeriesOf(ModelID()) == '5';
+    return IsSeriesOn(IsMediaTape(), '5');
 }
 bool CLayoutSheet::IsMZ() const {
-    return IsMediaTape() && Info() && SeriesOf(ModelID()) == '7';
+    return IsSeriesOn(IsMediaTape(), '7');
 }
 bool CLayoutSheet::IsWQ() const {
-    return IsMediaTape() && Info() && SeriesOf(ModelID()) == '8';
+    return IsSeriesOn(IsMediaTape(), '8');
 }
 bool CLayoutSheet::IsXU() const {
-    return IsMediaTape() && Info() && SeriesOf(ModelID()) == 'B';
+    return IsSeriesOn(IsMediaTape(), 'B');
 }
 bool CLayoutSheet::IsGK() const {
-    return IsMediaSheet() && Info() && SeriesOf(ModelID()) == '2';
+    return IsSeriesOn(IsMediaSheet(), '2');
 }
 bool CLayoutSheet::IsFY() const {
-    return IsMediaSheet() && Info() && SeriesOf(ModelID()) == '6';
+    return IsSeriesOn(IsMediaSheet(), '6');
 }
 
 bool CLayoutSheet::IsLongLabel() const {

@@ -234,6 +234,8 @@ private:
     bool Deflate(tagRECT* out, const tagRECT* in, const tagRECT& inset) const;
     _NUVEX_INFO* Info() const;
     uint32_t ModelID() const;
+    // A created printer of this series character on this kind of medium.
+    bool IsSeriesOn(bool onMedium, char series) const;
     void ChangeSheetSize(const tagRECT& rc, const CRect* pRef, bool bInitMargin, bool bKeepAuto);
 };
 
