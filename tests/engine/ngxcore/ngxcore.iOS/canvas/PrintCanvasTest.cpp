@@ -7,12 +7,10 @@
 #include "canvas/CanvasPrintSettings.h"
 #include "canvas/NxCanvas.h"
 #include "CanvasSurface.h"
+#include "PrinterTestState.h"
 #include "document/Ngx.h"
-#include "files/NxFolders.h"
 #include "printer/device/CNXPrinter.h"
 #include "printer/device/Prnlist.h"
-#include "printer/model/NxDevInfo.h"
-#include "printer/model/PrinterRegistry.h"
 
 using namespace ngxcore;
 
@@ -210,17 +208,11 @@ constexpr int kLogPixelsX = 88, kLogPixelsY = 90;
 class PrinterCanvas : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string fonts, data, nxd, icu;
-        GetResourceDir(fonts, data, nxd, icu);
+        const std::string nxd = printer_test::ShippedBundleDir();
         ASSERT_FALSE(nxd.empty());
-        UseFolder(nxd);
+        printer_test::UsePrinterFolder(nxd);
     }
-    void TearDown() override { UseFolder(""); }
-    static void UseFolder(const std::string& folder) {
-        GetPrinterList()->ResetForTesting();
-        NxDevInfo::m_nxd_path = folder;
-        ResetPrinterRegistry();
-    }
+    void TearDown() override { printer_test::UsePrinterFolder(""); }
 
     // The printable area of the printer's current paper, in its own frame.
     static tagSIZE Printable(CNXPrinter* printer) {
@@ -331,7 +323,7 @@ TEST_F(PrinterCanvas, ResetFollowsThePaperAndKeepsTheColourMode) {
 }
 
 TEST_F(PrinterCanvas, NoPrinterNoCanvas) {
-    UseFolder(std::string(NUVEX_FIXTURES_DIR) + "/no-such-folder");
+    printer_test::UsePrinterFolder(std::string(NUVEX_FIXTURES_DIR) + "/no-such-folder");
     NxCanvas canvas;
     EXPECT_FALSE(canvas.CreateCanvas(u"", kPrinter, std::string()));
     EXPECT_FALSE(canvas.IsPrinting());

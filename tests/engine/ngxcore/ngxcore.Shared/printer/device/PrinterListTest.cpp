@@ -101,7 +101,7 @@ TEST_F(PrinterListTest, DefaultNameIsFalseWhenEveryPrinterIsIgnored) {
 }
 
 TEST_F(PrinterListTest, NothingRegisteredGivesNoPrinter) {
-    UseFolder(PrinterFixtureDir() + "/no-such-folder");
+    printer_test::UsePrinterFolder(PrinterFixtureDir() + "/no-such-folder");
     CPrinterList* list = GetPrinterList();
     EXPECT_EQ(list->CreateNxPrinter(u"Tape One", 0, true), nullptr);
     EXPECT_EQ(list->GetCurrentPrinter(), nullptr);

@@ -5,9 +5,7 @@
 
 #include <string>
 
-#include "printer/device/Prnlist.h"
-#include "printer/model/NxDevInfo.h"
-#include "printer/model/PrinterRegistry.h"
+#include "PrinterTestState.h"
 
 namespace ngxcore {
 
@@ -17,14 +15,8 @@ inline std::string PrinterFixtureDir() {
 
 class PrinterFixtureTest : public ::testing::Test {
 protected:
-    void SetUp() override { UseFolder(PrinterFixtureDir()); }
-    void TearDown() override { UseFolder(PrinterFixtureDir()); }
-
-    static void UseFolder(const std::string& folder) {
-        GetPrinterList()->ResetForTesting();
-        NxDevInfo::m_nxd_path = folder;
-        ResetPrinterRegistry();
-    }
+    void SetUp() override { printer_test::UsePrinterFolder(PrinterFixtureDir()); }
+    void TearDown() override { printer_test::UsePrinterFolder(PrinterFixtureDir()); }
 };
 
 }  // namespace ngxcore

@@ -7,7 +7,6 @@
 
 #include "PrinterTestSupport.h"
 #include "base/TextEncoding.h"
-#include "files/NxFolders.h"
 #include "printer/device/CNXPrinter.h"
 #include "printer/device/Prnlist.h"
 
@@ -17,10 +16,9 @@ namespace {
 class ShippedPrintersTest : public PrinterFixtureTest {
 protected:
     void SetUp() override {
-        std::string fonts, data, nxd, icu;
-        GetResourceDir(fonts, data, nxd, icu);
+        const std::string nxd = printer_test::ShippedBundleDir();
         ASSERT_FALSE(nxd.empty());
-        UseFolder(nxd);
+        printer_test::UsePrinterFolder(nxd);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "PrinterTestState.h"
 #include "ProfileFile.h"
 #include "printer/device/CNXPrinter.h"
 #include "printer/device/MediaColorItem.h"
@@ -87,8 +88,7 @@ TEST(MediaColorEntry, LongNamesAreCut) {
 class MediaColorLookup : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_mapColorData.clear();
-        NxDevInfo::m_nxd_path = folder_.Path();
+        printer_test::UsePrinterFolder(folder_.Path());
         folder_.Write("nxemct.ini",
                       u"[Ink****]\r\n"
                       u"3=0,0,0,0,0,0,General,1;General\r\n"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "PrinterTestState.h"
 #include "base/TextEncoding.h"
-#include "files/NxFolders.h"
 #include "files/ProfileString.h"
 #include "printer/device/CNXPrinter.h"
 #include "printer/device/MediaColorItem.h"
@@ -161,14 +161,11 @@ std::vector<Paper> PapersOf(infoDll& info) {
 class ShippedData : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string fonts, data, nxd, icu;
-        GetResourceDir(fonts, data, nxd, icu);
+        const std::string nxd = printer_test::ShippedBundleDir();
         ASSERT_FALSE(nxd.empty()) << "nxd.bundle is not beside the test";
-        NxDevInfo::m_nxd_path = nxd;
-        ResetPrinterRegistry();
+        printer_test::UsePrinterFolder(nxd);
         // The model cache finds descriptions only once the driver list is read.
         ASSERT_GT(EnumDriverInfo(2, nullptr), 0);
-        g_mapColorData.clear();
     }
     static void TearDownTestSuite() { g_mapColorData.clear(); }
 };

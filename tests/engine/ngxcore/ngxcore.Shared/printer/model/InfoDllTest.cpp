@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "RegistryTestState.h"
 #include "printer/model/PrinterRegistry.h"
 #include "printer/model/infoDll.h"
 
@@ -14,15 +15,12 @@ namespace {
 class InfoDllTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetPrinterRegistry();
-        g_infoDll_list.clear();
-        NxDevInfo::m_nxd_path = NUVEX_FIXTURES_DIR "/printer/model/cache";
+        printer_test::UseDescriptionFolder(kFolder);
         ASSERT_TRUE(LoadDriverListImpl());
     }
-    void TearDown() override {
-        g_infoDll_list.clear();
-        ResetPrinterRegistry();
-    }
+    void TearDown() override { printer_test::UseDescriptionFolder(kFolder); }
+
+    static constexpr const char* kFolder = NUVEX_FIXTURES_DIR "/printer/model/cache";
 
     static std::vector<_TAPELISTORG> Tapes(infoDll& info, tagSIZE res, bool reverse = false) {
         std::vector<_TAPELISTORG> tapes(static_cast<size_t>(info.GetTapeList(nullptr, reverse, res)));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "RegistryTestState.h"
 #include "printer/model/NxDevInfo.h"
 #include "printer/model/PrinterRegistry.h"
 #include "printer/model/infoDll.h"
@@ -16,15 +17,10 @@ const std::string kFixtures = NUVEX_FIXTURES_DIR "/printer/model";
 class PrinterRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override { UseFolder("/registry"); }
-    void TearDown() override {
-        g_infoDll_list.clear();
-        ResetPrinterRegistry();
-    }
+    void TearDown() override { UseFolder("/registry"); }
 
     static void UseFolder(const std::string& folder) {
-        ResetPrinterRegistry();
-        g_infoDll_list.clear();
-        NxDevInfo::m_nxd_path = kFixtures + folder;
+        printer_test::UseDescriptionFolder(kFixtures + folder);
     }
 
     static std::vector<_PRINTER_INFO> Printers() {

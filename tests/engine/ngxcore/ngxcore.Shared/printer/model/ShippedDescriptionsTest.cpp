@@ -3,21 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "RegistryTestState.h"
 #include "base/TextEncoding.h"
-#include "files/NxFolders.h"
-#include "printer/model/NxDevInfo.h"
 #include "printer/model/PrinterRegistry.h"
 #include "printer/model/infoDll.h"
 
 using namespace ngxcore;
 
 TEST(ShippedDescriptions, EveryDriverBindsPapersAndResolutions) {
-    std::string fonts, data, nxd, icu;
-    GetResourceDir(fonts, data, nxd, icu);
+    const std::string nxd = printer_test::ShippedBundleDir();
     ASSERT_FALSE(nxd.empty());
-    ResetPrinterRegistry();
-    g_infoDll_list.clear();
-    NxDevInfo::m_nxd_path = nxd;
+    printer_test::UseDescriptionFolder(nxd);
 
     std::vector<_PRINTER_INFO> drivers(static_cast<size_t>(EnumDriverInfo(2, nullptr)));
     ASSERT_FALSE(drivers.empty());
@@ -32,6 +28,5 @@ TEST(ShippedDescriptions, EveryDriverBindsPapersAndResolutions) {
         EXPECT_GT(info->GetDefaultPaperID(), 0) << name;
         EXPECT_NE(info->GetNuvexId() & 0xFFFF, 0) << name;
     }
-    g_infoDll_list.clear();
-    ResetPrinterRegistry();
+    printer_test::UseDescriptionFolder(nxd);
 }

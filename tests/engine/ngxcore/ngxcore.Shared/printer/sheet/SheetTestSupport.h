@@ -2,9 +2,7 @@
 // Every sheet test starts from a known process state: the registry reads the
 // given description folder afresh, the printer list is empty and the
 // sheet-wide defaults are back at their initial values.
-#include "printer/device/Prnlist.h"
-#include "printer/model/NxDevInfo.h"
-#include "printer/model/PrinterRegistry.h"
+#include "PrinterTestState.h"
 #include "printer/sheet/LaySheet.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +16,7 @@ inline std::string FixtureFolder() {
 }
 
 inline void ResetPrinterState(const std::string& folder) {
-    ngxcore::NxDevInfo::m_nxd_path = folder;
-    ngxcore::ResetPrinterRegistry();
-    ngxcore::GetPrinterList()->ResetForTesting();
+    printer_test::UsePrinterFolder(folder);
     ngxcore::CLayoutSheet::m_bAutoInit = true;
     ngxcore::CLayoutSheet::m_rgbMonoPaperInit = 0x00FFFFFF;
     ngxcore::CLayoutSheet::m_rgbMonoInkInit = 0x000000;
