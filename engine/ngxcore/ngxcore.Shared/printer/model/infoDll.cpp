@@ -260,33 +260,30 @@ bool infoDll::SetPaperInfo(PAPERFORMAT* pFormat, NXPAPER_INFO_1* pPaper) {
     };
 
     f.nPaperID = p.npapersize;
-    if (!rotated) {
-        f.cxDots = p.npaperwidthres;
-        f.cyDots = lengthRes;
-        f.cx = p.npaperwidth;
-        f.cy = length;
-        f.xOffset = p.nphysicaloffsetx;
-        f.yOffset = p.nphysicaloffsety;
-        f.cxPrintDots = p.nimageareawidthres;
-        f.cyPrintDots = p.nimagearealengthres != 0 ? p.nimagearealengthres
-                                                   : static_cast<int16_t>(f.cyDots - 2 * p.nphysicaloffsety);
-        f.cxPrint = p.nimageareawidth;
-        f.cyPrint = p.nimagearealength;
-        if (f.cyPrint == 0 && m_nResY != 0) f.cyPrint = printMM(f.cyPrintDots);
-    } else {
-        f.cxDots = lengthRes;
-        f.cyDots = p.npaperwidthres;
-        f.cx = length;
-        f.cy = p.npaperwidth;
-        f.xOffset = p.nphysicaloffsety;
-        f.yOffset = p.nphysicaloffsetx;
-        f.cxPrintDots = p.nimagearealengthres != 0 ? p.nimagearealengthres
-                                                   : static_cast<int16_t>(f.cxDots - 2 * p.nphysicaloffsety);
-        f.cyPrintDots = p.nimageareawidthres;
-        f.cxPrint = p.nimagearealength;
-        if (f.cxPrint == 0 && m_nResY != 0) f.cxPrint = printMM(f.cxPrintDots);
-        f.cyPrint = p.nimageareawidth;
-    }
+    // The paper across the head and along the feed; a rotated paper lies the
+    // other way round in the format.
+    struct Extent {
+        int16_t dots, size, offset, printDots, print;
+    };
+    const Extent across{p.npaperwidthres, p.npaperwidth, p.nphysicaloffsetx, p.nimageareawidthres,
+                        p.nimageareawidth};
+    Extent along{lengthRes, length, p.nphysicaloffsety,
+                 p.nimagearealengthres != 0 ? p.nimagearealengthres
+                                            : static_cast<int16_t>(lengthRes - 2 * p.nphysicaloffsety),
+                 p.nimagearealength};
+    if (along.print == 0 && m_nResY != 0) along.print = printMM(along.printDots);
+    const Extent& x = rotated ? along : across;
+    const Extent& y = rotated ? across : along;
+    f.cxDots = x.dots;
+    f.cyDots = y.dots;
+    f.cx = x.size;
+    f.cy = y.size;
+    f.xOffset = x.offset;
+    f.yOffset = y.offset;
+    f.cxPrintDots = x.printDots;
+    f.cyPrintDots = y.printDots;
+    f.cxPrint = x.print;
+    f.cyPrint = y.print;
 
     // Extents along the feed (length) and across it (width) over all papers.
     const bool freeLength = isFreeLengthPaper(p.ntype, p.dwpaperability01);
