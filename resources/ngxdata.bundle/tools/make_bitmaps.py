@@ -1,0 +1,189 @@
+#!/usr/bin/python3
+"""Writes every engine bitmap of the data bundle (ngxdata.bundle).
+
+One table of outputs, one function per group of bitmaps. Each function returns
+a list of (file name, Pillow image); the images are procedural and the same on
+every run, so the committed files can be checked against this generator:
+
+    make_bitmaps.py            write the bitmaps into the bundle folder
+    make_bitmaps.py --check    exit 1 when a committed file differs
+    make_bitmaps.py --out DIR  write them into another folder
+"""
+import io
+import os
+import sys
+
+import numpy as np
+from PIL import Image
+
+BUNDLE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+TEXTURE_NAMES = ["linen", "floor", "plate", "washi", "tile", "brick", "hana", "metal", "wood", "glass",
+                 "marbl", "rock", "water", "pool", "kawa", "hana2", "arab", "wedge", "check", "ethnc"]
+TEXTURE_SIZE = 64
+
+
+def _grid(n=TEXTURE_SIZE):
+    y, x = np.mgrid[0:n, 0:n].astype(np.float64)
+    return x, y
+
+
+def _noise(seed, n=TEXTURE_SIZE, cells=8):
+    """Smooth value noise that tiles: random values on a coarse grid, bilinear between them."""
+    rng = np.random.RandomState(seed)
+    g = rng.rand(cells, cells)
+    x, y = _grid(n)
+    fx, fy = x * cells / n, y * cells / n
+    x0, y0 = np.floor(fx).astype(int), np.floor(fy).astype(int)
+    tx, ty = fx - x0, fy - y0
+    tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+    x1, y1 = (x0 + 1) % cells, (y0 + 1) % cells
+    a = g[y0 % cells, x0 % cells] * (1 - tx) + g[y0 % cells, x1] * tx
+    b = g[y1, x0 % cells] * (1 - tx) + g[y1, x1] * tx
+    return a * (1 - ty) + b * ty
+
+
+def _fractal(seed, n=TEXTURE_SIZE):
+    return (_noise(seed, n, 4) * 0.5 + _noise(seed + 1, n, 8) * 0.3 + _noise(seed + 2, n, 16) * 0.2)
+
+
+def _mix(c0, c1, t):
+    t = np.clip(t, 0.0, 1.0)[..., None]
+    return np.asarray(c0, np.float64) * (1 - t) + np.asarray(c1, np.float64) * t
+
+
+def _texture_pixels(name, seed):
+    n = TEXTURE_SIZE
+    x, y = _grid(n)
+    two_pi = 2 * np.pi
+    if name == "linen":
+        t = 0.5 + 0.25 * np.sin(x * two_pi / 4) + 0.25 * np.sin(y * two_pi / 4) + 0.2 * (_noise(seed) - 0.5)
+        return _mix((200, 190, 170), (240, 234, 220), t)
+    if name == "floor":
+        board = (y // 16).astype(int)
+        t = 0.5 + 0.35 * np.sin((x + board * 23) * two_pi / 32) * 0.5 + 0.3 * (_noise(seed) - 0.5)
+        t = np.where(y % 16 == 0, 0.0, t)
+        return _mix((120, 80, 40), (190, 140, 90), t)
+    if name == "plate":
+        t = ((x // 8 + y // 8) % 2) * 0.3 + 0.4 + 0.3 * (_noise(seed) - 0.5)
+        t = np.where((x % 16 == 4) & (y % 16 == 4), 1.0, t)
+        return _mix((90, 95, 105), (200, 205, 215), t)
+    if name == "washi":
+        fibres = np.abs(np.sin((x * 0.7 + y * 0.2 + 9 * _noise(seed)) * 1.3))
+        return _mix((225, 215, 195), (250, 246, 236), 0.6 * fibres + 0.4 * _fractal(seed + 5))
+    if name == "tile":
+        t = np.where((x % 16 < 1) | (y % 16 < 1), 0.0, 0.8 + 0.2 * _noise(seed))
+        return _mix((150, 150, 140), (210, 230, 240), t)
+    if name == "brick":
+        row = (y // 8).astype(int)
+        shift = np.where(row % 2 == 0, 0, 8)
+        mortar = (y % 8 == 0) | ((x + shift) % 16 == 0)
+        t = np.where(mortar, 1.0, 0.3 * _noise(seed))
+        return _mix((160, 60, 40), (220, 215, 205), t)
+    if name == "hana" or name == "hana2":
+        cx, cy = (x % 32) - 16, (y % 32) - 16
+        r, a = np.hypot(cx, cy), np.arctan2(cy, cx)
+        petals = 9 + 4 * np.cos(a * (5 if name == "hana" else 6))
+        t = np.where(r < petals, 1.0 - r / 16, 0.1 * _noise(seed))
+        return _mix((250, 240, 245), (230, 90, 140) if name == "hana" else (240, 170, 60), t)
+    if name == "metal":
+        t = 0.5 + 0.4 * (_noise(seed, n, 32) - 0.5) + 0.3 * np.sin(y * two_pi / 64)
+        return _mix((110, 115, 120), (220, 225, 230), t)
+    if name == "wood":
+        rings = np.sin((np.hypot(x - 20, (y - 90) * 0.25) + 6 * _noise(seed)) * 0.9)
+        return _mix((140, 90, 45), (205, 160, 105), 0.5 + 0.5 * rings)
+    if name == "glass":
+        t = 0.5 + 0.5 * np.sin((x + y) * two_pi / 32 + 3 * _noise(seed))
+        return _mix((170, 210, 225), (235, 248, 252), t)
+    if name == "marbl":
+        veins = np.abs(np.sin((x * 0.12 + y * 0.05) * two_pi + 8 * _fractal(seed)))
+        return _mix((120, 120, 125), (245, 243, 238), veins ** 0.3)
+    if name == "rock":
+        return _mix((80, 75, 70), (170, 160, 150), _fractal(seed))
+    if name == "water":
+        t = 0.5 + 0.5 * np.sin(y * two_pi / 16 + 4 * np.sin(x * two_pi / 64) + 3 * _noise(seed))
+        return _mix((30, 90, 170), (140, 200, 240), t)
+    if name == "pool":
+        t = np.abs(np.sin(x * two_pi / 32 + 2 * _noise(seed))) * np.abs(np.sin(y * two_pi / 32 + 2 * _noise(seed + 3)))
+        return _mix((40, 150, 200), (210, 245, 255), t ** 0.5)
+    if name == "kawa":
+        t = _fractal(seed) * 0.6 + 0.4 * ((np.sin(x * 0.9) * np.sin(y * 0.9)) > 0.2)
+        return _mix((110, 70, 40), (180, 130, 85), t)
+    if name == "arab":
+        cx, cy = (x % 16) - 8, (y % 16) - 8
+        t = ((np.abs(cx) + np.abs(cy)) % 8 < 2).astype(np.float64)
+        return _mix((30, 60, 120), (230, 190, 80), t)
+    if name == "wedge":
+        t = ((x + y) % 16 < 8).astype(np.float64) * 0.7 + 0.3 * ((x - y) % 16 < 8)
+        return _mix((60, 110, 60), (200, 225, 170), t)
+    if name == "check":
+        t = ((x // 8 + y // 8) % 2).astype(np.float64)
+        return _mix((40, 40, 120), (235, 235, 245), t)
+    if name == "ethnc":
+        band = (y // 8).astype(int) % 4
+        zig = np.abs((x % 16) - 8) < (y % 8)
+        palette = np.array([(170, 50, 30), (230, 180, 60), (40, 40, 40), (240, 230, 210)], np.float64)
+        colour = palette[band]
+        return np.where(zig[..., None], colour, palette[(band + 1) % 4])
+    raise ValueError(name)
+
+
+def _to_image(pixels):
+    return Image.fromarray(np.clip(np.rint(pixels), 0, 255).astype(np.uint8), "RGB")
+
+
+def textures():
+    """Textures 530-549 (tx_, colour) and 560-579 (tm_, the grey form of each tx_)."""
+    out = []
+    for i, name in enumerate(TEXTURE_NAMES):
+        colour = _to_image(_texture_pixels(name, 1000 + i))
+        grey = colour.convert("L").convert("RGB")
+        out.append(("tx_%s.bmp" % name, colour))
+        out.append(("tm_%s.bmp" % name, grey))
+    return out
+
+
+# Every group of engine bitmaps, in the order they are written.
+OUTPUTS = [
+    textures,
+]
+
+
+def _encode(image):
+    buf = io.BytesIO()
+    image.save(buf, "BMP")
+    return buf.getvalue()
+
+
+def generate():
+    files = {}
+    for group in OUTPUTS:
+        for name, image in group():
+            files[name] = _encode(image)
+    return files
+
+
+def main(argv):
+    out = BUNDLE
+    check = "--check" in argv
+    if "--out" in argv:
+        out = argv[argv.index("--out") + 1]
+    files = generate()
+    if check:
+        bad = []
+        for name, data in files.items():
+            path = os.path.join(out, name)
+            if not os.path.exists(path) or open(path, "rb").read() != data:
+                bad.append(name)
+        for name in bad:
+            print("differs from the generator: " + name)
+        return 1 if bad else 0
+    os.makedirs(out, exist_ok=True)
+    for name, data in files.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
