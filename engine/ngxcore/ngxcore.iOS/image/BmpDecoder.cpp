@@ -1,5 +1,4 @@
 #include <bit>
-#include <vector>
 
 #include "image/BmpHeader.h"
 #include "image/ImageCodecs.h"
@@ -35,17 +34,18 @@ uint32_t Pixel(const unsigned char* row, int x, int bpp) {
     }
 }
 
-// Expands a run-length stream into one palette index a pixel, top row
-// first. False when the stream ends before its end marker or a run would
-// leave the picture; pixels the stream skips keep index 0.
+// Expands a run-length stream into palette colours, top row first. False
+// when the stream ends before its end marker, a run would leave the picture
+// or an index lies beyond the palette; pixels the stream skips keep the
+// colour of entry 0, already in every row.
+template <typename Colour>
 bool ExpandRunLength(const unsigned char* p, size_t size, int width, int height, bool fourBits,
-                     std::vector<unsigned char>& indices) {
-    indices.assign(size_t(width) * size_t(height), 0);
+                     uint32_t entries, Colour colour, DecodedImage& out) {
     size_t pos = 0;
     int64_t x = 0, y = 0;  // y counts rows from the bottom of the picture
     auto put = [&](unsigned index) {
-        if (x >= width || y >= height) return false;
-        indices[size_t(height - 1 - y) * size_t(width) + size_t(x)] = static_cast<unsigned char>(index);
+        if (x >= width || y >= height || index >= entries) return false;
+        colour(index, out.Row(int(height - 1 - y)) + 3 * x);
         ++x;
         return true;
     };
@@ -82,6 +82,12 @@ bool ExpandRunLength(const unsigned char* p, size_t size, int width, int height,
     return false;
 }
 
+// A run-length stream may skip pixels with end-of-line and delta codes, so
+// its size alone does not bound the picture; no encoder packs more than
+// 255 x 255 pixels into one byte of it, though, and a header that claims more
+// is not believed.
+constexpr uint64_t kMaxRunLengthPixelsPerByte = 255 * 255;
+
 }  // namespace
 
 bool DecodeBmp(const unsigned char* data, size_t size, DecodedImage& out) {
@@ -90,6 +96,7 @@ bool DecodeBmp(const unsigned char* data, size_t size, DecodedImage& out) {
     const int width = h.width;
     const int height = h.AbsHeight();
     const int bpp = h.bitsPerPixel;
+    if (!ImageSizeAllowed(width, height)) return false;
     const unsigned char* palette = data + (h.dataOffset - h.paletteEntries * h.paletteEntrySize);
     const unsigned char* pixels = data + h.dataOffset;
     auto fileRow = [&](int y) { return pixels + size_t(h.TopDown() ? y : height - 1 - y) * h.rowBytes; };
@@ -112,12 +119,17 @@ bool DecodeBmp(const unsigned char* data, size_t size, DecodedImage& out) {
         }
     }
 
-    std::vector<unsigned char> expanded;
-    if (h.RunLength() && !ExpandRunLength(pixels, size - h.dataOffset, width, height, bpp == 4, expanded))
+    if (h.RunLength() &&
+        uint64_t(width) * uint64_t(height) > uint64_t(size - h.dataOffset) * kMaxRunLengthPixelsPerByte)
         return false;
 
     if (bpp <= 8) {
         auto entry = [&](uint32_t i) { return palette + i * h.paletteEntrySize; };
+        auto colour = [&](uint32_t i, unsigned char* d) {
+            d[0] = entry(i)[2];
+            d[1] = entry(i)[1];
+            d[2] = entry(i)[0];
+        };
         auto isGrey = [&](uint32_t i, unsigned char v) {
             return entry(i)[0] == v && entry(i)[1] == v && entry(i)[2] == v;
         };
@@ -136,15 +148,21 @@ bool DecodeBmp(const unsigned char* data, size_t size, DecodedImage& out) {
             return true;
         }
         if (!out.Allocate(width, height, DecodedFormat::Rgb24)) return false;
+        if (h.RunLength()) {
+            for (int y = 0; y < height; ++y) {
+                unsigned char* d = out.Row(y);
+                for (int x = 0; x < width; ++x, d += 3) colour(0, d);
+            }
+            return ExpandRunLength(pixels, size - h.dataOffset, width, height, bpp == 4, h.paletteEntries,
+                                   colour, out);
+        }
         for (int y = 0; y < height; ++y) {
-            const unsigned char* s = h.RunLength() ? nullptr : fileRow(y);
+            const unsigned char* s = fileRow(y);
             unsigned char* d = out.Row(y);
             for (int x = 0; x < width; ++x, d += 3) {
-                const uint32_t i = s ? Pixel(s, x, bpp) : expanded[size_t(y) * size_t(width) + size_t(x)];
+                const uint32_t i = Pixel(s, x, bpp);
                 if (i >= h.paletteEntries) return false;
-                d[0] = entry(i)[2];
-                d[1] = entry(i)[1];
-                d[2] = entry(i)[0];
+                colour(i, d);
             }
         }
         return true;

@@ -1,5 +1,6 @@
 #include "image/DecodedImage.h"
 
+#include <exception>
 #include <fstream>
 #include <limits>
 #include <new>
@@ -23,12 +24,16 @@ int DecodedImage::BitsPerPixel() const {
     return 0;
 }
 
+bool ImageSizeAllowed(int64_t w, int64_t h) {
+    return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels;
+}
+
 bool DecodedImage::Allocate(int w, int h, DecodedFormat f) {
     pixels.clear();
     width = height = 0;
     stride = 0;
     format = f;
-    if (w <= 0 || h <= 0) return false;
+    if (!ImageSizeAllowed(w, h)) return false;
     const int bpp = BitsPerPixel();
     // Rows are kept at the padded BMP length so that they convert in place;
     // the decoded image must also fit the 32-bit BMP and converted forms.
@@ -38,7 +43,7 @@ bool DecodedImage::Allocate(int w, int h, DecodedFormat f) {
     if (row32 * h > std::numeric_limits<int32_t>::max() - 2048) return false;
     try {
         pixels.assign(size_t(row) * size_t(h), 0);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         return false;
     }
     width = w;
@@ -47,9 +52,9 @@ bool DecodedImage::Allocate(int w, int h, DecodedFormat f) {
     return true;
 }
 
-bool DecodeImageData(const unsigned char* data, size_t size, DecodedImage& out) {
-    out = DecodedImage{};
-    if (!data || size < 4) return false;
+namespace {
+
+bool DecodeBySignature(const unsigned char* data, size_t size, DecodedImage& out) {
     bool ok = false;
     if (size >= 8 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G')
         ok = DecodePng(data, size, out);
@@ -62,6 +67,22 @@ bool DecodeImageData(const unsigned char* data, size_t size, DecodedImage& out) 
         ok = DecodeGif(data, size, out);
     else if (data[0] == 'B' && data[1] == 'M')
         ok = DecodeBmp(data, size, out);
+    return ok;
+}
+
+}  // namespace
+
+bool DecodeImageData(const unsigned char* data, size_t size, DecodedImage& out) {
+    out = DecodedImage{};
+    if (!data || size < 4) return false;
+    bool ok = false;
+    // The codecs allocate as they go; running out of memory on a large image
+    // is a failed decode like any other.
+    try {
+        ok = DecodeBySignature(data, size, out);
+    } catch (const std::exception&) {
+        ok = false;
+    }
     if (!ok) out = DecodedImage{};
     return ok;
 }
@@ -77,7 +98,7 @@ bool DecodeImageFile(const std::string& path, DecodedImage& out) {
     std::vector<unsigned char> bytes;
     try {
         bytes.resize(size_t(length));
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         return false;
     }
     if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) return false;

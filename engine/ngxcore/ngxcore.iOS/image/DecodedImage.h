@@ -7,6 +7,16 @@
 
 namespace ngxcore {
 
+// No label image comes near these: each side within the print canvas's
+// largest size, and no more pixels than that. Decoders refuse anything larger
+// before they allocate for it, so a hostile header cannot make them ask for
+// gigabytes.
+constexpr int kMaxImageSide = 32767;
+constexpr int64_t kMaxImagePixels = 100'000'000;
+
+// True when an image of w x h pixels is within the limits above.
+bool ImageSizeAllowed(int64_t w, int64_t h);
+
 enum class DecodedFormat {
     Gray1,   // one bit a pixel, most significant first; 1 is white unless minIsWhite
     Gray8,   // one grey level a pixel; 255 is white unless minIsWhite
@@ -26,7 +36,7 @@ struct DecodedImage {
     int BitsPerPixel() const;
     bool HasAlpha() const { return format == DecodedFormat::Rgba32; }
     // Allocates zeroed rows for the given size and format; false when the
-    // image is empty or too large for a BMP file's 32-bit size fields.
+    // image is empty, beyond the decoded-size limits or out of memory.
     bool Allocate(int w, int h, DecodedFormat f);
     unsigned char* Row(int y) { return pixels.data() + stride * size_t(y); }
     const unsigned char* Row(int y) const { return pixels.data() + stride * size_t(y); }

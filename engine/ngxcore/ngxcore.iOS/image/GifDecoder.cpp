@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "image/ImageCodecs.h"
 
@@ -32,48 +33,100 @@ struct GifClose {
     }
 };
 
+// The compressed data of an image: skipped without decoding it.
+bool SkipImageData(GifFileType* gif) {
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) return false;
+    while (block)
+        if (DGifGetCodeNext(gif, &block) != GIF_OK) return false;
+    return true;
+}
+
+// Each LZW code is at least three bits and stands for at most 4096 pixels: a
+// frame claiming more pixels than the bytes left could hold is not believed.
+constexpr uint64_t kMaxLzwPixelsPerByte = 4096 * 8 / 3;
+
 }  // namespace
 
-// The first frame on the logical screen; what the frame leaves uncovered,
-// and its transparent colour, are clear.
+// The first frame, as large as the frame itself (within the logical screen
+// when the file gives one) rather than the whole screen, so that a tiny frame
+// on a vast screen stays tiny; its transparent colour is clear. The file is
+// read to its end so that a cut or damaged file fails.
 bool DecodeGif(const unsigned char* data, size_t size, DecodedImage& out) {
     GifSource source{data, size, 0};
     int error = 0;
     std::unique_ptr<GifFileType, GifClose> gif(DGifOpen(&source, ReadGif, &error));
     if (!gif) return false;
-    if (DGifSlurp(gif.get()) != GIF_OK || gif->ImageCount < 1 || !gif->SavedImages) return false;
 
-    const SavedImage& frame = gif->SavedImages[0];
-    const GifImageDesc& desc = frame.ImageDesc;
-    const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-    if (!map || !map->Colors || map->ColorCount <= 0 || !frame.RasterBits) return false;
-    if (desc.Width <= 0 || desc.Height <= 0 || desc.Left < 0 || desc.Top < 0) return false;
-
-    const int screenW = gif->SWidth > 0 ? gif->SWidth : desc.Left + desc.Width;
-    const int screenH = gif->SHeight > 0 ? gif->SHeight : desc.Top + desc.Height;
     GraphicsControlBlock gcb{};
     gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    DGifSavedExtensionToGCB(gif.get(), 0, &gcb);
-    const bool covers = desc.Left == 0 && desc.Top == 0 && desc.Width >= screenW && desc.Height >= screenH;
-    const bool alpha = gcb.TransparentColor != NO_TRANSPARENT_COLOR || !covers;
-    if (!out.Allocate(screenW, screenH, alpha ? DecodedFormat::Rgba32 : DecodedFormat::Rgb24)) return false;
-
-    const int px = alpha ? 4 : 3;
-    for (int y = 0; y < desc.Height && desc.Top + y < screenH; ++y) {
-        const GifByteType* s = frame.RasterBits + size_t(y) * size_t(desc.Width);
-        unsigned char* d = out.Row(desc.Top + y);
-        for (int x = 0; x < desc.Width && desc.Left + x < screenW; ++x) {
-            const int index = s[x];
-            if (index == gcb.TransparentColor) continue;
-            if (index >= map->ColorCount) return false;
-            unsigned char* p = d + size_t(desc.Left + x) * px;
-            p[0] = map->Colors[index].Red;
-            p[1] = map->Colors[index].Green;
-            p[2] = map->Colors[index].Blue;
-            if (alpha) p[3] = 255;
+    bool decoded = false;
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &type) != GIF_OK) return false;
+        if (type == TERMINATE_RECORD_TYPE) break;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* ext = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &ext) != GIF_OK) return false;
+            // Only the control block before the first frame belongs to it.
+            if (!decoded && code == GRAPHICS_EXT_FUNC_CODE && ext &&
+                DGifExtensionToGCB(ext[0], ext + 1, &gcb) != GIF_OK)
+                return false;
+            while (ext)
+                if (DGifGetExtensionNext(gif.get(), &ext) != GIF_OK) return false;
+            continue;
         }
+        if (type != IMAGE_DESC_RECORD_TYPE) return false;
+        if (DGifGetImageDesc(gif.get()) != GIF_OK) return false;
+        if (decoded) {
+            if (!SkipImageData(gif.get())) return false;
+            continue;
+        }
+
+        const GifImageDesc& desc = gif->Image;
+        const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+        if (!map || !map->Colors || map->ColorCount <= 0) return false;
+        if (desc.Width <= 0 || desc.Height <= 0 || desc.Left < 0 || desc.Top < 0) return false;
+        const uint64_t framePixels = uint64_t(desc.Width) * uint64_t(desc.Height);
+        if (framePixels > uint64_t(source.size - source.pos) * kMaxLzwPixelsPerByte) return false;
+
+        int64_t right = int64_t(desc.Left) + desc.Width, bottom = int64_t(desc.Top) + desc.Height;
+        if (gif->SWidth > 0 && right > gif->SWidth) right = gif->SWidth;
+        if (gif->SHeight > 0 && bottom > gif->SHeight) bottom = gif->SHeight;
+        int64_t w = right - desc.Left, h = bottom - desc.Top;
+        if (w > kMaxImageSide) w = kMaxImageSide;
+        if (h > kMaxImageSide) h = kMaxImageSide;
+        const bool alpha = gcb.TransparentColor != NO_TRANSPARENT_COLOR;
+        if (!out.Allocate(int(w), int(h), alpha ? DecodedFormat::Rgba32 : DecodedFormat::Rgb24)) return false;
+
+        std::vector<GifByteType> line(size_t(desc.Width));
+        const int px = alpha ? 4 : 3;
+        // Interlaced rows arrive in four passes: every eighth row from 0,
+        // every eighth from 4, every fourth from 2, every second from 1.
+        static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+        const int passes = desc.Interlace ? 4 : 1;
+        for (int pass = 0; pass < passes; ++pass) {
+            const int step = desc.Interlace ? kStep[pass] : 1;
+            for (int y = desc.Interlace ? kStart[pass] : 0; y < desc.Height; y += step) {
+                if (DGifGetLine(gif.get(), line.data(), desc.Width) != GIF_OK) return false;
+                if (y >= h) continue;
+                unsigned char* d = out.Row(y);
+                for (int x = 0; x < w; ++x, d += px) {
+                    const int index = line[size_t(x)];
+                    if (index == gcb.TransparentColor) continue;
+                    if (index >= map->ColorCount) return false;
+                    d[0] = map->Colors[index].Red;
+                    d[1] = map->Colors[index].Green;
+                    d[2] = map->Colors[index].Blue;
+                    if (alpha) d[3] = 255;
+                }
+            }
+        }
+        decoded = true;
     }
-    return true;
+    return decoded;
 }
 
 }  // namespace ngxcore

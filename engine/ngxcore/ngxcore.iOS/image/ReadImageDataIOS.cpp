@@ -1,68 +1,61 @@
 #include "image/ReadImageDataIOS.h"
 
-#include <new>
-#include <vector>
-
 namespace ngxcore {
 
 namespace {
 
-// Blue, green, red, alpha pixels with premultiplied colour, bottom row
-// first: the form the image is composed in before it becomes a BMP.
-bool ComposeBgra(const DecodedImage& image, std::vector<unsigned char>& out) {
-    const int w = image.width, h = image.height;
-    try {
-        out.assign(size_t(w) * size_t(h) * 4, 0);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+// Blue, green, red and alpha of pixel x of row s, with the colour as it
+// comes out once composed premultiplied and taken back to straight colour
+// (so a clear pixel loses its colour).
+void PixelBgra(const DecodedImage& image, const unsigned char* s, int x, unsigned char* d) {
     const unsigned char white = image.minIsWhite ? 0 : 255;
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* s = image.Row(y);
-        unsigned char* d = out.data() + size_t(h - 1 - y) * size_t(w) * 4;
-        for (int x = 0; x < w; ++x, d += 4) {
-            unsigned r, g, b, a = 255;
-            switch (image.format) {
-                case DecodedFormat::Gray1:
-                    r = g = b = (s[x >> 3] & (0x80 >> (x & 7))) ? white : 255 - white;
-                    break;
-                case DecodedFormat::Gray8:
-                    r = g = b = image.minIsWhite ? 255 - s[x] : s[x];
-                    break;
-                case DecodedFormat::Rgb24:
-                    r = s[3 * x], g = s[3 * x + 1], b = s[3 * x + 2];
-                    break;
-                default:
-                    r = s[4 * x], g = s[4 * x + 1], b = s[4 * x + 2], a = s[4 * x + 3];
-                    break;
-            }
-            d[0] = static_cast<unsigned char>((b * a + 127) / 255);
-            d[1] = static_cast<unsigned char>((g * a + 127) / 255);
-            d[2] = static_cast<unsigned char>((r * a + 127) / 255);
-            d[3] = static_cast<unsigned char>(a);
-        }
+    unsigned r, g, b, a = 255;
+    switch (image.format) {
+        case DecodedFormat::Gray1:
+            r = g = b = (s[x >> 3] & (0x80 >> (x & 7))) ? white : 255 - white;
+            break;
+        case DecodedFormat::Gray8:
+            r = g = b = image.minIsWhite ? 255 - s[x] : s[x];
+            break;
+        case DecodedFormat::Rgb24:
+            r = s[3 * x], g = s[3 * x + 1], b = s[3 * x + 2];
+            break;
+        default:
+            r = s[4 * x], g = s[4 * x + 1], b = s[4 * x + 2], a = s[4 * x + 3];
+            break;
     }
-    return true;
+    const unsigned colour[3] = {b, g, r};
+    for (int c = 0; c < 3; ++c) {
+        unsigned v = (colour[c] * a + 127) / 255;
+        if (a != 0 && a != 255) v = v * 255 / a > 255 ? 255 : v * 255 / a;
+        d[c] = static_cast<unsigned char>(v);
+    }
+    d[3] = static_cast<unsigned char>(a);
 }
 
 }  // namespace
 
+// Written straight into the BMP file image, bottom row first, so that the
+// conversion needs no second copy of the picture.
 ByteArray DecodedImageToBMP(const DecodedImage& image) {
-    std::vector<unsigned char> bgra;
-    if (image.width <= 0 || image.height <= 0 || !ComposeBgra(image, bgra)) return nullptr;
-    if (!image.HasAlpha()) {
-        ByteArray rows = BitmapData32To24(bgra.data(), image.width, image.height);
-        return rows ? BitmapDataToBMPFileFormat24(rows.get(), image.width, image.height, 0) : nullptr;
-    }
-    for (size_t i = 0; i < bgra.size(); i += 4) {
-        const unsigned a = bgra[i + 3];
-        if (a == 0 || a == 255) continue;
-        for (int c = 0; c < 3; ++c) {
-            const unsigned v = bgra[i + c] * 255u / a;
-            bgra[i + c] = static_cast<unsigned char>(v > 255 ? 255 : v);
+    const int w = image.width, h = image.height;
+    if (w <= 0 || h <= 0 || image.pixels.size() < image.stride * size_t(h)) return nullptr;
+    const bool alpha = image.HasAlpha();
+    const int bpp = alpha ? 32 : 24;
+    ByteArray bmp = BitmapDataToBMPFileFormat(nullptr, w, h, bpp, 0, 3780);
+    if (!bmp) return nullptr;
+    const size_t row = size_t(BitmapRowBytes(w, bpp));
+    unsigned char* data = bmp.get() + 54;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* s = image.Row(y);
+        unsigned char* d = data + size_t(h - 1 - y) * row;
+        unsigned char px[4];
+        for (int x = 0; x < w; ++x) {
+            PixelBgra(image, s, x, px);
+            for (int c = 0; c < bpp / 8; ++c) *d++ = px[c];
         }
     }
-    return BitmapDataToBMPFileFormat32(bgra.data(), image.width, image.height, 0);
+    return bmp;
 }
 
 ByteArray ReadImageDataIOS(const std::string& path) {

@@ -127,6 +127,30 @@ bool ReadRgba(TIFF* tif, int width, int height, bool alpha, DecodedImage& out) {
     return true;
 }
 
+// Every strip or tile must lie wholly inside the file, and together they
+// must be able to hold what the header declares: a compressor packs no more
+// than 4096 bytes into one (a fax coder, made for mostly white pages, far
+// more). Checked before anything is allocated for the picture.
+bool StripsPlausible(TIFF* tif, toff_t fileSize, uint64_t rawBytes) {
+    const uint32_t count = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    if (count == 0) return false;
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        int error = 0;
+        const uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &error);
+        if (error) return false;
+        const uint64_t bytes = TIFFGetStrileByteCountWithErr(tif, i, &error);
+        if (error || bytes == 0 || offset > fileSize || bytes > fileSize - offset) return false;
+        total += bytes;
+    }
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    const bool fax = compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW ||
+                     compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4;
+    const uint64_t ratio = compression == COMPRESSION_NONE ? 1 : fax ? 65536 : 4096;
+    return rawBytes <= total * ratio + 65536;
+}
+
 }  // namespace
 
 bool DecodeTiff(const unsigned char* data, size_t size, DecodedImage& out) {
@@ -136,6 +160,8 @@ bool DecodeTiff(const unsigned char* data, size_t size, DecodedImage& out) {
     if (!options) return false;
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnTiffError, &failed);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnTiffWarning, nullptr);
+    // No buffer of libtiff's own needs more than the largest decoded picture.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(kMaxImagePixels * 4 + (1 << 20)));
     std::unique_ptr<TIFF, TiffClose> tif(TIFFClientOpenExt("memory", "rm", &source, ReadProc, WriteProc,
                                                            SeekProc, CloseProc, SizeProc, MapProc, UnmapProc,
                                                            options.get()));
@@ -148,9 +174,11 @@ bool DecodeTiff(const unsigned char* data, size_t size, DecodedImage& out) {
     if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
         !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height))
         return false;
-    if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) return false;
+    if (!ImageSizeAllowed(width, height)) return false;
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+    const uint64_t rawBytes = (uint64_t(width) * bits * samples + 7) / 8 * height;
+    if (!StripsPlausible(tif.get(), source.size, rawBytes)) return false;
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
     TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
 
