@@ -14,14 +14,15 @@ namespace {
 // At most this many temporary wrappers survive a new one.
 constexpr size_t kTempWrappersKept = 20;
 
-// The owner of the module state. Wrappers with static storage may die after
-// it at exit; they then find no state and leave the maps alone.
+// The owner of the module state, destroyed at program exit. The record is
+// taken out before it is destroyed, so the wrappers its teardown deletes find
+// no state and leave the maps being freed alone; wrappers with static storage
+// that die later find none either, and none is made again.
 struct StateOwner {
-    ModuleState* state = nullptr;
+    std::unique_ptr<ModuleState> state;
     bool gone = false;
     ~StateOwner() {
-        delete state;
-        state = nullptr;
+        std::unique_ptr<ModuleState> taken = std::move(state);
         gone = true;
     }
 };
@@ -58,8 +59,8 @@ ModuleState::~ModuleState() {
 }
 
 ModuleState* GetModuleState(bool create) {
-    if (!g_pState.state && create && !g_pState.gone) g_pState.state = new ModuleState;
-    return g_pState.state;
+    if (!g_pState.state && create && !g_pState.gone) g_pState.state = std::make_unique<ModuleState>();
+    return g_pState.state.get();
 }
 
 GdiObjectMap* MapGdiObject() {

@@ -1,0 +1,172 @@
+#include "text/ScriptRun.h"
+
+#include <initializer_list>
+
+#include <unicode/uchar.h>
+
+namespace ngxcore {
+
+const char ScriptRun::fgClassID = 0;
+const char ScriptRunEx::fgClassID = 0;
+
+namespace {
+
+constexpr int32_t kEmojiScript = 174;    // the emoji symbols script code
+constexpr int32_t kSymbolsScript = 129;  // USCRIPT_SYMBOLS
+
+bool IsHigh(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLow(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
+
+// The stepping both iterators share. derive(ch, script, next unit index)
+// turns a character's own script into the one the run rules see; joins(first,
+// run script, char script) says whether the character stays in the run.
+template <class Run, class Derive, class Joins>
+bool NextRun(Run& r, Derive derive, Joins joins) {
+    if (r.runLimit >= r.rangeLimit) return false;
+
+    r.runScript = USCRIPT_COMMON;
+    r.runStart = r.runLimit;
+    int32_t mark = r.pairStackTop;
+
+    for (; r.runLimit < r.rangeLimit; ++r.runLimit) {
+        const bool first = r.runLimit == r.runStart;
+        const char16_t high = r.text[r.runLimit];
+        int32_t ch = high;
+        if (IsHigh(high) && r.runLimit < r.rangeLimit - 1 && IsLow(r.text[r.runLimit + 1])) {
+            ch = ((high - 0xD800) << 10) + (r.text[r.runLimit + 1] - 0xDC00) + 0x10000;
+            ++r.runLimit;
+        }
+
+        UErrorCode error = U_ZERO_ERROR;
+        int32_t script = derive(ch, int32_t(uscript_getScript(ch, &error)), r.runLimit + 1);
+        int32_t pairIndex = ScriptRun::getPairIndex(ch);
+
+        if (pairIndex >= 0 && (pairIndex & 1) == 0) {
+            // With the stack full a further opener is treated as unpaired.
+            if (r.pairStackTop + 1 < kScriptRunPairStackSize) {
+                ++r.pairStackTop;
+                r.pairStack[r.pairStackTop] = {pairIndex, r.runScript};
+            } else {
+                pairIndex = -1;
+            }
+        } else if (pairIndex >= 0 && r.pairStackTop >= 0) {
+            const int32_t opener = pairIndex & ~1;
+            while (r.pairStackTop >= 0 && r.pairStack[r.pairStackTop].pairIndex != opener) --r.pairStackTop;
+            if (r.pairStackTop < mark) mark = r.pairStackTop;
+            if (r.pairStackTop >= 0) script = r.pairStack[r.pairStackTop].scriptCode;
+        }
+
+        if (joins(first, r.runScript, script)) {
+            if (r.runScript <= USCRIPT_INHERITED && script > USCRIPT_INHERITED) {
+                r.runScript = script;
+                // Openers pushed before the run knew its script take it now.
+                while (mark < r.pairStackTop) r.pairStack[++mark].scriptCode = r.runScript;
+            }
+            if (pairIndex >= 0 && (pairIndex & 1) != 0 && r.pairStackTop >= 0) {
+                --r.pairStackTop;
+                // The mark never falls below the empty stack, so a later
+                // fix-up cannot write in front of the first entry.
+                if (mark > -1) --mark;
+            }
+        } else {
+            // A supplementary character that starts a new run keeps both its
+            // halves in that run.
+            if (ch >= 0x10000) --r.runLimit;
+            return true;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+ScriptRun::ScriptRun(const char16_t* chars, int32_t start, int32_t limit)
+    : rangeStart(start),
+      rangeLimit(limit),
+      text(chars),
+      runStart(start),
+      runLimit(start),
+      runScript(-1),
+      pairStack{},
+      pairStackTop(-1) {}
+
+int8_t ScriptRun::highBit(int32_t value) {
+    if (value <= 0) return -32;
+    int8_t bit = 0;
+    for (int shift : {16, 8, 4, 2, 1}) {
+        if (value >= (1 << shift)) {
+            value >>= shift;
+            bit = int8_t(bit + shift);
+        }
+    }
+    return bit;
+}
+
+int32_t ScriptRun::getPairIndex(int32_t ch) {
+    int32_t probe = pairedCharPower;
+    int32_t index = ch >= pairedChars[pairedCharExtra] ? pairedCharExtra : 0;
+    while (probe > 1) {
+        probe >>= 1;
+        if (ch >= pairedChars[index + probe]) index += probe;
+    }
+    return pairedChars[index] == ch ? index : -1;
+}
+
+bool ScriptRun::sameScript(int32_t runScriptCode, int32_t charScriptCode) {
+    return runScriptCode <= USCRIPT_INHERITED || charScriptCode <= USCRIPT_INHERITED ||
+           runScriptCode == charScriptCode;
+}
+
+bool ScriptRun::next() {
+    return NextRun(
+        *this, [](int32_t, int32_t script, int32_t) { return script; },
+        [](bool, int32_t a, int32_t b) { return sameScript(a, b); });
+}
+
+ScriptRunEx::ScriptRunEx(const char16_t* chars, int32_t start, int32_t limit, int32_t wide)
+    : rangeStart(start),
+      rangeLimit(limit),
+      text(chars),
+      runStart(start),
+      runLimit(start),
+      runScript(-1),
+      pairStack{},
+      pairStackTop(-1),
+      wideScript(wide) {}
+
+bool ScriptRunEx::IsCJK(int32_t s) {
+    return s == USCRIPT_HAN || s == USCRIPT_HANGUL || s == USCRIPT_HIRAGANA || s == USCRIPT_KATAKANA ||
+           s == USCRIPT_KATAKANA_OR_HIRAGANA || s == USCRIPT_JAPANESE;
+}
+
+bool ScriptRunEx::sameScript(int32_t a, int32_t b) {
+    if (a == b) return true;
+    if (a <= USCRIPT_INHERITED && !IsCJK(b) && b != kEmojiScript) return true;
+    if (b <= USCRIPT_INHERITED && !IsCJK(a) && a != kEmojiScript) return true;
+    return (a == USCRIPT_INHERITED && b == kEmojiScript) || (b == USCRIPT_INHERITED && a == kEmojiScript);
+}
+
+bool ScriptRunEx::next() {
+    auto derive = [this](int32_t ch, int32_t script, int32_t after) {
+        const bool variationFollows = after < rangeLimit && (text[after] == 0xFE0F || text[after] == 0x20E3);
+        if (u_hasBinaryProperty(ch, UCHAR_EMOJI_PRESENTATION) ||
+            u_hasBinaryProperty(ch, UCHAR_EMOJI_MODIFIER_BASE) || (ch >= 0x1F1E6 && ch <= 0x1F1FF) ||
+            variationFollows ||
+            (ch >= 0x80 && runScript == kEmojiScript && u_hasBinaryProperty(ch, UCHAR_EMOJI)))
+            return kEmojiScript;
+        if (ch >= 0x1F000 && ch <= 0x1F0FF) return kSymbolsScript;
+        if (script == USCRIPT_LATIN || script == USCRIPT_COMMON) {
+            const int width = u_getIntPropertyValue(ch, UCHAR_EAST_ASIAN_WIDTH);
+            if (width == U_EA_WIDE || width == U_EA_FULLWIDTH) return wideScript;
+        }
+        return script;
+    };
+    // The first character of a run always joins it, whatever its script.
+    return NextRun(*this, derive, [](bool first, int32_t a, int32_t b) { return first || sameScript(a, b); });
+}
+
+}  // namespace ngxcore
