@@ -4,6 +4,7 @@
 #include "base/TextEncoding.h"
 #include "document/Ngx.h"
 #include "files/NxFolders.h"
+#include "package/NumberText.h"
 #include "package/PackageZip.h"
 
 #include <libxml/parser.h>
@@ -14,10 +15,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 namespace ngxcore {
 
@@ -293,7 +296,10 @@ void CNgxCtrl::GetSummInfo(_SUMMINFO& info) const {
 void CNgxCtrl::SetSummInfo(_SUMMINFO& info) {
     CopyTexts(info, m_summ);
     char16_t digits[16];
-    m_summ.strRevision = itoa_u16(atoi_u16(m_summ.strRevision.c_str()) + 1, digits, 16);
+    // The counters come from the file: one at the top of the range stays there.
+    const int revision = atoi_u16(m_summ.strRevision.c_str());
+    m_summ.strRevision =
+        itoa_u16(revision == std::numeric_limits<int>::max() ? revision : revision + 1, digits, 16);
 
     const time_t now = std::time(nullptr);
     struct tm utc;
@@ -303,14 +309,15 @@ void CNgxCtrl::SetSummInfo(_SUMMINFO& info) {
                   utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
     m_summ.strModified = u8ToU16string(stamp);
 
-    const int64_t minutes = (static_cast<int64_t>(now) - info.timeEditStart) / 60;
-    const int total = atoi_u16(m_summ.strEditTime.c_str()) + static_cast<int>(minutes);
+    const double minutes = std::trunc((double(now) - double(info.timeEditStart)) / 60.0);
+    const int total = int(ClampToInteger(double(atoi_u16(m_summ.strEditTime.c_str())) + minutes,
+                                         std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     m_summ.strEditTime = itoa_u16(total, digits, 16);
     info.timeEditStart = static_cast<int64_t>(now);
 }
 
 double CNgxCtrl::GetNgxVersion() const {
-    return std::atof(u16stringToString(m_strVersion, 0).c_str());
+    return FiniteNumber(u16stringToString(m_strVersion, 0).c_str());
 }
 
 std::u16string CNgxCtrl::CreateUniqueName() {

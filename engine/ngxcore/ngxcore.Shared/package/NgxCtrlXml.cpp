@@ -5,6 +5,7 @@
 #include "base/ValueList.h"
 #include "package/Base64.h"
 #include "package/NgxCtrl.h"
+#include "package/NumberText.h"
 
 #include <libxml/xpathInternals.h>
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace ngxcore {
@@ -187,26 +189,26 @@ bool CNgxCtrl::GetNodeTypedValue(std::u16string& text, xmlNodePtr node, bool une
 // (a path ending in "text()") carry.
 bool CNgxCtrl::GetNodeTypedValue(int64_t* value, xmlNodePtr node) {
     if (!node || !node->content || !value) return false;
-    *value = std::atol(Str(node->content));
+    *value = ClampedInteger<int64_t>(Str(node->content));
     return true;
 }
 
 bool CNgxCtrl::GetNodeTypedValue(int32_t* value, xmlNodePtr node) {
     if (!node || !node->content || !value) return false;
-    *value = std::atoi(Str(node->content));
+    *value = ClampedInteger<int32_t>(Str(node->content));
     return true;
 }
 
 bool CNgxCtrl::GetNodeTypedValue(double* value, xmlNodePtr node) {
     if (!node || !node->content || !value) return false;
-    *value = std::atof(Str(node->content));
+    *value = FiniteNumber(Str(node->content));
     return true;
 }
 
 bool CNgxCtrl::GetNodeTypedValue(float* value, xmlNodePtr node) {
     double d = 0;
     if (!GetNodeTypedValue(&d, node) || !value) return false;
-    *value = static_cast<float>(d);
+    *value = ClampToFloat(d);
     return true;
 }
 
@@ -302,7 +304,7 @@ std::u16string CNgxCtrl::GetAttributeString(const char* name, xmlNodePtr node, c
 int64_t CNgxCtrl::GetAttributeLong(const char* name, xmlNodePtr node, int64_t def) {
     if (!node) return def;
     XmlString value(xmlGetProp(node, BAD_CAST name));
-    return value ? static_cast<int64_t>(std::atol(Str(value.get()))) : def;
+    return value ? ClampedInteger<int64_t>(Str(value.get())) : def;
 }
 
 bool CNgxCtrl::GetAttributeBOOL(const char* name, xmlNodePtr node, bool def) {
@@ -346,7 +348,7 @@ int CNgxCtrl::GetAttributeList(const char* name, xmlNodePtr node, int32_t* value
     std::u16string field;
     for (int i = 0; i < count; ++i) {
         if (ExtractSubString(field, list, i, u' ')) {
-            if (values) values[i] = std::atoi(u16stringToString(field, 0).c_str());
+            if (values) values[i] = ClampedInteger<int32_t>(u16stringToString(field, 0).c_str());
             ++read;
         } else if (values) {
             values[i] = def;
@@ -363,8 +365,10 @@ std::u16string CNgxCtrl::PtdpiToPt(int64_t length) {
     return u8ToU16string(text);
 }
 
+// Lengths of a label stay within the 32-bit range, so a text beyond it (or
+// one that is no finite number) cannot become an undefined conversion.
 int64_t CNgxCtrl::PtToPtdpi(const std::u16string& text) {
-    double value = std::atof(u16stringToString(text, 0).c_str());
+    double value = FiniteNumber(u16stringToString(text, 0).c_str());
     if (text.size() > 2) {
         const std::u16string unit = text.substr(text.size() - 2);
         if (unit == u"pt")
@@ -376,7 +380,7 @@ int64_t CNgxCtrl::PtToPtdpi(const std::u16string& text) {
         else if (unit == u"mm")
             value *= 720.0 / 25.4;
     }
-    return static_cast<int64_t>(value);
+    return ClampToInteger(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
 
 std::u16string CNgxCtrl::ChangeCtlCode(const std::u16string& text) {

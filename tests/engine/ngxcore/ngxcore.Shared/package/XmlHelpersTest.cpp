@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdio>
 #include <cstring>
 
@@ -101,6 +103,21 @@ TEST_F(XmlHelpers, TextRoundTripsLiterallyAndControlCodesNeedEscaping) {
     EXPECT_FALSE(ctrl.GetNodeTypedValue("num", &d, body)) << "an element has no own content";
     EXPECT_TRUE(ctrl.GetNodeTypedValue("nx:num/text()", &d, body));
     EXPECT_DOUBLE_EQ(d, 2.5);
+
+    // Element texts from a file: no finite number reads as 0, a float takes
+    // the nearest value it can hold, an integer is clamped.
+    xmlNodePtr text = xmlNewText(BAD_CAST "nan");
+    float f = 1;
+    EXPECT_TRUE(ctrl.GetNodeTypedValue(&d, text));
+    EXPECT_EQ(d, 0.0);
+    xmlNodeSetContent(text, BAD_CAST "1e300");
+    EXPECT_TRUE(ctrl.GetNodeTypedValue(&f, text));
+    EXPECT_EQ(f, std::numeric_limits<float>::max());
+    int32_t i32 = 0;
+    xmlNodeSetContent(text, BAD_CAST "-5000000000");
+    EXPECT_TRUE(ctrl.GetNodeTypedValue(&i32, text));
+    EXPECT_EQ(i32, INT32_MIN);
+    xmlFreeNode(text);
 }
 
 TEST(ControlCodes, EscapeAndUnescape) {
@@ -163,6 +180,18 @@ TEST_F(XmlHelpers, AttributeValuesHaveTheirFixedText) {
     EXPECT_FALSE(ctrl.GetAttributeBOOL("B2", n, true));
     EXPECT_TRUE(ctrl.GetAttributeBOOL("absent", n, true));
     EXPECT_EQ(ctrl.GetAttributeLong("i", n, 0), -9000000000LL);
+    // Numbers past their type's range clamp; texts that are no number read as 0.
+    for (const auto& [text, want] :
+         std::vector<std::pair<const char*, int64_t>>{{"99999999999999999999", INT64_MAX},
+                                                      {"-99999999999999999999", INT64_MIN},
+                                                      {"nan", 0},
+                                                      {"inf", 0}}) {
+        xmlSetProp(n, BAD_CAST "big", BAD_CAST text);
+        EXPECT_EQ(ctrl.GetAttributeLong("big", n, 7), want) << text;
+    }
+    xmlSetProp(n, BAD_CAST "big", BAD_CAST "5 99999999999 -99999999999");
+    EXPECT_EQ(ctrl.GetAttributeList("big", n, v, 3, 9), 3);
+    EXPECT_EQ(std::vector<int32_t>(v, v + 3), (std::vector<int32_t>{5, INT32_MAX, INT32_MIN}));
     EXPECT_EQ(ctrl.GetAttributeString("absent", n, u"def"), u"def");
 }
 
@@ -170,8 +199,22 @@ TEST(Units, PointTextAndInternalLengths) {
     struct Case {
         std::u16string text;
         int64_t units;
-    } toUnits[] = {{u"72pt", 720}, {u"1in", 720},     {u"2.54cm", 720}, {u"25.4mm", 720},
-                   {u"12", 12},    {u"1.2345pt", 12}, {u"10mm", 283},   {u"abc", 0}};
+    } toUnits[] = {{u"72pt", 720},
+                   {u"1in", 720},
+                   {u"2.54cm", 720},
+                   {u"25.4mm", 720},
+                   {u"12", 12},
+                   {u"1.2345pt", 12},
+                   {u"10mm", 283},
+                   {u"abc", 0},
+                   // Texts from a file that are no finite length read as 0; lengths
+                   // beyond the 32-bit range are clamped to it.
+                   {u"nan", 0},
+                   {u"infpt", 0},
+                   {u"-inf", 0},
+                   {u"1e300pt", 2147483647},
+                   {u"-1e300in", -2147483648LL},
+                   {u"300000000pt", 2147483647}};
     for (const auto& c : toUnits)
         EXPECT_EQ(CNgxCtrl::PtToPtdpi(c.text), c.units) << std::string(c.text.begin(), c.text.end());
     EXPECT_EQ(CNgxCtrl::PtdpiToPt(720), u"72pt");
