@@ -1,0 +1,61 @@
+#include "objects/NxObjList.h"
+
+#include "objects/NxObj.h"
+#include "objects/NxObjRegistry.h"
+#include "objects/NxObjRoot.h"
+#include "package/NgxCtrl.h"
+#include "package/NxArchive.h"
+
+namespace ngxcore {
+
+CNxObj* CNxObjList::CreateNxObj(xmlNodePtr node) {
+    if (!node || node->type != XML_ELEMENT_NODE || !node->ns || !node->ns->href) return nullptr;
+    // The prefix a file uses does not matter, only the namespace it is bound to.
+    const tagNGXTAG* tag = CNxObjRegistry::FindByElement(reinterpret_cast<const char*>(node->name),
+                                                         reinterpret_cast<const char*>(node->ns->href));
+    if (!tag) return nullptr;
+    const NxObjCreator create = CNxObjRegistry::FindCreator(tag->className);
+    return create ? create() : nullptr;
+}
+
+void CNxObjList::SerializeXML(CNgxCtrl& ctx, xmlNodePtr owner, bool store) {
+    try {
+        if (store) {
+            xmlNodePtr objects = ctx.CreateNode("objects", owner, CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN]);
+            if (!objects) return;
+            for (CNxObj* obj : *this) {
+                if (!obj || obj->QueryObject(36, 0, 0) == 0) continue;
+                const std::string name = obj->GetTagName();
+                if (name.empty()) continue;
+                if (xmlNodePtr element = ctx.CreateNode(name.c_str(), objects))
+                    obj->SerializeXML(ctx, element, true);
+            }
+            return;
+        }
+        xmlNodePtr objects = owner ? ctx.GetNode("objects", owner, 0) : nullptr;
+        if (!objects) return;
+        for (xmlNodePtr child = objects->children; child; child = child->next) {
+            CNxObj* obj = CreateNxObj(child);
+            if (!obj) continue;
+            obj->SerializeXML(ctx, child, false);
+            push_back(obj);
+        }
+        NxObjRoot::RefreshLinksOfCurrentList(ctx.m_pNgx, *this);
+    } catch (...) {
+    }
+}
+
+void CNxObjList::Serialize(NxArchive& ar) {
+    if (ar.IsStoring()) {
+        uint32_t count = 0;
+        for (CNxObj* obj : *this)
+            if (obj && obj->QueryObject(36, 0, 0)) ++count;
+        ar.WriteCount(count);
+        for (CNxObj* obj : *this)
+            if (obj && obj->QueryObject(36, 0, 0)) ar.WriteObject(obj);
+        return;
+    }
+    if (CNxObj* obj = ar.ReadObject()) push_back(obj);
+}
+
+}  // namespace ngxcore

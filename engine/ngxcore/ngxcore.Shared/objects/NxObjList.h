@@ -1,0 +1,29 @@
+#pragma once
+// An ordered list of label objects in drawing order (the first lies at the
+// bottom). The list does not own its objects: whoever holds the list decides
+// whether they are deleted.
+#include <libxml/tree.h>
+
+#include <list>
+
+namespace ngxcore {
+
+class CNgxCtrl;
+class CNxObj;
+class NxArchive;
+
+class CNxObjList : public std::list<CNxObj*> {
+public:
+    CNxObjList() = default;
+    virtual ~CNxObjList() = default;
+
+    // An empty object of the class registered for the element (by local name
+    // and namespace URI, whatever the prefix), or null. The caller owns it.
+    static CNxObj* CreateNxObj(xmlNodePtr node);
+
+    // Writes or reads the list as the "objects" child of the owner's element.
+    void SerializeXML(CNgxCtrl& ctx, xmlNodePtr owner, bool store);
+    void Serialize(NxArchive& ar);
+};
+
+}  // namespace ngxcore
