@@ -143,9 +143,51 @@ def textures():
     return out
 
 
+LOCK_CELL = 19
+MAGENTA = (255, 0, 255)
+LOCK_MOVE = (31, 78, 180)
+LOCK_EDIT = (200, 60, 30)
+
+
+def _padlock(draw, left, body_colours):
+    """A padlock in a 19 x 19 cell: a dark shackle over a body filled with the given colours, side by side."""
+    shackle = (60, 60, 60)
+    draw.rectangle([left + 5, 2, left + 13, 3], fill=shackle)
+    draw.rectangle([left + 5, 2, left + 6, 8], fill=shackle)
+    draw.rectangle([left + 12, 2, left + 13, 8], fill=shackle)
+    x0, x1 = left + 3, left + 15
+    step = (x1 - x0 + 1) // len(body_colours)
+    for i, colour in enumerate(body_colours):
+        right = x1 if i == len(body_colours) - 1 else x0 + (i + 1) * step - 1
+        draw.rectangle([x0 + i * step, 9, right, 17], fill=colour)
+    draw.rectangle([left + 8, 12, left + 10, 14], fill=(255, 255, 255))
+
+
+def engine_icons():
+    """11001 merge.bmp (the database-merge icon) and 11010 LockIcon.bmp: three 19 x 19 cells
+    (move lock, edit lock, both locks) on magenta, the colour drawn transparent."""
+    from PIL import ImageDraw
+
+    merge = Image.new("RGB", (16, 16), (255, 255, 255))
+    d = ImageDraw.Draw(merge)
+    green, light = (30, 130, 70), (150, 215, 170)
+    d.rectangle([3, 3, 12, 13], fill=green)
+    d.ellipse([3, 1, 12, 5], fill=light, outline=green)
+    d.line([3, 8, 12, 8], fill=light)
+    d.ellipse([3, 11, 12, 14], fill=green)
+
+    lock = Image.new("RGB", (3 * LOCK_CELL, LOCK_CELL), MAGENTA)
+    d = ImageDraw.Draw(lock)
+    _padlock(d, 0, [LOCK_MOVE])
+    _padlock(d, LOCK_CELL, [LOCK_EDIT])
+    _padlock(d, 2 * LOCK_CELL, [LOCK_MOVE, LOCK_EDIT])
+    return [("merge.bmp", merge), ("LockIcon.bmp", lock)]
+
+
 # Every group of engine bitmaps, in the order they are written.
 OUTPUTS = [
     textures,
+    engine_icons,
 ]
 
 
