@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace ngxcore {
 
@@ -72,6 +73,20 @@ bool ReadLine(std::FILE* f, std::basic_string<T>& line) {
 
 }  // namespace profile_detail
 
+// Every line of a profile file, as the reader below splits it; false when
+// the file cannot be opened. A caller that asks many questions of one file
+// reads it once this way and asks GetProfileStringFromLinesT.
+template <typename T>
+bool ReadProfileLinesT(const char* fileName, std::vector<std::basic_string<T>>& lines) {
+    lines.clear();
+    if (!fileName) return false;
+    profile_detail::FilePtr file(std::fopen(fileName, "rb"));
+    if (!file) return false;
+    std::basic_string<T> line;
+    while (profile_detail::ReadLine(file.get(), line)) lines.push_back(line);
+    return true;
+}
+
 // Removes trailing white space in place and hands the string back.
 template <typename T>
 std::basic_string<T>& rtrimT(std::basic_string<T>& s) {
@@ -94,15 +109,21 @@ std::basic_string<T>& rtrimT(std::basic_string<T>& s) {
 // size - 2. The result never counts the final NUL. defaultText must be given
 // but is not copied; a missing file, a null buffer or size 0 (below 3 for the
 // lists) give 0 with nothing written.
+//
+// GetProfileStringFromLinesT answers the same from the lines of a file read
+// once with ReadProfileLinesT.
 template <typename T>
-unsigned GetPrivateProfileStringT(const T* section, const T* key, const T* defaultText, T* buffer,
-                                  unsigned size, const char* fileName) {
+unsigned GetProfileStringFromLinesT(const T* section, const T* key, const T* defaultText, T* buffer,
+                                    unsigned size, const std::vector<std::basic_string<T>>& lines) {
     using String = std::basic_string<T>;
     if (!buffer || !defaultText || size == 0) return 0;
     if ((!section || !key) && size < 3) return 0;
-    if (!fileName) return 0;
-    profile_detail::FilePtr file(std::fopen(fileName, "rb"));
-    if (!file) return 0;
+    size_t next = 0;
+    auto readLine = [&](String& line) {
+        if (next >= lines.size()) return false;
+        line = lines[next++];
+        return true;
+    };
 
     const T open = static_cast<T>('[');
     const T close = static_cast<T>(']');
@@ -148,7 +169,7 @@ unsigned GetPrivateProfileStringT(const T* section, const T* key, const T* defau
 
     String line;
     if (!section) {
-        while (profile_detail::ReadLine(file.get(), line)) {
+        while (readLine(line)) {
             if (line.empty() || line[0] != open) continue;
             size_t end = line.find(close, 1);
             String name;
@@ -167,7 +188,7 @@ unsigned GetPrivateProfileStringT(const T* section, const T* key, const T* defau
 
     const String header = open + String(section) + close;
     bool found = false;
-    while (profile_detail::ReadLine(file.get(), line)) {
+    while (readLine(line)) {
         if (line.compare(0, header.size(), header) == 0) {
             found = true;
             break;
@@ -180,7 +201,7 @@ unsigned GetPrivateProfileStringT(const T* section, const T* key, const T* defau
 
     const String wanted = key ? String(key) : String();
     String k, v;
-    while (profile_detail::ReadLine(file.get(), line)) {
+    while (readLine(line)) {
         if (!line.empty() && line[0] == open) break;
         if (!key) {
             splitLine(line, k, nullptr);
@@ -200,6 +221,16 @@ unsigned GetPrivateProfileStringT(const T* section, const T* key, const T* defau
         return pos;
     }
     return 0;
+}
+
+template <typename T>
+unsigned GetPrivateProfileStringT(const T* section, const T* key, const T* defaultText, T* buffer,
+                                  unsigned size, const char* fileName) {
+    if (!buffer || !defaultText || size == 0) return 0;
+    if ((!section || !key) && size < 3) return 0;
+    std::vector<std::basic_string<T>> lines;
+    if (!ReadProfileLinesT(fileName, lines)) return 0;
+    return GetProfileStringFromLinesT(section, key, defaultText, buffer, size, lines);
 }
 
 }  // namespace ngxcore

@@ -41,21 +41,25 @@ std::vector<std::u16string> SplitList(const char16_t* buffer, unsigned length) {
     return items;
 }
 
+// The file is read once; the section, key and value questions are then
+// answered from its lines exactly as the profile reader answers them.
 void LoadColorTable(MediaColorTable& table) {
     const std::string path = NxDevInfo::m_nxd_path + "/" + "nxemct.ini";
+    std::vector<std::u16string> lines;
+    if (!ReadProfileLinesT(path.c_str(), lines)) return;
     const char16_t empty[] = u"";
     std::vector<char16_t> sections(kListBufferUnits);
-    unsigned n = GetPrivateProfileStringT<char16_t>(nullptr, nullptr, empty, sections.data(),
-                                                    kListBufferUnits, path.c_str());
+    unsigned n = GetProfileStringFromLinesT<char16_t>(nullptr, nullptr, empty, sections.data(),
+                                                      kListBufferUnits, lines);
     std::vector<char16_t> keys(kListBufferUnits);
     char16_t value[kValueBufferUnits];
     for (const std::u16string& section : SplitList(sections.data(), n)) {
-        unsigned k = GetPrivateProfileStringT<char16_t>(section.c_str(), nullptr, empty, keys.data(),
-                                                        kListBufferUnits, path.c_str());
+        unsigned k = GetProfileStringFromLinesT<char16_t>(section.c_str(), nullptr, empty, keys.data(),
+                                                          kListBufferUnits, lines);
         for (const std::u16string& key : SplitList(keys.data(), k)) {
             value[0] = 0;
-            unsigned v = GetPrivateProfileStringT<char16_t>(section.c_str(), key.c_str(), empty, value,
-                                                            kValueBufferUnits, path.c_str());
+            unsigned v = GetProfileStringFromLinesT<char16_t>(section.c_str(), key.c_str(), empty, value,
+                                                              kValueBufferUnits, lines);
             if (v == 0) continue;
             table[section + u"|" + key] = std::u16string(value, v);
         }

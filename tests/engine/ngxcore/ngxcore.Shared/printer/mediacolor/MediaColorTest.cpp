@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "PrinterTestState.h"
 #include "ProfileFile.h"
 #include "printer/device/CNXPrinter.h"
@@ -211,6 +214,26 @@ TEST_F(MediaColorLookup, TheTableIsLoadedOncePerProcess) {
     _MEDIA_COLOR_ITEM again = ById(3);
     ASSERT_TRUE(second.GetMediaColorItems(&again, nullptr, CNXPrinter::ByID));
     EXPECT_EQ(Str(again.szName), u"Model");
+}
+
+// Loading the table opens the colour file once, not once per key. (Closes
+// are watched too: the kernel folds identical events that follow each other.)
+TEST_F(MediaColorLookup, TheFileIsOpenedOnceForTheWholeTable) {
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, (folder_.Path() + "/nxemct.ini").c_str(), IN_OPEN | IN_CLOSE_NOWRITE),
+              0);
+    _MEDIA_COLOR_ITEM ink = ById(3);
+    ASSERT_TRUE(printer_.GetMediaColorItems(&ink, nullptr, CNXPrinter::ByID));
+    ASSERT_EQ(g_mapColorData.size(), 12u);
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+        for (char* p = events; p < events + n;
+             p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+            opens += (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) != 0;
+    close(watch);
+    EXPECT_EQ(opens, 1);
 }
 
 TEST_F(MediaColorLookup, AMissingFileIsTriedOncePerPrinter) {
