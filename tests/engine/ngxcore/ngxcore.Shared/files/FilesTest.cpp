@@ -66,10 +66,10 @@ TEST(JsonLoader, ByteOrderMarkCommentsAndMissingFiles) {
 
     const std::string path =
         (fs::temp_directory_path() / ("ngx_json_" + std::to_string(getpid()) + ".json")).string();
-    std::ofstream(path) << "\xEF\xBB\xBF{\"models\": {\"QL\": 1}}";
+    std::ofstream(path) << "\xEF\xBB\xBF{\"models\": {\"HV\": 1}}";
     Json::Value file;
     EXPECT_TRUE(loadJsonFile(path, file));
-    EXPECT_EQ(file["models"]["QL"].asInt(), 1);
+    EXPECT_EQ(file["models"]["HV"].asInt(), 1);
     fs::remove(path);
 }
 
@@ -129,10 +129,10 @@ protected:
 };
 
 TEST_F(PrinterFolder, MadeWithParentsAndConfinedToItsFolder) {
-    const std::u16string made = makeNxPrinterDirectory(u"QL-820NWB");
+    const std::u16string made = makeNxPrinterDirectory(u"HV-2120NWB");
     EXPECT_FALSE(made.empty());
-    EXPECT_TRUE(fs::is_directory(root_ + "/NxPrinters/QL-820NWB"));
-    EXPECT_EQ(makeNxPrinterDirectory(u"QL-820NWB"), made) << "an existing folder is fine";
+    EXPECT_TRUE(fs::is_directory(root_ + "/NxPrinters/HV-2120NWB"));
+    EXPECT_EQ(makeNxPrinterDirectory(u"HV-2120NWB"), made) << "an existing folder is fine";
 
     for (const char16_t* name : {u"../escape", u"..", u"a/b", u"a\\b", u"", u"x..y"})
         EXPECT_TRUE(makeNxPrinterDirectory(name).empty())
