@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "CanvasSurface.h"
 #include "gdi/NxRgnIOS.h"
@@ -32,6 +33,10 @@ struct ClipCase {
     int kind;
     Inside inside;
 };
+// Test names show the case's name rather than the bytes of its functions.
+void PrintTo(const ClipCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CanvasClip : public ::testing::TestWithParam<ClipCase> {};
 
