@@ -1,0 +1,379 @@
+// The colour effects and the automatic photo enhancement of CBit_map.
+#include <cmath>
+#include <cstring>
+
+#include "image/bitmap/BmpBytes.h"
+#include "image/bitmap/CBit_map.h"
+
+namespace ngxcore {
+
+using namespace bmpbytes;
+
+const CBit_map::EffectPreset CBit_map::m_EftInfo[9] = {
+    {127, 1, 1, 60}, {159, 1, 1, 60},   {191, 1, 1, 60},   {127, 5, 5, 40},   {159, 5, 5, 40},
+    {191, 5, 5, 40}, {127, 10, 10, 20}, {159, 10, 10, 20}, {191, 10, 10, 20},
+};
+
+namespace {
+
+constexpr unsigned kGreyscale = 36213, kSepia = 36214, kInvert = 36215, kNone = 36211;
+
+// The tone curve used for any selector but 20, 40, 60 and 80.
+constexpr unsigned char kCalTable[256] = {
+    48,  54,  61,  100, 107, 130, 137, 144, 147, 151, 154, 157, 160, 162, 164, 165, 167, 169, 171, 172,
+    174, 176, 176, 177, 178, 179, 180, 181, 182, 183, 183, 184, 185, 186, 187, 188, 189, 189, 190, 191,
+    192, 192, 193, 194, 194, 195, 195, 196, 196, 197, 198, 198, 199, 199, 200, 200, 201, 202, 202, 203,
+    203, 204, 204, 205, 206, 206, 207, 207, 208, 208, 209, 209, 209, 210, 210, 210, 211, 211, 211, 212,
+    212, 213, 213, 213, 214, 214, 214, 215, 215, 215, 216, 216, 216, 217, 217, 218, 218, 218, 219, 219,
+    219, 220, 220, 220, 221, 221, 222, 222, 222, 223, 223, 223, 224, 224, 224, 224, 225, 225, 225, 225,
+    226, 226, 226, 226, 227, 227, 227, 228, 228, 228, 228, 229, 229, 229, 229, 230, 230, 230, 230, 231,
+    231, 231, 231, 232, 232, 232, 232, 233, 233, 233, 233, 234, 234, 234, 234, 235, 235, 235, 235, 236,
+    236, 236, 236, 237, 237, 237, 237, 238, 238, 238, 239, 239, 239, 239, 240, 240, 240, 240, 240, 241,
+    241, 241, 241, 241, 241, 242, 242, 242, 242, 242, 243, 243, 243, 243, 243, 244, 244, 244, 244, 244,
+    245, 245, 245, 245, 245, 246, 246, 246, 246, 246, 247, 247, 247, 247, 247, 248, 248, 248, 248, 248,
+    249, 249, 249, 249, 249, 250, 250, 250, 250, 250, 251, 251, 251, 251, 251, 252, 252, 252, 252, 252,
+    253, 253, 253, 253, 253, 254, 254, 254, 254, 254, 255, 255, 255, 255, 255, 255,
+};
+
+void ToneCurve(int curve, unsigned char* out) {
+    if (curve == 20 || curve == 40 || curve == 60 || curve == 80) {
+        for (int i = 0; i < 256; ++i) out[i] = static_cast<unsigned char>(i + curve > 255 ? 255 : i + curve);
+    } else {
+        std::memcpy(out, kCalTable, 256);
+    }
+}
+
+unsigned GreyLevel(unsigned b, unsigned g, unsigned r) {
+    return (b * 114478u + g * 586611u + r * 298912u) / 1000000u;
+}
+
+// The contrast curve of one byte: 128 stays, the exponent steepens or
+// flattens the slope around it.
+unsigned char Contrast(unsigned char b, double exponent) {
+    const double x = b == 0 ? 10.0 : double(b);
+    double v;
+    if (x >= 129)
+        v = 256.0 - 128.0 * std::pow((256.0 - x) * 0.0078125, exponent);
+    else
+        v = 128.0 * std::pow(x * 0.0078125, exponent);
+    // 256 would wrap to black in a byte; it is the brightest level.
+    const int i = int(v);
+    return static_cast<unsigned char>(i > 255 ? 255 : i < 0 ? 0 : i);
+}
+
+unsigned char Clamp(int v) {
+    return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+void Effect(unsigned char* p, unsigned effect) {
+    switch (effect) {
+        case kGreyscale: {
+            const unsigned char y = static_cast<unsigned char>(GreyLevel(p[0], p[1], p[2]));
+            p[0] = p[1] = p[2] = y;
+            break;
+        }
+        case kSepia: {
+            const unsigned y = GreyLevel(p[0], p[1], p[2]);
+            p[0] = static_cast<unsigned char>(y * 145 / 255);
+            p[1] = static_cast<unsigned char>(y * 200 / 255);
+            p[2] = static_cast<unsigned char>(y * 240 / 255);
+            break;
+        }
+        case kInvert:
+            p[0] = static_cast<unsigned char>(255 - p[0]);
+            p[1] = static_cast<unsigned char>(255 - p[1]);
+            p[2] = static_cast<unsigned char>(255 - p[2]);
+            break;
+        default:
+            break;
+    }
+}
+
+uint32_t ColourCount(const unsigned char* file) {
+    const uint32_t used = U32(file + 46);
+    if (used) return used;
+    switch (U16(file + 28)) {
+        case 1:
+            return 2;
+        case 4:
+            return 16;
+        case 8:
+            return 256;
+        default:
+            return 0;
+    }
+}
+
+bool HasSize(const unsigned char* file) {
+    return file && S32(file + 18) > 0 && S32(file + 22) > 0;
+}
+
+// Every pixel of a 24- or 32-bit image, or every colour entry of another.
+template <typename Visit>
+void ForEachColour(unsigned char* file, bool pixelsOf32, Visit visit) {
+    const unsigned bits = U16(file + 28);
+    if (bits == 24 || (bits == 32 && pixelsOf32)) {
+        const int64_t w = S32(file + 18), h = S32(file + 22);
+        const int64_t step = bits / 8, stride = (int64_t(bits) * w + 31) / 32 * 4;
+        unsigned char* rows = file + U32(file + 10);
+        for (int64_t y = 0; y < h; ++y)
+            for (int64_t x = 0; x < w; ++x) visit(rows + y * stride + x * step);
+    } else {
+        const uint32_t n = ColourCount(file);
+        for (uint32_t i = 0; i < n; ++i) visit(file + 54 + 4 * size_t(i));
+    }
+}
+
+}  // namespace
+
+void CBit_map::ChgGrayScale(tagRGBTRIPLE* p) {
+    Effect(reinterpret_cast<unsigned char*>(p), kGreyscale);
+}
+void CBit_map::ChgSepia(tagRGBTRIPLE* p) {
+    Effect(reinterpret_cast<unsigned char*>(p), kSepia);
+}
+void CBit_map::ChgColorReverse(tagRGBTRIPLE* p) {
+    Effect(reinterpret_cast<unsigned char*>(p), kInvert);
+}
+void CBit_map::ChgGrayScale32(tagRGBQUAD* p) {
+    Effect(reinterpret_cast<unsigned char*>(p), kGreyscale);
+}
+void CBit_map::ChgSepia32(tagRGBQUAD* p) {
+    Effect(reinterpret_cast<unsigned char*>(p), kSepia);
+}
+void CBit_map::ChgColorReverse32(tagRGBQUAD* p) {
+    Effect(reinterpret_cast<unsigned char*>(p), kInvert);
+}
+
+void CBit_map::AddImageEffect(unsigned char* file, unsigned effect, int brightness, double contrast) {
+    if (!HasSize(file)) return;
+    unsigned char curve[256];
+    const bool withContrast = contrast != 1.0;
+    if (withContrast)
+        for (int i = 0; i < 256; ++i) curve[i] = Contrast(static_cast<unsigned char>(i), contrast);
+    ForEachColour(file, true, [&](unsigned char* p) {
+        Effect(p, effect);
+        for (int c = 0; c < 3; ++c) {
+            const unsigned char v = withContrast ? curve[p[c]] : p[c];
+            p[c] = Clamp(int(v) + brightness);
+        }
+    });
+}
+
+void CBit_map::AddEffect(unsigned char* file, unsigned effect) {
+    if (effect == kNone || !HasSize(file)) return;
+    ForEachColour(file, false, [&](unsigned char* p) { Effect(p, effect); });
+}
+
+void CBit_map::SetHokutoseiParam(int index, hokuto_st_tag* p) {
+    if (!p || index < 0 || index > 8) return;
+    const EffectPreset& e = m_EftInfo[index];
+    p->type = 1;
+    p->mid_level = e.mid_level;
+    p->high_percent = e.high_percent;
+    p->low_percent = e.low_percent;
+    p->area_left = 25;
+    p->area_bottom = 25;
+    p->area_width = 50;
+    p->area_height = 50;
+    p->sharpen = 0;
+    p->sharpen_weight = 32;
+    p->gray_mode = 2;
+    p->use_curve = 1;
+    p->curve = e.curve;
+    p->band = 0;
+}
+
+namespace {
+
+unsigned char HokutoGrey(const unsigned char* px) {
+    return static_cast<unsigned char>(int((px[2] * 0.3 + px[1] * 0.59) + px[0] * 0.11));
+}
+
+// Level table of the stretch, or false when the histogram gives no usable
+// range and the picture stays as it is.
+bool LevelTable(const uint64_t (&count)[256], uint64_t N, const hokuto_st_tag& p, unsigned char* T) {
+    int u = 255;
+    const int64_t U = int64_t(p.high_percent * double(N) / 100.0);
+    if (U >= 1) {
+        uint64_t sum = 0;
+        int k = 255;
+        for (; k >= 0; --k) {
+            sum += count[k];
+            if (sum >= uint64_t(U)) break;
+        }
+        u = (k < 0 ? 0 : k) - 1;
+    }
+    int l = 0;
+    const int64_t L = int64_t(p.low_percent * double(N) / 100.0);
+    if (L > 0) {
+        uint64_t sum = 0;
+        int k = 0;
+        for (; k <= 255; ++k) {
+            sum += count[k];
+            if (sum >= uint64_t(L)) break;
+        }
+        l = (k > 255 ? 255 : k) + 1;
+    }
+    if (!(u >= 1 && l <= 254 && u - 1 > l + 1)) return false;
+
+    int m = 0;
+    switch (p.type) {
+        case 0: {
+            uint64_t best = 0;
+            for (int k = 0; k <= 254; ++k)
+                if (count[k] > best) {
+                    best = count[k];
+                    m = k;
+                }
+            break;
+        }
+        case 1: {
+            double s = 0;
+            for (int k = 0; k <= 254; ++k) s += k * (double(count[k]) / double(N));
+            m = int(s);
+            break;
+        }
+        case 2: {
+            m = 255;
+            uint64_t sum = 0;
+            for (int k = 0; k <= 254; ++k) {
+                sum += count[k];
+                if (sum >= N / 2) {
+                    m = k;
+                    break;
+                }
+            }
+            break;
+        }
+        case 3:
+            m = (u - l - 2) / 2;
+            break;
+        default:
+            return false;
+    }
+    if (m == 0) return false;
+
+    const double P = p.mid_level;
+    for (int k = 0; k < 256; ++k) {
+        double v;
+        if (k <= l)
+            v = 0;
+        else if (k >= u)
+            v = 255;
+        else if (k < m)
+            v = P * (double(k - l - 1) / double(m - l - 1));
+        else
+            v = P + (255.0 - P) * (k - m == 0 ? 0.0 : double(k - m) / double(u - 1 - m));
+        const int64_t t = int64_t(v);
+        T[k] = static_cast<unsigned char>(t < 0 ? 0 : t > 255 ? 255 : t);
+    }
+    return true;
+}
+
+}  // namespace
+
+ByteArray CBit_map::Hokutosei(ByteArray& file, hokuto_st_tag* p, bool releaseSource) {
+    unsigned char* src = file.get();
+    if (!src || !p || !IsBitmapFile(src) || U16(src + 28) != 24 || U32(src + 30) != 0) return nullptr;
+    const int64_t w = S32(src + 18), h = S32(src + 22);
+    if (w <= 0 || h <= 0) return nullptr;
+    const int64_t R = (3 * w + 3) / 4 * 4;
+    const uint32_t fileSize = U32(src + 2), offset = U32(src + 10);
+    // The picture's rows must lie inside its own recorded size.
+    if (offset < 54 || uint64_t(offset) + uint64_t(R * h) > fileSize) return nullptr;
+
+    unsigned char curve[256];
+    ToneCurve(p->curve, curve);
+    ByteArray work = NewZeroed(size_t(R * h));
+    if (!work) return nullptr;
+    if (p->area_left + p->area_width > 100) p->area_width = 100 - p->area_left;
+    if (p->area_bottom + p->area_height > 100) p->area_height = 100 - p->area_bottom;
+
+    unsigned char* rows = src + offset;
+    if (p->gray_mode == 1)
+        for (int64_t y = 0; y < h; ++y)
+            for (int64_t x = 0; x < w; ++x) {
+                unsigned char* px = rows + y * R + 3 * x;
+                px[0] = px[1] = px[2] = HokutoGrey(px);
+            }
+    std::memcpy(work.get(), rows, size_t(R * h));
+
+    // The sample area, kept inside the picture.
+    auto inside = [](int64_t v, int64_t hi) { return v < 0 ? 0 : v > hi ? hi : v; };
+    const int64_t r0 = int64_t(p->area_bottom * double(h) / 100.0);
+    const int64_t E = int64_t(p->area_height * double(h) / 100.0);
+    int64_t first = r0, rowsSampled = E;
+    if (p->band == 2) {
+        rowsSampled = E / 3;
+    } else if (p->band == 1) {
+        first = r0 + 2 * (E / 3);
+        rowsSampled = E / 3;
+    }
+    const int64_t c0 = int64_t(double(w) * p->area_left / 100.0);
+    const int64_t H = int64_t(p->area_width * double(w) / 100.0);
+    uint64_t count[256] = {};
+    const int64_t yFrom = inside(first, h), yTo = inside(first + rowsSampled, h);
+    const int64_t xFrom = inside(c0, w), xTo = inside(c0 + H, w);
+    for (int64_t y = yFrom; y < yTo; ++y) {
+        const unsigned char* row = work.get() + y * R;
+        for (int64_t x = 3 * xFrom; x < 3 * xTo; ++x) ++count[row[x]];
+    }
+    const int64_t N = H * E * 3;
+
+    unsigned char T[256];
+    ByteArray out;
+    if (N > 0 && LevelTable(count, uint64_t(N), *p, T)) {
+        out = NewZeroed(size_t(R * h + 54));
+        if (!out) return nullptr;
+        unsigned char* res = out.get() + 54;
+        for (int64_t y = 0; y < h; ++y)
+            for (int64_t x = 0; x < 3 * w; ++x) res[y * R + x] = T[work[size_t(y * R + x)]];
+
+        const int K = p->sharpen_weight;
+        // A centre weight of 16 leaves no divisor: the filter is skipped.
+        if (p->sharpen == 1 && K != 16) {
+            const int64_t Q3 = 3 * w;
+            ByteArray q = NewZeroed(size_t((h + 4) * (3 * w + 12)));
+            if (!q) return nullptr;
+            for (int64_t y = 0; y < h; ++y) std::memcpy(q.get() + (y + 2) * Q3 + 6, res + y * R, size_t(Q3));
+            for (int64_t y = 0; y < h; ++y)
+                for (int64_t x = 0; x < Q3; ++x) {
+                    const int64_t c = (y + 2) * Q3 + 6 + x;
+                    int64_t border = 0;
+                    for (int dy = -2; dy <= 2; ++dy)
+                        for (int dx = -2; dx <= 2; ++dx)
+                            if (dy == -2 || dy == 2 || dx == -2 || dx == 2)
+                                border += q[size_t(c + dy * Q3 + dx * 3)];
+                    const int64_t v = (K * int64_t(q[size_t(c)]) - border) / (K - 16);
+                    res[y * R + x] = static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
+                }
+        }
+        for (int64_t y = 0; y < h; ++y)
+            for (int64_t x = 0; x < w; ++x) {
+                unsigned char* px = res + y * R + 3 * x;
+                if (p->use_curve == 1)
+                    for (int c = 0; c < 3; ++c) px[c] = curve[px[c]];
+                if (p->gray_mode == 2) px[0] = px[1] = px[2] = HokutoGrey(px);
+            }
+        unsigned char* hd = out.get();
+        hd[0] = 'B';
+        hd[1] = 'M';
+        PutU32(hd + 2, uint32_t((3 * w + (3 * w % 4 ? 4 - 3 * w % 4 : 0)) * h + 54));
+        PutU32(hd + 10, 54);
+        PutU32(hd + 14, 40);
+        PutU32(hd + 18, uint32_t(w));
+        PutU32(hd + 22, uint32_t(h));
+        PutU16(hd + 26, 1);
+        PutU16(hd + 28, 24);
+        PutU32(hd + 34, uint32_t(R * h));
+    } else {
+        out = NewZeroed(fileSize);
+        if (!out) return nullptr;
+        std::memcpy(out.get(), src, fileSize);
+    }
+    if (releaseSource) file.reset();
+    return out;
+}
+
+}  // namespace ngxcore
