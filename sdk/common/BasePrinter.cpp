@@ -32,7 +32,9 @@ constexpr int kPaperWaitRounds = 30;
 
 constexpr int kStatusFeatureWaitingMessage = 0x04;
 
-uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t le16(const unsigned char* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
 
 // Position of `pattern` in data[from, size) where at least `minRemaining` bytes
 // are left, or -1.
@@ -64,7 +66,8 @@ BasePrinter::BasePrinter(Model model, Port port)
     clearStatus();
 }
 
-BasePrinter::BasePrinter(Model model) : connect_(std::make_unique<Connect>(nullptr)), port_(PORT_USB), model_(model) {
+BasePrinter::BasePrinter(Model model)
+    : connect_(std::make_unique<Connect>(nullptr)), port_(PORT_USB), model_(model) {
     cancel_flag = false;
     loadSpec();
 }
@@ -114,7 +117,8 @@ void BasePrinter::init(RasterPrintOption option) {
         // sees what was asked for.
         if (option.custom_width % 8 != 0) S::error_code_ = ERROR_WRONG_MEDIA;
         paper_.printableWidth_dot = uint16_t(option.custom_width);
-        paper_.length_dot = paper_.printableLength_dot = paper_.formLength_dot = uint16_t(option.custom_length);
+        paper_.length_dot = paper_.printableLength_dot = paper_.formLength_dot =
+            uint16_t(option.custom_length);
     }
 }
 
@@ -159,7 +163,8 @@ bool BasePrinter::getCustomPaperinfo(RasterPrintOption option) {
     paper_.printableLength_dot = paper_.formLength_dot = le16(d + 10);
     paper_.width_dot = uint16_t(double(spec_.dpiX) * paper_.width_mm / 25.4);
     // A printable width wider than the medium leaves no side margin rather than a wrapped one.
-    paper_.leftMargin_dot = uint16_t(std::max(0, (int(paper_.width_dot) - int(paper_.printableWidth_dot) + 1) / 2));
+    paper_.leftMargin_dot =
+        uint16_t(std::max(0, (int(paper_.width_dot) - int(paper_.printableWidth_dot) + 1) / 2));
     paper_.topMargin_dot = le16(d + 115);
     paper_.length_dot =
         paper_.printableLength_dot != 0 ? uint16_t(2 * paper_.topMargin_dot + paper_.printableLength_dot) : 0;
@@ -174,7 +179,8 @@ std::vector<Paper> BasePrinter::getPaperList(RasterPrintOption& option) {
     for (auto& [id, paper] : papers) {
         if (id == kCustomPaperId) {
             paper.printableWidth_dot = uint16_t(option.custom_width);
-            paper.length_dot = paper.printableLength_dot = paper.formLength_dot = uint16_t(option.custom_length);
+            paper.length_dot = paper.printableLength_dot = paper.formLength_dot =
+                uint16_t(option.custom_length);
         }
         list.push_back(paper);
     }
@@ -365,7 +371,9 @@ int BasePrinter::checkPrintStatus(RasterPrintOption option, CheckStatus check, i
 }
 
 void BasePrinter::waitForPaper() {
-    auto waiting = [] { return S::error_code_ == ERROR_NO_MEDIA || S::error_code_ == ERROR_MEDIA_CANNOT_BE_FED; };
+    auto waiting = [] {
+        return S::error_code_ == ERROR_NO_MEDIA || S::error_code_ == ERROR_MEDIA_CANNOT_BE_FED;
+    };
     if (!spec_.waitsForPaper || !waiting()) return;
     if (cancel_flag) {
         sendCancelData();
@@ -452,7 +460,8 @@ std::string BasePrinter::getSerialNumber() {
     unsigned char length = 0;
     if (connect_->receive(1, &length, true) < 1) return {};
     std::vector<unsigned char> serial(length);
-    if (length > 0 && std::min(connect_->receive(length, serial.data(), true), int(length)) < int(length)) return {};
+    if (length > 0 && std::min(connect_->receive(length, serial.data(), true), int(length)) < int(length))
+        return {};
     return std::string(serial.begin(), serial.end());
 }
 

@@ -32,6 +32,8 @@ public:
     bool isSupportBidirectionWhenSendingTemplateCommand() const { return version >= Version101; }
     bool isUnavailableGetStatusViaUSBPrint() const { return version >= Version101; }
 
+    bool operator==(const CommandProtocol&) const = default;
+
     Version version;
 };
 

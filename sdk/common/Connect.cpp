@@ -37,4 +37,6 @@ bool Connect::sendReceive(std::string request, std::string& reply) {
     return observer_->sendStringReceiveString(std::move(request), reply) || fail(ERROR_COMMUNICATION);
 }
 
-bool Connect::sendMessage(int message) { return observer_ ? observer_->sendMessage(message) : true; }
+bool Connect::sendMessage(int message) {
+    return observer_ ? observer_->sendMessage(message) : true;
+}

@@ -15,7 +15,8 @@ public:
     Connect(CommunicationObserver* observer, PrinterStatus&) : observer_(observer) {}
 
     bool send(int length, unsigned char* data);
-    bool sendReceive(int sendLength, unsigned char* sendData, int receiveLength, unsigned char* receiveBuffer);
+    bool sendReceive(int sendLength, unsigned char* sendData, int receiveLength,
+                     unsigned char* receiveBuffer);
     // The count the printer delivered, which may exceed `length` (only `length`
     // bytes are placed): callers use at most min(count, length) bytes.
     int receive(int length, unsigned char* buffer, bool wait);

@@ -1,9 +1,10 @@
 #include "common/Paper.h"
 
 Paper::Paper(uint16_t id, const std::string& name, float width_mm, float length_mm, uint16_t width_dot,
-             uint16_t length_dot, uint16_t printableWidth_dot, uint16_t printableLength_dot, uint8_t paperCodeLow,
-             uint8_t paperCodeHigh, uint16_t leftBlank_dot, uint16_t widthAdjust_dot, uint16_t leftBlank_byte,
-             bool usePaperPosition, uint16_t leftMargin_dot, uint16_t topMargin_dot, uint16_t formLength_dot)
+             uint16_t length_dot, uint16_t printableWidth_dot, uint16_t printableLength_dot,
+             uint8_t paperCodeLow, uint8_t paperCodeHigh, uint16_t leftBlank_dot, uint16_t widthAdjust_dot,
+             uint16_t leftBlank_byte, bool usePaperPosition, uint16_t leftMargin_dot, uint16_t topMargin_dot,
+             uint16_t formLength_dot)
     : id(id),
       name(name),
       nameInch(name),
@@ -25,11 +26,12 @@ Paper::Paper(uint16_t id, const std::string& name, float width_mm, float length_
 
 Paper::Paper(uint16_t id, const std::string& name, const std::string& nameInch, int8_t mediaType,
              uint16_t mediaCode, uint16_t width_mm10, uint16_t printableWidth_mm10, uint16_t width_dot,
-             uint16_t printableWidth_dot, uint16_t length_mm10, uint16_t printableLength_mm10, uint16_t length_dot,
-             uint16_t printableLength_dot, uint16_t leftMargin_dot, uint16_t topMargin_dot, uint16_t leftBlank_dot,
-             uint16_t rightBlank_dot, uint16_t rollValue1, uint16_t rollValue2, uint16_t minLength_mm10,
-             float width_mm, float length_mm, uint16_t statusWidth_mm, uint16_t statusLength_mm,
-             int8_t resolutionModeMediaType, bool isTube, bool isTwoColor, uint8_t inkColor)
+             uint16_t printableWidth_dot, uint16_t length_mm10, uint16_t printableLength_mm10,
+             uint16_t length_dot, uint16_t printableLength_dot, uint16_t leftMargin_dot,
+             uint16_t topMargin_dot, uint16_t leftBlank_dot, uint16_t rightBlank_dot, uint16_t rollValue1,
+             uint16_t rollValue2, uint16_t minLength_mm10, float width_mm, float length_mm,
+             uint16_t statusWidth_mm, uint16_t statusLength_mm, int8_t resolutionModeMediaType, bool isTube,
+             bool isTwoColor, uint8_t inkColor)
     : id(id),
       name(name),
       nameInch(nameInch),

@@ -47,21 +47,25 @@ struct Paper {
 
     // A cut sheet; `name` also serves as the inch name.
     Paper(uint16_t id, const std::string& name, float width_mm, float length_mm, uint16_t width_dot,
-          uint16_t length_dot, uint16_t printableWidth_dot, uint16_t printableLength_dot, uint8_t paperCodeLow,
-          uint8_t paperCodeHigh, uint16_t leftBlank_dot, uint16_t widthAdjust_dot, uint16_t leftBlank_byte,
-          bool usePaperPosition, uint16_t leftMargin_dot, uint16_t topMargin_dot, uint16_t formLength_dot);
+          uint16_t length_dot, uint16_t printableWidth_dot, uint16_t printableLength_dot,
+          uint8_t paperCodeLow, uint8_t paperCodeHigh, uint16_t leftBlank_dot, uint16_t widthAdjust_dot,
+          uint16_t leftBlank_byte, bool usePaperPosition, uint16_t leftMargin_dot, uint16_t topMargin_dot,
+          uint16_t formLength_dot);
 
     // A tape, tube or label roll.
-    Paper(uint16_t id, const std::string& name, const std::string& nameInch, int8_t mediaType, uint16_t mediaCode,
-          uint16_t width_mm10, uint16_t printableWidth_mm10, uint16_t width_dot, uint16_t printableWidth_dot,
-          uint16_t length_mm10, uint16_t printableLength_mm10, uint16_t length_dot, uint16_t printableLength_dot,
-          uint16_t leftMargin_dot, uint16_t topMargin_dot, uint16_t leftBlank_dot, uint16_t rightBlank_dot,
-          uint16_t rollValue1, uint16_t rollValue2, uint16_t minLength_mm10, float width_mm, float length_mm,
-          uint16_t statusWidth_mm, uint16_t statusLength_mm, int8_t resolutionModeMediaType, bool isTube,
-          bool isTwoColor, uint8_t inkColor);
+    Paper(uint16_t id, const std::string& name, const std::string& nameInch, int8_t mediaType,
+          uint16_t mediaCode, uint16_t width_mm10, uint16_t printableWidth_mm10, uint16_t width_dot,
+          uint16_t printableWidth_dot, uint16_t length_mm10, uint16_t printableLength_mm10,
+          uint16_t length_dot, uint16_t printableLength_dot, uint16_t leftMargin_dot, uint16_t topMargin_dot,
+          uint16_t leftBlank_dot, uint16_t rightBlank_dot, uint16_t rollValue1, uint16_t rollValue2,
+          uint16_t minLength_mm10, float width_mm, float length_mm, uint16_t statusWidth_mm,
+          uint16_t statusLength_mm, int8_t resolutionModeMediaType, bool isTube, bool isTwoColor,
+          uint8_t inkColor);
 
     // Continuous medium: the page length comes from the image.
     bool isFreeLength() const { return length_dot == 0; }
+
+    bool operator==(const Paper&) const = default;
 };
 
 // The identifiers of the sheet lists.

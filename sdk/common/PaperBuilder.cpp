@@ -10,8 +10,8 @@ void insertAll(const std::vector<Paper>& rows, PaperMap& papers) {
 
 // The sheet lists apply only to a model whose flags are exactly the sheet kind,
 // and only at the two resolutions the sheet heads have.
-void insertSheets(const PrinterSpec& spec, const std::vector<Paper>& rows300, const std::vector<Paper>& rows200,
-                  PaperMap& papers) {
+void insertSheets(const PrinterSpec& spec, const std::vector<Paper>& rows300,
+                  const std::vector<Paper>& rows200, PaperMap& papers) {
     if (spec.paperKinds != PaperBuilder::KIND_FY) return;
     if (spec.dpiX == 300) insertAll(rows300, papers);
     if (spec.dpiX == 200) insertAll(rows200, papers);
@@ -44,7 +44,9 @@ void PaperBuilder::createPaperList(PrinterSpec& spec, RasterPrintOption option, 
     if (kinds & KIND_FLE) createFLePaperList(spec, papers);
 }
 
-void PaperBuilder::createNXPaperList(PrinterSpec&, PaperMap& papers) { insertAll(paper_tables::nxTapes(), papers); }
+void PaperBuilder::createNXPaperList(PrinterSpec&, PaperMap& papers) {
+    insertAll(paper_tables::nxTapes(), papers);
+}
 
 void PaperBuilder::createNX3PaperList(PrinterSpec&, PaperMap& papers) {
     insertAll(paper_tables::nx3Tapes(), papers);
@@ -62,7 +64,9 @@ void PaperBuilder::createFLePaperList(PrinterSpec&, PaperMap& papers) {
     insertAll(paper_tables::fleLabels(), papers);
 }
 
-void PaperBuilder::createHVPaperList(PrinterSpec&, PaperMap& papers) { insertAll(paper_tables::hvRolls(), papers); }
+void PaperBuilder::createHVPaperList(PrinterSpec&, PaperMap& papers) {
+    insertAll(paper_tables::hvRolls(), papers);
+}
 
 void PaperBuilder::createHV2ColorPaperList(PrinterSpec&, PaperMap& papers) {
     insertAll(paper_tables::hv2ColorRolls(), papers);

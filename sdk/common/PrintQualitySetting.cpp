@@ -40,29 +40,38 @@ void PrintQualitySetting::setPrintQualityMode() {
 }
 
 bool PrintQualitySetting::isHighOrLowResolutionMode() const {
-    return mode == MODE_LOW_RESOLUTION || mode == MODE_HIGH_RESOLUTION || mode == MODE_HIGH_RESOLUTION_HR_IMAGE;
+    return mode == MODE_LOW_RESOLUTION || mode == MODE_HIGH_RESOLUTION ||
+           mode == MODE_HIGH_RESOLUTION_HR_IMAGE;
 }
 
 bool PrintQualitySetting::isEnergyUp() const {
     return option.halftone == 1 && (mode == MODE_HIGH_RESOLUTION || mode == MODE_HIGH_RESOLUTION_HR_IMAGE);
 }
 
-bool PrintQualitySetting::isConvert3BlackLineTo1WhiteLine() const { return isEnergyUp(); }
+bool PrintQualitySetting::isConvert3BlackLineTo1WhiteLine() const {
+    return isEnergyUp();
+}
 
 float PrintQualitySetting::getMagnificationForImageArea() const {
     switch (mode) {
-    case MODE_LOW_RESOLUTION: return 0.5f;
-    case MODE_HIGH_RESOLUTION: return 2.0f;
-    default: return 1.0f;
+        case MODE_LOW_RESOLUTION:
+            return 0.5f;
+        case MODE_HIGH_RESOLUTION:
+            return 2.0f;
+        default:
+            return 1.0f;
     }
 }
 
 float PrintQualitySetting::getMagnificationForMargin() const {
     switch (mode) {
-    case MODE_LOW_RESOLUTION: return 0.5f;
-    case MODE_HIGH_RESOLUTION:
-    case MODE_HIGH_RESOLUTION_HR_IMAGE: return 2.0f;
-    default: return 1.0f;
+        case MODE_LOW_RESOLUTION:
+            return 0.5f;
+        case MODE_HIGH_RESOLUTION:
+        case MODE_HIGH_RESOLUTION_HR_IMAGE:
+            return 2.0f;
+        default:
+            return 1.0f;
     }
 }
 

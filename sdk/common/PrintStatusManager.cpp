@@ -44,9 +44,13 @@ constexpr unsigned char kHeatShrinkTube = 0x11;
 constexpr int kMessageStatusStart = 8;
 constexpr int kMessageStatusDone = 11;
 
-unsigned char b(int index) { return S::replyByte(index); }
+unsigned char b(int index) {
+    return S::replyByte(index);
+}
 
-bool isError() { return S::error_code_ != ERROR_NONE; }
+bool isError() {
+    return S::error_code_ != ERROR_NONE;
+}
 
 void setError(ErrorCode code, int process) {
     S::error_code_ = code;
@@ -73,7 +77,9 @@ std::vector<unsigned char> concat(const unsigned char (&a)[N], const unsigned ch
 PrintStatusManager::PrintStatusManager(Connect* connect, const PrinterSpec& spec, Port port, PrinterStatus&)
     : connect_(connect ? connect : &noChannel_), spec_(spec), port_(port) {}
 
-bool PrintStatusManager::failedOrCancelled() const { return isError() || BasePrinter::cancel_flag; }
+bool PrintStatusManager::failedOrCancelled() const {
+    return isError() || BasePrinter::cancel_flag;
+}
 
 void PrintStatusManager::message(int number) {
     if (connect_->observer()) connect_->sendMessage(number);
@@ -153,35 +159,39 @@ bool PrintStatusManager::isReadyMIB() {
 
 void PrintStatusManager::checkStatus() {
     switch (b(kStatusType)) {
-    case 0:
-        checkPrinter();
-        if (isError()) {
-            S::process_status_ = 2;
-            return;
-        }
-        S::process_status_ = 7;
-        checkProcessResponse();
-        if (isError()) return;
-        checkPhaseChange();
-        if (isError()) return;
-        if (S::process_status_ == 5) S::process_status_ = 7;
-        getErrorInfo();
-        break;
-    case 1: S::process_status_ = 1; break;
-    case 2:
-    case 24:
-        S::error_code_ = ERROR_COMMUNICATION;
-        getErrorInfo();
-        break;
-    case 5:
-        setError(ERROR_COMMUNICATION, 2);
-        checkNotification();
-        break;
-    case 6:
-        setError(ERROR_COMMUNICATION, 2);
-        checkPhaseChange();
-        break;
-    default: setError(ERROR_COMMUNICATION, 2); break;
+        case 0:
+            checkPrinter();
+            if (isError()) {
+                S::process_status_ = 2;
+                return;
+            }
+            S::process_status_ = 7;
+            checkProcessResponse();
+            if (isError()) return;
+            checkPhaseChange();
+            if (isError()) return;
+            if (S::process_status_ == 5) S::process_status_ = 7;
+            getErrorInfo();
+            break;
+        case 1:
+            S::process_status_ = 1;
+            break;
+        case 2:
+        case 24:
+            S::error_code_ = ERROR_COMMUNICATION;
+            getErrorInfo();
+            break;
+        case 5:
+            setError(ERROR_COMMUNICATION, 2);
+            checkNotification();
+            break;
+        case 6:
+            setError(ERROR_COMMUNICATION, 2);
+            checkPhaseChange();
+            break;
+        default:
+            setError(ERROR_COMMUNICATION, 2);
+            break;
     }
 }
 
@@ -196,38 +206,54 @@ void PrintStatusManager::checkPrinter() {
 
 void PrintStatusManager::checkPhaseChange() {
     switch (b(kPhaseType)) {
-    case 0: setError(ERROR_NONE, 5); break;
-    case 1:
-        // Phase number 20 during printing means the cover was opened.
-        if (b(kPhaseNumberHigh) == 0 && b(kPhaseNumberLow) == 20)
-            setError(ERROR_COVER_OPEN, 2);
-        else
-            setError(ERROR_NONE, 6);
-        break;
-    default: break;
+        case 0:
+            setError(ERROR_NONE, 5);
+            break;
+        case 1:
+            // Phase number 20 during printing means the cover was opened.
+            if (b(kPhaseNumberHigh) == 0 && b(kPhaseNumberLow) == 20)
+                setError(ERROR_COVER_OPEN, 2);
+            else
+                setError(ERROR_NONE, 6);
+            break;
+        default:
+            break;
     }
 }
 
 void PrintStatusManager::checkNotification() {
     switch (b(kNotification)) {
-    case 1: setError(ERROR_COVER_OPEN, 2); break;
-    case 2: setError(ERROR_NONE, 0); break;
-    case 3: setError(ERROR_CANCEL_KEY, 3); break;
-    case 4: setError(ERROR_NONE, 4); break;
-    case 5: setError(ERROR_NONE, 8); break;
-    default: break;
+        case 1:
+            setError(ERROR_COVER_OPEN, 2);
+            break;
+        case 2:
+            setError(ERROR_NONE, 0);
+            break;
+        case 3:
+            setError(ERROR_CANCEL_KEY, 3);
+            break;
+        case 4:
+            setError(ERROR_NONE, 4);
+            break;
+        case 5:
+            setError(ERROR_NONE, 8);
+            break;
+        default:
+            break;
     }
 }
 
 void PrintStatusManager::checkProcessResponse() {
     switch (b(kNotification)) {
-    case 1:
-    case 3:
-    case 4:
-    case 5: checkNotification(); break;
-    default:
-        if (b(kPhaseType) == 1) checkPhaseChange();
-        break;
+        case 1:
+        case 3:
+        case 4:
+        case 5:
+            checkNotification();
+            break;
+        default:
+            if (b(kPhaseType) == 1) checkPhaseChange();
+            break;
     }
 }
 
@@ -241,9 +267,9 @@ void PrintStatusManager::applyTubeError() {
 void PrintStatusManager::getErrorInfo() {
     const unsigned char first = b(kErrorInfo1);
     if (std::popcount(first) == 1) {
-        static constexpr ErrorCode kFirst[8] = {ERROR_NO_MEDIA,   ERROR_NO_MEDIA,      ERROR_CUTTER_JAM,
-                                                ERROR_STATUS_1_BIT3, ERROR_PRINTER_BUSY, ERROR_COMMUNICATION,
-                                                ERROR_HIGH_VOLTAGE_ADAPTER, ERROR_SYSTEM};
+        static constexpr ErrorCode kFirst[8] = {
+            ERROR_NO_MEDIA,     ERROR_NO_MEDIA,      ERROR_CUTTER_JAM,           ERROR_STATUS_1_BIT3,
+            ERROR_PRINTER_BUSY, ERROR_COMMUNICATION, ERROR_HIGH_VOLTAGE_ADAPTER, ERROR_SYSTEM};
         setError(kFirst[std::countr_zero(first)], 2);
         return;
     }
@@ -253,23 +279,42 @@ void PrintStatusManager::getErrorInfo() {
             S::error_code_ = ERROR_NONE;
             return;
         }
-        static constexpr ErrorCode kSecond[8] = {ERROR_WRONG_MEDIA, ERROR_EXPANSION_BUFFER_FULL, ERROR_NONE,
-                                                 ERROR_NONE,        ERROR_COVER_OPEN,            ERROR_CANCEL_KEY,
-                                                 ERROR_MEDIA_CANNOT_BE_FED, ERROR_SYSTEM};
+        static constexpr ErrorCode kSecond[8] = {
+            ERROR_WRONG_MEDIA, ERROR_EXPANSION_BUFFER_FULL, ERROR_NONE,  ERROR_NONE, ERROR_COVER_OPEN,
+            ERROR_CANCEL_KEY,  ERROR_MEDIA_CANNOT_BE_FED,   ERROR_SYSTEM};
         setError(kSecond[std::countr_zero(second)], 2);
         return;
     }
     switch (b(kExtendedError)) {
-    case 20: S::error_code_ = ERROR_TUBE_RIBBON; break;
-    case 29: S::error_code_ = ERROR_EXT_29; break;
-    case 30: S::error_code_ = ERROR_EXT_30; break;
-    case 31: S::error_code_ = ERROR_EXT_31; break;
-    case 32: S::error_code_ = ERROR_TUBE_MISSING; break;
-    case 33: S::error_code_ = ERROR_LABEL_NOT_FOUND; break;
-    case 34: S::error_code_ = ERROR_EXT_34; break;
-    case 35: S::error_code_ = ERROR_EXT_35; break;
-    case 36: S::error_code_ = ERROR_EXT_36; break;
-    default: break;
+        case 20:
+            S::error_code_ = ERROR_TUBE_RIBBON;
+            break;
+        case 29:
+            S::error_code_ = ERROR_EXT_29;
+            break;
+        case 30:
+            S::error_code_ = ERROR_EXT_30;
+            break;
+        case 31:
+            S::error_code_ = ERROR_EXT_31;
+            break;
+        case 32:
+            S::error_code_ = ERROR_TUBE_MISSING;
+            break;
+        case 33:
+            S::error_code_ = ERROR_LABEL_NOT_FOUND;
+            break;
+        case 34:
+            S::error_code_ = ERROR_EXT_34;
+            break;
+        case 35:
+            S::error_code_ = ERROR_EXT_35;
+            break;
+        case 36:
+            S::error_code_ = ERROR_EXT_36;
+            break;
+        default:
+            break;
     }
     const ErrorCode code = S::error_code_;
     if (code == ERROR_NONE) return;
@@ -358,7 +403,9 @@ void PrintStatusManager::updateStatus(const Paper& paper) {
     if (!failedOrCancelled()) message(kMessageStatusDone);
 }
 
-void PrintStatusManager::updateStatus() { updateStatus(Paper()); }
+void PrintStatusManager::updateStatus() {
+    updateStatus(Paper());
+}
 
 void PrintStatusManager::checkStatusNotCheckedBattery(const Paper& paper) {
     if (!spec_.bidirectional) return;
@@ -388,16 +435,28 @@ void PrintStatusManager::updateLabelInfo(const std::vector<Paper>& papers) {
     if (!BasePrinter::cancel_flag) message(kMessageStatusDone);
 }
 
-void PrintStatusManager::enabledMode9() { S::mode9_ = b(kMode) == 1 && spec_.mode9; }
+void PrintStatusManager::enabledMode9() {
+    S::mode9_ = b(kMode) == 1 && spec_.mode9;
+}
 
 void PrintStatusManager::getBattery() {
     if (!spec_.bidirectional) return;
     switch (spec_.batteryMode) {
-    case BATTERY_FROM_STATUS: getBatteryFromStatus(); break;
-    case BATTERY_GK620_COMMAND: getBatteryGK620command(); break;
-    case BATTERY_GK415_COMMAND: getBatteryGK415command(); break;
-    case BATTERY_FY_COMMAND: getBatteryFYcommand(); break;
-    default: S::battery_normalized_ = PrinterStatus::BatteryNormalized(); break;
+        case BATTERY_FROM_STATUS:
+            getBatteryFromStatus();
+            break;
+        case BATTERY_GK620_COMMAND:
+            getBatteryGK620command();
+            break;
+        case BATTERY_GK415_COMMAND:
+            getBatteryGK415command();
+            break;
+        case BATTERY_FY_COMMAND:
+            getBatteryFYcommand();
+            break;
+        default:
+            S::battery_normalized_ = PrinterStatus::BatteryNormalized();
+            break;
     }
 }
 

@@ -121,4 +121,6 @@ struct PrinterSpec {
     // The shortest printable length in dots: the minimum length less both end
     // margins, at the model's resolution; 0 for a model without a minimum.
     int minPrintableAreaLength_dot() const;
+
+    bool operator==(const PrinterSpec&) const = default;
 };

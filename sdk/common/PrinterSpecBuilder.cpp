@@ -31,7 +31,9 @@ enum Tag : unsigned char {
 
 constexpr int kBaseInfoLength = 45;
 
-uint16_t be16(const unsigned char* p) { return uint16_t((p[0] << 8) | p[1]); }
+uint16_t be16(const unsigned char* p) {
+    return uint16_t((p[0] << 8) | p[1]);
+}
 uint32_t be32(const unsigned char* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
@@ -75,29 +77,75 @@ void PrinterSpecBuilder::parsePrinterSpec(const unsigned char* block, int length
     while (block && position < length) {
         int used = 0;
         switch (block[position]) {
-        case TAG_BASE: used = parseBaseInfo(block, length, spec, position); break;
-        case TAG_VARIOUS_MODE: used = parseVariousMode(block, length, spec, position); break;
-        case TAG_ADVANCED_MODE: used = parseAdvancedMode(block, length, spec, position); break;
-        case TAG_ADDITION_MEDIA: used = parseAdditionMedia(block, length, spec, position); break;
-        case TAG_FY_FEED: used = parseFYFeed(block, length, spec, position); break;
-        case TAG_MODE9: used = parseMode9(block, length, spec, position); break;
-        case TAG_SUPPORT_FUNCTIONS: used = parseSupportFun(block, length, spec, position); break;
-        case TAG_BLUETOOTH_SETTINGS: used = parseBluetoothSetting(block, length, spec, position); break;
-        case TAG_NET_SETTINGS: used = parseNetSetting(block, length, spec, position); break;
-        case TAG_POWER_SETTINGS: used = parsePowerSetting(block, length, spec, position); break;
-        case TAG_PRINTER_SETTINGS: used = parsePrinterSetting(block, length, spec, position); break;
-        case TAG_PAPER_KIND: used = parsePaperKind(block, length, spec, position); break;
-        case TAG_SPACE_COMMAND: used = parseSpaceCommand(block, length, spec, position); break;
-        case TAG_PRINTER_INFO: used = parsePrinterInfo(block, length, spec, position); break;
-        case TAG_DENSITY: used = parseDensity(block, length, spec, position); break;
-        case TAG_COLOR_INFO: used = parseColorInfo(block, length, spec, position); break;
-        case TAG_TEMPLATE_INFO: used = parseTemplateInfo(block, length, spec, position); break;
-        case TAG_TUBE_INFO: used = parseTubeInfo(block, length, spec, position); break;
-        case TAG_FIRM_UPDATE_INFO: used = parseFirmUpdateInfo(block, length, spec, position); break;
-        case TAG_COMPRESS: used = parseCompress(block, length, spec, position); break;
-        case TAG_CHANGE_STATUS_MODE: used = parseChangeStatusMode(block, length, spec, position); break;
-        case TAG_COMMAND_PROTOCOL: used = parseCommandProtocol(block, length, spec, position); break;
-        default: used = length; break;
+            case TAG_BASE:
+                used = parseBaseInfo(block, length, spec, position);
+                break;
+            case TAG_VARIOUS_MODE:
+                used = parseVariousMode(block, length, spec, position);
+                break;
+            case TAG_ADVANCED_MODE:
+                used = parseAdvancedMode(block, length, spec, position);
+                break;
+            case TAG_ADDITION_MEDIA:
+                used = parseAdditionMedia(block, length, spec, position);
+                break;
+            case TAG_FY_FEED:
+                used = parseFYFeed(block, length, spec, position);
+                break;
+            case TAG_MODE9:
+                used = parseMode9(block, length, spec, position);
+                break;
+            case TAG_SUPPORT_FUNCTIONS:
+                used = parseSupportFun(block, length, spec, position);
+                break;
+            case TAG_BLUETOOTH_SETTINGS:
+                used = parseBluetoothSetting(block, length, spec, position);
+                break;
+            case TAG_NET_SETTINGS:
+                used = parseNetSetting(block, length, spec, position);
+                break;
+            case TAG_POWER_SETTINGS:
+                used = parsePowerSetting(block, length, spec, position);
+                break;
+            case TAG_PRINTER_SETTINGS:
+                used = parsePrinterSetting(block, length, spec, position);
+                break;
+            case TAG_PAPER_KIND:
+                used = parsePaperKind(block, length, spec, position);
+                break;
+            case TAG_SPACE_COMMAND:
+                used = parseSpaceCommand(block, length, spec, position);
+                break;
+            case TAG_PRINTER_INFO:
+                used = parsePrinterInfo(block, length, spec, position);
+                break;
+            case TAG_DENSITY:
+                used = parseDensity(block, length, spec, position);
+                break;
+            case TAG_COLOR_INFO:
+                used = parseColorInfo(block, length, spec, position);
+                break;
+            case TAG_TEMPLATE_INFO:
+                used = parseTemplateInfo(block, length, spec, position);
+                break;
+            case TAG_TUBE_INFO:
+                used = parseTubeInfo(block, length, spec, position);
+                break;
+            case TAG_FIRM_UPDATE_INFO:
+                used = parseFirmUpdateInfo(block, length, spec, position);
+                break;
+            case TAG_COMPRESS:
+                used = parseCompress(block, length, spec, position);
+                break;
+            case TAG_CHANGE_STATUS_MODE:
+                used = parseChangeStatusMode(block, length, spec, position);
+                break;
+            case TAG_COMMAND_PROTOCOL:
+                used = parseCommandProtocol(block, length, spec, position);
+                break;
+            default:
+                used = length;
+                break;
         }
         // A malformed section answers `length`, which always carries the walk past the end.
         position += used;
@@ -124,7 +172,8 @@ void PrinterSpecBuilder::duplicateBluetoothSpecToBLE(PrinterSpec& spec) {
     copy(spec.printerSettings);
 }
 
-int PrinterSpecBuilder::parseBaseInfo(const unsigned char* block, int length, PrinterSpec& spec, int position) {
+int PrinterSpecBuilder::parseBaseInfo(const unsigned char* block, int length, PrinterSpec& spec,
+                                      int position) {
     // Checked like every other section, so a block shorter than its base section
     // is refused instead of read past its end.
     if (!sectionFits(block, length, position, TAG_BASE, kBaseInfoLength)) return length;
@@ -158,13 +207,15 @@ int PrinterSpecBuilder::parseBaseInfo(const unsigned char* block, int length, Pr
     return kBaseInfoLength;
 }
 
-int PrinterSpecBuilder::parseVariousMode(const unsigned char* block, int length, PrinterSpec& spec, int position) {
+int PrinterSpecBuilder::parseVariousMode(const unsigned char* block, int length, PrinterSpec& spec,
+                                         int position) {
     if (!sectionFits(block, length, position, TAG_VARIOUS_MODE, 3)) return length;
     spec.variousModeMask = be16(block + position + 1);
     return 3;
 }
 
-int PrinterSpecBuilder::parseAdvancedMode(const unsigned char* block, int length, PrinterSpec& spec, int position) {
+int PrinterSpecBuilder::parseAdvancedMode(const unsigned char* block, int length, PrinterSpec& spec,
+                                          int position) {
     if (!sectionFits(block, length, position, TAG_ADVANCED_MODE, 3)) return length;
     spec.advancedModeMask = be16(block + position + 1);
     return 3;
@@ -193,7 +244,8 @@ int PrinterSpecBuilder::parseMode9(const unsigned char* block, int length, Print
     return 5;
 }
 
-int PrinterSpecBuilder::parseSupportFun(const unsigned char* block, int length, PrinterSpec& spec, int position) {
+int PrinterSpecBuilder::parseSupportFun(const unsigned char* block, int length, PrinterSpec& spec,
+                                        int position) {
     return parseMap(block, length, position, TAG_SUPPORT_FUNCTIONS, 2, spec.supportFunctions);
 }
 
@@ -202,7 +254,8 @@ int PrinterSpecBuilder::parseBluetoothSetting(const unsigned char* block, int le
     return parseMap(block, length, position, TAG_BLUETOOTH_SETTINGS, 4, spec.bluetoothSettings);
 }
 
-int PrinterSpecBuilder::parseNetSetting(const unsigned char* block, int length, PrinterSpec& spec, int position) {
+int PrinterSpecBuilder::parseNetSetting(const unsigned char* block, int length, PrinterSpec& spec,
+                                        int position) {
     return parseMap(block, length, position, TAG_NET_SETTINGS, 4, spec.netSettings);
 }
 
@@ -216,7 +269,8 @@ int PrinterSpecBuilder::parsePrinterSetting(const unsigned char* block, int leng
     return parseMap(block, length, position, TAG_PRINTER_SETTINGS, 4, spec.printerSettings);
 }
 
-int PrinterSpecBuilder::parsePaperKind(const unsigned char* block, int length, PrinterSpec& spec, int position) {
+int PrinterSpecBuilder::parsePaperKind(const unsigned char* block, int length, PrinterSpec& spec,
+                                       int position) {
     if (!sectionFits(block, length, position, TAG_PAPER_KIND, 4)) return length;
     spec.paperKinds = be16(block + position + 1);
     spec.usesPaperOffset = block[position + 3] != 0;
@@ -239,13 +293,15 @@ int PrinterSpecBuilder::parsePrinterInfo(const unsigned char* block, int length,
     return 4;
 }
 
-int PrinterSpecBuilder::parseDensity(const unsigned char* block, int length, PrinterSpec& spec, int position) {
+int PrinterSpecBuilder::parseDensity(const unsigned char* block, int length, PrinterSpec& spec,
+                                     int position) {
     if (!sectionFits(block, length, position, TAG_DENSITY, 2)) return length;
     spec.densityCommand = block[position + 1] != 0;
     return 2;
 }
 
-int PrinterSpecBuilder::parseColorInfo(const unsigned char* block, int length, PrinterSpec& spec, int position) {
+int PrinterSpecBuilder::parseColorInfo(const unsigned char* block, int length, PrinterSpec& spec,
+                                       int position) {
     if (!sectionFits(block, length, position, TAG_COLOR_INFO, 4)) return length;
     spec.colorType = block[position + 1];
     spec.labelColorIndex = block[position + 2];
@@ -267,7 +323,8 @@ int PrinterSpecBuilder::parseTemplateInfo(const unsigned char* block, int length
     return 10;
 }
 
-int PrinterSpecBuilder::parseTubeInfo(const unsigned char* block, int length, PrinterSpec& spec, int position) {
+int PrinterSpecBuilder::parseTubeInfo(const unsigned char* block, int length, PrinterSpec& spec,
+                                      int position) {
     if (!sectionFits(block, length, position, TAG_TUBE_INFO, 5)) return length;
     setWhenOne(spec.tube, block[position + 1]);
     spec.tubeInkColorIndex = block[position + 2];
@@ -288,7 +345,8 @@ int PrinterSpecBuilder::parseFirmUpdateInfo(const unsigned char* block, int leng
     return 7;
 }
 
-int PrinterSpecBuilder::parseCompress(const unsigned char* block, int length, PrinterSpec& spec, int position) {
+int PrinterSpecBuilder::parseCompress(const unsigned char* block, int length, PrinterSpec& spec,
+                                      int position) {
     if (!sectionFits(block, length, position, TAG_COMPRESS, 2)) return length;
     spec.compressType = block[position + 1];
     return 2;

@@ -22,12 +22,23 @@ using Battery = PrinterStatus::BatteryNormalized;
 
 Battery::BatteryNormalized(PSBatteryMode mode, unsigned char a, unsigned char b) {
     switch (mode) {
-    case BATTERY_NONE: *this = BatteryNon(); break;
-    case BATTERY_FY_COMMAND: *this = BatteryFromFYCommand(a, b); break;
-    case BATTERY_GK415_COMMAND: *this = BatteryFromGK415Command(a); break;
-    case BATTERY_GK620_COMMAND: *this = BatteryFromGK620Command(a); break;
-    case BATTERY_FROM_STATUS: *this = BatteryFromStatus(a); break;
-    default: break;
+        case BATTERY_NONE:
+            *this = BatteryNon();
+            break;
+        case BATTERY_FY_COMMAND:
+            *this = BatteryFromFYCommand(a, b);
+            break;
+        case BATTERY_GK415_COMMAND:
+            *this = BatteryFromGK415Command(a);
+            break;
+        case BATTERY_GK620_COMMAND:
+            *this = BatteryFromGK620Command(a);
+            break;
+        case BATTERY_FROM_STATUS:
+            *this = BatteryFromStatus(a);
+            break;
+        default:
+            break;
     }
 }
 

@@ -33,9 +33,13 @@ std::vector<std::string> Util::split(const std::string& text, char delimiter) {
     return pieces;
 }
 
-void Util::erase(std::string& text, char c) { text.erase(std::remove(text.begin(), text.end(), c), text.end()); }
+void Util::erase(std::string& text, char c) {
+    text.erase(std::remove(text.begin(), text.end(), c), text.end());
+}
 
-std::string Util::toStr(int32_t value) { return std::to_string(value); }
+std::string Util::toStr(int32_t value) {
+    return std::to_string(value);
+}
 
 int32_t Util::toInt(const std::string& text) {
     std::istringstream in(text);
@@ -124,7 +128,8 @@ void Util::setLeftMargin(const unsigned char* source, unsigned char* target, int
     const int start = firstByte + shiftBits / 8;
     if (start < 0) return;
     if (bits <= 0) {
-        if (start < targetBytes) std::memcpy(target + start, source, size_t(std::min(sourceBytes, targetBytes - start)));
+        if (start < targetBytes)
+            std::memcpy(target + start, source, size_t(std::min(sourceBytes, targetBytes - start)));
         return;
     }
     int i = 0;
@@ -134,7 +139,8 @@ void Util::setLeftMargin(const unsigned char* source, unsigned char* target, int
         target[start + i] = static_cast<unsigned char>((right | left) & 0xFF);
     }
     if (start + i < targetBytes)
-        target[start + i] = static_cast<unsigned char>((unsigned(source[sourceBytes - 1]) << (8 - bits)) & 0xFF);
+        target[start + i] =
+            static_cast<unsigned char>((unsigned(source[sourceBytes - 1]) << (8 - bits)) & 0xFF);
 }
 
 bool Util::checkAscii(const unsigned char* data, int length) {

@@ -41,8 +41,8 @@ public:
     // Writes the packed line `source` into `target` so that its first dot lands
     // `shiftBits` dots right of the first dot of byte `firstByte`; never at or
     // beyond `targetBytes`. Bytes are assigned, not merged.
-    static void setLeftMargin(const unsigned char* source, unsigned char* target, int sourceBytes, int shiftBits,
-                              int firstByte, int targetBytes);
+    static void setLeftMargin(const unsigned char* source, unsigned char* target, int sourceBytes,
+                              int shiftBits, int firstByte, int targetBytes);
     static bool checkAscii(const unsigned char* data, int length);
     static int clampLower(int value, int minimum) { return value < minimum ? minimum : value; }
 };

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/Connect.h"
+#include "common/PrintQualitySetting.h"
+#include "common/PrinterSpecBuilder.h"
+#include "common/Util.h"
+#include "ScriptedObserver.h"
+
+using S = PrinterStatus;
+
+namespace {
+
+class FailingObserver : public ScriptedObserver {
+public:
+    int count = 0;
+    int receiveData(int, unsigned char*, bool) override { return count; }
+};
+
+}  // namespace
+
+TEST(Connect, FailuresSetTheErrorCode) {
+    Connect none(nullptr);
+    unsigned char byte = 0;
+    S::error_code_ = ERROR_NONE;
+    EXPECT_FALSE(none.send(1, &byte));
+    EXPECT_EQ(S::error_code_, ERROR_INVALID_PARAMETER);
+    S::error_code_ = ERROR_NONE;
+    EXPECT_EQ(none.receive(1, &byte, true), -1);
+    EXPECT_EQ(S::error_code_, ERROR_INVALID_PARAMETER);
+    S::error_code_ = ERROR_CUTTER_JAM;
+    EXPECT_TRUE(none.sendMessage(23));
+    EXPECT_EQ(S::error_code_, ERROR_CUTTER_JAM);
+
+    FailingObserver observer;
+    Connect connect(&observer);
+    S::error_code_ = ERROR_NONE;
+    EXPECT_EQ(connect.receive(1, &byte, false), 0);
+    EXPECT_EQ(S::error_code_, ERROR_NONE);
+    observer.count = -5;
+    EXPECT_EQ(connect.receive(1, &byte, false), -5);
+    EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
+    observer.failSends = true;
+    S::error_code_ = ERROR_NONE;
+    EXPECT_FALSE(connect.send(1, &byte));
+    EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
+    observer.failSends = false;
+    EXPECT_TRUE(connect.send(1, &byte));
+    EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);  // only the caller resets it
+    std::string text;
+    EXPECT_FALSE(connect.sendReceive(std::string(MIB_FIRM_VER), text));
+}
+
+TEST(Util, TextHelpers) {
+    std::string t = "a-b-c";
+    Util::replaceStr(t, "-", "");
+    EXPECT_EQ(t, "abc");
+    t = "a-b-";
+    Util::replaceStr(t, "-", "--");
+    EXPECT_EQ(t, "a--b--");
+    EXPECT_TRUE(Util::findStr("HELLO WORLD", "world"));
+    EXPECT_TRUE(Util::findStr("abc", ""));
+    EXPECT_FALSE(Util::findStr("abc", "abcd"));
+    EXPECT_EQ(Util::split("a,,b,", ','), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_TRUE(Util::split("", ',').empty());
+    t = "x.y.z";
+    Util::erase(t, '.');
+    EXPECT_EQ(t, "xyz");
+    EXPECT_EQ(Util::toStr(-42), "-42");
+    EXPECT_EQ(Util::toInt("12ab"), 12);
+    EXPECT_EQ(Util::toInt("  -7"), -7);
+    EXPECT_EQ(Util::toInt("abc"), 0);
+    EXPECT_EQ(Util::toInt("99999999999"), 2147483647);
+    EXPECT_EQ(Util::toDouble("1.5x"), 1.5);
+    EXPECT_EQ(Util::toHex("255"), "ff");
+    EXPECT_EQ(Util::toHex("-1"), "ffffffff");
+    EXPECT_EQ(Util::toIntFromHex("0x1F"), 31);
+    EXPECT_EQ(Util::toIntFromHex("ff"), 255);
+    EXPECT_EQ(Util::toIntFromHex("zz"), 0);
+    const unsigned char bytes[] = {0x41, 0x80};
+    EXPECT_TRUE(Util::checkAscii(bytes, 1));
+    EXPECT_FALSE(Util::checkAscii(bytes, 2));
+    EXPECT_TRUE(Util::checkAscii(bytes, 0));
+    EXPECT_EQ(Util::clampLower(3, 5), 5);
+    EXPECT_EQ(Util::clampLower(7, 5), 7);
+}
+
+TEST(Util, Files) {
+    const auto path = (std::filesystem::path(::testing::TempDir()) / "sdk_common_util.bin").string();
+    unsigned char a[] = {1, 2, 3};
+    ASSERT_TRUE(Util::writeFile(path, a, 3, true));
+    ASSERT_TRUE(Util::writeFile(path, a, 2, false));
+    unsigned char* data = nullptr;
+    int size = 0;
+    ASSERT_TRUE(Util::readFile(path, data, size));
+    const std::unique_ptr<unsigned char[]> owned(data);
+    EXPECT_EQ(Bytes(data, data + size), (Bytes{1, 2, 3, 1, 2}));
+    ASSERT_TRUE(Util::writeFile(path, a + 2, 1, true));
+    unsigned char* again = nullptr;
+    ASSERT_TRUE(Util::readFile(path, again, size));
+    delete[] again;
+    EXPECT_EQ(size, 1);
+    unsigned char* untouched = a;
+    int keep = 99;
+    EXPECT_FALSE(Util::readFile("/nonexistent/file", untouched, keep));
+    EXPECT_EQ(untouched, a);
+    EXPECT_EQ(keep, 99);
+    EXPECT_FALSE(Util::writeFile("/nonexistent/dir/file", a, 3, true));
+}
+
+TEST(Util, BytesAndMargins) {
+    const unsigned char source[] = {0xFF, 0x80};
+    unsigned char target[4] = {0, 0, 0, 0xAA};
+    Util::setLeftMargin(source, target, 2, 3, 0, 4);
+    EXPECT_EQ(Bytes(target, target + 4), (Bytes{0x1F, 0xF0, 0x00, 0xAA}));
+    unsigned char whole[4] = {0, 0, 0, 0};
+    Util::setLeftMargin(source, whole, 2, 8, 0, 4);
+    EXPECT_EQ(Bytes(whole, whole + 4), (Bytes{0x00, 0xFF, 0x80, 0x00}));
+    // Nothing is written at or beyond the end of the line.
+    unsigned char narrow[2] = {0, 0};
+    Util::setLeftMargin(source, narrow, 2, 3, 1, 2);
+    EXPECT_EQ(Bytes(narrow, narrow + 2), (Bytes{0x00, 0x1F}));
+    Util::setLeftMargin(source, narrow, 2, 0, 2, 2);
+    EXPECT_EQ(Bytes(narrow, narrow + 2), (Bytes{0x00, 0x1F}));
+
+    unsigned char out[3] = {};
+    EXPECT_EQ(Util::writeData(source, 2, out), 2);
+    EXPECT_EQ(Util::writeData(source, -1, out), 0);
+    EXPECT_EQ(Util::writeData(Bytes{7, 8, 9}, out), 3);
+    EXPECT_EQ(out[2], 9);
+}
+
+TEST(RasterPrintOption, DefaultsAndIndependentCopies) {
+    const RasterPrintOption o;
+    EXPECT_EQ(o.paper_id, 255);
+    EXPECT_EQ(o.half_threshold, 128);
+    EXPECT_EQ(o.density, 5);
+    EXPECT_TRUE(o.mode9 && o.bidirectional && o.overwrite);
+    EXPECT_EQ(o.print_quality, 2);
+    EXPECT_EQ(o.check_print_end, 3);
+    EXPECT_EQ(o.fy_paper_kind, 2);
+    EXPECT_EQ(o.print_end_wait, 3);
+    EXPECT_FALSE(o.is_legacy_halftone || o.is_zero_space);
+    EXPECT_EQ(o.paper, Paper());
+    RasterPrintOption source;
+    source.save_file = "a";
+    RasterPrintOption copy = source;
+    copy.save_file = "b";
+    copy.paper.name = "x";
+    EXPECT_EQ(source.save_file, "a");
+    EXPECT_EQ(source.paper.name, "");
+}
+
+TEST(PrintQualitySetting, ModesAndFactors) {
+    auto spec = [](int model) {
+        PrinterSpec s;
+        PrinterSpecBuilder().getPrinterSpec(s, Model(model));
+        return s;
+    };
+    Paper dieCut;
+    dieCut.statusLength_mm = 29;
+    Paper tape;
+    Paper twoColor;
+    twoColor.isTwoColor = true;
+    RasterPrintOption option;
+
+    // HV-420W: resolution modes with the high-resolution bit only.
+    option.print_quality = 4;
+    EXPECT_EQ(qorm::PrintQualitySetting(option, spec(18), twoColor).mode, 1);
+    qorm::PrintQualitySetting high(option, spec(18), dieCut);
+    EXPECT_EQ(high.mode, 3);
+    EXPECT_TRUE(high.isEnergyUp());
+    EXPECT_EQ(high.magnificationOfPaperImageareaHeightForConvertBitmapToRasterPrnData(), 2.0f);
+    option.halftone = 2;
+    EXPECT_FALSE(qorm::PrintQualitySetting(option, spec(18), dieCut).isEnergyUp());
+    option.halftone = 1;
+
+    option.print_quality = 5;
+    qorm::PrintQualitySetting hr(option, spec(18), dieCut);
+    EXPECT_EQ(hr.mode, 4);
+    EXPECT_EQ(hr.getMagnificationForImageArea(), 1.0f);
+    EXPECT_EQ(hr.getMagnificationForMargin(), 2.0f);
+    EXPECT_EQ(hr.magnificationOfRasterData(), 1.0f);
+    EXPECT_EQ(hr.magnificationOfPaperImageareaHeightForConvertBitmapToRasterPrnData(), 1.0f);
+
+    option.print_quality = 1;
+    const qorm::PrintQualitySetting noLow(option, spec(18), dieCut);
+    EXPECT_EQ(noLow.mode, 1);
+    EXPECT_FALSE(noLow.isHighOrLowResolutionMode());
+    EXPECT_EQ(noLow.magnificationOfSpace(), 1.0f);
+
+    // NX-S180TKW also has the low-resolution bit.
+    const qorm::PrintQualitySetting low(option, spec(37), tape);
+    EXPECT_EQ(low.mode, 2);
+    EXPECT_TRUE(low.isHighOrLowResolutionMode());
+    EXPECT_EQ(low.magnificationOfRasterData(), 1.0f);
+    EXPECT_EQ(low.magnificationOfSpace(), 0.5f);
+    EXPECT_EQ(low.magnificationOfBitmapData(), 0.5f);
+}
