@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "fontplatform/FontPlatform.h"
+
 namespace ngxcore {
 
 std::string g_strQekPath;
@@ -25,6 +27,7 @@ void EnterRun(int first, std::initializer_list<const char*> names) {
 
 void InitQEKdata(const std::string& path) {
     g_strQekPath = path;
+    ph_set_string_folder(path);
     EnterRun(201, {"/mkpict01.rom", "/mkpict02.rom", "/mkpict03.rom", "/Frame45.rom", "/clip.rom"});
     EnterRun(206, {"/Ilarm267.rom", "/Ilasm265.rom", "/ILBUM271.rom", "/Ilhom243.rom", "/Illam269.rom",
                    "/ILOFM241.rom", "/ILSPM247.rom", "/Iltrm249.rom", "/Ilvim273.rom", "/Ilwem275.rom",
