@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "common/BasePrinter.h"
 #include "common/MIBObjects.h"
@@ -285,36 +286,14 @@ void PrintStatusManager::getErrorInfo() {
         setError(kSecond[std::countr_zero(second)], 2);
         return;
     }
-    switch (b(kExtendedError)) {
-        case 20:
-            S::error_code_ = ERROR_TUBE_RIBBON;
-            break;
-        case 29:
-            S::error_code_ = ERROR_EXT_29;
-            break;
-        case 30:
-            S::error_code_ = ERROR_EXT_30;
-            break;
-        case 31:
-            S::error_code_ = ERROR_EXT_31;
-            break;
-        case 32:
-            S::error_code_ = ERROR_TUBE_MISSING;
-            break;
-        case 33:
-            S::error_code_ = ERROR_LABEL_NOT_FOUND;
-            break;
-        case 34:
-            S::error_code_ = ERROR_EXT_34;
-            break;
-        case 35:
-            S::error_code_ = ERROR_EXT_35;
-            break;
-        case 36:
-            S::error_code_ = ERROR_EXT_36;
-            break;
-        default:
-            break;
+    // Extended error codes; 21 to 28 have none of their own.
+    static constexpr std::pair<unsigned char, ErrorCode> kExtended[] = {
+        {20, ERROR_TUBE_RIBBON}, {29, ERROR_EXT_29},       {30, ERROR_EXT_30},
+        {31, ERROR_EXT_31},      {32, ERROR_TUBE_MISSING}, {33, ERROR_LABEL_NOT_FOUND},
+        {34, ERROR_EXT_34},      {35, ERROR_EXT_35},       {36, ERROR_EXT_36},
+    };
+    for (const auto& [value, extended] : kExtended) {
+        if (b(kExtendedError) == value) S::error_code_ = extended;
     }
     const ErrorCode code = S::error_code_;
     if (code == ERROR_NONE) return;

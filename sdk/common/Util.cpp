@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <unistd.h>
 
@@ -76,7 +77,9 @@ bool Util::readFile(std::string path, unsigned char*& data, int& size) {
     // Not a regular file we can size, or one too large for the int the callers use.
     if (length < 0 || length > 0x7FFFFFFF) return false;
     in.seekg(0, std::ios::beg);
-    auto buffer = std::make_unique<unsigned char[]>(size_t(length));
+    // An allocation failure is a file that cannot be read, not an exception out of the library.
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[size_t(length)]);
+    if (!buffer) return false;
     in.read(reinterpret_cast<char*>(buffer.get()), length);
     size = int(length);
     data = buffer.release();
