@@ -39,6 +39,8 @@ nuvex_pkg(curl libcurl)
 nuvex_pkg(usb libusb-1.0)
 nuvex_pkg(dnssd avahi-compat-libdns_sd)
 nuvex_pkg(bluetooth bluez)
+nuvex_pkg(avahi avahi-client)
+nuvex_pkg(dbus dbus-1)
 
 # application
 find_package(Qt6 COMPONENTS Widgets PrintSupport Test QUIET)

@@ -1,0 +1,142 @@
+#pragma once
+// SNMP version 1 over UDP: the BER codec of messages, the exchange with one
+// printer, the process-wide community, the manager that turns a table of
+// requested objects into a result dictionary, and the plain-record entry points.
+// Results are integer codes: 0 success, 1 the exchange could not take place,
+// 5 encoding or decoding failed (or no reply).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <nlohmann/json.hpp>
+
+enum : std::int64_t {
+    kSnmpTypeBoolean = 0x01,
+    kSnmpTypeInteger = 0x02,
+    kSnmpTypeOctetString = 0x04,
+    kSnmpTypeNull = 0x05,
+    kSnmpTypeOid = 0x06,
+    kSnmpTypeIpAddress = 0x40,
+    kSnmpTypeCounter = 0x41,
+    kSnmpTypeGauge = 0x42,
+    kSnmpTypeTimeTicks = 0x43,
+    kSnmpTypeOpaque = 0x44,
+};
+enum : std::int64_t { kSnmpGetRequest = 0, kSnmpGetNextRequest = 1, kSnmpGetResponse = 2, kSnmpSetRequest = 3 };
+
+inline constexpr int kSnmpMaxVariables = 20;
+inline constexpr int kSnmpValueBufferSize = 1500;
+inline constexpr int kSnmpMessageBufferSize = 1536;
+inline constexpr int kSnmpMaxOidLength = 256;
+
+struct SnmpOid {
+    std::uint16_t length = 0;
+    std::uint16_t capacity = 0;
+    std::uint16_t* ids = nullptr;
+};
+
+struct SnmpOctets {
+    std::uint16_t length = 0;
+    std::uint16_t capacity = 0;
+    std::uint8_t* bytes = nullptr;
+};
+
+struct SnmpVarBind {
+    std::int64_t type = kSnmpTypeNull;
+    SnmpOid* name = nullptr;
+    std::int64_t intValue = 0;  // 32-bit values kept zero-extended
+    SnmpOctets* strValue = nullptr;
+    SnmpOid* oidValue = nullptr;
+    std::int32_t encodedLength = 0;
+    std::int32_t index = 0;
+};
+
+struct SnmpMessage {
+    std::int64_t version = 0;
+    std::uint16_t communityLength = 0;
+    const std::uint8_t* community = nullptr;
+    std::int64_t pduType = kSnmpGetRequest;
+    std::int64_t requestId = 0;
+    std::int64_t errorStatus = 0;
+    std::int64_t errorIndex = 0;
+    std::int64_t count = 0;
+    SnmpVarBind vars[kSnmpMaxVariables];
+};
+
+// Codec.
+int BerEncode(const SnmpMessage* message, std::uint8_t* output, std::uint16_t capacity, std::uint16_t* length);
+int BerDecode(SnmpMessage* message, const std::uint8_t* input, std::uint16_t length);
+int oid_cmp(const SnmpOid* a, const SnmpOid* b);
+
+// Exchange.
+void snmp_init(SnmpMessage* message, std::int64_t count);
+// Sends the request and takes the first reply that comes from the address and
+// port asked and carries the request id sent; anything else is ignored.
+int Snmpman(SnmpMessage* message, const char* host);
+int mySnmpman(SnmpMessage* message, const char* host);
+
+struct SnmpItem {
+    std::int64_t type = kSnmpTypeNull;
+    std::int64_t intValue = 0;
+    SnmpOctets octets;
+};
+int gmain(SnmpMessage* message, SnmpItem* items, int count, const char* host);
+int smain(SnmpMessage* message, SnmpItem* items, int count, const char* host);
+std::int64_t GetUReqid();
+
+int TVUDPSend(int socket, const sockaddr* address, const std::uint8_t* bytes, int length);
+int TVUDPReceive(int socket, sockaddr* address, std::uint8_t* buffer, int size);
+
+// Community. The text is copied; requests already under way keep theirs.
+void setSnmpRWCommunityString(const char* text);
+void TVSNMPManagerSetupForTavimoAsIs();
+void TVSNMPManagerSetupForHarnwick();
+std::string TVSNMPCurrentCommunity();
+
+// Manager.
+struct TVSNMPManagerKeyProc;
+struct TVSNMPManagerVariable {
+    std::int32_t type = kSnmpTypeOctetString;
+    SnmpOid oid;
+};
+using TVSNMPManagerAdder = int (*)(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc, const SnmpVarBind& var);
+struct TVSNMPManagerKeyProc {
+    const char* key = nullptr;
+    TVSNMPManagerAdder adder = nullptr;
+};
+struct TVSNMPManagerTable {
+    TVSNMPManagerVariable* variables = nullptr;
+    std::int32_t count = 0;
+    TVSNMPManagerKeyProc* keyProcs = nullptr;
+};
+
+inline constexpr const char* kTVSnmpConnectionKey = "Connection";
+inline constexpr const char* kTVSnmpConnectionTypeNetwork = "Network";
+inline constexpr const char* kTVSnmpIPaddressKey = "IPaddress";
+
+std::optional<nlohmann::json> TVSNMPManagerCreateNetDeviceUnicastOnce(const TVSNMPManagerTable* table,
+                                                                      const char* host, std::uint8_t* commFailure,
+                                                                      std::int32_t* errorStatus,
+                                                                      std::int32_t* errorIndex);
+std::optional<nlohmann::json> TVSNMPManagerCreateNetDeviceUnicast(const TVSNMPManagerTable* table, const char* host,
+                                                                  std::uint8_t* commFailure,
+                                                                  std::int32_t* errorStatus,
+                                                                  std::int32_t* errorIndex);
+// Values come from the dictionary under each key; a value that is missing, of
+// another kind or too large refuses the whole request, nothing is sent.
+std::optional<nlohmann::json> TVSNMPManagerSetAndCreateNetDeviceUnicastOnce(const TVSNMPManagerTable* table,
+                                                                            const char* host,
+                                                                            std::uint8_t* commFailure,
+                                                                            const nlohmann::json& values);
+std::optional<nlohmann::json> TVSNMPManagerSetAndCreateNetDeviceUnicast(const TVSNMPManagerTable* table,
+                                                                        const char* host, std::uint8_t* commFailure,
+                                                                        const nlohmann::json& values);
+
+int TVSNMPManagerAddNumber(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc, const SnmpVarBind& var);
+int TVSNMPManagerAddString(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc, const SnmpVarBind& var);
+int TVSNMPManagerAddHexString(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc, const SnmpVarBind& var);
+int TVSNMPManagerAddStringArray(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc, const SnmpVarBind& var);
+int TVSNMPManagerAddBytes(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc, const SnmpVarBind& var);

@@ -1,0 +1,276 @@
+// BER encoding and decoding of SNMPv1 messages. Decoding never reads past the
+// received bytes nor writes past a target's capacity.
+#include <cstring>
+#include <vector>
+
+#include "TVFrameworks/TVCoreNetwork/SNMP/TVSNMP.h"
+
+namespace {
+
+using Out = std::vector<std::uint8_t>;
+
+void encLen(Out& o, std::size_t n) {
+    if (n < 128) {
+        o.push_back(static_cast<std::uint8_t>(n));
+    } else if (n < 256) {
+        o.push_back(0x81);
+        o.push_back(static_cast<std::uint8_t>(n));
+    } else {
+        o.push_back(0x82);
+        o.push_back(static_cast<std::uint8_t>(n >> 8));
+        o.push_back(static_cast<std::uint8_t>(n));
+    }
+}
+
+void encTlv(Out& o, std::uint8_t tag, const Out& content) {
+    o.push_back(tag);
+    encLen(o, content.size());
+    o.insert(o.end(), content.begin(), content.end());
+}
+
+void encInteger(Out& o, std::uint8_t tag, std::int64_t value) {
+    auto v = static_cast<std::int32_t>(value);
+    int n = 4;
+    if (v >= -128 && v <= 127) n = 1;
+    else if (v >= -32768 && v <= 32767) n = 2;
+    else if (v >= -8388608 && v <= 8388607) n = 3;
+    Out c;
+    auto u = static_cast<std::uint32_t>(v);
+    for (int i = n - 1; i >= 0; --i) c.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    encTlv(o, tag, c);
+}
+
+bool encOid(Out& o, const SnmpOid* oid) {
+    if (!oid || oid->length < 2 || !oid->ids) return false;
+    Out c;
+    unsigned first = oid->ids[0], second = oid->ids[1];
+    if (first > 2 || (first < 2 && second >= 40) || 40 * first + second > 255) return false;
+    c.push_back(static_cast<std::uint8_t>(40 * first + second));
+    for (int i = 2; i < oid->length; ++i) {
+        unsigned id = oid->ids[i];
+        if (id >= 16384) c.push_back(static_cast<std::uint8_t>(0x80 | (id >> 14)));
+        if (id >= 128) c.push_back(static_cast<std::uint8_t>(0x80 | ((id >> 7) & 0x7F)));
+        c.push_back(static_cast<std::uint8_t>(id & 0x7F));
+    }
+    encTlv(o, kSnmpTypeOid, c);
+    return true;
+}
+
+struct Reader {
+    const std::uint8_t* p;
+    std::size_t end;
+    std::size_t pos = 0;
+
+    bool tag(std::uint8_t& t) {
+        if (pos >= end) return false;
+        t = p[pos++];
+        return (t & 0x1F) != 0x1F;  // the high-tag-number form is not SNMPv1
+    }
+    bool len(std::size_t& n) {
+        if (pos >= end) return false;
+        std::uint8_t b = p[pos++];
+        if (b < 0x80) {
+            n = b;
+        } else if (b == 0x81) {
+            if (pos + 1 > end) return false;
+            n = p[pos++];
+        } else if (b == 0x82) {
+            if (pos + 2 > end) return false;
+            n = (std::size_t(p[pos]) << 8) | p[pos + 1];
+            pos += 2;
+        } else {
+            return false;
+        }
+        return n <= end - pos;
+    }
+    bool expect(std::uint8_t want, std::size_t& n) {
+        std::uint8_t t;
+        return tag(t) && t == want && len(n);
+    }
+    bool headerInteger(std::int64_t& v) {
+        std::size_t n;
+        if (!expect(kSnmpTypeInteger, n) || n == 0 || n > 4) return false;
+        std::uint32_t u = 0;
+        for (std::size_t i = 0; i < n; ++i) u = (u << 8) | p[pos++];
+        v = u;
+        return true;
+    }
+};
+
+bool decIntegerValue(Reader& r, std::size_t n, std::int64_t& v) {
+    if (n == 0 || n > 4) return false;
+    std::int32_t s = static_cast<std::int8_t>(r.p[r.pos]);
+    for (std::size_t i = 1; i < n; ++i) s = static_cast<std::int32_t>((static_cast<std::uint32_t>(s) << 8) | r.p[r.pos + i]);
+    r.pos += n;
+    v = static_cast<std::uint32_t>(s);
+    return true;
+}
+
+bool decOidValue(Reader& r, std::size_t n, SnmpOid* target) {
+    if (!target) return false;
+    std::size_t stop = r.pos + n;
+    std::uint16_t count = 0;
+    if (n == 0) {
+        target->length = 0;
+        return true;
+    }
+    auto put = [&](std::uint32_t id) {
+        if (id > 65535 || count >= target->capacity || !target->ids) return false;
+        target->ids[count++] = static_cast<std::uint16_t>(id);
+        return true;
+    };
+    std::uint8_t first = r.p[r.pos++];
+    if (!put(first / 40) || !put(first % 40)) return false;
+    std::uint32_t acc = 0;
+    bool pending = false;
+    while (r.pos < stop) {
+        std::uint8_t b = r.p[r.pos++];
+        acc = (acc << 7) | (b & 0x7F);
+        pending = true;
+        if (acc > 65535) return false;
+        if (!(b & 0x80)) {
+            if (!put(acc)) return false;
+            acc = 0;
+            pending = false;
+        }
+    }
+    if (pending) return false;
+    target->length = count;
+    return true;
+}
+
+}  // namespace
+
+int BerEncode(const SnmpMessage* m, std::uint8_t* output, std::uint16_t capacity, std::uint16_t* length) {
+    if (!m || !output || m->count < 0 || m->count > kSnmpMaxVariables) return 5;
+    Out vars;
+    for (std::int64_t i = 0; i < m->count; ++i) {
+        const SnmpVarBind& v = m->vars[i];
+        Out one;
+        if (!encOid(one, v.name)) return 5;
+        switch (v.type) {
+            case kSnmpTypeBoolean:
+            case kSnmpTypeInteger:
+            case kSnmpTypeCounter:
+            case kSnmpTypeGauge:
+            case kSnmpTypeTimeTicks:
+                encInteger(one, static_cast<std::uint8_t>(v.type), v.intValue);
+                break;
+            case kSnmpTypeOctetString:
+            case kSnmpTypeIpAddress:
+            case kSnmpTypeOpaque: {
+                Out c;
+                if (v.strValue && v.strValue->bytes) c.assign(v.strValue->bytes, v.strValue->bytes + v.strValue->length);
+                encTlv(one, static_cast<std::uint8_t>(v.type), c);
+                break;
+            }
+            case kSnmpTypeNull:
+                one.push_back(0x05);
+                one.push_back(0x00);
+                break;
+            case kSnmpTypeOid:
+                if (!encOid(one, v.oidValue)) return 5;
+                break;
+            default:
+                break;
+        }
+        encTlv(vars, 0x30, one);
+    }
+    Out pdu;
+    encInteger(pdu, kSnmpTypeInteger, m->requestId);
+    encInteger(pdu, kSnmpTypeInteger, m->errorStatus);
+    encInteger(pdu, kSnmpTypeInteger, m->errorIndex);
+    encTlv(pdu, 0x30, vars);
+    Out body;
+    encInteger(body, kSnmpTypeInteger, m->version);
+    Out community;
+    if (m->community) community.assign(m->community, m->community + m->communityLength);
+    encTlv(body, kSnmpTypeOctetString, community);
+    encTlv(body, static_cast<std::uint8_t>(0xA0 + (m->pduType & 0x1F)), pdu);
+    Out all;
+    encTlv(all, 0x30, body);
+    if (all.size() > capacity || all.size() > 65535) return 5;
+    std::memcpy(output, all.data(), all.size());
+    if (length) *length = static_cast<std::uint16_t>(all.size());
+    return 0;
+}
+
+int BerDecode(SnmpMessage* m, const std::uint8_t* input, std::uint16_t length) {
+    if (!m || !input || length == 0) return 5;
+    Reader r{input, length};
+    std::size_t n;
+    if (!r.expect(0x30, n)) return 5;
+    r.end = r.pos + n;
+    if (!r.headerInteger(m->version)) return 5;
+    if (!r.expect(kSnmpTypeOctetString, n)) return 5;
+    m->community = input + r.pos;
+    m->communityLength = static_cast<std::uint16_t>(n);
+    r.pos += n;
+    std::uint8_t pduTag;
+    if (!r.tag(pduTag) || !r.len(n)) return 5;
+    m->pduType = pduTag & 0x1F;
+    r.end = r.pos + n;
+    if (!r.headerInteger(m->requestId) || !r.headerInteger(m->errorStatus) || !r.headerInteger(m->errorIndex))
+        return 5;
+    if (!r.expect(0x30, n)) return 5;
+    std::size_t listEnd = r.pos + n;
+    std::size_t valueUsed = 0;
+    int i = 0;
+    while (r.pos < listEnd) {
+        if (i >= kSnmpMaxVariables) return 5;
+        SnmpVarBind& v = m->vars[i];
+        if (!r.expect(0x30, n)) return 5;
+        std::size_t bindEnd = r.pos + n;
+        if (bindEnd > listEnd) return 5;
+        if (!r.expect(kSnmpTypeOid, n) || r.pos + n > bindEnd) return 5;
+        if (!decOidValue(r, n, v.name)) return 5;
+        std::uint8_t t;
+        if (!r.tag(t) || !r.len(n) || r.pos + n > bindEnd) return 5;
+        v.type = t;
+        switch (t) {
+            case kSnmpTypeBoolean:
+            case kSnmpTypeInteger:
+            case kSnmpTypeCounter:
+            case kSnmpTypeGauge:
+            case kSnmpTypeTimeTicks:
+                if (!decIntegerValue(r, n, v.intValue)) return 5;
+                break;
+            case kSnmpTypeOctetString:
+            case kSnmpTypeIpAddress:
+            case kSnmpTypeOpaque: {
+                SnmpOctets* s = v.strValue;
+                if (!s || !s->bytes || valueUsed + n > s->capacity) return 5;
+                // Each value lies after those decoded before it in this reply.
+                std::uint8_t* at = s->bytes + valueUsed;
+                if (n) std::memcpy(at, input + r.pos, n);
+                s->bytes = at;
+                s->capacity = static_cast<std::uint16_t>(s->capacity - valueUsed);
+                s->length = static_cast<std::uint16_t>(n);
+                valueUsed += n;
+                r.pos += n;
+                break;
+            }
+            case kSnmpTypeOid:
+                if (!decOidValue(r, n, v.oidValue)) return 5;
+                break;
+            default:
+                // A value of another type is stepped over.
+                r.pos += n;
+                break;
+        }
+        if (r.pos != bindEnd) return 5;
+        v.index = i;
+        ++i;
+    }
+    m->count = i;
+    return 0;
+}
+
+int oid_cmp(const SnmpOid* a, const SnmpOid* b) {
+    int n = a->length < b->length ? a->length : b->length;
+    for (int i = 0; i < n; ++i) {
+        if (a->ids[i] < b->ids[i]) return -1;
+        if (a->ids[i] > b->ids[i]) return 1;
+    }
+    return a->length < b->length ? -1 : 0;
+}

@@ -1,0 +1,268 @@
+// One request and its reply with one printer over UDP.
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include "SDKInterface/QSISettings.h"
+#include "TVFrameworks/TVCoreNetwork/SNMP/TVSNMP.h"
+
+namespace {
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+struct AddrInfoDeleter {
+    void operator()(addrinfo* a) const { freeaddrinfo(a); }
+};
+
+std::mutex& communityMutex() {
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
+std::optional<std::string>& communityOverride() {
+    static auto* c = new std::optional<std::string>;
+    return *c;
+}
+
+// The community in use: one set by a profile or the caller, else the setting.
+std::shared_ptr<const std::string> communityNow() {
+    std::lock_guard<std::mutex> lock(communityMutex());
+    if (communityOverride()) return std::make_shared<const std::string>(*communityOverride());
+    return std::make_shared<const std::string>(QSISettings::current().snmpCommunity);
+}
+
+bool waitFor(int fd, short events, double seconds) {
+    double real = QSIClock::current()->realSeconds(seconds);
+    int ms = real <= 0 ? 0 : static_cast<int>(real * 1000 + 0.5);
+    pollfd p{fd, events, 0};
+    for (;;) {
+        int r = ::poll(&p, 1, ms);
+        if (r < 0 && errno == EINTR) continue;
+        return r > 0 && (p.revents & events);
+    }
+}
+
+std::atomic<std::int32_t> gManagerRequestId{0};
+std::atomic<std::int64_t> gPlainRequestId{200};
+
+}  // namespace
+
+void setSnmpRWCommunityString(const char* text) {
+    std::lock_guard<std::mutex> lock(communityMutex());
+    if (text) communityOverride() = std::string(text);
+    else communityOverride().reset();
+}
+
+void TVSNMPManagerSetupForTavimoAsIs() { setSnmpRWCommunityString(QSISettings::current().snmpCommunity.c_str()); }
+
+void TVSNMPManagerSetupForHarnwick() {
+    setSnmpRWCommunityString(QSISettings::current().snmpOtherCommunity.c_str());
+}
+
+std::string TVSNMPCurrentCommunity() { return *communityNow(); }
+
+void snmp_init(SnmpMessage* m, std::int64_t count) {
+    if (!m) return;
+    // The community text must outlive the message; keep one per thread.
+    thread_local std::shared_ptr<const std::string> community;
+    community = communityNow();
+    m->version = 0;
+    m->community = reinterpret_cast<const std::uint8_t*>(community->data());
+    m->communityLength = static_cast<std::uint16_t>(community->size());
+    m->errorStatus = 0;
+    m->errorIndex = 0;
+    m->count = count;
+    for (auto& v : m->vars) v.type = kSnmpTypeNull;
+}
+
+namespace {
+
+// Sends the encoded request and waits for the first reply from the address and
+// port asked that carries the request id sent.
+int exchangeRaw(const std::uint8_t* request, std::uint16_t requestLength, std::int64_t requestId, const char* host,
+                std::uint8_t* reply, std::uint16_t* replyLength) {
+    if (!host) return 1;
+    const QSISettings settings = QSISettings::current();
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_DGRAM;
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    std::string port = std::to_string(settings.snmpPort);
+    if (getaddrinfo(host, port.c_str(), &hints, &found) != 0 || !found) return 1;
+    std::unique_ptr<addrinfo, AddrInfoDeleter> info(found);
+    Fd sock;
+    sock.fd = ::socket(info->ai_family, info->ai_socktype | SOCK_CLOEXEC, info->ai_protocol);
+    if (sock.fd < 0) return 1;
+    int flags = fcntl(sock.fd, F_GETFL, 0);
+    if (flags < 0 || fcntl(sock.fd, F_SETFL, flags | O_NONBLOCK) < 0) return 1;
+    // A connected datagram socket makes the kernel drop datagrams from any other
+    // address or port.
+    if (::connect(sock.fd, info->ai_addr, info->ai_addrlen) != 0) return 1;
+    if (waitFor(sock.fd, POLLOUT, settings.snmpSendWait)) {
+        (void)::send(sock.fd, request, requestLength, MSG_NOSIGNAL);
+    }
+    const std::int64_t sentId = static_cast<std::uint32_t>(static_cast<std::int32_t>(requestId));
+    auto clock = QSIClock::current();
+    const double deadline = clock->now() + settings.snmpReceiveWait;
+    for (;;) {
+        double left = deadline - clock->now();
+        if (left <= 0 || !waitFor(sock.fd, POLLIN, left)) return 5;
+        sockaddr_storage from{};
+        socklen_t fromLength = sizeof from;
+        ssize_t n = ::recvfrom(sock.fd, reply, 1500, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (n <= 0) continue;
+        if (fromLength != info->ai_addrlen || std::memcmp(&from, info->ai_addr, fromLength) != 0) continue;
+        // Look at the header alone first, so that a stray reply leaves the
+        // caller's buffers untouched.
+        SnmpMessage header;
+        std::uint16_t ids[kSnmpMaxOidLength];
+        SnmpOid oid;
+        oid.capacity = kSnmpMaxOidLength;
+        oid.ids = ids;
+        std::uint8_t values[kSnmpValueBufferSize];
+        SnmpOctets octets;
+        octets.capacity = kSnmpValueBufferSize;
+        octets.bytes = values;
+        for (auto& v : header.vars) {
+            v.name = &oid;
+            v.oidValue = &oid;
+            v.strValue = &octets;
+        }
+        // Only the header is needed: decoding of the bindings may fail here
+        // (shared scratch buffers) without the reply being refused.
+        (void)BerDecode(&header, reply, static_cast<std::uint16_t>(n));
+        if (header.requestId != sentId) continue;
+        *replyLength = static_cast<std::uint16_t>(n);
+        return 0;
+    }
+}
+
+}  // namespace
+
+int Snmpman(SnmpMessage* m, const char* host) {
+    if (!m) return 1;
+    std::uint8_t request[kSnmpMessageBufferSize];
+    std::uint16_t requestLength = 0;
+    if (BerEncode(m, request, sizeof request, &requestLength) != 0) return 5;
+    std::uint8_t reply[kSnmpMessageBufferSize];
+    std::uint16_t replyLength = 0;
+    int r = exchangeRaw(request, requestLength, m->requestId, host, reply, &replyLength);
+    if (r != 0) return r;
+    return BerDecode(m, reply, replyLength) == 0 ? 0 : 5;
+}
+
+int mySnmpman(SnmpMessage* m, const char* host) {
+    if (!m) return 1;
+    const std::int64_t id = gManagerRequestId.fetch_add(1);
+    m->requestId = id;
+    int r = Snmpman(m, host);
+    if (r == 0 && m->requestId != static_cast<std::uint32_t>(static_cast<std::int32_t>(id))) return 1;
+    return r;
+}
+
+std::int64_t GetUReqid() { return gPlainRequestId.fetch_add(1); }
+
+namespace {
+
+int plainExchange(SnmpMessage* m, SnmpItem* items, int count, const char* host, bool set) {
+    if (!m || !items || count < 0 || count > kSnmpMaxVariables) return 5;
+    std::uint8_t values[kSnmpValueBufferSize];
+    SnmpOctets octets[kSnmpMaxVariables];
+    std::size_t used = 0;
+    for (int i = 0; i < count; ++i) {
+        SnmpVarBind& v = m->vars[i];
+        octets[i].capacity = kSnmpValueBufferSize;
+        octets[i].bytes = values;
+        octets[i].length = 0;
+        v.strValue = &octets[i];
+        v.intValue = 0;
+        v.type = kSnmpTypeNull;
+        if (!set) continue;
+        v.type = items[i].type;
+        v.intValue = items[i].intValue;
+        if (items[i].type == kSnmpTypeOctetString) {
+            const SnmpOctets& src = items[i].octets;
+            if (src.length > 0 && (!src.bytes || used + src.length > sizeof values)) return 5;
+            if (src.length) std::memcpy(values + used, src.bytes, src.length);
+            octets[i].bytes = values + used;
+            octets[i].length = src.length;
+            used += src.length;
+        }
+    }
+    m->count = count;
+    if (set) m->pduType = kSnmpSetRequest;
+    else if (m->pduType != kSnmpGetNextRequest) m->pduType = kSnmpGetRequest;
+    m->requestId = GetUReqid();
+    std::uint8_t request[kSnmpMessageBufferSize];
+    std::uint16_t requestLength = 0;
+    if (BerEncode(m, request, sizeof request, &requestLength) != 0) return 5;
+    std::uint8_t reply[kSnmpMessageBufferSize];
+    std::uint16_t replyLength = 0;
+    int r = exchangeRaw(request, requestLength, m->requestId, host, reply, &replyLength);
+    if (r != 0) return r;
+    for (int i = 0; i < kSnmpMaxVariables; ++i) {
+        octets[i].capacity = kSnmpValueBufferSize;
+        octets[i].bytes = values;
+        octets[i].length = 0;
+        m->vars[i].strValue = &octets[i];
+    }
+    // The local buffers go with this call: leave the caller's record without them.
+    struct Detach {
+        SnmpMessage* m;
+        ~Detach() {
+            for (auto& v : m->vars) v.strValue = nullptr;
+        }
+    } detach{m};
+    if (BerDecode(m, reply, replyLength) != 0) return 5;
+    if (m->errorStatus != 0) return static_cast<int>(m->errorStatus);
+    for (int i = 0; i < m->count; ++i) {
+        const SnmpVarBind& v = m->vars[i];
+        if (v.index < 0 || v.index >= count) return 5;
+        SnmpItem& item = items[v.index];
+        if (item.type != v.type) return 5;
+        if (v.type == kSnmpTypeOctetString || v.type == kSnmpTypeIpAddress || v.type == kSnmpTypeOpaque) {
+            if (!item.octets.bytes || v.strValue->length + 1u > item.octets.capacity) return 5;
+            std::memcpy(item.octets.bytes, v.strValue->bytes, v.strValue->length);
+            item.octets.bytes[v.strValue->length] = 0;
+            item.octets.length = v.strValue->length;
+        } else {
+            item.intValue = v.intValue;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int gmain(SnmpMessage* m, SnmpItem* items, int count, const char* host) {
+    return plainExchange(m, items, count, host, false);
+}
+
+int smain(SnmpMessage* m, SnmpItem* items, int count, const char* host) {
+    return plainExchange(m, items, count, host, true);
+}
+
+int TVUDPSend(int socket, const sockaddr* address, const std::uint8_t* bytes, int length) {
+    if (!bytes || !address) return 0;
+    ssize_t n = ::sendto(socket, bytes, static_cast<std::uint16_t>(length), MSG_NOSIGNAL, address, 16);
+    return n < 0 ? 0 : static_cast<int>(n);
+}
+
+int TVUDPReceive(int socket, sockaddr* address, std::uint8_t* buffer, int size) {
+    if (!buffer) return 0;
+    socklen_t len = address ? 16 : 0;
+    ssize_t n = ::recvfrom(socket, buffer, static_cast<std::uint16_t>(size), 0, address, address ? &len : nullptr);
+    return n < 0 ? 0 : static_cast<int>(n);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The BlueZ daemon over D-Bus (libdbus-1): the adapter, its known devices,
+// discovery and pairing. Each call opens a private connection to the system
+// bus (DBUS_SYSTEM_BUS_ADDRESS is honoured) and closes it again.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct QSMBlueZDevice {
+    std::string path;
+    std::string address;
+    std::optional<std::string> name;
+    std::uint32_t deviceClass = 0;
+    bool paired = false;
+    std::vector<std::string> uuids;
+};
+
+class QSMBlueZ {
+public:
+    // The first adapter's object path, or none (no bus, no daemon, no adapter).
+    static std::optional<std::string> adapterPath();
+    // Devices known under the adapter; none when the daemon cannot be asked.
+    static std::optional<std::vector<QSMBlueZDevice>> devices(const std::string& adapter);
+    static bool startDiscovery(const std::string& adapter);
+    static void stopDiscovery(const std::string& adapter);
+    // True once the device is paired; false after an error or the time-out.
+    static bool pair(const std::string& devicePath, double timeout);
+};

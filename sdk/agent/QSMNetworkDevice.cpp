@@ -1,0 +1,233 @@
+#include "agent/QSMNetworkDevice.h"
+
+#include <condition_variable>
+
+#include "SDKInterface/QSIExecutor.h"
+#include "SDKInterface/QSISettings.h"
+#include "Utility/TVCppBridgeString.h"
+#include "agent/QSMMIBAgent.h"
+#include "agent/QSMNetworkWrite.h"
+#include "agent/TVNPKWLanConnectController.h"
+
+QSMNetworkDevice::QSMNetworkDevice(QSMNetService service, std::string uuid)
+    : service_(std::move(service)), uuid_(std::move(uuid)) {}
+
+QSMNetworkDevice::~QSMNetworkDevice() { close(); }
+
+std::shared_ptr<QSMNetworkDevice> QSMNetworkDevice::networkDeviceWithNetService(QSMNetService service,
+                                                                                std::string uuid) {
+    return std::make_shared<QSMNetworkDevice>(std::move(service), std::move(uuid));
+}
+
+std::shared_ptr<QSMNetworkDevice> QSMNetworkDevice::networkDeviceWithIdentifyName(
+    const std::optional<std::string>& identifyName) {
+    auto d = dictionaryFromIdentifyName(identifyName);
+    if (!d) return nullptr;
+    auto domain = textMember(*d, "Service Domain");
+    auto type = textMember(*d, "Service Type");
+    auto name = textMember(*d, "Service Name");
+    auto uuid = textMember(*d, "Service UUID");
+    if (!domain || !type || !name || !uuid) return nullptr;
+    QSMNetService s;
+    s.domain = *domain;
+    s.type = *type;
+    s.name = *name;
+    return networkDeviceWithNetService(std::move(s), *uuid);
+}
+
+QSMNetService QSMNetworkDevice::netService() const {
+    std::lock_guard<std::mutex> l(serviceLock_);
+    return service_;
+}
+
+nlohmann::json QSMNetworkDevice::identifyDictionary() const {
+    QSMNetService s = netService();
+    return {{ZDElementModelInterfaceKey, ZDElementModelInterfaceStringNetwork},
+            {"Service Domain", s.domain},
+            {"Service Type", s.type},
+            {"Service Name", s.name},
+            {"Service UUID", uuid_}};
+}
+
+bool QSMNetworkDevice::shouldResolve() const {
+    std::lock_guard<std::mutex> l(serviceLock_);
+    return !service_.hostName;
+}
+
+bool QSMNetworkDevice::resolve() {
+    auto discovery = QSMServiceDiscovery::current();
+    if (!discovery) return false;
+    struct Wait {
+        std::mutex m;
+        std::condition_variable cv;
+        bool completed = false;
+        std::optional<QSMNetService> result;
+    };
+    auto wait = std::make_shared<Wait>();
+    const double timeout = QSISettings::current().resolveTimeout;
+    auto op = discovery->resolve(
+        netService(), timeout,
+        [wait](const QSMNetService& s) {
+            std::lock_guard<std::mutex> l(wait->m);
+            wait->completed = true;
+            wait->result = s;
+            wait->cv.notify_all();
+        },
+        [wait] {
+            std::lock_guard<std::mutex> l(wait->m);
+            wait->completed = true;
+            wait->cv.notify_all();
+        });
+    auto clock = QSIClock::current();
+    const double step = QSISettings::current().waitStep;
+    double elapsed = 0;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> l(wait->m);
+            if (wait->completed) break;
+        }
+        if (elapsed >= timeout) break;
+        clock->sleepFor(step);
+        elapsed += step;
+    }
+    op.reset();
+    std::lock_guard<std::mutex> l(wait->m);
+    if (wait->result) {
+        std::lock_guard<std::mutex> s(serviceLock_);
+        service_.hostName = wait->result->hostName;
+        service_.addresses = wait->result->addresses;
+        service_.port = wait->result->port;
+        service_.txt = wait->result->txt;
+    }
+    return wait->completed;
+}
+
+bool QSMNetworkDevice::open() {
+    if (shouldResolve() && !resolve()) return false;
+    QSMNetService s = netService();
+    const QSISettings settings = QSISettings::current();
+    // The host to connect to: the resolved address, else the host name.
+    std::string host = s.addresses.empty() ? s.hostName.value_or(std::string()) : s.addresses.front();
+    auto& c = TVNPKWLanConnectController::sharedController();
+    c.setupControllerForDevice(host, settings.tcpPort, settings.networkWriteTimeout, settings.networkReadTimeout);
+    return c.openSocket();
+}
+
+QSMSocketWriteResult QSMNetworkDevice::write(std::span<const std::uint8_t> data) {
+    return QSMNetworkWrite(lock_, hasOpened_, [this] { return open(); }, data);
+}
+
+std::optional<QSMBytes> QSMNetworkDevice::read(QSMSocketReadResult& result) {
+    result = QSMSocketReadResultNotConnected;
+    return std::nullopt;
+}
+
+void QSMNetworkDevice::close() { QSMNetworkClose(lock_, hasOpened_); }
+
+std::shared_ptr<QSMMIBInterface> QSMNetworkDevice::mibInterface() {
+    if (shouldResolve() && !resolve()) return nullptr;
+    return QSMMIBAgent::mibAgentWithIPAddress(QSMNetServiceUtility::getIPv4String(netService()));
+}
+
+QSMNetworkDeviceInquiry::~QSMNetworkDeviceInquiry() {
+    std::lock_guard<std::recursive_mutex> l(lock_);
+    browser_.reset();
+    resolvingServices_.clear();
+}
+
+bool QSMNetworkDeviceInquiry::checkIsTargetService(const QSMNetService& service) {
+    return ZDElementModelName::convertToNumber(QSMNetServiceUtility::getModelName(service)) !=
+           ZDElementModelNameNumber_Undefined;
+}
+
+std::optional<std::string> QSMNetworkDeviceInquiry::retrieveUUID(const QSMNetService& service) {
+    auto it = service.txt.find("UUID");
+    if (it == service.txt.end()) return std::string();
+    std::string text(it->second.begin(), it->second.end());
+    if (!wrap_util::isValidUtf8(text)) return std::nullopt;
+    return text;
+}
+
+void QSMNetworkDeviceInquiry::searchIncrementally(QSMDeviceInquiryHandler handler) {
+    startSearch(std::nullopt, std::move(handler));
+}
+
+void QSMNetworkDeviceInquiry::searchDevice(const std::string& identifyName, QSMDeviceInquiryHandler handler) {
+    startSearch(identifyName, std::move(handler));
+}
+
+void QSMNetworkDeviceInquiry::startSearch(std::optional<std::string> identifyName, QSMDeviceInquiryHandler handler) {
+    std::lock_guard<std::recursive_mutex> l(lock_);
+    searchedIdentifyName_ = std::move(identifyName);
+    handler_ = std::move(handler);
+    resolvingServices_.clear();
+    userCancelled_ = false;
+    ++generation_;
+    auto discovery = QSMServiceDiscovery::current();
+    if (!discovery) {
+        didNotSearch(-1);
+        return;
+    }
+    std::weak_ptr<QSMNetworkDeviceInquiry> weak = weak_from_this();
+    const std::uint64_t generation = generation_;
+    // The discovery layer calls back on a thread of its own; the inquiry's
+    // work and its reports move to the main queue. The callbacks hold the
+    // inquiry weakly: releasing it stops the search.
+    browser_ = discovery->browse(
+        "_pdl-datastream._tcp.", "local.",
+        [weak, generation](const QSMNetService& s) {
+            QSIExecutor::postMain([weak, generation, s] {
+                if (auto self = weak.lock()) {
+                    std::lock_guard<std::recursive_mutex> l(self->lock_);
+                    if (self->generation_ == generation && !self->userCancelled_) self->didFindService(s);
+                }
+            });
+        },
+        [weak, generation](int error) {
+            QSIExecutor::postMain([weak, generation, error] {
+                if (auto self = weak.lock()) {
+                    std::lock_guard<std::recursive_mutex> l(self->lock_);
+                    if (self->generation_ == generation) self->didNotSearch(error);
+                }
+            });
+        });
+}
+
+void QSMNetworkDeviceInquiry::didFindService(const QSMNetService& service) {
+    if (!checkIsTargetService(service)) return;
+    auto discovery = QSMServiceDiscovery::current();
+    if (!discovery) return;
+    std::weak_ptr<QSMNetworkDeviceInquiry> weak = weak_from_this();
+    const std::uint64_t generation = generation_;
+    resolvingServices_.push_back(discovery->resolve(
+        service, QSISettings::current().resolveTimeout,
+        [weak, generation](const QSMNetService& s) {
+            QSIExecutor::postMain([weak, generation, s] {
+                if (auto self = weak.lock()) {
+                    std::lock_guard<std::recursive_mutex> l(self->lock_);
+                    if (self->generation_ == generation) self->didResolve(s);
+                }
+            });
+        },
+        [] {}));
+}
+
+void QSMNetworkDeviceInquiry::didResolve(const QSMNetService& service) {
+    auto uuid = retrieveUUID(service);
+    // A resolved service for which no device can be made reports nothing.
+    if (!uuid) return;
+    auto device = QSMNetworkDevice::networkDeviceWithNetService(service, *uuid);
+    if (searchedIdentifyName_ && !QSMNetworkDevice::check(device->identifyName(), searchedIdentifyName_)) return;
+    if (handler_) handler_(device, 0);
+}
+
+void QSMNetworkDeviceInquiry::didNotSearch(int) {
+    if (handler_) handler_(nullptr, 3);
+}
+
+void QSMNetworkDeviceInquiry::stop() {
+    std::lock_guard<std::recursive_mutex> l(lock_);
+    userCancelled_ = true;
+    // Resolutions already started go on and are still reported.
+    browser_.reset();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// A network printer found by service discovery: raw printing over TCP to its
+// resolved host and MIB access over SNMP to its IPv4 address.
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "agent/QSMDeviceConcrete.h"
+#include "agent/QSMNetService.h"
+
+class QSMNetworkDevice : public QSMDeviceConcrete {
+public:
+    QSMNetworkDevice(QSMNetService service, std::string uuid);
+    ~QSMNetworkDevice() override;
+    static std::shared_ptr<QSMNetworkDevice> networkDeviceWithNetService(QSMNetService service, std::string uuid);
+    static std::shared_ptr<QSMNetworkDevice> networkDeviceWithIdentifyName(
+        const std::optional<std::string>& identifyName);
+    static bool check(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+        return checkSame(a, b, "Service UUID");
+    }
+
+    QSMNetService netService() const;
+    std::string uuid() const { return uuid_; }
+    nlohmann::json identifyDictionary() const override;
+    std::string description() const { return identifyName(); }
+    std::uint64_t interface() const override { return ZDElementModelInterfaceNumberNetwork; }
+    std::string model() const { return QSMNetServiceUtility::getModelName(netService()); }
+    std::uint64_t modelName() const override { return ZDElementModelName::convertToNumber(model()); }
+
+    QSMSocketWriteResult write(std::span<const std::uint8_t> data) override;
+    std::optional<QSMBytes> read(QSMSocketReadResult& result) override;
+    std::shared_ptr<QSMMIBInterface> mibInterface() override;
+    bool open();
+    void close();
+    bool shouldResolve() const;
+    bool resolve();
+
+private:
+    mutable std::mutex serviceLock_;
+    QSMNetService service_;
+    std::string uuid_;
+    std::mutex lock_;
+    bool hasOpened_ = false;
+};
+
+class QSMNetworkDeviceInquiry : public QSMDeviceInquiry, public std::enable_shared_from_this<QSMNetworkDeviceInquiry> {
+public:
+    static std::shared_ptr<QSMNetworkDeviceInquiry> create() {
+        return std::shared_ptr<QSMNetworkDeviceInquiry>(new QSMNetworkDeviceInquiry);
+    }
+    ~QSMNetworkDeviceInquiry() override;
+    void searchIncrementally(QSMDeviceInquiryHandler handler) override;
+    void searchDevice(const std::string& identifyName, QSMDeviceInquiryHandler handler) override;
+    void stop() override;
+
+    static bool checkIsTargetService(const QSMNetService& service);
+    // None when the "UUID" value is not UTF-8; the empty text without one.
+    static std::optional<std::string> retrieveUUID(const QSMNetService& service);
+
+private:
+    QSMNetworkDeviceInquiry() = default;
+    void startSearch(std::optional<std::string> identifyName, QSMDeviceInquiryHandler handler);
+    void didFindService(const QSMNetService& service);
+    void didResolve(const QSMNetService& service);
+    void didNotSearch(int error);
+
+    std::recursive_mutex lock_;
+    std::unique_ptr<QSMServiceDiscovery::Operation> browser_;
+    QSMDeviceInquiryHandler handler_;
+    std::optional<std::string> searchedIdentifyName_;
+    std::vector<std::unique_ptr<QSMServiceDiscovery::Operation>> resolvingServices_;
+    bool userCancelled_ = false;
+    std::uint64_t generation_ = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The write of the network and static-address devices over the shared
+// connection controller.
+#include <functional>
+#include <mutex>
+#include <span>
+
+#include "agent/QSMDeviceConcrete.h"
+
+// open configures and opens the controller for the device. A write that ends
+// by time-out leaves the device closed, so that the next write connects anew.
+QSMSocketWriteResult QSMNetworkWrite(std::mutex& lock, bool& hasOpened, const std::function<bool()>& open,
+                                     std::span<const std::uint8_t> data);
+void QSMNetworkClose(std::mutex& lock, bool& hasOpened);

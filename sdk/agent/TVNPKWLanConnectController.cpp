@@ -1,0 +1,300 @@
+#include "agent/TVNPKWLanConnectController.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "SDKInterface/QSISettings.h"
+
+namespace {
+
+struct AddrInfoDeleter {
+    void operator()(addrinfo* a) const { freeaddrinfo(a); }
+};
+
+}  // namespace
+
+TVNPKWLanConnectController& TVNPKWLanConnectController::sharedController() {
+    // Lives until the process ends, with its timer thread.
+    static TVNPKWLanConnectController* c = new TVNPKWLanConnectController;
+    return *c;
+}
+
+TVNPKWLanConnectController::TVNPKWLanConnectController() {
+    std::thread([this] { timerLoop(); }).detach();
+}
+
+void TVNPKWLanConnectController::setupControllerForDevice(const std::string& hostname, std::uint32_t port,
+                                                          double writeTimeout, double readTimeout) {
+    std::lock_guard<std::mutex> l(io_);
+    hostname_ = hostname;
+    port_ = port;
+    writeTimeout_ = writeTimeout;
+    readTimeout_ = readTimeout;
+}
+
+std::string TVNPKWLanConnectController::hostname() const {
+    std::lock_guard<std::mutex> l(io_);
+    return hostname_;
+}
+
+std::uint32_t TVNPKWLanConnectController::port() const {
+    std::lock_guard<std::mutex> l(io_);
+    return port_;
+}
+
+bool TVNPKWLanConnectController::openSocket() {
+    std::lock_guard<std::mutex> l(io_);
+    closeLocked();
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    std::string port = std::to_string(port_);
+    if (getaddrinfo(hostname_.c_str(), port.c_str(), &hints, &found) != 0 || !found) return true;
+    std::unique_ptr<addrinfo, AddrInfoDeleter> info(found);
+    int fd = ::socket(info->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return true;
+    int r = ::connect(fd, info->ai_addr, info->ai_addrlen);
+    if (r != 0 && errno != EINPROGRESS) {
+        ::close(fd);
+        return true;
+    }
+    fd_ = fd;
+    connecting_ = (r != 0);
+    return true;
+}
+
+void TVNPKWLanConnectController::closeLocked() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    connecting_ = false;
+    writeBuffer_.clear();
+    readBuffer_.clear();
+}
+
+void TVNPKWLanConnectController::closeSocket() {
+    std::lock_guard<std::mutex> l(io_);
+    closeLocked();
+}
+
+bool TVNPKWLanConnectController::isOpen() const {
+    std::lock_guard<std::mutex> l(io_);
+    return fd_ >= 0;
+}
+
+bool TVNPKWLanConnectController::writeCompleted() const {
+    std::lock_guard<std::mutex> l(io_);
+    return writeCompleted_;
+}
+bool TVNPKWLanConnectController::writeTimeoutOccurred() const {
+    std::lock_guard<std::mutex> l(io_);
+    return writeTimeoutOccurred_;
+}
+bool TVNPKWLanConnectController::readTimeoutOccurred() const {
+    std::lock_guard<std::mutex> l(io_);
+    return readTimeoutOccurred_;
+}
+
+void TVNPKWLanConnectController::writeData(std::span<const std::uint8_t> data) {
+    {
+        std::lock_guard<std::mutex> l(io_);
+        bytesToWrite_ = data.size();
+        bytesWritten_ = 0;
+        writeCompleted_ = false;
+        writeBuffer_.insert(writeBuffer_.end(), data.begin(), data.end());
+    }
+    writePass();
+}
+
+void TVNPKWLanConnectController::writePass() {
+    std::unique_lock<std::mutex> pass(writeLock_, std::try_to_lock);
+    if (!pass.owns_lock()) return;  // the pass under way writes the new bytes too
+    {
+        std::lock_guard<std::mutex> l(io_);
+        writeTimeoutOccurred_ = false;
+        armWriteTimer(writeTimeout_);
+    }
+    const double step = 0.01;
+    std::optional<nlohmann::json> pending;
+    for (;;) {
+        if (pending) {
+            post(*pending);
+            pending.reset();
+        }
+        int fd;
+        {
+            std::lock_guard<std::mutex> l(io_);
+            // A time-out closed the connection and dropped the buffer: the
+            // write did not complete.
+            if (writeTimeoutOccurred_) return;
+            if (writeBuffer_.empty()) break;
+            if (fd_ < 0) {
+                std::fputs("write error\n", stderr);
+                return;
+            }
+            fd = fd_;
+            if (!connecting_) {
+                readPass();
+                ssize_t n = ::send(fd_, writeBuffer_.data(), writeBuffer_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n > 0) {
+                    writeBuffer_.erase(writeBuffer_.begin(), writeBuffer_.begin() + n);
+                    bytesWritten_ += static_cast<std::uint64_t>(n);
+                    pending = nlohmann::json{{"bytesWritten", bytesWritten_}, {"bytesToWrite", bytesToWrite_}};
+                    // Progress restarts the write time-out, like a stream's
+                    // space-available event.
+                    armWriteTimer(writeTimeout_);
+                    continue;
+                }
+                if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                    // The bytes stay and the timer runs on: the write ends by time-out.
+                    std::fputs("write error\n", stderr);
+                    return;
+                }
+            }
+        }
+        pollfd p{fd, POLLOUT, 0};
+        int r = ::poll(&p, 1, static_cast<int>(step * 1000));
+        if (r > 0) {
+            std::lock_guard<std::mutex> l(io_);
+            if (fd_ != fd) continue;  // closed meanwhile; seen at the top
+            if (connecting_) {
+                int err = 0;
+                socklen_t len = sizeof err;
+                if (getsockopt(fd_, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
+                    std::fputs("write error\n", stderr);
+                    return;
+                }
+                connecting_ = false;
+            }
+        }
+    }
+    endWriteTimer();
+    {
+        std::lock_guard<std::mutex> l(io_);
+        writeCompleted_ = true;
+    }
+    if (pending) post(*pending);
+}
+
+void TVNPKWLanConnectController::readPass() {
+    if (fd_ < 0 || connecting_) return;
+    std::uint8_t chunk[128];
+    for (;;) {
+        ssize_t n = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n <= 0) return;
+        readBuffer_.insert(readBuffer_.end(), chunk, chunk + n);
+    }
+}
+
+std::size_t TVNPKWLanConnectController::readBytesAvailable() {
+    std::lock_guard<std::mutex> l(io_);
+    readPass();
+    return readBuffer_.size();
+}
+
+std::optional<std::vector<std::uint8_t>> TVNPKWLanConnectController::readData(std::size_t length) {
+    std::vector<std::uint8_t> out;
+    {
+        std::lock_guard<std::mutex> l(io_);
+        readPass();
+        if (readBuffer_.size() < length) return std::nullopt;
+        out.assign(readBuffer_.begin(), readBuffer_.begin() + static_cast<std::ptrdiff_t>(length));
+        readBuffer_.erase(readBuffer_.begin(), readBuffer_.begin() + static_cast<std::ptrdiff_t>(length));
+    }
+    endReadTimer();
+    return out;
+}
+
+void TVNPKWLanConnectController::armWriteTimer(double timeout) {
+    std::lock_guard<std::mutex> t(timerMutex_);
+    if (timeout < 0) writeDeadline_.reset();
+    else writeDeadline_ = QSIClock::current()->now() + timeout;
+    timerCv_.notify_all();
+}
+
+void TVNPKWLanConnectController::endWriteTimer() {
+    std::lock_guard<std::mutex> t(timerMutex_);
+    writeDeadline_.reset();
+}
+
+void TVNPKWLanConnectController::startReadTimer() {
+    double timeout;
+    {
+        std::lock_guard<std::mutex> l(io_);
+        readTimeoutOccurred_ = false;
+        timeout = readTimeout_;
+    }
+    std::lock_guard<std::mutex> t(timerMutex_);
+    if (timeout < 0) readDeadline_.reset();
+    else readDeadline_ = QSIClock::current()->now() + timeout;
+    timerCv_.notify_all();
+}
+
+void TVNPKWLanConnectController::endReadTimer() {
+    std::lock_guard<std::mutex> t(timerMutex_);
+    readDeadline_.reset();
+}
+
+void TVNPKWLanConnectController::timerLoop() {
+    std::unique_lock<std::mutex> t(timerMutex_);
+    for (;;) {
+        if (!writeDeadline_ && !readDeadline_) {
+            timerCv_.wait(t);
+            continue;
+        }
+        auto clock = QSIClock::current();
+        double now = clock->now();
+        bool writeFired = writeDeadline_ && now >= *writeDeadline_;
+        bool readFired = readDeadline_ && now >= *readDeadline_;
+        if (writeFired) writeDeadline_.reset();
+        if (readFired) readDeadline_.reset();
+        if (writeFired || readFired) {
+            t.unlock();
+            {
+                std::lock_guard<std::mutex> l(io_);
+                closeLocked();
+                if (writeFired) writeTimeoutOccurred_ = true;
+                if (readFired) readTimeoutOccurred_ = true;
+            }
+            t.lock();
+            continue;
+        }
+        double next = std::min(writeDeadline_ ? *writeDeadline_ : 1e300, readDeadline_ ? *readDeadline_ : 1e300);
+        double real = std::clamp(clock->realSeconds(next - now), 0.001, 0.05);
+        timerCv_.wait_for(t, std::chrono::duration<double>(real));
+    }
+}
+
+int TVNPKWLanConnectController::addBytesWrittenObserver(Observer observer) {
+    std::lock_guard<std::mutex> l(observersMutex_);
+    observers_.emplace_back(nextToken_, std::move(observer));
+    return nextToken_++;
+}
+
+void TVNPKWLanConnectController::removeBytesWrittenObserver(int token) {
+    std::lock_guard<std::mutex> l(observersMutex_);
+    std::erase_if(observers_, [token](const auto& o) { return o.first == token; });
+}
+
+void TVNPKWLanConnectController::post(const nlohmann::json& info) {
+    std::vector<Observer> copy;
+    {
+        std::lock_guard<std::mutex> l(observersMutex_);
+        for (auto& o : observers_) copy.push_back(o.second);
+    }
+    for (auto& o : copy) {
+        try {
+            o(info);
+        } catch (...) {
+        }
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The one raw TCP connection of the network transports: it connects to a host
+// and port, writes handed-over bytes with a write time-out, collects incoming
+// bytes with a read time-out and tells observers how far a write has got.
+// A time-out closes the connection from the timer thread; the close and a
+// write pass take the same lock, so the writer never uses a closed socket.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+inline constexpr const char* TVWLanConnectBytesWrittenNotification = "TVWLanConnectBytesWrittenNotification";
+
+class TVNPKWLanConnectController {
+public:
+    static TVNPKWLanConnectController& sharedController();
+
+    void setupControllerForDevice(const std::string& hostname, std::uint32_t port, double writeTimeout,
+                                  double readTimeout);
+    std::string hostname() const;
+    std::uint32_t port() const;
+
+    // Starts connecting and returns true; a failure shows up later as a write
+    // error or time-out.
+    bool openSocket();
+    void closeSocket();
+    bool isOpen() const;
+
+    void writeData(std::span<const std::uint8_t> data);
+    std::optional<std::vector<std::uint8_t>> readData(std::size_t length);
+    std::size_t readBytesAvailable();
+    void startReadTimer();
+
+    bool writeCompleted() const;
+    bool writeTimeoutOccurred() const;
+    bool readTimeoutOccurred() const;
+
+    // Observers of TVWLanConnectBytesWrittenNotification get the bytes-written
+    // info ("bytesWritten", "bytesToWrite").
+    using Observer = std::function<void(const nlohmann::json& info)>;
+    int addBytesWrittenObserver(Observer observer);
+    void removeBytesWrittenObserver(int token);
+
+private:
+    TVNPKWLanConnectController();
+    void writePass();
+    void readPass();  // io_ held
+    void closeLocked();
+    void timerLoop();
+    void armWriteTimer(double timeout);  // io_ held or not: touches only the timers
+    void endWriteTimer();
+    void endReadTimer();
+    void post(const nlohmann::json& info);
+
+    mutable std::mutex io_;  // socket, buffers, flags
+    std::mutex writeLock_;   // one write pass at a time (try-lock only)
+    std::string hostname_;
+    std::uint32_t port_ = 0;
+    double writeTimeout_ = 30, readTimeout_ = 30;
+    int fd_ = -1;
+    bool connecting_ = false;
+    std::vector<std::uint8_t> writeBuffer_;
+    std::vector<std::uint8_t> readBuffer_;
+    std::uint64_t bytesWritten_ = 0, bytesToWrite_ = 0;
+    bool writeCompleted_ = false, writeTimeoutOccurred_ = false, readTimeoutOccurred_ = false;
+
+    std::mutex timerMutex_;
+    std::condition_variable timerCv_;
+    std::optional<double> writeDeadline_, readDeadline_;
+
+    std::mutex observersMutex_;
+    std::vector<std::pair<int, Observer>> observers_;
+    int nextToken_ = 1;
+};

@@ -1,0 +1,78 @@
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "SDKInterface/QSIError.h"
+#include "Utility/TVCppBridgeData.h"
+#include "Utility/TVCppBridgeString.h"
+#include "Utility/qsi_error_convert.h"
+#include "Utility/qsm_cpp_data.h"
+#include "Utility/zd_bimap.h"
+
+TEST(Bimap, FirstPairWinsAndMissingValuesThrow) {
+    zd::Bimap<int, unsigned long> table{{0, 0}, {1, 1}, {1, 2}, {2, 1}};
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.forword(1), 1u);
+    EXPECT_EQ(table.back(0), 0);
+    EXPECT_THROW(table.back(2), std::out_of_range);
+    EXPECT_THROW(table.forword(2), std::out_of_range);
+    EXPECT_FALSE(table.insert(0, 7));
+    EXPECT_TRUE(table.insert(3, 3));
+}
+
+TEST(ErrorDetail, ConvertsNumberForNumberAndClampsTheRest) {
+    zd::error::Detail inner(zd::error::Level::Error, zd::error::Cause::System, "no function");
+    auto pub = QSIErrorDetail::errorDetailWithCppErrorDetailPtr(qsi::error::convertDetailPtr(inner));
+    ASSERT_TRUE(pub);
+    EXPECT_EQ(pub->level(), 1u);
+    EXPECT_EQ(pub->cause(), 2u);
+    EXPECT_EQ(pub->comment(), "no function");
+
+    qsi::error::Detail odd(static_cast<qsi::error::Level>(5), static_cast<qsi::error::Cause>(7), "x");
+    auto clamped = QSIErrorDetail::errorDetailWithCppErrorDetail(odd);
+    EXPECT_EQ(clamped->level(), 0u);
+    EXPECT_EQ(clamped->cause(), 0u);
+
+    EXPECT_FALSE(QSIErrorDetail::errorDetailWithCppErrorDetailPtr(nullptr));
+
+    zd::error::Detail none(zd::error::Level::Warning, zd::error::Cause::Usage,
+                           std::shared_ptr<const std::string>());
+    EXPECT_FALSE(QSIErrorDetail::errorDetailWithCppErrorDetail(qsi::error::convertDetail(none))->comment());
+
+    qsi::error::Detail invalid(qsi::error::Level::Error, qsi::error::Cause::Image, std::string("\xFF"));
+    EXPECT_FALSE(QSIErrorDetail::errorDetailWithCppErrorDetail(invalid)->comment());
+}
+
+TEST(ErrorDetail, CopiesShareTheMessage) {
+    auto text = std::make_shared<const std::string>("shared");
+    zd::error::Detail a(zd::error::Level::Error, zd::error::Cause::System, text);
+    zd::error::Detail b = a;
+    EXPECT_EQ(a.message.get(), text.get());
+    EXPECT_EQ(b.message.get(), text.get());
+}
+
+TEST(Bridges, StringsAndBuffers) {
+    EXPECT_EQ(wrap_util::CppString(std::nullopt), "");
+    EXPECT_FALSE(wrap_util::CppStringPtr(std::nullopt));
+    ASSERT_TRUE(wrap_util::CppStringPtr(std::string()));
+    EXPECT_EQ(*wrap_util::CppStringPtr(std::string()), "");
+    EXPECT_EQ(wrap_util::stringWithCppString("abc"), "abc");
+    for (const char* bad : {"\xFF", "\xC0\x80", "\xED\xA0\x80", "\xE2\x82", "a\xF4\x90\x80\x80"})
+        EXPECT_FALSE(wrap_util::stringWithCppString(bad)) << bad;
+    EXPECT_TRUE(wrap_util::stringWithCppString("\xE2\x82\xAC\xF0\x9F\x98\x80"));
+
+    std::vector<char> five{'1', '2', '3', '4', '5'};
+    qsm::CppDataVector v(std::move(five));
+    EXPECT_EQ(v.size(), 5u);
+    EXPECT_TRUE(five.empty());  // NOLINT(bugprone-use-after-move): moved from by design
+    EXPECT_EQ(v[4], '5');
+
+    EXPECT_TRUE(wrap_util::dataWithCppData({}).empty());
+    auto wrapped = wrap_util::CppData(nullptr);
+    ASSERT_TRUE(wrapped);
+    EXPECT_EQ(wrapped->size(), 0u);
+    auto bytes = std::make_shared<const wrap_util::Bytes>(wrap_util::Bytes{9, 8, 7});
+    auto view = wrap_util::CppData(bytes);
+    EXPECT_EQ(view->data(), reinterpret_cast<const char*>(bytes->data()));  // no copy
+    EXPECT_EQ(wrap_util::dataWithCppDataPointer(view), *bytes);
+}

@@ -1,0 +1,315 @@
+#include "PrinterEmulator.h"
+
+#include <chrono>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace printeremu {
+
+namespace {
+
+const char* kDeviceIdOid = "1.3.6.1.4.1.7351.2.3.9.1.1.7.0";
+const char* kStatusOid = "1.3.6.1.4.1.7351.3.3.9.1.6.1.0";
+const char* kTransferStatusOid = "1.3.6.1.4.1.7351.3.3.9.1.6.3.0";
+const char* kTransferModeOid = "1.3.6.1.4.1.7351.3.3.9.1.6.6.0";
+const char* kHrPrinterStatusOid = "1.3.6.1.2.1.25.3.5.1.1.1";
+
+using Bytes = std::vector<std::uint8_t>;
+
+void putLength(Bytes& o, std::size_t n) {
+    if (n < 0x80) {
+        o.push_back(static_cast<std::uint8_t>(n));
+    } else if (n <= 0xFF) {
+        o.push_back(0x81);
+        o.push_back(static_cast<std::uint8_t>(n));
+    } else {
+        o.push_back(0x82);
+        o.push_back(static_cast<std::uint8_t>(n >> 8));
+        o.push_back(static_cast<std::uint8_t>(n & 0xFF));
+    }
+}
+
+Bytes tlv(std::uint8_t tag, const Bytes& v) {
+    Bytes o{tag};
+    putLength(o, v.size());
+    o.insert(o.end(), v.begin(), v.end());
+    return o;
+}
+
+Bytes integer(long value) {
+    Bytes v;
+    auto u = static_cast<std::uint32_t>(value);
+    int n = 4;
+    while (n > 1) {
+        std::uint8_t top = static_cast<std::uint8_t>(u >> (8 * (n - 1)));
+        std::uint8_t next = static_cast<std::uint8_t>(u >> (8 * (n - 2)));
+        if ((top == 0 && !(next & 0x80)) || (top == 0xFF && (next & 0x80))) --n;
+        else break;
+    }
+    for (int i = n - 1; i >= 0; --i) v.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    return tlv(0x02, v);
+}
+
+struct In {
+    const std::uint8_t* p;
+    std::size_t n, i = 0;
+    bool read(std::uint8_t& tag, std::size_t& len) {
+        if (i + 2 > n) return false;
+        tag = p[i++];
+        std::uint8_t b = p[i++];
+        if (b < 0x80) {
+            len = b;
+        } else {
+            int k = b & 0x7F;
+            if (k < 1 || k > 2 || i + k > n) return false;
+            len = 0;
+            for (int j = 0; j < k; ++j) len = (len << 8) | p[i++];
+        }
+        return len <= n - i;
+    }
+};
+
+bool parseInteger(In& in, long& v) {
+    std::uint8_t t;
+    std::size_t len;
+    if (!in.read(t, len) || t != 0x02 || len == 0 || len > 4) return false;
+    long x = static_cast<std::int8_t>(in.p[in.i]);
+    for (std::size_t k = 1; k < len; ++k) x = (x << 8) | in.p[in.i + k];
+    in.i += len;
+    v = x;
+    return true;
+}
+
+std::string oidText(const std::uint8_t* p, std::size_t n) {
+    if (n == 0) return "";
+    std::string s = std::to_string(p[0] / 40) + "." + std::to_string(p[0] % 40);
+    unsigned long acc = 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        acc = (acc << 7) | (p[k] & 0x7F);
+        if (!(p[k] & 0x80)) {
+            s += "." + std::to_string(acc);
+            acc = 0;
+        }
+    }
+    return s;
+}
+
+int bindLoopback(int type, std::uint16_t& port) {
+    int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return -1;
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    return fd;
+}
+
+}  // namespace
+
+Bytes StatusReply::bytes() const {
+    Bytes b(32, 0);
+    b[0] = 0x80;
+    b[1] = 0x20;
+    b[2] = 0x42;
+    b[3] = seriesCode;
+    b[4] = modelCode;
+    b[8] = errorByte1;
+    b[9] = errorByte2;
+    b[10] = mediaWidth;
+    b[11] = mediaType;
+    b[17] = mediaLength;
+    b[18] = statusType;
+    return b;
+}
+
+PrinterEmulator::PrinterEmulator() {
+    if (::pipe2(wake_, O_CLOEXEC) != 0) return;
+    tcpFd_ = bindLoopback(SOCK_STREAM, printPort_);
+    // A small window, set before listening so that accepted connections get
+    // it, makes a stalled printer fill the sender's buffers quickly.
+    int small = 4096;
+    setsockopt(tcpFd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    ::listen(tcpFd_, 4);
+    udpFd_ = bindLoopback(SOCK_DGRAM, snmpPort_);
+    std::uint16_t other = 0;
+    otherUdpFd_ = bindLoopback(SOCK_DGRAM, other);
+    tcpThread_ = std::thread([this] { tcpLoop(); });
+    udpThread_ = std::thread([this] { udpLoop(); });
+}
+
+PrinterEmulator::~PrinterEmulator() {
+    char b = 0;
+    (void)!::write(wake_[1], &b, 1);
+    if (tcpThread_.joinable()) tcpThread_.join();
+    if (udpThread_.joinable()) udpThread_.join();
+    for (int fd : {tcpFd_, udpFd_, otherUdpFd_, wake_[0], wake_[1]})
+        if (fd >= 0) ::close(fd);
+}
+
+void PrinterEmulator::setDeviceId(const std::string& id) { std::lock_guard<std::mutex> l(m_); deviceId_ = id; }
+void PrinterEmulator::setStatus(const StatusReply& s) { std::lock_guard<std::mutex> l(m_); status_ = s; }
+void PrinterEmulator::setCommunity(const std::string& c) { std::lock_guard<std::mutex> l(m_); community_ = c; }
+void PrinterEmulator::setPrinterStatus(int s) { std::lock_guard<std::mutex> l(m_); hrPrinterStatus_ = s; }
+void PrinterEmulator::setSilent(bool on) { std::lock_guard<std::mutex> l(m_); silent_ = on; }
+void PrinterEmulator::setWrongRequestIdFirst(bool on) { std::lock_guard<std::mutex> l(m_); wrongIdFirst_ = on; }
+void PrinterEmulator::setOtherPortFirst(bool on) { std::lock_guard<std::mutex> l(m_); otherPortFirst_ = on; }
+void PrinterEmulator::setStall(bool on) { std::lock_guard<std::mutex> l(m_); stall_ = on; }
+void PrinterEmulator::setDropAfter(std::size_t n) { std::lock_guard<std::mutex> l(m_); dropAfter_ = n; }
+
+std::vector<std::uint8_t> PrinterEmulator::received() const { std::lock_guard<std::mutex> l(m_); return received_; }
+std::size_t PrinterEmulator::connections() const { std::lock_guard<std::mutex> l(m_); return connections_; }
+std::size_t PrinterEmulator::snmpRequests() const { std::lock_guard<std::mutex> l(m_); return snmpRequests_; }
+
+bool PrinterEmulator::waitForBytes(std::size_t count, int milliseconds) const {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (received().size() >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return received().size() >= count;
+}
+
+void PrinterEmulator::tcpLoop() {
+    std::vector<int> clients;
+    for (;;) {
+        bool stall;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            stall = stall_;
+        }
+        std::vector<pollfd> fds{{wake_[0], POLLIN, 0}, {tcpFd_, POLLIN, 0}};
+        for (int c : clients) fds.push_back({c, static_cast<short>(stall ? 0 : POLLIN), 0});
+        if (::poll(fds.data(), fds.size(), 10) < 0) continue;
+        if (fds[0].revents) break;
+        if (fds[1].revents & POLLIN) {
+            int c = ::accept4(tcpFd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c >= 0) {
+                clients.push_back(c);
+                std::lock_guard<std::mutex> l(m_);
+                ++connections_;
+            }
+        }
+        for (std::size_t k = 2; k < fds.size(); ++k) {
+            if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            std::uint8_t buf[65536];
+            ssize_t n = ::recv(fds[k].fd, buf, sizeof buf, 0);
+            bool drop = n <= 0;
+            if (n > 0) {
+                std::lock_guard<std::mutex> l(m_);
+                received_.insert(received_.end(), buf, buf + n);
+                if (dropAfter_ && received_.size() >= dropAfter_) drop = true;
+            }
+            if (drop) {
+                ::close(fds[k].fd);
+                std::erase(clients, fds[k].fd);
+            }
+        }
+    }
+    for (int c : clients) ::close(c);
+}
+
+void PrinterEmulator::udpLoop() {
+    for (;;) {
+        pollfd fds[2] = {{wake_[0], POLLIN, 0}, {udpFd_, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) continue;
+        if (fds[0].revents) return;
+        std::uint8_t buf[2048];
+        sockaddr_in from{};
+        socklen_t fromLen = sizeof from;
+        ssize_t n = ::recvfrom(udpFd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
+        if (n <= 0) continue;
+        bool silent, wrongId, otherPort;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            ++snmpRequests_;
+            silent = silent_;
+            wrongId = wrongIdFirst_;
+            otherPort = otherPortFirst_;
+        }
+        if (silent) continue;
+        bool replied = false;
+        if (otherPort) {
+            Bytes stray = answer(buf, static_cast<std::size_t>(n), replied, false);
+            if (replied) ::sendto(otherUdpFd_, stray.data(), stray.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLen);
+        }
+        if (wrongId) {
+            Bytes stray = answer(buf, static_cast<std::size_t>(n), replied, true);
+            if (replied) ::sendto(udpFd_, stray.data(), stray.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLen);
+        }
+        Bytes reply = answer(buf, static_cast<std::size_t>(n), replied, false);
+        if (replied) ::sendto(udpFd_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLen);
+    }
+}
+
+Bytes PrinterEmulator::answer(const std::uint8_t* data, std::size_t n, bool& replied, bool wrongId) {
+    replied = false;
+    In in{data, n};
+    std::uint8_t t;
+    std::size_t len;
+    if (!in.read(t, len) || t != 0x30) return {};
+    long version;
+    if (!parseInteger(in, version)) return {};
+    if (!in.read(t, len) || t != 0x04) return {};
+    std::string community(reinterpret_cast<const char*>(in.p + in.i), len);
+    in.i += len;
+    std::uint8_t pdu;
+    if (!in.read(pdu, len) || (pdu != 0xA0 && pdu != 0xA1 && pdu != 0xA3)) return {};
+    long requestId, es, ei;
+    if (!parseInteger(in, requestId) || !parseInteger(in, es) || !parseInteger(in, ei)) return {};
+    if (!in.read(t, len) || t != 0x30) return {};
+    std::size_t listEnd = in.i + len;
+    std::lock_guard<std::mutex> l(m_);
+    if (community != community_) return {};  // a wrong community gets no answer, as SNMPv1 agents do
+    Bytes bindings;
+    long errorStatus = 0, errorIndex = 0, index = 0;
+    while (in.i < listEnd) {
+        ++index;
+        if (!in.read(t, len) || t != 0x30) return {};
+        std::size_t end = in.i + len;
+        if (!in.read(t, len) || t != 0x06) return {};
+        Bytes oid(in.p + in.i, in.p + in.i + len);
+        std::string name = oidText(in.p + in.i, len);
+        in.i = end;
+        Bytes value;
+        if (name == kDeviceIdOid) value = tlv(0x04, Bytes(deviceId_.begin(), deviceId_.end()));
+        else if (name == kStatusOid) value = tlv(0x04, status_.bytes());
+        else if (name == kTransferStatusOid) {
+            Bytes b(32, 0);
+            b[0] = 0x81, b[1] = 0x20, b[2] = 0x42;
+            value = tlv(0x04, b);
+        } else if (name == kTransferModeOid) value = integer(1);
+        else if (name == kHrPrinterStatusOid) value = integer(hrPrinterStatus_);
+        else {
+            value = Bytes{0x05, 0x00};
+            if (!errorStatus) errorStatus = 2, errorIndex = index;  // noSuchName
+        }
+        Bytes one = tlv(0x06, oid);
+        one.insert(one.end(), value.begin(), value.end());
+        Bytes b = tlv(0x30, one);
+        bindings.insert(bindings.end(), b.begin(), b.end());
+    }
+    Bytes p = integer(wrongId ? requestId + 1 : requestId);
+    for (const Bytes& part : {integer(errorStatus), integer(errorIndex), tlv(0x30, bindings)})
+        p.insert(p.end(), part.begin(), part.end());
+    Bytes body = integer(0);
+    Bytes c = tlv(0x04, Bytes(community.begin(), community.end()));
+    body.insert(body.end(), c.begin(), c.end());
+    Bytes pduBytes = tlv(0xA2, p);
+    body.insert(body.end(), pduBytes.begin(), pduBytes.end());
+    if (wrongIdFirst_ && wrongId) wrongIdFirst_ = false;
+    if (otherPortFirst_ && !wrongId) otherPortFirst_ = false;
+    replied = true;
+    return tlv(0x30, body);
+}
+
+}  // namespace printeremu

@@ -1,0 +1,82 @@
+#pragma once
+// A network label printer on 127.0.0.1 for tests, written from the printers'
+// byte layouts and sharing no code with the SDK: a raw print port (TCP) that
+// records what arrives and can stall or drop the connection on cue, and an
+// SNMPv1 agent (UDP) that answers the IEEE 1284 device identifier, the 32-byte
+// status reply of a given model and medium, the host-resources printer status
+// and the transfer objects. Both listen on ephemeral ports.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace printeremu {
+
+struct StatusReply {
+    std::uint8_t seriesCode = 0x34;
+    std::uint8_t modelCode = 0x70;
+    std::uint8_t errorByte1 = 0;  // byte 8
+    std::uint8_t errorByte2 = 0;  // byte 9
+    std::uint8_t mediaWidth = 12;  // byte 10
+    std::uint8_t mediaType = 1;    // byte 11
+    std::uint8_t mediaLength = 0;  // byte 17
+    std::uint8_t statusType = 0;   // byte 18
+    std::vector<std::uint8_t> bytes() const;
+};
+
+class PrinterEmulator {
+public:
+    PrinterEmulator();
+    ~PrinterEmulator();
+    PrinterEmulator(const PrinterEmulator&) = delete;
+    PrinterEmulator& operator=(const PrinterEmulator&) = delete;
+
+    std::uint16_t printPort() const { return printPort_; }
+    std::uint16_t snmpPort() const { return snmpPort_; }
+
+    // What the agent answers.
+    void setDeviceId(const std::string& id);
+    void setStatus(const StatusReply& status);
+    void setCommunity(const std::string& community);
+    void setPrinterStatus(int hrPrinterStatus);
+    // Cues of the agent: say nothing; answer with a request id off by one
+    // first; answer from another port first.
+    void setSilent(bool silent);
+    void setWrongRequestIdFirst(bool on);
+    void setOtherPortFirst(bool on);
+
+    // Cues of the print port: stop reading (the sender's buffers fill); close
+    // the connection after so many bytes.
+    void setStall(bool stall);
+    void setDropAfter(std::size_t bytes);
+
+    std::vector<std::uint8_t> received() const;
+    std::size_t connections() const;
+    std::size_t snmpRequests() const;
+    // Waits (really, bounded) until this many bytes have arrived.
+    bool waitForBytes(std::size_t count, int milliseconds) const;
+
+private:
+    void tcpLoop();
+    void udpLoop();
+    std::vector<std::uint8_t> answer(const std::uint8_t* data, std::size_t n, bool& replied, bool wrongId);
+
+    int tcpFd_ = -1, udpFd_ = -1, otherUdpFd_ = -1, wake_[2] = {-1, -1};
+    std::uint16_t printPort_ = 0, snmpPort_ = 0;
+    std::thread tcpThread_, udpThread_;
+    mutable std::mutex m_;
+    std::string deviceId_ = "MFG:Tavimo;CMD:PT-CBP;MDL:HV-2120NWB;CLS:PRINTER;";
+    StatusReply status_;
+    std::string community_ = "vormaplu";
+    int hrPrinterStatus_ = 3;
+    bool silent_ = false, wrongIdFirst_ = false, otherPortFirst_ = false;
+    bool stall_ = false;
+    std::size_t dropAfter_ = 0;
+    std::vector<std::uint8_t> received_;
+    std::size_t connections_ = 0, snmpRequests_ = 0;
+};
+
+}  // namespace printeremu
