@@ -1,11 +1,36 @@
 #pragma once
-// The label document's engine-wide settings: recorded once at engine start-up
-// and read by every part of the engine that depends on language or naming.
+// The label document: its pages with their sheets, cut lines, backgrounds and
+// objects, the document-wide settings and display modes, the summary of
+// prop.xml and the database link; and the engine-wide state that start-up
+// records for every part of the engine that depends on language or naming.
+#include "base/CRect.h"
+#include "document/DBMerge.h"
+#include "document/INgx.h"
+#include "gdi/GdiRecords.h"
+#include "objects/HandleStyle.h"
+#include "objects/NxPanelList.h"
+#include "package/SummInfo.h"
+
+#include "document/XmlNodeFwd.h"
+
 #include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 namespace ngxcore {
+
+class CLayoutPage;
+class CLayoutPageList;
+class CLayoutSheet;
+class CNgxCtrl;
+class CNxObj;
+class CNxObjList;
+class CNxPanel;
 
 // The engine lock (not recursive): engine start-up and shut-down, document
 // initialisation, drawing and canvas creation hold it, never nested.
@@ -13,16 +38,225 @@ extern std::mutex mtx;
 // Set as the last step of a successful start-up, cleared by shut-down.
 extern bool g_bInitNgx;
 
-class Ngx {
+class Ngx : public virtual INgx {
 public:
+    Ngx(const std::u16string& printerName, uint32_t printerID);
+    ~Ngx() override;
+    Ngx(const Ngx&) = delete;
+    Ngx& operator=(const Ngx&) = delete;
+
+    // --- the document interface, in slot order ---
+    void Draw(INxCanvas* canvas, const tagRECT* update, uint32_t flags) override;
+    void DrawSample(INxCanvas* canvas, INxObj* obj, tagRECT* rect) override;
+    void close() override {}
+    bool changePrinter(const std::u16string& name, uint32_t id) override;
+    bool changePrinter(const std::string& name, uint32_t id) override;
+    uint16_t getCurrentProductId() override;
+    std::list<std::u16string> getSupportedPrinters() override;
+    std::u16string getCurrentPrinterName() override;
+    std::u16string getCurrentDriverName() override;
+    void setIgnorePrinter(const std::u16string& name) override;
+    std::list<tagSIZE> getCurrentPrinterResolutionList() override;
+    std::list<int32_t> getCurrentPrinterMediaIdList() override;
+    std::list<std::u16string> getCurrentPrinterMediaNameList(bool inch) override;
+    std::u16string getMediaName(bool inch) override;
+    int32_t getMediaId() override;
+    bool setMediaId(int32_t id) override;
+    int32_t getCurrentPrinterDPI() override;
+    bool loadNgx(const std::string& path, SerializeOperation op) override;
+    bool loadNgx(const std::u16string& path, SerializeOperation op) override;
+    bool saveNgx(const std::string& path) override;
+    bool saveNgx(const std::u16string& path) override;
+    bool GetSheetRect(tagRECT* sheet, tagRECT* printable, bool fitting) override;
+    uint32_t GetWithinRect(tagRECT* rect, const tagRECT* area) override;
+    ILayoutSheet* GetLaySheet() override;
+    void GetNxObjects(NxObjPtrList* list) override;
+    INxObj* ObjectAt(tagPOINT point, NxObjPtrList* list) override;
+    INxObj* ObjectAt(tagPOINT point, const std::u16string& className) override;
+    INxObj* ObjectAtNext(tagPOINT point, NxObjPtrList* list, bool backward, uint32_t query) override;
+    bool Add(INxObj* obj, bool paste, bool unused, INxObj* position) override;
+    void Remove(INxObj* obj, bool unused) override;
+    tagRECT GetObjectsRect(NxObjPtrList* list) override;
+    void AdjustPasteObject(INxObj* obj, const tagRECT* target) override;
+    INxObj* CreateObject(INxObj::ObjectType type, const tagRECT* rect) override;
+    void IncreaseNumber(int32_t step) override;
+    void SetAutoResize(bool on) override { m_bAutoResize = on; }
+    bool GetAutoResize() override { return m_bAutoResize; }
+    void SetRTLMode(bool on) override;
+    bool GetRTLMode() override { return m_bRTL; }
+    void SetBarcodeDrawMode(bool on) override { m_bBcdRealDraw = on; }
+    bool GetBarcodeDrawMode() override { return m_bBcdRealDraw; }
+    bool GetMonoMode() override;
+    void SetMonoMode(bool on) override;
+    enumShowMode GetShowMode() override;
+    void SetShowMode(enumShowMode mode) override { setShowMode(mode); }
+    int32_t EnumMulticolorMediaInfo(std::vector<_MULTICOLOR_MEDIA_INFO>& list) override;
+    void LayoutAlign(enumLayoutAlign align, NxObjPtrList* list, bool toPrintArea) override;
+    void LayoutAlignJustify(bool alongY, NxObjPtrList* list, bool toPrintArea) override;
+    void LayoutResizeMaximize(bool keepProportions, NxObjPtrList* list) override;
+    void LayoutResize(bool enlarge, NxObjPtrList* list) override;
+    void LayoutRotate(int32_t quarters, NxObjPtrList* list) override;
+    void LayoutRotate(bool clockwise, NxObjPtrList* list) override;
+    void LayoutLink(NxObjPtrList* list) override;
+    void LayoutUnLink(NxObjPtrList* list) override;
+    bool CanMoveZOrder(uint32_t command, NxObjPtrList* list) override;
+    void MoveZOrder(uint32_t command, NxObjPtrList* list) override;
+    bool ChangeSheetRect(tagRECT rect) override;
+    bool ChangeFormat(int32_t format) override;
+    bool ChangeLength(int32_t length) override;
+    bool ChangeWidth(int32_t width) override;
+    bool ChangeMargin(int32_t margin, bool across) override;
+    bool ChangePage(ILayoutSheet* sheet) override;
+    bool SetAuto(bool on) override;
+    bool SetOrientation(bool portrait) override;
+    bool SetPrintColorSetID(uint8_t id) override;
+    uint8_t GetPrintColorSetID() override;
+    void SetHandleSize(tagSIZE size) override { m_sizeHandle = size; }
+    tagSIZE GetHandleSize() override { return m_sizeHandle; }
+    void SetHandleStyle(bool round, int32_t width, uint32_t frameColor, uint32_t brushColor,
+                        uint32_t frameColorEx, uint32_t brushColorEx, bool hide, bool hideEx) override;
+    void SetObjectFrameStyle(uint32_t style, int32_t width, uint32_t color) override;
+    void SetSelectionColor(uint32_t color) override { m_colorSelection = color; }
+    void SetModifiedFlag(bool modified) override;
+    bool IsModified() override { return m_bModified; }
+    bool IsChangeToInstalledFont() override { return m_bChangeToInstalledFont; }
+    void GetSymbolFont(std::vector<std::u16string>& list) override;
+    void GetFontList(std::vector<std::u16string>& list, bool withSymbols) override;
+    void GetFontStyleList(const std::u16string& face, std::vector<std::u16string>& list) override;
+    void GetBcdProtocolList(std::vector<BcdProtocol>& list) override;
+    IBkgrObj* GetBackgroundObj() override;
+    void GetClassList(std::vector<std::u16string>& list) override;
+    std::string ExportObjects(NxObjPtrList* list) override;
+    bool ImportObjects(const std::string& xml, NxObjPtrList* list) override;
+    tagRECT GetInitialObjectPosition(INxObj::ObjectType type) override;
+    int32_t GetPatternCount() override { return 60; }
+    int32_t GetTextureCount() override { return 20; }
+    void DrawTexture(INxCanvas* canvas, tagRECT& rect, int32_t index, bool flag) override;
+    void DrawPattern(INxCanvas* canvas, tagRECT& rect, int32_t index, bool flag) override;
+    void SetCalendarHoliday(uint32_t month, const bool* flags) override;
+    void GetCalendarHoliday(uint32_t month, bool* flags) override;
+    std::u16string GetDefaultFontSB() override;
+    void SetDefaultFontSB(const std::u16string& face) override;
+    std::u16string GetDefaultFontMB() override;
+    void SetDefaultFontMB(const std::u16string& face) override;
+    void LayoutPageAdd() override;
+    void LayoutPageDelete() override;
+    void LayoutPageChange(uint32_t index) override;
+    uint32_t GetCurrentLayoutPageIndex() override;
+    bool RenameLayoutPage(const std::u16string& name) override;
+    std::list<std::u16string> GetLayoutPageName() override;
+    std::u16string GetDatabaseFileName() override { return m_dbMerge.GetDBName(); }
+    void SetDatabaseFileName(const std::u16string& name) override { m_dbMerge.SetDBName(name); }
+    DatabaseType GetDatabaseType() override { return static_cast<DatabaseType>(m_dbMerge.m_nDBType); }
+    void SetDatabaseType(DatabaseType type) override { m_dbMerge.m_nDBType = type; }
+    std::u16string GetDatabaseTableName() override { return m_dbMerge.GetTableName(); }
+    void SetDatabaseTableName(const std::u16string& name) override { m_dbMerge.SetTableName(name); }
+    int32_t GetDatabaseTableType() override { return m_dbMerge.GetTableType(); }
+    void SetDatabaseTableType(int32_t type) override { m_dbMerge.SetTableType(type); }
+    int32_t GetDatabaseRecordNo() override { return m_dbMerge.GetRecordNo(); }
+    void SetDatabaseRecordNo(int32_t no) override { m_dbMerge.SetRecordNo(no); }
+    bool GetDatabaseHDR() override { return m_dbMerge.GetHDR(); }
+    void SetDatabaseHDR(bool hdr) override { m_dbMerge.SetHDR(hdr); }
+    std::list<_DatabaseField> GetDatabaseFields() override { return m_dbMerge.GetDBField(); }
+    void SetDatabaseFields(const std::list<_DatabaseField>& fields) override { m_dbMerge.SetDBField(fields); }
+    std::list<_DatabaseMergeFieldStyle> GetDatabaseMergeFieldStyles() override {
+        return m_dbMerge.GetDBMergeField();
+    }
+    bool SetDatabaseMergeFieldStyles(const std::list<_DatabaseMergeFieldStyle>& styles) override {
+        return m_dbMerge.SetDBMergeField(styles);
+    }
+    std::list<int32_t> GetDatabaseCellWidths() override { return m_dbMerge.GetDBCellWidths(); }
+    bool SetDatabaseCellWidths(const std::list<int32_t>& widths) override {
+        return m_dbMerge.SetDBCellWidths(widths);
+    }
+    uint32_t GetStoredPrinterID() override;
+    bool FitPageSize(tagRECT oldPrintable, bool keepProportions, bool unused) override;
+    void LinkObjRefresh() override;
+    std::u16string GetNgxVersion() override { return m_strVersion; }
+    std::u16string GetGenerator() override { return m_strGenerator; }
+    bool getPrintingBitmapSize(tagSIZE& size) override;
+    int32_t SetClipartUserData(const std::string& path) override;
+    int32_t GetClipartUserData(const std::string& path) override;
+    cairo_surface_t* getPrintingImage(PrintingImageRegion region) override;
+    // The first rectangle for a new object of an insert identifier.
+    virtual tagRECT GetInitialPosition(uint32_t insertID);
+
+    // --- members that are not part of the interface ---
+    bool SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool save);
+    uint32_t ComputePageSize(uint32_t flags);
+    CLayoutSheet* GetLayoutSheet() const;
+    CLayoutPage* GetCurrentPage() const;
+    CLayoutPageList* GetPageList() const { return m_pPageList.get(); }
+    CNxObjList* GetObjects() const;
+    CNxObj* CreateNxObj(xmlNodePtr node);
+    void setShowMode(enumShowMode mode);
+    _HandleStyle GetHandleStyle() const;
+    tagLOGPEN GetObjectFrameStyle() const { return m_logpenFrame; }
+    uint32_t GetSelectionColor() const { return m_colorSelection; }
+    static const char* getTemplateInfo() { return "Platform for iOS"; }
+    void Invalidate() {}
+    void InvalidateRect(tagRECT*) {}
+    // Clears the auto-length sheet rectangle so that the next draw fits again.
+    void ClearSheetRectCache() { m_rcSheet = CRect(); }
+    // Link repair of a list of the current page; the links arrive with their own work.
+    void LinkObjRefresh(CNxObjList* list);
+    void UpdateLinkObjAll(CNxObjList* list);
+
+    // --- engine-wide ---
+    static bool InitStringResource(const std::string& folder);
+    static void setFontPath(const std::string& fontPath, const std::string& extFontPath);
+    static void setQekPath(const std::string& path) { m_strQekPath = path; }
+    static bool GetFestFlag(int year, int month, int day);
+    static void AddPanel(CNxPanel* panel);
+    static void RemovePanel(CNxPanel* panel);
+    static CNxPanel* GetPanel(const std::type_info& type);
+
     static int32_t m_LangID;                  // Windows language identifier; 0 until start-up
     static std::u16string m_ApplicationName;  // written into every saved document as its generator
     static std::string m_strFontPath;         // the fonts bundle folder
     static std::string m_strExtFontPath;      // an extra font folder named by the application
+    static std::string m_strQekPath;
+    static uint32_t m_colorLinkText;
+    static uint32_t m_colorLinkParent;
+    static uint32_t m_colorLinkChild;
+    static uint32_t m_colorLinkShadow;
+    static uint32_t m_colorDateText;
+    static bool m_bBcdRealDraw;
+    static int32_t m_nArchiveVer;
+    static CNxPanelList m_panels;
+    static const std::map<int32_t, uint32_t> InsertIdMap;
+    static bool m_bFestFlag[12][31];
+    static bool m_bChangeToInstalledFont;
 
-    // (Re)creates the localised string table from the language folders of the
-    // given engine data folder; false when no strings could be loaded.
-    static bool InitStringResource(const std::string& folder);
+    // --- document members ---
+    bool m_bModified = false;
+    bool m_bAutoResize = true;
+    bool m_bRTL = false;
+    CRect m_rcSheet;
+    _SUMMINFO m_summInfo;
+    std::u16string m_strVersion;
+    std::u16string m_strGenerator;
+    std::list<std::u16string> m_lstUseDefFields;
+    tagSIZE m_sizeHandle{8, 8};
+    bool m_bHandleRound = false;
+    int32_t m_nHandleWidth = 1;
+    uint32_t m_colorHandleFrame = 0;
+    uint32_t m_colorHandleFrameEx = 0;
+    uint32_t m_colorHandleBrush = 0x00F0A06E;
+    uint32_t m_colorHandleBrushEx = 0x0050D7FF;
+    bool m_bHandleHide = false;
+    bool m_bHandleHideEx = false;
+    uint32_t m_colorSelection = 0x50000000;
+    tagLOGPEN m_logpenFrame{};
+    std::unique_ptr<CLayoutPageList> m_pPageList;
+    CDBMerge m_dbMerge;
+
+private:
+    bool Initialize(const std::u16string& printerName, uint32_t printerID);
+    bool ReadDocument(CNgxCtrl& ctx);
+    bool WriteDocument(CNgxCtrl& ctx);
+    // Moves every object of the current page by (dx, dy).
+    void OffsetObjects(int64_t dx, int64_t dy);
 };
 
 }  // namespace ngxcore

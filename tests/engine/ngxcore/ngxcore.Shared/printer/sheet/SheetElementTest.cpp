@@ -225,7 +225,7 @@ TEST_F(FixturePrinterTest, ReadingBindsTheCurrentOrTheFilesPrinter) {
     EXPECT_EQ(plain.m_nPrinterID, 0x4730u);
 
     // When the file's printer wins over the current one.
-    Ngx ngx;
+    Ngx ngx(u"", 0);  // the engine is not started: a document without pages
     struct Case {
         uint32_t currentID;
         const char* fileID;

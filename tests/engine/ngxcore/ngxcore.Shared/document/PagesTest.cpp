@@ -1,0 +1,260 @@
+// Pages, cut lines and the document's settings.
+#include "DocumentTestSupport.h"
+#include "document/Cutline.h"
+#include "document/NgxLocalRes.h"
+
+#include <gtest/gtest.h>
+
+#include <json/json.h>
+
+#include <fstream>
+
+using namespace ngxcore;
+using document_test::EngineTest;
+
+namespace {
+
+class PagesTest : public EngineTest {};
+
+std::list<std::u16string> Names(Ngx& doc) {
+    return doc.GetLayoutPageName();
+}
+
+// A string table holding only the page-name text given.
+void UsePageNameFormat(const std::string& text) {
+    document_test::TempFolder folder;
+    std::filesystem::create_directory(folder.path / "en");
+    std::ofstream(folder / "en/strings.json")
+        << "{\"IDS_LAYOUTPAGE_NAME\": " << Json::Value(text).toStyledString() << "}";
+    Ngx::InitStringResource(folder.path.string());
+}
+
+}  // namespace
+
+TEST_F(PagesTest, ANewDocumentHasOnePageAndTheDefaults) {
+    auto doc = NewDocument();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(Names(*doc), std::list<std::u16string>{u"Page 1"});
+    EXPECT_EQ(doc->GetCurrentLayoutPageIndex(), 0u);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(doc->GetAutoResize());
+    EXPECT_FALSE(doc->GetRTLMode());
+    EXPECT_EQ(doc->GetHandleSize().cx, 8);
+    EXPECT_EQ(doc->GetSelectionColor(), 0x50000000u);
+    EXPECT_EQ(doc->GetObjectFrameStyle().lopnStyle, 0xFFFFFFFFu);
+    EXPECT_EQ(doc->GetNgxVersion(), u"1.5");
+    EXPECT_EQ(doc->GetGenerator(), u"Nuvex Test");
+    EXPECT_EQ(doc->m_summInfo.strRevision, u"0");
+    EXPECT_EQ(doc->m_summInfo.strNumPages, u"1");
+    ASSERT_FALSE(doc->m_summInfo.strCreated.empty());
+    EXPECT_EQ(doc->m_summInfo.strCreated.back(), u'Z');
+    EXPECT_EQ(doc->GetLayoutSheet()->GetPrinterName(), u"Tape One");
+    EXPECT_STREQ(Ngx::getTemplateInfo(), "Platform for iOS");
+}
+
+TEST_F(PagesTest, RightToLeftFollowsTheEngineLanguage) {
+    for (int32_t lang : {1025, 1037}) {
+        UninitializeNgxCore();
+        ASSERT_TRUE(InitializeNgxCore(lang, u"App", u"", u""));
+        EXPECT_TRUE(NewDocument()->GetRTLMode()) << lang;
+    }
+}
+
+TEST_F(PagesTest, AddingNamesPagesSkipsTakenNumbersAndStopsAtSixteen) {
+    auto doc = NewDocument();
+    doc->LayoutPageAdd();
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetCurrentLayoutPageIndex(), 1u);
+    EXPECT_EQ(doc->GetLayoutPageName().back(), u"Page 2");
+    // The next number's name is taken: "Page 3" is skipped, not doubled.
+    ASSERT_TRUE(doc->RenameLayoutPage(u"Page 3"));
+    doc->LayoutPageAdd();
+    EXPECT_EQ(Names(*doc), (std::list<std::u16string>{u"Page 1", u"Page 3", u"Page 4"}));
+    EXPECT_EQ(doc->GetPageList()->NameCounter(), 4u);
+
+    while (doc->GetLayoutPageName().size() < 16) doc->LayoutPageAdd();
+    doc->SetModifiedFlag(false);
+    doc->LayoutPageAdd();  // the seventeenth
+    EXPECT_EQ(doc->GetLayoutPageName().size(), 16u);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(PagesTest, PageNamesComeOnlyFromAFormatWithOneIntegerConversion) {
+    const struct {
+        const char* format;
+        const char16_t* second;
+    } cases[] = {
+        {"Sheet %d", u"Sheet 2"},
+        {"%d%% done", u"2% done"},
+        {"Page %s", u"Page 2"},        // not an integer conversion
+        {"Page %d of %d", u"Page 2"},  // two conversions
+        {"No number", u"Page 2"},
+        // 40 bytes before the number: cut at 39 inside the last "é", before it,
+        // so every page gets the same name and adding still ends.
+        {"Feuill\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3"
+         "\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 %d",
+         u"Feuilléééééééééééééééé"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        UsePageNameFormat(c.format);
+        auto doc = NewDocument();
+        doc->LayoutPageAdd();
+        EXPECT_EQ(doc->GetLayoutPageName().back(), c.second);
+    }
+}
+
+TEST_F(PagesTest, DeletingChangingAndRenaming) {
+    auto doc = NewDocument();
+    doc->LayoutPageDelete();  // the only page stays
+    EXPECT_EQ(Names(*doc).size(), 1u);
+    doc->LayoutPageAdd();
+    doc->LayoutPageAdd();
+    doc->LayoutPageDelete();  // the current last page: the one before becomes current
+    EXPECT_EQ(Names(*doc), (std::list<std::u16string>{u"Page 1", u"Page 2"}));
+    EXPECT_EQ(doc->GetCurrentLayoutPageIndex(), 1u);
+    doc->LayoutPageChange(0);
+    doc->LayoutPageDelete();  // the current first page: the second becomes current
+    EXPECT_EQ(Names(*doc), std::list<std::u16string>{u"Page 2"});
+
+    doc->LayoutPageAdd();
+    doc->LayoutPageChange(7);  // no such page
+    EXPECT_EQ(doc->GetCurrentLayoutPageIndex(), 1u);
+    CLayoutPageList* pages = doc->GetPageList();
+    for (const char16_t* bad : {u"a.b", u"a\\b", u"a/b", u"a:b", u"a!b"})
+        EXPECT_EQ(pages->RenamePage(bad), 100);
+    EXPECT_EQ(pages->RenamePage(doc->GetLayoutPageName().back().c_str()), 0);
+    EXPECT_EQ(pages->RenamePage(u"Page 2"), 101);
+    EXPECT_EQ(pages->RenamePage(u""), 0);
+    EXPECT_EQ(doc->GetLayoutPageName().back(), u"");
+    EXPECT_FALSE(doc->RenameLayoutPage(u"x:y"));
+}
+
+TEST_F(PagesTest, HolidaysOutsideTheCalendarAreNeverStored) {
+    auto doc = NewDocument();
+    bool march[31] = {};
+    march[4] = true;
+    doc->SetCalendarHoliday(3, march);
+    EXPECT_TRUE(Ngx::GetFestFlag(1999, 3, 5));
+    EXPECT_TRUE(Ngx::GetFestFlag(2030, 3, 5));
+    bool all[31];
+    std::fill(std::begin(all), std::end(all), true);
+    doc->SetCalendarHoliday(0, all);
+    doc->SetCalendarHoliday(13, all);
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= 31; ++d) EXPECT_EQ(Ngx::GetFestFlag(2024, m, d), m == 3 && d == 5);
+    bool out[31];
+    std::fill(std::begin(out), std::end(out), true);
+    doc->GetCalendarHoliday(13, out);
+    EXPECT_EQ(std::count(std::begin(out), std::end(out), true), 0);
+    EXPECT_FALSE(Ngx::GetFestFlag(2024, 3, 0));
+    EXPECT_FALSE(Ngx::GetFestFlag(2024, 3, 32));
+    // The next document starts without holidays.
+    auto next = NewDocument();
+    EXPECT_FALSE(Ngx::GetFestFlag(2024, 3, 5));
+}
+
+TEST_F(PagesTest, ModesAndCatalogues) {
+    auto doc = NewDocument();
+    doc->SetShowMode(ShowModePrintColor);
+    doc->SetMonoMode(false);
+    EXPECT_EQ(doc->GetShowMode(), ShowModeFull);
+    doc->SetMonoMode(true);
+    EXPECT_TRUE(doc->GetMonoMode());
+
+    std::vector<BcdProtocol> protocols;
+    doc->GetBcdProtocolList(protocols);
+    ASSERT_EQ(protocols.size(), 22u);
+    EXPECT_EQ(protocols.back(), static_cast<BcdProtocol>(22));
+    EXPECT_EQ(std::count(protocols.begin(), protocols.end(), static_cast<BcdProtocol>(785)), 0);
+    std::vector<std::u16string> classes;
+    doc->GetClassList(classes);
+    EXPECT_EQ(classes.size(), 13u);
+
+    // On an auto-length sheet a change asks the background to respace.
+    ASSERT_TRUE(doc->GetLayoutSheet()->IsAuto());
+    doc->SetModifiedFlag(false);
+    EXPECT_FALSE(doc->GetCurrentPage()->m_bkgr.IsAdjustSpace());
+    doc->SetModifiedFlag(true);
+    EXPECT_TRUE(doc->GetCurrentPage()->m_bkgr.IsAdjustSpace());
+}
+
+// --- cut lines ----------------------------------------------------------------------
+
+namespace {
+
+class CutlineTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        doc = NewDocument();
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(CCutline::IsEnable(doc.get()));
+        cut = &doc->GetCurrentPage()->m_cutline;
+        cut->GetMinMax(min, max);
+        g = cut->GetMinInterval();
+        ASSERT_GT(g, 0);
+        ASSERT_GT(max, min + 3 * g);
+    }
+    // A point at a position along the length of the current sheet.
+    CPoint At(int along) const {
+        return doc->GetLayoutSheet()->IsPortrait() ? CPoint(0, along) : CPoint(along, 0);
+    }
+
+    std::unique_ptr<Ngx> doc;
+    CCutline* cut = nullptr;
+    int min = 0, max = 0, g = 0;
+};
+
+}  // namespace
+
+TEST_F(CutlineTest, FreeCutsStayInsideTheRangeAndApart) {
+    EXPECT_FALSE(cut->AddCutline(At(min - 1)));
+    EXPECT_FALSE(cut->AddCutline(At(max + 1)));
+    EXPECT_TRUE(cut->AddCutline(At(min)));
+    EXPECT_TRUE(cut->AddCutline(At(max)));
+    EXPECT_FALSE(cut->AddCutline(At(min + g - 1)));
+    EXPECT_EQ(cut->m_arrCut, (std::vector<int32_t>{min, max}));
+    EXPECT_FALSE(cut->RemoveCutline(At(min + g)));
+    EXPECT_TRUE(cut->MoveCutline(At(min + g), At(min)));
+    EXPECT_EQ(cut->m_arrFree, (std::vector<int32_t>{min + g, max}));
+    EXPECT_FALSE(cut->MoveCutline(At(max - 1), At(min + g)));  // too close to the other cut
+    EXPECT_EQ(cut->m_arrFree, (std::vector<int32_t>{min + g, max}));
+    EXPECT_TRUE(cut->RemoveCutline(At(max)));
+    EXPECT_EQ(cut->m_arrFree, std::vector<int32_t>{min + g});
+}
+
+TEST_F(CutlineTest, RegularCutsAreRaisedToTheMinimumAndYieldToFreeCuts) {
+    cut->m_nRegular = 1;
+    cut->RecalcArray();
+    EXPECT_EQ(cut->m_nRegular, g);
+
+    cut->m_nRegular = 2 * g;
+    cut->m_arrFree = {2 * g + g / 2};  // within g of the regular cut at 2g
+    cut->RecalcArray();
+    ASSERT_FALSE(cut->m_arrCut.empty());
+    EXPECT_EQ(std::count(cut->m_arrCut.begin(), cut->m_arrCut.end(), 2 * g), 0);
+    EXPECT_EQ(cut->HitTest(At(2 * g + g / 2), doc->GetLayoutSheet()->IsPortrait(), 0), 1);
+    for (size_t i = 1; i < cut->m_arrCut.size(); ++i) EXPECT_GE(cut->m_arrCut[i] - cut->m_arrCut[i - 1], g);
+
+    // Two free cuts too close to each other, as a file may hold them: only the first counts.
+    cut->m_nRegular = 0;
+    cut->m_arrFree = {min, min + 1};
+    cut->RecalcArray();
+    EXPECT_EQ(cut->m_arrCut, std::vector<int32_t>{min});
+}
+
+TEST_F(CutlineTest, PiecesRunFromCutToCut) {
+    cut->m_arrFree = {min, max};
+    cut->RecalcArray();
+    ASSERT_EQ(cut->GetCount(false), 2);
+    tagRECT sheet{}, printable{};
+    doc->GetSheetRect(&sheet, &printable, false);
+    const bool portrait = doc->GetLayoutSheet()->IsPortrait();
+    const CRect first = cut->GetSheetRect(0, false);
+    const CRect last = cut->GetSheetRect(2, false);
+    EXPECT_EQ(portrait ? first.top : first.left, portrait ? sheet.top : sheet.left);
+    EXPECT_EQ(portrait ? first.bottom : first.right, min);
+    EXPECT_EQ(portrait ? last.top : last.left, max);
+    EXPECT_EQ(portrait ? last.bottom : last.right, portrait ? sheet.bottom : sheet.right);
+}
