@@ -114,6 +114,9 @@ bool PrintStatusManager::receiveStatus() {
     if (!spec_.bidirectional) return true;
     if (port_ == PORT_NET) {
         getStatus();
+        // A failed or skipped read left zeros, which would read as a malformed
+        // reply and hide the real error.
+        if (failedOrCancelled()) return false;
     } else {
         std::memset(S::status_byte_, 0, sizeof S::status_byte_);
         if (connect_->receive(S::kReplySize, S::status_byte_, true) != S::kReplySize) {
@@ -132,6 +135,7 @@ bool PrintStatusManager::receiveStatusFromMIB() {
     if (BasePrinter::cancel_flag) return false;
     S::process_status_ = 6;
     getStatus();
+    if (failedOrCancelled()) return false;
     checkStatus();
     return S::error_code_ == ERROR_NONE;
 }

@@ -132,6 +132,12 @@ TEST_F(StatusTest, AShortReplyIsACommunicationError) {
 
 TEST_F(StatusTest, NetworkStatusComesFromTheMib) {
     const PrinterSpec s = spec(52);
+    // A failed read stays a communication error; its zeros are not read as a reply.
+    EXPECT_FALSE(manager(s, PORT_NET).receiveStatus());
+    EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
+    EXPECT_FALSE(manager(s, PORT_NET).receiveStatusFromMIB());
+    EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
+    observer_.mibRequests.clear();
     observer_.mibData[MIB_STATUS_REQUEST] = statusReply(s);
     EXPECT_TRUE(manager(s, PORT_NET).receiveStatus());
     EXPECT_EQ(observer_.mibRequests, (std::vector<std::string>{MIB_STATUS_REQUEST}));
