@@ -1,59 +1,63 @@
 #include "objects/NxObjRoot.h"
 
+#include "document/Ngx.h"
 #include "objects/NxPanelList.h"
 
 namespace ngxcore {
 namespace NxObjRoot {
 
-// Until the document class carries pages, settings and its database section,
-// every document answers as one without them.
+// A null document answers as one without pages, fields or links would.
 
-INgx* Interface(Ngx*) {
-    return nullptr;
+INgx* Interface(Ngx* root) {
+    return root;
 }
 
-CLayoutSheet* LayoutSheet(Ngx*) {
-    return nullptr;
+CLayoutSheet* LayoutSheet(Ngx* root) {
+    return root ? root->GetLayoutSheet() : nullptr;
 }
 
-bool HasCurrentPage(Ngx*) {
-    return false;
+bool HasCurrentPage(Ngx* root) {
+    return root && root->GetCurrentPage();
 }
 
-bool HasMergeField(Ngx*, const std::u16string&) {
-    return false;
+bool HasMergeField(Ngx* root, const std::u16string& field) {
+    return root && root->m_dbMerge.HasMergeField(field);
 }
 
-_HandleStyle HandleStyle(Ngx*) {
+_HandleStyle HandleStyle(Ngx* root) {
+    if (root) return root->GetHandleStyle();
     return _HandleStyle{{8, 8}, false, 1, 0, 0, 0x00F0A06Eu, 0x0050D7FFu, false, false};
 }
 
-tagSIZE HandleSize(Ngx*) {
-    return tagSIZE{8, 8};
+tagSIZE HandleSize(Ngx* root) {
+    return root ? root->GetHandleSize() : tagSIZE{8, 8};
 }
 
-tagLOGPEN ObjectFrameStyle(Ngx*) {
-    return tagLOGPEN{0xFFFFFFFFu, {0, 0}, 0};
+tagLOGPEN ObjectFrameStyle(Ngx* root) {
+    return root ? root->GetObjectFrameStyle() : tagLOGPEN{0xFFFFFFFFu, {0, 0}, 0};
 }
 
-void RefreshLinksOfCurrentList(Ngx*, CNxObjList&) {}
+void RefreshLinksOfCurrentList(Ngx* root, CNxObjList& list) {
+    if (!root || root->GetObjects() != &list) return;
+    root->LinkObjRefresh(&list);
+    root->UpdateLinkObjAll(&list);
+}
 
 void AddPanel(CNxPanel* panel) {
-    static CNxPanelList panels;
-    panels.Add(panel);
+    Ngx::AddPanel(panel);
 }
 
 uint32_t LinkTextColor() {
-    return 0xFFFFFF;
+    return Ngx::m_colorLinkText;
 }
 uint32_t LinkParentColor() {
-    return 0x0000FF;
+    return Ngx::m_colorLinkParent;
 }
 uint32_t LinkChildColor() {
-    return 0xFF0000;
+    return Ngx::m_colorLinkChild;
 }
 uint32_t LinkShadowColor() {
-    return 0x808080;
+    return Ngx::m_colorLinkShadow;
 }
 
 }  // namespace NxObjRoot
