@@ -1,0 +1,253 @@
+// The .ngx round trip of a whole document, checked with independent readers
+// (xmllint, Python's zipfile), and what loading and saving do with bad input.
+#include "DocumentTestSupport.h"
+#include "objects/NxObj.h"
+#include "objects/NxObjRegistry.h"
+#include "package/NgxCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using namespace ngxcore;
+using document_test::EngineTest;
+using document_test::TempFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A rectangle kind standing in for the real one.
+class DocRect : public CNxObj {
+public:
+    DocRect() = default;
+    void GetClassName(std::u16string& name) override { name = u"DocRect"; }
+};
+
+// An image kind whose writer records a data file it never wrote.
+class LostFileImage : public CNxObj {
+public:
+    void SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) override {
+        CNxObj::SerializeXML(ctx, node, store);
+        if (store) ctx.AddObjectFile(ctx.GetCurrentTempFolder() + "Object0");
+    }
+};
+
+const NxObjKindRegistration<DocRect> kRect("CRectObj");
+const NxObjKindRegistration<LostFileImage> kImage("CBitmapObj");
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+    if (!pipe) return "popen failed";
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
+    return out;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Unpacks a package with Python's zipfile, which also checks every entry.
+std::string Unpack(const std::string& package, const std::string& folder) {
+    return Shell(
+        "/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+        "print(z.testzip()); z.extractall(sys.argv[2])\" '" +
+        package + "' '" + folder + "'");
+}
+
+std::string Canonical(const std::string& file) {
+    return Shell("xmllint --c14n '" + file + "'");
+}
+
+void FillObject(CNxObj& o, Ngx& doc, int n) {
+    o.SetRoot(&doc);
+    o.m_rect = CRect(100 * n, 50, 100 * n + 400, 250);
+    o.m_nAngle = 90;
+    o.m_nLock = 7;
+    o.m_strObjectName = u"Object " + std::u16string(1, char16_t(u'0' + n));
+    o.m_nAnchor = 5;
+    o.m_nMergeTarget =
+        CMergeTarget::SetMergeData(CMergeTarget::SetMergeType(CMergeTarget::SetTargetType(0, 2), 3), 41);
+    o.m_nLinkState = 2;
+    o.m_nLinkID = 9;
+    o.m_nFlip = 3;
+    o.m_pen.m_nStyle = 2;
+    o.m_pen.m_width = {12, 12};
+    o.m_pen.m_rgbColor = 0x00123456;
+    o.m_brush.m_nStyle = 3;
+    o.m_brush.m_nHatch = 4;
+    o.m_nFillMethod = 1;
+    o.m_brush.m_rgbColor = 0x00654321;
+    o.m_bkColor.m_rgbColor = 0x00ABCDEF;
+    o.m_nROPMode = 4;
+    o.m_nArrowBgn = 1;
+    o.m_nArrowEnd = 2;
+    o.m_strMergeField = u"Name";
+    o.m_nRecordOffset = 3;
+    o.m_nAttributeId = 17;
+}
+
+class RoundTripTest : public EngineTest {
+protected:
+    // Three pages (the second renamed), free and regular cuts, used fields,
+    // a full database section and fixture objects.
+    std::unique_ptr<Ngx> MakeDocument() {
+        auto doc = NewDocument();
+        doc->m_lstUseDefFields = {u"Name", u"Zip,Code"};
+        doc->SetDatabaseFileName(u"/data/addresses.csv");
+        doc->SetDatabaseTableName(u"addresses");
+        doc->SetDatabaseTableType(1);
+        doc->SetDatabaseRecordNo(4);
+        doc->SetDatabaseHDR(false);
+        doc->SetDatabaseFields({{u"Name", false, true}, {u"Zip", false, false}, {u"Label", true, true}});
+        EXPECT_TRUE(
+            doc->SetDatabaseMergeFieldStyles({{u"Name", u"Name", false}, {u"Label", u"Label", true}}));
+        EXPECT_TRUE(doc->SetDatabaseCellWidths({120, 80}));
+
+        CCutline& cuts = doc->GetCurrentPage()->m_cutline;
+        int min, max;
+        cuts.GetMinMax(min, max);
+        EXPECT_TRUE(cuts.AddCutline(doc->GetLayoutSheet()->IsPortrait() ? CPoint(0, min) : CPoint(min, 0)));
+        cuts.m_nRegular = 3 * cuts.GetMinInterval();
+        cuts.RecalcArray();
+        for (int n = 1; n <= 2; ++n) {
+            auto* o = new DocRect;
+            FillObject(*o, *doc, n);
+            doc->GetCurrentPage()->Add(o, nullptr);
+        }
+        doc->LayoutPageAdd();
+        EXPECT_TRUE(doc->RenameLayoutPage(u"Back side"));
+        doc->LayoutPageAdd();
+        doc->LayoutPageChange(1);
+        return doc;
+    }
+    TempFolder tmp;
+};
+
+}  // namespace
+
+TEST_F(RoundTripTest, SavedPackagesReadBackToTheSameLabel) {
+    auto doc = MakeDocument();
+    const std::string first = tmp / "first.ngx";
+    ASSERT_TRUE(doc->saveNgx(first));
+    EXPECT_EQ(doc->m_summInfo.strRevision, u"0");
+
+    auto again = NewDocument();
+    ASSERT_TRUE(again->loadNgx(first, INgx::SerializePlain));
+    EXPECT_FALSE(again->IsModified());
+    EXPECT_EQ(again->GetLayoutPageName(), (std::list<std::u16string>{u"Page 1", u"Back side", u"Page 3"}));
+    EXPECT_EQ(again->GetCurrentLayoutPageIndex(), 1u);
+    EXPECT_EQ(again->m_lstUseDefFields, (std::list<std::u16string>{u"Name", u"Zip,Code"}));
+    EXPECT_EQ(again->GetDatabaseFileName(), u"/data/addresses.csv");
+    EXPECT_EQ(again->GetDatabaseRecordNo(), 4);
+    EXPECT_FALSE(again->GetDatabaseHDR());
+    EXPECT_EQ(again->GetDatabaseMergeFieldStyles().size(), 2u);
+    EXPECT_EQ(again->GetDatabaseCellWidths(), (std::list<int32_t>{120, 80}));
+    EXPECT_EQ(again->GetDatabaseFields().size(), 3u);
+    CLayoutPage* firstPage = again->GetPageList()->Pages().front();
+    EXPECT_EQ(firstPage->m_objects.size(), 2u);
+    EXPECT_EQ(firstPage->m_cutline.m_arrFree.size(), 1u);
+    EXPECT_GT(firstPage->m_cutline.m_nRegular, 0);
+
+    const std::string second = tmp / "second.ngx";
+    const std::string third = tmp / "third.ngx";
+    ASSERT_TRUE(again->saveNgx(second));
+    ASSERT_TRUE(doc->saveNgx(third));
+    for (const char* name : {"first", "second", "third"}) {
+        const std::string folder = tmp / name;
+        EXPECT_EQ(Unpack(folder + ".ngx", folder), "None\n") << name;
+        for (const char* part : {"/label.xml", "/prop.xml"})
+            EXPECT_EQ(Shell("xmllint --noout '" + folder + part + "'"), "") << name << part;
+    }
+    const std::string label = Canonical(tmp / "first/label.xml");
+    EXPECT_NE(label.find("Zip&amp;#44;Code"), std::string::npos);
+    EXPECT_NE(label.find("database:dbMergeFieldStyles"), std::string::npos);
+    EXPECT_NE(label.find("draw:rect"), std::string::npos);
+    EXPECT_EQ(Canonical(tmp / "second/label.xml"), label);
+    // Two saves of one document: the same label and the same revision.
+    EXPECT_EQ(ReadFile(tmp / "third/label.xml"), ReadFile(tmp / "first/label.xml"));
+    const std::string prop1 = ReadFile(tmp / "first/prop.xml"), prop3 = ReadFile(tmp / "third/prop.xml");
+    auto revision = [](const std::string& p) {
+        const size_t a = p.find("<meta:revision>");
+        return a == std::string::npos ? std::string() : p.substr(a, p.find("</meta:revision>") - a);
+    };
+    EXPECT_EQ(revision(prop1), "<meta:revision>1");
+    EXPECT_EQ(revision(prop3), revision(prop1));
+}
+
+TEST_F(RoundTripTest, BadPackagesLeaveTheDocumentAlone) {
+    auto doc = MakeDocument();
+    const std::string good = tmp / "good.ngx";
+    ASSERT_TRUE(doc->saveNgx(good));
+    const std::string unpacked = tmp / "unpacked";
+    ASSERT_EQ(Unpack(good, unpacked), "None\n");
+    const std::string label = ReadFile(unpacked + "/label.xml");
+
+    auto repack = [&](const char* name, const std::string& text) {
+        const std::string folder = tmp / name;
+        fs::create_directories(folder);
+        std::ofstream(folder + "/label.xml", std::ios::binary) << text;
+        fs::copy_file(unpacked + "/prop.xml", folder + "/prop.xml");
+        const std::string package = folder + ".ngx";
+        Shell("cd '" + folder + "' && /usr/bin/python3 -c \"import zipfile; z = zipfile.ZipFile('" + package +
+              "', 'w'); z.write('label.xml'); z.write('prop.xml'); z.close()\"");
+        return package;
+    };
+    std::string foreign = label;
+    const std::string mainUri = CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN];
+    foreign.replace(foreign.find(mainUri), mainUri.size(), "http://elsewhere.example/other");
+    std::string rootLabel = label;
+    rootLabel.replace(rootLabel.find("<nx:document"), 12, "<nx:label");
+    rootLabel.replace(rootLabel.rfind("</nx:document>"), 14, "</nx:label>");
+    const std::string zipped = ReadFile(good);
+    const std::string truncated = tmp / "truncated.ngx";
+    std::ofstream(truncated, std::ios::binary) << zipped.substr(0, zipped.size() / 2);
+
+    const std::string cases[] = {repack("label-root", rootLabel), repack("foreign", foreign),
+                                 repack("malformed", label.substr(0, label.size() / 2)), truncated,
+                                 tmp / "missing.ngx"};
+    auto target = NewDocument();
+    target->LayoutPageAdd();
+    ASSERT_TRUE(target->RenameLayoutPage(u"Kept"));
+    target->SetModifiedFlag(true);
+    for (const std::string& c : cases) {
+        SCOPED_TRACE(c);
+        EXPECT_FALSE(target->loadNgx(c, INgx::SerializePlain));
+        EXPECT_EQ(target->GetLayoutPageName(), (std::list<std::u16string>{u"Page 1", u"Kept"}));
+        EXPECT_TRUE(target->IsModified());
+    }
+}
+
+TEST_F(RoundTripTest, AFailedSaveKeepsTheOldPackageAndLeavesNoTemporary) {
+    auto doc = MakeDocument();
+    const std::string package = tmp / "label.ngx";
+    ASSERT_TRUE(doc->saveNgx(package));
+    const std::string before = ReadFile(package);
+
+    // A folder that is a regular file: refused even for root.
+    const std::string notAFolder = tmp / "plain";
+    std::ofstream(notAFolder) << "x";
+    EXPECT_FALSE(doc->saveNgx(notAFolder + "/label.ngx"));
+
+    // An object whose data file was never written.
+    doc->LayoutPageChange(0);
+    auto* image = new LostFileImage;
+    FillObject(*image, *doc, 3);
+    doc->GetCurrentPage()->Add(image, nullptr);
+    EXPECT_FALSE(doc->saveNgx(package));
+    EXPECT_EQ(ReadFile(package), before);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(tmp.path)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"label.ngx", "plain"}));
+}
