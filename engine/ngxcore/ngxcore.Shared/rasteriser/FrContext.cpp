@@ -111,7 +111,8 @@ int FrOpenInShapeArea(FR_CONTEXT* ctx) {
 int FrCloseInShapeArea(FR_CONTEXT* ctx) {
     if (!ctx->hIn) return 0;
     // Nothing may keep pointing into the area once it is gone.
-    if (auto* head = reinterpret_cast<FR_IN_SHAPE_HEAD*>(ctx->inAddress)) std::memset(head, 0, sizeof *head);
+    if (ctx->inAddress && ctx->inSize >= static_cast<std::int64_t>(sizeof(FR_IN_SHAPE_HEAD)))
+        std::memset(ctx->inAddress, 0, sizeof(FR_IN_SHAPE_HEAD));
     ctx->areas.charInfo = nullptr;
     ctx->areas.hints = nullptr;
     ctx->areas.charWidth = nullptr;

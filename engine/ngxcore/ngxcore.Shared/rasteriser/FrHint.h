@@ -105,5 +105,7 @@ int fr_trans_coord_ign_hint_small_2(FR_TRANS_WORK* w, std::int64_t translation);
 int fr_trans_coord_ign_hint_large(FR_TRANS_WORK* w);
 int fr_trans_flex(FR_TRANS_WORK* w);
 int trans_path(FR_TRANS_WORK* w);
+// The hint switches path scaling takes from the pixel size and the thresholds.
+std::int64_t fr_scale_hint_switches(const FR_CHAR_INFO* info);
 
 }  // namespace ngxcore

@@ -285,6 +285,7 @@ int fr_font_initialize(FR_CONTEXT* ctx, const std::uint8_t* font, std::uint64_t 
 int fr_open_rom_char(FR_CONTEXT* ctx, std::uint32_t code, FR_CHAR_METRICS* metrics, std::int64_t slant,
                      std::int64_t shift, std::int64_t dx, std::int64_t dy) {
     if (!ctx->globalAddress || !ctx->inAddress || !ctx->outAddress) return FR_ERR_NOT_OPEN;
+    if (ctx->inSize < static_cast<std::int64_t>(sizeof(FR_IN_SHAPE_HEAD))) return FR_ERR_IN_AREA_SMALL;
     FR_AREA_TABLE& a = ctx->areas;
     const auto* head = reinterpret_cast<const FR_IN_SHAPE_HEAD*>(ctx->inAddress);
     if (!(a.sizeTag == 64 && a.charInfo && head->self == head && a.pointList && !ctx->relayout)) {

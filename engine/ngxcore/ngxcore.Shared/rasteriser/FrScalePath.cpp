@@ -34,6 +34,21 @@ int ScanMode(std::int32_t v, const std::int64_t* m) {
 
 }  // namespace
 
+std::int64_t fr_scale_hint_switches(const FR_CHAR_INFO* info) {
+    std::int64_t switches = 0;
+    const std::int64_t pixelSize = info->pixelSize;
+    if (pixelSize < 6) return 0;
+    const std::int64_t* t = info->thresholds;
+    if (SwitchOn(t[1], 100, pixelSize))
+        switches |= FR_HS_FLATTEN;
+    else if (SwitchOn(t[2], 200, pixelSize))
+        switches |= FR_HS_DEPTH;
+    if (SwitchOn(t[0], 200, pixelSize)) switches |= FR_HS_STEM;
+    if (SwitchOn(t[3], 200, pixelSize)) switches |= FR_HS_GRID;
+    if (SwitchOn(t[4], 30, pixelSize)) switches |= FR_HS_ZONE_FLAT;
+    return switches;
+}
+
 int fr_scale_path(FR_CONTEXT* ctx) {
     FR_CHAR_INFO* info = ctx->areas.charInfo;
     FR_POINT_LIST* pl = ctx->areas.pointList;
@@ -71,15 +86,7 @@ int fr_scale_path(FR_CONTEXT* ctx) {
     w.bbox = reinterpret_cast<std::int64_t*>(storage + capacity * 32LL + (kinds + 1) * 40);
     w.range = &w.rangeRecord;
 
-    const std::int64_t pixelSize = info->pixelSize;
-    if (pixelSize >= 6) {
-        const std::int64_t* t = info->thresholds;
-        if (SwitchOn(t[1], 100, pixelSize)) w.switches |= FR_HS_FLATTEN;
-        else if (SwitchOn(t[2], 200, pixelSize)) w.switches |= FR_HS_DEPTH;
-        if (SwitchOn(t[0], 200, pixelSize)) w.switches |= FR_HS_STEM;
-        if (SwitchOn(t[3], 200, pixelSize)) w.switches |= FR_HS_GRID;
-        if (SwitchOn(t[4], 30, pixelSize)) w.switches |= FR_HS_ZONE_FLAT;
-    }
+    w.switches = fr_scale_hint_switches(info);
     w.pointCount = pl->count;
     w.elementCount = info->elementCount;
     w.flags = pl->flags;
