@@ -106,8 +106,10 @@ bool QSMNetworkDevice::open() {
     if (shouldResolve() && !resolve()) return false;
     QSMNetService s = netService();
     const QSISettings settings = QSISettings::current();
-    // The host to connect to: the resolved address, else the host name.
-    std::string host = s.addresses.empty() ? s.hostName.value_or(std::string()) : s.addresses.front();
+    // The host to connect to: the resolved IPv4 address (the one SNMP uses
+    // too), else the first address, else the host name.
+    std::string host = QSMNetServiceUtility::getIPv4String(s).value_or(
+        s.addresses.empty() ? s.hostName.value_or(std::string()) : s.addresses.front());
     auto& c = TVNPKWLanConnectController::sharedController();
     c.setupControllerForDevice(host, settings.tcpPort, settings.networkWriteTimeout, settings.networkReadTimeout);
     return c.openSocket();

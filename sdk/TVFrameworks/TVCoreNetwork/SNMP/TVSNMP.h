@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -66,7 +67,11 @@ struct SnmpMessage {
     SnmpVarBind vars[kSnmpMaxVariables];
 };
 
-// Codec.
+// Codec. The element encoders give the bytes of one length, INTEGER or
+// OBJECT IDENTIFIER; an OID of fewer than two parts cannot be encoded.
+std::vector<std::uint8_t> BerEncLen(std::size_t length);
+std::vector<std::uint8_t> BerEncInteger(std::int64_t value);
+std::optional<std::vector<std::uint8_t>> BerEncOid(const SnmpOid* oid);
 int BerEncode(const SnmpMessage* message, std::uint8_t* output, std::uint16_t capacity, std::uint16_t* length);
 int BerDecode(SnmpMessage* message, const std::uint8_t* input, std::uint16_t length);
 int oid_cmp(const SnmpOid* a, const SnmpOid* b);

@@ -141,6 +141,24 @@ bool decOidValue(Reader& r, std::size_t n, SnmpOid* target) {
 
 }  // namespace
 
+std::vector<std::uint8_t> BerEncLen(std::size_t length) {
+    Out o;
+    encLen(o, length);
+    return o;
+}
+
+std::vector<std::uint8_t> BerEncInteger(std::int64_t value) {
+    Out o;
+    encInteger(o, kSnmpTypeInteger, value);
+    return o;
+}
+
+std::optional<std::vector<std::uint8_t>> BerEncOid(const SnmpOid* oid) {
+    Out o;
+    if (!encOid(o, oid)) return std::nullopt;
+    return o;
+}
+
 int BerEncode(const SnmpMessage* m, std::uint8_t* output, std::uint16_t capacity, std::uint16_t* length) {
     if (!m || !output || m->count < 0 || m->count > kSnmpMaxVariables) return 5;
     Out vars;

@@ -1,0 +1,268 @@
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "PrinterEmulator.h"
+#include "SdkTestSettings.h"
+#include "TVFrameworks/TVCoreNetwork/SNMP/TVSNMP.h"
+#include "agent/QSMMIBAgent.h"
+
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+SnmpOid oidOf(std::vector<std::uint16_t>& ids) {
+    SnmpOid o;
+    o.length = o.capacity = static_cast<std::uint16_t>(ids.size());
+    o.ids = ids.data();
+    return o;
+}
+
+// A GetResponse with n bindings of INTEGER 1, each named 1.3.6.1.
+Bytes responseWith(int bindings, std::uint8_t lengthOverride = 0) {
+    Bytes list;
+    for (int i = 0; i < bindings; ++i) {
+        Bytes one{0x30, 0x08, 0x06, 0x03, 0x2B, 0x06, 0x01, 0x02, 0x01, 0x01};
+        list.insert(list.end(), one.begin(), one.end());
+    }
+    Bytes pdu{0x02, 0x01, 0x05, 0x02, 0x01, 0x00, 0x02, 0x01, 0x00, 0x30};
+    auto l = BerEncLen(list.size());
+    pdu.insert(pdu.end(), l.begin(), l.end());
+    pdu.insert(pdu.end(), list.begin(), list.end());
+    Bytes body{0x02, 0x01, 0x00, 0x04, 0x01, 'c', 0xA2};
+    l = BerEncLen(pdu.size());
+    body.insert(body.end(), l.begin(), l.end());
+    body.insert(body.end(), pdu.begin(), pdu.end());
+    Bytes all{0x30};
+    l = BerEncLen(body.size());
+    if (lengthOverride) l = {lengthOverride};
+    all.insert(all.end(), l.begin(), l.end());
+    all.insert(all.end(), body.begin(), body.end());
+    return all;
+}
+
+struct DecodeTarget {
+    SnmpMessage m;
+    std::uint16_t ids[kSnmpMaxVariables][16];
+    SnmpOid names[kSnmpMaxVariables];
+    std::uint8_t values[kSnmpValueBufferSize];
+    SnmpOctets octets[kSnmpMaxVariables];
+    DecodeTarget() {
+        for (int i = 0; i < kSnmpMaxVariables; ++i) {
+            names[i].capacity = 16;
+            names[i].ids = ids[i];
+            octets[i].capacity = kSnmpValueBufferSize;
+            octets[i].bytes = values;
+            m.vars[i].name = &names[i];
+            m.vars[i].strValue = &octets[i];
+        }
+    }
+};
+
+}  // namespace
+
+TEST(SnmpCodec, IntegersLengthsAndIdentifiers) {
+    EXPECT_EQ(BerEncInteger(127), (Bytes{0x02, 0x01, 0x7F}));
+    EXPECT_EQ(BerEncInteger(128), (Bytes{0x02, 0x02, 0x00, 0x80}));
+    EXPECT_EQ(BerEncInteger(-1), (Bytes{0x02, 0x01, 0xFF}));
+    EXPECT_EQ(BerEncInteger(static_cast<std::int32_t>(0x80000000u)), (Bytes{0x02, 0x04, 0x80, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(BerEncLen(200), (Bytes{0x81, 0xC8}));
+    EXPECT_EQ(BerEncLen(300), (Bytes{0x82, 0x01, 0x2C}));
+    std::vector<std::uint16_t> sysName{1, 3, 6, 1, 2, 1, 1, 5, 0};
+    SnmpOid o = oidOf(sysName);
+    EXPECT_EQ(BerEncOid(&o), (Bytes{0x06, 0x08, 0x2B, 0x06, 0x01, 0x02, 0x01, 0x01, 0x05, 0x00}));
+    std::vector<std::uint16_t> big{1, 3, 300};
+    o = oidOf(big);
+    EXPECT_EQ(BerEncOid(&o), (Bytes{0x06, 0x03, 0x2B, 0x82, 0x2C}));
+    std::vector<std::uint16_t> one{1};
+    o = oidOf(one);
+    EXPECT_FALSE(BerEncOid(&o));
+}
+
+TEST(SnmpCodec, DecodingStaysInsideTheReplyAndTheLimits) {
+    DecodeTarget ok;
+    Bytes good = responseWith(20);
+    ASSERT_EQ(BerDecode(&ok.m, good.data(), static_cast<std::uint16_t>(good.size())), 0);
+    EXPECT_EQ(ok.m.count, 20);
+    EXPECT_EQ(ok.m.requestId, 5);
+    EXPECT_EQ(ok.m.vars[19].intValue, 1);
+
+    DecodeTarget t;
+    Bytes tooMany = responseWith(21);
+    EXPECT_EQ(BerDecode(&t.m, tooMany.data(), static_cast<std::uint16_t>(tooMany.size())), 5);
+    Bytes longForm = responseWith(1, 0x83);
+    EXPECT_EQ(BerDecode(&t.m, longForm.data(), static_cast<std::uint16_t>(longForm.size())), 5);
+    // Every cut of a valid reply fails cleanly.
+    for (std::size_t n = 1; n < good.size(); ++n) {
+        DecodeTarget cut;
+        EXPECT_EQ(BerDecode(&cut.m, good.data(), static_cast<std::uint16_t>(n)), 5) << n;
+    }
+    // A value longer than the shared 1500-byte value buffer.
+    Bytes huge{0x30, 0x82, 0x06, 0x00};
+    huge.resize(4 + 0x600, 0);
+    DecodeTarget h;
+    Bytes value{0x02, 0x01, 0x00, 0x04, 0x01, 'c', 0xA2, 0x82, 0x05, 0xF6, 0x02, 0x01, 0x01, 0x02, 0x01, 0x00,
+                0x02, 0x01, 0x00, 0x30, 0x82, 0x05, 0xEB, 0x30, 0x82, 0x05, 0xE7, 0x06, 0x01, 0x2B, 0x04, 0x82,
+                0x05, 0xE2};
+    std::copy(value.begin(), value.end(), huge.begin() + 4);
+    EXPECT_EQ(BerDecode(&h.m, huge.data(), static_cast<std::uint16_t>(huge.size())), 5);
+}
+
+class SnmpWithEmulator : public ::testing::Test {
+protected:
+    printeremu::PrinterEmulator printer;
+    sdktest::SettingsGuard guard{[this](QSISettings& s) { s.snmpPort = printer.snmpPort(); }};
+};
+
+TEST_F(SnmpWithEmulator, StrayRepliesAreIgnored) {
+    printer.setWrongRequestIdFirst(true);
+    printer.setOtherPortFirst(true);
+    QSMMIBAgent agent(std::string("127.0.0.1"));
+    std::optional<QSMBytes> status;
+    ASSERT_EQ(agent.communicate("1.3.6.1.4.1.7351.3.3.9.1.6.1.0", status, 5), QSMMIBInterfaceResultSuccess);
+    ASSERT_TRUE(status);
+    ASSERT_EQ(status->size(), 32u);
+    EXPECT_EQ((*status)[0], 0x80);
+    EXPECT_EQ((*status)[2], 0x42);
+    std::int32_t hr = 0;
+    EXPECT_EQ(agent.communicate("1.3.6.1.2.1.25.3.5.1.1.1", hr, 5), QSMMIBInterfaceResultSuccess);
+    EXPECT_EQ(hr, 3);
+}
+
+TEST_F(SnmpWithEmulator, ErrorsTimeOutsAndRefusals) {
+    QSMMIBAgent agent(std::string("127.0.0.1"));
+    std::optional<QSMBytes> out = QSMBytes{7};
+    EXPECT_EQ(agent.communicate("1.3.6.1.4.1.7351.9.9.0", out, 5), QSMMIBInterfaceResultError);
+    EXPECT_EQ(out, QSMBytes{7});
+    std::string longOid = "1";
+    for (int i = 0; i < 256; ++i) longOid += ".1";
+    const std::size_t asked = printer.snmpRequests();
+    EXPECT_EQ(agent.communicate(longOid, out, 5), QSMMIBInterfaceResultError);
+    EXPECT_EQ(printer.snmpRequests(), asked);  // refused before sending
+    EXPECT_EQ(agent.communicate("1.3.6.1.2.1.1.5.0", out, 0), QSMMIBInterfaceResultTimeout);
+
+    // The other firm's community: this printer answers nothing to it.
+    TVSNMPManagerSetupForHarnwick();
+    EXPECT_EQ(TVSNMPCurrentCommunity(), "quendix");
+    EXPECT_EQ(agent.communicate("1.3.6.1.2.1.25.3.5.1.1.1", out, 1), QSMMIBInterfaceResultTimeout);
+    printer.setCommunity("quendix");
+    EXPECT_EQ(agent.communicate("1.3.6.1.2.1.25.3.5.1.1.1", out, 5), QSMMIBInterfaceResultSuccess);
+    EXPECT_EQ(out, (QSMBytes{3, 0, 0, 0, 0, 0, 0, 0}));  // an INTEGER as 8 little-endian bytes
+    TVSNMPManagerSetupForTavimoAsIs();
+    EXPECT_EQ(TVSNMPCurrentCommunity(), "vormaplu");
+
+    QSMMIBAgent nowhere(std::nullopt);
+    EXPECT_EQ(nowhere.communicate("1.3.6.1.2.1.1.5.0", out, 2), QSMMIBInterfaceResultTimeout);
+}
+
+TEST_F(SnmpWithEmulator, PlainRecordEntryPoints) {
+    SnmpMessage m;
+    snmp_init(&m, 1);
+    std::vector<std::uint16_t> ids{1, 3, 6, 1, 4, 1, 7351, 2, 3, 9, 1, 1, 7, 0};
+    SnmpOid name = oidOf(ids);
+    m.vars[0].name = &name;
+    std::uint8_t text[300];
+    SnmpItem item;
+    item.type = kSnmpTypeOctetString;
+    item.octets.capacity = sizeof text;
+    item.octets.bytes = text;
+    ASSERT_EQ(gmain(&m, &item, 1, "127.0.0.1"), 0);
+    EXPECT_STREQ(reinterpret_cast<char*>(text), "MFG:Tavimo;CMD:PT-CBP;MDL:HV-2120NWB;CLS:PRINTER;");
+    item.octets.capacity = 10;  // too small for the value and its zero
+    EXPECT_EQ(gmain(&m, &item, 1, "127.0.0.1"), 5);
+    EXPECT_EQ(gmain(&m, &item, 1, "printer.example"), 1);  // numeric addresses only
+}
+
+namespace {
+
+// A real snmpd on a loopback port, started and stopped here.
+class Snmpd {
+public:
+    Snmpd() {
+        int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        ::close(s);
+        char dir[] = "/tmp/nuvex-snmpd-XXXXXX";
+        if (!mkdtemp(dir)) return;
+        folder = dir;
+        std::ofstream(folder + "/snmpd.conf") << "rocommunity vormaplu 127.0.0.1\nsysName nuvex-test-printer\n";
+        pid = fork();
+        if (pid == 0) {
+            std::string listen = "udp:127.0.0.1:" + std::to_string(port);
+            std::string conf = folder + "/snmpd.conf";
+            std::string pidFile = folder + "/pid";
+            std::string persistent = "--persistentDir=" + folder;
+            execl("/usr/sbin/snmpd", "snmpd", "-f", "-Lo", "-C", "-c", conf.c_str(), "-M", "/dev/null", "-m", "",
+                  "-p", pidFile.c_str(), persistent.c_str(), listen.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Snmpd() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            int status;
+            for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (waitpid(pid, &status, WNOHANG) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+            }
+        }
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+    std::uint16_t port = 0;
+    pid_t pid = -1;
+    std::string folder;
+};
+
+}  // namespace
+
+TEST(SnmpWithSnmpd, AnswersOurSysNameRequest) {
+    if (access("/usr/sbin/snmpd", X_OK) != 0) GTEST_SKIP() << "snmpd is not installed";
+    Snmpd daemon;
+    ASSERT_GT(daemon.pid, 0);
+    sdktest::SettingsGuard guard([&](QSISettings& s) { s.snmpPort = daemon.port; });
+    std::vector<std::uint16_t> ids{1, 3, 6, 1, 2, 1, 1, 5, 0};
+    TVSNMPManagerVariable var;
+    var.type = kSnmpTypeOctetString;
+    var.oid = oidOf(ids);
+    TVSNMPManagerKeyProc proc{"sysName", TVSNMPManagerAddString};
+    TVSNMPManagerTable table{&var, 1, &proc};
+    std::optional<nlohmann::json> dict;
+    // The daemon needs a moment to start; ask for up to five real seconds.
+    for (int i = 0; i < 50 && !dict; ++i) {
+        std::uint8_t failure = 0;
+        std::int32_t status = -1, index = -1;
+        dict = TVSNMPManagerCreateNetDeviceUnicastOnce(&table, "127.0.0.1", &failure, &status, &index);
+        if (!dict) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(dict);
+    EXPECT_EQ((*dict)["sysName"], "nuvex-test-printer");
+    EXPECT_EQ((*dict)["Connection"], "Network");
+    EXPECT_EQ((*dict)["IPaddress"], "127.0.0.1");
+
+    // A port where nothing listens gives a communication failure.
+    QSISettings::update([](QSISettings& s) { s.snmpPort = 9; });
+    std::uint8_t failure = 0;
+    EXPECT_FALSE(TVSNMPManagerCreateNetDeviceUnicastOnce(&table, "127.0.0.1", &failure, nullptr, nullptr));
+    EXPECT_EQ(failure, 1);
+}

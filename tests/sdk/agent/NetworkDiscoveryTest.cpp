@@ -1,0 +1,166 @@
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "PrinterEmulator.h"
+#include "SdkTestSettings.h"
+#include "SDKInterface/QSIDeviceSearcher.h"
+#include "agent/QSMMIBAgent.h"
+#include "agent/QSMNetworkDevice.h"
+
+namespace {
+
+// A scripted discovery layer: browsing finds the given service names, and
+// resolving answers with the emulator's loopback address and a UUID.
+class ScriptedDiscovery : public QSMServiceDiscovery {
+public:
+    std::vector<std::string> names;
+    std::map<std::string, std::string> uuids;
+    bool failBrowse = false;
+    std::mutex m;
+    std::vector<std::string> resolved;
+
+    std::unique_ptr<Operation> browse(const std::string& type, const std::string& domain, Found found,
+                                      Failed failed) override {
+        EXPECT_EQ(type, "_pdl-datastream._tcp.");
+        EXPECT_EQ(domain, "local.");
+        if (failBrowse) {
+            failed(-1);
+        } else {
+            for (const auto& n : names) found(QSMNetService{n, type, domain, std::nullopt, {}, 0, {}});
+        }
+        return std::make_unique<Operation>();
+    }
+    std::unique_ptr<Operation> resolve(const QSMNetService& service, double timeout, Resolved ok,
+                                       NotResolved) override {
+        EXPECT_GT(timeout, 0);
+        {
+            std::lock_guard<std::mutex> l(m);
+            resolved.push_back(service.name);
+        }
+        QSMNetService s = service;
+        s.hostName = "printer.local";
+        s.addresses = {"::1", "127.0.0.1"};
+        s.port = 9100;
+        auto it = uuids.find(service.name);
+        if (it != uuids.end()) s.txt["UUID"] = std::vector<std::uint8_t>(it->second.begin(), it->second.end());
+        ok(s);
+        return std::make_unique<Operation>();
+    }
+};
+
+struct Reports {
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<std::shared_ptr<QSIDeviceSearcherResult>> results;
+    QSIDeviceSearcherHandler handler() {
+        return [this](std::shared_ptr<QSIDeviceSearcherResult> r) {
+            std::lock_guard<std::mutex> l(m);
+            results.push_back(std::move(r));
+            cv.notify_all();
+        };
+    }
+    bool waitFor(std::size_t n, int ms) {
+        std::unique_lock<std::mutex> l(m);
+        return cv.wait_for(l, std::chrono::milliseconds(ms), [&] { return results.size() >= n; });
+    }
+};
+
+class NetworkDiscovery : public ::testing::Test {
+protected:
+    printeremu::PrinterEmulator printer;
+    sdktest::SettingsGuard guard{[this](QSISettings& s) {
+        s.snmpPort = printer.snmpPort();
+        s.tcpPort = printer.printPort();
+        s.networkWriteTimeout = 3000;
+    }};
+    std::shared_ptr<ScriptedDiscovery> discovery = std::make_shared<ScriptedDiscovery>();
+    void SetUp() override { QSMServiceDiscovery::install(discovery); }
+    void TearDown() override { QSMServiceDiscovery::install(nullptr); }
+};
+
+}  // namespace
+
+TEST(NetServiceUtility, ModelNameAndAddress) {
+    QSMNetService s;
+    s.name = "Tavimo HV-2120NWB [ab:cd:ef]";
+    EXPECT_EQ(QSMNetServiceUtility::getModelName(s), "HV-2120NWB");
+    s.name = "HV-2100";
+    EXPECT_EQ(QSMNetServiceUtility::getModelName(s), "HV-2100");
+    s.addresses = {"fe80::1", "10.0.0.7", "10.0.0.8"};
+    EXPECT_EQ(QSMNetServiceUtility::getIPv4String(s), "10.0.0.7");
+    s.addresses = {"fe80::1"};
+    EXPECT_FALSE(QSMNetServiceUtility::getIPv4String(s));
+    s.txt["UUID"] = {0xFF};
+    EXPECT_FALSE(QSMNetworkDeviceInquiry::retrieveUUID(s));
+    s.txt.clear();
+    EXPECT_EQ(QSMNetworkDeviceInquiry::retrieveUUID(s), "");
+}
+
+TEST_F(NetworkDiscovery, OneSupportedPrinterIsResolvedAndDelivered) {
+    discovery->names = {"Tavimo HV-2120NWB [ab:cd]", "Tavimo FY-112"};
+    discovery->uuids["Tavimo HV-2120NWB [ab:cd]"] = "u1";
+    auto searcher = QSIDeviceSearcher::create();
+    Reports reports;
+    searcher->searchDevice(reports.handler(), 1);
+    ASSERT_TRUE(reports.waitFor(1, 5000));
+    EXPECT_FALSE(reports.waitFor(2, 50));
+    searcher->stop();
+    auto r = reports.results.at(0);
+    EXPECT_EQ(r->error(), 0u);
+    ASSERT_TRUE(r->device());
+    EXPECT_EQ(r->device()->modelName(), 2u);
+    auto id = nlohmann::json::parse(r->device()->identifyName());
+    EXPECT_EQ(id["Service UUID"], "u1");
+    EXPECT_EQ(id["Service Name"], "Tavimo HV-2120NWB [ab:cd]");
+    EXPECT_EQ(id.size(), 5u);
+    std::lock_guard<std::mutex> l(discovery->m);
+    EXPECT_EQ(discovery->resolved, std::vector<std::string>{"Tavimo HV-2120NWB [ab:cd]"});
+}
+
+TEST_F(NetworkDiscovery, TargetedSearchAndBrowseFailure) {
+    discovery->names = {"Tavimo HV-2120NWB [01]", "Tavimo HV-2120NWB [02]"};
+    discovery->uuids["Tavimo HV-2120NWB [01]"] = "u1";
+    discovery->uuids["Tavimo HV-2120NWB [02]"] = "u2";
+    auto searcher = QSIDeviceSearcher::create();
+    Reports reports;
+    nlohmann::json wanted = {{"ModelInterface", "Network"}, {"Service Domain", "local."},
+                             {"Service Type", "_pdl-datastream._tcp."}, {"Service Name", "other"},
+                             {"Service UUID", "u2"}};
+    searcher->searchDevice(reports.handler(), 1, wanted.dump());
+    ASSERT_TRUE(reports.waitFor(1, 5000));
+    EXPECT_FALSE(reports.waitFor(2, 50));
+    EXPECT_EQ(nlohmann::json::parse(reports.results[0]->device()->identifyName())["Service UUID"], "u2");
+    searcher->stop();
+
+    discovery->failBrowse = true;
+    Reports failed;
+    searcher->searchDevice(failed.handler(), 1);
+    ASSERT_TRUE(failed.waitFor(1, 5000));
+    EXPECT_EQ(failed.results[0]->error(), 3u);
+    EXPECT_FALSE(failed.results[0]->device());
+    searcher->stop();
+}
+
+TEST_F(NetworkDiscovery, ARebuiltDeviceResolvesOnItsFirstWrite) {
+    discovery->uuids["Tavimo HV-2120NWB [ab:cd]"] = "u1";
+    nlohmann::json id = {{"ModelInterface", "Network"}, {"Service Domain", "local."},
+                         {"Service Type", "_pdl-datastream._tcp."}, {"Service Name", "Tavimo HV-2120NWB [ab:cd]"},
+                         {"Service UUID", "u1"}};
+    auto device = std::dynamic_pointer_cast<QSMNetworkDevice>(QSIDeviceSearcher::deserialize(id.dump()));
+    ASSERT_TRUE(device);
+    EXPECT_TRUE(device->shouldResolve());
+    std::vector<std::uint8_t> job{0x1B, 0x40, 0x00, 0xFF};
+    EXPECT_EQ(device->write(job), QSMSocketWriteResultSuccess);
+    ASSERT_TRUE(printer.waitForBytes(job.size(), 5000));
+    EXPECT_EQ(printer.received(), job);
+    auto mib = std::dynamic_pointer_cast<QSMMIBAgent>(device->mibInterface());
+    ASSERT_TRUE(mib);
+    EXPECT_EQ(mib->ipAddress(), "127.0.0.1");
+    std::optional<QSMBytes> status;
+    EXPECT_EQ(mib->communicate("1.3.6.1.4.1.7351.3.3.9.1.6.1.0", status, 5), QSMMIBInterfaceResultSuccess);
+}
