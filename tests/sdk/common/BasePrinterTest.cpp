@@ -11,7 +11,7 @@ namespace {
 
 using S = PrinterStatus;
 
-class SessionTest : public ::testing::Test {
+class PrinterSession : public ::testing::Test {
 protected:
     void SetUp() override { S::process_status_ = 0; }
 
@@ -53,7 +53,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SessionTest, ConstructionClearsTheProcessWideRecord) {
+TEST_F(PrinterSession, ConstructionClearsTheProcessWideRecord) {
     BasePrinter::cancel_flag = true;
     S::error_code_ = ERROR_CUTTER_JAM;
     S::label_id_ = 3;
@@ -70,7 +70,7 @@ TEST_F(SessionTest, ConstructionClearsTheProcessWideRecord) {
     EXPECT_EQ(s->currentPaper(), Paper());
 }
 
-TEST_F(SessionTest, CancelDataFollowsTheProtocol) {
+TEST_F(PrinterSession, CancelDataFollowsTheProtocol) {
     struct Case {
         int invalidate;
         qorm::CommandProtocol::Version version;
@@ -102,7 +102,7 @@ TEST_F(SessionTest, CancelDataFollowsTheProtocol) {
     EXPECT_TRUE(observer_.sent.empty());
 }
 
-TEST_F(SessionTest, InitChoosesTheMedium) {
+TEST_F(PrinterSession, InitChoosesTheMedium) {
     auto hv = session(MODEL_HV_620W);
     RasterPrintOption option;
     option.paper_id = 16;
@@ -143,7 +143,7 @@ TEST_F(SessionTest, InitChoosesTheMedium) {
     EXPECT_EQ(S::error_code_, ERROR_NONE);
 }
 
-TEST_F(SessionTest, CustomPaperFiles) {
+TEST_F(PrinterSession, CustomPaperFiles) {
     auto mz = session(MODEL_MZ_910);  // status codes '7' '1'
     RasterPrintOption option;
     option.custompaper_path = writeFile("mz910.bin", customPaperFile('7', '1'));
@@ -181,7 +181,7 @@ TEST_F(SessionTest, CustomPaperFiles) {
     EXPECT_FALSE(mz->getCustomPaperinfo(option));
 }
 
-TEST_F(SessionTest, PaperListGivesTheCustomSizes) {
+TEST_F(PrinterSession, PaperListGivesTheCustomSizes) {
     auto fy = session(MODEL_FY_112);
     RasterPrintOption option;
     option.custom_width = 800;
@@ -195,7 +195,7 @@ TEST_F(SessionTest, PaperListGivesTheCustomSizes) {
     EXPECT_EQ(list.back().printableLength_dot, 1200);
 }
 
-TEST_F(SessionTest, WaitForPaperPollsThirtySecondsAtMost) {
+TEST_F(PrinterSession, WaitForPaperPollsThirtySecondsAtMost) {
     CountingSleeper sleeper;
     auto fy = session(MODEL_FY_312);
     Bytes noMedia = statusReply(fy->getPrinterSpec());
@@ -230,7 +230,7 @@ TEST_F(SessionTest, WaitForPaperPollsThirtySecondsAtMost) {
     EXPECT_EQ(observer_.reads, 3);
 }
 
-TEST_F(SessionTest, PrintStatusLoop) {
+TEST_F(PrinterSession, PrintStatusLoop) {
     RasterPrintOption option;
     {
         // Without status support the loop pauses once and goes on.
@@ -298,7 +298,7 @@ TEST_F(SessionTest, PrintStatusLoop) {
     }
 }
 
-TEST_F(SessionTest, PrintEndChecksWithoutStatusReads) {
+TEST_F(PrinterSession, PrintEndChecksWithoutStatusReads) {
     auto hv = session(MODEL_HV_620W);
     RasterPrintOption option;
     option.check_print_end = 1;
@@ -329,7 +329,7 @@ TEST_F(SessionTest, PrintEndChecksWithoutStatusReads) {
     }
 }
 
-TEST_F(SessionTest, MediaErrorsAfterTheLastPageCountAsSuccessWhereTheModelSaysSo) {
+TEST_F(PrinterSession, MediaErrorsAfterTheLastPageCountAsSuccessWhereTheModelSaysSo) {
     auto gk = session(MODEL_GK_410BT);
     Bytes noMedia = statusReply(gk->getPrinterSpec());
     noMedia[8] = 0x01;
@@ -346,7 +346,7 @@ TEST_F(SessionTest, MediaErrorsAfterTheLastPageCountAsSuccessWhereTheModelSaysSo
     EXPECT_EQ(S::error_code_, ERROR_NO_MEDIA);
 }
 
-TEST_F(SessionTest, StatusReadsOfTheSession) {
+TEST_F(PrinterSession, StatusReadsOfTheSession) {
     auto hv = session(MODEL_HV_620W);
     Bytes reply = statusReply(hv->getPrinterSpec());
     reply[10] = 62;
@@ -386,7 +386,7 @@ TEST_F(SessionTest, StatusReadsOfTheSession) {
     EXPECT_EQ(S::label_id_, 38);
 }
 
-TEST_F(SessionTest, SupportedFunctionsPerPort) {
+TEST_F(PrinterSession, SupportedFunctionsPerPort) {
     auto usb = session(MODEL_NX_R230BT);
     EXPECT_TRUE(usb->isSupported(SUPPORT_FIRMWARE));
     EXPECT_FALSE(usb->isSupported(SUPPORT_TEMPLATE_TRANSFER));
@@ -395,7 +395,7 @@ TEST_F(SessionTest, SupportedFunctionsPerPort) {
     EXPECT_TRUE(session(MODEL_MZ_950B, PORT_BLE)->isSupported(SUPPORT_PRINTER_SETTING));
 }
 
-TEST_F(SessionTest, DeviceQueries) {
+TEST_F(PrinterSession, DeviceQueries) {
     auto nx = session(MODEL_NX_R230BT);
     const Bytes serialCommand = {0x1B, 0x69, 0x61, 0xFA, 0x55, 0x0C, 0x82, 0x1B, 0x69, 0x61, 0xFF};
     observer_.replies = {{0x05, 'A', 'B', 'C', 'D', 'E'}};
@@ -448,7 +448,7 @@ TEST_F(SessionTest, DeviceQueries) {
     EXPECT_EQ(nx->getPageCounter(), 0u);
 }
 
-TEST_F(SessionTest, ASessionWithoutChannelFailsEveryExchange) {
+TEST_F(PrinterSession, ASessionWithoutChannelFailsEveryExchange) {
     BasePrinter s(MODEL_NX_R230BT, PORT_USB);
     s.getPrinterStatus();
     EXPECT_EQ(S::error_code_, ERROR_INVALID_PARAMETER);
@@ -459,7 +459,7 @@ TEST_F(SessionTest, ASessionWithoutChannelFailsEveryExchange) {
     EXPECT_EQ(modelOnly.getPrinterSpec().modelName, "NX-R230BT");
 }
 
-TEST(SessionLock, SecondJobWaitsForTheFirst) {
+TEST(CommonSessionLock, SecondJobWaitsForTheFirst) {
     auto lock = std::make_unique<SessionLock>();
     bool acquired = true;
     std::thread([&] { acquired = SessionLock::mutex().try_lock(); }).join();
@@ -472,7 +472,7 @@ TEST(SessionLock, SecondJobWaitsForTheFirst) {
     EXPECT_TRUE(acquired);
 }
 
-TEST(Sleeper, InstalledFunctionReplacesTheWaitForItsScope) {
+TEST(CommonSleeper, InstalledFunctionReplacesTheWaitForItsScope) {
     std::vector<std::chrono::milliseconds> seen;
     {
         Sleeper::Scoped scoped([&](std::chrono::milliseconds d) { seen.push_back(d); });

@@ -21,7 +21,7 @@ public:
 
 }  // namespace
 
-TEST(Connect, FailuresSetTheErrorCode) {
+TEST(CommonConnect, FailuresSetTheErrorCode) {
     Connect none(nullptr);
     unsigned char byte = 0;
     S::error_code_ = ERROR_NONE;
@@ -53,7 +53,7 @@ TEST(Connect, FailuresSetTheErrorCode) {
     EXPECT_FALSE(connect.sendReceive(std::string(MIB_FIRM_VER), text));
 }
 
-TEST(Util, TextHelpers) {
+TEST(CommonUtil, TextHelpers) {
     std::string t = "a-b-c";
     Util::replaceStr(t, "-", "");
     EXPECT_EQ(t, "abc");
@@ -87,7 +87,7 @@ TEST(Util, TextHelpers) {
     EXPECT_EQ(Util::clampLower(7, 5), 7);
 }
 
-TEST(Util, Files) {
+TEST(CommonUtil, Files) {
     const auto path = (std::filesystem::path(::testing::TempDir()) / "sdk_common_util.bin").string();
     unsigned char a[] = {1, 2, 3};
     ASSERT_TRUE(Util::writeFile(path, a, 3, true));
@@ -110,7 +110,7 @@ TEST(Util, Files) {
     EXPECT_FALSE(Util::writeFile("/nonexistent/dir/file", a, 3, true));
 }
 
-TEST(Util, BytesAndMargins) {
+TEST(CommonUtil, BytesAndMargins) {
     const unsigned char source[] = {0xFF, 0x80};
     unsigned char target[4] = {0, 0, 0, 0xAA};
     Util::setLeftMargin(source, target, 2, 3, 0, 4);

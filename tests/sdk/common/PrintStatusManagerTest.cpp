@@ -10,7 +10,7 @@ namespace {
 using S = PrinterStatus;
 using Battery = PrinterStatus::BatteryNormalized;
 
-class StatusTest : public ::testing::Test {
+class PrintStatus : public ::testing::Test {
 protected:
     void SetUp() override {
         BasePrinter::cancel_flag = false;
@@ -38,7 +38,7 @@ protected:
 
 }  // namespace
 
-TEST_F(StatusTest, ErrorBytesAndRepliesByCase) {
+TEST_F(PrintStatus, ErrorBytesAndRepliesByCase) {
     struct Case {
         const char* what;
         int index;
@@ -77,7 +77,7 @@ TEST_F(StatusTest, ErrorBytesAndRepliesByCase) {
     }
 }
 
-TEST_F(StatusTest, TwoBitsInTheFirstErrorByteLetTheSecondDecide) {
+TEST_F(PrintStatus, TwoBitsInTheFirstErrorByteLetTheSecondDecide) {
     const PrinterSpec s = spec(52);
     Bytes reply = statusReply(s);
     reply[8] = 0x03;
@@ -88,7 +88,7 @@ TEST_F(StatusTest, TwoBitsInTheFirstErrorByteLetTheSecondDecide) {
     EXPECT_EQ(S::process_status_, 2);
 }
 
-TEST_F(StatusTest, NotificationsAndPhases) {
+TEST_F(PrintStatus, NotificationsAndPhases) {
     const PrinterSpec s = spec(52);
     Bytes reply = statusReply(s);
     reply[18] = 5;
@@ -113,7 +113,7 @@ TEST_F(StatusTest, NotificationsAndPhases) {
     EXPECT_EQ(S::process_status_, 6);
 }
 
-TEST_F(StatusTest, AShortReplyIsACommunicationError) {
+TEST_F(PrintStatus, AShortReplyIsACommunicationError) {
     const PrinterSpec s = spec(52);
     Bytes reply = statusReply(s);
     reply.resize(20);
@@ -130,7 +130,7 @@ TEST_F(StatusTest, AShortReplyIsACommunicationError) {
     EXPECT_EQ(S::process_status_, 2);
 }
 
-TEST_F(StatusTest, NetworkStatusComesFromTheMib) {
+TEST_F(PrintStatus, NetworkStatusComesFromTheMib) {
     const PrinterSpec s = spec(52);
     // A failed read stays a communication error; its zeros are not read as a reply.
     EXPECT_FALSE(manager(s, PORT_NET).receiveStatus());
@@ -154,7 +154,7 @@ TEST_F(StatusTest, NetworkStatusComesFromTheMib) {
     EXPECT_EQ(S::error_code_, ERROR_NONE);
 }
 
-TEST_F(StatusTest, BatteryFromTheStatusByte) {
+TEST_F(PrintStatus, BatteryFromTheStatusByte) {
     const Battery unknownLevel = Battery::BatteryFromStatus(0x27);
     EXPECT_EQ(unknownLevel.level, -1);
     EXPECT_EQ(unknownLevel.maxLevel, -1);
@@ -190,7 +190,7 @@ TEST_F(StatusTest, BatteryFromTheStatusByte) {
     EXPECT_EQ(Battery::BatteryNon().externalPower, 1);
 }
 
-TEST_F(StatusTest, BatteryByCommandNeedsItsReply) {
+TEST_F(PrintStatus, BatteryByCommandNeedsItsReply) {
     const PrinterSpec gk = spec(2);
     observer_.replies = {{77}};
     manager(gk).getBattery();
@@ -201,7 +201,7 @@ TEST_F(StatusTest, BatteryByCommandNeedsItsReply) {
     EXPECT_EQ(S::battery_normalized_, Battery());
 }
 
-TEST_F(StatusTest, TwoColourRollResolvesByItsInk) {
+TEST_F(PrintStatus, TwoColourRollResolvesByItsInk) {
     const PrinterSpec s = spec(52);
     PrinterSpec copy = s;
     PaperMap map;
@@ -236,7 +236,7 @@ TEST_F(StatusTest, TwoColourRollResolvesByItsInk) {
     EXPECT_EQ(S::error_code_, ERROR_LABEL_NOT_FOUND);
 }
 
-TEST_F(StatusTest, ColourBytePositionsOutsideTheReplyReadAsUnknown) {
+TEST_F(PrintStatus, ColourBytePositionsOutsideTheReplyReadAsUnknown) {
     PrinterSpec s = spec(52);
     s.labelColorIndex = 32;
     s.inkColorIndex = 4000;
@@ -254,7 +254,7 @@ TEST_F(StatusTest, ColourBytePositionsOutsideTheReplyReadAsUnknown) {
     EXPECT_EQ(S::ink_color_, 0xFF);
 }
 
-TEST_F(StatusTest, CheckPaperComparesTheLoadedMedium) {
+TEST_F(PrintStatus, CheckPaperComparesTheLoadedMedium) {
     const PrinterSpec s = spec(52);
     PrinterSpec copy = s;
     PaperMap map;
@@ -291,7 +291,7 @@ TEST_F(StatusTest, CheckPaperComparesTheLoadedMedium) {
     EXPECT_EQ(S::error_code_, ERROR_NONE);
 }
 
-TEST_F(StatusTest, TubeMediaCheckTheTubeBytes) {
+TEST_F(PrintStatus, TubeMediaCheckTheTubeBytes) {
     PrinterSpec s = spec(37);
     PaperMap map;
     PaperBuilder().createPaperList(s, RasterPrintOption(), map);
@@ -312,7 +312,7 @@ TEST_F(StatusTest, TubeMediaCheckTheTubeBytes) {
     }
 }
 
-TEST_F(StatusTest, FullStatusReadReportsItsProgress) {
+TEST_F(PrintStatus, FullStatusReadReportsItsProgress) {
     const PrinterSpec s = spec(41);  // a Mode 9 model that reads its battery from the reply
     Bytes reply = statusReply(s);
     reply[15] = 1;
