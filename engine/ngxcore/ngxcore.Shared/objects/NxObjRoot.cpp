@@ -1,12 +1,9 @@
 #include "objects/NxObjRoot.h"
 
 #include "document/Ngx.h"
-#include "objects/NxPanelList.h"
 
 namespace ngxcore {
 namespace NxObjRoot {
-
-// A null document answers as one without pages, fields or links would.
 
 INgx* Interface(Ngx* root) {
     return root;
@@ -24,6 +21,7 @@ bool HasMergeField(Ngx* root, const std::u16string& field) {
     return root && root->m_dbMerge.HasMergeField(field);
 }
 
+// The defaults of a new document stand in for a missing one.
 _HandleStyle HandleStyle(Ngx* root) {
     if (root) return root->GetHandleStyle();
     return _HandleStyle{{8, 8}, false, 1, 0, 0, 0x00F0A06Eu, 0x0050D7FFu, false, false};

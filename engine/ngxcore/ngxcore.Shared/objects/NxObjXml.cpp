@@ -1,6 +1,7 @@
 // The common part of every object element: the "objectStyle" child with
 // position, pen, brush, background, raster operation, rotation, anchor,
 // name, locks, merge settings, database binding, link and mirroring.
+#include "document/DBJoint.h"
 #include "objects/NxObj.h"
 #include "objects/NxObjRoot.h"
 #include "package/NgxCtrl.h"
@@ -25,20 +26,6 @@ namespace {
 
 const char* const kTargetList = "LABELLIST,ADDRESSBOOK,DATABASE,USERINFO";
 const char* const kMergeTypeList = "NONE,USERDEF,PRISET,FIELD";
-
-// The parts of an object's merge word (target type, merge type, identifier).
-struct MergeWord {
-    static int GetTargetType(uint32_t w) { return int(w >> 24); }
-    static int GetMergeType(uint32_t w) { return int((w >> 16) & 0xFFu); }
-    static int GetMergeData(uint32_t w) { return int(w & 0xFFFFu); }
-    static uint32_t SetTargetType(uint32_t w, int v) {
-        return (w & 0x00FFFFFFu) | ((uint32_t(v) & 0xFFu) << 24);
-    }
-    static uint32_t SetMergeType(uint32_t w, int v) {
-        return (w & 0xFF00FFFFu) | ((uint32_t(v) & 0xFFu) << 16);
-    }
-    static uint32_t SetMergeData(uint32_t w, int v) { return (w & 0xFFFF0000u) | (uint32_t(v) & 0xFFFFu); }
-};
 
 uint32_t BrushStyleOfFillMethod(int32_t fillMethod) {
     return fillMethod == 1 ? 3 : fillMethod == 2 ? 5 : 1;
@@ -91,11 +78,11 @@ void CNxObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
                 ctx.SetAttributeString("objectName", m_strObjectName, expanded);
                 ctx.SetAttributeLong("ID", m_nAttributeId, expanded);
                 ctx.SetAttributeLong("lock", m_nLock, expanded);
-                ctx.SetAttributeEnum("templateMergeTarget", MergeWord::GetTargetType(m_nMergeTarget),
+                ctx.SetAttributeEnum("templateMergeTarget", CMergeTarget::GetTargetType(m_nMergeTarget),
                                      expanded, kTargetList);
-                ctx.SetAttributeEnum("templateMergeType", MergeWord::GetMergeType(m_nMergeTarget), expanded,
-                                     kMergeTypeList);
-                ctx.SetAttributeLong("templateMergeID", MergeWord::GetMergeData(m_nMergeTarget), expanded);
+                ctx.SetAttributeEnum("templateMergeType", CMergeTarget::GetMergeType(m_nMergeTarget),
+                                     expanded, kMergeTypeList);
+                ctx.SetAttributeLong("templateMergeID", CMergeTarget::GetMergeData(m_nMergeTarget), expanded);
                 // A binding to a field the database no longer has is dropped.
                 if (!m_strMergeField.empty() && m_pRoot &&
                     NxObjRoot::HasMergeField(m_pRoot, m_strMergeField)) {
@@ -162,8 +149,8 @@ void CNxObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
         const int target = ctx.GetAttributeEnum("templateMergeTarget", expanded, kTargetList, 0);
         const int type = ctx.GetAttributeEnum("templateMergeType", expanded, kMergeTypeList, 0);
         const int id = int(ctx.GetAttributeLong("templateMergeID", expanded, 0));
-        m_nMergeTarget = MergeWord::SetMergeData(
-            MergeWord::SetMergeType(MergeWord::SetTargetType(m_nMergeTarget, target), type), id);
+        m_nMergeTarget = CMergeTarget::SetMergeData(
+            CMergeTarget::SetMergeType(CMergeTarget::SetTargetType(m_nMergeTarget, target), type), id);
         m_strMergeField = ctx.GetAttributeString("dbMergeFieldStyleName", expanded, u"");
         m_nRecordOffset = int32_t(ctx.GetAttributeLong("dbRecordOffset", expanded, 0));
         m_nLinkState = uint32_t(ctx.GetAttributeEnum("linkStatus", expanded, m_linkTable, 0));
