@@ -120,7 +120,7 @@ std::u16string NxFontFamilies::GetMacName(FT_Face face, unsigned short nameId) {
 std::u16string NxFontFamilies::GetName(const NxSystemFont& font, unsigned short nameId,
                                        unsigned short encodingId, unsigned short languageId) {
     std::vector<uint8_t> table;
-    if (!font.CopyTable(kNameTag, table)) return {};
+    if (!font.CopyNameRecords(nameId, table)) return {};
     const unsigned short language = MapNameLanguage(languageId);
     StyleRemover removeStyle(font);
     for (const auto& r : ParseNameTable(table))
@@ -132,7 +132,7 @@ std::u16string NxFontFamilies::GetName(const NxSystemFont& font, unsigned short 
 void GetNames(const NxSystemFont& font, unsigned short nameId, unsigned short encodingId,
               std::map<int, std::u16string>& names) {
     std::vector<uint8_t> table;
-    if (!font.CopyTable(kNameTag, table)) return;
+    if (!font.CopyNameRecords(nameId, table)) return;
     StyleRemover removeStyle(font);
     for (const auto& r : ParseNameTable(table))
         if (r.platformID == 3 && r.nameID == nameId && r.encodingID == encodingId)

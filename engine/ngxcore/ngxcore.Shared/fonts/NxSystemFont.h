@@ -29,6 +29,12 @@ public:
     virtual bool WeightTrait(double& weight) const = 0;
     virtual std::vector<uint32_t> TableTags() const = 0;
     virtual bool CopyTable(uint32_t tag, std::vector<uint8_t>& bytes) const = 0;
+    // A name table holding at least every Windows-platform record of nameId;
+    // the back end may serve one cut down to just those (from its cache).
+    virtual bool CopyNameRecords(uint16_t nameId, std::vector<uint8_t>& table) const {
+        (void)nameId;
+        return CopyTable(0x6E616D65u /* 'name' */, table);
+    }
     // Where the face lives, for opening it with FreeType: the file and face index.
     virtual std::string FilePath() const = 0;
     virtual int FaceIndex() const = 0;

@@ -6,6 +6,9 @@
 #include "fonts/NxFontFamilies.h"
 #include "fonts/SfntTables.h"
 
+#include <cstring>
+#include <unordered_map>
+
 namespace ngxcore {
 
 namespace {
@@ -41,7 +44,16 @@ bool LanguageMatches(const std::string& lang, const LanguageBits& entry) {
     if (entry.prefix) return lang.rfind(entry.language, 0) == 0;
     if (lang == entry.language) return true;
     // English also counts in its regional forms.
-    return std::string(entry.language) == "en" && lang.rfind("en-", 0) == 0;
+    return std::strcmp(entry.language, "en") == 0 && lang.rfind("en-", 0) == 0;
+}
+
+// The first family of each name in a list, for lookups that would otherwise
+// walk the list once per font.
+std::unordered_map<std::string, NxFontFamily*> FamiliesByName(const NxFontFamilyList& families) {
+    std::unordered_map<std::string, NxFontFamily*> byName;
+    byName.reserve(families.size() * 2);
+    for (const auto& f : families) byName.emplace(f->m_strFamilyName, f.get());
+    return byName;
 }
 
 }  // namespace
@@ -52,6 +64,8 @@ void NxFontFamilies::SetFontDatafromSystem(NxFontFamilyList& systemFamilies,
     if (!source) return;
     uint32_t decided[3] = {};  // every bit the language table can set, per range
     for (const auto& e : kLanguageBits) decided[e.range] |= e.bits;
+    const auto resourceByName = FamiliesByName(resourceFamilies);
+    auto systemByName = FamiliesByName(systemFamilies);
 
     for (const auto& fontPtr : source->AvailableFonts()) {
         const NxSystemFont& font = *fontPtr;
@@ -94,7 +108,7 @@ void NxFontFamilies::SetFontDatafromSystem(NxFontFamilyList& systemFamilies,
                 fsSelection |= 0x01;
         }
 
-        if (GetFontData(familyName, &resourceFamilies)) continue;  // the engine's own font wins
+        if (resourceByName.count(familyName)) continue;  // the engine's own font wins
 
         const uint16_t pitch = (traits & NxSystemFont::kTraitMonoSpace) ? 0 : 1;
         const std::u16string postScript = GetMacName(font, 6);
@@ -103,7 +117,8 @@ void NxFontFamilies::SetFontDatafromSystem(NxFontFamilyList& systemFamilies,
                                          : GetName(font, 1, 1, static_cast<unsigned short>(Ngx::m_LangID));
         const std::string style = font.LocalizedStyleName();
 
-        NxFontFamily* family = GetFontData(familyName, &systemFamilies);
+        const auto known = systemByName.find(familyName);
+        NxFontFamily* family = known == systemByName.end() ? nullptr : known->second;
         if (family) {
             if (!local.empty() && local.size() < family->m_strLocalName.size()) {
                 family->setLocalName(local);
@@ -114,6 +129,7 @@ void NxFontFamilies::SetFontDatafromSystem(NxFontFamilyList& systemFamilies,
             created->setLocalName(local.empty() ? u8ToU16string(familyName.c_str()) : local);
             family = created.get();
             GetNames(font, 1, 1, family->m_mapLocalNames);
+            systemByName.emplace(familyName, family);
             systemFamilies.push_back(std::move(created));
         }
         family->setData(style, fullName, 0, fsSelection, weight, unicode[0], unicode[1], unicode[2],

@@ -1,11 +1,16 @@
 #include "NxSystemFontsFC.h"
 
+#include "FontRecordCache.h"
 #include "fonts/NxFontFamilies.h"
 #include "fonts/SfntTables.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <deque>
+#include <iterator>
+
 #include <memory>
 
 namespace ngxcore {
@@ -62,17 +67,24 @@ double WeightTraitFor(double openTypeWeight) {
 }
 
 // Fonts support hundreds of languages, of which the catalogue looks at a few
-// dozen: ask for those rather than listing them all.
-std::vector<std::string> CatalogueLanguages(const FcLangSet* langs) {
-    static const char* const kLanguages[] = {"en", "el", "ru", "hy", "he", "ar", "hi", "bn", "pa",
-                                             "gu", "or", "ta", "te", "kn", "ml", "th", "lo", "ka",
-                                             "ko", "ja", "bo", "si", "my", "km", "mn"};
-    static const char* const kChinese[] = {"zh-cn", "zh-sg", "zh-tw", "zh-hk", "zh-mo"};
+// dozen: ask for those rather than listing them all. The answer is kept as a
+// bit per language, bit i for kCatalogueLanguages[i].
+const char* const kCatalogueLanguages[] = {
+    "en", "el", "ru", "hy", "he", "ar", "hi", "bn", "pa", "gu", "or",    "ta",    "te",    "kn",    "ml",
+    "th", "lo", "ka", "ko", "ja", "bo", "si", "my", "km", "mn", "zh-cn", "zh-sg", "zh-tw", "zh-hk", "zh-mo"};
+
+uint32_t CatalogueLanguageBits(const FcLangSet* langs) {
+    uint32_t bits = 0;
+    for (uint32_t i = 0; i < std::size(kCatalogueLanguages); ++i)
+        if (FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(kCatalogueLanguages[i])) == FcLangEqual)
+            bits |= 1u << i;
+    return bits;
+}
+
+std::vector<std::string> CatalogueLanguages(uint32_t bits) {
     std::vector<std::string> out;
-    for (const char* l : kLanguages)
-        if (FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(l)) == FcLangEqual) out.emplace_back(l);
-    for (const char* l : kChinese)
-        if (FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(l)) == FcLangEqual) out.emplace_back(l);
+    for (uint32_t i = 0; i < std::size(kCatalogueLanguages); ++i)
+        if (bits & (1u << i)) out.emplace_back(kCatalogueLanguages[i]);
     return out;
 }
 
@@ -93,11 +105,37 @@ public:
         if (weight >= FC_WEIGHT_BOLD) m_traits |= kTraitBold;
         if (spacing == FC_MONO) m_traits |= kTraitMonoSpace;
         m_weightTrait = WeightTraitFor(FcWeightToOpenTypeDouble(weight));
+    }
+
+    // The tables from the font file and the languages from fontconfig's
+    // pattern; `record` receives what the catalogue reads of them, for the
+    // cache.
+    bool ReadTables(FcPattern* p, FontFileRecord& record) {
         FcLangSet* langs = nullptr;
         if (FcPatternGetLangSet(p, FC_LANG, 0, &langs) == FcResultMatch)
-            m_languages = CatalogueLanguages(langs);
+            record.languages = CatalogueLanguageBits(langs);
+        m_languages = CatalogueLanguages(record.languages);
         // The catalogue reads these two of every font; one open serves both.
-        m_opened = m_sfnt.Open(m_file, m_index, {SfntTag('O', 'S', '/', '2'), SfntTag('n', 'a', 'm', 'e')});
+        m_opened = m_sfnt.Open(m_file, m_index, {kOS2, kName});
+        if (!m_opened) return false;
+        m_sfntRead = true;
+        record.path = m_file;
+        record.faceIndex = m_index;
+        record.tags = m_sfnt.Tags();
+        record.hasOS2 = m_sfnt.CopyTable(kOS2, record.os2);
+        std::vector<uint8_t> name;
+        record.hasNames = m_sfnt.CopyTable(kName, name);
+        if (record.hasNames) record.familyNames = NameTableOf(name, 1);
+        return true;
+    }
+
+    // The tables from a cached record of an unchanged file: nothing is opened
+    // unless a table beyond the two the catalogue reads is asked for.
+    void UseRecord(std::shared_ptr<const FontRecordCache> cache, const FontFileRecord& record) {
+        m_cache = std::move(cache);
+        m_record = &record;
+        m_languages = CatalogueLanguages(record.languages);
+        m_opened = true;
     }
 
     std::string FamilyName() const override { return m_family; }
@@ -112,10 +150,27 @@ public:
         return true;
     }
     std::vector<uint32_t> TableTags() const override {
-        return m_opened ? m_sfnt.Tags() : std::vector<uint32_t>();
+        if (!m_opened) return {};
+        return m_record ? m_record->tags : m_sfnt.Tags();
     }
     bool CopyTable(uint32_t tag, std::vector<uint8_t>& bytes) const override {
-        return m_opened && m_sfnt.CopyTable(tag, bytes);
+        if (!m_opened) return false;
+        if (m_record && tag == kOS2) {
+            if (m_record->hasOS2) bytes = m_record->os2;
+            return m_record->hasOS2;
+        }
+        if (!m_sfntRead) {
+            m_sfntRead = true;
+            if (!m_sfnt.Open(m_file, m_index)) return false;
+        }
+        return m_sfnt.CopyTable(tag, bytes);
+    }
+    bool CopyNameRecords(uint16_t nameId, std::vector<uint8_t>& table) const override {
+        if (m_record && nameId == 1) {
+            if (m_record->hasNames) table = m_record->familyNames;
+            return m_opened && m_record->hasNames;
+        }
+        return CopyTable(kName, table);
     }
     std::string FilePath() const override { return m_file; }
     int FaceIndex() const override { return m_index; }
@@ -127,12 +182,33 @@ private:
     uint32_t m_traits = 0;
     double m_weightTrait = 0;
     std::vector<std::string> m_languages;
-    SfntFile m_sfnt;
+    static constexpr uint32_t kOS2 = SfntTag('O', 'S', '/', '2');
+    static constexpr uint32_t kName = SfntTag('n', 'a', 'm', 'e');
+    // Opened on first need when the tables came from the cache.
+    mutable SfntFile m_sfnt;
+    mutable bool m_sfntRead = false;
+    std::shared_ptr<const FontRecordCache> m_cache;
+    const FontFileRecord* m_record = nullptr;
     bool m_opened = false;
 };
 
-std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::string& language) {
+int64_t ModificationNs(const struct stat& st) {
+    return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// With a cache, the fonts whose files have not changed take their tables from
+// it, and it is written back when anything was read from a file or a record
+// went stale.
+std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::string& language,
+                                                const std::string& cacheFile) {
     std::vector<std::unique_ptr<NxSystemFont>> fonts;
+    std::shared_ptr<FontRecordCache> cache;
+    if (!cacheFile.empty()) {
+        cache = std::make_shared<FontRecordCache>(cacheFile);
+        cache->Load();
+    }
+    std::deque<FontFileRecord> read;
+    std::vector<const FontFileRecord*> kept;
     if (!FcInit()) return fonts;
     std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(
         FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FULLNAME, FC_FULLNAMELANG, FC_POSTSCRIPT_NAME,
@@ -149,7 +225,27 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
         if (FcPatternGetBool(p, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) continue;
         if ((Integer(p, FC_INDEX, 0) >> 16) != 0) continue;
         auto font = std::make_unique<SystemFontFC>(p, language);
+        struct stat st;
+        const bool known = cache && stat(font->FilePath().c_str(), &st) == 0;
+        const FontFileRecord* record =
+            known ? cache->Find(font->FilePath(), font->FaceIndex(), uint64_t(st.st_size), ModificationNs(st))
+                  : nullptr;
+        if (record) {
+            font->UseRecord(cache, *record);
+            kept.push_back(record);
+        } else {
+            FontFileRecord fresh;
+            if (font->ReadTables(p, fresh) && known) {
+                fresh.size = uint64_t(st.st_size);
+                fresh.mtimeNs = ModificationNs(st);
+                read.push_back(std::move(fresh));
+            }
+        }
         if (font->Usable()) fonts.push_back(std::move(font));
+    }
+    if (cache && (!read.empty() || kept.size() != cache->Size())) {
+        for (const FontFileRecord& r : read) kept.push_back(&r);
+        cache->Save(kept);
     }
     return fonts;
 }
@@ -160,13 +256,14 @@ NxSystemFontSourceFC::NxSystemFontSourceFC(std::string languageTag) : m_language
 
 std::vector<std::unique_ptr<NxSystemFont>> NxSystemFontSourceFC::AvailableFonts() {
     PatternPtr all(FcPatternCreate());
-    return List(all.get(), m_language);
+    return List(all.get(), m_language, FontRecordCache::DefaultPath());
 }
 
 std::unique_ptr<NxSystemFont> NxSystemFontSourceFC::FontWithFullName(const std::string& fullName) {
     PatternPtr pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FULLNAME, reinterpret_cast<const FcChar8*>(fullName.c_str()));
-    auto fonts = List(pattern.get(), m_language);
+    // One face: reading its file is cheaper than reading the cache.
+    auto fonts = List(pattern.get(), m_language, std::string());
     for (auto& f : fonts)
         if (f->FullName() == fullName) return std::move(f);
     return nullptr;

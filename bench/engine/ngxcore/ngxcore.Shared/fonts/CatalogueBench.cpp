@@ -6,8 +6,11 @@
 #include <benchmark/benchmark.h>
 #include <fontconfig/fontconfig.h>
 
-#include <chrono>
-#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "PeerComparison.h"
 
 namespace {
 
@@ -30,36 +33,75 @@ void BM_FcFontList(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ListFonts());
 }
 
-void BM_Catalogue(benchmark::State& state) {
-    ngxcore::InstallSystemFontSource();
+// The catalogue keeps what it reads of each font file in a cache under
+// $XDG_CACHE_HOME; the benchmark gives it a folder of its own.
+std::string g_cacheHome;
+
+void LoadCatalogue() {
+    ngxcore::NxFontFamilies catalogue;
+    catalogue.Load("/nonexistent-font-folder", "");
+    benchmark::DoNotOptimize(catalogue.m_listSystem.size());
+}
+
+void UseCache(bool on) {
+    if (on)
+        setenv("XDG_CACHE_HOME", g_cacheHome.c_str(), 1);
+    else
+        setenv("XDG_CACHE_HOME", "relative-so-ignored", 1);
+    // Without an absolute cache folder the catalogue falls back to $HOME.
+    static const std::string home = getenv("HOME") ? getenv("HOME") : "";
+    if (on && !home.empty())
+        setenv("HOME", home.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
+
+void DropCache() {
+    std::filesystem::remove(g_cacheHome + "/nuvex/font-records.cache");
+}
+
+// A start with every font read from its file and the cache written.
+void BM_CatalogueCold(benchmark::State& state) {
+    UseCache(true);
     for (auto _ : state) {
-        ngxcore::NxFontFamilies catalogue;
-        catalogue.Load("/nonexistent-font-folder", "");
-        benchmark::DoNotOptimize(catalogue.m_listSystem.size());
+        state.PauseTiming();
+        DropCache();
+        state.ResumeTiming();
+        LoadCatalogue();
     }
 }
 
-BENCHMARK(BM_FcFontList)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Catalogue)->Unit(benchmark::kMillisecond);
-
-double Seconds(void (*fn)(), int rounds) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+// A start with the cache of an earlier one and unchanged fonts.
+void BM_CatalogueWarm(benchmark::State& state) {
+    UseCache(true);
+    LoadCatalogue();
+    for (auto _ : state) LoadCatalogue();
 }
+
+// No cache folder at all: every font read from its file, nothing written.
+void BM_CatalogueNoCache(benchmark::State& state) {
+    UseCache(false);
+    for (auto _ : state) LoadCatalogue();
+    UseCache(true);
+}
+
+BENCHMARK(BM_FcFontList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueNoCache)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    const double fc = Seconds([] { ListFonts(); }, 20);
-    const double ours = Seconds(
-        [] {
-            ngxcore::NxFontFamilies catalogue;
-            catalogue.Load("/nonexistent-font-folder", "");
-        },
-        20);
-    std::printf("catalogue / FcFontList: %.2f (%.1f ms / %.1f ms)\n", ours / fc, ours * 1e3, fc * 1e3);
-    return 0;
+    char folder[] = "/tmp/nuvex-bench-fonts-XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    g_cacheHome = folder;
+    ngxcore::InstallSystemFontSource();
+    const int rc = nuvexbench::RunAgainstPeers(
+        argc, argv,
+        {{"BM_CatalogueWarm", "BM_FcFontList", "warm catalogue / FcFontList"},
+         {"BM_CatalogueCold", "BM_FcFontList", "cold catalogue / FcFontList"},
+         {"BM_CatalogueCold", "BM_CatalogueNoCache", "cold catalogue / catalogue without a cache"}});
+    std::filesystem::remove_all(g_cacheHome);
+    return rc;
 }

@@ -1,0 +1,66 @@
+#pragma once
+// What the catalogue reads from each system font file (its table tags, its
+// OS/2 table, the family-name records of its name table and the catalogue's
+// languages it covers), kept between runs so that a start with unchanged
+// fonts opens none of them. Records are keyed by path and face index and only
+// trusted while the file keeps its size and modification time. The cache file
+// comes from disk like any other input: every field is checked when read, and
+// one that does not hold throws the whole cache away (it is then rebuilt).
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ngxcore {
+
+struct FontFileRecord {
+    std::string path;
+    int32_t faceIndex = 0;
+    uint64_t size = 0;
+    int64_t mtimeNs = 0;
+    std::vector<uint32_t> tags;
+    bool hasOS2 = false, hasNames = false;
+    std::vector<uint8_t> os2;
+    // A name table of only the Windows-platform family-name records (ID 1).
+    std::vector<uint8_t> familyNames;
+    uint32_t languages = 0;  // bits of the catalogue's language list
+};
+
+// A name table holding only the Windows-platform records of nameId, in the
+// order of the full table.
+std::vector<uint8_t> NameTableOf(const std::vector<uint8_t>& full, uint16_t nameId);
+
+class FontRecordCache {
+public:
+    // The cache file "$XDG_CACHE_HOME/nuvex/font-records.cache" (the cache
+    // folder falls back to ~/.cache); empty when neither is known.
+    static std::string DefaultPath();
+
+    explicit FontRecordCache(std::string file) : m_file(std::move(file)) {}
+
+    // Reads the cache file; false (and nothing kept) when it is missing, of
+    // another version or damaged.
+    bool Load();
+    // The record of the face, when the file still has the size and time seen.
+    const FontFileRecord* Find(const std::string& path, int32_t faceIndex, uint64_t size,
+                               int64_t mtimeNs) const;
+    // Writes the given records to a temporary file beside the cache file and
+    // renames it into place; false when that fails (the old file is kept).
+    bool Save(const std::vector<const FontFileRecord*>& records) const;
+
+    // The bytes Save writes and Load accepts, for the tests.
+    static std::vector<uint8_t> Serialise(const std::vector<const FontFileRecord*>& records);
+    static bool Parse(const std::vector<uint8_t>& bytes, std::vector<FontFileRecord>& out);
+
+    size_t Size() const { return m_records.size(); }
+    const std::vector<FontFileRecord>& Records() const { return m_records; }
+
+private:
+    static std::string Key(const std::string& path, int32_t faceIndex);
+
+    std::string m_file;
+    std::vector<FontFileRecord> m_records;
+    std::unordered_map<std::string, size_t> m_index;
+};
+
+}  // namespace ngxcore

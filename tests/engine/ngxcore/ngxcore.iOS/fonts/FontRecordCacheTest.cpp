@@ -1,0 +1,210 @@
+// The cache of what the catalogue reads from the system's font files: the
+// catalogue built from it is the one built from the files, a warm start
+// opens no font file, and a damaged or stale cache is rebuilt.
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/Ngx.h"
+#include "fonts/FontRecordCache.h"
+#include "fonts/NxFontFamilies.h"
+#include "fonts/NxSystemFontsFC.h"
+#include "fonts/SfntTables.h"
+
+using namespace ngxcore;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string U8(const std::u16string& s) {
+    std::string out;
+    for (char16_t c : s) out += c < 128 ? char(c) : '?';
+    return out;
+}
+
+// Every value of every system family, in list order.
+std::string Describe(const NxFontFamilies& catalogue) {
+    std::ostringstream out;
+    for (const auto& f : catalogue.m_listSystem) {
+        out << f->m_strFamilyName << '|' << U8(f->m_strLocalName) << '\n';
+        for (const auto& [lang, name] : f->m_mapLocalNames)
+            out << "  local " << lang << ' ' << U8(name) << '\n';
+        for (const auto& [style, path] : f->m_mapFilePath)
+            out << "  " << style << ' ' << path << ' ' << f->m_mapFaceIndex.at(style) << ' '
+                << f->m_mapFsSelection.at(style) << ' ' << f->m_mapWeight.at(style) << ' '
+                << f->m_mapPitch.at(style) << ' ' << U8(f->m_mapPostScriptName.at(style)) << ' '
+                << f->m_mapUnicodeRange1.at(style) << ' ' << f->m_mapUnicodeRange2.at(style) << ' '
+                << f->m_mapUnicodeRange3.at(style) << ' ' << f->m_mapUnicodeRange4.at(style) << ' '
+                << f->m_mapCodePageRange1.at(style) << ' ' << f->m_mapCodePageRange2.at(style) << '\n';
+    }
+    return out.str();
+}
+
+std::string LoadCatalogue() {
+    NxFontFamilies catalogue;
+    catalogue.Load("/nonexistent-font-folder", "");
+    return Describe(catalogue);
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+class FontRecordCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallSystemFontSource();
+        Ngx::m_LangID = 1033;
+        char pattern[] = "/tmp/nuvex-fontcache-XXXXXX";
+        home_ = mkdtemp(pattern);
+        const char* old = std::getenv("XDG_CACHE_HOME");
+        hadOld_ = old != nullptr;
+        if (old) old_ = old;
+        setenv("XDG_CACHE_HOME", home_.c_str(), 1);
+        file_ = home_ / "nuvex" / "font-records.cache";
+        ASSERT_EQ(FontRecordCache::DefaultPath(), file_.string());
+    }
+    void TearDown() override {
+        if (hadOld_)
+            setenv("XDG_CACHE_HOME", old_.c_str(), 1);
+        else
+            unsetenv("XDG_CACHE_HOME");
+        fs::remove_all(home_);
+    }
+
+    // The catalogue with no cache folder at all: every font from its file.
+    std::string LoadWithoutCache() {
+        setenv("XDG_CACHE_HOME", "not-absolute", 1);
+        const char* home = std::getenv("HOME");
+        const std::string savedHome = home ? home : "";
+        unsetenv("HOME");
+        const std::string described = LoadCatalogue();
+        if (home) setenv("HOME", savedHome.c_str(), 1);
+        setenv("XDG_CACHE_HOME", home_.c_str(), 1);
+        return described;
+    }
+
+    fs::path home_, file_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+TEST_F(FontRecordCacheTest, CatalogueFromTheCacheEqualsTheOneFromTheFiles) {
+    const std::string fromFiles = LoadWithoutCache();
+    ASSERT_FALSE(fs::exists(file_));
+    ASSERT_NE(fromFiles.find("DejaVu Sans"), std::string::npos);
+
+    EXPECT_EQ(LoadCatalogue(), fromFiles);  // cold: reads the files and writes the cache
+    ASSERT_TRUE(fs::exists(file_));
+    const auto written = fs::last_write_time(file_);
+    EXPECT_EQ(LoadCatalogue(), fromFiles);  // warm
+    EXPECT_EQ(fs::last_write_time(file_), written) << "an unchanged cache is not written again";
+    // Nothing but the cache file is left in its folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(FontRecordCacheTest, AWarmStartOpensNoFontFile) {
+    LoadCatalogue();
+    std::set<std::string> folders;
+    FontRecordCache cache(file_.string());
+    ASSERT_TRUE(cache.Load());
+    ASSERT_GT(cache.Size(), 0u);
+    for (const FontFileRecord& r : cache.Records()) folders.insert(fs::path(r.path).parent_path().string());
+
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    for (const std::string& f : folders) inotify_add_watch(watch, f.c_str(), IN_OPEN);
+    LoadCatalogue();
+    alignas(inotify_event) char events[4096];
+    const ssize_t n = read(watch, events, sizeof events);
+    close(watch);
+    EXPECT_LE(n, 0) << "a font file was opened";
+}
+
+TEST_F(FontRecordCacheTest, DamagedOrStaleCachesAreRebuilt) {
+    const std::string expected = LoadCatalogue();
+    const std::vector<uint8_t> good = ReadBytes(file_);
+    std::vector<FontFileRecord> records;
+    ASSERT_TRUE(FontRecordCache::Parse(good, records));
+
+    // Cut anywhere, or with a byte changed, the file is refused whole.
+    for (size_t cut = 0; cut < good.size(); cut += 1 + cut / 16)
+        EXPECT_FALSE(FontRecordCache::Parse(std::vector<uint8_t>(good.begin(), good.begin() + cut), records))
+            << cut;
+    std::mt19937 random(7);
+    for (int i = 0; i < 200; ++i) {
+        auto damaged = good;
+        damaged[random() % damaged.size()] ^= uint8_t(1 + random() % 255);
+        EXPECT_FALSE(FontRecordCache::Parse(damaged, records));
+    }
+
+    // A damaged file gives the same catalogue and is replaced by a good one.
+    auto damaged = good;
+    damaged[damaged.size() / 2] ^= 0x55;
+    WriteBytes(file_, damaged);
+    EXPECT_EQ(LoadCatalogue(), expected);
+    EXPECT_EQ(ReadBytes(file_), good);
+    WriteBytes(file_, {'g', 'a', 'r', 'b', 'a', 'g', 'e'});
+    EXPECT_EQ(LoadCatalogue(), expected);
+    EXPECT_EQ(ReadBytes(file_), good);
+}
+
+TEST_F(FontRecordCacheTest, RecordsHoldOnlyWhileTheFileIsUnchanged) {
+    const fs::path font = home_ / "face.ttf";
+    WriteBytes(font, {1, 2, 3, 4});
+    FontFileRecord r;
+    r.path = font.string();
+    r.faceIndex = 2;
+    r.size = 4;
+    r.mtimeNs = 1234;
+    r.tags = {0x4F532F32};
+    r.hasOS2 = true;
+    r.os2 = {9, 8, 7};
+    FontRecordCache cache(file_.string());
+    std::vector<FontFileRecord> records;
+    ASSERT_TRUE(cache.Save({&r}));
+    ASSERT_TRUE(cache.Load());
+    const FontFileRecord* found = cache.Find(r.path, 2, 4, 1234);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->os2, r.os2);
+    EXPECT_FALSE(found->hasNames);
+    EXPECT_EQ(cache.Find(r.path, 2, 5, 1234), nullptr);  // size changed
+    EXPECT_EQ(cache.Find(r.path, 2, 4, 1235), nullptr);  // modified
+    EXPECT_EQ(cache.Find(r.path, 0, 4, 1234), nullptr);  // another face
+
+    // Fields beyond what any font has are refused even with a good check sum.
+    r.path = "relative/face.ttf";
+    EXPECT_FALSE(FontRecordCache::Parse(FontRecordCache::Serialise({&r}), records));
+}
+
+TEST(FontNameRecords, TheCutDownTableKeepsTheFamilyNames) {
+    // Two records: a Windows family name and a Windows full name.
+    std::vector<uint8_t> table = {0, 0,   0, 2,   0, 30,                    // format, count, storage
+                                  0, 3,   0, 1,   4, 9,  0, 1, 0, 4, 0, 0,  // family name, 4 bytes at 0
+                                  0, 3,   0, 1,   4, 9,  0, 4, 0, 2, 0, 4,  // full name, 2 bytes at 4
+                                  0, 'A', 0, 'b', 0, 'C'};
+    const std::vector<uint8_t> cut = NameTableOf(table, 1);
+    const std::vector<SfntNameRecord> records = ParseNameTable(cut);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].nameID, 1);
+    EXPECT_EQ(records[0].languageID, 0x409);
+    EXPECT_EQ(DecodeUtf16BE(cut.data() + records[0].offset, records[0].length), u"Ab");
+}
+
+}  // namespace
