@@ -128,21 +128,4 @@ bool NxFreeType::GetReplaceFontByPostName(tagLOGFONT* lf) {
     return true;
 }
 
-void DetectOldMacEditorSymbolFontName(std::u16string& name) {
-    if (name.size() < 2 || name[0] != u'N' || (name[1] != u'X' && name[1] != u'x')) return;
-    static const struct {
-        const char16_t* text;
-        const char16_t* newName;
-    } kRules[] = {
-        {u"Dingbats1", u"NX Dingbats 1"}, {u"Dingbats2", u"NX Dingbats 2"}, {u"Dingbats3", u"NX Dingbats 3"},
-        {u"Dingbats4", u"NX Dingbats 4"}, {u"Symbol1", u"NX Symbol 1"},     {u"Symbol2", u"NX Symbol 2"},
-    };
-    for (const auto& rule : kRules) {
-        if (name.compare(2, std::char_traits<char16_t>::length(rule.text), rule.text) == 0) {
-            name = rule.newName;
-            return;
-        }
-    }
-}
-
 }  // namespace ngxcore

@@ -143,11 +143,6 @@ void hbFont_finalize(void* face);
 // symbol families) mapped to installed families by the fonts bundle's table.
 std::u16string ResolveFaceAlias(const std::u16string& name);
 
-// Renames the symbol fonts as an older editor wrote them ("NX" run together
-// with "Dingbats1" and the like); the font panel's static of the same name
-// forwards here.
-void DetectOldMacEditorSymbolFontName(std::u16string& name);
-
 // The face name of a font description, never read past its 32 units.
 inline std::u16string FaceNameOf(const tagLOGFONT& lf) {
     size_t n = 0;

@@ -72,24 +72,4 @@ TEST_F(Substitution, PostScriptNameBecomesTheFamilyAndWeight) {
     EXPECT_EQ(FaceNameOf(none), u"NoSuch-PostScript");
 }
 
-TEST(OldSymbolFontNames, RenamedOnlyWhenPrefixAndRuleMatch) {
-    const std::pair<std::u16string, std::u16string> cases[] = {
-        {u"NXDingbats1", u"NX Dingbats 1"},
-        {u"NxSymbol2", u"NX Symbol 2"},
-        {u"NXDingbats1 Extra", u"NX Dingbats 1"},
-        {u"NXDingbats4", u"NX Dingbats 4"},
-        {u"NX Dingbats 1", u"NX Dingbats 1"},
-        {u"nxDingbats1", u"nxDingbats1"},
-        {u"NXDingbats5", u"NXDingbats5"},
-        {u"NXSymbol", u"NXSymbol"},
-        {u"N", u"N"},
-        {u"", u""},
-    };
-    for (const auto& [in, out] : cases) {
-        std::u16string name = in;
-        DetectOldMacEditorSymbolFontName(name);
-        EXPECT_EQ(name, out);
-    }
-}
-
 }  // namespace
