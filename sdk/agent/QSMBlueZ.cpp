@@ -4,7 +4,6 @@
 
 #include <dbus/dbus.h>
 
-#include "SDKInterface/QSISettings.h"
 
 namespace {
 
@@ -35,10 +34,9 @@ Connection connect() {
     return Connection(c);
 }
 
-int timeoutMs(double seconds) {
-    double real = QSIClock::current()->realSeconds(seconds);
-    return real <= 0 ? 1 : static_cast<int>(real * 1000 + 0.5);
-}
+// A blocking call's reply time-out is real time: the daemon answers at its
+// own pace, whatever clock the SDK's own waits run on.
+int timeoutMs(double seconds) { return seconds <= 0 ? 1 : static_cast<int>(seconds * 1000 + 0.5); }
 
 Message call(DBusConnection* c, const char* path, const char* iface, const char* method, double timeout) {
     Message m(dbus_message_new_method_call("org.bluez", path, iface, method));
@@ -163,6 +161,28 @@ std::optional<std::vector<QSMBlueZDevice>> QSMBlueZ::devices(const std::string& 
 bool QSMBlueZ::startDiscovery(const std::string& adapter) {
     Connection c = connect();
     if (!c) return false;
+    // Printers of the serial-port kind are classic devices: discover those.
+    {
+        Message m(dbus_message_new_method_call("org.bluez", adapter.c_str(), "org.bluez.Adapter1",
+                                               "SetDiscoveryFilter"));
+        if (m) {
+            DBusMessageIter args, dict, entry, variant;
+            const char* key = "Transport";
+            const char* value = "bredr";
+            dbus_message_iter_init_append(m.get(), &args);
+            dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &dict);
+            dbus_message_iter_open_container(&dict, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
+            dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &key);
+            dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, "s", &variant);
+            dbus_message_iter_append_basic(&variant, DBUS_TYPE_STRING, &value);
+            dbus_message_iter_close_container(&entry, &variant);
+            dbus_message_iter_close_container(&dict, &entry);
+            dbus_message_iter_close_container(&args, &dict);
+            Error err;
+            DBusMessage* reply = dbus_connection_send_with_reply_and_block(c.get(), m.get(), timeoutMs(5.0), &err.e);
+            if (reply) dbus_message_unref(reply);
+        }
+    }
     Message reply = call(c.get(), adapter.c_str(), "org.bluez.Adapter1", "StartDiscovery", 5.0);
     return reply && dbus_message_get_type(reply.get()) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
 }
