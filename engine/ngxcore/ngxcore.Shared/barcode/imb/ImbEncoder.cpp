@@ -96,6 +96,98 @@ constexpr auto kTable2of13 = Nof13Table<78>(2);
 
 }  // namespace
 
+namespace {
+
+// The value of the codes: routing (with its kind's offset), then the
+// tracking digits, as one number of at most 102 bits.
+bool ImbValueDigits(const char* tracking, const char* routing, int16_t routingKind, std::string& value) {
+    const RoutingKind kind = KindOf(routingKind);
+    value = "0";
+    if (kind.offset) {
+        auto start = AddDecimalString(std::string(routing, size_t(kind.digits)), kind.offset);
+        if (!start) return false;
+        value = std::move(*start);
+    }
+    bool ok = MulAdd(value, "10", tracking[0]) && MulAdd(value, "5", tracking[1]);
+    for (size_t i = 2; ok && i < 20; ++i) ok = MulAdd(value, "10", tracking[i]);
+    return ok;
+}
+
+}  // namespace
+
+bool ImbCodewordsFromDigits(const char* tracking, const char* routing, int16_t routingKind,
+                            ImbCodewords& out) {
+    std::string value;
+    if (!ImbValueDigits(tracking, routing, routingKind, value)) return false;
+    out.bytes = {};
+    {
+        std::string rest = value;
+        for (size_t b = 0; b < out.bytes.size() && !rest.empty(); ++b) {
+            for (int bit = 0; bit < 8 && !rest.empty(); ++bit) {
+                uint32_t r = 0;
+                auto q = DivideDecimalString(rest, 2, &r);
+                if (!q) return false;
+                out.bytes[b] |= static_cast<uint8_t>(r << bit);
+                rest = std::move(*q);
+            }
+        }
+    }
+    std::string rest = value;
+    uint32_t r = 0;
+    auto q = DivideDecimalString(rest, 636, &r);
+    if (!q) return false;
+    out.codewords[9] = r;
+    rest = std::move(*q);
+    for (int i = 8; i >= 1; --i) {
+        q = DivideDecimalString(rest, 1365, &r);
+        if (!q) return false;
+        out.codewords[static_cast<size_t>(i)] = r;
+        rest = std::move(*q);
+    }
+    // What is left is below 1365 by construction of the value's range.
+    uint32_t a = 0;
+    for (char c : rest) a = a * 10 + static_cast<uint32_t>(c - '0');
+    out.codewords[0] = a;
+    return true;
+}
+
+// The same value in one unsigned 128-bit integer: 102 bits always fit, so the
+// result is exact and equal to the digit-string form's.
+bool ImbCodewordsFromInteger(const char* tracking, const char* routing, int16_t routingKind,
+                             ImbCodewords& out) {
+    using U128 = unsigned __int128;
+    const RoutingKind kind = KindOf(routingKind);
+    U128 value = 0;
+    if (kind.offset) {
+        for (int i = 0; i < kind.digits; ++i) value = value * 10 + U128(routing[i] - '0');
+        U128 offset = 0;
+        for (const char* o = kind.offset; *o; ++o) offset = offset * 10 + U128(*o - '0');
+        value += offset;
+    }
+    value = value * 10 + U128(tracking[0] - '0');
+    value = value * 5 + U128(tracking[1] - '0');
+    for (int i = 2; i < 20; ++i) value = value * 10 + U128(tracking[i] - '0');
+
+    for (size_t b = 0; b < out.bytes.size(); ++b) out.bytes[b] = static_cast<uint8_t>(value >> (8 * b));
+    out.codewords[9] = uint32_t(value % 636);
+    value /= 636;
+    // Below 2^93 now: the rest fits 64-bit division, which is much cheaper.
+    uint64_t hi = uint64_t(value >> 64), lo = uint64_t(value);
+    for (int i = 8; i >= 1; --i) {
+        if (hi == 0) {
+            out.codewords[static_cast<size_t>(i)] = uint32_t(lo % 1365);
+            lo /= 1365;
+        } else {
+            const U128 v = (U128(hi) << 64) | lo;
+            out.codewords[static_cast<size_t>(i)] = uint32_t(v % 1365);
+            const U128 q = v / 1365;
+            hi = uint64_t(q >> 64), lo = uint64_t(q);
+        }
+    }
+    out.codewords[0] = uint32_t(lo);
+    return true;
+}
+
 int16_t* IMBEncode(ImbParam* param) {
     if (!param) return nullptr;
     const RoutingKind kind = KindOf(param->routingKind);
@@ -106,7 +198,8 @@ int16_t* IMBEncode(ImbParam* param) {
     }
     const uint8_t* data = param->data;
 
-    std::string tracking(20, '0');
+    char tracking[20];
+    std::memset(tracking, '0', sizeof tracking);
     for (int64_t i = 0; i < length && i < 20; ++i) {
         if (!IsDigit(data[i])) {
             param->errorCode = kind.badInput;
@@ -116,9 +209,10 @@ int16_t* IMBEncode(ImbParam* param) {
             param->errorCode = kImbBadSecondDigit;
             return nullptr;
         }
-        tracking[static_cast<size_t>(i)] = static_cast<char>(data[i]);
+        tracking[i] = static_cast<char>(data[i]);
     }
-    std::string routing(static_cast<size_t>(kind.digits), '0');
+    char routing[11];
+    std::memset(routing, '0', sizeof routing);
     for (int64_t i = 20; i < length; ++i) {
         if (!IsDigit(data[i])) {
             param->errorCode = kind.badInput;
@@ -127,71 +221,15 @@ int16_t* IMBEncode(ImbParam* param) {
     }
     if (length > 20) {
         const size_t n = static_cast<size_t>(length - 20);
-        routing.replace(routing.size() - n, n, reinterpret_cast<const char*>(data + 20), n);
+        std::memcpy(routing + kind.digits - n, data + 20, n);
     }
 
-    std::string value = "0";
-    if (kind.offset) {
-        auto start = AddDecimalString(routing, kind.offset);
-        if (!start) {
-            param->errorCode = kImbOutOfMemory;
-            return nullptr;
-        }
-        value = std::move(*start);
-    }
-    bool ok = MulAdd(value, "10", tracking[0]) && MulAdd(value, "5", tracking[1]);
-    for (size_t i = 2; ok && i < 20; ++i) ok = MulAdd(value, "10", tracking[i]);
-    if (!ok) {
-        param->errorCode = kImbOutOfMemory;
-        return nullptr;
-    }
-
-    std::array<uint8_t, 13> bytes{};
-    {
-        std::string rest = value;
-        for (size_t b = 0; b < bytes.size() && !rest.empty(); ++b) {
-            for (int bit = 0; bit < 8 && !rest.empty(); ++bit) {
-                uint32_t r = 0;
-                auto q = DivideDecimalString(rest, 2, &r);
-                if (!q) {
-                    param->errorCode = kImbOutOfMemory;
-                    return nullptr;
-                }
-                bytes[b] |= static_cast<uint8_t>(r << bit);
-                rest = std::move(*q);
-            }
-        }
-    }
-    const uint32_t fcs = FrameCheckSequence(bytes);
-
-    std::array<uint32_t, 10> codewords{};
-    {
-        std::string rest = value;
-        uint32_t r = 0;
-        auto q = DivideDecimalString(rest, 636, &r);
-        if (!q) {
-            param->errorCode = kImbOutOfMemory;
-            return nullptr;
-        }
-        codewords[9] = r;
-        rest = std::move(*q);
-        for (int i = 8; i >= 1; --i) {
-            q = DivideDecimalString(rest, 1365, &r);
-            if (!q) {
-                param->errorCode = kImbOutOfMemory;
-                return nullptr;
-            }
-            codewords[static_cast<size_t>(i)] = r;
-            rest = std::move(*q);
-        }
-        // What is left is below 1365 by construction of the value's range.
-        uint32_t a = 0;
-        for (char c : rest) a = a * 10 + static_cast<uint32_t>(c - '0');
-        codewords[0] = a;
-    }
+    ImbCodewords value;
+    ImbCodewordsFromInteger(tracking, routing, param->routingKind, value);
+    const uint32_t fcs = FrameCheckSequence(value.bytes);
+    std::array<uint32_t, 10>& codewords = value.codewords;
     codewords[9] *= 2;
     if (fcs & 0x400) codewords[0] += 659;
-
     std::array<uint32_t, 10> characters{};
     for (size_t k = 0; k < characters.size(); ++k) {
         const uint32_t cw = codewords[k];

@@ -1,6 +1,7 @@
 #pragma once
 // Intelligent Mail barcode: a 20-digit tracking code and a routing code of 0,
 // 5, 9 or 11 digits become the 65 four-state bars of the symbol.
+#include <array>
 #include <cstdint>
 
 struct ImbParam {
@@ -54,6 +55,21 @@ constexpr int InitializeNof13Table(uint32_t* table, int bitCount, int tableLengt
     }
     return low == high + 1 ? 1 : 0;
 }
+
+// The value of a tracking code (20 digits) and a routing code (as many digits
+// as its kind has) before the check sequence: its low 104 bits, least
+// significant byte first, and its ten codewords before the adjustments that
+// depend on the check sequence.
+struct ImbCodewords {
+    std::array<uint8_t, 13> bytes{};
+    std::array<uint32_t, 10> codewords{};
+};
+// On decimal digit strings, step by step as the symbology describes it.
+bool ImbCodewordsFromDigits(const char* tracking, const char* routing, int16_t routingKind,
+                            ImbCodewords& out);
+// In exact 128-bit integer arithmetic; what the encoder uses.
+bool ImbCodewordsFromInteger(const char* tracking, const char* routing, int16_t routingKind,
+                             ImbCodewords& out);
 
 // Returns a malloc'ed array: element 0 the bar count 65, then the bars from
 // left to right as ImbBar values; null with errorCode written on failure.

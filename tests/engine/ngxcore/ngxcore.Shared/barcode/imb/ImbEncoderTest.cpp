@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -183,3 +184,28 @@ TEST(ImbNof13Table, MeetsInTheMiddle) {
 }
 
 }  // namespace
+
+// The encoder computes the value in 128-bit integers where the symbology
+// describes digit strings: both must give the same bytes and codewords.
+TEST(ImbValue, IntegerFormEqualsTheDigitStringForm) {
+    std::mt19937_64 random(20260102);
+    const int digits[] = {0, 5, 9, 11};
+    for (int n = 0; n < 100000; ++n) {
+        char tracking[20], routing[11];
+        for (int i = 0; i < 20; ++i) tracking[i] = static_cast<char>('0' + random() % (i == 1 ? 5 : 10));
+        const int kind = n % 4;
+        for (int i = 0; i < 11; ++i) routing[i] = static_cast<char>('0' + random() % 10);
+        // The extremes of each range come up too.
+        if (n % 97 == 0) {
+            for (int i = 0; i < 20; ++i) tracking[i] = i == 1 ? '4' : '9';
+            for (char& c : routing) c = '9';
+        }
+        ImbCodewords fromDigits, fromInteger;
+        ASSERT_TRUE(ImbCodewordsFromDigits(tracking, routing, int16_t(kind), fromDigits));
+        ASSERT_TRUE(ImbCodewordsFromInteger(tracking, routing, int16_t(kind), fromInteger));
+        ASSERT_EQ(fromDigits.codewords, fromInteger.codewords)
+            << std::string(tracking, 20) << " " << std::string(routing, size_t(digits[kind]));
+        ASSERT_EQ(fromDigits.bytes, fromInteger.bytes)
+            << std::string(tracking, 20) << " " << std::string(routing, size_t(digits[kind]));
+    }
+}
