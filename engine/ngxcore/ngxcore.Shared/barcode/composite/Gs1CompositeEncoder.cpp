@@ -251,10 +251,13 @@ int16_t* GS1CompositeEncode(Gs1CompositeParam* param) {
         for (int r = 0; r < componentRows; ++r) {
             int16_t* row = a + 3 + r * W;
             int64_t col = componentShift;
-            int16_t colour = 1;
-            for (int e = 0; e < elementsPerRow; ++e) {
-                for (int m = 0; m < rowWidths[r * elementsPerRow + e] && col < W; ++m) row[col++] = colour;
-                colour = static_cast<int16_t>(1 - colour);
+            bool bar = true;
+            // The array starts cleared: only the bars are written, a run at a time.
+            for (int e = 0; e < elementsPerRow && col < W; ++e, bar = !bar) {
+                const int64_t run = std::min<int64_t>(rowWidths[r * elementsPerRow + e], W - col);
+                if (run <= 0) continue;
+                if (bar) std::fill_n(row + col, run, int16_t(1));
+                col += run;
             }
         }
 
