@@ -6,6 +6,7 @@
 
 #include "../document/DocumentTestSupport.h"
 #include "FixtureKinds.h"
+#include "canvas/CanvasPrintSettings.h"
 #include "canvas/NxCanvas.h"
 #include "files/NxFolders.h"
 #include "objects/NxPanel.h"
@@ -207,6 +208,35 @@ TEST_F(DrawnInDocument, FrameHandlesAndInvalidationFollowTheDocument) {
     doc->SetHandleStyle(false, 1, 0, 0x00FF00, 0, 0, false, false);
     o.DrawHandle(canvas.get(), INxObj::SelectObject, 0);
     EXPECT_GT(Count(0x00FF00, 0, 0, 40, 40), 100);
+}
+
+TEST_F(DrawnInDocument, TemplatePlaceholderShowsOnScreenOnly) {
+    CNxObj o(CRect(20, 20, 180, 80));
+    canvas->SetBkColor(0x00FF00);
+    o.DrawTemplateObject(canvas.get(), 0);
+    EXPECT_GT(Count(0x00FF00, 20, 20, 180, 80), 100 * 40);
+
+    NxCanvas printing;
+    tagCanvasPrintSettings settings;
+    settings.width = 200;
+    settings.height = 100;
+    settings.resolutionX = settings.resolutionY = 720;
+    settings.monochrome = false;
+    ASSERT_TRUE(printing.CreateCanvas(u"", u"", settings));
+    ASSERT_TRUE(printing.IsPrinting());
+    printing.SetBkColor(0x00FF00);
+    o.DrawTemplateObject(&printing, 0);
+    cairo_surface_t* image = printing.GetPrintingImage();
+    ASSERT_NE(image, nullptr);
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    int drawn = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            drawn += reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(image))[x] !=
+                     0xFFFFFFFFu;
+    EXPECT_EQ(drawn, 0);
+    cairo_surface_destroy(image);
 }
 
 }  // namespace

@@ -255,6 +255,41 @@ TEST_F(DrawnObject, HandlesTemplatesAndInvalidation) {
     EXPECT_EQ(CRect(out), CRect(0, 0, 120, 70));
 }
 
+TEST_F(DrawnObject, WidePensPullTheFarEdgesInAndSampleColours) {
+    CNxObj o;
+    NxPen wide(0, 10, 0u);
+    NxPen* old = canvas.SelectObject(&wide);
+    CRect r(0, 0, 50, 40), reversed(50, 40, 0, 0);
+    o.AdjustRect(&canvas, r);
+    o.AdjustRect(&canvas, reversed);
+    EXPECT_EQ(r, CRect(0, 0, 49, 39));
+    EXPECT_EQ(reversed, CRect(49, 39, 0, 0));
+    EXPECT_EQ(canvas.GetCurrentPen(), &wide) << "the pen is selected back";
+    NxPen thin(0, 1, 0u);
+    canvas.SelectObject(&thin);
+    CRect untouched(0, 0, 50, 40);
+    o.AdjustRect(&canvas, untouched);
+    EXPECT_EQ(untouched, CRect(0, 0, 50, 40));
+    canvas.SelectObject(&wide);
+    o.m_nAdjustDraw = 0;
+    o.AdjustRect(&canvas, untouched);
+    EXPECT_EQ(untouched, CRect(0, 0, 50, 40));
+    canvas.SelectObject(old);
+
+    canvas.SetTextColor(0x0000FF);
+    canvas.SetBkColor(0x00FF00);
+    EXPECT_EQ(o.GetDrawColor(INxObj::Pen, &canvas, INxObj::Mono), 0x0000FFu);
+    EXPECT_EQ(o.GetDrawColor(INxObj::Back, &canvas, INxObj::Mono), 0x00FF00u);
+    EXPECT_EQ(o.GetDrawColor(INxObj::Back, &canvas, INxObj::Normal), 0xFFFFFFu);
+    // Black (the system colour of this platform) unless a colour is black already.
+    EXPECT_EQ(o.GetAltBkColor(), 0xFFFFFFu);
+    o.SetSampleColor(&canvas);
+    EXPECT_EQ(o.GetColor(INxObj::Brush), 0x0000FFu);
+    EXPECT_EQ(o.GetColor(INxObj::Pen), 0x0000FFu);
+    EXPECT_EQ(o.GetColor(INxObj::Back), 0x00FF00u);
+    EXPECT_EQ(o.GetAltBkColor(), 0u);
+}
+
 TEST(NxObjBitmaps, CommittedIconsAreTheGeneratorsOutput) {
     const std::string root = std::string(NUVEX_FIXTURES_DIR) + "/../../resources/ngxdata.bundle";
     char dir[] = "/tmp/nxobj-bitmaps-XXXXXX";
