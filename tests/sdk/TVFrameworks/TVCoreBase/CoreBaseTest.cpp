@@ -1,0 +1,119 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "SdkTestSettings.h"
+#include "TVFrameworks/TVCoreBase/TVCoreBase.h"
+
+namespace fs = std::filesystem;
+
+class CoreBase : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        char t[] = "/tmp/nuvex-corebase-XXXXXX";
+        ASSERT_TRUE(mkdtemp(t));
+        dir = t;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string url(const fs::path& p) { return "file://" + p.string(); }
+};
+
+TEST_F(CoreBase, FileTests) {
+    std::string missing = url(dir / "missing");
+    EXPECT_EQ(TVFileUtilityRemoveFile(missing.c_str()), 0);
+    EXPECT_EQ(TVFileUtilityChmod(missing.c_str()), 1);
+    EXPECT_EQ(TVFileUtilityChmod(nullptr), 0);
+    EXPECT_EQ(TVFileUtilityPermissionFile(missing.c_str()), 0);
+    EXPECT_EQ(TVFileUtilityIsExist(missing.c_str()), 0);
+    std::ofstream(dir / "a b") << "x";
+    std::string spaced = "file://" + dir.string() + "/a%20b";
+    EXPECT_EQ(TVFileUtilityIsExist(spaced.c_str()), 1);
+    EXPECT_EQ(TVFileUtilityChmod(spaced.c_str()), 0);
+    struct stat st;
+    ASSERT_EQ(stat((dir / "a b").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0775u);
+    char* path = TVFileUtilityConvertURLToPath(spaced.c_str());
+    ASSERT_TRUE(path);
+    EXPECT_EQ(std::string(path), (dir / "a b").string());
+    std::free(path);
+    std::string tooLong = "/" + std::string(1100, 'x');
+    EXPECT_FALSE(TVFileUtilityConvertURLToPath(tooLong.c_str()));
+    fs::create_directories(dir / "sub/deeper");
+    EXPECT_EQ(TVFileUtilityRemoveFile(url(dir / "sub").c_str()), 0);
+    EXPECT_FALSE(fs::exists(dir / "sub"));
+    EXPECT_EQ(getCarbonDomainToDomainMask(-32767), 0);
+    EXPECT_EQ(getCarbonDomainToDomainMask(-32763), 1);
+    EXPECT_FALSE(TVFileUtilityCreateURLRelativeToLibraryPreferences(-32764, "x", false));
+    EXPECT_FALSE(TVFileUtilityCreateURLRelativeToLibraryPreferences(-32763, std::string(1100, 'n').c_str(), false));
+}
+
+TEST_F(CoreBase, PrinterDescriptionLookup) {
+    sdktest::SettingsGuard guard([&](QSISettings& s) { s.ppdFolder = dir.string(); });
+    fs::create_directories(dir / "tavimo");
+    std::ofstream(dir / "tavimo/HV-2100L.ppd.gz") << "x";
+    std::ofstream(dir / "tavimo/HV-2100.ppd.gz") << "x";
+    auto found = CreatePathToPPDFile("HV-2100");
+    ASSERT_TRUE(found);
+    // A plain substring test: both match, and the first in the listing is taken.
+    EXPECT_EQ(*found, (dir / "tavimo/HV-2100.ppd.gz").string());
+    EXPECT_TRUE(isPrtDrvInstalledWithModelName({std::nullopt, std::string("HV-2100")}));
+    EXPECT_FALSE(isPrtDrvInstalledWithModelName({std::string("NX-R230BT")}));
+    EXPECT_TRUE(isPrtDrvInstalledWithPPDName({std::string("HV-2100L.ppd.gz")}));
+    EXPECT_FALSE(isPrtDrvInstalledWithPPDName({std::string("HV-2100L.ppd")}));
+    EXPECT_EQ(TVFileUtilityCreateURLRelativeToLibraryPrintersPPDs("a/b", false), "file://" + (dir / "a/b").string());
+}
+
+TEST_F(CoreBase, DictionariesAndArrays) {
+    nlohmann::json d = nlohmann::json::object();
+    TVCFDictionaryUtilityAddCStringValue(&d, "k", "old");
+    TVCFDictionaryUtilityAddCStringValue(&d, "k", "new");
+    EXPECT_EQ(d["k"], "old");
+    TVCFDictionaryUtilitySetCStringValue(&d, "k", "new");
+    EXPECT_EQ(d["k"], "new");
+    TVCFDictionaryUtilitySetUInt32Value(&d, "n", 0xFFFFFFFFu);
+    EXPECT_EQ(d["n"], -1);
+    EXPECT_EQ(TVCFDictionaryUtilityGetUInt32Value(&d, "n"), 0xFFFFFFFFu);
+    TVCFDictionaryUtilitySetBooleanValue(&d, "b", 7);
+    EXPECT_EQ(TVCFDictionaryUtilityGetBooleanAsUInt32Value(&d, "b"), 1u);
+    EXPECT_EQ(TVCFDictionaryUtilityGetIntValue(&d, "absent"), 0);
+    EXPECT_FALSE(TVCFDictionaryUtilityGetValue(nullptr, "k"));
+    EXPECT_EQ(TVCFDictionaryUtilitySetValuesInDict(&d, nullptr), 1);
+    nlohmann::json a = nlohmann::json::array();
+    TVCFArrayUtilitySetCStringValue(&a, "x");
+    TVCFArrayUtilitySetCStringValue(&a, "x");
+    TVCFArrayUtilitySetCStringValue(&a, "X");
+    EXPECT_EQ(a.size(), 2u);
+    TVCFArrayUtilityRemoveCFStringValue(&a, std::string("x"));
+    EXPECT_EQ(a, nlohmann::json::array({"X"}));
+    EXPECT_EQ(TVCFBundleUtilityCreateLocalizedString("Print"), "Print");
+    EXPECT_FALSE(TVCFBundleUtilityCreateLocalizedString(nullptr));
+}
+
+TEST_F(CoreBase, PropertyListsRoundTripAndPassXmllint) {
+    nlohmann::json d = nlohmann::json::object();
+    TVCFDictionaryUtilitySetCStringValue(&d, "Name", "HV-2100 <&>");
+    TVCFDictionaryUtilitySetUInt32Value(&d, "Count", 3);
+    TVCFDictionaryUtilitySetBooleanValue(&d, "On", 1);
+    TVCFDictionaryUtilitySetBytesValue(&d, "Bytes", "abcd");
+    d["List"] = nlohmann::json::array({"a", 1.5, false});
+    std::string target = url(dir / "settings.plist");
+    ASSERT_EQ(TVCFPropertyListUtilityWriteToURL(target.c_str(), d), 0);
+    std::string lint = "xmllint --noout " + (dir / "settings.plist").string() + " 2>&1";
+    EXPECT_EQ(std::system(lint.c_str()), 0);
+    std::optional<nlohmann::json> back;
+    ASSERT_EQ(TVCFPropertyListUtilityCopyFromURL(back, target.c_str()), 0);
+    EXPECT_EQ(*back, d);
+
+    std::ofstream(dir / "bad.plist") << "<plist><dict><key>a</key></dict></plist>";
+    EXPECT_EQ(TVCFPropertyListUtilityCopyFromURL(back, url(dir / "bad.plist").c_str()), 1);
+    EXPECT_EQ(TVCFPropertyListUtilityCopyFromURL(back, nullptr), 1);
+    EXPECT_EQ(TVCFPropertyListUtilityWriteToURL(url(dir / "no/such/folder.plist").c_str(), d), 1);
+}
