@@ -1,6 +1,8 @@
 // The .ngx round trip of a whole document, checked with independent readers
 // (xmllint, Python's zipfile), and what loading and saving do with bad input.
 #include "DocumentTestSupport.h"
+#include "fonts/NxSystemFontsFC.h"
+#include "fonts/objects/FontObj.h"
 #include "objects/NxObj.h"
 #include "objects/NxObjRegistry.h"
 #include "package/NgxCtrl.h"
@@ -37,7 +39,14 @@ public:
     }
 };
 
+// A text kind standing in for the real one: the text-bearing base alone.
+class DocText : public CFontObj {
+public:
+    void GetClassName(std::u16string& name) override { name = u"DocText"; }
+};
+
 const NxObjKindRegistration<DocRect> kRect("CRectObj");
+const NxObjKindRegistration<DocText> kText("CTextObj");
 const NxObjKindRegistration<LostFileImage> kImage("CBitmapObj");
 
 std::string Shell(const std::string& command) {
@@ -101,7 +110,9 @@ class RoundTripTest : public EngineTest {
 protected:
     // Three pages (the second renamed), free and regular cuts, used fields,
     // a full database section and fixture objects.
-    std::unique_ptr<Ngx> MakeDocument() {
+    std::unique_ptr<Ngx> MakeDocument(const char16_t* textFace = nullptr) {
+        // Text objects resolve their faces against the installed fonts.
+        InstallSystemFontSource();
         auto doc = NewDocument();
         doc->m_lstUseDefFields = {u"Name", u"Zip,Code"};
         doc->SetDatabaseFileName(u"/data/addresses.csv");
@@ -125,6 +136,11 @@ protected:
             FillObject(*o, *doc, n);
             doc->GetCurrentPage()->Add(o, nullptr);
         }
+        auto* text = new DocText;
+        FillObject(*text, *doc, 3);
+        text->m_fontCur.SetPoint(105, 105);
+        if (textFace) text->m_fontCur.SetFaceName(textFace);
+        doc->GetCurrentPage()->Add(text, nullptr);
         doc->LayoutPageAdd();
         EXPECT_TRUE(doc->RenameLayoutPage(u"Back side"));
         doc->LayoutPageAdd();
@@ -155,7 +171,11 @@ TEST_F(RoundTripTest, SavedPackagesReadBackToTheSameLabel) {
     EXPECT_EQ(again->GetDatabaseCellWidths(), (std::list<int32_t>{120, 80}));
     EXPECT_EQ(again->GetDatabaseFields().size(), 3u);
     CLayoutPage* firstPage = again->GetPageList()->Pages().front();
-    EXPECT_EQ(firstPage->m_objects.size(), 2u);
+    EXPECT_EQ(firstPage->m_objects.size(), 3u);
+    auto* text = dynamic_cast<DocText*>(firstPage->m_objects.back());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_fontCur.m_nPoint, 105);
+    EXPECT_FALSE(again->IsChangeToInstalledFont()) << "the panel's default face is installed";
     EXPECT_EQ(firstPage->m_cutline.m_arrFree.size(), 1u);
     EXPECT_GT(firstPage->m_cutline.m_nRegular, 0);
 
@@ -173,6 +193,8 @@ TEST_F(RoundTripTest, SavedPackagesReadBackToTheSameLabel) {
     EXPECT_NE(label.find("Zip&amp;#44;Code"), std::string::npos);
     EXPECT_NE(label.find("database:dbMergeFieldStyles"), std::string::npos);
     EXPECT_NE(label.find("draw:rect"), std::string::npos);
+    EXPECT_NE(label.find("<text:nxFontInfo>"), std::string::npos);
+    EXPECT_NE(label.find("size=\"10.5pt\""), std::string::npos);
     EXPECT_EQ(Canonical(tmp / "second/label.xml"), label);
     // Two saves of one document: the same label and the same revision.
     EXPECT_EQ(ReadFile(tmp / "third/label.xml"), ReadFile(tmp / "first/label.xml"));
@@ -183,6 +205,18 @@ TEST_F(RoundTripTest, SavedPackagesReadBackToTheSameLabel) {
     };
     EXPECT_EQ(revision(prop1), "<meta:revision>1");
     EXPECT_EQ(revision(prop3), revision(prop1));
+}
+
+TEST_F(RoundTripTest, AFileNamingAnUninstalledFaceReportsTheReplacement) {
+    const std::string path = tmp / "nowhere.ngx";
+    ASSERT_TRUE(MakeDocument(u"Nowhere Sans 9")->saveNgx(path));
+    auto again = NewDocument();
+    ASSERT_TRUE(again->loadNgx(path, INgx::SerializePlain));
+    EXPECT_TRUE(again->IsChangeToInstalledFont());
+    auto* text = dynamic_cast<DocText*>(again->GetPageList()->Pages().front()->m_objects.back());
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->m_fontCur.FaceName(), u"Nowhere Sans 9");
+    EXPECT_EQ(text->m_fontCur.m_nPoint, 105);
 }
 
 TEST_F(RoundTripTest, BadPackagesLeaveTheDocumentAlone) {
