@@ -122,17 +122,4 @@ CNxObj* CNxObjRegistry::CreateObject(const std::string& className, const CRect& 
     return it == RectCreators().end() ? nullptr : it->second(rect);
 }
 
-void CNxObjRegistry::Unregister(const std::type_info& type) {
-    const auto it = NgxTagRegistry().find(std::type_index(type));
-    if (it == NgxTagRegistry().end()) return;
-    const std::string name = it->second.className;
-    NgxTagRegistry().erase(it);
-    Creators().erase(name);
-    const auto rect = RectCreators().find(name);
-    if (rect == RectCreators().end()) return;
-    for (auto i = InsertCreators().begin(); i != InsertCreators().end();)
-        i = i->second == rect->second ? InsertCreators().erase(i) : std::next(i);
-    RectCreators().erase(rect);
-}
-
 }  // namespace ngxcore

@@ -51,8 +51,6 @@ public:
     static NxObjCreator FindCreator(const std::string& className);
     static CNxObj* CreateInsertObject(uint32_t insertId, const CRect& rect);
     static CNxObj* CreateObject(const std::string& className, const CRect& rect);
-    // Drops a class's binding and creators (tests that bind fixture kinds).
-    static void Unregister(const std::type_info& type);
 };
 
 template <typename T>
@@ -62,6 +60,9 @@ CNxObj* createInstance() {
 
 // Registers a kind when its file's statics are built:
 //   static NxObjKindRegistration<CRectObj> reg("CRectObj", &CRectObj::m_pRectPanel);
+// The engine library takes every object file, so every kind is registered
+// there; a program linking the area archives registers the kinds whose files
+// it links.
 template <typename T>
 struct NxObjKindRegistration {
     explicit NxObjKindRegistration(const char* className, CNxPanel** panel = nullptr,
