@@ -1,0 +1,111 @@
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "SdkTestSettings.h"
+#include "TVFrameworks/TVCoreNetwork/TCPIP/TVSocketControl.h"
+
+namespace {
+
+// A loopback listener; accept() gives the peer of one client.
+struct Listener {
+    int fd = -1;
+    std::uint16_t port = 0;
+    Listener() {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd, 2);
+        socklen_t len = sizeof a;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+    }
+    ~Listener() { ::close(fd); }
+    int accept() { return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC); }
+};
+
+}  // namespace
+
+TEST(SocketControl, ReadsTimeOutCancelAndSeeTheClose) {
+    sdktest::SettingsGuard guard;
+    Listener server;
+    ASSERT_EQ(TVSocketControlStart("127.0.0.1", server.port, nullptr), 0);
+    int peer = server.accept();
+    ASSERT_GE(peer, 0);
+    char buf[16];
+    std::uint32_t n = 99;
+    timeval shortWait{0, 20000};
+    EXPECT_EQ(TVSocketControlRead(buf, sizeof buf, &n, &shortWait), 0);
+    EXPECT_EQ(n, 0u);
+
+    std::thread canceller([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        TVSocketControlStop();
+    });
+    EXPECT_EQ(TVSocketControlRead(buf, sizeof buf, &n, nullptr), ECANCELED);
+    canceller.join();
+    ASSERT_EQ(::send(peer, "hello", 5, 0), 5);
+    EXPECT_EQ(TVSocketControlRead(buf, sizeof buf, &n, &shortWait), 0);  // the next read works normally
+    EXPECT_EQ(n, 5u);
+    EXPECT_EQ(TVSocketControlWrite("abc", 3, &n, &shortWait), 0);
+    EXPECT_EQ(n, 3u);
+    char got[3];
+    EXPECT_EQ(::recv(peer, got, 3, MSG_WAITALL), 3);
+    ::close(peer);
+    EXPECT_EQ(TVSocketControlRead(buf, sizeof buf, &n, &shortWait), EPIPE);
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(TVSocketControlEnd(), 0);
+    EXPECT_NE(TVSocketControlStart("printer.example", server.port, nullptr), 0);  // numeric addresses only
+    TVSocketControlEnd();
+}
+
+TEST(SocketControl, WatchedReadsWaitForDataOrTheTimeOut) {
+    sdktest::SettingsGuard guard;
+    Listener server;
+    std::uint8_t receive[64];
+    TVRunLoop loop = nullptr;
+    ASSERT_EQ(TVCFSocketControlStart("localhost", server.port, receive, sizeof receive, &loop), 0);
+    int peer = server.accept();
+    ASSERT_GE(peer, 0);
+    std::uint8_t out[64];
+    std::uint32_t n = 7;
+    volatile std::int32_t cancel = 0;
+    EXPECT_EQ(TVCFSocketControlExeReadThread(out, sizeof out, &n, loop, &cancel, 2), 0);
+    EXPECT_EQ(n, 0u);
+    ASSERT_EQ(::send(peer, "xyz", 3, 0), 3);
+    EXPECT_EQ(TVCFSocketControlExeReadThread(out, sizeof out, &n, loop, &cancel, 2), 0);
+    EXPECT_EQ(n, 3u);
+    EXPECT_EQ(TVCFSocketControlWrite(reinterpret_cast<const std::uint8_t*>("ok"), 2, &n), 0);
+    EXPECT_EQ(n, 2u);
+    EXPECT_EQ(TVCFSocketControlEnd(), 0);
+    ::close(peer);
+}
+
+TEST(SystemConfiguration, LoopbackIsListedAndMatchesItsSubnet) {
+    std::optional<nlohmann::json> list;
+    ASSERT_EQ(TVSCCopyCurrentLocalAddressList(list), 0);
+    EXPECT_EQ(TVSCCopyCurrentLocalAddressList(list), 1);  // already holds a list
+    bool loopback = false;
+    for (int i = 0; i < TVSCUtilGetIntfNum(*list); ++i)
+        if (TVSCUtilGetIPAddressAtIntf(*list, i) == "127.0.0.1") loopback = true;
+    EXPECT_TRUE(loopback);
+    EXPECT_FALSE(TVSCUtilGetIPAddressAtIntf(*list, TVSCUtilGetIntfNum(*list)));
+    EXPECT_EQ(TVSCCopyCurrentAddressWithInterfaceName("lo"), "127.0.0.1");
+
+    TVSCSetupMonitoringNotification();
+    char* local = TVSCCopyMoniotringLocalIPAddress("127.0.0.9");
+    ASSERT_TRUE(local);
+    EXPECT_STREQ(local, "127.0.0.1");
+    std::free(local);
+    EXPECT_FALSE(TVSCCopyMoniotringLocalIPAddress("not an address"));
+}
