@@ -100,6 +100,7 @@ bool SfntFile::Open(const std::string& path, int faceIndex, const std::vector<ui
     struct stat st;
     if (f.fd < 0 || fstat(f.fd, &st) != 0 || faceIndex < 0) return false;
     m_fileSize = static_cast<uint64_t>(st.st_size);
+    m_mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 
     std::vector<uint8_t> head;
     if (!ReadAt(f.fd, 0, 12, head)) return false;

@@ -59,6 +59,9 @@ public:
     const std::vector<uint32_t>& Tags() const { return m_tags; }
     bool HasTable(uint32_t tag) const;
     bool CopyTable(uint32_t tag, std::vector<uint8_t>& bytes) const;
+    // The size and modification time (nanoseconds) the file had when opened.
+    uint64_t FileSize() const { return m_fileSize; }
+    int64_t ModificationNs() const { return m_mtimeNs; }
 
 private:
     struct Record {
@@ -68,6 +71,7 @@ private:
 
     std::string m_path;
     uint64_t m_fileSize = 0;
+    int64_t m_mtimeNs = 0;
     std::vector<uint32_t> m_tags;
     std::vector<Record> m_records;
     std::vector<std::pair<uint32_t, std::vector<uint8_t>>> m_preloaded;

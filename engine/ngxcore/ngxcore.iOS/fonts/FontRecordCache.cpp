@@ -26,19 +26,23 @@ constexpr uint32_t kMaxTable = 16u << 20;
 constexpr uint32_t kMaxRecords = 1u << 20;
 constexpr uint32_t kAbsent = 0xFFFFFFFFu;
 
+// Writes little-endian fields into a buffer sized beforehand.
 struct Writer {
     std::vector<uint8_t> out;
+    size_t pos = 0;
+    explicit Writer(size_t size) : out(size) {}
     void U32(uint32_t v) {
-        const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-        out.insert(out.end(), b, b + 4);
+        uint8_t* p = out.data() + pos;
+        p[0] = uint8_t(v), p[1] = uint8_t(v >> 8), p[2] = uint8_t(v >> 16), p[3] = uint8_t(v >> 24);
+        pos += 4;
     }
     void U64(uint64_t v) {
         U32(uint32_t(v));
         U32(uint32_t(v >> 32));
     }
     void Bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(p);
-        out.insert(out.end(), b, b + n);
+        if (n) std::memcpy(out.data() + pos, p, n);
+        pos += n;
     }
     void Table(bool present, const std::vector<uint8_t>& t) {
         U32(present ? uint32_t(t.size()) : kAbsent);
@@ -125,11 +129,11 @@ std::string FontRecordCache::Key(const std::string& path, int32_t faceIndex) {
 }
 
 std::vector<uint8_t> FontRecordCache::Serialise(const std::vector<const FontFileRecord*>& records) {
-    Writer w;
     size_t total = sizeof kMagic + 12;
     for (const FontFileRecord* r : records)
-        total += 48 + r->path.size() + 4 * r->tags.size() + r->os2.size() + r->familyNames.size();
-    w.out.reserve(total);
+        total += 44 + r->path.size() + 4 * r->tags.size() + (r->hasOS2 ? r->os2.size() : 0) +
+                 (r->hasNames ? r->familyNames.size() : 0);
+    Writer w(total);
     w.Bytes(kMagic, sizeof kMagic);
     w.U32(kVersion);
     w.U32(uint32_t(records.size()));
@@ -147,8 +151,9 @@ std::vector<uint8_t> FontRecordCache::Serialise(const std::vector<const FontFile
     }
     // A check sum over everything before it catches a file cut or changed
     // in a way the field checks alone would let through.
-    const uLong sum = crc32(0L, w.out.data(), uInt(w.out.size()));
+    const uLong sum = crc32(0L, w.out.data(), uInt(w.pos));
     w.U32(uint32_t(sum));
+    w.out.resize(w.pos);
     return w.out;
 }
 

@@ -41,6 +41,10 @@ public:
     // Reads the cache file; false (and nothing kept) when it is missing, of
     // another version or damaged.
     bool Load();
+    // Whether there is a record of the face at all.
+    bool Has(const std::string& path, int32_t faceIndex) const {
+        return m_index.count(Key(path, faceIndex)) != 0;
+    }
     // The record of the face, when the file still has the size and time seen.
     const FontFileRecord* Find(const std::string& path, int32_t faceIndex, uint64_t size,
                                int64_t mtimeNs) const;

@@ -121,6 +121,8 @@ public:
         m_sfntRead = true;
         record.path = m_file;
         record.faceIndex = m_index;
+        record.size = m_sfnt.FileSize();
+        record.mtimeNs = m_sfnt.ModificationNs();
         record.tags = m_sfnt.Tags();
         record.hasOS2 = m_sfnt.CopyTable(kOS2, record.os2);
         std::vector<uint8_t> name;
@@ -225,21 +227,21 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
         if (FcPatternGetBool(p, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) continue;
         if ((Integer(p, FC_INDEX, 0) >> 16) != 0) continue;
         auto font = std::make_unique<SystemFontFC>(p, language);
-        struct stat st;
-        const bool known = cache && stat(font->FilePath().c_str(), &st) == 0;
-        const FontFileRecord* record =
-            known ? cache->Find(font->FilePath(), font->FaceIndex(), uint64_t(st.st_size), ModificationNs(st))
-                  : nullptr;
+        // Only a face the cache knows needs asking whether its file changed;
+        // one read from its file takes the size and time it was read with.
+        const FontFileRecord* record = nullptr;
+        if (cache && cache->Has(font->FilePath(), font->FaceIndex())) {
+            struct stat st;
+            if (stat(font->FilePath().c_str(), &st) == 0)
+                record = cache->Find(font->FilePath(), font->FaceIndex(), uint64_t(st.st_size),
+                                     ModificationNs(st));
+        }
         if (record) {
             font->UseRecord(cache, *record);
             kept.push_back(record);
         } else {
             FontFileRecord fresh;
-            if (font->ReadTables(p, fresh) && known) {
-                fresh.size = uint64_t(st.st_size);
-                fresh.mtimeNs = ModificationNs(st);
-                read.push_back(std::move(fresh));
-            }
+            if (font->ReadTables(p, fresh) && cache) read.push_back(std::move(fresh));
         }
         if (font->Usable()) fonts.push_back(std::move(font));
     }
