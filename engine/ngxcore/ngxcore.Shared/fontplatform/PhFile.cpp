@@ -76,15 +76,29 @@ int ph_fread(void* buffer, std::uint64_t size, std::uint64_t count, PH_FILE* f) 
     std::uint8_t* buf = Buffer(f);
     while (wanted) {
         if (f->left > 0) {
-            *out++ = buf[f->index++];
-            --f->left;
-            ++f->position;
-            --wanted;
+            // Whole runs from the buffer rather than byte by byte.
+            const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(f->left), wanted);
+            std::memcpy(out, buf + f->index, n);
+            out += n;
+            f->index = static_cast<std::uint16_t>(f->index + n);
+            f->left = static_cast<std::int16_t>(f->left - n);
+            f->position += static_cast<std::int64_t>(n);
+            wanted -= n;
             continue;
         }
-        const std::int64_t room = std::min<std::int64_t>(f->bufferSize, f->size - f->position);
-        if (room <= 0) return PH_ERR_EOF;
-        const std::int64_t r = _lread(f->fd, buf, room);
+        const std::int64_t remaining = f->size - f->position;
+        if (remaining <= 0) return PH_ERR_EOF;
+        if (wanted >= f->bufferSize) {
+            // A long request goes straight into the caller's memory.
+            const std::int64_t r = _lread(f->fd, out, std::min<std::uint64_t>(wanted, remaining));
+            if (r < 0) return PH_ERR_READ;
+            if (r == 0) return PH_ERR_EOF;
+            out += r;
+            f->position += r;
+            wanted -= static_cast<std::uint64_t>(r);
+            continue;
+        }
+        const std::int64_t r = _lread(f->fd, buf, std::min<std::int64_t>(f->bufferSize, remaining));
         if (r < 0) return PH_ERR_READ;
         if (r == 0) return PH_ERR_EOF;
         f->left = static_cast<std::int16_t>(r);
