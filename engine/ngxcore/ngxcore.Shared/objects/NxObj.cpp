@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <typeinfo>
 
 #include "base/MulDiv.h"
 #include "canvas/NxCanvas.h"
 #include "gdi/OSColor.h"
+#include "image/bitmap/CBit_map.h"
+#include "image/bitmap/CRotatableBitmap.h"
+#include "image/effects/PrintColorConversion.h"
 #include "objects/NxObjRegistry.h"
 #include "objects/NxObjRoot.h"
 #include "objects/NxPanel.h"
@@ -366,10 +370,34 @@ void CNxObj::SetSampleColor(NxCanvas* canvas) {
 }
 
 unsigned char* CNxObj::makePrintColorBitmap(unsigned char* bmp, bool freeInput) const {
-    // The 24-bit conversion and the print colour reduction come with the
-    // image objects; until then no print colour image is made.
-    if (bmp && freeInput) delete[] bmp;
-    return nullptr;
+    if (!bmp) return nullptr;
+    // The info header follows the 14-byte file header, so it is read by copy.
+    auto infoOf = [](const unsigned char* file) {
+        tagBITMAPINFOHEADER info;
+        std::memcpy(&info, CBit_map::GetInfoHeader(const_cast<unsigned char*>(file)), sizeof info);
+        return info;
+    };
+    ByteArray image = CBit_map::Transform24Bitmap(bmp);
+    if (image && infoOf(image.get()).biCompression != 0) image = CRotatableBitmap::UnCompression(image.get());
+    CLayoutSheet* sheet = m_pen.GetLayoutSheet();
+    if (image && sheet && (sheet->m_idPrintColorSet & 0x7F) != 0) {
+        tagBITMAPFILEHEADER file;
+        std::memcpy(&file, image.get(), sizeof file);
+        const tagBITMAPINFOHEADER info = infoOf(image.get());
+        const int64_t width = info.biWidth, height = std::llabs(int64_t(info.biHeight));
+        const int64_t row = (width * 3 + 3) / 4 * 4;
+        // The reduction works in place, so the rows must lie inside the image.
+        // The colour set is named by the identifier's low seven bits (bit 7
+        // marks multicolour media), counted from 1.
+        const bool fits =
+            width > 0 && int64_t(file.bfOffBits) + row * height <= int64_t(BmpFileSize(image.get()));
+        if (!fits ||
+            ConvReducedColorErrorDiffusion(image.get() + file.bfOffBits, unsigned(width), unsigned(row),
+                                           int(height), (sheet->m_idPrintColorSet & 0x7F) - 1, 128) != 0)
+            image.reset();
+    }
+    if (freeInput) delete[] bmp;
+    return image.release();
 }
 
 void CNxObj::AdjustRect(NxCanvas* canvas, CRect& rect) {

@@ -2,7 +2,13 @@
 // copies, colours and property records.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <string>
+
 #include "FixtureKinds.h"
+#include "image/BitmapFormat.h"
+#include "image/BmpHeader.h"
 #include "objects/NxPanel.h"
 #include "printer/sheet/LaySheet.h"
 
@@ -323,10 +329,48 @@ TEST(NxObj, LogRecordsAndFillMethods) {
         EXPECT_EQ(o.IsTextPatternUsed(), m == 3);
         EXPECT_EQ(o.IsImagePatternUsed(), m == 4);
     }
-    EXPECT_EQ(o.makePrintColorBitmap(nullptr, false), nullptr);
     EXPECT_EQ(CNxObj::GetMaxIDText(), 27);
     EXPECT_TRUE(o.IsAtrEnable(0x20));
     EXPECT_FALSE(o.IsAtrEnable(0x80));
+}
+
+TEST(NxObj, PrintColourImagesKeepOnlyTheMediumsColours) {
+    CNxObj o;
+    EXPECT_EQ(o.makePrintColorBitmap(nullptr, true), nullptr);
+
+    // A 4 x 2 image of grey, orange, dark red and sky blue pixels.
+    const int w = 4, h = 2;
+    unsigned char rows[2][12] = {{128, 128, 128, 0, 128, 255, 20, 20, 140, 240, 200, 80},
+                                 {128, 128, 128, 0, 128, 255, 20, 20, 140, 240, 200, 80}};
+    ByteArray source = BitmapDataToBMPFileFormat24(&rows[0][0], w, h, 0);
+    ASSERT_NE(source, nullptr);
+    const uint32_t size = BmpFileSize(source.get());
+
+    // Without a print colour set the image comes back as it was.
+    std::unique_ptr<unsigned char[]> copy(o.makePrintColorBitmap(source.get(), false));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(copy.get()), size),
+              std::string(reinterpret_cast<char*>(source.get()), size));
+
+    // On the black and red medium every pixel is white, red or black; the
+    // input is freed when asked.
+    CLayoutSheet sheet;
+    sheet.m_idPrintColorSet = 0x81;
+    o.SetLayoutSheet(&sheet);
+    auto* input = new unsigned char[size];
+    std::memcpy(input, source.get(), size);
+    std::unique_ptr<unsigned char[]> reduced(o.makePrintColorBitmap(input, true));
+    ASSERT_NE(reduced, nullptr);
+    BmpHeader header;
+    ASSERT_TRUE(ReadBmpHeader(reduced.get(), BmpFileSize(reduced.get()), header));
+    EXPECT_EQ(header.bitsPerPixel, 24);
+    const unsigned char* pixels = reduced.get() + header.dataOffset;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = pixels + y * 12 + x * 3;
+            const uint32_t bgr = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            EXPECT_TRUE(bgr == 0xFFFFFF || bgr == 0x0000FF || bgr == 0) << std::hex << bgr;
+        }
 }
 
 }  // namespace
