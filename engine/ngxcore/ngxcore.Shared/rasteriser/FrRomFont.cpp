@@ -7,6 +7,8 @@ namespace ngxcore {
 
 namespace {
 
+const std::uint8_t* ContainerFont(std::uint32_t fontId, std::uint64_t* length);
+
 constexpr std::uint64_t kFontInfoSize = 34;
 
 std::int64_t Signed12(std::uint32_t v) {
@@ -90,13 +92,144 @@ int ReadSimpleHeader(FR_INTERP_STATE* st, std::uint64_t gh, std::uint32_t w) {
     return 0;
 }
 
+// The registered container and its sections.
+const std::uint8_t* hpFrRomDataArea = nullptr;
+std::uint64_t FrRomDataSize = 0;
+std::uint64_t hpKELPTopAddrList[128];
+std::int32_t KELPTopAddrListCount = 0;
+
+FR_CONTEXT ContainerView() {
+    FR_CONTEXT view{};
+    view.font = hpFrRomDataArea;
+    view.fontLength = FrRomDataSize;
+    return view;
+}
+
+// The font header (what = 0) or second data block (what = 1) of a font id in
+// the directory sections, searched from the last section; its length runs to
+// the end of the container.
+const std::uint8_t* DirectoryEntry(std::uint32_t fontId, int what, std::uint64_t* length) {
+    const FR_CONTEXT view = ContainerView();
+    for (int s = KELPTopAddrListCount - 1; s >= 0; --s) {
+        const std::uint64_t sec = hpKELPTopAddrList[s];
+        std::uint32_t flag = 1, count = 0, size = 0;
+        if (!FrInside(&view, sec + 4, 4) || std::memcmp(hpFrRomDataArea + sec + 4, "SCDT", 4) != 0) continue;
+        if (!FrU16(&view, sec + 8, flag) || flag != 0 || !FrU16(&view, sec + 16, count) ||
+            !FrU16(&view, sec + 18, size) || count == 0 || size < 24)
+            continue;
+        for (std::uint32_t e = 0; e < count; ++e) {
+            const std::uint64_t entry = sec + 20 + std::uint64_t(e) * size;
+            std::uint32_t id;
+            std::uint64_t offset;
+            if (!FrU16(&view, entry, id) || !FrU32(&view, entry + (what ? 20 : 4), offset)) break;
+            if (id != fontId) continue;
+            if (sec + offset >= FrRomDataSize) return nullptr;
+            if (length) *length = FrRomDataSize - (sec + offset);
+            return hpFrRomDataArea + sec + offset;
+        }
+    }
+    return nullptr;
+}
+
+const std::uint8_t* ContainerFont(std::uint32_t fontId, std::uint64_t* length) {
+    return DirectoryEntry(fontId, 0, length);
+}
+
+void ClearHeaderFields(FR_CONTEXT* ctx) {
+    ctx->font = ctx->homeFont = nullptr;
+    ctx->fontLength = ctx->homeFontLength = 0;
+    ctx->unusedWord = ctx->pointCapacity = ctx->elementParam = 0;
+    ctx->xStemCapacity = ctx->yStemCapacity = ctx->counterParam = 0;
+    ctx->xGroupCapacity = ctx->yGroupCapacity = ctx->blueCount = ctx->layerCapacity = 0;
+    ctx->fontXMax = ctx->fontXMin = ctx->fontYMax = ctx->fontYMin = 0;
+    ctx->version = ctx->header5 = ctx->header7 = 0;
+    ctx->blueTable = 0;
+    ctx->blueTableCount = 0;
+    for (auto& t : ctx->thresholds) t = 0;
+}
+
 }  // namespace
+
+void FrSetRomDataAreaAddr(const std::uint8_t* image, std::uint64_t length) {
+    hpFrRomDataArea = image;
+    FrRomDataSize = image ? length : 0;
+    KELPTopAddrListCount = 0;
+    const FR_CONTEXT view = ContainerView();
+    std::uint64_t at = 0;
+    while (KELPTopAddrListCount < 128 && FrInside(&view, at, 16) && std::memcmp(image + at, "KELP", 4) == 0) {
+        hpKELPTopAddrList[KELPTopAddrListCount++] = at;
+        std::uint64_t size = 0;
+        FrU32(&view, at + 12, size);
+        if (size == 0) break;
+        at += size;
+        if (at >= length) break;
+    }
+}
+
+const std::uint8_t* frr_get_font_addr(std::uint32_t fontId) {
+    return DirectoryEntry(fontId, 0, nullptr);
+}
+
+const std::uint8_t* frr_get_ofd_addr(std::uint32_t fontId) {
+    return DirectoryEntry(fontId, 1, nullptr);
+}
+
+int SectionNextFind_FUNC(FR_SECTION_SEARCH* search) {
+    const bool forwards = search->direction & 1;
+    search->found = nullptr;
+    for (int i = search->next; i >= 0 && i < KELPTopAddrListCount; i += forwards ? 1 : -1) {
+        const std::uint8_t* sec = hpFrRomDataArea + hpKELPTopAddrList[i];
+        if (hpKELPTopAddrList[i] + 8 <= FrRomDataSize && std::memcmp(sec + 4, search->type, 4) == 0) {
+            search->found = sec;
+            search->next = i + (forwards ? 1 : -1);
+            return 0;
+        }
+    }
+    search->next = forwards ? KELPTopAddrListCount : -1;
+    return 0;
+}
+
+int SectionFirstFind_FUNC(FR_SECTION_SEARCH* search) {
+    search->next = (search->direction & 1) ? 0 : KELPTopAddrListCount - 1;
+    return SectionNextFind_FUNC(search);
+}
+
+int fr_initialize(FR_CONTEXT* ctx, std::uint32_t fontCode) {
+    ctx->relayout = 1;
+    const std::uint32_t id = fontCode >> 16;
+    if (fontCode == 0) {
+        ClearHeaderFields(ctx);
+        ctx->fontId = 0;
+        return fr_font_initialize(ctx, nullptr, 0);
+    }
+    if (id == ctx->fontId) {
+        ctx->relayout = 0;
+        if (ctx->globalSize) return 0;
+    } else {
+        ClearHeaderFields(ctx);
+    }
+    ctx->fontId = static_cast<std::uint16_t>(id);
+    std::uint64_t length = 0;
+    const std::uint8_t* font = ContainerFont(id, &length);
+    return fr_font_initialize(ctx, font, font ? length : 0);
+}
 
 int frr_search_and_get_gryph_head(FR_INTERP_STATE* st, std::uint32_t fontId, std::uint32_t code) {
     FR_CONTEXT* ctx = st->ctx;
     for (;;) {
-        // Only the font handed over directly is known; no container holds others.
-        if (fontId != ctx->fontId || !ctx->font) return FR_ERR_NO_FONT;
+        if (fontId == ctx->fontId) {
+            ctx->font = ctx->homeFont;
+            ctx->fontLength = ctx->homeFontLength;
+            if (!ctx->font) return FR_ERR_NO_FONT;
+        } else {
+            std::uint64_t length = 0;
+            const std::uint8_t* other = ContainerFont(fontId, &length);
+            if (!other) return FR_ERR_NO_FONT;
+            if (length < 54) return FR_ERR_OUTSIDE;
+            if (other[7] != ctx->header7) return FR_ERR_VARIANT;
+            ctx->font = other;
+            ctx->fontLength = length;
+        }
         std::uint64_t info;
         if (!ReadFontInfo(ctx, info, ctx->variantIndex)) return FR_ERR_OUTSIDE;
         st->fontHeader = 0;
@@ -239,8 +372,8 @@ int fr_font_initialize(FR_CONTEXT* ctx, const std::uint8_t* font, std::uint64_t 
         if (font[7] == 1 && !ReadFontInfo(&probe, info, 1)) return FR_ERR_OUTSIDE;
 
         std::uint32_t u;
-        ctx->font = font;
-        ctx->fontLength = length;
+        ctx->font = ctx->homeFont = font;
+        ctx->fontLength = ctx->homeFontLength = length;
         ctx->version = font[4];
         ctx->header5 = font[5];
         ctx->header7 = font[7];
@@ -293,6 +426,8 @@ int fr_open_rom_char(FR_CONTEXT* ctx, std::uint32_t code, FR_CHAR_METRICS* metri
         if (r < 0) return r;
     }
     head = reinterpret_cast<const FR_IN_SHAPE_HEAD*>(ctx->inAddress);
+    ctx->font = ctx->homeFont;
+    ctx->fontLength = ctx->homeFontLength;
     FR_CHAR_INFO* info = a.charInfo;
     FR_HINT_TABLES* hints = a.hints;
     FR_POINT_LIST* points = a.pointList;

@@ -224,8 +224,10 @@ struct FR_CONTEXT {
     FR_AREA_TABLE areas;
     std::int64_t fixedSize, scratchSize, scaleWorkSize, scanWorkSize, workSize1, workSize2;
     std::int64_t reservedSize[4], reservedOffset[4];
-    const std::uint8_t* font;  // the font image and its length
+    const std::uint8_t* font;  // the font being read and its length
     std::uint64_t fontLength;
+    const std::uint8_t* homeFont;  // the current font (font id fontId)
+    std::uint64_t homeFontLength;
     std::int32_t header5, header7;
     std::uint64_t blueTable;
     std::int32_t blueTableCount, variantCount, variantIndex;
@@ -278,6 +280,21 @@ int fr_open_rom_char(FR_CONTEXT* ctx, std::uint32_t code, FR_CHAR_METRICS* metri
 int fr_get_rom_char_pitch(FR_CONTEXT* ctx, std::uint32_t code, FR_CHAR_METRICS* metrics);
 int frr_search_and_get_gryph_head(FR_INTERP_STATE* st, std::uint32_t fontId, std::uint32_t code);
 int frr_offset_and_ctm_check(FR_INTERP_STATE* st);
+
+// The container of several fonts in sections (process-wide; nothing in the
+// engine registers one, so only the font handed over directly is read).
+struct FR_SECTION_SEARCH {
+    char type[4];
+    std::int32_t direction;  // bit 0 set: forwards from the first section
+    std::int32_t next;
+    const std::uint8_t* found;
+};
+void FrSetRomDataAreaAddr(const std::uint8_t* image, std::uint64_t length);
+const std::uint8_t* frr_get_font_addr(std::uint32_t fontId);
+const std::uint8_t* frr_get_ofd_addr(std::uint32_t fontId);
+int SectionFirstFind_FUNC(FR_SECTION_SEARCH* search);
+int SectionNextFind_FUNC(FR_SECTION_SEARCH* search);
+int fr_initialize(FR_CONTEXT* ctx, std::uint32_t fontCode);
 
 // Charstring interpreter.
 int frr_get_gryph_data(FR_INTERP_STATE* st);

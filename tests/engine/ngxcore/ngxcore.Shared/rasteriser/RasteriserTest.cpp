@@ -409,3 +409,39 @@ TEST(Fuzz, DamagedFontsFailCleanly) {
     }
     EXPECT_GT(pictures, 0);
 }
+
+TEST(RomFont, FontsFromADirectoryContainer) {
+    const std::vector<std::uint8_t> font = ReadFixture("shapes.rom");
+    // One "SCDT" section whose single entry names font 7 right behind it.
+    std::vector<std::uint8_t> image(44, 0);
+    std::memcpy(image.data(), "KELPSCDT", 8);
+    const std::uint32_t length = static_cast<std::uint32_t>(image.size() + font.size());
+    for (int i = 0; i < 4; ++i) image[12 + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    image[17] = 1;   // one entry
+    image[19] = 24;  // of 24 bytes
+    image[21] = 7;   // font id 7
+    image[27] = 44;  // its header at 44 from the section start
+    image.insert(image.end(), font.begin(), font.end());
+    FrSetRomDataAreaAddr(image.data(), image.size());
+    EXPECT_EQ(frr_get_font_addr(7), image.data() + 44);
+    EXPECT_EQ(frr_get_font_addr(8), nullptr);
+    FR_SECTION_SEARCH search{{'S', 'C', 'D', 'T'}, 1, 0, nullptr};
+    SectionFirstFind_FUNC(&search);
+    EXPECT_EQ(search.found, image.data());
+    SectionNextFind_FUNC(&search);
+    EXPECT_EQ(search.found, nullptr);
+
+    Rasteriser r(std::vector<std::uint8_t>{});
+    EXPECT_EQ(fr_initialize(r.ctx.get(), 7u << 16), 0);
+    FrOpenGlobalWork(r.ctx.get());
+    FrOpenOutShapeArea(r.ctx.get());
+    FrOpenInShapeArea(r.ctx.get());
+    EXPECT_EQ(r.Open(1), 0);
+    EXPECT_EQ(r.Points()->count, 4);
+    EXPECT_EQ(fr_initialize(r.ctx.get(), 9u << 16), 0) << "an id the directory does not hold";
+    FrOpenGlobalWork(r.ctx.get());
+    FrOpenOutShapeArea(r.ctx.get());
+    FrOpenInShapeArea(r.ctx.get());
+    EXPECT_EQ(r.Open(1), FR_ERR_NO_FONT);
+    FrSetRomDataAreaAddr(nullptr, 0);
+}
