@@ -40,6 +40,39 @@ TEST(NxObj, FreshObjectTakesThePanelDefaults) {
     EXPECT_EQ(r.m_pen.m_nStyle, 6u);
 }
 
+TEST(NxObj, ResetsKeepSheetsAndBrushNumbers) {
+    CLayoutSheet sheet;
+    CNxObj o(CRect(0, 0, 10, 10));
+    o.SetLayoutSheet(&sheet);
+    o.m_nLock = 5;
+    o.m_nAnchor = 9;
+    o.m_strMergeField = u"Name";
+    o.m_nFlip = 3;
+    o.m_pen.m_nStyle = 2;
+    o.m_brush.m_nColorNumber = 2;
+    o.m_nROPMode = 4;
+    EXPECT_TRUE(o.Create(CRect(5, 5, 50, 50), 1, 2));
+    EXPECT_EQ(o.m_rect, CRect(5, 5, 50, 50));
+    EXPECT_EQ(o.m_nLock, 2u);
+    EXPECT_EQ(o.m_nAnchor, 1);
+    EXPECT_TRUE(o.m_strMergeField.empty());
+    EXPECT_EQ(o.m_nFlip, 0);
+    EXPECT_EQ(o.m_pen.m_nStyle, 6u) << "the panel's attributes again";
+    EXPECT_EQ(o.m_pen.GetLayoutSheet(), &sheet);
+
+    o.m_pen.m_nStyle = 2;
+    o.m_brush.m_nColorNumber = 2;
+    o.m_nROPMode = 4;
+    o.InitializeMember(true);
+    EXPECT_TRUE(o.m_rect.IsRectNull());
+    EXPECT_EQ(o.m_pen.m_nStyle, 6u);
+    EXPECT_EQ(o.m_pen.m_width.x, 5);
+    EXPECT_EQ(o.m_brush.m_nColorNumber, 2) << "the brush keeps its number";
+    EXPECT_EQ(o.m_bkColor.m_rgbColor, 0xFFFFFFu);
+    EXPECT_EQ(o.m_nROPMode, 13);
+    EXPECT_EQ(o.m_brush.GetLayoutSheet(), &sheet);
+}
+
 TEST(NxObj, DrawPropertiesStoreAndClamp) {
     struct Case {
         uint32_t penStyle;
