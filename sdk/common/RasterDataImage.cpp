@@ -1,0 +1,308 @@
+// The page image: grey, quarter turn, scaling with the resolution stretch, fit
+// to paper, trim, mirror, halftone, half turn, high-resolution thinning, packing.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+#include "common/HalfTone.h"
+#include "common/RasterData.h"
+
+namespace {
+
+using S = PrinterStatus;
+
+constexpr int kPaperCustom = 254;
+
+}  // namespace
+
+bool RasterData::createRasterDataFromColorData(BitmapData& bitmap, int pageCount, int pageIndex) {
+    if (!sizeAcceptable(bitmap.width, bitmap.height, bitmap.isColor ? 3 : 1) ||
+        (bitmap.pixels == nullptr && bitmap.sourcePath.empty())) {
+        S::error_code_ = ERROR_INVALID_PARAMETER;
+        return false;
+    }
+    if (spec.series == SERIES_FY && paper.id == kPaperCustom && option.scalemode == 4) option.scalemode = 2;
+    if (!(spec.resolutionModes && paper.resolutionModeMediaType != 0) &&
+        (option.print_quality == 1 || option.print_quality == 4))
+        option.print_quality = 2;
+
+    int width = bitmap.width;
+    int height = bitmap.height;
+    double s = 1.0;
+    if (bitmap.applyScale) {
+        s = getScale(width, height);
+        if (!(s > 0) || !std::isfinite(s)) {
+            S::error_code_ = ERROR_INVALID_PARAMETER;
+            return false;
+        }
+        if (s != 1.0) {
+            const double w = std::max(1.0, std::floor(width * s + 0.5));
+            const double h = std::max(1.0, std::floor(height * s + 0.5));
+            // Scaled and stretched (at most twice for high resolution), the page
+            // must still fit the buffers a page may take.
+            if (!sizeAcceptable(long(std::min(w, 1e7)), long(std::min(2 * h, 1e7)), bitmap.isColor ? 3 : 1)) {
+                S::error_code_ = ERROR_INVALID_PARAMETER;
+                return false;
+            }
+            width = int(w);
+            height = int(h);
+        }
+    }
+    const bool r = createPrnDate(bitmap, s, width, height, pageCount, pageIndex);
+    return r && !rasterBuffer.empty();
+}
+
+double RasterData::getScale(int width, int height) const {
+    switch (option.scalemode) {
+    case 2:
+        return calculateScale(width, height, paper.printableWidth_dot, paper.printableLength_dot);
+    case 4:
+        return calculateScale(width, height, paper.width_dot, paper.length_dot);
+    case 3:
+        return option.scale;
+    default:
+        return 1.0;
+    }
+}
+
+double RasterData::calculateScale(int width, int height, int boxWidth, int boxLength) const {
+    double sx, sy;
+    if (option.orientation == 1) {
+        sx = double(boxWidth) / width;
+        sy = double(boxLength) / height;
+    } else {
+        sx = double(boxWidth) / height;
+        sy = double(boxLength) / width;
+    }
+    if (sy == 0) return sx;
+    return std::min(sx, sy);
+}
+
+bool RasterData::createPrnDate(BitmapData& bitmap, double scale, int& width, int& height, int pageCount,
+                               int pageIndex) {
+    Bytes packed;
+    if (!makeOneBitBitmapFromColor(bitmap, packed, scale, width, height)) return false;
+    if (!preCreateRasterDataFromOneBitmap(width, height, pageCount)) return false;
+    return convertBitmapToRaster(packed.data(), width, height, pageIndex + 1 == pageCount);
+}
+
+bool RasterData::makeOneBitBitmapFromColor(BitmapData& bitmap, Bytes& packed, double scale, int& width,
+                                           int& height) {
+    Image grey;
+    if (bitmap.isColor) {
+        const bool ok = bitmap.sourcePath.empty()
+                            ? convertColorToGrayImage(grey, bitmap.width, bitmap.height, bitmap.pixels,
+                                                      spec.grayGamma ? 1 : 0)
+                            : convertColorToGrayImage(grey, bitmap.width, bitmap.height, bitmap.sourcePath,
+                                                      spec.grayGamma ? 1 : 0);
+        if (!ok) return false;
+    } else if (!copyOriginalPixel(bitmap, grey, long(bitmap.width) * bitmap.height)) {
+        return false;
+    }
+    adjustBitmapDirection(bitmap, grey, width, height);
+    Image image;
+    if (!adjustBitmapSize(bitmap, image, grey, scale, width, height)) return false;
+    if (option.scalemode == 4 && !adjustFitToPaper(image, width, height)) return false;
+    if (image.empty() || width <= 0 || height <= 0) return false;
+    if (option.trim_tape_after_data) {
+        const int rows = int(image.size() / size_t(width));
+        height = std::min(std::max(cutZeroLine(image, width, height), spec.minPrintableAreaLength_dot()), rows);
+        image.resize(size_t(width) * size_t(height));
+    }
+    adjustFlip(image, width, height);
+    adjustHalftone(image, width, height);
+    if (isRotate180()) rotate180(image, width, height);
+    if (isNeedAdjustHighResolutionMode()) adjustHighResolutionMode(image, width, height);
+    return getOneBitBitmap(width, height, image, packed) > 0;
+}
+
+bool RasterData::convertColorToGrayImage(Image& grey, int width, int height, const unsigned char* rgb,
+                                         int gammaFlag) {
+    grey.assign(size_t(width) * size_t(height), 0);
+    if (rgb == nullptr) return true;
+    const bool gamma = option.is_legacy_halftone && gammaFlag == 1;
+    const size_t n = grey.size();
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char* p = rgb + 3 * i;
+        int g = (30 * p[0] + 59 * p[1] + 11 * p[2]) / 100;
+        if (gamma) g = int(std::min(255.0, 255.0 * std::pow(g / 255.0, 0.625)));
+        grey[i] = static_cast<unsigned char>(g);
+    }
+    return true;
+}
+
+bool RasterData::convertColorToGrayImage(Image& grey, int width, int height, const std::string& path,
+                                         int gammaFlag) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        S::error_code_ = ERROR_PROCESSING;
+        return false;
+    }
+    grey.assign(size_t(width) * size_t(height), 255);
+    std::vector<unsigned char> row(size_t(width) * 3, 255);
+    Image one;
+    for (int y = 0; y < height; ++y) {
+        // A short file leaves the rest of the page white.
+        if (!file.read(reinterpret_cast<char*>(row.data()), std::streamsize(row.size()))) break;
+        convertColorToGrayImage(one, width, 1, row.data(), gammaFlag);
+        std::copy(one.begin(), one.end(), grey.begin() + long(y) * width);
+    }
+    return true;
+}
+
+bool RasterData::copyOriginalPixel(BitmapData& bitmap, Image& grey, long size) {
+    if (!bitmap.sourcePath.empty()) return readFile(grey, size, bitmap.sourcePath);
+    if (bitmap.pixels == nullptr) {
+        S::error_code_ = ERROR_INVALID_PARAMETER;
+        return false;
+    }
+    grey.assign(bitmap.pixels, bitmap.pixels + size);
+    return true;
+}
+
+bool RasterData::readFile(Image& out, long size, const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        S::error_code_ = ERROR_PROCESSING;
+        return false;
+    }
+    out.assign(size_t(size), 255);
+    file.read(reinterpret_cast<char*>(out.data()), size);
+    return true;
+}
+
+void RasterData::adjustBitmapDirection(BitmapData& bitmap, Image& image, int& width, int& height) {
+    if (bitmap.applyOrientation) adjustOrientation(image, bitmap.width, bitmap.height, width, height);
+}
+
+void RasterData::adjustOrientation(Image& image, int& bitmapWidth, int& bitmapHeight, int& width, int& height) {
+    if (option.orientation != 2) return;
+    Image turned;
+    rotate(turned, image, bitmapWidth, bitmapHeight);
+    image = std::move(turned);
+    std::swap(bitmapWidth, bitmapHeight);
+    std::swap(width, height);
+}
+
+void RasterData::rotate(Image& out, const Image& in, int w, int h) {
+    out.resize(size_t(w) * size_t(h));
+    for (int i = 0; i < w; ++i)
+        for (int k = 0; k < h; ++k) out[size_t(i) * h + k] = in[size_t(h - 1 - k) * w + i];
+}
+
+bool RasterData::adjustBitmapSize(BitmapData& bitmap, Image& out, Image& in, double s, int& width, int& height) {
+    if (!bitmap.applyScale || (s == 1.0 && !qualitySetting.isHighOrLowResolutionMode())) {
+        out = std::move(in);
+        return true;
+    }
+    const float m = qualitySetting.magnificationOfBitmapData();
+    height = std::max(1, int(float(height) * m));
+    const bool ok = resize(in, out, bitmap.width, bitmap.height, width, height, s, s * m);
+    in.clear();
+    return ok;
+}
+
+bool RasterData::resize(const Image& in, Image& out, int inWidth, int inHeight, int outWidth, int outHeight,
+                        double xScale, double yScale) {
+    if (inWidth <= 0 || inHeight <= 0 || outWidth <= 0 || outHeight <= 0 || in.size() < size_t(inWidth) * inHeight)
+        return false;
+    std::vector<int> cols, rows;
+    calcOriginalPos(inWidth, outWidth, xScale, cols);
+    calcOriginalPos(inHeight, outHeight, yScale, rows);
+    out.resize(size_t(outWidth) * size_t(outHeight));
+    for (int y = 0; y < outHeight; ++y) {
+        const unsigned char* src = in.data() + size_t(rows[size_t(y)]) * inWidth;
+        unsigned char* dst = out.data() + size_t(y) * outWidth;
+        for (int x = 0; x < outWidth; ++x) dst[x] = src[cols[size_t(x)]];
+    }
+    return true;
+}
+
+void RasterData::calcOriginalPos(int sourceCount, int count, double scale, std::vector<int>& positions) {
+    positions.resize(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        positions[size_t(i)] = std::clamp(int(i / scale), 0, std::max(sourceCount - 1, 0));
+}
+
+int RasterData::cutZeroLine(const Image& image, int width, int height) {
+    for (int y = height - 1; y >= 0; --y) {
+        const unsigned char* row = image.data() + size_t(y) * width;
+        if (std::any_of(row, row + width, [](unsigned char v) { return v != 255; })) return y + 1;
+    }
+    return 1;
+}
+
+void RasterData::adjustFlip(Image& image, int width, int height) {
+    if (!(spec.mode9Flip && usesMode9())) return;
+    Image mirrored(image.size());
+    flip(mirrored.data(), image.data(), width, height);
+    image = std::move(mirrored);
+}
+
+void RasterData::flip(unsigned char* out, const unsigned char* in, int width, int height) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) out[size_t(y) * width + x] = in[size_t(y) * width + (width - 1 - x)];
+}
+
+void RasterData::adjustHalftone(Image& image, int width, int height) {
+    std::unique_ptr<HalfToneInterface> halftone;
+    if (option.is_legacy_halftone)
+        halftone = std::make_unique<HalfToneLegacy>();
+    else
+        halftone = std::make_unique<HalfTone>();
+    switch (option.halftone) {
+    case 1:
+        halftone->fillThresholdProc(width, height, image.data(), option.half_threshold);
+        break;
+    case 2:
+        halftone->fillBayerPatternProc(width, height, image.data());
+        break;
+    case 3:
+        halftone->fillErrorDiffusionProc(width, height, image.data());
+        break;
+    default:
+        break;
+    }
+}
+
+void RasterData::rotate180(Image& image, int width, int height) {
+    const size_t n = std::min(image.size(), size_t(width) * size_t(height));
+    std::reverse(image.begin(), image.begin() + long(n));
+}
+
+bool RasterData::isNeedAdjustHighResolutionMode() const {
+    if (spec.statusSeriesCode != '0') return false;
+    const char c = char(spec.statusModelCode);
+    return c == 'm' || c == 'n' || c == 'o' || c == 'p' || c == 't';
+}
+
+bool RasterData::adjustHighResolutionMode(Image& image, int width, int height) {
+    if (!qualitySetting.isConvert3BlackLineTo1WhiteLine()) return false;
+    for (int y = 2; y < height; ++y) {
+        unsigned char* r0 = image.data() + size_t(y - 2) * width;
+        unsigned char* r1 = r0 + width;
+        unsigned char* r2 = r1 + width;
+        for (int x = 0; x < width; ++x)
+            if (r0[x] == 0 && r1[x] == 0 && r2[x] == 0) r2[x] = 255;
+    }
+    return true;
+}
+
+int RasterData::getOneBitBitmap(int width, int height, const Image& image, Bytes& packed) {
+    if (width <= 0 || height <= 0 || image.size() < size_t(width) * size_t(height)) return 0;
+    const int rowBytes = width / 8 + (width % 8 != 0 ? 1 : 0);
+    packed.assign(size_t(rowBytes) * size_t(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = image.data() + size_t(y) * width;
+        unsigned char* out = packed.data() + size_t(y) * rowBytes;
+        for (int g = 0; g < rowBytes; ++g) {
+            const int c = std::min(8, width - 8 * g);
+            unsigned b = 0;
+            for (int k = 0; k < c; ++k) b |= row[8 * g + k] & (0x80u >> k);
+            if (c < 8) b |= 0xFFu >> c;
+            out[g] = static_cast<unsigned char>(~b & 0xFF);
+        }
+    }
+    return rowBytes * height;
+}

@@ -1,0 +1,222 @@
+// Raster lines: each line placed at its margin, mirrored for the head, sent as a
+// g/G line (PackBits or plain), blank lines around the image, 0x1A at the end.
+#include <algorithm>
+#include <cstring>
+
+#include "common/Mode9.h"
+#include "common/RasterData.h"
+#include "common/Util.h"
+
+namespace {
+
+using S = PrinterStatus;
+
+constexpr unsigned char kBlankLine = 0x5A;
+constexpr unsigned char kPrintAndFeed = 0x1A;
+
+// Places one packed row at `shift` dots and mirrors the whole line bit by bit.
+void mirroredLine(const unsigned char* row, int rowBytes, int shift, int lineBytes, unsigned char* placed,
+                  unsigned char* out) {
+    std::memset(placed, 0, size_t(lineBytes));
+    Util::setLeftMargin(row, placed, rowBytes, shift, 0, lineBytes);
+    for (int j = 0; j < lineBytes; ++j) out[lineBytes - 1 - j] = RasterData::reverseByte(placed[j]);
+}
+
+}  // namespace
+
+bool RasterData::convertBitmapToRaster(unsigned char* packed, int width, int height, bool isLastPage) {
+    if (usesMode9()) {
+        Mode9 mode9(paper, option, spec, startPageCommand);
+        return mode9.convertBitmapToMode9(packed, width, height, rasterBufferSize, rasterBuffer, topMargin,
+                                          leftMargin, paperOffset, isLastPage);
+    }
+    return convertBitmapToRasterPrnData(packed, width, height);
+}
+
+int RasterData::lineBytes() const {
+    return (spec.tube && paper.isTube) ? spec.tubeHeadWidth_dot / 8 : spec.headWidth_dot / 8;
+}
+
+bool RasterData::convertBitmapToRasterPrnData(unsigned char* packed, int width, int height) {
+    if (packed == nullptr || width <= 0 || height <= 0) {
+        S::error_code_ = ERROR_INVALID_PARAMETER;
+        return false;
+    }
+    const int L = lineBytes();
+    if (L <= 0) {
+        S::error_code_ = ERROR_INVALID_PARAMETER;
+        return false;
+    }
+    rasterBufferSize = 0;
+    rasterBuffer.clear();
+    const bool compressed = spec.compressType != 0 && !(spec.compressType == 1 && option.raw_mode);
+    if (!compressed) return createRawData(packed, width, height, L);
+    return createTiffData(packed, width, height, L);
+}
+
+void RasterData::writeLineCommand(Bytes& out, int length) const {
+    if (spec.rasterLineType == 1) {
+        out.insert(out.end(), {0x67, static_cast<unsigned char>((length >> 8) & 0xFF),
+                               static_cast<unsigned char>(length & 0xFF)});
+    } else {
+        out.insert(out.end(), {0x47, static_cast<unsigned char>(length & 0xFF),
+                               static_cast<unsigned char>((length >> 8) & 0xFF)});
+    }
+}
+
+int RasterData::setZeroData(Bytes& out, int L, int count) const {
+    for (int i = 0; i < count; ++i) {
+        writeLineCommand(out, L);
+        out.insert(out.end(), size_t(L), 0x00);
+    }
+    return std::max(count, 0) * (L + 3);
+}
+
+namespace {
+
+// Leading and trailing blank lines of a page, exchanged for the half turn.
+void blankLines(RasterData& rd, int height, float f, int& leading, int& trailing) {
+    trailing = std::max(0, int(f * float(rd.paper.printableLength_dot) - float(rd.topMargin + height)));
+    leading = rd.topMargin;
+    if (rd.isRotate180()) {
+        std::swap(leading, trailing);
+        rd.topMargin = leading;
+    }
+}
+
+}  // namespace
+
+bool RasterData::createRawData(const unsigned char* packed, int width, int height, int L) {
+    int leading, trailing;
+    blankLines(*this, height, qualitySetting.magnificationOfPaperImageareaHeightForRaw(), leading, trailing);
+    const int rowBytes = (width + 7) / 8;
+    Bytes out;
+    out.reserve(size_t(leading + height + trailing) * size_t(L + 3) + 1);
+    setZeroData(out, L, leading);
+    Bytes placed(static_cast<size_t>(L)), line(static_cast<size_t>(L));
+    for (int i = 0; i < height; ++i) {
+        mirroredLine(packed + size_t(i) * rowBytes, rowBytes, leftMargin, L, placed.data(), line.data());
+        writeLineCommand(out, L);
+        out.insert(out.end(), line.begin(), line.end());
+    }
+    setZeroData(out, L, trailing);
+    out.push_back(kPrintAndFeed);
+    setBuffer(std::move(out));
+    return true;
+}
+
+bool RasterData::createTiffData(const unsigned char* packed, int width, int height, int L) {
+    if (spec.rasterLineType != 1 && spec.rasterLineType != 2) {
+        S::error_code_ = ERROR_INVALID_PARAMETER;
+        rasterBuffer.clear();
+        rasterBufferSize = 0;
+        return false;
+    }
+    int leading, trailing;
+    blankLines(*this, height, qualitySetting.magnificationOfPaperImageareaHeightForTiff(), leading, trailing);
+    const int rowBytes = (width + 7) / 8;
+    Bytes out;
+    out.reserve(size_t(leading + trailing) + size_t(height) * size_t(L + 5) + 1);
+    out.insert(out.end(), size_t(leading), kBlankLine);
+    Bytes placed(static_cast<size_t>(L)), line(static_cast<size_t>(L)), work(size_t(2 * L + 2));
+    for (int i = 0; i < height; ++i) {
+        mirroredLine(packed + size_t(i) * rowBytes, rowBytes, leftMargin, L, placed.data(), line.data());
+        int n = compressData(line.data(), L, work.data());
+        if (n <= 0 || n > L) n = literalRuns(line.data(), L, work.data());
+        writeLineCommand(out, n);
+        out.insert(out.end(), work.begin(), work.begin() + n);
+    }
+    out.insert(out.end(), size_t(trailing), kBlankLine);
+    out.push_back(kPrintAndFeed);
+    setBuffer(std::move(out));
+    return true;
+}
+
+int RasterData::literalRuns(const unsigned char* in, int n, unsigned char* out) {
+    int o = 0;
+    for (int i = 0; i < n; i += 128) {
+        const int run = std::min(128, n - i);
+        out[o++] = static_cast<unsigned char>(run - 1);
+        std::memcpy(out + o, in + i, size_t(run));
+        o += run;
+    }
+    return o;
+}
+
+int RasterData::compressData(const unsigned char* in, int n, unsigned char* out) {
+    if (in == nullptr || out == nullptr || n < 1) return 0;
+    unsigned char pending[128];
+    int p = 0;
+    int o = 0;
+    auto flush = [&] {
+        if (p == 0) return;
+        out[o++] = static_cast<unsigned char>(p - 1);
+        std::memcpy(out + o, pending, size_t(p));
+        o += p;
+        p = 0;
+    };
+    auto repeat = [&](int r, unsigned char b) {
+        out[o++] = static_cast<unsigned char>(1 - r);
+        out[o++] = b;
+    };
+    unsigned char b = in[0];
+    int r = 1;
+    for (int i = 1; i < n; ++i) {
+        const unsigned char x = in[i];
+        if (x == b) {
+            flush();
+            if (r == 128) {
+                repeat(128, b);
+                r = 1;
+            } else {
+                ++r;
+            }
+        } else {
+            if (r >= 2) {
+                repeat(r, b);
+            } else {
+                if (p == 128) flush();
+                pending[p++] = b;
+            }
+            b = x;
+            r = 1;
+        }
+    }
+    if (r >= 2) {
+        flush();
+        repeat(r, b);
+    } else {
+        if (p == 128) flush();
+        pending[p++] = b;
+        flush();
+    }
+    return o;
+}
+
+unsigned char RasterData::reverseByte(unsigned char v) {
+    unsigned r = 0;
+    for (int i = 0; i < 8; ++i)
+        if (v & (1u << i)) r |= 0x80u >> i;
+    return static_cast<unsigned char>(r);
+}
+
+int RasterData::stripNullData(int count, Bytes& out) {
+    out.insert(out.end(), {0x1B, 0x7E, 0x24, static_cast<unsigned char>(count % 256),
+                           static_cast<unsigned char>((count / 256) & 0xFF)});
+    return 5;
+}
+
+int RasterData::getBlock(const unsigned char* line, int start, int end) {
+    if (start >= end) return 0;
+    int zeros = 0;
+    int pos = start;
+    for (; pos < end; ++pos) {
+        if (line[pos] == 0) {
+            if (++zeros == 6) return pos + 1 - start - 6;
+        } else {
+            zeros = 0;
+        }
+    }
+    const int length = end - start;
+    return zeros >= 5 ? length - zeros : length;
+}

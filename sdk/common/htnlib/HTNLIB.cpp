@@ -1,0 +1,93 @@
+#include "common/htnlib/HTNLIB.h"
+
+namespace {
+
+int checkArguments(const unsigned char* src, const unsigned char* dst, uint16_t width) {
+    if (src == nullptr || dst == nullptr) return HTNLIB_ERR_NULL;
+    if (width & 0x8000) return HTNLIB_ERR_WIDTH;
+    return HTNLIB_OK;
+}
+
+}  // namespace
+
+int HTNLIB_InitNaiveBinarize(HTNLIB_NaiveBinarizeContext* context) {
+    if (context != nullptr) context->threshold = 128;
+    return HTNLIB_OK;
+}
+
+int HTNLIB_NaiveBinarize(const unsigned char* src, unsigned char* dst, uint16_t width, uint16_t stride,
+                         uint16_t height, HTNLIB_NaiveBinarizeContext* context) {
+    if (const int rc = checkArguments(src, dst, width)) return rc;
+    const int threshold = context != nullptr ? context->threshold : 128;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* s = src + long(y) * stride;
+        unsigned char* d = dst + long(y) * stride;
+        for (int x = 0; x < width; ++x) d[x] = s[x] < threshold ? 0xFF : 0x00;
+    }
+    return HTNLIB_OK;
+}
+
+int HTNLIB_InitDither(HTNLIB_DitherContext* context) {
+    if (context != nullptr) context->row = 0;
+    return HTNLIB_OK;
+}
+
+int HTNLIB_Dither(const unsigned char* src, unsigned char* dst, uint16_t width, uint16_t stride,
+                  uint16_t height, HTNLIB_DitherContext* context) {
+    if (const int rc = checkArguments(src, dst, width)) return rc;
+    HTNLIB_DitherContext local;
+    if (context == nullptr) context = &local;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* s = src + long(y) * stride;
+        unsigned char* d = dst + long(y) * stride;
+        const unsigned char* cell = tbl_Dither + (context->row % 8) * 8;
+        for (int x = 0; x < width; ++x) d[x] = tbl_LUT_DITHER[s[x]] < cell[x % 8] ? 0xFF : 0x00;
+        ++context->row;
+    }
+    return HTNLIB_OK;
+}
+
+int HTNLIB_InitErrorDiffusion(HTNLIB_ErrorDiffusionContext* context) {
+    if (context != nullptr) {
+        *context = HTNLIB_ErrorDiffusionContext();
+        context->initialised = 1;
+    }
+    return HTNLIB_OK;
+}
+
+int HTNLIB_ErrorDiffusion(const unsigned char* src, unsigned char* dst, uint16_t width, uint16_t stride,
+                          uint16_t height, HTNLIB_ErrorDiffusionContext* context) {
+    if (const int rc = checkArguments(src, dst, width)) return rc;
+    if (context == nullptr) return HTNLIB_ERR_NULL;
+    for (int y = 0; y < height; ++y) {
+        const unsigned c = context->row;
+        int16_t* cur = context->lines[(c + 2) % 3] + 3;
+        const int16_t* prev = context->lines[(c + 1) % 3] + 3;
+        const int16_t* prev2 = context->lines[c % 3] + 3;
+        const signed char* blue = tbl_BlueNoise + (c % 32) * 32;
+        const unsigned long whiteBase = (unsigned long)c * width;
+        const unsigned char* s = src + long(y) * stride;
+        unsigned char* d = dst + long(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            // The sum wraps in 16 bits as the table-driven original does.
+            const int16_t sum = int16_t(cur[x - 1] + cur[x - 2] + prev[x - 1] + 2 * prev[x] + prev[x + 1] +
+                                        2 * prev2[x]);
+            const int e = sum >> 3;
+            const unsigned char g = s[x];
+            const int v = tbl_LUT_ERRORDIFFUSION[g] + e;
+            bool dot;
+            if (g == 0) {
+                dot = true;
+            } else if (g == 255) {
+                dot = false;
+            } else {
+                const int t = 128 + blue[x % 32] + tbl_WhiteNoise[(whiteBase + unsigned(x)) % 1024];
+                dot = v <= t;
+            }
+            d[x] = dot ? 0xFF : 0x00;
+            cur[x] = int16_t(dot ? v : v - 255);
+        }
+        ++context->row;
+    }
+    return HTNLIB_OK;
+}
