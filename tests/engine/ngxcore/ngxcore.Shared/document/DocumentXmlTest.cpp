@@ -90,3 +90,18 @@ TEST_F(DocumentXmlTest, ADocumentWithoutBodyIsRefused) {
     EXPECT_TRUE(doc->m_lstUseDefFields.empty());
     EXPECT_EQ(doc->GetLayoutPageName(), std::list<std::u16string>{u"Page 1"});
 }
+
+TEST_F(DocumentXmlTest, APageBackgroundIsWrittenBackAsItWasRead) {
+    auto doc = NewDocument();
+    ASSERT_TRUE(Read(*doc, "",
+                     "<style:sheet name=\"One\"><style:backGround theme=\"7\"><style:pattern kind=\"TEXT\">"
+                     "Hello</style:pattern></style:backGround></style:sheet><style:sheet name=\"Two\"/>"));
+    const std::string out = Write(*doc);
+    EXPECT_NE(out.find("<style:backGround theme=\"7\"><style:pattern kind=\"TEXT\">Hello</style:pattern>"
+                       "</style:backGround>"),
+              std::string::npos)
+        << out;
+    // Only the page that had one writes one; no namespace is declared twice.
+    EXPECT_EQ(out.find("<style:backGround"), out.rfind("<style:backGround"));
+    EXPECT_EQ(out.find("xmlns:style", out.find("<style:backGround")), std::string::npos);
+}
