@@ -445,3 +445,19 @@ TEST(RomFont, FontsFromADirectoryContainer) {
     EXPECT_EQ(r.Open(1), FR_ERR_NO_FONT);
     FrSetRomDataAreaAddr(nullptr, 0);
 }
+
+TEST(RomFont, ObliqueShear) {
+    Rasteriser r(ReadFixture("shapes.rom"));
+    FR_CHAR_METRICS m{};
+    // The square from (0, -120) to (1000, 880), slanted by a quarter in oblique mode 0.
+    ASSERT_EQ(fr_open_rom_char(r.ctx.get(), 1, &m, 0x4000, 0, 0, 0), 0);
+    const FR_POINT_LIST* p = r.Points();
+    for (int i = 0; i < p->count; ++i) {
+        const std::int64_t y = p->y[i] >> 16;
+        EXPECT_EQ(p->x[i] >> 16, (i == 1 || i == 2 ? 1000 : 0) + (y * 0x4000 >> 16)) << i;
+    }
+    EXPECT_EQ(m.xMin, 0 + (-120 * 0x4000 >> 16)) << "the box corners are sheared too";
+    EXPECT_EQ(m.xMax, 1000 + (880 * 0x4000 >> 16));
+    ASSERT_EQ(r.Open(1), 0);
+    EXPECT_EQ(r.Points()->x[3] >> 16, 0) << "without a slant nothing is sheared";
+}
