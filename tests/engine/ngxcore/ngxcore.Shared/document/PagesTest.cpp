@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 #include "document/Cutline.h"
 #include "document/NgxLocalRes.h"
+#include "objects/NxObj.h"
 
 #include <gtest/gtest.h>
 
@@ -257,4 +258,48 @@ TEST_F(CutlineTest, PiecesRunFromCutToCut) {
     EXPECT_EQ(portrait ? first.bottom : first.right, min);
     EXPECT_EQ(portrait ? last.top : last.left, max);
     EXPECT_EQ(portrait ? last.bottom : last.right, portrait ? sheet.bottom : sheet.right);
+}
+
+// A document made while the engine is stopped has no pages; every call on it
+// answers as an empty document and changes nothing.
+TEST(PagelessDocument, EveryCallAnswersEmpty) {
+    UninitializeNgxCore();
+    Ngx doc(u"", 0);
+    ASSERT_EQ(doc.GetPageList(), nullptr);
+    EXPECT_EQ(doc.GetLayoutSheet(), nullptr);
+    EXPECT_EQ(doc.GetLaySheet(), nullptr);
+    EXPECT_EQ(doc.GetBackgroundObj(), nullptr);
+    EXPECT_EQ(doc.ComputePageSize(0xE1E), 0u);
+    tagRECT sheet{}, printable{};
+    EXPECT_FALSE(doc.GetSheetRect(&sheet, &printable, true));
+    doc.LayoutPageAdd();
+    doc.LayoutPageDelete();
+    doc.LayoutPageChange(0);
+    EXPECT_EQ(doc.GetCurrentLayoutPageIndex(), 0u);
+    EXPECT_FALSE(doc.RenameLayoutPage(u"x"));
+    EXPECT_TRUE(doc.GetLayoutPageName().empty());
+    doc.SetModifiedFlag(true);
+    doc.SetRTLMode(true);
+    doc.SetMonoMode(true);
+    EXPECT_EQ(doc.GetShowMode(), ShowModeUnknown);
+    EXPECT_EQ(doc.GetStoredPrinterID(), 0u);
+    EXPECT_EQ(doc.GetPrintColorSetID(), 0u);
+    EXPECT_FALSE(doc.saveNgx(std::string("/tmp/never-written.ngx")));
+    EXPECT_FALSE(doc.loadNgx(std::string("/tmp/never-read.ngx"), INgx::SerializePlain));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/never-written.ngx"));
+}
+
+// Without any printer the sheet never changes, so the page size computation
+// reports no change and leaves the objects where they are.
+TEST_F(PagesTest, PageSizeWithoutChangeMovesNothing) {
+    printer_test::UsePrinterFolder(document_test::FixturePrinters() + "/absent");
+    auto doc = NewDocument(u"");
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->GetLayoutSheet()->GetNxPrinter(), nullptr);
+    auto* obj = new CNxObj(CRect(10, 20, 110, 70));
+    obj->SetRoot(doc.get());
+    doc->GetCurrentPage()->Add(obj, nullptr);
+    EXPECT_EQ(doc->ComputePageSize(0xE1E), 0u);
+    EXPECT_EQ(doc->ComputePageSize(0x400), 0u);
+    EXPECT_EQ(obj->GetPosition(), CRect(10, 20, 110, 70));
 }
