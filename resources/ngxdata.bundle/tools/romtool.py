@@ -13,7 +13,7 @@ design units: ("M", x, y) once at the start, then ("L", x, y) and
     font.write_otf(path)        # the same outlines as an OpenType (CFF) font, code c at U+E000 + c
 
 Byte coding (versions 0-3) and nibble coding (version 4) of the commands and
-either operand coding; composites (a glyph that refers to another code with an
+either operand coding (operands beyond -65536 / -2437 have no form and are refused); composites (a glyph that refers to another code with an
 offset); stems, blue zones, hint groups and version-4 colour layers.
 """
 import struct
@@ -78,7 +78,9 @@ def _byte_operand(v):
     if -65536 <= v <= 65535:
         x = v + 16646144
         return bytes([x >> 16, (x >> 8) & 255, x & 255])
-    return bytes([255]) + struct.pack(">I", v & 0xFFFFFFFF)
+    if not 0 <= v <= 0xFFFFFFFF:
+        raise ValueError("operand %d has no byte form" % v)
+    return bytes([255]) + struct.pack(">I", v)
 
 
 def _nibble_operand(v):
@@ -96,8 +98,9 @@ def _nibble_operand(v):
     if -2437 <= v <= -518 or 518 <= v <= 2437:
         x = v + 1046917 if v < 0 else v + 1045882
         return [15, 15, (x >> 8) & 15, (x >> 4) & 15, x & 15]
-    u = v & 0xFFFFFFFF
-    return [15, 15, 15] + [(u >> (28 - 4 * i)) & 15 for i in range(8)]
+    if not 0 <= v <= 0xFFFFFFFF:
+        raise ValueError("operand %d has no nibble form" % v)
+    return [15, 15, 15] + [(v >> (28 - 4 * i)) & 15 for i in range(8)]
 
 
 class _Stream:
@@ -581,6 +584,8 @@ def _write_otf(font, path):
     fb.setupOS2(sTypoAscender=BLUE_TOP, sTypoDescender=-(EM - BLUE_TOP), usWinAscent=BLUE_TOP,
                 usWinDescent=EM - BLUE_TOP)
     fb.setupPost()
+    # A fixed date, so that the same outlines give the same file.
+    fb.updateHead(created=0x7C259DC0, modified=0x7C259DC0)
     fb.save(path)
 
 

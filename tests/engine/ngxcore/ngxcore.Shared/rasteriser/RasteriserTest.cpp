@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -460,4 +461,9 @@ TEST(RomFont, ObliqueShear) {
     EXPECT_EQ(m.xMax, 1000 + (880 * 0x4000 >> 16));
     ASSERT_EQ(r.Open(1), 0);
     EXPECT_EQ(r.Points()->x[3] >> 16, 0) << "without a slant nothing is sheared";
+}
+
+TEST(RomTool, FixturesAreTheGeneratorsAndDecodeToTheirOutlines) {
+    const std::string tool = std::string(NUVEX_FIXTURES_DIR) + "/qek/make_fixtures.py";
+    EXPECT_EQ(std::system(("/usr/bin/python3 " + tool + " --check").c_str()), 0);
 }
