@@ -303,3 +303,26 @@ TEST_F(PagesTest, PageSizeWithoutChangeMovesNothing) {
     EXPECT_EQ(doc->ComputePageSize(0x400), 0u);
     EXPECT_EQ(obj->GetPosition(), CRect(10, 20, 110, 70));
 }
+
+TEST_F(PagesTest, PagesPlaceCountAndCopyTheirObjects) {
+    auto doc = NewDocument();
+    CLayoutPage* page = doc->GetCurrentPage();
+    auto* a = new CNxObj(CRect(0, 0, 10, 10));
+    auto* b = new CNxObj(CRect(0, 0, 20, 20));
+    auto* c = new CNxObj(CRect(0, 0, 0, 0));
+    page->Add(a, nullptr);
+    page->Add(b, reinterpret_cast<CNxObj*>(-1));  // first
+    page->Add(c, a);                              // just before a
+    EXPECT_EQ(std::list<CNxObj*>(page->m_objects), (std::list<CNxObj*>{b, c, a}));
+    EXPECT_EQ(page->GetObjectCount(36, 0, 0), 2u);  // the empty one is not worth saving
+    page->m_cutline.m_arrFree = {500};
+
+    CLayoutPage* copy = doc->GetPageList()->AddPage(page, true, false);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(doc->GetCurrentPage(), copy);
+    ASSERT_EQ(copy->m_objects.size(), 3u);
+    EXPECT_NE(copy->m_objects.front(), b);
+    EXPECT_EQ(copy->m_objects.front()->GetPosition(), b->GetPosition());
+    EXPECT_EQ(copy->m_cutline.m_arrFree, std::vector<int32_t>{500});
+    EXPECT_EQ(doc->GetPageList()->GetObjectCount(36, 0, 0), 4u);
+}
