@@ -1,4 +1,5 @@
 // The shared font panel after a real engine start over the installed fonts.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "base/TextEncoding.h"
+#include "canvas/NxCanvas.h"
 #include "document/Ngx.h"
 #include "document/NgxCore.h"
 #include "fonts/NxFontFamilies.h"
@@ -70,4 +72,54 @@ TEST_F(StartedEngine, EnglishPanelGivesTheSingleByteFace) {
     EXPECT_EQ(f.m_nPoint, 240);
     EXPECT_EQ(f.IsMBFont(), 0);
     EXPECT_TRUE(FcListHas(ResolveFaceAlias(f.FaceName())));
+}
+
+namespace {
+
+// Red, green and blue of one pixel of an RGB24 image.
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(cairo_surface_t* s, int x, int y) {
+    cairo_surface_flush(s);
+    const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    const uint32_t v = reinterpret_cast<const uint32_t*>(row)[x];
+    return {int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)};
+}
+
+}  // namespace
+
+TEST_F(StartedEngine, SelectionMarkerShowsTheNumberInsideTheCanvas) {
+    ASSERT_TRUE(InitializeNgxCore(1033, u"Nuvex Test", u"", u""));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 64);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    {
+        NxCanvas canvas;
+        canvas.Attach(cr, tagSIZE{0, 0}, 1.0f);
+        // At the origin the marker would stand left of the canvas; it moves in.
+        CFontObj text(CRect(0, 0, 40, 30));
+        text.DrawSelect(&canvas, 0, 0);
+        canvas.Detach();
+    }
+    // The 20-pixel square lies at (0, 0); the red face is moved up and left
+    // by a fifth over its grey shadow.
+    const Rgb shadow = PixelAt(surface, 18, 18);
+    EXPECT_EQ(shadow.r, 0x80);
+    EXPECT_EQ(shadow.g, 0x80);
+    int red = 0, white = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const Rgb p = PixelAt(surface, x, y);
+            if (p.r > 200 && p.g < 60 && p.b < 60) ++red;
+            if (p.r > 200 && p.g > 200 && p.b > 200) ++white;
+        }
+    }
+    EXPECT_GT(red, 100) << "the red face fills the moved square";
+    EXPECT_GT(white, 4) << "the digit is drawn in white on it";
+    EXPECT_EQ(PixelAt(surface, 30, 30).g, 255) << "nothing outside the marker";
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
