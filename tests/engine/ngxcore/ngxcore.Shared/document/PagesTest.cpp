@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 #include "document/Cutline.h"
 #include "document/NgxLocalRes.h"
+#include "canvas/NxCanvas.h"
 #include "objects/NxObj.h"
 
 #include <gtest/gtest.h>
@@ -325,4 +326,24 @@ TEST_F(PagesTest, PagesPlaceCountAndCopyTheirObjects) {
     EXPECT_EQ(copy->m_objects.front()->GetPosition(), b->GetPosition());
     EXPECT_EQ(copy->m_cutline.m_arrFree, std::vector<int32_t>{500});
     EXPECT_EQ(doc->GetPageList()->GetObjectCount(36, 0, 0), 4u);
+}
+
+TEST_F(CutlineTest, DeviceCutsAndTheClipOfThePieces) {
+    cut->m_arrFree = {min, max};
+    cut->RecalcArray();
+    NxCanvas canvas;
+    ASSERT_TRUE(canvas.CreateCompatibleCanvas(nullptr));
+    const bool portrait = doc->GetLayoutSheet()->IsPortrait();
+    std::vector<uint32_t> device{7};  // appended to, not cleared
+    EXPECT_EQ(cut->GetDeviceArray(device, &canvas, portrait), 2);
+    EXPECT_EQ(device, (std::vector<uint32_t>{7, uint32_t(min), uint32_t(max)}));
+    EXPECT_EQ(cut->SetClipRgn(&canvas), 3);
+    // The gap around the first cut is clipped away, the first piece is not.
+    const CRect first = cut->GetPrintableRect(0, true);
+    const CRect second = cut->GetPrintableRect(1, true);
+    EXPECT_EQ(portrait ? first.bottom : first.right, min - doc->GetLayoutSheet()->m_rcMinMargin.bottom);
+    EXPECT_EQ(portrait ? second.top : second.left, min + doc->GetLayoutSheet()->m_rcMinMargin.top);
+    EXPECT_EQ(cut->GetIndex(min + g / 2), 0);
+    EXPECT_EQ(cut->GetIndex(min + g / 2 + 1), -1);
+    EXPECT_FALSE(cut->IsRegularCut(0));
 }
