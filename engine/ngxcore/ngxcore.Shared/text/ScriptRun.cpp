@@ -24,8 +24,8 @@ bool IsLow(char16_t u) {
 // The stepping both iterators share. derive(ch, script, next unit index)
 // turns a character's own script into the one the run rules see; joins(first,
 // run script, char script) says whether the character stays in the run.
-template <class Run, class Derive, class Joins>
-bool NextRun(Run& r, Derive derive, Joins joins) {
+template <class Derive, class Joins>
+bool NextRun(ScriptRunState& r, Derive derive, Joins joins) {
     if (r.runLimit >= r.rangeLimit) return false;
 
     r.runScript = USCRIPT_COMMON;
@@ -85,14 +85,7 @@ bool NextRun(Run& r, Derive derive, Joins joins) {
 }  // namespace
 
 ScriptRun::ScriptRun(const char16_t* chars, int32_t start, int32_t limit)
-    : rangeStart(start),
-      rangeLimit(limit),
-      text(chars),
-      runStart(start),
-      runLimit(start),
-      runScript(-1),
-      pairStack{},
-      pairStackTop(-1) {}
+    : ScriptRunState(chars, start, limit) {}
 
 int8_t ScriptRun::highBit(int32_t value) {
     if (value <= 0) return -32;
@@ -128,15 +121,7 @@ bool ScriptRun::next() {
 }
 
 ScriptRunEx::ScriptRunEx(const char16_t* chars, int32_t start, int32_t limit, int32_t wide)
-    : rangeStart(start),
-      rangeLimit(limit),
-      text(chars),
-      runStart(start),
-      runLimit(start),
-      runScript(-1),
-      pairStack{},
-      pairStackTop(-1),
-      wideScript(wide) {}
+    : ScriptRunState(chars, start, limit), wideScript(wide) {}
 
 bool ScriptRunEx::IsCJK(int32_t s) {
     return s == USCRIPT_HAN || s == USCRIPT_HANGUL || s == USCRIPT_HIRAGANA || s == USCRIPT_KATAKANA ||

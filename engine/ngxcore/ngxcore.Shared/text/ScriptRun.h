@@ -25,7 +25,30 @@ struct ScriptRunPair {
 
 constexpr int kScriptRunPairStackSize = 128;
 
-class ScriptRun : public icu::UObject {
+// The range, the current run and the pending openers, the same in both
+// iterators. The stack carries over from run to run within the range.
+struct ScriptRunState {
+    ScriptRunState(const char16_t* chars, int32_t start, int32_t limit)
+        : rangeStart(start),
+          rangeLimit(limit),
+          text(chars),
+          runStart(start),
+          runLimit(start),
+          runScript(-1),
+          pairStack{},
+          pairStackTop(-1) {}
+
+    int32_t rangeStart;  // stored, not read by next()
+    int32_t rangeLimit;
+    const char16_t* text;  // the caller's; must outlive the iterator
+    int32_t runStart;
+    int32_t runLimit;  // also the scan position between calls
+    int32_t runScript;
+    ScriptRunPair pairStack[kScriptRunPairStackSize];
+    int32_t pairStackTop;  // -1 when empty
+};
+
+class ScriptRun : public icu::UObject, public ScriptRunState {
 public:
     ScriptRun(const char16_t* chars, int32_t start, int32_t limit);
     ~ScriptRun() override = default;
@@ -41,15 +64,6 @@ public:
     UClassID getDynamicClassID() const override { return getStaticClassID(); }
     static UClassID getStaticClassID() { return const_cast<char*>(&fgClassID); }
 
-    int32_t rangeStart;
-    int32_t rangeLimit;
-    const char16_t* text;
-    int32_t runStart;
-    int32_t runLimit;
-    int32_t runScript;
-    ScriptRunPair pairStack[kScriptRunPairStackSize];
-    int32_t pairStackTop;
-
     // Opening characters at even indexes, each followed by its closer, in
     // ascending order for getPairIndex's probes.
     static constexpr int32_t pairedChars[] = {
@@ -64,7 +78,8 @@ private:
     static const char fgClassID;
 };
 
-class ScriptRunEx : public icu::UObject {
+// Not a ScriptRun: the two share only their state.
+class ScriptRunEx : public icu::UObject, public ScriptRunState {
 public:
     // wide is the script of wide and full-width Latin and Common characters:
     // Han by default, Hangul for Korean text.
@@ -82,14 +97,6 @@ public:
     UClassID getDynamicClassID() const override { return getStaticClassID(); }
     static UClassID getStaticClassID() { return const_cast<char*>(&fgClassID); }
 
-    int32_t rangeStart;
-    int32_t rangeLimit;
-    const char16_t* text;
-    int32_t runStart;
-    int32_t runLimit;
-    int32_t runScript;
-    ScriptRunPair pairStack[kScriptRunPairStackSize];
-    int32_t pairStackTop;
     int32_t wideScript;
 
     // The same pairs as ScriptRun's, not a second table.
