@@ -208,12 +208,7 @@ void CFontPanel::LoadProfile() {
 }
 
 void CFontPanel::Copy(const CFontPanel& other) {
-    CNxPanel::Copy(const_cast<CFontPanel*>(&other));
-    m_fontMB = other.m_fontMB;
-    m_fontSB = other.m_fontSB;
-    m_fontRTL = other.m_fontRTL;
-    m_bSBFont = other.m_bSBFont;
-    m_textColor = other.m_textColor;
+    CFontPanel::Copy(const_cast<CFontPanel*>(&other));
     m_styleList = other.m_styleList;
 }
 

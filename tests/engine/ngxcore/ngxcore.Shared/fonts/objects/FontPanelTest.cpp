@@ -165,6 +165,17 @@ TEST_F(FontPanel, SetFontInfoStoresTheChosenFont) {
     panel.SetFontInfo(plain);
     EXPECT_EQ(Face(panel.m_fontSB), u"Gamma");
     EXPECT_EQ(Face(panel.m_fontRTL), u"Beta Serif") << "a face without Hebrew or Arabic leaves it";
+
+    CFontPanel whole, fonts;
+    whole.Copy(panel);
+    fonts.Copy(static_cast<CNxPanel*>(&panel));
+    for (CFontPanel* c : {&whole, &fonts}) {
+        EXPECT_EQ(Face(c->m_fontSB), u"Gamma");
+        EXPECT_EQ(Face(c->m_fontRTL), u"Beta Serif");
+        EXPECT_EQ(c->m_textColor.m_rgbColor, panel.m_textColor.m_rgbColor);
+    }
+    EXPECT_EQ(whole.m_styleList.size(), panel.m_styleList.size());
+    EXPECT_TRUE(fonts.m_styleList.empty()) << "the panel-base copy leaves the style list";
 }
 
 TEST_F(FontPanel, CharacterSetsOfCodePagesAndSmallQueries) {
