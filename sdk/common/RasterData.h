@@ -114,7 +114,8 @@ public:
     bool createTiffData(const unsigned char* packed, int width, int height, int lineBytes);
     int setZeroData(Bytes& out, int lineBytes, int count) const;
     void writeLineCommand(Bytes& out, int length) const;
-    // PackBits of `n` bytes into `out`, which holds at least n + (n + 127) / 128 bytes.
+    // PackBits of `n` bytes into `out`, which holds at least 2 n + 2 bytes (a
+    // byte and a pair, "a b b", take four).
     static int compressData(const unsigned char* in, int n, unsigned char* out);
     // The same as literal runs only, for lines PackBits would make longer.
     static int literalRuns(const unsigned char* in, int n, unsigned char* out);

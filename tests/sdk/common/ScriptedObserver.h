@@ -90,6 +90,27 @@ inline Bytes statusReply(const PrinterSpec& spec) {
     return r;
 }
 
+// A custom paper file as the printers' tools write it: an ESC i U O record
+// naming series and model, then the ESC i U w 1 medium data: a 62 mm x 100 mm
+// label, 16 dots of left blank, 384 x 800 printable dots, a 24-dot feed margin.
+inline Bytes customPaperFile(unsigned char series, unsigned char model, size_t dataBytes = 117) {
+    Bytes f = {'x', 'y', 0x1B, 0x69, 0x55, 0x4F, 0x00, series, model};
+    f.resize(2 + 16, 0);
+    const Bytes media = {0x1B, 0x69, 0x55, 0x77, 0x01};
+    f.insert(f.end(), media.begin(), media.end());
+    Bytes d(dataBytes, 0);
+    if (dataBytes >= 117) {
+        d[2] = 62;                   // width, mm
+        d[3] = 100;                  // length, mm
+        d[6] = 16;                   // left blank
+        d[8] = 0x80, d[9] = 0x01;    // printable width 384
+        d[10] = 0x20, d[11] = 0x03;  // printable length 800
+        d[115] = 24;                 // feed margin
+    }
+    f.insert(f.end(), d.begin(), d.end());
+    return f;
+}
+
 // Counts the library's waits instead of sleeping them.
 class CountingSleeper {
 public:

@@ -1,0 +1,230 @@
+// Whole pages through the raster print session, read back by the independent
+// stream decoder: what each model family prints must be the page image at the
+// margins its medium gives, dot for dot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "RasterDecoder.h"
+#include "ScriptedObserver.h"
+#include "common/RasterPrint.h"
+
+namespace {
+
+using S = PrinterStatus;
+namespace rd = rasterdecode;
+
+// An image with pure black (and red) areas only, lopsided so that a turn or a
+// mirror shows: value 0 white, 1 black, 2 red.
+std::vector<uint8_t> testPattern(int w, int h, bool withRed) {
+    std::vector<uint8_t> v(size_t(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t c = 0;
+            if ((x < w / 3 && y < h / 2) || (y >= 3 * h / 4 && x >= w / 2) || (x == w - 1 && y % 3 == 0) ||
+                (y == 0 && x % 2 == 0))
+                c = 1;
+            if (withRed && x >= w / 3 && x < 2 * w / 3 && y < h / 3) c = 2;
+            v[size_t(y) * w + x] = c;
+        }
+    return v;
+}
+
+std::vector<uint8_t> toRgb(const std::vector<uint8_t>& pattern) {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(pattern.size() * 3);
+    for (uint8_t c : pattern) {
+        const uint8_t px[3][3] = {{255, 255, 255}, {0, 0, 0}, {255, 0, 0}};
+        rgb.insert(rgb.end(), px[c], px[c] + 3);
+    }
+    return rgb;
+}
+
+struct Case {
+    const char* name;
+    Model model;
+    uint16_t paperId;  // 0: the custom paper fixture
+    int width, height;
+    bool red = false;
+    bool continuousFixture = false;
+};
+
+Bytes concat(const std::vector<Bytes>& sends, size_t from = 0) {
+    Bytes all;
+    for (size_t i = from; i < sends.size(); ++i) all.insert(all.end(), sends[i].begin(), sends[i].end());
+    return all;
+}
+
+class RasterStream : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override { S::process_status_ = 0; }
+
+    std::string fixturePath(const PrinterSpec& spec) {
+        const auto dir = std::filesystem::path(::testing::TempDir()) / "sdk_common_raster";
+        std::filesystem::create_directories(dir);
+        const auto path = (dir / ("custom-" + spec.modelName + ".bin")).string();
+        customPaper_ = customPaperFile(spec.statusSeriesCode, spec.statusModelCode);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(customPaper_.data()), long(customPaper_.size()));
+        return path;
+    }
+
+    RasterPrintOption options(const Case& c, int orientation, int halftone, bool rotate180) {
+        RasterPrintOption o;
+        if (c.paperId != 0) o.paper_id = c.paperId;
+        o.orientation = orientation;
+        o.halftone = halftone;
+        o.is_rotate180 = rotate180;
+        o.bidirectional = false;
+        o.check_print_end = 1;
+        o.print_end_wait = 0;
+        if (c.paperId == 0) o.custompaper_path = fixturePath(BasePrinter(c.model).getPrinterSpec());
+        return o;
+    }
+
+    ScriptedObserver observer_;
+    CountingSleeper sleeper_;
+    Bytes customPaper_;
+};
+
+// Where the Parts put a default-aligned image (alignment 1, offsets 0): the
+// first dot of the line plus the medium's left blank, the far end for a
+// landscape page, mirrored for a half turn and for the Mode 9 models that
+// print flipped; the sheet printers add the medium's place under the head.
+struct Expected {
+    int x0 = 0, y0 = 0;
+    bool mirror = false, halfTurn = false;
+    int pageLines = -1;  // -1: not fixed by the medium
+};
+
+Expected expectedPlacement(const PrinterSpec& spec, const Paper& paper, const RasterPrintOption& o, int w, int h) {
+    Expected e;
+    const bool mode9 = spec.mode9 && o.mode9 && !paper.isTwoColor;
+    const bool turn = (spec.variousModeMask & 0x08) && o.is_rotate180;
+    int left = o.orientation == 1 ? 0 : paper.printableWidth_dot - w;
+    if (turn) left = (paper.printableWidth_dot - w) - left;
+    left += paper.leftBlank_dot;
+    int limit = paper.printableWidth_dot + paper.leftBlank_dot;
+    if (spec.series == SERIES_FY) limit = paper.width_dot;
+    if (spec.mode9Flip && mode9) {
+        left = limit - w - left;
+        e.mirror = true;
+    }
+    e.x0 = (mode9 ? 8 * paper.leftBlank_byte : 0) + left;
+    e.halfTurn = turn;
+    if (paper.printableLength_dot == 0) {
+        e.pageLines = h;
+    } else {
+        e.pageLines = spec.series == SERIES_FY && !mode9 ? -1 : paper.printableLength_dot;
+        if (turn) e.y0 = paper.printableLength_dot - h;
+    }
+    return e;
+}
+
+// The pattern as it must print: turned for landscape, mirrored, half turned.
+std::vector<uint8_t> printedPattern(std::vector<uint8_t> p, int& w, int& h, bool landscape, const Expected& e) {
+    if (landscape) {
+        std::vector<uint8_t> t(p.size());
+        for (int i = 0; i < w; ++i)
+            for (int k = 0; k < h; ++k) t[size_t(i) * h + k] = p[size_t(h - 1 - k) * w + i];
+        p = std::move(t);
+        std::swap(w, h);
+    }
+    if (e.mirror)
+        for (int y = 0; y < h; ++y) std::reverse(p.begin() + long(y) * w, p.begin() + long(y + 1) * w);
+    if (e.halfTurn) std::reverse(p.begin(), p.end());
+    return p;
+}
+
+const char* expectedFormat(const PrinterSpec& spec, const RasterPrintOption& o) {
+    if (spec.mode9 && o.mode9) return "mode9";
+    return spec.series == SERIES_FY ? "sheet" : "raster";
+}
+
+}  // namespace
+
+TEST_P(RasterStream, PrintsThePageImageAtItsMargins) {
+    const Case& c = GetParam();
+    const Model model = c.model;
+    const bool turnAllowed = (BasePrinter(model).getPrinterSpec().variousModeMask & 0x08) != 0;
+    for (int orientation : {1, 2}) {
+        for (int halftone : {1, 2, 3}) {
+            for (bool rotate180 : turnAllowed ? std::vector<bool>{false, true} : std::vector<bool>{false}) {
+                SCOPED_TRACE(::testing::Message() << "orientation " << orientation << ", halftone " << halftone
+                                                  << (rotate180 ? ", turned" : ""));
+                observer_ = ScriptedObserver();
+                RasterPrintOption o = options(c, orientation, halftone, rotate180);
+                RasterPrint session(PORT_USB, &observer_, model, o);
+                ASSERT_EQ(S::error_code_, ERROR_NONE);
+                const Paper paper = session.currentPaper();
+                const PrinterSpec spec = session.getPrinterSpec();
+
+                const std::vector<uint8_t> pattern = testPattern(c.width, c.height, c.red);
+                std::vector<uint8_t> rgb = toRgb(pattern);
+                BitmapData bitmap;
+                bitmap.width = c.width;
+                bitmap.height = c.height;
+                bitmap.pixels = rgb.data();
+                bitmap.isColor = bitmap.applyScale = bitmap.applyOrientation = true;
+                ASSERT_TRUE(session.printBitmap(bitmap, 0, 1)) << "error " << int(S::error_code_.load());
+                EXPECT_EQ(observer_.count(21), 1);
+
+                std::vector<Bytes> sends = observer_.sent;
+                ASSERT_GE(sends.size(), 3u);
+                if (!customPaper_.empty()) {
+                    // The custom paper data travels unchanged in the preamble.
+                    Bytes expected(spec.invalidateLength, 0);
+                    expected.insert(expected.end(), customPaper_.begin(), customPaper_.end());
+                    expected.insert(expected.end(), {0x1B, 0x69, 0x61, 0x01});
+                    ASSERT_EQ(sends[0], expected);
+                    sends[0] = Bytes(spec.invalidateLength, 0);
+                }
+                const rd::Stream stream = rd::decode(concat(sends));
+                ASSERT_TRUE(stream.ok()) << stream.error;
+                ASSERT_EQ(stream.pages.size(), 1u);
+                const rd::Page& page = stream.pages[0];
+
+                int w = c.width, h = c.height;
+                const Expected e = expectedPlacement(spec, paper, o, orientation == 2 ? h : w, orientation == 2 ? w : h);
+                const std::vector<uint8_t> printed = printedPattern(pattern, w, h, orientation == 2, e);
+                if (e.pageLines >= 0) {
+                    EXPECT_EQ(page.height(), e.pageLines);
+                }
+                ASSERT_GE(page.height(), e.y0 + h);
+                const long inked = std::count_if(printed.begin(), printed.end(), [](uint8_t v) { return v != 0; });
+                long inkedOnPage = 0;
+                for (const auto& row : page.rows)
+                    inkedOnPage += std::count_if(row.begin(), row.end(), [](uint8_t v) { return v != 0; });
+                EXPECT_EQ(inkedOnPage, inked);
+                EXPECT_EQ(page.format, c.red ? "twocolour" : expectedFormat(spec, o));
+                int wrong = 0;
+                for (int y = 0; y < page.height(); ++y) {
+                    for (int x = 0; x < std::max(page.width, e.x0 + w); ++x) {
+                        const bool inside = x >= e.x0 && x < e.x0 + w && y >= e.y0 && y < e.y0 + h;
+                        const uint8_t want = inside ? printed[size_t(y - e.y0) * w + (x - e.x0)] : 0;
+                        if (page.at(x, y) != want && ++wrong <= 3) {
+                            ADD_FAILURE() << "dot " << x << "," << y << " is " << int(page.at(x, y)) << ", not "
+                                          << int(want);
+                        }
+                    }
+                }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFamily, RasterStream,
+    ::testing::Values(Case{"TapeNX12mm", MODEL_NX_R230BT, NX_12, 48, 40},
+                      Case{"RollHV62mm", MODEL_HV_620W, NX_62, 120, 80},
+                      Case{"LabelHV62x100", MODEL_HV_620W, NX_62x100, 120, 80},
+                      Case{"WideHV102x152", MODEL_HV_2100, NX_102x152, 120, 80},
+                      Case{"TwoColourHV62", MODEL_HV_620W, NX_62_TWO_COLOR, 120, 80, true},
+                      Case{"MobileMZ910AiMode9", MODEL_MZ_910Ai, 0, 120, 80},
+                      Case{"MobileMZ950BProtocol101", MODEL_MZ_950B, 0, 120, 80},
+                      Case{"SheetFY313Mode9", MODEL_FY_313, YB_A4, 120, 80},
+                      Case{"SheetFY112Lines", MODEL_FY_112, YB_A4, 120, 80},
+                      Case{"MobileGK410BTA7", MODEL_GK_410BT, YB_A7, 120, 80}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
