@@ -72,6 +72,12 @@ TEST_F(StartedEngine, EnglishPanelGivesTheSingleByteFace) {
     EXPECT_EQ(f.m_nPoint, 240);
     EXPECT_EQ(f.IsMBFont(), 0);
     EXPECT_TRUE(FcListHas(ResolveFaceAlias(f.FaceName())));
+
+    // The natural average width of the face on a screen canvas.
+    f.elfLogFont.lfWidth = 7;
+    f.SetNormalWidth(nullptr);
+    EXPECT_GT(f.elfLogFont.lfWidth, 20);
+    EXPECT_LT(f.elfLogFont.lfWidth, 240);
 }
 
 namespace {
