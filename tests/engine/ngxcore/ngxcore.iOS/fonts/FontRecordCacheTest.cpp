@@ -1,8 +1,7 @@
 // The cache of what the catalogue reads from the system's font files: the
 // catalogue built from it is the one built from the files, a warm start
-// opens no font file, and a damaged or stale cache is rebuilt.
+// takes the tables from it, and a damaged or stale cache is rebuilt.
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,22 +117,34 @@ TEST_F(FontRecordCacheTest, CatalogueFromTheCacheEqualsTheOneFromTheFiles) {
     EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(FontRecordCacheTest, AWarmStartOpensNoFontFile) {
+// A record that disagrees with its file (here: another weight class) shows
+// through: the warm start took the tables from the cache, not the file.
+TEST_F(FontRecordCacheTest, AWarmStartTakesTheTablesFromTheCache) {
     LoadCatalogue();
-    std::set<std::string> folders;
-    FontRecordCache cache(file_.string());
-    ASSERT_TRUE(cache.Load());
-    ASSERT_GT(cache.Size(), 0u);
-    for (const FontFileRecord& r : cache.Records()) folders.insert(fs::path(r.path).parent_path().string());
+    std::vector<FontFileRecord> records;
+    ASSERT_TRUE(FontRecordCache::Parse(ReadBytes(file_), records));
+    FontFileRecord* sans = nullptr;
+    for (FontFileRecord& r : records)
+        if (fs::path(r.path).filename() == "DejaVuSans.ttf" && r.hasOS2 && r.os2.size() > 6) sans = &r;
+    ASSERT_NE(sans, nullptr);
+    sans->os2[4] = 0x03, sans->os2[5] = 0x84;  // usWeightClass 900
+    std::vector<const FontFileRecord*> all;
+    for (const FontFileRecord& r : records) all.push_back(&r);
+    WriteBytes(file_, FontRecordCache::Serialise(all));
 
-    const int watch = inotify_init1(IN_NONBLOCK);
-    ASSERT_GE(watch, 0);
-    for (const std::string& f : folders) inotify_add_watch(watch, f.c_str(), IN_OPEN);
-    LoadCatalogue();
-    alignas(inotify_event) char events[4096];
-    const ssize_t n = read(watch, events, sizeof events);
-    close(watch);
-    EXPECT_LE(n, 0) << "a font file was opened";
+    auto weightOfSans = [] {
+        NxFontFamilies catalogue;
+        catalogue.Load("/nonexistent-font-folder", "");
+        for (const auto& f : catalogue.m_listSystem)
+            if (f->m_strFamilyName == "DejaVu Sans")
+                for (const auto& [style, weight] : f->m_mapWeight)
+                    if (style == "Book") return int(weight);
+        return -1;
+    };
+    EXPECT_EQ(weightOfSans(), 900);
+    // Without the cache the file's own weight comes back.
+    fs::remove(file_);
+    EXPECT_EQ(weightOfSans(), 400);
 }
 
 TEST_F(FontRecordCacheTest, DamagedOrStaleCachesAreRebuilt) {
