@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,6 +40,17 @@ protected:
         return std::unique_ptr<ngxcore::Ngx>(dynamic_cast<ngxcore::Ngx*>(doc.release()));
     }
 };
+
+// The output of a shell command, its errors included.
+inline std::string Shell(const std::string& command) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+    if (!pipe) return "popen failed";
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
+    return out;
+}
 
 // A private folder that goes with the test.
 struct TempFolder {

@@ -18,6 +18,7 @@
 
 using namespace ngxcore;
 using document_test::EngineTest;
+using document_test::Shell;
 using document_test::TempFolder;
 namespace fs = std::filesystem;
 
@@ -48,16 +49,6 @@ public:
 const NxObjKindRegistration<DocRect> kRect("CRectObj");
 const NxObjKindRegistration<DocText> kText("CTextObj");
 const NxObjKindRegistration<LostFileImage> kImage("CBitmapObj");
-
-std::string Shell(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    if (!pipe) return "popen failed";
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-    return out;
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -26,13 +26,7 @@ protected:
 };
 
 std::string FcFamilies() {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen("fc-list : family", "r"), pclose);
-    if (!pipe) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-    return out;
+    return document_test::Shell("fc-list : family");
 }
 
 // fc-list prints the families of a face separated by commas, one face a line.
