@@ -164,6 +164,7 @@ void QSMNetworkDeviceInquiry::startSearch(std::optional<std::string> identifyNam
     handler_ = std::move(handler);
     resolvingServices_.clear();
     userCancelled_ = false;
+    pendingResolutions_ = 0;
     ++generation_;
     auto discovery = QSMServiceDiscovery::current();
     if (!discovery) {
@@ -201,17 +202,32 @@ void QSMNetworkDeviceInquiry::didFindService(const QSMNetService& service) {
     if (!discovery) return;
     std::weak_ptr<QSMNetworkDeviceInquiry> weak = weak_from_this();
     const std::uint64_t generation = generation_;
+    ++pendingResolutions_;
     resolvingServices_.push_back(discovery->resolve(
         service, QSISettings::current().resolveTimeout,
         [weak, generation](const QSMNetService& s) {
             QSIExecutor::postMain([weak, generation, s] {
                 if (auto self = weak.lock()) {
                     std::lock_guard<std::recursive_mutex> l(self->lock_);
-                    if (self->generation_ == generation) self->didResolve(s);
+                    if (self->generation_ != generation) return;
+                    self->didResolve(s);
+                    self->resolutionEnded();
                 }
             });
         },
-        [] {}));
+        [weak, generation] {
+            QSIExecutor::postMain([weak, generation] {
+                if (auto self = weak.lock()) {
+                    std::lock_guard<std::recursive_mutex> l(self->lock_);
+                    if (self->generation_ == generation) self->resolutionEnded();
+                }
+            });
+        }));
+}
+
+void QSMNetworkDeviceInquiry::resolutionEnded() {
+    if (pendingResolutions_ > 0) --pendingResolutions_;
+    if (userCancelled_ && pendingResolutions_ == 0) handler_ = nullptr;
 }
 
 void QSMNetworkDeviceInquiry::didResolve(const QSMNetService& service) {
@@ -232,4 +248,5 @@ void QSMNetworkDeviceInquiry::stop() {
     userCancelled_ = true;
     // Resolutions already started go on and are still reported.
     browser_.reset();
+    if (pendingResolutions_ == 0) handler_ = nullptr;
 }

@@ -65,6 +65,7 @@ private:
     void didFindService(const QSMNetService& service);
     void didResolve(const QSMNetService& service);
     void didNotSearch(int error);
+    void resolutionEnded();
 
     std::recursive_mutex lock_;
     std::unique_ptr<QSMServiceDiscovery::Operation> browser_;
@@ -73,4 +74,7 @@ private:
     std::vector<std::unique_ptr<QSMServiceDiscovery::Operation>> resolvingServices_;
     bool userCancelled_ = false;
     std::uint64_t generation_ = 0;
+    // Resolutions under way: after stop, the handler (and the searcher it
+    // holds) is let go once they are over.
+    int pendingResolutions_ = 0;
 };
