@@ -256,8 +256,14 @@ int OneCharRast(tagQekPolygon* q) {
     return r;
 }
 
+// Pictures larger than this many pixels a side are refused; the scaling
+// arithmetic holds them in 64 bits.
+constexpr std::int64_t kLargestPicture = std::int64_t(1) << 24;
+
 tagQekPolygon* QekGetPolygon(int dataId, unsigned long code, const tagRECT* rect, int angle) {
     if (!rect || IsRectEmpty(rect)) return nullptr;
+    const std::int64_t w = rect->right - rect->left, h = rect->bottom - rect->top;
+    if (w < 0 || h < 0 || w > kLargestPicture || h > kLargestPicture) return nullptr;
     tagQekPolygon* q = InitParameter(code, rect, angle);
     if (!q) return nullptr;
     if (!LoadRomDataFromResource(q, dataId) || !INIT(q) || OneCharRast(q) < 0) {

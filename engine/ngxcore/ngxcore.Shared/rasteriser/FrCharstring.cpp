@@ -20,6 +20,15 @@ constexpr int kOpAltHorizontal = 0x1C;
 constexpr int kOpUndefined = -1;
 
 enum Axis { kY = 0, kX = 1 };
+
+// Outline coordinates beyond this many font units are refused: no picture
+// reaches them, and within them every product of the scaling and shape
+// stages stays inside 64 bits.
+constexpr std::int64_t kCoordinateLimit = std::int64_t(1) << 23;
+
+bool Within(std::int64_t x, std::int64_t y) {
+    return x > -kCoordinateLimit && x < kCoordinateLimit && y > -kCoordinateLimit && y < kCoordinateLimit;
+}
 enum Pending { kXStart, kYStart, kXRef, kYRef, kXWrapRef, kYWrapRef, kXWrapEnd, kYWrapEnd };
 
 bool ReadNibble(FR_CONTEXT* ctx, std::uint64_t& pos, std::int32_t& phase, std::uint32_t& n) {
@@ -142,6 +151,7 @@ void Append(FR_INTERP_STATE* st, std::int64_t kind) {
 int MoveBy(FR_INTERP_STATE* st, std::int64_t dx, std::int64_t dy) {
     close_path(st);
     if (!HasRoom(st, 1)) return FR_ERR_MOVE_FULL;
+    if (!Within(st->curX + dx, st->curY + dy)) return FR_ERR_OUTSIDE;
     st->curX += dx;
     st->curY += dy;
     st->contourStart = st->points->count;
@@ -152,6 +162,7 @@ int MoveBy(FR_INTERP_STATE* st, std::int64_t dx, std::int64_t dy) {
 
 int LineBy(FR_INTERP_STATE* st, std::int64_t dx, std::int64_t dy) {
     if (!HasRoom(st, 1)) return FR_ERR_LINE_FULL;
+    if (!Within(st->curX + dx, st->curY + dy)) return FR_ERR_OUTSIDE;
     st->curX += dx;
     st->curY += dy;
     Append(st, FR_PT_LINE);
@@ -172,7 +183,8 @@ int PolyLine(FR_INTERP_STATE* st, int k, bool verticalFirst) {
 void Rect(FR_INTERP_STATE* st, std::int64_t dx, std::int64_t dy, std::int64_t h, std::int64_t w, bool clockwise) {
     const std::int64_t keepX = st->curX, keepY = st->curY;
     close_path(st);
-    if (HasRoom(st, 1)) {
+    const bool inside = Within(keepX + dx, keepY + dy) && Within(keepX + dx + w, keepY + dy + h);
+    if (inside && HasRoom(st, 1)) {
         st->curX = keepX + dx;
         st->curY = keepY + dy;
         st->contourStart = st->points->count;
@@ -349,6 +361,9 @@ int CallGlyph(FR_INTERP_STATE* st, std::uint32_t code, std::int64_t dx, std::int
     int r = frr_search_and_get_gryph_head(st, static_cast<std::uint32_t>(st->glyphId >> 16), code);
     if (r >= 0) {
         frr_offset_and_ctm_check(st);
+        if (!Within(st->originX, st->originY)) r = FR_ERR_OUTSIDE;
+    }
+    if (r >= 0) {
         st->curX = st->originX;
         st->curY = st->originY;
         ++st->depth;
@@ -615,6 +630,9 @@ int read_num(FR_INTERP_STATE* st, int count, std::int64_t* out) {
 int ci_bezier(FR_INTERP_STATE* st, std::int64_t dx1, std::int64_t dy1, std::int64_t dx2, std::int64_t dy2,
               std::int64_t dx3, std::int64_t dy3) {
     if (!HasRoom(st, 3)) return FR_ERR_CURVE_FULL;
+    if (!Within(st->curX + dx1, st->curY + dy1) || !Within(st->curX + dx1 + dx2, st->curY + dy1 + dy2) ||
+        !Within(st->curX + dx1 + dx2 + dx3, st->curY + dy1 + dy2 + dy3))
+        return FR_ERR_OUTSIDE;
     const std::int64_t d[3][2] = {{dx1, dy1}, {dx2, dy2}, {dx3, dy3}};
     for (int i = 0; i < 3; ++i) {
         st->curX += d[i][0];

@@ -473,6 +473,10 @@ int fr_open_rom_char(FR_CONTEXT* ctx, std::uint32_t code, FR_CHAR_METRICS* metri
     int r = frr_search_and_get_gryph_head(&st, ctx->fontId, code & 0xFFFF);
     if (r < 0) return r;
     frr_offset_and_ctm_check(&st);
+    // Composite and caller offsets could carry the glyph beyond any picture.
+    constexpr std::int64_t kLimit = std::int64_t(1) << 23;
+    if (st.originX <= -kLimit || st.originX >= kLimit || st.originY <= -kLimit || st.originY >= kLimit)
+        return FR_ERR_OUTSIDE;
     st.curX = st.originX;
     st.curY = st.originY;
     for (int i = 0; i < 4; ++i) info->glyphBox[i] = st.box[i] * 65536;

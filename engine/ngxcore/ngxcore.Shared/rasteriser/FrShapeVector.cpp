@@ -48,10 +48,12 @@ int BezierToSv(FR_BEZIER* stack, Writer& out) {
             const std::int64_t e = std::max(ax, ay) + (std::min(ax, ay) >> 1);
             if (e >= 0x10000) {
                 const std::int64_t t = (e >> 2) & ~std::int64_t(0x3F);
-                const std::int64_t c1 = ((s.x[1] - s.x[0]) >> 8) * ((s.y[3] - s.y[0]) >> 8) -
-                                        ((s.x[3] - s.x[0]) >> 8) * ((s.y[1] - s.y[0]) >> 8);
-                const std::int64_t c2 = ((s.y[3] - s.y[0]) >> 8) * ((s.x[3] - s.x[2]) >> 8) -
-                                        ((s.x[3] - s.x[0]) >> 8) * ((s.y[3] - s.y[2]) >> 8);
+                // In 128 bits: pictures far beyond a canvas must not overflow here.
+                using Wide = __int128;
+                const Wide c1 = Wide((s.x[1] - s.x[0]) >> 8) * ((s.y[3] - s.y[0]) >> 8) -
+                                Wide((s.x[3] - s.x[0]) >> 8) * ((s.y[1] - s.y[0]) >> 8);
+                const Wide c2 = Wide((s.y[3] - s.y[0]) >> 8) * ((s.x[3] - s.x[2]) >> 8) -
+                                Wide((s.x[3] - s.x[0]) >> 8) * ((s.y[3] - s.y[2]) >> 8);
                 if ((c1 < 0 ? -c1 : c1) > t || (c2 < 0 ? -c2 : c2) > t) {
                     FR_BEZIER& first = stack[j + 1];
                     for (int axis = 0; axis < 2; ++axis) {
@@ -133,16 +135,16 @@ int fr_sv_make_entry_range(int first, int end, const std::int64_t* flags, const 
         }
         if (result == 0 && (f & FR_PT_LAST)) {
             const std::int64_t ff = flags[start];
-            if (p == start || (ff & FR_PT_LINE) || p - 2 < start) {
-                if (!out.Point(x[start], y[start])) result = FR_ERR_SV_GROW;
-            } else if (ff & FR_PT_CURVE) {
+            if ((ff & FR_PT_CURVE) && !(ff & FR_PT_LINE) && p - 2 >= start) {
                 result = Curve(out, x, y, p - 2, p - 1, p, start);
+            } else if (!out.Point(x[start], y[start])) {
+                result = FR_ERR_SV_GROW;
             }
             out.words[header] = (out.pos - header - 1) / 2;
             newContour = true;
         }
     }
-    if (!newContour && result == 0) out.words[header] = (out.pos - header - 1) / 2;
+    // A contour whose last point never came keeps its header 0 and so ends the data.
     out.words[out.pos] = 0;
     buffer->used = out.pos + 1;
     GlobalUnlock(buffer->handle);
