@@ -94,6 +94,20 @@ TEST(QekPolygon, ContoursCloseAndTheBlueTopLandsOnRowZero) {
     EXPECT_EQ(bottom, 1000);
 }
 
+TEST(QekPolygon, LargePicturesDoNotWrap) {
+    const tagRECT r = Rect(100000, 100000);
+    Picture p(QekGetPolygon(kShapes, 1, &r, 0));
+    ASSERT_TRUE(p.q);
+    const tagPolygonData* d = p.q->lpPolygonData[0];
+    std::int64_t right = 0, bottom = 0;
+    for (int i = 0; i < d->lpCount[0]; ++i) right = std::max(right, d->lpPoint[i].x), bottom = std::max(bottom, d->lpPoint[i].y);
+    EXPECT_GE(right, 99999);
+    EXPECT_GE(bottom, 99999) << "the blue-top shift of 88000 px is not cut to 16 bits";
+    const tagRECT huge = Rect(1 << 25, 100), backwards{100, 0, 0, 100};
+    EXPECT_EQ(QekGetPolygon(kShapes, 1, &huge, 0), nullptr);
+    EXPECT_EQ(QekGetPolygon(kShapes, 1, &backwards, 0), nullptr);
+}
+
 TEST(QekPolygon, RefusedPictures) {
     const tagRECT empty = Rect(0, 100), flat = Rect(100, 0), r = Rect(100, 100);
     EXPECT_EQ(QekGetPolygon(kShapes, 1, &empty, 0), nullptr);

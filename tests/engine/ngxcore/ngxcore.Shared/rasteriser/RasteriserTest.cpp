@@ -403,7 +403,17 @@ TEST(Fuzz, DamagedFontsFailCleanly) {
                 q->hRom = GlobalAlloc(GHND, b.size() + 64);
                 q->lpRom = GlobalLock(q->hRom);
                 if (!b.empty()) std::memcpy(q->lpRom, b.data(), b.size());
-                if (INIT(q) && OneCharRast(q) >= 0) ++pictures;
+                if (INIT(q) && OneCharRast(q) >= 0) {
+                    ++pictures;
+                    for (int i = 0; i < q->nPolygon; ++i) {
+                        const tagPolygonData* d = q->lpPolygonData[i];
+                        for (int c = 0, at = 0; d && c < d->nCount; at += d->lpCount[c++]) {
+                            ASSERT_GE(d->lpCount[c], 1);
+                            EXPECT_EQ(d->lpPoint[at].x, d->lpPoint[at + d->lpCount[c] - 1].x) << name;
+                            EXPECT_EQ(d->lpPoint[at].y, d->lpPoint[at + d->lpCount[c] - 1].y) << name;
+                        }
+                    }
+                }
                 QekFreePolygon(q);
             }
         }
