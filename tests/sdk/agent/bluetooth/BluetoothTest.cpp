@@ -152,6 +152,14 @@ protected:
     }
     void TearDown() override { QSMBluetoothLink::install(nullptr); }
 
+    // Each test sets up the state it needs, since ctest runs each alone.
+    static void reset() { mock("RemoveAdapterWithDevices", "string:hci0"); }
+    static void addAdapter() { mock("AddAdapter", "string:hci0 string:nuvex-test"); }
+    static void addPairedPrinter() {
+        mock("AddDevice", std::string("string:hci0 string:") + kPrinter + " string:printer");
+        mock("PairDevice", std::string("string:hci0 string:") + kPrinter + " uint32:1664");  // imaging, printer
+    }
+
     std::vector<std::shared_ptr<QSIDeviceSearcherResult>> searchUntilEnd() {
         auto searcher = QSIDeviceSearcher::create();
         Reports reports;
@@ -169,6 +177,7 @@ protected:
 };
 
 TEST_F(Bluetooth, WithoutAdapterTheSearchFailsOnceAndOpeningIsNotConnected) {
+    reset();
     auto results = searchUntilEnd();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]->error(), 3u);
@@ -182,15 +191,17 @@ TEST_F(Bluetooth, WithoutAdapterTheSearchFailsOnceAndOpeningIsNotConnected) {
 }
 
 TEST_F(Bluetooth, AnEmptyAdapterEndsWithCompleted) {
-    mock("AddAdapter", "string:hci0 string:nuvex-test");
+    reset();
+    addAdapter();
     auto results = searchUntilEnd();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]->error(), 1u);
 }
 
 TEST_F(Bluetooth, APairedPrinterIsDeliveredOnce) {
-    mock("AddDevice", std::string("string:hci0 string:") + kPrinter + " string:printer");
-    mock("PairDevice", std::string("string:hci0 string:") + kPrinter + " uint32:1664");  // imaging, printer
+    reset();
+    addAdapter();
+    addPairedPrinter();
     mock("AddDevice", std::string("string:hci0 string:") + kPhone + " string:phone");
     mock("PairDevice", std::string("string:hci0 string:") + kPhone + " uint32:5898764");
     auto results = searchUntilEnd();
@@ -210,6 +221,9 @@ TEST_F(Bluetooth, APairedPrinterIsDeliveredOnce) {
 }
 
 TEST_F(Bluetooth, ReadsTakeStatusRepliesAndWritesGoInMtuPieces) {
+    reset();
+    addAdapter();
+    addPairedPrinter();
     auto device = QSMBluetoothDevice::bluetoothDeviceWithRawDevice(kPrinter, std::string("printer"), "HV-2100");
     std::vector<std::uint8_t> job(1000, 0x42);
     ASSERT_EQ(device->write(job), QSMSocketWriteResultSuccess);
