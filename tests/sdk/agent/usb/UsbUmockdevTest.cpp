@@ -1,0 +1,52 @@
+// The libusb layer in a umockdev testbed: libusb enumerates the testbed's
+// printer-class device from its sysfs descriptors and opens its node, but the
+// testbed answers no control request (no ioctl replay here), so its 1284
+// identifier cannot be read and it is not reported. What umockdev cannot
+// replay (class requests, bulk pipes, removal) is covered through the backend
+// seam in test_sdk_agent.
+#include <cstdlib>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "SdkTestSettings.h"
+#include "agent/QSMUSBDevice.h"
+
+namespace {
+
+int runInside(const std::string& deviceArgs, const char* filter) {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return -1;
+    self[n] = 0;
+    std::string command = "NUVEX_UMOCKDEV_INSIDE=1 timeout 60 umockdev-run " + deviceArgs + " -- '" +
+                          std::string(self) + "' --gtest_filter='" + filter + "' > /tmp/nuvex-umockdev-test.log 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(UsbUmockdev, EnumerationInATestbed) {
+    if (std::getenv("NUVEX_UMOCKDEV_INSIDE")) GTEST_SKIP() << "running inside";
+    if (access("/usr/bin/umockdev-run", X_OK) != 0) GTEST_SKIP() << "umockdev is not installed";
+    EXPECT_EQ(runInside("", "UsbUmockdevInside.*"), 0) << "see /tmp/nuvex-umockdev-test.log";
+    EXPECT_EQ(runInside("--device " NUVEX_TEST_SOURCE_DIR "/printer.umockdev", "UsbUmockdevInside.*"), 0)
+        << "see /tmp/nuvex-umockdev-test.log";
+}
+
+TEST(UsbUmockdevInside, NothingReplayableIsReportedAndNothingFails) {
+    if (!std::getenv("NUVEX_UMOCKDEV_INSIDE")) GTEST_SKIP() << "runs inside the testbed only";
+    sdktest::SettingsGuard guard;
+    QSMUSBBackend::install(nullptr);
+    int reports = 0;
+    QSMUSBDeviceInquiry().searchIncrementally([&](std::shared_ptr<QSMDeviceConcrete>, std::uint64_t) { ++reports; });
+    EXPECT_EQ(reports, 0);
+    auto device = QSMUSBDevice::usbDeviceWithUSBInfo(
+        QSMIOKitUSBInfo{0x1234, 0x2042, "MFG:X;CMD:Y;MDL:HV-2100;CLS:PRINTER;", "SN1"});
+    std::vector<std::uint8_t> job{1, 2, 3};
+    EXPECT_EQ(device->write(job), QSMSocketWriteResultNotConnected);
+}
