@@ -207,6 +207,7 @@ TEST(EnhancedMetafile, StockObjectsAndWorldReset) {
 
 // Bytes of a file with random damage: count bytes changed, seeded.
 std::vector<unsigned char> Damage(std::vector<unsigned char> bytes, uint32_t& seed, size_t from) {
+    if (bytes.size() <= from) return bytes;
     for (int k = 0; k < 4; ++k) {
         seed = seed * 1103515245u + 12345u;
         const size_t at = from + (seed >> 8) % (bytes.size() - from);

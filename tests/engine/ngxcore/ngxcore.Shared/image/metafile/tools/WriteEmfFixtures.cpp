@@ -26,7 +26,8 @@ template <typename Draw>
 void Write(const std::string& folder, const char* name, Draw draw, RECT bounds) {
     const std::string path = folder + "/" + name;
     RECT frame{0, 0, 2000, 1000};
-    HDC dc = CreateEnhMetaFileA(0, path.c_str(), &frame, "nuvex test");
+    // The description ends in two zero characters.
+    HDC dc = CreateEnhMetaFileA(0, path.c_str(), &frame, "nuvex test\0");
     draw(dc);
     DeleteEnhMetaFile(CloseEnhMetaFile(dc));
     SetBounds(path, bounds.left, bounds.top, bounds.right, bounds.bottom);
