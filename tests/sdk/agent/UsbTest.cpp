@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,39 @@ TEST_F(Usb, APrinterIsFoundOnceWithItsFiveIdentityKeys) {
 
     QSISettings::update([](QSISettings& s) { s.usbVendorId = 0x4321; });
     EXPECT_TRUE(search().empty());
+}
+
+TEST_F(Usb, TheSearcherReportsEachPrinterOnTheMainQueueAndNoEnd) {
+    usb->add(0x1234, "MFG:X;CMD:Y;MDL:HV-2100;CLS:PRINTER;", u"A");
+    usb->add(0x1234, "MFG:X;CMD:Y;MDL:HV-2120NWB;CLS:PRINTER;", u"B");
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<std::uint64_t> errors;
+    std::atomic<bool> onMain{true};
+    std::thread::id mainThread;
+    QSIExecutor::installMainQueue([&](QSIExecutor::Task task) {
+        std::thread([&, task] {
+            {
+                std::lock_guard<std::mutex> l(m);
+                mainThread = std::this_thread::get_id();
+            }
+            task();
+        }).join();
+    });
+    auto searcher = QSIDeviceSearcher::create();
+    searcher->searchDevice(
+        [&](std::shared_ptr<QSIDeviceSearcherResult> r) {
+            std::lock_guard<std::mutex> l(m);
+            if (std::this_thread::get_id() != mainThread) onMain = false;
+            errors.push_back(r->error());
+            cv.notify_all();
+        },
+        0);
+    std::unique_lock<std::mutex> l(m);
+    EXPECT_TRUE(cv.wait_for(l, std::chrono::seconds(5), [&] { return errors.size() >= 2; }));
+    EXPECT_FALSE(cv.wait_for(l, std::chrono::milliseconds(30), [&] { return errors.size() > 2; }));
+    EXPECT_EQ(errors, (std::vector<std::uint64_t>{0, 0}));
+    EXPECT_TRUE(onMain);
 }
 
 TEST_F(Usb, WritesReachBulkOutAndRemovalMidWriteIsAnError) {

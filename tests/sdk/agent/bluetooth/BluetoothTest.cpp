@@ -220,6 +220,31 @@ TEST_F(Bluetooth, APairedPrinterIsDeliveredOnce) {
     EXPECT_TRUE(QSMBluetoothDevice::check(rebuilt->identifyName(), id.dump()));
 }
 
+TEST_F(Bluetooth, ADiscoveredPrinterIsDeliveredAndPairedWhenOpened) {
+    reset();
+    addAdapter();
+    mock("AddDevice", std::string("string:hci0 string:") + kPrinter + " string:printer");
+    std::string path = "/org/bluez/hci0/dev_" + std::string(kPrinter);
+    for (auto& c : path)
+        if (c == ':') c = '_';
+    // Imaging, printer: found by its device class during discovery.
+    run("/usr/bin/python3 -c \"import dbus; b = dbus.bus.BusConnection('" + address +
+        "'); b.get_object('org.bluez', '" + path +
+        "').UpdateProperties('org.bluez.Device1', {'Class': dbus.UInt32(1664)}, "
+        "dbus_interface='org.freedesktop.DBus.Mock')\"");
+    auto results = searchUntilEnd();
+    ASSERT_EQ(results.size(), 2u);
+    ASSERT_TRUE(results[0]->device());
+    EXPECT_EQ(results[1]->error(), 1u);
+    auto device = std::dynamic_pointer_cast<QSMBluetoothDevice>(results[0]->device());
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->write(std::vector<std::uint8_t>{0x1B, 0x40}), QSMSocketWriteResultSuccess);
+    EXPECT_NE(run("dbus-send --bus=" + address + " --print-reply --dest=org.bluez " + path +
+                  " org.freedesktop.DBus.Properties.Get string:org.bluez.Device1 string:Paired")
+                  .find("true"),
+              std::string::npos);
+}
+
 TEST_F(Bluetooth, ReadsTakeStatusRepliesAndWritesGoInMtuPieces) {
     reset();
     addAdapter();
