@@ -6,11 +6,6 @@ namespace ngxcore {
 
 namespace {
 
-struct FR_BEZIER {
-    std::int64_t x[4];
-    std::int64_t y[4];
-};
-
 constexpr std::int64_t kGrowth = 2000;
 
 // The data block's words while the shape vector is written.
@@ -89,6 +84,16 @@ int Curve(Writer& out, const std::int64_t* x, const std::int64_t* y, int a, int 
 }
 
 }  // namespace
+
+int fr_bezier_to_sv(FR_BEZIER* stack, std::int64_t** words, std::int64_t* position, std::int64_t* limit,
+                    FR_SV_BUFFER* buffer) {
+    Writer out{buffer, *words, *position, *limit};
+    const int r = BezierToSv(stack, out);
+    *words = out.words;
+    *position = out.pos;
+    *limit = out.limit;
+    return r;
+}
 
 int fr_sv_make_entry(FR_CONTEXT*, int count, const std::int64_t* flags, const std::int64_t* x,
                      const std::int64_t* y, FR_SV_BUFFER* buffer) {

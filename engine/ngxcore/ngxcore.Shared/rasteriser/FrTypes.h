@@ -308,6 +308,16 @@ std::int64_t fr_mul_1616_1616(std::int64_t a, std::int64_t b);
 // Shape-vector output.
 int fr_layer_sv_make(FR_CONTEXT* ctx, int layer);
 int fr_sv_make(FR_CONTEXT* ctx);
+// A cubic segment: start, two controls, end (16.16).
+struct FR_BEZIER {
+    std::int64_t x[4];
+    std::int64_t y[4];
+};
+// Flattens the curve in stack[0] (a stack of 16 segments), appending its end
+// points at *position of the locked words, growing the buffer past *limit;
+// 0 or -301.
+int fr_bezier_to_sv(FR_BEZIER* stack, std::int64_t** words, std::int64_t* position, std::int64_t* limit,
+                    FR_SV_BUFFER* buffer);
 // The points first to end - 1; fr_sv_make_entry is the same from point 0.
 int fr_sv_make_entry_range(int first, int end, const std::int64_t* flags, const std::int64_t* x,
                            const std::int64_t* y, FR_SV_BUFFER* buffer);
