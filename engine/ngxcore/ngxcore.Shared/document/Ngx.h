@@ -224,7 +224,7 @@ public:
     static bool m_bBcdRealDraw;
     static int32_t m_nArchiveVer;
     static CNxPanelList m_panels;
-    static const std::map<int32_t, uint32_t> InsertIdMap;
+    static const std::map<INxObj::ObjectType, uint32_t> InsertIdMap;  // kind -> insert identifier
     static bool m_bFestFlag[12][31];
     static bool m_bChangeToInstalledFont;
 

@@ -21,9 +21,12 @@ uint32_t Ngx::m_colorDateText = 0x00FF0000;
 bool Ngx::m_bBcdRealDraw = true;
 int32_t Ngx::m_nArchiveVer = 82;
 CNxPanelList Ngx::m_panels;
-const std::map<int32_t, uint32_t> Ngx::InsertIdMap = {
-    {0, 6001}, {1, 6011}, {2, 6006},  {3, 6006},  {4, 6007},  {5, 6008},  {6, 6002},  {7, 6010},
-    {8, 6009}, {9, 6020}, {10, 6013}, {11, 6000}, {12, 6004}, {13, 6012}, {14, 6003},
+const std::map<INxObj::ObjectType, uint32_t> Ngx::InsertIdMap = {
+    {INxObj::ObjBarcode, 6001},  {INxObj::ObjSymbol, 6011},  {INxObj::ObjRect, 6006},
+    {INxObj::ObjPoly, 6006},     {INxObj::ObjFrame, 6007},   {INxObj::ObjImage, 6008},
+    {INxObj::ObjClipart, 6002},  {INxObj::ObjPicture, 6010}, {INxObj::ObjMontage, 6009},
+    {INxObj::ObjCable, 6020},    {INxObj::ObjTable, 6013},   {INxObj::ObjArrange, 6000},
+    {INxObj::ObjDateTime, 6004}, {INxObj::ObjText, 6012},    {INxObj::ObjCalendar, 6003},
 };
 bool Ngx::m_bFestFlag[12][31] = {};
 bool Ngx::m_bChangeToInstalledFont = false;

@@ -1,6 +1,7 @@
 // The .ngx round trip of a whole document, checked with independent readers
 // (xmllint, Python's zipfile), and what loading and saving do with bad input.
 #include "DocumentTestSupport.h"
+#include "base/TextEncoding.h"
 #include "fonts/NxSystemFontsFC.h"
 #include "fonts/objects/FontObj.h"
 #include "objects/NxObj.h"
@@ -150,6 +151,9 @@ TEST_F(RoundTripTest, SavedPackagesReadBackToTheSameLabel) {
     EXPECT_EQ(doc->m_summInfo.strRevision, u"0");
 
     auto again = NewDocument();
+    // The UTF-16 form reaches the same load.
+    ASSERT_TRUE(again->loadNgx(u8ToU16string(first.c_str()), INgx::SerializeKeepPrinter));
+    again->SetModifiedFlag(true);
     ASSERT_TRUE(again->loadNgx(first, INgx::SerializePlain));
     EXPECT_FALSE(again->IsModified());
     EXPECT_EQ(again->GetLayoutPageName(), (std::list<std::u16string>{u"Page 1", u"Back side", u"Page 3"}));
