@@ -161,6 +161,7 @@ TEST(QekResource, ReadsTextFilesWholeWithSixtyFourZeros) {
     EXPECT_EQ(LockResource(h), nullptr);
     unlink(path);
     EXPECT_EQ(FindResource(nullptr, "/no/such/file", "TEXT"), 0u);
+    EXPECT_EQ(FindResource(nullptr, "/tmp", "TEXT"), 0u) << "a folder is no resource";
     EXPECT_TRUE(QekIsAvailable(kShapes));
     EXPECT_FALSE(QekIsAvailable(9999));
 }
