@@ -472,6 +472,9 @@ void CWmf::DrawRecord(NxCanvas* canvas, const unsigned char* record, size_t reco
                 dx = WmfTextSpacing(int(charSet_), dx);
             }
             const std::u16string text = WmfDecodeText(int(charSet_), r.p + at, n);
+            // Single-byte characters in a double-byte set leave fewer
+            // entries than characters; the canvas must not read past them.
+            if (dx.size() < text.size()) dx.clear();
             canvas->ExtTextOut(r.S16(8), r.S16(6), options, &clip, text, dx.empty() ? nullptr : dx.data());
             break;
         }

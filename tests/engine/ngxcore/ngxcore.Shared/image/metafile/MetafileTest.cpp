@@ -305,6 +305,43 @@ TEST(WindowsMetafile, TextInItsCodePage) {
     EXPECT_TRUE(PlayWmf(b, ReadAll(WmfFolder() + "/big5.wmf"), tagRECT{0, 0, 200, 60}));
 }
 
+// One classic record: size in words, function, 16-bit words, then bytes.
+std::vector<unsigned char> WmfRecord(uint16_t function, std::vector<uint16_t> words,
+                                     std::vector<unsigned char> data = {}) {
+    std::vector<unsigned char> r(6 + 2 * words.size());
+    PutU16(&r[4], function);
+    for (size_t i = 0; i < words.size(); ++i) PutU16(&r[6 + 2 * i], words[i]);
+    r.insert(r.end(), data.begin(), data.end());
+    if (r.size() % 2) r.push_back(0);
+    PutU32(&r[0], uint32_t(r.size() / 2));
+    return r;
+}
+
+TEST(WindowsMetafile, MixedWidthTextKeepsTheSpacingInBounds) {
+    // "AB" and one double-byte character under a Shift-JIS font: four bytes
+    // and four entries, of which the rule keeps two for three characters.
+    CanvasSurface s(200, 60);
+    CWmf wmf;
+    std::vector<unsigned char> font(18, 0);
+    PutU16(&font[0], uint16_t(-30));
+    font[13] = 128;
+    const char face[] = "Noto Sans CJK JP";
+    std::vector<unsigned char> fontData = font;
+    fontData.insert(fontData.end(), face, face + sizeof face);
+    fontData.resize(18 + 32, 0);
+    const auto create = WmfRecord(0x02FB, {}, fontData);
+    wmf.DrawRecord(&s.canvas, create.data(), create.size(), 0);
+    const auto select = WmfRecord(0x012D, {0});
+    wmf.DrawRecord(&s.canvas, select.data(), select.size(), 0);
+    EXPECT_EQ(wmf.CharSet(), 128);
+    const auto text = WmfRecord(0x0A32, {10, 10, 4, 0, 0x4241, 0xFA93, 20, 20, 20, 20});
+    wmf.DrawRecord(&s.canvas, text.data(), text.size(), 0);
+    int ink = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) ink += s.Pixel(x, y) != 0xFFFFFFu;
+    EXPECT_GT(ink, 20);
+}
+
 TEST(WindowsMetafile, SlotsFollowTheFormatsRule) {
     // Slot 1 is freed and retaken by a null pen; the palette holds slot 3,
     // so the blue brush is slot 4: a blue square without a coloured edge.
