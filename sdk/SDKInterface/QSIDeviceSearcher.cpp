@@ -28,11 +28,19 @@ void QSIDeviceSearcher::setInquiry(std::shared_ptr<QSMDeviceInquiry> inquiry) {
 void QSIDeviceSearcher::searchDevice(QSIDeviceSearcherHandler handler, std::uint64_t interfaceNumber) {
     try {
         switch (interfaceNumber) {
-            case ZDElementModelInterfaceNumberUSB: setInquiry(std::make_shared<QSMUSBDeviceInquiry>()); break;
-            case ZDElementModelInterfaceNumberNetwork: setInquiry(QSMNetworkDeviceInquiry::create()); break;
-            case ZDElementModelInterfaceNumberBluetooth: setInquiry(QSMBluetoothDeviceInquiry::create()); break;
-            case ZDElementModelInterfaceNumber_Undefined: return;
-            default: break;  // goes on with the inquiry already held
+            case ZDElementModelInterfaceNumberUSB:
+                setInquiry(std::make_shared<QSMUSBDeviceInquiry>());
+                break;
+            case ZDElementModelInterfaceNumberNetwork:
+                setInquiry(QSMNetworkDeviceInquiry::create());
+                break;
+            case ZDElementModelInterfaceNumberBluetooth:
+                setInquiry(QSMBluetoothDeviceInquiry::create());
+                break;
+            case ZDElementModelInterfaceNumber_Undefined:
+                return;
+            default:
+                break;  // goes on with the inquiry already held
         }
         startOnMain(std::move(handler), std::nullopt);
     } catch (...) {
@@ -43,18 +51,27 @@ void QSIDeviceSearcher::searchDevice(QSIDeviceSearcherHandler handler, std::uint
                                      const std::string& identifyName) {
     try {
         switch (interfaceNumber) {
-            case ZDElementModelInterfaceNumberUSB: setInquiry(std::make_shared<QSMUSBDeviceInquiry>()); break;
-            case ZDElementModelInterfaceNumberNetwork: setInquiry(QSMNetworkDeviceInquiry::create()); break;
-            case ZDElementModelInterfaceNumberBluetooth: setInquiry(QSMBluetoothDeviceInquiry::create()); break;
-            case ZDElementModelInterfaceNumber_Undefined: return;
-            default: break;
+            case ZDElementModelInterfaceNumberUSB:
+                setInquiry(std::make_shared<QSMUSBDeviceInquiry>());
+                break;
+            case ZDElementModelInterfaceNumberNetwork:
+                setInquiry(QSMNetworkDeviceInquiry::create());
+                break;
+            case ZDElementModelInterfaceNumberBluetooth:
+                setInquiry(QSMBluetoothDeviceInquiry::create());
+                break;
+            case ZDElementModelInterfaceNumber_Undefined:
+                return;
+            default:
+                break;
         }
         startOnMain(std::move(handler), identifyName);
     } catch (...) {
     }
 }
 
-void QSIDeviceSearcher::startOnMain(QSIDeviceSearcherHandler handler, std::optional<std::string> identifyName) {
+void QSIDeviceSearcher::startOnMain(QSIDeviceSearcherHandler handler,
+                                    std::optional<std::string> identifyName) {
     auto self = shared_from_this();
     QSIExecutor::postMain([self, handler = std::move(handler), identifyName = std::move(identifyName)] {
         auto inquiry = self->inquiry();
@@ -66,8 +83,10 @@ void QSIDeviceSearcher::startOnMain(QSIDeviceSearcherHandler handler, std::optio
             auto result = self->createResult(std::move(device), error);
             if (handler) handler(result);
         };
-        if (identifyName) inquiry->searchDevice(*identifyName, report);
-        else inquiry->searchIncrementally(report);
+        if (identifyName)
+            inquiry->searchDevice(*identifyName, report);
+        else
+            inquiry->searchIncrementally(report);
     });
 }
 
@@ -79,11 +98,11 @@ void QSIDeviceSearcher::searchDeviceStaticIPAddress(QSIDeviceSearcherHandler han
         QSIExecutor::postGlobal([self, handler = std::move(handler), staticIPAddress] {
             auto inquiry = std::dynamic_pointer_cast<QSMStaticNetworkDeviceInquiry>(self->inquiry());
             if (!inquiry) return;
-            inquiry->searchDeviceWithIPAddress(staticIPAddress,
-                                               [self, handler](std::shared_ptr<QSMDeviceConcrete> d, std::uint64_t e) {
-                                                   auto result = self->createResult(std::move(d), e);
-                                                   if (handler) handler(result);
-                                               });
+            inquiry->searchDeviceWithIPAddress(
+                staticIPAddress, [self, handler](std::shared_ptr<QSMDeviceConcrete> d, std::uint64_t e) {
+                    auto result = self->createResult(std::move(d), e);
+                    if (handler) handler(result);
+                });
         });
     } catch (...) {
     }
@@ -112,7 +131,8 @@ std::shared_ptr<QSIDevice> QSIDeviceSearcher::deserialize(const std::optional<st
         if (!d || !d->is_object()) return nullptr;
         auto kind = QSMDeviceConcrete::textMember(*d, ZDElementModelInterfaceKey);
         if (!kind) return nullptr;
-        if (*kind == ZDElementModelInterfaceStringUSB) return QSMUSBDevice::usbDeviceWithIdentifyName(identifyName);
+        if (*kind == ZDElementModelInterfaceStringUSB)
+            return QSMUSBDevice::usbDeviceWithIdentifyName(identifyName);
         if (*kind == ZDElementModelInterfaceStringNetwork) {
             if (d->contains(QSMStaticNetworkDeviceIPAddress) && d->contains(QSMStaticNetworkDeviceModelName))
                 return QSMStaticNetworkDevice::staticNetworkDeviceWithIdentifyName(identifyName);
@@ -127,7 +147,9 @@ std::shared_ptr<QSIDevice> QSIDeviceSearcher::deserialize(const std::optional<st
 
 namespace qsi {
 
-std::unique_ptr<DeviceSeacher> DeviceSeacher::create() { return std::make_unique<DeviceSeacher>(); }
+std::unique_ptr<DeviceSeacher> DeviceSeacher::create() {
+    return std::make_unique<DeviceSeacher>();
+}
 
 void DeviceSeacher::searchDevice(Handler& handler) {
     if (handler) handler({}, Error);

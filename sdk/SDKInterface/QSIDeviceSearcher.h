@@ -30,12 +30,30 @@ public:
     static std::shared_ptr<QSIDeviceSearcherResult> create() {
         return std::shared_ptr<QSIDeviceSearcherResult>(new QSIDeviceSearcherResult);
     }
-    std::uint64_t error() const { std::lock_guard<std::mutex> l(m_); return error_; }
-    std::shared_ptr<QSIDevice> device() const { std::lock_guard<std::mutex> l(m_); return device_; }
-    std::shared_ptr<QSIErrorDetail> errorDetail() const { std::lock_guard<std::mutex> l(m_); return errorDetail_; }
-    void setError(std::uint64_t e) { std::lock_guard<std::mutex> l(m_); error_ = e; }
-    void setDevice(std::shared_ptr<QSIDevice> d) { std::lock_guard<std::mutex> l(m_); device_ = std::move(d); }
-    void setErrorDetail(std::shared_ptr<QSIErrorDetail> d) { std::lock_guard<std::mutex> l(m_); errorDetail_ = std::move(d); }
+    std::uint64_t error() const {
+        std::lock_guard<std::mutex> l(m_);
+        return error_;
+    }
+    std::shared_ptr<QSIDevice> device() const {
+        std::lock_guard<std::mutex> l(m_);
+        return device_;
+    }
+    std::shared_ptr<QSIErrorDetail> errorDetail() const {
+        std::lock_guard<std::mutex> l(m_);
+        return errorDetail_;
+    }
+    void setError(std::uint64_t e) {
+        std::lock_guard<std::mutex> l(m_);
+        error_ = e;
+    }
+    void setDevice(std::shared_ptr<QSIDevice> d) {
+        std::lock_guard<std::mutex> l(m_);
+        device_ = std::move(d);
+    }
+    void setErrorDetail(std::shared_ptr<QSIErrorDetail> d) {
+        std::lock_guard<std::mutex> l(m_);
+        errorDetail_ = std::move(d);
+    }
 
 private:
     QSIDeviceSearcherResult() = default;
@@ -70,10 +88,12 @@ public:
     virtual void searchDeviceIdentifierName(QSIDeviceSearcherHandler, const std::string&) {}
     virtual void searchDeviceIdentifierName(QSIDeviceSearcherHandler, const std::string&, double) {}
 
-    std::shared_ptr<QSIDeviceSearcherResult> createResult(std::shared_ptr<QSIDevice> device, std::uint64_t error);
+    std::shared_ptr<QSIDeviceSearcherResult> createResult(std::shared_ptr<QSIDevice> device,
+                                                          std::uint64_t error);
 
     static std::shared_ptr<QSIDevice> deserialize(const std::optional<std::string>& identifyName);
-    static std::optional<nlohmann::json> dictionaryFromIdentifyName(const std::optional<std::string>& identifyName);
+    static std::optional<nlohmann::json> dictionaryFromIdentifyName(
+        const std::optional<std::string>& identifyName);
 
     virtual ~QSIDeviceSearcher() = default;
 

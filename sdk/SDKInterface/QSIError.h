@@ -11,14 +11,34 @@
 
 class QSIErrorDetail {
 public:
-    static std::shared_ptr<QSIErrorDetail> create() { return std::shared_ptr<QSIErrorDetail>(new QSIErrorDetail); }
+    static std::shared_ptr<QSIErrorDetail> create() {
+        return std::shared_ptr<QSIErrorDetail>(new QSIErrorDetail);
+    }
 
-    std::uint64_t level() const { std::lock_guard<std::mutex> l(m_); return level_; }
-    std::uint64_t cause() const { std::lock_guard<std::mutex> l(m_); return cause_; }
-    std::optional<std::string> comment() const { std::lock_guard<std::mutex> l(m_); return comment_; }
-    void setLevel(std::uint64_t v) { std::lock_guard<std::mutex> l(m_); level_ = v; }
-    void setCause(std::uint64_t v) { std::lock_guard<std::mutex> l(m_); cause_ = v; }
-    void setComment(std::optional<std::string> v) { std::lock_guard<std::mutex> l(m_); comment_ = std::move(v); }
+    std::uint64_t level() const {
+        std::lock_guard<std::mutex> l(m_);
+        return level_;
+    }
+    std::uint64_t cause() const {
+        std::lock_guard<std::mutex> l(m_);
+        return cause_;
+    }
+    std::optional<std::string> comment() const {
+        std::lock_guard<std::mutex> l(m_);
+        return comment_;
+    }
+    void setLevel(std::uint64_t v) {
+        std::lock_guard<std::mutex> l(m_);
+        level_ = v;
+    }
+    void setCause(std::uint64_t v) {
+        std::lock_guard<std::mutex> l(m_);
+        cause_ = v;
+    }
+    void setComment(std::optional<std::string> v) {
+        std::lock_guard<std::mutex> l(m_);
+        comment_ = std::move(v);
+    }
 
     // Numbers outside the numbering become 0; a comment that is not UTF-8 none.
     static std::shared_ptr<QSIErrorDetail> errorDetailWithCppErrorDetail(const qsi::error::Detail& d) {

@@ -51,7 +51,9 @@ private:
     }
     class Serial {
     public:
-        Serial() { std::thread([this] { run(); }).detach(); }
+        Serial() {
+            std::thread([this] { run(); }).detach();
+        }
         void post(Task t) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);

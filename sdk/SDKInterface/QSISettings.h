@@ -19,8 +19,8 @@
 struct QSISettings {
     std::uint16_t tcpPort = 9100;
     std::uint16_t snmpPort = 161;
-    std::string snmpCommunity = "vormaplu";       // the read-write community of the maker's printers
-    std::string snmpOtherCommunity = "quendix";   // the other firm's profile
+    std::string snmpCommunity = "vormaplu";      // the read-write community of the maker's printers
+    std::string snmpOtherCommunity = "quendix";  // the other firm's profile
     double snmpSendWait = 2.0;
     double snmpReceiveWait = 2.0;
     double mibTimeout = 60.0;          // budget of the MIB reads without a time-out of their own
@@ -56,7 +56,8 @@ struct QSISettings {
             if (const char* v = std::getenv(name)) {
                 char* end = nullptr;
                 double d = std::strtod(v, &end);
-                if (end != v && *end == 0 && d >= 0) field = static_cast<std::remove_reference_t<decltype(field)>>(d);
+                if (end != v && *end == 0 && d >= 0)
+                    field = static_cast<std::remove_reference_t<decltype(field)>>(d);
             }
         };
         auto text = [](const char* name, std::string& field) {
@@ -170,6 +171,8 @@ inline std::shared_ptr<QSIClock> QSIClock::current() {
 
 inline void QSIClock::install(std::shared_ptr<QSIClock> clock) {
     std::lock_guard<std::mutex> lock(slot().mutex);
-    if (clock) slot().clock = std::move(clock);
-    else slot().clock = std::make_shared<System>();
+    if (clock)
+        slot().clock = std::move(clock);
+    else
+        slot().clock = std::make_shared<System>();
 }

@@ -58,9 +58,11 @@ struct ImageHalftone {
     static Number convertToNumber(const char* text) {
         return static_cast<Number>(text ? zd::element::detail::kImageHalftone.toNumber(text) : 3);
     }
-    static std::string convertToString(std::uint64_t number) { return std::string(zd::element::detail::kImageHalftone.toString(number)); }
+    static std::string convertToString(std::uint64_t number) {
+        return std::string(zd::element::detail::kImageHalftone.toString(number));
+    }
 };
-}
+}  // namespace zd::element
 
 // ImageOrientation
 inline constexpr const char* ZDElementImageOrientationKey = "ImageOrientation";
@@ -94,9 +96,11 @@ struct ImageOrientation {
     static Number convertToNumber(const char* text) {
         return static_cast<Number>(text ? zd::element::detail::kImageOrientation.toNumber(text) : 2);
     }
-    static std::string convertToString(std::uint64_t number) { return std::string(zd::element::detail::kImageOrientation.toString(number)); }
+    static std::string convertToString(std::uint64_t number) {
+        return std::string(zd::element::detail::kImageOrientation.toString(number));
+    }
 };
-}
+}  // namespace zd::element
 
 // DeviceStatusCategory
 inline constexpr const char* ZDElementDeviceStatusCategoryKey = "DeviceStatusCategory";
@@ -133,9 +137,11 @@ struct DeviceStatusCategory {
     static Number convertToNumber(const char* text) {
         return static_cast<Number>(text ? zd::element::detail::kDeviceStatusCategory.toNumber(text) : 3);
     }
-    static std::string convertToString(std::uint64_t number) { return std::string(zd::element::detail::kDeviceStatusCategory.toString(number)); }
+    static std::string convertToString(std::uint64_t number) {
+        return std::string(zd::element::detail::kDeviceStatusCategory.toString(number));
+    }
 };
-}
+}  // namespace zd::element
 
 // DeviceStatusDetail
 inline constexpr const char* ZDElementDeviceStatusDetailKey = "DeviceStatusDetail";
@@ -150,7 +156,8 @@ inline constexpr const char* ZDElementDeviceStatusDetailStringFanMotorError = "F
 inline constexpr const char* ZDElementDeviceStatusDetailStringReplaceMedia = "ReplaceMedia";
 inline constexpr const char* ZDElementDeviceStatusDetailStringExpansionBufferFull = "ExpansionBufferFull";
 inline constexpr const char* ZDElementDeviceStatusDetailStringCommunicationError = "CommunicationError";
-inline constexpr const char* ZDElementDeviceStatusDetailStringCommunicatonBufferFull = "CommunicatonBufferFull";
+inline constexpr const char* ZDElementDeviceStatusDetailStringCommunicatonBufferFull =
+    "CommunicatonBufferFull";
 inline constexpr const char* ZDElementDeviceStatusDetailStringCoverOpen = "CoverOpen";
 inline constexpr const char* ZDElementDeviceStatusDetailStringCancelKey = "CancelKey";
 inline constexpr const char* ZDElementDeviceStatusDetailStringMediaCannotBeFed = "MediaCannotBeFed";
@@ -176,7 +183,10 @@ enum ZDElementDeviceStatusDetailNumber : std::uint64_t {
     ZDElementDeviceStatusDetailNumber_Undefined = 16,
 };
 namespace zd::element::detail {
-inline constexpr Table<16> kDeviceStatusDetail{{"Temp", "NoMedia", "EndOfMedia", "CutterJam", "PrinterInUse", "PrinterTurnedOff", "HighVoltageAdapter", "FanMotorError", "ReplaceMedia", "ExpansionBufferFull", "CommunicationError", "CommunicatonBufferFull", "CoverOpen", "CancelKey", "MediaCannotBeFed", "SystemError", "_Undefined"}};
+inline constexpr Table<16> kDeviceStatusDetail{
+    {"Temp", "NoMedia", "EndOfMedia", "CutterJam", "PrinterInUse", "PrinterTurnedOff", "HighVoltageAdapter",
+     "FanMotorError", "ReplaceMedia", "ExpansionBufferFull", "CommunicationError", "CommunicatonBufferFull",
+     "CoverOpen", "CancelKey", "MediaCannotBeFed", "SystemError", "_Undefined"}};
 }
 class ZDElementDeviceStatusDetail {
 public:
@@ -211,9 +221,11 @@ struct DeviceStatusDetail {
     static Number convertToNumber(const char* text) {
         return static_cast<Number>(text ? zd::element::detail::kDeviceStatusDetail.toNumber(text) : 16);
     }
-    static std::string convertToString(std::uint64_t number) { return std::string(zd::element::detail::kDeviceStatusDetail.toString(number)); }
+    static std::string convertToString(std::uint64_t number) {
+        return std::string(zd::element::detail::kDeviceStatusDetail.toString(number));
+    }
 };
-}
+}  // namespace zd::element
 
 // MediaCategory
 inline constexpr const char* ZDElementMediaCategoryKey = "MediaCategory";
@@ -234,7 +246,8 @@ enum ZDElementMediaCategoryNumber : std::uint64_t {
     ZDElementMediaCategoryNumber_Undefined = 6,
 };
 namespace zd::element::detail {
-inline constexpr Table<6> kMediaCategory{{"NoMedia", "ContinuousLenghtTape", "DieCutLabels", "Role", "BackgroundColor", "TextColor", "_Undefined"}};
+inline constexpr Table<6> kMediaCategory{{"NoMedia", "ContinuousLenghtTape", "DieCutLabels", "Role",
+                                          "BackgroundColor", "TextColor", "_Undefined"}};
 }
 class ZDElementMediaCategory {
 public:
@@ -259,9 +272,11 @@ struct MediaCategory {
     static Number convertToNumber(const char* text) {
         return static_cast<Number>(text ? zd::element::detail::kMediaCategory.toNumber(text) : 6);
     }
-    static std::string convertToString(std::uint64_t number) { return std::string(zd::element::detail::kMediaCategory.toString(number)); }
+    static std::string convertToString(std::uint64_t number) {
+        return std::string(zd::element::detail::kMediaCategory.toString(number));
+    }
 };
-}
+}  // namespace zd::element
 
 // MediaSize
 inline constexpr const char* ZDElementMediaSizeKey = "MediaSize";
@@ -342,7 +357,13 @@ enum ZDElementMediaSizeNumber : std::uint64_t {
     ZDElementMediaSizeNumber_Undefined = 36,
 };
 namespace zd::element::detail {
-inline constexpr Table<36> kMediaSize{{"L3_5mm", "L6mm", "L9mm", "L12mm", "L18mm", "L24mm", "L29mm", "L38mm", "L50mm", "L54mm", "L62mm", "L102mm", "L103mm", "L17mmx54mm", "L17mmx87mm", "L23mmx23mm", "L29mmx42mm", "L29mmx90mm", "L38mmx90mm", "L39mmx48mm", "L52mmx29mm", "L54mmx29mm", "L60mmx86mm", "L62mmx29mm", "L62mmx100mm", "L102mmx51mm", "L102mmx152mm", "L103mmx164mm", "L12mmDia", "L24mmDia", "L58mmDia", "HS5_8mm", "HS8_8mm", "HS11_7mm", "HS17_7mm", "HS23_6mm", "_Undefined"}};
+inline constexpr Table<36> kMediaSize{
+    {"L3_5mm",     "L6mm",       "L9mm",       "L12mm",       "L18mm",       "L24mm",        "L29mm",
+     "L38mm",      "L50mm",      "L54mm",      "L62mm",       "L102mm",      "L103mm",       "L17mmx54mm",
+     "L17mmx87mm", "L23mmx23mm", "L29mmx42mm", "L29mmx90mm",  "L38mmx90mm",  "L39mmx48mm",   "L52mmx29mm",
+     "L54mmx29mm", "L60mmx86mm", "L62mmx29mm", "L62mmx100mm", "L102mmx51mm", "L102mmx152mm", "L103mmx164mm",
+     "L12mmDia",   "L24mmDia",   "L58mmDia",   "HS5_8mm",     "HS8_8mm",     "HS11_7mm",     "HS17_7mm",
+     "HS23_6mm",   "_Undefined"}};
 }
 class ZDElementMediaSize {
 public:
@@ -397,9 +418,11 @@ struct MediaSize {
     static Number convertToNumber(const char* text) {
         return static_cast<Number>(text ? zd::element::detail::kMediaSize.toNumber(text) : 36);
     }
-    static std::string convertToString(std::uint64_t number) { return std::string(zd::element::detail::kMediaSize.toString(number)); }
+    static std::string convertToString(std::uint64_t number) {
+        return std::string(zd::element::detail::kMediaSize.toString(number));
+    }
 };
-}
+}  // namespace zd::element
 
 // MediaTextColor
 inline constexpr const char* ZDElementMediaTextColorKey = "MediaTextColor";
@@ -430,7 +453,9 @@ enum ZDElementMediaTextColorNumber : std::uint64_t {
     ZDElementMediaTextColorNumber_Undefined = 11,
 };
 namespace zd::element::detail {
-inline constexpr Table<11> kMediaTextColor{{"Standard", "White", "Others", "Red", "Blue", "Black", "Gold", "FabricBlue", "CleaningBlack", "StencilBlack", "Incompatible", "_Undefined"}};
+inline constexpr Table<11> kMediaTextColor{{"Standard", "White", "Others", "Red", "Blue", "Black", "Gold",
+                                            "FabricBlue", "CleaningBlack", "StencilBlack", "Incompatible",
+                                            "_Undefined"}};
 }
 class ZDElementMediaTextColor {
 public:
@@ -460,9 +485,11 @@ struct MediaTextColor {
     static Number convertToNumber(const char* text) {
         return static_cast<Number>(text ? zd::element::detail::kMediaTextColor.toNumber(text) : 11);
     }
-    static std::string convertToString(std::uint64_t number) { return std::string(zd::element::detail::kMediaTextColor.toString(number)); }
+    static std::string convertToString(std::uint64_t number) {
+        return std::string(zd::element::detail::kMediaTextColor.toString(number));
+    }
 };
-}
+}  // namespace zd::element
 
 // MediaBackgroundColor
 inline constexpr const char* ZDElementMediaBackgroundColorKey = "MediaBackgroundColor";
@@ -549,7 +576,46 @@ enum ZDElementMediaBackgroundColorNumber : std::uint64_t {
     ZDElementMediaBackgroundColorNumber_Undefined = 39,
 };
 namespace zd::element::detail {
-inline constexpr Table<39> kMediaBackgroundColor{{"Standard", "White", "Others", "Clear", "Red", "Blue", "Yellow", "Green", "Black", "ClearWithWhiteInk", "PremiumGold", "PremiumSilver", "PremiumOthers", "MaskingOthers", "MatteWhite", "MatteClear", "MatteSilver", "SatinGold", "SatinSilver", "PastelPurple", "BlueWithWhiteInk", "RedWithWhiteInk", "FluorescentOrange", "FluorescentYellow", "BerryPink", "LightGray", "LimeGreen", "SatinNavyBlue", "SatinWineRed", "FabricYellow", "FabricPink", "FabricBlue", "TubeWhite", "SelfLaminatedWhite", "FlexibleWhite", "FlexibleYellow", "CleaningWhite", "StencilWhite", "Incompatible", "_Undefined"}};
+inline constexpr Table<39> kMediaBackgroundColor{{"Standard",
+                                                  "White",
+                                                  "Others",
+                                                  "Clear",
+                                                  "Red",
+                                                  "Blue",
+                                                  "Yellow",
+                                                  "Green",
+                                                  "Black",
+                                                  "ClearWithWhiteInk",
+                                                  "PremiumGold",
+                                                  "PremiumSilver",
+                                                  "PremiumOthers",
+                                                  "MaskingOthers",
+                                                  "MatteWhite",
+                                                  "MatteClear",
+                                                  "MatteSilver",
+                                                  "SatinGold",
+                                                  "SatinSilver",
+                                                  "PastelPurple",
+                                                  "BlueWithWhiteInk",
+                                                  "RedWithWhiteInk",
+                                                  "FluorescentOrange",
+                                                  "FluorescentYellow",
+                                                  "BerryPink",
+                                                  "LightGray",
+                                                  "LimeGreen",
+                                                  "SatinNavyBlue",
+                                                  "SatinWineRed",
+                                                  "FabricYellow",
+                                                  "FabricPink",
+                                                  "FabricBlue",
+                                                  "TubeWhite",
+                                                  "SelfLaminatedWhite",
+                                                  "FlexibleWhite",
+                                                  "FlexibleYellow",
+                                                  "CleaningWhite",
+                                                  "StencilWhite",
+                                                  "Incompatible",
+                                                  "_Undefined"}};
 }
 class ZDElementMediaBackgroundColor {
 public:
@@ -607,17 +673,22 @@ struct MediaBackgroundColor {
     static Number convertToNumber(const char* text) {
         return static_cast<Number>(text ? zd::element::detail::kMediaBackgroundColor.toNumber(text) : 39);
     }
-    static std::string convertToString(std::uint64_t number) { return std::string(zd::element::detail::kMediaBackgroundColor.toString(number)); }
+    static std::string convertToString(std::uint64_t number) {
+        return std::string(zd::element::detail::kMediaBackgroundColor.toString(number));
+    }
 };
-}
+}  // namespace zd::element
 
 // PrintQuality
 inline constexpr const char* ZDElementPrintQualityKey = "PrintQuality";
 inline constexpr const char* ZDElementPrintQualityStringLowResolutionHighSpeed = "LowResolutionHighSpeed";
-inline constexpr const char* ZDElementPrintQualityStringNormalResolutionNormalSpeed = "NormalResolutionNormalSpeed";
-inline constexpr const char* ZDElementPrintQualityStringNormalResolutionDoubleSpeed = "NormalResolutionDoubleSpeed";
+inline constexpr const char* ZDElementPrintQualityStringNormalResolutionNormalSpeed =
+    "NormalResolutionNormalSpeed";
+inline constexpr const char* ZDElementPrintQualityStringNormalResolutionDoubleSpeed =
+    "NormalResolutionDoubleSpeed";
 inline constexpr const char* ZDElementPrintQualityStringHighResolutionLowSpeed = "HighResolutionLowSpeed";
-inline constexpr const char* ZDElementPrintQualityStringHighResolutionUsingHRImageLowSpeed = "HighResolutionUsingHRImageLowSpeed";
+inline constexpr const char* ZDElementPrintQualityStringHighResolutionUsingHRImageLowSpeed =
+    "HighResolutionUsingHRImageLowSpeed";
 inline constexpr const char* ZDElementPrintQualityString_Undefined = "_Undefined";
 enum ZDElementPrintQualityNumber : std::uint64_t {
     ZDElementPrintQualityNumberLowResolutionHighSpeed = 0,
@@ -628,7 +699,9 @@ enum ZDElementPrintQualityNumber : std::uint64_t {
     ZDElementPrintQualityNumber_Undefined = 5,
 };
 namespace zd::element::detail {
-inline constexpr Table<5> kPrintQuality{{"LowResolutionHighSpeed", "NormalResolutionNormalSpeed", "NormalResolutionDoubleSpeed", "HighResolutionLowSpeed", "HighResolutionUsingHRImageLowSpeed", "_Undefined"}};
+inline constexpr Table<5> kPrintQuality{{"LowResolutionHighSpeed", "NormalResolutionNormalSpeed",
+                                         "NormalResolutionDoubleSpeed", "HighResolutionLowSpeed",
+                                         "HighResolutionUsingHRImageLowSpeed", "_Undefined"}};
 }
 class ZDElementPrintQuality {
 public:
@@ -652,12 +725,15 @@ struct PrintQuality {
     static Number convertToNumber(const char* text) {
         return static_cast<Number>(text ? zd::element::detail::kPrintQuality.toNumber(text) : 5);
     }
-    static std::string convertToString(std::uint64_t number) { return std::string(zd::element::detail::kPrintQuality.toString(number)); }
+    static std::string convertToString(std::uint64_t number) {
+        return std::string(zd::element::detail::kPrintQuality.toString(number));
+    }
 };
-}
+}  // namespace zd::element
 
 // PrintPolicyOfProcessingPrintData
-inline constexpr const char* ZDElementPrintPolicyOfProcessingPrintDataKey = "PrintPolicyOfProcessingPrintData";
+inline constexpr const char* ZDElementPrintPolicyOfProcessingPrintDataKey =
+    "PrintPolicyOfProcessingPrintData";
 inline constexpr const char* ZDElementPrintPolicyOfProcessingPrintDataStringBatchPrint = "BatchPrint";
 inline constexpr const char* ZDElementPrintPolicyOfProcessingPrintDataStringRealTimePrint = "RealTimePrint";
 inline constexpr const char* ZDElementPrintPolicyOfProcessingPrintDataString_Undefined = "_Undefined";
@@ -686,11 +762,14 @@ struct PrintPolicyOfProcessingPrintData {
         _Undefined = 2,
     };
     static Number convertToNumber(const char* text) {
-        return static_cast<Number>(text ? zd::element::detail::kPrintPolicyOfProcessingPrintData.toNumber(text) : 2);
+        return static_cast<Number>(
+            text ? zd::element::detail::kPrintPolicyOfProcessingPrintData.toNumber(text) : 2);
     }
-    static std::string convertToString(std::uint64_t number) { return std::string(zd::element::detail::kPrintPolicyOfProcessingPrintData.toString(number)); }
+    static std::string convertToString(std::uint64_t number) {
+        return std::string(zd::element::detail::kPrintPolicyOfProcessingPrintData.toString(number));
+    }
 };
-}
+}  // namespace zd::element
 
 // SetPrintSettings
 inline constexpr const char* ZDElementSetPrintSettingsKey = "PrintSettings";
@@ -705,14 +784,19 @@ inline constexpr const char* ZDElementSetPrintSettingsStringPrintLeftMargin = "P
 inline constexpr const char* ZDElementSetPrintSettingsStringImageScaleValue = "ImageScaleValue";
 inline constexpr const char* ZDElementSetPrintSettingsStringPrintAutoCutLast = "PrintAutoCutLast";
 inline constexpr const char* ZDElementSetPrintSettingsStringPrintAutoCutEvery = "PrintAutoCutEvery";
-inline constexpr const char* ZDElementSetPrintSettingsStringPrintAutoCutEveryCyclePerPage = "PrintAutoCutEveryCyclePerPage";
-inline constexpr const char* ZDElementSetPrintSettingsStringPrintAutoCutDisableForSpecialTape = "PrintAutoCutDisableForSpecialTape";
+inline constexpr const char* ZDElementSetPrintSettingsStringPrintAutoCutEveryCyclePerPage =
+    "PrintAutoCutEveryCyclePerPage";
+inline constexpr const char* ZDElementSetPrintSettingsStringPrintAutoCutDisableForSpecialTape =
+    "PrintAutoCutDisableForSpecialTape";
 inline constexpr const char* ZDElementSetPrintSettingsStringPrintAutoHalfCut = "PrintAutoHalfCut";
 inline constexpr const char* ZDElementSetPrintSettingsStringPrintQuality = "PrintQuality";
 inline constexpr const char* ZDElementSetPrintSettingsStringPrintCopies = "PrintCopies";
-inline constexpr const char* ZDElementSetPrintSettingsStringPrintBidirectionalCommunication = "PrintBidirectionalCommunication";
-inline constexpr const char* ZDElementSetPrintSettingsStringImageTrimBlankDataFromTail = "ImageTrimBlankDataFromTail";
-inline constexpr const char* ZDElementSetPrintSettingsStringPrintPolicyOfProcessingPrintData = "PrintPolicyOfProcessingPrintData";
+inline constexpr const char* ZDElementSetPrintSettingsStringPrintBidirectionalCommunication =
+    "PrintBidirectionalCommunication";
+inline constexpr const char* ZDElementSetPrintSettingsStringImageTrimBlankDataFromTail =
+    "ImageTrimBlankDataFromTail";
+inline constexpr const char* ZDElementSetPrintSettingsStringPrintPolicyOfProcessingPrintData =
+    "PrintPolicyOfProcessingPrintData";
 inline constexpr const char* ZDElementSetPrintSettingsStringPrintCollate = "PrintCollate";
 inline constexpr const char* ZDElementSetPrintSettingsString_Undefined = "_Undefined";
 enum ZDElementSetPrintSettingsNumber : std::uint64_t {
@@ -739,7 +823,27 @@ enum ZDElementSetPrintSettingsNumber : std::uint64_t {
     ZDElementSetPrintSettingsNumber_Undefined = 20,
 };
 namespace zd::element::detail {
-inline constexpr Table<20> kSetPrintSettings{{"MediaSize", "ImageOrientation", "PrintScalingMode", "ImageHalftone", "PrintHorizontalAlign", "PrintVerticalAlign", "PrintTopMargin", "PrintLeftMargin", "ImageScaleValue", "PrintAutoCutLast", "PrintAutoCutEvery", "PrintAutoCutEveryCyclePerPage", "PrintAutoCutDisableForSpecialTape", "PrintAutoHalfCut", "PrintQuality", "PrintCopies", "PrintBidirectionalCommunication", "ImageTrimBlankDataFromTail", "PrintPolicyOfProcessingPrintData", "PrintCollate", "_Undefined"}};
+inline constexpr Table<20> kSetPrintSettings{{"MediaSize",
+                                              "ImageOrientation",
+                                              "PrintScalingMode",
+                                              "ImageHalftone",
+                                              "PrintHorizontalAlign",
+                                              "PrintVerticalAlign",
+                                              "PrintTopMargin",
+                                              "PrintLeftMargin",
+                                              "ImageScaleValue",
+                                              "PrintAutoCutLast",
+                                              "PrintAutoCutEvery",
+                                              "PrintAutoCutEveryCyclePerPage",
+                                              "PrintAutoCutDisableForSpecialTape",
+                                              "PrintAutoHalfCut",
+                                              "PrintQuality",
+                                              "PrintCopies",
+                                              "PrintBidirectionalCommunication",
+                                              "ImageTrimBlankDataFromTail",
+                                              "PrintPolicyOfProcessingPrintData",
+                                              "PrintCollate",
+                                              "_Undefined"}};
 }
 class ZDElementSetPrintSettings {
 public:
@@ -778,9 +882,11 @@ struct PrintSettings {
     static Number convertToNumber(const char* text) {
         return static_cast<Number>(text ? zd::element::detail::kSetPrintSettings.toNumber(text) : 20);
     }
-    static std::string convertToString(std::uint64_t number) { return std::string(zd::element::detail::kSetPrintSettings.toString(number)); }
+    static std::string convertToString(std::uint64_t number) {
+        return std::string(zd::element::detail::kSetPrintSettings.toString(number));
+    }
 };
-}
+}  // namespace zd::element_set
 
 // ModelMajor
 inline constexpr const char* ZDElementModelMajorKey = "ModelMajor";
@@ -826,9 +932,11 @@ struct ModelMajor {
     static Number convertToNumber(const char* text) {
         return static_cast<Number>(text ? zd::element::detail::kModelMajor.toNumber(text) : 6);
     }
-    static std::string convertToString(std::uint64_t number) { return std::string(zd::element::detail::kModelMajor.toString(number)); }
+    static std::string convertToString(std::uint64_t number) {
+        return std::string(zd::element::detail::kModelMajor.toString(number));
+    }
 };
-}
+}  // namespace zd::element
 
 // ModelName
 inline constexpr const char* ZDElementModelNameKey = "ModelName";
@@ -865,9 +973,11 @@ struct ModelName {
     static Number convertToNumber(const char* text) {
         return static_cast<Number>(text ? zd::element::detail::kModelName.toNumber(text) : 3);
     }
-    static std::string convertToString(std::uint64_t number) { return std::string(zd::element::detail::kModelName.toString(number)); }
+    static std::string convertToString(std::uint64_t number) {
+        return std::string(zd::element::detail::kModelName.toString(number));
+    }
 };
-}
+}  // namespace zd::element
 
 // ModelInterface
 inline constexpr const char* ZDElementModelInterfaceKey = "ModelInterface";
@@ -904,30 +1014,46 @@ struct ModelInterface {
     static Number convertToNumber(const char* text) {
         return static_cast<Number>(text ? zd::element::detail::kModelInterface.toNumber(text) : 3);
     }
-    static std::string convertToString(std::uint64_t number) { return std::string(zd::element::detail::kModelInterface.toString(number)); }
+    static std::string convertToString(std::uint64_t number) {
+        return std::string(zd::element::detail::kModelInterface.toString(number));
+    }
 };
-}
+}  // namespace zd::element
 
 // ModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalse
-inline constexpr const char* ZDElementModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalseKey = "ModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalse";
-inline constexpr const char* ZDElementModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalseStringPrioritizeAutoCutEveryTrueWhenEveryTrueLastFalse = "PrioritizeAutoCutEveryTrueWhenEveryTrueLastFalse";
-inline constexpr const char* ZDElementModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalseStringPrioritizeAutoCutLastFalseWhenEveryTrueLastFalse = "PrioritizeAutoCutLastFalseWhenEveryTrueLastFalse";
-inline constexpr const char* ZDElementModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalseString_Undefined = "_Undefined";
+inline constexpr const char* ZDElementModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalseKey =
+    "ModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalse";
+inline constexpr const char*
+    ZDElementModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalseStringPrioritizeAutoCutEveryTrueWhenEveryTrueLastFalse =
+        "PrioritizeAutoCutEveryTrueWhenEveryTrueLastFalse";
+inline constexpr const char*
+    ZDElementModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalseStringPrioritizeAutoCutLastFalseWhenEveryTrueLastFalse =
+        "PrioritizeAutoCutLastFalseWhenEveryTrueLastFalse";
+inline constexpr const char*
+    ZDElementModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalseString_Undefined = "_Undefined";
 enum ZDElementModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalseNumber : std::uint64_t {
-    ZDElementModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalseNumberPrioritizeAutoCutEveryTrueWhenEveryTrueLastFalse = 0,
-    ZDElementModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalseNumberPrioritizeAutoCutLastFalseWhenEveryTrueLastFalse = 1,
+    ZDElementModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalseNumberPrioritizeAutoCutEveryTrueWhenEveryTrueLastFalse =
+        0,
+    ZDElementModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalseNumberPrioritizeAutoCutLastFalseWhenEveryTrueLastFalse =
+        1,
     ZDElementModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalseNumber_Undefined = 2,
 };
 namespace zd::element::detail {
-inline constexpr Table<2> kModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalse{{"PrioritizeAutoCutEveryTrueWhenEveryTrueLastFalse", "PrioritizeAutoCutLastFalseWhenEveryTrueLastFalse", "_Undefined"}};
+inline constexpr Table<2> kModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalse{
+    {"PrioritizeAutoCutEveryTrueWhenEveryTrueLastFalse", "PrioritizeAutoCutLastFalseWhenEveryTrueLastFalse",
+     "_Undefined"}};
 }
 class ZDElementModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalse {
 public:
     static std::string convertToString(std::uint64_t number) {
-        return std::string(zd::element::detail::kModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalse.toString(number));
+        return std::string(
+            zd::element::detail::kModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalse.toString(
+                number));
     }
     static std::uint64_t convertToNumber(const std::optional<std::string>& text) {
-        return text ? zd::element::detail::kModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalse.toNumber(*text) : 2;
+        return text ? zd::element::detail::kModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalse
+                          .toNumber(*text)
+                    : 2;
     }
 };
 namespace zd::element {
@@ -938,11 +1064,18 @@ struct ModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalse {
         _Undefined = 2,
     };
     static Number convertToNumber(const char* text) {
-        return static_cast<Number>(text ? zd::element::detail::kModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalse.toNumber(text) : 2);
+        return static_cast<Number>(
+            text ? zd::element::detail::kModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalse.toNumber(
+                       text)
+                 : 2);
     }
-    static std::string convertToString(std::uint64_t number) { return std::string(zd::element::detail::kModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalse.toString(number)); }
+    static std::string convertToString(std::uint64_t number) {
+        return std::string(
+            zd::element::detail::kModelCapabilityAutoCutSettingPriorityWhenEveryTrueLastFalse.toString(
+                number));
+    }
 };
-}
+}  // namespace zd::element
 
 // Keys of the numeric and boolean print settings that have no element class.
 inline constexpr const char* ZDElementImageScaleValueKey = "ImageScaleValue";
@@ -955,7 +1088,8 @@ inline constexpr const char* ZDElementPrintLeftMarginKey = "PrintLeftMargin";
 inline constexpr const char* ZDElementPrintAutoCutLastKey = "PrintAutoCutLast";
 inline constexpr const char* ZDElementPrintAutoCutEveryKey = "PrintAutoCutEvery";
 inline constexpr const char* ZDElementPrintAutoCutEveryCyclePerPageKey = "PrintAutoCutEveryCyclePerPage";
-inline constexpr const char* ZDElementPrintAutoCutDisableForSpecialTapeKey = "PrintAutoCutDisableForSpecialTape";
+inline constexpr const char* ZDElementPrintAutoCutDisableForSpecialTapeKey =
+    "PrintAutoCutDisableForSpecialTape";
 inline constexpr const char* ZDElementPrintAutoHalfCutKey = "PrintAutoHalfCut";
 inline constexpr const char* ZDElementPrintCopiesKey = "PrintCopies";
 inline constexpr const char* ZDElementPrintBidirectionalCommunicationKey = "PrintBidirectionalCommunication";

@@ -29,7 +29,9 @@ inline std::shared_ptr<qsm::CppData> CppData(std::shared_ptr<const Bytes> bytes)
     return std::make_shared<CppDataNSData>(std::move(bytes));
 }
 
-inline Bytes dataWithCppData(const std::vector<char>& v) { return Bytes(v.begin(), v.end()); }
+inline Bytes dataWithCppData(const std::vector<char>& v) {
+    return Bytes(v.begin(), v.end());
+}
 // The borrowing forms are valid only while the source lives unchanged.
 inline std::span<const std::uint8_t> dataWithCppDataNoCopyNoFree(const std::vector<char>& v) {
     return {reinterpret_cast<const std::uint8_t*>(v.data()), v.size()};
@@ -39,7 +41,8 @@ inline Bytes dataWithCppDataPointer(const std::shared_ptr<qsm::CppData>& d) {
     auto p = reinterpret_cast<const std::uint8_t*>(d->data());
     return Bytes(p, p + d->size());
 }
-inline std::span<const std::uint8_t> dataWithCppDataNoCopyNoFreePointer(const std::shared_ptr<qsm::CppData>& d) {
+inline std::span<const std::uint8_t> dataWithCppDataNoCopyNoFreePointer(
+    const std::shared_ptr<qsm::CppData>& d) {
     if (!d) return {};
     return {reinterpret_cast<const std::uint8_t*>(d->data()), d->size()};
 }

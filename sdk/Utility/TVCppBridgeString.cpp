@@ -40,7 +40,9 @@ std::optional<std::string> stringWithCppString(const std::string& text) {
     return text;
 }
 
-std::string CppString(const std::optional<std::string>& text) { return text ? *text : std::string(); }
+std::string CppString(const std::optional<std::string>& text) {
+    return text ? *text : std::string();
+}
 
 std::unique_ptr<std::string> CppStringPtr(const std::optional<std::string>& text) {
     if (!text) return nullptr;

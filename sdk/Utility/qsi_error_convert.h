@@ -17,7 +17,8 @@ struct Detail {
 
     Detail(Level l, Cause c, const std::string& text)
         : level(l), cause(c), comment(std::make_shared<const std::string>(text)) {}
-    Detail(Level l, Cause c, std::shared_ptr<const std::string> text) : level(l), cause(c), comment(std::move(text)) {}
+    Detail(Level l, Cause c, std::shared_ptr<const std::string> text)
+        : level(l), cause(c), comment(std::move(text)) {}
 };
 
 inline Detail convertDetail(const zd::error::Detail& d) {

@@ -20,7 +20,8 @@ struct Detail {
 
     Detail(Level l, Cause c, const std::string& text)
         : level(l), cause(c), message(std::make_shared<const std::string>(text)) {}
-    Detail(Level l, Cause c, std::shared_ptr<const std::string> text) : level(l), cause(c), message(std::move(text)) {}
+    Detail(Level l, Cause c, std::shared_ptr<const std::string> text)
+        : level(l), cause(c), message(std::move(text)) {}
 };
 
 }  // namespace zd::error

@@ -32,7 +32,8 @@ public:
         poll_ = avahi_threaded_poll_new();
         if (!poll_) return;
         int error = 0;
-        client_ = avahi_client_new(avahi_threaded_poll_get(poll_), AVAHI_CLIENT_NO_FAIL, nullptr, nullptr, &error);
+        client_ =
+            avahi_client_new(avahi_threaded_poll_get(poll_), AVAHI_CLIENT_NO_FAIL, nullptr, nullptr, &error);
         if (!client_ || avahi_threaded_poll_start(poll_) < 0) {
             if (client_) avahi_client_free(client_);
             client_ = nullptr;
@@ -89,9 +90,9 @@ public:
             return op;
         }
         avahi_threaded_poll_lock(poll_);
-        op->browser = avahi_service_browser_new(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                                withoutTrailingDot(type).c_str(), withoutTrailingDot(domain).c_str(),
-                                                AvahiLookupFlags(0), &AvahiDiscovery::onBrowse, op.get());
+        op->browser = avahi_service_browser_new(
+            client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, withoutTrailingDot(type).c_str(),
+            withoutTrailingDot(domain).c_str(), AvahiLookupFlags(0), &AvahiDiscovery::onBrowse, op.get());
         int error = op->browser ? 0 : avahi_client_errno(client_);
         avahi_threaded_poll_unlock(poll_);
         if (!op->browser && op->failed) op->failed(error);
@@ -111,9 +112,9 @@ public:
         }
         avahi_threaded_poll_lock(poll_);
         op->resolver = avahi_service_resolver_new(
-            client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, service.name.c_str(), withoutTrailingDot(service.type).c_str(),
-            withoutTrailingDot(service.domain).c_str(), AVAHI_PROTO_INET, AvahiLookupFlags(0),
-            &AvahiDiscovery::onResolve, op.get());
+            client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, service.name.c_str(),
+            withoutTrailingDot(service.type).c_str(), withoutTrailingDot(service.domain).c_str(),
+            AVAHI_PROTO_INET, AvahiLookupFlags(0), &AvahiDiscovery::onResolve, op.get());
         bool started = op->resolver != nullptr;
         if (started) {
             timeval tv;
@@ -128,8 +129,9 @@ public:
 private:
     const AvahiPoll* api() const { return avahi_threaded_poll_get(poll_); }
 
-    static void onBrowse(AvahiServiceBrowser*, AvahiIfIndex, AvahiProtocol, AvahiBrowserEvent event, const char* name,
-                         const char* type, const char* domain, AvahiLookupResultFlags, void* userdata) {
+    static void onBrowse(AvahiServiceBrowser*, AvahiIfIndex, AvahiProtocol, AvahiBrowserEvent event,
+                         const char* name, const char* type, const char* domain, AvahiLookupResultFlags,
+                         void* userdata) {
         auto* op = static_cast<Browse*>(userdata);
         try {
             if (event == AVAHI_BROWSER_NEW && name && type && domain) {
@@ -145,9 +147,10 @@ private:
         }
     }
 
-    static void onResolve(AvahiServiceResolver*, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event, const char*,
-                          const char*, const char*, const char* host, const AvahiAddress* address, uint16_t port,
-                          AvahiStringList* txt, AvahiLookupResultFlags, void* userdata) {
+    static void onResolve(AvahiServiceResolver*, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event,
+                          const char*, const char*, const char*, const char* host,
+                          const AvahiAddress* address, uint16_t port, AvahiStringList* txt,
+                          AvahiLookupResultFlags, void* userdata) {
         auto* op = static_cast<Resolve*>(userdata);
         if (op->done) return;
         try {

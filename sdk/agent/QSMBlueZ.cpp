@@ -4,7 +4,6 @@
 
 #include <dbus/dbus.h>
 
-
 namespace {
 
 struct ConnectionDeleter {
@@ -36,7 +35,9 @@ Connection connect() {
 
 // A blocking call's reply time-out is real time: the daemon answers at its
 // own pace, whatever clock the SDK's own waits run on.
-int timeoutMs(double seconds) { return seconds <= 0 ? 1 : static_cast<int>(seconds * 1000 + 0.5); }
+int timeoutMs(double seconds) {
+    return seconds <= 0 ? 1 : static_cast<int>(seconds * 1000 + 0.5);
+}
 
 Message call(DBusConnection* c, const char* path, const char* iface, const char* method, double timeout) {
     Message m(dbus_message_new_method_call("org.bluez", path, iface, method));
@@ -53,9 +54,12 @@ void readProperty(DBusMessageIter* variant, const std::string& key, QSMBlueZDevi
         const char* s = nullptr;
         dbus_message_iter_get_basic(variant, &s);
         if (!s) return;
-        if (key == "Address") d.address = s;
-        else if (key == "Name") d.name = s;
-        else if (!d.name) d.name = s;
+        if (key == "Address")
+            d.address = s;
+        else if (key == "Name")
+            d.name = s;
+        else if (!d.name)
+            d.name = s;
     } else if (type == DBUS_TYPE_UINT32 && key == "Class") {
         dbus_uint32_t v = 0;
         dbus_message_iter_get_basic(variant, &v);
@@ -179,7 +183,8 @@ bool QSMBlueZ::startDiscovery(const std::string& adapter) {
             dbus_message_iter_close_container(&dict, &entry);
             dbus_message_iter_close_container(&args, &dict);
             Error err;
-            DBusMessage* reply = dbus_connection_send_with_reply_and_block(c.get(), m.get(), timeoutMs(5.0), &err.e);
+            DBusMessage* reply =
+                dbus_connection_send_with_reply_and_block(c.get(), m.get(), timeoutMs(5.0), &err.e);
             if (reply) dbus_message_unref(reply);
         }
     }

@@ -24,7 +24,9 @@ std::string withoutMakerName(std::string text) {
     return text;
 }
 
-bool validAddress(const std::string& text) { return bachk(text.c_str()) == 0; }
+bool validAddress(const std::string& text) {
+    return bachk(text.c_str()) == 0;
+}
 
 }  // namespace
 
@@ -52,11 +54,16 @@ bool QSMBluetoothReader::readData(double timeout, QSMBytes& data) {
     }
 }
 
-QSMBluetoothDevice::QSMBluetoothDevice(std::string address, std::optional<std::string> name, std::string model)
-    : address_(std::move(address)), name_(std::move(name)), model_(std::move(model)),
+QSMBluetoothDevice::QSMBluetoothDevice(std::string address, std::optional<std::string> name,
+                                       std::string model)
+    : address_(std::move(address)),
+      name_(std::move(name)),
+      model_(std::move(model)),
       reader_(std::make_shared<QSMBluetoothReader>()) {}
 
-QSMBluetoothDevice::~QSMBluetoothDevice() { close(); }
+QSMBluetoothDevice::~QSMBluetoothDevice() {
+    close();
+}
 
 std::shared_ptr<QSMBluetoothDevice> QSMBluetoothDevice::bluetoothDeviceWithIdentifyName(
     const std::optional<std::string>& identifyName) {
@@ -130,8 +137,10 @@ int QSMBluetoothDevice::openLocked() {
             if (r < 0 || (p[1].revents & (POLLIN | POLLHUP))) return;
             if (p[0].revents & POLLIN) {
                 ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
-                if (n > 0) reader->rfcommChannelData(chunk, static_cast<std::size_t>(n));
-                else if (n == 0) return;
+                if (n > 0)
+                    reader->rfcommChannelData(chunk, static_cast<std::size_t>(n));
+                else if (n == 0)
+                    return;
             } else if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
                 return;
             }
@@ -213,19 +222,23 @@ QSMBluetoothDeviceInquiry::~QSMBluetoothDeviceInquiry() {
 }
 
 void QSMBluetoothDeviceInquiry::join() {
-    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
-    else if (worker_.joinable()) worker_.detach();
+    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id())
+        worker_.join();
+    else if (worker_.joinable())
+        worker_.detach();
 }
 
 void QSMBluetoothDeviceInquiry::searchIncrementally(QSMDeviceInquiryHandler handler) {
     start(std::nullopt, std::move(handler));
 }
 
-void QSMBluetoothDeviceInquiry::searchDevice(const std::string& identifyName, QSMDeviceInquiryHandler handler) {
+void QSMBluetoothDeviceInquiry::searchDevice(const std::string& identifyName,
+                                             QSMDeviceInquiryHandler handler) {
     start(identifyName, std::move(handler));
 }
 
-void QSMBluetoothDeviceInquiry::start(std::optional<std::string> identifyName, QSMDeviceInquiryHandler handler) {
+void QSMBluetoothDeviceInquiry::start(std::optional<std::string> identifyName,
+                                      QSMDeviceInquiryHandler handler) {
     {
         std::lock_guard<std::mutex> l(lockObject_);
         stopped_ = true;
@@ -280,7 +293,8 @@ void QSMBluetoothDeviceInquiry::report(std::shared_ptr<QSMDeviceConcrete> device
     });
 }
 
-void QSMBluetoothDeviceInquiry::handleDeviceFound(const std::string& address, const std::optional<std::string>& name,
+void QSMBluetoothDeviceInquiry::handleDeviceFound(const std::string& address,
+                                                  const std::optional<std::string>& name,
                                                   std::uint64_t generation) {
     auto link = QSMBluetoothLink::current();
     if (!link) return;

@@ -27,7 +27,9 @@ struct ListDeleter {
     void operator()(sdp_list_t* l) const { sdp_list_free(l, nullptr); }
 };
 struct RecordListDeleter {
-    void operator()(sdp_list_t* l) const { sdp_list_free(l, reinterpret_cast<sdp_free_func_t>(sdp_record_free)); }
+    void operator()(sdp_list_t* l) const {
+        sdp_list_free(l, reinterpret_cast<sdp_free_func_t>(sdp_record_free));
+    }
 };
 
 // The records of one service class, with all attributes.
@@ -44,7 +46,8 @@ auto withRecords(const std::string& address, std::uint16_t serviceClass, Use use
     std::uint32_t range = 0x0000FFFF;
     std::unique_ptr<sdp_list_t, ListDeleter> attributes(sdp_list_append(nullptr, &range));
     sdp_list_t* found = nullptr;
-    if (sdp_service_search_attr_req(session.get(), search.get(), SDP_ATTR_REQ_RANGE, attributes.get(), &found) != 0)
+    if (sdp_service_search_attr_req(session.get(), search.get(), SDP_ATTR_REQ_RANGE, attributes.get(),
+                                    &found) != 0)
         return {};
     std::unique_ptr<sdp_list_t, RecordListDeleter> records(found);
     return use(records.get());
@@ -58,7 +61,8 @@ public:
                 auto* record = static_cast<sdp_record_t*>(r->data);
                 sdp_data_t* d = sdp_data_get(record, kModelNameAttribute);
                 if (d && SDP_IS_TEXT_STR(d->dtd) && d->val.str)
-                    return std::string(d->val.str, static_cast<std::size_t>(d->unitSize > 0 ? strnlen(d->val.str, 1024) : 0));
+                    return std::string(d->val.str, static_cast<std::size_t>(
+                                                       d->unitSize > 0 ? strnlen(d->val.str, 1024) : 0));
             }
             return std::nullopt;
         });
@@ -71,7 +75,8 @@ public:
                 sdp_list_t* protos = nullptr;
                 if (sdp_get_access_protos(record, &protos) != 0) continue;
                 int channel = sdp_get_proto_port(protos, RFCOMM_UUID);
-                for (sdp_list_t* p = protos; p; p = p->next) sdp_list_free(static_cast<sdp_list_t*>(p->data), nullptr);
+                for (sdp_list_t* p = protos; p; p = p->next)
+                    sdp_list_free(static_cast<sdp_list_t*>(p->data), nullptr);
                 sdp_list_free(protos, nullptr);
                 if (channel > 0) return channel;
             }

@@ -7,7 +7,8 @@ std::string QSMDeviceConcrete::identifyName() const {
     return d.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::optional<nlohmann::json> QSMDeviceConcrete::dictionaryFromIdentifyName(const std::optional<std::string>& name) {
+std::optional<nlohmann::json> QSMDeviceConcrete::dictionaryFromIdentifyName(
+    const std::optional<std::string>& name) {
     if (!name) return std::nullopt;
     nlohmann::json j = nlohmann::json::parse(*name, nullptr, false);
     if (j.is_discarded()) return std::nullopt;

@@ -49,10 +49,13 @@ public:
     virtual QSMMIBInterfaceResult communicate(const std::string& oid, std::int32_t& outputInt) = 0;
     virtual QSMMIBInterfaceResult communicate(const std::string& oid, std::int32_t& outputInt,
                                               std::uint64_t timeoutSec) = 0;
-    virtual QSMMIBInterfaceResult communicate(const std::string& oid, std::optional<std::string>& outputString) = 0;
-    virtual QSMMIBInterfaceResult communicate(const std::string& oid, std::optional<std::string>& outputString,
+    virtual QSMMIBInterfaceResult communicate(const std::string& oid,
+                                              std::optional<std::string>& outputString) = 0;
+    virtual QSMMIBInterfaceResult communicate(const std::string& oid,
+                                              std::optional<std::string>& outputString,
                                               std::uint64_t timeoutSec) = 0;
-    virtual QSMMIBInterfaceResult communicate(const std::string& oid, std::optional<QSMBytes>& outputData) = 0;
+    virtual QSMMIBInterfaceResult communicate(const std::string& oid,
+                                              std::optional<QSMBytes>& outputData) = 0;
     virtual QSMMIBInterfaceResult communicate(const std::string& oid, std::optional<QSMBytes>& outputData,
                                               std::uint64_t timeoutSec) = 0;
 };

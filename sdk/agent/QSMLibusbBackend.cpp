@@ -65,9 +65,13 @@ const libusb_interface_descriptor* printerInterface(const libusb_config_descript
 
 class LibusbChannel final : public QSMUSBBackend::Channel {
 public:
-    LibusbChannel(std::shared_ptr<Context> ctx, Handle handle, int interfaceNumber, std::uint8_t out, std::uint8_t in,
-            int inPacket)
-        : ctx_(std::move(ctx)), handle_(std::move(handle)), interface_(interfaceNumber), out_(out), in_(in),
+    LibusbChannel(std::shared_ptr<Context> ctx, Handle handle, int interfaceNumber, std::uint8_t out,
+                  std::uint8_t in, int inPacket)
+        : ctx_(std::move(ctx)),
+          handle_(std::move(handle)),
+          interface_(interfaceNumber),
+          out_(out),
+          in_(in),
           inPacket_(inPacket > 0 ? inPacket : 64) {}
     ~LibusbChannel() override { libusb_release_interface(handle_.get(), interface_); }
 
@@ -77,8 +81,8 @@ public:
         do {
             int sent = 0;
             int chunk = static_cast<int>(std::min<std::size_t>(data.size() - done, 1 << 30));
-            int r = libusb_bulk_transfer(handle_.get(), out_, const_cast<std::uint8_t*>(data.data() + done), chunk,
-                                         &sent, 0);
+            int r = libusb_bulk_transfer(handle_.get(), out_, const_cast<std::uint8_t*>(data.data() + done),
+                                         chunk, &sent, 0);
             if (r != 0) return QSMIOKitIOResultError;
             done += static_cast<std::size_t>(sent);
         } while (done < data.size());
@@ -91,8 +95,10 @@ public:
         double real = QSIClock::current()->realSeconds(waitSeconds);
         unsigned ms = real <= 0 ? 1 : static_cast<unsigned>(real * 1000 + 1);
         int r = libusb_bulk_transfer(handle_.get(), in_, out.data(), inPacket_, &got, ms);
-        if (r == LIBUSB_ERROR_TIMEOUT) got = 0;
-        else if (r != 0) return QSMIOKitIOResultError;
+        if (r == LIBUSB_ERROR_TIMEOUT)
+            got = 0;
+        else if (r != 0)
+            return QSMIOKitIOResultError;
         out.resize(static_cast<std::size_t>(got));
         return QSMIOKitIOResultSuccess;
     }
@@ -129,9 +135,9 @@ public:
             c.vendorId = desc.idVendor;
             c.productId = desc.idProduct;
             std::vector<std::uint8_t> reply(256, 0);
-            int n = libusb_control_transfer(handle.get(), 0xA1, 0, 0,
-                                            static_cast<std::uint16_t>(intf->bInterfaceNumber << 8), reply.data(),
-                                            static_cast<std::uint16_t>(reply.size()), kControlTimeoutMs);
+            int n = libusb_control_transfer(
+                handle.get(), 0xA1, 0, 0, static_cast<std::uint16_t>(intf->bInterfaceNumber << 8),
+                reply.data(), static_cast<std::uint16_t>(reply.size()), kControlTimeoutMs);
             if (n >= 0) {
                 reply.resize(static_cast<std::size_t>(n));
                 c.deviceIdReply = std::move(reply);
@@ -169,16 +175,17 @@ public:
             Handle handle(h);
             // The same printer: its 1284 text and serial number.
             std::vector<std::uint8_t> reply(256, 0);
-            int n = libusb_control_transfer(handle.get(), 0xA1, 0, 0,
-                                            static_cast<std::uint16_t>(intf->bInterfaceNumber << 8), reply.data(),
-                                            static_cast<std::uint16_t>(reply.size()), kControlTimeoutMs);
+            int n = libusb_control_transfer(
+                handle.get(), 0xA1, 0, 0, static_cast<std::uint16_t>(intf->bInterfaceNumber << 8),
+                reply.data(), static_cast<std::uint16_t>(reply.size()), kControlTimeoutMs);
             if (n < 0) continue;
             reply.resize(static_cast<std::size_t>(n));
             if (QSMIOKitManager::get1284String(reply) != info.deviceId) continue;
             std::vector<std::uint8_t> s(255, 0);
-            int m = desc.iSerialNumber ? libusb_get_string_descriptor(handle.get(), desc.iSerialNumber, 0x0409,
-                                                                      s.data(), static_cast<int>(s.size()))
-                                       : -1;
+            int m = desc.iSerialNumber
+                        ? libusb_get_string_descriptor(handle.get(), desc.iSerialNumber, 0x0409, s.data(),
+                                                       static_cast<int>(s.size()))
+                        : -1;
             if (m < 0) continue;
             s.resize(static_cast<std::size_t>(m));
             if (QSMIOKitManager::createStringFromStringDescriptor(s) != info.serialNumber) continue;
@@ -207,7 +214,8 @@ public:
             }
             // The last interface seen decides.
             kept = std::make_unique<LibusbChannel>(ctx_, std::move(handle), intf->bInterfaceNumber,
-                                             static_cast<std::uint8_t>(out), static_cast<std::uint8_t>(in), inPacket);
+                                                   static_cast<std::uint8_t>(out),
+                                                   static_cast<std::uint8_t>(in), inPacket);
         }
         return kept;
     }

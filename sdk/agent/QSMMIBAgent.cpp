@@ -8,7 +8,9 @@
 
 namespace {
 
-double defaultBudget() { return QSISettings::current().mibTimeout; }
+double defaultBudget() {
+    return QSISettings::current().mibTimeout;
+}
 
 }  // namespace
 
@@ -35,8 +37,9 @@ QSMMIBInterfaceResult QSMMIBAgent::query(const std::optional<std::string>& addre
     return query(address, table, info, timeoutSec);
 }
 
-QSMMIBInterfaceResult QSMMIBAgent::query(const std::optional<std::string>& address, const TVSNMPManagerTable& table,
-                                         std::optional<nlohmann::json>& info, double timeoutSec) {
+QSMMIBInterfaceResult QSMMIBAgent::query(const std::optional<std::string>& address,
+                                         const TVSNMPManagerTable& table, std::optional<nlohmann::json>& info,
+                                         double timeoutSec) {
     auto clock = QSIClock::current();
     const double startTime = clock->now();
     while (std::floor(clock->now() - startTime) < timeoutSec) {
@@ -49,7 +52,8 @@ QSMMIBInterfaceResult QSMMIBAgent::query(const std::optional<std::string>& addre
     return QSMMIBInterfaceResultTimeout;
 }
 
-QSMMIBInterfaceResult QSMMIBAgent::query(const std::optional<std::string>& address, const TVSNMPManagerTable& table,
+QSMMIBInterfaceResult QSMMIBAgent::query(const std::optional<std::string>& address,
+                                         const TVSNMPManagerTable& table,
                                          std::optional<nlohmann::json>& info) {
     std::uint8_t commFailure = 0;
     std::int32_t errorStatus = 0, errorIndex = 0;
@@ -84,7 +88,8 @@ QSMMIBInterfaceResult QSMMIBAgent::communicate(const std::string& oid, std::opti
 QSMMIBInterfaceResult QSMMIBAgent::communicate(const std::string& oid, std::int32_t& outputInt,
                                                std::uint64_t timeoutSec) {
     std::optional<nlohmann::json> info;
-    auto r = query(ipAddress_, oid, kSnmpTypeInteger, TVSNMPManagerAddNumber, info, static_cast<double>(timeoutSec));
+    auto r = query(ipAddress_, oid, kSnmpTypeInteger, TVSNMPManagerAddNumber, info,
+                   static_cast<double>(timeoutSec));
     if (r != QSMMIBInterfaceResultSuccess) return r;
     if (!info || !info->contains(oid) || !(*info)[oid].is_number()) return QSMMIBInterfaceResultError;
     outputInt = static_cast<std::int32_t>((*info)[oid].get<std::uint32_t>());
@@ -95,7 +100,8 @@ QSMMIBInterfaceResult QSMMIBAgent::communicate(const std::string& oid, std::int3
     return communicate(oid, outputInt, static_cast<std::uint64_t>(defaultBudget()));
 }
 
-QSMMIBInterfaceResult QSMMIBAgent::communicate(const std::string& oid, std::optional<std::string>& outputString,
+QSMMIBInterfaceResult QSMMIBAgent::communicate(const std::string& oid,
+                                               std::optional<std::string>& outputString,
                                                std::uint64_t timeoutSec) {
     std::optional<nlohmann::json> info;
     auto r = query(ipAddress_, oid, kSnmpTypeOctetString, TVSNMPManagerAddString, info,
@@ -106,6 +112,7 @@ QSMMIBInterfaceResult QSMMIBAgent::communicate(const std::string& oid, std::opti
     return r;
 }
 
-QSMMIBInterfaceResult QSMMIBAgent::communicate(const std::string& oid, std::optional<std::string>& outputString) {
+QSMMIBInterfaceResult QSMMIBAgent::communicate(const std::string& oid,
+                                               std::optional<std::string>& outputString) {
     return communicate(oid, outputString, static_cast<std::uint64_t>(defaultBudget()));
 }

@@ -21,7 +21,8 @@ public:
     QSMMIBInterfaceResult communicate(const std::string& oid, std::int32_t& outputInt) override;
     QSMMIBInterfaceResult communicate(const std::string& oid, std::int32_t& outputInt,
                                       std::uint64_t timeoutSec) override;
-    QSMMIBInterfaceResult communicate(const std::string& oid, std::optional<std::string>& outputString) override;
+    QSMMIBInterfaceResult communicate(const std::string& oid,
+                                      std::optional<std::string>& outputString) override;
     QSMMIBInterfaceResult communicate(const std::string& oid, std::optional<std::string>& outputString,
                                       std::uint64_t timeoutSec) override;
     QSMMIBInterfaceResult communicate(const std::string& oid, std::optional<QSMBytes>& outputData) override;
@@ -29,8 +30,8 @@ public:
                                       std::uint64_t timeoutSec) override;
 
     QSMMIBInterfaceResult query(const std::optional<std::string>& address, const std::string& oid,
-                                std::int32_t type, TVSNMPManagerAdder proc, std::optional<nlohmann::json>& info,
-                                double timeoutSec);
+                                std::int32_t type, TVSNMPManagerAdder proc,
+                                std::optional<nlohmann::json>& info, double timeoutSec);
     QSMMIBInterfaceResult query(const std::optional<std::string>& address, const TVSNMPManagerTable& table,
                                 std::optional<nlohmann::json>& info, double timeoutSec);
     QSMMIBInterfaceResult query(const std::optional<std::string>& address, const TVSNMPManagerTable& table,

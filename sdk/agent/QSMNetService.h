@@ -40,8 +40,8 @@ public:
                                               Failed failed) = 0;
     // Exactly one of the two handlers is called, the failure one also when the
     // time-out passes first.
-    virtual std::unique_ptr<Operation> resolve(const QSMNetService& service, double timeout, Resolved resolved,
-                                               NotResolved notResolved) = 0;
+    virtual std::unique_ptr<Operation> resolve(const QSMNetService& service, double timeout,
+                                               Resolved resolved, NotResolved notResolved) = 0;
 
     static std::shared_ptr<QSMServiceDiscovery> current();
     // No layer puts the Avahi layer back.

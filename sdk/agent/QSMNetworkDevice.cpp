@@ -12,7 +12,9 @@
 QSMNetworkDevice::QSMNetworkDevice(QSMNetService service, std::string uuid)
     : service_(std::move(service)), uuid_(std::move(uuid)) {}
 
-QSMNetworkDevice::~QSMNetworkDevice() { close(); }
+QSMNetworkDevice::~QSMNetworkDevice() {
+    close();
+}
 
 std::shared_ptr<QSMNetworkDevice> QSMNetworkDevice::networkDeviceWithNetService(QSMNetService service,
                                                                                 std::string uuid) {
@@ -111,12 +113,14 @@ bool QSMNetworkDevice::open() {
     std::string host = QSMNetServiceUtility::getIPv4String(s).value_or(
         s.addresses.empty() ? s.hostName.value_or(std::string()) : s.addresses.front());
     auto& c = TVNPKWLanConnectController::sharedController();
-    c.setupControllerForDevice(host, settings.tcpPort, settings.networkWriteTimeout, settings.networkReadTimeout);
+    c.setupControllerForDevice(host, settings.tcpPort, settings.networkWriteTimeout,
+                               settings.networkReadTimeout);
     return c.openSocket();
 }
 
 QSMSocketWriteResult QSMNetworkDevice::write(std::span<const std::uint8_t> data) {
-    return QSMNetworkWrite(lock_, hasOpened_, [this] { return open(); }, data);
+    return QSMNetworkWrite(
+        lock_, hasOpened_, [this] { return open(); }, data);
 }
 
 std::optional<QSMBytes> QSMNetworkDevice::read(QSMSocketReadResult& result) {
@@ -124,7 +128,9 @@ std::optional<QSMBytes> QSMNetworkDevice::read(QSMSocketReadResult& result) {
     return std::nullopt;
 }
 
-void QSMNetworkDevice::close() { QSMNetworkClose(lock_, hasOpened_); }
+void QSMNetworkDevice::close() {
+    QSMNetworkClose(lock_, hasOpened_);
+}
 
 std::shared_ptr<QSMMIBInterface> QSMNetworkDevice::mibInterface() {
     if (shouldResolve() && !resolve()) return nullptr;
@@ -158,7 +164,8 @@ void QSMNetworkDeviceInquiry::searchDevice(const std::string& identifyName, QSMD
     startSearch(identifyName, std::move(handler));
 }
 
-void QSMNetworkDeviceInquiry::startSearch(std::optional<std::string> identifyName, QSMDeviceInquiryHandler handler) {
+void QSMNetworkDeviceInquiry::startSearch(std::optional<std::string> identifyName,
+                                          QSMDeviceInquiryHandler handler) {
     std::lock_guard<std::recursive_mutex> l(lock_);
     searchedIdentifyName_ = std::move(identifyName);
     handler_ = std::move(handler);
@@ -235,7 +242,8 @@ void QSMNetworkDeviceInquiry::didResolve(const QSMNetService& service) {
     // A resolved service for which no device can be made reports nothing.
     if (!uuid) return;
     auto device = QSMNetworkDevice::networkDeviceWithNetService(service, *uuid);
-    if (searchedIdentifyName_ && !QSMNetworkDevice::check(device->identifyName(), searchedIdentifyName_)) return;
+    if (searchedIdentifyName_ && !QSMNetworkDevice::check(device->identifyName(), searchedIdentifyName_))
+        return;
     if (handler_) handler_(device, 0);
 }
 

@@ -14,7 +14,8 @@ class QSMNetworkDevice : public QSMDeviceConcrete {
 public:
     QSMNetworkDevice(QSMNetService service, std::string uuid);
     ~QSMNetworkDevice() override;
-    static std::shared_ptr<QSMNetworkDevice> networkDeviceWithNetService(QSMNetService service, std::string uuid);
+    static std::shared_ptr<QSMNetworkDevice> networkDeviceWithNetService(QSMNetService service,
+                                                                         std::string uuid);
     static std::shared_ptr<QSMNetworkDevice> networkDeviceWithIdentifyName(
         const std::optional<std::string>& identifyName);
     static bool check(const std::optional<std::string>& a, const std::optional<std::string>& b) {
@@ -45,7 +46,8 @@ private:
     bool hasOpened_ = false;
 };
 
-class QSMNetworkDeviceInquiry : public QSMDeviceInquiry, public std::enable_shared_from_this<QSMNetworkDeviceInquiry> {
+class QSMNetworkDeviceInquiry : public QSMDeviceInquiry,
+                                public std::enable_shared_from_this<QSMNetworkDeviceInquiry> {
 public:
     static std::shared_ptr<QSMNetworkDeviceInquiry> create() {
         return std::shared_ptr<QSMNetworkDeviceInquiry>(new QSMNetworkDeviceInquiry);

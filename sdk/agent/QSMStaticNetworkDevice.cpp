@@ -8,7 +8,9 @@
 QSMStaticNetworkDevice::QSMStaticNetworkDevice(std::string ipAddress, std::string modelNameString)
     : ipAddress_(std::move(ipAddress)), modelNameString_(std::move(modelNameString)) {}
 
-QSMStaticNetworkDevice::~QSMStaticNetworkDevice() { close(); }
+QSMStaticNetworkDevice::~QSMStaticNetworkDevice() {
+    close();
+}
 
 std::shared_ptr<QSMStaticNetworkDevice> QSMStaticNetworkDevice::staticNetworkDeviceWithIPAddress(
     std::string ipAddress, std::string modelNameString) {
@@ -46,7 +48,8 @@ bool QSMStaticNetworkDevice::open() {
 }
 
 QSMSocketWriteResult QSMStaticNetworkDevice::write(std::span<const std::uint8_t> data) {
-    return QSMNetworkWrite(lock_, hasOpened_, [this] { return open(); }, data);
+    return QSMNetworkWrite(
+        lock_, hasOpened_, [this] { return open(); }, data);
 }
 
 std::optional<QSMBytes> QSMStaticNetworkDevice::read(QSMSocketReadResult& result) {
@@ -55,7 +58,9 @@ std::optional<QSMBytes> QSMStaticNetworkDevice::read(QSMSocketReadResult& result
     return std::nullopt;
 }
 
-void QSMStaticNetworkDevice::close() { QSMNetworkClose(lock_, hasOpened_); }
+void QSMStaticNetworkDevice::close() {
+    QSMNetworkClose(lock_, hasOpened_);
+}
 
 std::shared_ptr<QSMMIBInterface> QSMStaticNetworkDevice::mibInterface() {
     return QSMMIBAgent::mibAgentWithIPAddress(ipAddress_);
@@ -65,8 +70,10 @@ void QSMStaticNetworkDeviceInquiry::searchIncrementally(QSMDeviceInquiryHandler 
     if (handler) handler(nullptr, 3);
 }
 
-void QSMStaticNetworkDeviceInquiry::searchDevice(const std::string& identifyName, QSMDeviceInquiryHandler handler) {
-    searchDeviceWithIPAddress(QSMStaticNetworkDevice::getIPAddressWithIdentify(identifyName), std::move(handler));
+void QSMStaticNetworkDeviceInquiry::searchDevice(const std::string& identifyName,
+                                                 QSMDeviceInquiryHandler handler) {
+    searchDeviceWithIPAddress(QSMStaticNetworkDevice::getIPAddressWithIdentify(identifyName),
+                              std::move(handler));
 }
 
 void QSMStaticNetworkDeviceInquiry::searchDeviceWithIPAddress(const std::optional<std::string>& address,
@@ -90,7 +97,8 @@ void QSMStaticNetworkDeviceInquiry::searchDeviceWithIPAddress(const std::optiona
     if (handler) handler(device, status);
 }
 
-std::optional<std::string> QSMStaticNetworkDeviceInquiry::inquiryModelName(const std::optional<std::string>& address) {
+std::optional<std::string> QSMStaticNetworkDeviceInquiry::inquiryModelName(
+    const std::optional<std::string>& address) {
     auto id = inquiryIEEE1284DeviceID(address);
     if (!id) return std::nullopt;
     return getModelName(*id);
@@ -100,9 +108,10 @@ std::optional<std::string> QSMStaticNetworkDeviceInquiry::inquiryIEEE1284DeviceI
     const std::optional<std::string>& address) {
     auto agent = QSMMIBAgent::mibAgentWithIPAddress(address);
     std::optional<nlohmann::json> info;
-    auto r = agent->query(address, QSMStaticNetworkDevice1284OID, kSnmpTypeOctetString, TVSNMPManagerAddBytes, info,
-                          QSISettings::current().staticProbeTimeout);
-    if (r != QSMMIBInterfaceResultSuccess || !info || !info->contains(QSMStaticNetworkDevice1284OID)) return std::nullopt;
+    auto r = agent->query(address, QSMStaticNetworkDevice1284OID, kSnmpTypeOctetString, TVSNMPManagerAddBytes,
+                          info, QSISettings::current().staticProbeTimeout);
+    if (r != QSMMIBInterfaceResultSuccess || !info || !info->contains(QSMStaticNetworkDevice1284OID))
+        return std::nullopt;
     const auto& v = (*info)[QSMStaticNetworkDevice1284OID];
     if (!v.is_binary()) return std::nullopt;
     std::string text;
@@ -118,7 +127,8 @@ std::optional<std::string> QSMStaticNetworkDeviceInquiry::getModelName(const std
     std::size_t start = 0;
     for (;;) {
         std::size_t semi = deviceId.find(';', start);
-        std::string piece = deviceId.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+        std::string piece =
+            deviceId.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
         std::size_t colon = piece.find(':');
         if (colon != std::string::npos && piece.find(':', colon + 1) == std::string::npos &&
             piece.substr(0, colon) == "MDL")

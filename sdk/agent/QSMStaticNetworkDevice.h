@@ -18,11 +18,12 @@ class QSMStaticNetworkDevice : public QSMDeviceConcrete {
 public:
     QSMStaticNetworkDevice(std::string ipAddress, std::string modelNameString);
     ~QSMStaticNetworkDevice() override;
-    static std::shared_ptr<QSMStaticNetworkDevice> staticNetworkDeviceWithIPAddress(std::string ipAddress,
-                                                                                    std::string modelNameString);
+    static std::shared_ptr<QSMStaticNetworkDevice> staticNetworkDeviceWithIPAddress(
+        std::string ipAddress, std::string modelNameString);
     static std::shared_ptr<QSMStaticNetworkDevice> staticNetworkDeviceWithIdentifyName(
         const std::optional<std::string>& identifyName);
-    static std::optional<std::string> getIPAddressWithIdentify(const std::optional<std::string>& identifyName);
+    static std::optional<std::string> getIPAddressWithIdentify(
+        const std::optional<std::string>& identifyName);
     static bool check(const std::optional<std::string>& a, const std::optional<std::string>& b) {
         return checkSame(a, b, QSMStaticNetworkDeviceIPAddress);
     }
@@ -55,7 +56,8 @@ public:
     void stop() override {}
     // Exactly one report: (device, 0), (none, 2) for a model not supported,
     // (none, 3) without an answer.
-    void searchDeviceWithIPAddress(const std::optional<std::string>& address, QSMDeviceInquiryHandler handler);
+    void searchDeviceWithIPAddress(const std::optional<std::string>& address,
+                                   QSMDeviceInquiryHandler handler);
 
     static std::optional<std::string> inquiryModelName(const std::optional<std::string>& address);
     static std::optional<std::string> inquiryIEEE1284DeviceID(const std::optional<std::string>& address);

@@ -20,16 +20,19 @@ std::optional<std::string> QSMIOKitManager::get1284String(std::span<const std::u
     return text;
 }
 
-std::optional<std::string> QSMIOKitManager::createStringFromStringDescriptor(std::span<const std::uint8_t> d) {
+std::optional<std::string> QSMIOKitManager::createStringFromStringDescriptor(
+    std::span<const std::uint8_t> d) {
     if (d.size() < 2 || d[0] == 0 || d[1] != 3) return std::nullopt;
     std::size_t length = std::min<std::size_t>(d[0], d.size());
     std::u16string units;
-    for (std::size_t i = 2; i + 1 < length; i += 2) units.push_back(static_cast<char16_t>(d[i] | (d[i + 1] << 8)));
+    for (std::size_t i = 2; i + 1 < length; i += 2)
+        units.push_back(static_cast<char16_t>(d[i] | (d[i + 1] << 8)));
     // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
     std::string out;
     for (std::size_t i = 0; i < units.size(); ++i) {
         char32_t c = units[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -73,8 +76,8 @@ std::unique_ptr<QSMUSBBackend::Channel> QSMIOKitManager::inquireInterface(const 
     if (!backend) return nullptr;
     bool attached = false;
     inquire([&](const QSMIOKitUSBInfo& found) {
-        if (found.vendorId == info.vendorId && found.productId == info.productId && found.deviceId == info.deviceId &&
-            found.serialNumber == info.serialNumber)
+        if (found.vendorId == info.vendorId && found.productId == info.productId &&
+            found.deviceId == info.deviceId && found.serialNumber == info.serialNumber)
             attached = true;
     });
     if (!attached) return nullptr;
@@ -114,7 +117,8 @@ std::map<std::string, std::string> QSMUSBDevice::parseDeviceId(const std::string
     std::size_t start = 0;
     for (;;) {
         std::size_t semi = deviceId.find(';', start);
-        std::string piece = deviceId.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+        std::string piece =
+            deviceId.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
         std::size_t colon = piece.find(':');
         if (colon != std::string::npos) {
             std::size_t next = piece.find(':', colon + 1);
@@ -135,7 +139,9 @@ std::optional<std::string> QSMUSBDevice::modelNameString() const {
     return it->second;
 }
 
-std::uint64_t QSMUSBDevice::modelName() const { return ZDElementModelName::convertToNumber(modelNameString()); }
+std::uint64_t QSMUSBDevice::modelName() const {
+    return ZDElementModelName::convertToNumber(modelNameString());
+}
 
 nlohmann::json QSMUSBDevice::identifyDictionary() const {
     return {{ZDElementModelInterfaceKey, ZDElementModelInterfaceStringUSB},
@@ -145,7 +151,8 @@ nlohmann::json QSMUSBDevice::identifyDictionary() const {
             {"Serial Number", usbInfo_.serialNumber}};
 }
 
-std::shared_ptr<QSMUSBDevice> QSMUSBDevice::usbDeviceWithIdentifyName(const std::optional<std::string>& identifyName) {
+std::shared_ptr<QSMUSBDevice> QSMUSBDevice::usbDeviceWithIdentifyName(
+    const std::optional<std::string>& identifyName) {
     auto d = dictionaryFromIdentifyName(identifyName);
     if (!d || !d->is_object()) return nullptr;
     auto number = [&](const char* key) -> std::optional<std::uint16_t> {
@@ -175,9 +182,12 @@ QSMSocketWriteResult QSMUSBDevice::write(std::span<const std::uint8_t> data) {
         auto intf = inquireUsbInterfaceOnce();
         if (!intf) return QSMSocketWriteResultNotConnected;
         switch (intf->write(data)) {
-            case QSMIOKitIOResultSuccess: return QSMSocketWriteResultSuccess;
-            case QSMIOKitIOResultTimeout: return QSMSocketWriteResultTimeout;
-            default: return QSMSocketWriteResultError;
+            case QSMIOKitIOResultSuccess:
+                return QSMSocketWriteResultSuccess;
+            case QSMIOKitIOResultTimeout:
+                return QSMSocketWriteResultTimeout;
+            default:
+                return QSMSocketWriteResultError;
         }
     } catch (...) {
         return QSMSocketWriteResultError;
@@ -193,9 +203,15 @@ std::optional<QSMBytes> QSMUSBDevice::read(QSMSocketReadResult& result) {
         }
         std::vector<std::uint8_t> data;
         switch (intf->read(data)) {
-            case QSMIOKitIOResultSuccess: result = QSMSocketReadResultSuccess; return data;
-            case QSMIOKitIOResultTimeout: result = QSMSocketReadResultTimeout; return std::nullopt;
-            default: result = QSMSocketReadResultError; return std::nullopt;
+            case QSMIOKitIOResultSuccess:
+                result = QSMSocketReadResultSuccess;
+                return data;
+            case QSMIOKitIOResultTimeout:
+                result = QSMSocketReadResultTimeout;
+                return std::nullopt;
+            default:
+                result = QSMSocketReadResultError;
+                return std::nullopt;
         }
     } catch (...) {
         result = QSMSocketReadResultError;

@@ -14,7 +14,11 @@
 
 #include "agent/QSMDeviceConcrete.h"
 
-enum QSMIOKitIOResult : std::uint64_t { QSMIOKitIOResultSuccess = 0, QSMIOKitIOResultTimeout = 1, QSMIOKitIOResultError = 2 };
+enum QSMIOKitIOResult : std::uint64_t {
+    QSMIOKitIOResultSuccess = 0,
+    QSMIOKitIOResultTimeout = 1,
+    QSMIOKitIOResultError = 2
+};
 
 struct QSMIOKitUSBInfo {
     std::uint16_t vendorId = 0;
@@ -63,12 +67,14 @@ public:
     // two bytes (at most 254), up to the first zero byte; none when not UTF-8.
     static std::optional<std::string> get1284String(std::span<const std::uint8_t> reply);
     // The text of a string descriptor; none unless its length and type hold.
-    static std::optional<std::string> createStringFromStringDescriptor(std::span<const std::uint8_t> descriptor);
+    static std::optional<std::string> createStringFromStringDescriptor(
+        std::span<const std::uint8_t> descriptor);
 };
 
 class QSMIOKitUSBInterface {
 public:
-    explicit QSMIOKitUSBInterface(std::unique_ptr<QSMUSBBackend::Channel> channel) : channel_(std::move(channel)) {}
+    explicit QSMIOKitUSBInterface(std::unique_ptr<QSMUSBBackend::Channel> channel)
+        : channel_(std::move(channel)) {}
     QSMIOKitIOResult write(std::span<const std::uint8_t> data);
     QSMIOKitIOResult read(std::vector<std::uint8_t>& out);
     QSMIOKitIOResult read(std::vector<std::uint8_t>& out, double timeout, double interval);
@@ -84,7 +90,8 @@ public:
     static std::shared_ptr<QSMUSBDevice> usbDeviceWithUSBInfo(QSMIOKitUSBInfo info) {
         return std::make_shared<QSMUSBDevice>(std::move(info));
     }
-    static std::shared_ptr<QSMUSBDevice> usbDeviceWithIdentifyName(const std::optional<std::string>& identifyName);
+    static std::shared_ptr<QSMUSBDevice> usbDeviceWithIdentifyName(
+        const std::optional<std::string>& identifyName);
     static bool check(const std::optional<std::string>& a, const std::optional<std::string>& b) {
         return checkSame(a, b, "Serial Number");
     }

@@ -144,11 +144,13 @@ void TVNPKWLanConnectController::writePass() {
             fd = fd_;
             if (!connecting_) {
                 readPass();
-                ssize_t n = ::send(fd_, writeBuffer_.data(), writeBuffer_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                ssize_t n =
+                    ::send(fd_, writeBuffer_.data(), writeBuffer_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (n > 0) {
                     writeBuffer_.erase(writeBuffer_.begin(), writeBuffer_.begin() + n);
                     bytesWritten_ += static_cast<std::uint64_t>(n);
-                    pending = nlohmann::json{{"bytesWritten", bytesWritten_}, {"bytesToWrite", bytesToWrite_}};
+                    pending =
+                        nlohmann::json{{"bytesWritten", bytesWritten_}, {"bytesToWrite", bytesToWrite_}};
                     // Progress restarts the write time-out, like a stream's
                     // space-available event.
                     armWriteTimer(writeTimeout_);
@@ -216,8 +218,10 @@ std::optional<std::vector<std::uint8_t>> TVNPKWLanConnectController::readData(st
 
 void TVNPKWLanConnectController::armWriteTimer(double timeout) {
     std::lock_guard<std::mutex> t(timerMutex_);
-    if (timeout < 0) writeDeadline_.reset();
-    else writeDeadline_ = QSIClock::current()->now() + timeout;
+    if (timeout < 0)
+        writeDeadline_.reset();
+    else
+        writeDeadline_ = QSIClock::current()->now() + timeout;
     timerCv_.notify_all();
 }
 
@@ -234,8 +238,10 @@ void TVNPKWLanConnectController::startReadTimer() {
         timeout = readTimeout_;
     }
     std::lock_guard<std::mutex> t(timerMutex_);
-    if (timeout < 0) readDeadline_.reset();
-    else readDeadline_ = QSIClock::current()->now() + timeout;
+    if (timeout < 0)
+        readDeadline_.reset();
+    else
+        readDeadline_ = QSIClock::current()->now() + timeout;
     timerCv_.notify_all();
 }
 
@@ -268,7 +274,8 @@ void TVNPKWLanConnectController::timerLoop() {
             t.lock();
             continue;
         }
-        double next = std::min(writeDeadline_ ? *writeDeadline_ : 1e300, readDeadline_ ? *readDeadline_ : 1e300);
+        double next =
+            std::min(writeDeadline_ ? *writeDeadline_ : 1e300, readDeadline_ ? *readDeadline_ : 1e300);
         double real = std::clamp(clock->realSeconds(next - now), 0.001, 0.05);
         timerCv_.wait_for(t, std::chrono::duration<double>(real));
     }

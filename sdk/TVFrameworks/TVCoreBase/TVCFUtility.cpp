@@ -13,7 +13,9 @@
 
 namespace {
 
-bool usable(const nlohmann::json* dict, const char* key) { return dict && key && dict->is_object(); }
+bool usable(const nlohmann::json* dict, const char* key) {
+    return dict && key && dict->is_object();
+}
 
 std::optional<std::string> pathOf(TVURL url) {
     if (!url) return std::nullopt;
@@ -29,7 +31,8 @@ std::string base64(const std::vector<std::uint8_t>& b) {
     static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     for (std::size_t i = 0; i < b.size(); i += 3) {
-        std::uint32_t v = b[i] << 16 | (i + 1 < b.size() ? b[i + 1] << 8 : 0) | (i + 2 < b.size() ? b[i + 2] : 0);
+        std::uint32_t v =
+            b[i] << 16 | (i + 1 < b.size() ? b[i + 1] << 8 : 0) | (i + 2 < b.size() ? b[i + 2] : 0);
         out += t[(v >> 18) & 63];
         out += t[(v >> 12) & 63];
         out += i + 1 < b.size() ? t[(v >> 6) & 63] : '=';
@@ -44,13 +47,20 @@ std::optional<std::vector<std::uint8_t>> unbase64(const std::string& s) {
     int bits = 0;
     for (char c : s) {
         int v;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '+') v = 62;
-        else if (c == '/') v = 63;
-        else if (c == '=' || std::isspace(static_cast<unsigned char>(c))) continue;
-        else return std::nullopt;
+        if (c >= 'A' && c <= 'Z')
+            v = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            v = c - '0' + 52;
+        else if (c == '+')
+            v = 62;
+        else if (c == '/')
+            v = 63;
+        else if (c == '=' || std::isspace(static_cast<unsigned char>(c)))
+            continue;
+        else
+            return std::nullopt;
         acc = (acc << 6) | static_cast<std::uint32_t>(v);
         bits += 6;
         if (bits >= 8) {
@@ -86,18 +96,23 @@ bool writeValue(xmlTextWriter* w, const nlohmann::json& v, int depth) {
                 if (!writeValue(w, e, depth + 1)) return false;
             return xmlTextWriterEndElement(w) >= 0;
         }
-        case nlohmann::json::value_t::string: return el("string", v.get<std::string>());
+        case nlohmann::json::value_t::string:
+            return el("string", v.get<std::string>());
         case nlohmann::json::value_t::boolean:
             return xmlTextWriterWriteElement(w, BAD_CAST(v.get<bool>() ? "true" : "false"), nullptr) >= 0;
-        case nlohmann::json::value_t::number_integer: return el("integer", std::to_string(v.get<std::int64_t>()));
-        case nlohmann::json::value_t::number_unsigned: return el("integer", std::to_string(v.get<std::uint64_t>()));
+        case nlohmann::json::value_t::number_integer:
+            return el("integer", std::to_string(v.get<std::int64_t>()));
+        case nlohmann::json::value_t::number_unsigned:
+            return el("integer", std::to_string(v.get<std::uint64_t>()));
         case nlohmann::json::value_t::number_float: {
             char buf[64];
             std::snprintf(buf, sizeof buf, "%.17g", v.get<double>());
             return el("real", buf);
         }
-        case nlohmann::json::value_t::binary: return el("data", base64(v.get_binary()));
-        default: return false;  // no property-list form for null
+        case nlohmann::json::value_t::binary:
+            return el("data", base64(v.get_binary()));
+        default:
+            return false;  // no property-list form for null
     }
 }
 

@@ -26,18 +26,23 @@ std::int32_t TVFileUtilityPermissionFile(TVURL file);
 
 // Folders. Domains: -32766 system, -32765 local, -32764 network, -32763 user.
 std::int32_t getCarbonDomainToDomainMask(std::int32_t domain);
-std::optional<std::string> TVFileUtilityCreateURLRelativeToApplication(const char* relative, bool isDirectory);
-std::optional<std::string> TVFileUtilityCreateURLRelativeToLibraryPrinters(std::int32_t domain, const char* relative,
-                                                                          bool isDirectory);
+std::optional<std::string> TVFileUtilityCreateURLRelativeToApplication(const char* relative,
+                                                                       bool isDirectory);
+std::optional<std::string> TVFileUtilityCreateURLRelativeToLibraryPrinters(std::int32_t domain,
+                                                                           const char* relative,
+                                                                           bool isDirectory);
 std::optional<std::string> TVFileUtilityCreateURLRelativeToLibraryPrintersPPDs(const char* relative,
+                                                                               bool isDirectory);
+std::optional<std::string> TVFileUtilityCreateURLRelativeToLibraryPreferences(std::int32_t domain,
+                                                                              const char* name,
                                                                               bool isDirectory);
-std::optional<std::string> TVFileUtilityCreateURLRelativeToLibraryPreferences(std::int32_t domain, const char* name,
-                                                                             bool isDirectory);
 
 // Installed printer descriptions (gzip-compressed PPD files).
 std::optional<std::string> CopyCurrentLocale(TVURL bundle);
-std::optional<std::string> CreatePPDFileURLWithModelName(const char* model, TVURL folder, const char* localization);
-std::optional<std::string> CreatePPDFileURLWithPPDName(const char* name, TVURL folder, const char* localization);
+std::optional<std::string> CreatePPDFileURLWithModelName(const char* model, TVURL folder,
+                                                         const char* localization);
+std::optional<std::string> CreatePPDFileURLWithPPDName(const char* name, TVURL folder,
+                                                       const char* localization);
 std::optional<std::string> CreatePathToPPDFile(const char* model);
 bool isPrtDrvInstalledWithModelName(const std::vector<std::optional<std::string>>& models);
 bool isPrtDrvInstalledWithPPDName(const std::vector<std::optional<std::string>>& names);

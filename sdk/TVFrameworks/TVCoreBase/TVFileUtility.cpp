@@ -60,9 +60,12 @@ std::optional<fs::path> libraryFolder(std::int32_t mask) {
             const char* d = std::getenv("XDG_DATA_HOME");
             return d && *d ? fs::path(d) : fs::path(home()) / ".local/share";
         }
-        case 2: return fs::path("/usr/local/share");
-        case 8: return fs::path("/usr/share");
-        default: return std::nullopt;  // no network domain here
+        case 2:
+            return fs::path("/usr/local/share");
+        case 8:
+            return fs::path("/usr/share");
+        default:
+            return std::nullopt;  // no network domain here
     }
 }
 
@@ -94,7 +97,9 @@ std::vector<fs::path> resources(const fs::path& folder, const std::string& local
     return out;
 }
 
-std::string ppdFolderUrl() { return urlOf(QSISettings::current().ppdFolder, true); }
+std::string ppdFolderUrl() {
+    return urlOf(QSISettings::current().ppdFolder, true);
+}
 
 }  // namespace
 
@@ -107,7 +112,9 @@ char* TVFileUtilityConvertURLToPath(TVURL url) {
     return buffer;
 }
 
-std::int32_t fileExsistence(const char* path) { return path && ::access(path, F_OK) == 0 ? 1 : 0; }
+std::int32_t fileExsistence(const char* path) {
+    return path && ::access(path, F_OK) == 0 ? 1 : 0;
+}
 
 std::int32_t TVFileUtilityIsExist(TVURL url) {
     auto p = pathOf(url);
@@ -119,7 +126,9 @@ std::int32_t TVFileUtilityIsExistBundledApplication(TVURL bundle) {
     if (!p) return 0;
     std::error_code ec;
     fs::path path(*p);
-    auto executable = [&](const fs::path& f) { return fs::is_regular_file(f, ec) && ::access(f.c_str(), X_OK) == 0; };
+    auto executable = [&](const fs::path& f) {
+        return fs::is_regular_file(f, ec) && ::access(f.c_str(), X_OK) == 0;
+    };
     // A program, or a folder holding a program of the folder's name.
     if (executable(path)) return 1;
     if (!fs::is_directory(path, ec)) return 0;
@@ -165,32 +174,39 @@ std::int32_t TVFileUtilityPermissionFile(TVURL file) {
 
 std::int32_t getCarbonDomainToDomainMask(std::int32_t domain) {
     switch (domain) {
-        case -32766: return 8;
-        case -32765: return 2;
-        case -32764: return 4;
-        case -32763: return 1;
-        default: return 0;
+        case -32766:
+            return 8;
+        case -32765:
+            return 2;
+        case -32764:
+            return 4;
+        case -32763:
+            return 1;
+        default:
+            return 0;
     }
 }
 
-std::optional<std::string> TVFileUtilityCreateURLRelativeToApplication(const char* relative, bool isDirectory) {
+std::optional<std::string> TVFileUtilityCreateURLRelativeToApplication(const char* relative,
+                                                                       bool isDirectory) {
     return withRelative("/usr/local/share/applications", relative, isDirectory);
 }
 
 std::optional<std::string> TVFileUtilityCreateURLRelativeToLibraryPrinters(std::int32_t, const char* relative,
-                                                                          bool isDirectory) {
+                                                                           bool isDirectory) {
     fs::path ppd = fs::path(QSISettings::current().ppdFolder).lexically_normal();
     if (ppd.filename().empty()) ppd = ppd.parent_path();
     return withRelative(ppd.parent_path(), relative, isDirectory);
 }
 
 std::optional<std::string> TVFileUtilityCreateURLRelativeToLibraryPrintersPPDs(const char* relative,
-                                                                              bool isDirectory) {
+                                                                               bool isDirectory) {
     return withRelative(QSISettings::current().ppdFolder, relative, isDirectory);
 }
 
-std::optional<std::string> TVFileUtilityCreateURLRelativeToLibraryPreferences(std::int32_t domain, const char* name,
-                                                                             bool isDirectory) {
+std::optional<std::string> TVFileUtilityCreateURLRelativeToLibraryPreferences(std::int32_t domain,
+                                                                              const char* name,
+                                                                              bool isDirectory) {
     std::string text = std::string("Preferences/") + (name ? name : "");
     if (name && text.size() + 1 > kPathLimit) return std::nullopt;
     auto folder = libraryFolder(getCarbonDomainToDomainMask(domain));
@@ -211,7 +227,8 @@ std::optional<std::string> CopyCurrentLocale(TVURL bundle) {
         std::string list = v;
         for (std::size_t start = 0; start <= list.size();) {
             std::size_t colon = list.find(':', start);
-            std::string one = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+            std::string one =
+                list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
             one = one.substr(0, one.find_first_of("_.@"));
             if (!one.empty()) preferred.push_back(one);
             if (colon == std::string::npos) break;
@@ -223,7 +240,8 @@ std::optional<std::string> CopyCurrentLocale(TVURL bundle) {
     return std::nullopt;
 }
 
-std::optional<std::string> CreatePPDFileURLWithModelName(const char* model, TVURL folder, const char* localization) {
+std::optional<std::string> CreatePPDFileURLWithModelName(const char* model, TVURL folder,
+                                                         const char* localization) {
     auto p = pathOf(folder);
     if (!model || !p) return std::nullopt;
     for (const auto& f : resources(*p, localization ? localization : "en"))
@@ -231,7 +249,8 @@ std::optional<std::string> CreatePPDFileURLWithModelName(const char* model, TVUR
     return std::nullopt;
 }
 
-std::optional<std::string> CreatePPDFileURLWithPPDName(const char* name, TVURL folder, const char* localization) {
+std::optional<std::string> CreatePPDFileURLWithPPDName(const char* name, TVURL folder,
+                                                       const char* localization) {
     auto p = pathOf(folder);
     if (!name || !p) return std::nullopt;
     std::string n = name;

@@ -57,7 +57,8 @@ TEST(Deserialize, RefusesWhatIsNoIdentityAndRebuildsEachKind) {
     const char* kinds[] = {
         "{\"ModelInterface\":\"USB\",\"Vendor ID\":1234,\"Product ID\":8,"
         "\"Device 1284 ID\":\"MFG:X;CMD:Y;MDL:HV-2100;CLS:PRINTER;\",\"Serial Number\":\"S1\"}",
-        "{\"ModelInterface\":\"Network\",\"Service Domain\":\"local.\",\"Service Type\":\"_pdl-datastream._tcp.\","
+        "{\"ModelInterface\":\"Network\",\"Service Domain\":\"local.\",\"Service "
+        "Type\":\"_pdl-datastream._tcp.\","
         "\"Service Name\":\"Tavimo HV-2120NWB [ab:cd]\",\"Service UUID\":\"u1\"}",
         "{\"ModelInterface\":\"Network\",\"Model Name\":\"HV-2120NWB\",\"Device IP\":\"127.0.0.1\"}",
         "{\"ModelInterface\":\"Bluetooth\",\"Model Name\":\"NX-R230BT\",\"Connection Name\":\"p\","
@@ -80,8 +81,11 @@ TEST(Deserialize, RefusesWhatIsNoIdentityAndRebuildsEachKind) {
 
 TEST(Deserialize, SamenessNeedsEqualNonEmptyKeys) {
     auto usb = [](const char* serial, const char* model) {
-        return nlohmann::json{{"ModelInterface", "USB"}, {"Vendor ID", 1}, {"Product ID", 2},
-                              {"Device 1284 ID", model}, {"Serial Number", serial}}
+        return nlohmann::json{{"ModelInterface", "USB"},
+                              {"Vendor ID", 1},
+                              {"Product ID", 2},
+                              {"Device 1284 ID", model},
+                              {"Serial Number", serial}}
             .dump();
     };
     EXPECT_FALSE(QSMUSBDevice::check(usb("", "a"), usb("", "a")));

@@ -47,7 +47,8 @@ public:
         s.addresses = {"::1", "127.0.0.1"};
         s.port = 9100;
         auto it = uuids.find(service.name);
-        if (it != uuids.end()) s.txt["UUID"] = std::vector<std::uint8_t>(it->second.begin(), it->second.end());
+        if (it != uuids.end())
+            s.txt["UUID"] = std::vector<std::uint8_t>(it->second.begin(), it->second.end());
         ok(s);
         return std::make_unique<Operation>();
     }
@@ -128,8 +129,10 @@ TEST_F(NetworkDiscovery, TargetedSearchAndBrowseFailure) {
     discovery->uuids["Tavimo HV-2120NWB [02]"] = "u2";
     auto searcher = QSIDeviceSearcher::create();
     Reports reports;
-    nlohmann::json wanted = {{"ModelInterface", "Network"}, {"Service Domain", "local."},
-                             {"Service Type", "_pdl-datastream._tcp."}, {"Service Name", "other"},
+    nlohmann::json wanted = {{"ModelInterface", "Network"},
+                             {"Service Domain", "local."},
+                             {"Service Type", "_pdl-datastream._tcp."},
+                             {"Service Name", "other"},
                              {"Service UUID", "u2"}};
     searcher->searchDevice(reports.handler(), 1, wanted.dump());
     ASSERT_TRUE(reports.waitFor(1, 5000));
@@ -148,8 +151,10 @@ TEST_F(NetworkDiscovery, TargetedSearchAndBrowseFailure) {
 
 TEST_F(NetworkDiscovery, ARebuiltDeviceResolvesOnItsFirstWrite) {
     discovery->uuids["Tavimo HV-2120NWB [ab:cd]"] = "u1";
-    nlohmann::json id = {{"ModelInterface", "Network"}, {"Service Domain", "local."},
-                         {"Service Type", "_pdl-datastream._tcp."}, {"Service Name", "Tavimo HV-2120NWB [ab:cd]"},
+    nlohmann::json id = {{"ModelInterface", "Network"},
+                         {"Service Domain", "local."},
+                         {"Service Type", "_pdl-datastream._tcp."},
+                         {"Service Name", "Tavimo HV-2120NWB [ab:cd]"},
                          {"Service UUID", "u1"}};
     auto device = std::dynamic_pointer_cast<QSMNetworkDevice>(QSIDeviceSearcher::deserialize(id.dump()));
     ASSERT_TRUE(device);

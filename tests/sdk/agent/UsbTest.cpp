@@ -131,18 +131,21 @@ TEST(UsbDescriptors, DeviceIdAndStringDescriptors) {
     EXPECT_FALSE(QSMIOKitManager::createStringFromStringDescriptor(std::vector<std::uint8_t>{0, 3}));
     EXPECT_FALSE(QSMIOKitManager::createStringFromStringDescriptor(std::vector<std::uint8_t>{4, 2, 'a', 0}));
     // A length byte past the bytes really there is cut to them.
-    EXPECT_EQ(QSMIOKitManager::createStringFromStringDescriptor(std::vector<std::uint8_t>{200, 3, 'x', 0}), "x");
+    EXPECT_EQ(QSMIOKitManager::createStringFromStringDescriptor(std::vector<std::uint8_t>{200, 3, 'x', 0}),
+              "x");
 
     auto fields = QSMUSBDevice::parseDeviceId("MFG:X;CMD:Y;MDL:HV-2100;CLS:PRINTER;");
     EXPECT_EQ(fields["MDL"], "HV-2100");
     EXPECT_EQ(fields.size(), 4u);
 }
 
-TEST_F(Usb, NoDeviceGivesNoReport) { EXPECT_TRUE(search().empty()); }
+TEST_F(Usb, NoDeviceGivesNoReport) {
+    EXPECT_TRUE(search().empty());
+}
 
 TEST_F(Usb, APrinterIsFoundOnceWithItsFiveIdentityKeys) {
     usb->add(0x1234, "MFG:X;CMD:Y;MDL:HV-2100;CLS:PRINTER;", u"SN0001");
-    usb->add(0x1234, "MFG:X;CMD:Y;MDL:FY-112;CLS:PRINTER;", u"SN0002");     // not a supported model
+    usb->add(0x1234, "MFG:X;CMD:Y;MDL:FY-112;CLS:PRINTER;", u"SN0002");  // not a supported model
     auto noSerial = usb->add(0x1234, "MFG:X;CMD:Y;MDL:HV-2100;", u"SN0003");
     noSerial->candidate.serialDescriptor.reset();
     auto found = search();

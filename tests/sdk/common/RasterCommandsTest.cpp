@@ -36,7 +36,8 @@ struct Page {
     Page(int w, int h, std::initializer_list<int> blackRows = {}) : rgb(size_t(w) * h * 3, 255) {
         bitmap.width = w;
         bitmap.height = h;
-        for (int y : blackRows) std::fill(rgb.begin() + long(y) * w * 3, rgb.begin() + long(y + 1) * w * 3, 0);
+        for (int y : blackRows)
+            std::fill(rgb.begin() + long(y) * w * 3, rgb.begin() + long(y + 1) * w * 3, 0);
         bitmap.pixels = rgb.data();
         bitmap.isColor = bitmap.applyScale = bitmap.applyOrientation = true;
     }
@@ -107,13 +108,13 @@ TEST_F(RasterCommands, FailedPagesSendNothing) {
         int width, height;
         ErrorCode code;
     };
-    for (const Case& c : {Case{"continuous label under the minimum length", MODEL_HV_2100, NX_DT_102, 200, 100,
-                               ERROR_LABEL_TOO_LONG},
-                          Case{"image wider than the printable width", MODEL_HV_620W, NX_62, 697, 10, ERROR_MARGIN},
-                          Case{"image longer than a die-cut label", MODEL_HV_620W, NX_62x100, 100, 1110,
-                               ERROR_MARGIN},
-                          Case{"empty bitmap", MODEL_HV_620W, NX_62, 0, 10, ERROR_INVALID_PARAMETER},
-                          Case{"negative height", MODEL_HV_620W, NX_62, 10, -1, ERROR_INVALID_PARAMETER}}) {
+    for (const Case& c :
+         {Case{"continuous label under the minimum length", MODEL_HV_2100, NX_DT_102, 200, 100,
+               ERROR_LABEL_TOO_LONG},
+          Case{"image wider than the printable width", MODEL_HV_620W, NX_62, 697, 10, ERROR_MARGIN},
+          Case{"image longer than a die-cut label", MODEL_HV_620W, NX_62x100, 100, 1110, ERROR_MARGIN},
+          Case{"empty bitmap", MODEL_HV_620W, NX_62, 0, 10, ERROR_INVALID_PARAMETER},
+          Case{"negative height", MODEL_HV_620W, NX_62, 10, -1, ERROR_INVALID_PARAMETER}}) {
         SCOPED_TRACE(c.what);
         observer_ = ScriptedObserver();
         RasterPrintOption o = quietOptions(c.paper);
@@ -231,8 +232,9 @@ TEST_F(RasterCommands, PackBitsDecodesWithPillowToTheInput) {
             const int c = RasterData::compressData(line.data(), n, packed.data());
             ASSERT_GT(c, 0);
             ASSERT_LE(c, 2 * n + 2);
-            const unsigned char header[4] = {static_cast<unsigned char>(n & 0xFF), static_cast<unsigned char>(n >> 8),
-                                             static_cast<unsigned char>(c & 0xFF), static_cast<unsigned char>(c >> 8)};
+            const unsigned char header[4] = {
+                static_cast<unsigned char>(n & 0xFF), static_cast<unsigned char>(n >> 8),
+                static_cast<unsigned char>(c & 0xFF), static_cast<unsigned char>(c >> 8)};
             out.write(reinterpret_cast<const char*>(header), 4);
             out.write(reinterpret_cast<const char*>(line.data()), n);
             out.write(reinterpret_cast<const char*>(packed.data()), c);
@@ -344,7 +346,8 @@ TEST(Mode9Lines, EncodedLinesDecodeToTheirImage) {
     for (int i = 0; i < 300; ++i) {
         // Lines that change a little from one to the next, sometimes a lot.
         const int changes = rng() % 5 == 0 ? 104 : int(rng() % 8);
-        for (int k = 0; k < changes; ++k) line[rng() % 104] = static_cast<unsigned char>(rng() % 3 ? 0 : rng());
+        for (int k = 0; k < changes; ++k)
+            line[rng() % 104] = static_cast<unsigned char>(rng() % 3 ? 0 : rng());
         if (rng() % 7 == 0) std::fill(line.begin() + long(rng() % 104), line.end(), 0xFF);
         lines.push_back(line);
     }
@@ -402,7 +405,8 @@ TEST(Mode9Lines, FeedsBlocksAndThePageEnd) {
             Bytes data;
             page.convertBitmapToMode9(image.data(), 64, 4, length, data, 2, 0, 0, last);
             const bool lastCommand = last && version == qorm::CommandProtocol::Version101;
-            EXPECT_EQ(Bytes(data.end() - 3, data.end()), (Bytes{0x1B, 0x5E, static_cast<unsigned char>(lastCommand ? 0x1A : 0x0C)}))
+            EXPECT_EQ(Bytes(data.end() - 3, data.end()),
+                      (Bytes{0x1B, 0x5E, static_cast<unsigned char>(lastCommand ? 0x1A : 0x0C)}))
                 << version << " " << last;
         }
     }
@@ -433,8 +437,8 @@ TEST_F(RasterCommands, SheetStreamFeedsAndDensity) {
         int density;
         Bytes bytes;
     };
-    for (const DensityCase& d : {DensityCase{10, {0x1B, 0x7E, 0x64, 0xFF, 0x00}}, DensityCase{-1, {}},
-                                 DensityCase{11, {}}}) {
+    for (const DensityCase& d :
+         {DensityCase{10, {0x1B, 0x7E, 0x64, 0xFF, 0x00}}, DensityCase{-1, {}}, DensityCase{11, {}}}) {
         RasterPrintOption opt;
         opt.density = int8_t(d.density);
         FYRasterData fy(opt, spec, a4, status);

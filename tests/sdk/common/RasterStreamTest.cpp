@@ -98,7 +98,8 @@ struct Expected {
     int pageLines = -1;  // -1: not fixed by the medium
 };
 
-Expected expectedPlacement(const PrinterSpec& spec, const Paper& paper, const RasterPrintOption& o, int w, int h) {
+Expected expectedPlacement(const PrinterSpec& spec, const Paper& paper, const RasterPrintOption& o, int w,
+                           int h) {
     Expected e;
     const bool mode9 = spec.mode9 && o.mode9 && !paper.isTwoColor;
     const bool turn = (spec.variousModeMask & 0x08) && o.is_rotate180;
@@ -123,7 +124,8 @@ Expected expectedPlacement(const PrinterSpec& spec, const Paper& paper, const Ra
 }
 
 // The pattern as it must print: turned for landscape, mirrored, half turned.
-std::vector<uint8_t> printedPattern(std::vector<uint8_t> p, int& w, int& h, bool landscape, const Expected& e) {
+std::vector<uint8_t> printedPattern(std::vector<uint8_t> p, int& w, int& h, bool landscape,
+                                    const Expected& e) {
     if (landscape) {
         std::vector<uint8_t> t(p.size());
         for (int i = 0; i < w; ++i)
@@ -151,8 +153,8 @@ TEST_P(RasterStream, PrintsThePageImageAtItsMargins) {
     for (int orientation : {1, 2}) {
         for (int halftone : {1, 2, 3}) {
             for (bool rotate180 : turnAllowed ? std::vector<bool>{false, true} : std::vector<bool>{false}) {
-                SCOPED_TRACE(::testing::Message() << "orientation " << orientation << ", halftone " << halftone
-                                                  << (rotate180 ? ", turned" : ""));
+                SCOPED_TRACE(::testing::Message() << "orientation " << orientation << ", halftone "
+                                                  << halftone << (rotate180 ? ", turned" : ""));
                 observer_ = ScriptedObserver();
                 RasterPrintOption o = options(c, orientation, halftone, rotate180);
                 RasterPrint session(PORT_USB, &observer_, model, o);
@@ -186,13 +188,15 @@ TEST_P(RasterStream, PrintsThePageImageAtItsMargins) {
                 const rd::Page& page = stream.pages[0];
 
                 int w = c.width, h = c.height;
-                const Expected e = expectedPlacement(spec, paper, o, orientation == 2 ? h : w, orientation == 2 ? w : h);
+                const Expected e =
+                    expectedPlacement(spec, paper, o, orientation == 2 ? h : w, orientation == 2 ? w : h);
                 const std::vector<uint8_t> printed = printedPattern(pattern, w, h, orientation == 2, e);
                 if (e.pageLines >= 0) {
                     EXPECT_EQ(page.height(), e.pageLines);
                 }
                 ASSERT_GE(page.height(), e.y0 + h);
-                const long inked = std::count_if(printed.begin(), printed.end(), [](uint8_t v) { return v != 0; });
+                const long inked =
+                    std::count_if(printed.begin(), printed.end(), [](uint8_t v) { return v != 0; });
                 long inkedOnPage = 0;
                 for (const auto& row : page.rows)
                     inkedOnPage += std::count_if(row.begin(), row.end(), [](uint8_t v) { return v != 0; });
@@ -204,8 +208,8 @@ TEST_P(RasterStream, PrintsThePageImageAtItsMargins) {
                         const bool inside = x >= e.x0 && x < e.x0 + w && y >= e.y0 && y < e.y0 + h;
                         const uint8_t want = inside ? printed[size_t(y - e.y0) * w + (x - e.x0)] : 0;
                         if (page.at(x, y) != want && ++wrong <= 3) {
-                            ADD_FAILURE() << "dot " << x << "," << y << " is " << int(page.at(x, y)) << ", not "
-                                          << int(want);
+                            ADD_FAILURE() << "dot " << x << "," << y << " is " << int(page.at(x, y))
+                                          << ", not " << int(want);
                         }
                     }
                 }

@@ -49,8 +49,10 @@ Bytes integer(long value) {
     while (n > 1) {
         std::uint8_t top = static_cast<std::uint8_t>(u >> (8 * (n - 1)));
         std::uint8_t next = static_cast<std::uint8_t>(u >> (8 * (n - 2)));
-        if ((top == 0 && !(next & 0x80)) || (top == 0xFF && (next & 0x80))) --n;
-        else break;
+        if ((top == 0 && !(next & 0x80)) || (top == 0xFF && (next & 0x80)))
+            --n;
+        else
+            break;
     }
     for (int i = n - 1; i >= 0; --i) v.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
     return tlv(0x02, v);
@@ -156,19 +158,55 @@ PrinterEmulator::~PrinterEmulator() {
         if (fd >= 0) ::close(fd);
 }
 
-void PrinterEmulator::setDeviceId(const std::string& id) { std::lock_guard<std::mutex> l(m_); deviceId_ = id; }
-void PrinterEmulator::setStatus(const StatusReply& s) { std::lock_guard<std::mutex> l(m_); status_ = s; }
-void PrinterEmulator::setCommunity(const std::string& c) { std::lock_guard<std::mutex> l(m_); community_ = c; }
-void PrinterEmulator::setPrinterStatus(int s) { std::lock_guard<std::mutex> l(m_); hrPrinterStatus_ = s; }
-void PrinterEmulator::setSilent(bool on) { std::lock_guard<std::mutex> l(m_); silent_ = on; }
-void PrinterEmulator::setWrongRequestIdFirst(bool on) { std::lock_guard<std::mutex> l(m_); wrongIdFirst_ = on; }
-void PrinterEmulator::setOtherPortFirst(bool on) { std::lock_guard<std::mutex> l(m_); otherPortFirst_ = on; }
-void PrinterEmulator::setStall(bool on) { std::lock_guard<std::mutex> l(m_); stall_ = on; }
-void PrinterEmulator::setDropAfter(std::size_t n) { std::lock_guard<std::mutex> l(m_); dropAfter_ = n; }
+void PrinterEmulator::setDeviceId(const std::string& id) {
+    std::lock_guard<std::mutex> l(m_);
+    deviceId_ = id;
+}
+void PrinterEmulator::setStatus(const StatusReply& s) {
+    std::lock_guard<std::mutex> l(m_);
+    status_ = s;
+}
+void PrinterEmulator::setCommunity(const std::string& c) {
+    std::lock_guard<std::mutex> l(m_);
+    community_ = c;
+}
+void PrinterEmulator::setPrinterStatus(int s) {
+    std::lock_guard<std::mutex> l(m_);
+    hrPrinterStatus_ = s;
+}
+void PrinterEmulator::setSilent(bool on) {
+    std::lock_guard<std::mutex> l(m_);
+    silent_ = on;
+}
+void PrinterEmulator::setWrongRequestIdFirst(bool on) {
+    std::lock_guard<std::mutex> l(m_);
+    wrongIdFirst_ = on;
+}
+void PrinterEmulator::setOtherPortFirst(bool on) {
+    std::lock_guard<std::mutex> l(m_);
+    otherPortFirst_ = on;
+}
+void PrinterEmulator::setStall(bool on) {
+    std::lock_guard<std::mutex> l(m_);
+    stall_ = on;
+}
+void PrinterEmulator::setDropAfter(std::size_t n) {
+    std::lock_guard<std::mutex> l(m_);
+    dropAfter_ = n;
+}
 
-std::vector<std::uint8_t> PrinterEmulator::received() const { std::lock_guard<std::mutex> l(m_); return received_; }
-std::size_t PrinterEmulator::connections() const { std::lock_guard<std::mutex> l(m_); return connections_; }
-std::size_t PrinterEmulator::snmpRequests() const { std::lock_guard<std::mutex> l(m_); return snmpRequests_; }
+std::vector<std::uint8_t> PrinterEmulator::received() const {
+    std::lock_guard<std::mutex> l(m_);
+    return received_;
+}
+std::size_t PrinterEmulator::connections() const {
+    std::lock_guard<std::mutex> l(m_);
+    return connections_;
+}
+std::size_t PrinterEmulator::snmpRequests() const {
+    std::lock_guard<std::mutex> l(m_);
+    return snmpRequests_;
+}
 
 bool PrinterEmulator::waitForBytes(std::size_t count, int milliseconds) const {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -240,14 +278,18 @@ void PrinterEmulator::udpLoop() {
         bool replied = false;
         if (otherPort) {
             Bytes stray = answer(buf, static_cast<std::size_t>(n), replied, false);
-            if (replied) ::sendto(otherUdpFd_, stray.data(), stray.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLen);
+            if (replied)
+                ::sendto(otherUdpFd_, stray.data(), stray.size(), 0, reinterpret_cast<sockaddr*>(&from),
+                         fromLen);
         }
         if (wrongId) {
             Bytes stray = answer(buf, static_cast<std::size_t>(n), replied, true);
-            if (replied) ::sendto(udpFd_, stray.data(), stray.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLen);
+            if (replied)
+                ::sendto(udpFd_, stray.data(), stray.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLen);
         }
         Bytes reply = answer(buf, static_cast<std::size_t>(n), replied, false);
-        if (replied) ::sendto(udpFd_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLen);
+        if (replied)
+            ::sendto(udpFd_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLen);
     }
 }
 
@@ -281,14 +323,18 @@ Bytes PrinterEmulator::answer(const std::uint8_t* data, std::size_t n, bool& rep
         std::string name = oidText(in.p + in.i, len);
         in.i = end;
         Bytes value;
-        if (name == kDeviceIdOid) value = tlv(0x04, Bytes(deviceId_.begin(), deviceId_.end()));
-        else if (name == kStatusOid) value = tlv(0x04, status_.bytes());
+        if (name == kDeviceIdOid)
+            value = tlv(0x04, Bytes(deviceId_.begin(), deviceId_.end()));
+        else if (name == kStatusOid)
+            value = tlv(0x04, status_.bytes());
         else if (name == kTransferStatusOid) {
             Bytes b(32, 0);
             b[0] = 0x81, b[1] = 0x20, b[2] = 0x42;
             value = tlv(0x04, b);
-        } else if (name == kTransferModeOid) value = integer(1);
-        else if (name == kHrPrinterStatusOid) value = integer(hrPrinterStatus_);
+        } else if (name == kTransferModeOid)
+            value = integer(1);
+        else if (name == kHrPrinterStatusOid)
+            value = integer(hrPrinterStatus_);
         else {
             value = Bytes{0x05, 0x00};
             if (!errorStatus) errorStatus = 2, errorIndex = index;  // noSuchName

@@ -18,8 +18,8 @@ namespace printeremu {
 struct StatusReply {
     std::uint8_t seriesCode = 0x34;
     std::uint8_t modelCode = 0x70;
-    std::uint8_t errorByte1 = 0;  // byte 8
-    std::uint8_t errorByte2 = 0;  // byte 9
+    std::uint8_t errorByte1 = 0;   // byte 8
+    std::uint8_t errorByte2 = 0;   // byte 9
     std::uint8_t mediaWidth = 12;  // byte 10
     std::uint8_t mediaType = 1;    // byte 11
     std::uint8_t mediaLength = 0;  // byte 17

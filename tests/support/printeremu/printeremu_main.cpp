@@ -10,8 +10,10 @@ int main(int argc, char** argv) {
     printeremu::PrinterEmulator emulator;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string key = argv[i];
-        if (key == "--device-id") emulator.setDeviceId(argv[i + 1]);
-        else if (key == "--community") emulator.setCommunity(argv[i + 1]);
+        if (key == "--device-id")
+            emulator.setDeviceId(argv[i + 1]);
+        else if (key == "--community")
+            emulator.setCommunity(argv[i + 1]);
     }
     std::printf("print %u snmp %u\n", emulator.printPort(), emulator.snmpPort());
     std::fflush(stdout);

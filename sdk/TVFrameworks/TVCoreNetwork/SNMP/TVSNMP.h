@@ -26,7 +26,12 @@ enum : std::int64_t {
     kSnmpTypeTimeTicks = 0x43,
     kSnmpTypeOpaque = 0x44,
 };
-enum : std::int64_t { kSnmpGetRequest = 0, kSnmpGetNextRequest = 1, kSnmpGetResponse = 2, kSnmpSetRequest = 3 };
+enum : std::int64_t {
+    kSnmpGetRequest = 0,
+    kSnmpGetNextRequest = 1,
+    kSnmpGetResponse = 2,
+    kSnmpSetRequest = 3
+};
 
 inline constexpr int kSnmpMaxVariables = 20;
 inline constexpr int kSnmpValueBufferSize = 1500;
@@ -72,7 +77,8 @@ struct SnmpMessage {
 std::vector<std::uint8_t> BerEncLen(std::size_t length);
 std::vector<std::uint8_t> BerEncInteger(std::int64_t value);
 std::optional<std::vector<std::uint8_t>> BerEncOid(const SnmpOid* oid);
-int BerEncode(const SnmpMessage* message, std::uint8_t* output, std::uint16_t capacity, std::uint16_t* length);
+int BerEncode(const SnmpMessage* message, std::uint8_t* output, std::uint16_t capacity,
+              std::uint16_t* length);
 int BerDecode(SnmpMessage* message, const std::uint8_t* input, std::uint16_t length);
 int oid_cmp(const SnmpOid* a, const SnmpOid* b);
 
@@ -107,7 +113,8 @@ struct TVSNMPManagerVariable {
     std::int32_t type = kSnmpTypeOctetString;
     SnmpOid oid;
 };
-using TVSNMPManagerAdder = int (*)(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc, const SnmpVarBind& var);
+using TVSNMPManagerAdder = int (*)(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc,
+                                   const SnmpVarBind& var);
 struct TVSNMPManagerKeyProc {
     const char* key = nullptr;
     TVSNMPManagerAdder adder = nullptr;
@@ -123,11 +130,12 @@ inline constexpr const char* kTVSnmpConnectionTypeNetwork = "Network";
 inline constexpr const char* kTVSnmpIPaddressKey = "IPaddress";
 
 std::optional<nlohmann::json> TVSNMPManagerCreateNetDeviceUnicastOnce(const TVSNMPManagerTable* table,
-                                                                      const char* host, std::uint8_t* commFailure,
+                                                                      const char* host,
+                                                                      std::uint8_t* commFailure,
                                                                       std::int32_t* errorStatus,
                                                                       std::int32_t* errorIndex);
-std::optional<nlohmann::json> TVSNMPManagerCreateNetDeviceUnicast(const TVSNMPManagerTable* table, const char* host,
-                                                                  std::uint8_t* commFailure,
+std::optional<nlohmann::json> TVSNMPManagerCreateNetDeviceUnicast(const TVSNMPManagerTable* table,
+                                                                  const char* host, std::uint8_t* commFailure,
                                                                   std::int32_t* errorStatus,
                                                                   std::int32_t* errorIndex);
 // Values come from the dictionary under each key; a value that is missing, of
@@ -137,11 +145,13 @@ std::optional<nlohmann::json> TVSNMPManagerSetAndCreateNetDeviceUnicastOnce(cons
                                                                             std::uint8_t* commFailure,
                                                                             const nlohmann::json& values);
 std::optional<nlohmann::json> TVSNMPManagerSetAndCreateNetDeviceUnicast(const TVSNMPManagerTable* table,
-                                                                        const char* host, std::uint8_t* commFailure,
+                                                                        const char* host,
+                                                                        std::uint8_t* commFailure,
                                                                         const nlohmann::json& values);
 
 int TVSNMPManagerAddNumber(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc, const SnmpVarBind& var);
 int TVSNMPManagerAddString(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc, const SnmpVarBind& var);
 int TVSNMPManagerAddHexString(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc, const SnmpVarBind& var);
-int TVSNMPManagerAddStringArray(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc, const SnmpVarBind& var);
+int TVSNMPManagerAddStringArray(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc,
+                                const SnmpVarBind& var);
 int TVSNMPManagerAddBytes(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc, const SnmpVarBind& var);

@@ -31,9 +31,12 @@ void encTlv(Out& o, std::uint8_t tag, const Out& content) {
 void encInteger(Out& o, std::uint8_t tag, std::int64_t value) {
     auto v = static_cast<std::int32_t>(value);
     int n = 4;
-    if (v >= -128 && v <= 127) n = 1;
-    else if (v >= -32768 && v <= 32767) n = 2;
-    else if (v >= -8388608 && v <= 8388607) n = 3;
+    if (v >= -128 && v <= 127)
+        n = 1;
+    else if (v >= -32768 && v <= 32767)
+        n = 2;
+    else if (v >= -8388608 && v <= 8388607)
+        n = 3;
     Out c;
     auto u = static_cast<std::uint32_t>(v);
     for (int i = n - 1; i >= 0; --i) c.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
@@ -100,7 +103,8 @@ struct Reader {
 bool decIntegerValue(Reader& r, std::size_t n, std::int64_t& v) {
     if (n == 0 || n > 4) return false;
     std::int32_t s = static_cast<std::int8_t>(r.p[r.pos]);
-    for (std::size_t i = 1; i < n; ++i) s = static_cast<std::int32_t>((static_cast<std::uint32_t>(s) << 8) | r.p[r.pos + i]);
+    for (std::size_t i = 1; i < n; ++i)
+        s = static_cast<std::int32_t>((static_cast<std::uint32_t>(s) << 8) | r.p[r.pos + i]);
     r.pos += n;
     v = static_cast<std::uint32_t>(s);
     return true;
@@ -178,7 +182,8 @@ int BerEncode(const SnmpMessage* m, std::uint8_t* output, std::uint16_t capacity
             case kSnmpTypeIpAddress:
             case kSnmpTypeOpaque: {
                 Out c;
-                if (v.strValue && v.strValue->bytes) c.assign(v.strValue->bytes, v.strValue->bytes + v.strValue->length);
+                if (v.strValue && v.strValue->bytes)
+                    c.assign(v.strValue->bytes, v.strValue->bytes + v.strValue->length);
                 encTlv(one, static_cast<std::uint8_t>(v.type), c);
                 break;
             }

@@ -60,17 +60,23 @@ std::atomic<std::int64_t> gPlainRequestId{200};
 
 void setSnmpRWCommunityString(const char* text) {
     std::lock_guard<std::mutex> lock(communityMutex());
-    if (text) communityOverride() = std::string(text);
-    else communityOverride().reset();
+    if (text)
+        communityOverride() = std::string(text);
+    else
+        communityOverride().reset();
 }
 
-void TVSNMPManagerSetupForTavimoAsIs() { setSnmpRWCommunityString(QSISettings::current().snmpCommunity.c_str()); }
+void TVSNMPManagerSetupForTavimoAsIs() {
+    setSnmpRWCommunityString(QSISettings::current().snmpCommunity.c_str());
+}
 
 void TVSNMPManagerSetupForHarnwick() {
     setSnmpRWCommunityString(QSISettings::current().snmpOtherCommunity.c_str());
 }
 
-std::string TVSNMPCurrentCommunity() { return *communityNow(); }
+std::string TVSNMPCurrentCommunity() {
+    return *communityNow();
+}
 
 void snmp_init(SnmpMessage* m, std::int64_t count) {
     if (!m) return;
@@ -90,8 +96,8 @@ namespace {
 
 // Sends the encoded request and waits for the first reply from the address and
 // port asked that carries the request id sent.
-int exchangeRaw(const std::uint8_t* request, std::uint16_t requestLength, std::int64_t requestId, const char* host,
-                std::uint8_t* reply, std::uint16_t* replyLength) {
+int exchangeRaw(const std::uint8_t* request, std::uint16_t requestLength, std::int64_t requestId,
+                const char* host, std::uint8_t* reply, std::uint16_t* replyLength) {
     if (!host) return 1;
     const QSISettings settings = QSISettings::current();
     addrinfo hints{};
@@ -172,7 +178,9 @@ int mySnmpman(SnmpMessage* m, const char* host) {
     return r;
 }
 
-std::int64_t GetUReqid() { return gPlainRequestId.fetch_add(1); }
+std::int64_t GetUReqid() {
+    return gPlainRequestId.fetch_add(1);
+}
 
 namespace {
 
@@ -202,8 +210,10 @@ int plainExchange(SnmpMessage* m, SnmpItem* items, int count, const char* host, 
         }
     }
     m->count = count;
-    if (set) m->pduType = kSnmpSetRequest;
-    else if (m->pduType != kSnmpGetNextRequest) m->pduType = kSnmpGetRequest;
+    if (set)
+        m->pduType = kSnmpSetRequest;
+    else if (m->pduType != kSnmpGetNextRequest)
+        m->pduType = kSnmpGetRequest;
     m->requestId = GetUReqid();
     std::uint8_t request[kSnmpMessageBufferSize];
     std::uint16_t requestLength = 0;
@@ -263,6 +273,7 @@ int TVUDPSend(int socket, const sockaddr* address, const std::uint8_t* bytes, in
 int TVUDPReceive(int socket, sockaddr* address, std::uint8_t* buffer, int size) {
     if (!buffer) return 0;
     socklen_t len = address ? 16 : 0;
-    ssize_t n = ::recvfrom(socket, buffer, static_cast<std::uint16_t>(size), 0, address, address ? &len : nullptr);
+    ssize_t n =
+        ::recvfrom(socket, buffer, static_cast<std::uint16_t>(size), 0, address, address ? &len : nullptr);
     return n < 0 ? 0 : static_cast<int>(n);
 }

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool isOctets(std::int64_t t) { return t == kSnmpTypeOctetString; }
+bool isOctets(std::int64_t t) {
+    return t == kSnmpTypeOctetString;
+}
 
 std::string octetsText(const SnmpVarBind& v) {
     if (!v.strValue || !v.strValue->bytes) return std::string();
@@ -115,14 +117,15 @@ std::optional<nlohmann::json> exchangeTable(const TVSNMPManagerTable* table, con
 }  // namespace
 
 std::optional<nlohmann::json> TVSNMPManagerCreateNetDeviceUnicastOnce(const TVSNMPManagerTable* table,
-                                                                      const char* host, std::uint8_t* commFailure,
+                                                                      const char* host,
+                                                                      std::uint8_t* commFailure,
                                                                       std::int32_t* errorStatus,
                                                                       std::int32_t* errorIndex) {
     return exchangeTable(table, host, commFailure, errorStatus, errorIndex, nullptr);
 }
 
-std::optional<nlohmann::json> TVSNMPManagerCreateNetDeviceUnicast(const TVSNMPManagerTable* table, const char* host,
-                                                                  std::uint8_t* commFailure,
+std::optional<nlohmann::json> TVSNMPManagerCreateNetDeviceUnicast(const TVSNMPManagerTable* table,
+                                                                  const char* host, std::uint8_t* commFailure,
                                                                   std::int32_t* errorStatus,
                                                                   std::int32_t* errorIndex) {
     auto d = exchangeTable(table, host, commFailure, errorStatus, errorIndex, nullptr);
@@ -138,7 +141,8 @@ std::optional<nlohmann::json> TVSNMPManagerSetAndCreateNetDeviceUnicastOnce(cons
 }
 
 std::optional<nlohmann::json> TVSNMPManagerSetAndCreateNetDeviceUnicast(const TVSNMPManagerTable* table,
-                                                                        const char* host, std::uint8_t* commFailure,
+                                                                        const char* host,
+                                                                        std::uint8_t* commFailure,
                                                                         const nlohmann::json& values) {
     auto d = exchangeTable(table, host, commFailure, nullptr, nullptr, &values);
     if (!d) d = exchangeTable(table, host, commFailure, nullptr, nullptr, &values);
@@ -157,7 +161,8 @@ int TVSNMPManagerAddString(nlohmann::json& dict, const TVSNMPManagerKeyProc& pro
     return 0;
 }
 
-int TVSNMPManagerAddHexString(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc, const SnmpVarBind& var) {
+int TVSNMPManagerAddHexString(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc,
+                              const SnmpVarBind& var) {
     if (!isOctets(var.type) || !proc.key) return 1;
     std::string text;
     // Values past 499 bytes would not fit the 1500-character text: they are cut there.
@@ -173,7 +178,8 @@ int TVSNMPManagerAddHexString(nlohmann::json& dict, const TVSNMPManagerKeyProc& 
     return 0;
 }
 
-int TVSNMPManagerAddStringArray(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc, const SnmpVarBind& var) {
+int TVSNMPManagerAddStringArray(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc,
+                                const SnmpVarBind& var) {
     if (!isOctets(var.type) || !proc.key) return 1;
     nlohmann::json& arr = dict[proc.key];
     if (!arr.is_array()) arr = nlohmann::json::array();
@@ -192,7 +198,8 @@ int TVSNMPManagerAddBytes(nlohmann::json& dict, const TVSNMPManagerKeyProc& proc
     }
     if (isOctets(var.type)) {
         std::vector<std::uint8_t> b;
-        if (var.strValue && var.strValue->bytes) b.assign(var.strValue->bytes, var.strValue->bytes + var.strValue->length);
+        if (var.strValue && var.strValue->bytes)
+            b.assign(var.strValue->bytes, var.strValue->bytes + var.strValue->length);
         dict[proc.key] = nlohmann::json::binary(std::move(b));
         return 0;
     }

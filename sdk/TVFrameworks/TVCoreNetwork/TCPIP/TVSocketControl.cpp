@@ -76,8 +76,8 @@ int transfer(bool reading, void* buffer, std::uint32_t length, std::uint32_t* do
     bool ready = false;
     int result = CSocketSelect(*c, reading ? 1 : 2, ready, waitMs(timeout, -1));
     if (result == 0 && ready) {
-        ssize_t n = reading ? ::recv(c->socket, buffer, length, 0)
-                            : ::send(c->socket, buffer, length, MSG_NOSIGNAL);
+        ssize_t n =
+            reading ? ::recv(c->socket, buffer, length, 0) : ::send(c->socket, buffer, length, MSG_NOSIGNAL);
         if (n > 0) {
             if (done) *done = static_cast<std::uint32_t>(n);
         } else if (n == 0 && reading) {
@@ -150,7 +150,8 @@ int TVSocketControlStart(const char* host, std::uint16_t port, const timeval* ti
     return last;
 }
 
-int TVSocketControlRead(void* buffer, std::uint32_t length, std::uint32_t* bytesRead, const timeval* timeout) {
+int TVSocketControlRead(void* buffer, std::uint32_t length, std::uint32_t* bytesRead,
+                        const timeval* timeout) {
     return transfer(true, buffer, length, bytesRead, timeout);
 }
 
@@ -212,8 +213,8 @@ bool connectWithin(int fd, const sockaddr* addr, socklen_t len, double seconds) 
 
 }  // namespace
 
-int TVCFSocketControlStart(const char* host, std::uint16_t port, std::uint8_t* receiveBuffer, std::uint32_t length,
-                           TVRunLoop* runLoop) {
+int TVCFSocketControlStart(const char* host, std::uint16_t port, std::uint8_t* receiveBuffer,
+                           std::uint32_t length, TVRunLoop* runLoop) {
     if (!host) return 1;
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -325,7 +326,9 @@ int TVCFSocketControlExeReadThread(std::uint8_t* destination, std::uint32_t leng
     }
 }
 
-int TVCFSocketControlStop() { return 0; }
+int TVCFSocketControlStop() {
+    return 0;
+}
 
 int TVCFSocketControlEnd() {
     std::lock_guard<std::mutex> l(gCFMutex);

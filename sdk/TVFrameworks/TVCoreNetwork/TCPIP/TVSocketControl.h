@@ -25,13 +25,14 @@ int TVSocketControlEnd();
 
 // TCP client with a watched wait for data (host names allowed).
 using TVRunLoop = void*;
-int TVCFSocketControlStart(const char* host, std::uint16_t port, std::uint8_t* receiveBuffer, std::uint32_t length,
-                           TVRunLoop* runLoop);
+int TVCFSocketControlStart(const char* host, std::uint16_t port, std::uint8_t* receiveBuffer,
+                           std::uint32_t length, TVRunLoop* runLoop);
 int TVCFSocketControlRead(std::uint8_t* buffer, std::uint32_t length, std::uint32_t* bytesRead);
 int TVCFSocketControlWrite(const std::uint8_t* bytes, std::uint32_t length, std::uint32_t* bytesWritten);
 // Waits for data until it comes, *cancel becomes 1 or the time-out passes.
 int TVCFSocketControlExeReadThread(std::uint8_t* destination, std::uint32_t length, std::uint32_t* bytesRead,
-                                   TVRunLoop runLoop, const volatile std::int32_t* cancel, std::int32_t timeout);
+                                   TVRunLoop runLoop, const volatile std::int32_t* cancel,
+                                   std::int32_t timeout);
 int TVCFSocketControlStop();
 int TVCFSocketControlEnd();
 

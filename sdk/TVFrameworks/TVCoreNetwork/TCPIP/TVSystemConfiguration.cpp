@@ -78,7 +78,8 @@ std::mutex gWatchMutex;
 std::optional<nlohmann::json>* sLocalAddressArray = nullptr;
 bool gWatching = false;
 
-bool sameSubnet(const std::string& host, const std::string& address, const nlohmann::json& entry, std::size_t i) {
+bool sameSubnet(const std::string& host, const std::string& address, const nlohmann::json& entry,
+                std::size_t i) {
     in6_addr h6, a6;
     in_addr h4, a4;
     if (inet_pton(AF_INET, host.c_str(), &h4) == 1) {
@@ -103,7 +104,9 @@ bool sameSubnet(const std::string& host, const std::string& address, const nlohm
 
 }  // namespace
 
-int moreSCErrorBoolean(bool flag) { return flag ? 0 : 1001; }
+int moreSCErrorBoolean(bool flag) {
+    return flag ? 0 : 1001;
+}
 
 int TVSCCopyCurrentLocalAddressList(std::optional<nlohmann::json>& list) {
     if (list) return 1;
@@ -170,7 +173,8 @@ std::optional<std::string> TVSCCopyCurrentAddressWithInterfaceName(const char* i
     if (getifaddrs(&raw) != 0) return std::nullopt;
     std::unique_ptr<ifaddrs, IfAddrsDeleter> all(raw);
     for (ifaddrs* a = raw; a; a = a->ifa_next)
-        if (a->ifa_addr && a->ifa_addr->sa_family == AF_INET && a->ifa_name && !std::strcmp(a->ifa_name, interfaceName))
+        if (a->ifa_addr && a->ifa_addr->sa_family == AF_INET && a->ifa_name &&
+            !std::strcmp(a->ifa_name, interfaceName))
             return text(a->ifa_addr);
     return std::nullopt;
 }
@@ -188,7 +192,9 @@ std::optional<std::string> TVSCCopyCurrentInterfaceName() {
     return std::nullopt;
 }
 
-int TVSCUtilGetIntfNum(const nlohmann::json& list) { return list.is_array() ? static_cast<int>(list.size()) : 0; }
+int TVSCUtilGetIntfNum(const nlohmann::json& list) {
+    return list.is_array() ? static_cast<int>(list.size()) : 0;
+}
 
 std::optional<std::string> TVSCUtilGetAddressAtIntf(const nlohmann::json& list, int index, const char* key) {
     if (!key || index < 0 || index >= TVSCUtilGetIntfNum(list)) return std::nullopt;

@@ -52,7 +52,8 @@ TEST_F(CoreBase, FileTests) {
     EXPECT_EQ(getCarbonDomainToDomainMask(-32767), 0);
     EXPECT_EQ(getCarbonDomainToDomainMask(-32763), 1);
     EXPECT_FALSE(TVFileUtilityCreateURLRelativeToLibraryPreferences(-32764, "x", false));
-    EXPECT_FALSE(TVFileUtilityCreateURLRelativeToLibraryPreferences(-32763, std::string(1100, 'n').c_str(), false));
+    EXPECT_FALSE(
+        TVFileUtilityCreateURLRelativeToLibraryPreferences(-32763, std::string(1100, 'n').c_str(), false));
 }
 
 TEST_F(CoreBase, PrinterDescriptionLookup) {
@@ -68,7 +69,8 @@ TEST_F(CoreBase, PrinterDescriptionLookup) {
     EXPECT_FALSE(isPrtDrvInstalledWithModelName({std::string("NX-R230BT")}));
     EXPECT_TRUE(isPrtDrvInstalledWithPPDName({std::string("HV-2100L.ppd.gz")}));
     EXPECT_FALSE(isPrtDrvInstalledWithPPDName({std::string("HV-2100L.ppd")}));
-    EXPECT_EQ(TVFileUtilityCreateURLRelativeToLibraryPrintersPPDs("a/b", false), "file://" + (dir / "a/b").string());
+    EXPECT_EQ(TVFileUtilityCreateURLRelativeToLibraryPrintersPPDs("a/b", false),
+              "file://" + (dir / "a/b").string());
 }
 
 TEST_F(CoreBase, DictionariesAndArrays) {

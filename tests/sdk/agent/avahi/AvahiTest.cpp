@@ -18,14 +18,16 @@
 
 TEST(Avahi, DiscoveryInATestNamespace) {
     if (std::getenv("NUVEX_AVAHI_INSIDE")) GTEST_SKIP() << "running inside";
-    if (geteuid() != 0 || access("/usr/sbin/avahi-daemon", X_OK) != 0 || access("/usr/bin/unshare", X_OK) != 0)
+    if (geteuid() != 0 || access("/usr/sbin/avahi-daemon", X_OK) != 0 ||
+        access("/usr/bin/unshare", X_OK) != 0)
         GTEST_SKIP() << "needs root, unshare and avahi-daemon";
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
     self[n] = 0;
     std::string command = "timeout 60 unshare --net --mount --fork /bin/bash " NUVEX_TEST_SOURCE_DIR
-                          "/avahi-namespace.sh '" + std::string(self) + "' > /tmp/nuvex-avahi-test.log 2>&1";
+                          "/avahi-namespace.sh '" +
+                          std::string(self) + "' > /tmp/nuvex-avahi-test.log 2>&1";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no test namespace could be made";

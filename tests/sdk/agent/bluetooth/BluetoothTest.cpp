@@ -138,8 +138,8 @@ protected:
     }
 
     static std::string mock(const std::string& method, const std::string& args) {
-        return run("dbus-send --bus=" + address + " --print-reply --dest=org.bluez / org.bluez.Mock." + method +
-                   " " + args + " 2>&1");
+        return run("dbus-send --bus=" + address + " --print-reply --dest=org.bluez / org.bluez.Mock." +
+                   method + " " + args + " 2>&1");
     }
 
     sdktest::SettingsGuard guard{[](QSISettings& s) {
@@ -157,7 +157,8 @@ protected:
     static void addAdapter() { mock("AddAdapter", "string:hci0 string:nuvex-test"); }
     static void addPairedPrinter() {
         mock("AddDevice", std::string("string:hci0 string:") + kPrinter + " string:printer");
-        mock("PairDevice", std::string("string:hci0 string:") + kPrinter + " uint32:1664");  // imaging, printer
+        mock("PairDevice",
+             std::string("string:hci0 string:") + kPrinter + " uint32:1664");  // imaging, printer
     }
 
     std::vector<std::shared_ptr<QSIDeviceSearcherResult>> searchUntilEnd() {
@@ -249,7 +250,8 @@ TEST_F(Bluetooth, ReadsTakeStatusRepliesAndWritesGoInMtuPieces) {
     reset();
     addAdapter();
     addPairedPrinter();
-    auto device = QSMBluetoothDevice::bluetoothDeviceWithRawDevice(kPrinter, std::string("printer"), "HV-2100");
+    auto device =
+        QSMBluetoothDevice::bluetoothDeviceWithRawDevice(kPrinter, std::string("printer"), "HV-2100");
     std::vector<std::uint8_t> job(1000, 0x42);
     ASSERT_EQ(device->write(job), QSMSocketWriteResultSuccess);
     int peer;

@@ -23,7 +23,8 @@ int runInside(const std::string& deviceArgs, const char* filter) {
     if (n <= 0) return -1;
     self[n] = 0;
     std::string command = "NUVEX_UMOCKDEV_INSIDE=1 timeout 60 umockdev-run " + deviceArgs + " -- '" +
-                          std::string(self) + "' --gtest_filter='" + filter + "' > /tmp/nuvex-umockdev-test.log 2>&1";
+                          std::string(self) + "' --gtest_filter='" + filter +
+                          "' > /tmp/nuvex-umockdev-test.log 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -43,7 +44,8 @@ TEST(UsbUmockdevInside, NothingReplayableIsReportedAndNothingFails) {
     sdktest::SettingsGuard guard;
     QSMUSBBackend::install(nullptr);
     int reports = 0;
-    QSMUSBDeviceInquiry().searchIncrementally([&](std::shared_ptr<QSMDeviceConcrete>, std::uint64_t) { ++reports; });
+    QSMUSBDeviceInquiry().searchIncrementally(
+        [&](std::shared_ptr<QSMDeviceConcrete>, std::uint64_t) { ++reports; });
     EXPECT_EQ(reports, 0);
     auto device = QSMUSBDevice::usbDeviceWithUSBInfo(
         QSMIOKitUSBInfo{0x1234, 0x2042, "MFG:X;CMD:Y;MDL:HV-2100;CLS:PRINTER;", "SN1"});

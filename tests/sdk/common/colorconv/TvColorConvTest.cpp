@@ -9,8 +9,9 @@ TEST(TvColorConv, ClassesRedByHue) {
         uint8_t r, g, b;
         int red, black;
     };
-    for (const Case& c : {Case{255, 0, 0, 255, 0}, Case{255, 128, 0, 212, 0}, Case{255, 255, 0, 0, 30},
-                          Case{100, 100, 100, 0, 155}, Case{0, 0, 255, 0, 255 - 29}, Case{255, 255, 255, 0, 0}}) {
+    for (const Case& c :
+         {Case{255, 0, 0, 255, 0}, Case{255, 128, 0, 212, 0}, Case{255, 255, 0, 0, 30},
+          Case{100, 100, 100, 0, 155}, Case{0, 0, 255, 0, 255 - 29}, Case{255, 255, 255, 0, 0}}) {
         const uint8_t rgb[3] = {c.r, c.g, c.b};
         uint8_t red = 0, black = 0;
         ASSERT_EQ(ConvRgbToRedBlack(rgb, 1, 3, 1, &red, &black), 0);

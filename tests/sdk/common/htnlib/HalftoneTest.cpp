@@ -20,8 +20,8 @@ double blackShare(const std::vector<unsigned char>& image) {
 }  // namespace
 
 TEST(HalftoneTables, HoldTheGivenValuesAndRanges) {
-    const int blueRow[32] = {23, -14, -27, -21, -7, 6, 4, 12, 24, -25, 25, 0, 15, -15, -28, 13,
-                             -29, 18, -28, 32, -20, 26, 21, 1, -7, 26, 10, -7, -24, 29, -4, 2};
+    const int blueRow[32] = {23,  -14, -27, -21, -7,  6,  4,  12, 24, -25, 25, 0,  15,  -15, -28, 13,
+                             -29, 18,  -28, 32,  -20, 26, 21, 1,  -7, 26,  10, -7, -24, 29,  -4,  2};
     const int white[16] = {-2, 4, -4, 3, 2, 0, -1, 0, 3, 0, -2, -1, 4, 1, -1, -4};
     for (int i = 0; i < 32; ++i) EXPECT_EQ(tbl_BlueNoise[i], blueRow[i]) << i;
     for (int i = 0; i < 16; ++i) EXPECT_EQ(tbl_WhiteNoise[i], white[i]) << i;

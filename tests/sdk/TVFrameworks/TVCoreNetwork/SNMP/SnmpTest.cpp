@@ -77,7 +77,8 @@ TEST(SnmpCodec, IntegersLengthsAndIdentifiers) {
     EXPECT_EQ(BerEncInteger(127), (Bytes{0x02, 0x01, 0x7F}));
     EXPECT_EQ(BerEncInteger(128), (Bytes{0x02, 0x02, 0x00, 0x80}));
     EXPECT_EQ(BerEncInteger(-1), (Bytes{0x02, 0x01, 0xFF}));
-    EXPECT_EQ(BerEncInteger(static_cast<std::int32_t>(0x80000000u)), (Bytes{0x02, 0x04, 0x80, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(BerEncInteger(static_cast<std::int32_t>(0x80000000u)),
+              (Bytes{0x02, 0x04, 0x80, 0x00, 0x00, 0x00}));
     EXPECT_EQ(BerEncLen(200), (Bytes{0x81, 0xC8}));
     EXPECT_EQ(BerEncLen(300), (Bytes{0x82, 0x01, 0x2C}));
     std::vector<std::uint16_t> sysName{1, 3, 6, 1, 2, 1, 1, 5, 0};
@@ -113,9 +114,9 @@ TEST(SnmpCodec, DecodingStaysInsideTheReplyAndTheLimits) {
     Bytes huge{0x30, 0x82, 0x06, 0x00};
     huge.resize(4 + 0x600, 0);
     DecodeTarget h;
-    Bytes value{0x02, 0x01, 0x00, 0x04, 0x01, 'c', 0xA2, 0x82, 0x05, 0xF6, 0x02, 0x01, 0x01, 0x02, 0x01, 0x00,
-                0x02, 0x01, 0x00, 0x30, 0x82, 0x05, 0xEB, 0x30, 0x82, 0x05, 0xE7, 0x06, 0x01, 0x2B, 0x04, 0x82,
-                0x05, 0xE2};
+    Bytes value{0x02, 0x01, 0x00, 0x04, 0x01, 'c',  0xA2, 0x82, 0x05, 0xF6, 0x02, 0x01,
+                0x01, 0x02, 0x01, 0x00, 0x02, 0x01, 0x00, 0x30, 0x82, 0x05, 0xEB, 0x30,
+                0x82, 0x05, 0xE7, 0x06, 0x01, 0x2B, 0x04, 0x82, 0x05, 0xE2};
     std::copy(value.begin(), value.end(), huge.begin() + 4);
     EXPECT_EQ(BerDecode(&h.m, huge.data(), static_cast<std::uint16_t>(huge.size())), 5);
 }
@@ -203,15 +204,16 @@ public:
         char dir[] = "/tmp/nuvex-snmpd-XXXXXX";
         if (!mkdtemp(dir)) return;
         folder = dir;
-        std::ofstream(folder + "/snmpd.conf") << "rocommunity vormaplu 127.0.0.1\nsysName nuvex-test-printer\n";
+        std::ofstream(folder + "/snmpd.conf")
+            << "rocommunity vormaplu 127.0.0.1\nsysName nuvex-test-printer\n";
         pid = fork();
         if (pid == 0) {
             std::string listen = "udp:127.0.0.1:" + std::to_string(port);
             std::string conf = folder + "/snmpd.conf";
             std::string pidFile = folder + "/pid";
             std::string persistent = "--persistentDir=" + folder;
-            execl("/usr/sbin/snmpd", "snmpd", "-f", "-Lo", "-C", "-c", conf.c_str(), "-M", "/dev/null", "-m", "",
-                  "-p", pidFile.c_str(), persistent.c_str(), listen.c_str(), static_cast<char*>(nullptr));
+            execl("/usr/sbin/snmpd", "snmpd", "-f", "-Lo", "-C", "-c", conf.c_str(), "-M", "/dev/null", "-m",
+                  "", "-p", pidFile.c_str(), persistent.c_str(), listen.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
     }
