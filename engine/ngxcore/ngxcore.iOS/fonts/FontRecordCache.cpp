@@ -18,10 +18,9 @@ namespace ngxcore {
 namespace {
 
 constexpr char kMagic[8] = {'N', 'X', 'F', 'O', 'N', 'T', 'R', 'C'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 // Far above any real font's: a field beyond them marks the file as damaged.
 constexpr uint32_t kMaxPath = 4096;
-constexpr uint32_t kMaxTags = 1024;
 constexpr uint32_t kMaxTable = 16u << 20;
 constexpr uint32_t kMaxRecords = 1u << 20;
 constexpr uint32_t kAbsent = 0xFFFFFFFFu;
@@ -131,8 +130,8 @@ std::string FontRecordCache::Key(const std::string& path, int32_t faceIndex) {
 std::vector<uint8_t> FontRecordCache::Serialise(const std::vector<const FontFileRecord*>& records) {
     size_t total = sizeof kMagic + 12;
     for (const FontFileRecord* r : records)
-        total += 44 + r->path.size() + 4 * r->tags.size() + (r->hasOS2 ? r->os2.size() : 0) +
-                 (r->hasNames ? r->familyNames.size() : 0);
+        total +=
+            40 + r->path.size() + (r->hasOS2 ? r->os2.size() : 0) + (r->hasNames ? r->familyNames.size() : 0);
     Writer w(total);
     w.Bytes(kMagic, sizeof kMagic);
     w.U32(kVersion);
@@ -143,8 +142,6 @@ std::vector<uint8_t> FontRecordCache::Serialise(const std::vector<const FontFile
         w.U32(uint32_t(r->faceIndex));
         w.U64(r->size);
         w.U64(uint64_t(r->mtimeNs));
-        w.U32(uint32_t(r->tags.size()));
-        for (uint32_t t : r->tags) w.U32(t);
         w.Table(r->hasOS2, r->os2);
         w.Table(r->hasNames, r->familyNames);
         w.U32(r->languages);
@@ -172,7 +169,7 @@ bool FontRecordCache::Parse(const std::vector<uint8_t>& bytes, std::vector<FontF
     out.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         FontFileRecord rec;
-        uint32_t length, index, tagCount;
+        uint32_t length, index;
         uint64_t size, mtime;
         const uint8_t* at;
         if (!r.U32(length) || length == 0 || length > kMaxPath || !r.Bytes(length, at)) return false;
@@ -182,10 +179,6 @@ bool FontRecordCache::Parse(const std::vector<uint8_t>& bytes, std::vector<FontF
         rec.faceIndex = int32_t(index);
         rec.size = size;
         rec.mtimeNs = int64_t(mtime);
-        if (!r.U32(tagCount) || tagCount > kMaxTags) return false;
-        rec.tags.resize(tagCount);
-        for (uint32_t& t : rec.tags)
-            if (!r.U32(t)) return false;
         if (!r.Table(rec.hasOS2, rec.os2) || !r.Table(rec.hasNames, rec.familyNames) || !r.U32(rec.languages))
             return false;
         out.push_back(std::move(rec));

@@ -1,7 +1,7 @@
 #pragma once
-// What the catalogue reads from each system font file (its table tags, its
-// OS/2 table, the family-name records of its name table and the catalogue's
-// languages it covers), kept between runs so that a start with unchanged
+// What the catalogue reads from each system font file (its OS/2 table, the
+// family-name records of its name table and the catalogue's languages it
+// covers), kept between runs so that a start with unchanged
 // fonts opens none of them. Records are keyed by path and face index and only
 // trusted while the file keeps its size and modification time. The cache file
 // comes from disk like any other input: every field is checked when read, and
@@ -18,7 +18,6 @@ struct FontFileRecord {
     int32_t faceIndex = 0;
     uint64_t size = 0;
     int64_t mtimeNs = 0;
-    std::vector<uint32_t> tags;
     bool hasOS2 = false, hasNames = false;
     std::vector<uint8_t> os2;
     // A name table of only the Windows-platform family-name records (ID 1).

@@ -118,12 +118,11 @@ public:
         // The catalogue reads these two of every font; one open serves both.
         m_opened = m_sfnt.Open(m_file, m_index, {kOS2, kName});
         if (!m_opened) return false;
-        m_sfntRead = true;
+        m_sfntRead = m_sfntOpen = true;
         record.path = m_file;
         record.faceIndex = m_index;
         record.size = m_sfnt.FileSize();
         record.mtimeNs = m_sfnt.ModificationNs();
-        record.tags = m_sfnt.Tags();
         record.hasOS2 = m_sfnt.CopyTable(kOS2, record.os2);
         std::vector<uint8_t> name;
         record.hasNames = m_sfnt.CopyTable(kName, name);
@@ -152,8 +151,8 @@ public:
         return true;
     }
     std::vector<uint32_t> TableTags() const override {
-        if (!m_opened) return {};
-        return m_record ? m_record->tags : m_sfnt.Tags();
+        if (!m_opened || !OpenFile()) return {};
+        return m_sfnt.Tags();
     }
     bool CopyTable(uint32_t tag, std::vector<uint8_t>& bytes) const override {
         if (!m_opened) return false;
@@ -161,11 +160,7 @@ public:
             if (m_record->hasOS2) bytes = m_record->os2;
             return m_record->hasOS2;
         }
-        if (!m_sfntRead) {
-            m_sfntRead = true;
-            if (!m_sfnt.Open(m_file, m_index)) return false;
-        }
-        return m_sfnt.CopyTable(tag, bytes);
+        return OpenFile() && m_sfnt.CopyTable(tag, bytes);
     }
     bool CopyNameRecords(uint16_t nameId, std::vector<uint8_t>& table) const override {
         if (m_record && nameId == 1) {
@@ -175,6 +170,14 @@ public:
         return CopyTable(kName, table);
     }
     std::string FilePath() const override { return m_file; }
+    // The font file itself, for what the cache does not hold; opened once.
+    bool OpenFile() const {
+        if (!m_sfntRead) {
+            m_sfntRead = true;
+            m_sfntOpen = m_sfnt.Open(m_file, m_index);
+        }
+        return m_sfntOpen;
+    }
     int FaceIndex() const override { return m_index; }
     bool Usable() const { return m_opened && !m_family.empty(); }
 
@@ -189,6 +192,7 @@ private:
     // Opened on first need when the tables came from the cache.
     mutable SfntFile m_sfnt;
     mutable bool m_sfntRead = false;
+    mutable bool m_sfntOpen = false;
     std::shared_ptr<const FontRecordCache> m_cache;
     const FontFileRecord* m_record = nullptr;
     bool m_opened = false;

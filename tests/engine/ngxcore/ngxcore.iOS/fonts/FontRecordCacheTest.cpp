@@ -183,7 +183,6 @@ TEST_F(FontRecordCacheTest, RecordsHoldOnlyWhileTheFileIsUnchanged) {
     r.faceIndex = 2;
     r.size = 4;
     r.mtimeNs = 1234;
-    r.tags = {0x4F532F32};
     r.hasOS2 = true;
     r.os2 = {9, 8, 7};
     FontRecordCache cache(file_.string());
