@@ -52,7 +52,7 @@ void Turn(FT_Outline* outline, int angle) {
 }
 
 // Intersection of the two masks with their boxes centred on each other, at the
-// best of the offsets within two pixels (the two place sub-pixel positions
+// best of the offsets within one pixel (the two place sub-pixel positions
 // differently).
 int Overlap(const Mask& a, const Mask& b) {
     int ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
@@ -61,8 +61,8 @@ int Overlap(const Mask& a, const Mask& b) {
     if (ax1 < 0 || bx1 < 0) return 0;
     const int cx = ((ax0 + ax1) - (bx0 + bx1)) / 2, cy = ((ay0 + ay1) - (by0 + by1)) / 2;
     int best = 0;
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
             int n = 0;
             for (int y = by0; y <= by1; ++y)
                 for (int x = bx0; x <= bx1; ++x) n += b.on[y * b.width + x] && a.At(x + cx + dx, y + cy + dy);
