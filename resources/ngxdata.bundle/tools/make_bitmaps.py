@@ -184,10 +184,28 @@ def engine_icons():
     return [("merge.bmp", merge), ("LockIcon.bmp", lock)]
 
 
+def numbering_icon():
+    """14000 TextNumIcon.bmp: the marker drawn at a text's numbering area, a 16 x 16 tag with a
+    counting sign on magenta, the colour drawn transparent."""
+    from PIL import ImageDraw
+
+    icon = Image.new("RGB", (16, 16), MAGENTA)
+    d = ImageDraw.Draw(icon)
+    blue, white = (30, 80, 170), (255, 255, 255)
+    d.rectangle([1, 2, 14, 13], fill=blue)
+    # A hash sign: two uprights and two bars.
+    d.line([6, 4, 5, 11], fill=white)
+    d.line([10, 4, 9, 11], fill=white)
+    d.line([3, 6, 12, 6], fill=white)
+    d.line([3, 9, 12, 9], fill=white)
+    return [("TextNumIcon.bmp", icon)]
+
+
 # Every group of engine bitmaps, in the order they are written.
 OUTPUTS = [
     textures,
     engine_icons,
+    numbering_icon,
 ]
 
 
