@@ -65,7 +65,7 @@ int HTNLIB_ErrorDiffusion(const unsigned char* src, unsigned char* dst, uint16_t
         const int16_t* prev = context->lines[(c + 1) % 3] + 3;
         const int16_t* prev2 = context->lines[c % 3] + 3;
         const signed char* blue = tbl_BlueNoise + (c % 32) * 32;
-        const unsigned long whiteBase = (unsigned long)c * width;
+        unsigned white = unsigned((unsigned long)c * width % 1024);
         const unsigned char* s = src + long(y) * stride;
         unsigned char* d = dst + long(y) * stride;
         for (int x = 0; x < width; ++x) {
@@ -81,9 +81,10 @@ int HTNLIB_ErrorDiffusion(const unsigned char* src, unsigned char* dst, uint16_t
             } else if (g == 255) {
                 dot = false;
             } else {
-                const int t = 128 + blue[x % 32] + tbl_WhiteNoise[(whiteBase + unsigned(x)) % 1024];
+                const int t = 128 + blue[x & 31] + tbl_WhiteNoise[white];
                 dot = v <= t;
             }
+            white = (white + 1) & 1023;
             d[x] = dot ? 0xFF : 0x00;
             cur[x] = int16_t(dot ? v : v - 255);
         }

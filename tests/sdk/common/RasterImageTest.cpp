@@ -1,0 +1,183 @@
+// The page image steps and the placement rules that the whole-page stream
+// tests do not reach with their default options.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ScriptedObserver.h"
+#include "common/RasterPrint.h"
+
+namespace {
+
+using S = PrinterStatus;
+using Image = RasterData::Image;
+
+}  // namespace
+
+TEST(RasterImage, TurnsPacksTrimsAndThins) {
+    // A 3 x 2 image turned clockwise: its first row is the first column, bottom up.
+    const Image in = {1, 2, 3, 4, 5, 6};
+    Image out;
+    RasterData::rotate(out, in, 3, 2);
+    EXPECT_EQ(out, (Image{4, 1, 5, 2, 6, 3}));
+
+    // 13 dots pack into two bytes with the pad bits clear.
+    Image row(13, 0);
+    row[12] = 255;
+    RasterData::Bytes packed;
+    ASSERT_EQ(RasterData::getOneBitBitmap(13, 1, row, packed), 2);
+    EXPECT_EQ(packed, (RasterData::Bytes{0xFF, 0xF0}));
+
+    Image page(4 * 5, 255);
+    EXPECT_EQ(RasterData::cutZeroLine(page, 4, 5), 1);
+    page[4 * 2 + 1] = 0;
+    EXPECT_EQ(RasterData::cutZeroLine(page, 4, 5), 3);
+
+    // High resolution with binary halftone thins vertical runs: every third dot goes.
+    RasterPrintOption o;
+    o.print_quality = 4;
+    o.halftone = 1;
+    PrinterSpec spec = BasePrinter(MODEL_NX_R230BT).getPrinterSpec();
+    spec.resolutionModes = true;
+    Paper paper;
+    paper.resolutionModeMediaType = 0x01;
+    S status;
+    RasterData rd(o, spec, paper, status);
+    ASSERT_TRUE(rd.qualitySetting.isConvert3BlackLineTo1WhiteLine());
+    Image column(7, 0);
+    rd.adjustHighResolutionMode(column, 1, 7);
+    EXPECT_EQ(column, (Image{0, 0, 255, 0, 0, 255, 0}));
+    // Nearest neighbour: high resolution repeats rows, low resolution drops them.
+    Image twice;
+    ASSERT_TRUE(RasterData::resize({1, 2, 3}, twice, 1, 3, 1, 6, 1.0, 2.0));
+    EXPECT_EQ(twice, (Image{1, 1, 2, 2, 3, 3}));
+    Image half;
+    ASSERT_TRUE(RasterData::resize({1, 2, 3, 4}, half, 1, 4, 1, 2, 1.0, 0.5));
+    EXPECT_EQ(half, (Image{1, 3}));
+}
+
+TEST(RasterImage, FitToPaperCropsAndPlacement) {
+    RasterPrintOption o;
+    o.halign = 2;
+    PrinterSpec spec;
+    Paper paper;
+    paper.printableWidth_dot = 100;
+    S status;
+    RasterData rd(o, spec, paper, status);
+    struct Case {
+        int width, crop;
+    };
+    for (const Case& c : {Case{97, 0}, Case{98, 0}, Case{105, 3}}) {
+        int left = -1, right = -1;
+        rd.getFitToPaperWidthMargin(c.width, left, right, 1.0);
+        EXPECT_EQ(left, c.crop) << c.width;
+        EXPECT_EQ(right, c.crop) << c.width;
+    }
+    // An offset past the medium's margin: no crop at the near edge, the rest is kept.
+    RasterPrintOption offset;
+    offset.left_margin = 30;
+    Paper margin = paper;
+    margin.leftMargin_dot = 12;
+    RasterData withOffset(offset, spec, margin, status);
+    int left = -1, right = -1;
+    withOffset.getFitToPaperWidthMargin(150, left, right, 1.0);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, 150 - 12 - 100 + 30);
+    EXPECT_EQ(withOffset.option.left_margin, 18);
+
+    // A sheet printer with the medium centred under a 2400-dot head.
+    RasterPrintOption centred;
+    centred.paper_position = 2;
+    PrinterSpec fy;
+    fy.headWidth_dot = 2400;
+    fy.usesPaperOffset = true;
+    Paper sheet;
+    sheet.printableWidth_dot = 2000;
+    sheet.printableLength_dot = 1000;
+    sheet.width_dot = 2400;
+    sheet.leftBlank_dot = 4;
+    sheet.usePaperPosition = true;
+    RasterData fyPage(centred, fy, sheet, status);
+    S::error_code_ = ERROR_NONE;
+    ASSERT_TRUE(fyPage.preCreateRasterDataFromOneBitmap(100, 100, 1));
+    EXPECT_EQ(fyPage.paperOffset, 204);
+    EXPECT_EQ(fyPage.leftMargin, 204);
+
+    // A continuous medium centred along the feed: no top margin, the page is the image.
+    RasterPrintOption roll;
+    roll.valign = 2;
+    Paper continuous;
+    continuous.printableWidth_dot = 200;
+    RasterData rollPage(roll, spec, continuous, status);
+    ASSERT_TRUE(rollPage.preCreateRasterDataFromOneBitmap(50, 321, 1));
+    EXPECT_EQ(rollPage.topMargin, 0);
+    EXPECT_EQ(rollPage.rasterLineCount, 321);
+}
+
+TEST(RasterSession, PrintFilesNameBadgesAndSavedData) {
+    S::process_status_ = 0;
+    CountingSleeper sleeper;
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "sdk_common_rasterprint";
+    std::filesystem::create_directories(dir);
+    const std::string prn = (dir / "job.prn").string();
+    const Bytes file = {0x1B, 0x40, 0x55, 0x66};
+    std::ofstream(prn, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), 4);
+    for (Port port : {PORT_USB, PORT_NET}) {
+        ScriptedObserver observer;
+        RasterPrintOption o;
+        o.paper_id = NX_62;
+        o.bidirectional = false;
+        o.check_print_end = 1;
+        o.print_end_wait = 0;
+        RasterPrint session(port, &observer, MODEL_HV_620W, o);
+        std::string path = prn;
+        ASSERT_TRUE(session.printPrn(path));
+        ASSERT_EQ(observer.sent.size(), 1u);
+        Bytes expected = file;
+        if (port == PORT_USB) expected.insert(expected.end(), {0x1B, 0x69, 0x53});
+        EXPECT_EQ(observer.sent[0], expected);
+        std::string missing = (dir / "missing.prn").string();
+        EXPECT_FALSE(session.printPrn(missing));
+        EXPECT_EQ(S::error_code_, ERROR_FILE_OPEN);
+    }
+    {
+        // The name badge on an older roll model without status replies: its media
+        // block goes first, then ten waits of three seconds.
+        ScriptedObserver observer;
+        RasterPrintOption o;
+        o.paper_id = NX_60x86;
+        o.bidirectional = false;
+        o.check_print_end = 1;
+        o.print_end_wait = 0;
+        RasterPrint session(PORT_USB, &observer, MODEL_HV_420W, o);
+        ASSERT_EQ(S::error_code_, ERROR_NONE);
+        const size_t waitsBefore = sleeper.waits.size();
+        EXPECT_TRUE(session.checkStatusBeforePrint());
+        ASSERT_FALSE(observer.sent.empty());
+        ASSERT_EQ(observer.sent[0].size(), 132u);
+        EXPECT_EQ(Bytes(observer.sent[0].begin(), observer.sent[0].begin() + 13),
+                  (Bytes{0x1B, 0x69, 0x55, 0x77, 0x01, 0x10, 0x02, 0x3C, 0x57, 0x00, 0x42, 0x18, 0x00}));
+        EXPECT_EQ(sleeper.waits.size() - waitsBefore, 10u);
+    }
+    {
+        ScriptedObserver observer;
+        RasterPrintOption o;
+        o.paper_id = NX_62x100;
+        o.save_file = (dir / "saved.bin").string();
+        RasterPrint session(PORT_USB, &observer, MODEL_HV_620W, o);
+        std::vector<uint8_t> rgb(50 * 20 * 3, 0);
+        BitmapData bitmap;
+        bitmap.width = 50;
+        bitmap.height = 20;
+        bitmap.pixels = rgb.data();
+        bitmap.isColor = bitmap.applyScale = bitmap.applyOrientation = true;
+        ASSERT_TRUE(session.createPrintData(bitmap, 0, 1));
+        EXPECT_TRUE(observer.sent.empty());
+        std::ifstream saved(o.save_file, std::ios::binary);
+        const Bytes data((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+        ASSERT_GT(data.size(), 408u);
+        EXPECT_EQ(Bytes(data.begin() + 400, data.begin() + 404), (Bytes{0x1B, 0x69, 0x61, 0x01}));
+        EXPECT_EQ(Bytes(data.end() - 4, data.end()), (Bytes{0x1B, 0x69, 0x61, 0xFF}));
+    }
+}
