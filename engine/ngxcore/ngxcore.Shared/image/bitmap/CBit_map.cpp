@@ -66,8 +66,10 @@ unsigned PaletteIndex(const unsigned char* row, unsigned bits, int64_t x) {
 // Rows of any depth into a new 24-bit image: paletted pixels through the
 // table, 16-bit pixels by the 5-5-5 rule, 24 bits copied, 32 bits without
 // their fourth byte.
-ByteArray RowsTo24(const unsigned char* rows, int64_t srcStride, const unsigned char* table, unsigned bits,
-                   int32_t width, int32_t height) {
+// entries: the colour-table entries really there; an index past them reads
+// black rather than whatever follows the table.
+ByteArray RowsTo24(const unsigned char* rows, int64_t srcStride, const unsigned char* table, uint32_t entries,
+                   unsigned bits, int32_t width, int32_t height) {
     ByteArray out = New24(width, height);
     if (!out) return nullptr;
     const int64_t dstStride = 3 * int64_t(width) + Pad24(width);
@@ -90,8 +92,8 @@ ByteArray RowsTo24(const unsigned char* rows, int64_t srcStride, const unsigned 
                     std::memcpy(d, s + 4 * x, 3);
                     break;
                 default: {
-                    const unsigned char* e = table + 4 * PaletteIndex(s, bits, x);
-                    std::memcpy(d, e, 3);
+                    const unsigned index = PaletteIndex(s, bits, x);
+                    if (index < entries) std::memcpy(d, table + 4 * size_t(index), 3);
                     break;
                 }
             }
@@ -128,7 +130,7 @@ ByteArray PackedTo24(const void* info, unsigned wantBits) {
         }
         return out;
     }
-    return RowsTo24(h + 40 + table, Stride(w, wantBits), h + 40, wantBits, w, ht);
+    return RowsTo24(h + 40 + table, Stride(w, wantBits), h + 40, table / 4, wantBits, w, ht);
 }
 
 }  // namespace
@@ -299,7 +301,8 @@ ByteArray CBit_map::Transfer_24(const unsigned char* file) {
     if (!file) return nullptr;
     const unsigned bits = U16(file + 28);
     const int32_t w = S32(file + 18), h = S32(file + 22);
-    return RowsTo24(file + U32(file + 10), Stride(w, bits), file + 54, bits, w, h);
+    return RowsTo24(file + U32(file + 10), Stride(w, bits), file + 54, GetColorTableCount(file + 14), bits, w,
+                    h);
 }
 
 ByteArray CBit_map::Copy24BMP(const unsigned char* file) {

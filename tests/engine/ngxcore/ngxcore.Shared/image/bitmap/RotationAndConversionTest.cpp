@@ -8,6 +8,7 @@
 
 #include "TestBmp.h"
 #include "gdi/NxBitmap.h"
+#include "image/bitmap/BmpImageCheck.h"
 #include "image/bitmap/CBit_map.h"
 #include "image/bitmap/CRotatableBitmap.h"
 
@@ -179,6 +180,35 @@ TEST(Bit_map, Transform24BitmapOfEveryDepthMatchesPillow) {
     EXPECT_EQ(U32(out.get() + 2), 78u);
     for (int r = 0; r < 2; ++r)
         for (int i = 9; i < 12; ++i) EXPECT_EQ(out[54 + 12 * r + i], 0);
+}
+
+TEST(Bit_map, IndicesPastAShortTableReadBlack) {
+    // 8 bits with a two-entry table, one pixel of index 255: the gate admits
+    // it, and the conversion must not read 1 KiB past the table.
+    std::vector<unsigned char> b(54 + 8 + 4, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    PutU32(&b[2], uint32_t(b.size()));
+    PutU32(&b[10], 62);
+    PutU32(&b[14], 40);
+    PutU32(&b[18], 1);
+    PutU32(&b[22], 1);
+    PutU16(&b[26], 1);
+    PutU16(&b[28], 8);
+    PutU32(&b[46], 2);
+    b[54] = b[55] = b[56] = 200;
+    b[62] = 255;
+    ByteArray admitted = AdmitBmpImage(b.data(), b.size());
+    ASSERT_TRUE(admitted);
+    ByteArray wide = CBit_map::Transform24Bitmap(admitted.get());
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide[54], 0);
+    b[62] = 0;
+    wide = CBit_map::Transform24Bitmap(b.data());
+    EXPECT_EQ(wide[54], 200);
+    ByteArray dib = CBit_map::Transfer_8to24(b.data() + 14);
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(dib[56], 200);
 }
 
 TEST(Bit_map, PackedDibsConvertThroughTheirTables) {
