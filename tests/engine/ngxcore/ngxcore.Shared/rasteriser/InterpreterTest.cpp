@@ -193,3 +193,78 @@ TEST(Hints, GroupFlatteningAndDepth) {
     EXPECT_EQ(flat[1], 0x18000);
     EXPECT_EQ(flat[2], 0x18000);
 }
+
+namespace {
+
+// Stems from (low, high) in font units, with their widths scaled as path scaling does.
+std::vector<FR_STEM> Stems(std::initializer_list<std::pair<int, int>> edges, std::int64_t scale) {
+    std::vector<FR_STEM> out;
+    for (auto [low, high] : edges) {
+        FR_STEM s{};
+        s.low = std::int64_t(low) << 16;
+        s.high = std::int64_t(high) << 16;
+        s.width = s.high - s.low;
+        s.scaledWidth = FrP(scale, s.width);
+        out.push_back(s);
+    }
+    return out;
+}
+
+struct Fitting {
+    FR_TRANS_WORK w{};
+    FR_CTT_ENTRY table[16]{};
+    FR_RUN_ENTRY run[4]{};
+    int position = 0;
+    explicit Fitting(std::int64_t scale) {
+        w.scale = scale;
+        w.cttCapacity = 16;
+        w.run = run;
+        w.runCount = 4;
+    }
+    std::vector<double> Targets() const {
+        std::vector<double> t;
+        for (int i = 0; i < position; ++i) t.push_back(table[i].target / 65536.0);
+        return t;
+    }
+};
+
+}  // namespace
+
+TEST(Hints, StemTrios) {
+    const std::int64_t tenth = 6554;  // 0.1 px a unit
+    Fitting even(tenth);
+    auto trio = Stems({{100, 130}, {160, 190}, {220, 250}}, tenth);
+    fr_trans_lw_3pair(&even.w, trio.data(), even.table, &even.position);
+    ASSERT_EQ(even.position, 6);
+    const auto t = even.Targets();
+    EXPECT_EQ(t[1] - t[0], t[5] - t[4]) << "equal outer widths";
+    EXPECT_EQ(t[2] - t[1], t[4] - t[3]) << "equal gaps";
+    EXPECT_EQ(even.table[0].flags >> 16, 1);
+    EXPECT_EQ(even.table[2].flags >> 16, 2);
+    EXPECT_EQ(even.table[4].flags >> 16, 3);
+    Fitting uneven(tenth);
+    auto moved = Stems({{100, 130}, {160, 190}, {221, 251}}, tenth);
+    fr_trans_lw_3pair(&uneven.w, moved.data(), uneven.table, &uneven.position);
+    ASSERT_EQ(uneven.position, 6);
+    EXPECT_EQ(uneven.table[2].flags >> 16, 3) << "one gap a unit longer: three single stems";
+    EXPECT_EQ(uneven.table[4].flags >> 16, 5);
+}
+
+TEST(Hints, StemRunOnePixelTooLong) {
+    const std::int64_t tenth = 6554;
+    {
+        // Outer stems 1.6 px, the middle one 2.2 px, gaps 0.4 and 0.5 px: the rounded
+        // pieces make 7 px of a 6 px run, and the middle stem gives the pixel back.
+        Fitting f(tenth);
+        auto run = Stems({{0, 16}, {20, 42}, {47, 63}}, tenth);
+        fr_trans_lw_pair(&f.w, run.data(), 3, f.table, &f.position);
+        EXPECT_EQ(f.Targets(), (std::vector<double>{0, 2, 2, 3, 4, 6}));
+    }
+    {
+        // A middle stem of 2.3 px has a quarter pixel set: the gap rounded up the most shrinks.
+        Fitting f(tenth);
+        auto run = Stems({{0, 16}, {20, 43}, {48, 64}}, tenth);
+        fr_trans_lw_pair(&f.w, run.data(), 3, f.table, &f.position);
+        EXPECT_EQ(f.Targets(), (std::vector<double>{0, 2, 2, 4, 4, 6}));
+    }
+}
