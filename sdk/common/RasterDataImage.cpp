@@ -119,15 +119,20 @@ bool RasterData::makeOneBitBitmapFromColor(BitmapData& bitmap, Bytes& packed, do
 
 bool RasterData::convertColorToGrayImage(Image& grey, int width, int height, const unsigned char* rgb,
                                          int gammaFlag) {
-    grey.assign(size_t(width) * size_t(height), 0);
-    if (rgb == nullptr) return true;
-    const bool gamma = option.is_legacy_halftone && gammaFlag == 1;
-    const size_t n = grey.size();
+    const size_t n = size_t(width) * size_t(height);
+    if (rgb == nullptr) {
+        grey.assign(n, 0);
+        return true;
+    }
+    grey.resize(n);
+    unsigned char* out = grey.data();
     for (size_t i = 0; i < n; ++i) {
         const unsigned char* p = rgb + 3 * i;
-        int g = (30 * p[0] + 59 * p[1] + 11 * p[2]) / 100;
-        if (gamma) g = int(std::min(255.0, 255.0 * std::pow(g / 255.0, 0.625)));
-        grey[i] = static_cast<unsigned char>(g);
+        out[i] = static_cast<unsigned char>((30u * p[0] + 59u * p[1] + 11u * p[2]) / 100u);
+    }
+    if (option.is_legacy_halftone && gammaFlag == 1) {
+        for (size_t i = 0; i < n; ++i)
+            out[i] = static_cast<unsigned char>(std::min(255.0, 255.0 * std::pow(out[i] / 255.0, 0.625)));
     }
     return true;
 }
@@ -296,12 +301,18 @@ int RasterData::getOneBitBitmap(int width, int height, const Image& image, Bytes
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = image.data() + size_t(y) * width;
         unsigned char* out = packed.data() + size_t(y) * rowBytes;
-        for (int g = 0; g < rowBytes; ++g) {
-            const int c = std::min(8, width - 8 * g);
-            unsigned b = 0;
-            for (int k = 0; k < c; ++k) b |= row[8 * g + k] & (0x80u >> k);
-            if (c < 8) b |= 0xFFu >> c;
+        const int full = width / 8;
+        for (int g = 0; g < full; ++g) {
+            const unsigned char* d = row + 8 * g;
+            const unsigned b = (d[0] & 0x80u) | (d[1] & 0x40u) | (d[2] & 0x20u) | (d[3] & 0x10u) |
+                               (d[4] & 0x08u) | (d[5] & 0x04u) | (d[6] & 0x02u) | (d[7] & 0x01u);
             out[g] = static_cast<unsigned char>(~b & 0xFF);
+        }
+        if (full < rowBytes) {
+            const int c = width - 8 * full;
+            unsigned b = 0xFFu >> c;
+            for (int k = 0; k < c; ++k) b |= row[8 * full + k] & (0x80u >> k);
+            out[full] = static_cast<unsigned char>(~b & 0xFF);
         }
     }
     return rowBytes * height;

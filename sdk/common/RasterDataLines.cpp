@@ -193,11 +193,27 @@ int RasterData::compressData(const unsigned char* in, int n, unsigned char* out)
     return o;
 }
 
+namespace {
+
+// Every raster line is mirrored bit by bit, so the reversal is a table look-up.
+struct ReversedBytes {
+    unsigned char value[256];
+    ReversedBytes() {
+        for (unsigned v = 0; v < 256; ++v) {
+            unsigned r = 0;
+            for (int i = 0; i < 8; ++i)
+                if (v & (1u << i)) r |= 0x80u >> i;
+            value[v] = static_cast<unsigned char>(r);
+        }
+    }
+};
+
+const ReversedBytes kReversed;
+
+}  // namespace
+
 unsigned char RasterData::reverseByte(unsigned char v) {
-    unsigned r = 0;
-    for (int i = 0; i < 8; ++i)
-        if (v & (1u << i)) r |= 0x80u >> i;
-    return static_cast<unsigned char>(r);
+    return kReversed.value[v];
 }
 
 int RasterData::stripNullData(int count, Bytes& out) {

@@ -68,10 +68,13 @@ int HTNLIB_ErrorDiffusion(const unsigned char* src, unsigned char* dst, uint16_t
         unsigned white = unsigned((unsigned long)c * width % 1024);
         const unsigned char* s = src + long(y) * stride;
         unsigned char* d = dst + long(y) * stride;
+        // The neighbours of the running pixel travel in registers: the two just
+        // written on this row and three of the row above.
+        int left1 = cur[-1], left2 = cur[-2];
+        int up0 = prev[-1], up1 = prev[0], up2 = prev[1];
         for (int x = 0; x < width; ++x) {
             // The sum wraps in 16 bits as the table-driven original does.
-            const int16_t sum = int16_t(cur[x - 1] + cur[x - 2] + prev[x - 1] + 2 * prev[x] + prev[x + 1] +
-                                        2 * prev2[x]);
+            const int16_t sum = int16_t(left1 + left2 + up0 + 2 * up1 + up2 + 2 * prev2[x]);
             const int e = sum >> 3;
             const unsigned char g = s[x];
             const int v = tbl_LUT_ERRORDIFFUSION[g] + e;
@@ -86,7 +89,13 @@ int HTNLIB_ErrorDiffusion(const unsigned char* src, unsigned char* dst, uint16_t
             }
             white = (white + 1) & 1023;
             d[x] = dot ? 0xFF : 0x00;
-            cur[x] = int16_t(dot ? v : v - 255);
+            const int16_t stored = int16_t(dot ? v : v - 255);
+            cur[x] = stored;
+            left2 = left1;
+            left1 = stored;
+            up0 = up1;
+            up1 = up2;
+            up2 = prev[x + 2];
         }
         ++context->row;
     }
