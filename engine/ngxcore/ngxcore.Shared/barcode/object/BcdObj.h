@@ -1,0 +1,232 @@
+#pragma once
+// The barcode label object: its data, protocol and the parameter set of every
+// symbology, and the result of the last encoding (the linear pattern, postal
+// bars, or the modules of up to sixteen two-dimensional symbols). Every change
+// of data or settings ends in SetInfo, which checks and re-encodes.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "barcode/linear/BcdStrct.h"
+#include "barcode/object/BcdParams.h"
+#include "barcode/object/BcdPanel.h"
+#include "objects/NxObj.h"
+
+namespace ngxcore {
+
+struct _BCDNUMBERINGTBL {
+    int32_t bgn = -1;
+    int32_t end = -1;
+};
+
+struct _BCDNUMBERINGSTRING {
+    std::string digitFirst, digitLast, upperFirst, upperLast, lowerFirst, lowerLast, wideSpace;
+};
+
+// One encoded PDF417 symbol (or a composite component): rows of module bits.
+struct BcdPdf417Symbol {
+    static constexpr int kMaxRows = 90;
+    static constexpr int kRowBytes = 150;
+    int32_t rows = 0;
+    int32_t width = 0;
+    uint8_t bits[kMaxRows * kRowBytes] = {};
+    bool Module(int r, int c) const { return (bits[r * kRowBytes + c / 8] >> (c % 8)) & 1; }
+};
+
+// The settings a property page exchanges with a barcode in one record.
+struct _BarcodeProperty {
+    std::u16string text;
+    CBcdData barcodeData;
+    CBcdQrcodeData qrcodeData;
+    CBcdDataMatrixData dataMatrixData;
+    CBcdPdf417Data pdf417Data;
+    CBcdAztecCodeData aztecCodeData;
+    CBcdMaxicodeData maxiCodeData;
+    CBcdRssData databarData;
+    CBcdGs1CompositeData gs1CompositeData;
+};
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+
+class CBcdObj : public CNxObj {
+public:
+    CBcdObj();
+    explicit CBcdObj(const CRect& rect);
+    ~CBcdObj() override;
+
+    // ---- label object ----
+    void GetClassName(std::u16string& name) override { name = u"Barcode"; }
+    INxObj* Clone() override;
+    bool Rotate(int32_t angle) override;
+    int64_t QueryObject(uint32_t code, uint64_t flags, int64_t param) override;
+    void Numbering(int32_t steps) override;
+    void SetText(const std::u16string& text, bool) override;
+    void SetPosProperties(_PosProperty property) override;
+    CNxPanel* GetPanel() override;
+    bool UpdateAttributes(uint64_t mask, int64_t param, CObject* source) override;
+    bool UpdatePanel(uint64_t mask, int64_t param, CObject* target) override;
+    bool CopyAttributes(CNxObj* source, uint64_t groups) override;
+    void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) override;
+    void Serialize(NxArchive&) override {}
+
+    // ---- barcode interface ----
+    void SetProperties(const _BarcodeProperty& property);
+    void GetProperties(_BarcodeProperty& property) const;
+    // Checks a text on a copy of the object: true when it would make a symbol.
+    bool CheckData(const std::u16string& text);
+
+    void InitObj();
+    CBcdObj* Copy(const CBcdObj& other);
+    bool IsAvailable() const { return true; }
+    void GetNumStr();
+    static CRect GetRect(const CBcdObj& object) { return object.m_rect; }
+
+    // ---- checks ----
+    bool CheckData(unsigned protocol, const std::string& text, std::string& accepted, bool checkLength,
+                   int startstopCode, int extra, bool extraFlag);
+    bool CheckDataLength(unsigned protocol, int length, int extra) const;
+    static bool CheckProtocol(unsigned) { return true; }
+    static int MBCStoLangID(int codePage);
+    void ClearQrcodeInfo(bool all);
+    void ClearAzteccodeInfo(bool all) {
+        if (all) aztecSymbolCount = 0;
+    }
+
+    // ---- data entry ----
+    // Takes a data text with "[>" "<]" numbering marks into data or wideData
+    // and the numbering areas.
+    bool SetBcdData(const std::u16string& text);
+    bool SetText2(const std::u16string& text) {
+        const bool marks = SetBcdData(text);
+        return SetInfo() && marks;
+    }
+    // The data text with its numbering marks.
+    std::u16string GetBcdDataText() const;
+    // Pins a protocol's fixed settings (the ones the protocol allows no choice of).
+    void SetProtocolFixedValue();
+    // With a fixed length: false when the data (without marks) is longer than allowed.
+    bool CheckDataLength2(const std::u16string& text) const;
+
+    // ---- setup ----
+    bool SetInfo();
+    int SetBcdInfo(std::string text);
+    int SetNewpostInfo(std::string text);
+    int SetImbInfo(std::string text);
+    bool SetQrcodeInfo(const std::u16string& text);
+    bool SetDataMatrixInfo(std::string text);
+    bool SetPdf417Info(std::string text);
+    bool SetAztecCodeInfo(std::string text);
+    bool SetMaxicodeInfo(std::string text);
+    bool SetRssInfo(std::string text);
+    bool SetGs1CompositeInfo(std::string text);
+    static std::string RemoveKakko(const std::string& text);
+    static int GetCheckDegit(const tagBCDSTRCT* record);
+    int ChangeMacroCode(std::string& text) const;
+
+    // ---- resolution ----
+    int GetBasePrinterResolution() const;
+    int GetPrinterResolution(int direction, bool base) const;
+    bool IsHighResolution() const;
+    int GetDmWidthEx(int cellSize, int resolution) const;
+    int GetDmHeightEx(int cellSize, int resolution) const;
+    int GetQrWidthEx(int cellSize, int resolution) const;
+    int GetQrHeightEx(int cellSize, int resolution) const;
+    int GetAztecWidthEx(int cellSize, int resolution) const;
+    int GetAztecHeightEx(int cellSize, int resolution) const;
+    int GetPdfWidthEx(int moduleWidth, int resolution) const;
+    int GetPdfHeightEx(int aspect, int resolution) const;
+
+    // ---- two-dimensional data preparation ----
+    // Copies text into out (room for 2 * size + 1 bytes) turning "[NUL]" into 0
+    // and, for Aztec Code (789) and GS1 Composite (788), "[FNC1]" and 0x1B into
+    // their escape pairs; returns the bytes written (a 0 byte follows them).
+    static int ChangeNullCode(unsigned protocol, const std::string& text, std::string& out);
+    // 1 single byte, 2 lead byte, 3 trail byte of a double-byte character.
+    static int GetCodeType(const std::string& text, int index, int codePage);
+    static int InterfaceCodePage();
+    static bool CheckNullCode(const std::string& text, int position);
+    static bool CheckNullCode(const std::u16string& text, int position);
+
+    // ---- escaped notation ----
+    static std::string ReplaceCtlCode(unsigned char byte);
+    static std::string ChangeCtlCodePAF(const std::string& data);
+    static std::string ChangeCtlCodePAFRev(const std::string& text);
+    static std::string ChangeCtlCodePAF2D(const std::string& data);
+    static std::string ChangeCtlCodePAFRev2D(const std::string& text);
+    static std::u16string ChangeCtlCodePAF2D(const std::u16string& data);
+    static std::u16string ChangeCtlCodePAFRev2D(const std::u16string& text);
+    int W2ANumTbl(const std::u16string& text, int codePage, _BCDNUMBERINGTBL* out) const;
+    int A2WNumTbl(const std::string& text, int codePage, _BCDNUMBERINGTBL* out) const;
+
+    // ---- numbering ----
+    int ExecNumbering(int position, int direction);
+
+    int PatternKind() const { return barPattern ? barPattern->nProtocol : 0; }
+    bool ModuleAt(int symbol, int row, int column) const {
+        return (symbolMatrices[symbol][row][column / 8] >> (column % 8)) & 1;
+    }
+    unsigned Protocol() const { return unsigned(barcodeData.protocol); }
+    bool IsWideProtocol() const { return Protocol() == kProtoQrcode || Protocol() == kProtoMicroQr; }
+
+    static CBcdPanel* m_pBcdPanel;
+    static const char* const strProtocolTable;
+    static const std::string e_strNul;
+    static const std::string e_strFnc1;
+    static constexpr int kMaxNumberingAreas = 250;
+    static constexpr int kMaxSymbols = 16;
+
+    _BCDNUMBERINGSTRING numberingString;
+    _BCDNUMBERINGTBL numberingAreas[kMaxNumberingAreas];
+    int32_t numberingAreaCount = 0;
+    std::u16string wideData;
+    std::string data;
+    CBcdData barcodeData;
+    std::unique_ptr<tagBCDSTRCT> barPattern;
+    std::vector<uint32_t> patternLengths;
+    std::unique_ptr<uint8_t[]> postalBars;
+    int32_t postalBarCount = 0;
+    std::unique_ptr<int16_t, FreeDeleter> imbBars;
+    CBcdRssData databarData;
+    CBcdPdf417Data pdf417Data;
+    int32_t pdf417Width = 0;
+    int32_t pdf417Rows = 0;
+    CBcdMaxicodeData maxiCodeData;
+    CBcdQrcodeData qrcodeData;
+    int32_t symbolCount = 0;
+    struct SymbolRange {
+        int32_t version = 0;
+        int32_t length = 0;
+    } symbolRanges[kMaxSymbols];
+    int32_t matrixWidth = 0;
+    int32_t matrixHeight = 0;
+    int32_t symbolSides[kMaxSymbols] = {};
+    uint8_t symbolMatrices[kMaxSymbols][177][23] = {};
+    std::vector<BcdPdf417Symbol> pdf417Symbols;
+    CBcdDataMatrixData dataMatrixData;
+    int32_t dmSymbolColumns[kMaxSymbols] = {};
+    int32_t dmSymbolRows[kMaxSymbols] = {};
+    CBcdAztecCodeData aztecCodeData;
+    int32_t aztecSymbolCount = 0;
+    int32_t aztecWidth = 0;
+    int32_t aztecHeight = 0;
+    int32_t aztecSide = 0;
+    std::unique_ptr<int16_t[]> aztecModules;
+    CBcdGs1CompositeData gs1CompositeData;
+
+private:
+    // Sizes the rectangle from its left and top, exchanging width and height
+    // at 90 and 270 degrees.
+    void SetExtent(int width, int height);
+    bool IsRotated() const { return m_nAngle == 90 || m_nAngle == 270; }
+    // The available length for an automatic joint: the printable width
+    // (portrait) or height (landscape) of the sheet.
+    int AvailableLength() const;
+    void RemoveSeparators(std::string& bytes, size_t start, bool enabled, int kind,
+                          const std::u16string& user, unsigned protocol) const;
+};
+
+}  // namespace ngxcore

@@ -1,0 +1,278 @@
+#pragma once
+// The parameter sets of the barcode object, one per symbology family. Each
+// is a plain record copied by value: its constructor and LoadProfile give the
+// defaults of new barcodes, SerializeXML writes or reads its style element
+// and CheckData/CheckDataLength validate data for it.
+#include <libxml/tree.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ngxcore {
+
+class CNgxCtrl;
+class NxArchive;
+
+// Protocol numbers of the barcode object.
+enum BcdObjProtocol : unsigned {
+    kProtoCode39 = 0,
+    kProtoItf25 = 1,
+    kProtoUpcA = 2,
+    kProtoUpcE = 3,
+    kProtoEan13 = 4,
+    kProtoEan8 = 5,
+    kProtoCodabar = 6,
+    kProtoCode128 = 7,
+    kProtoEan128 = 8,
+    kProtoPostnet = 9,
+    kProtoLaser = 10,
+    kProtoIsbn2 = 11,
+    kProtoIsbn5 = 12,
+    kProtoRss = 18,
+    kProtoImb = 22,
+    kProtoNewpost = 269,
+    kProtoPdf417 = 782,
+    kProtoQrcode = 783,
+    kProtoDataMatrix = 784,
+    kProtoMicroQr = 785,
+    kProtoMaxicode = 787,
+    kProtoGs1Composite = 788,
+    kProtoAztec = 789,
+    kProtoNone = 255,
+};
+
+// The "joint" attribute shared by the two-dimensional style elements: "1" no
+// joint, "auto" an automatic count, otherwise the count.
+struct BcdJointText {
+    static std::string Write(bool joint, bool jointAuto, int count, bool autoAllowed);
+    // Sets joint, jointAuto and count; count is clamped to [2, maxCount].
+    static void Read(const std::u16string& text, bool& joint, bool& jointAuto, int& count, int maxCount,
+                     bool autoAllowed);
+};
+
+class CBcdData {
+public:
+    CBcdData() = default;
+    void SetDefault();
+    void LoadProfile();
+    void SaveProfile() {}
+    void Serialize(NxArchive&, int, int) {}
+    void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save, int level, int);
+    bool CheckData(unsigned protocol, const std::string& data, std::string& accepted, bool checkLength, bool,
+                   bool linked, int startstopCode) const;
+    static bool CheckDataLength(unsigned protocol, int length);
+    static bool GetDataLength(unsigned protocol, int& minimum, int& maximum);
+    // 0, or the message id 15854 (no start/stop at the ends) or 15855 (one inside).
+    static int CheckCodabar(const std::string& data, bool);
+
+    bool margin = false;
+    int32_t startstopCode = 0;
+    int32_t protocol = 0;
+    int32_t lengths = 0;
+    int32_t barWidth = 0;
+    int32_t barRatio = 0;
+    int32_t humanReadableAlignment = 0;
+    bool humanReadable = false;
+    bool checkDigit = false;
+    bool autoLengths = false;
+    int32_t height = 720;
+    bool removeParentheses = false;
+    bool sameLengthBar = false;
+    bool bearerBar = false;
+    bool zeroFill = false;
+};
+
+class CBcdQrcodeData {
+public:
+    CBcdQrcodeData() = default;
+    void LoadProfile();
+    void SaveProfile() {}
+    void Serialize(NxArchive&, int) {}
+    void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
+    bool CheckData(unsigned protocol, const std::u16string& data, std::u16string& accepted, bool checkLength,
+                   bool countSingle) const;
+    static bool CheckDataLength(unsigned, int length) { return length >= 1 && length <= kMaxLength; }
+
+    static constexpr int kMaxLength = 113424;
+
+    int32_t mbcs = 0;
+    bool changeVersionDrag = false;
+    bool verAuto = true;
+    int32_t version = 1;
+    bool jointVertically = false;
+    int32_t model = 1;
+    int32_t eccLevel = 1;
+    int32_t mode = 4;
+    int32_t mask = -1;
+    int32_t cellSize = 4;
+    bool separate = false;
+    int32_t removeCharKind = 17;
+    std::u16string removeCharString;
+    bool joint = false;
+    int32_t jointCount = 16;
+    bool jointAuto = false;
+    int32_t jointSpace = 8;
+};
+
+class CBcdDataMatrixData {
+public:
+    CBcdDataMatrixData() = default;
+    virtual ~CBcdDataMatrixData() = default;
+    CBcdDataMatrixData(const CBcdDataMatrixData&) = default;
+    CBcdDataMatrixData& operator=(const CBcdDataMatrixData&) = default;
+    void LoadProfile();
+    void SaveProfile() {}
+    void Serialize(NxArchive&) {}
+    void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
+    bool CheckData(unsigned, const std::string& data, std::string& accepted, bool checkLength, bool) const;
+    static bool CheckDataLength(unsigned, int length) { return length >= 1 && length <= 49856; }
+
+    int32_t model = 0;
+    int32_t cellSize = 4;
+    bool separate = false;
+    int32_t removeCharKind = 17;
+    std::u16string removeCharString;
+    bool joint = false;
+    int32_t jointCount = 16;
+    bool jointAuto = false;
+    int32_t jointSpace = 8;
+    bool fnc01 = false;
+    int32_t macro = 0;
+    bool jointVertically = false;
+};
+
+class CBcdPdf417Data {
+public:
+    CBcdPdf417Data() = default;
+    void LoadProfile();
+    void SaveProfile() {}
+    void Serialize(NxArchive&) {}
+    void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
+    bool CheckData(unsigned, const std::string& data, std::string& accepted, bool checkLength, bool) const;
+    static bool CheckDataLength(unsigned, int length) { return length >= 1 && length <= 2710; }
+
+    int32_t row = 90;
+    int32_t column = 4;
+    int32_t eccLevel = 1;
+    bool rowAuto = true;
+    bool columnAuto = true;
+    int32_t model = 0;
+    int32_t width = 12;
+    int32_t aspect = 3;
+    bool joint = false;
+    int32_t jointCount = 2;
+    int32_t jointSpace = 8;
+    bool jointVertically = false;
+};
+
+class CBcdAztecCodeData {
+public:
+    CBcdAztecCodeData() = default;
+    void LoadProfile();
+    void SaveProfile() {}
+    void Serialize(NxArchive&, int) {}
+    void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
+    bool CheckData(unsigned, const std::string& data, std::string& accepted, bool checkLength, bool) const;
+    static bool CheckDataLength(unsigned, int length) { return length >= 1 && length <= 3832 * 26; }
+
+    int32_t model = 0;
+    int32_t cellSize = 4;
+    int32_t eccPercent = 0;
+    int32_t symbolSize = 4;
+    int32_t symbolSizeAuto = 1;
+    int32_t changeSymbolSizeDrag = 0;
+    int32_t separate = 0;
+    int32_t removeCharKind = 17;
+    std::u16string removeCharString;
+    int32_t joint = 0;
+    int32_t jointSpace = 8;
+    int32_t jointVertically = 0;
+    int32_t jointAuto = 1;
+    int32_t jointCount = 2;
+    std::u16string jointMessageID;
+};
+
+class CBcdMaxicodeData {
+public:
+    CBcdMaxicodeData() = default;
+    void LoadProfile();
+    void SaveProfile() {}
+    void Serialize(NxArchive&) {}
+    void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
+    bool CheckData(unsigned, const std::string& data, std::string& accepted, bool, bool) const;
+    static bool CheckDataLength(unsigned, int length) { return length > 0; }
+
+    int32_t reserved = 0;
+    int32_t model = 2;
+    bool jointVertically = false;
+    int32_t jointSpace = 8;
+    bool joint = false;
+    int32_t jointCount = 8;
+};
+
+class CBcdRssData {
+public:
+    CBcdRssData() = default;
+    void LoadProfile();
+    void SaveProfile() {}
+    void Serialize(NxArchive&) {}
+    void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
+    // model: the DataBar model 0..6; bareGtin: the "01" is added by the setup.
+    bool CheckData(unsigned, const std::string& data, std::string& accepted, bool checkLength, int model,
+                   bool bareGtin) const;
+    bool CheckDataLength(unsigned, int length, int model) const;
+    // The human-readable element string of DataBar Expanded data: every
+    // application identifier in parentheses, FNC1 (0xD1) separators dropped;
+    // checkDigit >= 0 is appended after the (01) field's 13 digits.
+    static std::string CreateGtinString(const std::string& data, int checkDigit);
+
+    bool autoAdd01 = true;
+    bool margin = true;
+    int32_t model = 0;
+    int32_t lengths = 10;
+    int32_t barWidth = 1;
+    int32_t humanReadableAlignment = 1;
+    bool humanReadable = true;
+    bool autoLengths = true;
+    int32_t column = 4;
+    std::vector<uint8_t> symbolPattern;
+    std::u16string readableText;
+};
+
+class CBcdGs1CompositeData {
+public:
+    CBcdGs1CompositeData() = default;
+    void LoadProfile();
+    void SaveProfile() {}
+    void Serialize(NxArchive&) {}
+    void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
+    bool CheckData(unsigned, const std::string& data, std::string& accepted, bool checkLength, int model,
+                   bool bareGtin) const;
+    static bool SplitString(const std::string& data, std::string& linear, std::string& composite);
+    static unsigned GetLinearPartBID(int model);
+    // The encoder's model index of a stored model (the XML order differs).
+    static int EncoderIndex(int model);
+    // The component type 1 CC-A, 2 CC-B, 3 CC-C of a stored model.
+    static int ComponentType(int model);
+
+    int32_t model = 0;
+    bool margin = true;
+    bool removeParentheses = true;
+    bool autoAdd01 = true;
+    int32_t lengths = 10;
+    bool autoLengths = true;
+    bool zeroFill = false;
+    int32_t column = 4;
+    int32_t barWidth = 1;
+    bool humanReadable = true;
+    int32_t humanReadableAlignment = 1;
+    int32_t aspect = 3;
+    int32_t symbolWidth = 0;
+    int32_t linearExtraModules = 0;
+    int32_t compositeExtraModules = 0;
+    CBcdRssData linearData;
+    CBcdRssData separatorData;
+};
+
+}  // namespace ngxcore

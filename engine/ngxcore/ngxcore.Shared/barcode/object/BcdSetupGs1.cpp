@@ -1,0 +1,259 @@
+// The setups of GS1 DataBar and GS1 Composite: the GTIN form of the data, the
+// encoder call, and the row patterns kept for drawing.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "barcode/composite/Gs1CompositeEncoder.h"
+#include "barcode/databar/DataBarEncoder.h"
+#include "barcode/object/BcdObj.h"
+#include "base/TextEncoding.h"
+#include "document/Ngx.h"
+
+namespace ngxcore {
+
+namespace {
+
+using Array16 = std::unique_ptr<int16_t, FreeDeleter>;
+
+const int kModuleWidth[4] = {3, 4, 6, 8};
+const double kQuietZone[2] = {92.0, 2.0};
+const int kCompositeModule[4] = {6, 8, 12, 16};
+constexpr char kFnc1 = char(0xD1);
+
+int MulDivInt(int64_t a, int64_t b, int64_t c) {
+    if (c == 0) return -1;
+    return int((a * b + c / 2) / c);
+}
+
+std::string PadLeft(const std::string& s, size_t width) {
+    return s.size() >= width ? s : std::string(width - s.size(), '0') + s;
+}
+
+std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
+    return s;
+}
+
+// Rows of modules as the drawing reads them: row count and first-row width
+// (two bytes each, low first), then per row 0x81 dark / 0x01 light and 0xFF.
+std::vector<uint8_t> RowPattern(const int16_t* modules, int rows, const int16_t* widths, int fixedWidth) {
+    std::vector<uint8_t> out;
+    const int first = rows > 0 ? (widths ? widths[0] : fixedWidth) : 0;
+    out.push_back(uint8_t(rows & 0xFF));
+    out.push_back(uint8_t((rows >> 8) & 0xFF));
+    out.push_back(uint8_t(first & 0xFF));
+    out.push_back(uint8_t((first >> 8) & 0xFF));
+    const int16_t* m = modules;
+    for (int r = 0; r < rows; ++r) {
+        const int w = widths ? widths[r] : fixedWidth;
+        for (int c = 0; c < w; ++c) out.push_back(m[c] == 1 ? 0x81 : 0x01);
+        out.push_back(0xFF);
+        if (w > 0) m += w;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool CBcdObj::SetRssInfo(std::string text) {
+    CBcdRssData& set = databarData;
+    text = RemoveKakko(text);
+    const int n = int(text.size());
+    const int a = set.autoAdd01 ? 2 : 0;
+    const bool expanded = set.model >= 5;
+    const int minimum = expanded ? 1 : 3, maximum = expanded ? 74 : 15;
+    if (set.autoLengths) {
+        if (n + a < minimum) return false;
+        if (n + a > maximum) text.resize(size_t(maximum - a));
+    } else {
+        if (n + a < set.lengths || set.lengths - a < 0) return false;
+        text.resize(size_t(set.lengths - a));
+    }
+    const bool fnc = text.find(kFnc1) != std::string::npos;
+    if (set.autoAdd01) {
+        if (!expanded) {
+            if (text.size() > 13) return false;
+            text = "01" + PadLeft(text, 13);
+        } else {
+            text = "01" + (fnc ? text : PadLeft(text, 13));
+        }
+    } else if (expanded) {
+        if (text.compare(0, 2, "01") == 0 && !fnc) text = "01" + PadLeft(text.substr(2), 13);
+    } else {
+        if (text.compare(0, 2, "01") != 0 || text.size() > 15) return false;
+        text = "01" + PadLeft(text.substr(2), 13);
+    }
+    const std::string input = ReplaceAll(text, std::string(1, kFnc1), "\x1B\x31");
+    static const int kFamily[7] = {0, 0, 0, 0, 1, 2, 2};
+    static const int kVariant[7] = {0, 1, 2, 3, 0, 0, 1};
+    const int m = (set.model >= 0 && set.model <= 6) ? set.model : 0;
+    DataBarParam param;
+    param.family = kFamily[m];
+    param.variant = int16_t(kVariant[m]);
+    param.expandedColumns = int16_t(set.column);
+    param.checkDigitMode = 2;
+    param.linkage = 0;
+    param.data = reinterpret_cast<const uint8_t*>(input.data());
+    param.length = int64_t(input.size());
+    Array16 result(DataBarEncode(&param));
+    if (!result) return false;
+    const int16_t* a16 = result.get();
+    const int rows = a16[0];
+    if (rows < 0 || rows > 64) return false;
+    set.symbolPattern = RowPattern(a16 + 1 + rows, rows, a16 + 1, 0);
+    const int first = rows > 0 ? a16[1] : 0;
+    patternLengths.assign(1, uint32_t(first));
+    const int bw = std::clamp(int(set.barWidth), 0, 3);
+    int w;
+    if (Ngx::m_bBcdRealDraw) {
+        const int r = GetBasePrinterResolution();
+        const double f = r / 180.0;
+        w = MulDivInt(
+            int64_t(first) * int(kModuleWidth[bw] * f * 0.5) + int(f * kQuietZone[set.margin ? 0 : 1]), 720,
+            r);
+    } else {
+        w = first * int(kModuleWidth[bw] * 2) + (set.margin ? 368 : 8);
+    }
+    int h = IsRotated() ? m_rect.Width() : m_rect.Height();
+    h = std::max({h, 2 * std::max(rows, 1) * kModuleWidth[bw] + 8, 72});
+    SetExtent(w, h);
+    std::string readable;
+    if (!expanded)
+        readable = "(01)" + text.substr(2) + std::to_string(param.checkDigit);
+    else
+        readable = CBcdRssData::CreateGtinString(text, int(param.checkDigit));
+    set.readableText = stringToU16string(readable, 0);
+    return true;
+}
+
+bool CBcdObj::SetGs1CompositeInfo(std::string text) {
+    CBcdGs1CompositeData& set = gs1CompositeData;
+    const int model = std::clamp(int(set.model), 0, 24);
+    const bool gs1128 = model >= 22;
+    const bool databar = model < 14;
+    if (gs1128 && set.removeParentheses) text = RemoveKakko(text);
+    std::string linear, composite;
+    if (!CBcdGs1CompositeData::SplitString(text, linear, composite)) return false;
+    if (gs1128 && linear.size() > 250) return false;
+    auto counted = [](const std::string& s) {
+        long n = long(s.size());
+        for (size_t p = s.find("[FNC1]"); p != std::string::npos; p = s.find("[FNC1]", p + 6)) n -= 5;
+        return n;
+    };
+    if ((model >= 14 && model <= 21) || (gs1128 && !set.autoLengths)) {
+        static const int kTarget[4] = {12, 7, 11, 6};
+        const long target = gs1128 ? set.lengths : kTarget[(model - 14) / 2];
+        const long length = counted(linear);
+        if (!set.zeroFill && length != target) return false;
+        if (set.zeroFill && length < target) linear.insert(0, size_t(target - length), '0');
+    }
+    if (databar) {
+        const long length = counted(linear);
+        const bool fnc = linear.find("[FNC1]") != std::string::npos;
+        const bool expanded = model >= 10;
+        if (set.autoAdd01 && !set.autoLengths && length + 2 != set.lengths) return false;
+        if (!set.autoAdd01 && !set.autoLengths && length != set.lengths) return false;
+        if (set.autoAdd01 && !expanded) {
+            if (length > 13) return false;
+            linear = "01" + (fnc ? linear : PadLeft(linear, 13));
+        } else if (set.autoAdd01) {
+            if (!fnc && linear.size() <= 12) linear = PadLeft(linear, 13);
+            linear = "01" + linear;
+        } else if (!expanded) {
+            if (linear.compare(0, 2, "01") != 0 || linear.size() > 15) return false;
+            linear = "01" + (fnc ? linear.substr(2) : PadLeft(linear.substr(2), 13));
+        } else if (linear.compare(0, 2, "01") == 0) {
+            linear = "01" + (fnc ? linear.substr(2) : PadLeft(linear.substr(2), 13));
+        }
+    }
+    const int g = CBcdGs1CompositeData::EncoderIndex(model);
+    std::string buffer;
+    ChangeNullCode(kProtoGs1Composite, linear + "\r\n" + composite, buffer);
+    Gs1CompositeParam param;
+    param.model = int16_t(g);
+    param.expandedColumns = int16_t((g == 20 || g == 21) ? set.column : 0);
+    param.reservedFlag = 1;
+    param.checkDigitMode = 1;
+    const size_t cl = composite.size();
+    param.eccLevel = int16_t(cl <= 80 ? 2 : cl <= 320 ? 3 : cl <= 640 ? 4 : 5);
+    param.compositeType = int16_t(CBcdGs1CompositeData::ComponentType(model));
+    param.data = reinterpret_cast<const uint8_t*>(buffer.data());
+    param.length = int64_t(buffer.size());
+    Array16 result(GS1CompositeEncode(&param));
+    if (!result) return false;
+    const int16_t* a = result.get();
+    const int w = a[0], sep = a[1], lin = a[2];
+    // A component beyond the symbol record (90 rows of 1200 modules) is refused.
+    if (w <= 0 || w > 1200 || lin < 3 || sep < lin) return false;
+    const int componentRows = (lin - 3) / w;
+    if (componentRows > BcdPdf417Symbol::kMaxRows) return false;
+    const int linearRows = (g >= 8 && g <= 21) ? a[lin] : 1;
+    const int16_t* linearModules = (g >= 8 && g <= 21) ? a + lin + 1 : a + lin;
+    if (linearRows < 0 || linearRows > 64) return false;
+    std::string readable;
+    const std::string fncLinear = ReplaceAll(linear, "[FNC1]", std::string(1, kFnc1));
+    if (g < 8)
+        readable = linear + std::to_string(param.checkDigit);
+    else if (g <= 17)
+        readable = "(01)" + fncLinear.substr(2) + std::to_string(param.checkDigit);
+    else if (g <= 21)
+        readable = CBcdRssData::CreateGtinString(fncLinear, int(param.checkDigit));
+    else
+        readable = CBcdRssData::CreateGtinString(fncLinear, -1);
+
+    set.linearData.model = databar ? model / 2 : 0;
+    set.linearData.margin = set.margin;
+    set.linearData.humanReadable = set.humanReadable;
+    set.linearData.humanReadableAlignment = set.humanReadableAlignment;
+    set.linearData.barWidth = set.barWidth;
+    const size_t cr = readable.find('\r');
+    set.linearData.readableText =
+        stringToU16string(cr == std::string::npos ? readable : readable.substr(0, cr), 0);
+    set.linearData.symbolPattern = RowPattern(linearModules, linearRows, nullptr, w);
+    pdf417Rows = componentRows;
+    pdf417Width = w;
+    set.symbolWidth = w;
+    pdf417Symbols.clear();
+    BcdPdf417Symbol record;
+    record.rows = componentRows;
+    record.width = w;
+    for (int r = 0; r < componentRows; ++r)
+        for (int m = 0; m < w; ++m)
+            if (a[3 + r * w + m] == 1)
+                record.bits[r * BcdPdf417Symbol::kRowBytes + m / 8] |= uint8_t(1u << (m % 8));
+    pdf417Symbols.push_back(record);
+    const int separatorRows = a[sep];
+    set.separatorData.model = 2;
+    set.separatorData.humanReadable = false;
+    set.separatorData.margin = set.margin;
+    set.separatorData.barWidth = set.barWidth;
+    set.separatorData.symbolPattern = RowPattern(a + sep + 1, std::clamp(separatorRows, 0, 64), nullptr, w);
+    const int nFirst = linearRows > 0 ? w : 0;
+    patternLengths.assign(1, uint32_t(nFirst));
+    set.linearExtraModules = (g <= 3 || g == 8 || g == 9) ? 1 - nFirst + w : 0;
+    set.compositeExtraModules = 0;
+    const int bw = std::clamp(int(set.barWidth), 0, 3);
+    int width;
+    const int r = GetBasePrinterResolution();
+    if (Ngx::m_bBcdRealDraw) {
+        const int c = int(kQuietZone[set.margin ? 0 : 1] * r / 180);
+        const int lw = int(kModuleWidth[bw] * r / 180.0 * 0.5 + 0.3) * (nFirst + set.linearExtraModules) + c;
+        const int cw =
+            int(kCompositeModule[bw] * r / 720.0 + 0.3) * (set.compositeExtraModules + set.symbolWidth) + c;
+        width = MulDivInt(std::max(lw, cw), 720, r);
+    } else {
+        const int c = set.margin ? 368 : 8;
+        const int lw = (nFirst + set.linearExtraModules) * int(kModuleWidth[bw] * 2) + c;
+        const int cw = int(c + (set.compositeExtraModules + set.symbolWidth) * kCompositeModule[bw]);
+        width = std::max(lw, cw);
+    }
+    const int h0 = kCompositeModule[bw] * (componentRows * set.aspect + 4);
+    int height = IsRotated() ? m_rect.Width() : m_rect.Height();
+    height = std::max({height, h0 + 2 * std::max(linearRows, 1) * kModuleWidth[bw] + 8, h0 + 72});
+    SetExtent(width, height);
+    return true;
+}
+
+}  // namespace ngxcore

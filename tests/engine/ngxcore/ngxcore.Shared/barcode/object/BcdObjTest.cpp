@@ -1,0 +1,500 @@
+// The barcode object: defaults, every symbology set up and decoded by an
+// independent reader, the data checks, the escaped notation and numbering.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "BcdTestSupport.h"
+#include "ZintReference.h"
+#include "barcode/object/BcdObj.h"
+#include "base/TextEncoding.h"
+#include "document/Ngx.h"
+
+namespace ngxcore {
+namespace {
+
+using bcdtest::Decode;
+using bcdtest::DecodeOptions;
+using nuvex::testing::RenderMatrix;
+using nuvex::testing::RenderModuleRows;
+
+std::unique_ptr<CBcdObj> Make(unsigned protocol, const std::u16string& text) {
+    auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    o->barcodeData.protocol = int32_t(protocol);
+    o->SetText(text, false);
+    return o;
+}
+
+std::string U8(const std::u16string& s) {
+    return u16stringToString(s, 0);
+}
+
+TEST(BcdObj, NewObjectsStartAsCode39FromThePanel) {
+    CBcdObj o(CRect(0, 0, 100, 1000));
+    EXPECT_EQ(o.barcodeData.protocol, 0);
+    EXPECT_FALSE(o.barcodeData.bearerBar);
+    EXPECT_EQ(o.m_rect.Height(), 720);
+    CBcdObj small(CRect(0, 0, 100, 50));
+    EXPECT_EQ(small.m_rect.Height(), 128);
+    EXPECT_EQ(o.numberingString.wideSpace, "\xE3\x80\x80");
+    std::u16string name;
+    o.GetClassName(name);
+    EXPECT_EQ(name, u"Barcode");
+}
+
+TEST(BcdObj, PanelOffersProtocolsByItsFlags) {
+    CBcdPanel panel;
+    panel.LoadProfile();
+    EXPECT_EQ(panel.barcodeData.protocol, 0);
+    EXPECT_EQ(panel.barcodeData.height, 720);
+    EXPECT_FALSE(panel.CheckProtocol(785));
+    panel.qrEnabled = false;
+    EXPECT_FALSE(panel.CheckProtocol(784));
+    panel.CheckPDF();
+    EXPECT_FALSE(panel.pdf417Enabled);
+    panel.barcodeData.protocol = 18;
+    panel.rssEnabled = false;
+    panel.CheckFlag();
+    EXPECT_EQ(panel.barcodeData.protocol, 0);
+}
+
+struct LinearCase {
+    unsigned protocol;
+    std::u16string text;
+    bool checkDigit;
+    std::string format;
+    std::string expected;
+};
+
+TEST(BcdObj, LinearSymbolsDecode) {
+    const LinearCase cases[] = {
+        {kProtoCode39, u"CODE39", true, "Code39", "CODE39W"},
+        {kProtoCode128, u"Ab12\u00C1", false, "Code128", std::string("Ab12") + char(0x11)},
+        {kProtoEan13, u"490123456789", false, "EAN13", "4901234567894"},
+        {kProtoEan128, u"(01)04912345123459", false, "Code128", "0104912345123459"},
+        {kProtoItf25, u"123456", false, "ITF", "123456"},
+        {kProtoUpcA, u"01234567890", false, "UPCA", "012345678905"},
+    };
+    for (const auto& c : cases) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+        o->barcodeData.protocol = int32_t(c.protocol);
+        o->barcodeData.checkDigit = c.checkDigit;
+        o->SetText(c.text, false);
+        ASSERT_EQ(o->PatternKind(), int(c.protocol)) << U8(c.text);
+        DecodeOptions opt;
+        opt.formats = c.format;
+        const auto d = bcdtest::DecodeLinear(*o, opt);
+        ASSERT_TRUE(d.ok) << U8(c.text) << " " << d.error;
+        EXPECT_EQ(d.text, c.expected) << U8(c.text);
+        if (c.protocol == kProtoEan128) {
+            EXPECT_EQ(d.symbologyId, "]C1");
+        }
+        EXPECT_GT(o->m_rect.Width(), 0);
+    }
+}
+
+TEST(BcdObj, LinearLengthRules) {
+    auto ean = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    ean->barcodeData.protocol = kProtoEan13;
+    ean->barcodeData.autoLengths = false;
+    ean->barcodeData.lengths = 12;
+    ean->SetText(u"4901234567894", false);
+    EXPECT_EQ(ean->PatternKind(), 4);
+    const CRect before = ean->m_rect;
+    ean->SetText(u"4901234567890", false);
+    EXPECT_EQ(ean->PatternKind(), 0xDF);
+    EXPECT_EQ(ean->m_rect, before);
+
+    auto c39 = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    c39->barcodeData.autoLengths = false;
+    c39->barcodeData.lengths = 8;
+    c39->barcodeData.zeroFill = true;
+    c39->SetText(u"123", false);
+    EXPECT_EQ(std::string(c39->barPattern->szData, 8), "00000123");
+
+    auto bar = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    bar->barcodeData.protocol = kProtoCodabar;
+    bar->barcodeData.autoLengths = false;
+    bar->barcodeData.lengths = 6;
+    bar->barcodeData.zeroFill = true;
+    bar->barcodeData.startstopCode = 1;
+    bar->SetText(u"12", false);
+    EXPECT_EQ(std::string(bar->barPattern->szData, 6), "A0012A");
+
+    auto post = Make(kProtoPostnet, u"1234567");
+    EXPECT_EQ(post->barPattern->nDataLen, 5);
+    EXPECT_EQ(post->m_rect.Height(), 100);
+
+    // A fixed length past the encoder record makes no symbol.
+    c39->barcodeData.lengths = 600;
+    c39->SetText(u"1", false);
+    EXPECT_EQ(c39->PatternKind(), 0xFF);
+}
+
+TEST(BcdObj, QrCodeDecodesAndSplitsJoinedData) {
+    for (int mbcs : {932, 65001}) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+        o->barcodeData.protocol = kProtoQrcode;
+        o->qrcodeData.mbcs = mbcs;
+        o->SetText(u"QR \u65E5\u672C 123", false);
+        ASSERT_EQ(o->PatternKind(), int(kProtoQrcode)) << mbcs;
+        const int side = o->symbolSides[0];
+        const auto d = Decode(RenderMatrix(bcdtest::Matrix(*o, 0, side, side)), {"QRCode"});
+        ASSERT_TRUE(d.ok) << mbcs;
+        EXPECT_EQ(d.text, "QR \xE6\x97\xA5\xE6\x9C\xAC 123") << mbcs;
+    }
+    auto j = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    j->barcodeData.protocol = kProtoQrcode;
+    j->qrcodeData.joint = true;
+    j->qrcodeData.jointCount = 3;
+    j->SetText(u"ABCDEFGH", false);
+    ASSERT_EQ(j->PatternKind(), int(kProtoQrcode));
+    ASSERT_EQ(j->symbolCount, 3);
+    const int lengths[] = {3, 3, 2};
+    const char* parts[] = {"ABC", "DEF", "GH"};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(j->symbolRanges[k].length, lengths[k]);
+        const int side = j->symbolSides[k];
+        const auto d = Decode(RenderMatrix(bcdtest::Matrix(*j, k, side, side)), {"QRCode"});
+        ASSERT_TRUE(d.ok) << k;
+        EXPECT_EQ(d.text, parts[k]);
+        EXPECT_EQ(d.sequenceIndex, k);
+        EXPECT_EQ(d.sequenceSize, 3);
+    }
+    auto micro = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    micro->barcodeData.protocol = kProtoQrcode;
+    micro->qrcodeData.model = 2;
+    micro->SetText(u"12345", false);
+    ASSERT_EQ(micro->PatternKind(), int(kProtoQrcode));
+    const int ms = micro->symbolSides[0];
+    const auto dm = Decode(RenderMatrix(bcdtest::Matrix(*micro, 0, ms, ms)), {"MicroQRCode"});
+    ASSERT_TRUE(dm.ok);
+    EXPECT_EQ(dm.text, "12345");
+    auto gs1 = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    gs1->barcodeData.protocol = kProtoQrcode;
+    gs1->qrcodeData.model = 3;
+    gs1->SetText(u"0104912345123459", false);
+    ASSERT_EQ(gs1->PatternKind(), int(kProtoQrcode));
+    const int gs = gs1->symbolSides[0];
+    const auto dg = Decode(RenderMatrix(bcdtest::Matrix(*gs1, 0, gs, gs)), {"QRCode"});
+    ASSERT_TRUE(dg.ok);
+    EXPECT_EQ(dg.symbologyId, "]Q3");
+    EXPECT_FALSE(Make(kProtoQrcode, u"")->PatternKind() == int(kProtoQrcode));
+}
+
+TEST(BcdObj, DataMatrixShapesAndHeaders) {
+    auto sq = Make(kProtoDataMatrix, u"Data Matrix 123");
+    ASSERT_EQ(sq->PatternKind(), int(kProtoDataMatrix));
+    auto d = Decode(RenderMatrix(bcdtest::Matrix(*sq, 0, sq->dmSymbolColumns[0], sq->dmSymbolRows[0])),
+                    {"DataMatrix"});
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.text, "Data Matrix 123");
+
+    auto rect = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    rect->barcodeData.protocol = kProtoDataMatrix;
+    rect->dataMatrixData.model = 1;
+    rect->SetText(u"AB", false);
+    EXPECT_EQ(rect->dmSymbolRows[0], 8);
+    EXPECT_EQ(rect->dmSymbolColumns[0], 18);
+    rect->SetText(u"ABCDEFGHIJKLM", false);
+    EXPECT_EQ(rect->dmSymbolRows[0], 8);
+    EXPECT_EQ(rect->dmSymbolColumns[0], 32);
+    d = Decode(RenderMatrix(bcdtest::Matrix(*rect, 0, 32, 8)), {"DataMatrix"});
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.text, "ABCDEFGHIJKLM");
+
+    auto gs1 = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    gs1->barcodeData.protocol = kProtoDataMatrix;
+    gs1->dataMatrixData.fnc01 = true;
+    gs1->dataMatrixData.macro = 1;
+    gs1->SetText(u"0104912345123459", false);
+    ASSERT_EQ(gs1->PatternKind(), int(kProtoDataMatrix));
+    d = Decode(RenderMatrix(bcdtest::Matrix(*gs1, 0, gs1->dmSymbolColumns[0], gs1->dmSymbolRows[0])),
+               {"DataMatrix"});
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.symbologyId, "]d2");
+
+    auto macro = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    macro->barcodeData.protocol = kProtoDataMatrix;
+    macro->dataMatrixData.macro = 1;
+    macro->SetText(u"HELLO", false);
+    d = Decode(RenderMatrix(bcdtest::Matrix(*macro, 0, macro->dmSymbolColumns[0], macro->dmSymbolRows[0])),
+               {"DataMatrix"});
+    ASSERT_TRUE(d.ok);
+    EXPECT_NE(d.text.find("HELLO"), std::string::npos);
+    EXPECT_EQ(d.text.rfind("[)>", 0), 0u);
+
+    auto joined = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    joined->barcodeData.protocol = kProtoDataMatrix;
+    joined->dataMatrixData.joint = true;
+    joined->dataMatrixData.jointCount = 2;
+    joined->SetText(std::u16string(60, u'7'), false);
+    ASSERT_EQ(joined->PatternKind(), int(kProtoDataMatrix));
+    ASSERT_EQ(joined->symbolCount, 2);
+    for (int k = 0; k < 2; ++k) {
+        d = Decode(
+            RenderMatrix(bcdtest::Matrix(*joined, k, joined->dmSymbolColumns[k], joined->dmSymbolRows[k])),
+            {"DataMatrix"});
+        ASSERT_TRUE(d.ok) << k;
+        EXPECT_EQ(d.sequenceIndex, k);
+        EXPECT_EQ(d.sequenceSize, 2);
+    }
+    // A count from outside the symbol store is taken as none.
+    joined->symbolCount = 99;
+    EXPECT_TRUE(joined->SetDataMatrixInfo("123"));
+    EXPECT_EQ(joined->symbolCount, 2);
+}
+
+TEST(BcdObj, Pdf417AndMicroPdf417) {
+    auto o = Make(kProtoPdf417, u"PDF417 symbol data 0123456789");
+    ASSERT_EQ(o->PatternKind(), int(kProtoPdf417));
+    ASSERT_EQ(o->pdf417Symbols.size(), 1u);
+    auto d = Decode(RenderModuleRows(bcdtest::Pdf417Rows(o->pdf417Symbols[0]), 2, 6, 10), {"PDF417"});
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.text, "PDF417 symbol data 0123456789");
+
+    auto micro = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    micro->barcodeData.protocol = kProtoPdf417;
+    micro->pdf417Data.model = 2;
+    micro->SetText(u"MICRO PDF 12345678901234567890", false);
+    ASSERT_EQ(micro->PatternKind(), int(kProtoPdf417));
+    EXPECT_GE(micro->pdf417Symbols[0].width, 38);
+}
+
+TEST(BcdObj, AztecCompactFullAndAuto) {
+    for (int model : {0, 1, 2}) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+        o->barcodeData.protocol = kProtoAztec;
+        o->aztecCodeData.model = model;
+        o->SetText(u"Aztec 0123", false);
+        ASSERT_EQ(o->PatternKind(), int(kProtoAztec)) << model;
+        const int s = o->aztecSide;
+        std::vector<std::vector<bool>> m(static_cast<size_t>(s), std::vector<bool>(static_cast<size_t>(s)));
+        for (int y = 0; y < s; ++y)
+            for (int x = 0; x < s; ++x) m[size_t(y)][size_t(x)] = o->aztecModules[size_t(y * s + x)] != 0;
+        const auto d = Decode(RenderMatrix(m), {"Aztec"});
+        ASSERT_TRUE(d.ok) << model;
+        EXPECT_EQ(d.text, "Aztec 0123");
+        EXPECT_EQ(s < 27, model != 0) << model;  // compact symbols are at most 27 modules
+    }
+    auto id = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    id->barcodeData.protocol = kProtoAztec;
+    id->aztecCodeData.joint = 1;
+    id->aztecCodeData.jointAuto = 1;
+    id->aztecCodeData.jointMessageID = std::u16string(200, u'M');
+    id->SetText(u"AZTEC JOINED DATA", false);
+    EXPECT_EQ(id->PatternKind(), int(kProtoAztec));
+    EXPECT_GE(id->aztecSymbolCount, 1);
+}
+
+TEST(BcdObj, MaxiCodeModesAndSizes) {
+    auto mode4 = Make(kProtoMaxicode, u"MAXICODE 4");
+    ASSERT_EQ(mode4->PatternKind(), int(kProtoMaxicode));
+    EXPECT_EQ(mode4->m_rect.Width(), 800);
+    EXPECT_EQ(mode4->m_rect.Height(), 777);
+    std::vector<std::string> rows;
+    for (int r = 0; r < 33; ++r) {
+        std::string row;
+        for (int c = 0; c < (r % 2 ? 29 : 30); ++c) row += mode4->ModuleAt(0, r, c) ? '1' : '0';
+        rows.push_back(row);
+    }
+    const auto d = Decode(nuvex::testing::RenderMaxiCode(rows), {"MaxiCode"});
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.text, "MAXICODE 4");
+
+    auto mode2 = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    mode2->barcodeData.protocol = kProtoMaxicode;
+    mode2->maxiCodeData.model = 0;
+    mode2->SetText(u"12345,84,1,HELLO", false);
+    ASSERT_EQ(mode2->PatternKind(), int(kProtoMaxicode));
+    mode2->SetText(u"12A45,840,001,X", false);
+    EXPECT_EQ(mode2->PatternKind(), 0xFF);
+
+    auto joined = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    joined->barcodeData.protocol = kProtoMaxicode;
+    joined->maxiCodeData.joint = true;
+    joined->maxiCodeData.jointCount = 2;
+    joined->maxiCodeData.jointSpace = 4;
+    joined->SetText(u"JOINED DATA", false);
+    ASSERT_EQ(joined->PatternKind(), int(kProtoMaxicode));
+    EXPECT_EQ(joined->m_rect.Width(), 1650);
+    EXPECT_EQ(joined->m_rect.Height(), 777);
+}
+
+TEST(BcdObj, DataBarAndCompositeLinearParts) {
+    struct Case {
+        int model;
+        std::u16string text;
+        std::string expected;
+    } cases[] = {{0, u"1234567", "00000012345670"}, {1, u"1234567", "00000012345670"}};
+    for (const auto& c : cases) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+        o->barcodeData.protocol = kProtoRss;
+        o->databarData.model = c.model;
+        o->SetText(c.text, false);
+        ASSERT_EQ(o->PatternKind(), int(kProtoRss)) << c.model;
+        const auto rows = bcdtest::PatternRows(o->databarData.symbolPattern);
+        ASSERT_EQ(rows.size(), 1u);
+        const auto d = Decode(RenderModuleRows(rows, 2, 40, 12), {"DataBar"});
+        ASSERT_TRUE(d.ok) << c.model;
+        EXPECT_EQ(d.text, c.expected);
+        EXPECT_EQ(U8(o->databarData.readableText), "(01)00000012345670");
+    }
+    auto ex = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    ex->barcodeData.protocol = kProtoRss;
+    ex->databarData.model = 5;
+    ex->databarData.autoAdd01 = false;
+    ex->SetText(u"010001234567890\u00D110ABC", false);
+    ASSERT_EQ(ex->PatternKind(), int(kProtoRss));
+    auto d = Decode(RenderModuleRows(bcdtest::PatternRows(ex->databarData.symbolPattern), 2, 40, 12),
+                    {"DataBarExpanded"});
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.text, "(01)00012345678905(10)ABC");
+    EXPECT_EQ(U8(ex->databarData.readableText), "(01)0001234567890(10)ABC");
+
+    auto comp = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    comp->barcodeData.protocol = kProtoGs1Composite;
+    comp->gs1CompositeData.model = 14;  // EAN-13 with CC-A
+    comp->SetText(u"490123456789\r\n991234-abcd", false);
+    ASSERT_EQ(comp->PatternKind(), int(kProtoGs1Composite));
+    const auto linear = bcdtest::PatternRows(comp->gs1CompositeData.linearData.symbolPattern);
+    ASSERT_EQ(linear.size(), 1u);
+    d = Decode(RenderModuleRows(linear, 2, 60, 12), {"EAN13"});
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.text, "4901234567894");
+    EXPECT_EQ(comp->pdf417Symbols.size(), 1u);
+    EXPECT_GT(comp->pdf417Rows, 0);
+}
+
+TEST(BcdObj, EscapedNotationRoundTrips) {
+    const std::string linear = "\xB0\xC1\xD1";
+    EXPECT_EQ(CBcdObj::ChangeCtlCodePAF(linear), "\\0\\H\\a");
+    EXPECT_EQ(CBcdObj::ChangeCtlCodePAFRev("\\0\\H\\a"), linear);
+    EXPECT_EQ(CBcdObj::ChangeCtlCodePAFRev("A\\xB"), "AB");
+    EXPECT_EQ(CBcdObj::ChangeCtlCodePAFRev("AB\\"), "AB\\");
+    // Bytes without a letter of their own survive a save and load.
+    for (unsigned char b : {0xD0, 0xD5, 0xD6, 0xFF}) {
+        const std::string s(1, char(b));
+        EXPECT_EQ(CBcdObj::ChangeCtlCodePAFRev(CBcdObj::ChangeCtlCodePAF(s)), s) << int(b);
+    }
+    EXPECT_EQ(CBcdObj::ChangeCtlCodePAF2D(std::string("[FNC1]01\x1D[NUL]")), "\\a01\\T\\0");
+    EXPECT_EQ(CBcdObj::ChangeCtlCodePAFRev2D(std::string("\\a01\\T\\0")), std::string("[FNC1]01\x1D[NUL]"));
+    EXPECT_EQ(CBcdObj::ChangeCtlCodePAF2D(std::u16string(u"\\[NUL]")), u"\\\\\\0");
+    EXPECT_EQ(CBcdObj::ChangeCtlCodePAFRev2D(std::u16string(u"\\\\\\0")), u"\\[NUL]");
+    std::string out;
+    EXPECT_EQ(CBcdObj::ChangeNullCode(kProtoDataMatrix, "A[NUL]B", out), 3);
+    EXPECT_EQ(out, std::string("A\0B", 3));
+    EXPECT_EQ(CBcdObj::ChangeNullCode(kProtoGs1Composite, "01[FNC1]10", out), 6);
+    EXPECT_EQ(out,
+              "01\x1B"
+              "110");
+    EXPECT_EQ(CBcdObj::ChangeNullCode(kProtoAztec, "01[FNC1]10", out), 6);
+    EXPECT_EQ(out,
+              "01\x1B"
+              "010");
+}
+
+TEST(BcdObj, NumberingMarkersAreCheckedAndTabled) {
+    CBcdObj o;
+    EXPECT_TRUE(o.SetBcdData(u"A[>12<]B"));
+    EXPECT_EQ(o.data, "A12B");
+    ASSERT_EQ(o.numberingAreaCount, 1);
+    EXPECT_EQ(o.numberingAreas[0].bgn, 1);
+    EXPECT_EQ(o.numberingAreas[0].end, 3);
+    EXPECT_FALSE(o.SetBcdData(u"[><]"));
+    EXPECT_EQ(o.data, "");
+    EXPECT_FALSE(o.SetBcdData(u"[>1[>2<]"));
+    EXPECT_EQ(o.data, "12");
+    ASSERT_EQ(o.numberingAreaCount, 1);
+    EXPECT_EQ(o.numberingAreas[0].bgn, 1);
+    EXPECT_EQ(o.numberingAreas[0].end, 2);
+    std::u16string many;
+    for (int k = 0; k < 300; ++k) many += u"[>1<]";
+    EXPECT_TRUE(o.SetBcdData(many));
+    EXPECT_EQ(o.numberingAreaCount, 250);
+    EXPECT_EQ(o.data.size(), 300u);
+}
+
+TEST(BcdObj, NumberingStepsWithCarries) {
+    auto c128 = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    c128->barcodeData.protocol = kProtoCode128;
+    c128->SetText(u"[>0098<]", false);
+    c128->Numbering(3);
+    EXPECT_EQ(c128->data, "0101");
+    DecodeOptions opt;
+    opt.formats = "Code128";
+    const auto d = bcdtest::DecodeLinear(*c128, opt);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.text, "0101");
+    struct Case {
+        std::u16string text;
+        std::string expected;
+    } cases[] = {{u"[>Z9<]", "A0"}, {u"[>A-9<]", "B-0"}, {u"[> 9<]", "10"}, {u"[>zz<]", "aa"}};
+    for (const auto& c : cases) {
+        CBcdObj o;
+        o.SetBcdData(c.text);
+        o.Numbering(1);
+        EXPECT_EQ(o.data, c.expected) << U8(c.text);
+    }
+    // The carry passes over the tokens without touching them.
+    for (const char16_t* t : {u"[>1[NUL]9<]", u"[>1[FNC1]9<]"}) {
+        auto dm = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+        dm->barcodeData.protocol = kProtoDataMatrix;
+        dm->SetText(t, false);
+        dm->Numbering(1);
+        std::string expected = U8(t).substr(2);
+        expected.resize(expected.size() - 2);
+        expected.front() = '2';
+        expected.back() = '0';
+        EXPECT_EQ(dm->data, expected);
+    }
+    auto bar = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    bar->barcodeData.protocol = kProtoCodabar;
+    bar->barcodeData.startstopCode = 1;
+    bar->SetText(u"[>123<]", false);
+    bar->Numbering(1);
+    EXPECT_EQ(bar->data, "124");
+    EXPECT_EQ(bar->PatternKind(), int(kProtoCodabar));
+}
+
+TEST(BcdObj, CheckDataWorksOnACloneAndAppliesLengthRules) {
+    auto o = Make(kProtoCode39, u"ABC");
+    o->barcodeData.autoLengths = false;
+    o->barcodeData.lengths = 5;
+    const std::string before = o->data;
+    EXPECT_TRUE(o->CheckData(u"12345"));
+    EXPECT_FALSE(o->CheckData(u"1234"));
+    EXPECT_FALSE(o->CheckData(u"123456"));
+    EXPECT_FALSE(o->CheckData(u"[>1"));
+    EXPECT_EQ(o->data, before);
+    auto imb = Make(kProtoImb, u"");
+    EXPECT_TRUE(imb->CheckDataLength2(std::u16string(20, u'1')));
+    EXPECT_FALSE(imb->CheckDataLength2(std::u16string(21, u'1')));
+}
+
+TEST(BcdRssData, CreateGtinString) {
+    const std::string F(1, char(0xD1));
+    struct Case {
+        std::string data;
+        int check;
+        std::string expected;
+    } cases[] = {
+        {"010001234567890", 5, "(01)00012345678905"},
+        {"0100012345678905", -1, "(01)00012345678905"},
+        {"010001234567890" + F + "10ABC", 5, "(01)0001234567890(10)ABC"},
+        {"0100012345678905" + F + "10ABC" + F, -1, "(01)00012345678905(10)ABC"},
+        {"01000123456789053103000123", -1, "(01)00012345678905(3103)000123"},
+        {"0100012345678905310300012315210101", -1, "(01)00012345678905(3103)000123(15)210101"},
+        {"01000123456789051721010110AB12", -1, "(01)00012345678905(17)210101(10)AB12"},
+        {"01000123456789053570000123", -1, "(01)000123456789053570000123"},
+        {"10ABC" + F + "21XYZ", -1, "(10)ABC(21)XYZ"},
+        {"12345", -1, "(12)345"},
+        {"01234567890", 5, "(01)234567890"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CBcdRssData::CreateGtinString(c.data, c.check), c.expected) << c.data;
+}
+
+}  // namespace
+}  // namespace ngxcore
