@@ -73,21 +73,16 @@ int HTNLIB_ErrorDiffusion(const unsigned char* src, unsigned char* dst, uint16_t
         int left1 = cur[-1], left2 = cur[-2];
         int up0 = prev[-1], up1 = prev[0], up2 = prev[1];
         for (int x = 0; x < width; ++x) {
-            // The sum wraps in 16 bits as the table-driven original does.
-            const int16_t sum = int16_t(left1 + left2 + up0 + 2 * up1 + up2 + 2 * prev2[x]);
-            const int e = sum >> 3;
+            // Only the last term depends on the pixel just decided, so the rest is
+            // summed first. The sum wraps in 16 bits as the table-driven original does.
+            const int others = left2 + up0 + 2 * up1 + up2 + 2 * prev2[x];
             const unsigned char g = s[x];
-            const int v = tbl_LUT_ERRORDIFFUSION[g] + e;
-            bool dot;
-            if (g == 0) {
-                dot = true;
-            } else if (g == 255) {
-                dot = false;
-            } else {
-                const int t = 128 + blue[x & 31] + tbl_WhiteNoise[white];
-                dot = v <= t;
-            }
+            const int t = 128 + blue[x & 31] + tbl_WhiteNoise[white];
             white = (white + 1) & 1023;
+            const int16_t sum = int16_t(others + left1);
+            const int v = tbl_LUT_ERRORDIFFUSION[g] + (sum >> 3);
+            // Black and white pixels never depend on the noise or the error.
+            const bool dot = g == 0 || (g != 255 && v <= t);
             d[x] = dot ? 0xFF : 0x00;
             const int16_t stored = int16_t(dot ? v : v - 255);
             cur[x] = stored;
