@@ -34,6 +34,10 @@ int runInside(const std::string& deviceArgs, const char* filter) {
 TEST(UsbUmockdev, EnumerationInATestbed) {
     if (std::getenv("NUVEX_UMOCKDEV_INSIDE")) GTEST_SKIP() << "running inside";
     if (access("/usr/bin/umockdev-run", X_OK) != 0) GTEST_SKIP() << "umockdev is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    // umockdev's preloaded library would come before the sanitizer's run-time.
+    GTEST_SKIP() << "umockdev cannot preload into a sanitized program";
+#endif
     EXPECT_EQ(runInside("", "UsbUmockdevInside.*"), 0) << "see /tmp/nuvex-umockdev-test.log";
     EXPECT_EQ(runInside("--device " NUVEX_TEST_SOURCE_DIR "/printer.umockdev", "UsbUmockdevInside.*"), 0)
         << "see /tmp/nuvex-umockdev-test.log";
