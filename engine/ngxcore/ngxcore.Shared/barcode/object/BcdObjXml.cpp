@@ -30,6 +30,34 @@ std::string NarrowUnits(const std::u16string& text, int lang) {
     return out;
 }
 
+// Widens linear data for the file. A byte that the interface language's code
+// page cannot turn into a character and back is written as the unit of its
+// own value, which reading turns into the same byte: the data survives a
+// save and load whatever the language (the code page would otherwise put a
+// substitute character, or a control character XML cannot hold, in its place).
+std::u16string WidenLinear(const std::string& bytes, int lang, int codePage) {
+    std::u16string out;
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out += char16_t(b);
+            ++i;
+            continue;
+        }
+        const size_t width = (codePage && IsDBCSLeadByteEx(codePage, b) && i + 1 < bytes.size()) ? 2 : 1;
+        const std::string piece = bytes.substr(i, width);
+        const std::u16string wide = stringToU16string(piece, lang);
+        if (wide.size() == 1 && wide[0] >= 0x100 && u16stringToString(wide, lang) == piece) {
+            out += wide;
+            i += width;
+        } else {
+            out += char16_t(b);
+            ++i;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void CBcdObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
@@ -67,7 +95,7 @@ void CBcdObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
         if (IsWideProtocol())
             text = ChangeCtlCodePAF2D(wideData);
         else if (Protocol() < 256)
-            text = stringToU16string(ChangeCtlCodePAF(data), Ngx::m_LangID);
+            text = WidenLinear(ChangeCtlCodePAF(data), Ngx::m_LangID, InterfaceCodePage());
         else
             text = stringToU16string(ChangeCtlCodePAF2D(data), Ngx::m_LangID);
         ctrl.CreateNodeData("nx:data", text, node);

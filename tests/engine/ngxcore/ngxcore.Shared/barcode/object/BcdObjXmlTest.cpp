@@ -1,0 +1,196 @@
+// The barcode:barcode element: every protocol of the table written, checked
+// by xmllint, read back and written again to the same canonical text.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "barcode/object/BcdObj.h"
+#include "base/TextEncoding.h"
+#include "document/Ngx.h"
+#include "package/NgxCtrl.h"
+
+namespace ngxcore {
+namespace {
+
+struct Sample {
+    const char* name;
+    unsigned protocol;
+    std::u16string text;
+};
+
+// One barcode of every protocol name, with data its setup accepts.
+const Sample kSamples[] = {
+    {"CODE39", 0, u"AB[>12<]"},
+    {"ITF25", 1, u"123456"},
+    {"UPCA", 2, u"01234567890"},
+    {"UPCE", 3, u"012345"},
+    {"EAN13", 4, u"490123456789"},
+    {"EAN8", 5, u"1234567"},
+    {"CODABAR", 6, u"A123A"},
+    {"CODE128", 7, u"\u00B0\u00C1\u00D1x\u00E9"},
+    {"EAN128", 8, u"(01)04912345123459"},
+    {"POSTNET", 9, u"12345"},
+    {"LASERBARCODE", 10, u"12345"},
+    {"ISBN2", 11, u"97840000000012"},
+    {"ISBN5", 12, u"97840000000012345"},
+    {"NEWPOST", 269, u"1234567"},
+    {"PDF417", 782, u"PDF[NUL]417"},
+    {"QRCODE", 783, u"QR[>\u65E5\u672C1<]"},
+    {"DATAMATRIX", 784, u"[FNC1]0104912345123459"},
+    {"MICROQRCODE", 785, u"123"},
+    {"RSS", 18, u"1234567"},
+    {"MAXICODE", 787, u"MAXI"},
+    {"GS1COMPOSITE", 788, u"1234567\r\n991234"},
+    {"AZTECCODE", 789, u"Aztec"},
+    {"IMB", 22, u"01234567094987654321"},
+};
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        if (pclose(p) != 0) out += "\n(exit status non-zero)";
+    }
+    return out;
+}
+
+std::string Saved(CNgxCtrl& ctx) {
+    uint32_t length = 0;
+    char* text = ctx.SaveBuffer(&length);
+    std::string s = text ? std::string(text, length) : std::string();
+    std::free(text);
+    return s;
+}
+
+std::string TempFile(const std::string& text, const char* name) {
+    const std::string path = std::string(::testing::TempDir()) + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+class BcdXml : public ::testing::Test {
+protected:
+    void SetUp() override { Ngx::m_LangID = 1041; }
+    void TearDown() override { Ngx::m_LangID = 0; }
+};
+
+TEST_F(BcdXml, EveryProtocolLoadsAndSavesUnchanged) {
+    CNgxCtrl first{nullptr, 0};
+    ASSERT_TRUE(first.InitXMLPaser(0));
+    first.CreateXML("document");
+    xmlNodePtr body = first.CreateBodyNode();
+    ASSERT_NE(body, nullptr);
+    std::vector<std::unique_ptr<CBcdObj>> objects;
+    for (const Sample& s : kSamples) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+        o->barcodeData.protocol = int32_t(s.protocol);
+        if (s.protocol == kProtoQrcode) o->qrcodeData.mbcs = 932;
+        o->SetText(s.text, false);
+        xmlNodePtr element = first.CreateNode("barcode:barcode", body);
+        o->SerializeXML(first, element, true);
+        objects.push_back(std::move(o));
+    }
+    const std::string saved = Saved(first);
+    const std::string path = TempFile(saved, "label.xml");
+    EXPECT_EQ(Shell("xmllint --noout " + path + " 2>&1"), "");
+    EXPECT_NE(saved.find("<nx:data>\\0\\H\\ax\xC3\xA9</nx:data>"), std::string::npos);
+    EXPECT_NE(saved.find("bgn=\"2\" end=\"7\""), std::string::npos);  // two Shift JIS characters in the area
+
+    CNgxCtrl second{nullptr, 0};
+    ASSERT_TRUE(second.LoadBuffer(saved.c_str(), uint32_t(saved.size())));
+    CNgxCtrl third{nullptr, 0};
+    ASSERT_TRUE(third.InitXMLPaser(0));
+    third.CreateXML("document");
+    xmlNodePtr body3 = third.CreateBodyNode();
+    xmlNodePtr body2 = second.GetBodyNode();
+    ASSERT_NE(body2, nullptr);
+    int k = 0;
+    for (xmlNodePtr e = body2->children; e; e = e->next) {
+        if (e->type != XML_ELEMENT_NODE) continue;
+        ASSERT_LT(k, int(std::size(kSamples)));
+        CBcdObj back;
+        back.SerializeXML(second, e, false);
+        const Sample& s = kSamples[k];
+        EXPECT_EQ(back.barcodeData.protocol, int32_t(s.protocol)) << s.name;
+        EXPECT_EQ(back.data, objects[size_t(k)]->data) << s.name;
+        EXPECT_EQ(back.wideData, objects[size_t(k)]->wideData) << s.name;
+        EXPECT_EQ(back.numberingAreaCount, objects[size_t(k)]->numberingAreaCount) << s.name;
+        for (int a = 0; a < back.numberingAreaCount; ++a) {
+            EXPECT_EQ(back.numberingAreas[a].bgn, objects[size_t(k)]->numberingAreas[a].bgn) << s.name;
+            EXPECT_EQ(back.numberingAreas[a].end, objects[size_t(k)]->numberingAreas[a].end) << s.name;
+        }
+        EXPECT_EQ(back.PatternKind(), objects[size_t(k)]->PatternKind()) << s.name;
+        back.SerializeXML(third, third.CreateNode("barcode:barcode", body3), true);
+        ++k;
+    }
+    EXPECT_EQ(k, int(std::size(kSamples)));
+    const std::string again = TempFile(Saved(third), "label2.xml");
+    EXPECT_EQ(Shell("xmllint --c14n " + path), Shell("xmllint --c14n " + again));
+}
+
+// Parses one barcode element in a document with the package's namespaces.
+class BcdXmlRead : public ::testing::Test {
+protected:
+    std::unique_ptr<CBcdObj> Read(const std::string& inner) {
+        const std::string text = std::string("<nx:document xmlns:nx=\"") +
+                                 CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN] + "\" xmlns=\"" +
+                                 CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN] + "\" xmlns:barcode=\"" +
+                                 CNgxCtrl::kURIs[CNgxCtrl::NS_BARCODE] + "\"><nx:body><barcode:barcode>" +
+                                 inner + "</barcode:barcode></nx:body></nx:document>";
+        EXPECT_TRUE(ctx.LoadBuffer(text.c_str(), uint32_t(text.size())));
+        xmlNodePtr body = ctx.GetBodyNode();
+        xmlNodePtr element = body ? body->children : nullptr;
+        while (element && element->type != XML_ELEMENT_NODE) element = element->next;
+        auto o = std::make_unique<CBcdObj>();
+        o->SerializeXML(ctx, element, false);
+        return o;
+    }
+    CNgxCtrl ctx{nullptr, 0};
+};
+
+TEST_F(BcdXmlRead, MissingAttributesGiveTheReadingDefaults) {
+    auto o = Read("<barcode:barcodeStyle/>");
+    EXPECT_EQ(o->barcodeData.protocol, 0);
+    EXPECT_EQ(o->barcodeData.lengths, 0);
+    EXPECT_EQ(o->barcodeData.barWidth, 1);
+    EXPECT_FALSE(o->barcodeData.humanReadable);
+    EXPECT_TRUE(o->barcodeData.checkDigit);
+    EXPECT_TRUE(o->barcodeData.bearerBar);
+    auto qr = Read(
+        "<barcode:barcodeStyle protocol=\"QRCODE\"/><barcode:qrcodeStyle joint=\"17\" jointSpace=\"0\"/>");
+    EXPECT_TRUE(qr->qrcodeData.joint);
+    EXPECT_EQ(qr->qrcodeData.jointCount, 16);
+    EXPECT_EQ(qr->qrcodeData.jointSpace, 1);
+    EXPECT_TRUE(qr->qrcodeData.changeVersionDrag);
+    auto rss = Read("<barcode:barcodeStyle protocol=\"RSS\"/><barcode:rssStyle/><nx:data>12345</nx:data>");
+    EXPECT_EQ(rss->databarData.barWidth, 1);  // "0.8pt" is no index: the 0.8 pt module
+    EXPECT_EQ(rss->PatternKind(), int(kProtoRss));
+    auto dm = Read(
+        "<barcode:barcodeStyle protocol=\"DATAMATRIX\"/><barcode:datamatrixStyle joint=\"25\"/>"
+        "<nx:data>1234</nx:data>");
+    EXPECT_EQ(dm->dataMatrixData.jointCount, 16);
+    EXPECT_EQ(dm->PatternKind(), 0xFF);  // four bytes cannot fill 16 symbols
+}
+
+TEST_F(BcdXmlRead, NumberingAreasAreBoundedByTheTableAndTheData) {
+    std::string areas;
+    for (int k = 0; k < 300; ++k) areas += "<nx:numArea bgn=\"0\" end=\"999\"/>";
+    auto o = Read("<barcode:barcodeStyle protocol=\"CODE128\"/><nx:data>12345</nx:data><nx:numbering>" +
+                  areas + "</nx:numbering>");
+    EXPECT_EQ(o->numberingAreaCount, 250);
+    EXPECT_EQ(o->numberingAreas[0].end, 5);
+    o->Numbering(1);
+    EXPECT_EQ(o->data.size(), 5u);
+}
+
+}  // namespace
+}  // namespace ngxcore
