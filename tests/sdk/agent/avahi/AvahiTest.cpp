@@ -21,6 +21,8 @@ TEST(Avahi, DiscoveryInATestNamespace) {
     if (geteuid() != 0 || access("/usr/sbin/avahi-daemon", X_OK) != 0 ||
         access("/usr/bin/unshare", X_OK) != 0)
         GTEST_SKIP() << "needs root, unshare and avahi-daemon";
+    if (std::system("unshare --net --mount --fork true > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no namespaces can be made here";
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
