@@ -257,7 +257,10 @@ bool RasterPrint::createPrintData(BitmapData& bitmap, int pageIndex, int pageCou
     std::vector<unsigned char> data = preamble(rd.get(), true);
     if (cancel_flag || S::error_code_ != ERROR_NONE) return false;
     message(kMessageSending);
-    createRasterData(rd.get(), data, pageCount, pageCount);
+    // The file holds this one page on its own, so it takes the start block and
+    // ends with print-and-feed; as a following page of the job it would lack
+    // the initialise and mode commands that the printer needs to read it.
+    createRasterData(rd.get(), data, 0, 1);
     data.insert(data.end(), kEndOfPage.begin(), kEndOfPage.end());
     if (!Util::writeFile(option.save_file, data.data(), int(data.size()), option.overwrite))
         S::error_code_ = ERROR_INVALID_PARAMETER;

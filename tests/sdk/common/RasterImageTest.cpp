@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "RasterDecoder.h"
 #include "ScriptedObserver.h"
 #include "common/RasterPrint.h"
 
@@ -179,5 +180,11 @@ TEST(RasterSession, PrintFilesNameBadgesAndSavedData) {
         ASSERT_GT(data.size(), 408u);
         EXPECT_EQ(Bytes(data.begin() + 400, data.begin() + 404), (Bytes{0x1B, 0x69, 0x61, 0x01}));
         EXPECT_EQ(Bytes(data.end() - 4, data.end()), (Bytes{0x1B, 0x69, 0x61, 0xFF}));
+        const auto stream = rasterdecode::decode(data);
+        ASSERT_TRUE(stream.ok()) << stream.error;
+        ASSERT_EQ(stream.pages.size(), 1u);
+        EXPECT_TRUE(stream.has("ESC @"));
+        EXPECT_TRUE(stream.pages[0].feedAfter);
+        EXPECT_EQ(stream.pages[0].at(session.currentPaper().leftBlank_dot, 0), rasterdecode::BLACK);
     }
 }
