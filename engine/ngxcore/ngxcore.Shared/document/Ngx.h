@@ -232,6 +232,7 @@ public:
     bool m_bModified = false;
     bool m_bAutoResize = true;
     bool m_bRTL = false;
+    bool m_bInsertMode = true;  // false: a typed character overwrites the one at the caret
     CRect m_rcSheet;
     _SUMMINFO m_summInfo;
     std::u16string m_strVersion;

@@ -1,0 +1,395 @@
+#include "text/NxString.h"
+
+#include <algorithm>
+#include <cstring>
+#include <typeinfo>
+
+#include "fonts/objects/FontObj.h"
+#include "objects/NxObj.h"
+#include "objects/NxObjRegistry.h"
+#include "document/Ngx.h"
+#include "package/NgxCtrl.h"
+#include "printer/sheet/LaySheet.h"
+#include "text/TextObj.h"
+
+namespace ngxcore {
+
+uint16_t CNxString::m_wFullSpace = 0;
+bool CNxString::m_bIsPreview = false;
+
+namespace {
+
+bool IsHighSurrogate(uint16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsThaiConsonant(uint16_t u) { return u >= 0x0E01 && u <= 0x0E2F; }
+bool IsToneMark(uint16_t u) { return u >= 0x0E48 && u <= 0x0E4C; }
+// The marks that sit above or below a consonant.
+bool IsThaiUpperLower(uint16_t u) {
+    return u == 0x0E31 || (u >= 0x0E34 && u <= 0x0E3A) || u == 0x0E47 || u == 0x0E4D;
+}
+
+// Table position of a unit index: high surrogates take no glyph entry.
+template <typename T>
+size_t GlyphPos(const std::vector<uint16_t>& text, int index, const std::vector<T>& table) {
+    size_t p = 0;
+    const int n = std::min<int>(index, static_cast<int>(text.size()));
+    for (int i = 0; i < n && p < table.size(); ++i)
+        if (!IsHighSurrogate(text[i])) ++p;
+    return std::min(p, table.size());
+}
+
+template <typename T>
+void EraseRange(std::vector<T>& v, int s, int n) {
+    if (static_cast<int64_t>(v.size()) >= static_cast<int64_t>(s) + n) v.erase(v.begin() + s, v.begin() + s + n);
+}
+
+}  // namespace
+
+CNxString::CNxString() {
+    if (m_wFullSpace == 0) m_wFullSpace = 0x0020;
+}
+
+CNxString::CNxString(const CNxFontInfo* font) : CNxString() {
+    if (font) m_FontInfo = *font;
+}
+
+CNxString::CNxString(CTextObj* owner) : CNxString() {
+    if (!owner) return;
+    m_FontInfo = owner->m_fontCur;
+    m_nRotate = (owner->m_nAngle * 10) % 3600;
+    m_bVertical = owner->m_bVertical ? 1 : 0;
+    m_nCharSpace = owner->m_nCharSpace;
+    m_BkColor = owner->GetColor(static_cast<INxObj::ColorIndex>(3));
+}
+
+CNxString::CNxString(const CNxString& other)
+    : std::vector<uint16_t>(other),
+      m_FontInfo(other.m_FontInfo),
+      m_nTextAlign(other.m_nTextAlign),
+      m_nRotate(other.m_nRotate),
+      m_bVertical(other.m_bVertical),
+      m_nCharSpace(other.m_nCharSpace),
+      m_BkColor(other.m_BkColor),
+      m_bViewLineEnd(other.m_bViewLineEnd),
+      m_bLogLineEnd(other.m_bLogLineEnd) {
+    if (m_wFullSpace == 0) m_wFullSpace = 0x0020;
+}
+
+CNxString& CNxString::operator=(const CNxString& other) {
+    if (this == &other) return *this;
+    std::vector<uint16_t>::operator=(other);
+    m_FontInfo = other.m_FontInfo;
+    m_nTextAlign = other.m_nTextAlign;
+    m_nRotate = other.m_nRotate;
+    m_bVertical = other.m_bVertical;
+    m_BkColor = other.m_BkColor;
+    m_bViewLineEnd = other.m_bViewLineEnd;
+    m_bLogLineEnd = other.m_bLogLineEnd;
+    m_bViewParaEnd = other.m_bViewParaEnd;
+    m_bLogParaEnd = other.m_bLogParaEnd;
+    m_nPosFlag = other.m_nPosFlag;
+    m_nWidth = other.m_nWidth;
+    m_nHeight = other.m_nHeight;
+    m_nAscent = other.m_nAscent;
+    m_nOverhangL = other.m_nOverhangL;
+    m_nOverhangR = other.m_nOverhangR;
+    m_nLineAscent = other.m_nLineAscent;
+    m_nLineDescent = other.m_nLineDescent;
+    m_nPosX = other.m_nPosX;
+    m_nPosY = other.m_nPosY;
+    m_nCharSpace = other.m_nCharSpace;
+    m_nEffectSize = other.m_nEffectSize;
+    m_bKumiRun = other.m_bKumiRun;
+    m_otm = other.m_otm;
+    m_vecKintouSpace = other.m_vecKintouSpace;
+    m_nRTLOffset = other.m_nRTLOffset;
+    m_nItemIndex = other.m_nItemIndex;
+    m_ScriptItem = other.m_ScriptItem;
+    m_vecGlyphMetrics = other.m_vecGlyphMetrics;
+    m_vecGlyph = other.m_vecGlyph;
+    m_vecGlyphAux = other.m_vecGlyphAux;
+    m_vecAdvance = other.m_vecAdvance;
+    m_vecGOffset = other.m_vecGOffset;
+    m_vecLogClust = other.m_vecLogClust;
+    m_vecGlyphData = other.m_vecGlyphData;
+    SetInnerObj(nullptr);
+    CopyInnerFrom(other.m_pInnerObj);
+    return *this;
+}
+
+CNxString::~CNxString() { delete m_pInnerObj; }
+
+void CNxString::CopyInnerFrom(const CNxObj* source) {
+    if (!source) return;
+    CNxObj* src = const_cast<CNxObj*>(source);
+    // Only the kinds a run can embed are copied; an unknown kind is dropped
+    // from the copy rather than half-copied.
+    CNxObj* copy = nullptr;
+    if (auto* text = dynamic_cast<CTextObj*>(src); text && typeid(*src) == typeid(CTextObj)) {
+        copy = text->CloneText();
+    } else if (const tagNGXTAG* row = CNxObjRegistry::FindByType(typeid(*src))) {
+        const std::string name = row->className ? row->className : "";
+        if (name == "CBitmapObj" || name == "CDateTimeObj" || name == "CSymbolObj")
+            copy = dynamic_cast<CNxObj*>(src->Clone());
+    }
+    m_pInnerObj = copy;
+}
+
+void CNxString::SetInnerObj(CNxObj* obj) {
+    if (obj == m_pInnerObj) return;
+    delete m_pInnerObj;
+    m_pInnerObj = obj;
+}
+
+void CNxString::InitNxStringObj() {
+    m_nItemIndex = -1;
+    m_ScriptItem = {};
+    m_nPosX = m_nPosY = 0;
+    m_nWidth = m_nHeight = m_nAscent = m_nOverhangL = m_nOverhangR = 0;
+    m_nLineAscent = m_nLineDescent = 0;
+    m_bViewLineEnd = m_bLogLineEnd = m_bViewParaEnd = m_bLogParaEnd = 0;
+    m_nPosFlag = 0;
+    m_nTextAlign = 24;
+    m_BkColor = 0xFFFFFFu;
+    m_nSheetInfo = 0;
+    m_nEffectSize = 0;
+    m_nCurAveCharWidth = 0;
+    m_vecKintouSpace.clear();
+    m_nRTLOffset = 0;
+    m_bKumiRun = m_bChildSizeDirty = 0;
+    m_mapGlyphCache.clear();
+    m_mapVertGlyphCache.clear();
+    m_nEnableScript = -1;
+    m_strEnableFace.clear();
+    m_vecEnableText.clear();
+    m_bEnableResult = false;
+    m_pInnerObj = nullptr;  // not released: this applies to plain runs only
+}
+
+void CNxString::AddString(int index, const uint16_t* chars, int count) {
+    if (count < 1 || !chars) return;
+    const size_t pm = GlyphPos(*this, index, m_vecGlyphMetrics);
+    const size_t pa = GlyphPos(*this, index, m_vecAdvance);
+    const size_t po = GlyphPos(*this, index, m_vecGOffset);
+    const size_t pg = GlyphPos(*this, index, m_vecGlyph);
+    int placeholders = 0;
+    for (int i = 0; i < count; ++i)
+        if (!IsHighSurrogate(chars[i])) ++placeholders;
+    _GLYPHMETRICS blank{};
+    blank.gmBlackBoxX = static_cast<uint32_t>(-1);
+    m_vecGlyphMetrics.insert(m_vecGlyphMetrics.begin() + pm, placeholders, blank);
+    m_vecAdvance.insert(m_vecAdvance.begin() + pa, placeholders, 0.0f);
+    m_vecGOffset.insert(m_vecGOffset.begin() + po, placeholders, tagGOFFSET{});
+    m_vecGlyph.insert(m_vecGlyph.begin() + pg, placeholders, 0x7FFFFFFF);
+    const size_t at = std::min<size_t>(index < 0 ? 0 : index, size());
+    insert(begin() + at, chars, chars + count);
+}
+
+void CNxString::DeleteString(int start, int count) {
+    const int len = static_cast<int>(size());
+    const int s = std::max(start, 0);
+    const int avail = len - s;
+    int n = std::min(count, avail);
+    if (n < 0) n = avail;
+    // Removing the placeholder takes the inner object with it, whichever way
+    // the range was given, so that no object is left without its run.
+    if (n <= 0) return;
+    if (m_pInnerObj) SetInnerObj(nullptr);
+    erase(begin() + s, begin() + s + n);
+    EraseRange(m_vecGlyphMetrics, s, n);
+    EraseRange(m_vecGOffset, s, n);
+    EraseRange(m_vecAdvance, s, n);
+    EraseRange(m_vecGlyph, s, n);
+    if (static_cast<int64_t>(m_vecLogClust.size()) >= static_cast<int64_t>(s) + n) {
+        for (auto& g : m_vecLogClust)
+            if (static_cast<int>(g) >= s) g = static_cast<uint16_t>(std::max(s - 1, static_cast<int>(g) - n));
+        m_vecLogClust.erase(m_vecLogClust.begin() + s, m_vecLogClust.begin() + s + n);
+    }
+}
+
+int CNxString::IsCharEnabled(int index, uint16_t ch) const {
+    if (index < 1) return 1;
+    if (index > static_cast<int>(size())) return 1;
+    const uint16_t prev = (*this)[index - 1];
+    if (prev == 0x0020 && (IsThaiUpperLower(ch) || IsToneMark(ch))) return 0;
+    if (IsToneMark(ch)) return (IsThaiConsonant(prev) || IsThaiUpperLower(prev)) ? 1 : 0;
+    if (ch < 0x0E31 || ch > 0x0E4D) return 1;
+    if (IsThaiUpperLower(ch)) return IsThaiConsonant(prev) ? 1 : 0;
+    if (ch == 0x0E33) {
+        if (IsThaiConsonant(prev)) return 1;
+        if (index == 1) return 0;
+        return (IsToneMark(prev) && IsThaiConsonant((*this)[index - 2])) ? 1 : 0;
+    }
+    return 1;
+}
+
+int CNxString::Append(const CNxString& other) {
+    const int before = static_cast<int>(size());
+    insert(end(), other.begin(), other.end());
+    m_vecGlyphMetrics.insert(m_vecGlyphMetrics.end(), other.m_vecGlyphMetrics.begin(),
+                             other.m_vecGlyphMetrics.end());
+    m_vecAdvance.insert(m_vecAdvance.end(), other.m_vecAdvance.begin(), other.m_vecAdvance.end());
+    m_vecGlyph.insert(m_vecGlyph.end(), other.m_vecGlyph.begin(), other.m_vecGlyph.end());
+    m_vecGOffset.insert(m_vecGOffset.end(), other.m_vecGOffset.begin(), other.m_vecGOffset.end());
+    m_bViewLineEnd = other.m_bViewLineEnd;
+    m_bLogLineEnd = other.m_bLogLineEnd;
+    RecalcStringSize(nullptr, 0);
+    return before;
+}
+
+void CNxString::GetText(std::u16string& out) const {
+    if (empty()) return;
+    if (front() == kObjectMark) {
+        if (m_pInnerObj) m_pInnerObj->GetText(out, false);
+        else out.clear();
+        return;
+    }
+    out.append(begin(), end());
+}
+
+int CNxString::IsLineEnd() const {
+    if (!empty() && back() == kParaEnd) return 1;
+    return m_bViewLineEnd ? 2 : 0;
+}
+
+int CNxString::IsMBCodeIncluded() const {
+    if (empty()) return 0;
+    if (front() == kObjectMark) {
+        if (!m_pInnerObj) return 1;
+        if (auto* text = dynamic_cast<CTextObj*>(m_pInnerObj)) return text->IsMBCodeIncluded();
+        return 1;
+    }
+    if (m_ScriptItem.a.Script() == 174) return 0;
+    for (uint16_t u : *this) {
+        if ((u >= 0x2E80 && u <= 0xA71F) || (u >= 0xA840 && u <= 0xD7FF) || (u >= 0xF900 && u <= 0xFAFF) ||
+            (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFFEF))
+            return 1;
+    }
+    return 0;
+}
+
+int CNxString::IsPrintableCharIncluded() const {
+    for (uint16_t u : *this)
+        if (u != 0x0020 && u != m_wFullSpace && u != kParaEnd) return 1;
+    return 0;
+}
+
+void CNxString::SetFontSize(CSize size) {
+    m_FontInfo.SetPoint(static_cast<int>(size.cy), 0);
+    m_FontInfo.elfLogFont.lfWidth = size.cx;
+}
+
+void CNxString::SetStringPos(int x, int y) {
+    // The inner object follows the run by the same offset, as with MoveTo.
+    if (m_pInnerObj) m_pInnerObj->MoveTo(x - m_nPosX, y - m_nPosY);
+    m_nPosX = x;
+    m_nPosY = y;
+}
+
+void CNxString::MoveTo(int dx, int dy) {
+    m_nPosX += dx;
+    m_nPosY += dy;
+    if (m_pInnerObj) m_pInnerObj->MoveTo(dx, dy);
+}
+
+void CNxString::SetBkColor(CNxObj* obj) {
+    if (obj) m_BkColor = obj->GetColor(static_cast<INxObj::ColorIndex>(3));
+}
+
+void CNxString::SetRoot(Ngx* doc) {
+    if (m_pInnerObj) m_pInnerObj->SetRoot(doc);
+}
+
+void CNxString::SetFontRotate(int tenths) {
+    m_nRotate = tenths % 3600;
+    if (m_pInnerObj) m_pInnerObj->Rotate(m_nRotate / 10);
+}
+
+void CNxString::SetFontOrient(int vertical) {
+    m_bVertical = vertical != 0 ? 1 : 0;
+    if (auto* text = dynamic_cast<CTextObj*>(m_pInnerObj)) {
+        if (!text->m_bCombinedChars) {
+            CTextStatus status;
+            status.m_bVertical = vertical;
+            text->UpdateAttributes(0x200, 0x10, &status);
+        }
+    }
+}
+
+void CNxString::SetFontInfo(const CNxFontInfo& font, long flags) {
+    const bool nameDiffers = std::memcmp(font.elfFullName, m_FontInfo.elfFullName, sizeof font.elfFullName) != 0 ||
+                             std::memcmp(font.elfStyle, m_FontInfo.elfStyle, sizeof font.elfStyle) != 0;
+    if ((flags & 5) && nameDiffers && !IsFontEnable(font)) {
+        // The new face cannot show this run: only size, style and decoration
+        // follow, the run keeps its face.
+        tagLOGFONT& lf = m_FontInfo.elfLogFont;
+        const tagLOGFONT& src = font.elfLogFont;
+        lf.lfHeight = src.lfHeight;
+        lf.lfWidth = src.lfWidth;
+        lf.lfWeight = src.lfWeight;
+        lf.lfItalic = src.lfItalic;
+        lf.lfUnderline = src.lfUnderline;
+        lf.lfStrikeOut = src.lfStrikeOut;
+        lf.lfCharSet = src.lfCharSet;
+        lf.lfOutPrecision = src.lfOutPrecision;
+        lf.lfClipPrecision = src.lfClipPrecision;
+        lf.lfQuality = src.lfQuality;
+        lf.lfPitchAndFamily = src.lfPitchAndFamily;
+        m_FontInfo.m_nEffect = font.m_nEffect;
+        m_FontInfo.m_nUnderline = font.m_nUnderline;
+        m_FontInfo.m_nStrikeout = font.m_nStrikeout;
+        m_FontInfo.m_nPoint = font.m_nPoint;
+        m_FontInfo.m_nOrgPoint = font.m_nOrgPoint;
+        m_FontInfo.m_color = font.m_color;
+    } else {
+        m_FontInfo = font;
+    }
+    if (auto* fontObj = dynamic_cast<CFontObj*>(m_pInnerObj)) fontObj->SetFontInfo(m_FontInfo);
+}
+
+void CNxString::SetSheetInfo(CLayoutSheet* sheet) {
+    if (sheet) m_nSheetInfo = sheet->IsPortrait() ? 1 : 0;
+}
+
+void CNxString::SetLayoutSheet(CLayoutSheet* sheet) {
+    m_FontInfo.m_color.SetLayoutSheet(sheet);
+    m_BkColor.SetLayoutSheet(sheet);
+}
+
+void CNxString::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
+    if (!node) return;
+    if (save) {
+        m_FontInfo.SerializeXML(ctrl, node, true);
+        ctrl.SetAttributeLong("charLen", static_cast<int64_t>(size()), node);
+        if (m_pInnerObj) {
+            xmlNodePtr inner = ctrl.CreateNode("text:innerObject", node);
+            const std::string name = m_pInnerObj->GetTagName();
+            const std::string uri = m_pInnerObj->GetTagNameSpaceURI();
+            if (inner && !name.empty() && !uri.empty()) {
+                if (xmlNodePtr element = ctrl.CreateNode(name.c_str(), inner, uri.c_str()))
+                    m_pInnerObj->SerializeXML(ctrl, element, true);
+            }
+        }
+        return;
+    }
+    m_FontInfo.SerializeXML(ctrl, node, false);
+    int64_t len = ctrl.GetAttributeLong("charLen", node, 0);
+    if (len < 0) len = 0;
+    // The count comes from the file: the run is never made longer than the
+    // characters the owning object has left to hand out.
+    if (len > m_nCharLenLimit) len = m_nCharLenLimit;
+    assign(static_cast<size_t>(len), 0);
+    xmlNodePtr inner = ctrl.GetNode("text:innerObject", node);
+    if (inner && inner->children) {
+        xmlNodePtr element = inner->children;
+        if (ctrl.m_pNgx && element->type == XML_ELEMENT_NODE) {
+            if (CNxObj* obj = ctrl.m_pNgx->CreateNxObj(element)) {
+                SetInnerObj(obj);
+                obj->SerializeXML(ctrl, element, false);
+            }
+        }
+        if (empty()) push_back(0);
+        front() = kObjectMark;
+    }
+}
+
+}  // namespace ngxcore

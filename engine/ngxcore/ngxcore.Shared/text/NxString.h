@@ -1,0 +1,182 @@
+#pragma once
+// A text run: a stretch of UTF-16 text in one font with one set of style
+// values, the unit text-bearing objects are built from. A run may instead
+// stand for one embedded object: it then holds the single placeholder
+// U+007F and owns that inner object.
+#include <libxml/tree.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/CSize.h"
+#include "fonts/FontMetricRecords.h"
+#include "fonts/objects/NxFontInfo.h"
+#include "objects/NxColor.h"
+
+namespace ngxcore {
+
+class CLayoutSheet;
+class CNgxCtrl;
+class CNxObj;
+class CTextObj;
+class Ngx;
+class NxArchive;
+
+constexpr char16_t kParaEnd = 0x000D;
+constexpr char16_t kObjectMark = 0x007F;
+
+struct tag_SCRIPT_ANALYSIS {
+    // Bits 0-9 the ICU script code, bit 10 right to left, bit 15 no glyph
+    // index; the bidirectional level beside it.
+    uint16_t word = 0;
+    uint16_t level = 0;
+    int Script() const { return word & 0x3FF; }
+    bool IsRTL() const { return (word & 0x400) != 0; }
+};
+
+struct tag_SCRIPT_ITEM {
+    int32_t iCharPos = 0;
+    tag_SCRIPT_ANALYSIS a;
+};
+
+struct tag_SCRIPT_VISATTR {
+    uint16_t bits = 0;
+};
+
+struct tagGOFFSET {
+    int32_t du = 0;
+    int32_t dv = 0;
+};
+
+// One vertical-writing record of a glyph.
+struct tagGlyphData {
+    int32_t vertical = 0;
+    int32_t rotate = 0;
+};
+
+// The run font's text metrics as measurement keeps them.
+struct TMW {
+    int32_t tmHeight = 0;
+    int32_t tmAscent = 0;
+    int32_t tmDescent = 0;
+    int32_t tmInternalLeading = 0;
+    int32_t tmExternalLeading = 0;
+    int32_t tmAveCharWidth = 0;
+    int32_t m_nLineWidth = 0;
+    int32_t m_nStrikeoutPos = 0;
+};
+
+class CNxString : public std::vector<uint16_t> {
+public:
+    CNxString();
+    explicit CNxString(const CNxFontInfo* font);
+    explicit CNxString(CTextObj* owner);
+    CNxString(const CNxString& other);
+    CNxString& operator=(const CNxString& other);
+    virtual ~CNxString();
+    virtual void Serialize(NxArchive&) {}
+
+    void InitNxStringObj();
+
+    // ---- editing ----
+    void AddString(int index, const uint16_t* chars, int count);
+    void DeleteString(int start, int count);
+    // Whether ch may be inserted before unit index (Thai sequence rules).
+    int IsCharEnabled(int index, uint16_t ch) const;
+    int Append(const CNxString& other);
+
+    // ---- queries ----
+    void GetText(std::u16string& out) const;
+    int IsMBCodeIncluded() const;
+    int IsPrintableCharIncluded() const;
+    uint32_t GetBkColor() const { return static_cast<uint32_t>(m_BkColor); }
+    bool IsObjectRun() const { return !empty() && front() == kObjectMark; }
+    // 1 ends with a paragraph mark, 2 an automatic line end, else 0.
+    int IsLineEnd() const;
+    std::u16string Text() const { return std::u16string(begin(), end()); }
+
+    // ---- setters the owning object pushes down ----
+    void SetFontSize(CSize size);
+    void SetCharSpaceInt(int space) { m_nCharSpace = space; }
+    void SetStringPos(int x, int y);
+    void MoveTo(int dx, int dy);
+    void SetBkColor(CNxObj* obj);
+    void SetRoot(Ngx* doc);
+    void SetFontRotate(int tenths);
+    void SetFontOrient(int vertical);
+    void SetFontInfo(const CNxFontInfo& font, long flags);
+    void SetSheetInfo(CLayoutSheet* sheet);
+    void SetLayoutSheet(CLayoutSheet* sheet);
+
+    // Takes ownership of obj (null releases the current one).
+    void SetInnerObj(CNxObj* obj);
+    CNxObj* GetInnerObj() const { return m_pInnerObj; }
+
+    void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
+    void WriteVer4(NxArchive&) {}
+    void ReadVer4(NxArchive&) {}
+    void ReadAfterVer3(NxArchive&) {}
+
+    // Whether this run's font can show every character of it; in the
+    // shaping file.
+    bool IsFontEnable(const CNxFontInfo& font);
+    // Measures the run; in the measurement file.
+    void RecalcStringSize(class NxCanvas* canvas, int flag);
+
+    // Reading never gives a run more units than this: the owning object sets
+    // it to the characters it has left, so a damaged count allocates nothing.
+    int64_t m_nCharLenLimit = 1 << 20;
+
+    static uint16_t m_wFullSpace;
+    static bool m_bIsPreview;
+
+    CNxFontInfo m_FontInfo;
+    uint32_t m_nTextAlign = 24;
+    int32_t m_nRotate = 0;
+    int32_t m_bVertical = 0;
+    int32_t m_nCharSpace = 0;
+    CNxColor m_BkColor{0xFFFFFF, 1};
+    int32_t m_nSheetInfo = 0;
+
+    int32_t m_nPosX = 0, m_nPosY = 0;
+    int32_t m_nWidth = 0, m_nHeight = 0, m_nAscent = 0, m_nOverhangL = 0, m_nOverhangR = 0;
+    int32_t m_nLineAscent = 0, m_nLineDescent = 0;
+
+    tag_SCRIPT_ITEM m_ScriptItem;
+    int32_t m_nItemIndex = -1;
+    int32_t m_bViewLineEnd = 0, m_bLogLineEnd = 0;
+    int32_t m_bViewParaEnd = 0, m_bLogParaEnd = 0;
+    int32_t m_nPosFlag = 0;
+    int32_t m_bKumiRun = 0, m_bChildSizeDirty = 0;
+    std::vector<uint32_t> m_vecKintouSpace;
+    int32_t m_nRTLOffset = 0;
+
+    std::vector<tag_SCRIPT_VISATTR> m_vecVisAttr;
+    std::vector<float> m_vecAdvance;
+    std::vector<tagGOFFSET> m_vecGOffset;
+    std::vector<uint16_t> m_vecLogClust;
+    std::vector<int32_t> m_vecGlyph;
+    std::vector<uint32_t> m_vecGlyphAux{0};
+    std::vector<tagGlyphData> m_vecGlyphData;
+    std::vector<_GLYPHMETRICS> m_vecGlyphMetrics;
+    tagLOGFONT m_lfGlyphCache{};
+    std::map<int32_t, _GLYPHMETRICS> m_mapGlyphCache;
+    std::map<int32_t, _GLYPHMETRICS> m_mapVertGlyphCache;
+    TMW m_otm;
+    int32_t m_nEffectSize = 0;
+    int32_t m_nCurAveCharWidth = 0;
+    std::u16string m_vecEnableText;
+    int32_t m_nEnableScript = -1;
+    std::u16string m_strEnableFace;
+    bool m_bEnableResult = false;
+    TMW m_tmFallback;
+
+private:
+    void CopyInnerFrom(const CNxObj* source);
+
+    CNxObj* m_pInnerObj = nullptr;  // owned
+};
+
+}  // namespace ngxcore

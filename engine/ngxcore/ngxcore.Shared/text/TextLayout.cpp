@@ -1,0 +1,72 @@
+// Ordering, measurement and the layout pass of text objects.
+#include <algorithm>
+
+#include "document/Ngx.h"
+#include "text/TextObj.h"
+
+namespace ngxcore {
+
+void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual, int, bool) {
+    visual.assign(logical.begin(), logical.end());
+}
+
+void CNxString::RecalcStringSize(NxCanvas*, int) {}
+
+bool CNxString::IsFontEnable(const CNxFontInfo&) { return true; }
+
+bool CTextObj::ChangeFontInfo(uint64_t, int64_t, CObject*) { return false; }
+
+bool CTextObj::ResizeBlock(bool, bool, int32_t) {
+    LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
+    return true;
+}
+
+bool CTextObj::MoveTo(const tagRECT& rect) { return CFontObj::MoveTo(rect); }
+bool CTextObj::MoveTo(const tagRECT& rect, int32_t kind, int32_t anchor, const tagRECT& limit) {
+    return CFontObj::MoveTo(rect, kind, anchor, limit);
+}
+bool CTextObj::MoveTo(int32_t dx, int32_t dy) {
+    for (CNxString* r : m_listString) r->MoveTo(dx, dy);
+    m_rcInner.OffsetRect(dx, dy);
+    return CFontObj::MoveTo(dx, dy);
+}
+bool CTextObj::MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, bool flag) {
+    return CFontObj::MoveHandleTo(canvas, handle, point, mode, flag);
+}
+bool CTextObj::Rotate(int32_t angle) { return CFontObj::Rotate(angle); }
+
+void CTextObj::SetFontInfo(CNxFontInfo& font) { CFontObj::SetFontInfo(font); }
+
+void CTextObj::GetProperties(_TextProperty& p) {
+    p.nTextControl = m_nTextControl;
+    p.bShrink = m_bShrink;
+    p.bAutoLF = m_bAutoLF;
+    p.bAspectNormal = m_bAspectNormal;
+    p.bClipFrame = m_bClipFrame;
+    p.bAvoidImage = m_bAvoidImage;
+    p.bVertical = m_bVertical;
+    p.nHAlign = m_nHAlign;
+    p.nVAlign = m_nVAlign;
+    p.nCharSpace = m_nCharSpace;
+    p.nLineSpace = m_nLineSpace;
+}
+void CTextObj::SetProperties(_TextProperty) {}
+void CTextObj::GetFontProperties(_FontProperty& p) { CFontObj::GetProperties(p); }
+void CTextObj::SetFontProperties(_FontProperty p) { CFontObj::SetProperties(p); }
+void CTextObj::AddText(const std::u16string&, bool) {}
+bool CTextObj::DeleteString(int32_t, int32_t) { return false; }
+void CTextObj::SetFontSize(int32_t) {}
+void CTextObj::SetFontName(const std::u16string&) {}
+void CTextObj::SetFontColor(uint32_t) {}
+void CTextObj::SetFontStyle(bool, bool) {}
+void CTextObj::SetFontEffect(int32_t) {}
+void CTextObj::SetTextControl(int32_t) {}
+void CTextObj::SetTextUnderLine(int32_t) {}
+void CTextObj::SetTextStrikeout(int32_t) {}
+void CTextObj::SetTextVertical(int32_t) {}
+void CTextObj::SetTextHAlign(int32_t) {}
+void CTextObj::SetTextVAlign(int32_t) {}
+void CTextObj::SetTextCharSpace(int32_t) {}
+void CTextObj::SetTextLineSpace(int32_t space) { m_nLineSpace = ClampLineSpace(space); }
+
+}  // namespace ngxcore

@@ -1,0 +1,222 @@
+#pragma once
+// The text label object: a frame holding styled, possibly vertical,
+// right-to-left or mixed text, laid out in one of five frame modes. The text
+// is kept twice: as one string for storage and search, and as runs, each in
+// one font, for layout and drawing.
+#include <algorithm>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "base/CRect.h"
+#include "base/CSize.h"
+#include "fonts/objects/FontObj.h"
+#include "text/ITextObj.h"
+#include "text/NxString.h"
+#include "text/TextPanel.h"
+
+namespace ngxcore {
+
+struct NXNUMAREA {
+    int32_t bgn = 0;
+    int32_t end = 0;  // exclusive
+};
+
+using CNxStringList = std::list<CNxString*>;
+
+// One section of a line: the stretch between two image obstacles.
+struct NXSTRAREA {
+    int32_t left = 0;
+    int32_t right = 0;
+};
+
+class CAreaInfo {
+public:
+    int32_t m_nStart = 0;   // first character
+    int32_t m_nEnd = 0;     // end, exclusive
+    int32_t m_nWidth = 0;   // the width the section offers
+    int32_t m_nOffset = 0;  // start of the section along the line
+};
+
+// One measured line: its characters, its extent and its sections.
+class CLineInfo {
+public:
+    int32_t m_nStart = 0;
+    int32_t m_nEnd = 0;
+    int32_t m_nWidth = 0;
+    int32_t m_nAscent = 0;
+    int32_t m_nDescent = 0;
+    int32_t m_nHeight = 0;
+    std::vector<CAreaInfo> m_vecArea;
+};
+
+class CTextObj : public CFontObj, public ITextObj {
+public:
+    CTextObj();
+    explicit CTextObj(const CRect& frame);
+    explicit CTextObj(CNxObj* source);
+    ~CTextObj() override;
+
+    // ---- label object ----
+    void GetClassName(std::u16string& name) override { name = u"Text"; }
+    bool IsAtrEnable(uint64_t mask) override { return (mask & 0x333F) != 0; }
+    INxObj* Clone() override { return CloneText(); }
+    CTextObj* CloneText();
+    CNxPanel* GetPanel() override;
+    void GetText(std::u16string& text, bool) const override { text = m_strText; }
+    void SetText(const std::u16string& text, bool resize) override;
+    int64_t QueryObject(uint32_t code, uint64_t arg, int64_t extra) override;
+    bool CopyAttributes(CNxObj* source, uint64_t mask) override;
+    bool UpdateAttributes(uint64_t mask, int64_t sub, CObject* source) override;
+    bool UpdatePanel(uint64_t mask, int64_t sub, CObject* target) override;
+    void SetRoot(Ngx* doc) override;
+    void SetLayoutSheet(CLayoutSheet* sheet) override;
+    bool ReleaseObjects(CNxObjList& list) override;
+    void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) override;
+    void Serialize(NxArchive&) override {}
+    bool LoadUserInformation(bool) override { return false; }
+    bool MoveTo(const tagRECT& rect) override;
+    bool MoveTo(const tagRECT& rect, int32_t kind, int32_t anchor, const tagRECT& limit) override;
+    bool MoveTo(int32_t dx, int32_t dy) override;
+    bool MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, bool flag) override;
+    bool Rotate(int32_t angle) override;
+    // Drawing and hit tests are the drawing file's; until then these answer
+    // nothing.
+    void Draw(INxCanvas*, DrawFlag) override {}
+    void DrawHandle(INxCanvas*, SelectMode, int32_t) override {}
+    int32_t HitTest(tagPOINT, INxCanvas*, tagSIZE, SelectMode) override { return 0; }
+    void GetCurrentFontInfo(CNxFontInfo& out) override { out = m_fontCur; }
+    void SetFontInfo(CNxFontInfo& font) override;
+
+    // ---- text interface ----
+    int32_t GetCaret() override { return m_nCaret; }
+    void SetCaret(int32_t caret) override { m_nCaret = std::clamp(caret, 0, m_nCharCount); }
+    int32_t GetCharCount() override { return m_nCharCount; }
+    int32_t GetSelectionStart() override { return m_nSelStart; }
+    void SetSelectionStart(int32_t pos) override { m_nSelStart = pos; }
+    int32_t GetSelectionEnd() override { return m_nSelEnd; }
+    void SetSelectionEnd(int32_t pos) override { m_nSelEnd = pos; }
+    void SetSelection(int32_t start, int32_t end) override {
+        m_nSelStart = start;
+        m_nSelEnd = end;
+    }
+    void ResetCurrentFlag() override;
+    void SetCurrentFlag() override;
+    bool IsCurrentText() override { return m_bCurrent != 0; }
+    void SetUndetermined(bool on) override { m_bUndetermined = on; }
+    bool GetUndetermined() override { return m_bUndetermined; }
+    void SetInitVertical(int32_t on) override { m_bVertical = on ? 1 : 0; }
+    int32_t IsVertical() override { return m_bVertical; }
+    bool IsAuto() override { return m_nTextControl == FREE; }
+    bool IsAutoLen() override { return m_nTextControl == AUTOLEN; }
+    int32_t GetTextHAlign() override { return m_nHAlign; }
+    int32_t GetTextVAlign() override { return m_nVAlign; }
+    void GetProperties(_TextProperty& p) override;
+    void SetProperties(_TextProperty p) override;
+    void GetFontProperties(_FontProperty& p) override;
+    void SetFontProperties(_FontProperty p) override;
+    void AddText(const std::u16string& text, bool resize) override;
+    bool DeleteString(int32_t start, int32_t count) override;
+    void SetResizebyInput(bool on) override { m_bInputResize = on; }
+    bool ResizeBlock(bool measure, bool relayout, int32_t flags) override;
+    void SetFontSize(int32_t size) override;
+    void SetFontName(const std::u16string& face) override;
+    void SetFontColor(uint32_t colour) override;
+    void SetFontStyle(bool bold, bool italic) override;
+    void SetFontEffect(int32_t effect) override;
+    void SetTextControl(int32_t mode) override;
+    void SetTextUnderLine(int32_t kind) override;
+    void SetTextStrikeout(int32_t kind) override;
+    void SetTextVertical(int32_t on) override;
+    void SetTextHAlign(int32_t align) override;
+    void SetTextVAlign(int32_t align) override;
+    void SetTextCharSpace(int32_t space) override;
+    void SetTextLineSpace(int32_t space) override;
+    bool IsOutOfExistence() override;
+    void GetInnerObjects(std::vector<INxObj*>& out) override;
+
+    // ---- own operations ----
+    void CommonInit();
+    CTextObj* Copy(const CTextObj& source);
+    int IsMBCodeIncluded() const;
+    int IsNullBlock(long strict) const;
+    CSize GetTextCapacity() const;
+    int NewOption2OldOption() const;
+    void OldOption2NewOption(int option);
+    void SetTextOption(int option);
+    void SetTextOptionDefault(int free);
+    void SetTextOptionCableDefault(int autolen);
+    void SetTextProperty();
+    void NotifyLastClm(int on) { m_bLastClm = on; }
+    // Options implied by the frame mode.
+    void NormaliseOptions();
+    bool UpdateAttributesByPanel(int64_t& sub, CTextPanel* panel);
+    bool UpdateAttributesByStatus(int64_t sub, CTextStatus* status);
+    // Applies the current font's attributes named by the mask to the runs of
+    // the selection (all runs without one); in the font file.
+    bool ChangeFontInfo(uint64_t mask, int64_t sub, CObject* source);
+    void SerializeNumbering(CNgxCtrl& ctrl, xmlNodePtr node, int save);
+    void SerializeStrings(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
+
+    // Cuts m_strText into runs of the current font, a new run after every
+    // paragraph mark; inner objects keep their runs.
+    void RebuildRuns();
+    void RebuildText();
+    // The visual order of the runs; in the ordering file.
+    static void LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual, int mode, bool rtl = false);
+    static int ClampLineSpace(int space) { return std::clamp(space, -100, 100); }
+    static int ClampCharSpace(int space) { return std::clamp(space, -100, 300); }
+    static CTextPanel* GetTextPanel();
+    int FittingMode() const {
+        return m_nTextControl == LONGTEXTFIXED || (m_nTextControl == FIXEDFRAME && m_bShrink && m_bAspectNormal);
+    }
+
+    static CNxPanel* m_pPanel;
+    static uint16_t m_wZero, m_wNine, m_wLargeA, m_wLargeZ, m_wSmallA, m_wSmallZ, m_wFullSpace;
+
+    std::u16string m_strText;
+    int32_t m_nCharCount = 0;
+    CNxStringList m_listString;      // owned, logical order
+    CNxStringList m_listViewString;  // the same runs in drawing order
+    int32_t m_nCaret = 0;
+    int32_t m_nSelStart = 0, m_nSelEnd = 0;
+    int32_t m_bCurrent = 0;
+    bool m_bUndetermined = true;
+    int32_t m_nTextControl = FREE;
+    int32_t m_bShrink = 0;
+    int32_t m_bAutoLF = 0;
+    int32_t m_bAspectNormal = 0;
+    int32_t m_bClipFrame = 0;
+    int32_t m_bAvoidImage = 0;
+    int32_t m_nHAlign = HALIGN_LEFT;
+    int32_t m_nVAlign = VALIGN_CENTER;
+    int32_t m_nInLineAlign = INLINE_BASELINE;
+    int32_t m_bVertical = 0;
+    int32_t m_nCharSpace = 0;
+    int32_t m_nLineSpace = 0;
+    int32_t m_nOrgPoint = 0;
+    int32_t m_nShrinkRatio = 10000;
+    int32_t m_bNullBlock = 0;
+    int32_t m_bCombinedChars = 0;
+    bool m_bInputResize = false;
+    int32_t m_bLastClm = 0;
+    CRect m_rcInner;
+    std::vector<NXNUMAREA> m_vecNumArea;
+    std::vector<CRect> m_vecImageRect;
+    std::vector<uint32_t> m_vecVisualSlot;
+    int32_t m_nItemCount = 0;
+    CTextObj* m_pRotatedCopy = nullptr;  // owned
+    int32_t m_bRotatedCopy = 0;
+    int32_t m_bOrientChanged = 0;
+
+    // Results of the last layout pass.
+    std::vector<CLineInfo> m_vecLine;
+    CSize m_sizeText;
+
+private:
+    void FreeRuns();
+    int CurrentSize() const { return m_fontCur.m_nPoint; }
+};
+
+}  // namespace ngxcore

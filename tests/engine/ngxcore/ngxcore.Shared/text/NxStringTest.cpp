@@ -1,0 +1,145 @@
+// Text runs: insertion and deletion with their glyph tables, the Thai input
+// check, copying with inner objects and the run's own XML.
+#include "TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace ngxcore;
+using text_test::TextTest;
+
+namespace {
+
+CNxString MakeRun(const std::u16string& s) {
+    CNxString r;
+    r.assign(s.begin(), s.end());
+    return r;
+}
+
+}  // namespace
+
+TEST(NxString, SurrogatePairTakesOneGlyphPlaceholder) {
+    CNxString r;
+    const uint16_t pair[] = {0xD83D, 0xDE00};
+    r.AddString(0, pair, 2);
+    EXPECT_EQ(r.size(), 2u);
+    EXPECT_EQ(r.m_vecGlyph.size(), 1u);
+    EXPECT_EQ(r.m_vecGlyph[0], 0x7FFFFFFF);
+    EXPECT_EQ(r.m_vecGlyphMetrics.size(), 1u);
+    r.AddString(0, pair, 0);
+    EXPECT_EQ(r.size(), 2u);
+}
+
+TEST(NxString, DeleteClampsToTheRun) {
+    struct Case {
+        int start, count;
+        size_t left;
+    } cases[] = {{2, -1, 2}, {7, 1, 5}, {0, 2, 3}, {3, 10, 3}, {-2, 1, 4}};
+    for (const Case& c : cases) {
+        CNxString r = MakeRun(u"abcde");
+        r.m_vecLogClust = {0, 1, 2, 3, 4};
+        r.DeleteString(c.start, c.count);
+        EXPECT_EQ(r.size(), c.left) << c.start << "," << c.count;
+        EXPECT_EQ(r.m_vecLogClust.size(), c.left) << c.start << "," << c.count;
+    }
+}
+
+TEST_F(TextTest, DeletingThePlaceholderReleasesTheInnerObjectEvenWithANegativeCount) {
+    for (int count : {1, -1}) {
+        CNxString r = MakeRun(u"\x7f");
+        r.SetInnerObj(new CTextObj);
+        r.DeleteString(0, count);
+        EXPECT_TRUE(r.empty());
+        EXPECT_EQ(r.GetInnerObj(), nullptr) << count;
+    }
+}
+
+TEST(NxString, ThaiMarksNeedABase) {
+    struct Case {
+        const char16_t* run;
+        int index;
+        char16_t ch;
+        int allowed;
+    } cases[] = {
+        {u"\u0E01", 1, 0x0E48, 1},        // tone mark on a consonant
+        {u" ", 1, 0x0E48, 0},             // tone mark after a space
+        {u"\u0E48", 1, 0x0E33, 0},        // SARA AM after a lone tone mark
+        {u"\u0E01\u0E48", 2, 0x0E33, 1},  // consonant, tone mark, SARA AM
+        {u"\u0E01", 1, 0x0E31, 1},        // upper vowel on a consonant
+        {u"a", 1, 0x0E31, 0},             // upper vowel after Latin
+        {u"a", 1, 0x0E32, 1},             // a following vowel stands alone
+        {u"", 0, 0x0E48, 1},              // the start is always open
+        {u"\u0E33", 1, u'x', 1},          // outside the Thai marks
+    };
+    for (const Case& c : cases) {
+        const CNxString r = MakeRun(c.run);
+        EXPECT_EQ(r.IsCharEnabled(c.index, c.ch), c.allowed) << std::hex << int(c.ch) << " at " << c.index;
+    }
+}
+
+TEST(NxString, PrintableAndEastAsianTests) {
+    EXPECT_EQ(MakeRun(u" \r").IsPrintableCharIncluded(), 0);
+    EXPECT_EQ(MakeRun(u"\u3000").IsPrintableCharIncluded(), 1);
+    EXPECT_EQ(MakeRun(u"").IsPrintableCharIncluded(), 0);
+    EXPECT_EQ(MakeRun(u"abc").IsMBCodeIncluded(), 0);
+    EXPECT_EQ(MakeRun(u"a\u65E5").IsMBCodeIncluded(), 1);
+    EXPECT_EQ(MakeRun(u"\x7f").IsMBCodeIncluded(), 1) << "a placeholder without its object";
+    CNxString emoji = MakeRun(u"\uFF01");
+    emoji.m_ScriptItem.a.word = 174;
+    EXPECT_EQ(emoji.IsMBCodeIncluded(), 0);
+}
+
+TEST_F(TextTest, RotationKeepsTheSignAndTurnsTheInnerObject) {
+    CNxString r = MakeRun(u"\x7f");
+    auto* inner = new CTextObj(CRect(0, 0, 100, 100));
+    r.SetInnerObj(inner);
+    r.SetFontRotate(-900);
+    EXPECT_EQ(r.m_nRotate, -900);
+    r.SetFontRotate(3700);
+    EXPECT_EQ(r.m_nRotate, 100);
+    EXPECT_EQ(inner->m_nAngle, 10);
+}
+
+TEST_F(TextTest, AssignmentCopiesTheInnerTextButCopyConstructionDoesNot) {
+    auto source = std::make_unique<CNxString>(MakeRun(u"\x7f"));
+    auto* inner = new CTextObj(CRect(0, 0, 100, 100));
+    inner->SetText(u"inner", false);
+    source->SetInnerObj(inner);
+    CNxString assigned;
+    assigned = *source;
+    const CNxString constructed(*source);
+    source.reset();
+    auto* copy = dynamic_cast<CTextObj*>(assigned.GetInnerObj());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->m_strText, u"inner");
+    std::u16string text;
+    assigned.GetText(text);
+    EXPECT_EQ(text, u"inner");
+    EXPECT_EQ(constructed.size(), 1u);
+    EXPECT_EQ(constructed.GetInnerObj(), nullptr);
+}
+
+TEST_F(TextTest, RunElementCarriesItsLengthAndInnerObject) {
+    CNxString r = MakeRun(u"abc");
+    xmlNodePtr item = ctrl.CreateNode("text:stringItem", body);
+    r.SerializeXML(ctrl, item, true);
+    EXPECT_EQ(Attr(item, "charLen"), "3");
+    EXPECT_NE(Child(item, "text:nxFontInfo"), nullptr);
+    EXPECT_EQ(Child(item, "text:innerObject"), nullptr);
+    CNxString back;
+    back.SerializeXML(ctrl, item, false);
+    EXPECT_EQ(back.Text(), std::u16string(3, u'\0'));
+
+    CNxString object = MakeRun(u"\x7f");
+    auto* inner = new CTextObj(CRect(0, 0, 100, 100));
+    inner->SetText(u"x", false);
+    object.SetInnerObj(inner);
+    xmlNodePtr item2 = ctrl.CreateNode("text:stringItem", body);
+    object.SerializeXML(ctrl, item2, true);
+    CNxString back2;
+    back2.SerializeXML(ctrl, item2, false);
+    ASSERT_EQ(back2.size(), 1u);
+    EXPECT_EQ(back2[0], 0x7F);
+    auto* read = dynamic_cast<CTextObj*>(back2.GetInnerObj());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_strText, u"x");
+}

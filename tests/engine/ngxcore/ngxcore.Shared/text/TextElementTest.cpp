@@ -1,0 +1,194 @@
+// The text object, its defaults and options, and its text:text element,
+// checked through a whole document's round trip with independent readers.
+#include "TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "document/LayoutPage.h"
+#include "objects/NxObjRegistry.h"
+
+using namespace ngxcore;
+using document_test::Shell;
+using document_test::TempFolder;
+using text_test::TextTest;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Unpack(const std::string& package, const std::string& folder) {
+    return Shell("/usr/bin/python3 -c \"import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])\" '" +
+                 package + "' '" + folder + "'");
+}
+
+}  // namespace
+
+TEST_F(TextTest, NewObjectsAndTheirRegistration) {
+    CTextObj t;
+    EXPECT_EQ(t.m_nTextControl, FREE);
+    EXPECT_EQ(std::tuple(t.m_bShrink, t.m_bAutoLF, t.m_bAspectNormal, t.m_bClipFrame, t.m_bAvoidImage),
+              std::tuple(0, 0, 0, 0, 0));
+    EXPECT_EQ(t.m_nVAlign, VALIGN_CENTER);
+    EXPECT_EQ(t.m_nShrinkRatio, 10000);
+    EXPECT_EQ(t.m_strObjectName, u"Text");
+    EXPECT_TRUE(t.m_bUndetermined);
+    EXPECT_EQ(t.GetTagName(), "text:text");
+    for (uint32_t id : {6012u, 6016u, 6017u}) {
+        std::unique_ptr<CNxObj> made(CNxObjRegistry::CreateInsertObject(id, CRect(0, 0, 400, 100)));
+        ASSERT_NE(dynamic_cast<CTextObj*>(made.get()), nullptr) << id;
+        EXPECT_EQ(made->m_rect, CRect(0, 0, 400, 100));
+    }
+    EXPECT_EQ(t.GetTextCapacity().cx, 0);
+    CTextObj frame(CRect(0, 0, 400, 100));
+    frame.m_pen.m_nStyle = 5;
+    frame.m_fontCur.SetPoint(100, 100);
+    EXPECT_EQ(frame.GetTextCapacity(), CSize(8, 1));
+}
+
+TEST_F(TextTest, OptionTables) {
+    CTextObj t;
+    t.m_nTextControl = AUTOLEN;
+    t.SetTextOption(0);
+    EXPECT_EQ(std::tuple(t.m_nTextControl, t.m_bShrink, t.m_bAutoLF, t.m_bAspectNormal, t.m_bClipFrame,
+                         t.m_bAvoidImage),
+              std::tuple(int(FIXEDFRAME), 1, 1, 1, 0, 0));
+    t.m_nTextControl = LONGTEXTFIXED;
+    t.m_bShrink = 0;
+    t.SetTextOption(0);
+    EXPECT_EQ(t.m_bShrink, 0) << "a fixed mode is left alone";
+    t.m_bClipFrame = 1;
+    t.OldOption2NewOption(3);
+    EXPECT_EQ(std::tuple(t.m_nTextControl, t.m_bAutoLF, t.m_bShrink), std::tuple(int(FIXEDFRAME), 1, 0));
+    EXPECT_EQ(t.NewOption2OldOption(), 3);
+    for (int old = 0; old <= 7; ++old) {
+        t.m_bClipFrame = 0;
+        t.OldOption2NewOption(old);
+        EXPECT_EQ(t.NewOption2OldOption(), old);
+    }
+}
+
+TEST_F(TextTest, QueriesOnEmptyAndBlankTexts) {
+    auto t = MakeText(u"  \r ");
+    EXPECT_EQ(t->QueryObject(16, 1, 0), 1);
+    EXPECT_EQ(t->QueryObject(16, 0, 0), 0);
+    EXPECT_EQ(t->QueryObject(22, 0, 0), 229);
+    CTextObj empty(CRect(0, 0, 100, 100));
+    EXPECT_EQ(empty.QueryObject(16, 0, 0), 1);
+    EXPECT_TRUE(empty.IsOutOfExistence());
+}
+
+TEST_F(TextTest, CloneGivesAnIndependentInnerObject) {
+    auto t = MakeText(u"a\x7f");
+    CNxString* object = t->m_listString.back();
+    ASSERT_EQ(object->Text(), u"\x7f");
+    object->SetInnerObj(new CTextObj(CRect(0, 0, 10, 10)));
+    std::unique_ptr<CTextObj> clone(t->CloneText());
+    CNxObj* inner = clone->m_listString.back()->GetInnerObj();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_NE(inner, object->GetInnerObj());
+    EXPECT_EQ(inner->m_pParent, clone.get());
+    EXPECT_FALSE(clone->m_bUndetermined);
+}
+
+TEST_F(TextTest, ElementStoresTheTextOnceWithLineFeeds) {
+    auto t = MakeText(u"AB\rC");
+    t->m_vecNumArea = {{1, 2}};
+    xmlNodePtr node = Write(*t);
+    std::u16string data;
+    ASSERT_TRUE(ctrl.GetNodeTypedValue("nx:data", data, node));
+    EXPECT_EQ(data, u"AB\nC");
+    EXPECT_EQ(Attr(Child(node, "text:textControl"), "control"), "FREE");
+    EXPECT_EQ(Attr(Child(Child(node, "nx:numbering"), "nx:numArea"), "end"), "2");
+    EXPECT_EQ(Attr(Child(node, "text:stringItem", 0), "charLen"), "3");
+    EXPECT_EQ(Attr(Child(node, "text:stringItem", 1), "charLen"), "1");
+    auto back = Read(node);
+    EXPECT_EQ(back->m_strText, u"AB\rC");
+    ASSERT_EQ(back->m_listString.size(), 2u);
+    EXPECT_EQ(back->m_listString.front()->Text(), u"AB\r");
+    ASSERT_EQ(back->m_vecNumArea.size(), 1u);
+    EXPECT_EQ(back->m_vecNumArea[0].end, 2);
+}
+
+TEST_F(TextTest, ReadingClampsAndDefaults) {
+    auto t = MakeText(u"abcd");
+    t->m_fontCur.SetPoint(240, 240);
+    xmlNodePtr node = Write(*t);
+    xmlNodePtr style = Child(node, "text:textStyle");
+    xmlSetProp(style, BAD_CAST "charSpace", BAD_CAST "500");
+    xmlSetProp(style, BAD_CAST "lineSpace", BAD_CAST "150");
+    xmlUnsetProp(style, BAD_CAST "orgPoint");
+    xmlUnsetProp(Child(node, "text:textAlign"), BAD_CAST "verticalAlignment");
+    xmlSetProp(Child(node, "text:textControl"), BAD_CAST "control", BAD_CAST "SIDEWAYS");
+    // Two runs claiming 2 and 5 of the 4 characters.
+    xmlSetProp(Child(node, "text:stringItem"), BAD_CAST "charLen", BAD_CAST "2");
+    xmlNodePtr second = xmlCopyNode(Child(node, "text:stringItem"), 1);
+    xmlSetProp(second, BAD_CAST "charLen", BAD_CAST "5");
+    xmlAddChild(node, second);
+    auto back = Read(node);
+    EXPECT_EQ(back->m_nCharSpace, 300);
+    EXPECT_EQ(back->m_nLineSpace, 100);
+    EXPECT_EQ(back->m_nOrgPoint, 240) << "the default 11pt is raised to the font size";
+    EXPECT_EQ(back->m_nVAlign, VALIGN_TOP);
+    EXPECT_EQ(back->m_nTextControl, FREE);
+    ASSERT_EQ(back->m_listString.size(), 2u);
+    EXPECT_EQ(back->m_listString.front()->Text(), u"ab");
+    EXPECT_EQ(back->m_listString.back()->Text(), u"cd");
+
+    xmlSetProp(style, BAD_CAST "charSpace", BAD_CAST "-150");
+    xmlUnlinkNode(second);
+    xmlFreeNode(second);
+    auto cut = Read(node);
+    EXPECT_EQ(cut->m_nCharSpace, -100);
+    EXPECT_EQ(cut->m_strText, u"ab") << "the text is cut where the runs end";
+    EXPECT_EQ(cut->m_nCharCount, 2);
+}
+
+TEST_F(TextTest, AHugeRunLengthAllocatesOnlyTheTextLeft) {
+    auto t = MakeText(u"abcd");
+    xmlNodePtr node = Write(*t);
+    xmlSetProp(Child(node, "text:stringItem"), BAD_CAST "charLen", BAD_CAST "2147483648");
+    auto back = Read(node);
+    ASSERT_EQ(back->m_listString.size(), 1u);
+    EXPECT_EQ(back->m_listString.front()->Text(), u"abcd");
+    EXPECT_LE(back->m_listString.front()->capacity(), 4u);
+    CNxString alone;
+    alone.SerializeXML(ctrl, Child(node, "text:stringItem"), false);
+    EXPECT_LE(alone.size(), size_t(1) << 20) << "a run read on its own is bounded too";
+}
+
+TEST_F(TextTest, MixedScriptDocumentRoundTrip) {
+    TempFolder tmp;
+    auto* t = new CTextObj(CRect(100, 100, 3000, 900));
+    t->SetRoot(doc.get());
+    t->SetText(u"Label 12\r\u0645\u0631\u062D\u0628\u0627\r\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8", true);
+    t->m_vecNumArea = {{6, 8}};
+    doc->GetCurrentPage()->Add(t, nullptr);
+    const std::string first = tmp / "first.ngx", second = tmp / "second.ngx";
+    ASSERT_TRUE(doc->saveNgx(first));
+    auto again = NewDocument();
+    ASSERT_TRUE(again->loadNgx(first, INgx::SerializePlain));
+    auto* read = dynamic_cast<CTextObj*>(again->GetPageList()->Pages().front()->m_objects.back());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_strText, t->m_strText);
+    EXPECT_EQ(read->m_listString.size(), 3u);
+    ASSERT_TRUE(again->saveNgx(second));
+    for (const char* name : {"first", "second"}) {
+        const std::string folder = tmp / name;
+        Unpack(folder + ".ngx", folder);
+        EXPECT_EQ(Shell("xmllint --noout '" + folder + "/label.xml'"), "") << name;
+    }
+    const std::string label = Shell("xmllint --c14n '" + (tmp / "first") + "/label.xml'");
+    EXPECT_NE(label.find("<text:text"), std::string::npos);
+    EXPECT_NE(label.find("Label 12\n"), std::string::npos) << "paragraphs are stored with line feeds";
+    EXPECT_NE(label.find("nx:numArea bgn=\"6\" end=\"8\""), std::string::npos);
+    EXPECT_EQ(ReadFile(tmp / "second/label.xml"), ReadFile(tmp / "first/label.xml"));
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The text tests run on a started engine with the installed fonts, as the
+// document tests do.
+#include "../document/DocumentTestSupport.h"
+#include "fonts/NxSystemFontsFC.h"
+#include "package/NgxCtrl.h"
+#include "text/TextObj.h"
+
+#include <memory>
+#include <string>
+
+namespace text_test {
+
+class TextTest : public document_test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ngxcore::InstallSystemFontSource();
+        doc = NewDocument();
+        ctrl.m_pNgx = doc.get();
+        ASSERT_TRUE(ctrl.InitXMLPaser(0));
+        ctrl.CreateXML("document");
+        body = ctrl.CreateBodyNode();
+        ASSERT_NE(body, nullptr);
+    }
+    void TearDown() override {
+        doc.reset();
+        EngineTest::TearDown();
+    }
+
+    // A text object of the current page's document with the given text.
+    std::unique_ptr<ngxcore::CTextObj> MakeText(const std::u16string& text) {
+        auto t = std::make_unique<ngxcore::CTextObj>(ngxcore::CRect(0, 0, 2000, 400));
+        t->SetRoot(doc.get());
+        t->SetText(text, true);
+        return t;
+    }
+    xmlNodePtr Write(ngxcore::CTextObj& t) {
+        xmlNodePtr node = ctrl.CreateNode("text:text", body);
+        t.SerializeXML(ctrl, node, true);
+        return node;
+    }
+    std::unique_ptr<ngxcore::CTextObj> Read(xmlNodePtr node) {
+        auto t = std::make_unique<ngxcore::CTextObj>();
+        t->SetRoot(doc.get());
+        t->SerializeXML(ctrl, node, false);
+        return t;
+    }
+    static std::string Attr(xmlNodePtr n, const char* name) {
+        xmlChar* v = xmlGetProp(n, BAD_CAST name);
+        std::string s = v ? reinterpret_cast<const char*>(v) : "(absent)";
+        xmlFree(v);
+        return s;
+    }
+    xmlNodePtr Child(xmlNodePtr n, const char* name, int index = 0) { return ctrl.GetNode(name, n, index); }
+
+    std::unique_ptr<ngxcore::Ngx> doc;
+    ngxcore::CNgxCtrl ctrl{nullptr, 0};
+    xmlNodePtr body = nullptr;
+};
+
+}  // namespace text_test
