@@ -310,13 +310,13 @@ void CEmf::DrawRecord(NxCanvas* canvas, const unsigned char* record, uint32_t re
             break;
         case kExcludeClipRect:
             if (has(24)) {
-                const tagRECT c = RectAt(r, 8);
-                canvas->ExcludeClipRect(&c);
+                const tagRECT c = metafile::ClipWithinCanvas(canvas, RectAt(r, 8));
+                if (c.right > c.left && c.bottom > c.top) canvas->ExcludeClipRect(&c);
             }
             break;
         case kIntersectClipRect:
             if (has(24)) {
-                const tagRECT c = RectAt(r, 8);
+                const tagRECT c = metafile::ClipWithinCanvas(canvas, RectAt(r, 8));
                 canvas->IntersectClipRect(&c);
             }
             break;

@@ -374,13 +374,13 @@ void CWmf::DrawRecord(NxCanvas* canvas, const unsigned char* record, size_t reco
             break;
         case kExcludeClipRect:
             if (has(14)) {
-                const tagRECT c = ReversedRect(r, 6);
-                canvas->ExcludeClipRect(&c);
+                const tagRECT c = metafile::ClipWithinCanvas(canvas, ReversedRect(r, 6));
+                if (c.right > c.left && c.bottom > c.top) canvas->ExcludeClipRect(&c);
             }
             break;
         case kIntersectClipRect:
             if (has(14)) {
-                const tagRECT c = ReversedRect(r, 6);
+                const tagRECT c = metafile::ClipWithinCanvas(canvas, ReversedRect(r, 6));
                 canvas->IntersectClipRect(Low32(c.left), Low32(c.top), Low32(c.right), Low32(c.bottom));
             }
             break;

@@ -3,9 +3,12 @@
 // own length: a field that would lie past it reads as absent.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "canvas/NxCanvas.h"
 #include "gdi/GdiRecords.h"
 #include "image/bitmap/BmpBytes.h"
 #include "image/bitmap/BmpImageCheck.h"
@@ -75,6 +78,31 @@ inline Dib ReadDib(const Record& r, size_t dibOffset, size_t bitsOffset, unsigne
     d.bitsAt = d.bytes.size() - size_t(rows);
     std::memcpy(&d.info.bmiHeader, d.bytes.data(), 40);
     return d;
+}
+
+// A clip rectangle of a record, normalised and limited to the canvas's
+// current clip box (with a margin). Clipping beyond the box changes nothing,
+// while the canvas's region arithmetic grows with the rectangle, so a
+// metafile's huge rectangle would cost without effect. Edges inside the box
+// keep their values.
+inline tagRECT ClipWithinCanvas(NxCanvas* canvas, tagRECT r) {
+    if (r.left > r.right) std::swap(r.left, r.right);
+    if (r.top > r.bottom) std::swap(r.top, r.bottom);
+    NxCanvasBase* base = *canvas;
+    tagRECT box{0, 0, 0, 0};
+    if (!base || base->GetClipBoxDevice(&box) != 2 || box.right <= box.left || box.bottom <= box.top)
+        box = tagRECT{-16384, -16384, 16384, 16384};
+    box = tagRECT{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2};
+    canvas->DPtoLP(&box);
+    if (box.left > box.right) std::swap(box.left, box.right);
+    if (box.top > box.bottom) std::swap(box.top, box.bottom);
+    r.left = std::max(r.left, box.left);
+    r.top = std::max(r.top, box.top);
+    r.right = std::min(r.right, box.right);
+    r.bottom = std::min(r.bottom, box.bottom);
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    return r;
 }
 
 // The rows of a 1-bit DIB with every byte complemented.

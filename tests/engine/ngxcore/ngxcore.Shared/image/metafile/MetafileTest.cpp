@@ -226,6 +226,10 @@ TEST(EnhancedMetafile, LyingFilesAreSkippedQuickly) {
         EmfOf(10, 10, {EmfRecord(38, {0x7FFFFFFF, 0, 1, 0, 0})}),             // object index far out
         EmfOf(10, 10, {EmfRecord(84, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1000, 1000, 0, 0, 0, 0, 0, 9999})}),
         EmfOf(10, 10, {EmfRecord(81, {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 4000, 40, 80, 12, 0, 0, 10, 10})}),
+        // Clip rectangles far beyond the canvas.
+        EmfOf(200, 200,
+              {EmfRecord(29, {1, 0, 3, 786432}), EmfRecord(30, {uint32_t(-900000), 0, 900000, 786432}),
+               EmfRecord(43, {0, 0, 100, 100})}),
     };
     // A record of size 0 and a header whose length runs past the data.
     auto zero = EmfOf(10, 10, {EmfRecord(43, {0, 0, 5, 5})});
