@@ -160,7 +160,7 @@ void MagickJob(benchmark::State& state, const Job& job, int halftone) {
     void Ours##name(benchmark::State& s) { OursJob(s, job, halftone); }            \
     void Magick##name(benchmark::State& s) { MagickJob(s, job, halftone); }        \
     BENCHMARK(Ours##name)->Unit(benchmark::kMillisecond);                           \
-    BENCHMARK(Magick##name)->Unit(benchmark::kMillisecond)->Iterations(1);
+    BENCHMARK(Magick##name)->Unit(benchmark::kMillisecond);
 
 PAGE_BENCH(Photo200Threshold, kPhotoJob, 1)
 PAGE_BENCH(Photo200Dither, kPhotoJob, 2)
