@@ -81,10 +81,12 @@ int HTNLIB_ErrorDiffusion(const unsigned char* src, unsigned char* dst, uint16_t
             white = (white + 1) & 1023;
             const int16_t sum = int16_t(others + left1);
             const int v = tbl_LUT_ERRORDIFFUSION[g] + (sum >> 3);
-            // Black and white pixels never depend on the noise or the error.
-            const bool dot = g == 0 || (g != 255 && v <= t);
-            d[x] = dot ? 0xFF : 0x00;
-            const int16_t stored = int16_t(dot ? v : v - 255);
+            // Black and white pixels never depend on the noise or the error. The
+            // decision is arithmetic rather than a branch: on mid-tones it is as
+            // good as random and a branch would mostly guess wrong.
+            const int dot = int(g == 0) | (int(g != 255) & int(v <= t));
+            d[x] = static_cast<unsigned char>(-dot);
+            const int16_t stored = int16_t(v - 255 + 255 * dot);
             cur[x] = stored;
             left2 = left1;
             left1 = stored;
