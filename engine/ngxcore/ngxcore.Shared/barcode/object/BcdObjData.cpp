@@ -303,6 +303,26 @@ void CBcdObj::SetProperties(const _BarcodeProperty& property) {
     maxiCodeData = property.maxiCodeData;
     databarData = property.databarData;
     gs1CompositeData = property.gs1CompositeData;
+    CBcdPdf417Data& pdf = pdf417Data;
+    pdf.row = std::clamp(int(pdf.row), 3, 90);
+    pdf.column = std::max(1, int(pdf.column));
+    if (pdf.model == 2) {
+        pdf.column = std::min(int(pdf.column), 4);
+    } else {
+        pdf.column = std::min(int(pdf.column), 30);
+        // A symbol holds at most 928 codewords.
+        if (!pdf.rowAuto && !pdf.columnAuto && pdf.row * pdf.column > 928)
+            pdf.column = std::min(928 / pdf.row, 30);
+    }
+    if (Protocol() == kProtoMicroQr) {
+        // Micro QR is kept as a QR Code of the Micro model, within its levels and versions.
+        barcodeData.protocol = kProtoQrcode;
+        qrcodeData.model = 2;
+        qrcodeData.eccLevel = std::min(int(qrcodeData.eccLevel), 2);
+        qrcodeData.version = std::min(int(qrcodeData.version), 4);
+    }
+    for (int32_t* column : {&databarData.column, &gs1CompositeData.column})
+        if (*column % 2 != 0 || *column < 2 || *column > 20) *column = 4;
     SetProtocolFixedValue();
     ClearQrcodeInfo(true);
     ClearAzteccodeInfo(true);

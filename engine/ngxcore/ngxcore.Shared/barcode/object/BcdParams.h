@@ -150,7 +150,11 @@ public:
     void Serialize(NxArchive&) {}
     void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
     bool CheckData(unsigned, const std::string& data, std::string& accepted, bool checkLength, bool) const;
-    static bool CheckDataLength(unsigned, int length) { return length >= 1 && length <= 2710; }
+    static bool CheckDataLength(unsigned, int length) { return length >= 1 && length <= 5000; }
+    // The error-correction level chosen for data of that many bytes.
+    static int AutoEccLevel(size_t bytes) {
+        return bytes <= 80 ? 2 : bytes <= 320 ? 3 : bytes <= 640 ? 4 : 5;
+    }
 
     int32_t row = 90;
     int32_t column = 4;

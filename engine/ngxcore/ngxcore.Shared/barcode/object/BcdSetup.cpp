@@ -225,8 +225,9 @@ int CBcdObj::SetBcdInfo(std::string text) {
                                                    (protocol == 2 || protocol == 3 || protocol == 4 ||
                                                     protocol == 5 || protocol == 11 || protocol == 12));
     int e = 0;
-    if (Ngx::m_bBcdRealDraw) {
-        const int r = GetBasePrinterResolution();
+    const int r = GetBasePrinterResolution();
+    // Past the 16 resolution classes the symbol is sized as for 720 dpi.
+    if (Ngx::m_bBcdRealDraw && r < 1485) {
         const int k = BcdResolutionClass(r);
         rec.nSize = int16_t(g_BcdSize[k - 1][bw]);
         int m = std::max(1, g_BcdSizeBai[k - 1][bw]);

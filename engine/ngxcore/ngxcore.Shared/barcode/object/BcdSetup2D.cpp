@@ -514,7 +514,7 @@ bool CBcdObj::SetPdf417Info(std::string text) {
     if (pdf417Data.eccLevel >= 1)
         ecc = std::min(int(pdf417Data.eccLevel) - 1, 8);
     else
-        ecc = text.size() <= 80 ? 2 : text.size() <= 320 ? 3 : text.size() <= 640 ? 4 : 5;
+        ecc = CBcdPdf417Data::AutoEccLevel(text.size());
     auto prepare = [&](Pdf417Param& p) {
         p = Pdf417Param();
         p.micro = micro ? 1 : 0;

@@ -2,10 +2,13 @@
 // independent reader, the data checks, the escaped notation and numbering.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "BcdTestSupport.h"
+#include <zint.h>
+
 #include "ZintReference.h"
 #include "barcode/object/BcdObj.h"
 #include "base/TextEncoding.h"
@@ -254,6 +257,10 @@ TEST(BcdObj, Pdf417AndMicroPdf417) {
     ASSERT_TRUE(d.ok) << d.error;
     EXPECT_EQ(d.text, "PDF417 symbol data 0123456789");
 
+    const size_t lengths[] = {80, 81, 320, 321, 640, 641};
+    const int levels[] = {2, 3, 3, 4, 4, 5};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(CBcdPdf417Data::AutoEccLevel(lengths[k]), levels[k]) << lengths[k];
+
     auto micro = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
     micro->barcodeData.protocol = kProtoPdf417;
     micro->pdf417Data.model = 2;
@@ -471,6 +478,77 @@ TEST(BcdObj, CheckDataWorksOnACloneAndAppliesLengthRules) {
     auto imb = Make(kProtoImb, u"");
     EXPECT_TRUE(imb->CheckDataLength2(std::u16string(20, u'1')));
     EXPECT_FALSE(imb->CheckDataLength2(std::u16string(21, u'1')));
+}
+
+// Symbols no decoder reads equal the reference encoder's modules.
+TEST(BcdObj, UndecodableSymbolsEqualZint) {
+    auto limited = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    limited->barcodeData.protocol = kProtoRss;
+    limited->databarData.model = 4;
+    limited->SetText(u"1234567890", false);
+    ASSERT_EQ(limited->PatternKind(), int(kProtoRss));
+    auto ours = bcdtest::PatternRows(limited->databarData.symbolPattern);
+    auto ref = nuvex::testing::ZintEncode(BARCODE_DBAR_LTD, "0001234567890");
+    ASSERT_TRUE(ref.ok) << ref.error;
+    ASSERT_EQ(ours.size(), 1u);
+    EXPECT_EQ(ours[0].substr(0, ref.rows[0].size()), ref.rows[0]);
+
+    auto stacked = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    stacked->barcodeData.protocol = kProtoRss;
+    stacked->databarData.model = 2;
+    stacked->SetText(u"1234567890", false);
+    ASSERT_EQ(stacked->PatternKind(), int(kProtoRss));
+    ours = bcdtest::PatternRows(stacked->databarData.symbolPattern);
+    ref = nuvex::testing::ZintEncode(BARCODE_DBAR_STK, "0001234567890");
+    ASSERT_TRUE(ref.ok) << ref.error;
+    ASSERT_EQ(ours.size(), ref.rows.size());
+    for (size_t r = 0; r < ours.size(); ++r)
+        EXPECT_EQ(ours[r].substr(0, ref.rows[r].size()), ref.rows[r]) << r;
+
+    auto imb = Make(kProtoImb, u"01234567094987654321");
+    ASSERT_EQ(imb->PatternKind(), int(kProtoImb));
+    ref = nuvex::testing::ZintEncode(BARCODE_USPS_IMAIL, "01234567094987654321");
+    ASSERT_TRUE(ref.ok && ref.rows.size() == 3) << ref.error;
+    std::string zintLetters, ourLetters;
+    for (size_t c = 0; c < ref.rows[1].size(); c += 2) {
+        const bool asc = ref.rows[0][c] == '1', desc = ref.rows[2][c] == '1';
+        zintLetters += asc ? (desc ? 'F' : 'A') : (desc ? 'D' : 'T');
+    }
+    const int16_t* bars = imb->imbBars.get();
+    for (int b = 0; b < bars[0]; ++b) ourLetters += "?FADT"[std::clamp<int>(bars[1 + b], 0, 4)];
+    EXPECT_EQ(ourLetters, zintLetters);
+}
+
+TEST(BcdObj, PropertiesClampAndMapMicroQr) {
+    CBcdObj o;
+    _BarcodeProperty p;
+    o.GetProperties(p);
+    p.barcodeData.protocol = kProtoPdf417;
+    p.pdf417Data.rowAuto = p.pdf417Data.columnAuto = false;
+    const int cases[][3] = {{40, 30, 23}, {31, 30, 29}, {30, 30, 30}, {10, 100, 30}};
+    for (const auto& c : cases) {
+        p.pdf417Data.row = c[0];
+        p.pdf417Data.column = c[1];
+        o.SetProperties(p);
+        EXPECT_EQ(o.pdf417Data.column, c[2]) << c[0] << "x" << c[1];
+    }
+    p.barcodeData.protocol = kProtoMicroQr;
+    p.qrcodeData.eccLevel = 3;
+    p.qrcodeData.version = 6;
+    p.text = u"123";
+    o.SetProperties(p);
+    EXPECT_EQ(o.barcodeData.protocol, int(kProtoQrcode));
+    EXPECT_EQ(o.qrcodeData.model, 2);
+    EXPECT_EQ(o.qrcodeData.eccLevel, 2);
+    EXPECT_EQ(o.qrcodeData.version, 4);
+    p.barcodeData.protocol = kProtoUpcA;
+    p.barcodeData.lengths = 5;
+    p.text = u"A[>12<]B";
+    o.SetProperties(p);
+    EXPECT_EQ(o.barcodeData.lengths, 11);
+    EXPECT_TRUE(o.barcodeData.checkDigit);
+    o.GetProperties(p);
+    EXPECT_EQ(p.text, u"A[>12<]B");
 }
 
 TEST(BcdRssData, CreateGtinString) {
