@@ -133,6 +133,7 @@ private:
             const size_t n = in_[p_ + 2];
             p_ += 3;
             Page& pg = page("twocolour");
+            pg.format = "twocolour";  // also when blank lines opened the page
             if (plane != 0x01 && plane != 0x02)
                 throw std::runtime_error("two-colour line with plane " + std::to_string(plane));
             if (plane == 0x01) pg.rows.emplace_back();
