@@ -4,6 +4,7 @@
 #include "document/NgxLocalRes.h"
 #include "canvas/NxCanvas.h"
 #include "objects/NxObj.h"
+#include "printer/device/CNXPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -346,4 +347,37 @@ TEST_F(CutlineTest, DeviceCutsAndTheClipOfThePieces) {
     EXPECT_EQ(cut->GetIndex(min + g / 2), 0);
     EXPECT_EQ(cut->GetIndex(min + g / 2 + 1), -1);
     EXPECT_FALSE(cut->IsRegularCut(0));
+}
+
+// A printer that offsets its margins: when the margins the page had are
+// moved to meet the printer's minimums, the objects follow the printable
+// area, turned into the page's own frame on a landscape sheet.
+TEST_F(PagesTest, ObjectsFollowMarginsThePrinterOffsets) {
+    auto doc = NewDocument();
+    CLayoutSheet* sheet = doc->GetLayoutSheet();
+    ASSERT_NE(sheet->GetNxPrinter(), nullptr);
+    _NUVEX_INFO* info = sheet->GetNxPrinter()->GetNuvexInfoPtr();
+    ASSERT_NE(info, nullptr);
+    const uint32_t ability = info->dwDevAbility;
+    info->dwDevAbility |= 0x100000 | 0x200000;
+    auto* obj = new CNxObj(CRect(100, 100, 200, 150));
+    obj->SetRoot(doc.get());
+    doc->GetCurrentPage()->Add(obj, nullptr);
+
+    // Margins below the printer's minimum at the start of the feed, with room at its end.
+    CRect kept = sheet->m_rcMargin;
+    kept.top = 0;
+    kept.bottom = sheet->m_rcMinMargin.bottom + sheet->m_rcMinMargin.top + 200;
+    sheet->m_rcMargin = kept;
+    const uint32_t result = doc->ComputePageSize(0xE1E);
+    info->dwDevAbility = ability;
+    ASSERT_EQ(result & 0xFF, 1u);
+    const int64_t dx = sheet->m_rcMargin.left - kept.left, dy = sheet->m_rcMargin.top - kept.top;
+    ASSERT_TRUE(dx != 0 || dy != 0) << "the printer moved no margin";
+    const CRect at = obj->GetPosition();
+    if (sheet->IsPortrait()) {
+        EXPECT_EQ(at, CRect(100 + dx, 100 + dy, 200 + dx, 150 + dy));
+    } else {
+        EXPECT_EQ(at, CRect(100 + dy, 100 - dx, 200 + dy, 150 - dx));
+    }
 }
