@@ -111,6 +111,7 @@ CNxString& CNxString::operator=(const CNxString& other) {
     m_vecGOffset = other.m_vecGOffset;
     m_vecLogClust = other.m_vecLogClust;
     m_vecGlyphData = other.m_vecGlyphData;
+    m_vecGlyphCluster = other.m_vecGlyphCluster;
     SetInnerObj(nullptr);
     CopyInnerFrom(other.m_pInnerObj);
     return *this;
@@ -230,6 +231,7 @@ int CNxString::Append(const CNxString& other) {
     m_vecAdvance.insert(m_vecAdvance.end(), other.m_vecAdvance.begin(), other.m_vecAdvance.end());
     m_vecGlyph.insert(m_vecGlyph.end(), other.m_vecGlyph.begin(), other.m_vecGlyph.end());
     m_vecGOffset.insert(m_vecGOffset.end(), other.m_vecGOffset.begin(), other.m_vecGOffset.end());
+    for (int32_t c : other.m_vecGlyphCluster) m_vecGlyphCluster.push_back(c + before);
     m_bViewLineEnd = other.m_bViewLineEnd;
     m_bLogLineEnd = other.m_bLogLineEnd;
     RecalcStringSize(nullptr, 0);

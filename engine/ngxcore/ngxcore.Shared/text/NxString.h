@@ -15,6 +15,8 @@
 #include "fonts/objects/NxFontInfo.h"
 #include "objects/NxColor.h"
 
+struct FT_FaceRec_;
+
 namespace ngxcore {
 
 class CLayoutSheet;
@@ -22,6 +24,7 @@ class CNgxCtrl;
 class CNxObj;
 class CTextObj;
 class Ngx;
+class NxCanvas;
 class NxArchive;
 
 constexpr char16_t kParaEnd = 0x000D;
@@ -122,8 +125,13 @@ public:
     // Whether this run's font can show every character of it; in the
     // shaping file.
     bool IsFontEnable(const CNxFontInfo& font);
-    // Measures the run; in the measurement file.
-    void RecalcStringSize(class NxCanvas* canvas, int flag);
+    // Measures the run: shapes it and sets its extent.
+    void RecalcStringSize(NxCanvas* canvas, int flag);
+    void ShapeHorizontal();
+    void SetGlyphTbl(NxCanvas* canvas, int count, FT_FaceRec_* face);
+    tagLOGFONT GetLogFont(int) const;
+    // The advance of every unit, a cluster's on its first unit.
+    std::vector<int> CharWidths() const;
 
     // Reading never gives a run more units than this: the owning object sets
     // it to the characters it has left, so a damaged count allocates nothing.
@@ -172,6 +180,8 @@ public:
     std::u16string m_strEnableFace;
     bool m_bEnableResult = false;
     TMW m_tmFallback;
+    // The first unit of each glyph, as shaping reported it.
+    std::vector<int32_t> m_vecGlyphCluster;
 
 private:
     void CopyInnerFrom(const CNxObj* source);

@@ -6,20 +6,7 @@
 
 namespace ngxcore {
 
-void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual, int, bool) {
-    visual.assign(logical.begin(), logical.end());
-}
-
-void CNxString::RecalcStringSize(NxCanvas*, int) {}
-
-bool CNxString::IsFontEnable(const CNxFontInfo&) { return true; }
-
 bool CTextObj::ChangeFontInfo(uint64_t, int64_t, CObject*) { return false; }
-
-bool CTextObj::ResizeBlock(bool, bool, int32_t) {
-    LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
-    return true;
-}
 
 bool CTextObj::MoveTo(const tagRECT& rect) { return CFontObj::MoveTo(rect); }
 bool CTextObj::MoveTo(const tagRECT& rect, int32_t kind, int32_t anchor, const tagRECT& limit) {

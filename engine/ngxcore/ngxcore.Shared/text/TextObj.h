@@ -210,6 +210,27 @@ public:
     int32_t m_bRotatedCopy = 0;
     int32_t m_bOrientChanged = 0;
 
+    // ---- layout ----
+    int GetRectMargin() const { return m_pen.m_nStyle == 5 ? 0 : static_cast<int>(m_pen.m_width.x) + 10; }
+    void MergeNxString();
+    // Cuts the runs at script and bidirectional-level changes and shapes them.
+    void DivUniscribeItems();
+    // Breaks the paragraphs into lines no longer than avail (no limit when
+    // avail < 0) and cuts the runs at the breaks.
+    void DivLineIntoSections(int avail);
+    // Measures the lines of the current runs into m_vecLine; the widest line.
+    int GetLineInfo();
+    // The break positions (ends, exclusive) of one paragraph's characters.
+    static std::vector<int> BreakParagraph(const std::u16string& text, const std::vector<int>& widths, int begin,
+                                           int end, int avail, const CTextPanel& panel, bool preview);
+    // The extra space after each gap: JUSTIFY drops the remainder, EQUALLEN
+    // hands it to the first gaps.
+    static std::vector<int> GetAdjustableSpace(int align, int extra, int gaps);
+    void ResetBlockRect(int width, int height);
+    void SetStringPos();
+    void ScaleRuns(double factor);
+    int LargestRunPoint() const;
+
     // Results of the last layout pass.
     std::vector<CLineInfo> m_vecLine;
     CSize m_sizeText;

@@ -1,0 +1,453 @@
+// Script items, bidirectional order, line division and placement of the
+// runs of a text object.
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "document/Ngx.h"
+#include "text/ScriptRun.h"
+#include "text/TextObj.h"
+
+namespace ngxcore {
+
+namespace {
+
+using Bidi = std::unique_ptr<UBiDi, decltype(&ubidi_close)>;
+
+bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsDelimiter(char16_t u) {
+    return u == 0x20 || u == 0x2D || (u >= 0x2E80 && u <= 0xA71F) || (u >= 0xA840 && u <= 0xD7FF) ||
+           (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFFEF);
+}
+// A unit that continues the character before it.
+bool Continues(char16_t u) {
+    return IsLow(u) || u == 0x200D || u_charType(u) == U_NON_SPACING_MARK || u_charType(u) == U_ENCLOSING_MARK ||
+           (u >= 0xFE00 && u <= 0xFE0F);
+}
+
+}  // namespace
+
+void CTextObj::MergeNxString() {
+    if (m_listString.size() < 2) return;
+    auto left = m_listString.begin();
+    for (auto it = std::next(left); it != m_listString.end();) {
+        CNxString* l = *left;
+        CNxString* r = *it;
+        if (l->IsLineEnd() == 1 || !(l->m_FontInfo == r->m_FontInfo) || l->GetInnerObj() || r->GetInnerObj() ||
+            l->IsObjectRun() || r->IsObjectRun() ||
+            l->m_bVertical != r->m_bVertical) {
+            left = it++;
+            continue;
+        }
+        l->insert(l->end(), r->begin(), r->end());
+        l->m_bLogLineEnd = r->m_bLogLineEnd;
+        l->m_bViewLineEnd = r->m_bViewLineEnd;
+        delete r;
+        it = m_listString.erase(it);
+    }
+}
+
+void CTextObj::DivUniscribeItems() {
+    for (CNxString* r : m_listString) r->m_bLogLineEnd = r->m_bViewLineEnd = r->m_bLogParaEnd = r->m_bViewParaEnd = 0;
+    MergeNxString();
+    RebuildText();
+    const int n = m_nCharCount;
+    if (n == 0) return;
+    std::vector<UBiDiLevel> levels(n, 0);
+    const bool rtl = m_pRoot && m_pRoot->GetRTLMode();
+    UErrorCode status = U_ZERO_ERROR;
+    Bidi bidi(ubidi_openSized(n, 0, &status), &ubidi_close);
+    if (U_SUCCESS(status)) {
+        ubidi_setReorderingMode(bidi.get(), UBIDI_REORDER_NUMBERS_SPECIAL);
+        ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(m_strText.data()), n, rtl ? 1 : 0, nullptr,
+                      &status);
+        const UBiDiLevel* l = U_SUCCESS(status) ? ubidi_getLevels(bidi.get(), &status) : nullptr;
+        if (l && U_SUCCESS(status)) std::copy(l, l + n, levels.begin());
+    }
+    std::vector<int> scripts(n, 0);
+    ScriptRunEx runs(m_strText.data(), 0, n);
+    while (runs.next())
+        for (int i = runs.runStart; i < runs.runLimit && i < n; ++i) scripts[i] = runs.runScript;
+    // A paragraph mark takes its paragraph's level and the script before it.
+    for (int i = 0; i < n; ++i) {
+        if (m_strText[i] == kParaEnd) {
+            levels[i] = rtl ? 1 : 0;
+            if (i > 0) scripts[i] = scripts[i - 1];
+        }
+    }
+    // Cut every run where the level or the script changes.
+    int pos = 0;
+    for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
+        CNxString* run = *it;
+        const int len = static_cast<int>(run->size());
+        int cut = 0;
+        for (int k = 1; k < len && !run->GetInnerObj(); ++k) {
+            const int i = pos + k;
+            if (levels[i] != levels[i - 1] || (scripts[i] != scripts[i - 1] && !IsLow(m_strText[i]))) {
+                cut = k;
+                break;
+            }
+        }
+        auto setItem = [&](CNxString* r, int at) {
+            r->m_ScriptItem.iCharPos = at;
+            r->m_ScriptItem.a.word =
+                static_cast<uint16_t>((scripts[at] & 0x3FF) | ((levels[at] & 1) ? 0x400 : 0));
+            r->m_ScriptItem.a.level = levels[at];
+        };
+        setItem(run, pos);
+        if (cut > 0) {
+            auto* tail = new CNxString(*run);
+            tail->assign(run->begin() + cut, run->end());
+            run->resize(cut);
+            m_listString.insert(std::next(it), tail);
+        }
+        pos += static_cast<int>(run->size());
+    }
+    for (CNxString* r : m_listString) r->RecalcStringSize(nullptr, 0);
+}
+
+std::vector<int> CTextObj::BreakParagraph(const std::u16string& t, const std::vector<int>& w, int begin, int end,
+                                          int avail, const CTextPanel& panel, bool preview) {
+    std::vector<int> ends;
+    int s = begin;
+    while (s < end) {
+        int width = 0, b = s;
+        while (b < end && (t[b] == kParaEnd || t[b] == u' ' || width + w[b] <= avail || avail < 0)) {
+            width += w[b];
+            ++b;
+        }
+        // Spaces hang at the line end, so the break after the last one fits.
+        if (b >= end) break;
+        int any = -1, word = -1;
+        for (int a = s; a < b; ++a) {
+            const char16_t c = t[a];
+            if (panel.ChkEndKinsoku(c)) continue;
+            if (a + 1 < end && Continues(t[a + 1])) continue;
+            any = a;
+            if (IsDelimiter(c)) word = a;
+        }
+        if (any < 0) any = b - 1;
+        int brk = (!preview && word >= 0 && word < any) ? word : any;
+        if (brk == b - 1 && (panel.ChkTopKinsoku(t[b]) || IsLow(t[b]))) {
+            // The character before moves down with the one that may not
+            // start a line.
+            brk = b - 2;
+            while (brk >= s && (panel.ChkEndKinsoku(t[brk]) || Continues(t[brk + 1]))) --brk;
+        }
+        if (brk < s) {
+            brk = s;
+            while (brk + 1 < end && Continues(t[brk + 1])) ++brk;
+        }
+        ends.push_back(brk + 1);
+        s = brk + 1;
+    }
+    return ends;
+}
+
+void CTextObj::DivLineIntoSections(int avail) {
+    RebuildText();
+    std::vector<int> widths;
+    widths.reserve(m_nCharCount);
+    for (CNxString* r : m_listString) {
+        const std::vector<int> cw = r->CharWidths();
+        widths.insert(widths.end(), cw.begin(), cw.end());
+    }
+    std::vector<int> breaks;  // automatic line ends
+    int start = 0;
+    for (int i = 0; i <= m_nCharCount; ++i) {
+        if (i == m_nCharCount || m_strText[i] == kParaEnd) {
+            const int end = i == m_nCharCount ? i : i + 1;
+            if (avail >= 0) {
+                const std::vector<int> e =
+                    BreakParagraph(m_strText, widths, start, end, avail, *GetTextPanel(), CNxString::m_bIsPreview);
+                breaks.insert(breaks.end(), e.begin(), e.end());
+            }
+            start = end;
+        }
+    }
+    // Cut the runs at the automatic breaks and mark the line ends.
+    int pos = 0;
+    size_t next = 0;
+    for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
+        CNxString* run = *it;
+        const int len = static_cast<int>(run->size());
+        while (next < breaks.size() && breaks[next] <= pos) ++next;
+        if (next < breaks.size() && breaks[next] < pos + len && !run->GetInnerObj()) {
+            const int cut = breaks[next] - pos;
+            auto* tail = new CNxString(*run);
+            tail->m_ScriptItem = run->m_ScriptItem;
+            tail->m_ScriptItem.iCharPos = breaks[next];
+            tail->assign(run->begin() + cut, run->end());
+            run->resize(cut);
+            run->m_bLogLineEnd = 1;
+            run->RecalcStringSize(nullptr, 0);
+            tail->RecalcStringSize(nullptr, 0);
+            m_listString.insert(std::next(it), tail);
+        } else if (next < breaks.size() && breaks[next] == pos + len) {
+            run->m_bLogLineEnd = 1;
+        }
+        pos += static_cast<int>(run->size());
+    }
+}
+
+void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual, int moveMarks, bool) {
+    visual.clear();
+    std::vector<CNxString*> line;
+    auto flush = [&](bool last) {
+        if (line.empty()) return;
+        CNxString* para = nullptr;
+        if (line.back()->IsLineEnd() == 1) {
+            para = line.back();
+            line.pop_back();
+        }
+        // The items of the line in their visual order, from their levels.
+        std::vector<int> itemOf(line.size());
+        std::vector<UBiDiLevel> itemLevels;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (i == 0 || line[i]->m_ScriptItem.a.level != line[i - 1]->m_ScriptItem.a.level)
+                itemLevels.push_back(static_cast<UBiDiLevel>(line[i]->m_ScriptItem.a.level));
+            itemOf[i] = static_cast<int>(itemLevels.size()) - 1;
+        }
+        std::vector<int32_t> visualIndex(itemLevels.size());
+        if (!itemLevels.empty())
+            ubidi_reorderLogical(itemLevels.data(), static_cast<int32_t>(itemLevels.size()), visualIndex.data());
+        bool logLineEnd = false, logParaEnd = false;
+        for (CNxString* r : line) {
+            if (moveMarks) {
+                r->m_bViewLineEnd = r->m_bViewParaEnd = 0;
+                logLineEnd |= r->m_bLogLineEnd != 0;
+                logParaEnd |= r->m_bLogParaEnd != 0;
+            }
+        }
+        std::vector<CNxString*> out;
+        for (int slot = 0; slot < static_cast<int>(itemLevels.size()); ++slot) {
+            std::vector<CNxString*> group;
+            for (size_t i = 0; i < line.size(); ++i) {
+                if (visualIndex[itemOf[i]] != slot) continue;
+                if (line[i]->m_ScriptItem.a.IsRTL()) group.insert(group.begin(), line[i]);
+                else group.push_back(line[i]);
+            }
+            out.insert(out.end(), group.begin(), group.end());
+        }
+        if (moveMarks && !last && !out.empty()) {
+            if (logLineEnd) out.back()->m_bViewLineEnd = 1;
+            if (logParaEnd) out.back()->m_bViewParaEnd = 1;
+        }
+        if (para) out.push_back(para);
+        visual.insert(visual.end(), out.begin(), out.end());
+        line.clear();
+    };
+    for (auto it = logical.begin(); it != logical.end(); ++it) {
+        CNxString* r = *it;
+        line.push_back(r);
+        const bool last = std::next(it) == logical.end();
+        if (r->IsLineEnd() == 1 || r->m_bLogLineEnd || r->m_bLogParaEnd || last) flush(last);
+    }
+}
+
+int CTextObj::GetLineInfo() {
+    m_vecLine.clear();
+    CLineInfo line;
+    int pos = 0, widest = 0;
+    const int emptyHeight = std::max(1, CurrentSize());
+    auto close = [&](bool force) {
+        if (line.m_nHeight == 0 && !force) return;
+        if (line.m_nHeight == 0) {
+            line.m_nAscent = emptyHeight * 4 / 5;
+            line.m_nDescent = emptyHeight - line.m_nAscent;
+            line.m_nHeight = emptyHeight;
+        }
+        widest = std::max(widest, line.m_nWidth);
+        m_vecLine.push_back(line);
+        line = CLineInfo();
+        line.m_nStart = line.m_nEnd = pos;
+    };
+    for (CNxString* r : m_listString) {
+        const int len = static_cast<int>(r->size());
+        line.m_nEnd = pos + len;
+        int w = r->m_nWidth;
+        if (r->IsLineEnd() == 1) {
+            const std::vector<int> cw = r->CharWidths();
+            if (!cw.empty()) w -= cw.back();
+        }
+        line.m_nWidth += w;
+        line.m_nAscent = std::max(line.m_nAscent, r->m_nAscent);
+        line.m_nDescent = std::max(line.m_nDescent, r->m_nHeight - r->m_nAscent);
+        line.m_nHeight = line.m_nAscent + line.m_nDescent;
+        pos += len;
+        if (r->IsLineEnd() == 1 || r->m_bLogLineEnd) close(true);
+    }
+    // A final paragraph mark opens one more, empty line.
+    if (m_listString.empty() || m_listString.back()->IsLineEnd() == 1 || line.m_nEnd > line.m_nStart) close(true);
+    return widest;
+}
+
+std::vector<int> CTextObj::GetAdjustableSpace(int align, int extra, int gaps) {
+    std::vector<int> out;
+    if (gaps < 1) return out;
+    if (align == HALIGN_JUSTIFY) {
+        out.assign(gaps, extra / gaps);
+    } else if (align == HALIGN_EQUALLEN) {
+        out.assign(gaps, extra / gaps);
+        if (extra > 0)
+            for (int i = 0; i < extra % gaps; ++i) ++out[i];
+    }
+    return out;
+}
+
+void CTextObj::ResetBlockRect(int width, int height) {
+    const int margin = GetRectMargin();
+    CRect content = m_rect;
+    content.NormalizeRect();
+    content.DeflateRect(margin, margin);
+    int left = static_cast<int>(content.left);
+    if (m_nHAlign == HALIGN_CENTER) left = static_cast<int>(content.left + (content.Width() - width) / 2);
+    else if (m_nHAlign == HALIGN_RIGHT) left = static_cast<int>(content.right - width);
+    int top = static_cast<int>(content.top);
+    if (m_nVAlign == VALIGN_CENTER) top = static_cast<int>(content.top + (content.Height() - height) / 2);
+    else if (m_nVAlign == VALIGN_BOTTOM) top = static_cast<int>(content.bottom - height);
+    m_rcInner = CRect(left, top, left + width, top + height);
+}
+
+void CTextObj::SetStringPos() {
+    const bool rtl = m_pRoot && m_pRoot->GetRTLMode();
+    int y = static_cast<int>(m_rcInner.top);
+    auto run = m_listViewString.begin();
+    int pos = 0;
+    for (size_t li = 0; li < m_vecLine.size(); ++li) {
+        CLineInfo& line = m_vecLine[li];
+        const int avail = m_rcInner.Width();
+        std::vector<CNxString*> runs;
+        while (run != m_listViewString.end() && pos < line.m_nEnd) {
+            runs.push_back(*run);
+            pos += static_cast<int>((*run)->size());
+            ++run;
+        }
+        // Equal spacing and justification: extra width after gaps.
+        if ((m_nHAlign == HALIGN_JUSTIFY || m_nHAlign == HALIGN_EQUALLEN) && !runs.empty()) {
+            const bool broken = runs.back()->m_bViewLineEnd || std::any_of(runs.begin(), runs.end(), [](CNxString* r) {
+                                    return r->m_bLogLineEnd != 0;
+                                });
+            std::vector<std::pair<CNxString*, int>> gaps;  // run, unit after which space goes
+            std::vector<std::pair<CNxString*, int>> units;
+            for (CNxString* r : runs)
+                for (int k = 0; k < static_cast<int>(r->size()); ++k)
+                    if ((*r)[k] != kParaEnd && !IsLow((*r)[k])) units.push_back({r, k});
+            if (m_nHAlign == HALIGN_EQUALLEN) {
+                for (size_t k = 0; k + 1 < units.size(); ++k) gaps.push_back(units[k]);
+            } else if (broken) {
+                size_t lastText = units.size();
+                while (lastText > 0 && (*units[lastText - 1].first)[units[lastText - 1].second] == u' ') --lastText;
+                for (size_t k = 1; k < lastText; ++k)
+                    if ((*units[k].first)[units[k].second] == u' ' && (*units[k - 1].first)[units[k - 1].second] != u' ')
+                        gaps.push_back(units[k]);
+            }
+            const std::vector<int> extra = GetAdjustableSpace(m_nHAlign, avail - line.m_nWidth,
+                                                              static_cast<int>(gaps.size()));
+            for (size_t g = 0; g < gaps.size() && g < extra.size(); ++g) {
+                CNxString* r = gaps[g].first;
+                r->m_vecKintouSpace.resize(r->size(), 0);
+                r->m_vecKintouSpace[gaps[g].second] = static_cast<uint32_t>(extra[g]);
+            }
+            for (CNxString* r : runs)
+                if (!r->m_vecKintouSpace.empty()) r->RecalcStringSize(nullptr, 0);
+            line.m_nWidth = 0;
+            for (CNxString* r : runs) line.m_nWidth += r->m_nWidth;
+        }
+        int x = static_cast<int>(m_rcInner.left);
+        int align = m_nHAlign;
+        if (rtl && align == HALIGN_LEFT) align = HALIGN_RIGHT;
+        if (align == HALIGN_CENTER) x += (avail - line.m_nWidth) / 2;
+        else if (align == HALIGN_RIGHT) x += avail - line.m_nWidth;
+        const int baseline = y + line.m_nAscent;
+        for (CNxString* r : runs) {
+            r->m_nLineAscent = line.m_nAscent;
+            r->m_nLineDescent = line.m_nDescent;
+            r->SetStringPos(x, baseline);
+            x += r->m_nWidth;
+        }
+        y += line.m_nHeight + line.m_nHeight * ClampLineSpace(m_nLineSpace) / 100;
+    }
+}
+
+void CTextObj::ScaleRuns(double factor) {
+    for (CNxString* r : m_listString) {
+        const int p = std::max(10, static_cast<int>(r->m_FontInfo.m_nPoint * factor));
+        r->SetFontSize(CSize(0, p));
+    }
+}
+
+int CTextObj::LargestRunPoint() const {
+    int s = 0;
+    for (const CNxString* r : m_listString) s = std::max(s, r->m_FontInfo.m_nPoint);
+    return s;
+}
+
+bool CTextObj::ResizeBlock(bool measure, bool, int32_t) {
+    const int margin = GetRectMargin();
+    const int angle = ((m_nAngle + (m_bVertical ? 90 : 0)) % 360 + 360) % 360;
+    const bool along_is_width = angle % 180 == 0;
+    auto along = [&](const CRect& r) { return along_is_width ? r.Width() : r.Height(); };
+    auto across = [&](const CRect& r) { return along_is_width ? r.Height() : r.Width(); };
+    const bool wraps = m_nTextControl == LONGTEXT || m_nTextControl == LONGTEXTFIXED ||
+                       (m_nTextControl == FIXEDFRAME && m_bAutoLF);
+    auto layout = [&]() {
+        if (measure) DivUniscribeItems();
+        DivLineIntoSections(wraps ? along(m_rect) - 2 * margin : -1);
+        const int widest = GetLineInfo();
+        LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
+        int height = 0;
+        for (size_t i = 0; i < m_vecLine.size(); ++i)
+            height += m_vecLine[i].m_nHeight +
+                      (i + 1 < m_vecLine.size() ? m_vecLine[i].m_nHeight * ClampLineSpace(m_nLineSpace) / 100 : 0);
+        m_sizeText = CSize(widest, height);
+    };
+    layout();
+    CRect content = m_rect;
+    content.NormalizeRect();
+    content.DeflateRect(margin, margin);
+    const bool fitting = m_bShrink && (FittingMode() || m_nTextControl == AUTOLEN);
+    if (fitting && m_nCharCount > 0) {
+        // Back to the reference size, then down until the block fits; the
+        // text never grows above its reference size and stops at 10.
+        const int s = std::max(1, LargestRunPoint());
+        if (m_bAspectNormal && m_nOrgPoint > 0) ScaleRuns(double(m_nOrgPoint) / s);
+        measure = true;
+        layout();
+        auto fits = [&]() {
+            return (m_nTextControl == AUTOLEN || m_sizeText.cx <= along(content)) && m_sizeText.cy <= across(content);
+        };
+        for (int guard = 0; guard < 200 && !fits() && LargestRunPoint() > 10; ++guard) {
+            const double g = std::min(1.0, std::min(double(along(content)) / std::max<int64_t>(1, m_sizeText.cx),
+                                                    double(across(content)) / std::max<int64_t>(1, m_sizeText.cy)));
+            const int before = LargestRunPoint();
+            ScaleRuns(g < 0.999 ? g : 0.99);
+            if (LargestRunPoint() == before) break;
+            layout();
+        }
+        m_nShrinkRatio = std::min(10000, m_nOrgPoint > 0 ? LargestRunPoint() * 10000 / m_nOrgPoint : 10000);
+    }
+    const int w = static_cast<int>(m_sizeText.cx), h = static_cast<int>(m_sizeText.cy);
+    if (m_nTextControl == FREE || (m_bUndetermined && m_nTextControl != FIXEDFRAME)) {
+        const CRect block(m_rect.left + margin, m_rect.top + margin, m_rect.left + margin + (along_is_width ? w : h),
+                          m_rect.top + margin + (along_is_width ? h : w));
+        m_rect = block;
+        m_rect.InflateRect(margin, margin);
+    } else if (m_nTextControl == AUTOLEN) {
+        if (along_is_width) m_rect.right = m_rect.left + w + 2 * margin;
+        else m_rect.bottom = m_rect.top + w + 2 * margin;
+    } else if (m_nTextControl == LONGTEXT && !m_bClipFrame) {
+        if (along_is_width) m_rect.bottom = std::max<int64_t>(m_rect.bottom, m_rect.top + h + 2 * margin);
+        else m_rect.right = std::max<int64_t>(m_rect.right, m_rect.left + h + 2 * margin);
+    }
+    ResetBlockRect(wraps || m_nHAlign >= HALIGN_JUSTIFY ? static_cast<int>(along(content)) : w, h);
+    if (m_nTextControl == FREE) m_rcInner = CRect(m_rect.left + margin, m_rect.top + margin,
+                                                  m_rect.left + margin + w, m_rect.top + margin + h);
+    SetStringPos();
+    return true;
+}
+
+}  // namespace ngxcore
