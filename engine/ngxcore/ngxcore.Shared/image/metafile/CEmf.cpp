@@ -143,7 +143,12 @@ CEmf::~CEmf() {
 
 void CEmf::ClearObject() {
     objects_.clear();
+    retired_.clear();
     patterns_.clear();
+}
+
+void CEmf::Retire(std::unique_ptr<NxGdiObject> object) {
+    if (object && object->IsInUse()) retired_.push_back(std::move(object));
 }
 
 bool CEmf::IsEmfFile(const unsigned char* data) {
@@ -167,6 +172,7 @@ CRect CEmf::GetRectFromEMF(const unsigned char* data, size_t size) {
 void CEmf::Store(uint32_t index, std::unique_ptr<NxGdiObject> object) {
     if (index >= kMaxObjects || !object) return;
     if (objects_.size() < size_t(index) + 1) objects_.resize(size_t(index) + 1);
+    Retire(std::move(objects_[index]));
     objects_[index] = std::move(object);
 }
 
@@ -429,7 +435,7 @@ void CEmf::DrawRecord(NxCanvas* canvas, const unsigned char* record, uint32_t re
             }
             break;
         case kDeleteObject:
-            if (has(12) && r.U32(8) < objects_.size()) objects_[r.U32(8)].reset();
+            if (has(12) && r.U32(8) < objects_.size()) Retire(std::move(objects_[r.U32(8)]));
             break;
         case kEllipse:
             if (has(24)) {

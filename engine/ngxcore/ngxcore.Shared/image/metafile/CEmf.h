@@ -35,6 +35,8 @@ public:
     CEmf& operator=(const CEmf&) = delete;
 
     void ClearObject();
+    // Ends a slot's object: at once, or after playback when it is selected.
+    void Retire(std::unique_ptr<NxGdiObject> object);
     static bool IsEmfFile(const unsigned char* data);
     static bool IsEmfFile(const unsigned char* data, size_t size);
     // The header's rclFrame in 0.01 mm; empty for a block too short.
@@ -57,6 +59,9 @@ private:
     // Every pattern bitmap stays alive until ClearObject, since the brushes
     // refer to them without a copy.
     std::vector<std::unique_ptr<NxBitmap>> patterns_;
+    // Objects deleted by the metafile while the canvas still had them
+    // selected: they stay alive until the playback has deselected them.
+    std::vector<std::unique_ptr<NxGdiObject>> retired_;
     tagPOINTF baseOrigin_{0, 0};
     tagSIZE baseExtent_{0, 0};
     tagXFORM world_{1, 0, 0, 1, 0, 0};

@@ -120,7 +120,12 @@ CWmf::~CWmf() {
 
 void CWmf::ClearObject() {
     objects_.clear();
+    retired_.clear();
     patterns_.clear();
+}
+
+void CWmf::Retire(std::unique_ptr<NxGdiObject> object) {
+    if (object && object->IsInUse()) retired_.push_back(std::move(object));
 }
 
 bool CWmf::IsWmfFile(const unsigned char* data) {
@@ -255,7 +260,7 @@ void CWmf::DrawRecord(NxCanvas* canvas, const unsigned char* record, size_t reco
             }
             break;
         case kDeleteObject:
-            if (has(8) && r.U16(6) < objects_.size()) objects_[r.U16(6)].reset();
+            if (has(8) && r.U16(6) < objects_.size()) Retire(std::move(objects_[r.U16(6)]));
             break;
         case kCreatePalette:
         case kCreatePatternBrush:

@@ -26,6 +26,8 @@ public:
     CWmf& operator=(const CWmf&) = delete;
 
     void ClearObject();
+    // Ends a slot's object: at once, or after playback when it is selected.
+    void Retire(std::unique_ptr<NxGdiObject> object);
     // The placeable key 0x9AC6CDD7 at the start.
     static bool IsWmfFile(const unsigned char* data);
     static bool IsWmfFile(const unsigned char* data, size_t size);
@@ -48,6 +50,9 @@ private:
     const unsigned char* data_ = nullptr;
     std::vector<std::unique_ptr<NxGdiObject>> objects_;
     std::vector<std::unique_ptr<NxBitmap>> patterns_;
+    // Objects deleted by the metafile while the canvas still had them
+    // selected: they stay alive until the playback has deselected them.
+    std::vector<std::unique_ptr<NxGdiObject>> retired_;
     int64_t charSet_ = 0;
     int depth_ = 0;  // states saved by the metafile and not yet restored
 };
