@@ -551,6 +551,53 @@ TEST(BcdObj, PropertiesClampAndMapMicroQr) {
     EXPECT_EQ(p.text, u"A[>12<]B");
 }
 
+TEST(BcdObj, QueriesLanguagesAndTableConversions) {
+    auto dm = Make(kProtoDataMatrix, u"1");
+    EXPECT_EQ(dm->QueryObject(30, 0x200, 0), 0x402);
+    auto post = Make(kProtoNewpost, u"1234567");
+    EXPECT_EQ(post->QueryObject(30, 0x200, 0), 0);
+    EXPECT_EQ(post->QueryObject(22, 0, 0), 0xC5);
+    EXPECT_TRUE(dm->CheckDataLength(kProtoImb, 25, 0));
+    EXPECT_FALSE(dm->CheckDataLength(kProtoImb, 26, 0));
+    EXPECT_FALSE(dm->CheckDataLength(kProtoNewpost, 0, 0));
+    Ngx::m_LangID = 1041;
+    EXPECT_EQ(CBcdObj::MBCStoLangID(0), 1041);
+    CBcdObj qr;
+    qr.numberingAreaCount = 1;
+    qr.numberingAreas[0] = {3, 5};
+    _BCDNUMBERINGTBL bytes[1], back[1];
+    const std::u16string text = u"A\u65E5\u672C12";
+    ASSERT_EQ(qr.W2ANumTbl(text, 932, bytes), 1);
+    EXPECT_EQ(bytes[0].bgn, 5);
+    EXPECT_EQ(bytes[0].end, 7);
+    qr.numberingAreas[0] = bytes[0];
+    qr.A2WNumTbl(u16stringToString(text, 1041), 932, back);
+    EXPECT_EQ(back[0].bgn, 3);
+    EXPECT_EQ(back[0].end, 5);
+    // A Shift JIS character whose second byte is a bracket opens no token.
+    std::string out;
+    EXPECT_EQ(CBcdObj::ChangeNullCode(kProtoDataMatrix, "\x81[NUL]", out), 6);
+    Ngx::m_LangID = 1033;
+    EXPECT_EQ(CBcdObj::MBCStoLangID(0), 0);
+    EXPECT_EQ(CBcdObj::ChangeNullCode(kProtoDataMatrix, "\x81[NUL]", out), 2);
+    Ngx::m_LangID = 0;
+    EXPECT_EQ(CBcdObj::GetCodeType("AB", 1, 0), 1);
+    EXPECT_EQ(CBcdObj::GetCodeType("AB", -1, 0), 0);
+    EXPECT_EQ(CBcdObj::GetCodeType("abcd\x88\x9F", 4, 932), 2);
+    EXPECT_EQ(CBcdObj::GetCodeType("abcd\x88\x9F", 5, 932), 3);
+}
+
+TEST(BcdObj, QrCodeLengthLimit) {
+    auto o = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    o->barcodeData.protocol = kProtoQrcode;
+    o->qrcodeData.eccLevel = 0;
+    o->SetText(std::u16string(7089, u'7'), false);
+    EXPECT_EQ(o->PatternKind(), int(kProtoQrcode));
+    EXPECT_EQ(o->symbolSides[0], 177);
+    o->SetText(std::u16string(7090, u'7'), false);
+    EXPECT_EQ(o->PatternKind(), 0xFF);
+}
+
 TEST(BcdRssData, CreateGtinString) {
     const std::string F(1, char(0xD1));
     struct Case {
