@@ -1,5 +1,7 @@
 #include "common/htnlib/HTNLIB.h"
 
+#include <climits>
+
 namespace {
 
 int checkArguments(const unsigned char* src, const unsigned char* dst, uint16_t width) {
@@ -77,16 +79,17 @@ int HTNLIB_ErrorDiffusion(const unsigned char* src, unsigned char* dst, uint16_t
             // summed first. The sum wraps in 16 bits as the table-driven original does.
             const int others = left2 + up0 + 2 * up1 + up2 + 2 * prev2[x];
             const unsigned char g = s[x];
-            const int t = 128 + blue[x & 31] + tbl_WhiteNoise[white];
+            // Black always prints and white never does, whatever the noise or the
+            // error: folded into the threshold, so that the decision waiting for
+            // the previous dot is one comparison and no branch (on mid-tones it is
+            // as good as random, and a branch would mostly guess wrong).
+            const int t = g == 0 ? INT_MAX : g == 255 ? INT_MIN : 128 + blue[x & 31] + tbl_WhiteNoise[white];
             white = (white + 1) & 1023;
             const int16_t sum = int16_t(others + left1);
             const int v = tbl_LUT_ERRORDIFFUSION[g] + (sum >> 3);
-            // Black and white pixels never depend on the noise or the error. The
-            // decision is arithmetic rather than a branch: on mid-tones it is as
-            // good as random and a branch would mostly guess wrong.
-            const int dot = int(g == 0) | (int(g != 255) & int(v <= t));
-            d[x] = static_cast<unsigned char>(-dot);
-            const int16_t stored = int16_t(v - 255 + 255 * dot);
+            const bool dot = v <= t;
+            d[x] = dot ? 0xFF : 0x00;
+            const int16_t stored = int16_t(dot ? v : v - 255);
             cur[x] = stored;
             left2 = left1;
             left1 = stored;
