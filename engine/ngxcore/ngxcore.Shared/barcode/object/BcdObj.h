@@ -108,6 +108,10 @@ public:
     std::u16string GetBcdDataText() const;
     // Pins a protocol's fixed settings (the ones the protocol allows no choice of).
     void SetProtocolFixedValue();
+    // Whether the marker "[>" (start) or "<]" stands at pos of text.
+    static bool CheckNumCode(const std::u16string& text, int pos, bool start);
+    // Whether the width setting of the protocol is its smallest one.
+    bool IsMinimum() const;
     // With a fixed length: false when the data (without marks) is longer than allowed.
     bool CheckDataLength2(const std::u16string& text) const;
 

@@ -241,6 +241,31 @@ bool CBcdObj::CheckDataLength2(const std::u16string& input) const {
     return n == expected;
 }
 
+bool CBcdObj::CheckNumCode(const std::u16string& text, int pos, bool start) {
+    return MarkerAt(text, pos, start);
+}
+
+bool CBcdObj::IsMinimum() const {
+    switch (Protocol()) {
+        case kProtoPostnet:
+        case kProtoImb:
+        case kProtoNewpost:
+        case kProtoQrcode:
+        case kProtoDataMatrix:
+        case kProtoMicroQr:
+        case kProtoMaxicode:
+            return false;
+        case kProtoRss:
+            return databarData.barWidth == 0;
+        case kProtoPdf417:
+            return pdf417Data.width == 6;
+        case kProtoGs1Composite:
+            return gs1CompositeData.barWidth == 0;
+        default:
+            return barcodeData.barWidth == 0;
+    }
+}
+
 void CBcdObj::SetProtocolFixedValue() {
     CBcdData& d = barcodeData;
     auto fix = [&](int length) {

@@ -365,6 +365,22 @@ TEST(BcdObj, DataBarAndCompositeLinearParts) {
     comp->gs1CompositeData.model = 14;  // EAN-13 with CC-A
     comp->SetText(u"490123456789\r\n991234-abcd", false);
     ASSERT_EQ(comp->PatternKind(), int(kProtoGs1Composite));
+    {
+        // The component above the linear part equals the reference encoder's rows.
+        nuvex::testing::ZintOptions zo;
+        zo.primary = "490123456789";
+        zo.option1 = 1;
+        const auto ref = nuvex::testing::ZintEncode(BARCODE_EANX_CC, "[99]1234-abcd", zo);
+        ASSERT_TRUE(ref.ok) << ref.error;
+        const auto rows = bcdtest::Pdf417Rows(comp->pdf417Symbols[0]);
+        ASSERT_GT(rows.size(), 0u);
+        ASSERT_LE(rows.size(), ref.rows.size());
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const std::string& z = ref.rows[r];
+            EXPECT_NE(rows[r].find(z.substr(z.find('1'), z.rfind('1') - z.find('1') + 1)), std::string::npos)
+                << r;
+        }
+    }
     const auto linear = bcdtest::PatternRows(comp->gs1CompositeData.linearData.symbolPattern);
     ASSERT_EQ(linear.size(), 1u);
     d = Decode(RenderModuleRows(linear, 2, 60, 12), {"EAN13"});
@@ -409,6 +425,8 @@ TEST(BcdObj, NumberingMarkersAreCheckedAndTabled) {
     ASSERT_EQ(o.numberingAreaCount, 1);
     EXPECT_EQ(o.numberingAreas[0].bgn, 1);
     EXPECT_EQ(o.numberingAreas[0].end, 3);
+    EXPECT_TRUE(CBcdObj::CheckNumCode(u"A[>1", 1, true));
+    EXPECT_FALSE(CBcdObj::CheckNumCode(u"A[>", 2, true));
     EXPECT_FALSE(o.SetBcdData(u"[><]"));
     EXPECT_EQ(o.data, "");
     EXPECT_FALSE(o.SetBcdData(u"[>1[>2<]"));
