@@ -179,7 +179,8 @@ public:
     int32_t m_nEnableScript = -1;
     std::u16string m_strEnableFace;
     bool m_bEnableResult = false;
-    TMW m_tmFallback;
+    // The font shaping really used; only its face name is kept.
+    tagLOGFONT m_tmFallback{};
     // The first unit of each glyph, as shaping reported it.
     std::vector<int32_t> m_vecGlyphCluster;
 

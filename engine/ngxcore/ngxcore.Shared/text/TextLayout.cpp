@@ -1,5 +1,6 @@
 // Ordering, measurement and the layout pass of text objects.
 #include <algorithm>
+#include <cmath>
 
 #include "document/Ngx.h"
 #include "text/TextObj.h"
@@ -8,8 +9,36 @@ namespace ngxcore {
 
 bool CTextObj::ChangeFontInfo(uint64_t, int64_t, CObject*) { return false; }
 
-bool CTextObj::MoveTo(const tagRECT& rect) { return CFontObj::MoveTo(rect); }
+bool CTextObj::MoveTo(const tagRECT& rect) {
+    const bool moved = CFontObj::MoveTo(rect);
+    if (m_nCharCount > 0) ResizeBlock(true, true, 0);
+    return moved;
+}
+
 bool CTextObj::MoveTo(const tagRECT& rect, int32_t kind, int32_t anchor, const tagRECT& limit) {
+    if (CRect(rect) == m_rect) return false;
+    if ((m_nTextControl == LONGTEXT || m_bAutoLF) && (kind == 3 || kind == 4)) {
+        // Scaling a wrapped text with the objects around it scales its
+        // fonts by the square root of the change of its content area.
+        const int margin = GetRectMargin();
+        CRect n(rect), o(m_rect);
+        n.NormalizeRect();
+        o.NormalizeRect();
+        n.DeflateRect(margin, margin);
+        o.DeflateRect(margin, margin);
+        const double f = std::sqrt(double(n.Height()) * n.Width() /
+                                   std::max(1.0, double(o.Height()) * o.Width()));
+        if (!(kind == 4 && f >= 1)) {
+            m_nShrinkRatio = std::min(10000, static_cast<int>(10000 * f));
+            if (kind == 4 && m_nCharCount > 0) m_fontCur.m_nPoint = static_cast<int>(m_fontCur.m_nPoint * f);
+            for (CNxString* r : m_listString)
+                r->SetFontSize(CSize(0, static_cast<int>(r->m_FontInfo.m_nPoint * f)));
+            m_rect = CRect(rect);
+            if (m_nCharCount > 0) ResizeBlock(true, true, 0);
+            m_rect = CRect(rect);
+            return true;
+        }
+    }
     return CFontObj::MoveTo(rect, kind, anchor, limit);
 }
 bool CTextObj::MoveTo(int32_t dx, int32_t dy) {

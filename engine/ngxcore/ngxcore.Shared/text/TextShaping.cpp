@@ -174,6 +174,10 @@ void CNxString::ShapeHorizontal() {
         if (g_FreeType.GetLinkFace_requester(&lf, 0x1F330, face, &fb, 720, 720, false, kScriptEmoji) == 0 && fb)
             face = fb;
     }
+    m_tmFallback = tagLOGFONT{};
+    if (face->family_name)
+        for (int i = 0; i < 31 && face->family_name[i]; ++i)
+            m_tmFallback.lfFaceName[i] = static_cast<unsigned char>(face->family_name[i]);
     const bool rtl = m_ScriptItem.a.IsRTL();
     HbBuffer buf = MakeBuffer(reinterpret_cast<const char16_t*>(data()), n, rtl, script);
     Shape(g_FreeType.GetHbFont(face), buf.get());

@@ -1,0 +1,205 @@
+// Visual order against fribidi, line division with its break rules, and
+// the placement and frame modes of text objects.
+#include "TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <sstream>
+
+using namespace ngxcore;
+using document_test::Shell;
+using text_test::TextTest;
+
+namespace {
+
+std::string Utf8(const std::u16string& s) {
+    std::string out;
+    for (char16_t c : s) {
+        if (c < 0x80) out += char(c);
+        else if (c < 0x800) out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+        else out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// fribidi's visual-to-logical map of one line.
+std::vector<int> FribidiOrder(const std::u16string& text, bool rtl) {
+    const std::string out = Shell("printf '%s\\n' '" + Utf8(text) + "' | fribidi --nopad --nobreak --novisual --vtol " +
+                                  (rtl ? "--rtl" : "--ltr"));
+    std::vector<int> order;
+    std::istringstream in(out);
+    for (int i; in >> i;) order.push_back(i);
+    return order;
+}
+
+}  // namespace
+
+class Layout : public TextTest {
+protected:
+    std::unique_ptr<CTextObj> Text(const std::u16string& s, CRect frame = CRect(0, 0, 100, 100),
+                                   int mode = FREE) {
+        auto t = std::make_unique<CTextObj>(frame);
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(u"DejaVu Sans");
+        t->m_fontCur.SetPoint(240, 240);
+        t->m_nOrgPoint = 240;
+        t->m_nTextControl = mode;
+        t->m_bUndetermined = false;
+        t->SetText(s, true);
+        return t;
+    }
+    // The logical index of every unit in drawing order.
+    static std::vector<int> VisualOrder(CTextObj& t) {
+        std::map<const CNxString*, int> start;
+        int pos = 0;
+        for (const CNxString* r : t.m_listString) start[r] = pos, pos += static_cast<int>(r->size());
+        std::vector<int> order;
+        for (const CNxString* r : t.m_listViewString) {
+            const int n = static_cast<int>(r->size());
+            for (int k = 0; k < n; ++k) {
+                const int unit = r->m_ScriptItem.a.IsRTL() ? n - 1 - k : k;
+                if ((*r)[unit] != 0x0D) order.push_back(start[r] + unit);
+            }
+        }
+        return order;
+    }
+};
+
+TEST_F(Layout, RunOrderFollowsFribidi) {
+    const std::u16string texts[] = {
+        u"abc \u05E9\u05DC\u05D5\u05DD def",
+        u"\u05E9\u05DC\u05D5\u05DD abc \u05E2\u05D5\u05DC\u05DD",
+        u"Label \u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD end",
+        u"\u0645\u0631\u062D\u0628\u0627 one two \u0628\u0627\u0644",
+    };
+    for (bool rtl : {false, true}) {
+        doc->m_bRTL = rtl;
+        for (const std::u16string& s : texts) {
+            SCOPED_TRACE(Utf8(s) + (rtl ? " rtl" : " ltr"));
+            auto t = Text(s);
+            EXPECT_EQ(VisualOrder(*t), FribidiOrder(s, rtl));
+        }
+    }
+    doc->m_bRTL = false;
+}
+
+TEST_F(Layout, LatinBreaksAfterTheLastSpaceThatFits) {
+    const std::u16string s = u"alpha beta gamma delta";
+    const std::string hb = Shell("hb-shape --output-format=json --no-glyph-names --font-size=240 "
+                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 'alpha beta gamma d'");
+    int fits = 0;
+    const std::regex re("\"ax\":(\\d+)");
+    for (auto it = std::sregex_iterator(hb.begin(), hb.end(), re); it != std::sregex_iterator(); ++it)
+        fits += std::stoi((*it)[1]);
+    // Room for "alpha beta gamma " and most of the "d".
+    auto t = Text(s);
+    const std::vector<int> widths = t->m_listString.front()->CharWidths();
+    const int avail = fits - 5;
+    const std::vector<int> ends =
+        CTextObj::BreakParagraph(s, widths, 0, int(s.size()), avail, *CTextObj::GetTextPanel(), false);
+    ASSERT_FALSE(ends.empty());
+    EXPECT_EQ(ends[0], 17) << "after the space before delta";
+    CNxString::m_bIsPreview = true;
+    const std::vector<int> preview =
+        CTextObj::BreakParagraph(s, widths, 0, int(s.size()), avail, *CTextObj::GetTextPanel(), false);
+    const std::vector<int> previewOn =
+        CTextObj::BreakParagraph(s, widths, 0, int(s.size()), avail, *CTextObj::GetTextPanel(), true);
+    CNxString::m_bIsPreview = false;
+    EXPECT_EQ(preview[0], 17);
+    EXPECT_EQ(previewOn[0], 17) << "the d does not fit; the break falls after the last character that does";
+    const std::vector<int> mid =
+        CTextObj::BreakParagraph(s, widths, 0, int(s.size()), fits + 40, *CTextObj::GetTextPanel(), true);
+    EXPECT_EQ(mid[0], 18) << "in preview the line ends after the last allowed character";
+}
+
+TEST_F(Layout, BreaksKeepKinsokuPairsAndJoinedSequences) {
+    const CTextPanel& panel = *CTextObj::GetTextPanel();
+    struct Case {
+        std::u16string text;
+        int avail;
+        std::vector<int> ends;
+    } cases[] = {
+        // Three ideographs fit; the closing bracket may not start a line, so
+        // the third ideograph goes down with it.
+        {u"\u3042\u3044\u3046)\u3048\u304A", 30, {2, 5}},
+        // The low half of a pair does not fit: the whole pair moves down.
+        {u"ab\U0001F600", 25, {2}},
+        // A joiner never ends a line and its next character stays with it.
+        {u"a\U0001F468\u200D\U0001F469", 25, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.text));
+        std::vector<int> widths(c.text.size(), 10);
+        for (size_t i = 0; i < c.text.size(); ++i)
+            if ((c.text[i] >= 0xD800 && c.text[i] <= 0xDBFF) || c.text[i] == 0x200D) widths[i] = 0;
+        const std::vector<int> ends =
+            CTextObj::BreakParagraph(c.text, widths, 0, int(c.text.size()), c.avail, panel, false);
+        EXPECT_EQ(ends, c.ends);
+        for (int e : ends) {
+            EXPECT_FALSE(c.text[e] >= 0xDC00 && c.text[e] <= 0xDFFF);
+            EXPECT_NE(c.text[e - 1], 0x200D);
+        }
+    }
+}
+
+TEST_F(Layout, AFinalParagraphMarkAddsALine) {
+    EXPECT_EQ(Text(u"abc")->m_vecLine.size(), 1u);
+    EXPECT_EQ(Text(u"abc\r")->m_vecLine.size(), 2u);
+    EXPECT_EQ(Text(u"a\rb")->m_vecLine.size(), 2u);
+}
+
+TEST_F(Layout, JustifyAndEqualSpacingShareTheExtraSpace) {
+    EXPECT_EQ(CTextObj::GetAdjustableSpace(HALIGN_JUSTIFY, 10, 3), (std::vector<int>{3, 3, 3}));
+    EXPECT_EQ(CTextObj::GetAdjustableSpace(HALIGN_EQUALLEN, 10, 3), (std::vector<int>{4, 3, 3}));
+    EXPECT_TRUE(CTextObj::GetAdjustableSpace(HALIGN_LEFT, 10, 3).empty());
+    auto t = Text(u"abcd", CRect(0, 0, 3000, 400), FIXEDFRAME);
+    t->m_nHAlign = HALIGN_EQUALLEN;
+    t->m_bShrink = 0;
+    t->ResizeBlock(true, true, 0);
+    const CNxString* run = t->m_listViewString.front();
+    EXPECT_EQ(run->m_nPosX, t->m_rcInner.left);
+    EXPECT_NEAR(run->m_nWidth, t->m_rcInner.Width(), 1) << "equal spacing fills the line";
+}
+
+TEST_F(Layout, FrameModes) {
+    // FREE: the frame is the block plus the margin.
+    auto free = Text(u"Label");
+    free->m_pen.m_nStyle = 0;
+    free->m_pen.m_width = {5, 5};
+    free->ResizeBlock(true, true, 0);
+    EXPECT_EQ(free->GetRectMargin(), 15);
+    EXPECT_EQ(free->m_rect.Width(), free->m_sizeText.cx + 30);
+    EXPECT_EQ(free->m_rect.Height(), free->m_sizeText.cy + 30);
+
+    // A fixed frame that shrinks: never above the reference size, never
+    // below 10.
+    auto fixed = Text(u"A long label text", CRect(0, 0, 600, 400), FIXEDFRAME);
+    fixed->m_bShrink = fixed->m_bAspectNormal = 1;
+    fixed->ResizeBlock(true, true, 0);
+    const int shrunk = fixed->LargestRunPoint();
+    EXPECT_LT(shrunk, 240);
+    EXPECT_LE(fixed->m_sizeText.cx, 600);
+    fixed->m_rect = CRect(0, 0, 20000, 2000);
+    fixed->ResizeBlock(true, true, 0);
+    EXPECT_EQ(fixed->LargestRunPoint(), 240) << "back to the reference size, not above";
+    fixed->m_rect = CRect(0, 0, 10, 10);
+    fixed->ResizeBlock(true, true, 0);
+    EXPECT_EQ(fixed->LargestRunPoint(), 10);
+
+    // LONGTEXT grows across its lines.
+    auto longText = Text(u"one two three four five six seven", CRect(0, 0, 800, 100), LONGTEXT);
+    longText->m_bAutoLF = 1;
+    longText->ResizeBlock(true, true, 0);
+    EXPECT_GT(longText->m_vecLine.size(), 1u);
+    EXPECT_GE(longText->m_rect.Height(), longText->m_sizeText.cy);
+    EXPECT_EQ(longText->m_rect.Width(), 800);
+
+    // Scaling a wrapped text to half its area: sizes by the square root.
+    const int before = longText->m_listString.front()->m_FontInfo.m_nPoint;
+    const CRect r = longText->m_rect;
+    const CRect half(r.left, r.top, r.left + r.Width() / 2, r.bottom);
+    EXPECT_TRUE(longText->MoveTo(half, 3, 0, half));
+    EXPECT_NEAR(longText->m_listString.front()->m_FontInfo.m_nPoint, before * std::sqrt(0.5), 2);
+}

@@ -1,0 +1,117 @@
+// Shaping, fallback and bidirectional order checked against independent
+// tools: hb-shape for glyphs, clusters and advances, fc-list for fallback
+// coverage and fribidi for the visual order of runs.
+#include "TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <sstream>
+
+using namespace ngxcore;
+using document_test::Shell;
+using text_test::TextTest;
+
+namespace {
+
+struct HbGlyph {
+    int gid, cluster, advance;
+};
+
+std::string Utf8(const std::u16string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size()) c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+        if (c < 0x80) out += char(c);
+        else if (c < 0x800) out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+        else if (c < 0x10000)
+            out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+        else
+            out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F)),
+                out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+std::vector<HbGlyph> HbShape(const std::string& font, const std::u16string& text, int size) {
+    const std::string out = Shell("hb-shape --output-format=json --no-glyph-names --features=liga --font-size=" +
+                                  std::to_string(size) + " '" + font + "' '" + Utf8(text) + "'");
+    std::vector<HbGlyph> glyphs;
+    const std::regex re("\"g\":(\\d+),\"cl\":(\\d+),\"dx\":-?\\d+,\"dy\":-?\\d+,\"ax\":(-?\\d+)");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
+        glyphs.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
+    return glyphs;
+}
+
+}  // namespace
+
+class Shaping : public TextTest {
+protected:
+    std::unique_ptr<CTextObj> Text(const char16_t* face, const std::u16string& s, int size = 240) {
+        auto t = std::make_unique<CTextObj>(CRect(0, 0, 100, 100));
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(face);
+        t->m_fontCur.SetPoint(size, size);
+        t->SetText(s, true);
+        return t;
+    }
+};
+
+TEST_F(Shaping, RunsShapeAsHbShapeDoes) {
+    struct Case {
+        const char16_t* face;
+        const char* file;
+        std::u16string text;
+    } cases[] = {
+        {u"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", u"office affine"},
+        {u"Noto Sans Arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+         u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645"},
+        {u"Noto Sans Hebrew", "/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf",
+         u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"},
+        {u"Noto Sans Devanagari", "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf",
+         u"\u0928\u092E\u0938\u094D\u0924\u0947 \u0915\u094D\u0937\u093F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.text));
+        auto t = Text(c.face, c.text);
+        ASSERT_EQ(t->m_listString.size(), 1u);
+        const CNxString& run = *t->m_listString.front();
+        const std::vector<HbGlyph> expected = HbShape(c.file, c.text, 240);
+        ASSERT_FALSE(expected.empty());
+        ASSERT_EQ(run.m_vecGlyph.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(run.m_vecGlyph[i], expected[i].gid) << i;
+            EXPECT_EQ(run.m_vecGlyphCluster[i], expected[i].cluster) << i;
+            EXPECT_LE(std::fabs(run.m_vecAdvance[i] - expected[i].advance), 1.0) << i;
+        }
+    }
+}
+
+TEST_F(Shaping, AKanjiInALatinFaceTakesACoveringFallback) {
+    auto t = Text(u"DejaVu Sans", u"\u6F22");
+    const CNxString& run = *t->m_listString.front();
+    ASSERT_EQ(run.m_vecGlyph.size(), 1u);
+    EXPECT_GT(run.m_vecAdvance[0], 100.0f);
+    std::string used;
+    for (int i = 0; i < 32 && run.m_tmFallback.lfFaceName[i]; ++i) used += char(run.m_tmFallback.lfFaceName[i]);
+    ASSERT_FALSE(used.empty());
+    CNxString probe(run);
+    EXPECT_FALSE(probe.IsFontEnable(t->m_fontCur)) << "DejaVu Sans cannot show it";
+    const std::string covering = Shell("fc-list ':charset=6f22' family");
+    EXPECT_FALSE(covering.empty());
+    EXPECT_NE(covering.find(used), std::string::npos) << used << " is not among\n" << covering;
+    EXPECT_EQ(covering.find("DejaVu Sans\n"), std::string::npos);
+}
+
+TEST_F(Shaping, AJoinedEmojiSequenceHasOneAdvance) {
+    // Man, zero width joiner, woman, zero width joiner, girl.
+    auto t = Text(u"DejaVu Sans", u"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    ASSERT_EQ(t->m_listString.size(), 1u);
+    const CNxString& run = *t->m_listString.front();
+    EXPECT_EQ(run.m_ScriptItem.a.Script(), 174);
+    int advancing = 0;
+    for (float a : run.m_vecAdvance) advancing += a > 0;
+    EXPECT_EQ(advancing, 1);
+}
