@@ -14,7 +14,7 @@ namespace ngxcore {
 
 const char* BcdProtocolNames();
 
-CBcdPanel* CBcdObj::m_pBcdPanel = nullptr;
+CNxPanel* CBcdObj::m_pBcdPanel = nullptr;
 const char* const CBcdObj::strProtocolTable = BcdProtocolNames();
 const std::string CBcdObj::e_strNul = "[NUL]";
 const std::string CBcdObj::e_strFnc1 = "[FNC1]";
@@ -25,9 +25,7 @@ CNxObj* NewBcdObj(const CRect& rect) {
     return new CBcdObj(rect);
 }
 
-const NxObjKindRegistration<CBcdObj> kRegistration("CBcdObj",
-                                                   reinterpret_cast<CNxPanel**>(&CBcdObj::m_pBcdPanel),
-                                                   &NewBcdObj, 6001);
+const NxObjKindRegistration<CBcdObj> kRegistration("CBcdObj", &CBcdObj::m_pBcdPanel, &NewBcdObj, 6001);
 
 }  // namespace
 
@@ -109,9 +107,10 @@ INxObj* CBcdObj::Clone() {
 
 CNxPanel* CBcdObj::GetPanel() {
     if (!m_pBcdPanel) {
-        m_pBcdPanel = new CBcdPanel();
-        m_pBcdPanel->LoadProfile();
-        Ngx::AddPanel(m_pBcdPanel);
+        auto* panel = new CBcdPanel();
+        panel->LoadProfile();
+        m_pBcdPanel = panel;
+        Ngx::AddPanel(panel);
     }
     return m_pBcdPanel;
 }

@@ -176,7 +176,9 @@ public:
     unsigned Protocol() const { return unsigned(barcodeData.protocol); }
     bool IsWideProtocol() const { return Protocol() == kProtoQrcode || Protocol() == kProtoMicroQr; }
 
-    static CBcdPanel* m_pBcdPanel;
+    // The one barcode panel, a CBcdPanel; the document model's panel list owns
+    // it and clears this pointer when it deletes it.
+    static CNxPanel* m_pBcdPanel;
     static const char* const strProtocolTable;
     static const std::string e_strNul;
     static const std::string e_strFnc1;

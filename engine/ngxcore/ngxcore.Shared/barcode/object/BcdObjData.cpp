@@ -371,7 +371,7 @@ void CBcdObj::SetPosProperties(_PosProperty property) {
     CNxObj::SetPosProperties(property);
     const int extent = IsRotated() ? m_rect.Width() : m_rect.Height();
     barcodeData.height = extent;
-    if (m_pBcdPanel) m_pBcdPanel->barcodeData.height = extent;
+    if (auto* panel = dynamic_cast<CBcdPanel*>(m_pBcdPanel)) panel->barcodeData.height = extent;
 }
 
 bool CBcdObj::CopyAttributes(CNxObj* source, uint64_t groups) {
