@@ -3,10 +3,9 @@
 #include <cstdint>
 
 #include "fontplatform/FontPlatform.h"
+#include "fonttool/QFontHandle.h"
 
 namespace ngxcore {
-
-using Q_FONT_HANDLE = HGLOBAL;
 
 struct PH_BLUE_ENTRY {
     std::int16_t scaled, unscaled, other;
