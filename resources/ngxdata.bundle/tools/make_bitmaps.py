@@ -143,6 +143,40 @@ def textures():
     return out
 
 
+PATTERN_COUNT = 60
+_BAYER8 = np.array([[0, 32, 8, 40, 2, 34, 10, 42], [48, 16, 56, 24, 50, 18, 58, 26],
+                    [12, 44, 4, 36, 14, 46, 6, 38], [60, 28, 52, 20, 62, 30, 54, 22],
+                    [3, 35, 11, 43, 1, 33, 9, 41], [51, 19, 59, 27, 49, 17, 57, 25],
+                    [15, 47, 7, 39, 13, 45, 5, 37], [63, 31, 55, 23, 61, 29, 53, 21]])
+
+
+def _pattern_ink(n):
+    """The 8 x 8 ink mask of fill pattern n: 16 grey ramps, then horizontal, vertical and
+    diagonal lines and grids, each in 11 spacings and weights."""
+    y, x = np.mgrid[0:8, 0:8]
+    if n < 16:  # ordered-dither greys, 0 all paper ... 15 all ink
+        return _BAYER8 < (n * 64) // 15
+    family, k = divmod(n - 16, 11)
+    step, width = [(2, 1), (4, 3), (4, 1), (8, 1), (4, 2), (8, 2), (8, 3), (8, 4), (8, 5), (8, 6), (8, 7)][k]
+    if family == 0:
+        return (y % step) < width
+    if family == 1:
+        return (x % step) < width
+    if family == 2:
+        return ((x + y) % step) < width
+    return ((x % step) < width) | ((y % step) < width)
+
+
+def fill_patterns():
+    """3000 NxBrush.bmp: the fill patterns as 8 x 8 tiles in one row, and 3001 NxBrush360.bmp:
+    the same tiles doubled to 16 x 16. Black ink on white paper, so that an 8-bit cut keeps each tile."""
+    strip = np.full((8, 8 * PATTERN_COUNT, 3), 255, np.uint8)
+    for n in range(PATTERN_COUNT):
+        strip[:, 8 * n:8 * n + 8][_pattern_ink(n)] = 0
+    high = strip.repeat(2, axis=0).repeat(2, axis=1)
+    return [("NxBrush.bmp", Image.fromarray(strip, "RGB")), ("NxBrush360.bmp", Image.fromarray(high, "RGB"))]
+
+
 LOCK_CELL = 19
 MAGENTA = (255, 0, 255)
 LOCK_MOVE = (31, 78, 180)
@@ -204,6 +238,7 @@ def numbering_icon():
 # Every group of engine bitmaps, in the order they are written.
 OUTPUTS = [
     textures,
+    fill_patterns,
     engine_icons,
     numbering_icon,
 ]
