@@ -60,7 +60,7 @@ public:
     virtual void GetFontProperties(_FontProperty& p) = 0;
     virtual void SetFontProperties(_FontProperty p) = 0;
     virtual void AddText(const std::u16string& text, bool resize) = 0;
-    virtual bool DeleteString(int32_t start, int32_t count) = 0;
+    virtual bool DeleteString(int32_t n, bool check) = 0;
     virtual void SetResizebyInput(bool on) = 0;
     virtual bool ResizeBlock(bool measure, bool relayout, int32_t flags) = 0;
     virtual void SetFontSize(int32_t size) = 0;

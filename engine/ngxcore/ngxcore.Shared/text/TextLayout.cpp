@@ -7,7 +7,6 @@
 
 namespace ngxcore {
 
-bool CTextObj::ChangeFontInfo(uint64_t, int64_t, CObject*) { return false; }
 
 bool CTextObj::MoveTo(const tagRECT& rect) {
     const bool moved = CFontObj::MoveTo(rect);
@@ -51,7 +50,6 @@ bool CTextObj::MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, S
 }
 bool CTextObj::Rotate(int32_t angle) { return CFontObj::Rotate(angle); }
 
-void CTextObj::SetFontInfo(CNxFontInfo& font) { CFontObj::SetFontInfo(font); }
 
 void CTextObj::GetProperties(_TextProperty& p) {
     p.nTextControl = m_nTextControl;
@@ -66,23 +64,7 @@ void CTextObj::GetProperties(_TextProperty& p) {
     p.nCharSpace = m_nCharSpace;
     p.nLineSpace = m_nLineSpace;
 }
-void CTextObj::SetProperties(_TextProperty) {}
 void CTextObj::GetFontProperties(_FontProperty& p) { CFontObj::GetProperties(p); }
 void CTextObj::SetFontProperties(_FontProperty p) { CFontObj::SetProperties(p); }
-void CTextObj::AddText(const std::u16string&, bool) {}
-bool CTextObj::DeleteString(int32_t, int32_t) { return false; }
-void CTextObj::SetFontSize(int32_t) {}
-void CTextObj::SetFontName(const std::u16string&) {}
-void CTextObj::SetFontColor(uint32_t) {}
-void CTextObj::SetFontStyle(bool, bool) {}
-void CTextObj::SetFontEffect(int32_t) {}
-void CTextObj::SetTextControl(int32_t) {}
-void CTextObj::SetTextUnderLine(int32_t) {}
-void CTextObj::SetTextStrikeout(int32_t) {}
-void CTextObj::SetTextVertical(int32_t) {}
-void CTextObj::SetTextHAlign(int32_t) {}
-void CTextObj::SetTextVAlign(int32_t) {}
-void CTextObj::SetTextCharSpace(int32_t) {}
-void CTextObj::SetTextLineSpace(int32_t space) { m_nLineSpace = ClampLineSpace(space); }
 
 }  // namespace ngxcore

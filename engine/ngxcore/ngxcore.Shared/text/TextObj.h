@@ -117,7 +117,7 @@ public:
     void GetFontProperties(_FontProperty& p) override;
     void SetFontProperties(_FontProperty p) override;
     void AddText(const std::u16string& text, bool resize) override;
-    bool DeleteString(int32_t start, int32_t count) override;
+    bool DeleteString(int32_t n, bool check) override;
     void SetResizebyInput(bool on) override { m_bInputResize = on; }
     bool ResizeBlock(bool measure, bool relayout, int32_t flags) override;
     void SetFontSize(int32_t size) override;
@@ -209,6 +209,27 @@ public:
     CTextObj* m_pRotatedCopy = nullptr;  // owned
     int32_t m_bRotatedCopy = 0;
     int32_t m_bOrientChanged = 0;
+
+    // ---- editing ----
+    bool IsCharEnabled(int i, uint16_t ch) const;
+    bool AddString(uint16_t ch, CNxObj* obj, int force, uint16_t prev);
+    bool DeleteStringImpl(int n, bool check);
+    void SetAt(int i, uint16_t ch);
+    bool IsFontChange(int i) const;
+    static bool IsFontChange(const CNxFontInfo& a, const CNxFontInfo& b);
+    void ChangeFontToMBFont();
+    void ChangeFontToRTLFont();
+    // The run holding character i (the last run at the end) and its start.
+    CNxStringList::iterator RunAt(int i, int& start);
+
+    // ---- font and style ----
+    // Splits the run holding character pos so that a run starts there.
+    void DivideStringAtSpecifiedPos(int pos);
+    void ChangeFontByStatus(CNxFontInfo& font, int64_t mask, CFontStatus* status, CNxString* run);
+    void ChangeFontByTextProperties(CNxFontInfo& font, CNxString* run);
+    void SetCurrentFont(bool updatePanel);
+    void GetFontStatus(int index, _FontProperty& p);
+    bool SetTextStatus(int64_t bit, const CTextStatus& status);
 
     // ---- layout ----
     int GetRectMargin() const { return m_pen.m_nStyle == 5 ? 0 : static_cast<int>(m_pen.m_width.x) + 10; }

@@ -1,0 +1,307 @@
+// Typing, deleting and replacing the text of a text object.
+#include <unicode/uchar.h>
+
+#include <algorithm>
+
+#include "document/Ngx.h"
+#include "text/TextObj.h"
+
+namespace ngxcore {
+
+namespace {
+
+bool InRange(uint16_t c, uint16_t a, uint16_t b) { return c >= a && c <= b; }
+bool IsThaiMark(uint16_t c) { return c == 0x0E31 || InRange(c, 0x0E33, 0x0E3A) || InRange(c, 0x0E47, 0x0E4D); }
+bool IsUpperLower(uint16_t c) { return c == 0x0E31 || InRange(c, 0x0E34, 0x0E3A) || c == 0x0E47 || c == 0x0E4D; }
+bool IsMBChar(uint16_t c) {
+    return InRange(c, 0x2E80, 0xA71F) || InRange(c, 0xA840, 0xD7FF) || InRange(c, 0xF900, 0xFAFF) ||
+           InRange(c, 0xFE30, 0xFE4F) || InRange(c, 0xFF00, 0xFFEF);
+}
+bool IsRTLChar(uint16_t c) {
+    return InRange(c, 0x0590, 0x05FF) || InRange(c, 0x0600, 0x06FF) || InRange(c, 0x0750, 0x077F) ||
+           InRange(c, 0xFB50, 0xFDFF) || InRange(c, 0xFE70, 0xFEFF);
+}
+// A unit that belongs to the character before it.
+bool IsCombining(uint16_t c) {
+    const int8_t t = u_charType(c);
+    return t == U_NON_SPACING_MARK || t == U_ENCLOSING_MARK || t == U_COMBINING_SPACING_MARK;
+}
+
+}  // namespace
+
+CNxStringList::iterator CTextObj::RunAt(int i, int& start) {
+    start = 0;
+    for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
+        const int len = static_cast<int>((*it)->size());
+        if (i < start + len || std::next(it) == m_listString.end()) return it;
+        start += len;
+    }
+    return m_listString.end();
+}
+
+bool CTextObj::IsCharEnabled(int i, uint16_t ch) const {
+    if (!InRange(ch, 0x0E00, 0x0E7F)) return true;
+    const uint16_t prev = (i >= 1 && i - 1 < m_nCharCount) ? m_strText[i - 1] : 0;
+    if (i < 1 || m_listString.empty() || prev == kParaEnd || prev == 0) {
+        if (IsThaiMark(ch)) return false;
+    }
+    int step;
+    if (i >= 2) {
+        if (InRange(prev, 0x0E47, 0x0E4C) && InRange(ch, 0x0E47, 0x0E4C)) return false;
+        if (prev == 0x0E47) step = 3;
+        else if (prev == 0x0E31 || InRange(prev, 0x0E34, 0x0E3A) || prev == 0x0E4D) step = 3;
+        else if (prev == 0x0E30 || prev == 0x0E32) step = 5;
+        else step = 4;
+    } else if (i == 1) {
+        step = (prev == 0x0E30 || prev == 0x0E32) ? 5 : 4;
+    } else {
+        step = 6;
+    }
+    if (step == 3) {
+        if (IsUpperLower(ch)) return false;
+        step = 4;
+    }
+    if (step == 4) step = InRange(prev, 0x0E40, 0x0E44) ? 5 : 6;
+    if (step == 5 && IsThaiMark(ch)) return false;
+    if (m_listString.empty()) return true;
+    int start = 0;
+    auto it = const_cast<CTextObj*>(this)->RunAt(i, start);
+    return (*it)->IsCharEnabled(i - start, ch) != 0;
+}
+
+bool CTextObj::IsFontChange(const CNxFontInfo& a, const CNxFontInfo& b) {
+    const tagLOGFONT &x = a.elfLogFont, &y = b.elfLogFont;
+    return x.lfWidth != y.lfWidth || a.m_nPoint != b.m_nPoint || x.lfItalic != y.lfItalic ||
+           x.lfWeight != y.lfWeight || x.lfCharSet != y.lfCharSet || a.FaceName() != b.FaceName() ||
+           std::u16string(a.elfStyle) != std::u16string(b.elfStyle) || a.m_nEffect != b.m_nEffect ||
+           uint32_t(a.m_color) != uint32_t(b.m_color);
+}
+
+bool CTextObj::IsFontChange(int i) const {
+    if (i < 0 || m_listString.empty() || i == m_nCharCount) return true;
+    int start = 0;
+    auto it = const_cast<CTextObj*>(this)->RunAt(i, start);
+    if ((*it)->GetInnerObj()) return true;
+    return IsFontChange((*it)->m_FontInfo, m_fontCur);
+}
+
+void CTextObj::SetAt(int i, uint16_t ch) {
+    if (i >= m_nCharCount) return;
+    i = std::max(i, 0);
+    int start = 0;
+    auto it = RunAt(i, start);
+    CNxString* run = *it;
+    if ((*run)[i - start] == kObjectMark && run->GetInnerObj()) run->SetInnerObj(nullptr);
+    (*run)[i - start] = ch;
+    m_strText[i] = ch;
+}
+
+bool CTextObj::AddString(uint16_t ch, CNxObj* obj, int force, uint16_t prev) {
+    if ((m_nLock & 1) || !IsCharEnabled(m_nCaret, ch)) {
+        delete obj;
+        return false;
+    }
+    if (m_bNullBlock) {
+        m_nSelStart = 0;
+        m_nSelEnd = m_nCharCount;
+        m_nCaret = 0;
+    }
+    DeleteStringImpl(0, false);
+    m_bNullBlock = 0;
+    if (!force && m_nCharCount > 0 && m_nCaret < m_nCharCount && ch != kParaEnd && m_pRoot &&
+        !m_pRoot->m_bInsertMode && m_strText[m_nCaret] != kParaEnd) {
+        SetAt(m_nCaret, ch);
+        m_nCaret = m_nSelStart = m_nSelEnd = m_nCaret + 1;
+        delete obj;
+        return true;
+    }
+    const int caret = m_nCaret;
+    const bool lineTop = prev == 0xFFFF ? (caret == 0 || m_strText[caret - 1] == kParaEnd || m_strText[caret - 1] == 0)
+                                        : (prev == kParaEnd || prev == 0);
+    auto newRun = [&]() {
+        auto* r = new CNxString(this);
+        r->push_back(ch);
+        if (obj && ch == kObjectMark) {
+            r->SetInnerObj(obj);
+            obj->m_pParent = this;
+            obj = nullptr;
+        }
+        return r;
+    };
+    if (lineTop) {
+        if (IsFontChange(caret) || ch == kParaEnd || (obj && ch == kObjectMark)) {
+            int start = 0;
+            auto it = caret >= m_nCharCount ? m_listString.end() : RunAt(caret, start);
+            if (it != m_listString.end() && caret > start) {
+                // Inside a run after a paragraph mark cannot happen: a mark
+                // always ends its run.
+                ++it;
+            }
+            m_listString.insert(it, newRun());
+        } else {
+            int start = 0;
+            auto it = RunAt(caret, start);
+            (*it)->AddString(caret - start, &ch, 1);
+        }
+    } else {
+        int start = 0;
+        auto it = RunAt(caret - 1, start);
+        CNxString* run = *it;
+        const int at = caret - start;
+        if (IsFontChange(caret - 1) || (obj && ch == kObjectMark)) {
+            if (at < static_cast<int>(run->size())) {
+                auto* tail = new CNxString(*run);
+                tail->assign(run->begin() + at, run->end());
+                run->DeleteString(at, -1);
+                m_listString.insert(std::next(it), tail);
+            }
+            m_listString.insert(std::next(it), newRun());
+        } else {
+            run->AddString(at, &ch, 1);
+            if (ch == kParaEnd && at + 1 < static_cast<int>(run->size())) {
+                auto* tail = new CNxString(*run);
+                tail->assign(run->begin() + at + 1, run->end());
+                run->DeleteString(at + 1, -1);
+                m_listString.insert(std::next(it), tail);
+            }
+        }
+    }
+    delete obj;
+    m_strText.insert(m_strText.begin() + caret, ch);
+    m_nOrgPoint = std::max(m_nOrgPoint, m_fontCur.m_nPoint);
+    for (NXNUMAREA& a : m_vecNumArea) {
+        if (a.bgn >= caret) ++a.bgn, ++a.end;
+        else if (a.bgn < caret && caret < a.end) ++a.end;
+    }
+    ++m_nCharCount;
+    m_nCaret = m_nSelStart = m_nSelEnd = caret + 1;
+    return true;
+}
+
+bool CTextObj::DeleteStringImpl(int n, bool check) {
+    if (m_nLock & 1) return false;
+    int d, c;
+    if (m_nSelStart != m_nSelEnd) {
+        d = std::min(m_nSelStart, m_nSelEnd);
+        c = std::max(m_nSelStart, m_nSelEnd);
+    } else {
+        if (n == 0) return false;
+        d = std::min(m_nCaret, m_nCaret + n);
+        c = std::max(m_nCaret, m_nCaret + n);
+        if (d < 0 || c > m_nCharCount) return false;
+        if (n > 0 && !m_bVertical)
+            while (c < m_nCharCount && IsCombining(m_strText[c])) ++c;
+        if (n < 0) {
+            while (d > 0 && (m_strText[d] == 0x200D || InRange(m_strText[d], 0xFE00, 0xFE0F)) ) --d;
+            if (d > 0 && d < m_nCharCount && InRange(m_strText[d - 1], 0xD800, 0xDBFF) &&
+                InRange(m_strText[d], 0xDC00, 0xDFFF))
+                --d;
+        }
+    }
+    d = std::clamp(d, 0, m_nCharCount);
+    c = std::clamp(c, d, m_nCharCount);
+    if (check) return c > d;
+    const int e = c - d;
+    if (e <= 0) return false;
+    m_strText.erase(d, e);
+    int pos = 0;
+    for (auto it = m_listString.begin(); it != m_listString.end();) {
+        CNxString* run = *it;
+        const int len = static_cast<int>(run->size());
+        const int a = std::max(d, pos), b = std::min(c, pos + len);
+        pos += len;
+        if (a < b) {
+            run->DeleteString(a - (pos - len), b - a);
+            if (run->empty()) {
+                delete run;
+                it = m_listString.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+    LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
+    for (auto a = m_vecNumArea.rbegin(); a != m_vecNumArea.rend(); ++a) {
+        for (int32_t* bound : {&a->bgn, &a->end}) {
+            if (*bound >= c) *bound -= e;
+            else if (*bound > d) *bound = d;
+        }
+    }
+    m_vecNumArea.erase(std::remove_if(m_vecNumArea.begin(), m_vecNumArea.end(),
+                                      [](const NXNUMAREA& a) { return a.bgn == a.end; }),
+                       m_vecNumArea.end());
+    m_nCaret = m_nSelStart = m_nSelEnd = d;
+    m_nCharCount -= e;
+    return true;
+}
+
+bool CTextObj::DeleteString(int32_t n, bool check) {
+    const bool deleted = DeleteStringImpl(n, check);
+    if (deleted && !check && (m_nLinkState & 2)) {
+        ResizeBlock(true, true, 0);
+
+    }
+    return deleted;
+}
+
+void CTextObj::ChangeFontToMBFont() {
+    if (m_fontCur.IsMBFont()) return;
+    CNxFontInfo mb;
+    GetMBFontInfo(mb);
+    if (!mb.IsMBFont()) return;
+    mb.elfLogFont.lfWidth = m_fontCur.elfLogFont.lfWidth;
+    mb.elfLogFont.lfWeight = m_fontCur.elfLogFont.lfWeight;
+    mb.elfLogFont.lfItalic = m_fontCur.elfLogFont.lfItalic;
+    mb.SetPoint(m_fontCur.m_nPoint, m_fontCur.m_nOrgPoint);
+    m_fontCur = mb;
+    GetFontPanel()->SetFontInfo(m_fontCur);
+}
+
+void CTextObj::ChangeFontToRTLFont() {
+    if (m_fontCur.IsEnableRTL()) return;
+    CNxFontInfo rtl = m_fontRTL;
+    if (rtl.FaceName().empty() || !rtl.IsEnableRTL()) return;
+    rtl.elfLogFont.lfWidth = m_fontCur.elfLogFont.lfWidth;
+    rtl.elfLogFont.lfWeight = m_fontCur.elfLogFont.lfWeight;
+    rtl.elfLogFont.lfItalic = m_fontCur.elfLogFont.lfItalic;
+    rtl.SetPoint(m_fontCur.m_nPoint, m_fontCur.m_nOrgPoint);
+    m_fontCur = rtl;
+}
+
+void CTextObj::AddText(const std::u16string& input, bool) {
+    if (m_nLock & 1) return;
+    if (m_bRotatedCopy)
+        if (auto* parent = dynamic_cast<CTextObj*>(m_pParent)) m_nCaret = parent->m_nCaret;
+    const CNxFontInfo saved = m_fontCur;
+    std::u16string text = input;
+    std::replace(text.begin(), text.end(), u'\t', u' ');
+    auto collapse = [&text](char16_t a, char16_t b) {
+        std::u16string out;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == a && i + 1 < text.size() && text[i + 1] == b) {
+                out.push_back(u'\r');
+                ++i;
+            } else {
+                out.push_back(text[i]);
+            }
+        }
+        text.swap(out);
+    };
+    collapse(u'\r', u'\n');
+    collapse(u'\n', u'\r');
+    std::replace(text.begin(), text.end(), u'\n', u'\r');
+    uint16_t prev = 0xFFFF;
+    for (char16_t ch : text) {
+        if (IsMBChar(ch)) ChangeFontToMBFont();
+        else if (IsRTLChar(ch)) ChangeFontToRTLFont();
+        if (AddString(ch, nullptr, 0, prev)) prev = ch;
+    }
+    m_nSelStart = m_nSelEnd = m_nCaret;
+    m_fontCur = saved;
+    if (m_nLinkState & 2) {
+        ResizeBlock(true, true, 0);
+
+    }
+}
+
+}  // namespace ngxcore

@@ -1,0 +1,236 @@
+// Font, style and paragraph changes of a text object and its property
+// records.
+#include <algorithm>
+
+#include "document/Ngx.h"
+#include "text/TextObj.h"
+
+namespace ngxcore {
+
+void CTextObj::DivideStringAtSpecifiedPos(int pos) {
+    int start = 0;
+    for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
+        CNxString* run = *it;
+        const int len = static_cast<int>(run->size());
+        if (pos > start && pos < start + len && !run->GetInnerObj()) {
+            auto* tail = new CNxString(*run);
+            tail->m_ScriptItem = run->m_ScriptItem;
+            tail->assign(run->begin() + (pos - start), run->end());
+            run->DeleteString(pos - start, -1);
+            m_listString.insert(std::next(it), tail);
+            return;
+        }
+        start += len;
+    }
+}
+
+void CTextObj::ChangeFontByStatus(CNxFontInfo& font, int64_t mask, CFontStatus* status, CNxString* run) {
+    if (mask & 0x1) {
+        const unsigned style = (m_fontCur.IsItalic() ? 1u : 0u) | (m_fontCur.IsBold() ? 2u : 0u);
+        CNxFontInfo found = font;
+        found.QueryEnumLogFont(status->m_strFace, style, -1, m_fontCur.elfLogFont.lfWeight);
+        // A run of East Asian characters in an East Asian face keeps it when
+        // the new face is not one.
+        if (found.IsMBFont() || !font.IsMBFont() || !run->IsMBCodeIncluded()) font.CopyEnumInfo(found);
+    }
+    if (mask & 0x4) {
+        CNxFontInfo found = font;
+        found.QueryEnumLogFont(font.FaceName(), static_cast<unsigned>(status->m_nStyle), -1, 0);
+        font.CopyEnumInfo(found);
+    }
+    if (mask & 0x2) CFontObj::ChangeFontSize(font, status->m_nPoint);
+    if (mask & 0x8) font.m_nEffect = status->m_nEffect;
+    if (mask & 0x20) font.m_nUnderline = status->m_nUnderline;
+    if (mask & 0x10) font.m_nStrikeout = status->m_nStrikeout;
+    if (mask & 0x40) font.m_color = status->m_color;
+    run->SetFontInfo(font, static_cast<long>(mask));
+}
+
+void CTextObj::ChangeFontByTextProperties(CNxFontInfo& font, CNxString* run) {
+    if (m_fontCur.IsMBFont() || !font.IsMBFont() || !run->IsMBCodeIncluded()) {
+        run->SetFontInfo(m_fontCur, -1);
+        return;
+    }
+    font.SetPoint(m_fontCur.m_nPoint, m_fontCur.m_nOrgPoint);
+    font.m_nEffect = m_fontCur.m_nEffect;
+    font.m_nUnderline = m_fontCur.m_nUnderline;
+    font.m_nStrikeout = m_fontCur.m_nStrikeout;
+    font.m_color = m_fontCur.m_color;
+    run->SetFontInfo(font, -1);
+}
+
+bool CTextObj::ChangeFontInfo(uint64_t mask, int64_t sub, CObject* source) {
+    if (m_nCharCount <= 0) return false;
+    auto* status = dynamic_cast<CFontStatus*>(source);
+    if (sub == 0) sub = -1;
+    if (m_bRotatedCopy)
+        if (auto* parent = dynamic_cast<CTextObj*>(m_pParent)) {
+            m_nCaret = parent->m_nCaret;
+            m_nSelStart = parent->m_nSelStart;
+            m_nSelEnd = parent->m_nSelEnd;
+        }
+    int from = 0, to = m_nCharCount;
+    if (m_bCurrent) {
+        from = std::min(m_nSelStart, m_nSelEnd);
+        to = std::max(m_nSelStart, m_nSelEnd);
+        if (from == to) return false;
+    }
+    from = std::clamp(from, 0, m_nCharCount);
+    to = std::clamp(to, from, m_nCharCount);
+    if (m_fontCur.m_nPoint < 0) m_fontCur.m_nPoint = 240;
+    DivideStringAtSpecifiedPos(from);
+    DivideStringAtSpecifiedPos(to);
+    int pos = 0;
+    for (CNxString* run : m_listString) {
+        const int len = static_cast<int>(run->size());
+        const int begin = pos;
+        pos += len;
+        if (pos <= from || begin >= to) continue;
+        const bool vertical = (mask & 0x200) && (sub & 0x10);
+        if (!vertical)
+            if (auto* inner = dynamic_cast<CTextObj*>(run->GetInnerObj())) inner->UpdateAttributes(mask, sub, status);
+        if (mask & 0x100) {
+            CNxFontInfo font = run->m_FontInfo;
+            if (status) ChangeFontByStatus(font, sub, status, run);
+            else ChangeFontByTextProperties(font, run);
+        }
+        if (mask & 0x200) run->SetCharSpaceInt(m_nCharSpace);
+        if (mask & 0x8) run->SetBkColor(this);
+    }
+    LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
+    return true;
+}
+
+void CTextObj::SetFontInfo(CNxFontInfo& font) { CFontObj::SetFontInfo(font); }
+
+void CTextObj::SetCurrentFont(bool updatePanel) {
+    if (!m_listString.empty() && !m_bNullBlock) {
+        int start = 0;
+        auto it = RunAt(std::max(m_nCaret - 1, 0), start);
+        if (it != m_listString.end()) m_fontCur = (*it)->m_FontInfo;
+    }
+    if (updatePanel) GetFontPanel()->SetFontInfo(m_fontCur);
+    m_cFontStatus.SetFontStatus(m_fontCur);
+    CTextStatus& s = GetTextPanel()->m_textStatus;
+    s.m_nHAlign = m_nHAlign;
+    s.m_nVAlign = m_nVAlign;
+    s.m_nTextControl = m_nTextControl;
+    s.m_nCharSpace = m_nCharSpace;
+    s.m_nLineSpace = m_nLineSpace;
+    s.m_bVertical = m_bVertical;
+    s.m_bShrink = m_bShrink;
+    s.m_bAutoLF = m_bAutoLF;
+    s.m_bAspectNormal = m_bAspectNormal;
+    s.m_bClipFrame = m_bClipFrame;
+    s.m_bAvoidImage = m_bAvoidImage;
+    s.m_bOptionsValid = 1;
+    NormaliseOptions();
+}
+
+void CTextObj::GetFontStatus(int index, _FontProperty& p) {
+    if (m_listString.empty() || m_bNullBlock) return;
+    int start = 0;
+    auto it = RunAt(std::max(index, 0), start);
+    if (it == m_listString.end()) return;
+    const CNxFontInfo& f = (*it)->m_FontInfo;
+    p.bBold = f.IsBold();
+    p.bItalic = f.IsItalic();
+    p.color = uint32_t(f.m_color);
+    p.effect = f.m_nEffect;
+    p.fontName = f.FaceName();
+    p.fontSize = f.m_nPoint;
+    p.fontStyle = std::u16string(f.elfStyle);
+    p.nStrikeout = f.m_nStrikeout;
+    p.nUnderline = f.m_nUnderline;
+}
+
+void CTextObj::SetProperties(_TextProperty p) {
+    m_nCharSpace = ClampCharSpace(p.nCharSpace);
+    m_nLineSpace = ClampLineSpace(p.nLineSpace);
+    m_nHAlign = std::clamp(p.nHAlign, 0, 4);
+    m_nVAlign = std::clamp(p.nVAlign, 0, 2);
+    if (p.nTextControl >= 0 && p.nTextControl <= 4) {
+        m_nTextControl = p.nTextControl;
+        m_bShrink = p.bShrink;
+        m_bAutoLF = p.bAutoLF;
+        m_bAspectNormal = p.bAspectNormal;
+        m_bClipFrame = p.bClipFrame;
+        m_bAvoidImage = p.bAvoidImage;
+        NormaliseOptions();
+    }
+    m_bVertical = p.bVertical ? 1 : 0;
+    for (CNxString* r : m_listString) {
+        r->SetFontOrient(m_bVertical);
+        r->SetCharSpaceInt(m_nCharSpace);
+        r->SetFontRotate(m_nAngle * 10);
+    }
+    if (m_pRoot) ResizeBlock(true, true, 0);
+    UpdatePanel(0x200, 0, nullptr);
+}
+
+namespace {
+
+int ClampDecoration(int n) { return n < 1 ? 0 : (n > 2 ? 2 : n); }
+
+}  // namespace
+
+#define NX_FONT_SETTER(bit, fill)                 \
+    do {                                          \
+        CFontStatus status;                       \
+        status.m_strFace = m_fontCur.FaceName();  \
+        fill;                                     \
+        UpdateAttributes(0x108, bit, &status);    \
+        CFontObj::UpdatePanel(0x100, bit, nullptr); \
+    } while (0)
+
+void CTextObj::SetFontName(const std::u16string& face) { NX_FONT_SETTER(0x1, status.m_strFace = face); }
+void CTextObj::SetFontSize(int32_t size) { NX_FONT_SETTER(0x2, status.m_nPoint = size); }
+void CTextObj::SetFontStyle(bool bold, bool italic) {
+    NX_FONT_SETTER(0x4, status.m_nStyle = (italic ? 1 : 0) + (bold ? 2 : 0));
+}
+void CTextObj::SetFontEffect(int32_t effect) { NX_FONT_SETTER(0x8, status.m_nEffect = effect); }
+void CTextObj::SetTextStrikeout(int32_t n) { NX_FONT_SETTER(0x10, status.m_nStrikeout = ClampDecoration(n)); }
+void CTextObj::SetTextUnderLine(int32_t n) { NX_FONT_SETTER(0x20, status.m_nUnderline = ClampDecoration(n)); }
+void CTextObj::SetFontColor(uint32_t colour) { NX_FONT_SETTER(0x40, status.m_color = colour); }
+
+#undef NX_FONT_SETTER
+
+bool CTextObj::SetTextStatus(int64_t bit, const CTextStatus& status) {
+    CTextStatus copy = status;
+    UpdateAttributes(0x80000200, bit, &copy);
+    return UpdatePanel(0x200, 0, nullptr);
+}
+
+void CTextObj::SetTextHAlign(int32_t align) {
+    CTextStatus s;
+    s.m_nHAlign = std::clamp(align, 0, 4);
+    SetTextStatus(0x1, s);
+}
+void CTextObj::SetTextVAlign(int32_t align) {
+    CTextStatus s;
+    s.m_nVAlign = std::clamp(align, 0, 2);
+    SetTextStatus(0x2, s);
+}
+void CTextObj::SetTextCharSpace(int32_t space) {
+    CTextStatus s;
+    s.m_nCharSpace = space;
+    SetTextStatus(0x4, s);
+}
+void CTextObj::SetTextLineSpace(int32_t space) {
+    CTextStatus s;
+    // Beyond -100..100 the in-line rule divides by zero.
+    s.m_nLineSpace = ClampLineSpace(space);
+    SetTextStatus(0x8, s);
+}
+void CTextObj::SetTextVertical(int32_t on) {
+    CTextStatus s;
+    s.m_bVertical = on ? 1 : 0;
+    SetTextStatus(0x10, s);
+}
+void CTextObj::SetTextControl(int32_t mode) {
+    CTextStatus s;
+    s.m_nTextControl = std::clamp(mode, 0, 4);
+    SetTextStatus(0x20, s);
+}
+
+}  // namespace ngxcore

@@ -1,0 +1,136 @@
+// Typing, deleting, numbering shifts and font changes of text objects.
+#include "TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace ngxcore;
+using text_test::TextTest;
+
+class Editing : public TextTest {
+protected:
+    std::unique_ptr<CTextObj> Text(const std::u16string& s) {
+        auto t = std::make_unique<CTextObj>(CRect(0, 0, 2000, 400));
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(u"DejaVu Sans");
+        t->m_fontCur.SetPoint(240, 240);
+        t->m_bUndetermined = false;
+        t->SetText(s, true);
+        t->SetCaret(t->GetCharCount());
+        return t;
+    }
+    static std::u16string Runs(const CTextObj& t) {
+        std::u16string out;
+        for (const CNxString* r : t.m_listString) out += r->Text() + u"|";
+        return out;
+    }
+};
+
+TEST_F(Editing, AddTextNormalisesLineEndsAndTabs) {
+    auto t = Text(u"");
+    t->AddText(u"a\r\nb\n\rc\td", false);
+    EXPECT_EQ(t->m_strText, u"a\rb\rc d");
+    EXPECT_EQ(t->GetCharCount(), 7);
+    EXPECT_EQ(t->GetCaret(), 7);
+    EXPECT_EQ(Runs(*t), u"a\r|b\r|c d|") << "every paragraph mark ends its run";
+}
+
+TEST_F(Editing, DeletingKeepsPairsAndCombiningMarksWhole) {
+    auto t = Text(u"x\U0001F600");
+    EXPECT_TRUE(t->DeleteString(-1, false));
+    EXPECT_EQ(t->m_strText, u"x") << "backspace behind a pair removes both halves";
+    auto c = Text(u"ae\u0301b");
+    c->SetCaret(1);
+    EXPECT_TRUE(c->DeleteString(1, false));
+    EXPECT_EQ(c->m_strText, u"ab") << "forward delete takes the combining accent along";
+    c->m_bVertical = 1;
+    c->SetText(u"ae\u0301b", false);
+    c->SetCaret(1);
+    c->DeleteString(1, false);
+    EXPECT_EQ(c->m_strText, u"a\u0301b") << "but not in vertical text";
+    EXPECT_FALSE(c->DeleteString(-5, false));
+}
+
+TEST_F(Editing, ThaiGatesOfTheObject) {
+    auto t = Text(u"");
+    t->AddText(u"\u0E31", false);
+    EXPECT_EQ(t->m_strText, u"") << "no mark at a line top";
+    t->AddText(u"\u0E40\u0E34", false);
+    EXPECT_EQ(t->m_strText, u"\u0E40") << "no above vowel after a leading vowel";
+    t->AddText(u"\u0E01\u0E48", false);
+    EXPECT_EQ(t->m_strText, u"\u0E40\u0E01\u0E48");
+    t->AddText(u"\u0E49", false);
+    EXPECT_EQ(t->m_strText, u"\u0E40\u0E01\u0E48") << "two tone marks never stack";
+}
+
+TEST_F(Editing, NumberingAreasFollowEdits) {
+    auto t = Text(u"No 123 end");
+    t->m_vecNumArea = {{3, 6}};
+    t->SetCaret(4);
+    t->AddText(u"9", false);
+    ASSERT_EQ(t->m_vecNumArea.size(), 1u);
+    EXPECT_EQ(t->m_vecNumArea[0].end, 7) << "typing inside lengthens the area";
+    t->SetCaret(3);
+    t->AddText(u"#", false);
+    EXPECT_EQ(t->m_vecNumArea[0].bgn, 4) << "typing at its start moves it";
+    EXPECT_EQ(t->m_vecNumArea[0].end, 8);
+    t->SetSelection(4, 8);
+    t->DeleteString(0, false);
+    EXPECT_TRUE(t->m_vecNumArea.empty()) << "deleting the whole content removes it";
+}
+
+TEST_F(Editing, InsertModeOffOverwrites) {
+    auto t = Text(u"abc");
+    doc->m_bInsertMode = false;
+    t->SetCaret(1);
+    t->AddText(u"X", false);
+    doc->m_bInsertMode = true;
+    EXPECT_EQ(t->m_strText, u"aXc");
+}
+
+TEST_F(Editing, BoldOnTheMiddleThreeCharactersMakesThreeRuns) {
+    auto t = Text(u"abcdefghij");
+    t->SetCurrentFlag();
+    t->SetSelection(3, 6);
+    t->SetFontStyle(true, false);
+    ASSERT_EQ(t->m_listString.size(), 3u) << std::string(Runs(*t).begin(), Runs(*t).end());
+    auto it = t->m_listString.begin();
+    EXPECT_EQ((*it)->Text(), u"abc");
+    EXPECT_FALSE((*it)->m_FontInfo.IsBold());
+    EXPECT_EQ((*++it)->Text(), u"def");
+    EXPECT_TRUE((*it)->m_FontInfo.IsBold());
+    EXPECT_FALSE((*++it)->m_FontInfo.IsBold());
+}
+
+TEST_F(Editing, ALatinFaceKeepsJapaneseRunsJapanese) {
+    auto t = Text(u"\u65E5\u672C\u8A9E");
+    CNxString* run = t->m_listString.front();
+    run->m_FontInfo.SetFaceName(u"Noto Sans CJK JP");
+    run->m_FontInfo.elfLogFont.lfCharSet = 128;
+    ASSERT_NE(run->m_FontInfo.IsMBFont(), 0);
+    t->SetFontName(u"DejaVu Sans");
+    EXPECT_EQ(t->m_listString.front()->m_FontInfo.FaceName(), u"Noto Sans CJK JP");
+}
+
+TEST_F(Editing, DecorationsAndLineSpacingAreClampedOnEveryPath) {
+    auto t = Text(u"abc");
+    t->SetTextUnderLine(5);
+    EXPECT_EQ(t->m_listString.front()->m_FontInfo.m_nUnderline, 2);
+    t->SetTextStrikeout(-1);
+    EXPECT_EQ(t->m_listString.front()->m_FontInfo.m_nStrikeout, 0);
+    t->SetTextLineSpace(150);
+    EXPECT_EQ(t->m_nLineSpace, 100);
+    CTextStatus status;
+    status.m_nLineSpace = -400;
+    t->UpdateAttributes(0x200, 0x8, &status);
+    EXPECT_EQ(t->m_nLineSpace, -100);
+    CTextPanel* panel = CTextObj::GetTextPanel();
+    panel->m_nLineSpace = 1000;
+    t->UpdateAttributes(0x200, 0x8, panel);
+    EXPECT_EQ(t->m_nLineSpace, 100);
+    _TextProperty p;
+    t->GetProperties(p);
+    p.nLineSpace = -999;
+    t->SetProperties(p);
+    EXPECT_EQ(t->m_nLineSpace, -100);
+    panel->m_nLineSpace = 0;
+}
