@@ -25,23 +25,27 @@ void QSIDeviceSearcher::setInquiry(std::shared_ptr<QSMDeviceInquiry> inquiry) {
     // A released Bluetooth inquiry stops itself.
 }
 
+bool QSIDeviceSearcher::selectInquiry(std::uint64_t interfaceNumber) {
+    switch (interfaceNumber) {
+        case ZDElementModelInterfaceNumberUSB:
+            setInquiry(std::make_shared<QSMUSBDeviceInquiry>());
+            return true;
+        case ZDElementModelInterfaceNumberNetwork:
+            setInquiry(QSMNetworkDeviceInquiry::create());
+            return true;
+        case ZDElementModelInterfaceNumberBluetooth:
+            setInquiry(QSMBluetoothDeviceInquiry::create());
+            return true;
+        case ZDElementModelInterfaceNumber_Undefined:
+            return false;
+        default:
+            return true;  // goes on with the inquiry already held
+    }
+}
+
 void QSIDeviceSearcher::searchDevice(QSIDeviceSearcherHandler handler, std::uint64_t interfaceNumber) {
     try {
-        switch (interfaceNumber) {
-            case ZDElementModelInterfaceNumberUSB:
-                setInquiry(std::make_shared<QSMUSBDeviceInquiry>());
-                break;
-            case ZDElementModelInterfaceNumberNetwork:
-                setInquiry(QSMNetworkDeviceInquiry::create());
-                break;
-            case ZDElementModelInterfaceNumberBluetooth:
-                setInquiry(QSMBluetoothDeviceInquiry::create());
-                break;
-            case ZDElementModelInterfaceNumber_Undefined:
-                return;
-            default:
-                break;  // goes on with the inquiry already held
-        }
+        if (!selectInquiry(interfaceNumber)) return;
         startOnMain(std::move(handler), std::nullopt);
     } catch (...) {
     }
@@ -50,21 +54,7 @@ void QSIDeviceSearcher::searchDevice(QSIDeviceSearcherHandler handler, std::uint
 void QSIDeviceSearcher::searchDevice(QSIDeviceSearcherHandler handler, std::uint64_t interfaceNumber,
                                      const std::string& identifyName) {
     try {
-        switch (interfaceNumber) {
-            case ZDElementModelInterfaceNumberUSB:
-                setInquiry(std::make_shared<QSMUSBDeviceInquiry>());
-                break;
-            case ZDElementModelInterfaceNumberNetwork:
-                setInquiry(QSMNetworkDeviceInquiry::create());
-                break;
-            case ZDElementModelInterfaceNumberBluetooth:
-                setInquiry(QSMBluetoothDeviceInquiry::create());
-                break;
-            case ZDElementModelInterfaceNumber_Undefined:
-                return;
-            default:
-                break;
-        }
+        if (!selectInquiry(interfaceNumber)) return;
         startOnMain(std::move(handler), identifyName);
     } catch (...) {
     }

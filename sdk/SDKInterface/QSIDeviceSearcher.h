@@ -102,6 +102,9 @@ protected:
 
 private:
     void setInquiry(std::shared_ptr<QSMDeviceInquiry> inquiry);
+    // Sets the inquiry the interface asks for; false for an undefined
+    // interface, which searches nothing.
+    bool selectInquiry(std::uint64_t interfaceNumber);
     void startOnMain(QSIDeviceSearcherHandler handler, std::optional<std::string> identifyName);
 
     mutable std::mutex m_;
