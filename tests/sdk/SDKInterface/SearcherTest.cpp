@@ -9,6 +9,7 @@
 
 #include "PrinterEmulator.h"
 #include "SdkTestSettings.h"
+#include "../agent/SearchReports.h"
 #include "SDKInterface/QSIDeviceSearcher.h"
 #include "agent/QSMStaticNetworkDevice.h"
 #include "agent/QSMUSBDevice.h"
@@ -16,25 +17,7 @@
 namespace {
 
 // Collects search reports; every wait is bounded.
-struct Reports {
-    std::mutex m;
-    std::condition_variable cv;
-    std::vector<std::shared_ptr<QSIDeviceSearcherResult>> results;
-    std::vector<std::thread::id> threads;
-
-    QSIDeviceSearcherHandler handler() {
-        return [this](std::shared_ptr<QSIDeviceSearcherResult> r) {
-            std::lock_guard<std::mutex> l(m);
-            results.push_back(std::move(r));
-            threads.push_back(std::this_thread::get_id());
-            cv.notify_all();
-        };
-    }
-    bool waitFor(std::size_t n, int ms = 5000) {
-        std::unique_lock<std::mutex> l(m);
-        return cv.wait_for(l, std::chrono::milliseconds(ms), [&] { return results.size() >= n; });
-    }
-};
+using sdktest::Reports;
 
 std::set<std::string> keys(const nlohmann::json& j) {
     std::set<std::string> k;

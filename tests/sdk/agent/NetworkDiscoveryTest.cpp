@@ -8,6 +8,7 @@
 
 #include "PrinterEmulator.h"
 #include "SdkTestSettings.h"
+#include "SearchReports.h"
 #include "SDKInterface/QSIDeviceSearcher.h"
 #include "agent/QSMMIBAgent.h"
 #include "agent/QSMNetworkDevice.h"
@@ -54,22 +55,7 @@ public:
     }
 };
 
-struct Reports {
-    std::mutex m;
-    std::condition_variable cv;
-    std::vector<std::shared_ptr<QSIDeviceSearcherResult>> results;
-    QSIDeviceSearcherHandler handler() {
-        return [this](std::shared_ptr<QSIDeviceSearcherResult> r) {
-            std::lock_guard<std::mutex> l(m);
-            results.push_back(std::move(r));
-            cv.notify_all();
-        };
-    }
-    bool waitFor(std::size_t n, int ms) {
-        std::unique_lock<std::mutex> l(m);
-        return cv.wait_for(l, std::chrono::milliseconds(ms), [&] { return results.size() >= n; });
-    }
-};
+using sdktest::Reports;
 
 class NetworkDiscovery : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "SdkTestSettings.h"
+#include "../SearchReports.h"
 #include "SDKInterface/QSIDeviceSearcher.h"
 #include "agent/QSMBluetoothDevice.h"
 
@@ -87,22 +88,7 @@ public:
     }
 };
 
-struct Reports {
-    std::mutex m;
-    std::condition_variable cv;
-    std::vector<std::shared_ptr<QSIDeviceSearcherResult>> results;
-    QSIDeviceSearcherHandler handler() {
-        return [this](std::shared_ptr<QSIDeviceSearcherResult> r) {
-            std::lock_guard<std::mutex> l(m);
-            results.push_back(std::move(r));
-            cv.notify_all();
-        };
-    }
-    bool waitFor(std::size_t n, int ms) {
-        std::unique_lock<std::mutex> l(m);
-        return cv.wait_for(l, std::chrono::milliseconds(ms), [&] { return results.size() >= n; });
-    }
-};
+using sdktest::Reports;
 
 }  // namespace
 
