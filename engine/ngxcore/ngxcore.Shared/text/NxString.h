@@ -130,6 +130,10 @@ public:
     void ShapeHorizontal();
     void SetGlyphTbl(NxCanvas* canvas, int count, FT_FaceRec_* face);
     tagLOGFONT GetLogFont(int) const;
+    // The glyph substitutions of a face's "mort" table, every offset and
+    // count checked against the table's length; empty when there is none.
+    static std::map<uint32_t, uint32_t> ReadMortMap(const uint8_t* table, size_t length);
+    static std::map<uint32_t, uint32_t> GetMortMap(FT_FaceRec_* face);
     // The advance of every unit, a cluster's on its first unit.
     std::vector<int> CharWidths() const;
 

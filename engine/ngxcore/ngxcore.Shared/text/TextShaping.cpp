@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "fonts/NxFreeType.h"
+#include FT_TRUETYPE_TABLES_H
 #include "text/TextObj.h"
 
 namespace ngxcore {
@@ -102,6 +103,29 @@ char32_t CodePointAt(const std::vector<uint16_t>& t, size_t i) {
 }
 
 }  // namespace
+
+std::map<uint32_t, uint32_t> CNxString::ReadMortMap(const uint8_t* table, size_t length) {
+    std::map<uint32_t, uint32_t> map;
+    auto be16 = [table](size_t at) { return static_cast<uint32_t>(table[at] << 8 | table[at + 1]); };
+    if (!table || length < 70) return map;
+    const size_t count = be16(68);
+    for (size_t k = 0; k < count; ++k) {
+        const size_t at = 76 + 4 * k;
+        if (at + 4 > length) break;  // a count beyond the table ends the map
+        map[be16(at)] = be16(at + 2);
+    }
+    return map;
+}
+
+std::map<uint32_t, uint32_t> CNxString::GetMortMap(FT_FaceRec_* face) {
+    if (!face) return {};
+    const FT_ULong tag = FT_MAKE_TAG('m', 'o', 'r', 't');
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0 || length == 0) return {};
+    std::vector<uint8_t> bytes(length);
+    if (FT_Load_Sfnt_Table(face, tag, 0, bytes.data(), &length) != 0) return {};
+    return ReadMortMap(bytes.data(), std::min<size_t>(length, bytes.size()));
+}
 
 tagLOGFONT CNxString::GetLogFont(int) const {
     tagLOGFONT lf = m_FontInfo.elfLogFont;

@@ -115,3 +115,20 @@ TEST_F(Shaping, AJoinedEmojiSequenceHasOneAdvance) {
     for (float a : run.m_vecAdvance) advancing += a > 0;
     EXPECT_EQ(advancing, 1);
 }
+
+TEST(MortMap, CountsAndOffsetsStayInsideTheTable) {
+    // Two entries: glyph 10 -> 20, glyph 11 -> 21.
+    std::vector<uint8_t> table(84, 0);
+    table[69] = 2;
+    table[76 + 1] = 10, table[76 + 3] = 20;
+    table[80 + 1] = 11, table[80 + 3] = 21;
+    EXPECT_EQ(CNxString::ReadMortMap(table.data(), table.size()),
+              (std::map<uint32_t, uint32_t>{{10, 20}, {11, 21}}));
+    // A count far beyond the table reads only what is there.
+    table[68] = 0xFF, table[69] = 0xFF;
+    EXPECT_EQ(CNxString::ReadMortMap(table.data(), table.size()).size(), 2u);
+    // Truncated before its count or its first entry: empty.
+    EXPECT_TRUE(CNxString::ReadMortMap(table.data(), 60).empty());
+    EXPECT_TRUE(CNxString::ReadMortMap(table.data(), 78).empty());
+    EXPECT_TRUE(CNxString::ReadMortMap(nullptr, 0).empty());
+}
