@@ -174,6 +174,12 @@ void PrinterEmulator::setPrinterStatus(int s) {
     std::lock_guard<std::mutex> l(m_);
     hrPrinterStatus_ = s;
 }
+
+void PrinterEmulator::setObject(const std::string& oid, const std::vector<std::uint8_t>& octets) {
+    std::lock_guard<std::mutex> l(m_);
+    objects_[oid] = octets;
+}
+
 void PrinterEmulator::setSilent(bool on) {
     std::lock_guard<std::mutex> l(m_);
     silent_ = on;
@@ -335,6 +341,8 @@ Bytes PrinterEmulator::answer(const std::uint8_t* data, std::size_t n, bool& rep
             value = integer(1);
         else if (name == kHrPrinterStatusOid)
             value = integer(hrPrinterStatus_);
+        else if (auto o = objects_.find(name); o != objects_.end())
+            value = tlv(0x04, o->second);
         else {
             value = Bytes{0x05, 0x00};
             if (!errorStatus) errorStatus = 2, errorIndex = index;  // noSuchName

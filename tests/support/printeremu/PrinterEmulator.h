@@ -42,6 +42,9 @@ public:
     void setStatus(const StatusReply& status);
     void setCommunity(const std::string& community);
     void setPrinterStatus(int hrPrinterStatus);
+    // Any further object, answered as an octet string (the template list
+    // count and header objects, for instance).
+    void setObject(const std::string& oid, const std::vector<std::uint8_t>& octets);
     // Cues of the agent: say nothing; answer with a request id off by one
     // first; answer from another port first.
     void setSilent(bool silent);
@@ -72,6 +75,7 @@ private:
     StatusReply status_;
     std::string community_ = "vormaplu";
     int hrPrinterStatus_ = 3;
+    std::map<std::string, std::vector<std::uint8_t>> objects_;
     bool silent_ = false, wrongIdFirst_ = false, otherPortFirst_ = false;
     bool stall_ = false;
     std::size_t dropAfter_ = 0;
