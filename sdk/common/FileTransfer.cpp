@@ -19,9 +19,13 @@ constexpr uint32_t kMaxChunk = 0xA000;
 constexpr int kHeaderTries = 3;
 constexpr int kRestartPolls = 15;
 
-bool directPort(Port port) { return port == PORT_USB || port == PORT_BLUETOOTH || port == PORT_BLE; }
+bool directPort(Port port) {
+    return port == PORT_USB || port == PORT_BLUETOOTH || port == PORT_BLE;
+}
 
-bool fine() { return S::error_code_ == ERROR_NONE || S::error_code_ == ERROR_CANCELLED; }
+bool fine() {
+    return S::error_code_ == ERROR_NONE || S::error_code_ == ERROR_CANCELLED;
+}
 
 }  // namespace
 
@@ -30,9 +34,13 @@ FileTransfer::FileTransfer(Port port, CommunicationObserver* observer, Model mod
 
 FileTransfer::FileTransfer(Model model, Port port) : BasePrinter(model, port) {}
 
-FileTransfer::~FileTransfer() { finish(); }
+FileTransfer::~FileTransfer() {
+    finish();
+}
 
-void FileTransfer::finish() { fileData.reset(); }
+void FileTransfer::finish() {
+    fileData.reset();
+}
 
 bool FileTransfer::load(const std::string& path) {
     unsigned char* data = nullptr;
@@ -79,7 +87,8 @@ bool FileTransfer::changeTransferMode() {
             return false;
         }
     }
-    if (spec_.bidirectional && !cancel_flag) TemplateStatus(connect_.get(), spec_, port_).updateTemplateStatus();
+    if (spec_.bidirectional && !cancel_flag)
+        TemplateStatus(connect_.get(), spec_, port_).updateTemplateStatus();
     return true;
 }
 
@@ -197,13 +206,19 @@ bool FileTransfer::transferVq3(bool checkKind) {
 }
 
 int FileTransfer::sendTemplate(int total, int offset) {
-    if (!fileData || offset < 0 || total < offset) return -1;
+    if (!fileData || offset < 0 || total < offset) {
+        S::error_code_ = ERROR_INVALID_DATA;
+        return -1;
+    }
     uint32_t n = byteArrayToInt();
     if (n == 0) n = uint32_t(fileSize - headerLength);
     if (uint32_t(total - offset) < n) n = uint32_t(total - offset);
     // Never past the loaded file, whatever total the caller gives.
     const long available = long(fileSize) - headerLength - offset;
-    if (available < 0) return -1;
+    if (available < 0) {
+        S::error_code_ = ERROR_INVALID_DATA;
+        return -1;
+    }
     n = std::min<uint32_t>(n, uint32_t(available));
     while (n != 0) {
         const uint32_t chunk = std::min(n, kMaxChunk);

@@ -46,7 +46,9 @@ std::string FileTransfer::getGKFirmFileVer(const unsigned char* record, int) {
     return std::string();
 }
 
-std::string FileTransfer::getFileVersion(std::string path) { return getHeaderFromTemplateFile(path).version; }
+std::string FileTransfer::getFileVersion(std::string path) {
+    return getHeaderFromTemplateFile(path).version;
+}
 
 std::string FileTransfer::getFirmVer() {
     S::error_code_ = ERROR_NONE;
@@ -57,42 +59,42 @@ std::string FileTransfer::getFirmVer() {
         return withoutDotsAndV(text);
     }
     switch (spec_.firmVersionQuery) {
-    case 1: {
-        unsigned char request[] = {0x1B, 0x69, 0x61, 0xFA, 0x55, 0x0F, 0x01, 0x01};
-        unsigned char reply[5] = {};
-        if (!connect_->sendReceive(sizeof request, request, sizeof reply, reply)) return std::string();
-        text = textUpToZero(reply, sizeof reply);
-        break;
-    }
-    case 2: {
-        unsigned char request[] = {0x1B, 0x69, 0x61, 0xFA, 0x55, 0x0E, 0x01};
-        unsigned char reply[16] = {};
-        if (!connect_->sendReceive(sizeof request, request, sizeof reply, reply)) return std::string();
-        text = textUpToZero(reply, sizeof reply);
-        break;
-    }
-    case 3: {
-        unsigned char request[] = {0x1B, 0x69, 0x61, 0xFA, 0x55, 0x0F, 0x02, 0x01};
-        if (!connect_->send(sizeof request, request)) return std::string();
-        unsigned char buffer[kForm3Buffer] = {};
-        int got = connect_->receive(kForm3FirstRead, buffer, false);
-        if (got < 0) return std::string();
-        got = std::min(got, kForm3FirstRead);
-        // Byte 0 gives the block length; a short block is read on in steps of 8.
-        for (int more = 0; more < kForm3MoreReads && got <= buffer[0]; ++more) {
-            const int room = kForm3Buffer - got;
-            const int wanted = std::min(((buffer[0] - got + 1) / 8) * 8 + 8, room);
-            if (wanted <= 0) break;
-            const int n = connect_->receive(wanted, buffer + got, false);
-            if (n <= 0) break;
-            got += std::min(n, wanted);
+        case 1: {
+            unsigned char request[] = {0x1B, 0x69, 0x61, 0xFA, 0x55, 0x0F, 0x01, 0x01};
+            unsigned char reply[5] = {};
+            if (!connect_->sendReceive(sizeof request, request, sizeof reply, reply)) return std::string();
+            text = textUpToZero(reply, sizeof reply);
+            break;
         }
-        text = textUpToZero(buffer + kForm3VersionAt, kVersionLength);
-        break;
-    }
-    default:
-        S::error_code_ = ERROR_INVALID_PARAMETER;
-        return std::string();
+        case 2: {
+            unsigned char request[] = {0x1B, 0x69, 0x61, 0xFA, 0x55, 0x0E, 0x01};
+            unsigned char reply[16] = {};
+            if (!connect_->sendReceive(sizeof request, request, sizeof reply, reply)) return std::string();
+            text = textUpToZero(reply, sizeof reply);
+            break;
+        }
+        case 3: {
+            unsigned char request[] = {0x1B, 0x69, 0x61, 0xFA, 0x55, 0x0F, 0x02, 0x01};
+            if (!connect_->send(sizeof request, request)) return std::string();
+            unsigned char buffer[kForm3Buffer] = {};
+            int got = connect_->receive(kForm3FirstRead, buffer, false);
+            if (got < 0) return std::string();
+            got = std::min(got, kForm3FirstRead);
+            // Byte 0 gives the block length; a short block is read on in steps of 8.
+            for (int more = 0; more < kForm3MoreReads && got <= buffer[0]; ++more) {
+                const int room = kForm3Buffer - got;
+                const int wanted = std::min(((buffer[0] - got + 1) / 8) * 8 + 8, room);
+                if (wanted <= 0) break;
+                const int n = connect_->receive(wanted, buffer + got, false);
+                if (n <= 0) break;
+                got += std::min(n, wanted);
+            }
+            text = textUpToZero(buffer + kForm3VersionAt, kVersionLength);
+            break;
+        }
+        default:
+            S::error_code_ = ERROR_INVALID_PARAMETER;
+            return std::string();
     }
     unsigned char defaultMode[] = {0x1B, 0x69, 0x61, 0xFF};
     connect_->send(sizeof defaultMode, defaultMode);

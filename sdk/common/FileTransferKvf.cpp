@@ -18,11 +18,14 @@ constexpr std::size_t kModelNameOffset = 42;
 constexpr int kReadyPolls = 30;
 const unsigned char kBlockMarker[] = {0x1B, 0x69, 0x46, 0x49, 0x1B, 0x69, 0x46};
 
-bool directPort(Port port) { return port == PORT_USB || port == PORT_BLUETOOTH || port == PORT_BLE; }
+bool directPort(Port port) {
+    return port == PORT_USB || port == PORT_BLUETOOTH || port == PORT_BLE;
+}
 
 std::size_t findMarker(const Bytes& data, std::size_t from) {
     if (from >= data.size()) return data.size();
-    auto it = std::search(data.begin() + long(from), data.end(), std::begin(kBlockMarker), std::end(kBlockMarker));
+    auto it =
+        std::search(data.begin() + long(from), data.end(), std::begin(kBlockMarker), std::end(kBlockMarker));
     return std::size_t(it - data.begin());
 }
 
@@ -37,7 +40,9 @@ bool skipDataWithSize(const std::vector<unsigned char>& data, std::size_t& posit
 }
 
 bool skipKVFData(const std::vector<unsigned char>& data, std::size_t& position) {
-    auto skip = [&](std::size_t count) { return skipDataWithSize(data, position, count) && position < data.size(); };
+    auto skip = [&](std::size_t count) {
+        return skipDataWithSize(data, position, count) && position < data.size();
+    };
     if (!skip(8)) return false;
     if (data[position] != 0x90 || !skip(1)) return false;
     const unsigned char length = data[position];

@@ -22,9 +22,13 @@ constexpr int kMibAttempts = 5;
 constexpr int kMaxMibCount = 0xFFF;
 constexpr std::size_t kMaxMibText = 1023;
 
-bool validLength(unsigned char length) { return length == 0x40 || length == 0x80; }
+bool validLength(unsigned char length) {
+    return length == 0x40 || length == 0x80;
+}
 
-uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t le16(const unsigned char* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 }  // namespace
 
@@ -66,7 +70,9 @@ TemplateHeader FileTransfer::getHeaderFromTemplateFile(std::string path) {
     return getHeaderFromTemplateData(Bytes(raw, raw + size));
 }
 
-uint16_t FileTransfer::getDataKind(std::string path) { return getHeaderFromTemplateFile(path).dataKind; }
+uint16_t FileTransfer::getDataKind(std::string path) {
+    return getHeaderFromTemplateFile(path).dataKind;
+}
 
 bool FileTransfer::checkTemplateHeaderInfo(const unsigned char* record) {
     return record != nullptr && record[0] == 0x90 && le16(record + 6) == 0x0100 && validLength(record[1]);
@@ -214,7 +220,8 @@ bool FileTransfer::convertByteFromMIB(const std::string& text, std::vector<unsig
     std::size_t start = 0;
     for (std::size_t pieces = 0; pieces < work.size(); ++pieces) {
         const std::size_t colon = body.find(':', start);
-        const std::string piece = body.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        const std::string piece =
+            body.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
         bytes.push_back(static_cast<unsigned char>(Util::toIntFromHex(piece) & 0xFF));
         if (colon == std::string::npos) break;
         start = colon + 1;
@@ -222,7 +229,8 @@ bool FileTransfer::convertByteFromMIB(const std::string& text, std::vector<unsig
     return true;
 }
 
-bool FileTransfer::convertTemplateInfoFromByte(std::vector<unsigned char> raw, std::vector<TemplateHeader>& list) {
+bool FileTransfer::convertTemplateInfoFromByte(std::vector<unsigned char> raw,
+                                               std::vector<TemplateHeader>& list) {
     if (raw.size() < kListRecord) {
         S::error_code_ = ERROR_COMMUNICATION;
         return false;
@@ -242,7 +250,8 @@ bool FileTransfer::convertTemplateInfoFromByte(std::vector<unsigned char> raw, s
         h.modelCode = r[3];
         h.templateKey = le16(r + 12);
         h.recordWord14 = le16(r + 14);
-        h.recordDword16 = uint32_t(r[16]) | uint32_t(r[17]) << 8 | uint32_t(r[18]) << 16 | uint32_t(r[19]) << 24;
+        h.recordDword16 =
+            uint32_t(r[16]) | uint32_t(r[17]) << 8 | uint32_t(r[18]) << 16 | uint32_t(r[19]) << 24;
         for (std::size_t k = 0; k < 8; ++k) h.recordBytes20[k] = r[27 - k];
         if (Util::checkAscii(r + 32, 16)) h.name.assign(r + 32, std::find(r + 32, r + 48, 0));
         std::copy(r, r + length, h.rawRecord.begin());

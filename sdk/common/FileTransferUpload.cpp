@@ -44,7 +44,8 @@ bool FileTransfer::uploadTemplate(std::vector<std::string> paths) {
 }
 
 bool FileTransfer::checkToUploadTmpl() {
-    if (printOption.bidirectional && spec_.bidirectional && !getPrinterStatusWithoutCheckedPaper()) return false;
+    if (printOption.bidirectional && spec_.bidirectional && !getPrinterStatusWithoutCheckedPaper())
+        return false;
     if (!isSupportedFirmVer()) return false;
     return spec_.templateTransferMode ? changeTransferMode() : true;
 }
@@ -175,7 +176,8 @@ bool FileTransfer::removeTemplateInPrinter(unsigned char* record, int32_t length
         } else {
             Sleeper::sleepSeconds(1);
         }
-        if (spec_.bidirectional && !cancel_flag) TemplateStatus(connect_.get(), spec_, port_).receiveStatus(true);
+        if (spec_.bidirectional && !cancel_flag)
+            TemplateStatus(connect_.get(), spec_, port_).receiveStatus(true);
         if (S::error_code_ != ERROR_SYSTEM) return true;
         if (attempt == kRemovalAttempts) return true;
         S::error_code_ = ERROR_NONE;

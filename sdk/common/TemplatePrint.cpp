@@ -15,7 +15,8 @@ constexpr int kMessageCopyEnded = 15;
 std::vector<unsigned char> TemplatePrint::template_print_command_;
 std::mutex TemplatePrint::command_mutex_;
 
-TemplatePrint::TemplatePrint(Port port, CommunicationObserver* observer, Model model, RasterPrintOption& option)
+TemplatePrint::TemplatePrint(Port port, CommunicationObserver* observer, Model model,
+                             RasterPrintOption& option)
     : BasePrinter(port, observer, model), option(option) {}
 
 TemplatePrint::TemplatePrint(Model model, Port port) : BasePrinter(model, port) {}
@@ -50,7 +51,11 @@ bool TemplatePrint::initNXTCommand(int templateNumber) {
         S::error_code_ = ERROR_INVALID_PARAMETER;
         return false;
     }
-    const unsigned char select[] = {0x5E, 0x54, 0x53, '0', static_cast<unsigned char>('0' + templateNumber / 10),
+    const unsigned char select[] = {0x5E,
+                                    0x54,
+                                    0x53,
+                                    '0',
+                                    static_cast<unsigned char>('0' + templateNumber / 10),
                                     static_cast<unsigned char>('0' + templateNumber % 10)};
     append(select, sizeof select);
     return true;
@@ -90,7 +95,8 @@ bool TemplatePrint::replaceTextIndex(unsigned char* text, int length, int object
     return replaceText(text, length);
 }
 
-bool TemplatePrint::replaceTextName(unsigned char* text, int textLength, unsigned char* name, int nameLength) {
+bool TemplatePrint::replaceTextName(unsigned char* text, int textLength, unsigned char* name,
+                                    int nameLength) {
     if (!supported()) return false;
     if (nameLength > kMaxObjectName) return false;
     const unsigned char select[] = {0x5E, 0x4F, 0x4E};

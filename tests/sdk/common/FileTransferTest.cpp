@@ -24,7 +24,9 @@ Bytes operator+(Bytes a, const Bytes& b) {
     return a;
 }
 
-Bytes le32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+Bytes le32(uint32_t v) {
+    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
 
 // A header record of `length` bytes (64 or 128).
 Bytes record(uint8_t length, uint16_t kind, uint16_t key = 0, const std::string& name = "") {
@@ -49,7 +51,8 @@ const Bytes kMarker = {0x1B, 0x69, 0x46, 0x49, 0x1B, 0x69, 0x46};
 
 // A kvf block: the marker and one byte, a 64-byte record, the payload size and the payload.
 Bytes kvfBlock(uint16_t kind, const Bytes& payload, std::optional<uint32_t> size = {}) {
-    return kMarker + Bytes{0x42} + record(0x40, kind) + le32(size.value_or(uint32_t(payload.size()))) + payload;
+    return kMarker + Bytes{0x42} + record(0x40, kind) + le32(size.value_or(uint32_t(payload.size()))) +
+           payload;
 }
 
 Bytes kvfPrefix(const std::string& model, std::size_t length = 60) {
@@ -93,12 +96,15 @@ protected:
 
     std::string file(const std::string& name, const Bytes& data) {
         const fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), long(data.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data.data()), long(data.size()));
         return p.string();
     }
 
     // The status the vq3 model check compares against.
-    void lastStatusNames(uint8_t series, uint8_t model) { S::status_byte_[3] = series, S::status_byte_[4] = model; }
+    void lastStatusNames(uint8_t series, uint8_t model) {
+        S::status_byte_[3] = series, S::status_byte_[4] = model;
+    }
 
     ScriptedObserver observer_;
     RasterPrintOption option_;
@@ -132,7 +138,8 @@ TEST_F(FileTransfers, TransferStatusRepliesByCase) {
         S::error_code_ = ERROR_NONE;
         S::process_status_ = 0;
         observer_.replies = {c.reply};
-        EXPECT_EQ(TemplateStatus(&connect, PrinterSpec(), PORT_USB).updateTemplateStatus(), c.result) << c.what;
+        EXPECT_EQ(TemplateStatus(&connect, PrinterSpec(), PORT_USB).updateTemplateStatus(), c.result)
+            << c.what;
         EXPECT_EQ(S::error_code_, c.code) << c.what;
         EXPECT_EQ(S::process_status_, c.process) << c.what;
     }
@@ -177,7 +184,8 @@ TEST_F(FileTransfers, SystemErrorsRetryTheHeaderTwice) {
     observer_.replies = {transferReply(2, 0x80), transferReply(2, 0x80), transferReply(2, 0x80)};
     EXPECT_FALSE(t.transferVq3(false));
     EXPECT_EQ(S::error_code_, ERROR_SYSTEM);
-    EXPECT_EQ(sleeper_.waits, (std::vector<std::chrono::milliseconds>{std::chrono::seconds(1), std::chrono::seconds(1)}));
+    EXPECT_EQ(sleeper_.waits,
+              (std::vector<std::chrono::milliseconds>{std::chrono::seconds(1), std::chrono::seconds(1)}));
     EXPECT_EQ(observer_.count(14), 0);
 }
 
@@ -274,7 +282,8 @@ TEST_F(FileTransfers, RawBodyUnitsSkipTheirHeaderAtProtocol99) {
     EXPECT_EQ(observer_.sent[0], payload);
     EXPECT_EQ(observer_.messages, (std::vector<int>{14, 14}));
     // The record field itself keeps only 8 bits of that offset.
-    EXPECT_EQ(t.getHeaderFromTemplateData(prefix + kvfBlock(0x0B00, payload)).headerSize, uint8_t(200 + 8 + 64 + 4));
+    EXPECT_EQ(t.getHeaderFromTemplateData(prefix + kvfBlock(0x0B00, payload)).headerSize,
+              uint8_t(200 + 8 + 64 + 4));
 }
 
 TEST_F(FileTransfers, HeaderRecordsInData) {

@@ -97,7 +97,8 @@ TEST_F(TemplatePrinting, ObjectNamesUpToTwentyBytes) {
     EXPECT_EQ(S::error_code_, ERROR_NONE);
     EXPECT_TRUE(p.replaceTextName(text, 1, name, 2));
     p.addStringToTemplateCommand("^CO");
-    EXPECT_EQ(TemplatePrint::command(), before + Bytes({0x5E, 0x4F, 0x4E, 'n', 'n', 0x00, 'x', 0x09, '^', 'C', 'O'}));
+    EXPECT_EQ(TemplatePrint::command(),
+              before + Bytes({0x5E, 0x4F, 0x4E, 'n', 'n', 0x00, 'x', 0x09, '^', 'C', 'O'}));
 }
 
 TEST_F(TemplatePrinting, EveryCopySendsTheCommandWithItsOwnSuffix) {
@@ -107,8 +108,8 @@ TEST_F(TemplatePrinting, EveryCopySendsTheCommandWithItsOwnSuffix) {
     unsigned char text[] = {'4', '2'};
     ASSERT_TRUE(p.replaceTextIndex(text, 2, 1));
     ASSERT_TRUE(p.printNXTCommand());
-    const Bytes built = kStart + Bytes{0x5E, 0x54, 0x53, 0x30, 0x30, 0x37, 0x5E, 0x4F, 0x53, 0x30, 0x31, '4', '2', 0x09,
-                                       0x5E, 0x46, 0x46, 0x1B, 0x69, 0x61, 0x00, 0x1B, 0x40};
+    const Bytes built = kStart + Bytes{0x5E, 0x54, 0x53, 0x30, 0x30, 0x37, 0x5E, 0x4F, 0x53, 0x30, 0x31, '4',
+                                       '2',  0x09, 0x5E, 0x46, 0x46, 0x1B, 0x69, 0x61, 0x00, 0x1B, 0x40};
     const Bytes copy = built + Bytes{0x1B, 0x69, 0x53, 0x1B, 0x69, 0x61, 0xFF};
     ASSERT_EQ(observer_.sent.size(), 3u);
     for (const Bytes& sent : observer_.sent) EXPECT_EQ(sent, copy);
@@ -124,7 +125,8 @@ TEST_F(TemplatePrinting, NetworkCopiesAskForNoStatusReply) {
     ASSERT_EQ(observer_.sent.size(), 1u);
     const Bytes& sent = observer_.sent[0];
     ASSERT_GE(sent.size(), 10u);
-    EXPECT_EQ(Bytes(sent.end() - 10, sent.end()), (Bytes{0x1B, 0x69, 0x61, 0x00, 0x1B, 0x40, 0x1B, 0x69, 0x61, 0xFF}));
+    EXPECT_EQ(Bytes(sent.end() - 10, sent.end()),
+              (Bytes{0x1B, 0x69, 0x61, 0x00, 0x1B, 0x40, 0x1B, 0x69, 0x61, 0xFF}));
 }
 
 TEST_F(TemplatePrinting, NoCopiesSendNothing) {

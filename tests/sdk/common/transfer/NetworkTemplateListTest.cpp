@@ -32,7 +32,8 @@ public:
     bool sendStringReceiveData(std::string request, int length, unsigned char* buffer) override {
         std::optional<QSMBytes> value;
         if (agent_.communicate(request, value, 5) != QSMMIBInterfaceResultSuccess || !value) return false;
-        std::memcpy(buffer, value->data(), std::min<std::size_t>(value->size(), std::size_t(std::max(length, 0))));
+        std::memcpy(buffer, value->data(),
+                    std::min<std::size_t>(value->size(), std::size_t(std::max(length, 0))));
         return true;
     }
     bool sendStringReceiveString(std::string request, std::string& reply) override {
