@@ -4,6 +4,8 @@
 // interface is claimed and attached again when it is released.
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include <libusb.h>
 
@@ -61,6 +63,51 @@ const libusb_interface_descriptor* printerInterface(const libusb_config_descript
         }
     }
     return nullptr;
+}
+
+// A printer-class device, opened: its configuration, which holds the
+// interface, and the handle.
+struct OpenedPrinter {
+    Config config;
+    const libusb_interface_descriptor* intf = nullptr;
+    Handle handle;
+};
+
+std::optional<OpenedPrinter> openPrinter(libusb_device* dev) {
+    OpenedPrinter p;
+    libusb_config_descriptor* raw = nullptr;
+    if (libusb_get_config_descriptor(dev, 0, &raw) != 0 || !raw) return std::nullopt;
+    p.config.reset(raw);
+    p.intf = printerInterface(p.config.get());
+    if (!p.intf) return std::nullopt;
+    libusb_device_handle* h = nullptr;
+    if (libusb_open(dev, &h) != 0 || !h) return std::nullopt;
+    p.handle.reset(h);
+    return p;
+}
+
+// The reply to the 1284 GET_DEVICE_ID request, or nothing when it fails.
+std::optional<std::vector<std::uint8_t>> deviceIdReply(const OpenedPrinter& p) {
+    std::vector<std::uint8_t> reply(256, 0);
+    int n = libusb_control_transfer(
+        p.handle.get(), 0xA1, 0, 0, static_cast<std::uint16_t>(p.intf->bInterfaceNumber << 8), reply.data(),
+        static_cast<std::uint16_t>(reply.size()), kControlTimeoutMs);
+    if (n < 0) return std::nullopt;
+    reply.resize(static_cast<std::size_t>(n));
+    return reply;
+}
+
+// The serial-number string descriptor, or nothing when the device names
+// none or the request fails.
+std::optional<std::vector<std::uint8_t>> serialDescriptor(const OpenedPrinter& p,
+                                                          const libusb_device_descriptor& desc) {
+    if (!desc.iSerialNumber) return std::nullopt;
+    std::vector<std::uint8_t> s(255, 0);
+    int m = libusb_get_string_descriptor(p.handle.get(), desc.iSerialNumber, 0x0409, s.data(),
+                                         static_cast<int>(s.size()));
+    if (m < 0) return std::nullopt;
+    s.resize(static_cast<std::size_t>(m));
+    return s;
 }
 
 class LibusbChannel final : public QSMUSBBackend::Channel {
@@ -123,34 +170,13 @@ public:
             libusb_device* dev = devices.list[i];
             libusb_device_descriptor desc;
             if (libusb_get_device_descriptor(dev, &desc) != 0) continue;
-            libusb_config_descriptor* raw = nullptr;
-            if (libusb_get_config_descriptor(dev, 0, &raw) != 0 || !raw) continue;
-            Config config(raw);
-            const libusb_interface_descriptor* intf = printerInterface(config.get());
-            if (!intf) continue;
-            libusb_device_handle* h = nullptr;
-            if (libusb_open(dev, &h) != 0 || !h) continue;
-            Handle handle(h);
+            std::optional<OpenedPrinter> printer = openPrinter(dev);
+            if (!printer) continue;
             Candidate c;
             c.vendorId = desc.idVendor;
             c.productId = desc.idProduct;
-            std::vector<std::uint8_t> reply(256, 0);
-            int n = libusb_control_transfer(
-                handle.get(), 0xA1, 0, 0, static_cast<std::uint16_t>(intf->bInterfaceNumber << 8),
-                reply.data(), static_cast<std::uint16_t>(reply.size()), kControlTimeoutMs);
-            if (n >= 0) {
-                reply.resize(static_cast<std::size_t>(n));
-                c.deviceIdReply = std::move(reply);
-            }
-            if (desc.iSerialNumber) {
-                std::vector<std::uint8_t> s(255, 0);
-                int m = libusb_get_string_descriptor(handle.get(), desc.iSerialNumber, 0x0409, s.data(),
-                                                     static_cast<int>(s.size()));
-                if (m >= 0) {
-                    s.resize(static_cast<std::size_t>(m));
-                    c.serialDescriptor = std::move(s);
-                }
-            }
+            if (auto reply = deviceIdReply(*printer)) c.deviceIdReply = std::move(*reply);
+            if (auto s = serialDescriptor(*printer, desc)) c.serialDescriptor = std::move(*s);
             out.push_back(std::move(c));
         }
         return out;
@@ -165,30 +191,15 @@ public:
             libusb_device_descriptor desc;
             if (libusb_get_device_descriptor(dev, &desc) != 0) continue;
             if (desc.idVendor != info.vendorId || desc.idProduct != info.productId) continue;
-            libusb_config_descriptor* raw = nullptr;
-            if (libusb_get_config_descriptor(dev, 0, &raw) != 0 || !raw) continue;
-            Config config(raw);
-            const libusb_interface_descriptor* intf = printerInterface(config.get());
-            if (!intf) continue;
-            libusb_device_handle* h = nullptr;
-            if (libusb_open(dev, &h) != 0 || !h) continue;
-            Handle handle(h);
+            std::optional<OpenedPrinter> printer = openPrinter(dev);
+            if (!printer) continue;
+            const libusb_interface_descriptor* intf = printer->intf;
+            Handle& handle = printer->handle;
             // The same printer: its 1284 text and serial number.
-            std::vector<std::uint8_t> reply(256, 0);
-            int n = libusb_control_transfer(
-                handle.get(), 0xA1, 0, 0, static_cast<std::uint16_t>(intf->bInterfaceNumber << 8),
-                reply.data(), static_cast<std::uint16_t>(reply.size()), kControlTimeoutMs);
-            if (n < 0) continue;
-            reply.resize(static_cast<std::size_t>(n));
-            if (QSMIOKitManager::get1284String(reply) != info.deviceId) continue;
-            std::vector<std::uint8_t> s(255, 0);
-            int m = desc.iSerialNumber
-                        ? libusb_get_string_descriptor(handle.get(), desc.iSerialNumber, 0x0409, s.data(),
-                                                       static_cast<int>(s.size()))
-                        : -1;
-            if (m < 0) continue;
-            s.resize(static_cast<std::size_t>(m));
-            if (QSMIOKitManager::createStringFromStringDescriptor(s) != info.serialNumber) continue;
+            std::optional<std::vector<std::uint8_t>> reply = deviceIdReply(*printer);
+            if (!reply || QSMIOKitManager::get1284String(*reply) != info.deviceId) continue;
+            std::optional<std::vector<std::uint8_t>> s = serialDescriptor(*printer, desc);
+            if (!s || QSMIOKitManager::createStringFromStringDescriptor(*s) != info.serialNumber) continue;
             libusb_set_auto_detach_kernel_driver(handle.get(), 1);
             if (libusb_claim_interface(handle.get(), intf->bInterfaceNumber) != 0) continue;
             std::uint8_t alt = 0;
