@@ -285,6 +285,28 @@ TEST(BcdObj, AztecCompactFullAndAuto) {
         EXPECT_EQ(d.text, "Aztec 0123");
         EXPECT_EQ(s < 27, model != 0) << model;  // compact symbols are at most 27 modules
     }
+    auto set = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    set->barcodeData.protocol = kProtoAztec;
+    set->aztecCodeData.joint = 1;
+    set->aztecCodeData.jointAuto = 0;
+    set->aztecCodeData.jointCount = 2;
+    set->aztecCodeData.symbolSizeAuto = 0;
+    set->aztecCodeData.symbolSize = 4;
+    set->SetText(std::u16string(120, u'x'), false);
+    ASSERT_EQ(set->PatternKind(), int(kProtoAztec));
+    ASSERT_EQ(set->aztecSymbolCount, 2);
+    for (int k = 0; k < 2; ++k) {
+        const int s = set->aztecSide;
+        std::vector<std::vector<bool>> m(static_cast<size_t>(s), std::vector<bool>(static_cast<size_t>(s)));
+        for (int y = 0; y < s; ++y)
+            for (int x = 0; x < s; ++x)
+                m[size_t(y)][size_t(x)] = set->aztecModules[size_t((k * s + y) * s + x)] != 0;
+        const auto d = Decode(RenderMatrix(m), {"Aztec"});
+        ASSERT_TRUE(d.ok) << k;
+        EXPECT_EQ(d.sequenceIndex, k);
+        EXPECT_EQ(d.sequenceSize, 2);
+    }
+
     auto id = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
     id->barcodeData.protocol = kProtoAztec;
     id->aztecCodeData.joint = 1;
