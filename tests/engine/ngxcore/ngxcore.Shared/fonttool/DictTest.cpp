@@ -305,7 +305,8 @@ TEST(DictFile, HostileFilesFailCleanly) {
         exercise(cyclic);
         auto loop = good;
         for (std::size_t o = 0; o + 8 <= loop.size(); o += 8)
-            if (loop[o] == 0x30) std::memcpy(&loop[Be32(loop, o + 4)], &loop[o + 4], 4);
+            if (loop[o] == 0x30 && loop[o + 1] == 0 && Be32(loop, o + 4) + 8u <= loop.size())
+                std::memcpy(&loop[Be32(loop, o + 4)], &loop[o + 4], 4);
         exercise(loop);
         File f(q_fopen((tmp / "bad.qe").c_str(), "r"));
         std::int32_t n = 0;
