@@ -89,9 +89,9 @@ std::optional<OpenedPrinter> openPrinter(libusb_device* dev) {
 // The reply to the 1284 GET_DEVICE_ID request, or nothing when it fails.
 std::optional<std::vector<std::uint8_t>> deviceIdReply(const OpenedPrinter& p) {
     std::vector<std::uint8_t> reply(256, 0);
-    int n = libusb_control_transfer(
-        p.handle.get(), 0xA1, 0, 0, static_cast<std::uint16_t>(p.intf->bInterfaceNumber << 8), reply.data(),
-        static_cast<std::uint16_t>(reply.size()), kControlTimeoutMs);
+    int n = libusb_control_transfer(p.handle.get(), 0xA1, 0, 0,
+                                    static_cast<std::uint16_t>(p.intf->bInterfaceNumber << 8), reply.data(),
+                                    static_cast<std::uint16_t>(reply.size()), kControlTimeoutMs);
     if (n < 0) return std::nullopt;
     reply.resize(static_cast<std::size_t>(n));
     return reply;

@@ -155,16 +155,23 @@ int exchangeRaw(const std::uint8_t* request, std::uint16_t requestLength, std::i
     }
 }
 
+// Encodes the message and sends it; 5 when it does not encode, else what
+// the exchange of its request id gives. reply holds kSnmpMessageBufferSize bytes.
+int encodeAndExchange(const SnmpMessage* m, const char* host, std::uint8_t* reply,
+                      std::uint16_t* replyLength) {
+    std::uint8_t request[kSnmpMessageBufferSize];
+    std::uint16_t requestLength = 0;
+    if (BerEncode(m, request, sizeof request, &requestLength) != 0) return 5;
+    return exchangeRaw(request, requestLength, m->requestId, host, reply, replyLength);
+}
+
 }  // namespace
 
 int Snmpman(SnmpMessage* m, const char* host) {
     if (!m) return 1;
-    std::uint8_t request[kSnmpMessageBufferSize];
-    std::uint16_t requestLength = 0;
-    if (BerEncode(m, request, sizeof request, &requestLength) != 0) return 5;
     std::uint8_t reply[kSnmpMessageBufferSize];
     std::uint16_t replyLength = 0;
-    int r = exchangeRaw(request, requestLength, m->requestId, host, reply, &replyLength);
+    int r = encodeAndExchange(m, host, reply, &replyLength);
     if (r != 0) return r;
     return BerDecode(m, reply, replyLength) == 0 ? 0 : 5;
 }
@@ -215,12 +222,9 @@ int plainExchange(SnmpMessage* m, SnmpItem* items, int count, const char* host, 
     else if (m->pduType != kSnmpGetNextRequest)
         m->pduType = kSnmpGetRequest;
     m->requestId = GetUReqid();
-    std::uint8_t request[kSnmpMessageBufferSize];
-    std::uint16_t requestLength = 0;
-    if (BerEncode(m, request, sizeof request, &requestLength) != 0) return 5;
     std::uint8_t reply[kSnmpMessageBufferSize];
     std::uint16_t replyLength = 0;
-    int r = exchangeRaw(request, requestLength, m->requestId, host, reply, &replyLength);
+    int r = encodeAndExchange(m, host, reply, &replyLength);
     if (r != 0) return r;
     for (int i = 0; i < kSnmpMaxVariables; ++i) {
         octets[i].capacity = kSnmpValueBufferSize;
