@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <sstream>
 
 using namespace ngxcore;
@@ -90,9 +89,7 @@ TEST_F(Layout, LatinBreaksAfterTheLastSpaceThatFits) {
     const std::string hb = Shell("hb-shape --output-format=json --no-glyph-names --font-size=240 "
                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 'alpha beta gamma d'");
     int fits = 0;
-    const std::regex re("\"ax\":(\\d+)");
-    for (auto it = std::sregex_iterator(hb.begin(), hb.end(), re); it != std::sregex_iterator(); ++it)
-        fits += std::stoi((*it)[1]);
+    for (int ax : text_test::JsonInts(hb, "ax")) fits += ax;
     // Room for "alpha beta gamma " and most of the "d".
     auto t = Text(s);
     const std::vector<int> widths = t->m_listString.front()->CharWidths();

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <sstream>
 
 using namespace ngxcore;
@@ -38,10 +37,10 @@ std::string Utf8(const std::u16string& s) {
 std::vector<HbGlyph> HbShape(const std::string& font, const std::u16string& text, int size) {
     const std::string out = Shell("hb-shape --output-format=json --no-glyph-names --features=liga --font-size=" +
                                   std::to_string(size) + " '" + font + "' '" + Utf8(text) + "'");
+    const std::vector<int> g = text_test::JsonInts(out, "g"), cl = text_test::JsonInts(out, "cl"),
+                           ax = text_test::JsonInts(out, "ax");
     std::vector<HbGlyph> glyphs;
-    const std::regex re("\"g\":(\\d+),\"cl\":(\\d+),\"dx\":-?\\d+,\"dy\":-?\\d+,\"ax\":(-?\\d+)");
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
-        glyphs.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
+    for (size_t i = 0; i < g.size() && i < cl.size() && i < ax.size(); ++i) glyphs.push_back({g[i], cl[i], ax[i]});
     return glyphs;
 }
 

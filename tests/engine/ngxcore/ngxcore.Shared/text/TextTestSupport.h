@@ -6,10 +6,21 @@
 #include "package/NgxCtrl.h"
 #include "text/TextObj.h"
 
+#include <cstdlib>
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace text_test {
+
+// The integer after every "key": in a JSON text, in order.
+inline std::vector<int> JsonInts(const std::string& json, const std::string& key) {
+    std::vector<int> out;
+    const std::string pattern = "\"" + key + "\":";
+    for (size_t at = json.find(pattern); at != std::string::npos; at = json.find(pattern, at + 1))
+        out.push_back(std::atoi(json.c_str() + at + pattern.size()));
+    return out;
+}
 
 class TextTest : public document_test::EngineTest {
 protected:
