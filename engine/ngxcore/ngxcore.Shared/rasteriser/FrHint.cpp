@@ -677,6 +677,22 @@ int fr_trans_flex(FR_TRANS_WORK* w) {
     return 0;
 }
 
+namespace {
+
+// Both small-scale paths start alike: the bounding box scaled and rounded to
+// the grid, and the axis range taken off the work while the points move.
+// Returns the range, for the caller to put back.
+FR_AXIS_RANGE* fr_trans_small_begin(FR_TRANS_WORK* w) {
+    fr_trans_bbox_scale(w);
+    fr_trans_gridf(w);
+    fr_trans_bbox_round(w);
+    FR_AXIS_RANGE* range = w->range;
+    w->range = nullptr;
+    return range;
+}
+
+}  // namespace
+
 int trans_path(FR_TRANS_WORK* w) {
     const std::int64_t s = w->scale, k = w->cross;
     const bool small = s > -0x10000 && s < 0x10000;
@@ -684,11 +700,7 @@ int trans_path(FR_TRANS_WORK* w) {
     if (s != 0 && k == 0) {
         if (small && fits) {
             const std::int64_t kept = w->translation;
-            fr_trans_bbox_scale(w);
-            fr_trans_gridf(w);
-            fr_trans_bbox_round(w);
-            FR_AXIS_RANGE* range = w->range;
-            w->range = nullptr;
+            FR_AXIS_RANGE* range = fr_trans_small_begin(w);
             fr_trans_bluev(w);
             fr_trans_charw_small(w);
             for (int g = 0; g < w->elementCount; ++g) {
@@ -716,11 +728,7 @@ int trans_path(FR_TRANS_WORK* w) {
     if (s != 0 && k != 0 && !small) return fr_trans_coord_large_2_para(w);
     if (k > -0x10000 && k < 0x10000 && fits) {
         const std::int64_t kept = w->translation;
-        fr_trans_bbox_scale(w);
-        fr_trans_gridf(w);
-        fr_trans_bbox_round(w);
-        FR_AXIS_RANGE* range = w->range;
-        w->range = nullptr;
+        FR_AXIS_RANGE* range = fr_trans_small_begin(w);
         fr_trans_coord_small_2_para(w);
         w->translation = kept;
         fr_trans_coord_ign_hint_small_2(w, kept);
