@@ -50,6 +50,28 @@ enum InfoField : unsigned {
     kBiClrImportant = 36,
 };
 
+// The 14-byte file header of a BMP.
+inline void PutBmpFileHeader(unsigned char* p, uint32_t fileSize, uint32_t bitsOffset) {
+    p[0] = 'B';
+    p[1] = 'M';
+    PutU32(p + 2, fileSize);
+    PutU32(p + 10, bitsOffset);
+}
+
+// The file and info headers of a 24-bit BMP whose rows follow them at byte
+// 54; the fields not named here are left as they are, so the caller hands
+// in zeroed bytes.
+inline void PutBmp24Headers(unsigned char* p, uint32_t width, uint32_t height, uint32_t fileSize,
+                            uint32_t imageSize) {
+    PutBmpFileHeader(p, fileSize, 54);
+    PutU32(p + 14, 40);
+    PutU32(p + 18, width);
+    PutU32(p + 22, height);
+    PutU16(p + 26, 1);
+    PutU16(p + 28, 24);
+    PutU32(p + 34, imageSize);
+}
+
 // A zero-filled new array, or null when it cannot be had.
 inline std::unique_ptr<unsigned char[]> NewZeroed(size_t bytes) {
     std::unique_ptr<unsigned char[]> p(new (std::nothrow) unsigned char[bytes ? bytes : 1]);

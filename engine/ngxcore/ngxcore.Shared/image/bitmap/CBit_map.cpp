@@ -36,17 +36,8 @@ ByteArray New24(int32_t width, int32_t height, bool sizeImage = false) {
     if (size > int64_t(UINT32_MAX)) return nullptr;
     ByteArray out = NewZeroed(size_t(size));
     if (!out) return nullptr;
-    unsigned char* p = out.get();
-    p[0] = 'B';
-    p[1] = 'M';
-    PutU32(p + 2, uint32_t(size));
-    PutU32(p + 10, 54);
-    PutU32(p + 14, 40);
-    PutU32(p + 18, uint32_t(width));
-    PutU32(p + 22, uint32_t(height));
-    PutU16(p + 26, 1);
-    PutU16(p + 28, 24);
-    if (sizeImage) PutU32(p + 34, uint32_t(row * height));
+    PutBmp24Headers(out.get(), uint32_t(width), uint32_t(height), uint32_t(size),
+                    sizeImage ? uint32_t(row * height) : 0);
     return out;
 }
 
@@ -233,16 +224,8 @@ int CBit_map::BMPHeaderTagMake(int width, int height, unsigned char* out) {
     if (!out) return -1;
     const uint32_t row = uint32_t((3 * int64_t(width) + 3) / 4 * 4);
     std::memset(out, 0, 54);
-    out[0] = 'B';
-    out[1] = 'M';
-    PutU32(out + 2, row * uint32_t(height) + 54);
-    PutU32(out + 10, 54);
-    PutU32(out + 14, 40);
-    PutU32(out + 18, uint32_t(width));
-    PutU32(out + 22, uint32_t(height));
-    PutU16(out + 26, 1);
-    PutU16(out + 28, 24);
-    PutU32(out + 34, row * uint32_t(height));
+    PutBmp24Headers(out, uint32_t(width), uint32_t(height), row * uint32_t(height) + 54,
+                    row * uint32_t(height));
     return 0;
 }
 

@@ -89,21 +89,6 @@ void Effect(unsigned char* p, unsigned effect) {
     }
 }
 
-uint32_t ColourCount(const unsigned char* file) {
-    const uint32_t used = U32(file + 46);
-    if (used) return used;
-    switch (U16(file + 28)) {
-        case 1:
-            return 2;
-        case 4:
-            return 16;
-        case 8:
-            return 256;
-        default:
-            return 0;
-    }
-}
-
 bool HasSize(const unsigned char* file) {
     return file && S32(file + 18) > 0 && S32(file + 22) > 0;
 }
@@ -119,7 +104,7 @@ void ForEachColour(unsigned char* file, bool pixelsOf32, Visit visit) {
         for (int64_t y = 0; y < h; ++y)
             for (int64_t x = 0; x < w; ++x) visit(rows + y * stride + x * step);
     } else {
-        const uint32_t n = ColourCount(file);
+        const uint32_t n = CBit_map::GetColorTableCount(file + 14);
         for (uint32_t i = 0; i < n; ++i) visit(file + 54 + 4 * size_t(i));
     }
 }
@@ -356,17 +341,8 @@ ByteArray CBit_map::Hokutosei(ByteArray& file, hokuto_st_tag* p, bool releaseSou
                     for (int c = 0; c < 3; ++c) px[c] = curve[px[c]];
                 if (p->gray_mode == 2) px[0] = px[1] = px[2] = HokutoGrey(px);
             }
-        unsigned char* hd = out.get();
-        hd[0] = 'B';
-        hd[1] = 'M';
-        PutU32(hd + 2, uint32_t((3 * w + (3 * w % 4 ? 4 - 3 * w % 4 : 0)) * h + 54));
-        PutU32(hd + 10, 54);
-        PutU32(hd + 14, 40);
-        PutU32(hd + 18, uint32_t(w));
-        PutU32(hd + 22, uint32_t(h));
-        PutU16(hd + 26, 1);
-        PutU16(hd + 28, 24);
-        PutU32(hd + 34, uint32_t(R * h));
+        PutBmp24Headers(out.get(), uint32_t(w), uint32_t(h),
+                        uint32_t((3 * w + (3 * w % 4 ? 4 - 3 * w % 4 : 0)) * h + 54), uint32_t(R * h));
     } else {
         out = NewZeroed(fileSize);
         if (!out) return nullptr;

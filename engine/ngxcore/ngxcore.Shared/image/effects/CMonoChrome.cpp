@@ -466,10 +466,7 @@ ByteArray CMonoChrome::ExchangeToMonoChrome(const unsigned char* file) const {
     ByteArray image = NewZeroed(size_t(F));
     if (!image) return nullptr;
     unsigned char* p = image.get();
-    p[0] = 'B';
-    p[1] = 'M';
-    PutU32(p + 2, uint32_t(F));
-    PutU32(p + 10, rTable + 54);
+    PutBmpFileHeader(p, uint32_t(F), rTable + 54);
     std::memcpy(p + 14, rInfo, size_t(F - 14));
     return image;
 }
