@@ -1,6 +1,7 @@
 #include "agent/QSMStaticNetworkDevice.h"
 
 #include "SDKInterface/QSISettings.h"
+#include "agent/QSMDeviceId.h"
 #include "agent/QSMMIBAgent.h"
 #include "agent/QSMNetworkWrite.h"
 #include "agent/TVNPKWLanConnectController.h"
@@ -124,16 +125,11 @@ std::optional<std::string> QSMStaticNetworkDeviceInquiry::inquiryIEEE1284DeviceI
 }
 
 std::optional<std::string> QSMStaticNetworkDeviceInquiry::getModelName(const std::string& deviceId) {
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t semi = deviceId.find(';', start);
-        std::string piece =
-            deviceId.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+    for (const std::string& piece : QSMDeviceIdPieces(deviceId)) {
         std::size_t colon = piece.find(':');
         if (colon != std::string::npos && piece.find(':', colon + 1) == std::string::npos &&
             piece.substr(0, colon) == "MDL")
             return piece.substr(colon + 1);
-        if (semi == std::string::npos) return std::nullopt;
-        start = semi + 1;
     }
+    return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "SDKInterface/QSISettings.h"
+#include "agent/QSMDeviceId.h"
 #include "Utility/TVCppBridgeString.h"
 
 std::optional<std::string> QSMIOKitManager::get1284String(std::span<const std::uint8_t> reply) {
@@ -114,19 +115,13 @@ QSMIOKitIOResult QSMIOKitUSBInterface::read(std::vector<std::uint8_t>& out, doub
 
 std::map<std::string, std::string> QSMUSBDevice::parseDeviceId(const std::string& deviceId) {
     std::map<std::string, std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t semi = deviceId.find(';', start);
-        std::string piece =
-            deviceId.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+    for (const std::string& piece : QSMDeviceIdPieces(deviceId)) {
         std::size_t colon = piece.find(':');
         if (colon != std::string::npos) {
             std::size_t next = piece.find(':', colon + 1);
             fields[piece.substr(0, colon)] =
                 piece.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
         }
-        if (semi == std::string::npos) break;
-        start = semi + 1;
     }
     return fields;
 }
