@@ -32,7 +32,7 @@ inline void WriteAll(const std::string& path, const std::vector<std::uint8_t>& b
 }
 
 // Output of a command, or "exit N" appended when it fails.
-inline std::string Run(const std::string& command) {
+inline std::string RunCommand(const std::string& command) {
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
         char buf[4096];
@@ -45,6 +45,6 @@ inline std::string Run(const std::string& command) {
 }
 
 inline std::string Dump(const std::string& file, int keep = -1) {
-    return Run("/usr/bin/python3 '" NUVEX_TEST_SOURCE_DIR "/qedict_dump.py' '" + file + "'" +
+    return RunCommand("/usr/bin/python3 '" NUVEX_TEST_SOURCE_DIR "/qedict_dump.py' '" + file + "'" +
                (keep >= 0 ? " " + std::to_string(keep) : std::string()));
 }
