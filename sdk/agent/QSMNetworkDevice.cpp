@@ -7,7 +7,6 @@
 #include "Utility/TVCppBridgeString.h"
 #include "agent/QSMMIBAgent.h"
 #include "agent/QSMNetworkWrite.h"
-#include "agent/TVNPKWLanConnectController.h"
 
 QSMNetworkDevice::QSMNetworkDevice(QSMNetService service, std::string uuid)
     : service_(std::move(service)), uuid_(std::move(uuid)) {}
@@ -107,15 +106,11 @@ bool QSMNetworkDevice::resolve() {
 bool QSMNetworkDevice::open() {
     if (shouldResolve() && !resolve()) return false;
     QSMNetService s = netService();
-    const QSISettings settings = QSISettings::current();
     // The host to connect to: the resolved IPv4 address (the one SNMP uses
     // too), else the first address, else the host name.
     std::string host = QSMNetServiceUtility::getIPv4String(s).value_or(
         s.addresses.empty() ? s.hostName.value_or(std::string()) : s.addresses.front());
-    auto& c = TVNPKWLanConnectController::sharedController();
-    c.setupControllerForDevice(host, settings.tcpPort, settings.networkWriteTimeout,
-                               settings.networkReadTimeout);
-    return c.openSocket();
+    return QSMNetworkOpen(host);
 }
 
 QSMSocketWriteResult QSMNetworkDevice::write(std::span<const std::uint8_t> data) {

@@ -30,3 +30,11 @@ void QSMNetworkClose(std::mutex& lock, bool& hasOpened) {
     if (hasOpened) TVNPKWLanConnectController::sharedController().closeSocket();
     hasOpened = false;
 }
+
+bool QSMNetworkOpen(const std::string& host) {
+    const QSISettings settings = QSISettings::current();
+    auto& c = TVNPKWLanConnectController::sharedController();
+    c.setupControllerForDevice(host, settings.tcpPort, settings.networkWriteTimeout,
+                               settings.networkReadTimeout);
+    return c.openSocket();
+}

@@ -4,6 +4,7 @@
 #include <functional>
 #include <mutex>
 #include <span>
+#include <string>
 
 #include "agent/QSMDeviceConcrete.h"
 
@@ -12,3 +13,6 @@
 QSMSocketWriteResult QSMNetworkWrite(std::mutex& lock, bool& hasOpened, const std::function<bool()>& open,
                                      std::span<const std::uint8_t> data);
 void QSMNetworkClose(std::mutex& lock, bool& hasOpened);
+// Points the controller at the host, on the print port and time-outs of the
+// current settings, and opens it.
+bool QSMNetworkOpen(const std::string& host);

@@ -4,7 +4,6 @@
 #include "agent/QSMDeviceId.h"
 #include "agent/QSMMIBAgent.h"
 #include "agent/QSMNetworkWrite.h"
-#include "agent/TVNPKWLanConnectController.h"
 
 QSMStaticNetworkDevice::QSMStaticNetworkDevice(std::string ipAddress, std::string modelNameString)
     : ipAddress_(std::move(ipAddress)), modelNameString_(std::move(modelNameString)) {}
@@ -42,10 +41,7 @@ nlohmann::json QSMStaticNetworkDevice::identifyDictionary() const {
 }
 
 bool QSMStaticNetworkDevice::open() {
-    const QSISettings s = QSISettings::current();
-    auto& c = TVNPKWLanConnectController::sharedController();
-    c.setupControllerForDevice(ipAddress_, s.tcpPort, s.networkWriteTimeout, s.networkReadTimeout);
-    return c.openSocket();
+    return QSMNetworkOpen(ipAddress_);
 }
 
 QSMSocketWriteResult QSMStaticNetworkDevice::write(std::span<const std::uint8_t> data) {
