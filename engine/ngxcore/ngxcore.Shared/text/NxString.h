@@ -127,7 +127,7 @@ public:
     bool IsFontEnable(const CNxFontInfo& font);
     // Measures the run: shapes it and sets its extent.
     void RecalcStringSize(NxCanvas* canvas, int flag);
-    void ShapeHorizontal();
+    void ShapeHorizontal(FT_FaceRec_* runFace = nullptr);
     void SetGlyphTbl(NxCanvas* canvas, int count, FT_FaceRec_* face);
     tagLOGFONT GetLogFont(int) const;
     // The glyph substitutions of a face's "mort" table, every offset and

@@ -179,7 +179,7 @@ bool CNxString::IsFontEnable(const CNxFontInfo& font) {
     return m_bEnableResult = ok;
 }
 
-void CNxString::ShapeHorizontal() {
+void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
     const int n = static_cast<int>(size());
     m_vecGlyph.clear();
     m_vecAdvance.clear();
@@ -191,7 +191,7 @@ void CNxString::ShapeHorizontal() {
     const int script = m_ScriptItem.a.Script();
     const bool emoji = script == kScriptEmoji;
     const tagLOGFONT lf = GetLogFont(0);
-    FT_Face face = RunFace(lf, script, true);
+    FT_Face face = runFace ? runFace : RunFace(lf, script, true);
     if (!face) return;
     if (emoji) {
         FT_Face fb = nullptr;
@@ -299,7 +299,7 @@ void CNxString::RecalcStringSize(NxCanvas*, int) {
         m_nWidth = 0;
         return;
     }
-    ShapeHorizontal();
+    ShapeHorizontal(face);
     double width = 0;
     for (float a : m_vecAdvance) width += a;
     // Character spacing adds a share of the size after every character but
