@@ -27,5 +27,10 @@ std::int16_t ph_x_scale(const PH_FONT_PARM* p, std::int64_t v);
 std::int16_t ph_y_scale(const PH_FONT_PARM* p, std::int64_t v);
 std::int16_t ph_x_scale_distance(const PH_FONT_PARM* p, std::int64_t v);
 std::int16_t ph_y_scale_distance(const PH_FONT_PARM* p, std::int64_t v);
+// Reads "BlueValues" into the blue entries; the result of the read.
+int ph_scale_st_blue_init(PH_FONT_PARM* p);
+// Rescales the font's matrix (matrix flag) and hint parameters (hint flag) in
+// its file.
+int ph_font_parm_scale_change(PH_FONT_PARM* p);
 
 }  // namespace ngxcore

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "DictTestSupport.h"
+#include "fonttool/PhParmScale.h"
 #include "fonttool/QFont.h"
 #include "fonttool/QeDict.h"
 
@@ -193,4 +194,55 @@ TEST(QFont, DeleteIdsFromADictionary) {
     int count = 0;
     EXPECT_EQ(q_font(font.h, 151, 219, "Table", nullptr, &count, 0), 0);
     EXPECT_EQ(count, 1);
+}
+
+TEST(QFont, FontParametersScaleInTheFile) {
+    TempFolder tmp;
+    Font font(tmp / "scale.qe");
+    const float m[6] = {0.001f, 0, 0, 0.001f, 0, 0};
+    std::uint32_t bits[6];
+    std::memcpy(bits, m, sizeof bits);
+    const std::int16_t vline[1] = {80};
+    const std::int64_t blues[3] = {700, 333, -10}, sub[8] = {10, 300, 20, 30, 10, 300, 20, 30};
+    ASSERT_EQ(q_font(font.h, 160, 165, bits, 175, -100, 176, 50, 177, vline, 1, 210, szPrivate, szBlueValues, blues, 3,
+                     206, szPrivate, "Ascender", std::int64_t(700), 206, szPrivate, "BaseLine", std::int64_t(-10), 210,
+                     szOS2, "SubSuperScript", sub, 8, 0),
+              0);
+    PH_FONT_PARM req{};
+    req.font = font.h;
+    req.matrixFlag = req.hintFlag = 1;
+    req.xScale = 0.5;
+    req.xCentre = 100;
+    req.yScale = 2.0;
+    req.fontBox[2] = 500;
+    EXPECT_EQ(ph_font_parm_scale_change(&req), 0);
+
+    std::uint32_t got[6] = {};
+    std::int16_t pos = 0, thick = 0, widths[4] = {}, box[4] = {};
+    int widthCount = 0;
+    std::int64_t asc = 0, s8[8] = {};
+    int n = 0;
+    ASSERT_EQ(q_font(font.h, 151, 165, got, 175, &pos, 176, &thick, 177, widths, 4, &widthCount, 158, box, 206,
+                     szPrivate, "Ascender", &asc, 210, szOS2, "SubSuperScript", s8, 8, &n, 0),
+              0);
+    float a, d;
+    std::memcpy(&a, &got[0], 4);
+    std::memcpy(&d, &got[3], 4);
+    EXPECT_FLOAT_EQ(a, 0.002f);
+    EXPECT_FLOAT_EQ(d, 0.0005f);
+    EXPECT_EQ(pos, -200);
+    EXPECT_EQ(thick, 100);
+    ASSERT_EQ(widthCount, 1);
+    EXPECT_EQ(widths[0], 40);
+    EXPECT_EQ(box[2], 500);
+    EXPECT_EQ(asc, 1400);
+    EXPECT_EQ((std::vector<std::int64_t>(s8, s8 + 4)), (std::vector<std::int64_t>{5, 200, 40, 60}));
+    std::int16_t blue16[4] = {};
+    ASSERT_EQ(q_font(font.h, 151, 182, blue16, 4, &n, 0), 0);
+    EXPECT_EQ((std::vector<std::int16_t>(blue16, blue16 + n)), (std::vector<std::int16_t>{1400, -20, 666}));
+
+    ASSERT_EQ(ph_scale_st_blue_init(&req), 0);
+    ASSERT_EQ(req.blueCount, 3);
+    EXPECT_EQ(req.blue[2].unscaled, 666);
+    EXPECT_EQ(req.blue[2].scaled, 1332);
 }
