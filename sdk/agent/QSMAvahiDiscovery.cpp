@@ -2,7 +2,6 @@
 // Handlers run on the poll thread; the inquiry moves its reports to the main
 // queue itself.
 #include <memory>
-#include <mutex>
 
 #include <avahi-client/client.h>
 #include <avahi-client/lookup.h>
@@ -13,6 +12,7 @@
 #include <avahi-common/thread-watch.h>
 #include <avahi-common/timeval.h>
 
+#include "agent/QSMBackendSlot.h"
 #include "agent/QSMNetService.h"
 
 namespace {
@@ -202,24 +202,12 @@ private:
     AvahiClient* client_ = nullptr;
 };
 
-struct Slot {
-    std::mutex mutex;
-    std::shared_ptr<QSMServiceDiscovery> discovery;
-};
-Slot& slot() {
-    static Slot* s = new Slot;
-    return *s;
-}
-
 }  // namespace
 
 std::shared_ptr<QSMServiceDiscovery> QSMServiceDiscovery::current() {
-    std::lock_guard<std::mutex> l(slot().mutex);
-    if (!slot().discovery) slot().discovery = std::make_shared<AvahiDiscovery>();
-    return slot().discovery;
+    return QSMBackendSlot<QSMServiceDiscovery>::current([] { return std::make_shared<AvahiDiscovery>(); });
 }
 
 void QSMServiceDiscovery::install(std::shared_ptr<QSMServiceDiscovery> discovery) {
-    std::lock_guard<std::mutex> l(slot().mutex);
-    slot().discovery = std::move(discovery);
+    QSMBackendSlot<QSMServiceDiscovery>::install(std::move(discovery));
 }

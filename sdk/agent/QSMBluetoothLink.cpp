@@ -1,6 +1,5 @@
 // Service records through libbluetooth's SDP client and RFCOMM sockets.
 #include <memory>
-#include <mutex>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <bluetooth/sdp.h>
 #include <bluetooth/sdp_lib.h>
 
+#include "agent/QSMBackendSlot.h"
 #include "agent/QSMBluetoothDevice.h"
 
 namespace {
@@ -100,24 +100,12 @@ public:
     }
 };
 
-struct Slot {
-    std::mutex mutex;
-    std::shared_ptr<QSMBluetoothLink> link;
-};
-Slot& slot() {
-    static Slot* s = new Slot;
-    return *s;
-}
-
 }  // namespace
 
 std::shared_ptr<QSMBluetoothLink> QSMBluetoothLink::current() {
-    std::lock_guard<std::mutex> l(slot().mutex);
-    if (!slot().link) slot().link = std::make_shared<BluetoothLink>();
-    return slot().link;
+    return QSMBackendSlot<QSMBluetoothLink>::current([] { return std::make_shared<BluetoothLink>(); });
 }
 
 void QSMBluetoothLink::install(std::shared_ptr<QSMBluetoothLink> link) {
-    std::lock_guard<std::mutex> l(slot().mutex);
-    slot().link = std::move(link);
+    QSMBackendSlot<QSMBluetoothLink>::install(std::move(link));
 }

@@ -10,6 +10,7 @@
 #include <libusb.h>
 
 #include "SDKInterface/QSISettings.h"
+#include "agent/QSMBackendSlot.h"
 #include "agent/QSMUSBDevice.h"
 
 namespace {
@@ -236,24 +237,12 @@ private:
     std::shared_ptr<Context> ctx_;
 };
 
-struct Slot {
-    std::mutex mutex;
-    std::shared_ptr<QSMUSBBackend> backend;
-};
-Slot& slot() {
-    static Slot* s = new Slot;
-    return *s;
-}
-
 }  // namespace
 
 std::shared_ptr<QSMUSBBackend> QSMUSBBackend::current() {
-    std::lock_guard<std::mutex> l(slot().mutex);
-    if (!slot().backend) slot().backend = std::make_shared<LibusbBackend>();
-    return slot().backend;
+    return QSMBackendSlot<QSMUSBBackend>::current([] { return std::make_shared<LibusbBackend>(); });
 }
 
 void QSMUSBBackend::install(std::shared_ptr<QSMUSBBackend> backend) {
-    std::lock_guard<std::mutex> l(slot().mutex);
-    slot().backend = std::move(backend);
+    QSMBackendSlot<QSMUSBBackend>::install(std::move(backend));
 }
