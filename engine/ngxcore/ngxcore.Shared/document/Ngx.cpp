@@ -173,20 +173,6 @@ uint32_t Ngx::GetStoredPrinterID() {
     return sheet ? sheet->m_nPrinterID : 0;
 }
 
-bool Ngx::GetSheetRect(tagRECT* sheet, tagRECT* printable, bool) {
-    // The growing length of auto-length labels arrives with document drawing;
-    // until then every sheet answers its own rectangle.
-    CLayoutSheet* s = GetLayoutSheet();
-    if (!s) return false;
-    tagRECT rc{};
-    s->GetSheetRect(rc);
-    tagRECT inner = rc;
-    s->GetPrintableRect(inner, rc);
-    if (sheet) *sheet = rc;
-    if (printable) *printable = inner;
-    return true;
-}
-
 void Ngx::OffsetObjects(int64_t dx, int64_t dy) {
     if (CNxObjList* list = GetObjects())
         for (CNxObj* obj : *list)

@@ -31,6 +31,9 @@ class CNgxCtrl;
 class CNxObj;
 class CNxObjList;
 class CNxPanel;
+class CNXPrinter;
+class NxCanvas;
+struct tagCanvasPrintSettings;
 
 // The engine lock (not recursive): engine start-up and shut-down, document
 // initialisation, drawing and canvas creation hold it, never nested.
@@ -198,6 +201,24 @@ public:
     void InvalidateRect(tagRECT*) {}
     // Clears the auto-length sheet rectangle so that the next draw fits again.
     void ClearSheetRectCache() { m_rcSheet = CRect(); }
+    // Drawing: the whole draw under the engine lock, the sheet's paper,
+    // background and decorations, and the objects of a list (null: the page's).
+    void DrawImpl(INxCanvas* canvas, const tagRECT* update, uint32_t flags, bool printImage);
+    void DrawFrameBkgr(NxCanvas* canvas, const tagRECT* update, uint32_t frameFlags, bool fitting);
+    void DrawObjects(NxCanvas* canvas, CNxObjList* list, const tagRECT* update, uint32_t flags);
+    void SetDCColor(NxCanvas* canvas);
+    static bool IsInsidePrintArea(const tagRECT* area, const CRect& printable);
+    void DrawSheetCutline(NxCanvas* canvas, const CRect& cut, const CRect& sheet);
+    void DrawCutline(NxCanvas* canvas, const CRect& segment, bool, bool, bool);
+    // The corner radius of a rounded label: four times the smallest gap, at most `most`.
+    static int32_t CornerRadius(const CRect& outer, const CRect& inner, int32_t most);
+    uint32_t GetWithinRect(CRect* out, const tagRECT* area);
+    CRect GetObjectsRect(CNxObjList* list);
+    static std::u16string CurrentTimeText();
+    // The print canvas and the settings of the print image.
+    void OnPrepareDCPrn(NxCanvas* canvas, NxCanvas* reference, bool printImage);
+    bool setupCanvasPrintSettings(tagCanvasPrintSettings& settings, CNXPrinter*& printer,
+                                  PrintingImageRegion region);
     // Link repair of a list of the current page; the links arrive with their own work.
     void LinkObjRefresh(CNxObjList* list);
     void UpdateLinkObjAll(CNxObjList* list);

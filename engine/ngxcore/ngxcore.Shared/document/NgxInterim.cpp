@@ -11,8 +11,6 @@
 
 namespace ngxcore {
 
-void Ngx::Draw(INxCanvas*, const tagRECT*, uint32_t) {}
-void Ngx::DrawSample(INxCanvas*, INxObj*, tagRECT*) {}
 
 bool Ngx::changePrinter(const std::u16string&, uint32_t) {
     return false;
@@ -55,9 +53,6 @@ int32_t Ngx::getCurrentPrinterDPI() {
     return 0;
 }
 
-uint32_t Ngx::GetWithinRect(tagRECT*, const tagRECT*) {
-    return 0;
-}
 void Ngx::GetNxObjects(NxObjPtrList* list) {
     if (list) list->clear();
 }
@@ -144,8 +139,6 @@ tagRECT Ngx::GetInitialObjectPosition(INxObj::ObjectType) {
 tagRECT Ngx::GetInitialPosition(uint32_t) {
     return tagRECT{0, 0, 0, 0};
 }
-void Ngx::DrawTexture(INxCanvas*, tagRECT&, int32_t, bool) {}
-void Ngx::DrawPattern(INxCanvas*, tagRECT&, int32_t, bool) {}
 
 bool Ngx::FitPageSize(tagRECT, bool, bool) {
     return false;
@@ -155,12 +148,6 @@ void Ngx::LinkObjRefresh() {}
 void Ngx::LinkObjRefresh(CNxObjList*) {}
 void Ngx::UpdateLinkObjAll(CNxObjList*) {}
 
-bool Ngx::getPrintingBitmapSize(tagSIZE&) {
-    return false;
-}
-cairo_surface_t* Ngx::getPrintingImage(PrintingImageRegion) {
-    return nullptr;
-}
 
 int32_t Ngx::SetClipartUserData(const std::string&) {
     return 0;

@@ -338,6 +338,13 @@ TEST_F(CutlineTest, DeviceCutsAndTheClipOfThePieces) {
     std::vector<uint32_t> device{7};  // appended to, not cleared
     EXPECT_EQ(cut->GetDeviceArray(device, &canvas, portrait), 2);
     EXPECT_EQ(device, (std::vector<uint32_t>{7, uint32_t(min), uint32_t(max)}));
+    // An auto-length label is as long as its objects: one reaching past the
+    // last cut keeps both cuts on the label.
+    const int end = max + 2 * g;
+    auto* obj = new CNxObj(portrait ? CRect(100, min, 200, end) : CRect(min, 100, end, 200));
+    obj->SetRoot(doc.get());
+    doc->GetCurrentPage()->Add(obj, nullptr);
+    doc->ClearSheetRectCache();
     EXPECT_EQ(cut->SetClipRgn(&canvas), 3);
     // The gap around the first cut is clipped away, the first piece is not.
     const CRect first = cut->GetPrintableRect(0, true);
