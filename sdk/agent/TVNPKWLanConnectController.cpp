@@ -216,13 +216,17 @@ std::optional<std::vector<std::uint8_t>> TVNPKWLanConnectController::readData(st
     return out;
 }
 
-void TVNPKWLanConnectController::armWriteTimer(double timeout) {
+void TVNPKWLanConnectController::armTimer(std::optional<double>& deadline, double timeout) {
     std::lock_guard<std::mutex> t(timerMutex_);
     if (timeout < 0)
-        writeDeadline_.reset();
+        deadline.reset();
     else
-        writeDeadline_ = QSIClock::current()->now() + timeout;
+        deadline = QSIClock::current()->now() + timeout;
     timerCv_.notify_all();
+}
+
+void TVNPKWLanConnectController::armWriteTimer(double timeout) {
+    armTimer(writeDeadline_, timeout);
 }
 
 void TVNPKWLanConnectController::endWriteTimer() {
@@ -237,12 +241,7 @@ void TVNPKWLanConnectController::startReadTimer() {
         readTimeoutOccurred_ = false;
         timeout = readTimeout_;
     }
-    std::lock_guard<std::mutex> t(timerMutex_);
-    if (timeout < 0)
-        readDeadline_.reset();
-    else
-        readDeadline_ = QSIClock::current()->now() + timeout;
-    timerCv_.notify_all();
+    armTimer(readDeadline_, timeout);
 }
 
 void TVNPKWLanConnectController::endReadTimer() {

@@ -54,6 +54,8 @@ private:
     void readPass();  // io_ held
     void closeLocked();
     void timerLoop();
+    // A negative time-out arms no deadline. Takes only the timer lock.
+    void armTimer(std::optional<double>& deadline, double timeout);
     void armWriteTimer(double timeout);  // io_ held or not: touches only the timers
     void endWriteTimer();
     void endReadTimer();
