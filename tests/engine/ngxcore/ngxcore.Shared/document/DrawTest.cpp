@@ -1,0 +1,122 @@
+// Sheet drawing: corner radii, frame and shading greys, the strict inside test,
+// the bounding rectangles of objects and the auto-length fitting.
+#include "DocumentTestSupport.h"
+#include "canvas/NxCanvas.h"
+#include "objects/NxObj.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ngxcore;
+using document_test::EngineTest;
+
+TEST(SheetDrawing, CornerRadiusFromTheSmallestGap) {
+    struct Case {
+        CRect inner;
+        int32_t most, radius;
+    } cases[] = {
+        {CRect(30, 20, 970, 475), 200, 80},  // margins 30, 20, 30, 25
+        {CRect(60, 60, 940, 440), 200, 200},  // 240 is capped
+        {CRect(30, 20, 970, 475), 50, 50},    // a twin sheet
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Ngx::CornerRadius(CRect(0, 0, 1000, 500), c.inner, c.most), c.radius) << c.most;
+}
+
+TEST(SheetDrawing, InsideThePrintableAreaIsStrict) {
+    const CRect printable(100, 100, 500, 500);
+    const tagRECT inside{103, 103, 496, 496}, edge{102, 103, 496, 496}, end{103, 103, 497, 496};
+    EXPECT_TRUE(Ngx::IsInsidePrintArea(&inside, printable));
+    EXPECT_FALSE(Ngx::IsInsidePrintArea(&edge, printable));
+    EXPECT_FALSE(Ngx::IsInsidePrintArea(&end, printable));
+    EXPECT_FALSE(Ngx::IsInsidePrintArea(nullptr, printable));
+}
+
+class DocumentDrawing : public EngineTest {};
+
+TEST_F(DocumentDrawing, ObjectRectangles) {
+    auto doc = NewDocument();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->GetObjectsRect(static_cast<CNxObjList*>(nullptr)), CRect(0, 0, 1, 1));
+    EXPECT_EQ(doc->GetObjectsRect(doc->GetObjects()), CRect(0, 0, 0, 0));
+    tagRECT kept{1, 2, 3, 4};
+    const tagRECT area{0, 0, 100, 100};
+    EXPECT_EQ(doc->GetWithinRect(&kept, &area), 0u);
+    EXPECT_EQ(CRect(kept), CRect(1, 2, 3, 4));
+    for (const CRect& r : {CRect(50, 50, 80, 90), CRect(300, 10, 200, 40)}) {
+        auto* o = new CNxObj(r);
+        o->SetRoot(doc.get());
+        doc->GetCurrentPage()->Add(o, nullptr);
+    }
+    EXPECT_EQ(doc->GetObjectsRect(doc->GetObjects()), CRect(50, 10, 300, 90));
+    EXPECT_EQ(doc->GetWithinRect(&kept, &area), 1u);
+    EXPECT_EQ(CRect(kept), CRect(50, 50, 80, 90));
+}
+
+// An empty auto-length label ends at the largest of its leading minimum, the
+// minimum sheet's printable end and 720 units; objects stretch it.
+TEST_F(DocumentDrawing, AutoLengthFitsTheObjects) {
+    auto doc = NewDocument();
+    ASSERT_TRUE(doc);
+    CLayoutSheet* sheet = doc->GetLayoutSheet();
+    ASSERT_TRUE(sheet->IsAuto());
+    const bool portrait = sheet->IsPortrait();
+    tagRECT s{}, p{};
+    EXPECT_FALSE(doc->GetSheetRect(&s, &p, true));
+    tagRECT full{}, fullPrint{};
+    doc->GetSheetRect(&full, &fullPrint, false);
+    const int64_t start = portrait ? p.top : p.left, end = portrait ? p.bottom : p.right;
+    const int64_t fullEnd = portrait ? fullPrint.bottom : fullPrint.right;
+    EXPECT_GE(end, std::min<int64_t>(fullEnd, 720));
+    EXPECT_GE(end, start + sheet->GetMarginMin(portrait ? 1 : 0));
+
+    const int64_t objEnd = start + 3000;
+    auto* o = new CNxObj(portrait ? CRect(p.left + 10, start + 100, p.left + 200, objEnd)
+                                  : CRect(start + 100, p.top + 10, objEnd, p.top + 200));
+    o->SetRoot(doc.get());
+    doc->GetCurrentPage()->Add(o, nullptr);
+    doc->ClearSheetRectCache();
+    EXPECT_TRUE(doc->GetSheetRect(&s, &p, true));
+    const int64_t fitted = portrait ? p.bottom : p.right;
+    if (objEnd <= fullEnd) {
+        // A long label repeats its leading space of 100 after the last object.
+        EXPECT_EQ(fitted, sheet->IsLongLabel() ? std::min(fullEnd, objEnd + 100) : objEnd);
+    }
+    // The fitted sheet is cached until the document changes.
+    tagRECT again{};
+    doc->GetSheetRect(&again, nullptr, true);
+    EXPECT_EQ(CRect(again), CRect(s));
+}
+
+// The screen draw paints the paper of the sheet.
+TEST_F(DocumentDrawing, ScreenDrawPaintsThePaper) {
+    auto doc = NewDocument(u"Label One");
+    ASSERT_TRUE(doc);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 400);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+    cairo_paint(cr);
+    {
+        NxCanvas canvas;
+        canvas.Attach(cr, tagSIZE{400, 400}, 1.0f);
+        doc->Draw(&canvas, nullptr, 0);
+        canvas.Detach();
+    }
+    cairo_surface_flush(surface);
+    auto px = [&](int x, int y) {
+        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                 y * cairo_image_surface_get_stride(surface))[x] &
+               0xFFFFFF;
+    };
+    tagRECT s{};
+    doc->GetSheetRect(&s, nullptr, true);
+    // Paper inside the sheet (one logical unit a pixel on this canvas).
+    const int cx = int(std::min<int64_t>(s.right, 399) / 2), cy = int(std::min<int64_t>(s.bottom, 399) / 2);
+    EXPECT_EQ(px(cx, cy), 0xFFFFFFu);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+}  // namespace
