@@ -93,9 +93,9 @@ const char qheadalp_ps3[] = R"PS(
 /chkbox { n 1700 1300 m 200 0 rl 0 150 rl -200 0 rl cp s 1720 1340 m (check) t } bdef
 /Page2 { /Glyph edef
   i sqr /Glyph load sstproc gs Glyph point gr chkbox
-  -500 -800 m
+  0 1300 m
   1 1 24 { /Sz edef gs TestFonts 0 get findfont Sz 5 mul scalefont setfont <01> t currentpoint gr m } for
-  /Hint where { pop -500 -1000 m Hint t } if
+  /Hint where { pop 1000 1300 m Hint t } if
   pg } bdef
 /xh { /Hp edef /Hw edef /Hx edef
   gs [8 6] 0 setdash n Hx -500 m Hx 1500 l s n Hx Hw add -500 m Hx Hw add 1500 l s gr
@@ -108,8 +108,8 @@ const char qheadalp_ps3[] = R"PS(
 // Dashed hints, the draft pages of twelve glyphs and the point marks.
 const char qheadalp_ps4[] = R"PS(
 /shint { gs [8 6] 0 setdash n m l s gr } bdef
-/da [ [0 0] [550 0] [1100 0] [1650 0] [0 -500] [550 -500] [1100 -500] [1650 -500]
-  [0 -1000] [550 -1000] [1100 -1000] [1650 -1000] ] def
+/da [ [100 0] [600 0] [1100 0] [1600 0] [100 450] [600 450] [1100 450] [1600 450]
+  [100 900] [600 900] [1100 900] [1600 900] ] def
 /di 0 def
 /DraftBegin { /di 0 def i } bdef
 /DraftEnd { di 0 gt { /foot where { pop 100 60 m foot t } if pg } if /di 0 def } bdef
