@@ -219,6 +219,12 @@ public:
     void OnPrepareDCPrn(NxCanvas* canvas, NxCanvas* reference, bool printImage);
     bool setupCanvasPrintSettings(tagCanvasPrintSettings& settings, CNXPrinter*& printer,
                                   PrintingImageRegion region);
+    // A sheet change by code and value, and what the label does to follow it.
+    bool OnChangePage(uint64_t code, int64_t value);
+    void ResizeBarcode();
+    void OnChangeMulticolorMedia();
+    bool FitPageSize(const CRect& oldPrintable, bool keepProportions, bool unused);
+    bool StretchObjects(const CRect& from, const CRect& to, bool keepProportions, bool unused, bool onlyInside);
     // Link repair of a list of the current page; the links arrive with their own work.
     void LinkObjRefresh(CNxObjList* list);
     void UpdateLinkObjAll(CNxObjList* list);

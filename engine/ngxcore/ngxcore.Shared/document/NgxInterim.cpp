@@ -11,48 +11,6 @@
 
 namespace ngxcore {
 
-
-bool Ngx::changePrinter(const std::u16string&, uint32_t) {
-    return false;
-}
-bool Ngx::changePrinter(const std::string&, uint32_t) {
-    return false;
-}
-uint16_t Ngx::getCurrentProductId() {
-    return 0;
-}
-std::list<std::u16string> Ngx::getSupportedPrinters() {
-    return {};
-}
-std::u16string Ngx::getCurrentPrinterName() {
-    return {};
-}
-std::u16string Ngx::getCurrentDriverName() {
-    return {};
-}
-void Ngx::setIgnorePrinter(const std::u16string&) {}
-std::list<tagSIZE> Ngx::getCurrentPrinterResolutionList() {
-    return {};
-}
-std::list<int32_t> Ngx::getCurrentPrinterMediaIdList() {
-    return {};
-}
-std::list<std::u16string> Ngx::getCurrentPrinterMediaNameList(bool) {
-    return {};
-}
-std::u16string Ngx::getMediaName(bool) {
-    return {};
-}
-int32_t Ngx::getMediaId() {
-    return 0;
-}
-bool Ngx::setMediaId(int32_t) {
-    return false;
-}
-int32_t Ngx::getCurrentPrinterDPI() {
-    return 0;
-}
-
 void Ngx::GetNxObjects(NxObjPtrList* list) {
     if (list) list->clear();
 }
@@ -95,33 +53,6 @@ bool Ngx::CanMoveZOrder(uint32_t, NxObjPtrList*) {
 }
 void Ngx::MoveZOrder(uint32_t, NxObjPtrList*) {}
 
-bool Ngx::ChangeSheetRect(tagRECT) {
-    return false;
-}
-bool Ngx::ChangeFormat(int32_t) {
-    return false;
-}
-bool Ngx::ChangeLength(int32_t) {
-    return false;
-}
-bool Ngx::ChangeWidth(int32_t) {
-    return false;
-}
-bool Ngx::ChangeMargin(int32_t, bool) {
-    return false;
-}
-bool Ngx::ChangePage(ILayoutSheet*) {
-    return false;
-}
-bool Ngx::SetAuto(bool) {
-    return false;
-}
-bool Ngx::SetOrientation(bool) {
-    return false;
-}
-bool Ngx::SetPrintColorSetID(uint8_t) {
-    return false;
-}
 uint8_t Ngx::GetPrintColorSetID() {
     CLayoutSheet* sheet = GetLayoutSheet();
     return sheet ? sheet->m_idPrintColorSet : 0;
@@ -140,9 +71,6 @@ tagRECT Ngx::GetInitialPosition(uint32_t) {
     return tagRECT{0, 0, 0, 0};
 }
 
-bool Ngx::FitPageSize(tagRECT, bool, bool) {
-    return false;
-}
 // Link repair does nothing until links arrive.
 void Ngx::LinkObjRefresh() {}
 void Ngx::LinkObjRefresh(CNxObjList*) {}
