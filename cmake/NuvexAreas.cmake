@@ -66,6 +66,12 @@ function(nuvex_deliverable target owner)
     endforeach()
   endforeach()
   target_link_libraries(${target} PUBLIC nuvex_${owner_lc}_includes)
+  # A symbol that one area declares and none defines must fail here, not in
+  # the application that loads the library. (The sanitizer runtimes live in
+  # the executables, so that build leaves the check out.)
+  if(NOT NUVEX_SANITIZE)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   add_dependencies(${target} nuvex_resources)
 endfunction()
 
