@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <fstream>
 
 #include "RasterDecoder.h"
@@ -49,6 +50,9 @@ struct Case {
     bool red = false;
     bool continuousFixture = false;
 };
+
+// Test lists show the case by name, not the bytes of the record.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 Bytes concat(const std::vector<Bytes>& sends, size_t from = 0) {
     Bytes all;
