@@ -225,6 +225,8 @@ public:
     void OnChangeMulticolorMedia();
     bool FitPageSize(const CRect& oldPrintable, bool keepProportions, bool unused);
     bool StretchObjects(const CRect& from, const CRect& to, bool keepProportions, bool unused, bool onlyInside);
+    // Takes objects off the current page without deleting them.
+    void RemoveList(const std::list<CNxObj*>& objects);
     // Link repair of a list of the current page; the links arrive with their own work.
     void LinkObjRefresh(CNxObjList* list);
     void UpdateLinkObjAll(CNxObjList* list);

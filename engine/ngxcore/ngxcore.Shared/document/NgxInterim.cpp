@@ -11,30 +11,9 @@
 
 namespace ngxcore {
 
-void Ngx::GetNxObjects(NxObjPtrList* list) {
-    if (list) list->clear();
-}
-INxObj* Ngx::ObjectAt(tagPOINT, NxObjPtrList*) {
-    return nullptr;
-}
-INxObj* Ngx::ObjectAt(tagPOINT, const std::u16string&) {
-    return nullptr;
-}
-INxObj* Ngx::ObjectAtNext(tagPOINT, NxObjPtrList*, bool, uint32_t) {
-    return nullptr;
-}
-bool Ngx::Add(INxObj*, bool, bool, INxObj*) {
-    return false;
-}
-void Ngx::Remove(INxObj*, bool) {}
-tagRECT Ngx::GetObjectsRect(NxObjPtrList*) {
-    return tagRECT{0, 0, 0, 0};
-}
-void Ngx::AdjustPasteObject(INxObj*, const tagRECT*) {}
 INxObj* Ngx::CreateObject(INxObj::ObjectType, const tagRECT*) {
     return nullptr;
 }
-void Ngx::IncreaseNumber(int32_t) {}
 
 int32_t Ngx::EnumMulticolorMediaInfo(std::vector<_MULTICOLOR_MEDIA_INFO>& list) {
     return CLayoutSheet::EnumMulticolorMediaInfo(list);
@@ -58,12 +37,6 @@ uint8_t Ngx::GetPrintColorSetID() {
     return sheet ? sheet->m_idPrintColorSet : 0;
 }
 
-std::string Ngx::ExportObjects(NxObjPtrList*) {
-    return {};
-}
-bool Ngx::ImportObjects(const std::string&, NxObjPtrList*) {
-    return false;
-}
 tagRECT Ngx::GetInitialObjectPosition(INxObj::ObjectType) {
     return tagRECT{0, 0, 0, 0};
 }

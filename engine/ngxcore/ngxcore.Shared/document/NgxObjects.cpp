@@ -1,0 +1,221 @@
+// The objects of the current page: adding with the paste rules, removing,
+// listing, hit testing with click-through, stretching, numbering, and the
+// export and import of objects as XML for copy and paste.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include <libxml/tree.h>
+
+#include "document/LayoutPage.h"
+#include "document/Ngx.h"
+#include "objects/NxObj.h"
+#include "objects/NxObjList.h"
+#include "objects/NxObjRegistry.h"
+#include "package/NgxCtrl.h"
+#include "printer/sheet/LaySheet.h"
+
+namespace ngxcore {
+
+namespace {
+
+// The registered class name of an object's kind, empty for an unregistered one.
+std::string KindOf(CNxObj& obj) {
+    const tagNGXTAG* tag = CNxObjRegistry::FindByType(typeid(obj));
+    return tag && tag->className ? std::string(tag->className) : std::string();
+}
+
+bool Hit(CNxObj* obj, tagPOINT p) {
+    return obj && obj->Intersects(tagRECT{p.x, p.y, p.x + 1, p.y + 1});
+}
+
+bool InList(const NxObjPtrList* list, INxObj* obj) {
+    return list && std::find(list->begin(), list->end(), obj) != list->end();
+}
+
+}  // namespace
+
+void Ngx::GetNxObjects(NxObjPtrList* list) {
+    if (!list) return;
+    list->clear();
+    if (CNxObjList* objects = GetObjects())
+        for (CNxObj* obj : *objects) list->push_back(obj);
+}
+
+INxObj* Ngx::ObjectAt(tagPOINT point, NxObjPtrList* list) {
+    CNxObjList* objects = GetObjects();
+    if (!objects || !list || list->empty()) return nullptr;
+    for (auto it = objects->rbegin(); it != objects->rend(); ++it)
+        if (Hit(*it, point) && InList(list, *it)) return *it;
+    return nullptr;
+}
+
+INxObj* Ngx::ObjectAt(tagPOINT point, const std::u16string& className) {
+    CNxObjList* objects = GetObjects();
+    if (!objects) return nullptr;
+    for (auto it = objects->rbegin(); it != objects->rend(); ++it) {
+        if (!Hit(*it, point)) continue;
+        if (className.empty() || (*it)->GetClassName() == className) return *it;
+    }
+    return nullptr;
+}
+
+INxObj* Ngx::ObjectAtNext(tagPOINT point, NxObjPtrList* list, bool backward, uint32_t query) {
+    CNxObjList* objects = GetObjects();
+    if (!objects) return nullptr;
+    const bool haveList = list && !list->empty();
+    auto candidate = [&](CNxObj* obj) {
+        return Hit(obj, point) && !(haveList && InList(list, obj)) && (query == 0 || obj->QueryObject(query, 0, 0) != 0);
+    };
+    std::vector<CNxObj*> order(objects->begin(), objects->end());
+    if (backward) std::reverse(order.begin(), order.end());
+    INxObj* selected = ObjectAt(point, list);
+    size_t from = 0;
+    if (selected) {
+        auto it = std::find(order.begin(), order.end(), selected);
+        from = it == order.end() ? order.size() : size_t(it - order.begin()) + 1;
+    }
+    for (size_t i = from; i < order.size(); ++i)
+        if (candidate(order[i])) return order[i];
+    for (CNxObj* obj : order)
+        if (candidate(obj)) return obj;
+    return nullptr;
+}
+
+bool Ngx::Add(INxObj* object, bool paste, bool, INxObj* position) {
+    CNxObj* obj = dynamic_cast<CNxObj*>(object);
+    CLayoutPage* page = GetCurrentPage();
+    if (!obj || !page) return false;
+    const std::string kind = KindOf(*obj);
+    if (paste && kind != "CCableObj") AdjustPasteObject(obj, nullptr);
+    if (kind == "CCableObj") {
+        obj->SetRoot(nullptr);
+        for (CNxObj* other : page->m_objects)
+            if (other && KindOf(*other) == "CCableObj") return false;
+    }
+    CNxObjList& list = page->m_objects;
+    if (position == reinterpret_cast<INxObj*>(~uintptr_t(0))) {
+        list.push_front(obj);
+    } else {
+        auto it = position ? std::find(list.begin(), list.end(), position) : list.end();
+        list.insert(it, obj);
+    }
+    obj->SetRoot(this);
+    obj->SetParent(nullptr);
+    if (kind == "CBcdObj") obj->MoveTo(CRect(obj->m_rect));
+    SetModifiedFlag(true);
+    obj->SetLayoutSheet(&page->m_sheet);
+    return true;
+}
+
+void Ngx::Remove(INxObj* object, bool) {
+    CNxObj* obj = dynamic_cast<CNxObj*>(object);
+    if (CNxObjList* list = GetObjects()) list->remove(obj);
+    if (obj) obj->Remove();
+    SetModifiedFlag(true);
+}
+
+void Ngx::RemoveList(const std::list<CNxObj*>& objects) {
+    CNxObjList* list = GetObjects();
+    if (!list) return;
+    for (CNxObj* obj : objects) list->remove(obj);
+}
+
+tagRECT Ngx::GetObjectsRect(NxObjPtrList* list) {
+    if (!list) return CRect(0, 0, 1, 1);
+    CRect out(0, 0, 0, 0);
+    for (INxObj* o : *list) {
+        CNxObj* obj = dynamic_cast<CNxObj*>(o);
+        if (!obj) continue;
+        CRect r = obj->m_rect;
+        r.NormalizeRect();
+        CRect u;
+        u.UnionRect(&out, &r);
+        out = u;
+    }
+    return out;
+}
+
+void Ngx::AdjustPasteObject(INxObj* object, const tagRECT* target) {
+    CNxObj* obj = dynamic_cast<CNxObj*>(object);
+    if (!obj) return;
+    CRect r = obj->m_rect;
+    r.NormalizeRect();
+    const bool proportional = obj->QueryObject(26, 0, 0) != 0;
+    CRect to;
+    if (target) {
+        const CRect t(*target);
+        to = proportional ? t
+                          : CRect(t.left, t.top, t.left + std::min(t.Width(), r.Width()),
+                                  t.top + std::min(t.Height(), r.Height()));
+    } else {
+        tagRECT sT{};
+        GetSheetRect(nullptr, &sT, false);
+        const CRect s(sT);
+        if (r.left >= s.left && r.top >= s.top && r.Width() <= s.Width() && r.Height() <= s.Height()) return;
+        const int64_t left = std::max(r.left, s.left), top = std::max(r.top, s.top);
+        to = CRect(left, top, left + std::min(r.Width(), s.Width()), top + std::min(r.Height(), s.Height()));
+    }
+    obj->Invalidate(nullptr);
+    obj->MoveTo(to, proportional ? 1 : 3, proportional ? obj->m_nAnchor : 0, to);
+    obj->Invalidate(nullptr);
+}
+
+void Ngx::IncreaseNumber(int32_t step) {
+    if (CNxObjList* list = GetObjects())
+        for (CNxObj* obj : *list)
+            if (obj && obj->QueryObject(12, 0, 0)) obj->Numbering(step);
+}
+
+std::string Ngx::ExportObjects(NxObjPtrList* list) {
+    if (!list || list->empty()) return {};
+    try {
+        CNgxCtrl ctx(this, CNgxCtrl::kFlagsObjects);
+        if (!ctx.InitXMLPaser() || !ctx.CreateXML("document")) return {};
+        xmlNodePtr body = ctx.CreateBodyNode();
+        if (!body) return {};
+        for (INxObj* o : *list) {
+            CNxObj* obj = dynamic_cast<CNxObj*>(o);
+            if (!obj) continue;
+            const std::string tag = obj->GetTagName();
+            if (tag.empty()) continue;
+            xmlNodePtr node = ctx.CreateNode(tag.c_str(), body);
+            if (node) obj->SerializeXML(ctx, node, true);
+        }
+        uint32_t length = 0;
+        std::unique_ptr<char, void (*)(void*)> text(ctx.SaveBuffer(&length), [](void* p) { std::free(p); });
+        return text ? std::string(text.get(), length) : std::string();
+    } catch (...) {
+        return {};
+    }
+}
+
+bool Ngx::ImportObjects(const std::string& text, NxObjPtrList* list) {
+    if (!list || text.empty()) return false;
+    try {
+        CNgxCtrl ctx(this, CNgxCtrl::kFlagsObjects);
+        // The package layer's parse: no network, no DTD loading, no entity substitution.
+        if (!ctx.InitXMLPaser() || !ctx.LoadBuffer(text.data(), static_cast<uint32_t>(text.size()))) return false;
+        NxObjPtrList read;
+        if (xmlNodePtr body = ctx.GetBodyNode()) {
+            for (xmlNodePtr node = body->children; node; node = node->next) {
+                if (node->type != XML_ELEMENT_NODE) continue;
+                CNxObj* obj = CNxObjList::CreateNxObj(node);
+                if (!obj) continue;
+                obj->SerializeXML(ctx, node, false);
+                obj->SetRoot(this);
+                obj->SetParent(nullptr);
+                read.push_back(obj);
+            }
+        }
+        list->splice(list->end(), read);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace ngxcore

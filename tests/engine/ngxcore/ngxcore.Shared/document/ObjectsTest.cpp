@@ -1,0 +1,183 @@
+// The objects of the current page: adding and pasting, hit testing with
+// click-through, numbering, and copy and paste as XML.
+#include "DocumentTestSupport.h"
+#include "objects/NxObj.h"
+#include "objects/NxObjRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+namespace {
+
+using namespace ngxcore;
+
+// Stand-ins for three registered kinds, so that export and import can tell them apart.
+class ShapeA : public CNxObj {
+public:
+    void GetClassName(std::u16string& name) override { name = u"ShapeA"; }
+};
+class ShapeB : public CNxObj {
+public:
+    void GetClassName(std::u16string& name) override { name = u"ShapeB"; }
+};
+class Numbered : public CNxObj {
+public:
+    void GetClassName(std::u16string& name) override { name = u"Numbered"; }
+    int64_t QueryObject(uint32_t code, uint64_t p, int64_t out) override {
+        return code == 12 ? 1 : CNxObj::QueryObject(code, p, out);
+    }
+    void Numbering(int32_t step) override { number += step; }
+    int number = 0;
+};
+const NxObjKindRegistration<ShapeA> kA("CSineObj");
+const NxObjKindRegistration<ShapeB> kB("CFrameObj");
+const NxObjKindRegistration<Numbered> kN("CArrangeObj");
+
+class Objects : public document_test::EngineTest {
+protected:
+    template <typename T = CNxObj>
+    T* Put(Ngx& doc, const CRect& r, INxObj* position = nullptr) {
+        auto* o = new T();
+        o->m_rect = r;
+        EXPECT_TRUE(doc.Add(o, false, false, position));
+        return o;
+    }
+    static std::vector<CNxObj*> Order(Ngx& doc) {
+        return std::vector<CNxObj*>(doc.GetObjects()->begin(), doc.GetObjects()->end());
+    }
+};
+
+TEST_F(Objects, AddPositionsAndRefusals) {
+    auto doc = NewDocument();
+    doc->SetModifiedFlag(false);
+    CNxObj* a = Put(*doc, CRect(0, 0, 10, 10));
+    EXPECT_TRUE(doc->IsModified());
+    CNxObj* top = Put(*doc, CRect(0, 0, 10, 10));
+    CNxObj* bottom = Put(*doc, CRect(0, 0, 10, 10), reinterpret_cast<INxObj*>(~uintptr_t(0)));
+    CNxObj* below = Put(*doc, CRect(0, 0, 10, 10), top);
+    EXPECT_EQ(Order(*doc), (std::vector<CNxObj*>{bottom, a, below, top}));
+    EXPECT_FALSE(doc->Add(nullptr, false, false, nullptr));
+    EXPECT_EQ(a->m_pRoot, doc.get());
+    doc->Remove(below, false);
+    EXPECT_EQ(Order(*doc), (std::vector<CNxObj*>{bottom, a, top}));
+}
+
+TEST_F(Objects, PasteAdjustments) {
+    auto doc = NewDocument(u"Label One");
+    tagRECT sT{};
+    doc->GetSheetRect(nullptr, &sT, false);
+    const CRect s(sT);
+    struct Case {
+        CRect from;
+        const tagRECT* target;
+        CRect expected;
+    };
+    const tagRECT small{s.left + 10, s.top + 10, s.left + 60, s.top + 30};
+    const Case cases[] = {
+        // wider than the printable area and left of it: cut to the area at its left edge
+        {CRect(s.left - 200, s.top + 50, s.right, s.top + 350), nullptr,
+         CRect(s.left, s.top + 50, s.right, s.top + 350)},
+        // wholly inside: stays
+        {CRect(s.left + 5, s.top + 5, s.left + 105, s.top + 55), nullptr,
+         CRect(s.left + 5, s.top + 5, s.left + 105, s.top + 55)},
+        // a smaller target: the target's size at its corner
+        {CRect(0, 0, 500, 500), &small, CRect(small)},
+    };
+    for (const Case& c : cases) {
+        CNxObj o(c.from);
+        doc->AdjustPasteObject(&o, c.target);
+        EXPECT_EQ(o.m_rect, c.expected) << c.from.left << "," << c.from.top;
+    }
+}
+
+TEST_F(Objects, HitTestingAndClickThrough) {
+    auto doc = NewDocument();
+    CNxObj* a = Put(*doc, CRect(0, 0, 100, 100));
+    CNxObj* b = Put(*doc, CRect(50, 50, 150, 150));
+    const tagPOINT p{60, 60};
+    NxObjPtrList none, selB{b}, all;
+    EXPECT_EQ(doc->ObjectAt(p, &none), nullptr);
+    EXPECT_EQ(doc->ObjectAt(p, &selB), b);
+    EXPECT_EQ(doc->ObjectAt(p, std::u16string()), b);
+    struct Case {
+        NxObjPtrList* list;
+        bool backward;
+        INxObj* expected;
+    } cases[] = {{&selB, false, a}, {&selB, true, a}, {nullptr, false, a}, {nullptr, true, b}};
+    for (const Case& c : cases) EXPECT_EQ(doc->ObjectAtNext(p, c.list, c.backward, 0), c.expected) << c.backward;
+    doc->GetNxObjects(&all);
+    EXPECT_EQ(all, (NxObjPtrList{a, b}));
+    EXPECT_EQ(CRect(doc->GetObjectsRect(&all)), CRect(0, 0, 150, 150));
+    EXPECT_EQ(CRect(doc->GetObjectsRect(static_cast<NxObjPtrList*>(nullptr))), CRect(0, 0, 1, 1));
+    EXPECT_EQ(CRect(doc->GetObjectsRect(&none)), CRect(0, 0, 0, 0));
+}
+
+TEST_F(Objects, NumberingStepsTheNumberedOnly) {
+    auto doc = NewDocument();
+    auto* n = Put<Numbered>(*doc, CRect(0, 0, 10, 10));
+    Put(*doc, CRect(0, 0, 10, 10));
+    doc->IncreaseNumber(3);
+    doc->IncreaseNumber(-1);
+    EXPECT_EQ(n->number, 2);
+}
+
+TEST_F(Objects, ExportAndImportInOrder) {
+    auto doc = NewDocument();
+    NxObjPtrList list{Put<ShapeA>(*doc, CRect(0, 0, 100, 50)), Put<ShapeB>(*doc, CRect(10, 10, 60, 60)),
+                      Put<ShapeA>(*doc, CRect(20, 0, 40, 80))};
+    EXPECT_EQ(doc->ExportObjects(nullptr), "");
+    NxObjPtrList empty;
+    EXPECT_EQ(doc->ExportObjects(&empty), "");
+    const std::string xml = doc->ExportObjects(&list);
+    ASSERT_FALSE(xml.empty());
+    document_test::TempFolder dir;
+    const std::string file = dir / "objects.xml";
+    std::ofstream(file) << xml;
+    EXPECT_EQ(document_test::Shell("xmllint --noout '" + file + "'"), "");
+
+    NxObjPtrList read;
+    ASSERT_TRUE(doc->ImportObjects(xml, &read));
+    ASSERT_EQ(read.size(), 3u);
+    auto it = read.begin();
+    for (INxObj* original : list) {
+        EXPECT_EQ(typeid(**it), typeid(*original));
+        EXPECT_EQ(dynamic_cast<CNxObj*>(*it)->m_rect, dynamic_cast<CNxObj*>(original)->m_rect);
+        ++it;
+    }
+    for (INxObj* o : read) o->Remove();
+}
+
+TEST_F(Objects, BadClipboardTextAddsNothing) {
+    auto doc = NewDocument();
+    NxObjPtrList list{Put<ShapeA>(*doc, CRect(0, 0, 100, 50))};
+    const std::string xml = doc->ExportObjects(&list);
+    ASSERT_FALSE(xml.empty());
+    const size_t before = doc->GetObjects()->size();
+    document_test::TempFolder dir;
+    const std::string secret = dir / "secret.txt";
+    std::ofstream(secret) << "TOPSECRET";
+    const std::string entity = "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY x SYSTEM \"file://" + secret +
+                               "\">]><document xmlns=\"" + std::string(xml.substr(xml.find("xmlns=\"") + 7,
+                                                                                   xml.find('"', xml.find("xmlns=\"") + 7) -
+                                                                                       xml.find("xmlns=\"") - 7)) +
+                               "\"><body>&x;</body></document>";
+    // Malformed or truncated text is refused; the entity is neither loaded nor expanded.
+    const struct {
+        std::string text;
+        bool ok;
+    } cases[] = {{xml.substr(0, xml.size() / 2), false}, {"not xml at all", false}, {entity, true}};
+    for (const auto& c : cases) {
+        NxObjPtrList read;
+        EXPECT_EQ(doc->ImportObjects(c.text, &read), c.ok) << c.text.substr(0, 40);
+        EXPECT_TRUE(read.empty()) << c.text.substr(0, 40);
+        for (INxObj* o : read) o->Remove();
+    }
+    EXPECT_EQ(doc->GetObjects()->size(), before);
+    NxObjPtrList none;
+    EXPECT_FALSE(doc->ImportObjects("", &none));
+    EXPECT_FALSE(doc->ImportObjects(xml, nullptr));
+}
+
+}  // namespace
