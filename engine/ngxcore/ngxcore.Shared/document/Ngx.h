@@ -227,6 +227,17 @@ public:
     bool StretchObjects(const CRect& from, const CRect& to, bool keepProportions, bool unused, bool onlyInside);
     // Takes objects off the current page without deleting them.
     void RemoveList(const std::list<CNxObj*>& objects);
+    // Layout workers by command code, and their helpers.
+    void OnLayoutAlign(uint32_t code, NxObjPtrList* list);
+    void OnLayoutAlignJustify(uint32_t code, NxObjPtrList* list, bool toPrintArea);
+    void OnLayoutSize(uint32_t code, NxObjPtrList* list);
+    void OnLayoutSizeMax(uint32_t code, NxObjPtrList* list);
+    void OnLayoutRotateRelate(uint32_t code, NxObjPtrList* list);
+    bool GetCutlinePrintRectFromObj(const CRect& objects, CRect& out);
+    std::unique_ptr<CNxObjList> AdjustSelectObject(NxObjPtrList* list);
+    CRect LayoutPrintArea(bool longAdjust);
+    void MoveSelected(CNxObj* obj, int64_t dx, int64_t dy);
+    void RotateSelected(CNxObj* obj, int32_t angle);
     // Link repair of a list of the current page; the links arrive with their own work.
     void LinkObjRefresh(CNxObjList* list);
     void UpdateLinkObjAll(CNxObjList* list);

@@ -19,18 +19,8 @@ int32_t Ngx::EnumMulticolorMediaInfo(std::vector<_MULTICOLOR_MEDIA_INFO>& list) 
     return CLayoutSheet::EnumMulticolorMediaInfo(list);
 }
 
-void Ngx::LayoutAlign(enumLayoutAlign, NxObjPtrList*, bool) {}
-void Ngx::LayoutAlignJustify(bool, NxObjPtrList*, bool) {}
-void Ngx::LayoutResizeMaximize(bool, NxObjPtrList*) {}
-void Ngx::LayoutResize(bool, NxObjPtrList*) {}
-void Ngx::LayoutRotate(int32_t, NxObjPtrList*) {}
-void Ngx::LayoutRotate(bool, NxObjPtrList*) {}
 void Ngx::LayoutLink(NxObjPtrList*) {}
 void Ngx::LayoutUnLink(NxObjPtrList*) {}
-bool Ngx::CanMoveZOrder(uint32_t, NxObjPtrList*) {
-    return false;
-}
-void Ngx::MoveZOrder(uint32_t, NxObjPtrList*) {}
 
 uint8_t Ngx::GetPrintColorSetID() {
     CLayoutSheet* sheet = GetLayoutSheet();
