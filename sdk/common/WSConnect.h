@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/BasePrinter.h"
+
+// The session through which the library changes and reads a printer's own
+// configuration. Writes only queue: escape commands in one batch, PJL set lines
+// of the network-configuration object OBJTVNET in the other, and sendSetData
+// sends both as one job. Reads go to the printer at once: by SNMP object on the
+// network port, by PJL inquiry elsewhere. Failures are reported by a false result
+// and PrinterStatus::error_code_; nothing throws.
+//
+// The batches may hold passphrases, keys and PINs: they are wiped when cleared and
+// destroyed, the job buffer after its send, and no value reaches the trace hook.
+class CWSConnect : public BasePrinter {
+public:
+    static constexpr int kPjlCapacity = 4000;
+
+    // The command bytes as the printers expect them. The patched ones are copied
+    // into each session before patching, so one session's series never leaks
+    // into another's commands.
+    static constexpr unsigned char byES_setRasterModeCommand[4] = {0x1B, 0x69, 0x61, 0x01};
+    static constexpr unsigned char byES_setRasterModeFYCommand[4] = {0x1B, 0x69, 0x61, 0x00};
+    static constexpr unsigned char byES_setDefaultModeCommand[4] = {0x1B, 0x69, 0x61, 0xFF};
+    static constexpr unsigned char byES_SendCommands[16] = {0x1B, 0x69, 0x55, 0x4F, 0x10, 0xFF, 0xFF, 0x00,
+                                                            0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
+    static constexpr unsigned char byES_SaveCommand[4] = {0x1B, 0x7E, 0x53, 0x00};
+    static constexpr unsigned char byES_GetWirelessOnBoot[7] = {0x1B, 0x69, 0x58, 0x4B, 0x31, 0x00, 0x00};
+    static constexpr unsigned char byES_SetWirelessOnBoot[9] = {0x1B, 0x69, 0x58, 0x4B, 0x32,
+                                                                0x00, 0x00, 0xFF, 0x00};
+    static constexpr unsigned char byES_ResetCommand[4] = {0x1B, 0x69, 0x55, 0x78};
+
+    CWSConnect(Port port, CommunicationObserver* observer, Model model);
+    ~CWSConnect() override;
+    CWSConnect(const CWSConnect&) = delete;
+    CWSConnect& operator=(const CWSConnect&) = delete;
+
+    // --- batches and the job
+    void clearsetData();
+    bool sendSetData(bool reset);
+    void setModelSpecificParameters();
+    int addESRaster(unsigned char* target);
+    bool sendESRaster();
+    bool addESDefMode();
+    bool sendESDefMode();
+
+    // --- reads
+    bool sendGetIntData(const std::string& key, int& value);
+    bool sendGetRawStringData(const std::string& key, std::string& value);
+    bool sendGetStringData(const std::string& key, std::string& value);
+    bool sendGetBinaryData(const std::string& key, std::string& value, bool ipv6);
+    bool sendGetStringDataForIPv6AddressList(const std::string& oid, std::string& value);
+    bool getValueFromMIB(const std::string& key, std::string& value);
+    bool sendGetIntDataFromPJL(const std::string& key, int& value);
+    bool sendGetRawStringDataFromPJL(const std::string& key, std::string& value);
+    bool sendGetStringDataFromPJL(const std::string& key, std::string& value);
+    bool sendGetBinaryDataFromPJL(const std::string& key, std::string& value, bool ipv6);
+    // Sends `request`, reads one reply of at most `limit` bytes and copies the value
+    // echoed for `key` into `value` (a buffer of kPjlCapacity bytes), terminated.
+    bool sendGetData(const char* request, int length, const std::string& key, char* value, int limit);
+    bool sendESBTPinCodeEE_R(bool& pinOn, bool& pinOption);
+
+    static bool HexStringToString(const char* hex, std::string& out);
+    static bool HexStringToIPv4Address(const char* hex, std::string& out);
+    static bool HexStringToIPv6Address(const char* hex, std::string& out);
+    static bool IPv6AddressForMIB(std::string& value);
+    static bool WepHexStringToString(const char* hex, std::string& out);
+
+    // --- writes
+    bool setIntData(const std::string& key, int value);
+    static void createSetIntData(const std::string& key, int value, std::string& out);
+    bool setStringData(const std::string& key, const std::string& text, unsigned int maxCount);
+    bool setStringData(const std::string& key, const std::string& text);
+    bool setRawStringData(const std::string& key, const std::string& text);
+    bool setStringDataHexWEP(const std::string& key, const std::string& text);
+    bool setBinaryData(const std::string& key, const unsigned char* data, int length);
+
+    static bool StringToHexString(const std::string& text, char* out, int capacity, int maxCount);
+    static bool StringToWepHexString(const std::string& key, int unused, char* out);
+    static bool BinaryDataToHexString(const unsigned char* data, int length, char* out, int capacity);
+    static bool HexStringToBinaryData(const char* text, unsigned char* out, int& count, bool ipv6);
+    static bool HexStringToBinaryDataForIPv6(const char* text, unsigned char* out, int& count);
+    static bool HexStringToBinaryDataForIPv4(const char* text, unsigned char* out, int& count);
+
+    // What the batches hold now, for the facade's checks and for tests.
+    const std::vector<unsigned char>& escapeBatch() const { return esSetData; }
+    std::string pjlBatch() const { return std::string(pjlSetData.data(), size_t(pjlSetDataLength)); }
+    // The session's patched wireless-on-boot query.
+    const unsigned char* wirelessOnBootQuery() const { return getWirelessOnBoot_; }
+
+protected:
+    // Appends escape commands to the escape batch (used by the per-feature writes).
+    void addEscape(const unsigned char* bytes, int length);
+
+private:
+    bool sendStringRead(const std::string& key, std::string& value);
+    bool appendPjlLines(const std::string& first, const std::string& second);
+    bool setSplitHex(const std::string& key, const std::string& hex, size_t splitAt);
+
+    std::vector<unsigned char> esSetData;
+    std::array<char, kPjlCapacity> pjlSetData{};
+    int32_t pjlSetDataLength = 0;
+
+    unsigned char sendCommands_[16];
+    unsigned char getWirelessOnBoot_[7];
+    unsigned char setWirelessOnBoot_[9];
+};

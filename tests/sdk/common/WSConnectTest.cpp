@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <regex>
+#include <string>
+
+#include "ScriptedObserver.h"
+#include "common/WSConnect.h"
+
+namespace {
+
+Bytes B(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
+
+std::string line(const std::string& kv) {
+    return std::string("@PJL DEFAULT OBJTVNET=\"") + kv + "\"\r\n";
+}
+
+// A configuration session whose series and model codes a test chooses.
+class ScriptedConnect : public CWSConnect {
+public:
+    ScriptedConnect(ScriptedObserver& o, char series, Port port = PORT_USB, unsigned char model = 0x42)
+        : CWSConnect(port, &o, MODEL_MZ_710) {
+        spec_.statusSeriesCode = static_cast<unsigned char>(series);
+        spec_.statusModelCode = model;
+    }
+    using CWSConnect::addEscape;
+};
+
+std::string echoReply(const std::string& keyValue) {
+    return "@PJL INQUIRE OBJTVNET\r\n\"" + keyValue + "\"\r\n";
+}
+
+}  // namespace
+
+TEST(WSConnectJob, EmptyBatchesByseries) {
+    {
+        ScriptedObserver o;
+        ScriptedConnect c(o, '7');
+        ASSERT_TRUE(c.sendSetData(false));
+        const Bytes want = {0x1B, 0x69, 0x61, 0x01, 0x1B, 0x69, 0x55, 0x4F, 0x10, 0x37, 0x42, 0x00,
+                            0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1B, 0x69, 0x61, 0xFF};
+        EXPECT_EQ(o.sent.at(0), want);
+    }
+    {
+        ScriptedObserver o;
+        ScriptedConnect c(o, '2');
+        ASSERT_TRUE(c.sendSetData(true));
+        const Bytes want = {0x1B, 0x69, 0x61, 0x01, 0x1B, 0x69, 0x61, 0xFF, 0x1B, 0x69, 0x55, 0x78};
+        EXPECT_EQ(o.sent.at(0), want);
+    }
+    {
+        ScriptedObserver o;
+        ScriptedConnect c(o, '6');
+        ASSERT_TRUE(c.sendSetData(false));
+        EXPECT_EQ(Bytes(o.sent.at(0).begin(), o.sent.at(0).begin() + 4), (Bytes{0x1B, 0x69, 0x61, 0x00}));
+        EXPECT_EQ(o.sent.at(0).size(), 24u);
+    }
+}
+
+TEST(WSConnectJob, HvBatchHasNoSaveAndCountsNoSave) {
+    ScriptedObserver o;
+    ScriptedConnect c(o, '4');
+    const unsigned char esc[3] = {1, 2, 3};
+    c.addEscape(esc, 3);
+    ASSERT_TRUE(c.sendSetData(false));
+    const Bytes& job = o.sent.at(0);
+    ASSERT_EQ(job.size(), 27u);
+    EXPECT_EQ(job[12], 3);
+    EXPECT_EQ(Bytes(job.begin() + 20, job.begin() + 23), (Bytes{1, 2, 3}));
+    EXPECT_EQ(Bytes(job.end() - 4, job.end()), (Bytes{0x1B, 0x69, 0x61, 0xFF}));
+}
+
+TEST(WSConnectJob, PjlEnvelopeAndEscapeSave) {
+    ScriptedObserver o;
+    ScriptedConnect c(o, '7');
+    ASSERT_TRUE(c.setIntData("458949", 1));
+    ASSERT_TRUE(c.sendSetData(false));
+    const Bytes& job = o.sent.at(0);
+    ASSERT_EQ(job.size(), 150u);
+    EXPECT_EQ(job[12] | job[13] << 8, 129);
+    const std::string pjl(job.begin() + 20, job.end() - 4);
+    EXPECT_EQ(pjl, "\x1b%-12345X@PJL\r\n" + line("458867:0") + line("458949:1") + line("458865:1") +
+                       "\x1b%-12345X");
+
+    ScriptedObserver o2;
+    ScriptedConnect e(o2, '7');
+    const unsigned char esc[9] = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+    e.addEscape(esc, 9);
+    ASSERT_TRUE(e.sendSetData(false));
+    const Bytes& j2 = o2.sent.at(0);
+    EXPECT_EQ(j2[12], 12);
+    EXPECT_EQ(Bytes(j2.begin() + 20, j2.begin() + 29), Bytes(esc, esc + 9));
+    EXPECT_EQ(Bytes(j2.begin() + 29, j2.end()), (Bytes{0x1B, 0x7E, 0x53, 0x1B, 0x69, 0x61, 0xFF}));
+}
+
+TEST(WSConnectJob, BatchesSurviveSendAndClearEmptiesThem) {
+    ScriptedObserver o;
+    ScriptedConnect c(o, '0');
+    o.failSends = true;
+    ASSERT_TRUE(c.setIntData("458949", 1));
+    EXPECT_FALSE(c.sendSetData(false));
+    EXPECT_EQ(PrinterStatus::error_code_, ERROR_COMMUNICATION);
+    o.failSends = false;
+    ASSERT_TRUE(c.setIntData("459010", 2));
+    ASSERT_TRUE(c.sendSetData(false));
+    const std::string job(o.sent.back().begin(), o.sent.back().end());
+    EXPECT_NE(job.find(line("458949:1") + line("459010:2")), std::string::npos);
+    c.clearsetData();
+    EXPECT_TRUE(c.pjlBatch().empty());
+    ASSERT_TRUE(c.sendSetData(false));
+    EXPECT_EQ(o.sent.back().size(), 24u);
+}
+
+TEST(WSConnectJob, SeriesPatchStaysInItsSession) {
+    ScriptedObserver o;
+    ScriptedConnect mz(o, '7');
+    ASSERT_TRUE(mz.sendSetData(false));
+    EXPECT_EQ(mz.wirelessOnBootQuery()[5], 0x01);
+    ScriptedConnect nx(o, '0');
+    ASSERT_TRUE(nx.sendSetData(false));
+    EXPECT_EQ(Bytes(nx.wirelessOnBootQuery(), nx.wirelessOnBootQuery() + 7),
+              (Bytes{0x1B, 0x69, 0x58, 0x4B, 0x31, 0x00, 0x00}));
+    EXPECT_EQ(CWSConnect::byES_GetWirelessOnBoot[5], 0x00);
+}
+
+TEST(WSConnectJob, ModeCommands) {
+    ScriptedObserver o;
+    ScriptedConnect fy(o, '6');
+    ASSERT_TRUE(fy.sendESRaster());
+    ASSERT_TRUE(fy.sendESDefMode());
+    EXPECT_EQ(o.sent.at(0), (Bytes{0x1B, 0x69, 0x61, 0x00}));
+    EXPECT_EQ(o.sent.at(1), (Bytes{0x1B, 0x69, 0x61, 0xFF}));
+    CWSConnect none(PORT_USB, nullptr, MODEL_MZ_710);
+    EXPECT_FALSE(none.sendESRaster());
+    EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER);
+}
+
+// ---------------------------------------------------------------- reads
+
+TEST(WSConnectRead, PjlInquiry) {
+    ScriptedObserver o;
+    ScriptedConnect c(o, '0');
+    o.replies.push_back(B(echoReply("458949:1")));
+    int v = -7;
+    ASSERT_TRUE(c.sendGetIntData("458949", v));
+    EXPECT_EQ(v, 1);
+    ASSERT_EQ(o.sent.at(0).size(), 79u);
+    EXPECT_EQ(std::string(o.sent[0].begin(), o.sent[0].end()),
+              "\x1b%-12345X@PJL\r\n" + line("458949") + "@PJL INQUIRE OBJTVNET\r\n\x1b%-12345X");
+
+    struct Case {
+        std::string reply;
+    } bad[] = {{echoReply("458950.2:1")},
+               {"\"458949:1\"\r\n"},
+               {"@PJL INQUIRE OBJTVNET\r\n\"458949:1"},
+               {"@PJL INQUIRE OBJTVNET\r\n458949"},
+               {""}};
+    for (const auto& b : bad) {
+        PrinterStatus::error_code_ = ERROR_NONE;
+        o.replies.push_back(B(b.reply));
+        v = -7;
+        EXPECT_FALSE(c.sendGetIntData("458949", v)) << b.reply;
+        EXPECT_EQ(PrinterStatus::error_code_, ERROR_COMMUNICATION) << b.reply;
+        EXPECT_EQ(v, -7);
+    }
+
+    o.replies.push_back(B(echoReply("458877:")));
+    std::string s = "old";
+    ASSERT_TRUE(c.sendGetRawStringData("458877", s));
+    EXPECT_EQ(s, "");
+    o.replies.push_back(B(echoReply("458877:41-42-43")));
+    ASSERT_TRUE(c.sendGetStringData("458877", s));
+    EXPECT_EQ(s, "ABC");
+    o.replies.push_back(B(echoReply("458967.2:c0-a8-01-0a")));
+    s.clear();
+    ASSERT_TRUE(c.sendGetBinaryData("458967.2", s, false));
+    EXPECT_EQ(s, "192.168.1.10");
+
+    const std::size_t sentBefore = o.sent.size();
+    EXPECT_FALSE(c.sendGetRawStringData(std::string(3928, '1'), s));
+    EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(o.sent.size(), sentBefore);
+    EXPECT_FALSE(c.sendGetStringDataForIPv6AddressList(MIB_tvMultiIFIPv6Address_2, s));
+    EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER);
+}
+
+TEST(WSConnectRead, ManagementObjects) {
+    ScriptedObserver o;
+    ScriptedConnect c(o, '0', PORT_NET);
+    o.mibText[MIB_tvIPv6Enable] = "1";
+    o.mibText[MIB_tvMultiIFIPv6StaticAddress_2] = "0xfe:80:00:00:00:00:00:00:02:11:22:ff:fe:33:44:55";
+    int v = 9;
+    ASSERT_TRUE(c.sendGetIntData("458949", v));
+    EXPECT_EQ(v, 1);
+    std::string s;
+    ASSERT_TRUE(c.sendGetBinaryData("458989.2.1", s, true));
+    EXPECT_EQ(s, "fe80:0000:0000:0000:0211:22ff:fe33:4455");
+
+    PrinterStatus::error_code_ = ERROR_CANCELLED;
+    v = 9;
+    EXPECT_FALSE(c.sendGetIntData("999999", v));
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(PrinterStatus::error_code_, ERROR_CANCELLED);
+    s = "kept";
+    EXPECT_FALSE(c.sendGetRawStringData("458877", s));
+    EXPECT_EQ(s, "kept");
+    EXPECT_EQ(PrinterStatus::error_code_, ERROR_COMMUNICATION);
+}
+
+TEST(WSConnectRead, Decoders) {
+    std::string out;
+    EXPECT_TRUE(CWSConnect::HexStringToString("41-00-42", out));
+    EXPECT_EQ(out, "A");
+    EXPECT_TRUE(CWSConnect::HexStringToString("0x41", out));
+    EXPECT_EQ(out, "A");
+    EXPECT_TRUE(CWSConnect::HexStringToString("", out));
+    EXPECT_EQ(out, "");
+    out = "same";
+    EXPECT_FALSE(CWSConnect::HexStringToString(std::string(1025, '4').c_str(), out));
+    EXPECT_EQ(out, "same");
+
+    out = "x";
+    EXPECT_TRUE(CWSConnect::HexStringToIPv4Address("c0-a8-01-0a", out));
+    EXPECT_EQ(out, "x192.168.1.10");
+    EXPECT_TRUE(CWSConnect::HexStringToIPv6Address("fe-80", out));
+    EXPECT_EQ(out, "fe80");
+    EXPECT_TRUE(CWSConnect::HexStringToIPv6Address("fe", out));
+    EXPECT_EQ(out, "fe");
+    EXPECT_TRUE(CWSConnect::HexStringToIPv6Address("20-01-0d-b8-00-00-00-00-00-00-00-00-00-00-00-01", out));
+    EXPECT_EQ(out, "2001:0db8:0000:0000:0000:0000:0000:0001");
+
+    std::string mib = "fe:80";
+    EXPECT_FALSE(CWSConnect::IPv6AddressForMIB(mib));
+    EXPECT_EQ(mib, "");
+    mib = "0x" + std::string(3998, '0');
+    EXPECT_FALSE(CWSConnect::IPv6AddressForMIB(mib));
+
+    EXPECT_TRUE(CWSConnect::WepHexStringToString("ab-c", out));
+    EXPECT_EQ(out, "abc");
+    out = "same";
+    EXPECT_FALSE(CWSConnect::WepHexStringToString(std::string(256, 'a').c_str(), out));
+    EXPECT_FALSE(CWSConnect::WepHexStringToString(nullptr, out));
+    EXPECT_EQ(out, "same");
+}
+
+TEST(WSConnectRead, PinCodeFlags) {
+    ScriptedObserver o;
+    ScriptedConnect c(o, '6', PORT_BLUETOOTH);
+    struct Case {
+        unsigned char reply;
+        bool on, option;
+    } cases[] = {{2, true, true}, {1, true, false}, {0, false, false}, {7, false, false}};
+    for (const auto& k : cases) {
+        o.replies.push_back({k.reply});
+        bool on = !k.on, option = !k.option;
+        ASSERT_TRUE(c.sendESBTPinCodeEE_R(on, option));
+        EXPECT_EQ(on, k.on);
+        EXPECT_EQ(option, k.option);
+    }
+    EXPECT_EQ(o.sent.at(0), (Bytes{0x1B, 0x69, 0x58, 0x42, 0x31, 0x01, 0x00, 0x03}));
+}
+
+// ---------------------------------------------------------------- writes
+
+TEST(WSConnectWrite, SetLines) {
+    ScriptedObserver o;
+    ScriptedConnect c(o, '0');
+    ASSERT_TRUE(c.setIntData("458949", 1));
+    EXPECT_EQ(c.pjlBatch().size(), 34u);
+    ASSERT_TRUE(c.setIntData("458949", -1));
+    ASSERT_TRUE(c.setStringData("458877", "A"));
+    ASSERT_TRUE(c.setStringData("458877", "AB"));
+    ASSERT_TRUE(c.setStringData("458877", ""));
+    ASSERT_TRUE(c.setStringData("458877", "\t"));
+    ASSERT_TRUE(c.setStringData("458877", "\t\xe9"));
+    ASSERT_TRUE(c.setStringDataHexWEP("458880", "0123456789"));
+    ASSERT_TRUE(c.setRawStringData("458883", "user"));
+    EXPECT_EQ(c.pjlBatch(), line("458949:1") + line("458949:-1") + line("458877:0x41") +
+                                line("458877:41-42") + line("458877:") + line("458877:0x 9") +
+                                line("458877: 9-e9") + line("458880:01-23-45-67-89") + line("458883:user"));
+}
+
+TEST(WSConnectWrite, SplitValues) {
+    ScriptedObserver o;
+    ScriptedConnect c(o, '0');
+    const std::string text(70, 'a');
+    ASSERT_TRUE(c.setStringData("458877", text, 64));
+    std::string hex32;
+    for (int i = 0; i < 32; ++i) hex32 += (i ? "-61" : "61");
+    EXPECT_EQ(c.pjlBatch(), line("458877:" + hex32 + "=") + line("458877:=-" + hex32));
+    c.clearsetData();
+
+    PrinterStatus::error_code_ = ERROR_NONE;
+    EXPECT_FALSE(c.setStringData("458877", std::string(342, 'a')));
+    EXPECT_EQ(PrinterStatus::error_code_, ERROR_NONE);
+    EXPECT_TRUE(c.pjlBatch().empty());
+
+    const unsigned char bytes[9] = {0, 1, 2, 3, 4, 5, 6, 7, 0xAB};
+    ASSERT_TRUE(c.setBinaryData("458967.2", bytes, 8));
+    EXPECT_EQ(c.pjlBatch(), line("458967.2:00-01-02-03-04-05-06-07"));
+    c.clearsetData();
+    ASSERT_TRUE(c.setBinaryData("458967.2", bytes, 9));
+    EXPECT_EQ(c.pjlBatch(), line("458967.2:00-01-02-03-04-05-06-07=") + line("458967.2:=-ab"));
+    c.clearsetData();
+    std::vector<unsigned char> many(342, 1);
+    EXPECT_FALSE(c.setBinaryData("458967.2", many.data(), 342));
+    EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER);
+}
+
+TEST(WSConnectWrite, RefusalsLeaveTheBatch) {
+    ScriptedObserver o;
+    ScriptedConnect c(o, '0');
+    struct Case {
+        bool raw;
+        std::string value;
+    } cases[] = {{true, "a\"b"},   {true, "a\rb"},
+                 {true, "a\nb"},   {true, std::string(1024, 'a')},
+                 {false, "ab\"c"}, {false, std::string(171, 'a')}};
+    for (const auto& k : cases) {
+        PrinterStatus::error_code_ = ERROR_NONE;
+        EXPECT_FALSE(k.raw ? c.setRawStringData("458883", k.value)
+                           : c.setStringDataHexWEP("458880", k.value));
+        EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER);
+    }
+    EXPECT_TRUE(c.pjlBatch().empty());
+
+    // Fill to 3990 bytes: a raw line is 27 bytes plus key and value.
+    while (c.pjlBatch().size() + 1033 <= 3990)
+        ASSERT_TRUE(c.setRawStringData("458883", std::string(1000, 'v')));
+    const size_t rest = 3990 - c.pjlBatch().size() - 27 - 6;
+    ASSERT_TRUE(c.setRawStringData("458883", std::string(rest, 'v')));
+    ASSERT_EQ(c.pjlBatch().size(), 3990u);
+    PrinterStatus::error_code_ = ERROR_NONE;
+    EXPECT_FALSE(c.setIntData("458949", 1));
+    EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(c.pjlBatch().size(), 3990u);
+}
+
+TEST(WSConnectWrite, AddressConversions) {
+    unsigned char out[16];
+    int count = 4;
+    ASSERT_TRUE(CWSConnect::HexStringToBinaryData("10-0-0-1", out, count, false));
+    EXPECT_EQ(Bytes(out, out + count), (Bytes{10, 0, 0, 1}));
+    for (const char* bad : {"10-0-0", "10-0-0-256", "", "1-2-3-4-5"}) {
+        PrinterStatus::error_code_ = ERROR_NONE;
+        count = 4;
+        EXPECT_FALSE(CWSConnect::HexStringToBinaryData(bad, out, count, false)) << bad;
+        EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER);
+    }
+    count = 16;
+    ASSERT_TRUE(CWSConnect::HexStringToBinaryData("fe80-0-0-0-211-22ff-fe33-4455", out, count, true));
+    EXPECT_EQ(Bytes(out, out + count),
+              (Bytes{0xFE, 0x80, 0, 0, 0, 0, 0, 0, 0x02, 0x11, 0x22, 0xFF, 0xFE, 0x33, 0x44, 0x55}));
+    std::memset(out, 0xEE, sizeof out);
+    count = 15;
+    EXPECT_FALSE(CWSConnect::HexStringToBinaryData("fe80-0-0-0-211-22ff-fe33-4455", out, count, true));
+    EXPECT_EQ(PrinterStatus::error_code_, ERROR_COMMUNICATION);
+    EXPECT_EQ(out[0], 0xEE);
+    count = 16;
+    ASSERT_TRUE(CWSConnect::HexStringToBinaryData("", out, count, true));
+    EXPECT_EQ(count, 0);
+}
+
+// The PJL lines of a job, each the set line form the printers parse.
+TEST(WSConnectWrite, JobLinesAreWellFormed) {
+    ScriptedObserver o;
+    ScriptedConnect c(o, '7');
+    ASSERT_TRUE(c.setStringData("458877", std::string(40, 'n'), 64));
+    ASSERT_TRUE(c.setIntData("458949", 1));
+    const unsigned char v6[16] = {0xfe, 0x80};
+    ASSERT_TRUE(c.setBinaryData("458989.2.1", v6, 16));
+    ASSERT_TRUE(c.sendSetData(false));
+    const std::string job(o.sent.at(0).begin(), o.sent.at(0).end());
+    const size_t start = job.find("\x1b%-12345X@PJL\r\n") + 15, end = job.rfind("\x1b%-12345X");
+    const std::regex form(R"(^@PJL DEFAULT OBJTVNET="\d+(\.\d+)*:[^"\r\n]*"\r\n$)");
+    size_t lines = 0;
+    for (size_t p = start; p < end; ++lines) {
+        const size_t e = job.find("\r\n", p) + 2;
+        EXPECT_TRUE(std::regex_match(job.substr(p, e - p), form)) << job.substr(p, e - p);
+        p = e;
+    }
+    EXPECT_EQ(lines, 7u);
+}
