@@ -12,6 +12,7 @@
 #include "barcode/linear/BcdStrct.h"
 #include "barcode/object/BcdParams.h"
 #include "barcode/object/BcdPanel.h"
+#include "barcode/object/IBcdObj.h"
 #include "objects/NxObj.h"
 
 namespace ngxcore {
@@ -35,24 +36,11 @@ struct BcdPdf417Symbol {
     bool Module(int r, int c) const { return (bits[r * kRowBytes + c / 8] >> (c % 8)) & 1; }
 };
 
-// The settings a property page exchanges with a barcode in one record.
-struct _BarcodeProperty {
-    std::u16string text;
-    CBcdData barcodeData;
-    CBcdQrcodeData qrcodeData;
-    CBcdDataMatrixData dataMatrixData;
-    CBcdPdf417Data pdf417Data;
-    CBcdAztecCodeData aztecCodeData;
-    CBcdMaxicodeData maxiCodeData;
-    CBcdRssData databarData;
-    CBcdGs1CompositeData gs1CompositeData;
-};
-
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
 
-class CBcdObj : public CNxObj {
+class CBcdObj : public CNxObj, public IBcdObj {
 public:
     CBcdObj();
     explicit CBcdObj(const CRect& rect);
@@ -72,12 +60,15 @@ public:
     bool CopyAttributes(CNxObj* source, uint64_t groups) override;
     void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) override;
     void Serialize(NxArchive&) override {}
+    // Bits 12 and 13 of the label-object attributes are not offered for barcodes.
+    bool IsAtrEnable(uint64_t groups) override { return (groups & 0x7F) != 0; }
+    bool LoadUserInformation(bool) override { return false; }
 
     // ---- barcode interface ----
-    void SetProperties(const _BarcodeProperty& property);
-    void GetProperties(_BarcodeProperty& property) const;
+    void SetProperties(_BarcodeProperty property) override;
+    void GetProperties(_BarcodeProperty& property) override;
     // Checks a text on a copy of the object: true when it would make a symbol.
-    bool CheckData(const std::u16string& text);
+    bool CheckData(const std::u16string& text) override;
 
     void InitObj();
     CBcdObj* Copy(const CBcdObj& other);

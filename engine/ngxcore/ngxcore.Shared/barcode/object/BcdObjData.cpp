@@ -319,52 +319,269 @@ void CBcdObj::SetProtocolFixedValue() {
     }
 }
 
-void CBcdObj::SetProperties(const _BarcodeProperty& property) {
-    barcodeData = property.barcodeData;
-    qrcodeData = property.qrcodeData;
-    dataMatrixData = property.dataMatrixData;
-    pdf417Data = property.pdf417Data;
-    aztecCodeData = property.aztecCodeData;
-    maxiCodeData = property.maxiCodeData;
-    databarData = property.databarData;
-    gs1CompositeData = property.gs1CompositeData;
-    CBcdPdf417Data& pdf = pdf417Data;
-    pdf.row = std::clamp(int(pdf.row), 3, 90);
-    pdf.column = std::max(1, int(pdf.column));
-    if (pdf.model == 2) {
-        pdf.column = std::min(int(pdf.column), 4);
-    } else {
-        pdf.column = std::min(int(pdf.column), 30);
-        // A symbol holds at most 928 codewords.
-        if (!pdf.rowAuto && !pdf.columnAuto && pdf.row * pdf.column > 928)
-            pdf.column = std::min(928 / pdf.row, 30);
+namespace {
+
+// The record holds bar widths in tenths of a point, the sets hold a code 0 to 3.
+int WidthCode(int width) { return width == 6 ? 0 : width == 8 ? 1 : width == 16 ? 3 : 2; }
+int WidthOfCode(int code) { return code == 0 ? 6 : 4 * code + 4; }
+// Expanded stacked symbols take an even segment count per row.
+int ExpandedColumns(int columns) { return columns % 2 == 0 && columns >= 2 && columns <= 20 ? columns : 4; }
+
+}  // namespace
+
+void CBcdObj::SetProperties(_BarcodeProperty property) {
+    const std::u16string text = property.data;
+    const unsigned protocol = unsigned(property.protocol);
+    const _BarcodeData& b = property.barcodeData;
+    CBcdData& d = barcodeData;
+    d.protocol = property.protocol;
+    SetBcdData(text);
+    d.lengths = b.length + (protocol == kProtoImb ? 20 : 0);
+    d.barWidth = WidthCode(b.width);
+    d.barRatio = b.ratio;
+    d.humanReadableAlignment = b.charAlign;
+    d.humanReadable = b.showChar;
+    d.margin = b.margin;
+    d.checkDigit = b.checkDigit;
+    d.autoLengths = b.lengthAuto;
+    d.sameLengthBar = b.equalizeBar;
+    d.removeParentheses = b.removeParentheses;
+    d.bearerBar = b.bearerBar;
+    d.zeroFill = b.zeroFill;
+    // The fixed lengths and flags of a protocol win over what the caller sent.
+    if (!(protocol & 0x200)) SetProtocolFixedValue();
+    d.startstopCode = protocol == kProtoCodabar ? b.codaBarStartStop : 0;
+    switch (protocol) {
+        case kProtoPdf417: {
+            const _Pdf417Data& r = property.pdf417Data;
+            CBcdPdf417Data& pdf = pdf417Data;
+            pdf.row = std::clamp(int(r.row), 3, 90);
+            pdf.column = std::max(1, int(r.column));
+            pdf.eccLevel = r.eccLevel;
+            pdf.rowAuto = r.rowAuto;
+            pdf.columnAuto = r.columnAuto;
+            pdf.model = r.model;
+            pdf.width = r.width;
+            pdf.aspect = r.aspectRatio;
+            pdf.joint = r.joint;
+            pdf.jointCount = r.jointCount;
+            pdf.jointSpace = r.jointSpace;
+            pdf.jointVertically = r.jointVertical;
+            if (pdf.model == 2) {
+                pdf.column = std::min(int(pdf.column), 4);
+            } else {
+                pdf.column = std::min(int(pdf.column), 30);
+                // A symbol holds at most 928 codewords.
+                if (!pdf.rowAuto && !pdf.columnAuto && pdf.row * pdf.column > 928)
+                    pdf.column = std::min(928 / pdf.row, 30);
+            }
+            break;
+        }
+        case kProtoQrcode:
+        case kProtoMicroQr: {
+            const _QRCodeData& r = property.qrcodeData;
+            CBcdQrcodeData& q = qrcodeData;
+            q.mbcs = r.MBCS;
+            q.changeVersionDrag = r.verByMouse;
+            q.verAuto = r.verAuto;
+            q.version = r.version;
+            q.model = r.model;
+            q.eccLevel = r.eccLevel;
+            q.mode = r.mode;
+            q.mask = r.mask;
+            q.cellSize = r.cellSize;
+            q.separate = r.separate;
+            q.removeCharKind = r.separateKind;
+            q.removeCharString = r.separateChar;
+            q.joint = r.joint;
+            q.jointCount = r.jointCount;
+            q.jointAuto = r.jointAuto;
+            q.jointSpace = r.jointSpace;
+            q.jointVertically = r.jointVertical;
+            if (protocol == kProtoMicroQr) {
+                // Micro QR is kept as a QR Code of the Micro model, within its levels and versions.
+                d.protocol = kProtoQrcode;
+                q.model = 2;
+                q.eccLevel = std::min(int(q.eccLevel), 2);
+                q.version = std::min(int(q.version), 4);
+            }
+            break;
+        }
+        case kProtoRss: {
+            const _DatabarData& r = property.databarData;
+            CBcdRssData& rss = databarData;
+            rss.autoAdd01 = r.auto01;
+            rss.margin = r.margin;
+            rss.model = r.model;
+            rss.lengths = r.length;
+            rss.barWidth = WidthCode(r.width);
+            rss.humanReadableAlignment = r.charAlign;
+            rss.humanReadable = r.showChar;
+            rss.autoLengths = r.lengthAuto;
+            rss.column = ExpandedColumns(r.expColum);
+            break;
+        }
+        case kProtoGs1Composite: {
+            const _GS1CompositeData& r = property.gS1CompositeData;
+            CBcdGs1CompositeData& c = gs1CompositeData;
+            c.model = r.model;
+            c.margin = r.margin;
+            c.removeParentheses = r.removeParentheses;
+            c.autoAdd01 = r.auto01;
+            c.lengths = r.length;
+            c.autoLengths = r.lengthAuto;
+            c.zeroFill = r.zeroFill;
+            c.column = ExpandedColumns(r.expColum);
+            c.barWidth = WidthCode(r.width);
+            c.humanReadable = r.showChar;
+            c.humanReadableAlignment = r.charAlign;
+            c.aspect = r.PDF417Ratio;
+            break;
+        }
+        case kProtoAztec: {
+            const _AztecCodeData& r = property.aztecCodeData;
+            CBcdAztecCodeData& az = aztecCodeData;
+            az.model = r.model;
+            az.cellSize = r.cellSize;
+            az.eccPercent = r.eccLevel;
+            az.symbolSize = r.symbolSize;
+            az.symbolSizeAuto = r.symbolSizeAuto;
+            az.changeSymbolSizeDrag = r.symbolSizeByMouse;
+            az.separate = r.separate;
+            az.removeCharKind = r.separateKind;
+            az.removeCharString = r.separateChar;
+            az.joint = r.joint;
+            az.jointCount = r.jointCount;
+            az.jointAuto = r.jointAuto;
+            az.jointSpace = r.jointSpace;
+            az.jointVertically = r.jointVertical;
+            az.jointMessageID = r.messageID;
+            break;
+        }
+        case kProtoDataMatrix: {
+            const _DataMatrixData& r = property.dataMatrixData;
+            CBcdDataMatrixData& dm = dataMatrixData;
+            dm.model = r.model;
+            dm.cellSize = r.cellSize;
+            dm.separate = r.separate;
+            dm.removeCharKind = r.separateKind;
+            dm.removeCharString = r.separateChar;
+            dm.joint = r.joint;
+            dm.jointCount = r.jointCount;
+            dm.jointAuto = r.jointAuto;
+            dm.jointSpace = r.jointSpace;
+            dm.fnc01 = r.fnc1;
+            dm.macro = r.macro;
+            dm.jointVertically = r.jointVertical;
+            break;
+        }
+        case kProtoMaxicode: {
+            const _MaxiCodeData& r = property.maxiCodeData;
+            CBcdMaxicodeData& m = maxiCodeData;
+            m.model = r.model;
+            m.jointVertically = r.jointVertical;
+            m.jointSpace = r.jointSpace;
+            m.joint = r.joint;
+            m.jointCount = r.jointCount;
+            break;
+        }
+        default:
+            break;
     }
-    if (Protocol() == kProtoMicroQr) {
-        // Micro QR is kept as a QR Code of the Micro model, within its levels and versions.
-        barcodeData.protocol = kProtoQrcode;
-        qrcodeData.model = 2;
-        qrcodeData.eccLevel = std::min(int(qrcodeData.eccLevel), 2);
-        qrcodeData.version = std::min(int(qrcodeData.version), 4);
-    }
-    for (int32_t* column : {&databarData.column, &gs1CompositeData.column})
-        if (*column % 2 != 0 || *column < 2 || *column > 20) *column = 4;
-    SetProtocolFixedValue();
+    // Outside a document the settings become the defaults of new barcodes.
+    if (!m_pRoot) UpdatePanel(0xFFFFFFFF, 0, GetPanel());
     ClearQrcodeInfo(true);
     ClearAzteccodeInfo(true);
-    SetBcdData(property.text);
     SetInfo();
 }
 
-void CBcdObj::GetProperties(_BarcodeProperty& property) const {
-    property.text = GetBcdDataText();
-    property.barcodeData = barcodeData;
-    property.qrcodeData = qrcodeData;
-    property.dataMatrixData = dataMatrixData;
-    property.pdf417Data = pdf417Data;
-    property.aztecCodeData = aztecCodeData;
-    property.maxiCodeData = maxiCodeData;
-    property.databarData = databarData;
-    property.gs1CompositeData = gs1CompositeData;
+void CBcdObj::GetProperties(_BarcodeProperty& property) {
+    property.protocol = barcodeData.protocol;
+    property.data = GetBcdDataText();
+    const CBcdData& d = barcodeData;
+    _BarcodeData& b = property.barcodeData;
+    b.codaBarStartStop = d.startstopCode;
+    b.length = d.lengths - (Protocol() == kProtoImb ? 20 : 0);
+    b.width = WidthOfCode(d.barWidth);
+    b.ratio = d.barRatio;
+    b.charAlign = d.humanReadableAlignment;
+    b.showChar = d.humanReadable;
+    b.margin = d.margin;
+    b.checkDigit = d.checkDigit;
+    b.lengthAuto = d.autoLengths;
+    b.checkDigitKind = d.checkDigit ? 1 : 0;
+    b.removeParentheses = d.removeParentheses;
+    b.equalizeBar = d.sameLengthBar;
+    b.bearerBar = d.bearerBar;
+    b.zeroFill = d.zeroFill;
+
+    const CBcdPdf417Data& pdf = pdf417Data;
+    property.pdf417Data = {pdf.row,   pdf.column,     pdf.eccLevel,   pdf.rowAuto,    pdf.columnAuto,
+                           pdf.model, pdf.width,      pdf.aspect,     pdf.joint,      pdf.jointCount,
+                           pdf.jointSpace, pdf.jointVertically};
+
+    const CBcdQrcodeData& q = qrcodeData;
+    _QRCodeData& qr = property.qrcodeData;
+    qr.MBCS = q.mbcs;
+    qr.verByMouse = q.changeVersionDrag;
+    qr.verAuto = q.verAuto;
+    qr.version = q.version;
+    qr.model = q.model;
+    qr.eccLevel = q.eccLevel;
+    qr.mode = q.mode;
+    qr.mask = q.mask;
+    qr.cellSize = q.cellSize;
+    qr.separate = q.separate;
+    qr.separateKind = q.removeCharKind;
+    qr.separateChar = q.removeCharString;
+    qr.joint = q.joint;
+    qr.jointCount = q.jointCount;
+    qr.jointAuto = q.jointAuto;
+    qr.jointSpace = q.jointSpace;
+    qr.jointVertical = q.jointVertically;
+
+    const CBcdAztecCodeData& az = aztecCodeData;
+    _AztecCodeData& a = property.aztecCodeData;
+    a.model = az.model;
+    a.cellSize = az.cellSize;
+    a.eccLevel = az.eccPercent;
+    a.symbolSize = az.symbolSize;
+    a.symbolSizeAuto = az.symbolSizeAuto != 0;
+    a.symbolSizeByMouse = az.changeSymbolSizeDrag != 0;
+    a.separate = az.separate != 0;
+    a.separateKind = az.removeCharKind;
+    a.separateChar = az.removeCharString;
+    a.joint = az.joint != 0;
+    a.jointCount = az.jointCount;
+    a.jointAuto = az.jointAuto != 0;
+    a.jointSpace = az.jointSpace;
+    a.jointVertical = az.jointVertically != 0;
+    a.messageID = az.jointMessageID;
+
+    const CBcdDataMatrixData& dm = dataMatrixData;
+    property.dataMatrixData = {dm.model,      dm.cellSize,  dm.separate, dm.removeCharKind,
+                               dm.removeCharString, dm.joint, dm.jointCount, dm.jointAuto,
+                               dm.jointSpace, dm.fnc01,     dm.macro,    dm.jointVertically};
+
+    const CBcdRssData& rss = databarData;
+    property.databarData = {rss.autoAdd01,
+                            rss.margin,
+                            rss.model,
+                            rss.lengths,
+                            WidthOfCode(rss.barWidth),
+                            rss.humanReadableAlignment,
+                            rss.humanReadable,
+                            rss.autoLengths,
+                            rss.column};
+
+    const CBcdGs1CompositeData& c = gs1CompositeData;
+    property.gS1CompositeData = {c.model,   c.margin,      c.removeParentheses,        c.autoAdd01,
+                                 c.lengths, c.autoLengths, c.zeroFill,                 c.column,
+                                 WidthOfCode(c.barWidth),  c.humanReadable, c.humanReadableAlignment,
+                                 c.aspect};
+
+    const CBcdMaxicodeData& m = maxiCodeData;
+    property.maxiCodeData = {m.model, m.jointVertically, m.jointSpace, m.joint, m.jointCount};
 }
 
 void CBcdObj::SetPosProperties(_PosProperty property) {

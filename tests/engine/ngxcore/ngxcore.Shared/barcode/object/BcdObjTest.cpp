@@ -29,6 +29,14 @@ std::unique_ptr<CBcdObj> Make(unsigned protocol, const std::u16string& text) {
     return o;
 }
 
+// Property records set on an object outside a document become the panel's
+// defaults; the guard puts the defaults back for the tests after it.
+struct PanelDefaultsGuard {
+    ~PanelDefaultsGuard() {
+        if (auto* panel = dynamic_cast<CBcdPanel*>(CBcdObj::m_pBcdPanel)) panel->LoadProfile();
+    }
+};
+
 std::string U8(const std::u16string& s) {
     return u16stringToString(s, 0);
 }
@@ -560,35 +568,118 @@ TEST(BcdObj, UndecodableSymbolsEqualZint) {
 }
 
 TEST(BcdObj, PropertiesClampAndMapMicroQr) {
+    PanelDefaultsGuard guard;
     CBcdObj o;
     _BarcodeProperty p;
     o.GetProperties(p);
-    p.barcodeData.protocol = kProtoPdf417;
+    p.protocol = kProtoPdf417;
     p.pdf417Data.rowAuto = p.pdf417Data.columnAuto = false;
-    const int cases[][3] = {{40, 30, 23}, {31, 30, 29}, {30, 30, 30}, {10, 100, 30}};
+    const int cases[][3] = {{40, 30, 23}, {31, 30, 29}, {30, 30, 30}, {10, 100, 30}, {2, 0, 1}};
     for (const auto& c : cases) {
         p.pdf417Data.row = c[0];
         p.pdf417Data.column = c[1];
         o.SetProperties(p);
         EXPECT_EQ(o.pdf417Data.column, c[2]) << c[0] << "x" << c[1];
     }
-    p.barcodeData.protocol = kProtoMicroQr;
+    EXPECT_EQ(o.pdf417Data.row, 3);
+    p.protocol = kProtoMicroQr;
     p.qrcodeData.eccLevel = 3;
     p.qrcodeData.version = 6;
-    p.text = u"123";
+    p.data = u"123";
     o.SetProperties(p);
     EXPECT_EQ(o.barcodeData.protocol, int(kProtoQrcode));
     EXPECT_EQ(o.qrcodeData.model, 2);
     EXPECT_EQ(o.qrcodeData.eccLevel, 2);
     EXPECT_EQ(o.qrcodeData.version, 4);
-    p.barcodeData.protocol = kProtoUpcA;
-    p.barcodeData.lengths = 5;
-    p.text = u"A[>12<]B";
+    p.protocol = kProtoUpcA;
+    p.barcodeData.length = 5;
+    p.barcodeData.checkDigit = false;
+    p.data = u"A[>12<]B";
     o.SetProperties(p);
     EXPECT_EQ(o.barcodeData.lengths, 11);
     EXPECT_TRUE(o.barcodeData.checkDigit);
     o.GetProperties(p);
-    EXPECT_EQ(p.text, u"A[>12<]B");
+    EXPECT_EQ(p.data, u"A[>12<]B");
+    EXPECT_EQ(p.protocol, int(kProtoUpcA));
+}
+
+TEST(BcdObj, PropertyRecordWidthCodesColumnsAndImbLength) {
+    PanelDefaultsGuard guard;
+    CBcdObj o;
+    _BarcodeProperty p;
+    o.GetProperties(p);
+    // Record width to code and back: 6, 8, 12, 16 survive, anything else is 12.
+    const int widths[][3] = {{6, 0, 6}, {8, 1, 8}, {12, 2, 12}, {16, 3, 16}, {10, 2, 12}, {0, 2, 12}};
+    p.protocol = kProtoRss;
+    p.data = u"0001234567890";
+    for (const auto& w : widths) {
+        p.databarData.width = w[0];
+        p.barcodeData.width = w[0];
+        o.SetProperties(p);
+        EXPECT_EQ(o.databarData.barWidth, w[1]) << w[0];
+        EXPECT_EQ(o.barcodeData.barWidth, w[1]) << w[0];
+        _BarcodeProperty back;
+        o.GetProperties(back);
+        EXPECT_EQ(back.databarData.width, w[2]) << w[0];
+        EXPECT_EQ(back.barcodeData.width, w[2]) << w[0];
+    }
+    const int columns[][2] = {{2, 2}, {20, 20}, {8, 8}, {0, 4}, {3, 4}, {22, 4}, {-2, 4}};
+    for (const auto& c : columns) {
+        p.databarData.expColum = c[0];
+        o.SetProperties(p);
+        EXPECT_EQ(o.databarData.column, c[1]) << c[0];
+    }
+    // Only the block of the object's own protocol is taken over.
+    const int compositeBefore = o.gs1CompositeData.column;
+    p.gS1CompositeData.expColum = 12;
+    o.SetProperties(p);
+    EXPECT_EQ(o.gs1CompositeData.column, compositeBefore);
+
+    // The record counts IMB data without the 20 tracking digits.
+    p.protocol = kProtoImb;
+    p.barcodeData.length = 5;
+    p.data = u"0123456709498765432101234";
+    o.SetProperties(p);
+    EXPECT_EQ(o.barcodeData.lengths, 25);
+    o.GetProperties(p);
+    EXPECT_EQ(p.barcodeData.length, 5);
+
+    // Aztec flags come back as booleans and the message id travels.
+    p.protocol = kProtoAztec;
+    p.aztecCodeData.joint = true;
+    p.aztecCodeData.jointCount = 2;
+    p.aztecCodeData.messageID = u"MSG";
+    p.data = u"HELLO";
+    o.SetProperties(p);
+    EXPECT_EQ(o.aztecCodeData.joint, 1);
+    _BarcodeProperty back;
+    o.GetProperties(back);
+    EXPECT_TRUE(back.aztecCodeData.joint);
+    EXPECT_EQ(back.aztecCodeData.messageID, u"MSG");
+    EXPECT_EQ(back.data, u"HELLO");
+}
+
+TEST(BcdObj, InterfaceAnswers) {
+    PanelDefaultsGuard guard;
+    CBcdObj o;
+    IBcdObj& bcd = o;
+    EXPECT_FALSE(bcd.LoadUserInformation(true));
+    EXPECT_TRUE(bcd.IsAtrEnable(0x01));
+    EXPECT_TRUE(bcd.IsAtrEnable(0x40));
+    // The label-object base offers bits 12 and 13; barcodes do not.
+    EXPECT_FALSE(bcd.IsAtrEnable(0x3000));
+    EXPECT_FALSE(bcd.IsAtrEnable(0x80));
+    _BarcodeProperty p;
+    bcd.GetProperties(p);
+    p.protocol = kProtoCode128;
+    p.barcodeData.lengthAuto = true;
+    p.data = u"ABC";
+    bcd.SetProperties(p);
+    EXPECT_EQ(o.PatternKind(), int(kProtoCode128));
+    EXPECT_TRUE(bcd.CheckData(u"XYZ"));
+    EXPECT_EQ(o.data, "ABC");
+    CBcdObj fresh;
+    EXPECT_EQ(fresh.barcodeData.protocol, int(kProtoCode128));
 }
 
 TEST(BcdObj, QueriesLanguagesAndTableConversions) {
