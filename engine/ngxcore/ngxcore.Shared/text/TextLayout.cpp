@@ -8,10 +8,297 @@
 namespace ngxcore {
 
 
+CRect CTextObj::ContentRect() const {
+    const int margin = GetRectMargin();
+    CRect c = m_rect;
+    c.NormalizeRect();
+    c.DeflateRect(margin, margin);
+    return c;
+}
+
+void CTextObj::MeasureBlock(bool wrap) {
+    DivUniscribeItems();
+    DivLineIntoSections(wrap ? AlongOf(ContentRect()) : -1);
+    const int widest = GetLineInfo();
+    LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
+    int height = 0;
+    for (size_t i = 0; i < m_vecLine.size(); ++i)
+        height += m_vecLine[i].m_nHeight +
+                  (i + 1 < m_vecLine.size() ? m_vecLine[i].m_nHeight * ClampLineSpace(m_nLineSpace) / 100 : 0);
+    m_sizeText = CSize(widest, height);
+}
+
+bool CTextObj::ResizeBlock(bool changeFrame, bool recalc, int32_t anchor) {
+    if ((m_nTextControl == LONGTEXT || m_bAutoLF) && !m_bUndetermined) {
+        if (m_nTextControl == LONGTEXTFIXED || (m_nTextControl == FIXEDFRAME && m_bShrink && m_bAspectNormal))
+            ResizeAutoLFFixFrameBlock();
+        else
+            ResizeAutoLfBlock(recalc);
+    } else if (m_nTextControl == FIXEDFRAME && m_bShrink && !m_bUndetermined) {
+        ResizeFixedFrameBlock(changeFrame);
+    } else if (m_nTextControl == AUTOLEN && m_bInputResize) {
+        ResizeAutoLenBlock(changeFrame, anchor);
+    } else {
+        ResizeFreeSizeBlock(changeFrame, anchor);
+    }
+    return true;
+}
+
+void CTextObj::ResizeAutoLfBlock(int) {
+    MeasureBlock(true);
+    const int margin = GetRectMargin();
+    if (!m_bClipFrame) {
+        // The frame grows across the lines to hold them all; it never shrinks here.
+        const int need = static_cast<int>(m_sizeText.cy) + 2 * margin;
+        if (AlongIsWidth()) m_rect.bottom = std::max<int64_t>(m_rect.bottom, m_rect.top + need);
+        else m_rect.right = std::max<int64_t>(m_rect.right, m_rect.left + need);
+    }
+    EndResizeBlock(0, 0, true);
+}
+
+void CTextObj::ChangeAllStringSize(int delta) {
+    for (CNxString* r : m_listString) r->SetFontSize(CSize(0, r->m_FontInfo.m_nPoint + delta));
+    if (!m_listString.empty()) m_fontCur.m_nPoint = m_listString.back()->m_FontInfo.m_nPoint;
+}
+
+void CTextObj::ChangeRunsByRatio(int ratio) {
+    for (CNxString* r : m_listString)
+        r->SetFontSize(CSize(0, static_cast<int>(int64_t(r->m_FontInfo.m_nPoint) * ratio / 10000)));
+    if (!m_listString.empty()) m_fontCur.m_nPoint = m_listString.back()->m_FontInfo.m_nPoint;
+}
+
+void CTextObj::ResizeAutoLFFixFrameBlock() {
+    const CRect frame = m_rect;
+    const int mode = m_nTextControl;
+    m_nTextControl = LONGTEXT;
+    const CRect content = ContentRect();
+    bool overflowed = true;
+    if (std::max(10, LargestRunPoint()) < m_nOrgPoint) {
+        // Would one size more overflow? Then the present size is already the fit.
+        ChangeAllStringSize(1);
+        MeasureBlock(true);
+        overflowed = !BlockFits(content);
+        ChangeAllStringSize(-1);
+    }
+    MeasureBlock(true);
+    if (m_nCharCount > 0 && !(overflowed && BlockFits(content))) {
+        // Coarse steps of 10 % first, then tenths of a point either way.
+        for (int guard = 0; guard < 100 && !BlockFits(content) && !content.IsRectEmpty(); ++guard) {
+            const CSize before = m_sizeText;
+            ChangeRunsByRatio(9000);
+            MeasureBlock(true);
+            if (m_sizeText == before) break;
+        }
+        if (BlockFits(content) || content.IsRectEmpty()) {
+            for (int guard = 0; guard < 10000 && BlockFits(content) && m_fontCur.m_nPoint <= m_nOrgPoint; ++guard) {
+                const int before = LargestRunPoint();
+                ChangeAllStringSize(1);
+                if (LargestRunPoint() == before) break;
+                MeasureBlock(true);
+            }
+            ChangeAllStringSize(-1);
+            MeasureBlock(true);
+        } else {
+            for (int guard = 0; guard < 10000 && !BlockFits(content) && m_fontCur.m_nPoint >= 11; ++guard) {
+                ChangeAllStringSize(-1);
+                MeasureBlock(true);
+            }
+        }
+    }
+    m_nTextControl = mode;
+    m_rect = frame;
+    EndResizeBlock(0, 0, true);
+}
+
+void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
+    const CRect content = ContentRect();
+    const int s = std::max(1, LargestRunPoint());
+    const double f = (m_bAspectNormal && m_nOrgPoint > 0) ? double(m_nOrgPoint) / s : 1.0;
+    // Back to the reference size before fitting.
+    std::vector<int> base;
+    for (CNxString* r : m_listString) {
+        const int p = static_cast<int>(r->m_FontInfo.m_nPoint * f + 0.5);
+        const int w = m_bAspectNormal ? 0 : static_cast<int>(r->m_FontInfo.elfLogFont.lfWidth * f + 0.5);
+        r->SetFontSize(CSize(w, p));
+        base.push_back(r->m_FontInfo.m_nPoint);
+    }
+    MeasureBlock(false);
+    double across = 1, along = 1;
+    if (m_nCharCount > 0) {
+        across = double(AcrossOf(content)) / std::max<int64_t>(1, m_sizeText.cy);
+        along = double(AlongOf(content)) / std::max<int64_t>(1, m_sizeText.cx);
+    }
+    if (m_bAspectNormal && m_nCharCount > 0) {
+        double g = std::min(1.0, std::min(across, along));
+        m_nShrinkRatio = std::min(10000, static_cast<int>(10000 * g));
+        auto apply = [&](bool floor10) {
+            bool set = false, changed = false;
+            size_t i = 0;
+            for (CNxString* r : m_listString) {
+                const int np = static_cast<int>(base[i++] * g);
+                if (floor10 && np <= 9) continue;
+                set = true;
+                if (np != r->m_FontInfo.m_nPoint) changed = true;
+                r->SetFontSize(CSize(0, np));
+            }
+            return std::make_pair(set, changed);
+        };
+        apply(false);
+        MeasureBlock(false);
+        // Down in steps of a thousandth of the reference size; a run stops at 10.
+        while (!BlockFits(content)) {
+            g -= 0.001;
+            if (g <= 0) break;
+            const auto [set, changed] = apply(true);
+            if (!set) break;
+            if (changed) MeasureBlock(false);
+        }
+    } else {
+        // The independent stretch along and across needs run resizing by
+        // width, which shaping does not honour yet: only the ratio is kept.
+        m_nShrinkRatio = std::min(10000, static_cast<int>(10000 * along));
+    }
+    EndResizeBlock(changeFrame, 0, false);
+}
+
+void CTextObj::ResizeAutoLenBlock(int changeFrame, int anchor) {
+    MeasureBlock(false);
+    const double r = double(AcrossOf(ContentRect())) / std::max<int64_t>(1, m_sizeText.cy);
+    for (CNxString* run : m_listString) {
+        run->m_vecKintouSpace.clear();
+        run->SetFontSize(CSize(0, static_cast<int>(run->m_FontInfo.m_nPoint * r)));
+    }
+    m_fontCur.m_nPoint = std::clamp(static_cast<int>(r * m_fontCur.m_nPoint), 10, 9999);
+    MeasureBlock(false);
+    EndResizeBlock(changeFrame, anchor, false);
+}
+
+void CTextObj::ResizeFreeSizeBlock(int changeFrame, int anchor) {
+    if (m_bAspectNormal)
+        for (CNxString* r : m_listString) r->SetFontSize(CSize(0, r->m_FontInfo.m_nPoint));
+    MeasureBlock(false);
+    EndResizeBlock(changeFrame, anchor, false);
+}
+
+void CTextObj::EndResizeBlock(int changeFrame, int anchor, bool wrapped) {
+    const int margin = GetRectMargin();
+    const int w = static_cast<int>(m_sizeText.cx), h = static_cast<int>(m_sizeText.cy);
+    const int fw = (AlongIsWidth() ? w : h) + 2 * margin, fh = (AlongIsWidth() ? h : w) + 2 * margin;
+    m_rect.NormalizeRect();
+    // An anchored right or bottom edge stays where it is; otherwise the left and top do.
+    auto followWidth = [&](int width) {
+        if ((anchor & 4) && !(anchor & 1)) m_rect.left = m_rect.right - width;
+        else m_rect.right = m_rect.left + width;
+    };
+    auto followHeight = [&](int height) {
+        if ((anchor & 8) && !(anchor & 2)) m_rect.top = m_rect.bottom - height;
+        else m_rect.bottom = m_rect.top + height;
+    };
+    if (changeFrame && !wrapped) {
+        if (m_nTextControl == FREE || m_bUndetermined) {
+            followWidth(fw);
+            followHeight(fh);
+        } else if (m_nTextControl == AUTOLEN) {
+            if (AlongIsWidth()) followWidth(fw);
+            else followHeight(fh);
+        }
+    }
+    const CRect content = ContentRect();
+    ResetBlockRect(wrapped || m_nHAlign >= HALIGN_JUSTIFY ? AlongOf(content) : w, h);
+    if (m_nTextControl == FREE)
+        m_rcInner = CRect(m_rect.left + margin, m_rect.top + margin, m_rect.left + margin + w, m_rect.top + margin + h);
+    SetStringPos();
+}
+
+void CTextObj::CapNullBlockPoint(const CRect& frame) {
+    if (m_bNullBlock && (m_nTextControl == LONGTEXT || m_bAutoLF))
+        m_fontCur.m_nPoint = std::min(m_fontCur.m_nPoint, std::max(10, AcrossOf(frame)));
+}
+
+void CTextObj::FollowFirstRunFont() {
+    CNxString* pick = nullptr;
+    for (CNxString* r : m_listString)
+        if (!r->empty()) {
+            pick = r;
+            break;
+        }
+    if (!pick && !m_listString.empty()) pick = m_listString.back();
+    if (pick) m_fontCur = pick->m_FontInfo;
+}
+
+void CTextObj::ShrinkUntilFits(const CRect& c) {
+    // Lower the sizes a tenth of a point at a time while the block overflows
+    // across the lines; stop when nothing changes any more.
+    for (int guard = 0; guard < 10000 && m_nCharCount > 0 && !BlockFits(c); ++guard) {
+        const CRect before = m_rcInner;
+        const CSize sizeBefore = m_sizeText;
+        for (CNxString* r : m_listString) {
+            if (m_sizeText.cy > AcrossOf(c)) r->SetFontSize(CSize(0, std::max(10, r->m_FontInfo.m_nPoint - 1)));
+        }
+        ResizeBlock(false, true, 0);
+        if (m_rcInner == before && m_sizeText == sizeBefore) break;
+    }
+}
+
+void CTextObj::ShrinkText(int handle, const CRect& c) {
+    for (int pass = 0; pass < 3 && m_nCharCount > 0; ++pass) {
+        const double w = double(c.Width()) / std::max<int64_t>(1, m_rcInner.Width());
+        const double h = double(c.Height()) / std::max<int64_t>(1, m_rcInner.Height());
+        double along = AlongIsWidth() ? w : h, across = AlongIsWidth() ? h : w;
+        if (m_nTextControl == AUTOLEN || (m_nTextControl == FREE && m_bAspectNormal)) {
+            // A uniform scale follows the handle: a side handle moving along
+            // the line scales by the along ratio, every other by the across one.
+            const bool alongHandle = AlongIsWidth() ? (handle == 4 || handle == 5) : (handle == 2 || handle == 7);
+            along = across = alongHandle ? along : across;
+        }
+        for (CNxString* r : m_listString) {
+            if (CNxObj* inner = r->GetInnerObj()) {
+                CRect ir = inner->m_rect;
+                ir.right = ir.left + static_cast<int64_t>(ir.Width() * w);
+                ir.bottom = ir.top + static_cast<int64_t>(ir.Height() * h);
+                inner->MoveTo(ir);
+            }
+            r->SetFontSize(CSize(0, static_cast<int>(r->m_FontInfo.m_nPoint * across)));
+        }
+        ResizeBlock(false, true, 0);
+    }
+}
+
 bool CTextObj::MoveTo(const tagRECT& rect) {
-    const bool moved = CFontObj::MoveTo(rect);
-    if (m_nCharCount > 0) ResizeBlock(true, true, 0);
-    return moved;
+    CRect r(rect);
+    r.NormalizeRect();
+    CapNullBlockPoint(r);
+    if (!IsFollowingMode()) {
+        m_rect = r;
+        ResizeBlock(true, false, 0);
+        return true;
+    }
+    const CRect old = m_rect;
+    const int margin = GetRectMargin();
+    CRect c = r;
+    c.DeflateRect(margin, margin);
+    if (m_nCharCount > 0) {
+        for (int pass = 0; pass < 3; ++pass) {
+            double along = double(AlongOf(c)) / std::max<int64_t>(1, m_sizeText.cx);
+            double across = double(AcrossOf(c)) / std::max<int64_t>(1, m_sizeText.cy);
+            if (m_nTextControl == AUTOLEN || (m_nTextControl == FREE && m_bAspectNormal))
+                along = across = std::min(along, across);
+            for (CNxString* run : m_listString)
+                run->SetFontSize(CSize(0, static_cast<int>(run->m_FontInfo.m_nPoint * across)));
+            ResizeBlock(true, true, 0);
+        }
+        ShrinkUntilFits(c);
+        FollowFirstRunFont();
+    }
+    int mask = 0;
+    if (r.left == old.left) mask |= 1;
+    if (r.top == old.top) mask |= 2;
+    if (r.right == old.right) mask |= 4;
+    if (r.bottom == old.bottom) mask |= 8;
+    m_rect = r;
+    ResizeBlock(false, false, mask);
+    m_rect = r;
+    return true;
 }
 
 bool CTextObj::MoveTo(const tagRECT& rect, int32_t kind, int32_t anchor, const tagRECT& limit) {
@@ -45,8 +332,31 @@ bool CTextObj::MoveTo(int32_t dx, int32_t dy) {
     m_rcInner.OffsetRect(dx, dy);
     return CFontObj::MoveTo(dx, dy);
 }
-bool CTextObj::MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, bool flag) {
-    return CFontObj::MoveHandleTo(canvas, handle, point, mode, flag);
+bool CTextObj::MoveHandleTo(INxCanvas*, int32_t handle, tagPOINT point, SelectMode, bool) {
+    CRect nr = m_rect;
+    if (handle >= 1 && handle <= 8) {
+        tagRECT t = m_rect;
+        GetMoveHandleRect(handle, point, t);
+        nr = CRect(t);
+    }
+    nr.NormalizeRect();
+    CapNullBlockPoint(nr);
+    if (IsFollowingMode()) {
+        const int margin = GetRectMargin();
+        CRect c = nr;
+        c.DeflateRect(margin, margin);
+        ShrinkText(handle, c);
+        ShrinkUntilFits(c);
+        c.InflateRect(margin, margin);
+        m_rect = c;
+        ResizeBlock(true, true, 0);
+        FollowFirstRunFont();
+    } else {
+        m_rect = nr;
+        ResizeBlock(true, true, 0);
+        if (!m_bAspectNormal) FollowFirstRunFont();
+    }
+    return true;
 }
 bool CTextObj::Rotate(int32_t angle) { return CFontObj::Rotate(angle); }
 

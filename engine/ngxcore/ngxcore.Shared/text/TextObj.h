@@ -250,6 +250,28 @@ public:
     void ResetBlockRect(int width, int height);
     void SetStringPos();
     void ScaleRuns(double factor);
+    int EffectiveAngle() const { return ((m_nAngle + (m_bVertical ? 90 : 0)) % 360 + 360) % 360; }
+    bool AlongIsWidth() const { return EffectiveAngle() % 180 == 0; }
+    int AlongOf(const CRect& r) const { return static_cast<int>(AlongIsWidth() ? r.Width() : r.Height()); }
+    int AcrossOf(const CRect& r) const { return static_cast<int>(AlongIsWidth() ? r.Height() : r.Width()); }
+    CRect ContentRect() const;
+    bool BlockFits(const CRect& content) const {
+        return m_sizeText.cx <= AlongOf(content) && m_sizeText.cy <= AcrossOf(content);
+    }
+    void MeasureBlock(bool wrap);
+    void ResizeAutoLfBlock(int recalc);
+    void ResizeAutoLFFixFrameBlock();
+    void ResizeFixedFrameBlock(int changeFrame);
+    void ResizeAutoLenBlock(int changeFrame, int anchor);
+    void ResizeFreeSizeBlock(int changeFrame, int anchor);
+    void EndResizeBlock(int changeFrame, int anchor, bool wrapped);
+    void ChangeAllStringSize(int delta);
+    void ChangeRunsByRatio(int ratio);
+    void ShrinkText(int handle, const CRect& content);
+    void ShrinkUntilFits(const CRect& content);
+    void CapNullBlockPoint(const CRect& frame);
+    void FollowFirstRunFont();
+    bool IsFollowingMode() const { return m_nTextControl == FREE || m_nTextControl == AUTOLEN || m_bUndetermined; }
     int LargestRunPoint() const;
 
     // Results of the last layout pass.

@@ -200,3 +200,70 @@ TEST_F(Layout, FrameModes) {
     EXPECT_TRUE(longText->MoveTo(half, 3, 0, half));
     EXPECT_NEAR(longText->m_listString.front()->m_FontInfo.m_nPoint, before * std::sqrt(0.5), 2);
 }
+
+TEST_F(Layout, WrappedFixedFramesFitAndGrowBackToTheReferenceSize) {
+    auto t = Text(u"one two three four five six seven eight nine ten", CRect(0, 0, 1200, 300), LONGTEXTFIXED);
+    t->m_bAutoLF = 1;
+    t->ResizeBlock(true, true, 0);
+    const CRect frame(0, 0, 1200, 300);
+    EXPECT_EQ(t->m_rect, frame) << "the frame never changes";
+    const int shrunk = t->LargestRunPoint();
+    EXPECT_LT(shrunk, 240);
+    EXPECT_TRUE(t->BlockFits(t->ContentRect()));
+    // One tenth of a point more would no longer fit: the refinement is exact.
+    t->ChangeAllStringSize(1);
+    t->MeasureBlock(true);
+    EXPECT_FALSE(t->BlockFits(t->ContentRect()));
+    t->ChangeAllStringSize(-1);
+    t->m_rect = CRect(0, 0, 20000, 4000);
+    t->ResizeBlock(true, true, 0);
+    EXPECT_EQ(t->LargestRunPoint(), 240) << "back to the reference size, never above";
+}
+
+TEST_F(Layout, LongTextWithClipFrameKeepsItsFrame) {
+    auto t = Text(u"one two three four five six seven", CRect(0, 0, 800, 100), LONGTEXT);
+    t->m_bClipFrame = 1;
+    t->m_rect = CRect(0, 0, 800, 100);
+    t->ResizeBlock(true, true, 0);
+    EXPECT_GT(t->m_vecLine.size(), 1u);
+    EXPECT_EQ(t->m_rect, CRect(0, 0, 800, 100));
+}
+
+TEST_F(Layout, AutoLengthByInputFillsTheThicknessAndLengthens) {
+    auto t = Text(u"Label", CRect(0, 0, 100, 600), AUTOLEN);
+    t->m_bInputResize = true;
+    t->ResizeBlock(true, true, 0);
+    const CRect c = t->ContentRect();
+    EXPECT_NEAR(t->m_sizeText.cy, c.Height(), c.Height() / 20) << "the text fills the frame's thickness";
+    EXPECT_EQ(t->m_rect.Height(), 600);
+    EXPECT_EQ(t->m_rect.Width(), t->m_sizeText.cx + 2 * t->GetRectMargin()) << "the length follows";
+}
+
+TEST_F(Layout, DraggingAndResizingFollowingFrames) {
+    // A side handle of a FREE text with aspectNormal scales uniformly by the
+    // along ratio; the frame is the block plus the margin afterwards.
+    auto t = Text(u"Label");
+    t->m_bAspectNormal = 1;
+    t->ResizeBlock(true, true, 0);
+    const int before = t->LargestRunPoint();
+    const int width = static_cast<int>(t->m_rect.Width());
+    EXPECT_TRUE(t->MoveHandleTo(nullptr, 5, tagPOINT{t->m_rect.left + width / 2, t->m_rect.bottom}, INxObj::SelectMode{}, false));
+    EXPECT_NEAR(t->LargestRunPoint(), before / 2, before / 10);
+    EXPECT_EQ(t->m_rect.Width(), t->m_sizeText.cx + 2 * t->GetRectMargin());
+    EXPECT_EQ(t->m_fontCur.m_nPoint, t->LargestRunPoint()) << "the object font follows the first run";
+
+    // Giving a FREE text a smaller frame lowers the sizes until it fits.
+    auto s = Text(u"A longer label");
+    s->m_bAspectNormal = 1;
+    s->ResizeBlock(true, true, 0);
+    const CRect small(0, 0, 400, 100);
+    EXPECT_TRUE(s->MoveTo(small));
+    EXPECT_TRUE(s->BlockFits(s->ContentRect()) || s->LargestRunPoint() == 10);
+    EXPECT_LT(s->LargestRunPoint(), 240);
+
+    // A fixed frame just takes the new rectangle.
+    auto f = Text(u"Label", CRect(0, 0, 1000, 400), FIXEDFRAME);
+    EXPECT_TRUE(f->MoveTo(CRect(10, 10, 510, 210)));
+    EXPECT_EQ(f->m_rect, CRect(10, 10, 510, 210));
+    EXPECT_EQ(f->LargestRunPoint(), 240);
+}
