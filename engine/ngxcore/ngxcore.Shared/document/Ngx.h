@@ -238,6 +238,9 @@ public:
     CRect LayoutPrintArea(bool longAdjust);
     void MoveSelected(CNxObj* obj, int64_t dx, int64_t dy);
     void RotateSelected(CNxObj* obj, int32_t angle);
+    // The object of an insert command, with a rectangle or with its first one.
+    CNxObj* OnInsertNxObj(uint32_t insertID, const CRect& rect, bool unused);
+    CNxObj* OnInsertNxObj(uint32_t insertID);
     // Link repair of a list of the current page; the links arrive with their own work.
     void LinkObjRefresh(CNxObjList* list);
     void UpdateLinkObjAll(CNxObjList* list);

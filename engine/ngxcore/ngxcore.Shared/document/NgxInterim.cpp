@@ -11,9 +11,6 @@
 
 namespace ngxcore {
 
-INxObj* Ngx::CreateObject(INxObj::ObjectType, const tagRECT*) {
-    return nullptr;
-}
 
 int32_t Ngx::EnumMulticolorMediaInfo(std::vector<_MULTICOLOR_MEDIA_INFO>& list) {
     return CLayoutSheet::EnumMulticolorMediaInfo(list);
@@ -27,12 +24,6 @@ uint8_t Ngx::GetPrintColorSetID() {
     return sheet ? sheet->m_idPrintColorSet : 0;
 }
 
-tagRECT Ngx::GetInitialObjectPosition(INxObj::ObjectType) {
-    return tagRECT{0, 0, 0, 0};
-}
-tagRECT Ngx::GetInitialPosition(uint32_t) {
-    return tagRECT{0, 0, 0, 0};
-}
 
 // Link repair does nothing until links arrive.
 void Ngx::LinkObjRefresh() {}
