@@ -123,10 +123,6 @@ std::string FontRecordCache::DefaultPath() {
     return home.empty() ? std::string() : home + "/nuvex/font-records.cache";
 }
 
-std::string FontRecordCache::Key(const std::string& path, int32_t faceIndex) {
-    return std::to_string(faceIndex) + ':' + path;
-}
-
 std::vector<uint8_t> FontRecordCache::Serialise(const std::vector<const FontFileRecord*>& records) {
     size_t total = sizeof kMagic + 12;
     for (const FontFileRecord* r : records)
@@ -214,16 +210,19 @@ bool FontRecordCache::Load() {
         return false;
     }
     m_index.reserve(m_records.size());
-    for (size_t i = 0; i < m_records.size(); ++i) m_index[Key(m_records[i].path, m_records[i].faceIndex)] = i;
+    for (const FontFileRecord& r : m_records) m_index[Key{r.path, r.faceIndex}] = &r;
     return true;
+}
+
+const FontFileRecord* FontRecordCache::Known(std::string_view path, int32_t faceIndex) const {
+    const auto it = m_index.find(Key{path, faceIndex});
+    return it == m_index.end() ? nullptr : it->second;
 }
 
 const FontFileRecord* FontRecordCache::Find(const std::string& path, int32_t faceIndex, uint64_t size,
                                             int64_t mtimeNs) const {
-    const auto it = m_index.find(Key(path, faceIndex));
-    if (it == m_index.end()) return nullptr;
-    const FontFileRecord& r = m_records[it->second];
-    return r.size == size && r.mtimeNs == mtimeNs ? &r : nullptr;
+    const FontFileRecord* r = Known(path, faceIndex);
+    return r && Current(*r, size, mtimeNs) ? r : nullptr;
 }
 
 bool FontRecordCache::Save(const std::vector<const FontFileRecord*>& records) const {

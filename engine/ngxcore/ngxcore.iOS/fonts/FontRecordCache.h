@@ -8,6 +8,7 @@
 // one that does not hold throws the whole cache away (it is then rebuilt).
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -36,14 +37,21 @@ public:
     static std::string DefaultPath();
 
     explicit FontRecordCache(std::string file) : m_file(std::move(file)) {}
+    // The index points into the records.
+    FontRecordCache(const FontRecordCache&) = delete;
+    FontRecordCache& operator=(const FontRecordCache&) = delete;
 
     // Reads the cache file; false (and nothing kept) when it is missing, of
     // another version or damaged.
     bool Load();
-    // Whether there is a record of the face at all.
-    bool Has(const std::string& path, int32_t faceIndex) const {
-        return m_index.count(Key(path, faceIndex)) != 0;
+    // The record of the face whatever the file's size and time, or null: the
+    // caller stats the file only for faces the cache knows.
+    const FontFileRecord* Known(std::string_view path, int32_t faceIndex) const;
+    // Whether the record was taken from a file of this size and time.
+    static bool Current(const FontFileRecord& r, uint64_t size, int64_t mtimeNs) {
+        return r.size == size && r.mtimeNs == mtimeNs;
     }
+    bool Has(std::string_view path, int32_t faceIndex) const { return Known(path, faceIndex) != nullptr; }
     // The record of the face, when the file still has the size and time seen.
     const FontFileRecord* Find(const std::string& path, int32_t faceIndex, uint64_t size,
                                int64_t mtimeNs) const;
@@ -59,11 +67,23 @@ public:
     const std::vector<FontFileRecord>& Records() const { return m_records; }
 
 private:
-    static std::string Key(const std::string& path, int32_t faceIndex);
+    // Views into m_records' own paths, which never change after Load: a
+    // lookup builds no string.
+    struct Key {
+        std::string_view path;
+        int32_t faceIndex;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<std::string_view>()(k.path) ^
+                   (size_t(uint32_t(k.faceIndex)) * 0x9E3779B97F4A7C15ull);
+        }
+    };
 
     std::string m_file;
     std::vector<FontFileRecord> m_records;
-    std::unordered_map<std::string, size_t> m_index;
+    std::unordered_map<Key, const FontFileRecord*, KeyHash> m_index;
 };
 
 }  // namespace ngxcore

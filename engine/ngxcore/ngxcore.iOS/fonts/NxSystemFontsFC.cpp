@@ -8,10 +8,13 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <iterator>
 
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 
 namespace ngxcore {
 
@@ -31,19 +34,66 @@ struct StrListDeleter {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
-// The entry of a multi-valued name in the wanted language, else the first.
-std::string LocalisedString(FcPattern* p, const char* object, const char* langObject,
-                            const std::string& language) {
-    FcChar8* value = nullptr;
-    FcChar8* lang = nullptr;
-    std::string first;
-    for (int i = 0; FcPatternGetString(p, object, i, &value) == FcResultMatch; ++i) {
-        if (i == 0) first = reinterpret_cast<const char*>(value);
-        if (FcPatternGetString(p, langObject, i, &lang) == FcResultMatch &&
-            language == reinterpret_cast<const char*>(lang))
-            return reinterpret_cast<const char*>(value);
+// fontconfig's comparison of two language tags: equal, same language in
+// another territory, or another language ("und" matching nothing).
+enum class LangMatch { kOther, kTerritory, kEqual };
+
+LangMatch CompareLang(const char* a, const char* b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    const auto end = [](char c) { return c == '-' || c == '\0'; };
+    bool undefined = lower(a[0]) == 'u' && lower(a[1]) == 'n' && lower(a[2]) == 'd' && end(a[3]);
+    LangMatch result = LangMatch::kOther;
+    for (const char* s = a;;) {
+        const char c1 = lower(*s++), c2 = lower(*b++);
+        if (c1 != c2) {
+            if (!undefined && end(c1) && end(c2)) result = LangMatch::kTerritory;
+            return result;
+        }
+        if (!c1) return undefined ? result : LangMatch::kEqual;
+        if (c1 == '-' && !undefined) result = LangMatch::kTerritory;
+        if (undefined && s - a == 4) undefined = false;
     }
-    return first;
+}
+
+// The index of the name a listing would put first: the one in the default
+// language, else one of its territories, else English, else the first.
+int DefaultLangIndex(FcPattern* p, const char* langObject, const char* defaultLang) {
+    FcChar8* lang = nullptr;
+    int territory = -1, english = -1;
+    for (int i = 0; FcPatternGetString(p, langObject, i, &lang) == FcResultMatch; ++i) {
+        const char* l = reinterpret_cast<const char*>(lang);
+        const LangMatch m = CompareLang(l, defaultLang);
+        if (m == LangMatch::kEqual) return i;
+        if (m == LangMatch::kTerritory && territory < 0) territory = i;
+        if (english < 0 && CompareLang(l, "en") == LangMatch::kEqual) english = i;
+    }
+    return territory > 0 ? territory : english > 0 ? english : 0;
+}
+
+// The entry of a multi-valued name in the wanted language, else the one a
+// listing puts first. The patterns are fontconfig's own, in file order, so
+// the entries are visited in the order a listing gives them: the default
+// language's first, then the rest.
+const char* LocalisedName(FcPattern* p, const char* object, const char* langObject, const char* language,
+                          const char* defaultLang) {
+    int count = 0;
+    FcChar8* value = nullptr;
+    while (FcPatternGetString(p, object, count, &value) == FcResultMatch) ++count;
+    if (count == 0) return "";
+    int first = defaultLang ? DefaultLangIndex(p, langObject, defaultLang) : 0;
+    if (first >= count) first = 0;
+    FcChar8* lang = nullptr;
+    for (int k = -1; k < count; ++k) {
+        const int i = k < 0 ? first : k;
+        if (k == first) continue;
+        if (FcPatternGetString(p, langObject, i, &lang) == FcResultMatch &&
+            std::strcmp(language, reinterpret_cast<const char*>(lang)) == 0) {
+            FcPatternGetString(p, object, i, &value);
+            return reinterpret_cast<const char*>(value);
+        }
+    }
+    FcPatternGetString(p, object, first, &value);
+    return reinterpret_cast<const char*>(value);
 }
 
 std::string String(FcPattern* p, const char* object) {
@@ -90,14 +140,15 @@ std::vector<std::string> CatalogueLanguages(uint32_t bits) {
 
 class SystemFontFC : public NxSystemFont {
 public:
-    SystemFontFC(FcPattern* p, const std::string& language) {
-        m_family = LocalisedString(p, FC_FAMILY, FC_FAMILYLANG, "en");
-        m_fullName = LocalisedString(p, FC_FULLNAME, FC_FULLNAMELANG, "en");
-        m_styleAttribute = LocalisedString(p, FC_STYLE, FC_STYLELANG, "en");
-        m_style = LocalisedString(p, FC_STYLE, FC_STYLELANG, language);
+    SystemFontFC(FcPattern* p, const char* file, int index, const std::string& language,
+                 const char* defaultLang) {
+        m_family = LocalisedName(p, FC_FAMILY, FC_FAMILYLANG, "en", defaultLang);
+        m_fullName = LocalisedName(p, FC_FULLNAME, FC_FULLNAMELANG, "en", defaultLang);
+        m_styleAttribute = LocalisedName(p, FC_STYLE, FC_STYLELANG, "en", defaultLang);
+        m_style = LocalisedName(p, FC_STYLE, FC_STYLELANG, language.c_str(), defaultLang);
         m_postScript = String(p, FC_POSTSCRIPT_NAME);
-        m_file = String(p, FC_FILE);
-        m_index = Integer(p, FC_INDEX, 0) & 0xFFFF;
+        m_file = file;
+        m_index = index & 0xFFFF;
         const int weight = Integer(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
         const int slant = Integer(p, FC_SLANT, FC_SLANT_ROMAN);
         const int spacing = Integer(p, FC_SPACING, FC_PROPORTIONAL);
@@ -202,6 +253,57 @@ int64_t ModificationNs(const struct stat& st) {
     return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
+struct FileFace {
+    std::string_view file;
+    int index;
+    bool operator==(const FileFace&) const = default;
+};
+struct FileFaceHash {
+    size_t operator()(const FileFace& f) const {
+        return std::hash<std::string_view>()(f.file) ^ size_t(uint32_t(f.index));
+    }
+};
+
+struct ConfigDeleter {
+    void operator()(FcConfig* c) const { FcConfigDestroy(c); }
+};
+struct StrSetDeleter {
+    void operator()(FcStrSet* s) const { FcStrSetDestroy(s); }
+};
+
+// The language fontconfig's listings put first, as it orders names.
+std::string DefaultLanguage() {
+    std::unique_ptr<FcStrSet, StrSetDeleter> langs(FcGetDefaultLangs());
+    if (!langs) return "en";
+    std::unique_ptr<FcStrList, StrListDeleter> list(FcStrListCreate(langs.get()));
+    const FcChar8* first = list ? FcStrListNext(list.get()) : nullptr;
+    return first ? reinterpret_cast<const char*>(first) : "en";
+}
+
+// Every face the pattern matches, with the language whose names come first
+// in it (null: the pattern lists them in the order a listing gives).
+// FcFontList would copy every pattern and build a hash table of them only to
+// hand back the same faces; for the whole catalogue the configuration's own
+// patterns are read instead, which costs nothing per font beyond what the
+// catalogue reads.
+template <typename Visit>
+void ForEachFace(FcPattern* pattern, const std::string& defaultLang, Visit visit) {
+    if (FcPatternObjectCount(pattern) == 0) {
+        std::unique_ptr<FcConfig, ConfigDeleter> config(FcConfigReference(nullptr));
+        if (!config) return;
+        for (const FcSetName which : {FcSetSystem, FcSetApplication}) {
+            FcFontSet* set = FcConfigGetFonts(config.get(), which);
+            for (int i = 0; set && i < set->nfont; ++i) visit(set->fonts[i], defaultLang.c_str());
+        }
+        return;
+    }
+    std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(
+        FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FULLNAME, FC_FULLNAMELANG, FC_POSTSCRIPT_NAME,
+        FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_SPACING, FC_LANG, FC_FONTFORMAT, FC_VARIABLE, nullptr));
+    std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontList(nullptr, pattern, objects.get()));
+    for (int i = 0; set && i < set->nfont; ++i) visit(set->fonts[i], nullptr);
+}
+
 // With a cache, the fonts whose files have not changed take their tables from
 // it, and it is written back when anything was read from a file or a record
 // went stale.
@@ -216,29 +318,35 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
     std::deque<FontFileRecord> read;
     std::vector<const FontFileRecord*> kept;
     if (!FcInit()) return fonts;
-    std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(
-        FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FULLNAME, FC_FULLNAMELANG, FC_POSTSCRIPT_NAME,
-        FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_SPACING, FC_LANG, FC_FONTFORMAT, FC_VARIABLE, nullptr));
-    std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontList(nullptr, pattern, objects.get()));
-    if (!set) return fonts;
-    for (int i = 0; i < set->nfont; ++i) {
-        FcPattern* p = set->fonts[i];
+    const std::string defaultLang = DefaultLanguage();
+    std::unordered_set<FileFace, FileFaceHash> seen;
+    ForEachFace(pattern, defaultLang, [&](FcPattern* p, const char* firstLang) {
         // Only sfnt faces have the tables the catalogue reads; a variable
         // font's named instances are the one face already listed.
-        const std::string format = String(p, FC_FONTFORMAT);
-        if (format != "TrueType" && format != "CFF") continue;
+        FcChar8* format = nullptr;
+        if (FcPatternGetString(p, FC_FONTFORMAT, 0, &format) != FcResultMatch) return;
+        if (std::strcmp(reinterpret_cast<const char*>(format), "TrueType") != 0 &&
+            std::strcmp(reinterpret_cast<const char*>(format), "CFF") != 0)
+            return;
         FcBool variable = FcFalse;
-        if (FcPatternGetBool(p, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) continue;
-        if ((Integer(p, FC_INDEX, 0) >> 16) != 0) continue;
-        auto font = std::make_unique<SystemFontFC>(p, language);
+        if (FcPatternGetBool(p, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) return;
+        const int index = Integer(p, FC_INDEX, 0);
+        if ((index >> 16) != 0) return;
+        FcChar8* fileName = nullptr;
+        if (FcPatternGetString(p, FC_FILE, 0, &fileName) != FcResultMatch) return;
+        const char* file = reinterpret_cast<const char*>(fileName);
+        // A face listed twice (the same file in the system's and the
+        // application's fonts) is one font, as a listing gives it.
+        if (!seen.insert(FileFace{file, index}).second) return;
+        auto font = std::make_unique<SystemFontFC>(p, file, index, language, firstLang);
         // Only a face the cache knows needs asking whether its file changed;
         // one read from its file takes the size and time it was read with.
-        const FontFileRecord* record = nullptr;
-        if (cache && cache->Has(font->FilePath(), font->FaceIndex())) {
+        const FontFileRecord* record = cache ? cache->Known(file, font->FaceIndex()) : nullptr;
+        if (record) {
             struct stat st;
-            if (stat(font->FilePath().c_str(), &st) == 0)
-                record = cache->Find(font->FilePath(), font->FaceIndex(), uint64_t(st.st_size),
-                                     ModificationNs(st));
+            if (stat(file, &st) != 0 ||
+                !FontRecordCache::Current(*record, uint64_t(st.st_size), ModificationNs(st)))
+                record = nullptr;
         }
         if (record) {
             font->UseRecord(cache, *record);
@@ -248,7 +356,7 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
             if (font->ReadTables(p, fresh) && cache) read.push_back(std::move(fresh));
         }
         if (font->Usable()) fonts.push_back(std::move(font));
-    }
+    });
     if (cache && (!read.empty() || kept.size() != cache->Size())) {
         for (const FontFileRecord& r : read) kept.push_back(&r);
         cache->Save(kept);

@@ -1,6 +1,7 @@
 // The cache of what the catalogue reads from the system's font files: the
 // catalogue built from it is the one built from the files, a warm start
 // takes the tables from it, and a damaged or stale cache is rebuilt.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -200,6 +202,66 @@ TEST_F(FontRecordCacheTest, RecordsHoldOnlyWhileTheFileIsUnchanged) {
     // Fields beyond what any font has are refused even with a good check sum.
     r.path = "relative/face.ttf";
     EXPECT_FALSE(FontRecordCache::Parse(FontRecordCache::Serialise({&r}), records));
+}
+
+// The names of a listing's pattern as the catalogue takes them: the entry in
+// the wanted language, else the one the listing puts first.
+std::string ListedName(FcPattern* p, const char* object, const char* langObject,
+                       const std::string& language) {
+    FcChar8* value = nullptr;
+    FcChar8* lang = nullptr;
+    for (int i = 0; FcPatternGetString(p, object, i, &value) == FcResultMatch; ++i)
+        if (FcPatternGetString(p, langObject, i, &lang) == FcResultMatch &&
+            language == reinterpret_cast<const char*>(lang))
+            return reinterpret_cast<const char*>(value);
+    return FcPatternGetString(p, object, 0, &value) == FcResultMatch ? reinterpret_cast<const char*>(value)
+                                                                     : "";
+}
+
+// The system fonts are read from fontconfig's own patterns rather than a
+// listing; every face and name must still be the listing's.
+TEST(SystemFontSource, FacesAndNamesAreThoseOfFontconfigsListing) {
+    ASSERT_TRUE(FcInit());
+    FcPattern* all = FcPatternCreate();
+    FcObjectSet* os =
+        FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FULLNAME, FC_FULLNAMELANG,
+                         FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_VARIABLE, nullptr);
+    FcFontSet* set = FcFontList(nullptr, all, os);
+    ASSERT_NE(set, nullptr);
+    for (const std::string language : {"en", "de", "ja", "zh-tw"}) {
+        SCOPED_TRACE(language);
+        std::map<std::pair<std::string, int>, std::string> listed;
+        for (int i = 0; i < set->nfont; ++i) {
+            FcPattern* p = set->fonts[i];
+            FcChar8* format = nullptr;
+            FcBool variable = FcFalse;
+            int index = 0;
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(p, FC_FONTFORMAT, 0, &format) != FcResultMatch ||
+                (std::string(reinterpret_cast<const char*>(format)) != "TrueType" &&
+                 std::string(reinterpret_cast<const char*>(format)) != "CFF"))
+                continue;
+            if (FcPatternGetBool(p, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) continue;
+            FcPatternGetInteger(p, FC_INDEX, 0, &index);
+            if ((index >> 16) != 0 || FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch) continue;
+            const std::string family = ListedName(p, FC_FAMILY, FC_FAMILYLANG, "en");
+            if (family.empty()) continue;
+            listed[{reinterpret_cast<const char*>(file), index}] =
+                family + '|' + ListedName(p, FC_FULLNAME, FC_FULLNAMELANG, "en") + '|' +
+                ListedName(p, FC_STYLE, FC_STYLELANG, "en") + '|' +
+                ListedName(p, FC_STYLE, FC_STYLELANG, language);
+        }
+        NxSystemFontSourceFC source(language);
+        std::map<std::pair<std::string, int>, std::string> ours;
+        for (const auto& f : source.AvailableFonts())
+            ours[{f->FilePath(), f->FaceIndex()}] = f->FamilyName() + '|' + f->FullName() + '|' +
+                                                    f->StyleAttribute() + '|' + f->LocalizedStyleName();
+        EXPECT_GT(ours.size(), 10u);
+        EXPECT_EQ(ours, listed);
+    }
+    FcFontSetDestroy(set);
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(all);
 }
 
 TEST(FontNameRecords, TheCutDownTableKeepsTheFamilyNames) {
