@@ -118,22 +118,59 @@ bool CBcdObj::SetBcdData(const std::u16string& input) {
     return wellFormed;
 }
 
+namespace {
+
+// The double-byte code page of an engine language identifier; 0 for languages
+// whose code pages have no double-byte characters.
+int DoubleByteCodePage(int langId) {
+    switch (langId & 0x3FF) {
+        case 0x12:
+            return 949;
+        case 0x11:
+            return 932;
+        case 0x04:
+            return (langId == 0x0004 || langId == 0x0804 || langId == 0x1004 || langId == 0x7804) ? 936 : 950;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
 std::u16string CBcdObj::GetBcdDataText() const {
-    std::u16string units;
-    if (IsWideProtocol())
-        units = wideData;
-    else
-        for (char c : data) units += char16_t(static_cast<unsigned char>(c));
+    const bool wide = IsWideProtocol();
+    // Linear data holds single bytes; the other byte-oriented symbologies hold
+    // text in the interface language's code page.
+    const bool codePaged = !wide && ByteOriented(Protocol());
+    const int langId = int(Ngx::m_LangID);
+    const int codePage = codePaged ? DoubleByteCodePage(langId) : 0;
+    const size_t count = wide ? wideData.size() : data.size();
     std::u16string out;
     int area = 0;
-    for (size_t i = 0; i <= units.size(); ++i) {
-        if (area < numberingAreaCount && numberingAreas[area].end == int(i) &&
-            numberingAreas[area].bgn < int(i)) {
+    size_t i = 0;
+    while (i <= count) {
+        if (area < numberingAreaCount && numberingAreas[area].bgn == int(i) && numberingAreas[area].bgn < numberingAreas[area].end) {
+            out += u"[>";
+        } else if (area < numberingAreaCount && numberingAreas[area].end == int(i) &&
+                   numberingAreas[area].bgn < int(i)) {
             out += u"<]";
             ++area;
+            if (area < numberingAreaCount && numberingAreas[area].bgn == int(i)) out += u"[>";
         }
-        if (area < numberingAreaCount && numberingAreas[area].bgn == int(i)) out += u"[>";
-        if (i < units.size()) out += units[i];
+        if (i == count) break;
+        if (wide) {
+            out += wideData[i++];
+            continue;
+        }
+        const unsigned char b = static_cast<unsigned char>(data[i]);
+        if (!codePaged || b < 0x80) {
+            out += char16_t(b);
+            ++i;
+            continue;
+        }
+        const size_t width = (codePage && IsDBCSLeadByteEx(codePage, b) && i + 1 < count) ? 2 : 1;
+        out += stringToU16string(data.substr(i, width), langId);
+        i += width;
     }
     return out;
 }

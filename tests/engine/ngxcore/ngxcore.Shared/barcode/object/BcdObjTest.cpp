@@ -680,6 +680,17 @@ TEST(BcdObj, InterfaceAnswers) {
     EXPECT_EQ(o.data, "ABC");
     CBcdObj fresh;
     EXPECT_EQ(fresh.barcodeData.protocol, int(kProtoCode128));
+
+    // Two-dimensional byte data comes back in the interface code page, linear data byte by byte.
+    Ngx::m_LangID = 1041;
+    auto pdf = Make(kProtoPdf417, u"A[>1<]\u4E9C\uFF71");
+    EXPECT_EQ(pdf->data, "A1\x88\x9F\xB1");
+    pdf->GetProperties(p);
+    EXPECT_EQ(p.data, u"A[>1<]\u4E9C\uFF71");
+    auto linear = Make(kProtoCode128, u"A\u00C1");
+    linear->GetProperties(p);
+    EXPECT_EQ(p.data, u"A\u00C1");
+    Ngx::m_LangID = 0;
 }
 
 TEST(BcdObj, QueriesLanguagesAndTableConversions) {
