@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,35 @@ public:
     static bool HexStringToBinaryDataForIPv6(const char* text, unsigned char* out, int& count);
     static bool HexStringToBinaryDataForIPv4(const char* text, unsigned char* out, int& count);
 
+    // --- Bluetooth, wireless state at power-on and Wi-Fi Direct
+    bool sendESBTPinCode_R(std::string& pin);
+    bool sendESBTPinCode_W(const std::string& pin);
+    bool sendESBTPinCodeEE_W(bool first, bool second);
+    bool sendESBTDevName_R(std::string& name);
+    bool sendESBTDevName_W(const std::string& name);
+    bool sendESBTVisibility_R(std::string& value);
+    bool sendESBTVisibility_W(bool visible);
+    bool sendESBTenable_R(std::string& value);
+    bool sendESBTenable_W(bool on);
+    bool getBTOnBootFY(unsigned char& mode);
+    bool setBTOnBootFY(unsigned char mode);
+    bool sendESBTOnBoot_R(unsigned char& mode);
+    bool sendESBTOnBoot_W(unsigned char mode);
+    bool getWirelessOnBoot(unsigned char& value);
+    bool getWirelessOnBootMIB(unsigned char& value);
+    bool getWirelessOnBootEsc(unsigned char& value);
+    bool setWirelessOnBoot(unsigned char value);
+    bool sendESWFDenable_R(int& value);
+    bool sendESWFDenable_W(int value);
+    bool sendESWFDConnectMethod_R(int& value);
+    bool sendESWFDConnectMethod_W(int value);
+    bool sendESWFDAutoGeneration_R(bool& automatic);
+    bool sendESWFDAutoGeneration_W(bool automatic);
+    bool sendESWFDStaticSSID_R(std::string& ssid);
+    bool sendESWFDStaticSSID_W(const std::string& ssid);
+    bool sendESWFDStaticKey_R(std::string& key);
+    bool sendESWFDStaticKey_W(const std::string& key);
+
     // What the batches hold now, for the facade's checks and for tests.
     const std::vector<unsigned char>& escapeBatch() const { return esSetData; }
     std::string pjlBatch() const { return std::string(pjlSetData.data(), size_t(pjlSetDataLength)); }
@@ -97,6 +127,9 @@ protected:
     void addEscape(const unsigned char* bytes, int length);
 
 private:
+    bool usesFYBluetoothOnBoot() const;
+    // One escape query with a reply of `length` bytes; the last reply byte in `value`.
+    bool queryByte(std::initializer_list<unsigned char> request, int length, unsigned char& value);
     bool sendStringRead(const std::string& key, std::string& value);
     bool appendPjlLines(const std::string& first, const std::string& second);
     bool setSplitHex(const std::string& key, const std::string& hex, size_t splitAt);

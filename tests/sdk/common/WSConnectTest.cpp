@@ -26,6 +26,7 @@ public:
         spec_.statusModelCode = model;
     }
     using CWSConnect::addEscape;
+    PrinterSpec& spec() { return spec_; }
 };
 
 std::string echoReply(const std::string& keyValue) {
@@ -382,4 +383,135 @@ TEST(WSConnectWrite, JobLinesAreWellFormed) {
         p = e;
     }
     EXPECT_EQ(lines, 7u);
+}
+
+// ---------------------------------------------------------------- Bluetooth and Wi-Fi Direct
+
+TEST(WSConnectBluetooth, WritesAppendCommands) {
+    ScriptedObserver o;
+    ScriptedConnect c(o, '0');
+    auto appended = [&](auto&& write) {
+        c.clearsetData();
+        const bool ok = write();
+        return ok ? c.escapeBatch() : Bytes{0xEE};
+    };
+    PrinterStatus::error_code_ = ERROR_NONE;
+    EXPECT_EQ(appended([&] { return c.sendESBTDevName_W(std::string(30, 'n')); }).size(), 39u);
+    EXPECT_EQ(appended([&] { return c.sendESBTDevName_W(std::string(31, 'n')); }), Bytes{0xEE});
+    EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER);
+    EXPECT_TRUE(c.escapeBatch().empty());
+    const Bytes pin = appended([&] { return c.sendESBTPinCode_W(""); });
+    ASSERT_EQ(pin.size(), 25u);
+    EXPECT_EQ(Bytes(pin.begin() + 8, pin.end()), Bytes(17, 0));
+    EXPECT_EQ(appended([&] { return c.sendESBTPinCode_W(std::string(17, '1')); }), Bytes{0xEE});
+    struct {
+        bool first, second;
+        unsigned char mode;
+    } modes[] = {{false, true, 0}, {true, false, 1}, {true, true, 2}, {false, false, 0}};
+    for (const auto& m : modes)
+        EXPECT_EQ(appended([&] { return c.sendESBTPinCodeEE_W(m.first, m.second); }).back(), m.mode);
+    for (int v : {3, -1, 0}) EXPECT_EQ(appended([&] { return c.sendESWFDenable_W(v); }).back(), 0);
+    EXPECT_EQ(appended([&] { return c.sendESWFDenable_W(2); }),
+              (Bytes{0x1B, 0x69, 0x58, 0x2A, 0x31, 0x03, 0x00, 0x01, 0x00, 0x02}));
+    const Bytes ssid = appended([&] { return c.sendESWFDStaticSSID_W(std::string(32, 's')); });
+    ASSERT_EQ(ssid.size(), 41u);
+    EXPECT_EQ(ssid[5], 0x22);
+    const Bytes key = appended([&] { return c.sendESWFDStaticKey_W(std::string(64, 'k')); });
+    ASSERT_EQ(key.size(), 73u);
+    EXPECT_EQ(Bytes(key.begin() + 5, key.begin() + 9), (Bytes{0x42, 0x00, 0x01, 0x01}));
+    EXPECT_EQ(appended([&] { return c.sendESWFDStaticSSID_W(std::string(33, 's')); }), Bytes{0xEE});
+    EXPECT_EQ(appended([&] { return c.sendESWFDStaticKey_W(std::string(65, 'k')); }), Bytes{0xEE});
+}
+
+TEST(WSConnectBluetooth, DeviceNameReplies) {
+    struct Case {
+        std::vector<Bytes> replies;
+        bool ok;
+        std::string name;
+    } cases[] = {
+        {{{0x00}}, true, ""},          {{{0x05, 'a', 'b'}, {'c', 'd', 'e'}}, true, "abcde"},
+        {{{0x1F, 'a'}}, false, "old"}, {{{}, {}, {0x02, 'o', 'k'}}, true, "ok"},
+        {{{}, {}, {}}, false, "old"},  {{{0x05, 'a'}, {'b'}}, false, "old"},
+    };
+    for (const auto& k : cases) {
+        ScriptedObserver o;
+        ScriptedConnect c(o, '0');
+        o.replies.assign(k.replies.begin(), k.replies.end());
+        std::string name = "old";
+        PrinterStatus::error_code_ = ERROR_NONE;
+        EXPECT_EQ(c.sendESBTDevName_R(name), k.ok);
+        EXPECT_EQ(name, k.name);
+        if (!k.ok) {
+            EXPECT_EQ(PrinterStatus::error_code_, ERROR_COMMUNICATION);
+        }
+    }
+}
+
+TEST(WSConnectBluetooth, WifiDirectReads) {
+    ScriptedObserver o;
+    ScriptedConnect c(o, '0');
+    int v = 5;
+    o.replies.push_back({0, 0, 7});
+    ASSERT_TRUE(c.sendESWFDenable_R(v));
+    EXPECT_EQ(v, 0);
+    o.replies.push_back({0, 0, 2});
+    ASSERT_TRUE(c.sendESWFDConnectMethod_R(v));
+    EXPECT_EQ(v, 2);
+
+    Bytes key64 = {0x00, 0x40};
+    key64.insert(key64.end(), 64, 'k');
+    o.replies = {{0, 0}, Bytes(key64.begin(), key64.begin() + 30), Bytes(key64.begin() + 30, key64.end())};
+    std::string key;
+    ASSERT_TRUE(c.sendESWFDStaticKey_R(key));
+    EXPECT_EQ(key, std::string(64, 'k'));
+    o.replies = {{0, 0}, {0x00, 0x41, 'k'}};
+    key = "old";
+    EXPECT_FALSE(c.sendESWFDStaticKey_R(key));
+    EXPECT_EQ(PrinterStatus::error_code_, ERROR_COMMUNICATION);
+    EXPECT_EQ(key, "old");
+
+    o.replies = {{0x04, 0x00, 'n', 'e', 't', 0, 'x'}};
+    std::string ssid;
+    ASSERT_TRUE(c.sendESWFDStaticSSID_R(ssid));
+    EXPECT_EQ(ssid, "net");
+    Bytes longSsid = {0xFF, 0x00};
+    longSsid.insert(longSsid.end(), 40, 's');
+    o.replies = {longSsid};
+    ASSERT_TRUE(c.sendESWFDStaticSSID_R(ssid));
+    EXPECT_EQ(ssid, std::string(30, 's'));
+}
+
+TEST(WSConnectBluetooth, ModeAtPowerOnChoosesItsForm) {
+    {
+        ScriptedObserver o;
+        ScriptedConnect fy(o, '6');
+        fy.spec().bluetoothSettings.clear();
+        o.replies.push_back({1});
+        unsigned char mode = 0;
+        ASSERT_TRUE(fy.sendESBTOnBoot_R(mode));
+        EXPECT_EQ(mode, 1);
+        EXPECT_EQ(o.sent.at(0), (Bytes{0x1B, 0x69, 0x58, 0x42, 0x31, 0x01, 0x00, 0x06}));
+    }
+    {
+        ScriptedObserver o;
+        ScriptedConnect mz(o, '7');
+        mz.spec().bluetoothSettings[PORT_USB] = 0x200;
+        o.replies.push_back({0, 0, 2});
+        unsigned char mode = 0;
+        ASSERT_TRUE(mz.sendESBTOnBoot_R(mode));
+        EXPECT_EQ(mode, 2);
+        EXPECT_EQ(o.sent.at(0), (Bytes{0x1B, 0x69, 0x58, 0x4B, 0x31, 0x01, 0x00}));
+        ASSERT_TRUE(mz.sendESBTOnBoot_W(3));
+        EXPECT_EQ(mz.escapeBatch(), (Bytes{0x1B, 0x69, 0x58, 0x4B, 0x32, 0x01, 0x00, 0x03}));
+    }
+    {
+        ScriptedObserver o;
+        ScriptedConnect net(o, '7', PORT_NET);
+        net.spec().bluetoothSettings.clear();
+        o.mibText[MIB_tvPowerOnNetworkSetting] = "258";
+        unsigned char mode = 0;
+        ASSERT_TRUE(net.sendESBTOnBoot_R(mode));
+        EXPECT_EQ(mode, 2);
+        EXPECT_TRUE(o.sent.empty());
+    }
 }
