@@ -204,7 +204,7 @@ bool CNgxCtrl::WriteTree(const std::string& path) {
 }
 
 bool CNgxCtrl::Save(const std::string& path) {
-    if (m_strTempFolder.empty() || !m_pDoc) return false;
+    if (m_strTempFolder.empty() || !m_pDoc || m_bWriteFailed) return false;
     xmlKeepBlanksDefault(1);
     const std::string labelPath = m_strTempFolder + "label.xml";
     if (!WriteTree(labelPath)) return false;

@@ -75,6 +75,10 @@ public:
     std::u16string CreateUniqueName();
     std::string GetCurrentTempFolder() const { return m_strTempFolder; }
     bool AddObjectFile(const std::string& path);
+    // An object whose data file could not be written marks the context, so
+    // the save fails instead of leaving a package without the data.
+    void RecordWriteFailure() { m_bWriteFailed = true; }
+    bool HasWriteFailure() const { return m_bWriteFailed; }
     // The tree as UTF-8 XML in a block from malloc (the caller frees it).
     char* SaveBuffer(uint32_t* length) const;
     bool LoadBuffer(const char* text, uint32_t length);
@@ -144,6 +148,7 @@ public:
     xmlNsPtr m_ns[NS_COUNT] = {};
     std::string m_strTempFolder;
     std::list<std::string> m_lstObjectFile;
+    bool m_bWriteFailed = false;
     _SUMMINFO m_summ;  // only the seventeen texts are kept here
     xmlXPathContextPtr m_pXPathCtx = nullptr;
     xmlDocPtr m_pDoc = nullptr;
