@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "../../document/DocumentTestSupport.h"
+#include "BcdTestSupport.h"
 #include "barcode/object/BcdObj.h"
+#include "base/TextEncoding.h"
 
 namespace ngxcore {
 namespace {
@@ -24,6 +26,98 @@ TEST_F(BcdInDocument, SizesFollowThePrinterResolution) {
     EXPECT_EQ(o.m_rect.Width(), int((int64_t(cell) * 25 * 720 + r / 2) / r));
     CBcdObj outside(CRect(0, 0, 100, 720));
     EXPECT_EQ(outside.GetBasePrinterResolution(), 360);
+}
+
+// The shipped 300-dpi printer: what a user of that printer gets is decodable.
+class BcdOnShippedPrinter : public document_test::EngineTest {
+protected:
+    void SetUp() override {
+        document_test::EngineTest::SetUp();
+        const std::string nxd = printer_test::ShippedBundleDir();
+        ASSERT_FALSE(nxd.empty());
+        printer_test::UsePrinterFolder(nxd);
+    }
+};
+
+TEST_F(BcdOnShippedPrinter, SymbolsDecodeAt300Dpi) {
+    auto doc = NewDocument(u"Tavimo HV-2100");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->GetLayoutSheet(), nullptr);
+    ASSERT_EQ(doc->GetLayoutSheet()->GetPrinterResolution().cx, 300);
+    using nuvex::testing::RenderMatrix;
+    using nuvex::testing::RenderModuleRows;
+    auto make = [&](unsigned protocol, const std::u16string& text, auto&& setup) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+        o->SetRoot(doc.get());
+        o->barcodeData.protocol = int32_t(protocol);
+        setup(*o);
+        o->SetText(text, false);
+        EXPECT_EQ(o->GetBasePrinterResolution(), 300);
+        return o;
+    };
+    auto none = [](CBcdObj&) {};
+    struct Case {
+        unsigned protocol;
+        std::u16string text;
+        std::string format;
+        std::string expected;
+    };
+    const Case linear[] = {
+        {kProtoCode128, u"Ab12\u00C1", "Code128", std::string("Ab12") + char(0x11)},
+        {kProtoEan13, u"490123456789", "EAN13", "4901234567894"},
+        {kProtoEan128, u"(01)04912345123459", "Code128", "0104912345123459"},
+    };
+    for (const Case& c : linear) {
+        auto o = make(c.protocol, c.text, none);
+        ASSERT_EQ(o->PatternKind(), int(c.protocol)) << c.format;
+        bcdtest::DecodeOptions opt;
+        opt.formats = c.format;
+        const auto d = bcdtest::DecodeLinear(*o, opt);
+        ASSERT_TRUE(d.ok) << c.format << " " << d.error;
+        EXPECT_EQ(d.text, c.expected);
+    }
+    auto code39 = make(kProtoCode39, u"CODE39", [](CBcdObj& o) { o.barcodeData.checkDigit = true; });
+    EXPECT_EQ(bcdtest::DecodeLinear(*code39, {"Code39"}).text, "CODE39W");
+
+    Ngx::m_LangID = 1041;
+    auto qr = make(kProtoQrcode, u"QR \u6F22\u5B57", [](CBcdObj& o) { o.qrcodeData.mbcs = 932; });
+    ASSERT_EQ(qr->PatternKind(), int(kProtoQrcode));
+    const int side = qr->symbolSides[0];
+    auto dq = bcdtest::Decode(RenderMatrix(bcdtest::Matrix(*qr, 0, side, side)), {"QRCode"});
+    ASSERT_TRUE(dq.ok) << dq.error;
+    EXPECT_EQ(dq.text, "QR \xE6\xBC\xA2\xE5\xAD\x97");
+    Ngx::m_LangID = 0;
+
+    auto dm = make(kProtoDataMatrix, u"Data Matrix 300", none);
+    ASSERT_EQ(dm->PatternKind(), int(kProtoDataMatrix));
+    auto dd = bcdtest::Decode(
+        RenderMatrix(bcdtest::Matrix(*dm, 0, dm->dmSymbolColumns[0], dm->dmSymbolRows[0])), {"DataMatrix"});
+    ASSERT_TRUE(dd.ok) << dd.error;
+    EXPECT_EQ(dd.text, "Data Matrix 300");
+
+    auto pdf = make(kProtoPdf417, u"PDF417 at 300 dpi", none);
+    ASSERT_EQ(pdf->PatternKind(), int(kProtoPdf417));
+    auto dp = bcdtest::Decode(RenderModuleRows(bcdtest::Pdf417Rows(pdf->pdf417Symbols[0]), 2, 6, 10), {"PDF417"});
+    ASSERT_TRUE(dp.ok) << dp.error;
+    EXPECT_EQ(dp.text, "PDF417 at 300 dpi");
+
+    auto az = make(kProtoAztec, u"Aztec 300", none);
+    ASSERT_EQ(az->PatternKind(), int(kProtoAztec));
+    const int s = az->aztecSide;
+    std::vector<std::vector<bool>> m(static_cast<size_t>(s), std::vector<bool>(static_cast<size_t>(s)));
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) m[size_t(y)][size_t(x)] = az->aztecModules[size_t(y * s + x)] != 0;
+    auto da = bcdtest::Decode(RenderMatrix(m), {"Aztec"});
+    ASSERT_TRUE(da.ok) << da.error;
+    EXPECT_EQ(da.text, "Aztec 300");
+
+    auto rss = make(kProtoRss, u"0001234567890", none);
+    ASSERT_EQ(rss->PatternKind(), int(kProtoRss));
+    const auto rows = bcdtest::PatternRows(rss->databarData.symbolPattern);
+    ASSERT_EQ(rows.size(), 1u);
+    auto dr = bcdtest::Decode(RenderModuleRows(rows, 2, 40, 12), {"DataBar"});
+    ASSERT_TRUE(dr.ok) << dr.error;
+    EXPECT_EQ(dr.text, "00012345678905");
 }
 
 }  // namespace
