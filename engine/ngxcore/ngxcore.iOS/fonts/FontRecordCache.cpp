@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string_view>
 
 namespace ngxcore {
@@ -151,15 +153,18 @@ std::vector<uint8_t> FontRecordCache::Serialise(const std::vector<const FontFile
 }
 
 bool FontRecordCache::Parse(const std::vector<uint8_t>& bytes, std::vector<FontFileRecord>& out) {
-    out.clear();
-    if (bytes.size() < sizeof kMagic + 12 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
-        return false;
-    const size_t body = bytes.size() - 4;
-    Reader sum{bytes.data() + body, bytes.data() + bytes.size()};
-    uint32_t stored = 0;
-    if (!sum.U32(stored) || stored != uint32_t(crc32(0L, bytes.data(), uInt(body)))) return false;
+    return Parse(bytes.data(), bytes.size(), out);
+}
 
-    Reader r{bytes.data() + sizeof kMagic, bytes.data() + body};
+bool FontRecordCache::Parse(const uint8_t* bytes, size_t length, std::vector<FontFileRecord>& out) {
+    out.clear();
+    if (length < sizeof kMagic + 12 || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return false;
+    const size_t body = length - 4;
+    Reader sum{bytes + body, bytes + length};
+    uint32_t stored = 0;
+    if (!sum.U32(stored) || stored != uint32_t(crc32(0L, bytes, uInt(body)))) return false;
+
+    Reader r{bytes + sizeof kMagic, bytes + body};
     uint32_t version, count;
     if (!r.U32(version) || version != kVersion || !r.U32(count) || count > kMaxRecords) return false;
     out.reserve(count);
@@ -188,24 +193,24 @@ bool FontRecordCache::Load() {
     if (m_file.empty()) return false;
     const int fd = open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
+    // One read into a buffer that is not zero-filled first.
     struct stat st;
-    std::vector<uint8_t> bytes;
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
               uint64_t(st.st_size) <= uint64_t(kMaxRecords) * 64;
-    if (ok) {
-        bytes.resize(size_t(st.st_size));
-        size_t got = 0;
-        while (ok && got < bytes.size()) {
-            const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0)
-                ok = false;
-            else
-                got += size_t(n);
-        }
+    const size_t length = ok ? size_t(st.st_size) : 0;
+    std::unique_ptr<uint8_t[]> bytes(ok ? new (std::nothrow) uint8_t[length] : nullptr);
+    ok = ok && bytes;
+    for (size_t got = 0; ok && got < length;) {
+        const ssize_t n = read(fd, bytes.get() + got, length - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ok = false;
+        else
+            got += size_t(n);
     }
     close(fd);
-    if (!ok || !Parse(bytes, m_records)) {
+    ok = ok && Parse(bytes.get(), length, m_records);
+    if (!ok) {
         m_records.clear();
         return false;
     }

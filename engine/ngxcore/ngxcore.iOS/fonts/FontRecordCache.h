@@ -62,6 +62,7 @@ public:
     // The bytes Save writes and Load accepts, for the tests.
     static std::vector<uint8_t> Serialise(const std::vector<const FontFileRecord*>& records);
     static bool Parse(const std::vector<uint8_t>& bytes, std::vector<FontFileRecord>& out);
+    static bool Parse(const uint8_t* bytes, size_t length, std::vector<FontFileRecord>& out);
 
     size_t Size() const { return m_records.size(); }
     const std::vector<FontFileRecord>& Records() const { return m_records; }

@@ -55,13 +55,36 @@ LangMatch CompareLang(const char* a, const char* b) {
     }
 }
 
+// One multi-valued object of a pattern: found once, its values then read by
+// position without looking the object's name up again.
+class Values {
+public:
+    Values(FcPattern* p, const char* object) : m_pattern(p) {
+        if (FcPatternFindIter(p, &m_iter, object)) m_count = FcPatternIterValueCount(p, &m_iter);
+    }
+    int Count() const { return m_count; }
+    const char* String(int i) {
+        FcValue v;
+        if (i < 0 || i >= m_count ||
+            FcPatternIterGetValue(m_pattern, &m_iter, i, &v, nullptr) != FcResultMatch ||
+            v.type != FcTypeString)
+            return nullptr;
+        return reinterpret_cast<const char*>(v.u.s);
+    }
+
+private:
+    FcPattern* m_pattern;
+    FcPatternIter m_iter{};
+    int m_count = 0;
+};
+
 // The index of the name a listing would put first: the one in the default
 // language, else one of its territories, else English, else the first.
-int DefaultLangIndex(FcPattern* p, const char* langObject, const char* defaultLang) {
-    FcChar8* lang = nullptr;
+int DefaultLangIndex(Values& langs, const char* defaultLang) {
     int territory = -1, english = -1;
-    for (int i = 0; FcPatternGetString(p, langObject, i, &lang) == FcResultMatch; ++i) {
-        const char* l = reinterpret_cast<const char*>(lang);
+    for (int i = 0; i < langs.Count(); ++i) {
+        const char* l = langs.String(i);
+        if (!l) continue;
         const LangMatch m = CompareLang(l, defaultLang);
         if (m == LangMatch::kEqual) return i;
         if (m == LangMatch::kTerritory && territory < 0) territory = i;
@@ -76,24 +99,22 @@ int DefaultLangIndex(FcPattern* p, const char* langObject, const char* defaultLa
 // language's first, then the rest.
 const char* LocalisedName(FcPattern* p, const char* object, const char* langObject, const char* language,
                           const char* defaultLang) {
-    int count = 0;
-    FcChar8* value = nullptr;
-    while (FcPatternGetString(p, object, count, &value) == FcResultMatch) ++count;
-    if (count == 0) return "";
-    int first = defaultLang ? DefaultLangIndex(p, langObject, defaultLang) : 0;
-    if (first >= count) first = 0;
-    FcChar8* lang = nullptr;
-    for (int k = -1; k < count; ++k) {
+    Values names(p, object);
+    if (names.Count() == 0) return "";
+    Values langs(p, langObject);
+    int first = defaultLang ? DefaultLangIndex(langs, defaultLang) : 0;
+    if (first >= names.Count()) first = 0;
+    for (int k = -1; k < names.Count(); ++k) {
         const int i = k < 0 ? first : k;
         if (k == first) continue;
-        if (FcPatternGetString(p, langObject, i, &lang) == FcResultMatch &&
-            std::strcmp(language, reinterpret_cast<const char*>(lang)) == 0) {
-            FcPatternGetString(p, object, i, &value);
-            return reinterpret_cast<const char*>(value);
+        const char* lang = langs.String(i);
+        if (lang && std::strcmp(language, lang) == 0) {
+            const char* name = names.String(i);
+            return name ? name : "";
         }
     }
-    FcPatternGetString(p, object, first, &value);
-    return reinterpret_cast<const char*>(value);
+    const char* name = names.String(first);
+    return name ? name : "";
 }
 
 std::string String(FcPattern* p, const char* object) {
