@@ -1,0 +1,95 @@
+#include "agent/ZDImage.h"
+
+#include "agent/ZDImageDecoder.h"
+
+namespace zd {
+
+PathResult ImageMac::getPath() { return {std::make_unique<std::string>(path), true, nullptr}; }
+
+RawDataResult ImageMac::getRawData() {
+    if (rawData) return {rawData, true, nullptr};
+    auto decoded = decodeImageFileToRGB(path);
+    if (!decoded)
+        return {nullptr, false,
+                std::make_shared<error::Detail>(error::Level::Error, error::Cause::Image, "fail to create imageRef")};
+    rawData = std::make_shared<ImageRawData>(decoded->width, decoded->height, decoded->width * 3, 24, 8,
+                                             std::move(decoded->rgb));
+    return {rawData, true, nullptr};
+}
+
+LazyImageMac::~LazyImageMac() {
+    if (!imageMac || !deleteImageFileHandler) return;
+    try {
+        deleteImageFileHandler(madePath);
+    } catch (...) {
+    }
+}
+
+ImageMac* LazyImageMac::getImageMac() {
+    std::call_once(once, [this] {
+        if (imageMac || !createImageFileHandler) return;
+        std::shared_ptr<std::string> path;
+        bool ok = false;
+        std::shared_ptr<std::string> msg;
+        try {
+            std::tie(path, ok, msg) = createImageFileHandler(identifier);
+        } catch (...) {
+            ok = false;
+        }
+        if (ok && path) {
+            madePath = *path;
+            imageMac = std::make_unique<ImageMac>(madePath);
+        } else {
+            message = std::move(msg);
+        }
+    });
+    return imageMac.get();
+}
+
+std::shared_ptr<error::Detail> LazyImageMac::failure() const {
+    return std::make_shared<error::Detail>(error::Level::Error, error::Cause::Image,
+                                           std::shared_ptr<const std::string>(message));
+}
+
+PathResult LazyImageMac::getPath() {
+    if (auto* m = getImageMac()) return m->getPath();
+    return {nullptr, false, failure()};
+}
+
+RawDataResult LazyImageMac::getRawData() {
+    if (auto* m = getImageMac()) return m->getRawData();
+    return {nullptr, false, failure()};
+}
+
+PathResult Image::getPath() { return data->getPath(); }
+
+RawDataResult Image::getRawData() {
+    auto whole = data->getRawData();
+    if (segmentation->count <= 1) return whole;
+    auto& [raw, ok, detail] = whole;
+    if (!ok || !raw) return whole;
+    const std::int32_t count = segmentation->count;
+    const std::int32_t band = raw->height / count;
+    if (band <= 0) {
+        if (!detail)
+            detail = std::make_shared<error::Detail>(error::Level::Error, error::Cause::Usage,
+                                                     "image segmentatioin count is larger than image height.");
+        return {raw, false, detail};
+    }
+    if (raw->height % count != 0 && !detail)
+        detail = std::make_shared<error::Detail>(error::Level::Warning, error::Cause::Usage,
+                                                 "image height is indivisible by segment count.");
+    const std::int32_t index = segmentation->index;
+    if (index < 0 || index >= count)
+        return {nullptr, false,
+                std::make_shared<error::Detail>(error::Level::Error, error::Cause::Usage,
+                                                "image segment index is out of range.")};
+    const std::size_t bandBytes = static_cast<std::size_t>(band) * raw->bytesPerRow;
+    const std::size_t begin = static_cast<std::size_t>(index) * bandBytes;
+    std::vector<std::uint8_t> bytes(raw->data.begin() + begin, raw->data.begin() + begin + bandBytes);
+    return {std::make_shared<ImageRawData>(raw->width, band, raw->bytesPerRow, raw->bitsPerPixel,
+                                           raw->bitsPerComponent, std::move(bytes)),
+            true, detail};
+}
+
+}  // namespace zd

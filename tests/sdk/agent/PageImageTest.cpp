@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "agent/QSMImageGenerator.h"
+#include "agent/ZDImageDecoder.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string t = (fs::temp_directory_path() / "nuvex-pageimage-XXXXXX").string();
+        path = mkdtemp(t.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+// ImageMagick is the reference for what a picture looks like over white.
+std::vector<std::uint8_t> run(const std::string& command) {
+    std::vector<std::uint8_t> out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[65536];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.insert(out.end(), buf, buf + n);
+    pclose(p);
+    return out;
+}
+void make(const std::string& args, const fs::path& file) {
+    ASSERT_EQ(std::system(("/usr/bin/convert " + args + " -depth 8 '" + file.string() + "'").c_str()), 0);
+}
+std::vector<std::uint8_t> reference(const fs::path& file, const std::string& extra = "") {
+    return run("/usr/bin/convert '" + file.string() + "[0]' -background white -flatten " + extra + " -depth 8 rgb:-");
+}
+
+using Raw = std::shared_ptr<zd::ImageRawData>;
+}  // namespace
+
+TEST(PageImage, DecodesEachFormatOverWhiteLikeImageMagick) {
+    TempDir dir;
+    const std::string picture =
+        "-size 100x50 xc:none +antialias -fill '#c03010' -draw 'rectangle 10,5 60,40' -fill '#2040ff80' "
+        "-draw 'circle 70,25 90,25'";
+    for (const char* name : {"a.png", "a.tif", "a.gif"}) {
+        auto file = dir.path / name;
+        make(picture, file);
+        auto img = qsm::ImageGenerator::generateWithPath(file.string());
+        auto [raw, ok, detail] = img->getRawData();
+        ASSERT_TRUE(ok) << name;
+        EXPECT_EQ(raw->width, 100);
+        EXPECT_EQ(raw->height, 50);
+        EXPECT_EQ(raw->bytesPerRow, 300);
+        EXPECT_EQ(raw->bitsPerPixel, 24);
+        ASSERT_EQ(raw->data.size(), 15000u);
+        // Half-transparent pixels may round one level apart; opaque and clear ones match exactly.
+        auto ref = reference(file);
+        ASSERT_EQ(ref.size(), raw->data.size());
+        for (std::size_t i = 0; i < ref.size(); ++i) {
+            ASSERT_NEAR(raw->data[i], ref[i], 1) << name << " " << i;
+        }
+        EXPECT_EQ(std::memcmp(raw->data.data(), ref.data(), 300 * 5), 0) << name;
+        EXPECT_EQ(raw->data[0], 255);  // the transparent corner comes out white
+    }
+    // JPEG is lossy both ways: the two decoders agree to a level or two.
+    auto jpg = dir.path / "a.jpg";
+    make("-size 64x32 gradient:red-blue", jpg);
+    auto [raw, ok, detail] = qsm::ImageGenerator::generateWithPath(jpg.string())->getRawData();
+    ASSERT_TRUE(ok);
+    auto ref = reference(jpg);
+    ASSERT_EQ(raw->data.size(), ref.size());
+    for (std::size_t i = 0; i < ref.size(); ++i) ASSERT_NEAR(raw->data[i], ref[i], 2) << i;
+    // Only the first picture of a file with several.
+    auto multi = dir.path / "multi.gif";
+    make("-size 8x4 xc:red xc:blue", multi);
+    auto [m, mok, md] = qsm::ImageGenerator::generateWithPath(multi.string())->getRawData();
+    ASSERT_TRUE(mok);
+    EXPECT_EQ(m->data, reference(multi));
+}
+
+TEST(PageImage, BadFilesFailWithADetailAndDecodeAgainLater) {
+    TempDir dir;
+    std::ofstream(dir.path / "junk.png") << "\x89PNG\r\n\x1a\n but not really";
+    std::ofstream(dir.path / "text.txt") << "hello";
+    for (const char* name : {"missing.png", "junk.png", "text.txt"}) {
+        auto [raw, ok, detail] = qsm::ImageGenerator::generateWithPath((dir.path / name).string())->getRawData();
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(raw);
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail->level, zd::error::Level::Error);
+        EXPECT_EQ(detail->cause, zd::error::Cause::Image);
+        EXPECT_EQ(*detail->message, "fail to create imageRef");
+    }
+    // A truncated real PNG fails the same way instead of crashing.
+    auto good = dir.path / "g.png";
+    make("-size 40x40 plasma:", good);
+    auto size = fs::file_size(good);
+    fs::resize_file(good, size / 2);
+    EXPECT_FALSE(std::get<1>(qsm::ImageGenerator::generateWithPath(good.string())->getRawData()));
+}
+
+TEST(PageImage, ASourceDecodesOnceAndItsBandsAreEqualRows) {
+    TempDir dir;
+    auto file = dir.path / "tall.png";
+    make("-size 20x300 gradient:black-white", file);
+    auto bands = qsm::ImageGenerator::generateWithPath(file.string(), qsi::LayoutPageSettings(3));
+    ASSERT_EQ(bands.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        auto [raw, ok, detail] = bands[i]->getRawData();
+        ASSERT_TRUE(ok);
+        EXPECT_FALSE(detail);
+        EXPECT_EQ(raw->height, 100);
+        EXPECT_EQ(raw->data, reference(file, "-crop 20x100+0+" + std::to_string(i * 100) + " +repage")) << i;
+        EXPECT_EQ(*std::get<0>(bands[i]->getPath()), file.string());
+    }
+    auto whole = qsm::ImageGenerator::generateWithPath(file.string());
+    EXPECT_EQ(std::get<0>(whole->getRawData()), std::get<0>(whole->getRawData()));
+
+    auto odd = dir.path / "odd.png";
+    make("-size 20x301 gradient:black-white", odd);
+    for (auto& b : qsm::ImageGenerator::generateWithPath(odd.string(), qsi::LayoutPageSettings(3))) {
+        auto [raw, ok, detail] = b->getRawData();
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(raw->height, 100);
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail->level, zd::error::Level::Warning);
+        EXPECT_EQ(*detail->message, "image height is indivisible by segment count.");
+    }
+    for (auto& b : qsm::ImageGenerator::generateWithPath(file.string(), qsi::LayoutPageSettings(400))) {
+        auto [raw, ok, detail] = b->getRawData();
+        EXPECT_FALSE(ok);
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail->level, zd::error::Level::Error);
+        EXPECT_EQ(detail->cause, zd::error::Cause::Usage);
+        EXPECT_EQ(*detail->message, "image segmentatioin count is larger than image height.");
+    }
+    for (int n : {0, -2}) EXPECT_TRUE(qsm::ImageGenerator::generateWithPath(file.string(), qsi::LayoutPageSettings(n)).empty());
+}
+
+TEST(PageImage, ALazySourceMakesItsFileOnceAndGivesItBackOnRelease) {
+    TempDir dir;
+    auto file = dir.path / "lazy.png";
+    make("-size 10x12 xc:black", file);
+    std::atomic<int> creates{0};
+    std::vector<std::string> deleted;
+    std::int32_t seen = 0;
+    {
+        auto bands = qsm::ImageGenerator::generateWithCreateAndDeleteImageFileHandler(
+            [&](std::int32_t id) {
+                ++creates;
+                seen = id;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return std::make_tuple(std::make_shared<std::string>(file.string()), true,
+                                       std::shared_ptr<std::string>());
+            },
+            [&](const std::string& p) { deleted.push_back(p); }, qsi::LayoutPageSettings(4));
+        ASSERT_EQ(bands.size(), 4u);
+        EXPECT_EQ(creates, 0);
+        std::vector<std::thread> racers;
+        for (int i = 0; i < 8; ++i) racers.emplace_back([&, i] { bands[i % 4]->getRawData(); });
+        for (auto& t : racers) t.join();
+        EXPECT_EQ(creates, 1);
+        EXPECT_EQ(std::get<0>(bands[3]->getRawData())->height, 3);
+        EXPECT_TRUE(deleted.empty());
+    }
+    EXPECT_EQ(deleted, std::vector<std::string>{file.string()});
+    // The next generation draws the next identifier.
+    std::int32_t next = 0;
+    auto img = qsm::ImageGenerator::generateWithCreateAndDeleteImageFileHandler(
+        [&](std::int32_t id) {
+            next = id;
+            return std::make_tuple(std::shared_ptr<std::string>(), true, std::make_shared<std::string>("no disk"));
+        },
+        [&](const std::string& p) { deleted.push_back(p); });
+    for (int i = 0; i < 2; ++i) {
+        auto [raw, ok, detail] = img->getRawData();
+        EXPECT_FALSE(ok);
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail->cause, zd::error::Cause::Image);
+        EXPECT_EQ(*detail->message, "no disk");
+        EXPECT_FALSE(std::get<0>(img->getPath()));
+    }
+    EXPECT_EQ(next, seen + 1);
+    img.reset();
+    EXPECT_EQ(deleted.size(), 1u);  // never after a failed creation
+}
