@@ -136,6 +136,9 @@ public:
     static std::map<uint32_t, uint32_t> GetMortMap(FT_FaceRec_* face);
     // The advance of every unit, a cluster's on its first unit.
     std::vector<int> CharWidths() const;
+    // Fits the run into target (along, across) by its point size and
+    // character width; maxPoint bounds the size and keeps proportions.
+    int ResizeString(NxCanvas* canvas, CSize target, int maxPoint);
 
     // Reading never gives a run more units than this: the owning object sets
     // it to the characters it has left, so a damaged count allocates nothing.

@@ -154,9 +154,18 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
             if (changed) MeasureBlock(false);
         }
     } else {
-        // The independent stretch along and across needs run resizing by
-        // width, which shaping does not honour yet: only the ratio is kept.
+        // Stretch or squeeze along and across independently to fill the frame.
         m_nShrinkRatio = std::min(10000, static_cast<int>(10000 * along));
+        if (m_nCharCount > 0) {
+            for (CNxString* r : m_listString) {
+                r->m_vecKintouSpace.clear();
+                const CSize target(std::max(8, static_cast<int>((r->m_nWidth + r->m_nOverhangR - r->m_nOverhangL) * along)),
+                                   static_cast<int>(r->m_nHeight * across));
+                r->ResizeString(nullptr, target, 0);
+            }
+            if (along < 1) m_fontCur.m_nPoint = static_cast<int>(along * m_fontCur.m_nPoint);
+            MeasureBlock(false);
+        }
     }
     EndResizeBlock(changeFrame, 0, false);
 }

@@ -300,6 +300,12 @@ void CNxString::RecalcStringSize(NxCanvas*, int) {
         return;
     }
     ShapeHorizontal(face);
+    // The face is already sized to an explicit character width; the run's
+    // average width is that width, else the face's own at this size.
+    m_otm.tmAveCharWidth = lf.lfWidth > 0 ? static_cast<int32_t>(lf.lfWidth)
+                           : face->units_per_EM > 0
+                               ? static_cast<int32_t>(int64_t(NxFreeType::GetAvgCharWidth(face)) * em / face->units_per_EM)
+                               : em / 2;
     double width = 0;
     for (float a : m_vecAdvance) width += a;
     // Character spacing adds a share of the size after every character but
@@ -310,6 +316,60 @@ void CNxString::RecalcStringSize(NxCanvas*, int) {
     width += static_cast<double>(m_nCharSpace) * em / 100.0 * spaced;
     for (uint32_t k : m_vecKintouSpace) width += static_cast<int32_t>(k);
     m_nWidth = static_cast<int32_t>(std::lround(width));
+}
+
+int CNxString::ResizeString(NxCanvas* canvas, CSize target, int maxPoint) {
+    if (m_pInnerObj && IsObjectRun()) {
+        // An embedded object takes the target box itself; the run's font
+        // follows it so that the line keeps its proportions.
+        CRect r = m_pInnerObj->m_rect;
+        const double across = std::max<int64_t>(1, r.Height()), along = std::max<int64_t>(1, r.Width());
+        r.right = r.left + target.cx;
+        r.bottom = r.top + target.cy;
+        m_pInnerObj->MoveTo(r);
+        SetFontSize(CSize(static_cast<int>(m_FontInfo.elfLogFont.lfWidth * (target.cx / along)),
+                          static_cast<int>(m_FontInfo.m_nPoint * (target.cy / across))));
+        RecalcStringSize(canvas, 0);
+        return 1;
+    }
+    auto width = [&]() { return m_FontInfo.elfLogFont.lfWidth; };
+    auto setWidth = [&](int64_t w) { m_FontInfo.elfLogFont.lfWidth = std::max<int64_t>(10, w); };
+    auto setPoint = [&](int p) { SetFontSize(CSize(width(), maxPoint > 0 ? std::min(p, maxPoint) : p)); };
+    if (size() == 1 && front() == kParaEnd) {
+        RecalcStringSize(canvas, 0);
+        if (m_nHeight > 0) setPoint(std::max<int>(10, m_FontInfo.m_nPoint * target.cy / m_nHeight));
+        RecalcStringSize(canvas, 0);
+        return 1;
+    }
+    // Rough passes: proportional to the ratios, three times.
+    for (int pass = 0; pass < 3; ++pass) {
+        RecalcStringSize(canvas, 0);
+        if (maxPoint == 0 && width() == 0) setWidth(m_otm.tmAveCharWidth);
+        if (m_nHeight == 0) return 0;
+        const double ex = double(target.cx) / std::max(1, m_nWidth + m_nOverhangR - m_nOverhangL);
+        const double ey = double(target.cy) / m_nHeight;
+        double ratio = ey;
+        if (maxPoint > 0) ratio = std::min(ex, ey);
+        else setWidth(static_cast<int64_t>(width() * ex));
+        setPoint(static_cast<int>(ratio * m_FontInfo.m_nPoint));
+    }
+    // Then unit steps down until the run fits.
+    auto shrink = [&]() { setPoint(m_FontInfo.m_nPoint - 1); };
+    for (int step = 0; step < 1000; ++step) {
+        RecalcStringSize(canvas, 0);
+        if (m_FontInfo.m_nPoint < 11 || (maxPoint == 0 && width() < 11)) break;
+        const int w = m_nWidth - m_nOverhangL + m_nOverhangR;
+        if (target.cx >= w) {
+            if (target.cy >= m_nHeight) break;
+            shrink();
+        } else {
+            if (maxPoint == 0) setWidth(width() - 1);
+            else shrink();
+            if (target.cy < m_nHeight) shrink();
+        }
+    }
+    RecalcStringSize(canvas, 0);
+    return 1;
 }
 
 std::vector<int> CNxString::CharWidths() const {

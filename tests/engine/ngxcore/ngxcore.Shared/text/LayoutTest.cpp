@@ -263,7 +263,27 @@ TEST_F(Layout, DraggingAndResizingFollowingFrames) {
 
     // A fixed frame just takes the new rectangle.
     auto f = Text(u"Label", CRect(0, 0, 1000, 400), FIXEDFRAME);
+    f->m_bShrink = 0;
+    const int fixedPoint = f->LargestRunPoint();
     EXPECT_TRUE(f->MoveTo(CRect(10, 10, 510, 210)));
     EXPECT_EQ(f->m_rect, CRect(10, 10, 510, 210));
-    EXPECT_EQ(f->LargestRunPoint(), 240);
+    EXPECT_EQ(f->LargestRunPoint(), fixedPoint) << "without shrink the text keeps its size";
+}
+
+TEST_F(Layout, AFixedFrameWithoutAspectStretchesEachWayToFill) {
+    auto t = Text(u"Label", CRect(0, 0, 3000, 200), FIXEDFRAME);
+    t->m_bShrink = 1;
+    t->m_bAspectNormal = 0;
+    for (const CRect frame : {CRect(0, 0, 3000, 200), CRect(0, 0, 300, 800)}) {
+        t->m_rect = frame;
+        t->ResizeBlock(true, true, 0);
+        const CRect c = t->ContentRect();
+        EXPECT_LE(t->m_sizeText.cx, c.Width());
+        EXPECT_GE(t->m_sizeText.cx, c.Width() * 9 / 10) << "fills the length";
+        EXPECT_LE(t->m_sizeText.cy, c.Height());
+        EXPECT_GE(t->m_sizeText.cy, c.Height() * 8 / 10) << "fills the thickness";
+        EXPECT_EQ(t->m_rect, frame);
+        if (frame.Width() > 1000) EXPECT_EQ(t->m_nShrinkRatio, 10000) << "capped at 1.0";
+        else EXPECT_LT(t->m_nShrinkRatio, 10000) << "the along factor";
+    }
 }
