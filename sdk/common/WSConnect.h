@@ -116,6 +116,56 @@ public:
     bool sendESWFDStaticKey_R(std::string& key);
     bool sendESWFDStaticKey_W(const std::string& key);
 
+    // --- automatic power-off, by command family
+    bool getACAutoOff(std::string& minutes);
+    bool setACAutoOffCommand(const std::string& minutes);
+    bool getLiAutoOff(std::string& minutes);
+    bool setLiAutoOff(const std::string& minutes);
+    bool getACAutoOffESCCommandFY(std::string& minutes);
+    bool getLiAutoOffESCCommandFY(std::string& minutes);
+    bool setACAutoOffCommandEscFY(const std::string& minutes);
+    bool setLiAutoOffESCCommandFY(const std::string& minutes);
+    bool getACAutoOffMIBFY(std::string& minutes);
+    bool getLiAutoOffMIBCommandFY(std::string& minutes);
+    bool getAutoOffEscCommandNX(std::string& minutes, bool ac);
+    bool setAutoOffESCCommandNX(const std::string& minutes, bool ac);
+    bool getACAutoOffESCCommandMZ7(std::string& minutes);
+    bool setACAutoOffESCCommandMZ7(const std::string& minutes);
+    bool setACAutoOffESCCommandMZ7Command(int minutes);
+    bool getACAutoOffESCCommandMZ9000a(std::string& minutes);
+    bool setACAutoOffESCCommandMZ9000a(const std::string& minutes);
+    bool getAutoOffEscCommandHV6(std::string& minutes, bool ac);
+    bool setAutoOffEscCommandHV6(const std::string& minutes, bool ac);
+    bool getAutoOffEscCommandHV2100(std::string& minutes, bool ac);
+    bool setAutoOffEscCommandHV2100(const std::string& minutes, bool ac);
+    bool getAutoOffEscCommandOther(std::string& minutes);
+    bool setACAutoOffESCCommandOther(const std::string& minutes);
+    static unsigned int changeAutoOffTimeFromCommand(int code);
+
+    // --- print defaults and Bluetooth reconnection
+    bool getJPEGHalf(unsigned char& value);
+    bool setJPEGHalf(unsigned char value);
+    bool getJPEGHalfFY(unsigned char& value);
+    bool setJPEGHalfFY(unsigned char value);
+    bool getJPEGHalfOther(unsigned char& value);
+    bool setJPEGHalfOther(unsigned char value);
+    bool getJPEGScale(unsigned char& value);
+    bool setJPEGScale(unsigned char value);
+    bool getSpeed(unsigned char& value);
+    bool setSpeed(unsigned char value);
+    bool getSpeedFY(unsigned char& value);
+    bool setSpeedFY(unsigned char value);
+    bool getSpeedOther(unsigned char& value);
+    bool setSpeedOther(unsigned char value);
+    bool getDensity(signed char& value);
+    bool setDensity(signed char value);
+    bool getDensityFY(signed char& value);
+    bool setDensityFY(signed char value);
+    bool getDensityOther(signed char& value);
+    bool setDensityOther(signed char value);
+    bool getBluetoothReconnection(signed char& value);
+    bool setBluetoothReconnection(signed char value);
+
     // What the batches hold now, for the facade's checks and for tests.
     const std::vector<unsigned char>& escapeBatch() const { return esSetData; }
     std::string pjlBatch() const { return std::string(pjlSetData.data(), size_t(pjlSetDataLength)); }
@@ -128,6 +178,11 @@ protected:
 
 private:
     bool usesFYBluetoothOnBoot() const;
+    uint32_t powerMask(Port port) const;
+    // The two-request power-off read; `validity` checks byte 31 of each reply.
+    bool readTwoStepAutoOff(std::string& minutes, int s, bool validity, int maximum);
+    bool setHVAutoOff(const std::string& minutes, bool ac, int maximum);
+    bool mibAutoOff(const char* oid, std::string& minutes);
     // One escape query with a reply of `length` bytes; the last reply byte in `value`.
     bool queryByte(std::initializer_list<unsigned char> request, int length, unsigned char& value);
     bool sendStringRead(const std::string& key, std::string& value);

@@ -515,3 +515,191 @@ TEST(WSConnectBluetooth, ModeAtPowerOnChoosesItsForm) {
         EXPECT_TRUE(o.sent.empty());
     }
 }
+
+// ---------------------------------------------------------------- power-off
+
+namespace {
+
+Bytes reply32(unsigned char b30, unsigned char b31 = 0x01) {
+    Bytes r(32, 0);
+    r[30] = b30;
+    r[31] = b31;
+    return r;
+}
+
+}  // namespace
+
+TEST(WSConnectPower, WritesByFamily) {
+    struct Case {
+        char series;
+        uint32_t usbMask;
+        bool battery;
+        std::string minutes;
+        Bytes appended;  // empty: refused with 39
+    } cases[] = {
+        {'7', 0x11, false, "45", {0x1B, 0x69, 0x55, 0x41, 0x00, 0x04, 0x1B, 0x69, 0x55, 0x41, 0x02, 0x00}},
+        {'7', 0x11, false, "5", {0x1B, 0x69, 0x55, 0x41, 0x00, 0x00, 0x1B, 0x69, 0x55, 0x41, 0x02, 0x05}},
+        {'7', 0x11, false, "61", {}},
+        {'7', 0x31, false, "720", {0x1B, 0x69, 0x55, 0x41, 0x00, 0x48, 0x1B, 0x69, 0x55, 0x41, 0x02, 0x00}},
+        {'0', 0, false, "2550", {0x1B, 0x69, 0x55, 0x41, 0x00, 0x00, 0xFF}},
+        {'0', 0, true, "9", {0x1B, 0x69, 0x55, 0x41, 0x00, 0x01, 0x00}},
+        {'0', 0, false, "2551", {}},
+        {'6', 0, true, "120", {0x1B, 0x7E, 0x74, 0x78, 0x01}},
+        {'6', 0, true, "121", {}},
+        {'6', 0, false, "nothing", {0x1B, 0x7E, 0x65, 0x74, 0x00, 0x01}},
+        {'4',
+         0x41,
+         false,
+         "720",
+         {0x1B, 0x69, 0x55, 0x41, 0x00, 0x00, 0x48, 0x1B, 0x69, 0x55, 0x41, 0x02, 0x00, 0x00}},
+        {'4',
+         0x23,
+         true,
+         "60",
+         {0x1B, 0x69, 0x55, 0x41, 0x00, 0x01, 0x06, 0x1B, 0x69, 0x55, 0x41, 0x02, 0x01, 0x00}},
+        {'4', 0x21, true, "60", {0x1B, 0x7E, 0x74, 0x3C, 0x01}},
+        {'5', 0x00, false, "", {0x1B, 0x69, 0x55, 0x41, 0x00, 0x00}},
+    };
+    for (const auto& k : cases) {
+        ScriptedObserver o;
+        ScriptedConnect c(o, k.series);
+        c.spec().powerSettings = {{PORT_USB, k.usbMask}};
+        PrinterStatus::error_code_ = ERROR_NONE;
+        const bool ok = k.battery ? c.setLiAutoOff(k.minutes) : c.setACAutoOffCommand(k.minutes);
+        EXPECT_EQ(ok, !k.appended.empty()) << k.series << " " << k.minutes;
+        EXPECT_EQ(c.escapeBatch(), k.appended) << k.series << " " << k.minutes;
+        if (!ok) {
+            EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER);
+        }
+    }
+}
+
+TEST(WSConnectPower, ReadsByFamily) {
+    struct Case {
+        char series;
+        uint32_t mask;
+        bool battery;
+        std::vector<Bytes> replies;
+        bool ok;
+        std::string minutes;
+        int error;
+        size_t requests;
+    } cases[] = {
+        {'7', 0x11, false, {reply32(3, 0), reply32(7, 0)}, true, "37", ERROR_NONE, 2},
+        {'4', 0x21, false, {reply32(6, 0x00)}, false, "old", ERROR_SYSTEM, 1},
+        {'4', 0x21, false, {reply32(6), reply32(1)}, false, "old", ERROR_INVALID_PARAMETER, 2},
+        {'4', 0x41, false, {reply32(72), reply32(0)}, true, "720", ERROR_NONE, 2},
+        {'4', 0x23, true, {reply32(3), reply32(0)}, true, "30", ERROR_NONE, 2},
+        {'0', 0, true, {{25}}, true, "250", ERROR_NONE, 1},
+        {'5', 0, false, {reply32(6)}, true, "60", ERROR_NONE, 1},
+    };
+    for (const auto& k : cases) {
+        ScriptedObserver o;
+        ScriptedConnect c(o, k.series);
+        c.spec().powerSettings = {{PORT_USB, k.mask}};
+        o.replies.assign(k.replies.begin(), k.replies.end());
+        std::string minutes = "old";
+        PrinterStatus::error_code_ = ERROR_NONE;
+        EXPECT_EQ(k.battery ? c.getLiAutoOff(minutes) : c.getACAutoOff(minutes), k.ok) << k.series << k.mask;
+        EXPECT_EQ(minutes, k.minutes);
+        EXPECT_EQ(int(PrinterStatus::error_code_.load()), k.error);
+        EXPECT_EQ(o.sent.size(), k.requests);
+    }
+}
+
+TEST(WSConnectPower, NetworkReadsUseTheObjects) {
+    ScriptedObserver o;
+    ScriptedConnect fy(o, '6', PORT_NET);
+    std::string minutes;
+    o.mibText[MIB_tvAutoPowerOffTimeSetting] = "21";
+    ASSERT_TRUE(fy.getACAutoOff(minutes));
+    EXPECT_EQ(minutes, "15");
+    o.mibText[MIB_tvAutoPowerOffTimeSetting] = "23";
+    PrinterStatus::error_code_ = ERROR_NONE;
+    ASSERT_TRUE(fy.getACAutoOff(minutes));
+    EXPECT_EQ(minutes, "0");
+    EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER);
+
+    ScriptedConnect nx(o, '0', PORT_NET);
+    o.mibText[MIB_tvAutoPowerOffTimeLiionSetting] = "7";
+    minutes = "old";
+    EXPECT_FALSE(nx.getACAutoOff(minutes));
+    ASSERT_TRUE(nx.getLiAutoOff(minutes));
+    EXPECT_EQ(minutes, "120");
+
+    const std::pair<int, unsigned> table[] = {{0, 0},  {6, 60}, {7, 120}, {8, 240}, {9, 480}, {10, 720},
+                                              {11, 1}, {19, 9}, {20, 90}, {21, 15}, {22, 25}, {-1, 0}};
+    for (auto [code, want] : table) EXPECT_EQ(CWSConnect::changeAutoOffTimeFromCommand(code), want) << code;
+    EXPECT_TRUE(isPowerOffTimeTypeEqualTo(0x23, 0x21));
+    EXPECT_FALSE(isPowerOffTimeTypeEqualTo(0x23, 0x11));
+    EXPECT_FALSE(isPowerOffTimeTypeEqualTo(0x20, 0x21));
+}
+
+// ---------------------------------------------------------------- print defaults
+
+TEST(WSConnectDefaults, WritesAndRefusals) {
+    ScriptedObserver o;
+    ScriptedConnect fy(o, '6'), nx(o, '0');
+    auto last = [](CWSConnect& c, bool ok) {
+        Bytes b = ok ? c.escapeBatch() : Bytes{0xEE};
+        c.clearsetData();
+        return b;
+    };
+    EXPECT_EQ(last(fy, fy.setDensity(10)), (Bytes{0x1B, 0x7E, 0x64, 0xFF, 0x00}));
+    EXPECT_EQ(last(fy, fy.setDensity(9)), (Bytes{0x1B, 0x7E, 0x64, 0xD8, 0x00}));
+    EXPECT_EQ(last(fy, fy.setDensity(-1)), Bytes{0xEE});
+    EXPECT_EQ(last(fy, fy.setDensity(11)), Bytes{0xEE});
+    EXPECT_EQ(last(nx, nx.setDensity(-5)), (Bytes{0x1B, 0x69, 0x58, 0x65, 0x32, 0x01, 0x00, 0x7B}));
+    EXPECT_EQ(last(nx, nx.setDensity(5)).back(), 0x85);
+    EXPECT_EQ(last(nx, nx.setDensity(6)), Bytes{0xEE});
+    EXPECT_EQ(last(fy, fy.setSpeed(4)), (Bytes{0x1B, 0x7E, 0x65, 0x56, 0x01, 0x04}));
+    EXPECT_EQ(last(nx, nx.setSpeed(4)), (Bytes{0x1B, 0x69, 0x58, 0x75, 0x32, 0x03, 0x00, 0x00, 0x00, 0x04}));
+    EXPECT_EQ(last(nx, nx.setSpeed(5)), Bytes{0xEE});
+    EXPECT_EQ(last(nx, nx.setJPEGHalf(2)), Bytes{0xEE});
+    EXPECT_EQ(last(nx, nx.setJPEGScale(2)), Bytes{0xEE});
+    EXPECT_EQ(last(nx, nx.setJPEGHalf(1)), (Bytes{0x1B, 0x69, 0x58, 0x4A, 0x32, 0x01, 0x00, 0x01}));
+    EXPECT_EQ(last(nx, nx.setJPEGScale(1)), (Bytes{0x1B, 0x7E, 0x65, 0x61, 0x01, 0x01}));
+    EXPECT_EQ(last(nx, nx.setBluetoothReconnection(0)), Bytes{0xEE});
+    EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(last(nx, nx.setBluetoothReconnection(2)),
+              (Bytes{0x1B, 0x69, 0x58, 0x42, 0x32, 0x01, 0x00, 0x08, 0x02}));
+}
+
+TEST(WSConnectDefaults, Reads) {
+    ScriptedObserver o;
+    ScriptedConnect fy(o, '6'), nx(o, '0');
+    auto fyBlock = [](unsigned char b4) {
+        Bytes r(36, 0);
+        r[4] = b4;
+        return r;
+    };
+    signed char d = 99;
+    for (unsigned char code : {0xF0, 0xFF}) {
+        o.replies.push_back(fyBlock(code));
+        ASSERT_TRUE(fy.getDensity(d));
+        EXPECT_EQ(d, 10);
+    }
+    o.replies.push_back(fyBlock(0x1E));
+    d = 99;
+    EXPECT_FALSE(fy.getDensity(d));
+    EXPECT_EQ(d, 99);
+    o.replies.push_back({0, 0, 0x86});
+    EXPECT_FALSE(nx.getDensity(d));
+    EXPECT_EQ(d, 6);
+    EXPECT_EQ(PrinterStatus::error_code_, ERROR_INVALID_PARAMETER);
+    o.replies.push_back({0x00});
+    signed char r = 7;
+    EXPECT_FALSE(nx.getBluetoothReconnection(r));
+    EXPECT_EQ(r, 7);
+    o.replies.push_back({0x02});
+    ASSERT_TRUE(nx.getBluetoothReconnection(r));
+    EXPECT_EQ(r, 2);
+    unsigned char v = 0;
+    o.sent.clear();
+    o.replies.push_back({0, 0, 1});
+    ASSERT_TRUE(nx.getJPEGHalf(v));
+    o.replies.push_back({1});
+    ASSERT_TRUE(nx.getJPEGScale(v));
+    EXPECT_EQ(o.sent.at(0), (Bytes{0x1B, 0x69, 0x58, 0x4A, 0x31, 0x01, 0x00}));
+    EXPECT_EQ(o.sent.at(1), (Bytes{0x1B, 0x7E, 0x65, 0x61, 0x00, 0x00}));
+}
