@@ -420,6 +420,76 @@ TEST(BcdObj, DataBarAndCompositeLinearParts) {
     EXPECT_GT(comp->pdf417Rows, 0);
 }
 
+TEST(BcdObj, PostalAndMicroPdf417EqualZint) {
+    // POSTNET: full-height bars of the object's pattern equal the reference's, which stops after the last bar.
+    for (const std::string digits : {"12345", "123456789", "12345678901"}) {
+        auto post = Make(kProtoPostnet, stringToU16string(digits, 0));
+        ASSERT_EQ(post->PatternKind(), int(kProtoPostnet)) << digits;
+        const auto ref = nuvex::testing::ZintEncode(BARCODE_POSTNET, digits);
+        ASSERT_TRUE(ref.ok && ref.rows.size() == 2) << ref.error;
+        EXPECT_EQ(bcdtest::Dots(*post->barPattern), ref.rows[0] + "0") << digits;
+    }
+
+    // NEWPOST: the bar kinds kept two a byte equal the reference's three rows.
+    for (const std::string address : {"1234567", "123-45673-2-1", "1540023AB-12"}) {
+        auto np = Make(kProtoNewpost, stringToU16string(address, 0));
+        ASSERT_EQ(np->PatternKind(), int(kProtoNewpost)) << address;
+        ASSERT_EQ(np->postalBarCount, 67) << address;
+        std::string zipped = address;
+        if (zipped.size() > 3 && zipped[3] == '-') zipped.erase(3, 1);
+        const auto ref = nuvex::testing::ZintEncode(BARCODE_JAPANPOST, zipped.substr(0, 20));
+        ASSERT_TRUE(ref.ok && ref.rows.size() == 3) << ref.error;
+        std::string ours, theirs;
+        for (int i = 0; i < np->postalBarCount; ++i) {
+            const uint8_t byte = np->postalBars[size_t(i / 2)];
+            ours += char('0' + (i % 2 ? byte & 0x0F : byte >> 4));
+        }
+        for (size_t c = 0; c < ref.rows[1].size(); c += 2) {
+            const bool up = ref.rows[0][c] == '1', down = ref.rows[2][c] == '1';
+            theirs += up && down ? '1' : up ? '2' : down ? '3' : '4';
+        }
+        EXPECT_EQ(ours, theirs) << address;
+    }
+
+    // Micro PDF417: every row of the symbol equals zint's at the column count the object chose.
+    for (const std::u16string& text : {std::u16string(u"MICRO PDF 12345678901234567890"), std::u16string(u"Nuvex"),
+                                      std::u16string(120, u'Q')}) {
+        auto micro = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+        micro->barcodeData.protocol = kProtoPdf417;
+        micro->pdf417Data.model = 2;
+        micro->SetText(text, false);
+        ASSERT_EQ(micro->PatternKind(), int(kProtoPdf417)) << U8(text);
+        const auto rows = bcdtest::Pdf417Rows(micro->pdf417Symbols[0]);
+        const int w = micro->pdf417Symbols[0].width;
+        nuvex::testing::ZintOptions zo;
+        zo.option2 = (w - 21) % 17 == 0 && w < 72 ? (w - 21) / 17 : (w - 31) / 17;
+        const auto ref = nuvex::testing::ZintEncode(BARCODE_MICROPDF417, U8(text), zo);
+        ASSERT_TRUE(ref.ok) << ref.error;
+        EXPECT_EQ(ref.width, w) << U8(text);
+        EXPECT_EQ(rows, ref.rows) << U8(text);
+    }
+}
+
+TEST(BcdObj, LargestCompositeComponentStaysWithinTheRecord) {
+    // CC-C grows with its data until the encoder gives up; every result is
+    // either a component of at most 90 rows or no symbol.
+    for (size_t n : {200u, 1000u, 2000u, 3000u}) {
+        std::string component;
+        while (component.size() < n) component += "(99)" + std::string(80, '7');
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+        o->barcodeData.protocol = kProtoGs1Composite;
+        o->gs1CompositeData.model = 24;  // GS1-128 with CC-C
+        o->SetText(u"(01)04912345123459\r\n" + stringToU16string(component, 0), false);
+        if (o->PatternKind() == int(kProtoGs1Composite)) {
+            ASSERT_EQ(o->pdf417Symbols.size(), 1u);
+            EXPECT_LE(o->pdf417Symbols[0].rows, BcdPdf417Symbol::kMaxRows) << n;
+            EXPECT_LE(o->pdf417Symbols[0].width, 1200) << n;
+        } else {
+            EXPECT_EQ(o->PatternKind(), 0xFF) << n;
+        }
+    }
+}
+
 TEST(BcdObj, EscapedNotationRoundTrips) {
     const std::string linear = "\xB0\xC1\xD1";
     EXPECT_EQ(CBcdObj::ChangeCtlCodePAF(linear), "\\0\\H\\a");
