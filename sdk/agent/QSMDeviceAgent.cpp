@@ -1,0 +1,178 @@
+#include "agent/QSMDeviceAgent.h"
+
+#include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "agent/QSMDeviceWrapper.h"
+
+namespace qsm {
+
+namespace {
+std::shared_ptr<CppData> empty() { return std::make_shared<CppDataVector>(std::vector<char>()); }
+std::shared_ptr<CppData> bytes(const char* p, std::size_t n) {
+    return std::make_shared<CppDataVector>(std::vector<char>(p, p + n));
+}
+}  // namespace
+
+bool DeviceAgent::startJob(const CompletionHandler& completion, const MessageHandler& message) {
+    std::weak_ptr<DeviceAgent> weak = weak_from_this();
+    try {
+        std::thread t([weak, completion, message] {
+            try {
+                auto self = weak.lock();
+                if (!self) {
+                    if (completion) completion("terminated", Error);
+                    return;
+                }
+                std::pair<std::string, DeviceAgentTask::TaskResult> outcome{std::string(), DeviceAgentTask::Error};
+                if (self->task) {
+                    try {
+                        outcome = self->task->perform(*self, [&message](const std::string& text) {
+                            if (message) message(text);
+                        });
+                    } catch (...) {
+                        outcome = {"internal error", DeviceAgentTask::Error};
+                    }
+                }
+                Result result;
+                {
+                    std::lock_guard<std::mutex> l(self->lock);
+                    result = outcome.second == DeviceAgentTask::Success ? Success : Error;
+                    if (self->canceled) result = Canceled;
+                }
+                if (completion) completion(outcome.first, result);
+            } catch (...) {
+            }
+        });
+        std::lock_guard<std::mutex> l(lock);
+        thread = zd::async::GuardedThread(std::move(t));
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+void DeviceAgent::cancel() {
+    std::shared_ptr<DeviceAgentTask> t;
+    {
+        std::lock_guard<std::mutex> l(lock);
+        if (canceled) return;
+        canceled = true;
+        t = task;
+    }
+    if (t) t->cancel();
+}
+
+std::uint32_t DeviceAgent::state() {
+    std::lock_guard<std::mutex> l(lock);
+    return 0;
+}
+
+bool DeviceAgent::sendLocked(const std::shared_ptr<CppData>& data) {
+    if (!device || !data) return false;
+    auto* p = reinterpret_cast<const std::uint8_t*>(data->data());
+    return device->write(std::span<const std::uint8_t>(p, data->size())) == QSMSocketWriteResultSuccess;
+}
+
+std::pair<bool, std::shared_ptr<CppData>> DeviceAgent::receiveLocked() {
+    if (!device) return {false, empty()};
+    QSMSocketReadResult r = QSMSocketReadResultError;
+    auto got = device->read(r);
+    std::shared_ptr<CppData> buf = got ? bytes(reinterpret_cast<const char*>(got->data()), got->size()) : empty();
+    return {r == QSMSocketReadResultSuccess, buf};
+}
+
+bool DeviceAgent::sendData(const std::shared_ptr<CppData>& data) {
+    std::lock_guard<std::mutex> l(lock);
+    return sendLocked(data);
+}
+
+bool DeviceAgent::sleep(std::uint32_t) {
+    std::lock_guard<std::mutex> l(lock);
+    return true;
+}
+
+std::pair<bool, std::shared_ptr<CppData>> DeviceAgent::sendDataReceiveData(const std::shared_ptr<CppData>& data) {
+    std::lock_guard<std::mutex> l(lock);
+    if (!sendLocked(data)) return {false, empty()};
+    return receiveLocked();
+}
+
+std::pair<bool, std::shared_ptr<CppData>> DeviceAgent::receiveData() {
+    std::lock_guard<std::mutex> l(lock);
+    return receiveLocked();
+}
+
+std::pair<bool, std::shared_ptr<CppData>> DeviceAgent::mibCommincate(const std::string& oid, MibDataType type) {
+    std::lock_guard<std::mutex> l(lock);
+    auto mib = device ? device->mibInterface() : nullptr;
+    if (!mib) return {false, empty()};
+    switch (type) {
+    case Int: {
+        std::int32_t v = 0;
+        if (mib->communicate(oid, v) != QSMMIBInterfaceResultSuccess) break;
+        char b[4];
+        std::memcpy(b, &v, 4);
+        return {true, bytes(b, 4)};
+    }
+    case String: {
+        std::optional<std::string> s;
+        if (mib->communicate(oid, s) != QSMMIBInterfaceResultSuccess) break;
+        return {true, s ? bytes(s->data(), s->size()) : empty()};
+    }
+    case Data: {
+        std::optional<QSMBytes> d;
+        if (mib->communicate(oid, d) != QSMMIBInterfaceResultSuccess) break;
+        return {true, d ? bytes(reinterpret_cast<const char*>(d->data()), d->size()) : empty()};
+    }
+    }
+    return {false, empty()};
+}
+
+std::pair<std::shared_ptr<DeviceAgent>, DeviceAgentGenerator::GenerateResult> DeviceAgentGenerator::generate(
+    const std::shared_ptr<qsi::Device>& device, const std::shared_ptr<DeviceAgentTask>& task) {
+    if (!device || !task || device->modelName() != task->targetModel()) return {nullptr, ModelMismatch};
+    std::shared_ptr<QSMDeviceConcrete> concrete;
+    if (auto w = std::dynamic_pointer_cast<DeviceWrapper>(device))
+        concrete = std::dynamic_pointer_cast<QSMDeviceConcrete>(w->device());
+    if (!concrete) return {nullptr, ModelMismatch};
+    auto agent = DeviceAgent::make_shared();
+    agent->device = std::move(concrete);
+    agent->task = task;
+    return {agent, Success};
+}
+
+void DeviceAgentStorage::insert(const std::shared_ptr<DeviceAgent>& agent) {
+    bool was;
+    {
+        std::lock_guard<std::mutex> l(lock);
+        was = canceled;
+        agents.insert(agent);
+    }
+    if (was && agent) agent->cancel();
+}
+
+void DeviceAgentStorage::erase(const std::shared_ptr<DeviceAgent>& agent) {
+    std::lock_guard<std::mutex> l(lock);
+    agents.erase(agent);
+}
+
+void DeviceAgentStorage::cancelAllAgent() {
+    std::set<std::shared_ptr<DeviceAgent>> snapshot;
+    {
+        std::lock_guard<std::mutex> l(lock);
+        canceled = true;
+        snapshot = agents;
+    }
+    for (auto& a : snapshot)
+        if (a) a->cancel();
+}
+
+bool DeviceAgentStorage::isCanceled() const {
+    std::lock_guard<std::mutex> l(lock);
+    return canceled;
+}
+
+}  // namespace qsm
