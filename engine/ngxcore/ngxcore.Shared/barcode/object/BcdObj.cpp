@@ -8,6 +8,7 @@
 #include "base/TextEncoding.h"
 #include "document/Ngx.h"
 #include "objects/NxObjRegistry.h"
+#include "printer/device/CNXPrinter.h"
 #include "printer/sheet/LaySheet.h"
 
 namespace ngxcore {
@@ -314,8 +315,10 @@ int CBcdObj::GetPrinterResolution(int direction, bool base) const {
     const tagSIZE res = sheet->GetPrinterResolution();
     const bool portrait = sheet->IsPortrait();
     const bool vertical = (portrait && direction != 0) || (!portrait && direction == 0);
-    // The printers carry no feed correction yet: it is 0 per mille.
-    const int64_t correction = 0;
+    // The paper feed of a printer can run a little long or short; vertical
+    // sizes follow what it really feeds.
+    const CNXPrinter* printer = sheet->GetNxPrinter();
+    const int64_t correction = printer ? printer->m_nFeedCorrection : 0;
     const int64_t value = vertical ? int64_t(res.cy) * (1000 + correction) / 1000 : int64_t(res.cx);
     return std::max<int>(90, int(value));
 }

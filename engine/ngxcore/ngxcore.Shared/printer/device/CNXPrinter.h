@@ -194,6 +194,7 @@ public:
     uint32_t m_dwAbility2 = 0;  // second ability flags
     std::vector<_FEED> m_FeedList;
     int32_t m_nFeedMargin = 0;  // top and bottom margin of continuous paper, dots
+    int32_t m_nFeedCorrection = 0;  // feed length correction, per mille of the vertical resolution
     tagSIZE m_sizeRollCut{};
     tagSIZE m_sizeBlockArea{};
     int16_t m_nMaxSplit = 0;

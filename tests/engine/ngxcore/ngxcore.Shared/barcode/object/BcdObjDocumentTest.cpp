@@ -5,6 +5,7 @@
 #include "BcdTestSupport.h"
 #include "barcode/object/BcdObj.h"
 #include "base/TextEncoding.h"
+#include "printer/device/CNXPrinter.h"
 
 namespace ngxcore {
 namespace {
@@ -118,6 +119,28 @@ TEST_F(BcdOnShippedPrinter, SymbolsDecodeAt300Dpi) {
     auto dr = bcdtest::Decode(RenderModuleRows(rows, 2, 40, 12), {"DataBar"});
     ASSERT_TRUE(dr.ok) << dr.error;
     EXPECT_EQ(dr.text, "00012345678905");
+}
+
+TEST_F(BcdOnShippedPrinter, VerticalResolutionFollowsTheFeedCorrection) {
+    auto doc = NewDocument(u"Tavimo HV-2100");
+    ASSERT_NE(doc, nullptr);
+    CLayoutSheet* sheet = doc->GetLayoutSheet();
+    ASSERT_NE(sheet, nullptr);
+    CNXPrinter* printer = sheet->GetNxPrinter();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->m_nFeedCorrection, 0);
+    CBcdObj o(CRect(0, 0, 100, 720));
+    o.SetRoot(doc.get());
+    const int along = sheet->IsPortrait() ? 1 : 0;
+    const int across = 1 - along;
+    EXPECT_EQ(o.GetPrinterResolution(along, false), 300);
+    const std::pair<int, int> cases[] = {{15, 304}, {-15, 295}, {-999, 90}, {0, 300}};
+    for (auto [correction, expected] : cases) {
+        printer->m_nFeedCorrection = correction;
+        EXPECT_EQ(o.GetPrinterResolution(along, false), expected) << correction;
+        EXPECT_EQ(o.GetPrinterResolution(across, false), 300) << correction;
+        EXPECT_EQ(o.GetPrinterResolution(along, true), 300) << correction;
+    }
 }
 
 }  // namespace
