@@ -33,6 +33,18 @@ std::u16string FromFtName(const FT_SfntName& n) {
     return DecodeUtf16BE(std::vector<uint8_t>(n.string, n.string + n.string_len));
 }
 
+// Font names are nearly always ASCII, which widens without a converter.
+std::u16string NameToU16(const std::string& s) {
+    std::u16string out;
+    out.reserve(s.size());
+    for (const char c : s) {
+        if (c == '\0') break;
+        if (static_cast<unsigned char>(c) >= 0x80) return u8ToU16string(s.c_str());
+        out.push_back(char16_t(c));
+    }
+    return out;
+}
+
 bool EndsWith(const std::u16string& s, const std::u16string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -52,10 +64,10 @@ public:
 
 private:
     void Prepare() {
-        m_family = u8ToU16string(m_font.FamilyName().c_str());
-        m_styleSuffix = u" " + u8ToU16string(m_font.LocalizedStyleName().c_str());
+        m_family = NameToU16(m_font.FamilyName());
+        m_styleSuffix = u" " + NameToU16(m_font.LocalizedStyleName());
         const std::string attribute = m_font.StyleAttribute();
-        if (!attribute.empty()) m_attributeSuffix = u" " + u8ToU16string(attribute.c_str());
+        if (!attribute.empty()) m_attributeSuffix = u" " + NameToU16(attribute);
         m_ready = true;
     }
     bool TryCut(std::u16string& name, const std::u16string& suffix) const {
@@ -140,8 +152,8 @@ void GetNames(const NxSystemFont& font, unsigned short nameId, unsigned short en
 }
 
 std::u16string NxFontFamilies::GetMacName(const NxSystemFont& font, unsigned short nameId) {
-    if (nameId == 4) return u8ToU16string(font.FullName().c_str());
-    if (nameId == 6) return u8ToU16string(font.PostScriptName().c_str());
+    if (nameId == 4) return NameToU16(font.FullName());
+    if (nameId == 6) return NameToU16(font.PostScriptName());
     return {};
 }
 

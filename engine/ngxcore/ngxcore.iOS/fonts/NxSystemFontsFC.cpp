@@ -186,7 +186,7 @@ public:
         FcLangSet* langs = nullptr;
         if (FcPatternGetLangSet(p, FC_LANG, 0, &langs) == FcResultMatch)
             record.languages = CatalogueLanguageBits(langs);
-        m_languages = CatalogueLanguages(record.languages);
+        m_languageBits = record.languages;
         // The catalogue reads these two of every font; one open serves both.
         m_opened = m_sfnt.Open(m_file, m_index, {kOS2, kName});
         if (!m_opened) return false;
@@ -207,7 +207,7 @@ public:
     void UseRecord(std::shared_ptr<const FontRecordCache> cache, const FontFileRecord& record) {
         m_cache = std::move(cache);
         m_record = &record;
-        m_languages = CatalogueLanguages(record.languages);
+        m_languageBits = record.languages;
         m_opened = true;
     }
 
@@ -216,7 +216,10 @@ public:
     std::string LocalizedStyleName() const override { return m_style; }
     std::string StyleAttribute() const override { return m_styleAttribute; }
     std::string PostScriptName() const override { return m_postScript; }
-    std::vector<std::string> SupportedLanguages() const override { return m_languages; }
+    // Kept as bits: the catalogue asks once per font.
+    std::vector<std::string> SupportedLanguages() const override {
+        return CatalogueLanguages(m_languageBits);
+    }
     uint32_t SymbolicTraits() const override { return m_traits; }
     bool WeightTrait(double& w) const override {
         w = m_weightTrait;
@@ -258,7 +261,7 @@ private:
     int m_index = 0;
     uint32_t m_traits = 0;
     double m_weightTrait = 0;
-    std::vector<std::string> m_languages;
+    uint32_t m_languageBits = 0;
     static constexpr uint32_t kOS2 = SfntTag('O', 'S', '/', '2');
     static constexpr uint32_t kName = SfntTag('n', 'a', 'm', 'e');
     // Opened on first need when the tables came from the cache.
