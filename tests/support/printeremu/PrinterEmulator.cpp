@@ -201,6 +201,11 @@ void PrinterEmulator::setDropAfter(std::size_t n) {
     dropAfter_ = n;
 }
 
+void PrinterEmulator::setResponder(Responder responder) {
+    std::lock_guard<std::mutex> l(m_);
+    responder_ = std::move(responder);
+}
+
 std::vector<std::uint8_t> PrinterEmulator::received() const {
     std::lock_guard<std::mutex> l(m_);
     return received_;
@@ -248,10 +253,16 @@ void PrinterEmulator::tcpLoop() {
             std::uint8_t buf[65536];
             ssize_t n = ::recv(fds[k].fd, buf, sizeof buf, 0);
             bool drop = n <= 0;
+            Responder responder;
             if (n > 0) {
                 std::lock_guard<std::mutex> l(m_);
                 received_.insert(received_.end(), buf, buf + n);
                 if (dropAfter_ && received_.size() >= dropAfter_) drop = true;
+                responder = responder_;
+            }
+            if (n > 0 && responder && !drop) {
+                const std::vector<std::uint8_t> reply = responder(buf, static_cast<std::size_t>(n));
+                if (!reply.empty()) (void)!::send(fds[k].fd, reply.data(), reply.size(), MSG_NOSIGNAL);
             }
             if (drop) {
                 ::close(fds[k].fd);

@@ -7,6 +7,7 @@
 // and the transfer objects. Both listen on ephemeral ports.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -56,6 +57,11 @@ public:
     void setStall(bool stall);
     void setDropAfter(std::size_t bytes);
 
+    // Answers on the print port: called with every chunk that arrives; what it
+    // returns goes back on the same connection.
+    using Responder = std::function<std::vector<std::uint8_t>(const std::uint8_t*, std::size_t)>;
+    void setResponder(Responder responder);
+
     std::vector<std::uint8_t> received() const;
     std::size_t connections() const;
     std::size_t snmpRequests() const;
@@ -80,6 +86,7 @@ private:
     bool stall_ = false;
     std::size_t dropAfter_ = 0;
     std::vector<std::uint8_t> received_;
+    Responder responder_;
     std::size_t connections_ = 0, snmpRequests_ = 0;
 };
 
