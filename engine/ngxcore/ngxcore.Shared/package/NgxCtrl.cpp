@@ -129,6 +129,7 @@ bool CNgxCtrl::InitXMLPaser(int) {
     }
     m_pDoc = xmlNewDoc(BAD_CAST "1.0");
     m_lstObjectFile.clear();
+    m_bWriteFailed = false;
     m_strVersion = u"1.5";
     m_strGenerator = Ngx::m_ApplicationName;
     if (!m_pDoc) return false;

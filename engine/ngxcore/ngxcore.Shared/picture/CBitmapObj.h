@@ -38,6 +38,28 @@ public:
     void FreeImage();
     CRect getUntrimmedPosition() const { return m_untrimmedPosition; }
 
+    // ---- trimming, quarter turns and the trimming mode's handles ----
+    // Natural size of m_pBmp in pixels; (0, 0) for other data.
+    tagSIZE GetDataSize() const;
+    bool HoldsBmp() const;
+    bool HoldsMetafile() const;
+    CRect GetTrimPos() const;
+    CRect GetOrgTrimRect() const;
+    CRect GetM_position() const;
+    void Resize_m_position(CRect r, SelectMode mode);
+    void RotateRects(CRect imageRect, int32_t angle);
+    bool RotateBMPdata(int32_t newAngle, int32_t currentAngle);
+    CRect CalculateRotetedRect(CRect r, int32_t angle, CRect ref) const;
+    void GetMoveHandleRectEx(int32_t handle, tagPOINT point, tagRECT& r, SelectMode mode);
+
+    bool MoveTo(const tagRECT& rect) override;
+    bool MoveTo(const tagRECT& rect, int32_t kind, int32_t anchor, const tagRECT& limit) override;
+    bool MoveTo(int32_t dx, int32_t dy) override;
+    bool Rotate(int32_t angle) override;
+    bool MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, bool flag) override;
+    int32_t GetHandleCursor(int32_t handle, SelectMode mode) override;
+    void OnChangeMulticolorMedia() override { m_pPrintColorBmp.reset(); }
+
     ByteArray m_pBmp;
     uint32_t m_nBmpSize = 0;
     ByteArray m_pSource;
@@ -59,6 +81,9 @@ public:
     tagIMGPANEL m_imgPanel{};
     bool m_firstMerge = true;
     int32_t m_grayCheck = 0;
+
+protected:
+    bool IsPictureName() const override { return true; }
 
 private:
     void InitDefaults();

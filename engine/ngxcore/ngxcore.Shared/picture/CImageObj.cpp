@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/CNxRect.h"
+#include "files/CNxFile.h"
 #include "package/NgxCtrl.h"
 
 namespace ngxcore {
@@ -44,14 +45,33 @@ bool CImageObj::Rotate(int32_t angle) {
     return true;
 }
 
+CRect CImageObj::ResizeTogetherSameRatio(const CRect& from, const CRect& to, const CRect& r) {
+    const int64_t w0 = from.right - from.left, h0 = from.bottom - from.top;
+    if (w0 == 0 || h0 == 0) return from;
+    const double sx = double(to.right - to.left) / double(w0), sy = double(to.bottom - to.top) / double(h0);
+    auto map = [](int64_t v, int64_t origin, int64_t target, double scale) {
+        return target + static_cast<int64_t>(double(v - origin) * scale + 0.5);
+    };
+    CRect out;
+    out.left = map(r.left, from.left, to.left, sx);
+    out.right = map(r.right, from.left, to.left, sx);
+    out.top = map(r.top, from.top, to.top, sy);
+    out.bottom = map(r.bottom, from.top, to.top, sy);
+    return out;
+}
+
 void CImageObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     if (!node) return;
     if (store) {
-        ctx.SetAttributeString("originalName", m_originalName, node);
+        // A picture names only its file, not the folder it came from, unless
+        // the name is a web address; clip art keeps its name whole.
+        std::u16string name = m_originalName;
+        if (IsPictureName() && name.compare(0, 4, u"http") != 0) name = CNxFile::SearchFileName(name.c_str());
+        ctx.SetAttributeString("originalName", name, node);
         ctx.SetAttributeEnum("alignInText", m_alignInText, node, m_alignTable);
     } else {
         m_originalName = ctx.GetAttributeString("originalName", node);
-        m_alignInText = ctx.GetAttributeEnum("alignInText", node, m_alignTable, 0);
+        m_alignInText = ctx.GetAttributeEnum("alignInText", node, m_alignTable, 1);
     }
 }
 

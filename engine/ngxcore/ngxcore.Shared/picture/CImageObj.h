@@ -27,8 +27,16 @@ public:
     // derived class hands in; the common object part is the caller's.
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) override;
 
-    int32_t m_alignInText = 0;
+    // Maps r from the frame `from` onto the frame `to`, rounding half away
+    // from the frame's corner; an empty `from` comes back unchanged.
+    static CRect ResizeTogetherSameRatio(const CRect& from, const CRect& to, const CRect& r);
+
+    int32_t m_alignInText = 1;
     std::u16string m_originalName;
+
+protected:
+    // True for the picture object, whose source name is a path.
+    virtual bool IsPictureName() const { return false; }
 };
 
 }  // namespace ngxcore

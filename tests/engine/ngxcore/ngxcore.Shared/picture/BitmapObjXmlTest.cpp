@@ -118,7 +118,7 @@ TEST_F(PictureXml, SettingsRoundTripUnderTheirStoredNames) {
     o.m_transparentColor = 0x123456;
     o.m_effect = CBitmapObj::kEffectBase + 1;
     o.m_nBrightness = 70;
-    o.m_originalName = u"a&b.png";
+    o.m_originalName = u"/home/u/pictures/a&b.png";
     xmlNodePtr element = Write(o);
     xmlNodePtr style = Child(element, "imageStyle");
     xmlNodePtr trim = Child(style, "trimming");
@@ -142,6 +142,13 @@ TEST_F(PictureXml, SettingsRoundTripUnderTheirStoredNames) {
     EXPECT_EQ(back->m_nBrightness, 70);
     EXPECT_EQ(back->m_originalName, u"a&b.png");
 
+    // Only a web address keeps its whole name; a path keeps its file name.
+    for (auto [name, stored] : {std::pair{u"http://host/p/x.png", "http://host/p/x.png"},
+                                std::pair{u"HTTP://host/p/x.png", "x.png"}}) {
+        o.m_originalName = name;
+        EXPECT_EQ(Attr(Child(Write(o), "imageStyle"), "originalName"), stored);
+    }
+
     o.m_effect = CBitmapObj::kEffectBase + 3;
     EXPECT_EQ(Attr(Child(Child(Write(o), "imageStyle"), "effect"), "effect"), "INVERT");
 }
@@ -150,6 +157,7 @@ TEST_F(PictureXml, AbsentAttributesTakeTheirDefaultsAndMonoIsValidated) {
     Open(0);
     auto none = Read(Parse("<image:imageStyle/>"));
     EXPECT_EQ(none->m_imgPanel.operationKind, 3) << "no mono element keeps the object's settings";
+    EXPECT_EQ(none->m_alignInText, 1);
 
     auto o = Read(Parse("<image:imageStyle><image:orgPos/><image:mono gamma=\"0\" reverse=\"1\" "
                         "rgbconvProportionRed=\"50\" rgbconvProportionGreen=\"50\" "

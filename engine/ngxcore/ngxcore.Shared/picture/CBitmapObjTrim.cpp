@@ -1,0 +1,187 @@
+// Keeping the visible rectangle, the whole image's rectangle and the
+// trimmed part in pixels consistent through moves, crops and quarter turns.
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/CNxRect.h"
+#include "image/bitmap/BmpBytes.h"
+#include "image/bitmap/CRotatableBitmap.h"
+#include "picture/CBitmapObj.h"
+
+namespace ngxcore {
+
+namespace {
+CRect TurnAbout(const CRect& r, const CRect& ref, int32_t by) {
+    tagRECT rc = ref;
+    tagPOINT pts[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    CNxRect::RotatePoint(&rc, pts, 2, by);
+    CRect out;
+    out.left = std::min(pts[0].x, pts[1].x);
+    out.right = std::max(pts[0].x, pts[1].x);
+    out.top = std::min(pts[0].y, pts[1].y);
+    out.bottom = std::max(pts[0].y, pts[1].y);
+    return out;
+}
+}  // namespace
+
+bool CBitmapObj::HoldsBmp() const {
+    return m_pBmp && m_nBmpSize >= 2 && m_pBmp[0] == 'B' && m_pBmp[1] == 'M';
+}
+
+bool CBitmapObj::HoldsMetafile() const {
+    const unsigned char* p = m_pBmp.get();
+    if (!p) return false;
+    const uint32_t n = m_nBmpSize;
+    if (n >= 17 && p[0] <= 1 && p[1] == 0 && p[2] == 9 && p[16] == 0) return true;
+    if (n >= 4 && p[0] == 0xD7 && p[1] == 0xCD && p[2] == 0xC6 && p[3] == 0x9A) return true;
+    return n >= 44 && p[40] == ' ' && p[41] == 'E' && p[42] == 'M' && p[43] == 'F';
+}
+
+tagSIZE CBitmapObj::GetDataSize() const {
+    tagSIZE size{0, 0};
+    if (HoldsBmp()) {
+        size.cx = bmpbytes::S32(m_pBmp.get() + 18);
+        size.cy = std::abs(static_cast<int64_t>(bmpbytes::S32(m_pBmp.get() + 22)));
+    }
+    return size;
+}
+
+CRect CBitmapObj::GetTrimPos() const {
+    const tagSIZE s = GetDataSize();
+    return ResizeTogetherSameRatio(CRect(0, 0, s.cx, s.cy), m_untrimmedPosition, m_rcTrimming);
+}
+
+CRect CBitmapObj::GetOrgTrimRect() const {
+    if (m_bTrimming) return m_rcTrimming;
+    const tagSIZE s = GetDataSize();
+    return CRect(0, 0, s.cx, s.cy);
+}
+
+CRect CBitmapObj::GetM_position() const {
+    return m_bTrimming ? GetTrimPos() : m_untrimmedPosition;
+}
+
+void CBitmapObj::Resize_m_position(CRect r, SelectMode mode) {
+    const tagSIZE s = GetDataSize();
+    const CRect image(0, 0, s.cx, s.cy);
+    if (!m_bTrimming) {
+        m_untrimmedPosition = r;
+    } else {
+        if (mode == SelectPoint && HoldsBmp()) {
+            m_rcTrimming = ResizeTogetherSameRatio(m_untrimmedPosition, image, r);
+        } else if (HoldsBmp() || HoldsMetafile()) {
+            m_untrimmedPosition = ResizeTogetherSameRatio(m_rcTrimming, r, image);
+        } else {
+            m_untrimmedPosition = r;
+        }
+        // Photo enhance works on the trimmed part only.
+        if (m_effect == kEffectBase + 6) m_pCashBmp.reset();
+    }
+    m_rect = r;
+}
+
+bool CBitmapObj::MoveTo(const tagRECT& rect) {
+    Resize_m_position(CRect(rect), SelectObject);
+    return true;
+}
+
+bool CBitmapObj::MoveTo(const tagRECT& rect, int32_t kind, int32_t anchor, const tagRECT& limit) {
+    if (kind == 4) {
+        Resize_m_position(CRect(rect), SelectObject);
+        return true;
+    }
+    return CImageObj::MoveTo(rect, kind, anchor, limit);
+}
+
+bool CBitmapObj::MoveTo(int32_t dx, int32_t dy) {
+    CImageObj::MoveTo(dx, dy);
+    m_untrimmedPosition.left += dx;
+    m_untrimmedPosition.right += dx;
+    m_untrimmedPosition.top += dy;
+    m_untrimmedPosition.bottom += dy;
+    return true;
+}
+
+CRect CBitmapObj::CalculateRotetedRect(CRect r, int32_t angle, CRect ref) const {
+    return TurnAbout(r, ref, angle - m_nAngle);
+}
+
+void CBitmapObj::RotateRects(CRect imageRect, int32_t angle) {
+    const int32_t d = angle - m_nAngle;
+    const CRect turnedUntrimmed = TurnAbout(m_untrimmedPosition, m_rect, d);
+    const CRect turnedImage = TurnAbout(imageRect, imageRect, d);
+    CRect trim = TurnAbout(m_rcTrimming, imageRect, d);
+    trim.left -= turnedImage.left;
+    trim.right -= turnedImage.left;
+    trim.top -= turnedImage.top;
+    trim.bottom -= turnedImage.top;
+    m_rcTrimming = trim;
+    m_untrimmedPosition = turnedUntrimmed;
+    m_rect = m_bTrimming ? GetTrimPos() : turnedUntrimmed;
+}
+
+bool CBitmapObj::RotateBMPdata(int32_t newAngle, int32_t currentAngle) {
+    for (ByteArray* image : {&m_pBmp, &m_pCashBmp}) {
+        if (!*image) continue;
+        ByteArray turned = CRotatableBitmap::RotateBMP(*image, newAngle, currentAngle);
+        if (!turned) return false;
+        *image = std::move(turned);
+    }
+    if (m_pBmp) m_nBmpSize = BmpFileSize(m_pBmp.get());
+    return true;
+}
+
+bool CBitmapObj::Rotate(int32_t angle) {
+    if (angle == m_nAngle) return false;
+    const tagSIZE s = GetDataSize();
+    const CRect image(0, 0, s.cx, s.cy);
+    if (HoldsBmp()) {
+        ByteArray turned = CRotatableBitmap::RotateBMP(m_pBmp, angle, m_nAngle);
+        if (!turned) return false;
+        m_pBmp = std::move(turned);
+        m_nBmpSize = BmpFileSize(m_pBmp.get());
+        // A cache that cannot be turned is dropped and rebuilt from the
+        // turned image, so the turn still completes.
+        if (m_pCashBmp) {
+            ByteArray cache = CRotatableBitmap::RotateBMP(m_pCashBmp, angle, m_nAngle);
+            m_pCashBmp = std::move(cache);
+        }
+        m_pMonoBmp.reset();
+        OnChangeMulticolorMedia();
+    }
+    RotateRects(image, angle);
+    m_nAngle = angle;
+    return true;
+}
+
+void CBitmapObj::GetMoveHandleRectEx(int32_t handle, tagPOINT point, tagRECT& r, SelectMode mode) {
+    if (mode != SelectPoint || !HoldsBmp()) {
+        CNxObj::GetMoveHandleRect(handle, point, r);
+        return;
+    }
+    m_bTrimming = true;
+    const CRect p = m_rect, u = m_untrimmedPosition;
+    const bool left = handle == 1 || handle == 4 || handle == 6 || handle < 2 || handle > 8;
+    const bool right = handle == 3 || handle == 5 || handle == 8;
+    const bool top = handle == 1 || handle == 2 || handle == 3 || handle < 2 || handle > 8;
+    const bool bottom = handle == 6 || handle == 7 || handle == 8;
+    r = p;
+    if (left) r.left = point.x < p.right ? std::max(point.x, u.left) : p.right - 50;
+    if (right) r.right = point.x > p.left ? std::min(point.x, u.right) : p.left + 50;
+    if (top) r.top = point.y < p.bottom ? std::max(point.y, u.top) : p.bottom - 50;
+    if (bottom) r.bottom = point.y > p.top ? std::min(point.y, u.bottom) : p.top + 50;
+}
+
+bool CBitmapObj::MoveHandleTo(INxCanvas*, int32_t handle, tagPOINT point, SelectMode mode, bool) {
+    tagRECT r = m_rect;
+    GetMoveHandleRectEx(handle, point, r, mode);
+    Resize_m_position(CRect(r), mode);
+    return true;
+}
+
+int32_t CBitmapObj::GetHandleCursor(int32_t handle, SelectMode mode) {
+    if (mode == SelectPoint && HoldsBmp()) return 62;
+    return CNxObj::GetHandleCursor(handle, mode);
+}
+
+}  // namespace ngxcore

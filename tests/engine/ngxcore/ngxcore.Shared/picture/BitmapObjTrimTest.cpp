@@ -1,0 +1,132 @@
+// Crops in the trimming mode, moves of a trimmed picture and quarter turns
+// that keep showing the same pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "image/bitmap/BmpBytes.h"
+#include "picture/CBitmapObj.h"
+
+namespace ngxcore {
+namespace {
+
+// A 24-bit BMP of w x h whose pixel (x, y), counted from the top, is unique.
+std::vector<unsigned char> MakeBmp(int w, int h) {
+    const uint32_t stride = (w * 3 + 3) & ~3u, size = 54 + stride * h;
+    std::vector<unsigned char> b(size, 0);
+    bmpbytes::PutBmp24Headers(b.data(), w, h, size, stride * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = b.data() + 54 + (h - 1 - y) * stride + 3 * x;
+            p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = uint8_t(x >> 8);
+        }
+    return b;
+}
+
+using Pixel = std::array<unsigned char, 3>;
+
+// The pixels of a rectangle of a 24-bit BMP, counted from the top row.
+std::vector<Pixel> Pixels(const unsigned char* bmp, const CRect& r) {
+    const int w = bmpbytes::S32(bmp + 18), h = bmpbytes::S32(bmp + 22);
+    const uint32_t stride = (w * 3 + 3) & ~3u;
+    std::vector<Pixel> out;
+    for (int64_t y = r.top; y < r.bottom; ++y)
+        for (int64_t x = r.left; x < r.right; ++x) {
+            const unsigned char* p = bmp + 54 + (h - 1 - y) * stride + 3 * x;
+            out.push_back({p[0], p[1], p[2]});
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::unique_ptr<CBitmapObj> Picture(int w, int h, const CRect& at) {
+    auto o = std::make_unique<CBitmapObj>(at, 0);
+    const auto bmp = MakeBmp(w, h);
+    EXPECT_TRUE(o->SetImageBytes(bmp.data(), uint32_t(bmp.size()), false, false));
+    o->MoveTo(tagRECT(at));
+    return o;
+}
+
+TEST(PictureTrim, DraggingHandleFourCropsAndClamps) {
+    struct Case {
+        int64_t x;
+        CRect position;
+    } cases[] = {
+        {100, CRect(100, 0, 400, 200)},
+        {-100, CRect(0, 0, 400, 200)},  // stops at the whole image's left edge
+        {450, CRect(350, 0, 400, 200)},  // past the right edge: 50 units are left
+    };
+    for (const Case& c : cases) {
+        auto o = Picture(200, 100, CRect(0, 0, 400, 200));
+        EXPECT_TRUE(o->MoveHandleTo(nullptr, 4, tagPOINT{c.x, 100}, INxObj::SelectPoint, false));
+        EXPECT_TRUE(o->m_bTrimming);
+        EXPECT_EQ(o->GetPosition(), c.position) << c.x;
+        EXPECT_EQ(o->m_untrimmedPosition, CRect(0, 0, 400, 200));
+        if (c.x == 100) {
+            EXPECT_EQ(o->m_rcTrimming, CRect(50, 0, 200, 100));
+        }
+        EXPECT_EQ(o->GetPosition(), o->GetTrimPos());
+    }
+}
+
+TEST(PictureTrim, MovesKeepTheTrimmedPart) {
+    auto o = Picture(200, 100, CRect(0, 0, 400, 200));
+    o->m_bTrimming = true;
+    o->m_rcTrimming = CRect(0, 0, 100, 100);
+    o->MoveTo(tagRECT{0, 0, 50, 50});
+    EXPECT_EQ(o->GetPosition(), CRect(0, 0, 50, 50));
+    EXPECT_EQ(o->m_untrimmedPosition, CRect(0, 0, 100, 50));
+    EXPECT_EQ(o->m_rcTrimming, CRect(0, 0, 100, 100));
+    o->MoveTo(10, 20);
+    EXPECT_EQ(o->GetPosition(), CRect(10, 20, 60, 70));
+    EXPECT_EQ(o->m_untrimmedPosition, CRect(10, 20, 110, 70));
+    EXPECT_EQ(o->GetHandleCursor(4, INxObj::SelectPoint), 62);
+}
+
+TEST(PictureTrim, AQuarterTurnShowsTheSamePixels) {
+    auto o = Picture(200, 100, CRect(0, 0, 400, 200));
+    o->m_bTrimming = true;
+    o->m_rcTrimming = CRect(0, 0, 100, 100);
+    o->MoveTo(tagRECT(o->GetTrimPos()));
+    const auto before = Pixels(o->m_pBmp.get(), o->m_rcTrimming);
+    const CRect centre = o->GetPosition();
+    ASSERT_TRUE(o->Rotate(90));
+    EXPECT_EQ(o->GetDataSize().cx, 100);
+    EXPECT_EQ(o->GetDataSize().cy, 200);
+    EXPECT_EQ(o->m_rcTrimming, CRect(0, 0, 100, 100));
+    EXPECT_EQ(Pixels(o->m_pBmp.get(), o->m_rcTrimming), before);
+    EXPECT_EQ(o->GetPosition(), o->GetTrimPos());
+    EXPECT_EQ(o->GetPosition().left + o->GetPosition().right, centre.left + centre.right);
+    EXPECT_EQ(o->GetPosition().right - o->GetPosition().left, centre.bottom - centre.top);
+    uint32_t n = 0;
+    o->GetStoredBytes(n);
+    EXPECT_EQ(n, MakeBmp(200, 100).size()) << "the stored bytes stay at angle 0";
+
+    EXPECT_FALSE(o->Rotate(90 + 45)) << "only quarter turns";
+    EXPECT_EQ(o->GetObjectAngle(), 90);
+}
+
+TEST(PictureTrim, AMetafileTurnsOnlyItsRectangles) {
+    std::vector<unsigned char> emf(88, 0);
+    emf[0] = 1;
+    emf[4] = 88;
+    emf[40] = ' ', emf[41] = 'E', emf[42] = 'M', emf[43] = 'F';
+    CBitmapObj o(CRect(0, 0, 400, 200), 0);
+    ASSERT_TRUE(o.SetImageBytes(emf.data(), uint32_t(emf.size()), false, false));
+    EXPECT_TRUE(o.Rotate(90));
+    EXPECT_EQ(o.GetPosition(), CRect(100, -100, 300, 300));
+    EXPECT_TRUE(std::equal(emf.begin(), emf.end(), o.m_pBmp.get()));
+    EXPECT_NE(o.GetHandleCursor(4, INxObj::SelectPoint), 62);
+}
+
+TEST(PictureTrim, ProportionalMapping) {
+    EXPECT_EQ(CImageObj::ResizeTogetherSameRatio(CRect(0, 0, 100, 100), CRect(0, 0, 50, 50), CRect(10, 10, 20, 20)),
+              CRect(5, 5, 10, 10));
+    EXPECT_EQ(CImageObj::ResizeTogetherSameRatio(CRect(5, 5, 5, 9), CRect(0, 0, 50, 50), CRect(10, 10, 20, 20)),
+              CRect(5, 5, 5, 9));
+}
+
+}  // namespace
+}  // namespace ngxcore
