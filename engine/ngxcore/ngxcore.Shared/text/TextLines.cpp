@@ -248,6 +248,10 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
     }
 }
 
+int CTextObj::InternalLeading(const CNxString& r) {
+    return std::max(0, r.m_nHeight - static_cast<int>(std::llabs(r.m_FontInfo.elfLogFont.lfHeight)));
+}
+
 int CTextObj::GetLineInfo() {
     m_vecLine.clear();
     CLineInfo line;
@@ -277,6 +281,14 @@ int CTextObj::GetLineInfo() {
         line.m_nAscent = std::max(line.m_nAscent, r->m_nAscent);
         line.m_nDescent = std::max(line.m_nDescent, r->m_nHeight - r->m_nAscent);
         line.m_nHeight = line.m_nAscent + line.m_nDescent;
+        line.m_nMaxIntLeading = std::max(line.m_nMaxIntLeading, InternalLeading(*r));
+        // Spaces at the end of a line broken by wrapping hang: alignment
+        // leaves them out. A paragraph's own end keeps them.
+        if (r->m_bLogLineEnd && r->IsLineEnd() != 1) {
+            const std::vector<int> cw = r->CharWidths();
+            int k = len - 1;
+            while (k >= 0 && ((*r)[k] == u' ' || (*r)[k] == m_wFullSpace)) line.m_nTrailSpaceWidth += cw[k--];
+        }
         pos += len;
         if (r->IsLineEnd() == 1 || r->m_bLogLineEnd) close(true);
     }
@@ -345,7 +357,7 @@ void CTextObj::SetStringPos() {
                     if ((*units[k].first)[units[k].second] == u' ' && (*units[k - 1].first)[units[k - 1].second] != u' ')
                         gaps.push_back(units[k]);
             }
-            const std::vector<int> extra = GetAdjustableSpace(m_nHAlign, avail - line.m_nWidth,
+            const std::vector<int> extra = GetAdjustableSpace(m_nHAlign, avail - line.m_nWidth + line.m_nTrailSpaceWidth,
                                                               static_cast<int>(gaps.size()));
             for (size_t g = 0; g < gaps.size() && g < extra.size(); ++g) {
                 CNxString* r = gaps[g].first;
@@ -361,12 +373,24 @@ void CTextObj::SetStringPos() {
         int align = m_nHAlign;
         if (rtl && align == HALIGN_LEFT) align = HALIGN_RIGHT;
         if (align == HALIGN_CENTER) x += (avail - line.m_nWidth) / 2;
-        else if (align == HALIGN_RIGHT) x += avail - line.m_nWidth;
+        else if (align == HALIGN_RIGHT) x += avail - line.m_nWidth + line.m_nTrailSpaceWidth;
         const int baseline = y + line.m_nAscent;
+        // The in-line alignments line runs of different sizes up by their
+        // tops, centres or bottoms; line spacing shifts the reference ascent.
+        int u = line.m_nAscent;
+        const int s = ClampLineSpace(m_nLineSpace);
+        if (li > 0 && s != 0 && 100 / s != 0) u = (u * 100 / s - line.m_nDescent) / (100 / s);
         for (CNxString* r : runs) {
             r->m_nLineAscent = line.m_nAscent;
             r->m_nLineDescent = line.m_nDescent;
-            r->SetStringPos(x, baseline);
+            int yr = baseline;
+            if (m_nInLineAlign == INLINE_TOP)
+                yr = baseline + r->m_nAscent - u + line.m_nMaxIntLeading - InternalLeading(*r);
+            else if (m_nInLineAlign == INLINE_CENTER)
+                yr = baseline - u + r->m_nAscent + (u + line.m_nDescent - r->m_nHeight) / 2;
+            else if (m_nInLineAlign == INLINE_BOTTOM)
+                yr = baseline + line.m_nDescent + r->m_nAscent - r->m_nHeight;
+            r->SetStringPos(x, yr);
             x += r->m_nWidth;
         }
         y += line.m_nHeight + line.m_nHeight * ClampLineSpace(m_nLineSpace) / 100;

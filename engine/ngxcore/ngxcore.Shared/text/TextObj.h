@@ -48,6 +48,8 @@ public:
     int32_t m_nAscent = 0;
     int32_t m_nDescent = 0;
     int32_t m_nHeight = 0;
+    int32_t m_nMaxIntLeading = 0;    // largest internal leading of the line's runs
+    int32_t m_nTrailSpaceWidth = 0;  // spaces ending a wrapped line hang past its end
     std::vector<CAreaInfo> m_vecArea;
 };
 
@@ -241,6 +243,7 @@ public:
     void DivLineIntoSections(int avail);
     // Measures the lines of the current runs into m_vecLine; the widest line.
     int GetLineInfo();
+    static int InternalLeading(const CNxString& run);
     // The break positions (ends, exclusive) of one paragraph's characters.
     static std::vector<int> BreakParagraph(const std::u16string& text, const std::vector<int>& widths, int begin,
                                            int end, int avail, const CTextPanel& panel, bool preview);

@@ -283,7 +283,46 @@ TEST_F(Layout, AFixedFrameWithoutAspectStretchesEachWayToFill) {
         EXPECT_LE(t->m_sizeText.cy, c.Height());
         EXPECT_GE(t->m_sizeText.cy, c.Height() * 8 / 10) << "fills the thickness";
         EXPECT_EQ(t->m_rect, frame);
-        if (frame.Width() > 1000) EXPECT_EQ(t->m_nShrinkRatio, 10000) << "capped at 1.0";
-        else EXPECT_LT(t->m_nShrinkRatio, 10000) << "the along factor";
+        if (frame.Width() > 1000) {
+            EXPECT_EQ(t->m_nShrinkRatio, 10000) << "capped at 1.0";
+        } else {
+            EXPECT_LT(t->m_nShrinkRatio, 10000) << "the along factor";
+        }
+    }
+}
+
+TEST_F(Layout, SpacesEndingAWrappedLineHangPastTheRightEdge) {
+    auto t = Text(u"aaaa bbbb cccc", CRect(0, 0, 1500, 100), LONGTEXT);
+    t->m_nHAlign = HALIGN_RIGHT;
+    t->ResizeBlock(true, true, 0);
+    ASSERT_GT(t->m_vecLine.size(), 1u);
+    const CNxString* first = t->m_listViewString.front();
+    ASSERT_EQ(first->back(), u' ');
+    const int space = first->CharWidths().back();
+    EXPECT_GT(space, 0);
+    EXPECT_EQ(first->m_nPosX + first->m_nWidth - space, t->m_rcInner.right) << "the letters end at the edge";
+}
+
+TEST_F(Layout, InLineAlignmentsLineUpMixedSizes) {
+    auto bottomOf = [](const CNxString* r) { return r->m_nPosY - r->m_nAscent + r->m_nHeight; };
+    auto topOf = [](const CNxString* r) { return r->m_nPosY - r->m_nAscent + CTextObj::InternalLeading(*r); };
+    auto centreOf = [](const CNxString* r) { return r->m_nPosY - r->m_nAscent + r->m_nHeight / 2; };
+    for (int align : {INLINE_BASELINE, INLINE_TOP, INLINE_CENTER, INLINE_BOTTOM}) {
+        auto t = Text(u"ab", CRect(0, 0, 4000, 2000), FIXEDFRAME);
+        t->m_bShrink = 0;
+        t->DivideStringAtSpecifiedPos(1);
+        ASSERT_EQ(t->m_listString.size(), 2u);
+        t->m_listString.back()->SetFontSize(CSize(0, 720));
+        t->m_nInLineAlign = align;
+        t->ResizeBlock(true, true, 0);
+        const CNxString* a = t->m_listString.front();
+        const CNxString* b = t->m_listString.back();
+        ASSERT_NE(a->m_FontInfo.m_nPoint, b->m_FontInfo.m_nPoint);
+        switch (align) {
+        case INLINE_BASELINE: EXPECT_EQ(a->m_nPosY, b->m_nPosY); break;
+        case INLINE_TOP: EXPECT_EQ(topOf(a), topOf(b)); break;
+        case INLINE_CENTER: EXPECT_NEAR(centreOf(a), centreOf(b), 1); break;
+        default: EXPECT_EQ(bottomOf(a), bottomOf(b)); break;
+        }
     }
 }
