@@ -88,7 +88,8 @@ tagPOINT CPolyObj::GetPoint(int32_t index) {
 }
 
 void CPolyObj::ChangePoint(tagPOINT* points, int32_t count, const tagRECT& to, const tagRECT& from) {
-    if (from.left == to.left && from.top == to.top && from.right == to.right && from.bottom == to.bottom) return;
+    if (from.left == to.left && from.top == to.top && from.right == to.right && from.bottom == to.bottom)
+        return;
     const int sw = int(from.right - from.left), sh = int(from.bottom - from.top);
     const int dw = int(to.right - to.left), dh = int(to.bottom - to.top);
     if (count <= 0 || !points) return;
@@ -274,8 +275,8 @@ bool CPolyObj::RectInPoints(const tagRECT& rect, tagPOINT p1, tagPOINT p2, int32
         ox = MulDiv(int(ox), int(ay), int(std::max<int64_t>(ax, 1)));
     else if (ax < ay)
         oy = MulDiv(tolerance, int(ax), int(std::max<int64_t>(ay, 1)));
-    tagPOINT band[4] = {{p1.x - ox, p1.y - oy}, {p1.x + ox, p1.y + oy}, {p2.x + ox, p2.y + oy},
-                        {p2.x - ox, p2.y - oy}};
+    tagPOINT band[4] = {
+        {p1.x - ox, p1.y - oy}, {p1.x + ox, p1.y + oy}, {p2.x + ox, p2.y + oy}, {p2.x - ox, p2.y - oy}};
     NxRgn region;
     if (!region.CreatePolygonRgn(band, 4, kAlternate)) return true;
     tagRECT r = rect;
@@ -491,7 +492,8 @@ void CPolyObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
         ExtractSubString(field, text, i, u' ');
         const size_t comma = field.find(u',');
         m_points[size_t(i)].x = CNgxCtrl::PtToPtdpi(field.substr(0, comma));
-        m_points[size_t(i)].y = comma == std::u16string::npos ? 0 : CNgxCtrl::PtToPtdpi(field.substr(comma + 1));
+        m_points[size_t(i)].y =
+            comma == std::u16string::npos ? 0 : CNgxCtrl::PtToPtdpi(field.substr(comma + 1));
     }
     m_nCount = count;
 }

@@ -35,7 +35,8 @@ public:
     int32_t GetHandleCursor(int32_t handle, SelectMode mode) override;
     bool Intersects(const tagRECT& rect) override;
     bool MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, bool flag) override;
-    tagPOINT GetShiftPoint(int32_t handle, tagPOINT point, SelectMode mode, const tagRECT& reference) override;
+    tagPOINT GetShiftPoint(int32_t handle, tagPOINT point, SelectMode mode,
+                           const tagRECT& reference) override;
     void GetClassName(std::u16string& name) override { name = u"Polygon"; }
     bool IsAtrEnable(uint64_t groups) override;
     CPolyObj* Clone() override;

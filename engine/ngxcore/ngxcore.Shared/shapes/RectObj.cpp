@@ -157,8 +157,8 @@ void CRectObj::DrawTexture(NxCanvas* canvas, const CRect& rect, DrawFlag flags) 
     if (m_nShape == ROUNDRECTANGLE) {
         CRect corner(0, 0, m_ptRoundness.x, m_ptRoundness.y);
         canvas->LPtoDP(&corner);
-        built = region.CreateRoundRectRgn(int(c.left), int(c.top), int(c.right), int(c.bottom), corner.Width(),
-                                          corner.Height());
+        built = region.CreateRoundRectRgn(int(c.left), int(c.top), int(c.right), int(c.bottom),
+                                          corner.Width(), corner.Height());
     } else if (m_nShape == ELLIPSE) {
         built = region.CreateEllipticRgn(int(c.left), int(c.top), int(c.right), int(c.bottom));
     } else {

@@ -132,7 +132,8 @@ TEST(PolyObj, HandlesCursorsAndShift) {
     ThinPoly s(CRect(0, 0, 1000, 1000), IPolyObj::LINE);
     s.AddPoint(tagPOINT{0, 0}, false);
     s.AddPoint(tagPOINT{500, 500}, false);
-    const tagPOINT shifted = s.GetShiftPoint(2, tagPOINT{990, 900}, INxObj::SelectObject, CRect(0, 0, 100, 50));
+    const tagPOINT shifted =
+        s.GetShiftPoint(2, tagPOINT{990, 900}, INxObj::SelectObject, CRect(0, 0, 100, 50));
     EXPECT_EQ(CPoint(shifted), CPoint(990, 490));
     const tagPOINT narrow = s.GetShiftPoint(2, tagPOINT{300, 700}, INxObj::SelectObject, CRect(0, 0, 1, 50));
     EXPECT_EQ(CPoint(narrow), CPoint(0, 700));
@@ -249,8 +250,9 @@ TEST_F(PolyXml, WritesPointsInPointsAndReadsThemBackUnchanged) {
 TEST_F(PolyXml, ReadingDefaultsAndCapacity) {
     const std::string main = CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN], draw = CNgxCtrl::kURIs[CNgxCtrl::NS_DRAW];
     auto read = [&](const std::string& inner) {
-        const std::string text = "<nx:document xmlns=\"" + main + "\" xmlns:nx=\"" + main + "\" xmlns:draw=\"" +
-                                 draw + "\"><nx:body><draw:poly>" + inner + "</draw:poly></nx:body></nx:document>";
+        const std::string text = "<nx:document xmlns=\"" + main + "\" xmlns:nx=\"" + main +
+                                 "\" xmlns:draw=\"" + draw + "\"><nx:body><draw:poly>" + inner +
+                                 "</draw:poly></nx:body></nx:document>";
         EXPECT_TRUE(ctx.LoadBuffer(text.c_str(), uint32_t(text.size())));
         auto o = std::make_unique<CPolyObj>(CRect(1, 2, 3, 4), IPolyObj::LINE);
         o->SerializeXML(ctx, Child(Child(ctx.GetDocNode(), "body"), "poly"), false);

@@ -123,7 +123,8 @@ TEST(RectObj, RegisteredUnderItsElement) {
 // A white device-pixel canvas.
 class DrawnRect : public ::testing::Test {
 protected:
-    DrawnRect() : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 120)), cr(cairo_create(surface)) {
+    DrawnRect()
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 120)), cr(cairo_create(surface)) {
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
         canvas.Attach(cr, tagSIZE{0, 0}, 1.0f);
@@ -199,9 +200,10 @@ protected:
         return element;
     }
     std::unique_ptr<CRectObj> Read(const std::string& rectStyle) {
-        const std::string main = CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN], draw = CNgxCtrl::kURIs[CNgxCtrl::NS_DRAW];
-        const std::string text = "<nx:document xmlns=\"" + main + "\" xmlns:nx=\"" + main + "\" xmlns:draw=\"" +
-                                 draw + "\"><nx:body><draw:rect>" + rectStyle +
+        const std::string main = CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN],
+                          draw = CNgxCtrl::kURIs[CNgxCtrl::NS_DRAW];
+        const std::string text = "<nx:document xmlns=\"" + main + "\" xmlns:nx=\"" + main +
+                                 "\" xmlns:draw=\"" + draw + "\"><nx:body><draw:rect>" + rectStyle +
                                  "</draw:rect></nx:body></nx:document>";
         EXPECT_TRUE(ctx.LoadBuffer(text.c_str(), uint32_t(text.size())));
         auto o = std::make_unique<CRectObj>();
