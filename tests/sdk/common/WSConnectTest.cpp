@@ -703,3 +703,38 @@ TEST(WSConnectDefaults, Reads) {
     EXPECT_EQ(o.sent.at(0), (Bytes{0x1B, 0x69, 0x58, 0x4A, 0x31, 0x01, 0x00}));
     EXPECT_EQ(o.sent.at(1), (Bytes{0x1B, 0x7E, 0x65, 0x61, 0x00, 0x00}));
 }
+
+// The management objects the configuration layer reads, as the printers name them.
+TEST(WSConnectRead, ManagementObjectTable) {
+    const std::pair<const char*, const char*> table[] = {
+        {MIB_tvpsWLanName, "1.3.6.1.4.1.7351.2.4.3.100.11.1.3.0"},
+        {MIB_tvpsWLanCommMode, "1.3.6.1.4.1.7351.2.4.3.100.11.1.4.0"},
+        {MIB_tvpsWLanChannel, "1.3.6.1.4.1.7351.2.4.3.100.11.1.5.0"},
+        {MIB_tvpsWLanAuthMode, "1.3.6.1.4.1.7351.2.4.3.100.11.11.11.0"},
+        {MIB_tvpsWLanInnerAuthMode, "1.3.6.1.4.1.7351.2.4.3.100.11.11.15.0"},
+        {MIB_tvpsWLanEncryptMode, "1.3.6.1.4.1.7351.2.4.3.100.11.11.1.0"},
+        {MIB_tvpsWLanAuthUserID, "1.3.6.1.4.1.7351.2.4.3.100.11.11.13.0"},
+        {MIB_tvMultiIFNodeName_2, "1.3.6.1.4.1.7351.2.4.4.1240.1.5.1.4.2"},
+        {MIB_tvMultiIFTCPIPDNSIPSetup_2, "1.3.6.1.4.1.7351.2.4.4.99.1.1.1.1.2"},
+        {MIB_tvMultiIFPrimaryDNSIPAddress_2, "1.3.6.1.4.1.7351.2.4.4.99.1.1.1.2.2"},
+        {MIB_tvMultiIFSecondaryDNSIPAddress_2, "1.3.6.1.4.1.7351.2.4.4.99.1.1.1.3.2"},
+        {MIB_tvMultiIFTCPIPMethod_2, "1.3.6.1.4.1.7351.2.4.4.1240.5.2.1.1.4.2"},
+        {MIB_tvMultiIFTCPIPAddress_2, "1.3.6.1.4.1.7351.2.4.4.1240.5.2.1.1.1.2"},
+        {MIB_tvMultiIFTCPIPSubnetMask_2, "1.3.6.1.4.1.7351.2.4.4.1240.5.2.1.1.2.2"},
+        {MIB_tvMultiIFTCPIPGateway_2, "1.3.6.1.4.1.7351.2.4.4.1240.5.2.1.1.3.2"},
+        {MIB_tvMultiIFTCPIPUpdate, "1.3.6.1.4.1.7351.2.4.4.1240.5.2.1.1.5.2"},
+        {MIB_tvIPv6Enable, "1.3.6.1.4.1.7351.2.4.3.7351.5.15.2.0"},
+        {MIB_tvIPv6Priority, "1.3.6.1.4.1.7351.2.4.3.7351.5.15.3.0"},
+        {MIB_tvMultiIFIPv6AddressCount_2, "1.3.6.1.4.1.7351.2.4.4.1240.5.15.1.1.1.2"},
+        {MIB_tvMultiIFIPv6Address_2, "1.3.6.1.4.1.7351.2.4.4.1240.5.15.2.1.2.2."},
+        {MIB_tvMultiIFIPv6StaticAddressEnable_2, "1.3.6.1.4.1.7351.2.4.4.1240.5.15.4.1.2.2.1"},
+        {MIB_tvMultiIFIPv6StaticAddress_2, "1.3.6.1.4.1.7351.2.4.4.1240.5.15.4.1.3.2.1"},
+        {MIB_tvMultiIFPrimaryDNSIPv6Address_2, "1.3.6.1.4.1.7351.2.4.4.1240.5.15.5.1.1.2"},
+        {MIB_tvMultiIFSecondaryDNSIPv6Address_2, "1.3.6.1.4.1.7351.2.4.4.1240.5.15.5.1.2.2"},
+        {MIB_tvPowerOnNetworkSetting, "1.3.6.1.4.1.7351.3.3.9.1.1.4.0"},
+        {MIB_tvAutoPowerOffTimeSetting, "1.3.6.1.4.1.7351.3.3.9.1.1.3.0"},
+        {MIB_tvAutoPowerOffTimeLiionSetting, "1.3.6.1.4.1.7351.3.3.9.1.1.5.0"},
+    };
+    EXPECT_EQ(std::size(table), 27u);
+    for (auto [constant, oid] : table) EXPECT_STREQ(constant, oid);
+}
