@@ -143,3 +143,25 @@ TEST_F(ConfigEmulator, MalformedJobIsNotApplied) {
     EXPECT_EQ(config_.jobsApplied(), 0u);
     EXPECT_EQ(config_.settings().at("458949"), "0");
 }
+
+// Secrets go to the printer in the form its protocol takes, and nowhere else.
+TEST_F(ConfigEmulator, SecretsReachThePrinter) {
+    ASSERT_TRUE(observer_.connected());
+    CWSConnect usb(PORT_USB, &observer_, MODEL_MZ_710);
+    ASSERT_TRUE(usb.sendESBTPinCode_W("4711"));
+    ASSERT_TRUE(usb.sendESWFDStaticKey_W("wfd-key-secret"));
+    ASSERT_TRUE(usb.setStringData("458882", "passphrase!", 64));
+    ASSERT_TRUE(usb.setStringDataHexWEP("458880", "0a1b2c3d4e"));
+    ASSERT_TRUE(usb.sendSetData(false));
+    usb.clearsetData();
+    EXPECT_TRUE(usb.escapeBatch().empty());
+    EXPECT_TRUE(usb.pjlBatch().empty());
+    for (int i = 0; i < 300 && config_.jobsApplied() == 0; ++i) ::usleep(10000);
+    ASSERT_EQ(config_.jobsApplied(), 1u);
+    const std::vector<std::uint8_t> got = printer_.received();
+    const std::string job(got.begin(), got.end());
+    for (const char* secret :
+         {"4711", "wfd-key-secret", "70-61-73-73-70-68-72-61-73-65-21", "0a-1b-2c-3d-4e"})
+        EXPECT_NE(job.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(config_.settings().at("458880"), "0a-1b-2c-3d-4e");
+}
