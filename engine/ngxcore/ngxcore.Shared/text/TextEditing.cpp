@@ -304,4 +304,55 @@ void CTextObj::AddText(const std::u16string& input, bool) {
     }
 }
 
+bool CTextObj::GetCSVText(std::u16string& out) {
+    out.clear();
+    if (m_bNullBlock) return false;
+    for (const CNxString* r : m_listString) {
+        for (uint16_t ch : *r) {
+            // A nested text contributes its own text; other objects stay
+            // placeholders.
+            if (ch == 0x7F && r->GetInnerObj()) {
+                if (auto* inner = dynamic_cast<CTextObj*>(r->GetInnerObj())) {
+                    std::u16string nested;
+                    if (inner->GetCSVText(nested)) out += nested;
+                    continue;
+                }
+            }
+            out.push_back(static_cast<char16_t>(ch));
+        }
+    }
+    return !out.empty();
+}
+
+int CTextObj::MergeTextObject(CTextObj* other, int mode) {
+    if (!other || other == this) return 0;
+    const int caret = m_nCaret;
+    bool lineFeed = false;
+    if (mode == 0) {
+        m_nCaret = 0;
+        if (other->m_bLastClm) lineFeed = AddString(u'\n', nullptr, 1, 0xFFFF);
+    } else if (mode == 2) {
+        m_nCaret = m_nCharCount;
+        if (m_bLastClm) lineFeed = AddString(u'\n', nullptr, 1, 0xFFFF);
+    }
+    if (!lineFeed && !m_bNullBlock && !other->m_bCombinedChars) AddString(u' ', nullptr, 1, 0xFFFF);
+    // In front, the separator must end up between the two texts, not before both.
+    if (mode == 0) m_nCaret = 0;
+    const CNxFontInfo saved = m_fontCur;
+    uint16_t prev = 0xFFFF;
+    for (const CNxString* r : other->m_listString) {
+        for (uint16_t ch : *r) {
+            m_fontCur = r->m_FontInfo;
+            CNxObj* clone = nullptr;
+            if (ch == 0x7F && r->GetInnerObj()) clone = dynamic_cast<CNxObj*>(r->GetInnerObj()->Clone());
+            if (AddString(ch, clone, 1, prev)) prev = ch;  // takes the clone either way
+        }
+    }
+    m_fontCur = saved;
+    m_nCaret = std::clamp(caret, 0, m_nCharCount);
+    ResizeBlock(true, true, 0);
+    m_bNullBlock = 0;
+    return other->m_nCharCount;
+}
+
 }  // namespace ngxcore

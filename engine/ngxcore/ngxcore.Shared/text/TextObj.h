@@ -220,6 +220,8 @@ public:
     bool IsFontChange(int i) const;
     static bool IsFontChange(const CNxFontInfo& a, const CNxFontInfo& b);
     void ChangeFontToMBFont();
+    bool GetCSVText(std::u16string& out);
+    int MergeTextObject(CTextObj* other, int mode);
     void ChangeFontToRTLFont();
     // The run holding character i (the last run at the end) and its start.
     CNxStringList::iterator RunAt(int i, int& start);

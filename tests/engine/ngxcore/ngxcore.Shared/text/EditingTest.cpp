@@ -134,3 +134,36 @@ TEST_F(Editing, DecorationsAndLineSpacingAreClampedOnEveryPath) {
     EXPECT_EQ(t->m_nLineSpace, -100);
     panel->m_nLineSpace = 0;
 }
+
+TEST_F(Editing, MergingAnotherTextKeepsItsFontsAndSeparatesByASpace) {
+    auto a = Text(u"Hello");
+    auto b = Text(u"world");
+    b->m_listString.front()->m_FontInfo.elfLogFont.lfWeight = 700;
+    EXPECT_EQ(a->MergeTextObject(b.get(), 2), 5);
+    std::u16string text;
+    a->GetText(text, false);
+    EXPECT_EQ(text, u"Hello world");
+    EXPECT_EQ(a->m_listString.back()->m_FontInfo.elfLogFont.lfWeight, 700) << "the merged characters keep their font";
+    EXPECT_NE(a->m_listString.front()->m_FontInfo.elfLogFont.lfWeight, 700);
+
+    auto c = Text(u"tail");
+    c->MergeTextObject(Text(u"head").get(), 0);
+    c->GetText(text, false);
+    EXPECT_EQ(text, u"head tail");
+}
+
+TEST_F(Editing, CsvTextExpandsNestedTextsOnly) {
+    auto t = Text(u"ab");
+    t->SetCaret(1);
+    auto* inner = new CTextObj(CRect(0, 0, 500, 300));
+    inner->SetRoot(doc.get());
+    inner->m_bUndetermined = false;
+    inner->SetText(u"XY", true);
+    ASSERT_TRUE(t->AddString(0x7F, inner, 1, 0xFFFF));
+    std::u16string csv;
+    EXPECT_TRUE(t->GetCSVText(csv));
+    EXPECT_EQ(csv, u"aXYb");
+    t->m_bNullBlock = 1;
+    EXPECT_FALSE(t->GetCSVText(csv));
+    EXPECT_TRUE(csv.empty());
+}
