@@ -60,6 +60,16 @@ public:
     int32_t GetHandleCursor(int32_t handle, SelectMode mode) override;
     void OnChangeMulticolorMedia() override { m_pPrintColorBmp.reset(); }
 
+    // ---- drawing ----
+    void Draw(INxCanvas* canvas, DrawFlag flags) override;
+    void PutImage(NxCanvas* canvas, const CRect& rect, uint32_t flags);
+    void DrawBMP(NxCanvas* canvas, const CRect& dest, uint32_t flags, const CRect& src);
+    const unsigned char* GetDrawBmp();
+    void MakeCashBmp();
+    void AddImageEffect(ByteArray& image);
+    static int ChgBrightnessRate(int brightness) { return brightness * 128 / 50 - 128; }
+    static double ChgContrastRate(int contrast) { return contrast > 50 ? contrast * 0.06 - 2 : contrast * 0.02; }
+
     ByteArray m_pBmp;
     uint32_t m_nBmpSize = 0;
     ByteArray m_pSource;
