@@ -323,6 +323,26 @@ int CBcdObj::GetPrinterResolution(int direction, bool base) const {
     return std::max<int>(90, int(value));
 }
 
+CRect CBcdObj::GetRect() const {
+    const int64_t h = GetPrinterResolution(0, false), v = GetPrinterResolution(1, false);
+    const int64_t m = std::min(h, v);
+    const int64_t width = m_rect.Width(), height = m_rect.Height();
+    CRect r = m_rect;
+    const bool standard = h == v && (h == 180 || h == 200 || h == 203 || h == 300 || h == 360);
+    if (Protocol() != kProtoMaxicode || standard) {
+        r.left = int32_t(int64_t(m_rect.left) * h / 720);
+        r.top = int32_t(int64_t(m_rect.top) * v / 720);
+        r.right = int32_t(r.left + width * m / 720);
+        r.bottom = int32_t(r.top + height * m / 720);
+    } else {
+        // MaxiCode's hexagons are drawn in whole dots per module, so its size
+        // steps with the resolution instead of scaling with it.
+        r.right = int32_t(r.left + width * m * (16 - m / 60) / 720);
+        r.bottom = int32_t(r.top + height * (16 - m / 60) * m / 720);
+    }
+    return r;
+}
+
 bool CBcdObj::IsHighResolution() const {
     CLayoutSheet* sheet = m_pRoot ? m_pRoot->GetLayoutSheet() : nullptr;
     return sheet && sheet->GetPrinterResolution().cx > 225;

@@ -74,7 +74,8 @@ public:
     CBcdObj* Copy(const CBcdObj& other);
     bool IsAvailable() const { return true; }
     void GetNumStr();
-    static CRect GetRect(const CBcdObj& object) { return object.m_rect; }
+    // The object's rectangle in printer dots.
+    CRect GetRect() const;
 
     // ---- checks ----
     bool CheckData(unsigned protocol, const std::string& text, std::string& accepted, bool checkLength,

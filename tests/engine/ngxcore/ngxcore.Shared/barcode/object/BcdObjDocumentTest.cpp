@@ -27,6 +27,27 @@ TEST_F(BcdInDocument, SizesFollowThePrinterResolution) {
     EXPECT_EQ(o.m_rect.Width(), int((int64_t(cell) * 25 * 720 + r / 2) / r));
     CBcdObj outside(CRect(0, 0, 100, 720));
     EXPECT_EQ(outside.GetBasePrinterResolution(), 360);
+
+    // The rectangle in printer dots: scaled, except MaxiCode away from the usual resolutions.
+    const tagSIZE res = doc->GetLayoutSheet()->GetPrinterResolution();
+    const int h = std::max(90, int(res.cx)), v = std::max(90, int(res.cy)), m = std::min(h, v);
+    CBcdObj placed(CRect(0, 0, 100, 720));
+    placed.SetRoot(doc.get());
+    placed.m_rect = CRect(720, 1440, 720 + 1440, 1440 + 720);
+    CRect dots = placed.GetRect();
+    EXPECT_EQ(dots.left, h);
+    EXPECT_EQ(dots.top, 2 * v);
+    EXPECT_EQ(dots.Width(), 2 * m);
+    EXPECT_EQ(dots.Height(), m);
+    placed.barcodeData.protocol = kProtoMaxicode;
+    dots = placed.GetRect();
+    const bool usual = h == v && (h == 180 || h == 200 || h == 203 || h == 300 || h == 360);
+    EXPECT_EQ(dots.left, usual ? h : 720);
+    EXPECT_EQ(dots.Width(), usual ? 2 * m : 1440 * m * (16 - m / 60) / 720);
+    outside.m_rect = CRect(720, 720, 720 + 1440, 720 + 720);
+    dots = outside.GetRect();
+    EXPECT_EQ(dots.left, 360);
+    EXPECT_EQ(dots.right, 360 + 720);
 }
 
 // The shipped 300-dpi printer: what a user of that printer gets is decodable.
@@ -141,6 +162,15 @@ TEST_F(BcdOnShippedPrinter, VerticalResolutionFollowsTheFeedCorrection) {
         EXPECT_EQ(o.GetPrinterResolution(across, false), 300) << correction;
         EXPECT_EQ(o.GetPrinterResolution(along, true), 300) << correction;
     }
+    // Unequal resolutions give MaxiCode its stepped size: 300 dots, 16 - 5 per module.
+    printer->m_nFeedCorrection = 15;
+    o.barcodeData.protocol = kProtoMaxicode;
+    o.m_rect = CRect(720, 720, 720 + 1440, 720 + 720);
+    const CRect dots = o.GetRect();
+    EXPECT_EQ(dots.left, 720);
+    EXPECT_EQ(dots.Width(), 1440 * 300 * 11 / 720);
+    EXPECT_EQ(dots.Height(), 720 * 11 * 300 / 720);
+    printer->m_nFeedCorrection = 0;
 }
 
 }  // namespace
