@@ -3,38 +3,23 @@
 // XML text, as base64 of zlib data.
 #include <zlib.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "base/TextEncoding.h"
 #include "image/bitmap/CImportImage.h"
 #include "package/NgxCtrl.h"
 #include "package/PackageZip.h"
 #include "picture/CBitmapObj.h"
+#include "picture/PackageDataFile.h"
 
 namespace ngxcore {
 
 namespace {
 
 constexpr uint32_t kTransferMode = 0x100;
-
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
-// A name read from label.xml names a member of the package's own folder:
-// nothing else may be reached through it.
-bool IsPlainMemberName(const std::u16string& name) {
-    if (name.empty() || name == u"." || name == u"..") return false;
-    for (char16_t c : name)
-        if (c == u'/' || c == u'\\' || c == 0) return false;
-    return name.find(u"..") == std::u16string::npos;
-}
 
 void SetLength(CNgxCtrl& ctx, const char* name, int64_t v, xmlNodePtr node) {
     ctx.SetAttributeString(name, CNgxCtrl::PtdpiToPt(v), node);
@@ -84,19 +69,9 @@ bool CBitmapObj::WriteImageFile(CNgxCtrl& ctx, xmlNodePtr style) {
     }
     std::u16string ext;
     CImportImage::GetFileTypeFromData(bytes, length, &ext);
-    const std::u16string name = ctx.CreateUniqueName() + u"." + ext;
-    const std::string path = ctx.GetCurrentTempFolder() + u16stringToString(name, 0);
-    bool written = false;
-    if (File f{std::fopen(path.c_str(), "wb")}) {
-        written = std::fwrite(bytes, 1, length, f.get()) == length;
-        written = (std::fclose(f.release()) == 0) && written;
-    }
-    if (!written) {
-        std::remove(path.c_str());
-        return false;
-    }
+    const std::u16string name = WritePackageDataFile(ctx, bytes, length, ext);
+    if (name.empty()) return false;
     ctx.SetAttributeString("fileName", name, style);
-    ctx.AddObjectFile(path);
     return true;
 }
 
@@ -114,20 +89,7 @@ void CBitmapObj::ReadImageFile(CNgxCtrl& ctx, xmlNodePtr style, ByteArray& bytes
         size = static_cast<uint32_t>(raw.size());
         return;
     }
-    const std::u16string name = ctx.GetAttributeString("fileName", style);
-    if (!IsPlainMemberName(name) || ctx.GetCurrentTempFolder().empty()) return;
-    File f{std::fopen((ctx.GetCurrentTempFolder() + u16stringToString(name, 0)).c_str(), "rb")};
-    if (!f || std::fseek(f.get(), 0, SEEK_END) != 0) return;
-    const long end = std::ftell(f.get());
-    if (end <= 0 || static_cast<uint64_t>(end) > PackageZipLimits{}.maxEntrySize) return;
-    std::rewind(f.get());
-    bytes.reset(new (std::nothrow) unsigned char[end]());
-    if (!bytes) return;
-    if (std::fread(bytes.get(), 1, static_cast<size_t>(end), f.get()) != static_cast<size_t>(end)) {
-        bytes.reset();
-        return;
-    }
-    size = static_cast<uint32_t>(end);
+    bytes = ReadPackageDataFile(ctx, ctx.GetAttributeString("fileName", style), size);
 }
 
 void CBitmapObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
