@@ -188,6 +188,43 @@ void CTextObj::SetFontSize(int32_t size) { NX_FONT_SETTER(0x2, status.m_nPoint =
 void CTextObj::SetFontStyle(bool bold, bool italic) {
     NX_FONT_SETTER(0x4, status.m_nStyle = (italic ? 1 : 0) + (bold ? 2 : 0));
 }
+void CTextObj::SetFontStyle(const std::u16string& style) {
+    // A shrunk wrapped text changes its style at its unshrunk size.
+    if (m_nTextControl != LONGTEXT && m_bAutoLF && FittingMode()) m_fontCur.m_nPoint = m_nOrgPoint;
+    const bool changed = CFontObj::ChangeFontStyle(style);
+    int from = 0, to = m_nCharCount;
+    if (m_bCurrent) {
+        from = std::min(m_nSelStart, m_nSelEnd);
+        to = std::max(m_nSelStart, m_nSelEnd);
+    }
+    from = std::clamp(from, 0, m_nCharCount);
+    to = std::clamp(to, from, m_nCharCount);
+    if (m_nCharCount > 0 && from < to) {
+        DivideStringAtSpecifiedPos(from);
+        DivideStringAtSpecifiedPos(to);
+        int pos = 0;
+        for (CNxString* run : m_listString) {
+            const int begin = pos;
+            pos += static_cast<int>(run->size());
+            if (pos <= from || begin >= to) continue;
+            CNxFontInfo font = run->m_FontInfo;
+            const int64_t width = font.elfLogFont.lfWidth;
+            if (!font.QueryEnumLogFont(font.FaceName(), style, -1)) continue;
+            font.elfLogFont.lfWidth = width;
+            run->SetFontInfo(font, 4);
+        }
+    }
+    if (m_fontCur.m_nPoint < 0) m_fontCur.m_nPoint = 240;
+    if (changed && m_pRoot) {
+        ResizeBlock(true, true, 0);
+        if (m_bOrientChanged) ResizeBlock(true, true, 0);
+        if (m_pParent) m_pParent->QueryObject(6, 0, 0);
+    } else {
+        m_bOrientChanged = 0;
+    }
+    if (m_nCharCount > 0) m_bUndetermined = false;
+    CFontObj::UpdatePanel(0x100, 0x4, nullptr);
+}
 void CTextObj::SetFontEffect(int32_t effect) { NX_FONT_SETTER(0x8, status.m_nEffect = effect); }
 void CTextObj::SetTextStrikeout(int32_t n) { NX_FONT_SETTER(0x10, status.m_nStrikeout = ClampDecoration(n)); }
 void CTextObj::SetTextUnderLine(int32_t n) { NX_FONT_SETTER(0x20, status.m_nUnderline = ClampDecoration(n)); }

@@ -126,6 +126,7 @@ public:
     void SetFontName(const std::u16string& face) override;
     void SetFontColor(uint32_t colour) override;
     void SetFontStyle(bool bold, bool italic) override;
+    void SetFontStyle(const std::u16string& style) override;
     void SetFontEffect(int32_t effect) override;
     void SetTextControl(int32_t mode) override;
     void SetTextUnderLine(int32_t kind) override;

@@ -167,3 +167,23 @@ TEST_F(Editing, CsvTextExpandsNestedTextsOnly) {
     EXPECT_FALSE(t->GetCSVText(csv));
     EXPECT_TRUE(csv.empty());
 }
+
+TEST_F(Editing, AStyleNameChangesTheSelectedRunsOnly) {
+    auto t = Text(u"abcdef");
+    t->m_bCurrent = 1;
+    t->SetSelection(2, 4);
+    t->SetFontStyle(std::u16string(u"Bold"));
+    ASSERT_EQ(t->m_listString.size(), 3u);
+    std::vector<std::u16string> styles;
+    for (const CNxString* r : t->m_listString) styles.push_back(r->m_FontInfo.elfStyle);
+    EXPECT_EQ(styles[1], u"Bold");
+    EXPECT_NE(styles[0], u"Bold");
+    EXPECT_NE(styles[2], u"Bold");
+    EXPECT_GT((*std::next(t->m_listString.begin()))->m_FontInfo.elfLogFont.lfWeight, 600);
+    EXPECT_FALSE(t->m_bUndetermined);
+
+    // An unknown style name leaves every run as it was.
+    auto u = Text(u"abc");
+    u->SetFontStyle(std::u16string(u"No Such Style"));
+    EXPECT_NE(std::u16string(u->m_listString.front()->m_FontInfo.elfStyle), u"No Such Style");
+}
