@@ -738,3 +738,42 @@ TEST(WSConnectRead, ManagementObjectTable) {
     EXPECT_EQ(std::size(table), 27u);
     for (auto [constant, oid] : table) EXPECT_STREQ(constant, oid);
 }
+
+// Eight dashed groups against the packed form Python's ipaddress gives for the same address.
+TEST(WSConnectWrite, IPv6GroupsMatchPackedAddresses) {
+    const std::pair<const char*, const char*> table[] = {
+        {"cc73-abe9-9eba-409f-822a-87dc-52e1-7fd9", "cc73abe99eba409f822a87dc52e17fd9"},
+        {"27a0-4fd-fb9c-9161-43d2-83ef-22b-bed8", "27a004fdfb9c916143d283ef022bbed8"},
+        {"3303-44ef-ffbf-c2cb-c1b4-9f1b-d278-fadc", "330344efffbfc2cbc1b49f1bd278fadc"},
+        {"8321-aa14-3311-b035-1634-dd0d-436a-ecf3", "8321aa143311b0351634dd0d436aecf3"},
+        {"8137-8455-319d-859-982e-c535-e03-4ecc", "81378455319d0859982ec5350e034ecc"},
+        {"86d7-f506-b115-be58-d002-817e-631-91d", "86d7f506b115be58d002817e0631091d"},
+        {"7505-5a82-d0c8-a5d3-ee57-3225-5d9c-8760", "75055a82d0c8a5d3ee5732255d9c8760"},
+        {"a588-a0e6-596d-51c3-214c-4929-c2bb-66e6", "a588a0e6596d51c3214c4929c2bb66e6"},
+        {"9b41-bbda-5901-3402-970-63b0-2ab3-62b6", "9b41bbda59013402097063b02ab362b6"},
+        {"954e-493e-a5f8-af24-6373-ae7f-7c1-6ca9", "954e493ea5f8af246373ae7f07c16ca9"},
+        {"5240-314f-2613-595a-f732-5c24-3096-2041", "5240314f2613595af7325c2430962041"},
+        {"7227-c063-6fe1-bc50-d4eb-a76e-e36e-635a", "7227c0636fe1bc50d4eba76ee36e635a"},
+        {"ea6e-2747-faf3-153e-18ed-f451-f230-bcf1", "ea6e2747faf3153e18edf451f230bcf1"},
+        {"9aa1-1bd1-3fee-609-55b-3f4a-a9f9-abfd", "9aa11bd13fee0609055b3f4aa9f9abfd"},
+        {"cecb-ee34-3f20-7ef2-27ee-3e03-25d0-474c", "cecbee343f207ef227ee3e0325d0474c"},
+        {"5ad0-4668-8305-db9d-df73-ad44-bc93-b5c5", "5ad046688305db9ddf73ad44bc93b5c5"},
+        {"4052-bd3d-476-5a11-940f-b804-4c43-4368", "4052bd3d04765a11940fb8044c434368"},
+        {"77e-1303-648b-3624-3557-a982-59e0-19a4", "077e1303648b36243557a98259e019a4"},
+        {"1923-cd4e-3fde-a9bb-18fa-3050-11bf-572a", "1923cd4e3fdea9bb18fa305011bf572a"},
+        {"7a44-b3fe-6a7d-bded-239d-8d7a-4ba2-d73b", "7a44b3fe6a7dbded239d8d7a4ba2d73b"},
+    };
+    for (auto [groups, packed] : table) {
+        unsigned char out[16];
+        int count = 16;
+        ASSERT_TRUE(CWSConnect::HexStringToBinaryDataForIPv6(groups, out, count)) << groups;
+        ASSERT_EQ(count, 16);
+        std::string hex;
+        char two[3];
+        for (unsigned char b : out) {
+            std::snprintf(two, sizeof two, "%02x", b);
+            hex += two;
+        }
+        EXPECT_EQ(hex, packed) << groups;
+    }
+}
