@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <sstream>
 
 using namespace ngxcore;
@@ -130,4 +135,38 @@ TEST(MortMap, CountsAndOffsetsStayInsideTheTable) {
     EXPECT_TRUE(CNxString::ReadMortMap(table.data(), 60).empty());
     EXPECT_TRUE(CNxString::ReadMortMap(table.data(), 78).empty());
     EXPECT_TRUE(CNxString::ReadMortMap(nullptr, 0).empty());
+}
+
+TEST(MortMap, AFaceWithATruncatedTableGivesAnEmptyMap) {
+    // Debian's fonts carry no "mort" table: add one to a copy of DejaVu Sans,
+    // once whole and once cut short inside its entries.
+    document_test::TempFolder tmp;
+    const std::string source = Shell("fc-match -f '%{file}' 'DejaVu Sans'");
+    const std::string whole = tmp / "whole.ttf", cut = tmp / "cut.ttf";
+    const std::string script =
+        "import sys\n"
+        "from fontTools.ttLib import TTFont\n"
+        "from fontTools.ttLib.tables.DefaultTable import DefaultTable\n"
+        "t = bytearray(84); t[69] = 2; t[77] = 10; t[79] = 20; t[81] = 11; t[83] = 21\n"
+        "for path, n in ((sys.argv[2], 84), (sys.argv[3], 78)):\n"
+        "    f = TTFont(sys.argv[1]); m = DefaultTable('mort'); m.data = bytes(t[:n]); f['mort'] = m; f.save(path)\n";
+    const std::string py = tmp / "mort.py";
+    {
+        std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(py.c_str(), "w"), std::fclose);
+        ASSERT_TRUE(f);
+        std::fputs(script.c_str(), f.get());
+    }
+    ASSERT_EQ(Shell("/usr/bin/python3 " + py + " '" + source + "' " + whole + " " + cut + " && echo ok"), "ok\n");
+    FT_Library lib = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+    std::unique_ptr<FT_LibraryRec_, FT_Error (*)(FT_Library)> owner(lib, FT_Done_FreeType);
+    auto mapOf = [&](const std::string& path) {
+        FT_Face face = nullptr;
+        EXPECT_EQ(FT_New_Face(lib, path.c_str(), 0, &face), 0);
+        std::unique_ptr<FT_FaceRec_, FT_Error (*)(FT_Face)> faceOwner(face, FT_Done_Face);
+        return CNxString::GetMortMap(face);
+    };
+    EXPECT_EQ(mapOf(whole), (std::map<uint32_t, uint32_t>{{10, 20}, {11, 21}}));
+    EXPECT_TRUE(mapOf(cut).empty());
+    EXPECT_TRUE(mapOf(source).empty()) << "an installed face has no table";
 }
