@@ -1,0 +1,73 @@
+#include "agent/QSMPrintJobAgentTaskViaOldCommon.h"
+
+#include "agent/QSMAgentTaskCommunicationObserver.h"
+#include "common/BitmapData.h"
+#include "common/SessionLock.h"
+
+namespace qsm {
+
+nlohmann::json PrintJobAgentTaskViaOldCommon_inner::interruptReply(const PrinterStatus&) {
+    return nlohmann::json{{"InterruptionStatusCodeKey", static_cast<int>(PrinterStatus::error_code_.load())}};
+}
+
+PrintJobAgentTaskViaOldCommon::PrintJobAgentTaskViaOldCommon(zd::element::ModelName::Number targetModel, Model model,
+                                                             Port port, const RasterPrintOption& option,
+                                                             std::vector<std::shared_ptr<zd::Image>> images)
+    : targetModel_(targetModel), model_(model), option_(option), port_(port), images_(std::move(images)) {}
+
+std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommon::perform(
+    Performer& performer, const MessageHandler& message) {
+    // The image list already holds every copy in its order.
+    RasterPrintOption option = option_;
+    option.numberofcopies = 1;
+    AgentTaskCommunicationObserver observer(performer);
+    // One session of the common library at a time: its status and cancel
+    // state are process-wide.
+    SessionLock session;
+    std::shared_ptr<RasterPrint> printer;
+    {
+        std::lock_guard<std::mutex> l(*lock_);
+        rasterPrint_ = std::make_shared<RasterPrint>(port_, &observer, model_, option);
+        printer = rasterPrint_;
+        if (canceled_) printer->cancel();
+    }
+    // The printer borrows the observer on this stack: it must not outlive
+    // perform, or a late cancel would reach a printer over a dead observer.
+    struct Release {
+        PrintJobAgentTaskViaOldCommon& task;
+        ~Release() {
+            std::lock_guard<std::mutex> l(*task.lock_);
+            task.rasterPrint_.reset();
+        }
+    } release{*this};
+    const int count = static_cast<int>(images_.size());
+    for (int i = 0; i < count; ++i) {
+        auto [raw, ok, detail] = images_[i] ? images_[i]->getRawData() : zd::RawDataResult{};
+        if (!raw || !ok) {
+            std::string text = detail && detail->message ? *detail->message : std::string();
+            if (message) message(nlohmann::json{{"InterruptionImageRawDataErrorKey", text}}.dump());
+            return {std::string(), Error};
+        }
+        BitmapData bitmap;
+        bitmap.height = raw->height;
+        bitmap.width = raw->width;
+        bitmap.pixels = raw->data.data();
+        bitmap.isColor = true;
+        bitmap.applyScale = true;
+        bitmap.applyOrientation = true;
+        if (!printer->printBitmap(bitmap, i, count)) {
+            if (message) message(PrintJobAgentTaskViaOldCommon_inner::interruptReply(PrinterStatus()).dump());
+            return {std::string(), Error};
+        }
+    }
+    return {std::string(), Success};
+}
+
+void PrintJobAgentTaskViaOldCommon::cancel() {
+    std::lock_guard<std::mutex> l(*lock_);
+    if (canceled_) return;
+    canceled_ = true;
+    if (rasterPrint_) rasterPrint_->cancel();
+}
+
+}  // namespace qsm
