@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "../outline/PrintPage.h"
 #include "objects/NxObjRegistry.h"
 #include "package/NgxCtrl.h"
 #include "shapes/FrameObj.h"
@@ -67,6 +68,22 @@ TEST(FrameObj, InsideRectangleAndHollow) {
     EXPECT_FALSE(f.Intersects(CRect(400, 300, 500, 400))) << "inside the hollow";
     EXPECT_TRUE(f.Intersects(CRect(10, 300, 500, 400))) << "touching the border";
     EXPECT_FALSE(f.Intersects(CRect(2000, 2000, 2100, 2100)));
+}
+
+TEST(FrameObj, MissingBorderDataDrawsNothingAndDoesNotFail) {
+    // Until the frame bitmaps and outline data ship, every category draws no border.
+    for (int category = THIN; category <= SPECIAL3 + 1; ++category) {
+        test::Page page(400, 400, 720);
+        ASSERT_TRUE(page.ok);
+        CFrameObj f(CRect(20, 20, 380, 380));
+        f.m_nCategory = category;
+        f.m_nStyle = 12;
+        f.Draw(&page.canvas, INxObj::Print);
+        tagRECT r{0, 0, 100, 100};
+        f.DrawPart(&page.canvas, r, tagFRAMECATEGORY(category % 6), 3);
+        page.Snap();
+        EXPECT_EQ(page.CountInk(), 0) << category;
+    }
 }
 
 class FrameXml : public ::testing::Test {
