@@ -313,6 +313,9 @@ std::string DefaultLanguage() {
 template <typename Visit>
 void ForEachFace(FcPattern* pattern, const std::string& defaultLang, Visit visit) {
     if (FcPatternObjectCount(pattern) == 0) {
+        // As a listing does: fonts installed or removed since the last
+        // rescan interval are picked up.
+        if (!FcInitBringUptoDate()) return;
         std::unique_ptr<FcConfig, ConfigDeleter> config(FcConfigReference(nullptr));
         if (!config) return;
         for (const FcSetName which : {FcSetSystem, FcSetApplication}) {
