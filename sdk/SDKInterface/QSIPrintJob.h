@@ -1,0 +1,72 @@
+#pragma once
+// Printing through the public interface: a generator makes a job for one
+// device and one settings object; the job prints lists of printables and
+// reports at most one interruption, then exactly one completion, both on the
+// print's worker thread (or on the caller's thread for a failure found first).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "SDKInterface/QSIDevice.h"
+#include "SDKInterface/QSIError.h"
+#include "SDKInterface/QSIPage.h"
+#include "SDKInterface/QSIPrintJobCore.h"
+#include "SDKInterface/QSIPrintSettings.h"
+#include "Utility/zd_bimap.h"
+
+enum QSIPrintJobResult : std::uint64_t { QSIPrintJobResultSuccess = 0, QSIPrintJobResultError = 1, QSIPrintJobResultCanceled = 2 };
+enum QSIPrintJobGeneratorGenerateResult : std::uint64_t {
+    QSIPrintJobGeneratorGenerateResultSuccess = 0,
+    QSIPrintJobGeneratorGenerateResultWarning = 1,
+    QSIPrintJobGeneratorGenerateResultError = 2,
+};
+// The same numbers as qsi::PrintJob::Interruption, 0 to 19.
+using QSIPrintJobInterruption = std::uint64_t;
+
+const zd::Bimap<qsi::PrintJob::Result, QSIPrintJobResult>& QSIPrintJobResultTransMap();
+const zd::Bimap<qsi::PrintJobGenerator::GenerateResult, QSIPrintJobGeneratorGenerateResult>&
+QSIPrintJobGeneratorGenerateResultTransMap();
+QSIPrintJobInterruption QSIPrintJobInterruptionTrans(qsi::PrintJob::Interruption interruption);
+
+using QSIPrintJobCompletionHandler = std::function<void(QSIPrintJobResult, std::shared_ptr<QSIErrorDetail>)>;
+using QSIPrintJobInterruptionHandler = std::function<void(QSIPrintJobInterruption, std::shared_ptr<QSIErrorDetail>)>;
+
+class QSIPrintJob {
+public:
+    static std::shared_ptr<QSIPrintJob> initPrivateWithQSIPrintJob(std::shared_ptr<qsi::PrintJob> job,
+                                                                   std::shared_ptr<QSIDevice> device = nullptr);
+    void printWithPages(const std::vector<std::shared_ptr<QSIPrintable>>& pages, QSIPrintJobCompletionHandler completion,
+                        QSIPrintJobInterruptionHandler interruption);
+    void printWithPage(const std::shared_ptr<QSIPrintable>& page, QSIPrintJobCompletionHandler completion,
+                       QSIPrintJobInterruptionHandler interruption);
+    void cancel();
+    std::shared_ptr<qsi::PrintJob> printJob() const { return printJob_; }
+    void setPrintJob(std::shared_ptr<qsi::PrintJob> job) { printJob_ = std::move(job); }
+    // The job's device and a settings object sharing the job's store.
+    std::shared_ptr<QSIDevice> printDevice() const { return device_; }
+    std::shared_ptr<QSIPrintSettings> printSettings() const;
+
+private:
+    QSIPrintJob() = default;
+    std::shared_ptr<qsi::PrintJob> printJob_;
+    std::shared_ptr<QSIDevice> device_;
+};
+
+struct QSIPrintJobGeneratorResult {
+    std::shared_ptr<QSIPrintJob> job;
+    QSIPrintJobGeneratorGenerateResult result = QSIPrintJobGeneratorGenerateResultSuccess;
+    std::shared_ptr<QSIErrorDetail> errorDetail;
+};
+
+class QSIPrintJobGenerator {
+public:
+    static std::shared_ptr<QSIPrintJobGenerator> create();
+    std::shared_ptr<QSIPrintJobGeneratorResult> generateWithDevice(const std::shared_ptr<QSIDevice>& device,
+                                                                   const std::shared_ptr<QSIPrintSettings>& settings);
+    std::shared_ptr<qsi::PrintJobGenerator> pPrintJobGenerator() const { return generator_; }
+
+private:
+    QSIPrintJobGenerator() = default;
+    std::shared_ptr<qsi::PrintJobGenerator> generator_;
+};
