@@ -219,6 +219,34 @@ void CTextObj::EndResizeBlock(int changeFrame, int anchor, bool wrapped) {
     SetStringPos();
 }
 
+void CTextObj::SetOrgPoint(int) {
+    // The reference size is the frame's extent across the lines.
+    CRect r = m_rect;
+    r.NormalizeRect();
+    const bool acrossIsHeight = (m_nAngle % 180 == 0) != (m_bVertical != 0);
+    m_nOrgPoint = static_cast<int>(acrossIsHeight ? r.Height() : r.Width());
+    m_nShrinkRatio = 10000;
+}
+
+void CTextObj::AdjustFrameSize() {
+    if (m_nTextControl != FREE) return;
+    const int margin = GetRectMargin();
+    m_rect = m_rcInner;
+    m_rect.InflateRect(margin, margin);
+}
+
+void CTextObj::ClipToFit() {
+    if (m_nTextControl != FIXEDFRAME || m_bShrink) return;
+    const int margin = GetRectMargin();
+    CRect r = m_rect;
+    r.NormalizeRect();
+    if (m_rcInner.Width() > r.Width() - 2 * margin || m_rcInner.Height() > r.Height() - 2 * margin) {
+        m_bShrink = 1;
+        m_bClipFrame = 0;
+        ResizeBlock(false, true, 0);
+    }
+}
+
 void CTextObj::CapNullBlockPoint(const CRect& frame) {
     if (m_bNullBlock && (m_nTextControl == LONGTEXT || m_bAutoLF))
         m_fontCur.m_nPoint = std::min(m_fontCur.m_nPoint, std::max(10, AcrossOf(frame)));

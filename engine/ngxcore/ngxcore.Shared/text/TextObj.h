@@ -276,6 +276,12 @@ public:
     void ShrinkText(int handle, const CRect& content);
     void ShrinkUntilFits(const CRect& content);
     void CapNullBlockPoint(const CRect& frame);
+    void SetOrgPoint(int = 0);
+    void AdjustFrameSize();
+    void ClipToFit();
+    int IsRectLarger(const CRect& rect) const {
+        return rect.Width() < m_rcInner.Width() || rect.Height() < m_rcInner.Height();
+    }
     void FollowFirstRunFont();
     bool IsFollowingMode() const { return m_nTextControl == FREE || m_nTextControl == AUTOLEN || m_bUndetermined; }
     int LargestRunPoint() const;

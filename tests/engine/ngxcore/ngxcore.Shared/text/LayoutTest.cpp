@@ -326,3 +326,29 @@ TEST_F(Layout, InLineAlignmentsLineUpMixedSizes) {
         }
     }
 }
+
+TEST_F(Layout, ReferenceSizeFrameFitAndClipToFit) {
+    auto t = Text(u"A long label text", CRect(0, 0, 600, 300), FIXEDFRAME);
+    t->m_bShrink = 0;
+    t->m_bAspectNormal = 1;
+    t->ResizeBlock(true, true, 0);
+    t->m_nShrinkRatio = 5000;
+    t->SetOrgPoint();
+    EXPECT_EQ(t->m_nOrgPoint, 300) << "the height for horizontal text at 0";
+    EXPECT_EQ(t->m_nShrinkRatio, 10000);
+    t->m_bVertical = 1;
+    t->SetOrgPoint();
+    EXPECT_EQ(t->m_nOrgPoint, 600) << "the width for vertical text at 0";
+    t->m_bVertical = 0;
+    t->m_nOrgPoint = 240;
+    ASSERT_TRUE(t->IsRectLarger(t->ContentRect()));
+    t->ClipToFit();
+    EXPECT_TRUE(t->m_bShrink);
+    EXPECT_LE(t->m_sizeText.cx, t->ContentRect().Width()) << "switched to shrinking, it fits";
+
+    auto f = Text(u"Label");
+    f->ResizeBlock(true, true, 0);
+    f->m_rect = CRect(0, 0, 5000, 5000);
+    f->AdjustFrameSize();
+    EXPECT_EQ(f->m_rect.Width(), f->m_rcInner.Width() + 2 * f->GetRectMargin());
+}
