@@ -50,7 +50,8 @@ public:
         } else {
             return 0;
         }
-        std::memcpy(buffer, reply.data(), std::min<size_t>(reply.size(), size_t(std::max(length, 0))));
+        if (!reply.empty())
+            std::memcpy(buffer, reply.data(), std::min<size_t>(reply.size(), size_t(std::max(length, 0))));
         return int(reply.size());
     }
     bool sendString(std::string) override { return true; }

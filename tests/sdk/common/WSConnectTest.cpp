@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
-#include <regex>
 #include <string>
 
 #include "ScriptedObserver.h"
@@ -375,11 +376,29 @@ TEST(WSConnectWrite, JobLinesAreWellFormed) {
     ASSERT_TRUE(c.sendSetData(false));
     const std::string job(o.sent.at(0).begin(), o.sent.at(0).end());
     const size_t start = job.find("\x1b%-12345X@PJL\r\n") + 15, end = job.rfind("\x1b%-12345X");
-    const std::regex form(R"(^@PJL DEFAULT OBJTVNET="\d+(\.\d+)*:[^"\r\n]*"\r\n$)");
+    // ^@PJL DEFAULT OBJTVNET="\d+(\.\d+)*:[^"\r\n]*"\r\n$
+    auto wellFormed = [](const std::string& l) {
+        const std::string head = "@PJL DEFAULT OBJTVNET=\"";
+        if (l.compare(0, head.size(), head) != 0 || l.size() < head.size() + 4) return false;
+        if (l.compare(l.size() - 3, 3, "\"\r\n") != 0) return false;
+        const std::string body = l.substr(head.size(), l.size() - head.size() - 3);
+        const size_t colon = body.find(':');
+        if (colon == std::string::npos || colon == 0) return false;
+        bool digit = false;
+        for (size_t i = 0; i < colon; ++i) {
+            if (std::isdigit(static_cast<unsigned char>(body[i])))
+                digit = true;
+            else if (body[i] != '.' || !digit)
+                return false;
+            else
+                digit = false;
+        }
+        return digit && body.find_first_of("\"\r\n", colon) == std::string::npos;
+    };
     size_t lines = 0;
     for (size_t p = start; p < end; ++lines) {
         const size_t e = job.find("\r\n", p) + 2;
-        EXPECT_TRUE(std::regex_match(job.substr(p, e - p), form)) << job.substr(p, e - p);
+        EXPECT_TRUE(wellFormed(job.substr(p, e - p))) << job.substr(p, e - p);
         p = e;
     }
     EXPECT_EQ(lines, 7u);
