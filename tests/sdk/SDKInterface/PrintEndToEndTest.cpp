@@ -150,3 +150,23 @@ TEST_F(PrintToEmulator, AnOpenCoverInterruptsThenFails) {
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->comment(), "internal error");
 }
+
+TEST_F(PrintToEmulator, ADroppedConnectionInterruptsThenFails) {
+    auto dev = device();
+    ASSERT_TRUE(dev);
+    printer.setDropAfter(2000);
+    auto settings = QSIPrintSettings::generateDefaultWithModelNumber(2);
+    settings->setValue(24, ZDElementSetPrintSettingsNumberMediaSize);
+    auto job = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
+    auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 0,0 695,1108"))->page;
+    std::promise<QSIPrintJobResult> done;
+    std::vector<QSIPrintJobInterruption> stops;
+    job->printWithPages(
+        {a, a}, [&](QSIPrintJobResult r, std::shared_ptr<QSIErrorDetail>) { done.set_value(r); },
+        [&](QSIPrintJobInterruption i, std::shared_ptr<QSIErrorDetail>) { stops.push_back(i); });
+    auto f = done.get_future();
+    ASSERT_EQ(f.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(f.get(), QSIPrintJobResultError);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0], 18u);
+}
