@@ -1,6 +1,5 @@
 // The print canvas and the print image: the page drawn into a canvas that
 // works in printer dots, for one of three regions of the sheet.
-#include <cairo.h>
 
 #include "base/MulDiv.h"
 #include "canvas/CanvasPrintSettings.h"
