@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 #include "PrinterEmulator.h"
 #include "RasterDecoder.h"
@@ -66,6 +67,19 @@ protected:
 }  // namespace
 
 namespace {
+// The job reports completion once its last bytes are written; the emulator may
+// still be reading them off the socket, so wait until nothing more arrives.
+std::vector<std::uint8_t> settledBytes(const printeremu::PrinterEmulator& printer) {
+    std::size_t last = printer.received().size();
+    for (int quiet = 0, rounds = 0; quiet < 20 && rounds < 2000; ++rounds) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::size_t now = printer.received().size();
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+    }
+    return printer.received();
+}
+
 int blackDots(const rasterdecode::Page& p) {
     int n = 0;
     for (auto& r : p.rows)
@@ -98,7 +112,7 @@ TEST_F(PrintToEmulator, CopiesArriveInCollationOrderAsTheirImages) {
         EXPECT_EQ(f.get(), QSIPrintJobResultSuccess);
         EXPECT_TRUE(stops.empty());
         EXPECT_GT(printer.snmpRequests(), snmpBefore + 4);  // the status between pages goes over SNMP
-        auto all = printer.received();
+        auto all = settledBytes(printer);
         auto stream = rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end()));
         EXPECT_TRUE(stream.ok()) << stream.error;
         ASSERT_EQ(stream.pages.size(), 4u);
