@@ -12,7 +12,7 @@
 #include "common/RasterPrintOption.h"
 
 // One session of the common print library with one model on one port: the
-// channel, the model's specification and the medium chosen for the job, with the
+// channel, the model's print record and the medium chosen for the job, with the
 // status reads, the page-by-page status loop, cancelling and device queries every
 // kind of session needs. Outcomes go to PrinterStatus::error_code_. A job holds
 // SessionLock for the whole life of its session.

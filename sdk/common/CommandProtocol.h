@@ -20,7 +20,7 @@ public:
     CommandProtocol& operator=(CommandProtocol&&) = default;
     virtual ~CommandProtocol() = default;
 
-    // 99, 100 and 101 only; the specification blocks carry no other number, so any
+    // 99, 100 and 101 only; the model blocks carry no other number, so any
     // other is a programming error (the block parser refuses it before it gets here).
     static Version versionForInt(int value);
     static bool isKnownVersion(int value) { return value == 99 || value == 100 || value == 101; }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The printer models of the common print library. The numbers key the built-in
-// specification blocks; 43 and 44 are reserved and name no model.
+// model blocks; 43 and 44 are reserved and name no model.
 enum Model : int {
     MODEL_GK_410BT = 0,
     MODEL_GK_415BT = 1,

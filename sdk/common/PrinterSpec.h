@@ -18,7 +18,7 @@ enum PrinterSeries : int32_t {
 };
 
 // The interfaces of a session; the bit values are also the interface mask of the
-// specification blocks.
+// model blocks.
 enum Port : int32_t {
     PORT_USB = 1,
     PORT_BLUETOOTH = 2,

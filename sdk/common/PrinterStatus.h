@@ -36,7 +36,7 @@ public:
     };
 
     // The byte at `index` of the last reply, 0xFF for an index outside it: colour
-    // byte positions come from the specification and are never trusted blindly.
+    // byte positions come from the model record and are never trusted blindly.
     static unsigned char replyByte(int index);
 
     static unsigned char status_byte_[kReplySize];

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the common print library's built-in tables from the CSV files beside this
-script: PrinterSpecBlocks.cpp (one specification block per printer model, encoded
+script: PrinterSpecBlocks.cpp (one model block per printer model, encoded
 byte by byte in the block format the builder parses) and PaperTables.cpp (the rows of
 every media list). Run it after changing a CSV file and commit its output with it.
 

@@ -44,7 +44,7 @@ TEST_F(PrinterSession, ConstructionClearsTheProcessWideRecord) {
     EXPECT_EQ(S::label_id_, 0xFFFF);
     EXPECT_EQ(S::status_byte_[5], 0);
     EXPECT_EQ(S::battery_normalized_, S::BatteryNormalized());
-    // Reloading the specification does not pile up ports.
+    // Reloading the model record does not pile up ports.
     s->clearStatus();
     EXPECT_EQ(s->getPrinterSpec().ports.size(), 2u);
     EXPECT_EQ(s->currentPaper(), Paper());

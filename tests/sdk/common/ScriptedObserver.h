@@ -127,7 +127,7 @@ private:
     Sleeper::Scoped scoped_;
 };
 
-// Test sessions reach the specification to script a model that does not ship.
+// Test sessions reach the model record to script a model that does not ship.
 class TestPrinter : public BasePrinter {
 public:
     using BasePrinter::BasePrinter;

@@ -1,4 +1,4 @@
-// Reads the specification tables back from their CSV files and checks that every
+// Reads the model tables back from their CSV files and checks that every
 // model's built-in block, as the builder parses it, carries exactly those values.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ std::vector<std::string> splitOn(const std::string& text, char delimiter) {
     return parts;
 }
 
-// The specification CSV files hold no quoted fields.
+// The model CSV files hold no quoted fields.
 std::map<int, Row> readTable(const std::string& name) {
     std::ifstream in(std::string(NUVEX_TEST_SOURCE_DIR) + "/../../../sdk/common/data/" + name);
     std::string line;

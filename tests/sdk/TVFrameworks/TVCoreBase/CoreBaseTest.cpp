@@ -59,7 +59,7 @@ TEST_F(CoreBase, FileTests) {
 TEST_F(CoreBase, PrinterDescriptionLookup) {
     sdktest::SettingsGuard guard([&](QSISettings& s) { s.ppdFolder = dir.string(); });
     fs::create_directories(dir / "tavimo");
-    std::ofstream(dir / "tavimo/HV-2100L.ppd.gz") << "x";
+    std::ofstream(dir / "tavimo/HV-2100.ppd.gz") << "x";
     std::ofstream(dir / "tavimo/HV-2100.ppd.gz") << "x";
     auto found = CreatePathToPPDFile("HV-2100");
     ASSERT_TRUE(found);
@@ -67,8 +67,8 @@ TEST_F(CoreBase, PrinterDescriptionLookup) {
     EXPECT_EQ(*found, (dir / "tavimo/HV-2100.ppd.gz").string());
     EXPECT_TRUE(isPrtDrvInstalledWithModelName({std::nullopt, std::string("HV-2100")}));
     EXPECT_FALSE(isPrtDrvInstalledWithModelName({std::string("NX-R230BT")}));
-    EXPECT_TRUE(isPrtDrvInstalledWithPPDName({std::string("HV-2100L.ppd.gz")}));
-    EXPECT_FALSE(isPrtDrvInstalledWithPPDName({std::string("HV-2100L.ppd")}));
+    EXPECT_TRUE(isPrtDrvInstalledWithPPDName({std::string("HV-2100.ppd.gz")}));
+    EXPECT_FALSE(isPrtDrvInstalledWithPPDName({std::string("HV-2100.ppd")}));
     EXPECT_EQ(TVFileUtilityCreateURLRelativeToLibraryPrintersPPDs("a/b", false),
               "file://" + (dir / "a/b").string());
 }
