@@ -241,9 +241,26 @@ public:
     // The object of an insert command, with a rectangle or with its first one.
     CNxObj* OnInsertNxObj(uint32_t insertID, const CRect& rect, bool unused);
     CNxObj* OnInsertNxObj(uint32_t insertID);
-    // Link repair of a list of the current page; the links arrive with their own work.
-    void LinkObjRefresh(CNxObjList* list);
+    // Links: objects of a page that share an identifier, one parent whose text
+    // every child shows. Searches run over the current page's list, members of
+    // groups and objects of table cells included.
+    void SetLinkParent(CNxObj* obj);
+    bool HasLinkObj(CNxObjList* list, int32_t id);
+    // Hands the object's text to its children; the text-bearing kinds call it
+    // after every change of their text.
+    void UpdateLinkObj(CNxObj* obj);
     void UpdateLinkObjAll(CNxObjList* list);
+    CNxObj* GetLinkParentObj(CNxObjList* list, uint32_t id, CNxObj* excluded);
+    int32_t GetLinkChildObjList(CNxObjList* list, uint32_t id, CNxObjList* out, CNxObj* excluded);
+    CNxObj* GetNextObject(CNxObjList* list, uint32_t code, CNxObj* current, bool descend, int32_t mode,
+                          const tagRECT* range, bool* found);
+    CNxObj* GetPrevObject(CNxObjList* list, uint32_t code, CNxObj* current, bool descend, int32_t mode,
+                          const tagRECT* range, bool* found);
+    // Drops children without a parent and parents without a child, then keeps
+    // one parent per identifier.
+    void LinkObjRefresh(CNxObjList* list);
+    void UnifyLinkParentObj(CNxObjList* list, std::vector<uint32_t>& seen);
+    void LinkObjectRemoveAll(CNxObjList* list);
 
     // --- engine-wide ---
     static bool InitStringResource(const std::string& folder);

@@ -125,6 +125,9 @@ public:
     virtual void OnFinalRelease() {}
     // Branches on a kind ask the object; the base answer is "not that kind".
     virtual bool IsGroupObject() const { return false; }
+    virtual bool IsTableObject() const { return false; }
+    // A table's cell objects (mode 0 or no range: every cell); other kinds hold none.
+    virtual bool GetCellObjects(CNxObjList&, int32_t /*mode*/, const tagRECT* /*range*/) { return false; }
 
     // ---- other members ----
     void InitializeMember(bool withAttributes);

@@ -79,7 +79,8 @@ void FillObject(CNxObj& o, Ngx& doc, int n) {
     o.m_nAnchor = 5;
     o.m_nMergeTarget =
         CMergeTarget::SetMergeData(CMergeTarget::SetMergeType(CMergeTarget::SetTargetType(0, 2), 3), 41);
-    o.m_nLinkState = 2;
+    // One link (the first object the parent) so that the repair after reading keeps it.
+    o.m_nLinkState = n == 1 ? 2 : 1;
     o.m_nLinkID = 9;
     o.m_nFlip = 3;
     o.m_pen.m_nStyle = 2;
