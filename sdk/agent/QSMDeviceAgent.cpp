@@ -5,7 +5,6 @@
 #include <thread>
 #include <vector>
 
-#include "agent/QSMDeviceWrapper.h"
 
 namespace qsm {
 
@@ -72,16 +71,14 @@ std::uint32_t DeviceAgent::state() {
 
 bool DeviceAgent::sendLocked(const std::shared_ptr<CppData>& data) {
     if (!device || !data) return false;
-    auto* p = reinterpret_cast<const std::uint8_t*>(data->data());
-    return device->write(std::span<const std::uint8_t>(p, data->size())) == QSMSocketWriteResultSuccess;
+    return device->write(data) == Socket::Success;
 }
 
 std::pair<bool, std::shared_ptr<CppData>> DeviceAgent::receiveLocked() {
     if (!device) return {false, empty()};
-    QSMSocketReadResult r = QSMSocketReadResultError;
-    auto got = device->read(r);
-    std::shared_ptr<CppData> buf = got ? bytes(reinterpret_cast<const char*>(got->data()), got->size()) : empty();
-    return {r == QSMSocketReadResultSuccess, buf};
+    Socket::ReadResult r = Socket::Error;
+    auto got = device->read(&r);
+    return {r == Socket::Success, got ? got : empty()};
 }
 
 bool DeviceAgent::sendData(const std::shared_ptr<CppData>& data) {
@@ -112,20 +109,20 @@ std::pair<bool, std::shared_ptr<CppData>> DeviceAgent::mibCommincate(const std::
     switch (type) {
     case Int: {
         std::int32_t v = 0;
-        if (mib->communicate(oid, v) != QSMMIBInterfaceResultSuccess) break;
+        if (mib->communicate(oid, &v) != MIBInterface::Success) break;
         char b[4];
         std::memcpy(b, &v, 4);
         return {true, bytes(b, 4)};
     }
     case String: {
-        std::optional<std::string> s;
-        if (mib->communicate(oid, s) != QSMMIBInterfaceResultSuccess) break;
-        return {true, s ? bytes(s->data(), s->size()) : empty()};
+        std::string s;
+        if (mib->communicate(oid, &s) != MIBInterface::Success) break;
+        return {true, bytes(s.data(), s.size())};
     }
     case Data: {
-        std::optional<QSMBytes> d;
-        if (mib->communicate(oid, d) != QSMMIBInterfaceResultSuccess) break;
-        return {true, d ? bytes(reinterpret_cast<const char*>(d->data()), d->size()) : empty()};
+        std::shared_ptr<CppData> d;
+        if (mib->communicate(oid, &d) != MIBInterface::Success) break;
+        return {true, d ? d : empty()};
     }
     }
     return {false, empty()};
@@ -134,10 +131,12 @@ std::pair<bool, std::shared_ptr<CppData>> DeviceAgent::mibCommincate(const std::
 std::pair<std::shared_ptr<DeviceAgent>, DeviceAgentGenerator::GenerateResult> DeviceAgentGenerator::generate(
     const std::shared_ptr<qsi::Device>& device, const std::shared_ptr<DeviceAgentTask>& task) {
     if (!device || !task || device->modelName() != task->targetModel()) return {nullptr, ModelMismatch};
-    std::shared_ptr<QSMDeviceConcrete> concrete;
-    if (auto w = std::dynamic_pointer_cast<DeviceWrapper>(device))
-        concrete = std::dynamic_pointer_cast<QSMDeviceConcrete>(w->device());
-    if (!concrete) return {nullptr, ModelMismatch};
+    std::shared_ptr<DeviceConcrete> concrete;
+    try {
+        concrete = DeviceConcrete::safetyCast(device);
+    } catch (const DeviceConcreteException&) {
+        return {nullptr, ModelMismatch};
+    }
     auto agent = DeviceAgent::make_shared();
     agent->device = std::move(concrete);
     agent->task = task;

@@ -12,7 +12,7 @@
 
 #include "SDKInterface/QSIDeviceCore.h"
 #include "Utility/qsm_cpp_data.h"
-#include "agent/QSMDeviceConcrete.h"
+#include "agent/QSMDeviceWrapper.h"
 #include "agent/ZDAsync.h"
 
 namespace qsm {
@@ -67,7 +67,7 @@ private:
     bool sendLocked(const std::shared_ptr<CppData>& data);
     std::pair<bool, std::shared_ptr<CppData>> receiveLocked();
 
-    std::shared_ptr<QSMDeviceConcrete> device;
+    std::shared_ptr<DeviceConcrete> device;
     std::shared_ptr<DeviceAgentTask> task;
     bool canceled = false;
     zd::async::GuardedThread thread;
@@ -76,8 +76,8 @@ private:
 
 class DeviceAgentGenerator {
 public:
-    // A device that is no transport device of the SDK is refused as a
-    // mismatch rather than thrown about: no exception leaves the SDK.
+    // A device that is no device concrete is refused as a mismatch rather
+    // than thrown about: no exception leaves the SDK.
     enum GenerateResult : std::uint32_t { Success = 0, ModelMismatch = 1 };
     static std::pair<std::shared_ptr<DeviceAgent>, GenerateResult> generate(
         const std::shared_ptr<qsi::Device>& device, const std::shared_ptr<DeviceAgentTask>& task);

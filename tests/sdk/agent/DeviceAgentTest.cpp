@@ -5,8 +5,10 @@
 #include <thread>
 
 #include "agent/QSMDeviceAgent.h"
+#include "agent/QSMDeviceConcrete.h"
 #include "agent/QSMDeviceWrapper.h"
 #include "agent/QSMIdentifierGenerator.h"
+#include "agent/QSMNetworkDevice.h"
 
 namespace {
 using Model = zd::element::ModelName;
@@ -214,4 +216,65 @@ TEST(DeviceAgent, IdentifiersDifferAcrossThreads) {
     t2.join();
     EXPECT_NE(a, b);
     EXPECT_EQ(g.get(), 3);
+}
+
+namespace {
+class FailingMib : public FakeMib {
+public:
+    using FakeMib::communicate;
+    QSMMIBInterfaceResult communicate(const std::string&, std::optional<std::string>&) override {
+        return QSMMIBInterfaceResultError;
+    }
+};
+class FailingMibDevice : public FakeDevice {
+public:
+    FailingMibDevice() : FakeDevice(1) {}
+    std::shared_ptr<QSMMIBInterface> mibInterface() override { return std::make_shared<FailingMib>(); }
+};
+}  // namespace
+
+TEST(DeviceWrapper, ForwardsToItsDeviceAndConvertsResults) {
+    try {
+        qsm::DeviceConcrete::safetyCast(nullptr);
+        ADD_FAILURE() << "a null device must not pass";
+    } catch (const qsm::DeviceConcreteException& e) {
+        EXPECT_STREQ(e.what(), "Design Error: Every Device Object must be DeviceConcrete.");
+    }
+
+    std::weak_ptr<QSIDevice> kept;
+    std::shared_ptr<qsm::DeviceConcrete> w;
+    {
+        auto dev = std::make_shared<FakeDevice>(1);
+        kept = dev;
+        w = qsm::DeviceConcrete::safetyCast(wrap(dev));
+    }
+    ASSERT_FALSE(kept.expired());  // the wrapper keeps its device alive
+    EXPECT_EQ(w->modelName(), Model::HV_2100);
+    EXPECT_FALSE(w->mibInterface());  // as USB and Bluetooth devices
+    const char raw[] = {4, 5};
+    EXPECT_EQ(w->write(std::make_shared<qsm::CppDataRaw>(raw, 2)), qsm::Socket::Success);
+    EXPECT_EQ(std::static_pointer_cast<FakeDevice>(kept.lock())->written, (QSMBytes{4, 5}));
+    w.reset();
+    EXPECT_TRUE(kept.expired());
+
+    // Network devices offer no reading over their connection.
+    QSMNetService service;
+    service.name = "nowhere";
+    qsm::DeviceWrapper net(std::make_shared<QSMNetworkDevice>(service, "uuid"));
+    qsm::Socket::ReadResult r = qsm::Socket::Success;
+    auto got = net.read(&r);
+    EXPECT_EQ(r, qsm::Socket::NotConnected);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->size(), 0u);
+
+    // A failing text query still empties the caller's text.
+    auto mib = qsm::DeviceWrapper(std::make_shared<FailingMibDevice>()).mibInterface();
+    ASSERT_TRUE(mib);
+    std::string text = "before";
+    EXPECT_EQ(mib->communicate("1.3", &text), qsm::MIBInterface::Error);
+    EXPECT_EQ(text, "");
+    std::shared_ptr<qsm::CppData> data;
+    EXPECT_EQ(mib->communicate("1.3", &data), qsm::MIBInterface::Timeout);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->size(), 0u);
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "agent/QSMDeviceAgent.h"
+#include "agent/QSMDeviceConcrete.h"
 #include "agent/QSMDeviceWrapper.h"
 #include "agent/QSMImageGenerator.h"
 #include "agent/QSMPrintJobAgentTaskViaOldCommon.h"
