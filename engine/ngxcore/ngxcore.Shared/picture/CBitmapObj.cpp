@@ -1,13 +1,18 @@
 #include "picture/CBitmapObj.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
+#include "base/MulDiv.h"
 #include "image/bitmap/BmpBytes.h"
 #include "image/bitmap/BmpImageCheck.h"
+#include "image/bitmap/CBit_map.h"
 #include "image/bitmap/CImportImage.h"
 #include "image/bitmap/CRotatableBitmap.h"
 #include "objects/NxObjRegistry.h"
+#include "objects/NxObjRoot.h"
+#include "picture/CBitmapPanel.h"
 
 namespace ngxcore {
 
@@ -18,13 +23,12 @@ CNxObj* CreateInRect(const CRect& rect) {
 NxObjKindRegistration<CBitmapObj> registration("CBitmapObj", nullptr, &CreateInRect);
 
 ByteArray CopyBytes(const unsigned char* data, uint32_t length) {
-    if (!data || length == 0) return nullptr;
-    ByteArray out(new (std::nothrow) unsigned char[length]);
-    if (out) std::memcpy(out.get(), data, length);
-    return out;
+    return CBitmapObj::CopyData(data, length);
 }
 
 }  // namespace
+
+CBitmapPanel* CBitmapObj::m_pBitmapPanel = nullptr;
 
 const char* const CBitmapObj::m_shapeTable = "RECTANGLE,ELLIPSE,ZIGZAGGED,SCALLOPED,BANNER,EXPLOSION,STAR,HEART";
 // Index 1 (monochrome) is written "GLAYSCALE" and so on: the names are
@@ -34,17 +38,212 @@ const char* const CBitmapObj::m_operationTable = "DITHER,ERRORDIFFUSION,EDGE,BIN
 const char* const CBitmapObj::m_ditherTable = "STANDARD,MESH,SWIRL";
 
 CBitmapObj::CBitmapObj() {
-    InitDefaults();
+    OnConstruction();
 }
 
 CBitmapObj::CBitmapObj(const CRect& rect, int32_t) : CImageObj(rect) {
-    InitDefaults();
+    OnConstruction();
+    // The whole image starts where the picture is put, so a picture made in
+    // a rectangle keeps it when its image arrives inside a document.
     m_untrimmedPosition = rect;
 }
 
-void CBitmapObj::InitDefaults() {
+void CBitmapObj::OnConstruction() {
+    m_bTrimming = false;
+    m_trimmingShape = 0;
+    m_bTransparent = false;
+    UpdateAttributes(0xFFFFFFFFu, 0, GetPanel());
     m_pen.m_nStyle = 5;
-    m_imgPanel = tagIMGPANEL{3, 0, 1, 128, 100, 0, 11, 59, 30, 0, 0};
+    m_effect = kEffectBase;
+    m_nBrightness = m_nContrast = 50;
+    m_nPhotoEnhanceIndex = 4;
+    const CBitmapPanel& p = *m_pBitmapPanel;
+    m_imgPanel = tagIMGPANEL{p.m_operationKind,
+                             0,
+                             p.m_ditherKind,
+                             p.m_threshold,
+                             p.m_gamma,
+                             p.m_ditherEdge,
+                             uint8_t(p.m_rgbconvProportionBlue),
+                             uint8_t(p.m_rgbconvProportionGreen),
+                             uint8_t(p.m_rgbconvProportionRed),
+                             0,
+                             0};
+    m_firstMerge = true;
+    m_grayCheck = 0;
+    m_rcTrimming = CRect();
+    m_strObjectName = u"Bitmap";
+}
+
+CNxPanel* CBitmapObj::GetPanel() {
+    if (!m_pBitmapPanel) {
+        m_pBitmapPanel = new CBitmapPanel();
+        m_pBitmapPanel->LoadProfile();
+        NxObjRoot::AddPanel(m_pBitmapPanel);
+    }
+    return m_pBitmapPanel;
+}
+
+bool CBitmapObj::UpdateAttributes(uint64_t groups, int64_t unused, CObject* panelObject) {
+    const bool result = CImageObj::UpdateAttributes(groups, unused, panelObject);
+    if (!panelObject) panelObject = GetPanel();
+    auto* panel = dynamic_cast<CBitmapPanel*>(panelObject);
+    if (groups != 0xFFFFFFFFu || !panel) return result;
+    m_bTrimming = panel->m_bTrimming;
+    m_trimmingShape = panel->m_trimmingShape;
+    m_transparentColor = panel->m_transparentColor;
+    m_grayCheck = 0;
+    return true;
+}
+
+bool CBitmapObj::CopyAttributes(CNxObj* source, uint64_t groups) {
+    CImageObj::CopyAttributes(source, groups);
+    if (auto* src = dynamic_cast<CBitmapObj*>(source)) {
+        m_effect = src->m_effect;
+        m_nBrightness = src->m_nBrightness;
+        m_nContrast = src->m_nContrast;
+        m_nPhotoEnhanceIndex = src->m_nPhotoEnhanceIndex;
+        m_bTrimming = src->m_bTrimming;
+        m_trimmingShape = src->m_trimmingShape;
+        m_bTransparent = src->m_bTransparent;
+        m_transparentColor = src->m_transparentColor;
+        m_imgPanel = src->m_imgPanel;
+        m_firstMerge = src->m_firstMerge;
+        m_pCashBmp.reset();
+    }
+    return true;
+}
+
+CBitmapObj* CBitmapObj::Copy(CBitmapObj& source) {
+    m_untrimmedPosition = source.m_untrimmedPosition;
+    m_rcTrimming = source.m_rcTrimming;
+    m_pBmp = CopyBytes(source.m_pBmp.get(), source.m_nBmpSize);
+    m_nBmpSize = m_pBmp ? source.m_nBmpSize : 0;
+    m_pSource = CopyBytes(source.m_pSource.get(), source.m_nSourceSize);
+    m_nSourceSize = m_pSource ? source.m_nSourceSize : 0;
+    m_pCashBmp.reset();
+    m_pMonoBmp.reset();
+    m_pPrintColorBmp.reset();
+    CopyAttributes(&source, 0xFFFFFFFFu);
+    CImageObj::Copy(source);
+    return this;
+}
+
+INxObj* CBitmapObj::Clone() {
+    auto* copy = new CBitmapObj();
+    copy->Copy(*this);
+    return static_cast<CNxObj*>(copy);
+}
+
+bool CBitmapObj::IsAtrEnable(uint64_t group) {
+    if (group == 2 || group == 8 || group == 8192) return true;
+    if (group == 32 || group == 128) return !HoldsMetafile();
+    return false;
+}
+
+void CBitmapObj::SetPhotoIndex(int32_t index) {
+    if (index < 0 || index > 8) return;
+    m_effect = kEffectBase + 6;
+    m_nBrightness = m_nContrast = 50;
+    m_nPhotoEnhanceIndex = index;
+}
+
+int32_t CBitmapObj::GetFlipType() const {
+    switch (m_nFlip) {
+        case 1: return 4;
+        case 2: return 6;
+        case 3: return 2;
+        default: return 0;
+    }
+}
+
+bool CBitmapObj::IsImgDisableToolbar() {
+    return !HoldsBmp() || QueryObject(23, 0, 0) != 0;
+}
+
+bool CBitmapObj::IsOrgBmpMono() const {
+    return HoldsBmp() && m_nBmpSize >= 54 && bmpbytes::U16(m_pBmp.get() + 14 + bmpbytes::kBiBitCount) == 1;
+}
+
+ByteArray CBitmapObj::CopyData(const unsigned char* source, uint32_t length) {
+    if (!source || length == 0) return nullptr;
+    ByteArray out(new (std::nothrow) unsigned char[length]);
+    if (out) std::memcpy(out.get(), source, length);
+    return out;
+}
+
+void CBitmapObj::FreeBMPMemory() {
+    m_pBmp.reset();
+    m_nBmpSize = 0;
+    m_pCashBmp.reset();
+    m_pMonoBmp.reset();
+    OnChangeMulticolorMedia();
+    FreeSource();
+}
+
+int64_t CBitmapObj::QueryObject(uint32_t code, uint64_t parameter, int64_t out) {
+    const int kind = GetDataType();
+    switch (code) {
+        case 3:
+        case 42:
+            return 1;
+        case 14:
+            return 1024;
+        case 5: {
+            if (!m_pBmp || kind < 0) return CImageObj::QueryObject(code, parameter, out);
+            const tagSIZE s = GetDataSize();
+            CRect answer;
+            if (kind != 0) {
+                answer = CRect(m_rect.left, m_rect.top, m_rect.left + s.cx, m_rect.top + s.cy);
+            } else {
+                // Lay the picture out at its natural size, then put it back.
+                const CRect savedPos = m_rect, savedUntrimmed = m_untrimmedPosition;
+                const bool trimming = m_bTrimming;
+                m_bTrimming = false;
+                const CRect natural(m_rect.left, m_rect.top, m_rect.left + MulDiv(720, int(s.cx), 360),
+                                    m_rect.top + MulDiv(720, int(s.cy), 360));
+                Resize_m_position(natural, SelectObject);
+                answer = natural;
+                if (trimming) {
+                    m_bTrimming = true;
+                    const CRect trimmed = GetTrimPos();
+                    MoveTo(int32_t(m_untrimmedPosition.left - trimmed.left),
+                           int32_t(m_untrimmedPosition.top - trimmed.top));
+                    answer = GetTrimPos();
+                }
+                m_rect = savedPos;
+                m_untrimmedPosition = savedUntrimmed;
+                m_bTrimming = trimming;
+            }
+            if (out) *reinterpret_cast<tagRECT*>(out) = answer;
+            return 1;
+        }
+        case 16:
+            if (m_pBmp) return CImageObj::QueryObject(code, parameter, out);
+            {
+                CRect r = m_rect;
+                r.NormalizeRect();
+                return (r.Height() <= 4 || r.Width() < 5) ? 1 : 0;
+            }
+        case 18:
+            if (!m_pBmp) return 0;
+            if (parameter == 0) return 1;
+            if (kind == 1 || kind == 3) return 1;
+            if (kind == 0) {
+                if (IsOrgBmpMono() && bmpbytes::U16(m_pBmp.get() + 14 + bmpbytes::kBiPlanes) == 1) return 0;
+                return m_effect == kEffectBase + 6 ? 2 : 1;
+            }
+            return 0;
+        case 23:
+            if (m_pBmp) return CImageObj::QueryObject(code, parameter, out);
+            return QueryObject(31, parameter, out);
+        case 30:
+            return (parameter & HalfTone) ? 2 : 0;
+        case 31:
+            return QueryObject(15, 0, 0) ? CNxObj::QueryObject(code, parameter, out) : 2;
+        default:
+            return CImageObj::QueryObject(code, parameter, out);
+    }
 }
 
 void CBitmapObj::FreeImage() {
@@ -70,7 +269,8 @@ const unsigned char* CBitmapObj::GetStoredBytes(uint32_t& length) const {
 bool CBitmapObj::SetImageBytes(const unsigned char* data, uint32_t length, bool turnToAngle, bool turnBmp) {
     FreeImage();
     if (!data || length == 0) return false;
-    const int type = CImportImage::GetFileTypeFromData(data, length);
+    int type = CImportImage::GetFileTypeFromData(data, length);
+    if (type == -1) type = CImportImage::GetFileType(m_originalName);
     if (type == 0) {
         // Outside BMP bytes pass the toolbox's gate before anything reads
         // their headers; the source is kept as stored so the file round-trips.

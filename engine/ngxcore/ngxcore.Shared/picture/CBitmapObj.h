@@ -8,11 +8,15 @@
 #include "image/BitmapFormat.h"
 #include "image/effects/CMonoChrome.h"
 #include "picture/CImageObj.h"
+#include "picture/IBitmapObj.h"
 
 namespace ngxcore {
 
-class CBitmapObj : public CImageObj {
+class CBitmapPanel;
+
+class CBitmapObj : public CImageObj, public IBitmapObj {
 public:
+    static CBitmapPanel* m_pBitmapPanel;
     static constexpr int32_t kEffectBase = 36211;
     static const char* const m_shapeTable;
     static const char* const m_effectTable;
@@ -26,9 +30,65 @@ public:
     void GetClassName(std::u16string& name) override { name = u"Bitmap"; }
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) override;
 
+    // ---- IBitmapObj ----
+    bool MakeObjectFromBinary(std::u16string name, unsigned char* data, int length) override;
+    void SetProperties(_BitmapProperty property) override;
+    void GetProperties(_BitmapProperty& property) override;
+    CRect getUntrimmedPosition() override { return m_untrimmedPosition; }
+
+    // ---- properties, panel and copies ----
+    CNxPanel* GetPanel() override;
+    bool UpdateAttributes(uint64_t groups, int64_t unused, CObject* panel) override;
+    bool CopyAttributes(CNxObj* source, uint64_t groups) override;
+    INxObj* Clone() override;
+    CBitmapObj* Copy(CBitmapObj& source);
+    bool IsAtrEnable(uint64_t group) override;
+    int64_t QueryObject(uint32_t code, uint64_t parameter, int64_t out) override;
+    void SetPhotoIndex(int32_t index);
+    int32_t GetFlipType() const;
+    bool IsImgDisableToolbar();
+    bool IsOrgBmpMono() const;
+    bool IsDisplay256() const { return false; }
+    CSize GetBaseResolution() const { return CSize(360, 360); }
+    static ByteArray CopyData(const unsigned char* source, uint32_t length);
+    void FreeBMPMemory();
+    void FreeCashBmp() { m_pCashBmp.reset(); }
+    void FreeSource() {
+        m_pSource.reset();
+        m_nSourceSize = 0;
+    }
+    void FreeMonoAndPrintColorBmp() {
+        m_pMonoBmp.reset();
+        OnChangeMulticolorMedia();
+    }
+
+    // ---- loading ----
+    // Kind of the leading bytes: -1 none or other, 0 BMP, 1 standard or
+    // placeable metafile, 3 enhanced metafile.
+    static int GetDataType(const unsigned char* data, uint32_t length);
+    int GetDataType() const { return GetDataType(m_pBmp.get(), m_nBmpSize); }
+    // Length the headers of data claim; 0 when it is more than `available`.
+    static uint32_t GetDataLength(const unsigned char* data, uint32_t available);
+    // The length of m_pBmp.
+    uint32_t GetDataLength() const { return m_nBmpSize; }
+    bool InitObject(bool resize, std::u16string* unused = nullptr);
+    void InitObjSize();
+    static bool IsFileJpeg(const char16_t* path);
+    static bool IsFileGif(const char16_t* path);
+    static ByteArray GetFileData(const std::u16string& path, uint32_t& length);
+    bool MakeObjectFromFile(const char16_t* path, bool unused, bool importFlag);
+    static bool SelectUseFileDialog(char16_t* buffer) { return buffer != nullptr; }
+    bool ChangeImage(const char16_t* path, uint32_t flags);
+    bool ChangeImage(bool flag);
+    bool MakeObjectFromURL(const std::u16string& url, bool unused, CSize* size);
+    static ByteArray GetURLImage(const std::u16string& url, uint32_t* length);
+    static void ImageDataToTempFile(const unsigned char* data, uint32_t length, std::u16string* path,
+                                    const char16_t* name);
+    static void ChangeExtension(std::u16string* name, int type);
+    bool ExportFile(const char16_t* path, bool mono);
+
     // The bytes the document stores: the source (JPEG, BMP, metafile) or else
     // the decoded image.
-    uint32_t GetDataLength() const { return m_nBmpSize; }
     const unsigned char* GetStoredBytes(uint32_t& length) const;
 
     // Takes bytes from outside: kept as the source when they are BMP, JPEG
@@ -39,7 +99,8 @@ public:
     CRect getUntrimmedPosition() const { return m_untrimmedPosition; }
 
     // ---- trimming, quarter turns and the trimming mode's handles ----
-    // Natural size of m_pBmp in pixels; (0, 0) for other data.
+    // Natural size of m_pBmp: pixels of a BMP, the frame of a metafile in
+    // document units, 48 x 48 without data.
     tagSIZE GetDataSize() const;
     bool HoldsBmp() const;
     bool HoldsMetafile() const;
@@ -67,6 +128,10 @@ public:
     const unsigned char* GetDrawBmp();
     void MakeCashBmp();
     void AddImageEffect(ByteArray& image);
+    // A monochrome BMP file image of src with the given settings (the
+    // converter's defaults for null); a 1-bit src is copied. Null when src
+    // cannot be converted.
+    static ByteArray MakeMonoChromeBitmap(const unsigned char* src, const tagIMGPANEL* settings);
     static int ChgBrightnessRate(int brightness) { return brightness * 128 / 50 - 128; }
     static double ChgContrastRate(int contrast) { return contrast > 50 ? contrast * 0.06 - 2 : contrast * 0.02; }
 
@@ -96,7 +161,7 @@ protected:
     bool IsPictureName() const override { return true; }
 
 private:
-    void InitDefaults();
+    void OnConstruction();
     void ReadImageFile(CNgxCtrl& ctx, xmlNodePtr style, ByteArray& bytes, uint32_t& size);
     bool WriteImageFile(CNgxCtrl& ctx, xmlNodePtr style);
 };

@@ -19,12 +19,27 @@ CRect Normalised(CRect r) {
 }
 }  // namespace
 
+ByteArray CBitmapObj::MakeMonoChromeBitmap(const unsigned char* src, const tagIMGPANEL* settings) {
+    if (!src) return nullptr;
+    if (CBit_map::IsMonoBMP(src)) {
+        const uint32_t size = CBit_map::GetTotalBMPfileSize(src + 14);
+        return size ? CopyData(src, size) : nullptr;
+    }
+    // Compressed rows are not expanded here; such an image has no mono form.
+    if (bmpbytes::U32(src + 14 + bmpbytes::kBiCompression) != 0) return nullptr;
+    tagIMGPANEL panel{};
+    if (settings)
+        panel = *settings;
+    else
+        CMonoChrome::SetDefValueToIMGPANEL(&panel);
+    return CMonoChrome(panel).ExchangeToMonoChrome(src);
+}
+
 void CBitmapObj::AddImageEffect(ByteArray& image) {
     if (!image || !HoldsBmp()) return;
     const int index = m_effect - kEffectBase;
     if (index == 1) {
-        CMonoChrome converter(m_imgPanel);
-        if (ByteArray mono = converter.ExchangeToMonoChrome(image.get())) image = std::move(mono);
+        if (ByteArray mono = MakeMonoChromeBitmap(image.get(), &m_imgPanel)) image = std::move(mono);
     } else if (index != 6) {
         CBit_map::AddImageEffect(image.get(), unsigned(m_effect), ChgBrightnessRate(m_nBrightness),
                                  ChgContrastRate(m_nContrast));

@@ -5,7 +5,10 @@
 
 #include "base/CNxRect.h"
 #include "image/bitmap/BmpBytes.h"
+#include "image/bitmap/CBit_map.h"
 #include "image/bitmap/CRotatableBitmap.h"
+#include "image/metafile/CEmf.h"
+#include "image/metafile/CWmf.h"
 #include "picture/CBitmapObj.h"
 
 namespace ngxcore {
@@ -24,26 +27,70 @@ CRect TurnAbout(const CRect& r, const CRect& ref, int32_t by) {
 }
 }  // namespace
 
+int CBitmapObj::GetDataType(const unsigned char* p, uint32_t n) {
+    if (!p) return -1;
+    if (n >= 2 && p[0] == 'B' && p[1] == 'M') return 0;
+    if (n >= 17 && p[0] <= 1 && p[1] == 0 && p[2] == 9 && p[16] == 0) return 1;
+    if (n >= 4 && p[0] == 0xD7 && p[1] == 0xCD && p[2] == 0xC6 && p[3] == 0x9A) return 1;
+    if (n >= 44 && p[40] == ' ' && p[41] == 'E' && p[42] == 'M' && p[43] == 'F') return 3;
+    return -1;
+}
+
+uint32_t CBitmapObj::GetDataLength(const unsigned char* p, uint32_t available) {
+    uint64_t claimed = 0;
+    switch (GetDataType(p, available)) {
+        case 0:
+            if (available >= 54) claimed = CBit_map::GetTotalBMPfileSize(p + 14);
+            break;
+        case 1:
+            if (p[0] == 0xD7) {
+                if (available >= 32) claimed = 22 + 2 * uint64_t(bmpbytes::U32(p + 28));
+            } else if (available >= 10) {
+                claimed = 2 * uint64_t(bmpbytes::U32(p + 6));
+            }
+            break;
+        case 3:
+            if (available >= 52) claimed = bmpbytes::U32(p + 48);
+            break;
+        default:
+            break;
+    }
+    return claimed <= available ? uint32_t(claimed) : 0;
+}
+
 bool CBitmapObj::HoldsBmp() const {
-    return m_pBmp && m_nBmpSize >= 2 && m_pBmp[0] == 'B' && m_pBmp[1] == 'M';
+    return GetDataType() == 0;
 }
 
 bool CBitmapObj::HoldsMetafile() const {
-    const unsigned char* p = m_pBmp.get();
-    if (!p) return false;
-    const uint32_t n = m_nBmpSize;
-    if (n >= 17 && p[0] <= 1 && p[1] == 0 && p[2] == 9 && p[16] == 0) return true;
-    if (n >= 4 && p[0] == 0xD7 && p[1] == 0xCD && p[2] == 0xC6 && p[3] == 0x9A) return true;
-    return n >= 44 && p[40] == ' ' && p[41] == 'E' && p[42] == 'M' && p[43] == 'F';
+    const int kind = GetDataType();
+    return kind == 1 || kind == 3;
 }
 
 tagSIZE CBitmapObj::GetDataSize() const {
-    tagSIZE size{0, 0};
-    if (HoldsBmp()) {
-        size.cx = bmpbytes::S32(m_pBmp.get() + 18);
-        size.cy = std::abs(static_cast<int64_t>(bmpbytes::S32(m_pBmp.get() + 22)));
+    const unsigned char* p = m_pBmp.get();
+    switch (p ? GetDataType() : -2) {
+        case 0:
+            if (m_nBmpSize < 26) return tagSIZE{0, 0};
+            return tagSIZE{bmpbytes::S32(p + 18), std::abs(static_cast<int64_t>(bmpbytes::S32(p + 22)))};
+        case 1: {
+            if (m_nBmpSize < 16) return tagSIZE{0, 0};
+            // A standard header has no units per inch there, so it usually
+            // measures (0, 0); files rely on that.
+            const uint32_t inch = bmpbytes::U16(p + 14);
+            if (inch == 0) return tagSIZE{0, 0};
+            const CRect frame = CWmf::GetRectFromWMF(p);
+            return tagSIZE{int64_t(frame.right - frame.left) * 720 / inch,
+                           int64_t(frame.bottom - frame.top) * 720 / inch};
+        }
+        case 3: {
+            const CRect frame = CEmf::GetRectFromEMF(p, m_nBmpSize);
+            return tagSIZE{static_cast<int64_t>(double(frame.right - frame.left) * 720 * 0.01 / 25.4),
+                           static_cast<int64_t>(double(frame.bottom - frame.top) * 720 * 0.01 / 25.4)};
+        }
+        default:
+            return tagSIZE{48, 48};
     }
-    return size;
 }
 
 CRect CBitmapObj::GetTrimPos() const {

@@ -3,13 +3,20 @@
 #include <algorithm>
 
 #include "base/CNxRect.h"
+#include "base/MulDiv.h"
+#include "canvas/NxCanvas.h"
 #include "files/CNxFile.h"
+#include "image/panel/CImagePanel.h"
+#include "objects/NxObjRoot.h"
 #include "package/NgxCtrl.h"
+#include "package/NxArchive.h"
+#include "printer/sheet/LaySheet.h"
 
 namespace ngxcore {
 
 const char* const CImageObj::m_alignTable =
     "NONE,LEFT,RIGHT,TOP,MIDDLE,CENTER,BOTTOM,TEXTTOP,ABSMIDDLE,BASELINE,ABSBOTTOM";
+CImagePanel* CImageObj::m_pImagePanel = nullptr;
 
 bool CImageObj::MoveTo(const tagRECT& rect) {
     m_rect = CRect(rect);
@@ -28,6 +35,116 @@ bool CImageObj::MoveTo(int32_t dx, int32_t dy) {
     m_rect.top += dy;
     m_rect.bottom += dy;
     return true;
+}
+
+bool CImageObj::MoveHandleTo(INxCanvas*, int32_t handle, tagPOINT point, SelectMode, bool) {
+    tagRECT r = m_rect;
+    CNxObj::GetMoveHandleRect(handle, point, r);
+    m_rect = CRect(r);
+    return true;
+}
+
+void CImageObj::Invalidate(INxCanvas* canvasInterface) {
+    NxCanvas* canvas = dynamic_cast<NxCanvas*>(canvasInterface);
+    if (!canvas) return;
+    tagRECT device = m_rect;
+    canvas->LPtoDP(&device);
+    CRect r(device);
+    r.NormalizeRect();
+    const int halfPen = int(m_pen.m_width.x / 2);
+    r.InflateRect(halfPen, halfPen);
+    tagSIZE handle = NxObjRoot::HandleSize(m_pRoot);
+    canvas->LPtoDP(&handle);
+    r.InflateRect(int(handle.cx) + 1, int(handle.cy) + 1);
+    canvas->InvalidateRect(r);
+}
+
+INxObj* CImageObj::Clone() {
+    auto* copy = new CImageObj();
+    copy->Copy(*this);
+    return copy;
+}
+
+CImageObj* CImageObj::Copy(CImageObj& source) {
+    m_nAngle = source.m_nAngle;
+    m_originalName = source.m_originalName;
+    CNxObj::Copy(&source);
+    return this;
+}
+
+int64_t CImageObj::QueryObject(uint32_t code, uint64_t parameter, int64_t out) {
+    switch (code) {
+        case 2: case 3: case 5: case 14: case 16: case 19: case 23: case 27: case 33:
+            return 0;
+        case 22:
+            return 85;
+        case 25:
+            if (out) *reinterpret_cast<std::u16string*>(out) = m_originalName;
+            return 1;
+        case 17: case 26: case 34:
+            return 1;
+        default:
+            return CNxObj::QueryObject(code, parameter, out);
+    }
+}
+
+CNxPanel* CImageObj::GetPanel() {
+    if (!m_pImagePanel) {
+        m_pImagePanel = new CImagePanel();
+        m_pImagePanel->LoadProfile();
+        NxObjRoot::AddPanel(m_pImagePanel);
+    }
+    return m_pImagePanel;
+}
+
+bool CImageObj::UpdateAttributes(uint64_t groups, int64_t unused, CObject* panel) {
+    const bool result = CNxObj::UpdateAttributes(groups, unused, panel);
+    if (!panel) panel = GetPanel();
+    if (groups == 0xFFFFFFFFu && dynamic_cast<CImagePanel*>(panel)) return true;
+    return result;
+}
+
+bool CImageObj::UpdatePanel(uint64_t groups, int64_t colourSelector, CObject* panel) {
+    bool result = false;
+    if (groups != 0x80000000u) result = CNxObj::UpdatePanel(groups, colourSelector, panel);
+    if (!panel) panel = GetPanel();
+    if ((groups == 0xFFFFFFFFu || groups == 0x80000000u) && dynamic_cast<CImagePanel*>(panel)) return true;
+    return result;
+}
+
+bool CImageObj::CopyAttributes(CNxObj* source, uint64_t groups) {
+    if (groups == 0xFFFFFFFFu || (groups & 0x80000000u) == 0) CNxObj::CopyAttributes(source, groups);
+    return true;
+}
+
+void CImageObj::Serialize(NxArchive& ar) {
+    CNxObj::Serialize(ar);
+    if (ar.IsStoring()) ar << int32_t(1) << m_originalName << m_alignInText;
+}
+
+CSize CImageObj::GetPrinterDPI() const {
+    if (const CLayoutSheet* sheet = NxObjRoot::LayoutSheet(m_pRoot)) {
+        const tagSIZE r = sheet->GetPrinterResolution();
+        const int64_t side = std::min(r.cx, r.cy);
+        if (side > 0) return CSize(long(side), long(side));
+    }
+    return CSize(360, 360);
+}
+
+void CImageObj::BandBlt(NxCanvas* dst, int x, int y, int w, int h, NxCanvas* src, int sx, int sy, int sw, int sh) {
+    if (!dst || w == 0 || h == 0) return;
+    constexpr int kTile = 200;
+    for (int oy = 0; oy < h; oy += kTile) {
+        const int th = std::min(kTile, h - oy);
+        const int tsy = MulDiv(oy, sh, h);
+        const int tsh = std::min(MulDiv(th, sh, h), sh - tsy);
+        for (int ox = 0; ox < w; ox += kTile) {
+            const int tw = std::min(kTile, w - ox);
+            const int tsx = MulDiv(ox, sw, w);
+            const int tsw = std::min(MulDiv(tw, sw, w), sw - tsx);
+            dst->StretchBlt(x + ox, y + oy, tw, th, src, sx + tsx, sy + tsy, tsw, tsh, 0xCC0020, false);
+        }
+    }
 }
 
 bool CImageObj::Rotate(int32_t angle) {
