@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/CPoint.h"
+#include "base/GeometryRecords.h"
+#include "base/CRect.h"
 #include "base/CSize.h"
 #include "fonts/FontMetricRecords.h"
 #include "fonts/objects/NxFontInfo.h"
@@ -53,10 +56,12 @@ struct tagGOFFSET {
     int32_t dv = 0;
 };
 
-// One vertical-writing record of a glyph.
+// One vertical-writing record of a glyph: its Vertical_Orientation class
+// and the shift from its horizontal to its vertical origin (26.6).
 struct tagGlyphData {
-    int32_t vertical = 0;
-    int32_t rotate = 0;
+    int32_t orientation = 0;
+    long dx = 0;
+    long dy = 0;
 };
 
 // The run font's text metrics as measurement keeps them.
@@ -67,6 +72,11 @@ struct TMW {
     int32_t tmInternalLeading = 0;
     int32_t tmExternalLeading = 0;
     int32_t tmAveCharWidth = 0;
+    int32_t tmMaxCharWidth = 0;
+    int32_t tmWeight = 0;
+    uint8_t tmItalic = 0;
+    uint8_t tmPitchAndFamily = 0;
+    uint8_t tmCharSet = 0;
     int32_t m_nLineWidth = 0;
     int32_t m_nStrikeoutPos = 0;
 };
@@ -128,8 +138,44 @@ public:
     // Measures the run: shapes it and sets its extent.
     void RecalcStringSize(NxCanvas* canvas, int flag);
     void ShapeHorizontal(FT_FaceRec_* runFace = nullptr);
-    void SetGlyphTbl(NxCanvas* canvas, int count, FT_FaceRec_* face);
+    // Vertical runs of multi-byte fonts: vertical forms and upright metrics.
+    void ShapeVertical(FT_FaceRec_* runFace = nullptr);
+    void SetGlyphTbl(NxCanvas* canvas, int count, FT_FaceRec_* runFace = nullptr);
     tagLOGFONT GetLogFont(int) const;
+    static int IsFontChange(const tagLOGFONT& a, const tagLOGFONT& b);
+    // The turned font's width (first) and height (second) for upright glyphs
+    // of a font with an explicit character width.
+    static void GetVerticalFontParam(const tagLOGFONT& lf, FT_FaceRec_* face, short avgWidth, long* first,
+                                     long* second);
+    // Written vertically by turning whole horizontal glyphs.
+    bool IsSidewaysVertical() const;
+    bool IsEmojiRun() const { return m_ScriptItem.a.Script() == 174; }
+    void SetSizeParam(int glyphCount, const TMW& tm);
+    void AdjustSizeByEffect();
+    void RecalcChildObjSize();
+    CRect GetEffectSize(int unit) const;
+    int GetEffectUnit() const;
+
+    // ---- measurement queries ----
+    CSize GetStringMetrics(NxCanvas* canvas, int first, int last, int visual, int withSpacing) const;
+    void GetGlyphMetrics(int index, _GLYPHMETRICS* out) const;
+    CRect GetStringRect(NxCanvas* canvas);
+    void GetCaretInfo(NxCanvas* canvas, int index, CSize* size, CPoint* position, int visual) const;
+    int GetCaretPos(NxCanvas* canvas, int angle, CPoint point, int visual) const;
+    int GetClusterPos(int index, int forward) const;
+    int IsClusterBorder(int index) const;
+    int IsCombinativeChar(int index, int visual) const;
+    int IsOffsetZero(int index) const;
+    void SetKintouSpace(const std::vector<uint32_t>* table, int start);
+    int GetRealPos(int k) const;
+    int GetCombinativeCharSize() const;
+    int IsDisableKintou(int index, int logical) const;
+    int IsCombinativeEmoji(int index, int) const;
+    static int GetTTMaxPoint(const int* values, int count);
+    // The glyph loader of drawing and of the arranged-text objects.
+    static int GetGlyphData(FT_FaceRec_* face, tagLOGFONT* lf, _GLYPHMETRICS& gm, int& contourCount,
+                            int* pointCounts, int code, unsigned format, int vertical, bool multiByte,
+                            bool printing, CSize resolution);
     // The glyph substitutions of a face's "mort" table, every offset and
     // count checked against the table's length; empty when there is none.
     static std::map<uint32_t, uint32_t> ReadMortMap(const uint8_t* table, size_t length);
@@ -146,6 +192,10 @@ public:
 
     static uint16_t m_wFullSpace;
     static bool m_bIsPreview;
+    // The one outline buffer of glyph loading, shared with drawing under the
+    // engine's lock.
+    static constexpr int kPointBuffSize = 40000;
+    static tagPOINTF PointBuff[kPointBuffSize];
 
     CNxFontInfo m_FontInfo;
     uint32_t m_nTextAlign = 24;

@@ -159,9 +159,16 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
         if (m_nCharCount > 0) {
             for (CNxString* r : m_listString) {
                 r->m_vecKintouSpace.clear();
-                const CSize target(std::max(8, static_cast<int>((r->m_nWidth + r->m_nOverhangR - r->m_nOverhangL) * along)),
-                                   static_cast<int>(r->m_nHeight * across));
+                const int advance = static_cast<int>(r->m_nWidth * along);
+                CSize target(std::max(8, static_cast<int>((r->m_nWidth + r->m_nOverhangR - r->m_nOverhangL) * along)),
+                             static_cast<int>(r->m_nHeight * across));
                 r->ResizeString(nullptr, target, 0);
+                // The fit is by ink; bearings do not scale exactly with the
+                // width, so an advance still past the frame is taken back once.
+                if (r->m_nWidth > advance && target.cx > r->m_nWidth - advance + 8) {
+                    target.cx -= r->m_nWidth - advance;
+                    r->ResizeString(nullptr, target, 0);
+                }
             }
             if (along < 1) m_fontCur.m_nPoint = static_cast<int>(along * m_fontCur.m_nPoint);
             MeasureBlock(false);

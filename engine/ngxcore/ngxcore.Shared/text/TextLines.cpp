@@ -359,15 +359,23 @@ void CTextObj::SetStringPos() {
             }
             const std::vector<int> extra = GetAdjustableSpace(m_nHAlign, avail - line.m_nWidth + line.m_nTrailSpaceWidth,
                                                               static_cast<int>(gaps.size()));
+            // Gaps already applied by an earlier placement come off first
+            // (measuring clears them).
+            for (CNxString* r : runs) {
+                for (uint32_t k : r->m_vecKintouSpace) r->m_nWidth -= static_cast<int32_t>(k);
+                r->m_vecKintouSpace.assign(r->size(), 0);
+            }
             for (size_t g = 0; g < gaps.size() && g < extra.size(); ++g) {
                 CNxString* r = gaps[g].first;
                 r->m_vecKintouSpace.resize(r->size(), 0);
                 r->m_vecKintouSpace[gaps[g].second] = static_cast<uint32_t>(extra[g]);
             }
-            for (CNxString* r : runs)
-                if (!r->m_vecKintouSpace.empty()) r->RecalcStringSize(nullptr, 0);
+            // The gaps widen the measured runs; measuring again would drop them.
             line.m_nWidth = 0;
-            for (CNxString* r : runs) line.m_nWidth += r->m_nWidth;
+            for (CNxString* r : runs) {
+                for (uint32_t k : r->m_vecKintouSpace) r->m_nWidth += static_cast<int32_t>(k);
+                line.m_nWidth += r->m_nWidth;
+            }
         }
         int x = static_cast<int>(m_rcInner.left);
         int align = m_nHAlign;

@@ -2,6 +2,7 @@
 // availability and per-character fallback, and the run's measurement.
 #include <hb-ft.h>
 #include <hb-icu.h>
+#include <hb-ot.h>
 #include <hb.h>
 #include <unicode/uchar.h>
 
@@ -11,6 +12,7 @@
 
 #include "fonts/NxFreeType.h"
 #include FT_TRUETYPE_TABLES_H
+#include "fonts/objects/FontObj.h"
 #include "text/TextObj.h"
 
 namespace ngxcore {
@@ -127,10 +129,131 @@ std::map<uint32_t, uint32_t> CNxString::GetMortMap(FT_FaceRec_* face) {
     return ReadMortMap(bytes.data(), std::min<size_t>(length, bytes.size()));
 }
 
+namespace {
+
+bool FaceIs(const tagLOGFONT& lf, const char16_t* name) {
+    return std::u16string(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName)) == name;
+}
+
+void SetFaceName(tagLOGFONT& lf, const std::u16string& name) {
+    std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), u'\0');
+    std::copy_n(name.begin(), std::min<size_t>(name.size(), 31), lf.lfFaceName);
+}
+
+void SetFaceName(tagLOGFONT& lf, const char* name) {
+    std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), u'\0');
+    for (int i = 0; i < 31 && name && name[i]; ++i) lf.lfFaceName[i] = static_cast<unsigned char>(name[i]);
+}
+
+long Round26(FT_Long v) { return (v + 32) >> 6; }
+
+bool IsScalable(FT_Face face) { return FT_IS_SCALABLE(face) != 0; }
+
+FT_Int32 LoadFlags(FT_Face face, FT_Int32 bitmapFlags) {
+    return IsScalable(face) ? NxFreeType::GetFreetypeFlags(face) : bitmapFlags;
+}
+
+long TypoDescender(FT_Face face) {
+    const auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    return os2 && face->size ? FT_MulFix(os2->sTypoDescender, face->size->metrics.y_scale) : 0;
+}
+
+// The shift from the horizontal to the vertical origin of the glyph just
+// loaded, in 26.6.
+tagGlyphData VerticalShift(FT_Face face, int orientation) {
+    const FT_Glyph_Metrics& m = face->glyph->metrics;
+    tagGlyphData d;
+    d.orientation = orientation;
+    d.dx = m.horiBearingX - m.vertBearingX;
+    d.dy = m.horiBearingY + std::max<long>(m.vertBearingY, m.vertAdvance + TypoDescender(face) - m.horiBearingY);
+    return d;
+}
+
+bool IsUpright(int orientation) { return orientation == 1 || orientation == 3; }
+
+bool IsEmptyGlyph(FT_Face face) {
+    const FT_Glyph_Metrics& m = face->glyph->metrics;
+    return m.width == 0 && m.height == 0 && m.horiBearingX == 0 && m.horiBearingY == 0;
+}
+
+// The face for a turned font: upright glyphs of a font with an explicit
+// width are measured with width and height exchanged.
+FT_Face TurnedFace(const tagLOGFONT& lf, FT_Face reference, int script) {
+    tagLOGFONT turned = lf;
+    long first = 0, second = 0;
+    CNxString::GetVerticalFontParam(lf, reference, NxFreeType::GetAvgCharWidth(reference), &first, &second);
+    turned.lfWidth = first;
+    turned.lfHeight = second;
+    turned.lfEscapement = 0;
+    FT_Face face = nullptr;
+    if (g_FreeType.face_requester(&turned, nullptr, &face, 720, 720, true, static_cast<unsigned short>(script),
+                                  true) == 0)
+        return face;
+    return nullptr;
+}
+
+}  // namespace
+
+tagPOINTF CNxString::PointBuff[CNxString::kPointBuffSize];
+
+void setScriptForVerticalGlyphSubstitution(hb_buffer_t* buffer, hb_face_t* face) {
+    const hb_tag_t gsub = HB_OT_TAG_GSUB, vert = HB_TAG('v', 'e', 'r', 't');
+    hb_tag_t scripts[32];
+    unsigned scriptCount = 32;
+    hb_ot_layout_table_get_script_tags(face, gsub, 0, &scriptCount, scripts);
+    for (unsigned s = 0; s < scriptCount; ++s) {
+        bool found = false;
+        hb_tag_t languages[32];
+        unsigned languageCount = 32;
+        hb_ot_layout_script_get_language_tags(face, gsub, s, 0, &languageCount, languages);
+        unsigned feature = 0;
+        for (unsigned l = 0; l < languageCount && !found; ++l)
+            found = hb_ot_layout_language_find_feature(face, gsub, s, l, vert, &feature) != 0;
+        if (!found)
+            found = hb_ot_layout_language_find_feature(face, gsub, s, HB_OT_LAYOUT_DEFAULT_LANGUAGE_INDEX, vert,
+                                                       &feature) != 0;
+        if (found) {
+            const hb_script_t script = hb_ot_tag_to_script(scripts[s]);
+            if (script != HB_SCRIPT_INVALID) hb_buffer_set_script(buffer, script);
+            return;
+        }
+    }
+}
+
 tagLOGFONT CNxString::GetLogFont(int) const {
     tagLOGFONT lf = m_FontInfo.elfLogFont;
-    lf.lfEscapement = (3600 - (m_nRotate % 3600)) % 3600;
+    int64_t escapement = m_nRotate;
+    if (m_bVertical && !m_bKumiRun && !IsEmojiRun() && !FaceIs(lf, kBitmapFace) && m_FontInfo.IsMBFont()) {
+        SetFaceName(lf, u"@" + m_FontInfo.FaceName());
+        escapement += 900;
+    }
+    lf.lfEscapement = ((3600 - escapement) % 3600 + 3600) % 3600;
     return lf;
+}
+
+int CNxString::IsFontChange(const tagLOGFONT& a, const tagLOGFONT& b) {
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+                   a.lfItalic == b.lfItalic && a.lfWeight == b.lfWeight &&
+                   std::equal(std::begin(a.lfFaceName), std::end(a.lfFaceName), std::begin(b.lfFaceName))
+               ? 0
+               : 1;
+}
+
+void CNxString::GetVerticalFontParam(const tagLOGFONT& lf, FT_FaceRec_* face, short avgWidth, long* first,
+                                     long* second) {
+    const long w = avgWidth, em = face ? face->units_per_EM : 0;
+    const long height = static_cast<long>(std::llabs(lf.lfHeight)), width = static_cast<long>(lf.lfWidth);
+    if (w != 0 && em != 0) {
+        if (first) *first = height * w / em;
+        if (second) *second = -(em * width / w);
+    } else {
+        if (first) *first = height;
+        if (second) *second = -width;
+    }
+}
+
+bool CNxString::IsSidewaysVertical() const {
+    return m_bVertical && (!m_FontInfo.IsMBFont() || IsEmojiRun() || FaceIs(m_FontInfo.elfLogFont, kBitmapFace));
 }
 
 bool CNxString::IsFontEnable(const CNxFontInfo& font) {
@@ -179,6 +302,36 @@ bool CNxString::IsFontEnable(const CNxFontInfo& font) {
     return m_bEnableResult = ok;
 }
 
+namespace {
+
+// The advance and height of a character as the platform measures it, and
+// the text metrics a positive advance gives the run.
+float PlatformAdvance(tagLOGFONT lf, const std::u16string& text, TMW& tm, const char16_t* face) {
+    if (face) SetFaceName(lf, face);
+    int ascent = 0, descent = 0;
+    const CSize extent = NxFreeType::GetAdvance(&lf, text, &ascent, &descent);
+    const float advance = lf.lfWidth != 0 ? static_cast<float>(lf.lfWidth) : static_cast<float>(extent.cx);
+    if (advance > 0) {
+        tm.tmAveCharWidth = tm.tmMaxCharWidth = static_cast<int32_t>(advance);
+        tm.tmHeight = static_cast<int32_t>(extent.cy);
+        tm.tmAscent = ascent;
+        tm.tmDescent = descent;
+        if (tm.m_nLineWidth == 0) {
+            tm.m_nLineWidth = tm.tmHeight / 16;
+            tm.m_nStrikeoutPos = static_cast<int32_t>(FT_MulDiv(tm.tmHeight, 10, 37));
+        }
+    }
+    return advance;
+}
+
+std::u16string CharText(const std::vector<uint16_t>& t, size_t at) {
+    std::u16string s(1, t[at]);
+    if (CodePointAt(t, at) > 0xFFFF) s.push_back(t[at + 1]);
+    return s;
+}
+
+}  // namespace
+
 void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
     const int n = static_cast<int>(size());
     m_vecGlyph.clear();
@@ -189,7 +342,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
     m_vecLogClust.assign(n, 0);
     if (n == 0) return;
     const int script = m_ScriptItem.a.Script();
-    const bool emoji = script == kScriptEmoji;
+    const bool emoji = IsEmojiRun();
     const tagLOGFONT lf = GetLogFont(0);
     FT_Face face = runFace ? runFace : RunFace(lf, script, true);
     if (!face) return;
@@ -198,36 +351,97 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
         if (g_FreeType.GetLinkFace_requester(&lf, 0x1F330, face, &fb, 720, 720, false, kScriptEmoji) == 0 && fb)
             face = fb;
     }
-    m_tmFallback = tagLOGFONT{};
-    if (face->family_name)
-        for (int i = 0; i < 31 && face->family_name[i]; ++i)
-            m_tmFallback.lfFaceName[i] = static_cast<unsigned char>(face->family_name[i]);
     const bool rtl = m_ScriptItem.a.IsRTL();
+    const int64_t em = std::llabs(lf.lfHeight);
     HbBuffer buf = MakeBuffer(reinterpret_cast<const char16_t*>(data()), n, rtl, script);
     Shape(g_FreeType.GetHbFont(face), buf.get());
     unsigned g = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf.get(), &g);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf.get(), nullptr);
     for (unsigned i = 0; i < g; ++i) {
-        int gid = static_cast<int>(info[i].codepoint);
+        int gid = emoji ? 0 : static_cast<int>(info[i].codepoint);
+        unsigned c = info[i].cluster;
+        const bool inside = c < static_cast<unsigned>(n);
+        if (gid > 0) {
+            if (FT_Load_Glyph(face, static_cast<FT_UInt>(gid), LoadFlags(face, 0x400200)) != 0 ||
+                ((!inside || (*this)[c] > 0x20) && IsEmptyGlyph(face)))
+                gid = 0;
+        }
         float advance = pos[i].x_advance / 64.0f;
-        const unsigned c = info[i].cluster;
-        if (gid == 0 && c < static_cast<unsigned>(n) && (*this)[c] >= 0x20) {
-            // A character the face lacks comes from a fallback face, measured
-            // there; it keeps glyph id 0 and is drawn from its character.
-            const char32_t cp = CodePointAt(*this, c);
-            FT_Face fb = nullptr;
+        tagGOFFSET offset{pos[i].x_offset >> 6, pos[i].y_offset >> 6};
+        bool resolved = gid > 0;
+        if (gid > 0 && !IsScalable(face)) {
+            advance = PlatformAdvance(lf, CharText(*this, c), m_otm, nullptr);
+            offset = tagGOFFSET{};
+        }
+        if (emoji) {
+            // Joined emoji take the advance of the sequence's first glyph.
+            if (inside && c > 0 && (*this)[c - 1] == 0x200D && !m_vecGlyphCluster.empty()) {
+                advance = 0;
+                c = static_cast<unsigned>(m_vecGlyphCluster.back());
+                resolved = true;
+            } else if (!m_vecGlyphCluster.empty() && static_cast<int>(c) == m_vecGlyphCluster.back()) {
+                advance = 0;
+                resolved = true;
+            }
+        }
+        if (!resolved) {
             advance = 0;
-            if (g_FreeType.GetLinkFace_requester(&lf, cp, face, &fb, 720, 720, false,
-                                                 static_cast<unsigned short>(script)) == 0 &&
+            offset = tagGOFFSET{};
+            const char32_t cp = inside ? CodePointAt(*this, c) : 0;
+            FT_Face fb = nullptr;
+            if (cp >= 0x20 && g_FreeType.GetLinkFace_requester(&lf, cp, face, &fb, 720, 720, false,
+                                                                static_cast<unsigned short>(script)) == 0 &&
                 fb) {
-                if (FT_Load_Char(fb, cp, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING) == 0)
-                    advance = fb->glyph->advance.x / 64.0f;
+                const bool platform =
+                    emoji || (fb->family_name && std::string(fb->family_name) == "Apple Color Emoji");
+                if (platform) {
+                    advance = PlatformAdvance(lf, CharText(*this, c), m_otm, u"Apple Color Emoji");
+                } else {
+                    // The character alone in its fallback face.
+                    const std::u16string one = CharText(*this, c);
+                    HbBuffer single = MakeBuffer(one.data(), static_cast<int>(one.size()), rtl, script);
+                    Shape(g_FreeType.GetHbFont(fb), single.get());
+                    unsigned k = 0;
+                    const hb_glyph_position_t* p = hb_buffer_get_glyph_positions(single.get(), &k);
+                    if (k > 0) {
+                        offset = tagGOFFSET{p[0].x_offset >> 6, p[0].y_offset >> 6};
+                        if (IsScalable(fb)) {
+                            advance = p[0].x_advance / 64.0f;
+                            if (m_otm.tmHeight == 0) {
+                                long a = 0, d = 0, ext = 0, inl = 0;
+                                NxFreeType::GetFontExtent(fb, &a, &d, &ext, &inl);
+                                m_otm.tmAscent = a, m_otm.tmDescent = d;
+                                m_otm.tmExternalLeading = ext, m_otm.tmInternalLeading = inl;
+                                m_otm.tmHeight = a + d;
+                            }
+                        } else if (fb->size && fb->size->metrics.height > 0) {
+                            const FT_Size_Metrics& m = fb->size->metrics;
+                            const long sizeHeight = m.height >> 6;
+                            const long avg = NxFreeType::GetAvgCharWidth(fb);
+                            const bool narrow = m.x_scale < 0x10000;
+                            if (lf.lfWidth != 0) {
+                                advance = static_cast<float>(lf.lfWidth);
+                                const long denom = std::max<long>(1, avg * m.x_scale >> 16);
+                                m_otm.tmMaxCharWidth = static_cast<int32_t>(
+                                    narrow ? lf.lfWidth * 2 : lf.lfWidth * (m.max_advance >> 6) / denom);
+                                m_otm.tmAveCharWidth = static_cast<int32_t>(lf.lfWidth);
+                            } else if (sizeHeight > 0) {
+                                advance = static_cast<float>(p[0].x_advance / 64.0 * em / sizeHeight);
+                                m_otm.tmMaxCharWidth = static_cast<int32_t>(em * (m.max_advance >> 6) / sizeHeight);
+                                m_otm.tmAveCharWidth =
+                                    narrow ? m_otm.tmMaxCharWidth / 2
+                                           : static_cast<int32_t>(Round26(FT_MulFix(avg, m.x_scale)) * em /
+                                                                  sizeHeight);
+                            }
+                        }
+                    }
+                }
             }
         }
         m_vecGlyph.push_back(gid);
         m_vecAdvance.push_back(advance);
-        m_vecGOffset.push_back(tagGOFFSET{pos[i].x_offset >> 6, pos[i].y_offset >> 6});
+        m_vecGOffset.push_back(offset);
         m_vecGlyphData.push_back(tagGlyphData{});
         m_vecGlyphCluster.push_back(static_cast<int32_t>(c));
     }
@@ -236,7 +450,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
     std::vector<int> first(n, -1);
     for (unsigned k = 0; k < g; ++k) {
         const unsigned i = rtl ? g - 1 - k : k;
-        const unsigned c = std::min<unsigned>(info[i].cluster, n - 1);
+        const unsigned c = std::min<unsigned>(static_cast<unsigned>(m_vecGlyphCluster[i]), n - 1);
         if (first[c] < 0) first[c] = static_cast<int>(i);
     }
     int last = 0;
@@ -244,78 +458,500 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
         if (first[u] >= 0) last = first[u];
         m_vecLogClust[u] = static_cast<uint16_t>(last);
     }
-    SetGlyphTbl(nullptr, static_cast<int>(g), face);
+    SetGlyphTbl(nullptr, static_cast<int>(g), runFace);
 }
 
-void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* face) {
-    m_vecGlyphMetrics.clear();
+void CNxString::ShapeVertical(FT_FaceRec_* runFace) {
+    const int n = static_cast<int>(size());
+    m_vecGlyph.clear();
+    m_vecAdvance.clear();
+    m_vecGOffset.clear();
+    m_vecGlyphData.clear();
+    m_vecGlyphCluster.clear();
+    m_vecLogClust.assign(n, 0);
+    if (n == 0) return;
+    const int script = m_ScriptItem.a.Script();
+    const tagLOGFONT lf = GetLogFont(0);
+    FT_Face face = runFace ? runFace : RunFace(lf, script, true);
     if (!face) return;
-    const FT_Int32 flags = NxFreeType::GetFreetypeFlags(face);
+    const std::map<uint32_t, uint32_t> mort = GetMortMap(face);
+    FT_Face upright = lf.lfWidth != 0 ? TurnedFace(lf, face, script) : nullptr;
+    if (!upright) upright = face;
+
+    HbBuffer buf(hb_buffer_create(), &hb_buffer_destroy);
+    hb_buffer_set_unicode_funcs(buf.get(), hb_icu_get_unicode_funcs());
+    hb_buffer_pre_allocate(buf.get(), static_cast<unsigned>(n));
+    hb_buffer_set_direction(buf.get(), HB_DIRECTION_TTB);
+    hb_buffer_set_script(buf.get(), hb_script_from_string(ScriptTag(script), -1));
+    hb_font_t* hbFont = g_FreeType.GetHbFont(face);
+    setScriptForVerticalGlyphSubstitution(buf.get(), hb_font_get_face(hbFont));
+    hb_buffer_add_utf16(buf.get(), reinterpret_cast<const uint16_t*>(data()), n, 0, n);
+    hb_buffer_guess_segment_properties(buf.get());
+    Shape(hbFont, buf.get());
+    unsigned g = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf.get(), &g);
+
+    auto load = [](FT_Face f, FT_UInt gid) { return FT_Load_Glyph(f, gid, LoadFlags(f, 0x400200)) == 0; };
+    for (unsigned i = 0; i < g; ++i) {
+        const unsigned c = std::min<unsigned>(info[i].cluster, n - 1);
+        const char32_t cp = CodePointAt(*this, c);
+        const char16_t unit = (*this)[c];
+        int gid = static_cast<int>(info[i].codepoint);
+        if (gid > 0 && (!load(face, static_cast<FT_UInt>(gid)) || (unit > 0x20 && IsEmptyGlyph(face)))) gid = 0;
+        float advance = 0;
+        tagGlyphData record;
+        FT_Face measured = nullptr;  // the face whose slot holds the glyph
+        int orientation = NxFreeType::chkTategaki(cp);
+        if (gid > 0 && static_cast<FT_UInt>(gid) != FT_Get_Char_Index(face, cp)) {
+            // The shaper chose a vertical form.
+            orientation = 3;
+            if (load(upright, static_cast<FT_UInt>(gid))) measured = upright;
+            if (measured) advance = measured->glyph->metrics.vertAdvance / 64.0f;
+        } else if (gid > 0 || unit < 0x20) {
+            if (const auto sub = mort.find(static_cast<uint32_t>(gid)); sub != mort.end()) {
+                gid = static_cast<int>(sub->second);
+                orientation = 3;
+            }
+            if (!IsUpright(orientation)) {
+                if (load(face, static_cast<FT_UInt>(gid))) measured = face;
+                if (measured) advance = measured->glyph->metrics.horiAdvance / 64.0f;
+            } else {
+                if (load(upright, static_cast<FT_UInt>(gid))) measured = upright;
+                if (measured) advance = measured->glyph->metrics.vertAdvance / 64.0f;
+            }
+        } else {
+            // A character the face lacks: from its fallback face, with that
+            // face's own vertical substitutes.
+            FT_Face fb = nullptr;
+            if (g_FreeType.GetLinkFace_requester(&lf, cp, face, &fb, 720, 720, false,
+                                                 static_cast<unsigned short>(script)) == 0 &&
+                fb) {
+                FT_UInt fgid = FT_Get_Char_Index(fb, cp);
+                const std::map<uint32_t, uint32_t> fbMort = GetMortMap(fb);
+                if (const auto sub = fbMort.find(fgid); sub != fbMort.end()) {
+                    fgid = sub->second;
+                    orientation = 3;
+                }
+                if (!IsUpright(orientation)) {
+                    if (load(fb, fgid)) measured = fb;
+                    if (measured) advance = measured->glyph->metrics.horiAdvance / 64.0f;
+                } else {
+                    FT_Face turned = lf.lfWidth != 0 ? TurnedFace(lf, fb, script) : nullptr;
+                    FT_Face from = turned ? turned : fb;
+                    if (load(from, fgid)) measured = from;
+                    if (measured) {
+                        if (IsScalable(measured))
+                            advance = measured->glyph->metrics.vertAdvance / 64.0f;
+                        else if (lf.lfWidth != 0)
+                            advance = static_cast<float>(measured->units_per_EM * lf.lfWidth /
+                                                         std::max<short>(1, NxFreeType::GetAvgCharWidth(measured)));
+                        else
+                            advance = static_cast<float>(std::llabs(lf.lfHeight));
+                    }
+                }
+            } else {
+                orientation = 3;
+                if (load(upright, 0)) measured = upright;
+                if (measured) advance = measured->glyph->metrics.vertAdvance / 64.0f;
+            }
+            gid = 0;
+        }
+        if (measured) record = VerticalShift(measured, orientation);
+        else advance = 0;
+        record.orientation = orientation;
+        m_vecGlyph.push_back(gid);
+        m_vecAdvance.push_back(advance);
+        m_vecGOffset.push_back(tagGOFFSET{});
+        m_vecGlyphData.push_back(record);
+        m_vecGlyphCluster.push_back(static_cast<int32_t>(c));
+    }
+    // Vertical glyphs follow the text one by one; a unit a cluster covers
+    // (the low half of a pair) belongs to the glyph before it.
+    int last = 0;
+    for (unsigned k = 0, u = 0; u < static_cast<unsigned>(n); ++u) {
+        while (k < g && static_cast<unsigned>(m_vecGlyphCluster[k]) <= u) last = static_cast<int>(k++);
+        m_vecLogClust[u] = static_cast<uint16_t>(last);
+    }
+    SetGlyphTbl(nullptr, static_cast<int>(g), runFace);
+}
+
+void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
+    m_vecGlyphMetrics.clear();
+    tagLOGFONT L = GetLogFont(0);
+    const bool emoji = IsEmojiRun();
+    if (IsFontChange(m_lfGlyphCache, L) || emoji) {
+        m_mapGlyphCache.clear();
+        m_mapVertGlyphCache.clear();
+        m_lfGlyphCache = L;
+    }
+    const bool vertical = L.lfFaceName[0] == u'@';
+    if (m_tmFallback.lfFaceName[0]) {
+        std::copy(std::begin(m_tmFallback.lfFaceName), std::end(m_tmFallback.lfFaceName), L.lfFaceName);
+        L.lfWeight = m_tmFallback.lfWeight;
+        L.lfItalic = m_tmFallback.lfItalic;
+        L.lfPitchAndFamily = m_tmFallback.lfPitchAndFamily;
+    }
+    const bool explicitWidth = L.lfWidth != 0;
+    const int script = m_ScriptItem.a.Script();
+    FT_Face face = runFace ? runFace : RunFace(L, script, true);
+    if (!face) return;
+    const bool noGlyphIndex = (m_ScriptItem.a.word & 0x8000) != 0;
+    const int64_t em = std::llabs(L.lfHeight);
+    FT_Face turnedFace = nullptr;  // the run face's turned face, made on first need
+
     for (int i = 0; i < count && i < static_cast<int>(m_vecGlyph.size()); ++i) {
+        int code = m_vecGlyph[i];
+        const bool byChar = code == 0;
+        if (byChar) {
+            code = 0;
+            for (size_t u = 0; u < m_vecLogClust.size() && u < size(); ++u)
+                if (m_vecLogClust[u] == i) {
+                    code = static_cast<int>(CodePointAt(*this, u));
+                    break;
+                }
+        }
+        const int orientation = i < static_cast<int>(m_vecGlyphData.size()) ? m_vecGlyphData[i].orientation : 0;
+        const bool uprightTurned = vertical && explicitWidth && IsUpright(orientation);
+        auto& cache = uprightTurned ? m_mapVertGlyphCache : m_mapGlyphCache;
+        if (!byChar) {
+            if (const auto hit = cache.find(code); hit != cache.end()) {
+                m_vecGlyphMetrics.push_back(hit->second);
+                continue;
+            }
+        }
+        FT_Face f = face;
+        if (byChar) {
+            FT_Face fb = nullptr;
+            if (code != 0 && g_FreeType.GetLinkFace_requester(&L, static_cast<unsigned long>(code), face, &fb, 720,
+                                                              720, false, static_cast<unsigned short>(script)) == 0 &&
+                fb)
+                f = fb;
+        }
+        if (uprightTurned) {
+            FT_Face turned = (f == face) ? (turnedFace ? turnedFace : (turnedFace = TurnedFace(L, face, script)))
+                                         : TurnedFace(L, f, script);
+            if (turned) f = turned;
+        }
+        FT_UInt index = static_cast<FT_UInt>(code);
+        if (noGlyphIndex && !byChar) index = FT_Get_Char_Index(f, static_cast<FT_ULong>(code));
+
         _GLYPHMETRICS gm{};
-        const int gid = m_vecGlyph[i];
-        auto hit = m_mapGlyphCache.find(gid);
-        if (gid > 0 && hit != m_mapGlyphCache.end()) {
-            m_vecGlyphMetrics.push_back(hit->second);
-            continue;
+        bool ink = false;
+        const bool upright = vertical && IsUpright(orientation);
+        const float advance = i < static_cast<int>(m_vecAdvance.size()) ? m_vecAdvance[i] : 0.0f;
+        if (emoji && advance == 0) {
+            ink = true;
+        } else if (emoji && byChar) {
+            std::u16string text;
+            if (code > 0xFFFF) {
+                text.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+                text.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+            } else {
+                text.push_back(static_cast<char16_t>(code));
+            }
+            tagLOGFONT e = L;
+            SetFaceName(e, u"Apple Color Emoji");
+            ink = NxFreeType::GetGlyphData(&e, gm, text, 0, 0, false);
+            if (explicitWidth && f->size && f->size->metrics.y_scale != 0) {
+                const double k = double(f->size->metrics.x_scale) / f->size->metrics.y_scale;
+                gm.gmBlackBoxX = static_cast<uint32_t>(gm.gmBlackBoxX * k);
+                gm.gmCellIncX = static_cast<int16_t>(gm.gmCellIncX * k);
+            }
+            if (L.lfEscapement == 1800) {
+                gm.gmCellIncX = static_cast<int16_t>(-gm.gmCellIncX);
+                gm.gmCellIncY = 0;
+            } else if (L.lfEscapement != 0) {
+                std::swap(gm.gmBlackBoxX, gm.gmBlackBoxY);
+                std::swap(gm.gmptGlyphOrigin.x, gm.gmptGlyphOrigin.y);
+                gm.gmCellIncX = 0;
+            } else {
+                gm.gmCellIncY = 0;
+            }
+        } else {
+            const FT_Int32 flags = LoadFlags(f, 0x400000);
+            const bool loaded = byChar ? FT_Load_Char(f, static_cast<FT_ULong>(code), flags) == 0
+                                       : FT_Load_Glyph(f, index, flags) == 0;
+            if (loaded) {
+                FT_GlyphSlot slot = f->glyph;
+                // Styles the face lacks are made on the outline.
+                if (L.lfWeight > 500 && m_otm.tmWeight < L.lfWeight)
+                    NxFreeType::FT_GlyphSlot_Embolden2(slot, static_cast<long>(L.lfWeight), m_otm.tmWeight);
+                if (L.lfItalic && !m_otm.tmItalic && IsScalable(f)) {
+                    const double slant =
+                        uprightTurned && explicitWidth ? double(m_otm.tmAveCharWidth) / std::max<int64_t>(1, L.lfWidth)
+                                                       : 0.0;
+                    NxFreeType::FT_GlyphSlot_Oblique2(slot, upright ? 2700 : 0, slant, CSize(720, 720));
+                }
+                ink = slot->outline.n_contours > 0 || slot->outline.n_points > 0;
+                const FT_Glyph_Metrics& m = slot->metrics;
+                if (upright) {
+                    FT_BBox box;
+                    FT_Outline_Get_CBox(&slot->outline, &box);
+                    gm.gmBlackBoxX = static_cast<uint32_t>(std::max<long>(1, (box.yMax - box.yMin + 63) >> 6));
+                    gm.gmBlackBoxY = static_cast<uint32_t>(std::max<long>(1, (box.xMax - box.xMin + 63) >> 6));
+                    gm.gmptGlyphOrigin.x =
+                        std::max<long>(m.vertBearingY >> 6, (TypoDescender(f) + m.vertAdvance - m.horiBearingY) >> 6);
+                    gm.gmptGlyphOrigin.y =
+                        ((int64_t(m_otm.tmAscent) - m_otm.tmHeight / 2) * 64 + m.width + m.vertBearingX + 63) >> 6;
+                    gm.gmCellIncX = static_cast<int16_t>((m.vertAdvance + 63) >> 6);
+                } else if (IsScalable(f)) {
+                    FT_BBox box;
+                    FT_Outline_Get_CBox(&slot->outline, &box);
+                    gm.gmBlackBoxX = static_cast<uint32_t>(-((box.xMin - box.xMax) >> 6));
+                    gm.gmBlackBoxY = static_cast<uint32_t>(std::max<long>(1, (box.yMax - box.yMin + 63) >> 6));
+                    gm.gmptGlyphOrigin = tagPOINT{box.xMin >> 6, (box.yMax + 63) >> 6};
+                    gm.gmCellIncX = static_cast<int16_t>((slot->advance.x + 63) >> 6);
+                    if (gm.gmBlackBoxX == 0) {
+                        if (gm.gmBlackBoxY == 1 && box.xMin >= 0 && box.xMin < 64 && gm.gmCellIncX > 0) {
+                            gm.gmBlackBoxX = static_cast<uint32_t>(gm.gmCellIncX);
+                            ink = true;
+                        } else {
+                            gm.gmBlackBoxX = 1;
+                        }
+                    }
+                } else if (f->size && f->size->metrics.height > 0) {
+                    const long sizeHeight = f->size->metrics.height >> 6;
+                    double s = double(em) * 64 / std::max<long>(1, sizeHeight);
+                    if (explicitWidth) {
+                        const double e = double(Round26(FT_MulFix(NxFreeType::GetAvgCharWidth(f),
+                                                                  f->size->metrics.x_scale))) *
+                                         em / std::max<long>(1, sizeHeight);
+                        if (e >= 1) s = s * L.lfWidth / e;
+                    }
+                    gm.gmBlackBoxX = static_cast<uint32_t>(std::max<long>(1, (long(m.width / 64.0 * s) + 63) >> 6));
+                    gm.gmBlackBoxY = static_cast<uint32_t>(em > 0 ? em : 1);
+                    gm.gmptGlyphOrigin = tagPOINT{0, 0};
+                    gm.gmCellIncX = static_cast<int16_t>((long(m.horiAdvance / 64.0 * s) + 63) >> 6);
+                    ink = true;
+                }
+            }
         }
-        if (gid > 0 && FT_Load_Glyph(face, static_cast<FT_UInt>(gid), flags) == 0) {
-            FT_BBox box;
-            FT_Outline_Get_CBox(&face->glyph->outline, &box);
-            gm.gmBlackBoxX = static_cast<uint32_t>(std::max<long>(1, (box.xMax - box.xMin) >> 6));
-            gm.gmBlackBoxY = static_cast<uint32_t>(std::max<long>(1, (box.yMax - box.yMin + 63) >> 6));
-            gm.gmptGlyphOrigin = tagPOINT{box.xMin >> 6, (box.yMax + 63) >> 6};
-            gm.gmCellIncX = static_cast<int16_t>((face->glyph->advance.x + 63) >> 6);
-            m_mapGlyphCache[gid] = gm;
-        } else if (i < static_cast<int>(m_vecAdvance.size())) {
-            gm.gmCellIncX = static_cast<int16_t>(std::lround(m_vecAdvance[i]));
+        if (!ink) gm = _GLYPHMETRICS{};
+        else if (gm.gmBlackBoxX == 0 || gm.gmBlackBoxY == 0) {
+            gm.gmBlackBoxX = static_cast<uint32_t>(std::max<int>(0, gm.gmCellIncX));
+            gm.gmBlackBoxY = static_cast<uint32_t>(std::max<int>(0, gm.gmCellIncY));
+            gm.gmptGlyphOrigin = tagPOINT{0, 0};
         }
+        if ((m_FontInfo.elfLogFont.lfPitchAndFamily & 3) == 1 && !L.lfItalic) {
+            gm.gmBlackBoxX = static_cast<uint32_t>(std::max<int>(0, gm.gmCellIncX));
+            gm.gmptGlyphOrigin.x = 0;
+        }
+        if (!byChar) cache[code] = gm;
         m_vecGlyphMetrics.push_back(gm);
     }
 }
 
 void CNxString::RecalcStringSize(NxCanvas*, int) {
     const int n = static_cast<int>(size());
-    const int em = static_cast<int>(std::llabs(m_FontInfo.elfLogFont.lfHeight));
-    m_nOverhangL = m_nOverhangR = 0;
+    m_vecKintouSpace.assign(n, 0);
+    tagLOGFONT lf = GetLogFont(0);
+    m_tmFallback = tagLOGFONT{};
+    const int script = m_ScriptItem.a.Script();
+    // Left-to-right multi-byte runs are shaped by character code.
+    const bool byCode = !m_ScriptItem.a.IsRTL() && m_FontInfo.IsMBFont() && !IsEmojiRun() && !FaceIs(lf, kBitmapFace);
+    if (byCode) m_ScriptItem.a.word |= 0x8000;
+    FT_Face face = RunFace(lf, script, true);
+    auto sizeEmpty = [&]() {
+        m_vecGlyph.clear();
+        m_vecAdvance.clear();
+        m_vecGOffset.clear();
+        m_vecGlyphData.clear();
+        m_vecGlyphCluster.clear();
+        m_vecGlyphMetrics.clear();
+        m_vecLogClust.assign(n, 0);
+        m_nOverhangL = m_nOverhangR = m_nWidth = 0;
+        m_nHeight = m_otm.tmHeight;
+        m_nAscent = m_otm.tmAscent;
+        m_nLineAscent = m_otm.tmAscent;
+        m_nLineDescent = m_otm.tmHeight - m_otm.tmAscent;
+        m_ScriptItem.a.word &= 0x7FFF;
+    };
+    if (!face || !face->size) {
+        if (m_otm.tmHeight == 0) {
+            // Never measured: a face-less run still takes its size's room.
+            const int em = static_cast<int>(std::llabs(lf.lfHeight));
+            m_otm.tmHeight = em;
+            m_otm.tmAscent = em * 4 / 5;
+            m_otm.tmDescent = em - m_otm.tmAscent;
+        }
+        sizeEmpty();
+        return;
+    }
+    // The face really used, after any replacement.
+    m_tmFallback.lfWeight = lf.lfWeight;
+    m_tmFallback.lfItalic = lf.lfItalic;
+    m_tmFallback.lfPitchAndFamily = lf.lfPitchAndFamily;
+    SetFaceName(m_tmFallback, face->family_name);
+    if (lf.lfFaceName[0] == u'@') SetFaceName(m_tmFallback, (std::string("@") + (face->family_name ? face->family_name : "")).c_str());
+
     if (m_pInnerObj && IsObjectRun()) {
-        m_nWidth = m_pInnerObj->m_rect.Width();
-        m_nHeight = m_nAscent = m_pInnerObj->m_rect.Height();
+        RecalcChildObjSize();
+        AdjustSizeByEffect();
+        m_ScriptItem.a.word &= 0x7FFF;
         return;
     }
-    const tagLOGFONT lf = GetLogFont(0);
-    FT_Face face = RunFace(lf, m_ScriptItem.a.Script(), true);
-    if (face && face->size) {
-        m_nAscent = static_cast<int>(std::ceil(face->size->metrics.ascender / 64.0));
-        m_nHeight = m_nAscent + static_cast<int>(std::ceil(-face->size->metrics.descender / 64.0));
+
+    // Text metrics from the face.
+    const FT_Size_Metrics& sm = face->size->metrics;
+    TMW tm;
+    tm.tmAveCharWidth = static_cast<int32_t>(Round26(FT_MulFix(NxFreeType::GetAvgCharWidth(face), sm.x_scale)));
+    tm.tmMaxCharWidth = static_cast<int32_t>(Round26(FT_MulFix(face->bbox.xMax - face->bbox.xMin, sm.x_scale)));
+    long a = 0, d = 0, ext = 0, inl = 0;
+    NxFreeType::GetFontExtent(face, &a, &d, &ext, &inl);
+    tm.tmAscent = a, tm.tmDescent = d, tm.tmExternalLeading = ext, tm.tmInternalLeading = inl;
+    tm.tmHeight = a + d;
+    tm.tmCharSet = lf.lfCharSet;
+    tm.tmPitchAndFamily = lf.lfPitchAndFamily;
+    const auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    tm.tmWeight = os2 ? os2->usWeightClass : 400;
+    tm.tmItalic = (NxFreeType::GetFsSection(face) & 1) ? 1 : 0;
+    const long strike = os2 ? Round26(FT_MulFix(std::abs(os2->yStrikeoutSize), sm.y_scale)) : 0;
+    if (strike == 0 || tm.tmHeight < 2 * strike) {
+        tm.m_nLineWidth = tm.tmHeight / 16;
+        tm.m_nStrikeoutPos = static_cast<int32_t>(FT_MulDiv(tm.tmHeight, 10, 37));
     } else {
-        m_nAscent = em * 4 / 5;
-        m_nHeight = em;
+        tm.m_nLineWidth = static_cast<int32_t>(strike);
+        const long position = Round26(FT_MulFix(os2->yStrikeoutPosition, sm.y_scale));
+        tm.m_nStrikeoutPos = static_cast<int32_t>(position != 0 ? position : FT_MulDiv(tm.tmHeight, 10, 37));
     }
-    m_otm.tmAscent = m_nAscent;
-    m_otm.tmHeight = m_nHeight;
-    m_otm.tmDescent = m_nHeight - m_nAscent;
-    if (n == 0 || !face) {
-        m_nWidth = 0;
+    if (m_bIsPreview) {
+        tm.tmHeight -= tm.tmInternalLeading;
+        tm.tmAscent -= tm.tmInternalLeading;
+        tm.tmInternalLeading = 0;
+    }
+    m_otm = tm;
+    if (n == 0) {
+        sizeEmpty();
         return;
     }
-    ShapeHorizontal(face);
-    // The face is already sized to an explicit character width; the run's
-    // average width is that width, else the face's own at this size.
-    m_otm.tmAveCharWidth = lf.lfWidth > 0 ? static_cast<int32_t>(lf.lfWidth)
-                           : face->units_per_EM > 0
-                               ? static_cast<int32_t>(int64_t(NxFreeType::GetAvgCharWidth(face)) * em / face->units_per_EM)
-                               : em / 2;
-    double width = 0;
-    for (float a : m_vecAdvance) width += a;
-    // Character spacing adds a share of the size after every character but
-    // the paragraph mark.
-    int spaced = 0;
-    for (uint16_t u : *this)
-        if (u != kParaEnd && !(u >= 0xDC00 && u <= 0xDFFF)) ++spaced;
-    width += static_cast<double>(m_nCharSpace) * em / 100.0 * spaced;
-    for (uint32_t k : m_vecKintouSpace) width += static_cast<int32_t>(k);
-    m_nWidth = static_cast<int32_t>(std::lround(width));
+    if (lf.lfFaceName[0] == u'@') ShapeVertical(face);
+    else ShapeHorizontal(face);
+    m_ScriptItem.a.word &= 0x7FFF;
+    const int glyphs = static_cast<int>(m_vecGlyph.size()) - (back() == kParaEnd ? 1 : 0);
+    SetSizeParam(std::max(0, glyphs), m_otm);
+    if (IsEmojiRun() || !IsScalable(face) ||
+        ((lf.lfPitchAndFamily & 3) == 1 && !lf.lfItalic))
+        m_nOverhangL = m_nOverhangR = 0;
+    AdjustSizeByEffect();
+    if (front() == kParaEnd || (m_vecGlyph.size() == 1 && back() == kParaEnd)) m_nWidth = m_nOverhangL = m_nOverhangR = 0;
+}
+
+void CNxString::SetSizeParam(int glyphCount, const TMW& tm) {
+    const int n = static_cast<int>(size());
+    const bool rtl = m_ScriptItem.a.IsRTL();
+    const int g = std::min<int>(glyphCount, static_cast<int>(m_vecAdvance.size()));
+    // Whether spacing follows glyph j: the next glyph begins a cluster.
+    auto spaced = [&](int j) {
+        if (j + 1 >= g || n < (rtl ? 1 : 2)) return false;
+        if (rtl) {
+            if (m_vecAdvance[j] <= 0) return false;
+            for (uint16_t c : m_vecLogClust)
+                if (c == j) return true;
+            return false;
+        }
+        if (m_vecAdvance[j + 1] <= 0) return false;
+        for (size_t u = 1; u < m_vecLogClust.size(); ++u)
+            if (m_vecLogClust[u] == j + 1) return true;
+        return false;
+    };
+    if (IsSidewaysVertical()) {
+        m_nOverhangL = m_nOverhangR = 0;
+        m_nHeight = tm.tmMaxCharWidth;
+        m_nAscent = tm.tmMaxCharWidth / 2;
+        int64_t width = 0;
+        for (int j = 0; j < g; ++j) {
+            if (m_vecAdvance[j] > 0) width += tm.tmHeight;
+            if (spaced(j)) width += int64_t(tm.tmHeight) * m_nCharSpace / 100;
+        }
+        m_nWidth = static_cast<int32_t>(width);
+        return;
+    }
+    const bool verticalMB = m_bVertical && m_FontInfo.IsMBFont() && !IsEmojiRun() &&
+                            !FaceIs(m_FontInfo.elfLogFont, kBitmapFace);
+    m_nAscent = verticalMB ? tm.tmHeight / 2 : tm.tmAscent;
+    m_nHeight = tm.tmHeight;
+    double p = 0;
+    int64_t left = g ? tm.tmMaxCharWidth : 0, right = g ? -tm.tmMaxCharWidth : 0;
+    const int64_t w = int64_t(tm.tmAveCharWidth) * m_nCharSpace / 100;
+    for (int j = 0; j < g; ++j) {
+        const _GLYPHMETRICS gm = j < static_cast<int>(m_vecGlyphMetrics.size()) ? m_vecGlyphMetrics[j] : _GLYPHMETRICS{};
+        const int64_t du = j < static_cast<int>(m_vecGOffset.size()) ? m_vecGOffset[j].du : 0;
+        left = std::min<int64_t>(left, int64_t(p) + gm.gmptGlyphOrigin.x - (rtl ? du : 0));
+        right = std::max<int64_t>(right, int64_t(gm.gmBlackBoxX) + int64_t(std::ceil(p)) + gm.gmptGlyphOrigin.x - du);
+        p += m_vecAdvance[j];
+        if (spaced(j)) p += static_cast<double>(w);
+    }
+    m_nWidth = static_cast<int32_t>(std::ceil(p));
+    m_nOverhangL = static_cast<int32_t>(left);
+    m_nOverhangR = static_cast<int32_t>(right - m_nWidth);
+}
+
+int CNxString::GetEffectUnit() const {
+    const int unit = std::max(m_otm.tmHeight, m_otm.tmAveCharWidth) / 30;
+    return unit < 2 ? 1 : unit;
+}
+
+CRect CNxString::GetEffectSize(int unit) const {
+    static constexpr int kMargins[8][4] = {{0, 0, 0, 0}, {0, 0, 1, 1}, {1, 1, 2, 2}, {0, 0, 0, 0},
+                                           {1, 1, 1, 1}, {2, 2, 2, 2}, {1, 1, 1, 1}, {0, 0, 0, 0}};
+    const int effect = m_FontInfo.m_nEffect >= 0 && m_FontInfo.m_nEffect < 8 ? m_FontInfo.m_nEffect : 0;
+    const int l = kMargins[effect][0] * unit, t = kMargins[effect][1] * unit, r = kMargins[effect][2] * unit,
+              b = kMargins[effect][3] * unit;
+    switch ((m_nRotate + (m_bVertical ? 900 : 0)) % 3600) {
+    case 0: return CRect(l, t, r, b);
+    case 900: return CRect(t, r, b, l);
+    case 1800: return CRect(r, b, l, t);
+    default: return CRect(b, l, t, r);
+    }
+}
+
+void CNxString::AdjustSizeByEffect() {
+    m_nEffectSize = GetEffectUnit();
+    const CRect e = GetEffectSize(std::max(m_nEffectSize, 6));
+    m_nOverhangR += static_cast<int32_t>(e.right + 4);
+    m_nAscent += static_cast<int32_t>(e.top);
+    m_nLineAscent = std::max(m_nLineAscent, m_nAscent);
+    m_nOverhangL -= static_cast<int32_t>(e.left + 4);
+    m_nHeight += static_cast<int32_t>(e.top + e.bottom);
+    m_nLineDescent = std::max(m_nLineDescent, m_nHeight - m_nAscent);
+    const int underline = std::clamp<int>(m_FontInfo.m_nUnderline, 0, 2);
+    if (m_bVertical && underline > 0 && !m_bKumiRun) {
+        const int h = m_nHeight;
+        m_nAscent += h / 6;
+        m_nHeight += h / 3;
+    } else if (underline != 0) {
+        m_nHeight = std::max(m_nHeight, underline * m_otm.m_nLineWidth * 2 + m_nAscent + (m_nHeight - m_nAscent) / 4);
+    }
+    for (size_t i = 0; i + 1 < m_vecKintouSpace.size(); ++i) m_nWidth += static_cast<int32_t>(m_vecKintouSpace[i]);
+}
+
+void CNxString::RecalcChildObjSize() {
+    if (!m_pInnerObj) return;
+    const CRect r = m_pInnerObj->m_rect;
+    const int a = (m_pInnerObj->m_nAngle * 10 + (m_bVertical ? 900 : 0)) % 3600;
+    const int along = static_cast<int>(a % 1800 == 0 ? r.Width() : r.Height());
+    const int across = static_cast<int>(a % 1800 == 0 ? r.Height() : r.Width());
+    m_nWidth = along;
+    if (m_bVertical) {
+        m_nHeight = across;
+        m_nAscent = across / 2;
+    } else {
+        m_nHeight = across;
+        m_nAscent = dynamic_cast<CFontObj*>(m_pInnerObj) ? m_otm.tmAscent : m_nHeight / 2;
+    }
+    m_nOverhangL = m_nOverhangR = 0;
+    _GLYPHMETRICS gm{};
+    gm.gmBlackBoxX = static_cast<uint16_t>(along);
+    gm.gmBlackBoxY = static_cast<uint16_t>(across);
+    gm.gmCellIncX = static_cast<int16_t>(along);
+    gm.gmCellIncY = static_cast<int16_t>(across);
+    m_vecGlyphMetrics.assign(1, gm);
+    m_vecAdvance.assign(1, static_cast<float>(along));
+    m_vecGOffset.assign(1, tagGOFFSET{});
+    m_vecGlyph.assign(1, 0);
+    m_vecGlyphCluster.assign(1, 0);
+    m_vecGlyphData.assign(1, tagGlyphData{});
+    m_vecLogClust.assign(size(), 0);
 }
 
 int CNxString::ResizeString(NxCanvas* canvas, CSize target, int maxPoint) {
@@ -373,7 +1009,8 @@ int CNxString::ResizeString(NxCanvas* canvas, CSize target, int maxPoint) {
 }
 
 std::vector<int> CNxString::CharWidths() const {
-    // The advance of each unit: a cluster's advance goes to its first unit.
+    // The advance of each unit: a cluster's advance and spacing go to its
+    // first unit, as the range width counts them.
     const int n = static_cast<int>(size());
     std::vector<int> w(n, 0);
     if (m_pInnerObj && IsObjectRun()) {
@@ -381,12 +1018,13 @@ std::vector<int> CNxString::CharWidths() const {
         return w;
     }
     std::vector<double> acc(n, 0);
-    const int em = static_cast<int>(std::llabs(m_FontInfo.elfLogFont.lfHeight));
     for (size_t k = 0; k < m_vecAdvance.size() && k < m_vecGlyphCluster.size(); ++k)
-        acc[std::min<int>(m_vecGlyphCluster[k], n - 1)] += m_vecAdvance[k];
+        acc[std::clamp<int>(m_vecGlyphCluster[k], 0, n - 1)] += m_vecAdvance[k];
+    const bool sideways = IsSidewaysVertical();
+    const double spacing = double(m_nCharSpace) * (sideways ? m_otm.tmHeight : m_otm.tmAveCharWidth) / 100.0;
     for (int u = 0; u < n; ++u) {
-        const uint16_t c = (*this)[u];
-        if (c != kParaEnd && !(c >= 0xDC00 && c <= 0xDFFF)) acc[u] += double(m_nCharSpace) * em / 100.0;
+        if (sideways && acc[u] > 0) acc[u] = m_otm.tmHeight;
+        if ((*this)[u] != kParaEnd && acc[u] > 0) acc[u] += static_cast<int64_t>(spacing);
         if (u < static_cast<int>(m_vecKintouSpace.size())) acc[u] += static_cast<int32_t>(m_vecKintouSpace[u]);
     }
     for (int u = 0; u < n; ++u) w[u] = static_cast<int>(std::lround(acc[u]));

@@ -11,6 +11,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <sstream>
 
 using namespace ngxcore;
@@ -169,4 +170,102 @@ TEST(MortMap, AFaceWithATruncatedTableGivesAnEmptyMap) {
     EXPECT_EQ(mapOf(whole), (std::map<uint32_t, uint32_t>{{10, 20}, {11, 21}}));
     EXPECT_TRUE(mapOf(cut).empty());
     EXPECT_TRUE(mapOf(source).empty()) << "an installed face has no table";
+}
+
+namespace {
+
+// A run on its own, measured at 24 points (240 units at 720 dpi).
+CNxString MeasuredRun(const char16_t* face, const std::u16string& text, int script, int weight = 400,
+                      uint8_t charSet = 0, bool vertical = false, uint8_t pitch = 0) {
+    CNxFontInfo font;
+    font.SetFaceName(face);
+    font.SetPoint(240, 240);
+    font.elfLogFont.lfWeight = weight;
+    font.elfLogFont.lfCharSet = charSet;
+    font.elfLogFont.lfPitchAndFamily = pitch;
+    CNxString run(&font);
+    run.insert(run.end(), text.begin(), text.end());
+    run.m_ScriptItem.a.word = static_cast<uint16_t>(script);
+    run.m_bVertical = vertical ? 1 : 0;
+    run.RecalcStringSize(nullptr, 0);
+    return run;
+}
+
+// The black-box width FreeType gives a glyph of the font file at 240 pixels.
+unsigned BlackBoxOf(const std::string& file, char32_t ch) {
+    FT_Library lib = nullptr;
+    FT_Init_FreeType(&lib);
+    std::unique_ptr<FT_LibraryRec_, FT_Error (*)(FT_Library)> owner(lib, FT_Done_FreeType);
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib, file.c_str(), 0, &face) != 0) return 0;
+    std::unique_ptr<FT_FaceRec_, FT_Error (*)(FT_Face)> faceOwner(face, FT_Done_Face);
+    FT_Set_Char_Size(face, 0, 24 * 64, 720, 720);
+    if (FT_Load_Char(face, ch, 0x208) != 0) return 0;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    return static_cast<unsigned>(-((box.xMin - box.xMax) >> 6));
+}
+
+}  // namespace
+
+TEST_F(TextTest, AVerticalRunTakesVerticalFormsAndUprightAdvances) {
+    // Kanji, ideographic full stop, Latin A in a Japanese face, written top to bottom.
+    const char* file = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    const std::u16string text = u"\u6F22\u3002A";
+    CNxString run = MeasuredRun(u"Noto Sans CJK JP", text, 17, 400, 128, true);
+    const tagLOGFONT lf = run.GetLogFont(0);
+    EXPECT_EQ(lf.lfFaceName[0], u'@') << "the vertical variant of the face";
+    EXPECT_EQ(lf.lfEscapement, 2700);
+    const std::string ttb = Shell(std::string("hb-shape --direction=ttb --output-format=json --no-glyph-names ") +
+                                  file + " '" + Utf8(text) + "'");
+    const std::vector<int> g = text_test::JsonInts(ttb, "g");
+    ASSERT_EQ(g.size(), 3u);
+    ASSERT_EQ(run.m_vecGlyph.size(), 3u);
+    const std::string ltr = Shell(std::string("hb-shape --output-format=json --no-glyph-names ") + file + " '" +
+                                  Utf8(text) + "'");
+    const std::vector<int> horizontal = text_test::JsonInts(ltr, "g"), ax = text_test::JsonInts(ltr, "ax");
+    ASSERT_EQ(horizontal.size(), 3u);
+    ASSERT_NE(g[1], horizontal[1]) << "the face has a vertical full stop";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(run.m_vecGlyph[i], g[i]) << i;
+    EXPECT_EQ(run.m_vecGlyphData[0].orientation, 1) << "kanji stand upright";
+    EXPECT_EQ(run.m_vecGlyphData[1].orientation, 3) << "a substituted form";
+    EXPECT_EQ(run.m_vecGlyphData[2].orientation, 0) << "Latin lies sideways";
+    EXPECT_NEAR(run.m_vecAdvance[0], 240, 1) << "one em down";
+    EXPECT_NEAR(run.m_vecAdvance[2], ax[2] * 240.0 / 1000, 1) << "Latin keeps its horizontal advance";
+    ASSERT_EQ(run.m_vecGlyphMetrics.size(), 3u);
+    EXPECT_EQ(run.m_vecGlyphMetrics[0].gmCellIncX, 240);
+    EXPECT_EQ(run.m_nAscent, run.m_otm.tmHeight / 2) << "the baseline runs down the middle";
+}
+
+TEST_F(TextTest, BoldAndItalicAreMadeOnlyWhenTheFaceLacksThem) {
+    // Noto Sans Symbols2 has no bold face: the outline is emboldened.
+    const CNxString regular = MeasuredRun(u"Noto Sans Symbols2", u"\u2B1B", 0, 400);
+    const CNxString bold = MeasuredRun(u"Noto Sans Symbols2", u"\u2B1B", 0, 700);
+    ASSERT_EQ(regular.m_vecGlyphMetrics.size(), 1u);
+    ASSERT_EQ(bold.m_vecGlyphMetrics.size(), 1u);
+    ASSERT_GT(regular.m_vecGlyph[0], 0);
+    EXPECT_GT(bold.m_vecGlyphMetrics[0].gmBlackBoxX, regular.m_vecGlyphMetrics[0].gmBlackBoxX);
+    // DejaVu Sans has one: its outline is used as it stands.
+    const CNxString real = MeasuredRun(u"DejaVu Sans", u"H", 25, 700);
+    ASSERT_EQ(real.m_vecGlyphMetrics.size(), 1u);
+    EXPECT_GE(real.m_otm.tmWeight, 700);
+    EXPECT_EQ(real.m_vecGlyphMetrics[0].gmBlackBoxX,
+              BlackBoxOf("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", U'H'));
+    // An upright face asked for italic is slanted: its ink leans past the advance.
+    const CNxString plain = MeasuredRun(u"Noto Sans Symbols2", u"\u2B1B", 0);
+    CNxString slanted = plain;
+    slanted.m_FontInfo.elfLogFont.lfItalic = 1;
+    slanted.RecalcStringSize(nullptr, 0);
+    EXPECT_GT(slanted.m_vecGlyphMetrics[0].gmBlackBoxX, plain.m_vecGlyphMetrics[0].gmBlackBoxX);
+}
+
+TEST_F(TextTest, AFixedPitchFontGivesBoxesAsWideAsTheAdvance) {
+    const CNxString run = MeasuredRun(u"DejaVu Sans Mono", u"il", 25, 400, 0, false, 1);
+    ASSERT_EQ(run.m_vecGlyphMetrics.size(), 2u);
+    for (const _GLYPHMETRICS& gm : run.m_vecGlyphMetrics) {
+        EXPECT_EQ(gm.gmBlackBoxX, static_cast<unsigned>(gm.gmCellIncX));
+        EXPECT_EQ(gm.gmptGlyphOrigin.x, 0);
+    }
+    const CNxString proportional = MeasuredRun(u"DejaVu Sans Mono", u"il", 25);
+    EXPECT_LT(proportional.m_vecGlyphMetrics[0].gmBlackBoxX, static_cast<unsigned>(proportional.m_vecGlyphMetrics[0].gmCellIncX));
 }
