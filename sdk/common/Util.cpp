@@ -1,6 +1,7 @@
 #include "common/Util.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -149,5 +150,24 @@ void Util::setLeftMargin(const unsigned char* source, unsigned char* target, int
 bool Util::checkAscii(const unsigned char* data, int length) {
     for (int i = 0; i < length; ++i)
         if (data[i] & 0x80) return false;
+    return true;
+}
+
+namespace {
+std::atomic<Util::TraceHook> traceHook{nullptr};
+}  // namespace
+
+void Util::setTraceHook(TraceHook hook) {
+    traceHook.store(hook);
+}
+
+bool Util::writeLog(const std::string& text) {
+    if (TraceHook hook = traceHook.load()) hook(text);
+    return true;
+}
+
+bool Util::writeLog(const unsigned char* data, int length) {
+    if (TraceHook hook = traceHook.load(); hook && data && length > 0)
+        hook(std::string(reinterpret_cast<const char*>(data), std::size_t(length)));
     return true;
 }

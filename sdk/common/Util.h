@@ -32,9 +32,12 @@ public:
     static bool readFile(std::string path, unsigned char*& data, int& size);
     // Replaces the file (by way of a temporary beside it) or appends to it.
     static bool writeFile(std::string path, unsigned char* data, int size, bool overwrite);
-    // Debug logging is switched off in this library.
-    static bool writeLog(const std::string&) { return true; }
-    static bool writeLog(const unsigned char*, int) { return true; }
+    // The library's trace texts. They are dropped unless a hook is installed
+    // (tests capture them this way); the hook is process-wide.
+    using TraceHook = void (*)(const std::string& text);
+    static void setTraceHook(TraceHook hook);
+    static bool writeLog(const std::string& text);
+    static bool writeLog(const unsigned char* data, int length);
 
     static int writeData(const std::vector<unsigned char>& bytes, unsigned char* target);
     static int writeData(const unsigned char* source, int length, unsigned char* target);

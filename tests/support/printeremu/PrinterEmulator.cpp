@@ -206,6 +206,12 @@ void PrinterEmulator::setResponder(Responder responder) {
     responder_ = std::move(responder);
 }
 
+void PrinterEmulator::setSplitNextAnswer(std::size_t bytes, int pauseMilliseconds) {
+    std::lock_guard<std::mutex> l(m_);
+    splitAt_ = bytes;
+    splitPauseMs_ = pauseMilliseconds;
+}
+
 std::vector<std::uint8_t> PrinterEmulator::received() const {
     std::lock_guard<std::mutex> l(m_);
     return received_;
@@ -262,7 +268,21 @@ void PrinterEmulator::tcpLoop() {
             }
             if (n > 0 && responder && !drop) {
                 const std::vector<std::uint8_t> reply = responder(buf, static_cast<std::size_t>(n));
-                if (!reply.empty()) (void)!::send(fds[k].fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+                std::size_t first = reply.size();
+                int pause = 0;
+                if (!reply.empty()) {
+                    std::lock_guard<std::mutex> l(m_);
+                    if (splitAt_ && splitAt_ < reply.size()) {
+                        first = splitAt_;
+                        pause = splitPauseMs_;
+                        splitAt_ = 0;
+                    }
+                }
+                if (first) (void)!::send(fds[k].fd, reply.data(), first, MSG_NOSIGNAL);
+                if (first < reply.size()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+                    (void)!::send(fds[k].fd, reply.data() + first, reply.size() - first, MSG_NOSIGNAL);
+                }
             }
             if (drop) {
                 ::close(fds[k].fd);

@@ -61,6 +61,9 @@ public:
     // returns goes back on the same connection.
     using Responder = std::function<std::vector<std::uint8_t>(const std::uint8_t*, std::size_t)>;
     void setResponder(Responder responder);
+    // Cue of the answers: the first `bytes` of the next answer go out alone, the
+    // rest after a pause, as a printer's reply may arrive in two pieces.
+    void setSplitNextAnswer(std::size_t bytes, int pauseMilliseconds);
 
     std::vector<std::uint8_t> received() const;
     std::size_t connections() const;
@@ -87,6 +90,8 @@ private:
     std::size_t dropAfter_ = 0;
     std::vector<std::uint8_t> received_;
     Responder responder_;
+    std::size_t splitAt_ = 0;
+    int splitPauseMs_ = 0;
     std::size_t connections_ = 0, snmpRequests_ = 0;
 };
 

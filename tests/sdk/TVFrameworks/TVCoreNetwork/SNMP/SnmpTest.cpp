@@ -16,6 +16,7 @@
 
 #include "PrinterEmulator.h"
 #include "SdkTestSettings.h"
+#include "SnmpdProcess.h"
 #include "TVFrameworks/TVCoreNetwork/SNMP/TVSNMP.h"
 #include "agent/QSMMIBAgent.h"
 
@@ -189,51 +190,9 @@ TEST_F(SnmpWithEmulator, PlainRecordEntryPoints) {
 namespace {
 
 // A real snmpd on a loopback port, started and stopped here.
-class Snmpd {
+class Snmpd : public sdktest::SnmpdProcess {
 public:
-    Snmpd() {
-        int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-        ::close(s);
-        char dir[] = "/tmp/nuvex-snmpd-XXXXXX";
-        if (!mkdtemp(dir)) return;
-        folder = dir;
-        std::ofstream(folder + "/snmpd.conf")
-            << "rocommunity vormaplu 127.0.0.1\nsysName nuvex-test-printer\n";
-        pid = fork();
-        if (pid == 0) {
-            std::string listen = "udp:127.0.0.1:" + std::to_string(port);
-            std::string conf = folder + "/snmpd.conf";
-            std::string pidFile = folder + "/pid";
-            std::string persistent = "--persistentDir=" + folder;
-            execl("/usr/sbin/snmpd", "snmpd", "-f", "-Lo", "-C", "-c", conf.c_str(), "-M", "/dev/null", "-m",
-                  "", "-p", pidFile.c_str(), persistent.c_str(), listen.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Snmpd() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            int status;
-            for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (waitpid(pid, &status, WNOHANG) == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-            }
-        }
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-    }
-    std::uint16_t port = 0;
-    pid_t pid = -1;
-    std::string folder;
+    Snmpd() : SnmpdProcess("rocommunity vormaplu 127.0.0.1\nsysName nuvex-test-printer\n") {}
 };
 
 }  // namespace
