@@ -8,6 +8,7 @@
 #include "fonts/NxFontFamilies.h"
 #include "fonts/NxFreeType.h"
 #include "gdi/NxGdiObject.h"
+#include "objects/NxGdi.h"
 #include "printer/model/NxDevInfo.h"
 #include "printer/model/PrinterRegistry.h"
 #include "qek/QEKdata.h"
@@ -110,6 +111,7 @@ void UninitializeNgxCore() {
     g_FreeType.clearCache();
     Ngx::m_panels.Clear();
     if (g_Fontfamily) g_Fontfamily->Clear();
+    CNxGdi::ReleaseBitmapCache();
     NxGdiObject::RemoveTempObject(0);
     g_ignorePrinter_list.clear();
     g_bInitNgx = false;

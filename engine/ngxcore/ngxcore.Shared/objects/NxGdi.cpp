@@ -1,11 +1,16 @@
 #include "objects/NxGdi.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "base/MulDiv.h"
 #include "canvas/NxCanvas.h"
 #include "gdi/NxRgn.h"
 #include "objects/NxObj.h"
+#include "qek/QEKdata.h"
 
 namespace ngxcore {
 
@@ -32,7 +37,58 @@ bool Copy(NxCanvas* canvas, int x, int y, int w, int h, NxCanvas* source, int sx
     return done;
 }
 
+// Fill bitmaps are decoded once: a page of patterns and textures would
+// otherwise read and decode the same files for every object it draws.
+// Entries remember the file they came from, so an id that is pointed at
+// another file reloads.
+struct CachedBitmap {
+    std::string path;
+    std::unique_ptr<NxBitmap> bitmap;
+};
+std::map<std::pair<unsigned, int32_t>, CachedBitmap>& BitmapCache() {
+    static std::map<std::pair<unsigned, int32_t>, CachedBitmap> cache;
+    return cache;
+}
+
+// The resource bitmap of an id, or with tile >= 0 its 8-bit cut of that tile.
+NxBitmap* CachedResource(unsigned id, int32_t tile = -1, int tileSide = 0) {
+    const char* resolved = MAKEINTRESOURCEA(int(id));
+    const std::string path = resolved ? resolved : "";
+    CachedBitmap& entry = BitmapCache()[{id, tile}];
+    if (entry.bitmap && entry.path == path) return entry.bitmap.get();
+    entry.bitmap.reset();
+    auto loaded = std::make_unique<NxBitmap>();
+    if (tile < 0) {
+        if (!loaded->LoadBitmap(id)) return nullptr;
+    } else {
+        NxBitmap* strip = CachedResource(id);
+        if (!strip || (tile + 1) * tileSide > strip->GetWidth()) return nullptr;
+        const tagRECT from{tile * tileSide, 0, (tile + 1) * tileSide, tileSide};
+        const tagRECT to{0, 0, tileSide, tileSide};
+        if (!CNxGdi::GetPartialBitmap(strip, loaded.get(), from, to, true)) return nullptr;
+    }
+    entry.path = path;
+    entry.bitmap = std::move(loaded);
+    return entry.bitmap.get();
+}
+
+bool HighPatterns(NxCanvas* canvas) {
+    if (!canvas || !canvas->IsPrinting() || canvas->GetMapMode() != 8) return false;
+    const CSize ext = canvas->GetViewportExt();
+    return ext.cx > 225 && ext.cy > 225;
+}
+
+NxBitmap* PatternTile(int32_t pattern, NxCanvas* canvas) {
+    if (pattern < 0) return nullptr;
+    const bool high = HighPatterns(canvas);
+    return CachedResource(high ? kPatternStripHigh : kPatternStrip, pattern, high ? 16 : 8);
+}
+
 }  // namespace
+
+void CNxGdi::ReleaseBitmapCache() {
+    BitmapCache().clear();
+}
 
 const int8_t CNxGdi::e_tblRevise600[12] = {1, 2, 2, 2, 2, 1, 2, 1, 1, 1, 1, 1};
 const int8_t CNxGdi::e_tblReviseDraft[12] = {0, 2, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0};
@@ -206,19 +262,11 @@ void CNxGdi::SpreadBitBlt(NxCanvas* canvas, int x, int y, int w, int h, NxCanvas
 }
 
 bool CNxGdi::GetBrushBitmap(NxBitmap* out, int32_t pattern, NxCanvas* canvas) {
-    if (!out || pattern < 0) return false;
-    bool high = false;
-    if (canvas && canvas->IsPrinting() && canvas->GetMapMode() == 8) {
-        const CSize ext = canvas->GetViewportExt();
-        high = ext.cx > 225 && ext.cy > 225;
-    }
-    NxBitmap strip;
-    if (!strip.LoadBitmap(high ? kPatternStripHigh : kPatternStrip)) return false;
-    const int b = high ? 16 : 8;
-    if ((pattern + 1) * b > strip.GetWidth()) return false;
-    const tagRECT from{pattern * b, 0, pattern * b + b, b};
-    const tagRECT to{0, 0, b, b};
-    return GetPartialBitmap(&strip, out, from, to, true);
+    if (!out) return false;
+    NxBitmap* tile = PatternTile(pattern, canvas);
+    if (!tile) return false;
+    const int b = tile->GetWidth();
+    return GetPartialBitmap(tile, out, tagRECT{0, 0, b, b}, tagRECT{0, 0, b, b}, true);
 }
 
 bool CNxGdi::GetPartialBitmap(NxBitmap* source, NxBitmap* out, const tagRECT& from, const tagRECT& to,
@@ -239,17 +287,15 @@ bool CNxGdi::GetPartialBitmap(NxBitmap* source, NxBitmap* out, const tagRECT& fr
 }
 
 void CNxGdi::DrawPattern(NxCanvas* canvas, const tagRECT& rect, int32_t pattern, NxRgn* region, bool) {
-    NxBitmap tile;
-    if (!canvas || !GetBrushBitmap(&tile, pattern, canvas)) return;
-    DrawBitmap(canvas, rect, &tile, region, false);
+    if (!canvas) return;
+    if (NxBitmap* tile = PatternTile(pattern, canvas)) DrawBitmap(canvas, rect, tile, region, false);
 }
 
 void CNxGdi::DrawTexture(NxCanvas* canvas, const tagRECT& rect, int32_t texture, NxRgn* region,
                          bool printColour) {
     if (!canvas || texture < 0) return;
-    NxBitmap bitmap;
-    if (!bitmap.LoadBitmap(unsigned(texture + (printColour ? kTexturePrintColour : kTextureColour)))) return;
-    DrawBitmap(canvas, rect, &bitmap, region, true);
+    if (NxBitmap* bitmap = CachedResource(unsigned(texture + (printColour ? kTexturePrintColour : kTextureColour))))
+        DrawBitmap(canvas, rect, bitmap, region, true);
 }
 
 tagSIZE CNxGdi::GetBitmapScale(NxCanvas* canvas, bool texture) {

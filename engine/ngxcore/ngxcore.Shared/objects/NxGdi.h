@@ -39,6 +39,8 @@ public:
                             bool printColour);
     static void DrawBitmap(NxCanvas* canvas, const tagRECT& rect, NxBitmap* bitmap, NxRgn* region,
                            bool texture);
+    // Forgets the decoded fill bitmaps (engine shut-down).
+    static void ReleaseBitmapCache();
     // The tile scale DrawBitmap uses on a canvas, per 360.
     static tagSIZE GetBitmapScale(NxCanvas* canvas, bool texture);
 
