@@ -1,0 +1,139 @@
+// Run measurement: effect margins, range widths, cluster queries, caret
+// geometry, equal spacing and emoji joining.
+#include "TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace ngxcore;
+using text_test::TextTest;
+
+namespace {
+
+CNxString MeasuredRun(const std::u16string& text, int script = 25, bool rtl = false, int effect = 0,
+              const char16_t* face = u"DejaVu Sans") {
+    CNxFontInfo font;
+    font.SetFaceName(face);
+    font.SetPoint(240, 240);
+    font.m_nEffect = effect;
+    CNxString run(&font);
+    run.insert(run.end(), text.begin(), text.end());
+    run.m_ScriptItem.a.word = static_cast<uint16_t>(script | (rtl ? 0x400 : 0));
+    run.RecalcStringSize(nullptr, 0);
+    return run;
+}
+
+}  // namespace
+
+class Measure : public TextTest {};
+
+TEST_F(Measure, EffectsWidenTheRunByTheirMargins) {
+    const CNxString plain = MeasuredRun(u"Ab");
+    const int unit = std::max(plain.GetEffectUnit(), 6);
+    EXPECT_EQ(plain.GetEffectUnit(), std::max(plain.m_otm.tmHeight, plain.m_otm.tmAveCharWidth) / 30);
+    struct Case {
+        int effect, left, top, right, bottom;
+    } cases[] = {{2, 1, 1, 2, 2}, {5, 2, 2, 2, 2}, {1, 0, 0, 1, 1}, {7, 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        const CNxString run = MeasuredRun(u"Ab", 25, false, c.effect);
+        EXPECT_EQ(run.m_nWidth, plain.m_nWidth);
+        EXPECT_EQ(run.m_nOverhangR - plain.m_nOverhangR, c.right * unit);
+        EXPECT_EQ(plain.m_nOverhangL - run.m_nOverhangL, c.left * unit);
+        EXPECT_EQ(run.m_nHeight - plain.m_nHeight, (c.top + c.bottom) * unit);
+        EXPECT_EQ(run.m_nAscent - plain.m_nAscent, c.top * unit);
+    }
+    // Even without an effect the ink may reach four units past either end.
+    EXPECT_LE(plain.m_nOverhangL, -4 + plain.m_vecGlyphMetrics[0].gmptGlyphOrigin.x);
+    // Margins turn with the run; a vertical run at 2700 is back at 0.
+    CNxString turned = MeasuredRun(u"Ab", 25, false, 2);
+    turned.m_bVertical = 1;
+    turned.m_nRotate = 2700;
+    EXPECT_EQ(turned.GetEffectSize(10), CRect(10, 10, 20, 20));
+    turned.m_nRotate = 0;
+    EXPECT_EQ(turned.GetEffectSize(10), CRect(10, 20, 20, 10));
+}
+
+TEST_F(Measure, RangeWidthsAddUpToTheRun) {
+    // "ffi" is one ligature glyph: three units, one cluster.
+    const CNxString run = MeasuredRun(u"office");
+    const int n = static_cast<int>(run.size());
+    EXPECT_EQ(run.GetStringMetrics(nullptr, 0, n - 1, 0, 0).cx, run.m_nWidth);
+    EXPECT_EQ(run.GetStringMetrics(nullptr, 3, 1, 0, 0), CSize(0, run.m_nHeight));
+    long sum = 0;
+    for (int i = 0; i < n; ++i) sum += run.GetStringMetrics(nullptr, i, i, 0, 0).cx;
+    EXPECT_NEAR(sum, run.m_nWidth, n) << "per-cluster increments round up";
+    EXPECT_EQ(run.GetStringMetrics(nullptr, 2, 2, 0, 0).cx, 0) << "inside the ligature";
+    EXPECT_EQ(run.IsClusterBorder(1), 1);
+    EXPECT_EQ(run.IsClusterBorder(2), 0);
+    EXPECT_EQ(run.GetClusterPos(3, 0), 1);
+    EXPECT_EQ(run.GetClusterPos(1, 1), 4);
+    EXPECT_EQ(run.IsCombinativeChar(3, 0), 1);
+    _GLYPHMETRICS inner;
+    run.GetGlyphMetrics(2, &inner);
+    EXPECT_EQ(inner.gmCellIncX, 0);
+}
+
+TEST_F(Measure, CaretsSitAtRunEdgesByDirection) {
+    CNxString ltr = MeasuredRun(u"abc");
+    ltr.m_nPosX = 1000, ltr.m_nPosY = 500;
+    CSize size;
+    CPoint at;
+    ltr.GetCaretInfo(nullptr, 0, &size, &at, 0);
+    EXPECT_EQ(at.x, 1000);
+    EXPECT_EQ(size.cx, 1);
+    EXPECT_EQ(size.cy, ltr.m_nLineAscent + ltr.m_nLineDescent);
+    ltr.GetCaretInfo(nullptr, 3, &size, &at, 0);
+    EXPECT_EQ(at.x, 1000 + ltr.GetStringMetrics(nullptr, 0, 2, 0, 1).cx);
+    CNxString rtl = MeasuredRun(u"\u05E9\u05DC\u05D5\u05DD", 19, true, 0, u"Noto Sans Hebrew");
+    rtl.m_nPosX = 1000;
+    rtl.GetCaretInfo(nullptr, 0, &size, &at, 0);
+    EXPECT_EQ(at.x, 1000 + rtl.m_nWidth) << "the logical start of a right-to-left run is its right end";
+    // Points map back to the nearest caret position.
+    EXPECT_EQ(ltr.GetCaretPos(nullptr, 0, CPoint(900, 500), 0), 0);
+    EXPECT_EQ(ltr.GetCaretPos(nullptr, 0, CPoint(1000 + ltr.m_nWidth + 5, 500), 0), 3);
+    const long second = ltr.GetStringMetrics(nullptr, 0, 0, 0, 1).cx;
+    EXPECT_EQ(ltr.GetCaretPos(nullptr, 0, CPoint(1000 + second + 2, 500), 0), 1);
+    EXPECT_EQ(rtl.GetCaretPos(nullptr, 0, CPoint(1001 + rtl.m_nWidth, 0), 0), 0);
+}
+
+TEST_F(Measure, EqualSpacingTableAndItsBars) {
+    CNxString run = MeasuredRun(u"ab\u0E01\u0E02");
+    const std::vector<uint32_t> table{7, 1, 2, 3, 4, 5};
+    run.SetKintouSpace(&table, 1);
+    EXPECT_EQ(run.m_vecKintouSpace, (std::vector<uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(run.m_nRTLOffset, 7);
+    run.SetKintouSpace(&table, 4);
+    EXPECT_EQ(run.m_vecKintouSpace, (std::vector<uint32_t>{4, 5, 0, 0}));
+    run.SetKintouSpace(nullptr, 0);
+    EXPECT_EQ(run.m_vecKintouSpace, (std::vector<uint32_t>(4, 0)));
+    EXPECT_EQ(run.IsDisableKintou(3, 1), 1) << "between two Thai characters";
+    EXPECT_EQ(run.IsDisableKintou(2, 1), 0);
+    EXPECT_EQ(run.IsDisableKintou(0, 1), 0);
+    EXPECT_EQ(run.GetCombinativeCharSize(), 3);
+    const CNxString hebrew = MeasuredRun(u"\u05D0\u05D1 \u05D2", 19, true, 0, u"Noto Sans Hebrew");
+    EXPECT_EQ(hebrew.IsDisableKintou(1, 1), 1) << "inside a right-to-left word";
+    EXPECT_EQ(hebrew.IsDisableKintou(2, 1), 0) << "next to a space";
+}
+
+TEST_F(Measure, EmojiSequencesJoin) {
+    struct Case {
+        std::u16string text;
+        int index, joins;
+    } cases[] = {
+        {u"\U0001F44D\U0001F3FD", 2, 1},            // skin tone modifier
+        {u"\U0001F468\u200D\U0001F469", 2, 1},      // the joiner
+        {u"\U0001F468\u200D\U0001F469", 3, 1},      // the woman after a joiner
+        {u"a\u200Db", 2, 1},                        // anything after a joiner
+        {u"1\u20E3", 1, 1},                         // keycap
+        {u"\u2764\uFE0F", 1, 1},                    // variation selector
+        {u"ab", 1, 0},
+        {u"\U0001F468", 1, 1},                      // the low half of an emoji
+        {u"\U0001F468", 0, 0},                      // a sequence's first character
+        {u"\U0001F1EF\U0001F1F5", 2, 0},            // flags pair only inside one cluster
+    };
+    for (const Case& c : cases) {
+        CNxString run;
+        run.insert(run.end(), c.text.begin(), c.text.end());
+        EXPECT_EQ(run.IsCombinativeEmoji(c.index, 0), c.joins) << c.index;
+    }
+}
