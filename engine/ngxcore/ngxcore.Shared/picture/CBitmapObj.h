@@ -13,6 +13,7 @@
 namespace ngxcore {
 
 class CBitmapPanel;
+class NxRgn;
 
 class CBitmapObj : public CImageObj, public IBitmapObj {
 public:
@@ -125,8 +126,25 @@ public:
     void Draw(INxCanvas* canvas, DrawFlag flags) override;
     void PutImage(NxCanvas* canvas, const CRect& rect, uint32_t flags);
     void DrawBMP(NxCanvas* canvas, const CRect& dest, uint32_t flags, const CRect& src);
-    const unsigned char* GetDrawBmp();
+    // The BMP to draw (the effect cache or the image, or the coloured mono
+    // form for a 1-bit image on a mono screen); the object keeps it.
+    const unsigned char* GetDrawBmp(NxCanvas* canvas = nullptr, uint32_t flags = 0);
+    bool SetColorToMonochromeBMP(NxCanvas* canvas, unsigned char* image);
     void MakeCashBmp();
+    void DrawMetaFile(NxCanvas* canvas, const CRect& rect, unsigned unused, const uint32_t* colour);
+    void DrawImageFrame(NxCanvas* canvas, CRect& rect);
+    void DrawClipFrameLine(NxCanvas* canvas, const CRect& rect, uint32_t flags);
+    void DrawLine(NxCanvas* canvas, const CRect& rect, uint32_t flags);
+    bool MakeClipRgn(NxRgn* region, tagPOINT topLeft, tagSIZE size) const;
+    // The part rect of a BMP as a new 24-bit BMP, cut at the image's edges.
+    static ByteArray MakeTrimBmp(const unsigned char* image, const CRect& rect);
+    // Photo enhance of the part rect (grown by a pixel) on an image of the
+    // source's size whose other pixels hold the window colour.
+    static ByteArray MakeTrimHokutoseiBmp(const unsigned char* image, const CRect& rect, int strength);
+    // The image resampled to the percentages of its size, 24-bit.
+    static ByteArray MakeSmoothinBmp(const unsigned char* image, int xPercent, int yPercent);
+    static CSize GetSmoothSize(int width, int height, int xPercent, int yPercent);
+    static void InitDC(NxCanvas* dst, NxCanvas* src);
     void AddImageEffect(ByteArray& image);
     // A monochrome BMP file image of src with the given settings (the
     // converter's defaults for null); a 1-bit src is copied. Null when src
@@ -162,6 +180,7 @@ protected:
 
 private:
     void OnConstruction();
+    void TintGrey(unsigned char* pixels, int width, int height, const unsigned char* drawn);
     void ReadImageFile(CNgxCtrl& ctx, xmlNodePtr style, ByteArray& bytes, uint32_t& size);
     bool WriteImageFile(CNgxCtrl& ctx, xmlNodePtr style);
 };

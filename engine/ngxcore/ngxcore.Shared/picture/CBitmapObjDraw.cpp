@@ -1,13 +1,24 @@
-// Drawing a picture: the effect cache, the trimming clip, one transparent
-// colour and mirroring.
+// Drawing a picture: the effect, monochrome and print-colour caches, the
+// trimming clip, one transparent colour, the grey tint of coloured media,
+// mirroring, metafiles, the placeholder and the outline.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "base/MulDiv.h"
 #include "canvas/NxCanvas.h"
 #include "gdi/NxRgn.h"
+#include "gdi/OSColor.h"
 #include "image/bitmap/BmpBytes.h"
 #include "image/bitmap/CBit_map.h"
+#include "image/metafile/CEmf.h"
+#include "image/metafile/CWmf.h"
+#include "objects/NxGdi.h"
+#include "objects/NxObjRoot.h"
+#include "outline/CDrawDashLine.h"
 #include "picture/CBitmapObj.h"
+#include "printer/sheet/LaySheet.h"
 
 namespace ngxcore {
 
@@ -16,6 +27,36 @@ CRect Normalised(CRect r) {
     if (r.left > r.right) std::swap(r.left, r.right);
     if (r.top > r.bottom) std::swap(r.top, r.bottom);
     return r;
+}
+
+int Width(const unsigned char* bmp) {
+    return bmpbytes::S32(bmp + 18);
+}
+int Height(const unsigned char* bmp) {
+    return bmpbytes::S32(bmp + 22);
+}
+int Bits(const unsigned char* bmp) {
+    return bmpbytes::U16(bmp + 28);
+}
+uint32_t Stride24(int width) {
+    return (uint32_t(width) * 3 + 3) & ~3u;
+}
+
+// A zero-filled 24-bit BMP file image of w x h, or null.
+ByteArray New24(int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    const uint64_t image = uint64_t(Stride24(w)) * uint64_t(h);
+    if (image > (uint64_t(1) << 30)) return nullptr;
+    const uint32_t size = 54 + uint32_t(image);
+    ByteArray out = bmpbytes::NewZeroed(size);
+    if (out) bmpbytes::PutBmp24Headers(out.get(), uint32_t(w), uint32_t(h), size, uint32_t(image));
+    return out;
+}
+
+// Pointer to pixel (x, y) of a bottom-up 24-bit image, y counted from the top.
+unsigned char* Pixel24(unsigned char* bmp, int x, int y) {
+    const int h = Height(bmp);
+    return bmp + bmpbytes::U32(bmp + 10) + size_t(h - 1 - y) * Stride24(Width(bmp)) + size_t(x) * 3;
 }
 }  // namespace
 
@@ -35,12 +76,61 @@ ByteArray CBitmapObj::MakeMonoChromeBitmap(const unsigned char* src, const tagIM
     return CMonoChrome(panel).ExchangeToMonoChrome(src);
 }
 
+ByteArray CBitmapObj::MakeTrimBmp(const unsigned char* image, const CRect& rect) {
+    if (!image) return nullptr;
+    ByteArray wide = CBit_map::Transform24Bitmap(image);
+    if (!wide) return nullptr;
+    const int w = Width(wide.get()), h = std::abs(Height(wide.get()));
+    const CRect r(std::max<int64_t>(rect.left, 0), std::max<int64_t>(rect.top, 0), std::min<int64_t>(rect.right, w),
+                  std::min<int64_t>(rect.bottom, h));
+    ByteArray part = New24(int(r.right - r.left), int(r.bottom - r.top));
+    if (!part) return nullptr;
+    for (int64_t y = r.top; y < r.bottom; ++y)
+        std::memcpy(Pixel24(part.get(), 0, int(y - r.top)), Pixel24(wide.get(), int(r.left), int(y)),
+                    size_t(r.right - r.left) * 3);
+    return part;
+}
+
+ByteArray CBitmapObj::MakeTrimHokutoseiBmp(const unsigned char* image, const CRect& rect, int strength) {
+    if (!image) return nullptr;
+    CRect r = rect;
+    r.InflateRect(1, 1);
+    const int w = Width(image), h = std::abs(Height(image));
+    r = CRect(std::max<int64_t>(r.left, 0), std::max<int64_t>(r.top, 0), std::min<int64_t>(r.right, w),
+              std::min<int64_t>(r.bottom, h));
+    ByteArray part = MakeTrimBmp(image, r);
+    if (!part) return nullptr;
+    hokuto_st_tag settings{};
+    CBit_map::SetHokutoseiParam(strength, &settings);
+    ByteArray enhanced = CBit_map::Hokutosei(part, &settings, true);
+    if (!enhanced || Width(enhanced.get()) != r.right - r.left) return nullptr;
+    ByteArray out = New24(w, h);
+    if (!out) return nullptr;
+    // Outside the part the result holds the window colour, not the image:
+    // only the trimmed part is ever shown.
+    const uint32_t fill = OSColor::GetSysColor(15);
+    const unsigned char bgr[3] = {uint8_t(fill >> 16), uint8_t(fill >> 8), uint8_t(fill)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) std::memcpy(Pixel24(out.get(), x, y), bgr, 3);
+    for (int64_t y = r.top; y < r.bottom; ++y)
+        std::memcpy(Pixel24(out.get(), int(r.left), int(y)), Pixel24(enhanced.get(), 0, int(y - r.top)),
+                    size_t(r.right - r.left) * 3);
+    return out;
+}
+
 void CBitmapObj::AddImageEffect(ByteArray& image) {
     if (!image || !HoldsBmp()) return;
     const int index = m_effect - kEffectBase;
-    if (index == 1) {
+    if (index == 6) {
+        const int w = Width(image.get()), h = std::abs(Height(image.get()));
+        CRect r = m_bTrimming ? m_rcTrimming : CRect(0, 0, w, h);
+        if (m_nFlip == 1 || m_nFlip == 3) r = CRect(w - r.right, r.top, w - r.left, r.bottom);
+        if (m_nFlip == 2 || m_nFlip == 3) r = CRect(r.left, h - r.bottom, r.right, h - r.top);
+        if (ByteArray enhanced = MakeTrimHokutoseiBmp(image.get(), r, m_nPhotoEnhanceIndex))
+            image = std::move(enhanced);
+    } else if (index == 1) {
         if (ByteArray mono = MakeMonoChromeBitmap(image.get(), &m_imgPanel)) image = std::move(mono);
-    } else if (index != 6) {
+    } else {
         CBit_map::AddImageEffect(image.get(), unsigned(m_effect), ChgBrightnessRate(m_nBrightness),
                                  ChgContrastRate(m_nContrast));
     }
@@ -53,15 +143,39 @@ void CBitmapObj::MakeCashBmp() {
     if (m_effect == kEffectBase && m_nBrightness == 50 && m_nContrast == 50) return;
     const uint32_t size = BmpFileSize(m_pBmp.get());
     if (size == 0 || size > m_nBmpSize) return;
-    m_pCashBmp = bmpbytes::NewZeroed(size);
-    if (!m_pCashBmp) return;
-    std::memcpy(m_pCashBmp.get(), m_pBmp.get(), size);
+    m_pCashBmp = CopyData(m_pBmp.get(), size);
     AddImageEffect(m_pCashBmp);
 }
 
-const unsigned char* CBitmapObj::GetDrawBmp() {
+const unsigned char* CBitmapObj::GetDrawBmp(NxCanvas* canvas, uint32_t flags) {
     MakeCashBmp();
-    return m_pCashBmp ? m_pCashBmp.get() : m_pBmp.get();
+    unsigned char* image = m_pCashBmp ? m_pCashBmp.get() : m_pBmp.get();
+    if (!image || !HoldsBmp()) return image;
+    if (!m_pMonoBmp) m_pMonoBmp = MakeMonoChromeBitmap(image, nullptr);
+    if (!m_pPrintColorBmp) m_pPrintColorBmp.reset(makePrintColorBitmap(image, false));
+    if ((flags & MonoDC) && canvas && !canvas->IsPrinting() && IsOrgBmpMono() && m_pMonoBmp) {
+        SetColorToMonochromeBMP(canvas, m_pMonoBmp.get());
+        return m_pMonoBmp.get();
+    }
+    return image;
+}
+
+bool CBitmapObj::SetColorToMonochromeBMP(NxCanvas* canvas, unsigned char* image) {
+    if (!canvas || !image || Bits(image) != 1) return false;
+    const uint32_t text = CBit_map::COLORREFtoRGBQUAD(canvas->GetTextColor());
+    const uint32_t back = CBit_map::COLORREFtoRGBQUAD(canvas->GetBkColor());
+    const unsigned char* source = m_pCashBmp ? m_pCashBmp.get() : m_pBmp.get();
+    bool darkFirst = true;
+    if (source && Bits(source) == 1) {
+        auto sum = [&](int entry) {
+            const unsigned char* q = source + 54 + 4 * entry;
+            return q[0] + q[1] + q[2];
+        };
+        darkFirst = sum(1) > sum(0);
+    }
+    bmpbytes::PutU32(image + 54, darkFirst ? text : back);
+    bmpbytes::PutU32(image + 58, darkFirst ? back : text);
+    return true;
 }
 
 void CBitmapObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
@@ -69,76 +183,241 @@ void CBitmapObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
     m_untrimmedPosition = Normalised(m_untrimmedPosition);
     m_rect = Normalised(m_rect);
     const CRect r = m_bTrimming ? m_rect : m_untrimmedPosition;
-    if (canvas && r.right - r.left >= 1 && r.bottom - r.top >= 1) PutImage(canvas, r, uint32_t(flags));
+    if (canvas && r.right - r.left >= 1 && r.bottom - r.top >= 1) {
+        PutImage(canvas, r, uint32_t(flags));
+        DrawClipFrameLine(canvas, r, uint32_t(flags));
+    }
     CNxObj::Draw(canvasInterface, flags);
 }
 
 void CBitmapObj::PutImage(NxCanvas* canvas, const CRect& rect, uint32_t flags) {
-    if (!HoldsBmp()) return;
-    const tagSIZE s = GetDataSize();
-    DrawBMP(canvas, rect, flags, m_bTrimming ? m_rcTrimming : CRect(0, 0, s.cx, s.cy));
+    switch (GetDataType()) {
+        case 0: {
+            const tagSIZE s = GetDataSize();
+            DrawBMP(canvas, rect, flags, m_bTrimming ? m_rcTrimming : CRect(0, 0, s.cx, s.cy));
+            break;
+        }
+        case 1:
+        case 3:
+            DrawMetaFile(canvas, rect, 0, nullptr);
+            break;
+        default: {
+            CRect frame = rect;
+            DrawImageFrame(canvas, frame);
+            break;
+        }
+    }
+}
+
+bool CBitmapObj::MakeClipRgn(NxRgn* region, tagPOINT topLeft, tagSIZE size) const {
+    const int x = int(topLeft.x), y = int(topLeft.y);
+    const int right = x + int(size.cx) + 1, bottom = y + int(size.cy) + 1;
+    switch (m_trimmingShape) {
+        case 0:
+            return region->CreateRectRgn(x, y, right, bottom);
+        case 1:
+            return region->CreateEllipticRgn(x, y, right, bottom);
+        default:
+            // The decorative shapes come from the built-in outline pictures
+            // (set 205), which are not shipped yet: no region, no clip.
+            return false;
+    }
+}
+
+void CBitmapObj::TintGrey(unsigned char* pixels, int width, int height, const unsigned char* drawn) {
+    if (m_grayCheck == 0) {
+        m_grayCheck = 2;
+        const int bits = drawn ? Bits(drawn) : 0;
+        if ((bits == 24 || bits == 32) && width > 0 && height > 0) {
+            const unsigned char* p = pixels;
+            for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i, p += 4)
+                if (p[0] != p[1] || p[1] != p[2]) {
+                    m_grayCheck = 1;
+                    break;
+                }
+        }
+    }
+    if (m_grayCheck != 2) return;
+    const CLayoutSheet* sheet = NxObjRoot::LayoutSheet(m_pRoot);
+    if (!sheet) return;
+    const uint32_t ink = sheet->GetDrawMonoInkColor(), paper = sheet->GetDrawMonoPaperColor();
+    if ((ink & 0xFFFFFF) == 0 && (paper & 0xFFFFFF) == 0xFFFFFF) return;
+    // Colour refs hold red in the low byte; the pixels are blue, green, red.
+    int inkC[3], paperC[3];
+    for (int c = 0; c < 3; ++c) {
+        inkC[c] = int((ink >> (8 * (2 - c))) & 0xFF);
+        paperC[c] = int((paper >> (8 * (2 - c))) & 0xFF);
+    }
+    unsigned char* p = pixels;
+    for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i, p += 4)
+        for (int c = 0; c < 3; ++c) p[c] = uint8_t(inkC[c] + MulDiv(p[c], paperC[c] - inkC[c], 255));
 }
 
 void CBitmapObj::DrawBMP(NxCanvas* canvas, const CRect& dest, uint32_t flags, const CRect& src) {
     if (!m_pBmp) return;
     int saved = 0;
     NxRgn region;
-    // The rectangle and the ellipse clip here; the decorative shapes need
-    // the built-in outline pictures.
-    if (m_bTrimming && (m_trimmingShape == 0 || m_trimmingShape == 1)) {
+    if (m_bTrimming) {
         tagRECT device = Normalised(dest);
         canvas->LPtoDP(&device);
         device = Normalised(CRect(device));
-        const bool made = m_trimmingShape == 0
-                              ? region.CreateRectRgn(int(device.left), int(device.top), int(device.right),
-                                                     int(device.bottom))
-                              : region.CreateEllipticRgn(int(device.left), int(device.top), int(device.right),
-                                                         int(device.bottom));
-        if (made) {
+        if (MakeClipRgn(&region, tagPOINT{device.left, device.top},
+                        tagSIZE{device.right - device.left, device.bottom - device.top})) {
             saved = canvas->SaveCanvas();
             canvas->SelectClipRgn(&region, 1);
         }
     }
-    const unsigned char* image = GetDrawBmp();
-    const unsigned char* info = image + 14;
-    const int width = bmpbytes::S32(info + bmpbytes::kBiWidth);
-    const int height = bmpbytes::S32(info + bmpbytes::kBiHeight);
-    const int bits = bmpbytes::U16(info + bmpbytes::kBiBitCount);
+    const unsigned char* image = GetDrawBmp(canvas, flags);
+    const int width = Width(image), height = Height(image), bits = Bits(image);
     const unsigned char* rows = image + bmpbytes::U32(image + 10);
+    // 1-bit images go through their colour table like every other indexed
+    // depth: it may be inverted, or coloured for a mono screen.
     ByteArray pixels;
     if (width > 0 && height > 0) {
         if (bits == 32) {
-            const size_t n = size_t(width) * size_t(height) * 4;
-            pixels = bmpbytes::NewZeroed(n);
-            if (pixels) std::memcpy(pixels.get(), rows, n);
+            pixels = CopyData(rows, uint32_t(size_t(width) * size_t(height) * 4));
         } else if (bits == 24) {
             pixels = BitmapData24To32(rows, width, height);
-        } else if (bits == 1) {
-            pixels = BitmapData1To32(rows, width, height);
         } else if (ByteArray wide = CBit_map::Transform24Bitmap(image)) {
             pixels = BitmapData24To32(wide.get() + bmpbytes::U32(wide.get() + 10), width, height);
         }
     }
     if (pixels) {
+        unsigned char* p = pixels.get();
+        const size_t n = size_t(width) * size_t(height);
         if (m_bTransparent) {
             const unsigned char red = m_transparentColor & 0xFF, green = (m_transparentColor >> 8) & 0xFF,
                                 blue = (m_transparentColor >> 16) & 0xFF;
-            unsigned char* p = pixels.get();
-            for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i, p += 4)
-                if (p[0] == blue && p[1] == green && p[2] == red) p[3] = 0;
+            for (size_t i = 0; i < n; ++i)
+                if (p[4 * i] == blue && p[4 * i + 1] == green && p[4 * i + 2] == red) p[4 * i + 3] = 0;
         }
-        static const int kOrientation[4] = {0, 4, 6, 2};
-        const int orientation = kOrientation[m_nFlip & 3];
+        if (!canvas->IsPrinting() && HoldsBmp() && m_pRoot && (flags & Mono) && (flags & MonoWithPaperColor) &&
+            !QueryObject(15, 0, 0))
+            TintGrey(p, width, height, image);
         if (ByteArray file = BitmapDataToBMPFileFormat32(pixels.get(), width, height, 0)) {
-            const bool printMono = (flags & 0x20) && (flags & 0x40);
+            const bool printMono = (flags & Print) && (flags & Mono);
             canvas->DrawImage(file.get(), dest, int(src.left), int(src.top), int(src.right - src.left),
-                              int(src.bottom - src.top), orientation, printMono);
+                              int(src.bottom - src.top), GetFlipType(), printMono);
         }
     }
     if (saved) {
         canvas->SelectClipRgn(nullptr);
         canvas->RestoreCanvas(saved);
     }
+}
+
+void CBitmapObj::DrawMetaFile(NxCanvas* canvas, const CRect& rect, unsigned, const uint32_t* colour) {
+    if (!canvas || !m_pBmp) return;
+    if (colour) canvas->FillSolidRect(rect, *colour);
+    if (GetDataType() == 1) {
+        CWmf player(m_pBmp.get(), m_nBmpSize);
+        player.PlayMetaFile(canvas, rect);
+    } else if (GetDataType() == 3) {
+        CEmf player(m_pBmp.get(), int(m_nBmpSize));
+        player.PlayEnhMetaFile(canvas, rect);
+    }
+}
+
+void CBitmapObj::DrawImageFrame(NxCanvas* canvas, CRect&) {
+    DrawTemplateObject(canvas, 0);
+}
+
+void CBitmapObj::DrawClipFrameLine(NxCanvas* canvas, const CRect& rect, uint32_t flags) {
+    if (!canvas) return;
+    const int32_t savedMode = m_nROPMode;
+    const tagPOINT savedWidth = m_pen.m_width;
+    const uint32_t savedBrush = GetColor(Brush);
+    m_nROPMode = 13;
+    CNxGdi gdi;
+    gdi.SelectObject(canvas, this, flags, false);
+    DrawLine(canvas, rect, flags);
+    gdi.UnSelectObject(canvas);
+    m_nROPMode = savedMode;
+    m_pen.m_width = savedWidth;
+    SetColor(Brush, savedBrush);
+}
+
+void CBitmapObj::DrawLine(NxCanvas* canvas, const CRect& rect, uint32_t flags) {
+    const CRect r = Normalised(rect);
+    if (r.right - r.left <= 4 || r.bottom - r.top <= 4) return;
+    const CLayoutSheet* sheet = NxObjRoot::LayoutSheet(m_pRoot);
+    CDrawDashLine line(canvas, m_nArrowBgn, m_nArrowEnd, flags, sheet && sheet->IsPortrait());
+    if (HoldsBmp() && m_bTrimming) {
+        if (m_trimmingShape == 0) line.Rectangle(canvas, r);
+        if (m_trimmingShape == 1) line.Ellipse(canvas, r);
+        return;
+    }
+    line.Rectangle(canvas, r);
+}
+
+void CBitmapObj::InitDC(NxCanvas* dst, NxCanvas* src) {
+    if (!dst || !src) return;
+    dst->SetMapMode(src->GetMapMode());
+    dst->SetWindowExt(src->GetWindowExt());
+    dst->SetViewportExt(src->GetViewportExt());
+}
+
+CSize CBitmapObj::GetSmoothSize(int width, int height, int xPercent, int yPercent) {
+    if (xPercent <= 0 || yPercent <= 0) return CSize(0, 0);
+    return CSize(long(double(width) / (100.0 / xPercent) + 0.5), long(double(height) / (100.0 / yPercent) + 0.5));
+}
+
+ByteArray CBitmapObj::MakeSmoothinBmp(const unsigned char* image, int xPercent, int yPercent) {
+    if (!image) return nullptr;
+    ByteArray wide = CBit_map::Transform24Bitmap(image);
+    if (!wide) return nullptr;
+    const int sw = Width(wide.get()), sh = std::abs(Height(wide.get()));
+    const CSize size = GetSmoothSize(sw, sh, xPercent, yPercent);
+    ByteArray out = New24(int(size.cx), int(size.cy));
+    if (!out || sw <= 0 || sh <= 0) return nullptr;
+    std::memcpy(out.get() + 6, wide.get() + 6, 4);
+    std::memcpy(out.get() + 14 + 24, wide.get() + 14 + 24, 8);
+    const bool halving = xPercent <= 50 || yPercent <= 50;
+    // Source coordinates of each destination column and row, split into a
+    // whole part and a fraction; the last column and row pair with the one
+    // before them at fraction 1.
+    auto table = [](int n, int srcN, int percent, std::vector<int>& whole, std::vector<double>& frac) {
+        whole.resize(size_t(n));
+        frac.resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const double v = double(i) * 100.0 / percent;
+            int w = int(v);
+            double f = v - w;
+            if (w >= srcN - 1) {
+                w = std::max(srcN - 2, 0);
+                f = srcN > 1 ? 1.0 : 0.0;
+            }
+            whole[size_t(i)] = w;
+            frac[size_t(i)] = f;
+        }
+    };
+    std::vector<int> ix, iy;
+    std::vector<double> fx, fy;
+    table(int(size.cx), sw, xPercent, ix, fx);
+    table(int(size.cy), sh, yPercent, iy, fy);
+    for (int y = 0; y < size.cy; ++y) {
+        const int y0 = iy[size_t(y)], y1 = std::min(y0 + 1, sh - 1);
+        for (int x = 0; x < size.cx; ++x) {
+            const int x0 = ix[size_t(x)], x1 = std::min(x0 + 1, sw - 1);
+            const unsigned char* p00 = Pixel24(wide.get(), x0, y0);
+            const unsigned char* p01 = Pixel24(wide.get(), x1, y0);
+            const unsigned char* p10 = Pixel24(wide.get(), x0, y1);
+            const unsigned char* p11 = Pixel24(wide.get(), x1, y1);
+            unsigned char* d = Pixel24(out.get(), x, y);
+            const double a = fx[size_t(x)], b = fy[size_t(y)];
+            const bool mean = halving && a == 0 && b == 0 && x > 0 && y > 0;
+            for (int c = 0; c < 3; ++c) {
+                if (mean) {
+                    d[c] = uint8_t((p00[c] + p01[c] + p10[c] + p11[c]) / 4);
+                } else {
+                    const double v = p00[c] + (p01[c] - p00[c]) * a + (p10[c] - p00[c]) * b +
+                                     (p00[c] - p01[c] - p10[c] + p11[c]) * a * b + 0.5;
+                    d[c] = uint8_t(std::clamp(int(v), 0, 255));
+                }
+            }
+        }
+    }
+    return out;
 }
 
 }  // namespace ngxcore

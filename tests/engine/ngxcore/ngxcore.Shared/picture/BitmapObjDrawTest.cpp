@@ -3,6 +3,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "canvas/NxCanvas.h"
@@ -106,6 +108,85 @@ TEST_F(DrawnPicture, TrimmingClipsToTheVisiblePart) {
     DrawPicture(*o);
     EXPECT_GE(Count(0xFF0000) + Count(0x0000FF), 100 * 50 * 9 / 10);
     EXPECT_GE(Count(0xFFFFFF), 200 * 100 - 100 * 50) << "nothing outside the visible part";
+}
+
+TEST_F(DrawnPicture, AnEmptyPictureShowsItsPlaceholderAndAMetafilePlays) {
+    CBitmapObj empty(CRect(0, 0, 200, 100));
+    empty.Draw(&canvas, INxObj::Normal);
+    EXPECT_GT(200 * 100 - Count(0xFFFFFF), 0) << "the halftone border of the placeholder";
+
+    std::ifstream in(std::string(NUVEX_FIXTURES_DIR) + "/fuzz/fuzz_metafile_play/shapes.wmf", std::ios::binary);
+    std::vector<unsigned char> wmf((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(wmf.empty());
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    CBitmapObj meta(CRect(0, 0, 200, 100));
+    ASSERT_TRUE(meta.SetImageBytes(wmf.data(), uint32_t(wmf.size()), false, false));
+    EXPECT_EQ(meta.GetDataSize().cx, 200);
+    EXPECT_EQ(meta.GetDataSize().cy, 150);
+    DrawPicture(meta);
+    EXPECT_GT(200 * 100 - Count(0xFFFFFF), 200) << "the metafile's shapes";
+}
+
+TEST_F(DrawnPicture, OutlineFollowsTheTrimmingShapeOnlyWhenThePictureHasALine) {
+    auto o = Picture(0xFF0000);
+    DrawPicture(*o);
+    EXPECT_EQ(Count(0x00FF00), 0);
+    o->m_pen.m_nStyle = 0;
+    o->m_pen.m_width = tagPOINT{4, 4};
+    o->m_pen.m_rgbColor = 0x00FF00;
+    DrawPicture(*o);
+    const int rectangle = Count(0x00FF00);
+    EXPECT_GT(rectangle, 200);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    o->m_bTrimming = true;
+    o->m_trimmingShape = 9;
+    o->m_rcTrimming = CRect(0, 0, 20, 10);
+    DrawPicture(*o);
+    EXPECT_EQ(Count(0x00FF00), 0) << "an unknown shape is neither clipped nor outlined";
+}
+
+TEST_F(DrawnPicture, AOneBitImageTakesTheTextColourOnAMonoScreen) {
+    const int w = 32, h = 8;
+    std::vector<unsigned char> rows(size_t(w / 8) * h, 0x00);
+    ByteArray file = BitmapDataToBMPFileFormat1(rows.data(), w, h, 0);
+    CBitmapObj o(CRect(0, 0, 200, 100));
+    ASSERT_TRUE(o.SetImageBytes(file.get(), BmpFileSize(file.get()), false, false));
+    canvas.SetTextColor(0x0000FF);  // red as a COLORREF
+    canvas.SetBkColor(0xFFFFFF);
+    o.Draw(&canvas, INxObj::MonoDC);
+    EXPECT_GE(Count(0xFF0000), 200 * 100 * 9 / 10);
+}
+
+TEST(PicturePhotoEnhance, AFlippedTrimmedPictureEnhancesTheMirroredPart) {
+    const auto bmp = TwoColours(20, 10, 0x3080C0);
+    CBitmapObj o(CRect(0, 0, 40, 20));
+    ASSERT_TRUE(o.SetImageBytes(bmp.data(), uint32_t(bmp.size()), false, false));
+    o.SetPhotoIndex(4);
+    o.m_bTrimming = true;
+    o.m_rcTrimming = CRect(2, 2, 6, 8);
+    o.m_nFlip = 1;
+    o.MakeCashBmp();
+    ASSERT_NE(o.m_pCashBmp, nullptr);
+    const unsigned char* c = o.m_pCashBmp.get();
+    const uint32_t stride = (20 * 3 + 3) & ~3u;
+    auto at = [&](int x, int y) { return c + 54 + (9 - y) * stride + 3 * x; };
+    // Mirrored, the part is columns 14..18, grown by one pixel: 13..18.
+    EXPECT_NE(at(15, 4)[0] + at(15, 4)[1] + at(15, 4)[2], 0);
+    EXPECT_EQ(at(3, 4)[0] + at(3, 4)[1] + at(3, 4)[2], 0) << "outside the part: the window colour";
+}
+
+TEST(PictureSmoothing, HalvesRoundHalfUpAndAveragesWholeSamples) {
+    const auto bmp = TwoColours(5, 3, 0x0000FF);
+    ByteArray half = CBitmapObj::MakeSmoothinBmp(bmp.data(), 50, 50);
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(bmpbytes::S32(half.get() + 18), 3);
+    EXPECT_EQ(bmpbytes::S32(half.get() + 22), 2);
+    ByteArray same = CBitmapObj::MakeSmoothinBmp(bmp.data(), 100, 100);
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(0, std::memcmp(same.get() + 54, bmp.data() + 54, bmp.size() - 54));
+    EXPECT_EQ(CBitmapObj::MakeSmoothinBmp(bmp.data(), 0, 50), nullptr);
 }
 
 }  // namespace
