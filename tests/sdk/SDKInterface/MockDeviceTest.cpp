@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+
+#include "PageCompare.h"
+#include "SDKInterface/QSIDeviceSearcherMock.h"
+#include "SDKInterface/QSIPageGenerator.h"
+#include "SDKInterface/QSIPrintJob.h"
+#include "SDKInterface/QSISettings.h"
+#include "SDKInterface/qsi_device_searcher_mock.h"
+#include "agent/ZDImage.h"
+#include "common/PrinterSpecBuilder.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class StepClock : public QSIClock {
+public:
+    double now() override { return t; }
+    void sleepFor(double s) override { t = t + s; }
+    std::atomic<double> t{0};
+};
+
+struct ClockGuard {
+    std::shared_ptr<StepClock> clock = std::make_shared<StepClock>();
+    ClockGuard() { QSIClock::install(clock); }
+    ~ClockGuard() { QSIClock::install(nullptr); }
+};
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::shared_ptr<QSIDevice>> search(const std::shared_ptr<QSIDeviceSearcherMock>& s,
+                                               std::optional<std::uint64_t> interface = std::nullopt) {
+    std::vector<std::shared_ptr<QSIDevice>> got;
+    int calls = 0;
+    auto h = [&](std::vector<std::shared_ptr<QSIDevice>> d, QSIDeviceSearcherSearchResult r) {
+        ++calls;
+        EXPECT_EQ(r, 0u);
+        got = std::move(d);
+    };
+    if (interface) s->searchDevice(h, *interface);
+    else s->searchDevice(h);
+    EXPECT_EQ(calls, 1);  // at once, on the calling thread
+    return got;
+}
+}  // namespace
+
+TEST(MockSearcher, ReportsItsRegistrationsOrOneDefaultDevice) {
+    auto empty = QSIDeviceSearcherMock::create();
+    auto one = search(empty);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0]->modelName(), 2u);
+    EXPECT_EQ(one[0]->interface(), 1u);
+    EXPECT_EQ(one[0]->identifyName(), "Mock");
+    auto usb = search(empty, 0);
+    ASSERT_EQ(usb.size(), 1u);
+    EXPECT_EQ(usb[0]->interface(), 0u);
+
+    auto s = QSIDeviceSearcherMock::create();
+    std::promise<std::shared_ptr<QSMDeviceConcreteMock>> performed;
+    s->registerMockDeviceWithModel(1, 1, 10);
+    s->registerMockDeviceWithModel(0, 2, 3, [&](std::shared_ptr<QSMDeviceConcreteMock> d) { performed.set_value(d); });
+    auto all = search(s);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->modelName(), 1u);
+    EXPECT_EQ(all[1]->interface(), 2u);
+    auto f = performed.get_future();
+    ASSERT_EQ(f.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(f.get()->modelName(), 0u);
+    EXPECT_TRUE(search(s, 0).empty());
+    EXPECT_EQ(search(s, 2).size(), 1u);
+}
+
+TEST(MockSearcher, TheCoreSearcherReportsCoreDevicesBeforeItReturns) {
+    auto core = qsi::DeviceSeacherMock::create();
+    core->resisterMockDevice(zd::element::ModelName::HV_2100, zd::element::ModelInterface::USB,
+                             zd::element::MediaSize::L62mm);
+    int calls = 0;
+    qsi::DeviceSeacher::Handler h = [&](std::vector<std::shared_ptr<qsi::Device>> d, qsi::DeviceSeacher::SearchResult r) {
+        ++calls;
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0]->modelName(), zd::element::ModelName::HV_2100);
+        EXPECT_EQ(r, qsi::DeviceSeacher::Success);
+    };
+    core->searchDevice(h);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(MockDevice, StatusReplyFitsModelAndMedium) {
+    auto d = QSIDeviceMock::createWithIdentifier(std::string("status"));
+    d->setModelNumber(ZDElementModelNameNumberHV_2120NWB);
+    PrinterSpec spec;
+    PrinterSpecBuilder().getPrinterSpec(spec, MODEL_HV_2120NWB);
+    QSMSocketReadResult r = QSMSocketReadResultError;
+    auto reply = d->read(r);
+    EXPECT_EQ(r, QSMSocketReadResultSuccess);
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->size(), 32u);
+    EXPECT_EQ((*reply)[0], 0x80);
+    EXPECT_EQ((*reply)[1], 0x20);
+    EXPECT_EQ((*reply)[3], spec.statusSeriesCode);
+    EXPECT_EQ((*reply)[4], spec.statusModelCode);
+
+    d->setMedia(ZDElementMediaSizeNumberL62mmx100mm);  // die-cut 62 x 100
+    auto s = d->statusBytes();
+    EXPECT_EQ(s[10], 62);
+    EXPECT_EQ(s[11], 0x0B);
+    EXPECT_EQ(s[17], 100);
+    d->setMedia(ZDElementMediaSizeNumber_Undefined);
+    s = d->statusBytes();
+    EXPECT_EQ(s[10], 0);
+    EXPECT_EQ(s[11], 0);
+    EXPECT_EQ(s[17], 0);
+
+    d->setStatusByteToIndex(9, 0x10);
+    d->setStatusByteToIndex(32, 0x10);  // ignored
+    std::optional<QSMBytes> viaMib;
+    ASSERT_TRUE(d->mibInterface());
+    EXPECT_EQ(d->mibInterface()->communicate("1.3.6", viaMib), QSMMIBInterfaceResultSuccess);
+    EXPECT_EQ(viaMib, d->read(r));
+    EXPECT_EQ((*viaMib)[9], 0x10);
+}
+
+TEST(MockDevice, WritesAppendToItsOwnFileAtTheSimulatedSpeed) {
+    ClockGuard clock;
+    auto d = QSIDeviceMock::createWithIdentifier(std::string("speed"));
+    const auto path = d->filepath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(fs::path(path).filename(), "speedQSMDeviceConcreteMock.output");
+    struct stat st {};
+    ASSERT_EQ(::stat(QSMDeviceConcreteMock::outputFolder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    const std::uint8_t ab[] = {'a', 'b'}, cd[] = {'c', 'd'};
+    d->write(ab);
+    d->write(cd);
+    EXPECT_EQ(clock.clock->t, 0.0);
+    EXPECT_EQ(fileText(path), "abcd");
+    d->setWriteSpeedKbps(8);
+    std::vector<std::uint8_t> k(1000, 0);
+    d->write(k);
+    EXPECT_DOUBLE_EQ(clock.clock->t, 1.0);
+    EXPECT_EQ(fs::file_size(path), 1004u);
+    QSIDeviceMock::createWithIdentifier(std::string("speed"));  // a new device empties the shared file
+    EXPECT_EQ(fs::file_size(path), 0u);
+
+    // An identifier that is no plain file name writes nowhere.
+    const auto folder = fs::path(QSMDeviceConcreteMock::outputFolder());
+    for (const std::string& bad : {std::string("../x"), std::string("a/b"), std::string("n\0ul", 4)}) {
+        auto b = QSIDeviceMock::createWithIdentifier(bad);
+        EXPECT_EQ(b->filepath(), "");
+        EXPECT_EQ(b->write(ab), QSMSocketWriteResultSuccess);
+    }
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "xQSMDeviceConcreteMock.output"));
+    // After the identifier changed, the new name's file was never made.
+    d->setLogIdentifier(std::string("renamed"));
+    d->write(ab);
+    EXPECT_FALSE(fs::exists(d->filepath()));
+}
+
+TEST(MockDevice, AUsbTapePrinterReceivesThePage) {
+    auto s = QSIDeviceSearcherMock::create();
+    s->setLogIdentifier(std::string("tape"));
+    s->registerMockDeviceWithModel(ZDElementModelNameNumberNX_R230BT, ZDElementModelInterfaceNumberUSB,
+                                   ZDElementMediaSizeNumberL12mm);
+    auto devices = search(s, ZDElementModelInterfaceNumberUSB);
+    ASSERT_EQ(devices.size(), 1u);
+    auto dir = fs::temp_directory_path() / ("nuvex-mock-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const auto png = (dir / "t.png").string();
+    ASSERT_EQ(std::system(("/usr/bin/convert -size 70x200 xc:white +antialias -fill black -draw 'rectangle 0,0 20,9' "
+                           "-draw 'circle 35,100 35,130' -monochrome '" + png + "'").c_str()), 0);
+    auto page = QSIPageGenerator::generateWithPath(png)->page;
+    auto settings = QSIPrintSettings::generateDefaultWithModelNumber(ZDElementModelNameNumberNX_R230BT);
+    settings->setValue(ZDElementMediaSizeNumberL12mm, ZDElementSetPrintSettingsNumberMediaSize);
+    auto job = QSIPrintJobGenerator::create()->generateWithDevice(devices[0], settings)->job;
+    std::promise<QSIPrintJobResult> done;
+    std::vector<QSIPrintJobInterruption> stops;
+    job->printWithPage(page, [&](QSIPrintJobResult r, std::shared_ptr<QSIErrorDetail>) { done.set_value(r); },
+                       [&](QSIPrintJobInterruption i, std::shared_ptr<QSIErrorDetail>) { stops.push_back(i); });
+    auto f = done.get_future();
+    ASSERT_EQ(f.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    // The mock's reply never reports the page done, so the print ends with
+    // OtherError once the status loop gives up; the page is out by then.
+    EXPECT_EQ(f.get(), QSIPrintJobResultError);
+    EXPECT_EQ(stops, std::vector<QSIPrintJobInterruption>{18});
+    auto text = fileText(std::static_pointer_cast<QSMDeviceConcreteMock>(devices[0])->filepath());
+    auto stream = rasterdecode::decode(std::vector<std::uint8_t>(text.begin(), text.end()));
+    ASSERT_TRUE(stream.ok()) << stream.error;
+    ASSERT_EQ(stream.pages.size(), 1u);
+    auto& p = stream.pages[0];
+    // The tape's 70 dots sit in the middle of the 128-dot head.
+    EXPECT_EQ(p.width, 128);
+    EXPECT_EQ(pagecompare::differingDots(p, pagecompare::readGray(png, 70, 200), (128 - 70) / 2), 0);
+    fs::remove_all(dir);
+}
