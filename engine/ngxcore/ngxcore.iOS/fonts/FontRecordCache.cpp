@@ -45,7 +45,7 @@ struct Writer {
         if (n) std::memcpy(out.data() + pos, p, n);
         pos += n;
     }
-    void Table(bool present, const std::vector<uint8_t>& t) {
+    void Table(bool present, std::span<const uint8_t> t) {
         U32(present ? uint32_t(t.size()) : kAbsent);
         if (present) Bytes(t.data(), t.size());
     }
@@ -73,14 +73,14 @@ struct Reader {
         p += n;
         return true;
     }
-    bool Table(bool& present, std::vector<uint8_t>& t) {
+    bool Table(bool& present, std::span<const uint8_t>& t) {
         uint32_t n;
         if (!U32(n)) return false;
         present = n != kAbsent;
         if (!present) return true;
         const uint8_t* at;
         if (n > kMaxTable || !Bytes(n, at)) return false;
-        t.assign(at, at + n);
+        t = {at, n};
         return true;
     }
 };
@@ -125,24 +125,34 @@ std::string FontRecordCache::DefaultPath() {
     return home.empty() ? std::string() : home + "/nuvex/font-records.cache";
 }
 
+FontRecordView ViewOf(const FontFileRecord& r) {
+    return {r.path, r.faceIndex, r.size, r.mtimeNs, r.hasOS2, r.hasNames, r.os2, r.familyNames, r.languages};
+}
+
 std::vector<uint8_t> FontRecordCache::Serialise(const std::vector<const FontFileRecord*>& records) {
+    std::vector<FontRecordView> views;
+    views.reserve(records.size());
+    for (const FontFileRecord* r : records) views.push_back(ViewOf(*r));
+    return Serialise(views);
+}
+
+std::vector<uint8_t> FontRecordCache::Serialise(const std::vector<FontRecordView>& records) {
     size_t total = sizeof kMagic + 12;
-    for (const FontFileRecord* r : records)
-        total +=
-            40 + r->path.size() + (r->hasOS2 ? r->os2.size() : 0) + (r->hasNames ? r->familyNames.size() : 0);
+    for (const FontRecordView& r : records)
+        total += 40 + r.path.size() + (r.hasOS2 ? r.os2.size() : 0) + (r.hasNames ? r.familyNames.size() : 0);
     Writer w(total);
     w.Bytes(kMagic, sizeof kMagic);
     w.U32(kVersion);
     w.U32(uint32_t(records.size()));
-    for (const FontFileRecord* r : records) {
-        w.U32(uint32_t(r->path.size()));
-        w.Bytes(r->path.data(), r->path.size());
-        w.U32(uint32_t(r->faceIndex));
-        w.U64(r->size);
-        w.U64(uint64_t(r->mtimeNs));
-        w.Table(r->hasOS2, r->os2);
-        w.Table(r->hasNames, r->familyNames);
-        w.U32(r->languages);
+    for (const FontRecordView& r : records) {
+        w.U32(uint32_t(r.path.size()));
+        w.Bytes(r.path.data(), r.path.size());
+        w.U32(uint32_t(r.faceIndex));
+        w.U64(r.size);
+        w.U64(uint64_t(r.mtimeNs));
+        w.Table(r.hasOS2, r.os2);
+        w.Table(r.hasNames, r.familyNames);
+        w.U32(r.languages);
     }
     // A check sum over everything before it catches a file cut or changed
     // in a way the field checks alone would let through.
@@ -153,10 +163,25 @@ std::vector<uint8_t> FontRecordCache::Serialise(const std::vector<const FontFile
 }
 
 bool FontRecordCache::Parse(const std::vector<uint8_t>& bytes, std::vector<FontFileRecord>& out) {
-    return Parse(bytes.data(), bytes.size(), out);
+    out.clear();
+    std::vector<FontRecordView> views;
+    if (!Parse(bytes.data(), bytes.size(), views)) return false;
+    for (const FontRecordView& v : views) {
+        FontFileRecord& r = out.emplace_back();
+        r.path = v.path;
+        r.faceIndex = v.faceIndex;
+        r.size = v.size;
+        r.mtimeNs = v.mtimeNs;
+        r.hasOS2 = v.hasOS2;
+        r.hasNames = v.hasNames;
+        r.os2.assign(v.os2.begin(), v.os2.end());
+        r.familyNames.assign(v.familyNames.begin(), v.familyNames.end());
+        r.languages = v.languages;
+    }
+    return true;
 }
 
-bool FontRecordCache::Parse(const uint8_t* bytes, size_t length, std::vector<FontFileRecord>& out) {
+bool FontRecordCache::Parse(const uint8_t* bytes, size_t length, std::vector<FontRecordView>& out) {
     out.clear();
     if (length < sizeof kMagic + 12 || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return false;
     const size_t body = length - 4;
@@ -169,20 +194,20 @@ bool FontRecordCache::Parse(const uint8_t* bytes, size_t length, std::vector<Fon
     if (!r.U32(version) || version != kVersion || !r.U32(count) || count > kMaxRecords) return false;
     out.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
-        FontFileRecord rec;
+        FontRecordView rec;
         uint32_t length, index;
         uint64_t size, mtime;
         const uint8_t* at;
         if (!r.U32(length) || length == 0 || length > kMaxPath || !r.Bytes(length, at)) return false;
-        rec.path.assign(reinterpret_cast<const char*>(at), length);
-        if (rec.path[0] != '/' || rec.path.find('\0') != std::string::npos) return false;
+        rec.path = std::string_view(reinterpret_cast<const char*>(at), length);
+        if (rec.path[0] != '/' || rec.path.find('\0') != std::string_view::npos) return false;
         if (!r.U32(index) || index > 0xFFFF || !r.U64(size) || !r.U64(mtime)) return false;
         rec.faceIndex = int32_t(index);
         rec.size = size;
         rec.mtimeNs = int64_t(mtime);
         if (!r.Table(rec.hasOS2, rec.os2) || !r.Table(rec.hasNames, rec.familyNames) || !r.U32(rec.languages))
             return false;
-        out.push_back(std::move(rec));
+        out.push_back(rec);
     }
     return r.p == r.end;
 }
@@ -190,6 +215,7 @@ bool FontRecordCache::Parse(const uint8_t* bytes, size_t length, std::vector<Fon
 bool FontRecordCache::Load() {
     m_records.clear();
     m_index.clear();
+    m_next = 0;
     if (m_file.empty()) return false;
     const int fd = open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -198,10 +224,10 @@ bool FontRecordCache::Load() {
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
               uint64_t(st.st_size) <= uint64_t(kMaxRecords) * 64;
     const size_t length = ok ? size_t(st.st_size) : 0;
-    std::unique_ptr<uint8_t[]> bytes(ok ? new (std::nothrow) uint8_t[length] : nullptr);
-    ok = ok && bytes;
+    m_bytes.reset(ok ? new (std::nothrow) uint8_t[length] : nullptr);
+    ok = ok && m_bytes;
     for (size_t got = 0; ok && got < length;) {
-        const ssize_t n = read(fd, bytes.get() + got, length - got);
+        const ssize_t n = read(fd, m_bytes.get() + got, length - got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
             ok = false;
@@ -209,28 +235,42 @@ bool FontRecordCache::Load() {
             got += size_t(n);
     }
     close(fd);
-    ok = ok && Parse(bytes.get(), length, m_records);
+    ok = ok && Parse(m_bytes.get(), length, m_records);
     if (!ok) {
         m_records.clear();
+        m_bytes.reset();
         return false;
     }
-    m_index.reserve(m_records.size());
-    for (const FontFileRecord& r : m_records) m_index[Key{r.path, r.faceIndex}] = &r;
     return true;
 }
 
-const FontFileRecord* FontRecordCache::Known(std::string_view path, int32_t faceIndex) const {
+const FontRecordView* FontRecordCache::Known(std::string_view path, int32_t faceIndex) const {
+    if (m_next < m_records.size() && m_records[m_next].faceIndex == faceIndex && m_records[m_next].path == path)
+        return &m_records[m_next++];
+    if (m_index.empty() && !m_records.empty()) {
+        m_index.reserve(m_records.size());
+        for (const FontRecordView& r : m_records) m_index[Key{r.path, r.faceIndex}] = &r;
+    }
     const auto it = m_index.find(Key{path, faceIndex});
-    return it == m_index.end() ? nullptr : it->second;
+    if (it == m_index.end()) return nullptr;
+    m_next = size_t(it->second - m_records.data()) + 1;
+    return it->second;
 }
 
-const FontFileRecord* FontRecordCache::Find(const std::string& path, int32_t faceIndex, uint64_t size,
+const FontRecordView* FontRecordCache::Find(std::string_view path, int32_t faceIndex, uint64_t size,
                                             int64_t mtimeNs) const {
-    const FontFileRecord* r = Known(path, faceIndex);
+    const FontRecordView* r = Known(path, faceIndex);
     return r && Current(*r, size, mtimeNs) ? r : nullptr;
 }
 
 bool FontRecordCache::Save(const std::vector<const FontFileRecord*>& records) const {
+    std::vector<FontRecordView> views;
+    views.reserve(records.size());
+    for (const FontFileRecord* r : records) views.push_back(ViewOf(*r));
+    return Save(views);
+}
+
+bool FontRecordCache::Save(const std::vector<FontRecordView>& records) const {
     if (m_file.empty()) return false;
     const size_t slash = m_file.rfind('/');
     if (slash == std::string::npos || slash == 0) return false;

@@ -7,6 +7,8 @@
 // comes from disk like any other input: every field is checked when read, and
 // one that does not hold throws the whole cache away (it is then rebuilt).
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +27,20 @@ struct FontFileRecord {
     std::vector<uint8_t> familyNames;
     uint32_t languages = 0;  // bits of the catalogue's language list
 };
+
+// A record as the loaded cache file holds it: views into the file's bytes,
+// which the cache keeps, so reading one makes no copies.
+struct FontRecordView {
+    std::string_view path;
+    int32_t faceIndex = 0;
+    uint64_t size = 0;
+    int64_t mtimeNs = 0;
+    bool hasOS2 = false, hasNames = false;
+    std::span<const uint8_t> os2, familyNames;
+    uint32_t languages = 0;
+};
+
+FontRecordView ViewOf(const FontFileRecord& r);
 
 // A name table holding only the Windows-platform records of nameId, in the
 // order of the full table.
@@ -46,30 +62,34 @@ public:
     bool Load();
     // The record of the face whatever the file's size and time, or null: the
     // caller stats the file only for faces the cache knows.
-    const FontFileRecord* Known(std::string_view path, int32_t faceIndex) const;
+    // Faces asked for in the order the cache was written are found without
+    // a lookup; any other order builds the index on first need.
+    const FontRecordView* Known(std::string_view path, int32_t faceIndex) const;
     // Whether the record was taken from a file of this size and time.
-    static bool Current(const FontFileRecord& r, uint64_t size, int64_t mtimeNs) {
+    static bool Current(const FontRecordView& r, uint64_t size, int64_t mtimeNs) {
         return r.size == size && r.mtimeNs == mtimeNs;
     }
     bool Has(std::string_view path, int32_t faceIndex) const { return Known(path, faceIndex) != nullptr; }
     // The record of the face, when the file still has the size and time seen.
-    const FontFileRecord* Find(const std::string& path, int32_t faceIndex, uint64_t size,
-                               int64_t mtimeNs) const;
+    const FontRecordView* Find(std::string_view path, int32_t faceIndex, uint64_t size, int64_t mtimeNs) const;
     // Writes the given records to a temporary file beside the cache file and
     // renames it into place; false when that fails (the old file is kept).
+    bool Save(const std::vector<FontRecordView>& records) const;
     bool Save(const std::vector<const FontFileRecord*>& records) const;
 
-    // The bytes Save writes and Load accepts, for the tests.
+    // The bytes Save writes and Load accepts.
+    static std::vector<uint8_t> Serialise(const std::vector<FontRecordView>& records);
     static std::vector<uint8_t> Serialise(const std::vector<const FontFileRecord*>& records);
+    // Records that copy what they hold, and records that point into `bytes`.
     static bool Parse(const std::vector<uint8_t>& bytes, std::vector<FontFileRecord>& out);
-    static bool Parse(const uint8_t* bytes, size_t length, std::vector<FontFileRecord>& out);
+    static bool Parse(const uint8_t* bytes, size_t length, std::vector<FontRecordView>& out);
 
     size_t Size() const { return m_records.size(); }
-    const std::vector<FontFileRecord>& Records() const { return m_records; }
+    const std::vector<FontRecordView>& Records() const { return m_records; }
 
 private:
-    // Views into m_records' own paths, which never change after Load: a
-    // lookup builds no string.
+    // Views into the loaded bytes, which never change after Load: a lookup
+    // builds no string.
     struct Key {
         std::string_view path;
         int32_t faceIndex;
@@ -83,8 +103,10 @@ private:
     };
 
     std::string m_file;
-    std::vector<FontFileRecord> m_records;
-    std::unordered_map<Key, const FontFileRecord*, KeyHash> m_index;
+    std::unique_ptr<uint8_t[]> m_bytes;
+    std::vector<FontRecordView> m_records;
+    mutable size_t m_next = 0;
+    mutable std::unordered_map<Key, const FontRecordView*, KeyHash> m_index;
 };
 
 }  // namespace ngxcore

@@ -4,8 +4,10 @@
 #include "fonts/NxFontFamilies.h"
 #include "fonts/SfntTables.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -204,7 +206,7 @@ public:
 
     // The tables from a cached record of an unchanged file: nothing is opened
     // unless a table beyond the two the catalogue reads is asked for.
-    void UseRecord(std::shared_ptr<const FontRecordCache> cache, const FontFileRecord& record) {
+    void UseRecord(std::shared_ptr<const FontRecordCache> cache, const FontRecordView& record) {
         m_cache = std::move(cache);
         m_record = &record;
         m_languageBits = record.languages;
@@ -232,14 +234,14 @@ public:
     bool CopyTable(uint32_t tag, std::vector<uint8_t>& bytes) const override {
         if (!m_opened) return false;
         if (m_record && tag == kOS2) {
-            if (m_record->hasOS2) bytes = m_record->os2;
+            if (m_record->hasOS2) bytes.assign(m_record->os2.begin(), m_record->os2.end());
             return m_record->hasOS2;
         }
         return OpenFile() && m_sfnt.CopyTable(tag, bytes);
     }
     bool CopyNameRecords(uint16_t nameId, std::vector<uint8_t>& table) const override {
         if (m_record && nameId == 1) {
-            if (m_record->hasNames) table = m_record->familyNames;
+            if (m_record->hasNames) table.assign(m_record->familyNames.begin(), m_record->familyNames.end());
             return m_opened && m_record->hasNames;
         }
         return CopyTable(kName, table);
@@ -269,13 +271,63 @@ private:
     mutable bool m_sfntRead = false;
     mutable bool m_sfntOpen = false;
     std::shared_ptr<const FontRecordCache> m_cache;
-    const FontFileRecord* m_record = nullptr;
+    const FontRecordView* m_record = nullptr;
     bool m_opened = false;
 };
 
 int64_t ModificationNs(const struct stat& st) {
     return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
+
+// The size and time of font files, asked of each file's folder: fonts come
+// folder by folder, and a name looked up in an open folder spares the walk
+// down the whole path. The faces of one file share one answer.
+class FileStats {
+public:
+    FileStats() = default;
+    FileStats(const FileStats&) = delete;
+    FileStats& operator=(const FileStats&) = delete;
+    ~FileStats() {
+        if (m_folderFd >= 0) close(m_folderFd);
+    }
+
+    bool Get(std::string_view file, struct stat& st) {
+        if (m_haveLast && file == m_lastFile) {
+            st = m_last;
+            return m_lastOk;
+        }
+        const size_t slash = file.rfind('/');
+        bool ok;
+        if (slash == std::string_view::npos || slash == 0) {
+            ok = stat(std::string(file).c_str(), &st) == 0;
+        } else {
+            const std::string_view folder = file.substr(0, slash);
+            if (folder != m_folder) {
+                if (m_folderFd >= 0) close(m_folderFd);
+                m_folder.assign(folder);
+                m_folderFd = open(m_folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            }
+            // The file's name is the tail of fontconfig's string, so it ends
+            // where the path does.
+            const char* name = file.data() + slash + 1;
+            ok = m_folderFd >= 0 ? fstatat(m_folderFd, name, &st, 0) == 0
+                                 : stat(std::string(file).c_str(), &st) == 0;
+        }
+        m_lastFile.assign(file);
+        m_last = st;
+        m_lastOk = ok;
+        m_haveLast = true;
+        return ok;
+    }
+
+private:
+    std::string m_folder;
+    int m_folderFd = -1;
+    std::string m_lastFile;
+    struct stat m_last {};
+    bool m_lastOk = false;
+    bool m_haveLast = false;
+};
 
 struct FileFace {
     std::string_view file;
@@ -343,7 +395,8 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
         cache->Load();
     }
     std::deque<FontFileRecord> read;
-    std::vector<const FontFileRecord*> kept;
+    std::vector<FontRecordView> kept;
+    FileStats stats;
     if (!FcInit()) return fonts;
     const std::string defaultLang = DefaultLanguage();
     std::unordered_set<FileFace, FileFaceHash> seen;
@@ -368,16 +421,16 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
         auto font = std::make_unique<SystemFontFC>(p, file, index, language, firstLang);
         // Only a face the cache knows needs asking whether its file changed;
         // one read from its file takes the size and time it was read with.
-        const FontFileRecord* record = cache ? cache->Known(file, font->FaceIndex()) : nullptr;
+        const FontRecordView* record = cache ? cache->Known(file, font->FaceIndex()) : nullptr;
         if (record) {
             struct stat st;
-            if (stat(file, &st) != 0 ||
+            if (!stats.Get(file, st) ||
                 !FontRecordCache::Current(*record, uint64_t(st.st_size), ModificationNs(st)))
                 record = nullptr;
         }
         if (record) {
             font->UseRecord(cache, *record);
-            kept.push_back(record);
+            kept.push_back(*record);
         } else {
             FontFileRecord fresh;
             if (font->ReadTables(p, fresh) && cache) read.push_back(std::move(fresh));
@@ -385,7 +438,7 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
         if (font->Usable()) fonts.push_back(std::move(font));
     });
     if (cache && (!read.empty() || kept.size() != cache->Size())) {
-        for (const FontFileRecord& r : read) kept.push_back(&r);
+        for (const FontFileRecord& r : read) kept.push_back(ViewOf(r));
         cache->Save(kept);
     }
     return fonts;

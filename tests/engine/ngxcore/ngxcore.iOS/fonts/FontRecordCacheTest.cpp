@@ -191,9 +191,9 @@ TEST_F(FontRecordCacheTest, RecordsHoldOnlyWhileTheFileIsUnchanged) {
     std::vector<FontFileRecord> records;
     ASSERT_TRUE(cache.Save({&r}));
     ASSERT_TRUE(cache.Load());
-    const FontFileRecord* found = cache.Find(r.path, 2, 4, 1234);
+    const FontRecordView* found = cache.Find(r.path, 2, 4, 1234);
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->os2, r.os2);
+    EXPECT_EQ(std::vector<uint8_t>(found->os2.begin(), found->os2.end()), r.os2);
     EXPECT_FALSE(found->hasNames);
     EXPECT_EQ(cache.Find(r.path, 2, 5, 1234), nullptr);  // size changed
     EXPECT_EQ(cache.Find(r.path, 2, 4, 1235), nullptr);  // modified
