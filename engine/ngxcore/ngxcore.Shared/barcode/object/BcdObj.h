@@ -17,6 +17,9 @@
 
 namespace ngxcore {
 
+class NxCanvas;
+class NxFont;
+
 struct _BCDNUMBERINGTBL {
     int32_t bgn = -1;
     int32_t end = -1;
@@ -60,6 +63,12 @@ public:
     bool CopyAttributes(CNxObj* source, uint64_t groups) override;
     void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) override;
     void Serialize(NxArchive&) override {}
+    void Draw(INxCanvas* canvas, DrawFlag flags) override;
+    bool MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, bool flag) override;
+    bool MoveTo(const tagRECT& rect) override;
+    bool MoveTo(const tagRECT& rect, int32_t mode, int32_t anchor, const tagRECT& other) override;
+    bool MoveTo(int32_t dx, int32_t dy) override { return CNxObj::MoveTo(dx, dy); }
+    void GetText(std::u16string& text, bool flag) const override;
     // Bits 12 and 13 of the label-object attributes are not offered for barcodes.
     bool IsAtrEnable(uint64_t groups) override { return (groups & 0x7F) != 0; }
     bool LoadUserInformation(bool) override { return false; }
@@ -160,6 +169,51 @@ public:
 
     // ---- numbering ----
     int ExecNumbering(int position, int direction);
+
+    // ---- drawing ----
+    double GetResolutionAspect(int direction, NxCanvas* canvas) const;
+    void DrawBack(NxCanvas* canvas, CRect rect);
+    void DrawBcdObj(NxCanvas* canvas, DrawFlag flags, CRect& rect, int multiplier, double xScale, double yScale);
+    void DrawBcdChar(NxCanvas* canvas, CRect& rect, DrawFlag flags, int multiplier, double xScale, double yScale);
+    static void DrawText(NxCanvas* canvas, CRect* rect, std::u16string text, double xScale, double yScale);
+    bool GetBcdFont(NxFont& font, int height, bool rotate, int width) const;
+    tagBCDSTRCT* RemoveCtlcodeUnderchar();
+    void DrawQrcodeObj(NxCanvas* canvas, CRect& rect, double xScale, double yScale);
+    void DrawDataMatrixObj(NxCanvas* canvas, CRect& rect, double xScale, double yScale);
+    void DrawAztecCodeObj(NxCanvas* canvas, CRect& rect, double xScale, double yScale);
+    void DrawPdf417Obj(NxCanvas* canvas, CRect& rect, double xScale, double yScale);
+    void DrawMaxicode(NxCanvas* canvas, CRect& rect, int resolution);
+    static void DrawHexagon(NxCanvas* canvas, int x, int y, int resolution, bool vertical);
+    void DrawRss(const CBcdRssData& set, NxCanvas* canvas, DrawFlag flags, CRect& rect, double xScale,
+                 double yScale);
+    void DrawBcdCharRss(const CBcdRssData& set, NxCanvas* canvas, CRect& rect, DrawFlag flags,
+                        const std::u16string& text, double xScale, double yScale, int moduleWidth);
+    void DrawGs1Composite(NxCanvas* canvas, DrawFlag flags, CRect& rect, double xScale, double yScale);
+    void DrawNewpostObj(NxCanvas* canvas, CRect& rect, double xScale, double yScale);
+    void DrawImbObj(NxCanvas* canvas, DrawFlag flags, CRect& rect, double xScale, double yScale);
+    int GetPdfCell(int symbol) const;
+    int GetPdfRow(int symbol) const;
+    int MtstPdfcell(int symbol, int column, int row) const;
+
+    // ---- sizing ----
+    int GetBarWidth2Ex(int barWidth, int resolution);
+    // The linear extent in units of a bar width in the draw mode, storing its pattern variant.
+    int LinearExtent(int barWidth);
+    int GetRssWidthEx(int barWidth) const;
+    int GetGs1CompositeWidthEx(int barWidth) const;
+    // Stores a DataBar or composite bar width and gives the symbol's size for a height asked.
+    CSize DataBarSize(int barWidth, int height);
+    CSize SetSize(int width, int height);
+    CSize SetSize2(int width, int height, int handle);
+    bool CheckQrInfo();
+    bool CheckAztecInfo();
+
+    // ---- export ----
+    std::u16string CreateExportString(bool header) const;
+    static std::string CreateMin(const std::string& text);
+    static std::string CreateMax(const std::string& text);
+    static std::u16string CreateMin(const std::u16string& text);
+    static std::u16string CreateMax(const std::u16string& text);
 
     int PatternKind() const { return barPattern ? barPattern->nProtocol : 0; }
     bool ModuleAt(int symbol, int row, int column) const {

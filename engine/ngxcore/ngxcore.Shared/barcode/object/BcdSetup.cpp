@@ -221,23 +221,7 @@ int CBcdObj::SetBcdInfo(std::string text) {
         const int check = GetCheckDegit(&rec);
         if (check != 0 && check != typed) return 2;
     }
-    const bool wideMargin = barcodeData.margin || (barcodeData.humanReadable && !barcodeData.sameLengthBar &&
-                                                   (protocol == 2 || protocol == 3 || protocol == 4 ||
-                                                    protocol == 5 || protocol == 11 || protocol == 12));
-    int e = 0;
-    const int r = GetBasePrinterResolution();
-    // Past the 16 resolution classes the symbol is sized as for 720 dpi.
-    if (Ngx::m_bBcdRealDraw && r < 1485) {
-        const int k = BcdResolutionClass(r);
-        rec.nSize = int16_t(g_BcdSize[k - 1][bw]);
-        int m = std::max(1, g_BcdSizeBai[k - 1][bw]);
-        if (protocol == kProtoPostnet) m = int(4.0 * r / 180);
-        const int q = wideMargin ? 92 : 2;
-        e = MulDivInt(int(r / 180.0 * q + double(patternLengths[size_t(rec.nSize)]) * m), 720, r);
-    } else {
-        const int m8 = protocol == kProtoPostnet ? 16 : g_BcdSizeBai[7][bw];
-        e = int(rec.nPatternLen) * m8 + (wideMargin ? 368 : 8);
-    }
+    const int e = LinearExtent(bw);
     if (!IsRotated()) {
         m_rect.right = m_rect.left + e;
         if (protocol == kProtoPostnet)

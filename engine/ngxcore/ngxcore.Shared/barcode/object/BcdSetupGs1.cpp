@@ -106,16 +106,7 @@ bool CBcdObj::SetRssInfo(std::string text) {
     const int first = rows > 0 ? a16[1] : 0;
     patternLengths.assign(1, uint32_t(first));
     const int bw = std::clamp(int(set.barWidth), 0, 3);
-    int w;
-    if (Ngx::m_bBcdRealDraw) {
-        const int r = GetBasePrinterResolution();
-        const double f = r / 180.0;
-        w = MulDivInt(
-            int64_t(first) * int(kModuleWidth[bw] * f * 0.5) + int(f * kQuietZone[set.margin ? 0 : 1]), 720,
-            r);
-    } else {
-        w = first * int(kModuleWidth[bw] * 2) + (set.margin ? 368 : 8);
-    }
+    const int w = GetRssWidthEx(bw);
     int h = IsRotated() ? m_rect.Width() : m_rect.Height();
     h = std::max({h, 2 * std::max(rows, 1) * kModuleWidth[bw] + 8, 72});
     SetExtent(w, h);
@@ -235,25 +226,41 @@ bool CBcdObj::SetGs1CompositeInfo(std::string text) {
     set.linearExtraModules = (g <= 3 || g == 8 || g == 9) ? 1 - nFirst + w : 0;
     set.compositeExtraModules = 0;
     const int bw = std::clamp(int(set.barWidth), 0, 3);
-    int width;
-    const int r = GetBasePrinterResolution();
-    if (Ngx::m_bBcdRealDraw) {
-        const int c = int(kQuietZone[set.margin ? 0 : 1] * r / 180);
-        const int lw = int(kModuleWidth[bw] * r / 180.0 * 0.5 + 0.3) * (nFirst + set.linearExtraModules) + c;
-        const int cw =
-            int(kCompositeModule[bw] * r / 720.0 + 0.3) * (set.compositeExtraModules + set.symbolWidth) + c;
-        width = MulDivInt(std::max(lw, cw), 720, r);
-    } else {
-        const int c = set.margin ? 368 : 8;
-        const int lw = (nFirst + set.linearExtraModules) * int(kModuleWidth[bw] * 2) + c;
-        const int cw = int(c + (set.compositeExtraModules + set.symbolWidth) * kCompositeModule[bw]);
-        width = std::max(lw, cw);
-    }
+    const int width = GetGs1CompositeWidthEx(bw);
     const int h0 = kCompositeModule[bw] * (componentRows * set.aspect + 4);
     int height = IsRotated() ? m_rect.Width() : m_rect.Height();
     height = std::max({height, h0 + 2 * std::max(linearRows, 1) * kModuleWidth[bw] + 8, h0 + 72});
     SetExtent(width, height);
     return true;
+}
+
+int CBcdObj::GetRssWidthEx(int bw) const {
+    bw = std::clamp(bw, 0, 3);
+    const int first = patternLengths.empty() ? 0 : int(patternLengths[0]);
+    const bool margin = databarData.margin;
+    if (!Ngx::m_bBcdRealDraw) return first * int(kModuleWidth[bw] * 2) + (margin ? 368 : 8);
+    const int r = GetBasePrinterResolution();
+    const double f = r / 180.0;
+    return MulDivInt(int64_t(first) * int(kModuleWidth[bw] * f * 0.5) + int(f * kQuietZone[margin ? 0 : 1]), 720,
+                     r);
+}
+
+int CBcdObj::GetGs1CompositeWidthEx(int bw) const {
+    bw = std::clamp(bw, 0, 3);
+    const CBcdGs1CompositeData& set = gs1CompositeData;
+    const int first = patternLengths.empty() ? 0 : int(patternLengths[0]);
+    const int composite = set.compositeExtraModules + set.symbolWidth;
+    if (!Ngx::m_bBcdRealDraw) {
+        const int c = set.margin ? 368 : 8;
+        const int lw = (first + set.linearExtraModules) * int(kModuleWidth[bw] * 2) + c;
+        const int cw = int(c + composite * kCompositeModule[bw]);
+        return std::max(lw, cw);
+    }
+    const int r = GetBasePrinterResolution();
+    const int c = int(kQuietZone[set.margin ? 0 : 1] * r / 180);
+    const int lw = int(kModuleWidth[bw] * r / 180.0 * 0.5 + 0.3) * (first + set.linearExtraModules) + c;
+    const int cw = int(kCompositeModule[bw] * r / 720.0 + 0.3) * composite + c;
+    return MulDivInt(std::max(lw, cw), 720, r);
 }
 
 }  // namespace ngxcore

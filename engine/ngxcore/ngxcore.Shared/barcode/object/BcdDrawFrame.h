@@ -1,0 +1,26 @@
+#pragma once
+// Placement helpers shared by the barcode drawers: a symbol runs along its
+// length axis from the start edge of its rectangle, its bars begin at the bar
+// edge, and both follow the object's angle.
+#include <cstdint>
+
+#include "base/CRect.h"
+
+namespace ngxcore {
+
+class NxCanvas;
+
+constexpr unsigned kBcdPatCopy = 0x00F00021;
+
+// 0, 90, 180 or 270; any other angle draws as 0.
+int BcdAngle(int angle);
+
+// Fills length units along (from along units past the start edge) and cross
+// units across (from inward units past the bar edge).
+void BcdFillAlong(NxCanvas* canvas, const CRect& rect, int angle, int along, int length, int inward, int cross);
+
+// The forward-diagonal hatch and the message of a symbol that cannot be shown;
+// nothing on a printing canvas.
+void BcdDrawFailure(NxCanvas* canvas, const CRect& rect, uint32_t stringId, double xScale, double yScale);
+
+}  // namespace ngxcore

@@ -1,0 +1,412 @@
+// Barcodes in a document's print image: what the printer gets decodes, keeps
+// its module widths and quiet zones, and failed symbols print nothing.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../../document/DocumentTestSupport.h"
+#include "BcdTestSupport.h"
+#include "barcode/object/BcdObj.h"
+#include "canvas/NxCanvas.h"
+#include "document/Ngx.h"
+#include "printer/sheet/LaySheet.h"
+
+namespace ngxcore {
+namespace {
+
+using nuvex::testing::GreyImage;
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+GreyImage ToGrey(cairo_surface_t* s) {
+    GreyImage g;
+    cairo_surface_flush(s);
+    g.width = cairo_image_surface_get_width(s);
+    g.height = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const bool bytes = cairo_image_surface_get_format(s) == CAIRO_FORMAT_A8;
+    g.pixels.resize(size_t(g.width) * size_t(g.height));
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            g.pixels[size_t(y) * size_t(g.width) + size_t(x)] =
+                bytes ? data[size_t(y) * size_t(stride) + size_t(x)]
+                      : data[size_t(y) * size_t(stride) + size_t(x) * 4 + 1];
+    return g;
+}
+
+// The part of an image inside r and a white border around it.
+GreyImage Crop(const GreyImage& g, const CRect& r, int border) {
+    GreyImage out;
+    out.width = int(r.Width()) + 2 * border;
+    out.height = int(r.Height()) + 2 * border;
+    out.pixels.assign(size_t(out.width) * size_t(out.height), 255);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const int64_t sx = r.left - border + x, sy = r.top - border + y;
+            if (sx >= 0 && sy >= 0 && sx < g.width && sy < g.height)
+                out.pixels[size_t(y) * size_t(out.width) + size_t(x)] =
+                    g.pixels[size_t(sy) * size_t(g.width) + size_t(sx)];
+        }
+    return out;
+}
+
+int DarkIn(const GreyImage& g, const CRect& r) {
+    int n = 0;
+    for (int64_t y = std::max<int64_t>(0, r.top); y < std::min<int64_t>(g.height, r.bottom); ++y)
+        for (int64_t x = std::max<int64_t>(0, r.left); x < std::min<int64_t>(g.width, r.right); ++x)
+            n += g.pixels[size_t(y) * size_t(g.width) + size_t(x)] < 128;
+    return n;
+}
+
+class BcdPrint : public document_test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        printer_test::UsePrinterFolder(printer_test::ShippedBundleDir());
+    }
+    void Open(const char16_t* printer) {
+        doc = NewDocument(printer);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_NE(doc->GetLayoutSheet(), nullptr);
+        // Room for every symbol at a quarter turn.
+        CLayoutSheet* sheet = doc->GetLayoutSheet();
+        sheet->m_bAuto = false;
+        sheet->m_bPortrait = true;
+        sheet->m_sizeSheet = tagSIZE{4320, 4320};
+        doc->ClearSheetRectCache();
+    }
+    CBcdObj* Add(unsigned protocol, const std::u16string& text, int angle = 0) {
+        auto* o = new CBcdObj(CRect(360, 360, 2000, 1080));
+        o->SetRoot(doc.get());
+        o->barcodeData.protocol = int32_t(protocol);
+        o->barcodeData.humanReadable = true;
+        if (angle) {
+            o->Rotate(angle);
+            o->m_rect = CRect(360, 360, 1080, 2000);
+        }
+        o->SetText(text, false);
+        doc->GetCurrentPage()->Add(o, nullptr);
+        return o;
+    }
+    GreyImage Print() {
+        Surface s(doc->getPrintingImage(PrintingImageRegion(0)));
+        EXPECT_NE(s, nullptr);
+        return s ? ToGrey(s.get()) : GreyImage{};
+    }
+    // The object's rectangle in print-image pixels.
+    CRect Dots(const CBcdObj& o) {
+        tagRECT s{}, p{};
+        doc->GetSheetRect(&s, &p, true);
+        const int r = o.GetBasePrinterResolution();
+        auto d = [&](int64_t v, int64_t origin) { return int((v - origin) * r / 720); };
+        return CRect(d(o.m_rect.left, p.left), d(o.m_rect.top, p.top), d(o.m_rect.right, p.left),
+                     d(o.m_rect.bottom, p.top));
+    }
+    std::unique_ptr<Ngx> doc;
+};
+
+struct PrintCase {
+    unsigned protocol;
+    std::u16string text;
+    std::string format;
+    std::string expected;
+};
+
+TEST_F(BcdPrint, EverySymbologyDecodesAtZeroAndNinetyDegrees) {
+    const PrintCase cases[] = {
+        {kProtoCode128, u"Nuvex 128", "Code128", "Nuvex 128"},
+        {kProtoCode39, u"CODE39", "Code39", "CODE39"},
+        {kProtoEan13, u"400638133393", "EAN13", "4006381333931"},
+        {kProtoItf25, u"12345678", "ITF", "12345678"},
+        {kProtoQrcode, u"QR in print", "QRCode", "QR in print"},
+        {kProtoDataMatrix, u"Data Matrix print", "DataMatrix", "Data Matrix print"},
+        {kProtoPdf417, u"PDF417 print", "PDF417", "PDF417 print"},
+        {kProtoAztec, u"Aztec print", "Aztec", "Aztec print"},
+        {kProtoRss, u"0001234567890", "DataBar", "00012345678905"},
+    };
+    for (const char16_t* printer : {u"Tavimo HV-2100"}) {
+        for (int angle : {0, 90}) {
+            for (const PrintCase& c : cases) {
+                Open(printer);
+                CBcdObj* o = Add(c.protocol, c.text, angle);
+                ASSERT_EQ(o->PatternKind(), int(c.protocol)) << c.format;
+                const GreyImage image = Print();
+                bcdtest::DecodeOptions opt;
+                opt.formats = c.format;
+                const CRect r = Dots(*o);
+                const auto d = bcdtest::Decode(Crop(image, r, 40), opt);
+                EXPECT_TRUE(d.ok) << c.format << " at " << angle << ": " << d.error;
+                EXPECT_EQ(d.text, c.expected) << c.format << " at " << angle;
+                // Nothing is printed outside the object.
+                int inside = DarkIn(image, CRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1));
+                EXPECT_EQ(DarkIn(image, CRect(0, 0, image.width, image.height)), inside) << c.format;
+                doc.reset();
+            }
+        }
+    }
+}
+
+TEST_F(BcdPrint, MaxiCodeDecodesAsRectangleStacks) {
+    Open(u"Tavimo HV-2100");
+    CBcdObj* o = Add(kProtoMaxicode, u"MaxiCode at 300 dpi");
+    ASSERT_EQ(o->PatternKind(), int(kProtoMaxicode));
+    const auto d = bcdtest::Decode(Print(), {"MaxiCode"});
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_NE(d.text.find("MaxiCode at 300 dpi"), std::string::npos) << d.text;
+}
+
+// The narrow element and the quiet zone in printer dots: CODE128 bar width 2
+// at 300 dpi is (0 + 2) x 2 = 4 dots, the margin (int)(46 x 300 / 180) = 76.
+TEST_F(BcdPrint, NarrowElementAndQuietZoneInDots) {
+    Open(u"Tavimo HV-2100");
+    CBcdObj* o = Add(kProtoCode128, u"1234", 0);
+    o->barcodeData.barWidth = 2;
+    o->barcodeData.margin = true;
+    o->barcodeData.humanReadable = false;
+    o->SetInfo();
+    const GreyImage image = Print();
+    const CRect r = Dots(*o);
+    const int y = int((r.top + r.bottom) / 2);
+    int first = -1, narrow = 1 << 30, run = 0;
+    for (int x = int(r.left); x < int(r.right) + 2 && x < image.width; ++x) {
+        const bool dark = image.pixels[size_t(y) * size_t(image.width) + size_t(x)] < 128;
+        if (dark) {
+            if (first < 0) first = x;
+            ++run;
+        } else if (run) {
+            narrow = std::min(narrow, run);
+            run = 0;
+        }
+    }
+    EXPECT_EQ(narrow, 4);
+    EXPECT_NEAR(first - int(r.left), 76, 1);
+    EXPECT_TRUE(bcdtest::Decode(image, {"Code128"}).ok);
+}
+
+// Bar width 0 has no multiplier at 203 dpi: the printer gets nothing.
+TEST_F(BcdPrint, UnprintableAndFailedSymbolsPrintNothing) {
+    Open(u"Tavimo HV-2100");
+    CBcdObj* bad = Add(kProtoEan13, u"4901234567890");
+    bad->barcodeData.autoLengths = false;  // the 13th digit is then a typed, wrong check digit
+    bad->barcodeData.lengths = 12;
+    bad->SetInfo();
+    EXPECT_EQ(bad->PatternKind(), 0xDF);
+    GreyImage image = Print();
+    EXPECT_EQ(DarkIn(image, CRect(0, 0, image.width, image.height)), 0);
+
+    doc.reset();
+    printer_test::UsePrinterFolder(document_test::FixturePrinters());
+    Open(u"Label One");
+    CBcdObj* o = Add(kProtoCode128, u"ABC");
+    o->barcodeData.barWidth = 0;
+    o->SetInfo();
+    ASSERT_EQ(o->PatternKind(), int(kProtoCode128));
+    image = Print();
+    EXPECT_EQ(DarkIn(image, CRect(0, 0, image.width, image.height)), 0);
+}
+
+// On the screen the same symbols show the hatch.
+TEST_F(BcdPrint, ScreenShowsTheHatchForFailures) {
+    Open(u"Tavimo HV-2100");
+    auto screen = [&](CBcdObj& o) {
+        Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 300));
+        cairo_t* cr = cairo_create(s.get());
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        NxCanvas canvas;
+        canvas.Attach(cr, tagSIZE{600, 300}, 1.0f);
+        o.m_rect = CRect(0, 0, 600, 300);
+        o.Draw(&canvas, INxObj::Normal);
+        canvas.Detach();
+        cairo_destroy(cr);
+        return ToGrey(s.get());
+    };
+    CBcdObj wrong(CRect(0, 0, 600, 300));
+    wrong.SetRoot(doc.get());
+    wrong.barcodeData.protocol = kProtoEan13;
+    wrong.barcodeData.autoLengths = false;
+    wrong.barcodeData.lengths = 12;
+    wrong.SetText(u"4901234567890", false);
+    ASSERT_EQ(wrong.PatternKind(), 0xDF);
+    CBcdObj invalid(CRect(0, 0, 600, 300));
+    invalid.SetRoot(doc.get());
+    invalid.barcodeData.protocol = kProtoEan13;
+    invalid.SetText(u"49012345678", false);
+    ASSERT_EQ(invalid.PatternKind(), 0xFF);
+    const GreyImage a = screen(wrong), b = screen(invalid);
+    EXPECT_GT(DarkIn(a, CRect(0, 0, 600, 300)), 600 * 300 / 20);
+    EXPECT_GT(DarkIn(b, CRect(0, 0, 600, 300)), 600 * 300 / 20);
+}
+
+TEST_F(BcdPrint, NumberedThenPrintedDecodesEachStep) {
+    Open(u"Tavimo HV-2100");
+    CBcdObj* o = Add(kProtoCode128, u"A[>0098<]Z");
+    const char* expected[] = {"A0098Z", "A0099Z", "A0100Z", "A0101Z"};
+    for (int step = 0; step < 4; ++step) {
+        if (step) o->Numbering(1);
+        const auto d = bcdtest::Decode(Print(), {"Code128"});
+        ASSERT_TRUE(d.ok) << step;
+        EXPECT_EQ(d.text, expected[step]);
+    }
+}
+
+// ---- text and export ----
+
+TEST(BcdText, GetTextMarksTheAreas) {
+    CBcdObj o(CRect(0, 0, 1000, 720));
+    o.SetText(u"A[>123<]B", false);
+    std::u16string text;
+    o.GetText(text, false);
+    EXPECT_EQ(text, u"A[>123<]B");
+    o.SetText(u"[>12<][>34<]", false);
+    o.GetText(text, true);
+    EXPECT_EQ(text, u"[>12<][>34<]");
+    o.SetText(u"[>A123B<]", false);
+    o.GetText(text, false);
+    EXPECT_EQ(text, u"[>A123B<]");
+}
+
+TEST(BcdText, ExportStringFields) {
+    struct Case {
+        unsigned protocol;
+        std::u16string text;
+        std::u16string expected;
+        bool zeroFill = false;
+        int lengths = 0;
+    };
+    const Case cases[] = {
+        {kProtoCode39, u"A[>12<]B", u"A{{Num,00,99,12,1}}B"},
+        {kProtoCode128, u"a,b{{c\\", u"a\\,b'{{'c\\\\"},
+        {kProtoCode128, u"[>1,5<]", u"{{Num,0\\,0,9\\,9,1\\,5,1}}"},
+        {kProtoEan13, u"[>123<]", u"000000000{{Num,000,999,123,1}}", true, 12},
+    };
+    for (const Case& c : cases) {
+        CBcdObj o(CRect(0, 0, 1000, 720));
+        o.barcodeData.protocol = int32_t(c.protocol);
+        o.barcodeData.zeroFill = c.zeroFill;
+        o.barcodeData.autoLengths = c.lengths == 0;
+        if (c.lengths) o.barcodeData.lengths = c.lengths;
+        o.SetBcdData(c.text);
+        EXPECT_EQ(o.CreateExportString(false), c.expected);
+    }
+    CBcdObj maxi(CRect(0, 0, 1000, 720));
+    maxi.barcodeData.protocol = kProtoMaxicode;
+    maxi.SetBcdData(u"123,840,001,a,b");
+    EXPECT_EQ(maxi.CreateExportString(true), u"123,840,001,a\\,b");
+    EXPECT_EQ(maxi.CreateExportString(false), u"123\\,840\\,001\\,a\\,b");
+}
+
+// ---- sizing and handles ----
+
+TEST(BcdSize, QrCellSizeFromATypedSize) {
+    CBcdObj o(CRect(0, 0, 1000, 1000));
+    o.barcodeData.protocol = kProtoQrcode;
+    o.qrcodeData.verAuto = false;
+    o.qrcodeData.version = 2;
+    o.qrcodeData.cellSize = 3;
+    o.SetText(u"1", false);
+    ASSERT_EQ(o.symbolSides[0], 25);
+    EXPECT_EQ(o.SetSize(464, 464), CSize(464, 464));
+    EXPECT_EQ(o.qrcodeData.cellSize, 4);
+    o.qrcodeData.cellSize = 3;
+    EXPECT_EQ(o.SetSize(464, 2000), CSize(348, 348));
+    EXPECT_EQ(o.qrcodeData.cellSize, 3);
+}
+
+TEST(BcdSize, QrRightHandleChangesTheVersionAndStillDecodes) {
+    CBcdObj o(CRect(0, 0, 1000, 1000));
+    o.barcodeData.protocol = kProtoQrcode;
+    o.qrcodeData.verAuto = false;
+    o.qrcodeData.changeVersionDrag = true;
+    o.qrcodeData.version = 2;
+    o.qrcodeData.cellSize = 4;
+    o.SetText(u"drag", false);
+    ASSERT_EQ(o.PatternKind(), int(kProtoQrcode));
+    // Extents of v5 (37 modules) and v6 (41) at 360 dpi, cell 8 dots: 4 units a dot-pair.
+    const int v5 = (37 + 4) * 16, v6 = (41 + 4) * 16;
+    ASSERT_EQ(o.symbolSides[0], 25) << o.m_rect.Width();
+    ASSERT_EQ(o.m_rect.Width(), 29 * 16);
+    ASSERT_TRUE(o.MoveHandleTo(nullptr, 5, tagPOINT{o.m_rect.left + (v5 + v6) / 2, 0}, INxObj::SelectMode(0), false));
+    EXPECT_EQ(o.qrcodeData.version, 6);
+    EXPECT_EQ(o.symbolSides[0], 41);
+    EXPECT_EQ(o.m_rect.Width(), v6);
+    const auto d = bcdtest::Decode(nuvex::testing::RenderMatrix(bcdtest::Matrix(o, 0, 41, 41)), {"QRCode"});
+    EXPECT_EQ(d.text, "drag");
+    // Exactly the v5 extent gives the first version wider than the drag.
+    o.qrcodeData.version = 2;
+    o.SetInfo();
+    o.MoveHandleTo(nullptr, 5, tagPOINT{o.m_rect.left + v5, 0}, INxObj::SelectMode(0), false);
+    EXPECT_EQ(o.qrcodeData.version, 6);
+}
+
+TEST(BcdSize, HandlesByKind) {
+    // PDF417: the right handle changes only the module width, the bottom one only the rows' height.
+    CBcdObj pdf(CRect(0, 0, 1000, 720));
+    pdf.barcodeData.protocol = kProtoPdf417;
+    pdf.SetText(u"PDF417 handles", false);
+    ASSERT_EQ(pdf.PatternKind(), int(kProtoPdf417));
+    const int aspect = pdf.pdf417Data.aspect;
+    pdf.MoveHandleTo(nullptr, 5, tagPOINT{pdf.m_rect.left + 100000, 0}, INxObj::SelectMode(0), false);
+    EXPECT_EQ(pdf.pdf417Data.width, 16);
+    EXPECT_EQ(pdf.pdf417Data.aspect, aspect);
+    pdf.MoveHandleTo(nullptr, 7, tagPOINT{0, pdf.m_rect.top + 1}, INxObj::SelectMode(0), false);
+    EXPECT_EQ(pdf.pdf417Data.width, 16);
+    EXPECT_EQ(pdf.pdf417Data.aspect, 1);
+
+    // Data Matrix corner: wide enough for cell 5, tall enough for 3 only.
+    CBcdObj dm(CRect(0, 0, 1000, 720));
+    dm.barcodeData.protocol = kProtoDataMatrix;
+    dm.SetText(u"corner", false);
+    ASSERT_EQ(dm.PatternKind(), int(kProtoDataMatrix));
+    const int w5 = dm.GetDmWidthEx(5, 360), h3 = dm.GetDmHeightEx(3, 360);
+    dm.MoveHandleTo(nullptr, 8, tagPOINT{dm.m_rect.left + w5 + 1, dm.m_rect.top + h3 + 1}, INxObj::SelectMode(0),
+                    false);
+    EXPECT_EQ(dm.dataMatrixData.cellSize, 3);
+
+    // IMB: handles change nothing.
+    CBcdObj imb(CRect(0, 0, 1000, 720));
+    imb.barcodeData.protocol = kProtoImb;
+    imb.SetText(u"01234567094987654321", false);
+    ASSERT_EQ(imb.PatternKind(), int(kProtoImb));
+    const CRect before = imb.m_rect;
+    EXPECT_TRUE(imb.MoveHandleTo(nullptr, 8, tagPOINT{5000, 5000}, INxObj::SelectMode(0), false));
+    EXPECT_EQ(imb.m_rect, before);
+
+    // Empty data is only moved, whatever the rectangle.
+    CBcdObj empty(CRect(0, 0, 1000, 720));
+    empty.SetText(u"", false);
+    const CSize size(int(empty.m_rect.Width()), int(empty.m_rect.Height()));
+    empty.MoveTo(tagRECT{100, 200, 5000, 5000});
+    EXPECT_EQ(empty.m_rect, CRect(100, 200, 100 + size.cx, 200 + size.cy));
+}
+
+class BcdStep : public document_test::EngineTest {};
+
+TEST_F(BcdStep, StepReduceOfCode128ByResolution) {
+    for (int k = 0; k < 2; ++k) {
+        if (k == 0)
+            printer_test::UsePrinterFolder(document_test::FixturePrinters());
+        else
+            printer_test::UsePrinterFolder(printer_test::ShippedBundleDir());
+        auto doc = NewDocument(k == 0 ? u"Label One" : u"Tavimo HV-2100");
+        ASSERT_NE(doc, nullptr);
+        CBcdObj o(CRect(0, 0, 1000, 720));
+        o.SetRoot(doc.get());
+        o.barcodeData.protocol = kProtoCode128;
+        o.barcodeData.barWidth = 1;
+        o.SetText(u"STEP", false);
+        ASSERT_EQ(o.PatternKind(), int(kProtoCode128));
+        const CRect r = o.m_rect;
+        // One unit narrower than bar width 1 gives: SetSize keeps 1, the step goes below it.
+        o.MoveTo(tagRECT{r.left, r.top, r.left + o.LinearExtent(1) - 1, r.bottom}, 5, 0, tagRECT{});
+        EXPECT_EQ(o.barcodeData.barWidth, k == 0 ? 1 : 0) << (k == 0 ? "203 dpi" : "300 dpi");
+    }
+}
+
+}  // namespace
+}  // namespace ngxcore
