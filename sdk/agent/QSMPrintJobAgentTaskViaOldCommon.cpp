@@ -55,7 +55,17 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
         bitmap.isColor = true;
         bitmap.applyScale = true;
         bitmap.applyOrientation = true;
-        if (!printer->printBitmap(bitmap, i, count)) {
+        const bool printed = printer->printBitmap(bitmap, i, count);
+        // The library's status reads reset its error code, so a cancel that
+        // lands between two of them ends the page loop without a trace; the
+        // task's own flag keeps it from passing as a printed page.
+        bool canceled;
+        {
+            std::lock_guard<std::mutex> l(*lock_);
+            canceled = canceled_;
+        }
+        if (printed && canceled) PrinterStatus::error_code_ = ERROR_CANCELLED;
+        if (!printed || canceled) {
             if (message) message(PrintJobAgentTaskViaOldCommon_inner::interruptReply(PrinterStatus()).dump());
             return {std::string(), Error};
         }

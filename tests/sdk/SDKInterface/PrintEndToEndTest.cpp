@@ -6,11 +6,12 @@
 #include <thread>
 
 #include "PrinterEmulator.h"
-#include "RasterDecoder.h"
+#include "PageCompare.h"
 #include "SDKInterface/QSIDeviceSearcher.h"
 #include "SDKInterface/QSIPageGenerator.h"
 #include "SDKInterface/QSIPrintJob.h"
 #include "SdkTestSettings.h"
+#include "common/PaperBuilder.h"
 #include "common/PrinterSpecBuilder.h"
 #include "common/Sleeper.h"
 
@@ -80,12 +81,6 @@ std::vector<std::uint8_t> settledBytes(const printeremu::PrinterEmulator& printe
     return printer.received();
 }
 
-int blackDots(const rasterdecode::Page& p) {
-    int n = 0;
-    for (auto& r : p.rows)
-        for (auto d : r) n += d == rasterdecode::BLACK;
-    return n;
-}
 }  // namespace
 
 TEST_F(PrintToEmulator, CopiesArriveInCollationOrderAsTheirImages) {
@@ -94,6 +89,13 @@ TEST_F(PrintToEmulator, CopiesArriveInCollationOrderAsTheirImages) {
     ASSERT_EQ(dev->modelName(), 2u);
     auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 0,0 300,200"))->page;
     auto b = QSIPageGenerator::generateWithPath(label("b.png", "rectangle 400,600 695,1108"))->page;
+    const auto imageA = pagecompare::readGray((dir / "a.png").string(), 696, 1109);
+    const auto imageB = pagecompare::readGray((dir / "b.png").string(), 696, 1109);
+    PrinterSpec spec;
+    PrinterSpecBuilder().getPrinterSpec(spec, MODEL_HV_2120NWB);
+    PaperMap papers;
+    PaperBuilder().createPaperList(spec, RasterPrintOption(), papers);
+    const int leftBlank = papers.at(10).leftBlank_dot;  // 62 x 100 mm
     for (bool collate : {true, false}) {
         const std::size_t before = printer.received().size();
         const std::size_t snmpBefore = printer.snmpRequests();
@@ -116,16 +118,10 @@ TEST_F(PrintToEmulator, CopiesArriveInCollationOrderAsTheirImages) {
         auto stream = rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end()));
         EXPECT_TRUE(stream.ok()) << stream.error;
         ASSERT_EQ(stream.pages.size(), 4u);
-        std::vector<int> dots;
-        for (auto& p : stream.pages) dots.push_back(blackDots(p));
-        EXPECT_NE(dots[0], dots[3]);
-        if (collate) {
-            EXPECT_EQ(dots[0], dots[2]);
-            EXPECT_EQ(dots[1], dots[3]);
-            EXPECT_NE(dots[0], dots[1]);
-        } else {
-            EXPECT_EQ(dots[0], dots[1]);
-            EXPECT_EQ(dots[2], dots[3]);
+        // Each page is its image, dot for dot, at the medium's left blank.
+        for (std::size_t i = 0; i < 4; ++i) {
+            const bool isB = collate ? i % 2 == 1 : i >= 2;
+            EXPECT_EQ(pagecompare::differingDots(stream.pages[i], isB ? imageB : imageA, leftBlank), 0) << "page " << i;
         }
     }
 }
@@ -183,4 +179,59 @@ TEST_F(PrintToEmulator, ADroppedConnectionInterruptsThenFails) {
     EXPECT_EQ(f.get(), QSIPrintJobResultError);
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0], 18u);
+}
+
+namespace {
+struct Outcome {
+    QSIPrintJobResult result = QSIPrintJobResultSuccess;
+    std::shared_ptr<QSIErrorDetail> detail;
+    std::vector<std::pair<QSIPrintJobInterruption, std::shared_ptr<QSIErrorDetail>>> stops;
+};
+
+// Starts a print of `pages` and returns its outcome once it completes;
+// `during` runs on the test's thread while the print is under way.
+Outcome printAndWait(const std::shared_ptr<QSIPrintJob>& job, const std::vector<std::shared_ptr<QSIPrintable>>& pages,
+                     const std::function<void()>& during = {}) {
+    auto out = std::make_shared<Outcome>();
+    auto done = std::make_shared<std::promise<void>>();
+    job->printWithPages(
+        pages,
+        [out, done](QSIPrintJobResult r, std::shared_ptr<QSIErrorDetail> d) {
+            out->result = r;
+            out->detail = d;
+            done->set_value();
+        },
+        [out](QSIPrintJobInterruption i, std::shared_ptr<QSIErrorDetail> d) { out->stops.push_back({i, d}); });
+    if (during) during();
+    auto f = done->get_future();
+    EXPECT_EQ(f.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    return *out;
+}
+}  // namespace
+
+TEST_F(PrintToEmulator, ACancelDuringAPageStopsThePrintAndLaterPrintsToo) {
+    auto dev = device();
+    ASSERT_TRUE(dev);
+    auto settings = QSIPrintSettings::generateDefaultWithModelNumber(2);
+    settings->setValue(24, ZDElementSetPrintSettingsNumberMediaSize);
+    settings->setValue(8, ZDElementSetPrintSettingsNumberPrintCopies);
+    auto job = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
+    auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 0,0 695,1108"))->page;
+    auto out = printAndWait(job, {a}, [&] {
+        ASSERT_TRUE(printer.waitForBytes(1, 10000));
+        job->cancel();
+    });
+    EXPECT_EQ(out.result, QSIPrintJobResultCanceled);
+    ASSERT_EQ(out.stops.size(), 1u);
+    EXPECT_EQ(out.stops[0].first, 19u);
+    EXPECT_EQ(out.stops[0].second->level(), 0u);
+    EXPECT_EQ(out.stops[0].second->cause(), 2u);
+    auto stream = rasterdecode::decode(settledBytes(printer));
+    EXPECT_LT(stream.pages.size(), 8u);
+
+    // The job stays cancelled: a later print sends no page.
+    const std::size_t before = printer.received().size();
+    EXPECT_EQ(printAndWait(job, {a}).result, QSIPrintJobResultCanceled);
+    auto after = settledBytes(printer);
+    EXPECT_TRUE(rasterdecode::decode(std::vector<std::uint8_t>(after.begin() + long(before), after.end())).pages.empty());
 }
