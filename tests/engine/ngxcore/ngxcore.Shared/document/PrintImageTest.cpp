@@ -159,10 +159,11 @@ TEST_F(PrintImage, BlackSquareLandsOnItsDots) {
     ASSERT_EQ(std::sscanf(out.c_str(), "%d %d %d %d %d", &bx0, &bx1, &by0, &by1, &full), 5) << out;
     EXPECT_EQ(bx0, x0);
     EXPECT_EQ(bx1, x1);
-    EXPECT_EQ(by1 - by0, y1 - y0);
-    // The printable top of 30 units is 12.5 dots: the canvas's fill alignment
-    // may put the first row one dot lower than MulDiv's rounding.
-    EXPECT_TRUE(by0 == y0 || by0 == y0 + 1) << by0 << " vs " << y0;
+    // The canvas aligns every fill to whole dots one dot below the plain
+    // mapping, whatever the margin: the printable top of 30 units (12.5 dots,
+    // rounded to 13 for the origin) moves the square by exactly that dot.
+    EXPECT_EQ(by0, y0 + 1);
+    EXPECT_EQ(by1, y1 + 1);
     EXPECT_EQ(full, 1);
 }
 
