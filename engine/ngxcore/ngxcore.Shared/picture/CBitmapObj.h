@@ -13,12 +13,17 @@
 namespace ngxcore {
 
 class CBitmapPanel;
+class CPolyPolygon;
+class CQEKdata;
 class NxRgn;
 
 class CBitmapObj : public CImageObj, public IBitmapObj {
 public:
     static CBitmapPanel* m_pBitmapPanel;
     static constexpr int32_t kEffectBase = 36211;
+    // The built-in outline pictures 1 to 6 of this set are the decorative
+    // trimming shapes 2 to 7.
+    static constexpr unsigned kTrimShapeData = 205;
     static const char* const m_shapeTable;
     static const char* const m_effectTable;
     static const char* const m_operationTable;
@@ -120,6 +125,7 @@ public:
     bool Rotate(int32_t angle) override;
     bool MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, bool flag) override;
     int32_t GetHandleCursor(int32_t handle, SelectMode mode) override;
+    void DrawHandle(INxCanvas* canvas, SelectMode mode, int32_t active) override;
     void OnChangeMulticolorMedia() override { m_pPrintColorBmp.reset(); }
 
     // ---- drawing ----
@@ -180,6 +186,8 @@ protected:
 
 private:
     void OnConstruction();
+    // The first outline of the decorative trimming shape fitted to rect.
+    CPolyPolygon* TrimShapeOutline(CQEKdata& shapes, const CRect& rect) const;
     void TintGrey(unsigned char* pixels, int width, int height, const unsigned char* drawn);
     void ReadImageFile(CNgxCtrl& ctx, xmlNodePtr style, ByteArray& bytes, uint32_t& size);
     bool WriteImageFile(CNgxCtrl& ctx, xmlNodePtr style);

@@ -19,6 +19,7 @@
 #include "outline/CDrawDashLine.h"
 #include "picture/CBitmapObj.h"
 #include "printer/sheet/LaySheet.h"
+#include "qekdraw/CQEKdata.h"
 
 namespace ngxcore {
 
@@ -217,11 +218,20 @@ bool CBitmapObj::MakeClipRgn(NxRgn* region, tagPOINT topLeft, tagSIZE size) cons
             return region->CreateRectRgn(x, y, right, bottom);
         case 1:
             return region->CreateEllipticRgn(x, y, right, bottom);
-        default:
-            // The decorative shapes come from the built-in outline pictures
-            // (set 205), which are not shipped yet: no region, no clip.
-            return false;
+        default: {
+            if (m_trimmingShape < 2 || m_trimmingShape > 7) return false;
+            CQEKdata shapes(kTrimShapeData);
+            CPolyPolygon* outline = TrimShapeOutline(shapes, CRect(x, y, right, bottom));
+            return outline && region->CreatePolyPolygonRgn(outline->m_lpPoint, outline->m_lpCount,
+                                                           outline->m_nCount, 1);
+        }
     }
+}
+
+CPolyPolygon* CBitmapObj::TrimShapeOutline(CQEKdata& shapes, const CRect& rect) const {
+    if (!shapes.GetPolygon(unsigned(m_trimmingShape - 1), rect, m_nAngle) || !shapes.StretchSize()) return nullptr;
+    CPolyPolygon* outline = shapes.GetPolyPolygon(0);
+    return outline && outline->m_nCount > 0 ? outline : nullptr;
 }
 
 void CBitmapObj::TintGrey(unsigned char* pixels, int width, int height, const unsigned char* drawn) {
@@ -345,6 +355,11 @@ void CBitmapObj::DrawLine(NxCanvas* canvas, const CRect& rect, uint32_t flags) {
     if (HoldsBmp() && m_bTrimming) {
         if (m_trimmingShape == 0) line.Rectangle(canvas, r);
         if (m_trimmingShape == 1) line.Ellipse(canvas, r);
+        if (m_trimmingShape >= 2 && m_trimmingShape <= 7) {
+            CQEKdata shapes(kTrimShapeData);
+            if (CPolyPolygon* outline = TrimShapeOutline(shapes, r))
+                line.Polygon(canvas, outline->m_lpPoint, outline->m_lpCount[0]);
+        }
         return;
     }
     line.Rectangle(canvas, r);

@@ -9,6 +9,8 @@
 #include "image/bitmap/CRotatableBitmap.h"
 #include "image/metafile/CEmf.h"
 #include "image/metafile/CWmf.h"
+#include "canvas/NxCanvas.h"
+#include "objects/NxObjRoot.h"
 #include "picture/CBitmapObj.h"
 
 namespace ngxcore {
@@ -224,6 +226,20 @@ bool CBitmapObj::MoveHandleTo(INxCanvas*, int32_t handle, tagPOINT point, Select
     GetMoveHandleRectEx(handle, point, r, mode);
     Resize_m_position(CRect(r), mode);
     return true;
+}
+
+void CBitmapObj::DrawHandle(INxCanvas* canvasInterface, SelectMode mode, int32_t active) {
+    if (mode != SelectPoint) {
+        CNxObj::DrawHandle(canvasInterface, mode, active);
+        return;
+    }
+    auto* canvas = dynamic_cast<NxCanvas*>(canvasInterface);
+    if (!canvas) return;
+    const _HandleStyle style = NxObjRoot::HandleStyle(m_pRoot);
+    for (int32_t i = 1; i <= CNxObj::GetHandleCount(SelectPoint); ++i) {
+        tagPOINT point = GetHandle(i, SelectPoint);
+        DrawPhysicalHandle(canvas, style, point, 5);
+    }
 }
 
 int32_t CBitmapObj::GetHandleCursor(int32_t handle, SelectMode mode) {

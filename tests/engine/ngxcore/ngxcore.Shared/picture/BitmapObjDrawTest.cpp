@@ -3,11 +3,17 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "canvas/NxCanvas.h"
+#include "files/NxFolders.h"
+#include "qek/QEKdata.h"
 #include "image/bitmap/BmpBytes.h"
 #include "picture/CBitmapObj.h"
 
@@ -108,6 +114,94 @@ TEST_F(DrawnPicture, TrimmingClipsToTheVisiblePart) {
     DrawPicture(*o);
     EXPECT_GE(Count(0xFF0000) + Count(0x0000FF), 100 * 50 * 9 / 10);
     EXPECT_GE(Count(0xFFFFFF), 200 * 100 - 100 * 50) << "nothing outside the visible part";
+}
+
+// The five-pointed star of the trimming shapes, drawn from its geometry: ten
+// points alternating between the outer and the inner radius, point upwards,
+// stretched to fill the rectangle.
+std::vector<std::array<double, 2>> Star(double w, double h) {
+    const double pi = std::acos(-1.0), inner = std::sin(pi / 10) / std::sin(3 * pi / 10);
+    std::vector<std::array<double, 2>> p;
+    for (int i = 0; i < 10; ++i) {
+        const double a = pi / 2 + 2 * pi * i / 10, r = i % 2 ? inner : 1.0;
+        p.push_back({std::cos(a) * r, std::sin(a) * r});
+    }
+    double x0 = 9, x1 = -9, y0 = 9, y1 = -9;
+    for (auto& q : p) x0 = std::min(x0, q[0]), x1 = std::max(x1, q[0]), y0 = std::min(y0, q[1]), y1 = std::max(y1, q[1]);
+    for (auto& q : p) q = {(q[0] - x0) / (x1 - x0) * w, (y1 - q[1]) / (y1 - y0) * h};
+    return p;
+}
+
+// Signed distance of (x, y) to the polygon's outline: negative inside.
+double Distance(const std::vector<std::array<double, 2>>& p, double x, double y) {
+    bool inside = false;
+    double best = 1e9;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+        const double ax = p[j][0], ay = p[j][1], bx = p[i][0], by = p[i][1];
+        if ((ay > y) != (by > y) && x < (bx - ax) * (y - ay) / (by - ay) + ax) inside = !inside;
+        const double dx = bx - ax, dy = by - ay;
+        const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
+    }
+    return inside ? -best : best;
+}
+
+TEST_F(DrawnPicture, StarTrimmingLeavesEveryPixelOutsideTheStarUntouched) {
+    std::string fonts, data, nxd, icu;
+    GetResourceDir(fonts, data, nxd, icu);
+    InitQEKdata(data);
+    auto o = Picture(0xFF0000);
+    o->m_bTrimming = true;
+    o->m_trimmingShape = 6;
+    o->m_rcTrimming = CRect(0, 0, 20, 10);
+    DrawPicture(*o);
+    cairo_surface_flush(surface);
+    const auto star = Star(200, 100);
+    int outside = 0, inside = 0, touchedOutside = 0, paperInside = 0;
+    for (int y = 0; y < 100; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                                 y * cairo_image_surface_get_stride(surface));
+        for (int x = 0; x < 200; ++x) {
+            const double d = Distance(star, x + 0.5, y + 0.5);
+            const uint32_t c = row[x] & 0xFFFFFF;
+            if (d > 2) ++outside, touchedOutside += c != 0xFFFFFF;
+            if (d < -2) ++inside, paperInside += c != 0xFF0000;
+        }
+    }
+    EXPECT_GT(outside, 5000);
+    EXPECT_GT(inside, 3000);
+    EXPECT_EQ(touchedOutside, 0);
+    EXPECT_EQ(paperInside, 0);
+}
+
+TEST(PictureTrimShapes, TheCommittedShapesAreWhatTheGeneratorWrites) {
+    const std::string tools = std::string(NUVEX_FIXTURES_DIR) + "/../../resources/ngxdata.bundle/tools";
+    EXPECT_EQ(std::system(("/usr/bin/python3 '" + tools + "/make_clip.py' --check").c_str()), 0);
+}
+
+TEST_F(DrawnPicture, EveryDecorativeShapeClipsAndOutlinesAtEachQuarterTurn) {
+    std::string fonts, data, nxd, icu;
+    GetResourceDir(fonts, data, nxd, icu);
+    InitQEKdata(data);
+    for (int shape = 2; shape <= 7; ++shape)
+        for (int angle : {0, 90, 180, 270}) {
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            auto o = Picture(0xFF0000);
+            o->m_bTrimming = true;
+            o->m_trimmingShape = shape;
+            o->m_rcTrimming = CRect(0, 0, 20, 10);
+            o->m_nAngle = angle;
+            DrawPicture(*o);
+            const int red = Count(0xFF0000);
+            EXPECT_GT(red, 200 * 100 / 4) << shape << " at " << angle;
+            EXPECT_LT(red, 200 * 100 * 98 / 100) << shape << " at " << angle;
+            o->m_pen.m_nStyle = 0;
+            o->m_pen.m_width = tagPOINT{3, 3};
+            o->m_pen.m_rgbColor = 0x00FF00;
+            DrawPicture(*o);
+            EXPECT_GT(Count(0x00FF00), 150) << "outline of " << shape << " at " << angle;
+        }
 }
 
 TEST_F(DrawnPicture, AnEmptyPictureShowsItsPlaceholderAndAMetafilePlays) {
