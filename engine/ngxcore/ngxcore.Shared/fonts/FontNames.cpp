@@ -66,7 +66,7 @@ private:
     void Prepare() {
         m_family = NameToU16(m_font.FamilyName());
         m_styleSuffix = u" " + NameToU16(m_font.LocalizedStyleName());
-        const std::string attribute = m_font.StyleAttribute();
+        const std::string& attribute = m_font.StyleAttribute();
         if (!attribute.empty()) m_attributeSuffix = u" " + NameToU16(attribute);
         m_ready = true;
     }

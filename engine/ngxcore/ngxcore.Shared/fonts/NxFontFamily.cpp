@@ -105,7 +105,7 @@ std::string NxFontFamily::ResolveStyle(const std::string& style) const {
 }
 
 namespace {
-uint64_t RangeOf(const std::map<std::string, uint64_t>& table, const std::string& style) {
+uint64_t RangeOf(const NxFontFamily::StyleTable<uint64_t>& table, const std::string& style) {
     const auto it = table.find(style);
     return it == table.end() ? 0 : it->second;
 }

@@ -1,17 +1,30 @@
 #pragma once
 // One family of the installed-font catalogue: per style, where its face comes
 // from and what the OS/2 table says of it.
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory_resource>
 #include <string>
 
 namespace ngxcore {
 
 class NxFontFamily {
+    // The style tables take their nodes from the family's own arena (a
+    // family with one style fits the inline part), released with the
+    // family: a catalogue holds hundreds of styles, twelve nodes each.
+    alignas(std::max_align_t) std::byte m_inlineArena[1024];
+    std::pmr::monotonic_buffer_resource m_arena{m_inlineArena, sizeof m_inlineArena};
+
 public:
+    template <typename Value>
+    using StyleTable = std::pmr::map<std::string, Value>;
+
     explicit NxFontFamily(const std::string& familyName);
     virtual ~NxFontFamily() = default;
+    NxFontFamily(const NxFontFamily&) = delete;
+    NxFontFamily& operator=(const NxFontFamily&) = delete;
 
     void setData(const std::string& style, const std::string& path, int faceIndex, uint16_t fsSelection,
                  uint16_t weight, uint64_t unicodeRange1, uint64_t unicodeRange2, uint64_t unicodeRange3,
@@ -36,16 +49,16 @@ public:
 
     std::string m_strFamilyName;
     std::u16string m_strLocalName;
-    std::map<std::string, std::string> m_mapFilePath;
-    std::map<std::string, uint16_t> m_mapFsSelection;
-    std::map<std::string, uint16_t> m_mapWeight;
-    std::map<std::string, uint16_t> m_mapPitch;
-    std::map<std::string, std::u16string> m_mapPostScriptName;
-    std::map<std::string, int32_t> m_mapFaceIndex;
+    StyleTable<std::string> m_mapFilePath{&m_arena};
+    StyleTable<uint16_t> m_mapFsSelection{&m_arena};
+    StyleTable<uint16_t> m_mapWeight{&m_arena};
+    StyleTable<uint16_t> m_mapPitch{&m_arena};
+    StyleTable<std::u16string> m_mapPostScriptName{&m_arena};
+    StyleTable<int32_t> m_mapFaceIndex{&m_arena};
     std::map<int32_t, std::u16string> m_mapLocalNames;
-    std::map<std::string, uint64_t> m_mapUnicodeRange1, m_mapUnicodeRange2, m_mapUnicodeRange3,
-        m_mapUnicodeRange4;
-    std::map<std::string, uint64_t> m_mapCodePageRange1, m_mapCodePageRange2;
+    StyleTable<uint64_t> m_mapUnicodeRange1{&m_arena}, m_mapUnicodeRange2{&m_arena}, m_mapUnicodeRange3{&m_arena},
+        m_mapUnicodeRange4{&m_arena};
+    StyleTable<uint64_t> m_mapCodePageRange1{&m_arena}, m_mapCodePageRange2{&m_arena};
 
 private:
     // The first style, in style-name order, that the weight-and-slant rule takes.

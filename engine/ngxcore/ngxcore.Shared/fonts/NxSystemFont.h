@@ -10,6 +10,8 @@
 
 namespace ngxcore {
 
+// The names are held by the font and handed out by reference: the catalogue
+// reads several of every installed font on each start.
 class NxSystemFont {
 public:
     // Symbolic trait bits.
@@ -18,11 +20,11 @@ public:
     static constexpr uint32_t kTraitMonoSpace = 1u << 10;
 
     virtual ~NxSystemFont() = default;
-    virtual std::string FamilyName() const = 0;          // UTF-8
-    virtual std::string FullName() const = 0;            // UTF-8, unique per face
-    virtual std::string LocalizedStyleName() const = 0;  // UTF-8
-    virtual std::string StyleAttribute() const = 0;      // UTF-8, may be empty
-    virtual std::string PostScriptName() const = 0;      // UTF-8
+    virtual const std::string& FamilyName() const = 0;          // UTF-8
+    virtual const std::string& FullName() const = 0;            // UTF-8, unique per face
+    virtual const std::string& LocalizedStyleName() const = 0;  // UTF-8
+    virtual const std::string& StyleAttribute() const = 0;      // UTF-8, may be empty
+    virtual const std::string& PostScriptName() const = 0;      // UTF-8
     virtual std::vector<std::string> SupportedLanguages() const = 0;
     virtual uint32_t SymbolicTraits() const = 0;
     // The weight trait, -1.0 (thinnest) to 1.0 (heaviest); false when unknown.
@@ -36,7 +38,7 @@ public:
         return CopyTable(0x6E616D65u /* 'name' */, table);
     }
     // Where the face lives, for opening it with FreeType: the file and face index.
-    virtual std::string FilePath() const = 0;
+    virtual const std::string& FilePath() const = 0;
     virtual int FaceIndex() const = 0;
 };
 

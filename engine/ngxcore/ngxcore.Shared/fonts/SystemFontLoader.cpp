@@ -6,7 +6,7 @@
 #include "fonts/NxFontFamilies.h"
 #include "fonts/SfntTables.h"
 
-#include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 namespace ngxcore {
@@ -14,7 +14,7 @@ namespace ngxcore {
 namespace {
 
 struct LanguageBits {
-    const char* language;
+    std::string_view language;
     bool prefix;  // "en" also matches "en-…"; "zh-" only as a prefix
     int range;    // 0, 1 or 2 for ulUnicodeRange1 to 3
     uint32_t bits;
@@ -40,11 +40,11 @@ const LanguageBits kLanguageBits[] = {
     {"km", false, 2, B(16)}, {"mn", false, 2, B(17)},
 };
 
-bool LanguageMatches(const std::string& lang, const LanguageBits& entry) {
-    if (entry.prefix) return lang.rfind(entry.language, 0) == 0;
+bool LanguageMatches(std::string_view lang, const LanguageBits& entry) {
+    if (entry.prefix) return lang.starts_with(entry.language);
     if (lang == entry.language) return true;
     // English also counts in its regional forms.
-    return std::strcmp(entry.language, "en") == 0 && lang.rfind("en-", 0) == 0;
+    return entry.language == "en" && lang.starts_with("en-");
 }
 
 // The first family of each name in a list, for lookups that would otherwise
@@ -65,16 +65,16 @@ void NxFontFamilies::SetFontDatafromSystem(NxFontFamilyList& systemFamilies,
     uint32_t decided[3] = {};  // every bit the language table can set, per range
     for (const auto& e : kLanguageBits) decided[e.range] |= e.bits;
     const auto resourceByName = FamiliesByName(resourceFamilies);
+    std::vector<uint8_t> os2Bytes;  // reused from font to font
     auto systemByName = FamiliesByName(systemFamilies);
 
     for (const auto& fontPtr : source->AvailableFonts()) {
         const NxSystemFont& font = *fontPtr;
-        const std::string fullName = font.FullName();
-        const std::string familyName = font.FamilyName();
+        const std::string& fullName = font.FullName();
+        const std::string& familyName = font.FamilyName();
 
         uint16_t weight = 400, fsSelection = 0;
         uint32_t unicode[4] = {}, codePage[2] = {};
-        std::vector<uint8_t> os2Bytes;
         SfntOS2 os2;
         if (font.CopyTable(SfntTag('O', 'S', '/', '2'), os2Bytes) && ParseOS2Table(os2Bytes, os2)) {
             weight = os2.usWeightClass;
@@ -115,7 +115,7 @@ void NxFontFamilies::SetFontDatafromSystem(NxFontFamilyList& systemFamilies,
         const std::u16string local = familyName == kColorEmojiFamily
                                          ? u8ToU16string(familyName.c_str())
                                          : GetName(font, 1, 1, static_cast<unsigned short>(Ngx::m_LangID));
-        const std::string style = font.LocalizedStyleName();
+        const std::string& style = font.LocalizedStyleName();
 
         const auto known = systemByName.find(familyName);
         NxFontFamily* family = known == systemByName.end() ? nullptr : known->second;

@@ -16,7 +16,6 @@
 
 #include <memory>
 #include <string_view>
-#include <unordered_set>
 
 namespace ngxcore {
 
@@ -156,6 +155,7 @@ uint32_t CatalogueLanguageBits(const FcLangSet* langs) {
 
 std::vector<std::string> CatalogueLanguages(uint32_t bits) {
     std::vector<std::string> out;
+    out.reserve(size_t(__builtin_popcount(bits)));
     for (uint32_t i = 0; i < std::size(kCatalogueLanguages); ++i)
         if (bits & (1u << i)) out.emplace_back(kCatalogueLanguages[i]);
     return out;
@@ -213,11 +213,11 @@ public:
         m_opened = true;
     }
 
-    std::string FamilyName() const override { return m_family; }
-    std::string FullName() const override { return m_fullName; }
-    std::string LocalizedStyleName() const override { return m_style; }
-    std::string StyleAttribute() const override { return m_styleAttribute; }
-    std::string PostScriptName() const override { return m_postScript; }
+    const std::string& FamilyName() const override { return m_family; }
+    const std::string& FullName() const override { return m_fullName; }
+    const std::string& LocalizedStyleName() const override { return m_style; }
+    const std::string& StyleAttribute() const override { return m_styleAttribute; }
+    const std::string& PostScriptName() const override { return m_postScript; }
     // Kept as bits: the catalogue asks once per font.
     std::vector<std::string> SupportedLanguages() const override {
         return CatalogueLanguages(m_languageBits);
@@ -246,7 +246,7 @@ public:
         }
         return CopyTable(kName, table);
     }
-    std::string FilePath() const override { return m_file; }
+    const std::string& FilePath() const override { return m_file; }
     // The font file itself, for what the cache does not hold; opened once.
     bool OpenFile() const {
         if (!m_sfntRead) {
@@ -329,15 +329,48 @@ private:
     bool m_haveLast = false;
 };
 
-struct FileFace {
-    std::string_view file;
-    int index;
-    bool operator==(const FileFace&) const = default;
-};
-struct FileFaceHash {
-    size_t operator()(const FileFace& f) const {
-        return std::hash<std::string_view>()(f.file) ^ size_t(uint32_t(f.index));
+// The faces taken so far, by file and index: an open-addressing table in one
+// block, as the catalogue asks once per installed face.
+class SeenFaces {
+public:
+    // True the first time a face is offered.
+    bool Insert(std::string_view file, int index) {
+        if ((m_count + 1) * 2 > m_slots.size()) Rehash(m_slots.empty() ? 1024 : m_slots.size() * 2);
+        return Place({file, index, Hash(file, index), true});
     }
+
+private:
+    struct Slot {
+        std::string_view file;
+        int index = 0;
+        size_t hash = 0;
+        bool used = false;
+    };
+    static size_t Hash(std::string_view file, int index) {
+        return std::hash<std::string_view>()(file) ^ (size_t(uint32_t(index)) * 0x9E3779B97F4A7C15ull);
+    }
+    bool Place(const Slot& face) {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = face.hash & mask;; i = (i + 1) & mask) {
+            Slot& s = m_slots[i];
+            if (!s.used) {
+                s = face;
+                ++m_count;
+                return true;
+            }
+            if (s.hash == face.hash && s.index == face.index && s.file == face.file) return false;
+        }
+    }
+    void Rehash(size_t size) {
+        std::vector<Slot> old(size);
+        old.swap(m_slots);
+        m_count = 0;
+        for (const Slot& s : old)
+            if (s.used) Place(s);
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
 };
 
 struct ConfigDeleter {
@@ -399,7 +432,7 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
     FileStats stats;
     if (!FcInit()) return fonts;
     const std::string defaultLang = DefaultLanguage();
-    std::unordered_set<FileFace, FileFaceHash> seen;
+    SeenFaces seen;
     ForEachFace(pattern, defaultLang, [&](FcPattern* p, const char* firstLang) {
         // Only sfnt faces have the tables the catalogue reads; a variable
         // font's named instances are the one face already listed.
@@ -417,7 +450,7 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
         const char* file = reinterpret_cast<const char*>(fileName);
         // A face listed twice (the same file in the system's and the
         // application's fonts) is one font, as a listing gives it.
-        if (!seen.insert(FileFace{file, index}).second) return;
+        if (!seen.Insert(file, index)) return;
         auto font = std::make_unique<SystemFontFC>(p, file, index, language, firstLang);
         // Only a face the cache knows needs asking whether its file changed;
         // one read from its file takes the size and time it was read with.

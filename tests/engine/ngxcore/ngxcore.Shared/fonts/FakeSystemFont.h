@@ -61,7 +61,7 @@ inline std::vector<uint8_t> MakeOS2(uint16_t weight, uint16_t fsSelection, uint3
 
 class FakeSystemFont : public ngxcore::NxSystemFont {
 public:
-    std::string family, fullName, style = "Regular", styleAttribute, postScript;
+    std::string family, fullName, style = "Regular", styleAttribute, postScript, filePath;
     std::vector<std::string> languages;
     uint32_t traits = 0;
     bool hasWeightTrait = false;
@@ -74,11 +74,11 @@ public:
         tables[tag] = std::move(bytes);
     }
 
-    std::string FamilyName() const override { return family; }
-    std::string FullName() const override { return fullName; }
-    std::string LocalizedStyleName() const override { return style; }
-    std::string StyleAttribute() const override { return styleAttribute; }
-    std::string PostScriptName() const override { return postScript; }
+    const std::string& FamilyName() const override { return family; }
+    const std::string& FullName() const override { return fullName; }
+    const std::string& LocalizedStyleName() const override { return style; }
+    const std::string& StyleAttribute() const override { return styleAttribute; }
+    const std::string& PostScriptName() const override { return postScript; }
     std::vector<std::string> SupportedLanguages() const override { return languages; }
     uint32_t SymbolicTraits() const override { return traits; }
     bool WeightTrait(double& w) const override {
@@ -92,7 +92,7 @@ public:
         bytes = it->second;
         return true;
     }
-    std::string FilePath() const override { return {}; }
+    const std::string& FilePath() const override { return filePath; }
     int FaceIndex() const override { return 0; }
 };
 
