@@ -37,6 +37,7 @@ INxObj* Ngx::CreateObject(INxObj::ObjectType type, const tagRECT* rect) {
             return nullptr;
         }
         obj->SetRoot(this);
+        obj->InitCable();
     }
     return obj;
 }

@@ -17,6 +17,7 @@
 #include "objects/NxObjRegistry.h"
 #include "package/NgxCtrl.h"
 #include "printer/sheet/LaySheet.h"
+#include "shapes/IFrameObj.h"
 
 namespace ngxcore {
 
@@ -90,11 +91,27 @@ bool Ngx::Add(INxObj* object, bool paste, bool, INxObj* position) {
     CLayoutPage* page = GetCurrentPage();
     if (!obj || !page) return false;
     const std::string kind = KindOf(*obj);
-    if (paste && kind != "CCableObj") AdjustPasteObject(obj, nullptr);
-    if (kind == "CCableObj") {
-        obj->SetRoot(nullptr);
-        for (CNxObj* other : page->m_objects)
-            if (other && KindOf(*other) == "CCableObj") return false;
+    bool pastedFrame = false;
+    if (paste) {
+        if (kind == "CSymbolObj") {
+            obj->MoveTo(GetInitialPosition(6011));
+            obj->InitSize();
+        }
+        if (kind != "CCableObj") AdjustPasteObject(obj, nullptr);
+        if (auto* frame = dynamic_cast<IFrameObj*>(obj)) {
+            // What already lies inside the frame's inner area is fitted into it.
+            const CRect inside = frame->GetInsideRect();
+            if (!inside.IsRectEmpty()) StretchObjects(obj->m_rect, inside, false, false, true);
+            pastedFrame = true;
+        }
+    }
+    if (!pastedFrame) {
+        if (kind == "CCableObj") {
+            obj->SetRoot(nullptr);
+            for (CNxObj* other : page->m_objects)
+                if (other && KindOf(*other) == "CCableObj") return false;
+        }
+        if (obj->IsTableObject() && obj->GetCellCount() < 1) return false;
     }
     CNxObjList& list = page->m_objects;
     if (position == reinterpret_cast<INxObj*>(~uintptr_t(0))) {

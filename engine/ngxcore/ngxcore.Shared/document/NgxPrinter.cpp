@@ -196,7 +196,8 @@ bool Ngx::StretchObjects(const CRect& from, const CRect& to, bool keepProportion
             sT = pr;
         }
         obj->Invalidate(nullptr);
-        obj->MoveTo(sT);
+        // Mode 4 tells the kinds that the move scales them with their neighbours.
+        obj->MoveTo(sT, 4, 0, sT);
         obj->Invalidate(nullptr);
         moved = true;
     }

@@ -128,6 +128,12 @@ public:
     virtual bool IsTableObject() const { return false; }
     // A table's cell objects (mode 0 or no range: every cell); other kinds hold none.
     virtual bool GetCellObjects(CNxObjList&, int32_t /*mode*/, const tagRECT* /*range*/) { return false; }
+    // A table's number of cells; the document refuses a table without cells.
+    virtual int32_t GetCellCount() const { return 0; }
+    // A symbol recomputes its size after a move to a new rectangle.
+    virtual void InitSize() {}
+    // A new cable label sets itself up once its document is known.
+    virtual void InitCable() {}
 
     // ---- other members ----
     void InitializeMember(bool withAttributes);

@@ -3,6 +3,7 @@
 #include "DocumentTestSupport.h"
 #include "objects/NxObj.h"
 #include "objects/NxObjRegistry.h"
+#include "shapes/IFrameObj.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,40 @@ public:
     void Numbering(int32_t step) override { number += step; }
     int number = 0;
 };
+// Stand-ins for the kinds with paste and creation rules of their own.
+class PastedSymbol : public CNxObj {
+public:
+    void InitSize() override { ++sized; }
+    int sized = 0;
+};
+class PastedFrame : public CNxObj, public IFrameObj {
+public:
+    void SetProperties(_FrameProperty) override {}
+    void GetProperties(_FrameProperty&) override {}
+    int32_t GetMaxIndex(tagFRAMECATEGORY) override { return 0; }
+    void DrawPart(INxCanvas*, tagRECT&, tagFRAMECATEGORY, int32_t) override {}
+    CRect GetInsideRect() override { return inside; }
+    CRect inside{0, 0, 0, 0};
+};
+class CellTable : public CNxObj {
+public:
+    bool IsTableObject() const override { return true; }
+    int32_t GetCellCount() const override { return cells; }
+    int32_t cells = 0;
+};
+class CableLabel : public CNxObj {
+public:
+    explicit CableLabel(const CRect& r = CRect()) : CNxObj(r) {}
+    void InitCable() override { cableRoot = m_pRoot; }
+    Ngx* cableRoot = nullptr;
+};
+CNxObj* NewCable(const CRect& r) {
+    return new CableLabel(r);
+}
+
 const NxObjKindRegistration<ShapeA> kA("CSineObj");
+const NxObjKindRegistration<PastedSymbol> kSymbol("CSymbolObj");
+const NxObjKindRegistration<CableLabel> kCable("CCableObj", nullptr, &NewCable, 6020);
 const NxObjKindRegistration<ShapeB> kB("CFrameObj");
 const NxObjKindRegistration<Numbered> kN("CArrangeObj");
 
@@ -90,6 +124,60 @@ TEST_F(Objects, PasteAdjustments) {
         doc->AdjustPasteObject(&o, c.target);
         EXPECT_EQ(o.m_rect, c.expected) << c.from.left << "," << c.from.top;
     }
+}
+
+TEST_F(Objects, PasteAndAddRulesOfTheKinds) {
+    auto doc = NewDocument(u"Label One");
+    tagRECT sT{};
+    doc->GetSheetRect(nullptr, &sT, false);
+    const CRect s(sT);
+    ASSERT_GE(s.Width(), 500);
+    ASSERT_GE(s.Height(), 250);
+
+    // A pasted symbol starts again at the first place of a new symbol, sized afresh.
+    const CRect first(doc->GetInitialPosition(6011));
+    auto* symbol = new PastedSymbol;
+    symbol->m_rect = CRect(s.left + 300, s.top + 100, s.left + 340, s.top + 120);
+    ASSERT_TRUE(doc->Add(symbol, true, false, nullptr));
+    EXPECT_EQ(symbol->m_rect, first);
+    EXPECT_EQ(symbol->sized, 1);
+    auto* unpasted = new PastedSymbol;
+    ASSERT_TRUE(doc->Add(unpasted, false, false, nullptr));
+    EXPECT_EQ(unpasted->sized, 0);
+    doc->Remove(symbol, false);
+    doc->Remove(unpasted, false);
+
+    // A pasted frame fits what lies inside its inner area into that area and
+    // leaves the rest alone.
+    CNxObj* inner = Put(*doc, CRect(s.left + 250, s.top + 125, s.left + 300, s.top + 150));
+    CNxObj* across = Put(*doc, CRect(s.left + 10, s.top + 10, s.left + 30, s.top + 20));
+    auto* frame = new PastedFrame;
+    frame->m_rect = CRect(s.left, s.top, s.left + 500, s.top + 250);
+    frame->inside = CRect(s.left + 50, s.top + 25, s.left + 450, s.top + 225);
+    ASSERT_TRUE(doc->Add(frame, true, false, nullptr));
+    EXPECT_EQ(inner->m_rect, CRect(s.left + 250, s.top + 125, s.left + 290, s.top + 145));
+    EXPECT_EQ(across->m_rect, CRect(s.left + 10, s.top + 10, s.left + 30, s.top + 20));
+    auto* hollow = new PastedFrame;
+    hollow->m_rect = frame->m_rect;
+    ASSERT_TRUE(doc->Add(hollow, true, false, nullptr));
+    EXPECT_EQ(inner->m_rect, CRect(s.left + 250, s.top + 125, s.left + 290, s.top + 145));
+
+    // A table needs cells; a page holds one cable label, made through its kind.
+    const size_t before = doc->GetObjects()->size();
+    CellTable empty;
+    EXPECT_FALSE(doc->Add(&empty, false, false, nullptr));
+    EXPECT_FALSE(doc->Add(&empty, true, false, nullptr));
+    EXPECT_EQ(doc->GetObjects()->size(), before);
+    auto* table = new CellTable;
+    table->cells = 4;
+    EXPECT_TRUE(doc->Add(table, false, false, nullptr));
+    auto* cable = dynamic_cast<CableLabel*>(doc->CreateObject(INxObj::ObjectType(9), nullptr));
+    ASSERT_NE(cable, nullptr);
+    EXPECT_EQ(cable->cableRoot, doc.get());
+    EXPECT_TRUE(doc->Add(cable, true, false, nullptr));
+    std::unique_ptr<INxObj> second(doc->CreateObject(INxObj::ObjectType(9), nullptr));
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(doc->Add(second.get(), true, false, nullptr));
 }
 
 TEST_F(Objects, HitTestingAndClickThrough) {
