@@ -95,6 +95,7 @@ CBcdObj* CBcdObj::Copy(const CBcdObj& other) {
     std::copy(std::begin(other.numberingAreas), std::end(other.numberingAreas), std::begin(numberingAreas));
     data = other.data;
     wideData = other.wideData;
+    dbData = other.dbData;
     barPattern->nProtocol = other.barPattern->nProtocol;
     if (IsWideProtocol() ? !wideData.empty() : !data.empty()) SetInfo();
     return this;

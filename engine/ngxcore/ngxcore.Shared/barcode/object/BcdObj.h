@@ -236,6 +236,9 @@ public:
     int32_t numberingAreaCount = 0;
     std::u16string wideData;
     std::string data;
+    // The database data the object was merged from; carried over by Copy.
+    std::string dbData;
+    std::string GetDBData() const { return dbData; }
     CBcdData barcodeData;
     std::unique_ptr<tagBCDSTRCT> barPattern;
     std::vector<uint32_t> patternLengths;

@@ -626,6 +626,11 @@ void CBcdObj::SetPosProperties(_PosProperty property) {
     const int extent = IsRotated() ? m_rect.Width() : m_rect.Height();
     barcodeData.height = extent;
     if (auto* panel = dynamic_cast<CBcdPanel*>(m_pBcdPanel)) panel->barcodeData.height = extent;
+    const CSize size = SetSize(int(m_rect.Width()), int(m_rect.Height()));
+    // Without a symbology there is nothing to fit, and a size of 0 would lose the rectangle.
+    if (size.cx <= 0 || size.cy <= 0) return;
+    m_rect.right = m_rect.left + size.cx;
+    m_rect.bottom = m_rect.top + size.cy;
 }
 
 bool CBcdObj::CopyAttributes(CNxObj* source, uint64_t groups) {

@@ -136,6 +136,8 @@ bool CBcdObj::SetInfo() {
         barPattern->nProtocol = 0xFF;
         barPattern->nSize = int16_t(g_BcdSize[7][bw]);
     }
+    // Linked objects show the parent's text: they follow every new symbol.
+    if ((m_nLinkState & 2) && m_pRoot) m_pRoot->UpdateLinkObj(this);
     return result == 1;
 }
 

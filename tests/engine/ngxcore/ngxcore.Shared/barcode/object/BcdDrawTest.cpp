@@ -243,6 +243,19 @@ TEST_F(BcdPrint, ScreenShowsTheHatchForFailures) {
     EXPECT_GT(DarkIn(b, CRect(0, 0, 600, 300)), 600 * 300 / 20);
 }
 
+// A typed position refits the symbol: the bar height is kept, the width is the symbol's.
+TEST_F(BcdPrint, PositionPropertiesRefitTheSymbol) {
+    Open(u"Tavimo HV-2100");
+    CBcdObj* o = Add(kProtoCode128, u"FIT");
+    _PosProperty pos{};
+    pos.rcPos = tagRECT{720, 720, 720 + 5000, 720 + 500};
+    o->SetPosProperties(pos);
+    EXPECT_EQ(o->barcodeData.height, 500);
+    EXPECT_EQ(o->m_rect.Height(), 500);
+    EXPECT_EQ(o->m_rect.Width(), o->LinearExtent(o->barcodeData.barWidth));
+    EXPECT_EQ(o->barcodeData.barWidth, 3);
+}
+
 TEST_F(BcdPrint, NumberedThenPrintedDecodesEachStep) {
     Open(u"Tavimo HV-2100");
     CBcdObj* o = Add(kProtoCode128, u"A[>0098<]Z");
