@@ -234,6 +234,77 @@ def numbering_icon():
     d.line([3, 9, 12, 9], fill=white)
     return [("TextNumIcon.bmp", icon)]
 
+# Frame bitmaps: (file name at 180 dpi, file name at 360 dpi, border in pixels at 180 dpi, styles).
+# The cell side is three borders; its outer third is the frame, cut by the engine into corner
+# pieces and edge pieces that it repeats along the sides.
+FRAME_SHEETS = [
+    ("FrmThick.bmp", "FrmThic2.bmp", 16, "thick"),
+    ("FrmThin.bmp", "FrmThin2.bmp", 8, "thin"),
+    ("FrmBasic8.bmp", "FrmBasic16.bmp", 8, "basic"),
+    ("FrmHorz16.bmp", "FrmHorz32.bmp", 12, "horz"),
+]
+
+# Line sets in eighths of the border, counted from the outer edge.
+_FRAME_LINES = [
+    [(0, 1)], [(0, 2)], [(3, 5)], [(0, 1), (3, 4)], [(0, 2), (4, 5)],
+    [(0, 1), (3, 5)], [(0, 1), (2, 3), (4, 5)], [(0, 4)], [(1, 2), (5, 6)], [(0, 1), (2, 6)],
+]
+
+
+def _frame_styles(group):
+    """Each style as (corner, line set, dash): corner "square", "round" or "cut"; dash None or
+    (period, ink) in quarters of the border, so that a repeated edge piece stays continuous."""
+    if group == "thin":
+        return [("square" if s < 10 else "round", _FRAME_LINES[s % 10], None) for s in range(20)]
+    if group == "thick":
+        return [("cut" if s % 2 else "square", _FRAME_LINES[(s * 3) % 10], None) for s in range(10)]
+    if group == "basic":
+        return [(("square", "round", "cut")[s // 4], _FRAME_LINES[[1, 3, 4, 7][s % 4]], None) for s in range(12)]
+    dashes = [(2, 1), (1, 1), (4, 3)]
+    return [(("square", "round", "cut")[s // 3], _FRAME_LINES[[1, 4, 7][s % 3]], dashes[s % 3]) for s in range(9)]
+
+
+def _frame_cell(style, k):
+    """Ink mask of one c x c cell, c = 3k, for a border of k pixels."""
+    corner, lines, dash = style
+    c = 3 * k
+    y, x = np.mgrid[0:c, 0:c].astype(np.float64) + 0.5
+    depth = np.minimum(np.minimum(x, y), np.minimum(c - x, c - y))
+    # Distance into the corner square from its inner corner, mirrored for all four corners.
+    ux, uy = np.minimum(x, c - x), np.minimum(y, c - y)
+    in_corner = (ux < k) & (uy < k)
+    if corner == "round":
+        depth = np.where(in_corner, k - np.hypot(k - ux, k - uy), depth)
+    elif corner == "cut":
+        depth = np.where(in_corner, np.minimum(depth, (ux + uy - k / 2) / np.sqrt(2)), depth)
+    ink = np.zeros((c, c), bool)
+    for a, b in lines:
+        ink |= (depth >= a * k / 8) & (depth < b * k / 8)
+    if dash is not None:
+        period, on = dash[0] * k // 4, dash[1] * k // 4
+        along = np.where(uy < ux, x, y) - 0.5
+        ink &= in_corner | ((along % period) < on)
+    ink &= (ux < k) | (uy < k)  # the centre third is never drawn
+    return ink
+
+
+def frame_bitmaps():
+    """17400-17407: the bitmap frames, ten square cells to a row, 8-bit indexed black on white,
+    each style drawn from one description at 180 dpi and, with every length doubled, at 360 dpi."""
+    out = []
+    for normal, high, border, group in FRAME_SHEETS:
+        styles = _frame_styles(group)
+        for name, k in ((normal, border), (high, 2 * border)):
+            c = 3 * k
+            rows = (len(styles) + 9) // 10
+            sheet = np.full((rows * c, 10 * c), 255, np.uint8)
+            for s, style in enumerate(styles):
+                r, col = divmod(s, 10)
+                sheet[r * c:(r + 1) * c, col * c:(col + 1) * c][_frame_cell(style, k)] = 0
+            # A full grey colour table: readers take a two-entry table for a one-bit image.
+            out.append((name, Image.fromarray(sheet, "L")))
+    return out
+
 
 # Every group of engine bitmaps, in the order they are written.
 OUTPUTS = [
@@ -241,6 +312,7 @@ OUTPUTS = [
     fill_patterns,
     engine_icons,
     numbering_icon,
+    frame_bitmaps,
 ]
 
 

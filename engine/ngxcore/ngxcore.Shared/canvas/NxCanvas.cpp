@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 #include "base/TextEncoding.h"
 #include "canvas/NewCanvasIOS.h"
@@ -29,7 +30,9 @@ tagPOINT RoundedPoint(tagPOINTF p) {
 
 }  // namespace
 
-NxCanvas::NxCanvas() : canvas(NewCanvasIOS()) {
+NxCanvas::NxCanvas() : NxCanvas(NewCanvasIOS()) {}
+
+NxCanvas::NxCanvas(std::unique_ptr<NxCanvasBase> platform) : canvas(std::move(platform)) {
     blackPen = std::make_unique<NxPen>(0, 1, 0x000000u);
     whitePen = std::make_unique<NxPen>(0, 1, 0xFFFFFFu);
     nullPen = std::make_unique<NxPen>();

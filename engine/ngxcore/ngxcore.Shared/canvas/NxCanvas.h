@@ -19,6 +19,8 @@ namespace ngxcore {
 class NxCanvas : public virtual INxCanvas {
 public:
     NxCanvas();
+    // A canvas over the given platform canvas, such as one that records its calls.
+    explicit NxCanvas(std::unique_ptr<NxCanvasBase> platform);
     ~NxCanvas() override;
     NxCanvas(const NxCanvas&) = delete;
     NxCanvas& operator=(const NxCanvas&) = delete;

@@ -275,21 +275,24 @@ void CFrameObj::DrawBmpFrame(NxCanvas* canvas, unsigned bitmapId, int32_t cell, 
     const unsigned oldText = canvas->SetTextColor(GetDrawColor(Pen, canvas, flags));
     const int oldStretch = canvas->SetStretchBltMode(inch.cx >= 90 && inch.cx <= 360 ? 3 : 1);
 
+    // A memory canvas reads a bitmap it drew from the stored first row, which is
+    // the picture's bottom row: piece row y of height k is source row c - y - k.
+    auto row = [c, k](int y) { return c - y - k; };
     const int Wp = target.Width(), Hp = target.Height();
     const int L = int(target.left), T = int(target.top), R = int(target.right), B = int(target.bottom);
     if (Wp >= k && Hp >= k) {
-        gdi.BitBlt(canvas, L, T, k, k, &memory, 0, 0, false);
-        gdi.BitBlt(canvas, R - k, T, k, k, &memory, c - k, 0, false);
-        gdi.BitBlt(canvas, L, B - k, k, k, &memory, 0, c - k, false);
-        gdi.BitBlt(canvas, R - k, B - k, k, k, &memory, c - k, c - k, false);
+        gdi.BitBlt(canvas, L, T, k, k, &memory, 0, row(0), false);
+        gdi.BitBlt(canvas, R - k, T, k, k, &memory, c - k, row(0), false);
+        gdi.BitBlt(canvas, L, B - k, k, k, &memory, 0, row(c - k), false);
+        gdi.BitBlt(canvas, R - k, B - k, k, k, &memory, c - k, row(c - k), false);
     }
     if (Wp >= f) {
-        gdi.SpreadBitBlt(canvas, L + k, T, Wp - 2 * k, k, &memory, k, 0, k, k, false);
-        gdi.SpreadBitBlt(canvas, L + k, B - k, Wp - 2 * k, k, &memory, k, c - k, k, k, false);
+        gdi.SpreadBitBlt(canvas, L + k, T, Wp - 2 * k, k, &memory, k, row(0), k, k, false);
+        gdi.SpreadBitBlt(canvas, L + k, B - k, Wp - 2 * k, k, &memory, k, row(c - k), k, k, false);
     }
     if (Hp >= f) {
-        gdi.SpreadBitBlt(canvas, L, T + k, k, Hp - 2 * k, &memory, 0, k, k, k, false);
-        gdi.SpreadBitBlt(canvas, R - k, T + k, k, Hp - 2 * k, &memory, c - k, k, k, k, false);
+        gdi.SpreadBitBlt(canvas, L, T + k, k, Hp - 2 * k, &memory, 0, row(k), k, k, false);
+        gdi.SpreadBitBlt(canvas, R - k, T + k, k, Hp - 2 * k, &memory, c - k, row(k), k, k, false);
     }
 
     canvas->SetStretchBltMode(oldStretch);

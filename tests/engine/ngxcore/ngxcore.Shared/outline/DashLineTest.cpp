@@ -8,43 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "canvas/NxCanvasIOS.h"
+#include "RecordingCanvas.h"
 
 using namespace ngxcore;
 
 namespace {
 
-// A platform canvas that writes down the moves, lines and curves it gets.
-class RecordingCanvas : public NxCanvasIOS {
-public:
-    using NxCanvasIOS::LineTo;
-    using NxCanvasIOS::MoveTo;
-
-    CPoint MoveTo(int x, int y) override {
-        Log() << "M" << x << "," << y << " ";
-        return CPoint(x, y);
-    }
-    bool LineTo(int x, int y) override {
-        Log() << "L" << x << "," << y << " ";
-        return true;
-    }
-    bool PolyBezierTo(const tagPOINT* p, int count) override {
-        Log() << "B";
-        for (int i = 0; i < count; ++i) Log() << (i ? ";" : "") << p[i].x << "," << p[i].y;
-        Log() << " ";
-        return true;
-    }
-    std::string Take() {
-        std::string s = log_.str();
-        log_.str("");
-        if (!s.empty()) s.pop_back();
-        return s;
-    }
-
-private:
-    std::ostringstream& Log() { return log_; }
-    std::ostringstream log_;
-};
+using test::RecordingCanvas;
 
 // The walk as a classic error-term line walker does it, one pixel at a time:
 // the reference for the walker, which jumps from one entry's end to the next.

@@ -10,6 +10,7 @@
 #include "../outline/PrintPage.h"
 #include "objects/NxObjRegistry.h"
 #include "package/NgxCtrl.h"
+#include "qek/QEKdata.h"
 #include "shapes/FrameObj.h"
 #include "shapes/FramePanel.h"
 
@@ -71,7 +72,7 @@ TEST(FrameObj, InsideRectangleAndHollow) {
 }
 
 TEST(FrameObj, MissingBorderDataDrawsNothingAndDoesNotFail) {
-    // Until the frame bitmaps and outline data ship, every category draws no border.
+    InitQEKdata("/nonexistent/ngxdata.bundle");
     for (int category = THIN; category <= SPECIAL3 + 1; ++category) {
         test::Page page(400, 400, 720);
         ASSERT_TRUE(page.ok);

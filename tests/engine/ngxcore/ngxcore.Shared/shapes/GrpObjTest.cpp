@@ -2,9 +2,14 @@
 // turns, ungrouping, hand-over of members and the undo swap.
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <libxml/tree.h>
+
 #include "../document/DocumentTestSupport.h"
+#include "canvas/NxCanvas.h"
+#include "package/NgxCtrl.h"
 #include "shapes/GrpObj.h"
 #include "shapes/RectObj.h"
 
@@ -159,6 +164,73 @@ TEST(Group, CloneReleaseAndUndoSwap) {
     CGrpObj::PlayUndoChange(&g, &record);
     EXPECT_EQ(g.m_objects.front(), member);
     EXPECT_EQ(g.m_nAngle, 0);
+}
+
+// A member that notes the flags it is drawn with.
+class DrawSpy : public CRectObj {
+public:
+    using CRectObj::CRectObj;
+    void Draw(INxCanvas*, DrawFlag flags) override { seen.push_back(uint32_t(flags)); }
+    std::vector<uint32_t> seen;
+};
+
+TEST(Group, FrameFlagIsNotPassedToMembers) {
+    CGrpObj g;
+    auto* a = new DrawSpy(CRect(0, 0, 100, 100));
+    auto* b = new DrawSpy(CRect(100, 0, 200, 100));
+    g.Add(a);
+    g.Add(b);
+    NxCanvas canvas;
+    g.Draw(&canvas, INxObj::DrawFlag(INxObj::Frame | INxObj::Print));
+    EXPECT_EQ(a->seen, (std::vector<uint32_t>{INxObj::Print}));
+    EXPECT_EQ(b->seen, (std::vector<uint32_t>{INxObj::Print}));
+}
+
+TEST(Group, TrackerOfAHandleDragGivesTheDraggedRectangleAndMovesNothing) {
+    CGrpObj g;
+    auto* a = new CRectObj(CRect(100, 100, 300, 200));
+    auto* b = new CRectObj(CRect(250, 150, 400, 500));
+    g.Add(a);
+    g.Add(b);
+    NxCanvas canvas;
+    tagRECT out{};
+    g.DrawTrackerHandle(&canvas, 8, tagPOINT{600, 700}, INxObj::SelectObject, &out, false);
+    EXPECT_EQ(CRect(out), CRect(100, 100, 600, 700)) << "the bottom-right corner follows the point";
+    EXPECT_EQ(g.m_rect, CRect(100, 100, 400, 500));
+    EXPECT_EQ(a->m_rect, CRect(100, 100, 300, 200));
+    EXPECT_EQ(b->m_rect, CRect(250, 150, 400, 500));
+}
+
+TEST(Group, SavingLeavesOutMembersThatAreNotToBeSaved) {
+    CNgxCtrl ctx{nullptr, 0};
+    ASSERT_TRUE(ctx.InitXMLPaser(0));
+    ctx.CreateXML("document");
+    xmlNodePtr body = ctx.CreateBodyNode();
+    auto elements = [](xmlNodePtr group) {
+        std::vector<std::string> names;
+        xmlNodePtr objects = nullptr;
+        for (xmlNodePtr c = group->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE && std::string(reinterpret_cast<const char*>(c->name)) == "objects")
+                objects = c;
+        if (!objects) return std::vector<std::string>{"(no objects element)"};
+        for (xmlNodePtr c = objects->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE) names.push_back(reinterpret_cast<const char*>(c->name));
+        return names;
+    };
+    auto* empty = new CRectObj(CRect(0, 0, 0, 0));
+    ASSERT_EQ(empty->QueryObject(36, 0, 0), 0) << "an empty rectangle without a field is not saved";
+    CGrpObj g;
+    g.Add(new CRectObj(CRect(0, 0, 100, 100)));
+    g.m_objects.push_back(empty);
+    xmlNodePtr saved = ctx.CreateNode("nx:group", body);
+    g.SerializeXML(ctx, saved, true);
+    EXPECT_EQ(elements(saved), (std::vector<std::string>{"rect"}));
+
+    CGrpObj alone;
+    alone.m_objects.push_back(new CRectObj(CRect(0, 0, 0, 0)));
+    xmlNodePtr none = ctx.CreateNode("nx:group", body);
+    alone.SerializeXML(ctx, none, true);
+    EXPECT_TRUE(elements(none).empty()) << "the objects element is written even when empty";
 }
 
 }  // namespace

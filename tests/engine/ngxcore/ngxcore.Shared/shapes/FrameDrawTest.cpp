@@ -1,0 +1,208 @@
+// Frames drawn from the bundle's data: the frame bitmaps and outline files as
+// the generators write them, bitmap frames printed in device pixels against
+// the cells Pillow cuts from the files, and every outline style.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../document/DocumentTestSupport.h"
+#include "../outline/PrintPage.h"
+#include "../outline/RecordingCanvas.h"
+#include "files/NxFolders.h"
+#include "gdi/NxBitmap.h"
+#include "printer/sheet/LaySheet.h"
+#include "shapes/FrameObj.h"
+
+namespace ngxcore {
+namespace {
+
+std::string DataFolder() {
+    std::string fonts, data, nxd, icu;
+    GetResourceDir(fonts, data, nxd, icu);
+    return data;
+}
+
+std::string Tools() {
+    return std::string(NUVEX_FIXTURES_DIR) + "/../../resources/ngxdata.bundle/tools";
+}
+
+// The engine started, so that frames find the bundle and documents their printers.
+class FrameData : public document_test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        data = DataFolder();
+        ASSERT_FALSE(data.empty());
+    }
+    // The print page marks the engine as started only while it makes its canvas.
+    static std::unique_ptr<test::Page> NewPage(int width, int height, int dpi) {
+        auto page = std::make_unique<test::Page>(width, height, dpi);
+        g_bInitNgx = true;
+        return page;
+    }
+    std::string data;
+};
+
+struct Sheet {
+    unsigned id;
+    const char* file;
+    int width, height;
+};
+
+constexpr Sheet kSheets[] = {
+    {17400, "FrmThick.bmp", 480, 48},  {17401, "FrmThic2.bmp", 960, 96},   {17402, "FrmThin2.bmp", 480, 96},
+    {17403, "FrmThin.bmp", 240, 48},   {17404, "FrmBasic16.bmp", 480, 96}, {17405, "FrmBasic8.bmp", 240, 48},
+    {17406, "FrmHorz16.bmp", 360, 36}, {17407, "FrmHorz32.bmp", 720, 72},
+};
+
+TEST_F(FrameData, FilesAreTheGeneratorsAndLoadWithTheirSizes) {
+    EXPECT_EQ(document_test::Shell("/usr/bin/python3 '" + Tools() + "/make_frames.py' --check"), "")
+        << "the committed outline frames are the generator's";
+    for (const Sheet& s : kSheets) {
+        NxBitmap bitmap;
+        ASSERT_TRUE(bitmap.LoadBitmap(s.id)) << s.file;
+        tagBITMAP info{};
+        bitmap.GetObject(sizeof info, &info);
+        EXPECT_EQ(info.bmWidth, s.width) << s.file;
+        EXPECT_EQ(info.bmHeight, s.height) << s.file;
+        const std::string expected = "BMP3 " + std::to_string(s.width) + "x" + std::to_string(s.height) + " 8 2\n";
+        EXPECT_EQ(document_test::Shell("identify-im6.q16 -format '%m %wx%h %z %k\\n' '" + data + "/" + s.file + "'"),
+                  expected)
+            << "8-bit, black and white only";
+    }
+}
+
+// The four k x k corner pieces of a cell as Pillow cuts them from the file, "1" for ink,
+// top-left, top-right, bottom-left, bottom-right, separated by spaces.
+std::string PillowCorners(const std::string& path, int cell, int k) {
+    const std::string script =
+        "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert('L')\n"
+        "c, k = int(sys.argv[2]), int(sys.argv[3])\nf = im.width // 10\n"
+        "x, y = f * (c % 10), f * (c // 10)\nout = []\n"
+        "for dx, dy in ((0, 0), (f - k, 0), (0, f - k), (f - k, f - k)):\n"
+        "    p = im.crop((x + dx, y + dy, x + dx + k, y + dy + k)).getdata()\n"
+        "    out.append(''.join('1' if v < 128 else '0' for v in p))\n"
+        "print(' '.join(out), end='')\n";
+    return document_test::Shell("/usr/bin/python3 -c \"" + script + "\" '" + path + "' " + std::to_string(cell) +
+                                " " + std::to_string(k));
+}
+
+std::string PrintedCorners(const test::Page& page, int left, int top, int right, int bottom, int k) {
+    std::string out;
+    for (auto [x0, y0] : {std::pair{left, top}, std::pair{right - k, top}, std::pair{left, bottom - k},
+                          std::pair{right - k, bottom - k}}) {
+        if (!out.empty()) out += ' ';
+        for (int y = y0; y < y0 + k; ++y)
+            for (int x = x0; x < x0 + k; ++x) out += page.Ink(x, y) ? '1' : '0';
+    }
+    return out;
+}
+
+struct CellCase {
+    int32_t category, style, dpi;
+    const char* file;
+    int cell, k;  // the style's cell in the file and the border in dots
+};
+
+// Printed on a printer of the case's resolution, a frame is drawn in device
+// pixels from the bitmap of that resolution, so each corner is the corner third
+// of the style's cell dot for dot. The rectangle is a whole number of thirds.
+TEST_F(FrameData, BitmapFramesPrintTheCornersOfTheirCell) {
+    const CellCase cases[] = {
+        {THIN, 13, 180, "FrmThin.bmp", 13, 8},      {THIN, 13, 360, "FrmThin2.bmp", 13, 16},
+        {THICK, 3, 360, "FrmThic2.bmp", 3, 32},     {SIMPLE, 11, 180, "FrmBasic8.bmp", 11, 8},
+        {SIMPLE, 12, 180, "FrmHorz16.bmp", 0, 12},  {SIMPLE, 20, 360, "FrmHorz32.bmp", 8, 24},
+    };
+    auto doc = NewDocument();
+    ASSERT_TRUE(doc && doc->GetLayoutSheet());
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " cell " + std::to_string(c.cell));
+        doc->GetLayoutSheet()->SetPrinterResolution(tagSIZE{c.dpi, c.dpi});
+        const int unitsPerDot = 720 / c.dpi, margin = 10;
+        auto printed = NewPage(14 * c.k + 2 * margin, 11 * c.k + 2 * margin, c.dpi);
+        test::Page& page = *printed;
+        ASSERT_TRUE(page.ok);
+        const int x0 = margin * unitsPerDot;
+        CFrameObj f(CRect(x0, x0, x0 + 12 * c.k * unitsPerDot - 1, x0 + 9 * c.k * unitsPerDot - 1));
+        // Only a sheet's printer above 225 dpi selects the high-resolution bitmaps.
+        if (c.dpi == 360) f.SetRoot(doc.get());
+        f.m_nCategory = c.category;
+        f.m_nStyle = c.style;
+        f.Draw(&page.canvas, INxObj::Print);
+        page.Snap();
+        EXPECT_EQ(PrintedCorners(page, margin, margin, margin + 12 * c.k, margin + 9 * c.k, c.k),
+                  PillowCorners(data + "/" + c.file, c.cell, c.k));
+        EXPECT_EQ(page.MarkedOutside(margin, margin, margin + 12 * c.k, margin + 9 * c.k), 0);
+        f.SetRoot(nullptr);
+    }
+}
+
+// The first and last inked dot of the top row of a THIN frame of style 0 (a line along
+// the outer edge) at 180 dpi, where a third of a cell is 8 dots or 32 units.
+TEST_F(FrameData, ThinWidthIsCutToWholeThirdsAndCentred) {
+    struct {
+        int width, first, last;
+    } cases[] = {
+        {959, 10, 249},   // 960 units, 30 thirds: unchanged
+        {1000, 11, 258},  // 1001 units cut to 992 and centred: 4 units, one dot in
+    };
+    for (const auto& c : cases) {
+        auto printed = NewPage(300, 120, 180);
+        test::Page& page = *printed;
+        ASSERT_TRUE(page.ok);
+        CFrameObj f(CRect(40, 40, 40 + c.width, 40 + 319));
+        f.m_nCategory = THIN;
+        f.m_nStyle = 0;
+        f.Draw(&page.canvas, INxObj::Print);
+        page.Snap();
+        int first = -1, last = -1;
+        for (int x = 0; x < page.Width(); ++x)
+            if (page.Ink(x, 10)) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        EXPECT_EQ(first, c.first) << c.width;
+        EXPECT_EQ(last, c.last) << c.width;
+    }
+}
+
+TEST_F(FrameData, EveryOutlineStyleDrawsInsideItsRectangle) {
+    for (int32_t category : {SPECIAL, SPECIAL2, SPECIAL3}) {
+        for (int32_t style = 0; style < CFrameObj::GetMaxStyle(category); ++style) {
+            for (const CRect& r : {CRect(10, 10, 110, 110), CRect(10, 10, 410, 110)}) {
+                auto printed = NewPage(420, 120, 720);
+                test::Page& page = *printed;
+                ASSERT_TRUE(page.ok);
+                CFrameObj f(r);
+                f.m_nCategory = category;
+                f.m_nStyle = style;
+                f.Draw(&page.canvas, INxObj::Print);
+                page.Snap();
+                const std::string what = std::to_string(category) + "/" + std::to_string(style) + " at " +
+                                         std::to_string(r.Width()) + " x " + std::to_string(r.Height());
+                EXPECT_GT(page.CountInk(), 0) << what;
+                // The print page draws one row lower than the plain mapping.
+                EXPECT_EQ(page.MarkedOutside(int(r.left), int(r.top) + 1, int(r.right), int(r.bottom) + 1), 0)
+                    << what;
+            }
+        }
+    }
+}
+
+TEST_F(FrameData, FilledSpecialStylesHaveNoPen) {
+    for (int32_t style : {0, 31, 32, 44}) {
+        auto owned = std::make_unique<test::RecordingCanvas>();
+        test::RecordingCanvas* recorder = owned.get();
+        NxCanvas canvas(std::move(owned));
+        CFrameObj f(CRect(0, 0, 400, 100));
+        f.m_nCategory = SPECIAL;
+        f.m_nStyle = style;
+        f.Draw(&canvas, INxObj::Print);
+        ASSERT_EQ(recorder->polygonPens.size(), 1u) << style;
+        EXPECT_EQ(recorder->polygonPens[0], style < 32 ? 0 : 5) << style;
+    }
+}
+
+}  // namespace
+}  // namespace ngxcore
