@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "fonts/objects/FontObj.h"
 #include "objects/NxObj.h"
@@ -42,7 +43,78 @@ void EraseRange(std::vector<T>& v, int s, int n) {
     if (static_cast<int64_t>(v.size()) >= static_cast<int64_t>(s) + n) v.erase(v.begin() + s, v.begin() + s + n);
 }
 
+// Reading a run's font looks the face up among the installed families and
+// sorts its styles; a label repeats a handful of fonts over many runs, so
+// the result is kept per font element text for the document being read.
+struct FontReadCache {
+    const void* doc = nullptr;
+    size_t faces = 0;
+    struct Entry {
+        CNxFontInfo font;
+        bool replaced = false;  // the read substituted a face that is not installed
+    };
+    std::unordered_map<std::string, Entry> fonts;
+};
+
+FontReadCache& ReadCache() {
+    static FontReadCache cache;
+    return cache;
+}
+
+// The attributes of the run's font element and its children, in order.
+std::string FontKey(xmlNodePtr run) {
+    std::string key;
+    for (xmlNodePtr info = run->children; info; info = info->next) {
+        if (info->type != XML_ELEMENT_NODE || xmlStrcmp(info->name, BAD_CAST "nxFontInfo") != 0) continue;
+        for (xmlNodePtr part = info->children; part; part = part->next) {
+            if (part->type != XML_ELEMENT_NODE) continue;
+            key += reinterpret_cast<const char*>(part->name);
+            key += '{';
+            for (xmlAttrPtr a = part->properties; a; a = a->next) {
+                key += reinterpret_cast<const char*>(a->name);
+                key += '=';
+                if (xmlChar* v = xmlNodeListGetString(part->doc, a->children, 1)) {
+                    key += reinterpret_cast<const char*>(v);
+                    xmlFree(v);
+                }
+                key += '\x1f';
+            }
+            key += '}';
+        }
+        break;
+    }
+    return key;
+}
+
 }  // namespace
+
+void CNxString::ForgetFontReads() {
+    ReadCache().fonts.clear();
+    ReadCache().doc = nullptr;
+}
+
+void CNxString::ReadFont(CNgxCtrl& ctrl, xmlNodePtr node, CNxFontInfo& font) {
+    FontReadCache& cache = ReadCache();
+    // A new document, or a changed font catalogue, starts afresh.
+    const size_t faces = CFontPanel::m_pFaceTbl ? CFontPanel::m_pFaceTbl->size() : 0;
+    if (cache.doc != node->doc || cache.faces != faces) {
+        cache.fonts.clear();
+        cache.doc = node->doc;
+        cache.faces = faces;
+    }
+    std::string key = FontKey(node);
+    if (const auto hit = cache.fonts.find(key); hit != cache.fonts.end()) {
+        font = hit->second.font;
+        if (hit->second.replaced) Ngx::m_bChangeToInstalledFont = true;
+        return;
+    }
+    const bool before = Ngx::m_bChangeToInstalledFont;
+    Ngx::m_bChangeToInstalledFont = false;
+    font.SerializeXML(ctrl, node, false);
+    const bool replaced = Ngx::m_bChangeToInstalledFont;
+    Ngx::m_bChangeToInstalledFont = before || replaced;
+    cache.fonts.emplace(std::move(key), FontReadCache::Entry{font, replaced});
+}
 
 CNxString::CNxString() {
     if (m_wFullSpace == 0) m_wFullSpace = 0x0020;
@@ -373,7 +445,7 @@ void CNxString::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
         }
         return;
     }
-    m_FontInfo.SerializeXML(ctrl, node, false);
+    ReadFont(ctrl, node, m_FontInfo);
     int64_t len = ctrl.GetAttributeLong("charLen", node, 0);
     if (len < 0) len = 0;
     // The count comes from the file: the run is never made longer than the

@@ -128,6 +128,11 @@ public:
     CNxObj* GetInnerObj() const { return m_pInnerObj; }
 
     void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
+    // Drops the fonts remembered from reading (the installed fonts changed).
+    static void ForgetFontReads();
+    // Reads the font element under node as CNxFontInfo does, remembering
+    // the result for the fonts the same document repeats.
+    static void ReadFont(CNgxCtrl& ctrl, xmlNodePtr node, CNxFontInfo& font);
     void WriteVer4(NxArchive&) {}
     void ReadVer4(NxArchive&) {}
     void ReadAfterVer3(NxArchive&) {}

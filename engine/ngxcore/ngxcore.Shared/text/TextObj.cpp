@@ -612,7 +612,12 @@ void CTextObj::SetText(const std::u16string& text, bool resize) {
 
 void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     if (!node) return;
-    CFontObj::SerializeXML(ctrl, node, save);
+    if (save) {
+        CFontObj::SerializeXML(ctrl, node, save);
+    } else {
+        CNxObj::SerializeXML(ctrl, node, save);
+        CNxString::ReadFont(ctrl, node, m_fontCur);
+    }
     if (save) {
         if (xmlNodePtr c = ctrl.CreateNode("text:textControl", node)) {
             ctrl.SetAttributeEnum("control", m_nTextControl, c, kControlNames);

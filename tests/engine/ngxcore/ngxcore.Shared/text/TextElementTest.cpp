@@ -195,3 +195,24 @@ TEST_F(TextTest, MixedScriptDocumentRoundTrip) {
     EXPECT_NE(label.find("nx:numArea bgn=\"6\" end=\"8\""), std::string::npos);
     EXPECT_EQ(ReadFile(tmp / "second/label.xml"), ReadFile(tmp / "first/label.xml"));
 }
+
+TEST_F(TextTest, RepeatedFontsReadAsTheFirstAndKeepTheReplacementMark) {
+    // Two objects and their runs in a face no system has: each read stands
+    // in an installed face and marks the document as changed.
+    auto first = MakeText(u"Ab");
+    first->m_fontCur.SetFaceName(u"Nuvex Missing Face");
+    first->m_fontCur.SetPoint(180, 180);
+    for (CNxString* r : first->m_listString) r->m_FontInfo = first->m_fontCur;
+    xmlNodePtr a = Write(*first), b = Write(*first);
+    Ngx::m_bChangeToInstalledFont = false;
+    auto one = Read(a);
+    EXPECT_TRUE(Ngx::m_bChangeToInstalledFont);
+    Ngx::m_bChangeToInstalledFont = false;
+    auto two = Read(b);
+    EXPECT_TRUE(Ngx::m_bChangeToInstalledFont) << "a remembered font still marks the document";
+    ASSERT_FALSE(two->m_listString.empty());
+    EXPECT_NE(two->m_fontCur.FaceName(), u"Nuvex Missing Face");
+    EXPECT_EQ(two->m_fontCur.FaceName(), one->m_fontCur.FaceName());
+    EXPECT_EQ(two->m_listString.front()->m_FontInfo.FaceName(), one->m_listString.front()->m_FontInfo.FaceName());
+    EXPECT_EQ(two->m_listString.front()->m_FontInfo.m_nPoint, 180);
+}
