@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "base/CNxRect.h"
 #include "base/MulDiv.h"
@@ -34,7 +36,25 @@ CNxObj* NewFrameObj(const CRect& rect) {
     return new CFrameObj(rect);
 }
 
-const NxObjKindRegistration<CFrameObj> kFrameKind("CFrameObj", &CFrameObj::m_pFramePanel, &NewFrameObj);
+// Cut and turned bitmaps keep their top row first, while a blit from a memory
+// canvas puts the first stored row at the bottom, as a bottom-up BMP has it.
+void StoreBottomRowFirst(NxBitmap& bitmap) {
+    tagBITMAP info{};
+    if (!bitmap.GetBitmap(&info) || !info.bmBits || info.bmWidthBytes <= 0) return;
+    auto* rows = static_cast<unsigned char*>(info.bmBits);
+    const size_t stride = size_t(info.bmWidthBytes);
+    std::vector<unsigned char> swap(stride);
+    for (int32_t top = 0, bottom = info.bmHeight - 1; top < bottom; ++top, --bottom) {
+        unsigned char* a = rows + stride * size_t(top);
+        unsigned char* b = rows + stride * size_t(bottom);
+        std::memcpy(swap.data(), a, stride);
+        std::memcpy(a, b, stride);
+        std::memcpy(b, swap.data(), stride);
+    }
+}
+
+// 6007 is the document's insert command for frames.
+const NxObjKindRegistration<CFrameObj> kFrameKind("CFrameObj", &CFrameObj::m_pFramePanel, &NewFrameObj, 6007);
 
 // A negative category counts from the end of the tables rather than reading before them.
 int32_t Row(int32_t category) {
@@ -242,6 +262,7 @@ void CFrameObj::DrawBmpFrame(NxCanvas* canvas, unsigned bitmapId, int32_t cell, 
     const tagRECT to{0, 0, c, c};
     if (!CNxGdi::GetPartialBitmap(&sheetBitmap, &piece, from, to, true)) return;
     CRotatableBitmap::RotateCBitmap(&piece, m_nAngle, 0);
+    StoreBottomRowFirst(piece);
     NxCanvas memory;
     if (!memory.CreateCompatibleCanvas(nullptr)) return;
     NxBitmap* oldBitmap = memory.SelectObject(&piece);
@@ -275,8 +296,8 @@ void CFrameObj::DrawBmpFrame(NxCanvas* canvas, unsigned bitmapId, int32_t cell, 
     const unsigned oldText = canvas->SetTextColor(GetDrawColor(Pen, canvas, flags));
     const int oldStretch = canvas->SetStretchBltMode(inch.cx >= 90 && inch.cx <= 360 ? 3 : 1);
 
-    // A memory canvas reads a bitmap it drew from the stored first row, which is
-    // the picture's bottom row: piece row y of height k is source row c - y - k.
+    // The memory canvas counts source rows from the first stored one, now the
+    // piece's bottom row: piece row y of height k is source row c - y - k.
     auto row = [c, k](int y) { return c - y - k; };
     const int Wp = target.Width(), Hp = target.Height();
     const int L = int(target.left), T = int(target.top), R = int(target.right), B = int(target.bottom);

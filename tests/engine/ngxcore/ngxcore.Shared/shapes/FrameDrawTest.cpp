@@ -36,9 +36,11 @@ protected:
         ASSERT_FALSE(data.empty());
     }
     // The print page marks the engine as started only while it makes its canvas.
+    // The canvas draws only inside what was invalidated, as a printed page is.
     static std::unique_ptr<test::Page> NewPage(int width, int height, int dpi) {
         auto page = std::make_unique<test::Page>(width, height, dpi);
         g_bInitNgx = true;
+        page->canvas.InvalidateRect(tagRECT{0, 0, width, height});
         return page;
     }
     std::string data;
@@ -73,28 +75,33 @@ TEST_F(FrameData, FilesAreTheGeneratorsAndLoadWithTheirSizes) {
     }
 }
 
-// The four k x k corner pieces of a cell as Pillow cuts them from the file, "1" for ink,
-// top-left, top-right, bottom-left, bottom-right, separated by spaces.
-std::string PillowCorners(const std::string& path, int cell, int k) {
+// A frame of w x h dots built from the style's cell as Pillow cuts it from the file: the
+// k x k corner pieces of the cell at the corners, the middle pieces of its outer bands
+// repeated along the sides, the hollow left blank. One "0"/"1" string a row, "1" for ink.
+std::string PillowFrame(const std::string& path, int cell, int k, int w, int h) {
     const std::string script =
         "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert('L')\n"
-        "c, k = int(sys.argv[2]), int(sys.argv[3])\nf = im.width // 10\n"
-        "x, y = f * (c % 10), f * (c // 10)\nout = []\n"
-        "for dx, dy in ((0, 0), (f - k, 0), (0, f - k), (f - k, f - k)):\n"
-        "    p = im.crop((x + dx, y + dy, x + dx + k, y + dy + k)).getdata()\n"
-        "    out.append(''.join('1' if v < 128 else '0' for v in p))\n"
-        "print(' '.join(out), end='')\n";
+        "c, k, w, h = (int(v) for v in sys.argv[2:6])\nf = im.width // 10\n"
+        "x0, y0 = f * (c % 10), f * (c // 10)\n"
+        "def src(i, n):\n"
+        "    return i if i < k else f - (n - i) if i >= n - k else k + (i - k) % k\n"
+        "rows = []\n"
+        "for y in range(h):\n"
+        "    row = ''\n"
+        "    for x in range(w):\n"
+        "        band = x < k or x >= w - k or y < k or y >= h - k\n"
+        "        row += '1' if band and im.getpixel((x0 + src(x, w), y0 + src(y, h))) < 128 else '0'\n"
+        "    rows.append(row)\n"
+        "print(' '.join(rows), end='')\n";
     return document_test::Shell("/usr/bin/python3 -c \"" + script + "\" '" + path + "' " + std::to_string(cell) +
-                                " " + std::to_string(k));
+                                " " + std::to_string(k) + " " + std::to_string(w) + " " + std::to_string(h));
 }
 
-std::string PrintedCorners(const test::Page& page, int left, int top, int right, int bottom, int k) {
+std::string PrintedFrame(const test::Page& page, int left, int top, int w, int h) {
     std::string out;
-    for (auto [x0, y0] : {std::pair{left, top}, std::pair{right - k, top}, std::pair{left, bottom - k},
-                          std::pair{right - k, bottom - k}}) {
-        if (!out.empty()) out += ' ';
-        for (int y = y0; y < y0 + k; ++y)
-            for (int x = x0; x < x0 + k; ++x) out += page.Ink(x, y) ? '1' : '0';
+    for (int y = top; y < top + h; ++y) {
+        if (y > top) out += ' ';
+        for (int x = left; x < left + w; ++x) out += page.Ink(x, y) ? '1' : '0';
     }
     return out;
 }
@@ -106,9 +113,10 @@ struct CellCase {
 };
 
 // Printed on a printer of the case's resolution, a frame is drawn in device
-// pixels from the bitmap of that resolution, so each corner is the corner third
-// of the style's cell dot for dot. The rectangle is a whole number of thirds.
-TEST_F(FrameData, BitmapFramesPrintTheCornersOfTheirCell) {
+// pixels from the bitmap of that resolution, so its corners are the corner thirds
+// of the style's cell dot for dot, and its sides repeat the cell's middle thirds.
+// The rectangle is a whole number of thirds.
+TEST_F(FrameData, BitmapFramesPrintTheirCellDotForDot) {
     const CellCase cases[] = {
         {THIN, 13, 180, "FrmThin.bmp", 13, 8},      {THIN, 13, 360, "FrmThin2.bmp", 13, 16},
         {THICK, 3, 360, "FrmThic2.bmp", 3, 32},     {SIMPLE, 11, 180, "FrmBasic8.bmp", 11, 8},
@@ -131,8 +139,8 @@ TEST_F(FrameData, BitmapFramesPrintTheCornersOfTheirCell) {
         f.m_nStyle = c.style;
         f.Draw(&page.canvas, INxObj::Print);
         page.Snap();
-        EXPECT_EQ(PrintedCorners(page, margin, margin, margin + 12 * c.k, margin + 9 * c.k, c.k),
-                  PillowCorners(data + "/" + c.file, c.cell, c.k));
+        EXPECT_EQ(PrintedFrame(page, margin, margin, 12 * c.k, 9 * c.k),
+                  PillowFrame(data + "/" + c.file, c.cell, c.k, 12 * c.k, 9 * c.k));
         EXPECT_EQ(page.MarkedOutside(margin, margin, margin + 12 * c.k, margin + 9 * c.k), 0);
         f.SetRoot(nullptr);
     }
@@ -202,6 +210,17 @@ TEST_F(FrameData, FilledSpecialStylesHaveNoPen) {
         ASSERT_EQ(recorder->polygonPens.size(), 1u) << style;
         EXPECT_EQ(recorder->polygonPens[0], style < 32 ? 0 : 5) << style;
     }
+}
+
+TEST_F(FrameData, TheDocumentInsertsFrames) {
+    auto doc = NewDocument();
+    ASSERT_TRUE(doc);
+    std::unique_ptr<CNxObj> inserted(doc->OnInsertNxObj(6007));
+    auto* frame = dynamic_cast<CFrameObj*>(inserted.get());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->m_rect.IsRectEmpty());
+    std::unique_ptr<INxObj> created(doc->CreateObject(INxObj::ObjFrame, nullptr));
+    EXPECT_NE(dynamic_cast<CFrameObj*>(created.get()), nullptr);
 }
 
 }  // namespace
