@@ -278,37 +278,46 @@ void CBitmapObj::DrawBMP(NxCanvas* canvas, const CRect& dest, uint32_t flags, co
         }
     }
     const unsigned char* image = GetDrawBmp(canvas, flags);
-    const int width = Width(image), height = Height(image), bits = Bits(image);
-    const unsigned char* rows = image + bmpbytes::U32(image + 10);
-    // 1-bit images go through their colour table like every other indexed
-    // depth: it may be inverted, or coloured for a mono screen.
-    ByteArray pixels;
+    const int width = Width(image), height = Height(image);
+    // The 32-bit image is built in place in its file image: at photo sizes
+    // every extra full-size buffer costs more than the pixel work.
+    ByteArray file;
     if (width > 0 && height > 0) {
-        if (bits == 32) {
-            pixels = CopyData(rows, uint32_t(size_t(width) * size_t(height) * 4));
-        } else if (bits == 24) {
-            pixels = BitmapData24To32(rows, width, height);
-        } else if (ByteArray wide = CBit_map::Transform24Bitmap(image)) {
-            pixels = BitmapData24To32(wide.get() + bmpbytes::U32(wide.get() + 10), width, height);
+        ByteArray wide;
+        const unsigned char* source = image;
+        // Indexed depths, 1 bit included, go through their colour table: it
+        // may be inverted, or coloured for a mono screen.
+        if (Bits(image) != 24 && Bits(image) != 32) source = (wide = CBit_map::Transform24Bitmap(image)).get();
+        if (source) file = BitmapDataToBMPFileFormat(nullptr, width, height, 32, 0, 3780);
+        if (file) {
+            const unsigned char* rows = source + bmpbytes::U32(source + 10);
+            unsigned char* out = file.get() + bmpbytes::U32(file.get() + 10);
+            const size_t n = size_t(width) * size_t(height);
+            if (Bits(source) == 32) {
+                std::memcpy(out, rows, n * 4);
+            } else {
+                const size_t stride = Stride24(width);
+                for (int y = 0; y < height; ++y) {
+                    const unsigned char* q = rows + size_t(y) * stride;
+                    unsigned char* d = out + size_t(y) * size_t(width) * 4;
+                    for (int x = 0; x < width; ++x, q += 3, d += 4) d[0] = q[0], d[1] = q[1], d[2] = q[2], d[3] = 255;
+                }
+            }
+            if (m_bTransparent) {
+                const unsigned char red = m_transparentColor & 0xFF, green = (m_transparentColor >> 8) & 0xFF,
+                                    blue = (m_transparentColor >> 16) & 0xFF;
+                for (unsigned char* d = out; d < out + n * 4; d += 4)
+                    if (d[0] == blue && d[1] == green && d[2] == red) d[3] = 0;
+            }
+            if (!canvas->IsPrinting() && HoldsBmp() && m_pRoot && (flags & Mono) && (flags & MonoWithPaperColor) &&
+                !QueryObject(15, 0, 0))
+                TintGrey(out, width, height, image);
         }
     }
-    if (pixels) {
-        unsigned char* p = pixels.get();
-        const size_t n = size_t(width) * size_t(height);
-        if (m_bTransparent) {
-            const unsigned char red = m_transparentColor & 0xFF, green = (m_transparentColor >> 8) & 0xFF,
-                                blue = (m_transparentColor >> 16) & 0xFF;
-            for (size_t i = 0; i < n; ++i)
-                if (p[4 * i] == blue && p[4 * i + 1] == green && p[4 * i + 2] == red) p[4 * i + 3] = 0;
-        }
-        if (!canvas->IsPrinting() && HoldsBmp() && m_pRoot && (flags & Mono) && (flags & MonoWithPaperColor) &&
-            !QueryObject(15, 0, 0))
-            TintGrey(p, width, height, image);
-        if (ByteArray file = BitmapDataToBMPFileFormat32(pixels.get(), width, height, 0)) {
-            const bool printMono = (flags & Print) && (flags & Mono);
-            canvas->DrawImage(file.get(), dest, int(src.left), int(src.top), int(src.right - src.left),
-                              int(src.bottom - src.top), GetFlipType(), printMono);
-        }
+    if (file) {
+        const bool printMono = (flags & Print) && (flags & Mono);
+        canvas->DrawImage(file.get(), dest, int(src.left), int(src.top), int(src.right - src.left),
+                          int(src.bottom - src.top), GetFlipType(), printMono);
     }
     if (saved) {
         canvas->SelectClipRgn(nullptr);
