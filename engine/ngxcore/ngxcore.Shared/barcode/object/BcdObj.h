@@ -201,6 +201,10 @@ public:
     int LinearExtent(int barWidth);
     int GetRssWidthEx(int barWidth) const;
     int GetGs1CompositeWidthEx(int barWidth) const;
+    // The cell size and extents of the protocol's matrix symbol (QR Code, Data Matrix, Aztec Code).
+    int32_t& CellSize();
+    int SymbolWidthEx(int cell, int resolution) const;
+    int SymbolHeightEx(int cell, int resolution) const;
     // Stores a DataBar or composite bar width and gives the symbol's size for a height asked.
     CSize DataBarSize(int barWidth, int height);
     CSize SetSize(int width, int height);

@@ -61,6 +61,26 @@ int CBcdObj::LinearExtent(int barWidth) {
 
 // ---- typed size ----
 
+int32_t& CBcdObj::CellSize() {
+    const unsigned p = Protocol();
+    return p == kProtoDataMatrix ? dataMatrixData.cellSize : p == kProtoAztec ? aztecCodeData.cellSize
+                                                                              : qrcodeData.cellSize;
+}
+
+int CBcdObj::SymbolWidthEx(int cell, int resolution) const {
+    const unsigned p = Protocol();
+    return p == kProtoDataMatrix ? GetDmWidthEx(cell, resolution)
+           : p == kProtoAztec    ? GetAztecWidthEx(cell, resolution)
+                                 : GetQrWidthEx(cell, resolution);
+}
+
+int CBcdObj::SymbolHeightEx(int cell, int resolution) const {
+    const unsigned p = Protocol();
+    return p == kProtoDataMatrix ? GetDmHeightEx(cell, resolution)
+           : p == kProtoAztec    ? GetAztecHeightEx(cell, resolution)
+                                 : GetQrHeightEx(cell, resolution);
+}
+
 CSize CBcdObj::DataBarSize(int b, int H) {
     static const int kModule[4] = {6, 8, 12, 16};
     const bool rss = Protocol() == kProtoRss;
@@ -142,21 +162,9 @@ CSize CBcdObj::SetSize(int width, int height) {
         cy = GetPdfHeightEx(a, R);
     } else if (protocol == kProtoQrcode || protocol == kProtoMicroQr || protocol == kProtoDataMatrix ||
                protocol == kProtoAztec) {
-        std::function<int(int)> wx, hx;
-        int32_t* cell;
-        if (protocol == kProtoDataMatrix) {
-            wx = [&](int c) { return GetDmWidthEx(c, R); };
-            hx = [&](int c) { return GetDmHeightEx(c, R); };
-            cell = &dataMatrixData.cellSize;
-        } else if (protocol == kProtoAztec) {
-            wx = [&](int c) { return GetAztecWidthEx(c, R); };
-            hx = [&](int c) { return GetAztecHeightEx(c, R); };
-            cell = &aztecCodeData.cellSize;
-        } else {
-            wx = [&](int c) { return GetQrWidthEx(c, R); };
-            hx = [&](int c) { return GetQrHeightEx(c, R); };
-            cell = &qrcodeData.cellSize;
-        }
+        auto wx = [&](int c) { return SymbolWidthEx(c, R); };
+        auto hx = [&](int c) { return SymbolHeightEx(c, R); };
+        int32_t* cell = &CellSize();
         static const int kTriples[4][3] = {{0, 2, 3}, {2, 3, 4}, {3, 4, 5}, {4, 5, 6}};
         int chosen = 0;
         for (const auto& t : kTriples) {
@@ -285,13 +293,9 @@ CSize CBcdObj::SetSize2(int width, int height, int handle) {
     } else if (protocol == kProtoQrcode || protocol == kProtoMicroQr || protocol == kProtoDataMatrix ||
                protocol == kProtoAztec) {
         const bool dm = protocol == kProtoDataMatrix, aztec = protocol == kProtoAztec;
-        std::function<int(int)> wx = [&](int c) {
-            return dm ? GetDmWidthEx(c, R) : aztec ? GetAztecWidthEx(c, R) : GetQrWidthEx(c, R);
-        };
-        std::function<int(int)> hx = [&](int c) {
-            return dm ? GetDmHeightEx(c, R) : aztec ? GetAztecHeightEx(c, R) : GetQrHeightEx(c, R);
-        };
-        int32_t& cell = dm ? dataMatrixData.cellSize : aztec ? aztecCodeData.cellSize : qrcodeData.cellSize;
+        std::function<int(int)> wx = [&](int c) { return SymbolWidthEx(c, R); };
+        std::function<int(int)> hx = [&](int c) { return SymbolHeightEx(c, R); };
+        int32_t& cell = CellSize();
         const bool versionDrag =
             aztec ? (aztecCodeData.changeSymbolSizeDrag && !aztecCodeData.symbolSizeAuto && aztecCodeData.model != 2)
                   : (!dm && qrcodeData.changeVersionDrag && !qrcodeData.verAuto);
@@ -451,15 +455,9 @@ bool CBcdObj::MoveTo(const tagRECT& target) {
                 next.bottom = next.top + fit.cy;
                 break;
             case kProtoQrcode:
-                sw = GetQrWidthEx(qrcodeData.cellSize, R), sh = GetQrHeightEx(qrcodeData.cellSize, R);
-                square = true;
-                break;
             case kProtoDataMatrix:
-                sw = GetDmWidthEx(dataMatrixData.cellSize, R), sh = GetDmHeightEx(dataMatrixData.cellSize, R);
-                square = true;
-                break;
             case kProtoAztec:
-                sw = GetAztecWidthEx(aztecCodeData.cellSize, R), sh = GetAztecHeightEx(aztecCodeData.cellSize, R);
+                sw = SymbolWidthEx(CellSize(), R), sh = SymbolHeightEx(CellSize(), R);
                 square = true;
                 break;
             case kProtoRss: along = GetRssWidthEx(databarData.barWidth); break;
@@ -543,14 +541,12 @@ bool CBcdObj::MoveTo(const tagRECT& target, int32_t mode, int32_t, const tagRECT
             case kProtoMicroQr:
             case kProtoDataMatrix:
             case kProtoAztec: {
-                const bool dm = protocol == kProtoDataMatrix, aztec = protocol == kProtoAztec;
-                int32_t& c = dm ? dataMatrixData.cellSize : aztec ? aztecCodeData.cellSize : qrcodeData.cellSize;
+                int32_t& c = CellSize();
                 if (w < fit.cx && h < fit.cy)
                     c = std::max(2, c - 1);
                 else if (fit.cx < w && fit.cy < h)
                     c = std::min(6, c + 1);
-                const int sw = dm ? GetDmWidthEx(c, R) : aztec ? GetAztecWidthEx(c, R) : GetQrWidthEx(c, R);
-                const int sh = dm ? GetDmHeightEx(c, R) : aztec ? GetAztecHeightEx(c, R) : GetQrHeightEx(c, R);
+                const int sw = SymbolWidthEx(c, R), sh = SymbolHeightEx(c, R);
                 next.right = next.left + (turned ? sh : sw);
                 next.bottom = next.top + (turned ? sw : sh);
                 break;

@@ -55,12 +55,38 @@ GreyImage Crop(const GreyImage& g, const CRect& r, int border) {
     return out;
 }
 
+// A quarter turn back (counter-clockwise) of an image drawn at 90 degrees.
+GreyImage TurnBack(const GreyImage& g) {
+    GreyImage out;
+    out.width = g.height;
+    out.height = g.width;
+    out.pixels.resize(g.pixels.size());
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            out.pixels[size_t(g.width - 1 - x) * size_t(out.width) + size_t(y)] =
+                g.pixels[size_t(y) * size_t(g.width) + size_t(x)];
+    return out;
+}
+
+// Linear symbols are read upright from a scan line's worth of rows across
+// their bars: zxing's merge of one symbol found on many rows fails an assertion.
+GreyImage ScanBand(const GreyImage& g, const CRect& r, int angle) {
+    GreyImage part = Crop(g, r, 40);
+    if (angle == 90) part = TurnBack(part);
+    return Crop(part, CRect(0, part.height / 3, part.width, part.height / 3 + 24), 0);
+}
+
 int DarkIn(const GreyImage& g, const CRect& r) {
     int n = 0;
     for (int64_t y = std::max<int64_t>(0, r.top); y < std::min<int64_t>(g.height, r.bottom); ++y)
         for (int64_t x = std::max<int64_t>(0, r.left); x < std::min<int64_t>(g.width, r.right); ++x)
             n += g.pixels[size_t(y) * size_t(g.width) + size_t(x)] < 128;
     return n;
+}
+
+// A 600 x 600-dpi label printer description, for the finest resolution drawn.
+std::string FinePrinters() {
+    return std::string(NUVEX_FIXTURES_DIR) + "/printer/fine";
 }
 
 class BcdPrint : public document_test::EngineTest {
@@ -77,7 +103,7 @@ protected:
         CLayoutSheet* sheet = doc->GetLayoutSheet();
         sheet->m_bAuto = false;
         sheet->m_bPortrait = true;
-        sheet->m_sizeSheet = tagSIZE{4320, 4320};
+        sheet->m_sizeSheet = tagSIZE{2400, 2400};
         doc->ClearSheetRectCache();
     }
     CBcdObj* Add(unsigned protocol, const std::u16string& text, int angle = 0) {
@@ -129,17 +155,22 @@ TEST_F(BcdPrint, EverySymbologyDecodesAtZeroAndNinetyDegrees) {
         {kProtoAztec, u"Aztec print", "Aztec", "Aztec print"},
         {kProtoRss, u"0001234567890", "DataBar", "00012345678905"},
     };
-    for (const char16_t* printer : {u"Tavimo HV-2100"}) {
+    for (const char16_t* printer : {u"Tavimo HV-2100", u"Fine One"}) {
+        if (printer[0] == u'F') printer_test::UsePrinterFolder(FinePrinters());
         for (int angle : {0, 90}) {
             for (const PrintCase& c : cases) {
                 Open(printer);
+                ASSERT_EQ(doc->GetLayoutSheet()->GetPrinterResolution().cx, printer[0] == u'F' ? 600 : 300);
                 CBcdObj* o = Add(c.protocol, c.text, angle);
                 ASSERT_EQ(o->PatternKind(), int(c.protocol)) << c.format;
                 const GreyImage image = Print();
                 bcdtest::DecodeOptions opt;
                 opt.formats = c.format;
                 const CRect r = Dots(*o);
-                const auto d = bcdtest::Decode(Crop(image, r, 40), opt);
+                const bool linear = c.protocol <= 12 || c.protocol == kProtoRss;
+                const GreyImage part = linear ? ScanBand(image, r, angle) : Crop(image, r, 40);
+                opt.tryHarder = !linear;
+                const auto d = bcdtest::Decode(part, opt);
                 EXPECT_TRUE(d.ok) << c.format << " at " << angle << ": " << d.error;
                 EXPECT_EQ(d.text, c.expected) << c.format << " at " << angle;
                 // Nothing is printed outside the object.
@@ -151,19 +182,27 @@ TEST_F(BcdPrint, EverySymbologyDecodesAtZeroAndNinetyDegrees) {
     }
 }
 
-TEST_F(BcdPrint, MaxiCodeDecodesAsRectangleStacks) {
-    Open(u"Tavimo HV-2100");
-    CBcdObj* o = Add(kProtoMaxicode, u"MaxiCode at 300 dpi");
-    ASSERT_EQ(o->PatternKind(), int(kProtoMaxicode));
-    const auto d = bcdtest::Decode(Print(), {"MaxiCode"});
-    ASSERT_TRUE(d.ok) << d.error;
-    EXPECT_NE(d.text.find("MaxiCode at 300 dpi"), std::string::npos) << d.text;
+// MaxiCode: rectangle stacks in printer dots at 300 dpi, polygons at 720 units per inch at 600.
+TEST_F(BcdPrint, MaxiCodeDecodesAsRectanglesAndPolygons) {
+    for (int dpi : {300, 600}) {
+        if (dpi == 600) printer_test::UsePrinterFolder(FinePrinters());
+        Open(dpi == 300 ? u"Tavimo HV-2100" : u"Fine One");
+        CBcdObj* o = Add(kProtoMaxicode, u"MaxiCode print");
+        ASSERT_EQ(o->PatternKind(), int(kProtoMaxicode));
+        const auto d = bcdtest::Decode(Print(), {"MaxiCode"});
+        ASSERT_TRUE(d.ok) << dpi << " " << d.error;
+        EXPECT_NE(d.text.find("MaxiCode print"), std::string::npos) << d.text;
+        doc.reset();
+    }
 }
 
 // The narrow element and the quiet zone in printer dots: CODE128 bar width 2
-// at 300 dpi is (0 + 2) x 2 = 4 dots, the margin (int)(46 x 300 / 180) = 76.
+// is (0 + 2) x 2 = 4 dots at 300 dpi and (0 + 2) x 4 = 8 at 600, the margin
+// (int)(46 x R / 180) = 76 and 153.
 TEST_F(BcdPrint, NarrowElementAndQuietZoneInDots) {
-    Open(u"Tavimo HV-2100");
+  for (int dpi : {300, 600}) {
+    if (dpi == 600) printer_test::UsePrinterFolder(FinePrinters());
+    Open(dpi == 300 ? u"Tavimo HV-2100" : u"Fine One");
     CBcdObj* o = Add(kProtoCode128, u"1234", 0);
     o->barcodeData.barWidth = 2;
     o->barcodeData.margin = true;
@@ -183,9 +222,11 @@ TEST_F(BcdPrint, NarrowElementAndQuietZoneInDots) {
             run = 0;
         }
     }
-    EXPECT_EQ(narrow, 4);
-    EXPECT_NEAR(first - int(r.left), 76, 1);
-    EXPECT_TRUE(bcdtest::Decode(image, {"Code128"}).ok);
+    EXPECT_EQ(narrow, dpi == 300 ? 4 : 8);
+    EXPECT_NEAR(first - int(r.left), dpi == 300 ? 76 : 153, 1);
+    EXPECT_TRUE(bcdtest::Decode(ScanBand(image, r, 0), {"Code128", false}).ok);
+    doc.reset();
+  }
 }
 
 // Bar width 0 has no multiplier at 203 dpi: the printer gets nothing.
@@ -262,7 +303,7 @@ TEST_F(BcdPrint, NumberedThenPrintedDecodesEachStep) {
     const char* expected[] = {"A0098Z", "A0099Z", "A0100Z", "A0101Z"};
     for (int step = 0; step < 4; ++step) {
         if (step) o->Numbering(1);
-        const auto d = bcdtest::Decode(Print(), {"Code128"});
+        const auto d = bcdtest::Decode(ScanBand(Print(), Dots(*o), 0), {"Code128", false});
         ASSERT_TRUE(d.ok) << step;
         EXPECT_EQ(d.text, expected[step]);
     }
