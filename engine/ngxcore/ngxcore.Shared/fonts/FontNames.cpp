@@ -84,6 +84,13 @@ private:
     std::u16string m_family, m_styleSuffix, m_attributeSuffix;
 };
 
+// A system font's name records, read into one buffer kept from call to call:
+// the catalogue reads them for every installed font on each start.
+std::vector<uint8_t>& NameRecordBuffer() {
+    thread_local std::vector<uint8_t> buffer;
+    return buffer;
+}
+
 }  // namespace
 
 std::u16string NxFontFamilies::GetName(FT_Face face, unsigned short nameId, unsigned short encodingId,
@@ -131,7 +138,7 @@ std::u16string NxFontFamilies::GetMacName(FT_Face face, unsigned short nameId) {
 
 std::u16string NxFontFamilies::GetName(const NxSystemFont& font, unsigned short nameId,
                                        unsigned short encodingId, unsigned short languageId) {
-    std::vector<uint8_t> table;
+    std::vector<uint8_t>& table = NameRecordBuffer();
     if (!font.CopyNameRecords(nameId, table)) return {};
     const unsigned short language = MapNameLanguage(languageId);
     StyleRemover removeStyle(font);
@@ -143,7 +150,7 @@ std::u16string NxFontFamilies::GetName(const NxSystemFont& font, unsigned short 
 
 void GetNames(const NxSystemFont& font, unsigned short nameId, unsigned short encodingId,
               std::map<int, std::u16string>& names) {
-    std::vector<uint8_t> table;
+    std::vector<uint8_t>& table = NameRecordBuffer();
     if (!font.CopyNameRecords(nameId, table)) return;
     StyleRemover removeStyle(font);
     for (const auto& r : ParseNameTable(table))

@@ -9,18 +9,31 @@ void NxFontFamily::setData(const std::string& style, const std::string& path, in
                            uint64_t unicodeRange2, uint64_t unicodeRange3, uint64_t unicodeRange4,
                            uint64_t codePageRange1, uint64_t codePageRange2, uint16_t pitch,
                            const std::u16string& postScriptName) {
-    m_mapFilePath[style] = path;
-    m_mapFaceIndex[style] = faceIndex;
-    m_mapFsSelection[style] = fsSelection;
-    m_mapWeight[style] = weight;
-    m_mapUnicodeRange1[style] = unicodeRange1;
-    m_mapUnicodeRange2[style] = unicodeRange2;
-    m_mapUnicodeRange3[style] = unicodeRange3;
-    m_mapUnicodeRange4[style] = unicodeRange4;
-    m_mapCodePageRange1[style] = codePageRange1;
-    m_mapCodePageRange2[style] = codePageRange2;
-    m_mapPitch[style] = pitch;
-    m_mapPostScriptName[style] = postScriptName;
+    m_pendingStyles.push_back({style, path, faceIndex, fsSelection, weight, pitch,
+                               {unicodeRange1, unicodeRange2, unicodeRange3, unicodeRange4},
+                               {codePageRange1, codePageRange2}, postScriptName});
+}
+
+void NxFontFamily::FillStyleTables() const {
+    if (m_pendingStyles.empty()) return;
+    std::vector<StyleData> pending;
+    pending.swap(m_pendingStyles);
+    // A later face with the same style name replaces every entry of the
+    // earlier one, as the calls in their order would have.
+    for (StyleData& d : pending) {
+        m_mapFilePath.m_map.insert_or_assign(d.style, std::move(d.path));
+        m_mapFaceIndex.m_map.insert_or_assign(d.style, d.faceIndex);
+        m_mapFsSelection.m_map.insert_or_assign(d.style, d.fsSelection);
+        m_mapWeight.m_map.insert_or_assign(d.style, d.weight);
+        m_mapUnicodeRange1.m_map.insert_or_assign(d.style, d.unicodeRange[0]);
+        m_mapUnicodeRange2.m_map.insert_or_assign(d.style, d.unicodeRange[1]);
+        m_mapUnicodeRange3.m_map.insert_or_assign(d.style, d.unicodeRange[2]);
+        m_mapUnicodeRange4.m_map.insert_or_assign(d.style, d.unicodeRange[3]);
+        m_mapCodePageRange1.m_map.insert_or_assign(d.style, d.codePageRange[0]);
+        m_mapCodePageRange2.m_map.insert_or_assign(d.style, d.codePageRange[1]);
+        m_mapPitch.m_map.insert_or_assign(d.style, d.pitch);
+        m_mapPostScriptName.m_map.insert_or_assign(d.style, std::move(d.postScriptName));
+    }
 }
 
 std::string NxFontFamily::GetFontPath(const std::string& style, int& faceIndex) const {

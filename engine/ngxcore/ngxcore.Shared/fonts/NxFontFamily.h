@@ -1,25 +1,60 @@
 #pragma once
 // One family of the installed-font catalogue: per style, where its face comes
 // from and what the OS/2 table says of it.
-#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
 #include <memory_resource>
 #include <string>
+#include <vector>
 
 namespace ngxcore {
 
 class NxFontFamily {
-    // The style tables take their nodes from the family's own arena (a
-    // family with one style fits the inline part), released with the
-    // family: a catalogue holds hundreds of styles, twelve nodes each.
-    alignas(std::max_align_t) std::byte m_inlineArena[1024];
-    std::pmr::monotonic_buffer_resource m_arena{m_inlineArena, sizeof m_inlineArena};
+    // The style tables take their nodes from the family's own arena,
+    // released with the family: a catalogue holds hundreds of styles, twelve
+    // nodes each.
+    std::pmr::monotonic_buffer_resource m_arena{1024};
 
 public:
+    // One per-style table: an ordered map by style name. `setData` only
+    // notes the style; the tables are filled, in the order the styles came,
+    // the first time any of them is read, so a catalogue start builds none
+    // of them for the hundreds of families nobody asks about.
     template <typename Value>
-    using StyleTable = std::pmr::map<std::string, Value>;
+    class StyleTable {
+    public:
+        using Map = std::pmr::map<std::string, Value>;
+        using iterator = typename Map::iterator;
+        using const_iterator = typename Map::const_iterator;
+
+        explicit StyleTable(NxFontFamily* family) : m_family(family), m_map(&family->m_arena) {}
+        StyleTable(const StyleTable&) = delete;
+        StyleTable& operator=(const StyleTable&) = delete;
+
+        iterator begin() { return Filled().begin(); }
+        iterator end() { return Filled().end(); }
+        const_iterator begin() const { return Filled().begin(); }
+        const_iterator end() const { return Filled().end(); }
+        iterator find(const std::string& style) { return Filled().find(style); }
+        const_iterator find(const std::string& style) const { return Filled().find(style); }
+        size_t count(const std::string& style) const { return Filled().count(style); }
+        size_t size() const { return Filled().size(); }
+        bool empty() const { return Filled().empty(); }
+        Value& at(const std::string& style) { return Filled().at(style); }
+        const Value& at(const std::string& style) const { return Filled().at(style); }
+        Value& operator[](const std::string& style) { return Filled()[style]; }
+
+    private:
+        friend class NxFontFamily;
+        Map& Filled() const {
+            m_family->FillStyleTables();
+            return m_map;
+        }
+
+        const NxFontFamily* m_family;
+        mutable Map m_map;
+    };
 
     explicit NxFontFamily(const std::string& familyName);
     virtual ~NxFontFamily() = default;
@@ -49,18 +84,29 @@ public:
 
     std::string m_strFamilyName;
     std::u16string m_strLocalName;
-    StyleTable<std::string> m_mapFilePath{&m_arena};
-    StyleTable<uint16_t> m_mapFsSelection{&m_arena};
-    StyleTable<uint16_t> m_mapWeight{&m_arena};
-    StyleTable<uint16_t> m_mapPitch{&m_arena};
-    StyleTable<std::u16string> m_mapPostScriptName{&m_arena};
-    StyleTable<int32_t> m_mapFaceIndex{&m_arena};
+    StyleTable<std::string> m_mapFilePath{this};
+    StyleTable<uint16_t> m_mapFsSelection{this};
+    StyleTable<uint16_t> m_mapWeight{this};
+    StyleTable<uint16_t> m_mapPitch{this};
+    StyleTable<std::u16string> m_mapPostScriptName{this};
+    StyleTable<int32_t> m_mapFaceIndex{this};
     std::map<int32_t, std::u16string> m_mapLocalNames;
-    StyleTable<uint64_t> m_mapUnicodeRange1{&m_arena}, m_mapUnicodeRange2{&m_arena}, m_mapUnicodeRange3{&m_arena},
-        m_mapUnicodeRange4{&m_arena};
-    StyleTable<uint64_t> m_mapCodePageRange1{&m_arena}, m_mapCodePageRange2{&m_arena};
+    StyleTable<uint64_t> m_mapUnicodeRange1{this}, m_mapUnicodeRange2{this}, m_mapUnicodeRange3{this},
+        m_mapUnicodeRange4{this};
+    StyleTable<uint64_t> m_mapCodePageRange1{this}, m_mapCodePageRange2{this};
 
 private:
+    // What setData was given, waiting for the tables to be read.
+    struct StyleData {
+        std::string style, path;
+        int32_t faceIndex;
+        uint16_t fsSelection, weight, pitch;
+        uint64_t unicodeRange[4], codePageRange[2];
+        std::u16string postScriptName;
+    };
+    mutable std::vector<StyleData> m_pendingStyles;
+    void FillStyleTables() const;
+
     // The first style, in style-name order, that the weight-and-slant rule takes.
     const std::string* ChooseStyle(long weight, bool italic, unsigned char pitchAndFamily,
                                    bool testPitch) const;

@@ -1,5 +1,7 @@
 #include "fonts/SfntTables.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +50,7 @@ std::vector<SfntNameRecord> ParseNameTable(const std::vector<uint8_t>& table) {
     if (table.size() < 6) return out;
     const uint16_t count = ReadU16BE(table, 2);
     const size_t storage = ReadU16BE(table, 4);
+    out.reserve(std::min<size_t>(count, (table.size() - 6) / 12));
     for (size_t i = 0; i < count; ++i) {
         const size_t at = 6 + 12 * i;
         if (at + 12 > table.size()) break;

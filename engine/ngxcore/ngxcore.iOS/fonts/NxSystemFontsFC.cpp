@@ -168,7 +168,8 @@ public:
         m_family = LocalisedName(p, FC_FAMILY, FC_FAMILYLANG, "en", defaultLang);
         m_fullName = LocalisedName(p, FC_FULLNAME, FC_FULLNAMELANG, "en", defaultLang);
         m_styleAttribute = LocalisedName(p, FC_STYLE, FC_STYLELANG, "en", defaultLang);
-        m_style = LocalisedName(p, FC_STYLE, FC_STYLELANG, language.c_str(), defaultLang);
+        m_style = language == "en" ? m_styleAttribute
+                                   : LocalisedName(p, FC_STYLE, FC_STYLELANG, language.c_str(), defaultLang);
         m_postScript = String(p, FC_POSTSCRIPT_NAME);
         m_file = file;
         m_index = index & 0xFFFF;
