@@ -220,9 +220,16 @@ void CTextObj::EndResizeBlock(int changeFrame, int anchor, bool wrapped) {
         }
     }
     const CRect content = ContentRect();
-    ResetBlockRect(wrapped || m_nHAlign >= HALIGN_JUSTIFY ? AlongOf(content) : w, h);
-    if (m_nTextControl == FREE)
-        m_rcInner = CRect(m_rect.left + margin, m_rect.top + margin, m_rect.left + margin + w, m_rect.top + margin + h);
+    int vAlign = m_nVAlign;
+    if (wrapped) {
+        SetImageRect();
+        VerticalAlignTextWrapping(vAlign);
+    }
+    ResetBlockRect(wrapped || m_nHAlign >= HALIGN_JUSTIFY ? AlongOf(content) : w, h, vAlign);
+    if (m_nTextControl == FREE) {
+        const int iw = AlongIsWidth() ? w : h, ih = AlongIsWidth() ? h : w;
+        m_rcInner = CRect(m_rect.left + margin, m_rect.top + margin, m_rect.left + margin + iw, m_rect.top + margin + ih);
+    }
     SetStringPos();
 }
 

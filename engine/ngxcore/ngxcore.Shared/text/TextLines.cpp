@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "document/Ngx.h"
+#include "picture/CImageObj.h"
+#include "shapes/GrpObj.h"
 #include "text/ScriptRun.h"
 #include "text/TextObj.h"
 
@@ -310,28 +312,135 @@ std::vector<int> CTextObj::GetAdjustableSpace(int align, int extra, int gaps) {
     return out;
 }
 
-void CTextObj::ResetBlockRect(int width, int height) {
-    const int margin = GetRectMargin();
-    CRect content = m_rect;
-    content.NormalizeRect();
-    content.DeflateRect(margin, margin);
-    int left = static_cast<int>(content.left);
-    if (m_nHAlign == HALIGN_CENTER) left = static_cast<int>(content.left + (content.Width() - width) / 2);
-    else if (m_nHAlign == HALIGN_RIGHT) left = static_cast<int>(content.right - width);
-    int top = static_cast<int>(content.top);
-    if (m_nVAlign == VALIGN_CENTER) top = static_cast<int>(content.top + (content.Height() - height) / 2);
-    else if (m_nVAlign == VALIGN_BOTTOM) top = static_cast<int>(content.bottom - height);
-    m_rcInner = CRect(left, top, left + width, top + height);
+void CTextObj::ResetBlockRect(int width, int height, int vAlign) {
+    // The block starts as the content rectangle; the vertical alignment
+    // keeps one edge across the lines and the horizontal one edge along
+    // them, both turned with the effective angle.
+    const CRect content = ContentRect();
+    CRect b = content;
+    const int a = EffectiveAngle();
+    auto centre = [](int64_t& lo, int64_t& hi, int extent) {
+        const int64_t d = (extent - (hi - lo)) / 2;
+        const int64_t total = extent - (hi - lo);
+        lo -= d;
+        hi += total - d;
+    };
+    if (vAlign == VALIGN_TOP) {
+        if (a == 0) b.bottom = b.top + height;
+        else if (a == 90) b.left = b.right - height;
+        else if (a == 180) b.top = b.bottom - height;
+        else b.right = b.left + height;
+    } else if (vAlign == VALIGN_CENTER) {
+        if (a % 180 == 0) centre(b.top, b.bottom, height);
+        else centre(b.left, b.right, height);
+    } else {
+        if (a == 0) b.top = b.bottom - height;
+        else if (a == 90) b.right = b.left + height;
+        else if (a == 180) b.bottom = b.top + height;
+        else b.left = b.right - height;
+    }
+    switch (m_nHAlign) {
+    case HALIGN_LEFT:
+    case HALIGN_JUSTIFY:
+        if (a == 0) b.right = b.left + width;
+        else if (a == 90) b.bottom = b.top + width;
+        else if (a == 180) b.left = b.right - width;
+        else b.top = b.bottom - width;
+        break;
+    case HALIGN_CENTER:
+        if (a % 180 == 0) centre(b.left, b.right, width);
+        else centre(b.top, b.bottom, width);
+        break;
+    case HALIGN_EQUALLEN:
+        if (a == 0) b.left = content.left, b.right = b.left + width;
+        else if (a == 90) b.top = content.top, b.bottom = b.top + width;
+        else if (a == 180) b.right = content.right, b.left = b.right - width;
+        else b.bottom = content.bottom, b.top = b.bottom - width;
+        break;
+    default:
+        if (a == 0) b.left = b.right - width;
+        else if (a == 90) b.top = b.bottom - width;
+        else if (a == 180) b.right = b.left + width;
+        else b.bottom = b.top + width;
+        break;
+    }
+    m_rcInner = b;
+}
+
+namespace {
+
+std::vector<CRect> ImagesOver(const CTextObj& text, Ngx* doc) {
+    std::vector<CRect> out;
+    CNxObjList* list = doc ? doc->GetObjects() : nullptr;
+    if (!list) return out;
+    auto it = std::find(list->begin(), list->end(), static_cast<const CNxObj*>(&text));
+    if (it == list->end()) return out;
+    CRect frame = text.m_rect;
+    frame.NormalizeRect();
+    for (++it; it != list->end(); ++it) {
+        CNxObj* obj = *it;
+        if (!dynamic_cast<CImageObj*>(obj) && !dynamic_cast<CGrpObj*>(obj)) continue;
+        CRect r = obj->m_rect;
+        r.NormalizeRect();
+        CRect common;
+        if (!common.IntersectRect(&r, &frame)) continue;
+        r = obj->m_rect;
+        r.OffsetRect(-static_cast<int>(text.m_rect.left), -static_cast<int>(text.m_rect.top));
+        r.InflateRect(10, 10);
+        r.NormalizeRect();
+        out.push_back(r);
+    }
+    return out;
+}
+
+}  // namespace
+
+void CTextObj::SetImageRect() { m_vecImageRect = ImagesOver(*this, m_pRoot); }
+
+int CTextObj::CompareImageRect() const {
+    if (!m_pRoot) return 0;
+    const std::vector<CRect> now = ImagesOver(*this, m_pRoot);
+    if (now.size() != m_vecImageRect.size()) return 1;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (!(now[i] == m_vecImageRect[i])) return 1;
+    return 0;
+}
+
+void CTextObj::VerticalAlignTextWrapping(int& v) const {
+    v = m_nVAlign;
+    if (!m_bAvoidImage) return;
+    CRect frame = m_rect;
+    frame.NormalizeRect();
+    for (CRect r : m_vecImageRect) {
+        r.OffsetRect(static_cast<int>(m_rect.left), static_cast<int>(m_rect.top));
+        CRect common;
+        if (common.IntersectRect(&r, &frame)) {
+            v = VALIGN_TOP;
+            return;
+        }
+    }
+}
+
+CPoint CTextObj::BlockPoint(int along, int across) const {
+    // Lines run along and stack across; at 90 the first line lies at the
+    // right and text runs down, at 270 at the left and text runs up.
+    const CRect& r = m_rcInner;
+    switch (EffectiveAngle()) {
+    case 90: return CPoint(r.right - across, r.top + along);
+    case 180: return CPoint(r.right - along, r.bottom - across);
+    case 270: return CPoint(r.left + across, r.bottom - along);
+    default: return CPoint(r.left + along, r.top + across);
+    }
 }
 
 void CTextObj::SetStringPos() {
     const bool rtl = m_pRoot && m_pRoot->GetRTLMode();
-    int y = static_cast<int>(m_rcInner.top);
+    int y = 0;
     auto run = m_listViewString.begin();
     int pos = 0;
     for (size_t li = 0; li < m_vecLine.size(); ++li) {
         CLineInfo& line = m_vecLine[li];
-        const int avail = m_rcInner.Width();
+        const int avail = AlongOf(m_rcInner);
         std::vector<CNxString*> runs;
         while (run != m_listViewString.end() && pos < line.m_nEnd) {
             runs.push_back(*run);
@@ -377,7 +486,7 @@ void CTextObj::SetStringPos() {
                 line.m_nWidth += r->m_nWidth;
             }
         }
-        int x = static_cast<int>(m_rcInner.left);
+        int x = 0;
         int align = m_nHAlign;
         if (rtl && align == HALIGN_LEFT) align = HALIGN_RIGHT;
         if (align == HALIGN_CENTER) x += (avail - line.m_nWidth) / 2;
@@ -398,7 +507,8 @@ void CTextObj::SetStringPos() {
                 yr = baseline - u + r->m_nAscent + (u + line.m_nDescent - r->m_nHeight) / 2;
             else if (m_nInLineAlign == INLINE_BOTTOM)
                 yr = baseline + line.m_nDescent + r->m_nAscent - r->m_nHeight;
-            r->SetStringPos(x, yr);
+            const CPoint at = BlockPoint(x, yr);
+            r->SetStringPos(static_cast<int>(at.x), static_cast<int>(at.y));
             x += r->m_nWidth;
         }
         y += line.m_nHeight + line.m_nHeight * ClampLineSpace(m_nLineSpace) / 100;

@@ -485,7 +485,13 @@ int64_t CTextObj::QueryObject(uint32_t code, uint64_t arg, int64_t extra) {
         if (m_nCharCount == 0 && m_bNullBlock == 0) return 1;
         if (arg) return anyRun([](CNxString* r) { return r->IsPrintableCharIncluded() != 0; }) ? 0 : 1;
         return 0;
-    case 21: return 0;
+    case 21:
+        if (m_bAvoidImage && CompareImageRect()) {
+            Invalidate(nullptr);
+            ResizeBlock(true, true, 0);
+            Invalidate(nullptr);
+        }
+        return 0;
     case 22: return 229;
     case 23: return m_bNullBlock;
     case 26: return m_bAspectNormal == 0 ? 1 : 0;

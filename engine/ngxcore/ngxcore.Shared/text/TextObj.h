@@ -253,7 +253,18 @@ public:
     // The extra space after each gap: JUSTIFY drops the remainder, EQUALLEN
     // hands it to the first gaps.
     static std::vector<int> GetAdjustableSpace(int align, int extra, int gaps);
-    void ResetBlockRect(int width, int height);
+    void ResetBlockRect(int width, int height) { ResetBlockRect(width, height, m_nVAlign); }
+    void ResetBlockRect(int width, int height, int vAlign);
+    // A point of the block given along its lines and across them from the
+    // block's start corner for the effective angle.
+    CPoint BlockPoint(int along, int across) const;
+    // Images and groups drawn over the frame, relative to its top-left
+    // corner and widened by 10: rebuilt by the wrapping layout, compared to
+    // see whether it must run again.
+    void SetImageRect();
+    int CompareImageRect() const;
+    // The vertical alignment of wrapped text: TOP while an image covers it.
+    void VerticalAlignTextWrapping(int& v) const;
     void SetStringPos();
     void ScaleRuns(double factor);
     int EffectiveAngle() const { return ((m_nAngle + (m_bVertical ? 90 : 0)) % 360 + 360) % 360; }

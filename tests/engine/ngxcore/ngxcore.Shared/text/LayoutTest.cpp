@@ -7,6 +7,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "picture/CImageObj.h"
+
 using namespace ngxcore;
 using document_test::Shell;
 using text_test::TextTest;
@@ -351,4 +353,73 @@ TEST_F(Layout, ReferenceSizeFrameFitAndClipToFit) {
     f->m_rect = CRect(0, 0, 5000, 5000);
     f->AdjustFrameSize();
     EXPECT_EQ(f->m_rect.Width(), f->m_rcInner.Width() + 2 * f->GetRectMargin());
+}
+
+TEST_F(Layout, BlocksAndLinesTurnWithTheAngle) {
+    // Two lines in a fixed frame, top and left aligned, at every angle: the
+    // block keeps the corner where the first line starts, text runs along
+    // the angle and the second line lies further across.
+    struct Case {
+        int angle;
+        int alongX, alongY;    // direction of writing
+        int acrossX, acrossY;  // direction in which lines stack
+    } cases[] = {{0, 1, 0, 0, 1}, {90, 0, 1, -1, 0}, {180, -1, 0, 0, -1}, {270, 0, -1, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        auto t = Text(u"ab\rcd", CRect(0, 0, 3000, 3000), FIXEDFRAME);
+        t->m_bShrink = 0;
+        t->m_nHAlign = HALIGN_LEFT;
+        t->m_nVAlign = VALIGN_TOP;
+        t->m_nAngle = c.angle;
+        t->ResizeBlock(true, true, 0);
+        const CRect content = t->ContentRect(), b = t->m_rcInner;
+        // The block's edges where writing and stacking start sit on the content's.
+        auto startEdge = [](int dx, int dy, const CRect& r) {
+            return dx > 0 ? r.left : dx < 0 ? r.right : dy > 0 ? r.top : r.bottom;
+        };
+        EXPECT_EQ(startEdge(c.alongX, c.alongY, b), startEdge(c.alongX, c.alongY, content));
+        EXPECT_EQ(startEdge(c.acrossX, c.acrossY, b), startEdge(c.acrossX, c.acrossY, content));
+        ASSERT_EQ(t->m_vecLine.size(), 2u);
+        std::vector<const CNxString*> lineStarts;
+        for (const CNxString* r : t->m_listViewString)
+            if (r->size() && ((*r)[0] == u'a' || (*r)[0] == u'c')) lineStarts.push_back(r);
+        ASSERT_EQ(lineStarts.size(), 2u);
+        const CNxString* first = lineStarts[0];
+        const CNxString* second = lineStarts[1];
+        // Both lines start at the same place along, the second further across.
+        const long dx = second->m_nPosX - first->m_nPosX, dy = second->m_nPosY - first->m_nPosY;
+        EXPECT_EQ(dx * c.alongX + dy * c.alongY, 0);
+        EXPECT_GT(dx * c.acrossX + dy * c.acrossY, 0);
+        // The first pen lies one ascent across from the block's start edge.
+        const long across = c.acrossX ? (c.acrossX > 0 ? first->m_nPosX - b.left : b.right - first->m_nPosX)
+                                      : (c.acrossY > 0 ? first->m_nPosY - b.top : b.bottom - first->m_nPosY);
+        EXPECT_EQ(across, t->m_vecLine[0].m_nAscent);
+    }
+}
+
+TEST_F(Layout, WrappedTextAvoidingImagesMovesToTheTop) {
+    auto t = Text(u"Label", CRect(0, 0, 3000, 3000), LONGTEXT);
+    t->m_bAvoidImage = 1;
+    t->m_nVAlign = VALIGN_BOTTOM;
+    CImageObj image(CRect(5000, 5000, 6000, 6000));
+    CNxObjList* objects = doc->GetObjects();
+    ASSERT_NE(objects, nullptr);
+    objects->push_back(t.get());
+    objects->push_back(&image);
+    t->ResizeBlock(true, true, 0);
+    EXPECT_EQ(t->m_rcInner.bottom, t->ContentRect().bottom) << "no image over the frame";
+    EXPECT_EQ(t->CompareImageRect(), 0);
+    // An image moved over the frame is noticed and the text goes to the top.
+    image.m_rect = CRect(1000, 1000, 2000, 2000);
+    EXPECT_EQ(t->CompareImageRect(), 1);
+    t->QueryObject(21, 0, 0);
+    EXPECT_EQ(t->m_vecImageRect, (std::vector<CRect>{CRect(990, 990, 2010, 2010)}));
+    EXPECT_EQ(t->CompareImageRect(), 0);
+    EXPECT_EQ(t->m_rcInner.top, t->ContentRect().top);
+    // Without avoidImage the alignment stays.
+    t->m_bAvoidImage = 0;
+    t->ResizeBlock(true, true, 0);
+    EXPECT_EQ(t->m_rcInner.bottom, t->ContentRect().bottom);
+    objects->remove(&image);
+    objects->remove(t.get());
 }
