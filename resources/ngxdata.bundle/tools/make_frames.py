@@ -160,23 +160,12 @@ def main(argv):
         out = argv[argv.index("--out") + 1]
     bad = []
     for name, font in fonts().items():
-        data = font.encode()
-        decoded = romtool.decode(data)
         for code, glyph in font.glyphs.items():
-            if code not in decoded or len(decoded[code][0][1]) != len(glyph.layers[0].contours):
-                bad.append("%s: picture %d does not decode" % (name, code))
             if not all(_inside(c) for c in glyph.layers[0].contours):
                 bad.append("%s: picture %d leaves the square" % (name, code))
             if any(seg[i] == 500 for c in glyph.layers[0].contours for seg in c for i in range(1, len(seg), 2)):
                 bad.append("%s: picture %d has a point on the middle" % (name, code))
-        path = os.path.join(out, name)
-        if check:
-            if not os.path.exists(path) or open(path, "rb").read() != data:
-                bad.append("differs from the generator: " + name)
-        else:
-            os.makedirs(out, exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data)
+        bad += romtool.emit(font, os.path.join(out, name), check)
     for b in bad:
         print(b)
     return 1 if bad else 0

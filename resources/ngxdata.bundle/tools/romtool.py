@@ -540,6 +540,30 @@ def decode(data):
     return result
 
 
+def emit(font, path, check=False):
+    """Writes the font's .rom bytes to path, or with check compares them with the file
+    there. Returns the problems found: pictures that do not decode to their number of
+    contours, and a committed file that differs from the font."""
+    import os
+
+    data = font.encode()
+    decoded = decode(data)
+    name = os.path.basename(path)
+    bad = []
+    for code, glyph in font.glyphs.items():
+        if glyph.composite is None and (code not in decoded or
+                                        len(decoded[code][0][1]) != len(glyph.layers[0].contours)):
+            bad.append("%s: picture %d does not decode" % (name, code))
+    if check:
+        if not os.path.exists(path) or open(path, "rb").read() != data:
+            bad.append("differs from the generator: " + name)
+    else:
+        os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    return bad
+
+
 # ---- OpenType twin -------------------------------------------------------------
 
 def _write_otf(font, path):

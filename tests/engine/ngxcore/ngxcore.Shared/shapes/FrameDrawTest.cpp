@@ -154,6 +154,7 @@ TEST_F(FrameData, ThinWidthIsCutToWholeThirdsAndCentred) {
     } cases[] = {
         {959, 10, 249},   // 960 units, 30 thirds: unchanged
         {1000, 11, 258},  // 1001 units cut to 992 and centred: 4 units, one dot in
+        {20, -1, -1},     // narrower than a corner piece: no border at all
     };
     for (const auto& c : cases) {
         auto printed = NewPage(300, 120, 180);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <libxml/tree.h>
@@ -174,12 +175,19 @@ public:
     std::vector<uint32_t> seen;
 };
 
-TEST(Group, FrameFlagIsNotPassedToMembers) {
-    CGrpObj g;
-    auto* a = new DrawSpy(CRect(0, 0, 100, 100));
-    auto* b = new DrawSpy(CRect(100, 0, 200, 100));
+// Two new members of a group, which owns them.
+template <typename Member>
+std::pair<Member*, Member*> AddTwo(CGrpObj& g, const CRect& first, const CRect& second) {
+    auto* a = new Member(first);
+    auto* b = new Member(second);
     g.Add(a);
     g.Add(b);
+    return {a, b};
+}
+
+TEST(Group, FrameFlagIsNotPassedToMembers) {
+    CGrpObj g;
+    auto [a, b] = AddTwo<DrawSpy>(g, CRect(0, 0, 100, 100), CRect(100, 0, 200, 100));
     NxCanvas canvas;
     g.Draw(&canvas, INxObj::DrawFlag(INxObj::Frame | INxObj::Print));
     EXPECT_EQ(a->seen, (std::vector<uint32_t>{INxObj::Print}));
@@ -188,10 +196,7 @@ TEST(Group, FrameFlagIsNotPassedToMembers) {
 
 TEST(Group, TrackerOfAHandleDragGivesTheDraggedRectangleAndMovesNothing) {
     CGrpObj g;
-    auto* a = new CRectObj(CRect(100, 100, 300, 200));
-    auto* b = new CRectObj(CRect(250, 150, 400, 500));
-    g.Add(a);
-    g.Add(b);
+    auto [a, b] = AddTwo<CRectObj>(g, CRect(100, 100, 300, 200), CRect(250, 150, 400, 500));
     NxCanvas canvas;
     tagRECT out{};
     g.DrawTrackerHandle(&canvas, 8, tagPOINT{600, 700}, INxObj::SelectObject, &out, false);
