@@ -545,18 +545,25 @@ bool ConfigPrinter::tryJob(std::vector<std::uint8_t>& reply) {
             b.clear();
             return false;
         }
-        if (b.size() < p + 16 + length + 4) return false;
         // The length counts the save command even when no escape command came
         // before the PJL part and so no save was sent.
+        const std::size_t start = p + 16;
         std::size_t bodyLength = length;
-        if (b.compare(p + 16 + length, 4, kDefault) != 0 && length >= 3 &&
-            b.compare(p + 16 + length - 3, 4, kDefault) == 0)
+        if (length >= 3 && b.size() >= start + length + 1 && b.compare(start + length - 3, 4, kDefault) == 0)
             bodyLength = length - 3;
+        else if (b.size() < start + length + 4)
+            return false;
         body = b.substr(p + 16, bodyLength);
         p += 16 + bodyLength;
     } else if (at(b, p, kUel)) {
         // No header (the GK form): the PJL envelope runs up to the default mode.
+        // An inquiry after a lone mode command is no such envelope.
         const std::size_t end = b.find(kUel + kDefault, p + kUel.size());
+        const std::size_t inquiry = b.find(kInquire, p);
+        if (inquiry != std::string::npos && inquiry < end) {
+            b.erase(0, 4);
+            return true;
+        }
         if (end == std::string::npos) return false;
         body = b.substr(p, end + kUel.size() - p);
         p = end + kUel.size();

@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -44,7 +46,12 @@ public:
         return int(::recv(fd_, buffer, std::size_t(length), 0));
     }
     bool sendString(std::string) override { return true; }
-    bool sendStringReceiveData(std::string, int, unsigned char*) override { return false; }
+    bool sendStringReceiveData(std::string request, int length, unsigned char* buffer) override {
+        std::optional<QSMBytes> value;
+        if (agent_.communicate(request, value, 5) != QSMMIBInterfaceResultSuccess || !value) return false;
+        std::memcpy(buffer, value->data(), std::min(value->size(), std::size_t(std::max(length, 0))));
+        return true;
+    }
     bool sendStringReceiveString(std::string request, std::string& reply) override {
         std::optional<std::string> value;
         if (agent_.communicate(request, value, 5) != QSMMIBInterfaceResultSuccess || !value) return false;
