@@ -6,6 +6,8 @@
 
 #include FT_SFNT_NAMES_H
 
+#include <string_view>
+
 namespace ngxcore {
 
 namespace {
@@ -49,20 +51,55 @@ bool EndsWith(const std::u16string& s, const std::u16string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+bool IsAscii(std::string_view s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Whether `s` ends with a space and then `word`, an ASCII text.
+template <typename Char>
+bool EndsWithWord(std::basic_string_view<Char> s, std::string_view word) {
+    if (s.size() < word.size() + 1) return false;
+    const size_t at = s.size() - word.size();
+    if (s[at - 1] != Char(' ')) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (s[at + i] != Char(static_cast<unsigned char>(word[i]))) return false;
+    return true;
+}
+
 // Takes a trailing " <style>" off a family name the font stored with its
-// style, unless the family name itself ends that way. The suffixes are made
+// style, unless the family name itself ends that way. ASCII style names (all
+// of them, in practice) are compared as they stand; others are widened
 // once per font, only when a record needs them.
 class StyleRemover {
 public:
-    explicit StyleRemover(const NxSystemFont& font) : m_font(font) {}
+    explicit StyleRemover(const NxSystemFont& font)
+        : m_font(font), m_ascii(IsAscii(font.LocalizedStyleName()) && IsAscii(font.StyleAttribute())) {}
 
     std::u16string operator()(std::u16string name) {
+        if (m_ascii) {
+            if (!TryCutAscii(name, m_font.LocalizedStyleName()) && !m_font.StyleAttribute().empty())
+                TryCutAscii(name, m_font.StyleAttribute());
+            return name;
+        }
         if (!m_ready) Prepare();
         if (!TryCut(name, m_styleSuffix) && !m_attributeSuffix.empty()) TryCut(name, m_attributeSuffix);
         return name;
     }
 
 private:
+    // UTF-8 never holds an ASCII byte inside another character, so the
+    // family's own ending is read from its UTF-8 form.
+    bool TryCutAscii(std::u16string& name, const std::string& word) const {
+        const std::string& family = m_font.FamilyName();
+        if (name.size() > word.size() + 1 && EndsWithWord<char16_t>(name, word) &&
+            !(family.size() > word.size() + 1 && EndsWithWord<char>(family, word))) {
+            name.resize(name.size() - word.size() - 1);
+            return true;
+        }
+        return false;
+    }
     void Prepare() {
         m_family = NameToU16(m_font.FamilyName());
         m_styleSuffix = u" " + NameToU16(m_font.LocalizedStyleName());
@@ -80,6 +117,7 @@ private:
     }
 
     const NxSystemFont& m_font;
+    const bool m_ascii;
     bool m_ready = false;
     std::u16string m_family, m_styleSuffix, m_attributeSuffix;
 };

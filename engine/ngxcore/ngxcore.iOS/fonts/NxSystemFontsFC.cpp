@@ -428,8 +428,10 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
         cache = std::make_shared<FontRecordCache>(cacheFile);
         cache->Load();
     }
+    if (cache) fonts.reserve(cache->Size());
     std::deque<FontFileRecord> read;
     std::vector<FontRecordView> kept;
+    if (cache) kept.reserve(cache->Size());
     FileStats stats;
     if (!FcInit()) return fonts;
     const std::string defaultLang = DefaultLanguage();
