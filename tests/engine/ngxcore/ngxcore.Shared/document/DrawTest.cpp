@@ -2,6 +2,7 @@
 // the bounding rectangles of objects and the auto-length fitting.
 #include "DocumentTestSupport.h"
 #include "canvas/NxCanvas.h"
+#include "document/Cutline.h"
 #include "objects/NxObj.h"
 
 #include <cairo.h>
@@ -117,6 +118,73 @@ TEST_F(DocumentDrawing, ScreenDrawPaintsThePaper) {
     EXPECT_EQ(px(cx, cy), 0xFFFFFFu);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+}
+
+}  // namespace
+
+namespace {
+
+// The grey of the cut lines and the grey of the never-printed shading step
+// aside when the paper itself has that grey in one of its bytes.
+TEST_F(DocumentDrawing, FrameAndShadingGreysFollowThePaper) {
+    struct Case {
+        int32_t media;  // 0: a tape with one cut
+        uint32_t frameFlags;
+        uint32_t paper, grey;
+    } cases[] = {
+        {0, 0x20, 0xFFFFFF, 0x808080},    // cut lines in the frame grey
+        {0, 0x20, 0x008000, 0xC0C0C0},    // green byte alone 0x80
+        {362, 0x80, 0xFFFFFF, 0xC0C0C0},  // circular label: the shaded ring
+        {362, 0x80, 0xC0C0C0, 0x808080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.media << " paper " << std::hex << c.paper);
+        std::unique_ptr<Ngx> doc;
+        if (c.media) {
+            printer_test::UsePrinterFolder(std::string(NUVEX_FIXTURES_DIR) + "/../../resources/nxd.bundle");
+            doc = NewDocument(u"Tavimo HV-2100");
+            ASSERT_TRUE(doc);
+            ASSERT_TRUE(doc->setMediaId(c.media));
+        } else {
+            printer_test::UsePrinterFolder(document_test::FixturePrinters());
+            doc = NewDocument();
+            ASSERT_TRUE(doc);
+            CCutline& cut = doc->GetCurrentPage()->m_cutline;
+            int min = 0, max = 0;
+            cut.GetMinMax(min, max);
+            ASSERT_TRUE(cut.AddCutline(doc->GetLayoutSheet()->IsPortrait() ? CPoint(0, min) : CPoint(min, 0)));
+        }
+        tagRECT s{}, p{};
+        doc->GetSheetRect(&s, &p, true);
+        const int w = int(s.right) + 2, h = int(s.bottom) + 2;
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_t* cr = cairo_create(surface);
+        {
+            NxCanvas canvas;
+            canvas.Attach(cr, tagSIZE{w, h}, 1.0f);
+            canvas.SetBkColor(c.paper);
+            doc->DrawFrameBkgr(&canvas, nullptr, c.frameFlags, true);
+            canvas.Detach();
+        }
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        // The cut lines may lie anywhere on the sheet; the ring lies between
+        // the sheet's edge and the printable area on the middle row.
+        const bool ring = c.frameFlags == 0x80;
+        const uint32_t other = c.grey == 0x808080 ? 0xC0C0C0 : 0x808080;
+        int hits = 0, others = 0;
+        for (int y = ring ? int(s.bottom) / 2 : 0; y < (ring ? int(s.bottom) / 2 + 1 : h); ++y)
+            for (int x = 0; x < (ring ? int(p.left) : w); ++x) {
+                const uint32_t v = reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+                hits += v == c.grey;
+                others += v == other;
+            }
+        EXPECT_GT(hits, 0);
+        EXPECT_EQ(others, 0);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
 }
 
 }  // namespace

@@ -197,47 +197,67 @@ TEST_F(PrintImage, LandscapeSwapsTheResolutions) {
     EXPECT_EQ(set.resolutionY, 180u);
 }
 
-// Saved and reloaded, the page prints the same image byte for byte.
+// Saved and reloaded, the page prints the same image byte for byte: on the
+// default medium, a die-cut label with rounded corners and a circular label.
 TEST_F(PrintImage, SameImageAfterSaveAndReload) {
-    auto doc = NewDocument(u"Tavimo HV-2100");
-    ASSERT_TRUE(doc);
-    for (uint32_t pattern : {1u, 5u}) {
-        CNxObj* o = Black(*doc, CRect(400 + 200 * int(pattern), 100, 700 + 200 * int(pattern), 400));
-        o->m_brush.m_nStyle = 3;
-        o->m_brush.m_nHatch = pattern;
-        o->m_nFillMethod = 1;
+    const struct {
+        int32_t media;  // 0: the printer's default
+        uint32_t flags;  // format flags the medium must have
+    } media[] = {{0, 0}, {269, 0x10}, {362, 0x200}};
+    for (const auto& m : media) {
+        SCOPED_TRACE(m.media);
+        auto doc = NewDocument(u"Tavimo HV-2100");
+        ASSERT_TRUE(doc);
+        if (m.media) {
+            ASSERT_TRUE(doc->setMediaId(m.media));
+        }
+        CLayoutSheet* sheet = doc->GetLayoutSheet();
+        EXPECT_EQ(sheet->GetFormatFlag(sheet->GetFormat()) & m.flags, m.flags);
+        tagRECT pT{};
+        doc->GetSheetRect(nullptr, &pT, true);
+        const CRect p(pT);
+        const int64_t w = p.Width() / 4, h = p.Height() / 4;
+        // Patterns 1 and 5 and a texture, spread over the printable area.
+        for (int n = 0; n < 2; ++n) {
+            CNxObj* o = Black(*doc, CRect(p.left + w * (1 + n), p.top + h, p.left + w * (2 + n), p.top + 2 * h));
+            o->m_brush.m_nStyle = 3;
+            o->m_brush.m_nHatch = n ? 5 : 1;
+            o->m_nFillMethod = 1;
+        }
+        CNxObj* tex = Black(*doc, CRect(p.left + w, p.top + 2 * h, p.left + 3 * w, p.top + 3 * h));
+        tex->m_brush.m_nStyle = 5;
+        tex->m_brush.m_nHatch = 3;
+        tex->m_nFillMethod = 2;
+        CCutline& cut = doc->GetCurrentPage()->m_cutline;
+        int min = 0, max = 0;
+        cut.GetMinMax(min, max);
+        if (max > min) {
+            cut.m_arrFree = {min};
+            cut.RecalcArray();
+        }
+        Surface before(doc->getPrintingImage(PrintingImageRegion(0)));
+        ASSERT_NE(before.s, nullptr);
+        document_test::TempFolder dir;
+        const std::string path = dir / "page.ngx";
+        ASSERT_TRUE(doc->saveNgx(path));
+        auto again = NewDocument(u"Tavimo HV-2100");
+        ASSERT_TRUE(again->loadNgx(path, INgx::SerializeOperation(0)));
+        EXPECT_EQ(again->getMediaId(), doc->getMediaId());
+        Surface after(again->getPrintingImage(PrintingImageRegion(0)));
+        ASSERT_NE(after.s, nullptr);
+        const int h0 = cairo_image_surface_get_height(before.s);
+        ASSERT_EQ(cairo_image_surface_get_width(after.s), cairo_image_surface_get_width(before.s));
+        ASSERT_EQ(cairo_image_surface_get_height(after.s), h0);
+        ASSERT_EQ(cairo_image_surface_get_stride(after.s), cairo_image_surface_get_stride(before.s));
+        const size_t bytes = size_t(h0) * size_t(cairo_image_surface_get_stride(before.s));
+        EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(before.s), cairo_image_surface_get_data(after.s), bytes),
+                  0);
+        // Something was drawn: the image is not blank paper.
+        const unsigned char* d = cairo_image_surface_get_data(before.s);
+        bool inked = false;
+        for (size_t i = 0; i < bytes && !inked; ++i) inked = d[i] != d[0];
+        EXPECT_TRUE(inked);
     }
-    CNxObj* tex = Black(*doc, CRect(200, 500, 800, 900));
-    tex->m_brush.m_nStyle = 5;
-    tex->m_brush.m_nHatch = 3;
-    tex->m_nFillMethod = 2;
-    CCutline& cut = doc->GetCurrentPage()->m_cutline;
-    int min = 0, max = 0;
-    cut.GetMinMax(min, max);
-    if (max > min) {
-        cut.m_arrFree = {min};
-        cut.RecalcArray();
-    }
-    Surface before(doc->getPrintingImage(PrintingImageRegion(0)));
-    ASSERT_NE(before.s, nullptr);
-    document_test::TempFolder dir;
-    const std::string path = dir / "page.ngx";
-    ASSERT_TRUE(doc->saveNgx(path));
-    auto again = NewDocument(u"Tavimo HV-2100");
-    ASSERT_TRUE(again->loadNgx(path, INgx::SerializeOperation(0)));
-    Surface after(again->getPrintingImage(PrintingImageRegion(0)));
-    ASSERT_NE(after.s, nullptr);
-    const int h = cairo_image_surface_get_height(before.s);
-    ASSERT_EQ(cairo_image_surface_get_width(after.s), cairo_image_surface_get_width(before.s));
-    ASSERT_EQ(cairo_image_surface_get_height(after.s), h);
-    ASSERT_EQ(cairo_image_surface_get_stride(after.s), cairo_image_surface_get_stride(before.s));
-    const size_t bytes = size_t(h) * size_t(cairo_image_surface_get_stride(before.s));
-    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(before.s), cairo_image_surface_get_data(after.s), bytes), 0);
-    // Something was drawn: the image is not blank paper.
-    const unsigned char* d = cairo_image_surface_get_data(before.s);
-    bool inked = false;
-    for (size_t i = 0; i < bytes && !inked; ++i) inked = d[i] != d[0];
-    EXPECT_TRUE(inked);
 }
 
 }  // namespace
