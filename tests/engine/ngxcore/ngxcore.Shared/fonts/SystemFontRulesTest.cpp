@@ -152,6 +152,12 @@ TEST(FontNames, LanguagesMapAndStylesComeOff) {
     EXPECT_EQ(NxFontFamilies::GetMacName(f, 1), u"");
     f.family = "Fam Bold Bold";
     EXPECT_EQ(NxFontFamilies::GetName(f, 1, 1, 0x409), u"Fam Bold") << "the family name itself ends that way";
+    FakeSystemFont czech;
+    czech.family = "Fam";
+    czech.style = "Tučné";
+    czech.AddTable(kName, MakeNameTable({{3, 1, 0x405, 1, u"Fam Tučné"}, {3, 1, 0x409, 1, u"Fam Tučn"}}));
+    EXPECT_EQ(NxFontFamilies::GetName(czech, 1, 1, 0x405), u"Fam") << "a style name beyond ASCII";
+    EXPECT_EQ(NxFontFamilies::GetName(czech, 1, 1, 0x409), u"Fam Tučn");
 
     std::map<int, std::u16string> names;
     FakeSystemFont twice;
