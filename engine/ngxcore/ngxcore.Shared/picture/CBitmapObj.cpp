@@ -20,7 +20,7 @@ namespace {
 CNxObj* CreateInRect(const CRect& rect) {
     return new CBitmapObj(rect, 0);
 }
-NxObjKindRegistration<CBitmapObj> registration("CBitmapObj", nullptr, &CreateInRect);
+NxObjKindRegistration<CBitmapObj> registration("CBitmapObj", &CBitmapObj::m_pBitmapPanel, &CreateInRect);
 
 ByteArray CopyBytes(const unsigned char* data, uint32_t length) {
     return CBitmapObj::CopyData(data, length);
@@ -28,7 +28,7 @@ ByteArray CopyBytes(const unsigned char* data, uint32_t length) {
 
 }  // namespace
 
-CBitmapPanel* CBitmapObj::m_pBitmapPanel = nullptr;
+CNxPanel* CBitmapObj::m_pBitmapPanel = nullptr;
 
 const char* const CBitmapObj::m_shapeTable = "RECTANGLE,ELLIPSE,ZIGZAGGED,SCALLOPED,BANNER,EXPLOSION,STAR,HEART";
 // Index 1 (monochrome) is written "GLAYSCALE" and so on: the names are
@@ -57,7 +57,7 @@ void CBitmapObj::OnConstruction() {
     m_effect = kEffectBase;
     m_nBrightness = m_nContrast = 50;
     m_nPhotoEnhanceIndex = 4;
-    const CBitmapPanel& p = *m_pBitmapPanel;
+    const CBitmapPanel& p = *static_cast<CBitmapPanel*>(GetPanel());
     m_imgPanel = tagIMGPANEL{p.m_operationKind,
                              0,
                              p.m_ditherKind,
@@ -77,9 +77,10 @@ void CBitmapObj::OnConstruction() {
 
 CNxPanel* CBitmapObj::GetPanel() {
     if (!m_pBitmapPanel) {
-        m_pBitmapPanel = new CBitmapPanel();
-        m_pBitmapPanel->LoadProfile();
-        NxObjRoot::AddPanel(m_pBitmapPanel);
+        auto* panel = new CBitmapPanel();
+        panel->LoadProfile();
+        m_pBitmapPanel = panel;
+        NxObjRoot::AddPanel(panel);
     }
     return m_pBitmapPanel;
 }

@@ -19,7 +19,7 @@ class NxRgn;
 
 class CBitmapObj : public CImageObj, public IBitmapObj {
 public:
-    static CBitmapPanel* m_pBitmapPanel;
+    static CNxPanel* m_pBitmapPanel;
     static constexpr int32_t kEffectBase = 36211;
     // The built-in outline pictures 1 to 6 of this set are the decorative
     // trimming shapes 2 to 7.

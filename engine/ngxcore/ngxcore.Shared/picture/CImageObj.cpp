@@ -8,6 +8,7 @@
 #include "files/CNxFile.h"
 #include "image/panel/CImagePanel.h"
 #include "objects/NxObjRoot.h"
+#include "objects/NxPanelList.h"
 #include "package/NgxCtrl.h"
 #include "package/NxArchive.h"
 #include "printer/sheet/LaySheet.h"
@@ -16,7 +17,12 @@ namespace ngxcore {
 
 const char* const CImageObj::m_alignTable =
     "NONE,LEFT,RIGHT,TOP,MIDDLE,CENTER,BOTTOM,TEXTTOP,ABSMIDDLE,BASELINE,ABSBOTTOM";
-CImagePanel* CImageObj::m_pImagePanel = nullptr;
+CNxPanel* CImageObj::m_pImagePanel = nullptr;
+
+namespace {
+// The engine frees the panels at shutdown; the pointer must forget it then.
+const bool kImagePanelRegistered = (CNxPanelList::RegisterPanelPointer(&CImageObj::m_pImagePanel), true);
+}  // namespace
 
 bool CImageObj::MoveTo(const tagRECT& rect) {
     m_rect = CRect(rect);
@@ -90,9 +96,10 @@ int64_t CImageObj::QueryObject(uint32_t code, uint64_t parameter, int64_t out) {
 
 CNxPanel* CImageObj::GetPanel() {
     if (!m_pImagePanel) {
-        m_pImagePanel = new CImagePanel();
-        m_pImagePanel->LoadProfile();
-        NxObjRoot::AddPanel(m_pImagePanel);
+        auto* panel = new CImagePanel();
+        panel->LoadProfile();
+        m_pImagePanel = panel;
+        NxObjRoot::AddPanel(panel);
     }
     return m_pImagePanel;
 }

@@ -15,7 +15,7 @@ class CImagePanel;
 class CImageObj : public CNxObj {
 public:
     static const char* const m_alignTable;
-    static CImagePanel* m_pImagePanel;
+    static CNxPanel* m_pImagePanel;
 
     CImageObj() = default;
     explicit CImageObj(const CRect& rect, int32_t = 0) : CNxObj(rect) {}
