@@ -352,32 +352,91 @@ bool CTextObj::MoveTo(const tagRECT& rect) {
     return true;
 }
 
+bool CTextObj::MoveToShrinkStretch(const CRect& rect, int kind, bool& done) {
+    // Scaling a wrapped text with the objects around it scales its fonts by
+    // the square root of the change of its content area, then lowers them
+    // until the lines fit the new frame.
+    done = false;
+    const int margin = GetRectMargin();
+    CRect n = rect, o = m_rect;
+    n.NormalizeRect();
+    o.NormalizeRect();
+    n.DeflateRect(margin, margin);
+    o.DeflateRect(margin, margin);
+    const double f = std::sqrt(double(n.Height()) * n.Width() / std::max(1.0, double(o.Height()) * o.Width()));
+    if (kind == 4 && f >= 1) return false;
+    m_nShrinkRatio = std::min(10000, static_cast<int>(10000 * f));
+    if (kind == 4 && m_nCharCount > 0) m_fontCur.m_nPoint = static_cast<int>(m_fontCur.m_nPoint * f);
+    for (CNxString* r : m_listString) r->SetFontSize(CSize(0, static_cast<int>(r->m_FontInfo.m_nPoint * f)));
+    m_rect = rect;
+    if (m_nCharCount == 0) {
+        ResetBlockRect(static_cast<int>(m_rcInner.Width()), static_cast<int>(m_rcInner.Height()));
+        done = true;
+        return true;
+    }
+    ResizeBlock(true, true, 0);
+    auto overflows = [&] { return m_rcInner.Width() > n.Width() || m_rcInner.Height() > n.Height(); };
+    while (overflows()) {
+        bool lowered = false;
+        for (CNxString* r : m_listString)
+            if (r->m_FontInfo.m_nPoint > 10) {
+                r->SetFontSize(CSize(0, r->m_FontInfo.m_nPoint - 1));
+                lowered = true;
+            }
+        if (!lowered) break;
+        if (kind == 4) m_fontCur.m_nPoint = std::max(10, m_fontCur.m_nPoint - 1);
+        m_rect = rect;
+        ResizeBlock(true, true, 0);
+    }
+    m_rect = rect;
+    return false;
+}
+
+bool CTextObj::MoveToProportional(const CRect& rect, bool& done) {
+    done = false;
+    CRect frame = m_rect;
+    frame.NormalizeRect();
+    CRect target = rect;
+    target.NormalizeRect();
+    const double f = std::min(double(target.Width()) / std::max<int64_t>(1, frame.Width()),
+                              double(target.Height()) / std::max<int64_t>(1, frame.Height()));
+    for (CNxString* r : m_listString) r->SetFontSize(CSize(0, static_cast<int>(r->m_FontInfo.m_nPoint * f)));
+    const CRect scaled(frame.left, frame.top, frame.left + static_cast<int64_t>(frame.Width() * f),
+                       frame.top + static_cast<int64_t>(frame.Height() * f));
+    m_rect = scaled;
+    if (m_nCharCount == 0) {
+        done = true;
+        return true;
+    }
+    ResizeBlock(true, true, 0);
+    while (m_rcInner.Width() > scaled.Width() || m_rcInner.Height() > scaled.Height()) {
+        bool floor = false;
+        for (CNxString* r : m_listString) {
+            r->SetFontSize(CSize(0, r->m_FontInfo.m_nPoint - 1));
+            if (r->m_FontInfo.m_nPoint <= 10) floor = true;
+        }
+        ResizeBlock(true, true, 0);
+        if (floor) break;
+    }
+    m_rect = scaled;
+    return false;
+}
+
 bool CTextObj::MoveTo(const tagRECT& rect, int32_t kind, int32_t anchor, const tagRECT& limit) {
     if (CRect(rect) == m_rect) return false;
-    if ((m_nTextControl == LONGTEXT || m_bAutoLF) && (kind == 3 || kind == 4)) {
-        // Scaling a wrapped text with the objects around it scales its
-        // fonts by the square root of the change of its content area.
-        const int margin = GetRectMargin();
-        CRect n(rect), o(m_rect);
-        n.NormalizeRect();
-        o.NormalizeRect();
-        n.DeflateRect(margin, margin);
-        o.DeflateRect(margin, margin);
-        const double f = std::sqrt(double(n.Height()) * n.Width() /
-                                   std::max(1.0, double(o.Height()) * o.Width()));
-        if (!(kind == 4 && f >= 1)) {
-            m_nShrinkRatio = std::min(10000, static_cast<int>(10000 * f));
-            if (kind == 4 && m_nCharCount > 0) m_fontCur.m_nPoint = static_cast<int>(m_fontCur.m_nPoint * f);
-            for (CNxString* r : m_listString)
-                r->SetFontSize(CSize(0, static_cast<int>(r->m_FontInfo.m_nPoint * f)));
-            m_rect = CRect(rect);
-            if (m_nCharCount > 0) ResizeBlock(true, true, 0);
-            m_rect = CRect(rect);
-            return true;
-        }
+    const CNxFontInfo font = m_fontCur;
+    if (m_nTextControl == LONGTEXT || m_bAutoLF) {
+        bool done = false;
+        bool result = false;
+        if (kind == 3 || kind == 4) result = MoveToShrinkStretch(CRect(rect), kind, done);
+        else if (kind == 1) result = MoveToProportional(CRect(rect), done);
+        if (done) return result;
     }
+    if (m_bNullBlock) m_fontCur = font;
+    RefreshRotatedObj();
     return CFontObj::MoveTo(rect, kind, anchor, limit);
 }
+
 bool CTextObj::MoveTo(int32_t dx, int32_t dy) {
     for (CNxString* r : m_listString) r->MoveTo(dx, dy);
     m_rcInner.OffsetRect(dx, dy);
@@ -409,7 +468,60 @@ bool CTextObj::MoveHandleTo(INxCanvas*, int32_t handle, tagPOINT point, SelectMo
     }
     return true;
 }
-bool CTextObj::Rotate(int32_t angle) { return CFontObj::Rotate(angle); }
+bool CTextObj::Rotate(int32_t angle) {
+    // A vertical combined-characters text stands a quarter turn back.
+    const int target = (m_bCombinedChars && m_bVertical) ? ((angle + 270) % 360 + 360) % 360 : ((angle + 360) % 360 + 360) % 360;
+    if (!CFontObj::Rotate(target)) return false;
+    m_rect.NormalizeRect();
+    for (CNxString* r : m_listString) r->SetFontRotate(m_nAngle * 10);
+    Invalidate(nullptr);
+    ResizeBlock(false, false, 0);
+    Invalidate(nullptr);
+    return true;
+}
+
+void CTextObj::RefreshRotatedObj() {
+    if (!NeedRotatedObj()) return;
+    delete m_pRotatedCopy;
+    m_pRotatedCopy = CloneText();
+    if (!m_pRotatedCopy) return;
+    m_pRotatedCopy->m_pParent = this;
+    m_pRotatedCopy->m_bRotatedCopy = 1;
+    m_pRotatedCopy->Rotate(0);
+}
+
+void CTextObj::ShrinkFrameSize() {
+    if (m_nTextControl != LONGTEXT) return;
+    const int margin = GetRectMargin();
+    const int a = EffectiveAngle();
+    if (m_nVAlign == VALIGN_CENTER) {
+        // Symmetrically to the block across the lines.
+        if (a % 180 == 0) {
+            m_rect.top = m_rcInner.top - margin;
+            m_rect.bottom = m_rcInner.bottom + margin;
+        } else {
+            m_rect.left = m_rcInner.left - margin;
+            m_rect.right = m_rcInner.right + margin;
+        }
+        return;
+    }
+    // The edge opposite the first line moves to the block.
+    const int side = m_bVertical ? (m_nAngle + 90) % 360 : m_nAngle % 360;
+    switch (side) {
+    case 0: m_rect.bottom = m_rcInner.bottom + margin; break;
+    case 90: m_rect.left = m_rcInner.left - margin; break;
+    case 180: m_rect.top = m_rcInner.top - margin; break;
+    default: m_rect.right = m_rcInner.right + margin; break;
+    }
+}
+
+void CTextObj::AdjustFontToObj() {
+    CRect r = m_rect;
+    r.NormalizeRect();
+    const int extent = static_cast<int>(m_nAngle % 180 != 0 ? r.Width() : r.Height());
+    m_fontCur.m_nPoint = extent - 2 * GetRectMargin();
+    GetFontPanel()->SetFontInfo(m_fontCur);
+}
 
 
 void CTextObj::GetProperties(_TextProperty& p) {

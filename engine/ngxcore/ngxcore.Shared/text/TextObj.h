@@ -294,6 +294,16 @@ public:
         return rect.Width() < m_rcInner.Width() || rect.Height() < m_rcInner.Height();
     }
     void FollowFirstRunFont();
+    // The wrapped-text parts of scaling with other objects; done tells the
+    // caller that no further move is wanted.
+    bool MoveToShrinkStretch(const CRect& rect, int kind, bool& done);
+    bool MoveToProportional(const CRect& rect, bool& done);
+    void ShrinkFrameSize();
+    void AdjustFontToObj();
+    // An unrotated working copy for editing a turned object, when drawing
+    // asks for one.
+    bool NeedRotatedObj() const { return false; }
+    void RefreshRotatedObj();
     bool IsFollowingMode() const { return m_nTextControl == FREE || m_nTextControl == AUTOLEN || m_bUndetermined; }
     int LargestRunPoint() const;
 

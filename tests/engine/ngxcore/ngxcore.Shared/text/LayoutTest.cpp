@@ -423,3 +423,46 @@ TEST_F(Layout, WrappedTextAvoidingImagesMovesToTheTop) {
     objects->remove(&image);
     objects->remove(t.get());
 }
+
+TEST_F(Layout, ScaledWrappedTextIsLoweredUntilItFits) {
+    // A quarter of the area halves the sizes; the narrower lines then need
+    // more of them, and the sizes keep falling until they fit again.
+    auto t = Text(u"one two three four five six seven eight", CRect(0, 0, 2400, 600), LONGTEXT);
+    t->m_bAutoLF = 1;
+    t->m_bClipFrame = 1;
+    t->ResizeBlock(true, true, 0);
+    const int before = t->LargestRunPoint();
+    const CRect quarter(0, 0, 600, 600);
+    t->MoveTo(quarter, 3, 0, quarter);
+    EXPECT_EQ(t->m_rect, quarter);
+    EXPECT_LT(t->LargestRunPoint(), before / 2) << "below the square-root factor";
+    const CRect c = t->ContentRect();
+    EXPECT_LE(t->m_rcInner.Width(), c.Width());
+    EXPECT_LE(t->m_rcInner.Height(), c.Height());
+    // Kind 1 scales the frame about its top-left corner by the smaller ratio.
+    auto p = Text(u"one two three", CRect(100, 100, 2100, 700), LONGTEXT);
+    p->m_bAutoLF = 1;
+    p->ResizeBlock(true, true, 0);
+    const CRect frame = p->m_rect;
+    const int size = p->LargestRunPoint();
+    p->MoveTo(CRect(100, 100, 1100, 1900), 1, 0, CRect(0, 0, 0, 0));
+    EXPECT_EQ(p->m_rect.TopLeft(), frame.TopLeft());
+    EXPECT_NEAR(p->m_rect.Width(), frame.Width() / 2, 2);
+    EXPECT_LE(p->LargestRunPoint(), size / 2);
+}
+
+TEST_F(Layout, RotatingTurnsTheRunsAndRefusesTheSameAngle) {
+    auto t = Text(u"abc", CRect(0, 0, 2000, 400), FIXEDFRAME);
+    EXPECT_TRUE(t->Rotate(90));
+    EXPECT_EQ(t->m_nAngle, 90);
+    for (const CNxString* r : t->m_listString) EXPECT_EQ(r->m_nRotate, 900);
+    EXPECT_FALSE(t->Rotate(450)) << "the same angle once reduced";
+    EXPECT_TRUE(t->Rotate(-90));
+    EXPECT_EQ(t->m_nAngle, 270);
+    auto combined = Text(u"12", CRect(0, 0, 400, 400), FREE);
+    combined->m_bCombinedChars = 1;
+    combined->m_bVertical = 1;
+    EXPECT_FALSE(combined->Rotate(90)) << "90 less is its angle already";
+    EXPECT_TRUE(combined->Rotate(180));
+    EXPECT_EQ(combined->m_nAngle, 90) << "a vertical combined text stands a quarter turn back";
+}
