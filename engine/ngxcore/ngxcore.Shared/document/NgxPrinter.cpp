@@ -102,7 +102,7 @@ bool Ngx::OnChangePage(uint64_t code, int64_t value) {
         result = true;
     }
     page->m_cutline.RecalcArray();
-    if (code != kChangeAll && (code & 0x1000)) OnChangeMulticolorMedia();
+    if (code & 0x1000) OnChangeMulticolorMedia();
     return result;
 }
 

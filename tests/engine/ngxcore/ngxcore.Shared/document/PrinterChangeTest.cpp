@@ -122,6 +122,14 @@ TEST_F(PrinterChange, MulticolourMediaMoveTheShowMode) {
         EXPECT_EQ(doc->GetPrintColorSetID(), c.after);
         EXPECT_EQ(int(doc->GetShowMode()), c.expected);
     }
+    // Moving to a printer without such media leaves print colours as well.
+    auto doc = NewDocument(u"Tavimo HV-600");
+    ASSERT_TRUE(doc);
+    doc->SetShowMode(enumShowMode(1));
+    doc->SetPrintColorSetID(0x81);
+    ASSERT_EQ(int(doc->GetShowMode()), 2);
+    ASSERT_TRUE(doc->changePrinter(u"Tavimo HV-2100", 0));
+    EXPECT_EQ(int(doc->GetShowMode()), 3);
 }
 
 // A negative margin asks for none; the sheet's limits then apply, as they do to 0.
