@@ -10,6 +10,9 @@
 #include "barcode/object/BcdObj.h"
 #include "canvas/NxCanvas.h"
 #include "document/Ngx.h"
+#include "fonts/NxFontFamilies.h"
+#include "fonts/NxFreeType.h"
+#include "fonts/NxSystemFontsFC.h"
 #include "printer/sheet/LaySheet.h"
 
 namespace ngxcore {
@@ -94,6 +97,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         printer_test::UsePrinterFolder(printer_test::ShippedBundleDir());
+        // The system's fonts, for the human-readable text.
+        InstallSystemFontSource();
+        if (!g_Fontfamily->IsLoad() || g_Fontfamily->GetFamilyName(u"DejaVu Sans").empty())
+            g_Fontfamily->Load("/nonexistent", "");
     }
     void Open(const char16_t* printer) {
         doc = NewDocument(printer);
@@ -282,6 +289,16 @@ TEST_F(BcdPrint, ScreenShowsTheHatchForFailures) {
     const GreyImage a = screen(wrong), b = screen(invalid);
     EXPECT_GT(DarkIn(a, CRect(0, 0, 600, 300)), 600 * 300 / 20);
     EXPECT_GT(DarkIn(b, CRect(0, 0, 600, 300)), 600 * 300 / 20);
+}
+
+// The barcode face names reach Debian's OCR-B family, never a fallback.
+TEST_F(BcdPrint, BarcodeFacesAreOcrB) {
+    for (const char16_t* face : {u"TV-OCRB", u"NX OCR-B"}) {
+        const std::u16string family = ResolveFaceAlias(face);
+        EXPECT_EQ(g_Fontfamily->GetFamilyName(family), "OCR B");
+        int index = 0;
+        EXPECT_EQ(g_Fontfamily->GetFontPath(family, std::string("Regular"), index), "OCR B Regular");
+    }
 }
 
 // A typed position refits the symbol: the bar height is kept, the width is the symbol's.
