@@ -1,73 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <future>
 #include <thread>
 
-#include "PrinterEmulator.h"
+#include "EmulatorTest.h"
 #include "PageCompare.h"
-#include "SDKInterface/QSIDeviceSearcher.h"
 #include "SDKInterface/QSIPageGenerator.h"
 #include "SDKInterface/QSIPrintJob.h"
-#include "SdkTestSettings.h"
 #include "common/PaperBuilder.h"
-#include "common/PrinterSpecBuilder.h"
-#include "common/Sleeper.h"
 
 namespace {
-namespace fs = std::filesystem;
+using PrintToEmulator = EmulatorTest;
 
-class PrintToEmulator : public ::testing::Test {
-protected:
-    printeremu::PrinterEmulator printer;
-    sdktest::SettingsGuard guard{[this](QSISettings& s) {
-        s.snmpPort = printer.snmpPort();
-        s.tcpPort = printer.printPort();
-        s.networkWriteTimeout = 2000;
-    }};
-    Sleeper::Scoped noWaits{[](std::chrono::milliseconds) {}};
-    fs::path dir;
-
-    void SetUp() override {
-        std::string t = (fs::temp_directory_path() / "nuvex-e2e-XXXXXX").string();
-        dir = mkdtemp(t.data());
-        printeremu::StatusReply s;
-        PrinterSpec spec;
-        PrinterSpecBuilder().getPrinterSpec(spec, MODEL_HV_2120NWB);
-        s.seriesCode = spec.statusSeriesCode;
-        s.modelCode = spec.statusModelCode;
-        s.mediaWidth = 62;
-        s.mediaType = 0x0B;
-        s.mediaLength = 100;
-        printer.setStatus(s);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::shared_ptr<QSIDevice> device() {
-        std::promise<std::shared_ptr<QSIDevice>> found;
-        auto searcher = QSIDeviceSearcher::create();
-        std::atomic<bool> once{false};
-        searcher->searchDeviceStaticIPAddress(
-            [&](std::shared_ptr<QSIDeviceSearcherResult> r) {
-                if (!once.exchange(true)) found.set_value(r->device());
-            },
-            "127.0.0.1");
-        auto f = found.get_future();
-        EXPECT_EQ(f.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-        return f.get();
-    }
-    std::string label(const char* name, const char* draw) {
-        auto p = (dir / name).string();
-        EXPECT_EQ(std::system(("/usr/bin/convert -size 696x1109 xc:white +antialias -fill black -draw '" +
-                               std::string(draw) + "' -monochrome '" + p + "'").c_str()),
-                  0);
-        return p;
-    }
-};
-}  // namespace
-
-namespace {
 // The job reports completion once its last bytes are written; the emulator may
 // still be reading them off the socket, so wait until nothing more arrives.
 std::vector<std::uint8_t> settledBytes(const printeremu::PrinterEmulator& printer) {
@@ -80,7 +23,6 @@ std::vector<std::uint8_t> settledBytes(const printeremu::PrinterEmulator& printe
     }
     return printer.received();
 }
-
 }  // namespace
 
 TEST_F(PrintToEmulator, CopiesArriveInCollationOrderAsTheirImages) {
@@ -129,14 +71,7 @@ TEST_F(PrintToEmulator, CopiesArriveInCollationOrderAsTheirImages) {
 TEST_F(PrintToEmulator, AnOpenCoverInterruptsThenFails) {
     auto dev = device();
     ASSERT_TRUE(dev);
-    printeremu::StatusReply s;
-    PrinterSpec spec;
-    PrinterSpecBuilder().getPrinterSpec(spec, MODEL_HV_2120NWB);
-    s.seriesCode = spec.statusSeriesCode;
-    s.modelCode = spec.statusModelCode;
-    s.mediaWidth = 62;
-    s.mediaType = 0x0B;
-    s.mediaLength = 100;
+    auto s = loaded();
     s.errorByte2 = 0x10;
     printer.setStatus(s);
     auto settings = QSIPrintSettings::generateDefaultWithModelNumber(2);
