@@ -192,7 +192,12 @@ bool CTextObj::DeleteStringImpl(int n, bool check) {
         if (n > 0 && !m_bVertical)
             while (c < m_nCharCount && IsCombining(m_strText[c])) ++c;
         if (n < 0) {
-            while (d > 0 && (m_strText[d] == 0x200D || InRange(m_strText[d], 0xFE00, 0xFE0F)) ) --d;
+            // A backspace takes the whole emoji sequence the unit belongs to.
+            for (int start = 0; d > 0;) {
+                auto it = RunAt(d, start);
+                if (it == m_listString.end() || !(*it)->IsCombinativeEmoji(d - start, 1)) break;
+                --d;
+            }
             if (d > 0 && d < m_nCharCount && InRange(m_strText[d - 1], 0xD800, 0xDBFF) &&
                 InRange(m_strText[d], 0xDC00, 0xDFFF))
                 --d;
@@ -239,7 +244,7 @@ bool CTextObj::DeleteString(int32_t n, bool check) {
     const bool deleted = DeleteStringImpl(n, check);
     if (deleted && !check && (m_nLinkState & 2)) {
         ResizeBlock(true, true, 0);
-
+        if (m_pRoot) m_pRoot->UpdateLinkObj(this);
     }
     return deleted;
 }
@@ -300,7 +305,7 @@ void CTextObj::AddText(const std::u16string& input, bool) {
     m_fontCur = saved;
     if (m_nLinkState & 2) {
         ResizeBlock(true, true, 0);
-
+        if (m_pRoot) m_pRoot->UpdateLinkObj(this);
     }
 }
 

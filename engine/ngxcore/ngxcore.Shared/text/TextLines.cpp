@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "document/Ngx.h"
-#include "picture/CImageObj.h"
-#include "shapes/GrpObj.h"
+#include "objects/NxObjList.h"
+#include "package/NgxCtrl.h"
 #include "text/ScriptRun.h"
 #include "text/TextObj.h"
 
@@ -379,7 +379,8 @@ std::vector<CRect> ImagesOver(const CTextObj& text, Ngx* doc) {
     frame.NormalizeRect();
     for (++it; it != list->end(); ++it) {
         CNxObj* obj = *it;
-        if (!dynamic_cast<CImageObj*>(obj) && !dynamic_cast<CGrpObj*>(obj)) continue;
+        // Pictures and clip art are the objects of the image namespace.
+        if (!obj->IsGroupObject() && obj->GetTagNameSpaceURI() != CNgxCtrl::kURIs[CNgxCtrl::NS_IMAGE]) continue;
         CRect r = obj->m_rect;
         r.NormalizeRect();
         CRect common;

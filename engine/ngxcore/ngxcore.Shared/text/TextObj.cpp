@@ -605,13 +605,28 @@ void CTextObj::RebuildRuns() {
     m_nCharCount = static_cast<int32_t>(m_strText.size());
 }
 
-void CTextObj::SetText(const std::u16string& text, bool resize) {
-    m_strText = text;
-    RebuildRuns();
-    m_nCaret = std::min(m_nCaret, m_nCharCount);
-    m_nSelStart = m_nSelEnd = m_nCaret;
-    if (resize) ResizeBlock(true, true, 0);
-    else LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
+void CTextObj::SetText(const std::u16string& text, bool selOnly) {
+    if (m_nLock & 1) return;
+    m_bTemplateObject = false;
+    if (m_bRotatedCopy)
+        if (auto* parent = dynamic_cast<CTextObj*>(m_pParent)) m_nCaret = parent->m_nCaret;
+    const CNxFontInfo saved = m_fontCur;
+    ChangeMBFont(Ngx::m_LangID, text.c_str());
+    if (!selOnly) {
+        m_nSelStart = 0;
+        m_nSelEnd = m_nCharCount;
+    }
+    DeleteStringImpl(0, false);
+    AddText(text.substr(0, text.find(u'\0')), false);
+    m_fontCur = saved;
+    DivUniscribeItems();
+    ChangeFontInfo(256, 0, nullptr);
+    const bool input = m_bInputResize;
+    m_bInputResize = true;
+    ResizeBlock(true, true, 0);
+    m_bInputResize = input;
+    if ((m_nLinkState & 2) && m_pRoot) m_pRoot->UpdateLinkObj(this);
+    m_bUndetermined = false;
 }
 
 // ---- the text element ----

@@ -67,7 +67,8 @@ public:
     CTextObj* CloneText();
     CNxPanel* GetPanel() override;
     void GetText(std::u16string& text, bool) const override { text = m_strText; }
-    void SetText(const std::u16string& text, bool resize) override;
+    // Replaces the whole text, or with selOnly the selection, and lays it out.
+    void SetText(const std::u16string& text, bool selOnly) override;
     int64_t QueryObject(uint32_t code, uint64_t arg, int64_t extra) override;
     bool CopyAttributes(CNxObj* source, uint64_t mask) override;
     bool UpdateAttributes(uint64_t mask, int64_t sub, CObject* source) override;

@@ -187,3 +187,34 @@ TEST_F(Editing, AStyleNameChangesTheSelectedRunsOnly) {
     u->SetFontStyle(std::u16string(u"No Such Style"));
     EXPECT_NE(std::u16string(u->m_listString.front()->m_FontInfo.elfStyle), u"No Such Style");
 }
+
+TEST_F(Editing, BackspaceTakesAWholeEmojiSequence) {
+    struct Case {
+        std::u16string text, left;
+    } cases[] = {
+        {u"x\U0001F468\u200D\U0001F469\u200D\U0001F467", u"x"},  // a family joined by ZWJs
+        {u"x\U0001F44D\U0001F3FD", u"x"},                       // a thumb with its skin tone
+        {u"x\u2764\uFE0F", u"x"},                               // a heart with its emoji selector
+        {u"ab", u"a"},
+    };
+    for (const Case& c : cases) {
+        auto t = Text(c.text);
+        EXPECT_TRUE(t->DeleteString(-1, false));
+        EXPECT_EQ(t->m_strText, c.left);
+        EXPECT_EQ(t->GetCaret(), static_cast<int>(c.left.size()));
+    }
+}
+
+TEST_F(Editing, SetTextReplacesTheSelectionOrTheWholeText) {
+    auto t = Text(u"one two three");
+    t->m_nSelStart = 4;
+    t->m_nSelEnd = 7;
+    t->SetText(u"2", true);
+    EXPECT_EQ(t->m_strText, u"one 2 three");
+    EXPECT_EQ(t->GetCaret(), 5);
+    EXPECT_EQ(t->GetCharCount(), 11);
+    t->SetText(std::u16string(u"new\r\nline\0ignored", 17), false);
+    EXPECT_EQ(t->m_strText, u"new\rline") << "line ends normalised, cut at the first NUL";
+    EXPECT_FALSE(t->m_bUndetermined);
+    EXPECT_FALSE(t->m_vecLine.empty()) << "laid out";
+}

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "picture/CImageObj.h"
-
 using namespace ngxcore;
 using document_test::Shell;
 using text_test::TextTest;
@@ -401,7 +399,11 @@ TEST_F(Layout, WrappedTextAvoidingImagesMovesToTheTop) {
     auto t = Text(u"Label", CRect(0, 0, 3000, 3000), LONGTEXT);
     t->m_bAvoidImage = 1;
     t->m_nVAlign = VALIGN_BOTTOM;
-    CImageObj image(CRect(5000, 5000, 6000, 6000));
+    // A group over the frame counts as an image does.
+    struct Group : CNxObj {
+        using CNxObj::CNxObj;
+        bool IsGroupObject() const override { return true; }
+    } image(CRect(5000, 5000, 6000, 6000));
     CNxObjList* objects = doc->GetObjects();
     ASSERT_NE(objects, nullptr);
     objects->push_back(t.get());

@@ -87,10 +87,12 @@ TEST_F(TextTest, QueriesOnEmptyAndBlankTexts) {
 }
 
 TEST_F(TextTest, CloneGivesAnIndependentInnerObject) {
-    auto t = MakeText(u"a\x7f");
+    auto t = MakeText(u"a");
+    t->m_nCaret = 1;
+    ASSERT_TRUE(t->AddString(0x7f, new CTextObj(CRect(0, 0, 10, 10)), 1, 0xFFFF));
     CNxString* object = t->m_listString.back();
     ASSERT_EQ(object->Text(), u"\x7f");
-    object->SetInnerObj(new CTextObj(CRect(0, 0, 10, 10)));
+    ASSERT_NE(object->GetInnerObj(), nullptr);
     std::unique_ptr<CTextObj> clone(t->CloneText());
     CNxObj* inner = clone->m_listString.back()->GetInnerObj();
     ASSERT_NE(inner, nullptr);
