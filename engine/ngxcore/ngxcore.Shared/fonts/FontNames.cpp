@@ -122,11 +122,18 @@ private:
     std::u16string m_family, m_styleSuffix, m_attributeSuffix;
 };
 
-// A system font's name records, read into one buffer kept from call to call:
-// the catalogue reads them for every installed font on each start.
+// A system font's name records and their parsed list, in buffers kept from
+// call to call: the catalogue reads them for every installed font on each
+// start.
 std::vector<uint8_t>& NameRecordBuffer() {
     thread_local std::vector<uint8_t> buffer;
     return buffer;
+}
+
+const std::vector<SfntNameRecord>& ParsedNameRecords(const std::vector<uint8_t>& table) {
+    thread_local std::vector<SfntNameRecord> records;
+    ParseNameTable(table, records);
+    return records;
 }
 
 }  // namespace
@@ -180,7 +187,7 @@ std::u16string NxFontFamilies::GetName(const NxSystemFont& font, unsigned short 
     if (!font.CopyNameRecords(nameId, table)) return {};
     const unsigned short language = MapNameLanguage(languageId);
     StyleRemover removeStyle(font);
-    for (const auto& r : ParseNameTable(table))
+    for (const auto& r : ParsedNameRecords(table))
         if (r.platformID == 3 && r.languageID == language && r.nameID == nameId && r.encodingID == encodingId)
             return removeStyle(DecodeUtf16BE(table.data() + r.offset, r.length));
     return {};
@@ -191,7 +198,7 @@ void GetNames(const NxSystemFont& font, unsigned short nameId, unsigned short en
     std::vector<uint8_t>& table = NameRecordBuffer();
     if (!font.CopyNameRecords(nameId, table)) return;
     StyleRemover removeStyle(font);
-    for (const auto& r : ParseNameTable(table))
+    for (const auto& r : ParsedNameRecords(table))
         if (r.platformID == 3 && r.nameID == nameId && r.encodingID == encodingId)
             names[r.languageID] = removeStyle(DecodeUtf16BE(table.data() + r.offset, r.length));
 }

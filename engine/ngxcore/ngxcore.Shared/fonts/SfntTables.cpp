@@ -47,7 +47,13 @@ uint32_t ReadU32BE(const std::vector<uint8_t>& b, size_t at) {
 
 std::vector<SfntNameRecord> ParseNameTable(const std::vector<uint8_t>& table) {
     std::vector<SfntNameRecord> out;
-    if (table.size() < 6) return out;
+    ParseNameTable(table, out);
+    return out;
+}
+
+void ParseNameTable(const std::vector<uint8_t>& table, std::vector<SfntNameRecord>& out) {
+    out.clear();
+    if (table.size() < 6) return;
     const uint16_t count = ReadU16BE(table, 2);
     const size_t storage = ReadU16BE(table, 4);
     out.reserve(std::min<size_t>(count, (table.size() - 6) / 12));
@@ -66,7 +72,6 @@ std::vector<SfntNameRecord> ParseNameTable(const std::vector<uint8_t>& table) {
         r.length = length;
         out.push_back(r);
     }
-    return out;
 }
 
 std::u16string DecodeUtf16BE(const uint8_t* bytes, size_t length) {

@@ -30,6 +30,8 @@ struct SfntNameRecord {
 // The records of a 'name' table in table order; records whose string lies
 // outside the table are dropped.
 std::vector<SfntNameRecord> ParseNameTable(const std::vector<uint8_t>& table);
+// The same into a list the caller keeps from table to table.
+void ParseNameTable(const std::vector<uint8_t>& table, std::vector<SfntNameRecord>& out);
 
 // A Windows-platform string: big-endian UTF-16 units (an odd last byte is dropped).
 std::u16string DecodeUtf16BE(const std::vector<uint8_t>& bytes);

@@ -40,11 +40,21 @@ const LanguageBits kLanguageBits[] = {
     {"km", false, 2, B(16)}, {"mn", false, 2, B(17)},
 };
 
+// Language tags are a few letters: compared in place, not through memcmp,
+// as every font's tags meet every entry of the table.
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (s[i] != prefix[i]) return false;
+    return true;
+}
+
 bool LanguageMatches(std::string_view lang, const LanguageBits& entry) {
-    if (entry.prefix) return lang.starts_with(entry.language);
-    if (lang == entry.language) return true;
+    if (entry.prefix) return StartsWith(lang, entry.language);
+    if (lang.size() == entry.language.size() && StartsWith(lang, entry.language)) return true;
     // English also counts in its regional forms.
-    return entry.language == "en" && lang.starts_with("en-");
+    return entry.language.size() == 2 && entry.language[0] == 'e' && entry.language[1] == 'n' &&
+           StartsWith(lang, "en-");
 }
 
 // The first family of each name in a list, for lookups that would otherwise

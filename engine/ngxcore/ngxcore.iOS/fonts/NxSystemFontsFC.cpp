@@ -60,8 +60,11 @@ LangMatch CompareLang(const char* a, const char* b) {
 // position without looking the object's name up again.
 class Values {
 public:
-    Values(FcPattern* p, const char* object) : m_pattern(p) {
-        if (FcPatternFindIter(p, &m_iter, object)) m_count = FcPatternIterValueCount(p, &m_iter);
+    Values(FcPattern* p, const FcPatternIter* found) : m_pattern(p) {
+        if (found) {
+            m_iter = *found;
+            m_count = FcPatternIterValueCount(p, &m_iter);
+        }
     }
     int Count() const { return m_count; }
     const char* String(int i) {
@@ -98,11 +101,8 @@ int DefaultLangIndex(Values& langs, const char* defaultLang) {
 // listing puts first. The patterns are fontconfig's own, in file order, so
 // the entries are visited in the order a listing gives them: the default
 // language's first, then the rest.
-const char* LocalisedName(FcPattern* p, const char* object, const char* langObject, const char* language,
-                          const char* defaultLang) {
-    Values names(p, object);
+const char* LocalisedName(Values names, Values langs, const char* language, const char* defaultLang) {
     if (names.Count() == 0) return "";
-    Values langs(p, langObject);
     int first = defaultLang ? DefaultLangIndex(langs, defaultLang) : 0;
     if (first >= names.Count()) first = 0;
     for (int k = -1; k < names.Count(); ++k) {
@@ -118,16 +118,101 @@ const char* LocalisedName(FcPattern* p, const char* object, const char* langObje
     return name ? name : "";
 }
 
-std::string String(FcPattern* p, const char* object) {
-    FcChar8* value = nullptr;
-    return FcPatternGetString(p, object, 0, &value) == FcResultMatch ? reinterpret_cast<const char*>(value)
-                                                                     : "";
-}
+// The objects of one of fontconfig's patterns that the catalogue reads,
+// found in one walk over the pattern rather than a name lookup for each; the
+// single values are read as FcPatternGet* reads the first one.
+class PatternObjects {
+public:
+    enum Object {
+        kFamily, kFamilyLang, kStyle, kStyleLang, kFullName, kFullNameLang, kPostScriptName,
+        kFile, kIndex, kWeight, kSlant, kSpacing, kLang, kFontFormat, kVariable, kObjects
+    };
 
-int Integer(FcPattern* p, const char* object, int fallback) {
-    int value = 0;
-    return FcPatternGetInteger(p, object, 0, &value) == FcResultMatch ? value : fallback;
-}
+    explicit PatternObjects(FcPattern* p) : m_pattern(p) {
+        FcPatternIter it;
+        FcPatternIterStart(p, &it);
+        if (!FcPatternIterIsValid(p, &it)) return;
+        do {
+            const int o = Lookup(FcPatternIterGetObject(p, &it));
+            if (o >= 0 && !m_found[o]) {
+                m_iter[o] = it;
+                m_found[o] = true;
+            }
+        } while (FcPatternIterNext(p, &it));
+    }
+
+    Values Get(Object o) const { return Values(m_pattern, m_found[o] ? &m_iter[o] : nullptr); }
+    const char* String(Object o) const {
+        FcValue v;
+        return First(o, v) && v.type == FcTypeString ? reinterpret_cast<const char*>(v.u.s) : nullptr;
+    }
+    int Integer(Object o, int fallback) const {
+        FcValue v;
+        if (!First(o, v)) return fallback;
+        if (v.type == FcTypeInteger) return v.u.i;
+        if (v.type == FcTypeDouble) return int(v.u.d);
+        return fallback;
+    }
+    bool Bool(Object o, FcBool& b) const {
+        FcValue v;
+        if (!First(o, v) || v.type != FcTypeBool) return false;
+        b = v.u.b;
+        return true;
+    }
+    const FcLangSet* LangSet(Object o) const {
+        FcValue v;
+        return First(o, v) && v.type == FcTypeLangSet ? v.u.l : nullptr;
+    }
+
+private:
+    bool First(Object o, FcValue& v) const {
+        if (!m_found[o]) return false;
+        FcPatternIter it = m_iter[o];
+        return FcPatternIterGetValue(m_pattern, &it, 0, &v, nullptr) == FcResultMatch;
+    }
+    // By length first: a pattern holds some thirty objects, most of which
+    // the catalogue does not read.
+    static int Lookup(const char* name) {
+        if (!name) return -1;
+        const std::string_view n(name);
+        auto is = [&](const char* object, Object o) { return n == object ? int(o) : -1; };
+        int o = -1;
+        switch (n.size()) {
+            case 4:
+                if ((o = is(FC_FILE, kFile)) < 0) o = is(FC_LANG, kLang);
+                break;
+            case 5:
+                if ((o = is(FC_INDEX, kIndex)) < 0 && (o = is(FC_STYLE, kStyle)) < 0) o = is(FC_SLANT, kSlant);
+                break;
+            case 6:
+                if ((o = is(FC_FAMILY, kFamily)) < 0) o = is(FC_WEIGHT, kWeight);
+                break;
+            case 7:
+                o = is(FC_SPACING, kSpacing);
+                break;
+            case 8:
+                if ((o = is(FC_FULLNAME, kFullName)) < 0) o = is(FC_VARIABLE, kVariable);
+                break;
+            case 9:
+                o = is(FC_STYLELANG, kStyleLang);
+                break;
+            case 10:
+                if ((o = is(FC_FAMILYLANG, kFamilyLang)) < 0) o = is(FC_FONTFORMAT, kFontFormat);
+                break;
+            case 12:
+                o = is(FC_FULLNAMELANG, kFullNameLang);
+                break;
+            case 14:
+                o = is(FC_POSTSCRIPT_NAME, kPostScriptName);
+                break;
+        }
+        return o;
+    }
+
+    FcPattern* m_pattern;
+    FcPatternIter m_iter[kObjects];
+    bool m_found[kObjects] = {};
+};
 
 // The weight trait scale (-1.0 to 1.0) at the middle of each weight class's band.
 double WeightTraitFor(double openTypeWeight) {
@@ -163,19 +248,22 @@ std::vector<std::string> CatalogueLanguages(uint32_t bits) {
 
 class SystemFontFC : public NxSystemFont {
 public:
-    SystemFontFC(FcPattern* p, const char* file, int index, const std::string& language,
+    SystemFontFC(const PatternObjects& p, const char* file, int index, const std::string& language,
                  const char* defaultLang) {
-        m_family = LocalisedName(p, FC_FAMILY, FC_FAMILYLANG, "en", defaultLang);
-        m_fullName = LocalisedName(p, FC_FULLNAME, FC_FULLNAMELANG, "en", defaultLang);
-        m_styleAttribute = LocalisedName(p, FC_STYLE, FC_STYLELANG, "en", defaultLang);
-        m_style = language == "en" ? m_styleAttribute
-                                   : LocalisedName(p, FC_STYLE, FC_STYLELANG, language.c_str(), defaultLang);
-        m_postScript = String(p, FC_POSTSCRIPT_NAME);
+        using O = PatternObjects;
+        m_family = LocalisedName(p.Get(O::kFamily), p.Get(O::kFamilyLang), "en", defaultLang);
+        m_fullName = LocalisedName(p.Get(O::kFullName), p.Get(O::kFullNameLang), "en", defaultLang);
+        m_styleAttribute = LocalisedName(p.Get(O::kStyle), p.Get(O::kStyleLang), "en", defaultLang);
+        m_style = language == "en"
+                      ? m_styleAttribute
+                      : LocalisedName(p.Get(O::kStyle), p.Get(O::kStyleLang), language.c_str(), defaultLang);
+        const char* postScript = p.String(O::kPostScriptName);
+        m_postScript = postScript ? postScript : "";
         m_file = file;
         m_index = index & 0xFFFF;
-        const int weight = Integer(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
-        const int slant = Integer(p, FC_SLANT, FC_SLANT_ROMAN);
-        const int spacing = Integer(p, FC_SPACING, FC_PROPORTIONAL);
+        const int weight = p.Integer(O::kWeight, FC_WEIGHT_REGULAR);
+        const int slant = p.Integer(O::kSlant, FC_SLANT_ROMAN);
+        const int spacing = p.Integer(O::kSpacing, FC_PROPORTIONAL);
         if (slant != FC_SLANT_ROMAN) m_traits |= kTraitItalic;
         if (weight >= FC_WEIGHT_BOLD) m_traits |= kTraitBold;
         if (spacing == FC_MONO) m_traits |= kTraitMonoSpace;
@@ -185,9 +273,8 @@ public:
     // The tables from the font file and the languages from fontconfig's
     // pattern; `record` receives what the catalogue reads of them, for the
     // cache.
-    bool ReadTables(FcPattern* p, FontFileRecord& record) {
-        FcLangSet* langs = nullptr;
-        if (FcPatternGetLangSet(p, FC_LANG, 0, &langs) == FcResultMatch)
+    bool ReadTables(const PatternObjects& p, FontFileRecord& record) {
+        if (const FcLangSet* langs = p.LangSet(PatternObjects::kLang))
             record.languages = CatalogueLanguageBits(langs);
         m_languageBits = record.languages;
         // The catalogue reads these two of every font; one open serves both.
@@ -331,35 +418,35 @@ private:
 };
 
 // The faces taken so far, by file and index: an open-addressing table in one
-// block, as the catalogue asks once per installed face.
+// small block, as the catalogue asks once per installed face. The file names
+// are fontconfig's own strings, alive while the listing is read.
 class SeenFaces {
 public:
     // True the first time a face is offered.
-    bool Insert(std::string_view file, int index) {
-        if ((m_count + 1) * 2 > m_slots.size()) Rehash(m_slots.empty() ? 1024 : m_slots.size() * 2);
-        return Place({file, index, Hash(file, index), true});
+    bool Insert(const char* file, int index) {
+        if ((m_count + 1) * 2 > m_slots.size()) Rehash(m_slots.empty() ? 512 : m_slots.size() * 2);
+        return Place({file, uint32_t(Hash(file, index)), index});
     }
 
 private:
     struct Slot {
-        std::string_view file;
-        int index = 0;
-        size_t hash = 0;
-        bool used = false;
+        const char* file = nullptr;
+        uint32_t hash = 0;
+        int32_t index = 0;
     };
-    static size_t Hash(std::string_view file, int index) {
+    static size_t Hash(const char* file, int index) {
         return std::hash<std::string_view>()(file) ^ (size_t(uint32_t(index)) * 0x9E3779B97F4A7C15ull);
     }
     bool Place(const Slot& face) {
         const size_t mask = m_slots.size() - 1;
         for (size_t i = face.hash & mask;; i = (i + 1) & mask) {
             Slot& s = m_slots[i];
-            if (!s.used) {
+            if (!s.file) {
                 s = face;
                 ++m_count;
                 return true;
             }
-            if (s.hash == face.hash && s.index == face.index && s.file == face.file) return false;
+            if (s.hash == face.hash && s.index == face.index && std::strcmp(s.file, face.file) == 0) return false;
         }
     }
     void Rehash(size_t size) {
@@ -367,7 +454,7 @@ private:
         old.swap(m_slots);
         m_count = 0;
         for (const Slot& s : old)
-            if (s.used) Place(s);
+            if (s.file) Place(s);
     }
 
     std::vector<Slot> m_slots;
@@ -430,27 +517,25 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
     }
     if (cache) fonts.reserve(cache->Size());
     std::deque<FontFileRecord> read;
-    std::vector<FontRecordView> kept;
+    std::vector<const FontRecordView*> kept;
     if (cache) kept.reserve(cache->Size());
     FileStats stats;
     if (!FcInit()) return fonts;
     const std::string defaultLang = DefaultLanguage();
     SeenFaces seen;
-    ForEachFace(pattern, defaultLang, [&](FcPattern* p, const char* firstLang) {
+    ForEachFace(pattern, defaultLang, [&](FcPattern* face, const char* firstLang) {
+        const PatternObjects p(face);
+        using O = PatternObjects;
         // Only sfnt faces have the tables the catalogue reads; a variable
         // font's named instances are the one face already listed.
-        FcChar8* format = nullptr;
-        if (FcPatternGetString(p, FC_FONTFORMAT, 0, &format) != FcResultMatch) return;
-        if (std::strcmp(reinterpret_cast<const char*>(format), "TrueType") != 0 &&
-            std::strcmp(reinterpret_cast<const char*>(format), "CFF") != 0)
-            return;
+        const char* format = p.String(O::kFontFormat);
+        if (!format || (std::strcmp(format, "TrueType") != 0 && std::strcmp(format, "CFF") != 0)) return;
         FcBool variable = FcFalse;
-        if (FcPatternGetBool(p, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) return;
-        const int index = Integer(p, FC_INDEX, 0);
+        if (p.Bool(O::kVariable, variable) && variable) return;
+        const int index = p.Integer(O::kIndex, 0);
         if ((index >> 16) != 0) return;
-        FcChar8* fileName = nullptr;
-        if (FcPatternGetString(p, FC_FILE, 0, &fileName) != FcResultMatch) return;
-        const char* file = reinterpret_cast<const char*>(fileName);
+        const char* file = p.String(O::kFile);
+        if (!file) return;
         // A face listed twice (the same file in the system's and the
         // application's fonts) is one font, as a listing gives it.
         if (!seen.Insert(file, index)) return;
@@ -466,7 +551,7 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
         }
         if (record) {
             font->UseRecord(cache, *record);
-            kept.push_back(*record);
+            kept.push_back(record);
         } else {
             FontFileRecord fresh;
             if (font->ReadTables(p, fresh) && cache) read.push_back(std::move(fresh));
@@ -474,8 +559,11 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
         if (font->Usable()) fonts.push_back(std::move(font));
     });
     if (cache && (!read.empty() || kept.size() != cache->Size())) {
-        for (const FontFileRecord& r : read) kept.push_back(ViewOf(r));
-        cache->Save(kept);
+        std::vector<FontRecordView> records;
+        records.reserve(kept.size() + read.size());
+        for (const FontRecordView* r : kept) records.push_back(*r);
+        for (const FontFileRecord& r : read) records.push_back(ViewOf(r));
+        cache->Save(records);
     }
     return fonts;
 }
