@@ -77,22 +77,33 @@ private:
 
 // ---- frame helpers shared with the two-dimensional drawers ----
 
-void BcdFillAlong(NxCanvas* c, const CRect& r, int angle, int along, int length, int inward, int cross) {
+void BcdFillAlong(BcdRectBatch& b, const CRect& r, int angle, int along, int length, int inward, int cross) {
     if (length <= 0 || cross <= 0) return;
     switch (angle) {
-        case 90:
-            c->PatBlt(int(r.right - inward - cross), int(r.top + along), cross, length, kBcdPatCopy);
-            break;
-        case 180:
-            c->PatBlt(int(r.right - along - length), int(r.bottom - inward - cross), length, cross, kBcdPatCopy);
-            break;
-        case 270:
-            c->PatBlt(int(r.left + inward), int(r.bottom - along - length), cross, length, kBcdPatCopy);
-            break;
-        default:
-            c->PatBlt(int(r.left + along), int(r.top + inward), length, cross, kBcdPatCopy);
-            break;
+        case 90: b.Add(int(r.right - inward - cross), int(r.top + along), cross, length); break;
+        case 180: b.Add(int(r.right - along - length), int(r.bottom - inward - cross), length, cross); break;
+        case 270: b.Add(int(r.left + inward), int(r.bottom - along - length), cross, length); break;
+        default: b.Add(int(r.left + along), int(r.top + inward), length, cross); break;
     }
+}
+
+void BcdRectBatch::Add(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    points.push_back(tagPOINT{x, y});
+    points.push_back(tagPOINT{x + width, y});
+    points.push_back(tagPOINT{x + width, y + height});
+    points.push_back(tagPOINT{x, y + height});
+    counts.push_back(4);
+}
+
+void BcdRectBatch::Flush() {
+    if (counts.empty()) return;
+    // Only the brush fills: an outline would widen every module.
+    NxPen* old = canvas->SelectStockObjectPen(8);
+    canvas->PolyPolygon(points.data(), counts.data(), int(counts.size()));
+    canvas->SelectObject(old);
+    points.clear();
+    counts.clear();
 }
 
 int BcdAngle(int angle) {
@@ -300,6 +311,7 @@ void CBcdObj::DrawBcdObj(NxCanvas* canvas, DrawFlag flags, CRect& rect, int mult
     const int lowered = addOn ? int(21 * H) : 0;
 
     auto pass = [&](int inward, int length) {
+        BcdRectBatch batch(canvas);
         const int bytes = (rec.nPatternLen + 7) / 8;
         int runStart = -1, pos = 0, runInward = inward, runLength = length;
         for (int byte = 0; byte < bytes && byte < kBcdPatternBytes; ++byte) {
@@ -311,12 +323,12 @@ void CBcdObj::DrawBcdObj(NxCanvas* canvas, DrawFlag flags, CRect& rect, int mult
                     runInward = inward + (down ? lowered : 0);
                     runLength = length - (down ? lowered : 0);
                 } else if (!bar && runStart >= 0) {
-                    BcdFillAlong(canvas, rect, angle, m + runStart, pos - runStart, runInward, runLength);
+                    BcdFillAlong(batch, rect, angle, m + runStart, pos - runStart, runInward, runLength);
                     runStart = -1;
                 }
             }
         }
-        if (runStart >= 0) BcdFillAlong(canvas, rect, angle, m + runStart, pos - runStart, runInward, runLength);
+        if (runStart >= 0) BcdFillAlong(batch, rect, angle, m + runStart, pos - runStart, runInward, runLength);
     };
     if (rec.nPatternLen > 0) pass(u, g);
     if (twoPasses) {

@@ -46,20 +46,29 @@ struct MatrixWalk {
                 (vertically ? y : x) += sign * gap;
             return;
         }
+        // A run of dark modules in a row is one fill: the same dots, far fewer calls.
+        BcdRectBatch batch(canvas);
+        auto fillRun = [&](int r, int c0, int c1) {
+            const int n = c1 - c0 + 1;
+            const int first = sign > 0 ? c0 : c1;
+            if (turned)
+                batch.Add(x - sign * r * mh, y + sign * first * mw, w, h * n);
+            else
+                batch.Add(x + sign * first * mw, y + sign * r * mh, w * n, h);
+        };
         for (int r = 0; r < rows; ++r) {
+            int start = -1;
             for (int c = 0; c < columns; ++c) {
-                if (!dark(r, c)) continue;
-                int px, py;
-                if (turned) {
-                    px = x - sign * r * mh;
-                    py = y + sign * c * mw;
-                } else {
-                    px = x + sign * c * mw;
-                    py = y + sign * r * mh;
+                if (dark(r, c)) {
+                    if (start < 0) start = c;
+                } else if (start >= 0) {
+                    fillRun(r, start, c - 1);
+                    start = -1;
                 }
-                canvas->PatBlt(px, py, w, h, kBcdPatCopy);
             }
+            if (start >= 0) fillRun(r, start, columns - 1);
         }
+        batch.Flush();
         if (turned) {
             if (vertically)
                 x -= sign * (rows * mh + gap);
@@ -386,18 +395,26 @@ void CBcdObj::DrawRss(const CBcdRssData& set, NxCanvas* canvas, DrawFlag flags, 
     // Rows are laid from the bar edge inward; runs go along from the margin.
     int inward = u;
     size_t i = 4;
+    BcdRectBatch batch(canvas);
     for (int k = 0; k < R && i < image.size(); ++k) {
         const int height = rowHeight(k);
-        int along = m;
+        int along = m, barStart = -1;
         while (i < image.size() && image[i] != 0xFF) {
             const int run = (image[i] & 0x7F) * p;
-            if (image[i] & 0x80) BcdFillAlong(canvas, rect, s.angle, along, run, inward, height);
+            if (image[i] & 0x80) {
+                if (barStart < 0) barStart = along;
+            } else if (barStart >= 0) {
+                BcdFillAlong(batch, rect, s.angle, barStart, along - barStart, inward, height);
+                barStart = -1;
+            }
             along += run;
             ++i;
         }
+        if (barStart >= 0) BcdFillAlong(batch, rect, s.angle, barStart, along - barStart, inward, height);
         ++i;
         inward += height;
     }
+    batch.Flush();
     if (text) DrawBcdCharRss(set, canvas, rect, flags, set.readableText, xScale, yScale, p);
 }
 
@@ -578,12 +595,13 @@ void CBcdObj::DrawNewpostObj(NxCanvas* canvas, CRect& rect, double xScale, doubl
     const int e = s.real ? int(a0 * int(16 * s.D)) : int(16 * s.L);
     static const PostalBar kinds[5] = {{0, 0}, {16, 25}, {16, 17}, {24, 17}, {24, 9}};
     int along = e;
+    BcdRectBatch batch(canvas);
     const int count = std::clamp(int(postalBarCount), 0, 200);
     for (int i = 0; i < count; ++i) {
         const uint8_t byte = postalBars[size_t(i / 2)];
         const int kind = (i % 2) ? (byte & 0x0F) : (byte >> 4);
         if (kind < 1 || kind > 4) continue;
-        BcdFillAlong(canvas, rect, s.angle, along, w, int(kinds[kind].inward * s.H), int(kinds[kind].length * s.H));
+        BcdFillAlong(batch, rect, s.angle, along, w, int(kinds[kind].inward * s.H), int(kinds[kind].length * s.H));
         along += 2 * w;
     }
 }
@@ -601,6 +619,7 @@ void CBcdObj::DrawImbObj(NxCanvas* canvas, DrawFlag flags, CRect& rect, double x
     }
     const int count = std::clamp(int(imbBars.get()[0]), 0, 130);
     int along = margin;
+    BcdRectBatch batch(canvas);
     for (int i = 1; i <= count; ++i) {
         const int state = imbBars.get()[i];
         int inward, length;
@@ -611,7 +630,7 @@ void CBcdObj::DrawImbObj(NxCanvas* canvas, DrawFlag flags, CRect& rect, double x
             case 4: inward = int(12 * s.H); length = int(9 * s.H); break;
             default: continue;
         }
-        BcdFillAlong(canvas, rect, s.angle, along, bw, inward, length);
+        BcdFillAlong(batch, rect, s.angle, along, bw, inward, length);
         along += bw + sp;
     }
 }
