@@ -103,6 +103,26 @@ bool CTextObj::ChangeFontInfo(uint64_t mask, int64_t sub, CObject* source) {
 
 void CTextObj::SetFontInfo(CNxFontInfo& font) { CFontObj::SetFontInfo(font); }
 
+bool CTextObj::FontResourceChange() {
+    CFontObj::FontResourceChange();
+    CNxString::ForgetFontReads();
+    for (CNxString* run : m_listString) {
+        CNxFontInfo font = run->m_FontInfo;
+        font.ChangeToInstalledFont();
+        run->SetFontInfo(font, -1);
+    }
+    m_bCurrent = 0;
+    ResizeBlock(true, true, 0);
+    return false;
+}
+
+bool CTextObj::ChangeTemplateFont() {
+    if (!CFontObj::ChangeTemplateFont()) return false;
+    ChangeFontInfo(0x100, 0, nullptr);
+    ResizeBlock(true, true, 0);
+    return true;
+}
+
 void CTextObj::SetCurrentFont(bool updatePanel) {
     if (!m_listString.empty() && !m_bNullBlock) {
         int start = 0;

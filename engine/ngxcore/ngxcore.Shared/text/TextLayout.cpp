@@ -537,7 +537,26 @@ void CTextObj::GetProperties(_TextProperty& p) {
     p.nCharSpace = m_nCharSpace;
     p.nLineSpace = m_nLineSpace;
 }
-void CTextObj::GetFontProperties(_FontProperty& p) { CFontObj::GetProperties(p); }
-void CTextObj::SetFontProperties(_FontProperty p) { CFontObj::SetProperties(p); }
+void CTextObj::GetFontProperties(_FontProperty& p) {
+    // A shrunk text reports the size the user chose, not the fitted one.
+    if (!IsShrinkKeep() || m_nOrgPoint == m_fontCur.m_nPoint || m_pParent) {
+        CFontObj::GetProperties(p);
+        return;
+    }
+    CNxFontInfo* fonts[] = {&m_fontCur, &m_fontSB, &m_fontMB, &m_fontRTL};
+    int saved[4];
+    for (int i = 0; i < 4; ++i) saved[i] = fonts[i]->m_nPoint, fonts[i]->m_nPoint = m_nOrgPoint;
+    CFontObj::GetProperties(p);
+    for (int i = 0; i < 4; ++i) fonts[i]->m_nPoint = saved[i];
+}
+
+void CTextObj::SetFontProperties(_FontProperty p) {
+    if (IsShrinkKeep()) m_fontCur.m_nPoint = m_nOrgPoint;
+    CFontObj::SetProperties(p);
+    m_nOrgPoint = m_fontCur.m_nPoint;
+    ChangeFontInfo(0x100, 0, nullptr);
+    ResizeBlock(true, true, 0);
+    if (m_pRoot) CFontObj::UpdatePanel(~0ull, 0, nullptr);
+}
 
 }  // namespace ngxcore

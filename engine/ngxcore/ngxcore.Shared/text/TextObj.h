@@ -118,6 +118,9 @@ public:
     void GetProperties(_TextProperty& p) override;
     void SetProperties(_TextProperty p) override;
     void GetFontProperties(_FontProperty& p) override;
+    // Runs whose face went away take an installed one.
+    bool FontResourceChange() override;
+    bool ChangeTemplateFont() override;
     void SetFontProperties(_FontProperty p) override;
     void AddText(const std::u16string& text, bool resize) override;
     bool DeleteString(int32_t n, bool check) override;
@@ -305,6 +308,10 @@ public:
     // asks for one.
     bool NeedRotatedObj() const { return false; }
     void RefreshRotatedObj();
+    // The frame modes that shrink text and keep the chosen size aside.
+    bool IsShrinkKeep() const {
+        return m_nTextControl == LONGTEXTFIXED || (m_nTextControl == FIXEDFRAME && m_bShrink && m_bAspectNormal);
+    }
     bool IsFollowingMode() const { return m_nTextControl == FREE || m_nTextControl == AUTOLEN || m_bUndetermined; }
     int LargestRunPoint() const;
 

@@ -218,3 +218,32 @@ TEST_F(Editing, SetTextReplacesTheSelectionOrTheWholeText) {
     EXPECT_FALSE(t->m_bUndetermined);
     EXPECT_FALSE(t->m_vecLine.empty()) << "laid out";
 }
+
+TEST_F(Editing, AShrunkTextReportsAndTakesItsChosenSize) {
+    auto t = Text(u"one two three four five six seven eight nine ten");
+    t->m_nTextControl = LONGTEXTFIXED;
+    t->m_bAutoLF = 1;
+    t->m_rect = CRect(0, 0, 1200, 300);
+    t->m_nOrgPoint = 240;
+    t->ResizeBlock(true, true, 0);
+    ASSERT_LT(t->m_fontCur.m_nPoint, 240) << "the frame shrank the text";
+    const int fitted = t->m_fontCur.m_nPoint;
+    _FontProperty p;
+    t->GetFontProperties(p);
+    EXPECT_EQ(p.fontSize, 240);
+    EXPECT_EQ(t->m_fontCur.m_nPoint, fitted) << "the fitted size is back";
+    p.fontSize = 180;
+    t->SetFontProperties(p);
+    EXPECT_EQ(t->m_nOrgPoint, 180);
+    t->GetFontProperties(p);
+    EXPECT_EQ(p.fontSize, 180);
+}
+
+TEST_F(Editing, AFontResourceChangeGivesEveryRunAnInstalledFace) {
+    auto t = Text(u"ab");
+    for (CNxString* r : t->m_listString) r->m_FontInfo.SetFaceName(u"Nuvex Missing Face");
+    t->m_bCurrent = 1;
+    EXPECT_FALSE(t->FontResourceChange());
+    EXPECT_EQ(t->m_bCurrent, 0);
+    for (const CNxString* r : t->m_listString) EXPECT_NE(r->m_FontInfo.FaceName(), u"Nuvex Missing Face");
+}
