@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <list>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "document/Ngx.h"
@@ -93,7 +94,10 @@ void ForEachLinked(Ngx& doc, CNxObjList* list, bool backward, Visit visit) {
         return backward ? doc.GetPrevObject(list, kQueryLinkState, current, true, 0, nullptr, nullptr)
                         : doc.GetNextObject(list, kQueryLinkState, current, true, 0, nullptr, nullptr);
     };
-    for (CNxObj* obj = step(nullptr); obj; obj = step(obj))
+    // A list may hold an object twice; the walk restarts from its first
+    // place each step, so an object met again ends the walk.
+    std::unordered_set<CNxObj*> seen;
+    for (CNxObj* obj = step(nullptr); obj && seen.insert(obj).second; obj = step(obj))
         if (!visit(obj)) return;
 }
 
@@ -101,6 +105,27 @@ void DropLink(CNxObj* obj, uint32_t bit) {
     obj->m_nLinkState &= ~bit;
     obj->m_nLinkID = 0;
     obj->Invalidate(nullptr);
+}
+
+void UnifyParents(CNxObjList* list, std::vector<uint32_t>& seen, std::vector<CNxObj*>& owners) {
+    if (!list) return;
+    for (CNxObj* obj : *list) {
+        if (!obj) continue;
+        CNxObjList inner;
+        if (GroupMembers(obj, inner) || CellObjects(obj, inner)) {
+            UnifyParents(&inner, seen, owners);
+            continue;
+        }
+        if (!(obj->m_nLinkState & kLinkParent)) continue;
+        const auto at = std::find(seen.begin(), seen.end(), obj->m_nLinkID);
+        if (at == seen.end()) {
+            seen.push_back(obj->m_nLinkID);
+            owners.push_back(obj);
+        } else if (owners[size_t(at - seen.begin())] != obj) {
+            obj->m_nLinkState &= ~kLinkParent;
+            obj->m_nLinkID = 0;
+        }
+    }
 }
 
 }  // namespace
@@ -267,22 +292,9 @@ void Ngx::LinkObjRefresh(CNxObjList* list) {
 }
 
 void Ngx::UnifyLinkParentObj(CNxObjList* list, std::vector<uint32_t>& seen) {
-    if (!list) return;
-    for (CNxObj* obj : *list) {
-        if (!obj) continue;
-        CNxObjList inner;
-        if (GroupMembers(obj, inner) || CellObjects(obj, inner)) {
-            UnifyLinkParentObj(&inner, seen);
-            continue;
-        }
-        if (!(obj->m_nLinkState & kLinkParent)) continue;
-        if (std::find(seen.begin(), seen.end(), obj->m_nLinkID) == seen.end()) {
-            seen.push_back(obj->m_nLinkID);
-        } else {
-            obj->m_nLinkState &= ~kLinkParent;
-            obj->m_nLinkID = 0;
-        }
-    }
+    // Who claimed each identifier, so that an object listed twice keeps its own.
+    std::vector<CNxObj*> owners(seen.size(), nullptr);
+    UnifyParents(list, seen, owners);
 }
 
 void Ngx::LinkObjectRemoveAll(CNxObjList* list) {

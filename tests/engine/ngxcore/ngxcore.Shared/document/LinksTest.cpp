@@ -260,6 +260,12 @@ TEST_F(Links, TheWalksVisitCellsAndStopAfterTheCurrentObject) {
         backward.push_back(o);
     EXPECT_EQ(forward, (std::vector<CNxObj*>{a, c1, c2, b}));
     EXPECT_EQ(backward, (std::vector<CNxObj*>{b, c2, c1, a}));
+    // An object listed twice: the searches end, and it stays its own link's parent.
+    doc->GetObjects()->push_back(a);
+    EXPECT_EQ(doc->GetLinkChildObjList(page, 1, nullptr, nullptr), 1);
+    doc->LinkObjRefresh();
+    EXPECT_EQ(Of(a), (LinkOf{2, 1}));
+    doc->GetObjects()->pop_back();
     bool found = true;
     LinkCode absent;
     EXPECT_EQ(doc->GetNextObject(page, 39, &absent, true, 0, nullptr, &found), nullptr);
