@@ -8,7 +8,9 @@
 #include "../../document/DocumentTestSupport.h"
 #include "BcdTestSupport.h"
 #include "barcode/object/BcdObj.h"
+#include "barcode/object/BcdPanel.h"
 #include "canvas/NxCanvas.h"
+#include "canvas/NxCanvasIOS.h"
 #include "document/Ngx.h"
 #include "fonts/NxFontFamilies.h"
 #include "fonts/NxFreeType.h"
@@ -324,6 +326,129 @@ TEST_F(BcdPrint, NumberedThenPrintedDecodesEachStep) {
         ASSERT_TRUE(d.ok) << step;
         EXPECT_EQ(d.text, expected[step]);
     }
+}
+
+// ---- human-readable text ----
+
+// A platform canvas that writes down the texts it gets and where.
+class TextRecorder : public NxCanvasIOS {
+public:
+    struct Text {
+        int x, y;
+        std::u16string text;
+    };
+    bool TextOut(int x, int y, const char16_t* t, int count) override {
+        texts.push_back({x, y, std::u16string(t, size_t(std::max(count, 0)))});
+        return true;
+    }
+    bool TextOut(int x, int y, const std::u16string& t) override { return TextOut(x, y, t.data(), int(t.size())); }
+    bool ExtTextOut(int x, int y, unsigned, const tagRECT*, const char16_t* t, unsigned count, int*) override {
+        return TextOut(x, y, t, int(count));
+    }
+    bool ExtTextOut(int x, int y, unsigned o, const tagRECT* r, const std::u16string& t, int* dx) override {
+        return ExtTextOut(x, y, o, r, t.data(), unsigned(t.size()), dx);
+    }
+    std::vector<Text> texts;
+};
+
+// Draws an object outside a document (360 dpi: two dots a base dot, class 4)
+// on a screen canvas and returns what text reached it.
+std::vector<TextRecorder::Text> DrawnTexts(CBcdObj& o) {
+    auto owned = std::make_unique<TextRecorder>();
+    TextRecorder* recorder = owned.get();
+    NxCanvas canvas(std::move(owned));
+    canvas.SetMapMode(NxCanvasMappingMode(8));
+    canvas.SetWindowExt(720, 720);
+    canvas.SetViewportExt(720, 720);
+    o.Draw(&canvas, INxObj::Normal);
+    return recorder->texts;
+}
+
+std::unique_ptr<CBcdObj> Readable(unsigned protocol) {
+    auto o = std::make_unique<CBcdObj>(CRect(0, 0, 4000, 720));
+    o->barcodeData.protocol = int32_t(protocol);
+    o->barcodeData.humanReadable = true;
+    o->barcodeData.margin = false;
+    o->barcodeData.barWidth = 0;
+    return o;
+}
+
+// EAN-13 at 360 dpi, bar width 0: variant 1, multiplier 1, L = 2. The digits
+// stand at the table positions (t - 46) x 1 + 46 x 2 from the left edge, the
+// leading one at 13 x 2.
+TEST(BcdTextDrawing, Ean13DigitsStandAtTheirTablePositions) {
+    auto oOwned = Readable(kProtoEan13);
+    CBcdObj& o = *oOwned;
+    o.SetText(u"400638133393", false);
+    ASSERT_EQ(o.PatternKind(), int(kProtoEan13));
+    const auto texts = DrawnTexts(o);
+    ASSERT_EQ(texts.size(), 13u);
+    const std::u16string digits = u"4006381333931";
+    std::vector<int> expected = {26};
+    for (int k = 0; k < 6; ++k) expected.push_back(61 - 46 + 92 + 21 * k);
+    for (int k = 0; k < 6; ++k) expected.push_back(199 - 46 + 92 + 21 * k);
+    for (size_t i = 0; i < 13; ++i) {
+        EXPECT_EQ(texts[i].text, digits.substr(i, 1)) << i;
+        EXPECT_EQ(texts[i].x, expected[i]) << i;
+    }
+
+    // With bars of one length the digits are one justified text.
+    auto sameOwned = Readable(kProtoEan13);
+    CBcdObj& same = *sameOwned;
+    same.barcodeData.sameLengthBar = true;
+    same.SetText(u"400638133393", false);
+    const auto one = DrawnTexts(same);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].text, digits);
+    EXPECT_EQ(same.barcodeData.humanReadableAlignment, 3);
+}
+
+TEST(BcdTextDrawing, PreparedTexts) {
+    // GS1-128 with a fixed length of 10 and zero fill counts the data without parentheses.
+    auto gs1Owned = Readable(kProtoEan128);
+    CBcdObj& gs1 = *gs1Owned;
+    gs1.barcodeData.autoLengths = false;
+    gs1.barcodeData.lengths = 10;
+    gs1.barcodeData.zeroFill = true;
+    gs1.barcodeData.removeParentheses = true;
+    gs1.SetText(u"(01)123", false);
+    ASSERT_EQ(gs1.PatternKind(), int(kProtoEan128));
+    auto texts = DrawnTexts(gs1);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, u"00000(01)123");
+
+    // Bytes of 0x7F and above: dropped by default, shown as 0x01 when the panel allows them.
+    auto c128Owned = Readable(kProtoCode128);
+    CBcdObj& c128 = *c128Owned;
+    c128.SetText(u"Ab\u00C1c", false);
+    ASSERT_EQ(c128.PatternKind(), int(kProtoCode128));
+    auto* panel = static_cast<CBcdPanel*>(c128.GetPanel());
+    ASSERT_NE(panel, nullptr);
+    panel->textAsciiOnly = true;
+    texts = DrawnTexts(c128);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, u"Abc");
+    panel->textAsciiOnly = false;
+    c128.SetInfo();
+    texts = DrawnTexts(c128);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, u"Ab\u0001c");
+    panel->textAsciiOnly = true;
+
+    // POSTNET never shows text; a Codabar with start/stop "a" shows lower case.
+    auto postnetOwned = Readable(kProtoPostnet);
+    CBcdObj& postnet = *postnetOwned;
+    postnet.SetText(u"12345", false);
+    ASSERT_EQ(postnet.PatternKind(), int(kProtoPostnet));
+    EXPECT_TRUE(DrawnTexts(postnet).empty());
+    auto codabarOwned = Readable(kProtoCodabar);
+    CBcdObj& codabar = *codabarOwned;
+    codabar.barcodeData.startstopCode = 5;
+    codabar.SetText(u"123", false);
+    ASSERT_EQ(codabar.PatternKind(), int(kProtoCodabar));
+    texts = DrawnTexts(codabar);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, u"a123a");
 }
 
 // ---- text and export ----
