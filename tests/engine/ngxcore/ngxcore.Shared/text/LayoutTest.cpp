@@ -468,3 +468,29 @@ TEST_F(Layout, RotatingTurnsTheRunsAndRefusesTheSameAngle) {
     EXPECT_TRUE(combined->Rotate(180));
     EXPECT_EQ(combined->m_nAngle, 90) << "a vertical combined text stands a quarter turn back";
 }
+
+TEST_F(Layout, DigitsNextToRightToLeftTextGoWithIt) {
+    // Digits keep their own left-to-right order and stand on the side of the
+    // right-to-left text next to them, in either paragraph direction.
+    struct Case {
+        std::u16string text;
+        std::vector<int> ltr, rtl;
+    } cases[] = {
+        {u"\u05D0\u05D1 123 abc", {3, 4, 5, 2, 1, 0, 6, 7, 8, 9}, {7, 8, 9, 6, 3, 4, 5, 2, 1, 0}},
+        {u"abc 123 \u05D0\u05D1", {0, 1, 2, 3, 4, 5, 6, 7, 9, 8}, {9, 8, 7, 0, 1, 2, 3, 4, 5, 6}},
+        {u"abc \u05D0\u05D1 12 cd", {0, 1, 2, 3, 7, 8, 6, 5, 4, 9, 10, 11}, {10, 11, 9, 7, 8, 6, 5, 4, 3, 0, 1, 2}},
+        {u"\u05D0\u05D1 123", {3, 4, 5, 2, 1, 0}, {3, 4, 5, 2, 1, 0}},
+        {u"\u0627\u0644 123 \u0628", {7, 6, 3, 4, 5, 2, 1, 0}, {7, 6, 3, 4, 5, 2, 1, 0}},
+        {u"12 \u05D0\u05D1", {0, 1, 2, 4, 3}, {4, 3, 2, 0, 1}},
+        {u"\u05D0 1-2 \u05D1", {6, 5, 2, 3, 4, 1, 0}, {6, 5, 2, 3, 4, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        for (bool rtl : {false, true}) {
+            SCOPED_TRACE(Utf8(c.text) + (rtl ? " rtl" : " ltr"));
+            doc->m_bRTL = rtl;
+            auto t = Text(c.text);
+            EXPECT_EQ(VisualOrder(*t), rtl ? c.rtl : c.ltr);
+        }
+    }
+    doc->m_bRTL = false;
+}
