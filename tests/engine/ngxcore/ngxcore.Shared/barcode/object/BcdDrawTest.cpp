@@ -2,11 +2,13 @@
 // its module widths and quiet zones, and failed symbols print nothing.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <zint.h>
 
 #include <memory>
 
 #include "../../document/DocumentTestSupport.h"
 #include "BcdTestSupport.h"
+#include "ZintReference.h"
 #include "barcode/object/BcdObj.h"
 #include "barcode/object/BcdPanel.h"
 #include "canvas/NxCanvas.h"
@@ -15,6 +17,7 @@
 #include "fonts/NxFontFamilies.h"
 #include "fonts/NxFreeType.h"
 #include "fonts/NxSystemFontsFC.h"
+#include "printer/device/CNXPrinter.h"
 #include "printer/sheet/LaySheet.h"
 
 namespace ngxcore {
@@ -188,6 +191,102 @@ TEST_F(BcdPrint, EverySymbologyDecodesAtZeroAndNinetyDegrees) {
                 doc.reset();
             }
         }
+    }
+}
+
+// 300 x 600 dpi: the modules are twice as many dots high as wide, so the
+// print image read at half its height is the symbol as printed.
+TEST_F(BcdPrint, UnequalResolutionsDecode) {
+    const PrintCase cases[] = {
+        {kProtoQrcode, u"QR at 300 x 600", "QRCode", "QR at 300 x 600"},
+        {kProtoCode128, u"C128 300x600", "Code128", "C128 300x600"},
+    };
+    for (const PrintCase& c : cases) {
+        Open(u"Tavimo HV-2100");
+        tagSIZE mode{300, 600};
+        ASSERT_TRUE(doc->GetLayoutSheet()->GetNxPrinter()->SetCurRes(mode));
+        CBcdObj* o = Add(c.protocol, c.text);
+        ASSERT_EQ(o->PatternKind(), int(c.protocol));
+        const GreyImage image = Print();
+        GreyImage half;
+        half.width = image.width;
+        half.height = image.height / 2;
+        half.pixels.resize(size_t(half.width) * size_t(half.height));
+        for (int y = 0; y < half.height; ++y)
+            std::copy_n(image.pixels.begin() + ptrdiff_t(2 * y) * image.width, half.width,
+                        half.pixels.begin() + ptrdiff_t(y) * half.width);
+        const CRect r = Dots(*o);  // horizontal dots; the halved rows are at 300 dpi too
+        const bool linear = c.protocol <= 12;
+        const auto d = bcdtest::Decode(linear ? ScanBand(half, r, 0) : Crop(half, r, 40), {c.format, !linear});
+        EXPECT_TRUE(d.ok) << c.format << " " << d.error;
+        EXPECT_EQ(d.text, c.expected);
+        doc.reset();
+    }
+}
+
+// The postal symbols' bar states as the 300-dpi print image has them: every
+// bar crosses the row at middle; "F" reaches both the upper and the lower
+// sample row, "A" only the upper, "D" only the lower, "T" neither.
+std::string SampledBars(const GreyImage& g, const CRect& r, double upper, double middle, double lower) {
+    auto dark = [&](int x, double at) {
+        const int y = int(r.top + at);
+        return y >= 0 && y < g.height && x >= 0 && x < g.width && g.pixels[size_t(y) * size_t(g.width) + size_t(x)] < 128;
+    };
+    std::string out;
+    int start = -1;
+    for (int x = int(r.left) - 2; x <= int(r.right) + 2; ++x) {
+        const bool in = dark(x, middle);
+        if (in && start < 0) start = x;
+        if (!in && start >= 0) {
+            const int c = (start + x - 1) / 2;
+            const bool up = dark(c, upper), down = dark(c, lower);
+            out += up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
+            start = -1;
+        }
+    }
+    return out;
+}
+
+std::string ZintBars(const nuvex::testing::ZintResult& ref) {
+    std::string out;
+    const size_t last = ref.rows.size() - 1;
+    for (size_t c = 0; c < ref.rows[last].size(); ++c) {
+        if (ref.rows[1][c] != '1' && ref.rows[last][c] != '1') continue;
+        if (c > 0 && (ref.rows[last][c - 1] == '1' || ref.rows[1][c - 1] == '1')) continue;
+        const bool up = ref.rows[0][c] == '1', down = ref.rows[last][c] == '1';
+        out += ref.rows.size() == 2 ? (up ? 'F' : 'D') : up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
+    }
+    return out;
+}
+
+TEST_F(BcdPrint, PostalBarsEqualZint) {
+    const double H = 300 / 180.0;
+    struct Case {
+        unsigned protocol;
+        std::u16string text;
+        int symbology;
+        std::string zintData;
+        double upper, middle, lower;  // sample rows in base dots below the top
+    };
+    const Case cases[] = {
+        // POSTNET: an upper part 1 + 14 and a lower part 9 base dots long, every bar has the lower.
+        {kProtoPostnet, u"12345", BARCODE_POSTNET, "12345", 8, 20, 20},
+        {kProtoImb, u"01234567094987654321", BARCODE_USPS_IMAIL, "01234567094987654321", 8, 16, 25},
+        {kProtoNewpost, u"123-45673-2-1", BARCODE_JAPANPOST, "12345673-2-1", 20, 28, 37},
+    };
+    for (const Case& c : cases) {
+        Open(u"Tavimo HV-2100");
+        CBcdObj* o = Add(c.protocol, c.text);
+        ASSERT_EQ(o->PatternKind(), int(c.protocol));
+        o->CNxObj::MoveTo(-288, 0);  // the long Intelligent Mail symbol fits the sheet
+        const GreyImage image = Print();
+        const auto ref = nuvex::testing::ZintEncode(c.symbology, c.zintData);
+        ASSERT_TRUE(ref.ok) << ref.error;
+        std::string ours = SampledBars(image, Dots(*o), c.upper * H, c.middle * H, c.lower * H);
+        if (c.protocol == kProtoPostnet)
+            for (char& ch : ours) ch = ch == 'A' ? 'F' : ch == 'T' ? 'D' : ch;  // one sample row does for both
+        EXPECT_EQ(ours, ZintBars(ref)) << int(c.protocol);
+        doc.reset();
     }
 }
 
