@@ -152,11 +152,24 @@ def _extent(contour):
     return min(xs), max(xs), min(ys), max(ys)
 
 
+def write_or_check(files, argv):
+    """Writes the files (name relative to the bundle -> bytes), or with --check
+    lists those that differ from what is committed; the problems found."""
+    out = argv[argv.index("--out") + 1] if "--out" in argv else BUNDLE
+    bad = []
+    for name, data in files.items():
+        path = os.path.join(out, name)
+        if "--check" in argv:
+            if not os.path.exists(path) or open(path, "rb").read() != data:
+                bad.append("differs from the generator: " + name)
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as fh:
+                fh.write(data)
+    return bad
+
+
 def main(argv):
-    out = BUNDLE
-    check = "--check" in argv
-    if "--out" in argv:
-        out = argv[argv.index("--out") + 1]
     f = font()
     data = f.encode()
     decoded = romtool.decode(data)
@@ -167,14 +180,7 @@ def main(argv):
         x0, x1, y0, y1 = _extent(glyph.layers[0].contours[0])
         if x0 < LEFT or x1 > RIGHT or y0 < BOTTOM or y1 > TOP:
             bad.append("%s: picture %d leaves the square" % (NAME, code))
-    path = os.path.join(out, NAME)
-    if check:
-        if not os.path.exists(path) or open(path, "rb").read() != data:
-            bad.append("differs from the generator: " + NAME)
-    else:
-        os.makedirs(out, exist_ok=True)
-        with open(path, "wb") as fh:
-            fh.write(data)
+    bad += write_or_check({NAME: data}, argv)
     for b in bad:
         print(b)
     return 1 if bad else 0

@@ -20,9 +20,9 @@ import unicodedata
 from xml.sax.saxutils import quoteattr, escape
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_clip import write_or_check  # noqa: E402
 from romtool import Font, Glyph, Layer  # noqa: E402
 
-BUNDLE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 SYMBOLA = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"
 LEFT, RIGHT, BOTTOM, TOP = 0, 1000, -120, 880
 
@@ -181,21 +181,8 @@ def build():
 
 
 def main(argv):
-    out = BUNDLE
-    check = "--check" in argv
-    if "--out" in argv:
-        out = argv[argv.index("--out") + 1]
     fonts, catalogues = build()
-    bad = []
-    for name, data in list(fonts.items()) + list(catalogues.items()):
-        path = os.path.join(out, name)
-        if check:
-            if not os.path.exists(path) or open(path, "rb").read() != data:
-                bad.append("differs from the generator: " + name)
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as fh:
-                fh.write(data)
+    bad = write_or_check({**fonts, **catalogues}, argv)
     for b in bad:
         print(b)
     return 1 if bad else 0

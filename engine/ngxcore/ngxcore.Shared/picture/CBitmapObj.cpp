@@ -30,7 +30,8 @@ ByteArray CopyBytes(const unsigned char* data, uint32_t length) {
 
 CNxPanel* CBitmapObj::m_pBitmapPanel = nullptr;
 
-const char* const CBitmapObj::m_shapeTable = "RECTANGLE,ELLIPSE,ZIGZAGGED,SCALLOPED,BANNER,EXPLOSION,STAR,HEART";
+const char* const CBitmapObj::m_shapeTable =
+    "RECTANGLE,ELLIPSE,ZIGZAGGED,SCALLOPED,BANNER,EXPLOSION,STAR,HEART";
 // Index 1 (monochrome) is written "GLAYSCALE" and so on: the names are
 // positions that stored files rely on, not descriptions.
 const char* const CBitmapObj::m_effectTable = "NONE,GLAYSCALE,MONO,INVERT,SEPIA,WATERMARK,PHOTO";
@@ -151,10 +152,14 @@ void CBitmapObj::SetPhotoIndex(int32_t index) {
 
 int32_t CBitmapObj::GetFlipType() const {
     switch (m_nFlip) {
-        case 1: return 4;
-        case 2: return 6;
-        case 3: return 2;
-        default: return 0;
+        case 1:
+            return 4;
+        case 2:
+            return 6;
+        case 3:
+            return 2;
+        default:
+            return 0;
     }
 }
 

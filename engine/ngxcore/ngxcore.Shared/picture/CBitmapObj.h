@@ -157,7 +157,9 @@ public:
     // cannot be converted.
     static ByteArray MakeMonoChromeBitmap(const unsigned char* src, const tagIMGPANEL* settings);
     static int ChgBrightnessRate(int brightness) { return brightness * 128 / 50 - 128; }
-    static double ChgContrastRate(int contrast) { return contrast > 50 ? contrast * 0.06 - 2 : contrast * 0.02; }
+    static double ChgContrastRate(int contrast) {
+        return contrast > 50 ? contrast * 0.06 - 2 : contrast * 0.02;
+    }
 
     ByteArray m_pBmp;
     uint32_t m_nBmpSize = 0;

@@ -82,8 +82,8 @@ ByteArray CBitmapObj::MakeTrimBmp(const unsigned char* image, const CRect& rect)
     ByteArray wide = CBit_map::Transform24Bitmap(image);
     if (!wide) return nullptr;
     const int w = Width(wide.get()), h = std::abs(Height(wide.get()));
-    const CRect r(std::max<int64_t>(rect.left, 0), std::max<int64_t>(rect.top, 0), std::min<int64_t>(rect.right, w),
-                  std::min<int64_t>(rect.bottom, h));
+    const CRect r(std::max<int64_t>(rect.left, 0), std::max<int64_t>(rect.top, 0),
+                  std::min<int64_t>(rect.right, w), std::min<int64_t>(rect.bottom, h));
     ByteArray part = New24(int(r.right - r.left), int(r.bottom - r.top));
     if (!part) return nullptr;
     for (int64_t y = r.top; y < r.bottom; ++y)
@@ -222,14 +222,15 @@ bool CBitmapObj::MakeClipRgn(NxRgn* region, tagPOINT topLeft, tagSIZE size) cons
             if (m_trimmingShape < 2 || m_trimmingShape > 7) return false;
             CQEKdata shapes(kTrimShapeData);
             CPolyPolygon* outline = TrimShapeOutline(shapes, CRect(x, y, right, bottom));
-            return outline && region->CreatePolyPolygonRgn(outline->m_lpPoint, outline->m_lpCount,
-                                                           outline->m_nCount, 1);
+            return outline &&
+                   region->CreatePolyPolygonRgn(outline->m_lpPoint, outline->m_lpCount, outline->m_nCount, 1);
         }
     }
 }
 
 CPolyPolygon* CBitmapObj::TrimShapeOutline(CQEKdata& shapes, const CRect& rect) const {
-    if (!shapes.GetPolygon(unsigned(m_trimmingShape - 1), rect, m_nAngle) || !shapes.StretchSize()) return nullptr;
+    if (!shapes.GetPolygon(unsigned(m_trimmingShape - 1), rect, m_nAngle) || !shapes.StretchSize())
+        return nullptr;
     CPolyPolygon* outline = shapes.GetPolyPolygon(0);
     return outline && outline->m_nCount > 0 ? outline : nullptr;
 }
@@ -287,7 +288,8 @@ void CBitmapObj::DrawBMP(NxCanvas* canvas, const CRect& dest, uint32_t flags, co
         const unsigned char* source = image;
         // Indexed depths, 1 bit included, go through their colour table: it
         // may be inverted, or coloured for a mono screen.
-        if (Bits(image) != 24 && Bits(image) != 32) source = (wide = CBit_map::Transform24Bitmap(image)).get();
+        if (Bits(image) != 24 && Bits(image) != 32)
+            source = (wide = CBit_map::Transform24Bitmap(image)).get();
         if (source) file = BitmapDataToBMPFileFormat(nullptr, width, height, 32, 0, 3780);
         if (file) {
             const unsigned char* rows = source + bmpbytes::U32(source + 10);
@@ -300,7 +302,8 @@ void CBitmapObj::DrawBMP(NxCanvas* canvas, const CRect& dest, uint32_t flags, co
                 for (int y = 0; y < height; ++y) {
                     const unsigned char* q = rows + size_t(y) * stride;
                     unsigned char* d = out + size_t(y) * size_t(width) * 4;
-                    for (int x = 0; x < width; ++x, q += 3, d += 4) d[0] = q[0], d[1] = q[1], d[2] = q[2], d[3] = 255;
+                    for (int x = 0; x < width; ++x, q += 3, d += 4)
+                        d[0] = q[0], d[1] = q[1], d[2] = q[2], d[3] = 255;
                 }
             }
             if (m_bTransparent) {
@@ -309,8 +312,8 @@ void CBitmapObj::DrawBMP(NxCanvas* canvas, const CRect& dest, uint32_t flags, co
                 for (unsigned char* d = out; d < out + n * 4; d += 4)
                     if (d[0] == blue && d[1] == green && d[2] == red) d[3] = 0;
             }
-            if (!canvas->IsPrinting() && HoldsBmp() && m_pRoot && (flags & Mono) && (flags & MonoWithPaperColor) &&
-                !QueryObject(15, 0, 0))
+            if (!canvas->IsPrinting() && HoldsBmp() && m_pRoot && (flags & Mono) &&
+                (flags & MonoWithPaperColor) && !QueryObject(15, 0, 0))
                 TintGrey(out, width, height, image);
         }
     }
@@ -383,7 +386,8 @@ void CBitmapObj::InitDC(NxCanvas* dst, NxCanvas* src) {
 
 CSize CBitmapObj::GetSmoothSize(int width, int height, int xPercent, int yPercent) {
     if (xPercent <= 0 || yPercent <= 0) return CSize(0, 0);
-    return CSize(long(double(width) / (100.0 / xPercent) + 0.5), long(double(height) / (100.0 / yPercent) + 0.5));
+    return CSize(long(double(width) / (100.0 / xPercent) + 0.5),
+                 long(double(height) / (100.0 / yPercent) + 0.5));
 }
 
 ByteArray CBitmapObj::MakeSmoothinBmp(const unsigned char* image, int xPercent, int yPercent) {

@@ -38,7 +38,8 @@ void CBitmapObj::SetProperties(_BitmapProperty p) {
     m_trimmingShape = p.trimmingShape;
     m_bTransparent = p.bTransparent;
     auto byte = [](int32_t v) { return uint32_t(std::clamp(v, 0, 255)); };
-    m_transparentColor = byte(p.nTransparentRed) | byte(p.nTransparentGreen) << 8 | byte(p.nTransparentBlue) << 16;
+    m_transparentColor =
+        byte(p.nTransparentRed) | byte(p.nTransparentGreen) << 8 | byte(p.nTransparentBlue) << 16;
     m_effect = kEffectBase + p.effect;
     if (p.effect == 5) {
         m_nBrightness = 95;
@@ -247,7 +248,7 @@ void CBitmapObj::ChangeExtension(std::u16string* name, int type) {
     const size_t dot = name->rfind(u'.');
     if (dot == std::u16string::npos) return;
     name->erase(dot + 1, 3);
-    static const char16_t* const kExtensions[] = {u"bmp", u"tif", u"ico", u"gif", u"jpg", u"dib",
+    static const char16_t* const kExtensions[] = {u"bmp", u"tif", u"ico",  u"gif", u"jpg", u"dib",
                                                   u"wmf", u"emf", u"jpeg", u"png", u"tiff"};
     if (type >= 0 && type <= 10) name->insert(dot + 1, kExtensions[type]);
 }

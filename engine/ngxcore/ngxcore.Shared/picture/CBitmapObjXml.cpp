@@ -65,7 +65,8 @@ bool CBitmapObj::WriteImageFile(CNgxCtrl& ctx, xmlNodePtr style) {
         uLongf packed = compressBound(length);
         std::unique_ptr<Bytef[]> buffer(new (std::nothrow) Bytef[packed]);
         if (!buffer || compress(buffer.get(), &packed, bytes, length) != Z_OK) return false;
-        return ctx.CreateNodeData64("image:fileData", buffer.get(), static_cast<int32_t>(packed), style) != nullptr;
+        return ctx.CreateNodeData64("image:fileData", buffer.get(), static_cast<int32_t>(packed), style) !=
+               nullptr;
     }
     std::u16string ext;
     CImportImage::GetFileTypeFromData(bytes, length, &ext);
@@ -180,8 +181,10 @@ void CBitmapObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
         read.gamma = static_cast<int32_t>(ctx.GetAttributeLong("gamma", n, 100));
         read.ditherEdge = static_cast<int32_t>(ctx.GetAttributeLong("ditherEdge", n, 0));
         read.rgbconvProportionRed = static_cast<uint8_t>(ctx.GetAttributeLong("rgbconvProportionRed", n, 30));
-        read.rgbconvProportionGreen = static_cast<uint8_t>(ctx.GetAttributeLong("rgbconvProportionGreen", n, 59));
-        read.rgbconvProportionBlue = static_cast<uint8_t>(ctx.GetAttributeLong("rgbconvProportionBlue", n, 11));
+        read.rgbconvProportionGreen =
+            static_cast<uint8_t>(ctx.GetAttributeLong("rgbconvProportionGreen", n, 59));
+        read.rgbconvProportionBlue =
+            static_cast<uint8_t>(ctx.GetAttributeLong("rgbconvProportionBlue", n, 11));
         read.rgbconvProportionReversed =
             static_cast<uint8_t>(ctx.GetAttributeLong("rgbconvProportionReversed", n, 0));
         CMonoChrome::ValidateSetIMGPANEL(m_imgPanel, read, CMonoChrome::ValidateDefault);

@@ -107,7 +107,8 @@ bool CClipArtCtrl::SaveXML(const std::u16string& path) {
         const bool ok = xmlSaveDoc(save, m_doc.get()) >= 0;
         if (xmlSaveClose(save) >= 0 && ok) {
             CFileReadWrite file(target.c_str());
-            written = file.WriteFile(target.c_str(), xmlBufferContent(buffer), uint32_t(xmlBufferLength(buffer)));
+            written =
+                file.WriteFile(target.c_str(), xmlBufferContent(buffer), uint32_t(xmlBufferLength(buffer)));
         }
     }
     xmlBufferFree(buffer);
@@ -127,7 +128,8 @@ bool CClipArtCtrl::Load(const std::u16string& path) {
 
 bool CClipArtCtrl::LoadXML(const std::u16string& path) {
     // Catalogues come from users' archives too: no network, no entities.
-    xmlDocPtr doc = xmlReadFile(Utf8(path).c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDocPtr doc =
+        xmlReadFile(Utf8(path).c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlNodePtr root = doc ? xmlDocGetRootElement(doc) : nullptr;
     if (!root) {
         if (doc) xmlFreeDoc(doc);
@@ -146,7 +148,8 @@ xmlNodePtr CClipArtCtrl::GetNode(const char* expression, xmlNodePtr context, int
     if (!m_xpath || !context || index < 0) return nullptr;
     xmlXPathObjectPtr found = xmlXPathNodeEval(context, BAD_CAST expression, m_xpath.get());
     xmlNodePtr node = nullptr;
-    if (found && found->nodesetval && index < found->nodesetval->nodeNr) node = found->nodesetval->nodeTab[index];
+    if (found && found->nodesetval && index < found->nodesetval->nodeNr)
+        node = found->nodesetval->nodeTab[index];
     xmlXPathFreeObject(found);
     return node;
 }
@@ -163,7 +166,8 @@ bool CClipArtCtrl::GetNodeData(xmlNodePtr node, std::u16string& text, bool) {
     return true;
 }
 
-bool CClipArtCtrl::GetNodeData(const char* expression, xmlNodePtr context, std::u16string& text, int index, bool) {
+bool CClipArtCtrl::GetNodeData(const char* expression, xmlNodePtr context, std::u16string& text, int index,
+                               bool) {
     xmlNodePtr node = GetNode(expression, context, index);
     if (!node) {
         text.clear();
@@ -179,7 +183,8 @@ bool CClipArtCtrl::SetNodeData(xmlNodePtr node, const std::u16string& text) {
     return true;
 }
 
-bool CClipArtCtrl::SetNodeData(const char* expression, xmlNodePtr context, const std::u16string& text, int index) {
+bool CClipArtCtrl::SetNodeData(const char* expression, xmlNodePtr context, const std::u16string& text,
+                               int index) {
     return SetNodeData(GetNode(expression, context, index), text);
 }
 

@@ -87,7 +87,12 @@ void CClipartObj::InitObjSize() {
 
 int64_t CClipartObj::QueryObject(uint32_t code, uint64_t parameter, int64_t out) {
     switch (code) {
-        case 2: case 14: case 16: case 18: case 27: case 33:
+        case 2:
+        case 14:
+        case 16:
+        case 18:
+        case 27:
+        case 33:
             return 0;
         case 3:
             return 1;
@@ -121,7 +126,8 @@ void CClipartObj::GetProperties(_ClipartProperty& p) {
     if (!GetCategoryNameFromData(m_originalName, p.categoryName, p.index)) p.categoryName = m_categoryName;
 }
 
-bool CClipartObj::GetCategoryNameFromData(const std::u16string& item, std::u16string& title, int32_t& index) const {
+bool CClipartObj::GetCategoryNameFromData(const std::u16string& item, std::u16string& title,
+                                          int32_t& index) const {
     std::u16string candidate;
     for (const CClipArtCategory* category : m_CategoryList) {
         if (category->m_nCount <= 0 || category->m_items.empty()) continue;
@@ -149,7 +155,8 @@ bool CClipartObj::GetCategoryNameFromData(const std::u16string& item, std::u16st
 void CClipartObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
     m_rect.NormalizeRect();
     if (m_rect.Width() > 0 && m_rect.Height() > 0)
-        if (auto* canvas = dynamic_cast<NxCanvas*>(canvasInterface)) PutImage(canvas, m_rect, uint32_t(flags));
+        if (auto* canvas = dynamic_cast<NxCanvas*>(canvasInterface))
+            PutImage(canvas, m_rect, uint32_t(flags));
     CNxObj::Draw(canvasInterface, flags);
 }
 

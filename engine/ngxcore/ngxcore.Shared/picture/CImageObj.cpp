@@ -80,14 +80,24 @@ CImageObj* CImageObj::Copy(CImageObj& source) {
 
 int64_t CImageObj::QueryObject(uint32_t code, uint64_t parameter, int64_t out) {
     switch (code) {
-        case 2: case 3: case 5: case 14: case 16: case 19: case 23: case 27: case 33:
+        case 2:
+        case 3:
+        case 5:
+        case 14:
+        case 16:
+        case 19:
+        case 23:
+        case 27:
+        case 33:
             return 0;
         case 22:
             return 85;
         case 25:
             if (out) *reinterpret_cast<std::u16string*>(out) = m_originalName;
             return 1;
-        case 17: case 26: case 34:
+        case 17:
+        case 26:
+        case 34:
             return 1;
         default:
             return CNxObj::QueryObject(code, parameter, out);
@@ -138,7 +148,8 @@ CSize CImageObj::GetPrinterDPI() const {
     return CSize(360, 360);
 }
 
-void CImageObj::BandBlt(NxCanvas* dst, int x, int y, int w, int h, NxCanvas* src, int sx, int sy, int sw, int sh) {
+void CImageObj::BandBlt(NxCanvas* dst, int x, int y, int w, int h, NxCanvas* src, int sx, int sy, int sw,
+                        int sh) {
     if (!dst || w == 0 || h == 0) return;
     constexpr int kTile = 200;
     for (int oy = 0; oy < h; oy += kTile) {

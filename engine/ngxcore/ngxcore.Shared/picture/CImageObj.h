@@ -49,7 +49,8 @@ public:
     CSize GetPrinterDPI() const;
     // Copies a stretched rectangle of src in tiles of at most 200 x 200
     // destination units, which keeps each platform blit small.
-    static void BandBlt(NxCanvas* dst, int x, int y, int w, int h, NxCanvas* src, int sx, int sy, int sw, int sh);
+    static void BandBlt(NxCanvas* dst, int x, int y, int w, int h, NxCanvas* src, int sx, int sy, int sw,
+                        int sh);
     bool InitObject(bool, std::u16string*) { return true; }
 
     // Maps r from the frame `from` onto the frame `to`, rounding half away

@@ -26,7 +26,8 @@ void CNxOleObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
         ctx.SetAttributeString("height", CNgxCtrl::PtdpiToPt(m_size.cy), style);
         if (!m_pData || m_nDataLength == 0) return;
         if (ctx.m_nFlags & kTransferMode) {
-            if (!ctx.CreateNodeData64("image:fileData", m_pData.get(), static_cast<int32_t>(m_nDataLength), style))
+            if (!ctx.CreateNodeData64("image:fileData", m_pData.get(), static_cast<int32_t>(m_nDataLength),
+                                      style))
                 ctx.RecordWriteFailure();
             return;
         }

@@ -134,7 +134,8 @@ void BM_Cairo(benchmark::State& state) {
         cairo_new_path(cr);
         for (int i = 0; i < 10; ++i) {
             const double a = pi / 2 + 2 * pi * i / 10, r = i % 2 ? inner : 1.0;
-            const double px = (std::cos(a) * r + 0.951) / 1.902 * outW, py = (1 - std::sin(a) * r) / 1.809 * outH;
+            const double px = (std::cos(a) * r + 0.951) / 1.902 * outW,
+                         py = (1 - std::sin(a) * r) / 1.809 * outH;
             i ? cairo_line_to(cr, px, py) : cairo_move_to(cr, px, py);
         }
         cairo_close_path(cr);

@@ -51,8 +51,8 @@ protected:
         cairo_surface_flush(surface);
         int n = 0;
         for (int y = 0; y < 100; ++y) {
-            const uint32_t* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                                     y * cairo_image_surface_get_stride(surface));
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(
+                cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
             for (int x = 0; x < 200; ++x) n += (row[x] & 0xFFFFFF) == rgb;
         }
         return n;
@@ -127,7 +127,8 @@ std::vector<std::array<double, 2>> Star(double w, double h) {
         p.push_back({std::cos(a) * r, std::sin(a) * r});
     }
     double x0 = 9, x1 = -9, y0 = 9, y1 = -9;
-    for (auto& q : p) x0 = std::min(x0, q[0]), x1 = std::max(x1, q[0]), y0 = std::min(y0, q[1]), y1 = std::max(y1, q[1]);
+    for (auto& q : p)
+        x0 = std::min(x0, q[0]), x1 = std::max(x1, q[0]), y0 = std::min(y0, q[1]), y1 = std::max(y1, q[1]);
     for (auto& q : p) q = {(q[0] - x0) / (x1 - x0) * w, (y1 - q[1]) / (y1 - y0) * h};
     return p;
 }
@@ -160,7 +161,7 @@ TEST_F(DrawnPicture, StarTrimmingLeavesEveryPixelOutsideTheStarUntouched) {
     int outside = 0, inside = 0, touchedOutside = 0, paperInside = 0;
     for (int y = 0; y < 100; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                                 y * cairo_image_surface_get_stride(surface));
+                                                                y * cairo_image_surface_get_stride(surface));
         for (int x = 0; x < 200; ++x) {
             const double d = Distance(star, x + 0.5, y + 0.5);
             const uint32_t c = row[x] & 0xFFFFFF;
@@ -209,7 +210,8 @@ TEST_F(DrawnPicture, AnEmptyPictureShowsItsPlaceholderAndAMetafilePlays) {
     empty.Draw(&canvas, INxObj::Normal);
     EXPECT_GT(200 * 100 - Count(0xFFFFFF), 0) << "the halftone border of the placeholder";
 
-    std::ifstream in(std::string(NUVEX_FIXTURES_DIR) + "/fuzz/fuzz_metafile_play/shapes.wmf", std::ios::binary);
+    std::ifstream in(std::string(NUVEX_FIXTURES_DIR) + "/fuzz/fuzz_metafile_play/shapes.wmf",
+                     std::ios::binary);
     std::vector<unsigned char> wmf((std::istreambuf_iterator<char>(in)), {});
     ASSERT_FALSE(wmf.empty());
     cairo_set_source_rgb(cr, 1, 1, 1);

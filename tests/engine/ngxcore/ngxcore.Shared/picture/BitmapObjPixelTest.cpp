@@ -13,25 +13,20 @@
 #include <vector>
 
 #include "canvas/NxCanvas.h"
+#include "PictureTestSupport.h"
 #include "picture/CBitmapObj.h"
 
 namespace ngxcore {
 namespace {
 
+using picture_test::Shell;
+
 namespace fs = std::filesystem;
 const std::string kFixtures = std::string(NUVEX_FIXTURES_DIR) + "/image/";
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-    return out;
-}
-
 // Draws the file's picture onto white and writes the canvas as a PNG.
-bool DrawToPng(const std::string& source, int effect, bool transparent, uint32_t colour, const std::string& png) {
+bool DrawToPng(const std::string& source, int effect, bool transparent, uint32_t colour,
+               const std::string& png) {
     std::ifstream in(source, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
     CBitmapObj o;
@@ -91,10 +86,10 @@ for i in range(0, len(args), 5):
     } cases[] = {
         // photo.png carries gAMA and cHRM chunks, which the platform reader
         // applies and Pillow does not: a level's rounding apart.
-        {"photo.png", 0, "-", 1},     {"photo.png", 4, "-", 1},      {"halves.jpg", 0, "-", 1},
-        {"halves.jpg", 4, "-", 1},    {"rgb_le.tif", 0, "-", 0},     {"rgb_be.tif", 0, "-", 0},
+        {"photo.png", 0, "-", 1},       {"photo.png", 4, "-", 1},   {"halves.jpg", 0, "-", 1},
+        {"halves.jpg", 4, "-", 1},      {"rgb_le.tif", 0, "-", 0},  {"rgb_be.tif", 0, "-", 0},
         {"rgb_be.tif", 0, "0000ff", 0}, {"palette.gif", 0, "-", 0}, {"interlaced.gif", 4, "-", 0},
-        {"grey.png", 0, "-", 0},      {"alpha.png", 0, "-", 1},
+        {"grey.png", 0, "-", 0},        {"alpha.png", 0, "-", 1},
     };
     std::string command = "/usr/bin/python3 '" + (dir / "check.py").string() + "'";
     int i = 0;
@@ -106,8 +101,8 @@ for i in range(0, len(args), 5):
             colour = (rgb >> 16) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
         }
         ASSERT_TRUE(DrawToPng(kFixtures + c.file, c.effect, c.key[0] != '-', colour, png)) << c.file;
-        command += " '" + kFixtures + c.file + "' '" + png + "' " + std::to_string(c.effect) + " " + c.key + " " +
-                   std::to_string(c.tolerance);
+        command += " '" + kFixtures + c.file + "' '" + png + "' " + std::to_string(c.effect) + " " + c.key +
+                   " " + std::to_string(c.tolerance);
     }
     EXPECT_EQ(Shell(command), "");
     fs::remove_all(dir);

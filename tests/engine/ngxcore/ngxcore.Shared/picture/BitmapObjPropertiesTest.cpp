@@ -12,17 +12,15 @@
 
 #include "document/Ngx.h"
 #include "image/bitmap/BmpBytes.h"
+#include "PictureTestSupport.h"
 #include "picture/CBitmapObj.h"
 
 namespace ngxcore {
 namespace {
 
-const std::string kFixtures = std::string(NUVEX_FIXTURES_DIR) + "/image/";
+using picture_test::ReadFile;
 
-std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
+const std::string kFixtures = std::string(NUVEX_FIXTURES_DIR) + "/image/";
 
 std::vector<unsigned char> MakeBmp(int w, int h) {
     const uint32_t stride = (w * 3 + 3) & ~3u, size = 54 + stride * h;
@@ -288,7 +286,8 @@ TEST(PictureLoading, DecodedBytesKeepAJpegFileAsTheSource) {
     std::filesystem::create_directories(dir);
     const auto jpeg = ReadFile(kFixtures + "halves.jpg");
     const std::filesystem::path named = dir / "HALVES.JPG";
-    std::filesystem::copy_file(kFixtures + "halves.jpg", named, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(kFixtures + "halves.jpg", named,
+                               std::filesystem::copy_options::overwrite_existing);
     auto bytes = jpeg;
 
     CBitmapObj fromFile;
@@ -330,7 +329,8 @@ TEST(PictureLoading, ChangeImageKeepsSettingsOnlyWhenAskedForAColourBitmap) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "picture-change-test";
     std::filesystem::create_directories(dir);
     const std::string colour = (dir / "c.png").string();
-    std::filesystem::copy_file(kFixtures + "photo.png", colour, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(kFixtures + "photo.png", colour,
+                               std::filesystem::copy_options::overwrite_existing);
     auto set = [](CBitmapObj& o) {
         o.m_effect = CBitmapObj::kEffectBase + 3;
         o.m_bTransparent = true;

@@ -55,7 +55,7 @@ TEST(PictureTrim, DraggingHandleFourCropsAndClamps) {
         CRect position;
     } cases[] = {
         {100, CRect(100, 0, 400, 200)},
-        {-100, CRect(0, 0, 400, 200)},  // stops at the whole image's left edge
+        {-100, CRect(0, 0, 400, 200)},   // stops at the whole image's left edge
         {450, CRect(350, 0, 400, 200)},  // past the right edge: 50 units are left
     };
     for (const Case& c : cases) {
@@ -122,10 +122,12 @@ TEST(PictureTrim, AMetafileTurnsOnlyItsRectangles) {
 }
 
 TEST(PictureTrim, ProportionalMapping) {
-    EXPECT_EQ(CImageObj::ResizeTogetherSameRatio(CRect(0, 0, 100, 100), CRect(0, 0, 50, 50), CRect(10, 10, 20, 20)),
-              CRect(5, 5, 10, 10));
-    EXPECT_EQ(CImageObj::ResizeTogetherSameRatio(CRect(5, 5, 5, 9), CRect(0, 0, 50, 50), CRect(10, 10, 20, 20)),
-              CRect(5, 5, 5, 9));
+    EXPECT_EQ(
+        CImageObj::ResizeTogetherSameRatio(CRect(0, 0, 100, 100), CRect(0, 0, 50, 50), CRect(10, 10, 20, 20)),
+        CRect(5, 5, 10, 10));
+    EXPECT_EQ(
+        CImageObj::ResizeTogetherSameRatio(CRect(5, 5, 5, 9), CRect(0, 0, 50, 50), CRect(10, 10, 20, 20)),
+        CRect(5, 5, 5, 9));
 }
 
 }  // namespace

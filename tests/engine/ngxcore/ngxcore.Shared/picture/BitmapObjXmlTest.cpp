@@ -15,30 +15,20 @@
 
 #include "image/bitmap/BmpBytes.h"
 #include "package/NgxCtrl.h"
+#include "PictureTestSupport.h"
 #include "picture/CBitmapObj.h"
 
 namespace ngxcore {
 namespace {
 
+using picture_test::ReadFile;
+using picture_test::Shell;
+
 const std::string kFixtures = std::string(NUVEX_FIXTURES_DIR) + "/image/";
 const std::string kImage = CNgxCtrl::kURIs[CNgxCtrl::NS_IMAGE];
 
-std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
-
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Shell(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-    return out;
 }
 
 xmlNodePtr Child(xmlNodePtr n, const char* name) {
@@ -96,8 +86,9 @@ protected:
     }
     // Parses an "image:image" element from text into the context.
     xmlNodePtr Parse(const std::string& style) {
-        const std::string text = "<nx:document xmlns:nx=\"" + std::string(CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN]) +
-                                 "\" xmlns:image=\"" + kImage + "\"><nx:body><image:image>" + style +
+        const std::string text = "<nx:document xmlns:nx=\"" +
+                                 std::string(CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN]) + "\" xmlns:image=\"" +
+                                 kImage + "\"><nx:body><image:image>" + style +
                                  "</image:image></nx:body></nx:document>";
         EXPECT_TRUE(ctx->LoadBuffer(text.c_str(), uint32_t(text.size())));
         return Child(Child(ctx->GetDocNode(), "body"), "image");
@@ -159,9 +150,10 @@ TEST_F(PictureXml, AbsentAttributesTakeTheirDefaultsAndMonoIsValidated) {
     EXPECT_EQ(none->m_imgPanel.operationKind, 3) << "no mono element keeps the object's settings";
     EXPECT_EQ(none->m_alignInText, 1);
 
-    auto o = Read(Parse("<image:imageStyle><image:orgPos/><image:mono gamma=\"0\" reverse=\"1\" "
-                        "rgbconvProportionRed=\"50\" rgbconvProportionGreen=\"50\" "
-                        "rgbconvProportionBlue=\"50\"/></image:imageStyle>"));
+    auto o =
+        Read(Parse("<image:imageStyle><image:orgPos/><image:mono gamma=\"0\" reverse=\"1\" "
+                   "rgbconvProportionRed=\"50\" rgbconvProportionGreen=\"50\" "
+                   "rgbconvProportionBlue=\"50\"/></image:imageStyle>"));
     EXPECT_EQ(o->m_untrimmedPosition, CRect(100, 100, 1100, 1100));
     EXPECT_EQ(o->m_imgPanel.operationKind, 0);
     EXPECT_EQ(o->m_imgPanel.gamma, 100);
@@ -187,9 +179,11 @@ TEST_F(PictureXml, JpegIsStoredAsItselfAndPngAsItsDecodedBmp) {
     // Pillow writes the PNG (no gamma chunk, so decoding is exact) and
     // reads back the stored BMP.
     const std::string pngPath = Temp() + "made.png";
-    Shell("/usr/bin/python3 -c \"from PIL import Image; import sys; im=Image.new('RGB',(7,5)); "
-          "im.putdata([(x*36,y*50,(x*y*13)%256) for y in range(5) for x in range(7)]); im.save(sys.argv[1])\" " +
-          pngPath);
+    Shell(
+        "/usr/bin/python3 -c \"from PIL import Image; import sys; im=Image.new('RGB',(7,5)); "
+        "im.putdata([(x*36,y*50,(x*y*13)%256) for y in range(5) for x in range(7)]); "
+        "im.save(sys.argv[1])\" " +
+        pngPath);
     const auto png = ReadFile(pngPath);
     ASSERT_FALSE(png.empty());
     CBitmapObj p(CRect(0, 0, 100, 100));
@@ -217,9 +211,10 @@ TEST_F(PictureXml, TransferModeEmbedsZlibBase64ThatPythonDecodes) {
     xmlChar* text = xmlNodeGetContent(data);
     WriteFile(Temp() + "data.b64", reinterpret_cast<const char*>(text));
     xmlFree(text);
-    Shell("/usr/bin/python3 -c \"import base64,zlib,sys; open(sys.argv[2],'wb').write("
-          "zlib.decompress(base64.b64decode(open(sys.argv[1]).read())))\" " +
-          Temp() + "data.b64 " + Temp() + "data.bin");
+    Shell(
+        "/usr/bin/python3 -c \"import base64,zlib,sys; open(sys.argv[2],'wb').write("
+        "zlib.decompress(base64.b64decode(open(sys.argv[1]).read())))\" " +
+        Temp() + "data.b64 " + Temp() + "data.bin");
     EXPECT_EQ(ReadFile(Temp() + "data.bin"), jpeg);
     EXPECT_EQ(Stored(*Read(element)), jpeg);
 }
@@ -276,7 +271,8 @@ TEST_F(PictureXml, BrokenDataLeavesNoImage) {
     std::filesystem::create_directories(Temp() + "sub");
     const auto bmp = MakeBmp(2, 2);
     WriteFile(Temp() + "sub/ok.bmp", std::string(bmp.begin(), bmp.end()));
-    for (const char* name : {"cut.bmp", "../cut.bmp", "sub/ok.bmp", "sub\\ok.bmp", "", "/etc/passwd", "missing.bmp"}) {
+    for (const char* name :
+         {"cut.bmp", "../cut.bmp", "sub/ok.bmp", "sub\\ok.bmp", "", "/etc/passwd", "missing.bmp"}) {
         auto o = Read(Parse("<image:imageStyle fileName=\"" + std::string(name) + "\"/>"));
         EXPECT_EQ(o->m_pBmp, nullptr) << name;
         EXPECT_EQ(o->m_pSource, nullptr) << name;
@@ -305,7 +301,8 @@ TEST_F(PictureXml, BrokenDataLeavesNoImage) {
         encode(ZlibBomb()),
     };
     for (const std::string& text : cases) {
-        auto o = Read(Parse("<image:imageStyle><image:fileData>" + text + "</image:fileData></image:imageStyle>"));
+        auto o =
+            Read(Parse("<image:imageStyle><image:fileData>" + text + "</image:fileData></image:imageStyle>"));
         EXPECT_EQ(o->m_pBmp, nullptr) << text.substr(0, 20);
         EXPECT_EQ(o->m_pSource, nullptr);
     }

@@ -9,22 +9,16 @@
 #include <memory>
 #include <string>
 
+#include "PictureTestSupport.h"
 #include "picture/CClipArtCategory.h"
 #include "picture/CClipArtCtrl.h"
 
 namespace ngxcore {
 namespace {
 
-namespace fs = std::filesystem;
+using picture_test::Shell;
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-    return out;
-}
+namespace fs = std::filesystem;
 
 class Catalogue : public ::testing::Test {
 protected:
@@ -103,8 +97,9 @@ TEST_F(Catalogue, ReaderTakesAnyRootCountsEveryListChildAndKeepsNegativeTypes) {
 
 TEST_F(Catalogue, BrokenAndHostileFilesReadNothingFromOutside) {
     Write("secret.txt", "SECRET");
-    Write("ent.xml", "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY s SYSTEM \"secret.txt\"><!ENTITY i \"INNER\">]>"
-                     "<r><BaseData name=\"Title\">a&s;&i;</BaseData></r>");
+    Write("ent.xml",
+          "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY s SYSTEM \"secret.txt\"><!ENTITY i \"INNER\">]>"
+          "<r><BaseData name=\"Title\">a&s;&i;</BaseData></r>");
     Write("bad.xml", "<r><BaseData name=\"Title\">unclosed");
     CClipArtCtrl in;
     ASSERT_TRUE(in.Load(Path("ent.xml")));
@@ -143,11 +138,12 @@ TEST(ClipArtQek, FieldsAndComparisons) {
 }
 
 TEST_F(Catalogue, CategoryReadsEditsAndSavesWithoutTheThumbnailList) {
-    Write("cat.xml",
-          "<ClipArtFile><BaseData name=\"Title\">Animals</BaseData><BaseData name=\"Type\">1</BaseData>"
-          "<BaseData name=\"Order\">2</BaseData><BaseData name=\"ThumbnailList\">th</BaseData>"
-          "<List name=\"FileList\"><FilePath name=\"QEK,ANIMALMONOCHROME,1,A\"/><FilePath name=\"/p/one.png\"/>"
-          "<FilePath name=\"/p/two.png\"/></List></ClipArtFile>");
+    Write(
+        "cat.xml",
+        "<ClipArtFile><BaseData name=\"Title\">Animals</BaseData><BaseData name=\"Type\">1</BaseData>"
+        "<BaseData name=\"Order\">2</BaseData><BaseData name=\"ThumbnailList\">th</BaseData>"
+        "<List name=\"FileList\"><FilePath name=\"QEK,ANIMALMONOCHROME,1,A\"/><FilePath name=\"/p/one.png\"/>"
+        "<FilePath name=\"/p/two.png\"/></List></ClipArtFile>");
     CClipArtCategory builtIn;
     builtIn.InitCategory(Path("cat.xml"));
     EXPECT_EQ(builtIn.m_title, u"Animals");

@@ -15,20 +15,14 @@
 #include "canvas/NxCanvas.h"
 #include "document/NgxLocalRes.h"
 #include "files/NxFolders.h"
+#include "PictureTestSupport.h"
 #include "picture/CClipartObj.h"
 #include "qek/QEKdata.h"
 
 namespace ngxcore {
 namespace {
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-    return out;
-}
+using picture_test::Shell;
 
 const std::string kBundle = std::string(NUVEX_FIXTURES_DIR) + "/../../resources/ngxdata.bundle";
 
@@ -118,13 +112,14 @@ TEST(ClipartData, EveryShippedItemDrawsInsideItsRectangleAtEachQuarterTurn) {
                     for (int y = 0; y < 44; ++y)
                         for (int x = 0; x < 48; ++x) {
                             const uint32_t c = reinterpret_cast<const uint32_t*>(
-                                cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface))[x];
+                                cairo_image_surface_get_data(surface) +
+                                y * cairo_image_surface_get_stride(surface))[x];
                             const bool inside = x >= 3 && x <= 44 && y >= 5 && y <= 38;
                             if ((c & 0xFFFFFF) != 0xFFFFFF) inside ? ++ink : ++outside;
                         }
                     if (ink == 0 || outside)
-                        empty.push_back(std::string(o.m_originalName.begin(), o.m_originalName.end()) + " at " +
-                                        std::to_string(angle));
+                        empty.push_back(std::string(o.m_originalName.begin(), o.m_originalName.end()) +
+                                        " at " + std::to_string(angle));
                 }
             }
         EXPECT_GT(items, 1000);

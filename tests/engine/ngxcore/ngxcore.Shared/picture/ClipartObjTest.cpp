@@ -15,26 +15,21 @@
 #include "document/NgxLocalRes.h"
 #include "files/NxFolders.h"
 #include "package/NgxCtrl.h"
+#include "PictureTestSupport.h"
 #include "picture/CClipartObj.h"
 #include "qek/QEKdata.h"
 
 namespace ngxcore {
 namespace {
 
+using picture_test::Shell;
+
 namespace fs = std::filesystem;
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-    return out;
-}
-
-std::string Catalogue(const std::string& title, int order, const std::vector<std::string>& items, int type = 1) {
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ClipArtFile><BaseData name=\"Title\">" + title +
-                    "</BaseData><BaseData name=\"Type\">" + std::to_string(type) +
+std::string Catalogue(const std::string& title, int order, const std::vector<std::string>& items,
+                      int type = 1) {
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ClipArtFile><BaseData name=\"Title\">" +
+                    title + "</BaseData><BaseData name=\"Type\">" + std::to_string(type) +
                     "</BaseData><BaseData name=\"Order\">" + std::to_string(order) +
                     "</BaseData><List name=\"FileList\">";
     for (const std::string& i : items) s += "<FilePath name=\"" + i + "\"/>";
@@ -59,7 +54,9 @@ protected:
         g_NgxLocalRes = std::move(saved);
         fs::remove_all(root);
     }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(root / "en" / name) << text; }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(root / "en" / name) << text;
+    }
     std::vector<std::u16string> Titles() {
         std::vector<std::u16string> t;
         CClipartObj probe;
@@ -134,14 +131,17 @@ TEST_F(Clipart, UserDataTravelsThroughAnArchiveAndHostileEntriesStayInside) {
     CClipartObj o;
     EXPECT_EQ(o.GetFilePath(u"Toys & Games", 0), u"/p/ball.png");
     EXPECT_TRUE(o.AddCategory(u"New"));
-    EXPECT_EQ(CClipartObj::m_CategoryList.back()->m_filePath, u"Cadata1.xml") << "the archive's name is taken";
+    EXPECT_EQ(CClipartObj::m_CategoryList.back()->m_filePath, u"Cadata1.xml")
+        << "the archive's name is taken";
 
     // An archive whose entry climbs out of its folder adds nothing and
     // writes nothing outside.
     CClipartObj::ClearCategoryList();
     const std::string hostile = (root / "hostile.zip").string();
-    Shell("cd '" + root.string() + "' && /usr/bin/python3 -c \"import zipfile; z = zipfile.ZipFile('hostile.zip', 'w'); "
-          "z.writestr('../x.xml', '" + Catalogue("Evil", 0, {"/e.png"}, 0) + "'); z.close()\"");
+    Shell("cd '" + root.string() +
+          "' && /usr/bin/python3 -c \"import zipfile; z = zipfile.ZipFile('hostile.zip', 'w'); "
+          "z.writestr('../x.xml', '" +
+          Catalogue("Evil", 0, {"/e.png"}, 0) + "'); z.close()\"");
     const fs::path outside = fs::temp_directory_path() / "x.xml";
     const bool existed = fs::exists(outside);
     CClipartObj::InitCategoryList(hostile);
@@ -169,8 +169,8 @@ protected:
         cairo_surface_flush(surface);
         for (int y = 0; y < 120; ++y)
             for (int x = 0; x < 120; ++x) {
-                const uint32_t c = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                                     y * cairo_image_surface_get_stride(surface))[x];
+                const uint32_t c = reinterpret_cast<const uint32_t*>(
+                    cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface))[x];
                 // The renderer's edges may reach one pixel past the rectangle.
                 const bool inside = x >= 9 && x <= 110 && y >= 19 && y <= 100;
                 if ((c & 0xFFFFFF) != 0xFFFFFF) inside ? ++ink : ++outside;

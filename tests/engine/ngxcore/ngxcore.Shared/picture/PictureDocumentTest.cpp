@@ -10,21 +10,19 @@
 #include <vector>
 
 #include "../document/DocumentTestSupport.h"
+#include "PictureTestSupport.h"
 #include "picture/CBitmapObj.h"
 
 namespace ngxcore {
 namespace {
+
+using picture_test::ReadFile;
 
 using document_test::EngineTest;
 using document_test::Shell;
 using document_test::TempFolder;
 
 const std::string kFixtures = std::string(NUVEX_FIXTURES_DIR) + "/image/";
-
-std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
 
 class PictureDocument : public EngineTest {};
 
@@ -34,7 +32,8 @@ TEST_F(PictureDocument, PicturesSurviveTheSavedPackage) {
     // Pillow writes no gamma chunk, so both sides decode the same pixels.
     ASSERT_EQ(Shell("/usr/bin/python3 -c \"from PIL import Image; import sys; im=Image.new('RGB',(9,6)); "
                     "im.putdata([(x*28,y*40,(x*y*17)%256) for y in range(6) for x in range(9)]); "
-                    "im.save(sys.argv[1])\" '" + png + "'"),
+                    "im.save(sys.argv[1])\" '" +
+                    png + "'"),
               "");
     auto doc = NewDocument();
     int n = 0;
@@ -82,8 +81,9 @@ print('bmp', list(Image.open(z.open(bmp)).convert('RGB').getdata()) == list(Imag
     EXPECT_TRUE(star->m_bTrimming);
     EXPECT_EQ(star->m_trimmingShape, 6);
     ASSERT_TRUE(again->saveNgx(second));
-    EXPECT_EQ(Shell("cd '" + tmp.path.string() + "' && mkdir -p second && cd second && unzip -qo ../second.ngx"),
-              "");
+    EXPECT_EQ(
+        Shell("cd '" + tmp.path.string() + "' && mkdir -p second && cd second && unzip -qo ../second.ngx"),
+        "");
     const std::string a = Shell("xmllint --c14n '" + tmp / "first/label.xml" + "'"),
                       b = Shell("xmllint --c14n '" + tmp / "second/label.xml" + "'");
     EXPECT_NE(a.find("image:image"), std::string::npos);
