@@ -37,7 +37,7 @@ bool DeviceAgent::startJob(const CompletionHandler& completion, const MessageHan
                 }
                 Result result;
                 {
-                    std::lock_guard<std::mutex> l(self->lock);
+                    std::lock_guard<std::mutex> l(self->cancelLock);
                     result = outcome.second == DeviceAgentTask::Success ? Success : Error;
                     if (self->canceled) result = Canceled;
                 }
@@ -56,7 +56,9 @@ bool DeviceAgent::startJob(const CompletionHandler& completion, const MessageHan
 void DeviceAgent::cancel() {
     std::shared_ptr<DeviceAgentTask> t;
     {
-        std::lock_guard<std::mutex> l(lock);
+        // Not the exchange lock: a cancel that waited for a long exchange to
+        // end could land after the outcome was taken and be lost.
+        std::lock_guard<std::mutex> l(cancelLock);
         if (canceled) return;
         canceled = true;
         t = task;

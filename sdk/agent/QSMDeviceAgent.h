@@ -71,7 +71,8 @@ private:
     std::shared_ptr<DeviceAgentTask> task;
     bool canceled = false;
     zd::async::GuardedThread thread;
-    std::mutex lock;
+    std::mutex lock;        // one exchange with the device at a time
+    std::mutex cancelLock;  // guards canceled
 };
 
 class DeviceAgentGenerator {

@@ -5,6 +5,7 @@
 #include "agent/QSMOldCommonStatusToJson.h"
 #include "common/PrinterStatus.h"
 #include "common/RasterPrintOption.h"
+#include "agent/QSMTaskSession.h"
 #include "common/SessionLock.h"
 
 namespace qsm {
@@ -20,22 +21,8 @@ std::pair<std::string, DeviceAgentTask::TaskResult> InquireDeviceInfoJobAgentTas
     // One session of the common library at a time: its status record, error
     // code and cancel flag are process-wide.
     SessionLock lock;
-    std::shared_ptr<BasePrinter> session;
-    {
-        std::lock_guard<std::mutex> l(*lock_);
-        session_ = std::make_shared<BasePrinter>(port_, &observer, model_);
-        session = session_;
-        if (canceled_) session->cancel();
-    }
-    // The session borrows the observer on this stack; a late cancel must not
-    // reach it after perform.
-    struct Release {
-        InquireDeviceInfoJobAgentTaskViaOldCommon& task;
-        ~Release() {
-            std::lock_guard<std::mutex> l(*task.lock_);
-            task.session_.reset();
-        }
-    } release{*this};
+    TaskSession<BasePrinter> session(*lock_, session_, canceled_,
+                                     [&] { return std::make_shared<BasePrinter>(port_, &observer, model_); });
     session->getPrinterStatus();
     RasterPrintOption option;
     auto papers = session->getPaperList(option);

@@ -1,6 +1,7 @@
 #include "agent/QSMPrintJobAgentTaskViaOldCommon.h"
 
 #include "agent/QSMAgentTaskCommunicationObserver.h"
+#include "agent/QSMTaskSession.h"
 #include "common/BitmapData.h"
 #include "common/SessionLock.h"
 
@@ -24,22 +25,9 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
     // One session of the common library at a time: its status and cancel
     // state are process-wide.
     SessionLock session;
-    std::shared_ptr<RasterPrint> printer;
-    {
-        std::lock_guard<std::mutex> l(*lock_);
-        rasterPrint_ = std::make_shared<RasterPrint>(port_, &observer, model_, option);
-        printer = rasterPrint_;
-        if (canceled_) printer->cancel();
-    }
-    // The printer borrows the observer on this stack: it must not outlive
-    // perform, or a late cancel would reach a printer over a dead observer.
-    struct Release {
-        PrintJobAgentTaskViaOldCommon& task;
-        ~Release() {
-            std::lock_guard<std::mutex> l(*task.lock_);
-            task.rasterPrint_.reset();
-        }
-    } release{*this};
+    TaskSession<RasterPrint> printer(*lock_, rasterPrint_, canceled_, [&] {
+        return std::make_shared<RasterPrint>(port_, &observer, model_, option);
+    });
     const int count = static_cast<int>(images_.size());
     for (int i = 0; i < count; ++i) {
         auto [raw, ok, detail] = images_[i] ? images_[i]->getRawData() : zd::RawDataResult{};
