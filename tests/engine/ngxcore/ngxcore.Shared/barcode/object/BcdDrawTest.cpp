@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <functional>
 #include <memory>
 
 #include "../../document/DocumentTestSupport.h"
@@ -24,6 +25,7 @@ namespace ngxcore {
 namespace {
 
 using nuvex::testing::GreyImage;
+using DecodeOptionsFor = nuvex::testing::DecodeOptions;
 
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -191,6 +193,63 @@ TEST_F(BcdPrint, EverySymbologyDecodesAtZeroAndNinetyDegrees) {
                 doc.reset();
             }
         }
+    }
+}
+
+// The other forms of the symbologies, printed at 300 dpi and read back.
+TEST_F(BcdPrint, OtherFormsDecodeInPrint) {
+    struct Case {
+        unsigned protocol;
+        std::u16string text;
+        std::function<void(CBcdObj&)> setup;
+        DecodeOptionsFor opt;
+        std::string expected;     // the text, or empty
+        std::string symbologyId;  // or empty
+    };
+    const Case cases[] = {
+        {kProtoQrcode, u"12345", [](CBcdObj& o) { o.qrcodeData.model = 2; }, {"MicroQRCode"}, "12345", ""},
+        {kProtoQrcode, u"0104912345123459", [](CBcdObj& o) { o.qrcodeData.model = 3; }, {"QRCode"}, "", "]Q3"},
+        {kProtoQrcode, u"UTF-8 \u65E5\u672C", [](CBcdObj& o) { o.qrcodeData.mbcs = 65001; }, {"QRCode"},
+         "UTF-8 \xE6\x97\xA5\xE6\x9C\xAC", ""},
+        {kProtoDataMatrix, u"ABCDEFGHIJKLM", [](CBcdObj& o) { o.dataMatrixData.model = 1; }, {"DataMatrix"},
+         "ABCDEFGHIJKLM", ""},
+        {kProtoDataMatrix, u"0104912345123459",
+         [](CBcdObj& o) {
+             o.dataMatrixData.fnc01 = true;
+             o.dataMatrixData.macro = 1;
+         },
+         {"DataMatrix"}, "", "]d2"},
+        {kProtoIsbn5, u"97841234567890000", [](CBcdObj&) {}, {"EAN13", false, true}, "9784123456784 90000", ""},
+        {kProtoGs1Composite, u"490123456789\r\n991234-abcd", [](CBcdObj& o) { o.gs1CompositeData.model = 14; },
+         {"EAN13", false}, "4901234567894", ""},
+        {kProtoRss, u"010001234567890\u00D110ABC",
+         [](CBcdObj& o) {
+             o.databarData.model = 5;
+             o.databarData.autoAdd01 = false;
+         },
+         {"DataBarExpanded"}, "(01)00012345678905(10)ABC", ""},
+    };
+    for (const Case& c : cases) {
+        Open(u"Tavimo HV-2100");
+        auto* o = new CBcdObj(CRect(360, 360, 2000, 1080));
+        o->SetRoot(doc.get());
+        o->barcodeData.protocol = int32_t(c.protocol);
+        c.setup(*o);
+        o->SetText(c.text, false);
+        doc->GetCurrentPage()->Add(o, nullptr);
+        ASSERT_EQ(o->PatternKind(), int(c.protocol)) << c.opt.formats;
+        const GreyImage image = Print();
+        const CRect r = Dots(*o);
+        const bool linear = !c.opt.tryHarder;
+        const auto d = bcdtest::Decode(linear ? ScanBand(image, r, 0) : Crop(image, r, 40), c.opt);
+        ASSERT_TRUE(d.ok) << c.opt.formats << " " << d.error;
+        if (!c.expected.empty()) {
+            EXPECT_EQ(d.text, c.expected) << c.opt.formats;
+        }
+        if (!c.symbologyId.empty()) {
+            EXPECT_EQ(d.symbologyId, c.symbologyId) << c.opt.formats;
+        }
+        doc.reset();
     }
 }
 
