@@ -146,6 +146,9 @@ public:
     // Vertical runs of multi-byte fonts: vertical forms and upright metrics.
     void ShapeVertical(FT_FaceRec_* runFace = nullptr);
     void SetGlyphTbl(NxCanvas* canvas, int count, FT_FaceRec_* runFace = nullptr);
+    // Empties the glyph caches when the font changed; the font the metrics
+    // are taken in.
+    tagLOGFONT PrepareGlyphCache();
     tagLOGFONT GetLogFont(int) const;
     static int IsFontChange(const tagLOGFONT& a, const tagLOGFONT& b);
     // The turned font's width (first) and height (second) for upright glyphs

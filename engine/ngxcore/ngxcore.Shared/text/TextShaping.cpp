@@ -192,6 +192,42 @@ FT_Face TurnedFace(const tagLOGFONT& lf, FT_Face reference, int script) {
     return nullptr;
 }
 
+// The metrics of a scalable glyph just loaded, set along the run; ink
+// tells whether it has any.
+_GLYPHMETRICS ScalableMetrics(FT_GlyphSlot slot, bool& ink) {
+    _GLYPHMETRICS gm{};
+    ink = slot->outline.n_contours > 0 || slot->outline.n_points > 0;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    gm.gmBlackBoxX = static_cast<uint32_t>(-((box.xMin - box.xMax) >> 6));
+    gm.gmBlackBoxY = static_cast<uint32_t>(std::max<long>(1, (box.yMax - box.yMin + 63) >> 6));
+    gm.gmptGlyphOrigin = tagPOINT{box.xMin >> 6, (box.yMax + 63) >> 6};
+    gm.gmCellIncX = static_cast<int16_t>((slot->advance.x + 63) >> 6);
+    if (gm.gmBlackBoxX == 0) {
+        // A hairline that starts at the pen takes the whole advance.
+        if (gm.gmBlackBoxY == 1 && box.xMin >= 0 && box.xMin < 64 && gm.gmCellIncX > 0) {
+            gm.gmBlackBoxX = static_cast<uint32_t>(gm.gmCellIncX);
+            ink = true;
+        } else {
+            gm.gmBlackBoxX = 1;
+        }
+    }
+    return gm;
+}
+
+void FinishMetrics(_GLYPHMETRICS& gm, bool ink, bool fixedPitch) {
+    if (!ink) gm = _GLYPHMETRICS{};
+    else if (gm.gmBlackBoxX == 0 || gm.gmBlackBoxY == 0) {
+        gm.gmBlackBoxX = static_cast<uint32_t>(std::max<int>(0, gm.gmCellIncX));
+        gm.gmBlackBoxY = static_cast<uint32_t>(std::max<int>(0, gm.gmCellIncY));
+        gm.gmptGlyphOrigin = tagPOINT{0, 0};
+    }
+    if (fixedPitch) {
+        gm.gmBlackBoxX = static_cast<uint32_t>(std::max<int>(0, gm.gmCellIncX));
+        gm.gmptGlyphOrigin.x = 0;
+    }
+}
+
 }  // namespace
 
 tagPOINTF CNxString::PointBuff[CNxString::kPointBuffSize];
@@ -353,6 +389,14 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
     }
     const bool rtl = m_ScriptItem.a.IsRTL();
     const int64_t em = std::llabs(lf.lfHeight);
+    // The glyph just loaded to test it is the one the metrics pass would
+    // load again: its metrics go into the cache now, unless the pass makes
+    // a style the face lacks.
+    const tagLOGFONT metricsFont = PrepareGlyphCache();
+    const bool prefill = !emoji && IsScalable(face) && face == runFace &&
+                         !(metricsFont.lfWeight > 500 && m_otm.tmWeight < metricsFont.lfWeight) &&
+                         !(metricsFont.lfItalic && !m_otm.tmItalic);
+    const bool fixedPitch = (m_FontInfo.elfLogFont.lfPitchAndFamily & 3) == 1 && !metricsFont.lfItalic;
     HbBuffer buf = MakeBuffer(reinterpret_cast<const char16_t*>(data()), n, rtl, script);
     Shape(g_FreeType.GetHbFont(face), buf.get());
     unsigned g = 0;
@@ -364,8 +408,14 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
         const bool inside = c < static_cast<unsigned>(n);
         if (gid > 0) {
             if (FT_Load_Glyph(face, static_cast<FT_UInt>(gid), LoadFlags(face, 0x400200)) != 0 ||
-                ((!inside || (*this)[c] > 0x20) && IsEmptyGlyph(face)))
+                ((!inside || (*this)[c] > 0x20) && IsEmptyGlyph(face))) {
                 gid = 0;
+            } else if (prefill && !m_mapGlyphCache.count(gid)) {
+                bool ink = false;
+                _GLYPHMETRICS gm = ScalableMetrics(face->glyph, ink);
+                FinishMetrics(gm, ink, fixedPitch);
+                m_mapGlyphCache[gid] = gm;
+            }
         }
         float advance = pos[i].x_advance / 64.0f;
         tagGOFFSET offset{pos[i].x_offset >> 6, pos[i].y_offset >> 6};
@@ -458,6 +508,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
         if (first[u] >= 0) last = first[u];
         m_vecLogClust[u] = static_cast<uint16_t>(last);
     }
+    m_ScriptItem.a.word &= 0x7FFF;
     SetGlyphTbl(nullptr, static_cast<int>(g), runFace);
 }
 
@@ -572,25 +623,31 @@ void CNxString::ShapeVertical(FT_FaceRec_* runFace) {
         while (k < g && static_cast<unsigned>(m_vecGlyphCluster[k]) <= u) last = static_cast<int>(k++);
         m_vecLogClust[u] = static_cast<uint16_t>(last);
     }
+    m_ScriptItem.a.word &= 0x7FFF;
     SetGlyphTbl(nullptr, static_cast<int>(g), runFace);
 }
 
-void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
-    m_vecGlyphMetrics.clear();
+tagLOGFONT CNxString::PrepareGlyphCache() {
     tagLOGFONT L = GetLogFont(0);
-    const bool emoji = IsEmojiRun();
-    if (IsFontChange(m_lfGlyphCache, L) || emoji) {
+    if (IsFontChange(m_lfGlyphCache, L) || IsEmojiRun()) {
         m_mapGlyphCache.clear();
         m_mapVertGlyphCache.clear();
         m_lfGlyphCache = L;
     }
-    const bool vertical = L.lfFaceName[0] == u'@';
     if (m_tmFallback.lfFaceName[0]) {
         std::copy(std::begin(m_tmFallback.lfFaceName), std::end(m_tmFallback.lfFaceName), L.lfFaceName);
         L.lfWeight = m_tmFallback.lfWeight;
         L.lfItalic = m_tmFallback.lfItalic;
         L.lfPitchAndFamily = m_tmFallback.lfPitchAndFamily;
     }
+    return L;
+}
+
+void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
+    m_vecGlyphMetrics.clear();
+    const bool emoji = IsEmojiRun();
+    const bool vertical = GetLogFont(0).lfFaceName[0] == u'@';
+    const tagLOGFONT L = PrepareGlyphCache();
     const bool explicitWidth = L.lfWidth != 0;
     const int script = m_ScriptItem.a.Script();
     FT_Face face = runFace ? runFace : RunFace(L, script, true);
@@ -695,20 +752,7 @@ void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
                         ((int64_t(m_otm.tmAscent) - m_otm.tmHeight / 2) * 64 + m.width + m.vertBearingX + 63) >> 6;
                     gm.gmCellIncX = static_cast<int16_t>((m.vertAdvance + 63) >> 6);
                 } else if (IsScalable(f)) {
-                    FT_BBox box;
-                    FT_Outline_Get_CBox(&slot->outline, &box);
-                    gm.gmBlackBoxX = static_cast<uint32_t>(-((box.xMin - box.xMax) >> 6));
-                    gm.gmBlackBoxY = static_cast<uint32_t>(std::max<long>(1, (box.yMax - box.yMin + 63) >> 6));
-                    gm.gmptGlyphOrigin = tagPOINT{box.xMin >> 6, (box.yMax + 63) >> 6};
-                    gm.gmCellIncX = static_cast<int16_t>((slot->advance.x + 63) >> 6);
-                    if (gm.gmBlackBoxX == 0) {
-                        if (gm.gmBlackBoxY == 1 && box.xMin >= 0 && box.xMin < 64 && gm.gmCellIncX > 0) {
-                            gm.gmBlackBoxX = static_cast<uint32_t>(gm.gmCellIncX);
-                            ink = true;
-                        } else {
-                            gm.gmBlackBoxX = 1;
-                        }
-                    }
+                    gm = ScalableMetrics(slot, ink);
                 } else if (f->size && f->size->metrics.height > 0) {
                     const long sizeHeight = f->size->metrics.height >> 6;
                     double s = double(em) * 64 / std::max<long>(1, sizeHeight);
@@ -726,16 +770,7 @@ void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
                 }
             }
         }
-        if (!ink) gm = _GLYPHMETRICS{};
-        else if (gm.gmBlackBoxX == 0 || gm.gmBlackBoxY == 0) {
-            gm.gmBlackBoxX = static_cast<uint32_t>(std::max<int>(0, gm.gmCellIncX));
-            gm.gmBlackBoxY = static_cast<uint32_t>(std::max<int>(0, gm.gmCellIncY));
-            gm.gmptGlyphOrigin = tagPOINT{0, 0};
-        }
-        if ((m_FontInfo.elfLogFont.lfPitchAndFamily & 3) == 1 && !L.lfItalic) {
-            gm.gmBlackBoxX = static_cast<uint32_t>(std::max<int>(0, gm.gmCellIncX));
-            gm.gmptGlyphOrigin.x = 0;
-        }
+        FinishMetrics(gm, ink, (m_FontInfo.elfLogFont.lfPitchAndFamily & 3) == 1 && !L.lfItalic);
         if (!byChar) cache[code] = gm;
         m_vecGlyphMetrics.push_back(gm);
     }

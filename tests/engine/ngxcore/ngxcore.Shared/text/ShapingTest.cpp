@@ -269,3 +269,14 @@ TEST_F(TextTest, AFixedPitchFontGivesBoxesAsWideAsTheAdvance) {
     const CNxString proportional = MeasuredRun(u"DejaVu Sans Mono", u"il", 25);
     EXPECT_LT(proportional.m_vecGlyphMetrics[0].gmBlackBoxX, static_cast<unsigned>(proportional.m_vecGlyphMetrics[0].gmCellIncX));
 }
+
+TEST_F(TextTest, AJapaneseFontMeasuresTheGlyphsItShaped) {
+    // Runs of multi-byte fonts are shaped by character code; the metrics
+    // must still be those of the shaped glyphs.
+    const CNxString run = MeasuredRun(u"Noto Sans CJK JP", u"\u6F22\u5B57", 17, 400, 128);
+    ASSERT_EQ(run.m_vecGlyphMetrics.size(), 2u);
+    const char* file = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    EXPECT_EQ(run.m_vecGlyphMetrics[0].gmBlackBoxX, BlackBoxOf(file, U'\u6F22'));
+    EXPECT_EQ(run.m_vecGlyphMetrics[1].gmBlackBoxX, BlackBoxOf(file, U'\u5B57'));
+    EXPECT_EQ(run.m_ScriptItem.a.word & 0x8000, 0) << "the shaping mark is cleared";
+}
