@@ -82,7 +82,7 @@ GreyImage TurnBack(const GreyImage& g) {
 // their bars: zxing's merge of one symbol found on many rows fails an assertion.
 GreyImage ScanBand(const GreyImage& g, const CRect& r, int angle) {
     GreyImage part = Crop(g, r, 40);
-    if (angle == 90) part = TurnBack(part);
+    if (angle == 90 || angle == 270) part = TurnBack(part);
     return Crop(part, CRect(0, part.height / 3, part.width, part.height / 3 + 24), 0);
 }
 
@@ -127,7 +127,7 @@ protected:
         o->barcodeData.humanReadable = true;
         if (angle) {
             o->Rotate(angle);
-            o->m_rect = CRect(360, 360, 1080, 2000);
+            o->m_rect = angle == 180 ? CRect(360, 360, 2000, 1080) : CRect(360, 360, 1080, 2000);
         }
         o->SetText(text, false);
         doc->GetCurrentPage()->Add(o, nullptr);
@@ -157,7 +157,7 @@ struct PrintCase {
     std::string expected;
 };
 
-TEST_F(BcdPrint, EverySymbologyDecodesAtZeroAndNinetyDegrees) {
+TEST_F(BcdPrint, EverySymbologyDecodesAtEveryAngle) {
     const PrintCase cases[] = {
         {kProtoCode128, u"Nuvex 128", "Code128", "Nuvex 128"},
         {kProtoCode39, u"CODE39", "Code39", "CODE39"},
@@ -171,7 +171,8 @@ TEST_F(BcdPrint, EverySymbologyDecodesAtZeroAndNinetyDegrees) {
     };
     for (const char16_t* printer : {u"Tavimo HV-2100", u"Fine One"}) {
         if (printer[0] == u'F') printer_test::UsePrinterFolder(FinePrinters());
-        for (int angle : {0, 90}) {
+        for (int angle : {0, 90, 180, 270}) {
+            if (printer[0] == u'F' && angle >= 180) continue;
             for (const PrintCase& c : cases) {
                 Open(printer);
                 ASSERT_EQ(doc->GetLayoutSheet()->GetPrinterResolution().cx, printer[0] == u'F' ? 600 : 300);
