@@ -475,6 +475,25 @@ TEST_F(BcdPrint, PositionPropertiesRefitTheSymbol) {
     EXPECT_EQ(o->barcodeData.barWidth, 3);
 }
 
+// A linked child follows its parent barcode's every new symbol, numbering included.
+TEST_F(BcdPrint, LinkedChildrenFollowTheParent) {
+    Open(u"Tavimo HV-2100");
+    CBcdObj* child = Add(kProtoCode128, u"old");
+    child->m_nLinkState = 1;
+    child->m_nLinkID = 5;
+    CBcdObj* parent = Add(kProtoCode128, u"");
+    parent->m_nLinkState = 2;
+    parent->m_nLinkID = 5;
+    parent->SetText(u"A[>0098<]Z", false);
+    std::u16string text;
+    child->GetText(text, false);
+    EXPECT_EQ(text, u"A[>0098<]Z");
+    parent->Numbering(1);
+    child->GetText(text, false);
+    EXPECT_EQ(text, u"A[>0099<]Z");
+    EXPECT_EQ(child->PatternKind(), int(kProtoCode128));
+}
+
 TEST_F(BcdPrint, NumberedThenPrintedDecodesEachStep) {
     Open(u"Tavimo HV-2100");
     CBcdObj* o = Add(kProtoCode128, u"A[>0098<]Z");
