@@ -251,6 +251,8 @@ public:
 
 private:
     void CopyInnerFrom(const CNxObj* source);
+    // Empties the glyph arrays and gives every unit a zero cluster entry.
+    void ClearGlyphTable();
 
     CNxObj* m_pInnerObj = nullptr;  // owned
 };

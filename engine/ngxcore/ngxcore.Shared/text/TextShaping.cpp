@@ -368,14 +368,18 @@ std::u16string CharText(const std::vector<uint16_t>& t, size_t at) {
 
 }  // namespace
 
-void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
-    const int n = static_cast<int>(size());
+void CNxString::ClearGlyphTable() {
     m_vecGlyph.clear();
     m_vecAdvance.clear();
     m_vecGOffset.clear();
     m_vecGlyphData.clear();
     m_vecGlyphCluster.clear();
-    m_vecLogClust.assign(n, 0);
+    m_vecLogClust.assign(size(), 0);
+}
+
+void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
+    const int n = static_cast<int>(size());
+    ClearGlyphTable();
     if (n == 0) return;
     const int script = m_ScriptItem.a.Script();
     const bool emoji = IsEmojiRun();
@@ -514,12 +518,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
 
 void CNxString::ShapeVertical(FT_FaceRec_* runFace) {
     const int n = static_cast<int>(size());
-    m_vecGlyph.clear();
-    m_vecAdvance.clear();
-    m_vecGOffset.clear();
-    m_vecGlyphData.clear();
-    m_vecGlyphCluster.clear();
-    m_vecLogClust.assign(n, 0);
+    ClearGlyphTable();
     if (n == 0) return;
     const int script = m_ScriptItem.a.Script();
     const tagLOGFONT lf = GetLogFont(0);
@@ -787,13 +786,8 @@ void CNxString::RecalcStringSize(NxCanvas*, int) {
     if (byCode) m_ScriptItem.a.word |= 0x8000;
     FT_Face face = RunFace(lf, script, true);
     auto sizeEmpty = [&]() {
-        m_vecGlyph.clear();
-        m_vecAdvance.clear();
-        m_vecGOffset.clear();
-        m_vecGlyphData.clear();
-        m_vecGlyphCluster.clear();
+        ClearGlyphTable();
         m_vecGlyphMetrics.clear();
-        m_vecLogClust.assign(n, 0);
         m_nOverhangL = m_nOverhangR = m_nWidth = 0;
         m_nHeight = m_otm.tmHeight;
         m_nAscent = m_otm.tmAscent;
