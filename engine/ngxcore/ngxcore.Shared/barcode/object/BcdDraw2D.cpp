@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "barcode/object/BcdDrawFrame.h"
 #include "barcode/object/BcdObj.h"
@@ -38,7 +39,6 @@ struct MatrixWalk {
     void Symbol(int rows, int columns, const std::function<bool(int, int)>& dark) {
         const int sign = (angle == 180 || angle == 270) ? -1 : 1;
         const bool turned = angle == 90 || angle == 270;
-        const int w = turned ? mh : mw, h = turned ? mw : mh;
         if (rows <= 0 || columns <= 0) {
             if (turned)
                 (vertically ? x : y) += (vertically ? -sign : sign) * gap;
@@ -46,28 +46,49 @@ struct MatrixWalk {
                 (vertically ? y : x) += sign * gap;
             return;
         }
-        // A run of dark modules in a row is one fill: the same dots, far fewer calls.
-        BcdRectBatch batch(canvas);
-        auto fillRun = [&](int r, int c0, int c1) {
-            const int n = c1 - c0 + 1;
-            const int first = sign > 0 ? c0 : c1;
-            if (turned)
-                batch.Add(x - sign * r * mh, y + sign * first * mw, w, h * n);
-            else
-                batch.Add(x + sign * first * mw, y + sign * r * mh, w * n, h);
+        // Runs of dark modules become rectangles, and a run that repeats in the
+        // next row grows downwards: the same dots in far fewer rectangles.
+        struct Run {
+            int c0, c1, r0;
         };
+        BcdRectBatch batch(canvas);
+        auto emit = [&](const Run& run, int r1) {
+            const int n = run.c1 - run.c0 + 1, k = r1 - run.r0 + 1;
+            if (turned)
+                batch.Add(sign > 0 ? x - r1 * mh : x + run.r0 * mh, sign > 0 ? y + run.c0 * mw : y - run.c1 * mw,
+                          k * mh, n * mw);
+            else
+                batch.Add(sign > 0 ? x + run.c0 * mw : x - run.c1 * mw, sign > 0 ? y + run.r0 * mh : y - r1 * mh,
+                          n * mw, k * mh);
+        };
+        std::vector<Run> open, next;
         for (int r = 0; r < rows; ++r) {
+            next.clear();
+            size_t j = 0;
+            auto close = [&](int c0, int c1) {
+                // Runs of the row above that end before this one are finished.
+                while (j < open.size() && open[j].c0 < c0) emit(open[j++], r - 1);
+                if (j < open.size() && open[j].c0 == c0 && open[j].c1 == c1) {
+                    next.push_back(open[j++]);
+                } else {
+                    if (j < open.size() && open[j].c0 == c0) emit(open[j++], r - 1);
+                    next.push_back(Run{c0, c1, r});
+                }
+            };
             int start = -1;
             for (int c = 0; c < columns; ++c) {
                 if (dark(r, c)) {
                     if (start < 0) start = c;
                 } else if (start >= 0) {
-                    fillRun(r, start, c - 1);
+                    close(start, c - 1);
                     start = -1;
                 }
             }
-            if (start >= 0) fillRun(r, start, columns - 1);
+            if (start >= 0) close(start, columns - 1);
+            while (j < open.size()) emit(open[j++], r - 1);
+            open.swap(next);
         }
+        for (const Run& run : open) emit(run, rows - 1);
         batch.Flush();
         if (turned) {
             if (vertically)
