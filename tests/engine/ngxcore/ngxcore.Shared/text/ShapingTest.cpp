@@ -177,6 +177,7 @@ namespace {
 // A run on its own, measured at 24 points (240 units at 720 dpi).
 CNxString MeasuredRun(const char16_t* face, const std::u16string& text, int script, int weight = 400,
                       uint8_t charSet = 0, bool vertical = false, uint8_t pitch = 0) {
+    CFontObj::GetFontPanel();  // the shared panel knows the multi-byte character sets
     CNxFontInfo font;
     font.SetFaceName(face);
     font.SetPoint(240, 240);
