@@ -1,0 +1,30 @@
+#pragma once
+// Each bridge test starts from an engine that is down and printer state read
+// afresh from the shipped description bundle.
+#include "NgxCoreManager.h"
+#include "RegistryTestState.h"
+#include "PrinterTestState.h"
+#include "printer/sheet/LaySheet.h"
+
+#include <gtest/gtest.h>
+
+namespace bridge_test {
+
+class BridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NgxCoreManager::instance().unInitialize();
+        printer_test::UsePrinterFolder(printer_test::ShippedBundleDir());
+        ngxcore::CLayoutSheet::m_bAutoInit = true;
+    }
+    void TearDown() override {
+        NgxCoreManager::instance().unInitialize();
+        ngxcore::GetPrinterList()->ResetForTesting();
+    }
+    static void Start(int64_t locale = 1033) {
+        NgxCoreManager::instance().initializeByLocaleID(locale, "Nuvex Test");
+        ASSERT_TRUE(NgxCoreManager::instance().isNgxCoreInitialized());
+    }
+};
+
+}  // namespace bridge_test
