@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -208,6 +209,13 @@ void PaintRun(cairo_t* cr, GlyphRun& run, unsigned colour, double aspect, double
                          ((colour >> 16) & 0xFF) / 255.0);
     if (!run.font) return;  // a face Cairo cannot open paints nothing
     cairo_set_font_face(cr, run.font.get());
+    if (run.lf.lfQuality == 3) {
+        // A font asked for without smoothing paints its glyphs in two tones.
+        std::unique_ptr<cairo_font_options_t, void (*)(cairo_font_options_t*)> options(cairo_font_options_create(),
+                                                                                      cairo_font_options_destroy);
+        cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_NONE);
+        cairo_set_font_options(cr, options.get());
+    }
     cairo_matrix_t m;
     cairo_matrix_init_scale(&m, aspect * run.pointSize, run.pointSize);
     cairo_set_font_matrix(cr, &m);

@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "../document/DocumentTestSupport.h"
+#include "../outline/PrintPage.h"
+#include "files/NxFolders.h"
 #include "objects/NxObjRegistry.h"
 #include "package/NgxCtrl.h"
 
@@ -122,6 +125,113 @@ TEST_F(SymbolXml, WritesAndReadsTheGlyph) {
     const tagNGXTAG* row = CNxObjRegistry::FindByElement("symbol", CNgxCtrl::kURIs[CNgxCtrl::NS_DRAW]);
     ASSERT_NE(row, nullptr);
     EXPECT_STREQ(row->className, "CSymbolObj");
+}
+
+// Symbols on a 720-dpi print page, one unit a pixel, drawn one row lower; the
+// engine is started so that the bundle's symbol fonts are found.
+class SymbolDrawing : public document_test::EngineTest {};
+
+TEST_F(SymbolDrawing, AStretchedGlyphFillsItsBoxInTwoTones) {
+    CSymbolObj s(CRect(20, 20, 20, 220));
+    s.fontName = u"NX Dingbats 4";
+    s.code = 33;  // a filled square of the geometric shapes
+    s.InitSize();
+    const int natural = int(s.m_rect.Width());
+    ASSERT_GT(natural, 20);
+    EXPECT_EQ(s.m_rect.left, 20) << "at angle 0 only the right edge moves";
+    s.m_rect.right = s.m_rect.left + 2 * natural;
+    s.m_brush.m_rgbColor = 0;
+    auto page = std::make_unique<test::Page>(2 * natural + 60, 260, 720);
+    g_bInitNgx = true;  // the page marks the engine started only while it makes its canvas
+    ASSERT_TRUE(page->ok);
+    s.Draw(&page->canvas, INxObj::Print);
+    page->Snap();
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1, grey = 0;
+    for (int y = 0; y < page->Height(); ++y)
+        for (int x = 0; x < page->Width(); ++x) {
+            const int g = page->Grey(x, y);
+            grey += g != 0 && g != 255;
+            if (g == 0) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    EXPECT_EQ(grey, 0) << "printing draws without smoothing";
+    EXPECT_NEAR(x0, 20, 1);
+    EXPECT_NEAR(x1 + 1, 20 + 2 * natural, 1) << "the black box spans the doubled width";
+}
+
+// Every index of the symbol galleries' lists has a glyph with an outline in the font
+// its name resolves to, the five document names through the fonts bundle's aliases.
+TEST_F(SymbolDrawing, EveryGalleryIndexHasAGlyph) {
+    struct {
+        const char* font;
+        const char* runs;
+    } lists[] = {
+        {"NX Dingbats 1", "0-150"},
+        {"NX Dingbats 2", "0-166"},
+        {"NX Dingbats 3", "0-102"},
+        {"NX Dingbats 4", "0-104"},
+        {"NX Symbol 1", "0-24,28-35,38-47,52-93,95-101,107-120,124-220"},
+        {"NX Symbol 2", "0-24,28-35,38-47,52-93,95-101,107-120,124-220"},
+        {"Symbol", "0-62,64-93,127-221"},
+        {"Webdings", "0-93,95-222"},
+        {"Wingdings", "0-93,95-222"},
+        {"Wingdings 2", "0-93,95-216"},
+        {"Wingdings 3", "0-93,95-207"},
+    };
+    std::string codes;
+    int entries = 0;
+    for (const auto& l : lists) {
+        codes += std::string(" '") + l.font + "=";
+        std::string runs = l.runs;
+        size_t at = 0;
+        while (at < runs.size()) {
+            const size_t comma = runs.find(',', at);
+            const std::string run = runs.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+            const size_t dash = run.find('-');
+            const int a = std::stoi(run.substr(0, dash)), b = dash == std::string::npos ? a : std::stoi(run.substr(dash + 1));
+            for (int i = a; i <= b; ++i, ++entries)
+                codes += std::to_string(CSymbolObj::IndexToData(std::u16string(l.font, l.font + std::strlen(l.font)), i)) + ",";
+            at = comma == std::string::npos ? runs.size() : comma + 1;
+        }
+        codes += "'";
+    }
+    EXPECT_EQ(entries, 1987);
+    std::string fonts, data, nxd, icu;
+    GetResourceDir(fonts, data, nxd, icu);
+    const std::string script =
+        "import sys, glob, json\nfrom fontTools.ttLib import TTFont\n"
+        "folder = sys.argv[1]\nfamilies = {}\n"
+        "for path in glob.glob(folder + '/*.ttf'):\n"
+        "    f = TTFont(path)\n    families[f['name'].getDebugName(1)] = f\n"
+        "aliases = json.load(open(folder + '/FaceAliases.json'))['aliases']\nmissing = []\n"
+        "for arg in sys.argv[2:]:\n"
+        "    name, _, codes = arg.partition('=')\n"
+        "    target = name if name in families else next((a for a in aliases.get(name, []) if a in families), None)\n"
+        "    if target is None:\n        missing.append(name + ': no font')\n        continue\n"
+        "    f = families[target]\n    cmap = f['cmap'].getcmap(3, 0).cmap\n"
+        "    for c in (int(x) for x in codes.split(',') if x):\n"
+        "        g = f['glyf'][cmap[0xF000 + c]] if 0xF000 + c in cmap else None\n"
+        "        if g is None or g.numberOfContours == 0: missing.append('%s %d' % (name, c))\n"
+        "print(' '.join(missing), end='')\n";
+    EXPECT_EQ(document_test::Shell("/usr/bin/python3 -c \"" + script + "\" '" + fonts + "'" + codes), "");
+}
+
+TEST(SymbolFonts, AreTheGeneratorsAndCarryOnlyOurOwnNames) {
+    const std::string tools = std::string(NUVEX_FIXTURES_DIR) + "/../../resources/fonts.bundle/tools";
+    EXPECT_EQ(document_test::Shell("/usr/bin/python3 '" + tools + "/make_symbol_fonts.py' --check"), "");
+    std::string fonts, data, nxd, icu;
+    GetResourceDir(fonts, data, nxd, icu);
+    const std::string listed = document_test::Shell("fc-scan --format '%{family}\\n' '" + fonts + "'");
+    size_t at = 0;
+    int families = 0;
+    while (at < listed.size()) {
+        const size_t end = listed.find('\n', at);
+        const std::string family = listed.substr(at, end - at);
+        for (const char* taken : {"Symbol", "Webdings", "Wingdings", "Wingdings 2", "Wingdings 3"})
+            EXPECT_NE(family, taken);
+        ++families;
+        at = end == std::string::npos ? listed.size() : end + 1;
+    }
+    EXPECT_EQ(families, 15) << listed;
 }
 
 }  // namespace
