@@ -468,47 +468,51 @@ bool PrinterSetting::GetWiFiConfigData_forWrite(const int* ids, std::string* val
 
 // ---------------------------------------------------------------- IPv6
 
+namespace {
+
+// The IPv6 identifiers with their configuration identifier and whether the
+// value is an address; the list has its own reader.
+struct IPv6Item {
+    int id;
+    const char* name;
+    _DeviceConfigID dcid;
+    bool address;
+};
+constexpr IPv6Item kIPv6Items[] = {
+    {NET_USED_IPV6, "NET_USED_IPV6", DCID_IPv6Enable, false},
+    {NET_PRIORITY_IPV6, "NET_PRIORITY_IPV6", DCID_IPv6Priority, false},
+    {NET_IPV6_BOOTMETHOD, "NET_IPV6_BOOTMETHOD", DCID_IPv6StaticAddressEnable, false},
+    {NET_STATIC_IPV6ADDRESS, "NET_STATIC_IPV6ADDRESS", DCID_IPv6StaticAddress, true},
+    {NET_PRIMARY_DNS_IPV6ADDRESS, "NET_PRIMARY_DNS_IPV6ADDRESS", DCID_PrimaryDNSIPv6Address, true},
+    {NET_SECOND_DNS_IPV6ADDRESS, "NET_SECOND_DNS_IPV6ADDRESS", DCID_SecondaryDNSIPv6Address, true},
+};
+
+const IPv6Item* ipv6Item(int id) {
+    for (const IPv6Item& item : kIPv6Items)
+        if (item.id == id) return &item;
+    return nullptr;
+}
+
+}  // namespace
+
 bool PrinterSetting::AddIPv6ConfigData_forWrite(const int* ids, const std::string* values, int count) {
     return eachWrite(ids, values, count, [&](int id, const std::string& v) {
-        switch (id) {
-            case NET_USED_IPV6: return setIntData(DCID_IPv6Enable, v);
-            case NET_PRIORITY_IPV6: return setIntData(DCID_IPv6Priority, v);
-            case NET_IPV6_BOOTMETHOD: return setIntData(DCID_IPv6StaticAddressEnable, v);
-            case NET_STATIC_IPV6ADDRESS: return setBinaryData(DCID_IPv6StaticAddress, v);
-            case NET_PRIMARY_DNS_IPV6ADDRESS: return setBinaryData(DCID_PrimaryDNSIPv6Address, v);
-            case NET_SECOND_DNS_IPV6ADDRESS: return setBinaryData(DCID_SecondaryDNSIPv6Address, v);
-            default: return true;
-        }
+        const IPv6Item* item = ipv6Item(id);
+        if (!item) return true;
+        return item->address ? setBinaryData(item->dcid, v) : setIntData(item->dcid, v);
     });
 }
 
 bool PrinterSetting::GetIPv6ConfigData_forWrite(const int* ids, std::string* values, int count) {
     return eachRead(ids, values, count, true, nullptr, [&](int id, std::string& v) {
-        switch (id) {
-            case NET_USED_IPV6:
-                Util::writeLog("NET_USED_IPV6");
-                return getIntData(DCID_IPv6Enable, v);
-            case NET_PRIORITY_IPV6:
-                Util::writeLog("NET_PRIORITY_IPV6");
-                return getIntData(DCID_IPv6Priority, v);
-            case NET_IPV6_BOOTMETHOD:
-                Util::writeLog("NET_IPV6_BOOTMETHOD");
-                return getIntData(DCID_IPv6StaticAddressEnable, v);
-            case NET_STATIC_IPV6ADDRESS:
-                Util::writeLog("NET_STATIC_IPV6ADDRESS");
-                return getBinaryData(DCID_IPv6StaticAddress, v);
-            case NET_PRIMARY_DNS_IPV6ADDRESS:
-                Util::writeLog("NET_PRIMARY_DNS_IPV6ADDRESS");
-                return getBinaryData(DCID_PrimaryDNSIPv6Address, v);
-            case NET_SECOND_DNS_IPV6ADDRESS:
-                Util::writeLog("NET_SECOND_DNS_IPV6ADDRESS");
-                return getBinaryData(DCID_SecondaryDNSIPv6Address, v);
-            case NET_IPV6ADDRESS_LIST:
-                Util::writeLog("NET_IPV6ADDRESS_LIST");
-                return getIPv6AddressList(v, 2);
-            default:
-                return true;
+        if (id == NET_IPV6ADDRESS_LIST) {
+            Util::writeLog("NET_IPV6ADDRESS_LIST");
+            return getIPv6AddressList(v, 2);
         }
+        const IPv6Item* item = ipv6Item(id);
+        if (!item) return true;
+        Util::writeLog(item->name);
+        return item->address ? getBinaryData(item->dcid, v) : getIntData(item->dcid, v);
     });
 }
 
