@@ -448,6 +448,28 @@ void CTextObj::SetStringPos() {
             pos += static_cast<int>((*run)->size());
             ++run;
         }
+        // Spaces ending an automatically broken run that does not end the
+        // line on screen (a mixed-direction line) hang: they take no room
+        // where the run meets its neighbour, and they are not trailing.
+        CNxString* hangRun = nullptr;
+        int hang = 0;
+        if (!runs.empty()) {
+            CNxString* logicalLast = nullptr;
+            for (CNxString* r : m_listString)
+                if (std::find(runs.begin(), runs.end(), r) != runs.end()) logicalLast = r;
+            if (logicalLast && logicalLast->m_bLogLineEnd && logicalLast->IsLineEnd() != 1) {
+                const size_t at = static_cast<size_t>(std::find(runs.begin(), runs.end(), logicalLast) - runs.begin());
+                const bool runRtl = logicalLast->m_ScriptItem.a.IsRTL();
+                if ((!runRtl && at + 1 != runs.size()) || (runRtl && at != 0)) {
+                    const std::vector<int> cw = logicalLast->CharWidths();
+                    for (int k = static_cast<int>(cw.size()) - 1;
+                         k >= 0 && ((*logicalLast)[k] == u' ' || (*logicalLast)[k] == m_wFullSpace); --k)
+                        hang += cw[k];
+                    hangRun = logicalLast;
+                    line.m_nTrailSpaceWidth = 0;
+                }
+            }
+        }
         // Equal spacing and justification: extra width after gaps.
         if ((m_nHAlign == HALIGN_JUSTIFY || m_nHAlign == HALIGN_EQUALLEN) && !runs.empty()) {
             const bool broken = runs.back()->m_bViewLineEnd || std::any_of(runs.begin(), runs.end(), [](CNxString* r) {
@@ -467,7 +489,7 @@ void CTextObj::SetStringPos() {
                     if ((*units[k].first)[units[k].second] == u' ' && (*units[k - 1].first)[units[k - 1].second] != u' ')
                         gaps.push_back(units[k]);
             }
-            const std::vector<int> extra = GetAdjustableSpace(m_nHAlign, avail - line.m_nWidth + line.m_nTrailSpaceWidth,
+            const std::vector<int> extra = GetAdjustableSpace(m_nHAlign, avail - line.m_nWidth + line.m_nTrailSpaceWidth + hang,
                                                               static_cast<int>(gaps.size()));
             // Gaps already applied by an earlier placement come off first
             // (measuring clears them).
@@ -491,7 +513,7 @@ void CTextObj::SetStringPos() {
         int align = m_nHAlign;
         if (rtl && align == HALIGN_LEFT) align = HALIGN_RIGHT;
         if (align == HALIGN_CENTER) x += (avail - line.m_nWidth) / 2;
-        else if (align == HALIGN_RIGHT) x += avail - line.m_nWidth + line.m_nTrailSpaceWidth;
+        else if (align == HALIGN_RIGHT) x += avail - line.m_nWidth + line.m_nTrailSpaceWidth + hang;
         const int baseline = y + line.m_nAscent;
         // The in-line alignments line runs of different sizes up by their
         // tops, centres or bottoms; line spacing shifts the reference ascent.
@@ -508,9 +530,12 @@ void CTextObj::SetStringPos() {
                 yr = baseline - u + r->m_nAscent + (u + line.m_nDescent - r->m_nHeight) / 2;
             else if (m_nInLineAlign == INLINE_BOTTOM)
                 yr = baseline + line.m_nDescent + r->m_nAscent - r->m_nHeight;
+            const bool hangs = r == hangRun, runRtl = r->m_ScriptItem.a.IsRTL();
+            if (hangs && runRtl) x -= hang;
             const CPoint at = BlockPoint(x, yr);
             r->SetStringPos(static_cast<int>(at.x), static_cast<int>(at.y));
             x += r->m_nWidth;
+            if (hangs && !runRtl) x -= hang;
         }
         y += line.m_nHeight + line.m_nHeight * ClampLineSpace(m_nLineSpace) / 100;
     }

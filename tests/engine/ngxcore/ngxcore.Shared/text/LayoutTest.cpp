@@ -494,3 +494,30 @@ TEST_F(Layout, DigitsNextToRightToLeftTextGoWithIt) {
     }
     doc->m_bRTL = false;
 }
+
+TEST_F(Layout, SpacesEndingABrokenRunInsideAMixedLineHang) {
+    // Right to left: the Latin run broken after "abc " sits at the line's
+    // left end, so its space lies between it and the Hebrew word. It hangs:
+    // the Hebrew word follows "abc" directly and the line ends at the edge.
+    doc->m_bRTL = true;
+    auto probe = Text(u"\u05D0\u05D1\u05D2 abc de");
+    const int fits = static_cast<int>(probe->m_sizeText.cx) - 40;
+    auto t = Text(u"\u05D0\u05D1\u05D2 abc def", CRect(0, 0, fits + 2 * probe->GetRectMargin(), 2000), LONGTEXT);
+    t->m_bAutoLF = 1;
+    t->m_bClipFrame = 1;
+    t->ResizeBlock(true, true, 0);
+    ASSERT_EQ(t->m_vecLine.size(), 2u);
+    const CNxString* latin = nullptr;
+    const CNxString* hebrew = nullptr;
+    for (const CNxString* r : t->m_listViewString) {
+        if (r->Text() == u"abc ") latin = r;
+        if (!r->empty() && (*r)[0] == u'\u05D0') hebrew = r;
+    }
+    ASSERT_NE(latin, nullptr);
+    ASSERT_NE(hebrew, nullptr);
+    const int space = latin->CharWidths().back();
+    ASSERT_GT(space, 0);
+    EXPECT_EQ(hebrew->m_nPosX, latin->m_nPosX + latin->m_nWidth - space);
+    EXPECT_EQ(hebrew->m_nPosX + hebrew->m_nWidth, t->m_rcInner.left + t->AlongOf(t->m_rcInner));
+    doc->m_bRTL = false;
+}
