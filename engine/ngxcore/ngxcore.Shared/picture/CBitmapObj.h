@@ -151,6 +151,12 @@ public:
     static ByteArray MakeSmoothinBmp(const unsigned char* image, int xPercent, int yPercent);
     static CSize GetSmoothSize(int width, int height, int xPercent, int yPercent);
     static void InitDC(NxCanvas* dst, NxCanvas* src);
+    // Steps of other platforms' drawing that have nothing to do here.
+    ByteArray MakeStretchBmp(const CRect&, bool) { return nullptr; }
+    bool DrawPAFBMP(NxCanvas*, const CRect&, uint32_t) { return true; }
+    void PutFieldNameText(NxCanvas*, const CRect&) {}
+    void DrawBMP_Banding(NxCanvas*, const CRect&, uint32_t) {}
+    int32_t GetFrameSize(NxCanvas*) const { return 0; }
     void AddImageEffect(ByteArray& image);
     // A monochrome BMP file image of src with the given settings (the
     // converter's defaults for null); a 1-bit src is copied. Null when src
