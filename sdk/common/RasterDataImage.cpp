@@ -14,6 +14,17 @@ using S = PrinterStatus;
 
 constexpr int kPaperCustom = 254;
 
+// Every dot of every page passes here. Also built for AVX2, whose shuffles
+// let the vectoriser take the three channels apart; the loader picks the
+// build the processor runs, and both give the same bytes.
+__attribute__((target_clones("avx2", "default"))) void greyFromRgb(const unsigned char* rgb,
+                                                                   unsigned char* out, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char* p = rgb + 3 * i;
+        out[i] = static_cast<unsigned char>((30u * p[0] + 59u * p[1] + 11u * p[2]) / 100u);
+    }
+}
+
 }  // namespace
 
 bool RasterData::createRasterDataFromColorData(BitmapData& bitmap, int pageCount, int pageIndex) {
@@ -126,10 +137,7 @@ bool RasterData::convertColorToGrayImage(Image& grey, int width, int height, con
     }
     grey.resize(n);
     unsigned char* out = grey.data();
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char* p = rgb + 3 * i;
-        out[i] = static_cast<unsigned char>((30u * p[0] + 59u * p[1] + 11u * p[2]) / 100u);
-    }
+    greyFromRgb(rgb, out, n);
     if (option.is_legacy_halftone && gammaFlag == 1) {
         for (size_t i = 0; i < n; ++i)
             out[i] = static_cast<unsigned char>(std::min(255.0, 255.0 * std::pow(out[i] / 255.0, 0.625)));
