@@ -14,7 +14,9 @@ class QSIInquireDeviceInfoJobInquireReplyCapability;
 class QSIDeviceCapability {
 public:
     virtual ~QSIDeviceCapability() = default;
-    std::shared_ptr<const QSIInquireDeviceInfoJobInquireReplyCapability> rawCapability() const { return raw_; }
+    std::shared_ptr<const QSIInquireDeviceInfoJobInquireReplyCapability> rawCapability() const {
+        return raw_;
+    }
 
 protected:
     explicit QSIDeviceCapability(std::shared_ptr<const QSIInquireDeviceInfoJobInquireReplyCapability> raw)

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr std::uint8_t kInitialStatus[32] = {0x80, 0x20, 0x42, 0, 0, 0x30, 0x04, 0, 0, 0, 0x3E,
-                                             0x0A, 0,    0,    0x15, 0, 0, 0,    0,    0, 0, 0,
-                                             0,    0,    0,    0x01, 0, 0, 0,    0,    0, 0};
+constexpr std::uint8_t kInitialStatus[32] = {0x80, 0x20, 0x42, 0,    0, 0x30, 0x04, 0, 0, 0, 0x3E,
+                                             0x0A, 0,    0,    0x15, 0, 0,    0,    0, 0, 0, 0,
+                                             0,    0,    0,    0x01, 0, 0,    0,    0, 0, 0};
 constexpr std::size_t kMediaWidthByte = 10, kMediaTypeByte = 11, kMediaLengthByte = 17;
 
 // The simulated time a transfer of `bytes` takes at `kbps`, in the order of

@@ -17,7 +17,8 @@ class QSMDeviceConcreteMock;
 // The declared type of a mock device; the SDK never makes one itself.
 class QSIDeviceMock : public QSIDevice {
 public:
-    static std::shared_ptr<QSMDeviceConcreteMock> createWithIdentifier(const std::optional<std::string>& identifier);
+    static std::shared_ptr<QSMDeviceConcreteMock> createWithIdentifier(
+        const std::optional<std::string>& identifier);
 
     std::string identifyName() const override { return "Mock"; }
     std::uint64_t interface() const override { return ZDElementModelInterfaceNumber_Undefined; }

@@ -16,8 +16,8 @@ void QSIDeviceSearcherMock::registerMockDeviceWithModel(std::uint64_t model, std
     mockDevices_.push_back(Registration{model, interface, media, std::move(perform)});
 }
 
-std::shared_ptr<QSMDeviceConcreteMock> QSIDeviceSearcherMock::generateDeviceWithModel(std::uint64_t model,
-                                                                                      std::uint64_t interface) {
+std::shared_ptr<QSMDeviceConcreteMock> QSIDeviceSearcherMock::generateDeviceWithModel(
+    std::uint64_t model, std::uint64_t interface) {
     auto d = QSIDeviceMock::createWithIdentifier(logIdentifier_);
     d->setModelNumber(model);
     d->setInterfaceNumber(interface);
@@ -36,9 +36,11 @@ std::vector<std::shared_ptr<QSMDeviceConcreteMock>> QSIDeviceSearcherMock::gener
     return devices;
 }
 
-std::vector<std::shared_ptr<QSIDevice>> QSIDeviceSearcherMock::generateOrDefault(std::uint64_t interfaceNumber) {
+std::vector<std::shared_ptr<QSIDevice>> QSIDeviceSearcherMock::generateOrDefault(
+    std::uint64_t interfaceNumber) {
     auto made = generateDevices();
-    if (made.empty()) made.push_back(generateDeviceWithModel(ZDElementModelNameNumberHV_2120NWB, interfaceNumber));
+    if (made.empty())
+        made.push_back(generateDeviceWithModel(ZDElementModelNameNumberHV_2120NWB, interfaceNumber));
     return std::vector<std::shared_ptr<QSIDevice>>(made.begin(), made.end());
 }
 
@@ -47,7 +49,8 @@ void QSIDeviceSearcherMock::searchDevice(const QSIDeviceSearcherMockHandler& han
     if (handler) handler(std::move(devices), 0);
 }
 
-void QSIDeviceSearcherMock::searchDevice(const QSIDeviceSearcherMockHandler& handler, std::uint64_t interfaceNumber) {
+void QSIDeviceSearcherMock::searchDevice(const QSIDeviceSearcherMockHandler& handler,
+                                         std::uint64_t interfaceNumber) {
     std::vector<std::shared_ptr<QSIDevice>> kept;
     for (auto& d : generateOrDefault(interfaceNumber))
         if (d->interface() == interfaceNumber) kept.push_back(d);

@@ -39,14 +39,16 @@ public:
 
     // New devices every call; each empties its identifier's output file.
     std::vector<std::shared_ptr<QSMDeviceConcreteMock>> generateDevices();
-    std::shared_ptr<QSMDeviceConcreteMock> generateDeviceWithModel(std::uint64_t model, std::uint64_t interface);
+    std::shared_ptr<QSMDeviceConcreteMock> generateDeviceWithModel(std::uint64_t model,
+                                                                   std::uint64_t interface);
 
     using QSIDeviceSearcher::searchDevice;
     // Without registrations a search reports one HV-2120NWB on the network
     // (or on the interface asked).
     void searchDevice(const QSIDeviceSearcherMockHandler& handler);
     void searchDevice(const QSIDeviceSearcherMockHandler& handler, std::uint64_t interfaceNumber);
-    void searchDeviceIdentifierName(const QSIDeviceSearcherMockHandler& handler, const std::string& identifyName);
+    void searchDeviceIdentifierName(const QSIDeviceSearcherMockHandler& handler,
+                                    const std::string& identifyName);
 
 private:
     QSIDeviceSearcherMock() = default;

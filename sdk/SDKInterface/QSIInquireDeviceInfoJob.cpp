@@ -5,7 +5,8 @@
 #include "SDKInterface/QSIInquireDeviceInfoJobGenerator.h"
 #include "agent/QSMDeviceWrapper.h"
 
-const zd::Bimap<qsi::InquireDeviceInfoJob::Result, QSIInquireDeviceInfoJobResult>& QSIInquireDeviceInfoJobResultTransMap() {
+const zd::Bimap<qsi::InquireDeviceInfoJob::Result, QSIInquireDeviceInfoJobResult>&
+QSIInquireDeviceInfoJobResultTransMap() {
     static const zd::Bimap<qsi::InquireDeviceInfoJob::Result, QSIInquireDeviceInfoJobResult> map{
         {qsi::InquireDeviceInfoJob::Success, QSIInquireDeviceInfoJobResultSuccess},
         {qsi::InquireDeviceInfoJob::Error, QSIInquireDeviceInfoJobResultError},
@@ -13,7 +14,8 @@ const zd::Bimap<qsi::InquireDeviceInfoJob::Result, QSIInquireDeviceInfoJobResult
     return map;
 }
 
-const zd::Bimap<qsi::InquireDeviceInfoJobGenerator::GenerateResult, QSIInquireDeviceInfoJobGeneratorGenerateResult>&
+const zd::Bimap<qsi::InquireDeviceInfoJobGenerator::GenerateResult,
+                QSIInquireDeviceInfoJobGeneratorGenerateResult>&
 QSIInquireDeviceInfoJobGeneratorResultTransMap() {
     using G = qsi::InquireDeviceInfoJobGenerator;
     static const zd::Bimap<G::GenerateResult, QSIInquireDeviceInfoJobGeneratorGenerateResult> map{
@@ -23,7 +25,8 @@ QSIInquireDeviceInfoJobGeneratorResultTransMap() {
     return map;
 }
 
-const zd::Bimap<qsi::InquireDeviceInfoJobGenerator::InquireCategory, QSIInquireDeviceInfoJobGeneratorInquireCategory>&
+const zd::Bimap<qsi::InquireDeviceInfoJobGenerator::InquireCategory,
+                QSIInquireDeviceInfoJobGeneratorInquireCategory>&
 QSIInquireDeviceInfoJobGeneratorInquireCategoryTransMap() {
     using G = qsi::InquireDeviceInfoJobGenerator;
     static const zd::Bimap<G::InquireCategory, QSIInquireDeviceInfoJobGeneratorInquireCategory> map{
@@ -38,17 +41,22 @@ QSIInquireDeviceInfoJobInquireReplyStatusError QSIInquireDeviceInfoJobInquireRep
 
 // Capabilities and their typed views.
 
-std::shared_ptr<QSIDeviceCapabilityFeature> QSIInquireDeviceInfoJobInquireReplyCapability::getFeature() const {
+std::shared_ptr<QSIDeviceCapabilityFeature> QSIInquireDeviceInfoJobInquireReplyCapability::getFeature()
+    const {
     if (type_ != QSIInquireDeviceInfoJobInquireReplyCapabilityTypeFeature) return nullptr;
     return QSIDeviceCapabilityFeature::initWithInquireDeviceInfoJobInquireReplyCapability(shared_from_this());
 }
-std::shared_ptr<QSIDeviceCapabilityParameter> QSIInquireDeviceInfoJobInquireReplyCapability::getParameter() const {
+std::shared_ptr<QSIDeviceCapabilityParameter> QSIInquireDeviceInfoJobInquireReplyCapability::getParameter()
+    const {
     if (type_ != QSIInquireDeviceInfoJobInquireReplyCapabilityTypeParameter) return nullptr;
-    return QSIDeviceCapabilityParameter::initWithInquireDeviceInfoJobInquireReplyCapability(shared_from_this());
+    return QSIDeviceCapabilityParameter::initWithInquireDeviceInfoJobInquireReplyCapability(
+        shared_from_this());
 }
-std::shared_ptr<QSIDeviceCapabilityProperty> QSIInquireDeviceInfoJobInquireReplyCapability::getProperty() const {
+std::shared_ptr<QSIDeviceCapabilityProperty> QSIInquireDeviceInfoJobInquireReplyCapability::getProperty()
+    const {
     if (type_ != QSIInquireDeviceInfoJobInquireReplyCapabilityTypeProperty) return nullptr;
-    return QSIDeviceCapabilityProperty::initWithInquireDeviceInfoJobInquireReplyCapability(shared_from_this());
+    return QSIDeviceCapabilityProperty::initWithInquireDeviceInfoJobInquireReplyCapability(
+        shared_from_this());
 }
 
 std::optional<nlohmann::json> QSIDeviceCapability::parse(bool fragments) const {
@@ -59,7 +67,8 @@ std::optional<nlohmann::json> QSIDeviceCapability::parse(bool fragments) const {
     return j;
 }
 
-std::shared_ptr<QSIDeviceCapabilityParameter> QSIDeviceCapabilityParameter::initWithInquireDeviceInfoJobInquireReplyCapability(
+std::shared_ptr<QSIDeviceCapabilityParameter>
+QSIDeviceCapabilityParameter::initWithInquireDeviceInfoJobInquireReplyCapability(
     std::shared_ptr<const QSIInquireDeviceInfoJobInquireReplyCapability> raw) {
     auto p = std::shared_ptr<QSIDeviceCapabilityParameter>(new QSIDeviceCapabilityParameter(std::move(raw)));
     p->parsed_ = p->parse(false);
@@ -136,9 +145,10 @@ std::shared_ptr<const QSICapabilityDictionary> QSIInquireDeviceInfoJobInquireRep
 void QSIInquireDeviceInfoJob::inquireWithCompletionHandler(QSIInquireDeviceInfoJobHandler handler) {
     auto job = job_;
     if (!job) return;
-    qsi::InquireDeviceInfoJob::Handler adapter = [handler](const qsi::InquireDeviceInfoJob::InquireReply& reply,
-                                                           qsi::InquireDeviceInfoJob::Result result,
-                                                           const std::unique_ptr<qsi::error::Detail>& detail) {
+    qsi::InquireDeviceInfoJob::Handler adapter = [handler](
+                                                     const qsi::InquireDeviceInfoJob::InquireReply& reply,
+                                                     qsi::InquireDeviceInfoJob::Result result,
+                                                     const std::unique_ptr<qsi::error::Detail>& detail) {
         if (!handler) return;
         handler(QSIInquireDeviceInfoJobInquireReply::initWithReply(reply),
                 QSIInquireDeviceInfoJobResultTransMap().forword(result),

@@ -32,7 +32,8 @@ enum QSIInquireDeviceInfoJobInquireReplyCapabilityType : std::uint64_t {
 // The same numbers as qsi::InquireDeviceInfoJob::InquireReply::Status::Error.
 using QSIInquireDeviceInfoJobInquireReplyStatusError = std::uint64_t;
 
-const zd::Bimap<qsi::InquireDeviceInfoJob::Result, QSIInquireDeviceInfoJobResult>& QSIInquireDeviceInfoJobResultTransMap();
+const zd::Bimap<qsi::InquireDeviceInfoJob::Result, QSIInquireDeviceInfoJobResult>&
+QSIInquireDeviceInfoJobResultTransMap();
 QSIInquireDeviceInfoJobInquireReplyStatusError QSIInquireDeviceInfoJobInquireReplyStatusErrorForCpp(
     qsi::InquireDeviceInfoJob::InquireReply::Status::Error error);
 
@@ -52,15 +53,20 @@ public:
     std::shared_ptr<QSIDeviceCapabilityFeature> getFeature() const;
     std::shared_ptr<QSIDeviceCapabilityParameter> getParameter() const;
     std::shared_ptr<QSIDeviceCapabilityProperty> getProperty() const;
-    static const char* ParameterKeyMin() { return qsi::InquireDeviceInfoJob::InquireReply::Capability::ParameterKey::min; }
-    static const char* ParameterKeyMax() { return qsi::InquireDeviceInfoJob::InquireReply::Capability::ParameterKey::max; }
+    static const char* ParameterKeyMin() {
+        return qsi::InquireDeviceInfoJob::InquireReply::Capability::ParameterKey::min;
+    }
+    static const char* ParameterKeyMax() {
+        return qsi::InquireDeviceInfoJob::InquireReply::Capability::ParameterKey::max;
+    }
     static const char* ParameterKeyUnit() {
         return qsi::InquireDeviceInfoJob::InquireReply::Capability::ParameterKey::unit;
     }
 
 private:
     QSIInquireDeviceInfoJobInquireReplyCapability() = default;
-    QSIInquireDeviceInfoJobInquireReplyCapabilityType type_ = QSIInquireDeviceInfoJobInquireReplyCapabilityTypeUndefined;
+    QSIInquireDeviceInfoJobInquireReplyCapabilityType type_ =
+        QSIInquireDeviceInfoJobInquireReplyCapabilityTypeUndefined;
     std::string data_;
 };
 
@@ -68,7 +74,8 @@ class QSIInquireDeviceInfoJobInquireReplyStatus {
 public:
     static std::shared_ptr<QSIInquireDeviceInfoJobInquireReplyStatus> initWithStatus(
         const qsi::InquireDeviceInfoJob::InquireReply::Status& status) {
-        auto s = std::shared_ptr<QSIInquireDeviceInfoJobInquireReplyStatus>(new QSIInquireDeviceInfoJobInquireReplyStatus);
+        auto s = std::shared_ptr<QSIInquireDeviceInfoJobInquireReplyStatus>(
+            new QSIInquireDeviceInfoJobInquireReplyStatus);
         s->status_ = status;
         return s;
     }
@@ -83,13 +90,15 @@ private:
     qsi::InquireDeviceInfoJob::InquireReply::Status status_;
 };
 
-using QSICapabilityDictionary = std::map<std::string, std::shared_ptr<QSIInquireDeviceInfoJobInquireReplyCapability>>;
+using QSICapabilityDictionary =
+    std::map<std::string, std::shared_ptr<QSIInquireDeviceInfoJobInquireReplyCapability>>;
 
 class QSIInquireDeviceInfoJobInquireReply {
 public:
     static std::shared_ptr<QSIInquireDeviceInfoJobInquireReply> initWithReply(
         const qsi::InquireDeviceInfoJob::InquireReply& reply) {
-        auto r = std::shared_ptr<QSIInquireDeviceInfoJobInquireReply>(new QSIInquireDeviceInfoJobInquireReply);
+        auto r =
+            std::shared_ptr<QSIInquireDeviceInfoJobInquireReply>(new QSIInquireDeviceInfoJobInquireReply);
         r->reply_ = reply;
         return r;
     }
@@ -99,7 +108,8 @@ public:
     }
     // Built once; every call gives the same dictionary.
     std::shared_ptr<const QSICapabilityDictionary> capabilities() const;
-    static QSIInquireDeviceInfoJobInquireReplyCapabilityType QSIInquireDeviceInfoJobInquireReplyCapabilityTypeTransform(
+    static QSIInquireDeviceInfoJobInquireReplyCapabilityType
+    QSIInquireDeviceInfoJobInquireReplyCapabilityTypeTransform(
         qsi::InquireDeviceInfoJob::InquireReply::Capability::Type type) {
         return static_cast<QSIInquireDeviceInfoJobInquireReplyCapabilityType>(type);
     }
@@ -111,8 +121,9 @@ private:
     mutable std::shared_ptr<const QSICapabilityDictionary> capabilitiesStore_;
 };
 
-using QSIInquireDeviceInfoJobHandler = std::function<void(std::shared_ptr<QSIInquireDeviceInfoJobInquireReply>,
-                                                          QSIInquireDeviceInfoJobResult, std::shared_ptr<QSIErrorDetail>)>;
+using QSIInquireDeviceInfoJobHandler =
+    std::function<void(std::shared_ptr<QSIInquireDeviceInfoJobInquireReply>, QSIInquireDeviceInfoJobResult,
+                       std::shared_ptr<QSIErrorDetail>)>;
 
 class QSIInquireDeviceInfoJob {
 public:

@@ -14,14 +14,17 @@ enum QSIInquireDeviceInfoJobGeneratorGenerateResult : std::uint64_t {
     QSIInquireDeviceInfoJobGeneratorGenerateResultError = 2,
 };
 
-const zd::Bimap<qsi::InquireDeviceInfoJobGenerator::GenerateResult, QSIInquireDeviceInfoJobGeneratorGenerateResult>&
+const zd::Bimap<qsi::InquireDeviceInfoJobGenerator::GenerateResult,
+                QSIInquireDeviceInfoJobGeneratorGenerateResult>&
 QSIInquireDeviceInfoJobGeneratorResultTransMap();
-const zd::Bimap<qsi::InquireDeviceInfoJobGenerator::InquireCategory, QSIInquireDeviceInfoJobGeneratorInquireCategory>&
+const zd::Bimap<qsi::InquireDeviceInfoJobGenerator::InquireCategory,
+                QSIInquireDeviceInfoJobGeneratorInquireCategory>&
 QSIInquireDeviceInfoJobGeneratorInquireCategoryTransMap();
 
 struct QSIInquireDeviceInfoJobGeneratorResult {
     std::shared_ptr<QSIInquireDeviceInfoJob> job;
-    QSIInquireDeviceInfoJobGeneratorGenerateResult result = QSIInquireDeviceInfoJobGeneratorGenerateResultSuccess;
+    QSIInquireDeviceInfoJobGeneratorGenerateResult result =
+        QSIInquireDeviceInfoJobGeneratorGenerateResultSuccess;
     std::shared_ptr<QSIErrorDetail> errorDetail;
 };
 
@@ -31,7 +34,9 @@ public:
     // A category outside the enumeration makes no job (result Error).
     std::shared_ptr<QSIInquireDeviceInfoJobGeneratorResult> generateWithDevice(
         const std::shared_ptr<QSIDevice>& device, QSIInquireDeviceInfoJobGeneratorInquireCategory category);
-    std::shared_ptr<qsi::InquireDeviceInfoJobGenerator> pInquireDeviceInfoJobGenerator() const { return generator_; }
+    std::shared_ptr<qsi::InquireDeviceInfoJobGenerator> pInquireDeviceInfoJobGenerator() const {
+        return generator_;
+    }
 
 private:
     QSIInquireDeviceInfoJobGenerator() = default;

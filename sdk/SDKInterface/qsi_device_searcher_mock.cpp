@@ -11,7 +11,8 @@ QSIDeviceSearcherMockHandler forward(DeviceSeacher::Handler& handler) {
     // The mock searcher calls back before it returns, so the reference holds.
     return [&handler](std::vector<std::shared_ptr<QSIDevice>> devices, QSIDeviceSearcherSearchResult result) {
         if (handler)
-            handler(DeviceSeacherMock::Impl::cppDevices(devices), QSIDeviceSearcherSearchResultTransMap().back(result));
+            handler(DeviceSeacherMock::Impl::cppDevices(devices),
+                    QSIDeviceSearcherSearchResultTransMap().back(result));
     };
 }
 }  // namespace
@@ -30,7 +31,9 @@ std::unique_ptr<DeviceSeacherMock> DeviceSeacherMock::create() {
     return m;
 }
 
-void DeviceSeacherMock::searchDevice(Handler& handler) { impl_->searcher->searchDevice(forward(handler)); }
+void DeviceSeacherMock::searchDevice(Handler& handler) {
+    impl_->searcher->searchDevice(forward(handler));
+}
 
 void DeviceSeacherMock::searchDevice(zd::element::ModelInterface::Number interfaceNumber, Handler& handler) {
     impl_->searcher->searchDevice(forward(handler), static_cast<std::uint64_t>(interfaceNumber));
@@ -48,7 +51,9 @@ void DeviceSeacherMock::resisterMockDevice(zd::element::ModelName::Number model,
                                            zd::element::ModelInterface::Number interface,
                                            zd::element::MediaSize::Number media) {
     // Widened with their sign, as the platform word takes them.
-    auto widen = [](std::uint32_t n) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(n))); };
+    auto widen = [](std::uint32_t n) {
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(n)));
+    };
     impl_->searcher->registerMockDeviceWithModel(widen(model), widen(interface), widen(media));
 }
 

@@ -27,7 +27,8 @@ public:
     void searchDevice(const std::string& identifyName, Handler& handler) override;
 
     void setLogIdentifier(const std::string& identifier);
-    void resisterMockDevice(zd::element::ModelName::Number model, zd::element::ModelInterface::Number interface,
+    void resisterMockDevice(zd::element::ModelName::Number model,
+                            zd::element::ModelInterface::Number interface,
                             zd::element::MediaSize::Number media);
 
 private:

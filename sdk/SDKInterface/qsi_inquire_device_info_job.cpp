@@ -14,7 +14,7 @@ nlohmann::json parseObject(const std::string& text) {
 }  // namespace
 
 std::unique_ptr<std::string> InquireDeviceInfoJob_InquireReply_Status_decode(const std::string& json,
-                                                                            const std::string& key) {
+                                                                             const std::string& key) {
     const auto o = parseObject(json);
     if (!o.is_object()) return nullptr;
     auto it = o.find(key);
@@ -22,7 +22,8 @@ std::unique_ptr<std::string> InquireDeviceInfoJob_InquireReply_Status_decode(con
     return std::make_unique<std::string>(it->get<std::string>());
 }
 
-std::set<InquireDeviceInfoJob::InquireReply::Status::Error> InquireDeviceInfoJob::InquireReply::Status::errors() const {
+std::set<InquireDeviceInfoJob::InquireReply::Status::Error>
+InquireDeviceInfoJob::InquireReply::Status::errors() const {
     std::set<Error> out;
     const auto o = parseObject(data);
     if (!o.is_object()) return out;
@@ -37,10 +38,12 @@ std::set<InquireDeviceInfoJob::InquireReply::Status::Error> InquireDeviceInfoJob
     return out;
 }
 
-std::unique_ptr<zd::element::MediaSize::Number> InquireDeviceInfoJob::InquireReply::Status::media_size() const {
+std::unique_ptr<zd::element::MediaSize::Number> InquireDeviceInfoJob::InquireReply::Status::media_size()
+    const {
     auto s = InquireDeviceInfoJob_InquireReply_Status_decode(data, "MediaSize");
     if (!s) return nullptr;
-    return std::make_unique<zd::element::MediaSize::Number>(zd::element::MediaSize::convertToNumber(s->c_str()));
+    return std::make_unique<zd::element::MediaSize::Number>(
+        zd::element::MediaSize::convertToNumber(s->c_str()));
 }
 
 std::unique_ptr<zd::element::MediaBackgroundColor::Number>
@@ -51,8 +54,8 @@ InquireDeviceInfoJob::InquireReply::Status::media_background_color() const {
         zd::element::MediaBackgroundColor::convertToNumber(s->c_str()));
 }
 
-std::unique_ptr<zd::element::MediaTextColor::Number> InquireDeviceInfoJob::InquireReply::Status::media_text_color()
-    const {
+std::unique_ptr<zd::element::MediaTextColor::Number>
+InquireDeviceInfoJob::InquireReply::Status::media_text_color() const {
     auto s = InquireDeviceInfoJob_InquireReply_Status_decode(data, "MediaTextColor");
     if (!s) return nullptr;
     return std::make_unique<zd::element::MediaTextColor::Number>(
@@ -60,7 +63,8 @@ std::unique_ptr<zd::element::MediaTextColor::Number> InquireDeviceInfoJob::Inqui
 }
 
 void InquireDeviceInfoJob::inquire(Handler& handler) {
-    const auto detail = std::make_unique<error::Detail>(error::Level::Error, error::Cause::System, "no function");
+    const auto detail =
+        std::make_unique<error::Detail>(error::Level::Error, error::Cause::System, "no function");
     if (handler) handler(InquireReply(), Error, detail);
 }
 

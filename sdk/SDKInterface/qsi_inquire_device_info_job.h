@@ -69,7 +69,7 @@ public:
 
 // The member under `key` when the text is a JSON object and the member a string.
 std::unique_ptr<std::string> InquireDeviceInfoJob_InquireReply_Status_decode(const std::string& json,
-                                                                            const std::string& key);
+                                                                             const std::string& key);
 
 class InquireDeviceInfoJobGenerator {
 public:
@@ -80,8 +80,8 @@ public:
         return std::make_unique<InquireDeviceInfoJobGenerator>();
     }
     virtual ~InquireDeviceInfoJobGenerator() = default;
-    virtual std::tuple<std::shared_ptr<InquireDeviceInfoJob>, GenerateResult, std::unique_ptr<error::Detail>> generate(
-        const std::shared_ptr<Device>& device, InquireCategory category);
+    virtual std::tuple<std::shared_ptr<InquireDeviceInfoJob>, GenerateResult, std::unique_ptr<error::Detail>>
+    generate(const std::shared_ptr<Device>& device, InquireCategory category);
 };
 
 }  // namespace qsi

@@ -20,7 +20,9 @@ DeviceWrapper::DeviceWrapper(std::shared_ptr<QSIDevice> device)
 
 DeviceWrapper::~DeviceWrapper() = default;
 
-std::shared_ptr<QSIDevice> DeviceWrapper::device() const { return impl_->device; }
+std::shared_ptr<QSIDevice> DeviceWrapper::device() const {
+    return impl_->device;
+}
 
 std::string DeviceWrapper::identifyName() const {
     return impl_->device ? impl_->device->identifyName() : std::string();
@@ -73,10 +75,12 @@ MIBInterface::Result MIBInterfaceWrapper::communicate(const std::string& oid, st
     return static_cast<Result>(r);
 }
 
-MIBInterface::Result MIBInterfaceWrapper::communicate(const std::string& oid, std::shared_ptr<CppData>* output) {
+MIBInterface::Result MIBInterfaceWrapper::communicate(const std::string& oid,
+                                                      std::shared_ptr<CppData>* output) {
     std::optional<QSMBytes> got;
     auto r = mib_ ? mib_->communicate(oid, got) : QSMMIBInterfaceResultError;
-    if (output) *output = wrap_util::CppData(got ? std::make_shared<const QSMBytes>(std::move(*got)) : nullptr);
+    if (output)
+        *output = wrap_util::CppData(got ? std::make_shared<const QSMBytes>(std::move(*got)) : nullptr);
     return static_cast<Result>(r);
 }
 

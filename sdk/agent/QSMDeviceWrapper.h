@@ -47,7 +47,9 @@ public:
 class DeviceConcrete : public qsi::Device, public Socket {
 public:
     std::string identifyName() const override { return std::string(); }
-    zd::element::ModelInterface::Number interface() const override { return zd::element::ModelInterface::_Undefined; }
+    zd::element::ModelInterface::Number interface() const override {
+        return zd::element::ModelInterface::_Undefined;
+    }
     zd::element::ModelName::Number modelName() const override { return zd::element::ModelName::_Undefined; }
     virtual std::shared_ptr<MIBInterface> mibInterface() { return nullptr; }
 

@@ -15,7 +15,8 @@ namespace qsm {
 
 class InquireDeviceInfoJobAgentTaskViaOldCommon : public DeviceAgentTask {
 public:
-    InquireDeviceInfoJobAgentTaskViaOldCommon(zd::element::ModelName::Number targetModel, Model model, Port port)
+    InquireDeviceInfoJobAgentTaskViaOldCommon(zd::element::ModelName::Number targetModel, Model model,
+                                              Port port)
         : targetModel_(targetModel), model_(model), port_(port) {}
 
     zd::element::ModelName::Number targetModel() const override { return targetModel_; }

@@ -20,10 +20,14 @@ const std::vector<std::string>& Value::typeKeys() {
 
 std::string Value::keyForType(Type type) {
     switch (type) {
-    case feature: return "=feature";
-    case parameter: return "=parameter";
-    case property: return "=property";
-    default: return std::string();
+        case feature:
+            return "=feature";
+        case parameter:
+            return "=parameter";
+        case property:
+            return "=property";
+        default:
+            return std::string();
     }
 }
 
@@ -56,9 +60,13 @@ Value::Value(const nlohmann::json& leaf) {
     }
 }
 
-nlohmann::json Value::to_json() const { return nlohmann::json{{"type", keyForType(type)}, {"data", data}}; }
+nlohmann::json Value::to_json() const {
+    return nlohmann::json{{"type", keyForType(type)}, {"data", data}};
+}
 
-std::string Value::encode() const { return zd::json::dump(to_json()); }
+std::string Value::encode() const {
+    return zd::json::dump(to_json());
+}
 
 void Value::decode(const std::string& text) {
     auto doc = nlohmann::json::parse(text, nullptr, false);

@@ -77,7 +77,8 @@ public:
         return start.is_null() ? getFirstNodeByKeyPath(keyPath) : getNodeByKeyPath(keyPath, start);
     }
 
-    std::pair<Result, std::vector<std::string>> getAllKeyByKeyPath(const std::string& keyPath, const Node& start) {
+    std::pair<Result, std::vector<std::string>> getAllKeyByKeyPath(const std::string& keyPath,
+                                                                   const Node& start) {
         segmentationCheck();
         auto [r, node] = calcurateRootNode(keyPath, start);
         if (r != branch && r != found) return {notFound, {}};
@@ -91,7 +92,8 @@ public:
         return getAllLeavesByKeyPath(keyPath, nullNode_, std::string());
     }
 
-    std::pair<Result, std::map<std::string, T>> getAllLeavesByKeyPath(const std::string& keyPath, const Node& start,
+    std::pair<Result, std::map<std::string, T>> getAllLeavesByKeyPath(const std::string& keyPath,
+                                                                      const Node& start,
                                                                       const std::string& prefix) {
         segmentationCheck();
         auto [r, node] = calcurateRootNode(keyPath, start);
@@ -102,7 +104,8 @@ public:
     const std::vector<zd::error::Detail>& errors() const { return errors_; }
 
 private:
-    std::pair<Result, Node> stepDown(const Node& from, const std::vector<std::string>& keys, std::size_t first) {
+    std::pair<Result, Node> stepDown(const Node& from, const std::vector<std::string>& keys,
+                                     std::size_t first) {
         std::pair<Result, Node> at{branch, from};
         for (std::size_t i = first; i < keys.size(); ++i) {
             at = searchForKey(at.second, keys[i]);
@@ -147,8 +150,8 @@ private:
             const std::string key = entry.second.Scalar();
             const std::string file = entry.first.Scalar();
             YAML::Node tree;
-            if (!database_detail::loadFile(filepathForSameDir(path_, keyPathDelimiler(), file), tree) || !tree ||
-                tree.IsNull() || !tree.IsMap()) {
+            if (!database_detail::loadFile(filepathForSameDir(path_, keyPathDelimiler(), file), tree) ||
+                !tree || tree.IsNull() || !tree.IsMap()) {
                 record("init_node_file_not_found");
                 continue;
             }

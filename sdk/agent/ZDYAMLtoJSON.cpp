@@ -20,7 +20,8 @@ public:
         beginNode();
         e_ << YAML::Alias(std::to_string(anchor));
     }
-    void OnScalar(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor, const std::string& value) override {
+    void OnScalar(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor,
+                  const std::string& value) override {
         beginNode();
         props(tag, anchor);
         e_ << value;
@@ -68,8 +69,10 @@ private:
         if (anchor != YAML::NullAnchor) e_ << YAML::Anchor(std::to_string(anchor));
     }
     void collectionStyle(YAML::EmitterStyle::value style) {
-        if (style == YAML::EmitterStyle::Block) e_ << YAML::Block;
-        else if (style == YAML::EmitterStyle::Flow) e_ << YAML::Flow;
+        if (style == YAML::EmitterStyle::Block)
+            e_ << YAML::Block;
+        else if (style == YAML::EmitterStyle::Flow)
+            e_ << YAML::Flow;
     }
 
     YAML::Emitter& e_;
@@ -133,22 +136,26 @@ private:
             s->anchor = anchor = ++lastAnchor_;
         }
         switch (n.Type()) {
-        case YAML::NodeType::Undefined:
-        case YAML::NodeType::Null: h.OnNull(n.Mark(), anchor); break;
-        case YAML::NodeType::Scalar: h.OnScalar(n.Mark(), n.Tag(), anchor, n.Scalar()); break;
-        case YAML::NodeType::Sequence:
-            h.OnSequenceStart(n.Mark(), n.Tag(), anchor, n.Style());
-            for (const auto& child : n) emitNode(child, h);
-            h.OnSequenceEnd();
-            break;
-        case YAML::NodeType::Map:
-            h.OnMapStart(n.Mark(), n.Tag(), anchor, n.Style());
-            for (const auto& kv : n) {
-                emitNode(kv.first, h);
-                emitNode(kv.second, h);
-            }
-            h.OnMapEnd();
-            break;
+            case YAML::NodeType::Undefined:
+            case YAML::NodeType::Null:
+                h.OnNull(n.Mark(), anchor);
+                break;
+            case YAML::NodeType::Scalar:
+                h.OnScalar(n.Mark(), n.Tag(), anchor, n.Scalar());
+                break;
+            case YAML::NodeType::Sequence:
+                h.OnSequenceStart(n.Mark(), n.Tag(), anchor, n.Style());
+                for (const auto& child : n) emitNode(child, h);
+                h.OnSequenceEnd();
+                break;
+            case YAML::NodeType::Map:
+                h.OnMapStart(n.Mark(), n.Tag(), anchor, n.Style());
+                for (const auto& kv : n) {
+                    emitNode(kv.first, h);
+                    emitNode(kv.second, h);
+                }
+                h.OnMapEnd();
+                break;
         }
     }
 
@@ -163,15 +170,21 @@ EmitFromEventsJSONCompati::EmitFromEventsJSONCompati(YAML::Emitter& emitter)
 
 EmitFromEventsJSONCompati::~EmitFromEventsJSONCompati() = default;
 
-void EmitFromEventsJSONCompati::OnDocumentStart(const YAML::Mark& mark) { inner_->OnDocumentStart(mark); }
-void EmitFromEventsJSONCompati::OnDocumentEnd() { inner_->OnDocumentEnd(); }
-void EmitFromEventsJSONCompati::OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) { inner_->OnNull(mark, anchor); }
+void EmitFromEventsJSONCompati::OnDocumentStart(const YAML::Mark& mark) {
+    inner_->OnDocumentStart(mark);
+}
+void EmitFromEventsJSONCompati::OnDocumentEnd() {
+    inner_->OnDocumentEnd();
+}
+void EmitFromEventsJSONCompati::OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) {
+    inner_->OnNull(mark, anchor);
+}
 void EmitFromEventsJSONCompati::OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) {
     inner_->OnAlias(mark, anchor);
 }
 
-void EmitFromEventsJSONCompati::OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
-                                         const std::string& value) {
+void EmitFromEventsJSONCompati::OnScalar(const YAML::Mark& mark, const std::string& tag,
+                                         YAML::anchor_t anchor, const std::string& value) {
     // The form follows the text alone, however the file quoted it.
     const YAML::Node probe(value);
     bool b = false;
@@ -193,12 +206,16 @@ void EmitFromEventsJSONCompati::OnSequenceStart(const YAML::Mark& mark, const st
                                                 YAML::anchor_t anchor, YAML::EmitterStyle::value style) {
     inner_->OnSequenceStart(mark, tag, anchor, style);
 }
-void EmitFromEventsJSONCompati::OnSequenceEnd() { inner_->OnSequenceEnd(); }
-void EmitFromEventsJSONCompati::OnMapStart(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
-                                           YAML::EmitterStyle::value style) {
+void EmitFromEventsJSONCompati::OnSequenceEnd() {
+    inner_->OnSequenceEnd();
+}
+void EmitFromEventsJSONCompati::OnMapStart(const YAML::Mark& mark, const std::string& tag,
+                                           YAML::anchor_t anchor, YAML::EmitterStyle::value style) {
     inner_->OnMapStart(mark, tag, anchor, style);
 }
-void EmitFromEventsJSONCompati::OnMapEnd() { inner_->OnMapEnd(); }
+void EmitFromEventsJSONCompati::OnMapEnd() {
+    inner_->OnMapEnd();
+}
 
 YAML::Emitter& JsonConpatiEmit(YAML::Emitter& emitter, const YAML::Node& node) {
     EmitFromEventsJSONCompati handler(emitter);

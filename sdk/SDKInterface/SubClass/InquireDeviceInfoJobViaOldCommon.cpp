@@ -9,7 +9,8 @@ namespace {
 using Reply = InquireDeviceInfoJob::InquireReply;
 
 std::unique_ptr<error::Detail> detail(const char* message) {
-    return error::convertDetailPtr(zd::error::Detail(zd::error::Level::Error, zd::error::Cause::System, message));
+    return error::convertDetailPtr(
+        zd::error::Detail(zd::error::Level::Error, zd::error::Cause::System, message));
 }
 }  // namespace
 
@@ -21,11 +22,12 @@ std::map<std::string, Reply::Capability> transCapability(
     return out;
 }
 
-std::shared_ptr<qsm::InquireDeviceInfoJobAgentTaskViaOldCommon> InquireDeviceInfoJobViaOldCommon::makeTask() const {
+std::shared_ptr<qsm::InquireDeviceInfoJobAgentTaskViaOldCommon> InquireDeviceInfoJobViaOldCommon::makeTask()
+    const {
     qsm::PrintSettingsToOldCommon converter(device_);
     const auto target = device_ ? device_->modelName() : zd::element::ModelName::_Undefined;
     return std::make_shared<qsm::InquireDeviceInfoJobAgentTaskViaOldCommon>(target, converter.model(),
-                                                                           converter.port());
+                                                                            converter.port());
 }
 
 void InquireDeviceInfoJobViaOldCommon::inquire(Handler& handler) {
@@ -50,12 +52,16 @@ void InquireDeviceInfoJobViaOldCommon::inquire(Handler& handler) {
         }
         Result result = Error;
         std::unique_ptr<error::Detail> d;
-        if (r == qsm::DeviceAgent::Success) result = Success;
-        else if (r == qsm::DeviceAgent::Canceled) result = Canceled;
-        else if (r == qsm::DeviceAgent::Error) d = detail(zd::error::kGenericMessage);
+        if (r == qsm::DeviceAgent::Success)
+            result = Success;
+        else if (r == qsm::DeviceAgent::Canceled)
+            result = Canceled;
+        else if (r == qsm::DeviceAgent::Error)
+            d = detail(zd::error::kGenericMessage);
         auto database = qsm::Capability::getDatabase();
         const auto model = job->device_ ? job->device_->modelName() : zd::element::ModelName::_Undefined;
-        auto [found, leaves] = database->getAllLeavesByKeyPath(zd::element::ModelName::convertToString(model));
+        auto [found, leaves] =
+            database->getAllLeavesByKeyPath(zd::element::ModelName::convertToString(model));
         if (found != qsm::Capability::Database::found) result = Error;
         Reply reply;
         reply.status.data = text;

@@ -18,8 +18,10 @@ std::map<std::string, InquireDeviceInfoJob::InquireReply::Capability> transCapab
 
 class InquireDeviceInfoJobViaOldCommon : public InquireDeviceInfoJob {
 public:
-    static std::shared_ptr<InquireDeviceInfoJobViaOldCommon> make_shared(const std::shared_ptr<Device>& device) {
-        return std::shared_ptr<InquireDeviceInfoJobViaOldCommon>(new InquireDeviceInfoJobViaOldCommon(device));
+    static std::shared_ptr<InquireDeviceInfoJobViaOldCommon> make_shared(
+        const std::shared_ptr<Device>& device) {
+        return std::shared_ptr<InquireDeviceInfoJobViaOldCommon>(
+            new InquireDeviceInfoJobViaOldCommon(device));
     }
     void inquire(Handler& handler) override;
     void cancel() override { storage.cancelAllAgent(); }

@@ -65,7 +65,8 @@ protected:
     std::string label(const char* name, const char* draw) {
         auto p = (dir / name).string();
         EXPECT_EQ(std::system(("/usr/bin/convert -size 696x1109 xc:white +antialias -fill black -draw '" +
-                               std::string(draw) + "' -monochrome '" + p + "'").c_str()),
+                               std::string(draw) + "' -monochrome '" + p + "'")
+                                  .c_str()),
                   0);
         return p;
     }

@@ -24,8 +24,8 @@ Answer inquire(std::shared_ptr<QSIInquireDeviceInfoJob> job, const std::function
     auto done = std::make_shared<std::promise<Answer>>();
     const auto caller = std::this_thread::get_id();
     job->inquireWithCompletionHandler(
-        [calls, done, caller](std::shared_ptr<QSIInquireDeviceInfoJobInquireReply> r, QSIInquireDeviceInfoJobResult res,
-                              std::shared_ptr<QSIErrorDetail> d) {
+        [calls, done, caller](std::shared_ptr<QSIInquireDeviceInfoJobInquireReply> r,
+                              QSIInquireDeviceInfoJobResult res, std::shared_ptr<QSIErrorDetail> d) {
             if (++*calls == 1) done->set_value(Answer{r, res, d, std::this_thread::get_id() == caller});
         });
     if (dropJob) job.reset();
@@ -46,7 +46,9 @@ std::shared_ptr<QSIInquireDeviceInfoJob> jobFor(const std::shared_ptr<QSIDevice>
     return g->job;
 }
 
-std::string comment(const Answer& a) { return a.detail && a.detail->comment() ? *a.detail->comment() : "(none)"; }
+std::string comment(const Answer& a) {
+    return a.detail && a.detail->comment() ? *a.detail->comment() : "(none)";
+}
 
 using InquireEmulator = EmulatorTest;
 }  // namespace
@@ -120,7 +122,8 @@ private:
 TEST(Inquiry, FailuresBeforeAWorkerAnswerOnTheCallersThread) {
     // The model changes between building the task and making its agent.
     auto counting = std::make_shared<FicklePrinter>(1000);
-    std::static_pointer_cast<qsi::InquireDeviceInfoJobViaOldCommon>(jobFor(counting)->inquireDeviceInfoJob())->makeTask();
+    std::static_pointer_cast<qsi::InquireDeviceInfoJobViaOldCommon>(jobFor(counting)->inquireDeviceInfoJob())
+        ->makeTask();
     auto a = inquire(jobFor(std::make_shared<FicklePrinter>(counting->reads)));
     EXPECT_TRUE(a.onCallerThread);
     EXPECT_EQ(a.result, QSIInquireDeviceInfoJobResultError);

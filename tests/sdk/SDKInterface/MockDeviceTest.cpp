@@ -48,8 +48,10 @@ std::vector<std::shared_ptr<QSIDevice>> search(const std::shared_ptr<QSIDeviceSe
         EXPECT_EQ(r, 0u);
         got = std::move(d);
     };
-    if (interface) s->searchDevice(h, *interface);
-    else s->searchDevice(h);
+    if (interface)
+        s->searchDevice(h, *interface);
+    else
+        s->searchDevice(h);
     EXPECT_EQ(calls, 1);  // at once, on the calling thread
     return got;
 }
@@ -69,7 +71,8 @@ TEST(MockSearcher, ReportsItsRegistrationsOrOneDefaultDevice) {
     auto s = QSIDeviceSearcherMock::create();
     std::promise<std::shared_ptr<QSMDeviceConcreteMock>> performed;
     s->registerMockDeviceWithModel(1, 1, 10);
-    s->registerMockDeviceWithModel(0, 2, 3, [&](std::shared_ptr<QSMDeviceConcreteMock> d) { performed.set_value(d); });
+    s->registerMockDeviceWithModel(0, 2, 3,
+                                   [&](std::shared_ptr<QSMDeviceConcreteMock> d) { performed.set_value(d); });
     auto all = search(s);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0]->modelName(), 1u);
@@ -86,7 +89,8 @@ TEST(MockSearcher, TheCoreSearcherReportsCoreDevicesBeforeItReturns) {
     core->resisterMockDevice(zd::element::ModelName::HV_2100, zd::element::ModelInterface::USB,
                              zd::element::MediaSize::L62mm);
     int calls = 0;
-    qsi::DeviceSeacher::Handler h = [&](std::vector<std::shared_ptr<qsi::Device>> d, qsi::DeviceSeacher::SearchResult r) {
+    qsi::DeviceSeacher::Handler h = [&](std::vector<std::shared_ptr<qsi::Device>> d,
+                                        qsi::DeviceSeacher::SearchResult r) {
         ++calls;
         ASSERT_EQ(d.size(), 1u);
         EXPECT_EQ(d[0]->modelName(), zd::element::ModelName::HV_2100);
@@ -178,16 +182,21 @@ TEST(MockDevice, AUsbTapePrinterReceivesThePage) {
     auto dir = fs::temp_directory_path() / ("nuvex-mock-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const auto png = (dir / "t.png").string();
-    ASSERT_EQ(std::system(("/usr/bin/convert -size 70x200 xc:white +antialias -fill black -draw 'rectangle 0,0 20,9' "
-                           "-draw 'circle 35,100 35,130' -monochrome '" + png + "'").c_str()), 0);
+    ASSERT_EQ(std::system(
+                  ("/usr/bin/convert -size 70x200 xc:white +antialias -fill black -draw 'rectangle 0,0 20,9' "
+                   "-draw 'circle 35,100 35,130' -monochrome '" +
+                   png + "'")
+                      .c_str()),
+              0);
     auto page = QSIPageGenerator::generateWithPath(png)->page;
     auto settings = QSIPrintSettings::generateDefaultWithModelNumber(ZDElementModelNameNumberNX_R230BT);
     settings->setValue(ZDElementMediaSizeNumberL12mm, ZDElementSetPrintSettingsNumberMediaSize);
     auto job = QSIPrintJobGenerator::create()->generateWithDevice(devices[0], settings)->job;
     std::promise<QSIPrintJobResult> done;
     std::vector<QSIPrintJobInterruption> stops;
-    job->printWithPage(page, [&](QSIPrintJobResult r, std::shared_ptr<QSIErrorDetail>) { done.set_value(r); },
-                       [&](QSIPrintJobInterruption i, std::shared_ptr<QSIErrorDetail>) { stops.push_back(i); });
+    job->printWithPage(
+        page, [&](QSIPrintJobResult r, std::shared_ptr<QSIErrorDetail>) { done.set_value(r); },
+        [&](QSIPrintJobInterruption i, std::shared_ptr<QSIErrorDetail>) { stops.push_back(i); });
     auto f = done.get_future();
     ASSERT_EQ(f.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     // The mock's reply never reports the page done, so the print ends with

@@ -34,7 +34,8 @@ inline int differingDots(const rasterdecode::Page& page, const Gray& image, int 
         for (int x = 0; x < page.width; ++x) {
             const int ix = x - offset;
             const bool inImage = y < image.height && ix >= 0 && ix < image.width;
-            const bool black = inImage && image.pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(ix)] < 128;
+            const bool black =
+                inImage && image.pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(ix)] < 128;
             differ += black != (page.at(x, y) == rasterdecode::BLACK);
         }
     return differ;

@@ -61,9 +61,10 @@ TEST(YamlToJson, ASampleTreeReadsAsPythonReadsTheYaml) {
         "flag: true\n";
     const auto file = f.write("t.yml", yaml);
     const auto ours = f.write("t.json", zd::YAMLtoJSONCompatibleString(YAML::LoadFile(file)));
-    const auto verdict = run("python3 -c 'import json,sys,yaml; a=json.load(open(sys.argv[1])); "
-                             "b=yaml.safe_load(open(sys.argv[2])); print(\"same\" if a==b else (a,b))' '" +
-                             ours + "' '" + file + "'");
+    const auto verdict =
+        run("python3 -c 'import json,sys,yaml; a=json.load(open(sys.argv[1])); "
+            "b=yaml.safe_load(open(sys.argv[2])); print(\"same\" if a==b else (a,b))' '" +
+            ours + "' '" + file + "'");
     EXPECT_EQ(verdict, "same\n");
 }
 
@@ -79,7 +80,8 @@ TEST(YamlToJson, ScalarsTakeTheirFormFromTheTextAlone) {
     EXPECT_EQ(j["g"], 5);
     EXPECT_EQ(j["h"], "");
     // YAML-only forms make the text unreadable as JSON.
-    for (const char* bad : {"a: 010", "a: .inf", "on: 1", "1: a", "a:", "a: +5", "a: 0x10", "a: \"no\xc2\xa0space\""})
+    for (const char* bad :
+         {"a: 010", "a: .inf", "on: 1", "1: a", "a:", "a: +5", "a: 0x10", "a: \"no\xc2\xa0space\""})
         EXPECT_TRUE(toJson(bad).is_discarded()) << bad;
     // A node used twice is written once with an anchor, then as an alias.
     auto twice = zd::YAMLtoJSONCompatibleString(YAML::Load("a: &x [1]\nb: *x\n"));
@@ -97,7 +99,8 @@ TEST(CapabilityValue, KindsDataAndJsonForm) {
         {R"({"=feature": [1, 2]})", Value::feature, "[1, 2]"},
         {R"({"=property": 0.1})", Value::property, "0.10000000000000001"},
         {R"({"=feature": "x", "=property": 5})", Value::property, "5"},
-        {R"({"=parameter": {"min": 1, "max": 5, "unit": 0}})", Value::parameter, R"({"max": 5, "min": 1, "unit": 0})"},
+        {R"({"=parameter": {"min": 1, "max": 5, "unit": 0}})", Value::parameter,
+         R"({"max": 5, "min": 1, "unit": 0})"},
         {R"({"=parameter": [1]})", Value::none, ""},
         {R"({"=property": "a\u2028b\u0001"})", Value::property, R"("a\u2028b\u0001")"},
         {R"({"other": 1})", Value::none, ""},
@@ -135,8 +138,9 @@ TEST(CapabilityDatabase, PathsSplitAndJoinAsFilesAreNamed) {
 
 TEST(CapabilityDatabase, LoadsWhatItCanAndFlattensLeaves) {
     Folder f;
-    const auto index = f.write("CapabilityDataBase.yml",
-                               "one.yml: M1\nmissing.yml: M2\nbad.yml: M3\nnull.yml: M4\nagain.yml: M1\nbroken.yml: M5\n");
+    const auto index =
+        f.write("CapabilityDataBase.yml",
+                "one.yml: M1\nmissing.yml: M2\nbad.yml: M3\nnull.yml: M4\nagain.yml: M1\nbroken.yml: M5\n");
     f.write("one.yml",
             "A:\n  B: {=property: [5]}\n  BC: {=feature: [x]}\n"
             "AB:\n  C: {=feature: [y]}\n"

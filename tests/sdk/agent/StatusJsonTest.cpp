@@ -14,15 +14,19 @@ std::string statusText(std::uint16_t id, std::uint8_t colour, std::uint8_t ink, 
 }  // namespace
 
 TEST(StatusJson, TextIsExactAndErrorsOnlyForPrinterFaults) {
-    EXPECT_EQ(statusText(16, 1, 8, ERROR_COVER_OPEN),
-              R"({"MediaBackgroundColor": "White", "MediaSize": "L62mm", "MediaTextColor": "Black", "errors": [1]})");
-    const std::string clean = R"({"MediaBackgroundColor": "White", "MediaSize": "L62mm", "MediaTextColor": "Black"})";
+    EXPECT_EQ(
+        statusText(16, 1, 8, ERROR_COVER_OPEN),
+        R"({"MediaBackgroundColor": "White", "MediaSize": "L62mm", "MediaTextColor": "Black", "errors": [1]})");
+    const std::string clean =
+        R"({"MediaBackgroundColor": "White", "MediaSize": "L62mm", "MediaTextColor": "Black"})";
     EXPECT_EQ(statusText(16, 1, 8, ERROR_NONE), clean);
     EXPECT_EQ(statusText(16, 1, 8, ERROR_CANCELLED), clean);
-    const std::pair<ErrorCode, int> errors[] = {
-        {ERROR_MEDIA_UNKNOWN, 0}, {ERROR_PRINTER_BUSY, 2}, {ERROR_CUTTER_JAM, 3}, {ERROR_HIGH_VOLTAGE_ADAPTER, 4},
-        {ERROR_STATUS_1_BIT3, 5}, {ERROR_EXT_31, 6}, {ERROR_EXT_30, 7}, {ERROR_TUBE_MISSING, 8},
-        {ERROR_TUBE_RIBBON, 9}, {static_cast<ErrorCode>(4), 10}, {ERROR_COMMUNICATION, 10}};
+    const std::pair<ErrorCode, int> errors[] = {{ERROR_MEDIA_UNKNOWN, 0}, {ERROR_PRINTER_BUSY, 2},
+                                                {ERROR_CUTTER_JAM, 3},    {ERROR_HIGH_VOLTAGE_ADAPTER, 4},
+                                                {ERROR_STATUS_1_BIT3, 5}, {ERROR_EXT_31, 6},
+                                                {ERROR_EXT_30, 7},        {ERROR_TUBE_MISSING, 8},
+                                                {ERROR_TUBE_RIBBON, 9},   {static_cast<ErrorCode>(4), 10},
+                                                {ERROR_COMMUNICATION, 10}};
     for (auto [code, n] : errors) EXPECT_EQ(qsm::error(code), n) << code;
     EXPECT_NE(statusText(16, 1, 8, static_cast<ErrorCode>(4)).find(R"("errors": [10])"), std::string::npos);
 }
@@ -37,8 +41,8 @@ TEST(StatusJson, UnknownMediaAndColoursReadAsUndefined) {
         PrinterStatus::label_id_ = id;
         EXPECT_STREQ(c.media_name(), "_Undefined") << id;
     }
-    const std::pair<std::uint16_t, const char*> named[] = {{1, "L17mmx54mm"}, {27, "HS23_6mm"}, {39, "L54mmx29mm"},
-                                                           {50, "L103mmx164mm"}, {57, "L58mmDia"}};
+    const std::pair<std::uint16_t, const char*> named[] = {
+        {1, "L17mmx54mm"}, {27, "HS23_6mm"}, {39, "L54mmx29mm"}, {50, "L103mmx164mm"}, {57, "L58mmDia"}};
     for (auto [id, name] : named) {
         PrinterStatus::label_id_ = id;
         EXPECT_STREQ(c.media_name(), name);
