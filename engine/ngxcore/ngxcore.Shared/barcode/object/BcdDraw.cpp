@@ -114,10 +114,8 @@ void BcdDrawFailure(NxCanvas* canvas, const CRect& rect, uint32_t stringId, doub
     if (canvas->IsPrinting()) return;
     NxBrush hatch;
     hatch.CreateHatchBrush(2, canvas->GetTextColor());
-    {
-        SelectedBrush keep(canvas, &hatch);
-        canvas->PatBlt(int(rect.left), int(rect.top), int(rect.Width()), int(rect.Height()), kBcdPatCopy);
-    }
+    const tagRECT area = rect;
+    canvas->FillRect(&area, &hatch);
     const std::string text = g_NgxLocalRes ? g_NgxLocalRes->LoadString(stringId) : std::string();
     CRect r = rect;
     CBcdObj::DrawText(canvas, &r, stringToU16string(text, 0), xScale, yScale);

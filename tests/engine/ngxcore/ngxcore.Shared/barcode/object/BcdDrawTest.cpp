@@ -429,6 +429,8 @@ TEST_F(BcdPrint, ScreenShowsTheHatchForFailures) {
         cairo_paint(cr);
         NxCanvas canvas;
         canvas.Attach(cr, tagSIZE{600, 300}, 1.0f);
+        canvas.SetTextColor(0);
+        canvas.SetBkColor(0xFFFFFF);
         o.m_rect = CRect(0, 0, 600, 300);
         o.Draw(&canvas, INxObj::Normal);
         canvas.Detach();
@@ -448,8 +450,12 @@ TEST_F(BcdPrint, ScreenShowsTheHatchForFailures) {
     invalid.SetText(u"49012345678", false);
     ASSERT_EQ(invalid.PatternKind(), 0xFF);
     const GreyImage a = screen(wrong), b = screen(invalid);
-    EXPECT_GT(DarkIn(a, CRect(0, 0, 600, 300)), 600 * 300 / 20);
-    EXPECT_GT(DarkIn(b, CRect(0, 0, 600, 300)), 600 * 300 / 20);
+    // Forward diagonals: dark, but far from solid.
+    for (const GreyImage* g : {&a, &b}) {
+        EXPECT_GT(DarkIn(*g, CRect(0, 0, 600, 300)), 600 * 300 / 20);
+        EXPECT_LT(DarkIn(*g, CRect(0, 0, 600, 300)), 600 * 300 * 3 / 4);
+    }
+    EXPECT_NE(a.pixels, b.pixels);  // each failure has its own message
 }
 
 // The barcode face names reach Debian's OCR-B family, never a fallback.
