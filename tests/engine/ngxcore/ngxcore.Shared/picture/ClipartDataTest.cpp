@@ -128,19 +128,32 @@ TEST(ClipartData, EveryShippedItemDrawsInsideItsRectangleAtEachQuarterTurn) {
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
 
-        // An ID name's monochrome form reaches the same set: picture 3 of 216.
-        o.m_originalName = u"QEK,ANIMALMONOCHROME,3,T";
-        o.m_categoryId = -1;
-        o.m_nAngle = 0;
-        cairo_surface_t* s2 = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 48, 44);
-        cairo_t* c2 = cairo_create(s2);
-        NxCanvas canvas2;
-        canvas2.Attach(c2, tagSIZE{0, 0}, 1.0f);
-        o.Draw(&canvas2, INxObj::Mono);
-        canvas2.Detach();
-        EXPECT_EQ(o.m_categoryId, 216);
-        cairo_destroy(c2);
-        cairo_surface_destroy(s2);
+        // An ID name's monochrome form reaches the same set: it draws what
+        // picture 3 of 216 draws, and not picture 4.
+        auto pixels = [](const std::u16string& item, int32_t& id) {
+            CClipartObj c(CRect(4, 6, 44, 38));
+            c.m_originalName = item;
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 48, 44);
+            cairo_t* cc = cairo_create(s);
+            cairo_set_source_rgb(cc, 1, 1, 1);
+            cairo_paint(cc);
+            NxCanvas nc;
+            nc.Attach(cc, tagSIZE{0, 0}, 1.0f);
+            c.Draw(&nc, INxObj::Mono);
+            nc.Detach();
+            cairo_surface_flush(s);
+            const unsigned char* d = cairo_image_surface_get_data(s);
+            std::vector<unsigned char> out(d, d + size_t(cairo_image_surface_get_stride(s)) * 44);
+            id = c.m_categoryId;
+            cairo_destroy(cc);
+            cairo_surface_destroy(s);
+            return out;
+        };
+        int32_t mono = 0, plain = 0, other = 0;
+        const auto a = pixels(u"QEK,ANIMALMONOCHROME,3,T", mono);
+        EXPECT_EQ(mono, 216);
+        EXPECT_EQ(a, pixels(u"QEK,ANIMAL,3,Ox", plain));
+        EXPECT_NE(a, pixels(u"QEK,ANIMAL,4,Water Buffalo", other));
     }
     CClipartObj::ClearCategoryList();
     g_NgxLocalRes = std::move(saved);
