@@ -12,6 +12,7 @@
 #include "../document/DocumentTestSupport.h"
 #include "../outline/PrintPage.h"
 #include "files/NxFolders.h"
+#include "fonts/objects/FontPanel.h"
 #include "objects/NxObjRegistry.h"
 #include "package/NgxCtrl.h"
 
@@ -156,6 +157,24 @@ TEST_F(SymbolDrawing, AStretchedGlyphFillsItsBoxInTwoTones) {
     EXPECT_EQ(grey, 0) << "printing draws without smoothing";
     EXPECT_NEAR(x0, 20, 1);
     EXPECT_NEAR(x1 + 1, 20 + 2 * natural, 1) << "the black box spans the doubled width";
+}
+
+TEST_F(SymbolDrawing, PreviewsFindTheirFontInTheFaceTable) {
+    CFontPanel panel;
+    panel.EnumFont();
+    auto preview = [](const char16_t* font, int index) {
+        auto page = std::make_unique<test::Page>(80, 80, 720);
+        g_bInitNgx = true;
+        CSymbolObj any;
+        tagRECT r{8, 8, 72, 72};
+        any.DrawPart(&page->canvas, r, font, index);
+        page->Snap();
+        return std::pair<int, int>{page->CountInk(), page->MarkedOutside(8, 8, 72, 73)};
+    };
+    const auto [ink, outside] = preview(u"NX Dingbats 1", 10);
+    EXPECT_GT(ink, 50);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(preview(u"NX Dingbats", 10).first, 0) << "the face name must match exactly";
 }
 
 // Every index of the symbol galleries' lists has a glyph with an outline in the font
