@@ -1,6 +1,7 @@
 #include "common/htnlib/HTNLIB.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -118,38 +119,107 @@ constexpr int kSkew = kLag * (kLanes - 1);
 // Per step, lane by lane: the tone value and the threshold going in, the
 // stored error and the dot coming out. Sized once per call.
 struct Wavefront {
+    // Steps rounded up to whole blocks of eight, as the rows are turned
+    // into steps eight at a time.
+    static size_t Steps(int width) { return size_t(width + kSkew + 7) / 8 * 8; }
+    // Row buffers reach this far past both ends of a row (zeros there).
+    static constexpr int kPad = 24;
+
     std::vector<int16_t> tone, threshold, error;
     std::vector<unsigned char> dots;
+    // The group's rows, one after the other, before they are turned into steps.
+    std::vector<int16_t> rowTone, rowThreshold;
+    size_t span;
     // The two rows above the group, padded on both sides.
     std::vector<int16_t> above, above2;
     explicit Wavefront(int width)
-        : tone(size_t(width + kSkew) * kLanes), threshold(size_t(width + kSkew) * kLanes),
-          error(size_t(width + kSkew) * kLanes), dots(size_t(width + kSkew) * kLanes),
+        : tone(Steps(width) * kLanes), threshold(Steps(width) * kLanes), error(Steps(width) * kLanes),
+          dots(Steps(width) * kLanes), rowTone(size_t(width + 2 * kPad) * kLanes),
+          rowThreshold(size_t(width + 2 * kPad) * kLanes), span(size_t(width + 2 * kPad)),
           above(size_t(width + kSkew) + 8), above2(size_t(width + kSkew) + 8) {}
+    int16_t* RowTone(int r) { return rowTone.data() + size_t(r) * span + kPad; }
+    int16_t* RowThreshold(int r) { return rowThreshold.data() + size_t(r) * span + kPad; }
 };
+
+// The white noise run on past its end, so that eight values from any start
+// are one load.
+const signed char* whiteNoiseRunOn() {
+    static const auto table = [] {
+        std::array<signed char, 1024 + 8> t{};
+        for (size_t i = 0; i < t.size(); ++i) t[i] = tbl_WhiteNoise[i % 1024];
+        return t;
+    }();
+    return table.data();
+}
+
+__m128i signedBytesToWords(__m128i b) {
+    return _mm_unpacklo_epi8(b, _mm_cmpgt_epi8(_mm_setzero_si128(), b));
+}
+
+// One row's thresholds, eight at a time. A sum of eight errors shifted by
+// three stays far inside the 16-bit bounds, so black and white decide as
+// the single row's do.
+void rowThresholds(const unsigned char* s, int width, unsigned c, int16_t* out) {
+    const signed char* blue = tbl_BlueNoise + (c % 32) * 32;
+    const signed char* white = whiteNoiseRunOn();
+    const unsigned white0 = unsigned((unsigned long)c * width % 1024);
+    const __m128i zero = _mm_setzero_si128(), mid = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
+    const __m128i always = _mm_set1_epi16(INT16_MAX), never = _mm_set1_epi16(INT16_MIN);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m128i g = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + x)), zero);
+        const __m128i b = signedBytesToWords(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(blue + (x & 31))));
+        const __m128i n = signedBytesToWords(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(white + ((white0 + unsigned(x)) & 1023))));
+        const __m128i black = _mm_cmpeq_epi16(g, zero), paper = _mm_cmpeq_epi16(g, full);
+        __m128i t = _mm_andnot_si128(_mm_or_si128(black, paper), _mm_add_epi16(_mm_add_epi16(b, n), mid));
+        t = _mm_or_si128(t, _mm_or_si128(_mm_and_si128(black, always), _mm_and_si128(paper, never)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), t);
+    }
+    for (; x < width; ++x) {
+        const unsigned char g = s[x];
+        out[x] = int16_t(g == 0     ? INT16_MAX
+                         : g == 255 ? INT16_MIN
+                                    : 128 + blue[x & 31] + tbl_WhiteNoise[(white0 + unsigned(x)) & 1023]);
+    }
+}
+
+// Eight rows to steps: step k takes row r at column k - 2r, eight steps at
+// a time through an 8 x 8 transpose.
+void rowsToSteps(Wavefront& w, int16_t* (Wavefront::*row)(int), int16_t* steps) {
+    const size_t n = w.tone.size() / kLanes;
+    for (size_t k = 0; k < n; k += 8) {
+        __m128i v[kLanes];
+        for (int r = 0; r < kLanes; ++r)
+            v[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>((w.*row)(r) + long(k) - kLag * r));
+        const __m128i a0 = _mm_unpacklo_epi16(v[0], v[1]), a1 = _mm_unpackhi_epi16(v[0], v[1]);
+        const __m128i a2 = _mm_unpacklo_epi16(v[2], v[3]), a3 = _mm_unpackhi_epi16(v[2], v[3]);
+        const __m128i a4 = _mm_unpacklo_epi16(v[4], v[5]), a5 = _mm_unpackhi_epi16(v[4], v[5]);
+        const __m128i a6 = _mm_unpacklo_epi16(v[6], v[7]), a7 = _mm_unpackhi_epi16(v[6], v[7]);
+        const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
+        const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
+        const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
+        const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
+        const __m128i t[8] = {_mm_unpacklo_epi64(b0, b4), _mm_unpackhi_epi64(b0, b4), _mm_unpacklo_epi64(b1, b5),
+                              _mm_unpackhi_epi64(b1, b5), _mm_unpacklo_epi64(b2, b6), _mm_unpackhi_epi64(b2, b6),
+                              _mm_unpacklo_epi64(b3, b7), _mm_unpackhi_epi64(b3, b7)};
+        for (int j = 0; j < 8; ++j)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(steps + (k + size_t(j)) * kLanes), t[j]);
+    }
+}
 
 void diffuseGroup(const unsigned char* src, unsigned char* dst, int width, long stride,
                   HTNLIB_ErrorDiffusionContext* context, Wavefront& w) {
     const unsigned c0 = context->row;
     const int steps = width + kSkew;
     for (int r = 0; r < kLanes; ++r) {
-        const unsigned c = c0 + unsigned(r);
-        const signed char* blue = tbl_BlueNoise + (c % 32) * 32;
-        unsigned white = unsigned((unsigned long)c * width % 1024);
         const unsigned char* s = src + r * stride;
-        int16_t* tone = w.tone.data() + kLag * r * kLanes + r;
-        int16_t* threshold = w.threshold.data() + kLag * r * kLanes + r;
-        for (int x = 0; x < width; ++x) {
-            const unsigned char g = s[x];
-            tone[x * kLanes] = tbl_LUT_ERRORDIFFUSION[g];
-            // A sum of eight errors shifted by three stays far inside these
-            // bounds, so black and white decide as the single row's do.
-            threshold[x * kLanes] = int16_t(g == 0     ? INT16_MAX
-                                            : g == 255 ? INT16_MIN
-                                                       : 128 + blue[x & 31] + tbl_WhiteNoise[white]);
-            white = (white + 1) & 1023;
-        }
+        int16_t* tone = w.RowTone(r);
+        for (int x = 0; x < width; ++x) tone[x] = tbl_LUT_ERRORDIFFUSION[s[x]];
+        rowThresholds(s, width, c0 + unsigned(r), w.RowThreshold(r));
     }
+    rowsToSteps(w, &Wavefront::RowTone, w.tone.data());
+    rowsToSteps(w, &Wavefront::RowThreshold, w.threshold.data());
     // Row c0 - 1 up to one column past the right edge (what lies there is
     // read as the single row reads it), and row c0 - 2.
     const int16_t* prev = context->lines[(c0 + 1) % 3] + 3;
