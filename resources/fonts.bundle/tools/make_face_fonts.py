@@ -14,16 +14,16 @@ the montage stretches it into.
     make_face_fonts.py --check    exit 1 when a committed font differs
     make_face_fonts.py --out DIR  write them into another folder
 """
-import io
 import math
 import os
 import sys
 
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.t2CharStringPen import T2CharStringPen
-from fontTools.ttLib.tables._c_m_a_p import cmap_format_4
 
-BUNDLE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import symbolfont  # noqa: E402
+
 EM = 1000
 K = 0.5523
 
@@ -223,47 +223,16 @@ def build(number):
         metrics["c%03d" % code] = (EM, 0)
     fb = FontBuilder(EM, isTTF=False)
     fb.setupGlyphOrder(names)
-    fb.setupCharacterMap({0xF000 + c: "c%03d" % c for c in glyphs})
-    symbol = cmap_format_4(4)
-    symbol.platformID, symbol.platEncID, symbol.language = 3, 0, 0
-    symbol.cmap = {0xF000 + c: "c%03d" % c for c in glyphs}
-    fb.font["cmap"].tables = [symbol]
     postscript = family.replace(" ", "")
     fb.setupCFF(postscript, {"FullName": family}, charstrings, {})
     fb.setupHorizontalMetrics(metrics)
-    fb.setupHorizontalHeader(ascent=EM, descent=0)
-    fb.setupNameTable({"familyName": family, "styleName": "Regular"})
-    fb.setupOS2(sTypoAscender=EM, sTypoDescender=0, usWinAscent=EM, usWinDescent=0, xAvgCharWidth=EM,
-                ulCodePageRange1=1 << 31, usFirstCharIndex=0xF000 + min(glyphs),
-                usLastCharIndex=0xF000 + max(glyphs))
-    fb.setupPost()
-    # A fixed date, so that two runs give the same bytes.
-    fb.updateHead(created=0x7C259DC0, modified=0x7C259DC0)
-    buf = io.BytesIO()
-    fb.save(buf)
-    return "TVFaceJ%d.otf" % number, buf.getvalue()
+    data = symbolfont.finish(fb, family, {c: "c%03d" % c for c in glyphs}, EM, 0, xAvgCharWidth=EM)
+    return "TVFaceJ%d.otf" % number, data
 
 
-def main(argv):
-    out = BUNDLE
-    check = "--check" in argv
-    if "--out" in argv:
-        out = argv[argv.index("--out") + 1]
-    bad = []
-    for number in range(1, 5):
-        name, data = build(number)
-        path = os.path.join(out, name)
-        if check:
-            if not os.path.exists(path) or open(path, "rb").read() != data:
-                bad.append("differs from the generator: " + name)
-        else:
-            os.makedirs(out, exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data)
-    for b in bad:
-        print(b)
-    return 1 if bad else 0
+def outputs():
+    return dict(build(number) for number in range(1, 5))
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    symbolfont.main(outputs)

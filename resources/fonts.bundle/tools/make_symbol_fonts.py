@@ -18,7 +18,6 @@ arrows); the others fill their codes in order from blocks of pictographs.
     make_symbol_fonts.py --check    exit 1 when a committed font differs
     make_symbol_fonts.py --out DIR  write them into another folder
 """
-import io
 import os
 import sys
 
@@ -27,9 +26,10 @@ from fontTools.pens.recordingPen import DecomposingRecordingPen
 from fontTools.pens.transformPen import TransformPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
-from fontTools.ttLib.tables._c_m_a_p import cmap_format_4
 
-BUNDLE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import symbolfont  # noqa: E402
+
 SYMBOLA = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"
 EM = 1000
 
@@ -149,28 +149,13 @@ def build(source, family, mapping):
         metrics["c%03d" % code] = (advance, 0)
     fb = FontBuilder(EM, isTTF=True)
     fb.setupGlyphOrder(names)
-    fb.setupCharacterMap({0xF000 + c: "c%03d" % c for c in mapping})
-    symbol = cmap_format_4(4)
-    symbol.platformID, symbol.platEncID, symbol.language = 3, 0, 0
-    symbol.cmap = {0xF000 + c: "c%03d" % c for c in mapping}
-    fb.font["cmap"].tables = [symbol]
     fb.setupGlyf(glyphs)
     for name, (advance, _) in metrics.items():
         g = fb.font["glyf"][name]
         g.recalcBounds(fb.font["glyf"])
         metrics[name] = (advance, getattr(g, "xMin", 0))
     fb.setupHorizontalMetrics(metrics)
-    ascent, descent = 900, 250
-    fb.setupHorizontalHeader(ascent=ascent, descent=-descent)
-    fb.setupNameTable({"familyName": family, "styleName": "Regular"})
-    fb.setupOS2(sTypoAscender=ascent, sTypoDescender=-descent, usWinAscent=ascent, usWinDescent=descent,
-                ulCodePageRange1=1 << 31, usFirstCharIndex=0xF000 + min(mapping),
-                usLastCharIndex=0xF000 + max(mapping))
-    fb.setupPost()
-    fb.updateHead(created=0x7C259DC0, modified=0x7C259DC0)
-    buf = io.BytesIO()
-    fb.save(buf)
-    return buf.getvalue()
+    return symbolfont.finish(fb, family, {c: "c%03d" % c for c in mapping}, 900, 250)
 
 
 def outputs():
@@ -184,25 +169,5 @@ def outputs():
     return out
 
 
-def main(argv):
-    out = BUNDLE
-    check = "--check" in argv
-    if "--out" in argv:
-        out = argv[argv.index("--out") + 1]
-    bad = []
-    for name, data in outputs().items():
-        path = os.path.join(out, name)
-        if check:
-            if not os.path.exists(path) or open(path, "rb").read() != data:
-                bad.append("differs from the generator: " + name)
-        else:
-            os.makedirs(out, exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data)
-    for b in bad:
-        print(b)
-    return 1 if bad else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    symbolfont.main(outputs)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/CNxRect.h"
+#include "figures/FigureQueries.h"
 #include "base/MulDiv.h"
 #include "canvas/NxCanvas.h"
 #include "document/Ngx.h"
@@ -128,28 +129,9 @@ bool CMontageObj::UpdatePanel(uint64_t groups, int64_t colourSelector, CObject* 
 }
 
 int64_t CMontageObj::QueryObject(uint32_t code, uint64_t parameter, int64_t out) {
-    switch (code) {
-        case 1:
-        case 26:
-            return 1;
-        case 5: {
-            if (auto* r = reinterpret_cast<tagRECT*>(out)) {
-                tagRECT square = m_rect;
-                CNxRect::SquareRect(&square);
-                *r = square;
-            }
-            return 1;
-        }
-        case 22:
-            return 85;
-        case 23:
-            if (m_bTemplateObject) return 2;
-            break;
-        case 31:
-            return 1025;
-        default:
-            break;
-    }
+    if (code == 1 || code == 26) return 1;
+    int64_t answer = 0;
+    if (FigureQuery(m_rect, m_bTemplateObject, code, out, answer)) return answer;
     return CNxObj::QueryObject(code, parameter, out);
 }
 

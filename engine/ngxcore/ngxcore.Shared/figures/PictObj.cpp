@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/CNxRect.h"
+#include "figures/FigureQueries.h"
 #include "canvas/NxCanvas.h"
 #include "document/Ngx.h"
 #include "figures/PictPanel.h"
@@ -180,27 +181,9 @@ void CPictObj::GetProperties(_PictProperty& property) {
 }
 
 int64_t CPictObj::QueryObject(uint32_t code, uint64_t parameter, int64_t out) {
-    switch (code) {
-        case 5:
-            if (auto* r = reinterpret_cast<tagRECT*>(out)) {
-                tagRECT square = m_rect;
-                CNxRect::SquareRect(&square);
-                *r = square;
-            }
-            return 1;
-        case 17:
-        case 26:
-            return 1;
-        case 22:
-            return 85;
-        case 23:
-            if (m_bTemplateObject) return 2;
-            break;
-        case 31:
-            return 1025;
-        default:
-            break;
-    }
+    if (code == 17 || code == 26) return 1;
+    int64_t answer = 0;
+    if (FigureQuery(m_rect, m_bTemplateObject, code, out, answer)) return answer;
     return CNxObj::QueryObject(code, parameter, out);
 }
 

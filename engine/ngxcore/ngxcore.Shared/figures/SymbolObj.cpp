@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/CNxRect.h"
+#include "figures/FigureQueries.h"
 #include "canvas/NxCanvas.h"
 #include "fonts/FontMetricRecords.h"
 #include "fonts/objects/FontPanel.h"
@@ -81,27 +82,9 @@ void CSymbolObj::SetProperties(_SymbolProperty property) {
 }
 
 int64_t CSymbolObj::QueryObject(uint32_t query, uint64_t parameter, int64_t out) {
-    switch (query) {
-        case 5:
-            if (auto* r = reinterpret_cast<tagRECT*>(out)) {
-                tagRECT square = m_rect;
-                CNxRect::SquareRect(&square);
-                *r = square;
-            }
-            return 1;
-        case 17:
-        case 26:
-            return 1;
-        case 22:
-            return 85;
-        case 23:
-            if (m_bTemplateObject) return 2;
-            break;
-        case 31:
-            return 1025;
-        default:
-            break;
-    }
+    if (query == 17 || query == 26) return 1;
+    int64_t answer = 0;
+    if (FigureQuery(m_rect, m_bTemplateObject, query, out, answer)) return answer;
     return CNxObj::QueryObject(query, parameter, out);
 }
 
