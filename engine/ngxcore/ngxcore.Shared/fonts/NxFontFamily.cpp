@@ -9,6 +9,8 @@ void NxFontFamily::setData(const std::string& style, const std::string& path, in
                            uint64_t unicodeRange2, uint64_t unicodeRange3, uint64_t unicodeRange4,
                            uint64_t codePageRange1, uint64_t codePageRange2, uint16_t pitch,
                            const std::u16string& postScriptName) {
+    // Most families have a regular, a bold and their italics.
+    if (m_pendingStyles.empty()) m_pendingStyles.reserve(4);
     m_pendingStyles.push_back({style, path, faceIndex, fsSelection, weight, pitch,
                                {unicodeRange1, unicodeRange2, unicodeRange3, unicodeRange4},
                                {codePageRange1, codePageRange2}, postScriptName});
