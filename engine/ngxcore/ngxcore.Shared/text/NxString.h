@@ -193,6 +193,9 @@ public:
     // Fits the run into target (along, across) by its point size and
     // character width; maxPoint bounds the size and keeps proportions.
     int ResizeString(NxCanvas* canvas, CSize target, int maxPoint);
+    // The rough and precise passes of the fit, by point size and width; an
+    // inner text follows each step.
+    int FitByFont(NxCanvas* canvas, CSize target, int maxPoint, CTextObj* text);
 
     // Reading never gives a run more units than this: the owning object sets
     // it to the characters it has left, so a damaged count allocates nothing.

@@ -984,54 +984,90 @@ void CNxString::RecalcChildObjSize() {
 }
 
 int CNxString::ResizeString(NxCanvas* canvas, CSize target, int maxPoint) {
-    if (m_pInnerObj && IsObjectRun()) {
-        // An embedded object takes the target box itself; the run's font
-        // follows it so that the line keeps its proportions.
+    auto* text = dynamic_cast<CTextObj*>(m_pInnerObj);
+    if (m_pInnerObj && IsObjectRun() && !text) {
+        // Another embedded object takes the target box itself; the run's
+        // font follows it so that the line keeps its proportions.
+        const int a = (m_nRotate + (m_bVertical ? 900 : 0)) % 3600;
+        const bool turned = a % 1800 != 0;
         CRect r = m_pInnerObj->m_rect;
-        const double across = std::max<int64_t>(1, r.Height()), along = std::max<int64_t>(1, r.Width());
-        r.right = r.left + target.cx;
-        r.bottom = r.top + target.cy;
+        const double across = std::max<int64_t>(1, turned ? r.Width() : r.Height());
+        const double along = std::max<int64_t>(1, turned ? r.Height() : r.Width());
+        r.right = r.left + (turned ? target.cy : target.cx);
+        r.bottom = r.top + (turned ? target.cx : target.cy);
         m_pInnerObj->MoveTo(r);
         SetFontSize(CSize(static_cast<int>(m_FontInfo.elfLogFont.lfWidth * (target.cx / along)),
                           static_cast<int>(m_FontInfo.m_nPoint * (target.cy / across))));
         RecalcStringSize(canvas, 0);
         return 1;
     }
+    // An inner text fits as a free text without wrapping or shrinking of
+    // its own; its settings come back on every path.
+    struct Kept {
+        int32_t control, shrink, autoLF, aspect, clip, avoid;
+    } kept{};
+    if (text) {
+        kept = {text->m_nTextControl, text->m_bShrink,      text->m_bAutoLF,
+                text->m_bAspectNormal, text->m_bClipFrame, text->m_bAvoidImage};
+        text->m_nTextControl = FREE;
+        text->m_bShrink = text->m_bAutoLF = 0;
+    }
+    const int result = FitByFont(canvas, target, maxPoint, text);
+    if (text) {
+        text->m_nTextControl = kept.control, text->m_bShrink = kept.shrink, text->m_bAutoLF = kept.autoLF;
+        text->m_bAspectNormal = kept.aspect, text->m_bClipFrame = kept.clip, text->m_bAvoidImage = kept.avoid;
+    }
+    return result;
+}
+
+int CNxString::FitByFont(NxCanvas* canvas, CSize target, int maxPoint, CTextObj* text) {
+    const bool sideways = IsSidewaysVertical();
     auto width = [&]() { return m_FontInfo.elfLogFont.lfWidth; };
     auto setWidth = [&](int64_t w) { m_FontInfo.elfLogFont.lfWidth = std::max<int64_t>(10, w); };
     auto setPoint = [&](int p) { SetFontSize(CSize(width(), maxPoint > 0 ? std::min(p, maxPoint) : p)); };
-    if (size() == 1 && front() == kParaEnd) {
-        RecalcStringSize(canvas, 0);
+    auto follow = [&]() {
+        if (!text) return;
+        text->SetFontInfo(m_FontInfo);
+        text->ResizeBlock(true, true, 0);
+    };
+    const bool onlyParaEnd = size() == 1 && front() == kParaEnd;
+    if (onlyParaEnd && !sideways) {
+        RecalcStringSize(canvas, 1);
         if (m_nHeight > 0) setPoint(std::max<int>(10, m_FontInfo.m_nPoint * target.cy / m_nHeight));
         RecalcStringSize(canvas, 0);
         return 1;
     }
     // Rough passes: proportional to the ratios, three times.
     for (int pass = 0; pass < 3; ++pass) {
-        RecalcStringSize(canvas, 0);
+        RecalcStringSize(canvas, 1);
         if (maxPoint == 0 && width() == 0) setWidth(m_otm.tmAveCharWidth);
         if (m_nHeight == 0) return 0;
         const double ex = double(target.cx) / std::max(1, m_nWidth + m_nOverhangR - m_nOverhangL);
         const double ey = double(target.cy) / m_nHeight;
-        double ratio = ey;
+        double ratio = sideways ? ex : ey;
         if (maxPoint > 0) ratio = std::min(ex, ey);
-        else setWidth(static_cast<int64_t>(width() * ex));
-        setPoint(static_cast<int>(ratio * m_FontInfo.m_nPoint));
+        else setWidth(static_cast<int64_t>(width() * (sideways ? ey : ex)));
+        if (!(onlyParaEnd && maxPoint == 0)) setPoint(static_cast<int>(ratio * m_FontInfo.m_nPoint));
+        follow();
     }
     // Then unit steps down until the run fits.
-    auto shrink = [&]() { setPoint(m_FontInfo.m_nPoint - 1); };
+    auto shrink = [&]() {
+        if (sideways && maxPoint == 0) setWidth(width() - 1);
+        else setPoint(m_FontInfo.m_nPoint - 1);
+    };
     for (int step = 0; step < 1000; ++step) {
-        RecalcStringSize(canvas, 0);
+        RecalcStringSize(canvas, 1);
         if (m_FontInfo.m_nPoint < 11 || (maxPoint == 0 && width() < 11)) break;
         const int w = m_nWidth - m_nOverhangL + m_nOverhangR;
         if (target.cx >= w) {
             if (target.cy >= m_nHeight) break;
             shrink();
         } else {
-            if (maxPoint == 0) setWidth(width() - 1);
-            else shrink();
+            if (maxPoint == 0 && !sideways) setWidth(width() - 1);
+            else setPoint(m_FontInfo.m_nPoint - 1);
             if (target.cy < m_nHeight) shrink();
         }
+        follow();
     }
     RecalcStringSize(canvas, 0);
     return 1;

@@ -137,3 +137,29 @@ TEST_F(Measure, EmojiSequencesJoin) {
         EXPECT_EQ(run.IsCombinativeEmoji(c.index, 0), c.joins) << c.index;
     }
 }
+
+TEST_F(Measure, SidewaysVerticalRunsMeasureAndFitByTheFontHeight) {
+    // A Latin run in vertical writing lies on its side: each character takes
+    // the font height along the line, spacing a share of that height.
+    CNxFontInfo font;
+    font.SetFaceName(u"DejaVu Sans");
+    font.SetPoint(240, 240);
+    CNxString run(&font);
+    const std::u16string abc = u"abc";
+    run.insert(run.end(), abc.begin(), abc.end());
+    run.m_ScriptItem.a.word = 25;
+    run.m_bVertical = 1;
+    run.m_nCharSpace = 10;
+    run.RecalcStringSize(nullptr, 0);
+    ASSERT_TRUE(run.IsSidewaysVertical());
+    const int h = run.m_otm.tmHeight;
+    EXPECT_EQ(run.m_nWidth, 3 * h + 2 * (h / 10));
+    EXPECT_EQ(run.m_nHeight, run.m_otm.tmMaxCharWidth) << "its thickness is the widest character";
+    // Fitting without a size limit: the point size follows the length, the
+    // character width the thickness.
+    const CSize target(600, 150);
+    EXPECT_EQ(run.ResizeString(nullptr, target, 0), 1);
+    EXPECT_LE(run.m_nWidth - run.m_nOverhangL + run.m_nOverhangR, target.cx);
+    EXPECT_GE(run.m_nWidth, target.cx * 8 / 10);
+    EXPECT_LE(run.m_nHeight, target.cy);
+}
