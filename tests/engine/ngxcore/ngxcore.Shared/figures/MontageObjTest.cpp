@@ -204,6 +204,22 @@ TEST_F(MontageDrawing, EveryCodeOfTheLayoutIsInItsFont) {
     EXPECT_EQ(document_test::Shell("/usr/bin/python3 '" + tools + "/make_face_fonts.py' --check"), "");
 }
 
+TEST_F(MontageDrawing, APreviewTakesTheLayoutOfItsFaceType) {
+    auto m = Face({{CMontageData::Head, 30}});
+    auto page = std::make_unique<test::Page>(120, 120, 720);
+    g_bInitNgx = true;
+    tagRECT r{10, 10, 110, 110};
+    std::vector<int32_t> values(13, 0);
+    values[CMontageData::Head] = 5;
+    values[CMontageData::Mouth] = 3;
+    m->DrawPart(&page->canvas, r, CMontageData::CHILD, values, 2);
+    EXPECT_EQ(CRect(m->m_data.rect[CMontageData::Head]), CRect(80, 67, 319, 399)) << "the object takes the layout";
+    EXPECT_EQ(m->m_data.value[CMontageData::Head], 30) << "but keeps its own values";
+    page->Snap();
+    EXPECT_GT(page->CountInk(), 0);
+    EXPECT_EQ(page->MarkedOutside(10, 10, 111, 111), 0);
+}
+
 TEST_F(MontageDrawing, TheDocumentInsertsMontages) {
     auto doc = NewDocument();
     ASSERT_TRUE(doc);

@@ -177,6 +177,31 @@ TEST_F(SymbolDrawing, PreviewsFindTheirFontInTheFaceTable) {
     EXPECT_EQ(preview(u"NX Dingbats", 10).first, 0) << "the face name must match exactly";
 }
 
+TEST_F(SymbolDrawing, SizingKeepsTheCornerTheTurnedGlyphStartsFrom) {
+    struct {
+        int angle;
+        bool left, top, right, bottom;  // which edges stay
+    } cases[] = {{0, true, true, false, false}, {90, false, true, true, false}, {180, false, false, true, true},
+                 {270, true, false, false, true}};
+    for (const auto& c : cases) {
+        CSymbolObj s(CRect(1000, 1000, 1001, 1001));
+        s.fontName = u"NX Dingbats 4";
+        s.code = 33;
+        s.m_nAngle = c.angle;
+        const tagLOGFONT lf = s.SetFontSize(100);
+        EXPECT_EQ(lf.lfHeight, -100);
+        EXPECT_EQ(lf.lfCharSet, 2);
+        EXPECT_EQ(s.m_rect.left == 1000, c.left) << c.angle;
+        EXPECT_EQ(s.m_rect.top == 1000, c.top) << c.angle;
+        EXPECT_EQ(s.m_rect.right == 1001, c.right) << c.angle;
+        EXPECT_EQ(s.m_rect.bottom == 1001, c.bottom) << c.angle;
+        CRect n = s.m_rect;
+        n.NormalizeRect();
+        EXPECT_GT(n.Width(), 20) << c.angle;
+        EXPECT_GT(n.Height(), 20) << c.angle;
+    }
+}
+
 // Every index of the symbol galleries' lists has a glyph with an outline in the font
 // its name resolves to, the five document names through the fonts bundle's aliases.
 TEST_F(SymbolDrawing, EveryGalleryIndexHasAGlyph) {
