@@ -205,6 +205,8 @@ public:
     int32_t& CellSize();
     int SymbolWidthEx(int cell, int resolution) const;
     int SymbolHeightEx(int cell, int resolution) const;
+    // Right and bottom of a rectangle placed at its left and top, fitted to the symbol.
+    void PlaceFitted(CRect& next, CSize fit);
     // Stores a DataBar or composite bar width and gives the symbol's size for a height asked.
     CSize DataBarSize(int barWidth, int height);
     CSize SetSize(int width, int height);

@@ -428,6 +428,37 @@ bool CBcdObj::MoveHandleTo(INxCanvas*, int32_t handle, tagPOINT point, SelectMod
     return next != r;
 }
 
+void CBcdObj::PlaceFitted(CRect& next, CSize fit) {
+    const unsigned protocol = Protocol();
+    const bool turned = IsRotated();
+    const int R = GetBasePrinterResolution();
+    int along = 0;
+    switch (protocol) {
+        case kProtoPostnet:
+        case kProtoImb:
+        case kProtoNewpost:
+        case kProtoPdf417:
+        case kProtoMaxicode:
+            next.right = next.left + fit.cx;
+            next.bottom = next.top + fit.cy;
+            return;
+        case kProtoQrcode:
+        case kProtoMicroQr:
+        case kProtoDataMatrix:
+        case kProtoAztec: {
+            const int sw = SymbolWidthEx(CellSize(), R), sh = SymbolHeightEx(CellSize(), R);
+            next.right = next.left + (turned ? sh : sw);
+            next.bottom = next.top + (turned ? sw : sh);
+            return;
+        }
+        case kProtoRss: along = GetRssWidthEx(databarData.barWidth); break;
+        case kProtoGs1Composite: along = GetGs1CompositeWidthEx(gs1CompositeData.barWidth); break;
+        default: along = LinearExtent(barcodeData.barWidth); break;
+    }
+    next.right = next.left + (turned ? fit.cx : along);
+    next.bottom = next.top + (turned ? along : fit.cy);
+}
+
 bool CBcdObj::MoveTo(const tagRECT& target) {
     const int kind = barPattern->nProtocol;
     const unsigned protocol = Protocol();
@@ -437,41 +468,10 @@ bool CBcdObj::MoveTo(const tagRECT& target) {
         return CNxObj::MoveTo(tagRECT(next));
     const int w = int(rect.Width()), h = int(rect.Height());
     const CSize fit = SetSize2(w, h, 8);
-    if (fit.cx == w && fit.cy == h) {
+    if (fit.cx == w && fit.cy == h)
         next = rect;
-    } else {
-        const int R = GetBasePrinterResolution();
-        const bool turned = IsRotated();
-        int along = 0;
-        bool square = false;
-        int sw = 0, sh = 0;
-        switch (protocol) {
-            case kProtoPostnet:
-            case kProtoImb:
-            case kProtoNewpost:
-            case kProtoPdf417:
-            case kProtoMaxicode:
-                next.right = next.left + fit.cx;
-                next.bottom = next.top + fit.cy;
-                break;
-            case kProtoQrcode:
-            case kProtoDataMatrix:
-            case kProtoAztec:
-                sw = SymbolWidthEx(CellSize(), R), sh = SymbolHeightEx(CellSize(), R);
-                square = true;
-                break;
-            case kProtoRss: along = GetRssWidthEx(databarData.barWidth); break;
-            case kProtoGs1Composite: along = GetGs1CompositeWidthEx(gs1CompositeData.barWidth); break;
-            default: along = LinearExtent(barcodeData.barWidth); break;
-        }
-        if (square) {
-            next.right = next.left + (turned ? sh : sw);
-            next.bottom = next.top + (turned ? sw : sh);
-        } else if (along) {
-            next.right = next.left + (turned ? fit.cx : along);
-            next.bottom = next.top + (turned ? along : fit.cy);
-        }
-    }
+    else
+        PlaceFitted(next, fit);
     if (!(protocol & 0x100) && !patternLengths.empty() && patternLengths[0] == 0) LinearExtent(barcodeData.barWidth);
     return CNxObj::MoveTo(tagRECT(next));
 }
@@ -487,7 +487,7 @@ bool CBcdObj::MoveTo(const tagRECT& target, int32_t mode, int32_t, const tagRECT
     const CSize fit = SetSize(w, h);
     const bool turned = IsRotated();
     const bool high = IsHighResolution();
-    const int R = GetBasePrinterResolution();
+    // One step beyond the nearest setting, towards the size asked.
     auto stepBar = [&](int32_t& b, bool smaller, bool larger) {
         if (smaller) b = std::max(high ? 0 : 1, b - 1);
         if (larger) b = std::min(3, b + 1);
@@ -500,18 +500,13 @@ bool CBcdObj::MoveTo(const tagRECT& target, int32_t mode, int32_t, const tagRECT
             case kProtoImb:
             case kProtoNewpost:
             case kProtoMaxicode:
-                next.right = next.left + fit.cx;
-                next.bottom = next.top + fit.cy;
                 break;
             case kProtoRss:
             case kProtoGs1Composite: {
-                const bool rss = protocol == kProtoRss;
-                int32_t& b = rss ? databarData.barWidth : gs1CompositeData.barWidth;
+                int32_t& b = protocol == kProtoRss ? databarData.barWidth : gs1CompositeData.barWidth;
                 stepBar(b, w < fit.cx, fit.cx < w);
-                if (!rss) gs1CompositeData.linearData.barWidth = gs1CompositeData.separatorData.barWidth = b;
-                const int along = rss ? GetRssWidthEx(b) : GetGs1CompositeWidthEx(b);
-                next.right = next.left + (turned ? fit.cx : along);
-                next.bottom = next.top + (turned ? along : fit.cy);
+                if (protocol == kProtoGs1Composite)
+                    gs1CompositeData.linearData.barWidth = gs1CompositeData.separatorData.barWidth = b;
                 break;
             }
             case kProtoPdf417: {
@@ -532,9 +527,6 @@ bool CBcdObj::MoveTo(const tagRECT& target, int32_t mode, int32_t, const tagRECT
                     --a;
                 else if (fit.cy < h && a < 4)
                     ++a;
-                const int pw = GetPdfWidthEx(m, R), ph = GetPdfHeightEx(a, R);
-                next.right = next.left + (turned ? ph : pw);
-                next.bottom = next.top + (turned ? pw : ph);
                 break;
             }
             case kProtoQrcode:
@@ -546,22 +538,22 @@ bool CBcdObj::MoveTo(const tagRECT& target, int32_t mode, int32_t, const tagRECT
                     c = std::max(2, c - 1);
                 else if (fit.cx < w && fit.cy < h)
                     c = std::min(6, c + 1);
-                const int sw = SymbolWidthEx(c, R), sh = SymbolHeightEx(c, R);
-                next.right = next.left + (turned ? sh : sw);
-                next.bottom = next.top + (turned ? sw : sh);
                 break;
             }
-            default: {
-                int32_t& b = barcodeData.barWidth;
+            default:
                 if (!turned)
-                    stepBar(b, w < fit.cx, fit.cx < w);
+                    stepBar(barcodeData.barWidth, w < fit.cx, fit.cx < w);
                 else
-                    stepBar(b, h < fit.cy, fit.cy < h);
-                const int along = LinearExtent(b);
-                next.right = next.left + (turned ? fit.cx : along);
-                next.bottom = next.top + (turned ? along : fit.cy);
+                    stepBar(barcodeData.barWidth, h < fit.cy, fit.cy < h);
                 break;
-            }
+        }
+        if (protocol == kProtoPdf417) {
+            const int R = GetBasePrinterResolution();
+            const int pw = GetPdfWidthEx(pdf417Data.width, R), ph = GetPdfHeightEx(pdf417Data.aspect, R);
+            next.right = next.left + (turned ? ph : pw);
+            next.bottom = next.top + (turned ? pw : ph);
+        } else {
+            PlaceFitted(next, fit);
         }
     }
     if (!(protocol & 0x100) && !patternLengths.empty() && patternLengths[0] == 0) {
