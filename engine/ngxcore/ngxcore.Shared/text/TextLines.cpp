@@ -95,8 +95,9 @@ void CTextObj::DivUniscribeItems() {
         }
         auto setItem = [&](CNxString* r, int at) {
             r->m_ScriptItem.iCharPos = at;
-            r->m_ScriptItem.a.word =
-                static_cast<uint16_t>((scripts[at] & 0x3FF) | ((levels[at] & 1) ? 0x400 : 0));
+            // Emoji keep their own order whatever the level around them.
+            const bool rtl = (levels[at] & 1) && scripts[at] != 174;
+            r->m_ScriptItem.a.word = static_cast<uint16_t>((scripts[at] & 0x3FF) | (rtl ? 0x400 : 0));
             r->m_ScriptItem.a.level = levels[at];
         };
         setItem(run, pos);

@@ -521,3 +521,15 @@ TEST_F(Layout, SpacesEndingABrokenRunInsideAMixedLineHang) {
     EXPECT_EQ(hebrew->m_nPosX + hebrew->m_nWidth, t->m_rcInner.left + t->AlongOf(t->m_rcInner));
     doc->m_bRTL = false;
 }
+
+TEST_F(Layout, AnEmojiInsideArabicIsAnItemOfItsOwnAndNotRightToLeft) {
+    auto t = Text(u"\u0645\u0631\u062D\U0001F600\u0628\u0627");
+    bool seen = false;
+    for (const CNxString* r : t->m_listString) {
+        if (r->Text() != u"\U0001F600") continue;
+        seen = true;
+        EXPECT_EQ(r->m_ScriptItem.a.Script(), 174);
+        EXPECT_FALSE(r->m_ScriptItem.a.IsRTL());
+    }
+    EXPECT_TRUE(seen) << "the emoji stands in a run of its own";
+}
