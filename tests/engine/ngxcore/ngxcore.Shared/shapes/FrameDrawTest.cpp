@@ -3,8 +3,10 @@
 // the cells Pillow cuts from the files, and every outline style.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../document/DocumentTestSupport.h"
 #include "../outline/PrintPage.h"
@@ -75,26 +77,38 @@ TEST_F(FrameData, FilesAreTheGeneratorsAndLoadWithTheirSizes) {
     }
 }
 
-// A frame of w x h dots built from the style's cell as Pillow cuts it from the file: the
+// Frames of w x h dots built from a style's cell as Pillow cuts it from the file: the
 // k x k corner pieces of the cell at the corners, the middle pieces of its outer bands
-// repeated along the sides, the hollow left blank. One "0"/"1" string a row, "1" for ink.
-std::string PillowFrame(const std::string& path, int cell, int k, int w, int h) {
+// repeated along the sides, the hollow left blank. One "0"/"1" string a row, rows
+// separated by spaces, frames by newlines. Each request is "path cell k w h".
+std::vector<std::string> PillowFrames(const std::vector<std::string>& requests) {
     const std::string script =
-        "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert('L')\n"
-        "c, k, w, h = (int(v) for v in sys.argv[2:6])\nf = im.width // 10\n"
-        "x0, y0 = f * (c % 10), f * (c // 10)\n"
-        "def src(i, n):\n"
-        "    return i if i < k else f - (n - i) if i >= n - k else k + (i - k) % k\n"
-        "rows = []\n"
-        "for y in range(h):\n"
-        "    row = ''\n"
-        "    for x in range(w):\n"
-        "        band = x < k or x >= w - k or y < k or y >= h - k\n"
-        "        row += '1' if band and im.getpixel((x0 + src(x, w), y0 + src(y, h))) < 128 else '0'\n"
-        "    rows.append(row)\n"
-        "print(' '.join(rows), end='')\n";
-    return document_test::Shell("/usr/bin/python3 -c \"" + script + "\" '" + path + "' " + std::to_string(cell) +
-                                " " + std::to_string(k) + " " + std::to_string(w) + " " + std::to_string(h));
+        "import sys\nfrom PIL import Image\n"
+        "for req in sys.argv[1:]:\n"
+        "    path, c, k, w, h = req.rsplit(' ', 4)\n"
+        "    c, k, w, h = int(c), int(k), int(w), int(h)\n"
+        "    im = Image.open(path).convert('L')\n    f = im.width // 10\n"
+        "    x0, y0 = f * (c % 10), f * (c // 10)\n"
+        "    src = lambda i, n: i if i < k else f - (n - i) if i >= n - k else k + (i - k) % k\n"
+        "    rows = []\n"
+        "    for y in range(h):\n"
+        "        row = ''\n"
+        "        for x in range(w):\n"
+        "            band = x < k or x >= w - k or y < k or y >= h - k\n"
+        "            row += '1' if band and im.getpixel((x0 + src(x, w), y0 + src(y, h))) < 128 else '0'\n"
+        "        rows.append(row)\n"
+        "    print(' '.join(rows))\n";
+    std::string command = "/usr/bin/python3 -c \"" + script + "\"";
+    for (const std::string& r : requests) command += " '" + r + "'";
+    const std::string out = document_test::Shell(command);
+    std::vector<std::string> frames;
+    size_t at = 0;
+    while (at < out.size()) {
+        const size_t end = out.find('\n', at);
+        frames.push_back(out.substr(at, end - at));
+        at = end == std::string::npos ? out.size() : end + 1;
+    }
+    return frames;
 }
 
 std::string PrintedFrame(const test::Page& page, int left, int top, int w, int h) {
@@ -122,8 +136,15 @@ TEST_F(FrameData, BitmapFramesPrintTheirCellDotForDot) {
         {THICK, 3, 360, "FrmThic2.bmp", 3, 32},     {SIMPLE, 11, 180, "FrmBasic8.bmp", 11, 8},
         {SIMPLE, 12, 180, "FrmHorz16.bmp", 0, 12},  {SIMPLE, 20, 360, "FrmHorz32.bmp", 8, 24},
     };
+    std::vector<std::string> requests;
+    for (const CellCase& c : cases)
+        requests.push_back(data + "/" + c.file + " " + std::to_string(c.cell) + " " + std::to_string(c.k) + " " +
+                           std::to_string(12 * c.k) + " " + std::to_string(9 * c.k));
+    const std::vector<std::string> expected = PillowFrames(requests);
+    ASSERT_EQ(expected.size(), std::size(cases));
     auto doc = NewDocument();
     ASSERT_TRUE(doc && doc->GetLayoutSheet());
+    size_t n = 0;
     for (const CellCase& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " cell " + std::to_string(c.cell));
         doc->GetLayoutSheet()->SetPrinterResolution(tagSIZE{c.dpi, c.dpi});
@@ -139,8 +160,7 @@ TEST_F(FrameData, BitmapFramesPrintTheirCellDotForDot) {
         f.m_nStyle = c.style;
         f.Draw(&page.canvas, INxObj::Print);
         page.Snap();
-        EXPECT_EQ(PrintedFrame(page, margin, margin, 12 * c.k, 9 * c.k),
-                  PillowFrame(data + "/" + c.file, c.cell, c.k, 12 * c.k, 9 * c.k));
+        EXPECT_EQ(PrintedFrame(page, margin, margin, 12 * c.k, 9 * c.k), expected[n++]);
         EXPECT_EQ(page.MarkedOutside(margin, margin, margin + 12 * c.k, margin + 9 * c.k), 0);
         f.SetRoot(nullptr);
     }
