@@ -698,6 +698,30 @@ TEST(BcdSize, QrCellSizeFromATypedSize) {
     EXPECT_EQ(o.qrcodeData.cellSize, 3);
 }
 
+// The nearest bar width: a width exactly on the midpoint of two extents takes
+// the wider; heights never fall below 72; a quarter-turned object is sized along its height.
+TEST(BcdSize, LinearNearestBarWidth) {
+    CBcdObj o(CRect(0, 0, 1000, 720));
+    o.barcodeData.protocol = kProtoCode39;
+    o.SetText(u"CODE39", false);
+    ASSERT_EQ(o.PatternKind(), int(kProtoCode39));
+    const int e1 = o.LinearExtent(1), e2 = o.LinearExtent(2), e3 = o.LinearExtent(3);
+    const int mid = (e1 + e2) / 2;
+    EXPECT_EQ(o.SetSize(mid, 10), CSize(e2, 72));
+    EXPECT_EQ(o.barcodeData.barWidth, 2);
+    EXPECT_EQ(o.SetSize(mid - 1, 500), CSize(e1, 500));
+    EXPECT_EQ(o.barcodeData.barWidth, 1);
+    EXPECT_EQ(o.SetSize(1 << 20, 500).cx, e3);
+    // Outside a document (360 dpi) bar width 0 is not offered.
+    EXPECT_EQ(o.SetSize(1, 500).cx, e1);
+
+    CBcdObj turned(CRect(0, 0, 1000, 720));
+    turned.barcodeData.protocol = kProtoCode39;
+    turned.Rotate(90);
+    turned.SetText(u"CODE39", false);
+    EXPECT_EQ(turned.SetSize(300, mid), CSize(300, e2));
+}
+
 TEST(BcdSize, QrRightHandleChangesTheVersionAndStillDecodes) {
     CBcdObj o(CRect(0, 0, 1000, 1000));
     o.barcodeData.protocol = kProtoQrcode;
