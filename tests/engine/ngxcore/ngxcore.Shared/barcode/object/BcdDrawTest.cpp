@@ -120,10 +120,11 @@ protected:
         sheet->m_sizeSheet = tagSIZE{2400, 2400};
         doc->ClearSheetRectCache();
     }
-    CBcdObj* Add(unsigned protocol, const std::u16string& text, int angle = 0) {
+    CBcdObj* Add(unsigned protocol, const std::u16string& text, int angle = 0, int barWidth = -1) {
         auto* o = new CBcdObj(CRect(360, 360, 2000, 1080));
         o->SetRoot(doc.get());
         o->barcodeData.protocol = int32_t(protocol);
+        if (barWidth >= 0) o->barcodeData.barWidth = barWidth;
         o->barcodeData.humanReadable = true;
         if (angle) {
             o->Rotate(angle);
@@ -169,14 +170,23 @@ TEST_F(BcdPrint, EverySymbologyDecodesAtEveryAngle) {
         {kProtoAztec, u"Aztec print", "Aztec", "Aztec print"},
         {kProtoRss, u"0001234567890", "DataBar", "00012345678905"},
     };
-    for (const char16_t* printer : {u"Tavimo HV-2100", u"Fine One"}) {
-        if (printer[0] == u'F') printer_test::UsePrinterFolder(FinePrinters());
+    struct Printer {
+        const char16_t* name;
+        std::string folder;
+        int dpi;
+    };
+    const Printer printers[] = {{u"Tavimo HV-2100", printer_test::ShippedBundleDir(), 300},
+                                {u"Fine One", FinePrinters(), 600},
+                                {u"Label One", document_test::FixturePrinters(), 203}};
+    for (const Printer& printer : printers) {
+        printer_test::UsePrinterFolder(printer.folder);
         for (int angle : {0, 90, 180, 270}) {
-            if (printer[0] == u'F' && angle >= 180) continue;
+            if (printer.dpi != 300 && angle >= 180) continue;
             for (const PrintCase& c : cases) {
-                Open(printer);
-                ASSERT_EQ(doc->GetLayoutSheet()->GetPrinterResolution().cx, printer[0] == u'F' ? 600 : 300);
-                CBcdObj* o = Add(c.protocol, c.text, angle);
+                Open(printer.name);
+                ASSERT_EQ(doc->GetLayoutSheet()->GetPrinterResolution().cx, printer.dpi);
+                // Bar width 0 has no whole-dot module below 226 dpi.
+                CBcdObj* o = Add(c.protocol, c.text, angle, printer.dpi < 226 ? 1 : 0);
                 ASSERT_EQ(o->PatternKind(), int(c.protocol)) << c.format;
                 const GreyImage image = Print();
                 bcdtest::DecodeOptions opt;
@@ -186,8 +196,8 @@ TEST_F(BcdPrint, EverySymbologyDecodesAtEveryAngle) {
                 const GreyImage part = linear ? ScanBand(image, r, angle) : Crop(image, r, 40);
                 opt.tryHarder = !linear;
                 const auto d = bcdtest::Decode(part, opt);
-                EXPECT_TRUE(d.ok) << c.format << " at " << angle << ": " << d.error;
-                EXPECT_EQ(d.text, c.expected) << c.format << " at " << angle;
+                EXPECT_TRUE(d.ok) << c.format << " at " << angle << ", " << printer.dpi << " dpi: " << d.error;
+                EXPECT_EQ(d.text, c.expected) << c.format << " at " << angle << ", " << printer.dpi << " dpi";
                 // Nothing is printed outside the object.
                 int inside = DarkIn(image, CRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1));
                 EXPECT_EQ(DarkIn(image, CRect(0, 0, image.width, image.height)), inside) << c.format;
