@@ -28,6 +28,7 @@ class CNxObj;
 class CTextObj;
 class Ngx;
 class NxCanvas;
+class NxFont;
 class NxArchive;
 
 constexpr char16_t kParaEnd = 0x000D;
@@ -161,6 +162,14 @@ public:
     void SetSizeParam(int glyphCount, const TMW& tm);
     void AdjustSizeByEffect();
     void RecalcChildObjSize();
+    void SetSizeFromChildObj();
+    void RecalcFieldSize(NxCanvas* canvas, int, int refresh, NxFont* font);
+    // Ties the run to its script item; the cluster map gets one entry a unit.
+    void SetUniscribeParam(const tag_SCRIPT_ITEM* item);
+    int InitUniscribeParam();
+    int GetCharData(int glyph) const;
+    int GlyphIndexToCharIndex(int glyph) const;
+    int IsRightToLeft(int index) const;
     CRect GetEffectSize(int unit) const;
     int GetEffectUnit() const;
 

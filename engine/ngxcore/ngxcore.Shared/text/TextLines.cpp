@@ -94,11 +94,13 @@ void CTextObj::DivUniscribeItems() {
             }
         }
         auto setItem = [&](CNxString* r, int at) {
-            r->m_ScriptItem.iCharPos = at;
+            tag_SCRIPT_ITEM item;
+            item.iCharPos = at;
             // Emoji keep their own order whatever the level around them.
             const bool rtl = (levels[at] & 1) && scripts[at] != 174;
-            r->m_ScriptItem.a.word = static_cast<uint16_t>((scripts[at] & 0x3FF) | (rtl ? 0x400 : 0));
-            r->m_ScriptItem.a.level = levels[at];
+            item.a.word = static_cast<uint16_t>((scripts[at] & 0x3FF) | (rtl ? 0x400 : 0));
+            item.a.level = levels[at];
+            r->SetUniscribeParam(&item);
         };
         setItem(run, pos);
         if (cut > 0) {

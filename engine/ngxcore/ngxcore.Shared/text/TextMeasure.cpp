@@ -8,6 +8,7 @@
 #include "fonts/NxFreeType.h"
 #include FT_TRUETYPE_TABLES_H
 #include "text/NxString.h"
+#include "text/TextObj.h"
 
 namespace ngxcore {
 
@@ -19,6 +20,68 @@ char32_t Join(uint16_t hi, uint16_t lo) { return 0x10000 + ((char32_t(hi) - 0xD8
 bool IsRegional(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
 
 }  // namespace
+
+void CNxString::SetUniscribeParam(const tag_SCRIPT_ITEM* item) {
+    if (item) m_ScriptItem = *item;
+    m_vecLogClust.resize(size(), 0);
+}
+
+int CNxString::InitUniscribeParam() {
+    const size_t n = 2 * size() + 16;
+    m_vecGlyph.assign(n, 0);
+    m_vecAdvance.assign(n, 0.0f);
+    m_vecGOffset.assign(n, tagGOFFSET{});
+    m_vecVisAttr.assign(n, tag_SCRIPT_VISATTR{});
+    m_vecLogClust.assign(n, 0);
+    return static_cast<int>(n);
+}
+
+int CNxString::GetCharData(int glyph) const {
+    const size_t n = std::min(size(), m_vecLogClust.size());
+    for (size_t u = 0; u < n; ++u) {
+        if (m_vecLogClust[u] != glyph) continue;
+        const uint16_t c = (*this)[u];
+        if (IsHigh(c) && u + 1 < size() && IsLow((*this)[u + 1])) return static_cast<int>(Join(c, (*this)[u + 1]));
+        return c;
+    }
+    return 0;
+}
+
+int CNxString::GlyphIndexToCharIndex(int glyph) const {
+    const size_t n = std::min(size(), m_vecLogClust.size());
+    for (size_t u = 0; u < n; ++u)
+        if (m_vecLogClust[u] == glyph) return u < m_vecVisAttr.size() ? (m_vecVisAttr[u].bits >> 4) & 1 : 0;
+    return 0;
+}
+
+int CNxString::IsRightToLeft(int index) const {
+    if (index < 0 || index >= static_cast<int>(size())) return 0;
+    return m_ScriptItem.a.IsRTL() ? 1 : 0;
+}
+
+void CNxString::SetSizeFromChildObj() {
+    m_nOverhangL = m_nOverhangR = 0;
+    if (!m_pInnerObj) return;
+    const CRect r = m_pInnerObj->m_rect;
+    int inner = m_pInnerObj->m_nAngle;
+    if (auto* text = dynamic_cast<CTextObj*>(m_pInnerObj); text && !text->m_bVertical) inner += 90;
+    const bool asIs = m_nRotate % 1800 != 0 || inner % 180 == 0;
+    m_nWidth = static_cast<int32_t>(asIs ? r.Width() : r.Height());
+    m_nHeight = static_cast<int32_t>(asIs ? r.Height() : r.Width());
+    if (m_bVertical) m_nAscent = m_nHeight / 2;
+    m_bChildSizeDirty = 0;
+}
+
+void CNxString::RecalcFieldSize(NxCanvas*, int, int, NxFont*) {
+    auto* text = dynamic_cast<CTextObj*>(m_pInnerObj);
+    if (!text) {
+        if (m_pInnerObj) RecalcChildObjSize();
+        return;
+    }
+    text->SetFontInfo(m_FontInfo);
+    text->ResizeBlock(true, true, 0);
+    RecalcChildObjSize();
+}
 
 int CNxString::IsClusterBorder(int index) const {
     if (index == 0 || m_vecLogClust.empty()) return 1;

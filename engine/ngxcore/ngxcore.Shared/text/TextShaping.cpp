@@ -775,7 +775,7 @@ void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
     }
 }
 
-void CNxString::RecalcStringSize(NxCanvas*, int) {
+void CNxString::RecalcStringSize(NxCanvas*, int refreshInner) {
     const int n = static_cast<int>(size());
     m_vecKintouSpace.assign(n, 0);
     tagLOGFONT lf = GetLogFont(0);
@@ -814,6 +814,11 @@ void CNxString::RecalcStringSize(NxCanvas*, int) {
     if (lf.lfFaceName[0] == u'@') SetFaceName(m_tmFallback, (std::string("@") + (face->family_name ? face->family_name : "")).c_str());
 
     if (m_pInnerObj && IsObjectRun()) {
+        // An inner text takes the run's font and lays itself out first.
+        if (auto* text = dynamic_cast<CTextObj*>(m_pInnerObj); text && refreshInner) {
+            text->SetFontInfo(m_FontInfo);
+            text->ResizeBlock(true, true, 0);
+        }
         RecalcChildObjSize();
         AdjustSizeByEffect();
         m_ScriptItem.a.word &= 0x7FFF;
