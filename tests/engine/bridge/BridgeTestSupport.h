@@ -4,6 +4,7 @@
 #include "NgxCoreManager.h"
 #include "RegistryTestState.h"
 #include "PrinterTestState.h"
+#include "fonts/NxSystemFontsFC.h"
 #include "printer/sheet/LaySheet.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@ protected:
         NgxCoreManager::instance().unInitialize();
         printer_test::UsePrinterFolder(printer_test::ShippedBundleDir());
         ngxcore::CLayoutSheet::m_bAutoInit = true;
+        // The catalogue installs itself only where its object file is linked
+        // in whole, as in the deliverable; a test links it piecemeal.
+        ngxcore::InstallSystemFontSource();
     }
     void TearDown() override {
         NgxCoreManager::instance().unInitialize();

@@ -1,0 +1,58 @@
+#include "INgxIOS.h"
+
+#include "BridgeConversions.h"
+#include "CurrentLanguage.h"
+#include "INxCanvasIOS.h"
+#include "RasterImage.h"
+#include "document/NgxCore.h"
+
+using namespace bridge;
+using ngxcore::Low32;
+
+void INgxIOS::initialize(const std::string& modelName, int64_t printerId) {
+    std::unique_ptr<ngxcore::INgx> fresh =
+        ngxcore::CreateNgx(ToEngineUnits(modelName), static_cast<uint32_t>(printerId));
+    ngx_ = std::move(fresh);
+}
+
+std::string INgxIOS::currentLanguage() { return CurrentLanguageTag(); }
+
+bool INgxIOS::loadNgx(const std::string& path) { return loadNgx(path, 0); }
+
+bool INgxIOS::loadNgx(const std::string& path, int64_t loadType) {
+    if (!ngx_) return false;
+    const auto op = loadType == 1   ? ngxcore::INgx::SerializeKeepPrinter
+                    : loadType == 2 ? ngxcore::INgx::SerializeKeepColors
+                                    : ngxcore::INgx::SerializePlain;
+    return ngx_->loadNgx(ToEngineBytes(path), op);
+}
+
+bool INgxIOS::saveNgx(const std::string& path) { return ngx_ && ngx_->saveNgx(ToEngineBytes(path)); }
+
+void INgxIOS::close() {
+    if (ngx_) ngx_->close();
+}
+
+bool INgxIOS::isChangeToInstalledFont() { return ngx_ && ngx_->IsChangeToInstalledFont(); }
+
+void INgxIOS::setModifiedFlag() {
+    if (ngx_) ngx_->SetModifiedFlag(true);
+}
+
+void INgxIOS::draw(INxCanvasIOS& canvas, const DRect& update, int64_t drawFlags) {
+    if (!ngx_ || !canvas.GetCanvas()) return;
+    const ngxcore::tagRECT r = CGRectToCPPRect(update);
+    ngx_->Draw(canvas.GetCanvas(), &r, static_cast<uint32_t>(drawFlags));
+}
+
+void INgxIOS::drawPart(INxObjIOS& object, INxCanvasIOS& canvas, const DRect& rect) {
+    if (!ngx_ || !canvas.GetCanvas() || !object.getObject()) return;
+    ngxcore::tagRECT r = CGRectToCPPRect(rect);
+    ngx_->DrawSample(canvas.GetCanvas(), object.getObject(), &r);
+}
+
+std::optional<NCWRasterImage> INgxIOS::getPrintingImage(int64_t region) {
+    if (!ngx_) return std::nullopt;
+    const int32_t engineRegion = region == 0 ? 0 : region == 1 ? 1 : 2;
+    return TakeRasterImage(ngx_->getPrintingImage(static_cast<ngxcore::PrintingImageRegion>(engineRegion)));
+}

@@ -1,0 +1,238 @@
+#include "INxObjIOS.h"
+
+#include "BridgeConversions.h"
+#include "INxCanvasIOS.h"
+#include "WrapperKinds.h"
+
+using namespace bridge;
+using ngxcore::INxObj;
+
+namespace {
+
+ngxcore::INxCanvas* EngineCanvas(INxCanvasIOS& canvas) { return canvas.GetCanvas(); }
+
+}  // namespace
+
+std::shared_ptr<INxObjIOS> INxObjIOS::objectWithCoreObject(INxObj* object) {
+    if (!object) return nullptr;
+    std::u16string name;
+    object->GetClassName(name);
+    const WrapperKind* kind = FindWrapperKindByClass(name);
+    if (!kind) return nullptr;
+    std::shared_ptr<INxObjIOS> wrapper = kind->make();
+    wrapper->Initialize(object);
+    return wrapper;
+}
+
+std::shared_ptr<INxObjIOS> INxObjIOS::clone() {
+    if (!pObject) return nullptr;
+    INxObj* copy = pObject->Clone();
+    if (!copy) return nullptr;
+    auto wrapper = std::make_shared<INxObjIOS>();
+    wrapper->Initialize(copy);
+    return wrapper;
+}
+
+std::string INxObjIOS::getClassName() const {
+    if (!pObject) return {};
+    std::u16string name;
+    pObject->GetClassName(name);
+    return FromEngineString(name);
+}
+
+INxObj* INxObjIOS::getParent() { return pObject ? pObject->GetParent() : nullptr; }
+
+void INxObjIOS::setParent(INxObj* parent) {
+    if (pObject) pObject->SetParent(parent);
+}
+
+INxObj::SelectMode INxObjIOS::selectModeToCPPMode(int64_t mode) {
+    if (mode == 1) return INxObj::SelectObject;
+    if (mode == 2) return INxObj::SelectPoint;
+    return INxObj::SelectNone;
+}
+
+bool INxObjIOS::MoveTo(int64_t dx, int64_t dy) {
+    return pObject && pObject->MoveTo(ngxcore::Low32(dx), ngxcore::Low32(dy));
+}
+
+bool INxObjIOS::MoveTo(const DRect& rect) { return pObject && pObject->MoveTo(CGRectToCPPRect(rect)); }
+
+DRect INxObjIOS::getPosition() {
+    if (!pObject) return {};
+    const ngxcore::CRect r = pObject->GetPosition();
+    return CPPRectToCGRect(ngxcore::tagRECT{r.left, r.top, r.right, r.bottom});
+}
+
+void INxObjIOS::drawHandle(INxCanvasIOS& canvas, int64_t selectMode, int64_t activeHandle) {
+    if (pObject) pObject->DrawHandle(EngineCanvas(canvas), selectModeToCPPMode(selectMode), ngxcore::Low32(activeHandle));
+}
+
+bool INxObjIOS::moveHandleTo(INxCanvasIOS& canvas, int64_t handle, const DPoint& point) {
+    return pObject && pObject->MoveHandleTo(EngineCanvas(canvas), ngxcore::Low32(handle), CGPointToCPPPoint(point),
+                                            INxObj::SelectObject, false);
+}
+
+void INxObjIOS::drawTracker(INxCanvasIOS& canvas, const DRect& rect) {
+    if (pObject) pObject->DrawTracker(EngineCanvas(canvas), CGRectToCPPRect(rect));
+}
+
+void INxObjIOS::drawTrackerHandle(INxCanvasIOS& canvas, int64_t handle, const DPoint& point, int64_t selectMode,
+                                  DRect& rect) {
+    if (!pObject) return;
+    ngxcore::tagRECT out{};
+    pObject->DrawTrackerHandle(EngineCanvas(canvas), ngxcore::Low32(handle), CGPointToCPPPoint(point),
+                               selectModeToCPPMode(selectMode), &out, false);
+    rect = CPPRectToCGRect(out);
+}
+
+int64_t INxObjIOS::getHandleCount(int64_t selectMode) {
+    return pObject ? pObject->GetHandleCount(selectModeToCPPMode(selectMode)) : 0;
+}
+
+DPoint INxObjIOS::getHandlePoint(int64_t handle) {
+    if (!pObject) return {};
+    return CPPPointToCGPoint(pObject->GetHandle(ngxcore::Low32(handle), INxObj::SelectObject));
+}
+
+DRect INxObjIOS::getHandleRect(int64_t handle, const DSize& handleSize, int64_t selectMode) {
+    if (!pObject) return {};
+    const ngxcore::CRect r =
+        pObject->GetHandleRect(ngxcore::Low32(handle), CGSizeToCPPSize(handleSize), selectModeToCPPMode(selectMode));
+    return CPPRectToCGRect(ngxcore::tagRECT{r.left, r.top, r.right, r.bottom});
+}
+
+int64_t INxObjIOS::getHandleCursor(int64_t handle) {
+    if (!pObject) return 0;
+    return static_cast<uint32_t>(pObject->GetHandleCursor(ngxcore::Low32(handle), INxObj::SelectObject));
+}
+
+DRect INxObjIOS::getMoveHandleRect(int64_t handle, const DPoint& point, const DRect& rect) {
+    ngxcore::tagRECT r = CGRectToCPPRect(rect);
+    if (pObject) pObject->GetMoveHandleRect(ngxcore::Low32(handle), CGPointToCPPPoint(point), r);
+    return CPPRectToCGRect(r);
+}
+
+int64_t INxObjIOS::hitTest(const DPoint& point, INxCanvasIOS& canvas, const DSize& handleSize, int64_t selectMode) {
+    if (!pObject) return 0;
+    return pObject->HitTest(CGPointToCPPPoint(point), EngineCanvas(canvas), CGSizeToCPPSize(handleSize),
+                            selectModeToCPPMode(selectMode));
+}
+
+void INxObjIOS::invalidate() {
+    if (pObject) pObject->Invalidate(nullptr);
+}
+
+void INxObjIOS::numbering(int64_t step) {
+    if (pObject) pObject->Numbering(ngxcore::Low32(step));
+}
+
+int64_t INxObjIOS::getLinkState() { return pObject ? pObject->GetLinkState() : 0; }
+
+int64_t INxObjIOS::getLinkID() { return pObject ? pObject->GetLinkID() : 0; }
+
+std::string INxObjIOS::getText() {
+    if (!pObject) return {};
+    std::u16string text;
+    pObject->GetText(text, false);
+    return FromEngineUnits(text);
+}
+
+void INxObjIOS::setText(const std::string& text) {
+    if (pObject) pObject->SetText(ToEngineString(text), false);
+}
+
+void INxObjIOS::getPosProperty(PosPropertyIOS& p) {
+    ngxcore::_PosProperty r{};
+    if (pObject) pObject->GetPosProperties(r);
+    p.rcPos = CPPRectToCGRect(r.rcPos);
+    p.angle = r.angle;
+    p.anchor = r.anchor;
+    p.flip = r.flip;
+}
+
+void INxObjIOS::setPosProperty(const PosPropertyIOS& p) {
+    if (!pObject) return;
+    ngxcore::_PosProperty r{};
+    r.rcPos = CGRectToCPPRect(p.rcPos);
+    r.angle = ngxcore::Low32(p.angle);
+    r.anchor = ngxcore::Low32(p.anchor);
+    r.flip = ngxcore::Low32(p.flip);
+    pObject->SetPosProperties(r);
+}
+
+void INxObjIOS::getDrawProperty(DrawPropertyIOS& p) {
+    ngxcore::_DrawProperty r{};
+    if (pObject) pObject->GetDrawProperties(r);
+    p.brushStyle = static_cast<int32_t>(r.brushStyle);
+    p.brushHatch = static_cast<int32_t>(r.brushHatch);
+    p.penStyle = static_cast<int32_t>(r.penStyle);
+    p.penWidth = r.penWidth;
+    p.bNoFill = r.bNoFill;
+    p.bReverse = r.bReverse;
+    p.arrowBgn = r.arrowBgn;
+    p.arrowEnd = r.arrowEnd;
+    p.fillMethod = r.fillMethod;
+}
+
+void INxObjIOS::setDrawProperty(const DrawPropertyIOS& p) {
+    if (!pObject) return;
+    ngxcore::_DrawProperty r{};
+    r.brushStyle = static_cast<uint32_t>(p.brushStyle);
+    r.brushHatch = static_cast<uint32_t>(p.brushHatch);
+    r.penStyle = static_cast<uint32_t>(p.penStyle);
+    r.penWidth = ngxcore::Low32(p.penWidth);
+    r.bNoFill = p.bNoFill;
+    r.bReverse = p.bReverse;
+    r.arrowBgn = ngxcore::Low32(p.arrowBgn);
+    r.arrowEnd = ngxcore::Low32(p.arrowEnd);
+    r.fillMethod = ngxcore::Low32(p.fillMethod);
+    pObject->SetDrawProperties(r);
+}
+
+void INxObjIOS::getColorProperty(ColorPropertyIOS& p) {
+    ngxcore::_ColorProperty r{};
+    if (pObject) pObject->GetColorProperties(r);
+    p.rgbBrush = r.rgbBrush;
+    p.rgbPen = r.rgbPen;
+    p.rgbBack = r.rgbBack;
+}
+
+void INxObjIOS::setColorProperty(const ColorPropertyIOS& p) {
+    if (!pObject) return;
+    pObject->SetColorProperties({static_cast<uint32_t>(p.rgbBrush), static_cast<uint32_t>(p.rgbPen),
+                                 static_cast<uint32_t>(p.rgbBack)});
+}
+
+void INxObjIOS::getExtraProperty(ExtraPropertyIOS& p) {
+    ngxcore::_ExtraProperty r{};
+    if (pObject) pObject->GetExtraProperties(r);
+    p.bLockEdit = r.bLockEdit;
+    p.bLockMove = r.bLockMove;
+    p.bChangeLayoutStyle = r.bChangeLayoutStyle;
+    p.objectName = FromEngineString(r.objectName);
+    p.attributeId = ExtraPropertyIOS::getAttributeIdFromCoreProperty(r);
+}
+
+void INxObjIOS::setExtraProperty(const ExtraPropertyIOS& p) {
+    if (!pObject) return;
+    ngxcore::_ExtraProperty r{};
+    r.bLockEdit = p.bLockEdit;
+    r.bLockMove = p.bLockMove;
+    r.bChangeLayoutStyle = p.bChangeLayoutStyle;
+    r.objectName = ToEngineString(p.objectName);
+    p.setCoreAttributeId(r);
+    pObject->SetExtraProperties(r);
+}
+
+void INxObjIOS::getDatabaseProperty(DBMergePropertyIOS& p) {
+    ngxcore::_DbMergeProperty r{};
+    if (pObject) pObject->GetDbMergeProperties(r);
+    p.mergeField = FromEngineString(r.mergeField);
+    p.recordOffset = r.recordOffset;
+}
+
+void INxObjIOS::setDatabaseProperty(const DBMergePropertyIOS& p) {
+    if (!pObject) return;
+    pObject->SetDbMergeProperties({ToEngineString(p.mergeField), ngxcore::Low32(p.recordOffset)});
+}

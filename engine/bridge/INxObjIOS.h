@@ -1,0 +1,91 @@
+#pragma once
+// Stands for one engine label object without owning it: valid while the
+// object's document, group or cell holds the object. Wrappers are compared by
+// the engine object getObject answers, never by identity.
+#include "ColorPropertyIOS.h"
+#include "DBMergePropertyIOS.h"
+#include "DGeometry.h"
+#include "DrawPropertyIOS.h"
+#include "ExtraPropertyIOS.h"
+#include "PosPropertyIOS.h"
+#include "objects/INxObj.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class INxCanvasIOS;
+
+class INxObjIOS {
+public:
+    virtual ~INxObjIOS() = default;
+
+    // The wrapper of the object's kind, by its class name; none for a class
+    // that has no wrapper.
+    static std::shared_ptr<INxObjIOS> objectWithCoreObject(ngxcore::INxObj* object);
+
+    virtual void Initialize(ngxcore::INxObj* object) { pObject = object; }
+    // A copy of the object, in no list yet: the caller puts it into a document.
+    virtual std::shared_ptr<INxObjIOS> clone();
+    ngxcore::INxObj* getObject() const { return pObject; }
+    std::string getClassName() const;
+    ngxcore::INxObj* getParent();
+    void setParent(ngxcore::INxObj* parent);
+
+    bool isTextObj() const { return getClassName() == "Text"; }
+    bool isSymbolObj() const { return getClassName() == "Symbol"; }
+    bool isDateTimeObj() const { return getClassName() == "DateTime"; }
+    bool isFrameObj() const { return getClassName() == "Frame"; }
+    bool isBitmapObj() const { return getClassName() == "Bitmap"; }
+    bool isBcdObj() const { return getClassName() == "Barcode"; }
+    bool isPolyObj() const { return getClassName() == "Polygon"; }
+    bool isRectObj() const { return getClassName() == "Rectangle"; }
+    bool isArrangeObj() const { return getClassName() == "ArrangeText"; }
+    bool isCableObj() const { return getClassName() == "Cable"; }
+    bool isCalendarObj() const { return getClassName() == "Calendar"; }
+    bool isClipartObj() const { return getClassName() == "Clipart"; }
+    bool isMontageObj() const { return getClassName() == "Montage"; }
+    bool isPictObj() const { return getClassName() == "Picture"; }
+    bool isTableObj() const { return getClassName() == "Table"; }
+    bool isGroupObj() const { return getClassName() == "Group"; }
+    bool isBackgroundObj() const { return getClassName() == "Background"; }
+
+    bool MoveTo(int64_t dx, int64_t dy);
+    bool MoveTo(const DRect& rect);
+    DRect getPosition();
+    void drawHandle(INxCanvasIOS& canvas, int64_t selectMode, int64_t activeHandle);
+    bool moveHandleTo(INxCanvasIOS& canvas, int64_t handle, const DPoint& point);
+    void drawTracker(INxCanvasIOS& canvas, const DRect& rect);
+    void drawTrackerHandle(INxCanvasIOS& canvas, int64_t handle, const DPoint& point, int64_t selectMode,
+                           DRect& rect);
+    int64_t getHandleCount(int64_t selectMode);
+    DPoint getHandlePoint(int64_t handle);
+    DRect getHandleRect(int64_t handle, const DSize& handleSize, int64_t selectMode);
+    int64_t getHandleCursor(int64_t handle);
+    DRect getMoveHandleRect(int64_t handle, const DPoint& point, const DRect& rect);
+    int64_t hitTest(const DPoint& point, INxCanvasIOS& canvas, const DSize& handleSize, int64_t selectMode);
+    void invalidate();
+    void numbering(int64_t step);
+    int64_t getLinkState();
+    int64_t getLinkID();
+
+    std::string getText();
+    void setText(const std::string& text);
+
+    void getPosProperty(PosPropertyIOS& property);
+    void setPosProperty(const PosPropertyIOS& property);
+    void getDrawProperty(DrawPropertyIOS& property);
+    void setDrawProperty(const DrawPropertyIOS& property);
+    void getColorProperty(ColorPropertyIOS& property);
+    void setColorProperty(const ColorPropertyIOS& property);
+    void getExtraProperty(ExtraPropertyIOS& property);
+    void setExtraProperty(const ExtraPropertyIOS& property);
+    void getDatabaseProperty(DBMergePropertyIOS& property);
+    void setDatabaseProperty(const DBMergePropertyIOS& property);
+
+    // 1 and 2 are the object and point modes; anything else selects nothing.
+    static ngxcore::INxObj::SelectMode selectModeToCPPMode(int64_t mode);
+
+protected:
+    ngxcore::INxObj* pObject = nullptr;
+};

@@ -1,0 +1,155 @@
+#include "ITextObjIOS.h"
+
+#include "BridgeConversions.h"
+#include "text/TextObj.h"
+
+using namespace bridge;
+using ngxcore::Low32;
+
+void ITextObjIOS::Initialize(ngxcore::INxObj* object) {
+    INxObjIOS::Initialize(object);
+    pTextObj = dynamic_cast<ngxcore::ITextObj*>(getObject());
+}
+
+std::shared_ptr<INxObjIOS> ITextObjIOS::clone() {
+    if (!pTextObj) return nullptr;
+    ngxcore::INxObj* copy = pTextObj->Clone();
+    if (!copy) return nullptr;
+    auto wrapper = std::make_shared<ITextObjIOS>();
+    wrapper->Initialize(copy);
+    return wrapper;
+}
+
+void ITextObjIOS::getProperty(TextPropertyIOS& p) {
+    if (!pTextObj) return;
+    ngxcore::_TextProperty r;
+    pTextObj->GetProperties(r);
+    p.readFrom(r);
+}
+
+void ITextObjIOS::setProperty(const TextPropertyIOS& p) {
+    if (!pTextObj) return;
+    ngxcore::_TextProperty r;
+    p.writeTo(r);
+    pTextObj->SetProperties(r);
+}
+
+void ITextObjIOS::getFontProperty(FontPropertyIOS& p) {
+    if (!pTextObj) return;
+    ngxcore::_FontProperty r;
+    pTextObj->GetFontProperties(r);
+    p.readFrom(r);
+}
+
+void ITextObjIOS::setFontProperty(const FontPropertyIOS& p) {
+    if (!pTextObj) return;
+    ngxcore::_FontProperty r;
+    p.writeTo(r);
+    pTextObj->SetFontProperties(r);
+}
+
+void ITextObjIOS::getFontProperty(FontPropertyIOS& p, int64_t at) {
+    // The per-character font status is offered by the text object class
+    // itself, not yet by its interface.
+    auto* text = dynamic_cast<ngxcore::CTextObj*>(pTextObj);
+    if (!text) return;
+    ngxcore::_FontProperty r;
+    text->GetFontStatus(Low32(at), r);
+    p.readFrom(r);
+}
+
+void ITextObjIOS::setFontName(const std::string& name) {
+    if (pTextObj) pTextObj->SetFontName(ToEngineString(name));
+}
+
+void ITextObjIOS::setFontStyle(const std::string& style) {
+    if (pTextObj) pTextObj->SetFontStyle(ToEngineString(style));
+}
+
+void ITextObjIOS::setFontStyle(bool bold, bool italic) {
+    if (pTextObj) pTextObj->SetFontStyle(bold, italic);
+}
+
+void ITextObjIOS::setFontSize(int64_t size) {
+    if (pTextObj) pTextObj->SetFontSize(Low32(size));
+}
+
+void ITextObjIOS::setFontColor(int64_t colour) {
+    if (pTextObj) pTextObj->SetFontColor(static_cast<uint32_t>(colour));
+}
+
+void ITextObjIOS::setFontEffect(int64_t effect) {
+    if (pTextObj && FontPropertyIOS::IsKnownEffect(effect)) pTextObj->SetFontEffect(static_cast<int32_t>(effect));
+}
+
+void ITextObjIOS::setTextUnderLine(int64_t kind) {
+    if (pTextObj) pTextObj->SetTextUnderLine(Low32(kind));
+}
+
+void ITextObjIOS::setTextStrikeout(int64_t kind) {
+    if (pTextObj) pTextObj->SetTextStrikeout(Low32(kind));
+}
+
+void ITextObjIOS::setIsVertical(bool on) {
+    if (pTextObj) pTextObj->SetTextVertical(on ? 1 : 0);
+}
+
+bool ITextObjIOS::isVertical() { return pTextObj && pTextObj->IsVertical() != 0; }
+
+void ITextObjIOS::addText(const std::string& text) {
+    if (pTextObj) pTextObj->AddText(ToEngineString(text), false);
+}
+
+bool ITextObjIOS::deleteString(int64_t count) { return pTextObj && pTextObj->DeleteString(Low32(count), false); }
+
+int64_t ITextObjIOS::getCharCount() { return pTextObj ? pTextObj->GetCharCount() : 0; }
+
+int64_t ITextObjIOS::getCaret() { return pTextObj ? pTextObj->GetCaret() : 0; }
+
+void ITextObjIOS::setCaret(INxCanvasIOS&, int64_t position) {
+    if (pTextObj) pTextObj->SetCaret(Low32(position));
+}
+
+int64_t ITextObjIOS::getSelectionStart() { return pTextObj ? pTextObj->GetSelectionStart() : 0; }
+
+void ITextObjIOS::setSelectionStart(int64_t position) {
+    if (pTextObj) pTextObj->SetSelectionStart(Low32(position));
+}
+
+int64_t ITextObjIOS::getSelectionEnd() { return pTextObj ? pTextObj->GetSelectionEnd() : 0; }
+
+void ITextObjIOS::setSelectionEnd(int64_t position) {
+    if (pTextObj) pTextObj->SetSelectionEnd(Low32(position));
+}
+
+void ITextObjIOS::setSelection(int64_t start, int64_t end) {
+    if (pTextObj) pTextObj->SetSelection(Low32(start), Low32(end));
+}
+
+void ITextObjIOS::setCurrentFlag() {
+    if (pTextObj) pTextObj->SetCurrentFlag();
+}
+
+void ITextObjIOS::resetCurrentFlag() {
+    if (pTextObj) pTextObj->ResetCurrentFlag();
+}
+
+bool ITextObjIOS::isCurrentText() { return pTextObj && pTextObj->IsCurrentText(); }
+
+void ITextObjIOS::setCurrentFont(bool changePanel) {
+    if (auto* text = dynamic_cast<ngxcore::CTextObj*>(pTextObj)) text->SetCurrentFont(changePanel);
+}
+
+void ITextObjIOS::setResizebyInput(bool on) {
+    if (pTextObj) pTextObj->SetResizebyInput(on);
+}
+
+void ITextObjIOS::resizeBlock(bool changeFrame, bool recalculate, int64_t anchor) {
+    if (pTextObj) pTextObj->ResizeBlock(changeFrame, recalculate, Low32(anchor));
+}
+
+bool ITextObjIOS::getUndertermined() { return pTextObj && pTextObj->GetUndetermined(); }
+
+void ITextObjIOS::setUndetermined(bool on) {
+    if (pTextObj) pTextObj->SetUndetermined(on);
+}

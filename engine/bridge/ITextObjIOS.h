@@ -1,0 +1,59 @@
+#pragma once
+// The wrapper of a text object: its font and paragraph records and the
+// editing the text view drives. Positions count UTF-16 code units.
+#include "FontPropertyIOS.h"
+#include "INxObjIOS.h"
+#include "TextPropertyIOS.h"
+
+namespace ngxcore {
+class ITextObj;
+}
+
+class ITextObjIOS : public INxObjIOS {
+public:
+    void Initialize(ngxcore::INxObj* object) override;
+    std::shared_ptr<INxObjIOS> clone() override;
+    ngxcore::ITextObj* getTextObj() const { return pTextObj; }
+
+    void getProperty(TextPropertyIOS& property);
+    void setProperty(const TextPropertyIOS& property);
+    void getFontProperty(FontPropertyIOS& property);
+    void setFontProperty(const FontPropertyIOS& property);
+    void getFontProperty(FontPropertyIOS& property, int64_t at);
+    void getFontStatus(int64_t at, FontPropertyIOS& property) { getFontProperty(property, at); }
+
+    void setFontName(const std::string& name);
+    void setFontStyle(const std::string& style);
+    void setFontStyle(bool bold, bool italic);
+    void setFontSize(int64_t size);
+    void setFontColor(int64_t colour);
+    // Effects 0 to 7; others are ignored.
+    void setFontEffect(int64_t effect);
+    void setTextUnderLine(int64_t kind);
+    void setTextStrikeout(int64_t kind);
+    void setIsVertical(bool on);
+    void setTextVertical(bool on) { setIsVertical(on); }
+    bool isVertical();
+
+    void addText(const std::string& text);
+    bool deleteString(int64_t count);
+    int64_t getCharCount();
+    int64_t getCaret();
+    void setCaret(INxCanvasIOS& canvas, int64_t position);
+    int64_t getSelectionStart();
+    void setSelectionStart(int64_t position);
+    int64_t getSelectionEnd();
+    void setSelectionEnd(int64_t position);
+    void setSelection(int64_t start, int64_t end);
+    void setCurrentFlag();
+    void resetCurrentFlag();
+    bool isCurrentText();
+    void setCurrentFont(bool changePanel);
+    void setResizebyInput(bool on);
+    void resizeBlock(bool changeFrame, bool recalculate, int64_t anchor);
+    bool getUndertermined();
+    void setUndetermined(bool on);
+
+private:
+    ngxcore::ITextObj* pTextObj = nullptr;
+};
