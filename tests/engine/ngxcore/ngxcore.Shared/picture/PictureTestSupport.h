@@ -1,24 +1,16 @@
 #pragma once
-// What the picture tests share: the output of a command run through the
-// shell (errors included) and a whole file's bytes.
-#include <cstdio>
+// What the picture tests share: the document tests' shell helper (the output
+// of a command, errors included) and a whole file's bytes.
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "../document/DocumentTestSupport.h"
+
 namespace picture_test {
 
-inline std::string Shell(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-    if (!pipe) return "popen failed";
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-    return out;
-}
+using document_test::Shell;
 
 inline std::vector<unsigned char> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
