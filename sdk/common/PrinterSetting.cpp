@@ -100,8 +100,9 @@ bool PrinterSetting::setPrinterSetting(const int* ids, const std::string* values
     } clear{*ws_};
     ws_->clearsetData();
     using Builder = bool (PrinterSetting::*)(const int*, const std::string*, int);
-    for (Builder b : {&PrinterSetting::AddBluetoothConfigData_forWrite, &PrinterSetting::AddConfigData_forWrite,
-                      &PrinterSetting::AddPowerConfigData_forWrite, &PrinterSetting::AddPrintConfigData_forWrite})
+    for (Builder b :
+         {&PrinterSetting::AddBluetoothConfigData_forWrite, &PrinterSetting::AddConfigData_forWrite,
+          &PrinterSetting::AddPowerConfigData_forWrite, &PrinterSetting::AddPrintConfigData_forWrite})
         if (!(this->*b)(ids, values, count) || S::error_code_ != ERROR_NONE) return false;
     return ws_->sendSetData(reset(ids, count));
 }
@@ -307,11 +308,20 @@ bool PrinterSetting::AddAccessPointConfigData_forWrite(const int* ids, const std
                 const char* size = nullptr;
                 const char* form = nullptr;
                 switch (v.size()) {
-                    case 5: size = "1", form = "2"; break;
-                    case 10: size = "1", form = "1"; break;
-                    case 13: size = "2", form = "2"; break;
-                    case 26: size = "2", form = "1"; break;
-                    default: return refuse();
+                    case 5:
+                        size = "1", form = "2";
+                        break;
+                    case 10:
+                        size = "1", form = "1";
+                        break;
+                    case 13:
+                        size = "2", form = "2";
+                        break;
+                    case 26:
+                        size = "2", form = "1";
+                        break;
+                    default:
+                        return refuse();
                 }
                 hexWEPKey_ = form[0] == '1';
                 setIntData(DCID_WLanWEPKeyIndex, "1");
@@ -525,12 +535,12 @@ bool PrinterSetting::getIPv6AddressList(std::string& list, int interfaceNumber) 
     list.clear();
     for (int n = 1; n <= count; ++n) {
         std::string entry;
-        const bool ok = port_ == PORT_NET ? ws_->sendGetStringDataForIPv6AddressList(
-                                                MIB_tvMultiIFIPv6Address_2 + Util::toStr(n), entry) &&
-                                                CWSConnect::IPv6AddressForMIB(entry)
-                                          : sendGetBinaryDataHexToString(
-                                                innerMap_.at(DCID_IPv6AddressList) + "." + Util::toStr(n), entry,
-                                                true);
+        const bool ok = port_ == PORT_NET
+                            ? ws_->sendGetStringDataForIPv6AddressList(
+                                  MIB_tvMultiIFIPv6Address_2 + Util::toStr(n), entry) &&
+                                  CWSConnect::IPv6AddressForMIB(entry)
+                            : sendGetBinaryDataHexToString(
+                                  innerMap_.at(DCID_IPv6AddressList) + "." + Util::toStr(n), entry, true);
         if (!ok) return false;
         list += entry;
         if (n < count) list += ',';

@@ -67,10 +67,14 @@ bool PrinterSetting::AddWDirectConfigData_forWrite(const int* ids, const std::st
     if (!(getNetSettingSupportedList() & 0x2000)) return true;
     return eachWrite(ids, values, count, [&](int id, const std::string& v) {
         switch (id) {
-            case WIRELESSDIRECT_KEY: return v.size() >= 64 ? refuse() : setWFDStaticKey(v);
-            case WIRELESSDIRECT_SSID: return v.size() >= 26 ? refuse() : setWFDStaticSSID(v);
-            case WIRELESSDIRECT_KEY_CREATE_MODE: return setWFDAutoGeneration(v);
-            default: return true;
+            case WIRELESSDIRECT_KEY:
+                return v.size() >= 64 ? refuse() : setWFDStaticKey(v);
+            case WIRELESSDIRECT_SSID:
+                return v.size() >= 26 ? refuse() : setWFDStaticSSID(v);
+            case WIRELESSDIRECT_KEY_CREATE_MODE:
+                return setWFDAutoGeneration(v);
+            default:
+                return true;
         }
     });
 }
@@ -165,11 +169,16 @@ bool PrinterSetting::AddBluetoothConfigData_forWrite(const int* ids, const std::
     const uint32_t mask = getBluetoothSettingSupportedList();
     return eachWrite(ids, values, count, [&](int id, const std::string& v) {
         switch (id) {
-            case BT_ISDISCOVERABLE: return (mask & 0x10) ? setBTVisibility(v) : true;
-            case BT_DEVICENAME: return (mask & 0x20) ? setBTDevName(v) : true;
-            case BT_BOOTMODE: return (mask & 0x200) ? setBTOnBoot(v) : true;
-            case BT_RECONNECTION: return (mask & 0x4000) ? setBluetoothReconnection(v) : true;
-            default: return true;
+            case BT_ISDISCOVERABLE:
+                return (mask & 0x10) ? setBTVisibility(v) : true;
+            case BT_DEVICENAME:
+                return (mask & 0x20) ? setBTDevName(v) : true;
+            case BT_BOOTMODE:
+                return (mask & 0x200) ? setBTOnBoot(v) : true;
+            case BT_RECONNECTION:
+                return (mask & 0x4000) ? setBluetoothReconnection(v) : true;
+            default:
+                return true;
         }
     });
 }
@@ -288,11 +297,16 @@ bool PrinterSetting::AddPrintConfigData_forWrite(const int* ids, const std::stri
     const uint32_t mask = getPrintSettingSupportedList();
     return eachWrite(ids, values, count, [&](int id, const std::string& v) {
         switch (id) {
-            case PRINT_JPEG_HALFTONE: return (mask & 0x1) ? setJPEGHalf(v) : true;
-            case PRINT_JPEG_SCALE: return (mask & 0x2) ? setJPEGScale(v) : true;
-            case PRINT_DENSITY: return (mask & 0x4) ? setDensity(v) : true;
-            case PRINT_SPEED: return (mask & 0x8) ? setSpeed(v) : true;
-            default: return true;
+            case PRINT_JPEG_HALFTONE:
+                return (mask & 0x1) ? setJPEGHalf(v) : true;
+            case PRINT_JPEG_SCALE:
+                return (mask & 0x2) ? setJPEGScale(v) : true;
+            case PRINT_DENSITY:
+                return (mask & 0x4) ? setDensity(v) : true;
+            case PRINT_SPEED:
+                return (mask & 0x8) ? setSpeed(v) : true;
+            default:
+                return true;
         }
     });
 }

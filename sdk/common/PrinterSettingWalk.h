@@ -40,7 +40,8 @@ bool eachWrite(const int* ids, const std::string* values, int count, Handle hand
 // A read builder: `handle` fills the value at the identifier's position.
 // `stopLog`, when given, is written when the walk stops early.
 template <class Handle>
-bool eachRead(const int* ids, std::string* values, int count, bool watchError, const char* stopLog, Handle handle) {
+bool eachRead(const int* ids, std::string* values, int count, bool watchError, const char* stopLog,
+              Handle handle) {
     for (int i = 0; i < count; ++i) {
         if (stopped(watchError) || !handle(ids[i], values[i])) {
             if (stopLog) Util::writeLog(stopLog);

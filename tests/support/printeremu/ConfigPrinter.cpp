@@ -126,7 +126,8 @@ std::string snmpText(const std::string& value, Kind kind) {
 
 // The code under which the management objects hold a power-off time.
 int autoOffCode(int minutes) {
-    static const int table[] = {0, 10, 20, 30, 40, 50, 60, 120, 240, 480, 720, 1, 2, 3, 4, 5, 6, 7, 8, 9, 90, 15, 25};
+    static const int table[] = {0, 10, 20, 30, 40, 50, 60, 120, 240, 480, 720, 1,
+                                2, 3,  4,  5,  6,  7,  8,  9,   90,  15,  25};
     for (int code = 0; code < int(std::size(table)); ++code)
         if (table[code] == minutes) return code;
     return -1;
@@ -240,9 +241,10 @@ void ConfigPrinter::publish() {
         auto it = store.find(o.key);
         if (it != store.end()) serve(o.oid, snmpText(it->second, o.kind));
     }
-    for (auto it = store.lower_bound(kAddressListKey); it != store.end() && it->first.rfind(kAddressListKey, 0) == 0;
-         ++it)
-        serve(kAddressListOid + it->first.substr(sizeof kAddressListKey - 1), snmpText(it->second, Kind::IPv6));
+    for (auto it = store.lower_bound(kAddressListKey);
+         it != store.end() && it->first.rfind(kAddressListKey, 0) == 0; ++it)
+        serve(kAddressListOid + it->first.substr(sizeof kAddressListKey - 1),
+              snmpText(it->second, Kind::IPv6));
     auto byte = [&](const char* name) {
         auto it = escape.find(name);
         return it == escape.end() || it->second.empty() ? -1 : int(std::uint8_t(it->second[0]));
@@ -322,7 +324,8 @@ bool ConfigPrinter::applyEscapes(const std::string& e, std::size_t& p,
     const std::string btPin = B("1B 69 58 42 32 01 00 00"), btName = B("1B 69 58 42 32 01 00 01");
     const std::string onBoot = B("1B 69 58 4B 32"), wfd = B("1B 69 58 2A 31");
     const std::string powerT = B("1B 69 55 41 00"), powerU = B("1B 69 55 41 02");
-    const bool sourced = family_ == PowerFamily::NX || family_ == PowerFamily::HV6 || family_ == PowerFamily::HV2100;
+    const bool sourced =
+        family_ == PowerFamily::NX || family_ == PowerFamily::HV6 || family_ == PowerFamily::HV2100;
     while (p < e.size()) {
         if (at(e, p, kUel)) return true;
         if (at(e, p, kSave)) {
@@ -361,7 +364,8 @@ bool ConfigPrinter::applyEscapes(const std::string& e, std::size_t& p,
             static const std::map<char, const char*> items = {
                 {0, "wfd.enable"}, {1, "wfd.key"}, {2, "wfd.ssid"}, {4, "wfd.method"}, {5, "wfd.auto"}};
             auto item = items.find(e[p + 8]);
-            if (item == items.end() || ((item->first == 1 || item->first == 2) ? value.size() > 64 : value.size() != 1))
+            if (item == items.end() ||
+                ((item->first == 1 || item->first == 2) ? value.size() > 64 : value.size() != 1))
                 return false;
             into[item->second] = value;
             p += 7 + count;
@@ -466,8 +470,8 @@ bool ConfigPrinter::tryQuery(std::vector<std::uint8_t>& reply, bool& known) {
         reply[13] = std::uint8_t(value("power.li.t"));
         used = 5;
     } else if (couldBe(b, 0, B("1B 69 55 41"))) {
-        const bool sourced = family_ == PowerFamily::NX || family_ == PowerFamily::HV6 ||
-                             family_ == PowerFamily::HV2100;
+        const bool sourced =
+            family_ == PowerFamily::NX || family_ == PowerFamily::HV6 || family_ == PowerFamily::HV2100;
         const std::size_t n = sourced ? 6 : 5;
         if (!want(n)) return false;
         const char step = b[4];

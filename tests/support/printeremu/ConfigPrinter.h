@@ -61,7 +61,8 @@ private:
     bool tryJob(std::vector<std::uint8_t>& reply);
     bool tryQuery(std::vector<std::uint8_t>& reply, bool& known);
     bool applyPjl(const std::string& pjl, std::map<std::string, std::string>& into);
-    bool applyEscapes(const std::string& escapes, std::size_t& p, std::map<std::string, std::string>& into) const;
+    bool applyEscapes(const std::string& escapes, std::size_t& p,
+                      std::map<std::string, std::string>& into) const;
     std::string escapeValue(const std::string& name) const;
     void publish();
 
@@ -76,7 +77,8 @@ private:
     std::vector<std::string> errors_;
     std::size_t jobs_ = 0, queries_ = 0;
     bool reset_ = false;
-    std::vector<std::pair<std::chrono::steady_clock::time_point, std::chrono::steady_clock::time_point>> times_;
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::chrono::steady_clock::time_point>>
+        times_;
     StatusReply status_;
     bool silent_ = false, otherKey_ = false;
     std::uint8_t validity_ = 1;

@@ -39,8 +39,8 @@ public:
             std::string conf = folder + "/snmpd.conf";
             std::string pidFile = folder + "/pid";
             std::string persistent = "--persistentDir=" + folder;
-            execl("/usr/sbin/snmpd", "snmpd", "-f", "-Lo", "-C", "-c", conf.c_str(), "-M", "/dev/null", "-m", "",
-                  "-p", pidFile.c_str(), persistent.c_str(), listen.c_str(), static_cast<char*>(nullptr));
+            execl("/usr/sbin/snmpd", "snmpd", "-f", "-Lo", "-C", "-c", conf.c_str(), "-M", "/dev/null", "-m",
+                  "", "-p", pidFile.c_str(), persistent.c_str(), listen.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
     }

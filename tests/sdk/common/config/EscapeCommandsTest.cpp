@@ -157,7 +157,8 @@ TEST(ConfigSnmp, ObjectsServeTheStoredSettings) {
     Bench bench(PowerFamily::FY);
     ASSERT_TRUE(bench.observer.connected());
     const unsigned char v4[4] = {10, 0, 0, 7};
-    const unsigned char v6[16] = {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0x02, 0x11, 0x22, 0xff, 0xfe, 0x33, 0x44, 0x55};
+    const unsigned char v6[16] = {0xfe, 0x80, 0,    0,    0,    0,    0,    0,
+                                  0x02, 0x11, 0x22, 0xff, 0xfe, 0x33, 0x44, 0x55};
     {
         CWSConnect w(PORT_USB, &bench.observer, MODEL_FY_453);
         int n = 1;
@@ -180,8 +181,8 @@ TEST(ConfigSnmp, ObjectsServeTheStoredSettings) {
 
     CWSConnect net(PORT_NET, &bench.observer, MODEL_FY_453);
     int n = 1, value = 0;
-    for (const char* key : {"458878", "458879", "458881", "459337", "458880", "458950.2", "458970.2", "458971.2",
-                            "458949", "459010", "458983.2", "458988.2.1"}) {
+    for (const char* key : {"458878", "458879", "458881", "459337", "458880", "458950.2", "458970.2",
+                            "458971.2", "458949", "459010", "458983.2", "458988.2.1"}) {
         ASSERT_TRUE(net.sendGetIntData(key, value)) << key;
         EXPECT_EQ(value, n++) << key;
     }
@@ -366,15 +367,16 @@ TEST(ConfigJob, PythonParserDecodesThePjlLines) {
     }
     ASSERT_TRUE(bench.waitForJobs(1));
     const std::vector<std::uint8_t> job = bench.printer.received();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("nuvex-pjl-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("nuvex-pjl-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "job.bin", std::ios::binary).write(reinterpret_cast<const char*>(job.data()),
-                                                             std::streamsize(job.size()));
-    std::ofstream(dir / "expected.txt") << "int\t458878\t2\nint\t459010\t-1\ntext\t458877\tA\n"
-                                        << "text\t458890\t" << std::string(64, 'L') << "\n"
-                                        << "raw\t458883\tuser@site\nipv4\t458967.2\t192.168.1.20\n"
-                                        << "ipv6\t458989.2.1\t2001:db8::1234\nint\t458867\t0\nint\t458865\t1\n";
+    std::ofstream(dir / "job.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(job.data()), std::streamsize(job.size()));
+    std::ofstream(dir / "expected.txt")
+        << "int\t458878\t2\nint\t459010\t-1\ntext\t458877\tA\n"
+        << "text\t458890\t" << std::string(64, 'L') << "\n"
+        << "raw\t458883\tuser@site\nipv4\t458967.2\t192.168.1.20\n"
+        << "ipv6\t458989.2.1\t2001:db8::1234\nint\t458867\t0\nint\t458865\t1\n";
     const std::filesystem::path script = std::filesystem::path(NUVEX_TEST_SOURCE_DIR) / "pjl_lines.py";
     const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + (dir / "job.bin").string() +
                                 "' '" + (dir / "expected.txt").string() + "'";

@@ -118,7 +118,8 @@ TEST(PrinterSettingLists, NetworkSessionWritesWithUsbMasksAndReadsWithItsOwn) {
 
 TEST(PrinterSettingWrite, OneJobCarriesTheValuesReadBackOnBothPorts) {
     Rig usb(MODEL_HV_2120NWB, PORT_USB, PowerFamily::HV2100);
-    ASSERT_TRUE(usb.write({{NET_WLAN_SSID, "Office"}, {NET_PASSPHRASE, "passw0rd!"},
+    ASSERT_TRUE(usb.write({{NET_WLAN_SSID, "Office"},
+                           {NET_PASSPHRASE, "passw0rd!"},
                            {NET_STATIC_IPV4ADDRESS, "192.168.1.20"}}));
     ASSERT_TRUE(usb.waitForJobs(1));
     EXPECT_EQ(usb.pjl("458877"), "4f-66-66-69-63-65");
@@ -134,8 +135,9 @@ TEST(PrinterSettingWrite, OneJobCarriesTheValuesReadBackOnBothPorts) {
         .write(reinterpret_cast<const char*>(job.data()), std::streamsize(job.size()));
     std::ofstream(dir / "expected.txt")
         << "text\t458877\tOffice\ntext\t458890\tpassw0rd!\nipv4\t458967.2\t192.168.1.20\n";
-    const std::string command = "/usr/bin/python3 '" + (std::filesystem::path(NUVEX_TEST_SOURCE_DIR) / "pjl_lines.py").string() +
-                                "' '" + (dir / "job.bin").string() + "' '" + (dir / "expected.txt").string() + "'";
+    const std::string command =
+        "/usr/bin/python3 '" + (std::filesystem::path(NUVEX_TEST_SOURCE_DIR) / "pjl_lines.py").string() +
+        "' '" + (dir / "job.bin").string() + "' '" + (dir / "expected.txt").string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::filesystem::remove_all(dir);
 
@@ -263,7 +265,8 @@ TEST(PrinterSettingTables, IPv6AddressListOnEveryPort) {
     const std::string v6[3] = {"fe-80-00-00-00-00-00-00-02-11-22-ff-fe-33-44-55",
                                "20-01-0d-b8-00-00-00-00-00-00-00-00-00-00-00-01",
                                "20-01-0d-b8-00-00-00-00-00-00-00-00-00-00-00-02"};
-    const std::string text[3] = {"fe80:0000:0000:0000:0211:22ff:fe33:4455", "2001:0db8:0000:0000:0000:0000:0000:0001",
+    const std::string text[3] = {"fe80:0000:0000:0000:0211:22ff:fe33:4455",
+                                 "2001:0db8:0000:0000:0000:0000:0000:0001",
                                  "2001:0db8:0000:0000:0000:0000:0000:0002"};
     for (Port port : {PORT_USB, PORT_NET}) {
         for (int count : {3, 1, 0}) {
@@ -294,10 +297,8 @@ TEST(PrinterSettingTables, WiFiDirectBluetoothAndPrintValues) {
                            Write{{{WIRELESSDIRECT_SSID, std::string(26, 'w')}}, false},
                            Write{{{WIRELESSDIRECT_KEY, std::string(63, 'k')}}, true},
                            Write{{{WIRELESSDIRECT_KEY, std::string(64, 'k')}}, false},
-                           Write{{{BT_BOOTMODE, "3"}}, false},
-                           Write{{{BT_RECONNECTION, "2"}}, false},
-                           Write{{{PRINT_SPEED, "4"}}, false},
-                           Write{{{PRINT_JPEG_HALFTONE, "2"}}, true}})
+                           Write{{{BT_BOOTMODE, "3"}}, false}, Write{{{BT_RECONNECTION, "2"}}, false},
+                           Write{{{PRINT_SPEED, "4"}}, false}, Write{{{PRINT_JPEG_HALFTONE, "2"}}, true}})
         EXPECT_EQ(rig.write(w.list), w.accepted) << w.list[0].first << " " << w.list[0].second.size();
     {
         // Bits a print mask lacks skip their pairs unchecked (MZ-730 has no JPEG
@@ -318,21 +319,19 @@ TEST(PrinterSettingTables, WiFiDirectBluetoothAndPrintValues) {
         const char* name;
         int stored;
     };
-    for (const Sent& s : {Sent{WIRELESSDIRECT_KEY_CREATE_MODE, "2", "wfd.auto", 1},
-                          Sent{WIRELESSDIRECT_KEY_CREATE_MODE, "0", "wfd.auto", 0},
-                          Sent{BT_ISDISCOVERABLE, "00", "bt.visibility", 1},
-                          Sent{BT_ISDISCOVERABLE, "0", "bt.visibility", 0},
-                          Sent{BT_RECONNECTION, "0", "bt.reconnect", 1},
-                          Sent{BT_RECONNECTION, "1", "bt.reconnect", 2},
-                          Sent{BT_BOOTMODE, "2", "bt.onboot", 2},
-                          Sent{PRINT_SPEED, "3", "speed", 3},
-                          Sent{PRINT_SPEED, "256", "speed", 0},
-                          Sent{PRINT_DENSITY, "-3", "density", 125},
-                          Sent{PRINT_DENSITY, "2", "density", 130}}) {
+    for (const Sent& s :
+         {Sent{WIRELESSDIRECT_KEY_CREATE_MODE, "2", "wfd.auto", 1},
+          Sent{WIRELESSDIRECT_KEY_CREATE_MODE, "0", "wfd.auto", 0},
+          Sent{BT_ISDISCOVERABLE, "00", "bt.visibility", 1}, Sent{BT_ISDISCOVERABLE, "0", "bt.visibility", 0},
+          Sent{BT_RECONNECTION, "0", "bt.reconnect", 1}, Sent{BT_RECONNECTION, "1", "bt.reconnect", 2},
+          Sent{BT_BOOTMODE, "2", "bt.onboot", 2}, Sent{PRINT_SPEED, "3", "speed", 3},
+          Sent{PRINT_SPEED, "256", "speed", 0}, Sent{PRINT_DENSITY, "-3", "density", 125},
+          Sent{PRINT_DENSITY, "2", "density", 130}}) {
         Rig r(MODEL_MZ_730, PORT_USB, PowerFamily::MZ7);
         ASSERT_TRUE(r.write({{s.id, s.value}})) << s.name << " " << s.value;
         ASSERT_TRUE(r.waitForJobs(1));
-        EXPECT_EQ(std::uint8_t(r.config.escapeSettings().at(s.name)[0]), s.stored) << s.name << " " << s.value;
+        EXPECT_EQ(std::uint8_t(r.config.escapeSettings().at(s.name)[0]), s.stored)
+            << s.name << " " << s.value;
     }
     // "200" narrows to -56, which the general density command refuses.
     EXPECT_FALSE(rig.facade.setDensity("200"));
@@ -376,7 +375,8 @@ TEST(PrinterSettingTables, WiFiDirectBluetoothAndPrintValues) {
     // The boot mode's command: the FY form on FY-453 and MZ-730, the wireless
     // state at power-on on MZ-910Ai.
     for (const auto& [model, family, name] :
-         {std::tuple{MODEL_FY_453, PowerFamily::FY, "bt.onboot"}, std::tuple{MODEL_MZ_730, PowerFamily::MZ7, "bt.onboot"},
+         {std::tuple{MODEL_FY_453, PowerFamily::FY, "bt.onboot"},
+          std::tuple{MODEL_MZ_730, PowerFamily::MZ7, "bt.onboot"},
           std::tuple{MODEL_MZ_910Ai, PowerFamily::Other, "wireless.onboot"}}) {
         Rig r(model, PORT_USB, family);
         ASSERT_TRUE(r.write({{BT_BOOTMODE, "1"}}));
@@ -393,10 +393,11 @@ TEST(PrinterSettingTables, PinCodeFlags) {
         std::uint8_t mode;
     };
     Rig rig(MODEL_MZ_730, PORT_USB, PowerFamily::MZ7);
-    for (const Flags& f : {Flags{{{BT_PINCODE_ENABLE, "1"}}, 2}, Flags{{{BT_PINCODE_ENABLE, "0"}}, 0},
-                           Flags{{{BT_PINCODE_ENABLE, "7"}}, 1}, Flags{{{BT_PINCODE_OPTION, "0"}}, 1},
-                           Flags{{{BT_PINCODE_ENABLE, "0"}, {BT_PINCODE_OPTION, "1"}}, 0},
-                           Flags{{{BT_PINCODE_ENABLE, "0"}, {BT_PINCODE_ENABLE, "1"}, {BT_PINCODE_OPTION, "1"}}, 2}}) {
+    for (const Flags& f :
+         {Flags{{{BT_PINCODE_ENABLE, "1"}}, 2}, Flags{{{BT_PINCODE_ENABLE, "0"}}, 0},
+          Flags{{{BT_PINCODE_ENABLE, "7"}}, 1}, Flags{{{BT_PINCODE_OPTION, "0"}}, 1},
+          Flags{{{BT_PINCODE_ENABLE, "0"}, {BT_PINCODE_OPTION, "1"}}, 0},
+          Flags{{{BT_PINCODE_ENABLE, "0"}, {BT_PINCODE_ENABLE, "1"}, {BT_PINCODE_OPTION, "1"}}, 2}}) {
         std::vector<int> ids;
         std::vector<std::string> values;
         for (const auto& [id, value] : f.list) ids.push_back(id), values.push_back(value);
@@ -521,17 +522,39 @@ TEST(PrinterSettingRoundTrip, EveryCategoryOnTwoModels) {
     };
     // Read back only what each port's masks read; the network reads DNS
     // servers of IPv6 in the management objects' own form.
-    const std::vector<int> readUsb = {NET_WIRELESS_ON_BOOT, NET_WIRELESS_MODE, NET_NODENAME, NET_COMMUNICATION_MODE,
-                                      NET_WLAN_SSID, NET_CHANNEL, NET_AUTHENTICATION_METHOD, NET_ENCRYPTIONMODE,
-                                      NET_IPV4_BOOTMETHOD, NET_STATIC_IPV4ADDRESS, NET_IPV4_SUBNET_MASK,
-                                      NET_IPV4_GATEWAY, NET_IPV4_DNS_METHOD, NET_PRIMARY_DNS_IPV4ADDRESS,
-                                      NET_SECOND_DNS_IPV4ADDRESS, NET_USED_IPV6, NET_PRIORITY_IPV6,
-                                      NET_IPV6_BOOTMETHOD, NET_STATIC_IPV6ADDRESS, NET_PRIMARY_DNS_IPV6ADDRESS,
-                                      WIRELESSDIRECT_KEY_CREATE_MODE, WIRELESSDIRECT_SSID, BT_ISDISCOVERABLE,
-                                      BT_DEVICENAME, BT_BOOTMODE, BT_RECONNECTION, PRINTER_POWEROFFTIME,
-                                      PRINT_JPEG_HALFTONE, PRINT_JPEG_SCALE, PRINT_DENSITY, PRINT_SPEED};
-    for (const auto& [model, family] : {std::pair{MODEL_HV_2120NWB, PowerFamily::HV2100},
-                                        std::pair{MODEL_MZ_730, PowerFamily::MZ7}}) {
+    const std::vector<int> readUsb = {NET_WIRELESS_ON_BOOT,
+                                      NET_WIRELESS_MODE,
+                                      NET_NODENAME,
+                                      NET_COMMUNICATION_MODE,
+                                      NET_WLAN_SSID,
+                                      NET_CHANNEL,
+                                      NET_AUTHENTICATION_METHOD,
+                                      NET_ENCRYPTIONMODE,
+                                      NET_IPV4_BOOTMETHOD,
+                                      NET_STATIC_IPV4ADDRESS,
+                                      NET_IPV4_SUBNET_MASK,
+                                      NET_IPV4_GATEWAY,
+                                      NET_IPV4_DNS_METHOD,
+                                      NET_PRIMARY_DNS_IPV4ADDRESS,
+                                      NET_SECOND_DNS_IPV4ADDRESS,
+                                      NET_USED_IPV6,
+                                      NET_PRIORITY_IPV6,
+                                      NET_IPV6_BOOTMETHOD,
+                                      NET_STATIC_IPV6ADDRESS,
+                                      NET_PRIMARY_DNS_IPV6ADDRESS,
+                                      WIRELESSDIRECT_KEY_CREATE_MODE,
+                                      WIRELESSDIRECT_SSID,
+                                      BT_ISDISCOVERABLE,
+                                      BT_DEVICENAME,
+                                      BT_BOOTMODE,
+                                      BT_RECONNECTION,
+                                      PRINTER_POWEROFFTIME,
+                                      PRINT_JPEG_HALFTONE,
+                                      PRINT_JPEG_SCALE,
+                                      PRINT_DENSITY,
+                                      PRINT_SPEED};
+    for (const auto& [model, family] :
+         {std::pair{MODEL_HV_2120NWB, PowerFamily::HV2100}, std::pair{MODEL_MZ_730, PowerFamily::MZ7}}) {
         for (Port port : {PORT_USB, PORT_NET}) {
             Rig rig(model, port, family);
             ASSERT_TRUE(rig.write(common)) << model << " " << port;
@@ -546,22 +569,37 @@ TEST(PrinterSettingRoundTrip, EveryCategoryOnTwoModels) {
             const PrinterSpec spec = rig.facade.getPrinterSpec();
             auto mask = [](const std::map<Port, uint32_t>& m, Port p) { return m.count(p) ? m.at(p) : 0u; };
             static const std::map<int, std::pair<int, uint32_t>> bits = {
-                {NET_WIRELESS_ON_BOOT, {0, 0x04}}, {NET_WIRELESS_MODE, {0, 0x08}},   {NET_NODENAME, {0, 0x40}},
-                {WIRELESSDIRECT_SSID, {0, 0x2000}}, {WIRELESSDIRECT_KEY_CREATE_MODE, {0, 0x2000}},
-                {NET_USED_IPV6, {0, 0x03}},        {NET_PRIORITY_IPV6, {0, 0x03}}, {NET_IPV6_BOOTMETHOD, {0, 0x03}},
-                {NET_STATIC_IPV6ADDRESS, {0, 0x03}}, {NET_PRIMARY_DNS_IPV6ADDRESS, {0, 0x03}},
-                {BT_ISDISCOVERABLE, {1, 0x10}},    {BT_DEVICENAME, {1, 0x20}},     {BT_BOOTMODE, {1, 0x200}},
-                {BT_RECONNECTION, {1, 0x4000}},    {PRINTER_POWEROFFTIME, {2, 0x01}}, {PRINT_JPEG_HALFTONE, {3, 0x1}},
-                {PRINT_JPEG_SCALE, {3, 0x2}},      {PRINT_DENSITY, {3, 0x4}},      {PRINT_SPEED, {3, 0x8}}};
+                {NET_WIRELESS_ON_BOOT, {0, 0x04}},
+                {NET_WIRELESS_MODE, {0, 0x08}},
+                {NET_NODENAME, {0, 0x40}},
+                {WIRELESSDIRECT_SSID, {0, 0x2000}},
+                {WIRELESSDIRECT_KEY_CREATE_MODE, {0, 0x2000}},
+                {NET_USED_IPV6, {0, 0x03}},
+                {NET_PRIORITY_IPV6, {0, 0x03}},
+                {NET_IPV6_BOOTMETHOD, {0, 0x03}},
+                {NET_STATIC_IPV6ADDRESS, {0, 0x03}},
+                {NET_PRIMARY_DNS_IPV6ADDRESS, {0, 0x03}},
+                {BT_ISDISCOVERABLE, {1, 0x10}},
+                {BT_DEVICENAME, {1, 0x20}},
+                {BT_BOOTMODE, {1, 0x200}},
+                {BT_RECONNECTION, {1, 0x4000}},
+                {PRINTER_POWEROFFTIME, {2, 0x01}},
+                {PRINT_JPEG_HALFTONE, {3, 0x1}},
+                {PRINT_JPEG_SCALE, {3, 0x2}},
+                {PRINT_DENSITY, {3, 0x4}},
+                {PRINT_SPEED, {3, 0x8}}};
             const std::map<Port, uint32_t>* maps[4] = {&spec.netSettings, &spec.bluetoothSettings,
                                                        &spec.powerSettings, &spec.printerSettings};
             for (std::size_t i = 0; i < ids.size(); ++i) {
-                auto it = std::find_if(common.begin(), common.end(), [&](const auto& p) { return p.first == ids[i]; });
+                auto it = std::find_if(common.begin(), common.end(),
+                                       [&](const auto& p) { return p.first == ids[i]; });
                 auto bit = bits.find(ids[i]);
-                const auto [group, need] = bit == bits.end() ? std::pair<int, uint32_t>{0, 0x20} : bit->second;
-                const bool both = group == 0 ? (mask(*maps[0], PORT_USB) & 0x20) && (mask(*maps[0], port) & 0x20) : true;
-                if (!both || (mask(*maps[group], PORT_USB) & need) != need || (mask(*maps[group], port) & need) != need ||
-                    !maps[group]->count(port)) {
+                const auto [group, need] =
+                    bit == bits.end() ? std::pair<int, uint32_t>{0, 0x20} : bit->second;
+                const bool both =
+                    group == 0 ? (mask(*maps[0], PORT_USB) & 0x20) && (mask(*maps[0], port) & 0x20) : true;
+                if (!both || (mask(*maps[group], PORT_USB) & need) != need ||
+                    (mask(*maps[group], port) & need) != need || !maps[group]->count(port)) {
                     EXPECT_EQ(values[i], "") << model << " port " << port << " id " << ids[i];
                     continue;
                 }
@@ -576,8 +614,11 @@ TEST(PrinterSettingSecrets, FullWriteLeavesNoSecretInTheTrace) {
     Rig rig(MODEL_MZ_730, PORT_USB, PowerFamily::MZ7);
     const std::string passphrase = "Passphrase-0815", wep = "13charWEPkey!", password = "Enterprise-pw",
                       wfdKey = "wfd-static-key-31";
-    ASSERT_TRUE(rig.write({{NET_PASSPHRASE, passphrase}, {NET_WLAN_WEP_KEY, wep}, {NET_PASSWORD, password},
-                           {WIRELESSDIRECT_KEY, wfdKey}, {NET_WLAN_SSID, "Office"}}));
+    ASSERT_TRUE(rig.write({{NET_PASSPHRASE, passphrase},
+                           {NET_WLAN_WEP_KEY, wep},
+                           {NET_PASSWORD, password},
+                           {WIRELESSDIRECT_KEY, wfdKey},
+                           {NET_WLAN_SSID, "Office"}}));
     ASSERT_TRUE(rig.facade.setBTPinCode("90210"));
     ASSERT_TRUE(rig.waitForJobs(1));
     bool ok = false;

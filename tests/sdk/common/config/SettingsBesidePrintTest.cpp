@@ -73,9 +73,12 @@ TEST(SettingsBesidePrint, PrintJobAndSettingsBatchRunOneAfterTheOther) {
     std::string t = (fs::temp_directory_path() / "nuvex-beside-XXXXXX").string();
     const fs::path dir = mkdtemp(t.data());
     const std::string image = (dir / "a.png").string();
-    ASSERT_EQ(std::system(("/usr/bin/convert -size 696x400 xc:white -fill black -draw 'rectangle 0,0 300,200' "
-                           "-monochrome '" + image + "'").c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("/usr/bin/convert -size 696x400 xc:white -fill black -draw 'rectangle 0,0 300,200' "
+                     "-monochrome '" +
+                     image + "'")
+                        .c_str()),
+        0);
 
     std::promise<std::shared_ptr<QSIDevice>> found;
     std::atomic<bool> once{false};
