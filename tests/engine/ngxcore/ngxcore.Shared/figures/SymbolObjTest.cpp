@@ -175,6 +175,17 @@ TEST_F(SymbolDrawing, PreviewsFindTheirFontInTheFaceTable) {
     EXPECT_GT(ink, 50);
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(preview(u"NX Dingbats", 10).first, 0) << "the face name must match exactly";
+
+    // A document's "Wingdings" symbol draws through the bundle's alias to its stand-in.
+    CSymbolObj s(CRect(10, 10, 70, 70));
+    s.fontName = u"Wingdings";
+    s.code = 40;
+    s.m_brush.m_rgbColor = 0;
+    auto page = std::make_unique<test::Page>(80, 80, 720);
+    g_bInitNgx = true;
+    s.Draw(&page->canvas, INxObj::Print);
+    page->Snap();
+    EXPECT_GT(page->CountInk(), 50);
 }
 
 TEST_F(SymbolDrawing, SizingKeepsTheCornerTheTurnedGlyphStartsFrom) {
