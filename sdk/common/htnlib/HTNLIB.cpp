@@ -133,10 +133,15 @@ struct Wavefront {
     // The two rows above the group, padded on both sides.
     std::vector<int16_t> above, above2;
     explicit Wavefront(int width)
-        : tone(Steps(width) * kLanes), threshold(Steps(width) * kLanes), error(Steps(width) * kLanes),
-          dots(Steps(width) * kLanes), rowTone(size_t(width + 2 * kPad) * kLanes),
-          rowThreshold(size_t(width + 2 * kPad) * kLanes), span(size_t(width + 2 * kPad)),
-          above(size_t(width + kSkew) + 8), above2(size_t(width + kSkew) + 8) {}
+        : tone(Steps(width) * kLanes),
+          threshold(Steps(width) * kLanes),
+          error(Steps(width) * kLanes),
+          dots(Steps(width) * kLanes),
+          rowTone(size_t(width + 2 * kPad) * kLanes),
+          rowThreshold(size_t(width + 2 * kPad) * kLanes),
+          span(size_t(width + 2 * kPad)),
+          above(size_t(width + kSkew) + 8),
+          above2(size_t(width + kSkew) + 8) {}
     int16_t* RowTone(int r) { return rowTone.data() + size_t(r) * span + kPad; }
     int16_t* RowThreshold(int r) { return rowThreshold.data() + size_t(r) * span + kPad; }
 };
@@ -168,7 +173,8 @@ void rowThresholds(const unsigned char* s, int width, unsigned c, int16_t* out) 
     int x = 0;
     for (; x + 8 <= width; x += 8) {
         const __m128i g = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + x)), zero);
-        const __m128i b = signedBytesToWords(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(blue + (x & 31))));
+        const __m128i b =
+            signedBytesToWords(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(blue + (x & 31))));
         const __m128i n = signedBytesToWords(
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(white + ((white0 + unsigned(x)) & 1023))));
         const __m128i black = _mm_cmpeq_epi16(g, zero), paper = _mm_cmpeq_epi16(g, full);
@@ -200,8 +206,9 @@ void rowsToSteps(Wavefront& w, int16_t* (Wavefront::*row)(int), int16_t* steps) 
         const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
         const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
         const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
-        const __m128i t[8] = {_mm_unpacklo_epi64(b0, b4), _mm_unpackhi_epi64(b0, b4), _mm_unpacklo_epi64(b1, b5),
-                              _mm_unpackhi_epi64(b1, b5), _mm_unpacklo_epi64(b2, b6), _mm_unpackhi_epi64(b2, b6),
+        const __m128i t[8] = {_mm_unpacklo_epi64(b0, b4), _mm_unpackhi_epi64(b0, b4),
+                              _mm_unpacklo_epi64(b1, b5), _mm_unpackhi_epi64(b1, b5),
+                              _mm_unpacklo_epi64(b2, b6), _mm_unpackhi_epi64(b2, b6),
                               _mm_unpacklo_epi64(b3, b7), _mm_unpackhi_epi64(b3, b7)};
         for (int j = 0; j < 8; ++j)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(steps + (k + size_t(j)) * kLanes), t[j]);
@@ -269,7 +276,8 @@ void diffuseGroup(const unsigned char* src, unsigned char* dst, int width, long 
         if (edge) stored = outside(k, stored);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(w.error.data() + size_t(k) * kLanes), stored);
         const __m128i dot = _mm_xor_si128(white, ones);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(w.dots.data() + size_t(k) * kLanes), _mm_packs_epi16(dot, dot));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(w.dots.data() + size_t(k) * kLanes),
+                         _mm_packs_epi16(dot, dot));
         e4 = e3;
         e3 = e2;
         e2 = e1;
@@ -320,6 +328,7 @@ int HTNLIB_ErrorDiffusion(const unsigned char* src, unsigned char* dst, uint16_t
         return HTNLIB_OK;
     }
 #endif
-    for (int y = 0; y < height; ++y) diffuseRow(src + long(y) * stride, dst + long(y) * stride, width, context);
+    for (int y = 0; y < height; ++y)
+        diffuseRow(src + long(y) * stride, dst + long(y) * stride, width, context);
     return HTNLIB_OK;
 }

@@ -11,9 +11,15 @@ void NxFontFamily::setData(const std::string& style, const std::string& path, in
                            const std::u16string& postScriptName) {
     // Most families have a regular, a bold and their italics.
     if (m_pendingStyles.empty()) m_pendingStyles.reserve(4);
-    m_pendingStyles.push_back({style, path, faceIndex, fsSelection, weight, pitch,
+    m_pendingStyles.push_back({style,
+                               path,
+                               faceIndex,
+                               fsSelection,
+                               weight,
+                               pitch,
                                {unicodeRange1, unicodeRange2, unicodeRange3, unicodeRange4},
-                               {codePageRange1, codePageRange2}, postScriptName});
+                               {codePageRange1, codePageRange2},
+                               postScriptName});
 }
 
 void NxFontFamily::FillStyleTables() const {

@@ -245,7 +245,8 @@ bool FontRecordCache::Load() {
 }
 
 const FontRecordView* FontRecordCache::Known(std::string_view path, int32_t faceIndex) const {
-    if (m_next < m_records.size() && m_records[m_next].faceIndex == faceIndex && m_records[m_next].path == path)
+    if (m_next < m_records.size() && m_records[m_next].faceIndex == faceIndex &&
+        m_records[m_next].path == path)
         return &m_records[m_next++];
     if (m_index.empty() && !m_records.empty()) {
         m_index.reserve(m_records.size());

@@ -16,29 +16,23 @@
 
 namespace ngxcore {
 
-struct FontFileRecord {
-    std::string path;
+// One face's record: held (FontFileRecord, for what is read from a font and
+// written) or as views into the loaded cache file's bytes, which the cache
+// keeps (FontRecordView, so reading one makes no copies).
+template <typename Text, typename Bytes>
+struct BasicFontRecord {
+    Text path;
     int32_t faceIndex = 0;
     uint64_t size = 0;
     int64_t mtimeNs = 0;
     bool hasOS2 = false, hasNames = false;
-    std::vector<uint8_t> os2;
+    Bytes os2;
     // A name table of only the Windows-platform family-name records (ID 1).
-    std::vector<uint8_t> familyNames;
+    Bytes familyNames;
     uint32_t languages = 0;  // bits of the catalogue's language list
 };
-
-// A record as the loaded cache file holds it: views into the file's bytes,
-// which the cache keeps, so reading one makes no copies.
-struct FontRecordView {
-    std::string_view path;
-    int32_t faceIndex = 0;
-    uint64_t size = 0;
-    int64_t mtimeNs = 0;
-    bool hasOS2 = false, hasNames = false;
-    std::span<const uint8_t> os2, familyNames;
-    uint32_t languages = 0;
-};
+using FontFileRecord = BasicFontRecord<std::string, std::vector<uint8_t>>;
+using FontRecordView = BasicFontRecord<std::string_view, std::span<const uint8_t>>;
 
 FontRecordView ViewOf(const FontFileRecord& r);
 
@@ -71,7 +65,8 @@ public:
     }
     bool Has(std::string_view path, int32_t faceIndex) const { return Known(path, faceIndex) != nullptr; }
     // The record of the face, when the file still has the size and time seen.
-    const FontRecordView* Find(std::string_view path, int32_t faceIndex, uint64_t size, int64_t mtimeNs) const;
+    const FontRecordView* Find(std::string_view path, int32_t faceIndex, uint64_t size,
+                               int64_t mtimeNs) const;
     // Writes the given records to a temporary file beside the cache file and
     // renames it into place; false when that fails (the old file is kept).
     bool Save(const std::vector<FontRecordView>& records) const;

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace ngxcore {
 
@@ -124,8 +125,22 @@ const char* LocalisedName(Values names, Values langs, const char* language, cons
 class PatternObjects {
 public:
     enum Object {
-        kFamily, kFamilyLang, kStyle, kStyleLang, kFullName, kFullNameLang, kPostScriptName,
-        kFile, kIndex, kWeight, kSlant, kSpacing, kLang, kFontFormat, kVariable, kObjects
+        kFamily,
+        kFamilyLang,
+        kStyle,
+        kStyleLang,
+        kFullName,
+        kFullNameLang,
+        kPostScriptName,
+        kFile,
+        kIndex,
+        kWeight,
+        kSlant,
+        kSpacing,
+        kLang,
+        kFontFormat,
+        kVariable,
+        kObjects
     };
 
     explicit PatternObjects(FcPattern* p) : m_pattern(p) {
@@ -170,43 +185,30 @@ private:
         FcPatternIter it = m_iter[o];
         return FcPatternIterGetValue(m_pattern, &it, 0, &v, nullptr) == FcResultMatch;
     }
-    // By length first: a pattern holds some thirty objects, most of which
-    // the catalogue does not read.
+    // A pattern holds some thirty objects, most of which the catalogue does
+    // not read; the lengths tell nearly all of them apart.
     static int Lookup(const char* name) {
+        static constexpr std::pair<std::string_view, Object> kNames[] = {
+            {FC_FAMILY, kFamily},
+            {FC_FAMILYLANG, kFamilyLang},
+            {FC_STYLE, kStyle},
+            {FC_STYLELANG, kStyleLang},
+            {FC_FULLNAME, kFullName},
+            {FC_FULLNAMELANG, kFullNameLang},
+            {FC_POSTSCRIPT_NAME, kPostScriptName},
+            {FC_FILE, kFile},
+            {FC_INDEX, kIndex},
+            {FC_WEIGHT, kWeight},
+            {FC_SLANT, kSlant},
+            {FC_SPACING, kSpacing},
+            {FC_LANG, kLang},
+            {FC_FONTFORMAT, kFontFormat},
+            {FC_VARIABLE, kVariable}};
         if (!name) return -1;
         const std::string_view n(name);
-        auto is = [&](const char* object, Object o) { return n == object ? int(o) : -1; };
-        int o = -1;
-        switch (n.size()) {
-            case 4:
-                if ((o = is(FC_FILE, kFile)) < 0) o = is(FC_LANG, kLang);
-                break;
-            case 5:
-                if ((o = is(FC_INDEX, kIndex)) < 0 && (o = is(FC_STYLE, kStyle)) < 0) o = is(FC_SLANT, kSlant);
-                break;
-            case 6:
-                if ((o = is(FC_FAMILY, kFamily)) < 0) o = is(FC_WEIGHT, kWeight);
-                break;
-            case 7:
-                o = is(FC_SPACING, kSpacing);
-                break;
-            case 8:
-                if ((o = is(FC_FULLNAME, kFullName)) < 0) o = is(FC_VARIABLE, kVariable);
-                break;
-            case 9:
-                o = is(FC_STYLELANG, kStyleLang);
-                break;
-            case 10:
-                if ((o = is(FC_FAMILYLANG, kFamilyLang)) < 0) o = is(FC_FONTFORMAT, kFontFormat);
-                break;
-            case 12:
-                o = is(FC_FULLNAMELANG, kFullNameLang);
-                break;
-            case 14:
-                o = is(FC_POSTSCRIPT_NAME, kPostScriptName);
-                break;
-        }
-        return o;
+        for (const auto& [object, o] : kNames)
+            if (n == object) return o;
+        return -1;
     }
 
     FcPattern* m_pattern;
@@ -446,7 +448,8 @@ private:
                 ++m_count;
                 return true;
             }
-            if (s.hash == face.hash && s.index == face.index && std::strcmp(s.file, face.file) == 0) return false;
+            if (s.hash == face.hash && s.index == face.index && std::strcmp(s.file, face.file) == 0)
+                return false;
         }
     }
     void Rehash(size_t size) {

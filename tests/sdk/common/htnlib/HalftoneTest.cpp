@@ -181,15 +181,23 @@ TEST(HalfTone, ErrorDiffusionMatchesThePlainLoop) {
         uint16_t firstRow;
     };
     const Case cases[] = {
-        {1, 9, 1, {9}, 0},          {2, 17, 2, {17}, 0},          {3, 8, 5, {8}, 0},
-        {13, 33, 13, {33}, 0},      {31, 16, 40, {16}, 0},        {32, 24, 32, {24}, 0},
-        {33, 9, 33, {9}, 0},        {100, 70, 100, {5, 3, 8, 13, 41}, 0},
-        {1164, 41, 1164, {41}, 0},  {517, 40, 600, {1, 39}, 0},
+        {1, 9, 1, {9}, 0},
+        {2, 17, 2, {17}, 0},
+        {3, 8, 5, {8}, 0},
+        {13, 33, 13, {33}, 0},
+        {31, 16, 40, {16}, 0},
+        {32, 24, 32, {24}, 0},
+        {33, 9, 33, {9}, 0},
+        {100, 70, 100, {5, 3, 8, 13, 41}, 0},
+        {1164, 41, 1164, {41}, 0},
+        {517, 40, 600, {1, 39}, 0},
         // The row counter runs past 65535 within the job.
-        {64, 30, 64, {30}, 65530},  {64, 30, 64, {12, 18}, 65533},
+        {64, 30, 64, {30}, 65530},
+        {64, 30, 64, {12, 18}, 65533},
     };
     for (const Case& c : cases) {
-        const std::vector<unsigned char> src = mixedGrey(c.stride, c.height, unsigned(c.width * 31 + c.height));
+        const std::vector<unsigned char> src =
+            mixedGrey(c.stride, c.height, unsigned(c.width * 31 + c.height));
         std::vector<unsigned char> want(src.size(), 0x55), got(src.size(), 0x55), inPlace = src;
         PlainDiffusion plain;
         plain.row = c.firstRow;
@@ -202,8 +210,8 @@ TEST(HalfTone, ErrorDiffusionMatchesThePlainLoop) {
         int y = 0;
         for (int rows : c.slices) {
             const long at = long(y) * c.stride;
-            ASSERT_EQ(HTNLIB_ErrorDiffusion(src.data() + at, got.data() + at, uint16_t(c.width), uint16_t(c.stride),
-                                            uint16_t(rows), apart.get()),
+            ASSERT_EQ(HTNLIB_ErrorDiffusion(src.data() + at, got.data() + at, uint16_t(c.width),
+                                            uint16_t(c.stride), uint16_t(rows), apart.get()),
                       HTNLIB_OK);
             ASSERT_EQ(HTNLIB_ErrorDiffusion(inPlace.data() + at, inPlace.data() + at, uint16_t(c.width),
                                             uint16_t(c.stride), uint16_t(rows), same.get()),
@@ -219,7 +227,8 @@ TEST(HalfTone, ErrorDiffusionMatchesThePlainLoop) {
             }
         // Bytes between the rows' ends and the stride stay untouched.
         for (int row = 0; row < c.height; ++row)
-            for (int x = c.width; x < c.stride; ++x) ASSERT_EQ(got[size_t(row) * c.stride + x], 0x55) << where;
+            for (int x = c.width; x < c.stride; ++x)
+                ASSERT_EQ(got[size_t(row) * c.stride + x], 0x55) << where;
         for (int k = 0; k < 3; ++k)
             ASSERT_TRUE(std::equal(plain.lines[k].begin(), plain.lines[k].end(), apart->lines[k]))
                 << where << " error line " << k;
