@@ -491,6 +491,47 @@ TEST_F(BcdPrint, PositionPropertiesRefitTheSymbol) {
     EXPECT_EQ(o->barcodeData.barWidth, 3);
 }
 
+// With the draw mode off the screen shows every symbol as for 720 dpi, one
+// unit a pixel here, and it still reads.
+TEST_F(BcdPrint, FixedScreenModeDecodes) {
+    Open(u"Tavimo HV-2100");
+    const bool mode = Ngx::m_bBcdRealDraw;
+    Ngx::m_bBcdRealDraw = false;
+    const PrintCase cases[] = {
+        {kProtoCode128, u"Fixed 128", "Code128", "Fixed 128"},
+        {kProtoQrcode, u"Fixed QR", "QRCode", "Fixed QR"},
+        {kProtoPdf417, u"Fixed PDF417", "PDF417", "Fixed PDF417"},
+    };
+    for (const PrintCase& c : cases) {
+        CBcdObj o(CRect(40, 40, 2000, 400));
+        o.SetRoot(doc.get());
+        o.barcodeData.protocol = int32_t(c.protocol);
+        o.barcodeData.barWidth = 1;
+        o.SetText(c.text, false);
+        ASSERT_EQ(o.PatternKind(), int(c.protocol)) << c.format;
+        const int w = int(o.m_rect.right) + 40, h = int(o.m_rect.bottom) + 40;
+        Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+        cairo_t* cr = cairo_create(s.get());
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        {
+            NxCanvas canvas;
+            canvas.Attach(cr, tagSIZE{w, h}, 1.0f);
+            canvas.SetTextColor(0);
+            canvas.SetBkColor(0xFFFFFF);
+            o.Draw(&canvas, INxObj::Normal);
+            canvas.Detach();
+        }
+        cairo_destroy(cr);
+        const GreyImage image = ToGrey(s.get());
+        const bool linear = c.protocol <= 12;
+        const auto d = bcdtest::Decode(linear ? ScanBand(image, o.m_rect, 0) : image, {c.format, !linear});
+        EXPECT_TRUE(d.ok) << c.format << " " << d.error;
+        EXPECT_EQ(d.text, c.expected);
+    }
+    Ngx::m_bBcdRealDraw = mode;
+}
+
 // A linked child follows its parent barcode's every new symbol, numbering included.
 TEST_F(BcdPrint, LinkedChildrenFollowTheParent) {
     Open(u"Tavimo HV-2100");
