@@ -180,6 +180,10 @@ public:
     bool getPrintingBitmapSize(tagSIZE& size) override;
     int32_t SetClipartUserData(const std::string& path) override;
     int32_t GetClipartUserData(const std::string& path) override;
+    // The clip-art kind lies above the document; it hands in its category
+    // list's builder and writer when its file is linked.
+    using ClipartUserDataHandler = bool (*)(const std::string& path);
+    static void SetClipartUserDataHandlers(ClipartUserDataHandler set, ClipartUserDataHandler get);
     cairo_surface_t* getPrintingImage(PrintingImageRegion region) override;
     // The first rectangle for a new object of an insert identifier.
     virtual tagRECT GetInitialPosition(uint32_t insertID);

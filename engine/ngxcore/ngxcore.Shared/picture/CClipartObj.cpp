@@ -6,6 +6,7 @@
 #include "base/StringU16.h"
 #include "base/ValueList.h"
 #include "canvas/NxCanvas.h"
+#include "document/Ngx.h"
 #include "objects/NxObjRegistry.h"
 #include "package/NgxCtrl.h"
 #include "package/NxArchive.h"
@@ -18,6 +19,10 @@ CNxObj* CreateInRect(const CRect& rect) {
     return new CClipartObj(rect, 0);
 }
 NxObjKindRegistration<CClipartObj> registration("CClipartObj", nullptr, &CreateInRect);
+const bool userDataHandlers = [] {
+    Ngx::SetClipartUserDataHandlers(&CClipartObj::InitCategoryList, &CClipartObj::GetCategoryList);
+    return true;
+}();
 
 std::u16string IdName(const std::u16string& item) {
     std::u16string name;

@@ -12,6 +12,7 @@
 #include "../document/DocumentTestSupport.h"
 #include "PictureTestSupport.h"
 #include "picture/CBitmapObj.h"
+#include "picture/CClipartObj.h"
 
 namespace ngxcore {
 namespace {
@@ -88,6 +89,23 @@ print('bmp', list(Image.open(z.open(bmp)).convert('RGB').getdata()) == list(Imag
                       b = Shell("xmllint --c14n '" + tmp / "second/label.xml" + "'");
     EXPECT_NE(a.find("image:image"), std::string::npos);
     EXPECT_EQ(a, b);
+}
+
+// The document's user-data entries are the clip-art category list's: writing
+// an archive needs a user category, and reading it back brings that one.
+TEST_F(PictureDocument, ClipartUserDataGoesThroughTheCategoryList) {
+    TempFolder tmp;
+    const std::string archive = tmp / "user.zip";
+    auto doc = NewDocument();
+    CClipartObj::ClearCategoryList();
+    CClipartObj o;
+    ASSERT_TRUE(o.AddCategory(u"Mine"));
+    EXPECT_EQ(doc->GetClipartUserData(archive), 1);
+    CClipartObj::ClearCategoryList();
+    EXPECT_EQ(doc->SetClipartUserData(archive), 1);
+    EXPECT_TRUE(o.IsUserCategory(u"Mine"));
+    EXPECT_EQ(doc->SetClipartUserData(archive), 0) << "the list is built once";
+    CClipartObj::ClearCategoryList();
 }
 
 }  // namespace
