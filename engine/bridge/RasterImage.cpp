@@ -16,13 +16,16 @@ std::optional<NCWRasterImage> TakeRasterImage(cairo_surface_t* surface) {
     const int height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* rows = cairo_image_surface_get_data(surface);
-    if (!rows || width <= 0 || height <= 0 || stride < width * 4) return std::nullopt;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    const int bytesPerPixel = format == CAIRO_FORMAT_A8 ? 1 : 4;
+    if (!rows || width <= 0 || height <= 0 || width > INT32_MAX / 4 || stride < width * bytesPerPixel)
+        return std::nullopt;
     NCWRasterImage image;
     image.width = width;
     image.height = height;
     image.stride = width * 4;
     image.data.resize(static_cast<size_t>(image.stride) * static_cast<size_t>(height));
-    switch (cairo_image_surface_get_format(surface)) {
+    switch (format) {
         case CAIRO_FORMAT_ARGB32:
             for (int y = 0; y < height; ++y)
                 std::memcpy(&image.data[size_t(y) * size_t(image.stride)], rows + size_t(y) * size_t(stride),
@@ -34,6 +37,15 @@ std::optional<NCWRasterImage> TakeRasterImage(cairo_surface_t* surface) {
                 const uint32_t* src = reinterpret_cast<const uint32_t*>(rows + size_t(y) * size_t(stride));
                 uint32_t* dst = reinterpret_cast<uint32_t*>(&image.data[size_t(y) * size_t(image.stride)]);
                 for (int x = 0; x < width; ++x) dst[x] = src[x] | 0xFF000000u;
+            }
+            break;
+        case CAIRO_FORMAT_A8:
+            // A grey print image keeps grey levels in these bytes, 255 for
+            // white, not coverage.
+            for (int y = 0; y < height; ++y) {
+                const unsigned char* src = rows + size_t(y) * size_t(stride);
+                uint32_t* dst = reinterpret_cast<uint32_t*>(&image.data[size_t(y) * size_t(image.stride)]);
+                for (int x = 0; x < width; ++x) dst[x] = 0xFF000000u | 0x010101u * src[x];
             }
             break;
         default:

@@ -1,0 +1,111 @@
+// Property records crossing into a real text object and back.
+#include "BridgeTestSupport.h"
+#include "INgxIOS.h"
+#include "INxCanvasIOS.h"
+#include "ITextObjIOS.h"
+#include "NCWPrinter.h"
+#include "text/ITextObj.h"
+
+using bridge_test::BridgeTest;
+
+namespace {
+
+class ObjectWrapperTest : public BridgeTest {
+protected:
+    void SetUp() override {
+        BridgeTest::SetUp();
+        Start();
+        const NCWPrinter p = NCWPrinter::NX_S140W;
+        doc.initialize(p.modelName(), p.printerId());
+        text = std::dynamic_pointer_cast<ITextObjIOS>(doc.createObject(13));
+        ASSERT_NE(text, nullptr);
+        text->setText("ab");
+        doc.add(*text, false, false, nullptr);
+    }
+    INgxIOS doc;
+    std::shared_ptr<ITextObjIOS> text;
+};
+
+}  // namespace
+
+TEST(AttributeIdTest, BothNumberingsInOneTable) {
+    struct Case {
+        int64_t api, engine;
+    } toEngine[] = {{0, 0}, {4, 4}, {5, 32767}, {10, 10}, {15, 32767}, {38, 38}, {39, 40},
+                    {45, 46}, {46, 32767}, {-1, 32767}, {32767, 32767}};
+    for (const Case& c : toEngine) EXPECT_EQ(ExtraPropertyIOS::EngineFromAttributeId(c.api), c.engine) << c.api;
+    struct Back {
+        int64_t engine, api;
+    } fromEngine[] = {{39, 32767}, {40, 39}, {46, 45}, {47, 32767}, {30, 30}, {9, 32767}, {-3, 32767}};
+    for (const Back& c : fromEngine) EXPECT_EQ(ExtraPropertyIOS::AttributeIdFromEngine(c.engine), c.api) << c.engine;
+}
+
+TEST_F(ObjectWrapperTest, RecordEdgeCases) {
+    ExtraPropertyIOS extra;
+    text->getExtraProperty(extra);
+    extra.attributeId = 39;
+    extra.objectName = "n\xF0\x9F\x98\x80";
+    text->setExtraProperty(extra);
+    ngxcore::_ExtraProperty engineExtra{};
+    text->getObject()->GetExtraProperties(engineExtra);
+    EXPECT_EQ(engineExtra.attributeId, 40);
+    engineExtra.attributeId = 39;
+    text->getObject()->SetExtraProperties(engineExtra);
+    text->getExtraProperty(extra);
+    EXPECT_EQ(extra.attributeId, 32767);
+    EXPECT_EQ(extra.objectName, "n\xF0\x9F\x98\x80");
+
+    PosPropertyIOS pos;
+    text->getPosProperty(pos);
+    const DRect before = pos.rcPos;
+    EXPECT_FALSE(text->MoveTo(0, 0));
+    EXPECT_EQ(text->getPosition(), before);
+    pos.angle = 135;
+    text->setPosProperty(pos);
+    text->getPosProperty(pos);
+    EXPECT_EQ(pos.angle, 90);
+
+    FontPropertyIOS font;
+    text->getFontProperty(font);
+    font.effect = 9;
+    font.nMaxPoint = 77;
+    text->setFontProperty(font);
+    ngxcore::_FontProperty engineFont;
+    text->getTextObj()->GetFontProperties(engineFont);
+    EXPECT_EQ(engineFont.effect, 0);
+    text->setFontEffect(7);
+    text->setFontEffect(8);
+    text->getFontProperty(font);
+    EXPECT_EQ(font.effect, 7);
+    EXPECT_EQ(font.nMaxPoint, 77);
+
+    TextPropertyIOS para;
+    text->getProperty(para);
+    para.hAlign = 5;
+    para.vAlign = -1;
+    para.control = 4;
+    text->setProperty(para);
+    ngxcore::_TextProperty engineText;
+    text->getTextObj()->GetProperties(engineText);
+    EXPECT_EQ(engineText.nHAlign, ngxcore::HALIGN_LEFT);
+    EXPECT_EQ(engineText.nVAlign, ngxcore::VALIGN_TOP);
+    EXPECT_EQ(engineText.nTextControl, ngxcore::LONGTEXTFIXED);
+}
+
+TEST_F(ObjectWrapperTest, FactoryAndCountsInCodeUnits) {
+    EXPECT_TRUE(text->isTextObj());
+    EXPECT_FALSE(text->isBcdObj() || text->isTableObj() || text->isGroupObj() || text->isBackgroundObj());
+    EXPECT_EQ(INxObjIOS::objectWithCoreObject(nullptr), nullptr);
+    text->setText("\xF0\x9F\x98\x80");
+    EXPECT_EQ(text->getCharCount(), 2);
+    INxCanvasIOS canvas;
+    text->setCaret(canvas, 2);
+    EXPECT_EQ(text->getCaret(), 2);
+    auto copy = text->clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->getObject(), text->getObject());
+    EXPECT_EQ(copy->getText(), text->getText());
+    EXPECT_NE(std::dynamic_pointer_cast<ITextObjIOS>(copy), nullptr);
+    doc.add(*copy, false, false, nullptr);
+    EXPECT_EQ(doc.getObjects().size(), 2u);
+}
