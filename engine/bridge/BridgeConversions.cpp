@@ -58,18 +58,4 @@ std::string FromEngineBytes(const std::string& text) {
     return FromEngineString(ngxcore::u8ToU16string(text.c_str()));
 }
 
-std::vector<std::string> FromEngineStrings(const std::list<std::u16string>& list) {
-    std::vector<std::string> out;
-    out.reserve(list.size());
-    for (const auto& s : list) out.push_back(FromEngineString(s));
-    return out;
-}
-
-std::vector<std::string> FromEngineStrings(const std::vector<std::u16string>& list) {
-    std::vector<std::string> out;
-    out.reserve(list.size());
-    for (const auto& s : list) out.push_back(FromEngineString(s));
-    return out;
-}
-
 }  // namespace bridge

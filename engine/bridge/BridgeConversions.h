@@ -34,7 +34,13 @@ std::string FromEngineString(const std::u16string& text);
 std::string FromEngineUnits(const std::u16string& text);
 std::string FromEngineBytes(const std::string& text);
 
-std::vector<std::string> FromEngineStrings(const std::list<std::u16string>& list);
-std::vector<std::string> FromEngineStrings(const std::vector<std::u16string>& list);
+// Any engine list of strings, in its order, by the UTF-8 route.
+template <class List>
+std::vector<std::string> FromEngineStrings(const List& list) {
+    std::vector<std::string> out;
+    out.reserve(list.size());
+    for (const std::u16string& s : list) out.push_back(FromEngineString(s));
+    return out;
+}
 
 }  // namespace bridge

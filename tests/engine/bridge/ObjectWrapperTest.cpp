@@ -109,3 +109,39 @@ TEST_F(ObjectWrapperTest, FactoryAndCountsInCodeUnits) {
     doc.add(*copy, false, false, nullptr);
     EXPECT_EQ(doc.getObjects().size(), 2u);
 }
+
+TEST(RecordCopyTest, OutOfRangeEngineValuesLeaveTheRecordAsItWas) {
+    ngxcore::_FontProperty font;
+    font.effect = 9;
+    font.fontName = u"Face";
+    FontPropertyIOS f;
+    f.effect = 3;
+    f.readFrom(font);
+    EXPECT_EQ(f.effect, 3);
+    EXPECT_EQ(f.fontName, "Face");
+    f.effect = -1;
+    f.writeTo(font);
+    EXPECT_EQ(font.effect, 0);
+
+    ngxcore::_TextProperty text;
+    text.nHAlign = 7;
+    text.nVAlign = 2;
+    text.nTextControl = -2;
+    TextPropertyIOS t;
+    t.hAlign = 3;
+    t.control = 1;
+    t.readFrom(text);
+    EXPECT_EQ(t.hAlign, 3);
+    EXPECT_EQ(t.vAlign, 2);
+    EXPECT_EQ(t.control, 1);
+}
+
+TEST_F(ObjectWrapperTest, FontAtAPositionByBothForms) {
+    text->setSelection(0, 1);
+    text->setFontSize(200);
+    FontPropertyIOS a, b;
+    text->getFontProperty(a, 0);
+    text->getFontStatus(0, b);
+    EXPECT_EQ(a.fontSize, b.fontSize);
+    EXPECT_EQ(a.fontName, b.fontName);
+}
