@@ -137,10 +137,14 @@ void CNxFontInfo::CopyEnumInfo(const CNxFontInfo& src) {
 
 void CNxFontInfo::QueryEnumLogFont(const std::u16string& face, unsigned flags, int charSetMode, long weight) {
     if (face.empty()) {
-        // Any installed face will do; with no face table yet the descriptor
-        // stays as it is.
-        if (CFontPanel::m_pFaceTbl && !CFontPanel::m_pFaceTbl->empty())
-            CopyEnumInfo(CFontPanel::m_pFaceTbl->front());
+        // Any installed text face will do, never a symbol font; with no such
+        // face in the table the descriptor stays as it is.
+        if (CFontPanel::m_pFaceTbl)
+            for (const CNxFontInfo& e : *CFontPanel::m_pFaceTbl)
+                if (e.elfLogFont.lfCharSet != 2) {
+                    CopyEnumInfo(e);
+                    break;
+                }
         return;
     }
     CNxFontInfoList list;
