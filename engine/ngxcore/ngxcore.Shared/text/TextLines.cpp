@@ -173,29 +173,8 @@ void CTextObj::DivLineIntoSections(int avail) {
             start = end;
         }
     }
-    // Cut the runs at the automatic breaks and mark the line ends.
-    int pos = 0;
-    size_t next = 0;
-    for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
-        CNxString* run = *it;
-        const int len = static_cast<int>(run->size());
-        while (next < breaks.size() && breaks[next] <= pos) ++next;
-        if (next < breaks.size() && breaks[next] < pos + len && !run->GetInnerObj()) {
-            const int cut = breaks[next] - pos;
-            auto* tail = new CNxString(*run);
-            tail->m_ScriptItem = run->m_ScriptItem;
-            tail->m_ScriptItem.iCharPos = breaks[next];
-            tail->assign(run->begin() + cut, run->end());
-            run->resize(cut);
-            run->m_bLogLineEnd = 1;
-            run->RecalcStringSize(nullptr, 0);
-            tail->RecalcStringSize(nullptr, 0);
-            m_listString.insert(std::next(it), tail);
-        } else if (next < breaks.size() && breaks[next] == pos + len) {
-            run->m_bLogLineEnd = 1;
-        }
-        pos += static_cast<int>(run->size());
-    }
+    // Later breaks first: a split never moves the characters before it.
+    for (auto e = breaks.rbegin(); e != breaks.rend(); ++e) SetAutoLF(*e - 1, 1);
 }
 
 void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual, int moveMarks, bool) {
@@ -262,8 +241,18 @@ int CTextObj::GetLineInfo() {
     CLineInfo line;
     int pos = 0, widest = 0;
     const int emptyHeight = std::max(1, CurrentSize());
+    std::vector<CNxString*> lineRuns;
+    std::vector<NXSTRAREA> sections;
+    GetStringArea(0, 0, sections);
+    const NXSTRAREA section = sections.front();
     auto close = [&](bool force) {
         if (line.m_nHeight == 0 && !force) return;
+        CNxStringList logical(lineRuns.begin(), lineRuns.end()), visual;
+        LogOrderToViewOrder(logical, visual, 0, false);
+        line.m_vecAreas.assign(1, MeasureSection(std::vector<CNxString*>(visual.begin(), visual.end()),
+                                                 lineRuns.empty() ? nullptr : lineRuns.back(), section,
+                                                 !lineRuns.empty() && lineRuns.back() == m_listString.back()));
+        lineRuns.clear();
         if (line.m_nHeight == 0) {
             line.m_nAscent = emptyHeight * 4 / 5;
             line.m_nDescent = emptyHeight - line.m_nAscent;
@@ -276,6 +265,7 @@ int CTextObj::GetLineInfo() {
     };
     for (CNxString* r : m_listString) {
         const int len = static_cast<int>(r->size());
+        lineRuns.push_back(r);
         line.m_nEnd = pos + len;
         int w = r->m_nWidth;
         if (r->IsLineEnd() == 1) {
@@ -456,21 +446,15 @@ void CTextObj::SetStringPos() {
         // where the run meets its neighbour, and they are not trailing.
         CNxString* hangRun = nullptr;
         int hang = 0;
-        if (!runs.empty()) {
+        if (!runs.empty() && !line.m_vecAreas.empty()) {
             CNxString* logicalLast = nullptr;
             for (CNxString* r : m_listString)
                 if (std::find(runs.begin(), runs.end(), r) != runs.end()) logicalLast = r;
-            if (logicalLast && logicalLast->m_bLogLineEnd && logicalLast->IsLineEnd() != 1) {
-                const size_t at = static_cast<size_t>(std::find(runs.begin(), runs.end(), logicalLast) - runs.begin());
-                const bool runRtl = logicalLast->m_ScriptItem.a.IsRTL();
-                if ((!runRtl && at + 1 != runs.size()) || (runRtl && at != 0)) {
-                    const std::vector<int> cw = logicalLast->CharWidths();
-                    for (int k = static_cast<int>(cw.size()) - 1;
-                         k >= 0 && ((*logicalLast)[k] == u' ' || (*logicalLast)[k] == m_wFullSpace); --k)
-                        hang += cw[k];
-                    hangRun = logicalLast;
-                    line.m_nTrailSpaceWidth = 0;
-                }
+            const CAreaInfo& area = line.m_vecAreas.front();
+            if (logicalLast && area.m_nHangCount > 0) {
+                hang = area.m_nHangWidth;
+                hangRun = logicalLast;
+                line.m_nTrailSpaceWidth = 0;
             }
         }
         // Equal spacing and justification: extra width after gaps.

@@ -25,18 +25,32 @@ struct NXNUMAREA {
 
 using CNxStringList = std::list<CNxString*>;
 
-// One section of a line: the stretch between two image obstacles.
+// One section of a line: a stretch of it that text may fill, as offsets
+// from the line's start.
 struct NXSTRAREA {
-    int32_t left = 0;
-    int32_t right = 0;
+    int32_t m_nStart = 0;
+    int32_t m_nEnd = 0;
+    int32_t m_nReserved = 0;
 };
 
+// The measured content of one section of one line, runs taken in visual
+// order with the pen starting at 0 at the section start.
 class CAreaInfo {
 public:
-    int32_t m_nStart = 0;   // first character
-    int32_t m_nEnd = 0;     // end, exclusive
-    int32_t m_nWidth = 0;   // the width the section offers
-    int32_t m_nOffset = 0;  // start of the section along the line
+    int32_t m_nInkLeft = 2147483647;
+    // How far ink reaches past the pen end once the section is measured.
+    int32_t m_nInkRight = -2147483647 - 1;
+    int32_t m_nAdvance = 0;
+    int32_t m_nAreaLen = 0;
+    int32_t m_nKintouGaps = 0;
+    int32_t m_nCharGaps = 0;
+    // Section-relative index of the first space of every word gap.
+    std::vector<uint32_t> m_vecWordGaps;
+    int32_t m_nLeadSpaceWidth = 0, m_nLeadSpaceCount = 0;
+    int32_t m_nTrailSpaceWidth = 0, m_nTrailSpaceCount = 0;
+    // Spaces ending a run broken by wrapping inside a mixed-direction line:
+    // they hang past the line end.
+    int32_t m_nHangStart = 0, m_nHangCount = 0, m_nHangWidth = 0;
 };
 
 // One measured line: its characters, its extent and its sections.
@@ -50,7 +64,7 @@ public:
     int32_t m_nHeight = 0;
     int32_t m_nMaxIntLeading = 0;    // largest internal leading of the line's runs
     int32_t m_nTrailSpaceWidth = 0;  // spaces ending a wrapped line hang past its end
-    std::vector<CAreaInfo> m_vecArea;
+    std::vector<CAreaInfo> m_vecAreas;
 };
 
 class CTextObj : public CFontObj, public ITextObj {
@@ -251,6 +265,22 @@ public:
     // Measures the lines of the current runs into m_vecLine; the widest line.
     int GetLineInfo();
     static int InternalLeading(const CNxString& run);
+    // The one section of every line, spanning the line length.
+    int GetStringArea(int, int, std::vector<NXSTRAREA>& areas) const;
+    // The advance of the run's characters 0..last shaped on their own, with
+    // the ink reaching before the pen (inkLeft) and past the advance
+    // (inkRight); 0 with the outputs untouched for an index outside the run.
+    static int GetDivLen(CNxString* run, int last, int& inkLeft, int& inkRight);
+    // Ends a line (SetAutoLF) or a section after character last, splitting
+    // the run holding it; a run already ending there gets an empty run
+    // after it carrying the marks.
+    void SetAutoLF(int last, int mode);
+    void SetSectionEnd(int last);
+    // Measures one section from its runs in visual order; logicalLast is
+    // the section's last run in logical order, endsText whether the text
+    // ends with it.
+    CAreaInfo MeasureSection(const std::vector<CNxString*>& visual, const CNxString* logicalLast,
+                             const NXSTRAREA& section, bool endsText);
     // The break positions (ends, exclusive) of one paragraph's characters.
     static std::vector<int> BreakParagraph(const std::u16string& text, const std::vector<int>& widths, int begin,
                                            int end, int avail, const CTextPanel& panel, bool preview);
