@@ -2,6 +2,7 @@
 // Owns one engine canvas: binds it to a Cairo context and back, sets its
 // mapping between engine units and device points, and converts between the
 // two. Replacing the canvas drops its attachment and mapping.
+#include "BridgeConversions.h"
 #include "DGeometry.h"
 #include "canvas/INxCanvas.h"
 
@@ -45,6 +46,9 @@ public:
     // printer, in grey or in colour.
     void createCanvas(bool mono, const std::string& driverName, const std::string& printerName);
     void reset();
+    static ngxcore::tagRECT CGRectToCPPRect(const DRect& rect) { return bridge::CGRectToCPPRect(rect); }
+    static ngxcore::tagPOINT CGPointToCPPPoint(const DPoint& point) { return bridge::CGPointToCPPPoint(point); }
+    static ngxcore::tagSIZE CGSizeToCPPSize(const DSize& size) { return bridge::CGSizeToCPPSize(size); }
 
 private:
     std::unique_ptr<ngxcore::INxCanvas> canvas_;

@@ -4,6 +4,7 @@
 // the engine object getObject answers, never by identity.
 #include "ColorPropertyIOS.h"
 #include "DBMergePropertyIOS.h"
+#include "BridgeConversions.h"
 #include "DGeometry.h"
 #include "DrawPropertyIOS.h"
 #include "ExtraPropertyIOS.h"
@@ -83,6 +84,9 @@ public:
     void getDatabaseProperty(DBMergePropertyIOS& property);
     void setDatabaseProperty(const DBMergePropertyIOS& property);
 
+    static ngxcore::tagRECT CGRectToCPPRect(const DRect& rect) { return bridge::CGRectToCPPRect(rect); }
+    static ngxcore::tagPOINT CGPointToCPPPoint(const DPoint& point) { return bridge::CGPointToCPPPoint(point); }
+    static ngxcore::tagSIZE CGSizeToCPPSize(const DSize& size) { return bridge::CGSizeToCPPSize(size); }
     // 1 and 2 are the object and point modes; anything else selects nothing.
     static ngxcore::INxObj::SelectMode selectModeToCPPMode(int64_t mode);
 

@@ -96,6 +96,11 @@ TEST_F(ObjectWrapperTest, FactoryAndCountsInCodeUnits) {
     EXPECT_TRUE(text->isTextObj());
     EXPECT_FALSE(text->isBcdObj() || text->isTableObj() || text->isGroupObj() || text->isBackgroundObj());
     EXPECT_EQ(INxObjIOS::objectWithCoreObject(nullptr), nullptr);
+    INxCanvasIOS hitCanvas;
+    const DRect at = text->getPosition();
+    const DPoint inside{at.origin.x + 1, at.origin.y + 1};
+    EXPECT_EQ(text->hitTest(inside, hitCanvas, {8, 8}, 7), text->hitTest(inside, hitCanvas, {8, 8}, 0));
+    EXPECT_EQ(INxObjIOS::selectModeToCPPMode(7), ngxcore::INxObj::SelectNone);
     text->setText("\xF0\x9F\x98\x80");
     EXPECT_EQ(text->getCharCount(), 2);
     INxCanvasIOS canvas;
