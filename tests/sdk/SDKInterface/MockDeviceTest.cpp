@@ -69,15 +69,19 @@ TEST(MockSearcher, ReportsItsRegistrationsOrOneDefaultDevice) {
     EXPECT_EQ(usb[0]->interface(), 0u);
 
     auto s = QSIDeviceSearcherMock::create();
-    std::promise<std::shared_ptr<QSMDeviceConcreteMock>> performed;
+    // Every search runs the callable again, on a thread of its own, maybe
+    // after this test: it owns what it touches and reports the first run.
+    auto performed = std::make_shared<std::promise<std::shared_ptr<QSMDeviceConcreteMock>>>();
+    auto first = std::make_shared<std::atomic<bool>>(true);
     s->registerMockDeviceWithModel(1, 1, 10);
-    s->registerMockDeviceWithModel(0, 2, 3,
-                                   [&](std::shared_ptr<QSMDeviceConcreteMock> d) { performed.set_value(d); });
+    s->registerMockDeviceWithModel(0, 2, 3, [performed, first](std::shared_ptr<QSMDeviceConcreteMock> d) {
+        if (first->exchange(false)) performed->set_value(d);
+    });
     auto all = search(s);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0]->modelName(), 1u);
     EXPECT_EQ(all[1]->interface(), 2u);
-    auto f = performed.get_future();
+    auto f = performed->get_future();
     ASSERT_EQ(f.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(f.get()->modelName(), 0u);
     EXPECT_TRUE(search(s, 0).empty());
