@@ -204,6 +204,10 @@ public:
                    bool unused) {
         return canvas->DrawImage(bmp, destination, sx, sy, sw, sh, orientation, unused);
     }
+    bool DrawPixelImage(const NxPixelImage& image, CRect destination, int sx, int sy, int sw, int sh,
+                        int orientation) {
+        return canvas->DrawPixelImage(image, destination, sx, sy, sw, sh, orientation);
+    }
     bool DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,
                        unsigned colour) {
         return canvas->DrawMaskImage(coverage, x, y, width, height, bytesPerRow, colour);

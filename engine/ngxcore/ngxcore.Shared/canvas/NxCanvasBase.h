@@ -24,6 +24,7 @@ class NxFontBase;
 class NxRgnBase;
 class NxBrush;
 class NxBitmap;
+class NxPixelImage;
 struct tagTEXTMETRIC;
 struct _ABC;
 struct tagCanvasPrintSettings;
@@ -158,6 +159,11 @@ public:
     virtual unsigned SetPixel(int x, int y, unsigned colour) = 0;
     virtual float GetScale() = 0;
     virtual bool SetAllowsAntialiasing(bool on) = 0;
+    // DrawImage for a kept image: the part (sx, sy, sw, sh), counted from
+    // the top row, into destination, turned or flipped by orientation. The
+    // back end keeps what it makes of the pixels with the image.
+    virtual bool DrawPixelImage(const NxPixelImage& image, CRect destination, int sx, int sy, int sw, int sh,
+                                int orientation) = 0;
 
 protected:
     // True while the canvas paints into its own print bitmap.

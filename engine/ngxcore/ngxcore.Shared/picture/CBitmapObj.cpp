@@ -111,7 +111,7 @@ bool CBitmapObj::CopyAttributes(CNxObj* source, uint64_t groups) {
         m_transparentColor = src->m_transparentColor;
         m_imgPanel = src->m_imgPanel;
         m_firstMerge = src->m_firstMerge;
-        m_pCashBmp.reset();
+        FreeCashBmp();
     }
     return true;
 }
@@ -123,7 +123,7 @@ CBitmapObj* CBitmapObj::Copy(CBitmapObj& source) {
     m_nBmpSize = m_pBmp ? source.m_nBmpSize : 0;
     m_pSource = CopyBytes(source.m_pSource.get(), source.m_nSourceSize);
     m_nSourceSize = m_pSource ? source.m_nSourceSize : 0;
-    m_pCashBmp.reset();
+    FreeCashBmp();
     m_pMonoBmp.reset();
     m_pPrintColorBmp.reset();
     CopyAttributes(&source, 0xFFFFFFFFu);
@@ -181,7 +181,7 @@ ByteArray CBitmapObj::CopyData(const unsigned char* source, uint32_t length) {
 void CBitmapObj::FreeBMPMemory() {
     m_pBmp.reset();
     m_nBmpSize = 0;
-    m_pCashBmp.reset();
+    FreeCashBmp();
     m_pMonoBmp.reset();
     OnChangeMulticolorMedia();
     FreeSource();
@@ -257,7 +257,7 @@ void CBitmapObj::FreeImage() {
     m_nBmpSize = 0;
     m_pSource.reset();
     m_nSourceSize = 0;
-    m_pCashBmp.reset();
+    FreeCashBmp();
     m_pMonoBmp.reset();
     m_pPrintColorBmp.reset();
     m_grayCheck = 0;
@@ -314,7 +314,7 @@ bool CBitmapObj::SetImageBytes(const unsigned char* data, uint32_t length, bool 
             m_nBmpSize = BmpFileSize(m_pBmp.get());
         }
     }
-    m_pCashBmp.reset();
+    FreeCashBmp();
     return true;
 }
 

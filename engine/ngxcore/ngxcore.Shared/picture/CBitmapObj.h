@@ -3,8 +3,12 @@
 // trimmed, made transparent in one colour, given an effect and binarised.
 // Its element is "image:image".
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "canvas/NxPixelImage.h"
+#include "gdi/NxRgn.h"
 #include "image/BitmapFormat.h"
 #include "image/effects/CMonoChrome.h"
 #include "picture/CImageObj.h"
@@ -58,13 +62,19 @@ public:
     CSize GetBaseResolution() const { return CSize(360, 360); }
     static ByteArray CopyData(const unsigned char* source, uint32_t length);
     void FreeBMPMemory();
-    void FreeCashBmp() { m_pCashBmp.reset(); }
+    void FreeCashBmp() {
+        m_pCashBmp.reset();
+        FreeDrawImage();
+    }
+    // The kept draw-ready image goes whenever the pixels it was made from do.
+    void FreeDrawImage() { m_pDrawImage.reset(); }
     void FreeSource() {
         m_pSource.reset();
         m_nSourceSize = 0;
     }
     void FreeMonoAndPrintColorBmp() {
         m_pMonoBmp.reset();
+        FreeDrawImage();
         OnChangeMulticolorMedia();
     }
 
@@ -197,6 +207,37 @@ private:
     // The first outline of the decorative trimming shape fitted to rect.
     CPolyPolygon* TrimShapeOutline(CQEKdata& shapes, const CRect& rect) const;
     void TintGrey(unsigned char* pixels, int width, int height, const unsigned char* drawn);
+
+    // The last image drawn, premultiplied for the canvas, and what it was
+    // made from; a draw that would make the same pixels draws it again.
+    struct KeptImage {
+        NxPixelImage pixels;
+        const unsigned char* source = nullptr;
+        std::vector<unsigned char> head;  // the source's headers and colour table
+        bool transparent = false;
+        uint32_t transparentColor = 0;
+        bool tint = false;
+        uint32_t ink = 0, paper = 0;
+        bool Matches(const KeptImage& o) const {
+            return source == o.source && head == o.head && transparent == o.transparent &&
+                   (!transparent || transparentColor == o.transparentColor) && tint == o.tint &&
+                   (!tint || (ink == o.ink && paper == o.paper));
+        }
+    };
+    // The kept image for drawing image, made again when what makes its
+    // pixels has changed; null when image cannot be drawn.
+    const NxPixelImage* KeepDrawImage(NxCanvas* canvas, const unsigned char* image, uint32_t flags);
+    std::unique_ptr<KeptImage> m_pDrawImage;
+    // The trimming clip of the last draw, in device units, with what it was
+    // made from; the shape's outline is costly to fill at print sizes.
+    struct KeptClip {
+        std::unique_ptr<NxRgn> region;
+        tagRECT device{};
+        int32_t shape = 0, angle = 0;
+    };
+    // The trimming clip over device; null when the shape makes none.
+    NxRgn* KeepClipRgn(const tagRECT& device);
+    KeptClip m_clip;
     void ReadImageFile(CNgxCtrl& ctx, xmlNodePtr style, ByteArray& bytes, uint32_t& size);
     bool WriteImageFile(CNgxCtrl& ctx, xmlNodePtr style);
 };

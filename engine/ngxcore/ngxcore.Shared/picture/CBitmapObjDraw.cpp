@@ -2,12 +2,15 @@
 // trimming clip, one transparent colour, the grey tint of coloured media,
 // mirroring, metafiles, the placeholder and the outline.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/MulDiv.h"
 #include "canvas/NxCanvas.h"
+#include "canvas/NxPixelImage.h"
 #include "gdi/NxRgn.h"
 #include "gdi/OSColor.h"
 #include "image/bitmap/BmpBytes.h"
@@ -39,6 +42,9 @@ int Height(const unsigned char* bmp) {
 int Bits(const unsigned char* bmp) {
     return bmpbytes::U16(bmp + 28);
 }
+// More than any BMP header with a full 8-bit colour table.
+constexpr uint32_t kKeptHeadLimit = 2048;
+
 uint32_t Stride24(int width) {
     return (uint32_t(width) * 3 + 3) & ~3u;
 }
@@ -136,6 +142,7 @@ void CBitmapObj::AddImageEffect(ByteArray& image) {
                                  ChgContrastRate(m_nContrast));
     }
     m_pMonoBmp.reset();
+    FreeDrawImage();
     OnChangeMulticolorMedia();
 }
 
@@ -264,64 +271,91 @@ void CBitmapObj::TintGrey(unsigned char* pixels, int width, int height, const un
         for (int c = 0; c < 3; ++c) p[c] = uint8_t(inkC[c] + MulDiv(p[c], paperC[c] - inkC[c], 255));
 }
 
+NxRgn* CBitmapObj::KeepClipRgn(const tagRECT& device) {
+    const bool same = m_clip.region && m_clip.shape == m_trimmingShape && m_clip.angle == m_nAngle &&
+                      m_clip.device.left == device.left && m_clip.device.top == device.top &&
+                      m_clip.device.right == device.right && m_clip.device.bottom == device.bottom;
+    if (same) return m_clip.region.get();
+    m_clip.region = std::make_unique<NxRgn>();
+    m_clip.device = device;
+    m_clip.shape = m_trimmingShape;
+    m_clip.angle = m_nAngle;
+    if (!MakeClipRgn(m_clip.region.get(), tagPOINT{device.left, device.top},
+                     tagSIZE{device.right - device.left, device.bottom - device.top}))
+        m_clip.region.reset();
+    return m_clip.region.get();
+}
+
+const NxPixelImage* CBitmapObj::KeepDrawImage(NxCanvas* canvas, const unsigned char* image, uint32_t flags) {
+    if (!image) return nullptr;
+    const int width = Width(image), height = Height(image);
+    if (width <= 0 || height <= 0) return nullptr;
+    auto wanted = std::make_unique<KeptImage>();
+    wanted->source = image;
+    // Everything before the rows: sizes, depth and the colour table, which
+    // the mono screen rewrites in place.
+    const uint32_t offset = std::min<uint32_t>(bmpbytes::U32(image + 10), kKeptHeadLimit);
+    wanted->head.assign(image, image + offset);
+    wanted->transparent = m_bTransparent;
+    wanted->transparentColor = m_transparentColor & 0xFFFFFF;
+    wanted->tint = !canvas->IsPrinting() && HoldsBmp() && m_pRoot && (flags & Mono) &&
+                   (flags & MonoWithPaperColor) && !QueryObject(15, 0, 0);
+    if (wanted->tint)
+        if (const CLayoutSheet* sheet = NxObjRoot::LayoutSheet(m_pRoot)) {
+            wanted->ink = sheet->GetDrawMonoInkColor();
+            wanted->paper = sheet->GetDrawMonoPaperColor();
+        }
+    if (m_pDrawImage && m_pDrawImage->Matches(*wanted)) return &m_pDrawImage->pixels;
+    m_pDrawImage.reset();
+
+    ByteArray wide;
+    const unsigned char* source = image;
+    // Indexed depths, 1 bit included, go through their colour table: it
+    // may be inverted, or coloured for a mono screen.
+    if (Bits(image) != 24 && Bits(image) != 32) source = (wide = CBit_map::Transform24Bitmap(image)).get();
+    if (!source || !wanted->pixels.Allocate(width, height)) return nullptr;
+    // Words are written as their bytes blue, green, red, alpha: the order
+    // of the rows and of the grey tint.
+    static_assert(std::endian::native == std::endian::little);
+    const unsigned char* rows = source + bmpbytes::U32(source + 10);
+    uint32_t* out = wanted->pixels.Pixels();
+    const size_t stride = Bits(source) == 32 ? size_t(width) * 4 : Stride24(width);
+    const int step = Bits(source) == 32 ? 4 : 3;
+    // The colour ref holds red in its low byte; 0 matches no opaque pixel.
+    const uint32_t key = wanted->transparentColor;
+    const uint32_t clear =
+        wanted->transparent ? 0xFF000000u | (key & 0xFF) << 16 | (key & 0xFF00) | (key >> 16 & 0xFF) : 0;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* q = rows + size_t(y) * stride;
+        uint32_t* d = out + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x, q += step) {
+            const uint32_t alpha = step == 4 ? q[3] : 255;
+            const uint32_t colour = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16;
+            d[x] = (colour | 0xFF000000u) == clear ? colour : colour | alpha << 24;
+        }
+    }
+    if (wanted->tint) TintGrey(reinterpret_cast<unsigned char*>(out), width, height, image);
+    for (uint32_t *d = out, *end = out + size_t(width) * size_t(height); d < end; ++d)
+        if (*d >> 24 != 255) *d = NxPixelImage::Premultiplied(reinterpret_cast<const unsigned char*>(d));
+    m_pDrawImage = std::move(wanted);
+    return &m_pDrawImage->pixels;
+}
+
 void CBitmapObj::DrawBMP(NxCanvas* canvas, const CRect& dest, uint32_t flags, const CRect& src) {
     if (!m_pBmp) return;
     int saved = 0;
-    NxRgn region;
     if (m_bTrimming) {
         tagRECT device = Normalised(dest);
         canvas->LPtoDP(&device);
         device = Normalised(CRect(device));
-        if (MakeClipRgn(&region, tagPOINT{device.left, device.top},
-                        tagSIZE{device.right - device.left, device.bottom - device.top})) {
+        if (NxRgn* region = KeepClipRgn(device)) {
             saved = canvas->SaveCanvas();
-            canvas->SelectClipRgn(&region, 1);
+            canvas->SelectClipRgn(region, 1);
         }
     }
-    const unsigned char* image = GetDrawBmp(canvas, flags);
-    const int width = Width(image), height = Height(image);
-    // The 32-bit image is built in place in its file image: at photo sizes
-    // every extra full-size buffer costs more than the pixel work.
-    ByteArray file;
-    if (width > 0 && height > 0) {
-        ByteArray wide;
-        const unsigned char* source = image;
-        // Indexed depths, 1 bit included, go through their colour table: it
-        // may be inverted, or coloured for a mono screen.
-        if (Bits(image) != 24 && Bits(image) != 32)
-            source = (wide = CBit_map::Transform24Bitmap(image)).get();
-        if (source) file = BitmapDataToBMPFileFormat(nullptr, width, height, 32, 0, 3780);
-        if (file) {
-            const unsigned char* rows = source + bmpbytes::U32(source + 10);
-            unsigned char* out = file.get() + bmpbytes::U32(file.get() + 10);
-            const size_t n = size_t(width) * size_t(height);
-            if (Bits(source) == 32) {
-                std::memcpy(out, rows, n * 4);
-            } else {
-                const size_t stride = Stride24(width);
-                for (int y = 0; y < height; ++y) {
-                    const unsigned char* q = rows + size_t(y) * stride;
-                    unsigned char* d = out + size_t(y) * size_t(width) * 4;
-                    for (int x = 0; x < width; ++x, q += 3, d += 4)
-                        d[0] = q[0], d[1] = q[1], d[2] = q[2], d[3] = 255;
-                }
-            }
-            if (m_bTransparent) {
-                const unsigned char red = m_transparentColor & 0xFF, green = (m_transparentColor >> 8) & 0xFF,
-                                    blue = (m_transparentColor >> 16) & 0xFF;
-                for (unsigned char* d = out; d < out + n * 4; d += 4)
-                    if (d[0] == blue && d[1] == green && d[2] == red) d[3] = 0;
-            }
-            if (!canvas->IsPrinting() && HoldsBmp() && m_pRoot && (flags & Mono) &&
-                (flags & MonoWithPaperColor) && !QueryObject(15, 0, 0))
-                TintGrey(out, width, height, image);
-        }
-    }
-    if (file) {
-        const bool printMono = (flags & Print) && (flags & Mono);
-        canvas->DrawImage(file.get(), dest, int(src.left), int(src.top), int(src.right - src.left),
-                          int(src.bottom - src.top), GetFlipType(), printMono);
-    }
+    if (const NxPixelImage* image = KeepDrawImage(canvas, GetDrawBmp(canvas, flags), flags))
+        canvas->DrawPixelImage(*image, dest, int(src.left), int(src.top), int(src.right - src.left),
+                               int(src.bottom - src.top), GetFlipType());
     if (saved) {
         canvas->SelectClipRgn(nullptr);
         canvas->RestoreCanvas(saved);

@@ -61,7 +61,7 @@ void CBitmapObj::SetProperties(_BitmapProperty p) {
     m_imgPanel.rgbconvProportionBlue = uint8_t(100 - red - green);
     m_rect = m_bTrimming ? GetTrimPos() : m_untrimmedPosition;
     m_grayCheck = 0;
-    m_pCashBmp.reset();
+    FreeCashBmp();
     m_pMonoBmp.reset();
     OnChangeMulticolorMedia();
     if (!p.bChangeImage || !m_pBmp) return;
@@ -134,6 +134,7 @@ bool CBitmapObj::InitObject(bool resize, std::u16string*) {
         m_nSourceSize = m_pSource ? m_nBmpSize : 0;
     }
     m_pMonoBmp.reset();
+    FreeDrawImage();
     OnChangeMulticolorMedia();
     const tagSIZE s = GetDataSize();
     if (s.cx == 0 || s.cy == 0) return false;
@@ -196,7 +197,7 @@ bool CBitmapObj::ChangeImage(const char16_t* path, uint32_t flags) {
     if (!image) return false;
     m_pBmp = std::move(image);
     m_nBmpSize = BmpFileSize(m_pBmp.get());
-    m_pCashBmp.reset();
+    FreeCashBmp();
     if (!InitObject(true)) return false;
     const bool keep = (flags & 1) && HoldsBmp() && !IsOrgBmpMono();
     if (!keep) {

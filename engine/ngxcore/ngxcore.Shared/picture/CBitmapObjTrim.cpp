@@ -124,7 +124,7 @@ void CBitmapObj::Resize_m_position(CRect r, SelectMode mode) {
             m_untrimmedPosition = r;
         }
         // Photo enhance works on the trimmed part only.
-        if (m_effect == kEffectBase + 6) m_pCashBmp.reset();
+        if (m_effect == kEffectBase + 6) FreeCashBmp();
     }
     m_rect = r;
 }
@@ -196,6 +196,7 @@ bool CBitmapObj::Rotate(int32_t angle) {
             m_pCashBmp = std::move(cache);
         }
         m_pMonoBmp.reset();
+        FreeDrawImage();
         OnChangeMulticolorMedia();
     }
     RotateRects(image, angle);

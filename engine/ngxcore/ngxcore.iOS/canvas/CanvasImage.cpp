@@ -1,5 +1,7 @@
 #include "canvas/CanvasImage.h"
 
+#include "canvas/NxPixelImage.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -59,12 +61,8 @@ bool CanvasImage::SetColour32(const unsigned char* rows, int width, int height, 
     return Fill(rows, width, height, stride, int64_t(width) * 4, CAIRO_FORMAT_ARGB32, false,
                 [width](const unsigned char* s, unsigned char* row) {
                     uint32_t* d = reinterpret_cast<uint32_t*>(row);
-                    for (int x = 0; x < width; ++x, s += 4) {
-                        // Cairo keeps colour premultiplied by alpha.
-                        const uint32_t a = s[3];
-                        auto pm = [a](uint32_t c) { return a == 255 ? c : (c * a + 127) / 255; };
-                        d[x] = (a << 24) | (pm(s[2]) << 16) | (pm(s[1]) << 8) | pm(s[0]);
-                    }
+                    // Cairo keeps colour premultiplied by alpha.
+                    for (int x = 0; x < width; ++x, s += 4) d[x] = NxPixelImage::Premultiplied(s);
                 });
 }
 
@@ -105,6 +103,18 @@ bool CanvasImage::SetBitmap(const tagBITMAP& bitmap) {
     if (bpp == 8) return SetGreyMask(rows, bitmap.bmWidth, bitmap.bmHeight, bitmap.bmWidthBytes);
     surface_.reset();
     return false;
+}
+
+bool CanvasImage::Share(cairo_surface_t* surface) {
+    surface_.reset();
+    pixels_.clear();
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    surface_.reset(cairo_surface_reference(surface));
+    mask_ = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_A8;
+    width_ = cropW_ = cairo_image_surface_get_width(surface);
+    height_ = cropH_ = cairo_image_surface_get_height(surface);
+    cropX_ = cropY_ = 0;
+    return true;
 }
 
 bool CanvasImage::Crop(int x, int y, int w, int h) {

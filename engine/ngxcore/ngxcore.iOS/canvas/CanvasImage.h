@@ -34,6 +34,9 @@ public:
     // The image of an engine bitmap by its depth: 32 and 24 bits are colour,
     // 8 bits and fewer a grey mask. False for depths that make no image.
     bool SetBitmap(const tagBITMAP& bitmap);
+    // Draws an image surface someone else keeps, through a new reference;
+    // false for none.
+    bool Share(cairo_surface_t* surface);
 
     bool IsValid() const { return surface_ != nullptr; }
     bool IsMask() const { return mask_; }

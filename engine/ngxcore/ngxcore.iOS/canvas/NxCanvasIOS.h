@@ -153,6 +153,8 @@ public:
                     int* dx) override;
     CSize GetTextExtent(const char16_t* text, int count) override;
     CSize GetTextExtent(const std::u16string& text) override;
+    bool DrawPixelImage(const NxPixelImage& image, CRect destination, int sx, int sy, int sw, int sh,
+                        int orientation) override;
     bool DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,
                        unsigned colour) override;
     unsigned SetPixel(int x, int y, unsigned colour) override;
@@ -204,6 +206,9 @@ private:
 
     void PushState();
     void PopState();
+    // The body of DrawImage and DrawPixelImage: image holds rows of the
+    // bottom-up order, and the part is counted from the top row.
+    void PaintImage(CanvasImage& image, CRect destination, int sx, int sy, int sw, int sh, int orientation);
     void ReapplyObjectsAndModes();
     void ResetToBase();
     void PopClipState();

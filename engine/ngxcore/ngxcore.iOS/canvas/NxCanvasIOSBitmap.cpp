@@ -2,8 +2,10 @@
 // Cairo canvas.
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "canvas/CanvasImage.h"
+#include "canvas/NxPixelImage.h"
 #include "canvas/NxCanvasIOS.h"
 #include "gdi/NxBitmap.h"
 #include "gdi/NxBitmapBase.h"
@@ -276,8 +278,50 @@ bool NxCanvasIOS::DrawImage(unsigned char* bmp, CRect destination, int sx, int s
     if (int64_t(h.dataOffset) + rowBytes * h.height > int64_t(h.fileSize)) return false;
     CanvasImage image;
     if (!image.SetColour32(bmp + h.dataOffset, h.width, h.height, int(rowBytes))) return false;
+    PaintImage(image, destination, sx, sy, sw, sh, orientation);
+    return true;
+}
 
-    int srcX = sx, srcY = h.height - sy - sh;
+namespace {
+
+// The Cairo surface over a kept image's own pixels, made on its first draw.
+class CairoPixelImage : public NxPixelImage::Platform {
+public:
+    explicit CairoPixelImage(const NxPixelImage& image)
+        : surface_(cairo_image_surface_create_for_data(
+              reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(image.Pixels())), CAIRO_FORMAT_ARGB32,
+              image.Width(), image.Height(), image.Width() * 4)) {}
+    cairo_surface_t* Surface() const {
+        return cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS ? surface_.get() : nullptr;
+    }
+
+private:
+    CairoSurfacePtr surface_;
+};
+
+}  // namespace
+
+bool NxCanvasIOS::DrawPixelImage(const NxPixelImage& kept, CRect destination, int sx, int sy, int sw, int sh,
+                                 int orientation) {
+    if (!context_ || !kept.IsValid()) return false;
+    // Rows are packed: a width Cairo would pad cannot share the pixels.
+    if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, kept.Width()) != kept.Width() * 4) return false;
+    auto* platform = dynamic_cast<CairoPixelImage*>(kept.GetPlatform());
+    if (!platform) {
+        auto made = std::make_unique<CairoPixelImage>(kept);
+        platform = made.get();
+        kept.SetPlatform(std::move(made));
+    }
+    CanvasImage image;
+    if (!image.Share(platform->Surface())) return false;
+    PaintImage(image, destination, sx, sy, sw, sh, orientation);
+    return true;
+}
+
+void NxCanvasIOS::PaintImage(CanvasImage& image, CRect destination, int sx, int sy, int sw, int sh,
+                             int orientation) {
+    const int width = image.Width(), height = image.Height();
+    int srcX = sx, srcY = height - sy - sh;
     const double L = double(destination.left), T = double(destination.top);
     const double W = destination.Width(), H = destination.Height();
     PushState();
@@ -285,13 +329,13 @@ bool NxCanvasIOS::DrawImage(unsigned char* bmp, CRect destination, int sx, int s
         case 2:
             cairo_rotate(context_, M_PI);
             cairo_translate(context_, -(2 * L + W), -(2 * T + H));
-            srcX = h.width - (sx + sw);
+            srcX = width - (sx + sw);
             srcY = sy;
             break;
         case 4:
             cairo_scale(context_, -1, 1);
             cairo_translate(context_, -(2 * L + W), 0);
-            srcX = h.width - (sx + sw);
+            srcX = width - (sx + sw);
             break;
         case 6:
             cairo_scale(context_, 1, -1);
@@ -303,7 +347,6 @@ bool NxCanvasIOS::DrawImage(unsigned char* bmp, CRect destination, int sx, int s
     }
     if (image.Crop(srcX, srcY, sw, sh)) image.Draw(context_, L, T, W, H, true);
     PopState();
-    return true;
 }
 
 bool NxCanvasIOS::DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,

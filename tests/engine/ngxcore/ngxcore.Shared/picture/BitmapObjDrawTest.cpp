@@ -255,6 +255,81 @@ TEST_F(DrawnPicture, AOneBitImageTakesTheTextColourOnAMonoScreen) {
     EXPECT_GE(Count(0xFF0000), 200 * 100 * 9 / 10);
 }
 
+// The canvas pixels of o drawn alone onto white, the text colour set for a
+// mono screen.
+std::vector<uint32_t> Rendered(CBitmapObj& o, uint32_t flags, uint32_t textColour = 0) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 100);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    std::vector<uint32_t> pixels;
+    {
+        NxCanvas canvas;
+        canvas.Attach(cr, tagSIZE{0, 0}, 1.0f);
+        canvas.SetTextColor(textColour);
+        canvas.SetBkColor(0xFFFFFF);
+        o.Draw(&canvas, INxObj::DrawFlag(flags));
+        canvas.Detach();
+    }
+    cairo_surface_flush(surface);
+    const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+    for (int i = 0; i < 200 * 100; ++i) pixels.push_back(data[i] & 0xFFFFFF);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return pixels;
+}
+
+// The object keeps its draw-ready image between draws: after each change a
+// redraw must show what a fresh object in the same state shows.
+TEST(PictureKeptImage, ARedrawShowsEveryChangeOfItsPixels) {
+    struct Case {
+        const char* what;
+        uint32_t flags, textColour;
+        void (*change)(CBitmapObj&);
+    };
+    const Case cases[] = {
+        {"transparency on", 0x20, 0, [](CBitmapObj& o) { o.m_bTransparent = true, o.m_transparentColor = 0xFF0000; }},
+        {"another transparent colour", 0x20, 0,
+         [](CBitmapObj& o) { o.m_bTransparent = true, o.m_transparentColor = 0x0000FF; }},
+        {"an effect", 0x20, 0,
+         [](CBitmapObj& o) {
+             _BitmapProperty p;
+             o.GetProperties(p);
+             p.effect = 4;
+             o.SetProperties(p);
+         }},
+        {"new pixels of the same size", 0x20, 0,
+         [](CBitmapObj& o) {
+             const auto other = TwoColours(20, 10, 0x00FF00);
+             ASSERT_TRUE(o.SetImageBytes(other.data(), uint32_t(other.size()), false, false));
+         }},
+        {"a flip", 0x20, 0, [](CBitmapObj& o) { o.m_nFlip = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto kept = Picture(0x0000FF);
+        const auto before = Rendered(*kept, c.flags, c.textColour);
+        c.change(*kept);
+        const auto after = Rendered(*kept, c.flags, c.textColour);
+        auto fresh = Picture(0x0000FF);
+        c.change(*fresh);
+        EXPECT_EQ(after, Rendered(*fresh, c.flags, c.textColour));
+        EXPECT_NE(after, before) << "the change shows";
+    }
+
+    // A 1-bit picture on a mono screen takes the canvas's text colour,
+    // rewritten into the kept mono image's colour table at each draw.
+    const int w = 32, h = 8;
+    std::vector<unsigned char> rows(size_t(w / 8) * h, 0x00);
+    ByteArray file = BitmapDataToBMPFileFormat1(rows.data(), w, h, 0);
+    CBitmapObj mono(CRect(0, 0, 200, 100));
+    ASSERT_TRUE(mono.SetImageBytes(file.get(), BmpFileSize(file.get()), false, false));
+    const auto red = Rendered(mono, INxObj::MonoDC, 0x0000FF);
+    const auto blue = Rendered(mono, INxObj::MonoDC, 0xFF0000);
+    EXPECT_EQ(std::count(blue.begin(), blue.end(), 0x0000FFu), std::count(red.begin(), red.end(), 0xFF0000u));
+    EXPECT_GT(std::count(blue.begin(), blue.end(), 0x0000FFu), 200 * 100 * 9 / 10);
+}
+
 TEST(PicturePhotoEnhance, AFlippedTrimmedPictureEnhancesTheMirroredPart) {
     const auto bmp = TwoColours(20, 10, 0x3080C0);
     CBitmapObj o(CRect(0, 0, 40, 20));
