@@ -1,0 +1,123 @@
+#include "table/TableCell.h"
+
+#include "objects/NxObj.h"
+#include "objects/NxPanel.h"
+#include "table/TableObj.h"
+#include "document/Ngx.h"
+#include "text/TextObj.h"
+
+namespace ngxcore {
+
+CTableCell::CTableCell() : m_Brush(CNxPanel::m_DefLogbrush), m_BackColor(CNxPanel::m_DefBkColor) {}
+
+CTableCell::CTableCell(CTableObj* table, CPoint address, CSize span) : CTableCell() {
+    m_pTable = table;
+    m_Address = address;
+    m_Span = span;
+}
+
+CTableCell::~CTableCell() {
+    if (m_pObj) m_pObj->Remove();
+}
+
+INxObj* CTableCell::GetObject() const {
+    return m_pObj;
+}
+
+bool CTableCell::AssignObj(INxObj* object) {
+    m_pObj = dynamic_cast<CNxObj*>(object);
+    if (m_pObj) {
+        m_pObj->SetParent(m_pTable);
+        if (m_pTable && m_pTable->m_pRoot) m_pObj->SetRoot(m_pTable->m_pRoot);
+    }
+    return true;
+}
+
+bool CTableCell::RemoveObj() {
+    if (!m_pObj) return false;
+    m_pObj->Remove();
+    m_pObj = nullptr;
+    return true;
+}
+
+CNxObj* CTableCell::ReleaseObj() {
+    CNxObj* object = m_pObj;
+    if (object) object->SetParent(nullptr);
+    m_pObj = nullptr;
+    return object;
+}
+
+void CTableCell::Copy(const CTableCell& other) {
+    m_Address = other.m_Address;
+    m_Span = other.m_Span;
+    m_Brush = other.m_Brush;
+    m_BackColor = other.m_BackColor;
+    m_pTable = other.m_pTable;
+    m_pObj = other.m_pObj ? dynamic_cast<CNxObj*>(other.m_pObj->Clone()) : nullptr;
+}
+
+CTableCell* CTableCell::Clone() const {
+    auto* copy = new CTableCell();
+    copy->Copy(*this);
+    return copy;
+}
+
+void CTableCell::SetParent(CTableObj* table) {
+    m_pTable = table;
+    if (m_pObj) m_pObj->SetParent(table);
+}
+
+void CTableCell::SetLayoutSheet(CLayoutSheet* sheet) {
+    m_Brush.SetLayoutSheet(sheet);
+    m_BackColor.SetLayoutSheet(sheet);
+    if (m_pObj) m_pObj->SetLayoutSheet(sheet);
+}
+
+CTextObj* CTableCell::GetTextObj() const {
+    return dynamic_cast<CTextObj*>(m_pObj);
+}
+
+int CTableCell::ObjWidth() const {
+    if (!m_pObj) return 0;
+    CRect r = m_pObj->m_rect;
+    return r.Width();
+}
+
+int CTableCell::ObjHeight() const {
+    if (!m_pObj) return 0;
+    CRect r = m_pObj->m_rect;
+    return r.Height();
+}
+
+}  // namespace ngxcore
+
+namespace ngxcore {
+
+void CTableCell::UpdateAlignment() {
+    if (!m_pObj || !m_pTable) return;
+    int code = 8;
+    if (auto* text = dynamic_cast<CTextObj*>(m_pObj)) {
+        const bool rtl = m_pTable->m_pRoot && m_pTable->m_pRoot->GetRTLMode();
+        code = (text->m_nAngle / 45 + (rtl || text->IsVertical() ? 2 : 0)) % 8;
+        if (code < 0) code += 8;
+    }
+    const CRect R = m_pTable->GetCellPosition(*this, CTableObj::Inside, nullptr);
+    CRect B = m_pObj->m_rect;
+    B.NormalizeRect();
+    const int W = R.Width(), H = R.Height(), U = B.Width(), V = B.Height();
+    int dx = int(R.left - B.left), dy = int(R.top - B.top);
+    switch (code) {
+        case 1: dx += (W - U) / 2; break;
+        case 2: dx += W - U; break;
+        case 3: dx += W - U; dy += (H - V) / 2; break;
+        case 4: dx += W - U; dy += H - V; break;
+        case 5: dx += (W - U) / 2; dy += H - V; break;
+        case 6: dy += H - V; break;
+        case 7: dy += (H - V) / 2; break;
+        case 8: dx += (W - U) / 2; dy += (H - V) / 2; break;
+        default: break;
+    }
+    m_pObj->MoveTo(dx, dy);
+}
+
+}  // namespace ngxcore

@@ -1,0 +1,196 @@
+// Fitting the grid to the cells' objects, the relayout after every edit,
+// and moving the table's rectangle.
+#include <algorithm>
+#include <vector>
+
+#include "document/Ngx.h"
+#include "table/TableObj.h"
+#include "text/TextObj.h"
+
+namespace ngxcore {
+
+namespace {
+
+int NormalAngle(int angle) {
+    return ((angle % 360) + 360) % 360;
+}
+
+}  // namespace
+
+void CTableObj::SetUnfixedCmbGrid(CTableGrid& grid) {
+    const int n = int(grid.size()) - 1;
+    if (n < 2) return;
+    int b = 1;
+    while (b < n) {
+        if (grid[size_t(b)] != 0) {
+            ++b;
+            continue;
+        }
+        int j = 0;
+        while (b + j <= n && grid[size_t(b + j)] == 0) ++j;
+        if (b + j > n) break;
+        const int g = grid[size_t(b + j)] - grid[size_t(b - 1)];
+        const int q = g / (j + 1), r = g % (j + 1);
+        for (int t = 0; t < j; ++t) grid[size_t(b + t)] = grid[size_t(b + t - 1)] + q + (r > t ? 1 : 0);
+        b += j;
+    }
+}
+
+void CTableObj::UpdateAxisGrid(bool columns, UgMode mode) {
+    CTableGrid& O = columns ? m_XGrid : m_YGrid;
+    const int count = int(columns ? m_TableSize.cx : m_TableSize.cy);
+    if (count < 1 || int(O.size()) != count + 1) return;
+    const int w = int(m_pen.m_width.x);
+    const int margin = w > 0 ? 2 * ((w + 1) / 2 + 10) : 0;
+    const bool straight = NormalAngle(m_nAngle) % 180 == 0;
+    std::vector<int32_t> N(size_t(count) + 1, 0), F(size_t(count) + 1, 0);
+    int flexible = 0;
+    for (int d = 1; d <= count; ++d) {
+        bool anyObject = false, anyCell = false;
+        int keep = 0;
+        for (auto& cell : m_CellList) {
+            CTableCell& c = *cell;
+            const int64_t start = columns ? c.m_Address.x : c.m_Address.y;
+            long& span = columns ? c.m_Span.cx : c.m_Span.cy;
+            if (start < 1 || start > count) continue;
+            span = std::clamp<long>(span, 1, long(count - start + 1));
+            if (start + span - 1 != d) continue;
+            anyCell = true;
+            int need = margin;
+            if (c.m_pObj) {
+                anyObject = true;
+                need += (columns == straight) ? c.ObjWidth() : c.ObjHeight();
+            }
+            const int top = N[size_t(start - 1)];
+            const int old = O[size_t(d)] - O[size_t(start - 1)];
+            switch (mode) {
+                case UG_FIT:
+                    N[size_t(d)] = std::max(N[size_t(d)], top + 1 + need);
+                    keep = top + old;
+                    break;
+                case UG_GROW_TRACK: {
+                    const int v = top + 1 + std::max(need, old - 1);
+                    O[size_t(d)] = v;
+                    N[size_t(d)] = std::max(N[size_t(d)], v);
+                    break;
+                }
+                default:
+                    N[size_t(d)] = std::max(N[size_t(d)], top + 1 + std::max(need, old - 1));
+                    break;
+            }
+        }
+        if (mode == UG_FIT && !anyObject) N[size_t(d)] = anyCell ? keep : 0;
+        if (mode == UG_GROW_KEEP && !anyObject && N[size_t(d)] > 0) {
+            F[size_t(d)] = -1;
+            ++flexible;
+        }
+    }
+    if (flexible > 0) {
+        const int e = N[size_t(count)] - O[size_t(count)];
+        if (e > 0) {
+            const int per = e / flexible;
+            const int last = flexible >= 2 ? e - (flexible - 1) * per : per;
+            std::vector<int32_t> H(size_t(count) + 1, 0);
+            for (int i = 1; i <= count; ++i) H[size_t(i)] = N[size_t(i)] - N[size_t(i - 1)];
+            const int minimum = MinCellSize();
+            int seen = 0;
+            for (int i = 1; i <= count; ++i) {
+                if (N[size_t(i)] <= 0) continue;
+                if (F[size_t(i)] == -1) {
+                    ++seen;
+                    N[size_t(i)] = N[size_t(i - 1)] + std::max(H[size_t(i)] - (seen == flexible ? last : per), minimum);
+                } else {
+                    N[size_t(i)] = N[size_t(i - 1)] + H[size_t(i)];
+                }
+            }
+        }
+    }
+    CTableGrid fitted;
+    fitted.assign(N.begin(), N.end());
+    SetUnfixedCmbGrid(fitted);
+    O = fitted;
+}
+
+void CTableObj::UpdateGrid(UgMode mode) {
+    UpdateXGrid(mode);
+    UpdateYGrid(mode);
+}
+
+void CTableObj::UpdateSize(int mode) {
+    if (!m_XGrid.IsConsistent(m_TableSize.cx) || !m_YGrid.IsConsistent(m_TableSize.cy)) return;
+    UgMode fit = UG_FIT;
+    if (mode != 0 || !m_bAutoSize) {
+        UpdateCellObjSize(Normal);
+        fit = mode == 1 ? UG_GROW : UG_GROW_KEEP;
+    }
+    AdjustGridToPosition(CSize(0, 0));
+    UpdateXGrid(fit);
+    UpdateYGrid(fit);
+    AdjustPositionToGrid();
+    UpdateCellObjSize(MoveOnly);
+}
+
+bool CTableObj::UpdateCellObjSize(UcpMode mode) {
+    bool fits = true;
+    for (auto& cell : m_CellList) {
+        CNxObj* object = cell->m_pObj;
+        if (!object) continue;
+        const CRect r = GetCellPosition(*cell, Inside, nullptr);
+        if (mode == Normal) {
+            if (auto* text = dynamic_cast<CTextObj*>(object)) text->SetTextOption(int(m_bAutoSize));
+            if (object->QueryObject(26, 0, 0) != 0) {
+                const CRect old = object->m_rect;
+                object->MoveTo(r, 1, 0, r);
+                CRect now = object->m_rect;
+                now.NormalizeRect();
+                if (now.Width() == 0 || now.Height() == 0) {
+                    object->MoveTo(old);
+                    fits = false;
+                }
+            } else {
+                object->MoveTo(r);
+            }
+            CRect now = object->m_rect;
+            now.NormalizeRect();
+            if (now.Width() > r.Width() || now.Height() > r.Height()) fits = false;
+        } else if (mode == Html) {
+            CRect now = object->m_rect;
+            now.NormalizeRect();
+            if (now.Width() > r.Width()) object->MoveTo(r, 2, 0, r);
+        }
+        cell->UpdateAlignment();
+    }
+    return fits;
+}
+
+bool CTableObj::MoveTo(int32_t dx, int32_t dy) {
+    if (dx == 0 && dy == 0) return false;
+    m_rect.OffsetRect(dx, dy);
+    UpdateCellObjSize(MoveOnly);
+    return true;
+}
+
+bool CTableObj::MoveTo(const tagRECT& rect) {
+    if (m_rect == rect) return false;
+    m_rect = rect;
+    m_rect.NormalizeRect();
+    UpdateCellObjSize(Normal);
+    UpdateSize(2);
+    return true;
+}
+
+bool CTableObj::MoveTo(const tagRECT& rect, int32_t kind, int32_t anchor, const tagRECT& limit) {
+    if (kind == 2) {
+        m_rect = rect;
+        UpdateCellObjSize(Html);
+        AdjustGridToPosition(m_TableSize);
+        UpdateXGrid(UG_FIT);
+        UpdateYGrid(UG_FIT);
+        AdjustPositionToGrid();
+        return true;
+    }
+    if (kind == 1) return CNxObj::MoveTo(rect, kind, anchor, limit);
+    return MoveTo(rect);
+}
+
+}  // namespace ngxcore

@@ -1,0 +1,108 @@
+#pragma once
+// The table object: a grid of columns and rows over the object rectangle,
+// with merged cells that each own one label object.
+#include <libxml/tree.h>
+
+#include <cstdint>
+#include <string>
+
+#include "base/CPoint.h"
+#include "base/CRect.h"
+#include "base/CSize.h"
+#include "objects/NxObj.h"
+#include "table/TableCellList.h"
+#include "table/TableGrid.h"
+
+namespace ngxcore {
+
+class NxCanvas;
+
+class CTableObj : public CNxObj {
+public:
+    enum CellSide { Inside = 0, Outside = 1, Select = 2 };
+    enum IgMode { IG_DIVIDE = 0, IG_MINIMUM = 1, IG_EXTEND = 2 };
+    enum UgMode { UG_FIT = 0, UG_GROW = 1, UG_GROW_TRACK = 2, UG_GROW_KEEP = 3 };
+    enum UcpMode { Normal = 0, MoveOnly = 1, Html = 2 };
+
+    // The first cell handle; squares are numbered row by row from it.
+    static constexpr int32_t kCellHandleBase = 1024;
+
+    CTableObj();
+    explicit CTableObj(const CRect& rect);
+    ~CTableObj() override;
+
+    // ---- CNxObj ----
+    void GetClassName(std::u16string& name) override { name = u"Table"; }
+    bool IsAtrEnable(uint64_t groups) override { return (groups & 0x303F) != 0; }
+    bool IsTableObject() const override { return true; }
+    int32_t GetCellCount() const override { return int32_t(m_CellList.size()); }
+    CTableObj* Clone() override;
+    void SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) override;
+    using CNxObj::MoveTo;
+    bool MoveTo(int32_t dx, int32_t dy) override;
+    bool MoveTo(const tagRECT& rect) override;
+    bool MoveTo(const tagRECT& rect, int32_t kind, int32_t anchor, const tagRECT& limit) override;
+    void SetRoot(Ngx* root) override;
+
+    // ---- grid model ----
+    void InitializeMember(bool reset);
+    void DeleteAllCell() { m_CellList.clear(); }
+    CTableObj* Copy(const CTableObj& other);
+    void SetGridSize(CSize size);
+    void InitGrid(IgMode mode, CSize oldSize);
+    void AdjustGridToPosition(CSize size);
+    void AdjustPositionToGrid();
+    int MinCellSize() const;
+    int HalfPen() const;
+    CRect GetInnerRect(const CRect& rect, NxCanvas* canvas) const;
+
+    bool LPtoIP(CPoint& point) const;
+    void IPtoLP(CPoint& point) const;
+    void IPtoDP(CPoint& point, NxCanvas* canvas) const;
+    CPoint GetGridPosition(int i, int j) const;
+    CRect GetCellPosition(const CTableCell& cell, CellSide side, NxCanvas* canvas) const;
+    CRect GetCellPosition(int32_t handle, CellSide side, NxCanvas* canvas) const;
+
+    CSize GetSize() const { return m_TableSize; }
+    CTableCell* GetCell(CPoint address, bool inSpan) const;
+    CTableCell* GetCell(int32_t handle) const { return GetCell(HandleToAdr(handle), true); }
+    CTableCell* GetCellAt(CPoint point, CellSide side) const;
+    CNxObj* GetObj(int32_t handle) const;
+    bool IsEmpty() const;
+    CPoint HandleToAdr(int32_t handle) const;
+    int32_t AdrToHandle(CPoint address) const;
+    int32_t CorrectHandleToCellBase(int32_t& handle) const;
+    bool IsCellHandle(int32_t handle) const;
+    bool IsLine(int32_t handle) const;
+    CRect GetRangeRect(int32_t handle1, int32_t handle2) const;
+    int GetRangeCellCount(int32_t handle1, int32_t handle2) const;
+    CRect GetRangeCellRect(int32_t handle1, int32_t handle2) const;
+    static int64_t GetNewSpan(int64_t start, int64_t span, int first, int count);
+    void UpdateCellAssign();
+    // ---- fitting and relayout ----
+    void UpdateXGrid(UgMode mode) { UpdateAxisGrid(true, mode); }
+    void UpdateYGrid(UgMode mode) { UpdateAxisGrid(false, mode); }
+    void UpdateGrid(UgMode mode);
+    static void SetUnfixedCmbGrid(CTableGrid& grid);
+    // 0 after structural edits and reading, 1 after explicit sizes, 2 after a new rectangle.
+    virtual void UpdateSize(int mode);
+    bool UpdateCellObjSize(UcpMode mode);
+
+    // Gives the grid a consistent shape after reading outside input.
+    void RepairGrid();
+
+private:
+    void UpdateAxisGrid(bool columns, UgMode mode);
+
+public:
+    CSize m_TableSize;
+    bool m_bAutoSize = true;
+    bool m_bKeepSize = true;
+    CTableGrid m_XGrid;
+    CTableGrid m_YGrid;
+    CTableCellList m_CellList;
+
+    static CNxPanel* m_pTablePanel;
+};
+
+}  // namespace ngxcore

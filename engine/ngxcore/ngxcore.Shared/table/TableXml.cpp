@@ -1,0 +1,147 @@
+// The "table:table" element: style, grid boundaries and cells with their objects.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/StringU16.h"
+#include "objects/NxObjList.h"
+#include "package/NgxCtrl.h"
+#include "table/TableCellList.h"
+#include "table/TableGrid.h"
+#include "table/TableObj.h"
+#include "text/TextObj.h"
+
+namespace ngxcore {
+
+void CTableGrid::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store, const char* attribute) {
+    if (store) {
+        std::u16string text;
+        for (size_t i = 0; i < size(); ++i) {
+            if (i) text += u' ';
+            text += CNgxCtrl::PtdpiToPt((*this)[i]);
+        }
+        if (!text.empty()) ctx.SetAttributeString(attribute, text, node);
+        return;
+    }
+    clear();
+    const std::u16string text = ctx.GetAttributeString(attribute, node, u"");
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find(u' ', start);
+        push_back(int32_t(CNgxCtrl::PtToPtdpi(text.substr(start, end == std::u16string::npos ? end : end - start))));
+        if (end == std::u16string::npos) break;
+        start = end + 1;
+    }
+}
+
+void CTableCellList::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) {
+    if (store) {
+        xmlNodePtr cells = ctx.CreateNode("table:cells", parent);
+        if (!cells) return;
+        for (auto& cell : *this) cell->SerializeXML(ctx, cells, true);
+        return;
+    }
+    xmlNodePtr cells = parent ? ctx.GetNode("table:cells", parent, 0) : nullptr;
+    if (!cells) return;
+    for (xmlNodePtr child = cells->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE) continue;
+        auto cell = std::make_unique<CTableCell>();
+        cell->SerializeXML(ctx, child, false);
+        push_back(std::move(cell));
+    }
+}
+
+void CTableCell::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
+    if (store) {
+        xmlNodePtr element = ctx.CreateNode("table:cell", node);
+        if (!element) return;
+        ctx.SetAttributeLong("addressX", m_Address.x, element);
+        ctx.SetAttributeLong("addressY", m_Address.y, element);
+        ctx.SetAttributeLong("spanX", m_Span.cx, element);
+        ctx.SetAttributeLong("spanY", m_Span.cy, element);
+        ctx.SetAttributeColor("backColor", m_BackColor.m_rgbColor, element);
+        ctx.SetAttributeLong("backPrintColorNumber", m_BackColor.m_nColorNumber, element);
+        if (m_pObj) {
+            const std::string name = m_pObj->GetTagName();
+            if (!name.empty())
+                if (xmlNodePtr child = ctx.CreateNode(name.c_str(), element)) m_pObj->SerializeXML(ctx, child, true);
+        }
+        xmlNodePtr brush = ctx.CreateNode("brush", element);
+        if (!brush) return;
+        ctx.SetAttributeEnum("style", int32_t(m_Brush.m_nStyle), brush, CNxObj::m_brushTable);
+        ctx.SetAttributeColor("color", m_Brush.m_rgbColor, brush);
+        ctx.SetAttributeLong("printColorNumber", m_Brush.m_nColorNumber, brush);
+        ctx.SetAttributeLong("id", m_Brush.m_nHatch, brush);
+        return;
+    }
+    if (!node) return;
+    m_Address = CPoint(int(ctx.GetAttributeLong("addressX", node, 1)), int(ctx.GetAttributeLong("addressY", node, 1)));
+    m_Span = CSize(long(ctx.GetAttributeLong("spanX", node, 1)), long(ctx.GetAttributeLong("spanY", node, 1)));
+    m_BackColor = CNxColor(ctx.GetAttributeColor("backColor", node, m_BackColor.m_rgbColor),
+                           int32_t(ctx.GetAttributeLong("backPrintColorNumber", node, 0)));
+    xmlNodePtr first = node->children;
+    while (first && first->type != XML_ELEMENT_NODE) first = first->next;
+    if (first && !m_pObj) {
+        if (CNxObj* object = CNxObjList::CreateNxObj(first)) {
+            object->SerializeXML(ctx, first, false);
+            AssignObj(object);
+        }
+    }
+    if (xmlNodePtr brush = ctx.GetNode("brush", node, 0)) {
+        m_Brush.m_nStyle = uint32_t(ctx.GetAttributeEnum("style", brush, CNxObj::m_brushTable, 1));
+        m_Brush.m_rgbColor = ctx.GetAttributeColor("color", brush, 0);
+        m_Brush.m_nColorNumber = int32_t(ctx.GetAttributeLong("printColorNumber", brush, 1));
+        m_Brush.m_nHatch = uint32_t(ctx.GetAttributeLong("id", brush, 0));
+    }
+}
+
+void CTableObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
+    CNxObj::SerializeXML(ctx, node, store);
+    if (store) {
+        if (xmlNodePtr style = ctx.CreateNode("table:tableStyle", node)) {
+            ctx.SetAttributeLong("row", m_TableSize.cy, style);
+            ctx.SetAttributeLong("column", m_TableSize.cx, style);
+            ctx.SetAttributeBOOL("autoSize", m_bAutoSize, style);
+            ctx.SetAttributeBOOL("keepSize", m_bKeepSize, style);
+        }
+        if (xmlNodePtr grid = ctx.CreateNode("table:gridPosition", node)) {
+            m_XGrid.SerializeXML(ctx, grid, true, "x");
+            m_YGrid.SerializeXML(ctx, grid, true, "y");
+        }
+        // An empty cell text is not stored; the cell gets it back afterwards.
+        std::vector<std::pair<CTableCell*, CNxObj*>> emptied;
+        for (auto& cell : m_CellList) {
+            auto* text = dynamic_cast<CTextObj*>(cell->m_pObj);
+            if (!text) continue;
+            std::u16string chars;
+            text->GetText(chars, false);
+            if (!chars.empty()) continue;
+            emptied.emplace_back(cell.get(), cell->ReleaseObj());
+        }
+        m_CellList.SerializeXML(ctx, node, true);
+        for (auto& [cell, object] : emptied) cell->AssignObj(object);
+        return;
+    }
+    if (!node) return;
+    if (xmlNodePtr style = ctx.GetNode("table:tableStyle", node, 0)) {
+        const int64_t rows = ctx.GetAttributeLong("row", style, 2), columns = ctx.GetAttributeLong("column", style, 2);
+        m_TableSize = CSize(long(std::clamp<int64_t>(columns, 1, 100)), long(std::clamp<int64_t>(rows, 1, 100)));
+        m_bAutoSize = ctx.GetAttributeBOOL("autoSize", style, false);
+        m_bKeepSize = ctx.GetAttributeBOOL("keepSize", style, true);
+    }
+    if (xmlNodePtr grid = ctx.GetNode("table:gridPosition", node, 0)) {
+        m_XGrid.SerializeXML(ctx, grid, false, "x");
+        m_YGrid.SerializeXML(ctx, grid, false, "y");
+    }
+    DeleteAllCell();
+    m_CellList.SerializeXML(ctx, node, false);
+    for (auto& cell : m_CellList) cell->SetParent(this);
+    // Lists of the wrong length or order come from outside; nothing may index past them.
+    RepairGrid();
+    UpdateCellAssign();
+    const CRect stored = m_rect;
+    UpdateSize(0);
+    if (!(m_rect == stored)) MoveTo(stored);
+}
+
+}  // namespace ngxcore
