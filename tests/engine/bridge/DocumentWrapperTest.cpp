@@ -31,7 +31,6 @@ protected:
         auto obj = std::dynamic_pointer_cast<ITextObjIOS>(doc.createObject(13));
         if (!obj) return nullptr;
         obj->setText(text);
-        obj->setFontName(doc.getDefaultFontSB());
         obj->setFontSize(120);
         obj->setResizebyInput(true);
         obj->resizeBlock(true, false, 0);
