@@ -54,11 +54,23 @@ std::string NxFontFamily::GetFontPath(const std::string& style, int& faceIndex) 
     return it->second;
 }
 
+namespace {
+// A face marked regular, or named so when its makers set no bit at all.
+bool IsRegularStyle(const std::string& style, uint16_t fsSelection) {
+    return (fsSelection & 0x40u) != 0 || style == "Regular";
+}
+}  // namespace
+
 const std::string* NxFontFamily::ChooseStyle(long weight, bool italic, unsigned char pitchAndFamily,
                                              bool testPitch) const {
     const unsigned pitchWanted = pitchAndFamily & 3u;
+    // Upright candidates go by name order, except that the regular face wins
+    // over upright decorative ones of the same weight ("Inverted", "Outline"
+    // sort before "Regular" and would otherwise print in their place).
+    const std::string* first = nullptr;
     for (const auto& [style, path] : m_mapFilePath) {
-        const bool styleItalic = (m_mapFsSelection.at(style) & 1u) != 0;
+        const uint16_t fsSelection = m_mapFsSelection.at(style);
+        const bool styleItalic = (fsSelection & 1u) != 0;
         const long styleWeight = m_mapWeight.at(style);
         bool takes;
         if (italic)
@@ -68,9 +80,11 @@ const std::string* NxFontFamily::ChooseStyle(long weight, bool italic, unsigned 
         else
             takes = !styleItalic;
         if (takes && testPitch && pitchWanted != 0) takes = pitchWanted == m_mapPitch.at(style) + 1u;
-        if (takes) return &style;
+        if (!takes) continue;
+        if (italic || IsRegularStyle(style, fsSelection)) return &style;
+        if (!first) first = &style;
     }
-    return nullptr;
+    return first;
 }
 
 std::string NxFontFamily::GetFontPath(long weight, bool italic, int& faceIndex,

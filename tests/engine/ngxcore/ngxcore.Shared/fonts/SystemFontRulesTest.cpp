@@ -222,6 +222,16 @@ TEST(FontFamily, StyleChoiceByWeightSlantAndPitch) {
     EXPECT_EQ(f.GetStyleWeight("None"), 400);
     EXPECT_EQ(f.GetPitch("None"), 1);
     EXPECT_EQ(f.GetStyleSection("None"), 0);
+
+    // Faces that mark nothing: the one named regular beats upright
+    // decorative styles that sort before it; with no regular one, name order.
+    NxFontFamily ocr("O");
+    ocr.setData("Inverted", "/x", 0, 0, 400, 0, 0, 0, 0, 0, 0, 1, u"");
+    ocr.setData("Outline", "/f", 0, 0, 400, 0, 0, 0, 0, 0, 0, 1, u"");
+    EXPECT_EQ(ocr.GetStyleName(400, false), "Inverted");
+    ocr.setData("Regular", "/r", 0, 0, 400, 0, 0, 0, 0, 0, 0, 1, u"");
+    EXPECT_EQ(ocr.GetStyleName(400, false), "Regular");
+    EXPECT_EQ(ocr.GetFontPath(0, false, index, 0), "/r");
 }
 
 TEST(ConvertWeight, TraitBandsAreInclusive) {
