@@ -840,6 +840,75 @@ TEST(BcdSize, HandlesByKind) {
     EXPECT_EQ(empty.m_rect, CRect(100, 200, 100 + size.cx, 200 + size.cy));
 }
 
+// Aztec symbol-size drag: the table size of each candidate picks the target,
+// the re-encoded symbol gives the extent, a size the data does not fit is passed over.
+TEST(BcdSize, AztecSymbolSizeDrag) {
+    auto aztec = [](int model, int size, const std::u16string& text) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 1000, 1000));
+        o->barcodeData.protocol = kProtoAztec;
+        o->aztecCodeData.model = model;
+        o->aztecCodeData.symbolSizeAuto = 0;
+        o->aztecCodeData.symbolSize = size;
+        o->aztecCodeData.changeSymbolSizeDrag = 1;
+        o->aztecCodeData.cellSize = 4;
+        o->SetText(text, false);
+        return o;
+    };
+    auto decoded = [](const CBcdObj& o) {
+        const int s = o.aztecSide;
+        std::vector<std::vector<bool>> m(static_cast<size_t>(s), std::vector<bool>(static_cast<size_t>(s)));
+        for (int y = 0; y < s; ++y)
+            for (int x = 0; x < s; ++x) m[size_t(y)][size_t(x)] = o.aztecModules[size_t(y * s + x)] != 0;
+        return bcdtest::Decode(nuvex::testing::RenderMatrix(m), {"Aztec"}).text;
+    };
+    // 360 dpi, cell 4: 8 dots a module, 16 units; table sizes 21 + 4 (s - 1) plus the quiet zone.
+    auto extent = [](int size) { return (21 + 4 * (size - 1) + 4) * 16; };
+    struct Case {
+        int model, from;
+        int32_t handle;
+        int width;  // of the drag, from the left edge
+        int size, side;
+    } cases[] = {
+        {0, 5, 5, (extent(8) + extent(9)) / 2, 9, 53},  // full range, right handle
+        {0, 5, 5, extent(8), 9, 53},                     // exactly on an extent: the next size
+        {1, 1, 5, 100000, 4, 27},                        // compact never beyond 4
+        {0, 9, 4, 1, 4, 31},                             // below every extent: the smallest full-range size
+    };
+    for (const Case& c : cases) {
+        auto o = aztec(c.model, c.from, u"Aztec drag");
+        ASSERT_EQ(o->PatternKind(), int(kProtoAztec)) << c.from;
+        const int64_t left = o->m_rect.left, right = o->m_rect.right;
+        const tagPOINT to = c.handle == 5 ? tagPOINT{int32_t(left + c.width), 0} : tagPOINT{int32_t(right - c.width), 0};
+        o->MoveHandleTo(nullptr, c.handle, to, INxObj::SelectMode(0), false);
+        EXPECT_EQ(o->aztecCodeData.symbolSize, c.size) << c.width;
+        EXPECT_EQ(o->aztecSide, c.side) << c.width;
+        EXPECT_EQ(o->m_rect.Width(), (c.side + 4) * 16) << c.width;
+        EXPECT_EQ(o->PatternKind(), int(kProtoAztec));
+        EXPECT_EQ(decoded(*o), "Aztec drag") << c.width;
+    }
+
+    // Data too long for the small compact sizes: the drag to the smallest
+    // takes the first size it fits.
+    const std::u16string longer(60, u'z');
+    int fits = 0;
+    for (int v = 1; v <= 4 && !fits; ++v)
+        if (aztec(1, v, longer)->PatternKind() == int(kProtoAztec)) fits = v;
+    ASSERT_GT(fits, 1);
+    auto o = aztec(1, 4, longer);
+    o->MoveHandleTo(nullptr, 5, tagPOINT{int32_t(o->m_rect.left + 1), 0}, INxObj::SelectMode(0), false);
+    EXPECT_EQ(o->aztecCodeData.symbolSize, fits);
+    EXPECT_EQ(decoded(*o), std::string(60, 'z'));
+
+    // A probe on empty data fails, marks the symbol and keeps the anchor point.
+    auto empty = aztec(0, 5, u"x");
+    empty->m_nAnchor = 8;
+    const CPoint anchor = CNxObj::GetPosition(empty->m_rect, empty->m_nAnchor);
+    empty->data.clear();
+    EXPECT_FALSE(empty->CheckAztecInfo());
+    EXPECT_EQ(empty->PatternKind(), 0xCF);
+    EXPECT_EQ(CNxObj::GetPosition(empty->m_rect, empty->m_nAnchor), anchor);
+}
+
 class BcdStep : public document_test::EngineTest {};
 
 TEST_F(BcdStep, StepReduceOfCode128ByResolution) {
