@@ -114,67 +114,132 @@ void CTextObj::DivUniscribeItems() {
     for (CNxString* r : m_listString) r->RecalcStringSize(nullptr, 0);
 }
 
-std::vector<int> CTextObj::BreakParagraph(const std::u16string& t, const std::vector<int>& w, int begin, int end,
-                                          int avail, const CTextPanel& panel, bool preview) {
-    std::vector<int> ends;
-    int s = begin;
-    while (s < end) {
-        int width = 0, b = s;
-        while (b < end && (t[b] == kParaEnd || t[b] == u' ' || width + w[b] <= avail || avail < 0)) {
-            width += w[b];
-            ++b;
-        }
-        // Spaces hang at the line end, so the break after the last one fits.
-        if (b >= end) break;
-        int any = -1, word = -1;
-        for (int a = s; a < b; ++a) {
-            const char16_t c = t[a];
-            if (panel.ChkEndKinsoku(c)) continue;
-            if (a + 1 < end && Continues(t[a + 1])) continue;
-            any = a;
-            if (IsDelimiter(c)) word = a;
-        }
-        if (any < 0) any = b - 1;
-        int brk = (!preview && word >= 0 && word < any) ? word : any;
-        if (brk == b - 1 && (panel.ChkTopKinsoku(t[b]) || IsLow(t[b]))) {
-            // The character before moves down with the one that may not
-            // start a line.
-            brk = b - 2;
-            while (brk >= s && (panel.ChkEndKinsoku(t[brk]) || Continues(t[brk + 1]))) --brk;
-        }
-        if (brk < s) {
-            brk = s;
-            while (brk + 1 < end && Continues(t[brk + 1])) ++brk;
-        }
-        ends.push_back(brk + 1);
-        s = brk + 1;
-    }
-    return ends;
-}
-
 void CTextObj::DivLineIntoSections(int avail) {
     RebuildText();
-    std::vector<int> widths;
-    widths.reserve(m_nCharCount);
-    for (CNxString* r : m_listString) {
-        const std::vector<int> cw = r->CharWidths();
-        widths.insert(widths.end(), cw.begin(), cw.end());
+    if (avail < 0) return;
+    std::vector<NXSTRAREA> sections;
+    for (int c = 0; c < m_nCharCount;) {
+        GetStringArea(0, 0, sections);
+        const int next = DivLineIntoSections(c, sections);
+        if (next <= c) break;
+        c = next;
     }
-    std::vector<int> breaks;  // automatic line ends
-    int start = 0;
-    for (int i = 0; i <= m_nCharCount; ++i) {
-        if (i == m_nCharCount || m_strText[i] == kParaEnd) {
-            const int end = i == m_nCharCount ? i : i + 1;
-            if (avail >= 0) {
-                const std::vector<int> e =
-                    BreakParagraph(m_strText, widths, start, end, avail, *GetTextPanel(), CNxString::m_bIsPreview);
-                breaks.insert(breaks.end(), e.begin(), e.end());
+}
+
+int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
+    const CTextPanel& panel = *GetTextPanel();
+    const bool horizontal = !m_bVertical;
+    int a = first;
+    for (size_t si = 0; si < sections.size(); ++si) {
+        const int L = sections[si].m_nEnd - sections[si].m_nStart;
+        const bool lastSection = si + 1 == sections.size();
+        const int sectionFirst = a;
+        if (a < 0 || a >= m_nCharCount) return m_nCharCount;
+        int runStart = 0;
+        auto it = RunAt(a, runStart);
+        if (it == m_listString.end()) return m_nCharCount;
+        int pen = 0, runPen = 0, inkLeft = 536870911, inkRight = -2147483647 - 1;
+        bool leftSet = false;
+        std::vector<int> anyList, wordList;
+        std::vector<int> cw = (*it)->CharWidths();
+        bool spacesPast = false;  // spaces hanging past the section end
+        int brk = -2, overflow = -1;
+        for (; a < m_nCharCount; ++a) {
+            while (it != m_listString.end() && a >= runStart + static_cast<int>((*it)->size())) {
+                runStart += static_cast<int>((*it)->size());
+                ++it;
+                runPen = pen;
+                if (it != m_listString.end()) cw = (*it)->CharWidths();
             }
-            start = end;
+            if (it == m_listString.end()) break;
+            CNxString* r = *it;
+            const int k = a - runStart;
+            const char16_t c = m_strText[a];
+            if (c == 0xFFFF) continue;
+            if (c == kParaEnd) return a + 1;
+            _GLYPHMETRICS gm;
+            r->GetGlyphMetrics(k, &gm);
+            const int adv = k < static_cast<int>(cw.size()) ? cw[k] : 0;
+            int origin = static_cast<int>(gm.gmptGlyphOrigin.x), box = static_cast<int>(gm.gmBlackBoxX);
+            if (r->GetInnerObj()) origin = 0, box = adv;
+            const bool rtl = r->m_ScriptItem.a.IsRTL();
+            // Ink before the line's first pen and past its last.
+            if (!rtl) {
+                if (!leftSet) inkLeft = k == 0 ? origin : std::min(inkLeft, pen - runPen + origin);
+                inkRight = std::max(origin + pen + box, inkRight + pen) - (pen + adv);
+            } else {
+                inkLeft = std::min(origin, adv > 0 ? inkLeft + adv : inkLeft);
+                inkRight = pen == runPen ? box + origin - adv : std::max(inkRight, box + origin - adv + runPen - pen);
+            }
+            // Ink left comes from the line's first run.
+            if (a + 1 >= runStart + static_cast<int>(r->size())) leftSet = true;
+            const int extent = pen + adv - inkLeft + inkRight;
+            if (extent > L && c != u' ') {
+                overflow = a;
+                break;
+            }
+            if (extent > L) spacesPast = true;
+            // Candidates: a line may end after this character.
+            bool candidate = !panel.ChkEndKinsoku(c) && c != 0x200D && !(c >= 0xD800 && c <= 0xDBFF);
+            if (candidate && horizontal && a + 1 < m_nCharCount) {
+                const int kn = k + 1;
+                if (kn < static_cast<int>(r->size())) {
+                    if (r->IsCombinativeChar(kn, 1) || (r->size() >= 2 && r->IsOffsetZero(kn))) candidate = false;
+                } else if (Continues(m_strText[a + 1])) {
+                    candidate = false;
+                }
+            }
+            if (candidate) {
+                anyList.push_back(a);
+                if (IsDelimiter(c)) {
+                    wordList.push_back(a);
+                }
+            }
+            pen += adv;
         }
+        if (overflow < 0) return m_nCharCount;
+        // The character at overflow does not fit: choose the break.
+        CNxString* r = *it;
+        const int k = overflow - runStart;
+        int b = overflow - 1;
+        if (overflow > sectionFirst && k > 0 && horizontal && !spacesPast) {
+            int j = k - 1;
+            bool fits = false;
+            for (;; --j) {
+                int l = 0, rr = 0;
+                const int len = GetDivLen(r, j, l, rr);
+                fits = runPen + len + rr - l <= L;
+                if (fits || j == 0 || runStart + j <= sectionFirst) break;
+            }
+            b = runStart + j - (fits ? 0 : 1);
+        }
+        auto lastUpTo = [&](const std::vector<int>& v) {
+            for (auto p = v.rbegin(); p != v.rend(); ++p)
+                if (*p <= b) return *p;
+            return b;
+        };
+        const int any = lastUpTo(anyList), word = lastUpTo(wordList);
+        brk = (!CNxString::m_bIsPreview && word < any) ? word : any;
+        const char16_t over = m_strText[overflow];
+        if (brk == b && (panel.ChkTopKinsoku(over) || IsLow(over))) {
+            brk = b - 1;
+            if (horizontal && b >= 0) {
+                int bs = 0;
+                auto bt = RunAt(b, bs);
+                if (bt != m_listString.end() && (*bt)->size() >= 2 && (*bt)->IsOffsetZero(b - bs)) brk = b;
+            }
+        }
+        if (brk < sectionFirst && sections.size() == 1)
+            brk = sectionFirst + ((over >= 0xD800 && over <= 0xDBFF) ? 1 : 0);
+        // A joined sequence at the line start stays whole.
+        if (brk == sectionFirst)
+            while (brk + 1 < m_nCharCount && Continues(m_strText[brk + 1])) ++brk;
+        brk = std::max(brk, -1);
+        if (lastSection) SetAutoLF(brk, 1);
+        else SetSectionEnd(brk);
+        a = brk + 1;
     }
-    // Later breaks first: a split never moves the characters before it.
-    for (auto e = breaks.rbegin(); e != breaks.rend(); ++e) SetAutoLF(*e - 1, 1);
+    return a;
 }
 
 void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual, int moveMarks, bool) {

@@ -262,6 +262,9 @@ public:
     // Breaks the paragraphs into lines no longer than avail (no limit when
     // avail < 0) and cuts the runs at the breaks.
     void DivLineIntoSections(int avail);
+    // Breaks the line starting at character first into its sections; the
+    // first character of the next line.
+    int DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections);
     // Measures the lines of the current runs into m_vecLine; the widest line.
     int GetLineInfo();
     static int InternalLeading(const CNxString& run);
@@ -281,9 +284,6 @@ public:
     // ends with it.
     CAreaInfo MeasureSection(const std::vector<CNxString*>& visual, const CNxString* logicalLast,
                              const NXSTRAREA& section, bool endsText);
-    // The break positions (ends, exclusive) of one paragraph's characters.
-    static std::vector<int> BreakParagraph(const std::u16string& text, const std::vector<int>& widths, int begin,
-                                           int end, int avail, const CTextPanel& panel, bool preview);
     // The extra space after each gap: JUSTIFY drops the remainder, EQUALLEN
     // hands it to the first gaps.
     static std::vector<int> GetAdjustableSpace(int align, int extra, int gaps);

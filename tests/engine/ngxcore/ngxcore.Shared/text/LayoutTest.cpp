@@ -49,6 +49,29 @@ protected:
         t->SetText(s, true);
         return t;
     }
+    // A wrapping text whose lines offer avail.
+    std::unique_ptr<CTextObj> Wrapped(const std::u16string& s, int avail) {
+        auto t = Text(s, CRect(0, 0, 100, 100), LONGTEXT);
+        t->m_rect = CRect(0, 0, avail + 2 * t->GetRectMargin(), 100);
+        t->ResizeBlock(true, true, 0);
+        return t;
+    }
+    // Where every line but the last ends (exclusive).
+    static std::vector<int> LineEnds(const CTextObj& t) {
+        std::vector<int> ends;
+        for (size_t i = 0; i + 1 < t.m_vecLine.size(); ++i) ends.push_back(t.m_vecLine[i].m_nEnd);
+        return ends;
+    }
+    // The advance of every unit of s laid out on one line.
+    std::vector<int> UnitWidths(const std::u16string& s) {
+        auto t = Text(s);
+        std::vector<int> w;
+        for (const CNxString* r : t->m_listString) {
+            const std::vector<int> cw = r->CharWidths();
+            w.insert(w.end(), cw.begin(), cw.end());
+        }
+        return w;
+    }
     // The logical index of every unit in drawing order.
     static std::vector<int> VisualOrder(CTextObj& t) {
         std::map<const CNxString*, int> start;
@@ -86,57 +109,64 @@ TEST_F(Layout, RunOrderFollowsFribidi) {
 
 TEST_F(Layout, LatinBreaksAfterTheLastSpaceThatFits) {
     const std::u16string s = u"alpha beta gamma delta";
-    const std::string hb = Shell("hb-shape --output-format=json --no-glyph-names --font-size=240 "
-                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 'alpha beta gamma d'");
-    int fits = 0;
-    for (int ax : text_test::JsonInts(hb, "ax")) fits += ax;
-    // Room for "alpha beta gamma " and most of the "d".
-    auto t = Text(s);
-    const std::vector<int> widths = t->m_listString.front()->CharWidths();
-    const int avail = fits - 5;
-    const std::vector<int> ends =
-        CTextObj::BreakParagraph(s, widths, 0, int(s.size()), avail, *CTextObj::GetTextPanel(), false);
-    ASSERT_FALSE(ends.empty());
-    EXPECT_EQ(ends[0], 17) << "after the space before delta";
-    CNxString::m_bIsPreview = true;
-    const std::vector<int> preview =
-        CTextObj::BreakParagraph(s, widths, 0, int(s.size()), avail, *CTextObj::GetTextPanel(), false);
-    const std::vector<int> previewOn =
-        CTextObj::BreakParagraph(s, widths, 0, int(s.size()), avail, *CTextObj::GetTextPanel(), true);
-    CNxString::m_bIsPreview = false;
-    EXPECT_EQ(preview[0], 17);
-    EXPECT_EQ(previewOn[0], 17) << "the d does not fit; the break falls after the last character that does";
-    const std::vector<int> mid =
-        CTextObj::BreakParagraph(s, widths, 0, int(s.size()), fits + 40, *CTextObj::GetTextPanel(), true);
-    EXPECT_EQ(mid[0], 18) << "in preview the line ends after the last allowed character";
+    auto width = [](const char* text) {
+        const std::string hb = Shell(std::string("hb-shape --output-format=json --no-glyph-names --font-size=240 "
+                                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf '") +
+                                     text + "'");
+        int w = 0;
+        for (int ax : text_test::JsonInts(hb, "ax")) w += ax;
+        return w;
+    };
+    const int upToD = width("alpha beta gamma "), d = width("d"), withD = width("alpha beta gamma d");
+    struct Case {
+        int avail;
+        bool preview;
+        int end;
+    } cases[] = {
+        {upToD + d / 2, false, 17},  // the d does not fit: the word moves down
+        {upToD + d / 2, true, 17},   // and in preview the break falls after the space
+        {withD + 40, false, 17},     // the d fits but "delta" does not
+        {withD + 40, true, 18},      // preview ends after the last character that fits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.avail);
+        CNxString::m_bIsPreview = c.preview;
+        const std::vector<int> ends = LineEnds(*Wrapped(s, c.avail));
+        CNxString::m_bIsPreview = false;
+        ASSERT_FALSE(ends.empty());
+        EXPECT_EQ(ends[0], c.end);
+    }
 }
 
 TEST_F(Layout, BreaksKeepKinsokuPairsAndJoinedSequences) {
     const CTextPanel& panel = *CTextObj::GetTextPanel();
     struct Case {
         std::u16string text;
-        int avail;
-        std::vector<int> ends;
+        int fitting;  // units whose width the line offers, plus a little
+        int firstEnd;
     } cases[] = {
-        // Three ideographs fit; the closing bracket may not start a line, so
-        // the third ideograph goes down with it.
-        {u"\u3042\u3044\u3046)\u3048\u304A", 30, {2, 5}},
-        // The low half of a pair does not fit: the whole pair moves down.
-        {u"ab\U0001F600", 25, {2}},
-        // A joiner never ends a line and its next character stays with it.
-        {u"a\U0001F468\u200D\U0001F469", 25, {1}},
+        // Three kana fit; the closing bracket may not start a line, so the
+        // third kana goes down with it.
+        {u"\u3042\u3044\u3046)\u3048\u304A", 3, 2},
+        // The pair does not fit: it moves down whole.
+        {u"ab\U0001F600", 2, 2},
+        // A joined sequence is never split.
+        {u"a\U0001F468\u200D\U0001F469", 1, 1},
+        // A glyph wider than the line still takes a line of its own.
+        {u"\U0001F600\U0001F600", 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf8(c.text));
-        std::vector<int> widths(c.text.size(), 10);
-        for (size_t i = 0; i < c.text.size(); ++i)
-            if ((c.text[i] >= 0xD800 && c.text[i] <= 0xDBFF) || c.text[i] == 0x200D) widths[i] = 0;
-        const std::vector<int> ends =
-            CTextObj::BreakParagraph(c.text, widths, 0, int(c.text.size()), c.avail, panel, false);
-        EXPECT_EQ(ends, c.ends);
+        const std::vector<int> w = UnitWidths(c.text);
+        int avail = 4;
+        for (int i = 0; i < c.fitting; ++i) avail += w[i];
+        const std::vector<int> ends = LineEnds(*Wrapped(c.text, avail));
+        ASSERT_FALSE(ends.empty());
+        EXPECT_EQ(ends[0], c.firstEnd);
         for (int e : ends) {
             EXPECT_FALSE(c.text[e] >= 0xDC00 && c.text[e] <= 0xDFFF);
             EXPECT_NE(c.text[e - 1], 0x200D);
+            EXPECT_FALSE(panel.ChkTopKinsoku(c.text[e]));
         }
     }
 }
