@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../shapes/ObjectXml.h"
 #include "package/NgxCtrl.h"
 
 namespace ngxcore {
@@ -95,41 +96,15 @@ TEST(MontageData, NoseKeepsItsBottomEdge) {
     EXPECT_EQ(d.GetStretchPartStatus(CMontageData::Nose), uint32_t(CMontageData::StretchSmaller));
 }
 
-class MontageXml : public ::testing::Test {
+class MontageXml : public test::ObjectXml {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ctx.InitXMLPaser(0));
-        ctx.CreateXML("document");
-        body = ctx.CreateBodyNode();
-    }
-    static std::string Attr(xmlNodePtr n, const char* name) {
-        if (!n) return "(no element)";
-        xmlChar* v = xmlGetProp(n, BAD_CAST name);
-        std::string s = v ? reinterpret_cast<const char*>(v) : "(absent)";
-        xmlFree(v);
-        return s;
-    }
-    static xmlNodePtr Child(xmlNodePtr n, const char* name) {
-        for (xmlNodePtr c = n ? n->children : nullptr; c; c = c->next)
-            if (c->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(c->name), name) == 0)
-                return c;
-        return nullptr;
-    }
     CMontageData Read(const std::string& children) {
-        const std::string main = CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN],
-                          image = CNgxCtrl::kURIs[CNgxCtrl::NS_IMAGE];
-        const std::string text = "<nx:document xmlns=\"" + main + "\" xmlns:nx=\"" + main +
-                                 "\" xmlns:image=\"" + image + "\"><nx:body><image:montage>" + children +
-                                 "</image:montage></nx:body></nx:document>";
-        EXPECT_TRUE(ctx.LoadBuffer(text.c_str(), uint32_t(text.size())));
         CMontageData d;
         d.LoadProfile();
         d.SetFormatRect(CMontageData::AVERAGE, -1);
-        d.SerializeXML(ctx, Child(Child(ctx.GetDocNode(), "body"), "montage"), false);
+        d.SerializeXML(ctx, Load("image", CNgxCtrl::NS_IMAGE, "montage", children), false);
         return d;
     }
-    CNgxCtrl ctx{nullptr, 0};
-    xmlNodePtr body = nullptr;
 };
 
 TEST_F(MontageXml, WritesStyleAndEveryPart) {

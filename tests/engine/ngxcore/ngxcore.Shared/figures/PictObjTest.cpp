@@ -14,6 +14,7 @@
 #include "figures/PictPanel.h"
 #include "files/NxFolders.h"
 #include "objects/NxObjRegistry.h"
+#include "../shapes/ObjectXml.h"
 #include "package/NgxCtrl.h"
 #include "qek/QEKdata.h"
 #include "qekdraw/CQEKdata.h"
@@ -72,35 +73,11 @@ TEST(PictObj, TablesAndThePanelAsTemplate) {
         << "," << place.bottom;
 }
 
-class PictXml : public ::testing::Test {
+class PictXml : public test::ObjectXml {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ctx.InitXMLPaser(0));
-        ctx.CreateXML("document");
-        body = ctx.CreateBodyNode();
-    }
-    static std::string Attr(xmlNodePtr n, const char* name) {
-        if (!n) return "(no element)";
-        xmlChar* v = xmlGetProp(n, BAD_CAST name);
-        std::string s = v ? reinterpret_cast<const char*>(v) : "(absent)";
-        xmlFree(v);
-        return s;
-    }
-    static xmlNodePtr Child(xmlNodePtr n, const char* name) {
-        for (xmlNodePtr c = n ? n->children : nullptr; c; c = c->next)
-            if (c->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(c->name), name) == 0)
-                return c;
-        return nullptr;
-    }
     std::unique_ptr<CPictObj> Read(const std::string& style) {
-        const std::string main = CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN],
-                          image = CNgxCtrl::kURIs[CNgxCtrl::NS_IMAGE];
-        const std::string text = "<nx:document xmlns=\"" + main + "\" xmlns:nx=\"" + main +
-                                 "\" xmlns:image=\"" + image + "\"><nx:body><image:picture>" + style +
-                                 "</image:picture></nx:body></nx:document>";
-        EXPECT_TRUE(ctx.LoadBuffer(text.c_str(), uint32_t(text.size())));
         auto p = std::make_unique<CPictObj>();
-        p->SerializeXML(ctx, Child(Child(ctx.GetDocNode(), "body"), "picture"), false);
+        p->SerializeXML(ctx, Load("image", CNgxCtrl::NS_IMAGE, "picture", style), false);
         return p;
     }
     std::string Written(int32_t category, std::vector<int32_t> values, const char* attribute) {
@@ -111,8 +88,6 @@ protected:
         p.SerializeXML(ctx, element, true);
         return Attr(Child(element, "pictureStyle"), attribute);
     }
-    CNgxCtrl ctx{nullptr, 0};
-    xmlNodePtr body = nullptr;
 };
 
 TEST_F(PictXml, WritesAndReadsWithinTheParts) {

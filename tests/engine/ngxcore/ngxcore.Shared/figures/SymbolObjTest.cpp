@@ -14,6 +14,7 @@
 #include "files/NxFolders.h"
 #include "fonts/objects/FontPanel.h"
 #include "objects/NxObjRegistry.h"
+#include "../shapes/ObjectXml.h"
 #include "package/NgxCtrl.h"
 
 namespace ngxcore {
@@ -73,39 +74,13 @@ TEST(SymbolObj, PropertiesCopiesAndQueries) {
     EXPECT_TRUE(s.IsAtrEnable(0x01));
 }
 
-class SymbolXml : public ::testing::Test {
+class SymbolXml : public test::ObjectXml {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ctx.InitXMLPaser(0));
-        ctx.CreateXML("document");
-        body = ctx.CreateBodyNode();
-    }
-    static std::string Attr(xmlNodePtr n, const char* name) {
-        if (!n) return "(no element)";
-        xmlChar* v = xmlGetProp(n, BAD_CAST name);
-        std::string s = v ? reinterpret_cast<const char*>(v) : "(absent)";
-        xmlFree(v);
-        return s;
-    }
-    static xmlNodePtr Child(xmlNodePtr n, const char* name) {
-        for (xmlNodePtr c = n ? n->children : nullptr; c; c = c->next)
-            if (c->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(c->name), name) == 0)
-                return c;
-        return nullptr;
-    }
     std::unique_ptr<CSymbolObj> Read(const std::string& style) {
-        const std::string main = CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN],
-                          draw = CNgxCtrl::kURIs[CNgxCtrl::NS_DRAW];
-        const std::string text = "<nx:document xmlns=\"" + main + "\" xmlns:nx=\"" + main +
-                                 "\" xmlns:draw=\"" + draw + "\"><nx:body><draw:symbol>" + style +
-                                 "</draw:symbol></nx:body></nx:document>";
-        EXPECT_TRUE(ctx.LoadBuffer(text.c_str(), uint32_t(text.size())));
         auto s = std::make_unique<CSymbolObj>();
-        s->SerializeXML(ctx, Child(Child(ctx.GetDocNode(), "body"), "symbol"), false);
+        s->SerializeXML(ctx, Load("draw", CNgxCtrl::NS_DRAW, "symbol", style), false);
         return s;
     }
-    CNgxCtrl ctx{nullptr, 0};
-    xmlNodePtr body = nullptr;
 };
 
 TEST_F(SymbolXml, WritesAndReadsTheGlyph) {

@@ -9,6 +9,7 @@
 
 #include "../outline/PrintPage.h"
 #include "objects/NxObjRegistry.h"
+#include "ObjectXml.h"
 #include "package/NgxCtrl.h"
 #include "qek/QEKdata.h"
 #include "shapes/FrameObj.h"
@@ -87,26 +88,8 @@ TEST(FrameObj, MissingBorderDataDrawsNothingAndDoesNotFail) {
     }
 }
 
-class FrameXml : public ::testing::Test {
+class FrameXml : public test::ObjectXml {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ctx.InitXMLPaser(0));
-        ctx.CreateXML("document");
-        body = ctx.CreateBodyNode();
-    }
-    static std::string Attr(xmlNodePtr n, const char* name) {
-        if (!n) return "(no element)";
-        xmlChar* v = xmlGetProp(n, BAD_CAST name);
-        std::string s = v ? reinterpret_cast<const char*>(v) : "(absent)";
-        xmlFree(v);
-        return s;
-    }
-    static xmlNodePtr Child(xmlNodePtr n, const char* name) {
-        for (xmlNodePtr c = n ? n->children : nullptr; c; c = c->next)
-            if (c->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(c->name), name) == 0)
-                return c;
-        return nullptr;
-    }
     std::unique_ptr<CFrameObj> Read(const std::string& style) {
         const std::string main = CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN],
                           draw = CNgxCtrl::kURIs[CNgxCtrl::NS_DRAW];
@@ -118,8 +101,6 @@ protected:
         f->SerializeXML(ctx, Child(Child(ctx.GetDocNode(), "body"), "frame"), false);
         return f;
     }
-    CNgxCtrl ctx{nullptr, 0};
-    xmlNodePtr body = nullptr;
 };
 
 TEST_F(FrameXml, WritesAndReadsTheStyle) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "objects/NxObjRegistry.h"
+#include "ObjectXml.h"
 #include "package/NgxCtrl.h"
 #include "shapes/PolyObj.h"
 
@@ -184,34 +185,13 @@ TEST(PolyObj, HitBandTolerance) {
     EXPECT_FALSE(triangle.Intersects(CRect(90, 90, 91, 91)));
 }
 
-class PolyXml : public ::testing::Test {
+class PolyXml : public test::ObjectXml {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ctx.InitXMLPaser(0));
-        ctx.CreateXML("document");
-        body = ctx.CreateBodyNode();
-        ASSERT_NE(body, nullptr);
-    }
-    static std::string Attr(xmlNodePtr n, const char* name) {
-        if (!n) return "(no element)";
-        xmlChar* v = xmlGetProp(n, BAD_CAST name);
-        std::string s = v ? reinterpret_cast<const char*>(v) : "(absent)";
-        xmlFree(v);
-        return s;
-    }
-    static xmlNodePtr Child(xmlNodePtr n, const char* name) {
-        for (xmlNodePtr c = n ? n->children : nullptr; c; c = c->next)
-            if (c->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(c->name), name) == 0)
-                return c;
-        return nullptr;
-    }
     xmlNodePtr Write(CPolyObj& o) {
         xmlNodePtr element = ctx.CreateNode("draw:poly", body);
         o.SerializeXML(ctx, element, true);
         return element;
     }
-    CNgxCtrl ctx{nullptr, 0};
-    xmlNodePtr body = nullptr;
 };
 
 TEST_F(PolyXml, WritesPointsInPointsAndReadsThemBackUnchanged) {

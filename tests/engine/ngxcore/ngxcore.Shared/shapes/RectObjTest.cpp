@@ -11,6 +11,7 @@
 
 #include "canvas/NxCanvas.h"
 #include "objects/NxObjRegistry.h"
+#include "ObjectXml.h"
 #include "package/NgxCtrl.h"
 #include "shapes/RectObj.h"
 
@@ -173,27 +174,8 @@ TEST_F(DrawnRect, FilledShapesWithoutPen) {
     }
 }
 
-class RectXml : public ::testing::Test {
+class RectXml : public test::ObjectXml {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ctx.InitXMLPaser(0));
-        ctx.CreateXML("document");
-        body = ctx.CreateBodyNode();
-        ASSERT_NE(body, nullptr);
-    }
-    static std::string Attr(xmlNodePtr n, const char* name) {
-        if (!n) return "(no element)";
-        xmlChar* v = xmlGetProp(n, BAD_CAST name);
-        std::string s = v ? reinterpret_cast<const char*>(v) : "(absent)";
-        xmlFree(v);
-        return s;
-    }
-    static xmlNodePtr Child(xmlNodePtr n, const char* name) {
-        for (xmlNodePtr c = n ? n->children : nullptr; c; c = c->next)
-            if (c->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(c->name), name) == 0)
-                return c;
-        return nullptr;
-    }
     xmlNodePtr Write(CRectObj& o) {
         xmlNodePtr element = ctx.CreateNode("draw:rect", body);
         o.SerializeXML(ctx, element, true);
@@ -211,8 +193,6 @@ protected:
         o->SerializeXML(ctx, Child(Child(ctx.GetDocNode(), "body"), "rect"), false);
         return o;
     }
-    CNgxCtrl ctx{nullptr, 0};
-    xmlNodePtr body = nullptr;
 };
 
 TEST_F(RectXml, WritesShapeByNameAndCornersInPoints) {
