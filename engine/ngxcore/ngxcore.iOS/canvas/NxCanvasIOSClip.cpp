@@ -2,6 +2,8 @@
 // sets its own clip inside a drawing state it pushes itself and pops that
 // state before it applies a changed clip.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "base/MulDiv.h"
 #include "canvas/CanvasMath.h"
@@ -30,6 +32,20 @@ private:
     cairo_path_t* path_;
 };
 
+// The first set pixel of row in [x, end), or end. Print-size masks are
+// mostly empty: clear stretches go eight pixels a step.
+int FirstSet(const uint8_t* row, int x, int end) {
+    for (; x < end && (x & 7); ++x)
+        if (row[x]) return x;
+    for (uint64_t word = 0; x + 8 <= end; x += 8) {
+        std::memcpy(&word, row + x, 8);
+        if (word) break;
+    }
+    for (; x < end; ++x)
+        if (row[x]) return x;
+    return end;
+}
+
 // The set pixels of a mask as rectangles, runs of equal spans in
 // consecutive rows merged into one; a mask has no half-covered pixels, so
 // clipping to them is exact.
@@ -45,13 +61,9 @@ void AddMaskRuns(cairo_t* cr, const RegionMask& mask, double left, double top) {
         next.clear();
         const uint8_t* row = mask.Row(y);
         size_t k = 0;
-        for (int x = 0; x < mask.Width();) {
-            if (!row[x]) {
-                ++x;
-                continue;
-            }
-            int x1 = x;
-            while (x1 < mask.Width() && row[x1]) ++x1;
+        for (int x = FirstSet(row, 0, mask.Width()); x < mask.Width(); x = FirstSet(row, x, mask.Width())) {
+            const void* clear = std::memchr(row + x, 0, size_t(mask.Width() - x));
+            const int x1 = clear ? int(static_cast<const uint8_t*>(clear) - row) : mask.Width();
             while (k < open.size() && open[k].x0 < x) flush(open[k++], y);
             if (k < open.size() && open[k].x0 == x && open[k].x1 == x1)
                 next.push_back(open[k++]);
