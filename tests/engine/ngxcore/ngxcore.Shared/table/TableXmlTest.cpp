@@ -1,0 +1,162 @@
+// The "table:table" element: what a saved package holds (checked with
+// Python's zipfile and xmllint), a stable second save, and reading of
+// counts, bare cells and broken grid lists.
+#include <gtest/gtest.h>
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string>
+
+#include "../text/TextTestSupport.h"
+#include "table/TableObj.h"
+
+namespace ngxcore {
+namespace {
+
+using document_test::Shell;
+
+class TableXml : public text_test::TextTest {
+protected:
+    document_test::TempFolder tmp;
+
+    // A table of the document with boundaries every 720 units and one text in each cell.
+    CTableObj* MakeTable(Ngx& d, int columns, int rows, const std::u16string& text) {
+        auto* t = new CTableObj(CRect(720, 720, 720, 720));
+        t->SetRoot(&d);
+        t->m_pen.m_width.x = 0;
+        t->SetGridSize(CSize(columns, rows));
+        for (int i = 0; i <= columns; ++i) t->m_XGrid[size_t(i)] = 720 * i;
+        for (int j = 0; j <= rows; ++j) t->m_YGrid[size_t(j)] = 720 * j;
+        t->AdjustPositionToGrid();
+        t->UpdateCellAssign();
+        for (auto& cell : t->m_CellList) {
+            auto* o = new CTextObj(CRect(0, 0, 300, 100));
+            o->SetRoot(&d);
+            o->SetText(text, true);
+            cell->AssignObj(o);
+        }
+        t->UpdateSize(0);
+        return t;
+    }
+
+    std::string Unpack(const std::string& package, const std::string& folder) {
+        return Shell("/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                     "print(z.testzip()); z.extractall(sys.argv[2])\" '" +
+                     package + "' '" + folder + "'");
+    }
+    std::string XPath(const std::string& file, const std::string& expression) {
+        std::string out = Shell("xmllint --xpath \"" + expression + "\" '" + file + "'");
+        if (!out.empty() && out.back() == '\n') out.pop_back();
+        return out;
+    }
+    // A table written into the test's body, for reading back after edits of its XML.
+    xmlNodePtr Written(CTableObj& t) {
+        xmlNodePtr node = ctrl.CreateNode("table:table", body);
+        t.SerializeXML(ctrl, node, true);
+        return node;
+    }
+    static xmlNodePtr Child(xmlNodePtr node, const char* name) {
+        for (xmlNodePtr c = node ? node->children : nullptr; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE && std::string(reinterpret_cast<const char*>(c->name)) == name) return c;
+        return nullptr;
+    }
+};
+
+TEST_F(TableXml, SavedPackageHoldsGridCellsAndTexts) {
+    CTableObj* plain = MakeTable(*doc, 2, 2, u"A");
+    CTextObj* emptyText = dynamic_cast<CTextObj*>(plain->m_CellList.back()->m_pObj);
+    emptyText->SetText(u"", false);
+    CTableObj* merged = MakeTable(*doc, 3, 2, u"B");
+    merged->m_CellList.front()->m_Span = CSize(2, 2);
+    merged->UpdateCellAssign();
+    merged->UpdateSize(0);
+    ASSERT_EQ(merged->m_CellList.size(), 3u);
+    for (CTableObj* t : {plain, merged}) doc->GetCurrentPage()->Add(t, nullptr);
+
+    const std::string first = tmp / "first.ngx";
+    ASSERT_TRUE(doc->saveNgx(first));
+    EXPECT_EQ(plain->m_CellList.back()->m_pObj, emptyText) << "the cell keeps its empty text";
+    ASSERT_EQ(Unpack(first, tmp / "first"), "None\n");
+    const std::string label = tmp / "first/label.xml";
+    EXPECT_EQ(Shell("xmllint --noout '" + label + "'"), "");
+    EXPECT_EQ(XPath(label, "string((//*[local-name()='gridPosition'])[1]/@x)"), "0pt 72pt 144pt");
+    EXPECT_EQ(XPath(label, "string((//*[local-name()='gridPosition'])[1]/@y)"), "0pt 72pt 144pt");
+    EXPECT_EQ(XPath(label, "count(//*[local-name()='table']/*[local-name()='cells']/*[local-name()='cell'])"),
+              "7");
+    EXPECT_EQ(XPath(label, "count((//*[local-name()='cells'])[1]/*[local-name()='cell'][*[local-name()='text']])"),
+              "3")
+        << "the empty text is not stored";
+    EXPECT_EQ(XPath(label, "string((//*[local-name()='cells'])[2]/*[local-name()='cell'][1]/@spanY)"), "2");
+
+    auto again = NewDocument();
+    ASSERT_TRUE(again->loadNgx(first, INgx::SerializePlain));
+    CLayoutPage* page = again->GetPageList()->Pages().front();
+    ASSERT_EQ(page->m_objects.size(), 2u);
+    auto* back = dynamic_cast<CTableObj*>(page->m_objects.front());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_CellList.size(), 4u);
+    EXPECT_TRUE(back->m_CellList.back()->IsEmptyCell());
+    EXPECT_EQ(back->m_rect, plain->m_rect);
+    const std::string second = tmp / "second.ngx";
+    ASSERT_TRUE(again->saveNgx(second));
+    ASSERT_EQ(Unpack(second, tmp / "second"), "None\n");
+    EXPECT_EQ(Shell("xmllint --c14n '" + std::string(tmp / "second/label.xml") + "'"),
+              Shell("xmllint --c14n '" + label + "'"));
+}
+
+TEST_F(TableXml, CountsAndBareCellsReadWithDefaults) {
+    std::unique_ptr<CTableObj> source(MakeTable(*doc, 2, 2, u"A"));
+    xmlNodePtr node = Written(*source);
+    xmlNodePtr style = Child(node, "tableStyle");
+    ASSERT_NE(style, nullptr);
+    for (auto [stored, rows] : {std::pair{"150", 100L}, std::pair{"0", 1L}, std::pair{"-4", 1L}}) {
+        xmlSetProp(style, BAD_CAST "row", BAD_CAST stored);
+        CTableObj t;
+        t.SetRoot(doc.get());
+        t.SerializeXML(ctrl, node, false);
+        EXPECT_EQ(t.m_TableSize.cy, rows) << stored;
+        EXPECT_EQ(t.m_YGrid.size(), size_t(rows) + 1) << stored;
+        EXPECT_EQ(t.GetCellCount(), 2 * rows) << stored;
+    }
+
+    CTableCell cell;
+    xmlNodePtr bare = ctrl.CreateNode("table:cell", body);
+    ctrl.CreateNode("brush", bare);
+    const uint32_t background = cell.m_BackColor.m_rgbColor;
+    cell.SerializeXML(ctrl, bare, false);
+    EXPECT_EQ(cell.m_Address, CPoint(1, 1));
+    EXPECT_EQ(cell.m_Span, CSize(1, 1));
+    EXPECT_TRUE(cell.IsEmptyCell());
+    EXPECT_EQ(cell.m_BackColor.m_rgbColor, background);
+    EXPECT_EQ(cell.m_BackColor.m_nColorNumber, 0);
+    EXPECT_EQ(cell.m_Brush.m_nStyle, 1u);
+    EXPECT_EQ(cell.m_Brush.m_rgbColor, 0u);
+    EXPECT_EQ(cell.m_Brush.m_nColorNumber, 1);
+    EXPECT_EQ(cell.m_Brush.m_nHatch, 0u);
+}
+
+TEST_F(TableXml, BrokenGridListsGiveAConsistentGrid) {
+    std::unique_ptr<CTableObj> source(MakeTable(*doc, 3, 2, u"A"));
+    xmlNodePtr node = Written(*source);
+    xmlNodePtr grid = Child(node, "gridPosition");
+    ASSERT_NE(grid, nullptr);
+    for (const char* x : {"0pt 72pt", "0pt 72pt 144pt 216pt 288pt 360pt", "0pt 72pt 36pt 144pt", "5pt 72pt 144pt 216pt",
+                          "", "zz"}) {
+        xmlSetProp(grid, BAD_CAST "x", BAD_CAST x);
+        CTableObj t;
+        t.SetRoot(doc.get());
+        t.SerializeXML(ctrl, node, false);
+        ASSERT_EQ(t.m_XGrid.size(), 4u) << x;
+        EXPECT_TRUE(t.m_XGrid.IsConsistent(3)) << x;
+        EXPECT_TRUE(t.m_YGrid.IsConsistent(2)) << x;
+        EXPECT_EQ(t.GetCellCount(), 6) << x;
+        EXPECT_FALSE(t.GetCellPosition(1024 + 5, CTableObj::Outside, nullptr).IsRectEmpty()) << x;
+    }
+    xmlUnsetProp(grid, BAD_CAST "y");
+    CTableObj t;
+    t.SerializeXML(ctrl, node, false);
+    EXPECT_TRUE(t.m_YGrid.IsConsistent(2));
+}
+
+}  // namespace
+}  // namespace ngxcore
