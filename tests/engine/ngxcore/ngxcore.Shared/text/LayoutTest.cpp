@@ -549,7 +549,91 @@ TEST_F(Layout, SpacesEndingABrokenRunInsideAMixedLineHang) {
     ASSERT_GT(space, 0);
     EXPECT_EQ(hebrew->m_nPosX, latin->m_nPosX + latin->m_nWidth - space);
     EXPECT_EQ(hebrew->m_nPosX + hebrew->m_nWidth, t->m_rcInner.left + t->AlongOf(t->m_rcInner));
+    ASSERT_EQ(t->m_vecLine[0].m_vecAreas.size(), 1u);
+    const CAreaInfo& area = t->m_vecLine[0].m_vecAreas[0];
+    EXPECT_EQ(area.m_nHangCount, 1);
+    EXPECT_EQ(area.m_nHangWidth, space);
+    EXPECT_EQ(area.m_nHangStart, 3) << "the space after abc, counted from the line's visual start";
+    EXPECT_EQ(t->m_vecLine[1].m_vecAreas[0].m_nHangCount, 0) << "the last line was not broken";
     doc->m_bRTL = false;
+}
+
+TEST_F(Layout, AreaRecordsOfWrappedLines) {
+    // "ab cd " fits, "efgh" does not.
+    const std::vector<int> w = UnitWidths(u"ab cd efgh\r");
+    int avail = 4;
+    for (int i = 0; i < 6; ++i) avail += w[i];
+    auto t = Wrapped(u"ab cd efgh\r", avail);
+    ASSERT_EQ(t->m_vecLine.size(), 3u);
+    EXPECT_EQ(LineEnds(*t), (std::vector<int>{6, 11}));
+    const CAreaInfo& first = t->m_vecLine[0].m_vecAreas.at(0);
+    EXPECT_EQ(first.m_nAreaLen, t->AlongOf(t->ContentRect()));
+    EXPECT_EQ(first.m_nAdvance, t->m_listString.front()->m_nWidth) << "the line's one run";
+    EXPECT_NEAR(first.m_nAdvance, w[0] + w[1] + w[2] + w[3] + w[4] + w[5], 6);
+    EXPECT_EQ(first.m_nTrailSpaceCount, 1);
+    EXPECT_EQ(first.m_nTrailSpaceWidth, w[5]);
+    EXPECT_EQ(first.m_nHangCount, 0) << "a left-to-right line keeps its final spaces as trailing";
+    EXPECT_EQ(first.m_nCharGaps, 6 - 2);
+    EXPECT_EQ(first.m_vecWordGaps, (std::vector<uint32_t>{2}));
+    EXPECT_LT(first.m_nInkLeft, w[0]);
+    const CAreaInfo& second = t->m_vecLine[1].m_vecAreas.at(0);
+    EXPECT_EQ(second.m_nTrailSpaceCount, 1) << "the paragraph mark counts as a trailing space";
+    EXPECT_EQ(second.m_nCharGaps, 5 - 2);
+    EXPECT_TRUE(second.m_vecWordGaps.empty());
+}
+
+TEST_F(Layout, PrefixMeasureShapesThePrefixOnItsOwn) {
+    auto t = Text(u"office");
+    CNxString* run = t->m_listString.front();
+    const std::string hb = Shell("hb-shape --output-format=json --no-glyph-names --font-size=240 "
+                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 'of'");
+    const std::vector<int> ax = text_test::JsonInts(hb, "ax");
+    int l = 0, r = 0;
+    const int of = CTextObj::GetDivLen(run, 1, l, r);
+    EXPECT_NEAR(of, ax[0] + ax[1], 2) << "no ligature with the cut-off characters";
+    EXPECT_GE(l, 0);
+    l = r = 77;
+    EXPECT_EQ(CTextObj::GetDivLen(run, 6, l, r), 0);
+    EXPECT_EQ(CTextObj::GetDivLen(run, -1, l, r), 0);
+    EXPECT_EQ(l, 77);
+    EXPECT_EQ(r, 77);
+    EXPECT_EQ(run->Text(), u"office") << "the run itself is untouched";
+    // Each glyph's advance is rounded up on its own.
+    const int whole = CTextObj::GetDivLen(run, 5, l, r);
+    EXPECT_GE(whole, run->m_nWidth);
+    EXPECT_LE(whole, run->m_nWidth + 6);
+}
+
+TEST_F(Layout, LineAndSectionEndsSplitRunsOrAddEmptyOnes) {
+    auto t = Text(u"abcdef");
+    auto texts = [&] {
+        std::vector<std::u16string> out;
+        for (const CNxString* r : t->m_listString) out.push_back(r->Text());
+        return out;
+    };
+    auto at = [&](size_t i) { return *std::next(t->m_listString.begin(), static_cast<long>(i)); };
+    t->SetSectionEnd(2);
+    EXPECT_EQ(texts(), (std::vector<std::u16string>{u"abc", u"def"}));
+    EXPECT_TRUE(at(0)->m_bLogParaEnd && at(0)->m_bViewParaEnd);
+    EXPECT_FALSE(at(0)->m_bLogLineEnd);
+    EXPECT_FALSE(at(1)->m_bLogParaEnd) << "the tail keeps no mark";
+    // Ending a section where one already ends adds an empty section.
+    t->SetSectionEnd(2);
+    EXPECT_EQ(texts(), (std::vector<std::u16string>{u"abc", u"", u"def"}));
+    EXPECT_TRUE(at(1)->m_bLogParaEnd);
+    EXPECT_FALSE(at(1)->m_bLogLineEnd);
+    // A line end there goes after the empty run, as a further empty run.
+    t->SetAutoLF(2, 1);
+    EXPECT_EQ(texts(), (std::vector<std::u16string>{u"abc", u"", u"", u"def"}));
+    EXPECT_TRUE(at(2)->m_bLogLineEnd && at(2)->m_bViewLineEnd);
+    EXPECT_FALSE(at(2)->m_bLogParaEnd);
+    // At a run end that ends nothing yet the run takes the marks.
+    t->SetAutoLF(5, 1);
+    EXPECT_EQ(texts().size(), 4u);
+    EXPECT_TRUE(at(3)->m_bLogLineEnd);
+    t->SetAutoLF(99, 1);
+    t->SetSectionEnd(-1);
+    EXPECT_EQ(texts().size(), 4u) << "an index outside the text changes nothing";
 }
 
 TEST_F(Layout, AnEmojiInsideArabicIsAnItemOfItsOwnAndNotRightToLeft) {
