@@ -21,6 +21,11 @@ constexpr std::uint8_t kInitialStatus[32] = {0x80, 0x20, 0x42, 0,    0, 0x30, 0x
                                              0x0A, 0,    0,    0x15, 0, 0,    0,    0, 0, 0, 0,
                                              0,    0,    0,    0x01, 0, 0,    0,    0, 0, 0};
 constexpr std::size_t kMediaWidthByte = 10, kMediaTypeByte = 11, kMediaLengthByte = 17;
+constexpr std::size_t kStatusTypeByte = 18, kPhaseTypeByte = 19;
+constexpr std::uint8_t kPrintingCompleted = 0x01, kPhaseChange = 0x06, kPhaseReceiving = 0x00;
+// "Print" (more pages follow) and "print with feeding" (the last page). The
+// common library sends each page in one write that ends with one of them.
+constexpr std::uint8_t kPrintCommand = 0x0C, kPrintWithFeedCommand = 0x1A;
 
 // The simulated time a transfer of `bytes` takes at `kbps`, in the order of
 // operations the mock has always used.
@@ -104,12 +109,28 @@ QSMSocketWriteResult QSMDeviceConcreteMock::write(std::span<const std::uint8_t> 
             ::close(fd);
         }
     }
+    if (!data.empty() && (data.back() == kPrintCommand || data.back() == kPrintWithFeedCommand)) {
+        std::lock_guard<std::recursive_mutex> l(m_);
+        pageReplies_ = {kPrintingCompleted, kPhaseChange};
+    }
     simulateTransfer(data.size(), writeSpeedKbps());
     return QSMSocketWriteResultSuccess;
 }
 
 std::optional<QSMBytes> QSMDeviceConcreteMock::read(QSMSocketReadResult& result) {
-    QSMBytes reply = statusBytes();
+    QSMBytes reply;
+    {
+        std::lock_guard<std::recursive_mutex> l(m_);
+        reply = statusLocked();
+        // Without these replies the status loop never sees the page end and
+        // fails the print. Only the status and phase type differ from the
+        // current reply, so model, medium and set bytes still show.
+        if (!pageReplies_.empty() && reply.size() > kPhaseTypeByte) {
+            reply[kStatusTypeByte] = pageReplies_.front();
+            if (pageReplies_.front() == kPhaseChange) reply[kPhaseTypeByte] = kPhaseReceiving;
+        }
+        if (!pageReplies_.empty()) pageReplies_.erase(pageReplies_.begin());
+    }
     simulateTransfer(reply.size(), readSpeedKbps());
     result = QSMSocketReadResultSuccess;
     return reply;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "SDKInterface/QSIDevice.h"
 #include "agent/QSMDeviceConcrete.h"
@@ -47,6 +48,9 @@ public:
     static std::string outputFolder();
     static bool isPlainFileNamePart(const std::string& text);
 
+    // A write that ends with a print command makes the next two reads answer
+    // as a printer does once the page is out: "printing completed", then the
+    // phase change back to receiving. Every other read gets the current reply.
     QSMSocketWriteResult write(std::span<const std::uint8_t> data) override;
     std::optional<QSMBytes> read(QSMSocketReadResult& result) override;
     std::shared_ptr<QSMMIBInterface> mibInterface() override;
@@ -103,4 +107,6 @@ private:
     std::optional<QSMBytes> statusBytes_;
     double writeSpeedKbps_ = 0;
     double readSpeedKbps_ = 0;
+    // Status types still to answer for the last page printed, first one first.
+    std::vector<std::uint8_t> pageReplies_;
 };

@@ -176,44 +176,93 @@ TEST(MockDevice, WritesAppendToItsOwnFileAtTheSimulatedSpeed) {
     EXPECT_FALSE(fs::exists(d->filepath()));
 }
 
-TEST(MockDevice, AUsbTapePrinterReceivesThePage) {
-    auto s = QSIDeviceSearcherMock::create();
-    s->setLogIdentifier(std::string("tape"));
-    s->registerMockDeviceWithModel(ZDElementModelNameNumberNX_R230BT, ZDElementModelInterfaceNumberUSB,
-                                   ZDElementMediaSizeNumberL12mm);
-    auto devices = search(s, ZDElementModelInterfaceNumberUSB);
-    ASSERT_EQ(devices.size(), 1u);
+TEST(MockDevice, AnswersAPrintedPageAsAPrinterDoesThenAsBefore) {
+    auto d = QSIDeviceMock::createWithIdentifier(std::string("pages"));
+    d->setModelNumber(ZDElementModelNameNumberNX_R230BT);
+    d->setMedia(ZDElementMediaSizeNumberL12mm);
+    d->setStatusByteToIndex(19, 0x01);  // printing
+    const QSMBytes plain = d->statusBytes();
+    QSMSocketReadResult r = QSMSocketReadResultError;
+    const std::uint8_t statusRequest[] = {0x1B, 0x69, 0x53};
+    d->write(statusRequest);
+    EXPECT_EQ(d->read(r), plain);
+
+    for (std::uint8_t printCommand : {std::uint8_t(0x0C), std::uint8_t(0x1A)}) {
+        const std::uint8_t page[] = {0x1B, 0x40, 'Z', 'Z', printCommand};
+        d->write(page);
+        QSMBytes completed = plain, phase = plain;
+        completed[18] = 0x01;
+        phase[18] = 0x06;
+        phase[19] = 0x00;  // back to receiving
+        EXPECT_EQ(d->read(r), completed);
+        std::optional<QSMBytes> viaMib;
+        d->mibInterface()->communicate("1.3.6", viaMib);
+        EXPECT_EQ(viaMib, plain);  // a MIB query neither sees nor takes the page's replies
+        EXPECT_EQ(d->read(r), phase);
+        EXPECT_EQ(d->read(r), plain);
+        EXPECT_EQ(r, QSMSocketReadResultSuccess);
+    }
+}
+
+namespace {
+std::string tapeImage(const std::filesystem::path& dir, const std::string& name, const std::string& draw) {
+    const auto png = (dir / name).string();
+    EXPECT_EQ(std::system(("/usr/bin/convert -size 70x200 xc:white +antialias -fill black " + draw +
+                           " -threshold 50% '" + png + "'")
+                              .c_str()),
+              0);
+    return png;
+}
+}  // namespace
+
+TEST(MockDevice, AUsbTapePrinterPrintsEveryPageAndCopy) {
     auto dir = fs::temp_directory_path() / ("nuvex-mock-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const auto png = (dir / "t.png").string();
-    ASSERT_EQ(std::system(
-                  ("/usr/bin/convert -size 70x200 xc:white +antialias -fill black -draw 'rectangle 0,0 20,9' "
-                   "-draw 'circle 35,100 35,130' -monochrome '" +
-                   png + "'")
-                      .c_str()),
-              0);
-    auto page = QSIPageGenerator::generateWithPath(png)->page;
-    auto settings = QSIPrintSettings::generateDefaultWithModelNumber(ZDElementModelNameNumberNX_R230BT);
-    settings->setValue(ZDElementMediaSizeNumberL12mm, ZDElementSetPrintSettingsNumberMediaSize);
-    auto job = QSIPrintJobGenerator::create()->generateWithDevice(devices[0], settings)->job;
-    std::promise<QSIPrintJobResult> done;
-    std::vector<QSIPrintJobInterruption> stops;
-    job->printWithPage(
-        page, [&](QSIPrintJobResult r, std::shared_ptr<QSIErrorDetail>) { done.set_value(r); },
-        [&](QSIPrintJobInterruption i, std::shared_ptr<QSIErrorDetail>) { stops.push_back(i); });
-    auto f = done.get_future();
-    ASSERT_EQ(f.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-    // The mock's reply never reports the page done, so the print ends with
-    // OtherError once the status loop gives up; the page is out by then.
-    EXPECT_EQ(f.get(), QSIPrintJobResultError);
-    EXPECT_EQ(stops, std::vector<QSIPrintJobInterruption>{18});
-    auto text = fileText(std::static_pointer_cast<QSMDeviceConcreteMock>(devices[0])->filepath());
-    auto stream = rasterdecode::decode(std::vector<std::uint8_t>(text.begin(), text.end()));
-    ASSERT_TRUE(stream.ok()) << stream.error;
-    ASSERT_EQ(stream.pages.size(), 1u);
-    auto& p = stream.pages[0];
-    // The tape's 70 dots sit in the middle of the 128-dot head.
-    EXPECT_EQ(p.width, 128);
-    EXPECT_EQ(pagecompare::differingDots(p, pagecompare::readGray(png, 70, 200), (128 - 70) / 2), 0);
+    const auto a = tapeImage(dir, "a.png", "-draw 'rectangle 0,0 20,9' -draw 'circle 35,100 35,130'");
+    const auto b = tapeImage(dir, "b.png", "-draw 'rectangle 40,150 69,199'");
+    const auto imageA = pagecompare::readGray(a, 70, 200), imageB = pagecompare::readGray(b, 70, 200);
+    struct Case {
+        std::vector<std::string> pages;
+        int copies;
+        std::vector<const pagecompare::Gray*> printed;
+    };
+    const Case cases[] = {
+        {{a}, 1, {&imageA}},
+        {{a, b}, 2, {&imageA, &imageB, &imageA, &imageB}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pages.size() * 10 + std::size_t(c.copies));
+        auto s = QSIDeviceSearcherMock::create();
+        s->setLogIdentifier(std::string("tape"));
+        s->registerMockDeviceWithModel(ZDElementModelNameNumberNX_R230BT, ZDElementModelInterfaceNumberUSB,
+                                       ZDElementMediaSizeNumberL12mm);
+        auto devices = search(s, ZDElementModelInterfaceNumberUSB);
+        ASSERT_EQ(devices.size(), 1u);
+        std::vector<std::shared_ptr<QSIPrintable>> pages;
+        for (const auto& png : c.pages) pages.push_back(QSIPageGenerator::generateWithPath(png)->page);
+        auto settings = QSIPrintSettings::generateDefaultWithModelNumber(ZDElementModelNameNumberNX_R230BT);
+        settings->setValue(ZDElementMediaSizeNumberL12mm, ZDElementSetPrintSettingsNumberMediaSize);
+        settings->setValue(c.copies, ZDElementSetPrintSettingsNumberPrintCopies);
+        settings->setValue(1, ZDElementSetPrintSettingsNumberPrintCollate);
+        auto job = QSIPrintJobGenerator::create()->generateWithDevice(devices[0], settings)->job;
+        std::promise<QSIPrintJobResult> done;
+        std::vector<QSIPrintJobInterruption> stops;
+        job->printWithPages(
+            pages, [&](QSIPrintJobResult r, std::shared_ptr<QSIErrorDetail>) { done.set_value(r); },
+            [&](QSIPrintJobInterruption i, std::shared_ptr<QSIErrorDetail>) { stops.push_back(i); });
+        auto f = done.get_future();
+        ASSERT_EQ(f.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        EXPECT_EQ(f.get(), QSIPrintJobResultSuccess);
+        EXPECT_TRUE(stops.empty());
+        auto text = fileText(std::static_pointer_cast<QSMDeviceConcreteMock>(devices[0])->filepath());
+        auto stream = rasterdecode::decode(std::vector<std::uint8_t>(text.begin(), text.end()));
+        ASSERT_TRUE(stream.ok()) << stream.error;
+        ASSERT_EQ(stream.pages.size(), c.printed.size());
+        for (std::size_t i = 0; i < c.printed.size(); ++i) {
+            // The tape's 70 dots sit in the middle of the 128-dot head.
+            EXPECT_EQ(stream.pages[i].width, 128);
+            EXPECT_EQ(pagecompare::differingDots(stream.pages[i], *c.printed[i], (128 - 70) / 2), 0) << "page " << i;
+        }
+    }
     fs::remove_all(dir);
 }
