@@ -24,13 +24,14 @@ bool IsDelimiter(char16_t u) {
     return u == 0x20 || u == 0x2D || (u >= 0x2E80 && u <= 0xA71F) || (u >= 0xA840 && u <= 0xD7FF) ||
            (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFFEF);
 }
-// A unit that continues the character before it.
-bool Continues(char16_t u) {
+bool Continues(char16_t u) { return CTextObj::ContinuesCharacter(u); }
+
+}  // namespace
+
+bool CTextObj::ContinuesCharacter(char16_t u) {
     return IsLow(u) || u == 0x200D || u_charType(u) == U_NON_SPACING_MARK || u_charType(u) == U_ENCLOSING_MARK ||
            (u >= 0xFE00 && u <= 0xFE0F);
 }
-
-}  // namespace
 
 void CTextObj::MergeNxString() {
     if (m_listString.size() < 2) return;

@@ -268,6 +268,9 @@ public:
     // Measures the lines of the current runs into m_vecLine; the widest line.
     int GetLineInfo();
     static int InternalLeading(const CNxString& run);
+    // A unit that continues the character before it (low surrogate, joiner,
+    // mark, variation selector): no line ends before it.
+    static bool ContinuesCharacter(char16_t u);
     // The one section of every line, spanning the line length.
     int GetStringArea(int, int, std::vector<NXSTRAREA>& areas) const;
     // The advance of the run's characters 0..last shaped on their own, with

@@ -1,7 +1,5 @@
 // The records of line division: sections, prefix measures, break marks and
 // the measured content of a section.
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -14,11 +12,7 @@ namespace {
 
 bool IsSpace(char16_t u) { return u == u' ' || u == CTextObj::m_wFullSpace; }
 
-// A unit that continues the character before it.
-bool Continues(char16_t u) {
-    return (u >= 0xDC00 && u <= 0xDFFF) || u == 0x200D || u_charType(u) == U_NON_SPACING_MARK ||
-           u_charType(u) == U_ENCLOSING_MARK || (u >= 0xFE00 && u <= 0xFE0F);
-}
+bool Continues(char16_t u) { return CTextObj::ContinuesCharacter(u); }
 
 // Spacing after a character of the run, as the run's widths count it.
 double Spacing(const CNxString& r) {
