@@ -33,10 +33,14 @@ private:
 };
 
 // The first set pixel of row in [x, end), or end. Print-size masks are
-// mostly empty: clear stretches go eight pixels a step.
+// mostly empty: clear stretches go many pixels a step.
 int FirstSet(const uint8_t* row, int x, int end) {
     for (; x < end && (x & 7); ++x)
         if (row[x]) return x;
+    for (uint64_t word[4]; x + 32 <= end; x += 32) {
+        std::memcpy(word, row + x, 32);
+        if (word[0] | word[1] | word[2] | word[3]) break;
+    }
     for (uint64_t word = 0; x + 8 <= end; x += 8) {
         std::memcpy(&word, row + x, 8);
         if (word) break;
