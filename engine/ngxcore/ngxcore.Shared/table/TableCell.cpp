@@ -4,6 +4,7 @@
 #include "objects/NxPanel.h"
 #include "table/TableObj.h"
 #include "document/Ngx.h"
+#include "fonts/objects/FontPanel.h"
 #include "text/TextObj.h"
 
 namespace ngxcore {
@@ -118,6 +119,56 @@ void CTableCell::UpdateAlignment() {
         default: break;
     }
     m_pObj->MoveTo(dx, dy);
+}
+
+}  // namespace ngxcore
+
+namespace ngxcore {
+
+void CTableCell::SetTextOptions(CTextObj& text, bool cableDefaults) const {
+    const int autoSize = m_pTable && m_pTable->m_bAutoSize ? 1 : 0;
+    if (cableDefaults)
+        text.SetTextOptionCableDefault(autoSize);
+    else
+        text.SetTextOptionDefault(autoSize);
+    if (m_pTable) text.m_nAngle = m_pTable->m_nAngle;
+    text.SetOrgPoint(720);
+}
+
+CTextObj* CTableCell::CreateTextObj(bool vertical, bool fullFrame, bool cableDefaults) {
+    if (m_pObj || !m_pTable) return nullptr;
+    CRect r = m_pTable->GetCellPosition(*this, CTableObj::Inside, nullptr);
+    auto* text = new CTextObj(r);
+    SetTextOptions(*text, cableDefaults);
+    AssignObj(text);
+    const int h = CFontObj::GetFontPanel() ? CFontObj::GetFontPanel()->GetCurrentFontHeight() : 0;
+    const int tableAngle = ((m_pTable->m_nAngle % 360) + 360) % 360;
+    int angle = tableAngle;
+    if (vertical) {
+        text->SetInitVertical(1);
+        angle = (tableAngle + 90) % 360;
+    } else if (text->IsVertical()) {
+        angle = (tableAngle + 90) % 360;
+    }
+    if (!fullFrame) {
+        const bool rtl = m_pTable->m_pRoot && m_pTable->m_pRoot->GetRTLMode();
+        if (angle % 180 != 0) {
+            if (rtl)
+                r.top = r.bottom;
+            else
+                r.bottom = r.top;
+            if (r.Width() > h) r.left = r.right - h;
+        } else {
+            if (rtl)
+                r.left = r.right;
+            else
+                r.right = r.left;
+            if (r.Height() > h) r.bottom = r.top + h;
+        }
+    }
+    text->MoveTo(r);
+    UpdateAlignment();
+    return text;
 }
 
 }  // namespace ngxcore

@@ -39,6 +39,9 @@ public:
     void SetParent(CTableObj* table);
     void SetLayoutSheet(CLayoutSheet* sheet);
     CTextObj* GetTextObj() const;
+    // A new text in the cell, placed at the start of its first line; null when the cell is taken.
+    CTextObj* CreateTextObj(bool vertical, bool fullFrame, bool cableDefaults);
+    void SetTextOptions(CTextObj& text, bool cableDefaults) const;
     // Places the object in the cell's corner its writing direction starts from.
     void UpdateAlignment();
     int ObjWidth() const;

@@ -1,0 +1,156 @@
+// Fitting the grid to the cells' objects, the interpolation of unfixed
+// boundaries, and where a cell puts its text.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../text/TextTestSupport.h"
+#include "table/TableObj.h"
+
+namespace ngxcore {
+namespace {
+
+std::vector<int32_t> Values(const CTableGrid& g) {
+    return std::vector<int32_t>(g.begin(), g.end());
+}
+
+// One column of rows with the given boundaries; a cell holds an object of the given height when it is above 0.
+void Rows(CTableObj& t, const std::vector<int32_t>& y, const std::vector<int>& heights, int pen) {
+    t.m_pen.m_width.x = pen;
+    t.SetGridSize(CSize(1, long(y.size()) - 1));
+    t.m_XGrid.assign({0, 400});
+    t.m_YGrid.assign(y.begin(), y.end());
+    t.UpdateCellAssign();
+    auto cell = t.m_CellList.begin();
+    for (int h : heights) {
+        if (h > 0) (*cell)->AssignObj(new CNxObj(CRect(0, 0, 50, h)));
+        ++cell;
+    }
+}
+
+TEST(TableFit, RowsPerMode) {
+    struct Case {
+        const char* what;
+        CTableObj::UgMode mode;
+        int pen;
+        std::vector<int32_t> before;
+        std::vector<int> heights;
+        std::vector<int32_t> after;
+    };
+    const std::vector<Case> cases = {
+        {"fit to a text of 120", CTableObj::UG_FIT, 5, {0, 500}, {120}, {0, 147}},
+        {"fit keeps an empty row", CTableObj::UG_FIT, 0, {0, 90, 300}, {50, 0}, {0, 51, 261}},
+        {"grow keeps a high row", CTableObj::UG_GROW, 0, {0, 300}, {100}, {0, 300}},
+        {"grow-keep gives 25 and 25 back", CTableObj::UG_GROW_KEEP, 0, {0, 200, 400, 600}, {249, 0, 0},
+         {0, 250, 425, 600}},
+        {"grow-keep gives 2, 2 and 3 of 7 back", CTableObj::UG_GROW_KEEP, 0, {0, 100, 200, 300, 400},
+         {106, 0, 0, 0}, {0, 107, 205, 303, 400}},
+        {"grow-keep stops at the minimum", CTableObj::UG_GROW_KEEP, 0, {0, 100, 103}, {200, 0}, {0, 201, 203}},
+    };
+    for (const Case& c : cases) {
+        CTableObj t(CRect(0, 0, 400, 400));
+        Rows(t, c.before, c.heights, c.pen);
+        t.UpdateYGrid(c.mode);
+        EXPECT_EQ(Values(t.m_YGrid), c.after) << c.what;
+    }
+}
+
+TEST(TableFit, UnfixedBoundariesAreInterpolated) {
+    struct Case {
+        std::vector<int32_t> before, after;
+    };
+    for (const Case& c : {Case{{0, 0, 0, 100}, {0, 34, 67, 100}}, Case{{0, 0, 90, 150}, {0, 45, 90, 150}},
+                          Case{{0, 0, 101}, {0, 51, 101}}, Case{{0, 0}, {0, 0}}, Case{{0, 50, 0, 0}, {0, 50, 0, 0}}}) {
+        CTableGrid g;
+        g.assign(c.before.begin(), c.before.end());
+        CTableObj::SetUnfixedCmbGrid(g);
+        EXPECT_EQ(Values(g), c.after);
+    }
+    // A cell over both rows fixes only the last boundary; the first is shared out.
+    CTableObj t(CRect(0, 0, 400, 400));
+    Rows(t, {0, 100, 200}, {}, 0);
+    t.m_CellList.clear();
+    t.m_CellList.push_back(std::make_unique<CTableCell>(&t, CPoint(1, 1), CSize(1, 5)));
+    t.m_CellList.front()->AssignObj(new CNxObj(CRect(0, 0, 50, 300)));
+    t.UpdateYGrid(CTableObj::UG_FIT);
+    EXPECT_EQ(t.m_CellList.front()->m_Span, CSize(1, 2)) << "the span is cut to the grid";
+    EXPECT_EQ(Values(t.m_YGrid), (std::vector<int32_t>{0, 151, 301}));
+}
+
+class TableCellText : public text_test::TextTest {};
+
+TEST_F(TableCellText, ObjectsSitInTheCornerTheirWritingStartsFrom) {
+    struct Case {
+        int angle;
+        bool vertical, other;
+        int corner;  // 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left, 4 centre
+    };
+    for (const Case& c : {Case{0, false, false, 0}, Case{90, false, false, 1}, Case{180, false, false, 2},
+                          Case{270, false, false, 3}, Case{0, true, false, 1}, Case{270, true, false, 0},
+                          Case{0, false, true, 4}}) {
+        CTableObj t(CRect(0, 0, 1001, 601));
+        t.m_pen.m_width.x = 0;
+        t.SetGridSize(CSize(1, 1));
+        t.m_XGrid.assign({0, 1000});
+        t.m_YGrid.assign({0, 600});
+        t.UpdateCellAssign();
+        CTableCell& cell = *t.m_CellList.front();
+        CNxObj* o;
+        if (c.other) {
+            o = new CNxObj(CRect(0, 0, 100, 50));
+        } else {
+            auto* text = new CTextObj(CRect(0, 0, 100, 50));
+            text->m_nAngle = c.angle;
+            text->SetInitVertical(c.vertical ? 1 : 0);
+            o = text;
+        }
+        cell.AssignObj(o);
+        cell.UpdateAlignment();
+        const CRect in = t.GetCellPosition(cell, CTableObj::Inside, nullptr);
+        CRect r = o->m_rect;
+        r.NormalizeRect();
+        ASSERT_EQ(r.Width(), 100);
+        const bool right = c.corner == 1 || c.corner == 2, bottom = c.corner == 2 || c.corner == 3;
+        if (c.corner == 4) {
+            // An odd remainder leaves the extra unit after the object.
+            EXPECT_EQ(r.left - in.left, (in.Width() - 100) / 2);
+            EXPECT_EQ(r.top - in.top, (in.Height() - 50) / 2);
+        } else {
+            EXPECT_EQ(right ? r.right : r.left, right ? in.right : in.left) << c.angle << " " << c.vertical;
+            EXPECT_EQ(bottom ? r.bottom : r.top, bottom ? in.bottom : in.top) << c.angle << " " << c.vertical;
+        }
+    }
+}
+
+TEST_F(TableCellText, NewCellTextsStartAtTheirFirstLine) {
+    CTableObj t(CRect(0, 0, 2001, 1001));
+    t.m_pen.m_width.x = 0;
+    t.SetGridSize(CSize(2, 1));
+    t.m_XGrid.assign({0, 1000, 2000});
+    t.m_YGrid.assign({0, 1000});
+    t.UpdateCellAssign();
+    CTableCell& across = *t.m_CellList.front();
+    CTableCell& down = *t.m_CellList.back();
+    CTextObj* a = across.CreateTextObj(false, false, false);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(across.CreateTextObj(false, false, false), nullptr) << "the cell is taken";
+    const CRect inA = t.GetCellPosition(across, CTableObj::Inside, nullptr);
+    EXPECT_EQ(a->m_rect.left, inA.left);
+    EXPECT_EQ(a->m_rect.top, inA.top);
+    EXPECT_LT(a->m_rect.Height(), inA.Height()) << "at most one font height";
+
+    CTextObj* d = down.CreateTextObj(true, false, false);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->IsVertical());
+    const CRect inD = t.GetCellPosition(down, CTableObj::Inside, nullptr);
+    EXPECT_EQ(d->m_rect.top, inD.top);
+    EXPECT_EQ(d->m_rect.right, inD.right) << "the strip stands at the right edge";
+    EXPECT_LT(d->m_rect.Width(), inD.Width());
+
+    for (auto& cell : t.m_CellList) cell->GetTextObj()->SetText(u"Row", false);
+    t.UpdateSize(0);
+    EXPECT_GE(t.m_YGrid.back(), std::max(a->m_rect.Height(), d->m_rect.Height()));
+}
+
+}  // namespace
+}  // namespace ngxcore
