@@ -162,7 +162,9 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
             r->GetGlyphMetrics(k, &gm);
             const int adv = k < static_cast<int>(cw.size()) ? cw[k] : 0;
             int origin = static_cast<int>(gm.gmptGlyphOrigin.x), box = static_cast<int>(gm.gmBlackBoxX);
-            if (r->GetInnerObj()) origin = 0, box = adv;
+            // Inner objects and vertical runs fill their advance: the glyph
+            // boxes of vertical runs lie across the line.
+            if (r->GetInnerObj() || r->m_bVertical) origin = 0, box = adv;
             const bool rtl = r->m_ScriptItem.a.IsRTL();
             // Ink before the line's first pen and past its last.
             if (!rtl) {
