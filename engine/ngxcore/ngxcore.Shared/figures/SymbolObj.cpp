@@ -6,6 +6,8 @@
 #include "figures/FigureQueries.h"
 #include "canvas/NxCanvas.h"
 #include "fonts/FontMetricRecords.h"
+#include "fonts/NxFontFamilies.h"
+#include "fonts/NxFreeType.h"
 #include "fonts/objects/FontPanel.h"
 #include "fonts/objects/NxFontInfo.h"
 #include "gdi/NxFont.h"
@@ -250,9 +252,12 @@ void CSymbolObj::DrawPart(INxCanvas* canvasInterface, tagRECT& rect, std::u16str
     canvas->InvalidateRect(rect);
     const char16_t unit = char16_t(IndexToData(name, index) & 0xFFFF);
     const CNxFontInfo* entry = nullptr;
+    // The stand-in names are no installed family: the preview finds the face a
+    // symbol object of that name draws with.
+    const std::u16string face = CFontPanel::m_pFaceTbl && g_Fontfamily ? ResolveFaceAlias(name) : name;
     if (CFontPanel::m_pFaceTbl)
         for (const CNxFontInfo& info : *CFontPanel::m_pFaceTbl)
-            if (info.elfLogFont.lfCharSet == 2 && std::u16string(info.elfLogFont.lfFaceName) == name) {
+            if (info.elfLogFont.lfCharSet == 2 && FaceNameOf(info.elfLogFont) == face) {
                 entry = &info;
                 break;
             }

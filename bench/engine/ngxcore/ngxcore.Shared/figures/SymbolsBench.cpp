@@ -1,7 +1,6 @@
-// The gallery previews of the symbol lists of the six symbol font families the
-// face table holds, each drawn with DrawPart into its own 64 x 64 cell of a
-// print image, next to FreeType and Cairo drawing the same glyphs of the same
-// files into cells of the same size.
+// The gallery previews of all symbol lists, each drawn with DrawPart into its
+// own 64 x 64 cell of a print image, next to FreeType and Cairo drawing the
+// same glyphs of the same files into cells of the same size.
 #include <benchmark/benchmark.h>
 #include <cairo-ft.h>
 #include <cairo.h>
@@ -40,6 +39,12 @@ const std::vector<List>& Lists() {
         {u"NX Dingbats 4", "NXDingbats4.ttf", {{0, 104}}},
         {u"NX Symbol 1", "NXSymbol1.ttf", {{0, 24}, {28, 35}, {38, 47}, {52, 93}, {95, 101}, {107, 120}, {124, 220}}},
         {u"NX Symbol 2", "NXSymbol2.ttf", {{0, 24}, {28, 35}, {38, 47}, {52, 93}, {95, 101}, {107, 120}, {124, 220}}},
+        // The document names of the stand-ins, which the previews reach through the aliases.
+        {u"Symbol", "NXCompatSymbol.ttf", {{0, 62}, {64, 93}, {127, 221}}},
+        {u"Webdings", "NXCompatWebdings.ttf", {{0, 93}, {95, 222}}},
+        {u"Wingdings", "NXCompatWingdings.ttf", {{0, 93}, {95, 222}}},
+        {u"Wingdings 2", "NXCompatWingdings2.ttf", {{0, 93}, {95, 216}}},
+        {u"Wingdings 3", "NXCompatWingdings3.ttf", {{0, 93}, {95, 207}}},
     };
     return lists;
 }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../document/DocumentTestSupport.h"
 #include "../outline/PrintPage.h"
@@ -19,6 +21,41 @@
 
 namespace ngxcore {
 namespace {
+
+// The symbol galleries' lists: a font name and its index runs.
+const struct {
+    const char* font;
+    const char* runs;
+} kGalleryLists[] = {
+    {"NX Dingbats 1", "0-150"},
+    {"NX Dingbats 2", "0-166"},
+    {"NX Dingbats 3", "0-102"},
+    {"NX Dingbats 4", "0-104"},
+    {"NX Symbol 1", "0-24,28-35,38-47,52-93,95-101,107-120,124-220"},
+    {"NX Symbol 2", "0-24,28-35,38-47,52-93,95-101,107-120,124-220"},
+    {"Symbol", "0-62,64-93,127-221"},
+    {"Webdings", "0-93,95-222"},
+    {"Wingdings", "0-93,95-222"},
+    {"Wingdings 2", "0-93,95-216"},
+    {"Wingdings 3", "0-93,95-207"},
+};
+
+std::u16string Name(const char* font) {
+    return std::u16string(font, font + std::strlen(font));
+}
+
+template <typename F>
+void ForEachIndex(const std::string& runs, F&& f) {
+    size_t at = 0;
+    while (at < runs.size()) {
+        const size_t comma = runs.find(',', at);
+        const std::string run = runs.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        const size_t dash = run.find('-');
+        const int a = std::stoi(run.substr(0, dash)), b = dash == std::string::npos ? a : std::stoi(run.substr(dash + 1));
+        for (int i = a; i <= b; ++i) f(i);
+        at = comma == std::string::npos ? runs.size() : comma + 1;
+    }
+}
 
 TEST(SymbolObj, IndexAndCodeFollowTheFontName) {
     struct {
@@ -163,6 +200,42 @@ TEST_F(SymbolDrawing, PreviewsFindTheirFontInTheFaceTable) {
     EXPECT_GT(page->CountInk(), 50);
 }
 
+// The five document names are no installed family; their gallery previews draw
+// through the fonts bundle's aliases like a symbol object of that name.
+TEST_F(SymbolDrawing, StandInPreviewsDrawEveryEntry) {
+    CFontPanel panel;
+    panel.EnumFont();
+    constexpr int kCell = 48, kColumns = 32, kRows = 34;
+    auto page = std::make_unique<test::Page>(kColumns * kCell, kRows * kCell, 720);
+    g_bInitNgx = true;
+    ASSERT_TRUE(page->ok);
+    std::vector<std::pair<std::string, int>> drawn;
+    for (const auto& l : kGalleryLists) {
+        if (std::strncmp(l.font, "NX ", 3) == 0) continue;
+        ForEachIndex(l.runs, [&](int i) {
+            const int cell = int(drawn.size());
+            tagRECT r{(cell % kColumns) * kCell, (cell / kColumns) * kCell, 0, 0};
+            r.right = r.left + kCell;
+            r.bottom = r.top + kCell;
+            CSymbolObj any;
+            any.DrawPart(&page->canvas, r, Name(l.font), i);
+            drawn.emplace_back(l.font, i);
+        });
+    }
+    ASSERT_LE(drawn.size(), size_t(kRows * kColumns));
+    page->Snap();
+    std::string empty;
+    for (size_t cell = 0; cell < drawn.size(); ++cell) {
+        const int x0 = int(cell % kColumns) * kCell, y0 = int(cell / kColumns) * kCell;
+        int ink = 0;
+        for (int y = y0; y < y0 + kCell; ++y)
+            for (int x = x0; x < x0 + kCell; ++x) ink += page->Grey(x, y) < 255;  // thin strokes are smoothed grey
+        if (ink == 0) empty += " " + drawn[cell].first + "/" + std::to_string(drawn[cell].second);
+    }
+    EXPECT_EQ(drawn.size(), 1055u);
+    EXPECT_EQ(empty, "");
+}
+
 TEST_F(SymbolDrawing, SizingKeepsTheCornerTheTurnedGlyphStartsFrom) {
     struct {
         int angle;
@@ -191,37 +264,14 @@ TEST_F(SymbolDrawing, SizingKeepsTheCornerTheTurnedGlyphStartsFrom) {
 // Every index of the symbol galleries' lists has a glyph with an outline in the font
 // its name resolves to, the five document names through the fonts bundle's aliases.
 TEST_F(SymbolDrawing, EveryGalleryIndexHasAGlyph) {
-    struct {
-        const char* font;
-        const char* runs;
-    } lists[] = {
-        {"NX Dingbats 1", "0-150"},
-        {"NX Dingbats 2", "0-166"},
-        {"NX Dingbats 3", "0-102"},
-        {"NX Dingbats 4", "0-104"},
-        {"NX Symbol 1", "0-24,28-35,38-47,52-93,95-101,107-120,124-220"},
-        {"NX Symbol 2", "0-24,28-35,38-47,52-93,95-101,107-120,124-220"},
-        {"Symbol", "0-62,64-93,127-221"},
-        {"Webdings", "0-93,95-222"},
-        {"Wingdings", "0-93,95-222"},
-        {"Wingdings 2", "0-93,95-216"},
-        {"Wingdings 3", "0-93,95-207"},
-    };
     std::string codes;
     int entries = 0;
-    for (const auto& l : lists) {
+    for (const auto& l : kGalleryLists) {
         codes += std::string(" '") + l.font + "=";
-        std::string runs = l.runs;
-        size_t at = 0;
-        while (at < runs.size()) {
-            const size_t comma = runs.find(',', at);
-            const std::string run = runs.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-            const size_t dash = run.find('-');
-            const int a = std::stoi(run.substr(0, dash)), b = dash == std::string::npos ? a : std::stoi(run.substr(dash + 1));
-            for (int i = a; i <= b; ++i, ++entries)
-                codes += std::to_string(CSymbolObj::IndexToData(std::u16string(l.font, l.font + std::strlen(l.font)), i)) + ",";
-            at = comma == std::string::npos ? runs.size() : comma + 1;
-        }
+        ForEachIndex(l.runs, [&](int i) {
+            ++entries;
+            codes += std::to_string(CSymbolObj::IndexToData(Name(l.font), i)) + ",";
+        });
         codes += "'";
     }
     EXPECT_EQ(entries, 1987);
