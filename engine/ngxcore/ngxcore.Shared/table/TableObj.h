@@ -88,11 +88,29 @@ public:
     virtual void UpdateSize(int mode);
     bool UpdateCellObjSize(UcpMode mode);
 
+    // ---- grid edits; a range is of cell addresses, right and bottom exclusive ----
+    void InsertRow(int32_t anchor, const tagRECT& range) { InsertLines(false, anchor, range); }
+    void InsertClm(int32_t anchor, const tagRECT& range) { InsertLines(true, anchor, range); }
+    void DeleteRow(const tagRECT& range) { DeleteLines(false, range); }
+    void DeleteClm(const tagRECT& range) { DeleteLines(true, range); }
+    void EquRow(const tagRECT& range) { EquLines(false, range); }
+    void EquClm(const tagRECT& range) { EquLines(true, range); }
+    void CmbOn(const tagRECT& range);
+    void CmbOff(const tagRECT& range);
+    void SetCellWidth(const tagRECT& range, int width) { SetLineSize(true, range, width); }
+    void SetCellHeight(const tagRECT& range, int height) { SetLineSize(false, range, height); }
+    CSize GetCellSize(const CTableCell* cell) const;
+
     // Gives the grid a consistent shape after reading outside input.
     void RepairGrid();
 
 private:
     void UpdateAxisGrid(bool columns, UgMode mode);
+    bool IsRangeInTable(const tagRECT& range) const;
+    void InsertLines(bool columns, int32_t anchor, const tagRECT& range);
+    void DeleteLines(bool columns, const tagRECT& range);
+    void EquLines(bool columns, const tagRECT& range);
+    void SetLineSize(bool columns, const tagRECT& range, int size);
 
 public:
     CSize m_TableSize;

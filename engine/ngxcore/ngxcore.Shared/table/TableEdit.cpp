@@ -1,0 +1,154 @@
+// The grid edits: inserting, deleting and equalising rows and columns,
+// merging and splitting cells, and explicit column widths and row heights.
+// Rows and columns share one routine per edit, told which axis to work on.
+#include <algorithm>
+#include <vector>
+
+#include "table/TableObj.h"
+
+namespace ngxcore {
+
+namespace {
+
+constexpr int kMaxLines = 100;
+constexpr int kMaxCellSize = 7200;
+
+struct Axis {
+    CTableGrid& grid;
+    long& count;
+    int first;   // first line of the range
+    int extent;  // lines in the range
+};
+
+int64_t& Start(CTableCell& c, bool columns) {
+    return columns ? c.m_Address.x : c.m_Address.y;
+}
+
+long& Span(CTableCell& c, bool columns) {
+    return columns ? c.m_Span.cx : c.m_Span.cy;
+}
+
+}  // namespace
+
+bool CTableObj::IsRangeInTable(const tagRECT& range) const {
+    // The commands refuse a range outside the grid as they refuse other unusable input.
+    return range.left >= 1 && range.top >= 1 && range.right >= range.left && range.bottom >= range.top &&
+           range.right <= m_TableSize.cx + 1 && range.bottom <= m_TableSize.cy + 1 &&
+           m_XGrid.IsConsistent(m_TableSize.cx) && m_YGrid.IsConsistent(m_TableSize.cy);
+}
+
+void CTableObj::InsertLines(bool columns, int32_t anchor, const tagRECT& range) {
+    if (!IsRangeInTable(range)) return;
+    const int n = int(columns ? range.right - range.left : range.bottom - range.top);
+    const int count = int(columns ? m_TableSize.cx : m_TableSize.cy);
+    if (n < 1 || count + n > kMaxLines || !IsCellHandle(anchor)) return;
+    const CPoint at = HandleToAdr(anchor);
+    const int line = int(columns ? at.x : at.y);
+    CTableGrid& grid = columns ? m_XGrid : m_YGrid;
+    const int h = grid[size_t(line)] - grid[size_t(line - 1)];
+    const CRect saved = m_rect;
+    AdjustGridToPosition(m_TableSize);
+    const int first = int(columns ? range.left : range.top);
+    for (size_t i = size_t(first); i < grid.size(); ++i) grid[i] += n * h;
+    std::vector<int32_t> added;
+    for (int k = 1; k <= n; ++k) added.push_back(grid[size_t(first - 1)] + k * h);
+    grid.insert(grid.begin() + first, added.begin(), added.end());
+    (columns ? m_TableSize.cx : m_TableSize.cy) += n;
+    AdjustPositionToGrid();
+    for (auto& cell : m_CellList)
+        if (Start(*cell, columns) >= first) Start(*cell, columns) += n;
+    UpdateCellAssign();
+    UpdateSize(0);
+    if (m_bKeepSize) MoveTo(static_cast<const tagRECT&>(saved));
+}
+
+void CTableObj::DeleteLines(bool columns, const tagRECT& range) {
+    if (!IsRangeInTable(range)) return;
+    const int n = int(columns ? range.right - range.left : range.bottom - range.top);
+    const int count = int(columns ? m_TableSize.cx : m_TableSize.cy);
+    if (n < 1 || n >= count) return;
+    const CRect saved = m_rect;
+    AdjustGridToPosition(m_TableSize);
+    CTableGrid& grid = columns ? m_XGrid : m_YGrid;
+    const int first = int(columns ? range.left : range.top);
+    const int removed = grid[size_t(first + n - 1)] - grid[size_t(first - 1)];
+    grid.erase(grid.begin() + first, grid.begin() + first + n);
+    for (size_t i = size_t(first); i < grid.size(); ++i) grid[i] -= removed;
+    (columns ? m_TableSize.cx : m_TableSize.cy) -= n;
+    AdjustPositionToGrid();
+    for (auto it = m_CellList.begin(); it != m_CellList.end();) {
+        CTableCell& c = **it;
+        int64_t& start = Start(c, columns);
+        if (start >= first && start < first + n) {
+            it = m_CellList.erase(it);
+            continue;
+        }
+        if (start >= first + n)
+            start -= n;
+        else
+            Span(c, columns) = long(GetNewSpan(start, Span(c, columns), first, n));
+        ++it;
+    }
+    UpdateCellAssign();
+    UpdateSize(0);
+    if (m_bKeepSize) MoveTo(static_cast<const tagRECT&>(saved));
+}
+
+void CTableObj::EquLines(bool columns, const tagRECT& range) {
+    if (!IsRangeInTable(range)) return;
+    const int n = int(columns ? range.right - range.left : range.bottom - range.top);
+    if (n < 2) return;
+    AdjustGridToPosition(m_TableSize);
+    CTableGrid& grid = columns ? m_XGrid : m_YGrid;
+    const int first = int(columns ? range.left : range.top);
+    const int total = grid[size_t(first + n - 1)] - grid[size_t(first - 1)];
+    const int q = total / n, r = total % n;
+    for (int k = 0; k < n - 1; ++k) grid[size_t(first + k)] = grid[size_t(first + k - 1)] + q + (k < r ? 1 : 0);
+    AdjustPositionToGrid();
+    UpdateCellObjSize(Normal);
+    UpdateSize(1);
+}
+
+void CTableObj::SetLineSize(bool columns, const tagRECT& range, int size) {
+    if (!IsRangeInTable(range)) return;
+    size = std::clamp(size, MinCellSize(), kMaxCellSize);
+    const int n = int(columns ? range.right - range.left : range.bottom - range.top);
+    if (n < 1) return;
+    AdjustGridToPosition(m_TableSize);
+    CTableGrid& grid = columns ? m_XGrid : m_YGrid;
+    const CTableGrid old = grid;
+    const int first = int(columns ? range.left : range.top);
+    for (size_t i = size_t(first); i < grid.size(); ++i) {
+        const bool inRange = int(i) < first + n;
+        grid[i] = grid[i - 1] + (inRange ? size : old[i] - old[i - 1]);
+    }
+    AdjustPositionToGrid();
+    UpdateSize(1);
+}
+
+void CTableObj::CmbOn(const tagRECT& range) {
+    if (!IsRangeInTable(range)) return;
+    if (range.right - range.left <= 1 && range.bottom - range.top <= 1) return;
+    if (CTableCell* cell = GetCell(CPoint(int(range.left), int(range.top)), true))
+        cell->m_Span = CSize(long(range.right - range.left), long(range.bottom - range.top));
+    UpdateCellAssign();
+    UpdateSize(0);
+}
+
+void CTableObj::CmbOff(const tagRECT& range) {
+    if (!IsRangeInTable(range)) return;
+    for (int64_t y = range.top; y < range.bottom; ++y)
+        for (int64_t x = range.left; x < range.right; ++x)
+            if (CTableCell* cell = GetCell(CPoint(int(x), int(y)), true)) cell->m_Span = CSize(1, 1);
+    UpdateCellAssign();
+    UpdateSize(0);
+}
+
+CSize CTableObj::GetCellSize(const CTableCell* cell) const {
+    if (!cell) return CSize(0, 0);
+    const int64_t x = cell->m_Address.x, y = cell->m_Address.y;
+    if (x < 1 || y < 1 || x >= int64_t(m_XGrid.size()) || y >= int64_t(m_YGrid.size())) return CSize(0, 0);
+    return CSize(m_XGrid[size_t(x)] - m_XGrid[size_t(x - 1)], m_YGrid[size_t(y)] - m_YGrid[size_t(y - 1)]);
+}
+
+}  // namespace ngxcore
