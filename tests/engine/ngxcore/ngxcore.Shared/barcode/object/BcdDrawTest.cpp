@@ -686,6 +686,140 @@ TEST(BcdTextDrawing, PreparedTexts) {
     EXPECT_EQ(texts[0].text, u"a123a");
 }
 
+// The object's part of a print image, turned upright.
+GreyImage Upright(const GreyImage& g, const CRect& r, int angle) {
+    GreyImage part = Crop(g, r, 0);
+    if (angle == 90 || angle == 270) part = TurnBack(part);
+    if (angle == 180 || angle == 270) part = TurnBack(TurnBack(part));
+    return part;
+}
+
+bool DarkAt(const GreyImage& g, int x, int y) {
+    return g.pixels[size_t(y) * size_t(g.width) + size_t(x)] < 128;
+}
+
+// Heights of the runs of identical pixel rows that hold dark pixels, top down.
+std::vector<int> RowBands(const GreyImage& g) {
+    std::vector<int> bands;
+    std::string previous;
+    for (int y = 0; y < g.height; ++y) {
+        std::string row;
+        for (int x = 0; x < g.width; ++x) row += DarkAt(g, x, y) ? '1' : '0';
+        if (row.find('1') == std::string::npos) {
+            previous.clear();
+            continue;
+        }
+        if (row == previous)
+            ++bands.back();
+        else
+            bands.push_back(1);
+        previous = row;
+    }
+    return bands;
+}
+
+// ITF bearer bars at 300 dpi: a frame 32/720 inch wide round the symbol,
+// its side at the text edge between the bars and the digits; the bars still read.
+TEST_F(BcdPrint, ItfBearerBarFrame) {
+    for (int angle : {0, 90}) {
+        for (bool bearer : {true, false}) {
+            Open(u"Tavimo HV-2100");
+            CBcdObj* o = Add(kProtoItf25, u"12345678", angle);
+            o->barcodeData.margin = true;
+            o->barcodeData.bearerBar = bearer;
+            o->SetInfo();
+            ASSERT_EQ(o->PatternKind(), int(kProtoItf25));
+            const GreyImage image = Print();
+            const GreyImage up = Upright(image, Dots(*o), angle);
+            const int w = up.width, h = up.height;
+            // Frame sides (13 dots) across the quiet zone, the textless corner below the frame.
+            int top = 0, textSide = 0, left = 0;
+            for (int x = 2; x < w - 2; ++x) top += DarkAt(up, x, 6), textSide += DarkAt(up, x, h - 42);
+            for (int y = 2; y < h - 50; ++y) left += DarkAt(up, 6, y);
+            const std::string at = std::to_string(angle) + (bearer ? " bearer" : " plain");
+            if (bearer) {
+                EXPECT_EQ(top, w - 4) << at;
+                EXPECT_EQ(textSide, w - 4) << at;
+                EXPECT_EQ(left, h - 52) << at;
+            } else {
+                EXPECT_EQ(left, 0) << at;
+            }
+            for (int y = h - 30; y < h; ++y) EXPECT_FALSE(DarkAt(up, 6, y)) << at << " " << y;
+            const auto d = bcdtest::Decode(ScanBand(image, Dots(*o), angle), {"ITF", false});
+            EXPECT_EQ(d.text, "12345678") << at << " " << d.error;
+            doc.reset();
+        }
+    }
+}
+
+// DataBar Stacked: two full rows of (g0 - C) / 2 round one separator row C
+// high, C the module width; the same at every angle.
+TEST_F(BcdPrint, DataBarStackedRowHeights) {
+    for (int angle : {0, 90, 180, 270}) {
+        Open(u"Tavimo HV-2100");
+        auto* o = new CBcdObj(CRect(360, 360, 1080, 1080));
+        o->SetRoot(doc.get());
+        o->barcodeData.protocol = kProtoRss;
+        o->databarData.model = 2;
+        o->databarData.barWidth = 2;
+        o->databarData.humanReadable = false;
+        if (angle) o->Rotate(angle);
+        o->SetText(u"0001234567890", false);
+        o->m_rect = CRect(360, 360, 1080, 1080);
+        doc->GetCurrentPage()->Add(o, nullptr);
+        ASSERT_EQ(o->PatternKind(), int(kProtoRss));
+        ASSERT_EQ(o->databarData.symbolPattern[0], 3);
+        const GreyImage up = Upright(Print(), Dots(*o), angle);
+        const int C = int(300 / 180.0 * 3), g = (up.height - 2 - C) / 2;
+        const std::vector<int> bands = RowBands(up);
+        ASSERT_EQ(bands.size(), 3u) << angle;
+        EXPECT_NEAR(bands[0], g, 1) << angle;
+        EXPECT_EQ(bands[1], C) << angle;
+        EXPECT_NEAR(bands[2], g, 1) << angle;
+        doc.reset();
+    }
+}
+
+// MaxiCode symbols joined side by side or one below the other, upright and
+// turned: each symbol reads on its own, in its place in the sequence.
+TEST_F(BcdPrint, JoinedMaxiCodesDecodeInPlace) {
+    for (int angle : {0, 90, 180, 270}) {
+        for (bool vertically : {false, true}) {
+            Open(u"Tavimo HV-2100");
+            auto* o = new CBcdObj(CRect(360, 360, 2000, 2000));
+            o->SetRoot(doc.get());
+            o->barcodeData.protocol = kProtoMaxicode;
+            o->maxiCodeData.joint = true;
+            o->maxiCodeData.jointCount = 2;
+            o->maxiCodeData.jointSpace = 4;
+            o->maxiCodeData.jointVertically = vertically;
+            if (angle) o->Rotate(angle);
+            o->SetText(u"JOINED MAXICODE DATA", false);
+            o->CNxObj::MoveTo(int32_t(360 - o->m_rect.left), int32_t(360 - o->m_rect.top));
+            doc->GetCurrentPage()->Add(o, nullptr);
+            ASSERT_EQ(o->PatternKind(), int(kProtoMaxicode));
+            const GreyImage up = Upright(Print(), Dots(*o), angle);
+            // 300 dpi: columns 10 dots apart, rows 9; symbols a gap of 4 rows apart.
+            const int c = 10, b = 9, gap = 4 * b;
+            const int step = vertically ? 33 * b + b / 3 + gap : 30 * c + gap, cell = 32 * c;
+            std::string joined;
+            for (int k = 0; k < 2; ++k) {
+                // The reader wants each symbol in a tight frame.
+                const int w = vertically ? up.width : cell, h = vertically ? cell : up.height;
+                const int x = vertically ? 0 : k * step, y = vertically ? k * step : 0;
+                const auto d = bcdtest::Decode(Crop(up, CRect(x, y, x + w, y + h), 20), {"MaxiCode"});
+                const std::string at = std::to_string(angle) + (vertically ? " below" : " beside") + " " +
+                                       std::to_string(k);
+                ASSERT_TRUE(d.ok) << at << " " << d.error;
+                EXPECT_EQ(d.sequenceIndex, k) << at;
+                joined += d.text;
+            }
+            EXPECT_EQ(joined, "JOINED MAXICODE DATA") << angle;
+            doc.reset();
+        }
+    }
+}
+
 // ---- text and export ----
 
 TEST(BcdText, GetTextMarksTheAreas) {
