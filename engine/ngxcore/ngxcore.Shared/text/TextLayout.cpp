@@ -16,16 +16,42 @@ CRect CTextObj::ContentRect() const {
     return c;
 }
 
-void CTextObj::MeasureBlock(bool wrap) {
-    DivUniscribeItems();
-    DivLineIntoSections(wrap ? AlongOf(ContentRect()) : -1);
-    const int widest = GetLineInfo();
-    LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
+int CTextObj::LinesHeight() const {
     int height = 0;
     for (size_t i = 0; i < m_vecLine.size(); ++i)
         height += m_vecLine[i].m_nHeight +
                   (i + 1 < m_vecLine.size() ? m_vecLine[i].m_nHeight * ClampLineSpace(m_nLineSpace) / 100 : 0);
-    m_sizeText = CSize(widest, height);
+    return height;
+}
+
+int CTextObj::GetDivArea(CRect& block, std::vector<CLineInfo>& lines) {
+    SetImageRect();
+    const int along = AlongOf(ContentRect());
+    DivLineIntoSections(along);
+    const int widest = GetLineInfo();
+    LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
+    if (&lines != &m_vecLine) lines = m_vecLine;
+    // The block of the lines; the layout pass places it again once the
+    // frame has settled, so the object's own block stays as it was.
+    const CRect inner = m_rcInner;
+    ResetBlockRect(m_nTextControl == LONGTEXT || widest < along ? along : widest, LinesHeight());
+    block = m_rcInner;
+    m_rcInner = inner;
+    return widest;
+}
+
+void CTextObj::MeasureBlock(bool wrap) {
+    DivUniscribeItems();
+    int widest = 0;
+    if (wrap) {
+        CRect block;
+        widest = GetDivArea(block, m_vecLine);
+    } else {
+        RebuildText();
+        widest = GetLineInfo();
+        LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
+    }
+    m_sizeText = CSize(widest, LinesHeight());
 }
 
 bool CTextObj::ResizeBlock(bool changeFrame, bool recalc, int32_t anchor) {

@@ -265,6 +265,11 @@ public:
     // Breaks the line starting at character first into its sections; the
     // first character of the next line.
     int DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections);
+    // Breaks the text into lines of the content length, measures them into
+    // lines and gives their block; the widest line.
+    int GetDivArea(CRect& block, std::vector<CLineInfo>& lines);
+    // The lines' height with the line spacing between them.
+    int LinesHeight() const;
     // Measures the lines of the current runs into m_vecLine; the widest line.
     int GetLineInfo();
     static int InternalLeading(const CNxString& run);

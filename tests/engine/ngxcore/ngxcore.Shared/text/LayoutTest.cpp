@@ -580,6 +580,18 @@ TEST_F(Layout, AreaRecordsOfWrappedLines) {
     EXPECT_EQ(second.m_nTrailSpaceCount, 1) << "the paragraph mark counts as a trailing space";
     EXPECT_EQ(second.m_nCharGaps, 5 - 2);
     EXPECT_TRUE(second.m_vecWordGaps.empty());
+
+    // Dividing again from fresh runs gives the same lines and their block.
+    t->DivUniscribeItems();
+    CRect block;
+    std::vector<CLineInfo> lines;
+    const CRect inner = t->m_rcInner;
+    EXPECT_LE(t->GetDivArea(block, lines), avail);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].m_nEnd, 6);
+    EXPECT_EQ(t->AlongOf(block), t->AlongOf(t->ContentRect())) << "a long text's block spans the line";
+    EXPECT_EQ(t->AcrossOf(block), t->LinesHeight());
+    EXPECT_EQ(t->m_rcInner, inner) << "the placed block waits for the layout pass";
 }
 
 TEST_F(Layout, PrefixMeasureShapesThePrefixOnItsOwn) {
