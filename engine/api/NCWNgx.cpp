@@ -1,0 +1,76 @@
+#include "NCWNgx.h"
+
+#include "NgxCoreManager.h"
+#include "Object/NCWObject.h"
+
+#include <filesystem>
+
+bool NCWNgx::isJapan = false;
+bool NCWNgx::isInitialized_ = false;
+
+void NCWNgx::initializeNGX(int64_t localeID, const std::string& appName) {
+    if (isInitialized_) return;
+    NgxCoreManager::instance().initializeByLocaleID(localeID, appName);
+    isJapan = localeID == 1041;
+    // The manager's outcome is not consulted: a refused start is not retried.
+    isInitialized_ = true;
+}
+
+void NCWNgx::initializeNGX(const std::string& countryCode, const std::string& appName) {
+    if (isInitialized_) return;
+    NgxCoreManager::instance().initialize(countryCode, appName);
+    isJapan = countryCode.find("jp") != std::string::npos;
+    isInitialized_ = true;
+}
+
+NCWNgx::NCWNgx(NCWPrinter printer) : iNgx_(std::make_shared<INgxIOS>()) {
+    sheet_ = std::make_unique<NCWSheet>(iNgx_);
+    iNgx_->initialize(printer.modelName(), printer.printerId());
+    sheet_->setLayoutMediator();
+}
+
+bool NCWNgx::isNgx(const std::string& ngxPath) {
+    std::filesystem::path path(ngxPath);
+    if (path.extension() != ".ngx") return false;
+    std::error_code ec;
+    // A directory named like a label is no label file.
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+NCWError NCWNgx::open(const std::string& ngxPath, int64_t type) {
+    if (!isNgx(ngxPath)) return NCWError::NGXOpenFailed;
+    if (!iNgx_->loadNgx(ngxPath, type)) return NCWError::NGXOpenFailed;
+    sheet_->objectManager().initObjects();
+    return NCWError::NoError;
+}
+
+NCWError NCWNgx::save(const std::string& savePath) {
+    std::filesystem::path path(savePath);
+    if (path.extension() != ".ngx") return NCWError::NGXSaveFailed;
+    // Success is the wrapper's and a regular file standing there: a stale file
+    // from before, or a directory of that name, is no success.
+    if (!iNgx_->saveNgx(savePath)) return NCWError::NGXSaveFailed;
+    return isNgx(savePath) ? NCWError::NoError : NCWError::NGXSaveFailed;
+}
+
+void NCWNgx::refreshObjects() {
+    for (const auto& o : sheet_->objectManager().objectList()) o->updateProperties();
+}
+
+void NCWNgx::layoutAlign(NCWLayoutAlign align, const std::vector<std::shared_ptr<NCWObject>>& objects) {
+    INgxIOS::ObjectList wrappers;
+    for (const auto& o : objects)
+        if (o && o->iNxObj()) wrappers.push_back(o->iNxObj());
+    NCWLayoutAlign::CoreAlign core = align.coreAlign();
+    iNgx_->layoutAlign(core.align, wrappers, core.alignSheet);
+    for (const auto& o : objects) o->updateProperties();
+}
+
+void NCWNgx::fitPageSize(NCWNgx& replaceNgx) {
+    DRect printable = sheet_->paper().printRect();
+    std::shared_ptr<ILaySheetIOS> mine = iNgx_->getLaySheet(), theirs = replaceNgx.iNgx_->getLaySheet();
+    if (mine && theirs) mine->copy(*theirs);
+    iNgx_->fitPageSize(printable, false);
+    refreshObjects();
+    iNgx_->setModifiedFlag();
+}

@@ -1,0 +1,170 @@
+#include "NCWObjectManager.h"
+
+#include "ITextObjIOS.h"
+#include "Object/NCWObject.h"
+#include "Object/NCWText.h"
+#include "RefusalMessage.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+using Maker = std::shared_ptr<NCWObject> (*)(const std::shared_ptr<INxObjIOS>&, const std::shared_ptr<INgxIOS>&);
+
+std::shared_ptr<NCWObject> MakeText(const std::shared_ptr<INxObjIOS>& obj, const std::shared_ptr<INgxIOS>& ngx) {
+    auto text = std::dynamic_pointer_cast<ITextObjIOS>(obj);
+    if (!text) return nullptr;
+    return std::make_shared<NCWText>(std::move(text), ngx);
+}
+
+// One row per API class, matched by the wrapper's kind; each kind adds its row.
+struct FactoryRow {
+    bool (INxObjIOS::*isKind)() const;
+    Maker make;
+    NCWObjectType type;
+};
+const FactoryRow kFactory[] = {
+    {&INxObjIOS::isTextObj, MakeText, NCWObjectType::TEXT},
+};
+
+INgxIOS::ObjectList Wrappers(const NCWObjectManager::ObjectList& objects) {
+    INgxIOS::ObjectList out;
+    out.reserve(objects.size());
+    for (const auto& o : objects)
+        if (o && o->iNxObj()) out.push_back(o->iNxObj());
+    return out;
+}
+
+}  // namespace
+
+std::optional<NCWObjectType> NCWObjectType::type(const NCWObject& object) {
+    if (dynamic_cast<const NCWText*>(&object)) return NCWObjectType::TEXT;
+    return std::nullopt;
+}
+
+std::shared_ptr<NCWObject> NCWObjectManager::createObject(const std::shared_ptr<INxObjIOS>& obj) {
+    if (obj) {
+        for (const FactoryRow& row : kFactory)
+            if (((*obj).*row.isKind)())
+                if (auto made = row.make(obj, iNgx_)) return made;
+    }
+    return std::make_shared<NCWObject>(obj, iNgx_);
+}
+
+void NCWObjectManager::initObjects() {
+    INgxIOS::ObjectList engine = iNgx_->getObjects();
+    objectList_.clear();
+    for (auto it = engine.rbegin(); it != engine.rend(); ++it) objectList_.push_back(createObject(*it));
+}
+
+std::shared_ptr<NCWObject> NCWObjectManager::newObject(NCWObjectType type) {
+    if (type == NCWObjectType::BACKGROUND) {
+        ReportRefusal("Background-Object cannot be created. Please use property \"background\".");
+        return nullptr;
+    }
+    std::shared_ptr<INxObjIOS> made;
+    if (type == NCWObjectType::TEXT) {
+        DRect rect = iNgx_->getInitialObjectPosition(type.coreObjectType());
+        made = iNgx_->createObject(type.coreObjectType(), rect);
+    } else {
+        made = iNgx_->createObject(type.coreObjectType());
+    }
+    if (!made) return nullptr;
+    return createObject(made);
+}
+
+std::shared_ptr<NCWObject> NCWObjectManager::cloneObject(const NCWObject& object) {
+    if (!object.iNxObj()) return nullptr;
+    if (object.iNxObj()->isBackgroundObj()) {
+        ReportRefusal("background object cannot be cloned");
+        return nullptr;
+    }
+    std::shared_ptr<INxObjIOS> copy = object.iNxObj()->clone();
+    if (!copy) return nullptr;
+    std::shared_ptr<NCWObject> made = createObject(copy);
+    add(made, NCWAddMode::New);
+    return made;
+}
+
+bool NCWObjectManager::isEntry(const NCWObject& object) const {
+    return std::any_of(objectList_.begin(), objectList_.end(),
+                       [&](const std::shared_ptr<NCWObject>& e) { return *e == object; });
+}
+
+void NCWObjectManager::add(const std::shared_ptr<NCWObject>& object, NCWAddMode mode) {
+    if (!object || !object->iNxObj()) return;
+    if (isEntry(*object)) {
+        ReportRefusal("This object cannot be added because it already exists");
+        return;
+    }
+    INxObjIOS& wrapper = *object->iNxObj();
+    if ((mode == NCWAddMode::New && wrapper.isGroupObj()) || wrapper.isBackgroundObj()) {
+        ReportRefusal("Group and background object and cannot be added");
+        return;
+    }
+    if (mode == NCWAddMode::Copy) {
+        iNgx_->add(wrapper, false, false, nullptr);
+        objectList_.push_back(object);
+        if (layoutMediator_) layoutMediator_->putCopyingPosition(*object);
+    } else {
+        if (wrapper.isFrameObj()) {
+            // A new frame goes behind everything already on the page.
+            INgxIOS::ObjectList engine = iNgx_->getObjects();
+            iNgx_->add(wrapper, true, false, engine.empty() ? nullptr : engine.front().get());
+        } else {
+            iNgx_->add(wrapper, true, false, nullptr);
+        }
+        object->updateProperties();
+        objectList_.push_back(object);
+    }
+    reorderObjects();
+    for (const auto& entry : objectList_) entry->updateProperties();
+}
+
+void NCWObjectManager::deleteObject(const NCWObject& ngxObject) {
+    if (!ngxObject.iNxObj()) return;
+    ngxcore::INxObj* core = ngxObject.coreObject();
+    iNgx_->remove(*ngxObject.iNxObj());
+    auto it = std::find_if(objectList_.begin(), objectList_.end(),
+                           [&](const std::shared_ptr<NCWObject>& e) { return e->coreObject() == core; });
+    if (it != objectList_.end()) objectList_.erase(it);
+}
+
+bool NCWObjectManager::canMoveZOrder(NCWLayoutZOrder order, const ObjectList& objects) {
+    return iNgx_->canMoveZOrder(order.rawValue(), Wrappers(objects));
+}
+
+void NCWObjectManager::moveZOrder(NCWLayoutZOrder order, const ObjectList& objects) {
+    if (!canMoveZOrder(order, objects)) return;
+    iNgx_->moveZOrder(order.rawValue(), Wrappers(objects));
+    for (const auto& o : objects) o->updateProperties();
+    reorderObjects();
+}
+
+void NCWObjectManager::reorderObjects() {
+    std::unordered_map<const ngxcore::INxObj*, size_t> at;
+    INgxIOS::ObjectList engine = iNgx_->getObjects();
+    for (size_t i = 0; i < engine.size(); ++i) at.emplace(engine[i]->getObject(), i);
+    auto position = [&](const std::shared_ptr<NCWObject>& o) {
+        auto it = at.find(o->coreObject());
+        return it == at.end() ? size_t{0} : it->second;
+    };
+    // Stable, so entries the engine does not list keep their relative order.
+    std::stable_sort(objectList_.begin(), objectList_.end(),
+                     [&](const auto& a, const auto& b) { return position(a) > position(b); });
+}
+
+std::optional<DRect> NCWObjectManager::getObjectsRect() {
+    if (objectList_.empty()) return std::nullopt;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (const auto& o : objectList_) {
+        if (!o->iNxObj()) continue;
+        DRect r = o->iNxObj()->getPosition();
+        left = std::min(left, r.origin.x);
+        top = std::min(top, r.origin.y);
+        right = std::max(right, r.origin.x + r.size.width);
+        bottom = std::max(bottom, r.origin.y + r.size.height);
+    }
+    return DRect(left, top, right - left, bottom - top);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The API objects of a document's current page, front-most first, and the one
+// place where an engine object wrapper becomes an API object.
+#include "DGeometry.h"
+#include "INgxIOS.h"
+#include "NCWAddMode.h"
+#include "NCWLayoutMediator.h"
+#include "NCWLayoutZOrder.h"
+#include "NCWObjectType.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class NCWObject;
+
+class NCWObjectManager {
+public:
+    using ObjectList = std::vector<std::shared_ptr<NCWObject>>;
+
+    explicit NCWObjectManager(std::shared_ptr<INgxIOS> iNgx) : iNgx_(std::move(iNgx)) {}
+    void setLayoutMediator(NCWLayoutMediator* mediator) { layoutMediator_ = mediator; }
+
+    const ObjectList& objectList() const { return objectList_; }
+    // The list followed by the objects that groups and table cells hold; kinds
+    // holding others add theirs here.
+    ObjectList allObjectList() const { return objectList_; }
+
+    void initObjects();
+    std::shared_ptr<NCWObject> createObject(const std::shared_ptr<INxObjIOS>& obj);
+    std::shared_ptr<NCWObject> newObject(NCWObjectType type);
+    std::shared_ptr<NCWObject> cloneObject(const NCWObject& object);
+
+    void add(const std::shared_ptr<NCWObject>& object, NCWAddMode mode = NCWAddMode::New);
+    void deleteObject(const NCWObject& ngxObject);
+    bool canMoveZOrder(NCWLayoutZOrder order, const ObjectList& objects);
+    void moveZOrder(NCWLayoutZOrder order, const ObjectList& objects);
+
+    std::optional<DRect> getObjectsRect();
+
+private:
+    void reorderObjects();
+    bool isEntry(const NCWObject& object) const;
+
+    std::shared_ptr<INgxIOS> iNgx_;
+    NCWLayoutMediator* layoutMediator_ = nullptr;
+    ObjectList objectList_;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// The API's view of one engine label object: copies of its property records,
+// refreshed from the engine after each change. API objects are compared by the
+// engine object they stand for, never by identity.
+#include "ColorPropertyIOS.h"
+#include "DBMergePropertyIOS.h"
+#include "DGeometry.h"
+#include "DrawPropertyIOS.h"
+#include "ExtraPropertyIOS.h"
+#include "INgxIOS.h"
+#include "INxObjIOS.h"
+#include "PosPropertyIOS.h"
+
+#include <memory>
+#include <string>
+
+class NCWObject {
+public:
+    NCWObject(std::shared_ptr<INxObjIOS> iNxObj, std::shared_ptr<INgxIOS> iNgx);
+    virtual ~NCWObject() = default;
+
+    // The runtime class name callers test against, module first.
+    virtual std::string className() const { return "TVNGXWrapperMac.NCWObject"; }
+
+    const std::shared_ptr<INgxIOS>& iNgx() const { return iNgx_; }
+    const std::shared_ptr<INxObjIOS>& iNxObj() const { return iNxObj_; }
+    ngxcore::INxObj* coreObject() const { return iNxObj_ ? iNxObj_->getObject() : nullptr; }
+
+    const PosPropertyIOS& posProperty() const { return posProperty_; }
+    const DrawPropertyIOS& drawProperty() const { return drawProperty_; }
+    const ColorPropertyIOS& colorProperty() const { return colorProperty_; }
+    const ExtraPropertyIOS& extraProperty() const { return extraProperty_; }
+    const DBMergePropertyIOS& databaseProperty() const { return databaseProperty_; }
+
+    DPoint position() const { return {posProperty_.rcPos.origin.x, posProperty_.rcPos.origin.y}; }
+    void setPosition(const DPoint& point);
+    // A query: re-reads the position without marking the document modified.
+    DRect objRect();
+    void setObjRect(const DRect& rect);
+
+    // Re-reads every record and marks the document modified.
+    virtual void updateProperties();
+    // Re-reads the position record only, leaving the modified flag alone.
+    void updatePosition();
+    void moveByDistance(const DPoint& distance);
+
+    friend bool operator==(const NCWObject& a, const NCWObject& b) { return a.coreObject() == b.coreObject(); }
+
+protected:
+    std::shared_ptr<INgxIOS> iNgx_;
+    std::shared_ptr<INxObjIOS> iNxObj_;
+    DrawPropertyIOS drawProperty_;
+    PosPropertyIOS posProperty_;
+    ColorPropertyIOS colorProperty_;
+    ExtraPropertyIOS extraProperty_;
+    DBMergePropertyIOS databaseProperty_;
+};

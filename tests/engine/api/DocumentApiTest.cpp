@@ -1,0 +1,125 @@
+// The label document: start-up, one document per model, open and save
+// refusals, the round trip of texts, and the modified flag across queries.
+#include "ApiTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+
+using api_test::ApiTest;
+using document_test::TempFolder;
+
+namespace {
+
+class DocumentApiTest : public ApiTest {};
+
+TEST(DocumentStartTest, FirstStartDecidesJapanAndLaterOnesDoNothing) {
+    NgxCoreManager::instance().unInitialize();
+    NCWNgx::initializeNGX(1041, "Nuvex Test");
+    EXPECT_TRUE(NCWNgx::isJapan);
+    EXPECT_TRUE(NgxCoreManager::instance().isNgxCoreInitialized());
+    NCWNgx::initializeNGX(1033, "Nuvex Test");
+    NCWNgx::initializeNGX("en-us", "Nuvex Test");
+    EXPECT_TRUE(NCWNgx::isJapan);
+    NgxCoreManager::instance().unInitialize();
+}
+
+TEST_F(DocumentApiTest, EachModelGivesItsPrinterAndMediaOfItsSeries) {
+    for (NCWPrinter printer : NCWPrinter::values()) {
+        SCOPED_TRACE(printer.modelName());
+        NCWNgx doc(printer);
+        EXPECT_EQ(doc.currentPrinter(), printer);
+        std::vector<NCWMedia> media = doc.getMediaList();
+        EXPECT_FALSE(media.empty());
+        for (NCWMedia m : media) EXPECT_EQ(m.printerType(), printer.printerType());
+    }
+    EXPECT_EQ(NCWNgx().currentPrinter(), NCWPrinter(NCWPrinter::NX_S140W));
+}
+
+TEST_F(DocumentApiTest, SaveAndOpenRefuseWrongNamesAndDirectories) {
+    TempFolder dir;
+    NCWNgx doc(NCWPrinter::HV_620W);
+    ASSERT_TRUE(AddText(doc, "label"));
+
+    EXPECT_EQ(doc.save(dir / "x.NGX"), NCWError::NGXSaveFailed);
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.NGX"));
+
+    std::filesystem::create_directory(dir / "x.ngx");
+    EXPECT_EQ(doc.save(dir / "x.ngx"), NCWError::NGXSaveFailed);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "x.ngx"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "x.ngx"));
+    EXPECT_EQ(doc.open(dir / "x.ngx"), NCWError::NGXOpenFailed);
+
+    ASSERT_EQ(doc.save(dir / "a.ngx"), NCWError::NoError);
+    std::filesystem::copy_file(dir / "a.ngx", dir / "A.NGX");
+    std::filesystem::copy_file(dir / "a.ngx", dir / "a.ngx.bak");
+    NCWNgx other(NCWPrinter::HV_620W);
+    for (const char* name : {"A.NGX", "a.ngx.bak", "missing.ngx"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(other.open(dir / name), NCWError::NGXOpenFailed);
+        EXPECT_TRUE(other.sheet().objectManager().objectList().empty());
+    }
+}
+
+TEST_F(DocumentApiTest, ReopenedTextsKeepTheirRecordsAndQueriesLeaveTheFlagAlone) {
+    TempFolder dir;
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto first = AddText(doc, "first");
+    auto second = AddText(doc, "second");
+    ASSERT_TRUE(first && second);
+    second->moveByDistance({400, 200});
+    ASSERT_EQ(doc.save(dir / "two.ngx"), NCWError::NoError);
+
+    NCWNgx reopened(NCWPrinter::NX_S140W);
+    ASSERT_EQ(reopened.open(dir / "two.ngx"), NCWError::NoError);
+    EXPECT_EQ(reopened.currentPrinter(), NCWPrinter(NCWPrinter::HV_620W));
+    const auto& list = reopened.sheet().objectManager().objectList();
+    ASSERT_EQ(list.size(), 2u);
+    auto front = std::dynamic_pointer_cast<NCWText>(list[0]);
+    auto back = std::dynamic_pointer_cast<NCWText>(list[1]);
+    ASSERT_TRUE(front && back);
+    EXPECT_EQ(front->className(), "TVNGXWrapperMac.NCWText");
+    EXPECT_EQ(front->text(), "second");
+    EXPECT_EQ(back->text(), "first");
+    EXPECT_EQ(front->posProperty().rcPos, second->posProperty().rcPos);
+    EXPECT_EQ(front->fontProperty().fontName, second->fontProperty().fontName);
+    EXPECT_EQ(front->fontProperty().fontSize, second->fontProperty().fontSize);
+
+    EXPECT_FALSE(Modified(reopened));
+    front->objRect();
+    reopened.sheet().objectManager().getObjectsRect();
+    reopened.sheet().paper().printRect();
+    reopened.sheet().paper().media();
+    reopened.sheet().paper().margin();
+    reopened.getMediaList();
+    EXPECT_FALSE(Modified(reopened));
+    front->setPosition({0, 0});
+    EXPECT_TRUE(Modified(reopened));
+}
+
+TEST_F(DocumentApiTest, LayoutAlignMovesTheRightObjectToTheOthersLeftEdge) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto left = AddText(doc, "left");
+    auto right = AddText(doc, "right");
+    ASSERT_TRUE(left && right);
+    right->moveByDistance({500, 100});
+    const DRect leftBefore = left->objRect();
+    doc.layoutAlign(NCWLayoutAlign::ObjectLeft, {left, right});
+    EXPECT_EQ(left->objRect(), leftBefore);
+    EXPECT_EQ(right->objRect().origin.x, leftBefore.origin.x);
+    EXPECT_EQ(right->posProperty().rcPos.origin.x, leftBefore.origin.x);
+}
+
+TEST(LayoutEnumerationTest, RawValuesAndEngineAlignments) {
+    EXPECT_FALSE(NCWLayoutAlign::init(108));
+    EXPECT_FALSE(NCWLayoutAlign::init(121));
+    EXPECT_EQ(NCWLayoutAlign::init(115), NCWLayoutAlign(NCWLayoutAlign::PrintLeft));
+    EXPECT_EQ(NCWLayoutAlign(NCWLayoutAlign::PrintBottom).coreAlign().align, 5);
+    EXPECT_TRUE(NCWLayoutAlign(NCWLayoutAlign::PrintTop).coreAlign().alignSheet);
+    EXPECT_FALSE(NCWLayoutAlign(NCWLayoutAlign::ObjectBottom).coreAlign().alignSheet);
+    EXPECT_FALSE(NCWLayoutZOrder::init(2351));
+    EXPECT_EQ(NCWLayoutZOrder::init(2355), NCWLayoutZOrder(NCWLayoutZOrder::MoveToFront));
+    EXPECT_EQ(NCWPortType::init("Bluetooth"), NCWPortType(NCWPortType::Bluetooth));
+    EXPECT_FALSE(NCWPortType::init("usb"));
+}
+
+}  // namespace
