@@ -23,6 +23,7 @@ public:
     enum IgMode { IG_DIVIDE = 0, IG_MINIMUM = 1, IG_EXTEND = 2 };
     enum UgMode { UG_FIT = 0, UG_GROW = 1, UG_GROW_TRACK = 2, UG_GROW_KEEP = 3 };
     enum UcpMode { Normal = 0, MoveOnly = 1, Html = 2 };
+    enum HandleType { NoWhere = 0, Size = 1, Center = 2, VerticalLine = 3, HorizontalLine = 4, Cell = 5, Unkown = 6 };
 
     // The first cell handle; squares are numbered row by row from it.
     static constexpr int32_t kCellHandleBase = 1024;
@@ -38,6 +39,10 @@ public:
     int32_t GetCellCount() const override { return int32_t(m_CellList.size()); }
     CTableObj* Clone() override;
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) override;
+    int32_t GetHandleCount(SelectMode) override { return 8 + int32_t(m_TableSize.cx + m_TableSize.cy) + 2; }
+    tagPOINT GetHandle(int32_t handle, SelectMode mode) override;
+    CRect GetHandleRect(int32_t handle, tagSIZE halfExtent, SelectMode mode) override;
+    int32_t HitTest(tagPOINT point, INxCanvas* canvas, tagSIZE halfExtent, SelectMode mode) override;
     using CNxObj::MoveTo;
     bool MoveTo(int32_t dx, int32_t dy) override;
     bool MoveTo(const tagRECT& rect) override;
@@ -64,6 +69,9 @@ public:
     CRect GetCellPosition(int32_t handle, CellSide side, NxCanvas* canvas) const;
 
     CSize GetSize() const { return m_TableSize; }
+    int32_t GetHandleType(int32_t handle) const;
+    int HandleToIndex(int32_t handle) const;
+    CRect GetAdrPosition(const CRect& addresses, NxCanvas* canvas) const;
     CTableCell* GetCell(CPoint address, bool inSpan) const;
     CTableCell* GetCell(int32_t handle) const { return GetCell(HandleToAdr(handle), true); }
     CTableCell* GetCellAt(CPoint point, CellSide side) const;

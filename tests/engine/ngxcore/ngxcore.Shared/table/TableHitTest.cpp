@@ -1,0 +1,68 @@
+// Handle numbers and the hit test, merged cells hiding their inner boundaries.
+#include <gtest/gtest.h>
+
+#include "table/TableObj.h"
+
+namespace ngxcore {
+namespace {
+
+void Grid(CTableObj& t, int columns, int rows, int angle) {
+    t.m_pen.m_width.x = 5;
+    t.m_nAngle = angle;
+    t.m_rect = CRect(1000, 1000, 1000, 1000);
+    t.SetGridSize(CSize(columns, rows));
+    for (int i = 0; i <= columns; ++i) t.m_XGrid[size_t(i)] = 300 * i;
+    for (int j = 0; j <= rows; ++j) t.m_YGrid[size_t(j)] = 200 * j;
+    t.AdjustPositionToGrid();
+    t.UpdateCellAssign();
+}
+
+TEST(TableHit, HandleNumbers) {
+    CTableObj t;
+    Grid(t, 3, 2, 0);
+    struct Case {
+        int32_t handle;
+        int type, index;
+    };
+    for (const Case& c : {Case{0, CTableObj::NoWhere, -1}, Case{8, CTableObj::Size, -1},
+                          Case{9, CTableObj::VerticalLine, 0}, Case{12, CTableObj::VerticalLine, 3},
+                          Case{13, CTableObj::HorizontalLine, 0}, Case{15, CTableObj::HorizontalLine, 2},
+                          Case{16, CTableObj::Unkown, -1}, Case{1000, CTableObj::Unkown, -1},
+                          Case{1029, CTableObj::Cell, -1}, Case{1030, CTableObj::Unkown, -1}}) {
+        EXPECT_EQ(t.GetHandleType(c.handle), c.type) << c.handle;
+        EXPECT_EQ(t.HandleToIndex(c.handle), c.index) << c.handle;
+    }
+    EXPECT_EQ(t.GetHandleCount(INxObj::SelectObject), 15);
+
+    // At 90 degrees the grid origin lies at the top-right of the inner rectangle.
+    CTableObj turned;
+    Grid(turned, 3, 2, 90);
+    CPoint origin = turned.GetGridPosition(0, 0);
+    turned.IPtoLP(origin);
+    const CRect inner = turned.GetInnerRect(CRect(), nullptr);
+    EXPECT_EQ(origin, CPoint(int(inner.right) - 1, int(inner.top)));
+}
+
+TEST(TableHit, MergedCellsHideTheirInnerLines) {
+    CTableObj t;
+    Grid(t, 2, 2, 0);
+    const tagSIZE half{10, 10};
+    // On the middle column boundary, in the middle of the upper row.
+    const CPoint onLine(int(t.m_rect.left) + 3 + 300, int(t.m_rect.top) + 3 + 100);
+    EXPECT_EQ(t.HitTest(onLine, nullptr, half, INxObj::SelectObject), 10);
+    EXPECT_EQ(t.HitTest(onLine, nullptr, half, INxObj::SelectPoint), 10);
+    const CPoint inCell(int(t.m_rect.left) + 150, int(t.m_rect.top) + 300);
+    EXPECT_EQ(t.HitTest(inCell, nullptr, half, INxObj::SelectPoint), 1026);
+
+    t.CmbOn(CRect(1, 1, 3, 3));
+    ASSERT_EQ(t.GetCellCount(), 1);
+    const CRect frame = t.m_rect;
+    const CPoint middle(int((frame.left + frame.right) / 2), int(frame.top) + 100);
+    EXPECT_EQ(t.HitTest(middle, nullptr, half, INxObj::SelectPoint), 1024);
+    EXPECT_EQ(t.HitTest(middle, nullptr, half, INxObj::SelectObject), 0);
+    EXPECT_EQ(t.HitTest(CPoint(int(frame.right) + 500, int(frame.top)), nullptr, half, INxObj::SelectPoint), 0);
+    EXPECT_EQ(t.HitTest(middle, nullptr, half, INxObj::SelectNone), 1);
+}
+
+}  // namespace
+}  // namespace ngxcore
