@@ -1,10 +1,10 @@
 #include "canvas/CanvasImage.h"
 
-#include "canvas/NxPixelImage.h"
-
 #include <algorithm>
 #include <cstring>
 #include <new>
+
+#include "canvas/NxPixelImage.h"
 
 namespace ngxcore {
 
@@ -134,8 +134,9 @@ CairoPatternPtr CanvasImage::MakePattern(double x, double y, double w, double h,
     // A part as large as the image is the image itself: Cairo copies the
     // pixels of a part it samples through a transform, on every draw.
     const bool whole = cropX_ == 0 && cropY_ == 0 && cropW_ == width_ && cropH_ == height_;
-    CairoSurfacePtr part(whole ? cairo_surface_reference(surface_.get())
-                               : cairo_surface_create_for_rectangle(surface_.get(), cropX_, cropY_, cropW_, cropH_));
+    CairoSurfacePtr part(
+        whole ? cairo_surface_reference(surface_.get())
+              : cairo_surface_create_for_rectangle(surface_.get(), cropX_, cropY_, cropW_, cropH_));
     CairoPatternPtr pattern(cairo_pattern_create_for_surface(part.get()));
     // The first row goes to the larger y: user (u, v) shows pixel
     // ((u - x) * cw / w, (y + h - v) * ch / h).

@@ -286,9 +286,12 @@ TEST(PictureKeptImage, ARedrawShowsEveryChangeOfItsPixels) {
         const char* what;
         uint32_t flags, textColour;
         void (*change)(CBitmapObj&);
+        // The same final state without the history, when change draws.
+        void (*fresh)(CBitmapObj&) = nullptr;
     };
     const Case cases[] = {
-        {"transparency on", 0x20, 0, [](CBitmapObj& o) { o.m_bTransparent = true, o.m_transparentColor = 0xFF0000; }},
+        {"transparency on", 0x20, 0,
+         [](CBitmapObj& o) { o.m_bTransparent = true, o.m_transparentColor = 0xFF0000; }},
         {"another transparent colour", 0x20, 0,
          [](CBitmapObj& o) { o.m_bTransparent = true, o.m_transparentColor = 0x0000FF; }},
         {"an effect", 0x20, 0,
@@ -304,6 +307,15 @@ TEST(PictureKeptImage, ARedrawShowsEveryChangeOfItsPixels) {
              ASSERT_TRUE(o.SetImageBytes(other.data(), uint32_t(other.size()), false, false));
          }},
         {"a flip", 0x20, 0, [](CBitmapObj& o) { o.m_nFlip = 1; }},
+        {"another trimming shape", 0x20, 0,
+         [](CBitmapObj& o) {
+             o.m_bTrimming = true, o.m_trimmingShape = 0, o.m_rcTrimming = CRect(0, 0, 20, 10);
+             Rendered(o, 0x20);
+             o.m_trimmingShape = 1;
+         },
+         [](CBitmapObj& o) {
+             o.m_bTrimming = true, o.m_trimmingShape = 1, o.m_rcTrimming = CRect(0, 0, 20, 10);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,7 +324,7 @@ TEST(PictureKeptImage, ARedrawShowsEveryChangeOfItsPixels) {
         c.change(*kept);
         const auto after = Rendered(*kept, c.flags, c.textColour);
         auto fresh = Picture(0x0000FF);
-        c.change(*fresh);
+        (c.fresh ? c.fresh : c.change)(*fresh);
         EXPECT_EQ(after, Rendered(*fresh, c.flags, c.textColour));
         EXPECT_NE(after, before) << "the change shows";
     }
