@@ -1,0 +1,123 @@
+// The object list against the engine's drawing order, z-order moves, pasted
+// copies stepping off occupied spots, and the extent of all objects.
+#include "ApiTestSupport.h"
+
+using api_test::ApiTest;
+
+namespace {
+using Strings = std::vector<std::string>;
+
+class ObjectManagerTest : public ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        doc = std::make_unique<NCWNgx>(NCWPrinter::HV_620W);
+        a = AddText(*doc, "A");
+        b = AddText(*doc, "B");
+        c = AddText(*doc, "C");
+        ASSERT_TRUE(a && b && c);
+    }
+    Strings Listed() {
+        std::vector<std::string> out;
+        for (const auto& o : manager().objectList()) out.push_back(std::dynamic_pointer_cast<NCWText>(o)->text());
+        return out;
+    }
+    std::vector<std::string> EngineNames() {
+        std::vector<std::string> out;
+        for (const auto& w : doc->iNgx()->getObjects()) out.push_back(w->getText());
+        return out;
+    }
+    NCWObjectManager& manager() { return doc->sheet().objectManager(); }
+
+    // Made once the engine has started.
+    std::unique_ptr<NCWNgx> doc;
+    std::shared_ptr<NCWText> a, b, c;
+};
+
+
+TEST_F(ObjectManagerTest, ListIsFrontMostFirstAndFollowsZOrderMoves) {
+    EXPECT_EQ(EngineNames(), (Strings{"A", "B", "C"}));
+    EXPECT_EQ(Listed(), (Strings{"C", "B", "A"}));
+    manager().initObjects();
+    EXPECT_EQ(Listed(), (Strings{"C", "B", "A"}));
+
+    manager().moveZOrder(NCWLayoutZOrder::MoveToFront, {a});
+    EXPECT_EQ(EngineNames(), (Strings{"B", "C", "A"}));
+    EXPECT_EQ(Listed(), (Strings{"A", "C", "B"}));
+    manager().moveZOrder(NCWLayoutZOrder::MoveBackward, {c, a});
+    EXPECT_EQ(EngineNames(), (Strings{"C", "A", "B"}));
+    EXPECT_EQ(Listed(), (Strings{"B", "A", "C"}));
+}
+
+TEST_F(ObjectManagerTest, RefusedZOrderMovesChangeNothing) {
+    struct Case {
+        NCWLayoutZOrder order;
+        NCWObjectManager::ObjectList objects;
+    } cases[] = {
+        {NCWLayoutZOrder::MoveToFront, {}},
+        {NCWLayoutZOrder::MoveToBack, {a, b, c}},
+        {NCWLayoutZOrder::MoveToFront, {c}},
+        {NCWLayoutZOrder::MoveForward, {b, c}},
+        {NCWLayoutZOrder::MoveToBack, {a}},
+        {NCWLayoutZOrder::MoveBackward, {a, c}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.order.rawValue());
+        EXPECT_FALSE(manager().canMoveZOrder(k.order, k.objects));
+        manager().moveZOrder(k.order, k.objects);
+        EXPECT_EQ(EngineNames(), (Strings{"A", "B", "C"}));
+    }
+    EXPECT_TRUE(manager().canMoveZOrder(NCWLayoutZOrder::MoveForward, {a}));
+}
+
+TEST_F(ObjectManagerTest, DuplicatesAndBackgroundsAreRefused) {
+    testing::internal::CaptureStdout();
+    manager().add(a);
+    manager().add(manager().createObject(a->iNxObj()), NCWAddMode::Copy);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "This object cannot be added because it already exists\n"
+              "This object cannot be added because it already exists\n");
+    EXPECT_EQ(manager().objectList().size(), 3u);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(manager().newObject(NCWObjectType::BACKGROUND));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Background-Object cannot be created. Please use property \"background\".\n");
+}
+
+TEST_F(ObjectManagerTest, PastedCopyStepsPastOccupiedSpots) {
+    const DPoint at = a->position();
+    b->setPosition({at.x + 50, at.y + 50});
+    c->setPosition({at.x, at.y + 50});  // shares only one coordinate: no clash
+    ASSERT_EQ(b->position(), (DPoint{at.x + 50, at.y + 50}));
+
+    auto copy = manager().createObject(a->iNxObj()->clone());
+    manager().add(copy, NCWAddMode::Copy);
+    EXPECT_EQ(copy->position(), (DPoint{at.x + 100, at.y + 100}));
+    EXPECT_EQ(copy->iNxObj()->getPosition().origin, (DPoint{at.x + 100, at.y + 100}));
+    EXPECT_EQ(manager().objectList().front()->coreObject(), copy->coreObject());
+    EXPECT_EQ(manager().objectList().size(), 4u);
+
+    manager().deleteObject(*copy);
+    EXPECT_EQ(manager().objectList().size(), 3u);
+    EXPECT_EQ(EngineNames().size(), 3u);
+}
+
+TEST_F(ObjectManagerTest, ObjectsRectSpansAllObjectsAndTheOrigin) {
+    a->setObjRect({-10, 0, 5, 5});
+    b->setObjRect({20, 0, 10, 10});
+    manager().deleteObject(*c);
+    const DRect ra = a->iNxObj()->getPosition(), rb = b->iNxObj()->getPosition();
+    ASSERT_EQ(ra.origin, (DPoint{-10, 0}));
+    ASSERT_EQ(rb.origin, (DPoint{20, 0}));
+    std::optional<DRect> all = manager().getObjectsRect();
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->origin, (DPoint{-10, 0}));
+    EXPECT_EQ(all->size.width, std::max(ra.origin.x + ra.size.width, rb.origin.x + rb.size.width) + 10);
+    EXPECT_EQ(all->size.height, std::max(ra.size.height, rb.size.height));
+
+    manager().deleteObject(*a);
+    manager().deleteObject(*b);
+    EXPECT_FALSE(manager().getObjectsRect());
+}
+
+}  // namespace
