@@ -820,6 +820,48 @@ TEST_F(BcdPrint, JoinedMaxiCodesDecodeInPlace) {
     }
 }
 
+// DataBar text too long for one line at 11 base dots breaks into two, the
+// second line (int)(21 x H x 0.5 + 1) nearer the text edge; justified text
+// stays on one line. Outside a document: 360 dpi, H = 2, the margin 46 x 2,
+// bar width 1 a module of 4 dots: omnidirectional 96 modules, stacked 50.
+TEST_F(BcdPrint, DataBarTextBreaksIntoTwoLines) {
+    struct Case {
+        int model, alignment;
+        size_t lines;
+        int x;
+    } cases[] = {
+        {0, 0, 1, (2 * 92 + 96 * 4) / 2},
+        {2, 0, 2, (2 * 92 + 50 * 4) / 2},
+        {2, 1, 2, 92},
+        {2, 2, 2, 92 + 50 * 4},
+        {2, 3, 1, 92},
+    };
+    for (const Case& c : cases) {
+        CBcdObj o(CRect(0, 0, 8000, 720));
+        o.barcodeData.protocol = kProtoRss;
+        o.databarData.model = c.model;
+        o.databarData.humanReadable = true;
+        o.databarData.humanReadableAlignment = c.alignment;
+        o.SetText(u"0001234567890", false);
+        ASSERT_EQ(o.PatternKind(), int(kProtoRss));
+        o.m_rect = CRect(0, 0, 8000, 720);
+        const auto texts = DrawnTexts(o);
+        const std::string at = std::to_string(c.model) + "/" + std::to_string(c.alignment);
+        ASSERT_EQ(texts.size(), c.lines) << at;
+        std::u16string all;
+        for (const auto& t : texts) {
+            EXPECT_EQ(t.x, c.x) << at;
+            all += t.text;
+        }
+        EXPECT_EQ(all, u"(01)00012345678905") << at;
+        EXPECT_EQ(texts[0].y, 360 - 22 * 2) << at;
+        if (c.lines == 2) {
+            EXPECT_EQ(texts[1].y - texts[0].y, 22) << at;
+            EXPECT_GT(texts[0].text.size(), texts[1].text.size()) << at;
+        }
+    }
+}
+
 // ---- text and export ----
 
 TEST(BcdText, GetTextMarksTheAreas) {
