@@ -227,6 +227,9 @@ private:
     bool SetupPatternFill(NxBrushBase* brush, bool forStroke, unsigned foreground, unsigned background);
     bool SetupHatchFill(const tagLOGBRUSH& brush);
     void AddAlignedRect(const CRect& rect);
+    // Fills polygons that are all device-aligned boxes straight into the
+    // image surface's pixels; false, with nothing drawn, when Cairo must.
+    bool FillBoxesDirect(const tagPOINTF* points, const int* counts, int polygonCount, cairo_fill_rule_t rule);
     bool StretchBltTagBitmap(int x, int y, int width, int height, const tagBITMAP& bitmap, int sx, int sy,
                              int sw, int sh, unsigned rop, bool flip);
     bool AttachBitmapSurface(const tagBITMAP& bitmap);

@@ -2,7 +2,9 @@
 // caps, joins, width and colour and the brush's colour are set when they are
 // selected; these operations decide whether to fill and to stroke, align
 // the coordinates to device pixels, build the path and lay pattern fills.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "canvas/CanvasImage.h"
@@ -365,6 +367,65 @@ int64_t TotalPoints(const int* counts, int polygonCount) {
     return total;
 }
 
+// A box of whole device pixels, right and bottom edges excluded.
+struct PixelBox {
+    int x1, y1, x2, y2;
+};
+
+// A device coordinate in Cairo's 24.8 fixed point (nearest, ties to even,
+// as its conversion rounds); false where that would not stay exact.
+bool ToFixed(double device, int32_t& fixed) {
+    const double f = device * 256.0;
+    if (!(std::fabs(f) < double(1 << 30))) return false;
+    fixed = int32_t(std::nearbyint(f));
+    return true;
+}
+
+// The pixel edge Cairo fills a box edge to: without antialiasing the
+// nearest edge with halves going down, with it only an edge it already lies
+// on (anything else would be partly covered).
+bool PixelEdge(int32_t fixed, bool antialias, int& edge) {
+    if (antialias && (fixed & 0xFF) != 0) return false;
+    edge = (fixed + (antialias ? 0 : 0x7F)) >> 8;
+    return true;
+}
+
+// The box a polygon of four points (or five, closing on the first) outlines
+// when its edges run along the axes in fixed device coordinates, and its
+// winding: the sign of its area and the sign Cairo gives a box from its
+// first and third corners. False for anything else, an empty box included.
+bool FixedBoxOf(const cairo_matrix_t& m, const tagPOINTF* p, int count, bool antialias, PixelBox& box,
+                int& winding) {
+    if (count != 4 && count != 5) return false;
+    int32_t x[5], y[5];
+    for (int j = 0; j < count; ++j)
+        if (!ToFixed(m.xx * p[j].x + m.xy * p[j].y + m.x0, x[j]) ||
+            !ToFixed(m.yx * p[j].x + m.yy * p[j].y + m.y0, y[j]))
+            return false;
+    if (count == 5 && (x[4] != x[0] || y[4] != y[0])) return false;
+    const bool across = y[0] == y[1] && x[1] == x[2] && y[2] == y[3] && x[3] == x[0];
+    const bool down = x[0] == x[1] && y[1] == y[2] && x[2] == x[3] && y[3] == y[0];
+    if (!across && !down) return false;
+    const int64_t w = int64_t(x[2]) - x[0], h = int64_t(y[2]) - y[0];
+    if (w == 0 || h == 0) return false;
+    const int area = (across ? 1 : -1) * (w * h > 0 ? 1 : -1);
+    winding = area * 2 + (w * h > 0 ? 1 : -1);
+    int ex1, ex2, ey1, ey2;
+    if (!PixelEdge(std::min(x[0], x[2]), antialias, ex1) ||
+        !PixelEdge(std::max(x[0], x[2]), antialias, ex2) ||
+        !PixelEdge(std::min(y[0], y[2]), antialias, ey1) || !PixelEdge(std::max(y[0], y[2]), antialias, ey2))
+        return false;
+    box = {ex1, ey1, ex2, ey2};
+    return true;
+}
+
+// A colour channel Cairo stores as this byte, or -1 when it is none.
+int ExactByte(double channel) {
+    const double v = channel * 255.0;
+    const double r = std::round(v);
+    return r >= 0 && r <= 255 && std::fabs(v - r) < 1e-9 ? int(r) : -1;
+}
+
 }  // namespace
 
 bool NxCanvasIOS::PolyPolygon(tagPOINT* points, int* counts, int polygonCount) {
@@ -383,6 +444,9 @@ bool NxCanvasIOS::PolyPolygon(tagPOINT* points, int* counts, int polygonCount) {
 bool NxCanvasIOS::PolyPolygon(tagPOINTF* points, int* counts, int polygonCount) {
     if (!context_ || !points || !counts || polygonCount < 1 || TotalPoints(counts, polygonCount) < 1)
         return false;
+    const cairo_fill_rule_t rule = polyFillMode_ == 1 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+    const bool pen = PenVisible(), brush = BrushVisible();
+    if (brush && !pen && FillBoxesDirect(points, counts, polygonCount, rule)) return true;
     cairo_new_path(context_);
     size_t i = 0;
     for (int k = 0; k < polygonCount; ++k) {
@@ -391,11 +455,100 @@ bool NxCanvasIOS::PolyPolygon(tagPOINTF* points, int* counts, int polygonCount) 
         cairo_close_path(context_);
         i += size_t(counts[k]);
     }
-    const cairo_fill_rule_t rule = polyFillMode_ == 1 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
-    const bool pen = PenVisible(), brush = BrushVisible();
     if (brush) FillCurrent(rule, pen);
     if (pen) StrokeCurrent();
     if (!pen && !brush) cairo_new_path(context_);
+    return true;
+}
+
+// Barcodes and other module drawings fill thousands of small boxes at a
+// time; Cairo would build a path, sort its edges and fill box by box. When
+// the fill is an opaque colour on an image surface with no rotation and a
+// clip of whole pixels, the same pixels are written here directly. False,
+// with nothing drawn, whenever Cairo's own fill might give other dots.
+bool NxCanvasIOS::FillBoxesDirect(const tagPOINTF* points, const int* counts, int polygonCount,
+                                  cairo_fill_rule_t rule) {
+    if (cairo_status(context_) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_surface_t* target = cairo_get_group_target(context_);
+    if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    if (ox != 0 || oy != 0 || sx != 1 || sy != 1) return false;
+    const cairo_operator_t op = cairo_get_operator(context_);
+    if (op != CAIRO_OPERATOR_OVER && op != CAIRO_OPERATOR_SOURCE) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(context_, &m);
+    if (m.xy != 0 || m.yx != 0) return false;
+    // Overlapping boxes of opposite windings, or any overlap under the
+    // even-odd rule, leave holes; boxes of one winding fill their union.
+    if (polygonCount > 1 && rule != CAIRO_FILL_RULE_WINDING) return false;
+
+    const bool antialias = cairo_get_antialias(context_) != CAIRO_ANTIALIAS_NONE;
+    std::vector<PixelBox> boxes(static_cast<size_t>(polygonCount));
+    int winding = 0;
+    size_t start = 0;
+    for (int k = 0; k < polygonCount; ++k) {
+        int w = 0;
+        if (!FixedBoxOf(m, points + start, counts[k], antialias, boxes[size_t(k)], w)) return false;
+        if (k > 0 && w != winding) return false;
+        winding = w;
+        start += size_t(counts[k]);
+    }
+
+    paint_.fill.Apply(context_);
+    double r = 0, g = 0, b = 0, a = 0;
+    if (cairo_pattern_get_rgba(cairo_get_source(context_), &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS ||
+        a != 1.0)
+        return false;
+    const int red = ExactByte(r), green = ExactByte(g), blue = ExactByte(b);
+    if (red < 0 || green < 0 || blue < 0) return false;
+    const uint32_t pixel = 0xFF000000u | uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue);
+
+    // The clip in device pixels; Cairo lists it only when it is made of
+    // whole pixels, and an unclipped context lists the whole surface.
+    cairo_identity_matrix(context_);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(context_);
+    cairo_set_matrix(context_, &m);
+    std::vector<PixelBox> clip;
+    bool wholePixels = list->status == CAIRO_STATUS_SUCCESS;
+    for (int k = 0; wholePixels && k < list->num_rectangles; ++k) {
+        const cairo_rectangle_t& c = list->rectangles[k];
+        const double x2 = c.x + c.width, y2 = c.y + c.height;
+        wholePixels = c.x == std::trunc(c.x) && c.y == std::trunc(c.y) && x2 == std::trunc(x2) &&
+                      y2 == std::trunc(y2) && std::fabs(c.x) < 1e9 && std::fabs(c.y) < 1e9 &&
+                      std::fabs(x2) < 1e9 && std::fabs(y2) < 1e9;
+        if (wholePixels) clip.push_back({int(c.x), int(c.y), int(x2), int(y2)});
+    }
+    cairo_rectangle_list_destroy(list);
+    if (!wholePixels) return false;
+
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    if (!data) return false;
+    PixelBox dirty{width, height, 0, 0};
+    for (const PixelBox& box : boxes)
+        for (const PixelBox& c : clip) {
+            const int x1 = std::max({box.x1, c.x1, 0}), x2 = std::min({box.x2, c.x2, width});
+            const int y1 = std::max({box.y1, c.y1, 0}), y2 = std::min({box.y2, c.y2, height});
+            if (x1 >= x2 || y1 >= y2) continue;
+            for (int y = y1; y < y2; ++y)
+                std::fill_n(reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride)) + x1, x2 - x1,
+                            pixel);
+            dirty = {std::min(dirty.x1, x1), std::min(dirty.y1, y1), std::max(dirty.x2, x2),
+                     std::max(dirty.y2, y2)};
+        }
+    if (dirty.x1 < dirty.x2)
+        cairo_surface_mark_dirty_rectangle(target, dirty.x1, dirty.y1, dirty.x2 - dirty.x1,
+                                           dirty.y2 - dirty.y1);
+    // As a fill would, leave no path behind.
+    cairo_new_path(context_);
     return true;
 }
 
