@@ -43,6 +43,7 @@ public:
     tagPOINT GetHandle(int32_t handle, SelectMode mode) override;
     CRect GetHandleRect(int32_t handle, tagSIZE halfExtent, SelectMode mode) override;
     int32_t HitTest(tagPOINT point, INxCanvas* canvas, tagSIZE halfExtent, SelectMode mode) override;
+    void Draw(INxCanvas* canvas, DrawFlag flags) override;
     using CNxObj::MoveTo;
     bool MoveTo(int32_t dx, int32_t dy) override;
     bool MoveTo(const tagRECT& rect) override;
@@ -87,6 +88,12 @@ public:
     CRect GetRangeCellRect(int32_t handle1, int32_t handle2) const;
     static int64_t GetNewSpan(int64_t start, int64_t span, int first, int count);
     void UpdateCellAssign();
+    // ---- painting ----
+    // The boundaries one cell owns, as bands of the pen's device width.
+    void DrawDevRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, CPoint lastAddress);
+    static void LineToH(NxCanvas* canvas, CPoint from, CPoint to, CSize width, bool late);
+    static void LineToV(NxCanvas* canvas, CPoint from, CPoint to, CSize width, bool late);
+
     // ---- fitting and relayout ----
     void UpdateXGrid(UgMode mode) { UpdateAxisGrid(true, mode); }
     void UpdateYGrid(UgMode mode) { UpdateAxisGrid(false, mode); }
