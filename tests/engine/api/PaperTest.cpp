@@ -1,0 +1,114 @@
+// The paper: unit conversions, whole engine lengths, refusals by medium and
+// series, and margins that stay at their minimum across a change of medium.
+#include "ApiTestSupport.h"
+
+#include <cmath>
+#include <limits>
+
+using api_test::ApiTest;
+
+namespace {
+
+TEST(PaperUnitsTest, ConversionsAndWholeLengths) {
+    EXPECT_DOUBLE_EQ(NCWPaper::convertMMToPixel(25.4), 720);
+    EXPECT_DOUBLE_EQ(NCWPaper::convertPixelToMM(720), 25.4);
+    EXPECT_DOUBLE_EQ(NCWPaper::convertInchToPixel(0.5), 360);
+    EXPECT_DOUBLE_EQ(NCWPaper::convertPixelToInch(1440), 2);
+    const struct {
+        double in;
+        std::optional<int64_t> out;
+    } cases[] = {
+        {1000.9, 1000}, {-0.5, -1}, {3e9, 283464}, {-3e9, 0}, {2147483647.0, 2147483647},
+        {std::numeric_limits<double>::infinity(), 283464}, {std::nan(""), std::nullopt},
+    };
+    for (const auto& k : cases) EXPECT_EQ(NCWPaper::normalizeValue(k.in), k.out) << k.in;
+}
+
+class PaperTest : public ApiTest {
+protected:
+    std::optional<NCWMedia> FirstMedium(NCWNgx& doc, bool diecut) {
+        for (NCWMedia m : doc.getMediaList())
+            if (m.isDiecut() == diecut && !(m == doc.sheet().paper().media())) return m;
+        return std::nullopt;
+    }
+};
+
+TEST_F(PaperTest, FreshRecordAndLengthRefusals) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    NCWPaper& paper = doc.sheet().paper();
+    const NCWPaperProperty& kept = paper.paperProperty();
+    EXPECT_EQ(kept.mediaId, 0);
+    EXPECT_FALSE(kept.autoLength);
+    EXPECT_EQ(kept.margin->left + kept.margin->top + kept.margin->right + kept.margin->bottom, 0);
+    EXPECT_EQ(kept.orientation, NCWPaperOrientation(NCWPaperOrientation::Landscape));
+
+    std::optional<NCWMedia> continuous = FirstMedium(doc, false);
+    ASSERT_TRUE(continuous);
+    paper.setMedia(*continuous);
+    ASSERT_FALSE(paper.isDiecutPaper());
+    paper.setAutoLength(false);
+    const double before = paper.paperLength();
+    paper.setPaperLength(before + 1000.7);
+    const double set = paper.paperLength();
+    EXPECT_NEAR(set, before + 1000, 2);  // the engine keeps the length in its own rounding
+    EXPECT_EQ(paper.paperProperty().paperLength, static_cast<int64_t>(set));
+
+    testing::internal::CaptureStdout();
+    paper.setPaperLength(std::nan(""));
+    paper.setMargin({std::nan(""), 10});
+    EXPECT_EQ(paper.paperLength(), set);
+    paper.setAutoLength(true);
+    paper.setPaperLength(set + 1000);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "paperLength did NOT update because of invalid value\n"
+              "margin did NOT update because of invalid value\n"
+              "paperLenght cannot be update because autolength is enable\n");
+    EXPECT_TRUE(paper.paperProperty().autoLength);
+}
+
+TEST_F(PaperTest, MediaRefusedFromAnotherSeriesAndDiecutFixesTheLength) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    NCWPaper& paper = doc.sheet().paper();
+    const NCWMedia before = paper.media();
+
+    testing::internal::CaptureStdout();
+    paper.setMedia(NCWMedia::NX_6mm);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "MediaId did NOT update because of invalid value\n");
+    EXPECT_EQ(paper.media(), before);
+
+    std::optional<NCWMedia> diecut = FirstMedium(doc, true);
+    ASSERT_TRUE(diecut);
+    paper.setMedia(*FirstMedium(doc, false));
+    paper.setAutoLength(true);
+    ASSERT_TRUE(paper.autoLength());
+    paper.setMedia(*diecut);
+    EXPECT_EQ(paper.media(), *diecut);
+    EXPECT_EQ(paper.paperProperty().mediaId, diecut->mediaID());
+    EXPECT_FALSE(paper.autoLength());
+    const double length = paper.paperLength();
+    testing::internal::CaptureStdout();
+    paper.setPaperLength(length + 500);
+    paper.setAutoLength(true);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Diecut paper can Not change paper length\nDiecut paper can Not change auto length\n");
+    EXPECT_EQ(paper.paperLength(), length);
+    EXPECT_FALSE(paper.autoLength());
+}
+
+TEST_F(PaperTest, MarginsAtTheirMinimumFollowANewMedium) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    NCWPaper& paper = doc.sheet().paper();
+    auto text = AddText(doc, "margin");
+    ASSERT_TRUE(text);
+    paper.setMargin(paper.marginMin());
+    ASSERT_EQ(paper.margin(), paper.marginMin());
+    std::optional<NCWMedia> other = FirstMedium(doc, false);
+    ASSERT_TRUE(other);
+    paper.setMedia(*other);
+    EXPECT_EQ(paper.media(), *other);
+    EXPECT_EQ(paper.margin(), paper.marginMin());
+    // The mediator brought the object's copy up to date with the new page.
+    EXPECT_EQ(text->posProperty().rcPos, text->iNxObj()->getPosition());
+}
+
+}  // namespace
