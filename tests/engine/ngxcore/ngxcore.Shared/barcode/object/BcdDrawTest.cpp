@@ -752,31 +752,37 @@ TEST_F(BcdPrint, ItfBearerBarFrame) {
     }
 }
 
-// DataBar Stacked: two full rows of (g0 - C) / 2 round one separator row C
-// high, C the module width; the same at every angle.
+// DataBar Stacked (model 2): two full rows of (g0 - C) / 2 round one
+// separator row C high, C the module width; Stacked Omnidirectional: three
+// separator rows, the full rows (g0 - 3 C) / 2. The same at every angle.
 TEST_F(BcdPrint, DataBarStackedRowHeights) {
-    for (int angle : {0, 90, 180, 270}) {
-        Open(u"Tavimo HV-2100");
-        auto* o = new CBcdObj(CRect(360, 360, 1080, 1080));
-        o->SetRoot(doc.get());
-        o->barcodeData.protocol = kProtoRss;
-        o->databarData.model = 2;
-        o->databarData.barWidth = 2;
-        o->databarData.humanReadable = false;
-        if (angle) o->Rotate(angle);
-        o->SetText(u"0001234567890", false);
-        o->m_rect = CRect(360, 360, 1080, 1080);
-        doc->GetCurrentPage()->Add(o, nullptr);
-        ASSERT_EQ(o->PatternKind(), int(kProtoRss));
-        ASSERT_EQ(o->databarData.symbolPattern[0], 3);
-        const GreyImage up = Upright(Print(), Dots(*o), angle);
-        const int C = int(300 / 180.0 * 3), g = (up.height - 2 - C) / 2;
-        const std::vector<int> bands = RowBands(up);
-        ASSERT_EQ(bands.size(), 3u) << angle;
-        EXPECT_NEAR(bands[0], g, 1) << angle;
-        EXPECT_EQ(bands[1], C) << angle;
-        EXPECT_NEAR(bands[2], g, 1) << angle;
-        doc.reset();
+    const int C = int(300 / 180.0 * 3);  // bar width 2 at 300 dpi
+    for (int model : {2, 3}) {
+        for (int angle : {0, 90, 180, 270}) {
+            Open(u"Tavimo HV-2100");
+            auto* o = new CBcdObj(CRect(360, 360, 1080, 1080));
+            o->SetRoot(doc.get());
+            o->barcodeData.protocol = kProtoRss;
+            o->databarData.model = model;
+            o->databarData.barWidth = 2;
+            o->databarData.humanReadable = false;
+            if (angle) o->Rotate(angle);
+            o->SetText(u"0001234567890", false);
+            o->m_rect = CRect(360, 360, 1080, 1080);
+            doc->GetCurrentPage()->Add(o, nullptr);
+            ASSERT_EQ(o->PatternKind(), int(kProtoRss));
+            const int rows = o->databarData.symbolPattern[0];
+            ASSERT_EQ(rows, model == 2 ? 3 : 5);
+            const GreyImage up = Upright(Print(), Dots(*o), angle);
+            const int g = (up.height - 2 - (rows - 2) * C) / 2;  // g0: the height less a dot at each edge
+            const std::vector<int> bands = RowBands(up);
+            const std::string at = std::to_string(model) + " at " + std::to_string(angle);
+            ASSERT_EQ(bands.size(), size_t(rows)) << at;
+            EXPECT_NEAR(bands.front(), g, 1) << at;
+            EXPECT_NEAR(bands.back(), g, 1) << at;
+            for (int k = 1; k + 1 < rows; ++k) EXPECT_EQ(bands[size_t(k)], C) << at << " row " << k;
+            doc.reset();
+        }
     }
 }
 
