@@ -787,41 +787,48 @@ TEST_F(BcdPrint, DataBarStackedRowHeights) {
 }
 
 // MaxiCode symbols joined side by side or one below the other, upright and
-// turned: each symbol reads on its own, in its place in the sequence.
+// turned, as rectangle stacks (300 dpi) and polygons (600, drawn at 720):
+// each symbol reads on its own, in its place in the sequence.
 TEST_F(BcdPrint, JoinedMaxiCodesDecodeInPlace) {
-    for (int angle : {0, 90, 180, 270}) {
-        for (bool vertically : {false, true}) {
-            Open(u"Tavimo HV-2100");
-            auto* o = new CBcdObj(CRect(360, 360, 2000, 2000));
-            o->SetRoot(doc.get());
-            o->barcodeData.protocol = kProtoMaxicode;
-            o->maxiCodeData.joint = true;
-            o->maxiCodeData.jointCount = 2;
-            o->maxiCodeData.jointSpace = 4;
-            o->maxiCodeData.jointVertically = vertically;
-            if (angle) o->Rotate(angle);
-            o->SetText(u"JOINED MAXICODE DATA", false);
-            o->CNxObj::MoveTo(int32_t(360 - o->m_rect.left), int32_t(360 - o->m_rect.top));
-            doc->GetCurrentPage()->Add(o, nullptr);
-            ASSERT_EQ(o->PatternKind(), int(kProtoMaxicode));
-            const GreyImage up = Upright(Print(), Dots(*o), angle);
-            // 300 dpi: columns 10 dots apart, rows 9; symbols a gap of 4 rows apart.
-            const int c = 10, b = 9, gap = 4 * b;
-            const int step = vertically ? 33 * b + b / 3 + gap : 30 * c + gap, cell = 32 * c;
-            std::string joined;
-            for (int k = 0; k < 2; ++k) {
-                // The reader wants each symbol in a tight frame.
-                const int w = vertically ? up.width : cell, h = vertically ? cell : up.height;
-                const int x = vertically ? 0 : k * step, y = vertically ? k * step : 0;
-                const auto d = bcdtest::Decode(Crop(up, CRect(x, y, x + w, y + h), 20), {"MaxiCode"});
-                const std::string at = std::to_string(angle) + (vertically ? " below" : " beside") + " " +
-                                       std::to_string(k);
-                ASSERT_TRUE(d.ok) << at << " " << d.error;
-                EXPECT_EQ(d.sequenceIndex, k) << at;
-                joined += d.text;
+    for (int dpi : {300, 600}) {
+        if (dpi == 600) printer_test::UsePrinterFolder(FinePrinters());
+        // Column and row pitch in drawing units, the pixels a unit.
+        const int c = dpi == 300 ? 10 : 25, b = dpi == 300 ? 9 : 22;
+        const double f = dpi == 300 ? 1.0 : 600 / 720.0;
+        for (int angle : {0, 90, 180, 270}) {
+            for (bool vertically : {false, true}) {
+                Open(dpi == 300 ? u"Tavimo HV-2100" : u"Fine One");
+                auto* o = new CBcdObj(CRect(360, 360, 2000, 2000));
+                o->SetRoot(doc.get());
+                o->barcodeData.protocol = kProtoMaxicode;
+                o->maxiCodeData.joint = true;
+                o->maxiCodeData.jointCount = 2;
+                o->maxiCodeData.jointSpace = 4;
+                o->maxiCodeData.jointVertically = vertically;
+                if (angle) o->Rotate(angle);
+                o->SetText(u"JOINED MAXICODE DATA", false);
+                o->CNxObj::MoveTo(int32_t(360 - o->m_rect.left), int32_t(360 - o->m_rect.top));
+                doc->GetCurrentPage()->Add(o, nullptr);
+                ASSERT_EQ(o->PatternKind(), int(kProtoMaxicode));
+                const GreyImage up = Upright(Print(), Dots(*o), angle);
+                // Symbols a gap of 4 rows apart.
+                const int gap = 4 * b;
+                const int step = int(f * (vertically ? 33 * b + b / 3 + gap : 30 * c + gap)), cell = int(f * 32 * c);
+                std::string joined;
+                for (int k = 0; k < 2; ++k) {
+                    // The reader wants each symbol in a tight frame.
+                    const int w = vertically ? up.width : cell, h = vertically ? cell : up.height;
+                    const int x = vertically ? 0 : k * step, y = vertically ? k * step : 0;
+                    const auto d = bcdtest::Decode(Crop(up, CRect(x, y, x + w, y + h), 20), {"MaxiCode"});
+                    const std::string at = std::to_string(dpi) + " " + std::to_string(angle) +
+                                           (vertically ? " below " : " beside ") + std::to_string(k);
+                    ASSERT_TRUE(d.ok) << at << " " << d.error;
+                    EXPECT_EQ(d.sequenceIndex, k) << at;
+                    joined += d.text;
+                }
+                EXPECT_EQ(joined, "JOINED MAXICODE DATA") << dpi << " " << angle;
+                doc.reset();
             }
-            EXPECT_EQ(joined, "JOINED MAXICODE DATA") << angle;
-            doc.reset();
         }
     }
 }
