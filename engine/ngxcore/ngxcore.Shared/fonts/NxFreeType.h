@@ -97,6 +97,9 @@ public:
     static bool GetGlyphData(tagLOGFONT* lf, _GLYPHMETRICS& gm, std::u16string text, unsigned int, int, bool);
     // Glyph index of one UTF-16 unit by the face's active character map.
     static FT_UInt GlyphIndex(FT_Face face, char16_t unit);
+    // The metrics FT_Load_Glyph with these flags gives the glyph at the face's
+    // active size, loaded once per size and glyph (transforms leave them as they are).
+    static bool GlyphMetrics(FT_Face face, FT_UInt index, FT_Int32 flags, FT_Glyph_Metrics& out);
     void clearCache();
 
     // Outlines flattened into at most kMaxPolygons polygons, point counts per

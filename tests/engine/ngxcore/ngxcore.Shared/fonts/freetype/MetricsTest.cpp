@@ -6,6 +6,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
+#include <tuple>
 
 #include "FreeTypeFixture.h"
 
@@ -125,6 +126,12 @@ TEST_F(Metrics, AbcWidthsAndHeights) {
     ASSERT_TRUE(ft.GetCharABCWidths(lf, 'H', 'H', abc, false));
     EXPECT_GT(abc[0].abcB, 0u);
     EXPECT_EQ(abc[1].abcB, 0u);
+    // Metrics kept from an earlier measure answer only at the size they were measured at.
+    _ABC big{}, again{};
+    ASSERT_TRUE(ft.GetCharABCWidths(Font(u"DejaVu Sans", -480), 'H', 'H', &big, false));
+    ASSERT_TRUE(ft.GetCharABCWidths(lf, 'H', 'H', &again, false));
+    EXPECT_NEAR(int(big.abcB), 2 * int(abc[0].abcB), 2);
+    EXPECT_EQ(std::tuple(again.abcA, again.abcB, again.abcC), std::tuple(abc[0].abcA, abc[0].abcB, abc[0].abcC));
     // The parts add up to the advance.
     FT_Face face = nullptr;
     tagLOGFONT copy = lf;
