@@ -8,14 +8,6 @@
 
 namespace ngxcore {
 
-namespace {
-
-int NormalAngle(int angle) {
-    return ((angle % 360) + 360) % 360;
-}
-
-}  // namespace
-
 void CTableObj::LineToH(NxCanvas* canvas, CPoint from, CPoint to, CSize width, bool late) {
     const int x0 = int(from.x) - int(width.cx - 1) / 2, x1 = int(to.x) + int(width.cx) / 2;
     const int y0 = int(from.y) - (late ? int(width.cy) / 2 : int(width.cy - 1) / 2);
@@ -59,7 +51,7 @@ void CTableObj::DrawDevRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, 
     // Which device edges a cell owns, by angle: top, bottom, left, right, and whether each band lies late.
     bool top = true, bottom = lastRow, left = true, right = lastColumn;
     bool lateTop = false, lateBottom = true, lateLeft = false, lateRight = true;
-    switch (NormalAngle(m_nAngle)) {
+    switch (NormalAngle()) {
         case 90:
             top = true, bottom = lastColumn, left = lastRow, right = true;
             lateBottom = true, lateRight = false;

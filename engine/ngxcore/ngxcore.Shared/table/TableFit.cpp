@@ -9,14 +9,6 @@
 
 namespace ngxcore {
 
-namespace {
-
-int NormalAngle(int angle) {
-    return ((angle % 360) + 360) % 360;
-}
-
-}  // namespace
-
 void CTableObj::SetUnfixedCmbGrid(CTableGrid& grid) {
     const int n = int(grid.size()) - 1;
     if (n < 2) return;
@@ -42,7 +34,7 @@ void CTableObj::UpdateAxisGrid(bool columns, UgMode mode) {
     if (count < 1 || int(O.size()) != count + 1) return;
     const int w = int(m_pen.m_width.x);
     const int margin = w > 0 ? 2 * ((w + 1) / 2 + 10) : 0;
-    const bool straight = NormalAngle(m_nAngle) % 180 == 0;
+    const bool straight = NormalAngle() % 180 == 0;
     std::vector<int32_t> N(size_t(count) + 1, 0), F(size_t(count) + 1, 0);
     int flexible = 0;
     for (int d = 1; d <= count; ++d) {

@@ -5,14 +5,6 @@
 
 namespace ngxcore {
 
-namespace {
-
-int NormalAngle(int angle) {
-    return ((angle % 360) + 360) % 360;
-}
-
-}  // namespace
-
 int32_t CTableObj::GetHandleType(int32_t handle) const {
     const int C = int(m_TableSize.cx), R = int(m_TableSize.cy);
     if (handle == 0) return NoWhere;
@@ -44,7 +36,7 @@ CRect CTableObj::GetAdrPosition(const CRect& addresses, NxCanvas* canvas) const 
 
 tagPOINT CTableObj::GetHandle(int32_t handle, SelectMode mode) {
     if (!m_XGrid.IsConsistent(m_TableSize.cx) || !m_YGrid.IsConsistent(m_TableSize.cy)) return CNxObj::GetHandle(handle, mode);
-    const bool straight = NormalAngle(m_nAngle) % 180 == 0;
+    const bool straight = NormalAngle() % 180 == 0;
     CRect frame = m_rect;
     frame.NormalizeRect();
     const CPoint centre(int((frame.left + frame.right) / 2), int((frame.top + frame.bottom) / 2));
@@ -82,7 +74,7 @@ CRect CTableObj::GetHandleRect(int32_t handle, tagSIZE halfExtent, SelectMode mo
     const int t = std::max(int((m_pen.m_width.x + 1) / 2), 10);
     CRect frame = m_rect;
     frame.NormalizeRect();
-    const bool straight = NormalAngle(m_nAngle) % 180 == 0;
+    const bool straight = NormalAngle() % 180 == 0;
     // The line stands upright when a column boundary meets an unturned table, or a row boundary a turned one.
     const bool upright = (type == VerticalLine) == straight;
     CRect r(int(p.x), int(p.y), int(p.x), int(p.y));

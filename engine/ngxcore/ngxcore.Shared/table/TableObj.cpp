@@ -26,10 +26,6 @@ CRect Normalised(const CRect& r) {
     return n;
 }
 
-int NormalAngle(int angle) {
-    return ((angle % 360) + 360) % 360;
-}
-
 }  // namespace
 
 CTableObj::CTableObj() {
@@ -149,7 +145,7 @@ void CTableObj::InitGrid(IgMode mode, CSize oldSize) {
 void CTableObj::AdjustGridToPosition(CSize size) {
     if (size.cx == 0 && size.cy == 0) size = m_TableSize;
     const CRect inner = GetInnerRect(CRect(), nullptr);
-    const bool straight = NormalAngle(m_nAngle) % 180 == 0;
+    const bool straight = NormalAngle() % 180 == 0;
     const int A = straight ? inner.Width() : inner.Height();
     const int B = straight ? inner.Height() : inner.Width();
     auto scale = [](CTableGrid& grid, long count, int extent) {
@@ -163,7 +159,7 @@ void CTableObj::AdjustGridToPosition(CSize size) {
 void CTableObj::AdjustPositionToGrid() {
     const int gx = m_XGrid.empty() ? 0 : m_XGrid.back();
     const int gy = m_YGrid.empty() ? 0 : m_YGrid.back();
-    const int angle = NormalAngle(m_nAngle);
+    const int angle = NormalAngle();
     const bool straight = angle % 180 == 0;
     const int width = (straight ? gx : gy) + 1 + 2 * HalfPen();
     const int height = (straight ? gy : gx) + 1 + 2 * HalfPen();
@@ -204,7 +200,7 @@ void CTableObj::RepairGrid() {
 CPoint CTableObj::GetGridPosition(int i, int j) const {
     const CPoint p(m_XGrid[size_t(i)], m_YGrid[size_t(j)]);
     const CPoint q(m_XGrid.back() - int(p.x), m_YGrid.back() - int(p.y));
-    switch (NormalAngle(m_nAngle)) {
+    switch (NormalAngle()) {
         case 0:
             return p;
         case 90:
@@ -218,11 +214,10 @@ CPoint CTableObj::GetGridPosition(int i, int j) const {
     }
 }
 
-void CTableObj::IPtoLP(CPoint& point) const {
-    const CRect inner = GetInnerRect(CRect(), nullptr);
+void CTableObj::GridToInner(CPoint& point, const CRect& inner) const {
     const int W = inner.Width(), H = inner.Height();
     const int gx = m_XGrid.back(), gy = m_YGrid.back();
-    const int angle = NormalAngle(m_nAngle);
+    const int angle = NormalAngle();
     if (angle == 0 || angle == 180)
         point = CPoint(MulDiv(int(point.x), W - 1, gx), MulDiv(int(point.y), H - 1, gy));
     else if (angle == 90 || angle == 270)
@@ -231,18 +226,12 @@ void CTableObj::IPtoLP(CPoint& point) const {
     point.y += inner.top;
 }
 
+void CTableObj::IPtoLP(CPoint& point) const {
+    GridToInner(point, GetInnerRect(CRect(), nullptr));
+}
+
 void CTableObj::IPtoDP(CPoint& point, NxCanvas* canvas) const {
-    if (!canvas) return;
-    const CRect inner = GetInnerRect(CRect(), canvas);
-    const int W = inner.Width(), H = inner.Height();
-    const int gx = m_XGrid.back(), gy = m_YGrid.back();
-    const int angle = NormalAngle(m_nAngle);
-    if (angle == 0 || angle == 180)
-        point = CPoint(MulDiv(int(point.x), W - 1, gx), MulDiv(int(point.y), H - 1, gy));
-    else if (angle == 90 || angle == 270)
-        point = CPoint(MulDiv(int(point.x), W - 1, gy), MulDiv(int(point.y), H - 1, gx));
-    point.x += inner.left;
-    point.y += inner.top;
+    if (canvas) GridToInner(point, GetInnerRect(CRect(), canvas));
 }
 
 bool CTableObj::LPtoIP(CPoint& point) const {
@@ -251,7 +240,7 @@ bool CTableObj::LPtoIP(CPoint& point) const {
     const int W = inner.Width(), H = inner.Height();
     const int gx = m_XGrid.back(), gy = m_YGrid.back();
     const int x = int(point.x - inner.left), y = int(point.y - inner.top);
-    switch (NormalAngle(m_nAngle)) {
+    switch (NormalAngle()) {
         case 0:
             point = CPoint(MulDiv(x, gx, W - 1), MulDiv(y, gy, H - 1));
             break;

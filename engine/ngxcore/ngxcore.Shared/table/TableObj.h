@@ -59,6 +59,8 @@ public:
     void AdjustGridToPosition(CSize size);
     void AdjustPositionToGrid();
     int MinCellSize() const;
+    // The table's angle in 0..359.
+    int NormalAngle() const { return ((m_nAngle % 360) + 360) % 360; }
     int HalfPen() const;
     CRect GetInnerRect(const CRect& rect, NxCanvas* canvas) const;
 
@@ -121,6 +123,8 @@ public:
 
 private:
     void UpdateAxisGrid(bool columns, UgMode mode);
+    // Scales a grid point onto an inner rectangle of document or device units.
+    void GridToInner(CPoint& point, const CRect& inner) const;
     bool IsRangeInTable(const tagRECT& range) const;
     void InsertLines(bool columns, int32_t anchor, const tagRECT& range);
     void DeleteLines(bool columns, const tagRECT& range);

@@ -4,14 +4,13 @@
 
 #include <vector>
 
+#include "TableTestSupport.h"
 #include "table/TableObj.h"
 
 namespace ngxcore {
 namespace {
 
-std::vector<int32_t> Values(const CTableGrid& g) {
-    return std::vector<int32_t>(g.begin(), g.end());
-}
+using table_test::Values;
 
 // A table of equal lines laid out by its grid, every cell holding a small object.
 void Grid(CTableObj& t, int columns, int rows, int pen, bool objects) {

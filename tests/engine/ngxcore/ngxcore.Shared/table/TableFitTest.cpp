@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "../text/TextTestSupport.h"
+#include "TableTestSupport.h"
 #include "table/TableObj.h"
 
 namespace ngxcore {
 namespace {
 
-std::vector<int32_t> Values(const CTableGrid& g) {
-    return std::vector<int32_t>(g.begin(), g.end());
-}
+using table_test::Values;
 
 // One column of rows with the given boundaries; a cell holds an object of the given height when it is above 0.
 void Rows(CTableObj& t, const std::vector<int32_t>& y, const std::vector<int>& heights, int pen) {

@@ -4,14 +4,13 @@
 
 #include <vector>
 
+#include "TableTestSupport.h"
 #include "table/TableObj.h"
 
 namespace ngxcore {
 namespace {
 
-std::vector<int32_t> Values(const CTableGrid& g) {
-    return std::vector<int32_t>(g.begin(), g.end());
-}
+using table_test::Values;
 
 // A table of the given shape whose every square holds one 1 x 1 cell.
 void Shape(CTableObj& t, int columns, int rows, int pen) {
