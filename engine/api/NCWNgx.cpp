@@ -27,6 +27,7 @@ NCWNgx::NCWNgx(NCWPrinter printer) : iNgx_(std::make_shared<INgxIOS>()) {
     sheet_ = std::make_unique<NCWSheet>(iNgx_);
     iNgx_->initialize(printer.modelName(), printer.printerId());
     sheet_->setLayoutMediator();
+    joinHolidayTable();
 }
 
 bool NCWNgx::isNgx(const std::string& ngxPath) {
@@ -41,6 +42,7 @@ NCWError NCWNgx::open(const std::string& ngxPath, int64_t type) {
     if (!isNgx(ngxPath)) return NCWError::NGXOpenFailed;
     if (!iNgx_->loadNgx(ngxPath, type)) return NCWError::NGXOpenFailed;
     sheet_->objectManager().initObjects();
+    joinHolidayTable();
     return NCWError::NoError;
 }
 

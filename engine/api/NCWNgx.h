@@ -9,6 +9,9 @@
 #include "NCWLayoutAlign.h"
 #include "NCWMedia.h"
 #include "NCWPortType.h"
+#include "NCWPrintColorSet.h"
+#include "NCWShowMode.h"
+#include "NCWColor.h"
 #include "NCWPrinter.h"
 #include "NCWSheet.h"
 
@@ -58,11 +61,35 @@ public:
     int64_t getCurrentPrinterDpi() { return iNgx_->getCurrentPrinterDpi(); }
     std::vector<DSize> getCurrentPrinterResolutionList() { return iNgx_->getCurrentPrinterResolutionList(); }
 
+    // Show mode and numbering changes refresh every object, marking the
+    // document modified.
+    NCWShowMode showMode();
+    void setShowMode(NCWShowMode mode);
+    DSize handleSize() { return iNgx_->getHandleSize(); }
+    void setHandleSize(const DSize& size) { iNgx_->setHandleSize(size); }
+    void setHandleStyle(bool isCircle, int64_t width, const NCWColor& frameColor, const NCWColor& brushColor);
+    void setObjectFrameStyle(bool isDash, int64_t width, const NCWColor& color);
+    std::string defaultFontSB() { return iNgx_->getDefaultFontSB(); }
+    void setDefaultFontSB(const std::string& name) { iNgx_->setDefaultFontSB(name); }
+    std::string defaultFontMB() { return iNgx_->getDefaultFontMB(); }
+    void setDefaultFontMB(const std::string& name) { iNgx_->setDefaultFontMB(name); }
+    void setPrintColorId(NCWPrintColorSet) { iNgx_->setPrintColorSetID(NCWPrintColorSet::kEngineNumber); }
+    std::vector<std::string> getTextFontList() { return iNgx_->getFontList(false); }
+    std::vector<std::string> getTextFontStyleList(const std::string& fontName) {
+        return iNgx_->getFontStyleList(fontName);
+    }
+    std::vector<std::string> getSymbolFontList() { return iNgx_->getSymbolFont(); }
+    void increaseNumber(int64_t count);
+    // The holiday table is the process's: every document sees a change.
+    std::vector<bool> getCalendarHoliday(int64_t month);
+    void setCalendarHoliday(int64_t month, const std::vector<bool>& holidays);
+
     void layoutAlign(NCWLayoutAlign align, const std::vector<std::shared_ptr<NCWObject>>& objects);
     void fitPageSize(NCWNgx& replaceNgx);
 
 private:
     void refreshObjects();
+    void joinHolidayTable();
 
     static bool isInitialized_;
     std::shared_ptr<INgxIOS> iNgx_;

@@ -109,6 +109,28 @@ TEST_F(DocumentApiTest, LayoutAlignMovesTheRightObjectToTheOthersLeftEdge) {
     EXPECT_EQ(right->posProperty().rcPos.origin.x, leftBefore.origin.x);
 }
 
+TEST_F(DocumentApiTest, SettingsReachTheEngineAndRefreshObjects) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto text = AddText(doc, "mode");
+    ASSERT_TRUE(text);
+    doc.iNgx()->getNgx()->SetModifiedFlag(false);
+    doc.setShowMode(NCWShowMode::Mono);
+    EXPECT_EQ(doc.iNgx()->getShowMode(), 3);
+    EXPECT_EQ(doc.showMode(), NCWShowMode(NCWShowMode::Mono));
+    EXPECT_TRUE(Modified(doc));
+    EXPECT_EQ(text->posProperty().rcPos, text->iNxObj()->getPosition());
+
+    doc.setCalendarHoliday(2, std::vector<bool>(31, true));
+    doc.setCalendarHoliday(2, {true, false, true, false, true, false, true, false, true, true});
+    NCWNgx second(NCWPrinter::NX_S140W);
+    std::vector<bool> february = second.getCalendarHoliday(2);
+    ASSERT_EQ(february.size(), 31u);
+    EXPECT_EQ(std::vector<bool>(february.begin(), february.begin() + 10),
+              (std::vector<bool>{true, false, true, false, true, false, true, false, true, true}));
+    EXPECT_EQ(std::vector<bool>(february.begin() + 10, february.end()), std::vector<bool>(21, false));
+    EXPECT_EQ(second.getCalendarHoliday(13), std::vector<bool>(31, false));
+}
+
 TEST(LayoutEnumerationTest, RawValuesAndEngineAlignments) {
     EXPECT_FALSE(NCWLayoutAlign::init(108));
     EXPECT_FALSE(NCWLayoutAlign::init(121));
