@@ -1044,11 +1044,7 @@ TEST(BcdSize, AztecSymbolSizeDrag) {
         return o;
     };
     auto decoded = [](const CBcdObj& o) {
-        const int s = o.aztecSide;
-        std::vector<std::vector<bool>> m(static_cast<size_t>(s), std::vector<bool>(static_cast<size_t>(s)));
-        for (int y = 0; y < s; ++y)
-            for (int x = 0; x < s; ++x) m[size_t(y)][size_t(x)] = o.aztecModules[size_t(y * s + x)] != 0;
-        return bcdtest::Decode(nuvex::testing::RenderMatrix(m), {"Aztec"}).text;
+        return bcdtest::Decode(nuvex::testing::RenderMatrix(bcdtest::AztecMatrix(o)), {"Aztec"}).text;
     };
     // 360 dpi, cell 4: 8 dots a module, 16 units; table sizes 21 + 4 (s - 1) plus the quiet zone.
     auto extent = [](int size) { return (21 + 4 * (size - 1) + 4) * 16; };

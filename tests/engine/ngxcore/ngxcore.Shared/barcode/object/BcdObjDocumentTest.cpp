@@ -125,11 +125,7 @@ TEST_F(BcdOnShippedPrinter, SymbolsDecodeAt300Dpi) {
 
     auto az = make(kProtoAztec, u"Aztec 300", none);
     ASSERT_EQ(az->PatternKind(), int(kProtoAztec));
-    const int s = az->aztecSide;
-    std::vector<std::vector<bool>> m(static_cast<size_t>(s), std::vector<bool>(static_cast<size_t>(s)));
-    for (int y = 0; y < s; ++y)
-        for (int x = 0; x < s; ++x) m[size_t(y)][size_t(x)] = az->aztecModules[size_t(y * s + x)] != 0;
-    auto da = bcdtest::Decode(RenderMatrix(m), {"Aztec"});
+    auto da = bcdtest::Decode(RenderMatrix(bcdtest::AztecMatrix(*az)), {"Aztec"});
     ASSERT_TRUE(da.ok) << da.error;
     EXPECT_EQ(da.text, "Aztec 300");
 

@@ -285,10 +285,7 @@ TEST(BcdObj, AztecCompactFullAndAuto) {
         o->SetText(u"Aztec 0123", false);
         ASSERT_EQ(o->PatternKind(), int(kProtoAztec)) << model;
         const int s = o->aztecSide;
-        std::vector<std::vector<bool>> m(static_cast<size_t>(s), std::vector<bool>(static_cast<size_t>(s)));
-        for (int y = 0; y < s; ++y)
-            for (int x = 0; x < s; ++x) m[size_t(y)][size_t(x)] = o->aztecModules[size_t(y * s + x)] != 0;
-        const auto d = Decode(RenderMatrix(m), {"Aztec"});
+        const auto d = Decode(RenderMatrix(bcdtest::AztecMatrix(*o)), {"Aztec"});
         ASSERT_TRUE(d.ok) << model;
         EXPECT_EQ(d.text, "Aztec 0123");
         EXPECT_EQ(s < 27, model != 0) << model;  // compact symbols are at most 27 modules
@@ -304,12 +301,7 @@ TEST(BcdObj, AztecCompactFullAndAuto) {
     ASSERT_EQ(set->PatternKind(), int(kProtoAztec));
     ASSERT_EQ(set->aztecSymbolCount, 2);
     for (int k = 0; k < 2; ++k) {
-        const int s = set->aztecSide;
-        std::vector<std::vector<bool>> m(static_cast<size_t>(s), std::vector<bool>(static_cast<size_t>(s)));
-        for (int y = 0; y < s; ++y)
-            for (int x = 0; x < s; ++x)
-                m[size_t(y)][size_t(x)] = set->aztecModules[size_t((k * s + y) * s + x)] != 0;
-        const auto d = Decode(RenderMatrix(m), {"Aztec"});
+        const auto d = Decode(RenderMatrix(bcdtest::AztecMatrix(*set, k)), {"Aztec"});
         ASSERT_TRUE(d.ok) << k;
         EXPECT_EQ(d.sequenceIndex, k);
         EXPECT_EQ(d.sequenceSize, 2);

@@ -32,6 +32,15 @@ inline std::vector<std::vector<bool>> Matrix(const ngxcore::CBcdObj& o, int k, i
     return m;
 }
 
+// Aztec symbol k of the object, its side squared.
+inline std::vector<std::vector<bool>> AztecMatrix(const ngxcore::CBcdObj& o, int k = 0) {
+    const int s = o.aztecSide;
+    std::vector<std::vector<bool>> m(static_cast<size_t>(s), std::vector<bool>(static_cast<size_t>(s)));
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) m[size_t(y)][size_t(x)] = o.aztecModules[size_t((k * s + y) * s + x)] != 0;
+    return m;
+}
+
 inline std::vector<std::string> PatternRows(const std::vector<uint8_t>& p) {
     std::vector<std::string> rows;
     if (p.size() < 4) return rows;
