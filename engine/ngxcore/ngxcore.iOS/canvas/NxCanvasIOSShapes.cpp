@@ -419,6 +419,16 @@ bool FixedBoxOf(const cairo_matrix_t& m, const tagPOINTF* p, int count, bool ant
     return true;
 }
 
+// Writes n copies of a pixel, four a store where the run is long enough
+// (bars and modules are mostly narrow, so the short tail is the common case).
+void FillPixels(uint32_t* p, int n, uint32_t pixel) {
+    using Quad = uint32_t __attribute__((vector_size(16), aligned(4), may_alias));
+    const Quad quad = {pixel, pixel, pixel, pixel};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) *reinterpret_cast<Quad*>(p + i) = quad;
+    for (; i < n; ++i) p[i] = pixel;
+}
+
 // A colour channel Cairo stores as this byte, or -1 when it is none.
 int ExactByte(double channel) {
     const double v = channel * 255.0;
@@ -539,8 +549,8 @@ bool NxCanvasIOS::FillBoxesDirect(const tagPOINTF* points, const int* counts, in
             const int y1 = std::max({box.y1, c.y1, 0}), y2 = std::min({box.y2, c.y2, height});
             if (x1 >= x2 || y1 >= y2) continue;
             for (int y = y1; y < y2; ++y)
-                std::fill_n(reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride)) + x1, x2 - x1,
-                            pixel);
+                FillPixels(reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride)) + x1, x2 - x1,
+                           pixel);
             dirty = {std::min(dirty.x1, x1), std::min(dirty.y1, y1), std::max(dirty.x2, x2),
                      std::max(dirty.y2, y2)};
         }
