@@ -90,6 +90,12 @@ public:
     CRect GetRangeCellRect(int32_t handle1, int32_t handle2) const;
     static int64_t GetNewSpan(int64_t start, int64_t span, int first, int count);
     void UpdateCellAssign();
+    // ---- cell objects; objects handed out are the caller's, objects handed in the cell's ----
+    bool CanImportObjectAt(const CPoint& point, NxCanvas* canvas, CSize handleSize, CNxObj* object);
+    bool ImportObjectAt(const CPoint& point, NxCanvas* canvas, CSize handleSize, CNxObj* object, bool copy);
+    bool ImportObject(CNxObj* object, CTableCell* cell, bool copy);
+    CNxObj* ReleaseObj(int32_t handle, bool keep);
+
     // ---- painting ----
     // The boundaries one cell owns, as bands of the pen's device width.
     void DrawDevRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, CPoint lastAddress);

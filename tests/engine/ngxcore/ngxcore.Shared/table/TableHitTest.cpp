@@ -66,3 +66,32 @@ TEST(TableHit, MergedCellsHideTheirInnerLines) {
 
 }  // namespace
 }  // namespace ngxcore
+
+namespace ngxcore {
+namespace {
+
+TEST(TableHit, ImportAndRelease) {
+    CTableObj t;
+    Grid(t, 2, 2, 0);
+    const tagSIZE half{10, 10};
+    const CPoint onLine(int(t.m_rect.left) + 3 + 300, int(t.m_rect.top) + 3 + 100);
+    EXPECT_FALSE(t.CanImportObjectAt(onLine, nullptr, half, nullptr)) << "a boundary is no cell";
+    const CPoint inCell(int(t.m_rect.left) + 150, int(t.m_rect.top) + 100);
+    auto* o = new CNxObj(CRect(0, 0, 40, 40));
+    ASSERT_TRUE(t.ImportObjectAt(inCell, nullptr, half, o, false));
+    EXPECT_EQ(t.GetObj(1024), o);
+    EXPECT_EQ(o->GetParent(), &t);
+    EXPECT_FALSE(t.CanImportObjectAt(inCell, nullptr, half, nullptr)) << "the cell is taken";
+
+    std::unique_ptr<CNxObj> kept(t.ReleaseObj(1024, true));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    EXPECT_EQ(t.GetObj(1024), o);
+    std::unique_ptr<CNxObj> cut(t.ReleaseObj(1024, false));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(t.GetCell(1024)->IsEmptyCell());
+    EXPECT_EQ(t.ReleaseObj(1024, false), nullptr);
+}
+
+}  // namespace
+}  // namespace ngxcore
