@@ -186,3 +186,20 @@ bool CTableObj::MoveTo(const tagRECT& rect, int32_t kind, int32_t anchor, const 
 }
 
 }  // namespace ngxcore
+
+namespace ngxcore {
+
+bool CTableObj::Rotate(int32_t angle) {
+    const int32_t old = m_nAngle;
+    if (!CNxObj::Rotate(angle)) return false;
+    for (auto& cell : m_CellList) {
+        CNxObj* object = cell->m_pObj;
+        if (!object) continue;
+        const int turned = (((object->m_nAngle + m_nAngle - old) % 360) + 360) % 360;
+        object->Rotate(turned);
+    }
+    UpdateCellObjSize(MoveOnly);
+    return true;
+}
+
+}  // namespace ngxcore

@@ -44,6 +44,7 @@ public:
     CRect GetHandleRect(int32_t handle, tagSIZE halfExtent, SelectMode mode) override;
     int32_t HitTest(tagPOINT point, INxCanvas* canvas, tagSIZE halfExtent, SelectMode mode) override;
     void Draw(INxCanvas* canvas, DrawFlag flags) override;
+    bool Rotate(int32_t angle) override;
     using CNxObj::MoveTo;
     bool MoveTo(int32_t dx, int32_t dy) override;
     bool MoveTo(const tagRECT& rect) override;

@@ -134,3 +134,24 @@ TEST(TableEdit, MergingAndSplitting) {
 
 }  // namespace
 }  // namespace ngxcore
+
+namespace ngxcore {
+namespace {
+
+TEST(TableEdit, TurningTurnsTheCellObjects) {
+    CTableObj t;
+    Grid(t, 2, 1, 0, true);
+    CNxObj* o = t.GetObj(1024);
+    o->m_nAngle = 270;
+    ASSERT_TRUE(t.Rotate(90));
+    EXPECT_EQ(t.m_nAngle, 90);
+    EXPECT_EQ(o->m_nAngle, 0);
+    EXPECT_EQ(t.GetObj(1025)->m_nAngle, 90);
+    EXPECT_FALSE(t.Rotate(90)) << "the same angle changes nothing";
+    EXPECT_TRUE(t.GetCellPosition(1024, CTableObj::Inside, nullptr).PtInRect(CPoint(
+        int((o->m_rect.left + o->m_rect.right) / 2), int((o->m_rect.top + o->m_rect.bottom) / 2))))
+        << "the objects follow their cells";
+}
+
+}  // namespace
+}  // namespace ngxcore
