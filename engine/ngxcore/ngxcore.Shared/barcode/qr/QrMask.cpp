@@ -104,24 +104,27 @@ int CountSquares(const qrstate& st) {
     return count;
 }
 
-// Run and finder-like penalties of one line of n modules.
-int LinePenalty(const uint8_t* line, int n) {
+// Run and finder-like penalties of one line of n modules, module i at bit
+// i % 64 of word i / 64.
+int LinePenalty(const uint64_t (&line)[3], int n) {
     int runs[kQrMatrixRows + 2];
     int count = 0;
     int penalty = 0;
-    // runs[0] is light (empty when the line starts dark), then alternating.
-    bool colour = false;
-    int length = 0;
-    for (int i = 0; i < n; ++i) {
-        if (line[i] != colour) {
-            runs[count++] = length;
-            colour = line[i];
-            length = 0;
+    // runs[0] is light (empty when the line starts dark), then alternating;
+    // a run ends at each module that differs from the one before it.
+    int start = 0;
+    for (int k = 0; k < 3 && k * 64 < n; ++k) {
+        const uint64_t before = (line[k] << 1) | (k > 0 ? line[k - 1] >> 63 : 0);
+        uint64_t changes = line[k] ^ before;
+        if (n - k * 64 < 64) changes &= (uint64_t{1} << (n - k * 64)) - 1;
+        for (; changes != 0; changes &= changes - 1) {
+            const int i = k * 64 + __builtin_ctzll(changes);
+            runs[count++] = i - start;
+            start = i;
         }
-        ++length;
     }
-    runs[count++] = length;
-    if (colour) runs[count++] = 0;
+    runs[count++] = n - start;
+    if ((line[(n - 1) >> 6] >> ((n - 1) & 63)) & 1) runs[count++] = 0;
     for (int i = 0; i < count; ++i)
         if (runs[i] >= 5) penalty += runs[i] - 2;
     // Edges read as wide light areas.
@@ -138,20 +141,23 @@ int LinePenalty(const uint8_t* line, int n) {
 
 int check_pattern(qrstate& st) {
     const int s = st.Csize;
-    auto& rows = st.evalRows;
-    auto& columns = st.evalColumns;
+    // Only columns 0 .. s - 1 of a row are modules.
+    uint64_t inside[3] = {0, 0, 0};
+    for (int x = 0; x < s; ++x) inside[x >> 6] |= uint64_t{1} << (x & 63);
+    uint64_t rows[kQrMatrixRows][3];
+    uint64_t columns[kQrMatrixRows][3] = {};
     int dark = 0;
     for (int y = 0; y < s; ++y) {
-        const uint8_t* src = &st.mcell[y * kQrRowBytes];
-        for (int x = 0; x < s; ++x) {
-            const uint8_t m = (src[x >> 3] >> (x & 7)) & 1;
-            rows[y * s + x] = m;
-            columns[x * s + y] = m;
-            dark += m;
+        LoadRow(st.mcell, y, rows[y]);
+        for (int k = 0; k < 3; ++k) {
+            rows[y][k] &= inside[k];
+            dark += Popcount(rows[y][k]);
+            for (uint64_t w = rows[y][k]; w != 0; w &= w - 1)
+                columns[k * 64 + __builtin_ctzll(w)][y >> 6] |= uint64_t{1} << (y & 63);
         }
     }
     int penalty = 0;
-    for (int i = 0; i < s; ++i) penalty += LinePenalty(&rows[i * s], s) + LinePenalty(&columns[i * s], s);
+    for (int i = 0; i < s; ++i) penalty += LinePenalty(rows[i], s) + LinePenalty(columns[i], s);
     const int p = dark / (s * s / 100);
     penalty += 10 * (std::abs(p - 50) / 5);
     return penalty;

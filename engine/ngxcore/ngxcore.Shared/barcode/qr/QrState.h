@@ -62,10 +62,6 @@ struct qrstate {
     int32_t pat_num = 0;
     int32_t data_cell = 0;
     std::array<int32_t, 8> point{};
-    // The masked symbol a module a byte, by rows and by columns, for the
-    // run and pattern penalties.
-    std::array<uint8_t, kQrMatrixRows * kQrMatrixRows> evalRows{};
-    std::array<uint8_t, kQrMatrixRows * kQrMatrixRows> evalColumns{};
     QrMatrix icell{};
     std::array<qrdata, 4> tQRmode{};
     int32_t tQRcount = 0;  // pending segments in tQRmode
