@@ -94,6 +94,25 @@ int DarkIn(const GreyImage& g, const CRect& r) {
     return n;
 }
 
+// The object drawn on a white screen canvas of one unit a pixel, with room round it.
+GreyImage OnScreen(CBcdObj& o) {
+    const int w = int(o.m_rect.right) + 40, h = int(o.m_rect.bottom) + 40;
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+    cairo_t* cr = cairo_create(s.get());
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    {
+        NxCanvas canvas;
+        canvas.Attach(cr, tagSIZE{w, h}, 1.0f);
+        canvas.SetTextColor(0);
+        canvas.SetBkColor(0xFFFFFF);
+        o.Draw(&canvas, INxObj::Normal);
+        canvas.Detach();
+    }
+    cairo_destroy(cr);
+    return ToGrey(s.get());
+}
+
 // A 600 x 600-dpi label printer description, for the finest resolution drawn.
 std::string FinePrinters() {
     return std::string(NUVEX_FIXTURES_DIR) + "/printer/fine";
@@ -509,21 +528,7 @@ TEST_F(BcdPrint, FixedScreenModeDecodes) {
         o.barcodeData.barWidth = 1;
         o.SetText(c.text, false);
         ASSERT_EQ(o.PatternKind(), int(c.protocol)) << c.format;
-        const int w = int(o.m_rect.right) + 40, h = int(o.m_rect.bottom) + 40;
-        Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
-        cairo_t* cr = cairo_create(s.get());
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        {
-            NxCanvas canvas;
-            canvas.Attach(cr, tagSIZE{w, h}, 1.0f);
-            canvas.SetTextColor(0);
-            canvas.SetBkColor(0xFFFFFF);
-            o.Draw(&canvas, INxObj::Normal);
-            canvas.Detach();
-        }
-        cairo_destroy(cr);
-        const GreyImage image = ToGrey(s.get());
+        const GreyImage image = OnScreen(o);
         const bool linear = c.protocol <= 12;
         const auto d = bcdtest::Decode(linear ? ScanBand(image, o.m_rect, 0) : image, {c.format, !linear});
         EXPECT_TRUE(d.ok) << c.format << " " << d.error;
@@ -718,8 +723,27 @@ std::vector<int> RowBands(const GreyImage& g) {
     return bands;
 }
 
-// ITF bearer bars at 300 dpi: a frame 32/720 inch wide round the symbol,
-// its side at the text edge between the bars and the digits; the bars still read.
+// The bearer-bar frame of an upright ITF image, k pixels a 1/720 inch: sides
+// 32 wide round the whole rectangle, the side at the text edge 84 further in
+// (between the bars and the digits), nothing below it at the frame's corner.
+void ExpectBearerFrame(const GreyImage& up, double k, bool bearer, const std::string& at) {
+    const int w = up.width, h = up.height;
+    const int side = int(16 * k), textSide = h - int(100 * k), leftEnd = h - int(120 * k);
+    int top = 0, bottom = 0, left = 0;
+    for (int x = 2; x < w - 2; ++x) top += DarkAt(up, x, side), bottom += DarkAt(up, x, textSide);
+    for (int y = 2; y < leftEnd; ++y) left += DarkAt(up, side, y);
+    if (bearer) {
+        EXPECT_EQ(top, w - 4) << at;
+        EXPECT_EQ(bottom, w - 4) << at;
+        EXPECT_EQ(left, leftEnd - 2) << at;
+    } else {
+        EXPECT_EQ(left, 0) << at;
+    }
+    for (int y = h - int(72 * k); y < h; ++y) EXPECT_FALSE(DarkAt(up, side, y)) << at << " " << y;
+}
+
+// ITF bearer bars in a 300-dpi print image at 0 and 90 degrees, and on a
+// screen in fixed screen mode (one unit a pixel); the bars still read.
 TEST_F(BcdPrint, ItfBearerBarFrame) {
     for (int angle : {0, 90}) {
         for (bool bearer : {true, false}) {
@@ -730,26 +754,30 @@ TEST_F(BcdPrint, ItfBearerBarFrame) {
             o->SetInfo();
             ASSERT_EQ(o->PatternKind(), int(kProtoItf25));
             const GreyImage image = Print();
-            const GreyImage up = Upright(image, Dots(*o), angle);
-            const int w = up.width, h = up.height;
-            // Frame sides (13 dots) across the quiet zone, the textless corner below the frame.
-            int top = 0, textSide = 0, left = 0;
-            for (int x = 2; x < w - 2; ++x) top += DarkAt(up, x, 6), textSide += DarkAt(up, x, h - 42);
-            for (int y = 2; y < h - 50; ++y) left += DarkAt(up, 6, y);
             const std::string at = std::to_string(angle) + (bearer ? " bearer" : " plain");
-            if (bearer) {
-                EXPECT_EQ(top, w - 4) << at;
-                EXPECT_EQ(textSide, w - 4) << at;
-                EXPECT_EQ(left, h - 52) << at;
-            } else {
-                EXPECT_EQ(left, 0) << at;
-            }
-            for (int y = h - 30; y < h; ++y) EXPECT_FALSE(DarkAt(up, 6, y)) << at << " " << y;
+            ExpectBearerFrame(Upright(image, Dots(*o), angle), 300 / 720.0, bearer, at);
             const auto d = bcdtest::Decode(ScanBand(image, Dots(*o), angle), {"ITF", false});
             EXPECT_EQ(d.text, "12345678") << at << " " << d.error;
             doc.reset();
         }
     }
+
+    Open(u"Tavimo HV-2100");
+    const bool mode = Ngx::m_bBcdRealDraw;
+    Ngx::m_bBcdRealDraw = false;
+    CBcdObj o(CRect(40, 40, 2000, 400));
+    o.SetRoot(doc.get());
+    o.barcodeData.protocol = kProtoItf25;
+    o.barcodeData.barWidth = 1;
+    o.barcodeData.humanReadable = true;
+    o.barcodeData.margin = true;
+    o.barcodeData.bearerBar = true;
+    o.SetText(u"12345678", false);
+    ASSERT_EQ(o.PatternKind(), int(kProtoItf25));
+    const GreyImage image = OnScreen(o);
+    Ngx::m_bBcdRealDraw = mode;
+    ExpectBearerFrame(Crop(image, o.m_rect, 0), 1.0, true, "fixed screen mode");
+    EXPECT_EQ(bcdtest::Decode(ScanBand(image, o.m_rect, 0), {"ITF", false}).text, "12345678");
 }
 
 // DataBar Stacked (model 2): two full rows of (g0 - C) / 2 round one
