@@ -3,6 +3,7 @@
 // selected; these operations decide whether to fill and to stroke, align
 // the coordinates to device pixels, build the path and lay pattern fills.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -372,12 +373,13 @@ struct PixelBox {
     int x1, y1, x2, y2;
 };
 
-// A device coordinate in Cairo's 24.8 fixed point (nearest, ties to even,
-// as its conversion rounds); false where that would not stay exact.
+// A device coordinate in Cairo's 24.8 fixed point, rounded as its own
+// conversion does (adding 1.5 * 2^52 leaves the nearest integer, ties to
+// even, in the low bits); false where that would not stay exact.
 bool ToFixed(double device, int32_t& fixed) {
     const double f = device * 256.0;
     if (!(std::fabs(f) < double(1 << 30))) return false;
-    fixed = int32_t(std::nearbyint(f));
+    fixed = int32_t(uint32_t(std::bit_cast<uint64_t>(f + 6755399441055744.0)));
     return true;
 }
 
@@ -419,14 +421,17 @@ bool FixedBoxOf(const cairo_matrix_t& m, const tagPOINTF* p, int count, bool ant
     return true;
 }
 
-// Writes n copies of a pixel, four a store where the run is long enough
-// (bars and modules are mostly narrow, so the short tail is the common case).
+// Writes n copies of a pixel four a store; where n is no multiple of four
+// the last store overlaps the one before it.
 void FillPixels(uint32_t* p, int n, uint32_t pixel) {
     using Quad = uint32_t __attribute__((vector_size(16), aligned(4), may_alias));
     const Quad quad = {pixel, pixel, pixel, pixel};
-    int i = 0;
-    for (; i + 4 <= n; i += 4) *reinterpret_cast<Quad*>(p + i) = quad;
-    for (; i < n; ++i) p[i] = pixel;
+    if (n < 4) {
+        for (int i = 0; i < n; ++i) p[i] = pixel;
+        return;
+    }
+    for (int i = 0; i + 4 < n; i += 4) *reinterpret_cast<Quad*>(p + i) = quad;
+    *reinterpret_cast<Quad*>(p + n - 4) = quad;
 }
 
 // A colour channel Cairo stores as this byte, or -1 when it is none.
