@@ -21,3 +21,92 @@ void NCWText::setText(const std::string& text) {
     iTextObj_->setText(text);
     updateProperties();
 }
+
+void NCWText::setFontName(const std::string& name) {
+    if (!iTextObj_) return;
+    iTextObj_->setFontName(name);
+    updateProperties();
+}
+
+void NCWText::setBold(bool on) {
+    if (!iTextObj_) return;
+    iTextObj_->setFontStyle(on, fontProperty_.bItalic);
+    updateProperties();
+}
+
+void NCWText::setItalic(bool on) {
+    if (!iTextObj_) return;
+    iTextObj_->setFontStyle(fontProperty_.bBold, on);
+    updateProperties();
+}
+
+void NCWText::setFontStyle(const std::string& style) {
+    if (!iTextObj_) return;
+    iTextObj_->setFontStyle(style);
+    updateProperties();
+}
+
+void NCWText::setFontSize(int64_t points) {
+    if (!iTextObj_) return;
+    iTextObj_->setFontSize(points * 10);
+    updateProperties();
+}
+
+void NCWText::setStrikeoutType(NCWLineType type) {
+    if (!iTextObj_) return;
+    iTextObj_->setTextStrikeout(type.rawValue());
+    updateProperties();
+}
+
+void NCWText::setUnderLineType(NCWLineType type) {
+    if (!iTextObj_) return;
+    iTextObj_->setTextUnderLine(type.rawValue());
+    updateProperties();
+}
+
+void NCWText::setColor(const NCWColor& color) {
+    if (!iTextObj_) return;
+    iTextObj_->setFontColor(color.colorValue());
+    updateProperties();
+}
+
+int64_t NCWText::fontEffect() const {
+    if (fontProperty_.effect == 4 && drawProperty_.fillMethod == 1) return 7;
+    return fontProperty_.effect;
+}
+
+void NCWText::setFontEffect(int64_t effect) {
+    if (!iTextObj_) return;
+    if (effect == 7) {
+        iTextObj_->setFontEffect(4);
+        drawProperty_.fillMethod = 1;
+        drawProperty_.brushStyle = 3;
+        iTextObj_->setDrawProperty(drawProperty_);
+        updateProperties();
+        drawProperty_.brushHatch = 1;
+        iTextObj_->setDrawProperty(drawProperty_);
+        updateProperties();
+    } else {
+        iTextObj_->setFontEffect(effect);
+        drawProperty_.fillMethod = 0;
+        drawProperty_.brushStyle = 1;
+        drawProperty_.brushHatch = 0;
+        iTextObj_->setDrawProperty(drawProperty_);
+        updateProperties();
+    }
+    updateProperties();
+}
+
+void NCWText::setHAlign(int64_t align) {
+    if (!iTextObj_) return;
+    textProperty_.hAlign = align;
+    iTextObj_->setProperty(textProperty_);
+    updateProperties();
+}
+
+void NCWText::setVAlign(int64_t align) {
+    if (!iTextObj_) return;
+    textProperty_.vAlign = align;
+    iTextObj_->setProperty(textProperty_);
+    updateProperties();
+}

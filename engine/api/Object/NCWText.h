@@ -2,6 +2,8 @@
 // A text object: the object's records plus its font and paragraph records.
 #include "FontPropertyIOS.h"
 #include "ITextObjIOS.h"
+#include "NCWColor.h"
+#include "NCWLineType.h"
 #include "NCWObject.h"
 #include "TextPropertyIOS.h"
 
@@ -16,6 +18,34 @@ public:
 
     std::string text() const { return iTextObj_ ? iTextObj_->getText() : std::string(); }
     void setText(const std::string& text);
+
+    // Font attributes act through the text's own operations, so while it is
+    // edited they change the selected characters. No list or size check.
+    static constexpr int64_t MIN_FONT_SIZE = 1;
+    static constexpr int64_t MAX_FONT_SIZE = 144;
+    std::string fontName() const { return fontProperty_.fontName; }
+    void setFontName(const std::string& name);
+    bool isBold() const { return fontProperty_.bBold; }
+    void setBold(bool on);
+    bool isItalic() const { return fontProperty_.bItalic; }
+    void setItalic(bool on);
+    std::string fontStyle() const { return fontProperty_.fontStyle; }
+    void setFontStyle(const std::string& style);
+    int64_t fontSize() const { return fontProperty_.fontSize / 10; }
+    void setFontSize(int64_t points);
+    NCWLineType strikeoutType() const { return NCWLineType::fromEngine(fontProperty_.nStrikeout); }
+    void setStrikeoutType(NCWLineType type);
+    NCWLineType underLineType() const { return NCWLineType::fromEngine(fontProperty_.nUnderline); }
+    void setUnderLineType(NCWLineType type);
+    NCWColor color() const { return NCWColor::init(fontProperty_.color); }
+    void setColor(const NCWColor& color);
+    // Reversal (7) is kept as outline (4) on a pattern-filled object.
+    int64_t fontEffect() const;
+    void setFontEffect(int64_t effect);
+
+    // Writes the cached layout record after changing one field of it.
+    void setHAlign(int64_t align);
+    void setVAlign(int64_t align);
 
     void updateProperties() override;
 

@@ -1,0 +1,94 @@
+// The application's road through the API: start, make a label, add texts and
+// style them, save, reopen in a new document, compare, and save again.
+#include "ApiTestSupport.h"
+
+#include <filesystem>
+
+using api_test::ApiTest;
+using document_test::Shell;
+using document_test::TempFolder;
+
+namespace {
+
+class ApiScenarioTest : public ApiTest {
+protected:
+    // label.xml of a saved label in canonical form.
+    static std::string CanonicalLabel(const TempFolder& tmp, const std::string& ngx, const char* into) {
+        Shell("/usr/bin/python3 -c \"import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])\" '" +
+              ngx + "' '" + tmp / into + "'");
+        return Shell("xmllint --c14n '" + (tmp.path / into / "label.xml").string() + "'");
+    }
+};
+
+TEST_F(ApiScenarioTest, StyledTextsSurviveSaveAndReopen) {
+    TempFolder tmp;
+    NCWNgx doc(NCWPrinter::HV_620W);
+    // The face list is the font panel's, which the application fills; the
+    // document's own default faces are there without it.
+    const std::string font = doc.defaultFontMB();
+    ASSERT_FALSE(font.empty());
+
+    auto title = AddText(doc, "Nuvex");
+    auto note = AddText(doc, "second line of ink");
+    ASSERT_TRUE(title && note);
+    title->setFontName(font);
+    title->setFontSize(20);
+    title->setBold(true);
+    title->setHAlign(1);
+    title->setColor(NCWColor::named(NCWColor::RED));
+    note->setItalic(true);
+    note->setUnderLineType(NCWLineType::Line);
+    note->moveByDistance({0, 400});
+    EXPECT_EQ(title->fontName(), font);
+    EXPECT_EQ(title->fontSize(), 20);
+    EXPECT_TRUE(title->isBold());
+    EXPECT_EQ(title->color(), NCWColor::named(NCWColor::RED));
+    ASSERT_EQ(doc.save(tmp / "a.ngx"), NCWError::NoError);
+
+    NCWNgx reopened;
+    ASSERT_EQ(reopened.open(tmp / "a.ngx"), NCWError::NoError);
+    const auto& list = reopened.sheet().objectManager().objectList();
+    ASSERT_EQ(list.size(), 2u);
+    const std::shared_ptr<NCWText> saved[] = {note, title};
+    for (size_t i = 0; i < 2; ++i) {
+        auto text = std::dynamic_pointer_cast<NCWText>(list[i]);
+        ASSERT_TRUE(text);
+        const NCWText& was = *saved[i];
+        SCOPED_TRACE(was.text());
+        EXPECT_EQ(text->text(), was.text());
+        EXPECT_EQ(text->posProperty().rcPos, was.posProperty().rcPos);
+        EXPECT_EQ(text->fontName(), was.fontName());
+        EXPECT_EQ(text->fontSize(), was.fontSize());
+        EXPECT_EQ(text->isBold(), was.isBold());
+        EXPECT_EQ(text->isItalic(), was.isItalic());
+        EXPECT_EQ(text->underLineType(), was.underLineType());
+        EXPECT_EQ(text->color(), was.color());
+        EXPECT_EQ(text->textProperty().hAlign, was.textProperty().hAlign);
+        EXPECT_EQ(text->textProperty().control, was.textProperty().control);
+    }
+
+    ASSERT_EQ(reopened.save(tmp / "b.ngx"), NCWError::NoError);
+    const std::string first = CanonicalLabel(tmp, tmp / "a.ngx", "a");
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(CanonicalLabel(tmp, tmp / "b.ngx", "b"), first);
+
+}
+
+TEST_F(ApiScenarioTest, FontEffectsAndLinesReadAsTheEngineKeepsThem) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto text = AddText(doc, "effect");
+    ASSERT_TRUE(text);
+    text->setFontEffect(7);
+    EXPECT_EQ(text->fontProperty().effect, 4);
+    EXPECT_EQ(text->drawProperty().fillMethod, 1);
+    EXPECT_EQ(text->drawProperty().brushHatch, 1);
+    EXPECT_EQ(text->fontEffect(), 7);
+    text->setFontEffect(2);
+    EXPECT_EQ(text->fontEffect(), 2);
+    EXPECT_EQ(text->drawProperty().fillMethod, 0);
+    EXPECT_EQ(NCWLineType::fromEngine(3), NCWLineType(NCWLineType::None));
+    text->setStrikeoutType(NCWLineType::DoubleLine);
+    EXPECT_EQ(text->strikeoutType(), NCWLineType(NCWLineType::DoubleLine));
+}
+
+}  // namespace
