@@ -1,5 +1,7 @@
 // Objects moving into and out of table cells.
 #include "canvas/NxCanvas.h"
+#include "document/Ngx.h"
+#include "objects/NxObjList.h"
 #include "table/TableObj.h"
 #include "text/TextObj.h"
 
@@ -45,6 +47,56 @@ CNxObj* CTableObj::ReleaseObj(int32_t handle, bool keep) {
     copy->SetParent(nullptr);
     if (!keep) cell->RemoveObj();
     return copy;
+}
+
+}  // namespace ngxcore
+
+namespace ngxcore {
+
+int CTableObj::GetRangeObjects(const CRect& range, CNxObjList& list) const {
+    list.clear();
+    for (const auto& cell : m_CellList)
+        if (cell->m_pObj && range.PtInRect(cell->m_Address)) list.push_back(cell->m_pObj);
+    return int(list.size());
+}
+
+int CTableObj::GetObjects(CNxObjList& list, int count, const tagRECT* range) const {
+    const CRect all(1, 1, int(m_TableSize.cx) + 1, int(m_TableSize.cy) + 1);
+    return GetRangeObjects(count > 0 && range ? CRect(*range) : all, list);
+}
+
+bool CTableObj::GetCellObjects(CNxObjList& list, int32_t mode, const tagRECT* range) {
+    return GetObjects(list, mode, range) > 0;
+}
+
+int CTableObj::RemoveRangeObjects(const CRect& range) {
+    int removed = 0;
+    for (auto& cell : m_CellList)
+        if (range.PtInRect(cell->m_Address) && cell->RemoveObj()) ++removed;
+    if (removed > 0 && m_pRoot) m_pRoot->LinkObjRefresh(m_pRoot->GetObjects());
+    return removed;
+}
+
+bool CTableObj::RemoveCellObj(const CNxObj* object) {
+    for (auto& cell : m_CellList)
+        if (cell->m_pObj == object) {
+            cell->RemoveObj();
+            return true;
+        }
+    return false;
+}
+
+CTextObj* CTableObj::GetTextObjAt(const CPoint& point, bool create, bool vertical, bool inside) {
+    CTableCell* cell = GetCellAt(point, inside ? Inside : Outside);
+    if (!cell) return nullptr;
+    if (cell->IsEmptyCell()) return create ? cell->CreateTextObj(vertical, false, false) : nullptr;
+    return cell->GetTextObj();
+}
+
+void CTableObj::Numbering(int32_t step) {
+    for (auto& cell : m_CellList)
+        if (cell->m_pObj) cell->m_pObj->Numbering(step);
+    UpdateSize(0);
 }
 
 }  // namespace ngxcore

@@ -16,6 +16,7 @@
 namespace ngxcore {
 
 class NxCanvas;
+class CTextObj;
 
 class CTableObj : public CNxObj {
 public:
@@ -96,6 +97,14 @@ public:
     bool ImportObjectAt(const CPoint& point, NxCanvas* canvas, CSize handleSize, CNxObj* object, bool copy);
     bool ImportObject(CNxObj* object, CTableCell* cell, bool copy);
     CNxObj* ReleaseObj(int32_t handle, bool keep);
+    // The objects of the cells anchored in a range, in list order; the list does not own them.
+    int GetRangeObjects(const CRect& range, CNxObjList& list) const;
+    int GetObjects(CNxObjList& list, int count, const tagRECT* range) const;
+    bool GetCellObjects(CNxObjList& list, int32_t mode, const tagRECT* range) override;
+    int RemoveRangeObjects(const CRect& range);
+    bool RemoveCellObj(const CNxObj* object);
+    CTextObj* GetTextObjAt(const CPoint& point, bool create, bool vertical, bool inside);
+    void Numbering(int32_t step) override;
 
     // ---- painting ----
     // The boundaries one cell owns, as bands of the pen's device width.

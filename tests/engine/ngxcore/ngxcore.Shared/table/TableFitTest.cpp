@@ -153,3 +153,32 @@ TEST_F(TableCellText, NewCellTextsStartAtTheirFirstLine) {
 
 }  // namespace
 }  // namespace ngxcore
+
+namespace ngxcore {
+namespace {
+
+TEST_F(TableCellText, CellObjectsByRangeAndPoint) {
+    CTableObj t(CRect(0, 0, 2001, 1001));
+    t.m_pen.m_width.x = 0;
+    t.SetGridSize(CSize(2, 1));
+    t.m_XGrid.assign({0, 1000, 2000});
+    t.m_YGrid.assign({0, 1000});
+    t.UpdateCellAssign();
+    CNxObjList list;
+    EXPECT_EQ(t.RemoveRangeObjects(CRect(1, 1, 3, 2)), 0);
+    const CPoint inFirst(500, 500);
+    CTextObj* made = t.GetTextObjAt(inFirst, true, false, true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(t.GetTextObjAt(inFirst, true, false, true), made) << "one text per cell";
+    EXPECT_EQ(t.GetTextObjAt(CPoint(1500, 500), false, false, true), nullptr);
+    const CRect second(2, 1, 3, 2);
+    EXPECT_EQ(t.GetObjects(list, 0, &second), 1) << "count 0 lists every cell";
+    EXPECT_EQ(t.GetObjects(list, 1, &second), 0);
+    EXPECT_TRUE(t.GetCellObjects(list, 0, nullptr));
+    EXPECT_TRUE(t.RemoveCellObj(made));
+    EXPECT_FALSE(t.RemoveCellObj(made));
+    EXPECT_TRUE(t.IsEmpty());
+}
+
+}  // namespace
+}  // namespace ngxcore
