@@ -1,6 +1,8 @@
 // Format information, data masks and the choice of the mask.
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "barcode/qr/QrState.h"
 #include "barcode/qr/QrSymbolParts.h"
@@ -70,15 +72,24 @@ void make_pattern(qrstate& st, int patternNo, int formatNo) {
         for (int b = 0; b < rowBytes; ++b) st.mcell[y * kQrRowBytes + b] ^= st.cell[y * kQrRowBytes + b];
 }
 
+// Counted in place: without a popcount instruction the builtin is a
+// library call, and it runs for every row of every mask.
 int Popcount(uint64_t v) {
-    return __builtin_popcountll(v);
+    v -= (v >> 1) & 0x5555555555555555u;
+    v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return int((v * 0x0101010101010101u) >> 56);
 }
 
 // A row of mcell as 64-bit words, column x at bit x of the words.
 void LoadRow(const QrMatrix& m, int y, uint64_t (&w)[3]) {
     w[0] = w[1] = w[2] = 0;
     const uint8_t* row = &m[y * kQrRowBytes];
-    for (int b = 0; b < kQrRowBytes; ++b) w[b >> 3] |= static_cast<uint64_t>(row[b]) << ((b & 7) * 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(w, row, kQrRowBytes);
+    } else {
+        for (int b = 0; b < kQrRowBytes; ++b) w[b >> 3] |= static_cast<uint64_t>(row[b]) << ((b & 7) * 8);
+    }
 }
 
 // 2x2 squares of one colour in the masked symbol.
