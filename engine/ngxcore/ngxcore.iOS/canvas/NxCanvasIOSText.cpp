@@ -180,14 +180,15 @@ bool DrawTextBase(NxCanvasIOS& canvas, GlyphRun& run, const std::u16string& text
     for (size_t i = 0; i < n; ++i) {
         const FT_UInt index = NxFreeType::GlyphIndex(face, text[i]);
         run.glyphs[i].index = index;
-        const bool loaded = FT_Load_Glyph(face, index, 0x208) == 0;
-        const FT_Pos advance = loaded ? face->glyph->metrics.horiAdvance : 0;
+        FT_Glyph_Metrics metrics{};
+        const bool loaded = NxFreeType::GlyphMetrics(face, index, 0x208, metrics);
+        const FT_Pos advance = loaded ? metrics.horiAdvance : 0;
         if (i + 1 < n)
             run.glyphs[i + 1].x = static_cast<float>(run.glyphs[i].x) +
                                   static_cast<float>(advance / 64.0) * static_cast<float>(ratio);
         if (i + 1 == n && loaded) {
             lastAdvance = advance;
-            lastRight = face->glyph->metrics.horiBearingX + face->glyph->metrics.width;
+            lastRight = metrics.horiBearingX + metrics.width;
         }
     }
     run.width =
