@@ -2,7 +2,6 @@
 // the module data their setups left in the object.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,7 +35,10 @@ struct MatrixWalk {
     bool vertically;
     int x, y;
 
-    void Symbol(int rows, int columns, const std::function<bool(int, int)>& dark) {
+    // dark(r, c) says whether a module is dark; taken as is, not as a
+    // std::function, since it runs for every module.
+    template <typename Dark>
+    void Symbol(int rows, int columns, const Dark& dark) {
         const int sign = (angle == 180 || angle == 270) ? -1 : 1;
         const bool turned = angle == 90 || angle == 270;
         if (rows <= 0 || columns <= 0) {
