@@ -1,5 +1,11 @@
 #include "NCWText.h"
 
+#include "CharacterClusters.h"
+#include "RefusalMessage.h"
+
+#include <unicode/unistr.h>
+#include <unicode/utf16.h>
+
 NCWText::NCWText(std::shared_ptr<ITextObjIOS> iTextObj, std::shared_ptr<INgxIOS> iNgx)
     : NCWObject(iTextObj, std::move(iNgx)), iTextObj_(std::move(iTextObj)) {
     readOwnRecords();
@@ -18,8 +24,54 @@ void NCWText::updateProperties() {
 
 void NCWText::setText(const std::string& text) {
     if (!iTextObj_) return;
+    if (static_cast<int64_t>(CharacterClusterLengths(text).size()) > MAX_TEXT_LENGTH) {
+        ReportRefusal("text did NOT update because of invalid value");
+        return;
+    }
     iTextObj_->setText(text);
-    updateProperties();
+    updatePosition();
+    if (iNgx_) iNgx_->setModifiedFlag();
+}
+
+int64_t NCWText::charCount() const { return static_cast<int64_t>(CharacterClusterLengths(text()).size()); }
+
+int64_t NCWText::convertIndexFromCore(int64_t coreIndex) const {
+    int64_t count = 0, units = 0;
+    for (int64_t length : CharacterClusterLengths(text()))
+        if (units < coreIndex) {
+            ++count;
+            units += length;
+        }
+    return count;
+}
+
+int64_t NCWText::convertIndexFromApp(int64_t appIndex) const {
+    int64_t count = 0, units = 0;
+    for (int64_t length : CharacterClusterLengths(text())) {
+        if (count < appIndex) units += length;
+        ++count;
+    }
+    return units;
+}
+
+std::string NCWText::subString(int64_t location, int64_t length) const {
+    if (length < 0) return {};
+    icu::UnicodeString units = icu::UnicodeString::fromUTF8(text());
+    const int64_t start = convertIndexFromApp(location), end = convertIndexFromApp(location + length);
+    auto splitsPair = [&](int64_t at) {
+        return at > 0 && at < units.length() && U16_IS_LEAD(units.charAt(static_cast<int32_t>(at - 1))) &&
+               U16_IS_TRAIL(units.charAt(static_cast<int32_t>(at)));
+    };
+    if (splitsPair(start) || splitsPair(end) || end < start) return {};
+    std::string out;
+    units.tempSubStringBetween(static_cast<int32_t>(start), static_cast<int32_t>(end)).toUTF8String(out);
+    return out;
+}
+
+int64_t NCWText::caret() const { return iTextObj_ ? convertIndexFromCore(iTextObj_->getCaret()) : 0; }
+
+void NCWText::setCaret(INxCanvasIOS& canvas, int64_t position) {
+    if (iTextObj_) iTextObj_->setCaret(canvas, convertIndexFromApp(position));
 }
 
 void NCWText::setFontName(const std::string& name) {

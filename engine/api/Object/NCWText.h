@@ -16,8 +16,20 @@ public:
     const FontPropertyIOS& fontProperty() const { return fontProperty_; }
     const TextPropertyIOS& textProperty() const { return textProperty_; }
 
+    static constexpr int64_t MAX_TEXT_LENGTH = 512;
     std::string text() const { return iTextObj_ ? iTextObj_->getText() : std::string(); }
+    // More than MAX_TEXT_LENGTH characters is refused.
     void setText(const std::string& text);
+
+    // Positions here count characters as the user sees them; the engine
+    // counts UTF-16 code units.
+    int64_t charCount() const;
+    int64_t convertIndexFromCore(int64_t coreIndex) const;
+    int64_t convertIndexFromApp(int64_t appIndex) const;
+    // Empty for a negative length or an end between surrogate halves.
+    std::string subString(int64_t location, int64_t length) const;
+    int64_t caret() const;
+    void setCaret(INxCanvasIOS& canvas, int64_t position);
 
     // Font attributes act through the text's own operations, so while it is
     // edited they change the selected characters. No list or size check.
