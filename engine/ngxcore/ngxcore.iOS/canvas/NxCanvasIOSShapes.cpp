@@ -550,8 +550,8 @@ bool NxCanvasIOS::FillBoxesDirect(const tagPOINTF* points, const int* counts, in
     PixelBox dirty{width, height, 0, 0};
     for (const PixelBox& box : boxes)
         for (const PixelBox& c : clip) {
-            const int x1 = std::max({box.x1, c.x1, 0}), x2 = std::min({box.x2, c.x2, width});
-            const int y1 = std::max({box.y1, c.y1, 0}), y2 = std::min({box.y2, c.y2, height});
+            const int x1 = std::max(std::max(box.x1, c.x1), 0), x2 = std::min(std::min(box.x2, c.x2), width);
+            const int y1 = std::max(std::max(box.y1, c.y1), 0), y2 = std::min(std::min(box.y2, c.y2), height);
             if (x1 >= x2 || y1 >= y2) continue;
             for (int y = y1; y < y2; ++y)
                 FillPixels(reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride)) + x1, x2 - x1,
