@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "canvas/NxCanvas.h"
+#include "gdi/NxBrush.h"
 #include "gdi/NxPen.h"
 #include "table/TableObj.h"
 
@@ -101,6 +102,38 @@ void CTableObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
             if (cell->m_pObj) cell->m_pObj->Draw(canvas, DrawFlag(flags & ~1u));
     }
     CNxObj::Draw(canvasInterface, flags);
+}
+
+}  // namespace ngxcore
+
+namespace ngxcore {
+
+void CTableObj::DrawSelectCell(NxCanvas* canvas, int32_t first, int32_t last) {
+    if (!canvas || first == last) return;
+    const CRect range = GetRangeCellRect(first, last);
+    if (range.IsRectEmpty() || range.right > m_TableSize.cx + 1 || range.bottom > m_TableSize.cy + 1) return;
+    const int oldRop = canvas->SetROP2(6);
+    const int oldBk = canvas->SetBkMode(1);
+    NxBrush brush(0x80000000u);
+    NxPen pen(0, 0, 0u);
+    NxBrush* oldBrush = canvas->SelectObject(&brush);
+    NxPen* oldPen = canvas->SelectObject(&pen);
+    canvas->Rectangle(GetAdrPosition(range, nullptr));
+    canvas->SelectObject(oldPen);
+    canvas->SelectObject(oldBrush);
+    canvas->SetBkMode(oldBk);
+    canvas->SetROP2(oldRop);
+}
+
+void CTableObj::SetLayoutSheet(CLayoutSheet* sheet) {
+    CNxObj::SetLayoutSheet(sheet);
+    for (auto& cell : m_CellList) cell->SetLayoutSheet(sheet);
+}
+
+void CTableObj::SetFormTemplate(bool on) {
+    CNxObj::SetFormTemplate(on);
+    for (auto& cell : m_CellList)
+        if (cell->m_pObj) cell->m_pObj->SetFormTemplate(on);
 }
 
 }  // namespace ngxcore

@@ -51,6 +51,8 @@ public:
     bool MoveTo(const tagRECT& rect) override;
     bool MoveTo(const tagRECT& rect, int32_t kind, int32_t anchor, const tagRECT& limit) override;
     void SetRoot(Ngx* root) override;
+    void SetLayoutSheet(CLayoutSheet* sheet) override;
+    void SetFormTemplate(bool on) override;
 
     // ---- grid model ----
     void InitializeMember(bool reset);
@@ -109,6 +111,8 @@ public:
     // ---- painting ----
     // The boundaries one cell owns, as bands of the pen's device width.
     void DrawDevRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, CPoint lastAddress);
+    // Inverts the cells two handles span, grown to whole merged cells; one cell shows no range.
+    void DrawSelectCell(NxCanvas* canvas, int32_t first, int32_t last);
     static void LineToH(NxCanvas* canvas, CPoint from, CPoint to, CSize width, bool late);
     static void LineToV(NxCanvas* canvas, CPoint from, CPoint to, CSize width, bool late);
 

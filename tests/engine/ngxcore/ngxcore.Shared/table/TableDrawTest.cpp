@@ -81,3 +81,28 @@ TEST(TableDraw, MergedCellsAndGuideLines) {
 
 }  // namespace
 }  // namespace ngxcore
+
+namespace ngxcore {
+namespace {
+
+TEST(TableDraw, SelectedRangeIsInverted) {
+    test::Page page(600, 600, 300);
+    ASSERT_TRUE(page.ok);
+    CTableObj t;
+    Table(t, 0, 5);
+    t.DrawSelectCell(&page.canvas, 1024, 1024);
+    page.Snap();
+    EXPECT_EQ(page.CountInk(), 0) << "one cell shows no range";
+
+    test::Page range(600, 600, 300);
+    t.DrawSelectCell(&range.canvas, 1024, 1025);
+    range.Snap();
+    // The mark stays on the two cells of the first row.
+    EXPECT_GT(range.CountInk(), 0);
+    EXPECT_EQ(range.InkInRow(int(t.m_rect.top * 300 / 720) + 150, 0, 600), 0) << "the second row stays";
+    const int left = int(t.m_rect.left * 300 / 720), top = int(t.m_rect.top * 300 / 720);
+    EXPECT_EQ(range.MarkedOutside(left - 2, top - 2, left + 204, top + 104), 0);
+}
+
+}  // namespace
+}  // namespace ngxcore
