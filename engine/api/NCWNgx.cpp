@@ -1,5 +1,6 @@
 #include "NCWNgx.h"
 
+#include "NCWCanvas.h"
 #include "NgxCoreManager.h"
 #include "Object/NCWObject.h"
 
@@ -75,4 +76,9 @@ void NCWNgx::fitPageSize(NCWNgx& replaceNgx) {
     iNgx_->fitPageSize(printable, false);
     refreshObjects();
     iNgx_->setModifiedFlag();
+}
+
+void NCWNgx::draw(NCWCanvas& ngxCanvas, const DRect& rect, const std::vector<NCWDrawFlag>& drawFlags) {
+    INxCanvasIOS& canvas = *ngxCanvas.iNxCanvas();
+    iNgx_->draw(canvas, canvas.DPtoLP(rect), CombineDrawFlags(drawFlags));
 }

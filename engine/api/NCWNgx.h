@@ -5,7 +5,9 @@
 // view of the contents.
 #include "DGeometry.h"
 #include "INgxIOS.h"
+#include "NCWDrawFlag.h"
 #include "NCWError.h"
+#include "NCWRasterImage.h"
 #include "NCWLayoutAlign.h"
 #include "NCWMedia.h"
 #include "NCWPortType.h"
@@ -83,6 +85,13 @@ public:
     // The holiday table is the process's: every document sees a change.
     std::vector<bool> getCalendarHoliday(int64_t month);
     void setCalendarHoliday(int64_t month, const std::vector<bool>& holidays);
+
+    // The rectangle is in device units of the canvas's attached context.
+    void draw(NCWCanvas& ngxCanvas, const DRect& rect,
+              const std::vector<NCWDrawFlag>& drawFlags = {NCWDrawFlag::Normal});
+    // Region 0 is the printable area, 1 the sheet less its smallest margins,
+    // anything else the whole sheet.
+    std::optional<NCWRasterImage> getPrintingImage(int64_t type) { return iNgx_->getPrintingImage(type); }
 
     void layoutAlign(NCWLayoutAlign align, const std::vector<std::shared_ptr<NCWObject>>& objects);
     void fitPageSize(NCWNgx& replaceNgx);
