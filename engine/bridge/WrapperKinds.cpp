@@ -1,5 +1,6 @@
 #include "WrapperKinds.h"
 
+#include "IBcdObjIOS.h"
 #include "ITextObjIOS.h"
 
 namespace {
@@ -11,6 +12,7 @@ std::shared_ptr<INxObjIOS> Make() {
 
 const WrapperKind kKinds[] = {
     {u"Text", ngxcore::INxObj::ObjText, &Make<ITextObjIOS>},
+    {u"Barcode", ngxcore::INxObj::ObjBarcode, &Make<IBcdObjIOS>},
 };
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include "IBcdObjIOS.h"
+
+#include "BridgeConversions.h"
+#include "SystemLog.h"
+#include "barcode/object/IBcdObj.h"
+
+#include <algorithm>
+#include <iterator>
+
+using namespace bridge;
+
+namespace {
+
+// CODE39 .. ISBN5, RSS, IMB, NEWPOST, PDF417, QRCODE, DATAMATRIX,
+// MICROQRCODE, MAXICODE, GS1COMPOSITE, AZTECCODE.
+constexpr int64_t kProtocols[] = {0,  1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,
+                                  12, 18,  22,  269, 782, 783, 784, 785, 787, 788, 789};
+
+template <class Value, class Record>
+std::shared_ptr<Value> Read(const Record& record) {
+    auto value = std::make_shared<Value>();
+    value->readFrom(record);
+    return value;
+}
+
+template <class Value, class Record>
+void Write(const std::shared_ptr<Value>& value, Record& record) {
+    (value ? *value : Value{}).writeTo(record);
+}
+
+}  // namespace
+
+bool IBcdObjIOS::isKnownProtocol(int64_t protocol) {
+    return std::find(std::begin(kProtocols), std::end(kProtocols), protocol) != std::end(kProtocols);
+}
+
+void IBcdObjIOS::Initialize(ngxcore::INxObj* object) {
+    INxObjIOS::Initialize(object);
+    pBcdObj = dynamic_cast<ngxcore::IBcdObj*>(getObject());
+}
+
+std::shared_ptr<INxObjIOS> IBcdObjIOS::clone() {
+    if (!pBcdObj) return nullptr;
+    ngxcore::INxObj* copy = pBcdObj->Clone();
+    if (!copy) return nullptr;
+    auto wrapper = std::make_shared<IBcdObjIOS>();
+    wrapper->Initialize(copy);
+    return wrapper;
+}
+
+void IBcdObjIOS::readRecord(const ngxcore::_BarcodeProperty& r, BcdPropertyIOS& p) {
+    p.data = FromEngineString(r.data);
+    if (isKnownProtocol(r.protocol)) p.protocol = r.protocol;
+    p.barcodeData = Read<BarcodeDataIOS>(r.barcodeData);
+    p.pdf417Data = Read<Pdf417DataIOS>(r.pdf417Data);
+    p.qrcodeData = Read<QRCodeDataIOS>(r.qrcodeData);
+    p.aztecCodeData = Read<AztecCodeDataIOS>(r.aztecCodeData);
+    p.dataMatrixData = Read<DataMatrixDataIOS>(r.dataMatrixData);
+    p.databarData = Read<DatabarDataIOS>(r.databarData);
+    p.gS1CompositeData = Read<GS1CompositeDataIOS>(r.gS1CompositeData);
+    p.maxiCodeData = Read<MaxiCodeDataIOS>(r.maxiCodeData);
+}
+
+void IBcdObjIOS::writeRecord(const BcdPropertyIOS& p, ngxcore::_BarcodeProperty& r) {
+    r.data = ToEngineString(p.data.value_or(std::string()));
+    if (isKnownProtocol(p.protocol))
+        r.protocol = static_cast<int32_t>(p.protocol);
+    else
+        LogSystemMessage("This protocol is unsupported");
+    Write(p.barcodeData, r.barcodeData);
+    Write(p.pdf417Data, r.pdf417Data);
+    Write(p.qrcodeData, r.qrcodeData);
+    Write(p.aztecCodeData, r.aztecCodeData);
+    Write(p.dataMatrixData, r.dataMatrixData);
+    Write(p.databarData, r.databarData);
+    Write(p.gS1CompositeData, r.gS1CompositeData);
+    Write(p.maxiCodeData, r.maxiCodeData);
+}
+
+void IBcdObjIOS::getProperty(BcdPropertyIOS& p) {
+    if (!pBcdObj) return;
+    ngxcore::_BarcodeProperty r;
+    pBcdObj->GetProperties(r);
+    readRecord(r, p);
+}
+
+void IBcdObjIOS::setProperty(const BcdPropertyIOS& p) {
+    if (!pBcdObj) return;
+    ngxcore::_BarcodeProperty r;
+    // A fresh record would carry protocol 0 (CODE39); an unknown id keeps the
+    // barcode's own protocol instead.
+    if (!isKnownProtocol(p.protocol)) {
+        ngxcore::_BarcodeProperty current;
+        pBcdObj->GetProperties(current);
+        r.protocol = current.protocol;
+    }
+    writeRecord(p, r);
+    pBcdObj->SetProperties(r);
+}
+
+std::string IBcdObjIOS::getText() {
+    if (!pBcdObj) return {};
+    std::u16string text;
+    pBcdObj->GetText(text, false);
+    return FromEngineString(text);
+}
+
+bool IBcdObjIOS::checkData(const std::string& data) {
+    return pBcdObj && pBcdObj->CheckData(ToEngineString(data));
+}
