@@ -172,3 +172,39 @@ CTextObj* CTableCell::CreateTextObj(bool vertical, bool fullFrame, bool cableDef
 }
 
 }  // namespace ngxcore
+
+namespace ngxcore {
+
+uint32_t CTableCell::SetColor(int index, uint32_t colour) {
+    if (m_pObj) return m_pObj->SetColor(INxObj::ColorIndex(index), colour);
+    if (index == 2) return 0x7F7F7F;
+    CNxColor& target = index == 1 ? static_cast<CNxColor&>(m_Brush) : m_BackColor;
+    const uint32_t previous = target.m_rgbColor;
+    target.m_rgbColor = colour;
+    return previous;
+}
+
+void CTableCell::GetColorProperties(_ColorProperty& property) const {
+    property.rgbBrush = m_Brush.m_rgbColor;
+    property.rgbPen = 0xFFFFFF;
+    property.rgbBack = m_BackColor.m_rgbColor;
+}
+
+void CTableCell::SetColorProperties(const _ColorProperty& property) {
+    m_Brush.m_rgbColor = property.rgbBrush;
+    m_BackColor.m_rgbColor = property.rgbBack;
+}
+
+void CTableCell::GetDrawProperties(_DrawProperty& property) const {
+    property = _DrawProperty{};
+    property.brushStyle = m_Brush.m_nStyle;
+    property.brushHatch = m_Brush.m_nHatch;
+    property.fillMethod = m_Brush.m_nStyle == 3 ? 1 : m_Brush.m_nStyle == 5 ? 2 : 0;
+}
+
+void CTableCell::SetDrawProperties(const _DrawProperty& property) {
+    m_Brush.m_nStyle = property.brushStyle;
+    m_Brush.m_nHatch = property.brushHatch;
+}
+
+}  // namespace ngxcore

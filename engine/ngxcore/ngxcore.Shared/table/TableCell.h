@@ -5,6 +5,7 @@
 
 #include "base/CPoint.h"
 #include "base/CSize.h"
+#include "objects/INxObj.h"
 #include "objects/NxColor.h"
 
 namespace ngxcore {
@@ -31,9 +32,15 @@ public:
     // The previous object is neither deleted nor detached: the caller took it out first.
     virtual bool AssignObj(INxObj* object);
     virtual bool RemoveObj();
+    virtual void SetColorProperties(const _ColorProperty& property);
+    virtual void GetColorProperties(_ColorProperty& property) const;
+    virtual void SetDrawProperties(const _DrawProperty& property);
+    virtual void GetDrawProperties(_DrawProperty& property) const;
     virtual CTableCell* Clone() const;
     virtual void SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store);
 
+    // With an object the object's colour; without one 1 is the fill, 2 nothing, others the background.
+    uint32_t SetColor(int index, uint32_t colour);
     void Copy(const CTableCell& other);
     CNxObj* ReleaseObj();
     void SetParent(CTableObj* table);

@@ -173,3 +173,36 @@ TEST(TableGrid, CellListRepair) {
 
 }  // namespace
 }  // namespace ngxcore
+
+namespace ngxcore {
+namespace {
+
+TEST(TableGrid, CellColoursAndFill) {
+    CTableCell cell;
+    _ColorProperty colours{};
+    cell.GetColorProperties(colours);
+    EXPECT_EQ(colours.rgbPen, 0xFFFFFFu);
+    EXPECT_EQ(cell.SetColor(2, 0x123456), 0x7F7F7Fu);
+    const uint32_t fill = cell.m_Brush.m_rgbColor;
+    EXPECT_EQ(cell.SetColor(1, 0x00FF00), fill);
+    EXPECT_EQ(cell.m_Brush.m_rgbColor, 0x00FF00u);
+    struct Case {
+        uint32_t style;
+        int32_t method;
+    };
+    for (const Case& c : {Case{3, 1}, Case{5, 2}, Case{0, 0}}) {
+        _DrawProperty p{};
+        p.brushStyle = c.style;
+        p.brushHatch = 4;
+        p.penWidth = 9;
+        cell.SetDrawProperties(p);
+        _DrawProperty back{};
+        cell.GetDrawProperties(back);
+        EXPECT_EQ(back.fillMethod, c.method) << c.style;
+        EXPECT_EQ(back.brushHatch, 4u);
+        EXPECT_EQ(back.penWidth, 0);
+    }
+}
+
+}  // namespace
+}  // namespace ngxcore
