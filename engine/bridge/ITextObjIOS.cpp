@@ -1,7 +1,7 @@
 #include "ITextObjIOS.h"
 
 #include "BridgeConversions.h"
-#include "text/TextObj.h"
+#include "text/ITextObj.h"
 
 using namespace bridge;
 using ngxcore::Low32;
@@ -49,12 +49,9 @@ void ITextObjIOS::setFontProperty(const FontPropertyIOS& p) {
 }
 
 void ITextObjIOS::getFontProperty(FontPropertyIOS& p, int64_t at) {
-    // The per-character font status is offered by the text object class
-    // itself, not yet by its interface.
-    auto* text = dynamic_cast<ngxcore::CTextObj*>(pTextObj);
-    if (!text) return;
+    if (!pTextObj) return;
     ngxcore::_FontProperty r;
-    text->GetFontStatus(Low32(at), r);
+    pTextObj->GetFontStatus(Low32(at), r);
     p.readFrom(r);
 }
 
@@ -137,7 +134,7 @@ void ITextObjIOS::resetCurrentFlag() {
 bool ITextObjIOS::isCurrentText() { return pTextObj && pTextObj->IsCurrentText(); }
 
 void ITextObjIOS::setCurrentFont(bool changePanel) {
-    if (auto* text = dynamic_cast<ngxcore::CTextObj*>(pTextObj)) text->SetCurrentFont(changePanel);
+    if (pTextObj) pTextObj->SetCurrentFont(changePanel);
 }
 
 void ITextObjIOS::setResizebyInput(bool on) {
@@ -152,4 +149,16 @@ bool ITextObjIOS::getUndertermined() { return pTextObj && pTextObj->GetUndetermi
 
 void ITextObjIOS::setUndetermined(bool on) {
     if (pTextObj) pTextObj->SetUndetermined(on);
+}
+
+DRect ITextObjIOS::getInnerRect() { return pTextObj ? CPPRectToCGRect(pTextObj->GetInnerRect()) : DRect{}; }
+
+bool ITextObjIOS::isCaretInNumbering(int64_t position) { return pTextObj && pTextObj->IsCaretInNumbering(Low32(position)); }
+
+void ITextObjIOS::setNumbering(bool on) {
+    if (pTextObj) pTextObj->SetNumbering(on);
+}
+
+int64_t ITextObjIOS::isNumberingEnabled() {
+    return pTextObj ? static_cast<uint32_t>(pTextObj->IsNumberingEnabled()) : 0;
 }

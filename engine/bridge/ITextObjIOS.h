@@ -53,6 +53,12 @@ public:
     void resizeBlock(bool changeFrame, bool recalculate, int64_t anchor);
     bool getUndertermined();
     void setUndetermined(bool on);
+    DRect getInnerRect();
+
+    // The numbering area: a run of the text that counts up over a series.
+    bool isCaretInNumbering(int64_t position);
+    void setNumbering(bool on);
+    int64_t isNumberingEnabled();
 
 private:
     ngxcore::ITextObj* pTextObj = nullptr;

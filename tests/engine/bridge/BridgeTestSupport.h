@@ -6,6 +6,7 @@
 #include "PrinterTestState.h"
 #include "fonts/NxSystemFontsFC.h"
 #include "printer/sheet/LaySheet.h"
+#include "text/TextObj.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,9 @@ protected:
         // The catalogue installs itself only where its object file is linked
         // in whole, as in the deliverable; a test links it piecemeal.
         ngxcore::InstallSystemFontSource();
+        // Likewise the text kind registers itself from the text object's
+        // file, which the wrapper reaches only through the interface.
+        ngxcore::CTextObj::GetTextPanel();
     }
     void TearDown() override {
         NgxCoreManager::instance().unInitialize();

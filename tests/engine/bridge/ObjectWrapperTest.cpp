@@ -5,6 +5,7 @@
 #include "ITextObjIOS.h"
 #include "NCWPrinter.h"
 #include "text/ITextObj.h"
+#include "text/TextObj.h"
 
 using bridge_test::BridgeTest;
 
@@ -84,12 +85,23 @@ TEST_F(ObjectWrapperTest, RecordEdgeCases) {
     para.hAlign = 5;
     para.vAlign = -1;
     para.control = 4;
+    para.inLineAlign = 4;
+    para.nAngle = 135;
     text->setProperty(para);
     ngxcore::_TextProperty engineText;
     text->getTextObj()->GetProperties(engineText);
     EXPECT_EQ(engineText.nHAlign, ngxcore::HALIGN_LEFT);
     EXPECT_EQ(engineText.nVAlign, ngxcore::VALIGN_TOP);
     EXPECT_EQ(engineText.nTextControl, ngxcore::LONGTEXTFIXED);
+    auto* engine = dynamic_cast<ngxcore::CTextObj*>(text->getTextObj());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->m_nInLineAlign, ngxcore::INLINE_BASELINE);
+    EXPECT_EQ(engine->m_nAngle, 90);
+    para.inLineAlign = 3;
+    para.nAngle = 450;
+    text->setProperty(para);
+    EXPECT_EQ(engine->m_nInLineAlign, ngxcore::INLINE_BOTTOM);
+    EXPECT_EQ(engine->m_nAngle, 90);
 }
 
 TEST_F(ObjectWrapperTest, FactoryAndCountsInCodeUnits) {
@@ -132,13 +144,18 @@ TEST(RecordCopyTest, OutOfRangeEngineValuesLeaveTheRecordAsItWas) {
     text.nHAlign = 7;
     text.nVAlign = 2;
     text.nTextControl = -2;
+    text.nInLineAlign = 4;
+    text.nAngle = 270;
     TextPropertyIOS t;
+    t.inLineAlign = 2;
     t.hAlign = 3;
     t.control = 1;
     t.readFrom(text);
     EXPECT_EQ(t.hAlign, 3);
     EXPECT_EQ(t.vAlign, 2);
     EXPECT_EQ(t.control, 1);
+    EXPECT_EQ(t.inLineAlign, 2);
+    EXPECT_EQ(t.nAngle, 270);
 }
 
 TEST_F(ObjectWrapperTest, FontAtAPositionByBothForms) {
@@ -149,4 +166,39 @@ TEST_F(ObjectWrapperTest, FontAtAPositionByBothForms) {
     text->getFontStatus(0, b);
     EXPECT_EQ(a.fontSize, b.fontSize);
     EXPECT_EQ(a.fontName, b.fontName);
+}
+
+TEST_F(ObjectWrapperTest, NumberingAreaSwitchesOnTheSelection) {
+    text->setText("abcdef");
+    text->setSelection(2, 2);
+    EXPECT_EQ(text->isNumberingEnabled(), 0);
+    text->setSelection(4, 1);
+    EXPECT_EQ(text->isNumberingEnabled(), 1);
+    text->setNumbering(true);
+    EXPECT_EQ(text->isNumberingEnabled(), 2);
+    struct Case {
+        int64_t at;
+        bool inside;
+    } cases[] = {{1, false}, {2, true}, {3, true}, {4, false}, {-1, false}};
+    for (const Case& c : cases) EXPECT_EQ(text->isCaretInNumbering(c.at), c.inside) << c.at;
+    // A selection ending inside the area can be neither switched on nor off.
+    text->setSelection(2, 6);
+    EXPECT_EQ(text->isNumberingEnabled(), 0);
+    text->setSelection(0, 6);
+    text->setNumbering(false);
+    EXPECT_FALSE(text->isCaretInNumbering(2));
+    EXPECT_EQ(text->isNumberingEnabled(), 1);
+}
+
+TEST_F(ObjectWrapperTest, InnerRectIsTheLaidOutBlock) {
+    text->setFontSize(120);
+    text->setResizebyInput(true);
+    text->resizeBlock(true, false, 0);
+    text->setResizebyInput(false);
+    const DRect inner = text->getInnerRect();
+    const DRect frame = text->getPosition();
+    EXPECT_GT(inner.size.width, 0);
+    EXPECT_GT(inner.size.height, 0);
+    EXPECT_GE(inner.origin.x, frame.origin.x);
+    EXPECT_LE(inner.origin.x + inner.size.width, frame.origin.x + frame.size.width);
 }

@@ -32,6 +32,8 @@ struct _TextProperty {
     int32_t nVAlign = 0;
     int32_t nCharSpace = 0;
     int32_t nLineSpace = 0;
+    int32_t nInLineAlign = 0;
+    int32_t nAngle = 0;
 };
 
 class ITextObj : public virtual INxObj {
@@ -59,6 +61,15 @@ public:
     virtual void SetProperties(_TextProperty p) = 0;
     virtual void GetFontProperties(_FontProperty& p) = 0;
     virtual void SetFontProperties(_FontProperty p) = 0;
+    // The font of the character at index (clamped into the text).
+    virtual void GetFontStatus(int index, _FontProperty& p) = 0;
+    virtual void SetCurrentFont(bool updatePanel) = 0;
+    virtual tagRECT GetInnerRect() = 0;
+    // Numbering areas: whether i lies strictly inside one; 0 (cannot), 1 (can
+    // be switched on) or 2 (can be switched off) for the selection; the switch.
+    virtual bool IsCaretInNumbering(int32_t i) = 0;
+    virtual int32_t IsNumberingEnabled() = 0;
+    virtual void SetNumbering(bool on) = 0;
     virtual void AddText(const std::u16string& text, bool resize) = 0;
     virtual bool DeleteString(int32_t n, bool check) = 0;
     virtual void SetResizebyInput(bool on) = 0;

@@ -169,6 +169,8 @@ void CTextObj::SetProperties(_TextProperty p) {
     m_nLineSpace = ClampLineSpace(p.nLineSpace);
     m_nHAlign = std::clamp(p.nHAlign, 0, 4);
     m_nVAlign = std::clamp(p.nVAlign, 0, 2);
+    m_nInLineAlign = std::clamp(p.nInLineAlign, 0, 3);
+    m_nAngle = p.nAngle / 90 * 90 % 360;
     if (p.nTextControl >= 0 && p.nTextControl <= 4) {
         m_nTextControl = p.nTextControl;
         m_bShrink = p.bShrink;

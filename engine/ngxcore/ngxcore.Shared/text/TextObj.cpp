@@ -756,4 +756,60 @@ void CTextObj::SerializeStrings(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     }
 }
 
+namespace {
+
+// The nested text of a kumimoji character (a placeholder holding a text object).
+CTextObj* KumimojiAt(CTextObj& text, int i) {
+    if (i < 0 || i >= static_cast<int>(text.m_strText.size()) || text.m_strText[static_cast<size_t>(i)] != 0x7F)
+        return nullptr;
+    int start = 0;
+    auto it = text.RunAt(i, start);
+    if (it == text.m_listString.end()) return nullptr;
+    return dynamic_cast<CTextObj*>((*it)->GetInnerObj());
+}
+
+}  // namespace
+
+bool CTextObj::IsCaretInNumbering(int32_t i) {
+    return std::any_of(m_vecNumArea.begin(), m_vecNumArea.end(),
+                       [i](const NXNUMAREA& a) { return a.bgn < i && i < a.end; });
+}
+
+int32_t CTextObj::IsNumberingEnabled() {
+    if (m_nSelStart == m_nSelEnd) return 0;
+    const int a = std::clamp(std::min(m_nSelStart, m_nSelEnd), 0, m_nCharCount);
+    const int b = std::clamp(std::max(m_nSelStart, m_nSelEnd), 0, m_nCharCount);
+    if (IsCaretInNumbering(a) || IsCaretInNumbering(b)) return 0;
+    for (const NXNUMAREA& area : m_vecNumArea)
+        if (area.bgn >= a && area.end <= b) return 2;
+    if (b - a == 1 && KumimojiAt(*this, a)) return 1;
+    const int end = std::min(b, static_cast<int>(m_strText.size()));
+    for (int i = a; i < end; ++i)
+        if (m_strText[static_cast<size_t>(i)] == 0x7F) return 0;
+    return 1;
+}
+
+void CTextObj::SetNumbering(bool on) {
+    if (m_nSelStart == m_nSelEnd) return;
+    const int a = std::clamp(std::min(m_nSelStart, m_nSelEnd), 0, m_nCharCount);
+    const int b = std::clamp(std::max(m_nSelStart, m_nSelEnd), 0, m_nCharCount);
+    // A kumimoji numbers its whole cell or nothing.
+    auto setChild = [&](int i, bool value) {
+        CTextObj* cell = KumimojiAt(*this, i);
+        if (!cell) return;
+        cell->m_vecNumArea.clear();
+        if (value) cell->m_vecNumArea.push_back(NXNUMAREA{0, cell->m_nCharCount});
+    };
+    for (size_t k = m_vecNumArea.size(); k-- > 0;) {
+        const NXNUMAREA area = m_vecNumArea[k];
+        if (area.bgn < a || area.end > b) continue;
+        setChild(area.bgn, on);
+        m_vecNumArea.erase(m_vecNumArea.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    if (on) {
+        m_vecNumArea.push_back(NXNUMAREA{a, b});
+        setChild(a, true);
+    }
+}
+
 }  // namespace ngxcore

@@ -155,6 +155,10 @@ public:
     void SetTextCharSpace(int32_t space) override;
     void SetTextLineSpace(int32_t space) override;
     bool IsOutOfExistence() override;
+    tagRECT GetInnerRect() override { return tagRECT{m_rcInner.left, m_rcInner.top, m_rcInner.right, m_rcInner.bottom}; }
+    bool IsCaretInNumbering(int32_t i) override;
+    int32_t IsNumberingEnabled() override;
+    void SetNumbering(bool on) override;
     void GetInnerObjects(std::vector<INxObj*>& out) override;
 
     // ---- own operations ----
@@ -250,8 +254,8 @@ public:
     void DivideStringAtSpecifiedPos(int pos);
     void ChangeFontByStatus(CNxFontInfo& font, int64_t mask, CFontStatus* status, CNxString* run);
     void ChangeFontByTextProperties(CNxFontInfo& font, CNxString* run);
-    void SetCurrentFont(bool updatePanel);
-    void GetFontStatus(int index, _FontProperty& p);
+    void SetCurrentFont(bool updatePanel) override;
+    void GetFontStatus(int index, _FontProperty& p) override;
     bool SetTextStatus(int64_t bit, const CTextStatus& status);
 
     // ---- layout ----
