@@ -321,12 +321,16 @@ int CTextObj::GetLineInfo() {
                                                  lineRuns.empty() ? nullptr : lineRuns.back(), section,
                                                  !lineRuns.empty() && lineRuns.back() == m_listString.back()));
         lineRuns.clear();
+        // The block must hold the ink, which may reach past the advances
+        // (italic overhangs, marks before the first pen position).
+        const CAreaInfo& area = line.m_vecAreas.front();
+        if (area.m_nInkLeft <= area.m_nAdvance + area.m_nInkRight)
+            widest = std::max(widest, area.m_nAdvance + area.m_nInkRight - area.m_nInkLeft);
         if (line.m_nHeight == 0) {
             line.m_nAscent = emptyHeight * 4 / 5;
             line.m_nDescent = emptyHeight - line.m_nAscent;
             line.m_nHeight = emptyHeight;
         }
-        widest = std::max(widest, line.m_nWidth);
         m_vecLine.push_back(line);
         line = CLineInfo();
         line.m_nStart = line.m_nEnd = pos;

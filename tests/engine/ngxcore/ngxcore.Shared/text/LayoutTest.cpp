@@ -177,6 +177,32 @@ TEST_F(Layout, AFinalParagraphMarkAddsALine) {
     EXPECT_EQ(Text(u"a\rb")->m_vecLine.size(), 2u);
 }
 
+TEST_F(Layout, TheBlockHoldsTheInkOfTheWidestLine) {
+    // Slanted "j" reaches far left of its pen position and "f" far past its
+    // advance: the block is the ink span of the widest line.
+    const std::string hb = Shell("hb-shape --output-format=json --no-glyph-names --font-size=240 --show-extents "
+                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf 'jf'");
+    const std::vector<int> ax = text_test::JsonInts(hb, "ax"), xb = text_test::JsonInts(hb, "xb"),
+                           w = text_test::JsonInts(hb, "w");
+    ASSERT_EQ(ax.size(), 2u);
+    const int ink = ax[0] + xb[1] + w[1] - xb[0], advance = ax[0] + ax[1];
+    ASSERT_GT(ink - advance, 40);
+    auto slanted = [&](const std::u16string& s) {
+        auto t = std::make_unique<CTextObj>(CRect(0, 0, 100, 100));
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(u"DejaVu Sans");
+        t->m_fontCur.SetPoint(240, 240);
+        t->m_fontCur.elfLogFont.lfItalic = 1;
+        t->m_nOrgPoint = 240;
+        t->m_bUndetermined = false;
+        t->SetText(s, true);
+        return static_cast<int>(t->m_sizeText.cx);
+    };
+    // Glyph boxes are whole pixels of the rendered outline: a few units off.
+    EXPECT_NEAR(slanted(u"jf"), ink, 12);
+    EXPECT_NEAR(slanted(u"a\rjf\r"), ink, 12) << "the widest line sets the width";
+}
+
 TEST_F(Layout, JustifyAndEqualSpacingShareTheExtraSpace) {
     EXPECT_EQ(CTextObj::GetAdjustableSpace(HALIGN_JUSTIFY, 10, 3), (std::vector<int>{3, 3, 3}));
     EXPECT_EQ(CTextObj::GetAdjustableSpace(HALIGN_EQUALLEN, 10, 3), (std::vector<int>{4, 3, 3}));
