@@ -75,51 +75,35 @@ void NCWText::setCaret(INxCanvasIOS& canvas, int64_t position) {
 }
 
 void NCWText::setFontName(const std::string& name) {
-    if (!iTextObj_) return;
-    iTextObj_->setFontName(name);
-    updateProperties();
+    sendThenRefresh([&](ITextObjIOS& t) { t.setFontName(name); });
 }
 
 void NCWText::setBold(bool on) {
-    if (!iTextObj_) return;
-    iTextObj_->setFontStyle(on, fontProperty_.bItalic);
-    updateProperties();
+    sendThenRefresh([&](ITextObjIOS& t) { t.setFontStyle(on, fontProperty_.bItalic); });
 }
 
 void NCWText::setItalic(bool on) {
-    if (!iTextObj_) return;
-    iTextObj_->setFontStyle(fontProperty_.bBold, on);
-    updateProperties();
+    sendThenRefresh([&](ITextObjIOS& t) { t.setFontStyle(fontProperty_.bBold, on); });
 }
 
 void NCWText::setFontStyle(const std::string& style) {
-    if (!iTextObj_) return;
-    iTextObj_->setFontStyle(style);
-    updateProperties();
+    sendThenRefresh([&](ITextObjIOS& t) { t.setFontStyle(style); });
 }
 
 void NCWText::setFontSize(int64_t points) {
-    if (!iTextObj_) return;
-    iTextObj_->setFontSize(points * 10);
-    updateProperties();
+    sendThenRefresh([&](ITextObjIOS& t) { t.setFontSize(points * 10); });
 }
 
 void NCWText::setStrikeoutType(NCWLineType type) {
-    if (!iTextObj_) return;
-    iTextObj_->setTextStrikeout(type.rawValue());
-    updateProperties();
+    sendThenRefresh([&](ITextObjIOS& t) { t.setTextStrikeout(type.rawValue()); });
 }
 
 void NCWText::setUnderLineType(NCWLineType type) {
-    if (!iTextObj_) return;
-    iTextObj_->setTextUnderLine(type.rawValue());
-    updateProperties();
+    sendThenRefresh([&](ITextObjIOS& t) { t.setTextUnderLine(type.rawValue()); });
 }
 
 void NCWText::setColor(const NCWColor& color) {
-    if (!iTextObj_) return;
-    iTextObj_->setFontColor(color.colorValue());
-    updateProperties();
+    sendThenRefresh([&](ITextObjIOS& t) { t.setFontColor(color.colorValue()); });
 }
 
 int64_t NCWText::fontEffect() const {

@@ -63,6 +63,13 @@ public:
 
 private:
     void readOwnRecords();
+    // One text operation, then the records read back from the engine.
+    template <class Send>
+    void sendThenRefresh(Send&& send) {
+        if (!iTextObj_) return;
+        send(*iTextObj_);
+        updateProperties();
+    }
 
     std::shared_ptr<ITextObjIOS> iTextObj_;
     FontPropertyIOS fontProperty_;
