@@ -152,3 +152,48 @@ CSize CTableObj::GetCellSize(const CTableCell* cell) const {
 }
 
 }  // namespace ngxcore
+
+namespace ngxcore {
+
+void CTableObj::SetProperties(const _TableProperty& property) {
+    const CSize old = m_TableSize;
+    const bool oldAuto = m_bAutoSize;
+    const CRect saved = m_rect;
+    // Counts come from the bridge; the grid takes no more than a file may hold.
+    m_TableSize = CSize(long(std::clamp<int64_t>(property.width, 1, kMaxLines)),
+                        long(std::clamp<int64_t>(property.height, 1, kMaxLines)));
+    m_bAutoSize = property.autoSize;
+    m_bKeepSize = property.keepSize;
+    if (m_pRoot) {
+        if (m_TableSize != old) {
+            AdjustGridToPosition(old);
+            InitGrid(IG_EXTEND, old);
+            AdjustPositionToGrid();
+            UpdateCellAssign();
+            UpdateSize(0);
+            if (m_bKeepSize) MoveTo(static_cast<const tagRECT&>(saved));
+        } else if (m_bAutoSize != oldAuto) {
+            UpdateSize(0);
+        }
+        return;
+    }
+    CRect frame = m_rect;
+    frame.NormalizeRect();
+    if (frame.IsRectEmpty()) {
+        m_rect.InflateRect(720, 720);
+        m_rect.NormalizeRect();
+    }
+    InitGrid(IG_DIVIDE, CSize(0, 0));
+    AdjustPositionToGrid();
+    UpdateCellAssign();
+    UpdateSize(0);
+}
+
+void CTableObj::GetProperties(_TableProperty& property) const {
+    property.width = m_TableSize.cx;
+    property.height = m_TableSize.cy;
+    property.autoSize = m_bAutoSize;
+    property.keepSize = m_bKeepSize;
+}
+
+}  // namespace ngxcore

@@ -18,6 +18,14 @@ namespace ngxcore {
 class NxCanvas;
 class CTextObj;
 
+// The table settings the object bridge exchanges.
+struct _TableProperty {
+    int64_t width = 2;   // columns
+    int64_t height = 2;  // rows
+    bool autoSize = false;
+    bool keepSize = true;
+};
+
 class CTableObj : public CNxObj {
 public:
     enum CellSide { Inside = 0, Outside = 1, Select = 2 };
@@ -53,6 +61,11 @@ public:
     void SetRoot(Ngx* root) override;
     void SetLayoutSheet(CLayoutSheet* sheet) override;
     void SetFormTemplate(bool on) override;
+
+    // ---- settings ----
+    // Rebuilds the grid for new counts; a table outside a document is set up from scratch.
+    void SetProperties(const _TableProperty& property);
+    void GetProperties(_TableProperty& property) const;
 
     // ---- grid model ----
     void InitializeMember(bool reset);

@@ -155,3 +155,30 @@ TEST(TableEdit, TurningTurnsTheCellObjects) {
 
 }  // namespace
 }  // namespace ngxcore
+
+namespace ngxcore {
+namespace {
+
+TEST(TableEdit, NewTablesAreSetUpFromTheirSettings) {
+    CTableObj t(CRect(1000, 1000, 1000, 1000));
+    t.m_pen.m_width.x = 0;
+    t.SetProperties(_TableProperty{3, 2, false, true});
+    EXPECT_EQ(t.GetCellCount(), 6);
+    EXPECT_TRUE(t.m_XGrid.IsConsistent(3));
+    EXPECT_TRUE(t.m_YGrid.IsConsistent(2));
+    EXPECT_EQ(t.m_rect.left, 280) << "a table placed at a point grows to 1440 units around it";
+    // Each of the three shares of 480 spans 479 units, plus the closing unit.
+    EXPECT_EQ(t.m_rect.Width(), 3 * 479 + 1);
+    _TableProperty back;
+    t.GetProperties(back);
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+
+    CTableObj huge(CRect(0, 0, 100, 100));
+    huge.SetProperties(_TableProperty{1000, -3, true, false});
+    EXPECT_EQ(huge.m_TableSize, CSize(100, 1));
+    EXPECT_EQ(huge.GetCellCount(), 100);
+}
+
+}  // namespace
+}  // namespace ngxcore
