@@ -327,8 +327,8 @@ int CTextObj::GetLineInfo() {
         if (area.m_nInkLeft <= area.m_nAdvance + area.m_nInkRight)
             widest = std::max(widest, area.m_nAdvance + area.m_nInkRight - area.m_nInkLeft);
         if (line.m_nHeight == 0) {
-            line.m_nAscent = emptyHeight * 4 / 5;
-            line.m_nDescent = emptyHeight - line.m_nAscent;
+            line.m_nMaxAscent = emptyHeight * 4 / 5;
+            line.m_nMaxDescent = emptyHeight - line.m_nMaxAscent;
             line.m_nHeight = emptyHeight;
         }
         m_vecLine.push_back(line);
@@ -345,9 +345,9 @@ int CTextObj::GetLineInfo() {
             if (!cw.empty()) w -= cw.back();
         }
         line.m_nWidth += w;
-        line.m_nAscent = std::max(line.m_nAscent, r->m_nAscent);
-        line.m_nDescent = std::max(line.m_nDescent, r->m_nHeight - r->m_nAscent);
-        line.m_nHeight = line.m_nAscent + line.m_nDescent;
+        line.m_nMaxAscent = std::max(line.m_nMaxAscent, r->m_nAscent);
+        line.m_nMaxDescent = std::max(line.m_nMaxDescent, r->m_nHeight - r->m_nAscent);
+        line.m_nHeight = line.m_nMaxAscent + line.m_nMaxDescent;
         line.m_nMaxIntLeading = std::max(line.m_nMaxIntLeading, InternalLeading(*r));
         // Spaces at the end of a line broken by wrapping hang: alignment
         // leaves them out. A paragraph's own end keeps them.
@@ -573,22 +573,22 @@ void CTextObj::SetStringPos() {
         if (rtl && align == HALIGN_LEFT) align = HALIGN_RIGHT;
         if (align == HALIGN_CENTER) x += (avail - line.m_nWidth) / 2;
         else if (align == HALIGN_RIGHT) x += avail - line.m_nWidth + line.m_nTrailSpaceWidth + hang;
-        const int baseline = y + line.m_nAscent;
+        const int baseline = y + line.m_nMaxAscent;
         // The in-line alignments line runs of different sizes up by their
         // tops, centres or bottoms; line spacing shifts the reference ascent.
-        int u = line.m_nAscent;
+        int u = line.m_nMaxAscent;
         const int s = ClampLineSpace(m_nLineSpace);
-        if (li > 0 && s != 0 && 100 / s != 0) u = (u * 100 / s - line.m_nDescent) / (100 / s);
+        if (li > 0 && s != 0 && 100 / s != 0) u = (u * 100 / s - line.m_nMaxDescent) / (100 / s);
         for (CNxString* r : runs) {
-            r->m_nLineAscent = line.m_nAscent;
-            r->m_nLineDescent = line.m_nDescent;
+            r->m_nLineAscent = line.m_nMaxAscent;
+            r->m_nLineDescent = line.m_nMaxDescent;
             int yr = baseline;
             if (m_nInLineAlign == INLINE_TOP)
                 yr = baseline + r->m_nAscent - u + line.m_nMaxIntLeading - InternalLeading(*r);
             else if (m_nInLineAlign == INLINE_CENTER)
-                yr = baseline - u + r->m_nAscent + (u + line.m_nDescent - r->m_nHeight) / 2;
+                yr = baseline - u + r->m_nAscent + (u + line.m_nMaxDescent - r->m_nHeight) / 2;
             else if (m_nInLineAlign == INLINE_BOTTOM)
-                yr = baseline + line.m_nDescent + r->m_nAscent - r->m_nHeight;
+                yr = baseline + line.m_nMaxDescent + r->m_nAscent - r->m_nHeight;
             const bool hangs = r == hangRun, runRtl = r->m_ScriptItem.a.IsRTL();
             if (hangs && runRtl) x -= hang;
             const CPoint at = BlockPoint(x, yr);

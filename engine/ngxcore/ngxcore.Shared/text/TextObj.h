@@ -59,8 +59,8 @@ public:
     int32_t m_nStart = 0;
     int32_t m_nEnd = 0;
     int32_t m_nWidth = 0;
-    int32_t m_nAscent = 0;
-    int32_t m_nDescent = 0;
+    int32_t m_nMaxAscent = 0;   // largest run ascent, room for inner objects included
+    int32_t m_nMaxDescent = 0;  // largest run height below the baseline
     int32_t m_nHeight = 0;
     int32_t m_nMaxIntLeading = 0;    // largest internal leading of the line's runs
     int32_t m_nTrailSpaceWidth = 0;  // spaces ending a wrapped line hang past its end
@@ -107,6 +107,17 @@ public:
     void SetFontInfo(CNxFontInfo& font) override;
 
     // ---- text interface ----
+    int32_t MoveCaretLeft(INxCanvas* c, bool shift, bool ctrl) override { return MoveCaret(c, 37, shift, ctrl); }
+    int32_t MoveCaretUp(INxCanvas* c, bool shift, bool ctrl) override { return MoveCaret(c, 38, shift, ctrl); }
+    int32_t MoveCaretRight(INxCanvas* c, bool shift, bool ctrl) override { return MoveCaret(c, 39, shift, ctrl); }
+    int32_t MoveCaretDown(INxCanvas* c, bool shift, bool ctrl) override { return MoveCaret(c, 40, shift, ctrl); }
+    int32_t MoveCaretHome(INxCanvas* c, bool shift, bool ctrl) override { return MoveCaret(c, 36, shift, ctrl); }
+    int32_t MoveCaretEnd(INxCanvas* c, bool shift, bool ctrl) override { return MoveCaret(c, 35, shift, ctrl); }
+    int32_t MoveCaret(INxCanvas* canvas, int32_t key, bool shift, bool ctrl) override;
+    int MoveCaretLeftImpl(bool ctrl);
+    int MoveCaretRightImpl(bool ctrl);
+    int MoveCaretHomeImpl(bool ctrl);
+    int MoveCaretEndImpl(bool ctrl);
     int32_t GetCaret() override { return m_nCaret; }
     void SetCaret(int32_t caret) override { m_nCaret = std::clamp(caret, 0, m_nCharCount); }
     int32_t GetCharCount() override { return m_nCharCount; }

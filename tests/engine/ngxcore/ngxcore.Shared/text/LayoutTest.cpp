@@ -447,7 +447,7 @@ TEST_F(Layout, BlocksAndLinesTurnWithTheAngle) {
         // The first pen lies one ascent across from the block's start edge.
         const long across = c.acrossX ? (c.acrossX > 0 ? first->m_nPosX - b.left : b.right - first->m_nPosX)
                                       : (c.acrossY > 0 ? first->m_nPosY - b.top : b.bottom - first->m_nPosY);
-        EXPECT_EQ(across, t->m_vecLine[0].m_nAscent);
+        EXPECT_EQ(across, t->m_vecLine[0].m_nMaxAscent);
     }
 }
 
