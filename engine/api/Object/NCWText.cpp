@@ -133,16 +133,8 @@ void NCWText::setFontEffect(int64_t effect) {
     updateProperties();
 }
 
-void NCWText::setHAlign(int64_t align) {
+void NCWText::updateTextProperty() {
     if (!iTextObj_) return;
-    textProperty_.hAlign = align;
-    iTextObj_->setProperty(textProperty_);
-    updateProperties();
-}
-
-void NCWText::setVAlign(int64_t align) {
-    if (!iTextObj_) return;
-    textProperty_.vAlign = align;
     iTextObj_->setProperty(textProperty_);
     updateProperties();
 }

@@ -5,16 +5,22 @@
 #include "NCWColor.h"
 #include "NCWLineType.h"
 #include "NCWObject.h"
+#include "NCWTextProperty.h"
 #include "TextPropertyIOS.h"
 
-class NCWText : public NCWObject {
+class NCWText : public NCWObject, public NCWTextProperty {
 public:
     NCWText(std::shared_ptr<ITextObjIOS> iTextObj, std::shared_ptr<INgxIOS> iNgx);
 
     std::string className() const override { return "TVNGXWrapperMac.NCWText"; }
     const std::shared_ptr<ITextObjIOS>& iTextObj() const { return iTextObj_; }
     const FontPropertyIOS& fontProperty() const { return fontProperty_; }
-    const TextPropertyIOS& textProperty() const { return textProperty_; }
+    const TextPropertyIOS& textProperty() const override { return textProperty_; }
+    void updateTextProperty() override;
+    void updateFramePosition() override {
+        updatePosition();
+        if (iNgx_) iNgx_->setModifiedFlag();
+    }
 
     static constexpr int64_t MAX_TEXT_LENGTH = 512;
     std::string text() const { return iTextObj_ ? iTextObj_->getText() : std::string(); }
@@ -54,10 +60,6 @@ public:
     // Reversal (7) is kept as outline (4) on a pattern-filled object.
     int64_t fontEffect() const;
     void setFontEffect(int64_t effect);
-
-    // Writes the cached layout record after changing one field of it.
-    void setHAlign(int64_t align);
-    void setVAlign(int64_t align);
 
     void updateProperties() override;
 

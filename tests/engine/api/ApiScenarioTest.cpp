@@ -34,7 +34,7 @@ TEST_F(ApiScenarioTest, StyledTextsSurviveSaveAndReopen) {
     title->setFontName(font);
     title->setFontSize(20);
     title->setBold(true);
-    title->setHAlign(1);
+    title->setHorizontalAlign(NCWTextHorizontalAlign::CENTER);
     title->setColor(NCWColor::named(NCWColor::RED));
     note->setItalic(true);
     note->setUnderLineType(NCWLineType::Line);
@@ -89,6 +89,26 @@ TEST_F(ApiScenarioTest, FontEffectsAndLinesReadAsTheEngineKeepsThem) {
     EXPECT_EQ(NCWLineType::fromEngine(3), NCWLineType(NCWLineType::None));
     text->setStrikeoutType(NCWLineType::DoubleLine);
     EXPECT_EQ(text->strikeoutType(), NCWLineType(NCWLineType::DoubleLine));
+}
+
+TEST_F(ApiScenarioTest, TextLayoutModesSetTheirFittingFlags) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto text = AddText(doc, "layout");
+    ASSERT_TRUE(text);
+    text->setControl(NCWTextControl::LONGTEXT);
+    EXPECT_TRUE(text->textProperty().bAutoLF);
+    EXPECT_TRUE(text->textProperty().bAvoidImage);
+    text->setControl(NCWTextControl::FREE);
+    const TextPropertyIOS& r = text->textProperty();
+    EXPECT_EQ(r.control, 3);
+    EXPECT_FALSE(r.bShrink || r.bAutoLF || r.bAspectNormal || r.bAvoidImage || r.bClipFrame);
+    EXPECT_EQ(text->control(), NCWTextControl(NCWTextControl::FREE));
+    text->setHorizontalAlign(NCWTextHorizontalAlign::JUSTIFY);
+    EXPECT_EQ(text->textProperty().hAlign, 3);
+    text->setVerticalAlign(NCWTextVerticalAlign::BOTTOM);
+    EXPECT_EQ(text->verticalAlign(), NCWTextVerticalAlign(NCWTextVerticalAlign::BOTTOM));
+    for (int64_t engine : {2, 7, -1}) EXPECT_EQ(NCWTextControl::fromEngine(engine), NCWTextControl(NCWTextControl::AUTOLEN));
+    EXPECT_EQ(NCWTextHorizontalAlign::fromEngine(5), NCWTextHorizontalAlign(NCWTextHorizontalAlign::LEFT));
 }
 
 }  // namespace
