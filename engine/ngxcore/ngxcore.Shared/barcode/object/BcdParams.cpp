@@ -603,8 +603,15 @@ const int kAiRowCount = int(sizeof kAi / sizeof kAi[0]);
 
 std::string CBcdRssData::CreateGtinString(const std::string& input, int checkDigit) {
     std::string data = input;
+    // The encoder computes the check digit of a leading (01) with 13 digits
+    // whatever follows, so the text shows it also when later fields end with
+    // an FNC1; otherwise the printed GTIN would lack the digit the symbol has.
+    const size_t fnc1 = data.find(kFnc1);
+    const bool gtinDigits = data.size() >= 15 && std::all_of(data.begin() + 2, data.begin() + 15, [](char c) {
+                                return c >= '0' && c <= '9';
+                            });
     if (checkDigit >= 0 && data.size() >= 15 && data.compare(0, 2, "01") == 0 &&
-        data.find(kFnc1) == std::string::npos)
+        (fnc1 == std::string::npos || (fnc1 >= 15 && gtinDigits)))
         data.insert(15, std::to_string(checkDigit));
     std::string result = data;
     long i = 0, o = 0;

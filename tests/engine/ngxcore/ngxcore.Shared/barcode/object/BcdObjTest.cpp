@@ -380,7 +380,7 @@ TEST(BcdObj, DataBarAndCompositeLinearParts) {
                     {"DataBarExpanded"});
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.text, "(01)00012345678905(10)ABC");
-    EXPECT_EQ(U8(ex->databarData.readableText), "(01)0001234567890(10)ABC");
+    EXPECT_EQ(U8(ex->databarData.readableText), d.text) << "the printed line shows what the symbol holds";
 
     auto comp = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
     comp->barcodeData.protocol = kProtoGs1Composite;
@@ -811,7 +811,7 @@ TEST(BcdRssData, CreateGtinString) {
     } cases[] = {
         {"010001234567890", 5, "(01)00012345678905"},
         {"0100012345678905", -1, "(01)00012345678905"},
-        {"010001234567890" + F + "10ABC", 5, "(01)0001234567890(10)ABC"},
+        {"010001234567890" + F + "10ABC", 5, "(01)00012345678905(10)ABC"},
         {"0100012345678905" + F + "10ABC" + F, -1, "(01)00012345678905(10)ABC"},
         {"01000123456789053103000123", -1, "(01)00012345678905(3103)000123"},
         {"0100012345678905310300012315210101", -1, "(01)00012345678905(3103)000123(15)210101"},
