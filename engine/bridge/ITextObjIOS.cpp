@@ -1,6 +1,7 @@
 #include "ITextObjIOS.h"
 
 #include "BridgeConversions.h"
+#include "INxCanvasIOS.h"
 #include "text/ITextObj.h"
 
 using namespace bridge;
@@ -162,3 +163,19 @@ void ITextObjIOS::setNumbering(bool on) {
 int64_t ITextObjIOS::isNumberingEnabled() {
     return pTextObj ? static_cast<uint32_t>(pTextObj->IsNumberingEnabled()) : 0;
 }
+
+int64_t ITextObjIOS::moveCaret(INxCanvasIOS& canvas, int64_t key) {
+    return pTextObj ? pTextObj->MoveCaret(canvas.GetCanvas(), Low32(key), false, false) : 0;
+}
+
+#define NX_CARET_MOVE(name, engine)                                           \
+    int64_t ITextObjIOS::name(INxCanvasIOS& canvas, bool shift, bool ctrl) {  \
+        return pTextObj ? pTextObj->engine(canvas.GetCanvas(), shift, ctrl) : 0; \
+    }
+NX_CARET_MOVE(moveCaretLeft, MoveCaretLeft)
+NX_CARET_MOVE(moveCaretRight, MoveCaretRight)
+NX_CARET_MOVE(moveCaretUp, MoveCaretUp)
+NX_CARET_MOVE(moveCaretDown, MoveCaretDown)
+NX_CARET_MOVE(moveCaretHome, MoveCaretHome)
+NX_CARET_MOVE(moveCaretEnd, MoveCaretEnd)
+#undef NX_CARET_MOVE

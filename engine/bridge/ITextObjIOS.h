@@ -40,6 +40,14 @@ public:
     int64_t getCharCount();
     int64_t getCaret();
     void setCaret(INxCanvasIOS& canvas, int64_t position);
+    int64_t moveCaretLeft(INxCanvasIOS& canvas, bool shift, bool ctrl);
+    int64_t moveCaretRight(INxCanvasIOS& canvas, bool shift, bool ctrl);
+    int64_t moveCaretUp(INxCanvasIOS& canvas, bool shift, bool ctrl);
+    int64_t moveCaretDown(INxCanvasIOS& canvas, bool shift, bool ctrl);
+    int64_t moveCaretHome(INxCanvasIOS& canvas, bool shift, bool ctrl);
+    int64_t moveCaretEnd(INxCanvasIOS& canvas, bool shift, bool ctrl);
+    // Key codes 35 End, 36 Home, 37 Left, 38 Up, 39 Right, 40 Down.
+    int64_t moveCaret(INxCanvasIOS& canvas, int64_t key);
     int64_t getSelectionStart();
     void setSelectionStart(int64_t position);
     int64_t getSelectionEnd();

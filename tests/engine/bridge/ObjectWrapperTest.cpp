@@ -202,3 +202,23 @@ TEST_F(ObjectWrapperTest, InnerRectIsTheLaidOutBlock) {
     EXPECT_GE(inner.origin.x, frame.origin.x);
     EXPECT_LE(inner.origin.x + inner.size.width, frame.origin.x + frame.size.width);
 }
+
+TEST_F(ObjectWrapperTest, CaretMovesByKey) {
+    INxCanvasIOS canvas;
+    // U+1F600 is one step either way; words end at the space.
+    text->setText("ab \xF0\x9F\x98\x80" "cd\nxy");
+    text->setCaret(canvas, 3);
+    EXPECT_EQ(text->moveCaretRight(canvas, false, false), 5);
+    EXPECT_EQ(text->moveCaretLeft(canvas, false, false), 3);
+    EXPECT_EQ(text->moveCaretLeft(canvas, true, false), 2);
+    EXPECT_EQ(text->getSelectionStart(), 3);
+    EXPECT_EQ(text->getSelectionEnd(), 2);
+    EXPECT_EQ(text->moveCaretRight(canvas, false, true), 3);
+    EXPECT_EQ(text->getSelectionStart(), text->getSelectionEnd());
+    EXPECT_EQ(text->moveCaretEnd(canvas, false, false), 7);  // before the line's CR
+    EXPECT_EQ(text->moveCaretHome(canvas, false, false), 0);
+    EXPECT_EQ(text->moveCaretEnd(canvas, false, true), text->getCharCount());
+    EXPECT_EQ(text->moveCaret(canvas, 36), 8);  // start of the second line
+    EXPECT_EQ(text->moveCaret(canvas, 37), 7);
+    EXPECT_EQ(text->moveCaret(canvas, 99), 0);
+}

@@ -38,6 +38,16 @@ struct _TextProperty {
 
 class ITextObj : public virtual INxObj {
 public:
+    // Key moves (35 End, 36 Home, 37 Left, 38 Up, 39 Right, 40 Down) turned
+    // by the text's angle; shift extends the selection, ctrl moves by words
+    // or to the text's ends. The new caret.
+    virtual int32_t MoveCaretLeft(INxCanvas* canvas, bool shift, bool ctrl) = 0;
+    virtual int32_t MoveCaretUp(INxCanvas* canvas, bool shift, bool ctrl) = 0;
+    virtual int32_t MoveCaretRight(INxCanvas* canvas, bool shift, bool ctrl) = 0;
+    virtual int32_t MoveCaretDown(INxCanvas* canvas, bool shift, bool ctrl) = 0;
+    virtual int32_t MoveCaretHome(INxCanvas* canvas, bool shift, bool ctrl) = 0;
+    virtual int32_t MoveCaretEnd(INxCanvas* canvas, bool shift, bool ctrl) = 0;
+    virtual int32_t MoveCaret(INxCanvas* canvas, int32_t key, bool shift, bool ctrl) = 0;
     virtual int32_t GetCaret() = 0;
     virtual void SetCaret(int32_t caret) = 0;
     virtual int32_t GetCharCount() = 0;

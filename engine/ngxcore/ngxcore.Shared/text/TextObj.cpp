@@ -812,4 +812,136 @@ void CTextObj::SetNumbering(bool on) {
     }
 }
 
+namespace {
+
+bool IsWordSpace(char16_t ch) {
+    switch (ch) {
+    case u'\n': case u'\r': case u' ': case u'"': case u'\'': case u'(': case u')': case u',': case u'.':
+    case u'{': case u'}': return true;
+    default: return false;
+    }
+}
+
+// A character the caret does not stop before: a combining one, or one drawn
+// with no advance of its own. The paragraph mark has no advance either but
+// ends its line, so the caret stops before it.
+bool ContinuesCluster(const CNxString& run, int i) {
+    if (run.IsCombinativeChar(i, 1)) return true;
+    return run.size() >= 2 && run[static_cast<size_t>(i)] != kParaEnd && run.IsOffsetZero(i);
+}
+
+}  // namespace
+
+int32_t CTextObj::MoveCaret(INxCanvas*, int32_t key, bool shift, bool ctrl) {
+    if (m_nCharCount < 1 || m_bNullBlock) return 0;
+    // Direction of each arrow (Left, Up, Right, Down) at the four angles:
+    // 0 back, 1 previous line, 2 forward, 3 next line.
+    static constexpr int kTurn[4][4] = {{0, 1, 2, 3}, {3, 0, 1, 2}, {2, 3, 0, 1}, {1, 2, 3, 0}};
+    int index = 0;
+    if (key == 36) {
+        index = MoveCaretHomeImpl(ctrl);
+    } else if (key == 35) {
+        index = MoveCaretEndImpl(ctrl);
+    } else if (key >= 37 && key <= 40 && EffectiveAngle() % 90 == 0) {
+        switch (kTurn[EffectiveAngle() / 90][key - 37]) {
+        case 0: index = MoveCaretLeftImpl(ctrl); break;
+        case 2: index = MoveCaretRightImpl(ctrl); break;
+        // Moving between lines needs the caret's place on a canvas, which
+        // text drawing provides; until then the caret stays.
+        default: index = m_nCaret; break;
+        }
+    }
+    index = std::clamp(index, 0, m_nCharCount);
+    if (shift) {
+        m_nSelEnd = index;
+    } else {
+        m_nSelStart = m_nSelEnd = index;
+    }
+    m_nCaret = index;
+    return index;
+}
+
+int CTextObj::MoveCaretLeftImpl(bool ctrl) {
+    if (m_pRoot && m_pRoot->GetRTLMode()) {
+        // Keep the mirror from recursing: forward of a left-to-right text.
+        Ngx* root = m_pRoot;
+        m_pRoot = nullptr;
+        const int r = MoveCaretRightImpl(ctrl);
+        m_pRoot = root;
+        return r;
+    }
+    const int n = static_cast<int>(m_strText.size());
+    if (ctrl) {
+        int i = m_nCaret - 1;
+        if (m_nCaret > 1) {
+            while (i >= 1 && i < n && IsWordSpace(m_strText[static_cast<size_t>(i)])) --i;
+            --i;
+        }
+        while (i >= 0 && !(i < n && IsWordSpace(m_strText[static_cast<size_t>(i)]))) --i;
+        return std::max(i + 1, 0);
+    }
+    int i = m_nCaret - 1;
+    while (i >= 1 && !m_bVertical && i < n) {
+        int start = 0;
+        auto it = RunAt(i, start);
+        if (it == m_listString.end()) break;
+        const CNxString& run = **it;
+        if (ContinuesCluster(run, i - start)) --i;
+        else
+            break;
+    }
+    return std::max(i, 0);
+}
+
+int CTextObj::MoveCaretRightImpl(bool ctrl) {
+    if (m_pRoot && m_pRoot->GetRTLMode()) {
+        Ngx* root = m_pRoot;
+        m_pRoot = nullptr;
+        const int r = MoveCaretLeftImpl(ctrl);
+        m_pRoot = root;
+        return r;
+    }
+    if (m_nCaret >= m_nCharCount) return m_nCharCount;
+    const int n = std::min(m_nCharCount, static_cast<int>(m_strText.size()));
+    if (ctrl) {
+        int i = m_nCaret;
+        while (i < n && !IsWordSpace(m_strText[static_cast<size_t>(i)])) ++i;
+        while (i < n && IsWordSpace(m_strText[static_cast<size_t>(i)])) ++i;
+        return i;
+    }
+    int j = m_nCaret;
+    while (!m_bVertical && j + 1 < n) {
+        int start = 0;
+        auto it = RunAt(j + 1, start);
+        if (it == m_listString.end()) break;
+        if (ContinuesCluster(**it, j + 1 - start)) ++j;
+        else
+            break;
+    }
+    return j + 1;
+}
+
+int CTextObj::MoveCaretHomeImpl(bool ctrl) {
+    if (ctrl || m_listString.empty()) return 0;
+    int start = 0;
+    auto it = RunAt(m_nCaret, start);
+    while (it != m_listString.begin()) {
+        auto prev = std::prev(it);
+        if ((*prev)->IsLineEnd()) break;
+        start -= static_cast<int>((*prev)->size());
+        it = prev;
+    }
+    return start;
+}
+
+int CTextObj::MoveCaretEndImpl(bool ctrl) {
+    if (ctrl || m_listString.empty()) return m_nCharCount;
+    int start = 0;
+    for (auto it = RunAt(m_nCaret, start); it != m_listString.end(); ++it) {
+        start += static_cast<int>((*it)->size());
+        if ((*it)->IsLineEnd()) return start - 1;
+    }
+    return m_nCharCount;
+}
+
 }  // namespace ngxcore

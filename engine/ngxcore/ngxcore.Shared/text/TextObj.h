@@ -286,7 +286,7 @@ public:
     // The lines' height with the line spacing between them.
     int LinesHeight() const;
     // Measures the lines of the current runs into m_vecLine; the widest line.
-    int GetLineInfo();
+    int GetLineInfo(bool innerRoom = false);
     static int InternalLeading(const CNxString& run);
     // A unit that continues the character before it (low surrogate, joiner,
     // mark, variation selector): no line ends before it.
