@@ -1,6 +1,8 @@
 #include "NCWObjectManager.h"
 
+#include "IBcdObjIOS.h"
 #include "ITextObjIOS.h"
+#include "Object/NCWBarcode.h"
 #include "Object/NCWObject.h"
 #include "Object/NCWText.h"
 #include "RefusalMessage.h"
@@ -18,6 +20,12 @@ std::shared_ptr<NCWObject> MakeText(const std::shared_ptr<INxObjIOS>& obj, const
     return std::make_shared<NCWText>(std::move(text), ngx);
 }
 
+std::shared_ptr<NCWObject> MakeBarcode(const std::shared_ptr<INxObjIOS>& obj, const std::shared_ptr<INgxIOS>& ngx) {
+    auto barcode = std::dynamic_pointer_cast<IBcdObjIOS>(obj);
+    if (!barcode) return nullptr;
+    return std::make_shared<NCWBarcode>(std::move(barcode), ngx);
+}
+
 // One row per API class, matched by the wrapper's kind; each kind adds its row.
 struct FactoryRow {
     bool (INxObjIOS::*isKind)() const;
@@ -26,6 +34,7 @@ struct FactoryRow {
 };
 const FactoryRow kFactory[] = {
     {&INxObjIOS::isTextObj, MakeText, NCWObjectType::TEXT},
+    {&INxObjIOS::isBcdObj, MakeBarcode, NCWObjectType::BARCODE},
 };
 
 INgxIOS::ObjectList Wrappers(const NCWObjectManager::ObjectList& objects) {
@@ -40,6 +49,7 @@ INgxIOS::ObjectList Wrappers(const NCWObjectManager::ObjectList& objects) {
 
 std::optional<NCWObjectType> NCWObjectType::type(const NCWObject& object) {
     if (dynamic_cast<const NCWText*>(&object)) return NCWObjectType::TEXT;
+    if (dynamic_cast<const NCWBarcode*>(&object)) return NCWObjectType::BARCODE;
     return std::nullopt;
 }
 

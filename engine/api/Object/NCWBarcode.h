@@ -1,0 +1,76 @@
+#pragma once
+// A barcode object: its whole barcode record cached, written back whole after
+// every change and read again, so the cache shows what the engine made of it.
+#include "IBcdObjIOS.h"
+#include "NCWBarcodeEnums.h"
+#include "NCWObject.h"
+
+#include <memory>
+#include <string>
+
+class NCWBarcode : public NCWObject {
+public:
+    static constexpr const char* NumberingPrefix = "[>";
+    static constexpr const char* NumberingSuffix = "<]";
+    static constexpr int64_t QRCODE = 783;
+
+    NCWBarcode(std::shared_ptr<IBcdObjIOS> iBcdObj, std::shared_ptr<INgxIOS> iNgx);
+
+    std::string className() const override { return "TVNGXWrapperMac.NCWBarcode"; }
+    const std::shared_ptr<IBcdObjIOS>& iBcdObj() const { return iBcdObj_; }
+    const BcdPropertyIOS& bcdProperty() const { return bcdProperty_; }
+
+    // These three re-read the engine's record before changing their field.
+    int64_t bcdProtocol() const { return bcdProperty_.protocol; }
+    void setBcdProtocol(int64_t protocol);
+    std::string data() const { return bcdProperty_.data.value_or(std::string()); }
+    void setData(const std::string& data);
+    bool showChar() const;
+    void setShowChar(bool on);
+
+    // Stored values that are no case read as the fallback: Manual, Medium,
+    // Ratio3, Left.
+    NCWStartStopCode codaBarStartStop() const;
+    void setCodaBarStartStop(NCWStartStopCode code);
+    int64_t length() const;
+    void setLength(int64_t length);
+    NCWBarcodeWidth width() const;
+    void setWidth(NCWBarcodeWidth width);
+    NCWBarcodeRatio ratio() const;
+    void setRatio(NCWBarcodeRatio ratio);
+    NCWBarcodeCharacterAlign charAlign() const;
+    void setCharAlign(NCWBarcodeCharacterAlign align);
+    bool checkDigit() const;
+    void setCheckDigit(bool on);
+    bool enableMargin() const;
+    void setEnableMargin(bool on);
+    bool autoLength() const;
+    void setAutoLength(bool on);
+    bool removeParentheses() const;
+    void setRemoveParentheses(bool on);
+    bool equalizeBar() const;
+    void setEqualizeBar(bool on);
+    bool bearerBar() const;
+    void setBearerBar(bool on);
+    bool zeroFill() const;
+    void setZeroFill(bool on);
+
+    bool checkData(const std::string& input) const { return iBcdObj_ && iBcdObj_->checkData(input); }
+    // False for an object linked to a database field.
+    bool hasNumberingArea() const;
+    // The first prefix opens before the first suffix; nothing need stand between.
+    static bool holdsNumberingArea(const std::string& data);
+    void updateProperties() override;
+
+private:
+    // QR Code data always goes to the engine as UTF-8.
+    void setEncode();
+    BarcodeDataIOS& linear();
+    const BarcodeDataIOS* linearOrNull() const { return bcdProperty_.barcodeData.get(); }
+    void send();
+    template <class T>
+    void writeLinear(T BarcodeDataIOS::*field, T value);
+
+    std::shared_ptr<IBcdObjIOS> iBcdObj_;
+    BcdPropertyIOS bcdProperty_;
+};

@@ -1,0 +1,91 @@
+#pragma once
+// The enumerations of a barcode's common settings. Raw values are the
+// engine's codes; a raw value that is no case gives nothing.
+#include "Enumerable.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace barcode_enum {
+
+// The case whose raw value is `raw`, looking through the raw values in
+// position order.
+template <class E, size_t N>
+std::optional<E> ByRaw(int64_t raw, const int64_t (&raws)[N]) {
+    for (size_t at = 0; at < N; ++at)
+        if (raws[at] == raw) return E(static_cast<typename E::Case>(at));
+    return std::nullopt;
+}
+
+}  // namespace barcode_enum
+
+// Narrow-bar width in tenths of a point; the raw values are not ascending.
+class NCWBarcodeWidth : public EnumerableCase<NCWBarcodeWidth, 4> {
+public:
+    enum Case : int { Small, Medium, Large, Default };
+    constexpr NCWBarcodeWidth(Case c) : EnumerableCase(c) {}
+    constexpr Case value() const { return static_cast<Case>(position()); }
+    int64_t rawValue() const { return kRaw[position()]; }
+    static std::optional<NCWBarcodeWidth> init(int64_t raw) { return barcode_enum::ByRaw<NCWBarcodeWidth>(raw, kRaw); }
+
+private:
+    static constexpr int64_t kRaw[] = {6, 8, 16, 12};
+};
+
+// Narrow to wide bar: 1:3, 1:2.5, 1:2. Not enumerable.
+class NCWBarcodeRatio {
+public:
+    enum Case : int { Ratio3, Ratio2_5, Ratio2 };
+    constexpr NCWBarcodeRatio(Case c) : case_(c) {}
+    constexpr Case value() const { return case_; }
+    constexpr int64_t rawValue() const { return case_; }
+    size_t hashValue() const { return static_cast<size_t>(case_); }
+    static std::optional<NCWBarcodeRatio> init(int64_t raw) {
+        if (raw < 0 || raw > 2) return std::nullopt;
+        return NCWBarcodeRatio(static_cast<Case>(raw));
+    }
+    friend constexpr bool operator==(NCWBarcodeRatio a, NCWBarcodeRatio b) { return a.case_ == b.case_; }
+
+private:
+    Case case_;
+};
+
+// Codabar start and stop characters.
+class NCWStartStopCode : public EnumerableCase<NCWStartStopCode, 5> {
+public:
+    enum Case : int { Manual, A, B, C, D };
+    constexpr NCWStartStopCode(Case c) : EnumerableCase(c) {}
+    constexpr Case value() const { return static_cast<Case>(position()); }
+    constexpr int64_t rawValue() const { return position(); }
+    static std::optional<NCWStartStopCode> init(int64_t raw) { return atPosition(raw); }
+};
+
+// One separator kind, one bit each; a combination of bits is no case.
+class NCWSeparateCharacters : public EnumerableCase<NCWSeparateCharacters, 6> {
+public:
+    enum Case : int { Comma, Period, Space, Hyphen, CarriageReturn, Manual };
+    constexpr NCWSeparateCharacters(Case c) : EnumerableCase(c) {}
+    constexpr Case value() const { return static_cast<Case>(position()); }
+    constexpr int64_t rawValue() const { return int64_t(1) << position(); }
+    static std::optional<NCWSeparateCharacters> init(int64_t raw) {
+        for (int at = 0; at < kCaseCount; ++at)
+            if (raw == (int64_t(1) << at)) return NCWSeparateCharacters(static_cast<Case>(at));
+        return std::nullopt;
+    }
+    // The user's own separators stand elsewhere, so Manual has none here.
+    std::string getString() const {
+        static const char* const kText[] = {",", ".", " ", "-", "\n", ""};
+        return kText[position()];
+    }
+};
+
+// Alignment of the human-readable characters under the bars.
+class NCWBarcodeCharacterAlign : public EnumerableCase<NCWBarcodeCharacterAlign, 4> {
+public:
+    enum Case : int { Center, Left, Right, Justify };
+    constexpr NCWBarcodeCharacterAlign(Case c) : EnumerableCase(c) {}
+    constexpr Case value() const { return static_cast<Case>(position()); }
+    constexpr int64_t rawValue() const { return position(); }
+    static std::optional<NCWBarcodeCharacterAlign> init(int64_t raw) { return atPosition(raw); }
+};

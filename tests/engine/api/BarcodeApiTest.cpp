@@ -1,0 +1,161 @@
+// The API barcode over a real engine barcode: cached record, fallbacks of its
+// enumerations, the QR Code code page and the numbering area.
+#include "ApiTestSupport.h"
+#include "BarcodeTestImage.h"
+#include "NCWPrinter.h"
+#include "Object/NCWBarcode.h"
+#include "barcode/object/BcdObj.h"
+
+using api_test::ApiTest;
+
+namespace {
+
+nuvex::testing::GreyImage ToGrey(const NCWRasterImage& image) {
+    nuvex::testing::GreyImage grey{image.width, image.height, {}};
+    grey.pixels.resize(size_t(image.width) * size_t(image.height));
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t p = image.pixel(x, y);
+            grey.pixels[size_t(y) * size_t(image.width) + size_t(x)] =
+                uint8_t((((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3);
+        }
+    return grey;
+}
+
+class BarcodeApiTest : public ApiTest {
+protected:
+    void SetUp() override {
+        // The barcode class registers itself from its own object file, which
+        // a test that never names the class would leave out.
+        { const ngxcore::CBcdObj linkedIn; }
+        ApiTest::SetUp();
+        const NCWPrinter p = NCWPrinter::NX_S140W;
+        doc = std::make_unique<NCWNgx>(p);
+    }
+    std::shared_ptr<NCWBarcode> AddBarcode() {
+        auto made = std::dynamic_pointer_cast<NCWBarcode>(
+            doc->sheet().objectManager().newObject(NCWObjectType::BARCODE));
+        if (made) doc->sheet().objectManager().add(made);
+        return made;
+    }
+    // Changes the engine barcode behind the API object's back.
+    static void EngineLinear(NCWBarcode& b, void (*change)(BarcodeDataIOS&)) {
+        BcdPropertyIOS p;
+        b.iBcdObj()->getProperty(p);
+        change(*p.barcodeData);
+        b.iBcdObj()->setProperty(p);
+    }
+    std::unique_ptr<NCWNgx> doc;
+};
+
+}  // namespace
+
+TEST(BarcodeEnumTest, RawValuesAndCases) {
+    for (int64_t raw : {6, 8, 16, 12}) EXPECT_EQ(NCWBarcodeWidth::init(raw)->rawValue(), raw);
+    EXPECT_FALSE(NCWBarcodeWidth::init(10));
+    EXPECT_EQ(NCWBarcodeWidth::values()[2], NCWBarcodeWidth(NCWBarcodeWidth::Large));
+    EXPECT_EQ(NCWBarcodeWidth::count(), 4u);
+    EXPECT_FALSE(NCWBarcodeRatio::init(3));
+    EXPECT_FALSE(NCWBarcodeRatio::init(-1));
+    EXPECT_FALSE(NCWStartStopCode::init(5));
+    EXPECT_FALSE(NCWBarcodeCharacterAlign::init(4));
+    EXPECT_FALSE(NCWSeparateCharacters::init(3));
+    EXPECT_FALSE(NCWSeparateCharacters::init(64));
+    EXPECT_EQ(NCWSeparateCharacters::init(16)->value(), NCWSeparateCharacters::CarriageReturn);
+    EXPECT_EQ(NCWSeparateCharacters(NCWSeparateCharacters::CarriageReturn).getString(), "\n");
+    EXPECT_EQ(NCWSeparateCharacters(NCWSeparateCharacters::Manual).getString(), "");
+    EXPECT_EQ(NCWSeparateCharacters::count(), 6u);
+}
+
+TEST_F(BarcodeApiTest, StoredValuesOutsideTheEnumerationsReadAsTheFallbacks) {
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(NCWObjectType::type(*b), NCWObjectType(NCWObjectType::BARCODE));
+    // The engine itself keeps only the four widths, so its record never holds
+    // another one; the other three it stores as given.
+    for (int64_t stored : {int64_t(10), int64_t(-1)}) {
+        static int64_t current;
+        current = stored;
+        EngineLinear(*b, [](BarcodeDataIOS& d) {
+            d.codaBarStartStop = current < 0 ? current : 7;
+            d.ratio = current < 0 ? current : 5;
+            d.charAlign = current < 0 ? current : 9;
+        });
+        b->updateProperties();
+        EXPECT_EQ(b->codaBarStartStop(), NCWStartStopCode(NCWStartStopCode::Manual)) << stored;
+        EXPECT_EQ(b->ratio(), NCWBarcodeRatio(NCWBarcodeRatio::Ratio3)) << stored;
+        EXPECT_EQ(b->charAlign(), NCWBarcodeCharacterAlign(NCWBarcodeCharacterAlign::Left)) << stored;
+    }
+    b->setWidth(NCWBarcodeWidth::Large);
+    EXPECT_EQ(b->bcdProperty().barcodeData->width, 16);
+    b->setWidth(NCWBarcodeWidth::Default);
+    EXPECT_EQ(b->bcdProperty().barcodeData->width, 12);
+}
+
+TEST_F(BarcodeApiTest, OnlyProtocolDataAndShowCharReadTheEngineFirst) {
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    const bool shown = b->showChar();
+    EngineLinear(*b, [](BarcodeDataIOS& d) { d.bearerBar = !d.bearerBar; });
+    const bool bearer = b->bearerBar();
+    b->setCheckDigit(!b->checkDigit());
+    EXPECT_EQ(b->bearerBar(), bearer) << "a cached write overwrites the change made elsewhere";
+    EngineLinear(*b, [](BarcodeDataIOS& d) { d.bearerBar = !d.bearerBar; });
+    b->setShowChar(!shown);
+    EXPECT_EQ(b->bearerBar(), !bearer) << "a refreshing write keeps it";
+    EXPECT_EQ(b->showChar(), !shown);
+}
+
+TEST_F(BarcodeApiTest, QrDataGoesOutAsUtf8AndPrints) {
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    b->setBcdProtocol(784);
+    b->setData("DM1");
+    const int64_t untouched = b->bcdProperty().qrcodeData->MBCS;
+    EXPECT_NE(untouched, 65001);
+    b->setBcdProtocol(NCWBarcode::QRCODE);
+    EXPECT_EQ(b->bcdProperty().qrcodeData->MBCS, untouched) << "switching alone forces no code page";
+    b->setData("ABC123");
+    EXPECT_EQ(b->bcdProperty().qrcodeData->MBCS, 65001);
+    EXPECT_TRUE(b->checkData("ABC123"));
+
+    const auto image = doc->iNgx()->getPrintingImage(0);
+    ASSERT_TRUE(image.has_value());
+    nuvex::testing::DecodeOptions options;
+    options.formats = "QRCode";
+    const auto decoded = nuvex::testing::Decode(ToGrey(*image), options);
+    EXPECT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.text, "ABC123");
+}
+
+TEST_F(BarcodeApiTest, WrappingAQrCodeForcesUtf8WithoutMarkingTheDocument) {
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    b->setBcdProtocol(NCWBarcode::QRCODE);
+    BcdPropertyIOS p;
+    b->iBcdObj()->getProperty(p);
+    p.qrcodeData->MBCS = 936;
+    b->iBcdObj()->setProperty(p);
+    doc->iNgx()->getNgx()->SetModifiedFlag(false);
+    NCWBarcode again(b->iBcdObj(), doc->iNgx());
+    b->iBcdObj()->getProperty(p);
+    EXPECT_EQ(p.qrcodeData->MBCS, 65001);
+    EXPECT_FALSE(Modified(*doc));
+}
+
+TEST_F(BarcodeApiTest, NumberingArea) {
+    const struct {
+        const char* data;
+        bool has;
+    } cases[] = {{"AB[>123<]", true}, {"[><]", true}, {"<][>", false}, {"[>12", false}, {"12<]", false},
+                 {"<]1[>2<]", false}};
+    for (const auto& c : cases) EXPECT_EQ(NCWBarcode::holdsNumberingArea(c.data), c.has) << c.data;
+
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    b->setBcdProtocol(7);
+    b->setData("AB[>123<]");
+    EXPECT_TRUE(b->hasNumberingArea());
+    b->setData("AB123");
+    EXPECT_FALSE(b->hasNumberingArea());
+}
