@@ -28,7 +28,7 @@ int CTextObj::GetDivArea(CRect& block, std::vector<CLineInfo>& lines) {
     SetImageRect();
     const int along = AlongOf(ContentRect());
     DivLineIntoSections(along);
-    const int widest = GetLineInfo();
+    const int widest = GetLineInfo(true);
     LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
     if (&lines != &m_vecLine) lines = m_vecLine;
     // The block of the lines; the layout pass places it again once the

@@ -304,7 +304,7 @@ int CTextObj::InternalLeading(const CNxString& r) {
     return std::max(0, r.m_nHeight - static_cast<int>(std::llabs(r.m_FontInfo.elfLogFont.lfHeight)));
 }
 
-int CTextObj::GetLineInfo() {
+int CTextObj::GetLineInfo(bool innerRoom) {
     m_vecLine.clear();
     CLineInfo line;
     int pos = 0, widest = 0;
@@ -315,6 +315,20 @@ int CTextObj::GetLineInfo() {
     const NXSTRAREA section = sections.front();
     auto close = [&](bool force) {
         if (line.m_nHeight == 0 && !force) return;
+        // Wrapped lines make room for inner objects other than texts, which
+        // may stand taller than the line's fonts.
+        if (innerRoom)
+            for (const CNxString* r : lineRuns) {
+                const CNxObj* obj = r->GetInnerObj();
+                if (!obj || dynamic_cast<const CTextObj*>(obj)) continue;
+                CRect box = obj->m_rect;
+                box.NormalizeRect();
+                const int g = static_cast<int>(box.Height()) - line.m_nMaxAscent - line.m_nMaxDescent - 2 * GetRectMargin();
+                if (g <= 0) continue;
+                line.m_nMaxAscent += g / 2;
+                line.m_nMaxDescent += g - g / 2;
+                line.m_nHeight = line.m_nMaxAscent + line.m_nMaxDescent;
+            }
         CNxStringList logical(lineRuns.begin(), lineRuns.end()), visual;
         LogOrderToViewOrder(logical, visual, 0, false);
         line.m_vecAreas.assign(1, MeasureSection(std::vector<CNxString*>(visual.begin(), visual.end()),

@@ -203,6 +203,35 @@ TEST_F(Layout, TheBlockHoldsTheInkOfTheWidestLine) {
     EXPECT_NEAR(slanted(u"a\rjf\r"), ink, 12) << "the widest line sets the width";
 }
 
+TEST_F(Layout, WrappedLinesMakeRoomForTallInnerObjects) {
+    // A turned object lies across the line with its width: its own height
+    // still needs room, split above and below the line.
+    auto lineOf = [&](bool wrap, CNxObj* obj) {
+        auto t = Text(u"ab", CRect(0, 0, 4000, 400), wrap ? LONGTEXT : FREE);
+        t->SetCaret(1);
+        EXPECT_TRUE(t->AddString(0x7F, obj, 1, 0xFFFF));
+        t->ResizeBlock(true, true, 0);
+        return t->m_vecLine.at(0);
+    };
+    auto turned = [] {
+        auto* o = new CNxObj();
+        o->m_rect = CRect(0, 0, 100, 3000);
+        o->m_nAngle = 90;
+        return o;
+    };
+    const CLineInfo plain = lineOf(false, turned()), wrapped = lineOf(true, turned());
+    auto probe = Text(u"ab", CRect(0, 0, 4000, 400), LONGTEXT);
+    const int g = 3000 - plain.m_nMaxAscent - plain.m_nMaxDescent - 2 * probe->GetRectMargin();
+    ASSERT_GT(g, 0);
+    EXPECT_EQ(wrapped.m_nMaxAscent, plain.m_nMaxAscent + g / 2);
+    EXPECT_EQ(wrapped.m_nMaxDescent, plain.m_nMaxDescent + g - g / 2);
+    // Objects that fit add nothing.
+    auto* small = new CNxObj();
+    small->m_rect = CRect(0, 0, 100, 50);
+    const CLineInfo fits = lineOf(true, small);
+    EXPECT_EQ(fits.m_nMaxAscent + fits.m_nMaxDescent, plain.m_nMaxAscent + plain.m_nMaxDescent);
+}
+
 TEST_F(Layout, JustifyAndEqualSpacingShareTheExtraSpace) {
     EXPECT_EQ(CTextObj::GetAdjustableSpace(HALIGN_JUSTIFY, 10, 3), (std::vector<int>{3, 3, 3}));
     EXPECT_EQ(CTextObj::GetAdjustableSpace(HALIGN_EQUALLEN, 10, 3), (std::vector<int>{4, 3, 3}));
