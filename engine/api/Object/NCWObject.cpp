@@ -1,5 +1,8 @@
 #include "NCWObject.h"
 
+#include "NCWPaper.h"
+#include "RefusalMessage.h"
+
 #include <cmath>
 #include <optional>
 
@@ -61,4 +64,52 @@ void NCWObject::setObjRect(const DRect& rect) {
     posProperty_.rcPos = rect;
     iNxObj_->MoveTo(rect);
     updateProperties();
+}
+
+void NCWObject::setAngle(NCWAngle angle) {
+    if (!iNxObj_) return;
+    posProperty_.angle = angle.rawValue();
+    iNxObj_->setPosProperty(posProperty_);
+    updateProperties();
+}
+
+void NCWObject::setReverse(bool on) {
+    if (!iNxObj_) return;
+    drawProperty_.bReverse = on;
+    iNxObj_->setDrawProperty(drawProperty_);
+    updateProperties();
+}
+
+void NCWObject::setFillMethod(NCWFillType method) {
+    if (!iNxObj_) return;
+    drawProperty_.fillMethod = method.rawValue();
+    if (method == NCWFillType::Texture) {
+        drawProperty_.brushStyle = 5;
+    } else if (method == NCWFillType::Pattern) {
+        drawProperty_.brushStyle = 3;
+    } else {
+        drawProperty_.brushStyle = 1;
+        drawProperty_.brushHatch = 0;
+    }
+    iNxObj_->setDrawProperty(drawProperty_);
+    updateProperties();
+}
+
+void NCWObject::setBrushHatch(int64_t hatch) {
+    if (!iNxObj_) return;
+    if (hatch < 0) {
+        ReportRefusal("brushHatch did NOT update because of invalid value");
+        return;
+    }
+    drawProperty_.brushHatch = hatch;
+    iNxObj_->setDrawProperty(drawProperty_);
+    updateProperties();
+}
+
+bool NCWObject::inPrintRect(NCWPaper& paper) {
+    const DRect a = paper.printRect(), b = objRect();
+    const bool contains = b.origin.x >= a.origin.x && b.origin.y >= a.origin.y &&
+                          b.origin.x + b.size.width <= a.origin.x + a.size.width &&
+                          b.origin.y + b.size.height <= a.origin.y + a.size.height;
+    return contains || a == b;
 }

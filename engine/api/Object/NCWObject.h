@@ -9,6 +9,8 @@
 #include "ExtraPropertyIOS.h"
 #include "INgxIOS.h"
 #include "INxObjIOS.h"
+#include "NCWAngle.h"
+#include "NCWFillType.h"
 #include "PosPropertyIOS.h"
 
 #include <memory>
@@ -37,6 +39,19 @@ public:
     // A query: re-reads the position without marking the document modified.
     DRect objRect();
     void setObjRect(const DRect& rect);
+
+    NCWAngle angle() const { return NCWAngle::fromEngine(posProperty_.angle); }
+    void setAngle(NCWAngle angle);
+    bool reverse() const { return drawProperty_.bReverse; }
+    void setReverse(bool on);
+    NCWFillType fillMethod() const { return NCWFillType::fromEngine(drawProperty_.fillMethod); }
+    // Sets the brush to match the method.
+    void setFillMethod(NCWFillType method);
+    int64_t brushHatch() const { return drawProperty_.brushHatch; }
+    // A negative hatch is refused.
+    void setBrushHatch(int64_t hatch);
+    // Whether the object lies within the paper's printable area (a query).
+    bool inPrintRect(class NCWPaper& paper);
 
     // Re-reads every record and marks the document modified.
     virtual void updateProperties();

@@ -111,4 +111,32 @@ TEST_F(ApiScenarioTest, TextLayoutModesSetTheirFittingFlags) {
     EXPECT_EQ(NCWTextHorizontalAlign::fromEngine(5), NCWTextHorizontalAlign(NCWTextHorizontalAlign::LEFT));
 }
 
+TEST_F(ApiScenarioTest, ObjectDrawingRecordsAndPrintArea) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto text = AddText(doc, "rotate");
+    ASSERT_TRUE(text);
+    text->setAngle(NCWAngle::Angle_90);
+    EXPECT_EQ(text->posProperty().angle, 90);
+    EXPECT_EQ(text->angle(), NCWAngle(NCWAngle::Angle_90));
+    EXPECT_EQ(NCWAngle(NCWAngle::Angle_0).rotate90(false), NCWAngle(NCWAngle::Angle_270));
+    EXPECT_EQ(NCWAngle::fromEngine(135), NCWAngle(NCWAngle::Angle_0));
+
+    text->setFillMethod(NCWFillType::Pattern);
+    EXPECT_EQ(text->drawProperty().brushStyle, 3);
+    text->setBrushHatch(2);
+    testing::internal::CaptureStdout();
+    text->setBrushHatch(-1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "brushHatch did NOT update because of invalid value\n");
+    EXPECT_EQ(text->brushHatch(), 2);
+    text->setFillMethod(NCWFillType::Image);
+    EXPECT_EQ(text->drawProperty().brushHatch, 0);
+    EXPECT_EQ(NCWFillType::fromEngine(9), NCWFillType(NCWFillType::None));
+
+    NCWPaper& paper = doc.sheet().paper();
+    text->setObjRect(paper.printRect());
+    EXPECT_TRUE(text->inPrintRect(paper));
+    text->moveByDistance({-paper.printRect().size.width * 2, 0});
+    EXPECT_FALSE(text->inPrintRect(paper));
+}
+
 }  // namespace
