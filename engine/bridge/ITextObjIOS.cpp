@@ -179,3 +179,7 @@ NX_CARET_MOVE(moveCaretDown, MoveCaretDown)
 NX_CARET_MOVE(moveCaretHome, MoveCaretHome)
 NX_CARET_MOVE(moveCaretEnd, MoveCaretEnd)
 #undef NX_CARET_MOVE
+
+void ITextObjIOS::resetSelect(INxCanvasIOS& canvas) {
+    if (pTextObj) pTextObj->ResetSelect(canvas.GetCanvas());
+}

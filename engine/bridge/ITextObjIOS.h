@@ -53,6 +53,7 @@ public:
     int64_t getSelectionEnd();
     void setSelectionEnd(int64_t position);
     void setSelection(int64_t start, int64_t end);
+    void resetSelect(INxCanvasIOS& canvas);
     void setCurrentFlag();
     void resetCurrentFlag();
     bool isCurrentText();

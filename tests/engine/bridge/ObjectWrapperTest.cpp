@@ -221,4 +221,8 @@ TEST_F(ObjectWrapperTest, CaretMovesByKey) {
     EXPECT_EQ(text->moveCaret(canvas, 36), 8);  // start of the second line
     EXPECT_EQ(text->moveCaret(canvas, 37), 7);
     EXPECT_EQ(text->moveCaret(canvas, 99), 0);
+    text->setSelection(1, 4);
+    text->resetSelect(canvas);
+    EXPECT_EQ(text->getSelectionStart(), 0);
+    EXPECT_EQ(text->getSelectionEnd(), 0);
 }

@@ -48,6 +48,8 @@ public:
     virtual int32_t MoveCaretHome(INxCanvas* canvas, bool shift, bool ctrl) = 0;
     virtual int32_t MoveCaretEnd(INxCanvas* canvas, bool shift, bool ctrl) = 0;
     virtual int32_t MoveCaret(INxCanvas* canvas, int32_t key, bool shift, bool ctrl) = 0;
+    // Collapses the selection onto the caret; the caret.
+    virtual int32_t ResetSelect(INxCanvas* canvas) = 0;
     virtual int32_t GetCaret() = 0;
     virtual void SetCaret(int32_t caret) = 0;
     virtual int32_t GetCharCount() = 0;

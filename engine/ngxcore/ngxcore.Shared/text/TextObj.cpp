@@ -832,7 +832,7 @@ bool ContinuesCluster(const CNxString& run, int i) {
 
 }  // namespace
 
-int32_t CTextObj::MoveCaret(INxCanvas*, int32_t key, bool shift, bool ctrl) {
+int32_t CTextObj::MoveCaret(INxCanvas* canvas, int32_t key, bool shift, bool ctrl) {
     if (m_nCharCount < 1 || m_bNullBlock) return 0;
     // Direction of each arrow (Left, Up, Right, Down) at the four angles:
     // 0 back, 1 previous line, 2 forward, 3 next line.
@@ -852,12 +852,9 @@ int32_t CTextObj::MoveCaret(INxCanvas*, int32_t key, bool shift, bool ctrl) {
         }
     }
     index = std::clamp(index, 0, m_nCharCount);
-    if (shift) {
-        m_nSelEnd = index;
-    } else {
-        m_nSelStart = m_nSelEnd = index;
-    }
+    if (shift) m_nSelEnd = index;
     m_nCaret = index;
+    if (!shift) ResetSelect(canvas);
     return index;
 }
 

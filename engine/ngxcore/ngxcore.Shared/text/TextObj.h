@@ -114,6 +114,11 @@ public:
     int32_t MoveCaretHome(INxCanvas* c, bool shift, bool ctrl) override { return MoveCaret(c, 36, shift, ctrl); }
     int32_t MoveCaretEnd(INxCanvas* c, bool shift, bool ctrl) override { return MoveCaret(c, 35, shift, ctrl); }
     int32_t MoveCaret(INxCanvas* canvas, int32_t key, bool shift, bool ctrl) override;
+    // The highlight belongs to text drawing; here the selection collapses.
+    int32_t ResetSelect(INxCanvas*) override {
+        m_nSelStart = m_nSelEnd = m_nCaret;
+        return m_nCaret;
+    }
     int MoveCaretLeftImpl(bool ctrl);
     int MoveCaretRightImpl(bool ctrl);
     int MoveCaretHomeImpl(bool ctrl);
