@@ -555,12 +555,23 @@ void CTextObj::SetStringPos() {
                     if ((*r)[k] != kParaEnd && !IsLow((*r)[k])) units.push_back({r, k});
             if (m_nHAlign == HALIGN_EQUALLEN) {
                 for (size_t k = 0; k + 1 < units.size(); ++k) gaps.push_back(units[k]);
-            } else if (broken) {
-                size_t lastText = units.size();
-                while (lastText > 0 && (*units[lastText - 1].first)[units[lastText - 1].second] == u' ') --lastText;
-                for (size_t k = 1; k < lastText; ++k)
-                    if ((*units[k].first)[units[k].second] == u' ' && (*units[k - 1].first)[units[k - 1].second] != u' ')
-                        gaps.push_back(units[k]);
+            } else if (broken && !line.m_vecAreas.empty() && line.m_vecAreas.front().m_nCharGaps >= 1) {
+                // The measured word gaps: section-relative indexes over the
+                // runs in visual order; leading spaces of a right-to-left
+                // start are never widened.
+                const CAreaInfo& area = line.m_vecAreas.front();
+                for (uint32_t gap : area.m_vecWordGaps) {
+                    if (static_cast<int>(gap) < area.m_nLeadSpaceCount || static_cast<int>(gap) >= area.m_nCharGaps) continue;
+                    int offset = 0;
+                    for (CNxString* r : runs) {
+                        const int len = static_cast<int>(r->size());
+                        if (static_cast<int>(gap) < offset + len) {
+                            gaps.push_back({r, static_cast<int>(gap) - offset});
+                            break;
+                        }
+                        offset += len;
+                    }
+                }
             }
             const std::vector<int> extra = GetAdjustableSpace(m_nHAlign, avail - line.m_nWidth + line.m_nTrailSpaceWidth + hang,
                                                               static_cast<int>(gaps.size()));

@@ -245,6 +245,29 @@ TEST_F(Layout, JustifyAndEqualSpacingShareTheExtraSpace) {
     EXPECT_NEAR(run->m_nWidth, t->m_rcInner.Width(), 1) << "equal spacing fills the line";
 }
 
+TEST_F(Layout, JustifyWidensTheMeasuredWordGapsOfBrokenLines) {
+    const std::u16string s = u"ab cd ef ghijk";
+    const std::vector<int> w = UnitWidths(s);
+    int avail = 30;
+    for (int i = 0; i < 9; ++i) avail += w[i];  // "ab cd ef " and a little more
+    auto t = Text(s, CRect(0, 0, 100, 100), LONGTEXT);
+    t->m_nHAlign = HALIGN_JUSTIFY;
+    t->m_rect = CRect(0, 0, avail + 2 * t->GetRectMargin(), 100);
+    t->ResizeBlock(true, true, 0);
+    ASSERT_EQ(LineEnds(*t), (std::vector<int>{9}));
+    const CAreaInfo& area = t->m_vecLine[0].m_vecAreas.at(0);
+    ASSERT_EQ(area.m_vecWordGaps, (std::vector<uint32_t>{2, 5}));
+    const CNxString* first = t->m_listViewString.front();
+    ASSERT_EQ(first->Text(), u"ab cd ef ");
+    std::vector<uint32_t> expect(9, 0);
+    // The two gaps share the room the line leaves, its final space not
+    // counted; an odd unit is dropped.
+    expect[2] = expect[5] = static_cast<uint32_t>((avail - area.m_nAdvance + area.m_nTrailSpaceWidth) / 2);
+    EXPECT_EQ(first->m_vecKintouSpace, expect);
+    // The paragraph's last line is left as it is.
+    for (uint32_t k : t->m_listViewString.back()->m_vecKintouSpace) EXPECT_EQ(k, 0u);
+}
+
 TEST_F(Layout, FrameModes) {
     // FREE: the frame is the block plus the margin.
     auto free = Text(u"Label");
