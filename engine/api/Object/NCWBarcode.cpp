@@ -1,5 +1,7 @@
 #include "NCWBarcode.h"
 
+#include "NCWBarcodeSets.h"
+
 namespace {
 
 bool InRange(int64_t v, uint64_t last) { return static_cast<uint64_t>(v) <= last; }
@@ -16,6 +18,18 @@ NCWBarcode::NCWBarcode(std::shared_ptr<IBcdObjIOS> iBcdObj, std::shared_ptr<INgx
         setEncode();
         iBcdObj_->setProperty(bcdProperty_);
     }
+    dataMatrixProperties_ = std::make_unique<DataMatrixProperties>(this);
+    qrCodeProperties_ = std::make_unique<QRCodeProperties>(this);
+}
+
+NCWBarcode::~NCWBarcode() = default;
+
+NCWBarcode::QRCodeProperties* NCWBarcode::QRCode() const {
+    return bcdProperty_.protocol == QRCODE ? qrCodeProperties_.get() : nullptr;
+}
+
+NCWBarcode::DataMatrixProperties* NCWBarcode::DataMatrix() const {
+    return bcdProperty_.protocol == DATAMATRIX ? dataMatrixProperties_.get() : nullptr;
 }
 
 void NCWBarcode::updateProperties() {

@@ -13,8 +13,18 @@ public:
     static constexpr const char* NumberingPrefix = "[>";
     static constexpr const char* NumberingSuffix = "<]";
     static constexpr int64_t QRCODE = 783;
+    static constexpr int64_t DATAMATRIX = 784;
+
+    class QRCodeProperties;
+    class DataMatrixProperties;
 
     NCWBarcode(std::shared_ptr<IBcdObjIOS> iBcdObj, std::shared_ptr<INgxIOS> iNgx);
+    ~NCWBarcode() override;
+
+    // The set of the current symbology, none for another; the same object
+    // for the barcode's whole life.
+    QRCodeProperties* QRCode() const;
+    DataMatrixProperties* DataMatrix() const;
 
     std::string className() const override { return "TVNGXWrapperMac.NCWBarcode"; }
     const std::shared_ptr<IBcdObjIOS>& iBcdObj() const { return iBcdObj_; }
@@ -62,15 +72,21 @@ public:
     static bool holdsNumberingArea(const std::string& data);
     void updateProperties() override;
 
+    // Sends the whole cached record and reads it again; the property sets
+    // write through this after changing their part.
+    void send();
+    BcdPropertyIOS& cachedRecord() { return bcdProperty_; }
+
 private:
     // QR Code data always goes to the engine as UTF-8.
     void setEncode();
     BarcodeDataIOS& linear();
     const BarcodeDataIOS* linearOrNull() const { return bcdProperty_.barcodeData.get(); }
-    void send();
     template <class T>
     void writeLinear(T BarcodeDataIOS::*field, T value);
 
     std::shared_ptr<IBcdObjIOS> iBcdObj_;
     BcdPropertyIOS bcdProperty_;
+    std::unique_ptr<DataMatrixProperties> dataMatrixProperties_;
+    std::unique_ptr<QRCodeProperties> qrCodeProperties_;
 };

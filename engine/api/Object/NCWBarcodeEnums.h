@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace barcode_enum {
 
@@ -88,4 +89,72 @@ public:
     constexpr Case value() const { return static_cast<Case>(position()); }
     constexpr int64_t rawValue() const { return position(); }
     static std::optional<NCWBarcodeCharacterAlign> init(int64_t raw) { return atPosition(raw); }
+};
+
+// A set of separator kinds, in declaration order, and its bit form.
+using NCWSeparateCharacterSet = std::vector<NCWSeparateCharacters>;
+inline int64_t SeparatorBits(const NCWSeparateCharacterSet& kinds) {
+    int64_t bits = 0;
+    for (NCWSeparateCharacters k : kinds) bits |= k.rawValue();
+    return bits;
+}
+// Bits outside the six kinds are ignored.
+inline NCWSeparateCharacterSet SeparatorsFromBits(int64_t bits) {
+    NCWSeparateCharacterSet kinds;
+    for (NCWSeparateCharacters k : NCWSeparateCharacters::values())
+        if (bits & k.rawValue()) kinds.push_back(k);
+    return kinds;
+}
+
+// Cases at positions 0 .. N-1 with raw value position + offset; an unknown
+// stored value reads as the fallback.
+template <class Derived, int N, int Offset = 0>
+class OffsetEnum : public EnumerableCase<Derived, N> {
+public:
+    constexpr int64_t rawValue() const { return this->position() + Offset; }
+    static std::optional<Derived> init(int64_t raw) { return Derived::atPosition(raw - Offset); }
+    template <class Case>
+    static Derived stored(int64_t raw, Case fallback) {
+        std::optional<Derived> e = init(raw);
+        return e ? *e : Derived(fallback);
+    }
+
+protected:
+    constexpr explicit OffsetEnum(int at) : EnumerableCase<Derived, N>(at) {}
+};
+
+class NCWQRCodeModel : public OffsetEnum<NCWQRCodeModel, 3> {
+public:
+    enum Case : int { Model1, Model2, MicroQRCode };
+    constexpr NCWQRCodeModel(Case c) : OffsetEnum(c) {}
+    constexpr Case value() const { return static_cast<Case>(position()); }
+};
+
+class NCWQRCodeECCLevel : public OffsetEnum<NCWQRCodeECCLevel, 4> {
+public:
+    enum Case : int { L, M, Q, H };
+    constexpr NCWQRCodeECCLevel(Case c) : OffsetEnum(c) {}
+    constexpr Case value() const { return static_cast<Case>(position()); }
+};
+
+// Module size in steps of 0.4 point, from 0.8 point (raw 2).
+class NCWCellSize : public OffsetEnum<NCWCellSize, 5, 2> {
+public:
+    enum Case : int { S, SM, M, ML, L };
+    constexpr NCWCellSize(Case c) : OffsetEnum(c) {}
+    constexpr Case value() const { return static_cast<Case>(position()); }
+};
+
+class NCWDataMatrixModel : public OffsetEnum<NCWDataMatrixModel, 2> {
+public:
+    enum Case : int { ECC200Square, ECC200Rectangular };
+    constexpr NCWDataMatrixModel(Case c) : OffsetEnum(c) {}
+    constexpr Case value() const { return static_cast<Case>(position()); }
+};
+
+class NCWDataMatrixMacro : public OffsetEnum<NCWDataMatrixMacro, 3> {
+public:
+    enum Case : int { MacroNone, Macro05, Macro06 };
+    constexpr NCWDataMatrixMacro(Case c) : OffsetEnum(c) {}
+    constexpr Case value() const { return static_cast<Case>(position()); }
 };

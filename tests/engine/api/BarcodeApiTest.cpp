@@ -4,6 +4,7 @@
 #include "BarcodeTestImage.h"
 #include "NCWPrinter.h"
 #include "Object/NCWBarcode.h"
+#include "Object/NCWBarcodeSets.h"
 #include "barcode/object/BcdObj.h"
 
 using api_test::ApiTest;
@@ -158,4 +159,82 @@ TEST_F(BarcodeApiTest, NumberingArea) {
     EXPECT_TRUE(b->hasNumberingArea());
     b->setData("AB123");
     EXPECT_FALSE(b->hasNumberingArea());
+}
+
+TEST_F(BarcodeApiTest, ProtocolChoosesTheSetShownAndAKeptSetWritesItsOwnPart) {
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    b->setBcdProtocol(NCWBarcode::DATAMATRIX);
+    NCWBarcode::DataMatrixProperties* dm = b->DataMatrix();
+    ASSERT_NE(dm, nullptr);
+    EXPECT_EQ(b->QRCode(), nullptr);
+    b->setBcdProtocol(NCWBarcode::QRCODE);
+    NCWBarcode::QRCodeProperties* qr = b->QRCode();
+    ASSERT_NE(qr, nullptr);
+    EXPECT_EQ(b->DataMatrix(), nullptr);
+    b->setBcdProtocol(NCWBarcode::DATAMATRIX);
+    b->setBcdProtocol(NCWBarcode::QRCODE);
+    EXPECT_EQ(b->QRCode(), qr) << "one set for the barcode's life";
+
+    doc->iNgx()->getNgx()->SetModifiedFlag(false);
+    const bool fnc1 = dm->fnc1();
+    dm->setFnc1(!fnc1);
+    EXPECT_TRUE(Modified(*doc));
+    // The engine applies only the part of the barcode's own symbology.
+    EXPECT_EQ(dm->fnc1(), fnc1);
+    b->setBcdProtocol(NCWBarcode::DATAMATRIX);
+    b->DataMatrix()->setFnc1(!fnc1);
+    EXPECT_EQ(dm->fnc1(), !fnc1);
+
+    b->setBcdProtocol(NCWBarcode::QRCODE);
+    qr->setMBCS(932);
+    EXPECT_EQ(qr->MBCS(), 932);
+    b->setData("ABC");
+    EXPECT_EQ(qr->MBCS(), 65001);
+}
+
+TEST_F(BarcodeApiTest, SetEnumerationsAndSeparatorKinds) {
+    using K = NCWSeparateCharacters;
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    b->setBcdProtocol(NCWBarcode::QRCODE);
+    NCWBarcode::QRCodeProperties& qr = *b->QRCode();
+    const struct {
+        NCWSeparateCharacterSet kinds;
+        int64_t bits;
+    } sets[] = {{{}, 0}, {{K::Comma, K::Space}, 5}, {{K::Hyphen, K::CarriageReturn}, 24},
+                {{K::Comma, K::Period, K::Space, K::Hyphen, K::CarriageReturn, K::Manual}, 63}};
+    for (const auto& c : sets) {
+        qr.setSeparateCharKinds(c.kinds);
+        EXPECT_EQ(b->bcdProperty().qrcodeData->separateKind, c.bits);
+        EXPECT_EQ(qr.separateCharKinds(), c.kinds) << c.bits;
+    }
+    EXPECT_TRUE(SeparatorsFromBits(64).empty());
+    EXPECT_EQ(SeparatorsFromBits(37), (NCWSeparateCharacterSet{K::Comma, K::Space, K::Manual}));
+
+    qr.setCellSize(NCWCellSize::S);
+    EXPECT_EQ(b->bcdProperty().qrcodeData->cellSize, 2);
+    qr.setCellSize(NCWCellSize::L);
+    EXPECT_EQ(b->bcdProperty().qrcodeData->cellSize, 6);
+    EXPECT_EQ(qr.cellSize(), NCWCellSize(NCWCellSize::L));
+    for (int64_t stored : {1, 7, -1}) EXPECT_EQ(NCWCellSize::stored(stored, NCWCellSize::M), NCWCellSize(NCWCellSize::M));
+    EXPECT_EQ(NCWQRCodeModel::stored(3, NCWQRCodeModel::Model1), NCWQRCodeModel(NCWQRCodeModel::Model1));
+    EXPECT_EQ(NCWQRCodeECCLevel::stored(4, NCWQRCodeECCLevel::L), NCWQRCodeECCLevel(NCWQRCodeECCLevel::L));
+    qr.setEccLevel(NCWQRCodeECCLevel::H);
+    EXPECT_EQ(qr.eccLevel(), NCWQRCodeECCLevel(NCWQRCodeECCLevel::H));
+
+    b->setBcdProtocol(NCWBarcode::DATAMATRIX);
+    NCWBarcode::DataMatrixProperties& dm = *b->DataMatrix();
+    dm.setMacro(NCWDataMatrixMacro::Macro06);
+    EXPECT_EQ(b->bcdProperty().dataMatrixData->macro, 2);
+    EXPECT_EQ(NCWDataMatrixMacro::stored(3, NCWDataMatrixMacro::MacroNone),
+              NCWDataMatrixMacro(NCWDataMatrixMacro::MacroNone));
+    dm.setModel(NCWDataMatrixModel::ECC200Rectangular);
+    EXPECT_EQ(dm.model(), NCWDataMatrixModel(NCWDataMatrixModel::ECC200Rectangular));
+
+    // Sets of two barcodes compare the two barcodes' values.
+    auto other = AddBarcode();
+    ASSERT_NE(other, nullptr);
+    other->setBcdProtocol(NCWBarcode::DATAMATRIX);
+    EXPECT_FALSE(*other->DataMatrix() == dm);
 }
