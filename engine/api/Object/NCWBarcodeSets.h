@@ -8,9 +8,31 @@
 
 #include <string>
 
-class NCWBarcode::QRCodeProperties {
+// Reading and writing one symbology part of the barcode's cached record.
+template <class Part, std::shared_ptr<Part> BcdPropertyIOS::*Member>
+class NCWBarcodePart {
+protected:
+    explicit NCWBarcodePart(NCWBarcode* parent) : parent_(parent) {}
+    const Part& part() const {
+        static const Part kEmpty;
+        const auto& p = parent_->bcdProperty().*Member;
+        return p ? *p : kEmpty;
+    }
+    template <class T, class V>
+    void write(T Part::*field, const V& value) {
+        auto& p = parent_->cachedRecord().*Member;
+        if (!p) p = std::make_shared<Part>();
+        (*p).*field = value;
+        parent_->send();
+    }
+
+private:
+    NCWBarcode* parent_;
+};
+
+class NCWBarcode::QRCodeProperties : NCWBarcodePart<QRCodeDataIOS, &BcdPropertyIOS::qrcodeData> {
 public:
-    explicit QRCodeProperties(NCWBarcode* parent) : parent_(parent) {}
+    explicit QRCodeProperties(NCWBarcode* parent) : NCWBarcodePart(parent) {}
 
     NCWQRCodeModel model() const { return NCWQRCodeModel::stored(part().model, NCWQRCodeModel::Model1); }
     void setModel(NCWQRCodeModel v) { write(&QRCodeDataIOS::model, v.rawValue()); }
@@ -58,25 +80,11 @@ public:
                a.jointVertical() == b.jointVertical();
     }
 
-private:
-    const QRCodeDataIOS& part() const {
-        static const QRCodeDataIOS kEmpty;
-        const auto& p = parent_->bcdProperty().qrcodeData;
-        return p ? *p : kEmpty;
-    }
-    template <class T, class V>
-    void write(T QRCodeDataIOS::*field, const V& value) {
-        auto& p = parent_->cachedRecord().qrcodeData;
-        if (!p) p = std::make_shared<QRCodeDataIOS>();
-        (*p).*field = value;
-        parent_->send();
-    }
-    NCWBarcode* parent_;
 };
 
-class NCWBarcode::DataMatrixProperties {
+class NCWBarcode::DataMatrixProperties : NCWBarcodePart<DataMatrixDataIOS, &BcdPropertyIOS::dataMatrixData> {
 public:
-    explicit DataMatrixProperties(NCWBarcode* parent) : parent_(parent) {}
+    explicit DataMatrixProperties(NCWBarcode* parent) : NCWBarcodePart(parent) {}
 
     // Every stored value but 1 is the square model.
     NCWDataMatrixModel model() const {
@@ -117,18 +125,4 @@ public:
                a.jointVertical() == b.jointVertical() && a.fnc1() == b.fnc1() && a.macro() == b.macro();
     }
 
-private:
-    const DataMatrixDataIOS& part() const {
-        static const DataMatrixDataIOS kEmpty;
-        const auto& p = parent_->bcdProperty().dataMatrixData;
-        return p ? *p : kEmpty;
-    }
-    template <class T, class V>
-    void write(T DataMatrixDataIOS::*field, const V& value) {
-        auto& p = parent_->cachedRecord().dataMatrixData;
-        if (!p) p = std::make_shared<DataMatrixDataIOS>();
-        (*p).*field = value;
-        parent_->send();
-    }
-    NCWBarcode* parent_;
 };
