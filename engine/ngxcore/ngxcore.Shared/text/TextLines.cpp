@@ -549,12 +549,43 @@ void CTextObj::SetStringPos() {
                                     return r->m_bLogLineEnd != 0;
                                 });
             std::vector<std::pair<CNxString*, int>> gaps;  // run, unit after which space goes
-            std::vector<std::pair<CNxString*, int>> units;
-            for (CNxString* r : runs)
-                for (int k = 0; k < static_cast<int>(r->size()); ++k)
-                    if ((*r)[k] != kParaEnd && !IsLow((*r)[k])) units.push_back({r, k});
-            if (m_nHAlign == HALIGN_EQUALLEN) {
-                for (size_t k = 0; k + 1 < units.size(); ++k) gaps.push_back(units[k]);
+            std::vector<int> shares;  // set by equal spacing, which decides per gap
+            // Character i of the line, counted over the runs in visual order.
+            auto locate = [&runs](int i) -> std::pair<CNxString*, int> {
+                int offset = 0;
+                for (CNxString* r : runs) {
+                    const int len = static_cast<int>(r->size());
+                    if (i < offset + len) return {r, i - offset};
+                    offset += len;
+                }
+                return {nullptr, 0};
+            };
+            const int room = avail - line.m_nWidth + line.m_nTrailSpaceWidth + hang;
+            if (m_nHAlign == HALIGN_EQUALLEN && !line.m_vecAreas.empty()) {
+                // Only gaps that may widen share the room: none inside
+                // leading or hanging spaces, before a continuation of the
+                // cluster, or where the run bars it (Thai pairs, joined
+                // right-to-left letters).
+                const CAreaInfo& area = line.m_vecAreas.front();
+                const int n = area.m_nKintouGaps;
+                auto open = [&](int i) {
+                    if (i < area.m_nLeadSpaceCount) return false;
+                    if (i >= area.m_nHangStart && i < area.m_nHangStart + area.m_nHangCount) return false;
+                    const auto [next, k] = locate(i + 1);
+                    if (!next) return false;
+                    if (!m_bVertical && (ContinuesCharacter((*next)[k]) || IsLow((*next)[k]))) return false;
+                    return next->IsDisableKintou(k, 0) == 0;
+                };
+                if (n >= 1 && area.m_nCharGaps >= 1) {
+                    const int r = room > 0 ? room % n : 0;
+                    for (int i = 0; i < area.m_nCharGaps; ++i) {
+                        if (!open(i)) continue;
+                        const auto at = locate(i);
+                        if (!at.first) continue;
+                        gaps.push_back(at);
+                        shares.push_back(room / n + (i < r ? 1 : 0));
+                    }
+                }
             } else if (broken && !line.m_vecAreas.empty() && line.m_vecAreas.front().m_nCharGaps >= 1) {
                 // The measured word gaps: section-relative indexes over the
                 // runs in visual order; leading spaces of a right-to-left
@@ -562,19 +593,12 @@ void CTextObj::SetStringPos() {
                 const CAreaInfo& area = line.m_vecAreas.front();
                 for (uint32_t gap : area.m_vecWordGaps) {
                     if (static_cast<int>(gap) < area.m_nLeadSpaceCount || static_cast<int>(gap) >= area.m_nCharGaps) continue;
-                    int offset = 0;
-                    for (CNxString* r : runs) {
-                        const int len = static_cast<int>(r->size());
-                        if (static_cast<int>(gap) < offset + len) {
-                            gaps.push_back({r, static_cast<int>(gap) - offset});
-                            break;
-                        }
-                        offset += len;
-                    }
+                    if (const auto at = locate(static_cast<int>(gap)); at.first) gaps.push_back(at);
                 }
             }
-            const std::vector<int> extra = GetAdjustableSpace(m_nHAlign, avail - line.m_nWidth + line.m_nTrailSpaceWidth + hang,
-                                                              static_cast<int>(gaps.size()));
+            const std::vector<int> extra = m_nHAlign == HALIGN_EQUALLEN
+                                               ? shares
+                                               : GetAdjustableSpace(m_nHAlign, room, static_cast<int>(gaps.size()));
             // Gaps already applied by an earlier placement come off first
             // (measuring clears them).
             for (CNxString* r : runs) {

@@ -268,6 +268,28 @@ TEST_F(Layout, JustifyWidensTheMeasuredWordGapsOfBrokenLines) {
     for (uint32_t k : t->m_listViewString.back()->m_vecKintouSpace) EXPECT_EQ(k, 0u);
 }
 
+TEST_F(Layout, EqualSpacingSkipsGapsThatMayNotWiden) {
+    // Between two Thai characters no gap opens: of "a\u0E01\u0E02" only the
+    // gap after "a" takes the room.
+    auto t = Text(u"a\u0E01\u0E02", CRect(0, 0, 3000, 400), FIXEDFRAME);
+    t->m_nHAlign = HALIGN_EQUALLEN;
+    t->m_bShrink = 0;
+    t->ResizeBlock(true, true, 0);
+    ASSERT_EQ(t->m_vecLine.at(0).m_vecAreas.at(0).m_nKintouGaps, 1);
+    std::vector<uint32_t> spaces;
+    int width = 0;
+    for (const CNxString* r : t->m_listViewString) {
+        std::vector<uint32_t> k = r->m_vecKintouSpace;
+        k.resize(r->size(), 0);
+        spaces.insert(spaces.end(), k.begin(), k.end());
+        width += r->m_nWidth;
+    }
+    ASSERT_EQ(spaces.size(), 3u);
+    EXPECT_GT(spaces[0], 1000u);
+    EXPECT_EQ(spaces[1], 0u) << "a Thai pair keeps together";
+    EXPECT_NEAR(width, t->m_rcInner.Width(), 1) << "the one open gap fills the line";
+}
+
 TEST_F(Layout, FrameModes) {
     // FREE: the frame is the block plus the margin.
     auto free = Text(u"Label");
