@@ -1,6 +1,7 @@
 #include "NCWObjectManager.h"
 
 #include "IBcdObjIOS.h"
+#include "INxCanvasIOS.h"
 #include "ITextObjIOS.h"
 #include "Object/NCWBarcode.h"
 #include "Object/NCWObject.h"
@@ -177,4 +178,54 @@ std::optional<DRect> NCWObjectManager::getObjectsRect() {
         bottom = std::max(bottom, r.origin.y + r.size.height);
     }
     return DRect(left, top, right - left, bottom - top);
+}
+
+NCWObjectManager::ObjectList NCWObjectManager::getObjectListAt(const DPoint& point, INxCanvasIOS& canvas) {
+    const DPoint logical = canvas.DPtoLPPoint(point);
+    const DSize handle = iNgx_->getHandleSize();
+    ObjectList out;
+    for (const auto& o : objectList_)
+        if (o->hitTest(logical, canvas, handle, 0) == 1) out.push_back(o);
+    return out;
+}
+
+NCWObjectManager::ObjectList NCWObjectManager::getObjectListIn(const DRect& rect, INxCanvasIOS& canvas) {
+    const DRect r = canvas.DPtoLP(rect);
+    auto intersects = [](const DRect& a, const DRect& b) {
+        if (a.size.width <= 0 || a.size.height <= 0 || b.size.width <= 0 || b.size.height <= 0) return false;
+        return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
+               a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
+    };
+    ObjectList out;
+    for (const auto& o : objectList_) {
+        o->updatePosition();
+        if (intersects(o->posProperty().rcPos, r)) out.push_back(o);
+    }
+    return out;
+}
+
+DRect NCWObjectManager::getSelectedObjRect(NCWObject& obj, INxCanvasIOS& canvas) {
+    obj.updatePosition();
+    return canvas.LPtoDP(obj.posProperty().rcPos);
+}
+
+void NCWObjectManager::move(NCWObject& ngxObject, const DPoint& point, INxCanvasIOS& canvas) {
+    const DPoint logical = canvas.DPtoLPPoint(point);
+    const DPoint origin = ngxObject.posProperty().rcPos.origin;
+    ngxObject.moveByDistance({logical.x - origin.x, logical.y - origin.y});
+    iNgx_->setModifiedFlag();
+}
+
+void NCWObjectManager::moveDis(NCWObject& ngxObject, const DPoint& distance, INxCanvasIOS& canvas) {
+    const DPoint origin = ngxObject.posProperty().rcPos.origin;
+    const DPoint device = canvas.LPtoDPPoint(origin);
+    const DPoint logical = canvas.DPtoLPPoint({device.x + distance.x, device.y + distance.y});
+    ngxObject.moveByDistance({logical.x - origin.x, logical.y - origin.y});
+    iNgx_->setModifiedFlag();
+}
+
+void NCWObjectManager::moveHandleTo(NCWObject& ngxObject, INxCanvasIOS& canvas, int64_t handle, const DPoint& point) {
+    iNgx_->setModifiedFlag();
+    if (ngxObject.iNxObj()) ngxObject.iNxObj()->moveHandleTo(canvas, handle, canvas.DPtoLPPoint(point));
+    ngxObject.updateProperties();
 }

@@ -36,6 +36,15 @@ public:
     bool canMoveZOrder(NCWLayoutZOrder order, const ObjectList& objects);
     void moveZOrder(NCWLayoutZOrder order, const ObjectList& objects);
 
+    // Queries in device units of the canvas; they leave the modified flag alone.
+    ObjectList getObjectListAt(const DPoint& point, INxCanvasIOS& canvas);
+    ObjectList getObjectListIn(const DRect& rect, INxCanvasIOS& canvas);
+    DRect getSelectedObjRect(NCWObject& obj, INxCanvasIOS& canvas);
+    // The object's top-left corner goes to the point.
+    void move(NCWObject& ngxObject, const DPoint& point, INxCanvasIOS& canvas);
+    void moveDis(NCWObject& ngxObject, const DPoint& distance, INxCanvasIOS& canvas);
+    void moveHandleTo(NCWObject& ngxObject, INxCanvasIOS& canvas, int64_t handle, const DPoint& point);
+
     std::optional<DRect> getObjectsRect();
 
 private:

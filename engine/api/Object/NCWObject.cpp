@@ -113,3 +113,7 @@ bool NCWObject::inPrintRect(NCWPaper& paper) {
                           b.origin.y + b.size.height <= a.origin.y + a.size.height;
     return contains || a == b;
 }
+
+int64_t NCWObject::hitTest(const DPoint& point, INxCanvasIOS& canvas, const DSize& handleSize, int64_t mode) {
+    return iNxObj_ ? iNxObj_->hitTest(point, canvas, handleSize, mode) : 0;
+}

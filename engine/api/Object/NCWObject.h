@@ -53,6 +53,9 @@ public:
     // Whether the object lies within the paper's printable area (a query).
     bool inPrintRect(class NCWPaper& paper);
 
+    // 1 when the point (logical) is on the object in select mode 0.
+    virtual int64_t hitTest(const DPoint& point, INxCanvasIOS& canvas, const DSize& handleSize, int64_t mode);
+
     // Re-reads every record and marks the document modified.
     virtual void updateProperties();
     // Re-reads the position record only, leaving the modified flag alone.

@@ -1,6 +1,9 @@
 // The object list against the engine's drawing order, z-order moves, pasted
 // copies stepping off occupied spots, and the extent of all objects.
 #include "ApiTestSupport.h"
+#include "NCWCanvas.h"
+
+#include <cairo.h>
 
 using api_test::ApiTest;
 
@@ -118,6 +121,34 @@ TEST_F(ObjectManagerTest, ObjectsRectSpansAllObjectsAndTheOrigin) {
     manager().deleteObject(*a);
     manager().deleteObject(*b);
     EXPECT_FALSE(manager().getObjectsRect());
+}
+
+TEST_F(ObjectManagerTest, MovesAndRectangleQueriesInDeviceUnitsLeaveQueriesUnmarked) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 600, 600);
+    cairo_t* cr = cairo_create(surface);
+    NCWCanvas canvas;
+    canvas.attach(cr);
+    canvas.setMapMode(NCWMappingMode::Anisotropic);
+    canvas.setViewPort(360, 360);  // two logical units a device point
+    INxCanvasIOS& c = *canvas.iNxCanvas();
+
+    manager().move(*a, {500, 500}, c);
+    EXPECT_EQ(a->position(), (DPoint{1000, 1000}));
+    manager().moveDis(*a, {10, -5}, c);
+    EXPECT_EQ(a->position(), (DPoint{1020, 990}));
+    EXPECT_EQ(a->iNxObj()->getPosition().origin, (DPoint{1020, 990}));
+
+    doc->iNgx()->getNgx()->SetModifiedFlag(false);
+    const DRect ra = a->objRect();
+    auto in = manager().getObjectListIn({ra.origin.x / 2 - 1, ra.origin.y / 2 - 1, 2, 2}, c);
+    ASSERT_EQ(in.size(), 1u);
+    EXPECT_EQ(in[0]->coreObject(), a->coreObject());
+    EXPECT_EQ(manager().getSelectedObjRect(*a, c).origin, (DPoint{510, 495}));
+    EXPECT_FALSE(doc->iNgx()->getNgx()->IsModified());
+
+    canvas.detach();
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 }  // namespace
