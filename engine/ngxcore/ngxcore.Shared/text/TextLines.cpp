@@ -53,12 +53,66 @@ void CTextObj::MergeNxString() {
     }
 }
 
+namespace {
+
+void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
+    // Every run is one script item now; an item's visual slot is its place
+    // in display order, paragraphs after one another. Inside a paragraph
+    // items keep one level, so the first character decides for each.
+    struct Key {
+        int paragraph, visual;
+        size_t item;
+    };
+    std::vector<Key> keys;
+    int pos = 0, paragraph = 0, start = 0;
+    std::vector<int> visual;  // display position of each character in its paragraph
+    auto orderParagraph = [&](int from, int to) {
+        const int len = to - from;
+        std::vector<UBiDiLevel> lv(levels.begin() + from, levels.begin() + to);
+        std::vector<int32_t> map(len);
+        ubidi_reorderLogical(lv.data(), len, map.data());
+        for (int k = 0; k < len; ++k) visual[from + k] = map[k];
+    };
+    visual.assign(t.m_nCharCount, 0);
+    for (int i = 0; i <= t.m_nCharCount; ++i)
+        if (i == t.m_nCharCount || t.m_strText[i] == kParaEnd) {
+            if (i > start) orderParagraph(start, i);
+            if (i < t.m_nCharCount) visual[i] = i - start;  // the mark ends its paragraph
+            start = i + 1;
+        }
+    size_t item = 0;
+    for (CNxString* r : t.m_listString) {
+        const int len = static_cast<int>(r->size());
+        r->m_nItemIndex = static_cast<int32_t>(item);
+        int at = len > 0 && pos < t.m_nCharCount ? visual[pos] : 0;
+        if (len > 0 && r->m_ScriptItem.a.IsRTL() && pos + len - 1 < t.m_nCharCount) at = visual[pos + len - 1];
+        keys.push_back({paragraph, at, item++});
+        for (int k = 0; k < len && pos + k < t.m_nCharCount; ++k)
+            if (t.m_strText[pos + k] == kParaEnd) ++paragraph;
+        pos += len;
+    }
+    std::vector<Key> sorted = keys;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Key& a, const Key& b) {
+        return a.paragraph != b.paragraph ? a.paragraph < b.paragraph : a.visual < b.visual;
+    });
+    t.m_vecVisualSlot.assign(keys.size(), 0);
+    for (size_t slot = 0; slot < sorted.size(); ++slot) t.m_vecVisualSlot[sorted[slot].item] = static_cast<uint32_t>(slot);
+    t.m_nItemCount = static_cast<int32_t>(keys.size());
+}
+
+}  // namespace
+
 void CTextObj::DivUniscribeItems() {
     for (CNxString* r : m_listString) r->m_bLogLineEnd = r->m_bViewLineEnd = r->m_bLogParaEnd = r->m_bViewParaEnd = 0;
     MergeNxString();
     RebuildText();
     const int n = m_nCharCount;
-    if (n == 0) return;
+    if (n == 0) {
+        m_vecVisualSlot.clear();
+        m_nItemCount = 0;
+        for (CNxString* r : m_listString) r->m_nItemIndex = -1;
+        return;
+    }
     std::vector<UBiDiLevel> levels(n, 0);
     const bool rtl = m_pRoot && m_pRoot->GetRTLMode();
     UErrorCode status = U_ZERO_ERROR;
@@ -113,6 +167,7 @@ void CTextObj::DivUniscribeItems() {
         pos += static_cast<int>(run->size());
     }
     for (CNxString* r : m_listString) r->RecalcStringSize(nullptr, 0);
+    StoreVisualSlots(*this, levels);
 }
 
 void CTextObj::DivLineIntoSections(int avail) {
