@@ -138,3 +138,7 @@ void NCWText::updateTextProperty() {
     iTextObj_->setProperty(textProperty_);
     updateProperties();
 }
+
+void NCWText::setVertical(bool on) {
+    sendThenRefresh([&](ITextObjIOS& t) { t.setIsVertical(on); });
+}

@@ -17,6 +17,9 @@ public:
     const FontPropertyIOS& fontProperty() const { return fontProperty_; }
     const TextPropertyIOS& textProperty() const override { return textProperty_; }
     void updateTextProperty() override;
+    // Vertical writing is asked from and sent to the text itself.
+    bool isVertical() const override { return iTextObj_ ? iTextObj_->isVertical() : false; }
+    void setVertical(bool on) override;
     void updateFramePosition() override {
         updatePosition();
         if (iNgx_) iNgx_->setModifiedFlag();

@@ -1,6 +1,7 @@
 // The application's road through the API: start, make a label, add texts and
 // style them, save, reopen in a new document, compare, and save again.
 #include "ApiTestSupport.h"
+#include "Object/NCWTextPropertyHolder.h"
 
 #include <filesystem>
 
@@ -137,6 +138,35 @@ TEST_F(ApiScenarioTest, ObjectDrawingRecordsAndPrintArea) {
     EXPECT_TRUE(text->inPrintRect(paper));
     text->moveByDistance({-paper.printRect().size.width * 2, 0});
     EXPECT_FALSE(text->inPrintRect(paper));
+}
+
+TEST_F(ApiScenarioTest, SnapshotsSeeEveryEditIncludingStrikeout) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto text = AddText(doc, "snap");
+    ASSERT_TRUE(text);
+    const NCWTextPropertyHolder before(*text);
+    EXPECT_FALSE(NCWTextPropertyHolder(*text).hasChanged(before));
+    const std::function<void()> edits[] = {
+        [&] { text->setFontSize(text->fontSize() + 2); },
+        [&] { text->setText("snapped"); },
+        [&] {
+            text->setControl(text->control() == NCWTextControl::FREE ? NCWTextControl::LONGTEXT
+                                                                      : NCWTextControl::FREE);
+        },
+        [&] { text->setStrikeoutType(NCWLineType::Line); },
+        [&] { text->setVertical(true); },
+    };
+    for (size_t i = 0; i < std::size(edits); ++i) {
+        SCOPED_TRACE(i);
+        const NCWTextPropertyHolder old(*text);
+        edits[i]();
+        EXPECT_TRUE(NCWTextPropertyHolder(*text).hasChanged(old));
+    }
+    NCWTextPropertyHolder a(*text), b(*text);
+    b.string = "e\u0301";
+    a.string = "\u00e9";
+    b.color = NCWColor::manual(0, 0, 0);
+    EXPECT_FALSE(a.hasChanged(b));
 }
 
 }  // namespace
