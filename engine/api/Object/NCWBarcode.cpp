@@ -18,7 +18,10 @@ NCWBarcode::NCWBarcode(std::shared_ptr<IBcdObjIOS> iBcdObj, std::shared_ptr<INgx
         setEncode();
         iBcdObj_->setProperty(bcdProperty_);
     }
+    aztecCodeProperties_ = std::make_unique<AztecCodeProperties>(this);
     dataMatrixProperties_ = std::make_unique<DataMatrixProperties>(this);
+    maxiCodeProperties_ = std::make_unique<MaxiCodeProperties>(this);
+    pdf417Properties_ = std::make_unique<PDF417Properties>(this);
     qrCodeProperties_ = std::make_unique<QRCodeProperties>(this);
 }
 
@@ -26,6 +29,18 @@ NCWBarcode::~NCWBarcode() = default;
 
 NCWBarcode::QRCodeProperties* NCWBarcode::QRCode() const {
     return bcdProperty_.protocol == QRCODE ? qrCodeProperties_.get() : nullptr;
+}
+
+NCWBarcode::PDF417Properties* NCWBarcode::PDF417() const {
+    return bcdProperty_.protocol == PDF417_PROTOCOL ? pdf417Properties_.get() : nullptr;
+}
+
+NCWBarcode::AztecCodeProperties* NCWBarcode::AztecCode() const {
+    return bcdProperty_.protocol == AZTECCODE ? aztecCodeProperties_.get() : nullptr;
+}
+
+NCWBarcode::MaxiCodeProperties* NCWBarcode::MaxiCode() const {
+    return bcdProperty_.protocol == MAXICODE ? maxiCodeProperties_.get() : nullptr;
 }
 
 NCWBarcode::DataMatrixProperties* NCWBarcode::DataMatrix() const {

@@ -14,9 +14,15 @@ public:
     static constexpr const char* NumberingSuffix = "<]";
     static constexpr int64_t QRCODE = 783;
     static constexpr int64_t DATAMATRIX = 784;
+    static constexpr int64_t PDF417_PROTOCOL = 782;
+    static constexpr int64_t MAXICODE = 787;
+    static constexpr int64_t AZTECCODE = 789;
 
     class QRCodeProperties;
     class DataMatrixProperties;
+    class PDF417Properties;
+    class AztecCodeProperties;
+    class MaxiCodeProperties;
 
     NCWBarcode(std::shared_ptr<IBcdObjIOS> iBcdObj, std::shared_ptr<INgxIOS> iNgx);
     ~NCWBarcode() override;
@@ -25,6 +31,9 @@ public:
     // for the barcode's whole life.
     QRCodeProperties* QRCode() const;
     DataMatrixProperties* DataMatrix() const;
+    PDF417Properties* PDF417() const;
+    AztecCodeProperties* AztecCode() const;
+    MaxiCodeProperties* MaxiCode() const;
 
     std::string className() const override { return "TVNGXWrapperMac.NCWBarcode"; }
     const std::shared_ptr<IBcdObjIOS>& iBcdObj() const { return iBcdObj_; }
@@ -87,6 +96,9 @@ private:
 
     std::shared_ptr<IBcdObjIOS> iBcdObj_;
     BcdPropertyIOS bcdProperty_;
+    std::unique_ptr<AztecCodeProperties> aztecCodeProperties_;
     std::unique_ptr<DataMatrixProperties> dataMatrixProperties_;
+    std::unique_ptr<MaxiCodeProperties> maxiCodeProperties_;
+    std::unique_ptr<PDF417Properties> pdf417Properties_;
     std::unique_ptr<QRCodeProperties> qrCodeProperties_;
 };

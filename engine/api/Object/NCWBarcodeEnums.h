@@ -158,3 +158,38 @@ public:
     constexpr NCWDataMatrixMacro(Case c) : OffsetEnum(c) {}
     constexpr Case value() const { return static_cast<Case>(position()); }
 };
+
+class NCWPDF417Model : public OffsetEnum<NCWPDF417Model, 3> {
+public:
+    enum Case : int { Standard, Truncate, Micro };
+    constexpr NCWPDF417Model(Case c) : OffsetEnum(c) {}
+    constexpr Case value() const { return static_cast<Case>(position()); }
+};
+
+// Raw 0 lets the engine choose; raw n + 1 is level n.
+class NCWPDF417ECCLevel : public OffsetEnum<NCWPDF417ECCLevel, 10> {
+public:
+    enum Case : int { Auto, Level0, Level1, Level2, Level3, Level4, Level5, Level6, Level7, Level8 };
+    constexpr NCWPDF417ECCLevel(Case c) : OffsetEnum(c) {}
+    constexpr Case value() const { return static_cast<Case>(position()); }
+    // Levels 0 to 8; every other number, -1 included, is Auto.
+    static NCWPDF417ECCLevel initIntLevel(int64_t level) {
+        if (level < 0 || level > 8) return NCWPDF417ECCLevel(Auto);
+        return NCWPDF417ECCLevel(static_cast<Case>(level + 1));
+    }
+    constexpr int64_t getIntLevel() const { return position() == 0 ? 0 : position() - 1; }
+};
+
+class NCWAztecModel : public OffsetEnum<NCWAztecModel, 3> {
+public:
+    enum Case : int { FullRange, Compact, Auto };
+    constexpr NCWAztecModel(Case c) : OffsetEnum(c) {}
+    constexpr Case value() const { return static_cast<Case>(position()); }
+};
+
+class NCWMaxiCodeModel : public OffsetEnum<NCWMaxiCodeModel, 4> {
+public:
+    enum Case : int { model2, model3, model4, model5 };
+    constexpr NCWMaxiCodeModel(Case c) : OffsetEnum(c) {}
+    constexpr Case value() const { return static_cast<Case>(position()); }
+};

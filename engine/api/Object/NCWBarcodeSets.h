@@ -126,3 +126,111 @@ public:
     }
 
 };
+
+class NCWBarcode::PDF417Properties : NCWBarcodePart<Pdf417DataIOS, &BcdPropertyIOS::pdf417Data> {
+public:
+    explicit PDF417Properties(NCWBarcode* parent) : NCWBarcodePart(parent) {}
+
+    NCWPDF417Model model() const { return NCWPDF417Model::stored(part().model, NCWPDF417Model::Standard); }
+    void setModel(NCWPDF417Model v) { write(&Pdf417DataIOS::model, v.rawValue()); }
+    int64_t row() const { return part().row; }
+    void setRow(int64_t v) { write(&Pdf417DataIOS::row, v); }
+    int64_t column() const { return part().column; }
+    void setColumn(int64_t v) { write(&Pdf417DataIOS::column, v); }
+    NCWPDF417ECCLevel eccLevel() const { return NCWPDF417ECCLevel::stored(part().eccLevel, NCWPDF417ECCLevel::Auto); }
+    void setEccLevel(NCWPDF417ECCLevel v) { write(&Pdf417DataIOS::eccLevel, v.rawValue()); }
+    bool autoRow() const { return part().rowAuto; }
+    void setAutoRow(bool v) { write(&Pdf417DataIOS::rowAuto, v); }
+    bool autoColumn() const { return part().columnAuto; }
+    void setAutoColumn(bool v) { write(&Pdf417DataIOS::columnAuto, v); }
+    // Falls back to Default, where the barcode's common width falls back to Medium.
+    NCWBarcodeWidth width() const {
+        auto w = NCWBarcodeWidth::init(part().width);
+        return w ? *w : NCWBarcodeWidth(NCWBarcodeWidth::Default);
+    }
+    void setWidth(NCWBarcodeWidth v) { write(&Pdf417DataIOS::width, v.rawValue()); }
+    int64_t aspectRatio() const { return part().aspectRatio; }
+    void setAspectRatio(int64_t v) { write(&Pdf417DataIOS::aspectRatio, v); }
+    bool enableJoint() const { return part().joint; }
+    void setEnableJoint(bool v) { write(&Pdf417DataIOS::joint, v); }
+    int64_t jointCount() const { return part().jointCount; }
+    void setJointCount(int64_t v) { write(&Pdf417DataIOS::jointCount, v); }
+    int64_t jointSpace() const { return part().jointSpace; }
+    void setJointSpace(int64_t v) { write(&Pdf417DataIOS::jointSpace, v); }
+    bool jointVertical() const { return part().jointVertical; }
+    void setJointVertical(bool v) { write(&Pdf417DataIOS::jointVertical, v); }
+
+    friend bool operator==(const PDF417Properties& a, const PDF417Properties& b) {
+        return a.model() == b.model() && a.row() == b.row() && a.column() == b.column() &&
+               a.eccLevel() == b.eccLevel() && a.autoRow() == b.autoRow() && a.autoColumn() == b.autoColumn() &&
+               a.width() == b.width() && a.aspectRatio() == b.aspectRatio() && a.enableJoint() == b.enableJoint() &&
+               a.jointCount() == b.jointCount() && a.jointSpace() == b.jointSpace() &&
+               a.jointVertical() == b.jointVertical();
+    }
+};
+
+// The one-byte separator kind is carried through and not offered here.
+class NCWBarcode::AztecCodeProperties : NCWBarcodePart<AztecCodeDataIOS, &BcdPropertyIOS::aztecCodeData> {
+public:
+    explicit AztecCodeProperties(NCWBarcode* parent) : NCWBarcodePart(parent) {}
+
+    NCWAztecModel model() const { return NCWAztecModel::stored(part().model, NCWAztecModel::Auto); }
+    void setModel(NCWAztecModel v) { write(&AztecCodeDataIOS::model, v.rawValue()); }
+    int64_t cellSize() const { return part().cellSize; }
+    void setCellSize(int64_t v) { write(&AztecCodeDataIOS::cellSize, v); }
+    int64_t eccLevel() const { return part().eccLevel; }
+    void setEccLevel(int64_t v) { write(&AztecCodeDataIOS::eccLevel, v); }
+    int64_t symbolSize() const { return part().symbolSize; }
+    void setSymbolSize(int64_t v) { write(&AztecCodeDataIOS::symbolSize, v); }
+    bool autoSymbolSize() const { return part().symbolSizeAuto; }
+    void setAutoSymbolSize(bool v) { write(&AztecCodeDataIOS::symbolSizeAuto, v); }
+    bool changeSymbolSizeByMouse() const { return part().symbolSizeByMouse; }
+    void setChangeSymbolSizeByMouse(bool v) { write(&AztecCodeDataIOS::symbolSizeByMouse, v); }
+    bool enableSeparate() const { return part().separate; }
+    void setEnableSeparate(bool v) { write(&AztecCodeDataIOS::separate, v); }
+    std::string separateManualChar() const { return part().separateChar; }
+    void setSeparateManualChar(const std::string& v) { write(&AztecCodeDataIOS::separateChar, v); }
+    bool enableJoint() const { return part().joint; }
+    void setEnableJoint(bool v) { write(&AztecCodeDataIOS::joint, v); }
+    int64_t jointCount() const { return part().jointCount; }
+    void setJointCount(int64_t v) { write(&AztecCodeDataIOS::jointCount, v); }
+    bool autoJointCount() const { return part().jointAuto; }
+    void setAutoJointCount(bool v) { write(&AztecCodeDataIOS::jointAuto, v); }
+    int64_t jointSpace() const { return part().jointSpace; }
+    void setJointSpace(int64_t v) { write(&AztecCodeDataIOS::jointSpace, v); }
+    bool jointVertical() const { return part().jointVertical; }
+    void setJointVertical(bool v) { write(&AztecCodeDataIOS::jointVertical, v); }
+    std::string messageID() const { return part().messageID; }
+    void setMessageID(const std::string& v) { write(&AztecCodeDataIOS::messageID, v); }
+
+    friend bool operator==(const AztecCodeProperties& a, const AztecCodeProperties& b) {
+        return a.model() == b.model() && a.cellSize() == b.cellSize() && a.eccLevel() == b.eccLevel() &&
+               a.symbolSize() == b.symbolSize() && a.autoSymbolSize() == b.autoSymbolSize() &&
+               a.changeSymbolSizeByMouse() == b.changeSymbolSizeByMouse() &&
+               a.enableSeparate() == b.enableSeparate() && a.separateManualChar() == b.separateManualChar() &&
+               a.enableJoint() == b.enableJoint() && a.jointCount() == b.jointCount() &&
+               a.autoJointCount() == b.autoJointCount() && a.jointSpace() == b.jointSpace() &&
+               a.jointVertical() == b.jointVertical() && a.messageID() == b.messageID();
+    }
+};
+
+class NCWBarcode::MaxiCodeProperties : NCWBarcodePart<MaxiCodeDataIOS, &BcdPropertyIOS::maxiCodeData> {
+public:
+    explicit MaxiCodeProperties(NCWBarcode* parent) : NCWBarcodePart(parent) {}
+
+    NCWMaxiCodeModel model() const { return NCWMaxiCodeModel::stored(part().model, NCWMaxiCodeModel::model2); }
+    void setModel(NCWMaxiCodeModel v) { write(&MaxiCodeDataIOS::model, v.rawValue()); }
+    bool enableJoint() const { return part().joint; }
+    void setEnableJoint(bool v) { write(&MaxiCodeDataIOS::joint, v); }
+    int64_t jointCount() const { return part().jointCount; }
+    void setJointCount(int64_t v) { write(&MaxiCodeDataIOS::jointCount, v); }
+    int64_t jointSpace() const { return part().jointSpace; }
+    void setJointSpace(int64_t v) { write(&MaxiCodeDataIOS::jointSpace, v); }
+    bool jointVertical() const { return part().jointVertical; }
+    void setJointVertical(bool v) { write(&MaxiCodeDataIOS::jointVertical, v); }
+
+    friend bool operator==(const MaxiCodeProperties& a, const MaxiCodeProperties& b) {
+        return a.model() == b.model() && a.enableJoint() == b.enableJoint() && a.jointCount() == b.jointCount() &&
+               a.jointSpace() == b.jointSpace() && a.jointVertical() == b.jointVertical();
+    }
+};

@@ -7,6 +7,8 @@
 #include "Object/NCWBarcodeSets.h"
 #include "barcode/object/BcdObj.h"
 
+#include <cstdint>
+
 using api_test::ApiTest;
 
 namespace {
@@ -237,4 +239,43 @@ TEST_F(BarcodeApiTest, SetEnumerationsAndSeparatorKinds) {
     ASSERT_NE(other, nullptr);
     other->setBcdProtocol(NCWBarcode::DATAMATRIX);
     EXPECT_FALSE(*other->DataMatrix() == dm);
+}
+
+TEST(BarcodeEnumTest, PDF417LevelNumbers) {
+    using E = NCWPDF417ECCLevel;
+    const struct {
+        int64_t level;
+        E::Case is;
+    } cases[] = {{-1, E::Auto}, {0, E::Level0}, {8, E::Level8}, {9, E::Auto}, {-2, E::Auto},
+                 {INT64_MAX, E::Auto}, {INT64_MIN, E::Auto}};
+    for (const auto& c : cases) EXPECT_EQ(E::initIntLevel(c.level), E(c.is)) << c.level;
+    EXPECT_EQ(E(E::Auto).getIntLevel(), 0);
+    EXPECT_EQ(E(E::Level0).getIntLevel(), 0);
+    EXPECT_EQ(E(E::Level8).getIntLevel(), 8);
+    EXPECT_EQ(E::stored(10, E::Auto), E(E::Auto));
+    EXPECT_EQ(NCWAztecModel::stored(3, NCWAztecModel::Auto), NCWAztecModel(NCWAztecModel::Auto));
+    EXPECT_EQ(NCWMaxiCodeModel::stored(4, NCWMaxiCodeModel::model2), NCWMaxiCodeModel(NCWMaxiCodeModel::model2));
+    EXPECT_EQ(NCWPDF417Model::stored(3, NCWPDF417Model::Standard), NCWPDF417Model(NCWPDF417Model::Standard));
+}
+
+TEST_F(BarcodeApiTest, Pdf417AztecAndMaxiCodeSetsWriteTheirParts) {
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    b->setBcdProtocol(NCWBarcode::PDF417_PROTOCOL);
+    ASSERT_NE(b->PDF417(), nullptr);
+    EXPECT_EQ(b->AztecCode(), nullptr);
+    b->PDF417()->setEccLevel(NCWPDF417ECCLevel::Level3);
+    EXPECT_EQ(b->bcdProperty().pdf417Data->eccLevel, 4);
+
+    b->setBcdProtocol(NCWBarcode::AZTECCODE);
+    NCWBarcode::AztecCodeProperties& az = *b->AztecCode();
+    az.setModel(NCWAztecModel::Compact);
+    EXPECT_EQ(b->bcdProperty().aztecCodeData->model, 1);
+    az.setMessageID("");
+    EXPECT_EQ(az.messageID(), "");
+
+    b->setBcdProtocol(NCWBarcode::MAXICODE);
+    b->MaxiCode()->setModel(NCWMaxiCodeModel::model5);
+    EXPECT_EQ(b->bcdProperty().maxiCodeData->model, 3);
+    EXPECT_EQ(b->PDF417(), nullptr);
 }
