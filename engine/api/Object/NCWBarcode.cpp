@@ -19,7 +19,9 @@ NCWBarcode::NCWBarcode(std::shared_ptr<IBcdObjIOS> iBcdObj, std::shared_ptr<INgx
         iBcdObj_->setProperty(bcdProperty_);
     }
     aztecCodeProperties_ = std::make_unique<AztecCodeProperties>(this);
+    dataBarProperties_ = std::make_unique<DataBarProperties>(this);
     dataMatrixProperties_ = std::make_unique<DataMatrixProperties>(this);
+    gs1CompositeProperties_ = std::make_unique<GS1CompositeProperties>(this);
     maxiCodeProperties_ = std::make_unique<MaxiCodeProperties>(this);
     pdf417Properties_ = std::make_unique<PDF417Properties>(this);
     qrCodeProperties_ = std::make_unique<QRCodeProperties>(this);
@@ -41,6 +43,14 @@ NCWBarcode::AztecCodeProperties* NCWBarcode::AztecCode() const {
 
 NCWBarcode::MaxiCodeProperties* NCWBarcode::MaxiCode() const {
     return bcdProperty_.protocol == MAXICODE ? maxiCodeProperties_.get() : nullptr;
+}
+
+NCWBarcode::DataBarProperties* NCWBarcode::DataBar() const {
+    return bcdProperty_.protocol == RSS ? dataBarProperties_.get() : nullptr;
+}
+
+NCWBarcode::GS1CompositeProperties* NCWBarcode::GS1Composite() const {
+    return bcdProperty_.protocol == GS1COMPOSITE ? gs1CompositeProperties_.get() : nullptr;
 }
 
 NCWBarcode::DataMatrixProperties* NCWBarcode::DataMatrix() const {

@@ -17,12 +17,16 @@ public:
     static constexpr int64_t PDF417_PROTOCOL = 782;
     static constexpr int64_t MAXICODE = 787;
     static constexpr int64_t AZTECCODE = 789;
+    static constexpr int64_t RSS = 18;
+    static constexpr int64_t GS1COMPOSITE = 788;
 
     class QRCodeProperties;
     class DataMatrixProperties;
     class PDF417Properties;
     class AztecCodeProperties;
     class MaxiCodeProperties;
+    class DataBarProperties;
+    class GS1CompositeProperties;
 
     NCWBarcode(std::shared_ptr<IBcdObjIOS> iBcdObj, std::shared_ptr<INgxIOS> iNgx);
     ~NCWBarcode() override;
@@ -34,6 +38,8 @@ public:
     PDF417Properties* PDF417() const;
     AztecCodeProperties* AztecCode() const;
     MaxiCodeProperties* MaxiCode() const;
+    DataBarProperties* DataBar() const;
+    GS1CompositeProperties* GS1Composite() const;
 
     std::string className() const override { return "TVNGXWrapperMac.NCWBarcode"; }
     const std::shared_ptr<IBcdObjIOS>& iBcdObj() const { return iBcdObj_; }
@@ -97,7 +103,9 @@ private:
     std::shared_ptr<IBcdObjIOS> iBcdObj_;
     BcdPropertyIOS bcdProperty_;
     std::unique_ptr<AztecCodeProperties> aztecCodeProperties_;
+    std::unique_ptr<DataBarProperties> dataBarProperties_;
     std::unique_ptr<DataMatrixProperties> dataMatrixProperties_;
+    std::unique_ptr<GS1CompositeProperties> gs1CompositeProperties_;
     std::unique_ptr<MaxiCodeProperties> maxiCodeProperties_;
     std::unique_ptr<PDF417Properties> pdf417Properties_;
     std::unique_ptr<QRCodeProperties> qrCodeProperties_;

@@ -193,3 +193,24 @@ public:
     constexpr NCWMaxiCodeModel(Case c) : OffsetEnum(c) {}
     constexpr Case value() const { return static_cast<Case>(position()); }
 };
+
+class NCWDatabarModel : public OffsetEnum<NCWDatabarModel, 7> {
+public:
+    enum Case : int { Omnidirectional, Truncated, Stacked, StackedOmnidirectional, Limited, Expanded, ExpandedStacked };
+    constexpr NCWDatabarModel(Case c) : OffsetEnum(c) {}
+    constexpr Case value() const { return static_cast<Case>(position()); }
+};
+
+// Linear component with its composite part; only GS1-128 has CC-C.
+class NCWGS1CompositeModel : public OffsetEnum<NCWGS1CompositeModel, 25> {
+public:
+    enum Case : int {
+        GS1DatabarOmniCCA, GS1DatabarOmniCCB, GS1DatabarTruncatedCCA, GS1DatabarTruncatedCCB,
+        GS1DatabarStackedCCA, GS1DatabarStackedCCB, GS1DatabarStackedOmniCCA, GS1DatabarStackedOmniCCB,
+        GS1DatabarLimitedCCA, GS1DatabarLimitedCCB, GS1DatabarExpandedCCA, GS1DatabarExpandedCCB,
+        GS1DatabarExpandedStackedCCA, GS1DatabarExpandedStackedCCB, EAN13CCA, EAN13CCB, EAN8CCA, EAN8CCB,
+        UPCACCA, UPCACCB, UPCECCA, UPCECCB, GS1128CCA, GS1128CCB, GS1128CCC
+    };
+    constexpr NCWGS1CompositeModel(Case c) : OffsetEnum(c) {}
+    constexpr Case value() const { return static_cast<Case>(position()); }
+};

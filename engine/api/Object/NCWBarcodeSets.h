@@ -234,3 +234,84 @@ public:
                a.jointSpace() == b.jointSpace() && a.jointVertical() == b.jointVertical();
     }
 };
+
+class NCWBarcode::DataBarProperties : NCWBarcodePart<DatabarDataIOS, &BcdPropertyIOS::databarData> {
+public:
+    explicit DataBarProperties(NCWBarcode* parent) : NCWBarcodePart(parent) {}
+
+    NCWDatabarModel model() const { return NCWDatabarModel::stored(part().model, NCWDatabarModel::Omnidirectional); }
+    void setModel(NCWDatabarModel v) { write(&DatabarDataIOS::model, v.rawValue()); }
+    bool auto01() const { return part().auto01; }
+    void setAuto01(bool v) { write(&DatabarDataIOS::auto01, v); }
+    bool enableMargin() const { return part().margin; }
+    void setEnableMargin(bool v) { write(&DatabarDataIOS::margin, v); }
+    int64_t length() const { return part().length; }
+    void setLength(int64_t v) { write(&DatabarDataIOS::length, v); }
+    NCWBarcodeWidth width() const {
+        auto w = NCWBarcodeWidth::init(part().width);
+        return w ? *w : NCWBarcodeWidth(NCWBarcodeWidth::Default);
+    }
+    void setWidth(NCWBarcodeWidth v) { write(&DatabarDataIOS::width, v.rawValue()); }
+    NCWBarcodeCharacterAlign charAlign() const {
+        auto a = NCWBarcodeCharacterAlign::init(part().charAlign);
+        return a ? *a : NCWBarcodeCharacterAlign(NCWBarcodeCharacterAlign::Left);
+    }
+    void setCharAlign(NCWBarcodeCharacterAlign v) { write(&DatabarDataIOS::charAlign, v.rawValue()); }
+    bool showChar() const { return part().showChar; }
+    void setShowChar(bool v) { write(&DatabarDataIOS::showChar, v); }
+    bool autoLength() const { return part().lengthAuto; }
+    void setAutoLength(bool v) { write(&DatabarDataIOS::lengthAuto, v); }
+    int64_t expColum() const { return part().expColum; }
+    void setExpColum(int64_t v) { write(&DatabarDataIOS::expColum, v); }
+
+    friend bool operator==(const DataBarProperties& a, const DataBarProperties& b) {
+        return a.model() == b.model() && a.auto01() == b.auto01() && a.enableMargin() == b.enableMargin() &&
+               a.length() == b.length() && a.width() == b.width() && a.charAlign() == b.charAlign() &&
+               a.showChar() == b.showChar() && a.autoLength() == b.autoLength() && a.expColum() == b.expColum();
+    }
+};
+
+// Width here is a plain integer, and the automatic length is `lengthAuto`.
+class NCWBarcode::GS1CompositeProperties
+    : NCWBarcodePart<GS1CompositeDataIOS, &BcdPropertyIOS::gS1CompositeData> {
+public:
+    explicit GS1CompositeProperties(NCWBarcode* parent) : NCWBarcodePart(parent) {}
+
+    NCWGS1CompositeModel model() const {
+        return NCWGS1CompositeModel::stored(part().model, NCWGS1CompositeModel::GS1DatabarOmniCCA);
+    }
+    void setModel(NCWGS1CompositeModel v) { write(&GS1CompositeDataIOS::model, v.rawValue()); }
+    bool enableMargin() const { return part().margin; }
+    void setEnableMargin(bool v) { write(&GS1CompositeDataIOS::margin, v); }
+    bool removeParentheses() const { return part().removeParentheses; }
+    void setRemoveParentheses(bool v) { write(&GS1CompositeDataIOS::removeParentheses, v); }
+    bool auto01() const { return part().auto01; }
+    void setAuto01(bool v) { write(&GS1CompositeDataIOS::auto01, v); }
+    int64_t length() const { return part().length; }
+    void setLength(int64_t v) { write(&GS1CompositeDataIOS::length, v); }
+    bool lengthAuto() const { return part().lengthAuto; }
+    void setLengthAuto(bool v) { write(&GS1CompositeDataIOS::lengthAuto, v); }
+    bool zeroFill() const { return part().zeroFill; }
+    void setZeroFill(bool v) { write(&GS1CompositeDataIOS::zeroFill, v); }
+    int64_t expColum() const { return part().expColum; }
+    void setExpColum(int64_t v) { write(&GS1CompositeDataIOS::expColum, v); }
+    int64_t width() const { return part().width; }
+    void setWidth(int64_t v) { write(&GS1CompositeDataIOS::width, v); }
+    bool showChar() const { return part().showChar; }
+    void setShowChar(bool v) { write(&GS1CompositeDataIOS::showChar, v); }
+    NCWBarcodeCharacterAlign charAlign() const {
+        auto a = NCWBarcodeCharacterAlign::init(part().charAlign);
+        return a ? *a : NCWBarcodeCharacterAlign(NCWBarcodeCharacterAlign::Left);
+    }
+    void setCharAlign(NCWBarcodeCharacterAlign v) { write(&GS1CompositeDataIOS::charAlign, v.rawValue()); }
+    int64_t pdf417Ratio() const { return part().PDF417Ratio; }
+    void setPdf417Ratio(int64_t v) { write(&GS1CompositeDataIOS::PDF417Ratio, v); }
+
+    friend bool operator==(const GS1CompositeProperties& a, const GS1CompositeProperties& b) {
+        return a.model() == b.model() && a.enableMargin() == b.enableMargin() &&
+               a.removeParentheses() == b.removeParentheses() && a.auto01() == b.auto01() &&
+               a.length() == b.length() && a.lengthAuto() == b.lengthAuto() && a.zeroFill() == b.zeroFill() &&
+               a.expColum() == b.expColum() && a.width() == b.width() && a.showChar() == b.showChar() &&
+               a.charAlign() == b.charAlign() && a.pdf417Ratio() == b.pdf417Ratio();
+    }
+};

@@ -279,3 +279,23 @@ TEST_F(BarcodeApiTest, Pdf417AztecAndMaxiCodeSetsWriteTheirParts) {
     EXPECT_EQ(b->bcdProperty().maxiCodeData->model, 3);
     EXPECT_EQ(b->PDF417(), nullptr);
 }
+
+TEST_F(BarcodeApiTest, DataBarAndCompositeSets) {
+    EXPECT_EQ(NCWGS1CompositeModel::stored(25, NCWGS1CompositeModel::GS1DatabarOmniCCA),
+              NCWGS1CompositeModel(NCWGS1CompositeModel::GS1DatabarOmniCCA));
+    EXPECT_EQ(NCWGS1CompositeModel::init(24)->value(), NCWGS1CompositeModel::GS1128CCC);
+    EXPECT_EQ(NCWDatabarModel::stored(7, NCWDatabarModel::Omnidirectional),
+              NCWDatabarModel(NCWDatabarModel::Omnidirectional));
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    b->setBcdProtocol(NCWBarcode::RSS);
+    ASSERT_NE(b->DataBar(), nullptr);
+    EXPECT_EQ(b->GS1Composite(), nullptr);
+    b->DataBar()->setModel(NCWDatabarModel::ExpandedStacked);
+    EXPECT_EQ(b->bcdProperty().databarData->model, 6);
+    b->setBcdProtocol(NCWBarcode::GS1COMPOSITE);
+    ASSERT_NE(b->GS1Composite(), nullptr);
+    b->GS1Composite()->setModel(NCWGS1CompositeModel::GS1128CCC);
+    EXPECT_EQ(b->bcdProperty().gS1CompositeData->model, 24);
+    EXPECT_EQ(b->DataBar(), nullptr);
+}
