@@ -10,6 +10,8 @@
 #include <cstdint>
 
 using api_test::ApiTest;
+using document_test::Shell;
+using document_test::TempFolder;
 
 namespace {
 
@@ -129,6 +131,21 @@ TEST_F(BarcodeApiTest, QrDataGoesOutAsUtf8AndPrints) {
     const auto decoded = nuvex::testing::Decode(ToGrey(*image), options);
     EXPECT_TRUE(decoded.ok) << decoded.error;
     EXPECT_EQ(decoded.text, "ABC123");
+}
+
+TEST_F(BarcodeApiTest, SavedQrCodeCarriesUtf8) {
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    b->setBcdProtocol(NCWBarcode::QRCODE);
+    b->QRCode()->setMBCS(936);
+    b->setData("ABC123");
+    TempFolder tmp;
+    ASSERT_EQ(doc->save(tmp / "qr.ngx"), NCWError::NoError);
+    Shell("/usr/bin/python3 -c \"import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])\" '" +
+          tmp / "qr.ngx" + "' '" + tmp / "x" + "'");
+    const std::string page = Shell("xmllint --xpath 'string(//@*[local-name()=\"mbcs\"])' '" +
+                                   (tmp.path / "x" / "label.xml").string() + "'");
+    EXPECT_EQ(page, "65001\n");
 }
 
 TEST_F(BarcodeApiTest, WrappingAQrCodeForcesUtf8WithoutMarkingTheDocument) {
