@@ -61,3 +61,9 @@ std::vector<NCWMedia> NCWNgx::getMediaList() {
     }
     return out;
 }
+
+std::vector<NCWMedia> NCWPrinter::mediaList() const {
+    NCWNgx passing(NCWPrinter::NX_S140W);
+    passing.changePrinter(*this);
+    return passing.getMediaList();
+}

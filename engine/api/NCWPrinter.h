@@ -5,6 +5,9 @@
 #include "NCWPrinterType.h"
 
 #include <string>
+#include <vector>
+
+class NCWMedia;
 
 class NCWPrinter : public EnumerableCase<NCWPrinter, 19> {
 public:
@@ -47,4 +50,6 @@ public:
     std::string modelName() const { return data().modelName; }
     NCWPrinterType printerType() const { return data().type; }
     constexpr Case value() const { return static_cast<Case>(position()); }
+    // The media the engine offers for the model, through a passing document.
+    std::vector<NCWMedia> mediaList() const;
 };

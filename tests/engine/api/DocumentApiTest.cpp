@@ -33,6 +33,8 @@ TEST_F(DocumentApiTest, EachModelGivesItsPrinterAndMediaOfItsSeries) {
         for (NCWMedia m : media) EXPECT_EQ(m.printerType(), printer.printerType());
     }
     EXPECT_EQ(NCWNgx().currentPrinter(), NCWPrinter(NCWPrinter::NX_S140W));
+    for (NCWPrinter printer : {NCWPrinter(NCWPrinter::HV_620W), NCWPrinter(NCWPrinter::XU_300W)})
+        EXPECT_EQ(printer.mediaList(), NCWNgx(printer).getMediaList()) << printer.modelName();
 }
 
 TEST_F(DocumentApiTest, SaveAndOpenRefuseWrongNamesAndDirectories) {
