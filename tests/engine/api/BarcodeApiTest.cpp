@@ -2,6 +2,7 @@
 // enumerations, the QR Code code page and the numbering area.
 #include "ApiTestSupport.h"
 #include "BarcodeTestImage.h"
+#include "../bridge/PrintImageGrey.h"
 #include "NCWPrinter.h"
 #include "Object/NCWBarcode.h"
 #include "Object/NCWBarcodeSets.h"
@@ -10,22 +11,11 @@
 #include <cstdint>
 
 using api_test::ApiTest;
+using bridge_test::ToGrey;
 using document_test::Shell;
 using document_test::TempFolder;
 
 namespace {
-
-nuvex::testing::GreyImage ToGrey(const NCWRasterImage& image) {
-    nuvex::testing::GreyImage grey{image.width, image.height, {}};
-    grey.pixels.resize(size_t(image.width) * size_t(image.height));
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const uint32_t p = image.pixel(x, y);
-            grey.pixels[size_t(y) * size_t(image.width) + size_t(x)] =
-                uint8_t((((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3);
-        }
-    return grey;
-}
 
 class BarcodeApiTest : public ApiTest {
 protected:

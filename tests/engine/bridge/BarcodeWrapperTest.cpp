@@ -1,6 +1,7 @@
 // Barcode property records crossing the bridge, into a real barcode object
 // and out again as a print image that an independent decoder reads.
 #include "BarcodeTestImage.h"
+#include "PrintImageGrey.h"
 #include "BridgeTestSupport.h"
 #include "IBcdObjIOS.h"
 #include "INgxIOS.h"
@@ -11,6 +12,7 @@
 #include <tuple>
 
 using bridge_test::BridgeTest;
+using bridge_test::ToGrey;
 using ngxcore::_BarcodeProperty;
 
 namespace {
@@ -79,20 +81,6 @@ struct LogCounter {
     ~LogCounter() { bridge::SetSystemLogSink(previous); }
     bridge::SystemLogSink previous;
 };
-
-nuvex::testing::GreyImage ToGrey(const NCWRasterImage& image) {
-    nuvex::testing::GreyImage grey;
-    grey.width = image.width;
-    grey.height = image.height;
-    grey.pixels.resize(size_t(image.width) * size_t(image.height));
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const uint32_t p = image.pixel(x, y);
-            grey.pixels[size_t(y) * size_t(image.width) + size_t(x)] =
-                uint8_t((((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3);
-        }
-    return grey;
-}
 
 const char16_t kOutsideBmp[] = u"\U0001F600,\U00010348";
 

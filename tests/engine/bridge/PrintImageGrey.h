@@ -1,0 +1,22 @@
+#pragma once
+// A print image as the grey picture the barcode decoder reads.
+#include "BarcodeTestImage.h"
+#include "NCWRasterImage.h"
+
+namespace bridge_test {
+
+inline nuvex::testing::GreyImage ToGrey(const NCWRasterImage& image) {
+    nuvex::testing::GreyImage grey;
+    grey.width = image.width;
+    grey.height = image.height;
+    grey.pixels.resize(size_t(image.width) * size_t(image.height));
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t p = image.pixel(x, y);
+            grey.pixels[size_t(y) * size_t(image.width) + size_t(x)] =
+                uint8_t((((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3);
+        }
+    return grey;
+}
+
+}  // namespace bridge_test
