@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "MibAnswers.h"
 #include "agent/QSMMIBAgent.h"
 #include "common/CommunicationObserver.h"
 
@@ -47,16 +48,10 @@ public:
     }
     bool sendString(std::string) override { return true; }
     bool sendStringReceiveData(std::string request, int length, unsigned char* buffer) override {
-        std::optional<QSMBytes> value;
-        if (agent_.communicate(request, value, 5) != QSMMIBInterfaceResultSuccess || !value) return false;
-        std::memcpy(buffer, value->data(), std::min(value->size(), std::size_t(std::max(length, 0))));
-        return true;
+        return sdktest::MibBytes(agent_, request, length, buffer);
     }
     bool sendStringReceiveString(std::string request, std::string& reply) override {
-        std::optional<std::string> value;
-        if (agent_.communicate(request, value, 5) != QSMMIBInterfaceResultSuccess || !value) return false;
-        reply = *value;
-        return true;
+        return sdktest::MibString(agent_, request, reply);
     }
     bool sendMessage(int) override { return true; }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "MibAnswers.h"
 #include "PrinterEmulator.h"
 #include "SdkTestSettings.h"
 #include "agent/QSMMIBAgent.h"
@@ -30,17 +31,10 @@ public:
     int receiveData(int, unsigned char*, bool) override { return -1; }
     bool sendString(std::string) override { return true; }
     bool sendStringReceiveData(std::string request, int length, unsigned char* buffer) override {
-        std::optional<QSMBytes> value;
-        if (agent_.communicate(request, value, 5) != QSMMIBInterfaceResultSuccess || !value) return false;
-        std::memcpy(buffer, value->data(),
-                    std::min<std::size_t>(value->size(), std::size_t(std::max(length, 0))));
-        return true;
+        return sdktest::MibBytes(agent_, request, length, buffer);
     }
     bool sendStringReceiveString(std::string request, std::string& reply) override {
-        std::optional<std::string> value;
-        if (agent_.communicate(request, value, 5) != QSMMIBInterfaceResultSuccess || !value) return false;
-        reply = *value;
-        return true;
+        return sdktest::MibString(agent_, request, reply);
     }
     bool sendMessage(int) override { return true; }
 

@@ -1,0 +1,29 @@
+#pragma once
+// The management-information answers of the tests' connection observers:
+// each request goes to the agent of the test's printer, and a missing or
+// failed answer is a failed read, as on a real session.
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "agent/QSMMIBAgent.h"
+
+namespace sdktest {
+
+inline bool MibBytes(QSMMIBAgent& agent, const std::string& request, int length, unsigned char* buffer) {
+    std::optional<QSMBytes> value;
+    if (agent.communicate(request, value, 5) != QSMMIBInterfaceResultSuccess || !value) return false;
+    std::memcpy(buffer, value->data(), std::min(value->size(), std::size_t(std::max(length, 0))));
+    return true;
+}
+
+inline bool MibString(QSMMIBAgent& agent, const std::string& request, std::string& reply) {
+    std::optional<std::string> value;
+    if (agent.communicate(request, value, 5) != QSMMIBInterfaceResultSuccess || !value) return false;
+    reply = *value;
+    return true;
+}
+
+}  // namespace sdktest
