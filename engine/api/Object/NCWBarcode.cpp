@@ -119,8 +119,7 @@ int64_t NCWBarcode::length() const { return linearOrNull() ? linearOrNull()->len
 void NCWBarcode::setLength(int64_t length) { writeLinear(&BarcodeDataIOS::length, length); }
 
 NCWBarcodeWidth NCWBarcode::width() const {
-    auto w = NCWBarcodeWidth::init(linearOrNull() ? linearOrNull()->width : 0);
-    return w ? *w : NCWBarcodeWidth(NCWBarcodeWidth::Medium);
+    return StoredWidth(linearOrNull() ? linearOrNull()->width : 0, NCWBarcodeWidth::Medium);
 }
 void NCWBarcode::setWidth(NCWBarcodeWidth width) { writeLinear(&BarcodeDataIOS::width, width.rawValue()); }
 
@@ -131,8 +130,7 @@ NCWBarcodeRatio NCWBarcode::ratio() const {
 void NCWBarcode::setRatio(NCWBarcodeRatio ratio) { writeLinear(&BarcodeDataIOS::ratio, ratio.rawValue()); }
 
 NCWBarcodeCharacterAlign NCWBarcode::charAlign() const {
-    auto a = NCWBarcodeCharacterAlign::init(linearOrNull() ? linearOrNull()->charAlign : 0);
-    return a ? *a : NCWBarcodeCharacterAlign(NCWBarcodeCharacterAlign::Left);
+    return StoredAlign(linearOrNull() ? linearOrNull()->charAlign : 0);
 }
 void NCWBarcode::setCharAlign(NCWBarcodeCharacterAlign align) {
     writeLinear(&BarcodeDataIOS::charAlign, align.rawValue());

@@ -91,6 +91,16 @@ public:
     static std::optional<NCWBarcodeCharacterAlign> init(int64_t raw) { return atPosition(raw); }
 };
 
+// Stored codes outside the enumerations read as the property's fallback.
+inline NCWBarcodeWidth StoredWidth(int64_t raw, NCWBarcodeWidth::Case fallback) {
+    auto w = NCWBarcodeWidth::init(raw);
+    return w ? *w : NCWBarcodeWidth(fallback);
+}
+inline NCWBarcodeCharacterAlign StoredAlign(int64_t raw) {
+    auto a = NCWBarcodeCharacterAlign::init(raw);
+    return a ? *a : NCWBarcodeCharacterAlign(NCWBarcodeCharacterAlign::Left);
+}
+
 // A set of separator kinds, in declaration order, and its bit form.
 using NCWSeparateCharacterSet = std::vector<NCWSeparateCharacters>;
 inline int64_t SeparatorBits(const NCWSeparateCharacterSet& kinds) {

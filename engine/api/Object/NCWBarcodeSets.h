@@ -144,10 +144,7 @@ public:
     bool autoColumn() const { return part().columnAuto; }
     void setAutoColumn(bool v) { write(&Pdf417DataIOS::columnAuto, v); }
     // Falls back to Default, where the barcode's common width falls back to Medium.
-    NCWBarcodeWidth width() const {
-        auto w = NCWBarcodeWidth::init(part().width);
-        return w ? *w : NCWBarcodeWidth(NCWBarcodeWidth::Default);
-    }
+    NCWBarcodeWidth width() const { return StoredWidth(part().width, NCWBarcodeWidth::Default); }
     void setWidth(NCWBarcodeWidth v) { write(&Pdf417DataIOS::width, v.rawValue()); }
     int64_t aspectRatio() const { return part().aspectRatio; }
     void setAspectRatio(int64_t v) { write(&Pdf417DataIOS::aspectRatio, v); }
@@ -247,15 +244,9 @@ public:
     void setEnableMargin(bool v) { write(&DatabarDataIOS::margin, v); }
     int64_t length() const { return part().length; }
     void setLength(int64_t v) { write(&DatabarDataIOS::length, v); }
-    NCWBarcodeWidth width() const {
-        auto w = NCWBarcodeWidth::init(part().width);
-        return w ? *w : NCWBarcodeWidth(NCWBarcodeWidth::Default);
-    }
+    NCWBarcodeWidth width() const { return StoredWidth(part().width, NCWBarcodeWidth::Default); }
     void setWidth(NCWBarcodeWidth v) { write(&DatabarDataIOS::width, v.rawValue()); }
-    NCWBarcodeCharacterAlign charAlign() const {
-        auto a = NCWBarcodeCharacterAlign::init(part().charAlign);
-        return a ? *a : NCWBarcodeCharacterAlign(NCWBarcodeCharacterAlign::Left);
-    }
+    NCWBarcodeCharacterAlign charAlign() const { return StoredAlign(part().charAlign); }
     void setCharAlign(NCWBarcodeCharacterAlign v) { write(&DatabarDataIOS::charAlign, v.rawValue()); }
     bool showChar() const { return part().showChar; }
     void setShowChar(bool v) { write(&DatabarDataIOS::showChar, v); }
@@ -299,10 +290,7 @@ public:
     void setWidth(int64_t v) { write(&GS1CompositeDataIOS::width, v); }
     bool showChar() const { return part().showChar; }
     void setShowChar(bool v) { write(&GS1CompositeDataIOS::showChar, v); }
-    NCWBarcodeCharacterAlign charAlign() const {
-        auto a = NCWBarcodeCharacterAlign::init(part().charAlign);
-        return a ? *a : NCWBarcodeCharacterAlign(NCWBarcodeCharacterAlign::Left);
-    }
+    NCWBarcodeCharacterAlign charAlign() const { return StoredAlign(part().charAlign); }
     void setCharAlign(NCWBarcodeCharacterAlign v) { write(&GS1CompositeDataIOS::charAlign, v.rawValue()); }
     int64_t pdf417Ratio() const { return part().PDF417Ratio; }
     void setPdf417Ratio(int64_t v) { write(&GS1CompositeDataIOS::PDF417Ratio, v); }
