@@ -6,6 +6,10 @@ import sys
 
 from fontTools.ttLib.tables._c_m_a_p import cmap_format_4
 
+# Writing or checking a generated file is the data bundle's tool's.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ngxdata.bundle", "tools"))
+import romtool  # noqa: E402
+
 BUNDLE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 # A fixed date, so that two runs give the same bytes.
 FIXED_DATE = 0x7C259DC0
@@ -35,20 +39,10 @@ def run(outputs, argv):
     """The generators' command line: write the files of outputs() (a dict of name to
     bytes) into the bundle, or another folder with --out DIR; with --check exit 1 when
     a committed file differs."""
-    out = BUNDLE
-    check = "--check" in argv
-    if "--out" in argv:
-        out = argv[argv.index("--out") + 1]
+    out = argv[argv.index("--out") + 1] if "--out" in argv else BUNDLE
     bad = []
     for name, data in outputs().items():
-        path = os.path.join(out, name)
-        if check:
-            if not os.path.exists(path) or open(path, "rb").read() != data:
-                bad.append("differs from the generator: " + name)
-        else:
-            os.makedirs(out, exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data)
+        bad += romtool.store(os.path.join(out, name), data, "--check" in argv, name)
     for b in bad:
         print(b)
     return 1 if bad else 0

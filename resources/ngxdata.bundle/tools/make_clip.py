@@ -158,32 +158,18 @@ def write_or_check(files, argv):
     out = argv[argv.index("--out") + 1] if "--out" in argv else BUNDLE
     bad = []
     for name, data in files.items():
-        path = os.path.join(out, name)
-        if "--check" in argv:
-            if not os.path.exists(path) or open(path, "rb").read() != data:
-                bad.append("differs from the generator: " + name)
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as fh:
-                fh.write(data)
+        bad += romtool.store(os.path.join(out, name), data, "--check" in argv, name)
     return bad
 
 
 def main(argv):
     f = font()
-    data = f.encode()
-    decoded = romtool.decode(data)
     bad = []
     for code, glyph in f.glyphs.items():
-        if code not in decoded or len(decoded[code][0][1]) != len(glyph.layers[0].contours):
-            bad.append("%s: picture %d does not decode" % (NAME, code))
         x0, x1, y0, y1 = _extent(glyph.layers[0].contours[0])
         if x0 < LEFT or x1 > RIGHT or y0 < BOTTOM or y1 > TOP:
             bad.append("%s: picture %d leaves the square" % (NAME, code))
-    bad += write_or_check({NAME: data}, argv)
-    for b in bad:
-        print(b)
-    return 1 if bad else 0
+    return romtool.run({NAME: f}, argv, BUNDLE, bad)
 
 
 if __name__ == "__main__":

@@ -154,21 +154,15 @@ def _inside(contour):
 
 
 def main(argv):
-    out = BUNDLE
-    check = "--check" in argv
-    if "--out" in argv:
-        out = argv[argv.index("--out") + 1]
+    made = fonts()
     bad = []
-    for name, font in fonts().items():
+    for name, font in made.items():
         for code, glyph in font.glyphs.items():
             if not all(_inside(c) for c in glyph.layers[0].contours):
                 bad.append("%s: picture %d leaves the square" % (name, code))
             if any(seg[i] == 500 for c in glyph.layers[0].contours for seg in c for i in range(1, len(seg), 2)):
                 bad.append("%s: picture %d has a point on the middle" % (name, code))
-        bad += romtool.emit(font, os.path.join(out, name), check)
-    for b in bad:
-        print(b)
-    return 1 if bad else 0
+    return romtool.run(made, argv, BUNDLE, bad)
 
 
 if __name__ == "__main__":

@@ -268,16 +268,7 @@ def fonts():
 
 
 def main(argv):
-    out = BUNDLE
-    check = "--check" in argv
-    if "--out" in argv:
-        out = argv[argv.index("--out") + 1]
-    bad = []
-    for name, font in fonts().items():
-        bad += romtool.emit(font, os.path.join(out, name), check)
-    for b in bad:
-        print(b)
-    return 1 if bad else 0
+    return romtool.run(fonts(), argv, BUNDLE)
 
 
 if __name__ == "__main__":

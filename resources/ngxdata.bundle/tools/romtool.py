@@ -554,14 +554,40 @@ def emit(font, path, check=False):
         if glyph.composite is None and (code not in decoded or
                                         len(decoded[code][0][1]) != len(glyph.layers[0].contours)):
             bad.append("%s: picture %d does not decode" % (name, code))
+    return bad + store(path, data, check)
+
+
+def store(path, data, check=False, name=None):
+    """Writes data to path, or with check compares it with the file there; the problems
+    found (a committed file that differs from what the generator makes), naming the file
+    by name or else by its base name."""
+    import os
+
     if check:
         if not os.path.exists(path) or open(path, "rb").read() != data:
-            bad.append("differs from the generator: " + name)
-    else:
-        os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-    return bad
+            return ["differs from the generator: " + (name or os.path.basename(path))]
+        return []
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+    return []
+
+
+def run(fonts, argv, bundle, problems=()):
+    """The command line of a generator of .rom files: writes each font of fonts (file name
+    to font) into bundle, or into the folder after --out; with --check compares them with
+    the files there instead. Prints the problems, the given ones first, and returns the exit
+    status."""
+    import os
+
+    check = "--check" in argv
+    out = argv[argv.index("--out") + 1] if "--out" in argv else bundle
+    bad = list(problems)
+    for name, font in fonts.items():
+        bad += emit(font, os.path.join(out, name), check)
+    for b in bad:
+        print(b)
+    return 1 if bad else 0
 
 
 # ---- OpenType twin -------------------------------------------------------------
