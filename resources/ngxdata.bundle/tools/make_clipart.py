@@ -176,7 +176,7 @@ def build():
                % (escape(title), order))
         xml += "".join("<FilePath name=%s/>" % quoteattr(i) for i in items)
         xml += "</List></ClipArtFile>\n"
-        catalogues["en/Clipart%d.xml" % data_id] = xml.encode("utf-8")
+        catalogues["en/ClipCatalogue%d.xml" % data_id] = xml.encode("utf-8")
     return fonts, catalogues
 
 

@@ -28,7 +28,7 @@ const std::string kBundle = std::string(NUVEX_FIXTURES_DIR) + "/../../resources/
 
 TEST(ClipartData, CataloguesAreGeneratedAndReadByTheTools) {
     EXPECT_EQ(Shell("/usr/bin/python3 '" + kBundle + "/tools/make_clipart.py' --check"), "");
-    EXPECT_EQ(Shell("xmllint --noout '" + kBundle + "'/en/Clipart*.xml"), "");
+    EXPECT_EQ(Shell("xmllint --noout '" + kBundle + "'/en/ClipCatalogue*.xml"), "");
     // Every item: a known ID name whose data set decodes the item's code.
     const std::string py = R"py(
 import glob, os, sys, xml.etree.ElementTree as E
