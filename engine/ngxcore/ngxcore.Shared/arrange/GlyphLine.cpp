@@ -1,0 +1,382 @@
+#include "arrange/GlyphLine.h"
+
+#include <hb-ft.h>
+#include <hb.h>
+#include <unicode/ubidi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "base/MulDiv.h"
+#include "canvas/NxCanvas.h"
+#include "fonts/NxFreeType.h"
+#include "gdi/NxBrush.h"
+#include "gdi/NxPen.h"
+#include "text/ScriptRun.h"
+
+namespace ngxcore {
+
+namespace {
+
+using Bidi = std::unique_ptr<UBiDi, decltype(&ubidi_close)>;
+using HbBuffer = std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)>;
+
+bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// One run of text, shaped in its own script and direction: a Latin run before
+// an Arabic one must not make the Arabic joined and ordered as Latin.
+HbBuffer ShapeUnits(hb_font_t* font, const char16_t* units, int count, bool rtl, int script) {
+    HbBuffer buf(hb_buffer_create(), &hb_buffer_destroy);
+    hb_buffer_add_utf16(buf.get(), reinterpret_cast<const uint16_t*>(units), count, 0, count);
+    hb_buffer_set_direction(buf.get(), rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buf.get(), hb_script_from_string(ArrangeScriptTag(script), -1));
+    hb_buffer_guess_segment_properties(buf.get());
+    hb_feature_t liga;
+    hb_feature_from_string("liga", -1, &liga);
+    liga.start = 0;
+    liga.end = static_cast<unsigned>(-1);
+    if (font) hb_shape(font, buf.get(), &liga, 1);
+    return buf;
+}
+
+bool EmptyGlyph(FT_Face face) {
+    const FT_Glyph_Metrics& m = face->glyph->metrics;
+    return m.width == 0 && m.height == 0 && m.horiBearingX == 0 && m.horiBearingY == 0;
+}
+
+int RoundUpEven(int v) { return (v + 1) & ~1; }
+
+}  // namespace
+
+const char* ArrangeScriptTag(int code) {
+    static const struct {
+        int code;
+        const char* tag;
+    } kTags[] = {{1, "Zinh"},  {103, "Zinh"}, {2, "Arab"},  {3, "Armn"},  {4, "Beng"},  {8, "Cyrl"},  {10, "Deva"},
+                 {12, "Geor"}, {14, "Grek"},  {15, "Gujr"}, {16, "Guru"}, {17, "Hani"}, {73, "Hani"}, {74, "Hani"},
+                 {18, "Hang"}, {19, "Hebr"},  {20, "Hira"}, {54, "Hira"}, {21, "Knda"}, {22, "Kana"}, {23, "Khmr"},
+                 {24, "Laoo"}, {25, "Latn"},  {26, "Mlym"}, {27, "Mong"}, {28, "Mymr"}, {29, "Ogam"}, {31, "Orya"},
+                 {32, "Runr"}, {33, "Sinh"},  {34, "Syrc"}, {35, "Taml"}, {36, "Telu"}, {37, "Thaa"}, {38, "Thai"},
+                 {39, "Tibt"}};
+    for (const auto& t : kTags)
+        if (t.code == code) return t.tag;
+    return "Zyyy";
+}
+
+int RequestGlyphFace(const tagLOGFONT& lf, CSize resolution, int script, FT_FaceRec_** face) {
+    *face = nullptr;
+    const int rc = g_FreeType.face_requester(&lf, nullptr, face, static_cast<unsigned>(std::max<long>(1, resolution.cx)),
+                                             static_cast<unsigned>(std::max<long>(1, resolution.cy)), false,
+                                             static_cast<unsigned short>(script), true);
+    if (rc != 0) *face = nullptr;
+    return *face ? 0 : (rc ? rc : -1);
+}
+
+bool GlyphLine::Shape(const std::u16string& text, const tagLOGFONT& lf, bool rtlParagraph, NxCanvas* canvas) {
+    if (text.empty()) return false;
+    m_text = text;
+    const int32_t n = static_cast<int32_t>(text.size());
+    const UChar* units = reinterpret_cast<const UChar*>(text.data());
+
+    // Bidi and script analysis, line by line (a line ends after each CR).
+    struct BidiRun {
+        int count;
+        int visual;
+        bool rtl;
+    };
+    std::vector<BidiRun> bidiRuns;
+    runs.clear();
+    UErrorCode status = U_ZERO_ERROR;
+    Bidi para(ubidi_openSized(n, 0, &status), &ubidi_close);
+    Bidi line(ubidi_openSized(n, 0, &status), &ubidi_close);
+    if (U_SUCCESS(status)) {
+        ubidi_setReorderingMode(para.get(), UBIDI_REORDER_NUMBERS_SPECIAL);
+        ubidi_setPara(para.get(), units, n, rtlParagraph ? 1 : 0, nullptr, &status);
+    }
+    auto addScriptRuns = [&](int32_t start, int32_t limit, UBiDiLevel level) {
+        ScriptRun sr(text.data(), start, limit);
+        int count = 0;
+        while (sr.next()) {
+            _ArrangeRun r;
+            r.iCharPos = sr.runStart;
+            // An odd level is right to left at any depth of embedding.
+            r.a.word = static_cast<uint16_t>((sr.runScript & 0x3FF) | ((level & 1) ? 0x400 : 0));
+            r.a.level = static_cast<uint16_t>(level & 0x1F);
+            runs.push_back(r);
+            ++count;
+        }
+        return count;
+    };
+    int linesBefore = 0;
+    for (int32_t lineStart = 0; U_SUCCESS(status) && lineStart < n;) {
+        int32_t lineEnd = lineStart;
+        while (lineEnd < n && text[size_t(lineEnd)] != u'\r') ++lineEnd;
+        lineEnd = std::min(n, lineEnd + 1);
+        ubidi_setLine(para.get(), lineStart, lineEnd, line.get(), &status);
+        const int32_t count = U_SUCCESS(status) ? ubidi_countRuns(line.get(), &status) : 0;
+        int32_t pos = 0;
+        for (int32_t r = 0; U_SUCCESS(status) && r < count; ++r) {
+            int32_t limit = 0;
+            UBiDiLevel level = 0;
+            ubidi_getLogicalRun(line.get(), pos, &limit, &level);
+            if (limit <= pos) break;
+            int visual = 0;
+            for (int32_t k = 0; k < count; ++k) {
+                int32_t vs = 0, vl = 0;
+                ubidi_getVisualRun(line.get(), k, &vs, &vl);
+                if (vs == pos) {
+                    visual = k;
+                    break;
+                }
+            }
+            bidiRuns.push_back({addScriptRuns(lineStart + pos, lineStart + limit, level), visual + linesBefore,
+                                (level & 1) != 0});
+            pos = limit;
+        }
+        linesBefore += count;
+        lineStart = lineEnd;
+    }
+    if (U_FAILURE(status) || runs.empty() || runs.front().iCharPos != 0) {
+        // Without a bidi analysis the text is one run in the paragraph's direction.
+        runs.clear();
+        bidiRuns.assign(1, {addScriptRuns(0, n, rtlParagraph ? 1 : 0), 0, rtlParagraph});
+    }
+    visualOrder.clear();
+    for (const BidiRun& b : bidiRuns) {
+        int before = 0;
+        for (const BidiRun& o : bidiRuns)
+            if (o.visual < b.visual) before += o.count;
+        for (int k = 0; k < b.count; ++k) visualOrder.push_back(b.rtl ? before + b.count - 1 - k : before + k);
+    }
+    firstRun = runs.front();
+
+    // Shaping, run by run in visual order.
+    clusterMap.clear();
+    advances.clear();
+    glyphs.clear();
+    offsets.clear();
+    CSize res(720, 720);
+    if (canvas) canvas->LPtoDP(&res);
+    tagLOGFONT flat = lf;
+    flat.lfEscapement = 0;
+    flat.lfOrientation = 0;
+    const int script = firstRun.a.Script();
+    FT_Face face = nullptr;
+    RequestGlyphFace(flat, res, script, &face);
+    hb_font_t* font = face ? g_FreeType.GetHbFont(face) : nullptr;
+    const int N = static_cast<int>(runs.size());
+    for (int k = 0; k < N; ++k) {
+        int p = -1;
+        for (int i = 0; i < N; ++i)
+            if (visualOrder[size_t(i)] == k) p = i;
+        if (p < 0) continue;
+        const int32_t start = runs[size_t(p)].iCharPos;
+        const int32_t end = p + 1 < N ? runs[size_t(p) + 1].iCharPos : n;
+        const int len = end - start;
+        if (len <= 0) continue;
+        const bool rtl = runs[size_t(p)].a.IsRTL();
+        const int runScript = runs[size_t(p)].a.Script();
+        const size_t base = glyphs.size();
+        shaped = true;
+        HbBuffer buf = ShapeUnits(font, text.data() + start, len, rtl, runScript);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf.get(), &count);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf.get(), nullptr);
+        const size_t mapStart = clusterMap.size();
+        clusterMap.resize(mapStart + size_t(len), 0);
+        if (!font || !info || !pos) {
+            for (unsigned g = 0; g < count; ++g) {
+                glyphs.push_back(0);
+                advances.push_back(0);
+                offsets.push_back({});
+            }
+            continue;
+        }
+        const FT_Int32 flags = NxFreeType::GetFreetypeFlags(face);
+        for (unsigned g = 0; g < count; ++g) {
+            int32_t index = static_cast<int32_t>(info[g].codepoint);
+            const unsigned cluster = info[g].cluster;
+            const bool inside = cluster < unsigned(len);
+            if (index > 0) {
+                if (FT_Load_Glyph(face, FT_UInt(index), flags) != 0)
+                    index = 0;
+                else if ((!inside || text[size_t(start) + cluster] >= 0x21) && EmptyGlyph(face))
+                    index = 0;
+            }
+            float advance = static_cast<float>(pos[g].x_advance) / 64.0f;
+            tagGOFFSET offset{pos[g].x_offset >> 6, pos[g].y_offset >> 6};
+            if (index == 0 && inside) {
+                const size_t at = size_t(start) + cluster;
+                char32_t cp = text[at];
+                bool pair = false;
+                if (IsLow(text[at])) {
+                    cp = 0;
+                } else if (IsHigh(text[at]) && at + 1 < size_t(end)) {
+                    cp = 0x10000 + ((char32_t(text[at]) - 0xD800) << 10) + (char32_t(text[at + 1]) - 0xDC00);
+                    pair = true;
+                }
+                FT_Face fallback = nullptr;
+                if (cp >= 0x20 &&
+                    g_FreeType.GetLinkFace_requester(&flat, cp, face, &fallback, unsigned(res.cx), unsigned(res.cy),
+                                                     false, static_cast<unsigned short>(script)) == 0 &&
+                    fallback) {
+                    HbBuffer one(hb_buffer_create(), &hb_buffer_destroy);
+                    if (pair) {
+                        const uint32_t c32 = cp;
+                        hb_buffer_add_utf32(one.get(), &c32, 1, 0, 1);
+                    } else {
+                        const uint16_t c16 = static_cast<uint16_t>(cp);
+                        hb_buffer_add_utf16(one.get(), &c16, 1, 0, 1);
+                    }
+                    hb_buffer_set_direction(one.get(), rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+                    hb_buffer_set_script(one.get(), hb_script_from_string(ArrangeScriptTag(runScript), -1));
+                    hb_buffer_guess_segment_properties(one.get());
+                    hb_feature_t liga;
+                    hb_feature_from_string("liga", -1, &liga);
+                    hb_shape(g_FreeType.GetHbFont(fallback), one.get(), &liga, 1);
+                    unsigned fc = 0;
+                    const hb_glyph_position_t* fp = hb_buffer_get_glyph_positions(one.get(), &fc);
+                    if (fp && fc > 0) {
+                        if (FT_IS_SCALABLE(fallback)) {
+                            advance = static_cast<float>(fp[0].x_advance) / 64.0f;
+                            offset = tagGOFFSET{fp[0].x_offset >> 6, fp[0].y_offset >> 6};
+                        } else {
+                            offset = tagGOFFSET{};
+                            const long sizeHeight = fallback->size ? fallback->size->metrics.height : 0;
+                            const short avg = NxFreeType::GetAvgCharWidth(face);
+                            if (sizeHeight != 0 && flat.lfWidth != 0 && avg != 0)
+                                advance = std::trunc(float(flat.lfWidth) *
+                                                     (float(fp[0].x_advance) * float(face->units_per_EM) / avg) /
+                                                     float(sizeHeight));
+                            else if (sizeHeight != 0)
+                                advance = float(std::llabs(int64_t(flat.lfHeight) * fp[0].x_advance / sizeHeight));
+                        }
+                    }
+                }
+            }
+            glyphs.push_back(index);
+            advances.push_back(advance);
+            offsets.push_back(offset);
+        }
+        // Every unit maps to the first glyph, in logical order, of its cluster:
+        // a right-to-left run is walked from its last glyph.
+        size_t filled = 0;
+        int prevCluster = -1;
+        size_t prevGlyph = 0;
+        for (unsigned w = 0; w < count; ++w) {
+            const unsigned g = rtl ? count - 1 - w : w;
+            const int cluster = static_cast<int>(info[g].cluster);
+            if (prevCluster >= 0 && cluster > prevCluster) {
+                for (; filled < size_t(std::min(cluster, len)); ++filled)
+                    clusterMap[mapStart + filled] = static_cast<uint16_t>(std::min<size_t>(0xFFFF, base + prevGlyph));
+            }
+            if (cluster != prevCluster) {
+                prevCluster = cluster;
+                prevGlyph = g;
+            }
+        }
+        for (; filled < size_t(len); ++filled)
+            clusterMap[mapStart + filled] = static_cast<uint16_t>(std::min<size_t>(0xFFFF, base + prevGlyph));
+    }
+    return true;
+}
+
+int32_t GlyphLine::CharOfGlyph(size_t g) const {
+    for (size_t i = 0; i < clusterMap.size() && i < m_text.size(); ++i) {
+        if (clusterMap[i] != g) continue;
+        const char16_t u = m_text[i];
+        if (IsHigh(u) && i + 1 < m_text.size())
+            return 0x10000 + ((int32_t(u) - 0xD800) << 10) + (int32_t(m_text[i + 1]) - 0xDC00);
+        return u;
+    }
+    return 0;
+}
+
+bool ResolveGlyph(const GlyphLine& line, size_t g, const tagLOGFONT& lf, CSize resolution, FT_FaceRec_** face,
+                  uint32_t* index) {
+    if (g >= line.glyphs.size()) return false;
+    const int script = line.firstRun.a.Script();
+    FT_Face main = nullptr;
+    if (RequestGlyphFace(lf, resolution, script, &main) != 0) return false;
+    *face = main;
+    if (line.glyphs[g] != 0) {
+        *index = static_cast<uint32_t>(line.glyphs[g]);
+        return true;
+    }
+    const int32_t cp = line.CharOfGlyph(g);
+    FT_Face fallback = nullptr;
+    if (cp != 0 &&
+        g_FreeType.GetLinkFace_requester(&lf, static_cast<unsigned long>(cp), main, &fallback,
+                                         unsigned(resolution.cx), unsigned(resolution.cy), false,
+                                         static_cast<unsigned short>(script)) == 0 &&
+        fallback)
+        *face = fallback;
+    *index = FT_Get_Char_Index(*face, static_cast<FT_ULong>(cp));
+    return true;
+}
+
+uint32_t BlendDepthColor(uint32_t text, uint32_t back, int depth) {
+    const uint32_t m = static_cast<uint32_t>(std::clamp(4 * depth / 5 + 20, 0, 100));
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t t = (text >> shift) & 0xFF, b = (back >> shift) & 0xFF;
+        out |= ((t * m + b * (100 - m)) / 100 & 0xFF) << shift;
+    }
+    return out;
+}
+
+void DrawGlyphPolygon(NxCanvas* canvas, float dx, float dy, const tagPOINTF* points, int* counts, int polygons,
+                      int w, uint32_t colour) {
+    if (!canvas || polygons <= 0) return;
+    canvas->OffsetWindowOrg(dx, dy);
+    NxBrush brush(colour);
+    NxPen pen(w != 0 ? 0 : 5, w != 0 ? w : 1, colour);
+    NxBrush* oldBrush = canvas->SelectObject(&brush);
+    NxPen* oldPen = canvas->SelectObject(&pen);
+    canvas->PolyPolygon(const_cast<tagPOINTF*>(points), counts, polygons);
+    canvas->SelectObject(oldBrush);
+    canvas->SelectObject(oldPen);
+    canvas->OffsetWindowOrg(-dx, -dy);
+}
+
+void PaintGlyphEffect(const GlyphPaint& p) {
+    auto fill = [&p](float dx, float dy, int w, uint32_t c) {
+        DrawGlyphPolygon(p.canvas, dx, dy, p.points, p.counts, p.polygons, w, c);
+    };
+    const int d1 = p.d1, d2 = p.d2;
+    switch (p.effect) {
+    case 1: {  // SHADOWLIGHT
+        const int n = d1 <= 2 ? d1 + 1 : std::max(MulDiv(d1, 2, 3) + 1, d2);
+        for (int k = 0; k <= n; ++k) fill(float(-k), float(k), 0, p.colour);
+        fill(0, 0, 0, p.back);
+        break;
+    }
+    case 2: {  // SHADOW
+        const int pw = std::max(2, RoundUpEven(std::max(MulDiv(d1, 2, 3), d2)));
+        const int n = d1 < 3 ? d1 : std::max(MulDiv(d1, 2, 3), d2);
+        for (int k = 0; k <= n; ++k) fill(float(-k), float(k), pw, p.colour);
+        fill(0, 0, 0, p.back);
+        break;
+    }
+    case 4: {  // OUTLINE
+        fill(0, 0, std::max(2, RoundUpEven(std::max(d1, d2))), p.colour);
+        fill(0, 0, 0, p.back);
+        break;
+    }
+    case 5: {  // SURROUND
+        const float s = p.canvas->GetScale();
+        const int w = s > 1.0f ? std::max(d1, int(std::ceil(float(d2) / s))) : std::max(RoundUpEven(d1), d2);
+        fill(0, 0, 2 * w, p.colour);
+        fill(0, 0, w, p.back);
+        fill(0, 0, 0, p.colour);
+        break;
+    }
+    default:
+        fill(0, 0, 0, p.colour);
+        break;
+    }
+}
+
+}  // namespace ngxcore

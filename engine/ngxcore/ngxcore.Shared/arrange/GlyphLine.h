@@ -1,0 +1,94 @@
+#pragma once
+// One line of text turned into glyphs for the objects that draw their text
+// glyph by glyph along a guide: arranged text and the text pattern. The text
+// is cut into bidirectional runs and runs of one script, the runs are put in
+// visual order and each is shaped with HarfBuzz on the FreeType face of the
+// object's font; glyphs the face lacks are measured in a fallback face and
+// keep index 0, so that measuring and drawing look the fallback up again
+// from the character. Measuring and drawing a glyph live here too, so both
+// objects place and paint glyphs the same way.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/CSize.h"
+#include "fonts/FontMetricRecords.h"
+#include "gdi/GdiRecords.h"
+#include "text/NxString.h"
+
+struct FT_FaceRec_;
+
+namespace ngxcore {
+
+class NxCanvas;
+
+// A script run: its first unit, its script code and right-to-left bit, and its
+// bidi level (the same record as the text object's script items).
+using _ArrangeRun = tag_SCRIPT_ITEM;
+
+class GlyphLine {
+public:
+    // Shapes text in the font lf (escapement ignored). rtlParagraph is the
+    // document's right-to-left mode; a canvas turns the 720-unit face size into
+    // device units. False, with nothing changed, for an empty text.
+    bool Shape(const std::u16string& text, const tagLOGFONT& lf, bool rtlParagraph, NxCanvas* canvas);
+
+    // The code point whose cluster starts at glyph g, 0 when none.
+    int32_t CharOfGlyph(size_t g) const;
+    size_t Count() const { return glyphs.size(); }
+
+    // One entry per glyph in shaping order (visual order of the runs, HarfBuzz
+    // order within a run); index 0 for a glyph the face lacks.
+    std::vector<int32_t> glyphs;
+    std::vector<float> advances;  // pixels of the shaping size
+    std::vector<tagGOFFSET> offsets;
+    // One entry per UTF-16 unit: the first glyph of its cluster.
+    std::vector<uint16_t> clusterMap;
+    // The script runs in logical order, and the visual position of each.
+    std::vector<_ArrangeRun> runs;
+    std::vector<int> visualOrder;
+    _ArrangeRun firstRun{};
+    bool shaped = false;
+
+private:
+    std::u16string m_text;
+};
+
+// The ISO 15924 tag HarfBuzz takes for an ICU script code; Zyyy for codes
+// without one of their own.
+const char* ArrangeScriptTag(int scriptCode);
+
+// The face for lf at resolution (x, y) with the first run's script, 0 on success.
+int RequestGlyphFace(const tagLOGFONT& lf, CSize resolution, int script, FT_FaceRec_** face);
+
+// The face and index that draw glyph g of line: the line's own glyph, or the
+// fallback face's glyph for the character when the index is 0.
+bool ResolveGlyph(const GlyphLine& line, size_t g, const tagLOGFONT& lf, CSize resolution, FT_FaceRec_** face,
+                  uint32_t* index);
+
+// The colour blend of the pattern: depth 100 gives text, lower depths move
+// towards back. Each channel (text * m + back * (100 - m)) / 100 with
+// m = 4 * depth / 5 + 20.
+uint32_t BlendDepthColor(uint32_t text, uint32_t back, int depth);
+
+// Paints one glyph whose outline is already in PointBuff: the polygons
+// (counts, n) in colour with the font effect, in the y-up glyph mapping the
+// caller set. d1 is the outline width and d2 the minimum width in device units.
+struct GlyphPaint {
+    NxCanvas* canvas;
+    int effect;
+    uint32_t colour;
+    uint32_t back;
+    int d1;
+    int d2;
+    const tagPOINTF* points;
+    int* counts;
+    int polygons;
+};
+void PaintGlyphEffect(const GlyphPaint& p);
+// Fills the polygons moved by (dx, dy) in colour, with an outline pen of
+// width w (none for 0).
+void DrawGlyphPolygon(NxCanvas* canvas, float dx, float dy, const tagPOINTF* points, int* counts, int polygons,
+                      int w, uint32_t colour);
+
+}  // namespace ngxcore
