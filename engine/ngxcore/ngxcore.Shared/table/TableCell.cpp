@@ -5,6 +5,7 @@
 #include "table/TableObj.h"
 #include "document/Ngx.h"
 #include "fonts/objects/FontPanel.h"
+#include "shapes/GrpObj.h"
 #include "text/TextObj.h"
 
 namespace ngxcore {
@@ -205,6 +206,37 @@ void CTableCell::GetDrawProperties(_DrawProperty& property) const {
 void CTableCell::SetDrawProperties(const _DrawProperty& property) {
     m_Brush.m_nStyle = property.brushStyle;
     m_Brush.m_nHatch = property.brushHatch;
+}
+
+}  // namespace ngxcore
+
+namespace ngxcore {
+
+CTextObj* CTableCell::GetTextObj(bool create) {
+    if (!m_pObj) return create ? CreateTextObj(false, false, false) : nullptr;
+    return GetTextObj();
+}
+
+ITextObj* CTableCell::GetTextObject(bool create) {
+    return GetTextObj(create);
+}
+
+bool CTableCell::AppendObj(CNxObj* object) {
+    if (!object) return false;
+    if (!m_pObj) return AssignObj(object);
+    auto* group = dynamic_cast<CGrpObj*>(m_pObj);
+    if (!group) {
+        group = new CGrpObj(m_pObj->m_rect);
+        m_pObj->SetParent(group);
+        group->Add(m_pObj);
+    }
+    // The newcomer goes under what the cell shows already, flush with its left edge.
+    const CRect frame = group->m_rect;
+    const CRect own = object->m_rect;
+    object->MoveTo(int32_t(frame.left - own.left), int32_t(frame.bottom - own.top));
+    object->SetParent(group);
+    group->Add(object);
+    return AssignObj(group);
 }
 
 }  // namespace ngxcore

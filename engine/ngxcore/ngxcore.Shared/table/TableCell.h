@@ -7,6 +7,7 @@
 #include "base/CSize.h"
 #include "objects/INxObj.h"
 #include "objects/NxColor.h"
+#include "table/ITableCell.h"
 
 namespace ngxcore {
 
@@ -17,27 +18,30 @@ class CTextObj;
 class CLayoutSheet;
 class INxObj;
 
-class CTableCell {
+class CTableCell : public ITableCell {
 public:
     CTableCell();
     CTableCell(CTableObj* table, CPoint address, CSize span);
-    virtual ~CTableCell();
+    ~CTableCell() override;
     CTableCell(const CTableCell&) = delete;
     CTableCell& operator=(const CTableCell&) = delete;
 
-    virtual INxObj* GetObject() const;
-    virtual CPoint GetAddress() const { return m_Address; }
-    virtual CSize GetSpan() const { return m_Span; }
-    virtual bool IsEmptyCell() const { return m_pObj == nullptr; }
+    INxObj* GetObject() const override;
+    ITextObj* GetTextObject(bool create) override;
+    CPoint GetAddress() const override { return m_Address; }
+    CSize GetSpan() const override { return m_Span; }
+    bool IsEmptyCell() const override { return m_pObj == nullptr; }
     // The previous object is neither deleted nor detached: the caller took it out first.
-    virtual bool AssignObj(INxObj* object);
-    virtual bool RemoveObj();
-    virtual void SetColorProperties(const _ColorProperty& property);
-    virtual void GetColorProperties(_ColorProperty& property) const;
-    virtual void SetDrawProperties(const _DrawProperty& property);
-    virtual void GetDrawProperties(_DrawProperty& property) const;
-    virtual CTableCell* Clone() const;
-    virtual void SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store);
+    bool AssignObj(INxObj* object) override;
+    bool RemoveObj() override;
+    void SetColorProperties(const _ColorProperty& property) override;
+    void GetColorProperties(_ColorProperty& property) const override;
+    void SetDrawProperties(const _DrawProperty& property) override;
+    void GetDrawProperties(_DrawProperty& property) const override;
+    CTableCell* Clone() const override;
+    void SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) override;
+    // The archive keeps nothing of a cell.
+    void Serialize(NxArchive&) override {}
 
     // With an object the object's colour; without one 1 is the fill, 2 nothing, others the background.
     uint32_t SetColor(int index, uint32_t colour);
@@ -46,6 +50,10 @@ public:
     void SetParent(CTableObj* table);
     void SetLayoutSheet(CLayoutSheet* sheet);
     CTextObj* GetTextObj() const;
+    // The cell's text, or with create a new one in an empty cell; null for any other object.
+    CTextObj* GetTextObj(bool create);
+    // Adds an object; a cell that holds one already stacks both in a group, the new one below.
+    bool AppendObj(CNxObj* object);
     // A new text in the cell, placed at the start of its first line; null when the cell is taken.
     CTextObj* CreateTextObj(bool vertical, bool fullFrame, bool cableDefaults);
     void SetTextOptions(CTextObj& text, bool cableDefaults) const;

@@ -16,18 +16,34 @@ bool CTableObj::CanImportObjectAt(const CPoint& point, NxCanvas* canvas, CSize h
     return !object || object->GetClassName() != u"Cable";
 }
 
-bool CTableObj::ImportObjectAt(const CPoint& point, NxCanvas* canvas, CSize handleSize, CNxObj* object, bool copy) {
+bool CTableObj::CanImportObject(tagPOINT point, INxCanvas* canvas, tagSIZE handleSize, INxObj* object) {
+    auto* own = dynamic_cast<CNxObj*>(object);
+    return own && CanImportObjectAt(point, dynamic_cast<NxCanvas*>(canvas), handleSize, own);
+}
+
+bool CTableObj::ImportObjectAt(const tagPOINT& point, INxCanvas* canvas, tagSIZE handleSize, INxObj* object,
+                               bool copy) {
+    auto* own = dynamic_cast<CNxObj*>(object);
+    return own && ImportObjectAtImpl(point, dynamic_cast<NxCanvas*>(canvas), handleSize, own, copy);
+}
+
+bool CTableObj::ImportObjectAtImpl(const CPoint& point, NxCanvas* canvas, CSize handleSize, CNxObj* object,
+                                   bool copy) {
     if (!object || !CanImportObjectAt(point, canvas, handleSize, object)) return false;
     CTableCell* cell = GetCell(HitTest(point, canvas, handleSize, SelectPoint));
     CNxObj* placed = copy ? dynamic_cast<CNxObj*>(object->Clone()) : object;
     if (!cell || !placed) return false;
+    // A nested table takes no part in this document's database links.
+    if (auto* table = dynamic_cast<CTableObj*>(placed)) table->ClearLink();
     cell->AssignObj(placed);
     UpdateSize(0);
     UpdateCellObjSize(Normal);
     return true;
 }
 
-bool CTableObj::ImportObject(CNxObj* object, CTableCell* cell, bool copy) {
+bool CTableObj::ImportObject(INxObj* objectInterface, ITableCell* cellInterface, bool copy) {
+    auto* object = dynamic_cast<CNxObj*>(objectInterface);
+    auto* cell = dynamic_cast<CTableCell*>(cellInterface);
     if (!object || !cell) return false;
     object->SetRoot(m_pRoot);
     CNxObj* placed = copy ? dynamic_cast<CNxObj*>(object->Clone()) : object;
@@ -36,6 +52,7 @@ bool CTableObj::ImportObject(CNxObj* object, CTableCell* cell, bool copy) {
     cell->AssignObj(placed);
     UpdateCellObjSize(Normal);
     UpdateSize(0);
+    Invalidate(nullptr);
     return true;
 }
 
@@ -46,6 +63,8 @@ CNxObj* CTableObj::ReleaseObj(int32_t handle, bool keep) {
     if (!copy) return nullptr;
     copy->SetParent(nullptr);
     if (!keep) cell->RemoveObj();
+    // Out of its cell a text is as large as what it holds.
+    if (auto* text = dynamic_cast<CTextObj*>(copy)) text->AdjustFrameSize();
     return copy;
 }
 
@@ -60,6 +79,13 @@ int CTableObj::GetRangeObjects(const CRect& range, CNxObjList& list) const {
     return int(list.size());
 }
 
+int CTableObj::GetRangeObjects(tagRECT range, std::list<INxObj*>& list) const {
+    CNxObjList objects;
+    const int count = GetRangeObjects(CRect(range), objects);
+    list.assign(objects.begin(), objects.end());
+    return count;
+}
+
 int CTableObj::GetObjects(CNxObjList& list, int count, const tagRECT* range) const {
     const CRect all(1, 1, int(m_TableSize.cx) + 1, int(m_TableSize.cy) + 1);
     return GetRangeObjects(count > 0 && range ? CRect(*range) : all, list);
@@ -69,7 +95,8 @@ bool CTableObj::GetCellObjects(CNxObjList& list, int32_t mode, const tagRECT* ra
     return GetObjects(list, mode, range) > 0;
 }
 
-int CTableObj::RemoveRangeObjects(const CRect& range) {
+int CTableObj::RemoveRangeObjects(tagRECT rangeRecord) {
+    const CRect range(rangeRecord);
     int removed = 0;
     for (auto& cell : m_CellList)
         if (range.PtInRect(cell->m_Address) && cell->RemoveObj()) ++removed;
@@ -77,13 +104,11 @@ int CTableObj::RemoveRangeObjects(const CRect& range) {
     return removed;
 }
 
-bool CTableObj::RemoveCellObj(const CNxObj* object) {
-    for (auto& cell : m_CellList)
-        if (cell->m_pObj == object) {
-            cell->RemoveObj();
-            return true;
-        }
-    return false;
+bool CTableObj::RemoveCellObj(const INxObj* object) {
+    CTableCell* cell = GetCellHasObj(object);
+    if (!cell) return false;
+    cell->RemoveObj();
+    return true;
 }
 
 CTextObj* CTableObj::GetTextObjAt(const CPoint& point, bool create, bool vertical, bool inside) {
@@ -97,6 +122,40 @@ void CTableObj::Numbering(int32_t step) {
     for (auto& cell : m_CellList)
         if (cell->m_pObj) cell->m_pObj->Numbering(step);
     UpdateSize(0);
+}
+
+}  // namespace ngxcore
+
+namespace ngxcore {
+
+CNxObj* CTableObj::GetObjAt(tagPOINT point, CellSide side) const {
+    const CTableCell* cell = GetCellAt(point, side);
+    return cell ? cell->m_pObj : nullptr;
+}
+
+CTableCell* CTableObj::GetCmbCell(const tagPOINT& address) const {
+    return GetCell(address, true);
+}
+
+CTableCell* CTableObj::GetCellHasObj(const INxObj* object) const {
+    for (const auto& cell : m_CellList)
+        if (object ? static_cast<const INxObj*>(cell->m_pObj) == object : cell->m_pObj == nullptr)
+            return cell.get();
+    return nullptr;
+}
+
+int32_t CTableObj::GetCellHandleHasObj(INxObj* object) const {
+    if (!dynamic_cast<CNxObj*>(object)) return 0;
+    const CTableCell* cell = GetCellHasObj(object);
+    return cell ? AdrToHandle(cell->m_Address) : 0;
+}
+
+CRect CTableObj::GetCellRect(int32_t handle, CellSide side, INxCanvas* canvas) const {
+    return GetCellPosition(handle, side, dynamic_cast<NxCanvas*>(canvas));
+}
+
+ITextObj* CTableObj::GetTextObjectAt(tagPOINT point, bool create, bool vertical, bool inside) {
+    return GetTextObjAt(point, create, vertical, inside);
 }
 
 }  // namespace ngxcore

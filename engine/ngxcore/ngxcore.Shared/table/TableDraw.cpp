@@ -1,10 +1,13 @@
 // Painting a table: cell objects and grid lines drawn as device-pixel bands,
 // each boundary once, never inside a merged cell.
 #include <algorithm>
+#include <cmath>
 
 #include "canvas/NxCanvas.h"
 #include "gdi/NxBrush.h"
 #include "gdi/NxPen.h"
+#include "gdi/NxRgn.h"
+#include "objects/NxGdi.h"
 #include "table/TableObj.h"
 
 namespace ngxcore {
@@ -36,11 +39,32 @@ void CTableObj::DrawDevRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, 
     cell.bottom -= 1;
     canvas->LPtoDP(&cell);
     cell.NormalizeRect();
-    tagSIZE w{pen.lopnWidth.x, pen.lopnWidth.x};
-    canvas->LPtoDP(&w);
-    const CSize width(std::max<long>(std::labs(w.cx), 1), std::max<long>(std::labs(w.cy), 1));
-    const int oldMap = canvas->SetMapMode(1);
+    const int oldMap = canvas->GetMapMode();
+    const CSize oldWindowExt = canvas->GetWindowExt(), oldViewportExt = canvas->GetViewportExt();
     const tagPOINTF oldWindow = canvas->GetWindowOrg(), oldViewport = canvas->GetViewportOrg();
+    const float scale = canvas->GetScale();
+    CSize width;
+    if (scale <= 1.0f) {
+        tagSIZE w{pen.lopnWidth.x, pen.lopnWidth.x};
+        canvas->LPtoDP(&w);
+        width = CSize(std::max<long>(std::labs(w.cx), 1), std::max<long>(std::labs(w.cy), 1));
+        canvas->SetMapMode(1);
+    } else {
+        // A zoomed screen draws in its own pixels: bands and corners are
+        // scaled up here and the mapping divides by the scale again.
+        auto band = [&](int64_t viewport, int64_t window) {
+            if (window == 0) return long(1);
+            const double v = double(pen.lopnWidth.x) * double(viewport) * scale / double(window);
+            return std::max<long>(std::lround(std::fabs(v)), 1);
+        };
+        width = CSize(band(oldViewportExt.cx, oldWindowExt.cx), band(oldViewportExt.cy, oldWindowExt.cy));
+        canvas->SetWindowExt(CSize(720, 720));
+        const int viewport = int(720.0f / scale);
+        canvas->SetViewportExt(CSize(viewport, viewport));
+        canvas->SetMapMode(8);
+        cell = CRect(int(float(cell.left) * scale), int(float(cell.top) * scale), int(float(cell.right) * scale),
+                     int(float(cell.bottom) * scale));
+    }
     canvas->SetWindowOrg(0.0f, 0.0f);
     canvas->SetViewportOrg(0.0f, 0.0f);
     NxPen line(int(pen.lopnStyle), 1, pen.lopnColor);
@@ -77,29 +101,76 @@ void CTableObj::DrawDevRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, 
     canvas->SetViewportOrg(oldViewport.x, oldViewport.y);
     canvas->SetWindowOrg(oldWindow.x, oldWindow.y);
     canvas->SetMapMode(oldMap);
+    if (scale > 1.0f) {
+        canvas->SetWindowExt(oldWindowExt);
+        canvas->SetViewportExt(oldViewportExt);
+    }
+}
+
+void CTableObj::DrawCellRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, CPoint lastAddress) {
+    if (pen.lopnStyle != 5) DrawDevRect(canvas, cell, pen, lastAddress);
+}
+
+void CTableObj::DrawTexture(NxCanvas* canvas, const CRect& rect, DrawFlag flags, bool texture, CNxBrush* brush,
+                            CNxColor* backColor) {
+    if (!canvas) return;
+    CRect r = rect;
+    AdjustRect(canvas, r);
+    CRect device = r;
+    device.NormalizeRect();
+    canvas->LPtoDP(&device);
+    device.NormalizeRect();
+    NxRgn region;
+    if (!region.CreateRectRgn(int(device.left), int(device.top), int(device.right), int(device.bottom))) return;
+    const CNxBrush& fill = brush ? *brush : m_brush;
+    const bool mono = (flags & Mono) != 0;
+    uint32_t oldBk = 0, oldText = 0;
+    if (!mono) {
+        oldBk = canvas->SetBkColor(uint32_t(backColor ? *backColor : m_bkColor));
+        oldText = canvas->SetTextColor(uint32_t(fill));
+    }
+    if (texture)
+        CNxGdi::DrawTexture(canvas, r, int32_t(fill.m_nHatch), &region, mono);
+    else
+        CNxGdi::DrawPattern(canvas, r, int32_t(fill.m_nHatch), &region, mono);
+    if (!mono) {
+        canvas->SetTextColor(oldText);
+        canvas->SetBkColor(oldBk);
+    }
 }
 
 void CTableObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
     auto* canvas = dynamic_cast<NxCanvas*>(canvasInterface);
     if (canvas && m_XGrid.IsConsistent(m_TableSize.cx) && m_YGrid.IsConsistent(m_TableSize.cy)) {
+        if (!(flags & Print) && QueryObject(23, 0, 0) != 0) DrawBorder(canvas, m_rect, true, 2);
+        CNxGdi gdi;
+        gdi.SelectObject(canvas, this, flags, true);
         tagLOGPEN pen = GetLogPen();
-        const bool printing = canvas->IsPrinting() || (flags & 0x20) || (flags & 0x10000);
-        bool lines = pen.lopnStyle != 5;
-        if (!lines && !printing) {
+        if (NxPen* selected = canvas->GetCurrentPen()) selected->GetLogPen(&pen);
+        const bool printing = canvas->IsPrinting() || (flags & Print) || (flags & PAFImage);
+        if (pen.lopnStyle == 5 && !printing) {
             // A table without lines still shows where its cells are, on screen only.
             const uint32_t bk = canvas->GetBkColor();
             const bool grey = (bk & 0xFF) == 0xC0 || ((bk >> 8) & 0xFF) == 0xC0 || ((bk >> 16) & 0xFF) == 0xC0;
             pen.lopnStyle = 0;
             pen.lopnColor = grey ? 0x808080 : 0xC0C0C0;
-            lines = true;
         }
-        if (lines && pen.lopnWidth.x > 0)
+        for (const auto& cell : m_CellList) {
+            const CRect outside = GetCellPosition(*cell, Outside, nullptr);
+            const uint32_t style = cell->m_Brush.m_nStyle;
+            if (style == 3 || style == 5 || style == 6)
+                DrawTexture(canvas, outside, flags, style != 3, &cell->m_Brush, &cell->m_BackColor);
+            else if (IsTextureUsed() || IsPatternUsed())
+                DrawTexture(canvas, outside, flags, IsTextureUsed(), nullptr, nullptr);
+        }
+        if (pen.lopnWidth.x > 0)
             for (const auto& cell : m_CellList)
-                DrawDevRect(canvas, GetCellPosition(*cell, Outside, nullptr), pen,
-                            CPoint(int(cell->m_Address.x + cell->m_Span.cx - 1),
-                                   int(cell->m_Address.y + cell->m_Span.cy - 1)));
+                DrawCellRect(canvas, GetCellPosition(*cell, Outside, nullptr), pen,
+                             CPoint(int(cell->m_Address.x + cell->m_Span.cx - 1),
+                                    int(cell->m_Address.y + cell->m_Span.cy - 1)));
+        gdi.UnSelectObject(canvas);
         for (const auto& cell : m_CellList)
-            if (cell->m_pObj) cell->m_pObj->Draw(canvas, DrawFlag(flags & ~1u));
+            if (cell->m_pObj) cell->m_pObj->Draw(canvas, DrawFlag(flags & ~uint32_t(Frame)));
     }
     CNxObj::Draw(canvasInterface, flags);
 }
@@ -108,7 +179,8 @@ void CTableObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
 
 namespace ngxcore {
 
-void CTableObj::DrawSelectCell(NxCanvas* canvas, int32_t first, int32_t last) {
+void CTableObj::DrawSelectCell(INxCanvas* canvasInterface, int32_t first, int32_t last) {
+    auto* canvas = dynamic_cast<NxCanvas*>(canvasInterface);
     if (!canvas || first == last) return;
     const CRect range = GetRangeCellRect(first, last);
     if (range.IsRectEmpty() || range.right > m_TableSize.cx + 1 || range.bottom > m_TableSize.cy + 1) return;
@@ -123,6 +195,11 @@ void CTableObj::DrawSelectCell(NxCanvas* canvas, int32_t first, int32_t last) {
     canvas->SelectObject(oldBrush);
     canvas->SetBkMode(oldBk);
     canvas->SetROP2(oldRop);
+}
+
+void CTableObj::DrawSelectCell(NxCanvas* canvas, CTableCell* first, CTableCell* last) {
+    if (!first || !last) return;
+    DrawSelectCell(static_cast<INxCanvas*>(canvas), AdrToHandle(first->m_Address), AdrToHandle(last->m_Address));
 }
 
 void CTableObj::SetLayoutSheet(CLayoutSheet* sheet) {

@@ -144,9 +144,9 @@ void CTableObj::CmbOff(const tagRECT& range) {
     UpdateSize(0);
 }
 
-CSize CTableObj::GetCellSize(const CTableCell* cell) const {
+CSize CTableObj::GetCellSize(const ITableCell* cell) const {
     if (!cell) return CSize(0, 0);
-    const int64_t x = cell->m_Address.x, y = cell->m_Address.y;
+    const int64_t x = cell->GetAddress().x, y = cell->GetAddress().y;
     if (x < 1 || y < 1 || x >= int64_t(m_XGrid.size()) || y >= int64_t(m_YGrid.size())) return CSize(0, 0);
     return CSize(m_XGrid[size_t(x)] - m_XGrid[size_t(x - 1)], m_YGrid[size_t(y)] - m_YGrid[size_t(y - 1)]);
 }
@@ -183,6 +183,8 @@ void CTableObj::SetProperties(const _TableProperty& property) {
         m_rect.InflateRect(720, 720);
         m_rect.NormalizeRect();
     }
+    // The next new table starts with these settings.
+    UpdatePanel(0xFFFFFFFFu, 0, nullptr);
     InitGrid(IG_DIVIDE, CSize(0, 0));
     AdjustPositionToGrid();
     UpdateCellAssign();

@@ -29,15 +29,13 @@ CRect Normalised(const CRect& r) {
 }  // namespace
 
 CTableObj::CTableObj() {
-    // The defaults of a new table: two by two, fitted by hand, keeping its frame.
-    m_TableSize = CSize(2, 2);
-    m_bAutoSize = false;
-    m_bKeepSize = true;
-    if (m_pen.m_nStyle != 5) m_pen.m_nStyle = 6;
+    // Size, autoSize, keepSize and the pen of a new table come from the panel.
+    UpdateAttributes(0xFFFFFFFFu, 0, nullptr);
 }
 
-CTableObj::CTableObj(const CRect& rect) : CTableObj() {
-    m_rect = rect;
+CTableObj::CTableObj(const CRect& rect) : CNxObj(rect) {
+    UpdateAttributes(0xFFFFFFFFu, 0, nullptr);
+    MoveTo(rect);
 }
 
 CTableObj::~CTableObj() = default;
@@ -65,9 +63,7 @@ CTableObj* CTableObj::Copy(const CTableObj& other) {
         clone->SetParent(this);
         m_CellList.push_back(std::move(clone));
     }
-    m_TableSize = other.m_TableSize;
-    m_bAutoSize = other.m_bAutoSize;
-    m_bKeepSize = other.m_bKeepSize;
+    CopyAttributes(const_cast<CTableObj*>(&other), 0xFFFFFFFFu);
     m_XGrid = other.m_XGrid;
     m_YGrid = other.m_YGrid;
     return this;
@@ -295,7 +291,7 @@ CRect CTableObj::GetCellPosition(int32_t handle, CellSide side, NxCanvas* canvas
 
 // ---- cells ----
 
-CTableCell* CTableObj::GetCell(CPoint address, bool inSpan) const {
+CTableCell* CTableObj::GetCell(tagPOINT address, bool inSpan) const {
     if (address.x < 1 || address.y < 1 || address.x > m_TableSize.cx || address.y > m_TableSize.cy) return nullptr;
     for (const auto& cell : m_CellList) {
         const CTableCell& c = *cell;
@@ -310,9 +306,9 @@ CTableCell* CTableObj::GetCell(CPoint address, bool inSpan) const {
     return nullptr;
 }
 
-CTableCell* CTableObj::GetCellAt(CPoint point, CellSide side) const {
+CTableCell* CTableObj::GetCellAt(tagPOINT point, CellSide side) const {
     for (const auto& cell : m_CellList)
-        if (GetCellPosition(*cell, side, nullptr).PtInRect(point)) return cell.get();
+        if (GetCellPosition(*cell, side, nullptr).PtInRect(CPoint(point))) return cell.get();
     return nullptr;
 }
 
@@ -336,7 +332,7 @@ CPoint CTableObj::HandleToAdr(int32_t handle) const {
     return CPoint((handle - kCellHandleBase) % C + 1, (handle - kCellHandleBase) / C + 1);
 }
 
-int32_t CTableObj::AdrToHandle(CPoint address) const {
+int32_t CTableObj::AdrToHandle(tagPOINT address) const {
     if (address.x < 1 || address.y < 1 || address.x > m_TableSize.cx || address.y > m_TableSize.cy) return 0;
     return kCellHandleBase + int32_t((address.y - 1) * m_TableSize.cx + (address.x - 1));
 }

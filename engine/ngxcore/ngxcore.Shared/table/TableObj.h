@@ -10,6 +10,7 @@
 #include "base/CRect.h"
 #include "base/CSize.h"
 #include "objects/NxObj.h"
+#include "table/ITableObj.h"
 #include "table/TableCellList.h"
 #include "table/TableGrid.h"
 
@@ -17,21 +18,12 @@ namespace ngxcore {
 
 class NxCanvas;
 class CTextObj;
+class NxArchive;
 
-// The table settings the object bridge exchanges.
-struct _TableProperty {
-    int64_t width = 2;   // columns
-    int64_t height = 2;  // rows
-    bool autoSize = false;
-    bool keepSize = true;
-};
-
-class CTableObj : public CNxObj {
+class CTableObj : public CNxObj, public ITableObj {
 public:
-    enum CellSide { Inside = 0, Outside = 1, Select = 2 };
     enum IgMode { IG_DIVIDE = 0, IG_MINIMUM = 1, IG_EXTEND = 2 };
     enum UgMode { UG_FIT = 0, UG_GROW = 1, UG_GROW_TRACK = 2, UG_GROW_KEEP = 3 };
-    enum UcpMode { Normal = 0, MoveOnly = 1, Html = 2 };
     enum HandleType { NoWhere = 0, Size = 1, Center = 2, VerticalLine = 3, HorizontalLine = 4, Cell = 5, Unkown = 6 };
 
     // The first cell handle; squares are numbered row by row from it.
@@ -61,11 +53,45 @@ public:
     void SetRoot(Ngx* root) override;
     void SetLayoutSheet(CLayoutSheet* sheet) override;
     void SetFormTemplate(bool on) override;
+    void DrawHandle(INxCanvas* canvas, SelectMode mode, int32_t handle) override;
+    int32_t GetHandleCursor(int32_t handle, SelectMode mode) override;
+    bool MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, bool shift) override;
+    void DrawTracker(INxCanvas* canvas, const tagRECT& rect) override;
+    void DrawTrackerHandle(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, tagRECT* newRect,
+                           bool shift) override;
+    int64_t QueryObject(uint32_t code, uint64_t parameter, int64_t out) override;
+    void SetRTLMode(bool rightToLeft) override;
+    CNxPanel* GetPanel() override;
+    bool CopyAttributes(CNxObj* source, uint64_t groups) override;
+    bool UpdateAttributes(uint64_t groups, int64_t unused, CObject* panel) override;
+    bool UpdatePanel(uint64_t groups, int64_t colourSelector, CObject* panel) override;
+    // A table without lines hands its cell objects to the list, after its own entry.
+    bool ReleaseObjects(CNxObjList& list) override;
+    void UpdateLinkObj(const std::u16string& text, uint32_t linkID) override;
+    void Serialize(NxArchive& ar) override;
 
     // ---- settings ----
     // Rebuilds the grid for new counts; a table outside a document is set up from scratch.
-    void SetProperties(const _TableProperty& property);
-    void GetProperties(_TableProperty& property) const;
+    void SetProperties(const _TableProperty& property) override;
+    void GetProperties(_TableProperty& property) const override;
+
+    // ---- font and text settings, applied to the objects of all cells ----
+    void SetFontProperties(const _FontProperty& property) override;
+    void SetFontSize(int32_t size) override;
+    void SetFontName(const std::u16string& face) override;
+    void SetFontColor(uint32_t colour) override;
+    void SetFontStyle(bool bold, bool italic) override;
+    void SetFontStyle(const std::u16string& style) override;
+    void SetFontEffect(int32_t effect) override;
+    void SetTextControl(int32_t mode) override;
+    void SetTextUnderLine(int32_t kind) override;
+    void SetTextStrikeout(int32_t kind) override;
+    void SetTextVertical(bool on) override;
+    void SetTextHAlign(int32_t align) override;
+    void SetTextVAlign(int32_t align) override;
+    void SetTextCharSpace(int32_t space) override;
+    void SetTextLineSpace(int32_t space) override;
+    void ClearLink() override;
 
     // ---- grid model ----
     void InitializeMember(bool reset);
@@ -88,44 +114,63 @@ public:
     CRect GetCellPosition(const CTableCell& cell, CellSide side, NxCanvas* canvas) const;
     CRect GetCellPosition(int32_t handle, CellSide side, NxCanvas* canvas) const;
 
-    CSize GetSize() const { return m_TableSize; }
-    int32_t GetHandleType(int32_t handle) const;
+    CSize GetSize() const override { return m_TableSize; }
+    int32_t GetHandleType(int32_t handle) const override;
     int HandleToIndex(int32_t handle) const;
     CRect GetAdrPosition(const CRect& addresses, NxCanvas* canvas) const;
-    CTableCell* GetCell(CPoint address, bool inSpan) const;
-    CTableCell* GetCell(int32_t handle) const { return GetCell(HandleToAdr(handle), true); }
-    CTableCell* GetCellAt(CPoint point, CellSide side) const;
+    CTableCell* GetCell(tagPOINT address, bool inSpan) const override;
+    CTableCell* GetCell(int32_t handle) const override { return GetCell(HandleToAdr(handle), true); }
+    CTableCell* GetCellAt(tagPOINT point, CellSide side) const override;
+    CNxObj* GetObjAt(tagPOINT point, CellSide side) const override;
+    CTableCell* GetCmbCell(const tagPOINT& address) const override;
+    // The first cell holding the object; a null object names the first empty cell.
+    CTableCell* GetCellHasObj(const INxObj* object) const override;
+    int32_t GetCellHandleHasObj(INxObj* object) const override;
+    CNxObj* GetObject(int32_t handle) const override { return GetObj(handle); }
+    CRect GetCellRect(int32_t handle, CellSide side, INxCanvas* canvas) const override;
     CNxObj* GetObj(int32_t handle) const;
     bool IsEmpty() const;
     CPoint HandleToAdr(int32_t handle) const;
-    int32_t AdrToHandle(CPoint address) const;
+    tagPOINT HandleToAddress(int32_t handle) const override { return HandleToAdr(handle); }
+    int32_t AdrToHandle(tagPOINT address) const override;
     int32_t CorrectHandleToCellBase(int32_t& handle) const;
     bool IsCellHandle(int32_t handle) const;
-    bool IsLine(int32_t handle) const;
+    bool IsLine(int32_t handle) const override;
     CRect GetRangeRect(int32_t handle1, int32_t handle2) const;
-    int GetRangeCellCount(int32_t handle1, int32_t handle2) const;
-    CRect GetRangeCellRect(int32_t handle1, int32_t handle2) const;
+    int GetRangeCellCount(int32_t handle1, int32_t handle2) const override;
+    CRect GetRangeCellRect(int32_t handle1, int32_t handle2) const override;
     static int64_t GetNewSpan(int64_t start, int64_t span, int first, int count);
     void UpdateCellAssign();
     // ---- cell objects; objects handed out are the caller's, objects handed in the cell's ----
     bool CanImportObjectAt(const CPoint& point, NxCanvas* canvas, CSize handleSize, CNxObj* object);
-    bool ImportObjectAt(const CPoint& point, NxCanvas* canvas, CSize handleSize, CNxObj* object, bool copy);
-    bool ImportObject(CNxObj* object, CTableCell* cell, bool copy);
+    bool CanImportObject(tagPOINT point, INxCanvas* canvas, tagSIZE handleSize, INxObj* object) override;
+    bool ImportObjectAt(const tagPOINT& point, INxCanvas* canvas, tagSIZE handleSize, INxObj* object,
+                        bool copy) override;
+    bool ImportObjectAtImpl(const CPoint& point, NxCanvas* canvas, CSize handleSize, CNxObj* object, bool copy);
+    bool ImportObject(INxObj* object, ITableCell* cell, bool copy) override;
     CNxObj* ReleaseObj(int32_t handle, bool keep);
+    INxObj* ReleaseObject(int32_t handle, bool keep) override { return ReleaseObj(handle, keep); }
     // The objects of the cells anchored in a range, in list order; the list does not own them.
     int GetRangeObjects(const CRect& range, CNxObjList& list) const;
+    int GetRangeObjects(tagRECT range, std::list<INxObj*>& list) const override;
     int GetObjects(CNxObjList& list, int count, const tagRECT* range) const;
     bool GetCellObjects(CNxObjList& list, int32_t mode, const tagRECT* range) override;
-    int RemoveRangeObjects(const CRect& range);
-    bool RemoveCellObj(const CNxObj* object);
+    int RemoveRangeObjects(tagRECT range) override;
+    bool RemoveCellObj(const INxObj* object) override;
     CTextObj* GetTextObjAt(const CPoint& point, bool create, bool vertical, bool inside);
+    ITextObj* GetTextObjectAt(tagPOINT point, bool create, bool vertical, bool inside) override;
     void Numbering(int32_t step) override;
 
     // ---- painting ----
     // The boundaries one cell owns, as bands of the pen's device width.
     void DrawDevRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, CPoint lastAddress);
+    void DrawCellRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, CPoint lastAddress);
+    // A pattern or texture fill of a rectangle: the given brush and colour, else the table's.
+    void DrawTexture(NxCanvas* canvas, const CRect& rect, DrawFlag flags, bool texture, CNxBrush* brush,
+                     CNxColor* backColor);
     // Inverts the cells two handles span, grown to whole merged cells; one cell shows no range.
-    void DrawSelectCell(NxCanvas* canvas, int32_t first, int32_t last);
+    void DrawSelectCell(INxCanvas* canvas, int32_t first, int32_t last) override;
+    void DrawSelectCell(NxCanvas* canvas, CTableCell* first, CTableCell* last);
     static void LineToH(NxCanvas* canvas, CPoint from, CPoint to, CSize width, bool late);
     static void LineToV(NxCanvas* canvas, CPoint from, CPoint to, CSize width, bool late);
 
@@ -135,26 +180,41 @@ public:
     void UpdateGrid(UgMode mode);
     static void SetUnfixedCmbGrid(CTableGrid& grid);
     // 0 after structural edits and reading, 1 after explicit sizes, 2 after a new rectangle.
-    virtual void UpdateSize(int mode);
-    bool UpdateCellObjSize(UcpMode mode);
+    void UpdateSize(int mode) override;
+    bool UpdateCellObjSize(UcpMode mode) override;
+
+    // ---- boundary drags and moves ----
+    // Moves a column or row boundary to a point; shift carries the later lines along.
+    bool MoveHandleToBase(int32_t handle, CPoint point, SelectMode mode, bool update, bool shift);
+    // The resize handle an edge boundary acts as on the page, 0 for other handles.
+    int LineHandleToSizeHandle(int32_t handle, int angle, bool shift) const;
+    static int RotateHandlePos(int32_t handle, int angle);
+    bool MoveToBase(int32_t dx, int32_t dy, bool update);
+    // The mid-edge resize handles in the order a quarter turn carries one into the next.
+    static const int nHandlePos[4];
+    static uint16_t m_wVer;
 
     // ---- grid edits; a range is of cell addresses, right and bottom exclusive ----
-    void InsertRow(int32_t anchor, const tagRECT& range) { InsertLines(false, anchor, range); }
-    void InsertClm(int32_t anchor, const tagRECT& range) { InsertLines(true, anchor, range); }
-    void DeleteRow(const tagRECT& range) { DeleteLines(false, range); }
-    void DeleteClm(const tagRECT& range) { DeleteLines(true, range); }
-    void EquRow(const tagRECT& range) { EquLines(false, range); }
-    void EquClm(const tagRECT& range) { EquLines(true, range); }
-    void CmbOn(const tagRECT& range);
-    void CmbOff(const tagRECT& range);
-    void SetCellWidth(const tagRECT& range, int width) { SetLineSize(true, range, width); }
-    void SetCellHeight(const tagRECT& range, int height) { SetLineSize(false, range, height); }
-    CSize GetCellSize(const CTableCell* cell) const;
+    void InsertRow(int32_t anchor, const tagRECT& range) override { InsertLines(false, anchor, range); }
+    void InsertClm(int32_t anchor, const tagRECT& range) override { InsertLines(true, anchor, range); }
+    void DeleteRow(const tagRECT& range) override { DeleteLines(false, range); }
+    void DeleteClm(const tagRECT& range) override { DeleteLines(true, range); }
+    void EquRow(const tagRECT& range) override { EquLines(false, range); }
+    void EquClm(const tagRECT& range) override { EquLines(true, range); }
+    void CmbOn(const tagRECT& range) override;
+    void CmbOff(const tagRECT& range) override;
+    void SetCellWidth(const tagRECT& range, int width) override { SetLineSize(true, range, width); }
+    void SetCellHeight(const tagRECT& range, int height) override { SetLineSize(false, range, height); }
+    CSize GetCellSize(const ITableCell* cell) const override;
 
     // Gives the grid a consistent shape after reading outside input.
     void RepairGrid();
 
-private:
+protected:
+    // Sends one font or text status field to every cell object.
+    void UpdateCellAttributes(uint64_t groups, int64_t field, CObject& status);
+
+protected:
     void UpdateAxisGrid(bool columns, UgMode mode);
     // Scales a grid point onto an inner rectangle of document or device units.
     void GridToInner(CPoint& point, const CRect& inner) const;
