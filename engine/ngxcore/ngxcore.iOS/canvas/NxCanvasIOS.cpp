@@ -136,6 +136,17 @@ void NxCanvasIOS::SetStrokeColour(unsigned colour, double alpha) {
 }
 
 void NxCanvasIOS::FillCurrent(cairo_fill_rule_t rule, bool preserve) {
+    if (rop2_ == 6) {
+        // The inverting mode turns what lies below into its opposite, whatever the brush.
+        cairo_save(context_);
+        cairo_set_operator(context_, CAIRO_OPERATOR_DIFFERENCE);
+        cairo_set_source_rgba(context_, 1, 1, 1, 1);
+        cairo_set_fill_rule(context_, rule);
+        cairo_fill_preserve(context_);
+        cairo_restore(context_);
+        if (!preserve) cairo_new_path(context_);
+        return;
+    }
     paint_.fill.Apply(context_);
     cairo_set_fill_rule(context_, rule);
     if (preserve)

@@ -97,11 +97,18 @@ TEST(TableDraw, SelectedRangeIsInverted) {
     test::Page range(600, 600, 300);
     t.DrawSelectCell(&range.canvas, 1024, 1025);
     range.Snap();
-    // The mark stays on the two cells of the first row.
-    EXPECT_GT(range.CountInk(), 0);
-    EXPECT_EQ(range.InkInRow(int(t.m_rect.top * 300 / 720) + 150, 0, 600), 0) << "the second row stays";
+    // The two cells of the first row turn dark; the second row stays.
     const int left = int(t.m_rect.left * 300 / 720), top = int(t.m_rect.top * 300 / 720);
+    EXPECT_EQ(range.InkInRow(top + 50, left + 5, left + 195), 190);
+    EXPECT_EQ(range.InkInRow(top + 150, 0, 600), 0) << "the second row stays";
     EXPECT_EQ(range.MarkedOutside(left - 2, top - 2, left + 204, top + 104), 0);
+
+    // Inverting twice gives the page back, so the mark can be taken off again.
+    test::Page twice(600, 600, 300);
+    t.DrawSelectCell(&twice.canvas, 1024, 1025);
+    t.DrawSelectCell(&twice.canvas, 1024, 1025);
+    twice.Snap();
+    EXPECT_EQ(twice.InkInRow(top + 50, left + 5, left + 195), 0);
 }
 
 }  // namespace
