@@ -2,6 +2,15 @@
 
 #include "IBcdObjIOS.h"
 #include "ITextObjIOS.h"
+#include "IBitmapObjIOS.h"
+#include "IClipartObjIOS.h"
+#include "IFrameObjIOS.h"
+#include "IGroupObjIOS.h"
+#include "IMontageObjIOS.h"
+#include "IPictObjIOS.h"
+#include "IPolyObjIOS.h"
+#include "IRectObjIOS.h"
+#include "ISymbolObjIOS.h"
 
 namespace {
 
@@ -13,6 +22,16 @@ std::shared_ptr<INxObjIOS> Make() {
 const WrapperKind kKinds[] = {
     {u"Text", ngxcore::INxObj::ObjText, &Make<ITextObjIOS>},
     {u"Barcode", ngxcore::INxObj::ObjBarcode, &Make<IBcdObjIOS>},
+    {u"Symbol", ngxcore::INxObj::ObjSymbol, &Make<ISymbolObjIOS>},
+    {u"Rectangle", ngxcore::INxObj::ObjRect, &Make<IRectObjIOS>},
+    {u"Polygon", ngxcore::INxObj::ObjPoly, &Make<IPolyObjIOS>},
+    {u"Frame", ngxcore::INxObj::ObjFrame, &Make<IFrameObjIOS>},
+    {u"Bitmap", ngxcore::INxObj::ObjImage, &Make<IBitmapObjIOS>},
+    {u"Clipart", ngxcore::INxObj::ObjClipart, &Make<IClipartObjIOS>},
+    {u"Group", ngxcore::INxObj::ObjGroup, &Make<IGroupObjIOS>},
+    // Pictograms and montages come from documents only: no type creates them.
+    {u"Picture", -1, &Make<IPictObjIOS>},
+    {u"Montage", -1, &Make<IMontageObjIOS>},
 };
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 CNxObj* CreateInRect(const CRect& rect) {
     return new CBitmapObj(rect, 0);
 }
-NxObjKindRegistration<CBitmapObj> registration("CBitmapObj", &CBitmapObj::m_pBitmapPanel, &CreateInRect);
+NxObjKindRegistration<CBitmapObj> registration("CBitmapObj", &CBitmapObj::m_pBitmapPanel, &CreateInRect, 6008);
 
 ByteArray CopyBytes(const unsigned char* data, uint32_t length) {
     return CBitmapObj::CopyData(data, length);

@@ -18,7 +18,7 @@ namespace {
 CNxObj* CreateInRect(const CRect& rect) {
     return new CClipartObj(rect, 0);
 }
-NxObjKindRegistration<CClipartObj> registration("CClipartObj", nullptr, &CreateInRect);
+NxObjKindRegistration<CClipartObj> registration("CClipartObj", nullptr, &CreateInRect, 6002);
 const bool userDataHandlers = [] {
     Ngx::SetClipartUserDataHandlers(&CClipartObj::InitCategoryList, &CClipartObj::GetCategoryList);
     return true;

@@ -13,7 +13,11 @@ namespace ngxcore {
 
 namespace {
 
-const NxObjKindRegistration<CGrpObj> kGroupKind("CGrpObj");
+CNxObj* NewGroup(const CRect& rect) {
+    return new CGrpObj(rect);
+}
+// A document creates an empty group by its class name for the caller to fill.
+const NxObjKindRegistration<CGrpObj> kGroupKind("CGrpObj", nullptr, &NewGroup);
 
 CPoint Centre(const CRect& r) {
     return CPoint(int((r.left + r.right) / 2), int((r.top + r.bottom) / 2));
