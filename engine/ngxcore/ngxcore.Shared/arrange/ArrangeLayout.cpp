@@ -1,0 +1,409 @@
+// Placing the shaped glyphs of arranged text along its base line: measuring,
+// narrowing the gap and then the width until the text fits its range, the
+// alignment, and the point, slope and height at any place of the guide.
+#include <algorithm>
+#include <cmath>
+
+#include "arrange/ArrangeObj.h"
+#include "arrange/SineObj.h"
+#include "base/MulDiv.h"
+#include "canvas/NxCanvas.h"
+#include "fonts/NxFreeType.h"
+#include "shapes/PolyObj.h"
+#include "text/NxString.h"
+
+namespace ngxcore {
+
+namespace {
+
+CRect Normalised(const CRect& r) {
+    CRect n = r;
+    n.NormalizeRect();
+    return n;
+}
+
+// The table index of a whole degree j of the range (clockwise from the top).
+int DegreeIndex(int j) { return (450 - j % 360) % 360; }
+
+int SegmentLength(const CPoint& a, const CPoint& b) {
+    const double dx = double(b.x - a.x), dy = double(b.y - a.y);
+    return std::max(1, int(std::sqrt(dx * dx + dy * dy) * 10));
+}
+
+}  // namespace
+
+int CArrangeObj::GetSegmentOfBaseline(CNxObj* guide, std::vector<CPoint>& v, std::vector<int>& lengths) const {
+    v.clear();
+    lengths.clear();
+    if (!guide) return 0;
+    const CRect f = Normalised(guide->m_rect);
+    const int64_t L = f.left, T = f.top, R = f.right, B = f.bottom;
+    const int64_t W = f.Width(), H = f.Height();
+    switch (m_nCategory) {
+    case CAT_LINE:
+    case CAT_POLYLINE:
+        if (auto* poly = dynamic_cast<CPolyObj*>(guide)) {
+            std::vector<tagPOINT> pts(poly->m_points.begin(), poly->m_points.begin() + poly->m_nCount);
+            CPolyObj::ChangePoint(pts.data(), int32_t(pts.size()), poly->m_rect, poly->m_rcOrg);
+            for (const tagPOINT& p : pts) v.emplace_back(p);
+        }
+        break;
+    case CAT_RECTANGLE:
+        switch (m_nAngle) {
+        case 90: v = {CPoint(L, T + H / 2), CPoint(L, T), CPoint(R, T), CPoint(R, B), CPoint(L, B)}; break;
+        case 180: v = {CPoint(L + W / 2, T), CPoint(R, T), CPoint(R, B), CPoint(L, B), CPoint(L, T)}; break;
+        case 270: v = {CPoint(R, T + H / 2), CPoint(R, B), CPoint(L, B), CPoint(L, T), CPoint(R, T)}; break;
+        default: v = {CPoint(L + W / 2, B), CPoint(L, B), CPoint(L, T), CPoint(R, T), CPoint(R, B)}; break;
+        }
+        v.push_back(v.front());
+        break;
+    default:
+        if (auto* sine = dynamic_cast<CSineObj*>(guide)) {
+            v.resize(CSineObj::kPointCount);
+            sine->CalcPoints(v.data(), CSineObj::kPointCount, f);
+        }
+        break;
+    }
+    int sum = 0;
+    for (size_t i = 1; i < v.size(); ++i) {
+        lengths.push_back(SegmentLength(v[i - 1], v[i]));
+        sum += lengths.back();
+    }
+    return sum;
+}
+
+CPoint CArrangeObj::GetPointOnLine(CNxObj* guide, int position, CPoint* segment) const {
+    std::vector<CPoint> v;
+    std::vector<int> lengths;
+    const int total = GetSegmentOfBaseline(guide, v, lengths);
+    if (v.empty()) return CPoint();
+    if (lengths.empty()) {
+        if (segment) segment[0] = segment[1] = v.front();
+        return v.front();
+    }
+    const int target = int(int64_t(total) * position / 1000);
+    size_t k = 0;
+    int before = 0;
+    for (; k + 1 < lengths.size(); ++k) {
+        if (before + lengths[k] > target) break;
+        before += lengths[k];
+    }
+    const CPoint& p1 = v[k];
+    const CPoint& p2 = v[k + 1];
+    if (segment) segment[0] = p1, segment[1] = p2;
+    const int len = lengths[k];
+    return CPoint(p1.x + (p2.x - p1.x) * (target - before) / len, p1.y + (p2.y - p1.y) * (target - before) / len);
+}
+
+CPoint CArrangeObj::GetPointOnCircle(CNxObj* guide, int position, double* half, double* xOffset,
+                                     double* divisor) const {
+    const CRect f = Normalised(guide->m_rect);
+    const int W = f.Width(), H = f.Height();
+    const double A = W / 2, b = H / 2;
+    const double cx = double((f.left + f.right) / 2), cy = double((f.top + f.bottom) / 2);
+    const int a = position % 3600;
+    const double t = std::tan(a * M_PI / 1800);
+    const double e = b * b + A * A * t * t;
+    const double x = e != 0 ? std::sqrt(A * A * b * b / e) : std::sqrt(A * A * b * b);
+    const double y = t * x;
+    CPoint p = a >= 901 && a <= 2700 ? CPoint(int64_t(cx) - int64_t(x), int64_t(cy) + int64_t(y))
+                                     : CPoint(int64_t(cx) + int64_t(x), int64_t(cy) - int64_t(y));
+    double r = 0;
+    if (W != -1 && W != 0 && W != 1 && e != 0) r = 2 * A * A * std::sqrt(std::max(0.0, 1 - x * x / (A * A)));
+    if (r < 0.1) r = 0.1;
+    if (half) *half = b;
+    if (xOffset) *xOffset = x;
+    if (divisor) *divisor = r;
+    return p;
+}
+
+CPoint CArrangeObj::GetPointKatamukiOnLine(CNxObj* guide, int position, long* slope) const {
+    if (!guide) return CPoint();
+    CPoint p;
+    long a = slope ? *slope : 0;
+    if (m_nCategory == CAT_CIRCLE) {
+        double b = 0, x = 0, r = 1;
+        p = GetPointOnCircle(guide, position, &b, &x, &r);
+        const double X = -2 * b * x / r;
+        const long c = long(std::atan2(1.0, X) * 1800 / M_PI);
+        if (position <= 899)
+            a = 900 - c;
+        else if (position <= 1799)
+            a = c + 2700;
+        else if (position <= 2699)
+            a = 2700 - c;
+        else
+            a = c + 900;
+        a %= 3600;
+    } else {
+        CPoint seg[2];
+        p = GetPointOnLine(guide, position, seg);
+        a = (3600 - long(std::atan2(double(seg[1].y - seg[0].y), double(seg[1].x - seg[0].x)) * 1800 / M_PI)) % 3600;
+    }
+    const long g10 = long(m_nAngle) * 10;
+    switch (m_nOrient) {
+    case ORIENT_REVERSE: a += 1800; break;
+    case ORIENT_TOP: a = 3600 - g10; break;
+    case ORIENT_RIGHT: a = 6300 - g10; break;
+    case ORIENT_BOTTOM: a = 5400 - g10; break;
+    case ORIENT_LEFT: a = 4500 - g10; break;
+    default: break;
+    }
+    a %= 3600;
+    if (slope) *slope = a;
+    return p;
+}
+
+CPoint CArrangeObj::GetEachLineInfo(int position, long* slope, int* height) {
+    long aB = slope ? *slope : 0;
+    const CPoint B = GetPointKatamukiOnLine(m_pGuideLine, position, slope ? &aB : nullptr);
+    if (!height) return B;
+    long aS = slope ? *slope : 0;
+    CPoint S;
+    *height = 0;
+    if (m_pSubLine) {
+        S = GetPointKatamukiOnLine(m_pSubLine, position, &aS);
+        const int64_t dx = int32_t(S.x - B.x), dy = int32_t(S.y - B.y);
+        *height = m_nCategory == CAT_RECTANGLE ? int(std::max(std::llabs(dx), std::llabs(dy)))
+                                               : int(std::sqrt(double(dx * dx + dy * dy)));
+        if (m_pGuideLine && m_pGuideLine->m_rect == m_pSubLine->m_rect) m_pGuideLine->m_rect.DeflateRect(10, 10);
+    }
+    const CPoint M((B.x + S.x) / 2, (B.y + S.y) / 2);
+    long aM = 0;
+    if (m_nCategory == CAT_POLYLINE) {
+        aM = (aB + aS) / 2;
+        if (m_nOrient == 0 && m_nAngle == 0) aM *= 2;
+    } else {
+        aM = std::labs(aB - aS) <= 1800 ? (aB + aS) / 2 : std::max(aB, aS);
+    }
+    CPoint out = B;
+    long a = aB;
+    if (m_nVAlign == ARRANGE_TOP) {
+        out = S;
+        a = aS;
+    } else if (m_nVAlign == ARRANGE_VCENTER) {
+        out = M;
+        a = aM;
+    }
+    if (slope && a != 0) *slope = a;
+    return out;
+}
+
+void CArrangeObj::GetLenTbl(int& begin, int& end, int& available, int& total, std::vector<int>& table) {
+    table.clear();
+    if (m_nCategory == CAT_CIRCLE) {
+        if (begin >= end) end += 360;
+        table.resize(360);
+        int64_t sum = 0;
+        for (int k = 0; k < 360; ++k) {
+            const int a = 10 * k - 5;
+            const CPoint p = GetEachLineInfo(a, nullptr, nullptr), q = GetEachLineInfo(a + 10, nullptr, nullptr);
+            const double dx = double(q.x - p.x), dy = double(q.y - p.y);
+            table[size_t(k)] = std::max(1, int(std::sqrt(dx * dx + dy * dy) * 10));
+            sum += table[size_t(k)];
+        }
+        total = int(sum / 10);
+        int64_t inRange = 0;
+        for (int j = begin; j < end; ++j) inRange += table[size_t(DegreeIndex(j))];
+        available = int(inRange / 10);
+        return;
+    }
+    std::vector<CPoint> v;
+    total = GetSegmentOfBaseline(m_pGuideLine, v, table) / 10;
+    available = (end - begin) * total / 100;
+    begin *= 10;
+    end *= 10;
+}
+
+int CArrangeObj::MeasureGlyph(NxCanvas* canvas, size_t i, unsigned mode, FT_FaceRec_* face) {
+    if (i >= m_Advances.size() || m_Advances[i] == 0 || !face) return 0;
+    tagLOGFONT lf = m_fontCur.elfLogFont;
+    lf.lfEscapement = 0;
+    FT_Face use = face;
+    uint32_t index = i < m_Glyphs.size() ? uint32_t(m_Glyphs[i]) : 0;
+    if (index == 0) {
+        const int32_t cp = GetCharData(int(i));
+        FT_Face fallback = nullptr;
+        if (cp && g_FreeType.GetLinkFace_requester(&lf, unsigned(cp), face, &fallback, 720, 720, false,
+                                                   uint16_t(m_FirstRun.a.Script())) == 0 &&
+            fallback)
+            use = fallback;
+        index = FT_Get_Char_Index(use, FT_ULong(cp));
+    }
+    _GLYPHMETRICS gm{};
+    int contours = 0;
+    const bool printing = canvas && canvas->IsPrinting();
+    if (CNxString::GetGlyphData(use, &lf, gm, contours, nullptr, int(index), mode, 0, m_fontCur.IsMBFont() != 0,
+                                printing, CSize(720, 720)) == 0 &&
+        gm.gmCellIncX == 0 && gm.gmBlackBoxX == 0)
+        return 0;
+    if (FT_IS_SCALABLE(use) || !canvas) return gm.gmCellIncX;
+    CSize s(720, 720);
+    canvas->LPtoDP(&s);
+    const long device = (lf.lfEscapement == 900 || lf.lfEscapement == 2700) ? s.cy : s.cx;
+    return int(std::ceil(float(gm.gmCellIncX) * float(device) / 720.0f));
+}
+
+int CArrangeObj::MeasureAll(NxCanvas* canvas, int w, std::vector<int>& pitch, int gap, unsigned mode) {
+    const size_t count = m_Glyphs.size();
+    pitch.assign(count + 2, 0);
+    tagLOGFONT lf = m_fontCur.elfLogFont;
+    lf.lfEscapement = 0;
+    FT_Face face = nullptr;
+    RequestGlyphFace(lf, CSize(720, 720), m_FirstRun.a.Script(), &face);
+    int total = 0;
+    for (size_t k = 1; k <= count; ++k) {
+        const size_t i = m_bReverse ? count - k : k - 1;
+        const int p = MeasureGlyph(canvas, i, mode, face) + int(int64_t(gap) * w / 100);
+        pitch[k] = p;
+        total += p;
+    }
+    return total;
+}
+
+int CArrangeObj::GetAllPitch(NxCanvas* canvas, int A, int w, std::vector<int>& pitch, int& gap, unsigned mode) {
+    // Widths do not depend on the gap: measure once, then only the gap changes.
+    std::vector<int> widths;
+    MeasureAll(canvas, w, widths, 0, mode);
+    const size_t count = m_Glyphs.size();
+    for (;;) {
+        pitch.assign(count + 2, 0);
+        int T = 0;
+        for (size_t k = 1; k <= count; ++k) {
+            pitch[k] = widths[k] + int(int64_t(gap) * w / 100);
+            T += pitch[k];
+        }
+        if (T <= A || gap <= 0) return T;
+        if (2 * int64_t(T) > 3 * int64_t(A) && gap >= 21 && w >= 21)
+            gap = MulDiv(gap, 12 * A, 10 * T);
+        else
+            gap -= 1;
+    }
+}
+
+void CArrangeObj::ReduceCharGap(NxCanvas* canvas, int A, int w, int& T, std::vector<int>& pitch, int& align,
+                                int gap, unsigned mode, int c) {
+    if (c < 2) return;
+    while (T > A) {
+        if (2 * int64_t(T) > 3 * int64_t(A) && c >= 21 && w >= 21) c = MulDiv(c, 12 * A, 10 * T);
+        m_fontCur.elfLogFont.lfWidth = long(int64_t(c) * w / 100);
+        T = MeasureAll(canvas, w, pitch, gap, mode);
+        if (T <= A) {
+            if (align != ARRANGE_JUSTIFY && m_nCategory != CAT_CIRCLE) align = 4;
+            break;
+        }
+        if (c <= 2) break;
+        c -= 1;
+    }
+}
+
+void CArrangeObj::AlignHorizontal(int A, int T, std::vector<int>& p, int align, int count) const {
+    const int S = A - T;
+    const bool circle = m_nCategory == CAT_CIRCLE;
+    switch (align) {
+    case ARRANGE_LEFT: break;
+    case ARRANGE_CENTER: p[0] += circle ? S : S / 2; break;
+    case ARRANGE_RIGHT: p[0] += circle ? 2 * S : S; break;
+    default: {
+        int z = 0;
+        for (int i = 0; i < count; ++i) z += m_Advances[size_t(i)] == 0;
+        const int d = int(double(S) / (count + 1 - z) + 0.5);
+        const int half = d / 2, rest = d - half;
+        p[0] += half;
+        for (int k = 1; k <= count; ++k) {
+            const int g = m_bReverse ? count - k : k - 1;
+            if (m_Advances[size_t(g)] != 0) p[size_t(k)] += rest + half;
+        }
+        p[size_t(count) + 1] += rest;
+        break;
+    }
+    }
+}
+
+void CArrangeObj::AlignHorizontalCircle(int32_t* positions, int begin, int end, int, const std::vector<int>& table,
+                                        int total, const std::vector<int>& p, int align, int count) const {
+    if (m_nCategory != CAT_CIRCLE) {
+        double sum = 0;
+        for (int i = 0; i < count; ++i) {
+            sum += p[size_t(i)];
+            const double centre = sum + p[size_t(i) + 1] * 0.5;
+            int pos = int(centre * (1000.0 / std::max(1, total))) + m_nBeginOfRange * 10;
+            if (pos >= end) pos = end - 1;
+            positions[i] = pos;
+        }
+        return;
+    }
+    double lead = align == ARRANGE_JUSTIFY ? p[0] : p[0] * 0.5;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) lead += p[size_t(i)];
+        const double target = 10 * (lead + p[size_t(i) + 1] * 0.5);
+        // A glyph beyond the range takes the range end.
+        int pos = 10 * DegreeIndex(end);
+        double sum = 0;
+        for (int j = begin; j < end; ++j) {
+            const int x = DegreeIndex(j);
+            sum += table[size_t(x)];
+            if (sum >= target) {
+                pos = int((sum - target) * 10 / table[size_t(x)] + 10 * x);
+                break;
+            }
+        }
+        positions[i] = pos;
+    }
+}
+
+void CArrangeObj::DivBaseline(NxCanvas* canvas, int32_t* positions) {
+    const int count = int(m_Glyphs.size());
+    if (count == 0 || !m_pGuideLine) return;
+    int begin = m_nBeginOfRange, end = m_nEndOfRange;
+    if (m_nCategory == CAT_CIRCLE) begin += m_nAngle, end += m_nAngle;
+    int available = 0, total = 0;
+    std::vector<int> table;
+    GetLenTbl(begin, end, available, total, table);
+
+    tagLOGFONT natural = m_fontCur.elfLogFont;
+    natural.lfWidth = 0;
+    natural.lfEscapement = 0;
+    tagTEXTMETRIC tm{};
+    g_FreeType.GetTextMetric(natural, &tm, false);
+    const int w = tm.tmAveCharWidth > 0 ? int(tm.tmAveCharWidth) : int(std::labs(m_fontCur.elfLogFont.lfHeight));
+    m_fontCur.elfLogFont.lfWidth = long(int64_t(w) * m_nCharWidth / 100);
+
+    const unsigned mode = m_bShaped ? 128 : 2;
+    std::vector<int> pitch;
+    int gap = m_nCharGap;
+    int T = GetAllPitch(canvas, available, w, pitch, gap, mode);
+    int align = m_nHAlign;
+    ReduceCharGap(canvas, available, w, T, pitch, align, gap, mode, m_nCharWidth);
+    AlignHorizontal(available, T, pitch, align, count);
+    AlignHorizontalCircle(positions, begin, end, available, table, total, pitch, align, count);
+}
+
+int CArrangeObj::GetMaxFontHeight(const int32_t* positions, int count) {
+    int best = 0;
+    for (int i = 0; i < count; ++i) {
+        int h = 0;
+        long slope = 0;
+        GetEachLineInfo(positions[m_bReverse ? count - 1 - i : i], &slope, &h);
+        best = std::max(best, h);
+    }
+    return best > 0 ? best : 10;
+}
+
+bool CArrangeObj::GetStringRect(CRect& out) {
+    out = CRect();
+    if (!m_pGuideLine) return true;
+    int s = ((450 - m_nEndOfRange % 360) % 360) * 10;
+    int e = ((450 - m_nBeginOfRange % 360) % 360) * 10;
+    if (e < s) e += 3600;
+    const CPoint first = GetEachLineInfo(s, nullptr, nullptr);
+    int64_t l = first.x, t = first.y, r = first.x, b = first.y;
+    for (int p = s + 1; p < e; p += 20) {
+        const CPoint q = GetEachLineInfo(p, nullptr, nullptr);
+        l = std::min(l, q.x), t = std::min(t, q.y), r = std::max(r, q.x), b = std::max(b, q.y);
+    }
+    out = CRect(l, t, r, b);
+    return true;
+}
+
+}  // namespace ngxcore
