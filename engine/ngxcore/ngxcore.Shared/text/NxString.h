@@ -206,6 +206,71 @@ public:
     // inner text follows each step.
     int FitByFont(NxCanvas* canvas, CSize target, int maxPoint, CTextObj* text);
 
+    // ---- drawing ----
+    // The angle the run is drawn at, in tenths: its rotation, a quarter
+    // more in vertical writing.
+    int DrawAngle() const { return ((m_nRotate + (m_bVertical ? 900 : 0)) % 3600 + 3600) % 3600; }
+    // Underline and strikeout of the whole run.
+    void DrawLine(NxCanvas* canvas, uint32_t flags);
+    // One line along the run at a distance toward its descent side.
+    void DrawLineSub(NxCanvas* canvas, int offset);
+    // The input method's underline under [from, to); style bit 1 first run,
+    // bit 2 last run of the text.
+    void DrawUnderLine(NxCanvas* canvas, int from, int to, int visual, int style);
+    CRect DrawArea(NxCanvas* canvas, int from, int to, int outline, int visual);
+    CRect GetSelectRect(NxCanvas* canvas, int from, int to, int visual) const;
+    void Reverse(NxCanvas* canvas, int from, int to, int visual);
+    // The frame of the frame-out effect, open toward the framed runs it
+    // joins; 0 for a run without the effect.
+    int DrawFrame(NxCanvas* canvas, uint32_t flags, int joinedBefore, int joinedAfter, Ngx* doc);
+    void DrawFrameAngle0(NxCanvas* canvas, Ngx* doc, uint32_t flags, int before, int after, int width, int left,
+                         int right, int ascent, int descent, int base);
+    void DrawFrameAngle90(NxCanvas* canvas, Ngx* doc, uint32_t flags, int before, int after, int width,
+                          int left, int right, int ascent, int descent, int base);
+    void DrawFrameAngle180(NxCanvas* canvas, Ngx* doc, uint32_t flags, int before, int after, int width,
+                           int left, int right, int ascent, int descent, int base);
+    void DrawFrameAngle270(NxCanvas* canvas, Ngx* doc, uint32_t flags, int before, int after, int width,
+                           int left, int right, int ascent, int descent, int base);
+    // Places the run at (along, across) of a line rectangle for an angle in
+    // tenths; along plus the run's position offset.
+    int SetStringPos(int angle, const CRect& line, int along, int across);
+
+    // Glyphs with their effect, then underline and strikeout.
+    void DrawString(NxCanvas* canvas, uint32_t flags);
+    // Glyphs through a clip of stripes 6 units apart every 18.
+    void DrawHorizontal3(NxCanvas* canvas, uint32_t flags);
+    void DrawTextByGlyph(NxCanvas* canvas, uint32_t flags);
+    tagPOINTF SetCharOffset(NxCanvas* canvas, const _GLYPHMETRICS& gm, float& x, float& y, const TMW& tm,
+                            int angle, float prevX, float prevY, int glyph, float& outX, float& outY,
+                            tagPOINTF& outOrigin);
+    void OffsetChar(float& x, float& y, const TMW& tm, int glyph, int, int angle, int flag) const;
+    void SetFontAspect(NxCanvas* canvas, uint32_t flags, tagLOGFONT& lf, int mode) const;
+    void SetFontAspect2(NxCanvas* canvas, uint32_t flags, tagLOGFONT& lf, int mode) const;
+    void AdjustCalibration(uint32_t flags, CSize size, const TMW& tm, tagLOGFONT& lf) const;
+    void SetOffsetByAngle(int w, int d, int angle, int& ox, int& oy) const;
+    // The units whose cluster-map entry is the glyph, in order.
+    std::u16string GetStringData(int glyph) const;
+    // A glyph run drawn as a vertical multi-byte (upright CJK) run.
+    bool IsVerticalCJK() const;
+
+    // Effect painters; coordinates are device pixels from the glyph origin.
+    void DrawPolygon(NxCanvas* canvas, float dx, float dy, tagPOINTF* points, int* counts, int contours,
+                     int penWidth, uint32_t colour);
+    void DrawShadowByGlyph(NxCanvas* canvas, int contours, int* counts, uint32_t ink, uint32_t paper, int w,
+                           int m);
+    void DrawSurroundByGlyph(NxCanvas* canvas, int contours, int* counts, uint32_t ink, uint32_t paper, int w,
+                             int m);
+    void DrawOutLineByGlyph(NxCanvas* canvas, int contours, int* counts, uint32_t ink, uint32_t paper, int w,
+                            int m);
+    void DrawShadowLightByGlyph(NxCanvas* canvas, int contours, int* counts, uint32_t ink, uint32_t paper,
+                                int w, int m);
+    void DrawFreeType(NxCanvas* canvas, int x, int y, FT_FaceRec_* face, uint32_t colour, int renderMode);
+    void DrawTextByBitmap(NxCanvas* canvas, int x, int y, int width, int height, int scaleX, int scaleY,
+                          FT_FaceRec_* face, uint32_t colour, int renderMode, int rotation);
+    void DrawStripe(NxCanvas* canvas, CSize windowExt, CSize viewportExt, int x, int y, int w, int h,
+                    NxCanvas* source);
+    static int RoundValue(NxCanvas* canvas, int value, int minimum, uint32_t flags);
+
     // Reading never gives a run more units than this: the owning object sets
     // it to the characters it has left, so a damaged count allocates nothing.
     int64_t m_nCharLenLimit = 1 << 20;

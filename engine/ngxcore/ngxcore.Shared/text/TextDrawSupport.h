@@ -1,0 +1,72 @@
+#pragma once
+// Small pieces the text drawing files share: the run's orientation and
+// scoped canvas state, so that every early return puts the canvas back.
+#include "base/CPoint.h"
+#include "canvas/NxCanvas.h"
+
+namespace ngxcore::textdraw {
+
+// A point at `along` in the run's drawing direction and `across` toward its
+// descent side, from the run origin (x, y), for a drawing angle in tenths.
+inline CPoint RunPoint(int angle, long x, long y, long along, long across) {
+    switch (angle) {
+    case 900: return CPoint(x - across, y + along);
+    case 1800: return CPoint(x - along, y - across);
+    case 2700: return CPoint(x + across, y - along);
+    default: return CPoint(x + along, y + across);
+    }
+}
+
+// SaveCanvas / RestoreCanvas around a scope; ok() is false when nothing
+// could be saved.
+class SavedCanvas {
+public:
+    explicit SavedCanvas(NxCanvas* c) : canvas_(c), level_(c ? c->SaveCanvas() : 0) {}
+    ~SavedCanvas() {
+        if (level_ > 0) canvas_->RestoreCanvas(level_);
+    }
+    SavedCanvas(const SavedCanvas&) = delete;
+    SavedCanvas& operator=(const SavedCanvas&) = delete;
+    bool ok() const { return level_ > 0; }
+
+private:
+    NxCanvas* canvas_;
+    int level_;
+};
+
+// Selects a pen and a brush for a scope and the previous ones after it.
+class ScopedPen {
+public:
+    ScopedPen(NxCanvas* c, NxPen* pen) : canvas_(c), old_(c->SelectObject(pen)) {}
+    ~ScopedPen() { canvas_->SelectObject(old_); }
+    ScopedPen(const ScopedPen&) = delete;
+    ScopedPen& operator=(const ScopedPen&) = delete;
+
+private:
+    NxCanvas* canvas_;
+    NxPen* old_;
+};
+
+class ScopedBrush {
+public:
+    ScopedBrush(NxCanvas* c, NxBrush* brush) : canvas_(c), old_(c->SelectObject(brush)) {}
+    // The stock brush n (5: the null brush).
+    ScopedBrush(NxCanvas* c, int stock) : canvas_(c), old_(c->SelectStockObjectBrush(stock)) {}
+    ~ScopedBrush() { canvas_->SelectObject(old_); }
+    ScopedBrush(const ScopedBrush&) = delete;
+    ScopedBrush& operator=(const ScopedBrush&) = delete;
+
+private:
+    NxCanvas* canvas_;
+    NxBrush* old_;
+};
+
+}  // namespace ngxcore::textdraw
+
+namespace ngxcore {
+
+// Error-diffusion binarisation of 32-bit pixels in place, by their green
+// channel; alpha is kept.
+void GosaAux(unsigned char* pixels, int width, int height, int stride);
+
+}  // namespace ngxcore

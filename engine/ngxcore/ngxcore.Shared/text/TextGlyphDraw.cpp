@@ -1,0 +1,531 @@
+// Painting one laid-out run glyph by glyph: every glyph is loaded at the
+// canvas's device resolution, the canvas is moved so that the glyph origin
+// is logical (0, 0) in a one-to-one device mapping, and the glyph goes to
+// the painter of the run's effect, the rasteriser or the platform's emoji
+// drawing.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "fonts/NxFreeType.h"
+#include "gdi/NxFont.h"
+#include "gdi/NxRgn.h"
+#include "objects/INxObj.h"
+#include "objects/NxObj.h"
+#include "text/NxString.h"
+#include "text/TextDrawSupport.h"
+
+namespace ngxcore {
+
+extern NxFreeType g_FreeType;
+
+using textdraw::SavedCanvas;
+
+namespace {
+
+constexpr int kScriptEmoji = 174;
+constexpr char16_t kBitmapFace[] = u"GB18030 Bitmap";
+constexpr char16_t kEmojiFace[] = u"Apple Color Emoji";
+
+bool FaceIs(const tagLOGFONT& lf, const char16_t* name) { return FaceNameOf(lf) == name; }
+
+void SetFace(tagLOGFONT& lf, const char16_t* name) {
+    std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), u'\0');
+    for (int i = 0; i < 31 && name[i]; ++i) lf.lfFaceName[i] = name[i];
+}
+
+bool IsHigh(uint16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLow(uint16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// Characters that take their advance but show nothing.
+bool IsInvisible(char32_t c) { return c < 0x20 || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E); }
+
+bool IsPlatformFace(FT_Face face) {
+    return face && (!FT_IS_SCALABLE(face) || (face->family_name && std::string(face->family_name) == "Apple Color Emoji"));
+}
+
+class SelectedFont {
+public:
+    SelectedFont(NxCanvas* c, tagLOGFONT& lf) : canvas_(c) {
+        font_.CreateFontIndirect(&lf);
+        old_ = canvas_->SelectObject(&font_);
+    }
+    ~SelectedFont() { canvas_->SelectObject(old_); }
+    SelectedFont(const SelectedFont&) = delete;
+    SelectedFont& operator=(const SelectedFont&) = delete;
+
+private:
+    NxCanvas* canvas_;
+    NxFont font_;
+    NxFont* old_ = nullptr;
+};
+
+void SetRotation(FT_Face face, int angle, FT_Vector* delta) {
+    const double a = angle * std::numbers::pi / 1800.0;
+    FT_Matrix m;
+    m.xx = m.yy = static_cast<FT_Fixed>(std::cos(a) * 65536.0);
+    m.xy = static_cast<FT_Fixed>(-std::sin(a) * 65536.0);
+    m.yx = static_cast<FT_Fixed>(std::sin(a) * 65536.0);
+    FT_Set_Transform(face, &m, delta);
+}
+
+// The face of a request at a device resolution, or null.
+FT_Face RequestFace(const tagLOGFONT& lf, unsigned xres, unsigned yres, bool vertical, int script) {
+    FT_Face face = nullptr;
+    if (g_FreeType.face_requester(&lf, nullptr, &face, xres, yres, vertical, static_cast<unsigned short>(script),
+                                  true) == 0)
+        return face;
+    return nullptr;
+}
+
+// Platform metrics in logical units scaled to device pixels.
+void ScalePlatformMetrics(_GLYPHMETRICS& gm, const tagLOGFONT& lf, long sx, long sy) {
+    if (lf.lfWidth != 0) {
+        gm.gmBlackBoxX = static_cast<uint32_t>(lf.lfWidth);
+        gm.gmCellIncX = static_cast<int16_t>(lf.lfWidth);
+    }
+    const int esc = static_cast<int>(((lf.lfEscapement % 3600) + 3600) % 3600);
+    const bool sideways = esc == 900 || esc == 2700;
+    const long a = sideways ? sy : sx, b = sideways ? sx : sy;
+    auto up = [](long v, long k) { return static_cast<long>(std::ceil(double(v) * k / 720.0)); };
+    const long advance = gm.gmCellIncX;
+    uint32_t bx = static_cast<uint32_t>(up(gm.gmBlackBoxX, a)), by = static_cast<uint32_t>(up(gm.gmBlackBoxY, b));
+    long ox = gm.gmptGlyphOrigin.x * a / 720, oy = gm.gmptGlyphOrigin.y * b / 720;
+    if (sideways) {
+        std::swap(bx, by);
+        std::swap(ox, oy);
+        const long inc = up(advance, a);
+        gm.gmCellIncX = 0;
+        gm.gmCellIncY = static_cast<int16_t>(esc == 900 ? -inc : inc);
+    } else {
+        const long inc = up(advance, a);
+        gm.gmCellIncX = static_cast<int16_t>(esc == 1800 ? -inc : inc);
+        gm.gmCellIncY = 0;
+    }
+    gm.gmBlackBoxX = bx, gm.gmBlackBoxY = by;
+    gm.gmptGlyphOrigin = tagPOINT{ox, oy};
+}
+
+}  // namespace
+
+std::u16string CNxString::GetStringData(int glyph) const {
+    std::u16string out;
+    const size_t n = std::min(size(), m_vecLogClust.size());
+    for (size_t u = 0; u < n; ++u)
+        if (m_vecLogClust[u] == glyph) out.push_back((*this)[u]);
+    return out;
+}
+
+void CNxString::DrawString(NxCanvas* canvas, uint32_t flags) {
+    if (!canvas) return;
+    if (m_pInnerObj) {
+        m_pInnerObj->Draw(canvas, INxObj::DrawFlag(flags & ~uint32_t(INxObj::LockIcon)));
+        return;
+    }
+    // Print and print images never smooth glyph edges.
+    struct Quality {
+        tagLOGFONT& lf;
+        uint8_t kept;
+        ~Quality() { lf.lfQuality = kept; }
+    } quality{m_FontInfo.elfLogFont, m_FontInfo.elfLogFont.lfQuality};
+    if (flags & (INxObj::Print | INxObj::PAFImage)) m_FontInfo.elfLogFont.lfQuality = 3;
+    {
+        SavedCanvas saved(canvas);
+        if (!saved.ok()) return;
+        canvas->SetBkMode(1);
+        if (m_FontInfo.m_nEffect == CNxFontInfo::HORIZONTAL) DrawHorizontal3(canvas, flags);
+        else DrawTextByGlyph(canvas, flags);
+    }
+    SavedCanvas saved(canvas);
+    if (saved.ok()) DrawLine(canvas, flags);
+}
+
+void CNxString::DrawHorizontal3(NxCanvas* canvas, uint32_t flags) {
+    if (!canvas) return;
+    const CSize we = canvas->GetWindowExt(), ve = canvas->GetViewportExt();
+    const tagPOINTF wo = canvas->GetWindowOrg(), vo = canvas->GetViewportOrg();
+    const int mode = canvas->GetMapMode();
+    // A canvas without a clip of its own reports no box: the stripes then
+    // cover the run's own reach.
+    const long reach = m_nWidth + 2L * m_nHeight;
+    CRect own(m_nPosX - reach, m_nPosY - reach, m_nPosX + reach, m_nPosY + reach);
+    canvas->LPtoDP(&own);
+    own.NormalizeRect();
+    SavedCanvas saved(canvas);
+    if (!saved.ok()) return;
+    canvas->SetMapMode(1);
+    tagRECT box{};
+    canvas->GetClipBoxDevice(&box);
+    CRect clip(box);
+    clip.NormalizeRect();
+    if (clip.IsRectEmpty()) clip = own;
+    NxRgn region;
+    region.CreateRectRgnIndirect(&clip);
+    const bool horizontal = m_nRotate % 1800 == 0;
+    const long c = horizontal ? ve.cy : ve.cx, w = horizontal ? we.cy : we.cx;
+    const long t = std::max<long>(1, w ? std::labs(c * 6 / w) : 1);
+    const long period = std::max<long>(t + 1, w ? std::labs(c * 18 / w) : t + 1);
+    const long from = horizontal ? clip.top : clip.left, to = horizontal ? clip.bottom : clip.right;
+    for (long s = from; s < to; s += period) {
+        NxRgn band;
+        if (horizontal) band.CreateRectRgn(int(clip.left), int(s), int(clip.right), int(std::min(s + t, to)));
+        else band.CreateRectRgn(int(s), int(clip.top), int(std::min(s + t, to)), int(clip.bottom));
+        region.CombineRgn(&region, &band, 4);
+    }
+    canvas->SelectClipRgn(&region);
+    canvas->SetMapMode(mode);
+    canvas->SetWindowExt(we);
+    canvas->SetViewportExt(ve);
+    canvas->SetViewportOrg(vo);
+    canvas->SetWindowOrg(wo);
+    DrawTextByGlyph(canvas, flags);
+    canvas->SelectClipRgn(nullptr);
+}
+
+void CNxString::SetFontAspect(NxCanvas* canvas, uint32_t flags, tagLOGFONT& lf, int mode) const {
+    if (!canvas || mode != 2 || !(flags & INxObj::Print)) return;
+    const CSize vp = canvas->GetViewportExt();
+    if (vp.cx == vp.cy || vp.cy == 0) return;
+    if (lf.lfWidth == 0) lf.lfWidth = m_otm.tmAveCharWidth;
+    if (lf.lfEscapement % 1800 != 0 && !(flags & INxObj::DirectPrint)) {
+        const double ratio = double(vp.cx) / double(vp.cy);
+        lf.lfWidth = static_cast<int64_t>(lf.lfWidth / ratio);
+        lf.lfHeight = static_cast<int64_t>(lf.lfHeight * ratio);
+    }
+}
+
+void CNxString::SetFontAspect2(NxCanvas* canvas, uint32_t flags, tagLOGFONT& lf, int) const {
+    if (!canvas || !(flags & INxObj::Print)) return;
+    const CSize vp = canvas->GetViewportExt();
+    if (vp.cx == vp.cy || vp.cy == 0 || lf.lfWidth == 0) return;
+    lf.lfWidth = static_cast<int64_t>(lf.lfWidth * (double(vp.cx) / double(vp.cy)));
+}
+
+void CNxString::AdjustCalibration(uint32_t flags, CSize size, const TMW& tm, tagLOGFONT& lf) const {
+    if (lf.lfWidth == 0) lf.lfWidth = tm.tmAveCharWidth;
+    if (!(flags & INxObj::DirectPrint) || lf.lfEscapement % 1800 == 0 || size.cy == 0) return;
+    const double ratio = double(size.cx) / double(size.cy);
+    if (static_cast<long>(size.cy * ratio) != size.cx) {
+        lf.lfWidth = static_cast<int64_t>(lf.lfWidth * ratio);
+        lf.lfHeight = static_cast<int64_t>(lf.lfHeight / ratio);
+    }
+}
+
+void CNxString::SetOffsetByAngle(int w, int d, int angle, int& ox, int& oy) const {
+    switch (angle) {
+    case 900: ox = w / 2, oy = -d; break;
+    case 1800: ox = d, oy = w / 2; break;
+    case 2700: ox = w / 2, oy = d; break;
+    default: ox = -d, oy = w / 2; break;
+    }
+}
+
+tagPOINTF CNxString::SetCharOffset(NxCanvas* canvas, const _GLYPHMETRICS& gm, float& x, float& y, const TMW& tm,
+                                   int angle, float, float, int, float& outX, float& outY, tagPOINTF& outOrigin) {
+    const tagPOINTF previous = canvas->GetWindowOrg();
+    int ox = 0, oy = 0;
+    if (IsSidewaysVertical()) {
+        tagSIZE s = angle == 900 || angle == 2700 ? tagSIZE{gm.gmCellIncX, 0} : tagSIZE{0, gm.gmCellIncY};
+        canvas->DPtoLP(&s);
+        const int w = static_cast<int>(angle == 900 || angle == 2700 ? s.cx : s.cy);
+        SetOffsetByAngle(w, tm.tmAscent, angle, ox, oy);
+    }
+    outX = x, outY = y;
+    canvas->OffsetWindowOrg(float(ox) - x, float(oy) - y);
+    outOrigin = canvas->GetWindowOrg();
+    return previous;
+}
+
+void CNxString::OffsetChar(float& x, float& y, const TMW& tm, int i, int, int angle, int flag) const {
+    const int g = static_cast<int>(m_vecAdvance.size());
+    if (i < 0 || i >= g) return;
+    const bool rtl = m_ScriptItem.a.IsRTL();
+    const bool sideways = IsSidewaysVertical();
+    auto advance = [&](int k) { return k >= 0 && k < g ? m_vecAdvance[k] : 0.0f; };
+    float a = advance(i);
+    if (sideways) {
+        const float probe = rtl ? advance(i) : (flag == 0 ? advance(i + 1) : advance(i));
+        a = probe > 0 ? float(tm.tmHeight) : 0.0f;
+    }
+    const long base = sideways ? tm.tmHeight : tm.tmAveCharWidth;
+    const int n = static_cast<int>(std::min(size(), m_vecLogClust.size()));
+    auto kintou = [&](int k) -> float {
+        return k >= 0 && k < static_cast<int>(m_vecKintouSpace.size()) ? float(m_vecKintouSpace[k]) : 0.0f;
+    };
+    if (!rtl) {
+        for (int u = 0; u < n; ++u)
+            if (m_vecLogClust[u] == i + 1 && u > 0 && (u == 0 || m_vecLogClust[u - 1] != i + 1)) {
+                a += kintou(u - 1);
+                if (advance(i + 1) > 0) a += float(m_nCharSpace * base / 100);
+                break;
+            }
+    } else {
+        for (int j = 0; j < n; ++j)
+            if (m_vecLogClust[j] == i) {
+                a += kintou(static_cast<int>(size()) - 1 - j);
+                if (advance(i) > 0) a += float(m_nCharSpace * base / 100);
+                break;
+            }
+    }
+    switch (angle) {
+    case 0: x += a; break;
+    case 1800: x -= a; break;
+    case 900: y += a; break;
+    default: y -= a; break;
+    }
+}
+
+void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
+    if (!canvas || empty()) return;
+    tagLOGFONT lf = GetLogFont(0);
+    SetFontAspect(canvas, flags, lf, 2);
+    const bool verticalFace = lf.lfFaceName[0] == u'@';
+    tagLOGFONT vlf = lf;
+    if (m_tmFallback.lfFaceName[0]) {
+        for (tagLOGFONT* f : {&lf, &vlf}) {
+            std::copy(std::begin(m_tmFallback.lfFaceName), std::end(m_tmFallback.lfFaceName), f->lfFaceName);
+            f->lfFaceName[31] = 0;
+            f->lfWeight = m_tmFallback.lfWeight;
+            f->lfItalic = m_tmFallback.lfItalic;
+            f->lfPitchAndFamily = m_tmFallback.lfPitchAndFamily;
+        }
+    }
+    const int angle = DrawAngle();
+    const double theta = angle * std::numbers::pi / 1800.0;
+    SelectedFont selected(canvas, lf);
+
+    const bool mono = (flags & INxObj::Mono) != 0;
+    const uint32_t ink = mono ? canvas->GetTextColor() : static_cast<uint32_t>(m_FontInfo.m_color);
+    const uint32_t paper = mono ? canvas->GetBkColor() : static_cast<uint32_t>(m_BkColor);
+    canvas->SetTextColor(ink);
+    canvas->SetPolyFillMode(2);
+
+    const int script = m_ScriptItem.a.Script();
+    const bool multiByte = m_FontInfo.IsMBFont() && script != kScriptEmoji && !FaceIs(m_FontInfo.elfLogFont, kBitmapFace);
+    double x = m_nPosX, y = m_nPosY;
+    if (m_nTextAlign == 30) {
+        const double d = m_nOverhangL + (m_nWidth - m_nOverhangL + m_nOverhangR) / 2;
+        x -= std::cos(theta) * d, y -= std::sin(theta) * d;
+    }
+    if (m_bVertical && multiByte) {
+        const double d = m_otm.tmAscent - m_otm.tmHeight / 2;
+        x -= std::sin(theta) * d, y += std::cos(theta) * d;
+    }
+
+    tagSIZE es{m_nEffectSize, m_nEffectSize};
+    int W = 0;
+    if ((flags & INxObj::DirectPrint) && m_nSheetInfo == 0) {
+        es.cy = 6;
+        canvas->LPtoDP(&es);
+        W = static_cast<int>(es.cx);
+    } else {
+        canvas->LPtoDP(&es);
+        W = static_cast<int>(std::max(es.cx, es.cy));
+    }
+    W = std::max(W, 1);
+    tagSIZE ms{6, 6};
+    canvas->LPtoDP(&ms);
+    const int M = std::max<int>(1, static_cast<int>(std::min(ms.cx, ms.cy)));
+    const int P = std::max(2, std::max(W, M) + (std::max(W, M) & 1));
+    tagSIZE inch{720, 720};
+    canvas->LPtoDP(&inch);
+    const long sx = std::max<long>(1, inch.cx), sy = std::max<long>(1, inch.cy);
+    const bool printing = canvas->IsPrinting();
+    const int renderMode = printing ? 2 : 0;
+
+    FT_Face runFace = RequestFace(lf, unsigned(sx), unsigned(sy), false, script);
+    if (!runFace) return;
+    FT_Face vertFace = nullptr;
+    if (verticalFace && vlf.lfWidth != 0) {
+        const long avg = NxFreeType::GetAvgCharWidth(runFace);
+        const long em = runFace->units_per_EM;
+        const int64_t w0 = vlf.lfWidth;
+        if (em == 0 || avg == 0) {
+            vlf.lfWidth = std::llabs(lf.lfHeight);
+            vlf.lfHeight = -w0;
+        } else {
+            vlf.lfWidth = std::llabs(lf.lfHeight) * avg / em;
+            vlf.lfHeight = -(em * w0) / avg;
+        }
+        vertFace = RequestFace(vlf, unsigned(sy), unsigned(sx), true, script);
+        if (!vertFace) return;
+    }
+
+    // The canvas as it stands for the run, to map each pen position.
+    const CSize we = canvas->GetWindowExt(), ve = canvas->GetViewportExt();
+    const tagPOINTF wo = canvas->GetWindowOrg();
+    const bool textMode = canvas->GetMapMode() == 1;
+    const bool noGlyphIndex = (m_ScriptItem.a.word & 0x8000) != 0;
+    const int glyphs = static_cast<int>(std::min(m_vecGlyph.size(), m_vecAdvance.size()));
+    const int esc = static_cast<int>(((lf.lfEscapement % 3600) + 3600) % 3600);
+    FT_Face lastFace = nullptr;
+    float penX = static_cast<float>(x), penY = static_cast<float>(y);
+    int counts[NxFreeType::kMaxPolygons];
+
+    for (int i = 0; i < glyphs; ++i) {
+        if (i == glyphs - 1 && back() == kParaEnd) break;
+        int code = m_vecGlyph[i];
+        char32_t ch = 0;
+        const bool byChar = code == 0;
+        if (byChar) {
+            const std::u16string units = GetStringData(i);
+            if (!units.empty()) {
+                ch = units[0];
+                if (IsHigh(units[0]) && units.size() > 1 && IsLow(units[1]))
+                    ch = 0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (units[1] - 0xDC00);
+            }
+            if (units.empty() || IsInvisible(ch)) {
+                OffsetChar(penX, penY, m_otm, i, 0, angle, 0);
+                continue;
+            }
+        }
+        const int orientation = i < static_cast<int>(m_vecGlyphData.size()) ? m_vecGlyphData[i].orientation : 0;
+        const bool upright = verticalFace && (orientation == 1 || orientation == 3);
+        tagLOGFONT* glyphFont = upright && vertFace ? &vlf : &lf;
+        FT_Face face = upright && vertFace ? vertFace : runFace;
+        const bool emojiChar = byChar && script == kScriptEmoji;
+        if (byChar && !emojiChar) {
+            FT_Face fb = nullptr;
+            if (g_FreeType.GetLinkFace_requester(glyphFont, ch, face, &fb, upright ? unsigned(sy) : unsigned(sx),
+                                                 upright ? unsigned(sx) : unsigned(sy), upright,
+                                                 static_cast<unsigned short>(script)) == 0 &&
+                fb)
+                face = fb;
+        }
+        // Another face may share the cache slot; ask again so that its size
+        // and turn are this run's.
+        if (face != lastFace && (face == runFace || face == vertFace)) {
+            face = face == runFace ? RequestFace(lf, unsigned(sx), unsigned(sy), false, script)
+                                   : RequestFace(vlf, unsigned(sy), unsigned(sx), true, script);
+            if (!face) break;
+        }
+        lastFace = face;
+        if (verticalFace) {
+            const int ga = upright ? (esc + 900) % 3600 : esc;
+            const double a = ga * std::numbers::pi / 1800.0, s = std::sin(a), c = std::cos(a);
+            FT_Vector delta{0, 0};
+            if (upright && i < static_cast<int>(m_vecGlyphData.size())) {
+                const double B = (m_otm.tmAscent - m_otm.tmHeight / 2) * 64.0;
+                const double dx = double(m_vecGlyphData[i].dx), dy = double(m_vecGlyphData[i].dy);
+                delta.x = static_cast<FT_Pos>((s * dy + c * (B - dx)) * sx / 720.0);
+                delta.y = static_cast<FT_Pos>((s * (B - dx) - c * dy) * sy / 720.0);
+            }
+            SetRotation(face, ga, &delta);
+        }
+        unsigned format = 130;
+        if (byChar) {
+            code = static_cast<int>(ch);
+            format = 2;
+        } else if (noGlyphIndex) {
+            // The table still holds character codes: map them to the face's
+            // glyphs and load those.
+            code = static_cast<int>(FT_Get_Char_Index(face, static_cast<FT_ULong>(code)));
+        }
+        _GLYPHMETRICS gm{};
+        int contours = 0;
+        const bool platform = emojiChar || IsPlatformFace(face);
+        std::u16string platformText;
+        if (platform) {
+            if (byChar && !emojiChar) {
+                platformText = ch > 0xFFFF ? std::u16string{char16_t(0xD800 + ((ch - 0x10000) >> 10)),
+                                                            char16_t(0xDC00 + ((ch - 0x10000) & 0x3FF))}
+                                           : std::u16string(1, char16_t(ch));
+            } else {
+                platformText = GetStringData(i);
+            }
+        }
+        if (platform) {
+            tagLOGFONT plf = *glyphFont;
+            if (emojiChar || byChar) {
+                SetFace(plf, kEmojiFace);
+                plf.lfPitchAndFamily = 0;
+            }
+            if (!NxFreeType::GetGlyphData(&plf, gm, platformText, 0, verticalFace, printing)) {
+                OffsetChar(penX, penY, m_otm, i, 0, angle, 0);
+                continue;
+            }
+            ScalePlatformMetrics(gm, plf, sx, sy);
+        } else {
+            GetGlyphData(face, glyphFont, gm, contours, counts, code, format, verticalFace ? 1 : 0, multiByte,
+                         printing, CSize(sx, sy));
+        }
+
+        // Placement: the glyph origin in device pixels, relative to the
+        // viewport origin.
+        float gx = penX, gy = penY, ox = 0, oy = 0;
+        tagPOINTF origin{};
+        const tagPOINTF before = SetCharOffset(canvas, gm, gx, gy, m_otm, angle, 0, 0, i, ox, oy, origin);
+        canvas->SetWindowOrg(before);
+        float lx = -(origin.x - before.x), ly = -(origin.y - before.y);
+        const tagGOFFSET go = i < static_cast<int>(m_vecGOffset.size()) ? m_vecGOffset[i] : tagGOFFSET{};
+        switch (angle) {
+        case 900: lx += float(go.dv), ly += float(go.du); break;
+        case 1800: lx -= float(go.du), ly += float(go.dv); break;
+        case 2700: lx -= float(go.dv), ly -= float(go.du); break;
+        default: lx += float(go.du), ly -= float(go.dv); break;
+        }
+        double dxp = lx - wo.x, dyp = ly - wo.y;
+        if (!textMode && we.cx && we.cy) dxp = dxp * ve.cx / we.cx, dyp = dyp * ve.cy / we.cy;
+        const long px = std::lround(dxp), py = std::lround(dyp);
+        {
+            SavedCanvas one(canvas);
+            canvas->SetMapMode(8);
+            canvas->SetWindowExt(1000, 1000);
+            canvas->SetViewportExt(1000, 1000);
+            canvas->SetWindowOrg(float(-px), float(-py));
+            if (platform) {
+                tagLOGFONT copy = *glyphFont;
+                if (emojiChar || byChar) {
+                    SetFace(copy, kEmojiFace);
+                    copy.lfPitchAndFamily = 0;
+                }
+                const double ratio = copy.lfWidth == 0 || copy.lfHeight == 0
+                                         ? 1.0
+                                         : double(copy.lfWidth) / double(std::llabs(copy.lfHeight));
+                canvas->DrawEmoji(0, 0, static_cast<int>(gm.gmBlackBoxX), static_cast<int>(gm.gmBlackBoxY),
+                                  static_cast<int>(sx), static_cast<int>(sy), &copy, platformText, ink, printing,
+                                  m_nRotate, ratio);
+            } else if (face->glyph && face->glyph->format == FT_GLYPH_FORMAT_BITMAP &&
+                       face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
+                const long A = m_otm.tmAscent;
+                const int bbx = static_cast<int>(gm.gmBlackBoxX), bby = static_cast<int>(gm.gmBlackBoxY);
+                int bx = 0, by = 0;
+                const bool vertical = m_bVertical != 0;
+                switch (angle) {
+                case 900: bx = vertical ? 0 : static_cast<int>(sx * A / 720 - bbx), by = 0; break;
+                case 1800: bx = gm.gmCellIncX, by = vertical ? 0 : static_cast<int>(bby - sy * A / 720); break;
+                case 2700: bx = vertical ? -bbx : static_cast<int>(-sx * A / 720), by = -gm.gmCellIncY; break;
+                default: bx = 0, by = vertical ? bby : static_cast<int>(sy * A / 720); break;
+                }
+                DrawTextByBitmap(canvas, bx, by, bbx, bby, static_cast<int>(sx), static_cast<int>(sy), face, ink,
+                                 renderMode, m_nRotate);
+            } else {
+                switch (m_FontInfo.m_nEffect) {
+                case CNxFontInfo::SHADOWLIGHT: DrawShadowLightByGlyph(canvas, contours, counts, ink, paper, W, M); break;
+                case CNxFontInfo::SHADOW: DrawShadowByGlyph(canvas, contours, counts, ink, paper, W, M); break;
+                case CNxFontInfo::OUTLINE:
+                    DrawPolygon(canvas, 0, 0, PointBuff, counts, contours, P, ink);
+                    DrawPolygon(canvas, 0, 0, PointBuff, counts, contours, 0, paper);
+                    break;
+                case CNxFontInfo::SURROUND: DrawSurroundByGlyph(canvas, contours, counts, ink, paper, W, M); break;
+                case CNxFontInfo::REVERSAL:
+                    DrawFreeType(canvas, 0, 0, face, mono ? (~ink & 0xFFFFFF) : m_FontInfo.m_color.GetReverseColor(),
+                                 renderMode);
+                    break;
+                default: DrawFreeType(canvas, 0, 0, face, ink, renderMode); break;
+                }
+            }
+        }
+        OffsetChar(penX, penY, m_otm, i, 0, angle, 0);
+    }
+    // The turn of upright glyphs stays off the shared faces.
+    if (verticalFace) {
+        SetRotation(runFace, esc, nullptr);
+        if (vertFace) SetRotation(vertFace, esc, nullptr);
+    }
+}
+
+}  // namespace ngxcore
