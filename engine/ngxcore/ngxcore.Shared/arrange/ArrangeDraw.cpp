@@ -9,7 +9,6 @@
 #include "fonts/NxFreeType.h"
 #include "gdi/NxBrush.h"
 #include "gdi/NxPen.h"
-#include "gdi/NxRgn.h"
 #include "objects/NxObjRoot.h"
 #include "text/NxString.h"
 
@@ -17,39 +16,10 @@ namespace ngxcore {
 
 namespace {
 
-CRect Normalised(const CRect& r) {
-    CRect n = r;
-    n.NormalizeRect();
-    return n;
-}
 
 int OrientTurn(int orient) {
     static const int kTurn[6] = {0, 180, 0, 90, 180, 270};
     return orient >= 0 && orient < 6 ? kTurn[orient] : 0;
-}
-
-// The HORIZONTAL look: everything inside the clip box but one-unit rows,
-// th rows taken out of every p rows from its top.
-bool StripeRegion(NxCanvas* c, CSize windowExt, CSize viewportExt, NxRgn& region) {
-    tagRECT clip{};
-    c->GetClipBox(&clip);
-    CRect box = Normalised(CRect(clip));
-    int th = 1, period = 2;
-    if (windowExt.cy != 0) {
-        th = std::max<int>(1, int(viewportExt.cy * 6 / windowExt.cy));
-        period = std::max<int>(th + 1, int(viewportExt.cy * 18 / windowExt.cy));
-    }
-    CRect device = box;
-    c->LPtoDP(&device);
-    if (!region.CreateRectRgnIndirect(&device)) return false;
-    for (int r = 0; r < box.Height(); ++r) {
-        if (r % period >= th) continue;
-        CRect row(box.left, box.top + r, box.right, box.top + r + 1);
-        c->LPtoDP(&row);
-        NxRgn cut;
-        if (cut.CreateRectRgnIndirect(&row)) region.CombineRgn(&region, &cut, 4);
-    }
-    return true;
 }
 
 }  // namespace
@@ -169,91 +139,32 @@ void CArrangeObj::DrawTextOnEachLine(NxCanvas* canvas, DrawFlag flags, CSize vie
 
 void CArrangeObj::DrawTextByGlyph(NxCanvas* canvas, tagLOGFONT& lf, int x, int y, int i, DrawFlag flags) {
     if (i < 0 || size_t(i) >= m_Glyphs.size()) return;
-    canvas->SetTextAlign(30);
-    canvas->SetPolyFillMode(2);
-    const CSize windowExt = canvas->GetWindowExt();
-    const CSize viewportExt = canvas->GetViewportExt();
-    CSize outline(6, m_fontCur.m_nPoint / 30), minimum(6, 6), res(720, 720);
-    canvas->LPtoDP(&outline);
-    canvas->LPtoDP(&minimum);
-    canvas->LPtoDP(&res);
-    const int d1 = std::max<int>(1, int(outline.cy));
-    const int d2 = std::max<int>(1, int(std::min(minimum.cx, minimum.cy)));
-
-    FT_Face face = nullptr;
-    uint32_t index = 0;
-    if (!ResolveGlyph(m_line, size_t(i), lf, res, &face, &index)) return;
-    _GLYPHMETRICS gm{};
-    int polygons = 0;
-    static int counts[NxFreeType::kMaxPolygons];
-    if (!CNxString::GetGlyphData(face, &lf, gm, polygons, counts, int(index), m_bShaped ? 0x82 : 2, 0,
-                                 m_fontCur.IsMBFont() != 0, canvas->IsPrinting(), res) &&
-        polygons == 0)
-        return;
-    if (polygons <= 0 || gm.gmBlackBoxX == 0 || gm.gmBlackBoxY == 0) return;
-    if (m_Advances[size_t(i)] == 0) gm.gmCellIncX = 0;
-    double hx = gm.gmCellIncX * 0.5, hy = gm.gmCellIncY * 0.5;
-    const double a = double(lf.lfEscapement) / 1800 * M_PI;
-    if (i > 0 && m_Advances[size_t(i)] == 0) {
-        // A mark centres over the glyph it belongs to.
+    GlyphDraw g;
+    g.canvas = canvas;
+    g.line = &m_line;
+    g.glyph = size_t(i);
+    g.lf = lf;
+    g.x = x;
+    g.y = y;
+    g.flags = flags;
+    g.pointSize = m_fontCur.m_nPoint;
+    g.byIndex = m_bShaped;
+    g.mbFont = m_fontCur.IsMBFont() != 0;
+    g.mark = m_Advances[size_t(i)] == 0;
+    if (g.mark && i > 0) {
         int j = i - 1;
         while (j > 0 && m_Advances[size_t(j)] == 0) --j;
-        if (m_Glyphs[size_t(j)] > 0 && FT_Load_Glyph(face, FT_UInt(m_Glyphs[size_t(j)]), NxFreeType::GetFreetypeFlags(face)) == 0) {
-            const double A = double(face->glyph->metrics.horiAdvance);
-            hx -= double(int16_t(int64_t(A * std::cos(a)) + 63) >> 6) * 0.5;
-            hy -= double(int16_t(int64_t(A * std::sin(-a)) + 63) >> 6) * 0.5;
-        }
+        g.baseGlyph = m_Glyphs[size_t(j)];
     }
-    const tagPOINTF previous = canvas->OffsetWindowOrg(float(-x), float(-y));
-    tagPOINTF o = canvas->GetWindowOrg();
-    const double t = 0.7777777777777778 * double(lf.lfHeight);
-    if (m_nVAlign == ARRANGE_TOP) {
-        o.x -= float(std::sin(a) * t);
-        o.y -= float(std::cos(a) * t);
-    } else if (m_nVAlign == ARRANGE_VCENTER) {
-        o.x -= float(std::sin(a) * t * 0.5);
-        o.y -= float(std::cos(a) * t * 0.5);
+    g.lift = m_nVAlign == ARRANGE_TOP ? 1.0 : m_nVAlign == ARRANGE_VCENTER ? 0.5 : 0.0;
+    g.colour = (flags & Mono) ? canvas->GetTextColor() : uint32_t(m_fontCur.m_color);
+    g.back = canvas->GetBkColor();
+    g.effect = m_fontCur.m_nEffect;
+    if (g.effect == 7) {
+        g.effect = 0;
+        g.colour = ~g.colour & 0xFFFFFF;
     }
-    if (canvas->GetMapMode() != 1 && windowExt.cx != 0 && windowExt.cy != 0) {
-        o.x = float(double(o.x) * double(viewportExt.cx) / double(windowExt.cx));
-        o.y = float(double(o.y) * double(viewportExt.cy) / double(windowExt.cy));
-    }
-    const int inner = canvas->SaveCanvas();
-    canvas->SetMapMode(8);
-    canvas->SetWindowExt(1000, 1000);
-    const bool plain = (flags & DirectPrint) || viewportExt.cy == 0;
-    canvas->SetViewportExt(plain ? 1000 : int(viewportExt.cx * 1000 / viewportExt.cy), -1000);
-    double ox = o.x;
-    if (!(flags & DirectPrint) && viewportExt.cx != 0) ox *= double(viewportExt.cy * 1000 / viewportExt.cx) / 1000.0;
-    const float X = float(hx + ox), Y = float(-1 - (hy + o.y));
-    canvas->SetWindowOrg(X, Y);
-
-    uint32_t c = canvas->GetTextColor();
-    if (!(flags & Mono)) c = uint32_t(m_fontCur.m_color);
-    const uint32_t bk = canvas->GetBkColor();
-    GlyphPaint paint{canvas, m_fontCur.m_nEffect, c, bk, d1, d2, CNxString::PointBuff, counts, polygons};
-    if (m_fontCur.m_nEffect == 7) {
-        paint.effect = 0;
-        paint.colour = ~c & 0xFFFFFF;
-        PaintGlyphEffect(paint);
-    } else if (m_fontCur.m_nEffect == 3) {
-        const int stripes = canvas->SaveCanvas();
-        canvas->SetMapMode(1);
-        NxRgn region;
-        if (StripeRegion(canvas, windowExt, viewportExt, region)) canvas->SelectClipRgn(&region);
-        canvas->SetMapMode(8);
-        canvas->SetWindowExt(1000, 1000);
-        canvas->SetViewportExt(plain ? 1000 : int(viewportExt.cx * 1000 / viewportExt.cy), -1000);
-        canvas->SetWindowOrg(X, Y);
-        paint.effect = 0;
-        PaintGlyphEffect(paint);
-        canvas->SelectClipRgn(nullptr);
-        canvas->RestoreCanvas(stripes);
-    } else {
-        PaintGlyphEffect(paint);
-    }
-    canvas->RestoreCanvas(inner);
-    canvas->SetWindowOrg(previous);
+    DrawLineGlyph(g);
 }
 
 void CArrangeObj::DrawTracker(INxCanvas* canvas, const tagRECT& rect) {

@@ -76,23 +76,7 @@ CPoint CArrangeObj::GetPointOnLine(CNxObj* guide, int position, CPoint* segment)
     std::vector<CPoint> v;
     std::vector<int> lengths;
     const int total = GetSegmentOfBaseline(guide, v, lengths);
-    if (v.empty()) return CPoint();
-    if (lengths.empty()) {
-        if (segment) segment[0] = segment[1] = v.front();
-        return v.front();
-    }
-    const int target = int(int64_t(total) * position / 1000);
-    size_t k = 0;
-    int before = 0;
-    for (; k + 1 < lengths.size(); ++k) {
-        if (before + lengths[k] > target) break;
-        before += lengths[k];
-    }
-    const CPoint& p1 = v[k];
-    const CPoint& p2 = v[k + 1];
-    if (segment) segment[0] = p1, segment[1] = p2;
-    const int len = lengths[k];
-    return CPoint(p1.x + (p2.x - p1.x) * (target - before) / len, p1.y + (p2.y - p1.y) * (target - before) / len);
+    return PointOnSegments(v, lengths, total, position, segment);
 }
 
 CPoint CArrangeObj::GetPointOnCircle(CNxObj* guide, int position, double* half, double* xOffset,

@@ -13,6 +13,8 @@
 #include "fonts/NxFreeType.h"
 #include "gdi/NxBrush.h"
 #include "gdi/NxPen.h"
+#include "gdi/NxRgn.h"
+#include "text/NxString.h"
 #include "text/ScriptRun.h"
 
 namespace ngxcore {
@@ -377,6 +379,135 @@ void PaintGlyphEffect(const GlyphPaint& p) {
         fill(0, 0, 0, p.colour);
         break;
     }
+}
+
+namespace {
+
+// The HORIZONTAL look: everything inside the clip box but th one-unit rows
+// out of every p rows from its top.
+bool BuildStripes(NxCanvas* c, CSize windowExt, CSize viewportExt, NxRgn& region) {
+    tagRECT clip{};
+    c->GetClipBox(&clip);
+    CRect box = CRect(clip);
+    box.NormalizeRect();
+    int th = 1, period = 2;
+    if (windowExt.cy != 0) {
+        th = std::max<int>(1, int(viewportExt.cy * 6 / windowExt.cy));
+        period = std::max<int>(th + 1, int(viewportExt.cy * 18 / windowExt.cy));
+    }
+    CRect device = box;
+    c->LPtoDP(&device);
+    if (!region.CreateRectRgnIndirect(&device)) return false;
+    for (int r = 0; r < box.Height(); ++r) {
+        if (r % period >= th) continue;
+        CRect row(box.left, box.top + r, box.right, box.top + r + 1);
+        c->LPtoDP(&row);
+        NxRgn cut;
+        if (cut.CreateRectRgnIndirect(&row)) region.CombineRgn(&region, &cut, 4);
+    }
+    return true;
+}
+
+}  // namespace
+
+void DrawLineGlyph(const GlyphDraw& d) {
+    NxCanvas* canvas = d.canvas;
+    if (!canvas || !d.line || d.glyph >= d.line->Count()) return;
+    canvas->SetTextAlign(30);
+    canvas->SetPolyFillMode(2);
+    const CSize windowExt = canvas->GetWindowExt();
+    const CSize viewportExt = canvas->GetViewportExt();
+    CSize outline(6, d.pointSize / 30), minimum(6, 6), res(720, 720);
+    canvas->LPtoDP(&outline);
+    canvas->LPtoDP(&minimum);
+    canvas->LPtoDP(&res);
+    const int d1 = std::max<int>(1, int(outline.cy));
+    const int d2 = std::max<int>(1, int(std::min(minimum.cx, minimum.cy)));
+
+    tagLOGFONT lf = d.lf;
+    FT_Face face = nullptr;
+    uint32_t index = 0;
+    if (!ResolveGlyph(*d.line, d.glyph, lf, res, &face, &index)) return;
+    _GLYPHMETRICS gm{};
+    int polygons = 0;
+    static int counts[NxFreeType::kMaxPolygons];
+    CNxString::GetGlyphData(face, &lf, gm, polygons, counts, int(index), d.byIndex ? 0x82 : 2, 0, d.mbFont,
+                            canvas->IsPrinting(), res);
+    if (polygons <= 0 || gm.gmBlackBoxX == 0 || gm.gmBlackBoxY == 0) return;
+    if (d.mark) gm.gmCellIncX = 0;
+    double hx = gm.gmCellIncX * 0.5, hy = gm.gmCellIncY * 0.5;
+    const double a = double(lf.lfEscapement) / 1800 * M_PI;
+    // A mark centres over the glyph it belongs to. The outline is already
+    // copied out, so loading that glyph leaves it alone.
+    if (d.mark && d.baseGlyph > 0 &&
+        FT_Load_Glyph(face, FT_UInt(d.baseGlyph), NxFreeType::GetFreetypeFlags(face)) == 0) {
+        const double A = double(face->glyph->metrics.horiAdvance);
+        hx -= double(int16_t(int64_t(A * std::cos(a)) + 63) >> 6) * 0.5;
+        hy -= double(int16_t(int64_t(A * std::sin(-a)) + 63) >> 6) * 0.5;
+    }
+    const tagPOINTF previous = canvas->OffsetWindowOrg(float(-d.x), float(-d.y));
+    tagPOINTF o = canvas->GetWindowOrg();
+    const double t = 0.7777777777777778 * double(lf.lfHeight) * d.lift;
+    o.x -= float(std::sin(a) * t);
+    o.y -= float(std::cos(a) * t);
+    if (canvas->GetMapMode() != 1 && windowExt.cx != 0 && windowExt.cy != 0) {
+        o.x = float(MulDivDouble(o.x, double(viewportExt.cx), double(windowExt.cx)));
+        o.y = float(MulDivDouble(o.y, double(viewportExt.cy), double(windowExt.cy)));
+    }
+    const bool direct = (d.flags & 0x200) != 0;
+    const int ax = direct || viewportExt.cy == 0 ? 1000 : int(viewportExt.cx * 1000 / viewportExt.cy);
+    double ox = o.x;
+    if (!direct && viewportExt.cx != 0) ox *= double(viewportExt.cy * 1000 / viewportExt.cx) / 1000.0;
+    const float X = float(hx + ox), Y = float(-1 - (hy + o.y));
+    auto glyphMapping = [&]() {
+        canvas->SetMapMode(8);
+        canvas->SetWindowExt(1000, 1000);
+        canvas->SetViewportExt(ax, -1000);
+        canvas->SetWindowOrg(X, Y);
+    };
+    const int inner = canvas->SaveCanvas();
+    glyphMapping();
+    GlyphPaint paint{canvas, d.effect, d.colour, d.back, d1, d2, CNxString::PointBuff, counts, polygons};
+    if (d.effect == 3) {
+        const int stripes = canvas->SaveCanvas();
+        canvas->SetMapMode(1);
+        NxRgn own;
+        NxRgn* region = d.stripes ? d.stripes : &own;
+        bool ready = !region->IsEmpty();
+        if (!ready) ready = BuildStripes(canvas, windowExt, viewportExt, *region);
+        if (ready) canvas->SelectClipRgn(region);
+        glyphMapping();
+        paint.effect = 0;
+        PaintGlyphEffect(paint);
+        canvas->SelectClipRgn(nullptr);
+        canvas->RestoreCanvas(stripes);
+    } else {
+        PaintGlyphEffect(paint);
+    }
+    canvas->RestoreCanvas(inner);
+    canvas->SetWindowOrg(previous);
+}
+
+CPoint PointOnSegments(const std::vector<CPoint>& v, const std::vector<int>& lengths, int total, int position,
+                       CPoint* segment) {
+    if (v.empty()) return CPoint();
+    if (lengths.empty() || v.size() < lengths.size() + 1) {
+        if (segment) segment[0] = segment[1] = v.front();
+        return v.front();
+    }
+    const int target = int(int64_t(total) * position / 1000);
+    size_t k = 0;
+    int before = 0;
+    for (; k + 1 < lengths.size(); ++k) {
+        if (before + lengths[k] > target) break;
+        before += lengths[k];
+    }
+    const CPoint& p1 = v[k];
+    const CPoint& p2 = v[k + 1];
+    if (segment) segment[0] = p1, segment[1] = p2;
+    const int len = lengths[k];
+    if (len == 0) return p1;
+    return CPoint(p1.x + (p2.x - p1.x) * (target - before) / len, p1.y + (p2.y - p1.y) * (target - before) / len);
 }
 
 }  // namespace ngxcore

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CPoint.h"
 #include "base/CSize.h"
 #include "fonts/FontMetricRecords.h"
 #include "gdi/GdiRecords.h"
@@ -21,6 +22,7 @@ struct FT_FaceRec_;
 namespace ngxcore {
 
 class NxCanvas;
+class NxRgn;
 
 // A script run: its first unit, its script code and right-to-left bit, and its
 // bidi level (the same record as the text object's script items).
@@ -90,5 +92,37 @@ void PaintGlyphEffect(const GlyphPaint& p);
 // width w (none for 0).
 void DrawGlyphPolygon(NxCanvas* canvas, float dx, float dy, const tagPOINTF* points, int* counts, int polygons,
                       int w, uint32_t colour);
+
+// One glyph of a line drawn as its outline, its cell centred on (x, y) in
+// the canvas's mapping, in a y-up mapping of one unit a device pixel.
+struct GlyphDraw {
+    NxCanvas* canvas = nullptr;
+    const GlyphLine* line = nullptr;
+    size_t glyph = 0;
+    tagLOGFONT lf{};  // with the escapement the glyph stands at
+    int x = 0, y = 0;
+    uint32_t flags = 0;
+    int pointSize = 0;
+    bool byIndex = true;  // the line holds glyph indices
+    bool mbFont = false;
+    // A glyph that takes no room centres over the glyph baseGlyph (an index, 0 for none).
+    bool mark = false;
+    int32_t baseGlyph = 0;
+    // How far the glyph is lifted from the point: the share of 7/9 of the height.
+    double lift = 0;
+    uint32_t colour = 0;
+    uint32_t back = 0xFFFFFF;
+    int effect = 0;
+    // The stripes of the HORIZONTAL look, built by the first glyph that needs
+    // them and kept by the caller for the rest; null builds them per glyph.
+    NxRgn* stripes = nullptr;
+};
+void DrawLineGlyph(const GlyphDraw& d);
+
+// The point at per-mille position of a polyline of vertices whose segment
+// lengths (tenths of a unit) sum to total; a position beyond the end extends
+// the last segment. segment receives the two ends of the segment used.
+CPoint PointOnSegments(const std::vector<CPoint>& vertices, const std::vector<int>& lengths, int total,
+                       int position, CPoint* segment);
 
 }  // namespace ngxcore
