@@ -234,6 +234,25 @@ def numbering_icon():
     d.line([3, 9, 12, 9], fill=white)
     return [("TextNumIcon.bmp", icon)]
 
+
+def datetime_marker():
+    """18510 Stparea.bmp: the marker drawn at a date or time that is taken from the clock, a
+    16 x 16 calendar leaf with a clock hand on magenta, the colour drawn transparent."""
+    from PIL import ImageDraw
+
+    icon = Image.new("RGB", (16, 16), MAGENTA)
+    d = ImageDraw.Draw(icon)
+    blue, red, white = (30, 80, 170), (200, 40, 40), (255, 255, 255)
+    d.rectangle([1, 2, 14, 14], fill=white, outline=blue)
+    d.rectangle([1, 2, 14, 5], fill=red, outline=blue)
+    d.line([4, 1, 4, 3], fill=blue)
+    d.line([11, 1, 11, 3], fill=blue)
+    # The hands of a clock on the leaf: the value follows the time of printing.
+    d.ellipse([4, 7, 11, 14], outline=blue)
+    d.line([7, 8, 7, 10], fill=blue)
+    d.line([8, 11, 9, 11], fill=blue)
+    return [("Stparea.bmp", icon)]
+
 # Frame bitmaps: (file name at 180 dpi, file name at 360 dpi, border in pixels at 180 dpi, styles).
 # The cell side is three borders; its outer third is the frame, cut by the engine into corner
 # pieces and edge pieces that it repeats along the sides.
@@ -312,6 +331,7 @@ OUTPUTS = [
     fill_patterns,
     engine_icons,
     numbering_icon,
+    datetime_marker,
     frame_bitmaps,
 ]
 

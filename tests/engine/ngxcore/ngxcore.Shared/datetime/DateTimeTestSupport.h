@@ -13,11 +13,28 @@
 #include "../document/DocumentTestSupport.h"
 #include "base/TextEncoding.h"
 #include "document/Ngx.h"
+#include "fonts/NxSystemFontsFC.h"
+#include "fonts/objects/FontObj.h"
+#include "fonts/objects/FontPanel.h"
 
 namespace datetime_test {
 
 class DateTimeTest : public document_test::EngineTest {
 protected:
+    // New objects take their fonts from the shared font panel: a Latin and a
+    // Japanese face of the installed fonts.
+    void SetUp() override {
+        document_test::EngineTest::SetUp();
+        ngxcore::InstallSystemFontSource();
+        ngxcore::CFontPanel* fonts = ngxcore::CFontObj::GetFontPanel();
+        fonts->m_fontSB.SetFaceName(u"DejaVu Sans");
+        fonts->m_fontSB.elfLogFont.lfCharSet = 0;
+        fonts->m_fontSB.SetPoint(240, 240);
+        fonts->m_fontMB.SetFaceName(u"Noto Sans CJK JP");
+        fonts->m_fontMB.elfLogFont.lfCharSet = 128;
+        fonts->m_fontMB.SetPoint(240, 240);
+        fonts->m_bSBFont = true;
+    }
     void TearDown() override {
         ngxcore::Ngx::m_LangID = 1033;
         document_test::EngineTest::TearDown();

@@ -1,0 +1,386 @@
+#include "datetime/CalendarObj.h"
+
+#include <algorithm>
+
+#include "canvas/NxCanvas.h"
+#include "datetime/DateTimePanel.h"
+#include "objects/NxGdi.h"
+#include "objects/NxObjRegistry.h"
+#include "objects/NxObjRoot.h"
+#include "objects/NxPanelList.h"
+#include "package/NgxCtrl.h"
+#include "printer/sheet/LaySheet.h"
+
+namespace ngxcore {
+
+CNxPanel* CCalendarObj::m_pCalendarPanel = nullptr;
+const int CCalendarObj::IDCONVTBL[4] = {CDateTimeDraw::CalLineMB, CDateTimeDraw::CalGridMB, CDateTimeDraw::CalLine,
+                                        CDateTimeDraw::CalGrid};
+
+namespace {
+
+CNxObj* NewCalendarObj(const CRect& rect) { return new CCalendarObj(rect); }
+
+// 6003 is the document's insert command for calendars.
+const NxObjKindRegistration<CCalendarObj> kCalendarKind("CCalendarObj", nullptr, &NewCalendarObj, 6003);
+
+constexpr uint32_t kAll = 0xFFFFFFFF;
+// The months of 1972 to 2036, the years a calendar can be set to: a larger
+// period from a file draws these and no more.
+constexpr int kMaxPeriod = 780;
+
+int ToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+uint32_t Rgb(int red, int green, int blue) {
+    return uint32_t(red & 0xFF) | (uint32_t(green & 0xFF) << 8) | (uint32_t(blue & 0xFF) << 16);
+}
+
+}  // namespace
+
+CCalendarObj::CCalendarObj() {
+    ApplyPanel();
+    m_DateTimeDraw.m_nMode = 2;
+    ClearDecoration();
+    m_pParent = nullptr;
+    m_pen.m_nStyle = 5;
+    SetObjectName(u"Calendar");
+}
+
+CCalendarObj::CCalendarObj(const CRect& rect) : CFontObj(rect) {
+    ApplyPanel();
+    m_DateTimeDraw.m_nMode = 2;
+    m_rect = rect;
+    m_pen.m_nStyle = 5;
+}
+
+void CCalendarObj::ApplyPanel() {
+    UpdateAttributes(kAll, 0, GetPanel());
+    ClearDecoration();
+}
+
+void CCalendarObj::ClearDecoration() { m_fontCur.m_nUnderline = m_fontCur.m_nStrikeout = 0; }
+
+CNxPanel* CCalendarObj::GetPanel() {
+    if (!m_pCalendarPanel) {
+        CNxPanelList::RegisterPanelPointer(&m_pCalendarPanel);
+        auto* panel = new CCalendarPanel;
+        panel->LoadProfile();
+        NxObjRoot::AddPanel(panel);
+        m_pCalendarPanel = panel;
+    }
+    return m_pCalendarPanel;
+}
+
+INxObj* CCalendarObj::Clone() {
+    auto* copy = new CCalendarObj(m_rect);
+    copy->CFontObj::Copy(*this);
+    copy->CopyAttributes(this, kAll);
+    return static_cast<ICalendarObj*>(copy);
+}
+
+void CCalendarObj::Copy(const CCalendarObj& other) {
+    CFontObj::Copy(other);
+    CopyAttributes(const_cast<CCalendarObj*>(&other), kAll);
+}
+
+// ---- properties ----
+
+void CCalendarObj::SetProperties(_CalendarProperty p) {
+    CDateTimeDraw& d = m_DateTimeDraw;
+    d.CalCacheClear();
+    const int previousFormat = d.m_nFormat;
+    d.m_nFormat = p.nFormat >= 0 && p.nFormat < 4 ? IDCONVTBL[p.nFormat] : CDateTimeDraw::CalLine;
+    d.m_nYear = std::clamp(p.nStartingYear, 1972, 2036);
+    d.m_nMonth = std::clamp(p.nStartingMonth, 1, 12);
+    d.m_nTimePeriod = std::max(p.nTimePeriod, 1);
+    d.m_nArrangement = std::max(p.nArrangement, 1);
+    d.m_nOrder = p.nOrder;
+    std::copy(std::begin(p.nWeeklyHolidays), std::end(p.nWeeklyHolidays), d.m_bWeeklyHolidays);
+    d.m_colorWeeklyHolidays = Rgb(p.nWeeklyHolidaysColorRed, p.nWeeklyHolidaysColorGreen, p.nWeeklyHolidaysColorBlue);
+    d.m_nFirstDay = p.nFirstDay;
+    d.m_colorPublicHolidays = Rgb(p.nPublicHolidaysColorRed, p.nPublicHolidaysColorGreen, p.nPublicHolidaysColorBlue);
+    d.m_bCirclePublicHolidays = p.bCirclePublicHolidays;
+    if (!m_pRoot || d.m_nFormat != previousFormat) SetInitSize();
+    if (!m_pRoot) UpdatePanel(kAll, 0, nullptr);
+}
+
+void CCalendarObj::GetProperties(_CalendarProperty& p) {
+    const CDateTimeDraw& d = m_DateTimeDraw;
+    switch (d.m_nFormat) {
+        case CDateTimeDraw::CalGridMB: p.nFormat = 1; break;
+        case CDateTimeDraw::CalLine: p.nFormat = 2; break;
+        case CDateTimeDraw::CalGrid: p.nFormat = 3; break;
+        default: p.nFormat = 0; break;
+    }
+    p.nStartingYear = d.m_nYear;
+    p.nStartingMonth = d.m_nMonth;
+    p.nTimePeriod = d.m_nTimePeriod;
+    p.nArrangement = d.m_nArrangement;
+    p.nOrder = d.m_nOrder;
+    std::copy(std::begin(d.m_bWeeklyHolidays), std::end(d.m_bWeeklyHolidays), p.nWeeklyHolidays);
+    const uint32_t weekly = d.m_colorWeeklyHolidays.m_rgbColor, festival = d.m_colorPublicHolidays.m_rgbColor;
+    p.nWeeklyHolidaysColorRed = int(weekly & 0xFF);
+    p.nWeeklyHolidaysColorGreen = int((weekly >> 8) & 0xFF);
+    p.nWeeklyHolidaysColorBlue = int((weekly >> 16) & 0xFF);
+    p.nFirstDay = d.m_nFirstDay;
+    p.nPublicHolidaysColorRed = int(festival & 0xFF);
+    p.nPublicHolidaysColorGreen = int((festival >> 8) & 0xFF);
+    p.nPublicHolidaysColorBlue = int((festival >> 16) & 0xFF);
+    p.bCirclePublicHolidays = d.m_bCirclePublicHolidays != 0;
+}
+
+void CCalendarObj::SetFontProperties(_FontProperty f) {
+    m_DateTimeDraw.CalCacheClear();
+    CFontObj::SetProperties(f);
+    m_fontCur.m_nOrgPoint = m_fontCur.m_nPoint;
+    ClearDecoration();
+    UpdatePanel(0x100, 0, nullptr);
+    if (!m_pRoot) SetInitSize();
+}
+
+void CCalendarObj::SetFontName(std::u16string face) {
+    m_DateTimeDraw.CalCacheClear();
+    CFontStatus status;
+    status.m_strFace = face;
+    UpdateAttributes(0x108, 1, &status);
+}
+
+void CCalendarObj::SetFontColor(uint32_t colour) {
+    m_DateTimeDraw.CalCacheClear();
+    CFontStatus status;
+    status.m_color = colour;
+    UpdateAttributes(0x108, 0x40, &status);
+}
+
+void CCalendarObj::SetFontStyle(bool bold, bool italic) {
+    m_DateTimeDraw.CalCacheClear();
+    CFontStatus status;
+    status.m_nStyle = (bold ? 2 : 0) + (italic ? 1 : 0);
+    UpdateAttributes(0x108, 4, &status);
+}
+
+void CCalendarObj::SetFontEffect(int32_t effect) {
+    m_DateTimeDraw.CalCacheClear();
+    CFontStatus status;
+    status.m_nEffect = effect;
+    UpdateAttributes(0x108, 8, &status);
+}
+
+void CCalendarObj::SetFontStyle(std::u16string style) {
+    m_DateTimeDraw.CalCacheClear();
+    ChangeFontStyle(style);
+    ClearDecoration();
+}
+
+// ---- attributes ----
+
+bool CCalendarObj::UpdateAttributes(uint64_t mask, int64_t changed, CObject* source) {
+    const bool applied = CFontObj::UpdateAttributes(mask, changed, source);
+    bool result = applied && (!(mask & 0x100) || !(changed & 2));
+    CObject* panel = source ? source : GetPanel();
+    if (auto* p = dynamic_cast<CCalendarPanel*>(panel); p && mask == kAll) {
+        m_DateTimeDraw = p->m_DateTimeDraw;
+        ClearDecoration();
+        SetInitSize();
+        return true;
+    }
+    ClearDecoration();
+    // A font change alone never reshapes the calendar.
+    if (applied && !(mask & 0x100)) SetInitSize();
+    return result;
+}
+
+bool CCalendarObj::UpdatePanel(uint64_t mask, int64_t changed, CObject* panel) {
+    bool result = false;
+    if (mask != 0x80000000u) result = CFontObj::UpdatePanel(mask, changed, panel);
+    CObject* target = panel ? panel : GetPanel();
+    if (auto* p = dynamic_cast<CCalendarPanel*>(target); p && mask == kAll) {
+        p->m_DateTimeDraw = m_DateTimeDraw;
+        result = true;
+    }
+    return result;
+}
+
+bool CCalendarObj::CopyAttributes(CNxObj* source, uint64_t mask) {
+    bool result = false;
+    if (mask == kAll || static_cast<int32_t>(mask & 0xFFFFFFFFu) >= 0) result = CFontObj::CopyAttributes(source, mask);
+    if (auto* other = dynamic_cast<CCalendarObj*>(source)) {
+        m_DateTimeDraw = other->m_DateTimeDraw;
+        result = true;
+    }
+    return result;
+}
+
+bool CCalendarObj::MoveTo(const tagRECT& rect) {
+    m_DateTimeDraw.CalCacheClear();
+    CNxObj::MoveTo(rect);
+    return true;
+}
+
+void CCalendarObj::SetPosProperties(_PosProperty property) {
+    m_DateTimeDraw.CalCacheClear();
+    CNxObj::SetPosProperties(property);
+}
+
+void CCalendarObj::SetColorProperties(_ColorProperty property) {
+    m_DateTimeDraw.CalCacheClear();
+    CNxObj::SetColorProperties(property);
+}
+
+void CCalendarObj::SetLayoutSheet(CLayoutSheet* sheet) {
+    CFontObj::SetLayoutSheet(sheet);
+    m_DateTimeDraw.m_colorPublicHolidays.SetLayoutSheet(sheet);
+    m_DateTimeDraw.m_colorWeeklyHolidays.SetLayoutSheet(sheet);
+}
+
+int64_t CCalendarObj::QueryObject(uint32_t code, uint64_t parameter, int64_t out) {
+    if (code == 30) return 0;
+    if (code == 34) return 1;
+    return CFontObj::QueryObject(code, parameter, out);
+}
+
+// ---- layout ----
+
+void CCalendarObj::SetInitSize() {
+    const CPoint p0 = CNxObj::GetPosition(m_rect, m_nAnchor);
+    ChangeCalendarSize();
+    const CPoint p1 = CNxObj::GetPosition(m_rect, m_nAnchor);
+    CNxObj::MoveTo(static_cast<int32_t>(p0.x - p1.x), static_cast<int32_t>(p0.y - p1.y));
+}
+
+void CCalendarObj::ChangeCalendarSize() {
+    const int margin = GetRectMargin();
+    CRect r = m_rect;
+    r.DeflateRect(margin, margin);
+    const bool quarter = m_nAngle == 90 || m_nAngle == 270;
+    const int format = m_DateTimeDraw.m_nFormat;
+    const int64_t ratio = (format == CDateTimeDraw::CalLineMB || format == CDateTimeDraw::CalLine) ? 10 : 2;
+    if (quarter)
+        r.bottom = r.top + ratio * (r.right - r.left);
+    else
+        r.right = r.left + ratio * (r.bottom - r.top);
+    if (ratio == 2 && m_pRoot) {
+        if (CLayoutSheet* sheet = NxObjRoot::LayoutSheet(m_pRoot)) {
+            tagRECT whole{}, printable{};
+            sheet->GetSheetRect(whole);
+            sheet->GetPrintableRect(printable, whole);
+            const CRect p(printable);
+            if (p.Width() >= 1133 && r.Width() > p.Width()) r.left = p.left, r.right = p.right;
+            if (p.Height() >= 3118 && r.Height() > p.Height()) r.top = p.top, r.bottom = p.bottom;
+        }
+    }
+    r.InflateRect(margin, margin);
+    m_rect = r;
+}
+
+void CCalendarObj::GetMonthGrid(int& columns, int& rows) const {
+    const CDateTimeDraw& d = m_DateTimeDraw;
+    columns = rows = 1;
+    if (d.m_nFormat != CDateTimeDraw::CalGridMB && d.m_nFormat != CDateTimeDraw::CalGrid) return;
+    const int period = std::min(d.m_nTimePeriod, kMaxPeriod);
+    if (period <= 0) return;
+    // The drawing divides by the arrangement: below 1 it counts as 1.
+    const int a = std::max(d.m_nArrangement, 1);
+    if (a <= 3) {
+        columns = a;
+        rows = (period + a - 1) / a;
+    } else if (a <= 6) {
+        rows = a - 3;
+        columns = (period + rows - 1) / rows;
+    }
+}
+
+CRect CCalendarObj::GetMonthCell(const CRect& text, int columns, int rows, int row, int column, int& month) const {
+    const CDateTimeDraw& d = m_DateTimeDraw;
+    const bool quarter = m_nAngle == 90 || m_nAngle == 270;
+    const int64_t w = text.Width() / (quarter ? rows : columns), h = text.Height() / (quarter ? columns : rows);
+    int64_t left;
+    int64_t top;
+    switch (m_nAngle) {
+        case 0: left = text.left + column * w, top = text.top + row * h; break;
+        case 180: left = text.right - (column + 1) * w, top = text.bottom - (row + 1) * h; break;
+        case 90: left = text.right - (row + 1) * w, top = text.top + column * h; break;
+        default: left = text.left + row * w, top = text.bottom - (column + 1) * h; break;
+    }
+    const int index = d.m_nOrder != 0 ? row * columns + column : column * rows + row;
+    month = index < std::min(d.m_nTimePeriod, kMaxPeriod) ? index : -1;
+    return CRect(left, top, left + w, top + h);
+}
+
+void CCalendarObj::Draw(INxCanvas* target, DrawFlag flags) {
+    if (auto* canvas = dynamic_cast<NxCanvas*>(target)) {
+        CNxGdi gdi;
+        gdi.SelectObject(canvas, this, flags, false);
+        if (IsTextureUsed() || IsPatternUsed()) DrawTexture(canvas, m_rect, flags);
+        CRect text = m_rect;
+        const int margin = GetRectMargin();
+        text.DeflateRect(margin, margin);
+        text.NormalizeRect();
+        if (!gdi.DrawMask(canvas, this, flags)) DrawPaint(canvas, m_rect, flags);
+        m_DateTimeDraw.m_nAngle = m_nAngle;
+
+        CNxFontInfo font = m_fontCur;
+        const int format = m_DateTimeDraw.m_nFormat;
+        if (format >= CDateTimeDraw::CalLineMB && format <= CDateTimeDraw::CalLineMB2 && !font.IsMBFont()) {
+            const int effect = m_fontCur.m_nEffect;
+            GetMBFontInfo(font);
+            font.m_nUnderline = font.m_nStrikeout = 0;
+            font.m_nEffect = effect;
+        }
+        int columns = 1, rows = 1;
+        GetMonthGrid(columns, rows);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                int month = -1;
+                const CRect cell = GetMonthCell(text, columns, rows, r, c, month);
+                if (month >= 0) m_DateTimeDraw.CalendarPaint(canvas, font, cell, flags, month);
+            }
+        }
+        gdi.UnSelectObject(canvas);
+    }
+    CFontObj::Draw(target, flags);
+}
+
+// ---- label.xml ----
+
+void CCalendarObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
+    CFontObj::SerializeXML(ctrl, node, save);
+    CDateTimeDraw& d = m_DateTimeDraw;
+    if (save) {
+        xmlNodePtr style = ctrl.CreateNode("text:calendarStyle", node);
+        ctrl.SetAttributeLong("format", int64_t(d.m_nFormat) - CDateTimeDraw::CalLineMB, style);
+        ctrl.SetAttributeLong("year", d.m_nYear, style);
+        ctrl.SetAttributeLong("month", d.m_nMonth, style);
+        ctrl.SetAttributeLong("calendarPeriod", d.m_nTimePeriod, style);
+        ctrl.SetAttributeLong("calendarRow", d.m_nArrangement, style);
+        ctrl.SetAttributeLong("calendarAlign", d.m_nOrder, style);
+
+        xmlNodePtr holidays = ctrl.CreateNode("text:holyday", node);
+        ctrl.SetAttributeBOOL("holyCircle", d.m_bCirclePublicHolidays != 0, holidays);
+        ctrl.SetAttributeColor("festColor", d.m_colorPublicHolidays.m_rgbColor, holidays);
+        ctrl.SetAttributeLong("festPrintColorNumber", d.m_colorPublicHolidays.m_nColorNumber, holidays);
+        ctrl.SetAttributeColor("holiColor", d.m_colorWeeklyHolidays.m_rgbColor, holidays);
+        ctrl.SetAttributeLong("holiPrintColorNumber", d.m_colorWeeklyHolidays.m_nColorNumber, holidays);
+        ctrl.SetAttributeList("weekHolyday", d.m_bWeeklyHolidays, 7, holidays);
+        ctrl.SetAttributeList("monthHolyday", d.m_bPublicHolidays, 31, holidays);
+        return;
+    }
+    xmlNodePtr style = ctrl.GetNode("text:calendarStyle", node);
+    d.m_nFormat = ToInt(ctrl.GetAttributeLong("format", style, 3) + CDateTimeDraw::CalLineMB);
+    d.m_nYear = ToInt(ctrl.GetAttributeLong("year", style, 2007));
+    d.m_nMonth = ToInt(ctrl.GetAttributeLong("month", style, 1));
+    d.m_nTimePeriod = ToInt(ctrl.GetAttributeLong("calendarPeriod", style, 1));
+    d.m_nArrangement = ToInt(ctrl.GetAttributeLong("calendarRow", style, 1));
+    d.m_nOrder = ToInt(ctrl.GetAttributeLong("calendarAlign", style, 0));
+
+    xmlNodePtr holidays = ctrl.GetNode("text:holyday", node);
+    d.m_bCirclePublicHolidays = ctrl.GetAttributeBOOL("holyCircle", holidays, false);
+    d.m_colorPublicHolidays.m_rgbColor = ctrl.GetAttributeColor("festColor", holidays, 0x0000FF);
+    d.m_colorPublicHolidays.m_nColorNumber = ToInt(ctrl.GetAttributeLong("festPrintColorNumber", holidays, 2));
+    d.m_colorWeeklyHolidays.m_rgbColor = ctrl.GetAttributeColor("holiColor", holidays, 0x0000FF);
+    d.m_colorWeeklyHolidays.m_nColorNumber = ToInt(ctrl.GetAttributeLong("holiPrintColorNumber", holidays, 2));
+    ctrl.GetAttributeList("weekHolyday", holidays, d.m_bWeeklyHolidays, 7, 0);
+    ctrl.GetAttributeList("monthHolyday", holidays, d.m_bPublicHolidays, 31, 0);
+}
+
+}  // namespace ngxcore

@@ -1,0 +1,42 @@
+#pragma once
+// A platform canvas that writes down the texts, bitmaps and ellipses it is
+// asked to draw, with the turn of the font each text went out in.
+#include <string>
+#include <vector>
+
+#include "canvas/NxCanvasIOS.h"
+#include "gdi/NxFontBase.h"
+
+namespace ngxcore::test {
+
+class TextCanvas : public NxCanvasIOS {
+public:
+    struct Text {
+        int x, y;
+        std::u16string text;
+        int64_t escapement;
+        int64_t height;
+    };
+    using NxCanvasIOS::Arc;
+    using NxCanvasIOS::TextOut;
+
+    bool TextOut(int x, int y, const std::u16string& text) override {
+        tagLOGFONT lf{};
+        if (NxFontBase* font = GetCurrentFont()) font->GetLogFont(&lf);
+        texts.push_back({x, y, text, lf.lfEscapement, lf.lfHeight});
+        return true;
+    }
+    bool DrawBmp(int x, int y, int width, int height, NxBitmap*, int, int, int, int, bool) override {
+        bitmaps.push_back(CRect(x, y, x + width, y + height));
+        return true;
+    }
+    bool Arc(const tagRECT* rect, tagPOINT, tagPOINT) override {
+        if (rect) ellipses.push_back(*rect);
+        return true;
+    }
+    std::vector<Text> texts;
+    std::vector<CRect> bitmaps;
+    std::vector<CRect> ellipses;
+};
+
+}  // namespace ngxcore::test
