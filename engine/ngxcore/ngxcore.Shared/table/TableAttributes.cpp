@@ -99,9 +99,16 @@ bool CTableObj::UpdatePanel(uint64_t groups, int64_t colourSelector, CObject* pa
 
 // ---- font and text settings over all cells ----
 
+CTableObj::RelayoutBatch::~RelayoutBatch() {
+    if (--m_table.m_nRelayoutBatch > 0 || !m_table.m_bRelayoutPending) return;
+    m_table.m_bRelayoutPending = false;
+    m_table.QueryObject(6, 0, 0);
+}
+
 void CTableObj::UpdateCellAttributes(uint64_t groups, int64_t field, CObject& status) {
     CNxObjList objects;
     if (GetObjects(objects, 0, nullptr) == 0) return;
+    RelayoutBatch batch(*this);
     for (CNxObj* object : objects) object->UpdateAttributes(groups, field, &status);
 }
 
@@ -193,6 +200,7 @@ void CTableObj::SetTextControl(int32_t mode) {
 void CTableObj::SetFontProperties(const _FontProperty& property) {
     CNxObjList objects;
     GetObjects(objects, 0, nullptr);
+    RelayoutBatch batch(*this);
     for (CNxObj* object : objects)
         if (const TableFontPropertyAccess* access = FindTableFontProperties(object->GetClassName()))
             if (access->set) access->set(*object, property);
@@ -201,6 +209,7 @@ void CTableObj::SetFontProperties(const _FontProperty& property) {
 void CTableObj::SetFontStyle(const std::u16string& style) {
     CNxObjList objects;
     GetObjects(objects, 0, nullptr);
+    RelayoutBatch batch(*this);
     for (CNxObj* object : objects) {
         const TableFontPropertyAccess* access = FindTableFontProperties(object->GetClassName());
         if (!access || !access->get || !access->set) continue;
@@ -243,6 +252,10 @@ int64_t CTableObj::QueryObject(uint32_t code, uint64_t parameter, int64_t out) {
             }
             return 1;
         case 6:
+            if (m_nRelayoutBatch > 0) {
+                m_bRelayoutPending = true;
+                return 1;
+            }
             Invalidate(nullptr);
             UpdateSize(0);
             Invalidate(nullptr);

@@ -217,6 +217,7 @@ void CTableObj::DrawTrackerHandle(INxCanvas* canvasInterface, int32_t handle, ta
 }
 
 void CTableObj::SetRTLMode(bool rightToLeft) {
+    RelayoutBatch batch(*this);
     for (auto& cell : m_CellList) {
         auto* text = dynamic_cast<CTextObj*>(cell->m_pObj);
         if (!text) continue;

@@ -214,6 +214,21 @@ protected:
     // Sends one font or text status field to every cell object.
     void UpdateCellAttributes(uint64_t groups, int64_t field, CObject& status);
 
+    // While one lives, the relayouts cell objects ask for are gathered into
+    // one at its end, so a setting over n cells costs one relayout, not n.
+    class RelayoutBatch {
+    public:
+        explicit RelayoutBatch(CTableObj& table) : m_table(table) { ++m_table.m_nRelayoutBatch; }
+        ~RelayoutBatch();
+        RelayoutBatch(const RelayoutBatch&) = delete;
+        RelayoutBatch& operator=(const RelayoutBatch&) = delete;
+
+    private:
+        CTableObj& m_table;
+    };
+    int m_nRelayoutBatch = 0;
+    bool m_bRelayoutPending = false;
+
 protected:
     void UpdateAxisGrid(bool columns, UgMode mode);
     // Scales a grid point onto an inner rectangle of document or device units.
