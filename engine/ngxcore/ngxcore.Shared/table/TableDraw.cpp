@@ -147,6 +147,8 @@ void CTableObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
         gdi.SelectObject(canvas, this, flags, true);
         tagLOGPEN pen = GetLogPen();
         if (NxPen* selected = canvas->GetCurrentPen()) selected->GetLogPen(&pen);
+        // A pen without ink reports no width; the guide drawn in its place keeps the table's.
+        if (pen.lopnStyle == 5) pen.lopnWidth = GetLogPen().lopnWidth;
         const bool printing = canvas->IsPrinting() || (flags & Print) || (flags & PAFImage);
         if (pen.lopnStyle == 5 && !printing) {
             // A table without lines still shows where its cells are, on screen only.

@@ -3,6 +3,9 @@
 // lines in print for a table without a pen.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <utility>
 #include <vector>
 
 #include "../outline/PrintPage.h"
@@ -109,6 +112,123 @@ TEST(TableDraw, SelectedRangeIsInverted) {
     t.DrawSelectCell(&twice.canvas, 1024, 1025);
     twice.Snap();
     EXPECT_EQ(twice.InkInRow(top + 50, left + 5, left + 195), 0);
+}
+
+}  // namespace
+}  // namespace ngxcore
+
+namespace ngxcore {
+namespace {
+
+// A white screen surface of scale times the canvas's size in each direction.
+class Screen {
+public:
+    Screen(int width, int height, float scale)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width * scale), int(height * scale))),
+          cr(cairo_create(surface)) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_scale(cr, scale, scale);
+        canvas.Attach(cr, tagSIZE{width, height}, scale);
+    }
+    ~Screen() {
+        canvas.Detach();
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    uint32_t Pixel(int x, int y) {
+        cairo_surface_flush(surface);
+        const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+    // The runs of pixels other than white along a row: (start, length).
+    std::vector<std::pair<int, int>> Runs(int y) {
+        std::vector<std::pair<int, int>> runs;
+        const int w = cairo_image_surface_get_width(surface);
+        for (int x = 0; x < w; ++x) {
+            if (Pixel(x, y) == 0xFFFFFF) continue;
+            if (!runs.empty() && runs.back().first + runs.back().second == x)
+                ++runs.back().second;
+            else
+                runs.push_back({x, 1});
+        }
+        return runs;
+    }
+    NxCanvas canvas;
+    cairo_surface_t* surface;
+    cairo_t* cr;
+};
+
+// Three columns of 100 and two rows of 100 at (20, 20) with pen width 5, one unit a screen point.
+void ScreenTable(CTableObj& t, int penStyle) {
+    t.m_pen.m_nStyle = uint32_t(penStyle);
+    t.m_pen.m_width.x = 5;
+    t.m_rect = CRect(20, 20, 20, 20);
+    t.SetGridSize(CSize(3, 2));
+    t.m_XGrid.assign({0, 100, 200, 300});
+    t.m_YGrid.assign({0, 100, 200});
+    t.AdjustPositionToGrid();
+    t.UpdateCellAssign();
+}
+
+TEST(TableDraw, GuideLinesOnScreen) {
+    struct Case {
+        uint32_t background;
+        uint32_t guide;
+    };
+    for (const Case& c : {Case{0xFFFFFF, 0xC0C0C0}, Case{0x00C0FF, 0x808080}}) {
+        Screen screen(400, 300, 1.0f);
+        CTableObj t;
+        ScreenTable(t, 5);
+        t.m_bkColor = CNxColor(c.background, 0);
+        t.Draw(&screen.canvas, INxObj::Normal);
+        const auto runs = screen.Runs(70);
+        ASSERT_EQ(runs.size(), 4u) << c.guide;
+        for (const auto& [x, n] : runs) {
+            EXPECT_EQ(n, 5);
+            EXPECT_EQ(screen.Pixel(x, 70), c.guide) << std::hex << c.background;
+        }
+    }
+}
+
+TEST(TableDraw, ZoomedScreenDrawsBandsInItsOwnPixels) {
+    Screen plain(400, 300, 1.0f), zoomed(400, 300, 2.0f);
+    CTableObj t;
+    ScreenTable(t, 0);
+    t.Draw(&plain.canvas, INxObj::Normal);
+    t.Draw(&zoomed.canvas, INxObj::Normal);
+    const auto one = plain.Runs(70), two = zoomed.Runs(140);
+    ASSERT_EQ(one.size(), 4u);
+    ASSERT_EQ(two.size(), one.size()) << "every boundary once";
+    for (size_t i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(two[i].second, 2 * one[i].second);
+        EXPECT_NEAR(two[i].first, 2 * one[i].first, 1);
+    }
+}
+
+TEST(TableDraw, HandlesAndTheCurrentCell) {
+    Screen screen(400, 300, 1.0f);
+    CTableObj t;
+    ScreenTable(t, 5);
+    t.DrawHandle(&screen.canvas, INxObj::SelectPoint, 1024 + 4);
+    // The halftone frame lies just inside the cell of column 2, row 2, and nowhere else.
+    const CRect cell = t.GetCellPosition(1024 + 4, CTableObj::Outside, &screen.canvas);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (screen.Pixel(x, y) != 0xFFFFFF) (cell.PtInRect(CPoint(x, y)) ? inside : outside)++;
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(screen.Pixel(int(cell.left + cell.right) / 2, int(cell.top + cell.bottom) / 2), 0xFFFFFFu)
+        << "a frame, not a fill";
+
+    Screen handles(400, 300, 1.0f);
+    t.DrawHandle(&handles.canvas, INxObj::SelectObject, 0);
+    const CRect frame = t.m_rect;
+    EXPECT_NE(handles.Pixel(int(frame.left), int(frame.top)), 0xFFFFFFu);
+    EXPECT_NE(handles.Pixel(int(frame.right), int(frame.bottom)), 0xFFFFFFu);
+    EXPECT_EQ(handles.Pixel(int(t.GetHandle(10, INxObj::SelectObject).x), int(frame.top)), 0xFFFFFFu)
+        << "boundary handles are not drawn";
 }
 
 }  // namespace
