@@ -104,8 +104,14 @@ int64_t ITextObjIOS::getCharCount() { return pTextObj ? pTextObj->GetCharCount()
 
 int64_t ITextObjIOS::getCaret() { return pTextObj ? pTextObj->GetCaret() : 0; }
 
-void ITextObjIOS::setCaret(INxCanvasIOS&, int64_t position) {
-    if (pTextObj) pTextObj->SetCaret(Low32(position));
+void ITextObjIOS::setCaret(INxCanvasIOS& canvas, int64_t position) {
+    if (pTextObj) pTextObj->SetCaret(canvas.GetCanvas(), Low32(position));
+}
+
+void ITextObjIOS::setInitOption(int64_t option) {
+    // The insert kinds the engine knows: 3 places a text as 2 does.
+    if (!pTextObj || option < 0 || option > 3) return;
+    pTextObj->SetInitOption(option == 0 ? ngxcore::INSTEXT_NONE : option == 1 ? ngxcore::INSTEXT_6012 : ngxcore::INSTEXT_6016, false);
 }
 
 int64_t ITextObjIOS::getSelectionStart() { return pTextObj ? pTextObj->GetSelectionStart() : 0; }

@@ -40,6 +40,8 @@ public:
     int64_t getCharCount();
     int64_t getCaret();
     void setCaret(INxCanvasIOS& canvas, int64_t position);
+    // A new text's first settings from its sheet: 0, 1 or 2 (3 acts as 2).
+    void setInitOption(int64_t option);
     int64_t moveCaretLeft(INxCanvasIOS& canvas, bool shift, bool ctrl);
     int64_t moveCaretRight(INxCanvasIOS& canvas, bool shift, bool ctrl);
     int64_t moveCaretUp(INxCanvasIOS& canvas, bool shift, bool ctrl);

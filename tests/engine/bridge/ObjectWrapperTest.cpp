@@ -1,4 +1,6 @@
 // Property records crossing into a real text object and back.
+#include <tuple>
+
 #include "BridgeTestSupport.h"
 #include "INgxIOS.h"
 #include "INxCanvasIOS.h"
@@ -102,6 +104,26 @@ TEST_F(ObjectWrapperTest, RecordEdgeCases) {
     text->setProperty(para);
     EXPECT_EQ(engine->m_nInLineAlign, ngxcore::INLINE_BOTTOM);
     EXPECT_EQ(engine->m_nAngle, 90);
+    TextPropertyIOS back;
+    text->getProperty(back);
+    EXPECT_EQ(back.inLineAlign, 3);
+    EXPECT_EQ(back.nAngle, 90);
+}
+
+TEST_F(ObjectWrapperTest, InitialOptionThreeActsAsTwoAndFourDoesNothing) {
+    auto made = [&](int64_t option) {
+        auto t = std::dynamic_pointer_cast<ITextObjIOS>(doc.createObject(13));
+        t->setInitOption(option);
+        TextPropertyIOS p;
+        t->getProperty(p);
+        return std::make_tuple(p.control, p.hAlign, p.vAlign, p.bVertical, t->getPosition().size.height);
+    };
+    auto untouched = std::dynamic_pointer_cast<ITextObjIOS>(doc.createObject(13));
+    TextPropertyIOS plain;
+    untouched->getProperty(plain);
+    EXPECT_EQ(made(3), made(2));
+    EXPECT_EQ(std::get<0>(made(4)), plain.control);
+    EXPECT_EQ(std::get<0>(made(1)), ngxcore::AUTOLEN) << "automatic placement on an automatic-length tape";
 }
 
 TEST_F(ObjectWrapperTest, FactoryAndCountsInCodeUnits) {
@@ -222,7 +244,8 @@ TEST_F(ObjectWrapperTest, CaretMovesByKey) {
     EXPECT_EQ(text->moveCaret(canvas, 37), 7);
     EXPECT_EQ(text->moveCaret(canvas, 99), 0);
     text->setSelection(1, 4);
+    EXPECT_EQ(text->getCaret(), 4) << "the caret goes with the selection's end";
     text->resetSelect(canvas);
-    EXPECT_EQ(text->getSelectionStart(), 0);
-    EXPECT_EQ(text->getSelectionEnd(), 0);
+    EXPECT_EQ(text->getSelectionStart(), 4);
+    EXPECT_EQ(text->getSelectionEnd(), 4);
 }

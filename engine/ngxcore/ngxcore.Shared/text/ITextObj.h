@@ -103,6 +103,23 @@ public:
     virtual bool IsOutOfExistence() = 0;
     virtual void GetInnerObjects(std::vector<INxObj*>& out) = 0;
 
+    // Caret on the canvas, pointing and selecting: the character index
+    // nearest to a point; the canvas caret placed at the caret; a selection
+    // made and shown; caret and both selection ends put at i.
+    virtual int32_t GetCaretPos(INxCanvas* canvas, tagPOINT point) = 0;
+    virtual void ShowCaret(INxCanvas* canvas) = 0;
+    virtual void SelectText(INxCanvas* canvas, int32_t start, int32_t end) = 0;
+    virtual void SetCaret(INxCanvas* canvas, int32_t i) = 0;
+    // Combined characters: 0 (cannot), 1 (the selection can be combined) or
+    // 2 (it is one combined cell that can be released); the switch, true
+    // when a cell was made; what the character at i holds (0 nothing
+    // special, 1 a combined cell, 2 another inner object).
+    virtual int32_t IsKumimojiEnabled() = 0;
+    virtual bool SetKumimoji(INxCanvas* canvas) = 0;
+    virtual int32_t CheckKumimojiAndField(int32_t i) = 0;
+    // The frame mode, options, size and frame of a new text from its sheet.
+    virtual void SetInitOption(enumInsText kind, bool automatic) = 0;
+
 protected:
     ~ITextObj() = default;
 };

@@ -169,10 +169,7 @@ bool CTextObj::AddString(uint16_t ch, CNxObj* obj, int force, uint16_t prev) {
     delete obj;
     m_strText.insert(m_strText.begin() + caret, ch);
     m_nOrgPoint = std::max(m_nOrgPoint, m_fontCur.m_nPoint);
-    for (NXNUMAREA& a : m_vecNumArea) {
-        if (a.bgn >= caret) ++a.bgn, ++a.end;
-        else if (a.bgn < caret && caret < a.end) ++a.end;
-    }
+    UpdateNumberingArea(caret);
     ++m_nCharCount;
     m_nCaret = m_nSelStart = m_nSelEnd = caret + 1;
     return true;

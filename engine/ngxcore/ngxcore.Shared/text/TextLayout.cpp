@@ -562,6 +562,8 @@ void CTextObj::GetProperties(_TextProperty& p) {
     p.nVAlign = m_nVAlign;
     p.nCharSpace = m_nCharSpace;
     p.nLineSpace = m_nLineSpace;
+    p.nInLineAlign = m_nInLineAlign;
+    p.nAngle = m_nAngle;
 }
 void CTextObj::GetFontProperties(_FontProperty& p) {
     // A shrunk text reports the size the user chose, not the fitted one.

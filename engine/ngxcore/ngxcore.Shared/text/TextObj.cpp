@@ -471,7 +471,7 @@ int64_t CTextObj::QueryObject(uint32_t code, uint64_t arg, int64_t extra) {
     case 10: return m_bCurrent;
     case 11: return m_nSelStart != m_nSelEnd ? 1 : 0;
     case 12: return m_vecNumArea.empty() ? 0 : 1;
-    case 13: return 0;  // numbering belongs to the numbering file
+    case 13: return IsNumberingEnabled();
     case 14: return linkChild ? 0 : 264959;
     case 15:
         if (CFontObj::QueryObject(15, arg, extra)) return 1;
@@ -495,7 +495,7 @@ int64_t CTextObj::QueryObject(uint32_t code, uint64_t arg, int64_t extra) {
     case 22: return 229;
     case 23: return m_bNullBlock;
     case 26: return m_bAspectNormal == 0 ? 1 : 0;
-    case 32: return 0;
+    case 32: return IsKumimojiEnabled();
     case 36:
     case 41:
         return (QueryObject(16, 0, 0) == 0 || QueryObject(15, 0, 0) == 1 || m_pen.m_nStyle != 5 ||
@@ -754,191 +754,6 @@ void CTextObj::SerializeStrings(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
         m_listString.push_back(run);
         c += take;
     }
-}
-
-namespace {
-
-// The nested text of a kumimoji character (a placeholder holding a text object).
-CTextObj* KumimojiAt(CTextObj& text, int i) {
-    if (i < 0 || i >= static_cast<int>(text.m_strText.size()) || text.m_strText[static_cast<size_t>(i)] != 0x7F)
-        return nullptr;
-    int start = 0;
-    auto it = text.RunAt(i, start);
-    if (it == text.m_listString.end()) return nullptr;
-    return dynamic_cast<CTextObj*>((*it)->GetInnerObj());
-}
-
-}  // namespace
-
-bool CTextObj::IsCaretInNumbering(int32_t i) {
-    return std::any_of(m_vecNumArea.begin(), m_vecNumArea.end(),
-                       [i](const NXNUMAREA& a) { return a.bgn < i && i < a.end; });
-}
-
-int32_t CTextObj::IsNumberingEnabled() {
-    if (m_nSelStart == m_nSelEnd) return 0;
-    const int a = std::clamp(std::min(m_nSelStart, m_nSelEnd), 0, m_nCharCount);
-    const int b = std::clamp(std::max(m_nSelStart, m_nSelEnd), 0, m_nCharCount);
-    if (IsCaretInNumbering(a) || IsCaretInNumbering(b)) return 0;
-    for (const NXNUMAREA& area : m_vecNumArea)
-        if (area.bgn >= a && area.end <= b) return 2;
-    if (b - a == 1 && KumimojiAt(*this, a)) return 1;
-    const int end = std::min(b, static_cast<int>(m_strText.size()));
-    for (int i = a; i < end; ++i)
-        if (m_strText[static_cast<size_t>(i)] == 0x7F) return 0;
-    return 1;
-}
-
-void CTextObj::SetNumbering(bool on) {
-    if (m_nSelStart == m_nSelEnd) return;
-    const int a = std::clamp(std::min(m_nSelStart, m_nSelEnd), 0, m_nCharCount);
-    const int b = std::clamp(std::max(m_nSelStart, m_nSelEnd), 0, m_nCharCount);
-    // A kumimoji numbers its whole cell or nothing.
-    auto setChild = [&](int i, bool value) {
-        CTextObj* cell = KumimojiAt(*this, i);
-        if (!cell) return;
-        cell->m_vecNumArea.clear();
-        if (value) cell->m_vecNumArea.push_back(NXNUMAREA{0, cell->m_nCharCount});
-    };
-    for (size_t k = m_vecNumArea.size(); k-- > 0;) {
-        const NXNUMAREA area = m_vecNumArea[k];
-        if (area.bgn < a || area.end > b) continue;
-        setChild(area.bgn, on);
-        m_vecNumArea.erase(m_vecNumArea.begin() + static_cast<std::ptrdiff_t>(k));
-    }
-    if (on) {
-        m_vecNumArea.push_back(NXNUMAREA{a, b});
-        setChild(a, true);
-    }
-}
-
-namespace {
-
-bool IsWordSpace(char16_t ch) {
-    switch (ch) {
-    case u'\n': case u'\r': case u' ': case u'"': case u'\'': case u'(': case u')': case u',': case u'.':
-    case u'{': case u'}': return true;
-    default: return false;
-    }
-}
-
-// A character the caret does not stop before: a combining one, or one drawn
-// with no advance of its own. The paragraph mark has no advance either but
-// ends its line, so the caret stops before it.
-bool ContinuesCluster(const CNxString& run, int i) {
-    if (run.IsCombinativeChar(i, 1)) return true;
-    return run.size() >= 2 && run[static_cast<size_t>(i)] != kParaEnd && run.IsOffsetZero(i);
-}
-
-}  // namespace
-
-int32_t CTextObj::MoveCaret(INxCanvas* canvas, int32_t key, bool shift, bool ctrl) {
-    if (m_nCharCount < 1 || m_bNullBlock) return 0;
-    // Direction of each arrow (Left, Up, Right, Down) at the four angles:
-    // 0 back, 1 previous line, 2 forward, 3 next line.
-    static constexpr int kTurn[4][4] = {{0, 1, 2, 3}, {3, 0, 1, 2}, {2, 3, 0, 1}, {1, 2, 3, 0}};
-    int index = 0;
-    if (key == 36) {
-        index = MoveCaretHomeImpl(ctrl);
-    } else if (key == 35) {
-        index = MoveCaretEndImpl(ctrl);
-    } else if (key >= 37 && key <= 40 && EffectiveAngle() % 90 == 0) {
-        switch (kTurn[EffectiveAngle() / 90][key - 37]) {
-        case 0: index = MoveCaretLeftImpl(ctrl); break;
-        case 2: index = MoveCaretRightImpl(ctrl); break;
-        // Moving between lines needs the caret's place on a canvas, which
-        // text drawing provides; until then the caret stays.
-        default: index = m_nCaret; break;
-        }
-    }
-    index = std::clamp(index, 0, m_nCharCount);
-    if (shift) m_nSelEnd = index;
-    m_nCaret = index;
-    if (!shift) ResetSelect(canvas);
-    return index;
-}
-
-int CTextObj::MoveCaretLeftImpl(bool ctrl) {
-    if (m_pRoot && m_pRoot->GetRTLMode()) {
-        // Keep the mirror from recursing: forward of a left-to-right text.
-        Ngx* root = m_pRoot;
-        m_pRoot = nullptr;
-        const int r = MoveCaretRightImpl(ctrl);
-        m_pRoot = root;
-        return r;
-    }
-    const int n = static_cast<int>(m_strText.size());
-    if (ctrl) {
-        int i = m_nCaret - 1;
-        if (m_nCaret > 1) {
-            while (i >= 1 && i < n && IsWordSpace(m_strText[static_cast<size_t>(i)])) --i;
-            --i;
-        }
-        while (i >= 0 && !(i < n && IsWordSpace(m_strText[static_cast<size_t>(i)]))) --i;
-        return std::max(i + 1, 0);
-    }
-    int i = m_nCaret - 1;
-    while (i >= 1 && !m_bVertical && i < n) {
-        int start = 0;
-        auto it = RunAt(i, start);
-        if (it == m_listString.end()) break;
-        const CNxString& run = **it;
-        if (ContinuesCluster(run, i - start)) --i;
-        else
-            break;
-    }
-    return std::max(i, 0);
-}
-
-int CTextObj::MoveCaretRightImpl(bool ctrl) {
-    if (m_pRoot && m_pRoot->GetRTLMode()) {
-        Ngx* root = m_pRoot;
-        m_pRoot = nullptr;
-        const int r = MoveCaretLeftImpl(ctrl);
-        m_pRoot = root;
-        return r;
-    }
-    if (m_nCaret >= m_nCharCount) return m_nCharCount;
-    const int n = std::min(m_nCharCount, static_cast<int>(m_strText.size()));
-    if (ctrl) {
-        int i = m_nCaret;
-        while (i < n && !IsWordSpace(m_strText[static_cast<size_t>(i)])) ++i;
-        while (i < n && IsWordSpace(m_strText[static_cast<size_t>(i)])) ++i;
-        return i;
-    }
-    int j = m_nCaret;
-    while (!m_bVertical && j + 1 < n) {
-        int start = 0;
-        auto it = RunAt(j + 1, start);
-        if (it == m_listString.end()) break;
-        if (ContinuesCluster(**it, j + 1 - start)) ++j;
-        else
-            break;
-    }
-    return j + 1;
-}
-
-int CTextObj::MoveCaretHomeImpl(bool ctrl) {
-    if (ctrl || m_listString.empty()) return 0;
-    int start = 0;
-    auto it = RunAt(m_nCaret, start);
-    while (it != m_listString.begin()) {
-        auto prev = std::prev(it);
-        if ((*prev)->IsLineEnd()) break;
-        start -= static_cast<int>((*prev)->size());
-        it = prev;
-    }
-    return start;
-}
-
-int CTextObj::MoveCaretEndImpl(bool ctrl) {
-    if (ctrl || m_listString.empty()) return m_nCharCount;
-    int start = 0;
-    for (auto it = RunAt(m_nCaret, start); it != m_listString.end(); ++it) {
-        start += static_cast<int>((*it)->size());
-        if ((*it)->IsLineEnd()) return start - 1;
-    }
-    return m_nCharCount;
 }
 
 }  // namespace ngxcore

@@ -114,11 +114,7 @@ public:
     int32_t MoveCaretHome(INxCanvas* c, bool shift, bool ctrl) override { return MoveCaret(c, 36, shift, ctrl); }
     int32_t MoveCaretEnd(INxCanvas* c, bool shift, bool ctrl) override { return MoveCaret(c, 35, shift, ctrl); }
     int32_t MoveCaret(INxCanvas* canvas, int32_t key, bool shift, bool ctrl) override;
-    // The highlight belongs to text drawing; here the selection collapses.
-    int32_t ResetSelect(INxCanvas*) override {
-        m_nSelStart = m_nSelEnd = m_nCaret;
-        return m_nCaret;
-    }
+    int32_t ResetSelect(INxCanvas* canvas) override;
     int MoveCaretLeftImpl(bool ctrl);
     int MoveCaretRightImpl(bool ctrl);
     int MoveCaretHomeImpl(bool ctrl);
@@ -127,13 +123,11 @@ public:
     void SetCaret(int32_t caret) override { m_nCaret = std::clamp(caret, 0, m_nCharCount); }
     int32_t GetCharCount() override { return m_nCharCount; }
     int32_t GetSelectionStart() override { return m_nSelStart; }
-    void SetSelectionStart(int32_t pos) override { m_nSelStart = pos; }
+    void SetSelectionStart(int32_t pos) override { SetSelection(pos, m_nSelEnd); }
     int32_t GetSelectionEnd() override { return m_nSelEnd; }
-    void SetSelectionEnd(int32_t pos) override { m_nSelEnd = pos; }
-    void SetSelection(int32_t start, int32_t end) override {
-        m_nSelStart = start;
-        m_nSelEnd = end;
-    }
+    void SetSelectionEnd(int32_t pos) override { SetSelection(m_nSelStart, pos); }
+    // Ordered and clamped into the text; the caret goes to the end.
+    void SetSelection(int32_t start, int32_t end) override;
     void ResetCurrentFlag() override;
     void SetCurrentFlag() override;
     bool IsCurrentText() override { return m_bCurrent != 0; }
@@ -176,6 +170,68 @@ public:
     int32_t IsNumberingEnabled() override;
     void SetNumbering(bool on) override;
     void GetInnerObjects(std::vector<INxObj*>& out) override;
+
+    // ---- caret, selection and pointing (TextCaret.cpp) ----
+    int32_t GetCaretPos(INxCanvas* canvas, tagPOINT point) override;
+    void ShowCaret(INxCanvas* canvas) override;
+    void SelectText(INxCanvas* canvas, int32_t start, int32_t end) override;
+    void SetCaret(INxCanvas* canvas, int32_t i) override;
+    // A working copy follows its parent's caret and selection.
+    void GetSelectInfo();
+    int MoveCaretUpImpl(INxCanvas* canvas, int angle, bool);
+    int MoveCaretDownImpl(INxCanvas* canvas, int angle, bool);
+    int CaretLeft();
+    int CaretRight();
+    bool IsOffsetZero(int i);
+    // Half the height of the line before (upper) or after (lower) the line
+    // of character i: the probe distance of line moves.
+    int GetUpperLineHeight(int i);
+    int GetLowerLineHeight(int i);
+    // The caret rectangle at index (-1: the caret) in object units.
+    void GetCaretPosSize(NxCanvas* canvas, CSize* size, CPoint* pos, int index);
+    // The caret of an empty line, h thick, at each effective angle.
+    void GetCaretPosSizeByAngle0(CSize* size, CPoint* pos, int h) { EmptyLineCaret(0, size, pos, h); }
+    void GetCaretPosSizeByAngle90(CSize* size, CPoint* pos, int h) { EmptyLineCaret(90, size, pos, h); }
+    void GetCaretPosSizeByAngle180(CSize* size, CPoint* pos, int h) { EmptyLineCaret(180, size, pos, h); }
+    void GetCaretPosSizeByAngle270(CSize* size, CPoint* pos, int h) { EmptyLineCaret(270, size, pos, h); }
+    void SetCaretInObject(CSize& size, CPoint& pos);
+    void AdjustCaretSizeToCellSize(CSize& size, CPoint& pos);
+    // Text-metric height and widest character of font at size point, in
+    // object units (24 without a canvas).
+    static int GetHeightFromPoint(NxCanvas* canvas, const CNxFontInfo& font, int point);
+    static int GetMaxCharWidthFromPoint(NxCanvas* canvas, const CNxFontInfo& font, int point);
+    // The text metrics of an unturned font of normal width.
+    static bool MeasureFont(tagLOGFONT lf, tagTEXTMETRIC& tm);
+    // The table kind tells where the cell holding a text lies (false when
+    // the parent holds no cell with it); texts never see the table itself.
+    using CellRectLookup = bool (*)(CNxObj* parent, CNxObj* text, CRect& cell);
+    static void RegisterCellRectLookup(CellRectLookup lookup) { m_pCellRectLookup = lookup; }
+    static CellRectLookup m_pCellRectLookup;
+
+    // ---- numbering and combined characters (TextNumbering.cpp) ----
+    bool IsNumberingChar(int i) const;
+    void UpdateNumberingArea(int i);
+    void SetNumberingChild(int i, bool on);
+    void SetAllNumbering(bool on);
+    void Numbering(int32_t steps) override;
+    // Steps the character at i by one in direction dir; non-zero: carry on
+    // to the character before.
+    int ExecNumbering(int i, int dir, int area);
+    static std::u16string GetNumberingRange(std::u16string text, bool upper);
+    int32_t IsKumimojiEnabled() override;
+    bool SetKumimoji(INxCanvas* canvas) override;
+    int32_t CheckKumimojiAndField(int32_t i) override;
+    void SetKumimojiString(int on);
+    void SetKumimojiInfo();
+
+    // ---- a new text's options from its sheet (TextInit.cpp) ----
+    void SetInitOption(INgx* doc, unsigned code, bool automatic);
+    void SetInitOption(enumInsText kind, bool automatic) override;
+    void SetInitAutoOption(unsigned code, CLayoutSheet* sheet, CRect rect);
+    void SetInitManualOption(unsigned code, CLayoutSheet* sheet, CRect rect);
+    void AdjustFontToSheet(int size);
+    int AdjustToPaper(Ngx* doc);
+    void SetInitPosition(CRect& pos);
 
     // ---- own operations ----
     void CommonInit();
@@ -378,6 +434,7 @@ public:
     CSize m_sizeText;
 
 private:
+    void EmptyLineCaret(int angle, CSize* size, CPoint* pos, int h);
     void FreeRuns();
     int CurrentSize() const { return m_fontCur.m_nPoint; }
 };

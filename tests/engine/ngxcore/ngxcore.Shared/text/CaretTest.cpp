@@ -1,0 +1,203 @@
+// Caret moves, the caret rectangle and the index under a point, and the
+// selection of text objects.
+#include "TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "canvas/NxCanvas.h"
+
+using namespace ngxcore;
+using text_test::TextTest;
+
+class Caret : public TextTest {
+protected:
+    void SetUp() override {
+        TextTest::SetUp();
+        ASSERT_TRUE(canvas.CreateCompatibleCanvas(nullptr));
+    }
+    std::unique_ptr<CTextObj> Text(const std::u16string& s, int angle = 0) {
+        auto t = std::make_unique<CTextObj>(CRect(0, 0, 3000, 1200));
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(u"DejaVu Sans");
+        t->m_fontCur.SetPoint(240, 240);
+        t->m_nTextControl = FIXEDFRAME;
+        t->m_nVAlign = VALIGN_TOP;
+        t->m_bUndetermined = false;
+        t->m_nAngle = angle;
+        t->SetText(s, false);
+        t->ResizeBlock(true, true, 0);
+        return t;
+    }
+    // The index under the middle of the caret cell at i.
+    int RoundTrip(CTextObj& t, int i) {
+        CSize size;
+        CPoint pos;
+        t.GetCaretPosSize(&canvas, &size, &pos, i);
+        return t.GetCaretPos(&canvas, tagPOINT{pos.x + size.cx / 2, pos.y + size.cy / 2});
+    }
+    NxCanvas canvas;
+};
+
+TEST_F(Caret, ArrowKeysFollowTheEffectiveAngle) {
+    // Which key steps back and which forward, at each object angle and in
+    // vertical writing (a quarter turn more).
+    struct Case {
+        int angle;
+        bool vertical;
+        int back, forward;
+    } cases[] = {{0, false, 37, 39}, {90, false, 38, 40}, {180, false, 39, 37}, {270, false, 40, 38},
+                 {0, true, 38, 40},  {90, true, 39, 37}};
+    for (const Case& c : cases) {
+        auto t = Text(u"abcdef", c.angle);
+        t->m_bVertical = c.vertical;
+        t->SetCaret(&canvas, 3);
+        EXPECT_EQ(t->MoveCaret(&canvas, c.back, false, false), 2) << c.angle << " " << c.vertical;
+        t->SetCaret(&canvas, 3);
+        EXPECT_EQ(t->MoveCaret(&canvas, c.forward, false, false), 4) << c.angle << " " << c.vertical;
+    }
+}
+
+TEST_F(Caret, UpAndDownMoveBetweenLines) {
+    auto t = Text(u"abcd\rabcd\rab");
+    t->SetCaret(&canvas, 2);
+    EXPECT_EQ(t->MoveCaretDown(&canvas, false, false), 7) << "same place on the next line";
+    EXPECT_EQ(t->MoveCaretDown(&canvas, false, false), 12);
+    EXPECT_EQ(t->MoveCaretUp(&canvas, false, false), 7);
+    EXPECT_EQ(t->MoveCaretUp(&canvas, false, false), 2);
+    EXPECT_EQ(t->MoveCaretUp(&canvas, false, false), 2) << "above the first line stays in it";
+    t->SetCaret(&canvas, 9);
+    EXPECT_EQ(t->MoveCaretDown(&canvas, false, false), 12) << "past a shorter line's end: its end";
+    // At 90 degrees Left goes to the next line.
+    auto v = Text(u"abcd\rabcd", 90);
+    v->SetCaret(&canvas, 2);
+    EXPECT_EQ(v->MoveCaretLeft(&canvas, false, false), 7);
+    EXPECT_EQ(v->MoveCaretRight(&canvas, false, false), 2);
+}
+
+TEST_F(Caret, ShiftExtendsAndAPlainMoveCollapses) {
+    auto t = Text(u"abcdefgh");
+    t->SetCaret(&canvas, 3);
+    t->MoveCaretRight(&canvas, true, false);
+    EXPECT_EQ(t->MoveCaretRight(&canvas, true, false), 5);
+    EXPECT_EQ(t->GetSelectionStart(), 3);
+    EXPECT_EQ(t->GetSelectionEnd(), 5);
+    EXPECT_EQ(t->GetCaret(), 5);
+    EXPECT_EQ(t->MoveCaretLeft(&canvas, false, false), 4);
+    EXPECT_EQ(t->GetSelectionStart(), t->GetSelectionEnd());
+}
+
+TEST_F(Caret, SelectionIsOrderedAndClamped) {
+    auto t = Text(u"abcde");
+    t->SetSelection(7, 2);
+    EXPECT_EQ(t->GetSelectionStart(), 2);
+    EXPECT_EQ(t->GetSelectionEnd(), 5);
+    EXPECT_EQ(t->GetCaret(), 5);
+    t->SetSelectionStart(-3);
+    EXPECT_EQ(t->GetSelectionStart(), 0);
+    t->SelectText(&canvas, 1, 99);
+    EXPECT_EQ(t->GetSelectionStart(), 1);
+    EXPECT_EQ(t->GetCaret(), 5);
+    t->SetCaret(&canvas, 9);
+    EXPECT_EQ(t->GetCaret(), 5);
+    EXPECT_EQ(t->GetSelectionStart(), 5);
+}
+
+TEST_F(Caret, RightToLeftDocumentsMirrorTheSteps) {
+    doc->SetRTLMode(true);
+    auto t = Text(u"one two three");
+    t->SetCaret(&canvas, 5);
+    EXPECT_EQ(t->MoveCaretLeft(&canvas, false, false), 6) << "Left moves forward in the text";
+    EXPECT_EQ(t->MoveCaretRight(&canvas, false, false), 5);
+    t->SetCaret(&canvas, 8);
+    EXPECT_EQ(t->MoveCaretRight(&canvas, false, true), 4) << "Ctrl+Right: start of the previous word";
+}
+
+TEST_F(Caret, ACaretAtADirectionChangeStandsAtTheEndOfTheRunBefore) {
+    auto t = Text(u"abc\u05D0\u05D1\u05D2");
+    ASSERT_GE(t->m_listString.size(), 2u);
+    const CNxString* ltr = t->m_listString.front();
+    ASSERT_EQ(ltr->size(), 3u);
+    CSize expectSize, size;
+    CPoint expect, pos;
+    ltr->GetCaretInfo(&canvas, 3, &expectSize, &expect, 0);
+    t->GetCaretPosSize(&canvas, &size, &pos, 3);
+    EXPECT_EQ(pos.x, expect.x);
+    EXPECT_EQ(pos.y, expect.y);
+    EXPECT_EQ(size.cy, expectSize.cy);
+}
+
+TEST_F(Caret, PointsMapToTheNearestIndex) {
+    auto t = Text(u"Hello\rWorld wide");
+    for (int i : {0, 1, 4, 6, 9, 16}) EXPECT_EQ(RoundTrip(*t, i), i) << i;
+    const CRect inner = t->m_rcInner;
+    EXPECT_EQ(t->GetCaretPos(&canvas, tagPOINT{inner.right + 500, inner.bottom + 500}), 16);
+    EXPECT_EQ(t->GetCaretPos(&canvas, tagPOINT{inner.left + 1, inner.top - 500}), 0) << "above: into the first line";
+    auto rtl = Text(u"\u05D0\u05D1\u05D2\u05D3");
+    for (int i : {0, 2, 4}) EXPECT_EQ(RoundTrip(*rtl, i), i) << "right to left " << i;
+}
+
+TEST_F(Caret, EmptyLinesTakeTheCaretFromTheFont) {
+    auto empty = Text(u"");
+    CSize size;
+    CPoint pos;
+    empty->GetCaretPosSize(&canvas, &size, &pos, -1);
+    const int h = CTextObj::GetHeightFromPoint(&canvas, empty->m_fontCur, 240);
+    EXPECT_GT(h, 240) << "the cell height, not the em";
+    EXPECT_EQ(size.cx, 1);
+    EXPECT_EQ(size.cy, h);
+    EXPECT_EQ(pos.y, empty->m_rcInner.top);
+    EXPECT_EQ(CTextObj::GetHeightFromPoint(nullptr, empty->m_fontCur, 240), 24);
+
+    // Behind a final paragraph mark: the new last line, with line spacing.
+    auto t = Text(u"ab\r");
+    t->m_nLineSpace = 50;
+    t->ResizeBlock(true, true, 0);
+    t->GetCaretPosSize(&canvas, &size, &pos, 3);
+    EXPECT_EQ(size.cy, h + h / 2);
+    EXPECT_EQ(pos.y, std::max<int64_t>(t->m_rcInner.top, t->m_rcInner.bottom - size.cy));
+    EXPECT_EQ(t->MoveCaretHome(&canvas, false, false), 0) << "the line that mark ends";
+    t->SetCaret(&canvas, 3);
+    EXPECT_EQ(t->MoveCaretEnd(&canvas, false, false), 2);
+}
+
+TEST_F(Caret, TheCanvasCaretIsPlacedInDeviceUnits) {
+    auto t = Text(u"abc");
+    t->SetCaret(&canvas, 2);
+    CSize size;
+    CPoint pos;
+    t->GetCaretPosSize(&canvas, &size, &pos, -1);
+    t->ShowCaret(&canvas);
+    tagPOINT at{};
+    tagSIZE extent{};
+    ASSERT_TRUE(canvas.GetCaretPos(&at));
+    ASSERT_TRUE(canvas.GetCaretSize(&extent));
+    EXPECT_EQ(at.x, pos.x);
+    EXPECT_EQ(at.y, pos.y);
+    EXPECT_EQ(extent.cx, 1);
+    EXPECT_EQ(extent.cy, size.cy);
+}
+
+TEST_F(Caret, TheCaretStaysInsideAFrameThatHoldsItsText) {
+    auto t = Text(u"abc");
+    t->m_nTextControl = LONGTEXT;
+    const CRect f = t->m_rect;
+    struct Case {
+        CSize size;
+        CPoint pos;
+        CSize wantSize;
+        CPoint wantPos;
+    } cases[] = {
+        {CSize(1, 100), CPoint(-50, 10), CSize(1, 100), CPoint(0, 10)},
+        {CSize(1, 100), CPoint(int(f.right) + 5, 10), CSize(1, 100), CPoint(int(f.right) - 1, 10)},
+        {CSize(1, 300), CPoint(10, int(f.bottom) - 100), CSize(1, 100), CPoint(10, int(f.bottom) - 100)},
+    };
+    for (const Case& c : cases) {
+        CSize s = c.size;
+        CPoint p = c.pos;
+        t->SetCaretInObject(s, p);
+        EXPECT_EQ(s.cx, c.wantSize.cx);
+        EXPECT_EQ(s.cy, c.wantSize.cy);
+        EXPECT_EQ(p.x, c.wantPos.x);
+        EXPECT_EQ(p.y, c.wantPos.y);
+    }
+}

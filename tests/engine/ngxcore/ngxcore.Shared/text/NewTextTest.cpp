@@ -1,0 +1,165 @@
+// The first settings of new text objects on the shipped printers' sheets.
+#include "TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "canvas/NxCanvas.h"
+#include "printer/sheet/LaySheet.h"
+
+using namespace ngxcore;
+
+class NewText : public document_test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        printer_test::UsePrinterFolder(printer_test::ShippedBundleDir());
+        InstallSystemFontSource();
+        // An automatic-length tape.
+        doc = NewDocument(u"Tavimo NX-S140W");
+        ASSERT_NE(doc, nullptr);
+        sheet = doc->GetLayoutSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->IsLongLabel() && sheet->IsAuto());
+    }
+    void Reshape(bool portrait, uint16_t media, CSize size) {
+        sheet->m_bPortrait = portrait;
+        sheet->m_wMedia = media;
+        sheet->m_sizeSheet = size;
+        doc->ClearSheetRectCache();
+    }
+    std::unique_ptr<CTextObj> Text(const std::u16string& s, int size, CRect frame = CRect(300, 200, 900, 400)) {
+        auto t = std::make_unique<CTextObj>(frame);
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(u"DejaVu Sans");
+        t->m_fontCur.SetPoint(size, size);
+        if (!s.empty()) t->SetText(s, false);
+        return t;
+    }
+    CRect Printable() const {
+        tagRECT s{};
+        sheet->GetSheetRect(s);
+        tagRECT p = s;
+        sheet->GetPrintableRect(p, s);
+        return CRect(p);
+    }
+    std::unique_ptr<Ngx> doc;
+    CLayoutSheet* sheet = nullptr;
+};
+
+TEST_F(NewText, APortraitTapeOfExactly1080IsNoFixedFrame) {
+    Reshape(true, CLayoutSheet::MediaTape, CSize(1200, 4000));
+    const tagRECT start = doc->GetInitialPosition(0);
+    struct Case {
+        int width;
+        int mode;
+        int vertical;
+        int hAlign;
+    } cases[] = {{1080, AUTOLEN, 1, HALIGN_LEFT}, {1081, FIXEDFRAME, 0, HALIGN_JUSTIFY}};
+    for (const Case& c : cases) {
+        auto t = Text(u"", 240);
+        const CRect r(int(start.left), int(start.top), int(start.left) + c.width, int(start.top) + 3000);
+        t->SetInitAutoOption(6017, sheet, r);
+        EXPECT_EQ(t->m_nTextControl, c.mode) << c.width;
+        EXPECT_EQ(t->m_bVertical, c.vertical) << c.width;
+        EXPECT_EQ(t->m_nHAlign, c.hAlign) << c.width;
+        if (c.mode == FIXEDFRAME) EXPECT_EQ(t->m_rect.Height(), 5 * 240) << "five sizes high at most";
+        else EXPECT_TRUE(t->m_bUndetermined);
+    }
+}
+
+TEST_F(NewText, AutomaticPlacementByTheSheet) {
+    // Landscape automatic-length tape: a one-line text whose font fills the
+    // tape's width.
+    auto tape = Text(u"", 240);
+    tape->SetInitOption(INSTEXT_6012, false);
+    EXPECT_EQ(tape->m_nTextControl, AUTOLEN);
+    EXPECT_EQ(tape->m_nVAlign, VALIGN_TOP);
+    EXPECT_FALSE(tape->m_bVertical);
+    EXPECT_TRUE(tape->m_bUndetermined);
+    tagRECT whole{};
+    doc->GetSheetRect(&whole, nullptr, false);
+    const int across = static_cast<int>(CRect(whole).Height());
+    EXPECT_EQ(tape->m_nOrgPoint, tape->m_fontCur.m_nPoint);
+    NxCanvas canvas;
+    ASSERT_TRUE(canvas.CreateCompatibleCanvas(nullptr));
+    EXPECT_LE(CTextObj::GetHeightFromPoint(&canvas, tape->m_fontCur, tape->m_nOrgPoint), across);
+    EXPECT_GT(CTextObj::GetHeightFromPoint(&canvas, tape->m_fontCur, tape->m_nOrgPoint + 1), across)
+        << "the largest font whose cell fits the tape";
+    EXPECT_EQ(tape->m_pen.m_nStyle, 5u);
+
+    // A sheet label: a long text, undetermined, at the top.
+    Reshape(false, CLayoutSheet::MediaSheet, CSize(2000, 3000));
+    auto label = Text(u"", 240);
+    label->SetInitOption(INSTEXT_6012, false);
+    EXPECT_EQ(label->m_nTextControl, LONGTEXT);
+    EXPECT_EQ(label->m_nVAlign, VALIGN_TOP);
+    EXPECT_TRUE(label->m_bUndetermined);
+    EXPECT_EQ(label->m_rect.Height(), 240);
+
+    // A tape that is not automatic: a fixed long text.
+    Reshape(false, CLayoutSheet::MediaTape, CSize(680, 1984));
+    sheet->m_bAuto = false;
+    auto fixedTape = Text(u"", 240);
+    fixedTape->SetInitOption(INSTEXT_6017, false);
+    EXPECT_EQ(fixedTape->m_nTextControl, LONGTEXTFIXED);
+    EXPECT_EQ(fixedTape->m_nHAlign, HALIGN_JUSTIFY);
+}
+
+TEST_F(NewText, ManualPlacementClampsTheSize) {
+    auto longText = Text(u"", 200);
+    longText->SetInitOption(nullptr, 11743, false);
+    EXPECT_EQ(longText->m_fontCur.m_nPoint, 140);
+    EXPECT_EQ(longText->m_nTextControl, LONGTEXT);
+    EXPECT_EQ(longText->m_rect.left, 300);
+    EXPECT_EQ(longText->m_rect.top, 200);
+    EXPECT_EQ(longText->m_rect.Width(), 1400);
+    EXPECT_EQ(longText->m_rect.Height(), 140);
+
+    auto fixed = Text(u"", 40);
+    fixed->SetInitOption(nullptr, 11731, false);
+    EXPECT_EQ(fixed->m_fontCur.m_nPoint, 80);
+    EXPECT_EQ(fixed->m_nOrgPoint, 80);
+    EXPECT_EQ(fixed->m_nTextControl, FIXEDFRAME);
+    EXPECT_EQ(fixed->m_nHAlign, HALIGN_JUSTIFY);
+
+    auto onTape = Text(u"", 300);
+    onTape->SetInitManualOption(6012, sheet, CRect(0, 0, 2000, 120));
+    EXPECT_EQ(onTape->m_fontCur.m_nPoint, 120) << "at most the printable height";
+    EXPECT_EQ(onTape->m_nTextControl, FREE);
+    EXPECT_EQ(onTape->m_rect.Height(), 120);
+
+    // Kind 2 is automatic only when asked.
+    auto inserted = Text(u"", 240);
+    inserted->SetInitOption(INSTEXT_6016, false);
+    EXPECT_EQ(inserted->m_nTextControl, FREE);
+    EXPECT_TRUE(inserted->m_bUndetermined);
+    auto asked = Text(u"", 240);
+    asked->SetInitOption(INSTEXT_6016, true);
+    EXPECT_EQ(asked->m_nTextControl, AUTOLEN);
+}
+
+TEST_F(NewText, OnlyEmptyNewTextsFollowThePaper) {
+    auto typed = Text(u"abc", 240);
+    typed->m_nTextControl = FIXEDFRAME;
+    typed->m_bUndetermined = false;
+    const CRect before = typed->m_rect;
+    EXPECT_EQ(typed->AdjustToPaper(nullptr), 0);
+    EXPECT_EQ(typed->m_rect.left, before.left);
+    EXPECT_EQ(typed->m_rect.Width(), before.Width());
+    auto undetermined = Text(u"", 240);
+    undetermined->m_nTextControl = FREE;
+    undetermined->m_bUndetermined = true;
+    EXPECT_EQ(undetermined->AdjustToPaper(nullptr), 0);
+
+    Reshape(true, CLayoutSheet::MediaTape, CSize(1000, 3000));
+    sheet->m_bAuto = false;
+    ASSERT_LT(Printable().Width(), 1080);
+    auto fixed = Text(u"", 240);
+    fixed->m_nTextControl = FIXEDFRAME;
+    fixed->m_bUndetermined = false;
+    EXPECT_EQ(fixed->AdjustToPaper(nullptr), 1);
+    EXPECT_TRUE(fixed->m_bVertical) << "a narrow portrait paper turns the text";
+    const CRect p = Printable();
+    EXPECT_GE(fixed->m_rect.left, p.left);
+    EXPECT_LE(fixed->m_rect.right, p.right);
+}

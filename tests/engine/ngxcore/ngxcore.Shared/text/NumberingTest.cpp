@@ -1,0 +1,152 @@
+// Numbering areas stepping from label to label, and kumimoji cells made
+// from and released back into their characters.
+#include "TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "canvas/NxCanvas.h"
+
+using namespace ngxcore;
+using text_test::TextTest;
+
+class Numbering : public TextTest {
+protected:
+    std::unique_ptr<CTextObj> Text(const std::u16string& s) {
+        auto t = std::make_unique<CTextObj>(CRect(0, 0, 3000, 600));
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(u"DejaVu Sans");
+        t->m_fontCur.SetPoint(240, 240);
+        t->m_bUndetermined = false;
+        t->SetText(s, false);
+        return t;
+    }
+    NxCanvas canvas;
+};
+
+TEST_F(Numbering, AreasCountUpAndDownWithCarries) {
+    struct Case {
+        std::u16string text;
+        int steps;
+        std::u16string want;
+    } cases[] = {
+        {u"A-0099", 1, u"A-0100"},
+        {u"A-0100", -1, u"A-0099"},
+        {u"ZZ", 1, u"AA"},  // the last carry is dropped
+        {u"az9", 1, u"ba0"},
+        {u"\uFF21\uFF22\uFF19", 1, u"\uFF21\uFF23\uFF10"},
+        {u" 10", -1, u"  9"},  // a leading 1 after a space turns back into one
+        {u"10", -1, u"09"},
+        {u" 99", 1, u"100"},  // spaces grow into digits
+        {u"\u3000\uFF19", 1, u"\uFF11\uFF10"},
+        {u"A-9", 1, u"B-0"},
+        {u"12", 25, u"37"},
+        {u"x", 1, u"y"},
+    };
+    for (const Case& c : cases) {
+        auto t = Text(c.text);
+        t->SetAllNumbering(true);
+        t->Numbering(c.steps);
+        EXPECT_EQ(t->m_strText, c.want) << c.steps;
+        EXPECT_EQ(t->m_listString.front()->Text(), c.want) << "the runs follow";
+    }
+    auto part = Text(u"No 99 left");
+    part->m_vecNumArea = {{3, 5}};
+    part->Numbering(1);
+    EXPECT_EQ(part->m_strText, u"No 00 left") << "nothing outside the area changes";
+}
+
+TEST_F(Numbering, RangeValuesKeepTheForm) {
+    EXPECT_EQ(CTextObj::GetNumberingRange(u"A-0099z", true), u"Z-9999z");
+    EXPECT_EQ(CTextObj::GetNumberingRange(u"A-0099z", false), u"A-0000a");
+    EXPECT_EQ(CTextObj::GetNumberingRange(u"\uFF21\uFF42\uFF15", true), u"\uFF3A\uFF5A\uFF19");
+}
+
+TEST_F(Numbering, AvailabilityFollowsTheSelection) {
+    auto t = Text(u"ab 123 cd");
+    t->SetSelection(3, 6);
+    EXPECT_EQ(t->IsNumberingEnabled(), 1);
+    EXPECT_EQ(t->QueryObject(13, 0, 0), 1);
+    t->SetNumbering(true);
+    EXPECT_EQ(t->QueryObject(12, 0, 0), 1);
+    t->SetSelection(4, 8);
+    EXPECT_EQ(t->IsNumberingEnabled(), 0) << "beginning inside an area";
+    EXPECT_EQ(t->IsKumimojiEnabled(), 0);
+    t->SetSelection(2, 7);
+    EXPECT_EQ(t->IsNumberingEnabled(), 2);
+    t->SetNumbering(false);
+    EXPECT_TRUE(t->m_vecNumArea.empty());
+
+    // A field (an inner object that is no combined cell) takes part in neither.
+    auto f = Text(u"ab");
+    f->SetCaret(1);
+    f->AddString(kObjectMark, new CTextObj(CRect(0, 0, 100, 100)), 1, 0xFFFF);
+    ASSERT_EQ(f->m_strText, u"a\x7F" u"b");
+    EXPECT_EQ(f->CheckKumimojiAndField(1), 2);
+    EXPECT_EQ(f->CheckKumimojiAndField(0), 0);
+    f->SetSelection(0, 3);
+    EXPECT_EQ(f->IsNumberingEnabled(), 0);
+    EXPECT_EQ(f->IsKumimojiEnabled(), 0);
+    EXPECT_FALSE(f->SetKumimoji(&canvas));
+    EXPECT_EQ(f->m_strText, u"a\x7F" u"b") << "nothing changed";
+}
+
+TEST_F(Numbering, KumimojiIsMadeAndReleasedWithItsNumbering) {
+    ASSERT_TRUE(canvas.CreateCompatibleCanvas(nullptr));
+    auto t = Text(u"ab129cd");
+    t->SetSelection(2, 5);
+    ASSERT_EQ(t->IsKumimojiEnabled(), 1);
+    ASSERT_TRUE(t->SetKumimoji(&canvas));
+    EXPECT_EQ(t->m_strText, u"ab\x7F" u"cd");
+    EXPECT_EQ(t->GetSelectionStart(), 2);
+    EXPECT_EQ(t->GetSelectionEnd(), 3);
+    EXPECT_EQ(t->CheckKumimojiAndField(2), 1);
+    EXPECT_EQ(t->IsKumimojiEnabled(), 2);
+    ASSERT_EQ(t->IsNumberingEnabled(), 1) << "a single cell can be numbered";
+    t->SetNumbering(true);
+    ASSERT_EQ(t->m_vecNumArea.size(), 1u);
+    EXPECT_EQ(t->m_vecNumArea[0].bgn, 2);
+    EXPECT_EQ(t->m_vecNumArea[0].end, 3);
+    t->Numbering(1);
+    EXPECT_EQ(t->m_strText, u"ab\x7F" u"cd") << "the characters around the cell never change";
+    int start = 0;
+    auto* cell = dynamic_cast<CTextObj*>((*t->RunAt(2, start))->GetInnerObj());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->m_strText, u"130");
+    EXPECT_TRUE(cell->m_bCombinedChars);
+    for (const CNxString* r : cell->m_listString) EXPECT_TRUE(r->m_bKumiRun);
+
+    EXPECT_FALSE(t->SetKumimoji(&canvas)) << "releasing makes nothing";
+    EXPECT_EQ(t->m_strText, u"ab130cd");
+    EXPECT_EQ(t->GetSelectionStart(), 2);
+    EXPECT_EQ(t->GetSelectionEnd(), 5);
+    ASSERT_EQ(t->m_vecNumArea.size(), 1u);
+    EXPECT_EQ(t->m_vecNumArea[0].bgn, 2);
+    EXPECT_EQ(t->m_vecNumArea[0].end, 5);
+    for (const CNxString* r : t->m_listString) EXPECT_FALSE(r->IsObjectRun());
+}
+
+TEST_F(Numbering, TheDocumentStepsEveryTextOfThePageAndTheStepIsSaved) {
+    document_test::TempFolder tmp;
+    auto add = [&](const std::u16string& s, NXNUMAREA area) {
+        auto* t = new CTextObj(CRect(100, 100, 3000, 600));
+        t->SetRoot(doc.get());
+        t->SetText(s, false);
+        t->m_vecNumArea = {area};
+        doc->GetCurrentPage()->Add(t, nullptr);
+    };
+    add(u"No 0099", {3, 7});
+    add(u"Z9", {0, 2});
+    doc->IncreaseNumber(1);
+    const std::string path = tmp / "stepped.ngx";
+    ASSERT_TRUE(doc->saveNgx(path));
+    auto again = NewDocument();
+    ASSERT_TRUE(again->loadNgx(path, INgx::SerializePlain));
+    std::vector<std::u16string> texts;
+    for (CNxObj* o : again->GetPageList()->Pages().front()->m_objects)
+        if (auto* t = dynamic_cast<CTextObj*>(o)) texts.push_back(t->m_strText);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"No 0100", u"A0"}));
+    again->IncreaseNumber(-1);
+    auto* first = dynamic_cast<CTextObj*>(again->GetPageList()->Pages().front()->m_objects.front());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_strText, u"No 0099");
+}
