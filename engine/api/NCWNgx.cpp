@@ -43,6 +43,13 @@ NCWError NCWNgx::open(const std::string& ngxPath, int64_t type) {
     if (!isNgx(ngxPath)) return NCWError::NGXOpenFailed;
     if (!iNgx_->loadNgx(ngxPath, type)) return NCWError::NGXOpenFailed;
     sheet_->objectManager().initObjects();
+    sheet_->databaseManager().initDatabase();
+    // An address-book link (never a database in the database manager's
+    // sense) is converted from older files and stored again on every open.
+    if (!sheet_->databaseManager().hasDatabase() && iNgx_->getDatabaseType() == 2) {
+        sheet_->contactManager().deleteOldNXEAddressInfo();
+        sheet_->contactManager().updateDatabaseInfo();
+    }
     joinHolidayTable();
     return NCWError::NoError;
 }

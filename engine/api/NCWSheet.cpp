@@ -5,7 +5,9 @@
 NCWSheet::NCWSheet(std::shared_ptr<INgxIOS> iNgx)
     : iNgx_(std::move(iNgx)),
       paper_(std::make_unique<NCWPaper>(iNgx_)),
-      objectManager_(std::make_unique<NCWObjectManager>(iNgx_)) {}
+      objectManager_(std::make_unique<NCWObjectManager>(iNgx_)),
+      databaseManager_(std::make_unique<NCWDatabaseManager>(iNgx_, *objectManager_)),
+      contactManager_(std::make_unique<NCWContactManager>(iNgx_, *objectManager_, *databaseManager_)) {}
 
 void NCWSheet::setLayoutMediator() {
     paper_->setLayoutMediator(this);

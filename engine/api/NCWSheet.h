@@ -2,6 +2,8 @@
 // The part of a document between the document and its contents: owns the
 // paper and the object manager, and mediates between them.
 #include "INgxIOS.h"
+#include "NCWContactManager.h"
+#include "NCWDatabaseManager.h"
 #include "NCWLayoutMediator.h"
 #include "NCWObjectManager.h"
 #include "NCWPaper.h"
@@ -16,6 +18,8 @@ public:
 
     NCWPaper& paper() { return *paper_; }
     NCWObjectManager& objectManager() { return *objectManager_; }
+    NCWDatabaseManager& databaseManager() { return *databaseManager_; }
+    NCWContactManager& contactManager() { return *contactManager_; }
 
     void setLayoutMediator();
     void putCopyingPosition(NCWObject& ngxObject) override;
@@ -25,4 +29,6 @@ private:
     std::shared_ptr<INgxIOS> iNgx_;
     std::unique_ptr<NCWPaper> paper_;
     std::unique_ptr<NCWObjectManager> objectManager_;
+    std::unique_ptr<NCWDatabaseManager> databaseManager_;
+    std::unique_ptr<NCWContactManager> contactManager_;
 };

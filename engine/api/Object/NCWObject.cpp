@@ -117,3 +117,18 @@ bool NCWObject::inPrintRect(NCWPaper& paper) {
 int64_t NCWObject::hitTest(const DPoint& point, INxCanvasIOS& canvas, const DSize& handleSize, int64_t mode) {
     return iNxObj_ ? iNxObj_->hitTest(point, canvas, handleSize, mode) : 0;
 }
+
+void NCWObject::setAttributeId(int64_t id) {
+    extraProperty_.attributeId = id;
+    if (iNxObj_) iNxObj_->setExtraProperty(extraProperty_);
+}
+
+void NCWObject::setExtraProperty(const ExtraPropertyIOS& property) {
+    extraProperty_ = property;
+    if (iNxObj_) iNxObj_->setExtraProperty(extraProperty_);
+}
+
+void NCWObject::setDatabaseProperty(const DBMergePropertyIOS& property) {
+    databaseProperty_ = property;
+    if (iNxObj_) iNxObj_->setDatabaseProperty(databaseProperty_);
+}

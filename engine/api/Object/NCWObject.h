@@ -62,6 +62,15 @@ public:
     void updatePosition();
     void moveByDistance(const DPoint& distance);
 
+    // Database and address-book links. The attribute write reaches the engine
+    // without a refresh; the record writes hand the whole record over and
+    // leave the refresh to the caller.
+    int64_t attributeId() const { return extraProperty_.attributeId; }
+    void setAttributeId(int64_t id);
+    std::string mergeField() const { return databaseProperty_.mergeField; }
+    void setExtraProperty(const ExtraPropertyIOS& property);
+    void setDatabaseProperty(const DBMergePropertyIOS& property);
+
     friend bool operator==(const NCWObject& a, const NCWObject& b) { return a.coreObject() == b.coreObject(); }
 
 protected:

@@ -1,17 +1,7 @@
 #include "NCWTextPropertyHolder.h"
 
+#include "CanonicalText.h"
 #include "NCWText.h"
-#include "base/StringU16.h"
-#include "base/TextEncoding.h"
-
-namespace {
-
-bool CanonicallyEqual(const std::string& a, const std::string& b) {
-    return a == b || ngxcore::strNormalize(ngxcore::u8ToU16string(a.c_str())) ==
-                         ngxcore::strNormalize(ngxcore::u8ToU16string(b.c_str()));
-}
-
-}  // namespace
 
 NCWTextPropertyHolder::NCWTextPropertyHolder(NCWText& text)
     : string(text.text()),

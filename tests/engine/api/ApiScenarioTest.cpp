@@ -1,8 +1,13 @@
 // The application's road through the API: start, make a label, add texts and
 // style them, save, reopen in a new document, compare, and save again.
 #include "ApiTestSupport.h"
+#include "BarcodeTestImage.h"
+#include "../bridge/PrintImageGrey.h"
+#include "Object/NCWBarcode.h"
 #include "Object/NCWTextPropertyHolder.h"
+#include "barcode/object/BcdObj.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using api_test::ApiTest;
@@ -167,6 +172,99 @@ TEST_F(ApiScenarioTest, SnapshotsSeeEveryEditIncludingStrikeout) {
     a.string = "\u00e9";
     b.color = NCWColor::manual(0, 0, 0);
     EXPECT_FALSE(a.hasChanged(b));
+}
+
+// Barcodes beside texts: saved, reopened and read back from the print image by
+// an independent decoder, the texts' ink where it was.
+TEST_F(ApiScenarioTest, BarcodesBesideTextsDecodeAfterReopen) {
+    { const ngxcore::CBcdObj linkedIn; }
+    TempFolder tmp;
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto title = AddText(doc, "Nuvex");
+    ASSERT_TRUE(title);
+    title->setFontSize(24);
+    struct Code {
+        int64_t protocol;
+        const char* data;
+        const char* format;
+        const char* decoded;
+    } codes[] = {
+        {7, "ABC123", "Code128", "ABC123"},
+        {4, "400638133393", "EAN13", "4006381333931"},
+        {NCWBarcode::QRCODE, "NUVEX-QR", "QRCode", "NUVEX-QR"},
+    };
+    // The linear codes one below the other under the title, the QR Code to
+    // their right, all inside the printable area.
+    const double left = title->objRect().origin.x;
+    double y = title->objRect().origin.y + title->objRect().size.height + 100;
+    for (const Code& c : codes) {
+        auto b = std::dynamic_pointer_cast<NCWBarcode>(doc.sheet().objectManager().newObject(NCWObjectType::BARCODE));
+        ASSERT_TRUE(b);
+        doc.sheet().objectManager().add(b);
+        b->setBcdProtocol(c.protocol);
+        b->setData(c.data);
+        if (c.protocol == NCWBarcode::QRCODE) {
+            b->setPosition({left + 2100, title->objRect().origin.y + title->objRect().size.height + 100});
+        } else {
+            b->setPosition({left, y});
+            y += b->objRect().size.height + 100;
+        }
+    }
+    const auto before = doc.getPrintingImage(0);
+    ASSERT_TRUE(before);
+    ASSERT_EQ(doc.save(tmp / "codes.ngx"), NCWError::NoError);
+
+    NCWNgx reopened;
+    ASSERT_EQ(reopened.open(tmp / "codes.ngx"), NCWError::NoError);
+    const auto image = reopened.getPrintingImage(0);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, before->width);
+    ASSERT_EQ(image->height, before->height);
+    const auto grey = bridge_test::ToGrey(*image);
+    const DRect print = reopened.sheet().paper().printRect();
+    const double scale = double(image->width) / print.size.width;
+    // Print pixels of a rectangle in engine units, clipped to the image.
+    struct Span {
+        int x0, y0, x1, y1;
+    };
+    auto pixels = [&](const DRect& r, double margin) {
+        auto clip = [](double v, int hi) { return std::clamp(int(v), 0, hi); };
+        return Span{clip((r.origin.x - margin - print.origin.x) * scale, image->width),
+                    clip((r.origin.y - margin - print.origin.y) * scale, image->height),
+                    clip((r.origin.x + r.size.width + margin - print.origin.x) * scale, image->width),
+                    clip((r.origin.y + r.size.height + margin - print.origin.y) * scale, image->height)};
+    };
+    const auto& list = reopened.sheet().objectManager().objectList();
+    ASSERT_EQ(list.size(), 4u);
+    for (size_t i = 0; i < std::size(codes); ++i) {
+        const Code& c = codes[i];
+        SCOPED_TRACE(c.format);
+        auto b = std::dynamic_pointer_cast<NCWBarcode>(list[std::size(codes) - 1 - i]);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->data(), c.data);
+        const Span s = pixels(b->objRect(), 100);
+        nuvex::testing::GreyImage crop;
+        crop.width = s.x1 - s.x0;
+        crop.height = s.y1 - s.y0;
+        for (int py = s.y0; py < s.y1; ++py)
+            for (int px = s.x0; px < s.x1; ++px) crop.pixels.push_back(grey.pixels[size_t(py) * grey.width + px]);
+        nuvex::testing::DecodeOptions options;
+        options.formats = c.format;
+        const auto found = nuvex::testing::Decode(crop, options);
+        EXPECT_TRUE(found.ok) << found.error;
+        EXPECT_EQ(found.text, c.decoded);
+    }
+
+    // The title's ink, in print pixels of its rectangle, is the same after
+    // the round trip.
+    const Span t = pixels(title->objRect(), 0);
+    auto ink = [&](const NCWRasterImage& img) {
+        std::vector<bool> out;
+        for (int py = t.y0; py < t.y1; ++py)
+            for (int px = t.x0; px < t.x1; ++px) out.push_back((img.pixel(px, py) & 0xFF) < 128);
+        return out;
+    };
+    EXPECT_EQ(ink(*image), ink(*before));
 }
 
 }  // namespace

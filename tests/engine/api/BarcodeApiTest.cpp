@@ -8,7 +8,9 @@
 #include "Object/NCWBarcodeSets.h"
 #include "barcode/object/BcdObj.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 
 using api_test::ApiTest;
 using bridge_test::ToGrey;
@@ -305,4 +307,107 @@ TEST_F(BarcodeApiTest, DataBarAndCompositeSets) {
     b->GS1Composite()->setModel(NCWGS1CompositeModel::GS1128CCC);
     EXPECT_EQ(b->bcdProperty().gS1CompositeData->model, 24);
     EXPECT_EQ(b->DataBar(), nullptr);
+}
+
+namespace {
+
+// One enumeration of one barcode setting: the protocol that shows it, its case
+// count, and how a case is written and read back as its position.
+struct EnumRow {
+    const char* name;
+    int64_t protocol;
+    int count;
+    std::function<void(NCWBarcode&, int)> set;
+    std::function<int(NCWBarcode&)> get;
+};
+
+template <class E>
+E Nth(int at) {
+    return *E::atPosition(at);
+}
+
+std::vector<EnumRow> EnumRows() {
+    using B = NCWBarcode;
+    return {
+        {"width", 7, 4, [](B& b, int k) { b.setWidth(Nth<NCWBarcodeWidth>(k)); },
+         [](B& b) { return b.width().position(); }},
+        {"ratio", 0, 3, [](B& b, int k) { b.setRatio(*NCWBarcodeRatio::init(k)); },
+         [](B& b) { return int(b.ratio().rawValue()); }},
+        {"charAlign", 7, 4, [](B& b, int k) { b.setCharAlign(Nth<NCWBarcodeCharacterAlign>(k)); },
+         [](B& b) { return b.charAlign().position(); }},
+        {"codaBarStartStop", 6, 5, [](B& b, int k) { b.setCodaBarStartStop(Nth<NCWStartStopCode>(k)); },
+         [](B& b) { return b.codaBarStartStop().position(); }},
+        {"QR model", 783, 3, [](B& b, int k) { b.QRCode()->setModel(Nth<NCWQRCodeModel>(k)); },
+         [](B& b) { return b.QRCode()->model().position(); }},
+        {"QR eccLevel", 783, 4, [](B& b, int k) { b.QRCode()->setEccLevel(Nth<NCWQRCodeECCLevel>(k)); },
+         [](B& b) { return b.QRCode()->eccLevel().position(); }},
+        {"QR cellSize", 783, 5, [](B& b, int k) { b.QRCode()->setCellSize(Nth<NCWCellSize>(k)); },
+         [](B& b) { return b.QRCode()->cellSize().position(); }},
+        {"QR separator", 783, 6,
+         [](B& b, int k) {
+             b.QRCode()->setEnableSeparate(true);
+             b.QRCode()->setSeparateCharKinds({Nth<NCWSeparateCharacters>(k)});
+         },
+         [](B& b) {
+             const auto kinds = b.QRCode()->separateCharKinds();
+             return kinds.size() == 1 ? kinds[0].position() : -1;
+         }},
+        {"DataMatrix model", 784, 2, [](B& b, int k) { b.DataMatrix()->setModel(Nth<NCWDataMatrixModel>(k)); },
+         [](B& b) { return b.DataMatrix()->model().position(); }},
+        {"DataMatrix cellSize", 784, 5, [](B& b, int k) { b.DataMatrix()->setCellSize(Nth<NCWCellSize>(k)); },
+         [](B& b) { return b.DataMatrix()->cellSize().position(); }},
+        {"DataMatrix macro", 784, 3, [](B& b, int k) { b.DataMatrix()->setMacro(Nth<NCWDataMatrixMacro>(k)); },
+         [](B& b) { return b.DataMatrix()->macro().position(); }},
+        {"PDF417 model", 782, 3, [](B& b, int k) { b.PDF417()->setModel(Nth<NCWPDF417Model>(k)); },
+         [](B& b) { return b.PDF417()->model().position(); }},
+        {"PDF417 eccLevel", 782, 10, [](B& b, int k) { b.PDF417()->setEccLevel(Nth<NCWPDF417ECCLevel>(k)); },
+         [](B& b) { return b.PDF417()->eccLevel().position(); }},
+        {"PDF417 width", 782, 4, [](B& b, int k) { b.PDF417()->setWidth(Nth<NCWBarcodeWidth>(k)); },
+         [](B& b) { return b.PDF417()->width().position(); }},
+        {"Aztec model", 789, 3, [](B& b, int k) { b.AztecCode()->setModel(Nth<NCWAztecModel>(k)); },
+         [](B& b) { return b.AztecCode()->model().position(); }},
+        {"MaxiCode model", 787, 4, [](B& b, int k) { b.MaxiCode()->setModel(Nth<NCWMaxiCodeModel>(k)); },
+         [](B& b) { return b.MaxiCode()->model().position(); }},
+        {"DataBar model", 18, 7, [](B& b, int k) { b.DataBar()->setModel(Nth<NCWDatabarModel>(k)); },
+         [](B& b) { return b.DataBar()->model().position(); }},
+        {"DataBar width", 18, 4, [](B& b, int k) { b.DataBar()->setWidth(Nth<NCWBarcodeWidth>(k)); },
+         [](B& b) { return b.DataBar()->width().position(); }},
+        {"DataBar charAlign", 18, 4, [](B& b, int k) { b.DataBar()->setCharAlign(Nth<NCWBarcodeCharacterAlign>(k)); },
+         [](B& b) { return b.DataBar()->charAlign().position(); }},
+        {"GS1 Composite model", 788, 25,
+         [](B& b, int k) { b.GS1Composite()->setModel(Nth<NCWGS1CompositeModel>(k)); },
+         [](B& b) { return b.GS1Composite()->model().position(); }},
+    };
+}
+
+}  // namespace
+
+// Every case of every enumeration of every set, written, saved, reopened and
+// read back. Each round puts one barcode per enumeration into one label.
+TEST_F(BarcodeApiTest, EveryEnumerationCaseSurvivesSaveAndReopen) {
+    const std::vector<EnumRow> rows = EnumRows();
+    int rounds = 0;
+    for (const EnumRow& r : rows) rounds = std::max(rounds, r.count);
+    for (int round = 0; round < rounds; ++round) {
+        doc = std::make_unique<NCWNgx>(NCWPrinter::NX_S140W);
+        for (const EnumRow& r : rows) {
+            auto b = AddBarcode();
+            ASSERT_NE(b, nullptr);
+            b->setBcdProtocol(r.protocol);
+            r.set(*b, round % r.count);
+        }
+        TempFolder tmp;
+        ASSERT_EQ(doc->save(tmp / "enums.ngx"), NCWError::NoError);
+        NCWNgx reopened;
+        ASSERT_EQ(reopened.open(tmp / "enums.ngx"), NCWError::NoError);
+        const auto& list = reopened.sheet().objectManager().objectList();
+        ASSERT_EQ(list.size(), rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            // The list is front-most first: the last barcode added comes first.
+            auto b = std::dynamic_pointer_cast<NCWBarcode>(list[rows.size() - 1 - i]);
+            ASSERT_NE(b, nullptr);
+            ASSERT_EQ(b->bcdProtocol(), rows[i].protocol) << rows[i].name;
+            EXPECT_EQ(rows[i].get(*b), round % rows[i].count) << rows[i].name << " case " << round % rows[i].count;
+        }
+    }
 }
