@@ -210,6 +210,18 @@ TEST_F(CableTest, WrapTextRepeatsAlongTheLabel) {
     EXPECT_EQ(CCableObj::GetAWGLen(13), 0u);
 }
 
+TEST_F(CableTest, TheDocumentsCableInsertMakesALaidOutLabel) {
+    std::unique_ptr<INxObj> made(doc->CreateObject(INxObj::ObjectType(9), nullptr));
+    auto* label = dynamic_cast<CCableObj*>(made.get());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->m_pRoot, doc.get());
+    EXPECT_EQ(label->m_LabelType, uint32_t(GENERAL));
+    EXPECT_EQ(TextOf(*label, 1, 1), u"Text1");
+    std::u16string name;
+    label->GetClassName(name);
+    EXPECT_EQ(name, u"Cable");
+}
+
 TEST_F(CableTest, DefaultFontFollowsTheLanguage) {
     std::u16string face;
     EXPECT_TRUE(CCableObj::GetDefultFontName(face));

@@ -2,6 +2,7 @@
 // Cable labels of a started engine's document, set up as the document's
 // insert command does: the rectangle, the document, then the type's layout.
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,15 @@
 #include "../text/TextTestSupport.h"
 #include "cable/CableObj.h"
 #include "shapes/PolyObj.h"
+
+namespace ngxcore {
+
+inline void PrintTo(const CRect& r, std::ostream* os) {
+    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+inline void PrintTo(const CSize& s, std::ostream* os) { *os << s.cx << " x " << s.cy; }
+
+}  // namespace ngxcore
 
 namespace ngxcore::cable_test {
 
