@@ -128,6 +128,7 @@ namespace ngxcore {
 
 void CTableCell::SetTextOptions(CTextObj& text, bool cableDefaults) const {
     const int autoSize = m_pTable && m_pTable->m_bAutoSize ? 1 : 0;
+    text.SetInitOption(nullptr, 0, false);
     if (cableDefaults)
         text.SetTextOptionCableDefault(autoSize);
     else

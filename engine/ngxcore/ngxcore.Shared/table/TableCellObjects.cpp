@@ -51,6 +51,7 @@ bool CTableObj::ImportObject(INxObj* objectInterface, ITableCell* cellInterface,
     if (!cell->IsEmptyCell()) cell->RemoveObj();
     cell->AssignObj(placed);
     UpdateCellObjSize(Normal);
+    if (auto* text = dynamic_cast<CTextObj*>(placed)) text->SetInitOption(m_pRoot, 0, false);
     UpdateSize(0);
     Invalidate(nullptr);
     return true;

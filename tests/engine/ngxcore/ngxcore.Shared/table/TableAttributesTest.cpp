@@ -302,6 +302,22 @@ TEST_F(TableObjects, ReleasedObjectsFollowTheTable) {
     EXPECT_FALSE(lined.IsEmpty());
 }
 
+TEST_F(TableObjects, ImportIntoACellReplacesAndSetsATextUp) {
+    CTableObj t;
+    Grid(t, 2, 1);
+    t.SetRoot(doc.get());
+    CTableCell* cell = t.m_CellList.front().get();
+    cell->AssignObj(new CNxObj(CRect(0, 0, 10, 10)));
+    auto* text = new CTextObj(CRect(0, 0, 300, 100));
+    text->m_pen.m_nStyle = 0;
+    ASSERT_TRUE(t.ImportObject(text, cell, false));
+    EXPECT_EQ(cell->m_pObj, text) << "the previous object is replaced";
+    EXPECT_EQ(text->GetParent(), &t);
+    EXPECT_EQ(text->m_pRoot, doc.get());
+    EXPECT_EQ(text->m_pen.m_nStyle, 5u) << "a new text takes the document's first settings";
+    EXPECT_FALSE(t.ImportObject(nullptr, cell, false));
+}
+
 TEST_F(TableObjects, CloneCopiesCellsAndGrid) {
     CTableObj t;
     Grid(t, 2, 2);
