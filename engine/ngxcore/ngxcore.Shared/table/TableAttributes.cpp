@@ -114,86 +114,88 @@ void CTableObj::UpdateCellAttributes(uint64_t groups, int64_t field, CObject& st
 
 namespace {
 
+// A fresh font status with one field set, and the field's mask.
+template <typename Field>
+CFontStatus FontStatus(Field CFontStatus::*field, Field value) {
+    CFontStatus status;
+    status.*field = value;
+    return status;
+}
+
+template <typename Field>
+CTextStatus TextStatus(Field CTextStatus::*field, Field value) {
+    CTextStatus status;
+    status.*field = value;
+    return status;
+}
+
 constexpr uint64_t kFontGroups = 0x108;
 constexpr uint64_t kTextGroups = 0x80000200u;
 
 }  // namespace
 
 void CTableObj::SetFontName(const std::u16string& face) {
-    CFontStatus status;
-    status.m_strFace = face;
+    CFontStatus status = FontStatus(&CFontStatus::m_strFace, face);
     UpdateCellAttributes(kFontGroups, 1, status);
 }
 
 void CTableObj::SetFontSize(int32_t size) {
-    CFontStatus status;
-    status.m_nPoint = size;
+    CFontStatus status = FontStatus(&CFontStatus::m_nPoint, size);
     UpdateCellAttributes(kFontGroups, 2, status);
 }
 
 void CTableObj::SetFontStyle(bool bold, bool italic) {
-    CFontStatus status;
-    status.m_nStyle = (italic ? 1 : 0) + (bold ? 2 : 0);
+    CFontStatus status = FontStatus(&CFontStatus::m_nStyle, (italic ? 1 : 0) + (bold ? 2 : 0));
     UpdateCellAttributes(kFontGroups, 4, status);
 }
 
 void CTableObj::SetFontEffect(int32_t effect) {
-    CFontStatus status;
-    status.m_nEffect = effect;
+    CFontStatus status = FontStatus(&CFontStatus::m_nEffect, effect);
     UpdateCellAttributes(kFontGroups, 8, status);
 }
 
 void CTableObj::SetTextStrikeout(int32_t kind) {
-    CFontStatus status;
-    status.m_nStrikeout = std::clamp(kind, 0, 2);
+    CFontStatus status = FontStatus(&CFontStatus::m_nStrikeout, std::clamp(kind, 0, 2));
     UpdateCellAttributes(kFontGroups, 16, status);
 }
 
 void CTableObj::SetTextUnderLine(int32_t kind) {
-    CFontStatus status;
-    status.m_nUnderline = std::clamp(kind, 0, 2);
+    CFontStatus status = FontStatus(&CFontStatus::m_nUnderline, std::clamp(kind, 0, 2));
     UpdateCellAttributes(kFontGroups, 32, status);
 }
 
 void CTableObj::SetFontColor(uint32_t colour) {
-    CFontStatus status;
-    status.m_color = colour;
+    CFontStatus status = FontStatus(&CFontStatus::m_color, colour);
     UpdateCellAttributes(kFontGroups, 64, status);
 }
 
 void CTableObj::SetTextHAlign(int32_t align) {
-    CTextStatus status;
-    status.m_nHAlign = align;
+    CTextStatus status = TextStatus(&CTextStatus::m_nHAlign, align);
     UpdateCellAttributes(kTextGroups, 1, status);
 }
 
 void CTableObj::SetTextVAlign(int32_t align) {
-    CTextStatus status;
-    status.m_nVAlign = align;
+    CTextStatus status = TextStatus(&CTextStatus::m_nVAlign, align);
     UpdateCellAttributes(kTextGroups, 2, status);
 }
 
 void CTableObj::SetTextCharSpace(int32_t space) {
-    CTextStatus status;
-    status.m_nCharSpace = space;
+    CTextStatus status = TextStatus(&CTextStatus::m_nCharSpace, space);
     UpdateCellAttributes(kTextGroups, 4, status);
 }
 
 void CTableObj::SetTextLineSpace(int32_t space) {
-    CTextStatus status;
-    status.m_nLineSpace = space;
+    CTextStatus status = TextStatus(&CTextStatus::m_nLineSpace, space);
     UpdateCellAttributes(kTextGroups, 8, status);
 }
 
 void CTableObj::SetTextVertical(bool on) {
-    CTextStatus status;
-    status.m_bVertical = on ? 1 : 0;
+    CTextStatus status = TextStatus(&CTextStatus::m_bVertical, on ? 1 : 0);
     UpdateCellAttributes(kTextGroups, 16, status);
 }
 
 void CTableObj::SetTextControl(int32_t mode) {
-    CTextStatus status;
-    status.m_nTextControl = mode;
+    CTextStatus status = TextStatus(&CTextStatus::m_nTextControl, mode);
     UpdateCellAttributes(kTextGroups, 32, status);
 }
 

@@ -139,6 +139,15 @@ void CTableObj::DrawTexture(NxCanvas* canvas, const CRect& rect, DrawFlag flags,
     }
 }
 
+void CTableObj::UseGuidePen(NxCanvas* canvas, DrawFlag flags, tagLOGPEN& pen) {
+    if (pen.lopnStyle != 5 || canvas->IsPrinting() || (flags & Print) || (flags & PAFImage)) return;
+    // A table without lines still shows where its cells are, on screen only.
+    const uint32_t bk = canvas->GetBkColor();
+    const bool grey = (bk & 0xFF) == 0xC0 || ((bk >> 8) & 0xFF) == 0xC0 || ((bk >> 16) & 0xFF) == 0xC0;
+    pen.lopnStyle = 0;
+    pen.lopnColor = grey ? 0x808080 : 0xC0C0C0;
+}
+
 void CTableObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
     auto* canvas = dynamic_cast<NxCanvas*>(canvasInterface);
     if (canvas && m_XGrid.IsConsistent(m_TableSize.cx) && m_YGrid.IsConsistent(m_TableSize.cy)) {
@@ -149,14 +158,7 @@ void CTableObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
         if (NxPen* selected = canvas->GetCurrentPen()) selected->GetLogPen(&pen);
         // A pen without ink reports no width; the guide drawn in its place keeps the table's.
         if (pen.lopnStyle == 5) pen.lopnWidth = GetLogPen().lopnWidth;
-        const bool printing = canvas->IsPrinting() || (flags & Print) || (flags & PAFImage);
-        if (pen.lopnStyle == 5 && !printing) {
-            // A table without lines still shows where its cells are, on screen only.
-            const uint32_t bk = canvas->GetBkColor();
-            const bool grey = (bk & 0xFF) == 0xC0 || ((bk >> 8) & 0xFF) == 0xC0 || ((bk >> 16) & 0xFF) == 0xC0;
-            pen.lopnStyle = 0;
-            pen.lopnColor = grey ? 0x808080 : 0xC0C0C0;
-        }
+        UseGuidePen(canvas, flags, pen);
         for (const auto& cell : m_CellList) {
             const CRect outside = GetCellPosition(*cell, Outside, nullptr);
             const uint32_t style = cell->m_Brush.m_nStyle;

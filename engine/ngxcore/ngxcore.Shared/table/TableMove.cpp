@@ -159,19 +159,9 @@ bool CTableObj::MoveHandleToBase(int32_t handle, CPoint point, SelectMode, bool 
     return true;
 }
 
-void CTableObj::DrawTracker(INxCanvas* canvasInterface, const tagRECT& rect) {
-    auto* canvas = dynamic_cast<NxCanvas*>(canvasInterface);
-    if (!canvas) return;
-    const int oldMode = canvas->SetBkMode(1);
-    NxBrush* oldBrush = canvas->SelectStockObjectBrush(5);
-    NxPen dotted(2, 0, 0u);
-    NxPen* oldPen = canvas->SelectObject(&dotted);
-    const bool antialias = canvas->SetAllowsAntialiasing(false);
-    canvas->Rectangle(CRect(rect));
-    canvas->SetAllowsAntialiasing(antialias);
-    canvas->SelectObject(oldPen);
-    canvas->SelectObject(oldBrush);
-    canvas->SetBkMode(oldMode);
+void CTableObj::DrawTracker(INxCanvas* canvas, const tagRECT& rect) {
+    // The dotted frame of any object; the cable label draws its own.
+    CNxObj::DrawTracker(canvas, rect);
 }
 
 void CTableObj::DrawTrackerHandle(INxCanvas* canvasInterface, int32_t handle, tagPOINT point, SelectMode mode,

@@ -165,6 +165,8 @@ public:
     // The boundaries one cell owns, as bands of the pen's device width.
     void DrawDevRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, CPoint lastAddress);
     void DrawCellRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, CPoint lastAddress);
+    // Turns a pen without ink into the light guide that shows the cells on screen.
+    static void UseGuidePen(NxCanvas* canvas, DrawFlag flags, tagLOGPEN& pen);
     // A pattern or texture fill of a rectangle: the given brush and colour, else the table's.
     void DrawTexture(NxCanvas* canvas, const CRect& rect, DrawFlag flags, bool texture, CNxBrush* brush,
                      CNxColor* backColor);
