@@ -16,6 +16,7 @@ public:
         std::u16string text;
         int64_t escapement;
         int64_t height;
+        unsigned colour;
     };
     using NxCanvasIOS::Arc;
     using NxCanvasIOS::TextOut;
@@ -23,7 +24,7 @@ public:
     bool TextOut(int x, int y, const std::u16string& text) override {
         tagLOGFONT lf{};
         if (NxFontBase* font = GetCurrentFont()) font->GetLogFont(&lf);
-        texts.push_back({x, y, text, lf.lfEscapement, lf.lfHeight});
+        texts.push_back({x, y, text, lf.lfEscapement, lf.lfHeight, GetTextColor()});
         return true;
     }
     bool DrawBmp(int x, int y, int width, int height, NxBitmap*, int, int, int, int, bool) override {
