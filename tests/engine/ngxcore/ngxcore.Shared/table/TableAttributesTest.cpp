@@ -53,13 +53,7 @@ public:
 const TableFontPropertyRegistration kArrangedRow(u"ArrangeText", TableFontPropertiesOf<Recorder>());
 
 void Grid(CTableObj& t, int columns, int rows, int pen = 5) {
-    t.m_pen.m_width.x = pen;
-    t.m_rect = CRect(100, 100, 100, 100);
-    t.SetGridSize(CSize(columns, rows));
-    for (int i = 0; i <= columns; ++i) t.m_XGrid[size_t(i)] = 300 * i;
-    for (int j = 0; j <= rows; ++j) t.m_YGrid[size_t(j)] = 200 * j;
-    t.AdjustPositionToGrid();
-    t.UpdateCellAssign();
+    table_test::Lay(t, table_test::Steps(columns, 300), table_test::Steps(rows, 200), CPoint(100, 100), pen);
 }
 
 TEST(TableAttributes, FontAndTextSettingsReachEveryCellObject) {

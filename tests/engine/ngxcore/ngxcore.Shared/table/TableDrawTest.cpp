@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../outline/PrintPage.h"
+#include "TableTestSupport.h"
 #include "table/TableObj.h"
 
 namespace ngxcore {
@@ -162,13 +163,7 @@ public:
 // Three columns of 100 and two rows of 100 at (20, 20) with pen width 5, one unit a screen point.
 void ScreenTable(CTableObj& t, int penStyle) {
     t.m_pen.m_nStyle = uint32_t(penStyle);
-    t.m_pen.m_width.x = 5;
-    t.m_rect = CRect(20, 20, 20, 20);
-    t.SetGridSize(CSize(3, 2));
-    t.m_XGrid.assign({0, 100, 200, 300});
-    t.m_YGrid.assign({0, 100, 200});
-    t.AdjustPositionToGrid();
-    t.UpdateCellAssign();
+    table_test::Lay(t, table_test::Steps(3, 100), table_test::Steps(2, 100), CPoint(20, 20), 5);
 }
 
 TEST(TableDraw, GuideLinesOnScreen) {

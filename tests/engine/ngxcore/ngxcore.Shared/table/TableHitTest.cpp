@@ -1,20 +1,14 @@
 // Handle numbers and the hit test, merged cells hiding their inner boundaries.
 #include <gtest/gtest.h>
 
+#include "TableTestSupport.h"
 #include "table/TableObj.h"
 
 namespace ngxcore {
 namespace {
 
 void Grid(CTableObj& t, int columns, int rows, int angle) {
-    t.m_pen.m_width.x = 5;
-    t.m_nAngle = angle;
-    t.m_rect = CRect(1000, 1000, 1000, 1000);
-    t.SetGridSize(CSize(columns, rows));
-    for (int i = 0; i <= columns; ++i) t.m_XGrid[size_t(i)] = 300 * i;
-    for (int j = 0; j <= rows; ++j) t.m_YGrid[size_t(j)] = 200 * j;
-    t.AdjustPositionToGrid();
-    t.UpdateCellAssign();
+    table_test::Lay(t, table_test::Steps(columns, 300), table_test::Steps(rows, 200), CPoint(1000, 1000), 5, angle);
 }
 
 TEST(TableHit, HandleNumbers) {

@@ -17,14 +17,7 @@ using table_test::Values;
 
 // Three columns of 240 and two rows of 240 at (240, 240), in document units.
 void Table(CTableObj& t, int angle, int pen = 5) {
-    t.m_pen.m_width.x = pen;
-    t.m_nAngle = angle;
-    t.m_rect = CRect(240, 240, 240, 240);
-    t.SetGridSize(CSize(3, 2));
-    t.m_XGrid.assign({0, 240, 480, 720});
-    t.m_YGrid.assign({0, 240, 480});
-    t.AdjustPositionToGrid();
-    t.UpdateCellAssign();
+    table_test::Lay(t, table_test::Steps(3, 240), table_test::Steps(2, 240), CPoint(240, 240), pen, angle);
 }
 
 // The page point of column boundary i, in the middle of the table.
