@@ -10,6 +10,7 @@
 #include "objects/NxPanelList.h"
 #include "package/NgxCtrl.h"
 #include "printer/sheet/LaySheet.h"
+#include "table/TableFontDispatch.h"
 
 namespace ngxcore {
 
@@ -23,6 +24,8 @@ CNxObj* NewCalendarObj(const CRect& rect) { return new CCalendarObj(rect); }
 
 // 6003 is the document's insert command for calendars.
 const NxObjKindRegistration<CCalendarObj> kCalendarKind("CCalendarObj", nullptr, &NewCalendarObj, 6003);
+// A table cell holding one reaches its font through the table's dispatch.
+const TableFontPropertyRegistration kTableFontRow(u"Calendar", TableFontPropertiesOf<ICalendarObj>());
 
 constexpr uint32_t kAll = 0xFFFFFFFF;
 // The months of 1972 to 2036, the years a calendar can be set to: a larger

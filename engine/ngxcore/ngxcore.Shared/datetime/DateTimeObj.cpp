@@ -17,6 +17,7 @@
 #include "objects/NxObjRoot.h"
 #include "objects/NxPanelList.h"
 #include "package/NgxCtrl.h"
+#include "table/TableFontDispatch.h"
 #include "text/TextObj.h"
 
 namespace ngxcore {
@@ -29,6 +30,8 @@ CNxObj* NewDateTimeObj(const CRect& rect) { return new CDateTimeObj(rect, 0); }
 
 // 6004 is the document's insert command for dates and times.
 const NxObjKindRegistration<CDateTimeObj> kDateTimeKind("CDateTimeObj", nullptr, &NewDateTimeObj, 6004);
+// A table cell holding one reaches its font through the table's dispatch.
+const TableFontPropertyRegistration kTableFontRow(u"DateTime", TableFontPropertiesOf<IDateTimeObj>());
 
 const char* const kModes = "DATE,TIME";
 const char* const kHorzAligns = "LEFT,CENTER, RIGHT,JUSTIFY,EQUALLEN";

@@ -16,6 +16,7 @@
 #include "objects/NxObjList.h"
 #include "objects/NxObjRegistry.h"
 #include "package/NgxCtrl.h"
+#include "table/TableFontDispatch.h"
 
 namespace ngxcore {
 namespace {
@@ -303,6 +304,27 @@ TEST_F(DateTimeObject, CopiesKeepTheSettings) {
     EXPECT_EQ(d.QueryObject(30, 0, 0), 1);
     EXPECT_TRUE(d.IsAtrEnable(0x100));
     EXPECT_FALSE(d.IsAtrEnable(0x40));
+}
+
+TEST_F(DateTimeObject, TablesReachTheFontsByClassName) {
+    CDateTimeObj date(CRect(0, 0, 2880, 720), 0);
+    CCalendarObj calendar(CRect(0, 0, 2000, 1000));
+    for (INxObj* obj : {static_cast<INxObj*>(static_cast<IDateTimeObj*>(&date)),
+                        static_cast<INxObj*>(static_cast<ICalendarObj*>(&calendar))}) {
+        std::u16string name;
+        obj->GetClassName(name);
+        const TableFontPropertyAccess* access = FindTableFontProperties(name);
+        ASSERT_NE(access, nullptr) << Utf8(name);
+        _FontProperty p;
+        access->get(*obj, p);
+        EXPECT_EQ(Utf8(p.fontName), "DejaVu Sans");
+        p.fontSize = 300;
+        p.nUnderline = 1;
+        access->set(*obj, p);
+    }
+    EXPECT_EQ(date.m_fontCur.m_nOrgPoint, 300);
+    EXPECT_EQ(date.m_fontCur.m_nUnderline, 0) << "date fonts are never underlined";
+    EXPECT_EQ(calendar.m_fontCur.m_nPoint, 300);
 }
 
 }  // namespace
