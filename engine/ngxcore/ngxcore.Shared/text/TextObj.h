@@ -98,11 +98,10 @@ public:
     bool MoveTo(int32_t dx, int32_t dy) override;
     bool MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, bool flag) override;
     bool Rotate(int32_t angle) override;
-    // Drawing and hit tests are the drawing file's; until then these answer
-    // nothing.
+    // Drawing is the drawing file's; until then it answers nothing.
     void Draw(INxCanvas*, DrawFlag) override {}
     void DrawHandle(INxCanvas*, SelectMode, int32_t) override {}
-    int32_t HitTest(tagPOINT, INxCanvas*, tagSIZE, SelectMode) override { return 0; }
+    int32_t HitTest(tagPOINT point, INxCanvas* canvas, tagSIZE handleSize, SelectMode mode) override;
     void GetCurrentFontInfo(CNxFontInfo& out) override { out = m_fontCur; }
     void SetFontInfo(CNxFontInfo& font) override;
 
@@ -171,7 +170,7 @@ public:
     void SetNumbering(bool on) override;
     void GetInnerObjects(std::vector<INxObj*>& out) override;
 
-    // ---- caret, selection and pointing (TextCaret.cpp) ----
+    // ---- caret, selection and pointing (TextCaret.cpp, TextHitTest.cpp) ----
     int32_t GetCaretPos(INxCanvas* canvas, tagPOINT point) override;
     void ShowCaret(INxCanvas* canvas) override;
     void SelectText(INxCanvas* canvas, int32_t start, int32_t end) override;
@@ -207,6 +206,9 @@ public:
     using CellRectLookup = bool (*)(CNxObj* parent, CNxObj* text, CRect& cell);
     static void RegisterCellRectLookup(CellRectLookup lookup) { m_pCellRectLookup = lookup; }
     static CellRectLookup m_pCellRectLookup;
+    // Inside the text area: 11 on the selected text, 10 elsewhere in
+    // editing mode, 0 in other modes.
+    int HitTestInnerRect(tagPOINT point, INxCanvas* canvas, SelectMode mode, bool& handled);
 
     // ---- numbering and combined characters (TextNumbering.cpp) ----
     bool IsNumberingChar(int i) const;

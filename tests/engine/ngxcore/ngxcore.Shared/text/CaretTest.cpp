@@ -201,3 +201,37 @@ TEST_F(Caret, TheCaretStaysInsideAFrameThatHoldsItsText) {
         EXPECT_EQ(p.y, c.wantPos.y);
     }
 }
+
+TEST_F(Caret, HitCodesAroundAndInsideTheFrame) {
+    auto t = Text(u"abcdefgh");  // frame (0, 0, 3000, 1200)
+    t->SetSelection(2, 5);
+    const CRect sel = t->m_listString.front()->GetSelectRect(&canvas, 2, 5, 0);
+    const tagPOINT inSelection{(sel.left + sel.right) / 2, (sel.top + sel.bottom) / 2};
+    ASSERT_GT(sel.left, 400);
+    const tagSIZE handle{20, 20};
+    struct Case {
+        tagPOINT point;
+        INxObj::SelectMode mode;
+        int code;
+    } cases[] = {
+        {{-30, 300}, INxObj::SelectObject, 9},  // just outside, within twice the handle size
+        {{-50, 300}, INxObj::SelectObject, 0},
+        {{5, 300}, INxObj::SelectPoint, 12},  // the leading edge, editing only
+        {{5, 300}, INxObj::SelectObject, 9},
+        {{1500, 900}, INxObj::SelectObject, 0},  // the text area answers nothing in mode 1
+        {inSelection, INxObj::SelectPoint, 11},
+        {{400, 900}, INxObj::SelectPoint, 10},
+        {{-20, -20}, INxObj::SelectObject, 1},  // the top-left handle
+        {{3020, 1220}, INxObj::SelectPoint, 8},
+        {{1500, 900}, INxObj::SelectNone, 1},
+        {{3500, 900}, INxObj::SelectNone, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(t->HitTest(c.point, &canvas, handle, c.mode), c.code) << c.point.x << "," << c.point.y << " " << c.mode;
+    EXPECT_EQ(t->HitTest(tagPOINT{1500, 900}, nullptr, handle, INxObj::SelectPoint), 0) << "no canvas";
+    t->m_nAngle = 180;
+    EXPECT_EQ(t->HitTest(tagPOINT{2995, 300}, &canvas, handle, INxObj::SelectPoint), 12) << "lines start at the right";
+    EXPECT_EQ(t->HitTest(tagPOINT{5, 300}, &canvas, handle, INxObj::SelectPoint), 9);
+    t->m_nLock |= 1;
+    EXPECT_EQ(t->HitTest(tagPOINT{1500, 900}, &canvas, handle, INxObj::SelectPoint), 0) << "a locked text is not edited";
+}
