@@ -8,6 +8,7 @@
 #include "base/CNxRect.h"
 #include "cable/CableGeometry.h"
 #include "cable/CableObj.h"
+#include "canvas/NxCanvas.h"
 #include "document/Ngx.h"
 #include "text/TextObj.h"
 
@@ -175,6 +176,43 @@ bool CCableObj::MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, 
         default:
             return false;
     }
+}
+
+void CCableObj::DrawTrackerHandle(INxCanvas* canvasInterface, int32_t handle, tagPOINT point, SelectMode mode,
+                                  tagRECT* newRect, bool shift) {
+    if ((m_LabelType != CABLEFLAG && m_LabelType != DIECUTFLAG) || !IsLine(handle)) {
+        CTableObj::DrawTrackerHandle(canvasInterface, handle, point, mode, newRect, shift);
+        return;
+    }
+    auto* canvas = dynamic_cast<NxCanvas*>(canvasInterface);
+    const CTableGrid x = m_XGrid, y = m_YGrid;
+    const CRect rect = m_rect;
+    if (canvas && MoveHandleToBase(handle, CPoint(point), SelectMode(1), false, shift)) {
+        const CRect r = cable_geometry::Normalised(m_rect);
+        auto line = [&](int32_t h) {
+            const bool columns = h <= 9 + m_TableSize.cx;
+            const int i = HandleToIndex(h), N = int(columns ? m_TableSize.cx : m_TableSize.cy);
+            if (i <= 0 || i >= N) return;
+            const tagPOINT p = GetHandle(h, SelectMode(1));
+            if (columns == (NormalAngle() % 180 == 0)) {
+                canvas->MoveTo(int(p.x), int(r.top));
+                canvas->LineTo(int(p.x), int(r.bottom));
+            } else {
+                canvas->MoveTo(int(r.left), int(p.y));
+                canvas->LineTo(int(r.right), int(p.y));
+            }
+        };
+        line(handle);
+        // Both inner boundaries of a flag move together, so both are shown.
+        const int i = HandleToIndex(handle);
+        if (i == 2) line(handle - 1);
+        if (i == 1) line(handle + 1);
+        DrawTracker(canvasInterface, m_rect);
+        if (newRect) *newRect = m_rect;
+    }
+    m_XGrid = x;
+    m_YGrid = y;
+    m_rect = rect;
 }
 
 int32_t CCableObj::BoundarySide(bool columns, int index) const {

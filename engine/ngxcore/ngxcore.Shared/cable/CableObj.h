@@ -44,6 +44,8 @@ public:
     void Draw(INxCanvas* canvas, DrawFlag flags) override;
     int64_t QueryObject(uint32_t code, uint64_t flags, int64_t out) override;
     bool MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, bool shift) override;
+    void DrawTrackerHandle(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, tagRECT* newRect,
+                           bool shift) override;
     using CTableObj::MoveTo;
     bool MoveTo(const tagRECT& rect) override;
     bool Rotate(int32_t angle) override;
