@@ -186,6 +186,22 @@ TEST(TableDraw, GuideLinesOnScreen) {
     }
 }
 
+TEST(TableDraw, TemplateTableWithoutObjectsShowsItsBorderOnScreen) {
+    for (bool print : {false, true}) {
+        Screen screen(400, 300, 1.0f);
+        CTableObj t;
+        ScreenTable(t, 0);
+        t.SetText(u"", false);  // a form template whose cells are still empty
+        t.Draw(&screen.canvas, print ? INxObj::Print : INxObj::Normal);
+        const CRect frame = t.m_rect;
+        int marked = 0;
+        const int y = int(frame.top + frame.bottom) / 2;
+        for (int d = 1; d <= 2; ++d)
+            for (int k = 0; k < 4; ++k) marked += screen.Pixel(int(frame.left) - d, y + k) != 0xFFFFFF;
+        EXPECT_EQ(marked > 0, !print) << "the halftone border is for the screen only";
+    }
+}
+
 TEST(TableDraw, ZoomedScreenDrawsBandsInItsOwnPixels) {
     Screen plain(400, 300, 1.0f), zoomed(400, 300, 2.0f);
     CTableObj t;
