@@ -306,6 +306,73 @@ TEST_F(DateTimeObject, CopiesKeepTheSettings) {
     EXPECT_FALSE(d.IsAtrEnable(0x40));
 }
 
+TEST_F(DateTimeDrawing, AlignmentsPlaceTheRunAgainstTheFrameEdges) {
+    CDateTimeDraw d;
+    CNxFontInfo font;
+    font.SetFaceName(u"DejaVu Sans");
+    font.SetPoint(240, 240);
+    const CRect r(0, 0, 4000, 1000);
+    const std::u16string text = u"2018/07/20";
+    const auto paint = [&](int h, int v, int vertical, INxObj::DrawFlag flags) {
+        d.m_nHorzAlign = h, d.m_nVertAlign = v, d.m_bVertical = vertical;
+        CNxFontInfo f = font;
+        CPoint p;
+        recorder->texts.clear();
+        d.TextOutDateTime(canvas.get(), f, CSize(0, r.Height()), p, text, r, flags);
+        EXPECT_EQ(f.m_nPoint, d.m_strText.m_FontInfo.m_nPoint) << "the font comes back as drawn";
+        return p;
+    };
+    const CNxString& run = d.m_strText;
+    CPoint p = paint(0, 0, 0, INxObj::Print);
+    EXPECT_EQ(p.x + run.m_nOverhangL, r.left);
+    EXPECT_EQ(p.y - run.m_nAscent, r.top);
+    ASSERT_EQ(recorder->texts.size(), 1u);
+    EXPECT_EQ(recorder->texts[0].x, p.x);
+    p = paint(2, 2, 0, INxObj::Print);
+    EXPECT_EQ(p.x + run.m_nWidth + run.m_nOverhangR, r.right);
+    EXPECT_EQ(p.y + run.m_nHeight - run.m_nAscent, r.bottom);
+    // A vertical column: right alignment ends it at the bottom, top alignment
+    // stands it at the right edge.
+    p = paint(2, 0, 1, INxObj::Print);
+    EXPECT_EQ(p.y + run.m_nWidth + run.m_nOverhangR, r.bottom);
+    EXPECT_EQ(p.x + run.m_nAscent, r.right);
+    // A sample is neither clipped nor turned.
+    d.m_nAngle = 90;
+    paint(0, 0, 0, INxObj::Sample);
+    ASSERT_EQ(recorder->texts.size(), 1u);
+    EXPECT_EQ(recorder->texts[0].escapement, 0);
+    paint(0, 0, 0, INxObj::Print);
+    EXPECT_EQ(recorder->texts[0].escapement, 900);
+    // Nothing for an empty text or a frame without height.
+    CNxFontInfo f = font;
+    CPoint q;
+    recorder->texts.clear();
+    d.TextOutDateTime(canvas.get(), f, CSize(0, 0), q, text, r, INxObj::Print);
+    d.TextOutDateTime(canvas.get(), f, CSize(0, 10), q, u"", r, INxObj::Print);
+    EXPECT_TRUE(recorder->texts.empty());
+}
+
+TEST_F(DateTimeObject, TextRunsCopyTheirDateField) {
+    auto* field = new CDateTimeObj(CRect(0, 0, 1440, 360), 0);
+    field->m_DateTimeDraw.m_nFormat = 18720;
+    field->m_DateTimeDraw.m_bPrintCurrentDateTime = 0;
+    CNxString run;
+    run.SetInnerObj(field);
+    CNxString copy;
+    copy = run;
+    auto* copied = dynamic_cast<CDateTimeObj*>(copy.GetInnerObj());
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied, field);
+    EXPECT_EQ(copied->m_DateTimeDraw.m_nFormat, 18720);
+    std::u16string a, b;
+    field->GetText(a, false);
+    copied->GetText(b, false);
+    EXPECT_EQ(a, b);
+    EXPECT_FALSE(copied->IsMBCodeIncluded());
+    copied->m_DateTimeDraw.m_nFormat = 18710;
+    EXPECT_TRUE(copied->IsMBCodeIncluded());
+}
+
 TEST_F(DateTimeObject, TablesReachTheFontsByClassName) {
     CDateTimeObj date(CRect(0, 0, 2880, 720), 0);
     CCalendarObj calendar(CRect(0, 0, 2000, 1000));
