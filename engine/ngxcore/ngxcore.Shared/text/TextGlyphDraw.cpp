@@ -10,6 +10,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/TextEncoding.h"
+#include "fonts/NxFontFamilies.h"
 #include "fonts/NxFreeType.h"
 #include "gdi/NxFont.h"
 #include "gdi/NxRgn.h"
@@ -42,6 +44,15 @@ bool IsLow(uint16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // Characters that take their advance but show nothing.
 bool IsInvisible(char32_t c) { return c < 0x20 || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E); }
+
+// The installed family that draws the colour emoji face.
+const std::u16string& EmojiFamily() {
+    static const std::u16string family = [] {
+        const std::u16string resolved = ResolveFaceAlias(kEmojiFace);
+        return resolved != kEmojiFace ? resolved : u8ToU16string(kColorEmojiFamily);
+    }();
+    return family;
+}
 
 bool IsPlatformFace(FT_Face face) {
     return face && (!FT_IS_SCALABLE(face) || (face->family_name && std::string(face->family_name) == "Apple Color Emoji"));
@@ -361,6 +372,9 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     const bool noGlyphIndex = (m_ScriptItem.a.word & 0x8000) != 0;
     const int glyphs = static_cast<int>(std::min(m_vecGlyph.size(), m_vecAdvance.size()));
     const int esc = static_cast<int>(((lf.lfEscapement % 3600) + 3600) % 3600);
+    auto toDevX = [&](double v) { return !textMode && we.cx ? (v - wo.x) * ve.cx / we.cx : v - wo.x; };
+    auto toDevY = [&](double v) { return !textMode && we.cy ? (v - wo.y) * ve.cy / we.cy : v - wo.y; };
+    const long runX = std::lround(toDevX(x)), runY = std::lround(toDevY(y));
     FT_Face lastFace = nullptr;
     float penX = static_cast<float>(x), penY = static_cast<float>(y);
     int counts[NxFreeType::kMaxPolygons];
@@ -467,9 +481,10 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         case 2700: lx -= float(go.dv), ly -= float(go.du); break;
         default: lx += float(go.du), ly -= float(go.dv); break;
         }
-        double dxp = lx - wo.x, dyp = ly - wo.y;
-        if (!textMode && we.cx && we.cy) dxp = dxp * ve.cx / we.cx, dyp = dyp * ve.cy / we.cy;
-        const long px = std::lround(dxp), py = std::lround(dyp);
+        // Whole device pixels from the run's own rounded origin: glyphs keep
+        // the same spacing wherever and at whatever angle the run stands.
+        const long px = runX + std::lround(toDevX(lx) - toDevX(float(x)));
+        const long py = runY + std::lround(toDevY(ly) - toDevY(float(y)));
         {
             SavedCanvas one(canvas);
             canvas->SetMapMode(8);
@@ -479,7 +494,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
             if (platform) {
                 tagLOGFONT copy = *glyphFont;
                 if (emojiChar || byChar) {
-                    SetFace(copy, kEmojiFace);
+                    SetFace(copy, EmojiFamily().c_str());
                     copy.lfPitchAndFamily = 0;
                 }
                 const double ratio = copy.lfWidth == 0 || copy.lfHeight == 0

@@ -556,7 +556,10 @@ bool CTextObj::ReleaseObjects(CNxObjList&) {
     return false;
 }
 
-void CTextObj::SetCurrentFlag() { m_bCurrent = 1; }
+void CTextObj::SetCurrentFlag() {
+    m_bCurrent = 1;
+    RefreshRotatedObj();
+}
 
 void CTextObj::ResetCurrentFlag() {
     delete m_pRotatedCopy;

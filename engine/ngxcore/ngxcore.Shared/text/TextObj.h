@@ -98,9 +98,6 @@ public:
     bool MoveTo(int32_t dx, int32_t dy) override;
     bool MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, bool flag) override;
     bool Rotate(int32_t angle) override;
-    // Drawing is the drawing file's; until then it answers nothing.
-    void Draw(INxCanvas*, DrawFlag) override {}
-    void DrawHandle(INxCanvas*, SelectMode, int32_t) override {}
     int32_t HitTest(tagPOINT point, INxCanvas* canvas, tagSIZE handleSize, SelectMode mode) override;
     void GetCurrentFontInfo(CNxFontInfo& out) override { out = m_fontCur; }
     void SetFontInfo(CNxFontInfo& font) override;
@@ -234,6 +231,37 @@ public:
     void AdjustFontToSheet(int size);
     int AdjustToPaper(Ngx* doc);
     void SetInitPosition(CRect& pos);
+
+    // ---- drawing (TextDraw.cpp) ----
+    void Draw(INxCanvas* canvas, DrawFlag flags) override;
+    void DrawHandle(INxCanvas* canvas, SelectMode mode, int32_t active) override;
+    tagPOINT GetHandle(int32_t handle, SelectMode mode) override;
+    CRect GetHandleRect(int32_t handle, tagSIZE size, SelectMode mode) override;
+    bool Intersects(const tagRECT& rect) override;
+    void DrawTracker(INxCanvas* canvas, const tagRECT& rect) override;
+    void DrawTrackerHandle(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, tagRECT* out,
+                           bool flag) override;
+    void Invalidate(INxCanvas* canvas) override;
+    void DrawSelect(INxCanvas* canvas, int from, int to) override;
+    void DrawRubberBand(INxCanvas* canvas);
+    // Highlights [from, to): mode 0 fills the selection colour, others
+    // outline the range with the numbering mark.
+    void ReverseString(NxCanvas* canvas, int from, int to, int mode);
+    // Drag selection: the selection end follows the point.
+    void ReverseString(NxCanvas* canvas, tagPOINT point);
+    void DrawUnderLine(NxCanvas* canvas, int from, int to, uint32_t colour, int width);
+    bool IsPointInNumbering(INxCanvas* canvas, tagPOINT point);
+    void DrawStrings(NxCanvas* canvas, uint32_t flags, const CRect& clip, int angle, CNxStringList::iterator first);
+    void FrameString(NxCanvas* canvas, uint32_t flags);
+    void FrameStringBaseLineAlign(NxCanvas* canvas, uint32_t flags);
+    void DrawNumberingArea(NxCanvas* canvas, uint32_t flags);
+    // The rectangle of the numbering piece from `from` and its character
+    // count (-1 when to < from).
+    int GetNumberingRect(NxCanvas* canvas, CRect& rect, int from, int to);
+    // Whether the runs over [from, to) differ in direction.
+    bool IsComplexString(int from, int to);
+    // Whether the working copy answers for this object on the canvas.
+    bool UsesRotatedCopy(NxCanvas* canvas) const;
 
     // ---- own operations ----
     void CommonInit();
@@ -420,9 +448,9 @@ public:
     bool MoveToProportional(const CRect& rect, bool& done);
     void ShrinkFrameSize();
     void AdjustFontToObj();
-    // An unrotated working copy for editing a turned object, when drawing
-    // asks for one.
-    bool NeedRotatedObj() const { return false; }
+    // An unrotated working copy for editing a turned object: a text turned
+    // upside down in a cable label while it is edited.
+    bool NeedRotatedObj() const;
     void RefreshRotatedObj();
     // The frame modes that shrink text and keep the chosen size aside.
     bool IsShrinkKeep() const {

@@ -64,6 +64,12 @@ public:
         log_.push_back(e);
         return true;
     }
+    bool FrameRect(tagRECT* r, NxBrush*) override {
+        DrawEvent e = Event("frame");
+        e.a = int(r->left), e.b = int(r->top), e.c = int(r->right), e.d = int(r->bottom);
+        log_.push_back(e);
+        return true;
+    }
     bool PolyPolygon(tagPOINTF* p, int* counts, int n) override {
         DrawEvent e = Event("poly");
         e.a = n;

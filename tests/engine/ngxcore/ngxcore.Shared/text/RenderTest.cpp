@@ -1,0 +1,350 @@
+// Text in a 300 dpi print image against a reference drawn here: glyphs and
+// positions from hb-shape, each glyph rendered by FreeType and painted with
+// Cairo at the run's origin. Also turned text against the upright image,
+// emoji in colour and grey, and the two levels of a monochrome image.
+#include "TextTestSupport.h"
+#include "base/MulDiv.h"
+#include "printer/device/CNXPrinter.h"
+
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+using namespace ngxcore;
+using document_test::Shell;
+using text_test::TextTest;
+
+namespace {
+
+std::string Utf8(const std::u16string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size()) c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+        if (c < 0x80) out += char(c);
+        else if (c < 0x800) out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+        else if (c < 0x10000)
+            out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+        else
+            out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F)),
+                out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+struct SurfaceRef {
+    explicit SurfaceRef(cairo_surface_t* s) : s(s) {}
+    ~SurfaceRef() {
+        if (s) cairo_surface_destroy(s);
+    }
+    SurfaceRef(const SurfaceRef&) = delete;
+    SurfaceRef& operator=(const SurfaceRef&) = delete;
+    cairo_surface_t* s;
+};
+
+// Ink of a picture: one flag a pixel.
+struct InkMap {
+    int w = 0, h = 0;
+    std::vector<uint8_t> ink;
+    bool At(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && ink[size_t(y) * w + x]; }
+    int Count() const { return int(std::count(ink.begin(), ink.end(), 1)); }
+};
+
+// Dark pixels of a print image, whatever its format.
+InkMap InkOf(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    InkMap m;
+    m.w = cairo_image_surface_get_width(s), m.h = cairo_image_surface_get_height(s);
+    m.ink.assign(size_t(m.w) * m.h, 0);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    const bool grey = cairo_image_surface_get_format(s) == CAIRO_FORMAT_A8;
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) {
+            int level = 0;
+            if (grey) level = d[size_t(y) * stride + x];
+            else {
+                const uint32_t p = reinterpret_cast<const uint32_t*>(d + size_t(y) * stride)[x];
+                level = int(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+            }
+            m.ink[size_t(y) * m.w + x] = level < 128;
+        }
+    return m;
+}
+
+// The best intersection over union of b shifted by up to `reach` pixels.
+double IoU(const InkMap& a, const InkMap& b, int reach) {
+    double best = 0;
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            long both = 0, either = 0;
+            for (int y = 0; y < a.h; ++y)
+                for (int x = 0; x < a.w; ++x) {
+                    const bool p = a.At(x, y), q = b.At(x - dx, y - dy);
+                    both += p && q;
+                    either += p || q;
+                }
+            if (either) best = std::max(best, double(both) / double(either));
+        }
+    return best;
+}
+
+// The ink cut to its bounding box.
+InkMap Crop(const InkMap& m) {
+    int x0 = m.w, y0 = m.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x)
+            if (m.At(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    InkMap c;
+    if (x1 < 0) return c;
+    c.w = x1 - x0 + 1, c.h = y1 - y0 + 1;
+    c.ink.assign(size_t(c.w) * c.h, 0);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) c.ink[size_t(y) * c.w + x] = m.At(x0 + x, y0 + y);
+    return c;
+}
+
+// Turned clockwise by quarter turns.
+InkMap Turn(const InkMap& m, int quarters) {
+    InkMap r = m;
+    for (int q = 0; q < quarters; ++q) {
+        InkMap t;
+        t.w = r.h, t.h = r.w;
+        t.ink.assign(r.ink.size(), 0);
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w; ++x) t.ink[size_t(x) * t.w + (r.h - 1 - y)] = r.At(x, y);
+        r = t;
+    }
+    return r;
+}
+
+// The reference painter: one A8 page; glyphs of a face file stamped where
+// hb-shape puts them, from a pen origin in device pixels.
+class Reference {
+public:
+    Reference(int w, int h) : surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h)) {
+        FT_Init_FreeType(&library_);
+    }
+    ~Reference() {
+        cairo_surface_destroy(surface_);
+        FT_Done_FreeType(library_);
+    }
+    Reference(const Reference&) = delete;
+    Reference& operator=(const Reference&) = delete;
+
+    // size in tenths of a point at dpi.
+    bool Shape(const std::string& file, const std::u16string& text, int size, int dpi, double x, double y,
+               bool vertical = false) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(library_, file.c_str(), 0, &face) != 0) return false;
+        FT_Set_Char_Size(face, 0, size * 64 / 10, FT_UInt(dpi), FT_UInt(dpi));
+        const std::string json =
+            Shell("hb-shape --output-format=json --no-glyph-names " + std::string(vertical ? "--direction=ttb " : "") +
+                  "'" + file + "' '" + Utf8(text) + "'");
+        const auto g = text_test::JsonInts(json, "g"), dx = text_test::JsonInts(json, "dx"),
+                   dy = text_test::JsonInts(json, "dy"), ax = text_test::JsonInts(json, "ax"),
+                   ay = text_test::JsonInts(json, "ay");
+        const double k = double(size) / 10.0 * dpi / 72.0 / face->units_per_EM;
+        double penX = 0, penY = 0;
+        cairo_t* cr = cairo_create(surface_);
+        for (size_t i = 0; i < g.size(); ++i) {
+            // Pens counted from the origin's pixel, as a printer places glyphs.
+            const double gx = std::round(x) + (penX + dx[i]) * k, gy = std::round(y) - (penY + dy[i]) * k;
+            if (FT_Load_Glyph(face, FT_UInt(g[i]), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) == 0 &&
+                FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) == 0) {
+                const FT_Bitmap& b = face->glyph->bitmap;
+                if (b.width > 0 && b.rows > 0) {
+                    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, int(b.width));
+                    std::vector<unsigned char> a8(size_t(stride) * b.rows, 0);
+                    for (unsigned r = 0; r < b.rows; ++r)
+                        for (unsigned c = 0; c < b.width; ++c)
+                            if (b.buffer[r * b.pitch + (c >> 3)] & (0x80 >> (c & 7))) a8[r * stride + c] = 255;
+                    cairo_surface_t* mask = cairo_image_surface_create_for_data(a8.data(), CAIRO_FORMAT_A8,
+                                                                                int(b.width), int(b.rows), stride);
+                    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+                    cairo_mask_surface(cr, mask, std::lround(gx) + face->glyph->bitmap_left,
+                                       std::lround(gy) - face->glyph->bitmap_top);
+                    cairo_surface_destroy(mask);
+                }
+            }
+            penX += ax[i], penY += ay[i];
+        }
+        cairo_destroy(cr);
+        FT_Done_Face(face);
+        return !g.empty();
+    }
+    InkMap Ink() const {
+        cairo_surface_flush(surface_);
+        InkMap m;
+        m.w = cairo_image_surface_get_width(surface_), m.h = cairo_image_surface_get_height(surface_);
+        m.ink.assign(size_t(m.w) * m.h, 0);
+        const int stride = cairo_image_surface_get_stride(surface_);
+        const unsigned char* d = cairo_image_surface_get_data(surface_);
+        for (int y = 0; y < m.h; ++y)
+            for (int x = 0; x < m.w; ++x) m.ink[size_t(y) * m.w + x] = d[size_t(y) * stride + x] >= 128;
+        return m;
+    }
+
+private:
+    cairo_surface_t* surface_;
+    FT_Library library_ = nullptr;
+};
+
+std::string ShippedPrinters() { return std::string(NUVEX_FIXTURES_DIR) + "/../../resources/nxd.bundle"; }
+
+}  // namespace
+
+class Render : public TextTest {
+protected:
+    void SetUp() override {
+        TextTest::SetUp();
+        printer_test::UsePrinterFolder(ShippedPrinters());
+        Fresh(3);
+    }
+    // A new page printing in mono (3) or colour (1).
+    void Fresh(int mode) {
+        page = NewDocument(u"Tavimo HV-2100");
+        ASSERT_TRUE(page);
+        page->SetShowMode(enumShowMode(mode));
+        tagRECT sheet{};
+        page->GetSheetRect(&sheet, &printable, true);
+        const tagSIZE res = page->GetLayoutSheet()->GetNxPrinter()->GetCurRes();
+        dpi = int(res.cx);
+    }
+    void TearDown() override {
+        page.reset();
+        TextTest::TearDown();
+    }
+    CTextObj* Add(const char16_t* face, const std::u16string& s, bool vertical = false, int size = 240) {
+        // Far enough from the edges for the text to turn about its centre.
+        auto* t = new CTextObj(CRect(printable.left + 400, printable.top + 1200, printable.left + 2800,
+                                     printable.top + 2600));
+        t->SetRoot(page.get());
+        t->m_fontCur.SetFaceName(face);
+        t->m_fontCur.SetPoint(size, size);
+        t->m_nOrgPoint = size;
+        t->m_nTextControl = FREE;
+        t->m_bUndetermined = false;
+        t->m_bVertical = vertical;
+        if (vertical) t->m_fontCur.elfLogFont.lfCharSet = 128;  // a multi-byte face writes upright
+        t->SetText(s, true);
+        page->GetCurrentPage()->Add(t, nullptr);
+        return t;
+    }
+    InkMap Print() {
+        SurfaceRef image(page->getPrintingImage(PrintingImageRegion(0)));
+        EXPECT_NE(image.s, nullptr);
+        return image.s ? InkOf(image.s) : InkMap{};
+    }
+    // A logical point in print-image pixels.
+    double DevX(double x) const { return x * dpi / 720.0 - MulDiv(int(printable.left), dpi, 720); }
+    double DevY(double y) const { return y * dpi / 720.0 - MulDiv(int(printable.top), dpi, 720); }
+
+    std::unique_ptr<Ngx> page;
+    tagRECT printable{};
+    int dpi = 300;
+};
+
+TEST_F(Render, ScriptsMatchTheHbShapeReference) {
+    struct Case {
+        const char16_t* face;
+        const char* file;
+        std::u16string text;
+    } cases[] = {
+        {u"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", u"HELLO 123"},
+        {u"Noto Sans Arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+         u"\u0645\u0631\u062D\u0628\u0627"},
+        {u"Noto Sans Devanagari", "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf",
+         u"\u0928\u092E\u0938\u094D\u0924\u0947"},
+    };
+    for (const int mode : {3, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(Utf8(c.text) + (mode == 3 ? " mono" : " colour"));
+            Fresh(mode);
+            CTextObj* t = Add(c.face, c.text);
+            ASSERT_EQ(t->m_listViewString.size(), 1u);
+            const CNxString* run = t->m_listViewString.front();
+            const InkMap ours = Print();
+            ASSERT_GT(ours.Count(), 500);
+            Reference ref(ours.w, ours.h);
+            ASSERT_TRUE(ref.Shape(c.file, c.text, 240, dpi, DevX(run->m_nPosX), DevY(run->m_nPosY)));
+            EXPECT_GE(IoU(ours, ref.Ink(), 1), 0.95);
+        }
+    }
+}
+
+TEST_F(Render, VerticalJapaneseMatchesTheReference) {
+    const std::u16string text = u"\u65E5\u672C\u3002";
+    CTextObj* t = Add(u"Noto Sans CJK JP", text, true);
+    const InkMap ours = Crop(Print());
+    ASSERT_GT(ours.Count(), 500);
+    Reference ref(800, 1200);
+    ASSERT_TRUE(ref.Shape("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", text, 240, dpi, 400, 100, true));
+    const InkMap theirs = Crop(ref.Ink());
+    // The column stands where the layout puts it: the ink is compared by
+    // itself. The full stop's vertical origin comes from the layout's shift
+    // formula rather than the face's own table, a few dots apart.
+    EXPECT_NEAR(ours.w, theirs.w, 2);
+    EXPECT_NEAR(ours.h, theirs.h, 5);
+    EXPECT_GE(IoU(ours, theirs, 3), 0.95);
+    ASSERT_EQ(t->m_listViewString.size(), 1u);
+    EXPECT_EQ(t->m_listViewString.front()->m_vecGlyphData.back().orientation, 3);
+}
+
+TEST_F(Render, TurnedTextIsTheUprightImageTurned) {
+    CTextObj* t = Add(u"DejaVu Sans", u"HELLO 123");
+    const InkMap upright = Crop(Print());
+    ASSERT_GT(upright.Count(), 500);
+    for (const int angle : {90, 180, 270}) {
+        SCOPED_TRACE(angle);
+        ASSERT_TRUE(t->Rotate(angle));
+        const InkMap turned = Crop(Print());
+        const InkMap expected = Turn(upright, angle / 90);
+        ASSERT_NEAR(turned.w, expected.w, 2);
+        ASSERT_NEAR(turned.h, expected.h, 2);
+        EXPECT_GE(IoU(turned, expected, 1), 0.98);
+    }
+}
+
+TEST_F(Render, EmojiIsColouredInColourAndGreyInMono) {
+    Add(u"DejaVu Sans", u"\U0001F600");
+    page->SetShowMode(enumShowMode(1));
+    if (page->GetMonoMode()) GTEST_SKIP() << "this model prints in one colour only";
+    SurfaceRef colour(page->getPrintingImage(PrintingImageRegion(0)));
+    ASSERT_NE(colour.s, nullptr);
+    ASSERT_NE(cairo_image_surface_get_format(colour.s), CAIRO_FORMAT_A8);
+    cairo_surface_flush(colour.s);
+    int coloured = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(colour.s); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(colour.s); ++x) {
+            const uint32_t p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(colour.s) +
+                                                                 size_t(y) * cairo_image_surface_get_stride(colour.s))[x];
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            coloured += std::abs(r - b) > 60 || std::abs(g - b) > 60;
+        }
+    EXPECT_GT(coloured, 500);
+    page->SetShowMode(enumShowMode(3));
+    SurfaceRef grey(page->getPrintingImage(PrintingImageRegion(0)));
+    ASSERT_NE(grey.s, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_format(grey.s), CAIRO_FORMAT_A8);
+    EXPECT_GT(InkOf(grey.s).Count(), 200);
+}
+
+TEST_F(Render, MonochromePlainTextHasTwoLevels) {
+    Add(u"DejaVu Sans", u"HELLO 123");
+    SurfaceRef image(page->getPrintingImage(PrintingImageRegion(0)));
+    ASSERT_NE(image.s, nullptr);
+    ASSERT_EQ(cairo_image_surface_get_format(image.s), CAIRO_FORMAT_A8);
+    cairo_surface_flush(image.s);
+    std::set<int> levels;
+    for (int y = 0; y < cairo_image_surface_get_height(image.s); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(image.s); ++x)
+            levels.insert(cairo_image_surface_get_data(image.s)[size_t(y) * cairo_image_surface_get_stride(image.s) + x]);
+    EXPECT_EQ(levels.size(), 2u);
+}
