@@ -199,46 +199,21 @@ void CArrangeObj::GetLenTbl(int& begin, int& end, int& available, int& total, st
     end *= 10;
 }
 
-int CArrangeObj::MeasureGlyph(NxCanvas* canvas, size_t i, unsigned mode, FT_FaceRec_* face) {
-    if (i >= m_Advances.size() || m_Advances[i] == 0 || !face) return 0;
-    tagLOGFONT lf = m_fontCur.elfLogFont;
-    lf.lfEscapement = 0;
-    FT_Face use = face;
-    uint32_t index = i < m_Glyphs.size() ? uint32_t(m_Glyphs[i]) : 0;
-    if (index == 0) {
-        const int32_t cp = GetCharData(int(i));
-        FT_Face fallback = nullptr;
-        if (cp && g_FreeType.GetLinkFace_requester(&lf, unsigned(cp), face, &fallback, 720, 720, false,
-                                                   uint16_t(m_FirstRun.a.Script())) == 0 &&
-            fallback)
-            use = fallback;
-        index = FT_Get_Char_Index(use, FT_ULong(cp));
-    }
+int CArrangeObj::MeasureGlyph(NxCanvas* canvas, size_t i, unsigned mode, FT_FaceRec_*) {
+    if (i >= m_Advances.size() || m_Advances[i] == 0) return 0;
     _GLYPHMETRICS gm{};
-    int contours = 0;
-    const bool printing = canvas && canvas->IsPrinting();
-    if (CNxString::GetGlyphData(use, &lf, gm, contours, nullptr, int(index), mode, 0, m_fontCur.IsMBFont() != 0,
-                                printing, CSize(720, 720)) == 0 &&
-        gm.gmCellIncX == 0 && gm.gmBlackBoxX == 0)
+    if (!MeasureLineGlyph(m_line, i, m_fontCur.elfLogFont, mode, m_fontCur.IsMBFont() != 0, canvas, true, gm))
         return 0;
-    if (FT_IS_SCALABLE(use) || !canvas) return gm.gmCellIncX;
-    CSize s(720, 720);
-    canvas->LPtoDP(&s);
-    const long device = (lf.lfEscapement == 900 || lf.lfEscapement == 2700) ? s.cy : s.cx;
-    return int(std::ceil(float(gm.gmCellIncX) * float(device) / 720.0f));
+    return gm.gmCellIncX;
 }
 
 int CArrangeObj::MeasureAll(NxCanvas* canvas, int w, std::vector<int>& pitch, int gap, unsigned mode) {
     const size_t count = m_Glyphs.size();
     pitch.assign(count + 2, 0);
-    tagLOGFONT lf = m_fontCur.elfLogFont;
-    lf.lfEscapement = 0;
-    FT_Face face = nullptr;
-    RequestGlyphFace(lf, CSize(720, 720), m_FirstRun.a.Script(), &face);
     int total = 0;
     for (size_t k = 1; k <= count; ++k) {
         const size_t i = m_bReverse ? count - k : k - 1;
-        const int p = MeasureGlyph(canvas, i, mode, face) + int(int64_t(gap) * w / 100);
+        const int p = MeasureGlyph(canvas, i, mode, nullptr) + int(int64_t(gap) * w / 100);
         pitch[k] = p;
         total += p;
     }

@@ -319,6 +319,36 @@ bool ResolveGlyph(const GlyphLine& line, size_t g, const tagLOGFONT& lf, CSize r
     return true;
 }
 
+bool MeasureLineGlyph(const GlyphLine& line, size_t g, const tagLOGFONT& font, unsigned format, bool mbFont,
+                      NxCanvas* canvas, bool roundUp, _GLYPHMETRICS& gm) {
+    gm = _GLYPHMETRICS{};
+    tagLOGFONT lf = font;
+    lf.lfEscapement = 0;
+    FT_Face face = nullptr;
+    uint32_t index = 0;
+    if (!ResolveGlyph(line, g, lf, CSize(720, 720), &face, &index)) return false;
+    int contours = 0;
+    const bool printing = canvas && canvas->IsPrinting();
+    if (CNxString::GetGlyphData(face, &lf, gm, contours, nullptr, int(index), format, 0, mbFont, printing,
+                                CSize(720, 720)) == 0 &&
+        gm.gmCellIncX == 0 && gm.gmBlackBoxX == 0)
+        return false;
+    if (FT_IS_SCALABLE(face) || !canvas) return true;
+    CSize res(720, 720);
+    canvas->LPtoDP(&res);
+    if (font.lfEscapement == 900 || font.lfEscapement == 2700) std::swap(res.cx, res.cy);
+    auto scale = [roundUp](long v, long device) {
+        return roundUp ? long(std::ceil(float(v) * float(device) / 720.0f)) : long(int64_t(v) * device / 720);
+    };
+    gm.gmBlackBoxX = uint32_t(scale(long(gm.gmBlackBoxX), res.cx));
+    gm.gmBlackBoxY = uint32_t(scale(long(gm.gmBlackBoxY), res.cy));
+    gm.gmptGlyphOrigin.x = gm.gmptGlyphOrigin.x * res.cx / 720;
+    gm.gmptGlyphOrigin.y = gm.gmptGlyphOrigin.y * res.cy / 720;
+    gm.gmCellIncX = int16_t(scale(gm.gmCellIncX, res.cx));
+    gm.gmCellIncY = int16_t(scale(gm.gmCellIncY, res.cy));
+    return true;
+}
+
 uint32_t BlendDepthColor(uint32_t text, uint32_t back, int depth) {
     const uint32_t m = static_cast<uint32_t>(std::clamp(4 * depth / 5 + 20, 0, 100));
     uint32_t out = 0;

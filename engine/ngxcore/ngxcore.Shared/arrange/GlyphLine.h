@@ -68,6 +68,14 @@ int RequestGlyphFace(const tagLOGFONT& lf, CSize resolution, int script, FT_Face
 bool ResolveGlyph(const GlyphLine& line, size_t g, const tagLOGFONT& lf, CSize resolution, FT_FaceRec_** face,
                   uint32_t* index);
 
+// The metrics of glyph g of line in the font lf at 720 units to the inch
+// (format 0x80 for glyph indices, else 2), the fallback face's for a glyph
+// the font lacks. A face of fixed sizes is scaled to the canvas's device
+// resolution (rounding up when roundUp is set). False when the glyph cannot
+// be read.
+bool MeasureLineGlyph(const GlyphLine& line, size_t g, const tagLOGFONT& lf, unsigned format, bool mbFont,
+                      NxCanvas* canvas, bool roundUp, _GLYPHMETRICS& gm);
+
 // The colour blend of the pattern: depth 100 gives text, lower depths move
 // towards back. Each channel (text * m + back * (100 - m)) / 100 with
 // m = 4 * depth / 5 + 20.

@@ -91,17 +91,19 @@ TEST_F(DocumentXmlTest, ADocumentWithoutBodyIsRefused) {
     EXPECT_EQ(doc->GetLayoutPageName(), std::list<std::u16string>{u"Page 1"});
 }
 
-TEST_F(DocumentXmlTest, APageBackgroundIsWrittenBackAsItWasRead) {
+TEST_F(DocumentXmlTest, APageBackgroundIsReadAndWrittenWithItsSettings) {
     auto doc = NewDocument();
     ASSERT_TRUE(Read(*doc, "",
-                     "<style:sheet name=\"One\"><style:backGround theme=\"7\"><style:pattern kind=\"TEXT\">"
-                     "Hello</style:pattern></style:backGround></style:sheet><style:sheet name=\"Two\"/>"));
+                     "<style:sheet name=\"One\"><style:backGround x=\"10pt\" width=\"50pt\" brushStyle=\"PATTERN\" "
+                     "brushId=\"3\" userPattern=\"TEXT\" userPatternId=\"4\" color=\"#FF0000\"/></style:sheet>"
+                     "<style:sheet name=\"Two\"/>"));
     const std::string out = Write(*doc);
-    EXPECT_NE(out.find("<style:backGround theme=\"7\"><style:pattern kind=\"TEXT\">Hello</style:pattern>"
-                       "</style:backGround>"),
+    // A pattern brush wins over the text pattern; a page without a background writes the empty one.
+    EXPECT_NE(out.find("<style:backGround x=\"10pt\" y=\"0pt\" width=\"50pt\" height=\"1000pt\" "
+                       "brushStyle=\"PATTERN\" brushId=\"3\" userPattern=\"NONE\" userPatternId=\"0\" "
+                       "color=\"#FF0000\""),
               std::string::npos)
         << out;
-    // Only the page that had one writes one; no namespace is declared twice.
-    EXPECT_EQ(out.find("<style:backGround"), out.rfind("<style:backGround"));
+    EXPECT_NE(out.find("brushStyle=\"NULL\" brushId=\"0\" userPattern=\"NONE\""), std::string::npos) << out;
     EXPECT_EQ(out.find("xmlns:style", out.find("<style:backGround")), std::string::npos);
 }

@@ -1,0 +1,254 @@
+// The pattern fill and the page background: layout of the copies, the
+// seamless fit, the image source and the background element.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "../outline/PrintPage.h"
+#include "ArrangeTestSupport.h"
+#include "arrange/UserPatternObj.h"
+#include "document/BkgrObj.h"
+#include "image/BitmapFormat.h"
+#include "shapes/PolyObj.h"
+
+using namespace ngxcore;
+
+namespace {
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), {});
+}
+
+class Pattern : public arrange_test::ArrangeTest {
+protected:
+    std::string Temp() const { return ctrl.GetCurrentTempFolder(); }
+    // An image written by Pillow into the package's folder.
+    std::vector<unsigned char> MakeImage(const std::string& name, const std::string& format) {
+        const std::string path = Temp() + name;
+        document_test::Shell("/usr/bin/python3 -c \"from PIL import Image; im = Image.new('RGB', (96, 48)); "
+                             "[im.putpixel((x, y), (x * 2, y * 5, 90)) for x in range(96) for y in range(48)]; "
+                             "im.save('" + path + "', '" + format + "')\"");
+        return ReadFile(path);
+    }
+    std::unique_ptr<CUserPatternObj> ImagePattern(const std::vector<unsigned char>& bytes, const char16_t* name) {
+        auto p = std::make_unique<CUserPatternObj>(CRect(0, 0, 1000, 500));
+        p->SetRoot(doc.get());
+        p->m_bTextPattern = false;
+        _UserPatternProperty prop;
+        p->GetProperties(prop);
+        prop.imageName = name;
+        prop.pImageData = const_cast<unsigned char*>(bytes.data());
+        prop.imageSize = uint32_t(bytes.size());
+        p->SetProperties(prop);
+        return p;
+    }
+};
+
+}  // namespace
+
+TEST_F(Pattern, TheFirstCopyLineAndTheCopiesOfEveryRow) {
+    CUserPatternObj p(CRect(100, 200, 400, 300));
+    p.m_nTextLength = 120;
+    p.m_nLineHeight = 30;
+    const CRect first = p.GetFirstTextRect();
+    EXPECT_EQ(first, CRect(100, 230, 220, 230));
+
+    CUserPatternObj q(CRect(0, 0, 100, 50));
+    q.m_nTextLength = 40;
+    q.m_nLineHeight = 10;
+    q.m_dTextColumnSpace = q.m_dTextLineSpace = 0;
+    const std::vector<CRect> copies = q.CopyRects(48, 11);
+    ASSERT_EQ(copies.size(), 35u) << "7 rows of 5 copies";
+    const int64_t x0 = copies[0].left;
+    const int shifts[] = {0, 36, 24, 12, 0};
+    for (int j = 0; j < 5; ++j) {
+        EXPECT_EQ(copies[size_t(j) * 5].left - x0, shifts[j]) << j;
+        EXPECT_EQ(copies[size_t(j) * 5 + 1].left - copies[size_t(j) * 5].left, 48);
+    }
+}
+
+TEST_F(Pattern, PositionsAreCentresInPerMilleAndTheFitRepeatsExactly) {
+    int32_t pos[2];
+    CUserPatternObj::GetDivTbl(pos, 60, {0, 30, 30, 0}, 2);
+    EXPECT_EQ(pos[0], 250);
+    EXPECT_EQ(pos[1], 750);
+    CUserPatternObj::GetDivTbl(pos, 30, {0, 10, 40, 0}, 2);
+    EXPECT_EQ(pos[1], 999);
+
+    CUserPatternObj p(CRect(0, 0, 1000, 400));
+    p.m_nTextLength = 90;
+    p.m_nLineHeight = 20;
+    p.m_nTextColumnSpace = 20;
+    p.m_nTextLineSpace = 10;
+    p.m_nOffset = 75;
+    p.m_nSeamless = 1;
+    p.m_bAdjustSpace = true;
+    p.AdjustSpace(1000);
+    EXPECT_EQ(p.m_nTextColumnSpace, 23);
+    EXPECT_EQ(p.m_nTextLineSpace, 10);
+    EXPECT_NEAR(9 * (90 + 90 * p.m_dTextColumnSpace / 100), 1000.0, 1e-6) << "nine copies fill the length";
+    p.m_nTextColumnSpace = 5;
+    p.AdjustSpace(1000);
+    EXPECT_EQ(p.m_nTextColumnSpace, 5) << "no second fit without a new request";
+}
+
+TEST_F(Pattern, TilesAndColourDepth) {
+    ByteArray rows(new unsigned char[size_t(BitmapRowBytes(96, 24)) * 48]());
+    ByteArray bmp = BitmapDataToBMPFileFormat24(rows.get(), 96, 48, 0);
+    std::vector<unsigned char> bytes(bmp.get(), bmp.get() + BmpFileSize(bmp.get()));
+    auto p = ImagePattern(bytes, u"tile.bmp");
+    EXPECT_EQ(p->GetOrgSize(), CSize(360, 180));
+    p->m_nAngle = 90;
+    p->m_rect = CRect(0, 0, 300, 100);
+    const CRect g = p->GetDrawRegion();
+    EXPECT_NEAR(double(g.Width()), 100, 1);
+    EXPECT_NEAR(double(g.Height()), 300, 1);
+
+    _UserPatternProperty prop;
+    p->GetProperties(prop);
+    prop.watermark = true;
+    prop.colorDepth = 55;
+    p->SetProperties(prop);
+    EXPECT_EQ(p->m_nColorDepth, 0);
+    EXPECT_EQ(p->m_nWatermarkDepth, 70);
+}
+
+TEST_F(Pattern, ImagesGoIntoThePackageAsTheyCameOrAsBitmaps) {
+    const std::vector<unsigned char> jpeg = MakeImage("in.jpg", "JPEG");
+    ASSERT_GT(jpeg.size(), 100u);
+    auto j = ImagePattern(jpeg, u"photo.jpg");
+    ASSERT_FALSE(j->m_pBmp.empty());
+    xmlNodePtr bg = ctrl.CreateNode("style:backGround", body);
+    j->SerializeXML(ctrl, bg, true);
+    xmlNodePtr detail = ctrl.GetNode("style:userPatternDetail", bg, 0);
+    const std::u16string name = ctrl.GetAttributeString("fileName", detail);
+    ASSERT_FALSE(name.empty());
+    const std::string file(name.begin(), name.end());
+    EXPECT_EQ(file.substr(file.size() - 4), ".jpg");
+    EXPECT_EQ(document_test::Shell("cmp '" + Temp() + "in.jpg' '" + Temp() + file + "' && echo same"), "same\n");
+
+    const std::vector<unsigned char> png = MakeImage("in.png", "PNG");
+    auto q = ImagePattern(png, u"picture.png");
+    xmlNodePtr bg2 = ctrl.CreateNode("style:backGround", body);
+    q->SerializeXML(ctrl, bg2, true);
+    const std::u16string name2 = ctrl.GetAttributeString("fileName", ctrl.GetNode("style:userPatternDetail", bg2, 0));
+    const std::string file2(name2.begin(), name2.end());
+    ASSERT_EQ(file2.substr(file2.size() - 4), ".bmp");
+    const std::string same = document_test::Shell(
+        "/usr/bin/python3 -c \"from PIL import Image; a = Image.open('" + Temp() + "in.png').convert('RGB'); "
+        "b = Image.open('" + Temp() + file2 + "').convert('RGB'); print(list(a.getdata()) == list(b.getdata()))\"");
+    EXPECT_EQ(same, "True\n");
+
+    // Reading takes the member back.
+    CUserPatternObj back;
+    back.SetRoot(doc.get());
+    back.m_bTextPattern = false;
+    back.SerializeXML(ctrl, bg, false);
+    EXPECT_EQ(back.m_pSource, jpeg);
+}
+
+TEST_F(Pattern, OutsideNamesAndBrokenBitmapsLoadNothing) {
+    std::ofstream(Temp() + "../x.jpg") << "outside";
+    for (const char* name : {"../../x.jpg", "../x.jpg", "/etc/hosts", "a/b.jpg", "a\\\\b.jpg"}) {
+        xmlNodePtr bg = ctrl.CreateNode("style:backGround", body);
+        xmlNodePtr d = ctrl.CreateNode("style:userPatternDetail", bg);
+        ctrl.SetAttributeString("fileName", name, d);
+        CUserPatternObj p;
+        p.m_bTextPattern = false;
+        p.SerializeXML(ctrl, bg, false);
+        EXPECT_TRUE(p.m_pSource.empty()) << name;
+        EXPECT_TRUE(p.m_pBmp.empty()) << name;
+    }
+    std::remove((Temp() + "../x.jpg").c_str());
+
+    ByteArray rows(new unsigned char[size_t(BitmapRowBytes(8, 24)) * 8]());
+    ByteArray bmp = BitmapDataToBMPFileFormat24(rows.get(), 8, 8, 0);
+    std::vector<unsigned char> bytes(bmp.get(), bmp.get() + BmpFileSize(bmp.get()));
+    bytes[22] = 0x40;  // a height of 16448 rows that the bytes do not hold
+    auto p = ImagePattern(bytes, u"big.bmp");
+    EXPECT_TRUE(p->m_pBmp.empty());
+    { std::ofstream(Temp() + "big.bmp", std::ios::binary).write(reinterpret_cast<char*>(bytes.data()), long(bytes.size())); }
+    xmlNodePtr bg = ctrl.CreateNode("style:backGround", body);
+    ctrl.SetAttributeString("fileName", "big.bmp", ctrl.CreateNode("style:userPatternDetail", bg));
+    CUserPatternObj fromPackage;
+    fromPackage.m_bTextPattern = false;
+    fromPackage.SerializeXML(ctrl, bg, false);
+    EXPECT_TRUE(fromPackage.m_pBmp.empty());
+    EXPECT_TRUE(fromPackage.m_pSource.empty());
+}
+
+TEST_F(Pattern, WatermarkDepthAndDefaultsOfTheDetailElement) {
+    xmlNodePtr bg = ctrl.CreateNode("style:backGround", body);
+    xmlNodePtr d = ctrl.CreateNode("style:userPatternDetail", bg);
+    ctrl.SetAttributeBOOL("watermark", true, d);
+    ctrl.SetAttributeLong("colorDepth", 40, d);
+    CUserPatternObj p;
+    p.SetRoot(doc.get());
+    p.SerializeXML(ctrl, bg, false);
+    EXPECT_EQ(p.m_nWatermarkDepth, 40);
+    EXPECT_EQ(p.m_nColorDepth, 0);
+    xmlNodePtr again = ctrl.CreateNode("style:backGround", body);
+    p.SerializeXML(ctrl, again, true);
+    EXPECT_EQ(ctrl.GetAttributeLong("colorDepth", ctrl.GetNode("style:userPatternDetail", again, 0)), 40);
+
+    xmlNodePtr bare = ctrl.CreateNode("style:backGround", body);
+    ctrl.CreateNode("style:userPatternDetail", bare);
+    CUserPatternObj plain;
+    plain.SerializeXML(ctrl, bare, false);
+    EXPECT_EQ(plain.m_nColorDepth, 100);
+}
+
+TEST_F(Pattern, TextBackgroundRoundTripsAndDraws) {
+    CBkgrObj bk;
+    ASSERT_NE(bk.m_pUserPattern, nullptr) << "the pattern area installs its maker";
+    bk.SetRoot(doc.get());
+    bk.MoveTo(tagRECT{0, 0, 2000, 1000});
+    _BackgroundProperty prop;
+    bk.GetProperties(prop);
+    prop.drawProperty.fillMethod = 3;
+    prop.drawProperty.brushStyle = 1;
+    prop.userPatternProperty.text = u"Nuvex";
+    prop.userPatternProperty.fontProperty.fontName = u"DejaVu Sans";
+    prop.userPatternProperty.fontProperty.fontSize = 120;
+    prop.userPatternProperty.columnSpace = 20;
+    prop.userPatternProperty.lineSpace = 10;
+    prop.userPatternProperty.colorDepth = 100;
+    bk.SetProperties(prop);
+    EXPECT_EQ(bk.m_nFillMethod, 3);
+    xmlNodePtr sheet = ctrl.CreateNode("style:sheet", body);
+    bk.SerializeXML(ctrl, sheet, true);
+    CBkgrObj back;
+    back.SerializeXML(ctrl, sheet, false);
+    EXPECT_EQ(back.m_nFillMethod, 3);
+    _UserPatternProperty read;
+    back.GetUserPatternProperties(read);
+    EXPECT_EQ(read.text, u"Nuvex");
+    auto* pattern = dynamic_cast<CUserPatternObj*>(back.m_pUserPattern);
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(pattern->m_vecGlyph, dynamic_cast<CUserPatternObj*>(bk.m_pUserPattern)->m_vecGlyph);
+    xmlNodePtr sheet2 = ctrl.CreateNode("style:sheet", body);
+    back.SerializeXML(ctrl, sheet2, true);
+    auto dump = [](xmlNodePtr n) {
+        xmlBufferPtr b = xmlBufferCreate();
+        xmlNodeDump(b, n->doc, n, 0, 0);
+        std::string s = reinterpret_cast<const char*>(xmlBufferContent(b));
+        xmlBufferFree(b);
+        return s;
+    };
+    EXPECT_EQ(dump(sheet), dump(sheet2));
+
+    test::Page page(200, 100, 72);
+    ASSERT_TRUE(page.ok);
+    bk.SetSeamlessEnable(true);
+    bk.Draw(&page.canvas, uint32_t(INxObj::Print | INxObj::Sample));
+    page.Snap();
+    EXPECT_GT(page.MarkedOutside(0, 0, 0, 0), 100);
+
+    std::unique_ptr<INxObj> clone(bk.Clone());
+    auto* copy = dynamic_cast<CBkgrObj*>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->m_pUserPattern, bk.m_pUserPattern);
+}
