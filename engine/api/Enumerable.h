@@ -51,6 +51,15 @@ private:
     int position_;
 };
 
+// The case whose raw value is `raw`, looking through a table of raw values in
+// position order.
+template <class E, size_t N>
+std::optional<E> CaseByRaw(int64_t raw, const int64_t (&raws)[N]) {
+    for (size_t at = 0; at < N; ++at)
+        if (raws[at] == raw) return E(static_cast<typename E::Case>(at));
+    return std::nullopt;
+}
+
 // Hashing by position, for unordered containers of any of these enumerations.
 struct EnumerableHash {
     template <class E>

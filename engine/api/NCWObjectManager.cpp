@@ -6,6 +6,15 @@
 #include "Object/NCWBarcode.h"
 #include "Object/NCWObject.h"
 #include "Object/NCWText.h"
+#include "Object/NCWClipart.h"
+#include "Object/NCWFrame.h"
+#include "Object/NCWGroup.h"
+#include "Object/NCWImage.h"
+#include "Object/NCWMontage.h"
+#include "Object/NCWPict.h"
+#include "Object/NCWPoly.h"
+#include "Object/NCWRect.h"
+#include "Object/NCWSymbol.h"
 #include "RefusalMessage.h"
 
 #include <algorithm>
@@ -13,29 +22,57 @@
 
 namespace {
 
-using Maker = std::shared_ptr<NCWObject> (*)(const std::shared_ptr<INxObjIOS>&, const std::shared_ptr<INgxIOS>&);
+using Maker = std::shared_ptr<NCWObject> (*)(const std::shared_ptr<INxObjIOS>&, const std::shared_ptr<INgxIOS>&,
+                                             NCWObjectManager&);
 
-std::shared_ptr<NCWObject> MakeText(const std::shared_ptr<INxObjIOS>& obj, const std::shared_ptr<INgxIOS>& ngx) {
+std::shared_ptr<NCWObject> MakeText(const std::shared_ptr<INxObjIOS>& obj, const std::shared_ptr<INgxIOS>& ngx,
+                                    NCWObjectManager&) {
     auto text = std::dynamic_pointer_cast<ITextObjIOS>(obj);
     if (!text) return nullptr;
     return std::make_shared<NCWText>(std::move(text), ngx);
 }
 
-std::shared_ptr<NCWObject> MakeBarcode(const std::shared_ptr<INxObjIOS>& obj, const std::shared_ptr<INgxIOS>& ngx) {
+std::shared_ptr<NCWObject> MakeBarcode(const std::shared_ptr<INxObjIOS>& obj, const std::shared_ptr<INgxIOS>& ngx,
+                                       NCWObjectManager&) {
     auto barcode = std::dynamic_pointer_cast<IBcdObjIOS>(obj);
     if (!barcode) return nullptr;
     return std::make_shared<NCWBarcode>(std::move(barcode), ngx);
+}
+
+// The kinds whose API class takes just their wrapper and the document.
+template <class Api, class Wrapper>
+std::shared_ptr<NCWObject> MakeKind(const std::shared_ptr<INxObjIOS>& obj, const std::shared_ptr<INgxIOS>& ngx,
+                                    NCWObjectManager&) {
+    auto kind = std::dynamic_pointer_cast<Wrapper>(obj);
+    if (!kind) return nullptr;
+    return std::make_shared<Api>(std::move(kind), ngx);
+}
+
+std::shared_ptr<NCWObject> MakeGroup(const std::shared_ptr<INxObjIOS>& obj, const std::shared_ptr<INgxIOS>& ngx,
+                                     NCWObjectManager& manager) {
+    auto group = std::dynamic_pointer_cast<IGroupObjIOS>(obj);
+    if (!group) return nullptr;
+    return std::make_shared<NCWGroup>(std::move(group), manager.weakSelf(), ngx);
 }
 
 // One row per API class, matched by the wrapper's kind; each kind adds its row.
 struct FactoryRow {
     bool (INxObjIOS::*isKind)() const;
     Maker make;
-    NCWObjectType type;
+    std::optional<NCWObjectType> type;
 };
 const FactoryRow kFactory[] = {
     {&INxObjIOS::isTextObj, MakeText, NCWObjectType::TEXT},
     {&INxObjIOS::isBcdObj, MakeBarcode, NCWObjectType::BARCODE},
+    {&INxObjIOS::isSymbolObj, MakeKind<NCWSymbol, ISymbolObjIOS>, NCWObjectType::SYMBOL},
+    {&INxObjIOS::isFrameObj, MakeKind<NCWFrame, IFrameObjIOS>, NCWObjectType::FRAME},
+    {&INxObjIOS::isBitmapObj, MakeKind<NCWImage, IBitmapObjIOS>, NCWObjectType::IMAGE},
+    {&INxObjIOS::isPolyObj, MakeKind<NCWPoly, IPolyObjIOS>, NCWObjectType::POLY},
+    {&INxObjIOS::isRectObj, MakeKind<NCWRect, IRectObjIOS>, NCWObjectType::RECT},
+    {&INxObjIOS::isClipartObj, MakeKind<NCWClipart, IClipartObjIOS>, NCWObjectType::CLIPART},
+    {&INxObjIOS::isMontageObj, MakeKind<NCWMontage, IMontageObjIOS>, std::nullopt},
+    {&INxObjIOS::isPictObj, MakeKind<NCWPict, IPictObjIOS>, std::nullopt},
+    {&INxObjIOS::isGroupObj, MakeGroup, NCWObjectType::GROUP},
 };
 
 INgxIOS::ObjectList Wrappers(const NCWObjectManager::ObjectList& objects) {
@@ -51,6 +88,13 @@ INgxIOS::ObjectList Wrappers(const NCWObjectManager::ObjectList& objects) {
 std::optional<NCWObjectType> NCWObjectType::type(const NCWObject& object) {
     if (dynamic_cast<const NCWText*>(&object)) return NCWObjectType::TEXT;
     if (dynamic_cast<const NCWBarcode*>(&object)) return NCWObjectType::BARCODE;
+    if (dynamic_cast<const NCWFrame*>(&object)) return NCWObjectType::FRAME;
+    if (dynamic_cast<const NCWSymbol*>(&object)) return NCWObjectType::SYMBOL;
+    if (dynamic_cast<const NCWImage*>(&object)) return NCWObjectType::IMAGE;
+    if (dynamic_cast<const NCWPoly*>(&object)) return NCWObjectType::POLY;
+    if (dynamic_cast<const NCWRect*>(&object)) return NCWObjectType::RECT;
+    if (dynamic_cast<const NCWClipart*>(&object)) return NCWObjectType::CLIPART;
+    if (dynamic_cast<const NCWGroup*>(&object)) return NCWObjectType::GROUP;
     return std::nullopt;
 }
 
@@ -58,7 +102,7 @@ std::shared_ptr<NCWObject> NCWObjectManager::createObject(const std::shared_ptr<
     if (obj) {
         for (const FactoryRow& row : kFactory)
             if (((*obj).*row.isKind)())
-                if (auto made = row.make(obj, iNgx_)) return made;
+                if (auto made = row.make(obj, iNgx_, *this)) return made;
     }
     return std::make_shared<NCWObject>(obj, iNgx_);
 }
@@ -78,11 +122,41 @@ std::shared_ptr<NCWObject> NCWObjectManager::newObject(NCWObjectType type) {
     if (type == NCWObjectType::TEXT) {
         DRect rect = iNgx_->getInitialObjectPosition(type.coreObjectType());
         made = iNgx_->createObject(type.coreObjectType(), rect);
+    } else if (type == NCWObjectType::POLY) {
+        return createPoly();
     } else {
         made = iNgx_->createObject(type.coreObjectType());
     }
     if (!made) return nullptr;
     return createObject(made);
+}
+
+std::shared_ptr<NCWObject> NCWObjectManager::createPoly() {
+    std::shared_ptr<INxObjIOS> made = iNgx_->createObject(NCWObjectType(NCWObjectType::POLY).coreObjectType());
+    auto poly = std::dynamic_pointer_cast<IPolyObjIOS>(made);
+    if (!poly) return nullptr;
+    poly->setShape(NCWPolyStyle(NCWPolyStyle::Line).rawValue());
+    return createObject(made);
+}
+
+NCWObjectManager::ObjectList NCWObjectManager::allObjectList() const {
+    ObjectList all = objectList_;
+    for (const auto& entry : objectList_)
+        if (auto* group = dynamic_cast<NCWGroup*>(entry.get())) {
+            ObjectList members = group->objects();
+            all.insert(all.end(), members.begin(), members.end());
+        }
+    return all;
+}
+
+void NCWObjectManager::removeEntry(const NCWObject& object) {
+    auto it = std::find_if(objectList_.begin(), objectList_.end(),
+                           [&](const std::shared_ptr<NCWObject>& e) { return *e == object; });
+    if (it != objectList_.end()) objectList_.erase(it);
+}
+
+void NCWObjectManager::appendEntry(std::shared_ptr<NCWObject> object) {
+    if (object) objectList_.push_back(std::move(object));
 }
 
 std::shared_ptr<NCWObject> NCWObjectManager::cloneObject(const NCWObject& object) {

@@ -24,7 +24,7 @@ public:
     const ObjectList& objectList() const { return objectList_; }
     // The list followed by the objects that groups and table cells hold; kinds
     // holding others add theirs here.
-    ObjectList allObjectList() const { return objectList_; }
+    ObjectList allObjectList() const;
 
     void initObjects();
     std::shared_ptr<NCWObject> createObject(const std::shared_ptr<INxObjIOS>& obj);
@@ -47,7 +47,27 @@ public:
 
     std::optional<DRect> getObjectsRect();
 
+    // Clipboard text: the objects as label XML, and new objects read from it,
+    // put on the page as pasted copies when addLabel is set.
+    std::string exportObjects(const ObjectList& objects);
+    ObjectList importObjects(const std::string& string, bool addLabel);
+    void moveHandleToDis(NCWObject& ngxObject, class NCWCanvas& canvas, int64_t handle, const DPoint& distance);
+    bool hasNumberingObject() const;
+
+    // For the kinds that hold others (groups): the manager as they may refer
+    // to it without keeping it alive, and the entries that leave and join the
+    // list, which then follows the engine's order again.
+    std::weak_ptr<NCWObjectManager> weakSelf() const { return std::shared_ptr<NCWObjectManager>(alive_, self()); }
+    void removeEntry(const NCWObject& object);
+    void appendEntry(std::shared_ptr<NCWObject> object);
+    void followEngineOrder() { reorderObjects(); }
+
 private:
+    // A new straight line: a polygon of the line shape.
+    std::shared_ptr<NCWObject> createPoly();
+    NCWObjectManager* self() const { return const_cast<NCWObjectManager*>(this); }
+    std::shared_ptr<void> alive_ = std::make_shared<char>(0);
+
     void reorderObjects();
     bool isEntry(const NCWObject& object) const;
 

@@ -12,9 +12,13 @@ using ngxcore::Low32;
 
 namespace {
 
-bool InRange(int64_t v, int64_t last) { return v >= 0 && v <= last; }
+bool InRange(int64_t v, int64_t last) {
+    return v >= 0 && v <= last;
+}
 
-DRect EngineRectToCG(const ngxcore::CRect& r) { return CPPRectToCGRect(ngxcore::tagRECT{r.left, r.top, r.right, r.bottom}); }
+DRect EngineRectToCG(const ngxcore::CRect& r) {
+    return CPPRectToCGRect(ngxcore::tagRECT{r.left, r.top, r.right, r.bottom});
+}
 
 }  // namespace
 
@@ -23,7 +27,9 @@ void IBitmapObjIOS::Initialize(ngxcore::INxObj* object) {
     pBitmapObj = KindOf<ngxcore::IBitmapObj>(getObject());
 }
 
-std::shared_ptr<INxObjIOS> IBitmapObjIOS::clone() { return CloneAsKind<IBitmapObjIOS>(pBitmapObj); }
+std::shared_ptr<INxObjIOS> IBitmapObjIOS::clone() {
+    return CloneAsKind<IBitmapObjIOS>(pBitmapObj);
+}
 
 void IBitmapObjIOS::readRecord(const ngxcore::_BitmapProperty& r, BitmapPropertyIOS& p) {
     p.imageSize = r.imageSize;
@@ -88,7 +94,8 @@ void IBitmapObjIOS::getProperty(BitmapPropertyIOS& p) {
         pBitmapObj->GetProperties(withBytes);
         // The buffer holds what the first answer counted, never more.
         const size_t copied = std::min<size_t>(withBytes.imageSize, buffer.size());
-        if (copied != 0) p.pImageData = std::make_shared<std::vector<uint8_t>>(buffer.begin(), buffer.begin() + copied);
+        if (copied != 0)
+            p.pImageData = std::make_shared<std::vector<uint8_t>>(buffer.begin(), buffer.begin() + copied);
     }
     readRecord(r, p);
 }

@@ -11,7 +11,9 @@ void IClipartObjIOS::Initialize(ngxcore::INxObj* object) {
     pClipartObj = KindOf<ngxcore::IClipartObj>(getObject());
 }
 
-std::shared_ptr<INxObjIOS> IClipartObjIOS::clone() { return CloneAsKind<IClipartObjIOS>(pClipartObj); }
+std::shared_ptr<INxObjIOS> IClipartObjIOS::clone() {
+    return CloneAsKind<IClipartObjIOS>(pClipartObj);
+}
 
 void IClipartObjIOS::getProperty(ClipArtPropertyIOS& p) {
     if (!pClipartObj) return;

@@ -11,7 +11,9 @@ void IFrameObjIOS::Initialize(ngxcore::INxObj* object) {
     pFrameObj = KindOf<ngxcore::IFrameObj>(getObject());
 }
 
-std::shared_ptr<INxObjIOS> IFrameObjIOS::clone() { return CloneAsKind<IFrameObjIOS>(pFrameObj); }
+std::shared_ptr<INxObjIOS> IFrameObjIOS::clone() {
+    return CloneAsKind<IFrameObjIOS>(pFrameObj);
+}
 
 int32_t IFrameObjIOS::convertCategory(int64_t category) {
     return category >= 1 && category <= 6 ? static_cast<int32_t>(category) : 0;
@@ -38,6 +40,7 @@ void IFrameObjIOS::setProperty(const FramePropertyIOS& p) {
 void IFrameObjIOS::drawPart(INxCanvasIOS& canvas, const DRect& rect, int64_t category, int64_t style) {
     if (!pFrameObj || !canvas.GetCanvas()) return;
     ngxcore::tagRECT r = CGRectToCPPRect(rect);
-    pFrameObj->DrawPart(canvas.GetCanvas(), r, static_cast<ngxcore::tagFRAMECATEGORY>(convertCategory(category)),
+    pFrameObj->DrawPart(canvas.GetCanvas(), r,
+                        static_cast<ngxcore::tagFRAMECATEGORY>(convertCategory(category)),
                         ngxcore::Low32(style));
 }

@@ -12,7 +12,9 @@ void IGroupObjIOS::Initialize(INxObj* object) {
     pGroupObj = KindOf<ngxcore::IGrpObj>(getObject());
 }
 
-std::shared_ptr<INxObjIOS> IGroupObjIOS::clone() { return CloneAsKind<IGroupObjIOS>(pGroupObj); }
+std::shared_ptr<INxObjIOS> IGroupObjIOS::clone() {
+    return CloneAsKind<IGroupObjIOS>(pGroupObj);
+}
 
 bool IGroupObjIOS::group(const std::vector<std::shared_ptr<INxObjIOS>>& objects) {
     if (!pGroupObj) return false;

@@ -8,4 +8,6 @@ void IMontageObjIOS::Initialize(ngxcore::INxObj* object) {
     pMontageObj = KindOf<ngxcore::IMontageObj>(getObject());
 }
 
-std::shared_ptr<INxObjIOS> IMontageObjIOS::clone() { return CloneAsKind<IMontageObjIOS>(pMontageObj); }
+std::shared_ptr<INxObjIOS> IMontageObjIOS::clone() {
+    return CloneAsKind<IMontageObjIOS>(pMontageObj);
+}

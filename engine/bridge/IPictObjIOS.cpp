@@ -8,4 +8,6 @@ void IPictObjIOS::Initialize(ngxcore::INxObj* object) {
     pPictObj = KindOf<ngxcore::IPictObj>(getObject());
 }
 
-std::shared_ptr<INxObjIOS> IPictObjIOS::clone() { return CloneAsKind<IPictObjIOS>(pPictObj); }
+std::shared_ptr<INxObjIOS> IPictObjIOS::clone() {
+    return CloneAsKind<IPictObjIOS>(pPictObj);
+}

@@ -10,7 +10,9 @@ void IPolyObjIOS::Initialize(ngxcore::INxObj* object) {
     pPolyObj = KindOf<IPolyObj>(getObject());
 }
 
-std::shared_ptr<INxObjIOS> IPolyObjIOS::clone() { return CloneAsKind<IPolyObjIOS>(pPolyObj); }
+std::shared_ptr<INxObjIOS> IPolyObjIOS::clone() {
+    return CloneAsKind<IPolyObjIOS>(pPolyObj);
+}
 
 int64_t IPolyObjIOS::getShape() {
     if (!pPolyObj) return 0;
@@ -26,7 +28,9 @@ void IPolyObjIOS::addPoint(const DPoint& point, bool flag) {
     if (pPolyObj) pPolyObj->AddPoint(CGPointToCPPPoint(point), flag);
 }
 
-int64_t IPolyObjIOS::getPointCount() { return pPolyObj ? pPolyObj->GetPointCount() : 0; }
+int64_t IPolyObjIOS::getPointCount() {
+    return pPolyObj ? pPolyObj->GetPointCount() : 0;
+}
 
 DPoint IPolyObjIOS::getPoint(int64_t index) {
     if (!pPolyObj) return {};

@@ -10,7 +10,9 @@ void IRectObjIOS::Initialize(ngxcore::INxObj* object) {
     pRectObj = KindOf<IRectObj>(getObject());
 }
 
-std::shared_ptr<INxObjIOS> IRectObjIOS::clone() { return CloneAsKind<IRectObjIOS>(pRectObj); }
+std::shared_ptr<INxObjIOS> IRectObjIOS::clone() {
+    return CloneAsKind<IRectObjIOS>(pRectObj);
+}
 
 int64_t IRectObjIOS::getShape() {
     if (!pRectObj) return 0;

@@ -11,7 +11,9 @@ void ISymbolObjIOS::Initialize(ngxcore::INxObj* object) {
     pSymbolObj = KindOf<ngxcore::ISymbolObj>(getObject());
 }
 
-std::shared_ptr<INxObjIOS> ISymbolObjIOS::clone() { return CloneAsKind<ISymbolObjIOS>(pSymbolObj); }
+std::shared_ptr<INxObjIOS> ISymbolObjIOS::clone() {
+    return CloneAsKind<ISymbolObjIOS>(pSymbolObj);
+}
 
 void ISymbolObjIOS::getProperty(SymbolPropertyIOS& p) {
     if (!pSymbolObj) return;
@@ -29,7 +31,8 @@ void ISymbolObjIOS::setProperty(const SymbolPropertyIOS& p) {
     pSymbolObj->SetProperties(r);
 }
 
-void ISymbolObjIOS::drawPart(INxCanvasIOS& canvas, const DRect& rect, const std::string& fontName, int64_t index) {
+void ISymbolObjIOS::drawPart(INxCanvasIOS& canvas, const DRect& rect, const std::string& fontName,
+                             int64_t index) {
     if (!pSymbolObj || !canvas.GetCanvas()) return;
     ngxcore::tagRECT r = CGRectToCPPRect(rect);
     pSymbolObj->DrawPart(canvas.GetCanvas(), r, ToEngineString(fontName), ngxcore::Low32(index));

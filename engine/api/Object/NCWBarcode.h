@@ -82,7 +82,7 @@ public:
 
     bool checkData(const std::string& input) const { return iBcdObj_ && iBcdObj_->checkData(input); }
     // False for an object linked to a database field.
-    bool hasNumberingArea() const;
+    bool hasNumberingArea() const override;
     // The first prefix opens before the first suffix; nothing need stand between.
     static bool holdsNumberingArea(const std::string& data);
     void updateProperties() override;

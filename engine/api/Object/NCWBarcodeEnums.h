@@ -8,19 +8,6 @@
 #include <string>
 #include <vector>
 
-namespace barcode_enum {
-
-// The case whose raw value is `raw`, looking through the raw values in
-// position order.
-template <class E, size_t N>
-std::optional<E> ByRaw(int64_t raw, const int64_t (&raws)[N]) {
-    for (size_t at = 0; at < N; ++at)
-        if (raws[at] == raw) return E(static_cast<typename E::Case>(at));
-    return std::nullopt;
-}
-
-}  // namespace barcode_enum
-
 // Narrow-bar width in tenths of a point; the raw values are not ascending.
 class NCWBarcodeWidth : public EnumerableCase<NCWBarcodeWidth, 4> {
 public:
@@ -28,7 +15,7 @@ public:
     constexpr NCWBarcodeWidth(Case c) : EnumerableCase(c) {}
     constexpr Case value() const { return static_cast<Case>(position()); }
     int64_t rawValue() const { return kRaw[position()]; }
-    static std::optional<NCWBarcodeWidth> init(int64_t raw) { return barcode_enum::ByRaw<NCWBarcodeWidth>(raw, kRaw); }
+    static std::optional<NCWBarcodeWidth> init(int64_t raw) { return CaseByRaw<NCWBarcodeWidth>(raw, kRaw); }
 
 private:
     static constexpr int64_t kRaw[] = {6, 8, 16, 12};

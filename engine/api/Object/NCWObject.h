@@ -11,74 +11,95 @@
 #include "INxObjIOS.h"
 #include "NCWAngle.h"
 #include "NCWFillType.h"
+#include "NCWRasterImage.h"
+#include "ObjectPreview.h"
 #include "PosPropertyIOS.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class NCWObject {
 public:
-    NCWObject(std::shared_ptr<INxObjIOS> iNxObj, std::shared_ptr<INgxIOS> iNgx);
-    virtual ~NCWObject() = default;
+  NCWObject(std::shared_ptr<INxObjIOS> iNxObj, std::shared_ptr<INgxIOS> iNgx);
+  virtual ~NCWObject() = default;
 
-    // The runtime class name callers test against, module first.
-    virtual std::string className() const { return "TVNGXWrapperMac.NCWObject"; }
+  // The runtime class name callers test against, module first.
+  virtual std::string className() const { return "TVNGXWrapperMac.NCWObject"; }
 
-    const std::shared_ptr<INgxIOS>& iNgx() const { return iNgx_; }
-    const std::shared_ptr<INxObjIOS>& iNxObj() const { return iNxObj_; }
-    ngxcore::INxObj* coreObject() const { return iNxObj_ ? iNxObj_->getObject() : nullptr; }
+  const std::shared_ptr<INgxIOS> &iNgx() const { return iNgx_; }
+  const std::shared_ptr<INxObjIOS> &iNxObj() const { return iNxObj_; }
+  ngxcore::INxObj *coreObject() const {
+    return iNxObj_ ? iNxObj_->getObject() : nullptr;
+  }
 
-    const PosPropertyIOS& posProperty() const { return posProperty_; }
-    const DrawPropertyIOS& drawProperty() const { return drawProperty_; }
-    const ColorPropertyIOS& colorProperty() const { return colorProperty_; }
-    const ExtraPropertyIOS& extraProperty() const { return extraProperty_; }
-    const DBMergePropertyIOS& databaseProperty() const { return databaseProperty_; }
+  const PosPropertyIOS &posProperty() const { return posProperty_; }
+  const DrawPropertyIOS &drawProperty() const { return drawProperty_; }
+  const ColorPropertyIOS &colorProperty() const { return colorProperty_; }
+  const ExtraPropertyIOS &extraProperty() const { return extraProperty_; }
+  const DBMergePropertyIOS &databaseProperty() const {
+    return databaseProperty_;
+  }
 
-    DPoint position() const { return {posProperty_.rcPos.origin.x, posProperty_.rcPos.origin.y}; }
-    void setPosition(const DPoint& point);
-    // A query: re-reads the position without marking the document modified.
-    DRect objRect();
-    void setObjRect(const DRect& rect);
+  DPoint position() const {
+    return {posProperty_.rcPos.origin.x, posProperty_.rcPos.origin.y};
+  }
+  void setPosition(const DPoint &point);
+  // A query: re-reads the position without marking the document modified.
+  DRect objRect();
+  void setObjRect(const DRect &rect);
 
-    NCWAngle angle() const { return NCWAngle::fromEngine(posProperty_.angle); }
-    void setAngle(NCWAngle angle);
-    bool reverse() const { return drawProperty_.bReverse; }
-    void setReverse(bool on);
-    NCWFillType fillMethod() const { return NCWFillType::fromEngine(drawProperty_.fillMethod); }
-    // Sets the brush to match the method.
-    void setFillMethod(NCWFillType method);
-    int64_t brushHatch() const { return drawProperty_.brushHatch; }
-    // A negative hatch is refused.
-    void setBrushHatch(int64_t hatch);
-    // Whether the object lies within the paper's printable area (a query).
-    bool inPrintRect(class NCWPaper& paper);
+  NCWAngle angle() const { return NCWAngle::fromEngine(posProperty_.angle); }
+  void setAngle(NCWAngle angle);
+  bool reverse() const { return drawProperty_.bReverse; }
+  void setReverse(bool on);
+  NCWFillType fillMethod() const {
+    return NCWFillType::fromEngine(drawProperty_.fillMethod);
+  }
+  // Sets the brush to match the method.
+  void setFillMethod(NCWFillType method);
+  int64_t brushHatch() const { return drawProperty_.brushHatch; }
+  // A negative hatch is refused.
+  void setBrushHatch(int64_t hatch);
+  // Whether the object lies within the paper's printable area (a query).
+  bool inPrintRect(class NCWPaper &paper);
 
-    // 1 when the point (logical) is on the object in select mode 0.
-    virtual int64_t hitTest(const DPoint& point, INxCanvasIOS& canvas, const DSize& handleSize, int64_t mode);
+  // 1 when the point (logical) is on the object in select mode 0.
+  virtual int64_t hitTest(const DPoint &point, INxCanvasIOS &canvas,
+                          const DSize &handleSize, int64_t mode);
 
-    // Re-reads every record and marks the document modified.
-    virtual void updateProperties();
-    // Re-reads the position record only, leaving the modified flag alone.
-    void updatePosition();
-    void moveByDistance(const DPoint& distance);
+  // Re-reads every record and marks the document modified.
+  virtual void updateProperties();
+  // Re-reads the position record only, leaving the modified flag alone.
+  void updatePosition();
+  void moveByDistance(const DPoint &distance);
 
-    // Database and address-book links. The attribute write reaches the engine
-    // without a refresh; the record writes hand the whole record over and
-    // leave the refresh to the caller.
-    int64_t attributeId() const { return extraProperty_.attributeId; }
-    void setAttributeId(int64_t id);
-    std::string mergeField() const { return databaseProperty_.mergeField; }
-    void setExtraProperty(const ExtraPropertyIOS& property);
-    void setDatabaseProperty(const DBMergePropertyIOS& property);
+  // Database and address-book links. The attribute write reaches the engine
+  // without a refresh; the record writes hand the whole record over and
+  // leave the refresh to the caller.
+  int64_t attributeId() const { return extraProperty_.attributeId; }
+  void setAttributeId(int64_t id);
+  std::string mergeField() const { return databaseProperty_.mergeField; }
+  void setExtraProperty(const ExtraPropertyIOS &property);
+  void setDatabaseProperty(const DBMergePropertyIOS &property);
 
-    friend bool operator==(const NCWObject& a, const NCWObject& b) { return a.coreObject() == b.coreObject(); }
+  // Margin in pixels left free around the drawing of a preview.
+  double imageMargin = 1.0;
+  // The object alone, drawn by the document one logical unit a pixel inside
+  // the margin; none unless both sides exceed 2 pixels.
+  virtual std::optional<NCWRasterImage>
+  getObjectImage(const DSize &size, const NCWPreviewColor &color = {});
+
+  friend bool operator==(const NCWObject &a, const NCWObject &b) {
+    return a.coreObject() == b.coreObject();
+  }
 
 protected:
-    std::shared_ptr<INgxIOS> iNgx_;
-    std::shared_ptr<INxObjIOS> iNxObj_;
-    DrawPropertyIOS drawProperty_;
-    PosPropertyIOS posProperty_;
-    ColorPropertyIOS colorProperty_;
-    ExtraPropertyIOS extraProperty_;
-    DBMergePropertyIOS databaseProperty_;
+  std::shared_ptr<INgxIOS> iNgx_;
+  std::shared_ptr<INxObjIOS> iNxObj_;
+  DrawPropertyIOS drawProperty_;
+  PosPropertyIOS posProperty_;
+  ColorPropertyIOS colorProperty_;
+  ExtraPropertyIOS extraProperty_;
+  DBMergePropertyIOS databaseProperty_;
 };

@@ -13,7 +13,13 @@ NCWText::NCWText(std::shared_ptr<ITextObjIOS> iTextObj, std::shared_ptr<INgxIOS>
 
 void NCWText::readOwnRecords() {
     if (!iTextObj_) return;
-    iTextObj_->getFontProperty(fontProperty_);
+    // While edited, the font is the one just before the caret.
+    if (iTextObj_->isCurrentText() && charCount() > 0) {
+        const int64_t at = caret();
+        iTextObj_->getFontProperty(fontProperty_, at == 0 ? 0 : convertIndexFromApp(at - 1));
+    } else {
+        iTextObj_->getFontProperty(fontProperty_);
+    }
     iTextObj_->getProperty(textProperty_);
 }
 

@@ -6,6 +6,8 @@
 #include "NCWLineType.h"
 #include "NCWObject.h"
 #include "NCWTextProperty.h"
+
+#include <functional>
 #include "TextPropertyIOS.h"
 
 class NCWText : public NCWObject, public NCWTextProperty {
@@ -39,6 +41,51 @@ public:
     std::string subString(int64_t location, int64_t length) const;
     int64_t caret() const;
     void setCaret(INxCanvasIOS& canvas, int64_t position);
+
+    // In-place editing. Positions are the user's characters; every write of
+    // the caret or the selection takes the current font from the caret.
+    // Collapses the selection onto the position.
+    void setCaret(int64_t position);
+    int64_t selectionStart() const;
+    void setSelectionStart(int64_t position);
+    int64_t selectionEnd() const;
+    void setSelectionEnd(int64_t position);
+    void setSelection(int64_t start, int64_t end);
+    // Empty for a selection running backwards.
+    std::string selectedText() const;
+    void addText(const std::string& str);
+    // Characters from the caret, negative before it.
+    bool deleteString(int64_t count);
+    // Moves the caret by that many characters.
+    void moveCaret(INxCanvasIOS& canvas, int64_t key);
+    int64_t moveCaretUp(INxCanvasIOS& canvas, bool shift = false, bool ctrl = false);
+    int64_t moveCaretDown(INxCanvasIOS& canvas, bool shift = false, bool ctrl = false);
+    int64_t moveCaretLeft(INxCanvasIOS& canvas, bool shift = false, bool ctrl = false);
+    int64_t moveCaretRight(INxCanvasIOS& canvas, bool shift = false, bool ctrl = false);
+    int64_t moveCaretHome(INxCanvasIOS& canvas, bool shift = false, bool ctrl = false);
+    int64_t moveCaretEnd(INxCanvasIOS& canvas, bool shift = false, bool ctrl = false);
+    void resetSelect(INxCanvasIOS& canvas);
+    void setCurrentFlag();
+    void resetCurrentFlag();
+    bool isCurrentText() const;
+    void setCurrentFont(bool changePanel);
+    void setResizeByInput(bool on);
+    void setResizeBlock(bool changeFrame, bool recalcString, int64_t anchor);
+    DRect innerRect() const;
+    bool undetermined() const;
+    void setUndetermined(bool on);
+    // Runs one change of in-place editing and refits the frame to the input.
+    void edit(const std::function<void(NCWText&)>& block);
+
+    bool isCaretInNumbering(int64_t caret) const;
+    void activateNumbering(bool on);
+    bool isNumberingEnable() const;
+    bool isNumberingActive() const;
+    // Numbering over the whole text, never for a text linked to a field; the
+    // selection is left as it was.
+    bool hasNumberingArea() const override;
+    // An empty auto-length text is hit within a handle's size of its frame.
+    int64_t hitTest(const DPoint& point, INxCanvasIOS& canvas, const DSize& handleSize, int64_t mode) override;
 
     // Font attributes act through the text's own operations, so while it is
     // edited they change the selected characters. No list or size check.

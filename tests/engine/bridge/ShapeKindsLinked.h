@@ -17,11 +17,11 @@
 namespace bridge_test {
 
 inline void LinkShapeKinds() {
-    static const std::type_info* volatile named;
+    [[maybe_unused]] static const std::type_info* volatile named;
     for (const std::type_info* kind :
-         {&typeid(ngxcore::CRectObj), &typeid(ngxcore::CPolyObj), &typeid(ngxcore::CFrameObj), &typeid(ngxcore::CGrpObj),
-          &typeid(ngxcore::CSymbolObj), &typeid(ngxcore::CPictObj), &typeid(ngxcore::CMontageObj),
-          &typeid(ngxcore::CBitmapObj), &typeid(ngxcore::CClipartObj)})
+         {&typeid(ngxcore::CRectObj), &typeid(ngxcore::CPolyObj), &typeid(ngxcore::CFrameObj),
+          &typeid(ngxcore::CGrpObj), &typeid(ngxcore::CSymbolObj), &typeid(ngxcore::CPictObj),
+          &typeid(ngxcore::CMontageObj), &typeid(ngxcore::CBitmapObj), &typeid(ngxcore::CClipartObj)})
         named = kind;
 }
 

@@ -61,9 +61,9 @@ TEST_F(ShapeWrapperTest, EachKindHasItsWrapperByTypeByClassAndByClone) {
         const char* className;
         const std::type_info& wrapper;
     } cases[] = {
-        {1, "Symbol", typeid(ISymbolObjIOS)},   {2, "Rectangle", typeid(IRectObjIOS)},
-        {3, "Polygon", typeid(IPolyObjIOS)},    {4, "Frame", typeid(IFrameObjIOS)},
-        {5, "Bitmap", typeid(IBitmapObjIOS)},   {6, "Clipart", typeid(IClipartObjIOS)},
+        {1, "Symbol", typeid(ISymbolObjIOS)}, {2, "Rectangle", typeid(IRectObjIOS)},
+        {3, "Polygon", typeid(IPolyObjIOS)},  {4, "Frame", typeid(IFrameObjIOS)},
+        {5, "Bitmap", typeid(IBitmapObjIOS)}, {6, "Clipart", typeid(IClipartObjIOS)},
         {16, "Group", typeid(IGroupObjIOS)},
     };
     for (const Case& c : cases) {
@@ -209,9 +209,10 @@ TEST_F(ShapeWrapperTest, ImageBytesComeBackAndAValueWithoutBytesWritesNothing) {
     auto image = Add<IBitmapObjIOS>(5);
     ASSERT_NE(image, nullptr);
     // A 2 x 1 24-bit BMP file: red, then blue.
-    std::vector<uint8_t> bmp = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0,
-                                0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0,
-                                0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 0, 0, 0, 0};
+    std::vector<uint8_t> bmp = {'B', 'M', 62, 0, 0, 0, 0,    0,    0,   0,   54,   0,    0,  0, 40, 0,
+                                0,   0,   2,  0, 0, 0, 1,    0,    0,   0,   1,    0,    24, 0, 0,  0,
+                                0,   0,   8,  0, 0, 0, 0x13, 0x0B, 0,   0,   0x13, 0x0B, 0,  0, 0,  0,
+                                0,   0,   0,  0, 0, 0, 0,    0,    255, 255, 0,    0,    0,  0};
     ASSERT_TRUE(image->makeObjectFromBinary("two.bmp", bmp));
     BitmapPropertyIOS p;
     image->getProperty(p);

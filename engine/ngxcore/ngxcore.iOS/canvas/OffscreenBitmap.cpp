@@ -36,9 +36,13 @@ bool OffscreenBitmap::Create(int64_t width, int64_t height) {
     return true;
 }
 
-bool OffscreenBitmap::IsValid() const { return impl_ != nullptr; }
+bool OffscreenBitmap::IsValid() const {
+    return impl_ != nullptr;
+}
 
-cairo_t* OffscreenBitmap::Context() const { return impl_ ? impl_->context.get() : nullptr; }
+cairo_t* OffscreenBitmap::Context() const {
+    return impl_ ? impl_->context.get() : nullptr;
+}
 
 void OffscreenBitmap::SaveState() {
     if (impl_) cairo_save(impl_->context.get());
@@ -59,6 +63,13 @@ void OffscreenBitmap::Fill(double red, double green, double blue) {
     cairo_set_source_rgba(cr, unit(red), unit(green), unit(blue), 1.0);
     cairo_paint(cr);
     cairo_restore(cr);
+}
+
+void OffscreenBitmap::Clip(double x, double y, double width, double height) {
+    if (!impl_) return;
+    cairo_t* cr = impl_->context.get();
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_clip(cr);
 }
 
 bool OffscreenBitmap::Pixels(int& width, int& height, std::vector<uint8_t>& rows) const {

@@ -31,6 +31,9 @@ public:
     // Paints the whole bitmap with the colour at full opacity; components
     // are clamped to 0 to 1.
     void Fill(double red, double green, double blue);
+    // Keeps later drawing inside the rectangle of pixels, until the state
+    // saved before is restored.
+    void Clip(double x, double y, double width, double height);
 
     // The pixels as premultiplied ARGB32, one native-endian word a pixel,
     // width * 4 bytes a row, top row first. False when there is no bitmap.

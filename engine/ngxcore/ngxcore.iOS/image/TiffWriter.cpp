@@ -52,8 +52,8 @@ bool WriteTo(int fd, const std::string& name, const DecodedImage& image, const L
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options) return false;
     TIFFOpenOptionsSetErrorHandlerExtR(options, QuietError, &failed);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, [](TIFF*, void*, const char*, const char*, va_list) { return 1; },
-                                         nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(
+        options, [](TIFF*, void*, const char*, const char*, va_list) { return 1; }, nullptr);
     std::unique_ptr<TIFF, TiffCloser> tif(TIFFFdOpenExt(fd, name.c_str(), "w", options));
     TIFFOpenOptionsFree(options);
     if (!tif) return false;

@@ -1,0 +1,163 @@
+// In-place editing of a text: caret, selection, input and numbering, with
+// positions counted as the user sees characters.
+#include "NCWText.h"
+
+void NCWText::setCaret(int64_t position) { setSelection(position, position); }
+
+int64_t NCWText::selectionStart() const {
+    return iTextObj_ ? convertIndexFromCore(iTextObj_->getSelectionStart()) : 0;
+}
+
+int64_t NCWText::selectionEnd() const { return iTextObj_ ? convertIndexFromCore(iTextObj_->getSelectionEnd()) : 0; }
+
+void NCWText::setSelectionStart(int64_t position) {
+    sendThenRefresh([&](ITextObjIOS& t) {
+        t.setSelectionStart(convertIndexFromApp(position));
+        t.setCurrentFont(true);
+    });
+}
+
+void NCWText::setSelectionEnd(int64_t position) {
+    sendThenRefresh([&](ITextObjIOS& t) {
+        t.setSelectionEnd(convertIndexFromApp(position));
+        t.setCurrentFont(true);
+    });
+}
+
+void NCWText::setSelection(int64_t start, int64_t end) {
+    sendThenRefresh([&](ITextObjIOS& t) {
+        t.setSelection(convertIndexFromApp(start), convertIndexFromApp(end));
+        t.setCurrentFont(true);
+    });
+}
+
+std::string NCWText::selectedText() const {
+    const int64_t start = selectionStart();
+    return subString(start, selectionEnd() - start);
+}
+
+void NCWText::addText(const std::string& str) {
+    if (iTextObj_) iTextObj_->addText(str);
+}
+
+bool NCWText::deleteString(int64_t count) {
+    if (!iTextObj_) return false;
+    return iTextObj_->deleteString(convertIndexFromApp(caret() + count) - iTextObj_->getCaret());
+}
+
+void NCWText::moveCaret(INxCanvasIOS&, int64_t key) {
+    // A distance in characters, whatever the engine's key-driven movement
+    // would make of the same number.
+    setCaret(caret() + key);
+}
+
+int64_t NCWText::moveCaretUp(INxCanvasIOS& canvas, bool shift, bool ctrl) {
+    return iTextObj_ ? convertIndexFromCore(iTextObj_->moveCaretUp(canvas, shift, ctrl)) : 0;
+}
+
+int64_t NCWText::moveCaretDown(INxCanvasIOS& canvas, bool shift, bool ctrl) {
+    return iTextObj_ ? convertIndexFromCore(iTextObj_->moveCaretDown(canvas, shift, ctrl)) : 0;
+}
+
+int64_t NCWText::moveCaretLeft(INxCanvasIOS& canvas, bool shift, bool ctrl) {
+    return iTextObj_ ? convertIndexFromCore(iTextObj_->moveCaretLeft(canvas, shift, ctrl)) : 0;
+}
+
+int64_t NCWText::moveCaretRight(INxCanvasIOS& canvas, bool shift, bool ctrl) {
+    return iTextObj_ ? convertIndexFromCore(iTextObj_->moveCaretRight(canvas, shift, ctrl)) : 0;
+}
+
+int64_t NCWText::moveCaretHome(INxCanvasIOS& canvas, bool shift, bool ctrl) {
+    return iTextObj_ ? convertIndexFromCore(iTextObj_->moveCaretHome(canvas, shift, ctrl)) : 0;
+}
+
+int64_t NCWText::moveCaretEnd(INxCanvasIOS& canvas, bool shift, bool ctrl) {
+    return iTextObj_ ? convertIndexFromCore(iTextObj_->moveCaretEnd(canvas, shift, ctrl)) : 0;
+}
+
+void NCWText::resetSelect(INxCanvasIOS& canvas) {
+    sendThenRefresh([&](ITextObjIOS& t) {
+        t.resetSelect(canvas);
+        t.setCurrentFont(false);
+    });
+}
+
+void NCWText::setCurrentFlag() {
+    if (iTextObj_) iTextObj_->setCurrentFlag();
+}
+
+void NCWText::resetCurrentFlag() {
+    sendThenRefresh([](ITextObjIOS& t) {
+        t.resetCurrentFlag();
+        t.setCurrentFont(false);
+    });
+}
+
+bool NCWText::isCurrentText() const { return iTextObj_ && iTextObj_->isCurrentText(); }
+
+void NCWText::setCurrentFont(bool changePanel) {
+    if (iTextObj_) iTextObj_->setCurrentFont(changePanel);
+}
+
+void NCWText::setResizeByInput(bool on) {
+    if (iTextObj_) iTextObj_->setResizebyInput(on);
+}
+
+void NCWText::setResizeBlock(bool changeFrame, bool recalcString, int64_t anchor) {
+    sendThenRefresh([&](ITextObjIOS& t) { t.resizeBlock(changeFrame, recalcString, anchor); });
+}
+
+DRect NCWText::innerRect() const { return iTextObj_ ? iTextObj_->getInnerRect() : DRect{}; }
+
+bool NCWText::undetermined() const { return iTextObj_ && iTextObj_->getUndertermined(); }
+
+void NCWText::setUndetermined(bool on) {
+    if (iTextObj_) iTextObj_->setUndetermined(on);
+}
+
+void NCWText::edit(const std::function<void(NCWText&)>& block) {
+    if (!iTextObj_) return;
+    iTextObj_->setCurrentFlag();
+    if (block) block(*this);
+    iTextObj_->setResizebyInput(true);
+    iTextObj_->resizeBlock(true, false, 0);
+    updateProperties();
+    iTextObj_->setResizebyInput(false);
+    iTextObj_->setCurrentFont(true);
+    updateProperties();
+}
+
+bool NCWText::isCaretInNumbering(int64_t caret) const {
+    return iTextObj_ && iTextObj_->isCaretInNumbering(convertIndexFromApp(caret));
+}
+
+void NCWText::activateNumbering(bool on) {
+    if (iTextObj_) iTextObj_->setNumbering(on);
+}
+
+bool NCWText::isNumberingEnable() const { return iTextObj_ && iTextObj_->isNumberingEnabled() != 0; }
+bool NCWText::isNumberingActive() const { return iTextObj_ && iTextObj_->isNumberingEnabled() == 2; }
+
+bool NCWText::hasNumberingArea() const {
+    if (!iTextObj_ || !databaseProperty_.mergeField.empty()) return false;
+    const int64_t start = iTextObj_->getSelectionStart(), end = iTextObj_->getSelectionEnd();
+    iTextObj_->setSelectionStart(0);
+    iTextObj_->setSelectionEnd(convertIndexFromApp(charCount()));
+    const bool whole = iTextObj_->isNumberingEnabled() == 2;
+    iTextObj_->setSelectionStart(start);
+    iTextObj_->setSelectionEnd(end);
+    return whole;
+}
+
+int64_t NCWText::hitTest(const DPoint& point, INxCanvasIOS& canvas, const DSize& handleSize, int64_t mode) {
+    if (!iTextObj_) return 0;
+    if (const int64_t hit = iTextObj_->hitTest(point, canvas, handleSize, mode)) return hit;
+    if (control() != NCWTextControl::AUTOLEN || mode != 0 || !text().empty()) return 0;
+    updatePosition();
+    const DRect r = posProperty_.rcPos;
+    const bool inside = point.x >= r.origin.x - handleSize.width &&
+                        point.x <= r.origin.x + r.size.width + handleSize.width &&
+                        point.y >= r.origin.y - handleSize.height &&
+                        point.y <= r.origin.y + r.size.height + handleSize.height;
+    return inside ? 1 : 0;
+}

@@ -1,0 +1,182 @@
+// Every object's outline, colours, handles and links; the clipboard text of
+// the object manager; in-place editing of a text.
+#include "ApiTestSupport.h"
+#include "NCWCanvas.h"
+
+#include <cairo.h>
+
+#include <fstream>
+
+using api_test::ApiTest;
+using document_test::Shell;
+using document_test::TempFolder;
+
+namespace {
+
+// A 600 x 600 pixel canvas over 720 x 720 logical units.
+class ScreenCanvas {
+public:
+    ScreenCanvas()
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 600, 600)), cr_(cairo_create(surface_)) {
+        canvas.attach(cr_);
+        canvas.setMapMode(NCWMappingMode::Anisotropic);
+        canvas.setViewPort(600, 600);
+    }
+    ~ScreenCanvas() {
+        canvas.detach();
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+    }
+    NCWCanvas canvas;
+
+private:
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+class ObjectEditingTest : public ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        doc = std::make_unique<NCWNgx>(NCWPrinter::HV_620W);
+        text = AddText(*doc, "a\U0001F600b");
+        ASSERT_TRUE(text);
+    }
+    std::unique_ptr<NCWNgx> doc;
+    std::shared_ptr<NCWText> text;
+};
+
+TEST(ObjectEnumTest, UnknownEngineValuesReadAsTheFirstCase) {
+    EXPECT_EQ(NCWLinkState::fromEngine(3), NCWLinkState(NCWLinkState::None));
+    EXPECT_EQ(NCWLinkState::fromEngine(2), NCWLinkState(NCWLinkState::Parent));
+    EXPECT_EQ(NCWFigureLineStyle::fromEngine(6), NCWFigureLineStyle(NCWFigureLineStyle::Line));
+    EXPECT_EQ(NCWFigureLineStyle::fromEngine(5), NCWFigureLineStyle(NCWFigureLineStyle::None));
+    EXPECT_EQ(NCWCursor::fromEngine(1), NCWCursor(NCWCursor::Normal));
+    EXPECT_EQ(NCWCursor::fromEngine(32642), NCWCursor(NCWCursor::Resize_135));
+    EXPECT_EQ(NCWCursor::values().size(), 8u);
+    EXPECT_EQ(NCWCursor(NCWCursor::Resize_360).rawValue(), 32646);
+}
+
+TEST_F(ObjectEditingTest, OutlineAndColourWritesAndTheirRefreshes) {
+    doc->iNgx()->getNgx()->SetModifiedFlag(false);
+    text->setLineWidth(7);
+    text->setLineStyle(NCWFigureLineStyle::BrokenLine2);
+    text->setPenColor(NCWColor::named(NCWColor::RED));
+    text->setAttributeId(12);
+    EXPECT_FALSE(Modified(*doc)) << "these writes leave the document unmarked";
+    EXPECT_EQ(text->lineWidth(), 7);
+    EXPECT_EQ(text->lineStyle(), NCWFigureLineStyle(NCWFigureLineStyle::BrokenLine2));
+    ColorPropertyIOS engine;
+    text->iNxObj()->getColorProperty(engine);
+    EXPECT_EQ(engine.rgbPen, NCWColor::named(NCWColor::RED).colorValue());
+    ExtraPropertyIOS extra;
+    text->iNxObj()->getExtraProperty(extra);
+    EXPECT_EQ(extra.attributeId, 12);
+
+    text->setArrowEnd(NCWFigureLineEdgeStyle::Arrow2);
+    EXPECT_TRUE(Modified(*doc)) << "a write that refreshes";
+
+    text->setColor(NCWColor::named(NCWColor::RED));
+    text->setBackColor(NCWColor::named(NCWColor::BLACK));
+    text->resetColor();
+    EXPECT_EQ(text->penColor(), NCWColor::named(NCWColor::BLACK));
+    EXPECT_EQ(text->brushColor(), NCWColor::named(NCWColor::BLACK));
+    EXPECT_EQ(text->backColor(), NCWColor::named(NCWColor::WHITE));
+    EXPECT_EQ(text->color(), NCWColor::named(NCWColor::BLACK));
+    EXPECT_EQ(text->linkStatus(), NCWLinkState(NCWLinkState::None));
+}
+
+TEST_F(ObjectEditingTest, HandlesInDeviceUnits) {
+    ScreenCanvas screen;
+    NCWCanvas& canvas = screen.canvas;
+    const int64_t count = text->handleCount();
+    ASSERT_GT(count, 0);
+    const DPoint logical = text->iNxObj()->getHandlePoint(1);
+    EXPECT_EQ(text->handlePoint(1, canvas), canvas.lpToDPPoint(logical));
+    EXPECT_NE(text->handle(text->handlePoint(1, canvas), canvas), 0);
+
+    doc->iNgx()->getNgx()->SetModifiedFlag(false);
+    const DPoint at = text->handlePoint(count, canvas);
+    const DRect predicted = text->moveHandleRect(count, {at.x + 60, at.y + 30}, canvas);
+    EXPECT_FALSE(Modified(*doc)) << "a query";
+    EXPECT_GT(predicted.size.width, 0);
+
+    // Dropping the handle where the query was asked about gives its answer.
+    doc->sheet().objectManager().moveHandleToDis(*text, canvas, count, {60, 30});
+    EXPECT_TRUE(Modified(*doc));
+    const DRect moved = canvas.lpToDPRect(text->objRect());
+    // Within the rounding of the engine's own device conversion.
+    EXPECT_NEAR(moved.origin.x, predicted.origin.x, 6);
+    EXPECT_NEAR(moved.origin.y, predicted.origin.y, 6);
+    EXPECT_NEAR(moved.size.width, predicted.size.width, 6);
+    EXPECT_NEAR(moved.size.height, predicted.size.height, 6);
+}
+
+TEST_F(ObjectEditingTest, ClipboardTextRoundTrip) {
+    NCWObjectManager& manager = doc->sheet().objectManager();
+    auto second = AddText(*doc, "second");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(manager.exportObjects({}), "");
+    EXPECT_TRUE(manager.importObjects("", true).empty());
+    EXPECT_TRUE(manager.importObjects("<not-xml", true).empty());
+
+    const std::string clip = manager.exportObjects({text, second});
+    TempFolder tmp;
+    std::ofstream(tmp / "clip.xml") << clip;
+    EXPECT_EQ(Shell("xmllint --noout '" + tmp / "clip.xml" + "' 2>&1; echo $?"), "0\n");
+
+    const auto pasted = manager.importObjects(clip, true);
+    ASSERT_EQ(pasted.size(), 2u);
+    EXPECT_EQ(std::dynamic_pointer_cast<NCWText>(pasted[0])->text(), text->text());
+    EXPECT_EQ(std::dynamic_pointer_cast<NCWText>(pasted[1])->text(), "second");
+    EXPECT_EQ(manager.objectList().size(), 4u);
+    EXPECT_NE(pasted[0]->objRect().origin, text->objRect().origin) << "placed off the original";
+
+    const auto loose = manager.importObjects(clip, false);
+    EXPECT_EQ(loose.size(), 2u);
+    EXPECT_EQ(manager.objectList().size(), 4u);
+}
+
+TEST_F(ObjectEditingTest, CaretAndSelectionCountCharacters) {
+    text->setCaret(2);
+    EXPECT_EQ(text->iTextObj()->getCaret(), 3);
+    EXPECT_EQ(text->caret(), 2);
+    text->setSelection(1, 2);
+    EXPECT_EQ(text->iTextObj()->getSelectionStart(), 1);
+    EXPECT_EQ(text->iTextObj()->getSelectionEnd(), 3);
+    EXPECT_EQ(text->selectedText(), "\U0001F600");
+    text->setSelectionEnd(3);
+    EXPECT_EQ(text->selectedText(), "\U0001F600b");
+
+    ScreenCanvas screen;
+    text->setCaret(0);
+    text->moveCaret(*screen.canvas.iNxCanvas(), 2);
+    EXPECT_EQ(text->caret(), 2) << "moved by characters";
+    text->setCaret(3);
+    EXPECT_EQ(text->iTextObj()->getCaret(), 4);
+    EXPECT_TRUE(text->deleteString(-1));
+    EXPECT_EQ(text->text(), "a\U0001F600");
+}
+
+TEST_F(ObjectEditingTest, NumberingQueriesKeepTheSelection) {
+    text->setSelection(1, 2);
+    const bool whole = text->hasNumberingArea();
+    EXPECT_EQ(text->selectionStart(), 1);
+    EXPECT_EQ(text->selectionEnd(), 2);
+    EXPECT_FALSE(whole);
+    EXPECT_FALSE(doc->sheet().objectManager().hasNumberingObject());
+    EXPECT_FALSE(NCWObject(text->iNxObj(), doc->iNgx()).hasNumberingArea());
+}
+
+TEST_F(ObjectEditingTest, AnEmptyAutoLengthTextIsHitAroundItsFrame) {
+    ScreenCanvas screen;
+    text->setText("");
+    text->setControl(NCWTextControl::AUTOLEN);
+    const DRect r = text->objRect();
+    const DSize handle{20, 20};
+    const DPoint left{r.origin.x - 20, r.origin.y + r.size.height / 2};
+    EXPECT_EQ(text->hitTest(left, *screen.canvas.iNxCanvas(), handle, 0), 1);
+    EXPECT_EQ(text->hitTest({left.x - 5, left.y}, *screen.canvas.iNxCanvas(), handle, 0), 0);
+}
+
+}  // namespace
