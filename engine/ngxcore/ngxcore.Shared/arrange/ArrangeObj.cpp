@@ -10,6 +10,7 @@
 #include "objects/NxObjRoot.h"
 #include "shapes/PolyObj.h"
 #include "shapes/RectObj.h"
+#include "table/TableFontDispatch.h"
 
 namespace ngxcore {
 
@@ -20,6 +21,7 @@ namespace {
 CNxObj* NewArrange(const CRect& rect) { return new CArrangeObj(rect); }
 const NxObjKindRegistration<CArrangeObj> kArrangeKind("CArrangeObj", &CArrangeObj::m_pArrangePanel, &NewArrange,
                                                       6000);
+const TableFontPropertyRegistration kTableFontRow(u"ArrangeText", TableFontPropertiesOf<IArrangeObj>());
 
 CRect Normalised(const CRect& r) {
     CRect n = r;

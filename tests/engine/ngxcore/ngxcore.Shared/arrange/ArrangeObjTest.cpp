@@ -13,6 +13,7 @@
 #include "objects/NxObjRegistry.h"
 #include "shapes/PolyObj.h"
 #include "shapes/RectObj.h"
+#include "table/TableFontDispatch.h"
 
 using namespace ngxcore;
 
@@ -147,6 +148,11 @@ TEST_F(Arrange, QueriesMovesAndRotation) {
     std::u16string name;
     o->GetClassName(name);
     EXPECT_EQ(name, u"ArrangeText");
+    const TableFontPropertyAccess* access = FindTableFontProperties(u"ArrangeText");
+    ASSERT_NE(access, nullptr) << "a table reaches arranged-text fonts";
+    _FontProperty font;
+    access->get(*o, font);
+    EXPECT_EQ(font.fontName, o->m_fontCur.FaceName());
     CNxObj* inserted = CNxObjRegistry::CreateInsertObject(6000, CRect(0, 0, 300, 300));
     ASSERT_NE(dynamic_cast<CArrangeObj*>(inserted), nullptr);
     delete inserted;

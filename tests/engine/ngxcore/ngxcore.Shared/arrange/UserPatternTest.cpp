@@ -229,6 +229,10 @@ TEST_F(Pattern, TextBackgroundRoundTripsAndDraws) {
     auto* pattern = dynamic_cast<CUserPatternObj*>(back.m_pUserPattern);
     ASSERT_NE(pattern, nullptr);
     EXPECT_EQ(pattern->m_vecGlyph, dynamic_cast<CUserPatternObj*>(bk.m_pUserPattern)->m_vecGlyph);
+    // The pattern shapes as arranged text does.
+    GlyphLine arranged;
+    arranged.Shape(u"Nuvex", pattern->m_fontCur.elfLogFont, false, nullptr);
+    EXPECT_EQ(pattern->m_vecGlyph, arranged.glyphs);
     xmlNodePtr sheet2 = ctrl.CreateNode("style:sheet", body);
     back.SerializeXML(ctrl, sheet2, true);
     auto dump = [](xmlNodePtr n) {
