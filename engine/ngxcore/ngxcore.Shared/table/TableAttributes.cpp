@@ -57,6 +57,11 @@ bool CTableObj::CopyAttributes(CNxObj* source, uint64_t groups) {
         m_TableSize = table->m_TableSize;
         m_bAutoSize = table->m_bAutoSize;
         m_bKeepSize = table->m_bKeepSize;
+        // Counts copied onto a table that has its grid must not outrun its arrays and cells.
+        if (!m_CellList.empty() && (!m_XGrid.IsConsistent(m_TableSize.cx) || !m_YGrid.IsConsistent(m_TableSize.cy))) {
+            RepairGrid();
+            UpdateCellAssign();
+        }
     }
     return true;
 }

@@ -63,9 +63,9 @@ CTableObj* CTableObj::Copy(const CTableObj& other) {
         clone->SetParent(this);
         m_CellList.push_back(std::move(clone));
     }
-    CopyAttributes(const_cast<CTableObj*>(&other), 0xFFFFFFFFu);
     m_XGrid = other.m_XGrid;
     m_YGrid = other.m_YGrid;
+    CopyAttributes(const_cast<CTableObj*>(&other), 0xFFFFFFFFu);
     return this;
 }
 

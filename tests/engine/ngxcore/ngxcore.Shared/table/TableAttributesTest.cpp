@@ -168,6 +168,12 @@ TEST(TableAttributes, PanelHoldsTheDefaultsOfNewTables) {
     CTableObj copy;
     EXPECT_TRUE(copy.CopyAttributes(&made, 0xFFFFFFFFu));
     EXPECT_EQ(copy.GetSize(), CSize(5, 1));
+    CTableObj laid;
+    Grid(laid, 2, 2);
+    EXPECT_TRUE(laid.CopyAttributes(&made, 0xFFFFFFFFu));
+    EXPECT_EQ(laid.m_XGrid.size(), 6u) << "a laid-out table keeps its arrays in step with the counts";
+    EXPECT_EQ(laid.m_YGrid.size(), 2u);
+    EXPECT_EQ(laid.GetCellCount(), 5);
 }
 
 TEST(TableAttributes, QueriesAnswerForTheTable) {
