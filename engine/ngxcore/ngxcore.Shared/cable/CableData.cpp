@@ -265,51 +265,19 @@ void CCableFLeLabelData::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool sto
 // ---- the record set and the panel ----
 
 ICableData* CCableRecords::Record(uint32_t type) {
-    switch (type) {
-        case GENERAL: return &m_General;
-        case FACEPLATE: return &m_FacePlate;
-        case CABLEWRAP: return &m_CableWrap;
-        case SELFLAMI: return &m_SelfLami;
-        case HEATSHRINK: return &m_HeatShrink;
-        case CABLEFLAG: return &m_CableFlag;
-        case PATCHPANEL: return &m_Patchpanel;
-        case PUNCHDOWN: return &m_PunchDown;
-        case DIECUTFLAG: return &m_FLeLabel;
-        case PVCTUBE: return &m_PVCTube;
-        default: return nullptr;
-    }
+    ICableData* record = nullptr;
+    ForType(type, [&](auto member) { record = &(this->*member); });
+    return record;
 }
 
 CRect* CCableRecords::SavedRect(uint32_t type) {
-    switch (type) {
-        case GENERAL: return &m_General.m_SavedRect;
-        case FACEPLATE: return &m_FacePlate.m_SavedRect;
-        case CABLEWRAP: return &m_CableWrap.m_SavedRect;
-        case SELFLAMI: return &m_SelfLami.m_SavedRect;
-        case HEATSHRINK: return &m_HeatShrink.m_SavedRect;
-        case CABLEFLAG: return &m_CableFlag.m_SavedRect;
-        case PATCHPANEL: return &m_Patchpanel.m_SavedRect;
-        case PUNCHDOWN: return &m_PunchDown.m_SavedRect;
-        case DIECUTFLAG: return &m_FLeLabel.m_SavedRect;
-        case PVCTUBE: return &m_PVCTube.m_SavedRect;
-        default: return nullptr;
-    }
+    CRect* rect = nullptr;
+    ForType(type, [&](auto member) { rect = &(this->*member).m_SavedRect; });
+    return rect;
 }
 
 void CCableRecords::CopyRecord(uint32_t type, const CCableRecords& from) {
-    switch (type) {
-        case GENERAL: m_General = from.m_General; break;
-        case FACEPLATE: m_FacePlate = from.m_FacePlate; break;
-        case CABLEWRAP: m_CableWrap = from.m_CableWrap; break;
-        case SELFLAMI: m_SelfLami = from.m_SelfLami; break;
-        case HEATSHRINK: m_HeatShrink = from.m_HeatShrink; break;
-        case CABLEFLAG: m_CableFlag = from.m_CableFlag; break;
-        case PATCHPANEL: m_Patchpanel = from.m_Patchpanel; break;
-        case PUNCHDOWN: m_PunchDown = from.m_PunchDown; break;
-        case DIECUTFLAG: m_FLeLabel = from.m_FLeLabel; break;
-        case PVCTUBE: m_PVCTube = from.m_PVCTube; break;
-        default: break;
-    }
+    ForType(type, [&](auto member) { this->*member = from.*member; });
 }
 
 void CCableRecords::LoadProfile() {

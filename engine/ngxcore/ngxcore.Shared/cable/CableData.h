@@ -51,48 +51,45 @@ public:
     uint32_t GetFontSize() override { return m_FontSize; }
     void SetFontSize(uint32_t size) override { m_FontSize = size; }
     void Serialize(NxArchive&) override {}
+    // Nothing keeps the profile sections on this platform.
+    void SaveProfile() {}
+
+    // The owner's rectangle remembered for this type; not stored in the file.
+    CRect m_SavedRect;
 };
 
 class CCableGeneralData : public CCableDataBase {
 public:
     static const char16_t* const szProfileSection;
     void LoadProfile();
-    void SaveProfile() {}
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) override;
     bool m_bAutoSize = true;
     bool m_bOrientation = false;
-    CRect m_SavedRect;
 };
 
 class CCableFacePlateData : public CCableDataBase {
 public:
     static const char16_t* const szProfileSection;
     void LoadProfile();
-    void SaveProfile() {}
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) override;
     bool m_bOrientation = false;
     uint32_t m_BlockNumber = 1;
-    CRect m_SavedRect;
 };
 
 class CCableSelfLamiData : public CCableDataBase {
 public:
     static const char16_t* const szProfileSection;
     void LoadProfile();
-    void SaveProfile() {}
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) override;
     bool m_bAutoSize = true;
-    CRect m_SavedRect;
 };
 
 class CCableHeatShrinkData : public CCableDataBase {
 public:
     static const char16_t* const szProfileSection;
     void LoadProfile();
-    void SaveProfile() {}
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) override;
     bool m_bAutoSize = true;
-    CRect m_SavedRect;
 
 protected:
     void SerializeAs(const char* element, CNgxCtrl& ctx, xmlNodePtr parent, bool store);
@@ -109,14 +106,12 @@ public:
     static const char* const kGaugeNames;
     CCableWrapData() { m_FontSize = 100; }
     void LoadProfile();
-    void SaveProfile() {}
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) override;
     UOM_type m_UnitOfMeasure = DIA;
     uint32_t m_Diameter = 169;
     AWG_type m_AWG = AWG8;
     bool m_bRepeat = true;
     int32_t m_Repeat = 1;
-    CRect m_SavedRect;
 };
 
 class CCableFlagData : public CCableDataBase {
@@ -125,13 +120,11 @@ public:
     // The flag length that stands for "the default".
     static constexpr uint32_t kDefaultLength = 0xFFFFFFFFu;
     void LoadProfile();
-    void SaveProfile() {}
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) override;
     uint32_t m_Diameter = 170;
     uint32_t m_FlagLength = 864;
     bool m_bLayout = true;
     bool m_bOrientation = false;
-    CRect m_SavedRect;
 };
 
 class CCablePatchpanelData : public CCableDataBase {
@@ -142,7 +135,6 @@ public:
     static const char* const kSeparatorNames;
     CCablePatchpanelData();
     void LoadProfile();
-    void SaveProfile() {}
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) override;
     uint32_t m_BlockLength = 425;
     uint32_t m_BlockNumber = 4;
@@ -150,7 +142,6 @@ public:
     Separator_type m_Separator = TIC;
     bool m_bReverse = false;
     int32_t m_Multipliers[kMaxBlocks];
-    CRect m_SavedRect;
 };
 
 class CCablePunchDownData : public CCableDataBase {
@@ -159,23 +150,19 @@ public:
     static const char16_t* const szProfileSection;
     static const char* const kSequenceNames;
     void LoadProfile();
-    void SaveProfile() {}
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) override;
     uint32_t m_BlockType = 4;
     SequenceType m_SequenceType = NONE;
     uint32_t m_StartValue = 1;
-    CRect m_SavedRect;
 };
 
 class CCableFLeLabelData : public CCableDataBase {
 public:
     static const char16_t* const szProfileSection;
     void LoadProfile();
-    void SaveProfile() {}
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) override;
     bool m_bLayout = true;
     bool m_bRotate = false;
-    CRect m_SavedRect;
 };
 
 class CCablePVCTubeData : public CCableHeatShrinkData {
@@ -197,12 +184,33 @@ struct CCableRecords {
     CCablePVCTubeData m_PVCTube;
     CCableFLeLabelData m_FLeLabel;
 
+    // Calls visit with the member pointer of a type's record; false for a value outside the ten.
+    template <typename Visit>
+    static bool ForType(uint32_t type, Visit&& visit);
+
     ICableData* Record(uint32_t type);
     CRect* SavedRect(uint32_t type);
     // Takes one type's record from another set; the other nine stay.
     void CopyRecord(uint32_t type, const CCableRecords& from);
     void LoadProfile();
 };
+
+template <typename Visit>
+bool CCableRecords::ForType(uint32_t type, Visit&& visit) {
+    switch (type) {
+        case GENERAL: visit(&CCableRecords::m_General); return true;
+        case FACEPLATE: visit(&CCableRecords::m_FacePlate); return true;
+        case CABLEWRAP: visit(&CCableRecords::m_CableWrap); return true;
+        case SELFLAMI: visit(&CCableRecords::m_SelfLami); return true;
+        case HEATSHRINK: visit(&CCableRecords::m_HeatShrink); return true;
+        case CABLEFLAG: visit(&CCableRecords::m_CableFlag); return true;
+        case PATCHPANEL: visit(&CCableRecords::m_Patchpanel); return true;
+        case PUNCHDOWN: visit(&CCableRecords::m_PunchDown); return true;
+        case DIECUTFLAG: visit(&CCableRecords::m_FLeLabel); return true;
+        case PVCTUBE: visit(&CCableRecords::m_PVCTube); return true;
+        default: return false;
+    }
+}
 
 class CCablePanel : public CNxPanel {
 public:

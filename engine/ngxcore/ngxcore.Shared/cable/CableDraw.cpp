@@ -281,9 +281,7 @@ void CCableObj::SetProperties(const _CableProperty& P) {
         case PATCHPANEL: {
             CCablePatchpanelData& p = r.m_Patchpanel;
             auto setWidths = [&] {
-                SetBlockWidths(P.patchBlockLength, p.m_Multipliers, p.m_bReverse);
-                AdjustPositionToGrid();
-                UpdateCellObjSize(Normal);
+                ApplyBlockWidths(P.patchBlockLength);
                 p.m_BlockLength = P.patchBlockLength;
             };
             if (P.patchBlockLength >= 141 && P.patchBlockLength != p.m_BlockLength) setWidths();

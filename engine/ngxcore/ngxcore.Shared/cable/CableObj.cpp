@@ -171,19 +171,11 @@ void CCableObj::InitCable() {
     else
         InsertCellObject();
     switch (m_LabelType) {
-        case PATCHPANEL: {
-            const CCablePatchpanelData& p = m_Records.m_Patchpanel;
-            if (p.m_BlockLength >= 141) {
-                SetBlockWidths(p.m_BlockLength, p.m_Multipliers, p.m_bReverse);
-                AdjustPositionToGrid();
-                UpdateCellObjSize(Normal);
-            }
+        case PATCHPANEL:
+            if (m_Records.m_Patchpanel.m_BlockLength >= 141) ApplyBlockWidths(m_Records.m_Patchpanel.m_BlockLength);
             break;
-        }
         case CABLEFLAG:
-            UpdateFlagLength(m_Records.m_CableFlag.m_FlagLength);
-            if (m_TableSize.cx == 3) SetFlagColumns(m_Records.m_CableFlag.m_Diameter);
-            UpdateFlagLayout_CableFlag(m_Records.m_CableFlag.m_bLayout);
+            CompleteCableFlag();
             break;
         case DIECUTFLAG:
             UpdateFlagLayout_FLeLabel(m_Records.m_FLeLabel.m_bLayout);

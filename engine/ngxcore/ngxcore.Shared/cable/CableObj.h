@@ -193,6 +193,10 @@ private:
     void RemoveLinkedCopies();
     // The patch-panel column widths from a block length and the multipliers.
     void SetBlockWidths(uint32_t length, const int32_t* multipliers, bool reverse);
+    // The block widths from a length and the record's multipliers, with the rectangle and cells after them.
+    void ApplyBlockWidths(uint32_t length);
+    // The flag halves, the wrap part and the linked second half from the record.
+    void CompleteCableFlag();
     // The grid rebuilt from 0 with the widths of the current grid taken in reverse order.
     void ReverseColumnWidths();
     void RebuildPunchDown();

@@ -27,13 +27,16 @@ void CCableObj::SetBlockWidths(uint32_t length, const int32_t* multipliers, bool
     }
 }
 
-void CCableObj::UpdateBlockLength(uint32_t length) {
-    if (m_LabelType != PATCHPANEL || length < 141) return;
-    CCablePatchpanelData& p = m_Records.m_Patchpanel;
-    SetBlockWidths(length, p.m_Multipliers, p.m_bReverse);
+void CCableObj::ApplyBlockWidths(uint32_t length) {
+    SetBlockWidths(length, m_Records.m_Patchpanel.m_Multipliers, m_Records.m_Patchpanel.m_bReverse);
     AdjustPositionToGrid();
     UpdateCellObjSize(Normal);
-    p.m_BlockLength = length;
+}
+
+void CCableObj::UpdateBlockLength(uint32_t length) {
+    if (m_LabelType != PATCHPANEL || length < 141) return;
+    ApplyBlockWidths(length);
+    m_Records.m_Patchpanel.m_BlockLength = length;
 }
 
 void CCableObj::UpdateMultipliers(const uint32_t* multipliers) {
@@ -43,9 +46,7 @@ void CCableObj::UpdateMultipliers(const uint32_t* multipliers) {
         if (multipliers[i] < 10 || multipliers[i] > 95) return;
     CCablePatchpanelData& p = m_Records.m_Patchpanel;
     for (int i = 0; i < n; ++i) p.m_Multipliers[i] = int32_t(multipliers[i]);
-    SetBlockWidths(p.m_BlockLength, p.m_Multipliers, p.m_bReverse);
-    AdjustPositionToGrid();
-    UpdateCellObjSize(Normal);
+    ApplyBlockWidths(p.m_BlockLength);
 }
 
 void CCableObj::SelectSeparatorLogpen(CCablePatchpanelData::Separator_type separator) {
@@ -178,6 +179,12 @@ void CCableObj::SetFlagColumns(uint32_t d) {
     AdjustPositionToGrid();
     UpdateCellObjSize(Normal);
     f.m_Diameter = std::max<uint32_t>(d, 85);
+}
+
+void CCableObj::CompleteCableFlag() {
+    UpdateFlagLength(m_Records.m_CableFlag.m_FlagLength);
+    if (m_TableSize.cx == 3) SetFlagColumns(m_Records.m_CableFlag.m_Diameter);
+    UpdateFlagLayout_CableFlag(m_Records.m_CableFlag.m_bLayout);
 }
 
 void CCableObj::UpdateFlagDim(uint32_t diameter) {

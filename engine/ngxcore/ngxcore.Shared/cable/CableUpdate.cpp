@@ -88,18 +88,12 @@ void CCableObj::UpdateLabelType(uint32_t t) {
     UpdateFontSize(m_pCableData->GetFontSize(), false);
     UpdateFontName(m_FontName, false);
     switch (t) {
-        case PATCHPANEL: {
-            CCablePatchpanelData& p = m_Records.m_Patchpanel;
-            if (p.m_bReverse) ChangeCellReverse();
-            SetBlockWidths(p.m_BlockLength, p.m_Multipliers, p.m_bReverse);
-            AdjustPositionToGrid();
-            UpdateCellObjSize(Normal);
+        case PATCHPANEL:
+            if (m_Records.m_Patchpanel.m_bReverse) ChangeCellReverse();
+            ApplyBlockWidths(m_Records.m_Patchpanel.m_BlockLength);
             break;
-        }
         case CABLEFLAG:
-            UpdateFlagLength(m_Records.m_CableFlag.m_FlagLength);
-            if (m_TableSize.cx == 3) SetFlagColumns(m_Records.m_CableFlag.m_Diameter);
-            UpdateFlagLayout_CableFlag(m_Records.m_CableFlag.m_bLayout);
+            CompleteCableFlag();
             break;
         case DIECUTFLAG:
             UpdateCenterMargin(85);
