@@ -4,6 +4,9 @@
 
 #include "canvas/NxCanvas.h"
 #include "datetime/DateTimePanel.h"
+#include "datetime/FontValue.h"
+#include "datetime/ObjectFrame.h"
+#include "datetime/SettingsTransfer.h"
 #include "objects/NxGdi.h"
 #include "objects/NxObjRegistry.h"
 #include "objects/NxObjRoot.h"
@@ -143,30 +146,22 @@ void CCalendarObj::SetFontProperties(_FontProperty f) {
 
 void CCalendarObj::SetFontName(std::u16string face) {
     m_DateTimeDraw.CalCacheClear();
-    CFontStatus status;
-    status.m_strFace = face;
-    UpdateAttributes(0x108, 1, &status);
+    UpdateFontValue(*this, FontFace, 0, face);
 }
 
 void CCalendarObj::SetFontColor(uint32_t colour) {
     m_DateTimeDraw.CalCacheClear();
-    CFontStatus status;
-    status.m_color = colour;
-    UpdateAttributes(0x108, 0x40, &status);
+    UpdateFontValue(*this, FontColour, colour);
 }
 
 void CCalendarObj::SetFontStyle(bool bold, bool italic) {
     m_DateTimeDraw.CalCacheClear();
-    CFontStatus status;
-    status.m_nStyle = (bold ? 2 : 0) + (italic ? 1 : 0);
-    UpdateAttributes(0x108, 4, &status);
+    UpdateFontValue(*this, FontStyle, (bold ? 2 : 0) + (italic ? 1 : 0));
 }
 
 void CCalendarObj::SetFontEffect(int32_t effect) {
     m_DateTimeDraw.CalCacheClear();
-    CFontStatus status;
-    status.m_nEffect = effect;
-    UpdateAttributes(0x108, 8, &status);
+    UpdateFontValue(*this, FontEffect, effect);
 }
 
 void CCalendarObj::SetFontStyle(std::u16string style) {
@@ -194,24 +189,14 @@ bool CCalendarObj::UpdateAttributes(uint64_t mask, int64_t changed, CObject* sou
 }
 
 bool CCalendarObj::UpdatePanel(uint64_t mask, int64_t changed, CObject* panel) {
-    bool result = false;
-    if (mask != 0x80000000u) result = CFontObj::UpdatePanel(mask, changed, panel);
-    CObject* target = panel ? panel : GetPanel();
-    if (auto* p = dynamic_cast<CCalendarPanel*>(target); p && mask == kAll) {
-        p->m_DateTimeDraw = m_DateTimeDraw;
-        result = true;
-    }
-    return result;
+    const bool fonts = mask != 0x80000000u && CFontObj::UpdatePanel(mask, changed, panel);
+    return CopySettingsToPanel<CCalendarPanel>(*this, mask, panel) || fonts;
 }
 
 bool CCalendarObj::CopyAttributes(CNxObj* source, uint64_t mask) {
-    bool result = false;
-    if (mask == kAll || static_cast<int32_t>(mask & 0xFFFFFFFFu) >= 0) result = CFontObj::CopyAttributes(source, mask);
-    if (auto* other = dynamic_cast<CCalendarObj*>(source)) {
-        m_DateTimeDraw = other->m_DateTimeDraw;
-        result = true;
-    }
-    return result;
+    const bool base =
+        (mask == kAll || static_cast<int32_t>(mask & 0xFFFFFFFFu) >= 0) && CFontObj::CopyAttributes(source, mask);
+    return CopySettingsFrom(*this, source) || base;
 }
 
 bool CCalendarObj::MoveTo(const tagRECT& rect) {
@@ -313,13 +298,7 @@ CRect CCalendarObj::GetMonthCell(const CRect& text, int columns, int rows, int r
 void CCalendarObj::Draw(INxCanvas* target, DrawFlag flags) {
     if (auto* canvas = dynamic_cast<NxCanvas*>(target)) {
         CNxGdi gdi;
-        gdi.SelectObject(canvas, this, flags, false);
-        if (IsTextureUsed() || IsPatternUsed()) DrawTexture(canvas, m_rect, flags);
-        CRect text = m_rect;
-        const int margin = GetRectMargin();
-        text.DeflateRect(margin, margin);
-        text.NormalizeRect();
-        if (!gdi.DrawMask(canvas, this, flags)) DrawPaint(canvas, m_rect, flags);
+        const CRect text = PaintObjectFrame(*this, canvas, gdi, flags, GetRectMargin());
         m_DateTimeDraw.m_nAngle = m_nAngle;
 
         CNxFontInfo font = m_fontCur;

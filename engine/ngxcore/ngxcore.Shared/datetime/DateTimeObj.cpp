@@ -7,6 +7,9 @@
 #include "base/TextEncoding.h"
 #include "canvas/NxCanvas.h"
 #include "datetime/DateTimePanel.h"
+#include "datetime/FontValue.h"
+#include "datetime/ObjectFrame.h"
+#include "datetime/SettingsTransfer.h"
 #include "datetime/DateTimeRun.h"
 #include "document/Ngx.h"
 #include "document/NgxLocalRes.h"
@@ -217,33 +220,23 @@ void CDateTimeObj::SetFontProperties(_FontProperty f) {
 }
 
 void CDateTimeObj::SetFontSize(int32_t size) {
-    CFontStatus status;
-    status.m_nPoint = size;
-    UpdateAttributes(0x108, 2, &status);
+    UpdateFontValue(*this, FontSize, size);
 }
 
 void CDateTimeObj::SetFontName(std::u16string face) {
-    CFontStatus status;
-    status.m_strFace = face;
-    UpdateAttributes(0x108, 1, &status);
+    UpdateFontValue(*this, FontFace, 0, face);
 }
 
 void CDateTimeObj::SetFontStyle(bool bold, bool italic) {
-    CFontStatus status;
-    status.m_nStyle = (bold ? 2 : 0) + (italic ? 1 : 0);
-    UpdateAttributes(0x108, 4, &status);
+    UpdateFontValue(*this, FontStyle, (bold ? 2 : 0) + (italic ? 1 : 0));
 }
 
 void CDateTimeObj::SetFontEffect(int32_t effect) {
-    CFontStatus status;
-    status.m_nEffect = effect;
-    UpdateAttributes(0x108, 8, &status);
+    UpdateFontValue(*this, FontEffect, effect);
 }
 
 void CDateTimeObj::SetFontColor(uint32_t colour) {
-    CFontStatus status;
-    status.m_color = colour;
-    UpdateAttributes(0x108, 0x40, &status);
+    UpdateFontValue(*this, FontColour, colour);
 }
 
 void CDateTimeObj::SetFontStyle(std::u16string style) {
@@ -275,24 +268,14 @@ std::u16string CDateTimeObj::GetTimeString(int32_t index, int32_t hour, int32_t 
 // ---- attributes ----
 
 bool CDateTimeObj::UpdatePanel(uint64_t mask, int64_t changed, CObject* panel) {
-    bool result = false;
-    if (mask != 0x80000000u) result = CFontObj::UpdatePanel(mask, changed, panel);
-    CObject* target = panel ? panel : GetPanel();
-    if (auto* p = dynamic_cast<CDateTimePanel*>(target); p && mask == kAll) {
-        p->m_DateTimeDraw = m_DateTimeDraw;
-        result = true;
-    }
-    return result;
+    const bool fonts = mask != 0x80000000u && CFontObj::UpdatePanel(mask, changed, panel);
+    return CopySettingsToPanel<CDateTimePanel>(*this, mask, panel) || fonts;
 }
 
 bool CDateTimeObj::CopyAttributes(CNxObj* source, uint64_t mask) {
-    bool result = false;
-    if (mask == kAll || static_cast<int32_t>(mask & 0xFFFFFFFFu) >= 0) result = CFontObj::CopyAttributes(source, mask);
-    if (auto* other = dynamic_cast<CDateTimeObj*>(source)) {
-        m_DateTimeDraw = other->m_DateTimeDraw;
-        result = true;
-    }
-    return result;
+    const bool base =
+        (mask == kAll || static_cast<int32_t>(mask & 0xFFFFFFFFu) >= 0) && CFontObj::CopyAttributes(source, mask);
+    return CopySettingsFrom(*this, source) || base;
 }
 
 bool CDateTimeObj::UpdateAttributes(uint64_t mask, int64_t changed, CObject* source) {
@@ -445,13 +428,7 @@ bool CDateTimeObj::MoveTo(const tagRECT& rect) {
 void CDateTimeObj::Draw(INxCanvas* target, DrawFlag flags) {
     if (auto* canvas = dynamic_cast<NxCanvas*>(target)) {
         CNxGdi gdi;
-        gdi.SelectObject(canvas, this, flags, false);
-        if (IsTextureUsed() || IsPatternUsed()) DrawTexture(canvas, m_rect, flags);
-        CRect text = m_rect;
-        const int margin = GetRectMargin();
-        text.DeflateRect(margin, margin);
-        text.NormalizeRect();
-        if (!gdi.DrawMask(canvas, this, flags)) DrawPaint(canvas, m_rect, flags);
+        const CRect text = PaintObjectFrame(*this, canvas, gdi, flags, GetRectMargin());
         m_DateTimeDraw.m_nAngle = m_nAngle;
         CNxFontInfo font = m_fontCur;
         ChangeMBFont(font);

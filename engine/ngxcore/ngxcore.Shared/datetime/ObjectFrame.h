@@ -1,0 +1,17 @@
+#pragma once
+// The common start of drawing a date/time or calendar object.
+#include "base/CRect.h"
+#include "objects/INxObj.h"
+
+namespace ngxcore {
+
+class CFontObj;
+class CNxGdi;
+class NxCanvas;
+
+// Selects the object's pen, brush and colours into gdi, fills its texture or
+// pattern and draws its mask or else its frame and fill; the text rectangle
+// inside the margin, normalised, comes back.
+CRect PaintObjectFrame(CFontObj& obj, NxCanvas* canvas, CNxGdi& gdi, INxObj::DrawFlag flags, int margin);
+
+}  // namespace ngxcore
