@@ -465,13 +465,7 @@ void CTextObj::EmptyLineCaret(int angle, CSize* size, CPoint* pos, int h) {
     CRect r = m_rcInner;
     const bool across0 = angle % 180 == 0;  // lines stack along y
     if (r.Width() == 0 && r.Height() == 0) {
-        if (across0) {
-            r.top -= h / 2;
-            r.bottom = r.top + h;
-        } else {
-            r.left -= h / 2;
-            r.right = r.left + h;
-        }
+        CentreBand(r, !across0, h);
         if (m_nTextControl == FREE || m_bUndetermined) {
             m_rect = r;
             const int margin = GetRectMargin();

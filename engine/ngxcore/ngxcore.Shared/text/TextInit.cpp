@@ -86,13 +86,7 @@ void CTextObj::SetInitAutoOption(unsigned code, CLayoutSheet* sheet, CRect rect)
         m_bVertical = sheet->IsPortrait() ? 1 : 0;
         if (code == 6016) {
             // The frame the object was made with stays, one size thick.
-            if (m_bVertical) {
-                m_rect.left -= size / 2;
-                m_rect.right = m_rect.left + size;
-            } else {
-                m_rect.top -= size / 2;
-                m_rect.bottom = m_rect.top + size;
-            }
+            CentreBand(m_rect, m_bVertical != 0, size);
         } else {
             m_rect = rect;
             AdjustFontToSheet(0);
@@ -223,15 +217,18 @@ int CTextObj::AdjustToPaper(Ngx* given) {
     return 1;
 }
 
-void CTextObj::SetInitPosition(CRect& pos) {
-    const int size = CurrentSize();
-    if (m_bVertical) {
-        pos.left -= size / 2;
-        pos.right = pos.left + size;
+void CTextObj::CentreBand(CRect& r, bool acrossX, int h) {
+    if (acrossX) {
+        r.left -= h / 2;
+        r.right = r.left + h;
     } else {
-        pos.top -= size / 2;
-        pos.bottom = pos.top + size;
+        r.top -= h / 2;
+        r.bottom = r.top + h;
     }
+}
+
+void CTextObj::SetInitPosition(CRect& pos) {
+    CentreBand(pos, m_bVertical != 0, CurrentSize());
     m_rcInner = pos;
     m_rect = pos;
 }

@@ -231,6 +231,9 @@ public:
     void AdjustFontToSheet(int size);
     int AdjustToPaper(Ngx* doc);
     void SetInitPosition(CRect& pos);
+    // Makes r a band h thick across the lines, centred on where r began
+    // (across x when the lines run vertically).
+    static void CentreBand(CRect& r, bool acrossX, int h);
 
     // ---- drawing (TextDraw.cpp) ----
     void Draw(INxCanvas* canvas, DrawFlag flags) override;

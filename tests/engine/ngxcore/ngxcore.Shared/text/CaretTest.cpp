@@ -235,3 +235,15 @@ TEST_F(Caret, HitCodesAroundAndInsideTheFrame) {
     t->m_nLock |= 1;
     EXPECT_EQ(t->HitTest(tagPOINT{1500, 900}, &canvas, handle, INxObj::SelectPoint), 0) << "a locked text is not edited";
 }
+
+TEST_F(Caret, StepsKeepCombiningMarksWithTheirBase) {
+    auto t = Text(u"xa\u0301\u0302y");
+    t->SetCaret(&canvas, 4);
+    EXPECT_EQ(t->MoveCaretLeft(&canvas, false, false), 1) << "in front of the base character";
+    EXPECT_EQ(t->MoveCaretRight(&canvas, false, false), 4);
+    t->SetCaret(&canvas, 1);
+    EXPECT_EQ(t->MoveCaretLeft(&canvas, false, false), 0);
+    t->m_bVertical = 1;
+    t->SetCaret(&canvas, 4);
+    EXPECT_EQ(t->MoveCaretUp(&canvas, false, false), 3) << "vertical text steps one unit";
+}

@@ -9,12 +9,7 @@ using text_test::TextTest;
 class Editing : public TextTest {
 protected:
     std::unique_ptr<CTextObj> Text(const std::u16string& s) {
-        auto t = std::make_unique<CTextObj>(CRect(0, 0, 2000, 400));
-        t->SetRoot(doc.get());
-        t->m_fontCur.SetFaceName(u"DejaVu Sans");
-        t->m_fontCur.SetPoint(240, 240);
-        t->m_bUndetermined = false;
-        t->SetText(s, true);
+        auto t = Typed(s);
         t->SetCaret(t->GetCharCount());
         return t;
     }

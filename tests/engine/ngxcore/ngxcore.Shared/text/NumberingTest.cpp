@@ -11,15 +11,7 @@ using text_test::TextTest;
 
 class Numbering : public TextTest {
 protected:
-    std::unique_ptr<CTextObj> Text(const std::u16string& s) {
-        auto t = std::make_unique<CTextObj>(CRect(0, 0, 3000, 600));
-        t->SetRoot(doc.get());
-        t->m_fontCur.SetFaceName(u"DejaVu Sans");
-        t->m_fontCur.SetPoint(240, 240);
-        t->m_bUndetermined = false;
-        t->SetText(s, false);
-        return t;
-    }
+    std::unique_ptr<CTextObj> Text(const std::u16string& s) { return Typed(s, CRect(0, 0, 3000, 600)); }
     NxCanvas canvas;
 };
 

@@ -46,6 +46,17 @@ protected:
         t->SetText(text, true);
         return t;
     }
+    // A typed text in DejaVu Sans 24 pt.
+    std::unique_ptr<ngxcore::CTextObj> Typed(const std::u16string& text,
+                                             const ngxcore::CRect& frame = ngxcore::CRect(0, 0, 2000, 400)) {
+        auto t = std::make_unique<ngxcore::CTextObj>(frame);
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(u"DejaVu Sans");
+        t->m_fontCur.SetPoint(240, 240);
+        t->m_bUndetermined = false;
+        t->SetText(text, true);
+        return t;
+    }
     xmlNodePtr Write(ngxcore::CTextObj& t) {
         xmlNodePtr node = ctrl.CreateNode("text:text", body);
         t.SerializeXML(ctrl, node, true);
