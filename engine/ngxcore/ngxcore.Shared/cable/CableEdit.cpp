@@ -215,66 +215,31 @@ void CCableObj::DrawTrackerHandle(INxCanvas* canvasInterface, int32_t handle, ta
     m_rect = rect;
 }
 
-int32_t CCableObj::BoundarySide(bool columns, int index) const {
-    const int N = int(columns ? m_TableSize.cx : m_TableSize.cy);
-    if (index != 0 && index != N) return 0;
-    const bool first = index == 0;
-    // Left 4, right 5, top 2, bottom 7, per angle for the first and last boundary of each axis.
-    switch (NormalAngle()) {
-        case 90: return columns ? (first ? 2 : 7) : (first ? 5 : 4);
-        case 180: return columns ? (first ? 5 : 4) : (first ? 7 : 2);
-        case 270: return columns ? (first ? 7 : 2) : (first ? 4 : 5);
-        default: return columns ? (first ? 4 : 5) : (first ? 2 : 7);
-    }
-}
-
-bool CCableObj::MoveHandleToBase(int32_t handle, CPoint point, SelectMode, bool update, bool shift) {
+bool CCableObj::MoveHandleToBase(int32_t handle, CPoint point, SelectMode mode, bool update, bool shift) {
     if (!IsLine(handle)) return false;
-    if (!m_XGrid.IsConsistent(m_TableSize.cx) || !m_YGrid.IsConsistent(m_TableSize.cy)) return false;
-    const CRect savedRect = m_rect;
-    const int32_t savedAngle = m_nAngle;
-    tagPOINT p = point;
-    const tagRECT around = m_rect;
-    CNxRect::RotatePoint(&around, &p, 1, -NormalAngle());
-    if (savedAngle != 0) CNxObj::Rotate(0);
-    const CPoint P(p);
-    const bool columns = handle <= 9 + m_TableSize.cx;
-    const int i = HandleToIndex(handle);
-    CTableGrid& g = columns ? m_XGrid : m_YGrid;
-    const int N = int(columns ? m_TableSize.cx : m_TableSize.cy);
-    int delta = 0;
+    const bool columns = GetHandleType(handle) == VerticalLine;
     const bool flagAxis = (m_LabelType == CABLEFLAG && columns) || (m_LabelType == DIECUTFLAG && !columns);
-    if (i < 0 || i > N) {
-        m_rect = savedRect;
-        m_nAngle = savedAngle;
-        return false;
-    }
-    if (flagAxis) {
-        if (i == 0 || i == N)
-            MoveOuterFlagGrid(columns, handle, P, &delta);
-        else
-            MoveInnerFlagGrid(columns, handle, P, &delta);
-    } else {
-        const int old = g[size_t(i)];
-        CPoint position = columns ? GetGridPosition(i, 0) : GetGridPosition(0, i);
-        IPtoLP(position);
-        const int64_t moved = columns ? P.x - position.x : P.y - position.y;
-        int v = cable_geometry::Fit(int64_t(old) + moved);
-        const int minimum = MinCellSize();
-        if (i < N && !shift) v = std::min(v, g[size_t(i) + 1] - minimum);
-        if (i > 0) v = std::max(v, g[size_t(i) - 1] + minimum);
-        if (i < N && !shift && v + minimum > g[size_t(i) + 1]) v = old;
-        g[size_t(i)] = v;
-        delta = v - old;
-        if (shift && i > 0)
-            for (size_t j = size_t(i) + 1; j < g.size(); ++j) g[j] = cable_geometry::Fit(int64_t(g[j]) + delta);
-    }
+    if (!flagAxis) return CTableObj::MoveHandleToBase(handle, point, mode, update, shift);
+    if (!FlagGridReady(columns)) return false;
+    // The drag is worked out in the label's own axes, as the table's is.
+    const CRect saved = m_rect;
+    const int32_t angle = m_nAngle;
+    tagPOINT turned = point;
+    const tagRECT around = saved;
+    CNxRect::RotatePoint(&around, &turned, 1, -NormalAngle());
+    CNxObj::Rotate(0);
+    const int i = HandleToIndex(handle), N = int(columns ? m_TableSize.cx : m_TableSize.cy);
+    int delta = 0;
+    if (i == 0 || i == N)
+        MoveOuterFlagGrid(columns, handle, CPoint(turned), &delta);
+    else
+        MoveInnerFlagGrid(columns, handle, CPoint(turned), &delta);
     for (CTableGrid* axis : {&m_XGrid, &m_YGrid}) {
         const int32_t base = axis->front();
         for (int32_t& b : *axis) b -= base;
     }
-    m_rect = savedRect;
-    m_nAngle = savedAngle;
+    m_rect = saved;
+    m_nAngle = angle;
     AdjustPositionToGrid();
     if (update) {
         UpdateCellObjSize(Normal);
@@ -282,19 +247,14 @@ bool CCableObj::MoveHandleToBase(int32_t handle, CPoint point, SelectMode, bool 
         UpdateYGrid(UG_GROW_TRACK);
         UpdateSize(1);
     }
-    CRect r = m_rect;
-    r.NormalizeRect();
-    const CRect s = cable_geometry::Normalised(savedRect);
-    if (r.left != s.left || r.top != s.top) {
-        m_rect.OffsetRect(int(s.left - r.left), int(s.top - r.top));
-        if (update) UpdateCellObjSize(MoveOnly);
-    }
-    const int A = NormalAngle();
-    const int32_t side = BoundarySide(columns, i);
-    if (delta != 0 && (side == 2 || side == 4)) {
-        if (side == 2) m_rect.OffsetRect(0, (A == 0 || A == 90) ? delta : -delta);
-        if (side == 4) m_rect.OffsetRect((A == 0 || A == 270) ? delta : -delta, 0);
-        if (update) UpdateCellObjSize(MoveOnly);
+    const CRect now = cable_geometry::Normalised(m_rect), before = cable_geometry::Normalised(saved);
+    MoveToBase(int32_t(before.left - now.left), int32_t(before.top - now.top), update);
+    // The edge opposite the dragged one keeps its place on the page.
+    const int a = NormalAngle();
+    switch (LineHandleToSizeHandle(handle, a, shift)) {
+        case 2: MoveToBase(0, (a == 0 || a == 90) ? delta : -delta, update); break;
+        case 4: MoveToBase((a == 0 || a == 270) ? delta : -delta, 0, update); break;
+        default: break;
     }
     return true;
 }

@@ -209,8 +209,6 @@ private:
     void MoveOuterFlagGrid(bool columns, int32_t handle, CPoint point, int* delta);
     void MoveInnerFlagGrid(bool columns, int32_t handle, CPoint point, int* delta);
     void UpdateFlagLayoutAxis(bool columns, bool on);
-    // The resize handle on the page side a boundary lies on, or 0 for an inner one.
-    int32_t BoundarySide(bool columns, int index) const;
     bool FlagGridReady(bool columns) const;
 
     // Set while a cable wrap measures its repeat count on a temporary clone,
