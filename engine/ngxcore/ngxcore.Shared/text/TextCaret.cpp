@@ -57,7 +57,9 @@ int32_t CTextObj::MoveCaret(INxCanvas* canvas, int32_t key, bool shift, bool ctr
     }
     index = std::clamp(index, 0, m_nCharCount);
     if (shift) {
+        const int from = m_nCaret;
         m_nSelEnd = index;
+        if (auto* nx = dynamic_cast<NxCanvas*>(canvas); nx && from != index) ReverseString(nx, from, index, 0);
         m_nCaret = index;
     } else {
         m_nCaret = index;
@@ -160,8 +162,10 @@ void CTextObj::GetSelectInfo() {
     }
 }
 
-int32_t CTextObj::ResetSelect(INxCanvas*) {
+int32_t CTextObj::ResetSelect(INxCanvas* canvas) {
     GetSelectInfo();
+    if (auto* nx = dynamic_cast<NxCanvas*>(canvas); nx && m_nSelStart != m_nSelEnd)
+        ReverseString(nx, m_nSelStart, m_nSelEnd, 0);
     m_nSelStart = m_nSelEnd = m_nCaret;
     return m_nCaret;
 }
@@ -181,6 +185,8 @@ void CTextObj::SelectText(INxCanvas* canvas, int32_t start, int32_t end) {
     ResetSelect(canvas);
     m_nSelStart = std::max(start, 0);
     m_nCaret = m_nSelEnd = std::min(end, m_nCharCount);
+    if (auto* nx = dynamic_cast<NxCanvas*>(canvas); nx && m_nSelStart != m_nSelEnd)
+        ReverseString(nx, m_nSelStart, m_nSelEnd, 0);
     ShowCaret(canvas);
     SetCurrentFont(false);
 }

@@ -1,5 +1,6 @@
 // Caret moves, the caret rectangle and the index under a point, and the
 // selection of text objects.
+#include "DrawRecorder.h"
 #include "TextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -246,4 +247,20 @@ TEST_F(Caret, StepsKeepCombiningMarksWithTheirBase) {
     t->m_bVertical = 1;
     t->SetCaret(&canvas, 4);
     EXPECT_EQ(t->MoveCaretUp(&canvas, false, false), 3) << "vertical text steps one unit";
+}
+
+TEST_F(Caret, SelectingPaintsTheChangeAndCollapsingPaintsItBack) {
+    auto t = Text(u"abcdefgh");
+    text_test::Recorder r(3200, 1300);
+    t->SetCaret(r.canvas.get(), 3);
+    t->MoveCaretRight(r.canvas.get(), true, false);
+    t->MoveCaretRight(r.canvas.get(), true, false);
+    const auto steps = r.Of("patblt");
+    ASSERT_EQ(steps.size(), 2u) << "each step paints only what it added";
+    EXPECT_LT(steps[0].a, steps[1].a);
+    t->MoveCaretLeft(r.canvas.get(), false, false);
+    const auto all = r.Of("patblt");
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[2].a, steps[0].a) << "the whole selection is painted back";
+    EXPECT_EQ(all[2].c, steps[0].c + steps[1].c);
 }
