@@ -1,5 +1,6 @@
 #include "cable/CableData.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cable/CableObj.h"
@@ -30,37 +31,67 @@ const char* const CCablePunchDownData::kSequenceNames = "NONE,HORIZONTAL,BACKBON
 
 namespace {
 
-// The record's element under the label's element: created when writing, the
-// first of its name when reading (null when there is none).
-xmlNodePtr RecordNode(CNgxCtrl& ctx, xmlNodePtr parent, const char* element, bool store) {
-    if (!parent) return nullptr;
-    const std::string name = std::string(kCablePrefix) + ":" + element;
-    return store ? ctx.CreateNode(name.c_str(), parent) : ctx.GetNode(name.c_str(), parent, 0);
-}
-
-void PutLength(CNgxCtrl& ctx, const char* name, uint32_t value, xmlNodePtr node) {
-    ctx.SetAttributeString(name, CNgxCtrl::PtdpiToPt(int64_t(value)), node);
-}
-
-uint32_t GetLength(CNgxCtrl& ctx, const char* name, xmlNodePtr node, uint32_t def) {
-    return uint32_t(CNgxCtrl::PtToPtdpi(ctx.GetAttributeString(name, node, CNgxCtrl::PtdpiToPt(int64_t(def)))));
-}
-
-// A count read from the file is tested as the unsigned quantity it is stored as.
-uint32_t GetChecked(CNgxCtrl& ctx, const char* name, xmlNodePtr node, uint32_t def, uint32_t low, uint32_t high) {
-    const uint32_t v = uint32_t(ctx.GetAttributeLong(name, node, def));
-    return v < low || v > high ? def : v;
-}
-
-void SerializeAutoSized(CNgxCtrl& ctx, xmlNodePtr node, bool store, bool& autoSize, uint32_t& fontSize) {
-    if (store) {
-        ctx.SetAttributeBOOL("autoSize", autoSize, node);
-        PutLength(ctx, "fontSize", fontSize, node);
-        return;
+// One record's element, written or read attribute by attribute in the order
+// the calls name them, so that each element lists its attributes once.
+class RecordIO {
+public:
+    RecordIO(CNgxCtrl& ctx, xmlNodePtr parent, const char* element, bool store) : m_ctx(ctx), m_store(store) {
+        // Created when writing; the first of its name when reading, null when there is none.
+        if (!parent) return;
+        const std::string name = std::string(kCablePrefix) + ":" + element;
+        m_node = store ? ctx.CreateNode(name.c_str(), parent) : ctx.GetNode(name.c_str(), parent, 0);
     }
-    autoSize = ctx.GetAttributeBOOL("autoSize", node, true);
-    fontSize = GetLength(ctx, "fontSize", node, 240);
-}
+    explicit operator bool() const { return m_node != nullptr; }
+    bool Storing() const { return m_store; }
+
+    void Bool(const char* name, bool& value, bool def) {
+        if (m_store)
+            m_ctx.SetAttributeBOOL(name, value, m_node);
+        else
+            value = m_ctx.GetAttributeBOOL(name, m_node, def);
+    }
+    // A length or font size as a point string.
+    void Length(const char* name, uint32_t& value, uint32_t def) {
+        if (m_store)
+            m_ctx.SetAttributeString(name, CNgxCtrl::PtdpiToPt(int64_t(value)), m_node);
+        else
+            value = uint32_t(CNgxCtrl::PtToPtdpi(m_ctx.GetAttributeString(name, m_node, CNgxCtrl::PtdpiToPt(def))));
+    }
+    // A count read from the file is tested as the unsigned quantity it is stored as.
+    void Count(const char* name, uint32_t& value, uint32_t def, uint32_t low, uint32_t high) {
+        if (m_store) {
+            m_ctx.SetAttributeLong(name, value, m_node);
+            return;
+        }
+        const uint32_t v = uint32_t(m_ctx.GetAttributeLong(name, m_node, def));
+        value = v < low || v > high ? def : v;
+    }
+    int64_t Long(const char* name, int64_t value, int64_t def) {
+        if (m_store) {
+            m_ctx.SetAttributeLong(name, value, m_node);
+            return value;
+        }
+        return m_ctx.GetAttributeLong(name, m_node, def);
+    }
+    template <typename E>
+    void Enum(const char* name, E& value, const char* names, E def) {
+        if (m_store)
+            m_ctx.SetAttributeEnum(name, int32_t(value), m_node, names);
+        else
+            value = E(m_ctx.GetAttributeEnum(name, m_node, names, int32_t(def)));
+    }
+    void List(const char* name, int32_t* values, int count, int32_t def) {
+        if (m_store)
+            m_ctx.SetAttributeList(name, values, count, m_node);
+        else
+            m_ctx.GetAttributeList(name, m_node, values, count, def);
+    }
+
+private:
+    CNgxCtrl& m_ctx;
+    xmlNodePtr m_node = nullptr;
+    bool m_store;
+};
 
 }  // namespace
 
@@ -123,41 +154,33 @@ void CCableFLeLabelData::LoadProfile() {
 // ---- the "cable:*" elements ----
 
 void CCableGeneralData::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) {
-    xmlNodePtr node = RecordNode(ctx, parent, "general", store);
-    if (!node) return;
-    if (store) {
-        ctx.SetAttributeBOOL("autoSize", m_bAutoSize, node);
-        ctx.SetAttributeBOOL("orientation", m_bOrientation, node);
-        PutLength(ctx, "fontSize", m_FontSize, node);
-        return;
-    }
-    m_bAutoSize = ctx.GetAttributeBOOL("autoSize", node, true);
-    m_bOrientation = ctx.GetAttributeBOOL("orientation", node, false);
-    m_FontSize = GetLength(ctx, "fontSize", node, 240);
+    RecordIO io(ctx, parent, "general", store);
+    if (!io) return;
+    io.Bool("autoSize", m_bAutoSize, true);
+    io.Bool("orientation", m_bOrientation, false);
+    io.Length("fontSize", m_FontSize, 240);
 }
 
 void CCableFacePlateData::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) {
-    xmlNodePtr node = RecordNode(ctx, parent, "faceplate", store);
-    if (!node) return;
-    if (store) {
-        ctx.SetAttributeLong("blocknumber", m_BlockNumber, node);
-        ctx.SetAttributeBOOL("orientation", m_bOrientation, node);
-        PutLength(ctx, "fontSize", m_FontSize, node);
-        return;
-    }
-    m_BlockNumber = GetChecked(ctx, "blocknumber", node, 1, 1, 5);
-    m_bOrientation = ctx.GetAttributeBOOL("orientation", node, false);
-    m_FontSize = GetLength(ctx, "fontSize", node, 240);
+    RecordIO io(ctx, parent, "faceplate", store);
+    if (!io) return;
+    io.Count("blocknumber", m_BlockNumber, 1, 1, 5);
+    io.Bool("orientation", m_bOrientation, false);
+    io.Length("fontSize", m_FontSize, 240);
 }
 
 void CCableSelfLamiData::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) {
-    if (xmlNodePtr node = RecordNode(ctx, parent, "selflaminate", store))
-        SerializeAutoSized(ctx, node, store, m_bAutoSize, m_FontSize);
+    RecordIO io(ctx, parent, "selflaminate", store);
+    if (!io) return;
+    io.Bool("autoSize", m_bAutoSize, true);
+    io.Length("fontSize", m_FontSize, 240);
 }
 
 void CCableHeatShrinkData::SerializeAs(const char* element, CNgxCtrl& ctx, xmlNodePtr parent, bool store) {
-    if (xmlNodePtr node = RecordNode(ctx, parent, element, store))
-        SerializeAutoSized(ctx, node, store, m_bAutoSize, m_FontSize);
+    RecordIO io(ctx, parent, element, store);
+    if (!io) return;
+    io.Bool("autoSize", m_bAutoSize, true);
+    io.Length("fontSize", m_FontSize, 240);
 }
 
 void CCableHeatShrinkData::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) {
@@ -169,97 +192,61 @@ void CCablePVCTubeData::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool stor
 }
 
 void CCableWrapData::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) {
-    xmlNodePtr node = RecordNode(ctx, parent, "cablewrap", store);
-    if (!node) return;
-    if (store) {
-        ctx.SetAttributeEnum("unitOfMeasure", int32_t(m_UnitOfMeasure), node, kUnitNames);
-        if (m_UnitOfMeasure == AWG) ctx.SetAttributeEnum("awg", int32_t(m_AWG), node, kGaugeNames);
-        PutLength(ctx, "diameter", m_Diameter, node);
-        ctx.SetAttributeLong("repeat", m_Repeat, node);
-        PutLength(ctx, "fontSize", m_FontSize, node);
-        return;
-    }
-    m_UnitOfMeasure = UOM_type(ctx.GetAttributeEnum("unitOfMeasure", node, kUnitNames, DIA));
-    if (m_UnitOfMeasure == AWG) m_AWG = AWG_type(ctx.GetAttributeEnum("awg", node, kGaugeNames, AWG8));
-    m_Diameter = GetLength(ctx, "diameter", node, 170);
+    RecordIO io(ctx, parent, "cablewrap", store);
+    if (!io) return;
+    io.Enum("unitOfMeasure", m_UnitOfMeasure, kUnitNames, DIA);
+    // Only a gauge unit carries its gauge; otherwise the record keeps the one it has.
+    if (m_UnitOfMeasure == AWG) io.Enum("awg", m_AWG, kGaugeNames, AWG8);
+    io.Length("diameter", m_Diameter, 170);
     // The repeat count becomes the column count; the table holds at most 100.
-    const int64_t repeat = ctx.GetAttributeLong("repeat", node, 1);
-    m_Repeat = int32_t(repeat < 1 ? 1 : repeat > CCableObj::kMaxRepeat ? CCableObj::kMaxRepeat : repeat);
-    m_bRepeat = m_Repeat > 1;
-    m_FontSize = GetLength(ctx, "fontSize", node, 100);
+    const int64_t repeat = io.Long("repeat", m_Repeat, 1);
+    m_Repeat = int32_t(std::clamp<int64_t>(repeat, 1, CCableObj::kMaxRepeat));
+    if (!io.Storing()) m_bRepeat = m_Repeat > 1;
+    io.Length("fontSize", m_FontSize, 100);
 }
 
 void CCableFlagData::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) {
-    xmlNodePtr node = RecordNode(ctx, parent, "cableflag", store);
-    if (!node) return;
-    if (store) {
-        PutLength(ctx, "diameter", m_Diameter, node);
-        PutLength(ctx, "flagLength", m_FlagLength, node);
-        ctx.SetAttributeBOOL("layout", m_bLayout, node);
-        ctx.SetAttributeBOOL("orientation", m_bOrientation, node);
-        PutLength(ctx, "fontSize", m_FontSize, node);
-        return;
-    }
-    m_Diameter = GetLength(ctx, "diameter", node, 170);
-    m_FlagLength = GetLength(ctx, "flagLength", node, 864);
-    m_bLayout = ctx.GetAttributeBOOL("layout", node, true);
-    m_bOrientation = ctx.GetAttributeBOOL("orientation", node, false);
-    m_FontSize = GetLength(ctx, "fontSize", node, 240);
+    RecordIO io(ctx, parent, "cableflag", store);
+    if (!io) return;
+    io.Length("diameter", m_Diameter, 170);
+    io.Length("flagLength", m_FlagLength, 864);
+    io.Bool("layout", m_bLayout, true);
+    io.Bool("orientation", m_bOrientation, false);
+    io.Length("fontSize", m_FontSize, 240);
 }
 
 void CCablePatchpanelData::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) {
-    xmlNodePtr node = RecordNode(ctx, parent, "patchpanel", store);
-    if (!node) return;
-    if (store) {
-        PutLength(ctx, "blocklength", m_BlockLength, node);
-        ctx.SetAttributeLong("blocknumber", m_BlockNumber, node);
-        ctx.SetAttributeEnum("separator", int32_t(m_Separator), node, kSeparatorNames);
-        ctx.SetAttributeBOOL("reverse", m_bReverse, node);
-        ctx.SetAttributeBOOL("orientation", m_bOrientation, node);
-        PutLength(ctx, "fontSize", m_FontSize, node);
-        ctx.SetAttributeList("multipliers", m_Multipliers, kMaxBlocks, node);
-        return;
-    }
-    m_BlockLength = GetLength(ctx, "blocklength", node, 425);
-    m_BlockNumber = GetChecked(ctx, "blocknumber", node, 4, 1, kMaxBlocks);
-    m_Separator = Separator_type(ctx.GetAttributeEnum("separator", node, kSeparatorNames, TIC));
-    m_bReverse = ctx.GetAttributeBOOL("reverse", node, false);
-    m_bOrientation = ctx.GetAttributeBOOL("orientation", node, false);
-    m_FontSize = GetLength(ctx, "fontSize", node, 240);
-    for (int32_t& m : m_Multipliers) m = 10;
-    ctx.GetAttributeList("multipliers", node, m_Multipliers, kMaxBlocks, 10);
-    for (int32_t& m : m_Multipliers)
-        if (uint32_t(m) < 10 || uint32_t(m) > 95) m = 10;
+    RecordIO io(ctx, parent, "patchpanel", store);
+    if (!io) return;
+    io.Length("blocklength", m_BlockLength, 425);
+    io.Count("blocknumber", m_BlockNumber, 4, 1, kMaxBlocks);
+    io.Enum("separator", m_Separator, kSeparatorNames, TIC);
+    io.Bool("reverse", m_bReverse, false);
+    io.Bool("orientation", m_bOrientation, false);
+    io.Length("fontSize", m_FontSize, 240);
+    if (!io.Storing())
+        for (int32_t& m : m_Multipliers) m = 10;
+    io.List("multipliers", m_Multipliers, kMaxBlocks, 10);
+    if (!io.Storing())
+        for (int32_t& m : m_Multipliers)
+            if (uint32_t(m) < 10 || uint32_t(m) > 95) m = 10;
 }
 
 void CCablePunchDownData::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) {
-    xmlNodePtr node = RecordNode(ctx, parent, "punchdown", store);
-    if (!node) return;
-    if (store) {
-        ctx.SetAttributeLong("blockType", m_BlockType, node);
-        ctx.SetAttributeEnum("sequenceType", int32_t(m_SequenceType), node, kSequenceNames);
-        ctx.SetAttributeLong("startValue", m_StartValue, node);
-        PutLength(ctx, "fontSize", m_FontSize, node);
-        return;
-    }
-    m_BlockType = GetChecked(ctx, "blockType", node, 4, 0, 5);
-    m_SequenceType = SequenceType(ctx.GetAttributeEnum("sequenceType", node, kSequenceNames, NONE));
-    m_StartValue = uint32_t(ctx.GetAttributeLong("startValue", node, 1));
-    m_FontSize = GetLength(ctx, "fontSize", node, 240);
+    RecordIO io(ctx, parent, "punchdown", store);
+    if (!io) return;
+    io.Count("blockType", m_BlockType, 4, 0, 5);
+    io.Enum("sequenceType", m_SequenceType, kSequenceNames, NONE);
+    m_StartValue = uint32_t(io.Long("startValue", m_StartValue, 1));
+    io.Length("fontSize", m_FontSize, 240);
 }
 
 void CCableFLeLabelData::SerializeXML(CNgxCtrl& ctx, xmlNodePtr parent, bool store) {
-    xmlNodePtr node = RecordNode(ctx, parent, "die-cutflag", store);
-    if (!node) return;
-    if (store) {
-        ctx.SetAttributeBOOL("layout", m_bLayout, node);
-        ctx.SetAttributeBOOL("rotate", m_bRotate, node);
-        PutLength(ctx, "fontSize", m_FontSize, node);
-        return;
-    }
-    m_bLayout = ctx.GetAttributeBOOL("layout", node, true);
-    m_bRotate = ctx.GetAttributeBOOL("rotate", node, false);
-    m_FontSize = GetLength(ctx, "fontSize", node, 240);
+    RecordIO io(ctx, parent, "die-cutflag", store);
+    if (!io) return;
+    io.Bool("layout", m_bLayout, true);
+    io.Bool("rotate", m_bRotate, false);
+    io.Length("fontSize", m_FontSize, 240);
 }
 
 // ---- the record set and the panel ----

@@ -257,7 +257,7 @@ void CCableObj::InsertLineObj(CTableCell* cell) {
                                             : CPoint(int(corner.x) + 1, int(corner.y)),
                    nullptr, false);
     cell->RemoveObj();
-    cell->AssignObj(line);
+    cell->AppendObj(line);
     std::u16string name;
     line->GetClassName(name);
     line->SetObjectName(name);

@@ -18,10 +18,8 @@ bool HasAutoSize(uint32_t type) {
 }  // namespace
 
 void CCableObj::RemoveLinkedCopies() {
-    for (auto& cell : m_CellList)
-        if (cell && cell->m_pObj && (cell->m_pObj->m_nLinkState & 1)) cell->RemoveObj();
-    for (auto& cell : m_CellList)
-        if (cell && cell->m_pObj) cell->m_pObj->ResetLinkObj();
+    RemoveChildLinkObj();
+    ClearLink();
 }
 
 void CCableObj::UpdateLabelType(uint32_t t) {
