@@ -79,6 +79,7 @@ int RequestGlyphFace(const tagLOGFONT& lf, CSize resolution, int script, FT_Face
 bool GlyphLine::Shape(const std::u16string& text, const tagLOGFONT& lf, bool rtlParagraph, NxCanvas* canvas) {
     if (text.empty()) return false;
     m_text = text;
+    m_outlines.clear();
     const int32_t n = static_cast<int32_t>(text.size());
     const UChar* units = reinterpret_cast<const UChar*>(text.data());
 
@@ -285,6 +286,19 @@ bool GlyphLine::Shape(const std::u16string& text, const tagLOGFONT& lf, bool rtl
     return true;
 }
 
+const GlyphLine::Outline* GlyphLine::FindOutline(uint64_t key) const {
+    for (const auto& [k, outline] : m_outlines)
+        if (k == key) return &outline;
+    return nullptr;
+}
+
+const GlyphLine::Outline* GlyphLine::KeepOutline(uint64_t key, Outline outline) const {
+    // A line has few distinct glyphs; a bound keeps a long text from hoarding.
+    if (m_outlines.size() >= 512) m_outlines.clear();
+    m_outlines.emplace_back(key, std::move(outline));
+    return &m_outlines.back().second;
+}
+
 int32_t GlyphLine::CharOfGlyph(size_t g) const {
     for (size_t i = 0; i < clusterMap.size() && i < m_text.size(); ++i) {
         if (clusterMap[i] != g) continue;
@@ -447,22 +461,40 @@ void DrawLineGlyph(const GlyphDraw& d) {
     canvas->SetPolyFillMode(2);
     const CSize windowExt = canvas->GetWindowExt();
     const CSize viewportExt = canvas->GetViewportExt();
-    CSize outline(6, d.pointSize / 30), minimum(6, 6), res(720, 720);
-    canvas->LPtoDP(&outline);
+    CSize outlineWidth(6, d.pointSize / 30), minimum(6, 6), res(720, 720);
+    canvas->LPtoDP(&outlineWidth);
     canvas->LPtoDP(&minimum);
     canvas->LPtoDP(&res);
-    const int d1 = std::max<int>(1, int(outline.cy));
+    const int d1 = std::max<int>(1, int(outlineWidth.cy));
     const int d2 = std::max<int>(1, int(std::min(minimum.cx, minimum.cy)));
 
     tagLOGFONT lf = d.lf;
-    FT_Face face = nullptr;
-    uint32_t index = 0;
-    if (!ResolveGlyph(*d.line, d.glyph, lf, res, &face, &index)) return;
-    _GLYPHMETRICS gm{};
-    int polygons = 0;
-    static int counts[NxFreeType::kMaxPolygons];
-    CNxString::GetGlyphData(face, &lf, gm, polygons, counts, int(index), d.byIndex ? 0x82 : 2, 0, d.mbFont,
-                            canvas->IsPrinting(), res);
+    // The key of an outline: the glyph, its turn, its size and how it is loaded.
+    uint64_t key = uint64_t(d.glyph) & 0xFFFF;
+    for (uint64_t v : {uint64_t(lf.lfEscapement), uint64_t(lf.lfHeight), uint64_t(lf.lfWidth), uint64_t(lf.lfWeight),
+                       uint64_t(lf.lfItalic), uint64_t(res.cx), uint64_t(res.cy), uint64_t(d.byIndex),
+                       uint64_t(canvas->IsPrinting())})
+        key = key * 1000003u ^ v;
+    const GlyphLine::Outline* shape = d.line->FindOutline(key);
+    if (!shape) {
+        GlyphLine::Outline fresh;
+        uint32_t index = 0;
+        if (!ResolveGlyph(*d.line, d.glyph, lf, res, &fresh.face, &index)) return;
+        static int counts[NxFreeType::kMaxPolygons];
+        int polygons = 0;
+        CNxString::GetGlyphData(fresh.face, &lf, fresh.gm, polygons, counts, int(index), d.byIndex ? 0x82 : 2, 0,
+                                d.mbFont, canvas->IsPrinting(), res);
+        if (polygons > 0) {
+            fresh.counts.assign(counts, counts + polygons);
+            size_t total = 0;
+            for (int c : fresh.counts) total += size_t(std::max(0, c));
+            fresh.points.assign(CNxString::PointBuff, CNxString::PointBuff + std::min<size_t>(total, CNxString::kPointBuffSize));
+        }
+        shape = d.line->KeepOutline(key, std::move(fresh));
+    }
+    _GLYPHMETRICS gm = shape->gm;
+    const int polygons = int(shape->counts.size());
+    FT_Face face = shape->face;
     if (polygons <= 0 || gm.gmBlackBoxX == 0 || gm.gmBlackBoxY == 0) return;
     if (d.mark) gm.gmCellIncX = 0;
     double hx = gm.gmCellIncX * 0.5, hy = gm.gmCellIncY * 0.5;
@@ -495,9 +527,12 @@ void DrawLineGlyph(const GlyphDraw& d) {
         canvas->SetViewportExt(ax, -1000);
         canvas->SetWindowOrg(X, Y);
     };
-    const int inner = canvas->SaveCanvas();
+    // Only the mapping changes here; putting it back by hand spares the
+    // canvas re-applying its clip for every glyph.
+    const int mapMode = canvas->GetMapMode();
     glyphMapping();
-    GlyphPaint paint{canvas, d.effect, d.colour, d.back, d1, d2, CNxString::PointBuff, counts, polygons};
+    std::vector<int> counts = shape->counts;
+    GlyphPaint paint{canvas, d.effect, d.colour, d.back, d1, d2, shape->points.data(), counts.data(), polygons};
     if (d.effect == 3) {
         const int stripes = canvas->SaveCanvas();
         canvas->SetMapMode(1);
@@ -514,7 +549,9 @@ void DrawLineGlyph(const GlyphDraw& d) {
     } else {
         PaintGlyphEffect(paint);
     }
-    canvas->RestoreCanvas(inner);
+    canvas->SetMapMode(mapMode);
+    canvas->SetWindowExt(windowExt);
+    canvas->SetViewportExt(viewportExt);
     canvas->SetWindowOrg(previous);
 }
 

@@ -9,6 +9,7 @@
 // objects place and paint glyphs the same way.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/CPoint.h"
@@ -52,8 +53,20 @@ public:
     _ArrangeRun firstRun{};
     bool shaped = false;
 
+    // A glyph's outline as drawing loaded it, kept for the next copy of the
+    // same glyph in the same font; reshaping forgets them.
+    struct Outline {
+        _GLYPHMETRICS gm{};
+        FT_FaceRec_* face = nullptr;
+        std::vector<tagPOINTF> points;
+        std::vector<int> counts;
+    };
+    const Outline* FindOutline(uint64_t key) const;
+    const Outline* KeepOutline(uint64_t key, Outline outline) const;
+
 private:
     std::u16string m_text;
+    mutable std::vector<std::pair<uint64_t, Outline>> m_outlines;
 };
 
 // The ISO 15924 tag HarfBuzz takes for an ICU script code; Zyyy for codes

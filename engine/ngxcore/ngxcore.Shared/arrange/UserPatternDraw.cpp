@@ -9,7 +9,6 @@
 #include "canvas/NxCanvas.h"
 #include "document/Ngx.h"
 #include "fonts/NxFreeType.h"
-#include "gdi/NxBitmap.h"
 #include "gdi/NxBrush.h"
 #include "gdi/NxPen.h"
 #include "image/BitmapFormat.h"
@@ -340,35 +339,22 @@ void CUserPatternObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
         if (!m_fontCur.IsMBFont() && IsMBCodeIncluded()) ChangeFontToMBFont();
         const int saved = canvas->SaveCanvas();
         canvas->IntersectClipRect(&m_rect);
-        NxCanvas memory;
-        if (memory.CreateCompatibleCanvas(canvas)) {
-            tagRECT area = m_rect;
-            if (!(flags & Sample) && m_pRoot) m_pRoot->GetSheetRect(&area, nullptr, true);
-            const CRect a(area);
-            const int w = a.Width(), h = a.Height();
-            CSize device(w, h);
-            canvas->LPtoDP(&device);
-            NxBitmap bitmap;
-            if (device.cx > 0 && device.cy > 0 && bitmap.CreateCompatibleBitmap(&memory, int(device.cx), int(device.cy))) {
-                NxBitmap* previous = memory.SelectObject(&bitmap);
-                memory.SetMapMode(canvas->GetMapMode());
-                memory.SetWindowExt(canvas->GetWindowExt());
-                const tagPOINTF org = canvas->GetWindowOrg();
-                memory.SetWindowOrg(org.x, org.y);
-                memory.SetViewportExt(canvas->GetViewportExt());
-                const uint32_t t = canvas->GetTextColor(), b = canvas->GetBkColor();
-                const bool reversal = m_fontCur.m_nEffect == 7 && m_bTextPattern;
-                memory.FillSolidRect(CRect(0, 0, w, h), reversal ? t : b);
-                memory.SetTextColor(reversal ? b : t);
-                memory.SetBkColor(reversal ? t : b);
-                if (text)
-                    DrawTextPattern(&memory, flags);
-                else
-                    DrawImagePattern(&memory, flags);
-                canvas->BitBlt(0, 0, w, h, &memory, 0, 0, 0xCC0020, false);
-                memory.SelectObject(previous);
-            }
-        }
+        // The fill covers the whole area in its background colour before the
+        // copies go on it, so it is painted straight onto the canvas: an
+        // off-screen copy of the sheet would end up as the same pixels.
+        tagRECT area = m_rect;
+        if (!(flags & Sample) && m_pRoot) m_pRoot->GetSheetRect(&area, nullptr, true);
+        const uint32_t t = canvas->GetTextColor(), b = canvas->GetBkColor();
+        const bool reversal = m_fontCur.m_nEffect == 7 && m_bTextPattern;
+        canvas->FillSolidRect(CRect(area), reversal ? t : b);
+        canvas->SetTextColor(reversal ? b : t);
+        canvas->SetBkColor(reversal ? t : b);
+        if (text)
+            DrawTextPattern(canvas, flags);
+        else
+            DrawImagePattern(canvas, flags);
+        canvas->SetTextColor(t);
+        canvas->SetBkColor(b);
         canvas->RestoreCanvas(saved);
     }
     m_bNeedBalloon = false;
