@@ -170,6 +170,14 @@ int64_t ITextObjIOS::isNumberingEnabled() {
     return pTextObj ? static_cast<uint32_t>(pTextObj->IsNumberingEnabled()) : 0;
 }
 
+int64_t ITextObjIOS::getCaretPos(INxCanvasIOS& canvas, const DPoint& point) {
+    return pTextObj ? pTextObj->GetCaretPos(canvas.GetCanvas(), CGPointToCPPPoint(point)) : 0;
+}
+
+void ITextObjIOS::showCaret(INxCanvasIOS& canvas) {
+    if (pTextObj) pTextObj->ShowCaret(canvas.GetCanvas());
+}
+
 int64_t ITextObjIOS::moveCaret(INxCanvasIOS& canvas, int64_t key) {
     return pTextObj ? pTextObj->MoveCaret(canvas.GetCanvas(), Low32(key), false, false) : 0;
 }

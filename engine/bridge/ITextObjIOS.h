@@ -56,6 +56,9 @@ public:
     void setSelectionEnd(int64_t position);
     void setSelection(int64_t start, int64_t end);
     void resetSelect(INxCanvasIOS& canvas);
+    // The character position under a point, and the canvas caret put at the caret.
+    int64_t getCaretPos(INxCanvasIOS& canvas, const DPoint& point);
+    void showCaret(INxCanvasIOS& canvas);
     void setCurrentFlag();
     void resetCurrentFlag();
     bool isCurrentText();

@@ -249,3 +249,18 @@ TEST_F(ObjectWrapperTest, CaretMovesByKey) {
     EXPECT_EQ(text->getSelectionStart(), 4);
     EXPECT_EQ(text->getSelectionEnd(), 4);
 }
+
+TEST_F(ObjectWrapperTest, CaretUnderAPointAndOnTheCanvas) {
+    INxCanvasIOS canvas;
+    text->setText("abcd");
+    const DRect inner = text->getInnerRect();
+    const double y = inner.origin.y + inner.size.height / 2;
+    EXPECT_EQ(text->getCaretPos(canvas, DPoint{inner.origin.x + inner.size.width + 100, y}), 4);
+    EXPECT_EQ(text->getCaretPos(canvas, DPoint{inner.origin.x - 100, y}), 0);
+    text->setCaret(canvas, 2);
+    text->showCaret(canvas);
+    const DPoint at = canvas.getCaretPos();
+    EXPECT_GT(at.x, inner.origin.x);
+    EXPECT_LT(at.x, inner.origin.x + inner.size.width);
+    EXPECT_GT(canvas.getCaretSize().height, 0);
+}
