@@ -113,7 +113,7 @@ void CDateTimeDraw::TextOutCal(NxCanvas* canvas, CNxFontInfo& font, CSize size, 
     if (m_nAngle != 0) point = RotatePoint(point, rect, 1);
     run.SetFontRotate(m_nAngle * 10);
     run.SetStringPos(static_cast<int>(point.x), static_cast<int>(point.y));
-    DrawDateTimeRun(canvas, run, flags);
+    run.DrawString(canvas, flags);
     if (font.m_nEffect == CNxFontInfo::FRAMEOUT)
         DrawThinFrame(canvas, r1, (flags & INxObj::Mono) ? canvas->GetTextColor() : uint32_t(font.m_color));
     font = run.m_FontInfo;

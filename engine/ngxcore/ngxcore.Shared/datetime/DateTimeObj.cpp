@@ -492,7 +492,7 @@ void CDateTimeObj::DrawMarker(NxCanvas* canvas, DrawFlag flags) {
                 run.AddString(0, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()));
                 run.RecalcStringSize(nullptr, 1);
                 run.SetStringPos(x, y);
-                DrawDateTimeRun(canvas, run, flags);
+                run.DrawString(canvas, flags);
             }
             canvas->SetTextAlign(previousAlign);
             canvas->SelectObject(previousFont);

@@ -153,7 +153,7 @@ void CDateTimeDraw::TextOutDateTime(NxCanvas* canvas, CNxFontInfo& font, CSize s
         run.SetFontRotate(m_nAngle * 10);
     }
     run.SetStringPos(static_cast<int>(point.x), static_cast<int>(point.y));
-    DrawDateTimeRun(canvas, run, flags);
+    run.DrawString(canvas, flags);
     if (font.m_nEffect == CNxFontInfo::FRAMEOUT)
         FrameString(canvas, run, (flags & INxObj::Sample) ? rect : r1, fi, flags);
     canvas->RestoreCanvas(level);
@@ -171,7 +171,7 @@ void CDateTimeDraw::FrameString(NxCanvas* canvas, CNxString& run, CRect rect, co
     run.m_nTextAlign = 24;
     run.m_nLineAscent = A;
     run.m_nLineDescent = ((flags & INxObj::Sample) || !m_bVertical) ? F - A : A;
-    DrawDateTimeRunFrame(canvas, run, flags);
+    run.DrawFrame(canvas, flags, 0, 0, nullptr);
 }
 
 }  // namespace ngxcore

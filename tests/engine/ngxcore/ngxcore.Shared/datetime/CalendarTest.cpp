@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,10 +39,31 @@ protected:
         std::memset(Ngx::m_bFestFlag, 0, sizeof Ngx::m_bFestFlag);
         DateTimeTest::TearDown();
     }
-    std::vector<std::string> Texts(size_t from, size_t count) const {
+    // The cached labels of a size, as the last paints left them.
+    static std::vector<const CNxString*> Labels(const CDateTimeDraw& d, CSize size) {
+        const std::string prefix = "cx=" + std::to_string(size.cx) + "cy=" + std::to_string(size.cy) + "lfFullName=";
+        std::vector<const CNxString*> out;
+        for (const auto& [key, run] : d.m_mapCalCache)
+            if (Utf8(key).rfind(prefix, 0) == 0) out.push_back(run.get());
+        return out;
+    }
+    // The one cached label of a size and text; null (and a failure) otherwise.
+    static const CNxString* Label(const CDateTimeDraw& d, CSize size, const std::string& text) {
+        const CNxString* found = nullptr;
+        for (const CNxString* run : Labels(d, size)) {
+            if (Utf8(run->Text()) != text) continue;
+            if (found) ADD_FAILURE() << "two labels " << text;
+            found = run;
+        }
+        if (!found) ADD_FAILURE() << "no label " << text << " of " << size.cx << "x" << size.cy;
+        return found;
+    }
+    // The texts of the labels of a size, left to right.
+    static std::vector<std::string> LabelsLeftToRight(const CDateTimeDraw& d, CSize size) {
+        std::vector<const CNxString*> runs = Labels(d, size);
+        std::sort(runs.begin(), runs.end(), [](auto* a, auto* b) { return a->m_nPosX < b->m_nPosX; });
         std::vector<std::string> out;
-        for (size_t i = from; i < from + count && i < recorder->texts.size(); ++i)
-            out.push_back(Utf8(recorder->texts[i].text));
+        for (const CNxString* run : runs) out.push_back(Utf8(run->Text()));
         return out;
     }
     std::unique_ptr<NxCanvas> canvas;
@@ -64,22 +86,20 @@ TEST_P(DayCells, EqualPythonsMonthCalendar) {
             const int year = 1972 + offset / 12, month = offset % 12 + 1;
             questions.push_back("month\t" + std::to_string(year) + "\t" + std::to_string(month) + "\t" +
                                 std::to_string(first));
-            recorder->texts.clear();
             CNxFontInfo f = font;
             d.CalendarPaint(canvas.get(), f, frame, INxObj::Print, offset);
             const CDateTimeDraw::MonthGrid g = CDateTimeDraw::GetMonthGrid(year, month, first);
             const int rows = g.weeks + 1, perRow = frame.Height() / rows;
-            ASSERT_EQ(recorder->texts.size(), size_t(1 + 7 + g.days + 1));
-            EXPECT_EQ(Utf8(recorder->texts.back().text), std::to_string(year));
+            const CSize daySize(int(0.0285 * frame.Width()), int(0.9 * perRow));
             std::string cells;
             for (int day = 1; day <= g.days; ++day) {
-                const test::TextCanvas::Text& t = recorder->texts[7 + day];
-                EXPECT_EQ(Utf8(t.text), std::to_string(day));
+                const CNxString* label = Label(d, daySize, std::to_string(day));
+                if (!label) return;
                 int column = -1, row = -1;
                 for (int c = 0; c < 7; ++c)
-                    if (t.x == int(0.333 * frame.Width() + c * 0.1 * frame.Width())) column = c;
+                    if (label->m_nPosX == int(0.333 * frame.Width() + c * 0.1 * frame.Width())) column = c;
                 for (int r = 2; r <= rows; ++r)
-                    if (t.y == int(0.95 * (r * perRow))) row = r - 2;
+                    if (label->m_nPosY == int(0.95 * (r * perRow))) row = r - 2;
                 cells += (day > 1 ? " " : "") + std::to_string(column) + "," + std::to_string(row);
             }
             ours.push_back(cells);
@@ -103,23 +123,34 @@ TEST_F(Calendar, WeekdayLabelsFollowTheFirstDayAndTheStyle) {
     d.m_nYear = 2018, d.m_nMonth = 3;
     d.m_nFormat = CDateTimeDraw::CalGrid;
     d.m_nFirstDay = 1;
-    d.CalendarPaint(canvas.get(), font, CRect(0, 0, 1000, 700), INxObj::Print, 0);
-    EXPECT_EQ(Texts(1, 7), (std::vector<std::string>{"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"}));
+    CNxFontInfo f = font;
+    d.CalendarPaint(canvas.get(), f, CRect(0, 0, 1000, 700), INxObj::Print, 0);
+    const CSize gridLabel(int(0.019 * 1000), 700 / 6);
+    EXPECT_EQ(LabelsLeftToRight(d, gridLabel),
+              (std::vector<std::string>{"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"}));
 
-    // A single line puts one label above each day, from the weekday of the 1st.
-    recorder->texts.clear();
+    // A single line puts one label above each day, from the weekday of the
+    // 1st (its label follows the month number, so it is cached apart); the
+    // other labels were last drawn over 25 (a Sunday) to 31 March.
+    d.CalCacheClear();
     d.m_nFormat = CDateTimeDraw::CalLineMB;
     d.m_nFirstDay = 0;
-    d.CalendarPaint(canvas.get(), font, CRect(0, 0, 2000, 200), INxObj::Print, 0);
-    ASSERT_EQ(recorder->texts.size(), size_t(1 + 31 + 31 + 1));
-    EXPECT_EQ(Texts(1, 3), (std::vector<std::string>{"木", "金", "土"}));
+    f = font;
+    d.CalendarPaint(canvas.get(), f, CRect(0, 0, 3000, 200), INxObj::Print, 0);
+    const CSize lineLabel(3000 / 31 / 5, int(0.4 * 200));
+    EXPECT_EQ(LabelsLeftToRight(d, lineLabel), (std::vector<std::string>{"木", "日", "月", "火", "水", "木", "金", "土"}));
+    ASSERT_NE(Label(d, lineLabel, "土"), nullptr);
+    EXPECT_EQ(Label(d, lineLabel, "土")->m_nPosX, int(0.05 * 3000 + 30 * 0.96 * (3000 / 31)));
 
     // The multi-byte styles keep one character of a longer name.
     std::istringstream table("{\"IDS_DT_WEEK5\": \"Thursday\", \"IDS_DT_WEEK6\": \"Fr\"}");
     ASSERT_TRUE(g_NgxLocalRes->initStringResource(table));
-    recorder->texts.clear();
-    d.CalendarPaint(canvas.get(), font, CRect(0, 0, 2000, 200), INxObj::Print, 0);
-    EXPECT_EQ(Texts(1, 2), (std::vector<std::string>{"u", "Fr"}));
+    d.CalCacheClear();
+    f = font;
+    d.CalendarPaint(canvas.get(), f, CRect(0, 0, 3000, 200), INxObj::Print, 0);
+    const std::vector<std::string> shortened = LabelsLeftToRight(d, lineLabel);
+    EXPECT_EQ(shortened.front(), "u");
+    EXPECT_NE(std::find(shortened.begin(), shortened.end(), "Fr"), shortened.end());
 }
 
 TEST_F(Calendar, HolidaysTakeTheirColoursAndCircles) {
@@ -134,15 +165,18 @@ TEST_F(Calendar, HolidaysTakeTheirColoursAndCircles) {
     d.m_bPublicHolidays[10] = 1;  // replaced by the document's table
     font.m_color = CNxColor(0x123456, 1);
     d.CalendarPaint(canvas.get(), font, CRect(0, 0, 1000, 700), INxObj::Print, 0);
-    const auto day = [&](int n) { return recorder->texts[7 + n]; };
-    EXPECT_EQ(day(4).colour, 0x00FF00u) << "a public holiday on a weekly holiday";
-    EXPECT_EQ(day(11).colour, 0x0000FFu);
-    EXPECT_EQ(day(5).colour, 0x123456u);
+    const CSize daySize(int(0.0285 * 1000), int(0.9 * (700 / 6)));
+    const auto colour = [&](int n) {
+        const CNxString* label = Label(d, daySize, std::to_string(n));
+        return label ? label->m_FontInfo.m_color.m_rgbColor : 0xFFFFFFFFu;
+    };
+    EXPECT_EQ(colour(4), 0x00FF00u) << "a public holiday on a weekly holiday";
+    EXPECT_EQ(colour(11), 0x0000FFu);
+    EXPECT_EQ(colour(5), 0x123456u);
     EXPECT_EQ(recorder->ellipses.size(), 1u);
     EXPECT_EQ(d.m_bPublicHolidays[10], 0);
-    EXPECT_EQ(recorder->texts.back().colour, 0x123456u);
+    EXPECT_EQ(font.m_color.m_rgbColor, 0x123456u) << "the year goes out in the base colour";
 
-    recorder->texts.clear();
     recorder->ellipses.clear();
     d.CalendarPaint(canvas.get(), font, CRect(0, 0, 1000, 700), INxObj::Mono, 0);
     EXPECT_EQ(recorder->ellipses.size(), 1u) << "the circle stays under Mono";
@@ -154,8 +188,8 @@ TEST_F(Calendar, RepaintingLaysOutNothingNew) {
     d.m_nFormat = CDateTimeDraw::CalGrid;
     CNxFontInfo f = font;
     d.CalendarPaint(canvas.get(), f, CRect(0, 0, 1000, 700), INxObj::Print, 3);
-    EXPECT_EQ(Utf8(recorder->texts.front().text), "2");
-    EXPECT_EQ(Utf8(recorder->texts.back().text), "2019");
+    EXPECT_NE(Label(d, CSize(int(0.076 * 1000), int(0.65 * 700)), "2"), nullptr);
+    EXPECT_NE(Label(d, CSize(int(0.043 * 1000), int(0.3 * 700)), "2019"), nullptr);
     const size_t cached = d.CalCacheSize();
     EXPECT_GT(cached, 0u);
     f = font;
@@ -308,13 +342,17 @@ TEST_F(Calendar, ElementsFromFilesLoadAndDraw) {
         EXPECT_EQ(cal->m_DateTimeDraw.m_nFormat, c.format) << c.style;
         _CalendarProperty p;
         cal->GetProperties(p);
-        if (c.format == CDateTimeDraw::CalLineMB2) EXPECT_EQ(p.nFormat, 0);
-        recorder->texts.clear();
+        if (c.format == CDateTimeDraw::CalLineMB2) {
+            EXPECT_EQ(p.nFormat, 0);
+        }
         cal->Draw(canvas.get(), INxObj::Print);
         // 780 months leave cells too small for any label; a few months are drawn.
         const int period = cal->m_DateTimeDraw.m_nTimePeriod;
-        if (period <= 0) EXPECT_TRUE(recorder->texts.empty());
-        if (period > 0 && period <= 12) EXPECT_FALSE(recorder->texts.empty()) << c.style;
+        if (period <= 0) {
+            EXPECT_EQ(cal->m_DateTimeDraw.CalCacheSize(), 0u);
+        } else if (period <= 12) {
+            EXPECT_GT(cal->m_DateTimeDraw.CalCacheSize(), 0u) << c.style;
+        }
     }
 }
 

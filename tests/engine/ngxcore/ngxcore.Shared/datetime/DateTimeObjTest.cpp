@@ -236,9 +236,12 @@ TEST_F(DateTimeDrawing, TurnedTextDrawsWithItsRotation) {
     d.m_DateTimeDraw.m_nYear = 2018, d.m_DateTimeDraw.m_nMonth = 7, d.m_DateTimeDraw.m_nDay = 20;
     d.m_nAngle = 90;
     d.Draw(canvas.get(), INxObj::Print);
-    ASSERT_EQ(recorder->texts.size(), 1u);
-    EXPECT_EQ(Utf8(recorder->texts[0].text), "2018/07/20");
-    EXPECT_EQ(recorder->texts[0].escapement, 900);
+    const CNxString& run = d.m_DateTimeDraw.m_strText;
+    EXPECT_EQ(Utf8(run.Text()), "2018/07/20");
+    EXPECT_EQ(run.m_nRotate, 900);
+    // Laid out upright in the turned frame, then turned about its centre.
+    EXPECT_GT(run.m_nPosX, 0);
+    EXPECT_LT(run.m_nPosX, 720);
     EXPECT_TRUE(recorder->bitmaps.empty()) << "no marker in print";
 }
 
@@ -251,8 +254,7 @@ TEST_F(DateTimeDrawing, MultiByteFontsDrawFullWidthDigits) {
     d.m_fontCur.elfLogFont.lfCharSet = 128;
     ASSERT_TRUE(d.m_fontCur.IsMBFont());
     d.Draw(canvas.get(), INxObj::Print);
-    ASSERT_EQ(recorder->texts.size(), 1u);
-    EXPECT_EQ(Utf8(recorder->texts[0].text), "２０１８/０７/２０");
+    EXPECT_EQ(Utf8(d.m_DateTimeDraw.m_strText.Text()), "２０１８/０７/２０");
 }
 
 TEST_F(DateTimeDrawing, TheScreenMarkerAnnotatesTheOffset) {
@@ -273,14 +275,14 @@ TEST_F(DateTimeDrawing, TheScreenMarkerAnnotatesTheOffset) {
         ASSERT_EQ(recorder->bitmaps.size(), 1u) << c.want;
         EXPECT_EQ(recorder->bitmaps[0].left, 0);
         EXPECT_EQ(recorder->bitmaps[0].bottom, 720);
-        ASSERT_EQ(recorder->texts.size(), 2u) << c.want;
-        EXPECT_EQ(Utf8(recorder->texts[1].text), c.want);
+        ASSERT_EQ(recorder->texts.size(), 1u) << c.want;
+        EXPECT_EQ(Utf8(recorder->texts[0].text), c.want);
 
         recorder->texts.clear();
         recorder->bitmaps.clear();
         d.Draw(canvas.get(), INxObj::DrawFlag(INxObj::Icon | INxObj::Print));
         EXPECT_TRUE(recorder->bitmaps.empty());
-        EXPECT_EQ(recorder->texts.size(), 1u);
+        EXPECT_TRUE(recorder->texts.empty());
     }
 }
 
@@ -317,7 +319,6 @@ TEST_F(DateTimeDrawing, AlignmentsPlaceTheRunAgainstTheFrameEdges) {
         d.m_nHorzAlign = h, d.m_nVertAlign = v, d.m_bVertical = vertical;
         CNxFontInfo f = font;
         CPoint p;
-        recorder->texts.clear();
         d.TextOutDateTime(canvas.get(), f, CSize(0, r.Height()), p, text, r, flags);
         EXPECT_EQ(f.m_nPoint, d.m_strText.m_FontInfo.m_nPoint) << "the font comes back as drawn";
         return p;
@@ -326,8 +327,8 @@ TEST_F(DateTimeDrawing, AlignmentsPlaceTheRunAgainstTheFrameEdges) {
     CPoint p = paint(0, 0, 0, INxObj::Print);
     EXPECT_EQ(p.x + run.m_nOverhangL, r.left);
     EXPECT_EQ(p.y - run.m_nAscent, r.top);
-    ASSERT_EQ(recorder->texts.size(), 1u);
-    EXPECT_EQ(recorder->texts[0].x, p.x);
+    EXPECT_EQ(run.m_nPosX, p.x);
+    EXPECT_EQ(run.m_nPosY, p.y);
     p = paint(2, 2, 0, INxObj::Print);
     EXPECT_EQ(p.x + run.m_nWidth + run.m_nOverhangR, r.right);
     EXPECT_EQ(p.y + run.m_nHeight - run.m_nAscent, r.bottom);
@@ -339,17 +340,15 @@ TEST_F(DateTimeDrawing, AlignmentsPlaceTheRunAgainstTheFrameEdges) {
     // A sample is neither clipped nor turned.
     d.m_nAngle = 90;
     paint(0, 0, 0, INxObj::Sample);
-    ASSERT_EQ(recorder->texts.size(), 1u);
-    EXPECT_EQ(recorder->texts[0].escapement, 0);
+    EXPECT_EQ(run.m_nRotate, 0);
     paint(0, 0, 0, INxObj::Print);
-    EXPECT_EQ(recorder->texts[0].escapement, 900);
+    EXPECT_EQ(run.m_nRotate, 900);
     // Nothing for an empty text or a frame without height.
     CNxFontInfo f = font;
-    CPoint q;
-    recorder->texts.clear();
+    CPoint q(-1, -1);
     d.TextOutDateTime(canvas.get(), f, CSize(0, 0), q, text, r, INxObj::Print);
     d.TextOutDateTime(canvas.get(), f, CSize(0, 10), q, u"", r, INxObj::Print);
-    EXPECT_TRUE(recorder->texts.empty());
+    EXPECT_EQ(q, CPoint(-1, -1));
 }
 
 TEST_F(DateTimeObject, TextRunsCopyTheirDateField) {

@@ -1,11 +1,11 @@
 #pragma once
-// A platform canvas that writes down the texts, bitmaps and ellipses it is
-// asked to draw, with the turn of the font each text went out in.
+// A platform canvas that writes down the plain texts, bitmaps and ellipses it
+// is asked to draw (the date marker's annotation, the marker, holiday
+// circles); glyph runs draw through the real canvas.
 #include <string>
 #include <vector>
 
 #include "canvas/NxCanvasIOS.h"
-#include "gdi/NxFontBase.h"
 
 namespace ngxcore::test {
 
@@ -14,17 +14,12 @@ public:
     struct Text {
         int x, y;
         std::u16string text;
-        int64_t escapement;
-        int64_t height;
-        unsigned colour;
     };
     using NxCanvasIOS::Arc;
     using NxCanvasIOS::TextOut;
 
     bool TextOut(int x, int y, const std::u16string& text) override {
-        tagLOGFONT lf{};
-        if (NxFontBase* font = GetCurrentFont()) font->GetLogFont(&lf);
-        texts.push_back({x, y, text, lf.lfEscapement, lf.lfHeight, GetTextColor()});
+        texts.push_back({x, y, text});
         return true;
     }
     bool DrawBmp(int x, int y, int width, int height, NxBitmap*, int, int, int, int, bool) override {
