@@ -45,6 +45,43 @@ TEST_F(CableTest, SwitchingTypesKeepsEachTypesCellsAndRectangle) {
     EXPECT_EQ(bare.m_LabelType, uint32_t(GENERAL));
 }
 
+TEST_F(CableTest, CommonUpdatesTurnSizeAndFitTheTexts) {
+    auto general = Make(GENERAL, CRect(0, 0, 2000, 600));
+    general->UpdateTextOrientation(true);
+    EXPECT_TRUE(TextAt(*general, 1, 1)->m_bVertical);
+    EXPECT_EQ(TextAt(*general, 1, 1)->m_nAngle, 270);
+    EXPECT_TRUE(general->m_Records.m_General.m_bOrientation);
+    general->UpdateTextOrientation(false);
+    general->m_Records.m_General.m_SavedRect = CRect(0, 0, 2000, 300);
+    const int64_t top = general->m_rect.top;
+    general->AdjustHeight();
+    EXPECT_EQ(general->m_rect.top, top);
+    EXPECT_NEAR(general->m_rect.Height(), 300, 1);
+    general->UpdateFontName(u"", false);
+    EXPECT_EQ(general->m_FontName, u"Letter Gothic");
+    general->UpdateFontName(u"DejaVu Sans", false);
+    EXPECT_EQ(TextAt(*general, 1, 1)->m_fontCur.FaceName(), u"DejaVu Sans");
+
+    auto face = Make(FACEPLATE, CRect(0, 0, 3000, 500));
+    face->UpdateTextOrientation(true);
+    EXPECT_FALSE(TextAt(*face, 1, 1)->m_bVertical);
+    EXPECT_EQ(TextAt(*face, 1, 1)->m_nAngle, 270);
+
+    auto flag = Make(CABLEFLAG, CRect(0, 0, 3000, 600));
+    flag->UpdateAutoLen(true);
+    EXPECT_FALSE(flag->m_bAutoSize);
+
+    // Objects whose address has no cell in the destination stay behind.
+    CCableCellList kept;
+    kept.Copy(flag->m_CellList);
+    auto single = Make(GENERAL, CRect(0, 0, 2000, 600));
+    TextAt(*single, 1, 1)->SetText(u"own", false);
+    kept.front()->RemoveObj();
+    kept.Restore(&single->m_CellList);
+    EXPECT_EQ(TextOf(*single, 1, 1), u"own");
+    EXPECT_EQ(single->m_CellList.size(), 1u);
+}
+
 TEST_F(CableTest, CloneCopiesCellsAndRecordsButNoBackups) {
     auto label = Make(CABLEFLAG, CRect(0, 0, 3000, 600));
     label->UpdateLabelType(PATCHPANEL);
