@@ -428,9 +428,7 @@ int64_t CArrangeObj::QueryObject(uint32_t code, uint64_t parameter, int64_t out)
 void CArrangeObj::SetText(const std::u16string& text, bool) {
     if (m_nLock & 1) return;
     m_Glyphs.clear();
-    std::u16string t = text;
-    for (const char16_t* pattern : {u"\n\r", u"\r\n", u"\n", u"\r"}) t = ReplaceString(t, pattern, u" ");
-    m_strText = t;
+    m_strText = LineBreaksToSpaces(text);
     if (!m_fontCur.IsMBFont() && IsMBCodeIncluded()) ChangeFontToMBFont();
     GetUniscribeText(nullptr);
     if ((m_nLinkState & 2) && m_pRoot) m_pRoot->UpdateLinkObj(this);
@@ -448,14 +446,7 @@ void CArrangeObj::GetSelectMarkPos(CPoint* pos) {
     if (pos) *pos = CPoint(r.left, r.top);
 }
 
-bool CArrangeObj::IsMBCodeIncluded() const {
-    for (char16_t u : m_strText) {
-        if ((u >= 0x2E80 && u <= 0xA71F) || (u >= 0xA840 && u <= 0xD7FF) || (u >= 0xF900 && u <= 0xFAFF) ||
-            (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFFEF))
-            return true;
-    }
-    return false;
-}
+bool CArrangeObj::IsMBCodeIncluded() const { return HasMultiByteUnits(m_strText); }
 
 void CArrangeObj::ChangeFontToMBFont() {
     CNxFontInfo mb = m_fontCur;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/MulDiv.h"
+#include "base/StringU16.h"
 #include "canvas/NxCanvas.h"
 #include "fonts/NxFreeType.h"
 #include "gdi/NxBrush.h"
@@ -51,6 +52,21 @@ bool EmptyGlyph(FT_Face face) {
 int RoundUpEven(int v) { return (v + 1) & ~1; }
 
 }  // namespace
+
+std::u16string LineBreaksToSpaces(const std::u16string& text) {
+    std::u16string t = text;
+    for (const char16_t* pattern : {u"\n\r", u"\r\n", u"\n", u"\r"}) t = ReplaceString(t, pattern, u" ");
+    return t;
+}
+
+bool HasMultiByteUnits(const std::u16string& text) {
+    for (char16_t u : text) {
+        if ((u >= 0x2E80 && u < 0xA720) || (u >= 0xA840 && u < 0xD800) || (u >= 0xF900 && u < 0xFB00) ||
+            (u >= 0xFE30 && u < 0xFE50) || (u >= 0xFF00 && u < 0xFFF0))
+            return true;
+    }
+    return false;
+}
 
 const char* ArrangeScriptTag(int code) {
     static const struct {

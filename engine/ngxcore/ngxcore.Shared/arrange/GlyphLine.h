@@ -69,6 +69,11 @@ private:
     mutable std::vector<std::pair<uint64_t, Outline>> m_outlines;
 };
 
+// The text as one line: LF CR, CR LF, LF and CR each become one space.
+std::u16string LineBreaksToSpaces(const std::u16string& text);
+// Whether a unit of text lies in the ranges that need a multi-byte font.
+bool HasMultiByteUnits(const std::u16string& text);
+
 // The ISO 15924 tag HarfBuzz takes for an ICU script code; Zyyy for codes
 // without one of their own.
 const char* ArrangeScriptTag(int scriptCode);

@@ -291,22 +291,13 @@ void CUserPatternObj::SetFontProperties(_FontProperty p) {
 void CUserPatternObj::SetText(const std::u16string& text, bool) {
     if (m_nLock & 1) return;
     m_vecGlyph.clear();
-    std::u16string t = text;
-    for (const char16_t* pattern : {u"\n\r", u"\r\n", u"\n", u"\r"}) t = ReplaceString(t, pattern, u" ");
-    m_strText = t;
+    m_strText = LineBreaksToSpaces(text);
     if (!m_fontCur.IsMBFont() && IsMBCodeIncluded()) ChangeFontToMBFont();
     GetUniscribeText(nullptr);
     if ((m_nLinkState & 2) && m_pRoot) m_pRoot->UpdateLinkObj(this);
 }
 
-bool CUserPatternObj::IsMBCodeIncluded() const {
-    for (char16_t u : m_strText) {
-        if ((u >= 0x2E80 && u < 0xA720) || (u >= 0xA840 && u < 0xD800) || (u >= 0xF900 && u < 0xFB00) ||
-            (u >= 0xFE30 && u < 0xFE50) || (u >= 0xFF00 && u < 0xFFF0))
-            return true;
-    }
-    return false;
-}
+bool CUserPatternObj::IsMBCodeIncluded() const { return HasMultiByteUnits(m_strText); }
 
 void CUserPatternObj::ChangeFontToMBFont() {
     CNxFontInfo mb = m_fontCur;

@@ -1,10 +1,8 @@
 #pragma once
 // The arranged-text and pattern tests run on a started engine with the
 // installed fonts, and check their glyphs against hb-shape.
-#include "../document/DocumentTestSupport.h"
-#include "fonts/NxSystemFontsFC.h"
+#include "../text/TextTestSupport.h"
 #include "fonts/objects/NxFontInfo.h"
-#include "package/NgxCtrl.h"
 
 #include <cstdlib>
 #include <memory>
@@ -60,32 +58,15 @@ inline std::vector<HbGlyph> HbShape(const std::string& file, const std::u16strin
     return glyphs;
 }
 
-class ArrangeTest : public document_test::EngineTest {
+// The text tests' engine, document and XML context, with a font helper.
+class ArrangeTest : public text_test::TextTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ngxcore::InstallSystemFontSource();
-        doc = NewDocument();
-        ctrl.m_pNgx = doc.get();
-        ASSERT_TRUE(ctrl.InitXMLPaser(0));
-        ctrl.CreateXML("document");
-        body = ctrl.CreateBodyNode();
-        ASSERT_NE(body, nullptr);
-    }
-    void TearDown() override {
-        doc.reset();
-        EngineTest::TearDown();
-    }
     static ngxcore::tagLOGFONT Font(const char16_t* face, int point = 720) {
         ngxcore::CNxFontInfo f;
         f.SetFaceName(face);
         f.SetPoint(point, point);
         return f.elfLogFont;
     }
-
-    std::unique_ptr<ngxcore::Ngx> doc;
-    ngxcore::CNgxCtrl ctrl{nullptr, 0};
-    xmlNodePtr body = nullptr;
 };
 
 }  // namespace arrange_test
