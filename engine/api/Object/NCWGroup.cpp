@@ -1,9 +1,22 @@
 #include "NCWGroup.h"
 
+#include "NCWContactManager.h"
 #include "NCWObjectManager.h"
 
 #include <algorithm>
 #include <unordered_map>
+
+namespace {
+
+// Member texts filled from a contact may have grown or shrunk.
+const bool kContactHook = [] {
+    NCWContactManager::kindHooks().refitGroup = [](NCWObject& object) {
+        if (auto* group = dynamic_cast<NCWGroup*>(&object)) group->updateSize();
+    };
+    return true;
+}();
+
+}  // namespace
 
 std::vector<std::shared_ptr<NCWObject>> NCWGroup::objects() {
     std::vector<std::shared_ptr<NCWObject>> out;

@@ -1,6 +1,7 @@
 #include "NCWImage.h"
 
 #include "ILaySheetIOS.h"
+#include "NCWContactManager.h"
 #include "RefusalMessage.h"
 #include "image/DecodedImage.h"
 #include "image/TiffWriter.h"
@@ -52,6 +53,14 @@ int HexDigit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+const bool kContactHook = [] {
+    NCWContactManager::kindHooks().fillImage = [](NCWObject& object, const VCardContact& contact) {
+        auto* image = dynamic_cast<NCWImage*>(&object);
+        return image && image->fillFromContact(contact.imageData);
+    };
+    return true;
+}();
 
 }  // namespace
 
@@ -216,4 +225,23 @@ bool NCWImage::writeImageBytes(const std::vector<uint8_t>& bytes, const std::str
     const bool bitmap32 = IsBitmapData(bytes) && bytes.size() >= 30 && (bytes[28] | bytes[29] << 8) == 32;
     if (bitmap32 ? !Bitmap32Image(bytes, image) : !Decode(bytes, image)) return false;
     return ngxcore::WriteTiffFile(path, image);
+}
+
+bool NCWImage::fillFromContact(const std::vector<uint8_t>& picture) {
+    const size_t before = bitmapProperty_.pImageData ? bitmapProperty_.pImageData->size() : 0;
+    const bool had = bitmapProperty_.pImageData != nullptr;
+    setBitmapData(picture.empty() ? nullptr : std::make_shared<std::vector<uint8_t>>(picture));
+    ngxcore::DecodedImage decoded;
+    if (bitmapProperty_.pImageData && Decode(*bitmapProperty_.pImageData, decoded) && iBitmapObj_) {
+        bitmapProperty_.bTrimming = false;
+        iBitmapObj_->setProperty(bitmapProperty_);
+        NCWObject::updateProperties();
+        iBitmapObj_->getProperty(bitmapProperty_);
+        bitmapProperty_.rcTrimmingRect = DRect(0, 0, decoded.width, decoded.height);
+        iBitmapObj_->setProperty(bitmapProperty_);
+        NCWObject::updateProperties();
+        iBitmapObj_->getProperty(bitmapProperty_);
+    }
+    if (bitmapProperty_.pImageData) return !had || bitmapProperty_.pImageData->size() != before;
+    return had;
 }

@@ -71,6 +71,10 @@ public:
 
     void updateProperties() override;
 
+    // A contact's picture shown whole and untrimmed; whether the image's
+    // bytes changed, by their presence and length.
+    bool fillFromContact(const std::vector<uint8_t>& picture);
+
 private:
     void writeAndRefresh();
     // The frame for a new picture of w x h points on the object at old.

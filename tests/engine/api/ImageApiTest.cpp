@@ -2,6 +2,8 @@
 // by the sheet's orientation and print area, the settings' refusals, and the
 // TIFF export read back by tiffinfo and Pillow.
 #include "ShapeApiSupport.h"
+#include "Contacts/VCardReader.h"
+#include "NCWContactManager.h"
 #include "NCWPaper.h"
 #include "NCWPaperOrientation.h"
 #include "Object/NCWImage.h"
@@ -215,6 +217,41 @@ TEST_F(ImageObjectTest, ExportWritesTiffOfTheSourcePixels) {
     EXPECT_NE(Shell("tiffinfo '" + tmp / "px.tif" + "'").find("Image Width: 12 Image Length: 7"),
               std::string::npos);
     EXPECT_EQ(Shell(compare + "'" + tmp / "px.tif" + "' '" + tmp / "px.bmp" + "'"), "(12, 7) True\n");
+}
+
+TEST_F(ImageObjectTest, AContactsPhotoFillsThePhotoImageWholeAndUntrimmed) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto image = Placed(doc, {200, 200});
+    ASSERT_NE(image, nullptr);
+    image->setBitmapData(tall);
+    image->setObjRect(DRect(200, 200, 90, 90));
+    const std::string card = Shell(
+        "/usr/bin/python3 -c \"import base64, sys; print('BEGIN:VCARD\\r\\nVERSION:3.0\\r\\n"
+        "FN:Ada\\r\\nPHOTO;ENCODING=b;TYPE=PNG:' + base64.b64encode(open(sys.argv[1], 'rb').read())"
+        ".decode() + '\\r\\nEND:VCARD\\r')\" '" +
+        *fixtures / "wide.png" + "'");
+    VCardReader::Result read = VCardReader::read(card);
+    ASSERT_EQ(read.contacts.size(), 1u) << card;
+    ASSERT_EQ(read.contacts[0].imageData, *wide);
+
+    NCWContactManager& contacts = doc.sheet().contactManager();
+    contacts.link(*image, read.contacts[0], NCWContactType::Image);
+    EXPECT_EQ(image->extraProperty().objectName, "#Photo");
+    EXPECT_EQ(doc.iNgx()->getDatabaseType(), 2);
+    EXPECT_FALSE(image->isTrimming());
+    EXPECT_EQ(image->trimmingRect(), DRect(0, 0, 200, 100));
+    const DRect fitted = image->objRect();
+    EXPECT_EQ(fitted.size.width, 2 * fitted.size.height) << "the picture's proportions";
+    EXPECT_TRUE(fitted.size.width == 90 || fitted.size.height == 90);
+
+    const ByteBuffer shown = image->bitmapData();
+    VCardContact without = read.contacts[0];
+    without.imageData.clear();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(contacts.replaceContactData(without));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(*image->bitmapData(), *shown);
+    EXPECT_EQ(image->objRect(), fitted);
 }
 
 TEST(Bitmap32ExportTest, HeadersThatDoNotFitTheirBytesAreRefused) {
