@@ -29,6 +29,10 @@ double Cos(int degrees) { return std::cos(degrees * kPi / 180); }
 int64_t T(double v) { return int64_t(v); }
 int64_t Up(double v) { return int64_t(std::ceil(v)); }
 
+// Spacings and sizes come from the label file: a fill that would need more
+// copies than this is not drawn rather than hold the drawing for minutes.
+constexpr double kMaxCopies = 1 << 20;
+
 bool AlmostZero(double x) { return (x >= 0 && x <= 1e-10) || (x >= -1e-10 && x < 0); }
 
 // The effective spacing keeps a fitted fraction until its integer setting changes.
@@ -195,6 +199,7 @@ std::vector<CRect> CUserPatternObj::CopyRects(double stepX, double stepY) const 
     const double BW = std::fabs(c) * W + std::fabs(s) * H, BH = std::fabs(c) * H + std::fabs(s) * W;
     const int sX = int(stepX);
     if (stepX <= 0 || stepY <= 0 || sX == 0) return rects;
+    if ((std::ceil(BW / stepX) + 2) * (std::ceil(BH / stepY) + 2) > kMaxCopies) return rects;
     const int N = int(std::ceil(BW / stepX)), M = int(std::ceil(BH / stepY));
     if (M < -1) return rects;
     CRect R = GetFirstTextRect();
@@ -398,7 +403,8 @@ void CUserPatternObj::DrawImagePattern(NxCanvas* canvas, DrawFlag flags) {
     const double stepX = m_dImageColumnSpace * size.cx / 100 + size.cx - 4;
     const double stepY = m_dImageLineSpace * size.cy / 100 + size.cy - 4;
     const int sX = int(stepX);
-    if (stepX > 0 && stepY > 0 && sX != 0) {
+    if (stepX > 0 && stepY > 0 && sX != 0 &&
+        (std::ceil(G.Width() / stepX) + 2) * (std::ceil(G.Height() / stepY) + 3) <= kMaxCopies) {
         const int N = int(std::ceil(G.Width() / stepX)), M = int(std::ceil(G.Height() / stepY));
         CRect tile(G.left, G.top, G.left + size.cx, G.top + size.cy);
         tile.OffsetRect(int(T(-stepX)), int(T(-2 * stepY)));

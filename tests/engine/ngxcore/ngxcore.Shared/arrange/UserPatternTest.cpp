@@ -68,6 +68,11 @@ TEST_F(Pattern, TheFirstCopyLineAndTheCopiesOfEveryRow) {
         EXPECT_EQ(copies[size_t(j) * 5].left - x0, shifts[j]) << j;
         EXPECT_EQ(copies[size_t(j) * 5 + 1].left - copies[size_t(j) * 5].left, 48);
     }
+    // Spacings from a file that would ask for millions of copies draw none.
+    CUserPatternObj big(CRect(0, 0, 100000, 100000));
+    big.m_nTextLength = 40;
+    big.m_nLineHeight = 10;
+    EXPECT_TRUE(big.CopyRects(1.5, 0.5).empty());
 }
 
 TEST_F(Pattern, PositionsAreCentresInPerMilleAndTheFitRepeatsExactly) {
