@@ -93,9 +93,11 @@ TEST_F(CableXml, PatchPanelElementHoldsItsChildrenInOrder) {
     EXPECT_EQ(Shell("xmllint --c14n '" + second + "'"), Shell("xmllint --c14n '" + file + "'"));
 }
 
-TEST_F(CableXml, EveryTypeReadsBackToTheSameElement) {
-    for (uint32_t type = 0; type < kCableTypeCount; ++type) {
-        SCOPED_TRACE(type);
+class CableTypeXml : public CableXml, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(CableTypeXml, ReadsBackToTheSameElement) {
+    {
+        const uint32_t type = GetParam();
         auto label = Make(type, CRect(720, 720, 3720, 1720));
         const std::string name = "type" + std::to_string(type);
         const std::string first = Dump(*label, name + "a.xml");
@@ -124,6 +126,8 @@ TEST_F(CableXml, EveryTypeReadsBackToTheSameElement) {
         EXPECT_EQ(c3, c2);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryType, CableTypeXml, ::testing::Range(0u, kCableTypeCount));
 
 TEST_F(CableXml, RecordsReadWithTheirChecks) {
     xmlNodePtr parent = ctrl.CreateNode("cable:cable", body);
