@@ -961,6 +961,8 @@ void CNxString::AdjustSizeByEffect() {
 
 void CNxString::RecalcChildObjSize() {
     if (!m_pInnerObj) return;
+    // A date/time field first sizes its frame to the text it shows now.
+    if (dynamic_cast<CFontObj*>(m_pInnerObj) && !dynamic_cast<CTextObj*>(m_pInnerObj)) m_pInnerObj->InitSize();
     const CRect r = m_pInnerObj->m_rect;
     const int a = (m_pInnerObj->m_nAngle * 10 + (m_bVertical ? 900 : 0)) % 3600;
     const int along = static_cast<int>(a % 1800 == 0 ? r.Width() : r.Height());

@@ -370,6 +370,15 @@ TEST_F(DateTimeObject, TextRunsCopyTheirDateField) {
     EXPECT_FALSE(copied->IsMBCodeIncluded());
     copied->m_DateTimeDraw.m_nFormat = 18710;
     EXPECT_TRUE(copied->IsMBCodeIncluded());
+
+    // Measuring the run sizes a free field to its text first.
+    field->m_DateTimeDraw.m_bFixedFrame = 0;
+    field->m_rect = CRect(0, 0, 10, 10);
+    const uint16_t mark = 0x7F;
+    run.AddString(0, &mark, 1);
+    run.RecalcStringSize(nullptr, 1);
+    EXPECT_GT(field->m_rect.Width(), 100);
+    EXPECT_EQ(run.m_nWidth, field->m_rect.Width());
 }
 
 TEST_F(DateTimeObject, TablesReachTheFontsByClassName) {
