@@ -177,6 +177,9 @@ void CArrangeObj::GetLenTbl(int& begin, int& end, int& available, int& total, st
     table.clear();
     if (m_nCategory == CAT_CIRCLE) {
         if (begin >= end) end += 360;
+        // A range read from a file may claim more than one turn; one is all there is.
+        begin = std::clamp(begin, -36000, 36000);
+        end = std::clamp(end, begin, begin + 360);
         table.resize(360);
         int64_t sum = 0;
         for (int k = 0; k < 360; ++k) {
@@ -194,7 +197,10 @@ void CArrangeObj::GetLenTbl(int& begin, int& end, int& available, int& total, st
     }
     std::vector<CPoint> v;
     total = GetSegmentOfBaseline(m_pGuideLine, v, table) / 10;
-    available = (end - begin) * total / 100;
+    // Percent of the guide; a file may hold any number, so the products stay in range.
+    begin = std::clamp(begin, -100000, 100000);
+    end = std::clamp(end, -100000, 100000);
+    available = int(std::clamp<int64_t>(int64_t(end - begin) * total / 100, INT32_MIN, INT32_MAX));
     begin *= 10;
     end *= 10;
 }
@@ -286,7 +292,8 @@ void CArrangeObj::AlignHorizontalCircle(int32_t* positions, int begin, int end, 
         for (int i = 0; i < count; ++i) {
             sum += p[size_t(i)];
             const double centre = sum + p[size_t(i) + 1] * 0.5;
-            int pos = int(centre * (1000.0 / std::max(1, total))) + m_nBeginOfRange * 10;
+            const double at = centre * (1000.0 / std::max(1, total)) + double(begin);
+            int pos = int(std::clamp(at, -1e9, 1e9));
             if (pos >= end) pos = end - 1;
             positions[i] = pos;
         }
@@ -314,8 +321,9 @@ void CArrangeObj::AlignHorizontalCircle(int32_t* positions, int begin, int end, 
 void CArrangeObj::DivBaseline(NxCanvas* canvas, int32_t* positions) {
     const int count = int(m_Glyphs.size());
     if (count == 0 || !m_pGuideLine) return;
-    int begin = m_nBeginOfRange, end = m_nEndOfRange;
-    if (m_nCategory == CAT_CIRCLE) begin += m_nAngle, end += m_nAngle;
+    const int64_t turn = m_nCategory == CAT_CIRCLE ? m_nAngle : 0;
+    int begin = int(std::clamp<int64_t>(m_nBeginOfRange + turn, INT32_MIN / 20, INT32_MAX / 20));
+    int end = int(std::clamp<int64_t>(m_nEndOfRange + turn, INT32_MIN / 20, INT32_MAX / 20));
     int available = 0, total = 0;
     std::vector<int> table;
     GetLenTbl(begin, end, available, total, table);

@@ -229,6 +229,12 @@ TEST_F(Arrange, DrawsInkInsideItsFrameAndSurvivesManyBrackets) {
     EXPECT_GT(page.MarkedOutside(0, 0, 0, 0), 20);
     EXPECT_EQ(page.MarkedOutside(0, 0, 151, 76), 0) << "drawn clipped to the frame";
 
+    // Ranges from a file are taken as they are, however wide.
+    auto wide = Make(CAT_CIRCLE, CRect(0, 0, 1500, 750), u"Wide");
+    wide->m_nBeginOfRange = -2000000000;
+    wide->m_nEndOfRange = 2000000000;
+    wide->Draw(&page.canvas, INxObj::Print);
+
     test::Page second(300, 150, 72);
     auto many = Make(CAT_SINE, CRect(0, 0, 3000, 1500), std::u16string(300, u'('));
     for (int effect : {0, 1, 2, 3, 4, 5, 6, 7}) {
