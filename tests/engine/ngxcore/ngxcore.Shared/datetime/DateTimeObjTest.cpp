@@ -381,6 +381,20 @@ TEST_F(DateTimeObject, TextRunsCopyTheirDateField) {
     EXPECT_EQ(run.m_nWidth, field->m_rect.Width());
 }
 
+TEST_F(DateTimeObject, TheDocumentInsertsDatesAndCalendars) {
+    auto doc = NewDocument();
+    ASSERT_TRUE(doc);
+    std::unique_ptr<CNxObj> date(doc->OnInsertNxObj(6004));
+    auto* d = dynamic_cast<CDateTimeObj*>(date.get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->m_DateTimeDraw.m_nMode, 0);
+    EXPECT_FALSE(d->m_rect.IsRectEmpty());
+    std::unique_ptr<CNxObj> calendar(doc->OnInsertNxObj(6003));
+    ASSERT_NE(dynamic_cast<CCalendarObj*>(calendar.get()), nullptr);
+    std::unique_ptr<INxObj> created(doc->CreateObject(INxObj::ObjCalendar, nullptr));
+    EXPECT_NE(dynamic_cast<CCalendarObj*>(created.get()), nullptr);
+}
+
 TEST_F(DateTimeObject, TablesReachTheFontsByClassName) {
     CDateTimeObj date(CRect(0, 0, 2880, 720), 0);
     CCalendarObj calendar(CRect(0, 0, 2000, 1000));
