@@ -129,7 +129,12 @@ void CTextObj::DrawStrings(NxCanvas* canvas, uint32_t flags, const CRect& clip, 
     }
 }
 
+bool CTextObj::HasFrameOut() const {
+    return std::any_of(m_listViewString.begin(), m_listViewString.end(), IsFrameOut);
+}
+
 void CTextObj::FrameStringBaseLineAlign(NxCanvas* canvas, uint32_t flags) {
+    if (!HasFrameOut()) return;
     SavedCanvas saved(canvas);
     bool before = false;
     for (auto it = m_listViewString.cbegin(); it != m_listViewString.cend(); ++it) {
@@ -145,6 +150,7 @@ void CTextObj::FrameStringBaseLineAlign(NxCanvas* canvas, uint32_t flags) {
 }
 
 void CTextObj::FrameString(NxCanvas* canvas, uint32_t flags) {
+    if (!HasFrameOut()) return;
     SavedCanvas saved(canvas);
     const int angle = EffectiveAngle();
     long baseline = 0, lineDescent = 0;

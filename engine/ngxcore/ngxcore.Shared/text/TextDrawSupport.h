@@ -1,8 +1,13 @@
 #pragma once
 // Small pieces the text drawing files share: the run's orientation and
 // scoped canvas state, so that every early return puts the canvas back.
+#include <vector>
+
 #include "base/CPoint.h"
 #include "canvas/NxCanvas.h"
+#include "fonts/FontMetricRecords.h"
+
+struct FT_FaceRec_;
 
 namespace ngxcore::textdraw {
 
@@ -60,6 +65,20 @@ private:
     NxCanvas* canvas_;
     NxBrush* old_;
 };
+
+// A rendered glyph: coverage rows of 0 to 255 (a monochrome rendering
+// gives only 0 and 255), its box from the glyph origin (y down), and the
+// metrics the loader gave.
+struct GlyphRaster {
+    _GLYPHMETRICS gm{};
+    int left = 0, top = 0, width = 0, rows = 0;
+    std::vector<unsigned char> coverage;
+};
+
+// Renders the face's current glyph (normal or monochrome; on screen above
+// scale 1 a scaled copy); empty on a FreeType error or an unpainted mode.
+GlyphRaster RenderGlyph(FT_FaceRec_* face, int renderMode, float scale);
+void PaintRaster(NxCanvas* canvas, const GlyphRaster& raster, int x, int y, uint32_t colour);
 
 }  // namespace ngxcore::textdraw
 

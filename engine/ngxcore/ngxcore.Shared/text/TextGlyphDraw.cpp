@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <tuple>
 
 #include "base/TextEncoding.h"
 #include "fonts/NxFontFamilies.h"
@@ -24,6 +26,9 @@ namespace ngxcore {
 
 extern NxFreeType g_FreeType;
 
+using textdraw::GlyphRaster;
+using textdraw::PaintRaster;
+using textdraw::RenderGlyph;
 using textdraw::SavedCanvas;
 
 namespace {
@@ -120,6 +125,71 @@ void ScalePlatformMetrics(_GLYPHMETRICS& gm, const tagLOGFONT& lf, long sx, long
     gm.gmptGlyphOrigin = tagPOINT{ox, oy};
 }
 
+// Rendered glyphs of rasterised effects, kept across runs and drawings: a
+// label repeats its glyphs, and loading, hinting and rendering each again
+// is most of the drawing. The key names the face's file and size, the
+// turn, the synthetic styles and the render mode.
+struct RasterKey {
+    const void* face;
+    const void* family;
+    long faceIndex, glyphCount, fileSize;
+    long xScale, yScale, xx, xy, yx, yy, dx, dy;
+    int code;
+    unsigned format;
+    long weight;
+    int italic, renderMode, vertical;
+    auto Tie() const {
+        return std::tie(face, family, faceIndex, glyphCount, fileSize, xScale, yScale, xx, xy, yx, yy, dx, dy, code,
+                        format, weight, italic, renderMode, vertical);
+    }
+    bool operator<(const RasterKey& o) const { return Tie() < o.Tie(); }
+};
+
+class RasterCache {
+public:
+    static constexpr size_t kLimit = 8192;
+    const GlyphRaster* Find(const RasterKey& k) const {
+        const auto it = map_.find(k);
+        return it == map_.end() ? nullptr : &it->second;
+    }
+    const GlyphRaster& Put(const RasterKey& k, GlyphRaster r) {
+        if (map_.size() >= kLimit) map_.clear();
+        return map_[k] = std::move(r);
+    }
+
+private:
+    std::map<RasterKey, GlyphRaster> map_;
+};
+
+RasterCache& Rasters() {
+    static RasterCache cache;
+    return cache;
+}
+
+RasterKey KeyOf(FT_Face face, int code, unsigned format, const tagLOGFONT& lf, int angle, const FT_Vector& delta,
+                int renderMode, int vertical) {
+    const double a = angle * std::numbers::pi / 1800.0;
+    RasterKey k{};
+    k.face = face;
+    k.family = face->family_name;
+    k.faceIndex = face->face_index;
+    k.glyphCount = face->num_glyphs;
+    k.fileSize = face->stream ? static_cast<long>(face->stream->size) : 0;
+    k.xScale = face->size ? face->size->metrics.x_scale : 0;
+    k.yScale = face->size ? face->size->metrics.y_scale : 0;
+    k.xx = k.yy = static_cast<long>(std::cos(a) * 65536.0);
+    k.xy = static_cast<long>(-std::sin(a) * 65536.0);
+    k.yx = static_cast<long>(std::sin(a) * 65536.0);
+    k.dx = delta.x, k.dy = delta.y;
+    k.code = code;
+    k.format = format;
+    k.weight = static_cast<long>(lf.lfWeight);
+    k.italic = lf.lfItalic;
+    k.renderMode = renderMode;
+    k.vertical = vertical;
+    return k;
+}
+
 }  // namespace
 
 std::u16string CNxString::GetStringData(int glyph) const {
@@ -143,15 +213,18 @@ void CNxString::DrawString(NxCanvas* canvas, uint32_t flags) {
         ~Quality() { lf.lfQuality = kept; }
     } quality{m_FontInfo.elfLogFont, m_FontInfo.elfLogFont.lfQuality};
     if (flags & (INxObj::Print | INxObj::PAFImage)) m_FontInfo.elfLogFont.lfQuality = 3;
-    {
-        SavedCanvas saved(canvas);
-        if (!saved.ok()) return;
-        canvas->SetBkMode(1);
-        if (m_FontInfo.m_nEffect == CNxFontInfo::HORIZONTAL) DrawHorizontal3(canvas, flags);
-        else DrawTextByGlyph(canvas, flags);
-    }
-    SavedCanvas saved(canvas);
-    if (saved.ok()) DrawLine(canvas, flags);
+    // Glyph drawing changes only these of the canvas state (mapping, font
+    // and clip it puts back itself), so they are put back here rather than
+    // through a full save, which copies the clip region for every run.
+    const int bkMode = canvas->SetBkMode(1);
+    const unsigned text = canvas->GetTextColor();
+    const int fill = canvas->SetPolyFillMode(2);
+    if (m_FontInfo.m_nEffect == CNxFontInfo::HORIZONTAL) DrawHorizontal3(canvas, flags);
+    else DrawTextByGlyph(canvas, flags);
+    canvas->SetPolyFillMode(fill);
+    canvas->SetTextColor(text);
+    canvas->SetBkMode(bkMode);
+    DrawLine(canvas, flags);
 }
 
 void CNxString::DrawHorizontal3(NxCanvas* canvas, uint32_t flags) {
@@ -368,7 +441,8 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     // The canvas as it stands for the run, to map each pen position.
     const CSize we = canvas->GetWindowExt(), ve = canvas->GetViewportExt();
     const tagPOINTF wo = canvas->GetWindowOrg();
-    const bool textMode = canvas->GetMapMode() == 1;
+    const int mapMode = canvas->GetMapMode();
+    const bool textMode = mapMode == 1;
     const bool noGlyphIndex = (m_ScriptItem.a.word & 0x8000) != 0;
     const int glyphs = static_cast<int>(std::min(m_vecGlyph.size(), m_vecAdvance.size()));
     const int esc = static_cast<int>(((lf.lfEscapement % 3600) + 3600) % 3600);
@@ -417,6 +491,8 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
             if (!face) break;
         }
         lastFace = face;
+        int glyphAngle = esc;
+        FT_Vector glyphDelta{0, 0};
         if (verticalFace) {
             const int ga = upright ? (esc + 900) % 3600 : esc;
             const double a = ga * std::numbers::pi / 1800.0, s = std::sin(a), c = std::cos(a);
@@ -428,6 +504,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
                 delta.y = static_cast<FT_Pos>((s * (B - dx) - c * dy) * sy / 720.0);
             }
             SetRotation(face, ga, &delta);
+            glyphAngle = ga, glyphDelta = delta;
         }
         unsigned format = 130;
         if (byChar) {
@@ -462,9 +539,31 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
                 continue;
             }
             ScalePlatformMetrics(gm, plf, sx, sy);
-        } else {
+        }
+        const int effect = m_FontInfo.m_nEffect;
+        const bool outlined = effect == CNxFontInfo::SHADOWLIGHT || effect == CNxFontInfo::SHADOW ||
+                              effect == CNxFontInfo::OUTLINE || effect == CNxFontInfo::SURROUND;
+        // Only the outline painters read the flattened contours.
+        if (!outlined) format &= ~2u;
+        const GlyphRaster* raster = nullptr;
+        const bool cacheable = !platform && (renderMode == 2 || canvas->GetScale() <= 1.0f);
+        RasterKey key{};
+        if (cacheable) {
+            key = KeyOf(face, code, format, *glyphFont, glyphAngle, glyphDelta, renderMode, verticalFace ? 1 : 0);
+            raster = Rasters().Find(key);
+        }
+        if (raster) {
+            gm = raster->gm;
+        } else if (!platform) {
             GetGlyphData(face, glyphFont, gm, contours, counts, code, format, verticalFace ? 1 : 0, multiByte,
                          printing, CSize(sx, sy));
+            const bool colourBitmap = face->glyph && face->glyph->format == FT_GLYPH_FORMAT_BITMAP &&
+                                      face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA;
+            if (cacheable && !outlined && !colourBitmap) {
+                GlyphRaster r = RenderGlyph(face, renderMode, 1.0f);
+                r.gm = gm;
+                raster = &Rasters().Put(key, std::move(r));
+            }
         }
 
         // Placement: the glyph origin in device pixels, relative to the
@@ -486,12 +585,17 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         const long px = runX + std::lround(toDevX(lx) - toDevX(float(x)));
         const long py = runY + std::lround(toDevY(ly) - toDevY(float(y)));
         {
-            SavedCanvas one(canvas);
+            // A one-to-one device mapping at the glyph origin, taken back
+            // after the glyph.
             canvas->SetMapMode(8);
             canvas->SetWindowExt(1000, 1000);
             canvas->SetViewportExt(1000, 1000);
             canvas->SetWindowOrg(float(-px), float(-py));
-            if (platform) {
+            const uint32_t rasterInk =
+                effect == CNxFontInfo::REVERSAL ? (mono ? (~ink & 0xFFFFFF) : m_FontInfo.m_color.GetReverseColor()) : ink;
+            if (raster) {
+                PaintRaster(canvas, *raster, 0, 0, rasterInk);
+            } else if (platform) {
                 tagLOGFONT copy = *glyphFont;
                 if (emojiChar || byChar) {
                     SetFace(copy, EmojiFamily().c_str());
@@ -533,6 +637,10 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
                 default: DrawFreeType(canvas, 0, 0, face, ink, renderMode); break;
                 }
             }
+            canvas->SetMapMode(mapMode);
+            canvas->SetWindowExt(we);
+            canvas->SetViewportExt(ve);
+            canvas->SetWindowOrg(wo);
         }
         OffsetChar(penX, penY, m_otm, i, 0, angle, 0);
     }

@@ -265,6 +265,7 @@ public:
     bool IsComplexString(int from, int to);
     // Whether the working copy answers for this object on the canvas.
     bool UsesRotatedCopy(NxCanvas* canvas) const;
+    bool HasFrameOut() const;
 
     // ---- own operations ----
     void CommonInit();

@@ -87,50 +87,57 @@ void CNxString::DrawSurroundByGlyph(NxCanvas* canvas, int n, int* counts, uint32
     DrawPolygon(canvas, 0, 0, PointBuff, counts, n, 0, ink);
 }
 
-void CNxString::DrawFreeType(NxCanvas* canvas, int x, int y, FT_FaceRec_* face, uint32_t colour, int renderMode) {
-    if (!canvas || !face || !face->glyph) return;
+namespace textdraw {
+
+GlyphRaster RenderGlyph(FT_FaceRec_* face, int renderMode, float scale) {
+    GlyphRaster out;
+    if (!face || !face->glyph) return out;
     GlyphImage copy;
     const FT_Bitmap* bitmap = nullptr;
-    int left = 0, top = 0;
-    const float scale = canvas->GetScale();
     if (renderMode == 0 && scale > 1.0f) {
-        if (FT_Get_Glyph(face->glyph, &copy.glyph) != 0) return;
+        if (FT_Get_Glyph(face->glyph, &copy.glyph) != 0) return out;
         FT_Matrix m{static_cast<FT_Fixed>(scale * 65536), 0, 0, static_cast<FT_Fixed>(scale * 65536)};
         FT_Glyph_Transform(copy.glyph, &m, nullptr);
-        if (FT_Glyph_To_Bitmap(&copy.glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) return;
+        if (FT_Glyph_To_Bitmap(&copy.glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) return out;
         auto* b = reinterpret_cast<FT_BitmapGlyph>(copy.glyph);
-        bitmap = &b->bitmap, left = b->left, top = b->top;
+        bitmap = &b->bitmap, out.left = b->left, out.top = b->top;
     } else {
         if (face->glyph->format != FT_GLYPH_FORMAT_BITMAP &&
             FT_Render_Glyph(face->glyph, static_cast<FT_Render_Mode>(renderMode)) != 0)
-            return;
-        bitmap = &face->glyph->bitmap, left = face->glyph->bitmap_left, top = face->glyph->bitmap_top;
+            return out;
+        bitmap = &face->glyph->bitmap, out.left = face->glyph->bitmap_left, out.top = face->glyph->bitmap_top;
     }
     const int width = static_cast<int>(bitmap->width), rows = static_cast<int>(bitmap->rows);
-    if (width <= 0 || rows <= 0 || !bitmap->buffer) return;
-    const int pitch = bitmap->pitch;
-    const int stride = pitch < 0 ? -pitch : pitch;
-    if (bitmap->pixel_mode == FT_PIXEL_MODE_MONO) {
-        // The set bits as a full-coverage mask: the same pixels SetPixel
-        // would set, in one paint.
-        std::vector<unsigned char> coverage(static_cast<size_t>(width) * rows, 0);
-        for (int r = 0; r < rows; ++r) {
-            const unsigned char* row = bitmap->buffer + static_cast<ptrdiff_t>(r) * pitch;
-            for (int c = 0; c < width; ++c)
-                if (row[c >> 3] & (0x80 >> (c & 7))) coverage[static_cast<size_t>(r) * width + c] = 255;
-        }
-        canvas->DrawMaskImage(coverage.data(), x + left, y - top, width, rows, width, colour);
-    } else if (bitmap->pixel_mode == FT_PIXEL_MODE_GRAY) {
-        if (pitch > 0) {
-            canvas->DrawMaskImage(bitmap->buffer, x + left, y - top, width, rows, stride, colour);
+    const bool mono = bitmap->pixel_mode == FT_PIXEL_MODE_MONO, grey = bitmap->pixel_mode == FT_PIXEL_MODE_GRAY;
+    if (width <= 0 || rows <= 0 || !bitmap->buffer || (!mono && !grey)) return out;
+    out.width = width, out.rows = rows;
+    out.coverage.assign(static_cast<size_t>(width) * rows, 0);
+    for (int r = 0; r < rows; ++r) {
+        const unsigned char* row = bitmap->buffer + static_cast<ptrdiff_t>(r) * bitmap->pitch;
+        unsigned char* to = out.coverage.data() + static_cast<size_t>(r) * width;
+        if (grey) {
+            std::memcpy(to, row, static_cast<size_t>(width));
         } else {
-            std::vector<unsigned char> rowsTopDown(static_cast<size_t>(stride) * rows);
-            for (int r = 0; r < rows; ++r)
-                std::memcpy(rowsTopDown.data() + static_cast<size_t>(r) * stride,
-                            bitmap->buffer + static_cast<ptrdiff_t>(r) * pitch, static_cast<size_t>(stride));
-            canvas->DrawMaskImage(rowsTopDown.data(), x + left, y - top, width, rows, stride, colour);
+            // Set bits become full coverage: the same pixels setting them one
+            // by one would give, in one paint.
+            for (int c = 0; c < width; ++c)
+                if (row[c >> 3] & (0x80 >> (c & 7))) to[c] = 255;
         }
     }
+    return out;
+}
+
+void PaintRaster(NxCanvas* canvas, const GlyphRaster& r, int x, int y, uint32_t colour) {
+    if (!canvas || r.coverage.empty()) return;
+    canvas->DrawMaskImage(const_cast<unsigned char*>(r.coverage.data()), x + r.left, y - r.top, r.width, r.rows,
+                          r.width, colour);
+}
+
+}  // namespace textdraw
+
+void CNxString::DrawFreeType(NxCanvas* canvas, int x, int y, FT_FaceRec_* face, uint32_t colour, int renderMode) {
+    if (!canvas) return;
+    textdraw::PaintRaster(canvas, textdraw::RenderGlyph(face, renderMode, canvas->GetScale()), x, y, colour);
 }
 
 void CNxString::DrawTextByBitmap(NxCanvas* canvas, int x, int y, int width, int height, int, int scaleY,

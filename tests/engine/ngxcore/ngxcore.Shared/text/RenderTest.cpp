@@ -348,3 +348,73 @@ TEST_F(Render, MonochromePlainTextHasTwoLevels) {
             levels.insert(cairo_image_surface_get_data(image.s)[size_t(y) * cairo_image_surface_get_stride(image.s) + x]);
     EXPECT_EQ(levels.size(), 2u);
 }
+
+// Texts in every frame mode, written vertically, turned, with effects and a
+// numbering area print the same image after save and reload.
+TEST_F(Render, PrintImageSurvivesSaveAndReload) {
+    Fresh(1);
+    struct Case {
+        int mode;
+        int effect;
+        int angle;
+        bool vertical;
+        const char16_t* text;
+    } cases[] = {
+        {FIXEDFRAME, CNxFontInfo::SHADOW, 0, false, u"Fixed 1"},
+        {LONGTEXT, CNxFontInfo::OUTLINE, 0, false, u"Long text wraps here"},
+        {AUTOLEN, CNxFontInfo::SURROUND, 90, false, u"Auto 22"},
+        {FREE, CNxFontInfo::HORIZONTAL, 0, true, u"\u65E5\u672C\u3002"},
+        {LONGTEXTFIXED, CNxFontInfo::FRAMEOUT, 180, false, u"Fit A-0099"},
+        {FREE, CNxFontInfo::REVERSAL, 270, false, u"Rev"},
+        {FREE, CNxFontInfo::SHADOWLIGHT, 0, false, u"Light"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        const long top = printable.top + 60 + 380 * row, left = printable.left + 60 + (row % 2) * 1400;
+        auto* t = new CTextObj(CRect(left, top, left + 1300, top + 360));
+        t->SetRoot(page.get());
+        t->m_fontCur.SetFaceName(c.vertical ? u"Noto Sans CJK JP" : u"DejaVu Sans");
+        if (c.vertical) t->m_fontCur.elfLogFont.lfCharSet = 128;
+        t->m_fontCur.SetPoint(180, 180);
+        t->m_nOrgPoint = 180;
+        t->m_nTextControl = c.mode;
+        t->NormaliseOptions();
+        t->m_bUndetermined = false;
+        t->m_bVertical = c.vertical;
+        t->m_fontCur.m_nEffect = c.effect;
+        t->SetText(c.text, true);
+        if (c.angle) t->Rotate(c.angle);
+        page->GetCurrentPage()->Add(t, nullptr);
+        // Settled as a document is after its layout pass (a fixed frame's
+        // first pass after SetText differs from the next one).
+        t->ResizeBlock(true, true, 0);
+        if (c.mode == LONGTEXTFIXED) {
+            t->SetCurrentFlag();
+            t->SetSelection(6, 10);
+            t->SetNumbering(true);
+            t->ResetCurrentFlag();
+            EXPECT_FALSE(t->m_vecNumArea.empty());
+        }
+        ++row;
+    }
+    SurfaceRef before(page->getPrintingImage(PrintingImageRegion(0)));
+    ASSERT_NE(before.s, nullptr);
+    document_test::TempFolder dir;
+    const std::string path = dir / "texts.ngx";
+    ASSERT_TRUE(page->saveNgx(path));
+    auto again = NewDocument(u"Tavimo HV-2100");
+    ASSERT_TRUE(again->loadNgx(path, INgx::SerializeOperation(0)));
+    again->SetShowMode(enumShowMode(1));
+    SurfaceRef after(again->getPrintingImage(PrintingImageRegion(0)));
+    ASSERT_NE(after.s, nullptr);
+    cairo_surface_flush(before.s);
+    cairo_surface_flush(after.s);
+    const int h = cairo_image_surface_get_height(before.s), stride = cairo_image_surface_get_stride(before.s);
+    ASSERT_EQ(cairo_image_surface_get_width(after.s), cairo_image_surface_get_width(before.s));
+    ASSERT_EQ(cairo_image_surface_get_height(after.s), h);
+    ASSERT_EQ(cairo_image_surface_get_stride(after.s), stride);
+    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(before.s), cairo_image_surface_get_data(after.s),
+                          size_t(h) * size_t(stride)),
+              0);
+    EXPECT_GT(InkOf(before.s).Count(), 5000);
+}
