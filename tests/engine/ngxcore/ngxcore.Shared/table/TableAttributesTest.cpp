@@ -256,7 +256,8 @@ TEST(TableAttributes, CellLookupsThroughTheInterface) {
     const tagPOINT inCell = table.GetHandle(1024 + 2, INxObj::SelectPoint);
     ASSERT_TRUE(t.ImportObjectAt(inCell, nullptr, tagSIZE{10, 10}, nested, false));
     EXPECT_EQ(nested->m_CellList.front()->m_pObj->m_nLinkState, 0u);
-    EXPECT_FALSE(t.CanImportObject(inCell, nullptr, tagSIZE{10, 10}, new Recorder)) << "the cell is taken";
+    Recorder another;
+    EXPECT_FALSE(t.CanImportObject(inCell, nullptr, tagSIZE{10, 10}, &another)) << "the cell is taken";
 }
 
 TEST(TableAttributes, AppendedObjectsStackInAGroup) {

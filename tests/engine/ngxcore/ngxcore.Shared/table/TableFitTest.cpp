@@ -176,7 +176,8 @@ TEST_F(TableCellText, CellObjectsByRangeAndPoint) {
     EXPECT_EQ(t.GetObjects(list, 1, &second), 0);
     EXPECT_TRUE(t.GetCellObjects(list, 0, nullptr));
     EXPECT_TRUE(t.RemoveCellObj(made));
-    EXPECT_FALSE(t.RemoveCellObj(made));
+    CNxObj stranger;
+    EXPECT_FALSE(t.RemoveCellObj(&stranger)) << "an object in no cell";
     EXPECT_TRUE(t.IsEmpty());
 }
 
