@@ -32,3 +32,14 @@ int64_t NCWColor::convertRGBToHex(double red, double green, double blue) {
     const auto step = [](double c) { return static_cast<int64_t>(c * 255.0); };
     return step(red) + step(green) * 256 + step(blue) * 65536;
 }
+
+NCWColor::RGB NCWColor::convertColorToRGB(const DColor& color) {
+    if (!color.model || color.components.empty()) return {0, 0, 0};
+    if (*color.model == DColor::Monochrome) {
+        const double g = color.components[0];
+        return {g, g, g};
+    }
+    if (*color.model == DColor::RGB && color.components.size() > 2)
+        return {color.components[0], color.components[1], color.components[2]};
+    return {0, 0, 0};
+}

@@ -2,6 +2,20 @@
 // A colour as the engine stores it: 24 bits, red in the low byte. Three
 // colours have names; every other value is Manual with real components.
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+// A colour of the platform's drawing layer: the model of its colour space
+// (none when it has no space) and its components, alpha last.
+struct DColor {
+    enum Model : int { Monochrome = 0, RGB = 1 };
+    std::optional<int> model;
+    std::vector<double> components;
+
+    static DColor genericRGB(double red, double green, double blue, double alpha = 1) {
+        return {RGB, {red, green, blue, alpha}};
+    }
+};
 
 class NCWColor {
 public:
@@ -18,6 +32,19 @@ public:
     static NCWColor init(int64_t color);
     static NCWColor manual(double red, double green, double blue) { return NCWColor(Manual, red, green, blue); }
     static constexpr NCWColor named(Kind kind) { return NCWColor(kind, 0, 0, 0); }
+    // A platform colour, quantised to whole steps of 1/255 like any stored one.
+    static NCWColor init(const DColor& color) {
+        const RGB c = convertColorToRGB(color);
+        return init(convertRGBToHex(c.red, c.green, c.blue));
+    }
+    // The platform colour in generic RGB at full opacity.
+    DColor color() const {
+        const RGB c = rgbValue();
+        return DColor::genericRGB(c.red, c.green, c.blue);
+    }
+    // Grey levels give three equal components; a colour of another space, or
+    // an RGB one with too few components, gives black.
+    static RGB convertColorToRGB(const DColor& color);
 
     Kind kind() const { return kind_; }
     int64_t colorValue() const;

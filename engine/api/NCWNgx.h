@@ -93,10 +93,26 @@ public:
     // anything else the whole sheet.
     std::optional<NCWRasterImage> getPrintingImage(int64_t type) { return iNgx_->getPrintingImage(type); }
 
+    // The whole label at `scale` pixels a logical unit inside a transparent
+    // border; none for a zero-size sheet or a scale no bitmap can follow.
+    static constexpr double thumbnailMargin = 2;
+    std::optional<NCWRasterImage> getThumbnailImage(double scale);
+    // The scale that gives an image of that many pixels across or down.
+    std::optional<NCWRasterImage> getThumbnailImageWidth(double width);
+    std::optional<NCWRasterImage> getThumbnailImageHeight(double height);
+    // One of the engine's fills on opaque white, the size cut to whole pixels.
+    std::optional<NCWRasterImage> getPatternImage(const DSize& size, int64_t id, bool mono = true) {
+        return fillImage(size, id, mono, false);
+    }
+    std::optional<NCWRasterImage> getTextureImage(const DSize& size, int64_t id, bool mono = true) {
+        return fillImage(size, id, mono, true);
+    }
+
     void layoutAlign(NCWLayoutAlign align, const std::vector<std::shared_ptr<NCWObject>>& objects);
     void fitPageSize(NCWNgx& replaceNgx);
 
 private:
+    std::optional<NCWRasterImage> fillImage(const DSize& size, int64_t id, bool mono, bool texture);
     void refreshObjects();
     void joinHolidayTable();
 

@@ -128,6 +128,19 @@ TEST(ColorTest, NamedManualAndValidity) {
     EXPECT_EQ(NCWColor::convertRGBIntToHex(300, 0, 0), 300);
 }
 
+TEST(ColorTest, PlatformColoursCrossQuantised) {
+    const NCWColor grey = NCWColor::init(DColor{DColor::Monochrome, {0.5, 1}});
+    EXPECT_EQ(grey.kind(), NCWColor::Manual);
+    EXPECT_EQ(grey.rgbIntValue(), (NCWColor::RGBInt{127, 127, 127}));
+    EXPECT_EQ(NCWColor::init(DColor::genericRGB(1, 0, 0)).kind(), NCWColor::RED);
+    EXPECT_EQ(NCWColor::init(DColor{DColor::RGB, {1, 1}}).kind(), NCWColor::BLACK) << "too few components";
+    EXPECT_EQ(NCWColor::init(DColor{3, {1, 1, 1, 1}}).kind(), NCWColor::BLACK) << "another colour space";
+    EXPECT_EQ(NCWColor::init(DColor{}).kind(), NCWColor::BLACK) << "no colour space";
+    const DColor white = NCWColor::named(NCWColor::WHITE).color();
+    EXPECT_EQ(white.model, DColor::RGB);
+    EXPECT_EQ(white.components, (std::vector<double>{1, 1, 1, 1}));
+}
+
 TEST(EnumerableTest, ListsInDeclarationOrderWhateverTheRawValues) {
     using E = NCWFigureLineEdgeStyle;
     const std::vector<E> want = {E::Square, E::Round, E::Arrow1, E::Arrow2, E::Arrow3};
