@@ -73,6 +73,35 @@ TEST_F(DateTimeFormat, ApiFormatsEqualIcuInEachLanguage) {
     for (size_t i = 0; i < ours.size(); ++i) EXPECT_EQ(Utf8(ours[i]), answers[i]) << what[i];
 }
 
+TEST_F(DateTimeFormat, EveryFormatEntryHasANameAndAPattern) {
+    std::vector<int> ids;
+    for (int id = 18710; id <= 18763; ++id) ids.push_back(id);
+    for (int id = 18899; id <= 18914; ++id) ids.push_back(id);
+    ids.push_back(18790);
+    int entries = 0;
+    for (int id : ids) {
+        const std::string entry = g_NgxLocalRes->LoadString(uint32_t(id));
+        if (entry.empty()) continue;
+        ++entries;
+        // The system styles name themselves only.
+        if (id == 18735 || id == 18736 || id == 18899) {
+            EXPECT_EQ(entry.find('\n'), std::string::npos) << id;
+            continue;
+        }
+        const size_t lf = entry.find('\n');
+        ASSERT_NE(lf, std::string::npos) << id;
+        EXPECT_GT(lf, 0u) << id;
+        EXPECT_EQ(entry.find('\n', lf + 1), std::string::npos) << id;
+        EXPECT_LT(lf + 1, entry.size()) << id;
+        NxOleDateTime t(2018, 12, 25, 13, 5, 0);
+        const bool isDate = id < 18899;
+        EXPECT_NE(isDate ? CDateTimeDraw::GetFormatStringDate(t, id, false) : CDateTimeDraw::GetFormatStringTime(t, id, false),
+                  u"")
+            << id;
+    }
+    EXPECT_EQ(entries, 34 + 13);  // every date and time format the table names
+}
+
 TEST_F(DateTimeFormat, JapaneseFormatsStayJapaneseUnderJapanese) {
     NxOleDateTime t(2018, 3, 5, 0, 0, 0);
     Ngx::m_LangID = 1041;
