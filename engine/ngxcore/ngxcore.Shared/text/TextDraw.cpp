@@ -43,6 +43,29 @@ bool JoinedAfter(CNxStringList::const_iterator it, const CNxStringList& runs) {
     return IsFrameOut(*next) && !EmptyLineEnd(*next);
 }
 
+// The stretch of one logical run that a character range covers.
+struct Piece {
+    CNxString* run;
+    int from, to;  // in the run
+    bool lastRun;  // the run is the text's last
+};
+
+// The pieces of [from, to), ordered and clamped into the text.
+std::vector<Piece> PiecesOf(const CNxStringList& runs, int count, int from, int to) {
+    if (from > to) std::swap(from, to);
+    from = std::clamp(from, 0, count);
+    to = std::clamp(to, 0, count);
+    std::vector<Piece> out;
+    int start = 0;
+    for (auto it = runs.begin(); it != runs.end(); ++it) {
+        const int end = start + static_cast<int>((*it)->size());
+        if (end > from && start < to)
+            out.push_back({*it, std::max(from, start) - start, std::min(to, end) - start, std::next(it) == runs.end()});
+        start = end;
+    }
+    return out;
+}
+
 }  // namespace
 
 bool CTextObj::NeedRotatedObj() const {
@@ -270,25 +293,16 @@ void CTextObj::ReverseString(NxCanvas* canvas, int from, int to, int mode) {
         m_pRotatedCopy->ReverseString(canvas, from, to, mode);
         return;
     }
-    if (from > to) std::swap(from, to);
-    from = std::clamp(from, 0, m_nCharCount);
-    to = std::clamp(to, 0, m_nCharCount);
     SavedCanvas saved(canvas);
     if (!saved.ok()) return;
     const CRect frame = Normalised(m_rect);
     canvas->IntersectClipRect(&frame);
     NxBrush selection(m_pRoot ? m_pRoot->GetSelectionColor() : 0x00FF0000u);
     const int visual = m_pRoot && m_pRoot->GetRTLMode() ? 1 : 0;
-    std::vector<std::pair<CNxString*, std::pair<int, int>>> covered;
-    int start = 0;
-    for (CNxString* run : m_listString) {
-        const int end = start + static_cast<int>(run->size());
-        if (end > from && start < to) covered.push_back({run, {std::max(from, start) - start, std::min(to, end) - start}});
-        start = end;
-    }
+    const std::vector<Piece> covered = PiecesOf(m_listString, m_nCharCount, from, to);
     for (size_t k = 0; k < covered.size(); ++k) {
-        CNxString* run = covered[k].first;
-        const int a = covered[k].second.first, b = covered[k].second.second;
+        CNxString* run = covered[k].run;
+        const int a = covered[k].from, b = covered[k].to;
         CRect r;
         if (mode == 0) {
             r = run->GetSelectRect(canvas, a, b, visual);
@@ -334,9 +348,6 @@ void CTextObj::DrawUnderLine(NxCanvas* canvas, int from, int to, uint32_t colour
         m_pRotatedCopy->DrawUnderLine(canvas, from, to, colour, width);
         return;
     }
-    if (from > to) std::swap(from, to);
-    from = std::clamp(from, 0, m_nCharCount);
-    to = std::clamp(to, 0, m_nCharCount);
     SavedCanvas saved(canvas);
     if (!saved.ok()) return;
     const CRect frame = Normalised(m_rect);
@@ -347,17 +358,10 @@ void CTextObj::DrawUnderLine(NxCanvas* canvas, int from, int to, uint32_t colour
     NxPen pen(0x10200, static_cast<int>(w.cx), &lb);
     ScopedPen selected(canvas, &pen);
     const int visual = m_pRoot && m_pRoot->GetRTLMode() ? 1 : 0;
-    int start = 0;
     bool first = true;
-    for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {
-        CNxString* run = *it;
-        const int end = start + static_cast<int>(run->size());
-        if (end > from && start < to) {
-            const int style = (first ? 1 : 0) + (std::next(it) == m_listString.end() ? 2 : 0);
-            run->DrawUnderLine(canvas, std::max(from, start) - start, std::min(to, end) - start, visual, style);
-            first = false;
-        }
-        start = end;
+    for (const Piece& p : PiecesOf(m_listString, m_nCharCount, from, to)) {
+        p.run->DrawUnderLine(canvas, p.from, p.to, visual, (first ? 1 : 0) + (p.lastRun ? 2 : 0));
+        first = false;
     }
 }
 

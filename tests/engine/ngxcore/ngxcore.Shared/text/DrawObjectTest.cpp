@@ -24,15 +24,7 @@ const NxObjKindRegistration<CableFixture> kCable("CCableObj");
 class DrawObject : public TextTest {
 protected:
     std::unique_ptr<CTextObj> Text(const std::u16string& s, int mode = FREE, CRect frame = CRect(0, 0, 3000, 3000)) {
-        auto t = std::make_unique<CTextObj>(frame);
-        t->SetRoot(doc.get());
-        t->m_fontCur.SetFaceName(u"DejaVu Sans");
-        t->m_fontCur.SetPoint(240, 240);
-        t->m_nOrgPoint = 240;
-        t->m_nTextControl = mode;
-        t->m_bUndetermined = false;
-        t->SetText(s, true);
-        return t;
+        return Styled(s, u"DejaVu Sans", mode, frame);
     }
     static void Style(CTextObj& t, int from, int to, int effect, uint32_t colour) {
         t.SetSelection(from, to);

@@ -107,15 +107,8 @@ TEST(TextPainters, RoundValueIsEvenAndAtLeastTwo) {
 class RunDecorations : public TextTest {
 protected:
     std::unique_ptr<CTextObj> Text(const std::u16string& s, bool vertical = false) {
-        auto t = std::make_unique<CTextObj>(CRect(0, 0, 4000, 4000));
-        t->SetRoot(doc.get());
-        t->m_fontCur.SetFaceName(vertical ? u"Noto Sans CJK JP" : u"DejaVu Sans");
-        t->m_fontCur.SetPoint(240, 240);
-        t->m_nOrgPoint = 240;
-        t->m_bUndetermined = false;
-        t->m_bVertical = vertical;
-        t->SetText(s, true);
-        return t;
+        return Styled(s, vertical ? u"Noto Sans CJK JP" : u"DejaVu Sans", FREE, CRect(0, 0, 4000, 4000), 240,
+                      vertical);
     }
     static std::vector<long> LineOffsets(const std::vector<DrawEvent>& segments, bool vertical, long base) {
         std::vector<long> out;

@@ -13,6 +13,23 @@
 
 namespace text_test {
 
+// UTF-8 of a UTF-16 text, surrogate pairs joined, for the command-line tools.
+inline std::string Utf8(const std::u16string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size()) c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+        if (c < 0x80) out += char(c);
+        else if (c < 0x800) out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+        else if (c < 0x10000)
+            out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+        else
+            out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F)),
+                out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
 // The integer after every "key": in a JSON text, in order.
 inline std::vector<int> JsonInts(const std::string& json, const std::string& key) {
     std::vector<int> out;
@@ -54,6 +71,25 @@ protected:
         t->m_fontCur.SetFaceName(u"DejaVu Sans");
         t->m_fontCur.SetPoint(240, 240);
         t->m_bUndetermined = false;
+        t->SetText(text, true);
+        return t;
+    }
+    // A laid-out text of the document in a face and size (tenths of a
+    // point), in a frame of the given mode; vertical text is set in a
+    // multi-byte face so that it stands upright.
+    std::unique_ptr<ngxcore::CTextObj> Styled(const std::u16string& text, const char16_t* face = u"DejaVu Sans",
+                                              int mode = ngxcore::FREE,
+                                              ngxcore::CRect frame = ngxcore::CRect(0, 0, 3000, 3000), int size = 240,
+                                              bool vertical = false) {
+        auto t = std::make_unique<ngxcore::CTextObj>(frame);
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(face);
+        t->m_fontCur.SetPoint(size, size);
+        if (vertical) t->m_fontCur.elfLogFont.lfCharSet = 128;
+        t->m_nOrgPoint = size;
+        t->m_nTextControl = mode;
+        t->m_bUndetermined = false;
+        t->m_bVertical = vertical;
         t->SetText(text, true);
         return t;
     }
