@@ -4,6 +4,11 @@
 #include "BarcodeTestImage.h"
 #include "../bridge/PrintImageGrey.h"
 #include "Object/NCWBarcode.h"
+#include "../bridge/ShapeKindsLinked.h"
+#include "../ngxcore/ngxcore.Shared/outline/PrintPage.h"
+#include "Object/NCWImage.h"
+#include "Object/NCWPoly.h"
+#include "Object/NCWRect.h"
 #include "Object/NCWTextPropertyHolder.h"
 #include "barcode/object/BcdObj.h"
 
@@ -268,3 +273,88 @@ TEST_F(ApiScenarioTest, BarcodesBesideTextsDecodeAfterReopen) {
 }
 
 }  // namespace
+
+TEST_F(ApiScenarioTest, ShapesAndAnImagePrintAsTheCanvasDrawsThem) {
+    bridge_test::LinkShapeKinds();
+    TempFolder tmp;
+    NCWNgx doc(NCWPrinter::HV_620W);
+    NCWObjectManager& manager = doc.sheet().objectManager();
+    const DRect area = doc.sheet().paper().printRect();
+    const double x = area.origin.x + 100, y = area.origin.y + 100;
+    auto add = [&](NCWObjectType type, const DRect& rect) {
+        std::shared_ptr<NCWObject> o = manager.newObject(type);
+        if (!o) return o;
+        manager.add(o);
+        o->setObjRect(rect);
+        o->setLineWidth(40);
+        return o;
+    };
+    auto rect = std::dynamic_pointer_cast<NCWRect>(add(NCWObjectType::RECT, DRect(x, y, 600, 400)));
+    auto ellipse = std::dynamic_pointer_cast<NCWRect>(add(NCWObjectType::RECT, DRect(x + 800, y, 600, 400)));
+    auto line = std::dynamic_pointer_cast<NCWPoly>(add(NCWObjectType::POLY, DRect(x, y + 600, 1400, 200)));
+    auto image = std::dynamic_pointer_cast<NCWImage>(add(NCWObjectType::IMAGE, DRect(x + 1600, y, 400, 400)));
+    ASSERT_TRUE(rect && ellipse && line && image);
+    ellipse->setRectStyle(NCWRectStyle::Ellipse);
+    line->initialize();
+    // A black picture: 16 x 16 pixels of a 32-bit bitmap.
+    std::vector<uint8_t> bmp(54 + 16 * 16 * 4, 0);
+    const uint8_t header[] = {'B', 'M', 0x36, 4,  0, 0, 0, 0,  0, 0, 54, 0, 0, 0, 40,
+                              0,   0,   0,    16, 0, 0, 0, 16, 0, 0, 0,  1, 0, 32};
+    std::copy(std::begin(header), std::end(header), bmp.begin());
+    for (size_t at = 54 + 3; at < bmp.size(); at += 4) bmp[at] = 255;
+    image->setBitmapData(std::make_shared<std::vector<uint8_t>>(bmp));
+    image->setObjRect(DRect(x + 1600, y, 400, 400));
+    ASSERT_EQ(doc.save(tmp / "shapes.ngx"), NCWError::NoError);
+
+    NCWNgx reopened;
+    ASSERT_EQ(reopened.open(tmp / "shapes.ngx"), NCWError::NoError);
+    std::vector<std::string> kinds;
+    for (const auto& o : reopened.sheet().objectManager().objectList()) kinds.push_back(o->className());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"TVNGXWrapperMac.NCWImage", "TVNGXWrapperMac.NCWPoly",
+                                               "TVNGXWrapperMac.NCWRect", "TVNGXWrapperMac.NCWRect"}));
+    const std::optional<NCWRasterImage> printed = reopened.getPrintingImage(0);
+    ASSERT_TRUE(printed);
+    const int dpi = static_cast<int>(reopened.getCurrentPrinterDpi());
+    ASSERT_GT(dpi, 0);
+
+    // The same shapes straight onto the engine's print canvas, with the pen
+    // the objects hold (an outline inside its frame).
+    ngxcore::test::Page page(printed->width, printed->height, dpi);
+    ASSERT_TRUE(page.ok);
+    const ngxcore::CNxObj* engineRect = dynamic_cast<const ngxcore::CNxObj*>(rect->coreObject());
+    ASSERT_NE(engineRect, nullptr);
+    page.UsePen(engineRect->m_pen.m_nStyle, static_cast<int>(engineRect->m_pen.m_width.x));
+    page.UseBrush(0xFFFFFF);
+    auto at = [&](double v, double origin) { return static_cast<int>(v - origin); };
+    auto onPage = [&](const DRect& d) {
+        return ngxcore::CRect(at(d.origin.x, area.origin.x), at(d.origin.y, area.origin.y),
+                              at(d.origin.x + d.size.width, area.origin.x),
+                              at(d.origin.y + d.size.height, area.origin.y));
+    };
+    page.canvas.Rectangle(onPage(rect->objRect()));
+    ngxcore::CRect oval = onPage(ellipse->objRect());
+    page.canvas.Ellipse(&oval);
+    const DPoint from = line->getPoint(0), to = line->getPoint(1);
+    page.canvas.MoveTo(at(from.x, area.origin.x), at(from.y, area.origin.y));
+    page.canvas.LineTo(at(to.x, area.origin.x), at(to.y, area.origin.y));
+    page.UsePen(5, 0);
+    page.UseBrush(0);
+    page.canvas.Rectangle(onPage(image->objRect()));
+    page.Snap();
+    ASSERT_EQ(page.Width(), printed->width);
+    ASSERT_EQ(page.Height(), printed->height);
+
+    // Compared over the part of the page the shapes take up.
+    int agree = 0, total = 0, ink = 0;
+    const int right = std::min(printed->width, int((x + 2100 - area.origin.x) * dpi / 720));
+    const int bottom = std::min(printed->height, int((y + 900 - area.origin.y) * dpi / 720));
+    for (int py = 0; py < bottom; ++py)
+        for (int px = 0; px < right; ++px) {
+            const bool a = (printed->pixel(px, py) & 0xFF) < 128, b = page.Grey(px, py) < 128;
+            agree += a == b;
+            ink += a;
+            ++total;
+        }
+    EXPECT_GT(ink, total / 10);
+    EXPECT_GE(agree, total * 0.98);
+}
