@@ -36,7 +36,11 @@ std::shared_ptr<NCWObject> MakeBarcode(const std::shared_ptr<INxObjIOS>& obj, co
                                        NCWObjectManager&) {
     auto barcode = std::dynamic_pointer_cast<IBcdObjIOS>(obj);
     if (!barcode) return nullptr;
-    return std::make_shared<NCWBarcode>(std::move(barcode), ngx);
+    auto made = std::make_shared<NCWBarcode>(barcode, ngx);
+    // A printer of 225 dots per inch or less draws a barcode as fitted to
+    // its own rectangle at that resolution.
+    if (ngx && ngx->getCurrentPrinterDpi() <= 225) barcode->MoveTo(made->posProperty().rcPos);
+    return made;
 }
 
 // The kinds whose API class takes just their wrapper and the document.
@@ -128,6 +132,8 @@ std::shared_ptr<NCWObject> NCWObjectManager::newObject(NCWObjectType type) {
         made = iNgx_->createObject(type.coreObjectType());
     }
     if (!made) return nullptr;
+    // A new barcode keeps the size it was made with, whatever the printer.
+    if (auto barcode = std::dynamic_pointer_cast<IBcdObjIOS>(made)) return std::make_shared<NCWBarcode>(barcode, iNgx_);
     return createObject(made);
 }
 

@@ -411,3 +411,45 @@ TEST_F(BarcodeApiTest, EveryEnumerationCaseSurvivesSaveAndReopen) {
         }
     }
 }
+
+// A label read on a printer of 180 dots per inch has each barcode fitted to
+// its rectangle there; on one of 300 the barcode stays as it was saved.
+TEST_F(BarcodeApiTest, LowResolutionPrintersFitBarcodesFromTheFactory) {
+    for (NCWPrinter printer : {NCWPrinter(NCWPrinter::NX_R210BT), NCWPrinter(NCWPrinter::HV_620W)}) {
+        SCOPED_TRACE(printer.modelName());
+        doc = std::make_unique<NCWNgx>(printer);
+        const bool low = doc->iNgx()->getCurrentPrinterDpi() <= 225;
+        EXPECT_EQ(low, printer == NCWPrinter::NX_R210BT);
+        auto b = AddBarcode();
+        ASSERT_NE(b, nullptr);
+        b->setData("ABC123");
+        DRect odd = b->objRect();
+        odd.size.width += 37;
+        odd.size.height += 11;
+        // Stored as the engine was handed it, past the barcode's own fitting.
+        dynamic_cast<ngxcore::CBcdObj*>(b->iNxObj()->getObject())->ngxcore::CNxObj::MoveTo(bridge::CGRectToCPPRect(odd));
+        const DRect stored = b->iNxObj()->getPosition();
+        doc->iNgx()->getNgx()->SetModifiedFlag(false);
+        doc->sheet().objectManager().initObjects();
+        const DRect after = doc->sheet().objectManager().objectList().front()->iNxObj()->getPosition();
+        if (low)
+            EXPECT_NE(after, stored);
+        else
+            EXPECT_EQ(after, stored);
+        EXPECT_EQ(after.origin, stored.origin);
+    }
+}
+
+TEST_F(BarcodeApiTest, ABarcodeLinkedToAFieldHasNoNumberingArea) {
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    b->setData("AB[>123<]");
+    EXPECT_TRUE(b->hasNumberingArea());
+    NCWDatabaseManager& db = doc->sheet().databaseManager();
+    db.connect("/nowhere/list.csv");
+    db.setFieldList({std::make_shared<DBFieldIOS>(DBFieldIOS{"Code", false, false})});
+    db.link(*b, "Code");
+    ASSERT_EQ(b->mergeField(), "Code");
+    EXPECT_FALSE(b->hasNumberingArea());
+    EXPECT_FALSE(doc->sheet().objectManager().hasNumberingObject());
+}
