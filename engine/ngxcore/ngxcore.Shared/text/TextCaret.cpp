@@ -321,7 +321,7 @@ int32_t CTextObj::GetCaretPos(INxCanvas* canvas, tagPOINT point) {
     }
     const int64_t pa = along(px, py), pc = across(px, py);
     const int s = ClampLineSpace(m_nLineSpace);
-    int64_t bandEnd = 0, previous = 0;
+    int64_t bandEnd = 0;
     const std::vector<CNxString*>* hit = nullptr;
     for (size_t li = 0; li < lines.size(); ++li) {
         int64_t ascent = 0, descent = 0;
@@ -330,8 +330,7 @@ int32_t CTextObj::GetCaretPos(INxCanvas* canvas, tagPOINT point) {
             descent = std::max<int64_t>(descent, run->m_nHeight - run->m_nAscent);
         }
         // Line spacing in front of a line belongs to it.
-        bandEnd += (li > 0 ? previous * s / 100 : 0) + ascent + descent;
-        previous = ascent + descent;
+        bandEnd += (li > 0 ? (ascent + descent) * s / 100 : 0) + ascent + descent;
         if (pc < bandEnd) {
             hit = &lines[li];
             break;

@@ -18,9 +18,7 @@ CRect CTextObj::ContentRect() const {
 
 int CTextObj::LinesHeight() const {
     int height = 0;
-    for (size_t i = 0; i < m_vecLine.size(); ++i)
-        height += m_vecLine[i].m_nHeight +
-                  (i + 1 < m_vecLine.size() ? m_vecLine[i].m_nHeight * ClampLineSpace(m_nLineSpace) / 100 : 0);
+    for (const CLineInfo& line : m_vecLine) height += line.m_nHeight;
     return height;
 }
 

@@ -362,7 +362,7 @@ int CTextObj::InternalLeading(const CNxString& r) {
 int CTextObj::GetLineInfo(bool innerRoom) {
     m_vecLine.clear();
     CLineInfo line;
-    int pos = 0, widest = 0;
+    int pos = 0, widest = 0, total = 0;
     const int emptyHeight = std::max(1, CurrentSize());
     std::vector<CNxString*> lineRuns;
     std::vector<NXSTRAREA> sections;
@@ -400,6 +400,14 @@ int CTextObj::GetLineInfo(bool innerRoom) {
             line.m_nMaxDescent = emptyHeight - line.m_nMaxAscent;
             line.m_nHeight = emptyHeight;
         }
+        // Line spacing belongs to the line it separates from the ones
+        // above: it raises that line's ascent by its share of its height.
+        if (total != 0) {
+            const int spacing = line.m_nHeight * ClampLineSpace(m_nLineSpace) / 100;
+            line.m_nMaxAscent += spacing;
+            line.m_nHeight += spacing;
+        }
+        total += line.m_nHeight;
         m_vecLine.push_back(line);
         line = CLineInfo();
         line.m_nStart = line.m_nEnd = pos;
@@ -700,7 +708,7 @@ void CTextObj::SetStringPos() {
             x += r->m_nWidth;
             if (hangs && !runRtl) x -= hang;
         }
-        y += line.m_nHeight + line.m_nHeight * ClampLineSpace(m_nLineSpace) / 100;
+        y += line.m_nHeight;
     }
 }
 

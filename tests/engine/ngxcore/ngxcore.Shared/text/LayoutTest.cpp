@@ -490,6 +490,27 @@ TEST_F(Layout, InLineAlignmentsLineUpMixedSizes) {
     }
 }
 
+TEST_F(Layout, LineSpacingBelongsToTheLineBelow) {
+    // A small first line over a large second one: the spacing in front of
+    // the second is its own height's share, and the block is the sum.
+    auto t = Text(u"x\rab");
+    t->m_nLineSpace = 50;
+    t->DivideStringAtSpecifiedPos(3);
+    t->m_listString.back()->SetFontSize(CSize(0, 720));
+    t->ResizeBlock(true, true, 0);
+    ASSERT_EQ(t->m_vecLine.size(), 2u);
+    const CNxString* big = t->m_listString.back();
+    const int h = big->m_nHeight;
+    const CLineInfo& first = t->m_vecLine[0];
+    const CLineInfo& second = t->m_vecLine[1];
+    EXPECT_EQ(first.m_nHeight, t->m_listString.front()->m_nHeight) << "no spacing above the first line";
+    EXPECT_EQ(second.m_nHeight, h + h * 50 / 100);
+    EXPECT_EQ(second.m_nMaxAscent, big->m_nAscent + h * 50 / 100);
+    EXPECT_EQ(t->LinesHeight(), first.m_nHeight + second.m_nHeight);
+    EXPECT_EQ(big->m_nPosY, t->m_rcInner.top + first.m_nHeight + second.m_nMaxAscent);
+    EXPECT_EQ(big->m_nLineAscent, second.m_nMaxAscent) << "the caret and selection of the line cover its spacing";
+}
+
 TEST_F(Layout, ReferenceSizeFrameFitAndClipToFit) {
     auto t = Text(u"A long label text", CRect(0, 0, 600, 300), FIXEDFRAME);
     t->m_bShrink = 0;
