@@ -272,3 +272,54 @@ TEST_F(RunDecorations, HorizontalEffectLeavesStripes) {
     for (int y = inner[0]; !page.Ink(x, y); ++y) ++gap;
     EXPECT_EQ(gap, 6);
 }
+
+// With the mono flag the outline effect takes the canvas's colours: text
+// colour for the ink outline, background colour for the fill.
+TEST_F(RunDecorations, MonoOutlineTakesTheCanvasColours) {
+    auto t = Text(u"O");
+    CNxString* run = t->m_listViewString.front();
+    run->m_FontInfo.m_nEffect = CNxFontInfo::OUTLINE;
+    run->m_FontInfo.m_color = CNxColor(0x00FF00, 1);
+    run->m_nEffectSize = 0;
+    Recorder r(3200, 800);
+    r.canvas->SetTextColor(0x0000FF);
+    r.canvas->SetBkColor(0xFF0000);
+    run->DrawString(r.canvas.get(), INxObj::Mono);
+    const auto polys = r.Of("poly");
+    ASSERT_EQ(polys.size(), 2u);
+    EXPECT_EQ(polys[0].colour, 0x0000FFu);
+    EXPECT_EQ(polys[0].penWidth, 6);  // W 1 and M 6 at one unit a pixel: max rounded up to even
+    EXPECT_EQ(polys[1].colour, 0xFF0000u);
+    EXPECT_EQ(polys[1].penWidth, -1);
+}
+
+// Print calibration of turned text on a printer whose two resolutions
+// differ: only a quarter turn exchanges the aspect.
+TEST_F(RunDecorations, TurnedTextIsCalibratedForUnequalResolutions) {
+    auto t = Text(u"abc");
+    CNxString* run = t->m_listViewString.front();
+    Recorder r;
+    r.canvas->SetMapMode(8);
+    r.canvas->SetWindowExt(720, 720);
+    r.canvas->SetViewportExt(300, 600);
+    const struct {
+        int escapement;
+        uint32_t flags;
+        int64_t width, height;
+    } cases[] = {
+        {900, INxObj::Print, int64_t(run->m_otm.tmAveCharWidth / 0.5), -240 / 2},
+        {0, INxObj::Print, run->m_otm.tmAveCharWidth, -240},
+        {1800, INxObj::Print, run->m_otm.tmAveCharWidth, -240},
+        {900, INxObj::Print | INxObj::DirectPrint, run->m_otm.tmAveCharWidth, -240},
+        {900, 0, 0, -240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.escapement);
+        tagLOGFONT lf{};
+        lf.lfHeight = -240;
+        lf.lfEscapement = c.escapement;
+        run->SetFontAspect(r.canvas.get(), c.flags, lf, 2);
+        EXPECT_EQ(lf.lfWidth, c.width);
+        EXPECT_EQ(lf.lfHeight, c.height);
+    }
+}
