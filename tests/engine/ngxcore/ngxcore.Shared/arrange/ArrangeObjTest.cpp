@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 
 #include "../outline/PrintPage.h"
@@ -41,19 +40,6 @@ protected:
         std::vector<tagPOINT> pts;
         for (int i = 0; poly && i < poly->m_nCount; ++i) pts.push_back(poly->GetPoint(i));
         return pts;
-    }
-    std::string C14n(xmlNodePtr node) {
-        xmlBufferPtr buf = xmlBufferCreate();
-        xmlNodeDump(buf, node->doc, node, 0, 0);
-        const std::string path = ::testing::TempDir() + "/arrange_c14n.xml";
-        {
-            std::ofstream f(path);
-            f << "<r xmlns:text=\"urn:t\" xmlns:draw=\"urn:d\" xmlns:nx=\"urn:n\" xmlns:style=\"urn:s\" "
-                 "xmlns:fo=\"urn:f\" xmlns:svg=\"urn:v\">"
-              << reinterpret_cast<const char*>(xmlBufferContent(buf)) << "</r>";
-        }
-        xmlBufferFree(buf);
-        return document_test::Shell("xmllint --c14n '" + path + "'");
     }
 };
 

@@ -5,6 +5,7 @@
 #include "fonts/objects/NxFontInfo.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,20 @@ protected:
         f.SetFaceName(face);
         f.SetPoint(point, point);
         return f.elfLogFont;
+    }
+    // xmllint's canonical form of an element, its prefixes bound for the tool.
+    static std::string C14n(xmlNodePtr node) {
+        xmlBufferPtr buf = xmlBufferCreate();
+        xmlNodeDump(buf, node->doc, node, 0, 0);
+        const std::string path = ::testing::TempDir() + "/arrange_c14n.xml";
+        {
+            std::ofstream f(path);
+            f << "<r xmlns:text=\"urn:t\" xmlns:draw=\"urn:d\" xmlns:nx=\"urn:n\" xmlns:style=\"urn:s\" "
+                 "xmlns:fo=\"urn:f\" xmlns:svg=\"urn:v\">"
+              << reinterpret_cast<const char*>(xmlBufferContent(buf)) << "</r>";
+        }
+        xmlBufferFree(buf);
+        return document_test::Shell("xmllint --c14n '" + path + "'");
     }
 };
 

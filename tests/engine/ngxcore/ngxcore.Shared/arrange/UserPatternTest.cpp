@@ -147,6 +147,31 @@ TEST_F(Pattern, ImagesGoIntoThePackageAsTheyCameOrAsBitmaps) {
         "b = Image.open('" + Temp() + file2 + "').convert('RGB'); print(list(a.getdata()) == list(b.getdata()))\"");
     EXPECT_EQ(same, "True\n");
 
+    // An image background reads back and writes the same element, but for
+    // the new member's unique name.
+    CBkgrObj image;
+    image.SetRoot(doc.get());
+    _BackgroundProperty bp;
+    image.GetProperties(bp);
+    bp.drawProperty.fillMethod = 4;
+    bp.drawProperty.brushStyle = 1;
+    bp.userPatternProperty.imageName = u"photo.jpg";
+    bp.userPatternProperty.pImageData = const_cast<unsigned char*>(jpeg.data());
+    bp.userPatternProperty.imageSize = uint32_t(jpeg.size());
+    image.SetProperties(bp);
+    xmlNodePtr s1 = ctrl.CreateNode("style:sheet", body);
+    image.SerializeXML(ctrl, s1, true);
+    CBkgrObj imageBack;
+    imageBack.SerializeXML(ctrl, s1, false);
+    EXPECT_EQ(imageBack.m_nFillMethod, 4);
+    xmlNodePtr s2 = ctrl.CreateNode("style:sheet", body);
+    imageBack.SerializeXML(ctrl, s2, true);
+    for (xmlNodePtr s : {s1, s2})
+        xmlUnsetProp(ctrl.GetNode("style:userPatternDetail", ctrl.GetNode("style:backGround", s, 0), 0),
+                     BAD_CAST "fileName");
+    EXPECT_NE(C14n(s1).find("userPatternDetail"), std::string::npos);
+    EXPECT_EQ(C14n(s1), C14n(s2));
+
     // Reading takes the member back.
     CUserPatternObj back;
     back.SetRoot(doc.get());
@@ -240,14 +265,7 @@ TEST_F(Pattern, TextBackgroundRoundTripsAndDraws) {
     EXPECT_EQ(pattern->m_vecGlyph, arranged.glyphs);
     xmlNodePtr sheet2 = ctrl.CreateNode("style:sheet", body);
     back.SerializeXML(ctrl, sheet2, true);
-    auto dump = [](xmlNodePtr n) {
-        xmlBufferPtr b = xmlBufferCreate();
-        xmlNodeDump(b, n->doc, n, 0, 0);
-        std::string s = reinterpret_cast<const char*>(xmlBufferContent(b));
-        xmlBufferFree(b);
-        return s;
-    };
-    EXPECT_EQ(dump(sheet), dump(sheet2));
+    EXPECT_EQ(C14n(sheet), C14n(sheet2));
 
     test::Page page(200, 100, 72);
     ASSERT_TRUE(page.ok);
