@@ -264,3 +264,43 @@ TEST_F(Caret, SelectingPaintsTheChangeAndCollapsingPaintsItBack) {
     EXPECT_EQ(all[2].a, steps[0].a) << "the whole selection is painted back";
     EXPECT_EQ(all[2].c, steps[0].c + steps[1].c);
 }
+
+namespace {
+
+// A parent that says it is a table, with the cell the lookup hands out.
+struct CellParent : CNxObj {
+    bool IsTableObject() const override { return true; }
+    CRect cell;
+};
+
+bool CellOf(CNxObj* parent, CNxObj*, CRect& out) {
+    out = static_cast<CellParent*>(parent)->cell;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(Caret, AnEmptyTextInACellKeepsItsCaretInTheCell) {
+    CellParent table;
+    table.cell = CRect(0, 0, 3000, 1200);
+    CTextObj::RegisterCellRectLookup(&CellOf);
+    auto t = Text(u"");
+    t->m_pParent = &table;
+    t->m_nVAlign = VALIGN_CENTER;
+    const CRect r = t->m_rcInner;
+    CSize size;
+    CPoint pos;
+    t->GetCaretPosSize(&canvas, &size, &pos, -1);
+    EXPECT_EQ(pos.y, (r.top + r.bottom) / 2 - size.cy / 2) << "centred across the line";
+    CSize tall(1, 5000);
+    CPoint above(10, -100);
+    t->AdjustCaretSizeToCellSize(tall, above);
+    EXPECT_EQ(tall.cy, 1200);
+    EXPECT_EQ(above.y, 0);
+    CSize low(1, 300);
+    CPoint below(10, 1100);
+    t->AdjustCaretSizeToCellSize(low, below);
+    EXPECT_EQ(below.y, 900) << "moved back inside the cell";
+    t->m_pParent = nullptr;
+    CTextObj::RegisterCellRectLookup(nullptr);
+}
