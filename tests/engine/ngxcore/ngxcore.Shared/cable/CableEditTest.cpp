@@ -45,6 +45,26 @@ TEST_F(CableTest, SwitchingTypesKeepsEachTypesCellsAndRectangle) {
     EXPECT_EQ(bare.m_LabelType, uint32_t(GENERAL));
 }
 
+TEST_F(CableTest, EverySwitchLeavesAConsistentLabel) {
+    auto label = Make(GENERAL, CRect(0, 0, 3000, 800));
+    // Forward, backward and by threes: every type is left for several others.
+    std::vector<uint32_t> order;
+    for (uint32_t t = 1; t < kCableTypeCount; ++t) order.push_back(t);
+    for (uint32_t t = kCableTypeCount; t-- > 0;) order.push_back(t);
+    for (uint32_t k = 1; k <= kCableTypeCount; ++k) order.push_back((3 * k) % kCableTypeCount);
+    for (uint32_t t : order) {
+        SCOPED_TRACE(t);
+        label->UpdateLabelType(t);
+        ASSERT_EQ(label->m_LabelType, t);
+        EXPECT_EQ(label->m_pCableData, label->Record(t));
+        EXPECT_TRUE(label->m_XGrid.IsConsistent(label->m_TableSize.cx));
+        EXPECT_TRUE(label->m_YGrid.IsConsistent(label->m_TableSize.cy));
+        EXPECT_EQ(label->GetCellCount(), label->m_TableSize.cx * label->m_TableSize.cy);
+        for (auto& cell : label->m_CellList) EXPECT_NE(cell->m_pObj, nullptr);
+        EXPECT_FALSE(label->m_rect.IsRectEmpty());
+    }
+}
+
 TEST_F(CableTest, CommonUpdatesTurnSizeAndFitTheTexts) {
     auto general = Make(GENERAL, CRect(0, 0, 2000, 600));
     general->UpdateTextOrientation(true);
@@ -166,6 +186,16 @@ TEST_F(CableTest, FlagBoundariesMoveSymmetrically) {
     EXPECT_EQ(x[2], (x[3] - x[0]) / 2 + 189);
     EXPECT_EQ(x[1] - x[0], x[3] - x[2]) << "both halves change by the same amount";
     EXPECT_EQ(flag->m_Records.m_CableFlag.m_FlagLength, uint32_t(x[1]));
+
+    // A die-cut flag does the same along its rows, with 42 past the middle.
+    auto die = Make(DIECUTFLAG, CRect(0, 0, 1000, 3000));
+    const CRect d = die->m_rect;
+    const int centre = int(d.left + d.right) / 2;
+    ASSERT_TRUE(die->MoveHandleTo(nullptr, 13, tagPOINT{centre, d.top}, INxObj::SelectMode(1), false));
+    const auto y = Values(die->m_YGrid);
+    EXPECT_EQ(y[2], (y[3] - y[0]) / 2 + 42);
+    EXPECT_EQ(y[1] - y[0], y[3] - y[2]);
+    EXPECT_EQ(die->m_rect, d);
 }
 
 TEST_F(CableTest, MovesKeepTheTypeGeometry) {
