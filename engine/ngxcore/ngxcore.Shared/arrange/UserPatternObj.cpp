@@ -472,9 +472,55 @@ void CUserPatternObj::MakeCashBmp() {
     CBit_map::AddImageEffect(m_pCashBmp.data(), 36211, 128 - m_nColorDepth * 128 / 100, 1.0);
 }
 
+std::vector<unsigned char> CUserPatternObj::MakeMonoChromeBitmap(const std::vector<unsigned char>& in,
+                                                                 const tagIMGPANEL* settings) {
+    BmpHeader h;
+    if (!IsBmpFile(in) || !ReadBmpHeader(in.data(), in.size(), h)) return {};
+    if (h.bitsPerPixel == 1) return std::vector<unsigned char>(in.begin(), in.begin() + std::min<size_t>(h.fileSize, in.size()));
+    if (h.compression != 0 && h.compression != 3) return {};
+    tagIMGPANEL panel{};
+    if (settings)
+        panel = *settings;
+    else
+        CMonoChrome::SetDefValueToIMGPANEL(&panel);
+    ByteArray mono = CMonoChrome(panel).ExchangeToMonoChrome(in.data());
+    return ToVector(mono, mono ? BmpFileSize(mono.get()) : 0);
+}
+
+bool CUserPatternObj::SetColorToMonochromeBMP(NxCanvas* canvas, std::vector<unsigned char>& bitmap) const {
+    BmpHeader h;
+    if (!canvas || !ReadBmpHeader(bitmap.data(), bitmap.size(), h) || h.bitsPerPixel != 1 || h.paletteEntries < 2 ||
+        h.paletteEntrySize != 4)
+        return false;
+    auto quad = [](uint32_t c, unsigned char* at) {
+        at[0] = (c >> 16) & 0xFF, at[1] = (c >> 8) & 0xFF, at[2] = c & 0xFF, at[3] = 0;
+    };
+    // Which entry is the ink follows the pattern's own bitmap when it is 1-bit too.
+    int dark = 0;
+    const std::vector<unsigned char>& own = !m_pCashBmp.empty() ? m_pCashBmp : m_pBmp;
+    BmpHeader o;
+    if (ReadBmpHeader(own.data(), own.size(), o) && o.bitsPerPixel == 1 && o.paletteEntries >= 2 &&
+        o.paletteEntrySize == 4) {
+        const unsigned char* p = own.data() + 14 + o.infoSize;
+        dark = p[0] + p[1] + p[2] < p[4] + p[5] + p[6] ? 0 : 1;
+    }
+    unsigned char* table = bitmap.data() + 14 + h.infoSize;
+    quad(canvas->GetTextColor(), table + 4 * dark);
+    quad(canvas->GetBkColor(), table + 4 * (1 - dark));
+    return true;
+}
+
 const std::vector<unsigned char>* CUserPatternObj::GetDrawBmp(NxCanvas* canvas, DrawFlag flags) {
     MakeCashBmp();
     const std::vector<unsigned char>* current = !m_pCashBmp.empty() ? &m_pCashBmp : &m_pBmp;
+    BmpHeader h;
+    if ((flags & MonoDC) && canvas && !canvas->IsPrinting() && ReadBmpHeader(m_pBmp.data(), m_pBmp.size(), h) &&
+        h.bitsPerPixel == 1) {
+        m_pMonoBmp.clear();
+        m_pPrintColorBmp.clear();
+        m_pMonoBmp = MakeMonoChromeBitmap(*current, nullptr);
+        if (SetColorToMonochromeBMP(canvas, m_pMonoBmp)) current = &m_pMonoBmp;
+    }
     if ((flags & PrintColorShowMode) && ((flags & PAFImage) || (canvas && canvas->IsPrinting()))) {
         m_pPrintColorBmp.clear();
         std::vector<unsigned char> input = *current;

@@ -16,6 +16,7 @@
 #include "document/BkgrObj.h"
 #include "fonts/objects/FontObj.h"
 #include "gdi/NxRgn.h"
+#include "image/effects/CMonoChrome.h"
 #include "objects/NxPanel.h"
 
 namespace ngxcore {
@@ -115,6 +116,13 @@ public:
     void SavePackageImage(CNgxCtrl& ctx, xmlNodePtr detail);
     bool IsGrayScale() const;
     const std::vector<unsigned char>* GetDrawBmp(NxCanvas* canvas, DrawFlag flags);
+    // A monochrome copy of a bitmap (a 1-bit one copied whole) with the given
+    // conversion settings, or the default ones for null; empty when it cannot be made.
+    static std::vector<unsigned char> MakeMonoChromeBitmap(const std::vector<unsigned char>& bitmap,
+                                                           const tagIMGPANEL* settings);
+    // Gives a 1-bit bitmap the canvas's text colour for its darker entry and
+    // its background colour for the other; false for any other depth.
+    bool SetColorToMonochromeBMP(NxCanvas* canvas, std::vector<unsigned char>& bitmap) const;
     void MakeCashBmp();
     bool DrawBMP(NxCanvas* canvas, const CRect& destination, DrawFlag flags, const CRect& source);
     void FreeBMPMemory();

@@ -11,6 +11,7 @@
 #include "arrange/UserPatternObj.h"
 #include "document/BkgrObj.h"
 #include "image/BitmapFormat.h"
+#include "image/BmpHeader.h"
 #include "shapes/PolyObj.h"
 
 using namespace ngxcore;
@@ -119,6 +120,30 @@ TEST_F(Pattern, TilesAndColourDepth) {
     p->SetProperties(prop);
     EXPECT_EQ(p->m_nColorDepth, 0);
     EXPECT_EQ(p->m_nWatermarkDepth, 70);
+}
+
+TEST_F(Pattern, AOneBitImageTakesTheCanvasColours) {
+    ByteArray rows(new unsigned char[size_t(BitmapRowBytes(16, 1)) * 4]());
+    ByteArray bmp = BitmapDataToBMPFileFormat1(rows.get(), 16, 4, 0);
+    std::vector<unsigned char> bytes(bmp.get(), bmp.get() + BmpFileSize(bmp.get()));
+    auto p = ImagePattern(bytes, u"mono.bmp");
+    ASSERT_FALSE(p->m_pBmp.empty());
+    std::vector<unsigned char> mono = CUserPatternObj::MakeMonoChromeBitmap(p->m_pBmp, nullptr);
+    ASSERT_EQ(mono, p->m_pBmp) << "a 1-bit image is copied whole";
+    test::Page page(10, 10, 72);
+    page.canvas.SetTextColor(0x0000FF);
+    page.canvas.SetBkColor(0x00FF00);
+    ASSERT_TRUE(p->SetColorToMonochromeBMP(&page.canvas, mono));
+    BmpHeader h;
+    ASSERT_TRUE(ReadBmpHeader(mono.data(), mono.size(), h));
+    const unsigned char* table = mono.data() + 14 + h.infoSize;
+    const bool firstDark = bytes[14 + h.infoSize] + bytes[15 + h.infoSize] + bytes[16 + h.infoSize] <
+                           bytes[18 + h.infoSize] + bytes[19 + h.infoSize] + bytes[20 + h.infoSize];
+    const unsigned char* ink = table + (firstDark ? 0 : 4);
+    EXPECT_EQ(ink[2], 0xFF) << "the dark entry takes the text colour (red)";
+    EXPECT_EQ(ink[1], 0x00);
+    std::vector<unsigned char> colour = ReadFile(Temp() + "none");
+    EXPECT_FALSE(p->SetColorToMonochromeBMP(&page.canvas, colour));
 }
 
 TEST_F(Pattern, ImagesGoIntoThePackageAsTheyCameOrAsBitmaps) {
