@@ -60,8 +60,8 @@ public:
     void SetTextVAlign(int32_t align) override { SetCellTextStatus(0x02, align); }
     void SetTextCharSpace(int32_t space) override { SetCellTextStatus(0x04, space); }
     void SetTextLineSpace(int32_t space) override { SetCellTextStatus(0x08, space); }
-    CTableCell* GetCableCellAt(tagPOINT point, int32_t side) override {
-        return GetCellAt(CPoint(point), CellSide(side));
+    ITableCell* GetCableCellAt(tagPOINT point, ITableObj::CellSide side) override {
+        return GetCellAt(CPoint(point), side);
     }
     // The cable label neither takes nor gives the table's record.
     void SetProperties(const _TableProperty&) {}

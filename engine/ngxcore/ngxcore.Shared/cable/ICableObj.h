@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "objects/INxObj.h"
+#include "table/ITableObj.h"
 
 namespace ngxcore {
 
-class CTableCell;
+class ITableCell;
 
 // Every parameter of every cable-label type at once.
 struct _CableProperty {
@@ -52,7 +53,7 @@ public:
     virtual void SetTextCharSpace(int32_t space) = 0;
     virtual void SetTextLineSpace(int32_t space) = 0;
     // The cell at a document point, measured on the given side of the cell frames.
-    virtual CTableCell* GetCableCellAt(tagPOINT point, int32_t side) = 0;
+    virtual ITableCell* GetCableCellAt(tagPOINT point, ITableObj::CellSide side) = 0;
 };
 
 }  // namespace ngxcore

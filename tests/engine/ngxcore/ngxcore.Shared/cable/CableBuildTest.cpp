@@ -62,6 +62,9 @@ TEST_F(CableTest, GeneralLabelIsOneCentredTextInTheFixedFace) {
     EXPECT_EQ(label->m_Records.m_General.m_FontSize, 240u);
     EXPECT_EQ(text->m_fontCur.FaceName(), u"Letter Gothic");
     EXPECT_EQ(label->m_pen.m_nStyle, 5u) << "no object line";
+    const CPoint centre = label->m_rect.CenterPoint();
+    EXPECT_EQ(label->GetCableCellAt(tagPOINT{centre.x, centre.y}, ITableObj::Inside),
+              static_cast<ITableCell*>(label->GetCell(CPoint(1, 1), false)));
     // An empty rectangle at a point grows to a square around it first.
     EXPECT_EQ(label->m_Records.m_General.m_SavedRect, CRect(280, 280, 1720, 1720));
 }
