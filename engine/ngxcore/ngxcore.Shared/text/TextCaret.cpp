@@ -68,16 +68,23 @@ int32_t CTextObj::MoveCaret(INxCanvas* canvas, int32_t key, bool shift, bool ctr
     return index;
 }
 
+namespace {
+
+// The step of a left-to-right document: a right-to-left one mirrors the
+// steps, and the mirror must not mirror again.
+int LeftToRightStep(CTextObj& text, int (CTextObj::*step)(bool), bool ctrl) {
+    Ngx* root = text.m_pRoot;
+    text.m_pRoot = nullptr;
+    const int r = (text.*step)(ctrl);
+    text.m_pRoot = root;
+    return r;
+}
+
+}  // namespace
+
 int CTextObj::MoveCaretLeftImpl(bool ctrl) {
     GetSelectInfo();
-    if (m_pRoot && m_pRoot->GetRTLMode()) {
-        // Keep the mirror from recursing: forward of a left-to-right text.
-        Ngx* root = m_pRoot;
-        m_pRoot = nullptr;
-        const int r = MoveCaretRightImpl(ctrl);
-        m_pRoot = root;
-        return r;
-    }
+    if (m_pRoot && m_pRoot->GetRTLMode()) return LeftToRightStep(*this, &CTextObj::MoveCaretRightImpl, ctrl);
     const int n = static_cast<int>(m_strText.size());
     if (ctrl) {
         int i = m_nCaret - 1;
@@ -103,13 +110,7 @@ int CTextObj::MoveCaretLeftImpl(bool ctrl) {
 
 int CTextObj::MoveCaretRightImpl(bool ctrl) {
     GetSelectInfo();
-    if (m_pRoot && m_pRoot->GetRTLMode()) {
-        Ngx* root = m_pRoot;
-        m_pRoot = nullptr;
-        const int r = MoveCaretLeftImpl(ctrl);
-        m_pRoot = root;
-        return r;
-    }
+    if (m_pRoot && m_pRoot->GetRTLMode()) return LeftToRightStep(*this, &CTextObj::MoveCaretLeftImpl, ctrl);
     if (m_nCaret >= m_nCharCount) return m_nCharCount;
     const int n = std::min(m_nCharCount, static_cast<int>(m_strText.size()));
     if (ctrl) {
