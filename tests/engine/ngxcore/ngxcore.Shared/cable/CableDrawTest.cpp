@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <memory>
 #include <vector>
 
 #include "../outline/PrintPage.h"
@@ -39,6 +40,14 @@ protected:
     void Bare(CCableObj& label) {
         for (auto& cell : label.m_CellList) cell->RemoveObj();
     }
+    // The label printed at 300 dpi on a page just larger than it.
+    static std::unique_ptr<test::Page> Printed(CCableObj& label) {
+        auto page = std::make_unique<test::Page>(Px(label.m_rect.right) + 40, Px(label.m_rect.bottom) + 40, 300);
+        if (!page->ok) return nullptr;
+        label.Draw(&page->canvas, INxObj::Print);
+        page->Snap();
+        return page;
+    }
 };
 
 TEST_F(CableDraw, PatchPanelSeparatorsSitOnTheInnerBlockEdges) {
@@ -48,10 +57,9 @@ TEST_F(CableDraw, PatchPanelSeparatorsSitOnTheInnerBlockEdges) {
             r.m_Patchpanel.m_Separator = separator;
         });
         Bare(*label);
-        test::Page page(Px(label->m_rect.right) + 40, Px(label->m_rect.bottom) + 40, 300);
-        ASSERT_TRUE(page.ok);
-        label->Draw(&page.canvas, INxObj::Print);
-        page.Snap();
+        const auto printed = Printed(*label);
+        ASSERT_NE(printed, nullptr);
+        const test::Page& page = *printed;
         const CRect r = label->m_rect;
         const int nearTop = Px(r.top) + 4, middle = Px((r.top + r.bottom) / 2);
         const auto top = Runs(page, true, nearTop), mid = Runs(page, true, middle);
@@ -83,10 +91,9 @@ TEST_F(CableDraw, BackboneGroupLinesFollowEveryBlock) {
     });
     ASSERT_EQ(label->m_TableSize, CSize(24, 2));
     Bare(*label);
-    test::Page page(Px(label->m_rect.right) + 40, Px(label->m_rect.bottom) + 40, 300);
-    ASSERT_TRUE(page.ok);
-    label->Draw(&page.canvas, INxObj::Print);
-    page.Snap();
+    const auto printed = Printed(*label);
+    ASSERT_NE(printed, nullptr);
+    const test::Page& page = *printed;
     const CRect r = label->m_rect;
     const int row1 = Px(r.top + label->m_YGrid[1] / 2);
     const auto across = Runs(page, true, row1);
@@ -100,10 +107,9 @@ TEST_F(CableDraw, BackboneGroupLinesFollowEveryBlock) {
 
     // Block type 0 draws no group lines and divides by nothing.
     label->m_Records.m_PunchDown.m_BlockType = 0;
-    test::Page plain(Px(r.right) + 40, Px(r.bottom) + 40, 300);
-    label->Draw(&plain.canvas, INxObj::Print);
-    plain.Snap();
-    EXPECT_EQ(Runs(plain, true, row1).size(), 2u);
+    const auto plain = Printed(*label);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(Runs(*plain, true, row1).size(), 2u);
 }
 
 TEST_F(CableDraw, LabelWithoutPenShowsGuideFramesOnScreenOnly) {
