@@ -202,10 +202,30 @@ cairo_surface_t* NxCanvasIOS::GetPrintingImage() {
             std::memcpy(d, s, size_t(width) * 4);
             continue;
         }
-        for (int x = 0; x < width; ++x) {
+        // A print page is mostly runs of one colour (paper white above
+        // all): the level of the pixel before is reused.
+        uint32_t last = 0x00FFFFFFu;
+        uint8_t level = 255;
+        for (int x = 0; x < width;) {
+            // Eight white pixels at a time; the unused top bytes are ignored.
+            if (x + 8 <= width) {
+                uint64_t w[4];
+                std::memcpy(w, s + size_t(x) * 4, sizeof w);
+                constexpr uint64_t kTop = 0xFF000000FF000000ull;
+                if (((w[0] | kTop) & (w[1] | kTop) & (w[2] | kTop) & (w[3] | kTop)) == ~uint64_t(0)) {
+                    std::memset(d + x, 255, 8);
+                    x += 8;
+                    continue;
+                }
+            }
             uint32_t pixel;
             std::memcpy(&pixel, s + size_t(x) * 4, 4);
-            d[x] = GreyLevel(pixel);
+            pixel &= 0x00FFFFFFu;
+            if (pixel != last) {
+                last = pixel;
+                level = GreyLevel(pixel);
+            }
+            d[x++] = level;
         }
     }
     cairo_surface_mark_dirty(image.get());

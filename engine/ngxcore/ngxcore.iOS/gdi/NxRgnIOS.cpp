@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <vector>
 
 namespace ngxcore {
@@ -15,17 +16,33 @@ int Height(const tagRECT& r) {
     return Sub32(r.bottom, r.top);
 }
 
-// A source of a combination as a picture: its rectangle and its coverage,
-// or nothing for an empty source.
+// A source of a combination: its rectangle and its coverage, or nothing
+// for an empty source.
 struct SourceImage {
     bool present = false;
     bool plainRect = false;
     tagRECT rect{};
     const RegionMask* mask = nullptr;  // null for a plain rectangle: all set
 
-    bool At(int64_t x, int64_t y) const {
-        if (!present || x < rect.left || y < rect.top || x >= rect.right || y >= rect.bottom) return false;
-        return !mask || mask->At(int(x - rect.left), int(y - rect.top)) != 0;
+    // Row cy of the source over [left, left + width) as 0 or 255 a byte.
+    void FillRow(int64_t cy, int64_t left, int width, uint8_t* out) const {
+        std::memset(out, 0, size_t(width));
+        if (!present || cy < rect.top || cy >= rect.bottom) return;
+        int64_t right = rect.right, bottom = rect.bottom;
+        if (mask) {
+            right = std::min<int64_t>(right, rect.left + mask->Width());
+            bottom = std::min<int64_t>(bottom, rect.top + mask->Height());
+        }
+        if (cy >= bottom) return;
+        const int64_t from = std::max<int64_t>(rect.left, left), to = std::min<int64_t>(right, left + width);
+        if (from >= to) return;
+        if (!mask) {
+            std::memset(out + (from - left), 255, size_t(to - from));
+            return;
+        }
+        const uint8_t* row = mask->Row(int(cy - rect.top)) + (from - rect.left);
+        uint8_t* o = out + (from - left);
+        for (int64_t n = to - from, i = 0; i < n; ++i) o[i] = row[i] ? 255 : 0;
     }
 };
 
@@ -171,8 +188,7 @@ int NxRgnIOS::CombineRgn(const NxRgnBase* src1Base, NxRgnBase* src2Base, int mod
     const auto* src2 = dynamic_cast<const NxRgnIOS*>(src2Base);
     if (!src2) return kRgnNull;
 
-    // The sources may be this very region: take copies before changing it.
-    auto imageOf = [](const NxRgnIOS& r, std::unique_ptr<RegionMask>& keep) {
+    auto imageOf = [](const NxRgnIOS& r) {
         SourceImage s;
         const bool hasArea = Width(r.rcBound_) > 0 && Height(r.rcBound_) > 0 &&
                              (r.type_ == kRgnSimple || r.type_ == kRgnComplex);
@@ -182,17 +198,16 @@ int NxRgnIOS::CombineRgn(const NxRgnBase* src1Base, NxRgnBase* src2Base, int mod
         s.plainRect = r.type_ == kRgnSimple;
         if (!s.plainRect) {
             // A shape whose mask could not be made covers nothing.
-            keep = r.mask_ ? std::make_unique<RegionMask>(*r.mask_) : std::make_unique<RegionMask>();
-            s.mask = keep.get();
-            if (!keep->IsValid()) s.present = false;
+            s.mask = r.mask_.get();
+            if (!s.mask || !s.mask->IsValid()) s.present = false;
         }
         return s;
     };
-    std::unique_ptr<RegionMask> keep1, keep2;
-    const SourceImage a = imageOf(*src1, keep1);
-    const SourceImage b = imageOf(*src2, keep2);
+    // The sources may be this very region: its mask is replaced only once
+    // the new one is complete.
+    const SourceImage a = imageOf(*src1);
+    const SourceImage b = imageOf(*src2);
 
-    mask_.reset();
     auto becomeEmpty = [this] {
         Empty();
         type_ = kRgnNull;
@@ -218,9 +233,8 @@ int NxRgnIOS::CombineRgn(const NxRgnBase* src1Base, NxRgnBase* src2Base, int mod
     // difference with nothing to take away.
     const SourceImage* only = !b.present ? &a : !a.present ? &b : nullptr;
     if (only && (mode == RGN_OR || mode == RGN_XOR || (mode == RGN_DIFF && !b.present))) {
-        *this = only == &a ? *src1 : *src2;
-        if (only == &a && keep1) mask_ = std::move(keep1);
-        if (only == &b && keep2) mask_ = std::move(keep2);
+        if (only == &a) *this = *src1;
+        else *this = *src2;
         type_ = only->plainRect ? kRgnSimple : kRgnComplex;
         if (type_ == kRgnSimple) mask_.reset();
         return type_;
@@ -228,34 +242,45 @@ int NxRgnIOS::CombineRgn(const NxRgnBase* src1Base, NxRgnBase* src2Base, int mod
 
     auto mask = NewMask(Width(box), Height(box));
     if (!mask) return becomeEmpty();
+    const int width = mask->Width();
+    if (mode == RGN_AND && a.plainRect && b.plainRect) {
+        // The overlap of two rectangles is all of the box.
+        mask->FillAll();
+        rcBound_ = box;
+        mask_ = std::move(mask);
+        type_ = kRgnComplex;
+        return type_;
+    }
+    std::vector<uint8_t> rowA(static_cast<size_t>(width)), rowB(static_cast<size_t>(width));
     for (int y = 0; y < mask->Height(); ++y) {
-        for (int x = 0; x < mask->Width(); ++x) {
-            const int64_t cx = box.left + x, cy = box.top + y;
-            const bool inA = a.At(cx, cy), inB = b.At(cx, cy);
-            bool on = false;
-            switch (mode) {
-                case RGN_AND:
-                    on = inA && inB;
-                    break;
-                case RGN_OR:
-                    on = inA || inB;
-                    break;
-                case RGN_XOR:
-                    on = inA != inB;
-                    break;
-                case RGN_DIFF:
-                    on = inA && !inB;
-                    break;
-                default:
-                    break;
-            }
-            if (on) mask->Set(x, y, 255);
+        const int64_t cy = box.top + y;
+        uint8_t* out = mask->MutableRow(y);
+        a.FillRow(cy, box.left, width, rowA.data());
+        b.FillRow(cy, box.left, width, rowB.data());
+        const uint8_t* pa = rowA.data();
+        const uint8_t* pb = rowB.data();
+        switch (mode) {
+            case RGN_AND:
+                for (int x = 0; x < width; ++x) out[x] = pa[x] & pb[x];
+                break;
+            case RGN_OR:
+                for (int x = 0; x < width; ++x) out[x] = pa[x] | pb[x];
+                break;
+            case RGN_XOR:
+                for (int x = 0; x < width; ++x) out[x] = pa[x] ^ pb[x];
+                break;
+            case RGN_DIFF:
+                for (int x = 0; x < width; ++x) out[x] = pa[x] & uint8_t(~pb[x]);
+                break;
+            default:
+                break;
         }
     }
     rcBound_ = box;
     // Rectangles whose union is itself a rectangle stay a plain rectangle;
     // any other union keeps its true shape in the mask.
     if (mode == RGN_OR && a.plainRect && b.plainRect && mask->IsFull()) {
+        mask_.reset();
         type_ = kRgnSimple;
         return type_;
     }

@@ -26,6 +26,7 @@ public:
         return x < 0 || y < 0 || x >= width_ || y >= height_ ? 0
                                                              : data_[size_t(y) * size_t(width_) + size_t(x)];
     }
+    uint8_t* MutableRow(int y) { return data_.data() + size_t(y) * size_t(width_); }
     void Set(int x, int y, uint8_t v) { data_[size_t(y) * size_t(width_) + size_t(x)] = v; }
 
     void FillAll();

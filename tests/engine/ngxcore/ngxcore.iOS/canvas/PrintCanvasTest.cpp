@@ -120,6 +120,37 @@ TEST(PrintCanvas, BlackRectangleLandsOnItsPixels) {
     EXPECT_EQ(image.Grey(100, 65), 255);
 }
 
+TEST(PrintCanvas, GreyLevelsFollowEveryColourChangeAlongARow) {
+    EngineStarted started;
+    NxCanvas canvas;
+    // 720 dpi: one unit a pixel; a width that is no multiple of eight.
+    auto settings = Record(37, 12, 720, 720, true);
+    ASSERT_TRUE(canvas.CreateCanvas(u"", u"printer", settings));
+    const uint32_t a = 0x003264C8, b = 0x0082F00A;  // 0x00BBGGRR
+    auto level = [](uint32_t c) {
+        const uint32_t r = c & 0xFF, g = (c >> 8) & 0xFF, bl = (c >> 16) & 0xFF;
+        return uint8_t((r * 299 + g * 587 + bl * 114 + 500) / 1000);
+    };
+    // A run across a group of eight, one pixel of another colour, the first
+    // colour again, and a last pixel in the tail of the row.
+    canvas.FillSolidRect(CRect(3, 0, 21, 12), a);
+    canvas.FillSolidRect(CRect(21, 0, 22, 12), b);
+    canvas.FillSolidRect(CRect(22, 0, 23, 12), a);
+    canvas.FillSolidRect(CRect(36, 0, 37, 12), b);
+    Image image(canvas.GetPrintingImage());
+    ASSERT_NE(image.surface, nullptr);
+    ASSERT_EQ(image.Width(), 37);
+    for (int x = 0; x < 37; ++x) {
+        const uint8_t expected = x < 3    ? 255
+                                 : x < 21 ? level(a)
+                                 : x == 21 ? level(b)
+                                 : x == 22 ? level(a)
+                                 : x == 36 ? level(b)
+                                           : 255;
+        EXPECT_EQ(image.Grey(x, 6), expected) << x;
+    }
+}
+
 TEST(PrintCanvas, ColourModeAndReset) {
     EngineStarted started;
     NxCanvas canvas;
