@@ -7,6 +7,7 @@
 #include "cable/CableObj.h"
 #include "canvas/NxCanvas.h"
 #include "gdi/NxPen.h"
+#include "objects/NxGdi.h"
 
 namespace ngxcore {
 
@@ -25,22 +26,28 @@ bool TurnOf(int32_t combined) { return combined == 2 || combined == 3; }
 void CCableObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
     auto* canvas = dynamic_cast<NxCanvas*>(canvasInterface);
     if (canvas && m_XGrid.IsConsistent(m_TableSize.cx) && m_YGrid.IsConsistent(m_TableSize.cy)) {
+        if (!(flags & Print) && QueryObject(23, 0, 0) != 0) DrawBorder(canvas, m_rect, true, 2);
+        CNxGdi gdi;
+        gdi.SelectObject(canvas, this, flags, true);
         tagLOGPEN pen = GetLogPen();
-        const bool printing = canvas->IsPrinting() || (flags & 0x20) || (flags & 0x10000);
-        if (pen.lopnStyle == 5 && !printing) {
-            // A label without lines still shows its cells, on screen only.
-            const uint32_t bk = canvas->GetBkColor();
-            const bool grey = (bk & 0xFF) == 0xC0 || ((bk >> 8) & 0xFF) == 0xC0 || ((bk >> 16) & 0xFF) == 0xC0;
-            pen.lopnStyle = 0;
-            pen.lopnColor = grey ? 0x808080 : 0xC0C0C0;
-        }
+        if (NxPen* selected = canvas->GetCurrentPen()) selected->GetLogPen(&pen);
+        if (pen.lopnStyle == 5) pen.lopnWidth = GetLogPen().lopnWidth;
+        UseGuidePen(canvas, flags, pen);
+        // Each cell gets its fill and at once its whole frame.
         for (const auto& cell : m_CellList) {
             if (!cell) continue;
+            const CRect outside = GetCellPosition(*cell, Outside, nullptr);
+            const uint32_t style = cell->m_Brush.m_nStyle;
+            if (style == 3 || style == 5 || style == 6)
+                DrawTexture(canvas, outside, flags, style != 3, &cell->m_Brush, &cell->m_BackColor);
+            else if (IsTextureUsed() || IsPatternUsed())
+                DrawTexture(canvas, outside, flags, IsTextureUsed(), nullptr, nullptr);
             CPoint last(int(cell->m_Address.x + cell->m_Span.cx - 1), int(cell->m_Address.y + cell->m_Span.cy - 1));
-            DrawCellRect(canvas, GetCellPosition(*cell, Outside, nullptr), flags, pen, &last);
+            DrawCellRect(canvas, outside, flags, pen, &last);
         }
+        gdi.UnSelectObject(canvas);
         for (const auto& cell : m_CellList)
-            if (cell && cell->m_pObj) cell->m_pObj->Draw(canvas, DrawFlag(flags & ~1u));
+            if (cell && cell->m_pObj) cell->m_pObj->Draw(canvas, DrawFlag(flags & ~uint32_t(Frame)));
     }
     CNxObj::Draw(canvasInterface, flags);
 }

@@ -138,7 +138,7 @@ TEST_F(CableDraw, LabelWithoutPenShowsGuideFramesOnScreenOnly) {
         cairo_paint(cr);
         NxCanvas screen;
         screen.Attach(cr, tagSIZE{0, 0}, 1.0f);
-        screen.SetBkColor(background);
+        label->m_bkColor.m_rgbColor = background;
         label->Draw(&screen, INxObj::DrawFlag(0));
         screen.Detach();
         EXPECT_GT(count(guide), 2 * 280) << std::hex << background;
