@@ -32,8 +32,8 @@ namespace {
 // Room for the faces and sizes one screen draws: the symbol gallery alone
 // cycles through eleven faces, each measured at one size and drawn at others,
 // and a face dropped from the cache is parsed and analysed again when it returns.
-constexpr FT_UInt kMaxFaces = 16;
-constexpr FT_UInt kMaxSizes = 64;
+constexpr FT_UInt kMaxFaces = 32;
+constexpr FT_UInt kMaxSizes = 128;
 constexpr FT_ULong kMaxBytes = 8000000;
 
 bool HasSlash(const std::string& path) {
