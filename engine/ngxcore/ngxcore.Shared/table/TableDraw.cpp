@@ -92,10 +92,20 @@ void CTableObj::DrawDevRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, 
         default:
             break;
     }
+    // A solid pen that simply covers paints the same pixels with one stroke
+    // of all the cell's one-pixel lines as with a stroke for each.
+    const bool oneStroke = pen.lopnStyle == 0 && canvas->GetROP2() == 13;
+    const bool antialias = canvas->SetAllowsAntialiasing(false);
+    if (oneStroke) canvas->BeginPath();
     if (top) LineToH(canvas, tl, tr, width, lateTop);
     if (bottom) LineToH(canvas, bl, br, width, lateBottom);
     if (left) LineToV(canvas, tl, bl, width, lateLeft);
     if (right) LineToV(canvas, tr, br, width, lateRight);
+    if (oneStroke) {
+        canvas->EndPath();
+        canvas->StrokePath();
+    }
+    canvas->SetAllowsAntialiasing(antialias);
     canvas->SetBkMode(oldBk);
     canvas->SelectObject(oldPen);
     canvas->SetViewportOrg(oldViewport.x, oldViewport.y);
