@@ -3,6 +3,7 @@
 // selection highlight and invalidation, and the unrotated working copy of a
 // turned text in a cable label.
 #include "DrawRecorder.h"
+#include "../outline/PrintPage.h"
 #include "TextTestSupport.h"
 #include "objects/NxObjRegistry.h"
 
@@ -171,5 +172,33 @@ TEST_F(DrawObject, TurnedTextInACableLabelIsEditedThroughItsWorkingCopy) {
     const auto c = self.Of("mask");
     ASSERT_EQ(c.size(), 5u);
     EXPECT_NE(c[0].a, a[0].a);
+    t->m_pParent = nullptr;
+}
+
+// Printing never goes through the working copy: the turned object prints
+// itself, the same image as when it is not being edited.
+TEST_F(DrawObject, TurnedTextInACableLabelPrintsItself) {
+    CableFixture cable;
+    auto t = Text(u"Cable", FREE, CRect(100, 100, 1300, 500));
+    t->m_pParent = &cable;
+    t->Rotate(180);
+    auto snap = [&](CTextObj& obj) {
+        test::Page page(1600, 800);
+        EXPECT_TRUE(page.ok);
+        obj.Draw(&page.canvas, INxObj::Print);
+        page.Snap();
+        std::vector<int> ink;
+        for (int y = 0; y < page.Height(); ++y)
+            for (int x = 0; x < page.Width(); ++x)
+                if (page.Ink(x, y)) ink.push_back(y * page.Width() + x);
+        return ink;
+    };
+    const auto idle = snap(*t);
+    ASSERT_GT(idle.size(), 100u);
+    t->SetCurrentFlag();
+    ASSERT_NE(t->m_pRotatedCopy, nullptr);
+    EXPECT_EQ(snap(*t), idle);
+    EXPECT_NE(snap(*t->m_pRotatedCopy), idle);
+    t->ResetCurrentFlag();
     t->m_pParent = nullptr;
 }
