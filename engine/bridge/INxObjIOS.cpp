@@ -161,9 +161,7 @@ void INxObjIOS::setPosProperty(const PosPropertyIOS& p) {
     pObject->SetPosProperties(r);
 }
 
-void INxObjIOS::getDrawProperty(DrawPropertyIOS& p) {
-    ngxcore::_DrawProperty r{};
-    if (pObject) pObject->GetDrawProperties(r);
+void INxObjIOS::fromCoreDrawProperty(const ngxcore::_DrawProperty& r, DrawPropertyIOS& p) {
     p.brushStyle = static_cast<int32_t>(r.brushStyle);
     p.brushHatch = static_cast<int32_t>(r.brushHatch);
     p.penStyle = static_cast<int32_t>(r.penStyle);
@@ -175,8 +173,7 @@ void INxObjIOS::getDrawProperty(DrawPropertyIOS& p) {
     p.fillMethod = r.fillMethod;
 }
 
-void INxObjIOS::setDrawProperty(const DrawPropertyIOS& p) {
-    if (!pObject) return;
+ngxcore::_DrawProperty INxObjIOS::toCoreDrawProperty(const DrawPropertyIOS& p) {
     ngxcore::_DrawProperty r{};
     r.brushStyle = static_cast<uint32_t>(p.brushStyle);
     r.brushHatch = static_cast<uint32_t>(p.brushHatch);
@@ -187,21 +184,37 @@ void INxObjIOS::setDrawProperty(const DrawPropertyIOS& p) {
     r.arrowBgn = ngxcore::Low32(p.arrowBgn);
     r.arrowEnd = ngxcore::Low32(p.arrowEnd);
     r.fillMethod = ngxcore::Low32(p.fillMethod);
-    pObject->SetDrawProperties(r);
+    return r;
 }
 
-void INxObjIOS::getColorProperty(ColorPropertyIOS& p) {
-    ngxcore::_ColorProperty r{};
-    if (pObject) pObject->GetColorProperties(r);
+void INxObjIOS::fromCoreColorProperty(const ngxcore::_ColorProperty& r, ColorPropertyIOS& p) {
     p.rgbBrush = r.rgbBrush;
     p.rgbPen = r.rgbPen;
     p.rgbBack = r.rgbBack;
 }
 
+ngxcore::_ColorProperty INxObjIOS::toCoreColorProperty(const ColorPropertyIOS& p) {
+    return {static_cast<uint32_t>(p.rgbBrush), static_cast<uint32_t>(p.rgbPen), static_cast<uint32_t>(p.rgbBack)};
+}
+
+void INxObjIOS::getDrawProperty(DrawPropertyIOS& p) {
+    ngxcore::_DrawProperty r{};
+    if (pObject) pObject->GetDrawProperties(r);
+    fromCoreDrawProperty(r, p);
+}
+
+void INxObjIOS::setDrawProperty(const DrawPropertyIOS& p) {
+    if (pObject) pObject->SetDrawProperties(toCoreDrawProperty(p));
+}
+
+void INxObjIOS::getColorProperty(ColorPropertyIOS& p) {
+    ngxcore::_ColorProperty r{};
+    if (pObject) pObject->GetColorProperties(r);
+    fromCoreColorProperty(r, p);
+}
+
 void INxObjIOS::setColorProperty(const ColorPropertyIOS& p) {
-    if (!pObject) return;
-    pObject->SetColorProperties({static_cast<uint32_t>(p.rgbBrush), static_cast<uint32_t>(p.rgbPen),
-                                 static_cast<uint32_t>(p.rgbBack)});
+    if (pObject) pObject->SetColorProperties(toCoreColorProperty(p));
 }
 
 void INxObjIOS::getExtraProperty(ExtraPropertyIOS& p) {

@@ -84,6 +84,13 @@ public:
     void getDatabaseProperty(DBMergePropertyIOS& property);
     void setDatabaseProperty(const DBMergePropertyIOS& property);
 
+    // The record copies shared by every wrapper that carries draw and colour
+    // settings (objects and table cells).
+    static void fromCoreDrawProperty(const ngxcore::_DrawProperty& record, DrawPropertyIOS& property);
+    static ngxcore::_DrawProperty toCoreDrawProperty(const DrawPropertyIOS& property);
+    static void fromCoreColorProperty(const ngxcore::_ColorProperty& record, ColorPropertyIOS& property);
+    static ngxcore::_ColorProperty toCoreColorProperty(const ColorPropertyIOS& property);
+
     static ngxcore::tagRECT CGRectToCPPRect(const DRect& rect) { return bridge::CGRectToCPPRect(rect); }
     static ngxcore::tagPOINT CGPointToCPPPoint(const DPoint& point) { return bridge::CGPointToCPPPoint(point); }
     static ngxcore::tagSIZE CGSizeToCPPSize(const DSize& size) { return bridge::CGSizeToCPPSize(size); }

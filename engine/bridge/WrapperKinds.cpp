@@ -11,6 +11,8 @@
 #include "IPolyObjIOS.h"
 #include "IRectObjIOS.h"
 #include "ISymbolObjIOS.h"
+#include "ICableObjIOS.h"
+#include "ITableObjIOS.h"
 
 namespace {
 
@@ -32,6 +34,10 @@ const WrapperKind kKinds[] = {
     // Pictograms and montages come from documents only: no type creates them.
     {u"Picture", -1, &Make<IPictObjIOS>},
     {u"Montage", -1, &Make<IMontageObjIOS>},
+    {u"Table", ngxcore::INxObj::ObjTable, &Make<ITableObjIOS>},
+    // A cable label is a table to the engine but has a wrapper of its own;
+    // the API makes none by type.
+    {u"Cable", -1, &Make<ICableObjIOS>},
 };
 
 }  // namespace
