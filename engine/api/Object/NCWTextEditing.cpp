@@ -2,6 +2,16 @@
 // positions counted as the user sees characters.
 #include "NCWText.h"
 
+namespace {
+
+// One of the engine's caret steps; the caret it answers as a user position.
+int64_t MoveCaret(const NCWText& text, int64_t (ITextObjIOS::*step)(INxCanvasIOS&, bool, bool),
+                  INxCanvasIOS& canvas, bool shift, bool ctrl) {
+    return text.iTextObj() ? text.convertIndexFromCore(((*text.iTextObj()).*step)(canvas, shift, ctrl)) : 0;
+}
+
+}  // namespace
+
 void NCWText::setCaret(int64_t position) { setSelection(position, position); }
 
 int64_t NCWText::selectionStart() const {
@@ -52,27 +62,27 @@ void NCWText::moveCaret(INxCanvasIOS&, int64_t key) {
 }
 
 int64_t NCWText::moveCaretUp(INxCanvasIOS& canvas, bool shift, bool ctrl) {
-    return iTextObj_ ? convertIndexFromCore(iTextObj_->moveCaretUp(canvas, shift, ctrl)) : 0;
+    return MoveCaret(*this, &ITextObjIOS::moveCaretUp, canvas, shift, ctrl);
 }
 
 int64_t NCWText::moveCaretDown(INxCanvasIOS& canvas, bool shift, bool ctrl) {
-    return iTextObj_ ? convertIndexFromCore(iTextObj_->moveCaretDown(canvas, shift, ctrl)) : 0;
+    return MoveCaret(*this, &ITextObjIOS::moveCaretDown, canvas, shift, ctrl);
 }
 
 int64_t NCWText::moveCaretLeft(INxCanvasIOS& canvas, bool shift, bool ctrl) {
-    return iTextObj_ ? convertIndexFromCore(iTextObj_->moveCaretLeft(canvas, shift, ctrl)) : 0;
+    return MoveCaret(*this, &ITextObjIOS::moveCaretLeft, canvas, shift, ctrl);
 }
 
 int64_t NCWText::moveCaretRight(INxCanvasIOS& canvas, bool shift, bool ctrl) {
-    return iTextObj_ ? convertIndexFromCore(iTextObj_->moveCaretRight(canvas, shift, ctrl)) : 0;
+    return MoveCaret(*this, &ITextObjIOS::moveCaretRight, canvas, shift, ctrl);
 }
 
 int64_t NCWText::moveCaretHome(INxCanvasIOS& canvas, bool shift, bool ctrl) {
-    return iTextObj_ ? convertIndexFromCore(iTextObj_->moveCaretHome(canvas, shift, ctrl)) : 0;
+    return MoveCaret(*this, &ITextObjIOS::moveCaretHome, canvas, shift, ctrl);
 }
 
 int64_t NCWText::moveCaretEnd(INxCanvasIOS& canvas, bool shift, bool ctrl) {
-    return iTextObj_ ? convertIndexFromCore(iTextObj_->moveCaretEnd(canvas, shift, ctrl)) : 0;
+    return MoveCaret(*this, &ITextObjIOS::moveCaretEnd, canvas, shift, ctrl);
 }
 
 void NCWText::resetSelect(INxCanvasIOS& canvas) {
