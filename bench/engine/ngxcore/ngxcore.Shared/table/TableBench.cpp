@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "LabelOnPrinter.h"
 #include "PeerComparison.h"
 #include "PrinterTestState.h"
 #include "base/MulDiv.h"
@@ -47,21 +48,10 @@ struct Label {
 Label& TheLabel() {
     static Label label = [] {
         Label l;
-        UninitializeNgxCore();
-        InitializeNgxCore(1033, u"Nuvex Bench", u"", u"");
-        printer_test::UsePrinterFolder(std::string(NUVEX_RESOURCES_DIR) + "/nxd.bundle");
-        CLayoutSheet::m_bAutoInit = true;
-        InstallSystemFontSource();
-        l.doc.reset(dynamic_cast<Ngx*>(CreateNgx(u"Tavimo HV-2100", 0).release()));
+        l.doc = nuvexbench::OpenLabel(std::string(NUVEX_RESOURCES_DIR) + "/nxd.bundle", u"Tavimo HV-2100",
+                                      tagSIZE{kWidth, kHeight}, l.printable);
         if (!l.doc) return l;
         CLayoutSheet* sheet = l.doc->GetLayoutSheet();
-        sheet->m_bAuto = false;
-        sheet->m_bPortrait = true;
-        sheet->m_sizeSheet = tagSIZE{kWidth, kHeight};
-        l.doc->ClearSheetRectCache();
-        tagRECT pr{};
-        l.doc->GetSheetRect(nullptr, &pr, true);
-        l.printable = CRect(pr);
         CRect frame = l.printable;
         frame.DeflateRect(20, 20);
         auto* table = new CTableObj(frame);
