@@ -179,4 +179,20 @@ TEST_F(ObjectEditingTest, AnEmptyAutoLengthTextIsHitAroundItsFrame) {
     EXPECT_EQ(text->hitTest({left.x - 5, left.y}, *screen.canvas.iNxCanvas(), handle, 0), 0);
 }
 
+TEST_F(ObjectEditingTest, PointQueriesFindTheTextsUnderThePoint) {
+    ScreenCanvas screen;
+    INxCanvasIOS& c = *screen.canvas.iNxCanvas();
+    auto other = AddText(*doc, "other");
+    ASSERT_TRUE(other);
+    other->moveByDistance({0, 400});
+    doc->iNgx()->getNgx()->SetModifiedFlag(false);
+    const DRect r = text->objRect();
+    const DPoint inside = screen.canvas.lpToDPPoint({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+    const auto found = doc->sheet().objectManager().getObjectListAt(inside, c);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(*found[0], *text);
+    EXPECT_TRUE(doc->sheet().objectManager().getObjectListAt({599, 599}, c).empty());
+    EXPECT_FALSE(Modified(*doc));
+}
+
 }  // namespace
