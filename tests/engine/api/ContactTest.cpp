@@ -5,6 +5,8 @@
 #include "NCWContactManager.h"
 #include "NCWContactType.h"
 #include "NCWPostalDataExtractor.h"
+#include "Object/NCWBarcode.h"
+#include "barcode/object/BcdObj.h"
 
 #include <json/json.h>
 
@@ -378,6 +380,27 @@ TEST_F(ContactManagerTest, AnOlderEditorsLinkIsClearedOnOpen) {
     ASSERT_EQ(current.open(tmp / "new.ngx"), NCWError::NoError);
     EXPECT_FALSE(current.sheet().contactManager().hasOldVersionAddressData());
     EXPECT_EQ(FieldNames(current), (std::vector<std::string>{"Name"}));
+}
+
+TEST_F(ContactManagerTest, AttributeQueriesSeeEveryKindButOnlyTextsAreContactTexts) {
+    { const ngxcore::CBcdObj linkedIn; }
+    auto code = std::dynamic_pointer_cast<NCWBarcode>(doc->sheet().objectManager().newObject(NCWObjectType::BARCODE));
+    ASSERT_TRUE(code);
+    doc->sheet().objectManager().add(code);
+    contacts().link(*a, contact, NCWContactType::Name);
+    code->setAttributeId(1);
+    // A barcode is not linked by the manager, but it answers to the attribute.
+    contacts().link(*code, contact, NCWContactType::Name);
+    EXPECT_EQ(contacts().contactObjects(NCWContactType::Name).size(), 2u);
+    EXPECT_EQ(contacts().contactObjects().size(), 1u);
+    EXPECT_FALSE(contacts().isContactObject(*code));
+    EXPECT_TRUE(contacts().isContactObject(*a));
+    EXPECT_TRUE(contacts().contactObjects(NCWContactType::Image).empty());
+
+    contacts().unlink(*a);
+    EXPECT_EQ(a->attributeId(), 0);
+    EXPECT_EQ(a->text(), "Ada Lovelace") << "unlinking keeps the content";
+    EXPECT_FALSE(contacts().hasContactObjects());
 }
 
 }  // namespace
