@@ -46,6 +46,8 @@ public:
     ObjectList getObjects();
     std::shared_ptr<INxObjIOS> getObject(int64_t index);
     std::shared_ptr<INxObjIOS> objectAt(const DPoint& point);
+    // The current page's background, which is in no object list.
+    std::shared_ptr<INxObjIOS> getBackgroundObj();
     DRect getInitialObjectPosition(int64_t objectType);
     std::shared_ptr<INxObjIOS> createObject(int64_t objectType);
     std::shared_ptr<INxObjIOS> createObject(int64_t objectType, const DRect& rect);

@@ -1,5 +1,6 @@
 #include "BridgeConversions.h"
 #include "INgxIOS.h"
+#include "document/BkgrObj.h"
 #include "INxCanvasIOS.h"
 #include "WrapperKinds.h"
 
@@ -37,6 +38,11 @@ INgxIOS::ObjectList INgxIOS::getObjects() {
     ngxcore::NxObjPtrList list;
     ngx_->GetNxObjects(&list);
     return KindWrappers(list);
+}
+
+std::shared_ptr<INxObjIOS> INgxIOS::getBackgroundObj() {
+    if (!ngx_) return nullptr;
+    return INxObjIOS::objectWithCoreObject(ngx_->GetBackgroundObj());
 }
 
 std::shared_ptr<INxObjIOS> INgxIOS::getObject(int64_t index) {

@@ -13,6 +13,10 @@
 #include "ISymbolObjIOS.h"
 #include "ICableObjIOS.h"
 #include "ITableObjIOS.h"
+#include "IArrangeObjIOS.h"
+#include "ICalendarObjIOS.h"
+#include "IDateTimeObjIOS.h"
+#include "IBkgrObjIOS.h"
 
 namespace {
 
@@ -38,6 +42,11 @@ const WrapperKind kKinds[] = {
     // A cable label is a table to the engine but has a wrapper of its own;
     // the API makes none by type.
     {u"Cable", -1, &Make<ICableObjIOS>},
+    {u"ArrangeText", ngxcore::INxObj::ObjArrange, &Make<IArrangeObjIOS>},
+    {u"DateTime", ngxcore::INxObj::ObjDateTime, &Make<IDateTimeObjIOS>},
+    {u"Calendar", ngxcore::INxObj::ObjCalendar, &Make<ICalendarObjIOS>},
+    // Every page has its one background; no type creates another.
+    {u"Background", -1, &Make<IBkgrObjIOS>},
 };
 
 }  // namespace

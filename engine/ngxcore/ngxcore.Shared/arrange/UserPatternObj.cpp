@@ -253,9 +253,14 @@ void CUserPatternObj::GetProperties(_UserPatternProperty& p) {
     p.text = m_strText;
     p.imageName = m_strFileName;
     const std::vector<unsigned char>& bytes = !m_pSource.empty() ? m_pSource : m_pBmp;
+    // With a buffer the caller's imageSize is its capacity: never copy more.
+    const uint32_t capacity = p.pImageData ? p.imageSize : 0;
     p.imageSize = !m_pSource.empty() ? m_nSourceSize : IsBmpFile(m_pBmp) ? BmpFileSize(m_pBmp.data()) : 0;
     p.imageSize = std::min<uint32_t>(p.imageSize, uint32_t(bytes.size()));
-    if (p.pImageData && p.imageSize) std::copy_n(bytes.data(), p.imageSize, p.pImageData);
+    if (p.pImageData) {
+        p.imageSize = std::min(p.imageSize, capacity);
+        if (p.imageSize) std::copy_n(bytes.data(), p.imageSize, p.pImageData);
+    }
     CFontObj::GetProperties(p.fontProperty);
     p.columnSpace = m_bTextPattern ? m_nTextColumnSpace : m_nImageColumnSpace;
     p.lineSpace = m_bTextPattern ? m_nTextLineSpace : m_nImageLineSpace;
