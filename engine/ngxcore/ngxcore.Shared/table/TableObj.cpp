@@ -7,6 +7,7 @@
 #include "canvas/NxCanvas.h"
 #include "document/Ngx.h"
 #include "objects/NxObjRegistry.h"
+#include "text/TextObj.h"
 
 namespace ngxcore {
 
@@ -19,6 +20,17 @@ CNxObj* NewTableObj(const CRect& rect) {
 }
 
 const NxObjKindRegistration<CTableObj> kTableKind("CTableObj", &CTableObj::m_pTablePanel, &NewTableObj, 6013);
+
+// A cell text bounds its caret by the cell, which only the table knows.
+bool CellRectOfText(CNxObj* parent, CNxObj* text, CRect& cell) {
+    const auto* table = dynamic_cast<const CTableObj*>(parent);
+    const int32_t handle = table ? table->GetCellHandleHasObj(text) : 0;
+    if (!handle) return false;
+    cell = table->GetCellPosition(handle, CTableObj::Inside, nullptr);
+    return true;
+}
+
+const bool kCellRectLookup = (CTextObj::RegisterCellRectLookup(&CellRectOfText), true);
 
 CRect Normalised(const CRect& r) {
     CRect n = r;

@@ -563,12 +563,18 @@ void CTextObj::AdjustCaretSizeToCellSize(CSize& size, CPoint& pos) {
     CRect cell;
     if (!m_pCellRectLookup(m_pParent, this, cell)) return;
     const bool tall = size.cy >= size.cx;
-    int64_t& e = tall ? size.cy : size.cx;
-    int64_t& p = tall ? pos.y : pos.x;
-    const int64_t lo = tall ? cell.top : cell.left, hi = tall ? cell.bottom : cell.right;
-    e = std::min(e, hi - lo);
-    if (p < lo) p = lo;
-    if (p + e > hi) p = hi - e;
+    auto keep = [](int64_t& p, int64_t& e, int64_t lo, int64_t hi, bool cut) {
+        if (cut) e = std::min(e, hi - lo);
+        if (p < lo) p = lo;
+        if (p + e > hi) p = std::max(lo, hi - e);
+    };
+    // The long side is cut to the cell; the thin side only moves in, since
+    // the frame rule puts a one-unit caret just before a zero-width frame,
+    // which at a cell's near edge is the grid line.
+    keep(tall ? pos.y : pos.x, tall ? size.cy : size.cx, tall ? cell.top : cell.left, tall ? cell.bottom : cell.right,
+         true);
+    keep(tall ? pos.x : pos.y, tall ? size.cx : size.cy, tall ? cell.left : cell.top, tall ? cell.right : cell.bottom,
+         false);
 }
 
 void CTextObj::ShowCaret(INxCanvas* canvas) {

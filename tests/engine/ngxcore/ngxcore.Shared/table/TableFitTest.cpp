@@ -2,9 +2,11 @@
 // boundaries, and where a cell puts its text.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "../text/TextTestSupport.h"
+#include "canvas/NxCanvas.h"
 #include "TableTestSupport.h"
 #include "table/TableObj.h"
 
@@ -117,6 +119,45 @@ TEST_F(TableCellText, ObjectsSitInTheCornerTheirWritingStartsFrom) {
         } else {
             EXPECT_EQ(right ? r.right : r.left, right ? in.right : in.left) << c.angle << " " << c.vertical;
             EXPECT_EQ(bottom ? r.bottom : r.top, bottom ? in.bottom : in.top) << c.angle << " " << c.vertical;
+        }
+    }
+}
+
+TEST_F(TableCellText, TheCaretOfAnEmptyCellTextStaysInItsCell) {
+    // Cells lower (at 0) and narrower (at 90) than a line of the text's
+    // font; the caret follows the alignment along the cell.
+    NxCanvas canvas;
+    ASSERT_TRUE(canvas.CreateCompatibleCanvas(nullptr));
+    for (const int angle : {0, 90}) {
+        for (const int align : {HALIGN_LEFT, HALIGN_CENTER, HALIGN_RIGHT}) {
+            CTableObj t;
+            table_test::Lay(t, {0, 1200, 2400}, {0, 120}, CPoint(300, 300), 0, angle);
+            for (auto& cell : t.m_CellList) {
+                CTextObj* text = cell->CreateTextObj(false, false, false);
+                ASSERT_NE(text, nullptr);
+                text->m_fontCur.SetPoint(400, 400);
+                text->m_nHAlign = align;
+                CSize size;
+                CPoint pos;
+                text->GetCaretPosSize(&canvas, &size, &pos, -1);
+                text->SetCaretInObject(size, pos);
+                text->AdjustCaretSizeToCellSize(size, pos);
+                const CRect in = t.GetCellPosition(*cell, CTableObj::Inside, nullptr);
+                const CRect caret(pos.x, pos.y, pos.x + size.cx, pos.y + size.cy);
+                const std::string where = "angle " + std::to_string(angle) + " align " + std::to_string(align) +
+                                          " caret " + std::to_string(caret.left) + "," +
+                                          std::to_string(caret.top) + " " + std::to_string(caret.Width()) + "x" +
+                                          std::to_string(caret.Height());
+                EXPECT_GT(caret.Width() + caret.Height(), 0) << where;
+                EXPECT_TRUE(caret.left >= in.left && caret.right <= in.right && caret.top >= in.top &&
+                            caret.bottom <= in.bottom)
+                    << where;
+                // Along the line: the start, the middle or the end of the cell.
+                const int64_t at = angle == 0 ? caret.left - in.left : caret.top - in.top;
+                const int64_t length = angle == 0 ? in.Width() : in.Height();
+                const int64_t expected = align == HALIGN_LEFT ? 0 : align == HALIGN_CENTER ? length / 2 : length;
+                EXPECT_LE(std::llabs(at - expected), 2) << where;
+            }
         }
     }
 }
