@@ -92,9 +92,10 @@ void CTableObj::DrawDevRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, 
         default:
             break;
     }
-    // A solid pen that simply covers paints the same pixels with one stroke
-    // of all the cell's one-pixel lines as with a stroke for each.
-    const bool oneStroke = pen.lopnStyle == 0 && canvas->GetROP2() == 13;
+    // A solid pen (inside-frame is solid on a line) that simply covers paints
+    // the same pixels with one stroke of all the cell's one-pixel lines as
+    // with a stroke for each.
+    const bool oneStroke = (pen.lopnStyle == 0 || pen.lopnStyle == 6) && canvas->GetROP2() == 13;
     const bool antialias = canvas->SetAllowsAntialiasing(false);
     if (oneStroke) canvas->BeginPath();
     if (top) LineToH(canvas, tl, tr, width, lateTop);
