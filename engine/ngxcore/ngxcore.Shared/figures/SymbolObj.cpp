@@ -1,6 +1,8 @@
 #include "figures/SymbolObj.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 
 #include "base/CNxRect.h"
 #include "figures/FigureQueries.h"
@@ -30,6 +32,46 @@ void SetFaceName(tagLOGFONT& lf, const std::u16string& name) {
     const size_t n = std::min<size_t>(name.size(), 31);
     std::copy(name.begin(), name.begin() + long(n), lf.lfFaceName);
     lf.lfFaceName[n] = 0;
+}
+
+// A gallery draws the same previews again and again: what a preview measures
+// of its symbol at the face table's size depends on that description and the
+// character alone, so it is kept, and the next draw of the same preview
+// fits the symbol exactly as the first did.
+struct PreviewMeasure {
+    int64_t abcB = 0;
+    int64_t tmHeight = 0;
+};
+
+class PreviewMeasures {
+public:
+    bool Find(const CNxFontInfo* entry, const tagLOGFONT& lf, char16_t unit, PreviewMeasure& out) const {
+        const auto it = kept_.find(Key(entry, unit));
+        // A table entry may since describe another font: then it is measured again.
+        if (it == kept_.end() || std::memcmp(&it->second.lf, &lf, sizeof lf) != 0) return false;
+        out = it->second.measure;
+        return true;
+    }
+    void Keep(const CNxFontInfo* entry, const tagLOGFONT& lf, char16_t unit, const PreviewMeasure& m) {
+        // Every list of every symbol font fits many times over.
+        if (kept_.size() >= 16384) kept_.clear();
+        kept_[Key(entry, unit)] = Kept{lf, m};
+    }
+
+private:
+    struct Kept {
+        tagLOGFONT lf;
+        PreviewMeasure measure;
+    };
+    static uint64_t Key(const CNxFontInfo* entry, char16_t unit) {
+        return (uint64_t(reinterpret_cast<uintptr_t>(entry)) << 16) ^ unit;
+    }
+    std::unordered_map<uint64_t, Kept> kept_;
+};
+
+PreviewMeasures& KeptPreviewMeasures() {
+    static PreviewMeasures measures;
+    return measures;
 }
 
 }  // namespace
@@ -257,27 +299,33 @@ void CSymbolObj::DrawPart(INxCanvas* canvasInterface, tagRECT& rect, std::u16str
     const std::u16string face = CFontPanel::m_pFaceTbl && g_Fontfamily ? ResolveFaceAlias(name) : name;
     if (CFontPanel::m_pFaceTbl)
         for (const CNxFontInfo& info : *CFontPanel::m_pFaceTbl)
-            if (info.elfLogFont.lfCharSet == 2 && FaceNameOf(info.elfLogFont) == face) {
+            if (info.elfLogFont.lfCharSet == 2 && FaceNameIs(info.elfLogFont, face)) {
                 entry = &info;
                 break;
             }
     if (!entry) return;
     tagLOGFONT lf = entry->elfLogFont;
-    NxFont measuring;
-    if (!measuring.CreateFontIndirect(&lf)) return;
-    NxFont* previous = canvas->SelectObject(&measuring);
-    _ABC abc{};
-    canvas->GetCharABCWidthsW(unit, unit, &abc);
-    tagTEXTMETRIC tm{};
-    canvas->GetTextMetrics(&tm);
-    canvas->SelectObject(previous);
+    PreviewMeasure measure;
+    if (!KeptPreviewMeasures().Find(entry, lf, unit, measure)) {
+        NxFont measuring;
+        if (!measuring.CreateFontIndirect(&lf)) return;
+        NxFont* selected = canvas->SelectObject(&measuring);
+        _ABC abc{};
+        canvas->GetCharABCWidthsW(unit, unit, &abc);
+        tagTEXTMETRIC tm{};
+        canvas->GetTextMetrics(&tm);
+        canvas->SelectObject(selected);
+        measure = {int64_t(abc.abcB), int64_t(tm.tmHeight)};
+        KeptPreviewMeasures().Keep(entry, lf, unit, measure);
+    }
     const int64_t width = rect.right - rect.left, height = rect.bottom - rect.top;
-    lf.lfHeight = abc.abcB != 0 ? std::min<int64_t>(width * tm.tmHeight / int64_t(abc.abcB), height) : height;
+    lf.lfHeight =
+        measure.abcB != 0 ? std::min<int64_t>(width * measure.tmHeight / measure.abcB, height) : height;
     lf.lfWidth = 0;
     lf.lfEscapement = 0;
     NxFont font;
     if (!font.CreateFontIndirect(&lf)) return;
-    previous = canvas->SelectObject(&font);
+    NxFont* previous = canvas->SelectObject(&font);
     const unsigned oldAlign = canvas->SetTextAlign(6);
     const int oldMode = canvas->SetBkMode(1);
     canvas->TextOut(int((rect.left + rect.right) / 2), int(rect.top), &unit, unit ? 1 : 0);

@@ -128,7 +128,7 @@ void NxFreeType::FreeFaceIds() {
 _FONT_DATA* NxFreeType::GetFaceId(tagLOGFONT* lf, unsigned short script, bool separateFace,
                                   bool allowReplace) {
     for (const auto& r : m_listFontData) {
-        if (FaceNameOf(r->lf) != FaceNameOf(*lf)) continue;
+        if (!SameFaceName(r->lf, *lf)) continue;
         if (r->lf.lfWeight != lf->lfWeight || r->lf.lfItalic != lf->lfItalic) continue;
         if (r->bSeparateFace != separateFace || r->script != script) continue;
         if ((lf->lfPitchAndFamily & 3) != 0 && r->lf.lfPitchAndFamily != lf->lfPitchAndFamily) continue;

@@ -8,6 +8,7 @@
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <list>
 #include <map>
 #include <memory>
@@ -151,6 +152,21 @@ inline std::u16string FaceNameOf(const tagLOGFONT& lf) {
     size_t n = 0;
     while (n < 32 && lf.lfFaceName[n] != 0) ++n;
     return std::u16string(lf.lfFaceName, n);
+}
+
+// The same comparisons of face names without making strings of them, for
+// lookups that run for every glyph run drawn.
+inline bool FaceNameIs(const tagLOGFONT& lf, const std::u16string& name) {
+    size_t n = 0;
+    while (n < 32 && lf.lfFaceName[n] != 0) ++n;
+    return n == name.size() && std::equal(name.begin(), name.end(), lf.lfFaceName);
+}
+inline bool SameFaceName(const tagLOGFONT& a, const tagLOGFONT& b) {
+    for (size_t i = 0; i < 32; ++i) {
+        if (a.lfFaceName[i] != b.lfFaceName[i]) return false;
+        if (a.lfFaceName[i] == 0) return true;
+    }
+    return true;
 }
 
 extern NxFreeType g_FreeType;
