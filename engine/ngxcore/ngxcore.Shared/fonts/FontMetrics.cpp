@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 
 #include "base/MulDiv.h"
 #include "fonts/NxFontFamilies.h"
@@ -91,57 +90,12 @@ bool NeedsSyntheticStyles(FT_Face face, const tagLOGFONT& lf) {
            (lf.lfItalic != 0 && (NxFreeType::GetFsSection(face) & 1) == 0);
 }
 
-// The metrics of the glyphs loaded at one size. A hinted load of an unhinted
-// face runs the auto-hinter, which costs far more than the metrics are worth
-// keeping; they hang on the size, so they go when the face cache drops it.
-struct SizeGlyphMetrics {
-    FT_Size_Metrics size{};
-    std::unordered_map<uint64_t, FT_Glyph_Metrics> glyphs;
-};
-
-void DropSizeGlyphMetrics(void* object) {
-    auto* size = static_cast<FT_Size>(object);
-    delete static_cast<SizeGlyphMetrics*>(size->generic.data);
-    size->generic.data = nullptr;
-}
-
-bool SameScale(const FT_Size_Metrics& a, const FT_Size_Metrics& b) {
-    return a.x_ppem == b.x_ppem && a.y_ppem == b.y_ppem && a.x_scale == b.x_scale && a.y_scale == b.y_scale;
-}
-
 bool UnitMetrics(FT_Face face, char16_t unit, FT_Glyph_Metrics& out) {
     return NxFreeType::GlyphMetrics(face, NxFreeType::GlyphIndex(face, unit), NxFreeType::GetFreetypeFlags(face),
                                     out);
 }
 
 }  // namespace
-
-bool NxFreeType::GlyphMetrics(FT_Face face, FT_UInt index, FT_Int32 flags, FT_Glyph_Metrics& out) {
-    if (!face) return false;
-    FT_Size size = face->size;
-    SizeGlyphMetrics* store = nullptr;
-    if (size && (size->generic.data == nullptr || size->generic.finalizer == DropSizeGlyphMetrics)) {
-        if (!size->generic.data) {
-            size->generic.data = new SizeGlyphMetrics;
-            size->generic.finalizer = DropSizeGlyphMetrics;
-        }
-        store = static_cast<SizeGlyphMetrics*>(size->generic.data);
-        if (!SameScale(store->size, size->metrics)) {
-            store->glyphs.clear();
-            store->size = size->metrics;
-        }
-    }
-    const uint64_t key = (uint64_t(uint32_t(flags)) << 32) | index;
-    if (store)
-        if (const auto it = store->glyphs.find(key); it != store->glyphs.end()) {
-            out = it->second;
-            return true;
-        }
-    if (FT_Load_Glyph(face, index, flags) != 0) return false;
-    out = face->glyph->metrics;
-    if (store) store->glyphs.emplace(key, out);
-    return true;
-}
 
 FT_UInt NxFreeType::GlyphIndex(FT_Face face, char16_t unit) {
     if (!face->charmap) return static_cast<FT_UInt>(unit - 29);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "fonts/NxFreeType.h"
+#include "fonts/SizeGlyphCache.h"
 #include FT_TRUETYPE_TABLES_H
 #include "fonts/objects/FontObj.h"
 #include "text/TextObj.h"
@@ -160,8 +161,7 @@ long TypoDescender(FT_Face face) {
 
 // The shift from the horizontal to the vertical origin of the glyph just
 // loaded, in 26.6.
-tagGlyphData VerticalShift(FT_Face face, int orientation) {
-    const FT_Glyph_Metrics& m = face->glyph->metrics;
+tagGlyphData VerticalShift(FT_Face face, const FT_Glyph_Metrics& m, int orientation) {
     tagGlyphData d;
     d.orientation = orientation;
     d.dx = m.horiBearingX - m.vertBearingX;
@@ -171,8 +171,7 @@ tagGlyphData VerticalShift(FT_Face face, int orientation) {
 
 bool IsUpright(int orientation) { return orientation == 1 || orientation == 3; }
 
-bool IsEmptyGlyph(FT_Face face) {
-    const FT_Glyph_Metrics& m = face->glyph->metrics;
+bool IsEmptyGlyph(const FT_Glyph_Metrics& m) {
     return m.width == 0 && m.height == 0 && m.horiBearingX == 0 && m.horiBearingY == 0;
 }
 
@@ -194,15 +193,14 @@ FT_Face TurnedFace(const tagLOGFONT& lf, FT_Face reference, int script) {
 
 // The metrics of a scalable glyph just loaded, set along the run; ink
 // tells whether it has any.
-_GLYPHMETRICS ScalableMetrics(FT_GlyphSlot slot, bool& ink) {
+_GLYPHMETRICS ScalableMetrics(const NxGlyphBox& glyph, bool& ink) {
     _GLYPHMETRICS gm{};
-    ink = slot->outline.n_contours > 0 || slot->outline.n_points > 0;
-    FT_BBox box;
-    FT_Outline_Get_CBox(&slot->outline, &box);
+    ink = glyph.ink;
+    const FT_BBox& box = glyph.box;
     gm.gmBlackBoxX = static_cast<uint32_t>(-((box.xMin - box.xMax) >> 6));
     gm.gmBlackBoxY = static_cast<uint32_t>(std::max<long>(1, (box.yMax - box.yMin + 63) >> 6));
     gm.gmptGlyphOrigin = tagPOINT{box.xMin >> 6, (box.yMax + 63) >> 6};
-    gm.gmCellIncX = static_cast<int16_t>((slot->advance.x + 63) >> 6);
+    gm.gmCellIncX = static_cast<int16_t>((glyph.advance.x + 63) >> 6);
     if (gm.gmBlackBoxX == 0) {
         // A hairline that starts at the pen takes the whole advance.
         if (gm.gmBlackBoxY == 1 && box.xMin >= 0 && box.xMin < 64 && gm.gmCellIncX > 0) {
@@ -213,6 +211,14 @@ _GLYPHMETRICS ScalableMetrics(FT_GlyphSlot slot, bool& ink) {
         }
     }
     return gm;
+}
+
+_GLYPHMETRICS ScalableMetrics(FT_GlyphSlot slot, bool& ink) {
+    NxGlyphBox glyph;
+    glyph.ink = slot->outline.n_contours > 0 || slot->outline.n_points > 0;
+    FT_Outline_Get_CBox(&slot->outline, &glyph.box);
+    glyph.advance = slot->advance;
+    return ScalableMetrics(glyph, ink);
 }
 
 void FinishMetrics(_GLYPHMETRICS& gm, bool ink, bool fixedPitch) {
@@ -411,12 +417,13 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
         unsigned c = info[i].cluster;
         const bool inside = c < static_cast<unsigned>(n);
         if (gid > 0) {
-            if (FT_Load_Glyph(face, static_cast<FT_UInt>(gid), LoadFlags(face, 0x400200)) != 0 ||
-                ((!inside || (*this)[c] > 0x20) && IsEmptyGlyph(face))) {
+            NxGlyphBox glyph;
+            if (!LoadGlyphBox(face, static_cast<FT_UInt>(gid), LoadFlags(face, 0x400200), glyph) ||
+                ((!inside || (*this)[c] > 0x20) && IsEmptyGlyph(glyph.metrics))) {
                 gid = 0;
             } else if (prefill && !m_mapGlyphCache.count(gid)) {
                 bool ink = false;
-                _GLYPHMETRICS gm = ScalableMetrics(face->glyph, ink);
+                _GLYPHMETRICS gm = ScalableMetrics(glyph, ink);
                 FinishMetrics(gm, ink, fixedPitch);
                 m_mapGlyphCache[gid] = gm;
             }
@@ -541,13 +548,14 @@ void CNxString::ShapeVertical(FT_FaceRec_* runFace) {
     unsigned g = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf.get(), &g);
 
-    auto load = [](FT_Face f, FT_UInt gid) { return FT_Load_Glyph(f, gid, LoadFlags(f, 0x400200)) == 0; };
+    NxGlyphBox loaded;  // the glyph the last load measured
+    auto load = [&loaded](FT_Face f, FT_UInt gid) { return LoadGlyphBox(f, gid, LoadFlags(f, 0x400200), loaded); };
     for (unsigned i = 0; i < g; ++i) {
         const unsigned c = std::min<unsigned>(info[i].cluster, n - 1);
         const char32_t cp = CodePointAt(*this, c);
         const char16_t unit = (*this)[c];
         int gid = static_cast<int>(info[i].codepoint);
-        if (gid > 0 && (!load(face, static_cast<FT_UInt>(gid)) || (unit > 0x20 && IsEmptyGlyph(face)))) gid = 0;
+        if (gid > 0 && (!load(face, static_cast<FT_UInt>(gid)) || (unit > 0x20 && IsEmptyGlyph(loaded.metrics)))) gid = 0;
         float advance = 0;
         tagGlyphData record;
         FT_Face measured = nullptr;  // the face whose slot holds the glyph
@@ -556,7 +564,7 @@ void CNxString::ShapeVertical(FT_FaceRec_* runFace) {
             // The shaper chose a vertical form.
             orientation = 3;
             if (load(upright, static_cast<FT_UInt>(gid))) measured = upright;
-            if (measured) advance = measured->glyph->metrics.vertAdvance / 64.0f;
+            if (measured) advance = loaded.metrics.vertAdvance / 64.0f;
         } else if (gid > 0 || unit < 0x20) {
             if (const auto sub = mort.find(static_cast<uint32_t>(gid)); sub != mort.end()) {
                 gid = static_cast<int>(sub->second);
@@ -564,10 +572,10 @@ void CNxString::ShapeVertical(FT_FaceRec_* runFace) {
             }
             if (!IsUpright(orientation)) {
                 if (load(face, static_cast<FT_UInt>(gid))) measured = face;
-                if (measured) advance = measured->glyph->metrics.horiAdvance / 64.0f;
+                if (measured) advance = loaded.metrics.horiAdvance / 64.0f;
             } else {
                 if (load(upright, static_cast<FT_UInt>(gid))) measured = upright;
-                if (measured) advance = measured->glyph->metrics.vertAdvance / 64.0f;
+                if (measured) advance = loaded.metrics.vertAdvance / 64.0f;
             }
         } else {
             // A character the face lacks: from its fallback face, with that
@@ -584,14 +592,14 @@ void CNxString::ShapeVertical(FT_FaceRec_* runFace) {
                 }
                 if (!IsUpright(orientation)) {
                     if (load(fb, fgid)) measured = fb;
-                    if (measured) advance = measured->glyph->metrics.horiAdvance / 64.0f;
+                    if (measured) advance = loaded.metrics.horiAdvance / 64.0f;
                 } else {
                     FT_Face turned = lf.lfWidth != 0 ? TurnedFace(lf, fb, script) : nullptr;
                     FT_Face from = turned ? turned : fb;
                     if (load(from, fgid)) measured = from;
                     if (measured) {
                         if (IsScalable(measured))
-                            advance = measured->glyph->metrics.vertAdvance / 64.0f;
+                            advance = loaded.metrics.vertAdvance / 64.0f;
                         else if (lf.lfWidth != 0)
                             advance = static_cast<float>(measured->units_per_EM * lf.lfWidth /
                                                          std::max<short>(1, NxFreeType::GetAvgCharWidth(measured)));
@@ -602,11 +610,11 @@ void CNxString::ShapeVertical(FT_FaceRec_* runFace) {
             } else {
                 orientation = 3;
                 if (load(upright, 0)) measured = upright;
-                if (measured) advance = measured->glyph->metrics.vertAdvance / 64.0f;
+                if (measured) advance = loaded.metrics.vertAdvance / 64.0f;
             }
             gid = 0;
         }
-        if (measured) record = VerticalShift(measured, orientation);
+        if (measured) record = VerticalShift(measured, loaded.metrics, orientation);
         else advance = 0;
         record.orientation = orientation;
         m_vecGlyph.push_back(gid);

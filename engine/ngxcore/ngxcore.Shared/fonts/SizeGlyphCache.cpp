@@ -1,0 +1,102 @@
+#include "fonts/SizeGlyphCache.h"
+
+#include FT_OUTLINE_H
+
+#include <unordered_map>
+
+#include "fonts/NxFreeType.h"
+
+namespace ngxcore {
+
+namespace {
+
+// The glyphs loaded at one size. A hinted load runs the face's hinting
+// program (or the auto-hinter), which costs far more than what it tells is
+// worth keeping; they hang on the size, so they go when the face cache drops it.
+struct SizeGlyphs {
+    struct Entry {
+        NxGlyphBox glyph;
+        bool boxed = false;  // box, advance and ink were measured untransformed
+    };
+    FT_Size_Metrics size{};
+    std::unordered_map<uint64_t, Entry> glyphs;
+};
+
+void DropSizeGlyphs(void* object) {
+    auto* size = static_cast<FT_Size>(object);
+    delete static_cast<SizeGlyphs*>(size->generic.data);
+    size->generic.data = nullptr;
+}
+
+bool SameScale(const FT_Size_Metrics& a, const FT_Size_Metrics& b) {
+    return a.x_ppem == b.x_ppem && a.y_ppem == b.y_ppem && a.x_scale == b.x_scale && a.y_scale == b.y_scale;
+}
+
+// The store of the face's active size, or null when the size's slot for
+// client data is someone else's.
+SizeGlyphs* StoreOf(FT_Face face) {
+    FT_Size size = face->size;
+    if (!size || (size->generic.data != nullptr && size->generic.finalizer != DropSizeGlyphs)) return nullptr;
+    if (!size->generic.data) {
+        size->generic.data = new SizeGlyphs;
+        size->generic.finalizer = DropSizeGlyphs;
+    }
+    auto* store = static_cast<SizeGlyphs*>(size->generic.data);
+    if (!SameScale(store->size, size->metrics)) {
+        store->glyphs.clear();
+        store->size = size->metrics;
+    }
+    return store;
+}
+
+bool Untransformed(FT_Face face) {
+    FT_Matrix m{};
+    FT_Vector delta{};
+    FT_Get_Transform(face, &m, &delta);
+    return m.xx == 0x10000 && m.yy == 0x10000 && m.xy == 0 && m.yx == 0 && delta.x == 0 && delta.y == 0;
+}
+
+uint64_t KeyOf(FT_UInt index, FT_Int32 flags) { return (uint64_t(uint32_t(flags)) << 32) | index; }
+
+}  // namespace
+
+bool LoadGlyphBox(FT_Face face, FT_UInt index, FT_Int32 flags, NxGlyphBox& out) {
+    if (!face) return false;
+    const bool untransformed = Untransformed(face);
+    SizeGlyphs* store = untransformed ? StoreOf(face) : nullptr;
+    const uint64_t key = KeyOf(index, flags);
+    if (store)
+        if (const auto it = store->glyphs.find(key); it != store->glyphs.end() && it->second.boxed) {
+            out = it->second.glyph;
+            return true;
+        }
+    if (FT_Load_Glyph(face, index, flags) != 0) return false;
+    const FT_GlyphSlot slot = face->glyph;
+    out.metrics = slot->metrics;
+    FT_Outline_Get_CBox(&slot->outline, &out.box);
+    out.advance = slot->advance;
+    out.ink = slot->outline.n_contours > 0 || slot->outline.n_points > 0;
+    if (store) store->glyphs[key] = SizeGlyphs::Entry{out, true};
+    return true;
+}
+
+bool NxFreeType::GlyphMetrics(FT_Face face, FT_UInt index, FT_Int32 flags, FT_Glyph_Metrics& out) {
+    if (!face) return false;
+    SizeGlyphs* store = StoreOf(face);
+    const uint64_t key = KeyOf(index, flags);
+    if (store)
+        if (const auto it = store->glyphs.find(key); it != store->glyphs.end()) {
+            out = it->second.glyph.metrics;
+            return true;
+        }
+    if (FT_Load_Glyph(face, index, flags) != 0) return false;
+    out = face->glyph->metrics;
+    if (store) {
+        SizeGlyphs::Entry entry;
+        entry.glyph.metrics = out;
+        store->glyphs.emplace(key, entry);
+    }
+    return true;
+}
+
+}  // namespace ngxcore

@@ -1,0 +1,22 @@
+#pragma once
+// What loading a glyph tells about it, kept with the FreeType size it was
+// loaded at, so that laying out the same text again does not load (and hint)
+// its glyphs again.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace ngxcore {
+
+struct NxGlyphBox {
+    FT_Glyph_Metrics metrics{};
+    FT_BBox box{};         // control box of the loaded outline
+    FT_Vector advance{};   // the slot's advance
+    bool ink = false;      // the outline has contours or points
+};
+
+// The glyph as FT_Load_Glyph with these flags leaves it in the face's slot
+// at the face's active size; false when it does not load. Loads under a
+// transform are measured afresh each time (the box turns with them).
+bool LoadGlyphBox(FT_Face face, FT_UInt index, FT_Int32 flags, NxGlyphBox& out);
+
+}  // namespace ngxcore
