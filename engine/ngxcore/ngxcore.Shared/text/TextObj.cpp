@@ -634,6 +634,19 @@ void CTextObj::SetText(const std::u16string& text, bool selOnly) {
 
 // ---- the text element ----
 
+namespace {
+
+// The reference size a font element stores, as written; 0 when it has none.
+int32_t StoredOrgSize(CNgxCtrl& ctrl, xmlNodePtr node) {
+    xmlNodePtr info = node ? ctrl.GetNode("text:nxFontInfo", node) : nullptr;
+    xmlNodePtr ext = info ? ctrl.GetNode("text:fontExt", info) : nullptr;
+    const std::u16string stored = ext ? ctrl.GetAttributeString("orgSize", ext, u"") : u"";
+    if (stored.empty()) return 0;
+    return static_cast<int32_t>(std::clamp<int64_t>(CNgxCtrl::PtToPtdpi(stored), 0, INT32_MAX));
+}
+
+}  // namespace
+
 void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     if (!node) return;
     if (save) {
@@ -687,9 +700,15 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     m_bVertical = ctrl.GetAttributeBOOL("vertical", s, false);
     m_nCharSpace = static_cast<int32_t>(std::clamp<int64_t>(ctrl.GetAttributeLong("charSpace", s, 0), -100, 300));
     m_nLineSpace = static_cast<int32_t>(std::clamp<int64_t>(ctrl.GetAttributeLong("lineSpace", s, 0), -100, 100));
-    const int64_t org = CNgxCtrl::PtToPtdpi(ctrl.GetAttributeString("orgPoint", s, u"11pt"));
+    const std::u16string orgPoint = ctrl.GetAttributeString("orgPoint", s, u"");
+    const int64_t org = CNgxCtrl::PtToPtdpi(orgPoint.empty() ? u"11pt" : orgPoint);
     m_nOrgPoint = static_cast<int32_t>(std::clamp<int64_t>(org, 0, INT32_MAX));
-    if (m_nOrgPoint != 0 && m_nOrgPoint < CurrentSize()) m_nOrgPoint = CurrentSize();
+    // Automatic length fits the text to the frame's thickness, so its font
+    // outgrows the chosen size it stores; raising that to the fitted size
+    // would change the element on every first reload. Nothing lays out an
+    // automatic-length text from it, so a stored one stays as written.
+    const bool keepStored = m_nTextControl == AUTOLEN && !orgPoint.empty();
+    if (m_nOrgPoint != 0 && m_nOrgPoint < CurrentSize() && !keepStored) m_nOrgPoint = CurrentSize();
     m_bCombinedChars = ctrl.GetAttributeBOOL("combinedChars", s, false);
     m_strText.clear();
     ctrl.GetNodeTypedValue("nx:data", m_strText, node);
@@ -698,6 +717,14 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     m_nCaret = m_nSelStart = m_nSelEnd = 0;
     SerializeNumbering(ctrl, node, 0);
     SerializeStrings(ctrl, node, false);
+    if (keepStored) {
+        // The font elements raise their reference sizes by the same rule.
+        if (const int32_t o = StoredOrgSize(ctrl, node)) m_fontCur.m_nOrgPoint = o;
+        int i = 0;
+        for (CNxString* run : m_listString)
+            if (const int32_t o = StoredOrgSize(ctrl, ctrl.GetNode("text:stringItem", node, i++)))
+                run->m_FontInfo.m_nOrgPoint = o;
+    }
     m_bUndetermined = false;
     const int mode = m_nTextControl, shrink = m_bShrink;
     ResizeBlock(true, true, 0);

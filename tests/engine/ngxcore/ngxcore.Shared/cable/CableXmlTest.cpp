@@ -111,18 +111,13 @@ TEST_P(CableTypeXml, ReadsBackToTheSameElement) {
         const std::string second = Dump(*back, name + "b.xml");
         auto third = Read(Written(*back));
         const std::string fourth = Dump(*third, name + "c.xml");
-        // A text of automatic length comes back with its fitted size as its
-        // chosen one (the text's own element); from then on the element is stable.
-        const bool fitted = type == GENERAL || type == SELFLAMI || type == HEATSHRINK || type == PVCTUBE;
         const std::string all = Shell("xmllint --c14n '" + first + "'; echo '@@'; xmllint --c14n '" + second +
                                       "'; echo '@@'; xmllint --c14n '" + fourth + "'");
         const size_t a = all.find("@@\n"), b = all.find("@@\n", a + 3);
         ASSERT_NE(b, std::string::npos) << all;
         const std::string c1 = all.substr(0, a), c2 = all.substr(a + 3, b - a - 3), c3 = all.substr(b + 3);
         EXPECT_NE(c1.find("cable:cableStyle"), std::string::npos);
-        if (!fitted) {
-            EXPECT_EQ(c2, c1);
-        }
+        EXPECT_EQ(c2, c1) << "the first reload";
         EXPECT_EQ(c3, c2);
     }
 }

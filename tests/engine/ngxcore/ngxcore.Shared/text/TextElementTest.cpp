@@ -157,6 +157,43 @@ TEST_F(TextTest, ReadingClampsAndDefaults) {
     EXPECT_EQ(cut->m_nCharCount, 2);
 }
 
+TEST_F(TextTest, AnAutomaticLengthTextKeepsItsChosenSizeThroughItsElement) {
+    auto dump = [](xmlNodePtr node) {
+        xmlBufferPtr buffer = xmlBufferCreate();
+        xmlNodeDump(buffer, node->doc, node, 0, 0);
+        std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer)));
+        xmlBufferFree(buffer);
+        return out;
+    };
+    auto t = Typed(u"Cable", CRect(0, 0, 3000, 1200));
+    t->m_nTextControl = AUTOLEN;
+    t->m_bAutoLF = 0;
+    t->m_nOrgPoint = 240;
+    t->m_rect = CRect(0, 0, 3000, 1200);
+    // Fitted to the frame's thickness, as a cable label fits its texts.
+    t->SetResizebyInput(true);
+    t->ResizeBlock(true, true, 0);
+    t->SetResizebyInput(false);
+    ASSERT_GT(t->m_fontCur.m_nPoint, 240);
+    xmlNodePtr first = Write(*t);
+    auto back = Read(first);
+    EXPECT_EQ(back->m_nOrgPoint, 240);
+    EXPECT_EQ(back->m_fontCur.m_nPoint, t->m_fontCur.m_nPoint);
+    EXPECT_EQ(dump(Write(*back)), dump(first)) << "identical from the first reload";
+
+    // Older files read as before: a missing size and other modes are raised.
+    struct Case {
+        const char* control;
+        bool stored;
+    };
+    for (const Case& c : {Case{"AUTOLEN", false}, Case{"FREE", true}, Case{"FIXEDFRAME", true}}) {
+        xmlNodePtr node = Write(*t);
+        xmlSetProp(Child(node, "text:textControl"), BAD_CAST "control", BAD_CAST c.control);
+        if (!c.stored) xmlUnsetProp(Child(node, "text:textStyle"), BAD_CAST "orgPoint");
+        EXPECT_EQ(Read(node)->m_nOrgPoint, t->m_fontCur.m_nPoint) << c.control;
+    }
+}
+
 TEST_F(TextTest, AHugeRunLengthAllocatesOnlyTheTextLeft) {
     auto t = MakeText(u"abcd");
     xmlNodePtr node = Write(*t);
