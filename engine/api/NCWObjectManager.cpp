@@ -15,6 +15,8 @@
 #include "Object/NCWPoly.h"
 #include "Object/NCWRect.h"
 #include "Object/NCWSymbol.h"
+#include "Object/NCWCable.h"
+#include "Object/NCWTable.h"
 #include "RefusalMessage.h"
 
 #include <algorithm>
@@ -59,6 +61,13 @@ std::shared_ptr<NCWObject> MakeGroup(const std::shared_ptr<INxObjIOS>& obj, cons
     return std::make_shared<NCWGroup>(std::move(group), manager.weakSelf(), ngx);
 }
 
+std::shared_ptr<NCWObject> MakeTable(const std::shared_ptr<INxObjIOS>& obj, const std::shared_ptr<INgxIOS>& ngx,
+                                     NCWObjectManager& manager) {
+    auto table = std::dynamic_pointer_cast<ITableObjIOS>(obj);
+    if (!table) return nullptr;
+    return std::make_shared<NCWTable>(std::move(table), ngx, manager.weakSelf());
+}
+
 // One row per API class, matched by the wrapper's kind; each kind adds its row.
 struct FactoryRow {
     bool (INxObjIOS::*isKind)() const;
@@ -77,6 +86,8 @@ const FactoryRow kFactory[] = {
     {&INxObjIOS::isMontageObj, MakeKind<NCWMontage, IMontageObjIOS>, std::nullopt},
     {&INxObjIOS::isPictObj, MakeKind<NCWPict, IPictObjIOS>, std::nullopt},
     {&INxObjIOS::isGroupObj, MakeGroup, NCWObjectType::GROUP},
+    {&INxObjIOS::isTableObj, MakeTable, NCWObjectType::TABLE},
+    {&INxObjIOS::isCableObj, MakeKind<NCWCable, ICableObjIOS>, std::nullopt},
 };
 
 INgxIOS::ObjectList Wrappers(const NCWObjectManager::ObjectList& objects) {
@@ -99,6 +110,7 @@ std::optional<NCWObjectType> NCWObjectType::type(const NCWObject& object) {
     if (dynamic_cast<const NCWRect*>(&object)) return NCWObjectType::RECT;
     if (dynamic_cast<const NCWClipart*>(&object)) return NCWObjectType::CLIPART;
     if (dynamic_cast<const NCWGroup*>(&object)) return NCWObjectType::GROUP;
+    if (dynamic_cast<const NCWTable*>(&object)) return NCWObjectType::TABLE;
     return std::nullopt;
 }
 
@@ -128,6 +140,8 @@ std::shared_ptr<NCWObject> NCWObjectManager::newObject(NCWObjectType type) {
         made = iNgx_->createObject(type.coreObjectType(), rect);
     } else if (type == NCWObjectType::POLY) {
         return createPoly();
+    } else if (type == NCWObjectType::TABLE) {
+        return createTable();
     } else {
         made = iNgx_->createObject(type.coreObjectType());
     }
@@ -145,6 +159,15 @@ std::shared_ptr<NCWObject> NCWObjectManager::createPoly() {
     return createObject(made);
 }
 
+std::shared_ptr<NCWObject> NCWObjectManager::createTable() {
+    std::shared_ptr<INxObjIOS> made = iNgx_->createObject(NCWObjectType(NCWObjectType::TABLE).coreObjectType());
+    auto table = std::dynamic_pointer_cast<NCWTable>(createObject(made));
+    if (!table) return nullptr;
+    table->setRowNumber(2);
+    table->setColumnNumber(2);
+    return table;
+}
+
 NCWObjectManager::ObjectList NCWObjectManager::allObjectList() const {
     ObjectList all = objectList_;
     for (const auto& entry : objectList_)
@@ -152,6 +175,10 @@ NCWObjectManager::ObjectList NCWObjectManager::allObjectList() const {
             ObjectList members = group->objects();
             all.insert(all.end(), members.begin(), members.end());
         }
+    for (const auto& entry : objectList_)
+        if (auto* table = dynamic_cast<NCWTable*>(entry.get()))
+            for (const auto& cell : table->allCells())
+                if (auto held = cell->object()) all.push_back(std::move(held));
     return all;
 }
 

@@ -65,6 +65,8 @@ public:
 private:
     // A new straight line: a polygon of the line shape.
     std::shared_ptr<NCWObject> createPoly();
+    // A new table of 2 rows and 2 columns.
+    std::shared_ptr<NCWObject> createTable();
     NCWObjectManager* self() const { return const_cast<NCWObjectManager*>(this); }
     std::shared_ptr<void> alive_ = std::make_shared<char>(0);
 

@@ -83,16 +83,22 @@ void NCWObject::setReverse(bool on) {
 void NCWObject::setFillMethod(NCWFillType method) {
     if (!iNxObj_) return;
     drawProperty_.fillMethod = method.rawValue();
-    if (method == NCWFillType::Texture) {
-        drawProperty_.brushStyle = 5;
-    } else if (method == NCWFillType::Pattern) {
-        drawProperty_.brushStyle = 3;
-    } else {
-        drawProperty_.brushStyle = 1;
-        drawProperty_.brushHatch = 0;
-    }
+    applyFillBrush(method, drawProperty_);
     iNxObj_->setDrawProperty(drawProperty_);
     updateProperties();
+}
+
+void NCWObject::applyFillBrush(NCWFillType method, DrawPropertyIOS& draw) {
+    // The engine's brush styles: 5 device-independent pattern, 3 pattern,
+    // 1 hollow.
+    if (method == NCWFillType::Texture) {
+        draw.brushStyle = 5;
+    } else if (method == NCWFillType::Pattern) {
+        draw.brushStyle = 3;
+    } else {
+        draw.brushStyle = 1;
+        draw.brushHatch = 0;
+    }
 }
 
 void NCWObject::setBrushHatch(int64_t hatch) {

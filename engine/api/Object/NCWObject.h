@@ -55,6 +55,8 @@ public:
     NCWFillType fillMethod() const { return NCWFillType::fromEngine(drawProperty_.fillMethod); }
     // Sets the brush to match the method.
     void setFillMethod(NCWFillType method);
+    // The brush style (and hatch) each fill method draws with.
+    static void applyFillBrush(NCWFillType method, DrawPropertyIOS& draw);
     int64_t brushHatch() const { return drawProperty_.brushHatch; }
     // A negative hatch is refused.
     void setBrushHatch(int64_t hatch);

@@ -5,6 +5,8 @@
 #include "../bridge/PrintImageGrey.h"
 #include "Object/NCWBarcode.h"
 #include "../bridge/ShapeKindsLinked.h"
+#include "../bridge/TableKindsLinked.h"
+#include "Object/NCWTable.h"
 #include "../ngxcore/ngxcore.Shared/outline/PrintPage.h"
 #include "Object/NCWImage.h"
 #include "Object/NCWPoly.h"
@@ -357,4 +359,74 @@ TEST_F(ApiScenarioTest, ShapesAndAnImagePrintAsTheCanvasDrawsThem) {
         }
     EXPECT_GT(ink, total / 10);
     EXPECT_GE(agree, total * 0.98);
+}
+
+// A table with a text in each cell: the texts come back from the file, and
+// each text's ink in the print image lies inside its own cell.
+TEST_F(ApiScenarioTest, TableCellTextsPrintInsideTheirCells) {
+    bridge_test::LinkTableKinds();
+    TempFolder tmp;
+    NCWNgx doc(NCWPrinter::HV_620W);
+    NCWObjectManager& manager = doc.sheet().objectManager();
+    auto table = std::dynamic_pointer_cast<NCWTable>(manager.newObject(NCWObjectType::TABLE));
+    ASSERT_TRUE(table);
+    manager.add(table);
+    table->setRowNumber(2);
+    table->setColumnNumber(3);
+    const DRect area = doc.sheet().paper().printRect();
+    table->setObjRect(DRect(area.origin.x + 100, area.origin.y + 100, 2400, 800));
+    const std::vector<std::string> texts = {"A1", "B1", "C1", "A2", "B2", "C2"};
+    NCWTable::CellList cells = table->allCells();
+    ASSERT_EQ(cells.size(), texts.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        auto text = std::dynamic_pointer_cast<NCWText>(manager.createObject(cells[i]->iCell()->getTextObject(true)));
+        ASSERT_TRUE(text);
+        text->setText(texts[i]);
+    }
+    ASSERT_EQ(doc.save(tmp / "table.ngx"), NCWError::NoError);
+
+    NCWNgx reopened;
+    ASSERT_EQ(reopened.open(tmp / "table.ngx"), NCWError::NoError);
+    ASSERT_EQ(reopened.sheet().objectManager().objectList().size(), 1u);
+    auto back = std::dynamic_pointer_cast<NCWTable>(reopened.sheet().objectManager().objectList()[0]);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->tableSize(), (NCWTableSize{2, 3}));
+    cells = back->allCells();
+    ASSERT_EQ(cells.size(), texts.size());
+    std::vector<std::shared_ptr<NCWText>> inCells;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        inCells.push_back(std::dynamic_pointer_cast<NCWText>(cells[i]->object()));
+        ASSERT_TRUE(inCells.back());
+        EXPECT_EQ(inCells.back()->text(), texts[i]);
+    }
+
+    // Emptying the cells one by one: what disappears at each step is that
+    // cell's text.
+    const DRect print = reopened.sheet().paper().printRect();
+    std::optional<NCWRasterImage> before = reopened.getPrintingImage(0);
+    ASSERT_TRUE(before);
+    const double scale = double(before->width) / print.size.width;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        const DRect r = cells[i]->size();
+        ASSERT_GT(r.size.width, 0);
+        inCells[i]->setText("");
+        std::optional<NCWRasterImage> after = reopened.getPrintingImage(0);
+        ASSERT_TRUE(after);
+        ASSERT_EQ(after->width, before->width);
+        ASSERT_EQ(after->height, before->height);
+        int inside = 0, outside = 0;
+        for (int py = 0; py < before->height; ++py)
+            for (int px = 0; px < before->width; ++px) {
+                const bool was = (before->pixel(px, py) & 0xFF) < 128, is = (after->pixel(px, py) & 0xFF) < 128;
+                if (was == is) continue;
+                const double x = print.origin.x + (px + 0.5) / scale, y = print.origin.y + (py + 0.5) / scale;
+                const bool in = x > r.origin.x && x < r.origin.x + r.size.width && y > r.origin.y &&
+                                y < r.origin.y + r.size.height;
+                ++(in ? inside : outside);
+            }
+        EXPECT_GT(inside, 20);
+        EXPECT_EQ(outside, 0);
+        before = std::move(after);
+    }
 }

@@ -7,9 +7,8 @@
 #include "ITableObjIOS.h"
 #include "ITextObjIOS.h"
 #include "NCWPrinter.h"
-#include "cable/CableObj.h"
+#include "TableKindsLinked.h"
 #include "table/ITableCell.h"
-#include "table/TableObj.h"
 #include "text/ITextObj.h"
 
 #include <typeinfo>
@@ -22,9 +21,7 @@ class TableWrapperTest : public BridgeTest {
 protected:
     void SetUp() override {
         BridgeTest::SetUp();
-        // Both kinds register from their objects' files.
-        [[maybe_unused]] static const std::type_info* volatile linked[] = {&typeid(ngxcore::CTableObj),
-                                                                           &typeid(ngxcore::CCableObj)};
+        bridge_test::LinkTableKinds();
         Start();
         const NCWPrinter p = NCWPrinter::NX_S140W;
         doc.initialize(p.modelName(), p.printerId());

@@ -1,0 +1,316 @@
+// Tables, their cells and cable labels through the engine API: the grid, the
+// range operations and their refusals, the selection, cells that outlive a
+// change of the grid, and what a saved label holds.
+#include "ApiTestSupport.h"
+#include "../bridge/TableKindsLinked.h"
+#include "Object/NCWCable.h"
+#include "Object/NCWTable.h"
+
+#include <limits>
+
+using api_test::ApiTest;
+using document_test::Shell;
+using document_test::TempFolder;
+
+namespace {
+
+class TableApiTest : public ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        bridge_test::LinkTableKinds();
+        made = std::make_unique<NCWNgx>(NCWPrinter::HV_620W);
+    }
+    NCWObjectManager& Manager() { return doc().sheet().objectManager(); }
+    std::shared_ptr<NCWTable> Table(int64_t rows, int64_t columns) {
+        auto table = std::dynamic_pointer_cast<NCWTable>(Manager().newObject(NCWObjectType::TABLE));
+        if (!table) return nullptr;
+        Manager().add(table);
+        table->setRowNumber(rows);
+        table->setColumnNumber(columns);
+        return table;
+    }
+    // What the operation wrote to the standard output.
+    template <class F>
+    static std::string Printed(F f) {
+        testing::internal::CaptureStdout();
+        f();
+        return testing::internal::GetCapturedStdout();
+    }
+    // Made once the engine is up.
+    NCWNgx& doc() { return *made; }
+    std::unique_ptr<NCWNgx> made;
+};
+
+}  // namespace
+
+TEST_F(TableApiTest, NewTableIsTwoByTwoAndHasItsKind) {
+    auto table = std::dynamic_pointer_cast<NCWTable>(Manager().newObject(NCWObjectType::TABLE));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->tableSize(), (NCWTableSize{2, 2}));
+    EXPECT_EQ(table->rowNumber(), 2);
+    EXPECT_EQ(table->columnNumber(), 2);
+    EXPECT_EQ(NCWObjectType::type(*table), NCWObjectType(NCWObjectType::TABLE));
+    EXPECT_EQ(table->className(), "TVNGXWrapperMac.NCWTable");
+    EXPECT_EQ(NCWHandleType::init(7), std::nullopt);
+    EXPECT_EQ(NCWUcpMode::init(2), NCWUcpMode(NCWUcpMode::Html));
+    EXPECT_EQ(NCWCellSide::values().size(), 3u);
+}
+
+TEST_F(TableApiTest, GridHandlesAndAMergeInTheSavedLabel) {
+    TempFolder tmp;
+    auto table = Table(3, 4);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->tableSize(), (NCWTableSize{3, 4}));
+    EXPECT_EQ(table->allCells().size(), 12u);
+    EXPECT_EQ(table->addressToHandle(2, 3), 1030);
+    EXPECT_EQ(table->handleToAddress(1030), (NCWCellAddress{2, 3}));
+    EXPECT_EQ(table->handleType(1030), NCWHandleType(NCWHandleType::Cell));
+    EXPECT_EQ(table->handleType(9), NCWHandleType(NCWHandleType::VerticalLine));
+    EXPECT_EQ(table->handleType(14), NCWHandleType(NCWHandleType::HorizontalLine));
+    auto cell = table->cell(2, 3);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->address(), (NCWCellAddress{2, 3}));
+    EXPECT_EQ(cell->handle(), 1030);
+    EXPECT_EQ(table->cell(int64_t{1030})->address(), (NCWCellAddress{2, 3}));
+
+    table->combineOn(1, 1, 2, 1);
+    const NCWTable::CellList cells = table->allCells();
+    ASSERT_EQ(cells.size(), 12u);
+    EXPECT_EQ(cells[0]->iCell()->getCell(), cells[1]->iCell()->getCell());
+    EXPECT_NE(cells[1]->iCell()->getCell(), cells[2]->iCell()->getCell());
+    EXPECT_EQ(cells[0]->span(), (NCWCellExtent{2, 1}));
+    const NCWCellExtent own = cells[0]->cellSize();
+    const NCWCellExtent next = cells[2]->cellSize();
+    EXPECT_EQ(own.height, next.height);
+    EXPECT_GT(own.width, 0);
+    EXPECT_LT(own.width, cells[0]->size().size.width);
+    // Inside the merged area, only the whole-cell lookup finds it.
+    EXPECT_FALSE(table->cell(1, 2, false));
+    EXPECT_EQ(table->cell(1, 2, true)->address(), (NCWCellAddress{1, 1}));
+
+    ASSERT_EQ(doc().save(tmp / "grid.ngx"), NCWError::NoError);
+    Shell("/usr/bin/python3 -c \"import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])\" '" +
+          tmp / "grid.ngx" + "' '" + tmp / "grid" + "'");
+    auto xpath = [&](const std::string& expression) {
+        return Shell("xmllint --xpath \"" + expression + "\" '" + tmp / "grid/label.xml" + "'");
+    };
+    const std::string cellPath = "//*[local-name()='table']/*[local-name()='cells']/*[local-name()='cell']";
+    EXPECT_EQ(xpath("count(" + cellPath + ")"), "11\n");
+    EXPECT_EQ(xpath("count(" + cellPath + "[@addressX='1' and @addressY='1' and @spanX='2' and @spanY='1'])"), "1\n");
+    EXPECT_EQ(xpath("count(" + cellPath + "[@addressX='2' and @addressY='1'])"), "0\n");
+}
+
+TEST_F(TableApiTest, RangesBeforeTheFirstCellAndCountsOutsideTheLimitAreRefused) {
+    auto table = Table(3, 3);
+    ASSERT_TRUE(table);
+    const std::string start = "Table index start at (1, 1)\n";
+    EXPECT_EQ(Printed([&] { table->deleteRow(0, 1, 3, 1); }), start);
+    EXPECT_EQ(Printed([&] { table->combineOn(1, 0, 2, 1); }), start);
+    EXPECT_EQ(Printed([&] { table->insertColumn(1024, 1, 0, 1, 1); }), start);
+    EXPECT_EQ(Printed([&] { table->setCellWidth(0, 0, 1, 1, 500); }), start);
+    EXPECT_EQ(table->tableSize(), (NCWTableSize{3, 3}));
+    EXPECT_EQ(table->cell(1, 2, true)->address(), (NCWCellAddress{1, 2}));
+
+    for (int64_t bad : {int64_t{0}, int64_t{101}, int64_t{1000000}, int64_t{-3}}) {
+        EXPECT_EQ(Printed([&] { table->setRowNumber(bad); }), "rowNumber did NOT update because of invalid value\n");
+        EXPECT_EQ(Printed([&] { table->setColumnNumber(bad); }),
+                  "columnNumber did NOT update because of invalid value\n");
+    }
+    EXPECT_EQ(table->tableSize(), (NCWTableSize{3, 3}));
+    EXPECT_EQ(Printed([&] { table->setColumnNumber(100); }), "");
+    EXPECT_EQ(table->tableSize(), (NCWTableSize{3, 100}));
+
+    table->setRowNumber(99);
+    table->insertRow(1024, 1, 1, 1, 2);
+    EXPECT_EQ(table->tableSize().rowNumber, 99);
+    table->insertRow(1024, 1, 1, 1, 1);
+    EXPECT_EQ(table->tableSize().rowNumber, 100);
+}
+
+TEST_F(TableApiTest, SelectionRangesMergesAndRectangles) {
+    auto table = Table(3, 3);
+    ASSERT_TRUE(table);
+    EXPECT_FALSE(table->selectedCellRangeIsRect());
+    EXPECT_FALSE(table->selectedCellsContainsMergedCell());
+    EXPECT_TRUE(table->selectedCellObjects().empty());
+    EXPECT_EQ(table->calSelectedCellRange(), (NCWCellRange{3, 3, -3, -3}));
+
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int64_t, int64_t>> picked;  // (row, column); empty: use the range
+        NCWCellRange range;
+        size_t selected;
+        NCWCellRange bounds;
+        bool rect, merged;
+    } cases[] = {
+        {"diagonal", {{1, 1}, {2, 2}}, {}, 2, {1, 1, 2, 2}, false, false},
+        {"block", {}, {2, 2, 2, 2}, 4, {2, 2, 2, 2}, true, false},
+        {"L shape", {{1, 1}, {1, 2}, {2, 1}}, {}, 3, {1, 1, 2, 2}, false, false},
+        {"whole grid from far", {}, {1, 1, std::numeric_limits<int64_t>::max(), 1000000000}, 9, {1, 1, 3, 3}, true,
+         false},
+        {"negative extent", {}, {2, 2, -1, 2}, 0, {3, 3, -3, -3}, false, false},
+        {"empty selection's own range", {}, {3, 3, -3, -3}, 0, {3, 3, -3, -3}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.picked.empty()) {
+            table->selectCells(c.range);
+        } else {
+            table->selectedCells.clear();
+            for (auto [r, col] : c.picked) table->selectedCells.push_back(table->cell(r, col));
+        }
+        EXPECT_EQ(table->selectedCells.size(), c.selected);
+        EXPECT_EQ(table->calSelectedCellRange(), c.bounds);
+        EXPECT_EQ(table->selectedCellRangeIsRect(), c.rect);
+        EXPECT_EQ(table->selectedCellsContainsMergedCell(), c.merged);
+    }
+
+    table->combineOn(1, 1, 2, 1);
+    table->selectCells({1, 1, 2, 1});
+    ASSERT_EQ(table->selectedCells.size(), 1u);
+    EXPECT_EQ(table->calSelectedCellRange(), (NCWCellRange{1, 1, 2, 1}));
+    EXPECT_TRUE(table->selectedCellsContainsMergedCell());
+    EXPECT_TRUE(table->selectedCellRangeIsRect());
+}
+
+TEST_F(TableApiTest, CellsFromBeforeAGridChangeAnswerTheirFallbacks) {
+    auto table = Table(3, 3);
+    ASSERT_TRUE(table);
+    auto text = Manager().newObject(NCWObjectType::TEXT);
+    ASSERT_TRUE(text);
+    auto held = table->cell(2, 2);
+    ASSERT_TRUE(held->assignObject(*text));
+    ASSERT_TRUE(held->object());
+    table->selectCells({1, 1, 3, 3});
+    ASSERT_EQ(table->selectedCells.size(), 9u);
+    const NCWTable::CellList before = table->allCells();
+    ASSERT_EQ(before.size(), 9u);
+
+    table->setCellHeight(1, 1, 3, 1, 300);
+    EXPECT_EQ(table->selectedCells.size(), 9u) << "sizes free no cell";
+    EXPECT_NE(before[0]->handle(), 0);
+
+    table->deleteRow(2, 1, 3, 1);
+    EXPECT_TRUE(table->selectedCells.empty());
+    EXPECT_EQ(table->tableSize(), (NCWTableSize{2, 3}));
+    const int64_t brush = before[6]->drawProperty().brushStyle;
+    for (const auto& cell : before) {
+        EXPECT_EQ(cell->handle(), 0);
+        EXPECT_EQ(cell->size(), DRect());
+        EXPECT_EQ(cell->cellSize(), (NCWCellExtent{1, 1}));
+        EXPECT_EQ(cell->object(), nullptr);
+        EXPECT_TRUE(cell->isEmpty());
+        EXPECT_FALSE(cell->removeObject());
+        EXPECT_FALSE(cell->assignObject(*text));
+        cell->setFillMethod(NCWFillType::Texture);
+        cell->setBrushColor(NCWColor::named(NCWColor::RED));
+    }
+    EXPECT_EQ(before[6]->drawProperty().brushStyle, brush);
+    EXPECT_NE(table->cell(2, 1)->drawProperty().brushStyle, 5);
+    EXPECT_NE(table->cell(2, 1)->brushColor(), NCWColor::named(NCWColor::RED));
+    EXPECT_EQ(table->allCells().size(), 6u);
+}
+
+TEST_F(TableApiTest, ObjectsInCellsAndTheirImport) {
+    auto table = Table(2, 2);
+    ASSERT_TRUE(table);
+    auto onPage = AddText(doc(), "page");
+    ASSERT_TRUE(onPage);
+    auto cell = table->cell(1, 2);
+    EXPECT_EQ(Printed([&] { EXPECT_FALSE(table->importObject(*onPage, *cell)); }), "Object is not imported\n");
+    EXPECT_TRUE(cell->isEmpty());
+
+    auto loose = Manager().newObject(NCWObjectType::TEXT);
+    ASSERT_TRUE(loose);
+    EXPECT_TRUE(table->importObject(*loose, *cell));
+    auto inCell = table->cell(1, 2)->object();
+    ASSERT_TRUE(inCell);
+    EXPECT_EQ(inCell->className(), "TVNGXWrapperMac.NCWText");
+    table->selectCells({1, 1, 2, 1});
+    ASSERT_EQ(table->selectedCellObjects().size(), 1u);
+    EXPECT_EQ(*table->selectedCellObjects()[0], *inCell);
+
+    // The page's entries first, then what the cells hold.
+    const NCWObjectManager::ObjectList all = Manager().allObjectList();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(*all[2], *inCell);
+
+    EXPECT_TRUE(table->removeCellObject(*inCell));
+    EXPECT_FALSE(table->cell(1, 2)->object());
+}
+
+TEST_F(TableApiTest, CellSettingsKeepTheModifiedFlag) {
+    TempFolder tmp;
+    ASSERT_TRUE(Table(2, 2));
+    ASSERT_EQ(doc().save(tmp / "cells.ngx"), NCWError::NoError);
+    NCWNgx reopened;
+    ASSERT_EQ(reopened.open(tmp / "cells.ngx"), NCWError::NoError);
+    ASSERT_FALSE(Modified(reopened));
+    auto table = std::dynamic_pointer_cast<NCWTable>(reopened.sheet().objectManager().objectList().at(0));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->tableSize(), (NCWTableSize{2, 2}));
+    auto cell = table->cell(2, 2);
+    ASSERT_TRUE(cell);
+    struct Case {
+        NCWFillType method;
+        int64_t brushStyle;
+        NCWFillType reads;
+    } cases[] = {
+        {NCWFillType::Pattern, 3, NCWFillType::Pattern}, {NCWFillType::Texture, 5, NCWFillType::Texture},
+        {NCWFillType::Text, 1, NCWFillType::None},       {NCWFillType::Image, 1, NCWFillType::None},
+        {NCWFillType::None, 1, NCWFillType::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method.rawValue());
+        cell->setFillMethod(c.method);
+        EXPECT_EQ(cell->drawProperty().brushStyle, c.brushStyle);
+        if (c.brushStyle == 1) {
+            EXPECT_EQ(cell->drawProperty().brushHatch, 0);
+        }
+        EXPECT_EQ(cell->fillMethod(), c.reads);
+    }
+    cell->setBrushColor(NCWColor::named(NCWColor::RED));
+    cell->setBackColor(NCWColor::named(NCWColor::BLACK));
+    EXPECT_EQ(table->cell(2, 2)->brushColor(), NCWColor::named(NCWColor::RED));
+    EXPECT_EQ(table->cell(2, 2)->backColor(), NCWColor::named(NCWColor::BLACK));
+    EXPECT_FALSE(Modified(reopened));
+    EXPECT_EQ(table->allCells().size(), 4u);
+    EXPECT_FALSE(Modified(reopened));
+
+    // Without its table a cell still knows its own place.
+    table.reset();
+    reopened.sheet().objectManager().initObjects();
+    EXPECT_EQ(cell->handle(), 0);
+    EXPECT_EQ(cell->size(), DRect());
+    EXPECT_EQ(cell->cellSize(), (NCWCellExtent{1, 1}));
+    EXPECT_EQ(cell->address(), (NCWCellAddress{2, 2}));
+    EXPECT_EQ(cell->span(), (NCWCellExtent{1, 1}));
+}
+
+TEST_F(TableApiTest, SavedCableLabelWrapsAsItsOwnKind) {
+    TempFolder tmp;
+    ngxcore::INgx* engine = doc().iNgx()->getNgx();
+    ngxcore::INxObj* label = engine->CreateObject(ngxcore::INxObj::ObjCable, nullptr);
+    ASSERT_NE(label, nullptr);
+    engine->Add(label, false, false, nullptr);
+    ASSERT_EQ(doc().save(tmp / "cable.ngx"), NCWError::NoError);
+
+    NCWNgx reopened;
+    ASSERT_EQ(reopened.open(tmp / "cable.ngx"), NCWError::NoError);
+    NCWObjectManager& manager = reopened.sheet().objectManager();
+    ASSERT_EQ(manager.objectList().size(), 1u);
+    auto cable = std::dynamic_pointer_cast<NCWCable>(manager.objectList()[0]);
+    ASSERT_TRUE(cable);
+    EXPECT_FALSE(std::dynamic_pointer_cast<NCWTable>(manager.objectList()[0]));
+    EXPECT_EQ(NCWObjectType::type(*cable), std::nullopt);
+    EXPECT_EQ(cable->className(), "TVNGXWrapperMac.NCWCable");
+    auto copy = cable->iNxObj()->clone();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(typeid(*copy), typeid(ICableObjIOS));
+    EXPECT_FALSE(std::dynamic_pointer_cast<ITableObjIOS>(copy));
+    delete copy->getObject();
+    auto pasted = manager.cloneObject(*cable);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NCWCable>(pasted));
+    EXPECT_EQ(manager.objectList().size(), 2u);
+}
