@@ -152,7 +152,10 @@ CTextObj* CTableCell::CreateTextObj(bool vertical, bool fullFrame, bool cableDef
     } else if (text->IsVertical()) {
         angle = (tableAngle + 90) % 360;
     }
-    if (!fullFrame) {
+    if (fullFrame) {
+        // The text keeps the whole cell rather than following its content.
+        text->SetUndetermined(false);
+    } else {
         const bool rtl = m_pTable->m_pRoot && m_pTable->m_pRoot->GetRTLMode();
         if (angle % 180 != 0) {
             if (rtl)

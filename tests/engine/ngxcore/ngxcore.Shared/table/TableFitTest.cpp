@@ -162,6 +162,21 @@ TEST_F(TableCellText, TheCaretOfAnEmptyCellTextStaysInItsCell) {
     }
 }
 
+TEST_F(TableCellText, AFullFrameCellTextKeepsTheWholeCell) {
+    for (const bool autoSize : {false, true}) {
+        for (const bool cable : {false, true}) {
+            CTableObj t;
+            table_test::Lay(t, {0, 1200}, {0, 600}, CPoint(300, 300), 0);
+            t.m_bAutoSize = autoSize;
+            CTableCell& cell = *t.m_CellList.front();
+            CTextObj* text = cell.CreateTextObj(false, true, cable);
+            ASSERT_NE(text, nullptr);
+            EXPECT_FALSE(text->GetUndetermined()) << autoSize << cable;
+            EXPECT_EQ(text->m_rect, t.GetCellPosition(cell, CTableObj::Inside, nullptr)) << autoSize << cable;
+        }
+    }
+}
+
 TEST_F(TableCellText, NewCellTextsStartAtTheirFirstLine) {
     CTableObj t(CRect(0, 0, 2001, 1001));
     t.m_pen.m_width.x = 0;
