@@ -17,6 +17,10 @@
 #include "Object/NCWSymbol.h"
 #include "Object/NCWCable.h"
 #include "Object/NCWTable.h"
+#include "Object/NCWArrangeText.h"
+#include "Object/NCWBackground.h"
+#include "Object/NCWCalendar.h"
+#include "Object/NCWDatetime.h"
 #include "RefusalMessage.h"
 
 #include <algorithm>
@@ -78,6 +82,9 @@ const FactoryRow kFactory[] = {
     {&INxObjIOS::isTextObj, MakeText, NCWObjectType::TEXT},
     {&INxObjIOS::isBcdObj, MakeBarcode, NCWObjectType::BARCODE},
     {&INxObjIOS::isSymbolObj, MakeKind<NCWSymbol, ISymbolObjIOS>, NCWObjectType::SYMBOL},
+    {&INxObjIOS::isDateTimeObj, MakeKind<NCWDatetime, IDateTimeObjIOS>, NCWObjectType::DATETIME},
+    {&INxObjIOS::isArrangeObj, MakeKind<NCWArrangeText, IArrangeObjIOS>, NCWObjectType::ARRANGE},
+    {&INxObjIOS::isCalendarObj, MakeKind<NCWCalendar, ICalendarObjIOS>, NCWObjectType::CALENDAR},
     {&INxObjIOS::isFrameObj, MakeKind<NCWFrame, IFrameObjIOS>, NCWObjectType::FRAME},
     {&INxObjIOS::isBitmapObj, MakeKind<NCWImage, IBitmapObjIOS>, NCWObjectType::IMAGE},
     {&INxObjIOS::isPolyObj, MakeKind<NCWPoly, IPolyObjIOS>, NCWObjectType::POLY},
@@ -110,6 +117,10 @@ std::optional<NCWObjectType> NCWObjectType::type(const NCWObject& object) {
     if (dynamic_cast<const NCWRect*>(&object)) return NCWObjectType::RECT;
     if (dynamic_cast<const NCWClipart*>(&object)) return NCWObjectType::CLIPART;
     if (dynamic_cast<const NCWGroup*>(&object)) return NCWObjectType::GROUP;
+    if (dynamic_cast<const NCWDatetime*>(&object)) return NCWObjectType::DATETIME;
+    if (dynamic_cast<const NCWArrangeText*>(&object)) return NCWObjectType::ARRANGE;
+    if (dynamic_cast<const NCWCalendar*>(&object)) return NCWObjectType::CALENDAR;
+    if (dynamic_cast<const NCWBackground*>(&object)) return NCWObjectType::BACKGROUND;
     if (dynamic_cast<const NCWTable*>(&object)) return NCWObjectType::TABLE;
     return std::nullopt;
 }
@@ -148,7 +159,20 @@ std::shared_ptr<NCWObject> NCWObjectManager::newObject(NCWObjectType type) {
     if (!made) return nullptr;
     // A new barcode keeps the size it was made with, whatever the printer.
     if (auto barcode = std::dynamic_pointer_cast<IBcdObjIOS>(made)) return std::make_shared<NCWBarcode>(barcode, iNgx_);
+    // A new stamp starts unmoved.
+    if (auto stamp = std::dynamic_pointer_cast<IDateTimeObjIOS>(made)) {
+        DateTimePropertyIOS p;
+        stamp->getProperty(p);
+        p.nForwardPeriod = 0;
+        stamp->setProperty(p);
+    }
     return createObject(made);
+}
+
+std::shared_ptr<NCWBackground> NCWObjectManager::background() {
+    auto wrapper = std::dynamic_pointer_cast<IBkgrObjIOS>(iNgx_ ? iNgx_->getBackgroundObj() : nullptr);
+    if (!wrapper) return nullptr;
+    return std::make_shared<NCWBackground>(std::move(wrapper), iNgx_);
 }
 
 std::shared_ptr<NCWObject> NCWObjectManager::createPoly() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class NCWObject;
+class NCWBackground;
 
 class NCWObjectManager {
 public:
@@ -30,6 +31,9 @@ public:
     std::shared_ptr<NCWObject> createObject(const std::shared_ptr<INxObjIOS>& obj);
     std::shared_ptr<NCWObject> newObject(NCWObjectType type);
     std::shared_ptr<NCWObject> cloneObject(const NCWObject& object);
+    // A new API object over the page's one background on every read; reading
+    // it leaves the document unmodified.
+    std::shared_ptr<NCWBackground> background();
 
     void add(const std::shared_ptr<NCWObject>& object, NCWAddMode mode = NCWAddMode::New);
     void deleteObject(const NCWObject& ngxObject);

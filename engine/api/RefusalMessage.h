@@ -8,3 +8,12 @@ inline void ReportRefusal(const char* line) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
+
+#include <cstdint>
+
+// True when v lies in [low, high]; otherwise the refusal is told.
+inline bool AcceptedInRange(int64_t v, int64_t low, int64_t high, const char* refusal) {
+    if (v >= low && v <= high) return true;
+    ReportRefusal(refusal);
+    return false;
+}
