@@ -11,6 +11,9 @@
 #include "Object/NCWImage.h"
 #include "Object/NCWPoly.h"
 #include "Object/NCWRect.h"
+#include "../bridge/StampKindsLinked.h"
+#include "Object/NCWCalendar.h"
+#include "Object/NCWDatetime.h"
 #include "Object/NCWTextPropertyHolder.h"
 #include "barcode/object/BcdObj.h"
 
@@ -189,6 +192,8 @@ TEST_F(ApiScenarioTest, BarcodesBesideTextsDecodeAfterReopen) {
     NCWNgx doc(NCWPrinter::HV_620W);
     auto title = AddText(doc, "Nuvex");
     ASSERT_TRUE(title);
+    // Added as new, the text spans the tape; a free frame fits its words.
+    title->setControl(NCWTextControl::FREE);
     title->setFontSize(24);
     struct Code {
         int64_t protocol;
@@ -429,4 +434,63 @@ TEST_F(ApiScenarioTest, TableCellTextsPrintInsideTheirCells) {
         EXPECT_EQ(outside, 0);
         before = std::move(after);
     }
+}
+
+// A date stamp fixed on a day and a month calendar: after a reopen both
+// print, each with ink inside its own rectangle.
+TEST_F(ApiScenarioTest, DateStampAndCalendarPrintAfterReopen) {
+    bridge_test::LinkStampKinds();
+    TempFolder tmp;
+    NCWNgx doc(NCWPrinter::HV_620W);
+    NCWObjectManager& manager = doc.sheet().objectManager();
+    auto stamp = std::dynamic_pointer_cast<NCWDatetime>(manager.newObject(NCWObjectType::DATETIME));
+    auto cal = std::dynamic_pointer_cast<NCWCalendar>(manager.newObject(NCWObjectType::CALENDAR));
+    ASSERT_TRUE(stamp && cal);
+    manager.add(stamp);
+    manager.add(cal);
+    stamp->setIsAuto(false);
+    stamp->setDateOrTime(true);
+    stamp->setDateFormat(NCWDateFormat::Y4M2D2_Slash);
+    stamp->setYear(2018);
+    stamp->setMonth(3);
+    stamp->setDay(20);
+    stamp->setFontSize(24);
+    cal->setStartingYear(2018);
+    cal->setStartingMonth(NCWCalendarMonth::March);
+    cal->setTimePeriod(1);
+    const DRect area = doc.sheet().paper().printRect();
+    stamp->setObjRect(DRect(area.origin.x + 100, area.origin.y + 100, 1600, 400));
+    cal->setObjRect(DRect(area.origin.x + 100, area.origin.y + 700, 2000, 1600));
+    ASSERT_EQ(doc.save(tmp / "dates.ngx"), NCWError::NoError);
+
+    NCWNgx reopened;
+    ASSERT_EQ(reopened.open(tmp / "dates.ngx"), NCWError::NoError);
+    std::shared_ptr<NCWDatetime> s2;
+    std::shared_ptr<NCWCalendar> c2;
+    for (const auto& o : reopened.sheet().objectManager().objectList()) {
+        if (auto d = std::dynamic_pointer_cast<NCWDatetime>(o)) s2 = d;
+        if (auto c = std::dynamic_pointer_cast<NCWCalendar>(o)) c2 = c;
+    }
+    ASSERT_TRUE(s2 && c2);
+    EXPECT_EQ(s2->formattedDateString(s2->dateFormat(), s2->year(), s2->month(), s2->day()), "2018/03/20");
+    EXPECT_FALSE(s2->isAuto());
+    EXPECT_EQ(c2->startingMonth(), NCWCalendarMonth(NCWCalendarMonth::March));
+
+    const std::optional<NCWRasterImage> printed = reopened.getPrintingImage(0);
+    ASSERT_TRUE(printed);
+    const double dpi = reopened.getCurrentPrinterDpi();
+    ASSERT_GT(dpi, 0);
+    const DRect printArea = reopened.sheet().paper().printRect();
+    auto inkIn = [&](const DRect& r) {
+        int ink = 0;
+        const int x0 = std::max(0, int((r.origin.x - printArea.origin.x) * dpi / 720));
+        const int y0 = std::max(0, int((r.origin.y - printArea.origin.y) * dpi / 720));
+        const int x1 = std::min(printed->width, int((r.origin.x + r.size.width - printArea.origin.x) * dpi / 720));
+        const int y1 = std::min(printed->height, int((r.origin.y + r.size.height - printArea.origin.y) * dpi / 720));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) ink += (printed->pixel(x, y) & 0xFF) < 128;
+        return ink;
+    };
+    EXPECT_GT(inkIn(s2->objRect()), 50);
+    EXPECT_GT(inkIn(c2->objRect()), 50);
 }
