@@ -184,19 +184,29 @@ TEST_F(Editing, AStyleNameChangesTheSelectedRunsOnly) {
 }
 
 TEST_F(Editing, BackspaceTakesAWholeEmojiSequence) {
+    // caret -1: at the end. The character before a sequence always stays.
     struct Case {
-        std::u16string text, left;
+        std::u16string text;
+        int caret;
+        std::u16string left;
     } cases[] = {
-        {u"x\U0001F468\u200D\U0001F469\u200D\U0001F467", u"x"},  // a family joined by ZWJs
-        {u"x\U0001F44D\U0001F3FD", u"x"},                       // a thumb with its skin tone
-        {u"x\u2764\uFE0F", u"x"},                               // a heart with its emoji selector
-        {u"ab", u"a"},
+        {u"x\U0001F468\u200D\U0001F469\u200D\U0001F467", -1, u"x"},  // a family joined by ZWJs
+        {u"x\U0001F44D\U0001F3FD", -1, u"x"},                       // a thumb with its skin tone
+        {u"x\U0001F44D\U0001F3FDy", 5, u"xy"},
+        {u"x\U0001F1EF\U0001F1F5", -1, u"x"},                       // a flag
+        {u"\U0001F1EF\U0001F1F5\U0001F1EB\U0001F1F7", -1, u"\U0001F1EF\U0001F1F5"},  // only the last flag
+        {u"x\u2764\uFE0F", -1, u"x"},                               // a heart with its emoji selector
+        {u"x\U0001F600y", 3, u"xy"},                                 // a letter after the emoji stays
+        {u"x\U0001F600y", -1, u"x\U0001F600"},                       // a letter right after an emoji goes alone
+        {u"\U0001F600\U0001F600", -1, u"\U0001F600"},
+        {u"ab", -1, u"a"},
     };
     for (const Case& c : cases) {
         auto t = Text(c.text);
+        if (c.caret >= 0) t->SetCaret(c.caret);
         EXPECT_TRUE(t->DeleteString(-1, false));
-        EXPECT_EQ(t->m_strText, c.left);
-        EXPECT_EQ(t->GetCaret(), static_cast<int>(c.left.size()));
+        EXPECT_EQ(t->m_strText, c.left) << "caret " << c.caret << " in a text of " << c.text.size();
+        EXPECT_EQ(t->GetCaret(), static_cast<int>(c.caret >= 0 ? c.left.size() - (c.text.size() - c.caret) : c.left.size()));
     }
 }
 
