@@ -389,18 +389,19 @@ uint32_t BlendDepthColor(uint32_t text, uint32_t back, int depth) {
     return out;
 }
 
-void DrawGlyphPolygon(NxCanvas* canvas, float dx, float dy, const tagPOINTF* points, int* counts, int polygons,
+void DrawGlyphPolygon(NxCanvas* canvas, float dx, float dy, const tagPOINTF* points, const int* counts, int polygons,
                       int w, uint32_t colour) {
     if (!canvas || polygons <= 0) return;
-    canvas->OffsetWindowOrg(dx, dy);
+    const bool moved = dx != 0 || dy != 0;
+    if (moved) canvas->OffsetWindowOrg(dx, dy);
     NxBrush brush(colour);
     NxPen pen(w != 0 ? 0 : 5, w != 0 ? w : 1, colour);
     NxBrush* oldBrush = canvas->SelectObject(&brush);
     NxPen* oldPen = canvas->SelectObject(&pen);
-    canvas->PolyPolygon(const_cast<tagPOINTF*>(points), counts, polygons);
+    canvas->PolyPolygonRepeated(points, counts, polygons);
     canvas->SelectObject(oldBrush);
     canvas->SelectObject(oldPen);
-    canvas->OffsetWindowOrg(-dx, -dy);
+    if (moved) canvas->OffsetWindowOrg(-dx, -dy);
 }
 
 void PaintGlyphEffect(const GlyphPaint& p) {
@@ -475,8 +476,9 @@ void DrawLineGlyph(const GlyphDraw& d) {
     if (!canvas || !d.line || d.glyph >= d.line->Count()) return;
     canvas->SetTextAlign(30);
     canvas->SetPolyFillMode(2);
-    const CSize windowExt = canvas->GetWindowExt();
-    const CSize viewportExt = canvas->GetViewportExt();
+    const NxCanvasMapping before = canvas->GetMapping();
+    const CSize windowExt(before.windowExtX, before.windowExtY);
+    const CSize viewportExt(before.viewportExtX, before.viewportExtY);
     CSize outlineWidth(6, d.pointSize / 30), minimum(6, 6), res(720, 720);
     canvas->LPtoDP(&outlineWidth);
     canvas->LPtoDP(&minimum);
@@ -523,12 +525,12 @@ void DrawLineGlyph(const GlyphDraw& d) {
         hx -= double(int16_t(int64_t(A * std::cos(a)) + 63) >> 6) * 0.5;
         hy -= double(int16_t(int64_t(A * std::sin(-a)) + 63) >> 6) * 0.5;
     }
-    const tagPOINTF previous = canvas->OffsetWindowOrg(float(-d.x), float(-d.y));
-    tagPOINTF o = canvas->GetWindowOrg();
+    // The window origin moved to the glyph, as OffsetWindowOrg would move it.
+    tagPOINTF o{before.windowOrg.x + float(-d.x), before.windowOrg.y + float(-d.y)};
     const double t = 0.7777777777777778 * double(lf.lfHeight) * d.lift;
     o.x -= float(std::sin(a) * t);
     o.y -= float(std::cos(a) * t);
-    if (canvas->GetMapMode() != 1 && windowExt.cx != 0 && windowExt.cy != 0) {
+    if (before.mode != 1 && windowExt.cx != 0 && windowExt.cy != 0) {
         o.x = float(MulDivDouble(o.x, double(viewportExt.cx), double(windowExt.cx)));
         o.y = float(MulDivDouble(o.y, double(viewportExt.cy), double(windowExt.cy)));
     }
@@ -537,18 +539,16 @@ void DrawLineGlyph(const GlyphDraw& d) {
     double ox = o.x;
     if (!direct && viewportExt.cx != 0) ox *= double(viewportExt.cy * 1000 / viewportExt.cx) / 1000.0;
     const float X = float(hx + ox), Y = float(-1 - (hy + o.y));
-    auto glyphMapping = [&]() {
-        canvas->SetMapMode(8);
-        canvas->SetWindowExt(1000, 1000);
-        canvas->SetViewportExt(ax, -1000);
-        canvas->SetWindowOrg(X, Y);
-    };
-    // Only the mapping changes here; putting it back by hand spares the
-    // canvas re-applying its clip for every glyph.
-    const int mapMode = canvas->GetMapMode();
-    glyphMapping();
-    std::vector<int> counts = shape->counts;
-    GlyphPaint paint{canvas, d.effect, d.colour, d.back, d1, d2, shape->points.data(), counts.data(), polygons};
+    NxCanvasMapping glyph = before;
+    glyph.mode = 8;
+    glyph.windowExtX = glyph.windowExtY = 1000;
+    glyph.viewportExtX = ax;
+    glyph.viewportExtY = -1000;
+    glyph.windowOrg = {X, Y};
+    // Only the mapping changes here; putting it back in one step spares the
+    // canvas re-applying its clip, and rebuilding its matrix, per setting.
+    canvas->SetMapping(glyph);
+    GlyphPaint paint{canvas, d.effect, d.colour, d.back, d1, d2, shape->points.data(), shape->counts.data(), polygons};
     if (d.effect == 3) {
         const int stripes = canvas->SaveCanvas();
         canvas->SetMapMode(1);
@@ -557,7 +557,7 @@ void DrawLineGlyph(const GlyphDraw& d) {
         bool ready = !region->IsEmpty();
         if (!ready) ready = BuildStripes(canvas, windowExt, viewportExt, *region);
         if (ready) canvas->SelectClipRgn(region);
-        glyphMapping();
+        canvas->SetMapping(glyph);
         paint.effect = 0;
         PaintGlyphEffect(paint);
         canvas->SelectClipRgn(nullptr);
@@ -565,10 +565,7 @@ void DrawLineGlyph(const GlyphDraw& d) {
     } else {
         PaintGlyphEffect(paint);
     }
-    canvas->SetMapMode(mapMode);
-    canvas->SetWindowExt(windowExt);
-    canvas->SetViewportExt(viewportExt);
-    canvas->SetWindowOrg(previous);
+    canvas->SetMapping(before);
 }
 
 CPoint PointOnSegments(const std::vector<CPoint>& v, const std::vector<int>& lengths, int total, int position,

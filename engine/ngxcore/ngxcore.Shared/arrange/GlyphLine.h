@@ -110,13 +110,13 @@ struct GlyphPaint {
     int d1;
     int d2;
     const tagPOINTF* points;
-    int* counts;
+    const int* counts;
     int polygons;
 };
 void PaintGlyphEffect(const GlyphPaint& p);
 // Fills the polygons moved by (dx, dy) in colour, with an outline pen of
 // width w (none for 0).
-void DrawGlyphPolygon(NxCanvas* canvas, float dx, float dy, const tagPOINTF* points, int* counts, int polygons,
+void DrawGlyphPolygon(NxCanvas* canvas, float dx, float dy, const tagPOINTF* points, const int* counts, int polygons,
                       int w, uint32_t colour);
 
 // One glyph of a line drawn as its outline, its cell centred on (x, y) in

@@ -172,6 +172,11 @@ public:
     bool PolyPolygon(tagPOINTF* points, int* counts, int polygonCount) {
         return canvas->PolyPolygon(points, counts, polygonCount);
     }
+    bool PolyPolygonRepeated(const tagPOINTF* points, const int* counts, int polygonCount) {
+        return canvas->PolyPolygonRepeated(points, counts, polygonCount);
+    }
+    NxCanvasMapping GetMapping() { return canvas->GetMapping(); }
+    NxCanvasMapping SetMapping(const NxCanvasMapping& mapping) { return canvas->SetMapping(mapping); }
     bool PatBlt(int x, int y, int width, int height, unsigned rop) {
         return canvas->PatBlt(x, y, width, height, rop);
     }

@@ -17,6 +17,14 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace ngxcore {
 
+struct NxCanvasMapping {
+    int mode = 8;
+    tagPOINTF windowOrg{0, 0};
+    int windowExtX = 720, windowExtY = 720;
+    tagPOINTF viewportOrg{0, 0};
+    int viewportExtX = 720, viewportExtY = 720;
+};
+
 class NxPenBase;
 class NxBrushBase;
 class NxBitmapBase;
@@ -164,6 +172,14 @@ public:
     // back end keeps what it makes of the pixels with the image.
     virtual bool DrawPixelImage(const NxPixelImage& image, CRect destination, int sx, int sy, int sw, int sh,
                                 int orientation) = 0;
+    // PolyPolygon for outlines the caller fills many times over, such as
+    // the glyphs of a pattern: the back end may keep what a solid fill
+    // without a pen covers and paint it again from there.
+    virtual bool PolyPolygonRepeated(const tagPOINTF* points, const int* counts, int polygonCount) = 0;
+    // The whole mapping, read or set in one step (as SetMapMode, the origins
+    // and the extents would set it one by one); Set returns the one before.
+    virtual NxCanvasMapping GetMapping() = 0;
+    virtual NxCanvasMapping SetMapping(const NxCanvasMapping& mapping) = 0;
 
 protected:
     // True while the canvas paints into its own print bitmap.

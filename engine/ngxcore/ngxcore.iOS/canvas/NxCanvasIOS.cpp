@@ -369,6 +369,28 @@ tagPOINTF NxCanvasIOS::SetWindowOrg(float x, float y) {
     return previous;
 }
 
+NxCanvasMapping NxCanvasIOS::GetMapping() {
+    return {mapMode_, {windowOrgX_, windowOrgY_}, windowExtX_, windowExtY_,
+            {viewportOrgX_, viewportOrgY_}, viewportExtX_, viewportExtY_};
+}
+
+NxCanvasMapping NxCanvasIOS::SetMapping(const NxCanvasMapping& m) {
+    const NxCanvasMapping previous = GetMapping();
+    mapMode_ = m.mode;
+    windowOrgX_ = m.windowOrg.x;
+    windowOrgY_ = m.windowOrg.y;
+    windowExtX_ = m.windowExtX;
+    windowExtY_ = m.windowExtY;
+    viewportOrgX_ = m.viewportOrg.x;
+    viewportOrgY_ = m.viewportOrg.y;
+    viewportExtX_ = m.viewportExtX;
+    viewportExtY_ = m.viewportExtY;
+    // The context's matrix depends only on the state just set, so one
+    // rebuild gives what the single setters give.
+    LPtoDP();
+    return previous;
+}
+
 tagPOINTF NxCanvasIOS::OffsetWindowOrg(float dx, float dy) {
     return SetWindowOrg(windowOrgX_ + dx, windowOrgY_ + dy);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "canvas/CairoHandles.h"
+#include "canvas/FillMaskCache.h"
 #include "canvas/NxCanvasBase.h"
 #include "gdi/NxRgnIOS.h"
 
@@ -142,6 +143,9 @@ public:
     int SetPolyFillMode(int mode) override;
     bool PolyPolygon(tagPOINT* points, int* counts, int polygonCount) override;
     bool PolyPolygon(tagPOINTF* points, int* counts, int polygonCount) override;
+    bool PolyPolygonRepeated(const tagPOINTF* points, const int* counts, int polygonCount) override;
+    NxCanvasMapping GetMapping() override;
+    NxCanvasMapping SetMapping(const NxCanvasMapping& mapping) override;
     int GetDeviceCaps(int index) override;
     bool Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) override;
     bool Arc(const tagRECT* rect, tagPOINT start, tagPOINT end) override;
@@ -230,6 +234,12 @@ private:
     // Fills polygons that are all device-aligned boxes straight into the
     // image surface's pixels; false, with nothing drawn, when Cairo must.
     bool FillBoxesDirect(const tagPOINTF* points, const int* counts, int polygonCount, cairo_fill_rule_t rule);
+    // Fills from the kept coverage of the same polygons at the same
+    // sub-pixel place; false, with nothing drawn, when the fill must go
+    // through Cairo's path (a pattern, antialiasing, a clip off the pixels).
+    bool FillKept(const tagPOINTF* points, const int* counts, int polygonCount, cairo_fill_rule_t rule);
+    void FillPolygonsPath(const tagPOINTF* points, const int* counts, int polygonCount, cairo_fill_rule_t rule,
+                          bool pen, bool brush);
     bool StretchBltTagBitmap(int x, int y, int width, int height, const tagBITMAP& bitmap, int sx, int sy,
                              int sw, int sh, unsigned rop, bool flip);
     bool AttachBitmapSurface(const tagBITMAP& bitmap);
@@ -306,6 +316,7 @@ private:
     std::vector<std::unique_ptr<tagCanvasParameter>> saved_;
     std::vector<PaintState> paintStack_;
     PaintState paint_;
+    FillMaskCache fillMasks_;
 
     // Caret.
     bool caretShown_ = false;

@@ -441,6 +441,39 @@ int ExactByte(double channel) {
     return r >= 0 && r <= 255 && std::fabs(v - r) < 1e-9 ? int(r) : -1;
 }
 
+// The clip in device pixels; Cairo lists it only when it is made of whole
+// pixels, and an unclipped context lists the whole surface. False when it
+// is no set of whole-pixel boxes. The context's matrix is m.
+bool DeviceClipBoxes(cairo_t* cr, const cairo_matrix_t& m, std::vector<PixelBox>& clip) {
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_set_matrix(cr, &m);
+    clip.clear();
+    bool wholePixels = list->status == CAIRO_STATUS_SUCCESS;
+    for (int k = 0; wholePixels && k < list->num_rectangles; ++k) {
+        const cairo_rectangle_t& c = list->rectangles[k];
+        const double x2 = c.x + c.width, y2 = c.y + c.height;
+        wholePixels = c.x == std::trunc(c.x) && c.y == std::trunc(c.y) && x2 == std::trunc(x2) &&
+                      y2 == std::trunc(y2) && std::fabs(c.x) < 1e9 && std::fabs(c.y) < 1e9 &&
+                      std::fabs(x2) < 1e9 && std::fabs(y2) < 1e9;
+        if (wholePixels) clip.push_back({int(c.x), int(c.y), int(x2), int(y2)});
+    }
+    cairo_rectangle_list_destroy(list);
+    return wholePixels;
+}
+
+// The pixel an opaque source colour writes into a 32-bit image; false when
+// the source is no opaque colour of whole bytes.
+bool OpaqueSourcePixel(cairo_t* cr, uint32_t& pixel) {
+    double r = 0, g = 0, b = 0, a = 0;
+    if (cairo_pattern_get_rgba(cairo_get_source(cr), &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS || a != 1.0)
+        return false;
+    const int red = ExactByte(r), green = ExactByte(g), blue = ExactByte(b);
+    if (red < 0 || green < 0 || blue < 0) return false;
+    pixel = 0xFF000000u | uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue);
+    return true;
+}
+
 }  // namespace
 
 bool NxCanvasIOS::PolyPolygon(tagPOINT* points, int* counts, int polygonCount) {
@@ -462,6 +495,12 @@ bool NxCanvasIOS::PolyPolygon(tagPOINTF* points, int* counts, int polygonCount) 
     const cairo_fill_rule_t rule = polyFillMode_ == 1 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
     const bool pen = PenVisible(), brush = BrushVisible();
     if (brush && !pen && FillBoxesDirect(points, counts, polygonCount, rule)) return true;
+    FillPolygonsPath(points, counts, polygonCount, rule, pen, brush);
+    return true;
+}
+
+void NxCanvasIOS::FillPolygonsPath(const tagPOINTF* points, const int* counts, int polygonCount,
+                                   cairo_fill_rule_t rule, bool pen, bool brush) {
     cairo_new_path(context_);
     size_t i = 0;
     for (int k = 0; k < polygonCount; ++k) {
@@ -473,6 +512,75 @@ bool NxCanvasIOS::PolyPolygon(tagPOINTF* points, int* counts, int polygonCount) 
     if (brush) FillCurrent(rule, pen);
     if (pen) StrokeCurrent();
     if (!pen && !brush) cairo_new_path(context_);
+}
+
+bool NxCanvasIOS::PolyPolygonRepeated(const tagPOINTF* points, const int* counts, int polygonCount) {
+    if (!context_ || !points || !counts || polygonCount < 1 || TotalPoints(counts, polygonCount) < 1)
+        return false;
+    const cairo_fill_rule_t rule = polyFillMode_ == 1 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+    const bool pen = PenVisible(), brush = BrushVisible();
+    if (brush && !pen &&
+        (FillBoxesDirect(points, counts, polygonCount, rule) || FillKept(points, counts, polygonCount, rule)))
+        return true;
+    FillPolygonsPath(points, counts, polygonCount, rule, pen, brush);
+    return true;
+}
+
+bool NxCanvasIOS::FillKept(const tagPOINTF* points, const int* counts, int polygonCount, cairo_fill_rule_t rule) {
+    // Only where kept coverage gives the very pixels of a fill: an opaque
+    // colour laid over a 32-bit image, unsmoothed, through whole-pixel clip
+    // boxes.
+    if (rop2_ == 6 || paint_.fill.pattern || paint_.fill.a != 1.0) return false;
+    if (cairo_status(context_) != CAIRO_STATUS_SUCCESS ||
+        cairo_get_antialias(context_) != CAIRO_ANTIALIAS_NONE || cairo_get_operator(context_) != CAIRO_OPERATOR_OVER)
+        return false;
+    cairo_surface_t* target = cairo_get_group_target(context_);
+    if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    if (ox != 0 || oy != 0 || sx != 1 || sy != 1) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(context_, &m);
+    FillMaskCache::Placed placed;
+    if (!fillMasks_.Find(points, counts, polygonCount, rule, m, placed)) return false;
+    paint_.fill.Apply(context_);
+    uint32_t pixel = 0;
+    if (!OpaqueSourcePixel(context_, pixel)) return false;
+    static thread_local std::vector<PixelBox> clip;
+    if (!DeviceClipBoxes(context_, m, clip)) return false;
+
+    // Cairo cuts a polygon at the edges of the image and of the clip boxes,
+    // which moves the pixels along them: a fill that crosses one goes the
+    // plain way, and one wholly outside draws nothing.
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    const PixelBox box{placed.x, placed.y, placed.x + placed.width, placed.y + placed.height};
+    auto disjoint = [&box](const PixelBox& c) {
+        return box.x2 <= c.x1 || c.x2 <= box.x1 || box.y2 <= c.y1 || c.y2 <= box.y1;
+    };
+    auto within = [&box](const PixelBox& c) {
+        return c.x1 <= box.x1 && box.x2 <= c.x2 && c.y1 <= box.y1 && box.y2 <= c.y2;
+    };
+    const PixelBox image{0, 0, width, height};
+    if (disjoint(image) || std::all_of(clip.begin(), clip.end(), disjoint)) {
+        cairo_new_path(context_);
+        return true;
+    }
+    if (!within(image) || std::none_of(clip.begin(), clip.end(), within)) return false;
+
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    if (!data) return false;
+    for (const FillMaskCache::Run& r : *placed.runs)
+        FillPixels(reinterpret_cast<uint32_t*>(data + size_t(box.y1 + r.y) * size_t(stride)) + box.x1 + r.x1,
+                   r.x2 - r.x1, pixel);
+    cairo_surface_mark_dirty_rectangle(target, box.x1, box.y1, placed.width, placed.height);
+    cairo_new_path(context_);
     return true;
 }
 
@@ -516,31 +624,10 @@ bool NxCanvasIOS::FillBoxesDirect(const tagPOINTF* points, const int* counts, in
     }
 
     paint_.fill.Apply(context_);
-    double r = 0, g = 0, b = 0, a = 0;
-    if (cairo_pattern_get_rgba(cairo_get_source(context_), &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS ||
-        a != 1.0)
-        return false;
-    const int red = ExactByte(r), green = ExactByte(g), blue = ExactByte(b);
-    if (red < 0 || green < 0 || blue < 0) return false;
-    const uint32_t pixel = 0xFF000000u | uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue);
-
-    // The clip in device pixels; Cairo lists it only when it is made of
-    // whole pixels, and an unclipped context lists the whole surface.
-    cairo_identity_matrix(context_);
-    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(context_);
-    cairo_set_matrix(context_, &m);
+    uint32_t pixel = 0;
+    if (!OpaqueSourcePixel(context_, pixel)) return false;
     std::vector<PixelBox> clip;
-    bool wholePixels = list->status == CAIRO_STATUS_SUCCESS;
-    for (int k = 0; wholePixels && k < list->num_rectangles; ++k) {
-        const cairo_rectangle_t& c = list->rectangles[k];
-        const double x2 = c.x + c.width, y2 = c.y + c.height;
-        wholePixels = c.x == std::trunc(c.x) && c.y == std::trunc(c.y) && x2 == std::trunc(x2) &&
-                      y2 == std::trunc(y2) && std::fabs(c.x) < 1e9 && std::fabs(c.y) < 1e9 &&
-                      std::fabs(x2) < 1e9 && std::fabs(y2) < 1e9;
-        if (wholePixels) clip.push_back({int(c.x), int(c.y), int(x2), int(y2)});
-    }
-    cairo_rectangle_list_destroy(list);
-    if (!wholePixels) return false;
+    if (!DeviceClipBoxes(context_, m, clip)) return false;
 
     const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
     cairo_surface_flush(target);
