@@ -55,16 +55,9 @@ void IBkgrObjIOS::getProperty(BackgroundPropertyIOS& p) {
     up.vertical = u.vertical;
     up.seamless = u.seamless;
     up.watermark = u.watermark;
-    FontPropertyIOS& f = *up.fontProperty;
-    f.fontName = FromEngineString(u.fontProperty.fontName);
-    f.fontStyle = FromEngineString(u.fontProperty.fontStyle);
-    f.fontSize = u.fontProperty.fontSize;
-    f.bBold = u.fontProperty.bBold;
-    f.bItalic = u.fontProperty.bItalic;
-    f.effect = convertEffectFromCore(u.fontProperty.effect);
-    f.nUnderline = u.fontProperty.nUnderline;
-    f.nStrikeout = u.fontProperty.nStrikeout;
-    f.color = u.fontProperty.color;
+    // The text's font record, but a background's own effect rule.
+    up.fontProperty->readFrom(u.fontProperty);
+    up.fontProperty->effect = convertEffectFromCore(u.fontProperty.effect);
 }
 
 void IBkgrObjIOS::setProperty(const BackgroundPropertyIOS& p) {
@@ -75,17 +68,8 @@ void IBkgrObjIOS::setProperty(const BackgroundPropertyIOS& p) {
         const UserPatternPropertyIOS& up = *p.userPatternProperty;
         ngxcore::_UserPatternProperty& u = r.userPatternProperty;
         if (up.fontProperty) {
-            const FontPropertyIOS& f = *up.fontProperty;
-            u.fontProperty = ngxcore::_FontProperty{};
-            u.fontProperty.fontName = ToEngineString(f.fontName);
-            u.fontProperty.fontStyle = ToEngineString(f.fontStyle);
-            u.fontProperty.fontSize = Low32(f.fontSize);
-            u.fontProperty.bBold = f.bBold;
-            u.fontProperty.bItalic = f.bItalic;
-            u.fontProperty.effect = static_cast<int32_t>(convertEffectToCore(f.effect));
-            u.fontProperty.nUnderline = Low32(f.nUnderline);
-            u.fontProperty.nStrikeout = Low32(f.nStrikeout);
-            u.fontProperty.color = static_cast<uint32_t>(f.color);
+            up.fontProperty->writeTo(u.fontProperty);
+            u.fontProperty.effect = static_cast<int32_t>(convertEffectToCore(up.fontProperty->effect));
         }
         u.text = ToEngineString(up.text);
         u.imageName = ToEngineString(up.imageName);
