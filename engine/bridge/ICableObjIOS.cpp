@@ -8,4 +8,6 @@ void ICableObjIOS::Initialize(ngxcore::INxObj* object) {
     pCableObj = KindOf<ngxcore::ICableObj>(getObject());
 }
 
-std::shared_ptr<INxObjIOS> ICableObjIOS::clone() { return CloneAsKind<ICableObjIOS>(pCableObj); }
+std::shared_ptr<INxObjIOS> ICableObjIOS::clone() {
+    return CloneAsKind<ICableObjIOS>(pCableObj);
+}

@@ -32,11 +32,17 @@ std::shared_ptr<TableEditCount> EditCountOf(const ITableObj* table) {
     return count;
 }
 
-ITableObj::CellSide Side(int64_t side) { return static_cast<ITableObj::CellSide>(Low32(side)); }
+ITableObj::CellSide Side(int64_t side) {
+    return static_cast<ITableObj::CellSide>(Low32(side));
+}
 
-ngxcore::tagPOINT Address(int64_t row, int64_t column) { return {column, row}; }
+ngxcore::tagPOINT Address(int64_t row, int64_t column) {
+    return {column, row};
+}
 
-DRect EngineRect(const ngxcore::CRect& r) { return bridge::CPPRectToCGRect(r); }
+DRect EngineRect(const ngxcore::CRect& r) {
+    return bridge::CPPRectToCGRect(r);
+}
 
 }  // namespace
 
@@ -46,7 +52,9 @@ void ITableObjIOS::Initialize(ngxcore::INxObj* object) {
     edits_ = pTableObj ? EditCountOf(pTableObj) : nullptr;
 }
 
-std::shared_ptr<INxObjIOS> ITableObjIOS::clone() { return CloneAsKind<ITableObjIOS>(pTableObj); }
+std::shared_ptr<INxObjIOS> ITableObjIOS::clone() {
+    return CloneAsKind<ITableObjIOS>(pTableObj);
+}
 
 void ITableObjIOS::noteStructuralChange() {
     if (edits_) ++edits_->edits;
@@ -146,10 +154,13 @@ DRect ITableObjIOS::getRangeCellRect(int64_t handle1, int64_t handle2) {
 }
 
 void ITableObjIOS::drawSelectCell(INxCanvasIOS& canvas, int64_t handle1, int64_t handle2) {
-    if (pTableObj && canvas.GetCanvas()) pTableObj->DrawSelectCell(canvas.GetCanvas(), Low32(handle1), Low32(handle2));
+    if (pTableObj && canvas.GetCanvas())
+        pTableObj->DrawSelectCell(canvas.GetCanvas(), Low32(handle1), Low32(handle2));
 }
 
-DSize ITableObjIOS::getSize() { return pTableObj ? bridge::CPPSizeToCGSize(pTableObj->GetSize()) : DSize{}; }
+DSize ITableObjIOS::getSize() {
+    return pTableObj ? bridge::CPPSizeToCGSize(pTableObj->GetSize()) : DSize{};
+}
 
 DSize ITableObjIOS::getCellSize(const ITableCellIOS& cell) {
     if (!pTableObj || !cell.getCell()) return {};
@@ -297,11 +308,15 @@ int32_t ITableObjIOS::convertToCoreEffect(int64_t effect) {
 
 int32_t ITableObjIOS::convertToCoreControl(int64_t control) {
     switch (control) {
-        case 1: return 1;
-        case 2: return 2;
+        case 1:
+            return 1;
+        case 2:
+            return 2;
         case 3:
-        case 4: return 4;
-        default: return 0;
+        case 4:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -309,7 +324,9 @@ int32_t ITableObjIOS::convertToHAlign(int64_t align) {
     return align >= 1 && align <= 4 ? static_cast<int32_t>(align) : 0;
 }
 
-int32_t ITableObjIOS::convertToVAlign(int64_t align) { return align == 1 || align == 2 ? static_cast<int32_t>(align) : 0; }
+int32_t ITableObjIOS::convertToVAlign(int64_t align) {
+    return align == 1 || align == 2 ? static_cast<int32_t>(align) : 0;
+}
 
 ngxcore::tagRECT ITableObjIOS::convertToCoreRect(const DRect& range) {
     const ngxcore::tagPOINT first = CGPointToCPPPoint(range.origin);

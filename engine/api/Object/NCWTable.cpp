@@ -11,7 +11,9 @@ namespace {
 
 constexpr int64_t kMaxCount = 100;
 
-bool CountInRange(int64_t n) { return n >= 1 && n <= kMaxCount; }
+bool CountInRange(int64_t n) {
+    return n >= 1 && n <= kMaxCount;
+}
 
 // The last position of a run of n from first, without overflowing.
 int64_t LastOf(int64_t first, int64_t n) {
@@ -122,7 +124,8 @@ std::shared_ptr<NCWTableCell> NCWTable::cell(int64_t handle) {
 
 std::shared_ptr<NCWTableCell> NCWTable::cell(const DPoint& point, NCWCanvas& canvas) {
     if (!iTableObj_ || manager_.expired()) return nullptr;
-    return wrap(iTableObj_->getCellAt(canvas.dPToLPPoint(point), NCWCellSide(NCWCellSide::Outside).rawValue()));
+    return wrap(
+        iTableObj_->getCellAt(canvas.dPToLPPoint(point), NCWCellSide(NCWCellSide::Outside).rawValue()));
 }
 
 std::shared_ptr<NCWTableCell> NCWTable::cell(int64_t row, int64_t column, bool combinedCell) {
@@ -185,7 +188,8 @@ void NCWTable::clearLink() {
 }
 
 template <class Send>
-void NCWTable::rangeOperation(int64_t row, int64_t column, int64_t width, int64_t height, Edit edit, Send send) {
+void NCWTable::rangeOperation(int64_t row, int64_t column, int64_t width, int64_t height, Edit edit,
+                              Send send) {
     if (row < 1 || column < 1) {
         ReportRefusal("Table index start at (1, 1)");
         return;
@@ -207,7 +211,8 @@ void NCWTable::insertColumn(int64_t handle, int64_t row, int64_t column, int64_t
 }
 
 void NCWTable::deleteRow(int64_t row, int64_t column, int64_t width, int64_t height) {
-    rangeOperation(row, column, width, height, Edit::Grid, [](ITableObjIOS& t, const DRect& r) { t.deleteRow(r); });
+    rangeOperation(row, column, width, height, Edit::Grid,
+                   [](ITableObjIOS& t, const DRect& r) { t.deleteRow(r); });
 }
 
 void NCWTable::deleteColumn(int64_t row, int64_t column, int64_t width, int64_t height) {
@@ -226,7 +231,8 @@ void NCWTable::equalizateColumn(int64_t row, int64_t column, int64_t width, int6
 }
 
 void NCWTable::combineOn(int64_t row, int64_t column, int64_t width, int64_t height) {
-    rangeOperation(row, column, width, height, Edit::Grid, [](ITableObjIOS& t, const DRect& r) { t.combineOn(r); });
+    rangeOperation(row, column, width, height, Edit::Grid,
+                   [](ITableObjIOS& t, const DRect& r) { t.combineOn(r); });
 }
 
 void NCWTable::combineOff(int64_t row, int64_t column, int64_t width, int64_t height) {

@@ -6,7 +6,10 @@
 
 NCWTableCell::NCWTableCell(std::shared_ptr<ITableCellIOS> iCell, std::shared_ptr<INgxIOS> iNgx,
                            std::weak_ptr<NCWTable> table, std::weak_ptr<NCWObjectManager> manager)
-    : iCell_(std::move(iCell)), iNgx_(std::move(iNgx)), manager_(std::move(manager)), table_(std::move(table)) {
+    : iCell_(std::move(iCell)),
+      iNgx_(std::move(iNgx)),
+      manager_(std::move(manager)),
+      table_(std::move(table)) {
     if (iCell_) {
         iCell_->getDrawProperty(drawProperty_);
         iCell_->getColorProperty(colorProperty_);
@@ -58,7 +61,9 @@ NCWCellExtent NCWTableCell::span() const {
     return {static_cast<int64_t>(s.width), static_cast<int64_t>(s.height)};
 }
 
-bool NCWTableCell::isEmpty() const { return !iCell_ || iCell_->isEmptyCell(); }
+bool NCWTableCell::isEmpty() const {
+    return !iCell_ || iCell_->isEmptyCell();
+}
 
 bool NCWTableCell::assignObject(NCWObject& object) {
     if (!iCell_ || !iCell_->isCurrent() || !object.iNxObj()) return false;
@@ -67,17 +72,24 @@ bool NCWTableCell::assignObject(NCWObject& object) {
     return done;
 }
 
-bool NCWTableCell::removeObject() { return iCell_ && iCell_->removeObj(); }
+bool NCWTableCell::removeObject() {
+    return iCell_ && iCell_->removeObj();
+}
 
 NCWFillType NCWTableCell::fillMethod() const {
     switch (drawProperty_.fillMethod) {
-        case 1: return NCWFillType::Pattern;
-        case 2: return NCWFillType::Texture;
-        default: return NCWFillType::None;
+        case 1:
+            return NCWFillType::Pattern;
+        case 2:
+            return NCWFillType::Texture;
+        default:
+            return NCWFillType::None;
     }
 }
 
-bool NCWTableCell::writable() const { return iCell_ && iCell_->isCurrent(); }
+bool NCWTableCell::writable() const {
+    return iCell_ && iCell_->isCurrent();
+}
 
 void NCWTableCell::writeBack() {
     iCell_->setDrawProperty(drawProperty_);

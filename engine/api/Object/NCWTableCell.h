@@ -36,8 +36,8 @@ struct NCWCellExtent {
 
 class NCWTableCell {
 public:
-    NCWTableCell(std::shared_ptr<ITableCellIOS> iCell, std::shared_ptr<INgxIOS> iNgx, std::weak_ptr<NCWTable> table,
-                 std::weak_ptr<NCWObjectManager> manager);
+    NCWTableCell(std::shared_ptr<ITableCellIOS> iCell, std::shared_ptr<INgxIOS> iNgx,
+                 std::weak_ptr<NCWTable> table, std::weak_ptr<NCWObjectManager> manager);
     virtual ~NCWTableCell() = default;
 
     const std::shared_ptr<ITableCellIOS>& iCell() const { return iCell_; }

@@ -90,14 +90,17 @@ TEST_F(TableApiTest, GridHandlesAndAMergeInTheSavedLabel) {
     EXPECT_EQ(table->cell(1, 2, true)->address(), (NCWCellAddress{1, 1}));
 
     ASSERT_EQ(doc().save(tmp / "grid.ngx"), NCWError::NoError);
-    Shell("/usr/bin/python3 -c \"import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])\" '" +
-          tmp / "grid.ngx" + "' '" + tmp / "grid" + "'");
+    Shell(
+        "/usr/bin/python3 -c \"import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])\" "
+        "'" +
+        tmp / "grid.ngx" + "' '" + tmp / "grid" + "'");
     auto xpath = [&](const std::string& expression) {
         return Shell("xmllint --xpath \"" + expression + "\" '" + tmp / "grid/label.xml" + "'");
     };
     const std::string cellPath = "//*[local-name()='table']/*[local-name()='cells']/*[local-name()='cell']";
     EXPECT_EQ(xpath("count(" + cellPath + ")"), "11\n");
-    EXPECT_EQ(xpath("count(" + cellPath + "[@addressX='1' and @addressY='1' and @spanX='2' and @spanY='1'])"), "1\n");
+    EXPECT_EQ(xpath("count(" + cellPath + "[@addressX='1' and @addressY='1' and @spanX='2' and @spanY='1'])"),
+              "1\n");
     EXPECT_EQ(xpath("count(" + cellPath + "[@addressX='2' and @addressY='1'])"), "0\n");
 }
 
@@ -113,7 +116,8 @@ TEST_F(TableApiTest, RangesBeforeTheFirstCellAndCountsOutsideTheLimitAreRefused)
     EXPECT_EQ(table->cell(1, 2, true)->address(), (NCWCellAddress{1, 2}));
 
     for (int64_t bad : {int64_t{0}, int64_t{101}, int64_t{1000000}, int64_t{-3}}) {
-        EXPECT_EQ(Printed([&] { table->setRowNumber(bad); }), "rowNumber did NOT update because of invalid value\n");
+        EXPECT_EQ(Printed([&] { table->setRowNumber(bad); }),
+                  "rowNumber did NOT update because of invalid value\n");
         EXPECT_EQ(Printed([&] { table->setColumnNumber(bad); }),
                   "columnNumber did NOT update because of invalid value\n");
     }
@@ -147,7 +151,12 @@ TEST_F(TableApiTest, SelectionRangesMergesAndRectangles) {
         {"diagonal", {{1, 1}, {2, 2}}, {}, 2, {1, 1, 2, 2}, false, false},
         {"block", {}, {2, 2, 2, 2}, 4, {2, 2, 2, 2}, true, false},
         {"L shape", {{1, 1}, {1, 2}, {2, 1}}, {}, 3, {1, 1, 2, 2}, false, false},
-        {"whole grid from far", {}, {1, 1, std::numeric_limits<int64_t>::max(), 1000000000}, 9, {1, 1, 3, 3}, true,
+        {"whole grid from far",
+         {},
+         {1, 1, std::numeric_limits<int64_t>::max(), 1000000000},
+         9,
+         {1, 1, 3, 3},
+         true,
          false},
         {"negative extent", {}, {2, 2, -1, 2}, 0, {3, 3, -3, -3}, false, false},
         {"empty selection's own range", {}, {3, 3, -3, -3}, 0, {3, 3, -3, -3}, false, false},
@@ -218,7 +227,8 @@ TEST_F(TableApiTest, ObjectsInCellsAndTheirImport) {
     auto onPage = AddText(doc(), "page");
     ASSERT_TRUE(onPage);
     auto cell = table->cell(1, 2);
-    EXPECT_EQ(Printed([&] { EXPECT_FALSE(table->importObject(*onPage, *cell)); }), "Object is not imported\n");
+    EXPECT_EQ(Printed([&] { EXPECT_FALSE(table->importObject(*onPage, *cell)); }),
+              "Object is not imported\n");
     EXPECT_TRUE(cell->isEmpty());
 
     auto loose = Manager().newObject(NCWObjectType::TEXT);
@@ -313,4 +323,20 @@ TEST_F(TableApiTest, SavedCableLabelWrapsAsItsOwnKind) {
     auto pasted = manager.cloneObject(*cable);
     EXPECT_TRUE(std::dynamic_pointer_cast<NCWCable>(pasted));
     EXPECT_EQ(manager.objectList().size(), 2u);
+}
+
+TEST_F(TableApiTest, ColourResetReachesTheCellObjects) {
+    auto table = Table(2, 2);
+    ASSERT_TRUE(table);
+    auto text = std::dynamic_pointer_cast<NCWText>(
+        Manager().createObject(table->cell(2, 1)->iCell()->getTextObject(true)));
+    ASSERT_TRUE(text);
+    text->setText("red");
+    text->setColor(NCWColor::named(NCWColor::RED));
+    table->setPenColor(NCWColor::named(NCWColor::RED));
+    table->resetColor();
+    EXPECT_EQ(table->penColor(), NCWColor::named(NCWColor::BLACK));
+    auto after = std::dynamic_pointer_cast<NCWText>(table->cell(2, 1)->object());
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->color(), NCWColor::named(NCWColor::BLACK));
 }

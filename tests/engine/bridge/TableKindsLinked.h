@@ -10,7 +10,8 @@ namespace bridge_test {
 
 inline void LinkTableKinds() {
     [[maybe_unused]] static const std::type_info* volatile named;
-    for (const std::type_info* kind : {&typeid(ngxcore::CTableObj), &typeid(ngxcore::CCableObj)}) named = kind;
+    for (const std::type_info* kind : {&typeid(ngxcore::CTableObj), &typeid(ngxcore::CCableObj)})
+        named = kind;
 }
 
 }  // namespace bridge_test

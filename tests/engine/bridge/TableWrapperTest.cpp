@@ -28,7 +28,8 @@ protected:
     }
     // A table of the given grid on the page.
     std::shared_ptr<ITableObjIOS> Table(int64_t rows, int64_t columns) {
-        auto table = std::dynamic_pointer_cast<ITableObjIOS>(doc.createObject(10, DRect(100, 100, 1200, 900)));
+        auto table =
+            std::dynamic_pointer_cast<ITableObjIOS>(doc.createObject(10, DRect(100, 100, 1200, 900)));
         if (!table) return nullptr;
         doc.add(*table, false, false, nullptr);
         TablePropertyIOS p;
