@@ -2,7 +2,9 @@
 
 #include "BridgeConversions.h"
 #include "INxCanvasIOS.h"
+#include "canvas/NxCanvas.h"
 #include "text/ITextObj.h"
+#include "text/TextObj.h"
 
 using namespace bridge;
 using ngxcore::Low32;
@@ -176,6 +178,22 @@ int64_t ITextObjIOS::getCaretPos(INxCanvasIOS& canvas, const DPoint& point) {
 
 void ITextObjIOS::showCaret(INxCanvasIOS& canvas) {
     if (pTextObj) pTextObj->ShowCaret(canvas.GetCanvas());
+}
+
+void ITextObjIOS::drawSelect(INxCanvasIOS& canvas, int64_t start, int64_t end) {
+    if (auto* text = dynamic_cast<ngxcore::CTextObj*>(pTextObj))
+        text->DrawSelect(canvas.GetCanvas(), Low32(start), Low32(end));
+}
+
+void ITextObjIOS::reverseString(INxCanvasIOS& canvas, const DPoint& point) {
+    auto* text = dynamic_cast<ngxcore::CTextObj*>(pTextObj);
+    if (auto* engine = dynamic_cast<ngxcore::NxCanvas*>(canvas.GetCanvas()); text && engine)
+        text->ReverseString(engine, CGPointToCPPPoint(point));
+}
+
+bool ITextObjIOS::isPointInNumbering(INxCanvasIOS& canvas, const DPoint& point) {
+    auto* text = dynamic_cast<ngxcore::CTextObj*>(pTextObj);
+    return text && text->IsPointInNumbering(canvas.GetCanvas(), CGPointToCPPPoint(point));
 }
 
 int64_t ITextObjIOS::moveCaret(INxCanvasIOS& canvas, int64_t key) {

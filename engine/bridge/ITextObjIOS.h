@@ -59,6 +59,12 @@ public:
     // The character position under a point, and the canvas caret put at the caret.
     int64_t getCaretPos(INxCanvasIOS& canvas, const DPoint& point);
     void showCaret(INxCanvasIOS& canvas);
+    // Paints the selection highlight over [start, end) in engine positions.
+    void drawSelect(INxCanvasIOS& canvas, int64_t start, int64_t end);
+    // Drag selection: the selection's end follows the point, the newly
+    // covered characters inverted; dragging back leaves the end before the start.
+    void reverseString(INxCanvasIOS& canvas, const DPoint& point);
+    bool isPointInNumbering(INxCanvasIOS& canvas, const DPoint& point);
     void setCurrentFlag();
     void resetCurrentFlag();
     bool isCurrentText();

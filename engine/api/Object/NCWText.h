@@ -65,6 +65,13 @@ public:
     int64_t moveCaretHome(INxCanvasIOS& canvas, bool shift = false, bool ctrl = false);
     int64_t moveCaretEnd(INxCanvasIOS& canvas, bool shift = false, bool ctrl = false);
     void resetSelect(INxCanvasIOS& canvas);
+    void showCaret(INxCanvasIOS& canvas);
+    // The character under a point, counted as the user sees characters.
+    int64_t getCaretPos(INxCanvasIOS& canvas, const DPoint& point) const;
+    void drawSelect(INxCanvasIOS& canvas, int64_t start, int64_t end);
+    // Drag selection to the point; dragging back leaves a backwards selection.
+    void reverseString(INxCanvasIOS& canvas, const DPoint& point);
+    bool isPointInNumbering(const DPoint& point, INxCanvasIOS& canvas) const;
     void setCurrentFlag();
     void resetCurrentFlag();
     bool isCurrentText() const;

@@ -137,6 +137,26 @@ void NCWText::edit(const std::function<void(NCWText&)>& block) {
     updateProperties();
 }
 
+void NCWText::showCaret(INxCanvasIOS& canvas) {
+    if (iTextObj_) iTextObj_->showCaret(canvas);
+}
+
+int64_t NCWText::getCaretPos(INxCanvasIOS& canvas, const DPoint& point) const {
+    return iTextObj_ ? convertIndexFromCore(iTextObj_->getCaretPos(canvas, point)) : 0;
+}
+
+void NCWText::drawSelect(INxCanvasIOS& canvas, int64_t start, int64_t end) {
+    if (iTextObj_) iTextObj_->drawSelect(canvas, convertIndexFromApp(start), convertIndexFromApp(end));
+}
+
+void NCWText::reverseString(INxCanvasIOS& canvas, const DPoint& point) {
+    if (iTextObj_) iTextObj_->reverseString(canvas, point);
+}
+
+bool NCWText::isPointInNumbering(const DPoint& point, INxCanvasIOS& canvas) const {
+    return iTextObj_ && iTextObj_->isPointInNumbering(canvas, point);
+}
+
 bool NCWText::isCaretInNumbering(int64_t caret) const {
     return iTextObj_ && iTextObj_->isCaretInNumbering(convertIndexFromApp(caret));
 }

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <fstream>
 
 using api_test::ApiTest;
@@ -28,6 +29,12 @@ public:
         cairo_surface_destroy(surface_);
     }
     NCWCanvas canvas;
+    bool anyInk() {
+        cairo_surface_flush(surface_);
+        const unsigned char* data = cairo_image_surface_get_data(surface_);
+        const int n = cairo_image_surface_get_stride(surface_) * cairo_image_surface_get_height(surface_);
+        return std::any_of(data, data + n, [](unsigned char b) { return b != 0; });
+    }
 
 private:
     cairo_surface_t* surface_;
@@ -184,6 +191,8 @@ TEST_F(ObjectEditingTest, PointQueriesFindTheTextsUnderThePoint) {
     INxCanvasIOS& c = *screen.canvas.iNxCanvas();
     auto other = AddText(*doc, "other");
     ASSERT_TRUE(other);
+    // Texts added as new span the tape; free frames fit their words.
+    for (auto* t : {text.get(), other.get()}) t->setControl(NCWTextControl::FREE);
     other->moveByDistance({0, 400});
     doc->iNgx()->getNgx()->SetModifiedFlag(false);
     const DRect r = text->objRect();
@@ -195,4 +204,37 @@ TEST_F(ObjectEditingTest, PointQueriesFindTheTextsUnderThePoint) {
     EXPECT_FALSE(Modified(*doc));
 }
 
+TEST_F(ObjectEditingTest, PointerCaretAndDragSelectionCountCharacters) {
+    ScreenCanvas screen;
+    INxCanvasIOS& c = *screen.canvas.iNxCanvas();
+    text->setControl(NCWTextControl::FREE);  // its words inside the canvas
+    const DRect inner = text->innerRect();
+    const double y = inner.origin.y + inner.size.height / 2;
+    const DPoint right{inner.origin.x + inner.size.width + 100, y}, left{inner.origin.x - 100, y};
+    EXPECT_EQ(text->getCaretPos(c, right), 3) << "three characters, four engine units";
+    EXPECT_EQ(text->getCaretPos(c, left), 0);
+    EXPECT_FALSE(text->isPointInNumbering({inner.origin.x + inner.size.width / 2, y}, c));
+
+    text->setCaret(2);
+    text->showCaret(c);
+    const DPoint at = screen.canvas.getCaretPos();
+    EXPECT_GT(at.x, inner.origin.x);
+    EXPECT_LT(at.x, inner.origin.x + inner.size.width);
+
+    text->setCaret(1);
+    text->reverseString(c, right);
+    EXPECT_EQ(text->selectionStart(), 1);
+    EXPECT_EQ(text->selectionEnd(), 3);
+    EXPECT_EQ(text->selectedText(), "\U0001F600b");
+    text->reverseString(c, left);
+    EXPECT_EQ(text->selectionEnd(), 0) << "dragged back past where it started";
+    EXPECT_EQ(text->selectedText(), "") << "a backwards selection reads as empty";
+
+    ScreenCanvas fresh;
+    EXPECT_FALSE(fresh.anyInk());
+    text->drawSelect(*fresh.canvas.iNxCanvas(), 1, 2);
+    EXPECT_TRUE(fresh.anyInk()) << "the emoji's highlight is painted";
+}
+
 }  // namespace
+
