@@ -255,6 +255,9 @@ void NCWObjectManager::add(const std::shared_ptr<NCWObject>& object, NCWAddMode 
             INgxIOS::ObjectList engine = iNgx_->getObjects();
             iNgx_->add(wrapper, true, false, engine.empty() ? nullptr : engine.front().get());
         } else {
+            // A new text takes its first frame and font from the label it lands on.
+            if (auto* text = dynamic_cast<NCWText*>(object.get()); text && text->iTextObj())
+                text->iTextObj()->setInitOption(1);
             iNgx_->add(wrapper, true, false, nullptr);
         }
         object->updateProperties();

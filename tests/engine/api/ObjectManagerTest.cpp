@@ -130,6 +130,8 @@ TEST_F(ObjectManagerTest, MovesAndRectangleQueriesInDeviceUnitsLeaveQueriesUnmar
     canvas.attach(cr);
     canvas.setMapMode(NCWMappingMode::Anisotropic);
     canvas.setViewPort(360, 360);  // two logical units a device point
+    // Texts added as new span the tape; free frames keep b and c off a.
+    for (auto* t : {b.get(), c.get()}) t->setControl(NCWTextControl::FREE);
     INxCanvasIOS& c = *canvas.iNxCanvas();
 
     manager().move(*a, {500, 500}, c);
