@@ -13,14 +13,12 @@ struct FormatRow {
 };
 
 const FormatRow kDate[] = {
-    {7, "yyyy/MM/dd", true},     {8, "yy/MM/dd", true},        {15, "yyyy-MM-dd", true},
-    {16, "yy-MM-dd", true},      {50, "yyyy.M.d", false},      {51, "yy.M.d", false},
-    {17, "M/d/yyyy", true},      {9, "M/d/yy", true},          {10, "MM/dd/yy", true},
-    {11, "MMM d, yyyy", true},   {12, "MMMM dd, yyyy", true},  {13, "dd MMMM yy", true},
-    {14, "dd MMM yy", true},     {18, "dd/MM/yyyy", true},     {19, "dd/MM/yy", true},
-    {20, "dd-MM-yyyy", true},    {21, "dd-MM-yy", true},       {22, "dd.MM.yyyy", true},
-    {23, "dd.MM.yy", true},      {52, "yyyy.M", false},        {53, "yy.M", false},
-    {-1, "", false},
+    {7, "yyyy/MM/dd", true}, {8, "yy/MM/dd", true},     {15, "yyyy-MM-dd", true},    {16, "yy-MM-dd", true},
+    {50, "yyyy.M.d", false}, {51, "yy.M.d", false},     {17, "M/d/yyyy", true},      {9, "M/d/yy", true},
+    {10, "MM/dd/yy", true},  {11, "MMM d, yyyy", true}, {12, "MMMM dd, yyyy", true}, {13, "dd MMMM yy", true},
+    {14, "dd MMM yy", true}, {18, "dd/MM/yyyy", true},  {19, "dd/MM/yy", true},      {20, "dd-MM-yyyy", true},
+    {21, "dd-MM-yy", true},  {22, "dd.MM.yyyy", true},  {23, "dd.MM.yy", true},      {52, "yyyy.M", false},
+    {53, "yy.M", false},     {-1, "", false},
 };
 
 const FormatRow kTime[] = {
@@ -49,16 +47,40 @@ E ById(const FormatRow (&rows)[N], int64_t id) {
 
 }  // namespace
 
-int64_t NCWDateFormat::formatId() const { return kDate[position()].id; }
-std::string NCWDateFormat::formatValue() const { return kDate[position()].pattern; }
-NCWDateFormat NCWDateFormat::objectFromFormatId(int64_t id) { return ById<NCWDateFormat>(kDate, id); }
-std::vector<NCWDateFormat> NCWDateFormat::getJapaneseFormatList() { return List<NCWDateFormat>(kDate, true); }
-std::vector<NCWDateFormat> NCWDateFormat::getNotJapaneseFormatList() { return List<NCWDateFormat>(kDate, false); }
-std::vector<NCWDateFormat> NCWDateFormat::getFormatList() { return List<NCWDateFormat>(kDate, NCWNgx::isJapan); }
+int64_t NCWDateFormat::formatId() const {
+    return kDate[position()].id;
+}
+std::string NCWDateFormat::formatValue() const {
+    return kDate[position()].pattern;
+}
+NCWDateFormat NCWDateFormat::objectFromFormatId(int64_t id) {
+    return ById<NCWDateFormat>(kDate, id);
+}
+std::vector<NCWDateFormat> NCWDateFormat::getJapaneseFormatList() {
+    return List<NCWDateFormat>(kDate, true);
+}
+std::vector<NCWDateFormat> NCWDateFormat::getNotJapaneseFormatList() {
+    return List<NCWDateFormat>(kDate, false);
+}
+std::vector<NCWDateFormat> NCWDateFormat::getFormatList() {
+    return List<NCWDateFormat>(kDate, NCWNgx::isJapan);
+}
 
-int64_t NCWTimeFormat::formatId() const { return kTime[position()].id; }
-std::string NCWTimeFormat::formatValue() const { return kTime[position()].pattern; }
-NCWTimeFormat NCWTimeFormat::objectFromFormatId(int64_t id) { return ById<NCWTimeFormat>(kTime, id); }
-std::vector<NCWTimeFormat> NCWTimeFormat::getJapaneseFormatList() { return List<NCWTimeFormat>(kTime, true); }
-std::vector<NCWTimeFormat> NCWTimeFormat::getNotJapaneseFormatList() { return List<NCWTimeFormat>(kTime, false); }
-std::vector<NCWTimeFormat> NCWTimeFormat::getFormatList() { return List<NCWTimeFormat>(kTime, NCWNgx::isJapan); }
+int64_t NCWTimeFormat::formatId() const {
+    return kTime[position()].id;
+}
+std::string NCWTimeFormat::formatValue() const {
+    return kTime[position()].pattern;
+}
+NCWTimeFormat NCWTimeFormat::objectFromFormatId(int64_t id) {
+    return ById<NCWTimeFormat>(kTime, id);
+}
+std::vector<NCWTimeFormat> NCWTimeFormat::getJapaneseFormatList() {
+    return List<NCWTimeFormat>(kTime, true);
+}
+std::vector<NCWTimeFormat> NCWTimeFormat::getNotJapaneseFormatList() {
+    return List<NCWTimeFormat>(kTime, false);
+}
+std::vector<NCWTimeFormat> NCWTimeFormat::getFormatList() {
+    return List<NCWTimeFormat>(kTime, NCWNgx::isJapan);
+}

@@ -13,7 +13,9 @@ void IArrangeObjIOS::Initialize(ngxcore::INxObj* object) {
     pArrangeObj = KindOf<ngxcore::IArrangeObj>(getObject());
 }
 
-std::shared_ptr<INxObjIOS> IArrangeObjIOS::clone() { return CloneAsKind<IArrangeObjIOS>(pArrangeObj); }
+std::shared_ptr<INxObjIOS> IArrangeObjIOS::clone() {
+    return CloneAsKind<IArrangeObjIOS>(pArrangeObj);
+}
 
 void IArrangeObjIOS::getProperty(ArrangePropertyIOS& p) {
     if (!pArrangeObj) return;

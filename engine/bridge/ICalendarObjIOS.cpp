@@ -11,7 +11,9 @@ void ICalendarObjIOS::Initialize(ngxcore::INxObj* object) {
     pCalendarObj = KindOf<ngxcore::ICalendarObj>(getObject());
 }
 
-std::shared_ptr<INxObjIOS> ICalendarObjIOS::clone() { return CloneAsKind<ICalendarObjIOS>(pCalendarObj); }
+std::shared_ptr<INxObjIOS> ICalendarObjIOS::clone() {
+    return CloneAsKind<ICalendarObjIOS>(pCalendarObj);
+}
 
 void ICalendarObjIOS::getProperty(CalendarPropertyIOS& p) {
     if (!pCalendarObj) return;

@@ -13,7 +13,9 @@ void IDateTimeObjIOS::Initialize(ngxcore::INxObj* object) {
     pDateTimeObj = KindOf<ngxcore::IDateTimeObj>(getObject());
 }
 
-std::shared_ptr<INxObjIOS> IDateTimeObjIOS::clone() { return CloneAsKind<IDateTimeObjIOS>(pDateTimeObj); }
+std::shared_ptr<INxObjIOS> IDateTimeObjIOS::clone() {
+    return CloneAsKind<IDateTimeObjIOS>(pDateTimeObj);
+}
 
 void IDateTimeObjIOS::getProperty(DateTimePropertyIOS& p) {
     if (!pDateTimeObj) return;
@@ -79,7 +81,8 @@ void IDateTimeObjIOS::setTextProperty(const TextPropertyIOS& p) {
 
 std::string IDateTimeObjIOS::getDateString(int64_t format, int64_t year, int64_t month, int64_t day) {
     if (!pDateTimeObj) return {};
-    return FromEngineString(pDateTimeObj->GetDateString(Low32(format), Low32(year), Low32(month), Low32(day)));
+    return FromEngineString(
+        pDateTimeObj->GetDateString(Low32(format), Low32(year), Low32(month), Low32(day)));
 }
 
 std::string IDateTimeObjIOS::getTimeString(int64_t format, int64_t hour, int64_t minute) {

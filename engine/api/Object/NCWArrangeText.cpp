@@ -111,7 +111,8 @@ void NCWArrangeText::setEndAngle(int64_t value) {
 }
 
 void NCWArrangeText::setOffsetFromBaseLine(int64_t offset) {
-    if (!AcceptedInRange(offset, 0, 100, "offsetFromBaseLine did NOT update because of invalid value")) return;
+    if (!AcceptedInRange(offset, 0, 100, "offsetFromBaseLine did NOT update because of invalid value"))
+        return;
     arrangeProperty_.offsetFromBaseline = offset;
     write();
 }

@@ -9,7 +9,9 @@ std::vector<NCWCalendarFormat> NCWCalendarFormat::getFormatList() {
 
 namespace {
 
-NCWColor JoinColor(int64_t red, int64_t green, int64_t blue) { return NCWColor::init(red + 256 * green + 65536 * blue); }
+NCWColor JoinColor(int64_t red, int64_t green, int64_t blue) {
+    return NCWColor::init(red + 256 * green + 65536 * blue);
+}
 
 void SplitColor(const NCWColor& color, int64_t& red, int64_t& green, int64_t& blue) {
     const int64_t v = color.colorValue();
@@ -75,7 +77,8 @@ void NCWCalendar::setTimePeriod(int64_t months) {
 }
 
 NCWCalendarArrangement NCWCalendar::arrangement() const {
-    return NCWCalendarArrangement::init(calenderProperty_.nArrangement).value_or(NCWCalendarArrangement::Column1);
+    return NCWCalendarArrangement::init(calenderProperty_.nArrangement)
+        .value_or(NCWCalendarArrangement::Column1);
 }
 
 void NCWCalendar::setArrangement(NCWCalendarArrangement arrangement) {

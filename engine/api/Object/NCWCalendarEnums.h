@@ -39,7 +39,20 @@ public:
 
 class NCWCalendarMonth : public EnumerableCase<NCWCalendarMonth, 12> {
 public:
-    enum Case : int { January, February, March, April, May, June, July, August, September, Octorber, November, December };
+    enum Case : int {
+        January,
+        February,
+        March,
+        April,
+        May,
+        June,
+        July,
+        August,
+        September,
+        Octorber,
+        November,
+        December
+    };
     constexpr NCWCalendarMonth(Case c) : EnumerableCase(c) {}
     constexpr Case value() const { return static_cast<Case>(position()); }
     constexpr int64_t rawValue() const { return position() + 1; }

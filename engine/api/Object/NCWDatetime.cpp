@@ -61,7 +61,8 @@ void NCWDatetime::setDateOrTime(bool date) {
     const NCWDateUnit unit = forwardUnit();
     const bool clockUnit = unit == NCWDateUnit::Minutes || unit == NCWDateUnit::Hours;
     if (date == clockUnit) {
-        dateTimeProperty_.nForwardUnit = NCWDateUnit(date ? NCWDateUnit::Days : NCWDateUnit::Minutes).rawValue();
+        dateTimeProperty_.nForwardUnit =
+            NCWDateUnit(date ? NCWDateUnit::Days : NCWDateUnit::Minutes).rawValue();
         send();
     }
 }
@@ -81,7 +82,9 @@ void NCWDatetime::setForwardUnit(NCWDateUnit unit) {
 }
 
 void NCWDatetime::setForwardPeriod(int64_t period) {
-    if (!AcceptedInRange(period, MIN_ADD_VALUE, MAX_ADD_VALUE, "forwardPeriod did NOT update because of invalid value")) return;
+    if (!AcceptedInRange(period, MIN_ADD_VALUE, MAX_ADD_VALUE,
+                         "forwardPeriod did NOT update because of invalid value"))
+        return;
     dateTimeProperty_.nForwardPeriod = period;
     send();
 }
@@ -125,8 +128,8 @@ std::string NCWDatetime::formattedTimeString(NCWTimeFormat format, int64_t hour,
     return iDateTimeObj_ ? iDateTimeObj_->getTimeString(format.formatId(), hour, minute) : std::string();
 }
 
-std::vector<std::string> NCWDatetime::formattedTimeString(const std::vector<NCWTimeFormat>& formatList, int64_t hour,
-                                                          int64_t minute) {
+std::vector<std::string> NCWDatetime::formattedTimeString(const std::vector<NCWTimeFormat>& formatList,
+                                                          int64_t hour, int64_t minute) {
     std::vector<std::string> out;
     for (NCWTimeFormat f : formatList) out.push_back(formattedTimeString(f, hour, minute));
     return out;
@@ -136,8 +139,8 @@ std::string NCWDatetime::formattedDateString(NCWDateFormat format, int64_t year,
     return iDateTimeObj_ ? iDateTimeObj_->getDateString(format.formatId(), year, month, day) : std::string();
 }
 
-std::vector<std::string> NCWDatetime::formattedDateString(const std::vector<NCWDateFormat>& formatList, int64_t year,
-                                                          int64_t month, int64_t day) {
+std::vector<std::string> NCWDatetime::formattedDateString(const std::vector<NCWDateFormat>& formatList,
+                                                          int64_t year, int64_t month, int64_t day) {
     std::vector<std::string> out;
     for (NCWDateFormat f : formatList) out.push_back(formattedDateString(f, year, month, day));
     return out;
@@ -179,8 +182,8 @@ bool NCWDatetimeHolder::textOrFontChanged(const NCWDatetimeHolder& o) const {
 bool NCWDatetimeHolder::hasChanged(const NCWDatetimeHolder& o) const {
     if (dateOrTime ? !(dateFormat == o.dateFormat) : !(timeFormat == o.timeFormat)) return true;
     if (isAuto != o.isAuto || dateOrTime != o.dateOrTime || isForward != o.isForward ||
-        !(forwardUnit == o.forwardUnit) || forwardPeriod != o.forwardPeriod || year != o.year || month != o.month ||
-        day != o.day || hour != o.hour || minute != o.minute)
+        !(forwardUnit == o.forwardUnit) || forwardPeriod != o.forwardPeriod || year != o.year ||
+        month != o.month || day != o.day || hour != o.hour || minute != o.minute)
         return true;
     if (textOrFontChanged(o)) return true;
     if (color.colorValue() != o.color.colorValue()) return true;

@@ -56,7 +56,8 @@ struct JapanFlag {
 TEST_F(StampApiTest, FormatIdentifiersListsAndUnits) {
     EXPECT_EQ(NCWDateFormat::objectFromFormatId(7), NCWDateFormat(NCWDateFormat::Y4M2D2_Slash));
     EXPECT_EQ(NCWDateFormat::objectFromFormatId(53), NCWDateFormat(NCWDateFormat::Y2M1_Dot));
-    for (int64_t id : {24, 0, -1}) EXPECT_EQ(NCWDateFormat::objectFromFormatId(id), NCWDateFormat(NCWDateFormat::UnSupport));
+    for (int64_t id : {24, 0, -1})
+        EXPECT_EQ(NCWDateFormat::objectFromFormatId(id), NCWDateFormat(NCWDateFormat::UnSupport));
     EXPECT_EQ(NCWTimeFormat::objectFromFormatId(4), NCWTimeFormat(NCWTimeFormat::hh_mm_a));
     EXPECT_EQ(NCWTimeFormat::objectFromFormatId(7), NCWTimeFormat(NCWTimeFormat::UnSupport));
     EXPECT_EQ(NCWDateFormat(NCWDateFormat::UnSupport).formatValue(), "");
@@ -68,8 +69,9 @@ TEST_F(StampApiTest, FormatIdentifiersListsAndUnits) {
         ASSERT_EQ(dates.size(), 17u);
         EXPECT_EQ(dates[4], NCWDateFormat(NCWDateFormat::M1D1Y4_Slash));
         EXPECT_EQ(dates.back(), NCWDateFormat(NCWDateFormat::D2M2Y2_Dot));
-        EXPECT_EQ(NCWTimeFormat::getFormatList(),
-                  (std::vector<NCWTimeFormat>{NCWTimeFormat::hh_mm_a, NCWTimeFormat::HH_mm, NCWTimeFormat::hh_mm}));
+        EXPECT_EQ(
+            NCWTimeFormat::getFormatList(),
+            (std::vector<NCWTimeFormat>{NCWTimeFormat::hh_mm_a, NCWTimeFormat::HH_mm, NCWTimeFormat::hh_mm}));
         EXPECT_EQ(NCWCalendarFormat::getFormatList(),
                   (std::vector<NCWCalendarFormat>{NCWCalendarFormat::Other1, NCWCalendarFormat::Other2}));
     }
@@ -163,8 +165,8 @@ TEST_F(StampApiTest, DatetimeRefusalsAndTheUnitSwitch) {
         EXPECT_EQ(Printed([&] { ((*stamp).*r.write)(r.value); }), r.line) << r.value;
         DateTimePropertyIOS engine;
         stamp->iDateTimeObj()->getProperty(engine);
-        EXPECT_EQ(std::vector<int64_t>({engine.nYear, engine.nMonth, engine.nDay, engine.nHour, engine.nMinute,
-                                        engine.nForwardPeriod}),
+        EXPECT_EQ(std::vector<int64_t>({engine.nYear, engine.nMonth, engine.nDay, engine.nHour,
+                                        engine.nMinute, engine.nForwardPeriod}),
                   std::vector<int64_t>({2018, 3, 20, 7, 30, 5}));
     }
     EXPECT_EQ(Printed([&] { stamp->setDateFormat(NCWDateFormat::UnSupport); }),
@@ -248,9 +250,11 @@ TEST_F(StampApiTest, CalendarRefusalsHolidaysAndColours) {
     cal->setTimePeriod(3);
     Unmodify(doc);
     for (int64_t y : {1971, 2037})
-        EXPECT_EQ(Printed([&] { cal->setStartingYear(y); }), "startingYear did NOT update because of invalid value\n");
+        EXPECT_EQ(Printed([&] { cal->setStartingYear(y); }),
+                  "startingYear did NOT update because of invalid value\n");
     for (int64_t n : {0, 13})
-        EXPECT_EQ(Printed([&] { cal->setTimePeriod(n); }), "timePreriod did NOT update because of invalid value\n");
+        EXPECT_EQ(Printed([&] { cal->setTimePeriod(n); }),
+                  "timePreriod did NOT update because of invalid value\n");
     EXPECT_FALSE(Modified(doc));
     EXPECT_EQ(cal->startingYear(), 2018);
     EXPECT_EQ(cal->timePeriod(), 3);
@@ -261,7 +265,8 @@ TEST_F(StampApiTest, CalendarRefusalsHolidaysAndColours) {
     EXPECT_TRUE(Modified(doc));
 
     cal->setWeeklyHolidays({NCWCalendarWeek::Saturday, NCWCalendarWeek::Sunday, NCWCalendarWeek::Saturday});
-    EXPECT_EQ(cal->weeklyHolidays(), (std::vector<NCWCalendarWeek>{NCWCalendarWeek::Sunday, NCWCalendarWeek::Saturday}));
+    EXPECT_EQ(cal->weeklyHolidays(),
+              (std::vector<NCWCalendarWeek>{NCWCalendarWeek::Sunday, NCWCalendarWeek::Saturday}));
     cal->setWeeklyHolidays({});
     EXPECT_TRUE(cal->weeklyHolidays().empty());
 
@@ -299,7 +304,8 @@ TEST_F(StampApiTest, ArrangedTextRangesFollowTheCategory) {
     EXPECT_EQ(arr->text(), "around");
 
     for (int64_t w : {9, 101})
-        EXPECT_EQ(Printed([&] { arr->setCharWidth(w); }), "charWidth did NOT update because of invalid value\n");
+        EXPECT_EQ(Printed([&] { arr->setCharWidth(w); }),
+                  "charWidth did NOT update because of invalid value\n");
     for (int64_t w : {10, 100}) {
         arr->setCharWidth(w);
         EXPECT_EQ(arr->charWidth(), w);
@@ -319,11 +325,14 @@ TEST_F(StampApiTest, ArrangedTextRangesFollowTheCategory) {
     EXPECT_EQ(Printed([&] { arr->setEndAngle(200); }), "");
     EXPECT_EQ(arr->endAngle(), 200);
     EXPECT_EQ(Printed([&] { arr->setStartAngle(360); }), "");
-    EXPECT_EQ(Printed([&] { arr->setStartAngle(361); }), "startAngle did NOT update because of invalid value\n");
-    EXPECT_EQ(Printed([&] { arr->setStartAngle(-1); }), "startAngle did NOT update because of invalid value\n");
+    EXPECT_EQ(Printed([&] { arr->setStartAngle(361); }),
+              "startAngle did NOT update because of invalid value\n");
+    EXPECT_EQ(Printed([&] { arr->setStartAngle(-1); }),
+              "startAngle did NOT update because of invalid value\n");
     arr->setCategory(NCWArrangeCategory::Arcline);
     EXPECT_EQ(Printed([&] { arr->setStartAngle(100); }), "");
-    EXPECT_EQ(Printed([&] { arr->setStartAngle(101); }), "startAngle did NOT update because of invalid value\n");
+    EXPECT_EQ(Printed([&] { arr->setStartAngle(101); }),
+              "startAngle did NOT update because of invalid value\n");
 
     // The size bounds are this object's own.
     auto other = Added<NCWArrangeText>(doc, NCWObjectType::ARRANGE);
@@ -343,7 +352,8 @@ TEST_F(StampApiTest, ArrangedTextTakesItsOwnSettingsBackWithoutMarkingTheDocumen
     auto arr = Added<NCWArrangeText>(doc, NCWObjectType::ARRANGE);
     ASSERT_TRUE(arr);
     Unmodify(doc);
-    auto again = std::dynamic_pointer_cast<NCWArrangeText>(doc.sheet().objectManager().createObject(arr->iNxObj()));
+    auto again =
+        std::dynamic_pointer_cast<NCWArrangeText>(doc.sheet().objectManager().createObject(arr->iNxObj()));
     ASSERT_TRUE(again);
     EXPECT_FALSE(Modified(doc));
     EXPECT_EQ(again->text(), arr->text());
@@ -360,9 +370,11 @@ TEST_F(StampApiTest, BackgroundPatternImageAndPen) {
     EXPECT_TRUE(doc.sheet().objectManager().objectList().empty());
 
     for (int64_t a : {360, -1})
-        EXPECT_EQ(Printed([&] { bk->setPatternAngle(a); }), "patternAngle did NOT update because of Invalid value\n");
+        EXPECT_EQ(Printed([&] { bk->setPatternAngle(a); }),
+                  "patternAngle did NOT update because of Invalid value\n");
     for (int64_t d : {101, -1})
-        EXPECT_EQ(Printed([&] { bk->setColorDepth(d); }), "colorDepth did NOT update because of Invalid value\n");
+        EXPECT_EQ(Printed([&] { bk->setColorDepth(d); }),
+                  "colorDepth did NOT update because of Invalid value\n");
     EXPECT_FALSE(Modified(doc));
 
     bk->setFillMethod(NCWFillType::fromEngine(4));
@@ -372,13 +384,14 @@ TEST_F(StampApiTest, BackgroundPatternImageAndPen) {
     EXPECT_TRUE(Modified(doc));
 
     // A PNG of exactly 1000 bytes: a picture padded by a private chunk.
-    Shell("/usr/bin/python3 -c \"import sys, zlib, struct\n"
-          "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
-          "head = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 8, 8, 8, 0, 0, 0, 0))\n"
-          "body = chunk(b'IDAT', zlib.compress(b'\\x00' * 72)) + chunk(b'IEND', b'')\n"
-          "pad = 1000 - len(head) - len(body) - 12\n"
-          "open(sys.argv[1], 'wb').write(head + chunk(b'nuVx', b'x' * pad) + body)\" '" +
-          tmp / "p.png" + "'");
+    Shell(
+        "/usr/bin/python3 -c \"import sys, zlib, struct\n"
+        "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
+        "head = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 8, 8, 8, 0, 0, 0, 0))\n"
+        "body = chunk(b'IDAT', zlib.compress(b'\\x00' * 72)) + chunk(b'IEND', b'')\n"
+        "pad = 1000 - len(head) - len(body) - 12\n"
+        "open(sys.argv[1], 'wb').write(head + chunk(b'nuVx', b'x' * pad) + body)\" '" +
+        tmp / "p.png" + "'");
     std::ifstream in(tmp / "p.png", std::ios::binary);
     auto png = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
                                                       std::istreambuf_iterator<char>());
@@ -390,11 +403,13 @@ TEST_F(StampApiTest, BackgroundPatternImageAndPen) {
     ASSERT_TRUE(fresh && fresh->bitmapData());
     {
         std::ofstream out(tmp / "back.png", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(fresh->bitmapData()->data()), std::streamsize(fresh->bitmapData()->size()));
+        out.write(reinterpret_cast<const char*>(fresh->bitmapData()->data()),
+                  std::streamsize(fresh->bitmapData()->size()));
     }
     EXPECT_EQ(Shell("cmp '" + tmp / "p.png" + "' '" + tmp / "back.png" + "' && echo same"), "same\n");
     for (const ByteBuffer& bad : {ByteBuffer(), std::make_shared<std::vector<uint8_t>>(200, 0x41)})
-        EXPECT_EQ(Printed([&] { bk->setBitmapData(bad); }), "bitmapData did NOT update because of Invalid value\n");
+        EXPECT_EQ(Printed([&] { bk->setBitmapData(bad); }),
+                  "bitmapData did NOT update because of Invalid value\n");
     EXPECT_EQ(*bk->bitmapData(), *png);
 
     // A record taken before a write is not the object's afterwards.
@@ -494,15 +509,16 @@ TEST_F(StampApiTest, AllFourKindsSurviveSaveAndReopen) {
         {"forwardUnit", stamp->forwardUnit().rawValue(), s2->forwardUnit().rawValue()},
         {"forwardPeriod", stamp->forwardPeriod(), s2->forwardPeriod()},
         {"stamp colour", stamp->color().colorValue(), s2->color().colorValue()},
-        {"stamp rect x", int64_t(stamp->posProperty().rcPos.origin.x), int64_t(s2->posProperty().rcPos.origin.x)},
+        {"stamp rect x", int64_t(stamp->posProperty().rcPos.origin.x),
+         int64_t(s2->posProperty().rcPos.origin.x)},
         {"format", cal->format().rawValue(), c2->format().rawValue()},
         {"startingYear", cal->startingYear(), c2->startingYear()},
         {"startingMonth", cal->startingMonth().rawValue(), c2->startingMonth().rawValue()},
         {"timePeriod", cal->timePeriod(), c2->timePeriod()},
         {"arrangement", cal->arrangement().rawValue(), c2->arrangement().rawValue()},
         {"order", cal->order().rawValue(), c2->order().rawValue()},
-        {"weekly", int64_t(c2->weeklyHolidays().size() == 1 && c2->weeklyHolidays()[0] == NCWCalendarWeek::Friday),
-         1},
+        {"weekly",
+         int64_t(c2->weeklyHolidays().size() == 1 && c2->weeklyHolidays()[0] == NCWCalendarWeek::Friday), 1},
         {"public colour", cal->publicHolidaysColor().colorValue(), c2->publicHolidaysColor().colorValue()},
         {"circle", cal->circlePublicHolidays(), c2->circlePublicHolidays()},
         {"category", arr->category().rawValue(), a2->category().rawValue()},
@@ -528,7 +544,10 @@ TEST_F(StampApiTest, AllFourKindsSurviveSaveAndReopen) {
     EXPECT_EQ(a2->text(), arr->text());
     EXPECT_EQ(b2->text(), "Nuvex");
 
-    Shell("/usr/bin/python3 -c \"import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])\" '" +
-          tmp / "stamps.ngx" + "' '" + tmp / "x" + "'");
-    EXPECT_EQ(Shell("xmllint --noout '" + (tmp.path / "x" / "label.xml").string() + "' 2>&1; echo $?"), "0\n");
+    Shell(
+        "/usr/bin/python3 -c \"import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])\" "
+        "'" +
+        tmp / "stamps.ngx" + "' '" + tmp / "x" + "'");
+    EXPECT_EQ(Shell("xmllint --noout '" + (tmp.path / "x" / "label.xml").string() + "' 2>&1; echo $?"),
+              "0\n");
 }

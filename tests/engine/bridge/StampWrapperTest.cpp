@@ -48,7 +48,8 @@ TEST_F(StampWrapperTest, EachKindHasItsWrapperByTypeByClassAndByClone) {
     EXPECT_TRUE(std::dynamic_pointer_cast<IArrangeObjIOS>(arr->clone()));
     int found = 0;
     for (const auto& w : doc.getObjects())
-        found += bool(std::dynamic_pointer_cast<IDateTimeObjIOS>(w)) + bool(std::dynamic_pointer_cast<ICalendarObjIOS>(w)) +
+        found += bool(std::dynamic_pointer_cast<IDateTimeObjIOS>(w)) +
+                 bool(std::dynamic_pointer_cast<ICalendarObjIOS>(w)) +
                  bool(std::dynamic_pointer_cast<IArrangeObjIOS>(w));
     EXPECT_EQ(found, 3);
     auto bk = std::dynamic_pointer_cast<IBkgrObjIOS>(doc.getBackgroundObj());
