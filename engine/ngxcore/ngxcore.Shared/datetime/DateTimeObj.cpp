@@ -124,7 +124,7 @@ std::u16string CDateTimeObj::FormattedText() const {
     return m_DateTimeDraw.m_nMode == 0 ? m_DateTimeDraw.GetDateString() : m_DateTimeDraw.GetTimeString();
 }
 
-bool CDateTimeObj::IsMBCodeIncluded() {
+bool CDateTimeObj::IsMBCodeIncluded() const {
     const std::u16string text = FormattedText();
     return std::any_of(text.begin(), text.end(), IsMBUnit);
 }

@@ -48,7 +48,7 @@ public:
     void SetFontInfo(CNxFontInfo& font) override;
     // As the field of a text run: the run sizes the field before measuring.
     void InitSize() override { SetInitSize(); }
-    virtual bool IsMBCodeIncluded();
+    bool IsMBCodeIncluded() const override;
 
     // ---- IDateTimeObj ----
     void SetProperties(_DateTimeProperty p) override;

@@ -134,6 +134,9 @@ public:
     virtual void InitSize() {}
     // A new cable label sets itself up once its document is known.
     virtual void InitCable() {}
+    // Whether the text an object shows holds East Asian characters, for the
+    // face of a text run that holds it; an object without text says yes.
+    virtual bool IsMBCodeIncluded() const { return true; }
 
     // ---- other members ----
     void InitializeMember(bool withAttributes);

@@ -328,9 +328,7 @@ int CNxString::IsLineEnd() const {
 int CNxString::IsMBCodeIncluded() const {
     if (empty()) return 0;
     if (front() == kObjectMark) {
-        if (!m_pInnerObj) return 1;
-        if (auto* text = dynamic_cast<CTextObj*>(m_pInnerObj)) return text->IsMBCodeIncluded();
-        return 1;
+        return !m_pInnerObj || m_pInnerObj->IsMBCodeIncluded() ? 1 : 0;
     }
     if (m_ScriptItem.a.Script() == 174) return 0;
     for (uint16_t u : *this) {

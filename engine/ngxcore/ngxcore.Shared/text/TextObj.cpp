@@ -523,10 +523,10 @@ bool CTextObj::IsOutOfExistence() {
            m_nLinkState == 0;
 }
 
-int CTextObj::IsMBCodeIncluded() const {
+bool CTextObj::IsMBCodeIncluded() const {
     for (const CNxString* r : m_listString)
-        if (r->IsMBCodeIncluded()) return 1;
-    return 0;
+        if (r->IsMBCodeIncluded()) return true;
+    return false;
 }
 
 CSize CTextObj::GetTextCapacity() const {

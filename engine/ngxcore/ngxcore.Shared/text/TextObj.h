@@ -270,7 +270,7 @@ public:
     // ---- own operations ----
     void CommonInit();
     CTextObj* Copy(const CTextObj& source);
-    int IsMBCodeIncluded() const;
+    bool IsMBCodeIncluded() const override;
     int IsNullBlock(long strict) const;
     CSize GetTextCapacity() const;
     int NewOption2OldOption() const;

@@ -368,8 +368,13 @@ TEST_F(DateTimeObject, TextRunsCopyTheirDateField) {
     copied->GetText(b, false);
     EXPECT_EQ(a, b);
     EXPECT_FALSE(copied->IsMBCodeIncluded());
+    // The run holding the field answers from the field's text.
+    const uint16_t placeholder = 0x7F;
+    copy.AddString(0, &placeholder, 1);
+    EXPECT_EQ(copy.IsMBCodeIncluded(), 0);
     copied->m_DateTimeDraw.m_nFormat = 18710;
     EXPECT_TRUE(copied->IsMBCodeIncluded());
+    EXPECT_EQ(copy.IsMBCodeIncluded(), 1);
 
     // Measuring the run sizes a free field to its text first.
     field->m_DateTimeDraw.m_bFixedFrame = 0;
