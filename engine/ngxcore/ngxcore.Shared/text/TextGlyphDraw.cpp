@@ -452,6 +452,27 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     FT_Face lastFace = nullptr;
     float penX = static_cast<float>(x), penY = static_cast<float>(y);
     int counts[NxFreeType::kMaxPolygons];
+    const bool sideways = IsSidewaysVertical();
+    const bool scaledUp = canvas->GetScale() > 1.0f;
+    // Glyphs are painted in a one-to-one device mapping; it stays from one
+    // glyph to the next (each remapping recomputes the canvas's matrix) and
+    // the run's mapping comes back when a placement needs it and at the end.
+    bool deviceMapping = false;
+    auto toDevice = [&] {
+        if (deviceMapping) return;
+        canvas->SetMapMode(8);
+        canvas->SetWindowExt(1000, 1000);
+        canvas->SetViewportExt(1000, 1000);
+        deviceMapping = true;
+    };
+    auto toRun = [&] {
+        if (!deviceMapping) return;
+        canvas->SetMapMode(mapMode);
+        canvas->SetWindowExt(we);
+        canvas->SetViewportExt(ve);
+        canvas->SetWindowOrg(wo);
+        deviceMapping = false;
+    };
 
     for (int i = 0; i < glyphs; ++i) {
         if (i == glyphs - 1 && back() == kParaEnd) break;
@@ -546,7 +567,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         // Only the outline painters read the flattened contours.
         if (!outlined) format &= ~2u;
         const GlyphRaster* raster = nullptr;
-        const bool cacheable = !platform && (renderMode == 2 || canvas->GetScale() <= 1.0f);
+        const bool cacheable = !platform && (renderMode == 2 || !scaledUp);
         RasterKey key{};
         if (cacheable) {
             key = KeyOf(face, code, format, *glyphFont, glyphAngle, glyphDelta, renderMode, verticalFace ? 1 : 0);
@@ -568,11 +589,20 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
 
         // Placement: the glyph origin in device pixels, relative to the
         // viewport origin.
-        float gx = penX, gy = penY, ox = 0, oy = 0;
-        tagPOINTF origin{};
-        const tagPOINTF before = SetCharOffset(canvas, gm, gx, gy, m_otm, angle, 0, 0, i, ox, oy, origin);
-        canvas->SetWindowOrg(before);
-        float lx = -(origin.x - before.x), ly = -(origin.y - before.y);
+        float gx = penX, gy = penY, lx = 0, ly = 0;
+        if (sideways) {
+            toRun();
+            float ox = 0, oy = 0;
+            tagPOINTF origin{};
+            const tagPOINTF before = SetCharOffset(canvas, gm, gx, gy, m_otm, angle, 0, 0, i, ox, oy, origin);
+            canvas->SetWindowOrg(before);
+            lx = -(origin.x - before.x), ly = -(origin.y - before.y);
+        } else {
+            // The origin SetCharOffset moves to without a sideways offset,
+            // in the canvas's own float steps.
+            const float orgX = wo.x + (0.0f - gx), orgY = wo.y + (0.0f - gy);
+            lx = -(orgX - wo.x), ly = -(orgY - wo.y);
+        }
         const tagGOFFSET go = i < static_cast<int>(m_vecGOffset.size()) ? m_vecGOffset[i] : tagGOFFSET{};
         switch (angle) {
         case 900: lx += float(go.dv), ly += float(go.du); break;
@@ -585,11 +615,8 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
         const long px = runX + std::lround(toDevX(lx) - toDevX(float(x)));
         const long py = runY + std::lround(toDevY(ly) - toDevY(float(y)));
         {
-            // A one-to-one device mapping at the glyph origin, taken back
-            // after the glyph.
-            canvas->SetMapMode(8);
-            canvas->SetWindowExt(1000, 1000);
-            canvas->SetViewportExt(1000, 1000);
+            // A one-to-one device mapping at the glyph origin.
+            toDevice();
             canvas->SetWindowOrg(float(-px), float(-py));
             const uint32_t rasterInk =
                 effect == CNxFontInfo::REVERSAL ? (mono ? (~ink & 0xFFFFFF) : m_FontInfo.m_color.GetReverseColor()) : ink;
@@ -637,13 +664,10 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
                 default: DrawFreeType(canvas, 0, 0, face, ink, renderMode); break;
                 }
             }
-            canvas->SetMapMode(mapMode);
-            canvas->SetWindowExt(we);
-            canvas->SetViewportExt(ve);
-            canvas->SetWindowOrg(wo);
         }
         OffsetChar(penX, penY, m_otm, i, 0, angle, 0);
     }
+    toRun();
     // The turn of upright glyphs stays off the shared faces.
     if (verticalFace) {
         SetRotation(runFace, esc, nullptr);
