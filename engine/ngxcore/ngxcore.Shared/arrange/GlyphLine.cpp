@@ -390,14 +390,20 @@ uint32_t BlendDepthColor(uint32_t text, uint32_t back, int depth) {
 }
 
 void DrawGlyphPolygon(NxCanvas* canvas, float dx, float dy, const tagPOINTF* points, const int* counts, int polygons,
-                      int w, uint32_t colour) {
+                      int w, uint32_t colour, GlyphLine::FillTools* tools) {
     if (!canvas || polygons <= 0) return;
+    GlyphLine::FillTools own;
+    if (!tools) tools = &own;
+    if (!tools->brush || !tools->pen || tools->colour != colour || tools->width != w) {
+        tools->brush = std::make_shared<NxBrush>(colour);
+        tools->pen = std::make_shared<NxPen>(w != 0 ? 0 : 5, w != 0 ? w : 1, colour);
+        tools->colour = colour;
+        tools->width = w;
+    }
     const bool moved = dx != 0 || dy != 0;
     if (moved) canvas->OffsetWindowOrg(dx, dy);
-    NxBrush brush(colour);
-    NxPen pen(w != 0 ? 0 : 5, w != 0 ? w : 1, colour);
-    NxBrush* oldBrush = canvas->SelectObject(&brush);
-    NxPen* oldPen = canvas->SelectObject(&pen);
+    NxBrush* oldBrush = canvas->SelectObject(tools->brush.get());
+    NxPen* oldPen = canvas->SelectObject(tools->pen.get());
     canvas->PolyPolygonRepeated(points, counts, polygons);
     canvas->SelectObject(oldBrush);
     canvas->SelectObject(oldPen);
@@ -406,7 +412,7 @@ void DrawGlyphPolygon(NxCanvas* canvas, float dx, float dy, const tagPOINTF* poi
 
 void PaintGlyphEffect(const GlyphPaint& p) {
     auto fill = [&p](float dx, float dy, int w, uint32_t c) {
-        DrawGlyphPolygon(p.canvas, dx, dy, p.points, p.counts, p.polygons, w, c);
+        DrawGlyphPolygon(p.canvas, dx, dy, p.points, p.counts, p.polygons, w, c, p.tools);
     };
     const int d1 = p.d1, d2 = p.d2;
     switch (p.effect) {
@@ -548,7 +554,8 @@ void DrawLineGlyph(const GlyphDraw& d) {
     // Only the mapping changes here; putting it back in one step spares the
     // canvas re-applying its clip, and rebuilding its matrix, per setting.
     canvas->SetMapping(glyph);
-    GlyphPaint paint{canvas, d.effect, d.colour, d.back, d1, d2, shape->points.data(), shape->counts.data(), polygons};
+    GlyphPaint paint{canvas,   d.effect, d.colour, d.back, d1, d2, shape->points.data(), shape->counts.data(),
+                     polygons, &d.line->Tools()};
     if (d.effect == 3) {
         const int stripes = canvas->SaveCanvas();
         canvas->SetMapMode(1);

@@ -8,6 +8,7 @@
 // from the character. Measuring and drawing a glyph live here too, so both
 // objects place and paint glyphs the same way.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +23,9 @@ struct FT_FaceRec_;
 
 namespace ngxcore {
 
+class NxBrush;
 class NxCanvas;
+class NxPen;
 class NxRgn;
 
 // A script run: its first unit, its script code and right-to-left bit, and its
@@ -64,9 +67,20 @@ public:
     const Outline* FindOutline(uint64_t key) const;
     const Outline* KeepOutline(uint64_t key, Outline outline) const;
 
+    // The brush and pen of the last glyph fill, kept so that every copy of
+    // a pattern does not make and free its own.
+    struct FillTools {
+        uint32_t colour = 0;
+        int width = -1;
+        std::shared_ptr<NxBrush> brush;
+        std::shared_ptr<NxPen> pen;
+    };
+    FillTools& Tools() const { return m_tools; }
+
 private:
     std::u16string m_text;
     mutable std::vector<std::pair<uint64_t, Outline>> m_outlines;
+    mutable FillTools m_tools;
 };
 
 // The text as one line: LF CR, CR LF, LF and CR each become one space.
@@ -112,12 +126,13 @@ struct GlyphPaint {
     const tagPOINTF* points;
     const int* counts;
     int polygons;
+    GlyphLine::FillTools* tools = nullptr;
 };
 void PaintGlyphEffect(const GlyphPaint& p);
 // Fills the polygons moved by (dx, dy) in colour, with an outline pen of
 // width w (none for 0).
 void DrawGlyphPolygon(NxCanvas* canvas, float dx, float dy, const tagPOINTF* points, const int* counts, int polygons,
-                      int w, uint32_t colour);
+                      int w, uint32_t colour, GlyphLine::FillTools* tools = nullptr);
 
 // One glyph of a line drawn as its outline, its cell centred on (x, y) in
 // the canvas's mapping, in a y-up mapping of one unit a device pixel.

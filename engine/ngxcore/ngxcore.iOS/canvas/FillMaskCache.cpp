@@ -25,8 +25,10 @@ uint64_t HashOutline(const tagPOINTF* points, size_t total, const int* counts, i
                      cairo_fill_rule_t rule) {
     uint64_t h = Mix(uint64_t(rule), uint64_t(polygonCount));
     for (int k = 0; k < polygonCount; ++k) h = Mix(h, uint64_t(uint32_t(counts[k])));
+    // The first points tell outlines apart well enough; a match is
+    // compared in full anyway.
     const auto* bytes = reinterpret_cast<const unsigned char*>(points);
-    const size_t size = total * sizeof(tagPOINTF);
+    const size_t size = std::min<size_t>(total, 16) * sizeof(tagPOINTF);
     size_t i = 0;
     for (; i + 8 <= size; i += 8) {
         uint64_t w;
