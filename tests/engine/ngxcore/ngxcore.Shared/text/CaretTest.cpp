@@ -283,6 +283,7 @@ bool CellOf(CNxObj* parent, CNxObj*, CRect& out) {
 TEST_F(Caret, AnEmptyTextInACellKeepsItsCaretInTheCell) {
     CellParent table;
     table.cell = CRect(0, 0, 3000, 1200);
+    const CTextObj::CellRectLookup previous = CTextObj::m_pCellRectLookup;
     CTextObj::RegisterCellRectLookup(&CellOf);
     auto t = Text(u"");
     t->m_pParent = &table;
@@ -302,5 +303,5 @@ TEST_F(Caret, AnEmptyTextInACellKeepsItsCaretInTheCell) {
     t->AdjustCaretSizeToCellSize(low, below);
     EXPECT_EQ(below.y, 900) << "moved back inside the cell";
     t->m_pParent = nullptr;
-    CTextObj::RegisterCellRectLookup(nullptr);
+    CTextObj::RegisterCellRectLookup(previous);
 }
