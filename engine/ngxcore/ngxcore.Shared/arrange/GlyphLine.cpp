@@ -34,7 +34,7 @@ HbBuffer ShapeUnits(hb_font_t* font, const char16_t* units, int count, bool rtl,
     HbBuffer buf(hb_buffer_create(), &hb_buffer_destroy);
     hb_buffer_add_utf16(buf.get(), reinterpret_cast<const uint16_t*>(units), count, 0, count);
     hb_buffer_set_direction(buf.get(), rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_set_script(buf.get(), hb_script_from_string(ArrangeScriptTag(script), -1));
+    hb_buffer_set_script(buf.get(), hb_script_from_string(HarfBuzzScriptTag(script), -1));
     hb_buffer_guess_segment_properties(buf.get());
     hb_feature_t liga;
     hb_feature_from_string("liga", -1, &liga);
@@ -66,21 +66,6 @@ bool HasMultiByteUnits(const std::u16string& text) {
             return true;
     }
     return false;
-}
-
-const char* ArrangeScriptTag(int code) {
-    static const struct {
-        int code;
-        const char* tag;
-    } kTags[] = {{1, "Zinh"},  {103, "Zinh"}, {2, "Arab"},  {3, "Armn"},  {4, "Beng"},  {8, "Cyrl"},  {10, "Deva"},
-                 {12, "Geor"}, {14, "Grek"},  {15, "Gujr"}, {16, "Guru"}, {17, "Hani"}, {73, "Hani"}, {74, "Hani"},
-                 {18, "Hang"}, {19, "Hebr"},  {20, "Hira"}, {54, "Hira"}, {21, "Knda"}, {22, "Kana"}, {23, "Khmr"},
-                 {24, "Laoo"}, {25, "Latn"},  {26, "Mlym"}, {27, "Mong"}, {28, "Mymr"}, {29, "Ogam"}, {31, "Orya"},
-                 {32, "Runr"}, {33, "Sinh"},  {34, "Syrc"}, {35, "Taml"}, {36, "Telu"}, {37, "Thaa"}, {38, "Thai"},
-                 {39, "Tibt"}};
-    for (const auto& t : kTags)
-        if (t.code == code) return t.tag;
-    return "Zyyy";
 }
 
 int RequestGlyphFace(const tagLOGFONT& lf, CSize resolution, int script, FT_FaceRec_** face) {
@@ -250,7 +235,7 @@ bool GlyphLine::Shape(const std::u16string& text, const tagLOGFONT& lf, bool rtl
                         hb_buffer_add_utf16(one.get(), &c16, 1, 0, 1);
                     }
                     hb_buffer_set_direction(one.get(), rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-                    hb_buffer_set_script(one.get(), hb_script_from_string(ArrangeScriptTag(runScript), -1));
+                    hb_buffer_set_script(one.get(), hb_script_from_string(HarfBuzzScriptTag(runScript), -1));
                     hb_buffer_guess_segment_properties(one.get());
                     hb_feature_t liga;
                     hb_feature_from_string("liga", -1, &liga);

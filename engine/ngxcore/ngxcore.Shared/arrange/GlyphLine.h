@@ -88,10 +88,6 @@ std::u16string LineBreaksToSpaces(const std::u16string& text);
 // Whether a unit of text lies in the ranges that need a multi-byte font.
 bool HasMultiByteUnits(const std::u16string& text);
 
-// The ISO 15924 tag HarfBuzz takes for an ICU script code; Zyyy for codes
-// without one of their own.
-const char* ArrangeScriptTag(int scriptCode);
-
 // The face for lf at resolution (x, y) with the first run's script, 0 on success.
 int RequestGlyphFace(const tagLOGFONT& lf, CSize resolution, int script, FT_FaceRec_** face);
 

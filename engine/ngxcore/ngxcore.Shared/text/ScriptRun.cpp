@@ -154,4 +154,42 @@ bool ScriptRunEx::next() {
     return NextRun(*this, derive, [](bool first, int32_t a, int32_t b) { return first || sameScript(a, b); });
 }
 
+const char* HarfBuzzScriptTag(int code) {
+    switch (code) {
+    case 1: case 103: return "Zinh";
+    case 2: return "Arab";
+    case 3: return "Armn";
+    case 4: return "Beng";
+    case 8: return "Cyrl";
+    case 10: return "Deva";
+    case 12: return "Geor";
+    case 14: return "Grek";
+    case 15: return "Gujr";
+    case 16: return "Guru";
+    case 17: case 73: case 74: return "Hani";
+    case 18: return "Hang";
+    case 19: return "Hebr";
+    case 20: case 54: return "Hira";
+    case 21: return "Knda";
+    case 22: return "Kana";
+    case 23: return "Khmr";
+    case 24: return "Laoo";
+    case 25: return "Latn";
+    case 26: return "Mlym";
+    case 27: return "Mong";
+    case 28: return "Mymr";
+    case 29: return "Ogam";
+    case 31: return "Orya";
+    case 32: return "Runr";
+    case 33: return "Sinh";
+    case 34: return "Syrc";
+    case 35: return "Taml";
+    case 36: return "Telu";
+    case 37: return "Thaa";
+    case 38: return "Thai";
+    case 39: return "Tibt";
+    default: return "Zyyy";
+    }
+}
+
 }  // namespace ngxcore

@@ -109,4 +109,8 @@ private:
     static const char fgClassID;
 };
 
+// The ISO 15924 tag HarfBuzz takes for a run's script code; Zyyy for codes
+// without one of their own.
+const char* HarfBuzzScriptTag(int scriptCode);
+
 }  // namespace ngxcore

@@ -14,6 +14,7 @@
 #include "fonts/SizeGlyphCache.h"
 #include FT_TRUETYPE_TABLES_H
 #include "fonts/objects/FontObj.h"
+#include "text/ScriptRun.h"
 #include "text/TextObj.h"
 
 namespace ngxcore {
@@ -27,51 +28,13 @@ constexpr char16_t kBitmapFace[] = u"GB18030 Bitmap";
 
 using HbBuffer = std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)>;
 
-const char* ScriptTag(int code) {
-    switch (code) {
-    case 1: case 103: return "Zinh";
-    case 2: return "Arab";
-    case 3: return "Armn";
-    case 4: return "Beng";
-    case 8: return "Cyrl";
-    case 10: return "Deva";
-    case 12: return "Geor";
-    case 14: return "Grek";
-    case 15: return "Gujr";
-    case 16: return "Guru";
-    case 17: case 73: case 74: return "Hani";
-    case 18: return "Hang";
-    case 19: return "Hebr";
-    case 20: case 54: return "Hira";
-    case 21: return "Knda";
-    case 22: return "Kana";
-    case 23: return "Khmr";
-    case 24: return "Laoo";
-    case 25: return "Latn";
-    case 26: return "Mlym";
-    case 27: return "Mong";
-    case 28: return "Mymr";
-    case 29: return "Ogam";
-    case 31: return "Orya";
-    case 32: return "Runr";
-    case 33: return "Sinh";
-    case 34: return "Syrc";
-    case 35: return "Taml";
-    case 36: return "Telu";
-    case 37: return "Thaa";
-    case 38: return "Thai";
-    case 39: return "Tibt";
-    default: return "Zyyy";
-    }
-}
-
 HbBuffer MakeBuffer(const char16_t* text, int count, bool rtl, int script) {
     HbBuffer buf(hb_buffer_create(), &hb_buffer_destroy);
     hb_buffer_set_unicode_funcs(buf.get(), hb_icu_get_unicode_funcs());
     hb_buffer_pre_allocate(buf.get(), static_cast<unsigned>(count));
     hb_buffer_add_utf16(buf.get(), reinterpret_cast<const uint16_t*>(text), count, 0, count);
     hb_buffer_set_direction(buf.get(), rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_set_script(buf.get(), hb_script_from_string(ScriptTag(script), -1));
+    hb_buffer_set_script(buf.get(), hb_script_from_string(HarfBuzzScriptTag(script), -1));
     hb_buffer_guess_segment_properties(buf.get());
     return buf;
 }
@@ -539,7 +502,7 @@ void CNxString::ShapeVertical(FT_FaceRec_* runFace) {
     hb_buffer_set_unicode_funcs(buf.get(), hb_icu_get_unicode_funcs());
     hb_buffer_pre_allocate(buf.get(), static_cast<unsigned>(n));
     hb_buffer_set_direction(buf.get(), HB_DIRECTION_TTB);
-    hb_buffer_set_script(buf.get(), hb_script_from_string(ScriptTag(script), -1));
+    hb_buffer_set_script(buf.get(), hb_script_from_string(HarfBuzzScriptTag(script), -1));
     hb_font_t* hbFont = g_FreeType.GetHbFont(face);
     setScriptForVerticalGlyphSubstitution(buf.get(), hb_font_get_face(hbFont));
     hb_buffer_add_utf16(buf.get(), reinterpret_cast<const uint16_t*>(data()), n, 0, n);
