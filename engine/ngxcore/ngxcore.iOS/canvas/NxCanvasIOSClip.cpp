@@ -1,6 +1,7 @@
 // Clipping of the Cairo canvas. Cairo can only narrow a clip, so the canvas
 // sets its own clip inside a drawing state it pushes itself and pops that
 // state before it applies a changed clip.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -177,6 +178,20 @@ int NxCanvasIOS::IntersectClipRect(const tagRECT* rect) {
         t = FloorCoord(my(rect->top));
         r = CeilCoord(mx(rect->right));
         b = CeilCoord(my(rect->bottom));
+    }
+    if (clip_.Type() == kRgnSimple) {
+        // A rectangle cut from a rectangle stays a plain rectangle, which
+        // Cairo clips to on whole pixels without a mask of the page.
+        tagRECT box{};
+        clip_.GetRgnBox(&box);
+        const int64_t L = std::max<int64_t>(l, box.left), T = std::max<int64_t>(t, box.top);
+        const int64_t R = std::min<int64_t>(r, box.right), B = std::min<int64_t>(b, box.bottom);
+        if (L < R && T < B) {
+            PopClipState();
+            clip_.CreateRectRgn(int(L), int(T), int(R), int(B));
+            ApplyClip();
+            return clip_.Type();
+        }
     }
     NxRgnIOS region;
     region.CreateRectRgn(int(l), int(t), int(r), int(b));

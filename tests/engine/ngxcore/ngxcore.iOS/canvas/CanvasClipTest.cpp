@@ -112,6 +112,12 @@ const ClipCase kCases[] = {
          return c.SelectClipRgn(&a, RGN_XOR);
      },
      3, [](int x, int y) { return !InRect(0, 0, 20, 20)(x, y); }},
+    {"RectangleWithinARectangle",
+     [](NxCanvas& c) {
+         c.IntersectClipRect(5, 5, 30, 30);
+         return c.IntersectClipRect(10, 0, 40, 20);
+     },
+     2, InRect(10, 5, 30, 20)},
     {"NullRegionRemovesTheClip",
      [](NxCanvas& c) {
          c.IntersectClipRect(0, 0, 5, 5);
