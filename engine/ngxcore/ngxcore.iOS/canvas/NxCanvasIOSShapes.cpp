@@ -441,6 +441,22 @@ int ExactByte(double channel) {
     return r >= 0 && r <= 255 && std::fabs(v - r) < 1e-9 ? int(r) : -1;
 }
 
+// The 32-bit image a context paints into pixel for pixel (no device offset
+// or scale), where pixels may be written directly; null for anything else.
+cairo_surface_t* PixelTarget(cairo_t* cr) {
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return nullptr;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return nullptr;
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    if (ox != 0 || oy != 0 || sx != 1 || sy != 1) return nullptr;
+    return target;
+}
+
 // The clip in device pixels; Cairo lists it only when it is made of whole
 // pixels, and an unclipped context lists the whole surface. False when it
 // is no set of whole-pixel boxes. The context's matrix is m.
@@ -534,16 +550,8 @@ bool NxCanvasIOS::FillKept(const tagPOINTF* points, const int* counts, int polyg
     if (cairo_status(context_) != CAIRO_STATUS_SUCCESS ||
         cairo_get_antialias(context_) != CAIRO_ANTIALIAS_NONE || cairo_get_operator(context_) != CAIRO_OPERATOR_OVER)
         return false;
-    cairo_surface_t* target = cairo_get_group_target(context_);
-    if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
-        return false;
-    const cairo_format_t format = cairo_image_surface_get_format(target);
-    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
-    double ox = 0, oy = 0, sx = 1, sy = 1;
-    cairo_surface_get_device_offset(target, &ox, &oy);
-    cairo_surface_get_device_scale(target, &sx, &sy);
-    if (ox != 0 || oy != 0 || sx != 1 || sy != 1) return false;
+    cairo_surface_t* target = PixelTarget(context_);
+    if (!target) return false;
     cairo_matrix_t m;
     cairo_get_matrix(context_, &m);
     FillMaskCache::Placed placed;
@@ -592,16 +600,8 @@ bool NxCanvasIOS::FillKept(const tagPOINTF* points, const int* counts, int polyg
 bool NxCanvasIOS::FillBoxesDirect(const tagPOINTF* points, const int* counts, int polygonCount,
                                   cairo_fill_rule_t rule) {
     if (cairo_status(context_) != CAIRO_STATUS_SUCCESS) return false;
-    cairo_surface_t* target = cairo_get_group_target(context_);
-    if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
-        return false;
-    const cairo_format_t format = cairo_image_surface_get_format(target);
-    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
-    double ox = 0, oy = 0, sx = 1, sy = 1;
-    cairo_surface_get_device_offset(target, &ox, &oy);
-    cairo_surface_get_device_scale(target, &sx, &sy);
-    if (ox != 0 || oy != 0 || sx != 1 || sy != 1) return false;
+    cairo_surface_t* target = PixelTarget(context_);
+    if (!target) return false;
     const cairo_operator_t op = cairo_get_operator(context_);
     if (op != CAIRO_OPERATOR_OVER && op != CAIRO_OPERATOR_SOURCE) return false;
     cairo_matrix_t m;
