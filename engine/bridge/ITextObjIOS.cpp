@@ -196,6 +196,16 @@ bool ITextObjIOS::isPointInNumbering(INxCanvasIOS& canvas, const DPoint& point) 
     return text && text->IsPointInNumbering(canvas.GetCanvas(), CGPointToCPPPoint(point));
 }
 
+void ITextObjIOS::drawRubberBand(INxCanvasIOS& canvas) {
+    if (auto* text = dynamic_cast<ngxcore::CTextObj*>(pTextObj)) text->DrawRubberBand(canvas.GetCanvas());
+}
+
+void ITextObjIOS::drawUnderLine(INxCanvasIOS& canvas, int64_t start, int64_t end, int64_t colour, int64_t width) {
+    auto* text = dynamic_cast<ngxcore::CTextObj*>(pTextObj);
+    if (auto* engine = dynamic_cast<ngxcore::NxCanvas*>(canvas.GetCanvas()); text && engine)
+        text->DrawUnderLine(engine, Low32(start), Low32(end), static_cast<uint32_t>(colour), Low32(width));
+}
+
 int64_t ITextObjIOS::moveCaret(INxCanvasIOS& canvas, int64_t key) {
     return pTextObj ? pTextObj->MoveCaret(canvas.GetCanvas(), Low32(key), false, false) : 0;
 }

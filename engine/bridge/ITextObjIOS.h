@@ -65,6 +65,10 @@ public:
     // covered characters inverted; dragging back leaves the end before the start.
     void reverseString(INxCanvasIOS& canvas, const DPoint& point);
     bool isPointInNumbering(INxCanvasIOS& canvas, const DPoint& point);
+    void drawRubberBand(INxCanvasIOS& canvas);
+    // Underlines the composed range (ends in either order) with a pen of
+    // that colour, `width` device pixels wide.
+    void drawUnderLine(INxCanvasIOS& canvas, int64_t start, int64_t end, int64_t colour, int64_t width);
     void setCurrentFlag();
     void resetCurrentFlag();
     bool isCurrentText();

@@ -1,5 +1,10 @@
 // Property records crossing into a real text object and back.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <tuple>
+
+#include <cairo.h>
 
 #include "BridgeTestSupport.h"
 #include "INgxIOS.h"
@@ -263,4 +268,46 @@ TEST_F(ObjectWrapperTest, CaretUnderAPointAndOnTheCanvas) {
     EXPECT_GT(at.x, inner.origin.x);
     EXPECT_LT(at.x, inner.origin.x + inner.size.width);
     EXPECT_GT(canvas.getCaretSize().height, 0);
+}
+
+namespace {
+
+// A 400-pixel canvas showing logical 0..extent on both axes, starting clear.
+struct InkCanvas {
+    explicit InkCanvas(double extent)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 400), &cairo_surface_destroy),
+          cr(cairo_create(surface.get()), &cairo_destroy) {
+        canvas.Attach(cr.get(), 1.0);
+        canvas.setMapMode(1);
+        canvas.SetWindowExt(static_cast<int64_t>(extent), static_cast<int64_t>(extent));
+        canvas.SetViewportExt(400, 400);
+    }
+    int inked() {
+        cairo_surface_flush(surface.get());
+        const unsigned char* data = cairo_image_surface_get_data(surface.get());
+        const int stride = cairo_image_surface_get_stride(surface.get());
+        int n = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x) n += reinterpret_cast<const uint32_t*>(data + y * stride)[x] != 0;
+        return n;
+    }
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface;
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr;
+    INxCanvasIOS canvas;
+};
+
+}  // namespace
+
+TEST_F(ObjectWrapperTest, UnderlineAndRubberBandReachTheCanvas) {
+    text->setText("abcd");
+    const DRect inner = text->getInnerRect();
+    const double extent = std::max(inner.origin.x + inner.size.width, inner.origin.y + inner.size.height) + 200;
+
+    InkCanvas underline(extent);
+    text->drawUnderLine(underline.canvas, 3, 1, 0x0000FF, 2);  // ends in either order
+    EXPECT_GT(underline.inked(), 0);
+
+    InkCanvas band(extent);
+    text->drawRubberBand(band.canvas);
+    EXPECT_GT(band.inked(), 0);
 }
