@@ -2,6 +2,8 @@
 // A started engine with the shipped printers and a document on one of them
 // whose sheet is set to a portrait size of its own, for benchmarks that
 // print a full label. Header only: the benchmark links the engine areas.
+#include <cairo.h>
+
 #include <memory>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "document/Ngx.h"
 #include "document/NgxCore.h"
 #include "fonts/NxSystemFontsFC.h"
+#include "printer/device/CNXPrinter.h"
 #include "printer/sheet/LaySheet.h"
 
 namespace nuvexbench {
@@ -35,6 +38,27 @@ inline std::unique_ptr<ngxcore::Ngx> OpenLabel(const std::string& printerFolder,
     doc->GetSheetRect(nullptr, &pr, true);
     printable = CRect(pr);
     return doc;
+}
+
+// What the document's print image will be: its size, the printer's dots per
+// inch and the pixel format the engine draws it in, for a peer drawing the
+// same page.
+struct PrintImageShape {
+    ngxcore::tagSIZE size{};
+    cairo_format_t format = CAIRO_FORMAT_RGB24;
+    int dpi = 0;
+};
+
+inline PrintImageShape ShapeOfPrintImage(ngxcore::Ngx& doc) {
+    using namespace ngxcore;
+    PrintImageShape shape;
+    doc.getPrintingBitmapSize(shape.size);
+    shape.dpi = int(doc.GetLayoutSheet()->GetNxPrinter()->GetCurRes().cx);
+    if (cairo_surface_t* once = doc.getPrintingImage(PrintingImageRegion(0))) {
+        shape.format = cairo_image_surface_get_format(once);
+        cairo_surface_destroy(once);
+    }
+    return shape;
 }
 
 }  // namespace nuvexbench

@@ -25,14 +25,9 @@ bool TurnOf(int32_t combined) { return combined == 2 || combined == 3; }
 
 void CCableObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
     auto* canvas = dynamic_cast<NxCanvas*>(canvasInterface);
-    if (canvas && m_XGrid.IsConsistent(m_TableSize.cx) && m_YGrid.IsConsistent(m_TableSize.cy)) {
-        if (!(flags & Print) && QueryObject(23, 0, 0) != 0) DrawBorder(canvas, m_rect, true, 2);
-        CNxGdi gdi;
-        gdi.SelectObject(canvas, this, flags, true);
-        tagLOGPEN pen = GetLogPen();
-        if (NxPen* selected = canvas->GetCurrentPen()) selected->GetLogPen(&pen);
-        if (pen.lopnStyle == 5) pen.lopnWidth = GetLogPen().lopnWidth;
-        UseGuidePen(canvas, flags, pen);
+    CNxGdi gdi;
+    tagLOGPEN pen{};
+    if (BeginGridDraw(canvas, flags, gdi, pen)) {
         // Each cell gets its fill and at once its whole frame.
         for (const auto& cell : m_CellList) {
             if (!cell) continue;

@@ -234,28 +234,7 @@ bool CCableObj::MoveHandleToBase(int32_t handle, CPoint point, SelectMode mode, 
         MoveOuterFlagGrid(columns, handle, CPoint(turned), &delta);
     else
         MoveInnerFlagGrid(columns, handle, CPoint(turned), &delta);
-    for (CTableGrid* axis : {&m_XGrid, &m_YGrid}) {
-        const int32_t base = axis->front();
-        for (int32_t& b : *axis) b -= base;
-    }
-    m_rect = saved;
-    m_nAngle = angle;
-    AdjustPositionToGrid();
-    if (update) {
-        UpdateCellObjSize(Normal);
-        UpdateXGrid(UG_GROW_TRACK);
-        UpdateYGrid(UG_GROW_TRACK);
-        UpdateSize(1);
-    }
-    const CRect now = cable_geometry::Normalised(m_rect), before = cable_geometry::Normalised(saved);
-    MoveToBase(int32_t(before.left - now.left), int32_t(before.top - now.top), update);
-    // The edge opposite the dragged one keeps its place on the page.
-    const int a = NormalAngle();
-    switch (LineHandleToSizeHandle(handle, a, shift)) {
-        case 2: MoveToBase(0, (a == 0 || a == 90) ? delta : -delta, update); break;
-        case 4: MoveToBase((a == 0 || a == 270) ? delta : -delta, 0, update); break;
-        default: break;
-    }
+    FinishBoundaryDrag(saved, angle, handle, delta, update, shift);
     return true;
 }
 

@@ -159,17 +159,23 @@ void CTableObj::UseGuidePen(NxCanvas* canvas, DrawFlag flags, tagLOGPEN& pen) {
     pen.lopnColor = grey ? 0x808080 : 0xC0C0C0;
 }
 
+bool CTableObj::BeginGridDraw(NxCanvas* canvas, DrawFlag flags, CNxGdi& gdi, tagLOGPEN& pen) {
+    if (!canvas || !m_XGrid.IsConsistent(m_TableSize.cx) || !m_YGrid.IsConsistent(m_TableSize.cy)) return false;
+    if (!(flags & Print) && QueryObject(23, 0, 0) != 0) DrawBorder(canvas, m_rect, true, 2);
+    gdi.SelectObject(canvas, this, flags, true);
+    pen = GetLogPen();
+    if (NxPen* selected = canvas->GetCurrentPen()) selected->GetLogPen(&pen);
+    // A pen without ink reports no width; the guide drawn in its place keeps the table's.
+    if (pen.lopnStyle == 5) pen.lopnWidth = GetLogPen().lopnWidth;
+    UseGuidePen(canvas, flags, pen);
+    return true;
+}
+
 void CTableObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
     auto* canvas = dynamic_cast<NxCanvas*>(canvasInterface);
-    if (canvas && m_XGrid.IsConsistent(m_TableSize.cx) && m_YGrid.IsConsistent(m_TableSize.cy)) {
-        if (!(flags & Print) && QueryObject(23, 0, 0) != 0) DrawBorder(canvas, m_rect, true, 2);
-        CNxGdi gdi;
-        gdi.SelectObject(canvas, this, flags, true);
-        tagLOGPEN pen = GetLogPen();
-        if (NxPen* selected = canvas->GetCurrentPen()) selected->GetLogPen(&pen);
-        // A pen without ink reports no width; the guide drawn in its place keeps the table's.
-        if (pen.lopnStyle == 5) pen.lopnWidth = GetLogPen().lopnWidth;
-        UseGuidePen(canvas, flags, pen);
+    CNxGdi gdi;
+    tagLOGPEN pen{};
+    if (BeginGridDraw(canvas, flags, gdi, pen)) {
         for (const auto& cell : m_CellList) {
             const CRect outside = GetCellPosition(*cell, Outside, nullptr);
             const uint32_t style = cell->m_Brush.m_nStyle;

@@ -101,31 +101,8 @@ bool CTableObj::MoveToBase(int32_t dx, int32_t dy, bool update) {
     return true;
 }
 
-bool CTableObj::MoveHandleToBase(int32_t handle, CPoint point, SelectMode, bool update, bool shift) {
-    const int32_t type = GetHandleType(handle);
-    if (type != VerticalLine && type != HorizontalLine) return false;
-    if (!m_XGrid.IsConsistent(m_TableSize.cx) || !m_YGrid.IsConsistent(m_TableSize.cy)) return false;
-    const CRect saved = m_rect;
-    const int32_t angle = m_nAngle;
-    // The drag is worked out in the table's own axes.
-    tagPOINT turned = point;
-    CNxRect::RotatePoint(&saved, &turned, 1, -NormalAngle());
-    CNxObj::Rotate(0);
-    const bool column = type == VerticalLine;
-    const int i = HandleToIndex(handle);
-    CTableGrid& g = column ? m_XGrid : m_YGrid;
-    const int N = int(column ? m_TableSize.cx : m_TableSize.cy);
-    const int minimum = MinCellSize();
-    const int old = g[size_t(i)];
-    CPoint at = column ? GetGridPosition(i, 0) : GetGridPosition(0, i);
-    IPtoLP(at);
-    g[size_t(i)] += int(column ? turned.x - at.x : turned.y - at.y);
-    if (i < N && !shift) g[size_t(i)] = std::min(g[size_t(i)], g[size_t(i + 1)] - minimum);
-    if (i > 0) g[size_t(i)] = std::max(g[size_t(i)], g[size_t(i - 1)] + minimum);
-    if (i < N && !shift && g[size_t(i)] + minimum > g[size_t(i + 1)]) g[size_t(i)] = old;
-    const int delta = g[size_t(i)] - old;
-    if (shift && i > 0)
-        for (int k = i + 1; k <= N; ++k) g[size_t(k)] += delta;
+void CTableObj::FinishBoundaryDrag(const CRect& saved, int32_t angle, int32_t handle, int delta, bool update,
+                                   bool shift) {
     for (CTableGrid* grid : {&m_XGrid, &m_YGrid}) {
         const int first = grid->front();
         for (int32_t& v : *grid) v -= first;
@@ -156,6 +133,34 @@ bool CTableObj::MoveHandleToBase(int32_t handle, CPoint point, SelectMode, bool 
         default:
             break;
     }
+}
+
+bool CTableObj::MoveHandleToBase(int32_t handle, CPoint point, SelectMode, bool update, bool shift) {
+    const int32_t type = GetHandleType(handle);
+    if (type != VerticalLine && type != HorizontalLine) return false;
+    if (!m_XGrid.IsConsistent(m_TableSize.cx) || !m_YGrid.IsConsistent(m_TableSize.cy)) return false;
+    const CRect saved = m_rect;
+    const int32_t angle = m_nAngle;
+    // The drag is worked out in the table's own axes.
+    tagPOINT turned = point;
+    CNxRect::RotatePoint(&saved, &turned, 1, -NormalAngle());
+    CNxObj::Rotate(0);
+    const bool column = type == VerticalLine;
+    const int i = HandleToIndex(handle);
+    CTableGrid& g = column ? m_XGrid : m_YGrid;
+    const int N = int(column ? m_TableSize.cx : m_TableSize.cy);
+    const int minimum = MinCellSize();
+    const int old = g[size_t(i)];
+    CPoint at = column ? GetGridPosition(i, 0) : GetGridPosition(0, i);
+    IPtoLP(at);
+    g[size_t(i)] += int(column ? turned.x - at.x : turned.y - at.y);
+    if (i < N && !shift) g[size_t(i)] = std::min(g[size_t(i)], g[size_t(i + 1)] - minimum);
+    if (i > 0) g[size_t(i)] = std::max(g[size_t(i)], g[size_t(i - 1)] + minimum);
+    if (i < N && !shift && g[size_t(i)] + minimum > g[size_t(i + 1)]) g[size_t(i)] = old;
+    const int delta = g[size_t(i)] - old;
+    if (shift && i > 0)
+        for (int k = i + 1; k <= N; ++k) g[size_t(k)] += delta;
+    FinishBoundaryDrag(saved, angle, handle, delta, update, shift);
     return true;
 }
 

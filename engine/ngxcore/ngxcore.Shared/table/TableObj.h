@@ -16,6 +16,8 @@
 
 namespace ngxcore {
 
+class CNxGdi;
+
 class NxCanvas;
 class CTextObj;
 class NxArchive;
@@ -167,6 +169,10 @@ public:
     void DrawCellRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, CPoint lastAddress);
     // Turns a pen without ink into the light guide that shows the cells on screen.
     static void UseGuidePen(NxCanvas* canvas, DrawFlag flags, tagLOGPEN& pen);
+    // The common start of drawing a grid: false when the grid cannot be drawn;
+    // else the template border is shown, the attributes are selected into
+    // `gdi` and `pen` is the pen the grid lines use.
+    bool BeginGridDraw(NxCanvas* canvas, DrawFlag flags, CNxGdi& gdi, tagLOGPEN& pen);
     // A pattern or texture fill of a rectangle: the given brush and colour, else the table's.
     void DrawTexture(NxCanvas* canvas, const CRect& rect, DrawFlag flags, bool texture, CNxBrush* brush,
                      CNxColor* backColor);
@@ -187,6 +193,10 @@ public:
 
     // ---- boundary drags and moves ----
     // Moves a column or row boundary to a point; shift carries the later lines along.
+    // The end every boundary drag shares: the grid rebased, the frame and angle
+    // put back and fitted to the grid, and the edge opposite the dragged one
+    // kept in its place on the page (`delta`: how far the boundary moved).
+    void FinishBoundaryDrag(const CRect& saved, int32_t angle, int32_t handle, int delta, bool update, bool shift);
     bool MoveHandleToBase(int32_t handle, CPoint point, SelectMode mode, bool update, bool shift);
     // The resize handle an edge boundary acts as on the page, 0 for other handles.
     int LineHandleToSizeHandle(int32_t handle, int angle, bool shift) const;

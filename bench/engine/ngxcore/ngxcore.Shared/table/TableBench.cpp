@@ -51,7 +51,6 @@ Label& TheLabel() {
         l.doc = nuvexbench::OpenLabel(std::string(NUVEX_RESOURCES_DIR) + "/nxd.bundle", u"Tavimo HV-2100",
                                       tagSIZE{kWidth, kHeight}, l.printable);
         if (!l.doc) return l;
-        CLayoutSheet* sheet = l.doc->GetLayoutSheet();
         CRect frame = l.printable;
         frame.DeflateRect(20, 20);
         auto* table = new CTableObj(frame);
@@ -68,12 +67,10 @@ Label& TheLabel() {
         table->SetFontSize(kFontSize);
         table->UpdateSize(0);
         l.table = table;
-        l.doc->getPrintingBitmapSize(l.size);
-        l.dpi = int(sheet->GetNxPrinter()->GetCurRes().cx);
-        if (cairo_surface_t* once = l.doc->getPrintingImage(PrintingImageRegion(0))) {
-            l.format = cairo_image_surface_get_format(once);
-            cairo_surface_destroy(once);
-        }
+        const nuvexbench::PrintImageShape shape = nuvexbench::ShapeOfPrintImage(*l.doc);
+        l.size = shape.size;
+        l.format = shape.format;
+        l.dpi = shape.dpi;
         return l;
     }();
     return label;

@@ -14,21 +14,13 @@ namespace ngxcore {
 namespace {
 
 using document_test::Shell;
+using document_test::Unpack;
+using document_test::XPath;
 
 class CableXml : public cable_test::CableTest {
 protected:
     document_test::TempFolder tmp;
 
-    std::string Unpack(const std::string& package, const std::string& folder) {
-        return Shell("/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
-                     "print(z.testzip()); z.extractall(sys.argv[2])\" '" +
-                     package + "' '" + folder + "'");
-    }
-    std::string XPath(const std::string& file, const std::string& expression) {
-        std::string out = Shell("xmllint --xpath \"" + expression + "\" '" + file + "'");
-        if (!out.empty() && out.back() == '\n') out.pop_back();
-        return out;
-    }
     // Saves the document, loads the package into a new one and saves that;
     // gives the first label.xml and fills second with the second one.
     std::string SaveTwice(const std::string& name, std::string& second, std::unique_ptr<Ngx>& again) {

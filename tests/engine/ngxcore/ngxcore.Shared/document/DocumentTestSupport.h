@@ -52,6 +52,21 @@ inline std::string Shell(const std::string& command) {
     return out;
 }
 
+// Checks a package with Python's zipfile and unpacks it into folder: "None\n"
+// when every member reads back.
+inline std::string Unpack(const std::string& package, const std::string& folder) {
+    return Shell("/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                 "print(z.testzip()); z.extractall(sys.argv[2])\" '" +
+                 package + "' '" + folder + "'");
+}
+
+// What xmllint's XPath query answers over a file, without the final line feed.
+inline std::string XPath(const std::string& file, const std::string& expression) {
+    std::string out = Shell("xmllint --xpath \"" + expression + "\" '" + file + "'");
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
 // A private folder that goes with the test.
 struct TempFolder {
     std::filesystem::path path;

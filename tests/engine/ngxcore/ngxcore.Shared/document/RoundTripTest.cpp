@@ -21,6 +21,7 @@ using namespace ngxcore;
 using document_test::EngineTest;
 using document_test::Shell;
 using document_test::TempFolder;
+using document_test::Unpack;
 namespace fs = std::filesystem;
 
 namespace {
@@ -56,14 +57,6 @@ std::string ReadFile(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// Unpacks a package with Python's zipfile, which also checks every entry.
-std::string Unpack(const std::string& package, const std::string& folder) {
-    return Shell(
-        "/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
-        "print(z.testzip()); z.extractall(sys.argv[2])\" '" +
-        package + "' '" + folder + "'");
 }
 
 std::string Canonical(const std::string& file) {

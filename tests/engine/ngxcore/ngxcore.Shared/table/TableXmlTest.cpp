@@ -14,6 +14,8 @@ namespace ngxcore {
 namespace {
 
 using document_test::Shell;
+using document_test::Unpack;
+using document_test::XPath;
 
 class TableXml : public text_test::TextTest {
 protected:
@@ -39,16 +41,6 @@ protected:
         return t;
     }
 
-    std::string Unpack(const std::string& package, const std::string& folder) {
-        return Shell("/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
-                     "print(z.testzip()); z.extractall(sys.argv[2])\" '" +
-                     package + "' '" + folder + "'");
-    }
-    std::string XPath(const std::string& file, const std::string& expression) {
-        std::string out = Shell("xmllint --xpath \"" + expression + "\" '" + file + "'");
-        if (!out.empty() && out.back() == '\n') out.pop_back();
-        return out;
-    }
     // A table written into the test's body, for reading back after edits of its XML.
     xmlNodePtr Written(CTableObj& t) {
         xmlNodePtr node = ctrl.CreateNode("table:table", body);

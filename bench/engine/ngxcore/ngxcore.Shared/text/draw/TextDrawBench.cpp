@@ -101,7 +101,6 @@ Label& TheLabel() {
         l.doc = nuvexbench::OpenLabel(std::string(NUVEX_RESOURCES_DIR) + "/nxd.bundle", u"Tavimo HV-2100",
                                       tagSIZE{kWidth, kHeight}, l.printable);
         if (!l.doc) return l;
-        CLayoutSheet* sheet = l.doc->GetLayoutSheet();
         const long rows = 50, rowHeight = (l.printable.Height() - 40) / rows;
         for (int i = 0; i < kObjects; ++i) {
             const long left = l.printable.left + 20 + (i % 2) * l.printable.Width() / 2;
@@ -118,12 +117,10 @@ Label& TheLabel() {
             l.texts.push_back(t);
             l.characters += kLine.size();
         }
-        l.doc->getPrintingBitmapSize(l.size);
-        l.dpi = int(sheet->GetNxPrinter()->GetCurRes().cx);
-        if (cairo_surface_t* once = l.doc->getPrintingImage(PrintingImageRegion(0))) {
-            l.format = cairo_image_surface_get_format(once);
-            cairo_surface_destroy(once);
-        }
+        const nuvexbench::PrintImageShape shape = nuvexbench::ShapeOfPrintImage(*l.doc);
+        l.size = shape.size;
+        l.format = shape.format;
+        l.dpi = shape.dpi;
         return l;
     }();
     return label;
