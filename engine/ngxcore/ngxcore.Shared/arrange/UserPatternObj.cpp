@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "base/StringU16.h"
@@ -442,6 +444,59 @@ void CUserPatternObj::TakeImageBytes(const unsigned char* data, uint32_t size) {
     else
         m_pBmp = Decode(m_pSource);
     m_bGrayScale = IsGrayScale();
+}
+
+bool CUserPatternObj::ImportImage() {
+    m_pBmp.clear();
+    if (m_strFileName.empty()) return false;
+    CImportImage import(m_strFileName.c_str(), true);
+    ByteArray decoded = import.DoImport(false);
+    if (!decoded) return false;
+    m_pBmp = ToVector(decoded, BmpFileSize(decoded.get()));
+    if (m_pBmp.empty()) return false;
+    m_pSource.clear();
+    m_nSourceSize = 0;
+    if (CImportImage::GetFileType(m_strFileName) == 4) {
+        m_pSource = GetFileData(m_strFileName);
+    } else if (IsBmpFile(m_pBmp)) {
+        m_pSource = m_pBmp;
+    }
+    m_nSourceSize = uint32_t(m_pSource.size());
+    m_bGrayScale = IsGrayScale();
+    m_pCashBmp.clear();
+    m_pMonoBmp.clear();
+    m_pPrintColorBmp.clear();
+    const CSize size = GetDataSize();
+    return !(IsBmpFile(m_pBmp) && (size.cx == 0 || size.cy == 0));
+}
+
+std::vector<unsigned char> CUserPatternObj::GetFileData(const std::u16string& path) {
+    std::ifstream in(u16stringToString(path, 0), std::ios::binary);
+    if (!in) return {};
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+uint32_t CUserPatternObj::GetDataLength(const std::vector<unsigned char>* bitmap) const {
+    const std::vector<unsigned char>& b = bitmap ? *bitmap : m_pBmp;
+    BmpHeader h;
+    return IsBmpFile(b) && ReadBmpHeader(b.data(), b.size(), h) ? BmpFileSize(b.data()) : 0;
+}
+
+int32_t CUserPatternObj::GetDataType(const std::vector<unsigned char>* bitmap) const {
+    const std::vector<unsigned char>& b = bitmap ? *bitmap : m_pBmp;
+    BmpHeader h;
+    return IsBmpFile(b) && ReadBmpHeader(b.data(), b.size(), h) ? 0 : -1;
+}
+
+CSize CUserPatternObj::GetDataSize() const {
+    BmpHeader h;
+    if (!IsBmpFile(m_pBmp) || !ReadBmpHeader(m_pBmp.data(), m_pBmp.size(), h)) return CSize(48, 48);
+    return CSize(h.width, h.AbsHeight());
+}
+
+std::vector<unsigned char> CUserPatternObj::CopyData(const unsigned char* data, uint32_t count) {
+    if (!data || count == 0) return {};
+    return std::vector<unsigned char>(data, data + count);
 }
 
 bool CUserPatternObj::IsGrayScale() const {

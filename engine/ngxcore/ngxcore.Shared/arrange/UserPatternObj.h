@@ -13,6 +13,7 @@
 
 #include "arrange/GlyphLine.h"
 #include "base/CRect.h"
+#include "base/CSize.h"
 #include "document/BkgrObj.h"
 #include "fonts/objects/FontObj.h"
 #include "gdi/NxRgn.h"
@@ -124,6 +125,18 @@ public:
     // its background colour for the other; false for any other depth.
     bool SetColorToMonochromeBMP(NxCanvas* canvas, std::vector<unsigned char>& bitmap) const;
     void MakeCashBmp();
+    // Takes the image from the file m_strFileName names (a path here, not a
+    // package member); false when it cannot be read or has no pixels.
+    bool ImportImage();
+    // A whole file's bytes; none when it cannot be opened.
+    static std::vector<unsigned char> GetFileData(const std::u16string& path);
+    // Total size and kind (0, else -1) of a BMP file image; null means m_pBmp.
+    uint32_t GetDataLength(const std::vector<unsigned char>* bitmap = nullptr) const;
+    int32_t GetDataType(const std::vector<unsigned char>* bitmap = nullptr) const;
+    // The image's width and height, 48 by 48 when it is no BMP file image.
+    CSize GetDataSize() const;
+    static std::vector<unsigned char> CopyData(const unsigned char* data, uint32_t count);
+    static CSize GetBaseResolution() { return CSize(192, 192); }
     bool DrawBMP(NxCanvas* canvas, const CRect& destination, DrawFlag flags, const CRect& source);
     void FreeBMPMemory();
     uint32_t GetFillColor();

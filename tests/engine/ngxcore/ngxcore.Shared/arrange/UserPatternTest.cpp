@@ -304,3 +304,40 @@ TEST_F(Pattern, TextBackgroundRoundTripsAndDraws) {
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->m_pUserPattern, bk.m_pUserPattern);
 }
+
+TEST_F(Pattern, ImportFromAFileKeepsAJpegAsItCameAndABitmapAsDecoded) {
+    const std::vector<unsigned char> jpeg = MakeImage("import.jpg", "JPEG");
+    const std::vector<unsigned char> png = MakeImage("import.png", "PNG");
+    ASSERT_FALSE(jpeg.empty());
+    ASSERT_FALSE(png.empty());
+    CUserPatternObj p(CRect(0, 0, 1000, 500));
+    p.SetRoot(doc.get());
+
+    const std::string jpegPath = Temp() + "import.jpg";
+    p.m_strFileName = std::u16string(jpegPath.begin(), jpegPath.end());
+    ASSERT_TRUE(p.ImportImage());
+    EXPECT_EQ(p.m_pSource, jpeg) << "a JPEG keeps its own bytes";
+    EXPECT_EQ(p.m_nSourceSize, jpeg.size());
+    EXPECT_EQ(p.GetDataType(), 0);
+    EXPECT_EQ(p.GetDataLength(), p.m_pBmp.size());
+    EXPECT_EQ(p.GetDataSize(), CSize(96, 48));
+
+    const std::string pngPath = Temp() + "import.png";
+    p.m_strFileName = std::u16string(pngPath.begin(), pngPath.end());
+    ASSERT_TRUE(p.ImportImage());
+    EXPECT_EQ(p.m_pSource, p.m_pBmp) << "other kinds keep the decoded bitmap";
+
+    p.m_strFileName = u"/nonexistent/none.png";
+    EXPECT_FALSE(p.ImportImage());
+    EXPECT_EQ(p.GetDataSize(), CSize(48, 48));
+    EXPECT_EQ(p.GetDataType(), -1);
+    EXPECT_EQ(p.GetDataLength(), 0u);
+    p.m_strFileName.clear();
+    EXPECT_FALSE(p.ImportImage());
+
+    EXPECT_TRUE(CUserPatternObj::GetFileData(u"/nonexistent/none.png").empty());
+    EXPECT_EQ(CUserPatternObj::GetFileData(p.m_strFileName = std::u16string(jpegPath.begin(), jpegPath.end())), jpeg);
+    EXPECT_TRUE(CUserPatternObj::CopyData(jpeg.data(), 0).empty());
+    EXPECT_EQ(CUserPatternObj::CopyData(jpeg.data(), 3), std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + 3));
+    EXPECT_EQ(CUserPatternObj::GetBaseResolution(), CSize(192, 192));
+}
