@@ -40,6 +40,11 @@ const bool kFactoryInstalled = [] {
 
 bool IsBmpFile(const std::vector<unsigned char>& b) { return b.size() >= 2 && b[0] == 'B' && b[1] == 'M'; }
 
+// The header of a BMP file image whose sizes fit its bytes.
+bool ReadBmpFile(const std::vector<unsigned char>& b, BmpHeader& h) {
+    return IsBmpFile(b) && ReadBmpHeader(b.data(), b.size(), h);
+}
+
 std::vector<unsigned char> ToVector(const ByteArray& bytes, size_t size) {
     if (!bytes || size == 0) return {};
     return std::vector<unsigned char>(bytes.get(), bytes.get() + size);
@@ -454,13 +459,10 @@ bool CUserPatternObj::ImportImage() {
     if (!decoded) return false;
     m_pBmp = ToVector(decoded, BmpFileSize(decoded.get()));
     if (m_pBmp.empty()) return false;
-    m_pSource.clear();
-    m_nSourceSize = 0;
-    if (CImportImage::GetFileType(m_strFileName) == 4) {
-        m_pSource = GetFileData(m_strFileName);
-    } else if (IsBmpFile(m_pBmp)) {
-        m_pSource = m_pBmp;
-    }
+    // A JPEG is kept as the file held it; anything else as its decoded bitmap.
+    m_pSource = CImportImage::GetFileType(m_strFileName) == 4 ? GetFileData(m_strFileName)
+                : IsBmpFile(m_pBmp)                          ? m_pBmp
+                                                             : std::vector<unsigned char>{};
     m_nSourceSize = uint32_t(m_pSource.size());
     m_bGrayScale = IsGrayScale();
     m_pCashBmp.clear();
@@ -479,19 +481,17 @@ std::vector<unsigned char> CUserPatternObj::GetFileData(const std::u16string& pa
 uint32_t CUserPatternObj::GetDataLength(const std::vector<unsigned char>* bitmap) const {
     const std::vector<unsigned char>& b = bitmap ? *bitmap : m_pBmp;
     BmpHeader h;
-    return IsBmpFile(b) && ReadBmpHeader(b.data(), b.size(), h) ? BmpFileSize(b.data()) : 0;
+    return ReadBmpFile(b, h) ? BmpFileSize(b.data()) : 0;
 }
 
 int32_t CUserPatternObj::GetDataType(const std::vector<unsigned char>* bitmap) const {
-    const std::vector<unsigned char>& b = bitmap ? *bitmap : m_pBmp;
     BmpHeader h;
-    return IsBmpFile(b) && ReadBmpHeader(b.data(), b.size(), h) ? 0 : -1;
+    return ReadBmpFile(bitmap ? *bitmap : m_pBmp, h) ? 0 : -1;
 }
 
 CSize CUserPatternObj::GetDataSize() const {
     BmpHeader h;
-    if (!IsBmpFile(m_pBmp) || !ReadBmpHeader(m_pBmp.data(), m_pBmp.size(), h)) return CSize(48, 48);
-    return CSize(h.width, h.AbsHeight());
+    return ReadBmpFile(m_pBmp, h) ? CSize(h.width, h.AbsHeight()) : CSize(48, 48);
 }
 
 std::vector<unsigned char> CUserPatternObj::CopyData(const unsigned char* data, uint32_t count) {
@@ -501,7 +501,7 @@ std::vector<unsigned char> CUserPatternObj::CopyData(const unsigned char* data, 
 
 bool CUserPatternObj::IsGrayScale() const {
     BmpHeader h;
-    if (!IsBmpFile(m_pBmp) || !ReadBmpHeader(m_pBmp.data(), m_pBmp.size(), h)) return false;
+    if (!ReadBmpFile(m_pBmp, h)) return false;
     if (h.bitsPerPixel != 32 && h.bitsPerPixel != 24) return false;
     if (h.width <= 0 || h.height <= 0) return true;
     const size_t step = h.bitsPerPixel / 8;
