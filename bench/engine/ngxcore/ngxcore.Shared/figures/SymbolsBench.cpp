@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -85,6 +86,36 @@ void BM_DrawPart(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * EntryCount());
 }
 
+// What the peer draws of one preview, worked out before the timed loop as the
+// preview keeps its own measures after the first pass.
+struct PeerGlyph {
+    unsigned long index = 0;
+    double size = 0;  // pixels per em
+    double x = 0, y = 0;
+};
+
+// The preview's fitting, from the font file alone: the glyph's cell height
+// (ascender + descender) scaled so its ink width fills the box, no taller than
+// the box, and the face's whole pixels per em at that cell height.
+PeerGlyph FitPeerGlyph(FT_Face face, unsigned long index, int left, int top) {
+    PeerGlyph g;
+    g.index = index;
+    const long cell = face->ascender - face->descender;
+    long height = kCell;
+    if (FT_Load_Glyph(face, FT_UInt(index), FT_LOAD_NO_SCALE) == 0 && face->glyph->metrics.width > 0)
+        height = std::min<long>(kCell * cell / face->glyph->metrics.width, kCell);
+    FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_CELL, 0, height * 64, 0, 0};
+    if (FT_Request_Size(face, &request) != 0) return g;
+    g.size = face->size->metrics.y_ppem;
+    const double scale = g.size / face->units_per_EM;
+    const double advance = FT_Load_Glyph(face, FT_UInt(index), FT_LOAD_NO_SCALE) == 0
+                               ? double(face->glyph->metrics.horiAdvance) * scale
+                               : 0;
+    g.x = left + kCell / 2.0 - advance / 2;
+    g.y = top + face->ascender * scale;
+    return g;
+}
+
 void BM_FreeTypeCairo(benchmark::State& state) {
     std::string fonts, data, nxd, icu;
     ngxcore::GetResourceDir(fonts, data, nxd, icu);
@@ -95,6 +126,8 @@ void BM_FreeTypeCairo(benchmark::State& state) {
     }
     std::vector<FT_Face> faces;
     std::vector<cairo_font_face_t*> cairoFaces;
+    std::vector<std::vector<PeerGlyph>> glyphs;
+    int cell = 0;
     for (const List& l : Lists()) {
         FT_Face face = nullptr;
         if (FT_New_Face(library, (fonts + "/" + l.file).c_str(), 0, &face) != 0) {
@@ -103,28 +136,28 @@ void BM_FreeTypeCairo(benchmark::State& state) {
         }
         FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL);
         faces.push_back(face);
-        cairoFaces.push_back(cairo_ft_font_face_create_for_ft_face(face, 0));
+        // Unhinted outlines, as the canvas paints them.
+        cairoFaces.push_back(cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING));
+        glyphs.emplace_back();
+        for (auto [a, b] : l.runs)
+            for (int i = a; i <= b; ++i, ++cell) {
+                const unsigned code = unsigned(ngxcore::CSymbolObj::IndexToData(l.family, i));
+                glyphs.back().push_back(FitPeerGlyph(face, FT_Get_Char_Index(face, 0xF000u + code),
+                                                     (cell % kColumns) * kCell, (cell / kColumns) * kCell));
+            }
     }
     const int rows = (EntryCount() + kColumns - 1) / kColumns;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kColumns * kCell, rows * kCell);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 0, 0, 0);
     for (auto _ : state) {
-        int cell = 0;
         for (size_t f = 0; f < faces.size(); ++f) {
-            const List& l = Lists()[f];
-            const bool dingbats = ngxcore::CSymbolObj::IsDingbats(l.family);
             cairo_set_font_face(cr, cairoFaces[f]);
-            for (auto [a, b] : l.runs)
-                for (int i = a; i <= b; ++i, ++cell) {
-                    // The same fitting as the preview: the glyph's cell height within the box.
-                    const int code = dingbats && i >= 94 ? i + 67 : i + 33;
-                    cairo_glyph_t glyph{FT_Get_Char_Index(faces[f], 0xF000u + unsigned(code)),
-                                        double((cell % kColumns) * kCell),
-                                        double((cell / kColumns) * kCell + kCell * 0.8)};
-                    cairo_set_font_size(cr, kCell * 0.8);
-                    cairo_show_glyphs(cr, &glyph, 1);
-                }
+            for (const PeerGlyph& g : glyphs[f]) {
+                const cairo_glyph_t glyph{g.index, g.x, g.y};
+                cairo_set_font_size(cr, g.size);
+                cairo_show_glyphs(cr, &glyph, 1);
+            }
         }
         cairo_surface_flush(surface);
     }
