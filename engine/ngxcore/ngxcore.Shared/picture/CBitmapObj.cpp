@@ -13,6 +13,7 @@
 #include "objects/NxObjRegistry.h"
 #include "objects/NxObjRoot.h"
 #include "picture/CBitmapPanel.h"
+#include "text/TextObj.h"
 
 namespace ngxcore {
 
@@ -21,6 +22,16 @@ CNxObj* CreateInRect(const CRect& rect) {
     return new CBitmapObj(rect, 0);
 }
 NxObjKindRegistration<CBitmapObj> registration("CBitmapObj", &CBitmapObj::m_pBitmapPanel, &CreateInRect, 6008);
+
+// A text made only of inner pictures gives them up as bitmap objects.
+CNxObj* CopyInnerImage(CNxObj* inner) {
+    auto* image = dynamic_cast<CBitmapObj*>(inner);
+    if (!image) return nullptr;
+    auto* copy = new CBitmapObj();
+    copy->Copy(*image);
+    return copy;
+}
+const bool kInnerImageCopy = (CTextObj::RegisterImageCopy(&CopyInnerImage), true);
 
 ByteArray CopyBytes(const unsigned char* data, uint32_t length) {
     return CBitmapObj::CopyData(data, length);

@@ -4,13 +4,16 @@
 // the unrotated working copy standing in for a turned text while it is
 // edited on screen.
 #include <algorithm>
+#include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include "document/Ngx.h"
 #include "gdi/NxBrush.h"
 #include "gdi/NxFont.h"
 #include "gdi/NxPen.h"
 #include "objects/NxGdi.h"
+#include "objects/NxObjList.h"
 #include "objects/NxObjRegistry.h"
 #include "printer/sheet/LaySheet.h"
 #include "text/TextDrawSupport.h"
@@ -449,6 +452,24 @@ void CTextObj::Invalidate(INxCanvas* canvas) {
     canvas->LPtoDP(&size);
     r.InflateRect(2 * size.cx + 2, 2 * size.cy + 2);
     canvas->InvalidateRect(r);
+}
+
+int CTextObj::GetImageList(CNxObjList& list) {
+    for (const CNxString* run : m_listString)
+        if (!run->GetInnerObj() && run->IsPrintableCharIncluded()) return -1;
+    // A field or a nested text would be lost as a picture, so a text holding
+    // one gives up nothing rather than part of itself.
+    std::vector<std::unique_ptr<CNxObj>> copies;
+    for (const CNxString* run : m_listString) {
+        CNxObj* inner = run->GetInnerObj();
+        if (!inner) continue;
+        std::unique_ptr<CNxObj> copy(m_pImageCopy ? m_pImageCopy(inner) : nullptr);
+        if (!copy) return -1;
+        copy->SetParent(nullptr);
+        copies.push_back(std::move(copy));
+    }
+    for (auto& copy : copies) list.push_back(copy.release());
+    return static_cast<int>(copies.size());
 }
 
 }  // namespace ngxcore

@@ -550,10 +550,13 @@ void CTextObj::GetInnerObjects(std::vector<INxObj*>& out) {
         if (CNxObj* inner = r->GetInnerObj()) out.push_back(inner);
 }
 
-bool CTextObj::ReleaseObjects(CNxObjList&) {
-    // Only texts made of inner images give them up, and no image kind has
-    // landed yet.
-    return false;
+bool CTextObj::ReleaseObjects(CNxObjList& list) {
+    CNxObjList images;
+    if (GetImageList(images) < 0) return false;
+    auto at = std::find(list.begin(), list.end(), static_cast<CNxObj*>(this));
+    if (at != list.end()) ++at;
+    list.splice(at, images);
+    return true;
 }
 
 void CTextObj::SetCurrentFlag() {

@@ -266,6 +266,16 @@ public:
     // Whether the working copy answers for this object on the canvas.
     bool UsesRotatedCopy(NxCanvas* canvas) const;
     bool HasFrameOut() const;
+    // Appends parentless bitmap copies of the inner objects to list and
+    // answers their count; -1 (list untouched) when the text holds
+    // printable characters of its own or an inner object that is no image.
+    int GetImageList(CNxObjList& list);
+    // The picture kind copies an inner image as a bitmap object (null for
+    // an inner object that is no image); texts never see that kind. Inline,
+    // so that the picture area registers without linking the text area.
+    using ImageCopy = CNxObj* (*)(CNxObj* inner);
+    static void RegisterImageCopy(ImageCopy copy) { m_pImageCopy = copy; }
+    static inline ImageCopy m_pImageCopy = nullptr;
 
     // ---- own operations ----
     void CommonInit();
