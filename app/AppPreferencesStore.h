@@ -1,0 +1,56 @@
+#pragma once
+// The typed reads and writes the settings store makes of its INI settings,
+// for the files that make up AppPreferences. Each call takes the store's lock.
+#include "LabelObjectSettings/SidebarTabItem.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <optional>
+
+namespace appprefs {
+
+// The stored value unchanged; invalid when the key is absent.
+QVariant object(const QString& key);
+bool contains(const QString& key);
+// Absent reads false; "true"/"false" texts and whole numbers (non-zero) count.
+bool boolForKey(const QString& key);
+// A whole number: an integer, or a text that is wholly one. Else absent.
+std::optional<int64_t> wholeNumber(const QString& key);
+int64_t integerForKey(const QString& key);
+std::optional<QString> stringForKey(const QString& key);
+void setBool(const QString& key, bool value);
+void setInteger(const QString& key, int64_t value);
+void setObject(const QString& key, const QVariant& value);
+void remove(const QString& key);
+
+// The sidebar's per-kind rows: key and the tab a stored integer that names no
+// tab reads as (also the first-launch value).
+enum class SidebarRow {
+    Text,
+    ArrangeText,
+    Barcode,
+    Frame,
+    Table,
+    TableCell,
+    Image,
+    Clipart,
+    Symbol,
+    Pict,
+    Montage,
+    Datetime,
+    Calendar,
+    Rect,
+    Poly
+};
+inline constexpr int kSidebarRowCount = 15;
+struct SidebarRowData {
+    const char* key;
+    SidebarTabItem fallback;
+};
+const SidebarRowData& sidebarRow(SidebarRow row);
+SidebarTabItem readSidebarRow(SidebarRow row);
+void writeSidebarRow(SidebarRow row, SidebarTabItem tab);
+
+}  // namespace appprefs

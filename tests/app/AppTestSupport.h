@@ -1,0 +1,33 @@
+#pragma once
+// What the editor's helper tests share: a settings store of their own in a
+// temporary folder, and Python's standard library as an outside reader.
+#include "AppPreferences.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// Output of `python3 -c script args...`, absent when it fails.
+inline std::optional<QString> runPython(const QString& script, const QStringList& args = {}) {
+    QProcess p;
+    // The system interpreter: it starts fast and has the standard library.
+    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << p.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class PrefsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        AppPreferences::setStoreFile(iniPath());
+    }
+    void TearDown() override { AppPreferences::setStoreFile(dir.filePath(QStringLiteral("after.ini"))); }
+    QString iniPath() const { return dir.filePath(QStringLiteral("prefs.ini")); }
+
+    QTemporaryDir dir;
+};
