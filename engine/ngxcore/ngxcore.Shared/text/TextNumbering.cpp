@@ -214,6 +214,32 @@ void CTextObj::SetKumimojiInfo() {
     m_bUndetermined = true;
 }
 
+void CTextObj::SetKumimojiFont(NxCanvas* canvas, CNxFontInfo font) {
+    for (CNxString* run : m_listString) {
+        run->SetFontInfo(font, 0);
+        run->RecalcStringSize(canvas, 1);
+    }
+}
+
+bool CTextObj::GetKumiStringParam(CNxString* run, int keepVertical) {
+    if (!run || m_listString.size() != 1) return false;
+    CNxString* own = m_listString.front();
+    if (!keepVertical) {
+        // Runs measure from their faces alone, as the layout does, so no
+        // canvas is made for it.
+        const int32_t vertical = own->m_bVertical;
+        own->m_bVertical = 0;
+        own->RecalcStringSize(nullptr, 1);
+        own->m_bVertical = vertical;
+    }
+    run->m_nOverhangL = own->m_nOverhangL;
+    run->m_nOverhangR = own->m_nOverhangR;
+    run->m_nHeight = own->m_nHeight;
+    run->m_nWidth = own->m_nWidth;
+    run->m_nAscent = own->m_nAscent;
+    return true;
+}
+
 bool CTextObj::SetKumimoji(INxCanvas* canvas) {
     GetSelectInfo();
     const int a = std::clamp(std::min(m_nSelStart, m_nSelEnd), 0, m_nCharCount);

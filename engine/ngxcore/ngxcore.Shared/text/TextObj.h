@@ -222,6 +222,11 @@ public:
     int32_t CheckKumimojiAndField(int32_t i) override;
     void SetKumimojiString(int on);
     void SetKumimojiInfo();
+    // Fitting a cell: every run takes the font and is measured again.
+    void SetKumimojiFont(NxCanvas* canvas, CNxFontInfo font);
+    // The measured extents of this cell's only run into run, measured
+    // horizontally unless keepVertical; false for a cell of several runs.
+    bool GetKumiStringParam(CNxString* run, int keepVertical);
 
     // ---- a new text's options from its sheet (TextInit.cpp) ----
     void SetInitOption(INgx* doc, unsigned code, bool automatic);

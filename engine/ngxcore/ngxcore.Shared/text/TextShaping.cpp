@@ -1005,7 +1005,7 @@ int CNxString::FitByFont(NxCanvas* canvas, CSize target, int maxPoint, CTextObj*
     auto setPoint = [&](int p) { SetFontSize(CSize(width(), maxPoint > 0 ? std::min(p, maxPoint) : p)); };
     auto follow = [&]() {
         if (!text) return;
-        text->SetFontInfo(m_FontInfo);
+        text->SetKumimojiFont(canvas, m_FontInfo);
         text->ResizeBlock(true, true, 0);
     };
     const bool onlyParaEnd = size() == 1 && front() == kParaEnd;

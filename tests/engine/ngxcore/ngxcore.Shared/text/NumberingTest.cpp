@@ -142,3 +142,55 @@ TEST_F(Numbering, TheDocumentStepsEveryTextOfThePageAndTheStepIsSaved) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_strText, u"No 0099");
 }
+
+TEST_F(Numbering, AFittedKumimojiTakesItsRunsFont) {
+    // A squeezed frame fits every run; the cell's own runs must follow the
+    // run holding it, or the cell keeps its size and crushes the rest.
+    ASSERT_TRUE(canvas.CreateCompatibleCanvas(nullptr));
+    auto t = Styled(u"ab12cd", u"DejaVu Sans", FIXEDFRAME, CRect(0, 0, 600, 200), 240);
+    t->SetSelection(2, 4);
+    ASSERT_TRUE(t->SetKumimoji(&canvas));
+    t->ResizeBlock(true, true, 0);
+    int start = 0;
+    const CNxString* holder = *t->RunAt(2, start);
+    auto* cell = dynamic_cast<CTextObj*>(holder->GetInnerObj());
+    ASSERT_NE(cell, nullptr);
+    const int point = holder->m_FontInfo.m_nPoint;
+    for (const CNxString* r : cell->m_listString) {
+        EXPECT_EQ(r->m_FontInfo.m_nPoint, point);
+        EXPECT_EQ(r->m_FontInfo.elfLogFont.lfWidth, holder->m_FontInfo.elfLogFont.lfWidth);
+    }
+    const int neighbour = t->m_listString.front()->m_FontInfo.m_nPoint;
+    EXPECT_GT(point, neighbour / 2) << "the cell is sized like the text around it";
+    EXPECT_LE(t->m_sizeText.cy, t->ContentRect().Height());
+}
+
+TEST_F(Numbering, KumiStringParamCopiesTheOnlyRunsExtents) {
+    auto extents = [](const CNxString& r) {
+        return std::vector<int>{r.m_nOverhangL, r.m_nOverhangR, r.m_nHeight, r.m_nWidth, r.m_nAscent};
+    };
+    auto cell = Styled(u"12", u"DejaVu Sans");
+    ASSERT_EQ(cell->m_listString.size(), 1u);
+    CNxString* own = cell->m_listString.front();
+    own->RecalcStringSize(nullptr, 1);
+    const std::vector<int> across = extents(*own);
+    own->m_bVertical = 1;
+    own->RecalcStringSize(nullptr, 1);
+    const std::vector<int> down = extents(*own);
+    ASSERT_NE(across, down) << "the fixture must tell the two measurements apart";
+
+    CNxString target;
+    ASSERT_TRUE(cell->GetKumiStringParam(&target, 1));
+    EXPECT_EQ(extents(target), down);
+    ASSERT_TRUE(cell->GetKumiStringParam(&target, 0));
+    EXPECT_EQ(extents(target), across) << "measured across for a horizontal cell";
+    EXPECT_EQ(own->m_bVertical, 1) << "the cell run keeps its writing direction";
+
+    auto two = Styled(u"1\r2", u"DejaVu Sans");
+    ASSERT_GT(two->m_listString.size(), 1u);
+    CNxString untouched;
+    untouched.m_nWidth = 77;
+    EXPECT_FALSE(two->GetKumiStringParam(&untouched, 0));
+    EXPECT_EQ(untouched.m_nWidth, 77);
+    EXPECT_FALSE(cell->GetKumiStringParam(nullptr, 0));
+}
