@@ -33,13 +33,20 @@ std::optional<NCWRasterImage> NCWNgx::getThumbnailImage(double scale) {
         return std::nullopt;
     ngxcore::OffscreenBitmap bitmap;
     if (!bitmap.Create(*width, *height)) return std::nullopt;  // starts transparent
+    // Whole pixels, and nothing outside the label: the engine strokes the
+    // sheet outline on its edge and aligns it a pixel low, which would put
+    // ink in the empty border.
+    bitmap.SetAntialias(false);
+    const auto margin = static_cast<int64_t>(thumbnailMargin);
+    bitmap.SaveState();
+    bitmap.Clip(double(margin), double(margin), double(*width - 2 * margin), double(*height - 2 * margin));
     NCWCanvas canvas;
     canvas.setViewPort(*viewport, *viewport);
-    const auto margin = static_cast<int64_t>(thumbnailMargin);
     canvas.setViewPortOrg(margin, margin);
     canvas.attach(bitmap.Context(), std::nullopt, 1.0);
     draw(canvas, {0, 0, double(*width), double(*height)}, {NCWDrawFlag::Normal});
     canvas.detach();
+    bitmap.RestoreState();
     return TakePixels(bitmap);
 }
 

@@ -37,26 +37,26 @@ TEST_F(DocumentImagesTest, ThumbnailIsTheSheetAtScaleInsideATransparentBorder) {
     NCWNgx doc(NCWPrinter::HV_620W);
     ASSERT_TRUE(AddText(doc, "thumbnail"));
     const DRect sheet = doc.sheet().paper().getRealSheetRect();
-    const double scale = 0.2;
-    const auto image = doc.getThumbnailImage(scale);
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->width, int(4 + sheet.size.width * scale));
-    EXPECT_EQ(image->height, int(4 + sheet.size.height * scale));
-
-    TempFolder tmp;
-    std::ofstream(tmp / "t.rgba", std::ios::binary) << Rgba(*image);
     const std::string script =
         "import sys; from PIL import Image; w, h = int(sys.argv[2]), int(sys.argv[3]); "
         "im = Image.frombytes('RGBA', (w, h), open(sys.argv[1], 'rb').read()); a = im.getchannel('A'); "
-        "edge = float(sys.argv[4]); "
-        "border = [a.getpixel((x, y)) for x in range(w) for y in range(h) if x < 1 or y < 1 or x >= w - 1 or y > edge + 1]; "
+        "border = [a.getpixel((x, y)) for x in range(w) for y in range(h) "
+        "if min(x, y, w - 1 - x, h - 1 - y) < 2]; "
         "print(max(border), a.crop((2, 2, w - 2, h - 2)).getextrema()[1])";
-    // The border is transparent up to the sheet outline's smoothed half
-    // pixel and the sheet's last partial row; the label inside it is drawn.
-    EXPECT_EQ(Shell("/usr/bin/python3 -c \"" + script + "\" '" + tmp / "t.rgba" + "' " +
-                    std::to_string(image->width) + " " + std::to_string(image->height) + " " +
-                    std::to_string(2 + sheet.size.height * scale)),
-              "0 255\n");
+    // The sheet's height at 0.5 ends on half a pixel; at 0.2 on 0.4 of one.
+    for (double scale : {0.2, 0.5}) {
+        const auto image = doc.getThumbnailImage(scale);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, int(4 + sheet.size.width * scale));
+        EXPECT_EQ(image->height, int(4 + sheet.size.height * scale));
+        TempFolder tmp;
+        std::ofstream(tmp / "t.rgba", std::ios::binary) << Rgba(*image);
+        // Both border pixels are clear on every side; the label inside is drawn.
+        EXPECT_EQ(Shell("/usr/bin/python3 -c \"" + script + "\" '" + tmp / "t.rgba" + "' " +
+                        std::to_string(image->width) + " " + std::to_string(image->height)),
+                  "0 255\n")
+            << scale;
+    }
 
     const auto wide = doc.getThumbnailImageWidth(104);
     ASSERT_TRUE(wide);

@@ -81,6 +81,9 @@ bool NxCanvasIOS::Attach(cairo_t* context, tagSIZE size, float scale) {
     // A fresh context paints black until a pen or brush says otherwise.
     paint_ = PaintState{};
     paintStack_.clear();
+    // A context handed over with smoothing switched off keeps it off: the
+    // caller wants whole pixels (a thumbnail's border stays clear).
+    contextAntialias_ = cairo_get_antialias(context);
     SetAllowsAntialiasing(!printing_);
     // Cairo is y-down already; the context's matrix is the base space.
     cairo_get_matrix(context, &base_);
@@ -98,6 +101,9 @@ cairo_t* NxCanvasIOS::Detach() {
     if (clipPushed_) PopState();
     clipPushed_ = false;
     paintStack_.clear();
+    // Handed back smoothing as it came, so attaching it again reads the
+    // caller's choice and not the last one drawn with.
+    if (c && c != ownedContext_.get()) cairo_set_antialias(c, contextAntialias_);
     // An owned context stays with the canvas, which releases it later.
     context_ = nullptr;
     clipBoxX_ = clipBoxY_ = 0;
@@ -106,8 +112,8 @@ cairo_t* NxCanvasIOS::Detach() {
 
 bool NxCanvasIOS::SetAllowsAntialiasing(bool on) {
     const bool previous = antialias_;
-    antialias_ = on;
-    if (context_) cairo_set_antialias(context_, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    antialias_ = on && contextAntialias_ != CAIRO_ANTIALIAS_NONE;
+    if (context_) cairo_set_antialias(context_, antialias_ ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     return previous;
 }
 

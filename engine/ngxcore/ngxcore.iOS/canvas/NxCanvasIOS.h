@@ -299,6 +299,9 @@ private:
     int deviceWidth_ = 0, deviceHeight_ = 0;
     int resolutionX_ = 160, resolutionY_ = 160;
     bool antialias_ = true;
+    // The attached context's own smoothing: none keeps the canvas from
+    // smoothing too, and Detach gives it back.
+    cairo_antialias_t contextAntialias_ = CAIRO_ANTIALIAS_DEFAULT;
     cairo_t* context_ = nullptr;
     CairoContextPtr ownedContext_;
     CairoSurfacePtr ownedSurface_;

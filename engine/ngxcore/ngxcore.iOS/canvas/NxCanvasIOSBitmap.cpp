@@ -160,6 +160,7 @@ bool NxCanvasIOS::AttachBitmapSurface(const tagBITMAP& bm) {
     paint_ = PaintState{};
     paintStack_.clear();
     antialias_ = true;
+    contextAntialias_ = CAIRO_ANTIALIAS_DEFAULT;
     return true;
 }
 

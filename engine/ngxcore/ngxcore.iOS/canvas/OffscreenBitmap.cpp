@@ -72,6 +72,10 @@ void OffscreenBitmap::Clip(double x, double y, double width, double height) {
     cairo_clip(cr);
 }
 
+void OffscreenBitmap::SetAntialias(bool on) {
+    if (impl_) cairo_set_antialias(impl_->context.get(), on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
 bool OffscreenBitmap::Pixels(int& width, int& height, std::vector<uint8_t>& rows) const {
     width = height = 0;
     rows.clear();

@@ -34,6 +34,9 @@ public:
     // Keeps later drawing inside the rectangle of pixels, until the state
     // saved before is restored.
     void Clip(double x, double y, double width, double height);
+    // Whole pixels only: a canvas attached afterwards never smooths edges
+    // into the pixels around a shape.
+    void SetAntialias(bool on);
 
     // The pixels as premultiplied ARGB32, one native-endian word a pixel,
     // width * 4 bytes a row, top row first. False when there is no bitmap.

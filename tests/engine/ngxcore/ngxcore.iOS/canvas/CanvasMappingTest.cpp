@@ -203,5 +203,29 @@ TEST(CanvasMapping, DetachHandsTheContextBackUnclipped) {
     EXPECT_EQ(s.canvas.GetScale(), 1.0f);
 }
 
+TEST(CanvasMapping, AContextWithoutSmoothingStaysWithout) {
+    // A slanted line shows grey edge pixels exactly when smoothing is on.
+    auto greyPixels = [](bool contextSmooths) {
+        CanvasSurface s(32, 32);
+        cairo_t* cr = s.canvas.Detach();
+        if (!contextSmooths) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        EXPECT_TRUE(s.canvas.Attach(cr, tagSIZE{0, 0}, 1.0f));
+        s.canvas.SetMapMode(NxCanvasMappingModeText);
+        s.canvas.SetAllowsAntialiasing(true);
+        NxPen pen(0, 3, 0u);
+        NxPen* old = s.canvas.SelectObject(&pen);
+        s.canvas.MoveTo(2, 3);
+        s.canvas.LineTo(29, 20);
+        s.canvas.SelectObject(old);
+        int grey = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) grey += s.Pixel(x, y) != 0 && s.Pixel(x, y) != 0xFFFFFF;
+        EXPECT_GT(s.CountBlack(), 0);
+        return grey;
+    };
+    EXPECT_GT(greyPixels(true), 0);
+    EXPECT_EQ(greyPixels(false), 0);
+}
+
 }  // namespace
 }  // namespace ngxcore
