@@ -121,11 +121,14 @@ TEST_F(ObjectWrapperTest, InitialOptionThreeActsAsTwoAndFourDoesNothing) {
         t->setInitOption(option);
         TextPropertyIOS p;
         t->getProperty(p);
-        return std::make_tuple(p.control, p.hAlign, p.vAlign, p.bVertical, t->getPosition().size.height);
+        auto seen = std::make_tuple(p.control, p.hAlign, p.vAlign, p.bVertical, t->getPosition().size.height);
+        t->getObject()->Remove();  // never added: still ours
+        return seen;
     };
     auto untouched = std::dynamic_pointer_cast<ITextObjIOS>(doc.createObject(13));
     TextPropertyIOS plain;
     untouched->getProperty(plain);
+    untouched->getObject()->Remove();
     EXPECT_EQ(made(3), made(2));
     EXPECT_EQ(std::get<0>(made(4)), plain.control);
     EXPECT_EQ(std::get<0>(made(1)), ngxcore::AUTOLEN) << "automatic placement on an automatic-length tape";

@@ -9,6 +9,7 @@
 #include "NCWPrinter.h"
 #include "TableKindsLinked.h"
 #include "table/ITableCell.h"
+#include "table/TableObj.h"
 #include "text/ITextObj.h"
 
 #include <typeinfo>
@@ -26,23 +27,68 @@ protected:
         const NCWPrinter p = NCWPrinter::NX_S140W;
         doc.initialize(p.modelName(), p.printerId());
     }
-    // A table of the given grid on the page.
+    // A table of the given grid on the page, which owns it from then on. The
+    // grid comes first: the page refuses a table that has no cells yet.
     std::shared_ptr<ITableObjIOS> Table(int64_t rows, int64_t columns) {
         auto table =
             std::dynamic_pointer_cast<ITableObjIOS>(doc.createObject(10, DRect(100, 100, 1200, 900)));
         if (!table) return nullptr;
-        doc.add(*table, false, false, nullptr);
         TablePropertyIOS p;
         table->getProperty(p);
         p.width = columns;
         p.height = rows;
         table->setProperty(p);
+        doc.add(*table, false, false, nullptr);
+        if (!OnPage(*table)) {
+            table->getObject()->Remove();
+            return nullptr;
+        }
         return table;
+    }
+    bool OnPage(const INxObjIOS& object) {
+        for (const auto& w : doc.getObjects())
+            if (w->getObject() == object.getObject()) return true;
+        return false;
     }
     INgxIOS doc;
 };
 
+int freedTables = 0;
+
+struct CountedTable : ngxcore::CTableObj {
+    using CTableObj::CTableObj;
+    ~CountedTable() override { ++freedTables; }
+};
+
 }  // namespace
+
+// A table the page refuses (it has no cells yet) stays its maker's; one the
+// page takes is freed with the document.
+TEST_F(TableWrapperTest, ThePageOwnsATableOnlyOnceItHasCells) {
+    freedTables = 0;
+    {
+        INgxIOS own;
+        const NCWPrinter printer = NCWPrinter::NX_S140W;
+        own.initialize(printer.modelName(), printer.printerId());
+        const ngxcore::CRect box(100, 100, 1200, 900);
+        ITableObjIOS bare, gridded;
+        bare.Initialize(new CountedTable(box));
+        gridded.Initialize(new CountedTable(box));
+        TablePropertyIOS p;
+        gridded.getProperty(p);
+        p.width = 3;
+        p.height = 2;
+        gridded.setProperty(p);
+        own.add(bare, false, false, nullptr);
+        own.add(gridded, false, false, nullptr);
+        std::vector<ngxcore::INxObj*> page;
+        for (const auto& w : own.getObjects()) page.push_back(w->getObject());
+        EXPECT_EQ(page, std::vector<ngxcore::INxObj*>{gridded.getObject()});
+        bare.getObject()->Remove();
+        EXPECT_EQ(freedTables, 1);
+    }
+    EXPECT_EQ(freedTables, 2);
+}
 
 TEST_F(TableWrapperTest, GridAddressesHandlesAndLookups) {
     auto table = Table(3, 4);

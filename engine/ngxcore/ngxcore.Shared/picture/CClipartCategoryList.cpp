@@ -78,6 +78,14 @@ std::vector<CClipArtCategory*> CClipartObj::m_CategoryList;
 std::map<std::u16string, int32_t> CClipartObj::m_categoryIdMap;
 
 namespace {
+// The list holds its categories by plain pointer; this frees them when the
+// library goes, before the list itself (defined after it, so destroyed first).
+struct CategoryListRelease {
+    ~CategoryListRelease() { CClipartObj::ClearCategoryList(); }
+} const kCategoryListRelease;
+}  // namespace
+
+namespace {
 bool EndsWithXml(const std::string& name) {
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0;
 }
