@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Keeps the suite's layering honest: the engine and the SDK link no Qt and never
 each other, and only the engine's platform back end includes the drawing, font and
-image libraries. Usage: check_layout.py <source dir> <library dir>"""
+image libraries, and the editor reaches the engine only through its API and the SDK
+only through its interface. Usage: check_layout.py <source dir> <library dir>"""
 import pathlib
 import re
 import subprocess
@@ -42,6 +43,37 @@ for root in ("engine", "sdk"):
                 problems.append(f"{rel} includes engine header {inc}")
             if root == "engine" and platform_only.match(inc) and "/ngxcore.iOS/" not in "/" + rel:
                 problems.append(f"{rel} includes platform library header {inc} outside ngxcore.iOS")
+
+# The editor (app/) includes its own headers, Qt and the standard library, and of
+# the two libraries only the engine API and the SDK interface. An include is
+# resolved the way the compiler would find it in the project: beside the file,
+# from app/, then from the libraries' include roots.
+app = src / "app"
+allowed_roots = [src / "engine/api", src / "sdk/SDKInterface"]
+engine_roots = [src / "engine" / d for d in ("ngxcore/ngxcore.Shared", "ngxcore/ngxcore.iOS", "bridge", "api")]
+library_roots = engine_roots + [src / "sdk"]
+
+
+def inside(path, root):
+    try:
+        path.resolve().relative_to(root.resolve())
+        return True
+    except ValueError:
+        return False
+
+
+if app.is_dir():
+    for f in app.rglob("*"):
+        if f.suffix not in (".h", ".hpp", ".cpp", ".c", ".cc"):
+            continue
+        rel = f.relative_to(src).as_posix()
+        for inc in include.findall(f.read_text(errors="replace")):
+            local = [f.parent / inc, app / inc]
+            if any(c.is_file() and inside(c, app) for c in local):
+                continue
+            found = [r / inc for r in library_roots if (r / inc).is_file()]
+            if found and not any(inside(c, r) for c in found[:1] for r in allowed_roots):
+                problems.append(f"{rel} includes {inc}, which is neither the engine API nor the SDK interface")
 
 for p in problems:
     print(p)

@@ -1,0 +1,42 @@
+#include "DocumentAlerts.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace DocumentAlerts {
+namespace {
+Presenter& presenter() {
+    static Presenter p;
+    return p;
+}
+}  // namespace
+
+void setPresenter(Presenter p) { presenter() = std::move(p); }
+
+std::unique_ptr<QMessageBox> makeBox(QWidget* parent, const QString& text) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setIcon(QMessageBox::Warning);
+    box->setText(text);
+    box->setStandardButtons(QMessageBox::Ok);
+    box->setDefaultButton(QMessageBox::Ok);
+    if (parent) box->setWindowModality(Qt::WindowModal);
+    return box;
+}
+
+void show(QWidget* parent, const QString& text) {
+    if (presenter()) {
+        presenter()(parent, text);
+        return;
+    }
+    makeBox(parent, text)->exec();
+}
+
+void queue(QPointer<QWidget> parent, const QString& text) {
+    QObject* context = QCoreApplication::instance();
+    if (!context) return;
+    QMetaObject::invokeMethod(
+        context, [parent, text] { show(parent.data(), text); }, Qt::QueuedConnection);
+}
+
+}  // namespace DocumentAlerts

@@ -1,0 +1,278 @@
+#include "Document/NGXDocument.h"
+
+#include "AppPreferences.h"
+#include "Document/DocumentAlerts.h"
+#include "Document/SnapshotHistory.h"
+
+#include "Object/NCWCalendar.h"
+#include "Object/NCWDatetime.h"
+#include "Object/NCWPoly.h"
+#include "Object/NCWTable.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+bool sameObject(const std::shared_ptr<NCWObject>& a, const std::shared_ptr<NCWObject>& b) {
+    return a && b && *a == *b;
+}
+
+bool contains(const NGXDocument::ObjectList& list, const std::shared_ptr<NCWObject>& o) {
+    for (const auto& x : list)
+        if (sameObject(x, o)) return true;
+    return false;
+}
+
+bool sameList(const NGXDocument::ObjectList& a, const NGXDocument::ObjectList& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!sameObject(a[i], b[i])) return false;
+    return true;
+}
+
+// A line object: a poly drawn as a line or a broken line.
+bool hasDrawingEdge(NCWObject& object) {
+    auto* poly = dynamic_cast<NCWPoly*>(&object);
+    if (!poly) return false;
+    const NCWPolyStyle style = poly->polyStyle();
+    return style == NCWPolyStyle::Line || style == NCWPolyStyle::Polyline;
+}
+
+// The date/time and calendar values the panels can edit.
+constexpr int64_t possibleInputValuesMax = 99;
+constexpr int64_t possibleInputValuesMin = 0;
+const NCWDateFormat defaultDateFormat = NCWDateFormat::Y4M2D2_Slash;
+const NCWTimeFormat defaultTimeFormat = NCWTimeFormat::HH_mm;
+
+// The calendar format menu: a calendar keeps its layout (single line or
+// normal) and takes the format family of the engine's country.
+std::optional<NCWCalendarFormat> calendarFormatInCountry(NCWCalendarFormat format) {
+    const bool normal = format == NCWCalendarFormat::Japan2 || format == NCWCalendarFormat::Other2;
+    const bool single = format == NCWCalendarFormat::Japan1 || format == NCWCalendarFormat::Other1;
+    if (!normal && !single) return std::nullopt;
+    const std::vector<NCWCalendarFormat> list = NCWCalendarFormat::getFormatList();
+    auto has = [&](NCWCalendarFormat f) { return std::find(list.begin(), list.end(), f) != list.end(); };
+    if (normal) return has(NCWCalendarFormat::Japan2) ? NCWCalendarFormat::Japan2 : NCWCalendarFormat::Other2;
+    return has(NCWCalendarFormat::Japan1) ? NCWCalendarFormat::Japan1 : NCWCalendarFormat::Other1;
+}
+
+const NCWColor kHandleFrameColor = NCWColor::named(NCWColor::WHITE);
+const NCWColor kHandleFillColor = NCWColor::manual(64 / 255.0, 112 / 255.0, 245 / 255.0);
+const NCWColor kObjectFrameColor = NCWColor::manual(230 / 255.0, 230 / 255.0, 230 / 255.0);
+
+}  // namespace
+
+QString rawValue(NGXEditSource source) {
+    return source == NGXEditSource::New ? QStringLiteral("New") : QStringLiteral("Other");
+}
+
+std::optional<NGXEditSource> NGXEditSourceFromRaw(const QString& raw) {
+    if (raw == QLatin1String("New")) return NGXEditSource::New;
+    if (raw == QLatin1String("Other")) return NGXEditSource::Other;
+    return std::nullopt;
+}
+
+NCWEffect NCWEffectForShowMode(NCWShowMode mode) {
+    return mode == NCWShowMode::FullColor ? NCWEffect::None : NCWEffect::Grayscale;
+}
+
+NGXDocument::NGXDocument() : historyFolder_(SnapshotHistory::makeFolder()) {
+    ngx_ = std::make_unique<NCWNgx>();
+    ngx_->setShowMode(NCWShowMode::Mono);
+    ngx_->setHandleSize(DefaultHandleSize);
+    NCWPaper& paper = ngx_->sheet().paper();
+    paper.setAutoResize(false);
+    ngx_->setHandleStyle(true, 1, kHandleFrameColor, kHandleFillColor);
+    ngx_->setObjectFrameStyle(false, 1, kObjectFrameColor);
+    if (const std::optional<NCWPrinter> printer = AppPreferences::Printer::printer()) {
+        changePrinter(*printer);
+        const std::optional<NCWMedia> stored = AppPreferences::Label::media();
+        const std::vector<NCWMedia> offered = printer->mediaList();
+        if (stored && std::find(offered.begin(), offered.end(), *stored) != offered.end()) {
+            paper.setMedia(*stored);
+        } else if (const std::optional<NCWMedia> fallback = defaultMedia(*printer)) {
+            paper.setMedia(*fallback);
+        }
+    }
+    if (!paper.isDiecutPaper()) paper.setAutoLength(true);
+    clearUndoPoint();
+
+    autosaveTimer_.setSingleShot(true);
+    autosaveTimer_.setInterval(kAutosaveDelayMs);
+    connect(&undoManager_.stack, &QUndoStack::indexChanged, this, [this] {
+        if (!fileURL_.isEmpty()) autosaveTimer_.start();
+    });
+    connect(&autosaveTimer_, &QTimer::timeout, this, [this] {
+        if (!fileURL_.isEmpty() && isDocumentEdited()) save(fileURL_, true);
+    });
+}
+
+NGXDocument::~NGXDocument() { SnapshotHistory::removeFolder(historyFolder_); }
+
+// ---- observers and selection
+
+void NGXDocument::addDelegate(QObject* delegate) {
+    if (!delegate) return;
+    delegateList_.erase(std::remove_if(delegateList_.begin(), delegateList_.end(),
+                                       [](const QPointer<QObject>& p) { return p.isNull(); }),
+                        delegateList_.end());
+    for (const auto& p : delegateList_)
+        if (p.data() == delegate) return;
+    delegateList_.emplace_back(delegate);
+}
+
+void NGXDocument::setSelectedObjects(const ObjectList& objects) {
+    const ObjectList old = selectedObjects_;
+    if (sameList(old, objects)) {
+        selectedObjects_ = objects;
+        return;
+    }
+    ObjectList added, removed;
+    for (const auto& o : objects)
+        if (!contains(old, o)) added.push_back(o);
+    for (const auto& o : old)
+        if (!contains(objects, o)) removed.push_back(o);
+    forEachDelegate([&](NGXDocumentDelegate& d) { d.ngxDocumentWillChangeSelectedObjects(*this, old, added, removed); });
+    selectedObjects_ = objects;
+    for (const auto& o : removed)
+        if (auto table = std::dynamic_pointer_cast<NCWTable>(o)) table->selectedCells.clear();
+    forEachDelegate(
+        [&](NGXDocumentDelegate& d) { d.ngxDocumentDidChangeSelectedObjects(*this, selectedObjects_, added, removed); });
+}
+
+void NGXDocument::setScale(double scale) {
+    scale_ = scale;
+    ngx_->setHandleSize({DefaultHandleSize.width / scale, DefaultHandleSize.height / scale});
+}
+
+bool NGXDocument::isAirprint() { return ngx_->currentPrinter() == NCWPrinter::XU_300W; }
+
+void NGXDocument::markNeedsDisplay() {
+    if (QWidget* w = window_.data()) w->update();
+}
+
+// ---- opening and saving
+
+std::optional<NCWMedia> NGXDocument::defaultMedia(NCWPrinter printer) {
+    std::vector<NCWMedia> candidates;
+    switch (printer.printerType().value()) {
+        case NCWPrinterType::NX:
+            candidates = {NCWMedia::NX_36mm, NCWMedia::NX_24mm, NCWMedia::NX_18mm, NCWMedia::NX_12mm};
+            break;
+        case NCWPrinterType::HV:
+            candidates = {NCWMedia::HV_103mm_164mm, NCWMedia::HV_102mm_152mm, NCWMedia::HV_62mm_100mm};
+            break;
+        case NCWPrinterType::XU:
+            candidates = {NCWMedia::XU_50mm};
+            break;
+    }
+    const std::vector<NCWMedia> offered = printer.mediaList();
+    for (const NCWMedia& m : candidates)
+        if (std::find(offered.begin(), offered.end(), m) != offered.end()) return m;
+    return std::nullopt;
+}
+
+void NGXDocument::initExistingDateTimeObject(NCWDatetime& object) {
+    object.setForwardPeriod(possibleInputValuesMin);
+    object.setIsForward(false);
+    object.setForwardUnit(object.dateOrTime() ? NCWDateUnit::Days : NCWDateUnit::Minutes);
+}
+
+bool NGXDocument::openNgxFile(const QString& path, bool showAlert) {
+    setSelectedObjects({});
+    const std::string file = path.toStdString();
+    if (!NCWNgx::isNgx(file)) return false;
+    if (ngx_->open(file) != NCWError::NoError) return false;
+    isNew_ = false;
+
+    QStringList alerts;
+    NCWPaper& paper = ngx_->sheet().paper();
+    if (paper.media().isDia()) {
+        if (const std::optional<NCWMedia> m = defaultMedia(ngx_->currentPrinter())) {
+            paper.setMedia(*m);
+            alerts << QCoreApplication::translate("NGXDocument", "The set value has changed.");
+        }
+    }
+    if (const std::optional<NCWPrinter> printer = AppPreferences::Printer::printer()) changePrinter(*printer);
+
+    NCWDatabaseManager& db = ngx_->sheet().databaseManager();
+    const std::string linked = db.filePath();
+    if (!linked.empty()) {
+        if (db.hasDatabase()) {
+            initializeDatabase(false);
+        } else {
+            db.disConnect();
+            // The path leads and the localised key follows: no text of the
+            // file is ever used as a format.
+            alerts << QString::fromStdString(linked) +
+                          QCoreApplication::translate("NGXDocument", " File was not found");
+        }
+    }
+    if (ngx_->isChangeToInstalledFont())
+        alerts << QCoreApplication::translate("NGXDocument", "Unsupported Font included in the NGX file");
+
+    for (const auto& o : allObjects(false))
+        if (hasDrawingEdge(*o)) o->setLineWidth(o->lineWidth());
+
+    bool changed = false;
+    for (const auto& o : allObjects(true)) {
+        auto dt = std::dynamic_pointer_cast<NCWDatetime>(o);
+        if (!dt) continue;
+        if (!dt->isSupportedFormat()) {
+            if (dt->dateOrTime()) dt->setDateFormat(defaultDateFormat);
+            else dt->setTimeFormat(defaultTimeFormat);
+            changed = true;
+        }
+        if (std::abs(dt->forwardPeriod()) > possibleInputValuesMax) {
+            initExistingDateTimeObject(*dt);
+            changed = true;
+        }
+        if (dt->dateOrTime() && (dt->forwardUnit() == NCWDateUnit::Minutes || dt->forwardUnit() == NCWDateUnit::Hours)) {
+            initExistingDateTimeObject(*dt);
+            changed = true;
+        }
+        if (dt->isAuto() && !dt->isForward()) {
+            initExistingDateTimeObject(*dt);
+            changed = true;
+        }
+    }
+    bool calendarChanged = false;
+    for (const auto& o : allObjects(true)) {
+        auto cal = std::dynamic_pointer_cast<NCWCalendar>(o);
+        if (!cal) continue;
+        const std::optional<NCWCalendarFormat> f = calendarFormatInCountry(cal->format());
+        if (!f || !(*f == cal->format())) {
+            cal->setFormat(f.value_or(NCWCalendarFormat::Other1));
+            calendarChanged = true;
+        }
+        cal->setCirclePublicHolidays(false);
+        cal->setArrangement(NCWCalendarArrangement::Column1);
+        cal->setPublicHolidaysColor(NCWColor::named(NCWColor::BLACK));
+        cal->setTimePeriod(1);
+        cal->setWeeklyHolidays({NCWCalendarWeek::Sunday, NCWCalendarWeek::Saturday});
+        cal->setWeeklyHolidaysColor(NCWColor::named(NCWColor::BLACK));
+        cal->setFirstDay(NCWCalendarWeek::Sunday);
+        cal->setOrder(NCWCalendarOrder::Column);
+    }
+    if (changed || calendarChanged)
+        alerts << QCoreApplication::translate("NGXDocument", "The set value has changed.");
+
+    clearUndoPoint();
+    if (showAlert)
+        for (const QString& text : alerts) DocumentAlerts::queue(window_, text);
+    return true;
+}
+
+bool NGXDocument::saveNGX(const QString& path) {
+    // The engine writes beside the target and renames, so a failed save keeps
+    // the old file whole.
+    return ngx_->save(path.toStdString()) == NCWError::NoError;
+}
+
+// ---- print resolution
+
+PrintResolution NGXDocument::printResolution() { return PrintResolution(*ngx_); }
+
+void NGXDocument::setPrintResolution(PrintResolution resolution) {
+    if (const std::optional<DSize> r = resolution.value(*ngx_)) ngx_->sheet().paper().setResolution(*r);
+}

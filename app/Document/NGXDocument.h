@@ -1,0 +1,268 @@
+#pragma once
+// The model behind one label window: it owns the engine document for its whole
+// life, holds the selection and tells its observers of every change, runs
+// every edit through edit() with a whole-label snapshot for undo, opens label
+// files and brings them into line with the application, saves, keeps the
+// database and contact state, switches printer and display mode, applies the
+// label colours, and makes and finds label objects.
+#include "Database/CSVDatabase.h"
+#include "Database/DatabaseJoinField.h"
+#include "Document/NGXDocumentDelegate.h"
+#include "Document/PrintResolution.h"
+
+#include "Contacts/VCardContact.h"
+#include "NCWCanvas.h"
+#include "NCWNgx.h"
+#include "NCWObjectType.h"
+#include "Object/NCWArrangeEnums.h"
+#include "Object/NCWCalendarEnums.h"
+#include "Object/NCWImageEnums.h"
+#include "Object/NCWShapeEnums.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QUndoStack>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class NCWArrangeText;
+class NCWBarcode;
+class NCWCalendar;
+class NCWClipart;
+class NCWDatetime;
+class NCWFrame;
+class NCWGroup;
+class NCWImage;
+class NCWObject;
+class NCWPoly;
+class NCWRect;
+class NCWSymbol;
+class NCWTable;
+class NCWText;
+
+// How the printed label came about, for the usage log.
+enum class NGXEditSource { New, Other };
+QString rawValue(NGXEditSource source);
+std::optional<NGXEditSource> NGXEditSourceFromRaw(const QString& raw);
+
+// The image effect that matches a display mode.
+NCWEffect NCWEffectForShowMode(NCWShowMode mode);
+
+class NGXDocument : public QObject {
+    Q_OBJECT
+public:
+    using ObjectList = std::vector<std::shared_ptr<NCWObject>>;
+    using AddObjectBlock = std::function<void(const std::shared_ptr<NCWObject>&, NCWNgx&)>;
+
+    // The snapshot undo manager: one command per snapshot transition; undo and
+    // redo hide themselves while enableUndo is off.
+    class TVUndoManager {
+    public:
+        bool enableUndo = true;
+        bool canUndo() const { return stack.canUndo() && enableUndo; }
+        bool canRedo() const { return stack.canRedo() && enableUndo; }
+        void undo() { stack.undo(); }
+        void redo() { stack.redo(); }
+        void removeAllActions() { stack.clear(); }
+        QUndoStack stack;
+    };
+
+    NGXDocument();
+    ~NGXDocument() override;
+
+    // ---- state and observers
+    NCWNgx& ngx() { return *ngx_; }
+    bool isNew() const { return isNew_; }
+    bool alignToPrintArea = true;
+    double scale() const { return scale_; }
+    void setScale(double scale);
+    const ObjectList& selectedObjects() const { return selectedObjects_; }
+    void setSelectedObjects(const ObjectList& objects);
+    void addDelegate(QObject* delegate);
+    bool isAirprint();
+    bool enableUndo() const { return undoManager_.enableUndo; }
+    void setEnableUndo(bool on) { undoManager_.enableUndo = on; }
+    TVUndoManager& undoManager() { return undoManager_; }
+    std::shared_ptr<CSVDatabase> database;
+
+    // The window sheets are shown on, and the file the document was opened
+    // from or saved to (empty while untitled).
+    QWidget* windowForSheet() const { return window_.data(); }
+    void setWindowForSheet(QWidget* window) { window_ = window; }
+    const QString& fileURL() const { return fileURL_; }
+    void setFileURL(const QString& path) { fileURL_ = path; }
+
+    // ---- opening and saving
+    // Fails (false) for a path that is no label file or that the engine cannot
+    // open; every correction is made whether or not alerts are shown.
+    bool openNgxFile(const QString& path, bool showAlert);
+    bool read(const QString& path) { return openNgxFile(path, true); }
+    bool saveNGX(const QString& path);
+    // The write hook of a save: false when the label could not be written.
+    bool write(const QString& path) { return saveNGX(path); }
+    // Save: rescues a temporary database first; `done` gets whether the label
+    // was written.
+    void save(const QString& path, bool autosave, std::function<void(bool)> done = {});
+    // Whether the window may close; `answer` may come later (after a sheet).
+    void canClose(std::function<void(bool)> answer);
+    // Whether the label changed since it was opened, made or last saved.
+    bool isDocumentEdited() const { return !undoManager_.stack.isClean(); }
+    // A titled changed document is written to its file this long after its
+    // last change (and when its window closes).
+    static constexpr int kAutosaveDelayMs = 30000;
+    QTimer& autosaveTimer() { return autosaveTimer_; }
+    // The question for an untitled changed document: the answer is the path to
+    // save to, an empty path for "Don't Save", or none for "Cancel".
+    using UntitledCloseQuestion = std::function<std::optional<QString>(QWidget*)>;
+    static UntitledCloseQuestion untitledCloseQuestion;
+    static constexpr int kOpenErrorCode = -4;
+    // The save panel of a rescued temporary database: the parent, the proposed
+    // file name and the answer (none when cancelled). Tests put their own in.
+    using DatabaseSavePanel =
+        std::function<void(QWidget*, const QString&, std::function<void(std::optional<QString>)>)>;
+    static DatabaseSavePanel databaseSavePanel;
+
+    // ---- print resolution
+    PrintResolution printResolution();
+    void setPrintResolution(PrintResolution resolution);
+
+    // ---- snapshot undo and the edit cycle
+    void edit(const std::function<bool(NGXDocument&)>& process);
+    void registerUndoPoint();
+    void clearUndoPoint();
+    void updateTableCellSizeIfNeeded();
+    void notifyObjectsParameterModification();
+    void notifyTableCellSelectionModification();
+    const std::optional<QString>& currentStateNgxFile() const { return currentStateNgxFile_; }
+    // The private folder (0700) this document's snapshots go to.
+    const QString& historyFolder() const { return historyFolder_; }
+    static std::vector<int> selectedObjectIndexes(const QString& path);
+
+    // ---- printer, medium and display mode
+    void changePrinter(NCWPrinter printer, const std::optional<std::string>& printerName = std::nullopt);
+    void updateLabelShowMode();
+
+    // ---- label colours (colours are 8-bit RGB packed red-low, as NCWColor takes them)
+    void setColorData(const std::optional<NCWColor>& paperColor, const std::optional<NCWColor>& paperInk = std::nullopt);
+    void resetColorData();
+
+    // ---- database and contact state
+    int64_t databaseCurrentRecord();
+    void setDatabaseCurrentRecord(int64_t record);
+    std::optional<VCardContact> currentContact();
+    void setCurrentContact(const std::optional<VCardContact>& contact);
+    const std::optional<VCardContact>& lastSelectedContact() const { return currentContact_; }
+    std::vector<VCardContact> currentSelectedContacts() const;
+    std::function<std::vector<VCardContact>()> selectedContactsSource;  // the address-book list of the window
+    std::set<int64_t> databaseSelectedRecords{0};
+    const std::optional<std::string>& highlightFiled() const { return highlightFiled_; }
+    void setHighlightFiled(const std::optional<std::string>& field);
+    QList<DatabaseJoinField> joinFields();
+    void setJoinFields(const QList<DatabaseJoinField>& fields) { setDatabaseField(fields); }
+    bool createDatabase(const QString& path, bool headerRowContainsFieldNames);
+    bool initializeDatabase(bool displayAlert = false);
+    void setDatabaseField(const QList<DatabaseJoinField>& joinFieldTable);
+    void reloadDatabaseTable();
+    bool isExistObjectLinkToDataBase();
+    QList<Fieldlocation> restoreJointFieldEditInfo(const QString& joinField) const;
+    QString jointFieldData(int64_t record, const QString& joinFieldName, bool removeEmptyLine) const;
+    // True while the print pipeline renders its images: record and contact
+    // merges then tell no observer and ask for no redraw.
+    static thread_local bool isMakePrintImageThread;
+
+    // ---- object queries, hit tests and removal
+    ObjectList allObjects(bool includingObjectsInObject = false);
+    ObjectList allObjects(NCWObjectType type);
+    std::map<std::string, int> allObjectsCount();
+    std::shared_ptr<NCWObject> object(const DPoint& at, NCWCanvas& canvas);
+    std::optional<std::pair<std::shared_ptr<NCWObject>, int64_t>> handle(const DPoint& at, NCWCanvas& canvas);
+    ObjectList objects(const DRect& in, NCWCanvas& canvas);
+    std::shared_ptr<NCWObject> databaseObject(const DPoint& at, NCWCanvas& canvas, bool createTextIfCellIsEmpty);
+    void deleteObject(const std::shared_ptr<NCWObject>& object);
+    void deleteObjects(const ObjectList& objects);
+    void fitObjectsSizeToPrintArea(const ObjectList& objects, bool maintainRatio);
+    static bool isDatabaseSettableObject(const NCWObject& object);
+    static bool isDatabaseConnected(const NCWObject& object);
+
+    // ---- object factory (neither selects nor records undo)
+    static void addObject(const std::shared_ptr<NCWObject>& object, NCWNgx& ngx);
+    std::shared_ptr<NCWText> createTextObject(const AddObjectBlock& add = addObject);
+    std::shared_ptr<NCWText> createConnectedTextObject(const std::function<void(NCWText&)>& textSettingProc);
+    std::shared_ptr<NCWImage> createImageObject(const QImage& image, const AddObjectBlock& add = addObject);
+    std::shared_ptr<NCWImage> createImageObject(const QString& imagePath, const AddObjectBlock& add = addObject);
+    std::shared_ptr<NCWSymbol> createSymbolObject(const std::string& fontName, int64_t index,
+                                                  const AddObjectBlock& add = addObject);
+    std::shared_ptr<NCWClipart> createClipArtObject(const std::string& category, int64_t index,
+                                                    const AddObjectBlock& add = addObject);
+    std::shared_ptr<NCWFrame> createFrameObject(NCWFrameCategory category, int64_t style,
+                                                const AddObjectBlock& add = addObject);
+    std::shared_ptr<NCWPoly> createPolyObject(const AddObjectBlock& add = addObject);
+    std::shared_ptr<NCWPoly> createPolygonObject(const std::vector<DPoint>& points, const AddObjectBlock& add = addObject);
+    std::shared_ptr<NCWRect> createRectObject(const AddObjectBlock& add = addObject);
+    std::shared_ptr<NCWRect> createRoundRectObject(const AddObjectBlock& add = addObject);
+    std::shared_ptr<NCWRect> createEllipseObject(const AddObjectBlock& add = addObject);
+    std::shared_ptr<NCWCalendar> createCalendarObject(NCWCalendarFormat format, const AddObjectBlock& add = addObject);
+    std::shared_ptr<NCWTable> createTableObject(int64_t row, int64_t column, const AddObjectBlock& add = addObject);
+    std::shared_ptr<NCWArrangeText> createArrangeTextObject(const std::string& text, NCWArrangeCategory category,
+                                                            const AddObjectBlock& add = addObject);
+    std::shared_ptr<NCWGroup> createGroupObject(const ObjectList& objectList);
+    std::shared_ptr<NCWDatetime> createDateTimeObject(int64_t formatID, bool type, const AddObjectBlock& add = addObject);
+    std::shared_ptr<NCWBarcode> createBarcodeObject();
+
+    static constexpr DSize DefaultHandleSize{48.0, 48.0};
+    static constexpr const char* SelectedObjectIndexFilePrefix = "<<";
+    static constexpr const char* SelectedObjectIndexFileSuffix = ">>";
+    static constexpr int DefaultFontSize = 24;
+    static constexpr DSize ImageMaxSize{1000.0, 1000.0};
+    static constexpr const char* MinimunText = "aaaaaaaaaaaaaaa";
+
+private:
+    friend class SnapshotCommand;
+    // Visits the live observers in registration order (over a copy: an
+    // observer may register another while it is told).
+    template <class F>
+    void forEachDelegate(F&& f) {
+        const std::vector<QPointer<QObject>> list = delegateList_;
+        for (const auto& p : list)
+            if (auto* d = dynamic_cast<NGXDocumentDelegate*>(p.data())) f(*d);
+    }
+    void markNeedsDisplay();
+    std::optional<NCWMedia> defaultMedia(NCWPrinter printer);
+    void initExistingDateTimeObject(NCWDatetime& object);
+    std::optional<QString> saveTemp();
+    QString historyNgxSavePath();
+    void setCurrentState(const QString& path, bool isRedo);
+    void loadUndoFile(const QString& undoFilePath, const QString& currentStateFilePath, bool isRedo);
+    void updateImagesEffect(NCWShowMode mode);
+    static bool enableRedBlackColor(NGXDocument& document);
+    static bool isNeededResetLabelColor(NCWPrinter newPrinter, NCWPrinter oldPrinter);
+    bool isTemporaryDatabase();
+    void saveTempDatabaseFile(std::function<void(bool)> completion);
+    void linkSavedDatabase(const QString& path);
+    std::shared_ptr<NCWText> newText();
+
+    std::unique_ptr<NCWNgx> ngx_;
+    bool isNew_ = true;
+    std::optional<QString> currentStateNgxFile_;
+    double scale_ = 1.0;
+    ObjectList selectedObjects_;
+    std::optional<VCardContact> currentContact_;
+    std::optional<std::string> highlightFiled_;
+    std::vector<QPointer<QObject>> delegateList_;
+    TVUndoManager undoManager_;
+    QString historyFolder_;
+    QPointer<QWidget> window_;
+    QString fileURL_;
+    QTimer autosaveTimer_;
+};

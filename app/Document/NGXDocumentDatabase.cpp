@@ -1,0 +1,235 @@
+// The database and address-book state of the document, the record merge and
+// joined-field text.
+#include "Document/NGXDocument.h"
+
+#include "Document/DocumentAlerts.h"
+
+#include "Object/NCWBarcode.h"
+#include "Object/NCWBarcodeSets.h"
+#include "Object/NCWText.h"
+
+#include <QCoreApplication>
+
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
+#include <climits>
+
+thread_local bool NGXDocument::isMakePrintImageThread = false;
+
+namespace {
+
+// The characters of a text as the user sees them (extended grapheme clusters).
+QStringList graphemes(const QString& text) {
+    QStringList out;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !it) {
+        for (const QChar c : text) out << QString(c);
+        return out;
+    }
+    const icu::UnicodeString u(reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
+    it->setText(u);
+    int32_t start = it->first();
+    for (int32_t end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next())
+        out << text.mid(start, end - start);
+    return out;
+}
+
+QString joined(const QStringList& chars, qsizetype from, qsizetype to) {
+    from = std::clamp<qsizetype>(from, 0, chars.size());
+    to = std::clamp<qsizetype>(to, from, chars.size());
+    QString s;
+    for (qsizetype i = from; i < to; ++i) s += chars.at(i);
+    return s;
+}
+
+// The digit count a barcode reckons for its data. Stand-in of the barcode
+// editor's rule: the character count.
+int64_t dataLength(const NCWBarcode&, const std::string& data) {
+    return static_cast<int64_t>(QString::fromStdString(data).size());
+}
+
+// Stand-in of the postal symbology's length table: the count unchanged.
+int64_t convertToZipCodeIfNeeded(int64_t /*protocol*/, int64_t digits) { return digits; }
+
+}  // namespace
+
+int64_t NGXDocument::databaseCurrentRecord() { return ngx_->sheet().databaseManager().currentRecord(); }
+
+void NGXDocument::setDatabaseCurrentRecord(int64_t record) {
+    if (record == LLONG_MAX) return;  // no row selected
+    NCWDatabaseManager& db = ngx_->sheet().databaseManager();
+    db.setCurrentRecord(record);
+    for (const auto& entry : db.fieldList()) {
+        if (!entry || entry->fieldName.empty()) continue;
+        const QString name = QString::fromStdString(entry->fieldName);
+        QString value;
+        if (entry->joinedField) {
+            value = jointFieldData(record, name, entry->removeEmptyLine);
+        } else {
+            if (!database) continue;
+            const qsizetype at = database->fieldName().indexOf(name);
+            if (at < 0) continue;
+            if (const std::optional<QStringList> row = database->rowArray(static_cast<int>(record)); row && at < row->size())
+                value = row->at(at);
+        }
+        const std::string text = value.toStdString();
+        for (const auto& o : db.getDatabaseLinkedObjects(entry->fieldName)) {
+            if (auto t = std::dynamic_pointer_cast<NCWText>(o)) {
+                t->setText(text);
+            } else if (auto b = std::dynamic_pointer_cast<NCWBarcode>(o)) {
+                b->setData(text);
+                const int64_t n = dataLength(*b, text);
+                b->setLength(convertToZipCodeIfNeeded(b->bcdProtocol(), n));
+                if (NCWBarcode::DataBarProperties* bar = b->DataBar()) bar->setLength(n);
+            }
+        }
+    }
+    if (!isMakePrintImageThread) {
+        notifyObjectsParameterModification();
+        markNeedsDisplay();
+    }
+}
+
+std::optional<VCardContact> NGXDocument::currentContact() {
+    if (!ngx_->sheet().contactManager().hasContactObjects()) return std::nullopt;
+    return currentContact_;
+}
+
+void NGXDocument::setCurrentContact(const std::optional<VCardContact>& contact) {
+    currentContact_ = contact;
+    if (!contact) return;
+    if (ngx_->sheet().contactManager().replaceContactData(*contact) && !isMakePrintImageThread)
+        notifyObjectsParameterModification();
+}
+
+std::vector<VCardContact> NGXDocument::currentSelectedContacts() const {
+    return selectedContactsSource ? selectedContactsSource() : std::vector<VCardContact>{};
+}
+
+void NGXDocument::setHighlightFiled(const std::optional<std::string>& field) {
+    const std::optional<std::string> old = highlightFiled_;
+    highlightFiled_ = field;
+    if (old == field) return;
+    forEachDelegate([&](NGXDocumentDelegate& d) { d.ngxDocumentDidChangeHighlightField(*this, field, old); });
+}
+
+QList<DatabaseJoinField> NGXDocument::joinFields() {
+    QList<DatabaseJoinField> out;
+    for (const auto& entry : ngx_->sheet().databaseManager().fieldList()) {
+        if (!entry || !entry->joinedField) continue;
+        const QString str = QString::fromStdString(entry->fieldName);
+        out << DatabaseJoinField{str, restoreJointFieldEditInfo(str), entry->removeEmptyLine};
+    }
+    return out;
+}
+
+void NGXDocument::setDatabaseField(const QList<DatabaseJoinField>& joinFieldTable) {
+    if (!database) return;
+    NCWDatabaseManager::FieldList list;
+    for (const QString& name : database->fieldName()) {
+        if (name.isEmpty()) continue;
+        auto f = std::make_shared<DBFieldIOS>();
+        f->fieldName = name.toStdString();
+        list.push_back(f);
+    }
+    for (const DatabaseJoinField& j : joinFieldTable) {
+        if (j.str.isEmpty()) continue;
+        auto f = std::make_shared<DBFieldIOS>();
+        f->fieldName = j.str.toStdString();
+        f->joinedField = true;
+        f->removeEmptyLine = j.removeEmptyLine;
+        list.push_back(f);
+    }
+    ngx_->sheet().databaseManager().setFieldList(list);
+}
+
+bool NGXDocument::createDatabase(const QString& path, bool headerRowContainsFieldNames) {
+    NCWDatabaseManager& db = ngx_->sheet().databaseManager();
+    db.connect(path.toStdString(), 0);
+    db.setContainsFieldName(headerRowContainsFieldNames);
+    if (initializeDatabase(true)) return true;
+    db.disConnect();
+    return false;
+}
+
+bool NGXDocument::initializeDatabase(bool displayAlert) {
+    NCWDatabaseManager& db = ngx_->sheet().databaseManager();
+    auto loaded = std::make_shared<CSVDatabase>();
+    loaded->headerRowContainsFieldNames = db.containsFieldName();
+    loaded->displayLineNo = true;
+    loaded->tableContentsDeploy(QString::fromStdString(db.filePath()));
+    if (loaded->numberOfColumn() == -1 || loaded->numberOfRows() <= 1) {
+        if (displayAlert)
+            DocumentAlerts::queue(window_, QCoreApplication::translate("NGXDocument", "Requires more than two lines of file data."));
+        return false;
+    }
+    database = std::move(loaded);
+    return true;
+}
+
+void NGXDocument::reloadDatabaseTable() { setDatabaseCurrentRecord(databaseCurrentRecord()); }
+
+bool NGXDocument::isExistObjectLinkToDataBase() {
+    if (!ngx_->sheet().databaseManager().hasDatabase()) return false;
+    for (const auto& o : allObjects(false))
+        if (!o->mergeField().empty()) return true;
+    return false;
+}
+
+QList<Fieldlocation> NGXDocument::restoreJointFieldEditInfo(const QString& joinField) const {
+    QList<Fieldlocation> table;
+    const QStringList chars = graphemes(joinField);
+    std::vector<QStringList> parts(1);
+    for (const QString& c : chars) {
+        if (c == QLatin1String("]")) parts.emplace_back();
+        else parts.back() << c;
+    }
+    int p = 0;
+    for (const QStringList& part : parts) {
+        const qsizetype open = part.indexOf(QStringLiteral("["));
+        if (open >= 0) {
+            const int g = static_cast<int>(open);
+            const int len = static_cast<int>(part.size()) - g + 1;
+            const QString name = joined(part, open + 1, part.size());
+            if (!name.isEmpty() && database) {
+                qsizetype i = database->fieldName().indexOf(name);
+                if (i >= 0) {
+                    if (database->displayLineNo && i > 0) --i;
+                    table << Fieldlocation{p + g, len, static_cast<int>(i)};
+                }
+            }
+        }
+        p += static_cast<int>(part.size()) + 1;
+    }
+    return table;
+}
+
+QString NGXDocument::jointFieldData(int64_t record, const QString& joinFieldName, bool removeEmptyLine) const {
+    if (!database || record < 0 || record > INT_MAX) return QString();
+    const std::optional<QStringList> row = database->rowArray(static_cast<int>(record));
+    if (!row) return QString();
+    const QStringList chars = graphemes(joinFieldName);
+    const QList<Fieldlocation> table = restoreJointFieldEditInfo(joinFieldName);
+    const QString lf = QStringLiteral("\n");
+    QString result;
+    for (qsizetype k = 0; k < table.size(); ++k) {
+        const Fieldlocation& e = table.at(k);
+        const qsizetype column = e.index + (database->displayLineNo ? 1 : 0);
+        const QString value = column >= 0 && column < row->size() ? row->at(column) : QString();
+        const qsizetype start = k == 0 ? 0 : table.at(k - 1).location + table.at(k - 1).length;
+        QString gap = joined(chars, start, e.location);
+        const qsizetype afterAt = static_cast<qsizetype>(e.location) + e.length;
+        const bool beforeIsBreak = !gap.isEmpty() && gap.endsWith(lf) &&
+                                   (start < e.location && chars.at(std::min<qsizetype>(e.location, chars.size()) - 1) == lf);
+        const bool afterIsBreak = afterAt < chars.size() && chars.at(afterAt) == lf;
+        if (removeEmptyLine && value.isEmpty() && beforeIsBreak && afterIsBreak) gap.chop(1);
+        result += gap + value;
+    }
+    if (!table.isEmpty()) {
+        const qsizetype end = static_cast<qsizetype>(table.last().location) + table.last().length;
+        if (end < chars.size()) result += joined(chars, end, chars.size());
+    }
+    return result;
+}

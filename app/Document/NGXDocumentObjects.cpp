@@ -1,0 +1,430 @@
+// Object queries, hit tests and removal, and the object factory: every label
+// object the application puts on a label is made here.
+#include "Document/NGXDocument.h"
+
+#include "Object/NCWArrangeText.h"
+#include "Object/NCWBackground.h"
+#include "Object/NCWBarcode.h"
+#include "Object/NCWCalendar.h"
+#include "Object/NCWClipart.h"
+#include "Object/NCWDatetime.h"
+#include "Object/NCWFrame.h"
+#include "Object/NCWGroup.h"
+#include "Object/NCWImage.h"
+#include "Object/NCWPoly.h"
+#include "Object/NCWRect.h"
+#include "Object/NCWSymbol.h"
+#include "Object/NCWTable.h"
+#include "Object/NCWTableCell.h"
+#include "Object/NCWText.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+
+namespace {
+
+// The usage-log count key of an API class name.
+std::string countKey(const std::string& className) {
+    static const std::pair<const char*, const char*> keys[] = {
+        {"TVNGXWrapperMac.NCWText", "kZDObjectTextCountKey"},
+        {"TVNGXWrapperMac.NCWArrangeText", "kZDObjectArrangeTextCountKey"},
+        {"TVNGXWrapperMac.NCWBarcode", "kZDObjectBarcodeCountKey"},
+        {"TVNGXWrapperMac.NCWFrame", "kZDObjectFrameCountKey"},
+        {"TVNGXWrapperMac.NCWTable", "kZDObjectTableCountKey"},
+        {"TVNGXWrapperMac.NCWSymbol", "kZDObjectSymbolCountKey"},
+        {"TVNGXWrapperMac.NCWImage", "kZDObjectImageCountKey"},
+        {"TVNGXWrapperMac.NCWClipart", "kZDObjectClipartCountKey"},
+        {"TVNGXWrapperMac.NCWDatetime", "kZDObjectTimestampCountKey"},
+        {"TVNGXWrapperMac.NCWCalendar", "kZDObjectCalendarCountKey"},
+        {"TVNGXWrapperMac.NCWRect", "kZDObjectShapeCountKey"},
+        {"TVNGXWrapperMac.NCWPoly", "kZDObjectShapeCountKey"},
+        {"TVNGXWrapperMac.NCWGroup", "kZDObjectGroupCountKey"},
+    };
+    for (const auto& [name, key] : keys)
+        if (className == name) return key;
+    return std::string();
+}
+
+bool isKind(NCWObject& o, NCWObjectType type) {
+    switch (type.value()) {
+        case NCWObjectType::TEXT: return dynamic_cast<NCWText*>(&o);
+        case NCWObjectType::DATETIME: return dynamic_cast<NCWDatetime*>(&o);
+        case NCWObjectType::FRAME: return dynamic_cast<NCWFrame*>(&o);
+        case NCWObjectType::SYMBOL: return dynamic_cast<NCWSymbol*>(&o);
+        case NCWObjectType::BARCODE: return dynamic_cast<NCWBarcode*>(&o);
+        case NCWObjectType::IMAGE: return dynamic_cast<NCWImage*>(&o);
+        case NCWObjectType::POLY: return dynamic_cast<NCWPoly*>(&o);
+        case NCWObjectType::RECT: return dynamic_cast<NCWRect*>(&o);
+        case NCWObjectType::CALENDAR: return dynamic_cast<NCWCalendar*>(&o);
+        case NCWObjectType::CLIPART: return dynamic_cast<NCWClipart*>(&o);
+        case NCWObjectType::TABLE: return dynamic_cast<NCWTable*>(&o);
+        case NCWObjectType::ARRANGE: return dynamic_cast<NCWArrangeText*>(&o);
+        case NCWObjectType::GROUP: return dynamic_cast<NCWGroup*>(&o);
+        case NCWObjectType::BACKGROUND: return dynamic_cast<NCWBackground*>(&o);
+        default: return false;
+    }
+}
+
+// The image's bitmap as file data the engine reads: TIFF where Qt can write
+// it, else PNG (both lossless).
+ByteBuffer encoded(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QByteArray format =
+        QImageWriter::supportedImageFormats().contains("tiff") ? QByteArrayLiteral("TIFF") : QByteArrayLiteral("PNG");
+    if (!image.save(&buffer, format.constData())) return nullptr;
+    return std::make_shared<std::vector<uint8_t>>(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+// ---- queries
+
+bool NGXDocument::isDatabaseSettableObject(const NCWObject& object) {
+    const bool kind = dynamic_cast<const NCWText*>(&object) || dynamic_cast<const NCWBarcode*>(&object);
+    return kind && !(object.linkStatus() == NCWLinkState::Child);
+}
+
+bool NGXDocument::isDatabaseConnected(const NCWObject& object) {
+    return !object.mergeField().empty() && isDatabaseSettableObject(object);
+}
+
+NGXDocument::ObjectList NGXDocument::allObjects(bool includingObjectsInObject) {
+    NCWObjectManager& m = ngx_->sheet().objectManager();
+    return includingObjectsInObject ? m.allObjectList() : m.objectList();
+}
+
+NGXDocument::ObjectList NGXDocument::allObjects(NCWObjectType type) {
+    ObjectList out;
+    for (const auto& o : allObjects(false))
+        if (isKind(*o, type)) out.push_back(o);
+    return out;
+}
+
+std::map<std::string, int> NGXDocument::allObjectsCount() {
+    std::map<std::string, int> counts;
+    for (const auto& o : allObjects(false)) ++counts[countKey(o->className())];
+    return counts;
+}
+
+std::shared_ptr<NCWObject> NGXDocument::object(const DPoint& at, NCWCanvas& canvas) {
+    const ObjectList under = ngx_->sheet().objectManager().getObjectListAt(at, *canvas.iNxCanvas());
+    if (under.empty()) return nullptr;
+    if (!std::dynamic_pointer_cast<NCWFrame>(under.front())) return under.front();
+    // A frame never hides another object under the same point from a click.
+    for (const auto& o : under)
+        if (!std::dynamic_pointer_cast<NCWFrame>(o)) return o;
+    return under.front();
+}
+
+std::optional<std::pair<std::shared_ptr<NCWObject>, int64_t>> NGXDocument::handle(const DPoint& at, NCWCanvas& canvas) {
+    for (const auto& o : selectedObjects_)
+        if (const int64_t h = o->handle(at, canvas); h != 0) return std::make_pair(o, h);
+    return std::nullopt;
+}
+
+NGXDocument::ObjectList NGXDocument::objects(const DRect& in, NCWCanvas& canvas) {
+    return ngx_->sheet().objectManager().getObjectListIn(in, *canvas.iNxCanvas());
+}
+
+std::shared_ptr<NCWObject> NGXDocument::databaseObject(const DPoint& at, NCWCanvas& canvas, bool createTextIfCellIsEmpty) {
+    std::shared_ptr<NCWObject> candidate = object(at, canvas);
+    if (!candidate) return nullptr;
+    if (auto table = std::dynamic_pointer_cast<NCWTable>(candidate)) {
+        if (std::shared_ptr<NCWTableCell> cell = table->cell(at, canvas)) {
+            if (createTextIfCellIsEmpty && !cell->object())
+                createTextObject([cell](const std::shared_ptr<NCWObject>& text, NCWNgx&) { cell->assignObject(*text); });
+            candidate = cell->object();
+            if (!candidate) return nullptr;
+        }
+    }
+    return isDatabaseSettableObject(*candidate) ? candidate : nullptr;
+}
+
+void NGXDocument::deleteObject(const std::shared_ptr<NCWObject>& object) {
+    if (!object) return;
+    ObjectList selection = selectedObjects_;
+    for (auto it = selection.begin(); it != selection.end(); ++it)
+        if (*it && **it == *object) {
+            selection.erase(it);
+            setSelectedObjects(selection);
+            break;
+        }
+    ngx_->sheet().objectManager().deleteObject(*object);
+}
+
+void NGXDocument::deleteObjects(const ObjectList& objects) {
+    if (objects.empty()) return;
+    ObjectList selection = selectedObjects_;
+    for (const auto& o : objects) {
+        if (!o) continue;
+        for (auto it = selection.begin(); it != selection.end(); ++it)
+            if (*it && **it == *o) {
+                selection.erase(it);
+                break;
+            }
+        ngx_->sheet().objectManager().deleteObject(*o);
+    }
+    setSelectedObjects(selection);
+}
+
+void NGXDocument::fitObjectsSizeToPrintArea(const ObjectList& objects, bool maintainRatio) {
+    if (objects.empty()) return;
+    DRect first = objects.front()->objRect();
+    double left = first.origin.x, top = first.origin.y;
+    double right = left + first.size.width, bottom = top + first.size.height;
+    for (const auto& o : objects) {
+        const DRect r = o->objRect();
+        const DPoint p = o->position();
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x + r.size.width);
+        bottom = std::max(bottom, p.y + r.size.height);
+    }
+    const double uw = right - left, uh = bottom - top;
+    const DRect P = ngx_->sheet().paper().printRect();
+    if (uw == 0 || uh == 0) return;
+    double sx = P.size.width / uw, sy = P.size.height / uh;
+    if (maintainRatio) sx = sy = std::min(sx, sy);
+    for (const auto& o : objects) {
+        const DRect r = o->objRect();
+        const DPoint p = o->position();
+        const DRect box(P.origin.x + (p.x - left) * sx, P.origin.y + (p.y - top) * sy, r.size.width * sx,
+                        r.size.height * sy);
+        auto* text = dynamic_cast<NCWText*>(o.get());
+        if (text && text->control() == NCWTextControl::LONGTEXT) {
+            text->setControl(NCWTextControl::LONGTEXTFIXED);
+            o->setObjRect(box);
+            text->setControl(NCWTextControl::LONGTEXT);
+        } else {
+            o->setObjRect(box);
+        }
+    }
+}
+
+// ---- factory
+
+void NGXDocument::addObject(const std::shared_ptr<NCWObject>& object, NCWNgx& ngx) {
+    ngx.sheet().objectManager().add(object, NCWAddMode::New);
+}
+
+namespace {
+template <class T>
+std::shared_ptr<T> make(NCWNgx& ngx, NCWObjectType type) {
+    return std::dynamic_pointer_cast<T>(ngx.sheet().objectManager().newObject(type));
+}
+}  // namespace
+
+std::shared_ptr<NCWText> NGXDocument::createTextObject(const AddObjectBlock& add) {
+    auto text = make<NCWText>(*ngx_, NCWObjectType::TEXT);
+    if (!text) return nullptr;
+    text->setFontSize(DefaultFontSize);
+    add(text, *ngx_);
+    text->setHorizontalAlign(NCWTextHorizontalAlign::LEFT);
+    text->setUndetermined(false);
+    return text;
+}
+
+std::shared_ptr<NCWText> NGXDocument::createConnectedTextObject(const std::function<void(NCWText&)>& textSettingProc) {
+    auto text = createTextObject();
+    if (!text) return nullptr;
+    text->setVerticalAlign(text->isVertical() ? NCWTextVerticalAlign::BOTTOM : NCWTextVerticalAlign::TOP);
+    text->setControl(NCWTextControl::FREE);
+    text->setFontSize(DefaultFontSize);
+    text->setText(MinimunText);
+    const DRect minimum = text->objRect();
+    text->setText(std::string());
+    if (textSettingProc) textSettingProc(*text);
+    DRect now = text->objRect();
+    if (minimum.size.width > now.size.width) {
+        now.size.width = minimum.size.width;
+        text->setObjRect(now);
+    }
+    now = text->objRect();
+    if (minimum.size.height > now.size.height) {
+        now.size.height = minimum.size.height;
+        text->setObjRect(now);
+    }
+    text->setControl(NCWTextControl::FIXEDFRAME);
+    text->setVerticalAlign(NCWTextVerticalAlign::CENTER);
+    return text;
+}
+
+std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QImage& image, const AddObjectBlock& add) {
+    auto object = make<NCWImage>(*ngx_, NCWObjectType::IMAGE);
+    if (!object) return nullptr;
+    add(object, *ngx_);
+    const double w = image.width(), h = image.height();
+    const double ratio = (w * h) / (ImageMaxSize.width * ImageMaxSize.height);
+    QImage stored = image;
+    if (ratio > 1.0) {
+        // Each side is divided by the area ratio itself, as the label files
+        // made so far expect (2000 x 2000 becomes 500 x 500).
+        const QSize target(static_cast<int>(std::lround(w / ratio)), static_cast<int>(std::lround(h / ratio)));
+        stored = target.isEmpty() ? QImage() : image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (stored.isNull()) {
+            // The object was already handed to the add step: take it back
+            // rather than leave an image without a picture on the label.
+            ngx_->sheet().objectManager().deleteObject(*object);
+            return nullptr;
+        }
+    }
+    if (ByteBuffer data = encoded(stored)) object->setBitmapData(data);
+    object->setEffect(NCWEffectForShowMode(ngx_->showMode()));
+    object->setBinarizationMethod(NCWBinarizationMethod::ErrorDiffusion);
+    return object;
+}
+
+std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QString& imagePath, const AddObjectBlock& add) {
+    QImageReader reader(imagePath);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) return nullptr;
+    auto object = createImageObject(image, add);
+    if (!object) return nullptr;
+    object->setImageName(QFileInfo(imagePath).fileName().toStdString());
+    return object;
+}
+
+std::shared_ptr<NCWSymbol> NGXDocument::createSymbolObject(const std::string& fontName, int64_t index,
+                                                           const AddObjectBlock& add) {
+    auto o = make<NCWSymbol>(*ngx_, NCWObjectType::SYMBOL);
+    if (!o) return nullptr;
+    o->setIndex(index);
+    o->setFontName(fontName);
+    add(o, *ngx_);
+    return o;
+}
+
+std::shared_ptr<NCWClipart> NGXDocument::createClipArtObject(const std::string& category, int64_t index,
+                                                             const AddObjectBlock& add) {
+    auto o = make<NCWClipart>(*ngx_, NCWObjectType::CLIPART);
+    if (!o) return nullptr;
+    o->setCategory(category);
+    o->setIndex(index);
+    add(o, *ngx_);
+    return o;
+}
+
+std::shared_ptr<NCWFrame> NGXDocument::createFrameObject(NCWFrameCategory category, int64_t style,
+                                                         const AddObjectBlock& add) {
+    auto o = make<NCWFrame>(*ngx_, NCWObjectType::FRAME);
+    if (!o) return nullptr;
+    o->setCategory(category);
+    o->setStyle(style);
+    add(o, *ngx_);
+    return o;
+}
+
+std::shared_ptr<NCWPoly> NGXDocument::createPolyObject(const AddObjectBlock& add) {
+    auto o = make<NCWPoly>(*ngx_, NCWObjectType::POLY);
+    if (!o) return nullptr;
+    add(o, *ngx_);
+    o->setPolyStyle(NCWPolyStyle::Line);
+    o->setLineWidth(3);
+    return o;
+}
+
+std::shared_ptr<NCWPoly> NGXDocument::createPolygonObject(const std::vector<DPoint>& points, const AddObjectBlock& add) {
+    auto o = make<NCWPoly>(*ngx_, NCWObjectType::POLY);
+    if (!o) return nullptr;
+    o->setPolyStyle(NCWPolyStyle::Polygon);
+    o->setLineWidth(3);
+    add(o, *ngx_);
+    for (const DPoint& p : points) o->addPoint(p);
+    return o;
+}
+
+namespace {
+std::shared_ptr<NCWRect> rect(NCWNgx& ngx, NCWRectStyle style, const NGXDocument::AddObjectBlock& add) {
+    auto o = make<NCWRect>(ngx, NCWObjectType::RECT);
+    if (!o) return nullptr;
+    add(o, ngx);
+    o->setRectStyle(style);
+    o->setLineWidth(3);
+    return o;
+}
+}  // namespace
+
+std::shared_ptr<NCWRect> NGXDocument::createRectObject(const AddObjectBlock& add) {
+    return rect(*ngx_, NCWRectStyle::Rectangle, add);
+}
+std::shared_ptr<NCWRect> NGXDocument::createRoundRectObject(const AddObjectBlock& add) {
+    return rect(*ngx_, NCWRectStyle::RoundRectangle, add);
+}
+std::shared_ptr<NCWRect> NGXDocument::createEllipseObject(const AddObjectBlock& add) {
+    return rect(*ngx_, NCWRectStyle::Ellipse, add);
+}
+
+std::shared_ptr<NCWCalendar> NGXDocument::createCalendarObject(NCWCalendarFormat format, const AddObjectBlock& add) {
+    auto o = make<NCWCalendar>(*ngx_, NCWObjectType::CALENDAR);
+    if (!o) return nullptr;
+    const QDate today = QDate::currentDate();
+    o->setStartingYear(today.year());
+    o->setStartingMonth(NCWCalendarMonth::init(today.month()).value_or(NCWCalendarMonth::January));
+    o->setTimePeriod(1);
+    o->setFormat(format);
+    o->setWeeklyHolidays({NCWCalendarWeek::Sunday, NCWCalendarWeek::Saturday});
+    o->resetColor();
+    o->setPublicHolidaysColor(NCWColor::named(NCWColor::BLACK));
+    o->setWeeklyHolidaysColor(NCWColor::named(NCWColor::BLACK));
+    add(o, *ngx_);
+    return o;
+}
+
+std::shared_ptr<NCWTable> NGXDocument::createTableObject(int64_t row, int64_t column, const AddObjectBlock& add) {
+    auto o = make<NCWTable>(*ngx_, NCWObjectType::TABLE);
+    if (!o) return nullptr;
+    o->setRowNumber(row);
+    o->setColumnNumber(column);
+    o->setAutoSize(false);
+    o->setKeepSize(false);
+    add(o, *ngx_);
+    return o;
+}
+
+std::shared_ptr<NCWArrangeText> NGXDocument::createArrangeTextObject(const std::string& text, NCWArrangeCategory category,
+                                                                     const AddObjectBlock& add) {
+    auto o = make<NCWArrangeText>(*ngx_, NCWObjectType::ARRANGE);
+    if (!o) return nullptr;
+    o->setText(text);
+    o->setCategory(category);
+    o->setStartAngle(0);
+    const bool closed = category == NCWArrangeCategory::Circle || category == NCWArrangeCategory::Rectangle;
+    o->setEndAngle(closed ? 360 : 100);
+    add(o, *ngx_);
+    return o;
+}
+
+std::shared_ptr<NCWGroup> NGXDocument::createGroupObject(const ObjectList& objectList) {
+    auto o = make<NCWGroup>(*ngx_, NCWObjectType::GROUP);
+    if (!o) return nullptr;
+    o->group(objectList);
+    return o;
+}
+
+std::shared_ptr<NCWDatetime> NGXDocument::createDateTimeObject(int64_t formatID, bool type, const AddObjectBlock& add) {
+    auto o = make<NCWDatetime>(*ngx_, NCWObjectType::DATETIME);
+    if (!o) return nullptr;
+    o->setVertical(ngx_->sheet().paper().orientation() == NCWPaperOrientation::Portrait);
+    o->setDateOrTime(type);
+    const QDateTime now = QDateTime::currentDateTime();
+    o->setYear(now.date().year());
+    o->setMonth(now.date().month());
+    o->setDay(now.date().day());
+    o->setHour(now.time().hour());
+    o->setMinute(now.time().minute());
+    if (type) o->setDateFormat(NCWDateFormat::objectFromFormatId(formatID));
+    else o->setTimeFormat(NCWTimeFormat::objectFromFormatId(formatID));
+    add(o, *ngx_);
+    return o;
+}
+
+std::shared_ptr<NCWBarcode> NGXDocument::createBarcodeObject() {
+    return make<NCWBarcode>(*ngx_, NCWObjectType::BARCODE);
+}

@@ -1,0 +1,151 @@
+// Saving and closing, with the rescue of a linked database that lives only in
+// the temporary directory.
+#include "Document/NGXDocument.h"
+
+#include "Document/DocumentAlerts.h"
+
+#include "Object/NCWObject.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+NGXDocument::DatabaseSavePanel NGXDocument::databaseSavePanel;
+NGXDocument::UntitledCloseQuestion NGXDocument::untitledCloseQuestion;
+
+namespace {
+
+void showSavePanel(QWidget* parent, const QString& proposed, std::function<void(std::optional<QString>)> done) {
+    if (NGXDocument::databaseSavePanel) {
+        NGXDocument::databaseSavePanel(parent, proposed, std::move(done));
+        return;
+    }
+    auto* panel = new QFileDialog(parent);
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setWindowModality(Qt::WindowModal);
+    panel->setLabelText(QFileDialog::LookIn, QCoreApplication::translate("NGXDocument", "Database file (*.csv) will be saved."));
+    panel->setNameFilter(QStringLiteral("*.csv"));
+    panel->setDefaultSuffix(QStringLiteral("csv"));
+    panel->selectFile(proposed);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    // The platform asks before replacing a file; the copy refuses to replace
+    // one anyway.
+    panel->setOption(QFileDialog::DontConfirmOverwrite, true);
+    QObject::connect(panel, &QFileDialog::finished, panel, [panel, done](int result) {
+        const QStringList chosen = panel->selectedFiles();
+        if (result != QDialog::Accepted || chosen.isEmpty()) done(std::nullopt);
+        else done(chosen.front());
+    });
+    panel->open();
+}
+
+std::optional<QString> askUntitled(QWidget* parent) {
+    if (NGXDocument::untitledCloseQuestion) return NGXDocument::untitledCloseQuestion(parent);
+    QMessageBox box(parent);
+    box.setText(QCoreApplication::translate("NGXDocument", "Do you want to save the changes made to the label?"));
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Cancel) return std::nullopt;
+    if (answer == QMessageBox::Discard) return QString();
+    const QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), QStringLiteral("*.ngx"));
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+}  // namespace
+
+bool NGXDocument::isTemporaryDatabase() {
+    const QString path = QString::fromStdString(ngx_->sheet().databaseManager().filePath());
+    if (path.isEmpty()) return false;
+    QString temp = QDir::tempPath();
+    if (!temp.endsWith(QLatin1Char('/'))) temp += QLatin1Char('/');
+    return path.contains(temp);
+}
+
+void NGXDocument::save(const QString& path, bool autosave, std::function<void(bool)> done) {
+    auto finish = [this, path, done](bool ok) {
+        if (ok) {
+            fileURL_ = path;
+            undoManager_.stack.setClean();
+        } else {
+            DocumentAlerts::show(window_, QCoreApplication::translate("NGXDocument", "The label could not be saved.") +
+                                              QStringLiteral("\n") + path);
+        }
+        if (done) done(ok);
+    };
+    if (!write(path)) {
+        finish(false);
+        return;
+    }
+    if (!autosave && isTemporaryDatabase()) {
+        // Written again afterwards so the file names the rescued database.
+        saveTempDatabaseFile([this, path, finish](bool) {
+            (void)write(path);
+            finish(true);
+        });
+        return;
+    }
+    finish(true);
+}
+
+void NGXDocument::canClose(std::function<void(bool)> answer) {
+    auto closeQuestion = [this, answer] {
+        autosaveTimer_.stop();
+        if (!isDocumentEdited()) return answer(true);
+        if (!fileURL_.isEmpty()) return save(fileURL_, true, answer);
+        const std::optional<QString> target = askUntitled(window_);
+        if (!target) return answer(false);
+        if (target->isEmpty()) return answer(true);
+        save(*target, false, answer);
+    };
+    if (isTemporaryDatabase() && !fileURL_.isEmpty()) {
+        saveTempDatabaseFile([closeQuestion, answer](bool rescued) {
+            if (rescued) closeQuestion();
+            else answer(false);
+        });
+        return;
+    }
+    closeQuestion();
+}
+
+void NGXDocument::saveTempDatabaseFile(std::function<void(bool)> completion) {
+    if (!isTemporaryDatabase()) return;
+    const QString temp = QString::fromStdString(ngx_->sheet().databaseManager().filePath());
+    DocumentAlerts::show(nullptr, QCoreApplication::translate(
+                                      "NGXDocument",
+                                      "Temporary Database exists in workspace. Save Label files (*.ngx) and Database file (*.csv)."));
+    if (!window_) {
+        // With no window for the panel nothing can be chosen: say so, so a
+        // save or close waiting on the answer goes on.
+        if (completion) completion(false);
+        return;
+    }
+    QPointer<NGXDocument> self(this);
+    showSavePanel(window_, QFileInfo(temp).fileName(), [self, temp, completion](std::optional<QString> chosen) {
+        if (!self || !chosen) {
+            if (completion) completion(false);
+            return;
+        }
+        // QFile::copy never replaces an existing file: choosing one fails.
+        if (!QFile::copy(temp, *chosen)) {
+            qWarning("Could not copy the database %s to %s", qPrintable(temp), qPrintable(*chosen));
+            if (completion) completion(false);
+            return;
+        }
+        self->linkSavedDatabase(*chosen);
+        if (completion) completion(true);
+    });
+}
+
+void NGXDocument::linkSavedDatabase(const QString& path) {
+    NCWDatabaseManager& db = ngx_->sheet().databaseManager();
+    const QList<DatabaseJoinField> joins = joinFields();
+    db.connect(path.toStdString(), 0);
+    setDatabaseField(joins);
+    for (const auto& o : allObjects(false))
+        if (const std::string field = o->mergeField(); !field.empty()) db.link(*o, field);
+}

@@ -1,0 +1,169 @@
+// Snapshot undo: every edit that changes the label writes the whole label to a
+// file of the document's history folder; undo and redo reload one.
+#include "Document/NGXDocument.h"
+#include "Document/SnapshotHistory.h"
+
+#include "Object/NCWGroup.h"
+#include "Object/NCWTable.h"
+
+#include <QUndoCommand>
+
+// One transition between two snapshots. Pushing it loads nothing: the engine
+// document already holds the later state.
+class SnapshotCommand : public QUndoCommand {
+public:
+    SnapshotCommand(NGXDocument& document, QString before, QString after)
+        : document_(document), before_(std::move(before)), after_(std::move(after)) {}
+
+    void undo() override {
+        document_.loadUndoFile(before_, after_, false);
+        document_.currentStateNgxFile_ = before_;
+    }
+    void redo() override {
+        if (first_) {
+            first_ = false;
+            return;
+        }
+        document_.loadUndoFile(after_, before_, true);
+        document_.currentStateNgxFile_ = after_;
+    }
+
+private:
+    NGXDocument& document_;
+    QString before_, after_;
+    bool first_ = true;
+};
+
+void NGXDocument::edit(const std::function<bool(NGXDocument&)>& process) {
+    if (process(*this)) {
+        updateTableCellSizeIfNeeded();
+        registerUndoPoint();
+    }
+    notifyObjectsParameterModification();
+    markNeedsDisplay();
+}
+
+void NGXDocument::updateTableCellSizeIfNeeded() {
+    for (const auto& o : allObjects(false))
+        if (auto table = std::dynamic_pointer_cast<NCWTable>(o)) {
+            table->updateSize();
+            table->updateCellObjectSize(NCWUcpMode::Normal);
+        }
+}
+
+void NGXDocument::registerUndoPoint() {
+    if (const std::optional<QString> path = saveTemp()) setCurrentState(*path, false);
+}
+
+void NGXDocument::clearUndoPoint() {
+    registerUndoPoint();
+    undoManager_.removeAllActions();
+}
+
+std::optional<QString> NGXDocument::saveTemp() {
+    if (historyFolder_.isEmpty()) return std::nullopt;
+    const QString path = historyNgxSavePath();
+    if (!saveNGX(path)) return std::nullopt;
+    return path;
+}
+
+QString NGXDocument::historyNgxSavePath() {
+    const ObjectList top = allObjects(false);
+    QStringList indexes;
+    for (const auto& s : selectedObjects_)
+        for (size_t i = 0; i < top.size(); ++i)
+            if (s && top[i] && *s == *top[i]) {
+                indexes << QString::number(i);
+                break;
+            }
+    const QString wrapped = QLatin1String(SelectedObjectIndexFilePrefix) + indexes.join(QLatin1Char(',')) +
+                            QLatin1String(SelectedObjectIndexFileSuffix);
+    return SnapshotHistory::freePath(historyFolder_, SnapshotHistory::stamp(), wrapped);
+}
+
+void NGXDocument::setCurrentState(const QString& path, bool isRedo) {
+    // Called only outside undo and redo: those set the state themselves.
+    (void)isRedo;
+    if (currentStateNgxFile_ && *currentStateNgxFile_ != path)
+        undoManager_.stack.push(new SnapshotCommand(*this, *currentStateNgxFile_, path));
+    currentStateNgxFile_ = path;
+}
+
+std::vector<int> NGXDocument::selectedObjectIndexes(const QString& path) {
+    const qsizetype open = path.indexOf(QLatin1String(SelectedObjectIndexFilePrefix));
+    if (open < 0) return {};
+    const qsizetype from = open + 2;
+    const qsizetype close = path.indexOf(QLatin1String(SelectedObjectIndexFileSuffix), from);
+    if (close < 0) return {};
+    std::vector<int> out;
+    for (const QString& piece : path.mid(from, close - from).split(QLatin1Char(','))) {
+        bool ok = false;
+        const int v = piece.toInt(&ok, 10);
+        if (ok) out.push_back(v);
+    }
+    return out;
+}
+
+void NGXDocument::loadUndoFile(const QString& undoFilePath, const QString& currentStateFilePath, bool isRedo) {
+    auto rects = [this](int& groups) {
+        std::vector<DRect> r;
+        groups = 0;
+        for (const auto& o : allObjects(false)) {
+            r.push_back(o->objRect());
+            if (std::dynamic_pointer_cast<NCWGroup>(o)) ++groups;
+        }
+        return r;
+    };
+    int gB = 0, gA = 0;
+    const std::vector<DRect> B = rects(gB);
+    setSelectedObjects({});
+    (void)ngx_->open(undoFilePath.toStdString());
+    const std::vector<DRect> A = rects(gA);
+
+    auto firstIn = [](const std::vector<DRect>& list, const DRect& r) -> int {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == r) return static_cast<int>(i);
+        return -1;
+    };
+    std::vector<int> chosen;
+    if (isRedo) {
+        chosen = selectedObjectIndexes(undoFilePath);
+    } else {
+        const std::vector<int> C = selectedObjectIndexes(currentStateFilePath);
+        bool allOfBInA = true;
+        for (const DRect& r : B)
+            if (firstIn(A, r) < 0) allOfBInA = false;
+        if (gB == gA && A.size() < B.size()) {
+            // the undone edit had added objects
+        } else if (B != A && A.size() == B.size() && allOfBInA) {
+            for (int i : C) {
+                if (i < 0 || static_cast<size_t>(i) >= B.size()) continue;
+                const int at = firstIn(A, B[static_cast<size_t>(i)]);
+                if (at >= 0) chosen.push_back(at);
+            }
+        } else if ((C.empty() && A.size() > B.size()) || gB != gA) {
+            for (size_t i = 0; i < A.size(); ++i)
+                if (firstIn(B, A[i]) < 0 && firstIn(A, A[i]) == static_cast<int>(i)) chosen.push_back(static_cast<int>(i));
+        } else {
+            chosen = C;
+        }
+    }
+    const ObjectList top = allObjects(false);
+    ObjectList selection;
+    for (int i : chosen)
+        if (i >= 0 && static_cast<size_t>(i) < top.size()) selection.push_back(top[static_cast<size_t>(i)]);
+    setSelectedObjects(selection);
+    notifyObjectsParameterModification();
+    markNeedsDisplay();
+}
+
+void NGXDocument::notifyObjectsParameterModification() {
+    forEachDelegate([&](NGXDocumentDelegate& d) { d.ngxDocumentDidChangeSelectedObjectsParameter(*this, selectedObjects_); });
+}
+
+void NGXDocument::notifyTableCellSelectionModification() {
+    if (selectedObjects_.empty()) return;
+    auto table = std::dynamic_pointer_cast<NCWTable>(selectedObjects_.front());
+    if (!table) return;
+    forEachDelegate([&](NGXDocumentDelegate& d) { d.ngxDocumentDidChangeSelectedTableCell(*this, *table); });
+}

@@ -1,0 +1,177 @@
+// The edit cycle, the snapshot files and what undo and redo select.
+#include "DocumentTestSupport.h"
+
+#include "NCWLayoutZOrder.h"
+#include "Object/NCWGroup.h"
+#include "Object/NCWRect.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
+
+using namespace doc_test;
+using ObjectList = NGXDocument::ObjectList;
+
+namespace {
+
+QStringList snapshots(const NGXDocument& doc) {
+    return QDir(doc.historyFolder()).entryList({QStringLiteral("*.ngx")}, QDir::Files, QDir::Name);
+}
+
+std::vector<size_t> positions(NGXDocument& doc) {
+    std::vector<size_t> out;
+    const ObjectList top = doc.allObjects(false);
+    for (const auto& s : doc.selectedObjects())
+        for (size_t i = 0; i < top.size(); ++i)
+            if (*top[i] == *s) out.push_back(i);
+    return out;
+}
+
+// Three rectangles side by side, each its own size so their boxes differ.
+void addThree(NGXDocument& doc) {
+    for (int i = 0; i < 3; ++i)
+        doc.edit([i](NGXDocument& d) {
+            auto r = d.createRectObject();
+            r->setObjRect(DRect(100 + 400 * i, 50, 200 + 20 * i, 100));
+            return true;
+        });
+}
+
+class Counter : public QObject, public NGXDocumentDelegate {
+public:
+    int parameter = 0;
+    void ngxDocumentDidChangeSelectedObjectsParameter(NGXDocument&, const ObjectList&) override { ++parameter; }
+};
+
+}  // namespace
+
+class SnapshotUndoTest : public DocumentTest {};
+
+TEST_F(SnapshotUndoTest, EveryChangingEditWritesOneWholeLabelSnapshotInAPrivateFolder) {
+    QString folder;
+    {
+        NGXDocument doc;
+        folder = doc.historyFolder();
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.toLocal8Bit().constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+        Counter counter;
+        doc.addDelegate(&counter);
+        addThree(doc);
+        doc.setSelectedObjects({doc.allObjects(false)[0], doc.allObjects(false)[2]});
+        doc.edit([](NGXDocument& d) {
+            for (const auto& o : d.selectedObjects()) o->moveByDistance({10, 0});
+            return true;
+        });
+        doc.edit([](NGXDocument& d) { return d.createEllipseObject() != nullptr; });
+        doc.edit([](NGXDocument&) { return false; });  // no snapshot, still told
+        EXPECT_EQ(counter.parameter, 6);
+
+        const QStringList names = snapshots(doc);
+        ASSERT_EQ(names.size(), 6) << names.join(u' ').toStdString();
+        const QRegularExpression shape(QStringLiteral(R"(^\d{8}_\d{6}<<(\d+(,\d+)*)?>>(_\(\d+\))?\.ngx$)"));
+        QStringList files;
+        for (const QString& n : names) {
+            EXPECT_TRUE(shape.match(n).hasMatch()) << n.toStdString();
+            files << QDir(folder).filePath(n);
+        }
+        EXPECT_TRUE(zipfileTest(files));
+        // The selection travels in the names, at the positions of its objects
+        // when the snapshot was written (the new ellipse went in front).
+        EXPECT_EQ(names.filter(QStringLiteral("<<0,2>>")).size(), 1);
+        EXPECT_EQ(names.filter(QStringLiteral("<<1,3>>")).size(), 1);
+        EXPECT_EQ(NGXDocument::selectedObjectIndexes(QStringLiteral("/t/x<<3,a,1>>_(2).ngx")), (std::vector<int>{3, 1}));
+        EXPECT_TRUE(NGXDocument::selectedObjectIndexes(QStringLiteral("/t/x.ngx")).empty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));  // the history goes with the document
+}
+
+TEST_F(SnapshotUndoTest, UndoOfAMoveGivesBackTheSameLabel) {
+    NGXDocument doc;
+    addThree(doc);
+    const QString before = path(QStringLiteral("before.ngx")), after = path(QStringLiteral("after.ngx"));
+    ASSERT_TRUE(doc.saveNGX(before));
+    doc.setSelectedObjects({doc.allObjects(false)[1]});
+    doc.edit([](NGXDocument& d) {
+        d.selectedObjects()[0]->moveByDistance({250, 40});
+        return true;
+    });
+    ASSERT_TRUE(doc.undoManager().canUndo());
+    doc.undoManager().undo();
+    ASSERT_TRUE(doc.saveNGX(after));
+    const QStringList xml = extractLabelXml({before, after});
+    auto c14n = [](const QString& file) { return run(QStringLiteral("xmllint"), {QStringLiteral("--c14n"), file}); };
+    const auto a = c14n(xml[0]), b = c14n(xml[1]);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(*a, *b);
+    EXPECT_EQ(positions(doc), (std::vector<size_t>{1}));
+}
+
+TEST_F(SnapshotUndoTest, UndoChoosesTheSelectionFromTheRectanglesBeforeAndAfter) {
+    struct Case {
+        const char* what;
+        std::function<void(NGXDocument&)> edit;
+        std::vector<size_t> selectedBefore;
+        std::vector<size_t> afterUndo;
+    };
+    const std::vector<Case> cases = {
+        {"insert", [](NGXDocument& d) { d.createRoundRectObject()->setObjRect(DRect(50, 300, 90, 90)); }, {}, {}},
+        {"delete with nothing left selected",
+         [](NGXDocument& d) { d.deleteObjects({d.allObjects(false)[0], d.allObjects(false)[2]}); }, {0, 2}, {0, 2}},
+        {"bring to front",
+         [](NGXDocument& d) {
+             d.ngx().sheet().objectManager().moveZOrder(NCWLayoutZOrder::MoveToFront, {d.allObjects(false)[2]});
+         },
+         {2}, {2}},
+        {"group",
+         [](NGXDocument& d) {
+             d.setSelectedObjects({d.createGroupObject({d.allObjects(false)[0], d.allObjects(false)[1]})});
+         },
+         {0, 1}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        NGXDocument doc;
+        addThree(doc);
+        ObjectList sel;
+        for (size_t i : c.selectedBefore) sel.push_back(doc.allObjects(false)[i]);
+        doc.setSelectedObjects(sel);
+        doc.edit([&](NGXDocument& d) {
+            c.edit(d);
+            return true;
+        });
+        const std::vector<size_t> redoSelection = positions(doc);
+        doc.undoManager().undo();
+        std::vector<size_t> got = positions(doc);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.afterUndo) << c.what;
+        // Redo restores exactly the selection stored with the snapshot it loads.
+        doc.undoManager().redo();
+        EXPECT_EQ(positions(doc), redoSelection) << c.what;
+    }
+}
+
+TEST_F(SnapshotUndoTest, UndoAndRedoAreOfferedOnlyWhenThereIsSomethingAndUndoIsOn) {
+    NGXDocument doc;
+    auto& undo = doc.undoManager();
+    EXPECT_FALSE(undo.canUndo());
+    doc.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
+    EXPECT_TRUE(undo.canUndo());
+    EXPECT_FALSE(undo.canRedo());
+    undo.undo();
+    EXPECT_TRUE(doc.allObjects(false).empty());
+    EXPECT_TRUE(undo.canRedo());
+    doc.setEnableUndo(false);
+    doc.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
+    doc.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_FALSE(undo.canRedo());
+    doc.setEnableUndo(true);
+    EXPECT_TRUE(undo.canUndo());
+    EXPECT_FALSE(undo.canRedo());  // a new edit cleared redo
+    EXPECT_EQ(undo.stack.count(), 2);
+    doc.changePrinter(NCWPrinter::HV_620W);  // a new printer starts a fresh history
+    EXPECT_FALSE(undo.canUndo());
+}
