@@ -101,12 +101,12 @@ bool CSymbolObj::IsDingbats(const std::u16string& name) {
     return name.compare(0, 11, u"NX Dingbats") == 0;
 }
 
-int32_t CSymbolObj::DataToIndex(std::u16string name, int32_t value) {
+int32_t CSymbolObj::DataToIndex(const std::u16string& name, int32_t value) {
     if (IsDingbats(name) && value > 160) return value - 67;
     return std::max(value - 33, 0);
 }
 
-int32_t CSymbolObj::IndexToData(std::u16string name, int32_t index) {
+int32_t CSymbolObj::IndexToData(const std::u16string& name, int32_t index) {
     if (IsDingbats(name) && index >= 94) return index + 67;
     return index + 33;
 }

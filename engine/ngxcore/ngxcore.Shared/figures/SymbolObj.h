@@ -46,8 +46,8 @@ public:
     void InitSize() override;
     tagLOGFONT SetFontSize(int size);
     bool GetCharABCWidthsEx(NxCanvas* canvas, unsigned code, _ABC* abc);
-    static int32_t DataToIndex(std::u16string fontName, int32_t code);
-    static int32_t IndexToData(std::u16string fontName, int32_t index);
+    static int32_t DataToIndex(const std::u16string& fontName, int32_t code);
+    static int32_t IndexToData(const std::u16string& fontName, int32_t index);
     // Fonts whose symbols leave out the codes 127 to 160.
     static bool IsDingbats(const std::u16string& fontName);
 

@@ -41,14 +41,21 @@ const AliasTable& Aliases() {
     return table;
 }
 
+// Whether a family of that local name is installed; "@" marks the
+// vertical-writing variant of a face name.
+bool Installed(const std::u16string& name) {
+    if (!name.empty() && name[0] == u'@') return g_Fontfamily->FindLocalName(name.substr(1)) != nullptr;
+    return g_Fontfamily->FindLocalName(name) != nullptr;
+}
+
 }  // namespace
 
 std::u16string ResolveFaceAlias(const std::u16string& name) {
-    if (name.empty() || !g_Fontfamily->GetFamilyName(name).empty()) return name;
+    if (name.empty() || Installed(name)) return name;
     const auto it = Aliases().find(name);
     if (it == Aliases().end()) return name;
     for (const std::u16string& target : it->second)
-        if (!g_Fontfamily->GetFamilyName(target).empty()) return target;
+        if (Installed(target)) return target;
     return name;
 }
 

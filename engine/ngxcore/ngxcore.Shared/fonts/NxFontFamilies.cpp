@@ -59,6 +59,7 @@ std::shared_ptr<NxSystemFontSource> NxFontFamilies::SystemFontSource() {
 }
 
 bool NxFontFamilies::Load(const std::string& folder1, const std::string& folder2) {
+    ++m_generation;
     m_strFontDir = folder1;
     m_strExtFontDir = folder2;
     SetFontData();
@@ -74,6 +75,7 @@ void NxFontFamilies::SetFontData() {
 }
 
 void NxFontFamilies::Clear() {
+    ++m_generation;
     m_listResource.clear();
     m_listSystem.clear();
     m_bLoaded = false;
@@ -91,6 +93,40 @@ int NxFontFamilies::GetSystemFontFamilies(std::list<NxFontFamily*>* families) co
     families->clear();
     for (const auto& f : m_listSystem) families->push_back(f.get());
     return static_cast<int>(families->size());
+}
+
+NxFontFamilies::ListStamp NxFontFamilies::CurrentStamp() const {
+    ListStamp s;
+    s.generation = m_generation;
+    s.resourceCount = m_listResource.size();
+    s.systemCount = m_listSystem.size();
+    if (!m_listResource.empty()) {
+        s.ends[0] = m_listResource.front().get();
+        s.ends[1] = m_listResource.back().get();
+    }
+    if (!m_listSystem.empty()) {
+        s.ends[2] = m_listSystem.front().get();
+        s.ends[3] = m_listSystem.back().get();
+    }
+    return s;
+}
+
+const std::vector<NxFontFamilies::LocalNameEntry>* NxFontFamilies::LocalNameEntries(
+    const std::u16string& localName) const {
+    const ListStamp stamp = CurrentStamp();
+    if (!(stamp == m_indexStamp)) {
+        m_byLocalName.clear();
+        for (const auto& f : m_listResource) m_byLocalName[f->m_strLocalName].push_back({f.get(), false});
+        for (const auto& f : m_listSystem) m_byLocalName[f->m_strLocalName].push_back({f.get(), true});
+        m_indexStamp = stamp;
+    }
+    const auto it = m_byLocalName.find(localName);
+    return it == m_byLocalName.end() ? nullptr : &it->second;
+}
+
+const NxFontFamily* NxFontFamilies::FindLocalName(const std::u16string& localName) const {
+    const std::vector<LocalNameEntry>* entries = LocalNameEntries(localName);
+    return entries ? entries->front().family : nullptr;
 }
 
 template <typename Match>
@@ -117,7 +153,7 @@ NxFontFamily* NxFontFamilies::GetFontData(const std::string& familyName, const N
 
 std::string NxFontFamilies::GetFontPath(const std::u16string& localName, const std::string& style,
                                         int& faceIndex) const {
-    const NxFontFamily* f = Find([&](const NxFontFamily& x) { return x.m_strLocalName == localName; });
+    const NxFontFamily* f = FindLocalName(localName);
     if (!f) {
         faceIndex = 0;
         return {};
@@ -149,16 +185,13 @@ std::string NxFontFamilies::GetFontPath(const std::u16string& localName, long we
                                         int& faceIndex, unsigned char pitchAndFamily,
                                         unsigned short script) const {
     constexpr unsigned short kEmojiScript = 174;
-    for (const auto& f : m_listResource)
-        if (f->m_strLocalName == localName && f->IsScriptAvailable(script, ""))
-            return f->GetFontPath(weight, italic, faceIndex, pitchAndFamily);
-    for (const auto& f : m_listSystem) {
-        if (f->m_strLocalName != localName) continue;
-        // Coverage bits say nothing of emoji: take the family's first upright style.
-        if (script == kEmojiScript) return f->GetFontPath(0, false, faceIndex, 0);
-        if (f->IsScriptAvailable(script, ""))
-            return f->GetFontPath(weight, italic, faceIndex, pitchAndFamily);
-    }
+    if (const std::vector<LocalNameEntry>* entries = LocalNameEntries(localName))
+        for (const LocalNameEntry& e : *entries) {
+            // Coverage bits say nothing of emoji: take a system family's first upright style.
+            if (e.system && script == kEmojiScript) return e.family->GetFontPath(0, false, faceIndex, 0);
+            if (e.family->IsScriptAvailable(script, ""))
+                return e.family->GetFontPath(weight, italic, faceIndex, pitchAndFamily);
+        }
     faceIndex = 0;
     return {};
 }
@@ -203,13 +236,14 @@ std::u16string NxFontFamilies::GetReplaceFont(const std::u16string& name, unsign
 
 std::string NxFontFamilies::GetFamilyName(const std::u16string& localName) const {
     // A leading "@" marks the vertical-writing variant of a face name.
-    const std::u16string name = !localName.empty() && localName[0] == u'@' ? localName.substr(1) : localName;
-    const NxFontFamily* f = Find([&](const NxFontFamily& x) { return x.m_strLocalName == name; });
+    const NxFontFamily* f = !localName.empty() && localName[0] == u'@' ? FindLocalName(localName.substr(1))
+                                                                       : FindLocalName(localName);
     return f ? f->m_strFamilyName : std::string();
 }
 
 void NxFontFamilies::SetFontDatafromDir(const std::string& folder, NxFontFamilyList& families,
                                         bool withCollections) {
+    ++m_generation;  // a family already listed may gain a style or a name
     FtLibrary ft;
     if (!ft.lib) return;
     DIR* dir = opendir(folder.c_str());

@@ -12,6 +12,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace ngxcore {
 
@@ -29,7 +32,10 @@ public:
 
     int GetResourceFontFamilies(std::list<NxFontFamily*>* families) const;
     int GetSystemFontFamilies(std::list<NxFontFamily*>* families) const;
-    void SetSystemFontFamilies(NxFontFamilyList& families) { m_listSystem.swap(families); }
+    void SetSystemFontFamilies(NxFontFamilyList& families) {
+        ++m_generation;
+        m_listSystem.swap(families);
+    }
 
     bool IsResourceFont(const std::u16string& localName) const;
     static NxFontFamily* GetFontData(const std::string& familyName, const NxFontFamilyList* families);
@@ -44,6 +50,8 @@ public:
     std::u16string GetReplaceFont(const std::u16string& name, unsigned char charSet, unsigned short script,
                                   long weight, bool italic) const;
     std::string GetFamilyName(const std::u16string& localName) const;
+    // The first family of that local name, resource fonts first; null for none.
+    const NxFontFamily* FindLocalName(const std::u16string& localName) const;
 
     void SetFontDatafromDir(const std::string& folder, NxFontFamilyList& families, bool withCollections);
     void SetFontDatafromSystem(NxFontFamilyList& systemFamilies, const NxFontFamilyList& resourceFamilies);
@@ -75,6 +83,33 @@ public:
 private:
     template <typename Match>
     const NxFontFamily* Find(Match match) const;
+
+    // Families by local name, in search order (resource fonts, then system
+    // fonts): text drawing asks for the same few names again and again, and a
+    // walk of a few hundred families per call costs more than the drawing.
+    // The lists are public, so the index is rebuilt whenever their shape or
+    // the load generation differs from when it was made.
+    struct LocalNameEntry {
+        const NxFontFamily* family;
+        bool system;
+    };
+    struct ListStamp {
+        uint64_t generation = ~uint64_t(0);
+        size_t resourceCount = 0, systemCount = 0;
+        const void* ends[4] = {};
+        bool operator==(const ListStamp&) const = default;
+    };
+    ListStamp CurrentStamp() const;
+    const std::vector<LocalNameEntry>* LocalNameEntries(const std::u16string& localName) const;
+
+    uint64_t m_generation = 0;
+    mutable ListStamp m_indexStamp;
+    // Hashed even when only a handful of families are installed, where the
+    // standard hash of a string would compare every key instead.
+    struct NameHash {
+        size_t operator()(const std::u16string& s) const { return std::hash<std::u16string_view>{}(s); }
+    };
+    mutable std::unordered_map<std::u16string, std::vector<LocalNameEntry>, NameHash> m_byLocalName;
 };
 
 int GetNames(FT_Face face, unsigned short nameId, unsigned short encodingId,

@@ -70,6 +70,7 @@ std::unordered_map<std::string, NxFontFamily*> FamiliesByName(const NxFontFamily
 
 void NxFontFamilies::SetFontDatafromSystem(NxFontFamilyList& systemFamilies,
                                            const NxFontFamilyList& resourceFamilies) {
+    ++m_generation;  // a family already listed may be renamed
     const std::shared_ptr<NxSystemFontSource> source = SystemFontSource();
     if (!source) return;
     uint32_t decided[3] = {};  // every bit the language table can set, per range

@@ -179,3 +179,42 @@ TEST_F(Catalogue, SystemFontRebuiltInMemoryOpensWithFreeType) {
     FT_Done_Face(file);
     std::free(data);
 }
+
+namespace {
+std::unique_ptr<NxFontFamily> Listed(const char* family, const std::u16string& local,
+                                     uint64_t unicodeRange1) {
+    auto f = std::make_unique<NxFontFamily>(family);
+    f->setLocalName(local);
+    f->setData("Regular", std::string("/fixture/") + family + ".ttf", 0, 0x40, 400, unicodeRange1, 0, 0, 0,
+               unicodeRange1 & 1, 0, 1, u"");
+    return f;
+}
+}  // namespace
+
+// Name lookups are indexed; the index must follow the lists however they change,
+// and keep their order: resource families first, the first of a name winning.
+TEST(CatalogueLookups, FollowTheListsAsTheyChange) {
+    NxFontFamilies cat;
+    EXPECT_EQ(cat.GetFamilyName(u"Alpha"), "");
+    cat.m_listSystem.push_back(Listed("Alpha System", u"Alpha", 1));
+    EXPECT_EQ(cat.GetFamilyName(u"Alpha"), "Alpha System");
+    EXPECT_EQ(cat.GetFamilyName(u"@Alpha"), "Alpha System");
+    // A resource family of the same name, covering no Latin: it wins by name,
+    // but a path asked for Latin text falls through to the system's.
+    cat.m_listResource.push_back(Listed("Alpha Bundle", u"Alpha", uint64_t(1) << 13));
+    EXPECT_EQ(cat.GetFamilyName(u"Alpha"), "Alpha Bundle");
+    int index = -1;
+    EXPECT_EQ(cat.GetFontPath(u"Alpha", 400, false, index, 0, 0), "/fixture/Alpha System.ttf");
+    EXPECT_EQ(cat.GetFontPath(u"Alpha", 400, false, index, 0, 2), "/fixture/Alpha Bundle.ttf");
+    // Renamed in place and reloaded through the catalogue's own calls.
+    NxFontFamilyList replacement;
+    replacement.push_back(Listed("Beta System", u"Beta", 1));
+    cat.SetSystemFontFamilies(replacement);
+    EXPECT_EQ(cat.GetFamilyName(u"Beta"), "Beta System");
+    cat.m_listResource.front()->setLocalName(u"Gamma");
+    cat.Clear();
+    EXPECT_EQ(cat.GetFamilyName(u"Gamma"), "");
+    EXPECT_EQ(cat.GetFamilyName(u"Beta"), "");
+    EXPECT_EQ(cat.GetFontPath(u"Alpha", 400, false, index, 0, 0), "");
+    EXPECT_EQ(index, 0);
+}
