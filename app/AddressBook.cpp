@@ -1,0 +1,63 @@
+#include "AddressBook.h"
+
+#include "Contacts/VCardReader.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+AddressBook& AddressBook::shared() {
+    static AddressBook book;
+    return book;
+}
+
+QString AddressBook::folder() {
+    std::lock_guard lock(mutex_);
+    if (folder_.isEmpty())
+        folder_ =
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/contacts");
+    return folder_;
+}
+
+void AddressBook::setFolder(const QString& folder) {
+    std::lock_guard lock(mutex_);
+    folder_ = folder;
+    stamp_.clear();
+    contacts_.clear();
+}
+
+void AddressBook::refreshLocked() {
+    if (folder_.isEmpty())
+        folder_ =
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/contacts");
+    const QFileInfoList files = QDir(folder_).entryInfoList(
+        {QStringLiteral("*.vcf"), QStringLiteral("*.VCF")}, QDir::Files, QDir::Name);
+    QString stamp;
+    for (const QFileInfo& f : files)
+        stamp += f.fileName() + u'\t' + QString::number(f.size()) + u'\t' +
+                 QString::number(f.lastModified().toMSecsSinceEpoch()) + u'\n';
+    if (stamp == stamp_ && !stamp.isEmpty()) return;
+    contacts_.clear();
+    for (const QFileInfo& f : files) {
+        std::optional<VCardReader::Result> read = VCardReader::readFile(f.absoluteFilePath().toStdString());
+        if (!read) continue;
+        contacts_.insert(contacts_.end(), read->contacts.begin(), read->contacts.end());
+    }
+    stamp_ = stamp;
+}
+
+std::vector<VCardContact> AddressBook::contacts() {
+    std::lock_guard lock(mutex_);
+    refreshLocked();
+    return contacts_;
+}
+
+std::optional<VCardContact> AddressBook::contact(const std::string& identifier) {
+    if (identifier.empty()) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    refreshLocked();
+    for (const VCardContact& c : contacts_)
+        if (c.identifier == identifier) return c;
+    return std::nullopt;
+}

@@ -1,0 +1,166 @@
+#include "CommonOperateWrapper.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <unicode/ucnv.h>
+#include <unicode/ucsdet.h>
+
+#include <langinfo.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// The converter a name stands for, as ICU names it; empty for no converter.
+QString canonicalName(const QString& name) {
+    static std::mutex mutex;
+    static QHash<QString, QString> known;
+    std::lock_guard lock(mutex);
+    auto it = known.constFind(name);
+    if (it != known.constEnd()) return *it;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, decltype(&ucnv_close)> conv(ucnv_open(name.toLatin1().constData(), &status),
+                                                            &ucnv_close);
+    QString canonical;
+    if (U_SUCCESS(status) && conv) canonical = QString::fromLatin1(ucnv_getName(conv.get(), &status));
+    if (U_FAILURE(status)) canonical.clear();
+    known.insert(name, canonical);
+    return canonical;
+}
+
+QStringList aliasesOf(const char* name) {
+    QStringList out;
+    UErrorCode status = U_ZERO_ERROR;
+    uint16_t n = ucnv_countAliases(name, &status);
+    for (uint16_t i = 0; U_SUCCESS(status) && i < n; ++i) {
+        const char* alias = ucnv_getAlias(name, i, &status);
+        if (U_SUCCESS(status) && alias) out << QString::fromLatin1(alias).toLower();
+    }
+    out << QString::fromLatin1(name).toLower();
+    return out;
+}
+
+// The group an encoding sorts in: Unicode first, then by script in the order
+// of the classic platform encodings (Roman, Japanese, Chinese, Korean ...),
+// and last every encoding of no known script (EBCDIC pages and the like).
+int groupKey(const char* name) {
+    static const std::vector<std::pair<int, QRegularExpression>> groups = [] {
+        const std::pair<int, const char*> table[] = {
+            {-1, "utf-.*|utf16.*|utf32.*|scsu|bocu-1|cesu-8|imap-mailbox-name"},
+            {0,
+             "us-ascii|ascii|iso-8859-(1|3|14|15|16)|windows-1252|macintosh|ibm-(437|850|858|1252|5348)(_.*)"
+             "?"},
+            {1, "shift_jis|euc-jp|iso-2022-jp.*|windows-31j|ibm-(943|33722|954|5050)(_.*)?"},
+            {2, "big5.*|euc-tw|windows-950|ibm-(950|1373|964|5471)(_.*)?"},
+            {3, "euc-kr|iso-2022-kr|windows-949|ks_c_5601.*|ibm-(949|970|1363|1383)(_.*)?"},
+            {4, "iso-8859-6|windows-1256|ibm-(864|1089|720|5352|9448)(_.*)?"},
+            {5, "iso-8859-8|windows-1255|ibm-(862|916|5351|9447)(_.*)?"},
+            {6, "iso-8859-7|windows-1253|ibm-(737|869|813|5349|9409)(_.*)?"},
+            {7, "iso-8859-5|windows-1251|koi8-(r|u)|ibm-(866|855|915|5347|1131|1125)(_.*)?"},
+            {21, "tis-620|windows-874|ibm-(874|9066|9238)(_.*)?"},
+            {25, "gb2312|gbk|gb18030|hz.*|iso-2022-cn.*|windows-936|euc-cn|ibm-(1386|1383|5478)(_.*)?"},
+            {29, "iso-8859-(2|4|13)|windows-125(0|7)|ibm-(852|775|912|914|921|5346|5353|9449)(_.*)?"},
+            {30, "windows-1258|ibm-(1258|5354)(_.*)?"},
+            {35, "iso-8859-9|windows-1254|ibm-(857|920|5350)(_.*)?"},
+        };
+        std::vector<std::pair<int, QRegularExpression>> out;
+        for (const auto& [key, pattern] : table)
+            out.emplace_back(
+                key, QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern))));
+        return out;
+    }();
+    const QStringList names = aliasesOf(name);
+    for (const auto& [key, re] : groups)
+        for (const QString& alias : names)
+            if (re.match(alias).hasMatch()) return key;
+    return 1000;
+}
+
+// The name shown for a converter: its MIME or IANA name where it has one.
+QString displayName(const char* canonical) {
+    UErrorCode status = U_ZERO_ERROR;
+    for (const char* standard : {"MIME", "IANA"}) {
+        status = U_ZERO_ERROR;
+        const char* name = ucnv_getStandardName(canonical, standard, &status);
+        if (U_SUCCESS(status) && name) return QString::fromLatin1(name);
+    }
+    return QString::fromLatin1(canonical);
+}
+
+QString localeCodeset() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset && *codeset ? QString::fromLatin1(codeset) : QStringLiteral("US-ASCII");
+}
+
+}  // namespace
+
+bool CommonOperateWrapper::sameEncoding(const QString& a, const QString& b) {
+    const QString ca = canonicalName(a);
+    return !ca.isEmpty() && ca == canonicalName(b);
+}
+
+QStringList CommonOperateWrapper::availableEncodings() {
+    static const QStringList offered = [] {
+        struct Entry {
+            int group;
+            QString canonical;
+            QString shown;
+        };
+        std::vector<Entry> entries;
+        const int32_t n = ucnv_countAvailable();
+        for (int32_t i = 0; i < n; ++i) {
+            const char* canonical = ucnv_getAvailableName(i);
+            if (!canonical) continue;
+            entries.push_back({groupKey(canonical), QString::fromLatin1(canonical), displayName(canonical)});
+        }
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            if (a.group != b.group) return a.group < b.group;
+            return a.canonical < b.canonical;
+        });
+        QStringList out;
+        for (const Entry& e : entries)
+            if (!out.contains(e.shown)) out << e.shown;
+        for (qsizetype i = 0; i < out.size(); ++i)
+            if (CommonOperateWrapper::sameEncoding(out[i], QString::fromLatin1(defaultEncoding))) {
+                out.move(i, 0);
+                break;
+            }
+        return out;
+    }();
+    return offered;
+}
+
+std::optional<QString> CommonOperateWrapper::detectEncoding(const QString& filePath) {
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // The detector decides on the opening bytes; a whole large database file
+    // would only cost memory.
+    const QByteArray data = file.read(1 << 20);
+    if (data.isEmpty()) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCharsetDetector, decltype(&ucsdet_close)> detector(ucsdet_open(&status), &ucsdet_close);
+    if (U_FAILURE(status)) return std::nullopt;
+    ucsdet_setText(detector.get(), data.constData(), static_cast<int32_t>(data.size()), &status);
+    const UCharsetMatch* match = ucsdet_detect(detector.get(), &status);
+    if (U_FAILURE(status) || !match || ucsdet_getConfidence(match, &status) <= 0) return std::nullopt;
+    const char* name = ucsdet_getName(match, &status);
+    if (U_FAILURE(status) || !name) return std::nullopt;
+    return QString::fromLatin1(name);
+}
+
+QStringList CommonOperateWrapper::availableEncodingsForFile(const QString& path) {
+    QStringList list = availableEncodings();
+    QStringList priority;
+    if (std::optional<QString> detected = detectEncoding(path)) priority << *detected;
+    priority << localeCodeset() << QStringLiteral("UTF-16") << localeCodeset();
+    for (auto it = priority.crbegin(); it != priority.crend(); ++it) {
+        auto found =
+            std::find_if(list.begin(), list.end(), [&](const QString& e) { return sameEncoding(e, *it); });
+        if (found != list.end()) list.move(found - list.begin(), 0);
+    }
+    return list;
+}

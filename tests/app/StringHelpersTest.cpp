@@ -1,0 +1,98 @@
+#include "String+NSString.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <set>
+
+TEST(StringHelpers, OccurrencesCountWholeCharactersCanonically) {
+    EXPECT_EQ(numberOfOccurrences("aaaaa", "aa"), 2);
+    EXPECT_EQ(numberOfOccurrences("abc", ""), 0);
+    EXPECT_EQ(numberOfOccurrences("aaa", "A"), 0);
+    // A composed and a decomposed é are the same character; a bare e inside
+    // either is not found.
+    EXPECT_EQ(numberOfOccurrences(QStringLiteral("caf\u00E9 cafe\u0301"), QStringLiteral("\u00E9")), 2);
+    EXPECT_EQ(numberOfOccurrences(QStringLiteral("caf\u00E9"), QStringLiteral("e")), 0);
+}
+
+TEST(StringHelpers, UTF16RangesAndCharacters) {
+    EXPECT_EQ(utf16count(QStringLiteral("\U0001F600")), 2);
+    struct Case {
+        int64_t start, length;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, 1, "aXYc"}, {2, 5, "abc"}, {3, 0, "abcXY"}, {-1, 1, "abc"}, {1, INT64_MAX, "abc"}};
+    for (const Case& c : cases) {
+        QString s = QStringLiteral("abc");
+        replaceInUTF16Range(s, c.start, c.length, QStringLiteral("XY"));
+        EXPECT_EQ(s, c.expected) << c.start << "+" << c.length;
+    }
+    const QString accented = QStringLiteral("e\u0301x\U0001F600");
+    EXPECT_EQ(getUTF16CharacterRange(accented, 0), 2);
+    EXPECT_EQ(getUTF16CharacterRange(accented, 1), 0);
+    EXPECT_EQ(getUTF16CharacterRange(accented, 2), 1);
+    EXPECT_EQ(getUTF16CharacterRange(accented, 3), 2);
+    EXPECT_EQ(getUTF16CharacterRange(accented, 5), 0);
+    EXPECT_EQ(getUTF16CharacterRange(accented, -1), 0);
+}
+
+TEST(StringHelpers, TitlesFitTheirLimit) {
+    struct Case {
+        QString text;
+        int64_t limit;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"abc", 5, "abc"},
+        {"abcdefgh", 5, "abcd..."},
+        {"ab cd ef", 4, "ab\ncd\nef"},
+        {"aaaa bbbb cccccccc dd", 10, "aaaa bbbb\ncccccccc\ndd"},
+        {"  ab cd", 4, "ab\ncd"},
+        {QStringLiteral("e\u0301e\u0301e\u0301"), 3, QStringLiteral("e\u0301e\u0301e\u0301")},
+        {QStringLiteral("\U0001F600\U0001F600\U0001F600\U0001F600"), 3,
+         QStringLiteral("\U0001F600\U0001F600...")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(adjustmentOfMultiLine(c.text, c.limit), c.expected) << c.text.toStdString();
+}
+
+// The dot separates the numbers whatever the locale's decimal separator.
+TEST(StringHelpers, IPAddressesReadTheSameInEveryLocale) {
+    const std::pair<const char*, bool> cases[] = {
+        {"0.0.0.0", true},   {"255.255.255.255", true}, {"+1.2.3.4", true},
+        {"1.2.3.4.", true},  {"192.168.0.10", true},    {"256.1.1.1", false},
+        {"-1.1.1.1", false}, {"1.2.3", false},          {"1.2.3.4.5", false},
+        {"", false},         {"1,2,3,4", false},        {"1.2.3.99999999999999999999", false},
+    };
+    const QLocale saved;
+    for (const char* locale : {"C", "de_DE"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        std::setlocale(LC_ALL, locale);
+        for (auto [text, valid] : cases) EXPECT_EQ(isValidIPAddress(text), valid) << locale << " " << text;
+    }
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(saved);
+}
+
+TEST(StringHelpers, UsageKeysAndRandomNames) {
+    EXPECT_EQ(kZDObjectCountKey("TVNGXWrapperMac.NCWPoly"), "object.shape");
+    EXPECT_EQ(kZDObjectCountKey("TVNGXWrapperMac.NCWRect"), "object.shape");
+    EXPECT_EQ(kZDObjectCountKey("TVNGXWrapperMac.NCWDatetime"), "object.timestamp");
+    EXPECT_EQ(kZDObjectCountKey("NCWPoly"), "");
+    EXPECT_EQ(kZDObjectCountKey("TVNGXWrapperMac.NCWCable"), "");
+
+    EXPECT_EQ(generateRandomString(0), "");
+    std::set<QString> seen;
+    for (int i = 0; i < 50; ++i) {
+        const QString s = generateRandomString(32);
+        ASSERT_EQ(s.size(), 32);
+        for (QChar c : s)
+            EXPECT_TRUE(c.isDigit() || (c.toLatin1() >= 'a' && c.toLatin1() <= 'z') ||
+                        (c.toLatin1() >= 'A' && c.toLatin1() <= 'Z'));
+        seen.insert(s);
+    }
+    EXPECT_EQ(seen.size(), 50u);
+}

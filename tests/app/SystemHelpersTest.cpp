@@ -1,0 +1,186 @@
+#include "AppTestSupport.h"
+#include "CommonOperateWrapper.h"
+#include "NGXView.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMimeData>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <langinfo.h>
+#include <sys/stat.h>
+
+#include <set>
+
+using COW = CommonOperateWrapper;
+
+namespace {
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    if (stat(QFile::encodeName(path).constData(), &st) != 0) return 07777;
+    return st.st_mode & 0777;
+}
+
+}  // namespace
+
+TEST(SystemHelpers, PastedTableTextBecomesCsvThatPythonReadsBack) {
+    const QString text = QStringLiteral("a,b\tc\"d\ne\tf");
+    std::optional<QString> first = COW::writeTableTextToTemp(text);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->endsWith(QStringLiteral("/DropedDatabase/TempDatabaseFile.csv")))
+        << first->toStdString();
+    std::optional<QString> rows = runPython(QStringLiteral(R"(
+import csv, json, sys
+with open(sys.argv[1], newline="", encoding="utf-8") as f:
+    print(json.dumps(list(csv.reader(f))))
+)"),
+                                            {*first});
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(QJsonDocument::fromJson(rows->toUtf8()).array(),
+              QJsonDocument::fromJson(R"([["a,b", "c\"d"], ["e", "f"]])").array());
+
+    std::optional<QString> second = COW::writeTableTextToTemp(QStringLiteral("x\ty"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(QFileInfo(*second).fileName(), "TempDatabaseFile_(2).csv");
+    QFile f(*second);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "x,y");
+    QFile::remove(*first);
+    QFile::remove(*second);
+}
+
+TEST(SystemHelpers, TemporaryPathsAreFreshNamesInPrivateFolders) {
+    const QString root = COW::appTemporaryFolder();
+    ASSERT_FALSE(root.isEmpty());
+    EXPECT_TRUE(root.endsWith(u'/'));
+    EXPECT_EQ(modeOf(root), 0700u);
+    EXPECT_EQ(COW::appTemporaryFolder(QStringLiteral("Undo")), root + "Undo/");
+
+    std::set<QString> names;
+    for (int i = 0; i < 1000; ++i)
+        names.insert(COW::createTempPath(QStringLiteral("burst"), std::nullopt, QStringLiteral("_x"),
+                                         QStringLiteral("ngx")));
+    EXPECT_EQ(names.size(), 1000u);
+    EXPECT_FALSE(names.count(QString()));
+    EXPECT_EQ(modeOf(root + "burst"), 0700u);
+    // The stem is the time, then the suffix; later ones in the same second number up.
+    static const QRegularExpression stem(QStringLiteral("/burst/\\d{8}_\\d{6}_x(_\\(\\d+\\))?\\.ngx$"));
+    for (const QString& n : names) EXPECT_TRUE(stem.match(n).hasMatch()) << n.toStdString();
+    EXPECT_EQ(
+        std::count_if(names.begin(), names.end(), [](const QString& n) { return !n.contains("_("); }),
+        std::count_if(names.begin(), names.end(), [](const QString& n) { return n.endsWith("_(2).ngx"); }));
+    QDir(root + "burst").removeRecursively();
+
+    const QString unique = COW::generateUniqueTemporaryFolder(root);
+    EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(root) + "[0-9A-Za-z]{32}/$")
+                    .match(unique)
+                    .hasMatch());
+    EXPECT_FALSE(QFileInfo::exists(unique));
+}
+
+TEST(SystemHelpers, EncodingsStartWithUnicodeAndDetectedOnesLeadForAFile) {
+    const QStringList offered = COW::availableEncodings();
+    ASSERT_GT(offered.size(), 10);
+    EXPECT_EQ(offered.front(), "UTF-8");
+    EXPECT_LT(offered.indexOf("UTF-16LE"), offered.indexOf("ISO-8859-1"));
+    EXPECT_LT(offered.indexOf("ISO-8859-1"), offered.indexOf("Shift_JIS"));
+
+    QTemporaryDir dir;
+    // Each fixture is made by iconv from UTF-8 text in its own language.
+    struct Fixture {
+        const char* encoding;
+        QString text;
+        const char* detected;
+    };
+    const Fixture fixtures[] = {
+        {"UTF-8", QStringLiteral("Étiquette, prix: 12 €\nCafé crème, déjà vu, naïve façade\n").repeated(8),
+         "UTF-8"},
+        {"UTF-16LE", u'\uFEFF' + QStringLiteral("Name,City\nMüller,Köln\n").repeated(8), "UTF-16LE"},
+        {"SHIFT_JIS",
+         QStringLiteral("名前,住所\n山田太郎,東京都千代田区丸の内一丁目\nラベルプリンター,テープ\n")
+             .repeated(6),
+         "Shift_JIS"},
+        {"CP1252", QStringLiteral("“Déjà vu” – price 5 €, naïve café; œuvre\n").repeated(8), "windows-1252"},
+    };
+    for (const Fixture& fx : fixtures) {
+        const QString utf8 = dir.filePath(QStringLiteral("src.txt"));
+        const QString out = dir.filePath(QString::fromLatin1(fx.encoding) + ".csv");
+        QFile src(utf8);
+        ASSERT_TRUE(src.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        src.write(fx.text.toUtf8());
+        src.close();
+        QProcess iconv;
+        iconv.setStandardOutputFile(out);
+        iconv.start("iconv", {"-f", "UTF-8", "-t", QString::fromLatin1(fx.encoding), utf8});
+        ASSERT_TRUE(iconv.waitForFinished(10000) && iconv.exitCode() == 0) << fx.encoding;
+
+        EXPECT_EQ(COW::detectEncoding(out), fx.detected) << fx.encoding;
+        const QStringList forFile = COW::availableEncodingsForFile(out);
+        ASSERT_FALSE(forFile.isEmpty());
+        EXPECT_TRUE(COW::sameEncoding(forFile.front(), QString::fromLatin1(fx.detected))) << fx.encoding;
+        EXPECT_EQ(forFile.size(), offered.size());
+    }
+    EXPECT_EQ(COW::detectEncoding(dir.filePath("missing.csv")), std::nullopt);
+    const QStringList unreadable = COW::availableEncodingsForFile(dir.filePath("missing.csv"));
+    EXPECT_TRUE(COW::sameEncoding(unreadable.front(), QString::fromLatin1(nl_langinfo(CODESET))));
+    EXPECT_TRUE(COW::sameEncoding(unreadable[1], "UTF-16") || COW::sameEncoding(unreadable[0], "UTF-16"));
+}
+
+TEST(SystemHelpers, SpreadsheetTablesOnTheClipboard) {
+    const QString table = QStringLiteral("<table><tr><td>1</td></tr></table>");
+    struct Case {
+        const char* name;
+        bool description, tables;
+        QString html;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"html table alone", false, false, table + "\n", false},
+        {"description, no line feed", true, false, table, false},
+        {"description and html table", true, false, table + "\n", true},
+        {"description, other html", true, false, QStringLiteral("<p>x</p>\n"), false},
+        {"description and tables mark", true, true, QString(), true},
+    };
+    for (const Case& c : cases) {
+        QMimeData data;
+        if (c.description) data.setData(QString::fromLatin1(HasiWorkPasteboardDataType), "x");
+        if (c.tables) data.setData(QString::fromLatin1(HasTablesPasteboardDataType), "x");
+        if (!c.html.isEmpty()) data.setHtml(c.html);
+        EXPECT_EQ(COW::pasteboardHasTableString(&data), c.expected) << c.name;
+    }
+    QMimeData empty;
+    EXPECT_FALSE(COW::pasteboardHasTableString(&empty));
+    EXPECT_FALSE(COW::pasteboardHasTableString(nullptr));
+}
+
+TEST(SystemHelpers, ImagesScaleToWholePixelsOfTheSize) {
+    QImage source(4, 2, QImage::Format_RGB32);
+    source.fill(Qt::blue);
+    std::optional<SizedImage> scaled = COW::resizedImage(source, QSizeF(10.7, 20.2));
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->bitmap.size(), QSize(10, 20));
+    EXPECT_EQ(scaled->size, QSizeF(10.7, 20.2));
+    EXPECT_EQ(QColor(scaled->bitmap.pixel(5, 10)), QColor(Qt::blue));
+    for (QSizeF bad :
+         {QSizeF(qQNaN(), 5), QSizeF(5, qInf()), QSizeF(0.5, 5), QSizeF(1e12, 1e12), QSizeF(-3, 4)})
+        EXPECT_FALSE(COW::resizedImage(source, bad)) << bad.width() << "x" << bad.height();
+    EXPECT_FALSE(COW::resizedImage(QImage(), QSizeF(5, 5)));
+}
+
+TEST(SystemHelpers, PrinterModelCodeIsTheSecondWord) {
+    const std::pair<QString, QString> cases[] = {
+        {"Tavimo NX-S140W", "NX-S140W"},
+        {"NX-S140W", "NX-S140W"},
+        {"Tavimo  NX-S140W", ""},
+        {"Tavimo\tHV-620W label", "HV-620W"},
+        {QStringLiteral("Tavimo\u00A0XU-300W"), "XU-300W"},
+        {"Tavimo\nNX-R250W", "Tavimo\nNX-R250W"},
+    };
+    for (const auto& [name, code] : cases) EXPECT_EQ(COW::printerModelCode(name), code) << name.toStdString();
+}
