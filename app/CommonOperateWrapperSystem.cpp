@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -43,7 +44,11 @@ QString processTemporaryFolder() {
     if (!folder.isEmpty()) return folder;
     QByteArray pattern =
         QFile::encodeName(QDir::tempPath() + u'/' + AppDelegate::appID() + QStringLiteral(".XXXXXX"));
-    if (mkdtemp(pattern.data())) folder = QFile::decodeName(pattern) + u'/';
+    if (mkdtemp(pattern.data())) {
+        folder = QFile::decodeName(pattern) + u'/';
+        // No other process can use it, so it goes when this one ends.
+        std::atexit([] { QDir(folder).removeRecursively(); });
+    }
     return folder;
 }
 
