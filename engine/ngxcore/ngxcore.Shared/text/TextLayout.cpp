@@ -1,6 +1,8 @@
 // Ordering, measurement and the layout pass of text objects.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "document/Ngx.h"
 #include "text/TextObj.h"
@@ -180,7 +182,24 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
     } else {
         // Stretch or squeeze along and across independently to fill the frame.
         m_nShrinkRatio = std::min(10000, static_cast<int>(10000 * along));
-        if (m_nCharCount > 0) {
+        // A fit from far off lands a little short of a fit from its own
+        // result (fitting only steps down, and bearings do not scale with
+        // the width), so the text would jump at its next layout: the runs
+        // are fitted again from the result until it holds. The ratio and the
+        // object's size keep the squeeze of the first pass.
+        auto fonts = [this]() {
+            std::vector<std::pair<int32_t, int32_t>> v;
+            for (const CNxString* r : m_listString)
+                v.emplace_back(r->m_FontInfo.m_nPoint, r->m_FontInfo.elfLogFont.lfWidth);
+            return v;
+        };
+        constexpr int kFitPasses = 8;
+        for (int pass = 0; m_nCharCount > 0 && pass < kFitPasses; ++pass) {
+            if (pass > 0) {
+                across = double(AcrossOf(content)) / std::max<int64_t>(1, m_sizeText.cy);
+                along = double(AlongOf(content)) / std::max<int64_t>(1, m_sizeText.cx);
+            }
+            const auto before = fonts();
             for (CNxString* r : m_listString) {
                 r->m_vecKintouSpace.clear();
                 const int advance = static_cast<int>(r->m_nWidth * along);
@@ -194,8 +213,9 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
                     r->ResizeString(nullptr, target, 0);
                 }
             }
-            if (along < 1) m_fontCur.m_nPoint = static_cast<int>(along * m_fontCur.m_nPoint);
+            if (pass == 0 && along < 1) m_fontCur.m_nPoint = static_cast<int>(along * m_fontCur.m_nPoint);
             MeasureBlock(false);
+            if (fonts() == before) break;
         }
     }
     EndResizeBlock(changeFrame, 0, false);

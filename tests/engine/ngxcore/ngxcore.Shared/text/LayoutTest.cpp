@@ -454,6 +454,39 @@ TEST_F(Layout, AFixedFrameWithoutAspectStretchesEachWayToFill) {
     }
 }
 
+TEST_F(Layout, AStretchedFixedFrameHoldsStillAtItsNextLayout) {
+    // The first fit starts from the typed size; the next layout starts from
+    // that fit's result and must land on it again, or the text jumps when it
+    // is moved, turned or reloaded. Mixed scripts make several runs, effects
+    // widen their ink.
+    auto state = [](const CTextObj& t) {
+        std::vector<int64_t> v{t.m_sizeText.cx, t.m_sizeText.cy};
+        for (const CNxString* r : t.m_listString)
+            v.insert(v.end(), {r->m_FontInfo.m_nPoint, r->m_FontInfo.elfLogFont.lfWidth, r->m_nPosX, r->m_nPosY});
+        return v;
+    };
+    for (const char16_t* text : {u"Fixed 1", u"\u65E5\u672C abc"})
+        for (const int effect : {int(CNxFontInfo::NOEFFECT), int(CNxFontInfo::SHADOW), int(CNxFontInfo::OUTLINE)})
+            for (const CRect frame : {CRect(0, 0, 700, 900), CRect(0, 0, 1300, 360), CRect(0, 0, 2500, 150)}) {
+                auto t = std::make_unique<CTextObj>(frame);
+                t->SetRoot(doc.get());
+                t->m_fontCur.SetFaceName(u"DejaVu Sans");
+                t->m_fontCur.SetPoint(180, 180);
+                t->m_fontCur.m_nEffect = effect;
+                t->m_nTextControl = FIXEDFRAME;
+                t->m_bShrink = 1;
+                t->m_bAspectNormal = 0;
+                t->m_bUndetermined = false;
+                t->SetText(text, true);
+                const auto once = state(*t);
+                t->ResizeBlock(true, true, 0);
+                const std::string what = Utf8(text) + " effect " + std::to_string(effect) + " in " +
+                                         std::to_string(frame.Width()) + " x " + std::to_string(frame.Height());
+                EXPECT_EQ(state(*t), once) << what;
+                EXPECT_LE(t->m_sizeText.cx, t->ContentRect().Width()) << what;
+            }
+}
+
 TEST_F(Layout, SpacesEndingAWrappedLineHangPastTheRightEdge) {
     auto t = Text(u"aaaa bbbb cccc", CRect(0, 0, 1500, 100), LONGTEXT);
     t->m_nHAlign = HALIGN_RIGHT;

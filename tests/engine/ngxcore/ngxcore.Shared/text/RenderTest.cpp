@@ -371,9 +371,6 @@ TEST_F(Render, PrintImageSurvivesSaveAndReload) {
         t->SetText(c.text, true);
         if (c.angle) t->Rotate(c.angle);
         page->GetCurrentPage()->Add(t, nullptr);
-        // Settled as a document is after its layout pass (a fixed frame's
-        // first pass after SetText differs from the next one).
-        t->ResizeBlock(true, true, 0);
         if (c.mode == LONGTEXTFIXED) {
             t->SetCurrentFlag();
             t->SetSelection(6, 10);
