@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "base/CNxRect.h"
 #include "figures/FigureQueries.h"
@@ -43,30 +45,63 @@ struct PreviewMeasure {
     int64_t tmHeight = 0;
 };
 
+// Kept per face-table entry, in a table by character for the codes the
+// symbol lists use: a gallery pass touches every glyph's image in between,
+// so the next preview's lookup should be one read, not a walk of nodes.
 class PreviewMeasures {
 public:
     bool Find(const CNxFontInfo* entry, const tagLOGFONT& lf, char16_t unit, PreviewMeasure& out) const {
-        const auto it = kept_.find(Key(entry, unit));
+        const Face* face = FaceOf(entry);
         // A table entry may since describe another font: then it is measured again.
-        if (it == kept_.end() || std::memcmp(&it->second.lf, &lf, sizeof lf) != 0) return false;
-        out = it->second.measure;
+        if (!face || std::memcmp(&face->lf, &lf, sizeof lf) != 0) return false;
+        if (unit < kDirect) {
+            if (!face->direct[unit].kept) return false;
+            out = face->direct[unit].measure;
+            return true;
+        }
+        const auto it = face->others.find(unit);
+        if (it == face->others.end()) return false;
+        out = it->second;
         return true;
     }
     void Keep(const CNxFontInfo* entry, const tagLOGFONT& lf, char16_t unit, const PreviewMeasure& m) {
-        // Every list of every symbol font fits many times over.
-        if (kept_.size() >= 16384) kept_.clear();
-        kept_[Key(entry, unit)] = Kept{lf, m};
+        Face* face = FaceOf(entry);
+        if (!face || std::memcmp(&face->lf, &lf, sizeof lf) != 0) {
+            // More faces than any face table lists symbol fonts: start again.
+            if (!face && faces_.size() >= kMaxFaces) faces_.clear();
+            if (!face) face = &faces_.emplace_back();
+            *face = Face{};
+            face->entry = entry;
+            face->lf = lf;
+        }
+        if (unit < kDirect) {
+            face->direct[unit] = {m, true};
+        } else {
+            if (face->others.size() >= kMaxOthers) face->others.clear();
+            face->others[unit] = m;
+        }
     }
 
 private:
-    struct Kept {
-        tagLOGFONT lf;
+    static constexpr char16_t kDirect = 512;
+    static constexpr size_t kMaxFaces = 64, kMaxOthers = 4096;
+    struct Slot {
         PreviewMeasure measure;
+        bool kept = false;
     };
-    static uint64_t Key(const CNxFontInfo* entry, char16_t unit) {
-        return (uint64_t(reinterpret_cast<uintptr_t>(entry)) << 16) ^ unit;
+    struct Face {
+        const CNxFontInfo* entry = nullptr;
+        tagLOGFONT lf{};
+        std::vector<Slot> direct = std::vector<Slot>(kDirect);
+        std::unordered_map<char16_t, PreviewMeasure> others;
+    };
+    const Face* FaceOf(const CNxFontInfo* entry) const {
+        for (const Face& f : faces_)
+            if (f.entry == entry) return &f;
+        return nullptr;
     }
-    std::unordered_map<uint64_t, Kept> kept_;
+    Face* FaceOf(const CNxFontInfo* entry) { return const_cast<Face*>(std::as_const(*this).FaceOf(entry)); }
+    std::vector<Face> faces_;
 };
 
 PreviewMeasures& KeptPreviewMeasures() {
