@@ -155,5 +155,9 @@ public:
     // The image drawn stretched into a bitmap of the size's whole pixels.
     static std::optional<SizedImage> resizedImage(const QImage& image, const QSizeF& size);
     // Whether the interface of the IPv4 default route is up and running.
-    static bool networkActive();
+    static bool networkActive() {
+        return networkActive(QStringLiteral("/proc/net/route"), QStringLiteral("/sys/class/net"));
+    }
+    // The same over a route table and an interface folder of the kernel's forms.
+    static bool networkActive(const QString& routeTable, const QString& interfaceFolder);
 };

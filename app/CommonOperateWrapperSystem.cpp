@@ -202,8 +202,8 @@ std::optional<SizedImage> CommonOperateWrapper::resizedImage(const QImage& image
     return SizedImage{bitmap, size};
 }
 
-bool CommonOperateWrapper::networkActive() {
-    QFile routes(QStringLiteral("/proc/net/route"));
+bool CommonOperateWrapper::networkActive(const QString& routeTable, const QString& interfaceFolder) {
+    QFile routes(routeTable);
     if (!routes.open(QIODevice::ReadOnly)) return false;
     QString interface;
     routes.readLine(4096);  // the header
@@ -218,7 +218,7 @@ bool CommonOperateWrapper::networkActive() {
     static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9_.:@-]{1,15}$"));
     if (interface.isEmpty() || interface.startsWith(u'.') || !safeName.match(interface).hasMatch())
         return false;
-    QFile flags(QStringLiteral("/sys/class/net/%1/flags").arg(interface));
+    QFile flags(interfaceFolder + u'/' + interface + QStringLiteral("/flags"));
     if (!flags.open(QIODevice::ReadOnly)) return false;
     bool ok = false;
     const uint value = QString::fromLatin1(flags.readLine(64)).trimmed().toUInt(&ok, 16);

@@ -184,3 +184,41 @@ TEST(SystemHelpers, PrinterModelCodeIsTheSecondWord) {
     };
     for (const auto& [name, code] : cases) EXPECT_EQ(COW::printerModelCode(name), code) << name.toStdString();
 }
+
+TEST(SystemHelpers, NetworkIsActiveWhileTheDefaultRouteInterfaceRuns) {
+    QTemporaryDir dir;
+    const QString header =
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+    const QString lan = "eth1\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
+    auto defaultVia = [](const QString& iface) {
+        return iface + "\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
+    };
+    auto put = [&](const QString& path, const QString& text) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toLatin1());
+    };
+    const QString net = dir.filePath("net");
+    put(net + "/eth0/flags", "0x1043\n");  // up, running
+    put(net + "/eth1/flags", "0x1003\n");  // up, no carrier
+    put(dir.filePath("flags"), "0x1043\n");
+    struct Case {
+        const char* name;
+        QString table;
+        bool active;
+    };
+    const Case cases[] = {
+        {"running", header + lan + defaultVia("eth0"), true},
+        {"no carrier", header + defaultVia("eth1"), false},
+        {"no default route", header + lan, false},
+        {"no such interface", header + defaultVia("wlan9"), false},
+        {"name leaving the folder", header + defaultVia(".."), false},
+        {"empty table", QString(), false},
+    };
+    for (const Case& c : cases) {
+        put(dir.filePath("route"), c.table);
+        EXPECT_EQ(CommonOperateWrapper::networkActive(dir.filePath("route"), net), c.active) << c.name;
+    }
+    EXPECT_FALSE(CommonOperateWrapper::networkActive(dir.filePath("missing"), net));
+}
