@@ -33,13 +33,13 @@ int64_t NCWColor::convertRGBToHex(double red, double green, double blue) {
     return step(red) + step(green) * 256 + step(blue) * 65536;
 }
 
-NCWColor::RGB NCWColor::convertColorToRGB(const DColor& color) {
-    if (!color.model || color.components.empty()) return {0, 0, 0};
+std::optional<NCWColor::RGB> NCWColor::genericRGB(const DColor& color) {
+    if (!color.model || color.components.empty()) return std::nullopt;
     if (*color.model == DColor::Monochrome) {
         const double g = color.components[0];
-        return {g, g, g};
+        return RGB{g, g, g};
     }
     if (*color.model == DColor::RGB && color.components.size() > 2)
-        return {color.components[0], color.components[1], color.components[2]};
-    return {0, 0, 0};
+        return RGB{color.components[0], color.components[1], color.components[2]};
+    return std::nullopt;
 }

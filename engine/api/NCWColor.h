@@ -44,7 +44,9 @@ public:
     }
     // Grey levels give three equal components; a colour of another space, or
     // an RGB one with too few components, gives black.
-    static RGB convertColorToRGB(const DColor& color);
+    static RGB convertColorToRGB(const DColor& color) { return genericRGB(color).value_or(RGB{0, 0, 0}); }
+    // The colour in generic RGB; none for a colour without such a form.
+    static std::optional<RGB> genericRGB(const DColor& color);
 
     Kind kind() const { return kind_; }
     int64_t colorValue() const;

@@ -8,6 +8,8 @@
 #include "NCWTextProperty.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 #include "TextPropertyIOS.h"
 
 class NCWText : public NCWObject, public NCWTextProperty {
@@ -79,9 +81,27 @@ public:
     void setResizeByInput(bool on);
     void setResizeBlock(bool changeFrame, bool recalcString, int64_t anchor);
     DRect innerRect() const;
+    // Input-method composition. Switching it off drops the marks below.
     bool undetermined() const;
     void setUndetermined(bool on);
+    // One clause of the text an input method is still composing: where it
+    // lies, in the user's characters, and how it is underlined.
+    struct UndeterminedMark {
+        struct Range {
+            int64_t location = 0, length = 0;
+            bool operator==(const Range&) const = default;
+        } range;
+        DColor color;
+        int64_t width = 0;
+    };
+    const std::vector<UndeterminedMark>& undeterminedAttribute() const { return undeterminedAttribute_; }
+    // An empty list ends the composition's remembered caret too.
+    void setUndeterminedAttribute(std::vector<UndeterminedMark> marks);
+    bool hasEnteringText() const { return !undeterminedAttribute_.empty(); }
+    // The marks' underlines; a mark whose colour has no RGB form is left out.
+    void drawUndeterminedAttribute(INxCanvasIOS& canvas);
     // Runs one change of in-place editing and refits the frame to the input.
+    // While composing, the change replaces the whole composed text.
     void edit(const std::function<void(NCWText&)>& block);
 
     bool isCaretInNumbering(int64_t caret) const;
@@ -133,4 +153,7 @@ private:
     std::shared_ptr<ITextObjIOS> iTextObj_;
     FontPropertyIOS fontProperty_;
     TextPropertyIOS textProperty_;
+    std::vector<UndeterminedMark> undeterminedAttribute_;
+    // Where the composed text ended after the last edit made while composing.
+    std::optional<int64_t> undermindedCaret_;
 };

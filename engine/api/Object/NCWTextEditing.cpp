@@ -122,13 +122,37 @@ DRect NCWText::innerRect() const { return iTextObj_ ? iTextObj_->getInnerRect() 
 bool NCWText::undetermined() const { return iTextObj_ && iTextObj_->getUndertermined(); }
 
 void NCWText::setUndetermined(bool on) {
+    if (!on) setUndeterminedAttribute({});
     if (iTextObj_) iTextObj_->setUndetermined(on);
+}
+
+void NCWText::setUndeterminedAttribute(std::vector<UndeterminedMark> marks) {
+    undeterminedAttribute_ = std::move(marks);
+    if (undeterminedAttribute_.empty()) undermindedCaret_.reset();
+}
+
+void NCWText::drawUndeterminedAttribute(INxCanvasIOS& canvas) {
+    if (!iTextObj_) return;
+    for (const UndeterminedMark& mark : undeterminedAttribute_) {
+        const auto rgb = NCWColor::genericRGB(mark.color);
+        if (!rgb) continue;
+        iTextObj_->drawUnderLine(canvas, convertIndexFromApp(mark.range.location),
+                                 convertIndexFromApp(mark.range.location + mark.range.length),
+                                 NCWColor::manual(rgb->red, rgb->green, rgb->blue).colorValue(), mark.width);
+    }
 }
 
 void NCWText::edit(const std::function<void(NCWText&)>& block) {
     if (!iTextObj_) return;
     iTextObj_->setCurrentFlag();
+    if (hasEnteringText()) {
+        // Reach over the whole composed text, so the change replaces it.
+        iTextObj_->setSelectionEnd(convertIndexFromApp(undermindedCaret_.value_or(caret())));
+        iTextObj_->setCurrentFont(true);
+        updateProperties();
+    }
     if (block) block(*this);
+    if (hasEnteringText()) undermindedCaret_ = selectionEnd();
     iTextObj_->setResizebyInput(true);
     iTextObj_->resizeBlock(true, false, 0);
     updateProperties();

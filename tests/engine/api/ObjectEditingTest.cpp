@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 using api_test::ApiTest;
 using document_test::Shell;
@@ -14,11 +15,13 @@ using document_test::TempFolder;
 
 namespace {
 
-// A 600 x 600 pixel canvas over 720 x 720 logical units.
+// A 600 x 600 pixel canvas over 720 x 720 logical units; without smoothing
+// a line covers whole pixels.
 class ScreenCanvas {
 public:
-    ScreenCanvas()
+    explicit ScreenCanvas(bool smooth = true)
         : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 600, 600)), cr_(cairo_create(surface_)) {
+        if (!smooth) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
         canvas.attach(cr_);
         canvas.setMapMode(NCWMappingMode::Anisotropic);
         canvas.setViewPort(600, 600);
@@ -34,6 +37,13 @@ public:
         const unsigned char* data = cairo_image_surface_get_data(surface_);
         const int n = cairo_image_surface_get_stride(surface_) * cairo_image_surface_get_height(surface_);
         return std::any_of(data, data + n, [](unsigned char b) { return b != 0; });
+    }
+    // Premultiplied ARGB, 0 where nothing is drawn.
+    uint32_t pixel(int x, int y) {
+        cairo_surface_flush(surface_);
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+        return reinterpret_cast<const uint32_t*>(row)[x];
     }
 
 private:
@@ -142,6 +152,7 @@ TEST_F(ObjectEditingTest, ClipboardTextRoundTrip) {
     const auto loose = manager.importObjects(clip, false);
     EXPECT_EQ(loose.size(), 2u);
     EXPECT_EQ(manager.objectList().size(), 4u);
+    for (const auto& o : loose) o->coreObject()->Remove();  // not added: still ours
 }
 
 TEST_F(ObjectEditingTest, CaretAndSelectionCountCharacters) {
@@ -234,6 +245,93 @@ TEST_F(ObjectEditingTest, PointerCaretAndDragSelectionCountCharacters) {
     EXPECT_FALSE(fresh.anyInk());
     text->drawSelect(*fresh.canvas.iNxCanvas(), 1, 2);
     EXPECT_TRUE(fresh.anyInk()) << "the emoji's highlight is painted";
+}
+
+TEST_F(ObjectEditingTest, ComposedClausesAreUnderlinedUntilCommitted) {
+    using Mark = NCWText::UndeterminedMark;
+    const DColor black{DColor::Monochrome, {0, 1}}, lightGrey{DColor::Monochrome, {2.0 / 3, 1}};
+    text->setControl(NCWTextControl::FREE);  // its words inside the canvas
+    text->setFontSize(10);
+    text->setCurrentFlag();
+    text->setCaret(3);
+    // What the editor does for each marked text an input method sends: the
+    // new text replaces the old, the input method's cursor may stand inside
+    // it, and the selection starts at it again.
+    auto mark = [&](const std::string& marked, std::vector<Mark> marks, std::optional<int64_t> cursor) {
+        const int64_t start = text->selectionStart();
+        text->edit([&](NCWText& t) { t.addText(marked); });
+        if (cursor) text->setCaret(*cursor);
+        text->setSelectionStart(start);
+        text->setUndeterminedAttribute(std::move(marks));
+    };
+    mark("\u304B\u306A", {{{3, 2}, lightGrey, 2}}, std::nullopt);
+    mark("\u6F22\u5B57\u3067\u3059", {{{3, 2}, black, 2}, {{5, 2}, lightGrey, 2}, {{0, 3}, DColor{}, 2}}, 5);
+    EXPECT_EQ(text->text(), "a\U0001F600b\u6F22\u5B57\u3067\u3059");
+    EXPECT_TRUE(text->hasEnteringText());
+
+    // The current clause black and the other light grey, each 2 pixels
+    // high, in clause order; the mark without an RGB colour draws nothing.
+    ScreenCanvas screen(false);
+    text->drawUndeterminedAttribute(*screen.canvas.iNxCanvas());
+    struct Band {
+        int left = 600, right = -1, top = 600, bottom = -1, count = 0;
+        void add(int x, int y) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            ++count;
+        }
+    } blackBand, greyBand;
+    int other = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const uint32_t p = screen.pixel(x, y);
+            if (p == 0xFF000000u)
+                blackBand.add(x, y);
+            else if (p == 0xFFAAAAAAu)
+                greyBand.add(x, y);
+            else
+                other += p != 0;
+        }
+    EXPECT_EQ(other, 0);
+    ASSERT_GT(blackBand.count, 0);
+    ASSERT_GT(greyBand.count, 0);
+    EXPECT_EQ(blackBand.bottom - blackBand.top, 1);
+    EXPECT_EQ(greyBand.bottom - greyBand.top, 1);
+    EXPECT_EQ(blackBand.count, 2 * (blackBand.right - blackBand.left + 1)) << "one unbroken line";
+    EXPECT_LT(blackBand.right, greyBand.left);
+    // Each line starts and ends under its clause's characters.
+    const DRect inner = text->innerRect();
+    auto caretUnder = [&](int x) {
+        const DPoint at = screen.canvas.dPToLPPoint({double(x), 0});
+        return text->getCaretPos(*screen.canvas.iNxCanvas(), {at.x, inner.origin.y + inner.size.height / 2});
+    };
+    EXPECT_EQ(caretUnder(blackBand.left + 2), 3);
+    EXPECT_EQ(caretUnder(greyBand.left + 2), 5);
+    EXPECT_EQ(caretUnder(greyBand.right - 2), 7);
+
+    // Committing the final text replaces all of the composed text, past the
+    // cursor, and ends the marks.
+    text->edit([](NCWText& t) { t.addText("\u6F22\u5B57\u3067\u3059"); });
+    text->setUndeterminedAttribute({});
+    EXPECT_EQ(text->text(), "a\U0001F600b\u6F22\u5B57\u3067\u3059");
+    EXPECT_FALSE(text->hasEnteringText());
+    ScreenCanvas committed;
+    text->drawUndeterminedAttribute(*committed.canvas.iNxCanvas());
+    EXPECT_FALSE(committed.anyInk());
+
+    // A new composition starts from the caret, not where the last one ended;
+    // switching composition off drops its marks.
+    text->setCaret(1);
+    text->setUndeterminedAttribute({{{1, 1}, black, 2}});
+    text->edit([](NCWText&) {});
+    EXPECT_EQ(text->selectionEnd(), 1);
+    text->setUndetermined(true);
+    EXPECT_TRUE(text->undetermined());
+    text->setUndetermined(false);
+    EXPECT_FALSE(text->undetermined());
+    EXPECT_TRUE(text->undeterminedAttribute().empty());
 }
 
 }  // namespace
