@@ -39,21 +39,21 @@ void SetFaceName(tagLOGFONT& lf, const std::u16string& name) {
 // A gallery draws the same previews again and again: what a preview measures
 // of its symbol at the face table's size depends on that description and the
 // character alone, so it is kept, and the next draw of the same preview
-// fits the symbol exactly as the first did.
+// fits the symbol exactly as the first did, also after the face table is
+// listed anew.
 struct PreviewMeasure {
     int64_t abcB = 0;
     int64_t tmHeight = 0;
 };
 
-// Kept per face-table entry, in a table by character for the codes the
-// symbol lists use: a gallery pass touches every glyph's image in between,
-// so the next preview's lookup should be one read, not a walk of nodes.
+// Kept per description, in a table by character for the codes the symbol
+// lists use: a gallery pass touches every glyph's image in between, so the
+// next preview's lookup should be one read, not a walk of nodes.
 class PreviewMeasures {
 public:
-    bool Find(const CNxFontInfo* entry, const tagLOGFONT& lf, char16_t unit, PreviewMeasure& out) const {
-        const Face* face = FaceOf(entry);
-        // A table entry may since describe another font: then it is measured again.
-        if (!face || std::memcmp(&face->lf, &lf, sizeof lf) != 0) return false;
+    bool Find(const tagLOGFONT& lf, char16_t unit, PreviewMeasure& out) const {
+        const Face* face = FaceOf(lf);
+        if (!face) return false;
         if (unit < kDirect) {
             if (!face->direct[unit].kept) return false;
             out = face->direct[unit].measure;
@@ -64,14 +64,12 @@ public:
         out = it->second;
         return true;
     }
-    void Keep(const CNxFontInfo* entry, const tagLOGFONT& lf, char16_t unit, const PreviewMeasure& m) {
-        Face* face = FaceOf(entry);
-        if (!face || std::memcmp(&face->lf, &lf, sizeof lf) != 0) {
-            // More faces than any face table lists symbol fonts: start again.
-            if (!face && faces_.size() >= kMaxFaces) faces_.clear();
-            if (!face) face = &faces_.emplace_back();
-            *face = Face{};
-            face->entry = entry;
+    void Keep(const tagLOGFONT& lf, char16_t unit, const PreviewMeasure& m) {
+        Face* face = FaceOf(lf);
+        if (!face) {
+            // More descriptions than any face table lists symbol fonts: start again.
+            if (faces_.size() >= kMaxFaces) faces_.clear();
+            face = &faces_.emplace_back();
             face->lf = lf;
         }
         if (unit < kDirect) {
@@ -90,17 +88,16 @@ private:
         bool kept = false;
     };
     struct Face {
-        const CNxFontInfo* entry = nullptr;
         tagLOGFONT lf{};
         std::vector<Slot> direct = std::vector<Slot>(kDirect);
         std::unordered_map<char16_t, PreviewMeasure> others;
     };
-    const Face* FaceOf(const CNxFontInfo* entry) const {
+    const Face* FaceOf(const tagLOGFONT& lf) const {
         for (const Face& f : faces_)
-            if (f.entry == entry) return &f;
+            if (std::memcmp(&f.lf, &lf, sizeof lf) == 0) return &f;
         return nullptr;
     }
-    Face* FaceOf(const CNxFontInfo* entry) { return const_cast<Face*>(std::as_const(*this).FaceOf(entry)); }
+    Face* FaceOf(const tagLOGFONT& lf) { return const_cast<Face*>(std::as_const(*this).FaceOf(lf)); }
     std::vector<Face> faces_;
 };
 
@@ -341,7 +338,7 @@ void CSymbolObj::DrawPart(INxCanvas* canvasInterface, tagRECT& rect, std::u16str
     if (!entry) return;
     tagLOGFONT lf = entry->elfLogFont;
     PreviewMeasure measure;
-    if (!KeptPreviewMeasures().Find(entry, lf, unit, measure)) {
+    if (!KeptPreviewMeasures().Find(lf, unit, measure)) {
         NxFont measuring;
         if (!measuring.CreateFontIndirect(&lf)) return;
         NxFont* selected = canvas->SelectObject(&measuring);
@@ -351,7 +348,7 @@ void CSymbolObj::DrawPart(INxCanvas* canvasInterface, tagRECT& rect, std::u16str
         canvas->GetTextMetrics(&tm);
         canvas->SelectObject(selected);
         measure = {int64_t(abc.abcB), int64_t(tm.tmHeight)};
-        KeptPreviewMeasures().Keep(entry, lf, unit, measure);
+        KeptPreviewMeasures().Keep(lf, unit, measure);
     }
     const int64_t width = rect.right - rect.left, height = rect.bottom - rect.top;
     lf.lfHeight =
