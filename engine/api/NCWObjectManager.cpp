@@ -49,6 +49,14 @@ std::shared_ptr<NCWObject> MakeBarcode(const std::shared_ptr<INxObjIOS>& obj, co
     return made;
 }
 
+// Whether the engine put the object on its page: it refuses some (a second
+// cable label, a table without cells), which then stay with the caller.
+bool OnEnginePage(INgxIOS& ngx, const INxObjIOS& object) {
+    const INgxIOS::ObjectList engine = ngx.getObjects();
+    return std::any_of(engine.begin(), engine.end(),
+                       [&](const std::shared_ptr<INxObjIOS>& e) { return e->getObject() == object.getObject(); });
+}
+
 // The kinds whose API class takes just their wrapper and the document.
 template <class Api, class Wrapper>
 std::shared_ptr<NCWObject> MakeKind(const std::shared_ptr<INxObjIOS>& obj, const std::shared_ptr<INgxIOS>& ngx,
@@ -247,6 +255,7 @@ void NCWObjectManager::add(const std::shared_ptr<NCWObject>& object, NCWAddMode 
     }
     if (mode == NCWAddMode::Copy) {
         iNgx_->add(wrapper, false, false, nullptr);
+        if (!OnEnginePage(*iNgx_, wrapper)) return;
         objectList_.push_back(object);
         if (layoutMediator_) layoutMediator_->putCopyingPosition(*object);
     } else {
@@ -260,6 +269,7 @@ void NCWObjectManager::add(const std::shared_ptr<NCWObject>& object, NCWAddMode 
                 text->iTextObj()->setInitOption(1);
             iNgx_->add(wrapper, true, false, nullptr);
         }
+        if (!OnEnginePage(*iNgx_, wrapper)) return;
         object->updateProperties();
         objectList_.push_back(object);
     }

@@ -55,6 +55,7 @@ TEST_F(TableApiTest, NewTableIsTwoByTwoAndHasItsKind) {
     EXPECT_EQ(NCWHandleType::init(7), std::nullopt);
     EXPECT_EQ(NCWUcpMode::init(2), NCWUcpMode(NCWUcpMode::Html));
     EXPECT_EQ(NCWCellSide::values().size(), 3u);
+    table->coreObject()->Remove();  // never added: still ours
 }
 
 TEST_F(TableApiTest, GridHandlesAndAMergeInTheSavedLabel) {
@@ -320,9 +321,13 @@ TEST_F(TableApiTest, SavedCableLabelWrapsAsItsOwnKind) {
     EXPECT_EQ(typeid(*copy), typeid(ICableObjIOS));
     EXPECT_FALSE(std::dynamic_pointer_cast<ITableObjIOS>(copy));
     delete copy->getObject();
+    // A page holds one cable label: the engine refuses the pasted copy, so
+    // the list does not take it and the copy stays ours.
     auto pasted = manager.cloneObject(*cable);
-    EXPECT_TRUE(std::dynamic_pointer_cast<NCWCable>(pasted));
-    EXPECT_EQ(manager.objectList().size(), 2u);
+    ASSERT_TRUE(std::dynamic_pointer_cast<NCWCable>(pasted));
+    EXPECT_EQ(manager.objectList().size(), 1u);
+    EXPECT_EQ(reopened.iNgx()->getObjects().size(), 1u);
+    pasted->coreObject()->Remove();
 }
 
 TEST_F(TableApiTest, ColourResetReachesTheCellObjects) {

@@ -238,9 +238,14 @@ private:
 
 std::u16string Shortened(const char16_t* text, int count) {
     if (!text) return {};
-    const int length = strlen_u16(text);
-    if (count > 0 && text[count - 1] != 0) return std::u16string(text, std::min(length, count));
-    return std::u16string(text, length);
+    // A counted run need not end in NUL (a single character often does not),
+    // so it is never read past its count.
+    if (count > 0) {
+        int length = 0;
+        while (length < count && text[length] != 0) ++length;
+        return std::u16string(text, length);
+    }
+    return std::u16string(text, strlen_u16(text));
 }
 
 }  // namespace
