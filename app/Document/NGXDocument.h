@@ -184,6 +184,8 @@ public:
     // ---- object queries, hit tests and removal
     ObjectList allObjects(bool includingObjectsInObject = false);
     ObjectList allObjects(NCWObjectType type);
+    // A case named directly would otherwise turn into the Bool of the overload above.
+    ObjectList allObjects(NCWObjectType::Case type) { return allObjects(NCWObjectType(type)); }
     std::map<std::string, int> allObjectsCount();
     std::shared_ptr<NCWObject> object(const DPoint& at, NCWCanvas& canvas);
     std::optional<std::pair<std::shared_ptr<NCWObject>, int64_t>> handle(const DPoint& at, NCWCanvas& canvas);
