@@ -8,7 +8,9 @@
 // premultiplied 32-bit ARGB surface.
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -29,20 +31,96 @@ uint8_t GreyLevel(uint32_t pixel) {
     return uint8_t((r * 299 + g * 587 + b * 114 + 500) / 1000);
 }
 
+// Whether the sixteen pixels from s are all white, the unused top bytes
+// ignored: four lanes of four pixels at a time.
+bool SixteenWhite(const unsigned char* s) {
+    using Lanes = uint32_t __attribute__((vector_size(16)));
+    Lanes a, b, c, d;
+    std::memcpy(&a, s, 16);
+    std::memcpy(&b, s + 16, 16);
+    std::memcpy(&c, s + 32, 16);
+    std::memcpy(&d, s + 48, 16);
+    const Lanes all = (a & b & c & d) | Lanes{0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+    uint64_t half[2];
+    std::memcpy(half, &all, 16);
+    return (half[0] & half[1]) == ~uint64_t(0);
+}
+
+// One row of an opaque colour bitmap as grey levels. A print page is mostly
+// paper white, and what is not comes in runs of one colour: white is passed
+// over sixteen pixels at a time, four pixels of one colour take one level,
+// and the level of an unchanged colour is reused.
+void GreyRow(const unsigned char* s, unsigned char* d, int width) {
+    uint32_t last = 0x00FFFFFFu;
+    uint8_t level = 255;
+    auto levelOf = [&](uint32_t pixel) {
+        if (pixel != last) {
+            last = pixel;
+            level = GreyLevel(pixel);
+        }
+        return level;
+    };
+    int x = 0;
+    while (x + 4 <= width) {
+        if (x + 16 <= width && SixteenWhite(s + size_t(x) * 4)) {
+            std::memset(d + x, 255, 16);
+            x += 16;
+            continue;
+        }
+        uint32_t p[4];
+        std::memcpy(p, s + size_t(x) * 4, sizeof p);
+        for (uint32_t& q : p) q &= 0x00FFFFFFu;
+        if (p[0] == p[1] && p[0] == p[2] && p[0] == p[3])
+            std::memset(d + x, levelOf(p[0]), 4);
+        else
+            for (int i = 0; i < 4; ++i) d[x + i] = levelOf(p[i]);
+        x += 4;
+    }
+    for (; x < width; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, s + size_t(x) * 4, 4);
+        d[x] = levelOf(pixel & 0x00FFFFFFu);
+    }
+}
+
+// An image surface over pixels of its own that it frees when it goes. Cairo
+// would clear new pixels to zero, which a page about to be painted white or
+// written over in full pays for twice.
+CairoSurfacePtr CreateUnclearedSurface(cairo_format_t format, int width, int height) {
+    static const cairo_user_data_key_t kPixelsKey{};
+    const int stride = cairo_format_stride_for_width(format, width);
+    if (stride <= 0) return nullptr;
+    void* pixels = std::malloc(size_t(stride) * size_t(height));
+    if (!pixels) return nullptr;
+    CairoSurfacePtr s(cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), format, width,
+                                                          height, stride));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s.get(), &kPixelsKey, pixels, std::free) != CAIRO_STATUS_SUCCESS) {
+        std::free(pixels);
+        return nullptr;
+    }
+    return s;
+}
+
 // A white bitmap context of the size, or null when none can be made.
 CairoContextPtr CreateInternalContext(tagSIZE size, bool grayscale, CairoSurfacePtr& surface) {
     if (size.cx <= 0 || size.cy <= 0 || size.cx > kMaxSide || size.cy > kMaxSide) return nullptr;
-    CairoSurfacePtr s(cairo_image_surface_create(grayscale ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
-                                                 int(size.cx), int(size.cy)));
-    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    CairoSurfacePtr s = CreateUnclearedSurface(grayscale ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
+                                               int(size.cx), int(size.cy));
+    if (!s) return nullptr;
+    // Opaque white; the unused top byte of a grey canvas's bitmap stays
+    // zero, as Cairo's own fill leaves it.
+    const uint32_t white = grayscale ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    unsigned char* pixels = cairo_image_surface_get_data(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
+    // One row is filled and copied to the others: a copy runs many times
+    // faster than a fill with a four-byte value.
+    std::fill_n(reinterpret_cast<uint32_t*>(pixels), size_t(stride) / 4, white);
+    for (int64_t y = 1; y < size.cy; ++y)
+        std::memcpy(pixels + size_t(y) * size_t(stride), pixels, size_t(stride));
+    cairo_surface_mark_dirty(s.get());
     CairoContextPtr c(cairo_create(s.get()));
     if (cairo_status(c.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    cairo_save(c.get());
-    cairo_set_operator(c.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(c.get(), 1, 1, 1, 1);
-    cairo_rectangle(c.get(), 0, 0, double(size.cx), double(size.cy));
-    cairo_fill(c.get());
-    cairo_restore(c.get());
     surface = std::move(s);
     return c;
 }
@@ -189,44 +267,21 @@ cairo_surface_t* NxCanvasIOS::GetPrintingImage() {
     if (src == nullptr || (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)) return nullptr;
     // Grey print canvases draw on an opaque bitmap; colour ones keep alpha.
     const bool grey = format == CAIRO_FORMAT_RGB24;
-    CairoSurfacePtr image(
-        cairo_image_surface_create(grey ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, width, height));
-    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    cairo_surface_flush(image.get());
+    CairoSurfacePtr image =
+        CreateUnclearedSurface(grey ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, width, height);
+    if (!image) return nullptr;
     unsigned char* dst = cairo_image_surface_get_data(image.get());
     const int dstStride = cairo_image_surface_get_stride(image.get());
+    const size_t rowBytes = size_t(width) * (grey ? 1 : 4);
     for (int y = 0; y < height; ++y) {
         const unsigned char* s = src + size_t(y) * size_t(stride);
         unsigned char* d = dst + size_t(y) * size_t(dstStride);
-        if (!grey) {
-            std::memcpy(d, s, size_t(width) * 4);
-            continue;
-        }
-        // A print page is mostly runs of one colour (paper white above
-        // all): the level of the pixel before is reused.
-        uint32_t last = 0x00FFFFFFu;
-        uint8_t level = 255;
-        for (int x = 0; x < width;) {
-            // Eight white pixels at a time; the unused top bytes are ignored.
-            if (x + 8 <= width) {
-                uint64_t w[4];
-                std::memcpy(w, s + size_t(x) * 4, sizeof w);
-                constexpr uint64_t kTop = 0xFF000000FF000000ull;
-                if (((w[0] | kTop) & (w[1] | kTop) & (w[2] | kTop) & (w[3] | kTop)) == ~uint64_t(0)) {
-                    std::memset(d + x, 255, 8);
-                    x += 8;
-                    continue;
-                }
-            }
-            uint32_t pixel;
-            std::memcpy(&pixel, s + size_t(x) * 4, 4);
-            pixel &= 0x00FFFFFFu;
-            if (pixel != last) {
-                last = pixel;
-                level = GreyLevel(pixel);
-            }
-            d[x++] = level;
-        }
+        // The padding past a row is cleared as Cairo clears its own.
+        std::memset(d + rowBytes, 0, size_t(dstStride) - rowBytes);
+        if (grey)
+            GreyRow(s, d, width);
+        else
+            std::memcpy(d, s, rowBytes);
     }
     cairo_surface_mark_dirty(image.get());
     return image.release();
