@@ -2,6 +2,7 @@
 // each boundary once, never inside a merged cell.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "canvas/NxCanvas.h"
 #include "gdi/NxBrush.h"
@@ -12,118 +13,227 @@
 
 namespace ngxcore {
 
-void CTableObj::LineToH(NxCanvas* canvas, CPoint from, CPoint to, CSize width, bool late) {
+namespace {
+
+// The one-pixel lines that make up a band, each given as the row (or
+// column) it lies on and its first and end pixel as they are drawn.
+template <class Emit>
+void HorizontalBand(CPoint from, CPoint to, CSize width, bool late, Emit emit) {
     const int x0 = int(from.x) - int(width.cx - 1) / 2, x1 = int(to.x) + int(width.cx) / 2;
     const int y0 = int(from.y) - (late ? int(width.cy) / 2 : int(width.cy - 1) / 2);
+    for (int k = 0; k < width.cy; ++k) emit(y0 + k, x0, x1 + 1);
+}
+
+template <class Emit>
+void VerticalBand(CPoint from, CPoint to, CSize width, bool late, Emit emit) {
+    const int y0 = int(from.y) - int(width.cy - 1) / 2, y1 = int(to.y) + int(width.cy) / 2;
+    const int x0 = int(from.x) - (late ? int(width.cx) / 2 : int(width.cx - 1) / 2);
+    for (int k = 0; k < width.cx; ++k) emit(x0 + k, y0, y1 + 1);
+}
+
+}  // namespace
+
+void CTableObj::LineToH(NxCanvas* canvas, CPoint from, CPoint to, CSize width, bool late) {
     const bool antialias = canvas->SetAllowsAntialiasing(false);
-    for (int k = 0; k < width.cy; ++k) {
-        canvas->MoveTo(x0, y0 + k);
-        canvas->LineTo(x1 + 1, y0 + k);
-    }
+    HorizontalBand(from, to, width, late, [canvas](int y, int a, int b) {
+        canvas->MoveTo(a, y);
+        canvas->LineTo(b, y);
+    });
     canvas->SetAllowsAntialiasing(antialias);
 }
 
 void CTableObj::LineToV(NxCanvas* canvas, CPoint from, CPoint to, CSize width, bool late) {
-    const int y0 = int(from.y) - int(width.cy - 1) / 2, y1 = int(to.y) + int(width.cy) / 2;
-    const int x0 = int(from.x) - (late ? int(width.cx) / 2 : int(width.cx - 1) / 2);
     const bool antialias = canvas->SetAllowsAntialiasing(false);
-    for (int k = 0; k < width.cx; ++k) {
-        canvas->MoveTo(x0 + k, y0);
-        canvas->LineTo(x0 + k, y1 + 1);
-    }
+    VerticalBand(from, to, width, late, [canvas](int x, int a, int b) {
+        canvas->MoveTo(x, a);
+        canvas->LineTo(x, b);
+    });
     canvas->SetAllowsAntialiasing(antialias);
 }
 
-void CTableObj::DrawDevRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, CPoint lastAddress) {
+namespace {
+
+// A cell's rectangle in device pixels, inclusive of its last row and column.
+CRect DeviceCell(NxCanvas* canvas, CRect cell) {
     cell.right -= 1;
     cell.bottom -= 1;
     canvas->LPtoDP(&cell);
     cell.NormalizeRect();
-    const int oldMap = canvas->GetMapMode();
-    const CSize oldWindowExt = canvas->GetWindowExt(), oldViewportExt = canvas->GetViewportExt();
-    const tagPOINTF oldWindow = canvas->GetWindowOrg(), oldViewport = canvas->GetViewportOrg();
-    const float scale = canvas->GetScale();
-    CSize width;
-    if (scale <= 1.0f) {
-        tagSIZE w{pen.lopnWidth.x, pen.lopnWidth.x};
-        canvas->LPtoDP(&w);
-        width = CSize(std::max<long>(std::labs(w.cx), 1), std::max<long>(std::labs(w.cy), 1));
-        canvas->SetMapMode(1);
-    } else {
-        // A zoomed screen draws in its own pixels: bands and corners are
-        // scaled up here and the mapping divides by the scale again.
-        auto band = [&](int64_t viewport, int64_t window) {
-            if (window == 0) return long(1);
-            const double v = double(pen.lopnWidth.x) * double(viewport) * scale / double(window);
-            return std::max<long>(std::lround(std::fabs(v)), 1);
+    return cell;
+}
+
+}  // namespace
+
+// The pixel mapping, the one-pixel pen and the band width every cell's lines
+// are drawn with, set up once for any number of cells. A solid pen (inside-frame
+// is solid on a line) that simply covers paints the same pixels with one stroke
+// of all the one-pixel lines as with a stroke for each line; and the lines of
+// neighbouring cells' bands that meet or overlap on one row or column paint
+// the same pixels joined into one, which spares the stroke the crossings of
+// thousands of short pieces.
+class CTableObj::BandPainter {
+public:
+    BandPainter(NxCanvas* canvas, const tagLOGPEN& pen)
+        : canvas_(canvas),
+          oldMap_(canvas->GetMapMode()),
+          oldWindowExt_(canvas->GetWindowExt()),
+          oldViewportExt_(canvas->GetViewportExt()),
+          oldWindow_(canvas->GetWindowOrg()),
+          oldViewport_(canvas->GetViewportOrg()),
+          scale_(canvas->GetScale()),
+          line_(int(pen.lopnStyle), 1, pen.lopnColor) {
+        if (scale_ <= 1.0f) {
+            tagSIZE w{pen.lopnWidth.x, pen.lopnWidth.x};
+            canvas->LPtoDP(&w);
+            width_ = CSize(std::max<long>(std::labs(w.cx), 1), std::max<long>(std::labs(w.cy), 1));
+            canvas->SetMapMode(1);
+        } else {
+            // A zoomed screen draws in its own pixels: bands and corners are
+            // scaled up here and the mapping divides by the scale again.
+            auto band = [&](int64_t viewport, int64_t window) {
+                if (window == 0) return long(1);
+                const double v = double(pen.lopnWidth.x) * double(viewport) * scale_ / double(window);
+                return std::max<long>(std::lround(std::fabs(v)), 1);
+            };
+            width_ =
+                CSize(band(oldViewportExt_.cx, oldWindowExt_.cx), band(oldViewportExt_.cy, oldWindowExt_.cy));
+            canvas->SetWindowExt(CSize(720, 720));
+            const int viewport = int(720.0f / scale_);
+            canvas->SetViewportExt(CSize(viewport, viewport));
+            canvas->SetMapMode(8);
+        }
+        canvas->SetWindowOrg(0.0f, 0.0f);
+        canvas->SetViewportOrg(0.0f, 0.0f);
+        oldPen_ = canvas->SelectObject(&line_);
+        oldBk_ = canvas->SetBkMode(1);
+        oneStroke_ = (pen.lopnStyle == 0 || pen.lopnStyle == 6) && canvas->GetROP2() == 13;
+        antialias_ = canvas->SetAllowsAntialiasing(false);
+    }
+    BandPainter(const BandPainter&) = delete;
+    BandPainter& operator=(const BandPainter&) = delete;
+
+    ~BandPainter() {
+        if (oneStroke_) {
+            canvas_->BeginPath();
+            Join(rows_, [this](int y, int a, int b) {
+                canvas_->MoveTo(a, y);
+                canvas_->LineTo(b, y);
+            });
+            Join(columns_, [this](int x, int a, int b) {
+                canvas_->MoveTo(x, a);
+                canvas_->LineTo(x, b);
+            });
+            canvas_->EndPath();
+            canvas_->StrokePath();
+        }
+        canvas_->SetAllowsAntialiasing(antialias_);
+        canvas_->SetBkMode(oldBk_);
+        canvas_->SelectObject(oldPen_);
+        canvas_->SetViewportOrg(oldViewport_.x, oldViewport_.y);
+        canvas_->SetWindowOrg(oldWindow_.x, oldWindow_.y);
+        canvas_->SetMapMode(oldMap_);
+        if (scale_ > 1.0f) {
+            canvas_->SetWindowExt(oldWindowExt_);
+            canvas_->SetViewportExt(oldViewportExt_);
+        }
+    }
+
+    // The boundaries a cell owns, its device rectangle taken before the
+    // painter changed the mapping.
+    void Cell(const CTableObj& table, CRect cell, CPoint lastAddress) {
+        if (scale_ > 1.0f)
+            cell = CRect(int(float(cell.left) * scale_), int(float(cell.top) * scale_),
+                         int(float(cell.right) * scale_), int(float(cell.bottom) * scale_));
+        const bool lastColumn = lastAddress.x >= table.m_TableSize.cx,
+                   lastRow = lastAddress.y >= table.m_TableSize.cy;
+        const CPoint tl(int(cell.left), int(cell.top)), tr(int(cell.right), int(cell.top));
+        const CPoint bl(int(cell.left), int(cell.bottom)), br(int(cell.right), int(cell.bottom));
+        // Which device edges a cell owns, by angle: top, bottom, left, right, and whether each band lies
+        // late.
+        bool top = true, bottom = lastRow, left = true, right = lastColumn;
+        bool lateTop = false, lateBottom = true, lateLeft = false, lateRight = true;
+        switch (table.NormalAngle()) {
+            case 90:
+                top = true, bottom = lastColumn, left = lastRow, right = true;
+                lateBottom = true, lateRight = false;
+                break;
+            case 180:
+                top = lastRow, bottom = true, left = lastColumn, right = true;
+                lateBottom = false, lateRight = false;
+                break;
+            case 270:
+                top = lastColumn, bottom = true, left = true, right = lastRow;
+                lateBottom = false, lateRight = true;
+                break;
+            default:
+                break;
+        }
+        auto across = [this](CPoint from, CPoint to, bool late) {
+            if (oneStroke_)
+                HorizontalBand(from, to, width_, late, [this](int y, int a, int b) {
+                    rows_.push_back({y, a, b});
+                });
+            else
+                LineToH(canvas_, from, to, width_, late);
         };
-        width = CSize(band(oldViewportExt.cx, oldWindowExt.cx), band(oldViewportExt.cy, oldWindowExt.cy));
-        canvas->SetWindowExt(CSize(720, 720));
-        const int viewport = int(720.0f / scale);
-        canvas->SetViewportExt(CSize(viewport, viewport));
-        canvas->SetMapMode(8);
-        cell = CRect(int(float(cell.left) * scale), int(float(cell.top) * scale), int(float(cell.right) * scale),
-                     int(float(cell.bottom) * scale));
+        auto down = [this](CPoint from, CPoint to, bool late) {
+            if (oneStroke_)
+                VerticalBand(from, to, width_, late, [this](int x, int a, int b) {
+                    columns_.push_back({x, a, b});
+                });
+            else
+                LineToV(canvas_, from, to, width_, late);
+        };
+        if (top) across(tl, tr, lateTop);
+        if (bottom) across(bl, br, lateBottom);
+        if (left) down(tl, bl, lateLeft);
+        if (right) down(tr, br, lateRight);
     }
-    canvas->SetWindowOrg(0.0f, 0.0f);
-    canvas->SetViewportOrg(0.0f, 0.0f);
-    NxPen line(int(pen.lopnStyle), 1, pen.lopnColor);
-    NxPen* oldPen = canvas->SelectObject(&line);
-    const int oldBk = canvas->SetBkMode(1);
-    const bool lastColumn = lastAddress.x >= m_TableSize.cx, lastRow = lastAddress.y >= m_TableSize.cy;
-    const CPoint tl(int(cell.left), int(cell.top)), tr(int(cell.right), int(cell.top));
-    const CPoint bl(int(cell.left), int(cell.bottom)), br(int(cell.right), int(cell.bottom));
-    // Which device edges a cell owns, by angle: top, bottom, left, right, and whether each band lies late.
-    bool top = true, bottom = lastRow, left = true, right = lastColumn;
-    bool lateTop = false, lateBottom = true, lateLeft = false, lateRight = true;
-    switch (NormalAngle()) {
-        case 90:
-            top = true, bottom = lastColumn, left = lastRow, right = true;
-            lateBottom = true, lateRight = false;
-            break;
-        case 180:
-            top = lastRow, bottom = true, left = lastColumn, right = true;
-            lateBottom = false, lateRight = false;
-            break;
-        case 270:
-            top = lastColumn, bottom = true, left = true, right = lastRow;
-            lateBottom = false, lateRight = true;
-            break;
-        default:
-            break;
+
+private:
+    struct PixelLine {
+        int at, first, end;
+        bool operator<(const PixelLine& o) const { return at != o.at ? at < o.at : first < o.first; }
+    };
+
+    // Lines on one row or column that meet or overlap become one.
+    template <class Emit>
+    static void Join(std::vector<PixelLine>& lines, Emit emit) {
+        std::sort(lines.begin(), lines.end());
+        for (size_t i = 0; i < lines.size();) {
+            PixelLine joined = lines[i++];
+            while (i < lines.size() && lines[i].at == joined.at && lines[i].first <= joined.end)
+                joined.end = std::max(joined.end, lines[i++].end);
+            emit(joined.at, joined.first, joined.end);
+        }
     }
-    // A solid pen (inside-frame is solid on a line) that simply covers paints
-    // the same pixels with one stroke of all the cell's one-pixel lines as
-    // with a stroke for each.
-    const bool oneStroke = (pen.lopnStyle == 0 || pen.lopnStyle == 6) && canvas->GetROP2() == 13;
-    const bool antialias = canvas->SetAllowsAntialiasing(false);
-    if (oneStroke) canvas->BeginPath();
-    if (top) LineToH(canvas, tl, tr, width, lateTop);
-    if (bottom) LineToH(canvas, bl, br, width, lateBottom);
-    if (left) LineToV(canvas, tl, bl, width, lateLeft);
-    if (right) LineToV(canvas, tr, br, width, lateRight);
-    if (oneStroke) {
-        canvas->EndPath();
-        canvas->StrokePath();
-    }
-    canvas->SetAllowsAntialiasing(antialias);
-    canvas->SetBkMode(oldBk);
-    canvas->SelectObject(oldPen);
-    canvas->SetViewportOrg(oldViewport.x, oldViewport.y);
-    canvas->SetWindowOrg(oldWindow.x, oldWindow.y);
-    canvas->SetMapMode(oldMap);
-    if (scale > 1.0f) {
-        canvas->SetWindowExt(oldWindowExt);
-        canvas->SetViewportExt(oldViewportExt);
-    }
+
+    NxCanvas* canvas_;
+    const int oldMap_;
+    const CSize oldWindowExt_, oldViewportExt_;
+    const tagPOINTF oldWindow_, oldViewport_;
+    const float scale_;
+    NxPen line_;
+    NxPen* oldPen_ = nullptr;
+    int oldBk_ = 0;
+    CSize width_;
+    bool oneStroke_ = false;
+    bool antialias_ = false;
+    std::vector<PixelLine> rows_, columns_;
+};
+
+void CTableObj::DrawDevRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, CPoint lastAddress) {
+    const CRect device = DeviceCell(canvas, cell);
+    BandPainter bands(canvas, pen);
+    bands.Cell(*this, device, lastAddress);
 }
 
 void CTableObj::DrawCellRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, CPoint lastAddress) {
     if (pen.lopnStyle != 5) DrawDevRect(canvas, cell, pen, lastAddress);
 }
 
-void CTableObj::DrawTexture(NxCanvas* canvas, const CRect& rect, DrawFlag flags, bool texture, CNxBrush* brush,
-                            CNxColor* backColor) {
+void CTableObj::DrawTexture(NxCanvas* canvas, const CRect& rect, DrawFlag flags, bool texture,
+                            CNxBrush* brush, CNxColor* backColor) {
     if (!canvas) return;
     CRect r = rect;
     AdjustRect(canvas, r);
@@ -132,7 +242,8 @@ void CTableObj::DrawTexture(NxCanvas* canvas, const CRect& rect, DrawFlag flags,
     canvas->LPtoDP(&device);
     device.NormalizeRect();
     NxRgn region;
-    if (!region.CreateRectRgn(int(device.left), int(device.top), int(device.right), int(device.bottom))) return;
+    if (!region.CreateRectRgn(int(device.left), int(device.top), int(device.right), int(device.bottom)))
+        return;
     const CNxBrush& fill = brush ? *brush : m_brush;
     const bool mono = (flags & Mono) != 0;
     uint32_t oldBk = 0, oldText = 0;
@@ -160,7 +271,8 @@ void CTableObj::UseGuidePen(NxCanvas* canvas, DrawFlag flags, tagLOGPEN& pen) {
 }
 
 bool CTableObj::BeginGridDraw(NxCanvas* canvas, DrawFlag flags, CNxGdi& gdi, tagLOGPEN& pen) {
-    if (!canvas || !m_XGrid.IsConsistent(m_TableSize.cx) || !m_YGrid.IsConsistent(m_TableSize.cy)) return false;
+    if (!canvas || !m_XGrid.IsConsistent(m_TableSize.cx) || !m_YGrid.IsConsistent(m_TableSize.cy))
+        return false;
     if (!(flags & Print) && QueryObject(23, 0, 0) != 0) DrawBorder(canvas, m_rect, true, 2);
     gdi.SelectObject(canvas, this, flags, true);
     pen = GetLogPen();
@@ -184,11 +296,20 @@ void CTableObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
             else if (IsTextureUsed() || IsPatternUsed())
                 DrawTexture(canvas, outside, flags, IsTextureUsed(), nullptr, nullptr);
         }
-        if (pen.lopnWidth.x > 0)
+        if (pen.lopnWidth.x > 0 && pen.lopnStyle != 5) {
+            // All cells' bands in one pass: the mapping, the pen and the
+            // stroke are set up once rather than once a cell.
+            std::vector<CRect> cells;
+            cells.reserve(m_CellList.size());
             for (const auto& cell : m_CellList)
-                DrawCellRect(canvas, GetCellPosition(*cell, Outside, nullptr), pen,
-                             CPoint(int(cell->m_Address.x + cell->m_Span.cx - 1),
-                                    int(cell->m_Address.y + cell->m_Span.cy - 1)));
+                cells.push_back(DeviceCell(canvas, GetCellPosition(*cell, Outside, nullptr)));
+            BandPainter bands(canvas, pen);
+            size_t i = 0;
+            for (const auto& cell : m_CellList)
+                bands.Cell(*this, cells[i++],
+                           CPoint(int(cell->m_Address.x + cell->m_Span.cx - 1),
+                                  int(cell->m_Address.y + cell->m_Span.cy - 1)));
+        }
         gdi.UnSelectObject(canvas);
         for (const auto& cell : m_CellList)
             if (cell->m_pObj) cell->m_pObj->Draw(canvas, DrawFlag(flags & ~uint32_t(Frame)));
@@ -220,7 +341,8 @@ void CTableObj::DrawSelectCell(INxCanvas* canvasInterface, int32_t first, int32_
 
 void CTableObj::DrawSelectCell(NxCanvas* canvas, CTableCell* first, CTableCell* last) {
     if (!first || !last) return;
-    DrawSelectCell(static_cast<INxCanvas*>(canvas), AdrToHandle(first->m_Address), AdrToHandle(last->m_Address));
+    DrawSelectCell(static_cast<INxCanvas*>(canvas), AdrToHandle(first->m_Address),
+                   AdrToHandle(last->m_Address));
 }
 
 void CTableObj::SetLayoutSheet(CLayoutSheet* sheet) {

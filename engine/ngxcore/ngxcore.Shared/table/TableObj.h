@@ -164,6 +164,7 @@ public:
     void Numbering(int32_t step) override;
 
     // ---- painting ----
+    class BandPainter;
     // The boundaries one cell owns, as bands of the pen's device width.
     void DrawDevRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, CPoint lastAddress);
     void DrawCellRect(NxCanvas* canvas, CRect cell, const tagLOGPEN& pen, CPoint lastAddress);
