@@ -1,10 +1,12 @@
 // Memory canvases, blits, bitmaps, BMP images and coverage masks of the
 // Cairo canvas.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "canvas/CanvasImage.h"
+#include "canvas/DirectPixels.h"
 #include "canvas/NxPixelImage.h"
 #include "canvas/NxCanvasIOS.h"
 #include "gdi/NxBitmap.h"
@@ -350,16 +352,109 @@ void NxCanvasIOS::PaintImage(CanvasImage& image, CRect destination, int sx, int 
     PopState();
 }
 
+namespace {
+
+// A product of two bytes rounded as Cairo's compositing rounds it.
+inline uint32_t MulByte(uint32_t a, uint32_t b) {
+    const uint32_t t = a * b + 0x80;
+    return ((t >> 8) + t) >> 8;
+}
+
+// The coverage of an opaque colour laid over the pixels of a 32-bit image
+// the way Cairo lays it (source in coverage, then over), written directly:
+// a glyph mask made into a Cairo surface costs more than its pixels. The
+// mask's first row is its top in device space; m is the user space the mask
+// is painted in, whose unit must be one device pixel, unturned, with the
+// mask's corner on a pixel corner. False, with nothing drawn, for anything
+// Cairo might paint differently.
+bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigned char* coverage, double dx,
+                             double dy, int width, int height, int stride, unsigned colour) {
+    constexpr double kExact = 1e-9, kOnPixel = 1e-6;
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+        return false;
+    if (std::fabs(m.xx - 1) > kExact || std::fabs(m.yy + 1) > kExact || m.xy != 0 || m.yx != 0) return false;
+    const double left = dx + m.x0, top = m.y0 - dy - height;
+    const double l = std::round(left), t = std::round(top);
+    if (std::fabs(left - l) > kOnPixel || std::fabs(top - t) > kOnPixel || std::fabs(l) > 1e9 ||
+        std::fabs(t) > 1e9)
+        return false;
+    cairo_surface_t* target = PixelTarget(cr);
+    if (!target) return false;
+    static thread_local std::vector<PixelBox> clip;
+    cairo_matrix_t current;
+    cairo_get_matrix(cr, &current);
+    if (!DeviceClipBoxes(cr, current, clip)) return false;
+
+    const int x0 = int(l), y0 = int(t);
+    const int imageWidth = cairo_image_surface_get_width(target),
+              imageHeight = cairo_image_surface_get_height(target);
+    // The parts of the mask to paint; a pixel in two of them would be
+    // painted twice, so overlapping clip boxes go Cairo's way.
+    static thread_local std::vector<PixelBox> parts;
+    parts.clear();
+    for (const PixelBox& c : clip) {
+        const PixelBox p{std::max({x0, c.x1, 0}), std::max({y0, c.y1, 0}),
+                         std::min({x0 + width, c.x2, imageWidth}),
+                         std::min({y0 + height, c.y2, imageHeight})};
+        if (p.x1 >= p.x2 || p.y1 >= p.y2) continue;
+        for (const PixelBox& q : parts)
+            if (p.x1 < q.x2 && q.x1 < p.x2 && p.y1 < q.y2 && q.y1 < p.y2) return false;
+        parts.push_back(p);
+    }
+    const uint32_t source =
+        0xFF000000u | (colour & 0xFFu) << 16 | (colour & 0xFF00u) | (colour >> 16 & 0xFFu);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int targetStride = cairo_image_surface_get_stride(target);
+    if (!data) return false;
+    for (const PixelBox& p : parts) {
+        const int x1 = p.x1, x2 = p.x2, y1 = p.y1, y2 = p.y2;
+        for (int y = y1; y < y2; ++y) {
+            const unsigned char* m8 = coverage + size_t(y - y0) * size_t(stride) + (x1 - x0);
+            auto* d = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(targetStride)) + x1;
+            for (int x = x1; x < x2; ++x, ++d) {
+                const uint32_t a = *m8++;
+                if (a == 0) continue;
+                if (a == 255) {
+                    *d = source;
+                    continue;
+                }
+                const uint32_t below = *d;
+                uint32_t out = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    out |= (MulByte(source >> shift & 0xFFu, a) + MulByte(below >> shift & 0xFFu, 255 - a))
+                           << shift;
+                *d = out;
+            }
+        }
+        cairo_surface_mark_dirty_rectangle(target, x1, y1, x2 - x1, y2 - y1);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool NxCanvasIOS::DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,
                                 unsigned colour) {
     if (!coverage || width <= 0 || height <= 0 || bytesPerRow < width || !context_) return false;
-    CanvasImage mask;
-    if (!mask.SetCoverage(coverage, width, height, bytesPerRow)) return false;
     tagSIZE d{x, y};
     LPtoDP(&d);
     const double dx = double(d.cx), dy = double(d.cy);
-    PushState();
     // The coverage is in device pixels.
+    cairo_matrix_t m;
+    cairo_get_matrix(context_, &m);
+    cairo_matrix_scale(&m, 1.0 / scale_, -1.0 / scale_);
+    cairo_matrix_translate(&m, 0, -2 * dy - height);
+    // A mask too large for an image is refused below, whichever way.
+    constexpr int64_t kMaxDirectMask = int64_t(1) << 28;
+    if (int64_t(height) * width <= kMaxDirectMask &&
+        CompositeCoverageDirect(context_, m, coverage, dx, dy, width, height, bytesPerRow, colour)) {
+        textColour_ = colour;
+        return true;
+    }
+    CanvasImage mask;
+    if (!mask.SetCoverage(coverage, width, height, bytesPerRow)) return false;
+    PushState();
     cairo_scale(context_, 1.0 / scale_, -1.0 / scale_);
     cairo_translate(context_, 0, -2 * dy - height);
     SetTextColor(colour);

@@ -1,0 +1,168 @@
+// A coverage mask (a glyph) painted in a colour gives the very pixel words
+// Cairo's own masking gives: every coverage level over opaque and
+// translucent pixels, through rectangle and region clips, across the image
+// edges, in both 32-bit formats.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "canvas/NxCanvas.h"
+#include "gdi/NxRgn.h"
+
+namespace ngxcore {
+namespace {
+
+constexpr int kWidth = 64, kHeight = 48;
+constexpr int kMaskWidth = 19, kMaskHeight = 15;  // 285 pixels: every level 0..255 and then some
+
+class Image {
+public:
+    explicit Image(cairo_format_t format)
+        : surface(cairo_image_surface_create(format, kWidth, kHeight)), cr(cairo_create(surface)) {
+        // Varied pixels below: light and dark, and for ARGB32 translucent
+        // ones too (premultiplied, so no channel above its alpha).
+        uint32_t seed = 12345;
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                uint32_t a = 255, p = seed >> 8 & 0xFFFFFFu;
+                if (format == CAIRO_FORMAT_ARGB32 && (x + y) % 3 == 0) {
+                    a = seed >> 24;
+                    uint32_t c = 0;
+                    for (int s = 0; s < 24; s += 8) c |= ((p >> s & 0xFF) * a / 255) << s;
+                    p = c;
+                }
+                reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(Stride()))[x] = a << 24 | p;
+            }
+        cairo_surface_mark_dirty(surface);
+    }
+    ~Image() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    int Stride() const { return cairo_image_surface_get_stride(surface); }
+    // Pixels whose words differ from another image's; the first in where.
+    int Differ(const Image& o, std::string& where) const {
+        cairo_surface_flush(surface);
+        cairo_surface_flush(o.surface);
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t a = Word(x, y), b = o.Word(x, y);
+                if (a != b && n++ == 0)
+                    where = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(a) +
+                            " against " + std::to_string(b);
+            }
+        return n;
+    }
+    uint32_t Word(int x, int y) const {
+        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                 size_t(y) * size_t(Stride()))[x];
+    }
+
+    cairo_surface_t* surface;
+    cairo_t* cr;
+};
+
+std::vector<unsigned char> Coverage(int stride) {
+    std::vector<unsigned char> c(size_t(stride) * kMaskHeight, 0xEE);  // the padding is never read
+    for (int y = 0; y < kMaskHeight; ++y)
+        for (int x = 0; x < kMaskWidth; ++x)
+            c[size_t(y) * size_t(stride) + size_t(x)] = uint8_t((y * kMaskWidth + x) % 256);
+    return c;
+}
+
+struct Clip {
+    const char* name;
+    int kind;  // 0 none, 1 rectangle, 2 elliptic region
+    tagRECT rect;
+};
+
+// What Cairo itself paints: the colour through an A8 image of the coverage
+// at (x, y), under the canvas's clip rectangles.
+void CairoMask(Image& image, const std::vector<cairo_rectangle_t>& clip,
+               const std::vector<unsigned char>& coverage, int stride, int x, int y, unsigned colour) {
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, kMaskWidth, kMaskHeight);
+    for (int r = 0; r < kMaskHeight; ++r)
+        std::memcpy(
+            cairo_image_surface_get_data(mask) + size_t(r) * size_t(cairo_image_surface_get_stride(mask)),
+            coverage.data() + size_t(r) * size_t(stride), kMaskWidth);
+    cairo_surface_mark_dirty(mask);
+    for (const cairo_rectangle_t& c : clip) cairo_rectangle(image.cr, c.x, c.y, c.width, c.height);
+    if (!clip.empty()) cairo_clip(image.cr);
+    cairo_set_source_rgb(image.cr, (colour & 0xFF) / 255.0, (colour >> 8 & 0xFF) / 255.0,
+                         (colour >> 16 & 0xFF) / 255.0);
+    cairo_mask_surface(image.cr, mask, x, y);
+    cairo_surface_destroy(mask);
+}
+
+TEST(CanvasMask, CoverageGivesCairosOwnMaskPixels) {
+    const Clip clips[] = {{"no clip", 0, {}},
+                          {"a clip cutting the mask", 1, {14, 10, 24, 19}},
+                          {"a clip beside the mask", 1, {40, 0, 60, 10}},
+                          {"an elliptic region", 2, {6, 4, 34, 28}}};
+    const struct {
+        const char* name;
+        int x, y;
+    } places[] = {
+        {"inside", 9, 7}, {"across the left and top", -5, -4}, {"across the right and bottom", 52, 40}};
+    const int stride = kMaskWidth + 5;
+    const std::vector<unsigned char> coverage = Coverage(stride);
+    for (const cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
+        for (const unsigned colour : {0x000000u, 0xCC6633u, 0xFFFFFFu})
+            for (const Clip& clip : clips)
+                for (const auto& at : places) {
+                    SCOPED_TRACE(std::string(format == CAIRO_FORMAT_RGB24 ? "RGB24, " : "ARGB32, ") +
+                                 clip.name + ", " + at.name + ", colour " + std::to_string(colour));
+                    Image ours(format);
+                    NxCanvas canvas;
+                    ASSERT_TRUE(canvas.Attach(ours.cr, tagSIZE{0, 0}, 1.0f));
+                    NxRgn region;
+                    if (clip.kind == 1)
+                        canvas.IntersectClipRect(clip.rect.left, clip.rect.top, clip.rect.right,
+                                                 clip.rect.bottom);
+                    if (clip.kind == 2) {
+                        ASSERT_TRUE(region.CreateEllipticRgn(clip.rect.left, clip.rect.top, clip.rect.right,
+                                                             clip.rect.bottom));
+                        canvas.SelectClipRgn(&region);
+                    }
+                    std::vector<cairo_rectangle_t> listed;
+                    if (clip.kind) {
+                        cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(ours.cr);
+                        ASSERT_EQ(list->status, CAIRO_STATUS_SUCCESS);
+                        listed.assign(list->rectangles, list->rectangles + list->num_rectangles);
+                        cairo_rectangle_list_destroy(list);
+                        if (clip.kind == 2) {
+                            ASSERT_GT(listed.size(), 3u) << "the region must be more than a box";
+                        }
+                    }
+                    ASSERT_TRUE(canvas.DrawMaskImage(const_cast<unsigned char*>(coverage.data()), at.x, at.y,
+                                                     kMaskWidth, kMaskHeight, stride, colour));
+                    canvas.SelectClipRgn(nullptr);
+                    canvas.Detach();
+
+                    Image cairo(format);
+                    CairoMask(cairo, listed, coverage, stride, at.x, at.y, colour);
+                    std::string where;
+                    EXPECT_EQ(ours.Differ(cairo, where), 0) << where;
+                    // The mask shows where it meets the clip's bounds, and nowhere else.
+                    tagRECT bounds = clip.kind ? clip.rect : tagRECT{0, 0, kWidth, kHeight};
+                    const bool meets =
+                        std::max<long>(bounds.left, at.x) < std::min<long>(bounds.right, at.x + kMaskWidth) &&
+                        std::max<long>(bounds.top, at.y) < std::min<long>(bounds.bottom, at.y + kMaskHeight);
+                    Image untouched(format);
+                    EXPECT_EQ(ours.Differ(untouched, where) > 0, meets);
+                }
+}
+
+}  // namespace
+}  // namespace ngxcore
