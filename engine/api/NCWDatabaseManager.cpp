@@ -101,6 +101,12 @@ void NCWDatabaseManager::updateConnectedFieldList() {
     setConnectedfieldList(kept);
 }
 
+bool NCWDatabaseManager::namesStoredStyle(const FieldList& fields, const std::string& name) {
+    for (const auto& s : iNgx_->getDatabaseMergeFieldStyleList())
+        if (s && CanonicallyEqual(s->name, name)) return hasField(fields, s->fieldName, s->joinedField);
+    return false;
+}
+
 void NCWDatabaseManager::updateObjectsMergeField() {
     for (const auto& o : objectManager_.allObjectList()) {
         if (o->mergeField().empty()) continue;
@@ -108,13 +114,15 @@ void NCWDatabaseManager::updateObjectsMergeField() {
         const bool known = std::any_of(fields.begin(), fields.end(), [&](const std::shared_ptr<DBFieldIOS>& f) {
             return f && CanonicallyEqual(f->fieldName, o->mergeField());
         });
-        if (!known) relink(*o, "");
+        if (!known && !namesStoredStyle(fields, o->mergeField())) relink(*o, "");
     }
 }
 
 void NCWDatabaseManager::link(NCWObject& object, const DBFieldIOS& field) {
-    if (getConnectedDatabaseField(field)) {
-        relink(object, field.fieldName);
+    if (const auto style = getConnectedDatabaseField(field)) {
+        // The style's own name: a joined field's style named after a column
+        // of the same name carries a "_" more than the field.
+        relink(object, style->name);
     } else {
         if (!hasField(fieldList(), field.fieldName, field.joinedField)) {
             ReportRefusal(("Object cannot be linked because of unknown field [" + field.fieldName + "] .").c_str());

@@ -64,6 +64,9 @@ public:
 private:
     static void relink(NCWObject& object, const std::string& mergeField);
     static bool hasField(const FieldList& fields, const std::string& fieldName, bool joinedField);
+    // An object's link may name its field or, when a column and a joined
+    // field share a name, the second one's style.
+    bool namesStoredStyle(const FieldList& fields, const std::string& name);
 
     std::shared_ptr<INgxIOS> iNgx_;
     NCWObjectManager& objectManager_;

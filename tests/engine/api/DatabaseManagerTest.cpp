@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 using api_test::ApiTest;
 using document_test::Shell;
@@ -186,6 +187,50 @@ TEST_F(DatabaseManagerTest, LinksSurviveSaveAndReopen) {
     EXPECT_EQ(again.getDatabaseLinkedObjects("Name").size(), 2u);
     EXPECT_EQ(again.fieldList().size(), 2u);
     EXPECT_TRUE(again.hasDatabaseLinkedObject());
+}
+
+TEST_F(DatabaseManagerTest, AColumnAndAJoinedFieldOfOneNameKeepTheirOwnStyles) {
+    auto c = AddText(*doc, "C");
+    ASSERT_TRUE(c);
+    using Style = std::tuple<std::string, std::string, bool>;
+    auto styles = [](NCWNgx& d) {
+        std::vector<Style> out;
+        for (const auto& s : d.iNgx()->getDatabaseMergeFieldStyleList())
+            out.emplace_back(s->name, s->fieldName, s->joinedField);
+        return out;
+    };
+    auto links = [](const std::vector<std::shared_ptr<NCWObject>>& objects) {
+        std::vector<std::string> out;
+        for (const auto& o : objects) out.push_back(o->mergeField());
+        return out;
+    };
+    const Fields fields{Field("Name"), Field("City"), Field("Name", true)};
+    LinkToCsv(fields);
+    db().link(*a, *Field("Name"));
+    db().link(*b, *Field("Name", true));
+    db().link(*c, *Field("Name", true));  // finds the joined field's style
+    const std::vector<Style> both{{"Name", "Name", false}, {"Name_", "Name", true}};
+    EXPECT_EQ(styles(*doc), both);
+    EXPECT_EQ(links({a, b, c}), (std::vector<std::string>{"Name", "Name_", "Name_"}));
+
+    // Storing the same fields again, as the record grid does, keeps them all.
+    db().setFieldList(fields);
+    EXPECT_EQ(styles(*doc), both);
+    EXPECT_EQ(links({a, b, c}), (std::vector<std::string>{"Name", "Name_", "Name_"}));
+
+    ASSERT_EQ(doc->save(tmp / "pair.ngx"), NCWError::NoError);
+    NCWNgx reopened;
+    ASSERT_EQ(reopened.open(tmp / "pair.ngx"), NCWError::NoError);
+    EXPECT_EQ(styles(reopened), both);
+    EXPECT_EQ(reopened.sheet().databaseManager().getDatabaseLinkedObjects("Name_").size(), 2u);
+
+    // Unlinking the column's object leaves the joined field's style alone; a
+    // field list without the joined field ends its links.
+    db().unlink(*a);
+    EXPECT_EQ(styles(*doc), (std::vector<Style>{{"Name_", "Name", true}}));
+    db().setFieldList({Field("Name"), Field("City")});
+    EXPECT_EQ(links({a, b, c}), (std::vector<std::string>{"", "", ""}));
+    EXPECT_TRUE(styles(*doc).empty());
 }
 
 TEST_F(DatabaseManagerTest, OpeningAFileLinkWithoutFieldsRebuildsThemFromTheStyles) {

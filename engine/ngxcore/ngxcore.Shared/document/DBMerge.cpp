@@ -86,8 +86,11 @@ void CDBMergeList::Copy(const CDBMergeList* other) {
 CDBMergeField* CDBMergeList::AddTail(const CDBMergeField* field, bool alwaysNew) {
     if (!field) return nullptr;
     if (!alwaysNew) {
+        // A column and a joined field may share a name; they are different
+        // fields and each keeps its own merge field.
         for (CDBMergeField* f : m_lstField) {
-            if (f->m_FieldInfo.m_strFieldName == field->m_FieldInfo.m_strFieldName) {
+            if (f->m_FieldInfo.m_strFieldName == field->m_FieldInfo.m_strFieldName &&
+                (f->m_nJoined != 0) == (field->m_nJoined != 0)) {
                 f->Attach();
                 return f;
             }

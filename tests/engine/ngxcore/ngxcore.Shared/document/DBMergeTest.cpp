@@ -8,6 +8,8 @@
 #include <libxml/parser.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace ngxcore;
 
@@ -97,6 +99,16 @@ TEST(DBMerge, SettersKeepTheLinkConsistent) {
     EXPECT_TRUE(link.GetDBCellWidths().empty());
     link.SetDBName(u"");
     EXPECT_TRUE(link.IsEmpty());
+
+    // A column and a joined field of one name are two fields, each with its
+    // merge field; a second style on the same field adds none.
+    link.SetDBName(u"/c.csv");
+    link.SetDBField({{u"Name", false, false}, {u"Name", true, false}});
+    EXPECT_TRUE(
+        link.SetDBMergeField({{u"Name", u"Name", false}, {u"Name_", u"Name", true}, {u"n", u"Name", true}}));
+    std::vector<std::pair<std::u16string, bool>> kept;
+    for (const auto& s : link.GetDBMergeField()) kept.emplace_back(s.name, s.joinedField);
+    EXPECT_EQ(kept, (std::vector<std::pair<std::u16string, bool>>{{u"Name", false}, {u"Name_", true}}));
 
     CDBMergeField f;
     f.m_nRefCount = 1;
