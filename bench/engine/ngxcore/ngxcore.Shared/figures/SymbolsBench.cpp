@@ -150,7 +150,7 @@ void BM_FreeTypeCairo(benchmark::State& state) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kColumns * kCell, rows * kCell);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    for (auto _ : state) {
+    const auto pass = [&] {
         for (size_t f = 0; f < faces.size(); ++f) {
             cairo_set_font_face(cr, cairoFaces[f]);
             for (const PeerGlyph& g : glyphs[f]) {
@@ -160,7 +160,11 @@ void BM_FreeTypeCairo(benchmark::State& state) {
             }
         }
         cairo_surface_flush(surface);
-    }
+    };
+    // The faces are new in every run while the previews' caches outlive the
+    // first: both are timed warm.
+    pass();
+    for (auto _ : state) pass();
     state.SetItemsProcessed(state.iterations() * EntryCount());
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
