@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/CairoHandles.h"
 #include "canvas/NxCanvas.h"
 #include "gdi/NxRgn.h"
 
@@ -23,7 +24,10 @@ constexpr int kMaskWidth = 19, kMaskHeight = 15;  // 285 pixels: every level 0..
 class Image {
 public:
     explicit Image(cairo_format_t format)
-        : surface(cairo_image_surface_create(format, kWidth, kHeight)), cr(cairo_create(surface)) {
+        : owned(cairo_image_surface_create(format, kWidth, kHeight)),
+          context(cairo_create(owned.get())),
+          surface(owned.get()),
+          cr(context.get()) {
         // Varied pixels below: light and dark, and for ARGB32 translucent
         // ones too (premultiplied, so no channel above its alpha).
         uint32_t seed = 12345;
@@ -42,12 +46,6 @@ public:
             }
         cairo_surface_mark_dirty(surface);
     }
-    ~Image() {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
 
     int Stride() const { return cairo_image_surface_get_stride(surface); }
     // Pixels whose words differ from another image's; the first in where.
@@ -69,6 +67,8 @@ public:
                                                  size_t(y) * size_t(Stride()))[x];
     }
 
+    CairoSurfacePtr owned;
+    CairoContextPtr context;
     cairo_surface_t* surface;
     cairo_t* cr;
 };
