@@ -27,6 +27,7 @@ INxObj* CTableCell::GetObject() const {
 }
 
 bool CTableCell::AssignObj(INxObj* object) {
+    ForgetTextLayout();
     m_pObj = dynamic_cast<CNxObj*>(object);
     if (m_pObj) {
         m_pObj->SetParent(m_pTable);
@@ -36,6 +37,7 @@ bool CTableCell::AssignObj(INxObj* object) {
 }
 
 bool CTableCell::RemoveObj() {
+    ForgetTextLayout();
     if (!m_pObj) return false;
     m_pObj->Remove();
     m_pObj = nullptr;
@@ -43,6 +45,7 @@ bool CTableCell::RemoveObj() {
 }
 
 CNxObj* CTableCell::ReleaseObj() {
+    ForgetTextLayout();
     CNxObj* object = m_pObj;
     if (object) object->SetParent(nullptr);
     m_pObj = nullptr;

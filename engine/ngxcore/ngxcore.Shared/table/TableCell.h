@@ -3,6 +3,8 @@
 // label object it owns.
 #include <libxml/tree.h>
 
+#include <string>
+
 #include "base/CPoint.h"
 #include "base/CSize.h"
 #include "objects/INxObj.h"
@@ -68,6 +70,15 @@ public:
     CNxColor m_BackColor;
     CTableObj* m_pTable = nullptr;  // not owned
     CNxObj* m_pObj = nullptr;       // owned
+    // What the cell text's layout depended on after the table last laid it
+    // out, and whether that layout left all of it as it found it: then the
+    // same layout again would change nothing (TableFit.cpp).
+    std::string m_TextLayoutKey;
+    bool m_bTextLayoutSettled = false;
+    void ForgetTextLayout() {
+        m_TextLayoutKey.clear();
+        m_bTextLayoutSettled = false;
+    }
 };
 
 }  // namespace ngxcore

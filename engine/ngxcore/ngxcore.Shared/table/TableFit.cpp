@@ -1,6 +1,8 @@
 // Fitting the grid to the cells' objects, the relayout after every edit,
 // and moving the table's rectangle.
 #include <algorithm>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "document/Ngx.h"
@@ -8,6 +10,100 @@
 #include "text/TextObj.h"
 
 namespace ngxcore {
+
+namespace {
+
+// Everything a text's layout into a frame reads, and what it leaves behind,
+// as bytes: the frame, the text and its runs with their fonts, the frame-mode
+// options, the alignments, the measured block and the document's writing
+// direction.
+class TextLayoutKey {
+public:
+    TextLayoutKey(CTextObj& text, const CRect& frame, std::string& out) : out_(out) {
+        out_.clear();
+        Add(&text);
+        Add(frame);
+        Add(text.m_rect);
+        Add(text.m_nAngle);
+        Add(text.m_pen.m_nStyle);
+        Add(text.m_pen.m_width);
+        Add(text.m_pRoot);
+        Add(text.m_pRoot && text.m_pRoot->GetRTLMode());
+        Add(text.m_strText);
+        for (int32_t v : {text.m_nCharCount, text.m_nTextControl, text.m_bShrink, text.m_bAutoLF,
+                          text.m_bAspectNormal, text.m_bClipFrame, text.m_bAvoidImage, text.m_nHAlign,
+                          text.m_nVAlign, text.m_nInLineAlign, text.m_bVertical, text.m_nCharSpace,
+                          text.m_nLineSpace, text.m_nOrgPoint, text.m_nShrinkRatio, text.m_bNullBlock,
+                          text.m_bCombinedChars, text.m_bLastClm, text.m_bCurrent, text.m_nItemCount,
+                          text.m_bRotatedCopy, text.m_bOrientChanged})
+            Add(v);
+        Add(text.m_bUndetermined);
+        Add(text.m_bInputResize);
+        Add(text.m_pRotatedCopy);
+        Add(text.m_rcInner);
+        Add(text.m_sizeText);
+        Add(text.m_vecLine.size());
+        Add(text.m_vecNumArea.size());
+        for (const NXNUMAREA& area : text.m_vecNumArea) Add(area);
+        Add(text.m_vecImageRect.size());
+        for (const CRect& r : text.m_vecImageRect) Add(r);
+        Add(text.m_fontCur);
+        Add(text.m_listString.size());
+        for (const CNxString* run : text.m_listString) {
+            Add(run->size());
+            out_.append(reinterpret_cast<const char*>(run->data()), run->size() * sizeof(uint16_t));
+            Add(run->m_FontInfo);
+            for (int32_t v : {int32_t(run->m_nTextAlign), run->m_nRotate, run->m_bVertical, run->m_nCharSpace,
+                              run->m_nSheetInfo, run->m_nPosX, run->m_nPosY, run->m_nWidth, run->m_nHeight,
+                              run->m_nAscent, run->m_nOverhangL, run->m_nOverhangR, run->m_nLineAscent,
+                              run->m_nLineDescent, run->m_nItemIndex, run->m_bViewLineEnd, run->m_bLogLineEnd,
+                              run->m_bViewParaEnd, run->m_bLogParaEnd, run->m_nPosFlag, run->m_bKumiRun,
+                              run->m_bChildSizeDirty, run->m_nRTLOffset})
+                Add(v);
+            Add(run->m_vecKintouSpace.size());
+            for (uint32_t v : run->m_vecKintouSpace) Add(v);
+            const CNxObj* inner = run->GetInnerObj();
+            Add(inner);
+            if (inner) Add(inner->m_rect);
+        }
+    }
+
+private:
+    template <class T>
+    void Add(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        out_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void Add(const std::u16string& s) {
+        Add(s.size());
+        out_.append(reinterpret_cast<const char*>(s.data()), s.size() * sizeof(char16_t));
+    }
+    void Add(const CNxFontInfo& f) {
+        Add(f.elfLogFont);
+        Add(f.elfFullName);
+        Add(f.elfStyle);
+        for (int32_t v : {f.m_nEffect, f.m_nUnderline, f.m_nStrikeout, f.m_nPoint, f.m_nOrgPoint})
+            Add(v);
+        for (uint32_t v : {f.m_nStyle, f.m_nRTL, f.m_nFontType}) Add(v);
+    }
+
+    std::string& out_;
+};
+
+// A cell text moved into its frame. Laying a text out costs its shaping and
+// line breaking again; a text whose layout last left everything it depends
+// on as it found it, and that nothing has changed since, is already laid out
+// for the same frame.
+void MoveTextTo(CTableCell& cell, CTextObj& text, const CRect& frame) {
+    std::string before;
+    TextLayoutKey(text, frame, before);
+    if (cell.m_bTextLayoutSettled && before == cell.m_TextLayoutKey) return;
+    text.MoveTo(frame);
+    TextLayoutKey(text, frame, cell.m_TextLayoutKey);
+    cell.m_bTextLayoutSettled = cell.m_TextLayoutKey == before;
+}
+
+}  // namespace
 
 void CTableObj::SetUnfixedCmbGrid(CTableGrid& grid) {
     const int n = int(grid.size()) - 1;
@@ -129,7 +225,8 @@ bool CTableObj::UpdateCellObjSize(UcpMode mode) {
         if (!object) continue;
         const CRect r = GetCellPosition(*cell, Inside, nullptr);
         if (mode == Normal) {
-            if (auto* text = dynamic_cast<CTextObj*>(object)) text->SetTextOption(int(m_bAutoSize));
+            auto* text = dynamic_cast<CTextObj*>(object);
+            if (text) text->SetTextOption(int(m_bAutoSize));
             if (object->QueryObject(26, 0, 0) != 0) {
                 const CRect old = object->m_rect;
                 object->MoveTo(r, 1, 0, r);
@@ -139,6 +236,8 @@ bool CTableObj::UpdateCellObjSize(UcpMode mode) {
                     object->MoveTo(old);
                     fits = false;
                 }
+            } else if (text) {
+                MoveTextTo(*cell, *text, r);
             } else {
                 object->MoveTo(r);
             }

@@ -2,6 +2,7 @@
 // boundaries, and where a cell puts its text.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,80 @@ TEST_F(TableCellText, CellObjectsByRangeAndPoint) {
     CNxObj stranger;
     EXPECT_FALSE(t.RemoveCellObj(&stranger)) << "an object in no cell";
     EXPECT_TRUE(t.IsEmpty());
+}
+
+}  // namespace
+}  // namespace ngxcore
+
+namespace ngxcore {
+namespace {
+
+// Where a table's texts ended up: their frames, blocks, sizes and runs, and the grid.
+std::string LaidOut(const CTableObj& t) {
+    std::string s = "x";
+    for (int32_t v : t.m_XGrid) s += " " + std::to_string(v);
+    s += " y";
+    for (int32_t v : t.m_YGrid) s += " " + std::to_string(v);
+    for (const auto& cell : t.m_CellList) {
+        const CTextObj* text = cell->GetTextObj();
+        if (!text) continue;
+        const CRect& r = text->m_rect;
+        const CRect& in = text->m_rcInner;
+        s += "\n" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+             std::to_string(r.bottom) + " inner " + std::to_string(in.left) + "," + std::to_string(in.top) + "," +
+             std::to_string(in.right) + "," + std::to_string(in.bottom) + " block " +
+             std::to_string(text->m_sizeText.cx) + "x" + std::to_string(text->m_sizeText.cy) + " lines " +
+             std::to_string(text->m_vecLine.size());
+        for (const CNxString* run : text->m_listString)
+            s += " | " + std::to_string(run->m_FontInfo.m_nPoint) + "pt " + std::to_string(run->m_nWidth) + "@" +
+                 std::to_string(run->m_nPosX) + "," + std::to_string(run->m_nPosY);
+    }
+    return s;
+}
+
+TEST_F(TableCellText, ARelayoutAfterAnyChangeEqualsOneThatLaysEveryTextOutAgain) {
+    // The same edits on two tables; before each relayout the second forgets
+    // what its cells' texts were laid out for, so every text is laid out anew.
+    auto make = [] {
+        auto t = std::make_unique<CTableObj>(CRect(0, 0, 2401, 1201));
+        t->m_pen.m_width.x = 5;
+        t->SetGridSize(CSize(3, 2));
+        t->m_XGrid.assign({0, 800, 1600, 2400});
+        t->m_YGrid.assign({0, 600, 1200});
+        t->UpdateCellAssign();
+        int n = 0;
+        for (auto& cell : t->m_CellList)
+            if (CTextObj* text = cell->CreateTextObj(false, false, false))
+                text->SetText(u"Cell " + std::u16string(1, char16_t(u'A' + n++)), true);
+        return t;
+    };
+    const auto kept = make(), fresh = make();
+    auto relayout = [&](int mode) {
+        kept->UpdateSize(mode);
+        for (auto& cell : fresh->m_CellList) cell->ForgetTextLayout();
+        fresh->UpdateSize(mode);
+        return LaidOut(*kept) == LaidOut(*fresh);
+    };
+    auto both = [&](auto edit) {
+        edit(*kept);
+        edit(*fresh);
+    };
+    auto first = [](CTableObj& t) { return t.m_CellList.front()->GetTextObj(); };
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(relayout(0)) << "unchanged, pass " << i;
+    const std::string settled = LaidOut(*kept);
+    both([&](CTableObj& t) { first(t)->SetText(u"A much longer text that wraps in its cell", false); });
+    EXPECT_TRUE(relayout(0)) << "new text";
+    EXPECT_NE(LaidOut(*kept), settled);
+    both([](CTableObj& t) { t.SetFontSize(140); });
+    EXPECT_TRUE(relayout(0)) << "font size";
+    both([&](CTableObj& t) { first(t)->SetTextHAlign(HALIGN_RIGHT); });
+    EXPECT_TRUE(relayout(0)) << "alignment";
+    both([](CTableObj& t) { t.SetCellWidth(tagRECT{1, 1, 2, 3}, 1500); });
+    EXPECT_TRUE(relayout(1)) << "column width";
+    both([](CTableObj& t) { t.Rotate(90); });
+    EXPECT_TRUE(relayout(0)) << "turned";
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(relayout(2)) << "unchanged again, pass " << i;
+    EXPECT_EQ(LaidOut(*kept), LaidOut(*fresh));
 }
 
 }  // namespace
