@@ -71,6 +71,10 @@ public:
     // The character under a point, counted as the user sees characters.
     int64_t getCaretPos(INxCanvasIOS& canvas, const DPoint& point) const;
     void drawSelect(INxCanvasIOS& canvas, int64_t start, int64_t end);
+    // The frame around a text being edited; the hit test answers
+    // RUBBER_BAND_HANDLE_NUMBER on it.
+    static constexpr int64_t RUBBER_BAND_HANDLE_NUMBER = 9;
+    void drawRubberBund(INxCanvasIOS& canvas);
     // Drag selection to the point; dragging back leaves a backwards selection.
     void reverseString(INxCanvasIOS& canvas, const DPoint& point);
     bool isPointInNumbering(const DPoint& point, INxCanvasIOS& canvas) const;

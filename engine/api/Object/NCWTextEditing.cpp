@@ -173,6 +173,10 @@ void NCWText::drawSelect(INxCanvasIOS& canvas, int64_t start, int64_t end) {
     if (iTextObj_) iTextObj_->drawSelect(canvas, convertIndexFromApp(start), convertIndexFromApp(end));
 }
 
+void NCWText::drawRubberBund(INxCanvasIOS& canvas) {
+    if (iTextObj_) iTextObj_->drawRubberBand(canvas);
+}
+
 void NCWText::reverseString(INxCanvasIOS& canvas, const DPoint& point) {
     if (iTextObj_) iTextObj_->reverseString(canvas, point);
 }

@@ -245,6 +245,9 @@ TEST_F(ObjectEditingTest, PointerCaretAndDragSelectionCountCharacters) {
     EXPECT_FALSE(fresh.anyInk());
     text->drawSelect(*fresh.canvas.iNxCanvas(), 1, 2);
     EXPECT_TRUE(fresh.anyInk()) << "the emoji's highlight is painted";
+    ScreenCanvas band;
+    text->drawRubberBund(*band.canvas.iNxCanvas());
+    EXPECT_TRUE(band.anyInk());
 }
 
 TEST_F(ObjectEditingTest, ComposedClausesAreUnderlinedUntilCommitted) {
