@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Prints the symbols that have no glyph with an outline, blank-separated, and nothing when all have one.
 
-Usage: outlined_glyphs.py <fonts folder> <spec>...
-A spec is '<font name>=<code>,<code>,...' or '@<file>' holding one spec a line. A code is looked up at
+Usage: outlined_glyphs.py <fonts folder> <entry>...
+An entry is '<font name>=<code>,<code>,...' or '@<file>' holding one entry a line. A code is looked up at
 U+F000 + code in the (3, 0) cmap of the bundle font of that family name, or of the first family the
 folder's FaceAliases.json maps the name to that the folder has, as the engine resolves face names."""
 import glob
@@ -19,7 +19,7 @@ for path in glob.glob(folder + "/*.ttf"):
 aliases = json.load(open(folder + "/FaceAliases.json"))["aliases"]
 
 
-def specs(args):
+def entries(args):
     for arg in args:
         if arg.startswith("@"):
             with open(arg[1:], encoding="utf-8") as lines:
@@ -29,8 +29,8 @@ def specs(args):
 
 
 missing = []
-for spec in specs(sys.argv[2:]):
-    name, _, codes = spec.partition("=")
+for entry in entries(sys.argv[2:]):
+    name, _, codes = entry.partition("=")
     target = name if name in families else next((a for a in aliases.get(name, []) if a in families), None)
     if target is None:
         missing.append(name + ": no font")

@@ -277,22 +277,8 @@ TEST_F(SymbolDrawing, EveryGalleryIndexHasAGlyph) {
     EXPECT_EQ(entries, 1987);
     std::string fonts, data, nxd, icu;
     GetResourceDir(fonts, data, nxd, icu);
-    const std::string script =
-        "import sys, glob, json\nfrom fontTools.ttLib import TTFont\n"
-        "folder = sys.argv[1]\nfamilies = {}\n"
-        "for path in glob.glob(folder + '/*.ttf'):\n"
-        "    f = TTFont(path)\n    families[f['name'].getDebugName(1)] = f\n"
-        "aliases = json.load(open(folder + '/FaceAliases.json'))['aliases']\nmissing = []\n"
-        "for arg in sys.argv[2:]:\n"
-        "    name, _, codes = arg.partition('=')\n"
-        "    target = name if name in families else next((a for a in aliases.get(name, []) if a in families), None)\n"
-        "    if target is None:\n        missing.append(name + ': no font')\n        continue\n"
-        "    f = families[target]\n    cmap = f['cmap'].getcmap(3, 0).cmap\n"
-        "    for c in (int(x) for x in codes.split(',') if x):\n"
-        "        g = f['glyf'][cmap[0xF000 + c]] if 0xF000 + c in cmap else None\n"
-        "        if g is None or g.numberOfContours == 0: missing.append('%s %d' % (name, c))\n"
-        "print(' '.join(missing), end='')\n";
-    EXPECT_EQ(document_test::Shell("/usr/bin/python3 -c \"" + script + "\" '" + fonts + "'" + codes), "");
+    const std::string script = std::string(NUVEX_FIXTURES_DIR) + "/../support/fonttools/outlined_glyphs.py";
+    EXPECT_EQ(document_test::Shell("/usr/bin/python3 '" + script + "' '" + fonts + "'" + codes), "");
 }
 
 TEST(SymbolFonts, AreTheGeneratorsAndCarryOnlyOurOwnNames) {
