@@ -1,0 +1,161 @@
+// The database link: loading, the record merge, joined fields and the rescue
+// of a temporary database when the label is saved.
+#include "DocumentTestSupport.h"
+
+#include "Object/NCWText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextStream>
+
+#include <climits>
+
+using namespace doc_test;
+
+namespace {
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+// A text on the label linked to the field.
+std::shared_ptr<NCWText> linkedText(NGXDocument& doc, const std::string& field) {
+    auto t = doc.createTextObject();
+    doc.ngx().sheet().databaseManager().link(*t, field);
+    return t;
+}
+
+}  // namespace
+
+class DatabaseTest : public DocumentTest {};
+
+TEST_F(DatabaseTest, MergedRecordsEqualWhatPythonsCsvReads) {
+    const QString csv = writeFile(path(QStringLiteral("people.csv")),
+                                  "Name,Address\r\n"
+                                  "\"Doe, Jane\",\"1 Main St, Springfield\"\r\n"
+                                  "Roe,\"say \"\"hi\"\"\"\r\n"
+                                  "\"multi\nline\",plain\r\n");
+    NGXDocument doc;
+    ASSERT_TRUE(doc.createDatabase(csv, true));
+    doc.setDatabaseField({});
+    auto name = linkedText(doc, "Name");
+    auto address = linkedText(doc, "Address");
+    const auto rows = run(QStringLiteral("python3"),
+                          {QStringLiteral("-c"),
+                           QStringLiteral("import csv,json,sys;print(json.dumps(list(csv.reader(open(sys.argv[1], "
+                                          "newline='', encoding='utf-8')))[1:]))"),
+                           csv});
+    ASSERT_TRUE(rows);
+    const QJsonArray expected = QJsonDocument::fromJson(rows->toUtf8()).array();
+    ASSERT_EQ(expected.size(), 3);
+    // The engine keeps a line break inside a text as CR.
+    auto shown = [](const NCWText& t) { return QString::fromStdString(t.text()).replace(u'\r', u'\n'); };
+    for (int r = 0; r < expected.size(); ++r) {
+        doc.setDatabaseCurrentRecord(r);
+        EXPECT_EQ(shown(*name), expected[r].toArray()[0].toString()) << r;
+        EXPECT_EQ(shown(*address), expected[r].toArray()[1].toString()) << r;
+    }
+    // No row selected in the grid: nothing moves.
+    doc.setDatabaseCurrentRecord(LLONG_MAX);
+    EXPECT_EQ(doc.databaseCurrentRecord(), 2);
+    EXPECT_TRUE(doc.isExistObjectLinkToDataBase());
+}
+
+TEST_F(DatabaseTest, AFileWithOneRecordIsRefusedAndLeavesNoLink) {
+    const QString csv = writeFile(path(QStringLiteral("one.csv")), "Name\nonly\n");
+    Alerts alerts;
+    NGXDocument doc;
+    EXPECT_FALSE(doc.createDatabase(csv, true));
+    EXPECT_TRUE(doc.ngx().sheet().databaseManager().filePath().empty());
+    EXPECT_FALSE(doc.database);
+    EXPECT_EQ(alerts.delivered(), QStringList{QStringLiteral("Requires more than two lines of file data.")});
+    // Two data records are enough.
+    writeFile(csv, "Name\nfirst\nsecond\n");
+    EXPECT_TRUE(doc.createDatabase(csv, true));
+    EXPECT_EQ(doc.database->numberOfRows(), 2);
+}
+
+TEST_F(DatabaseTest, JoinedFieldsMergeByCharactersAndDropLinesLeftEmpty) {
+    const QString csv = writeFile(path(QStringLiteral("addr.csv")), "Name,Company,City\nN,,C\nAnn,Acme,Rome\n");
+    NGXDocument doc;
+    ASSERT_TRUE(doc.createDatabase(csv, true));
+    struct Case {
+        QString tmpl;
+        bool removeEmptyLine;
+        QString merged;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("[Name]\n[Company]\n[City]"), true, QStringLiteral("N\nC")},
+        {QStringLiteral("[Name]\n[Company]\n[City]"), false, QStringLiteral("N\n\nC")},
+        {QStringLiteral("[Company]\n[Name]"), true, QStringLiteral("\nN")},  // first line keeps its break
+        // An emoji (one character of several code units) before a placeholder.
+        {QStringLiteral("\U0001F44B\U0001F3FD [Name]!"), true, QStringLiteral("\U0001F44B\U0001F3FD N!")},
+        {QStringLiteral("[Name] of [Nowhere]"), true, QStringLiteral("N of [Nowhere]")},
+        {QStringLiteral("only text"), true, QString()},
+        // An unclosed "[" at the end still merges its field, and reads no further.
+        {QStringLiteral("to [City"), true, QStringLiteral("to C")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(doc.jointFieldData(0, c.tmpl, c.removeEmptyLine), c.merged) << c.tmpl.toStdString();
+    EXPECT_EQ(doc.jointFieldData(5, QStringLiteral("[Name]"), true), QString());
+
+    // Through the engine's field list: a joined field merges into its texts.
+    doc.setDatabaseField({DatabaseJoinField{QStringLiteral("[Name]\n[Company]\n[City]"), {}, true}});
+    auto joined = linkedText(doc, "[Name]\n[Company]\n[City]");
+    doc.setDatabaseCurrentRecord(1);
+    EXPECT_EQ(QString::fromStdString(joined->text()).replace(u'\r', u'\n'), QStringLiteral("Ann\nAcme\nRome"));
+    const QList<DatabaseJoinField> fields = doc.joinFields();
+    ASSERT_EQ(fields.size(), 1);
+    EXPECT_EQ(fields[0].locationTable.size(), 3);
+    EXPECT_EQ(fields[0].locationTable[2], (Fieldlocation{17, 6, 2}));
+}
+
+TEST_F(DatabaseTest, SavingRescuesATemporaryDatabaseAndRefusesAnExistingTarget) {
+    const QString temp = writeFile(path(QStringLiteral("TempDatabaseFile.csv")), "Name\na\nb\n");
+    QWidget window;
+    QString target = path(QStringLiteral("kept.csv"));
+    NGXDocument::databaseSavePanel = [&](QWidget*, const QString& proposed,
+                                          std::function<void(std::optional<QString>)> done) {
+        EXPECT_EQ(proposed, QStringLiteral("TempDatabaseFile.csv"));
+        done(target);
+    };
+    Alerts alerts;
+    {
+        NGXDocument doc;
+        doc.setWindowForSheet(&window);
+        ASSERT_TRUE(doc.createDatabase(temp, true));
+        doc.setDatabaseField({});
+        auto text = linkedText(doc, "Name");
+        bool saved = false;
+        const QString label = path(QStringLiteral("label.ngx"));
+        doc.save(label, true, [&](bool ok) { saved = ok; });  // an autosave asks nothing
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(alerts.texts.isEmpty());
+        doc.save(label, false, [&](bool ok) { saved = ok; });
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(alerts.texts.size(), 1);
+        EXPECT_EQ(QString::fromStdString(doc.ngx().sheet().databaseManager().filePath()), target);
+        EXPECT_EQ(text->mergeField(), "Name");
+        EXPECT_TRUE(QFileInfo::exists(temp));  // the temporary copy stays
+
+        // An existing file is never replaced: the link stays where it was.
+        NGXDocument other;
+        other.setWindowForSheet(&window);
+        ASSERT_TRUE(other.createDatabase(temp, true));
+        bool answered = true;
+        other.setFileURL(label);
+        other.canClose([&](bool ok) { answered = ok; });
+        EXPECT_FALSE(answered);
+        EXPECT_EQ(QString::fromStdString(other.ngx().sheet().databaseManager().filePath()), temp);
+
+        // With no window for the panel the answer is no, not silence.
+        other.setWindowForSheet(nullptr);
+        answered = true;
+        other.canClose([&](bool ok) { answered = ok; });
+        EXPECT_FALSE(answered);
+    }
+    NGXDocument::databaseSavePanel = {};
+}

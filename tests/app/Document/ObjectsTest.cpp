@@ -1,0 +1,198 @@
+// The object factory and the queries over the label's objects.
+#include "DocumentTestSupport.h"
+
+#include "NCWLayoutZOrder.h"
+#include "Object/NCWArrangeText.h"
+#include "Object/NCWCalendar.h"
+#include "Object/NCWDatetime.h"
+#include "Object/NCWFrame.h"
+#include "Object/NCWGroup.h"
+#include "Object/NCWImage.h"
+#include "Object/NCWPoly.h"
+#include "Object/NCWRect.h"
+#include "Object/NCWTable.h"
+#include "Object/NCWTableCell.h"
+#include "Object/NCWText.h"
+
+#include <QDate>
+
+using namespace doc_test;
+using ObjectList = NGXDocument::ObjectList;
+
+namespace {
+
+QSize storedSize(const NCWImage& image) {
+    const ByteBuffer& data = image.bitmapData();
+    if (!data) return {};
+    return QImage::fromData(QByteArray(reinterpret_cast<const char*>(data->data()), static_cast<qsizetype>(data->size())))
+        .size();
+}
+
+DPoint centre(const DRect& r) { return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}; }
+
+}  // namespace
+
+class ObjectsTest : public DocumentTest {};
+
+TEST_F(ObjectsTest, TheFactoryGivesEachKindTheApplicationsStartingAttributes) {
+    NGXDocument doc;
+    // Image sizes: each side is divided by the area ratio.
+    const std::vector<std::pair<QSize, QSize>> images = {
+        {{1000, 1000}, {1000, 1000}}, {{1001, 1000}, {1000, 999}}, {{2000, 2000}, {500, 500}}, {{4000, 500}, {2000, 250}}};
+    for (const auto& [given, stored] : images) {
+        QImage picture(given, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        auto image = doc.createImageObject(picture);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(storedSize(*image), stored) << given.width() << "x" << given.height();
+        EXPECT_TRUE(image->effect() == NCWEffect::Grayscale);  // a monochrome display
+        EXPECT_TRUE(image->binarizationMethod() == NCWBinarizationMethod::ErrorDiffusion);
+    }
+    EXPECT_FALSE(doc.createImageObject(path(QStringLiteral("no such picture.png"))));
+
+    // The factory's size is what the add step receives; the engine's first
+    // placement may then fit the text to the tape.
+    int64_t sizeAtAdd = 0;
+    auto text = doc.createTextObject([&](const std::shared_ptr<NCWObject>& o, NCWNgx& ngx) {
+        sizeAtAdd = std::dynamic_pointer_cast<NCWText>(o)->fontSize();
+        NGXDocument::addObject(o, ngx);
+    });
+    EXPECT_EQ(sizeAtAdd, 24);
+    EXPECT_TRUE(text->horizontalAlign() == NCWTextHorizontalAlign::LEFT);
+    EXPECT_FALSE(text->undetermined());
+
+    auto cal = doc.createCalendarObject(NCWCalendarFormat::Other2);
+    EXPECT_EQ(cal->startingYear(), QDate::currentDate().year());
+    EXPECT_EQ(cal->startingMonth().position() + 1, QDate::currentDate().month());
+    EXPECT_EQ(cal->timePeriod(), 1);
+    const std::vector<NCWCalendarWeek> weekend{NCWCalendarWeek(NCWCalendarWeek::Sunday),
+                                               NCWCalendarWeek(NCWCalendarWeek::Saturday)};
+    EXPECT_TRUE(cal->weeklyHolidays() == weekend);
+    EXPECT_EQ(cal->publicHolidaysColor().kind(), NCWColor::BLACK);
+    EXPECT_EQ(cal->weeklyHolidaysColor().kind(), NCWColor::BLACK);
+
+    for (const auto& [category, end] : std::vector<std::pair<NCWArrangeCategory, int64_t>>{
+             {NCWArrangeCategory::Line, 100}, {NCWArrangeCategory::PolyLine, 100}, {NCWArrangeCategory::Circle, 360},
+             {NCWArrangeCategory::Rectangle, 360}, {NCWArrangeCategory::Arcline, 100}, {NCWArrangeCategory::Sineline, 100}}) {
+        auto arranged = doc.createArrangeTextObject("abc", category);
+        ASSERT_TRUE(arranged);
+        EXPECT_EQ(arranged->startAngle(), 0);
+        // The factory asks 360 of closed shapes; the engine bounds their
+        // angles (a circle to 359, a rectangle keeps its 100).
+        if (end == 100) {
+            EXPECT_EQ(arranged->endAngle(), 100);
+        } else {
+            EXPECT_GE(arranged->endAngle(), 100);
+        }
+    }
+    for (auto shape : {std::shared_ptr<NCWObject>(doc.createPolyObject()), std::shared_ptr<NCWObject>(doc.createRectObject()),
+                       std::shared_ptr<NCWObject>(doc.createRoundRectObject()),
+                       std::shared_ptr<NCWObject>(doc.createEllipseObject()),
+                       std::shared_ptr<NCWObject>(doc.createPolygonObject({}))})
+        EXPECT_EQ(shape->lineWidth(), 3);
+
+    auto table = doc.createTableObject(3, 4);
+    EXPECT_EQ(table->rowNumber(), 3);
+    EXPECT_EQ(table->columnNumber(), 4);
+    EXPECT_FALSE(table->autoSize() || table->keepSize());
+
+    const size_t onLabel = doc.allObjects(false).size();
+    EXPECT_TRUE(doc.createBarcodeObject());
+    EXPECT_EQ(doc.allObjects(false).size(), onLabel);  // a barcode waits for its editor
+
+    // A stamp runs across landscape paper; only the format of its kind is set.
+    auto date = doc.createDateTimeObject(NCWDateFormat(NCWDateFormat::Y4M2D2_Slash).formatId(), true);
+    EXPECT_EQ(date->isVertical(), doc.ngx().sheet().paper().orientation() == NCWPaperOrientation::Portrait);
+    EXPECT_TRUE(date->dateOrTime());
+    EXPECT_EQ(date->year(), QDate::currentDate().year());
+}
+
+TEST_F(ObjectsTest, QueriesHitTestsAndFitting) {
+    NGXDocument doc;
+    NCWCanvas canvas;
+    auto text = doc.createTextObject();
+    text->setText("under the frame");
+    auto frame = doc.createFrameObject(NCWFrameCategory::Basic, 1);
+    ASSERT_TRUE(text && frame);
+    frame->setObjRect(text->objRect());
+    doc.ngx().sheet().objectManager().moveZOrder(NCWLayoutZOrder::MoveToFront, {frame});
+    ASSERT_TRUE(std::dynamic_pointer_cast<NCWFrame>(doc.allObjects(false).front()));  // the frame is in front
+    const DPoint at = canvas.lpToDPPoint(centre(text->objRect()));
+    auto hit = doc.object(at, canvas);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(*hit == *text);  // a frame never hides what lies under it
+    EXPECT_TRUE(doc.databaseObject(at, canvas, false) && *doc.databaseObject(at, canvas, false) == *text);
+
+    // Kinds and counts look at the top level only.
+    auto r1 = doc.createRectObject(), r2 = doc.createRectObject();
+    auto line = doc.createPolyObject();
+    auto cellTable = doc.createTableObject(1, 1);
+    auto inCell = doc.createTextObject([&](const std::shared_ptr<NCWObject>& o, NCWNgx&) {
+        cellTable->allCells().front()->assignObject(*o);
+    });
+    EXPECT_EQ(doc.allObjects(NCWObjectType::TEXT).size(), 1u);
+    EXPECT_EQ(doc.allObjects(NCWObjectType::TABLE).size(), 1u);
+    EXPECT_GT(doc.allObjects(true).size(), doc.allObjects(false).size());
+    const std::map<std::string, int> counts = doc.allObjectsCount();
+    EXPECT_EQ(counts.at("kZDObjectShapeCountKey"), 3);
+    EXPECT_EQ(counts.at("kZDObjectTextCountKey"), 1);
+
+    // Removing two of three selected objects tells the observers once.
+    doc.setSelectedObjects({r1, r2, line});
+    doc.deleteObjects({r1, line});
+    ASSERT_EQ(doc.selectedObjects().size(), 1u);
+    EXPECT_TRUE(*doc.selectedObjects()[0] == *r2);
+
+    // Two objects side by side (200 x 100) fill the print area.
+    NGXDocument fit;
+    auto a = fit.createRectObject(), b = fit.createRectObject();
+    a->setObjRect(DRect(100, 100, 100, 100));
+    b->setObjRect(DRect(200, 100, 100, 100));
+    const DRect P = fit.ngx().sheet().paper().printRect();
+    const double s = std::min(P.size.width / 200, P.size.height / 100);
+    fit.fitObjectsSizeToPrintArea({a, b}, true);
+    EXPECT_NEAR(a->objRect().origin.x, P.origin.x, 1);
+    EXPECT_NEAR(a->objRect().origin.y, P.origin.y, 1);
+    EXPECT_NEAR(b->objRect().origin.x, P.origin.x + 100 * s, 1);
+    EXPECT_NEAR(b->objRect().size.width, 100 * s, 1);
+    EXPECT_NEAR(b->objRect().size.height, 100 * s, 1);
+    fit.fitObjectsSizeToPrintArea({a, b}, false);
+    EXPECT_NEAR(a->objRect().size.width + b->objRect().size.width, P.size.width, 2);
+    EXPECT_NEAR(a->objRect().size.height, P.size.height, 1);
+    auto flat = fit.createPolyObject();  // a box without height is left alone
+    const DRect before = flat->objRect();
+    if (before.size.height == 0 || before.size.width == 0) {
+        fit.fitObjectsSizeToPrintArea({flat}, true);
+        EXPECT_EQ(flat->objRect(), before);
+    }
+}
+
+TEST_F(ObjectsTest, TheFullColourModelShowsImagesWithoutEffectEverywhere) {
+    NGXDocument doc;
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    auto top = doc.createImageObject(picture);
+    auto grouped = doc.createImageObject(picture);
+    auto other = doc.createRectObject();
+    doc.createGroupObject({grouped, other});
+    auto table = doc.createTableObject(1, 1);
+    doc.createImageObject(picture, [&](const std::shared_ptr<NCWObject>& o, NCWNgx&) {
+        table->allCells().front()->assignObject(*o);
+    });
+    doc.changePrinter(NCWPrinter::XU_300W);
+    EXPECT_TRUE(doc.ngx().showMode() == NCWShowMode::FullColor);
+    EXPECT_EQ(doc.ngx().sheet().paper().margin().x, 0);
+    EXPECT_EQ(doc.ngx().sheet().paper().margin().y, 0);
+    int images = 0;
+    for (const auto& o : doc.allObjects(true))
+        if (auto image = std::dynamic_pointer_cast<NCWImage>(o)) {
+            ++images;
+            EXPECT_TRUE(image->effect() == NCWEffect::None);
+        }
+    EXPECT_EQ(images, 3);
+    // Back to a tape printer: one colour, grey images.
+    doc.changePrinter(NCWPrinter::NX_S140W);
+    EXPECT_TRUE(doc.ngx().showMode() == NCWShowMode::Mono);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NCWImage>(doc.allObjects(NCWObjectType::IMAGE).at(0))->effect() ==
+                NCWEffect::Grayscale);
+}

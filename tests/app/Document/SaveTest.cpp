@@ -1,0 +1,101 @@
+// Saving: a failed write is reported and never leaves a partial file.
+#include "DocumentTestSupport.h"
+
+#include <QDirIterator>
+
+#include <unistd.h>
+
+using namespace doc_test;
+
+namespace {
+
+// Makes a folder read-only for this process: a read-only bind mount where the
+// tests run as root (who writes through permission bits), else the bits.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& dir) : dir_(dir) {
+        if (::geteuid() == 0) {
+            mounted_ = run(QStringLiteral("mount"), {QStringLiteral("--bind"), dir, dir}).has_value() &&
+                       run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), dir}).has_value();
+            ok_ = mounted_;
+        } else {
+            ok_ = QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (mounted_) run(QStringLiteral("umount"), {dir_});
+        QFile::setPermissions(dir_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    QString dir_;
+    bool mounted_ = false, ok_ = false;
+};
+
+QByteArray bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class SaveTest : public DocumentTest {};
+
+TEST_F(SaveTest, AFailedSaveIsShownAndKeepsTheOldFileWhole) {
+    const QString folder = path(QStringLiteral("labels"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString label = QDir(folder).filePath(QStringLiteral("label.ngx"));
+    Alerts alerts;
+    NGXDocument doc;
+    doc.createRectObject();
+    bool saved = false;
+    doc.save(label, false, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(doc.isDocumentEdited());
+    const QByteArray before = bytes(label);
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    doc.edit([](NGXDocument& d) { return d.createEllipseObject() != nullptr; });
+    EXPECT_TRUE(doc.isDocumentEdited());
+    {
+        ReadOnlyFolder readOnly(folder);
+        if (!readOnly.ok()) GTEST_SKIP() << "cannot make a read-only folder here";
+        saved = true;
+        doc.save(label, false, [&](bool ok) { saved = ok; });
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(alerts.texts.size(), 1);
+        EXPECT_TRUE(alerts.texts[0].contains(label));
+        EXPECT_TRUE(doc.isDocumentEdited());  // still unsaved
+    }
+    EXPECT_EQ(bytes(label), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
+}
+
+TEST_F(SaveTest, ATitledChangedDocumentIsWrittenWhenItsWindowCloses) {
+    const QString label = path(QStringLiteral("closing.ngx"));
+    NGXDocument doc;
+    bool saved = false;
+    doc.save(label, false, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(saved);
+    doc.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
+    EXPECT_TRUE(doc.autosaveTimer().isActive());  // the autosave is due 30 s later
+    bool may = false;
+    doc.canClose([&](bool ok) { may = ok; });
+    EXPECT_TRUE(may);
+    NGXDocument reread;
+    ASSERT_TRUE(reread.openNgxFile(label, false));
+    EXPECT_EQ(reread.allObjects(false).size(), 1u);
+
+    // An untitled one asks; Cancel keeps the window.
+    NGXDocument untitled;
+    untitled.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
+    NGXDocument::untitledCloseQuestion = [](QWidget*) { return std::optional<QString>(); };
+    may = true;
+    untitled.canClose([&](bool ok) { may = ok; });
+    EXPECT_FALSE(may);
+    NGXDocument::untitledCloseQuestion = [](QWidget*) { return std::optional<QString>(QString()); };
+    untitled.canClose([&](bool ok) { may = ok; });
+    EXPECT_TRUE(may);
+    NGXDocument::untitledCloseQuestion = {};
+}
