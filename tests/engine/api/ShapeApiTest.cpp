@@ -152,6 +152,24 @@ TEST_F(ShapeObjectTest, FramePreviewDrawsTheDesignInsideItsMargin) {
     EXPECT_NEAR(y1 - 1, 38, 1);
     EXPECT_FALSE(frame->getImage({2, 40}));
 
+    // Bitmap designs come in whole repeat steps of a third of their cell,
+    // centred on the drawing rectangle: a 24-pixel cell steps by 32 units, so
+    // 393 x 153 units draw as 384 x 128; a 36-pixel cell steps by 48, 384 x 144.
+    const struct {
+        NCWFrameCategory::Case category;
+        int64_t style;
+        const char* inkBox;
+    } steps[] = {{NCWFrameCategory::Thin, 0, "(2, 4, 98, 36)\n"},
+                 {NCWFrameCategory::Basic, 12, "(2, 2, 98, 38)\n"}};
+    for (const auto& step : steps) {
+        frame->setCategory(step.category);
+        frame->setStyle(step.style);
+        auto design = frame->getImage({100, 40});
+        ASSERT_TRUE(design);
+        ASSERT_TRUE(SaveForOracle(*design, tmp / "design.tif"));
+        EXPECT_EQ(Shell(kInkBox + tmp / "design.tif"), step.inkBox) << step.category << " " << step.style;
+    }
+
     doc->iNgx()->getNgx()->SetModifiedFlag(false);
     frame->setStyle(2);
     frame->setStretchCenterOnly(true);
