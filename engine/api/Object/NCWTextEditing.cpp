@@ -2,6 +2,8 @@
 // positions counted as the user sees characters.
 #include "NCWText.h"
 
+#include <cstdint>
+
 namespace {
 
 // One of the engine's caret steps; the caret it answers as a user position.
@@ -136,8 +138,11 @@ void NCWText::drawUndeterminedAttribute(INxCanvasIOS& canvas) {
     for (const UndeterminedMark& mark : undeterminedAttribute_) {
         const auto rgb = NCWColor::genericRGB(mark.color);
         if (!rgb) continue;
-        iTextObj_->drawUnderLine(canvas, convertIndexFromApp(mark.range.location),
-                                 convertIndexFromApp(mark.range.location + mark.range.length),
+        // The conversions clamp to the text; only the sum could overflow.
+        int64_t end = 0;
+        if (__builtin_add_overflow(mark.range.location, mark.range.length, &end))
+            end = mark.range.length < 0 ? INT64_MIN : INT64_MAX;
+        iTextObj_->drawUnderLine(canvas, convertIndexFromApp(mark.range.location), convertIndexFromApp(end),
                                  NCWColor::manual(rgb->red, rgb->green, rgb->blue).colorValue(), mark.width);
     }
 }

@@ -335,6 +335,12 @@ TEST_F(ObjectEditingTest, ComposedClausesAreUnderlinedUntilCommitted) {
     text->setUndetermined(false);
     EXPECT_FALSE(text->undetermined());
     EXPECT_TRUE(text->undeterminedAttribute().empty());
+
+    // A range reaching past any text is cut at its end.
+    text->setUndeterminedAttribute({{{1, INT64_MAX}, black, 2}});
+    ScreenCanvas far;
+    text->drawUndeterminedAttribute(*far.canvas.iNxCanvas());
+    EXPECT_TRUE(far.anyInk());
 }
 
 }  // namespace
