@@ -3,15 +3,13 @@
 #include "Document/NGXDocument.h"
 
 #include "Document/DocumentAlerts.h"
+#include "String+NSString.h"
 
 #include "Object/NCWBarcode.h"
 #include "Object/NCWBarcodeSets.h"
 #include "Object/NCWText.h"
 
 #include <QCoreApplication>
-
-#include <unicode/brkiter.h>
-#include <unicode/unistr.h>
 
 #include <climits>
 
@@ -22,17 +20,11 @@ namespace {
 // The characters of a text as the user sees them (extended grapheme clusters).
 QStringList graphemes(const QString& text) {
     QStringList out;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !it) {
-        for (const QChar c : text) out << QString(c);
-        return out;
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype n = std::max<int64_t>(1, getUTF16CharacterRange(text, at));
+        out << text.mid(at, n);
+        at += n;
     }
-    const icu::UnicodeString u(reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
-    it->setText(u);
-    int32_t start = it->first();
-    for (int32_t end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next())
-        out << text.mid(start, end - start);
     return out;
 }
 

@@ -2,6 +2,9 @@
 // object the application puts on a label is made here.
 #include "Document/NGXDocument.h"
 
+#include "CommonOperateWrapper.h"
+#include "String+NSString.h"
+
 #include "Object/NCWArrangeText.h"
 #include "Object/NCWBackground.h"
 #include "Object/NCWBarcode.h"
@@ -26,28 +29,6 @@
 #include <QImageWriter>
 
 namespace {
-
-// The usage-log count key of an API class name.
-std::string countKey(const std::string& className) {
-    static const std::pair<const char*, const char*> keys[] = {
-        {"TVNGXWrapperMac.NCWText", "kZDObjectTextCountKey"},
-        {"TVNGXWrapperMac.NCWArrangeText", "kZDObjectArrangeTextCountKey"},
-        {"TVNGXWrapperMac.NCWBarcode", "kZDObjectBarcodeCountKey"},
-        {"TVNGXWrapperMac.NCWFrame", "kZDObjectFrameCountKey"},
-        {"TVNGXWrapperMac.NCWTable", "kZDObjectTableCountKey"},
-        {"TVNGXWrapperMac.NCWSymbol", "kZDObjectSymbolCountKey"},
-        {"TVNGXWrapperMac.NCWImage", "kZDObjectImageCountKey"},
-        {"TVNGXWrapperMac.NCWClipart", "kZDObjectClipartCountKey"},
-        {"TVNGXWrapperMac.NCWDatetime", "kZDObjectTimestampCountKey"},
-        {"TVNGXWrapperMac.NCWCalendar", "kZDObjectCalendarCountKey"},
-        {"TVNGXWrapperMac.NCWRect", "kZDObjectShapeCountKey"},
-        {"TVNGXWrapperMac.NCWPoly", "kZDObjectShapeCountKey"},
-        {"TVNGXWrapperMac.NCWGroup", "kZDObjectGroupCountKey"},
-    };
-    for (const auto& [name, key] : keys)
-        if (className == name) return key;
-    return std::string();
-}
 
 bool isKind(NCWObject& o, NCWObjectType type) {
     switch (type.value()) {
@@ -108,7 +89,8 @@ NGXDocument::ObjectList NGXDocument::allObjects(NCWObjectType type) {
 
 std::map<std::string, int> NGXDocument::allObjectsCount() {
     std::map<std::string, int> counts;
-    for (const auto& o : allObjects(false)) ++counts[countKey(o->className())];
+    for (const auto& o : allObjects(false))
+        ++counts[kZDObjectCountKey(QString::fromStdString(o->className())).toStdString()];
     return counts;
 }
 
@@ -265,8 +247,8 @@ std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QImage& image, co
     if (ratio > 1.0) {
         // Each side is divided by the area ratio itself, as the label files
         // made so far expect (2000 x 2000 becomes 500 x 500).
-        const QSize target(static_cast<int>(std::lround(w / ratio)), static_cast<int>(std::lround(h / ratio)));
-        stored = target.isEmpty() ? QImage() : image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const std::optional<SizedImage> copy = CommonOperateWrapper::resizedImage(image, QSizeF(w / ratio, h / ratio));
+        stored = copy ? copy->bitmap : QImage();
         if (stored.isNull()) {
             // The object was already handed to the add step: take it back
             // rather than leave an image without a picture on the label.

@@ -6,6 +6,7 @@
 #include "Object/NCWGroup.h"
 #include "Object/NCWTable.h"
 
+#include <QFile>
 #include <QUndoCommand>
 
 // One transition between two snapshots. Pushing it loads nothing: the engine
@@ -63,7 +64,11 @@ void NGXDocument::clearUndoPoint() {
 std::optional<QString> NGXDocument::saveTemp() {
     if (historyFolder_.isEmpty()) return std::nullopt;
     const QString path = historyNgxSavePath();
-    if (!saveNGX(path)) return std::nullopt;
+    if (path.isEmpty()) return std::nullopt;
+    if (!saveNGX(path)) {
+        QFile::remove(path);  // the empty reservation, not a snapshot
+        return std::nullopt;
+    }
     return path;
 }
 
@@ -78,7 +83,7 @@ QString NGXDocument::historyNgxSavePath() {
             }
     const QString wrapped = QLatin1String(SelectedObjectIndexFilePrefix) + indexes.join(QLatin1Char(',')) +
                             QLatin1String(SelectedObjectIndexFileSuffix);
-    return SnapshotHistory::freePath(historyFolder_, SnapshotHistory::stamp(), wrapped);
+    return SnapshotHistory::reservePath(historyFolder_, wrapped);
 }
 
 void NGXDocument::setCurrentState(const QString& path, bool isRedo) {

@@ -1,18 +1,18 @@
 #include "Document/SnapshotHistory.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
+#include "CommonOperateWrapper.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <cstdlib>
 
 namespace SnapshotHistory {
 
 QString makeFolder() {
-    const QString root = QDir::tempPath() + QLatin1Char('/') + QCoreApplication::applicationName();
-    QDir().mkpath(root);
+    const QString root = CommonOperateWrapper::appTemporaryFolder();
+    if (root.isEmpty()) return QString();
     QByteArray pattern = QFile::encodeName(QDir(root).filePath(QStringLiteral("History-XXXXXX")));
     if (!::mkdtemp(pattern.data())) return QString();
     return QFile::decodeName(pattern);
@@ -22,15 +22,11 @@ void removeFolder(const QString& folder) {
     if (!folder.isEmpty()) QDir(folder).removeRecursively();
 }
 
-QString stamp() {
-    return QLocale(QStringLiteral("en_US")).toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss"));
-}
-
-QString freePath(const QString& folder, const QString& stampText, const QString& indexes) {
-    const QString base = QDir(folder).filePath(stampText + indexes);
-    QString path = base + QStringLiteral(".ngx");
-    for (int n = 2; QFileInfo::exists(path); ++n) path = base + QStringLiteral("_(%1).ngx").arg(n);
-    return path;
+QString reservePath(const QString& folder, const QString& indexes) {
+    // The folder lies in the application's temporary folder, so its own name
+    // is the sub-folder the shared helper reserves in.
+    return CommonOperateWrapper::createTempPath(QFileInfo(folder).fileName(), std::nullopt, indexes,
+                                                QStringLiteral("ngx"));
 }
 
 }  // namespace SnapshotHistory

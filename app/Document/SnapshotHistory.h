@@ -10,10 +10,9 @@ namespace SnapshotHistory {
 // and the edits stand without undo points).
 QString makeFolder();
 void removeFolder(const QString& folder);
-// A snapshot path in the folder: the stamp, "<<" indexes ">>", and "_(n)"
-// from n = 2 while a file of that name exists.
-QString freePath(const QString& folder, const QString& stamp, const QString& indexes);
-// The local time as "yyyyMMdd_HHmmss" in the "en_US" locale.
-QString stamp();
+// A fresh snapshot path in the folder, reserved (created empty): the time
+// stamp, the wrapped selection indexes, "_(n)" when taken, ".ngx". Empty when
+// none can be reserved.
+QString reservePath(const QString& folder, const QString& indexes);
 
 }  // namespace SnapshotHistory

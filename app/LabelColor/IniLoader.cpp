@@ -1,5 +1,7 @@
 #include "IniLoader.h"
 
+#include "Barcode/String+Regex.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -37,15 +39,9 @@ const IniColorEntry* IniLoader::find(const QString& section, const IniColorEntry
 }
 
 std::optional<QStringList> IniLoader::pregOnlyMatch(const QString& line, const QString& pattern) {
-    const QRegularExpression re(pattern);
-    if (!re.isValid()) return std::nullopt;
-    QStringList all;
-    for (auto it = re.globalMatch(line); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        for (int g = 0; g <= m.lastCapturedIndex(); ++g) all << m.captured(g);
-    }
-    if (all.size() <= 1) return std::nullopt;
-    all.removeFirst();
+    std::optional<QStringList> all = pregMatch(line, pattern);
+    if (!all || all->size() <= 1) return std::nullopt;
+    all->removeFirst();
     return all;
 }
 

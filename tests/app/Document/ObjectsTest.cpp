@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "NCWLayoutZOrder.h"
+#include "Log/UsageLogKeys.h"
 #include "Object/NCWArrangeText.h"
 #include "Object/NCWCalendar.h"
 #include "Object/NCWDatetime.h"
@@ -134,8 +135,8 @@ TEST_F(ObjectsTest, QueriesHitTestsAndFitting) {
     EXPECT_EQ(doc.allObjects(NCWObjectType::TABLE).size(), 1u);
     EXPECT_GT(doc.allObjects(true).size(), doc.allObjects(false).size());
     const std::map<std::string, int> counts = doc.allObjectsCount();
-    EXPECT_EQ(counts.at("kZDObjectShapeCountKey"), 3);
-    EXPECT_EQ(counts.at("kZDObjectTextCountKey"), 1);
+    EXPECT_EQ(counts.at(kZDObjectShapeCountKey), 3);
+    EXPECT_EQ(counts.at(kZDObjectTextCountKey), 1);
 
     // Removing two of three selected objects tells the observers once.
     doc.setSelectedObjects({r1, r2, line});
