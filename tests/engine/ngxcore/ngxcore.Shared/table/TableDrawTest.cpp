@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "../document/DocumentTestSupport.h"
 #include "../outline/PrintPage.h"
 #include "TableTestSupport.h"
 #include "table/TableObj.h"
@@ -240,6 +241,61 @@ TEST(TableDraw, HandlesAndTheCurrentCell) {
     EXPECT_NE(handles.Pixel(int(frame.right), int(frame.bottom)), 0xFFFFFFu);
     EXPECT_EQ(handles.Pixel(int(t.GetHandle(10, INxObj::SelectObject).x), int(frame.top)), 0xFFFFFFu)
         << "boundary handles are not drawn";
+}
+
+}  // namespace
+}  // namespace ngxcore
+
+namespace ngxcore {
+namespace {
+
+// The fills come from the engine's bundles, found once the engine is started.
+class TableFill : public document_test::EngineTest {};
+
+TEST_F(TableFill, APatternOrTextureCellIsFilledInsideTheCellOnly) {
+    struct Case {
+        const char* name;
+        uint32_t style, hatch;
+    };
+    for (const Case& c : {Case{"pattern", 3, 5}, Case{"texture", 5, 3}}) {
+        test::Page page(600, 600, 300);
+        ASSERT_TRUE(page.ok);
+        // What a paint may touch, as the document's print image gives its whole page.
+        page.canvas.InvalidateRect(tagRECT{0, 0, 600, 600});
+        CTableObj t;
+        Table(t, 0, 0);
+        CTableCell& filled = *t.m_CellList.front();
+        filled.m_Brush.m_nStyle = c.style;
+        filled.m_Brush.m_nHatch = c.hatch;
+        t.Draw(&page.canvas, INxObj::Print);
+        page.Snap();
+        // The cells are 100 pixels square from (100, 100); 8 pixels off the lines.
+        auto marked = [&](int x0, int y0, int x1, int y1) {
+            int n = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) n += page.Grey(x, y) != 255;
+            return n;
+        };
+        const int inside = marked(108, 108, 192, 192);
+        if (c.style == 3) {
+            EXPECT_GT(inside, 84 * 84 / 10) << c.name;
+            EXPECT_LT(inside, 84 * 84) << c.name << ": dots with paper between, not a solid block";
+        } else {
+            EXPECT_EQ(inside, 84 * 84) << c.name << ": a texture leaves no paper";
+            EXPECT_NE(page.Grey(108, 108), 0) << c.name << ": grey tones, not ink";
+        }
+        EXPECT_EQ(marked(208, 108, 292, 192), 0) << c.name << ": the next cell";
+        EXPECT_EQ(marked(108, 208, 192, 292), 0) << c.name << ": the cell below";
+        EXPECT_EQ(page.MarkedOutside(96, 96, 406, 306), 0) << c.name << ": outside the table and its lines";
+        if (c.style == 3) {
+            // Pattern tiles repeat every 16 pixels at this resolution.
+            int differ = 0;
+            for (int y = 108; y < 176; ++y)
+                for (int x = 108; x < 176; ++x)
+                    differ += (page.Grey(x, y) != page.Grey(x + 16, y)) + (page.Grey(x, y) != page.Grey(x, y + 16));
+            EXPECT_EQ(differ, 0);
+        }
+    }
 }
 
 }  // namespace
