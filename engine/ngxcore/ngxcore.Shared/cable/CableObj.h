@@ -50,6 +50,7 @@ public:
     bool MoveTo(const tagRECT& rect) override;
     bool Rotate(int32_t angle) override;
     void InitCable() override;
+    bool IsCableObject() const override { return true; }
 
     // ---- cable-label interface ----
     void SetProperties(const _CableProperty& property) override;

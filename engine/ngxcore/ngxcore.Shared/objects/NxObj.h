@@ -126,6 +126,7 @@ public:
     // Branches on a kind ask the object; the base answer is "not that kind".
     virtual bool IsGroupObject() const { return false; }
     virtual bool IsTableObject() const { return false; }
+    virtual bool IsCableObject() const { return false; }
     // A table's cell objects (mode 0 or no range: every cell); other kinds hold none.
     virtual bool GetCellObjects(CNxObjList&, int32_t /*mode*/, const tagRECT* /*range*/) { return false; }
     // A table's number of cells; the document refuses a table without cells.

@@ -13,7 +13,7 @@ bool CTableObj::CanImportObjectAt(const CPoint& point, NxCanvas* canvas, CSize h
     const CTableCell* cell = GetCell(handle);
     if (!cell || !cell->IsEmptyCell()) return false;
     // A table never holds a cable label; other objects of any kind may go in.
-    return !object || object->GetClassName() != u"Cable";
+    return !object || !object->IsCableObject();
 }
 
 bool CTableObj::CanImportObject(tagPOINT point, INxCanvas* canvas, tagSIZE handleSize, INxObj* object) {

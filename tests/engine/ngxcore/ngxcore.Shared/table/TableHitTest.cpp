@@ -77,6 +77,16 @@ TEST(TableHit, ImportAndRelease) {
     EXPECT_EQ(o->GetParent(), &t);
     EXPECT_FALSE(t.CanImportObjectAt(inCell, nullptr, half, nullptr)) << "the cell is taken";
 
+    // A cable label, known by its kind's own answer.
+    struct Cable : CNxObj {
+        bool IsCableObject() const override { return true; }
+    };
+    Cable cable;
+    const CPoint emptyCell(int(t.m_rect.left) + 450, int(t.m_rect.top) + 100);
+    EXPECT_FALSE(t.CanImportObjectAt(emptyCell, nullptr, half, &cable)) << "never a cable label";
+    CNxObj other(CRect(0, 0, 40, 40));
+    EXPECT_TRUE(t.CanImportObjectAt(emptyCell, nullptr, half, &other));
+
     std::unique_ptr<CNxObj> kept(t.ReleaseObj(1024, true));
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->GetParent(), nullptr);
