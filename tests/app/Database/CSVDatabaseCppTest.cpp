@@ -1,0 +1,205 @@
+// The delimited-text table: line reading against Python's csv module, sorting
+// by bytes and the forward search.
+#include "Database/CSVDatabaseObjCpp.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows rowsOf(const CSVDatabaseCpp& t) {
+    Rows out;
+    for (int32_t r = 0; r < t.numberOfRows(); ++r) {
+        out.emplace_back();
+        for (int32_t c = 0; c < t.numberOfColumn(); ++c) out.back().push_back(t.data(r, c));
+    }
+    return out;
+}
+
+Rows readLines(const std::vector<std::string>& lines, bool names = false, const std::string& delimiter = ",") {
+    CSVDatabaseCpp t;
+    for (const std::string& l : lines) t.tableContentsRead(l, delimiter);
+    t.tableContentsDeploy(names);
+    return rowsOf(t);
+}
+
+Rows readText(const std::string& text) {
+    CSVDatabaseCpp t;
+    t.tableContentsReadText(text, ",");
+    t.tableContentsDeploy(false);
+    return rowsOf(t);
+}
+
+// Python's csv.reader over the file read as text (universal newlines, so a
+// line break inside quotes arrives as LF); blank lines dropped, rows padded.
+Rows pythonRows(const std::string& bytes) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("c.csv")));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import csv,json,sys\n"
+                            "rows=[r for r in csv.reader(open(sys.argv[1],encoding='utf-8')) if r]\n"
+                            "w=max((len(r) for r in rows),default=0)\n"
+                            "print(json.dumps([r+['']*(w-len(r)) for r in rows]))"),
+             f.fileName()});
+    EXPECT_TRUE(p.waitForFinished(20000));
+    Rows out;
+    for (const QJsonValue& row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
+        out.emplace_back();
+        for (const QJsonValue& cell : row.toArray()) out.back().push_back(cell.toString().toStdString());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(CSVDatabaseCppTest, LinesBecomeRecords) {
+    struct Case {
+        std::vector<std::string> lines;
+        Rows want;
+    };
+    const Case cases[] = {
+        {{"a,b,c"}, {{"a", "b", "c"}}},
+        {{"a,,c"}, {{"a", "", "c"}}},
+        {{"a,b,"}, {{"a", "b"}}},  // a delimiter ending the record adds no field
+        {{","}, {{""}}},
+        {{"", "x", ""}, {{"x"}}},  // empty lines are no records
+        {{"\"a,b\",c"}, {{"a,b", "c"}}},
+        {{"\"x,\"\"y\"\"\",z"}, {{"x,\"y\"", "z"}}},
+        {{"\"a\"\"b\""}, {{"a\"b"}}},
+        {{"\"\"\"\"a\"\"\"\""}, {{"\"a\"\"\"\""}}},  // nine bytes: the run closes before a
+        {{" a , b"}, {{" a ", " b"}}},
+        {{"a,\"\",b"}, {{"a", "", "b"}}},
+        {{"a,\"b", "c\",d"}, {{"a", "b\nc", "d"}}},  // the line break is the field's own
+        {{"a,\"b"}, {{"a"}}},                        // open at the end: the run goes, the record stays
+        {{"\"p", "", "q\""}, {{"p\n\nq"}}},
+        {{"a,b", "c,d,e,f,g", "h,i,j"}, {{"a", "b", "", "", ""}, {"c", "d", "e", "f", "g"}, {"h", "i", "j", "", ""}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readLines(c.lines), c.want) << c.lines.front();
+    EXPECT_EQ(readLines({"a,b;c", "d"}, false, ""), (Rows{{"a,b;c"}, {"d"}}));
+    EXPECT_EQ(readLines({"a\tb,c"}, false, "\t"), (Rows{{"a", "b,c"}}));
+}
+
+TEST(CSVDatabaseCppTest, FieldNamesComeFromTheFirstLine) {
+    CSVDatabaseCpp t;
+    for (const char* l : {"n1,n2", "a,b,c,d", "e"}) t.tableContentsRead(l, ",");
+    EXPECT_EQ(t.tableContentsDeploy(true), 4);
+    EXPECT_EQ(t.numberOfRows(), 2);
+    EXPECT_EQ(t.fieldName(0), "n1");
+    EXPECT_EQ(t.fieldName(1), "n2");
+    EXPECT_EQ(t.fieldName(3), "");
+    EXPECT_EQ(rowsOf(t), (Rows{{"a", "b", "c", "d"}, {"e", "", "", ""}}));
+    EXPECT_EQ(t.data(2, 0), "");
+    EXPECT_EQ(t.data(0, 4), "");
+}
+
+TEST(CSVDatabaseCppTest, CorpusReadsAsPythonsCsvReader) {
+    const std::string corpus =
+        "id,name,note,empty\r\n"
+        "1,\"Smith, John\",\"said \"\"hi\"\"\",\"\"\r\n"
+        "2,\"two\r\nlines\",\"three\nline\nfield\",x\n"
+        "\n"
+        "3,plain,\"\"\"quoted start\",\"end quoted\"\"\"\r"
+        "4,\"a,b,c\",,\r\n"
+        "5,caf\xC3\xA9,\"\xE2\x82\xAC, \xF0\x9F\x98\x80\",\"\"\"\"\n"
+        "6,ab\"cd,\"x\"y,\"\"\n"
+        "7,\"\n\",\"trail\r\n\",z";  // no final line break
+    EXPECT_EQ(readText(corpus), pythonRows(corpus));
+}
+
+TEST(CSVDatabaseCppTest, QuoteOpenAtTheEndSwallowsNothing) {
+    // The run opened on the third line never closes: that record keeps its
+    // fields before it, and the lines after it are records again.
+    const std::string text = "a,b\n\"c\nd\",e\nf,\"g\nh,i\nj\n";
+    EXPECT_EQ(pythonRows("a,b\n\"c\nd\",e\n"), (Rows{{"a", "b"}, {"c\nd", "e"}}));
+    EXPECT_EQ(readText(text), (Rows{{"a", "b"}, {"c\nd", "e"}, {"f", ""}, {"h", "i"}, {"j", ""}}));
+    // Read again, the swallowed line's doubled quote opens and closes a field.
+    EXPECT_EQ(readText("x\n\"y\n\"\"z,w\n"), (Rows{{"x", ""}, {"z", "w"}}));
+    EXPECT_EQ(readText("\"only"), Rows{});
+}
+
+TEST(CSVDatabaseCppTest, SortsByBytesStably) {
+    CSVDatabaseCpp t;
+    const char* cells[] = {"b,1", "B,2", "a,3", "10,4", "9,5", ",6", "a,7"};
+    for (const char* l : cells) t.tableContentsRead(l, ",");
+    t.tableContentsDeploy(false);
+    auto column = [&](int32_t c) {
+        std::vector<std::string> out;
+        for (int32_t r = 0; r < t.numberOfRows(); ++r) out.push_back(t.data(r, c));
+        return out;
+    };
+    t.sortAtoZ(0);
+    EXPECT_EQ(column(0), (std::vector<std::string>{"", "10", "9", "B", "a", "a", "b"}));
+    EXPECT_EQ(column(1), (std::vector<std::string>{"6", "4", "5", "2", "3", "7", "1"}));
+    const std::shared_ptr<const CSVDatabaseCpp::Records> before = t.snapshot();
+    t.sortZtoA(0);
+    EXPECT_EQ(column(1), (std::vector<std::string>{"1", "7", "3", "2", "5", "4", "6"}));
+    // A reader's snapshot keeps the order its run began with.
+    EXPECT_EQ(before->cell(0, 1), "6");
+    EXPECT_EQ(before->cell(6, 1), "1");
+    t.sortAtoZ(5);  // outside the table: nothing moves
+    EXPECT_EQ(t.data(0, 1), "1");
+}
+
+TEST(CSVDatabaseCppTest, SearchRunsForwardOverTheGivenRows) {
+    CSVDatabaseCpp t;
+    for (const char* l : {"ab,x", "AB,xABy", ",\xC3\x89t\xC3\xA9", "q,r,s,t", "u,v,w,ab"}) t.tableContentsRead(l, ",");
+    t.tableContentsDeploy(false);
+    struct Case {
+        const char* text;
+        int32_t startRow, endRow, startCol;
+        bool whole, matchCase;
+        bool found;
+        int32_t row, col;
+    };
+    const Case cases[] = {
+        {"ab", 0, 4, 0, false, false, true, 0, 0},
+        {"ab", 0, 4, 1, false, false, true, 1, 0},  // later rows start at column 0
+        {"ab", 1, 4, 1, false, false, true, 1, 1},  // xABy
+        {"ab", 1, 4, 1, false, true, true, 4, 3},
+        {"ab", 1, 4, 1, true, false, true, 4, 3},  // whole field passes xABy by
+        {"ab", 1, 4, 0, true, false, true, 1, 0},  // AB
+        {"\xC3\xA9", 0, 4, 0, false, false, true, 2, 1},
+        {"\xC3\x89T\xC3\x89", 0, 4, 0, false, false, false, 0, 0},  // é is not folded to É
+        {"s", 2, 4, 3, false, false, true, 3, 2},  // row 2 from column 3, then row 3 from column 0
+        {"x", 2, 4, 0, false, false, false, 0, 0},  // rows above the start are never visited
+        {"", 2, 4, 0, false, false, true, 2, 1},                    // empty text: first non-empty cell
+        {"", 0, 4, 0, true, false, false, 0, 0},
+        {"ab", 3, 2, 0, false, false, false, 0, 0},
+        {"ab", 0, 4, 9, false, false, true, 1, 0},  // a start column past the table skips the first row
+    };
+    for (const Case& c : cases) {
+        int32_t row = -7, col = -7;
+        const bool found = t.searchCell(c.text, c.startRow, c.endRow, c.startCol, c.whole, c.matchCase, row, col);
+        EXPECT_EQ(found, c.found) << c.text << " from " << c.startRow << "," << c.startCol;
+        if (found) EXPECT_EQ(std::make_pair(row, col), std::make_pair(c.row, c.col)) << c.text;
+        else EXPECT_EQ(std::make_pair(row, col), std::make_pair(-7, -7));
+    }
+}
+
+TEST(CSVDatabaseCppTest, HolderConvertsAtItsEdges) {
+    CSVDatabaseObjCpp h;
+    EXPECT_TRUE(h.tableContentsRead(QStringLiteral("\u00E9,b"), QStringLiteral(",")));
+    EXPECT_FALSE(h.tableContentsRead(QString(QChar(0xD800)) + QStringLiteral(",x"), QStringLiteral(",")));
+    EXPECT_TRUE(h.tableContentsRead(QStringLiteral("c") + QChar(0) + QStringLiteral(",lost"), QStringLiteral(",")));
+    EXPECT_EQ(h.tableContentsDeploy(false), 2);
+    EXPECT_EQ(h.numberOfRows(), 2);
+    EXPECT_EQ(h.rowArray(0, 0), QStringLiteral("\u00E9"));
+    EXPECT_EQ(h.rowArray(1, 0), QStringLiteral("c"));
+    EXPECT_EQ(h.rowArray(1, 1), QString());
+    int32_t r = 0, c = 0;
+    EXPECT_TRUE(h.searchCell(QStringLiteral("B"), 0, 1, 0, true, false, r, c));
+    EXPECT_EQ(c, 1);
+    EXPECT_FALSE(CSVDatabaseObjCpp::fromUtf8("\xC3"));
+}
