@@ -1,0 +1,21 @@
+#pragma once
+// What the user chose, turned into the settings of a print job, and a failure
+// of the print pipeline turned into the text of its alert.
+#include "Printer/PrintRecords.h"
+#include "Printer/PrinterManagerError.h"
+
+#include <QString>
+
+#include <optional>
+
+class NGXDocument;
+
+class PrintParameterConverter {
+public:
+    // The document's medium, always landscape, and the stored print choices,
+    // read afresh on every call.
+    static PrintSettings createPrintSettings(NGXDocument& document);
+    // None when there is nothing to tell (and always while no printer model
+    // is stored). Two-line messages are two keys joined by one line feed.
+    static std::optional<QString> localizeErrorMessage(const PrinterManagerError& error);
+};
