@@ -107,7 +107,13 @@ NGXDocument::NGXDocument() : historyFolder_(SnapshotHistory::makeFolder()) {
     });
 }
 
-NGXDocument::~NGXDocument() { SnapshotHistory::removeFolder(historyFolder_); }
+NGXDocument::~NGXDocument() {
+    // The stack empties itself when it goes and says so; the autosave timer
+    // that would hear it may already be gone.
+    QObject::disconnect(&undoManager_.stack, nullptr, this, nullptr);
+    autosaveTimer_.stop();
+    SnapshotHistory::removeFolder(historyFolder_);
+}
 
 // ---- observers and selection
 

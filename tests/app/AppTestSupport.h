@@ -2,7 +2,10 @@
 // What the editor's helper tests share: a settings store of their own in a
 // temporary folder, and Python's standard library as an outside reader.
 #include "AppPreferences.h"
+#include "NCWNgx.h"
 
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -31,3 +34,27 @@ protected:
 
     QTemporaryDir dir;
 };
+
+// For the programs whose tests need the engine: one start for the whole run,
+// with a settings store of its own. Register it from one file of the program:
+//   const auto* const env = testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
+class AppEngineEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        AppPreferences::setStoreFile(dir().filePath(QStringLiteral("prefs.ini")));
+        NCWNgx::initializeNGX(1033, "Nuvex Test");
+    }
+    static QTemporaryDir& dir() {
+        static QTemporaryDir d;
+        return d;
+    }
+};
+
+// Keeps a named picture when scripts/screenshots asks for them
+// (NUVEX_SCREENSHOT_DIR).
+inline void keepScreenshot(const QImage& image, const QString& name) {
+    const QString folder = qEnvironmentVariable("NUVEX_SCREENSHOT_DIR");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The document tests run on a started engine with a settings store of their
 // own; alerts are recorded instead of shown.
-#include "AppPreferences.h"
+#include "../AppTestSupport.h"
 #include "Document/DocumentAlerts.h"
 #include "Document/NGXDocument.h"
 
@@ -16,18 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace doc_test {
-
-class Environment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        AppPreferences::setStoreFile(dir().filePath(QStringLiteral("prefs.ini")));
-        NCWNgx::initializeNGX(1033, "Nuvex Test");
-    }
-    static QTemporaryDir& dir() {
-        static QTemporaryDir d;
-        return d;
-    }
-};
 
 // Records alert texts in the order they are shown.
 class Alerts {
@@ -88,11 +76,6 @@ inline QString xpath(const QString& xml, const QString& expr) {
 }
 
 // Saves a named grab when scripts/screenshots asks for pictures.
-inline void screenshot(QWidget& widget, const QString& name) {
-    const QString dir = qEnvironmentVariable("NUVEX_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    widget.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
+inline void screenshot(QWidget& widget, const QString& name) { keepScreenshot(widget.grab().toImage(), name); }
 
 }  // namespace doc_test

@@ -1,5 +1,5 @@
 #include "DocumentTestSupport.h"
 
 namespace {
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new doc_test::Environment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
 }  // namespace
