@@ -1,12 +1,20 @@
 #include "Printer/SDKInterface.h"
 
 #include "Printer/SDKConnector.h"
+#include "SDKInterface/QSIExecutor.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 
 #include <limits>
+
+void SDKInterface::installGUIThreadExecutor() {
+    QSIExecutor::installMainQueue([](QSIExecutor::Task task) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+    });
+}
 
 std::shared_ptr<QSIDeviceSearcher> SDKInterface::deviceSearcher(uint64_t interface) {
     // Static locals: each searcher is made once, on first use, whoever asks first.

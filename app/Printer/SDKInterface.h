@@ -36,6 +36,9 @@ public:
         std::shared_ptr<QSIInquireDeviceInfoJob> job;
     };
 
+    // Makes the SDK's main queue the GUI thread's event queue (once, at start-up).
+    static void installGUIThreadExecutor();
+
     // Interface numbers: 0 USB, 1 network, 2 Bluetooth; 3 searches nothing.
     static void searchDevice(uint64_t interface, SearchHandler handler);
     // The probe of one address runs on the network searcher, so stopping the
