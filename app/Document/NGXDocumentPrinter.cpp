@@ -6,6 +6,7 @@
 #include "NCWFontProperty.h"
 #include "Object/NCWBackground.h"
 #include "Object/NCWImage.h"
+#include "Object/NCWText.h"
 
 #include <QTimer>
 
@@ -74,8 +75,12 @@ void NGXDocument::setColorData(const std::optional<NCWColor>& paperColor, const 
             }
         }
         if (paperInk)
-            for (const auto& o : selectedObjects_)
-                if (auto* font = dynamic_cast<NCWFontProperty*>(o.get())) font->setColor(*paperInk);
+            for (const auto& o : selectedObjects_) {
+                // A text carries its font colour itself; the other
+                // text-bearing kinds through the font protocol.
+                if (auto* text = dynamic_cast<NCWText*>(o.get())) text->setColor(*paperInk);
+                else if (auto* font = dynamic_cast<NCWFontProperty*>(o.get())) font->setColor(*paperInk);
+            }
     } else if (mode == NCWShowMode::Mono) {
         paper.setMonoColor(paperColor.value_or(paper.paperColor()), paperInk.value_or(paper.paperInk()));
     }
