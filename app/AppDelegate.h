@@ -1,7 +1,24 @@
 #pragma once
-// The application shell's identity, shared by the parts of the editor that
-// name their own folders after it.
+// The application shell: the launch sequence, one document window per label,
+// the menus every window's menu bar shows (built in code, retitled in the
+// user's language), the label view's context menu, the database sort
+// submenus and the commands that reach the application rather than a window.
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CSVDatabase;
+class MainWindowController;
+class NGXDocument;
+class QAction;
+class QMenu;
+class QMenuBar;
+class QObject;
+class QWidget;
 
 class AppDelegate {
 public:
@@ -9,4 +26,86 @@ public:
     // organisation domain and application name when both are set, otherwise a
     // fixed one.
     static QString appID();
+
+    // The application's delegate; none until one is made. One at a time.
+    static AppDelegate* shared();
+    AppDelegate();
+    ~AppDelegate();
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // ---- launch
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+    // Opens what a start without documents opens; true when handled.
+    bool applicationOpenUntitledFile();
+    // Runs the launch and opens the files given (or the untitled start).
+    void launch(const QStringList& files);
+    // Set while a unit-test host runs the application (the NUVEX_TEST_HOST variable).
+    static bool isXCTesting();
+
+    // ---- documents and windows
+    MainWindowController* newDocument();
+    MainWindowController* openDocument(const QString& path);
+    MainWindowController* showDocument(std::unique_ptr<NGXDocument> document);
+    const std::vector<MainWindowController*>& windows() const { return windows_; }
+    MainWindowController* activeController() const;
+    void newDocumentAsWindow();
+
+    // ---- menus
+    // The localised text of a key, the key itself without a translation.
+    static QString L(const char* key);
+    static QString L(const QString& key);
+    void setLanguage();
+    // The menus of a window's bar, in bar order.
+    void installMenus(QMenuBar* bar) const;
+    QMenu* contextMenu();
+    const std::vector<QStringList>& contextMenuString() const { return contextMenuString_; }
+    bool validateMenuItem(QAction* item) const;
+    void menuWillOpen(QMenu* menu);
+    void reloadDataBaseSortMenuItem(const CSVDatabase* database);
+    void updateDataBaseSortItemState(const QString& field, bool ascending);
+    void windowDidBecomeMain(QWidget* window);
+    // Every action with its command ("saveDocument:" and the like).
+    QList<QAction*> allActions() const;
+    QAction* actionFor(const QString& selector) const;
+    // Runs a command: on the active window's controller when it has it,
+    // else here. Shortcut and click alike end here.
+    void perform(QAction* sender);
+    // Tests follow the commands that ran.
+    std::function<void(const QString& selector)> performObserver;
+
+    // Copies for the context menu: same title, command and tag, no shortcut;
+    // a submenu is copied whole.
+    static QAction* duplicate(QAction* item, QMenu* into);
+    static QMenu* duplicate(QMenu* menu);
+
+    QString sortAscendingTitle, sortDescendingTitle;
+
+    // The 29 menus; the delegate owns them, every window's bar shows them.
+    QMenu *nuvexEditorMenu = nullptr, *fileMenu = nullptr, *editMenu = nullptr, *viewMenu = nullptr,
+          *zoomMenu = nullptr, *insertMenu = nullptr, *frameMenu = nullptr, *symbolMenu = nullptr,
+          *clipArtMenu = nullptr, *formatMenu = nullptr, *fontMenu = nullptr, *kernMenu = nullptr,
+          *textMenu = nullptr, *layoutMenu = nullptr, *databaseMenu = nullptr, *alignMenu = nullptr,
+          *changeSizeMenu = nullptr, *windowMenu = nullptr, *helpMenu = nullptr, *addressBookMenu = nullptr,
+          *barcodeMenu = nullptr, *arrangeTextMenu = nullptr, *shapeMenu = nullptr, *calendarMenu = nullptr,
+          *sortAscendingMenu = nullptr, *sortDescendingMenu = nullptr, *tableCellClipArtMenu = nullptr,
+          *tableFormatMenu = nullptr, *tableManualMenu = nullptr;
+
+private:
+    void buildMenus();
+    QAction* item(QMenu* menu, const QString& title, const char* selector);
+    void performOwn(const QString& selector, QAction* sender);
+    void retitle(QMenu* menu, const QString& lookup, const QString& title);
+    void localizeMenuItem(QMenu* menu);
+    void refillClipArt();
+    void forget(MainWindowController* controller);
+
+    std::vector<std::unique_ptr<QMenu>> owned_;
+    std::vector<QMenu*> barMenus_;
+    std::vector<QStringList> contextMenuString_;
+    std::unique_ptr<QMenu> contextMenu_;
+    std::vector<MainWindowController*> windows_;
+    // Receives the menus' signals on the delegate's behalf.
+    std::unique_ptr<QObject> context_;
 };

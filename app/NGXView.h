@@ -1,5 +1,32 @@
 #pragma once
-// Constants of the editing view.
+// The editing canvas: shows one label document, lets the engine draw it and
+// draws the editor's overlays on top; holds the edit mode, the in-place text
+// editing state and its caret timer, cursors over the selection handles, the
+// database-field hover and polygon entry.
+#include "Document/NGXDocumentDelegate.h"
+
+#include "DGeometry.h"
+#include "NCWCanvas.h"
+
+#include <QColor>
+#include <QImage>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+class NCWObject;
+class NCWTableCell;
+class NCWText;
+class NCWTextPropertyHolder;
+#include "Document/NGXDocument.h"
+class NGXView;
 
 // Clipboard formats by which spreadsheet programs mark what they copied: the
 // first says a spreadsheet put its own description there, the second that the
@@ -7,3 +34,153 @@
 inline constexpr const char* HasiWorkPasteboardDataType =
     "application/x-openoffice-embed-source-xml;windows_formatname=\"Star Embed Source (XML)\"";
 inline constexpr const char* HasTablesPasteboardDataType = "application/x-gnumeric";
+
+inline constexpr int textCaretBlinkIntervalMs = 400;
+inline constexpr double polygonInsertDistance = 10.0;
+inline constexpr const char* TVPasteboardImageObjectName = "pasted-image.tiff";
+
+// Colours and widths (points) of the overlays.
+inline QColor selectedObjectFrameColor() { return QColor(64, 112, 245); }
+inline QColor selectedTableCellColor() { return QColor(64, 112, 245); }
+inline QColor highLightLineColor() { return QColor(64, 112, 245); }
+inline QColor textCaretColor() { return QColor(Qt::darkGray); }
+inline QColor polygonStrokeColor() { return QColor(Qt::lightGray); }
+inline QColor polygonFillColor() { return QColor(Qt::darkGray); }
+inline constexpr double textCaretWidth = 2.0;
+inline constexpr double selectedObjectFrameWidth = 1.0;
+inline constexpr double selectedTableCellWidth = 1.0;
+inline constexpr double highLightLineWidth = 2.0;
+inline constexpr double polygonStrokeWidth = 1.0;
+inline constexpr double polygonFillSize = 3.0;
+inline constexpr double cellRectHighlightMergin = 3.0;
+inline constexpr double cellRectHighlightOffSet = 15.0;
+
+class NGXViewDelegate {
+public:
+    virtual ~NGXViewDelegate() = default;
+    virtual void ngxView(NGXView& view, const QString& didDropTableDataPath) = 0;
+};
+
+// A segment, with the test by which two outline edges cancel.
+class Line {
+public:
+    Line(QPointF from, QPointF to) : from(from), to(to) {}
+    QPointF from, to;
+    QPointF vector() const { return to - from; }
+    double length() const;
+    // The end points lie together in either pairing: the smaller sum of the
+    // two pairs' distances is below the threshold.
+    static bool adjacent(const Line& a, const Line& b, double threshold);
+};
+
+class NGXView : public QWidget, public NGXDocumentDelegate {
+    Q_OBJECT
+public:
+    struct None {};
+    struct SelectObjects {};
+    struct SelectTableCells {};
+    struct DragSelectRect {
+        DRect dragRect;
+    };
+    struct ResizeObject {
+        std::shared_ptr<NCWObject> object;
+        int64_t handle = 0;
+        DPoint dragPoint;
+    };
+    struct MovedObject {
+        std::shared_ptr<NCWObject> object;
+        DPoint defaultPoint;
+    };
+    struct MoveObjects {
+        std::vector<MovedObject> objectList;
+        DPoint startPoint;
+    };
+    struct EditText {
+        std::shared_ptr<NCWText> textObject;
+        std::optional<int64_t> dragStartCaret;
+        std::shared_ptr<NCWTextPropertyHolder> textPropertyHolder;
+        std::optional<DPoint> dragPoint;
+    };
+    struct InsertPolygon {
+        std::vector<DPoint> points;  // engine units
+    };
+    using EditMode = std::variant<None, SelectObjects, SelectTableCells, DragSelectRect, ResizeObject, MoveObjects,
+                                  EditText, InsertPolygon>;
+
+    explicit NGXView(QWidget* parent = nullptr);
+    ~NGXView() override;
+
+    NGXDocument* document() const { return document_; }
+    // Registers the view as the document's observer and recomputes the view port.
+    void setDocument(NGXDocument* document);
+    NCWCanvas canvas;
+    bool isMouseLeftButtonPressed = false;
+    bool caretVisible = false;
+    QTimer* drawCaretTimer() const { return drawCaretTimer_; }
+    std::shared_ptr<NCWObject> highLightObject;
+    NGXViewDelegate* delegate = nullptr;
+
+    const EditMode& editMode() const { return editMode_; }
+    // Every change runs the mode observer: leaving a text's editing ends it.
+    void setEditMode(EditMode mode);
+    bool isEditingText() const { return std::holds_alternative<EditText>(editMode_); }
+
+    // Window (or another widget's) points and the canvas's top-down points.
+    DPoint convertToNGX(QPointF point, const QWidget* from) const;
+    DRect convertToNGX(const QRectF& rect, const QWidget* from) const;
+    QPointF convertFromNGX(const DPoint& point, const QWidget* to) const;
+    QRectF convertFromNGX(const DRect& rect, const QWidget* to) const;
+
+    void updateViewPort();
+    void mouseOverlayed(QPointF windowPoint);
+    void startInsertPolygon();
+    void stopInsertPolygon();
+
+    // In-place text editing.
+    void startTextEdit(const std::shared_ptr<NCWText>& text, int64_t caret, bool discardMarkedText = true);
+    void stopTextEdit();
+
+    // The cursor over a handle: the named resize images (hot spot 10, 10), or
+    // the system's line cursors for a table's row and column lines.
+    std::optional<QCursor> cursorAt(QPointF point);
+
+    // Where the right-click menu comes from (the application's context menu).
+    static std::function<QMenu*()> contextMenuProvider;
+
+    // NGXDocumentDelegate
+    void ngxDocumentDidChangeSelectedObjects(NGXDocument&, const ObjectList& selected, const ObjectList& added,
+                                             const ObjectList& removed) override;
+    void ngxDocumentDidChangeHighlightField(NGXDocument&, const std::optional<std::string>& field,
+                                            const std::optional<std::string>& oldField) override;
+
+    // The label header's placement: beside a horizontal label, above a
+    // vertical one, at half the size the title image reports.
+    static QRectF labelHeaderRect(const QRectF& frame, QSizeF titleImageSize);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void textEditEndProcess(const std::shared_ptr<NCWText>& text, const NCWTextPropertyHolder& holder);
+    void startBlinkCaret();
+    void stopBlinkCaret();
+
+    class PaintPass;
+    void drawLabelHeaderImage(QPainter& painter);
+    void drawLabelPlaceholder(QPainter& painter);
+    void drawTextEditCaret(QPainter& painter, NCWText& text);
+    void drawPolygonPreview(QPainter& painter, const std::vector<DPoint>& points);
+    void drawDatabaseHighlight(QPainter& painter);
+    void drawTableCells(QPainter& painter, const std::vector<std::shared_ptr<NCWTableCell>>& cells);
+    void drawSelectedObjects(QPainter& painter, const ObjectList& objects);
+    void drawHighLight(QPainter& painter, const DPoint& drawPosi, const DRect& drawRect, const QColor& strokeColor,
+                       double lineWidth);
+    QRectF toDevice(const DRect& logical);
+    QPointF toDevice(const DPoint& logical);
+
+    QPointer<NGXDocument> document_;
+    EditMode editMode_;
+    QTimer* drawCaretTimer_ = nullptr;
+};

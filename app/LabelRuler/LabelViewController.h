@@ -1,0 +1,53 @@
+#pragma once
+// The label area of a document window: the ruler host, its scroll view and
+// the editing canvas inside it, sized so the label, every object and a margin
+// can be scrolled into view at the current zoom.
+#include "Document/NGXDocumentDelegate.h"
+
+#include <QPointer>
+#include <QSizeF>
+#include <QWidget>
+
+class LabelView;
+#include "Document/NGXDocument.h"
+class NGXView;
+class TVScrollView;
+class QVBoxLayout;
+
+inline constexpr QSizeF scrollViewMargin{50, 50};
+
+class LabelViewController : public QWidget, public NGXDocumentDelegate {
+    Q_OBJECT
+public:
+    explicit LabelViewController(QWidget* parent = nullptr);
+    ~LabelViewController() override;
+
+    LabelView* labelView = nullptr;
+    NGXView* ngxView = nullptr;
+    TVScrollView* scrollView = nullptr;
+
+    // The bound document; other values than a document leave the binding alone.
+    NGXDocument* representedObject() const { return document_; }
+    void setRepresentedObject(NGXDocument* document);
+
+    void updateScrollViewSize();
+    void updateScrollViewOffset();
+    void updateUnitFieldStatus();
+    // The room the two ruler bands take (the constraints' constants).
+    double scrollViewVerticalOffset() const { return verticalOffset_; }
+    double scrollViewHorizontalOffset() const { return horizontalOffset_; }
+    QSizeF ngxViewSize() const;
+
+    void ngxDocumentDidChangeSelectedObjects(NGXDocument&, const ObjectList&, const ObjectList&,
+                                             const ObjectList&) override;
+    void ngxDocumentDidChangeSelectedObjectsParameter(NGXDocument&, const ObjectList&) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QPointer<NGXDocument> document_;
+    QVBoxLayout* hostLayout_ = nullptr;
+    double verticalOffset_ = 0, horizontalOffset_ = 0;
+};

@@ -1,0 +1,164 @@
+// The launch sequence, the documents' windows and the commands that reach
+// the application itself.
+#include "AppDelegate.h"
+
+#include "AppPreferences.h"
+#include "Document/DocumentAlerts.h"
+#include "Document/NGXDocument.h"
+#include "MainWindow/LangCode.h"
+#include "MainWindow/MainWindowController.h"
+#include "MainWindow/TVTestControllerClient.h"
+#include "NGXView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace {
+
+AppDelegate* sharedDelegate = nullptr;
+
+// The language of the user's messages, as the C library would pick it.
+std::string localeName() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray value = qgetenv(variable);
+        if (!value.isEmpty()) return value.toStdString();
+    }
+    return {};
+}
+
+}  // namespace
+
+AppDelegate* AppDelegate::shared() { return sharedDelegate; }
+
+AppDelegate::AppDelegate() : context_(std::make_unique<QObject>()) {
+    sharedDelegate = this;
+    sortAscendingTitle = L("Sort Ascending");
+    sortDescendingTitle = L("Sort Descending");
+    contextMenuString_ = {{QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste")},
+                          {QStringLiteral("Group"), QStringLiteral("Ungroup")},
+                          {QStringLiteral("Bring to Front"), QStringLiteral("Send to Back")},
+                          {QStringLiteral("Align")},
+                          {QStringLiteral("Table")},
+                          {QStringLiteral("Numbering…")}};
+    buildMenus();
+    NGXView::contextMenuProvider = [this] { return contextMenu(); };
+}
+
+AppDelegate::~AppDelegate() {
+    // Windows go before the menus their bars show.
+    const std::vector<MainWindowController*> open = windows_;
+    for (MainWindowController* w : open) delete w;
+    NGXView::contextMenuProvider = {};
+    if (sharedDelegate == this) sharedDelegate = nullptr;
+}
+
+bool AppDelegate::isXCTesting() { return !qEnvironmentVariableIsEmpty("NUVEX_TEST_HOST"); }
+
+void AppDelegate::applicationWillFinishLaunching() {
+    const std::string name = localeName();
+    const std::string_view code = LangCode::languageCode(name);
+    const int64_t language = code.empty() ? LangCode(LangCode::ENG).rawValue() : LangCode::fromCode(code).rawValue();
+    NCWNgx::initializeNGX(language, appID().toStdString());
+    AppPreferences::initializeAtFirstLaunching();
+    setLanguage();
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    reloadDataBaseSortMenuItem(nullptr);
+    if (isXCTesting()) return;
+    if (TVTestControllerClient::isTesting())
+        nuvexEditorMenu->setTitle(nuvexEditorMenu->title() + QStringLiteral(" [Test Mode]"));
+    // The licence agreement ships at revision 0: nothing to accept yet.
+}
+
+bool AppDelegate::applicationOpenUntitledFile() {
+    if (isXCTesting()) return true;
+    // No layout chooser yet: a start without documents makes a new label.
+    newDocument();
+    return !windows_.empty();
+}
+
+void AppDelegate::launch(const QStringList& files) {
+    applicationWillFinishLaunching();
+    applicationDidFinishLaunching();
+    for (const QString& f : files) openDocument(f);
+    if (windows_.empty()) applicationOpenUntitledFile();
+}
+
+MainWindowController* AppDelegate::newDocument() { return showDocument(std::make_unique<NGXDocument>()); }
+
+MainWindowController* AppDelegate::openDocument(const QString& path) {
+    auto document = std::make_unique<NGXDocument>();
+    if (!document->openNgxFile(path, true)) {
+        DocumentAlerts::show(activeController(), L("The label could not be opened.") + QStringLiteral("\n") + path);
+        return nullptr;
+    }
+    document->setFileURL(path);
+    return showDocument(std::move(document));
+}
+
+MainWindowController* AppDelegate::showDocument(std::unique_ptr<NGXDocument> document) {
+    auto* controller = new MainWindowController;
+    controller->setDocument(std::move(document));
+    windows_.push_back(controller);
+    QObject::connect(controller, &MainWindowController::closed, context_.get(),
+                     [this](MainWindowController* c) { forget(c); });
+    QObject::connect(controller, &QObject::destroyed, context_.get(), [this, controller] { forget(controller); });
+    controller->show();
+    return controller;
+}
+
+void AppDelegate::forget(MainWindowController* controller) {
+    std::erase(windows_, controller);
+}
+
+MainWindowController* AppDelegate::activeController() const {
+    if (auto* c = qobject_cast<MainWindowController*>(QApplication::activeWindow())) return c;
+    return windows_.empty() ? nullptr : windows_.back();
+}
+
+void AppDelegate::newDocumentAsWindow() { newDocument(); }
+
+void AppDelegate::perform(QAction* sender) {
+    if (!sender) return;
+    const QString selector = sender->property("selector").toString();
+    if (performObserver) performObserver(selector);
+    if (!validateMenuItem(sender)) return;
+    if (MainWindowController* c = activeController(); c && c->perform(selector, sender)) return;
+    performOwn(selector, sender);
+}
+
+void AppDelegate::performOwn(const QString& selector, QAction*) {
+    if (selector == QLatin1String("newDocumentAsWindow:")) return newDocumentAsWindow();
+    if (selector == QLatin1String("openDocument:")) {
+        auto* dialog = new QFileDialog(activeController(), L("Open"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setFileMode(QFileDialog::ExistingFiles);
+        dialog->setNameFilter(QStringLiteral("Nuvex labels (*.ngx)"));
+        QObject::connect(dialog, &QFileDialog::filesSelected, context_.get(), [this](const QStringList& files) {
+            for (const QString& f : files) openDocument(f);
+        });
+        dialog->open();
+        return;
+    }
+    if (selector == QLatin1String("terminate:")) {
+        QApplication::closeAllWindows();
+        if (windows_.empty()) QApplication::quit();
+        return;
+    }
+    if (selector == QLatin1String("arrangeInFront:")) {
+        for (MainWindowController* w : windows_) w->raise();
+        return;
+    }
+    if (selector == QLatin1String("orderFrontStandardAboutPanel:")) {
+        QMessageBox::about(activeController(), L("About"),
+                           QApplication::applicationDisplayName() + QLatin1Char(' ') +
+                               QApplication::applicationVersion());
+        return;
+    }
+    // Commands whose windows and panels come later do nothing yet.
+}

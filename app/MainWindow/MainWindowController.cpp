@@ -1,0 +1,372 @@
+#include "MainWindow/MainWindowController.h"
+
+#include "AppDelegate.h"
+#include "AppPreferences.h"
+#include "LabelRuler/LabelViewController.h"
+#include "NotificationCenter.h"
+#include "Resources/NuvexResources.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVariantAnimation>
+
+bool MainWindowController::isPrintDialogShown = false;
+std::function<int(const QString&, const QStringList&)> MainWindowController::alertPresenter;
+
+namespace {
+
+// Observers of the four window notifications, kept with the window.
+struct WindowObservers : QObject {
+    explicit WindowObservers(QObject* parent) : QObject(parent) {}
+    std::vector<ScopedObserver> observers;
+};
+
+constexpr int kPaneAnimationMs = 250;
+
+}  // namespace
+
+SplitLineView::SplitLineView(QWidget* parent) : QWidget(parent) { setFixedWidth(1); }
+
+void SplitLineView::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), palette().color(QPalette::Window).darker(130));
+}
+
+MainWindowController::MainWindowController(QWidget* parent) : QMainWindow(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(nuvexIcon(QStringLiteral("NuvexEditor")));
+    resize(1200, 760);
+    windowDidLoad();
+}
+
+MainWindowController::~MainWindowController() {
+    // The canvas goes first: it ends an open text edit against the document.
+    delete labelViewController;
+    labelViewController = nullptr;
+}
+
+NGXView* MainWindowController::ngxView() const { return labelViewController ? labelViewController->ngxView : nullptr; }
+
+NGXView::EditMode MainWindowController::currentEditMode() const {
+    if (!labelViewController) return NGXView::None{};
+    return labelViewController->ngxView->editMode();
+}
+
+void MainWindowController::windowDidLoad() {
+    buildToolbar();
+    if (AppDelegate* app = AppDelegate::shared()) app->installMenus(menuBar());
+
+    auto* content = new QWidget(this);
+    stackView = new QHBoxLayout(content);
+    stackView->setContentsMargins(0, 0, 0, 0);
+    stackView->setSpacing(0);
+    // Empty until the printer panel and the sidebar panes come.
+    printViewController = new QWidget(content);
+    printViewController->setObjectName(QStringLiteral("labelproperty"));
+    printViewController->setFixedWidth(int(printViewWidth));
+    stackView->addWidget(printViewController);
+    stackView->addWidget(new SplitLineView(content));
+    splitViewController = new QSplitter(Qt::Vertical, content);
+    labelViewController = new LabelViewController(splitViewController);
+    splitViewController->addWidget(labelViewController);
+    stackView->addWidget(splitViewController, 1);
+    stackView->addWidget(new SplitLineView(content));
+    sidebarViewController = new QWidget(content);
+    sidebarViewController->setObjectName(QStringLiteral("sidebarContainer"));
+    sidebarViewController->setFixedWidth(int(sidebarWidth));
+    stackView->addWidget(sidebarViewController);
+    setCentralWidget(content);
+
+    scalePopupButton->setCurrentText(QString::asprintf("%d%%", int(AppPreferences::Label::scale())));
+
+    auto* observers = new WindowObservers(this);
+    auto on = [&](const char* name, void (MainWindowController::*slot)()) {
+        observers->observers.emplace_back(QString::fromLatin1(name), nullptr,
+                                          [this, slot](const Notification&) { (this->*slot)(); });
+    };
+    on(openPrintDialogNotification, &MainWindowController::printDialogOpened);
+    on(closePrintDialogNotification, &MainWindowController::printDialogClosed);
+    on(enableMiniaturizeButtonNotification, &MainWindowController::enableMiniaturizeButton);
+    on(disableMiniaturizeButtonNotification, &MainWindowController::disableMiniaturizeButton);
+    printToolbarButton->setEnabled(!isPrintDialogShown);
+
+    // Pointer moves reach the canvas's field hover over the whole content
+    // from the first show, not only after the first resize.
+    content->setMouseTracking(true);
+    splitViewController->setMouseTracking(true);
+    setFocusProxy(labelViewController->ngxView);
+    labelViewController->ngxView->setFocus();
+}
+
+void MainWindowController::buildToolbar() {
+    toolbar = addToolBar(QStringLiteral("Toolbar"));
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setMovable(false);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto add = [&](const char* label, const char* icon, const char* selector) {
+        QAction* a = toolbar->addAction(nuvexIcon(QLatin1String("Toolbar") + QLatin1String(icon)),
+                                        getString(QString::fromLatin1(label)));
+        a->setProperty("selector", QString::fromLatin1(selector));
+        connect(a, &QAction::triggered, this, [this, a] {
+            if (AppDelegate* app = AppDelegate::shared()) {
+                app->perform(a);
+            } else {
+                perform(a->property("selector").toString(), a);
+            }
+        });
+        return a;
+    };
+    auto pullDown = [&](QAction* a, QMenu*& menu, const QStringList& titles, const char* selector) {
+        menu = new QMenu(this);
+        for (const QString& t : titles) {
+            QAction* item = menu->addAction(getString(t));
+            item->setProperty("selector", QString::fromLatin1(selector));
+            connect(item, &QAction::triggered, this, [this, item] {
+                if (AppDelegate* app = AppDelegate::shared()) app->perform(item);
+            });
+        }
+        a->setMenu(menu);
+        if (auto* b = qobject_cast<QToolButton*>(toolbar->widgetForAction(a)))
+            b->setPopupMode(QToolButton::InstantPopup);
+    };
+    viewToolbarButton = add("View", "View", "toggleSettings:");
+    scalePopupButton = new QComboBox(toolbar);
+    for (int percent : {50, 75, 100, 150, 200, 300, 400}) scalePopupButton->addItem(QString::asprintf("%d%%", percent));
+    scaleToolbarButton = toolbar->addWidget(scalePopupButton);
+    scaleToolbarButton->setText(getString(QStringLiteral("Scale")));
+    auto* zoom = new QWidget(toolbar);
+    auto* zoomLayout = new QHBoxLayout(zoom);
+    zoomLayout->setContentsMargins(0, 0, 0, 0);
+    zoomLayout->setSpacing(0);
+    zoomOutButton = new QToolButton(zoom);
+    zoomOutButton->setText(QStringLiteral("−"));
+    zoomInButton = new QToolButton(zoom);
+    zoomInButton->setText(QStringLiteral("+"));
+    zoomLayout->addWidget(zoomOutButton);
+    zoomLayout->addWidget(zoomInButton);
+    zoomToolbarButton = toolbar->addWidget(zoom);
+    zoomToolbarButton->setText(getString(QStringLiteral("Zoom")));
+    textToolbarButton = add("Text", "Text", "addTextObject:");
+    imageToolbarButton = add("Image", "Image", "addImage:");
+    shapeToolbarButton = add("Shape", "Shape", "");
+    pullDown(shapeToolbarButton, shapeToolbarMenu,
+             {QStringLiteral("Rectangle"), QStringLiteral("Rounded Rectangle"), QStringLiteral("Oval"),
+              QStringLiteral("Polygon"), QStringLiteral("Line"), QStringLiteral("Curve")},
+             "addShapeObject:");
+    calenderToolbarButton = add("Calendar", "Calendar", "showPopoverView:");
+    tableToolbarButton = add("Table", "Table", "showPopoverView:");
+    addressbookToolbarButton = add("AddressBook", "AddressBook", "addressBook_Insert:");
+    clipArtToolbarButton = add("Clip Art", "ClipArt", "showPopoverView:");
+    arrangetextToolbarButton = add("Arrange Text", "ArrangeText", "");
+    pullDown(arrangetextToolbarButton, arrangeTextToolbarMenu,
+             {QStringLiteral("Straight Line"), QStringLiteral("Broken Line"), QStringLiteral("Circle"),
+              QStringLiteral("Arc")},
+             "addArrangeText:");
+    printToolbarButton = add("Print", "Print", "printLabel:");
+    barcodeToolbarButton = add("Bar Code", "Barcode", "");
+    pullDown(barcodeToolbarButton, barcodeToolbarMenu,
+             {QStringLiteral("CODE39"), QStringLiteral("CODE128"), QStringLiteral("QR Code"),
+              QStringLiteral("Data Matrix"), QStringLiteral("PDF417")},
+             "addBarcode:");
+    frameToolbarButton = add("Frame", "Frame", "showPopoverView:");
+    symbolToolbarButton = add("Symbol", "Symbol", "showPopoverView:");
+    timestampToolbarButton = add("Date & Time", "Timestamp", "showPopoverView:");
+    databaseToolbarButton = add("Database", "Database", "database_Connect:");
+}
+
+QString MainWindowController::getString(const QString& key) { return AppDelegate::L(key); }
+
+void MainWindowController::setDocument(std::unique_ptr<NGXDocument> document) {
+    if (labelViewController) labelViewController->ngxView->setEditMode(NGXView::None{});
+    document_ = std::move(document);
+    bindDocument();
+}
+
+void MainWindowController::bindDocument() {
+    NGXDocument* doc = document_.get();
+    if (doc) {
+        doc->setScale(double(AppPreferences::Label::scale()) / 100);
+        doc->setWindowForSheet(this);
+    }
+    if (labelViewController && doc) labelViewController->setRepresentedObject(doc);
+    if (doc) {
+        NCWSheet& sheet = doc->ngx().sheet();
+        if (!sheet.contactManager().hasContactObjects() && sheet.contactManager().hasOldVersionAddressData()) {
+            QPointer<MainWindowController> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self) self->showAlert(getString(QStringLiteral("AddressBook settings are reset automatically")));
+            });
+        }
+    }
+    updateTitle();
+}
+
+void MainWindowController::updateTitle() {
+    QString name = document_ && !document_->fileURL().isEmpty() ? QFileInfo(document_->fileURL()).completeBaseName()
+                                                                 : getString(QStringLiteral("Untitled"));
+    setWindowTitle(name + QStringLiteral("[*]"));
+    setWindowModified(document_ && document_->isDocumentEdited());
+}
+
+bool MainWindowController::perform(const QString& selector, QObject* sender) {
+    if (selector.isEmpty()) return false;
+    QString name = selector;
+    if (name.endsWith(u':')) name.chop(1);
+    const QByteArray signature = name.toLatin1() + "(QObject*)";
+    if (metaObject()->indexOfMethod(signature.constData()) < 0) return false;
+    return QMetaObject::invokeMethod(this, name.toLatin1().constData(), Q_ARG(QObject*, sender));
+}
+
+void MainWindowController::animatePane(QWidget* pane, double& target, double to) {
+    target = to;
+    auto* animation = new QVariantAnimation(pane);
+    animation->setDuration(kPaneAnimationMs);
+    animation->setStartValue(double(pane->width()));
+    animation->setEndValue(to);
+    connect(animation, &QVariantAnimation::valueChanged, pane,
+            [pane](const QVariant& v) { pane->setFixedWidth(int(std::lround(v.toDouble()))); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MainWindowController::changeLabelSettingLanguage() {
+    if (!showLabelSettingMenuItem) return;
+    showLabelSettingMenuItem->setText(printViewHidden ? getString(QStringLiteral("Show Label Settings"))
+                                                      : getString(QStringLiteral("Hide Label Settings")));
+}
+
+void MainWindowController::toggleSettings(QObject*) {
+    printViewHidden = !printViewHidden;
+    changeLabelSettingLanguage();
+    if (printViewController) animatePane(printViewController, printTarget_, printViewHidden ? 0 : printViewWidth);
+}
+
+void MainWindowController::showLabelSetting(QObject* sender) { toggleSettings(sender); }
+
+void MainWindowController::showObjectSetting(QObject* sender) {
+    sidebarHidden = !sidebarHidden;
+    if (!sidebarViewController) return;
+    animatePane(sidebarViewController, sidebarTarget_, sidebarHidden ? 0 : sidebarWidth);
+    if (auto* item = qobject_cast<QAction*>(sender)) {
+        item->setCheckable(true);
+        item->setChecked(!sidebarHidden);
+    }
+}
+
+void MainWindowController::printDialogOpened() { printToolbarButton->setEnabled(false); }
+void MainWindowController::printDialogClosed() { printToolbarButton->setEnabled(true); }
+void MainWindowController::disableMiniaturizeButton() { setWindowFlag(Qt::WindowMinimizeButtonHint, false); }
+void MainWindowController::enableMiniaturizeButton() { setWindowFlag(Qt::WindowMinimizeButtonHint, true); }
+
+void MainWindowController::customizeToolbar(QObject*) {
+    // The toolbar's label-only form: items show their titles alone.
+    toolbar->setToolButtonStyle(toolbar->toolButtonStyle() == Qt::ToolButtonTextOnly ? Qt::ToolButtonTextUnderIcon
+                                                                                     : Qt::ToolButtonTextOnly);
+}
+
+void MainWindowController::toggleToolbarShown(QObject*) { toolbar->setVisible(!toolbar->isVisible()); }
+
+void MainWindowController::performMiniaturize(QObject*) { showMinimized(); }
+
+void MainWindowController::saveDocument(QObject* sender) {
+    if (!document_) return;
+    if (document_->fileURL().isEmpty()) return saveDocumentAs(sender);
+    document_->save(document_->fileURL(), false, [this](bool) { updateTitle(); });
+}
+
+void MainWindowController::saveDocumentAs(QObject*) {
+    if (!document_) return;
+    auto* dialog = new QFileDialog(this, getString(QStringLiteral("Save As")));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(QStringLiteral("Nuvex labels (*.ngx)"));
+    dialog->setDefaultSuffix(QStringLiteral("ngx"));
+    QPointer<MainWindowController> self(this);
+    connect(dialog, &QFileDialog::fileSelected, this, [self](const QString& path) {
+        if (self && self->document_) self->document_->save(path, false, [self](bool) {
+            if (self) self->updateTitle();
+        });
+    });
+    dialog->open();
+}
+
+void MainWindowController::performClose(QObject*) { close(); }
+
+void MainWindowController::undo(QObject*) {
+    if (!document_ || !document_->undoManager().canUndo()) return;
+    document_->undoManager().undo();
+    updateTitle();
+}
+
+void MainWindowController::redo(QObject*) {
+    if (!document_ || !document_->undoManager().canRedo()) return;
+    document_->undoManager().redo();
+    updateTitle();
+}
+
+void MainWindowController::closeEvent(QCloseEvent* event) {
+    if (closing_ || !document_) {
+        emit closed(this);
+        return QMainWindow::closeEvent(event);
+    }
+    // The document may ask first (and answer later, after a sheet).
+    event->ignore();
+    QPointer<MainWindowController> self(this);
+    if (NGXView* view = ngxView(); view && view->isEditingText()) view->stopTextEdit();
+    document_->canClose([self](bool ok) {
+        if (!self || !ok) return;
+        self->closing_ = true;
+        QTimer::singleShot(0, self, [self] {
+            if (self) self->close();
+        });
+    });
+}
+
+bool MainWindowController::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate)
+        if (AppDelegate* app = AppDelegate::shared()) app->windowDidBecomeMain(this);
+    return QMainWindow::event(e);
+}
+
+bool MainWindowController::showAlert(const QString& message, const std::optional<QString>& informativeText, bool hasOK,
+                                     bool hasCancel, const std::optional<QString>& okMessage,
+                                     const std::optional<QString>& cancelMessage) {
+    QStringList buttons;
+    if (hasOK) buttons << okMessage.value_or(getString(QStringLiteral("OK")));
+    if (hasCancel) buttons << cancelMessage.value_or(getString(QStringLiteral("Cancel")));
+    if (alertPresenter) return alertPresenter(message, buttons) == 0;
+    QMessageBox box(QMessageBox::NoIcon, QString(), message, QMessageBox::NoButton, nullptr);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (informativeText) {
+        box.setInformativeText(*informativeText);
+        box.setIcon(QMessageBox::Information);
+    }
+    std::vector<QPushButton*> added;
+    for (const QString& b : buttons) added.push_back(box.addButton(b, added.empty() ? QMessageBox::AcceptRole
+                                                                                     : QMessageBox::RejectRole));
+    if (added.empty()) added.push_back(box.addButton(getString(QStringLiteral("OK")), QMessageBox::AcceptRole));
+    box.exec();
+    return box.clickedButton() == added.front();
+}
+
+void MainWindowController::showAlertLater(const QString& message) {
+    QPointer<MainWindowController> self(this);
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, message] {
+            if (self) self->showAlert(message, std::nullopt, true, false);
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,134 @@
+#pragma once
+// One document window: the toolbar, the three panes (label settings, the
+// label area over an optional lower pane, the property sidebar), the pane
+// toggles, the print-dialog notifications, the alerts, and the commands of
+// the window, which run by their names.
+#include "Document/NGXDocument.h"
+#include "NGXView.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class LabelViewController;
+class NGXView;
+class QAction;
+class QComboBox;
+class QHBoxLayout;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class QVariantAnimation;
+
+// The 1-point separator between panes.
+class SplitLineView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplitLineView(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+class MainWindowController : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindowController(QWidget* parent = nullptr);
+    ~MainWindowController() override;
+
+    // The window owns its document; assigning binds the panes to it.
+    NGXDocument* document() const { return document_.get(); }
+    void setDocument(std::unique_ptr<NGXDocument> document);
+    NGXDocument* currentNgxDocument() const { return document_.get(); }
+    NGXView* ngxView() const;
+    NGXView::EditMode currentEditMode() const;
+
+    // Runs a command by name ("saveDocument:"); false when the window has none.
+    bool perform(const QString& selector, QObject* sender);
+
+    static constexpr const char* openPrintDialogNotification = "openPrintDialogNotification";
+    static constexpr const char* closePrintDialogNotification = "closePrintDialogNotification";
+    static constexpr const char* disableMiniaturizeButtonNotification = "disableMiniaturizeButtonNotification";
+    static constexpr const char* enableMiniaturizeButtonNotification = "enableMiniaturizeButtonNotification";
+    // Windows opened while a print dialog is up start with Print disabled.
+    static bool isPrintDialogShown;
+
+    const double printViewWidth = 220;
+    const double sidebarWidth = 280;
+    double changeSizeAmount = 2;
+    double changeSizeMinimum = 0;
+    bool printViewHidden = false;
+    bool sidebarHidden = false;
+
+    QWidget* printViewController = nullptr;
+    LabelViewController* labelViewController = nullptr;
+    QWidget* sidebarViewController = nullptr;
+    QSplitter* splitViewController = nullptr;
+    QHBoxLayout* stackView = nullptr;
+    // The widths the two side panes go to (their constraints' constants).
+    double printViewConstraint() const { return printTarget_; }
+    double sidebarConstraint() const { return sidebarTarget_; }
+
+    QToolBar* toolbar = nullptr;
+    QAction *viewToolbarButton = nullptr, *scaleToolbarButton = nullptr, *zoomToolbarButton = nullptr,
+            *textToolbarButton = nullptr, *imageToolbarButton = nullptr, *shapeToolbarButton = nullptr,
+            *calenderToolbarButton = nullptr, *tableToolbarButton = nullptr, *addressbookToolbarButton = nullptr,
+            *clipArtToolbarButton = nullptr, *arrangetextToolbarButton = nullptr, *printToolbarButton = nullptr,
+            *barcodeToolbarButton = nullptr, *frameToolbarButton = nullptr, *symbolToolbarButton = nullptr,
+            *timestampToolbarButton = nullptr, *databaseToolbarButton = nullptr;
+    QMenu *barcodeToolbarMenu = nullptr, *arrangeTextToolbarMenu = nullptr, *shapeToolbarMenu = nullptr;
+    QComboBox* scalePopupButton = nullptr;
+    QToolButton *zoomOutButton = nullptr, *zoomInButton = nullptr;
+    QAction* changeUnitMenuItem = nullptr;
+    QAction* showLabelSettingMenuItem = nullptr;
+
+    // Text lookup of the window.
+    static QString getString(const QString& key);
+    void changeLabelSettingLanguage();
+
+    // An application-modal alert; true when the first button was chosen.
+    bool showAlert(const QString& message, const std::optional<QString>& informativeText = std::nullopt,
+                   bool hasOK = true, bool hasCancel = true, const std::optional<QString>& okMessage = std::nullopt,
+                   const std::optional<QString>& cancelMessage = std::nullopt);
+    // Tests answer alerts themselves: the buttons' titles in, the chosen index out.
+    static std::function<int(const QString& message, const QStringList& buttons)> alertPresenter;
+
+public slots:
+    void toggleSettings(QObject* sender);
+    void showLabelSetting(QObject* sender);
+    void showObjectSetting(QObject* sender);
+    void printDialogOpened();
+    void printDialogClosed();
+    void disableMiniaturizeButton();
+    void enableMiniaturizeButton();
+    void customizeToolbar(QObject* sender);
+    void toggleToolbarShown(QObject* sender);
+    void saveDocument(QObject* sender);
+    void saveDocumentAs(QObject* sender);
+    void performClose(QObject* sender);
+    void undo(QObject* sender);
+    void redo(QObject* sender);
+    void performMiniaturize(QObject* sender);
+
+signals:
+    void closed(MainWindowController* controller);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void windowDidLoad();
+    void buildToolbar();
+    void bindDocument();
+    void animatePane(QWidget* pane, double& target, double to);
+    void showAlertLater(const QString& message);
+    void updateTitle();
+
+    std::unique_ptr<NGXDocument> document_;
+    double printTarget_ = 220, sidebarTarget_ = 280;
+    bool closing_ = false;
+};

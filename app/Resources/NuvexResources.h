@@ -1,0 +1,15 @@
+#pragma once
+// The editor's pictures: the application icon, the toolbar icons and the
+// resize cursors, drawn from SVGs compiled into the program.
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+// Registers the compiled pictures; safe to call any number of times.
+void initNuvexResources();
+// Every picture's name, in the order of the resource list.
+QStringList nuvexImageNames();
+// The picture at its own size (or `size` when given); null for an unknown name.
+QPixmap nuvexImage(const QString& name, QSize size = {});
+QIcon nuvexIcon(const QString& name);

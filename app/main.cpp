@@ -1,0 +1,23 @@
+// Nuvex Editor: one window per label document; files named on the command
+// line open as documents, and a start without any makes a new label.
+#include "AppDelegate.h"
+#include "AppInformation.h"
+#include "Resources/NuvexResources.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Nuvex"));
+    QApplication::setOrganizationDomain(QStringLiteral(NUVEX_ORGANIZATION_DOMAIN));
+    QApplication::setApplicationName(QStringLiteral("Nuvex Editor"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Nuvex Editor"));
+    QApplication::setApplicationVersion(QStringLiteral(NUVEX_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral(NUVEX_APP_ID));
+    initNuvexResources();
+    QApplication::setWindowIcon(nuvexIcon(QStringLiteral("NuvexEditor")));
+    AppDelegate delegate;
+    delegate.launch(app.arguments().mid(1));
+    const int status = app.exec();
+    return status;
+}

@@ -1,0 +1,158 @@
+// The canvas's drawing pass through the label view controller: the engine's
+// label with the selection overlays, the cell outline, the continuation band
+// and the label header, at the zooms a user picks.
+#include "CanvasTestSupport.h"
+
+#include "LabelRuler/LabelView.h"
+#include "LabelRuler/LabelViewController.h"
+#include "LabelRuler/LabelViewParameter.h"
+#include "NGXView.h"
+
+#include "Object/NCWRect.h"
+#include "Object/NCWTable.h"
+#include "Object/NCWTableCell.h"
+#include "Object/NCWText.h"
+
+#include <QApplication>
+
+namespace {
+
+using canvas_test::near;
+
+class CanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppPreferences::Label::setIsNeedShowRulers(true);
+        controller.resize(700, 450);
+        controller.setRepresentedObject(&document);
+        controller.show();
+        QApplication::processEvents();
+    }
+    QImage grab() {
+        controller.updateScrollViewSize();
+        QApplication::processEvents();
+        return controller.ngxView->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+    void setScale(double scale) {
+        document.setScale(scale);
+        controller.ngxView->updateViewPort();
+    }
+    template <class T>
+    std::shared_ptr<T> add(std::shared_ptr<T> object, const DRect& rect) {
+        object->setObjRect(rect);
+        return object;
+    }
+    // Device rectangle of a logical one, as the canvas maps it.
+    QRect device(const DRect& logical) {
+        const DRect d = controller.ngxView->canvas.lpToDPRect(logical);
+        return QRectF(d.origin.x, d.origin.y, d.size.width, d.size.height).normalized().toRect();
+    }
+    int countColour(const QImage& image, const QRect& area, QColor colour) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (image.rect().contains(x, y) && near(image.pixel(x, y), colour, 2)) ++n;
+        return n;
+    }
+    NGXDocument document;
+    LabelViewController controller;
+};
+
+TEST_F(CanvasTest, SelectionFrameIsOnePixelOfTheFrameColourAtEveryZoom) {
+    auto rect = add(document.createRectObject(), DRect{100, 60, 900, 300});
+    document.setSelectedObjects({rect});
+    for (double scale : {1.5, 3.0}) {
+        setScale(scale);
+        const QImage image = grab();
+        canvas_test::keepScreenshot(image, QStringLiteral("selection-%1").arg(int(scale * 100)));
+        const QRect r = device(rect->objRect());
+        // A quarter along the top edge, clear of the handles.
+        const int x = r.left() + r.width() / 4;
+        int column = 0;
+        for (int y = r.top() - 4; y <= r.top() + 4; ++y) column += near(image.pixel(x, y), selectedObjectFrameColor(), 2);
+        EXPECT_EQ(column, 1) << scale;
+        const int y = r.top() + r.height() / 4;
+        int row = 0;
+        for (int xx = r.left() - 4; xx <= r.left() + 4; ++xx) row += near(image.pixel(xx, y), selectedObjectFrameColor(), 2);
+        EXPECT_EQ(row, 1) << scale;
+    }
+    document.setSelectedObjects({});
+    const QImage plain = grab();
+    const QRect r = device(rect->objRect());
+    EXPECT_EQ(countColour(plain, r.adjusted(-3, -3, 3, 3), selectedObjectFrameColor()), 0);
+}
+
+TEST_F(CanvasTest, SelectedCellsShowTheOutlineAndNoTableFrameOrHandles) {
+    setScale(1.5);
+    auto table = add(document.createTableObject(2, 2), DRect{100, 60, 1200, 400});
+    document.setSelectedObjects({table});
+    const QImage framed = grab();
+    const QRect r = device(table->objRect());
+    const int framePixels = countColour(framed, r.adjusted(-2, -2, 2, 2), selectedObjectFrameColor());
+    ASSERT_GT(framePixels, r.width());
+
+    table->selectedCells = {table->allCells().front()};
+    const QImage cells = grab();
+    canvas_test::keepScreenshot(cells, QStringLiteral("selected-cell"));
+    // The outline stands off the cell by 3 points plus 15 units: its top edge
+    // lies above the table's, where the frame and handles would be.
+    const QRect cell = device(table->selectedCells.front()->size());
+    const int d = 3 + int(std::floor(device(DRect{0, 0, 15, 15}).width()));
+    int outline = 0;
+    for (int y = cell.top() - d - 2; y <= cell.top() - d + 2; ++y)
+        outline += near(cells.pixel(cell.left() + cell.width() / 2, y), selectedTableCellColor(), 2);
+    EXPECT_EQ(outline, 1);
+    // The table's own far edges carry no frame and no handles any more.
+    EXPECT_EQ(countColour(cells, QRect(r.right() - 4, r.top() + r.height() / 2 - 4, 9, 9), selectedObjectFrameColor()), 0);
+    EXPECT_EQ(countColour(cells, QRect(r.right() - 6, r.bottom() - 6, 13, 13), selectedObjectFrameColor()), 0);
+}
+
+TEST_F(CanvasTest, ContinuationBandOnlyOnAutoLengthAndHeaderBesideTheLabel) {
+    setScale(1.5);
+    NCWPaper& paper = document.ngx().sheet().paper();
+    auto bandAt = [&](const QImage& image) {
+        const DRect s = paper.getRealSheetRect();
+        const QRect label = device(s);
+        const bool landscape = paper.orientation().value() == NCWPaperOrientation::Landscape;
+        const QPoint p = landscape ? QPoint(label.right() + 20, label.center().y())
+                                   : QPoint(label.center().x(), label.bottom() + 20);
+        return QColor(image.pixel(p));
+    };
+    ASSERT_TRUE(paper.autoLength());
+    const QImage endless = grab();
+    canvas_test::keepScreenshot(endless, QStringLiteral("endless-tape"));
+    EXPECT_GT(bandAt(endless).red(), labelBackgroundColor().red() + 5);
+    paper.setAutoLength(false);
+    const QImage fixed = grab();
+    EXPECT_TRUE(near(bandAt(fixed).rgb(), labelBackgroundColor(), 2));
+    paper.setAutoLength(true);
+
+    // White header text above a portrait label, left of a landscape one.
+    for (NCWPaperOrientation o : {NCWPaperOrientation(NCWPaperOrientation::Portrait),
+                                  NCWPaperOrientation(NCWPaperOrientation::Landscape)}) {
+        paper.setOrientation(o);
+        const QImage image = grab();
+        const QRect label = device(paper.getRealSheetRect());
+        const bool portrait = o.value() == NCWPaperOrientation::Portrait;
+        EXPECT_EQ(LabelViewParameter::share().labelDirection,
+                  portrait ? LabelDirection::vertically : LabelDirection::horizontally);
+        const QRect above(label.left(), 0, label.width(), std::max(1, label.top() - 1));
+        const QRect left(0, label.top(), std::max(1, label.left() - 1), label.height());
+        EXPECT_GT(countColour(image, portrait ? above : left, Qt::white), 3) << portrait;
+        EXPECT_EQ(countColour(image, portrait ? left : above, Qt::white), 0) << portrait;
+    }
+}
+
+TEST_F(CanvasTest, CanvasIsAtLeastTheVisibleAreaAndGrowsWithObjects) {
+    setScale(1.0);
+    controller.updateScrollViewSize();
+    const QSizeF visible(controller.labelView->width() - rulerWidth, controller.labelView->height() - rulerWidth);
+    EXPECT_EQ(controller.scrollViewHorizontalOffset(), rulerWidth);
+    EXPECT_GE(controller.ngxViewSize().width(), visible.width());
+    EXPECT_GE(controller.ngxViewSize().height(), visible.height());
+    auto far = add(document.createRectObject(), DRect{60000, 100, 400, 400});
+    const DRect r = document.ngx().sheet().objectManager().getSelectedObjRect(*far, *controller.ngxView->canvas.iNxCanvas());
+    EXPECT_NEAR(controller.ngxViewSize().width(), r.origin.x + r.size.width + 50, 1e-6);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "CanvasTestSupport.h"
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new canvas_test::Environment);

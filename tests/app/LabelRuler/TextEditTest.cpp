@@ -1,0 +1,123 @@
+// In-place editing state on the canvas: the caret blink, the undo switch and
+// the removal of a text left empty, which must not come back with an undo.
+#include "CanvasTestSupport.h"
+
+#include "LabelRuler/LabelViewController.h"
+#include "NGXView.h"
+
+#include "Object/NCWRect.h"
+#include "Object/NCWText.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+namespace {
+
+class TextEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        controller.resize(600, 400);
+        controller.setRepresentedObject(&document);
+        controller.show();
+        QApplication::processEvents();
+    }
+    std::shared_ptr<NCWText> insertText() {
+        std::shared_ptr<NCWText> text;
+        document.edit([&](NGXDocument& d) {
+            text = d.createTextObject();
+            d.setSelectedObjects({text});
+            return true;
+        });
+        return text;
+    }
+    int texts() {
+        int n = 0;
+        for (const auto& o : document.allObjects(false)) n += std::dynamic_pointer_cast<NCWText>(o) != nullptr;
+        return n;
+    }
+    static void waitMs(int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    NGXDocument document;
+    LabelViewController controller;
+    NGXView& view() { return *controller.ngxView; }
+};
+
+TEST_F(TextEditTest, CaretShowsAtOnceAndBlinksEvery400MsWhileUndoIsOff) {
+    auto text = insertText();
+    ASSERT_TRUE(document.undoManager().canUndo());
+    view().startTextEdit(text, 0);
+    EXPECT_TRUE(view().isEditingText());
+    EXPECT_TRUE(view().caretVisible);
+    ASSERT_TRUE(view().drawCaretTimer()->isActive());
+    EXPECT_EQ(view().drawCaretTimer()->interval(), 400);
+    EXPECT_FALSE(document.undoManager().canUndo());
+    waitMs(450);
+    EXPECT_FALSE(view().caretVisible);
+    waitMs(400);
+    EXPECT_TRUE(view().caretVisible);
+
+    // Editing the same text again keeps the edit and restarts the blink.
+    text->addText("ab");
+    view().startTextEdit(text, 1);
+    EXPECT_TRUE(view().isEditingText());
+    EXPECT_TRUE(view().caretVisible);
+
+    view().stopTextEdit();
+    EXPECT_FALSE(view().drawCaretTimer()->isActive());
+    EXPECT_TRUE(document.undoManager().canUndo());
+    EXPECT_EQ(texts(), 1);
+}
+
+TEST_F(TextEditTest, AnInsertedTextLeftEmptyGoesWithoutAnUndoStepAndNeverComesBack) {
+    auto rect = document.createRectObject();
+    document.registerUndoPoint();
+    auto text = insertText();
+    const int steps = document.undoManager().stack.count();
+    view().startTextEdit(text, 0);
+    view().stopTextEdit();
+    EXPECT_EQ(texts(), 0);
+    EXPECT_EQ(document.undoManager().stack.count(), steps);
+
+    // A later edit, then undo it: the empty text stays gone.
+    document.edit([&](NGXDocument& d) {
+        d.createEllipseObject();
+        return true;
+    });
+    document.undoManager().undo();
+    EXPECT_EQ(texts(), 0);
+    EXPECT_EQ(document.allObjects(false).size(), 1u);
+
+    // Emptying a text that had words removes it as one undo step.
+    auto kept = insertText();
+    kept->addText("words");
+    document.registerUndoPoint();
+    const int before = document.undoManager().stack.count();
+    view().startTextEdit(kept, 5);
+    kept->setText("");
+    view().stopTextEdit();
+    EXPECT_EQ(texts(), 0);
+    EXPECT_EQ(document.undoManager().stack.count(), before + 1);
+    document.undoManager().undo();
+    EXPECT_EQ(texts(), 1);
+}
+
+TEST_F(TextEditTest, SelectionChangeRemovingTheEditedTextEndsTheEditAndPolygonEntryToo) {
+    auto text = insertText();
+    text->addText("keep");
+    view().startTextEdit(text, 0);
+    document.setSelectedObjects({});
+    EXPECT_TRUE(std::holds_alternative<NGXView::None>(view().editMode()));
+    EXPECT_TRUE(document.enableUndo());
+    EXPECT_EQ(texts(), 1);
+
+    view().startInsertPolygon();
+    EXPECT_FALSE(document.enableUndo());
+    document.setSelectedObjects({text});
+    EXPECT_TRUE(std::holds_alternative<NGXView::SelectObjects>(view().editMode()));
+    EXPECT_TRUE(document.enableUndo());
+}
+
+}  // namespace

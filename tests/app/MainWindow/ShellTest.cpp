@@ -1,0 +1,260 @@
+// The application shell offscreen: launch with empty folders, the window's
+// panes and toggles, the engine language, the retitled menus, the context
+// menu, the shortcuts and the pictures.
+#include "AppDelegate.h"
+#include "AppPreferences.h"
+#include "LabelRuler/LabelViewController.h"
+#include "MainWindow/LangCode.h"
+#include "MainWindow/MainWindowController.h"
+#include "MainWindow/TVTestControllerClient.h"
+#include "NGXView.h"
+#include "Resources/NuvexResources.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void waitMs(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QAction* itemTitled(QMenu* menu, const QString& title) {
+    for (QAction* a : menu->actions())
+        if (a->text() == title) return a;
+    return nullptr;
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        home = new QTemporaryDir;
+        qputenv("XDG_CONFIG_HOME", home->filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_HOME", home->filePath(QStringLiteral("data")).toUtf8());
+        AppPreferences::setStoreFile(home->filePath(QStringLiteral("prefs.ini")));
+        delegate = new AppDelegate;
+        delegate->launch({});
+        QApplication::processEvents();
+    }
+    static void TearDownTestSuite() {
+        delete delegate;
+        delete home;
+    }
+    static MainWindowController* window() { return delegate->windows().front(); }
+    static QTemporaryDir* home;
+    static AppDelegate* delegate;
+};
+QTemporaryDir* ShellTest::home = nullptr;
+AppDelegate* ShellTest::delegate = nullptr;
+
+TEST_F(ShellTest, LaunchOpensOneWindowWithItsPanesScaleAndHandles) {
+    ASSERT_EQ(delegate->windows().size(), 1u);
+    MainWindowController* w = window();
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(w->stackView->count(), 5);
+    const int widths[] = {220, 1, -1, 1, 280};
+    for (int i = 0; i < 5; ++i) {
+        if (widths[i] > 0) {
+            EXPECT_EQ(w->stackView->itemAt(i)->widget()->width(), widths[i]) << i;
+        }
+    }
+    EXPECT_GT(w->stackView->itemAt(2)->widget()->width(), 100);
+    EXPECT_EQ(w->scalePopupButton->currentText(), QStringLiteral("150%"));
+    ASSERT_TRUE(w->currentNgxDocument());
+    EXPECT_EQ(w->currentNgxDocument()->scale(), 1.5);
+    EXPECT_EQ(w->currentNgxDocument()->ngx().handleSize(), (DSize{32, 32}));
+    EXPECT_TRUE(std::holds_alternative<NGXView::None>(w->currentEditMode()));
+    // Hover tracking works before any resize.
+    EXPECT_TRUE(w->ngxView()->hasMouseTracking());
+}
+
+TEST_F(ShellTest, SettingsToggleCollapsesAndRestoresThePaneWithItsTitle) {
+    MainWindowController* w = window();
+    QAction* item = itemTitled(delegate->viewMenu, QStringLiteral("Label Inspector"));
+    ASSERT_TRUE(item);
+    w->showLabelSettingMenuItem = item;
+    w->toggleSettings(nullptr);
+    EXPECT_EQ(w->printViewConstraint(), 0);
+    EXPECT_EQ(item->text(), QStringLiteral("Show Label Settings"));
+    waitMs(400);
+    EXPECT_EQ(w->printViewController->width(), 0);
+    w->toggleSettings(nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Hide Label Settings"));
+    waitMs(400);
+    EXPECT_EQ(w->printViewController->width(), 220);
+    item->setText(QStringLiteral("Label Inspector"));
+
+    QAction sidebar;
+    w->showObjectSetting(&sidebar);
+    EXPECT_FALSE(sidebar.isChecked());
+    EXPECT_EQ(w->sidebarConstraint(), 0);
+    w->showObjectSetting(&sidebar);
+    EXPECT_TRUE(sidebar.isChecked());
+    EXPECT_EQ(w->sidebarConstraint(), 280);
+}
+
+TEST(LangCode, LocaleLanguageCodesMapToTheEngineIdentifiers) {
+    const std::pair<const char*, int64_t> cases[] = {
+        {"pt_PT", 1046}, {"zh_TW", 2052}, {"zh-Hant", 2052}, {"pl_PL", 1045}, {"ko_KR", 1033},
+        {"en_GB", 1033}, {"fr_CA.UTF-8", 1036}, {"de_CH", 1031}, {"ja_JP", 1041}, {"es_MX", 1034},
+        {"it", 1040}, {"EN", 1033}, {"", 1033}};
+    for (const auto& [locale, id] : cases)
+        EXPECT_EQ(LangCode::fromCode(LangCode::languageCode(locale)).rawValue(), id) << locale;
+    EXPECT_EQ(LangCode::fromRawValue(1033), LangCode(LangCode::ENG));
+    EXPECT_FALSE(LangCode::fromRawValue(2057));
+    EXPECT_FALSE(LangCode::fromRawValue(0));
+    EXPECT_EQ(LangCode(LangCode::POR).rawValue(), 1045);
+}
+
+TEST(TestMode, OnlyAFolderSwitchesItOn) {
+    QTemporaryDir config;
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    EXPECT_FALSE(TVTestControllerClient::isTesting());
+    QFile file(config.filePath(QStringLiteral("TavimoTest")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(TVTestControllerClient::isTesting());
+    ASSERT_TRUE(QFile::remove(file.fileName()));
+    ASSERT_TRUE(QDir(config.path()).mkdir(QStringLiteral("TavimoTest")));
+    EXPECT_TRUE(TVTestControllerClient::isTesting());
+    qputenv("XDG_CONFIG_HOME", old);
+}
+
+TEST_F(ShellTest, WithoutAStringTableTitlesFollowTheRetitlingTable) {
+    struct Case {
+        QMenu* menu;
+        const char* title;
+    };
+    const Case present[] = {{delegate->helpMenu, "About"},
+                            {delegate->editMenu, "Open Preference…"},
+                            {delegate->fileMenu, "Quit"},
+                            {delegate->fileMenu, "New…"},
+                            {delegate->databaseMenu, "Open"},
+                            {delegate->databaseMenu, "Close"},
+                            {delegate->databaseMenu, "Search"},
+                            {delegate->databaseMenu, "Merge Fields..."},
+                            {delegate->fontMenu, "Larger"},
+                            {delegate->fontMenu, "Charcter Spacing"},
+                            {delegate->alignMenu, "Align Left"},
+                            {delegate->textMenu, "Align Left of Text"},
+                            {delegate->helpMenu, "Troubleshooting "},
+                            {delegate->helpMenu, "Nuvex Editor Help"},
+                            {delegate->insertMenu, "Bar Code"},
+                            {delegate->insertMenu, "Calendar"},
+                            {delegate->barcodeMenu, "UCC/EAN128"},
+                            {delegate->barcodeMenu, "QR Code/Micro QR Code"},
+                            {delegate->tableManualMenu, "Set Matrix Number Manually"},
+                            {delegate->formatMenu, "Numbering…"},
+                            {delegate->layoutMenu, "Rotate Right"},
+                            {delegate->layoutMenu, "Align to guide"},
+                            {delegate->changeSizeMenu, "Maximum with ratio"},
+                            {delegate->viewMenu, "Customize Toolbar"},
+                            {delegate->viewMenu, "Zoom"},
+                            {delegate->windowMenu, "Zoom"}};
+    for (const Case& c : present) EXPECT_TRUE(itemTitled(c.menu, QString::fromUtf8(c.title))) << c.title;
+    for (const Case& c : {Case{delegate->fontMenu, "Kern"}, Case{delegate->alignMenu, "Left"},
+                          Case{delegate->helpMenu, "Troubleshooting"}, Case{delegate->formatMenu, "Numbering..."}})
+        EXPECT_FALSE(itemTitled(c.menu, QString::fromUtf8(c.title))) << c.title;
+    // The sort submenus keep their own titles: the sort command reads them.
+    EXPECT_EQ(delegate->sortAscendingMenu->title(), QStringLiteral("Sort Ascending"));
+    EXPECT_EQ(delegate->insertMenu->title(), QStringLiteral("Insert"));
+    EXPECT_FALSE(delegate->sortAscendingMenu->menuAction()->isEnabled());
+    // Every window's bar shows the delegate's menus.
+    EXPECT_EQ(window()->menuBar()->actions().size(), 10);
+}
+
+TEST_F(ShellTest, ContextMenuHasTenItemsAndSixSeparatorsCopiedFromTheBar) {
+    QMenu* menu = delegate->contextMenu();
+    ASSERT_EQ(menu, delegate->contextMenu());
+    QStringList titles;
+    int separators = 0;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            ++separators;
+        else
+            titles << a->text();
+    }
+    EXPECT_EQ(titles, QStringList({"Cut", "Copy", "Paste", "Group", "Ungroup", "Bring to Front", "Send to Back",
+                                   "Align", "Table", "Numbering…"}));
+    EXPECT_EQ(separators, 6);
+    EXPECT_TRUE(menu->actions().back()->isSeparator());
+    QAction* table = itemTitled(menu, QStringLiteral("Table"));
+    ASSERT_TRUE(table && table->menu());
+    EXPECT_EQ(table->menu()->actions().size(), delegate->tableFormatMenu->actions().size());
+    EXPECT_TRUE(itemTitled(menu, QStringLiteral("Cut"))->shortcut().isEmpty());
+    // A later change to the bar does not reach the copy.
+    QAction* cut = itemTitled(delegate->editMenu, QStringLiteral("Cut"));
+    cut->setText(QStringLiteral("Snip"));
+    EXPECT_TRUE(itemTitled(menu, QStringLiteral("Cut")));
+    cut->setText(QStringLiteral("Cut"));
+    EXPECT_EQ(NGXView::contextMenuProvider(), menu);
+}
+
+TEST_F(ShellTest, ShortcutsAreUniqueAndReachTheirCommands) {
+    QSet<QString> seen;
+    for (QAction* a : delegate->allActions())
+        for (const QKeySequence& k : a->shortcuts()) {
+            const QString text = k.toString(QKeySequence::PortableText);
+            EXPECT_FALSE(seen.contains(text)) << text.toStdString() << " twice";
+            seen.insert(text);
+        }
+    for (const char* key : {"Ctrl+B", "Ctrl+I", "Ctrl+U", "Ctrl+0", "F1", "Ctrl+S", "Ctrl+Q"})
+        EXPECT_TRUE(seen.contains(QString::fromLatin1(key))) << key;
+
+    MainWindowController* w = window();
+    w->activateWindow();
+    w->raise();
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+    QStringList ran;
+    delegate->performObserver = [&](const QString& s) { ran << s; };
+    std::vector<std::pair<QKeySequence, const char*>> presses = {{QKeySequence(Qt::Key_F1), "showHelp:"}};
+    // Redo's key is the desktop's: Ctrl+Shift+Z in the X11 scheme (under Xvfb).
+    if (QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)))
+        presses.emplace_back(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "redo:");
+    // Last: saving an untitled label puts up its dialog.
+    presses.emplace_back(QKeySequence(Qt::CTRL | Qt::Key_S), "saveDocument:");
+    // Saving an untitled label opens a window-modal dialog: answer nothing.
+    for (const auto& [keys, selector] : presses) {
+        ran.clear();
+        QTest::keySequence(w, keys);
+        QApplication::processEvents();
+        EXPECT_EQ(ran, QStringList{QString::fromLatin1(selector)}) << keys.toString().toStdString();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != w && top->isVisible() && top->isWindow() && top->inherits("QFileDialog")) top->close();
+    }
+    // Quit is checked by its action alone: pressing it would end the test run.
+    EXPECT_EQ(delegate->actionFor(QStringLiteral("terminate:"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    delegate->performObserver = {};
+}
+
+TEST(Pictures, EveryListedPictureLoadsAsAnSvg) {
+    const QStringList names = nuvexImageNames();
+    EXPECT_EQ(names.size(), 22);
+    for (const QString& name : names) {
+        QSvgRenderer renderer(QStringLiteral(":/images/%1.svg").arg(name));
+        EXPECT_TRUE(renderer.isValid()) << name.toStdString();
+        EXPECT_FALSE(nuvexImage(name).isNull()) << name.toStdString();
+    }
+    for (const char* cursor : {"TVResize000Cursor", "TVResize045Cursor", "TVResize090Cursor", "TVResize135Cursor"}) {
+        EXPECT_TRUE(names.contains(QString::fromLatin1(cursor))) << cursor;
+        EXPECT_EQ(nuvexImage(QString::fromLatin1(cursor)).size(), QSize(20, 20));
+    }
+}
+
+}  // namespace
