@@ -130,6 +130,28 @@ public:
         static const void* sender();
     };
 
+    // The online content service: where it lives and how long and how much
+    // the client waits for and accepts. Tests point these at a loopback server.
+    struct OnlineContents {
+        static QString serviceBase();
+        static void setServiceBase(const std::optional<QString>& base);
+        // Seconds a single transfer may take in all.
+        static double timeOut();
+        static void setTimeOut(const std::optional<double>& seconds);
+        // Seconds between looks at a cancel while a transfer waits.
+        static double timeInterval();
+        static void setTimeInterval(const std::optional<double>& seconds);
+        // Largest accepted reply bodies, in bytes.
+        static int64_t maxListBytes();
+        static int64_t maxContentBytes();
+        static int64_t maxThumbnailBytes();
+        static void setMaxBytes(const std::optional<int64_t>& list, const std::optional<int64_t>& content,
+                                const std::optional<int64_t>& thumbnail);
+        // Extra certificate authorities (a PEM file); empty: the system's only.
+        static QString caFile();
+        static void setCaFile(const std::optional<QString>& path);
+    };
+
     struct General {
         static bool LaunchWithNGXOpenDialog();
         static void setLaunchWithNGXOpenDialog(bool on);
