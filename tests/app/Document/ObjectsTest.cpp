@@ -197,3 +197,55 @@ TEST_F(ObjectsTest, TheFullColourModelShowsImagesWithoutEffectEverywhere) {
     EXPECT_TRUE(std::dynamic_pointer_cast<NCWImage>(doc.allObjects(NCWObjectType::IMAGE).at(0))->effect() ==
                 NCWEffect::Grayscale);
 }
+
+namespace {
+class Highlights : public QObject, public NGXDocumentDelegate {
+public:
+    std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> calls;
+    void ngxDocumentDidChangeHighlightField(NGXDocument&, const std::optional<std::string>& field,
+                                            const std::optional<std::string>& old) override {
+        calls.emplace_back(field, old);
+    }
+};
+}  // namespace
+
+TEST_F(ObjectsTest, LinkedTextsKeepTheirMinimumBoxAndFieldsLandOnlyOnWhatTakesThem) {
+    NGXDocument doc;
+    auto measure = doc.createTextObject();
+    measure->setControl(NCWTextControl::FREE);
+    measure->setFontSize(NGXDocument::DefaultFontSize);
+    measure->setText(NGXDocument::MinimunText);
+    const DRect minimum = measure->objRect();
+    doc.deleteObject(measure);
+
+    bool called = false;
+    auto linked = doc.createConnectedTextObject([&](NCWText& t) {
+        called = true;
+        EXPECT_TRUE(t.text().empty());
+    });
+    ASSERT_TRUE(linked && called);
+    EXPECT_GE(linked->objRect().size.width, minimum.size.width);
+    EXPECT_GE(linked->objRect().size.height, minimum.size.height);
+    EXPECT_TRUE(linked->control() == NCWTextControl::FIXEDFRAME);
+    EXPECT_TRUE(linked->verticalAlign() == NCWTextVerticalAlign::CENTER);
+
+    // A field dropped on an empty cell makes the cell a text only when asked.
+    NCWCanvas canvas;
+    auto table = doc.createTableObject(1, 1);
+    doc.ngx().sheet().objectManager().moveZOrder(NCWLayoutZOrder::MoveToFront, {table});
+    const DPoint at = canvas.lpToDPPoint(centre(table->allCells().front()->size()));
+    EXPECT_EQ(doc.databaseObject(at, canvas, false), nullptr);
+    auto made = doc.databaseObject(at, canvas, true);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NCWText>(made));
+    EXPECT_TRUE(table->allCells().front()->object() != nullptr);
+
+    Highlights h;
+    doc.addDelegate(&h);
+    doc.setHighlightFiled(std::string("Name"));
+    doc.setHighlightFiled(std::string("Name"));  // the same name tells nobody
+    doc.setHighlightFiled(std::nullopt);
+    ASSERT_EQ(h.calls.size(), 2u);
+    EXPECT_EQ(h.calls[1].first, std::nullopt);
+    EXPECT_EQ(h.calls[1].second, std::optional<std::string>("Name"));
+}
