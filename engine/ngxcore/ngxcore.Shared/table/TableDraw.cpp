@@ -168,29 +168,27 @@ public:
             default:
                 break;
         }
-        auto across = [this](CPoint from, CPoint to, bool late) {
-            if (oneStroke_)
-                HorizontalBand(from, to, width_, late, [this](int y, int a, int b) {
-                    rows_.push_back({y, a, b});
-                });
-            else
-                LineToH(canvas_, from, to, width_, late);
-        };
-        auto down = [this](CPoint from, CPoint to, bool late) {
-            if (oneStroke_)
-                VerticalBand(from, to, width_, late, [this](int x, int a, int b) {
-                    columns_.push_back({x, a, b});
-                });
-            else
-                LineToV(canvas_, from, to, width_, late);
-        };
-        if (top) across(tl, tr, lateTop);
-        if (bottom) across(bl, br, lateBottom);
-        if (left) down(tl, bl, lateLeft);
-        if (right) down(tr, br, lateRight);
+        if (top) Band(true, tl, tr, lateTop);
+        if (bottom) Band(true, bl, br, lateBottom);
+        if (left) Band(false, tl, bl, lateLeft);
+        if (right) Band(false, tr, br, lateRight);
     }
 
 private:
+    // A band across (along a row) or down; kept for the one stroke, or drawn.
+    void Band(bool across, CPoint from, CPoint to, bool late) {
+        if (!oneStroke_) {
+            (across ? LineToH : LineToV)(canvas_, from, to, width_, late);
+            return;
+        }
+        std::vector<PixelLine>& kept = across ? rows_ : columns_;
+        auto keep = [&kept](int at, int a, int b) { kept.push_back({at, a, b}); };
+        if (across)
+            HorizontalBand(from, to, width_, late, keep);
+        else
+            VerticalBand(from, to, width_, late, keep);
+    }
+
     struct PixelLine {
         int at, first, end;
         bool operator<(const PixelLine& o) const { return at != o.at ? at < o.at : first < o.first; }
