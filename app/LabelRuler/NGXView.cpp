@@ -187,6 +187,8 @@ void NGXView::mouseMoveEvent(QMouseEvent* event) {
         setCursor(*c);
     else
         unsetCursor();
+    // The pointer over the label highlights the objects of the field it rests on.
+    if (!(event->buttons() & Qt::LeftButton) && window()) mouseOverlayed(mapTo(window(), event->position()));
     QWidget::mouseMoveEvent(event);
 }
 

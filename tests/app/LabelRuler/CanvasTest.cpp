@@ -8,6 +8,7 @@
 #include "LabelRuler/LabelViewParameter.h"
 #include "NGXView.h"
 
+#include "Object/NCWBarcode.h"
 #include "Object/NCWRect.h"
 #include "Object/NCWTable.h"
 #include "Object/NCWTableCell.h"
@@ -140,6 +141,28 @@ TEST_F(CanvasTest, ContinuationBandOnlyOnAutoLengthAndHeaderBesideTheLabel) {
         const QRect left(0, label.top(), std::max(1, label.left() - 1), label.height());
         EXPECT_GT(countColour(image, portrait ? above : left, Qt::white), 3) << portrait;
         EXPECT_EQ(countColour(image, portrait ? left : above, Qt::white), 0) << portrait;
+    }
+}
+
+TEST_F(CanvasTest, EngineDrawsTextBarcodeAndRectangleUnderTheOverlays) {
+    setScale(1.5);
+    auto text = add(document.createTextObject(), DRect{60, 40, 700, 250});
+    text->setText("Nuvex");
+    auto barcode = document.createBarcodeObject();
+    ASSERT_TRUE(barcode);
+    barcode->setData("12345");
+    NGXDocument::addObject(barcode, document.ngx());
+    barcode->setPosition(DPoint{900, 40});
+    auto rect = add(document.createRectObject(), DRect{2700, 60, 500, 250});
+    document.setSelectedObjects({rect});
+    const QImage image = grab();
+    canvas_test::keepScreenshot(image, QStringLiteral("text-barcode-rectangle"));
+    for (const auto& o : std::vector<std::shared_ptr<NCWObject>>{text, barcode, rect}) {
+        const QRect r = device(o->objRect()).adjusted(2, 2, -2, -2);
+        int dark = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
+        EXPECT_GT(dark, 10) << o->className();
     }
 }
 
