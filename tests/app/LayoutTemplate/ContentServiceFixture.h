@@ -18,6 +18,7 @@ class ContentService {
 public:
     ContentService(const QString& folder, const QString& cuesJson, const QStringList& extra = {}) {
         logPath_ = QDir(folder).filePath(QStringLiteral("service.log"));
+        QFile::remove(logPath_);
         const QString cues = QDir(folder).filePath(QStringLiteral("cues.json"));
         QFile f(cues);
         if (f.open(QIODevice::WriteOnly)) f.write(cuesJson.toUtf8());
