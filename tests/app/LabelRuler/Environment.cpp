@@ -1,3 +1,3 @@
 #include "CanvasTestSupport.h"
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new canvas_test::Environment);
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
