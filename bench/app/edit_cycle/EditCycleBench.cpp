@@ -1,21 +1,12 @@
-#include "PeerComparison.h"
+#include "../AppBenchSupport.h"
 
-#include "AppPreferences.h"
 #include "Document/NGXDocument.h"
 #include "Object/NCWRect.h"
 #include "Object/NCWText.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QTemporaryDir& scratch() {
-    static QTemporaryDir dir;
-    return dir;
-}
 
 // 100 objects: rectangles, ellipses and short texts in a grid.
 void fill(NGXDocument& doc) {
@@ -52,7 +43,7 @@ BENCHMARK(BM_EditSnapshotUndo)->Unit(benchmark::kMillisecond);
 void BM_EngineSaveOpen(benchmark::State& state) {
     NGXDocument doc;
     fill(doc);
-    const std::string path = scratch().filePath(QStringLiteral("peer.ngx")).toStdString();
+    const std::string path = appbench::scratch().filePath(QStringLiteral("peer.ngx")).toStdString();
     for (auto _ : state) {
         benchmark::DoNotOptimize(doc.ngx().save(path));
         benchmark::DoNotOptimize(doc.ngx().open(path));
@@ -63,9 +54,6 @@ BENCHMARK(BM_EngineSaveOpen)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    AppPreferences::setStoreFile(scratch().filePath(QStringLiteral("prefs.ini")));
-    NCWNgx::initializeNGX(1033, "Nuvex Bench");
-    return nuvexbench::RunAgainstPeers(argc, argv,
-                                       {{"BM_EditSnapshotUndo", "BM_EngineSaveOpen", "edit+snapshot+undo / save+open"}});
+    return appbench::RunEditorBenchmarks(argc, argv,
+                                         {{"BM_EditSnapshotUndo", "BM_EngineSaveOpen", "edit+snapshot+undo / save+open"}});
 }
