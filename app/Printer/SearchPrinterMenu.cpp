@@ -1,0 +1,349 @@
+#include "Printer/SearchPrinterMenu.h"
+
+#include "AppPreferences.h"
+#include "Printer/AirPrintService.h"
+#include "Printer/SDKFacade.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThreadPool>
+#include <QUrl>
+
+const QString SearchPrinterMenu::printerChangedNotification = QStringLiteral("PrinterChangedNotification");
+const QString SearchPrinterMenu::enablePrinterMenuNotification = QStringLiteral("enablePrinterMenuNotification");
+const QString SearchPrinterMenu::disablePrinterMenuNotification = QStringLiteral("disablePrinterMenuNotification");
+const QString SearchPrinterMenu::refreshOtherWindowMenuNotification = QStringLiteral("refreshMenuNotification");
+
+namespace {
+
+const QString kDisableCheckMedia = QStringLiteral("disableCHeckMediaNotification");
+const QString kEnableCheckMedia = QStringLiteral("enableCheckMediaNotification");
+
+bool& isMenuOpening() {
+    static bool opening = false;
+    return opening;
+}
+
+QString localized(const char* key) { return QCoreApplication::translate("Localizable", key); }
+
+int tagOf(const QAction* action) { return action->data().isValid() ? action->data().toInt() : -1; }
+
+// Runs on the GUI thread after what is already queued there.
+template <class F>
+void onGUIThread(QObject* context, F f) {
+    QMetaObject::invokeMethod(context, std::move(f), Qt::QueuedConnection);
+}
+
+void post(const QString& name) { NotificationCenter::defaultCenter().post(name); }
+
+}  // namespace
+
+std::vector<std::shared_ptr<Printer>>& SearchPrinterMenu::sdkPrintPrinters() {
+    static std::vector<std::shared_ptr<Printer>> printers;
+    return printers;
+}
+
+QStringList& SearchPrinterMenu::airPrintPrinters() {
+    static QStringList printers;
+    return printers;
+}
+
+SearchPrinterMenu::SearchPrinterMenu()
+    : unselectedPrinterStr_(localized("Select Printer")),
+      searchingStr_(localized("Searching")),
+      ipAddressStr_(localized("IP Address\u2026")),
+      addPrinterStr_(localized("Add Printer\u2026")) {
+    for (QAction** separator : {&airPrintSeparator_, &sdkPrintSeparator_, &ipAddressSeparator_, &addPrinterSeparator_}) {
+        *separator = new QAction(this);
+        (*separator)->setSeparator(true);
+    }
+}
+
+SearchPrinterMenu::~SearchPrinterMenu() = default;
+
+void SearchPrinterMenu::setMenu(QPushButton* popupButton) {
+    observers_.clear();
+    observers_.emplace_back(refreshOtherWindowMenuNotification, nullptr, [this](const Notification&) { refreshMenu(); });
+    observers_.emplace_back(enablePrinterMenuNotification, nullptr, [this](const Notification&) { enableMenu(); });
+    observers_.emplace_back(disablePrinterMenuNotification, nullptr, [this](const Notification&) { disableMenu(); });
+    popupButton_ = popupButton;
+    menu_ = popupButton ? popupButton->menu() : nullptr;
+    if (!menu_) return;
+    connect(menu_, &QMenu::aboutToShow, this, &SearchPrinterMenu::menuWillOpen, Qt::UniqueConnection);
+    // The menu hides before the chosen entry fires; the close runs after it.
+    connect(menu_, &QMenu::aboutToHide, this, [this] { onGUIThread(this, [this] { menuDidClose(); }); });
+    connect(menu_, &QMenu::triggered, this, [this](QAction* action) { select(action); });
+    isFirstLoad_ = true;
+    initializePrinter();
+    post(printerChangedNotification);
+}
+
+void SearchPrinterMenu::initializePrinter() {
+    if (!popupButton_) return;
+    if (menu_) menu_->clear();
+    popupButton_->setEnabled(!AirPrintService::isPrintSettingsSheetShown() && !AirPrintService::isShowingPrintPanel());
+    refreshMenu();
+}
+
+void SearchPrinterMenu::refreshMenu() {
+    QPointer<SearchPrinterMenu> self(this);
+    onGUIThread(this, [self] {
+        if (self) self->build();
+    });
+}
+
+void SearchPrinterMenu::enableMenu() {
+    if (popupButton_) popupButton_->setEnabled(true);
+}
+
+void SearchPrinterMenu::disableMenu() {
+    if (popupButton_) popupButton_->setEnabled(false);
+}
+
+QAction* SearchPrinterMenu::createMenuItem(const QString& title, bool isEnable, void (SearchPrinterMenu::*action)()) {
+    auto* item = new QAction(title, menu_);
+    item->setEnabled(isEnable);
+    item->setData(-1);
+    if (action) connect(item, &QAction::triggered, this, action);
+    return item;
+}
+
+void SearchPrinterMenu::select(QAction* action) {
+    selected_ = action;
+    if (popupButton_) popupButton_->setText(action ? action->text() : QString());
+}
+
+void SearchPrinterMenu::setTitle(const QString& title) {
+    if (!menu_) return;
+    for (QAction* action : menu_->actions())
+        if (!action->isSeparator() && action->text() == title) return select(action);
+}
+
+void SearchPrinterMenu::build() {
+    if (!popupButton_ || !menu_) return;
+    const auto& sdkPrinters = sdkPrintPrinters();
+    const int sdkCount = int(sdkPrinters.size());
+    const std::optional<QString> displayName = AppPreferences::Printer::DisplayName();
+    const std::optional<QString> driverName = AppPreferences::Printer::DriverName();
+
+    menu_->clear();
+    selected_ = nullptr;
+    menu_->addAction(createMenuItem(unselectedPrinterStr_, true));
+    menu_->addAction(createMenuItem(searchingStr_, false));
+    airPrintSeparator_->setData(-1);
+    menu_->addAction(airPrintSeparator_);
+    for (const QString& name : airPrintPrinters()) menu_->addAction(createMenuItem(name, true));
+    sdkPrintSeparator_->setData(-1);
+    sdkPrintSeparator_->setVisible(false);
+    menu_->addAction(sdkPrintSeparator_);
+    for (int i = 0; i < sdkCount; ++i) {
+        QAction* item = createMenuItem(sdkPrinters[size_t(i)]->connectionName(), true);
+        item->setData(sdkPrinterTag(sdkPrinters[size_t(i)]->identifyName()));
+        menu_->addAction(item);
+    }
+    if (isPrinterManuallyConnected() && displayName) {
+        QAction* item = createMenuItem(*displayName, true);
+        item->setData(sdkCount + 1);
+        menu_->addAction(item);
+        setTitle(*displayName);
+    }
+    const bool detected = isDetectLastSelectedPrinter();
+    if (!detected && isFirstLoad_ && displayName) {
+        QAction* item = createMenuItem(*displayName, true);
+        menu_->addAction(item);
+        setTitle(*displayName);
+        lastSelectedMenuItem_ = item;
+    }
+    airPrintSeparator_->setVisible(!(sdkPrinters.empty() && airPrintPrinters().isEmpty() && !displayName));
+    ipAddressSeparator_->setData(-1);
+    menu_->addAction(ipAddressSeparator_);
+    menu_->addAction(createMenuItem(ipAddressStr_, true, &SearchPrinterMenu::openConnectManuallyToPrinter));
+    addPrinterSeparator_->setData(-1);
+    menu_->addAction(addPrinterSeparator_);
+    menu_->addAction(createMenuItem(addPrinterStr_, true, &SearchPrinterMenu::openPrintAndScan));
+    if (detected && driverName) selectPrinter(*driverName);
+    for (QAction* action : menu_->actions())
+        if (action->text() == unselectedPrinterStr_) {
+            action->setVisible(!isMenuOpening());
+            break;
+        }
+    if (driverName) {
+        auto mark = [](QAction* action) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        };
+        int sameTitle = 0;
+        const int tag = sdkPrinterTag(*driverName);
+        for (QAction* action : menu_->actions()) {
+            if (action->isSeparator()) continue;
+            if (action->text() == *driverName && ++sameTitle == 2) mark(action);
+            if (tag >= 0 && tagOf(action) == tag) mark(action);
+            if (tagOf(action) == sdkCount + 1) mark(action);
+        }
+    }
+    if (!selected_) {
+        // Nothing chosen: the pop-up shows its first visible entry.
+        for (QAction* action : menu_->actions())
+            if (action->isVisible() && !action->isSeparator()) {
+                select(action);
+                break;
+            }
+    }
+    isFirstLoad_ = false;
+}
+
+bool SearchPrinterMenu::isDetectLastSelectedPrinter() const {
+    const std::optional<QString> driverName = AppPreferences::Printer::DriverName();
+    if (!driverName) return false;
+    if (airPrintPrinters().contains(*driverName)) return true;
+    for (const auto& printer : sdkPrintPrinters())
+        if (printer->identifyName() == *driverName) return true;
+    return false;
+}
+
+bool SearchPrinterMenu::isPrinterManuallyConnected() const {
+    return AppPreferences::Printer::DriverName() && !isDetectLastSelectedPrinter();
+}
+
+void SearchPrinterMenu::menuWillOpen() {
+    isMenuOpening() = true;
+    if (menu_) {
+        const auto actions = menu_->actions();
+        for (QAction* action : actions)
+            if (action->text() == unselectedPrinterStr_ && actions.size() > 1) {
+                action->setVisible(false);
+                break;
+            }
+    }
+    if (lastSelectedMenuItem_) lastSelectedMenuItem_->setVisible(false);
+    post(disablePrinterMenuNotification);
+    post(kDisableCheckMedia);
+    sdkPrintPrinters().clear();
+    searchPrinter();
+}
+
+void SearchPrinterMenu::menuDidClose() {
+    isMenuOpening() = false;
+    if (popupButton_ && selected_) {
+        const QString title = selected_->text();
+        if (title == unselectedPrinterStr_) {
+            unselectedMenu(menu_);
+            AppPreferences::Printer::setDisplayName(std::nullopt);
+            AppPreferences::Printer::setDriverName(std::nullopt);
+            AppPreferences::Printer::setPrinter(std::nullopt);
+            post(printerChangedNotification);
+        } else if (title != ipAddressStr_ && title != addPrinterStr_) {
+            bool stored = false;
+            if (updateAppPreferences(selected_, &stored)) post(printerChangedNotification);
+        }
+    }
+    stopSearchPrinter();
+    post(enablePrinterMenuNotification);
+    post(kEnableCheckMedia);
+    post(refreshOtherWindowMenuNotification);
+}
+
+void SearchPrinterMenu::searchPrinter() {
+    QPointer<SearchPrinterMenu> self(this);
+    QObject* gui = QCoreApplication::instance();
+    QThreadPool::globalInstance()->start([self, gui] {
+        AirPrintService::searchAirPrintPrinter([self, gui](const QStringList& names) {
+            onGUIThread(gui, [self, names] {
+                // Registering queues with the engine waits for the manager of
+                // system print queues, which offers none yet.
+                airPrintPrinters() = names;
+                if (self) self->refreshMenu();
+            });
+        });
+        SDKFacade::searchPrinter([self, gui](std::shared_ptr<Printer> printer) {
+            // Handed over in order, so a result is listed before the build it asks for.
+            onGUIThread(gui, [self, printer] { addFoundPrinter(printer, self); });
+        });
+    });
+}
+
+void SearchPrinterMenu::addFoundPrinter(const std::shared_ptr<Printer>& printer, SearchPrinterMenu* searching) {
+    if (!printer) return;
+    auto& printers = sdkPrintPrinters();
+    for (const auto& p : printers)
+        if (p->identifyName() == printer->identifyName()) return;
+    printers.push_back(printer);
+    if (searching) searching->refreshMenu();
+}
+
+void SearchPrinterMenu::stopSearchPrinter() {
+    QThreadPool::globalInstance()->start([] { SDKFacade::stopSearchPrinter(); });
+}
+
+std::optional<NCWPrinter> SearchPrinterMenu::updateAppPreferences(QAction* selectedMenuItem, bool* stored) {
+    const int tag = tagOf(selectedMenuItem);
+    const auto& printers = sdkPrintPrinters();
+    std::optional<NCWPrinter> model;
+    std::optional<QString> driverName;
+    if (tag < 0) {
+        AirPrintService::setSelectedPrinterName(selectedMenuItem->text());
+        if (auto code = AirPrintService::modelCode()) {
+            driverName = selectedMenuItem->text();
+            model = NCWPrinter::init(code->toStdString());
+        }
+    } else if (tag < int(printers.size())) {
+        const auto& printer = printers[size_t(tag)];
+        driverName = printer->identifyName();
+        model = NCWPrinter::init(printer->modelName().toStdString());
+    } else {
+        return AppPreferences::Printer::printer();
+    }
+    AppPreferences::Printer::setPrinter(model);
+    AppPreferences::Printer::setDriverName(driverName);
+    AppPreferences::Printer::setDisplayName(selectedMenuItem->text());
+    AppPreferences::Printer::setDoneFirstConnect(true);
+    if (stored) *stored = true;
+    return model;
+}
+
+void SearchPrinterMenu::selectPrinter(const QString& driverName) {
+    if (!popupButton_ || !menu_) return;
+    if (!driverName.isEmpty() && SDKFacade::isSDKPrinterName(driverName)) {
+        const int tag = sdkPrinterTag(driverName);
+        if (tag >= 0) return setTitle(sdkPrintPrinters()[size_t(tag)]->connectionName());
+        return unselectedMenu(menu_);
+    }
+    for (QAction* action : menu_->actions())
+        if (!action->isSeparator() && action->text() == driverName) return setTitle(driverName);
+    unselectedMenu(menu_);
+}
+
+int SearchPrinterMenu::sdkPrinterTag(const QString& sdkDriverName) {
+    const auto& printers = sdkPrintPrinters();
+    for (size_t i = 0; i < printers.size(); ++i)
+        if (printers[i]->identifyName() == sdkDriverName) return int(i);
+    return -1;
+}
+
+void SearchPrinterMenu::unselectedMenu(QMenu* menu) {
+    if (!popupButton_ || !menu) return;
+    QPointer<QMenu> guarded(menu);
+    QPointer<SearchPrinterMenu> self(this);
+    onGUIThread(this, [self, guarded] {
+        if (!self || !guarded) return;
+        for (QAction* action : guarded->actions())
+            if (action->text() == self->unselectedPrinterStr_) {
+                action->setVisible(true);
+                self->select(action);
+                return;
+            }
+    });
+}
+
+void SearchPrinterMenu::openConnectManuallyToPrinter() {
+    if (delegate_) delegate_->searchPrinterMenuDidSelectIpAddressMenu(this);
+}
+
+void SearchPrinterMenu::openPrintAndScan() {
+    // The desktop's printer settings when installed, else the print system's own page.
+    QString tool = QStandardPaths::findExecutable(QStringLiteral("system-config-printer"));
+    if (!tool.isEmpty() && QProcess::startDetached(tool, {})) return;
+    QDesktopServices::openUrl(QUrl(QStringLiteral("http://localhost:631/admin")));
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Drives one printer pop-up button: the system print queues, the printers the
+// SDK finds, the last chosen printer when it is not among them, and the two
+// commands. The choice lives in the preferences; every window's menu shows
+// it again after a rebuild.
+#include "NotificationCenter.h"
+#include "Printer/Printer.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <QPushButton>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class SearchPrinterMenu;
+class NCWPrinter;
+
+class SearchPrinterMenuDelegate {
+public:
+    virtual ~SearchPrinterMenuDelegate() = default;
+    virtual void searchPrinterMenuDidSelectIpAddressMenu(SearchPrinterMenu* menu) = 0;
+};
+
+class SearchPrinterMenu : public QObject {
+    Q_OBJECT
+public:
+    static const QString printerChangedNotification;
+    static const QString enablePrinterMenuNotification;
+    static const QString disablePrinterMenuNotification;
+    static const QString refreshOtherWindowMenuNotification;
+
+    SearchPrinterMenu();
+    ~SearchPrinterMenu() override;
+
+    void setMenu(QPushButton* popupButton);
+    void setDelegate(SearchPrinterMenuDelegate* delegate) { delegate_ = delegate; }
+
+    void initializePrinter();
+    // Schedules one rebuild on the GUI thread.
+    void refreshMenu();
+    void enableMenu();
+    void disableMenu();
+
+    void menuWillOpen();
+    void menuDidClose();
+
+    // The pop-up's current entry (what the button shows).
+    QAction* selectedItem() const { return selected_; }
+    QMenu* menu() const { return menu_; }
+
+    // The printers found by the running search, shared by every menu; GUI thread only.
+    static std::vector<std::shared_ptr<Printer>>& sdkPrintPrinters();
+    static QStringList& airPrintPrinters();
+    // A printer the search found: listed once per identity, then every menu
+    // that searches rebuilds. GUI thread only.
+    static void addFoundPrinter(const std::shared_ptr<Printer>& printer, SearchPrinterMenu* searching);
+
+private:
+    void build();
+    QAction* createMenuItem(const QString& title, bool isEnable, void (SearchPrinterMenu::*action)() = nullptr);
+    bool isDetectLastSelectedPrinter() const;
+    bool isPrinterManuallyConnected() const;
+    void searchPrinter();
+    void stopSearchPrinter();
+    std::optional<NCWPrinter> updateAppPreferences(QAction* selectedMenuItem, bool* stored);
+    void selectPrinter(const QString& driverName);
+    static int sdkPrinterTag(const QString& sdkDriverName);
+    void unselectedMenu(QMenu* menu);
+    void openConnectManuallyToPrinter();
+    void openPrintAndScan();
+    // Selects the first entry bearing the title, as a pop-up's title does.
+    void setTitle(const QString& title);
+    void select(QAction* action);
+
+    QPointer<QPushButton> popupButton_;
+    QPointer<QMenu> menu_;
+    SearchPrinterMenuDelegate* delegate_ = nullptr;
+    QString unselectedPrinterStr_, searchingStr_, ipAddressStr_, addPrinterStr_;
+    QAction* airPrintSeparator_;
+    QAction* sdkPrintSeparator_;
+    QAction* ipAddressSeparator_;
+    QAction* addPrinterSeparator_;
+    QPointer<QAction> lastSelectedMenuItem_;
+    QPointer<QAction> selected_;
+    bool isFirstLoad_ = true;
+    std::vector<ScopedObserver> observers_;
+};

@@ -1,0 +1,200 @@
+#include "EmulatorSupport.h"
+#include "Printer/ConnectManuallyViewController.h"
+#include "Printer/SearchPrinterMenu.h"
+#include "PrinterTestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+
+using printer_test::FixedDevice;
+using printer_test::waitUntil;
+
+namespace {
+
+void settle() { waitUntil([] { return false; }, 50); }
+
+// Title (or "-" for a separator), visible and, for entries, enabled, one line each.
+std::string describe(QMenu* menu) {
+    QStringList out;
+    for (QAction* a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-|%1").arg(a->isVisible() ? "shown" : "hidden")
+                                 : QStringLiteral("%1|%2|%3")
+                                       .arg(a->text())
+                                       .arg(a->isVisible() ? "shown" : "hidden")
+                                       .arg(a->isEnabled() ? "on" : "off"));
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
+struct Recorder {
+    QStringList names;
+    std::vector<ScopedObserver> observers;
+    Recorder() {
+        for (const QString& name :
+             {SearchPrinterMenu::enablePrinterMenuNotification, SearchPrinterMenu::disablePrinterMenuNotification,
+              SearchPrinterMenu::printerChangedNotification, SearchPrinterMenu::refreshOtherWindowMenuNotification})
+            observers.emplace_back(name, nullptr, [this](const Notification& n) { names << n.name; });
+    }
+};
+
+}  // namespace
+
+class PrinterMenu : public printer_test::PrefsTest {
+protected:
+    void SetUp() override {
+        PrefsTest::SetUp();
+        SearchPrinterMenu::sdkPrintPrinters().clear();
+        button.setMenu(new QMenu(&button));
+    }
+    QPushButton button;
+};
+
+TEST_F(PrinterMenu, NothingFoundNothingStored) {
+    SearchPrinterMenu menu;
+    menu.setMenu(&button);
+    settle();
+    EXPECT_EQ(describe(button.menu()),
+              QStringList({"Select Printer|shown|on", "Searching|shown|off", "-|hidden", "-|hidden", "-|shown",
+                           "IP Address\u2026|shown|on", "-|shown", "Add Printer\u2026|shown|on"})
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
+    ASSERT_TRUE(menu.selectedItem());
+    EXPECT_EQ(menu.selectedItem()->text(), QStringLiteral("Select Printer"));
+    EXPECT_EQ(button.text(), QStringLiteral("Select Printer"));
+
+    AppPreferences::Printer::setDisplayName(QStringLiteral("Shelf"));
+    menu.refreshMenu();
+    settle();
+    EXPECT_TRUE(button.menu()->actions()[2]->isVisible());
+}
+
+TEST_F(PrinterMenu, AFoundPrinterIsListedOnceAndShownWhenStored) {
+    const std::string identity = R"({"ModelInterface":"USB","Serial":"1"})";
+    AppPreferences::Printer::setDriverName(QString::fromStdString(identity));
+    AppPreferences::Printer::setDisplayName(QStringLiteral("NX-R230BT(USB)"));
+    SearchPrinterMenu menu;
+    menu.setMenu(&button);
+    auto device = std::make_shared<FixedDevice>(ZDElementModelNameNumberNX_R230BT, identity);
+    SearchPrinterMenu::addFoundPrinter(std::make_shared<SDKPrinter>(device), &menu);
+    SearchPrinterMenu::addFoundPrinter(std::make_shared<SDKPrinter>(device), &menu);
+    settle();
+    ASSERT_EQ(SearchPrinterMenu::sdkPrintPrinters().size(), 1u);
+    int entries = 0;
+    for (QAction* a : button.menu()->actions())
+        if (a->text() == QStringLiteral("NX-R230BT(USB)")) {
+            ++entries;
+            EXPECT_EQ(a->data().toInt(), 0);
+            EXPECT_TRUE(a->isChecked());
+        }
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(button.text(), QStringLiteral("NX-R230BT(USB)"));
+}
+
+TEST_F(PrinterMenu, ChoosingTheUnselectedEntryForgetsThePrinter) {
+    AppPreferences::Printer::setPrinter(NCWPrinter::HV_2100);
+    AppPreferences::Printer::setDriverName(QStringLiteral("{\"gone\":1}"));
+    AppPreferences::Printer::setDisplayName(QStringLiteral("HV-2100(127.0.0.1)"));
+    SearchPrinterMenu menu;
+    menu.setMenu(&button);
+    settle();
+    // Stored but not found: the manually connected entry and, on the first build, its placeholder.
+    QStringList titles;
+    for (QAction* a : button.menu()->actions()) titles << a->text();
+    EXPECT_EQ(titles.count(QStringLiteral("HV-2100(127.0.0.1)")), 2);
+    EXPECT_EQ(button.text(), QStringLiteral("HV-2100(127.0.0.1)"));
+
+    Recorder recorder;
+    menu.menuWillOpen();
+    EXPECT_FALSE(button.menu()->actions()[0]->isVisible());
+    EXPECT_FALSE(button.isEnabled());
+    button.menu()->actions()[0]->trigger();
+    menu.menuDidClose();
+    settle();
+    EXPECT_FALSE(AppPreferences::Printer::printer());
+    EXPECT_FALSE(AppPreferences::Printer::DriverName());
+    EXPECT_FALSE(AppPreferences::Printer::DisplayName());
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_EQ(recorder.names, (QStringList{SearchPrinterMenu::disablePrinterMenuNotification,
+                                           SearchPrinterMenu::printerChangedNotification,
+                                           SearchPrinterMenu::enablePrinterMenuNotification,
+                                           SearchPrinterMenu::refreshOtherWindowMenuNotification}));
+}
+
+class ConnectSheet : public printer_test::EmulatorTest {
+protected:
+    void SetUp() override {
+        EmulatorTest::SetUp();
+        ASSERT_TRUE(prefsDir.isValid());
+        AppPreferences::setStoreFile(prefsDir.filePath(QStringLiteral("prefs.ini")));
+    }
+    void type(ConnectManuallyViewController& sheet, const QString& text) {
+        QTest::keyClicks(sheet.ipaddressTextField(), text);
+    }
+    QTemporaryDir prefsDir;
+};
+
+TEST_F(ConnectSheet, TypingIsFilteredAndChecked) {
+    ConnectManuallyViewController sheet;
+    const std::pair<const char*, bool> cases[] = {
+        {"192.0.2.10", true},   {"192.0.2", false},     {"192.0.2.256", false},
+        {"192.000.002.010", true}, {"192.0.2.10.", true},
+    };
+    for (auto [text, valid] : cases) {
+        sheet.ipaddressTextField()->clear();
+        sheet.displayValidCharactersInRange(QString());
+        type(sheet, QString::fromLatin1(text));
+        EXPECT_EQ(sheet.connectButton()->isEnabled(), valid) << text;
+    }
+    sheet.ipaddressTextField()->clear();
+    sheet.displayValidCharactersInRange(QString());
+    type(sheet, QStringLiteral("192.0a "));
+    EXPECT_EQ(sheet.ipaddressTextField()->text(), QStringLiteral("192.0"));
+    sheet.ipaddressTextField()->clear();
+    sheet.displayValidCharactersInRange(QString());
+    type(sheet, QStringLiteral("255.255.255.2551"));
+    EXPECT_EQ(sheet.ipaddressTextField()->text(), QStringLiteral("255.255.255.255"));
+    EXPECT_EQ(sheet.searchAddress(QStringLiteral("127.000.000.001")), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(sheet.searchAddress(QStringLiteral("127.0.0.1.")), QStringLiteral("127.0.0.1"));
+}
+
+TEST_F(ConnectSheet, ConnectStoresTheFoundPrinterThenTellsTheMenus) {
+    auto menu = std::make_shared<SearchPrinterMenu>();
+    QPushButton button;
+    button.setMenu(new QMenu(&button));
+    menu->setMenu(&button);
+    ConnectManuallyViewController sheet;
+    sheet.searchPrinterMenu = menu;
+    Recorder recorder;
+    sheet.show();
+    type(sheet, QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(sheet.connectButton()->isEnabled());
+    QTest::mouseClick(sheet.connectButton(), Qt::LeftButton);
+    EXPECT_EQ(sheet.messageTextField()->text(), QStringLiteral("Connecting\u2026"));
+    EXPECT_FALSE(sheet.connectButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !sheet.isVisible(); }));
+    EXPECT_EQ(AppPreferences::Printer::printer(), NCWPrinter(NCWPrinter::HV_2120NWB));
+    ASSERT_TRUE(AppPreferences::Printer::DriverName());
+    EXPECT_TRUE(AppPreferences::Printer::DriverName()->startsWith(QLatin1Char('{')));
+    EXPECT_EQ(AppPreferences::Printer::DisplayName(), QStringLiteral("HV-2120NWB(127.0.0.1)"));
+    EXPECT_TRUE(AppPreferences::Printer::DoneFirstConnect());
+    EXPECT_EQ(recorder.names, (QStringList{SearchPrinterMenu::disablePrinterMenuNotification,
+                                           SearchPrinterMenu::enablePrinterMenuNotification,
+                                           SearchPrinterMenu::printerChangedNotification,
+                                           SearchPrinterMenu::refreshOtherWindowMenuNotification}));
+    settle();
+    EXPECT_EQ(button.text(), QStringLiteral("HV-2120NWB(127.0.0.1)"));
+}
+
+TEST_F(ConnectSheet, NothingAtTheAddressSaysSoAndStaysOpen) {
+    ConnectManuallyViewController sheet;
+    sheet.show();
+    type(sheet, QStringLiteral("127.0.0.2"));
+    QTest::mouseClick(sheet.connectButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sheet.connectButton()->isEnabled(); }));
+    EXPECT_EQ(sheet.messageTextField()->text(), QStringLiteral("Printer Not Found"));
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_FALSE(sheet.progressIndicator()->isVisible());
+    EXPECT_FALSE(sheet.ipaddressTextField()->isReadOnly());
+    EXPECT_FALSE(AppPreferences::Printer::DriverName());
+}
