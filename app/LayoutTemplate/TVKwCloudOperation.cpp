@@ -5,6 +5,8 @@
 #include <curl/curl.h>
 
 #include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -56,6 +58,27 @@ QString& userAgentText() {
 }
 
 }  // namespace
+
+struct TVKwOperationSockets {
+    static curl_socket_t open(void* user, curlsocktype, curl_sockaddr* address) {
+        auto* op = static_cast<TVKwCloudOperation*>(user);
+        std::lock_guard lock(op->socketMutex_);
+        if (op->cancelled_.load()) return CURL_SOCKET_BAD;
+        const int fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (fd >= 0) op->sockets_.push_back(fd);
+        return fd;
+    }
+    static int close(void* user, curl_socket_t fd) {
+        auto* op = static_cast<TVKwCloudOperation*>(user);
+        std::lock_guard lock(op->socketMutex_);
+        std::erase(op->sockets_, fd);
+        return ::close(fd);
+    }
+    static void shutDown(TVKwCloudOperation& op) {
+        std::lock_guard lock(op.socketMutex_);
+        for (int fd : op.sockets_) ::shutdown(fd, SHUT_RDWR);
+    }
+};
 
 bool isAllowedServiceUrl(const QString& text) {
     const QUrl url(text, QUrl::StrictMode);
@@ -112,6 +135,7 @@ void TVKwCloudOperation::finish() {
 
 void TVKwCloudOperation::cancel() {
     cancelled_.store(true);
+    TVKwOperationSockets::shutDown(*this);
     if (isExecuting_.load() || !isFinished_.load()) finish();
 }
 
@@ -145,6 +169,10 @@ void TVKwCloudOperation::start() {
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, TVKwOperationSockets::open);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, TVKwOperationSockets::close);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     // Redirects are followed here, one checked hop at a time.
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);

@@ -80,6 +80,7 @@ public:
 private:
     TVKwCloudOperation(const QString& url, std::optional<QByteArray> postData, double timeout);
     void finish();
+    friend struct TVKwOperationSockets;
 
     std::optional<QByteArray> postData_;
     std::shared_ptr<TVKwCloudOperationDelegate> delegate_;
@@ -89,6 +90,10 @@ private:
     std::atomic<bool> isExecuting_{false};
     std::atomic<bool> isFinished_{false};
     std::atomic<bool> cancelled_{false};
+    // The transfer's open sockets, shut down by a cancel so that a waiting
+    // transfer wakes at once rather than at its next progress call.
+    std::mutex socketMutex_;
+    std::vector<int> sockets_;
     std::atomic<long> statusCode_{0};
     double requestTimeout_ = 60.0;
     int64_t maxBodyBytes_ = int64_t{64} << 20;

@@ -244,14 +244,14 @@ TEST_F(CloudTest, TwoRequestsForOneUrlShareTheLaterObject) {
 TEST_F(CloudTest, CancelSilencesAStalledRequestAndFreesItsWorker) {
     startService(QStringLiteral(R"([{"match": "id=stuck", "stall": true}])"));
     auto c = client();
-    c->setTimeInterval(1.5);
+    c->setTimeInterval(0.5);
     ASSERT_EQ(c->requestContent("stuck", dir.filePath("stuck")), 0);
     ASSERT_TRUE(waitUntil([&] { return service->targets().size() == 1; }));
     QElapsedTimer t;
     t.start();
     c->cancel();
     while (c->pendingWork() != 0 && t.elapsed() < 5000) QThread::msleep(5);
-    EXPECT_LE(t.elapsed(), 1500);
+    EXPECT_LE(t.elapsed(), 500);
     waitUntil([] { return false; }, 200);
     EXPECT_TRUE(delegate.reports.empty());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("stuck")));
