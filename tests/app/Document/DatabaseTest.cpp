@@ -159,3 +159,45 @@ TEST_F(DatabaseTest, SavingRescuesATemporaryDatabaseAndRefusesAnExistingTarget) 
     }
     NGXDocument::databaseSavePanel = {};
 }
+
+namespace {
+class ParameterCount : public QObject, public NGXDocumentDelegate {
+public:
+    int calls = 0;
+    void ngxDocumentDidChangeSelectedObjectsParameter(NGXDocument&, const NGXDocument::ObjectList&) override { ++calls; }
+};
+}  // namespace
+
+TEST_F(DatabaseTest, AContactFillsItsLinkedTextsAndReadsBackOnlyWhileSomethingShowsIt) {
+    VCardContact contact;
+    contact.identifier = "uid-1";
+    contact.givenName = "Ada";
+    contact.familyName = "Lovelace";
+    contact.fullName = "Ada Lovelace";
+
+    NGXDocument plain;
+    plain.setCurrentContact(contact);
+    EXPECT_FALSE(plain.currentContact());  // nothing on the label shows a contact
+    ASSERT_TRUE(plain.lastSelectedContact());
+    EXPECT_EQ(plain.lastSelectedContact()->identifier, "uid-1");
+
+    NGXDocument doc;
+    auto text = doc.createTextObject();
+    doc.ngx().sheet().contactManager().link(*text, contact, NCWContactType::Name);
+    ParameterCount count;
+    doc.addDelegate(&count);
+    VCardContact other = contact;
+    other.givenName = "Grace";
+    other.familyName = "Hopper";
+    other.fullName = "Grace Hopper";
+    doc.setCurrentContact(other);
+    EXPECT_NE(text->text().find("Hopper"), std::string::npos) << text->text();
+    EXPECT_EQ(count.calls, 1);
+    ASSERT_TRUE(doc.currentContact());
+    // While the print pipeline renders, the merge tells nobody.
+    NGXDocument::isMakePrintImageThread = true;
+    doc.setCurrentContact(contact);
+    NGXDocument::isMakePrintImageThread = false;
+    EXPECT_EQ(count.calls, 1);
+    EXPECT_NE(text->text().find("Lovelace"), std::string::npos) << text->text();
+}
