@@ -66,11 +66,11 @@ CRect DeviceCell(NxCanvas* canvas, CRect cell) {
 
 // The pixel mapping, the one-pixel pen and the band width every cell's lines
 // are drawn with, set up once for any number of cells. A solid pen (inside-frame
-// is solid on a line) that simply covers paints the same pixels with one stroke
-// of all the one-pixel lines as with a stroke for each line; and the lines of
-// neighbouring cells' bands that meet or overlap on one row or column paint
-// the same pixels joined into one, which spares the stroke the crossings of
-// thousands of short pieces.
+// is solid on a line) that simply covers paints the same pixels with a stroke
+// of all the one-pixel rows and one of all the columns as with a stroke for each
+// line. The lines of neighbouring cells' bands that meet or overlap on one row
+// or column are joined into one, so neither stroke holds lines that overlap:
+// Cairo need not work out the crossings of thousands of short pieces.
 class CTableObj::BandPainter {
 public:
     BandPainter(NxCanvas* canvas, const tagLOGPEN& pen)
@@ -119,6 +119,9 @@ public:
                 canvas_->MoveTo(a, y);
                 canvas_->LineTo(b, y);
             });
+            canvas_->EndPath();
+            canvas_->StrokePath();
+            canvas_->BeginPath();
             Join(columns_, [this](int x, int a, int b) {
                 canvas_->MoveTo(x, a);
                 canvas_->LineTo(x, b);
