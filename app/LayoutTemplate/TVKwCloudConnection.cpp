@@ -86,6 +86,17 @@ QString errorReplyText(const QByteArray& body) {
     return QStringLiteral("The service sent an error reply.");
 }
 
+// What every file reply (content or thumbnail) fails on before its body is
+// looked at; absent when the body may be the file.
+std::optional<TVKwConnectionResult> fileReplyFailure(long status, const std::optional<QByteArray>& data,
+                                                     const std::optional<QString>& error) {
+    if (!data) return TVKwConnectionResult{false, error.value_or(QStringLiteral("The request failed."))};
+    if (!isSuccessStatus(status))
+        return TVKwConnectionResult{false, QStringLiteral("The service answered with HTTP status %1.").arg(status)};
+    if (json::accept(data->constBegin(), data->constEnd())) return TVKwConnectionResult{false, errorReplyText(*data)};
+    return std::nullopt;
+}
+
 bool writeAtomically(const QString& path, const QByteArray& body) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -155,7 +166,7 @@ std::optional<QString> TVRegularExpressionMatching::extractMatchWord(const QStri
 // Free functions
 
 QString getCacheDirectory() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
 }
 
 QString getThumbCacheDirectory() {
@@ -476,12 +487,8 @@ void TVKwCloudConnection::handleContent(const TVKwCloudOperation& operation, con
             filePath = it->second;
     }
     TVKwConnectionResult result;
-    if (!data) {
-        result = {false, error.value_or(QStringLiteral("The request failed."))};
-    } else if (!isSuccessStatus(operation.statusCode())) {
-        result = {false, QStringLiteral("The service answered with HTTP status %1.").arg(operation.statusCode())};
-    } else if (json::accept(data->constBegin(), data->constEnd())) {
-        result = {false, errorReplyText(*data)};
+    if (auto failure = fileReplyFailure(operation.statusCode(), data, error)) {
+        result = *failure;
     } else if (!looksLikeZip(*data)) {
         result = {false, QStringLiteral("The content is not a label file.")};
     } else {
@@ -492,11 +499,16 @@ void TVKwCloudConnection::handleContent(const TVKwCloudOperation& operation, con
         [result, contentId, filePath, object](TVKwCloudConnectionDelegate& d) {
             d.onContentResult(result, contentId, filePath, object);
         },
-        [self = shared_from_this(), contentId] {
-            if (!contentId) return;
-            std::lock_guard lock(self->mutex_);
-            self->contentIdAndFilePairDict.erase(*contentId);
-        });
+        forgetLater(&TVKwCloudConnection::contentIdAndFilePairDict, contentId));
+}
+
+std::function<void()> TVKwCloudConnection::forgetLater(std::map<QString, QString> TVKwCloudConnection::*map,
+                                                      const std::optional<QString>& id) {
+    return [self = shared_from_this(), map, id] {
+        if (!id) return;
+        std::lock_guard lock(self->mutex_);
+        ((*self).*map).erase(*id);
+    };
 }
 
 void TVKwCloudConnection::handleThumbnail(const TVKwCloudOperation& operation, const std::optional<QByteArray>& data,
@@ -505,12 +517,8 @@ void TVKwCloudConnection::handleThumbnail(const TVKwCloudOperation& operation, c
     const std::optional<QString> thumbnailId = getThumbnailId(operation.url());
     const std::optional<QString> imagePath = getThumbnailCachePath(operation.url());
     TVKwConnectionResult result;
-    if (!data) {
-        result = {false, error.value_or(QStringLiteral("The request failed."))};
-    } else if (!isSuccessStatus(operation.statusCode())) {
-        result = {false, QStringLiteral("The service answered with HTTP status %1.").arg(operation.statusCode())};
-    } else if (json::accept(data->constBegin(), data->constEnd())) {
-        result = {false, errorReplyText(*data)};
+    if (auto failure = fileReplyFailure(operation.statusCode(), data, error)) {
+        result = *failure;
     } else if (!imagePath || QImage::fromData(*data).isNull()) {
         result = {false, QStringLiteral("The thumbnail is not an image.")};
     } else {
@@ -522,11 +530,7 @@ void TVKwCloudConnection::handleThumbnail(const TVKwCloudOperation& operation, c
         [result, thumbnailId, imagePath, object](TVKwCloudConnectionDelegate& d) {
             d.onThumbnailResult(result, thumbnailId, imagePath, object);
         },
-        [self = shared_from_this(), thumbnailId] {
-            if (!thumbnailId) return;
-            std::lock_guard lock(self->mutex_);
-            self->thumbnailIdAndFilePairDict.erase(*thumbnailId);
-        });
+        forgetLater(&TVKwCloudConnection::thumbnailIdAndFilePairDict, thumbnailId));
 }
 
 void TVKwCloudConnection::handlePrintLog(const std::optional<QByteArray>& data, const std::optional<QString>& error,

@@ -150,6 +150,9 @@ private:
                         const QVariant& object);
     // Runs the call on the GUI thread unless the client is cancelled by then
     // or the delegate is gone; `always` runs there in either case.
+    // Drops a map's entry of an id, to run after its callback.
+    std::function<void()> forgetLater(std::map<QString, QString> TVKwCloudConnection::*map,
+                                      const std::optional<QString>& id);
     void toDelegate(std::function<void(TVKwCloudConnectionDelegate&)> call, std::function<void()> always = {});
 
     mutable std::mutex mutex_;

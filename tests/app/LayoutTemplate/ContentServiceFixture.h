@@ -143,7 +143,7 @@ protected:
     bool waitReports(size_t n, int ms = 5000) {
         return waitUntil([&] { return delegate.reports.size() >= n; }, ms);
     }
-    QString thumbDir() const { return QDir(cacheHome).filePath(QStringLiteral("kwcloud_thumb")); }
+    QString thumbDir() const { return getThumbCacheDirectory(); }
 
     QString cacheHome;
     std::unique_ptr<ContentService> service;

@@ -225,7 +225,9 @@ TEST_F(CloudTest, UnsafeThumbnailIdsStartNoDownload) {
                                  {dir.path()});
     QStringList found = files.value_or("").split('\n', Qt::SkipEmptyParts);
     found.sort();
-    EXPECT_EQ(found, (QStringList{"cache/kwcloud_thumb/fine", "cues.json", "prefs.ini", "service.log"}));
+    ASSERT_TRUE(thumbDir().startsWith(cacheHome + "/"));
+    EXPECT_EQ(found, (QStringList{QDir(dir.path()).relativeFilePath(thumbDir() + "/fine"), "cues.json", "prefs.ini",
+                                  "service.log"}));
 }
 
 TEST_F(CloudTest, TwoRequestsForOneUrlShareTheLaterObject) {
