@@ -1,130 +1,226 @@
 #include "CSVDatabase.h"
 
+#include "CommonOperateWrapper.h"
+#include "DatabasePathExtention.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtDebug>
 
-bool CSVDatabase::fail(const char* why) {
-    if (why) qWarning("%s", why);
-    failed_ = true;
-    return false;
-}
+#include <unicode/ucnv.h>
 
-std::vector<QStringList> CSVDatabase::parse(const QString& text) {
-    std::vector<QStringList> lines;
-    QStringList fields;
-    QString field;
-    bool quoted = false;     // inside a quoted field
-    bool lineOpen = false;   // something of the current line has been read
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < n && text.at(i + 1) == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += c;
+#include <climits>
+#include <cstring>
+
+namespace {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool isUtf8(const unsigned char* p, size_t n) {
+    size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            uint64_t chunk;
+            std::memcpy(&chunk, p + i, 8);
+            if ((chunk & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
             }
+        }
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
             continue;
         }
-        if (c == u'"' && field.isEmpty()) {
-            quoted = true;
-            lineOpen = true;
-        } else if (c == u',') {
-            fields << field;
-            field.clear();
-            lineOpen = true;
-        } else if (c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029)) {
-            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ++i;
-            fields << field;
-            lines.push_back(fields);
-            fields.clear();
-            field.clear();
-            lineOpen = false;
-        } else {
-            field += c;
-            lineOpen = true;
-        }
+        size_t len;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) len = 2;
+        else if (c == 0xE0) len = 3, lo = 0xA0;
+        else if (c == 0xED) len = 3, hi = 0x9F;
+        else if (c >= 0xE1 && c <= 0xEF) len = 3;
+        else if (c == 0xF0) len = 4, lo = 0x90;
+        else if (c == 0xF4) len = 4, hi = 0x8F;
+        else if (c >= 0xF1 && c <= 0xF3) len = 4;
+        else return false;
+        if (n - i < len) return false;
+        if (p[i + 1] < lo || p[i + 1] > hi) return false;
+        for (size_t k = 2; k < len; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+        i += len;
     }
-    // A last line without its terminator still counts; a terminator at the
-    // very end adds no empty line.
-    if (lineOpen || !field.isEmpty() || !fields.isEmpty()) {
-        fields << field;
-        lines.push_back(fields);
-    }
-    return lines;
-}
-
-bool CSVDatabase::tableContentsDeploy(const QString& filepath) {
-    failed_ = false;
-    if (filepath.isEmpty()) return fail("ERROR! Invalid CSV file path!");
-    const QString ext = QFileInfo(filepath).suffix().toLower();
-    if (ext != QLatin1String("csv") && ext != QLatin1String("txt")) return fail("ERROR! Not CSV file!");
-    loaded_ = false;
-    records_.clear();
-    columnCount_ = 0;
-
-    QFile file(filepath);
-    if (!file.exists()) return fail("ERROR! No file!");
-    if (!file.open(QIODevice::ReadOnly)) return fail("ERROR! No file!");
-    const QByteArray bytes = file.readAll();
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) return fail(nullptr);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-
-    std::vector<QStringList> lines = parse(text);
-    if (lines.empty()) return fail(nullptr);
-    for (const QStringList& l : lines) columnCount_ = std::max(columnCount_, static_cast<int>(l.size()));
-    if (columnCount_ <= 0) return fail("ERROR! Invalid CSV file!");
-    for (QStringList& l : lines)
-        while (l.size() < columnCount_) l << QString();
-
-    QStringList header;
-    if (headerRowContainsFieldNames) {
-        header = lines.front();
-        lines.erase(lines.begin());
-    }
-    records_ = std::move(lines);
-    loaded_ = true;
-    if (headerRowContainsFieldNames && records_.size() <= 1) return fail("ERROR! No data to display!");
-
-    fieldName_.clear();
-    for (int i = 0; i < columnCount_; ++i) {
-        QString name = headerRowContainsFieldNames ? header.at(i) : QString();
-        if (name.isEmpty()) name = QStringLiteral("F%1").arg(i + 1);
-        if (headerRowContainsFieldNames && fieldName_.contains(name)) {
-            int k = 1;
-            while (fieldName_.contains(QStringLiteral("%1-%2").arg(name).arg(k))) ++k;
-            name = QStringLiteral("%1-%2").arg(name).arg(k);
-        }
-        fieldName_ << name;
-    }
-    if (displayLineNo) fieldName_.prepend(QString());
     return true;
 }
 
-int CSVDatabase::numberOfColumn() const {
-    if (failed_) return -1;
-    if (!loaded_) return 0;
-    return columnCount_ + (displayLineNo ? 1 : 0);
+// The bytes as UTF-8 text, or none when a byte is not defined in the encoding.
+std::optional<QByteArray> decodeStrictly(const QByteArray& bytes, const QString& encoding) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, decltype(&ucnv_close)> conv(ucnv_open(encoding.toLatin1().constData(), &status),
+                                                            &ucnv_close);
+    if (U_FAILURE(status) || !conv) return std::nullopt;
+    ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status) || bytes.size() > INT_MAX / 2) return std::nullopt;
+    // At most one UTF-16 unit a byte, plus the converter's flush.
+    std::u16string text(static_cast<size_t>(bytes.size()) + 16, u'\0');
+    const int32_t n = ucnv_toUChars(conv.get(), reinterpret_cast<UChar*>(text.data()),
+                                    static_cast<int32_t>(text.size()), bytes.constData(),
+                                    static_cast<int32_t>(bytes.size()), &status);
+    if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING) return std::nullopt;
+    QStringView view(text.data(), n);
+    if (view.startsWith(QChar(0xFEFF))) view = view.mid(1);
+    // Unpaired surrogates from UTF-16 input are no text either.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QByteArray utf8 = encoder.encode(view);
+    if (encoder.hasError()) return std::nullopt;
+    return utf8;
 }
 
-int CSVDatabase::numberOfRows() const {
-    if (failed_) return -1;
-    if (!loaded_) return 0;
-    return static_cast<int>(records_.size());
+bool isUtf8Name(const QString& encoding) { return CommonOperateWrapper::sameEncoding(encoding, QStringLiteral("UTF-8")); }
+
+}  // namespace
+
+bool CSVDatabase::fail(const char* why) {
+    if (why) qWarning("%s", why);
+    tableContentsDeployError = true;
+    return false;
 }
 
-std::optional<QStringList> CSVDatabase::rowArray(int row) const {
-    if (!loaded_ || row < 0 || row >= numberOfRows()) return std::nullopt;
-    QStringList out = records_[static_cast<size_t>(row)];
-    if (displayLineNo) out.prepend(QString::number(row + 1));
+int CSVDatabase::read(const QByteArray& bytes, const QString& encoding) {
+    std::string_view text;
+    std::optional<QByteArray> converted;
+    if (isUtf8Name(encoding)) {
+        if (!isUtf8(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size())))
+            return -1;
+        text = std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
+        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    } else {
+        converted = decodeStrictly(bytes, encoding);
+        if (!converted) return -1;
+        text = std::string_view(converted->constData(), static_cast<size_t>(converted->size()));
+    }
+    const std::optional<QByteArray> d = CSVDatabaseObjCpp::toUtf8(delimiter);
+    if (!d) return -1;
+    csvDatabase->cpp->tableContentsReadText(text, std::string_view(d->constData(), static_cast<size_t>(d->size())));
+    return csvDatabase->cpp->finishReading();
+}
+
+bool CSVDatabase::tableContentsDeploy(const QString& filepath) {
+    tableContentsDeployError = false;
+    if (filepath.isEmpty()) return fail("ERROR! Invalid CSV file path!");
+    if (!databasePathExtention(QFileInfo(filepath).suffix().toLower())) return fail("ERROR! Not CSV file!");
+    csvDatabase = std::make_shared<CSVDatabaseObjCpp>();
+
+    QFile file(filepath);
+    if (!QFileInfo(filepath).isFile() || !file.open(QIODevice::ReadOnly)) return fail("ERROR! No file!");
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return fail("ERROR! No file!");
+
+    int records = -1;
+    if (fileEncoding) {
+        records = read(bytes, *fileEncoding);
+    } else {
+        for (const QString& encoding : CommonOperateWrapper::availableEncodingsForFile(filepath)) {
+            records = read(bytes, encoding);
+            if (records >= 0) break;
+            csvDatabase = std::make_shared<CSVDatabaseObjCpp>();
+        }
+    }
+    if (records <= 0) return fail(nullptr);
+
+    const int32_t columns = csvDatabase->tableContentsDeploy(headerRowContainsFieldNames);
+    if (columns <= 0) return fail("ERROR! Invalid CSV file!");
+    if (headerRowContainsFieldNames && csvDatabase->numberOfRows() <= 1) return fail("ERROR! No data to display!");
+
+    QStringList names;
+    for (int32_t i = 0; i < columns; ++i) {
+        const QString numbered = fieldNamePrefix + QString::number(i + 1);
+        if (!headerRowContainsFieldNames) {
+            names << numbered;
+            continue;
+        }
+        QString name = csvDatabase->fieldName(i).value_or(QString());
+        if (name.isEmpty()) name = numbered;
+        if (names.contains(name)) {
+            int n = 1;
+            while (names.contains(name + QLatin1Char('-') + QString::number(n))) ++n;
+            name += QLatin1Char('-') + QString::number(n);
+        }
+        names << name;
+    }
+    if (displayLineNo) names.prepend(QString());
+    fieldName_ = std::move(names);
+    return true;
+}
+
+CSVDatabase::Snapshot CSVDatabase::snapshot() const {
+    Snapshot s;
+    if (csvDatabase) s.records_ = csvDatabase->cpp->snapshot();
+    s.fieldName_ = fieldName_;
+    s.displayLineNo_ = displayLineNo;
+    s.failed_ = tableContentsDeployError ? -1 : 0;
+    return s;
+}
+
+int CSVDatabase::Snapshot::numberOfRows() const {
+    if (failed_) return -1;
+    return records_ ? records_->rowCount() : 0;
+}
+
+int CSVDatabase::Snapshot::numberOfColumn() const {
+    if (failed_) return -1;
+    if (!records_) return 0;
+    return records_->columnCount() + (displayLineNo_ ? 1 : 0);
+}
+
+std::optional<QStringList> CSVDatabase::Snapshot::rowArray(int row) const {
+    if (failed_ || !records_ || row < 0 || row >= records_->rowCount()) return std::nullopt;
+    QStringList out;
+    out.reserve(records_->columnCount() + 1);
+    if (displayLineNo_) out << QString::number(row + 1);
+    for (int32_t c = 0; c < records_->columnCount(); ++c) {
+        std::optional<QString> cell = CSVDatabaseObjCpp::fromUtf8(records_->cell(row, c));
+        if (!cell) {
+            qWarning("ERROR! CSV data is nil!");
+            return std::nullopt;
+        }
+        out << *cell;
+    }
     return out;
+}
+
+int CSVDatabase::numberOfColumn() const { return snapshot().numberOfColumn(); }
+
+int CSVDatabase::numberOfRows() const { return snapshot().numberOfRows(); }
+
+std::optional<QStringList> CSVDatabase::rowArray(int row) const { return snapshot().rowArray(row); }
+
+void CSVDatabase::sortAtoZ(int col) {
+    if (csvDatabase) csvDatabase->sortAtoZ(col);
+}
+
+void CSVDatabase::sortZtoA(int col) {
+    if (csvDatabase) csvDatabase->sortZtoA(col);
+}
+
+CSVDatabase::SearchResult CSVDatabase::searchStringFromDatabase(
+    const QString& searchStr, const std::optional<std::set<int>>& selectedRowsIndexSet,
+    const std::optional<std::set<int>>& searchRangeIndexSet, int searchStartRow, int searchStartCol,
+    bool findEntireFieldsOnly, bool matchCase) const {
+    if (!csvDatabase || tableContentsDeployError) return {};
+    int32_t row = 0, col = 0;
+    bool found = false;
+    auto hit = [&] { return SearchResult{true, row, col + (displayLineNo ? 1 : 0)}; };
+    if (searchRangeIndexSet) {
+        if (searchRangeIndexSet->empty()) return {};
+        found = csvDatabase->searchCell(searchStr, *searchRangeIndexSet->begin(), *searchRangeIndexSet->rbegin(),
+                                        searchStartCol, findEntireFieldsOnly, matchCase, row, col);
+        return found ? hit() : SearchResult{};
+    }
+    if (!selectedRowsIndexSet) return {};
+    int startCol = searchStartCol;
+    for (auto it = selectedRowsIndexSet->lower_bound(searchStartRow); it != selectedRowsIndexSet->end(); ++it) {
+        if (csvDatabase->searchCell(searchStr, *it, *it, startCol, findEntireFieldsOnly, matchCase, row, col))
+            return hit();
+        startCol = 0;
+    }
+    return {};
 }

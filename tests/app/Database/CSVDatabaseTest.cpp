@@ -22,7 +22,7 @@ QJsonArray pythonRows(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("python3"),
             {QStringLiteral("-c"),
-             QStringLiteral("import csv,json,sys;print(json.dumps(list(csv.reader(open(sys.argv[1],newline='',"
+             QStringLiteral("import csv,json,sys;print(json.dumps(list(csv.reader(open(sys.argv[1],"
                             "encoding='utf-8-sig')))))"),
              path});
     EXPECT_TRUE(p.waitForFinished(20000));
@@ -70,12 +70,13 @@ TEST(CSVDatabaseTest, RefusalsCountMinusOne) {
     } cases[] = {
         {QStringLiteral("a.json"), "x,y\n1,2\n", false},       // not a database file
         {QStringLiteral("empty.csv"), "", false},              // no record
-        {QStringLiteral("bad.csv"), "a,\xff\xfe\n1,2\n", false},  // not UTF-8
+        {QStringLiteral("bad.csv"), "a,\xff\xfe\n1,2\n", false},  // not UTF-8, which is asked for
         {QStringLiteral("one.csv"), "Name\nonly\n", true},      // a header and one record
     };
     for (const auto& c : cases) {
         CSVDatabase db;
         db.headerRowContainsFieldNames = c.header;
+        db.fileEncoding = QStringLiteral("UTF-8");
         EXPECT_FALSE(db.tableContentsDeploy(writeFile(dir.filePath(c.name), c.bytes))) << c.name.toStdString();
         EXPECT_EQ(db.numberOfColumn(), -1);
         EXPECT_EQ(db.numberOfRows(), -1);

@@ -1,0 +1,45 @@
+#include "DatabaseTableModel.h"
+
+void DatabaseTableModel::setDatabase(std::shared_ptr<const CSVDatabase> database) {
+    beginResetModel();
+    database_ = std::move(database);
+    cachedRow_ = -1;
+    endResetModel();
+}
+
+void DatabaseTableModel::reloadData() { setDatabase(database_); }
+
+int DatabaseTableModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !database_) return 0;
+    return std::max(0, database_->numberOfRows());
+}
+
+int DatabaseTableModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !database_) return 0;
+    // Without a record-number column in the database the grid still leads with one.
+    return std::max(0, database_->numberOfColumn()) + (database_->displayLineNo ? 0 : 1);
+}
+
+QVariant DatabaseTableModel::data(const QModelIndex& index, int role) const {
+    if (!database_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
+    if (index.row() != cachedRow_) {
+        std::optional<QStringList> cells = database_->rowArray(index.row());
+        if (!cells) return {};
+        if (!database_->displayLineNo) cells->prepend(QString::number(index.row() + 1));
+        cachedCells_ = std::move(*cells);
+        cachedRow_ = index.row();
+    }
+    return index.column() < cachedCells_.size() ? QVariant(cachedCells_.at(index.column())) : QVariant();
+}
+
+QVariant DatabaseTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || !database_ || section <= 0) return {};
+    const QStringList& names = database_->fieldName();
+    const int at = section - (database_->displayLineNo ? 0 : 1);
+    if (at < 0 || at >= names.size()) return {};
+    return QStringLiteral("\u25CB ") + names.at(at);
+}
+
+QString DatabaseTableModel::columnIdentifier(int column) {
+    return column == 0 ? QString::fromLatin1(numberCellID) : QString::number(column - 1);
+}
