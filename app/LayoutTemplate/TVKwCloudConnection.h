@@ -157,7 +157,8 @@ private:
 
     mutable std::mutex mutex_;
     TVKwOperationQueue thread_queue;
-    TVKwOperationQueue sslQueue;
+    // Bounded: a long list must not start a thread per thumbnail.
+    TVKwOperationQueue sslQueue{16};
     Canceller canceller;
     std::map<QString, QVariant> requestUrlAndObjecyPairDict;
     std::map<QString, QString> contentIdAndFilePairDict;

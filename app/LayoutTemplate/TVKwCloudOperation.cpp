@@ -48,13 +48,14 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->cancelled->load() ? 1 : 0;
 }
 
+// Never destroyed: a transfer thread may still run while the process exits.
 std::mutex& userAgentMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 QString& userAgentText() {
-    static QString text;
-    return text;
+    static auto* text = new QString;
+    return *text;
 }
 
 }  // namespace
@@ -233,17 +234,33 @@ void TVKwCloudOperation::start() {
     finish();
 }
 
-TVKwOperationQueue::TVKwOperationQueue() : state_(std::make_shared<State>()) {}
+TVKwOperationQueue::TVKwOperationQueue(size_t maxThreads) : state_(std::make_shared<State>()) {
+    state_->maxThreads = std::max<size_t>(1, maxThreads);
+}
 
 void TVKwOperationQueue::addTask(std::function<void()> task) {
     {
         std::lock_guard lock(state_->mutex);
         ++state_->running;
+        if (state_->threads >= state_->maxThreads) {
+            state_->waiting.push_back(std::move(task));
+            return;
+        }
+        ++state_->threads;
     }
-    std::thread([state = state_, task = std::move(task)] {
-        task();
-        std::lock_guard lock(state->mutex);
-        if (--state->running == 0) state->idle.notify_all();
+    std::thread([state = state_, task = std::move(task)]() mutable {
+        for (;;) {
+            task();
+            task = nullptr;  // what it holds goes before the queue is told
+            std::lock_guard lock(state->mutex);
+            if (--state->running == 0) state->idle.notify_all();
+            if (state->waiting.empty()) {
+                --state->threads;
+                return;
+            }
+            task = std::move(state->waiting.front());
+            state->waiting.pop_front();
+        }
     }).detach();
 }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -101,12 +102,12 @@ private:
     int tag_ = 0;
 };
 
-// Runs work on threads of its own: every added task gets a thread at once (no
-// limit, so a task that waits never holds up another). The queue's state is
-// shared with its threads, so it may be dropped while they still run.
+// Runs work on threads of its own, up to `maxThreads` at a time; further work
+// waits its turn in order. The queue's state is shared with its threads, so
+// it may be dropped while they still run.
 class TVKwOperationQueue {
 public:
-    TVKwOperationQueue();
+    explicit TVKwOperationQueue(size_t maxThreads = SIZE_MAX);
     void addOperation(std::shared_ptr<TVKwCloudOperation> operation);
     void addTask(std::function<void()> task);
     void cancelAllOperations();
@@ -118,7 +119,10 @@ private:
     struct State {
         mutable std::mutex mutex;
         mutable std::condition_variable idle;
-        size_t running = 0;
+        size_t running = 0;  // queued or running
+        size_t threads = 0;
+        size_t maxThreads = 0;
+        std::deque<std::function<void()>> waiting;
         std::vector<std::weak_ptr<TVKwCloudOperation>> operations;
     };
     std::shared_ptr<State> state_;

@@ -328,3 +328,24 @@ TEST_F(CloudTest, ResultsStopOnceTheDelegateIsGone) {
     EXPECT_FALSE(weak.expired());
     ASSERT_TRUE(waitUntil([&] { return weak.expired(); }, 5000));
 }
+
+TEST_F(CloudTest, ALongListFetchesEveryThumbnailBeforeItIsReported) {
+    QString entries;
+    for (int i = 0; i < 40; ++i)
+        entries += QStringLiteral(R"(%1{"contentId": "n%2", "thumbnailUrl": "{origin}%3thumbnail?id=n%2"})")
+                       .arg(i ? "," : "")
+                       .arg(i)
+                       .arg(kBase);
+    startService(QStringLiteral(R"([{"match": "contentList?", "json": {"errorCode": "0", "list": [%1]}},
+                                   {"match": "thumbnail?", "delay": 0.05}])")
+                     .arg(entries));
+    auto c = client();
+    size_t cached = 0;
+    delegate.onList = [&] { cached = QDir(thumbDir()).entryList(QDir::Files).size(); };
+    ASSERT_EQ(c->requestContentList("many", "", "JPN", "", "roll", ""), 0);
+    ASSERT_TRUE(waitReports(1, 10000));
+    ASSERT_TRUE(delegate.reports[0].contents);
+    EXPECT_EQ(delegate.reports[0].contents->size(), 40u);
+    EXPECT_EQ(cached, 40u);
+    EXPECT_EQ(service->targets().filter("thumbnail?").size(), 40);
+}
