@@ -150,6 +150,7 @@ public:
     // NGXDocumentDelegate
     void ngxDocumentDidChangeSelectedObjects(NGXDocument&, const ObjectList& selected, const ObjectList& added,
                                              const ObjectList& removed) override;
+    void ngxDocumentDidChangeSelectedObjectsParameter(NGXDocument&, const ObjectList&) override { update(); }
     void ngxDocumentDidChangeHighlightField(NGXDocument&, const std::optional<std::string>& field,
                                             const std::optional<std::string>& oldField) override;
 

@@ -86,6 +86,9 @@ void NGXView::ngxDocumentDidChangeSelectedObjects(NGXDocument& document, const O
             if (r && x && *r == *x) return true;
         return false;
     };
+    // The document asks its window to redraw, which leaves child widgets
+    // alone: the canvas follows every change itself.
+    update();
     if (std::holds_alternative<DragSelectRect>(editMode_)) return;
     if (auto* r = std::get_if<ResizeObject>(&editMode_)) {
         if (contains(r->object)) setEditMode(next);

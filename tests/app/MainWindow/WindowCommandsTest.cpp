@@ -1,0 +1,109 @@
+// Window-level behaviour that spans windows or menus: print-dialog
+// notifications, alerts, timestamp titles and the database sort submenus.
+#include "AppDelegate.h"
+#include "AppPreferences.h"
+#include "Database/CSVDatabase.h"
+#include "MainWindow/MainWindowController.h"
+#include "NotificationCenter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WindowCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        first = std::make_unique<MainWindowController>();
+        second = std::make_unique<MainWindowController>();
+    }
+    void TearDown() override { MainWindowController::isPrintDialogShown = false; }
+    QTemporaryDir dir;
+    AppDelegate delegate;
+    std::unique_ptr<MainWindowController> first, second;
+};
+
+TEST_F(WindowCommandsTest, PrintDialogNotificationsReachEveryWindow) {
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(MainWindowController::openPrintDialogNotification));
+    EXPECT_FALSE(first->printToolbarButton->isEnabled());
+    EXPECT_FALSE(second->printToolbarButton->isEnabled());
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(MainWindowController::closePrintDialogNotification));
+    EXPECT_TRUE(first->printToolbarButton->isEnabled());
+    EXPECT_TRUE(second->printToolbarButton->isEnabled());
+    // A window opened while a dialog is up starts with Print disabled.
+    MainWindowController::isPrintDialogShown = true;
+    MainWindowController late;
+    EXPECT_FALSE(late.printToolbarButton->isEnabled());
+}
+
+TEST_F(WindowCommandsTest, AlertsOfferTheirButtonsInOrderAndAnswerTheFirst) {
+    QStringList offered;
+    int choose = 0;
+    MainWindowController::alertPresenter = [&](const QString&, const QStringList& buttons) {
+        offered = buttons;
+        return choose;
+    };
+    EXPECT_TRUE(first->showAlert(QStringLiteral("m")));
+    EXPECT_EQ(offered, QStringList({"OK", "Cancel"}));
+    choose = 1;
+    EXPECT_FALSE(first->showAlert(QStringLiteral("m"), std::nullopt, true, true, QStringLiteral("Go"),
+                                  QStringLiteral("Stay")));
+    EXPECT_EQ(offered, QStringList({"Go", "Stay"}));
+    choose = 0;
+    EXPECT_TRUE(first->showAlert(QStringLiteral("m"), std::nullopt, false, true));
+    EXPECT_EQ(offered, QStringList({"Cancel"}));
+    MainWindowController::alertPresenter = {};
+}
+
+TEST_F(WindowCommandsTest, TimestampItemsShowTheDateWhenTheirMenuOpens) {
+    QMenu* timestamp = nullptr;
+    for (QAction* a : delegate.insertMenu->actions())
+        if (a->text() == QStringLiteral("Timestamp")) timestamp = a->menu();
+    ASSERT_TRUE(timestamp);
+    delegate.menuWillOpen(timestamp);
+    const QString year = QString::number(QDate::currentDate().year());
+    ASSERT_EQ(timestamp->actions().size(), 2);
+    EXPECT_TRUE(timestamp->actions()[0]->text().startsWith(year)) << timestamp->actions()[0]->text().toStdString();
+    EXPECT_TRUE(timestamp->actions()[1]->text().contains(u':'));
+}
+
+TEST_F(WindowCommandsTest, SortSubmenusFollowTheDatabaseFieldsAndTickOneItem) {
+    delegate.reloadDataBaseSortMenuItem(nullptr);
+    EXPECT_FALSE(delegate.sortAscendingMenu->menuAction()->isEnabled());
+    const QString csv = dir.filePath(QStringLiteral("fields.csv"));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Name,City,Name\nAda,Paris,x\nBo,Oslo,y\n");
+    f.close();
+    CSVDatabase database;
+    database.headerRowContainsFieldNames = true;
+    database.displayLineNo = true;
+    ASSERT_TRUE(database.tableContentsDeploy(csv));
+    ASSERT_EQ(database.fieldName().size(), 4);
+    delegate.reloadDataBaseSortMenuItem(&database);
+    EXPECT_TRUE(delegate.sortAscendingMenu->menuAction()->isEnabled());
+    QStringList titles;
+    for (QAction* a : delegate.sortDescendingMenu->actions()) titles << a->text();
+    EXPECT_EQ(titles, QStringList({"Name", "City", "Name-1"}));  // the database renames a repeated field
+
+    delegate.updateDataBaseSortItemState(QStringLiteral("Name"), false);
+    delegate.updateDataBaseSortItemState(QStringLiteral("Name"), true);
+    int ticked = 0;
+    for (QMenu* m : {delegate.sortAscendingMenu, delegate.sortDescendingMenu})
+        for (QAction* a : m->actions()) ticked += a->isChecked();
+    EXPECT_EQ(ticked, 1);
+    EXPECT_TRUE(delegate.sortAscendingMenu->actions()[0]->isChecked());
+
+    delegate.reloadDataBaseSortMenuItem(nullptr);
+    EXPECT_TRUE(delegate.sortAscendingMenu->actions().isEmpty());
+    EXPECT_FALSE(delegate.sortDescendingMenu->menuAction()->isEnabled());
+}
+
+}  // namespace
