@@ -1,0 +1,459 @@
+#include "Printer/PrintViewController.h"
+
+#include "AppPreferences.h"
+#include "CommonOperateWrapper.h"
+#include "Document/DocumentAlerts.h"
+#include "Document/NGXDocument.h"
+#include "LabelColor/LabelAppearance.h"
+#include "Printer/CheckMediaProgressViewController.h"
+#include "Printer/ConnectManuallyViewController.h"
+#include "Printer/PrintParameterConverter.h"
+#include "Printer/SDKFacade.h"
+#include "Resources/NuvexResources.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+const QString PrintViewController::enableCheckMediaNotification = QStringLiteral("enableCheckMediaNotification");
+const QString PrintViewController::disableCheckMediaNotification = QStringLiteral("disableCHeckMediaNotification");
+
+namespace {
+
+QString localized(const char* key) { return QCoreApplication::translate("Localizable", key); }
+
+bool isInch() { return AppPreferences::Label::labelUnit() == LabelDisplayUnit::inch; }
+
+// A row of the panel: shown or hidden as a whole.
+QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
+    auto* w = new QWidget(parent);
+    auto* layout = new QHBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* child : widgets) layout->addWidget(child);
+    return w;
+}
+
+}  // namespace
+
+PrintViewController::PrintViewController(QWidget* parent)
+    : QWidget(parent),
+      printerField_(new QLabel(this)),
+      mediaField_(new QLabel(this)),
+      marginField_(new QLabel(this)),
+      labelAppearanceField_(new QLabel(this)),
+      directionField_(new QLabel(this)),
+      mediaLengthXField_(new QLabel(this)),
+      printerListPopUpButton_(new QPushButton(this)),
+      printerIcon_(new QLabel(this)),
+      mediaSizePopUpButton_(new QComboBox(this)),
+      colorPopUpButton_(new QComboBox(this)),
+      landscapeButton_(new QRadioButton(this)),
+      portraitButton_(new QRadioButton(this)),
+      marginTextField_(new QLineEdit(this)),
+      mediaLengthTextField_(new QLineEdit(this)),
+      setExactLengthButton_(new QCheckBox(this)),
+      checkButton_(new QPushButton(this)) {
+    auto* layout = new QVBoxLayout(this);
+    printerListPopUpButton_->setMenu(new QMenu(printerListPopUpButton_));
+    printerIcon_->setFixedSize(96, 64);
+    printerIcon_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(printerField_);
+    layout->addWidget(printerListPopUpButton_);
+    layout->addWidget(row(this, {printerIcon_, checkButton_}));
+    layout->addWidget(mediaField_);
+    layout->addWidget(mediaSizePopUpButton_);
+    mediaLengthStackView_ = row(this, {mediaLengthXField_, mediaLengthTextField_, setExactLengthButton_});
+    layout->addWidget(mediaLengthStackView_);
+    marginStackView_ = row(this, {marginField_, marginTextField_});
+    layout->addWidget(marginStackView_);
+    layout->addWidget(row(this, {directionField_, landscapeButton_, portraitButton_}));
+    labelAppearanceStackView_ = row(this, {labelAppearanceField_, colorPopUpButton_});
+    layout->addWidget(labelAppearanceStackView_);
+    // The colour swatch of the XU printers waits for the colour picker.
+    labelColorStackView_ = new QWidget(this);
+    labelColorStackView_->setVisible(false);
+    layout->addWidget(labelColorStackView_);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    horizontalLineUnderLabelColor_ = line;
+    layout->addWidget(line);
+    layout->addStretch();
+
+    // viewDidLoad
+    searchPrinterMenu_ = std::make_shared<SearchPrinterMenu>();
+    searchPrinterMenu_->setDelegate(this);
+    searchPrinterMenu_->setMenu(printerListPopUpButton_);
+    observers_.emplace_back(SearchPrinterMenu::printerChangedNotification, nullptr, [this](const Notification&) {
+        QMetaObject::invokeMethod(this, [this] { printerChanged(); }, Qt::QueuedConnection);
+    });
+    connect(marginTextField_, &QLineEdit::editingFinished, this, [this] {
+        if (auto v = CommonOperateWrapper::extractDouble(marginTextField_->text()); v && document_) {
+            const double pixels = CommonOperateWrapper::pixelValue(*v);
+            document_->edit([&](NGXDocument& d) {
+                NCWPaper& paper = d.ngx().sheet().paper();
+                if (d.ngx().currentPrinter() == NCWPrinter::XU_300W) return false;
+                DPoint old = paper.margin(), margin = old;
+                (paper.orientation() == NCWPaperOrientation::Landscape ? margin.x : margin.y) = pixels;
+                paper.setMargin(margin);
+                return paper.margin().x != old.x || paper.margin().y != old.y;
+            });
+        }
+        marginUIUpdate();
+    });
+    connect(mediaLengthTextField_, &QLineEdit::editingFinished, this, [this] {
+        if (auto v = CommonOperateWrapper::extractDouble(mediaLengthTextField_->text())) mediaLengthUpdate(*v);
+        mediaLengthUIUpdate();
+    });
+    observers_.emplace_back(measurementUnitDidChange, nullptr, [this](const Notification&) {
+        if (!document_) return;
+        createMediaSizeListMenu(*document_);
+        selectMediaSizeMenuItem(*document_);
+        mediaLengthUIUpdate();
+        marginUIUpdate();
+    });
+    setLanguage();
+    observers_.emplace_back(enableCheckMediaNotification, nullptr, [this](const Notification&) {
+        checkButton_->setEnabled(true);
+        mediaSizePopUpButton_->setEnabled(true);
+    });
+    observers_.emplace_back(disableCheckMediaNotification, nullptr, [this](const Notification&) {
+        checkButton_->setEnabled(false);
+        mediaSizePopUpButton_->setEnabled(false);
+    });
+    connect(mediaSizePopUpButton_, &QComboBox::activated, this, [this] { setMediaSize(); });
+    connect(colorPopUpButton_, &QComboBox::activated, this, [this](int index) { labelAppearanceDidSelect(index); });
+    connect(setExactLengthButton_, &QCheckBox::clicked, this, [this] { pushSetExactLengthButton(); });
+    connect(checkButton_, &QPushButton::clicked, this, [this] { pushCheckMediaInfo(); });
+    connect(landscapeButton_, &QRadioButton::clicked, this, [this] {
+        if (document_) document_->edit([](NGXDocument& d) {
+            NCWPaper& paper = d.ngx().sheet().paper();
+            bool changed = paper.orientation() != NCWPaperOrientation::Landscape;
+            paper.setOrientation(NCWPaperOrientation::Landscape);
+            return changed;
+        });
+        orientationUIUpdate();
+        mediaLengthUIUpdate();
+        marginUIUpdate();
+    });
+    connect(portraitButton_, &QRadioButton::clicked, this, [this] {
+        if (document_) document_->edit([](NGXDocument& d) {
+            NCWPaper& paper = d.ngx().sheet().paper();
+            bool changed = paper.orientation() != NCWPaperOrientation::Portrait;
+            paper.setOrientation(NCWPaperOrientation::Portrait);
+            return changed;
+        });
+        orientationUIUpdate();
+        mediaLengthUIUpdate();
+        marginUIUpdate();
+    });
+}
+
+PrintViewController::~PrintViewController() = default;
+
+void PrintViewController::setLanguage() {
+    printerField_->setText(localized("Printer:"));
+    mediaField_->setText(localized("Media:"));
+    marginField_->setText(localized("Margin:"));
+    labelAppearanceField_->setText(localized("Label Color:"));
+    directionField_->setText(localized("Orientation:"));
+    mediaLengthXField_->setText(localized("Length:"));
+    landscapeButton_->setText(localized("Landscape"));
+    portraitButton_->setText(localized("Portrait"));
+    setExactLengthButton_->setText(localized("Set Length"));
+    checkButton_->setText(localized("Update Media Info"));
+}
+
+void PrintViewController::setRepresentedObject(NGXDocument* document) {
+    document_ = document;
+    if (!document) return;
+    document->addDelegate(this);
+    updatePrintSettings(*document);
+    orientationUIUpdate();
+    marginUIUpdate();
+}
+
+void PrintViewController::updatePrintSettings(NGXDocument& document) {
+    updating_ = true;
+    updatePrinterIcon();
+    createMediaSizeListMenu(document);
+    selectMediaSizeMenuItem(document);
+    changeLabelColorMenu(document);
+    createLabelAppearanceMenu(document);
+    mediaLengthUIUpdate();
+    setExactLengthButton_->setChecked(!document.ngx().sheet().paper().autoLength());
+    changeMediaLengthState();
+    updating_ = false;
+    setMediaSize();
+    changeMarginMenu(document);
+}
+
+void PrintViewController::updatePrinterIcon() {
+    std::optional<QString> driverName = AppPreferences::Printer::DriverName();
+    if (!driverName) {
+        checkButton_->setVisible(false);
+        printerIcon_->clear();
+        return;
+    }
+    QString code;
+    if (SDKFacade::isSDKPrinterName(*driverName)) {
+        if (auto printer = AppPreferences::Printer::printer())
+            code = QString::fromStdString(printer->modelName()).toUpper().remove(QStringLiteral("TAVIMO "));
+        checkButton_->setVisible(true);
+    } else {
+        checkButton_->setVisible(false);
+    }
+    QPixmap picture = nuvexImage(QStringLiteral("TVPrinterImage_") + code, printerIcon_->size());
+    if (picture.isNull())
+        printerIcon_->clear();
+    else
+        printerIcon_->setPixmap(picture);
+}
+
+void PrintViewController::createMediaSizeListMenu(NGXDocument& document) {
+    mediaSizePopUpButton_->clear();
+    mediaSizeDict_.clear();
+    // A new label made before any printer was chosen is offered continuous media only.
+    const bool restricted = !AppPreferences::Printer::printer() && document.isNew();
+    for (NCWMedia media : document.ngx().currentPrinter().mediaList()) {
+        if (media.isDia()) continue;
+        if (restricted && media.isDiecut()) continue;
+        QString title = QString::fromStdString(media.mediaName(isInch()));
+        mediaSizePopUpButton_->addItem(title);
+        mediaSizeDict_.insert_or_assign(title, media);
+    }
+}
+
+void PrintViewController::selectMediaSizeMenuItem(NGXDocument& document) {
+    QString title = QString::fromStdString(document.ngx().sheet().paper().media().mediaName(isInch()));
+    int index = mediaSizePopUpButton_->findText(title);
+    if (index >= 0) mediaSizePopUpButton_->setCurrentIndex(index);
+}
+
+std::optional<NCWMedia> PrintViewController::selectedMedia() const {
+    QString title = mediaSizePopUpButton_->currentText();
+    auto it = mediaSizeDict_.find(title);
+    if (it == mediaSizeDict_.end()) return std::nullopt;
+    return it->second;
+}
+
+void PrintViewController::changeMediaLengthState() {
+    std::optional<NCWMedia> media = selectedMedia();
+    if (!media) return;
+    if (document_) setExactLengthButton_->setChecked(!document_->ngx().sheet().paper().autoLength());
+    if (media->isDiecut()) {
+        mediaLengthStackView_->setVisible(false);
+        return;
+    }
+    mediaLengthStackView_->setVisible(true);
+    mediaLengthTextField_->setEnabled(setExactLengthButton_->isChecked());
+}
+
+void PrintViewController::changeMarginMenu(NGXDocument& document) {
+    marginStackView_->setVisible(document.ngx().currentPrinter().printerType() != NCWPrinterType::XU);
+}
+
+void PrintViewController::changeLabelColorMenu(NGXDocument& document) {
+    NCWPrinterType type = document.ngx().currentPrinter().printerType();
+    labelAppearanceStackView_->setVisible(type == NCWPrinterType::NX);
+    // The XU colour row stays hidden until its colour picker exists.
+    labelColorStackView_->setVisible(false);
+    horizontalLineUnderLabelColor_->setVisible(type != NCWPrinterType::HV);
+}
+
+void PrintViewController::createLabelAppearanceMenu(NGXDocument& document) {
+    colorPopUpButton_->clear();
+    for (const LabelAppearance& appearance : LabelAppearance::list(document.ngx().sheet().paper().media()))
+        colorPopUpButton_->addItem(appearance.displayName());
+    if (auto name = LabelAppearance::mediaColorName(document)) {
+        int index = colorPopUpButton_->findText(*name);
+        if (index >= 0) colorPopUpButton_->setCurrentIndex(index);
+    }
+}
+
+void PrintViewController::labelAppearanceDidSelect(int index) {
+    if (!document_ || index < 0) return;
+    auto list = LabelAppearance::list(document_->ngx().sheet().paper().media());
+    if (size_t(index) >= list.size()) return;
+    LabelAppearance::Colors colors = list[size_t(index)].getNCWColor();
+    document_->edit([&](NGXDocument& d) {
+        d.setColorData(colors.paperColor, colors.paperInk);
+        return true;
+    });
+}
+
+void PrintViewController::mediaLengthUpdate(double value) {
+    if (!document_) return;
+    document_->edit([value](NGXDocument& d) {
+        NCWPaper& paper = d.ngx().sheet().paper();
+        const double old = paper.paperLength();
+        paper.setPaperLength(CommonOperateWrapper::pixelValue(value));
+        // Stored as the field can show it: whole millimetres or tenths of an inch.
+        const double shown = CommonOperateWrapper::currentUnitValue(paper.paperLength());
+        if (shown != value) paper.setPaperLength(CommonOperateWrapper::pixelValue(shown));
+        return paper.paperLength() != old;
+    });
+}
+
+void PrintViewController::mediaLengthUIUpdate() {
+    if (!document_) return;
+    mediaLengthTextField_->setText(CommonOperateWrapper::displayValue(
+        CommonOperateWrapper::currentUnitValue(document_->ngx().sheet().paper().paperLength())));
+}
+
+void PrintViewController::marginUIUpdate() {
+    if (!document_) return;
+    NCWPaper& paper = document_->ngx().sheet().paper();
+    DPoint margin = paper.margin();
+    double value = paper.orientation() == NCWPaperOrientation::Landscape ? margin.x : margin.y;
+    marginTextField_->setText(CommonOperateWrapper::displayValue(CommonOperateWrapper::currentUnitValue(value)));
+}
+
+void PrintViewController::orientationUIUpdate() {
+    bool landscape = document_ && document_->ngx().sheet().paper().orientation() == NCWPaperOrientation::Landscape;
+    landscapeButton_->setChecked(landscape);
+    portraitButton_->setChecked(!landscape);
+}
+
+void PrintViewController::pushSetExactLengthButton() {
+    if (document_) {
+        const bool on = setExactLengthButton_->isChecked();
+        document_->edit([on](NGXDocument& d) {
+            NCWPaper& paper = d.ngx().sheet().paper();
+            const bool old = paper.autoLength();
+            paper.setAutoLength(!on);
+            return paper.autoLength() != old;
+        });
+    }
+    mediaLengthUIUpdate();
+    changeMediaLengthState();
+}
+
+void PrintViewController::setMediaSize() {
+    std::optional<NCWMedia> media = selectedMedia();
+    if (!media || !document_) return;
+    if (document_->ngx().sheet().paper().media() == *media) return;
+    const NCWMedia chosen = *media;
+    document_->edit([chosen](NGXDocument& d) {
+        NCWPaper& paper = d.ngx().sheet().paper();
+        const auto list = LabelAppearance::list(chosen);
+        if (auto name = LabelAppearance::mediaColorName(d)) {
+            bool offered = false;
+            for (const auto& a : list) offered = offered || a.displayName() == *name;
+            if (!offered) {
+                LabelAppearance::Colors colors = LabelAppearance(LabelAppearance::BlackOnWhite).getNCWColor();
+                d.setColorData(colors.paperColor, colors.paperInk);
+            }
+        }
+        paper.setMedia(chosen);
+        d.updateLabelShowMode();
+        return true;
+    });
+    AppPreferences::Label::setMedia(chosen);
+    changeMediaLengthState();
+    createLabelAppearanceMenu(*document_);
+}
+
+void PrintViewController::printerChanged() {
+    if (!document_) return;
+    if (auto printer = AppPreferences::Printer::printer()) document_->changePrinter(*printer);
+    updatePrintSettings(*document_);
+    document_->notifyObjectsParameterModification();
+    if (QWidget* window = document_->windowForSheet()) window->update();
+}
+
+void PrintViewController::ngxDocumentDidChangeSelectedObjectsParameter(NGXDocument& document, const ObjectList&) {
+    QPointer<NGXDocument> doc(&document);
+    QMetaObject::invokeMethod(
+        this,
+        [this, doc] {
+            if (!doc) return;
+            createMediaSizeListMenu(*doc);
+            selectMediaSizeMenuItem(*doc);
+            mediaLengthUIUpdate();
+            marginUIUpdate();
+            orientationUIUpdate();
+            changeMediaLengthState();
+            changeLabelColorMenu(*doc);
+            createLabelAppearanceMenu(*doc);
+        },
+        Qt::QueuedConnection);
+}
+
+void PrintViewController::searchPrinterMenuDidSelectIpAddressMenu(SearchPrinterMenu*) {
+    auto* sheet = new ConnectManuallyViewController(this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->searchPrinterMenu = searchPrinterMenu_;
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+}
+
+void PrintViewController::pushCheckMediaInfo() {
+    std::optional<QString> deviceName = AppPreferences::Printer::DriverName();
+    if (!deviceName) return;
+    auto& center = NotificationCenter::defaultCenter();
+    center.post(QString::fromLatin1("openPrintDialogNotification"));
+    center.post(disableCheckMediaNotification);
+    center.post(SearchPrinterMenu::disablePrinterMenuNotification);
+    QPointer<PrintViewController> self(this);
+    QObject* gui = QCoreApplication::instance();
+    const QString name = *deviceName;
+    QThreadPool::globalInstance()->start([self, gui, name] {
+        SDKFacade::checkMedia(name, [self, gui](PrinterManagerError error, std::optional<PrinterStatus> status,
+                                                std::optional<PrinterCapability>) {
+            // Handed to the GUI thread whole: nothing of the panel is read here.
+            QMetaObject::invokeMethod(gui, [] {
+                NotificationCenter::defaultCenter().post(CheckMediaProgressViewController::checkMediaFinishNotification);
+            });
+            QMetaObject::invokeMethod(gui, [self, error, status] {
+                if (!self) return;
+                if (error == PrinterManagerError::success() && status)
+                    self->applyToDocument(*status);
+                else if (!(error == PrinterManagerError::canceled()))
+                    self->catchMediaCheckProcessError(error);
+            });
+            QMetaObject::invokeMethod(gui, [] {
+                auto& c = NotificationCenter::defaultCenter();
+                c.post(enableCheckMediaNotification);
+                c.post(SearchPrinterMenu::enablePrinterMenuNotification);
+                c.post(QString::fromLatin1("closePrintDialogNotification"));
+            });
+        });
+    });
+    auto* progress = new CheckMediaProgressViewController(this);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->open();
+}
+
+void PrintViewController::applyToDocument(const PrinterStatus& status) {
+    if (!document_) return;
+    if (!status.inkColor || !status.paperColor || !status.media) {
+        catchMediaCheckProcessError(PrinterManagerError::printerError(0));
+        return;
+    }
+    const NCWMedia media = *status.media;
+    const LabelAppearance appearance = LabelAppearance::getAppearanceFrom(status.paperColor->rawValue(),
+                                                                          status.inkColor->rawValue());
+    document_->edit([&](NGXDocument& d) {
+        LabelAppearance::Colors colors = appearance.getNCWColor();
+        d.ngx().sheet().paper().setMedia(media);
+        d.setColorData(colors.paperColor, colors.paperInk);
+        AppPreferences::Label::setMedia(media);
+        return true;
+    });
+    updatePrintSettings(*document_);
+}
+
+void PrintViewController::catchMediaCheckProcessError(const PrinterManagerError& error) {
+    if (auto message = PrintParameterConverter::localizeErrorMessage(error))
+        DocumentAlerts::queue(QPointer<QWidget>(window()), *message);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The printer and media panel of a label window: the printer pop-up with the
+// printer's picture, the media menu, the length, margin and orientation rows,
+// the label appearance row and the media check. It shows the bound
+// document's printer and medium and writes the user's choices back as
+// undoable edits.
+#include "Document/NGXDocument.h"
+#include "Document/NGXDocumentDelegate.h"
+#include "NCWMedia.h"
+#include "NotificationCenter.h"
+#include "Printer/PrintRecords.h"
+#include "Printer/PrinterManagerError.h"
+#include "Printer/SearchPrinterMenu.h"
+
+#include <map>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+class PrintViewController : public QWidget, public NGXDocumentDelegate, public SearchPrinterMenuDelegate {
+    Q_OBJECT
+public:
+    static const QString enableCheckMediaNotification;
+    static const QString disableCheckMediaNotification;
+
+    explicit PrintViewController(QWidget* parent = nullptr);
+    ~PrintViewController() override;
+
+    void setRepresentedObject(NGXDocument* document);
+    NGXDocument* document() const { return document_; }
+
+    void searchPrinterMenuDidSelectIpAddressMenu(SearchPrinterMenu* menu) override;
+    void ngxDocumentDidChangeSelectedObjectsParameter(NGXDocument& document, const ObjectList& selected) override;
+
+    // The panel's controls, for the window and for tests.
+    QPushButton* printerListPopUpButton() const { return printerListPopUpButton_; }
+    QLabel* printerIcon() const { return printerIcon_; }
+    QComboBox* mediaSizePopUpButton() const { return mediaSizePopUpButton_; }
+    QComboBox* colorPopUpButton() const { return colorPopUpButton_; }
+    QWidget* labelAppearanceStackView() const { return labelAppearanceStackView_; }
+    QWidget* labelColorStackView() const { return labelColorStackView_; }
+    QWidget* horizontalLineUnderLabelColor() const { return horizontalLineUnderLabelColor_; }
+    QWidget* marginStackView() const { return marginStackView_; }
+    QWidget* mediaLengthStackView() const { return mediaLengthStackView_; }
+    QLineEdit* mediaLengthTextField() const { return mediaLengthTextField_; }
+    QCheckBox* setExactLengthButton() const { return setExactLengthButton_; }
+    QPushButton* checkButton() const { return checkButton_; }
+    const std::shared_ptr<SearchPrinterMenu>& searchPrinterMenu() const { return searchPrinterMenu_; }
+
+    void updatePrintSettings(NGXDocument& document);
+    void printerChanged();
+    // Asks the selected printer for its loaded medium and colours.
+    void pushCheckMediaInfo();
+    // Takes a length typed in the display unit.
+    void mediaLengthUpdate(double value);
+    void setMediaSize();
+    void applyToDocument(const PrinterStatus& status);
+
+private:
+    void updatePrinterIcon();
+    void createMediaSizeListMenu(NGXDocument& document);
+    void selectMediaSizeMenuItem(NGXDocument& document);
+    void changeMediaLengthState();
+    void changeMarginMenu(NGXDocument& document);
+    void changeLabelColorMenu(NGXDocument& document);
+    void createLabelAppearanceMenu(NGXDocument& document);
+    void labelAppearanceDidSelect(int index);
+    void mediaLengthUIUpdate();
+    void marginUIUpdate();
+    void orientationUIUpdate();
+    void pushSetExactLengthButton();
+    void setLanguage();
+    void catchMediaCheckProcessError(const PrinterManagerError& error);
+    std::optional<NCWMedia> selectedMedia() const;
+
+    QPointer<NGXDocument> document_;
+    std::map<QString, NCWMedia> mediaSizeDict_;
+    std::shared_ptr<SearchPrinterMenu> searchPrinterMenu_;
+    std::vector<ScopedObserver> observers_;
+
+    QLabel* printerField_;
+    QLabel* mediaField_;
+    QLabel* marginField_;
+    QLabel* labelAppearanceField_;
+    QLabel* directionField_;
+    QLabel* mediaLengthXField_;
+    QPushButton* printerListPopUpButton_;
+    QLabel* printerIcon_;
+    QComboBox* mediaSizePopUpButton_;
+    QWidget* labelAppearanceStackView_;
+    QComboBox* colorPopUpButton_;
+    QWidget* labelColorStackView_;
+    QWidget* horizontalLineUnderLabelColor_;
+    QRadioButton* landscapeButton_;
+    QRadioButton* portraitButton_;
+    QWidget* marginStackView_;
+    QLineEdit* marginTextField_;
+    QWidget* mediaLengthStackView_;
+    QLineEdit* mediaLengthTextField_;
+    QCheckBox* setExactLengthButton_;
+    QPushButton* checkButton_;
+    bool updating_ = false;
+};

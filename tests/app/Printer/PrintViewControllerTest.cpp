@@ -1,0 +1,160 @@
+#include "../AppTestSupport.h"
+#include "CommonOperateWrapper.h"
+#include "Document/DocumentAlerts.h"
+#include "Document/NGXDocument.h"
+#include "Printer/PrintViewController.h"
+#include "PrinterTestSupport.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+
+namespace {
+
+const auto* const kEngine = ::testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
+
+void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+QStringList titles(QComboBox* box) {
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+    return out;
+}
+
+}  // namespace
+
+class Panel : public printer_test::PrefsTest {
+protected:
+    void SetUp() override {
+        PrefsTest::SetUp();
+        AppPreferences::Label::setLabelUnit(LabelDisplayUnit::millimeter);
+    }
+    // A document for the printer, which is also the stored one.
+    std::unique_ptr<NGXDocument> document(NCWPrinter printer) {
+        AppPreferences::Printer::setPrinter(printer);
+        auto doc = std::make_unique<NGXDocument>();
+        doc->changePrinter(printer);
+        return doc;
+    }
+};
+
+TEST_F(Panel, RowsFollowThePrinterSeries) {
+    struct Row {
+        NCWPrinter printer;
+        bool appearance, line, margin;
+    };
+    for (Row r : {Row{NCWPrinter::NX_R230BT, true, true, true}, Row{NCWPrinter::HV_620W, false, false, true},
+                  Row{NCWPrinter::XU_300W, false, true, false}}) {
+        auto doc = document(r.printer);
+        PrintViewController panel;
+        panel.setRepresentedObject(doc.get());
+        SCOPED_TRACE(r.printer.modelName());
+        EXPECT_EQ(panel.labelAppearanceStackView()->isVisibleTo(&panel), r.appearance);
+        EXPECT_FALSE(panel.labelColorStackView()->isVisibleTo(&panel));
+        EXPECT_EQ(panel.horizontalLineUnderLabelColor()->isVisibleTo(&panel), r.line);
+        EXPECT_EQ(panel.marginStackView()->isVisibleTo(&panel), r.margin);
+        EXPECT_GT(panel.mediaSizePopUpButton()->count(), 0);
+        for (const QString& title : titles(panel.mediaSizePopUpButton()))
+            EXPECT_FALSE(title.contains(QStringLiteral("Dia"), Qt::CaseInsensitive)) << title.toStdString();
+        if (r.printer == NCWPrinter::NX_R230BT) {
+            EXPECT_GT(panel.colorPopUpButton()->count(), 0);
+        }
+    }
+}
+
+TEST_F(Panel, UnitChangeRetitlesTheMedia) {
+    auto doc = document(NCWPrinter::HV_620W);
+    PrintViewController panel;
+    panel.setRepresentedObject(doc.get());
+    const QStringList mm = titles(panel.mediaSizePopUpButton());
+    AppPreferences::Label::setLabelUnit(LabelDisplayUnit::inch);
+    const QStringList inch = titles(panel.mediaSizePopUpButton());
+    ASSERT_EQ(mm.size(), inch.size());
+    EXPECT_NE(mm, inch);
+    std::vector<NCWMedia> offered;
+    for (NCWMedia m : NCWPrinter(NCWPrinter::HV_620W).mediaList())
+        if (!m.isDia()) offered.push_back(m);
+    ASSERT_EQ(size_t(inch.size()), offered.size());
+    for (size_t i = 0; i < offered.size(); ++i)
+        EXPECT_EQ(inch[int(i)], QString::fromStdString(offered[i].mediaName(true)));
+    EXPECT_EQ(panel.mediaSizePopUpButton()->currentText(),
+              QString::fromStdString(doc->ngx().sheet().paper().media().mediaName(true)));
+}
+
+TEST_F(Panel, ATypedLengthIsStoredAsShownWithOneUndoPoint) {
+    auto doc = document(NCWPrinter::HV_620W);
+    PrintViewController panel;
+    panel.setRepresentedObject(doc.get());
+    doc->edit([](NGXDocument& d) {
+        d.ngx().sheet().paper().setMedia(NCWMedia::HV_62mm);
+        d.ngx().sheet().paper().setAutoLength(false);
+        return true;
+    });
+    panel.updatePrintSettings(*doc);
+    ASSERT_TRUE(panel.mediaLengthStackView()->isVisibleTo(&panel));
+    const int before = doc->undoManager().stack.count();
+    panel.mediaLengthTextField()->setText(QStringLiteral("30.4"));
+    emit panel.mediaLengthTextField()->editingFinished();
+    EXPECT_EQ(doc->undoManager().stack.count(), before + 1);
+    EXPECT_EQ(CommonOperateWrapper::currentUnitValue(doc->ngx().sheet().paper().paperLength()), 30.0);
+    EXPECT_EQ(panel.mediaLengthTextField()->text(), CommonOperateWrapper::displayValue(30.0));
+
+    doc->edit([](NGXDocument& d) {
+        d.ngx().sheet().paper().setMedia(NCWMedia::HV_62mm_100mm);
+        return true;
+    });
+    panel.updatePrintSettings(*doc);
+    EXPECT_FALSE(panel.mediaLengthStackView()->isVisibleTo(&panel));
+    const double dieCutLength = doc->ngx().sheet().paper().paperLength();
+    const int dieCutBefore = doc->undoManager().stack.count();
+    panel.mediaLengthUpdate(30.4);
+    EXPECT_EQ(doc->undoManager().stack.count(), dieCutBefore);
+    EXPECT_EQ(doc->ngx().sheet().paper().paperLength(), dieCutLength);
+}
+
+TEST_F(Panel, APrinterChangeKeepsTheMediumWhenOfferedElseTakesTheFirst) {
+    auto doc = document(NCWPrinter::HV_620W);
+    PrintViewController panel;
+    panel.setRepresentedObject(doc.get());
+    doc->edit([](NGXDocument& d) {
+        d.ngx().sheet().paper().setMedia(NCWMedia::HV_29mm);
+        return true;
+    });
+    AppPreferences::Printer::setPrinter(NCWPrinter::HV_2100);
+    panel.printerChanged();
+    EXPECT_EQ(doc->ngx().sheet().paper().media(), NCWMedia(NCWMedia::HV_29mm));
+
+    // A tape printer offers no roll medium: the document takes one the menu offers and shows it.
+    AppPreferences::Printer::setPrinter(NCWPrinter::NX_R230BT);
+    panel.printerChanged();
+    const QString shown = panel.mediaSizePopUpButton()->currentText();
+    EXPECT_EQ(QString::fromStdString(doc->ngx().sheet().paper().media().mediaName(false)), shown);
+    EXPECT_EQ(doc->ngx().sheet().paper().media().printerType(), NCWPrinterType(NCWPrinterType::NX));
+}
+
+TEST_F(Panel, AStatusWithoutInkShowsTheNoRollTextAndChangesNothing) {
+    QStringList alerts;
+    DocumentAlerts::setPresenter([&](QWidget*, const QString& text) { alerts << text; });
+    auto doc = document(NCWPrinter::HV_620W);
+    PrintViewController panel;
+    panel.setRepresentedObject(doc.get());
+    const int before = doc->undoManager().stack.count();
+    const NCWMedia media = doc->ngx().sheet().paper().media();
+    PrinterStatus status;
+    status.media = NCWMedia::HV_62mm;
+    status.paperColor = MediaColor::WHITE;
+    panel.applyToDocument(status);
+    settle();
+    DocumentAlerts::setPresenter({});
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("A roll of labels or tape is not installed.")});
+    EXPECT_EQ(doc->undoManager().stack.count(), before);
+    EXPECT_EQ(doc->ngx().sheet().paper().media(), media);
+
+    status.inkColor = MediaColor::BLACK;
+    panel.applyToDocument(status);
+    EXPECT_EQ(doc->undoManager().stack.count(), before + 1);
+    EXPECT_EQ(doc->ngx().sheet().paper().media(), NCWMedia(NCWMedia::HV_62mm));
+    EXPECT_EQ(panel.mediaSizePopUpButton()->currentText(), QString::fromStdString(NCWMedia(NCWMedia::HV_62mm).mediaName(false)));
+}
