@@ -1,0 +1,132 @@
+// The barcode data sheet driven with keys and clicks: insert hands the
+// working copy to the delegate, edit commits one undo step only for a change.
+#include "BarcodeTestSupport.h"
+
+#include "Barcode/EditBarcodeDataViewController.h"
+#include "Barcode/EditBarcodeProperties.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using bcd_test::BarcodeTest;
+using P = CoreBcdProtocol;
+
+namespace {
+
+struct Inserted : EditBarcodeDataViewControllerDelegate {
+    void editBarcodeDataViewController(EditBarcodeDataViewController*, const std::shared_ptr<NCWBarcode>& b) override {
+        barcodes.push_back(b);
+    }
+    std::vector<std::shared_ptr<NCWBarcode>> barcodes;
+};
+
+// Key presses carrying text, as a keyboard layout would deliver them.
+void typeKeys(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.isLetterOrNumber() && c.unicode() < 128 ? Qt::Key(c.toUpper().unicode())
+                                                                                    : Qt::Key_unknown,
+                        Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &release);
+    }
+}
+
+}  // namespace
+
+class SheetTest : public BarcodeTest {
+protected:
+    QPlainTextEdit* field(QWidget& sheet) { return sheet.findChild<QPlainTextEdit*>(QStringLiteral("inputField")); }
+    QPushButton* button(QWidget& sheet, const char* name) {
+        return sheet.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    QWidget window;
+};
+
+TEST_F(SheetTest, InsertTypesPicksAndHandsTheBarcodeOver) {
+    auto* sheet = new EditBarcodeDataViewController;
+    Inserted delegate;
+    sheet->delegate = &delegate;
+    sheet->setInitialInfo(*doc, P::CODE128);
+    QDialog* dialog = EditBarcodeDataViewController::open(&window, sheet);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("titleField"))->text(), QStringLiteral("CODE128"));
+    EXPECT_FALSE(button(*sheet, "doneButton")->isEnabled());
+
+    field(*sheet)->setFocus();
+    typeKeys(field(*sheet), QStringLiteral("AB\u00e9"));
+    EXPECT_EQ(field(*sheet)->toPlainText(), QStringLiteral("AB"));
+    QTest::mouseClick(button(*sheet, "controlCodeButton"), Qt::LeftButton);
+    ASSERT_TRUE(sheet->controlCodePicker());
+    EXPECT_TRUE(sheet->controlCodePicker()->isVisible());
+    QTest::mouseClick(sheet->controlCodePicker()->button(ControlCode::HT), Qt::LeftButton);
+    field(*sheet)->setFocus();
+    QTest::keyClicks(field(*sheet), QStringLiteral("C"));
+    EXPECT_EQ(field(*sheet)->toPlainText(), QStringLiteral("AB\u2409C"));
+    QTest::keyClick(field(*sheet), Qt::Key_Return);  // CODE128 checks its characters: Return ends editing
+    EXPECT_EQ(field(*sheet)->toPlainText(), QStringLiteral("AB\u2409C"));
+    ASSERT_TRUE(button(*sheet, "doneButton")->isEnabled());
+    QTest::mouseClick(button(*sheet, "doneButton"), Qt::LeftButton);
+    ASSERT_EQ(delegate.barcodes.size(), 1u);
+    EXPECT_EQ(delegate.barcodes[0]->data(), "AB\u00b9C");
+    EXPECT_EQ(delegate.barcodes[0]->length(), 4);
+    EXPECT_FALSE(doc->undoManager().canUndo());  // placing it is the window's undo step
+}
+
+TEST_F(SheetTest, ReturnAndDeleteKeysFollowTheSymbology) {
+    auto* sheet = new EditBarcodeDataViewController;
+    sheet->setInitialInfo(*doc, P::QRCODE);
+    EditBarcodeDataViewController::open(&window, sheet);
+    field(*sheet)->setFocus();
+    QTest::keyClicks(field(*sheet), QStringLiteral("L1"));
+    QTest::keyClick(field(*sheet), Qt::Key_Return);
+    QTest::keyClicks(field(*sheet), QStringLiteral("L2"));
+    EXPECT_EQ(field(*sheet)->toPlainText(), QStringLiteral("L1\nL2"));
+    QTest::keyClicks(field(*sheet), QStringLiteral("[>"));
+    EXPECT_EQ(field(*sheet)->toPlainText(), QStringLiteral("L1\nL2["));
+    QTest::keyClick(field(*sheet), Qt::Key_Backspace);
+    EXPECT_EQ(field(*sheet)->toPlainText(), QStringLiteral("L1\nL2"));
+    QTest::mouseClick(button(*sheet, "cancelButton"), Qt::LeftButton);
+    EXPECT_EQ(sheet->barcodeObj()->data(), "");
+}
+
+TEST_F(SheetTest, EditRecordsAnUndoStepOnlyForAChange) {
+    auto label = make(P::QRCODE);
+    label->setData("NUVEX");
+    label->QRCode()->setCellSize(NCWCellSize::L);  // a field Done's copy does not carry
+    NGXDocument::addObject(label, doc->ngx());
+    doc->clearUndoPoint();
+
+    // A later barcode leaves other defaults for new ones: the working copies
+    // start with cell size S.
+    make(P::QRCODE)->QRCode()->setCellSize(NCWCellSize::S);
+    {
+        // Done's copy alone would leave the working copy's cell size unlike
+        // the label's: the comparison would see a change.
+        auto partial = doc->createBarcodeObject();
+        copyBarcodeProperties(*label, *partial);
+        ASSERT_TRUE(partial->QRCode()->cellSize() == NCWCellSize::S);
+        EXPECT_FALSE(isEqualProperties(*partial, *label));
+    }
+    for (const char* typed : {"", "X"}) {
+        auto* sheet = new EditBarcodeDataViewController;
+        sheet->setSelectedBarcode(*doc, label);
+        EXPECT_TRUE(isEqualProperties(*sheet->barcodeObj(), *label));
+        EditBarcodeDataViewController::open(&window, sheet);
+        field(*sheet)->setFocus();
+        QTest::keyClick(field(*sheet), Qt::Key_End);
+        QTest::keyClicks(field(*sheet), QString::fromLatin1(typed));
+        QTest::mouseClick(button(*sheet, "doneButton"), Qt::LeftButton);
+        EXPECT_EQ(doc->undoManager().canUndo(), *typed != '\0') << typed;
+    }
+    EXPECT_EQ(label->data(), "NUVEXX");
+    EXPECT_EQ(doc->undoManager().stack.count(), 1);
+    EXPECT_TRUE(label->QRCode()->cellSize() == NCWCellSize::L);
+}
