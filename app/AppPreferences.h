@@ -147,7 +147,7 @@ public:
         static int64_t maxThumbnailBytes();
         static void setMaxBytes(const std::optional<int64_t>& list, const std::optional<int64_t>& content,
                                 const std::optional<int64_t>& thumbnail);
-        // Extra certificate authorities (a PEM file); empty: the system's only.
+        // A PEM file of the authorities trusted in place of the system's; empty: the system's.
         static QString caFile();
         static void setCaFile(const std::optional<QString>& path);
     };

@@ -59,7 +59,8 @@ public:
     bool isPost() const { return postData_.has_value(); }
 
     // Limits of one transfer: its whole duration, the largest body it
-    // accepts, and a PEM file of extra trusted authorities.
+    // accepts, and a PEM file of the authorities it trusts (empty: the
+    // system's). Peer and host name are checked in every case.
     void setRequestTimeout(double seconds) { requestTimeout_ = seconds; }
     void setMaxBodyBytes(int64_t bytes) { maxBodyBytes_ = bytes; }
     void setCaFile(const QString& path) { caFile_ = path; }
