@@ -9,7 +9,8 @@
 #include <QPainter>
 
 LabelView::LabelView(QWidget* parent) : QWidget(parent), unitField(new QLabel(this)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The ruler bands beyond the label are left to the window's background.
+    setAutoFillBackground(true);
     // The unit field sits in the corner where the rulers meet.
     unitField->setGeometry(0, 0, int(rulerWidth), int(rulerWidth));
     unitField->setAlignment(Qt::AlignCenter);

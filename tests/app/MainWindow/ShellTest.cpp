@@ -1,6 +1,7 @@
 // The application shell offscreen: launch with empty folders, the window's
 // panes and toggles, the engine language, the retitled menus, the context
 // menu, the shortcuts and the pictures.
+#include "../AppTestSupport.h"
 #include "AppDelegate.h"
 #include "AppPreferences.h"
 #include "LabelRuler/LabelViewController.h"
@@ -80,6 +81,7 @@ TEST_F(ShellTest, LaunchOpensOneWindowWithItsPanesScaleAndHandles) {
     EXPECT_TRUE(std::holds_alternative<NGXView::None>(w->currentEditMode()));
     // Hover tracking works before any resize.
     EXPECT_TRUE(w->ngxView()->hasMouseTracking());
+    keepScreenshot(w->grab().toImage(), QStringLiteral("document-window"));
 }
 
 TEST_F(ShellTest, SettingsToggleCollapsesAndRestoresThePaneWithItsTitle) {
