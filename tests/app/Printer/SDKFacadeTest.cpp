@@ -144,3 +144,4 @@ TEST_F(Facade, AProbeOfAnAddressWhereNothingAnswersReportsNone) {
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(found);
 }
+
