@@ -1,28 +1,14 @@
 #pragma once
 // The barcode editor tests run on a started engine with a settings store of
 // their own; barcodes come from a document on an HV-2100, as the editor's do.
-#include "AppPreferences.h"
+#include "../AppTestSupport.h"
 #include "Document/NGXDocument.h"
 #include "Object/NCWBarcode.h"
 #include "Object/NCWBarcodeSets.h"
 
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace bcd_test {
-
-class Environment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        AppPreferences::setStoreFile(dir().filePath(QStringLiteral("prefs.ini")));
-        NCWNgx::initializeNGX(1033, "Nuvex Test");
-    }
-    static QTemporaryDir& dir() {
-        static QTemporaryDir d;
-        return d;
-    }
-};
 
 class BarcodeTest : public ::testing::Test {
 protected:

@@ -66,6 +66,7 @@ TEST_F(SheetTest, InsertTypesPicksAndHandsTheBarcodeOver) {
     QTest::mouseClick(button(*sheet, "controlCodeButton"), Qt::LeftButton);
     ASSERT_TRUE(sheet->controlCodePicker());
     EXPECT_TRUE(sheet->controlCodePicker()->isVisible());
+    keepScreenshot(sheet->controlCodePicker()->grab().toImage(), QStringLiteral("barcode-control-code-picker"));
     QTest::mouseClick(sheet->controlCodePicker()->button(ControlCode::HT), Qt::LeftButton);
     field(*sheet)->setFocus();
     QTest::keyClicks(field(*sheet), QStringLiteral("C"));
@@ -73,6 +74,7 @@ TEST_F(SheetTest, InsertTypesPicksAndHandsTheBarcodeOver) {
     QTest::keyClick(field(*sheet), Qt::Key_Return);  // CODE128 checks its characters: Return ends editing
     EXPECT_EQ(field(*sheet)->toPlainText(), QStringLiteral("AB\u2409C"));
     ASSERT_TRUE(button(*sheet, "doneButton")->isEnabled());
+    keepScreenshot(sheet->grab().toImage(), QStringLiteral("barcode-sheet-code128"));
     QTest::mouseClick(button(*sheet, "doneButton"), Qt::LeftButton);
     ASSERT_EQ(delegate.barcodes.size(), 1u);
     EXPECT_EQ(delegate.barcodes[0]->data(), "AB\u00b9C");
@@ -93,8 +95,20 @@ TEST_F(SheetTest, ReturnAndDeleteKeysFollowTheSymbology) {
     EXPECT_EQ(field(*sheet)->toPlainText(), QStringLiteral("L1\nL2["));
     QTest::keyClick(field(*sheet), Qt::Key_Backspace);
     EXPECT_EQ(field(*sheet)->toPlainText(), QStringLiteral("L1\nL2"));
+    keepScreenshot(sheet->grab().toImage(), QStringLiteral("barcode-sheet-qrcode"));
     QTest::mouseClick(button(*sheet, "cancelButton"), Qt::LeftButton);
     EXPECT_EQ(sheet->barcodeObj()->data(), "");
+
+    // The other sheets a user sees, with their hints.
+    for (auto [protocol, name] : {std::pair{P::IMB, "imb"}, std::pair{P::MAXICODE, "maxicode-model2"}}) {
+        auto* other = new EditBarcodeDataViewController;
+        other->setInitialInfo(*doc, protocol);
+        if (protocol == P::MAXICODE) other->barcodeObj()->MaxiCode()->setModel(NCWMaxiCodeModel::model2);
+        EditBarcodeDataViewController::open(&window, other);
+        EXPECT_TRUE(other->findChild<QLabel*>(QStringLiteral("characterLabel"))->text().startsWith(u'*'));
+        keepScreenshot(other->grab().toImage(), QStringLiteral("barcode-sheet-") + QLatin1String(name));
+        other->didSelectCancel();
+    }
 }
 
 TEST_F(SheetTest, EditRecordsAnUndoStepOnlyForAChange) {

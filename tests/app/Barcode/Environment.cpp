@@ -1,5 +1,5 @@
 #include "BarcodeTestSupport.h"
 
 namespace {
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new bcd_test::Environment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
 }  // namespace
