@@ -163,6 +163,15 @@ bool CSVDatabaseCpp::tableContentsRead(std::string_view line, std::string_view d
 }
 
 void CSVDatabaseCpp::tableContentsReadText(std::string_view text, std::string_view delimiter) {
+    // Growing by doubling would copy the cells and fault in fresh pages
+    // several times over; the text bounds the bytes, its delimiters and
+    // line breaks the fields.
+    pendingBytes.reserve(pendingBytes.size() + text.size());
+    const char split = delimiter.empty() ? '\n' : delimiter.front();
+    pendingFields.reserve(pendingFields.size() + 1 +
+                          static_cast<size_t>(std::count_if(text.begin(), text.end(), [split](char c) {
+                              return c == split || c == '\n' || c == '\r';
+                          })));
     size_t pos = 0;
     const size_t n = text.size();
     while (pos < n) {
@@ -228,10 +237,10 @@ int32_t CSVDatabaseCpp::tableContentsDeploy(bool fieldNamesInFirstLine) {
         firstRecord = 1;
     }
     store->bytes = std::move(pendingBytes);
-    store->cells.assign(pendingFields.begin() + static_cast<std::ptrdiff_t>(firstField), pendingFields.end());
+    store->cells = std::move(pendingFields);  // the field names' cells stay in front, unused
     const size_t rows = pendingFieldCounts.size() - firstRecord;
     store->rowStart.resize(rows + 1);
-    size_t at = 0;
+    size_t at = firstField;
     for (size_t r = 0; r < rows; ++r) {
         store->rowStart[r] = at;
         at += static_cast<size_t>(pendingFieldCounts[r + firstRecord]);
@@ -242,8 +251,7 @@ int32_t CSVDatabaseCpp::tableContentsDeploy(bool fieldNamesInFirstLine) {
     built->store_ = std::move(store);
     records_.store(std::move(built));
 
-    pendingBytes.clear();
-    pendingBytes.shrink_to_fit();
+    pendingBytes = {};
     pendingFields = {};
     pendingFieldCounts = {};
     return widestLine;

@@ -37,6 +37,11 @@ int RunAgainstPeers(int argc, char** argv, const std::vector<PeerPair>& pairs) {
     for (const PeerPair& p : pairs) {
         const auto ours = reporter.Time(p.ours);
         const auto peer = reporter.Time(p.peer);
+        if (p.peerTimesItself) {
+            if (ours.first > 0 && peer.first > 0)
+                std::printf("%s: %.2f real time (below 1 is faster)\n", p.label.c_str(), ours.first / peer.first);
+            continue;
+        }
         if (ours.first > 0 && peer.first > 0 && ours.second > 0 && peer.second > 0)
             std::printf("%s: %.2f real time, %.2f CPU time (below 1 is faster)\n", p.label.c_str(),
                         ours.first / peer.first, ours.second / peer.second);

@@ -10,6 +10,9 @@ struct PeerPair {
     std::string ours;  // benchmark names as registered
     std::string peer;
     std::string label;  // printed before the ratio, e.g. "ours / zint"
+    // The peer times itself (another process, reported as manual time), so
+    // only the real times compare.
+    bool peerTimesItself = false;
 };
 
 // Runs the registered benchmarks with the console reporter, then prints for
