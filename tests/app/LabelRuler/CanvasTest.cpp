@@ -166,6 +166,28 @@ TEST_F(CanvasTest, EngineDrawsTextBarcodeAndRectangleUnderTheOverlays) {
     }
 }
 
+TEST_F(CanvasTest, HandlesGiveTheNamedResizeCursorsAndEmptySpaceNone) {
+    setScale(1.5);
+    auto rect = add(document.createRectObject(), DRect{100, 60, 900, 300});
+    NGXView& view = *controller.ngxView;
+    const DRect corner = rect->handleRect(1, view.canvas);
+    const QPointF onHandle(corner.origin.x + corner.size.width / 2, corner.origin.y + corner.size.height / 2);
+    EXPECT_FALSE(view.cursorAt(onHandle)) << "no cursor before the object is selected";
+    document.setSelectedObjects({rect});
+    int cursors = 0;
+    for (int64_t h = 1; h <= rect->handleCount(); ++h) {
+        const DRect r = rect->handleRect(h, view.canvas);
+        const std::optional<QCursor> c =
+            view.cursorAt(QPointF(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2));
+        if (!c) continue;
+        ++cursors;
+        EXPECT_EQ(c->hotSpot(), QPoint(10, 10));
+        EXPECT_EQ(c->pixmap().size(), QSize(20, 20));
+    }
+    EXPECT_EQ(cursors, rect->handleCount());
+    EXPECT_FALSE(view.cursorAt(QPointF(5, 5)));
+}
+
 TEST_F(CanvasTest, CanvasIsAtLeastTheVisibleAreaAndGrowsWithObjects) {
     setScale(1.0);
     controller.updateScrollViewSize();
