@@ -491,9 +491,12 @@ void TVKwCloudConnection::handleContent(const TVKwCloudOperation& operation, con
         result = *failure;
     } else if (!looksLikeZip(*data)) {
         result = {false, QStringLiteral("The content is not a label file.")};
+    } else if (filePath && !writeAtomically(*filePath, *data)) {
+        // A content that never reached its file is no download: the gallery
+        // would open a file that is not there.
+        result = {false, QStringLiteral("The content could not be written to %1.").arg(*filePath)};
     } else {
         result.succsess = true;
-        if (filePath) writeAtomically(*filePath, *data);
     }
     toDelegate(
         [result, contentId, filePath, object](TVKwCloudConnectionDelegate& d) {
@@ -521,9 +524,10 @@ void TVKwCloudConnection::handleThumbnail(const TVKwCloudOperation& operation, c
         result = *failure;
     } else if (!imagePath || QImage::fromData(*data).isNull()) {
         result = {false, QStringLiteral("The thumbnail is not an image.")};
+    } else if (!createThumbnailCacheDirectory() || !writeAtomically(*imagePath, *data)) {
+        result = {false, QStringLiteral("The thumbnail could not be written to %1.").arg(*imagePath)};
     } else {
         result.succsess = true;
-        if (createThumbnailCacheDirectory()) writeAtomically(*imagePath, *data);
     }
     if (!reported) return;
     toDelegate(

@@ -188,6 +188,17 @@ TEST_F(CloudTest, ContentIsWrittenOnlyWhenItIsAGoodArchive) {
     EXPECT_EQ(QDir(dir.path()).entryList({"*.*"}, QDir::Files).filter(QRegularExpression("^(good|moved)\\.")).size(), 0);
 }
 
+TEST_F(CloudTest, ContentThatCannotBeWrittenFails) {
+    startService();
+    auto c = client();
+    const QString path = dir.filePath("no-such-folder/good");
+    ASSERT_EQ(c->requestContent("good", path), 0);
+    ASSERT_TRUE(waitReports(1));
+    EXPECT_FALSE(delegate.reports.front().result.succsess);
+    EXPECT_TRUE(delegate.reports.front().result.error.contains("could not be written"));
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
 TEST_F(CloudTest, OversizedContentFails) {
     startService();
     AppPreferences::OnlineContents::setMaxBytes(std::nullopt, 64, std::nullopt);
