@@ -166,6 +166,31 @@ TEST_F(CanvasTest, EngineDrawsTextBarcodeAndRectangleUnderTheOverlays) {
     }
 }
 
+TEST_F(CanvasTest, HidingRulersTakesBackTheirBandsAndTheUnitFieldNamesTheUnit) {
+    setScale(1.0);
+    controller.updateScrollViewSize();
+    const QSizeF withRulers = controller.ngxViewSize();
+    AppPreferences::Label::setIsNeedShowRulers(false);
+    controller.updateScrollViewOffset();
+    controller.updateUnitFieldStatus();
+    EXPECT_EQ(controller.scrollViewVerticalOffset(), 0);
+    EXPECT_EQ(controller.scrollViewHorizontalOffset(), 0);
+    EXPECT_TRUE(controller.labelView->unitField->isHidden());
+    EXPECT_EQ(controller.ngxViewSize(), withRulers + QSizeF(rulerWidth, rulerWidth));
+    AppPreferences::Label::setIsNeedShowRulers(true);
+    controller.updateScrollViewOffset();
+    controller.updateUnitFieldStatus();
+    EXPECT_FALSE(controller.labelView->unitField->isHidden());
+
+    AppPreferences::Label::setLabelUnit(LabelDisplayUnit::inch);
+    const QImage inches = controller.grab().toImage();
+    canvas_test::keepScreenshot(inches, QStringLiteral("label-area-inch"));
+    EXPECT_EQ(controller.labelView->unitField->text(), QStringLiteral("inch"));
+    AppPreferences::Label::setLabelUnit(LabelDisplayUnit::millimeter);
+    controller.grab();
+    EXPECT_EQ(controller.labelView->unitField->text(), QStringLiteral("mm"));
+}
+
 TEST_F(CanvasTest, HandlesGiveTheNamedResizeCursorsAndEmptySpaceNone) {
     setScale(1.5);
     auto rect = add(document.createRectObject(), DRect{100, 60, 900, 300});
