@@ -4,7 +4,10 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-static void registerResources() { Q_INIT_RESOURCE(nuvex); }
+static void registerResources() {
+    Q_INIT_RESOURCE(nuvex);
+    Q_INIT_RESOURCE(printer);
+}
 
 void initNuvexResources() {
     static const bool once = (registerResources(), true);

@@ -247,7 +247,7 @@ TEST_F(ShellTest, ShortcutsAreUniqueAndReachTheirCommands) {
 
 TEST(Pictures, EveryListedPictureLoadsAsAnSvg) {
     const QStringList names = nuvexImageNames();
-    EXPECT_EQ(names.size(), 22);
+    EXPECT_EQ(names.size(), 47);
     for (const QString& name : names) {
         QSvgRenderer renderer(QStringLiteral(":/images/%1.svg").arg(name));
         EXPECT_TRUE(renderer.isValid()) << name.toStdString();

@@ -4,7 +4,10 @@
 #include "Printer/CheckMediaProgressViewController.h"
 #include "Printer/PrintViewController.h"
 
+#include "Resources/NuvexResources.h"
+
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 
 using printer_test::waitUntil;
@@ -33,6 +36,8 @@ TEST_F(CheckMedia, TheLoadedRollBecomesTheDocumentsMediumInOneEdit) {
     PrintViewController panel;
     panel.setRepresentedObject(&doc);
     EXPECT_TRUE(panel.checkButton()->isVisibleTo(&panel));
+    ASSERT_TRUE(panel.printerIcon()->pixmap().toImage() == nuvexImage("TVPrinterImage_HV-2120NWB", panel.printerIcon()->size()).toImage());
+    EXPECT_FALSE(panel.printerIcon()->pixmap().isNull());
     ASSERT_NE(doc.ngx().sheet().paper().media(), NCWMedia(NCWMedia::HV_62mm));
     const int before = doc.undoManager().stack.count();
 
