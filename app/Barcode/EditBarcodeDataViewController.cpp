@@ -5,6 +5,8 @@
 #include "Object/NCWBarcode.h"
 #include "Object/NCWBarcodeSets.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,6 +34,22 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     setObjectName(QStringLiteral("EditBarcodeData"));
     titleField_ = new QLabel(this);
     titleField_->setObjectName(QStringLiteral("titleField"));
+    modelPopUpButton_ = new QComboBox(this);
+    modelPopUpButton_->setObjectName(QStringLiteral("modelPopUpButton"));
+    eccLevelStackView_ = new QWidget(this);
+    eccLevelStackView_->setObjectName(QStringLiteral("eccLevelStackView"));
+    eccLevelSegmentedControl_ = new QButtonGroup(this);
+    eccLevelSegmentedControl_->setObjectName(QStringLiteral("eccLevelSegmentedControl"));
+    auto* eccRow = new QHBoxLayout(eccLevelStackView_);
+    eccRow->setContentsMargins(0, 0, 0, 0);
+    for (const char* level : {"L", "M", "Q", "H"}) {
+        auto* segment = new QToolButton(eccLevelStackView_);
+        segment->setText(QString::fromLatin1(level));
+        segment->setCheckable(true);
+        eccLevelSegmentedControl_->addButton(segment, eccLevelSegmentedControl_->buttons().size());
+        eccRow->addWidget(segment);
+    }
+    eccRow->addStretch(1);
     auto* dataLabel = new QLabel(localizedBarcodeText("Data"), this);
     dataLabel->setObjectName(QStringLiteral("dataLabel"));
     inputField_ = new QPlainTextEdit(this);
@@ -49,6 +68,8 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titleField_);
+    layout->addWidget(modelPopUpButton_);
+    layout->addWidget(eccLevelStackView_);
     layout->addWidget(dataLabel);
     layout->addWidget(inputField_);
     auto* hintRow = new QHBoxLayout;
@@ -64,6 +85,9 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     connect(doneButton_, &QPushButton::clicked, this, &EditBarcodeDataViewController::didSelectDone);
     connect(cancelButton_, &QPushButton::clicked, this, &EditBarcodeDataViewController::didSelectCancel);
     connect(controlCodeButton_, &QPushButton::clicked, this, &EditBarcodeDataViewController::showControlCodePicker);
+    connect(modelPopUpButton_, &QComboBox::activated, this, &EditBarcodeDataViewController::modelPopUpButtonChanged);
+    connect(eccLevelSegmentedControl_, &QButtonGroup::idClicked, this,
+            &EditBarcodeDataViewController::eccLevelSegmentedControlChanged);
 }
 
 EditBarcodeDataViewController::~EditBarcodeDataViewController() {
@@ -95,7 +119,16 @@ void EditBarcodeDataViewController::updateBarcodeInfo() {
     const CoreBcdProtocol p(barcodeObj_->bcdProtocol());
     titleField_->setText(p.localizedDisplayName());
     controlCodeButton_->setVisible(p.has(EditBarcodeItem::controlCode));
+    modelPopUpButton_->setVisible(p.has(EditBarcodeItem::model));
+    eccLevelStackView_->setVisible(p.has(EditBarcodeItem::eccLevel));
     if (barcodeObj_->data().empty()) input_.initBarcodeInfo();
+    modelPopUpButton_->clear();
+    modelPopUpButton_->addItems(p.modelNamesList());
+    modelPopUpButton_->setCurrentIndex(static_cast<int>(input_.barcodeModel().value_or(-1)));
+    if (auto* qr = barcodeObj_->QRCode()) {
+        eccLevelSegmentedControl_->button(static_cast<int>(qr->eccLevel().rawValue()))->setChecked(true);
+        updateQrCodeEccLevelHigh(qr->model());
+    }
     characterLabel_->setText(CoreBcdProtocol::localizedCharacterType(*barcodeObj_));
     if (auto* bar = barcodeObj_->DataBar())
         controlCodeButton_->setEnabled(bar->model() == NCWDatabarModel::Expanded ||
@@ -220,6 +253,36 @@ void EditBarcodeDataViewController::didSelectDone() {
 }
 
 void EditBarcodeDataViewController::didSelectCancel() { closeSheet(0); }
+
+void EditBarcodeDataViewController::modelPopUpButtonChanged() {
+    if (!barcodeObj_) return;
+    input_.setBarcodeModel(modelPopUpButton_->currentIndex());
+    if (barcodeObj_->bcdProtocol() == CoreBcdProtocol::RSS) {
+        if (input_.text().isEmpty()) input_.setBarcodeLength(CoreBcdProtocol(CoreBcdProtocol::RSS).defaultDigits());
+        else input_.normalizeBarcodeLength();
+        input_.updateDigitsState();
+    }
+    if (auto* qr = barcodeObj_->QRCode()) updateQrCodeEccLevelHigh(qr->model());
+    characterLabel_->setText(CoreBcdProtocol::localizedCharacterType(*barcodeObj_));
+    input_.updateDoneButtonState();
+    doneButton_->setEnabled(input_.doneEnabled());
+}
+
+void EditBarcodeDataViewController::eccLevelSegmentedControlChanged() {
+    auto* qr = barcodeObj_ ? barcodeObj_->QRCode() : nullptr;
+    if (!qr) return;
+    if (auto level = NCWQRCodeECCLevel::init(eccLevelSegmentedControl_->checkedId())) qr->setEccLevel(*level);
+}
+
+void EditBarcodeDataViewController::updateQrCodeEccLevelHigh(NCWQRCodeModel model) {
+    const bool isMicro = model == NCWQRCodeModel::MicroQRCode;
+    const int high = NCWQRCodeECCLevel(NCWQRCodeECCLevel::H).rawValue();
+    eccLevelSegmentedControl_->button(high)->setEnabled(!isMicro);
+    if (isMicro && eccLevelSegmentedControl_->checkedId() == high) {
+        eccLevelSegmentedControl_->button(NCWQRCodeECCLevel(NCWQRCodeECCLevel::Q).rawValue())->setChecked(true);
+        eccLevelSegmentedControlChanged();
+    }
+}
 
 void EditBarcodeDataViewController::closeSheet(int result) {
     if (picker_) picker_->close();

@@ -15,6 +15,8 @@
 
 class NCWBarcode;
 class NGXDocument;
+class QButtonGroup;
+class QComboBox;
 class QDialog;
 class QLabel;
 class QPlainTextEdit;
@@ -56,6 +58,10 @@ public:
 
     void didSelectDone();
     void didSelectCancel();
+    void modelPopUpButtonChanged();
+    void eccLevelSegmentedControlChanged();
+    // Micro QR has no level H: its segment goes, and H becomes Q.
+    void updateQrCodeEccLevelHigh(NCWQRCodeModel model);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,6 +85,9 @@ private:
     std::shared_ptr<NCWBarcode> selectedBarcodeObj_;
     EditBarcodeDataInput input_;
     QLabel* titleField_;
+    QComboBox* modelPopUpButton_;
+    QWidget* eccLevelStackView_;
+    QButtonGroup* eccLevelSegmentedControl_;
     QLabel* characterLabel_;
     QPlainTextEdit* inputField_;
     QPushButton* controlCodeButton_;

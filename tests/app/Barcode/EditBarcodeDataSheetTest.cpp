@@ -4,8 +4,12 @@
 
 #include "Barcode/EditBarcodeDataViewController.h"
 #include "Barcode/EditBarcodeProperties.h"
+#include "../../engine/bridge/PrintImageGrey.h"
+#include "BarcodeTestImage.h"
 
 #include <QCoreApplication>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -143,4 +147,39 @@ TEST_F(SheetTest, EditRecordsAnUndoStepOnlyForAChange) {
     EXPECT_EQ(label->data(), "NUVEXX");
     EXPECT_EQ(doc->undoManager().stack.count(), 1);
     EXPECT_TRUE(label->QRCode()->cellSize() == NCWCellSize::L);
+}
+
+TEST_F(SheetTest, MicroQrTakesQForHAndDecodes) {
+    auto* sheet = new EditBarcodeDataViewController;
+    Inserted delegate;
+    sheet->delegate = &delegate;
+    sheet->setInitialInfo(*doc, P::QRCODE);
+    EditBarcodeDataViewController::open(&window, sheet);
+    auto* ecc = sheet->findChild<QButtonGroup*>(QStringLiteral("eccLevelSegmentedControl"));
+    auto* model = sheet->findChild<QComboBox*>(QStringLiteral("modelPopUpButton"));
+    ASSERT_TRUE(ecc && model);
+    EXPECT_EQ(model->currentIndex(), 1);  // Model 2
+    EXPECT_EQ(ecc->checkedId(), 1);       // M
+    QTest::mouseClick(ecc->button(3), Qt::LeftButton);
+    EXPECT_TRUE(sheet->barcodeObj()->QRCode()->eccLevel() == NCWQRCodeECCLevel::H);
+
+    model->setCurrentIndex(2);
+    emit model->activated(2);
+    EXPECT_TRUE(sheet->barcodeObj()->QRCode()->model() == NCWQRCodeModel::MicroQRCode);
+    EXPECT_FALSE(ecc->button(3)->isEnabled());
+    EXPECT_EQ(ecc->checkedId(), 2);
+    EXPECT_TRUE(sheet->barcodeObj()->QRCode()->eccLevel() == NCWQRCodeECCLevel::Q);
+
+    field(*sheet)->setFocus();
+    QTest::keyClicks(field(*sheet), QStringLiteral("12345"));
+    QTest::mouseClick(button(*sheet, "doneButton"), Qt::LeftButton);
+    ASSERT_EQ(delegate.barcodes.size(), 1u);
+    NGXDocument::addObject(delegate.barcodes[0], doc->ngx());
+    const auto image = doc->ngx().getPrintingImage(0);
+    ASSERT_TRUE(image);
+    nuvex::testing::DecodeOptions options;
+    options.formats = "MicroQRCode";
+    const auto decoded = nuvex::testing::Decode(bridge_test::ToGrey(*image), options);
+    EXPECT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.text, "12345");
 }
