@@ -17,17 +17,6 @@ thread_local bool NGXDocument::isMakePrintImageThread = false;
 
 namespace {
 
-// The characters of a text as the user sees them (extended grapheme clusters).
-QStringList graphemes(const QString& text) {
-    QStringList out;
-    for (qsizetype at = 0; at < text.size();) {
-        const qsizetype n = std::max<int64_t>(1, getUTF16CharacterRange(text, at));
-        out << text.mid(at, n);
-        at += n;
-    }
-    return out;
-}
-
 QString joined(const QStringList& chars, qsizetype from, qsizetype to) {
     from = std::clamp<qsizetype>(from, 0, chars.size());
     to = std::clamp<qsizetype>(to, from, chars.size());
@@ -171,38 +160,15 @@ bool NGXDocument::isExistObjectLinkToDataBase() {
 }
 
 QList<Fieldlocation> NGXDocument::restoreJointFieldEditInfo(const QString& joinField) const {
-    QList<Fieldlocation> table;
-    const QStringList chars = graphemes(joinField);
-    std::vector<QStringList> parts(1);
-    for (const QString& c : chars) {
-        if (c == QLatin1String("]")) parts.emplace_back();
-        else parts.back() << c;
-    }
-    int p = 0;
-    for (const QStringList& part : parts) {
-        const qsizetype open = part.indexOf(QStringLiteral("["));
-        if (open >= 0) {
-            const int g = static_cast<int>(open);
-            const int len = static_cast<int>(part.size()) - g + 1;
-            const QString name = joined(part, open + 1, part.size());
-            if (!name.isEmpty() && database) {
-                qsizetype i = database->fieldName().indexOf(name);
-                if (i >= 0) {
-                    if (database->displayLineNo && i > 0) --i;
-                    table << Fieldlocation{p + g, len, static_cast<int>(i)};
-                }
-            }
-        }
-        p += static_cast<int>(part.size()) + 1;
-    }
-    return table;
+    if (!database) return {};
+    return DatabaseJoinField::locationTableFor(joinField, database->fieldName(), database->displayLineNo, true);
 }
 
 QString NGXDocument::jointFieldData(int64_t record, const QString& joinFieldName, bool removeEmptyLine) const {
     if (!database || record < 0 || record > INT_MAX) return QString();
     const std::optional<QStringList> row = database->rowArray(static_cast<int>(record));
     if (!row) return QString();
-    const QStringList chars = graphemes(joinFieldName);
+    const QStringList chars = DatabaseJoinField::characters(joinFieldName);
     const QList<Fieldlocation> table = restoreJointFieldEditInfo(joinFieldName);
     const QString lf = QStringLiteral("\n");
     QString result;
