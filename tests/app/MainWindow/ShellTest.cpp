@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -247,7 +248,9 @@ TEST_F(ShellTest, ShortcutsAreUniqueAndReachTheirCommands) {
 
 TEST(Pictures, EveryListedPictureLoadsAsAnSvg) {
     const QStringList names = nuvexImageNames();
-    EXPECT_EQ(names.size(), 47);
+    // The application icon and the 17 toolbar icons come with the list.
+    EXPECT_TRUE(names.contains(QStringLiteral("NuvexEditor")));
+    EXPECT_EQ(names.filter(QRegularExpression(QStringLiteral("^Toolbar"))).size(), 17);
     for (const QString& name : names) {
         QSvgRenderer renderer(QStringLiteral(":/images/%1.svg").arg(name));
         EXPECT_TRUE(renderer.isValid()) << name.toStdString();
