@@ -51,6 +51,13 @@ TEST_F(Panel, RowsFollowThePrinterSeries) {
         PrintViewController panel;
         panel.setRepresentedObject(doc.get());
         SCOPED_TRACE(r.printer.modelName());
+        AppPreferences::Printer::setDriverName(QStringLiteral("{\"ModelInterface\":\"USB\"}"));
+        AppPreferences::Printer::setDisplayName(QString::fromStdString(r.printer.modelName()).section(u' ', -1));
+        panel.updatePrintSettings(*doc);
+        settle();
+        panel.resize(260, 420);
+        keepScreenshot(panel.grab().toImage(),
+                       QStringLiteral("PrinterPanel_") + QString::fromStdString(r.printer.modelName()).section(u' ', -1));
         EXPECT_EQ(panel.labelAppearanceStackView()->isVisibleTo(&panel), r.appearance);
         EXPECT_FALSE(panel.labelColorStackView()->isVisibleTo(&panel));
         EXPECT_EQ(panel.horizontalLineUnderLabelColor()->isVisibleTo(&panel), r.line);

@@ -1,3 +1,4 @@
+#include "../AppTestSupport.h"
 #include "EmulatorSupport.h"
 #include "Printer/ConnectManuallyViewController.h"
 #include "Printer/SearchPrinterMenu.h"
@@ -62,6 +63,9 @@ TEST_F(PrinterMenu, NothingFoundNothingStored) {
     ASSERT_TRUE(menu.selectedItem());
     EXPECT_EQ(menu.selectedItem()->text(), QStringLiteral("Select Printer"));
     EXPECT_EQ(button.text(), QStringLiteral("Select Printer"));
+    // Drawn without opening it: opening would start the searches beyond the loopback printer.
+    button.menu()->adjustSize();
+    keepScreenshot(button.menu()->grab().toImage(), QStringLiteral("PrinterMenu_Open"));
 
     AppPreferences::Printer::setDisplayName(QStringLiteral("Shelf"));
     menu.refreshMenu();
@@ -169,6 +173,7 @@ TEST_F(ConnectSheet, ConnectStoresTheFoundPrinterThenTellsTheMenus) {
     sheet.show();
     type(sheet, QStringLiteral("127.0.0.1"));
     ASSERT_TRUE(sheet.connectButton()->isEnabled());
+    keepScreenshot(sheet.grab().toImage(), QStringLiteral("ConnectManually"));
     QTest::mouseClick(sheet.connectButton(), Qt::LeftButton);
     EXPECT_EQ(sheet.messageTextField()->text(), QStringLiteral("Connecting\u2026"));
     EXPECT_FALSE(sheet.connectButton()->isEnabled());
