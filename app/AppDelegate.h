@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     bool applicationOpenUntitledFile();
     // Runs the launch and opens the files given (or the untitled start).
     void launch(const QStringList& files);
+    // The engine's language identifier for the user's locale (LC_ALL,
+    // LC_MESSAGES, then LANG); English without one.
+    static int64_t engineLanguage();
     // Set while a unit-test host runs the application (the NUVEX_TEST_HOST variable).
     static bool isXCTesting();
 

@@ -57,11 +57,14 @@ AppDelegate::~AppDelegate() {
 
 bool AppDelegate::isXCTesting() { return !qEnvironmentVariableIsEmpty("NUVEX_TEST_HOST"); }
 
-void AppDelegate::applicationWillFinishLaunching() {
+int64_t AppDelegate::engineLanguage() {
     const std::string name = localeName();
     const std::string_view code = LangCode::languageCode(name);
-    const int64_t language = code.empty() ? LangCode(LangCode::ENG).rawValue() : LangCode::fromCode(code).rawValue();
-    NCWNgx::initializeNGX(language, appID().toStdString());
+    return code.empty() ? LangCode(LangCode::ENG).rawValue() : LangCode::fromCode(code).rawValue();
+}
+
+void AppDelegate::applicationWillFinishLaunching() {
+    NCWNgx::initializeNGX(engineLanguage(), appID().toStdString());
     AppPreferences::initializeAtFirstLaunching();
     setLanguage();
 }

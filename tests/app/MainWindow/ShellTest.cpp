@@ -123,6 +123,28 @@ TEST(LangCode, LocaleLanguageCodesMapToTheEngineIdentifiers) {
     EXPECT_EQ(LangCode(LangCode::POR).rawValue(), 1045);
 }
 
+TEST(LangCode, TheLaunchReadsTheLanguageFromTheEnvironment) {
+    const QByteArray all = qgetenv("LC_ALL"), messages = qgetenv("LC_MESSAGES"), lang = qgetenv("LANG");
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_MESSAGES");
+    for (const auto& [locale, id] : {std::pair{"pt_PT.UTF-8", 1046}, std::pair{"zh_TW", 2052},
+                                     std::pair{"pl_PL", 1045}, std::pair{"ko_KR", 1033}, std::pair{"C", 1033}}) {
+        qputenv("LANG", locale);
+        EXPECT_EQ(AppDelegate::engineLanguage(), id) << locale;
+    }
+    qunsetenv("LANG");
+    EXPECT_EQ(AppDelegate::engineLanguage(), 1033);
+    qputenv("LANG", "de_DE");
+    qputenv("LC_MESSAGES", "fr_FR");
+    EXPECT_EQ(AppDelegate::engineLanguage(), 1036);
+    for (const auto& [name, value] : {std::pair{"LC_ALL", all}, std::pair{"LC_MESSAGES", messages}, std::pair{"LANG", lang}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+}
+
 TEST(TestMode, OnlyAFolderSwitchesItOn) {
     QTemporaryDir config;
     const QByteArray old = qgetenv("XDG_CONFIG_HOME");
