@@ -1,11 +1,15 @@
 #include "Barcode/EditBarcodeDataViewController.h"
 
 #include "Barcode/EditBarcodeProperties.h"
+#include "Barcode/String+Regex.h"
 #include "Document/NGXDocument.h"
 #include "Object/NCWBarcode.h"
 #include "Object/NCWBarcodeSets.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -50,6 +54,52 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
         eccRow->addWidget(segment);
     }
     eccRow->addStretch(1);
+    digitsFieldStackView_ = new QWidget(this);
+    digitsFieldStackView_->setObjectName(QStringLiteral("digitsFieldStackView"));
+    auto* digitsRow = new QHBoxLayout(digitsFieldStackView_);
+    digitsRow->setContentsMargins(0, 0, 0, 0);
+    auto* digitsLabel = new QLabel(localizedBarcodeText("Number of Digits"), digitsFieldStackView_);
+    digitsLabel->setObjectName(QStringLiteral("digitsLabel"));
+    digitsField_ = new QLineEdit(digitsFieldStackView_);
+    digitsField_->setObjectName(QStringLiteral("digitsField"));
+    digitsStepper_ = new QSpinBox(digitsFieldStackView_);
+    digitsStepper_->setObjectName(QStringLiteral("digitsStepper"));
+    digitsStepper_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    digitsStepper_->setFixedWidth(digitsStepper_->sizeHint().height());
+    digitsFieldAutoButton_ = new QCheckBox(localizedBarcodeText("Auto"), digitsFieldStackView_);
+    digitsFieldAutoButton_->setObjectName(QStringLiteral("digitsFieldAutoButton"));
+    digitsRow->addWidget(digitsLabel);
+    digitsRow->addWidget(digitsField_);
+    digitsRow->addWidget(digitsStepper_);
+    digitsRow->addWidget(digitsFieldAutoButton_);
+    digitsRow->addStretch(1);
+    const auto checkBox = [this](const char* key, const char* name) {
+        auto* box = new QCheckBox(localizedBarcodeText(key), this);
+        box->setObjectName(QString::fromLatin1(name));
+        return box;
+    };
+    fillWithZeroButton_ = checkBox("Full with 0 to complete the digit count", "fillWithZeroButton");
+    checkDigitsButton_ = checkBox("Check Digit", "checkDigitsButton");
+    removeParenthesesButton_ = checkBox("Remove Parentheses", "removeParenthesesButton");
+    add01Button_ = checkBox("Add 01 to Beginning of Data", "add01Button");
+    specificIndustrialProtocolButton_ = checkBox("Specific Industrial Protocol(FNC1)", "specificIndustrialProtocolButton");
+    startStopCodesStackView_ = new QWidget(this);
+    startStopCodesStackView_->setObjectName(QStringLiteral("startStopCodesStackView"));
+    startStopCodesSegmentedControl_ = new QButtonGroup(this);
+    startStopCodesSegmentedControl_->setObjectName(QStringLiteral("startStopCodesSegmentedControl"));
+    auto* startStopRow = new QHBoxLayout(startStopCodesStackView_);
+    startStopRow->setContentsMargins(0, 0, 0, 0);
+    auto* startStopLabel = new QLabel(localizedBarcodeText("Start/Stop codes"), startStopCodesStackView_);
+    startStopLabel->setObjectName(QStringLiteral("startStopLabel"));
+    startStopRow->addWidget(startStopLabel);
+    for (const char* code : {"Manual", "A", "B", "C", "D"}) {
+        auto* segment = new QToolButton(startStopCodesStackView_);
+        segment->setText(code[1] ? localizedBarcodeText(code) : QString::fromLatin1(code));
+        segment->setCheckable(true);
+        startStopCodesSegmentedControl_->addButton(segment, startStopCodesSegmentedControl_->buttons().size());
+        startStopRow->addWidget(segment);
+    }
+    startStopRow->addStretch(1);
     auto* dataLabel = new QLabel(localizedBarcodeText("Data"), this);
     dataLabel->setObjectName(QStringLiteral("dataLabel"));
     inputField_ = new QPlainTextEdit(this);
@@ -70,6 +120,13 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     layout->addWidget(titleField_);
     layout->addWidget(modelPopUpButton_);
     layout->addWidget(eccLevelStackView_);
+    layout->addWidget(digitsFieldStackView_);
+    layout->addWidget(fillWithZeroButton_);
+    layout->addWidget(checkDigitsButton_);
+    layout->addWidget(startStopCodesStackView_);
+    layout->addWidget(removeParenthesesButton_);
+    layout->addWidget(add01Button_);
+    layout->addWidget(specificIndustrialProtocolButton_);
     layout->addWidget(dataLabel);
     layout->addWidget(inputField_);
     auto* hintRow = new QHBoxLayout;
@@ -88,6 +145,29 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     connect(modelPopUpButton_, &QComboBox::activated, this, &EditBarcodeDataViewController::modelPopUpButtonChanged);
     connect(eccLevelSegmentedControl_, &QButtonGroup::idClicked, this,
             &EditBarcodeDataViewController::eccLevelSegmentedControlChanged);
+    connect(digitsField_, &QLineEdit::editingFinished, this, &EditBarcodeDataViewController::changedNumberOfDigitsField);
+    connect(digitsStepper_, &QSpinBox::valueChanged, this, &EditBarcodeDataViewController::pushedNumberOfDigitsStepper);
+    connect(digitsFieldAutoButton_, &QCheckBox::clicked, this, &EditBarcodeDataViewController::changedAutoDigitsButton);
+    connect(startStopCodesSegmentedControl_, &QButtonGroup::idClicked, this,
+            &EditBarcodeDataViewController::changedStartStopCode);
+    const auto option = [this](QCheckBox* box, void (*write)(NCWBarcode&, bool)) {
+        connect(box, &QCheckBox::clicked, this, [this, box, write] {
+            if (barcodeObj_) write(*barcodeObj_, box->isChecked());
+            input_.updateDoneButtonState();
+            input_.updateDigitsState();
+            updateDigitsControls();
+            doneButton_->setEnabled(input_.doneEnabled());
+        });
+    };
+    option(fillWithZeroButton_, [](NCWBarcode& b, bool on) { b.setZeroFill(on); });
+    option(checkDigitsButton_, [](NCWBarcode& b, bool on) { b.setCheckDigit(on); });
+    option(removeParenthesesButton_, [](NCWBarcode& b, bool on) { b.setRemoveParentheses(on); });
+    option(add01Button_, [](NCWBarcode& b, bool on) {
+        if (auto* bar = b.DataBar()) bar->setAuto01(on);
+    });
+    option(specificIndustrialProtocolButton_, [](NCWBarcode& b, bool on) {
+        if (auto* dm = b.DataMatrix()) dm->setFnc1(on);
+    });
 }
 
 EditBarcodeDataViewController::~EditBarcodeDataViewController() {
@@ -121,7 +201,25 @@ void EditBarcodeDataViewController::updateBarcodeInfo() {
     controlCodeButton_->setVisible(p.has(EditBarcodeItem::controlCode));
     modelPopUpButton_->setVisible(p.has(EditBarcodeItem::model));
     eccLevelStackView_->setVisible(p.has(EditBarcodeItem::eccLevel));
+    digitsFieldStackView_->setVisible(p.has(EditBarcodeItem::digits));
+    fillWithZeroButton_->setVisible(p.has(EditBarcodeItem::fullWithZero));
+    checkDigitsButton_->setVisible(p.has(EditBarcodeItem::checkDigits));
+    startStopCodesStackView_->setVisible(p.has(EditBarcodeItem::startStopCodes));
+    removeParenthesesButton_->setVisible(p.has(EditBarcodeItem::removeParentheses));
+    add01Button_->setVisible(p.has(EditBarcodeItem::add01));
+    specificIndustrialProtocolButton_->setVisible(p.has(EditBarcodeItem::specificIndustrialProtocol));
     if (barcodeObj_->data().empty()) input_.initBarcodeInfo();
+    fillWithZeroButton_->setChecked(input_.enableZeroFill());
+    checkDigitsButton_->setChecked(barcodeObj_->checkDigit());
+    // A symbology that always carries its check digit offers no choice.
+    checkDigitsButton_->setEnabled(!p.defaultCheckDigits());
+    startStopCodesSegmentedControl_->button(barcodeObj_->codaBarStartStop().position())->setChecked(true);
+    if (p.has(EditBarcodeItem::startStopCodes) && input_.isEnableAutoStartStopCode())
+        barcodeObj_->setData(pregReplace(QString::fromStdString(barcodeObj_->data()), QStringLiteral("[A-D]"), QString())
+                                 .toStdString());
+    removeParenthesesButton_->setChecked(barcodeObj_->removeParentheses());
+    if (auto* bar = barcodeObj_->DataBar()) add01Button_->setChecked(bar->auto01());
+    if (auto* dm = barcodeObj_->DataMatrix()) specificIndustrialProtocolButton_->setChecked(dm->fnc1());
     modelPopUpButton_->clear();
     modelPopUpButton_->addItems(p.modelNamesList());
     modelPopUpButton_->setCurrentIndex(static_cast<int>(input_.barcodeModel().value_or(-1)));
@@ -134,6 +232,68 @@ void EditBarcodeDataViewController::updateBarcodeInfo() {
         controlCodeButton_->setEnabled(bar->model() == NCWDatabarModel::Expanded ||
                                        bar->model() == NCWDatabarModel::ExpandedStacked);
     input_.loadData();
+    input_.updateDigitsState();
+    updateDigitsControls();
+    if (input_.isFixedDigitsBarcode()) {
+        digitsField_->setEnabled(false);
+        digitsStepper_->hide();
+        digitsFieldAutoButton_->hide();
+    }
+    showInput();
+}
+
+void EditBarcodeDataViewController::updateDigitsControls() {
+    if (!barcodeObj_ || !CoreBcdProtocol(barcodeObj_->bcdProtocol()).has(EditBarcodeItem::digits)) return;
+    const bool on = input_.barcodeAutoLength();
+    if (!input_.isFixedDigitsBarcode()) {
+        digitsFieldAutoButton_->setChecked(on);
+        digitsField_->setEnabled(!on);
+        digitsStepper_->setEnabled(!on);
+        fillWithZeroButton_->setEnabled(!on);
+    }
+    const auto [lo, hi] = CoreBcdProtocol(barcodeObj_->bcdProtocol()).numberOfDigitsRange(input_.barcodeModel());
+    const QSignalBlocker quiet(digitsStepper_);
+    digitsStepper_->setMaximum(static_cast<int>(hi));
+    digitsStepper_->setMinimum(static_cast<int>(lo));
+    digitsStepper_->setValue(static_cast<int>(input_.barcodeLength()));
+    digitsField_->setText(QString::number(input_.barcodeLength()));
+    preNumberOfDigits_ = input_.barcodeLength();
+}
+
+void EditBarcodeDataViewController::changedNumberOfDigitsField() {
+    bool ok = false;
+    const qlonglong v = digitsField_->text().toLongLong(&ok);
+    if (!ok) {
+        digitsField_->setText(QString::number(preNumberOfDigits_));
+        return;
+    }
+    input_.normalizeBarcodeLength(v);
+    input_.updateDigitsState();
+    updateDigitsControls();
+    input_.updateDoneButtonState();
+    doneButton_->setEnabled(input_.doneEnabled());
+}
+
+void EditBarcodeDataViewController::pushedNumberOfDigitsStepper() {
+    input_.setBarcodeLength(digitsStepper_->value());
+    input_.updateDigitsState();
+    updateDigitsControls();
+    input_.updateDoneButtonState();
+    doneButton_->setEnabled(input_.doneEnabled());
+}
+
+void EditBarcodeDataViewController::changedAutoDigitsButton() {
+    input_.setBarcodeAutoLength(digitsFieldAutoButton_->isChecked());
+    input_.updateDigitsState();
+    updateDigitsControls();
+    input_.updateDoneButtonState();
+    doneButton_->setEnabled(input_.doneEnabled());
+}
+
+void EditBarcodeDataViewController::changedStartStopCode() {
+    const auto code = NCWStartStopCode::atPosition(startStopCodesSegmentedControl_->checkedId());
+    input_.changeStartStopCode(code ? *code : NCWStartStopCode(NCWStartStopCode::Manual));
+    characterLabel_->setText(barcodeObj_ ? CoreBcdProtocol::localizedCharacterType(*barcodeObj_) : QString());
     showInput();
 }
 
@@ -191,6 +351,7 @@ void EditBarcodeDataViewController::textFieldDidChanged() {
     if (writing_ || !barcodeObj_) return;
     const QTextCursor c = inputField_->textCursor();
     input_.textChanged(inputField_->toPlainText(), {c.position(), 0});
+    updateDigitsControls();
     showInput();
     doneButton_->setEnabled(input_.doneEnabled());
 }
@@ -227,6 +388,7 @@ void EditBarcodeDataViewController::showControlCodePicker() {
 void EditBarcodeDataViewController::databaseJoinFieldsEditControllCodeViewController(
     DatabaseJoinFieldsEditControllCodeViewController*, const QString&, const QString&, const QString& visibleStr) {
     input_.insertControlCode(visibleStr);
+    updateDigitsControls();
     showInput();
 }
 

@@ -16,6 +16,9 @@
 class NCWBarcode;
 class NGXDocument;
 class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class QSpinBox;
 class QComboBox;
 class QDialog;
 class QLabel;
@@ -59,6 +62,12 @@ public:
     void didSelectDone();
     void didSelectCancel();
     void modelPopUpButtonChanged();
+    void changedNumberOfDigitsField();
+    void pushedNumberOfDigitsStepper();
+    void changedAutoDigitsButton();
+    void changedStartStopCode();
+    // The digit row from the working copy; Auto disables what it decides.
+    void updateDigitsControls();
     void eccLevelSegmentedControlChanged();
     // Micro QR has no level H: its segment goes, and H becomes Q.
     void updateQrCodeEccLevelHigh(NCWQRCodeModel model);
@@ -88,6 +97,17 @@ private:
     QComboBox* modelPopUpButton_;
     QWidget* eccLevelStackView_;
     QButtonGroup* eccLevelSegmentedControl_;
+    QWidget* digitsFieldStackView_;
+    QLineEdit* digitsField_;
+    QSpinBox* digitsStepper_;
+    QCheckBox* digitsFieldAutoButton_;
+    QCheckBox* fillWithZeroButton_;
+    QCheckBox* checkDigitsButton_;
+    QWidget* startStopCodesStackView_;
+    QButtonGroup* startStopCodesSegmentedControl_;
+    QCheckBox* removeParenthesesButton_;
+    QCheckBox* add01Button_;
+    QCheckBox* specificIndustrialProtocolButton_;
     QLabel* characterLabel_;
     QPlainTextEdit* inputField_;
     QPushButton* controlCodeButton_;
@@ -95,5 +115,6 @@ private:
     QPushButton* cancelButton_;
     QPointer<DatabaseJoinFieldsEditControllCodeViewController> picker_;
     bool writing_ = false;
+    int64_t preNumberOfDigits_ = 0;
     std::vector<QMetaObject::Connection> connections_;
 };

@@ -9,12 +9,15 @@
 
 #include <QCoreApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -182,4 +185,57 @@ TEST_F(SheetTest, MicroQrTakesQForHAndDecodes) {
     const auto decoded = nuvex::testing::Decode(bridge_test::ToGrey(*image), options);
     EXPECT_TRUE(decoded.ok) << decoded.error;
     EXPECT_EQ(decoded.text, "12345");
+}
+
+TEST_F(SheetTest, DigitAndOptionRowsFollowTheWorkingCopy) {
+    auto* sheet = new EditBarcodeDataViewController;
+    sheet->setInitialInfo(*doc, P::CODE39);
+    EditBarcodeDataViewController::open(&window, sheet);
+    auto* digits = sheet->findChild<QLineEdit*>(QStringLiteral("digitsField"));
+    auto* stepper = sheet->findChild<QSpinBox*>(QStringLiteral("digitsStepper"));
+    auto* autoBox = sheet->findChild<QCheckBox*>(QStringLiteral("digitsFieldAutoButton"));
+    ASSERT_TRUE(digits && stepper && autoBox);
+    EXPECT_TRUE(autoBox->isChecked());
+    EXPECT_FALSE(digits->isEnabled());
+    EXPECT_FALSE(sheet->findChild<QWidget*>(QStringLiteral("startStopCodesStackView"))->isVisibleTo(sheet));
+    field(*sheet)->setFocus();
+    QTest::keyClicks(field(*sheet), QStringLiteral("AB12"));
+    EXPECT_EQ(digits->text(), QStringLiteral("4"));  // the count follows the data
+
+    QTest::mouseClick(autoBox, Qt::LeftButton);
+    EXPECT_FALSE(sheet->barcodeObj()->autoLength());
+    EXPECT_TRUE(digits->isEnabled() && stepper->isEnabled());
+    EXPECT_EQ(stepper->minimum(), 1);
+    EXPECT_EQ(stepper->maximum(), 250);
+    for (auto [entry, shown] : std::vector<std::pair<const char*, const char*>>{{"7", "7"}, {"x", "7"}, {"900", "250"}}) {
+        digits->setText(QString::fromLatin1(entry));
+        emit digits->editingFinished();
+        EXPECT_EQ(digits->text(), QString::fromLatin1(shown)) << entry;
+    }
+    EXPECT_EQ(sheet->barcodeObj()->length(), 250);
+
+    auto* upc = new EditBarcodeDataViewController;
+    upc->setInitialInfo(*doc, P::UPCA);
+    EditBarcodeDataViewController::open(&window, upc);
+    EXPECT_FALSE(upc->findChild<QLineEdit*>(QStringLiteral("digitsField"))->isEnabled());
+    EXPECT_FALSE(upc->findChild<QSpinBox*>(QStringLiteral("digitsStepper"))->isVisibleTo(upc));
+    EXPECT_EQ(upc->findChild<QLineEdit*>(QStringLiteral("digitsField"))->text(), QStringLiteral("11"));
+    auto* check = upc->findChild<QCheckBox*>(QStringLiteral("checkDigitsButton"));
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_FALSE(check->isEnabled());
+
+    auto* codabar = new EditBarcodeDataViewController;
+    codabar->setInitialInfo(*doc, P::CODABAR);
+    EditBarcodeDataViewController::open(&window, codabar);
+    field(*codabar)->setFocus();
+    QTest::keyClicks(field(*codabar), QStringLiteral("A123B"));
+    auto* segments = codabar->findChild<QButtonGroup*>(QStringLiteral("startStopCodesSegmentedControl"));
+    EXPECT_EQ(segments->checkedId(), 0);
+    QTest::mouseClick(segments->button(1), Qt::LeftButton);
+    EXPECT_EQ(field(*codabar)->toPlainText(), QStringLiteral("123"));
+    EXPECT_TRUE(codabar->barcodeObj()->codaBarStartStop() == NCWStartStopCode::A);
+    EXPECT_TRUE(codabar->findChild<QLabel*>(QStringLiteral("characterLabel"))->text().endsWith(QStringLiteral("0-9 $ / : + - .")));
+    QTest::keyClicks(field(*codabar), QStringLiteral("B"));
+    EXPECT_EQ(field(*codabar)->toPlainText(), QStringLiteral("123"));
+    EXPECT_TRUE(button(*codabar, "doneButton")->isEnabled());
 }
