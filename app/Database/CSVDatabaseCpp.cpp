@@ -274,17 +274,16 @@ void CSVDatabaseCpp::sort(int32_t col, bool ascending) {
     auto sorted = std::make_shared<Records>(*current);
     const Records& r = *current;
     // Positions, not record numbers, break ties: equal texts keep the order
-    // they had, and descending is the exact reverse of ascending.
-    std::vector<int32_t> positions(static_cast<size_t>(r.rowCount()));
-    std::iota(positions.begin(), positions.end(), 0);
-    std::vector<std::string_view> keys(positions.size());
-    for (int32_t i = 0; i < r.rowCount(); ++i) keys[static_cast<size_t>(i)] = r.cell(i, col);
-    std::stable_sort(positions.begin(), positions.end(), [&](int32_t a, int32_t b) {
-        return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
+    // they had, and descending is the exact reverse of ascending. Keys sit
+    // beside their positions so that comparing touches one array.
+    std::vector<std::pair<std::string_view, int32_t>> keyed(static_cast<size_t>(r.rowCount()));
+    for (int32_t i = 0; i < r.rowCount(); ++i) keyed[static_cast<size_t>(i)] = {r.cell(i, col), i};
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        const int c = a.first.compare(b.first);
+        return c < 0 || (c == 0 && a.second < b.second);
     });
-    if (!ascending) std::reverse(positions.begin(), positions.end());
-    for (size_t i = 0; i < positions.size(); ++i)
-        sorted->order_[i] = r.order_[static_cast<size_t>(positions[i])];
+    if (!ascending) std::reverse(keyed.begin(), keyed.end());
+    for (size_t i = 0; i < keyed.size(); ++i) sorted->order_[i] = r.order_[static_cast<size_t>(keyed[i].second)];
     records_.store(std::move(sorted));
 }
 

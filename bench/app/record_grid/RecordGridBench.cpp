@@ -115,23 +115,15 @@ void peer(benchmark::State& state, const char* op) {
     for (auto _ : state) state.SetIterationTime(it->second);
 }
 
-void BM_OpenGiven(benchmark::State& state) {
+void BM_Open(benchmark::State& state, bool autoEncoding) {
     for (auto _ : state) {
-        auto db = open(false);
+        auto db = open(autoEncoding);
         if (db->numberOfRows() != kRows) state.SkipWithError("the file did not open");
         benchmark::DoNotOptimize(db);
     }
 }
-BENCHMARK(BM_OpenGiven)->Unit(benchmark::kMillisecond);
-
-void BM_OpenAuto(benchmark::State& state) {
-    for (auto _ : state) {
-        auto db = open(true);
-        if (db->numberOfRows() != kRows) state.SkipWithError("the file did not open");
-        benchmark::DoNotOptimize(db);
-    }
-}
-BENCHMARK(BM_OpenAuto)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Open, Given, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Open, Auto, true)->Unit(benchmark::kMillisecond);
 
 void BM_PythonOpen(benchmark::State& state) { peer(state, "open"); }
 BENCHMARK(BM_PythonOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -225,8 +217,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     open(false);  // the file is written, and read once into the page cache, before anything is timed
     return nuvexbench::RunAgainstPeers(argc, argv,
-                                       {{"BM_OpenGiven", "BM_PythonOpen/manual_time", "open, encoding given / python csv", true},
-                                        {"BM_OpenAuto", "BM_PythonOpen/manual_time", "open, Auto / python csv", true},
+                                       {{"BM_Open/Given", "BM_PythonOpen/manual_time", "open, encoding given / python csv", true},
+                                        {"BM_Open/Auto", "BM_PythonOpen/manual_time", "open, Auto / python csv", true},
                                         {"BM_Sort", "BM_PythonSort/manual_time", "sort / python sorted", true},
                                         {"BM_SearchNoHit", "BM_PythonSearchNoHit/manual_time", "no-hit search / python", true},
                                         {"BM_GridPageDown", "BM_PlainPageDown", "500 page-downs / plain model"}});
