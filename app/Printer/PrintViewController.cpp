@@ -133,28 +133,8 @@ PrintViewController::PrintViewController(QWidget* parent)
     connect(colorPopUpButton_, &QComboBox::activated, this, [this](int index) { labelAppearanceDidSelect(index); });
     connect(setExactLengthButton_, &QCheckBox::clicked, this, [this] { pushSetExactLengthButton(); });
     connect(checkButton_, &QPushButton::clicked, this, [this] { pushCheckMediaInfo(); });
-    connect(landscapeButton_, &QRadioButton::clicked, this, [this] {
-        if (document_) document_->edit([](NGXDocument& d) {
-            NCWPaper& paper = d.ngx().sheet().paper();
-            bool changed = paper.orientation() != NCWPaperOrientation::Landscape;
-            paper.setOrientation(NCWPaperOrientation::Landscape);
-            return changed;
-        });
-        orientationUIUpdate();
-        mediaLengthUIUpdate();
-        marginUIUpdate();
-    });
-    connect(portraitButton_, &QRadioButton::clicked, this, [this] {
-        if (document_) document_->edit([](NGXDocument& d) {
-            NCWPaper& paper = d.ngx().sheet().paper();
-            bool changed = paper.orientation() != NCWPaperOrientation::Portrait;
-            paper.setOrientation(NCWPaperOrientation::Portrait);
-            return changed;
-        });
-        orientationUIUpdate();
-        mediaLengthUIUpdate();
-        marginUIUpdate();
-    });
+    connect(landscapeButton_, &QRadioButton::clicked, this, [this] { pushOrientation(NCWPaperOrientation::Landscape); });
+    connect(portraitButton_, &QRadioButton::clicked, this, [this] { pushOrientation(NCWPaperOrientation::Portrait); });
 }
 
 PrintViewController::~PrintViewController() = default;
@@ -321,6 +301,20 @@ void PrintViewController::orientationUIUpdate() {
     bool landscape = document_ && document_->ngx().sheet().paper().orientation() == NCWPaperOrientation::Landscape;
     landscapeButton_->setChecked(landscape);
     portraitButton_->setChecked(!landscape);
+}
+
+void PrintViewController::pushOrientation(NCWPaperOrientation orientation) {
+    if (document_)
+        document_->edit([orientation](NGXDocument& d) {
+            NCWPaper& paper = d.ngx().sheet().paper();
+            const bool changed = !(paper.orientation() == orientation);
+            paper.setOrientation(orientation);
+            return changed;
+        });
+    // The length and margin shown belong to the other axis now.
+    orientationUIUpdate();
+    mediaLengthUIUpdate();
+    marginUIUpdate();
 }
 
 void PrintViewController::pushSetExactLengthButton() {

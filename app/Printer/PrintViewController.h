@@ -79,6 +79,7 @@ private:
     void marginUIUpdate();
     void orientationUIUpdate();
     void pushSetExactLengthButton();
+    void pushOrientation(NCWPaperOrientation orientation);
     void setLanguage();
     void catchMediaCheckProcessError(const PrinterManagerError& error);
     std::optional<NCWMedia> selectedMedia() const;

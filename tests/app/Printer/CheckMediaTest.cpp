@@ -12,15 +12,7 @@
 
 using printer_test::waitUntil;
 
-class CheckMedia : public printer_test::EmulatorTest {
-protected:
-    void SetUp() override {
-        EmulatorTest::SetUp();
-        ASSERT_TRUE(prefsDir.isValid());
-        AppPreferences::setStoreFile(prefsDir.filePath(QStringLiteral("prefs.ini")));
-    }
-    QTemporaryDir prefsDir;
-};
+class CheckMedia : public printer_test::EmulatorTest {};
 
 TEST_F(CheckMedia, TheLoadedRollBecomesTheDocumentsMediumInOneEdit) {
     auto s = loaded();

@@ -2,6 +2,7 @@
 // A static-address HV-2120NWB on the printer emulator (127.0.0.1, ephemeral
 // ports) with 62 x 100 mm labels loaded; the SDK's waits run fast and its
 // main queue is the GUI thread, as in the editor.
+#include "AppPreferences.h"
 #include "Printer/SDKFacade.h"
 #include "Printer/SDKInterface.h"
 #include "Printer/SDKOperations.h"
@@ -44,12 +45,17 @@ protected:
     QTemporaryDir dir;
 
     void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
         SDKInterface::installGUIThreadExecutor();
         SDKStatusOperation::setStartDelay(0.0);
         printer.setDeviceId("MFG:Tavimo;CMD:X;MDL:HV-2120NWB;CLS:PRINTER;");
         printer.setStatus(loaded());
     }
-    void TearDown() override { SDKStatusOperation::setStartDelay(3.0); }
+    void TearDown() override {
+        SDKStatusOperation::setStartDelay(3.0);
+        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("after.ini")));
+    }
 
     static printeremu::StatusReply loaded() {
         printeremu::StatusReply s;

@@ -127,15 +127,9 @@ TEST_F(PrinterMenu, ChoosingTheUnselectedEntryForgetsThePrinter) {
 
 class ConnectSheet : public printer_test::EmulatorTest {
 protected:
-    void SetUp() override {
-        EmulatorTest::SetUp();
-        ASSERT_TRUE(prefsDir.isValid());
-        AppPreferences::setStoreFile(prefsDir.filePath(QStringLiteral("prefs.ini")));
-    }
     void type(ConnectManuallyViewController& sheet, const QString& text) {
         QTest::keyClicks(sheet.ipaddressTextField(), text);
     }
-    QTemporaryDir prefsDir;
 };
 
 TEST_F(ConnectSheet, TypingIsFilteredAndChecked) {
