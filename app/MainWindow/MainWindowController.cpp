@@ -184,6 +184,50 @@ void MainWindowController::buildToolbar() {
     symbolToolbarButton = add("Symbol", "Symbol", "showPopoverView:");
     timestampToolbarButton = add("Date & Time", "Timestamp", "showPopoverView:");
     databaseToolbarButton = add("Database", "Database", "database_Connect:");
+    QTimer::singleShot(0, this, [this] { updateToolbarLabelOnlyMenu(); });
+}
+
+void MainWindowController::updateToolbarLabelOnlyMenu() {
+    for (auto& [item, form] : menuForms_) {
+        toolbar->removeAction(form);
+        delete form;
+    }
+    menuForms_.clear();
+    const QList<QAction*> popovers{frameToolbarButton,    clipArtToolbarButton, symbolToolbarButton,
+                                   calenderToolbarButton, tableToolbarButton,   timestampToolbarButton};
+    for (QAction* item : toolbar->actions()) {
+        if (item->isSeparator()) continue;
+        auto* form = new QAction(item->text(), this);
+        QWidget* control = toolbar->widgetForAction(item);
+        auto* combo = qobject_cast<QComboBox*>(control);
+        if (popovers.contains(item)) {
+            form->setProperty("selector", QStringLiteral("showPopoverView:"));
+        } else if (combo) {
+            // The pop-up's choices, as a submenu.
+            auto* menu = new QMenu(this);
+            for (int i = 0; i < combo->count(); ++i)
+                connect(menu->addAction(combo->itemText(i)), &QAction::triggered, combo,
+                        [combo, i] { combo->setCurrentIndex(i); });
+            form->setMenu(menu);
+        } else if (item->menu()) {
+            form->setMenu(item->menu());
+        } else {
+            form->setProperty("selector", item->property("selector"));
+        }
+        if (!form->property("selector").toString().isEmpty())
+            connect(form, &QAction::triggered, this, [this, form] {
+                if (AppDelegate* app = AppDelegate::shared())
+                    app->perform(form);
+                else
+                    perform(form->property("selector").toString(), form);
+            });
+        menuForms_[item] = form;
+    }
+}
+
+QAction* MainWindowController::menuFormRepresentation(QAction* item) const {
+    const auto it = menuForms_.find(item);
+    return it == menuForms_.end() ? nullptr : it->second;
 }
 
 QString MainWindowController::getString(const QString& key) { return AppDelegate::L(key); }
@@ -270,9 +314,23 @@ void MainWindowController::disableMiniaturizeButton() { setWindowFlag(Qt::Window
 void MainWindowController::enableMiniaturizeButton() { setWindowFlag(Qt::WindowMinimizeButtonHint, true); }
 
 void MainWindowController::customizeToolbar(QObject*) {
-    // The toolbar's label-only form: items show their titles alone.
-    toolbar->setToolButtonStyle(toolbar->toolButtonStyle() == Qt::ToolButtonTextOnly ? Qt::ToolButtonTextUnderIcon
-                                                                                     : Qt::ToolButtonTextOnly);
+    // The toolbar's label-only form: items show their titles alone, and the
+    // items that are controls give way to their menu forms.
+    const bool labelOnly = toolbar->toolButtonStyle() != Qt::ToolButtonTextOnly;
+    if (menuForms_.empty()) updateToolbarLabelOnlyMenu();
+    toolbar->setToolButtonStyle(labelOnly ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
+    for (QAction* control : {scaleToolbarButton, zoomToolbarButton}) {
+        QAction* form = menuFormRepresentation(control);
+        if (!form) continue;
+        if (labelOnly) {
+            toolbar->insertAction(control, form);
+            if (auto* b = qobject_cast<QToolButton*>(toolbar->widgetForAction(form)))
+                b->setPopupMode(QToolButton::InstantPopup);
+        } else {
+            toolbar->removeAction(form);
+        }
+        control->setVisible(!labelOnly);
+    }
 }
 
 void MainWindowController::toggleToolbarShown(QObject*) { toolbar->setVisible(!toolbar->isVisible()); }

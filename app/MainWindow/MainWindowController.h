@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <map>
 #include <memory>
 
 class LabelViewController;
@@ -85,6 +86,12 @@ public:
     QAction* changeUnitMenuItem = nullptr;
     QAction* showLabelSettingMenuItem = nullptr;
 
+    // Gives every toolbar item its menu form, which the label-only toolbar
+    // shows in place of the item's own control.
+    void updateToolbarLabelOnlyMenu();
+    // The menu form of a toolbar item; none for spaces.
+    QAction* menuFormRepresentation(QAction* item) const;
+
     // Text lookup of the window.
     static QString getString(const QString& key);
     void changeLabelSettingLanguage();
@@ -129,6 +136,7 @@ private:
     void updateTitle();
 
     std::unique_ptr<NGXDocument> document_;
+    std::map<QAction*, QAction*> menuForms_;
     double printTarget_ = 220, sidebarTarget_ = 280;
     bool closing_ = false;
 };

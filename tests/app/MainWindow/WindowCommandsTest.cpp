@@ -8,10 +8,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,29 @@ TEST_F(WindowCommandsTest, PrintDialogNotificationsReachEveryWindow) {
     MainWindowController::isPrintDialogShown = true;
     MainWindowController late;
     EXPECT_FALSE(late.printToolbarButton->isEnabled());
+}
+
+TEST_F(WindowCommandsTest, LabelOnlyToolbarShowsMenuFormsInPlaceOfControls) {
+    first->updateToolbarLabelOnlyMenu();
+    QAction* frame = first->menuFormRepresentation(first->frameToolbarButton);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->property("selector").toString(), QStringLiteral("showPopoverView:"));
+    QAction* scale = first->menuFormRepresentation(first->scaleToolbarButton);
+    ASSERT_TRUE(scale && scale->menu());
+    EXPECT_EQ(scale->menu()->actions().size(), first->scalePopupButton->count());
+    scale->menu()->actions()[2]->trigger();
+    EXPECT_EQ(first->scalePopupButton->currentText(), QStringLiteral("100%"));
+    EXPECT_EQ(first->menuFormRepresentation(first->barcodeToolbarButton)->menu(), first->barcodeToolbarMenu);
+    EXPECT_EQ(first->menuFormRepresentation(first->printToolbarButton)->property("selector").toString(),
+              QStringLiteral("printLabel:"));
+
+    first->customizeToolbar(nullptr);
+    EXPECT_EQ(first->toolbar->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    EXPECT_FALSE(first->scaleToolbarButton->isVisible());
+    EXPECT_TRUE(first->toolbar->actions().contains(scale));
+    first->customizeToolbar(nullptr);
+    EXPECT_TRUE(first->scaleToolbarButton->isVisible());
+    EXPECT_FALSE(first->toolbar->actions().contains(scale));
 }
 
 TEST_F(WindowCommandsTest, AlertsOfferTheirButtonsInOrderAndAnswerTheFirst) {
