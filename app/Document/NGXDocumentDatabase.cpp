@@ -2,6 +2,8 @@
 // joined-field text.
 #include "Document/NGXDocument.h"
 
+#include "Barcode/CoreBcdProtocol+EditInfo.h"
+#include "Barcode/NCWBarcode+EditInfo.h"
 #include "Document/DocumentAlerts.h"
 #include "String+NSString.h"
 
@@ -24,15 +26,6 @@ QString joined(const QStringList& chars, qsizetype from, qsizetype to) {
     for (qsizetype i = from; i < to; ++i) s += chars.at(i);
     return s;
 }
-
-// The digit count a barcode reckons for its data. Stand-in of the barcode
-// editor's rule: the character count.
-int64_t dataLength(const NCWBarcode&, const std::string& data) {
-    return static_cast<int64_t>(QString::fromStdString(data).size());
-}
-
-// Stand-in of the postal symbology's length table: the count unchanged.
-int64_t convertToZipCodeIfNeeded(int64_t /*protocol*/, int64_t digits) { return digits; }
 
 }  // namespace
 
@@ -61,8 +54,8 @@ void NGXDocument::setDatabaseCurrentRecord(int64_t record) {
                 t->setText(text);
             } else if (auto b = std::dynamic_pointer_cast<NCWBarcode>(o)) {
                 b->setData(text);
-                const int64_t n = dataLength(*b, text);
-                b->setLength(convertToZipCodeIfNeeded(b->bcdProtocol(), n));
+                const int64_t n = dataLength(*b, value);
+                b->setLength(CoreBcdProtocol(b->bcdProtocol()).convertToZipCodeIfNeeded(n));
                 if (NCWBarcode::DataBarProperties* bar = b->DataBar()) bar->setLength(n);
             }
         }
