@@ -13,19 +13,26 @@ namespace {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
+        for (const Run& r : runs) {
             if (r.run_type == Run::RT_Iteration)
                 times_[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+            else if (r.aggregate_name == "median")
+                medians_[r.run_name.str()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    // Real and CPU time of a benchmark, 0 when it did not run.
+    // Real and CPU time of a benchmark, 0 when it did not run. With
+    // repetitions the median stands for them: interleaved with the peer's,
+    // they see the same load on a shared machine, where one run each does not.
     std::pair<double, double> Time(const std::string& name) const {
+        if (auto m = medians_.find(name); m != medians_.end()) return m->second;
         auto it = times_.find(name);
         return it == times_.end() ? std::pair<double, double>{0, 0} : it->second;
     }
 
 private:
     std::map<std::string, std::pair<double, double>> times_;
+    std::map<std::string, std::pair<double, double>> medians_;
 };
 
 }  // namespace

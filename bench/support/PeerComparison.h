@@ -17,6 +17,7 @@ struct PeerPair {
 
 // Runs the registered benchmarks with the console reporter, then prints for
 // each pair whose two benchmarks both ran "label: R real time, C CPU time".
+// Run with repetitions, a benchmark's time is the median of its repetitions.
 // Returns main's exit code.
 int RunAgainstPeers(int argc, char** argv, const std::vector<PeerPair>& pairs);
 

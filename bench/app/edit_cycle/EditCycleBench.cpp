@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace {
 
 // 100 objects: rectangles, ellipses and short texts in a grid.
@@ -54,6 +56,18 @@ BENCHMARK(BM_EngineSaveOpen)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return appbench::RunEditorBenchmarks(argc, argv,
+    // Both sides do the same engine work give or take a few per cent, so on a
+    // shared machine the load of the moment decides one run each. Short
+    // repetitions in random order, compared by their medians, put both under
+    // the same load; flags given on the command line still win.
+    std::vector<char*> args{argv[0]};
+    char repetitions[] = "--benchmark_repetitions=25";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char minTime[] = "--benchmark_min_time=0.05";
+    char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
+    args.insert(args.end(), {repetitions, interleave, minTime, aggregatesOnly});
+    args.insert(args.end(), argv + 1, argv + argc);
+    args.push_back(nullptr);
+    return appbench::RunEditorBenchmarks(static_cast<int>(args.size() - 1), args.data(),
                                          {{"BM_EditSnapshotUndo", "BM_EngineSaveOpen", "edit+snapshot+undo / save+open"}});
 }
