@@ -118,6 +118,37 @@ TEST(CSVDatabaseCppTest, CorpusReadsAsPythonsCsvReader) {
     EXPECT_EQ(readText(corpus), pythonRows(corpus));
 }
 
+TEST(CSVDatabaseCppTest, RandomTextsReadAsPythonsCsvReader) {
+    // Seeded texts of letters, commas, quotes, spaces and line breaks; every
+    // line ends in a letter and no quoted run is open at the end, which
+    // leaves out the two places where the table differs from Python.
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import csv, io, json, random
+random.seed(66)
+out = []
+while len(out) < 300:
+    s = '\n'.join(l + 'x' for l in ''.join(random.choice('ab,"\n ') for _ in range(random.randint(1, 40))).split('\n'))
+    if list(csv.reader(io.StringIO(s + '\nEND')))[-1] != ['END']: continue
+    rows = [r for r in csv.reader(io.StringIO(s)) if r]
+    w = max(len(r) for r in rows)
+    out.append([s, [r + [''] * (w - len(r)) for r in rows]])
+print(json.dumps(out))
+)")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QJsonArray cases = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    ASSERT_EQ(cases.size(), 300);
+    for (const QJsonValue& c : cases) {
+        Rows want;
+        for (const QJsonValue& row : c[1].toArray()) {
+            want.emplace_back();
+            for (const QJsonValue& cell : row.toArray()) want.back().push_back(cell.toString().toStdString());
+        }
+        const std::string text = c[0].toString().toStdString();
+        EXPECT_EQ(readText(text), want) << QJsonDocument(QJsonArray{c[0]}).toJson(QJsonDocument::Compact).toStdString();
+    }
+}
+
 TEST(CSVDatabaseCppTest, QuoteOpenAtTheEndSwallowsNothing) {
     // The run opened on the third line never closes: that record keeps its
     // fields before it, and the lines after it are records again.
