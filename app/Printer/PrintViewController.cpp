@@ -55,6 +55,8 @@ PrintViewController::PrintViewController(QWidget* parent)
       printerListPopUpButton_(new QPushButton(this)),
       printerIcon_(new QLabel(this)),
       mediaSizePopUpButton_(new QComboBox(this)),
+      mediaWidthIcon_(new QLabel(this)),
+      mediaLengthIcon_(new QLabel(this)),
       colorPopUpButton_(new QComboBox(this)),
       landscapeButton_(new QRadioButton(this)),
       portraitButton_(new QRadioButton(this)),
@@ -70,8 +72,9 @@ PrintViewController::PrintViewController(QWidget* parent)
     layout->addWidget(printerListPopUpButton_);
     layout->addWidget(row(this, {printerIcon_, checkButton_}));
     layout->addWidget(mediaField_);
-    layout->addWidget(mediaSizePopUpButton_);
-    mediaLengthStackView_ = row(this, {mediaLengthXField_, mediaLengthTextField_, setExactLengthButton_});
+    layout->addWidget(row(this, {mediaWidthIcon_, mediaSizePopUpButton_}));
+    mediaLengthStackView_ =
+        row(this, {mediaLengthIcon_, mediaLengthXField_, mediaLengthTextField_, setExactLengthButton_});
     layout->addWidget(mediaLengthStackView_);
     marginStackView_ = row(this, {marginField_, marginTextField_});
     layout->addWidget(marginStackView_);
@@ -301,6 +304,16 @@ void PrintViewController::orientationUIUpdate() {
     bool landscape = document_ && document_->ngx().sheet().paper().orientation() == NCWPaperOrientation::Landscape;
     landscapeButton_->setChecked(landscape);
     portraitButton_->setChecked(!landscape);
+    std::optional<NCWMedia> media = selectedMedia();
+    if (!media) return;
+    const QString turn = landscape ? QString() : QStringLiteral("Vertical");
+    const QSize size(20, 20);
+    if (media->isDiecut()) {
+        mediaWidthIcon_->setPixmap(nuvexImage(QStringLiteral("TVMediaDiecut%1Icon").arg(turn), size));
+    } else {
+        mediaWidthIcon_->setPixmap(nuvexImage(QStringLiteral("TVMediaWidth%1Icon").arg(turn), size));
+        mediaLengthIcon_->setPixmap(nuvexImage(QStringLiteral("TVMediaLength%1Icon").arg(turn), size));
+    }
 }
 
 void PrintViewController::pushOrientation(NCWPaperOrientation orientation) {

@@ -45,6 +45,8 @@ public:
     // The panel's controls, for the window and for tests.
     QPushButton* printerListPopUpButton() const { return printerListPopUpButton_; }
     QLabel* printerIcon() const { return printerIcon_; }
+    QLabel* mediaWidthIcon() const { return mediaWidthIcon_; }
+    QLabel* mediaLengthIcon() const { return mediaLengthIcon_; }
     QComboBox* mediaSizePopUpButton() const { return mediaSizePopUpButton_; }
     QComboBox* colorPopUpButton() const { return colorPopUpButton_; }
     QWidget* labelAppearanceStackView() const { return labelAppearanceStackView_; }
@@ -64,6 +66,8 @@ public:
     // Takes a length typed in the display unit.
     void mediaLengthUpdate(double value);
     void setMediaSize();
+    // The orientation buttons and the media direction pictures.
+    void orientationUIUpdate();
     void applyToDocument(const PrinterStatus& status);
 
 private:
@@ -77,7 +81,6 @@ private:
     void labelAppearanceDidSelect(int index);
     void mediaLengthUIUpdate();
     void marginUIUpdate();
-    void orientationUIUpdate();
     void pushSetExactLengthButton();
     void pushOrientation(NCWPaperOrientation orientation);
     void setLanguage();
@@ -98,6 +101,8 @@ private:
     QPushButton* printerListPopUpButton_;
     QLabel* printerIcon_;
     QComboBox* mediaSizePopUpButton_;
+    QLabel* mediaWidthIcon_;
+    QLabel* mediaLengthIcon_;
     QWidget* labelAppearanceStackView_;
     QComboBox* colorPopUpButton_;
     QWidget* labelColorStackView_;

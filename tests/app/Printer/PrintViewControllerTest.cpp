@@ -4,8 +4,10 @@
 #include "Document/NGXDocument.h"
 #include "Printer/PrintViewController.h"
 #include "PrinterTestSupport.h"
+#include "Resources/NuvexResources.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QLineEdit>
 
@@ -101,6 +103,8 @@ TEST_F(Panel, ATypedLengthIsStoredAsShownWithOneUndoPoint) {
     });
     panel.updatePrintSettings(*doc);
     ASSERT_TRUE(panel.mediaLengthStackView()->isVisibleTo(&panel));
+    panel.orientationUIUpdate();
+    EXPECT_EQ(panel.mediaLengthIcon()->pixmap().toImage(), nuvexImage("TVMediaLengthIcon", {20, 20}).toImage());
     const int before = doc->undoManager().stack.count();
     panel.mediaLengthTextField()->setText(QStringLiteral("30.4"));
     emit panel.mediaLengthTextField()->editingFinished();
