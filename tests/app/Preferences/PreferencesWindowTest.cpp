@@ -2,6 +2,7 @@
 // each click stores, and which windows repaint.
 #include "../AppTestSupport.h"
 #include "LayoutTemplate/LayoutViewInformationController.h"
+#include "MainWindow/MainWindowController.h"
 #include "NotificationCenter.h"
 #include "Preferences/PreferencesTabViewController.h"
 #include "Preferences/PreferencesViewController.h"
@@ -19,11 +20,6 @@
 #include <QTranslator>
 
 #include <map>
-
-// The document window's controller is matched by class name only.
-class MainWindowController : public QMainWindow {
-    Q_OBJECT
-};
 
 namespace {
 
@@ -111,8 +107,7 @@ TEST_F(PreferencesWindowTest, ClicksStoreAtOnceAndRepaintOnlyDocumentWindows) {
     QWidget plain;
     std::vector<PaintCounter*> documents;
     for (MainWindowController* w : {&first, &second}) {
-        w->setCentralWidget(new QWidget);
-        w->resize(200, 150);
+        w->resize(400, 300);
         documents.push_back(new PaintCounter(w->centralWidget()));
         w->show();
     }
