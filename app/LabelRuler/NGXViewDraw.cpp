@@ -148,8 +148,7 @@ void NGXView::paintEvent(QPaintEvent* event) {
                         t->drawSelect(*canvas.iNxCanvas(), t->selectionStart(), t->selectionEnd());
                     for (const auto& s : selected)
                         if (s && *s == *t) {
-                            // The API's text has no rubber-band call yet; its wrapper has.
-                            if (t->iTextObj()) t->iTextObj()->drawRubberBand(*canvas.iNxCanvas());
+                            t->drawRubberBund(*canvas.iNxCanvas());
                             break;
                         }
                     pass.paint([&](QPainter& p) { drawTextEditCaret(p, *t); });
