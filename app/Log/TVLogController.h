@@ -1,0 +1,54 @@
+#pragma once
+// The one usage logger of the process, with its settings and the tracking
+// permission; TVLogManager is how the rest of the editor reaches it.
+#include "Log/ZdLogger.h"
+
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+inline constexpr const char* kZDRotateLinesKey = "rotateLines";
+inline constexpr const char* kZDRemainHoursKey = "remainHours";
+inline constexpr const char* kZDBaseURLKey = "tvanalytics.baseUrl";
+// Settings that name the analytics service's base addresses ("…/TvAnalytics/1.0/");
+// both empty by default, so nothing is uploaded until one is configured.
+inline constexpr const char* kZDBaseURLDeploySetting = "TvAnalytics_DeployBaseURL";
+inline constexpr const char* kZDBaseURLDevelopmentSetting = "TvAnalytics_DevelopmentBaseURL";
+
+class TVLogController {
+public:
+    static TVLogController* sharedController();
+
+    bool isTrackingAllowed = false;
+    double trackingInterval();
+    void setTrackingInterval(double v) { trackingInterval_ = v; }
+    std::optional<QVariantMap> OveloSettingDictionary;
+
+    QVariantMap OveloSetting() const;
+    void setupOveloLogger();
+    void sendOveloEventForKey(const QString& key, const QVariant& value);
+    void sendOveloEventWithDictionary(const QVariantMap& record);
+    void updateOveloDictForKey(const QString& key, const QVariant& value);
+    void forceUploadOvelo();
+
+    ZdLogger& zdLogger() { return *zdLogger_; }
+
+    // Where the logger keeps its files; tests point it at a folder of their
+    // own before the first sharedController().
+    static void setLogFolder(const QString& folder);
+
+    TVLogController();
+
+private:
+    double trackingInterval_ = 0;
+    std::unique_ptr<ZdLogger> zdLogger_;
+};
+
+class TVLogManager {
+public:
+    static void setupOveloLogger();
+    // `record` is gathered on the GUI thread before the call, so a print's
+    // completion thread never reads the document while the user edits it.
+    static void sendOveloLog(const QVariantMap& record);
+};
