@@ -49,9 +49,12 @@ public:
     static bool isXCTesting();
 
     // ---- documents and windows
+    // Documents come from DocumentController; each shows in one window, and
+    // opening a file already open brings its window to the front.
     MainWindowController* newDocument();
     MainWindowController* openDocument(const QString& path);
-    MainWindowController* showDocument(std::unique_ptr<NGXDocument> document);
+    MainWindowController* showDocument(NGXDocument* document);
+    MainWindowController* windowFor(const NGXDocument* document) const;
     const std::vector<MainWindowController*>& windows() const { return windows_; }
     MainWindowController* activeController() const;
     void newDocumentAsWindow();

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include <algorithm>
+
 DocumentController& DocumentController::shared() {
     static DocumentController controller;
     return controller;
@@ -53,6 +55,14 @@ void DocumentController::closeDocument(NGXDocument& document, std::function<void
         }
         if (done) done(may);
     });
+}
+
+void DocumentController::removeDocument(NGXDocument& document) {
+    const auto it = std::find_if(documents_.begin(), documents_.end(), [&](const auto& d) { return d.get() == &document; });
+    if (it == documents_.end()) return;
+    std::unique_ptr<NGXDocument> leaving = std::move(*it);
+    documents_.erase(it);
+    emit documentRemoved(leaving.get());
 }
 
 NGXDocument* DocumentController::currentDocument() const {

@@ -25,6 +25,9 @@ public:
     // Asks the document whether it may close and lets it go when it may;
     // `done` hears whether it closed.
     void closeDocument(NGXDocument& document, std::function<void(bool)> done = {});
+    // Lets a document go without asking, when the window that showed it is
+    // gone; nothing when it is not one of these.
+    void removeDocument(NGXDocument& document);
     // The document whose window is the active one, or none.
     NGXDocument* currentDocument() const;
 

@@ -4,11 +4,13 @@
 
 #include "AppPreferences.h"
 #include "Document/DocumentAlerts.h"
+#include "Document/DocumentController.h"
 #include "Document/NGXDocument.h"
 #include "MainWindow/LangCode.h"
 #include "MainWindow/MainWindowController.h"
 #include "MainWindow/TVTestControllerClient.h"
 #include "NGXView.h"
+#include "Preferences/PreferencesTabViewController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,21 +93,27 @@ void AppDelegate::launch(const QStringList& files) {
     if (windows_.empty()) applicationOpenUntitledFile();
 }
 
-MainWindowController* AppDelegate::newDocument() { return showDocument(std::make_unique<NGXDocument>()); }
+MainWindowController* AppDelegate::newDocument() { return showDocument(DocumentController::shared().newDocument()); }
 
 MainWindowController* AppDelegate::openDocument(const QString& path) {
-    auto document = std::make_unique<NGXDocument>();
-    if (!document->openNgxFile(path, true)) {
+    NGXDocument* document = DocumentController::shared().openDocument(path);
+    if (!document) {
         DocumentAlerts::show(activeController(), L("The label could not be opened.") + QStringLiteral("\n") + path);
         return nullptr;
     }
-    document->setFileURL(path);
-    return showDocument(std::move(document));
+    return showDocument(document);
 }
 
-MainWindowController* AppDelegate::showDocument(std::unique_ptr<NGXDocument> document) {
+MainWindowController* AppDelegate::showDocument(NGXDocument* document) {
+    if (!document) return nullptr;
+    if (MainWindowController* shown = windowFor(document)) {
+        shown->show();
+        shown->raise();
+        shown->activateWindow();
+        return shown;
+    }
     auto* controller = new MainWindowController;
-    controller->setDocument(std::move(document));
+    controller->setDocument(document);
     windows_.push_back(controller);
     QObject::connect(controller, &MainWindowController::closed, context_.get(),
                      [this](MainWindowController* c) { forget(c); });
@@ -114,11 +122,19 @@ MainWindowController* AppDelegate::showDocument(std::unique_ptr<NGXDocument> doc
     return controller;
 }
 
+MainWindowController* AppDelegate::windowFor(const NGXDocument* document) const {
+    for (MainWindowController* w : windows_)
+        if (w->document() == document) return w;
+    return nullptr;
+}
+
 void AppDelegate::forget(MainWindowController* controller) {
     std::erase(windows_, controller);
 }
 
 MainWindowController* AppDelegate::activeController() const {
+    if (MainWindowController* c = windowFor(DocumentController::shared().currentDocument()); c && c->document())
+        return c;
     if (auto* c = qobject_cast<MainWindowController*>(QApplication::activeWindow())) return c;
     return windows_.empty() ? nullptr : windows_.back();
 }
@@ -146,6 +162,10 @@ void AppDelegate::performOwn(const QString& selector, QAction*) {
             for (const QString& f : files) openDocument(f);
         });
         dialog->open();
+        return;
+    }
+    if (selector == QLatin1String("showPreferences:")) {
+        showPreferencesWindow();
         return;
     }
     if (selector == QLatin1String("terminate:")) {

@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "AppPreferences.h"
+#include "Document/DocumentController.h"
 #include "LabelRuler/LabelViewController.h"
 #include "NotificationCenter.h"
 #include "Resources/NuvexResources.h"
@@ -55,6 +56,9 @@ MainWindowController::~MainWindowController() {
     // The canvas goes first: it ends an open text edit against the document.
     delete labelViewController;
     labelViewController = nullptr;
+    // A window that goes without the close question (the application
+    // ending) takes its document along.
+    if (document_) DocumentController::shared().removeDocument(*document_);
 }
 
 NGXView* MainWindowController::ngxView() const { return labelViewController ? labelViewController->ngxView : nullptr; }
@@ -232,14 +236,14 @@ QAction* MainWindowController::menuFormRepresentation(QAction* item) const {
 
 QString MainWindowController::getString(const QString& key) { return AppDelegate::L(key); }
 
-void MainWindowController::setDocument(std::unique_ptr<NGXDocument> document) {
+void MainWindowController::setDocument(NGXDocument* document) {
     if (labelViewController) labelViewController->ngxView->setEditMode(NGXView::None{});
-    document_ = std::move(document);
+    document_ = document;
     bindDocument();
 }
 
 void MainWindowController::bindDocument() {
-    NGXDocument* doc = document_.get();
+    NGXDocument* doc = document_.data();
     if (doc) {
         doc->setScale(double(AppPreferences::Label::scale()) / 100);
         doc->setWindowForSheet(this);
@@ -383,7 +387,7 @@ void MainWindowController::closeEvent(QCloseEvent* event) {
     event->ignore();
     QPointer<MainWindowController> self(this);
     if (NGXView* view = ngxView(); view && view->isEditingText()) view->stopTextEdit();
-    document_->canClose([self](bool ok) {
+    DocumentController::shared().closeDocument(*document_, [self](bool ok) {
         if (!self || !ok) return;
         self->closing_ = true;
         QTimer::singleShot(0, self, [self] {

@@ -40,10 +40,11 @@ public:
     explicit MainWindowController(QWidget* parent = nullptr);
     ~MainWindowController() override;
 
-    // The window owns its document; assigning binds the panes to it.
-    NGXDocument* document() const { return document_.get(); }
-    void setDocument(std::unique_ptr<NGXDocument> document);
-    NGXDocument* currentNgxDocument() const { return document_.get(); }
+    // The document shown, one of DocumentController's; assigning binds the
+    // panes to it. The document leaves the controller with its window.
+    NGXDocument* document() const { return document_.data(); }
+    void setDocument(NGXDocument* document);
+    NGXDocument* currentNgxDocument() const { return document_.data(); }
     NGXView* ngxView() const;
     NGXView::EditMode currentEditMode() const;
 
@@ -135,7 +136,7 @@ private:
     void showAlertLater(const QString& message);
     void updateTitle();
 
-    std::unique_ptr<NGXDocument> document_;
+    QPointer<NGXDocument> document_;
     std::map<QAction*, QAction*> menuForms_;
     double printTarget_ = 220, sidebarTarget_ = 280;
     bool closing_ = false;

@@ -4,11 +4,14 @@
 #include "../AppTestSupport.h"
 #include "AppDelegate.h"
 #include "AppPreferences.h"
+#include "Document/DocumentController.h"
+#include "Document/NGXDocument.h"
 #include "LabelRuler/LabelViewController.h"
 #include "MainWindow/LangCode.h"
 #include "MainWindow/MainWindowController.h"
 #include "MainWindow/TVTestControllerClient.h"
 #include "NGXView.h"
+#include "Preferences/PreferencesTabViewController.h"
 #include "Resources/NuvexResources.h"
 
 #include <QApplication>
@@ -83,6 +86,58 @@ TEST_F(ShellTest, LaunchOpensOneWindowWithItsPanesScaleAndHandles) {
     // Hover tracking works before any resize.
     EXPECT_TRUE(w->ngxView()->hasMouseTracking());
     keepScreenshot(w->grab().toImage(), QStringLiteral("document-window"));
+}
+
+TEST_F(ShellTest, AFileOpensInOneWindowThatLeavesWithItsDocument) {
+    const QString label = home->filePath(QStringLiteral("twice.ngx"));
+    bool saved = false;
+    {
+        NGXDocument fresh;
+        fresh.save(label, false, [&](bool ok) { saved = ok; });
+    }
+    ASSERT_TRUE(saved);
+    const size_t windowsBefore = delegate->windows().size();
+    const size_t documentsBefore = DocumentController::shared().documents().size();
+
+    MainWindowController* opened = delegate->openDocument(label);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(opened->document());
+    // The same file by another spelling of its path comes back to that window.
+    EXPECT_EQ(delegate->openDocument(label), opened);
+    EXPECT_EQ(delegate->openDocument(home->filePath(QStringLiteral("./twice.ngx"))), opened);
+    EXPECT_EQ(delegate->windows().size(), windowsBefore + 1);
+    EXPECT_EQ(DocumentController::shared().documents().size(), documentsBefore + 1);
+
+    QPointer<MainWindowController> window(opened);
+    QPointer<NGXDocument> document(opened->document());
+    opened->close();
+    for (int i = 0; i < 50 && (window || document); ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(window);
+    EXPECT_FALSE(document);
+    EXPECT_EQ(delegate->windows().size(), windowsBefore);
+    EXPECT_EQ(DocumentController::shared().documents().size(), documentsBefore);
+    // Closed, the file opens afresh in a new window.
+    MainWindowController* again = delegate->openDocument(label);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(delegate->windows().size(), windowsBefore + 1);
+    delete again;
+    EXPECT_EQ(DocumentController::shared().documents().size(), documentsBefore);
+}
+
+TEST_F(ShellTest, PreferencesItemShowsThePreferencesWindow) {
+    QAction* item = delegate->actionFor(QStringLiteral("showPreferences:"));
+    ASSERT_TRUE(item);
+    item->trigger();
+    QApplication::processEvents();
+    PreferencesTabViewController* shown = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PreferencesTabViewController*>(top); p && p->isVisible()) shown = p;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(showPreferencesWindow(), shown);  // one window, raised again
+    shown->close();
 }
 
 TEST_F(ShellTest, SettingsToggleCollapsesAndRestoresThePaneWithItsTitle) {
