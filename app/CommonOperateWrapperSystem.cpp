@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,6 +67,36 @@ bool makePrivateFolder(const QString& root, const QString& path) {
     return true;
 }
 
+// Sub-folders this process has made and checked. They sit inside the mkdtemp
+// folder no one else may enter, so once checked they stay ours; only their
+// removal (by our own clean-up) needs a new check, which the caller asks for.
+class CheckedFolders {
+public:
+    bool ensure(const QString& root, const QString& path) {
+        {
+            std::lock_guard lock(mutex_);
+            if (checked_.contains(path)) return true;
+        }
+        if (!makePrivateFolder(root, path)) return false;
+        std::lock_guard lock(mutex_);
+        checked_.insert(path);
+        return true;
+    }
+    void forget(const QString& path) {
+        std::lock_guard lock(mutex_);
+        checked_.remove(path);
+    }
+
+private:
+    std::mutex mutex_;
+    QSet<QString> checked_;
+};
+
+CheckedFolders& checkedFolders() {
+    static CheckedFolders folders;
+    return folders;
+}
+
 // RFC 4180: a cell holding a comma, a quote or a line break is quoted, with
 // its quotes doubled.
 QString csvCell(const QString& cell) {
@@ -116,12 +147,10 @@ QString CommonOperateWrapper::createTempPath(const QString& folder, const std::o
     const QString root = appTemporaryFolder();
     if (root.isEmpty()) return {};
     const QString directory = appTemporaryFolder(folder);
-    if (!makePrivateFolder(root, directory)) return {};
+    if (!checkedFolders().ensure(root, directory)) return {};
+    static const QLocale english(QStringLiteral("en_US"));
     const QString stem =
-        name ? *name
-             : QLocale(QStringLiteral("en_US"))
-                       .toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss")) +
-                   suffix;
+        name ? *name : english.toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss")) + suffix;
     // Creating the file with O_EXCL both finds a free name and keeps it ours
     // until the caller writes it. After the plain name, the search resumes
     // past the number last handed out for the same name, so a burst within one
@@ -135,7 +164,8 @@ QString CommonOperateWrapper::createTempPath(const QString& folder, const std::o
         if (hints.size() > 256) hints.clear();
         resume = hints.value(hintKey, 1);
     }
-    for (int n = 1; n < 100000; n = n == 1 ? std::max(2, resume + 1) : n + 1) {
+    bool retried = false;
+    for (int n = 1; n < 100000;) {
         const QString candidate =
             directory + stem + (n == 1 ? QString() : QStringLiteral("_(%1)").arg(n)) + u'.' + extention;
         const QByteArray native = QFile::encodeName(candidate);
@@ -148,7 +178,15 @@ QString CommonOperateWrapper::createTempPath(const QString& folder, const std::o
             }
             return candidate;
         }
+        if (errno == ENOENT && !retried) {
+            // The folder went since it was checked: make and check it again.
+            retried = true;
+            checkedFolders().forget(directory);
+            if (!checkedFolders().ensure(root, directory)) return {};
+            continue;
+        }
         if (errno != EEXIST) return {};
+        n = n == 1 ? std::max(2, resume + 1) : n + 1;
     }
     return {};
 }

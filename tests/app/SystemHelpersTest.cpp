@@ -76,6 +76,18 @@ TEST(SystemHelpers, TemporaryPathsAreFreshNamesInPrivateFolders) {
         std::count_if(names.begin(), names.end(), [](const QString& n) { return !n.contains("_("); }),
         std::count_if(names.begin(), names.end(), [](const QString& n) { return n.endsWith("_(2).ngx"); }));
     QDir(root + "burst").removeRecursively();
+    // A folder removed after its first use is made (and checked) again.
+    const QString again =
+        COW::createTempPath(QStringLiteral("burst/deep"), QStringLiteral("again"), QString(), QStringLiteral("ngx"));
+    EXPECT_EQ(again, root + "burst/deep/again.ngx");
+    EXPECT_TRUE(QFileInfo(again).isFile());
+    EXPECT_EQ(modeOf(root + "burst"), 0700u);
+    EXPECT_EQ(modeOf(root + "burst/deep"), 0700u);
+    QDir(root + "burst").removeRecursively();
+    EXPECT_FALSE(COW::createTempPath(QStringLiteral("burst/deep"), QStringLiteral("again"), QString(),
+                                     QStringLiteral("ngx"))
+                     .isEmpty());
+    QDir(root + "burst").removeRecursively();
 
     const QString unique = COW::generateUniqueTemporaryFolder(root);
     EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(root) + "[0-9A-Za-z]{32}/$")
