@@ -1,0 +1,148 @@
+#include "About/SupportSite.h"
+
+#include "AppPreferences.h"
+#include "Document/DocumentController.h"
+#include "Document/NGXDocument.h"
+#include "LabelColor/LabelAppearance.h"
+#include "NCWNgx.h"
+
+#include <QDesktopServices>
+#include <QLocale>
+#include <QStringList>
+#include <QSysInfo>
+
+namespace {
+
+const QString kRedirect = QStringLiteral(NUVEX_REDIRECT_HOST "/device/redirect.aspx");
+
+// The address text as built; an address the parser cannot take opens nothing.
+std::optional<QUrl> validUrl(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative()) return std::nullopt;
+    return url;
+}
+
+std::optional<LabelAppearance> ngxMediaColor() {
+    NGXDocument* doc = TVBuyLabel::targetNGXDocument();
+    if (!doc) return std::nullopt;
+    NCWPaper& paper = doc->ngx().sheet().paper();
+    return LabelAppearance::getLabelAppearance(paper.paperColor().rgbIntValue(), paper.paperInk().rgbIntValue());
+}
+
+}  // namespace
+
+bool DesktopURLOpening::open(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+QString SupportSiteCommonInfo::country() {
+    const QLocale locale;
+    QString code = locale.territory() == QLocale::AnyTerritory ? QString() : QLocale::territoryToCode(locale.territory());
+    if (code.isEmpty()) code = QStringLiteral("US");
+    return QStringLiteral("&country=") + code.toLower();
+}
+
+QString SupportSiteCommonInfo::lang() {
+    const QLocale locale;
+    QString code = locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage
+                       ? QString()
+                       : QLocale::languageToCode(locale.language());
+    if (code.isEmpty()) code = QStringLiteral("en");
+    return QStringLiteral("&lang=") + code;
+}
+
+std::optional<LinkPage> linkPageFromRawValue(const QString& raw) {
+    if (raw == QLatin1String("0")) return LinkPage::SupportSite;
+    if (raw == QLatin1String("3")) return LinkPage::TroubleShooting;
+    return std::nullopt;
+}
+
+QString rawValue(LinkPage page) { return page == LinkPage::SupportSite ? QStringLiteral("0") : QStringLiteral("3"); }
+QString param(LinkPage page) { return QStringLiteral("&c=") + rawValue(page); }
+
+QString SupportSite::kBaseURL() { return kRedirect + QStringLiteral("?redirecttype=2"); }
+
+QString SupportSite::model() {
+    const std::optional<NCWPrinter> printer = AppPreferences::Printer::printer();
+    const QString code = printer ? QString::number(qulonglong(printer->printerId()), 16) : QString();
+    return QStringLiteral("&device=") + code;
+}
+
+QString SupportSite::osVersion(const QString& productVersion) {
+    const QStringList parts = productVersion.split(QLatin1Char('.'));
+    const int major = parts.value(0).toInt();
+    const int minor = parts.value(1).toInt();
+    return QStringLiteral("&os=M%1_%2").arg(major).arg(minor);
+}
+
+QString SupportSite::osVersion() { return osVersion(QSysInfo::productVersion()); }
+
+QString SupportSite::address(LinkPage page) {
+    return kBaseURL() + SupportSiteCommonInfo::country() + SupportSiteCommonInfo::lang() + model() + osVersion() +
+           param(page) + QStringLiteral("&m=0&y=0&k=0");
+}
+
+void SupportSite::oepnSupportSite(LinkPage page) {
+    if (const auto url = validUrl(address(page))) QDesktopServices::openUrl(*url);
+}
+
+QString TVBuyLabel::kBaseBuyLabelLink() { return kRedirect + QStringLiteral("?redirecttype=1"); }
+
+NGXDocument* TVBuyLabel::targetNGXDocument() {
+    DocumentController& controller = DocumentController::shared();
+    if (NGXDocument* current = controller.currentDocument()) return current;
+    const std::vector<NGXDocument*> all = controller.documents();
+    return all.empty() ? nullptr : all.front();
+}
+
+QString TVBuyLabel::modelName() {
+    NGXDocument* doc = targetNGXDocument();
+    if (!doc) return {};
+    QString name = QString::fromStdString(doc->ngx().currentPrinter().modelName());
+    name.remove(QStringLiteral("Tavimo "));
+    name.remove(QLatin1Char(' '));
+    return name.isEmpty() ? QString() : QStringLiteral("&model=") + name;
+}
+
+QString TVBuyLabel::removeSplitSize(const QString& name) {
+    if (name.size() < 2) return name;
+    const QString tail = name.right(2);
+    if (!tail.contains(QLatin1Char('x'))) return name;
+    QString out = name;
+    out.remove(tail);
+    return out;
+}
+
+QString TVBuyLabel::mediaSize() {
+    NGXDocument* doc = targetNGXDocument();
+    if (!doc) return {};
+    QString name = QString::fromStdString(doc->ngx().sheet().paper().media().mediaName(false));
+    name.remove(QLatin1Char(' '));
+    name = removeSplitSize(name);
+    name.replace(QStringLiteral("mmx"), QStringLiteral("mm%20x%20"));
+    if (name.isEmpty()) name = QStringLiteral("18mm");
+    return QStringLiteral("&media_size=") + name;
+}
+
+QString TVBuyLabel::mediaColor() {
+    QString value = QStringLiteral("Others");
+    if (const auto appearance = ngxMediaColor()) {
+        const QString paper = appearance->buyLabelPaperColorName();
+        const QString ink = appearance->buyLabelInkColorName();
+        if (!paper.isEmpty() && !ink.isEmpty()) value = ink + QStringLiteral("On") + paper;
+    }
+    return QStringLiteral("&media_color=") + value;
+}
+
+QString TVBuyLabel::mediaType() {
+    const auto appearance = ngxMediaColor();
+    return QStringLiteral("&media_type=") +
+           (appearance ? appearance->category().categoryType() : QStringLiteral("Normal"));
+}
+
+QString TVBuyLabel::address() {
+    return kBaseBuyLabelLink() + SupportSiteCommonInfo::country() + SupportSiteCommonInfo::lang() + modelName() +
+           QStringLiteral("&os=OS") + mediaSize() + mediaColor() + mediaType();
+}
+
+void TVBuyLabel::showBuyLabelLink(URLOpener&& opener) {
+    if (const auto url = validUrl(address()); url && opener.urlOpener) opener.urlOpener->open(*url);
+}

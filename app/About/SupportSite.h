@@ -1,0 +1,63 @@
+#pragma once
+// Addresses on the redirect service for the shop page of the labels the
+// current document uses, and for the support and troubleshooting pages.
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+class NGXDocument;
+
+class URLOpening {
+public:
+    virtual ~URLOpening() = default;
+    virtual bool open(const QUrl& url) = 0;
+};
+
+// The desktop's handler (QDesktopServices).
+class DesktopURLOpening final : public URLOpening {
+public:
+    bool open(const QUrl& url) override;
+};
+
+class URLOpener {
+public:
+    explicit URLOpener(std::unique_ptr<URLOpening> opener = std::make_unique<DesktopURLOpening>())
+        : urlOpener(std::move(opener)) {}
+    std::unique_ptr<URLOpening> urlOpener;
+};
+
+struct SupportSiteCommonInfo {
+    static QString country();
+    static QString lang();
+};
+
+enum class LinkPage { SupportSite, TroubleShooting };
+std::optional<LinkPage> linkPageFromRawValue(const QString& raw);
+QString rawValue(LinkPage page);
+QString param(LinkPage page);
+
+class SupportSite {
+public:
+    static QString kBaseURL();
+    static QString model();
+    // "&os=M<major>_<minor>" of a version text such as "12" or "10.13.6".
+    static QString osVersion(const QString& productVersion);
+    static QString osVersion();
+    static QString address(LinkPage page);
+    static void oepnSupportSite(LinkPage page);
+};
+
+class TVBuyLabel {
+public:
+    static QString kBaseBuyLabelLink();
+    static NGXDocument* targetNGXDocument();
+    static QString modelName();
+    static QString mediaSize();
+    static QString mediaColor();
+    static QString mediaType();
+    static QString removeSplitSize(const QString& name);
+    static QString address();
+    static void showBuyLabelLink(URLOpener&& opener = URLOpener());
+};

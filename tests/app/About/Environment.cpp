@@ -1,0 +1,5 @@
+#include "../AppTestSupport.h"
+
+namespace {
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
+}  // namespace
