@@ -1,0 +1,150 @@
+// The record grid on a real document: moving between records, the selection
+// the document prints from, sorting by descriptors, the found cell and the
+// highlighted field.
+#include "GridTestSupport.h"
+
+#include "Database/DatabaseHighlightColor.h"
+
+#include <QApplication>
+
+namespace {
+
+std::set<int> rows(std::initializer_list<int> r) { return std::set<int>(r); }
+
+}  // namespace
+
+TEST_F(GridTest, ColumnsAndMovingBetweenRecordsNeverEmptiesTheSelection) {
+    auto doc = linkedDocument(numbered(25));
+    DatabaseTableViewController grid(doc.get());
+    QAbstractItemModel* m = grid.tableView->model();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->columnCount(), 3);
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("\u25CB Name"));
+    EXPECT_EQ(grid.filePath->text(), QStringLiteral("g.csv"));
+    // Set-up ends on the first record.
+    EXPECT_EQ(grid.selectedRows(), rows({0}));
+
+    using T = DatabaseSelectRecordType;
+    struct Step {
+        std::set<int> before;
+        T move;
+        std::set<int> after;
+    };
+    const Step steps[] = {
+        {{0}, T::previous, {0}},      {{0}, T::next, {1}},   {{24}, T::next, {24}},
+        {{3, 7, 9}, T::last, {24}},   {{5}, T::first, {0}},  {{5}, T::previous, {4}},
+    };
+    for (const Step& s : steps) {
+        grid.selectRows(s.before);
+        grid.selectRecord(s.move);
+        EXPECT_EQ(grid.selectedRows(), s.after) << int(s.move);
+    }
+    // What would leave nothing selected keeps the previous selection.
+    grid.selectRows(rows({2, 4}));
+    grid.tableView->clearSelection();
+    EXPECT_EQ(grid.selectedRows(), rows({2, 4}));
+    EXPECT_EQ(doc->databaseSelectedRecords, (std::set<int64_t>{2, 4}));
+}
+
+TEST_F(GridTest, RowsMakeTheCurrentAndPrintRecordsAndAreAnUndoStepOnlyWhileShown) {
+    auto doc = linkedDocument(numbered(8));
+    DatabaseTableViewController grid(doc.get());
+    const int before = doc->undoManager().stack.count();
+    grid.selectRows(rows({3, 5}));
+    EXPECT_EQ(doc->databaseCurrentRecord(), 3);
+    EXPECT_EQ(doc->databaseSelectedRecords, (std::set<int64_t>{3, 5}));
+    EXPECT_EQ(doc->undoManager().stack.count(), before);
+
+    grid.show();
+    ASSERT_TRUE(grid.isViewAppeared());
+    grid.selectRows(rows({6}));
+    EXPECT_EQ(doc->databaseCurrentRecord(), 6);
+    EXPECT_EQ(doc->undoManager().stack.count(), before + 1);
+    grid.hide();
+    EXPECT_FALSE(grid.isViewAppeared());
+}
+
+TEST_F(GridTest, HeaderClicksKeepAnOrderedDescriptorListAndSortByBytes) {
+    auto doc = linkedDocument("A,B,C\nb,1,x\nB,2,y\na,3,z\n10,4,w\n9,5,v\n,6,u\n");
+    DatabaseTableViewController grid(doc.get());
+    QList<QList<DatabaseSortDescriptor>> told;
+    QObject::connect(&grid, &DatabaseTableViewController::sortDescriptorsChanged, &grid,
+                     [&](const QList<DatabaseSortDescriptor>&) { told << grid.sortDescriptors(); });
+    using L = QList<DatabaseSortDescriptor>;
+    const DatabaseSortDescriptor aUp{"0", true}, aDown{"0", false}, bDown{"1", false}, cUp{"2", true};
+    DatabaseTableHeaderView& header = *grid.tableHeaderView;
+
+    header.clickToSort(0);  // the record-number column does not sort
+    EXPECT_TRUE(told.isEmpty());
+    header.clickToSort(1);
+    EXPECT_EQ(told, (QList<L>{{aUp}}));
+    auto column = [&](int c) {
+        QStringList out;
+        for (int r = 0; r < grid.model().rowCount(); ++r) out << grid.model().index(r, c).data().toString();
+        return out;
+    };
+    const std::optional<QString> py = runPython(QStringLiteral(
+        "print('|'.join(sorted(['b','B','a','10','9',''], key=lambda s: s.encode())))"));
+    ASSERT_TRUE(py);
+    EXPECT_EQ(column(1).join(QLatin1Char('|')), py->trimmed());
+    // Record numbers stay in place; the data moved.
+    EXPECT_EQ(column(0).first(), QStringLiteral("1"));
+
+    told.clear();
+    header.clickToSort(1);
+    EXPECT_EQ(told, (QList<L>{{}, {aDown}}));
+    EXPECT_EQ(column(1).first(), QStringLiteral("b"));
+
+    grid.setSortDescriptors({aUp, bDown});
+    told.clear();
+    header.clickToSort(2);
+    EXPECT_EQ(told, (QList<L>{{aUp}, {bDown, aUp}}));
+    told.clear();
+    header.clickToSort(3);
+    EXPECT_EQ(told, (QList<L>{{cUp, bDown, aUp}}));
+
+    // By name, from the Database menu: an unknown name does nothing.
+    told.clear();
+    grid.sortTableColumn(QStringLiteral("nope"), true);
+    EXPECT_TRUE(told.isEmpty());
+    grid.sortTableColumn(QStringLiteral("A"), false);
+    EXPECT_EQ(grid.sortDescriptors(), (L{aDown, cUp, bDown}));
+}
+
+TEST_F(GridTest, SortingKeepsTheSelectedRowsAndTheDocumentsRecord) {
+    auto doc = linkedDocument("N\nc\na\nb\n");
+    DatabaseTableViewController grid(doc.get());
+    grid.selectRows(rows({1, 2}));
+    QString marked;
+    DatabaseTableViewController::updateSortItemState = [&](const QString& f, bool up) {
+        marked = f + (up ? "+" : "-");
+    };
+    grid.sortTableColumn(QStringLiteral("N"), false);
+    DatabaseTableViewController::updateSortItemState = {};
+    EXPECT_EQ(marked, QStringLiteral("N-"));
+    EXPECT_EQ(grid.selectedRows(), rows({1, 2}));
+    EXPECT_EQ(doc->databaseCurrentRecord(), 1);
+    EXPECT_EQ(grid.model().index(0, 1).data().toString(), QStringLiteral("c"));
+    EXPECT_EQ(grid.model().index(1, 1).data().toString(), QStringLiteral("b"));
+}
+
+TEST_F(GridTest, HighlightedFieldPlacesTheOverlayOverItsColumn) {
+    auto doc = linkedDocument(numbered(3));
+    DatabaseTableViewController grid(doc.get());
+    grid.resize(400, 300);
+    grid.show();
+    doc->setHighlightFiled(std::string("City"));
+    EXPECT_TRUE(grid.highlightView()->isVisible());
+    EXPECT_EQ(grid.highlightView()->x(), grid.tableView->columnViewportPosition(2));
+    EXPECT_EQ(grid.highlightView()->palette().color(QPalette::Window), DatabaseHighlightColor());
+    for (const std::string& hidden : {std::string(), std::string("nope")}) {
+        doc->setHighlightFiled(std::string("City"));
+        doc->setHighlightFiled(hidden);
+        EXPECT_FALSE(grid.highlightView()->isVisible()) << hidden;
+    }
+    // No linked object under the pointer: nothing to highlight.
+    doc->setHighlightFiled(std::string("City"));
+    const QRect cell = grid.tableView->visualRect(grid.model().index(0, 2));
+    grid.mouseOverlayed(grid.tableView->viewport()->mapToGlobal(cell.center()));
+    EXPECT_FALSE(doc->highlightFiled());
+}
