@@ -6,6 +6,7 @@
 #include "Document/NGXDocumentDelegate.h"
 
 #include "DGeometry.h"
+#include "LabelRuler/GuideLine.h"
 #include "NCWCanvas.h"
 
 #include <QColor>
@@ -184,4 +185,55 @@ private:
     QPointer<NGXDocument> document_;
     EditMode editMode_;
     QTimer* drawCaretTimer_ = nullptr;
+
+    // ---- mouse gestures, guides and keys
+public:
+    std::vector<GuideLine> visibleGuideLines;
+    // The keyboard's state, joined with the current event's flags (synthetic
+    // events carry their modifiers only in the event).
+    bool isShiftPressed() const;
+    bool isCommandPressed() const;
+    void moveGuideLineProcess(const ObjectList& objects);
+    void resizeGuideLineProcess(int64_t handle, const std::shared_ptr<NCWObject>& object, DPoint point);
+    std::vector<GuideLine> searchPolyGuideLine(int64_t handle, const std::shared_ptr<NCWObject>& line, DPoint point);
+    // Sends a main-window command (a selector such as "insertTextInCell:") up
+    // the widget chain; false when nobody answers it.
+    bool sendAction(const QString& selector);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void mouseDown(QMouseEvent* event, int clickCount);
+    void rightMouseDown(QMouseEvent* event, int clickCount);
+    void mouseDragged(QMouseEvent* event);
+    void mouseUp(QMouseEvent* event);
+    void mouseDownProcessForObjectOfNone(const std::shared_ptr<NCWObject>& obj);
+    void mouseDownProcessForRubberBandHandle(DPoint p);
+    void mouseDownProcessForObjectOfEditText(DPoint p, const std::shared_ptr<NCWObject>& obj, bool modifier,
+                                             int clickCount);
+    void rightMouseDownProcessForObjectOfEditText(DPoint p, const std::shared_ptr<NCWObject>& obj);
+    void mouseDownProcessForObjectOfSelectObject(DPoint p, const std::shared_ptr<NCWObject>& obj, bool modifier,
+                                                 int clickCount, bool leftButton);
+    void mouseDownProcessForObjectOfSelectTableCells(DPoint p, const std::shared_ptr<NCWObject>& obj, bool modifier,
+                                                     bool isRightMouseDown, int clickCount);
+    void mouseDownProcessForInsertPolygon(DPoint p, const std::vector<DPoint>& points, int clickCount);
+    std::shared_ptr<NCWText> editTargetText(DPoint p, const std::shared_ptr<NCWObject>& obj);
+    void selectWholeText(const std::shared_ptr<NCWText>& text);
+    void autoscroll(QPointF point);
+    void startTextEditIfTextObjectSelected(bool deleteContents, bool discardMarkedText = true);
+    void deleteSelectedObjects();
+    void cursorKeyProcess(int mode, bool shift);
+    void moveObjects(int mode, bool shift);
+    void moveCellSelection(int mode, bool shift);
+    void moveCaret(int mode, bool select);
+    Qt::KeyboardModifiers eventModifiers_;
+    // Where the left button went down: a gesture starts from there, not from
+    // the first drag event, so a quick drag loses no distance.
+    DPoint mouseDownPoint_;
+    bool suppressContextMenu_ = false;
 };

@@ -186,6 +186,11 @@ std::optional<QCursor> NGXView::cursorAt(QPointF point) {
 }
 
 void NGXView::mouseMoveEvent(QMouseEvent* event) {
+    if (isMouseLeftButtonPressed && (event->buttons() & Qt::LeftButton)) {
+        eventModifiers_ = event->modifiers();
+        mouseDragged(event);
+        return;
+    }
     if (std::optional<QCursor> c = cursorAt(event->position()))
         setCursor(*c);
     else
@@ -196,6 +201,10 @@ void NGXView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void NGXView::contextMenuEvent(QContextMenuEvent* event) {
+    if (suppressContextMenu_) {
+        suppressContextMenu_ = false;
+        return;
+    }
     QMenu* menu = contextMenuProvider ? contextMenuProvider() : nullptr;
     if (!menu) return QWidget::contextMenuEvent(event);
     menu->popup(event->globalPos());

@@ -1,0 +1,390 @@
+// The canvas's keyboard: one table from keys to the editing actions (Tab,
+// Return, Delete, Escape, the arrows with Shift and Command), the object and
+// cell moves they make, and the caret moves in the edited text.
+#include "NGXView.h"
+
+#include "Document/NGXDocument.h"
+
+#include "NCWNgx.h"
+#include "NCWObjectManager.h"
+#include "NCWSheet.h"
+#include "Object/NCWTable.h"
+#include "Object/NCWTableCell.h"
+#include "Object/NCWText.h"
+
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace {
+
+enum class MoveMode { Left, Right, Up, Down, Home, End, Head, Foot };
+
+constexpr int CursorMoveDistance = 5;
+constexpr int ShiftCursorMoveDistance = 50;
+
+enum class Action {
+    InsertTab,
+    InsertBacktab,
+    InsertNewline,
+    DeleteBackward,
+    DeleteForward,
+    CancelOperation,
+    MoveLeft,
+    MoveRight,
+    MoveUp,
+    MoveDown,
+    MoveToLeftEndOfLine,
+    MoveToRightEndOfLine,
+    MoveToBeginningOfDocument,
+    MoveToEndOfDocument,
+};
+
+struct KeyBinding {
+    int key;
+    Qt::KeyboardModifiers modifiers;  // besides Shift, which the arrows read as "extend"
+    Action action;
+};
+
+// Ctrl+arrows stay unbound: here they mean word moves, which the canvas lacks.
+const KeyBinding keyBindings[] = {
+    {Qt::Key_Tab, Qt::NoModifier, Action::InsertTab},
+    {Qt::Key_Backtab, Qt::NoModifier, Action::InsertBacktab},
+    {Qt::Key_Return, Qt::NoModifier, Action::InsertNewline},
+    {Qt::Key_Enter, Qt::KeypadModifier, Action::InsertNewline},
+    {Qt::Key_Backspace, Qt::NoModifier, Action::DeleteBackward},
+    {Qt::Key_Delete, Qt::NoModifier, Action::DeleteForward},
+    {Qt::Key_Escape, Qt::NoModifier, Action::CancelOperation},
+    {Qt::Key_Left, Qt::NoModifier, Action::MoveLeft},
+    {Qt::Key_Right, Qt::NoModifier, Action::MoveRight},
+    {Qt::Key_Up, Qt::NoModifier, Action::MoveUp},
+    {Qt::Key_Down, Qt::NoModifier, Action::MoveDown},
+    {Qt::Key_Home, Qt::NoModifier, Action::MoveToLeftEndOfLine},
+    {Qt::Key_End, Qt::NoModifier, Action::MoveToRightEndOfLine},
+    {Qt::Key_Home, Qt::ControlModifier, Action::MoveToBeginningOfDocument},
+    {Qt::Key_End, Qt::ControlModifier, Action::MoveToEndOfDocument},
+};
+
+std::optional<Action> actionFor(const QKeyEvent& event) {
+    Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::ShiftModifier;
+    // Arrows and Home/End come with the keypad flag on some keyboards.
+    if (event.key() != Qt::Key_Enter) mods &= ~Qt::KeypadModifier;
+    for (const KeyBinding& b : keyBindings)
+        if (b.key == event.key() && b.modifiers == mods) return b.action;
+    return std::nullopt;
+}
+
+void fillTextObjectIfEmpty(const NCWTable::CellList& cells, NGXDocument& document) {
+    for (const auto& cell : cells)
+        if (cell && !cell->object())
+            document.createTextObject([cell](const std::shared_ptr<NCWObject>& text, NCWNgx&) { cell->assignObject(*text); });
+}
+
+std::shared_ptr<NCWTable> firstSelectedTable(NGXDocument& document) {
+    const auto& s = document.selectedObjects();
+    return s.empty() ? nullptr : std::dynamic_pointer_cast<NCWTable>(s.front());
+}
+
+}  // namespace
+
+bool NGXView::focusNextPrevChild(bool) {
+    // Tab and Shift+Tab are the canvas's own commands.
+    return false;
+}
+
+void NGXView::keyPressEvent(QKeyEvent* event) {
+    eventModifiers_ = event->modifiers();
+    const std::optional<Action> action = actionFor(*event);
+    if (!action) return QWidget::keyPressEvent(event);
+    const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+    NGXDocument* document = document_;
+
+    auto editTextBlock = [&](const std::function<void(NCWText&)>& block) {
+        auto* e = std::get_if<EditText>(&editMode_);
+        if (!e || !e->textObject) return false;
+        e->textObject->edit(block);
+        if (document) {
+            document->updateTableCellSizeIfNeeded();
+            document->notifyObjectsParameterModification();
+        }
+        return true;
+    };
+
+    auto insertTab = [&](int step) {
+        if (!document || isMouseLeftButtonPressed) return;
+        auto tableStep = [&] {
+            auto table = firstSelectedTable(*document);
+            if (!table || table->selectedCells.empty()) return;
+            const NCWCellAddress a = table->selectedCells.back()->address();
+            const int64_t rows = table->rowNumber(), columns = table->columnNumber();
+            if (rows <= 0 || columns <= 0) return;
+            const int64_t p = (a.row - 1) * columns + (a.column - 1);
+            const int64_t q = rows * columns + p + step;
+            const int64_t column = (q + columns) % columns;
+            const int64_t row = (q / columns + rows) % rows;
+            if (auto cell = table->cell(row + 1, column + 1, true)) {
+                table->selectedCells = {cell};
+                fillTextObjectIfEmpty(table->selectedCells, *document);
+            }
+            document->notifyTableCellSelectionModification();
+            document->notifyObjectsParameterModification();
+            update();
+        };
+        if (std::holds_alternative<None>(editMode_)) {
+            const ObjectList all = document->allObjects(false);
+            document->setSelectedObjects(all.empty() ? ObjectList{} : ObjectList{all.front()});
+            update();
+        } else if (std::holds_alternative<SelectObjects>(editMode_)) {
+            const ObjectList& selected = document->selectedObjects();
+            const ObjectList all = document->allObjects(false);
+            if (selected.empty() || !selected.back()) return;
+            auto at = std::find_if(all.begin(), all.end(), [&](const auto& o) { return o && *o == *selected.back(); });
+            if (at == all.end()) return;
+            const int64_t n = static_cast<int64_t>(all.size());
+            const int64_t i = at - all.begin();
+            document->setSelectedObjects({all[static_cast<size_t>((i + step + n) % n)]});
+            update();
+        } else if (std::holds_alternative<SelectTableCells>(editMode_)) {
+            tableStep();
+        } else if (std::holds_alternative<EditText>(editMode_)) {
+            const ObjectList& selected = document->selectedObjects();
+            if (selected.size() == 1 && std::dynamic_pointer_cast<NCWTable>(selected.front())) {
+                stopTextEdit();
+                tableStep();
+            } else {
+                if (auto* e = std::get_if<EditText>(&editMode_); e && e->textObject)
+                    e->textObject->edit([](NCWText& t) { t.addText("\t"); });
+                update();
+            }
+        } else {
+            update();
+        }
+    };
+
+    switch (*action) {
+        case Action::InsertTab: insertTab(+1); break;
+        case Action::InsertBacktab: insertTab(-1); break;
+        case Action::InsertNewline:
+            if (!editTextBlock([](NCWText& t) { t.addText("\n"); })) startTextEditIfTextObjectSelected(false);
+            update();
+            break;
+        case Action::DeleteBackward:
+        case Action::DeleteForward: {
+            const int64_t count = *action == Action::DeleteBackward ? -1 : 1;
+            if (!editTextBlock([count](NCWText& t) { t.deleteString(count); })) deleteSelectedObjects();
+            update();
+            break;
+        }
+        case Action::CancelOperation:
+            if (isEditingText())
+                stopTextEdit();
+            else if (std::holds_alternative<InsertPolygon>(editMode_))
+                stopInsertPolygon();
+            update();
+            break;
+        case Action::MoveLeft:
+        case Action::MoveRight:
+        case Action::MoveUp:
+        case Action::MoveDown:
+        case Action::MoveToLeftEndOfLine:
+        case Action::MoveToRightEndOfLine:
+        case Action::MoveToBeginningOfDocument:
+        case Action::MoveToEndOfDocument: {
+            int mode = 0;
+            switch (*action) {
+                case Action::MoveLeft: mode = int(MoveMode::Left); break;
+                case Action::MoveRight: mode = int(MoveMode::Right); break;
+                case Action::MoveUp: mode = int(MoveMode::Up); break;
+                case Action::MoveDown: mode = int(MoveMode::Down); break;
+                case Action::MoveToLeftEndOfLine: mode = int(MoveMode::Home); break;
+                case Action::MoveToRightEndOfLine: mode = int(MoveMode::End); break;
+                case Action::MoveToBeginningOfDocument: mode = int(MoveMode::Head); break;
+                default: mode = int(MoveMode::Foot); break;
+            }
+            // A vertical text turns the plain arrows a quarter.
+            auto* e = std::get_if<EditText>(&editMode_);
+            if (e && e->textObject && e->textObject->isVertical()) {
+                static constexpr MoveMode turned[] = {MoveMode::Up, MoveMode::Down, MoveMode::Right, MoveMode::Left};
+                if (mode <= int(MoveMode::Down)) mode = int(turned[mode]);
+            }
+            cursorKeyProcess(mode, shift);
+            break;
+        }
+    }
+}
+
+void NGXView::startTextEditIfTextObjectSelected(bool deleteContents, bool discardMarkedText) {
+    if (!document_ || document_->selectedObjects().size() != 1) return;
+    const std::shared_ptr<NCWObject> only = document_->selectedObjects().front();
+    std::shared_ptr<NCWText> candidate;
+    if (std::holds_alternative<SelectObjects>(editMode_)) {
+        candidate = std::dynamic_pointer_cast<NCWText>(only);
+    } else if (std::holds_alternative<SelectTableCells>(editMode_)) {
+        auto table = std::dynamic_pointer_cast<NCWTable>(only);
+        if (table && table->selectedCells.size() == 1 && table->selectedCells.front())
+            candidate = std::dynamic_pointer_cast<NCWText>(table->selectedCells.front()->object());
+    }
+    if (!candidate) return;
+    if (deleteContents) candidate->setText("");
+    startTextEdit(candidate, candidate->charCount(), discardMarkedText);
+}
+
+void NGXView::deleteSelectedObjects() {
+    if (!document_) return;
+    const bool cells = std::holds_alternative<SelectTableCells>(editMode_);
+    document_->edit([cells](NGXDocument& document) {
+        if (cells) {
+            auto table = firstSelectedTable(document);
+            if (!table) return false;
+            bool changed = false;
+            for (const auto& cell : table->selectedCells) {
+                if (!cell) continue;
+                auto text = std::dynamic_pointer_cast<NCWText>(cell->object());
+                if (text && text->text().empty()) continue;
+                if (cell->removeObject()) changed = true;
+            }
+            fillTextObjectIfEmpty(table->selectedCells, document);
+            return changed;
+        }
+        const size_t before = document.allObjects(false).size();
+        document.deleteObjects(document.selectedObjects());
+        return document.allObjects(false).size() != before;
+    });
+}
+
+void NGXView::cursorKeyProcess(int mode, bool shift) {
+    if (std::holds_alternative<SelectObjects>(editMode_)) {
+        moveObjects(mode, shift);
+    } else if (std::holds_alternative<SelectTableCells>(editMode_)) {
+        moveCellSelection(mode, shift);
+        if (document_) document_->notifyTableCellSelectionModification();
+    } else if (std::holds_alternative<EditText>(editMode_)) {
+        moveCaret(mode, shift);
+    } else {
+        return;
+    }
+    update();
+    if (document_) document_->notifyObjectsParameterModification();
+}
+
+void NGXView::moveObjects(int mode, bool shift) {
+    if (!std::holds_alternative<SelectObjects>(editMode_) || mode > int(MoveMode::Down) || !document_) return;
+    const double d = shift ? ShiftCursorMoveDistance : CursorMoveDistance;
+    DPoint offset;
+    switch (MoveMode(mode)) {
+        case MoveMode::Left: offset = {-d, 0}; break;
+        case MoveMode::Right: offset = {d, 0}; break;
+        case MoveMode::Up: offset = {0, -d}; break;
+        default: offset = {0, d}; break;
+    }
+    document_->edit([&](NGXDocument& document) {
+        NCWObjectManager& manager = document.ngx().sheet().objectManager();
+        for (const auto& o : document.selectedObjects()) {
+            if (!o) continue;
+            const DPoint p = canvas.lpToDPPoint(o->position());
+            manager.move(*o, DPoint{p.x + offset.x, p.y + offset.y}, *canvas.iNxCanvas());
+        }
+        return true;
+    });
+}
+
+void NGXView::moveCellSelection(int mode, bool shift) {
+    if (!std::holds_alternative<SelectTableCells>(editMode_) || !document_) return;
+    auto table = firstSelectedTable(*document_);
+    if (!table || table->selectedCells.empty() || !table->selectedCells.back()) return;
+    const std::shared_ptr<NCWTableCell> moving = table->selectedCells.back();
+    const NCWCellAddress b = moving->address();
+    NCWCellAddress to = b;
+    switch (MoveMode(mode)) {
+        case MoveMode::Left: to.column -= 1; break;
+        case MoveMode::Right: to.column += 1; break;
+        case MoveMode::Up: to.row -= 1; break;
+        case MoveMode::Down: to.row += 1; break;
+        case MoveMode::Home: to.column = 1; break;
+        case MoveMode::End: to.column = table->columnNumber(); break;
+        case MoveMode::Head: to.row = 1; break;
+        case MoveMode::Foot: to.row = table->rowNumber(); break;
+    }
+    std::shared_ptr<NCWTableCell> target;
+    if (to.row >= 1 && to.column >= 1 && to.row <= table->rowNumber() && to.column <= table->columnNumber())
+        target = table->cell(to.row, to.column, true);
+    auto& cells = table->selectedCells;
+    if (target && !shift) {
+        cells = {target};
+    } else if (target) {
+        const std::shared_ptr<NCWTableCell> anchor = cells.front();
+        if (!anchor) return;
+        const NCWCellAddress a = anchor->address();
+        cells = {anchor, target};
+        table->selectCells(table->calSelectedCellRange());
+        auto byAddress = [&](NCWCellAddress address) {
+            return std::find_if(cells.begin(), cells.end(), [&](const auto& c) { return c && c->address() == address; });
+        };
+        if (auto at = byAddress(a); at != cells.end()) {
+            cells.erase(at);
+            cells.insert(cells.begin(), anchor);
+        }
+        if (auto at = byAddress(to); at != cells.end()) {
+            cells.erase(at);
+            cells.push_back(target);
+        }
+    } else if (!shift) {
+        cells = {moving};
+    }
+    fillTextObjectIfEmpty(cells, *document_);
+}
+
+void NGXView::moveCaret(int modeValue, bool select) {
+    auto* e = std::get_if<EditText>(&editMode_);
+    if (!e || !e->textObject) return;
+    const std::shared_ptr<NCWText> x = e->textObject;
+    const std::optional<int64_t> anchor = e->dragStartCaret;
+    const MoveMode mode = MoveMode(modeValue);
+    INxCanvasIOS& c = *canvas.iNxCanvas();
+    auto move = [&](MoveMode m) -> int64_t {
+        switch (m) {
+            case MoveMode::Left: return x->moveCaretLeft(c);
+            case MoveMode::Right: return x->moveCaretRight(c);
+            case MoveMode::Up: return x->moveCaretUp(c);
+            case MoveMode::Down: return x->moveCaretDown(c);
+            case MoveMode::Home: return x->moveCaretHome(c);
+            case MoveMode::End: return x->moveCaretEnd(c);
+            case MoveMode::Head: return 0;
+            case MoveMode::Foot: return x->charCount();
+        }
+        return x->caret();
+    };
+    const int64_t s = x->selectionStart(), e2 = x->selectionEnd();
+    if (!select) {
+        int64_t p = 0;
+        const bool selected = s != e2;
+        switch (mode) {
+            case MoveMode::Left: p = selected ? (x->isVertical() ? e2 : s) : move(mode); break;
+            case MoveMode::Right: p = selected ? (x->isVertical() ? s : e2) : move(mode); break;
+            case MoveMode::Up: p = selected ? s : move(mode); break;
+            case MoveMode::Down: p = selected ? e2 : move(mode); break;
+            default: p = move(mode); break;
+        }
+        startTextEdit(x, p, true);
+        return;
+    }
+    if (s == e2) startTextEdit(x, e2, true);
+    int64_t start = s, end = e2;
+    if (anchor && e2 == *anchor) {
+        x->setCaret(s);
+        switch (mode) {
+            case MoveMode::Head: start = 0; break;
+            case MoveMode::End: end = move(mode); break;
+            case MoveMode::Foot: end = x->charCount(); break;
+            default: start = move(mode); break;
+        }
+    } else {
+        switch (mode) {
+            case MoveMode::Foot: end = x->charCount(); break;
+            case MoveMode::Home: start = move(mode); break;
+            case MoveMode::Head: start = 0; break;
+            default: end = move(mode); break;
+        }
+    }
+    x->setSelection(start, end);
+}

@@ -1,0 +1,239 @@
+// Mouse gestures on the real canvas: moves, rubber band, resizes applied at
+// release, polygon entry and its closing distance, and the alignment guides.
+#include "EditingSupport.h"
+
+#include "Object/NCWPoly.h"
+#include "Object/NCWRect.h"
+#include "Object/NCWText.h"
+
+namespace {
+
+class MouseEditTest : public EditingTest {};
+
+TEST_F(MouseEditTest, DraggingOneObjectMovesItByTheDeviceDistanceWithOneUndoPoint) {
+    AppPreferences::Label::setIsAllowShowGuideLine(false);
+    setScale(1.5);
+    auto rect = add([](NGXDocument& d) { return d.createRectObject(); });
+    placeAt(*rect, {200, 150});
+    document.setSelectedObjects({rect});
+    const DRect before = view().canvas.lpToDPRect(rect->getPositionRect());
+    const int steps = undoSteps();
+    const QPoint from = deviceCentre(*rect);
+    QTest::mousePress(&view(), Qt::LeftButton, {}, from);
+    for (int dx = 10; dx <= 40; dx += 10) QTest::mouseMove(&view(), from + QPoint(dx, 0));
+    EXPECT_TRUE(std::holds_alternative<NGXView::MoveObjects>(view().editMode()));
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, from + QPoint(40, 0));
+    const DRect after = view().canvas.lpToDPRect(rect->getPositionRect());
+    EXPECT_DOUBLE_EQ(after.origin.x - before.origin.x, 40);
+    EXPECT_DOUBLE_EQ(after.origin.y, before.origin.y);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_TRUE(std::holds_alternative<NGXView::SelectObjects>(view().editMode()));
+    document.undoManager().undo();
+    ASSERT_EQ(document.allObjects(false).size(), 1u);
+    EXPECT_DOUBLE_EQ(view().canvas.lpToDPRect(document.allObjects(false).front()->getPositionRect()).origin.x,
+                     before.origin.x);
+}
+
+TEST_F(MouseEditTest, ClickWithoutDragSelectsAndRegistersNothing) {
+    auto a = add([](NGXDocument& d) { return d.createRectObject(); });
+    auto b = add([](NGXDocument& d) { return d.createRectObject(); });
+    placeAt(*a, {100, 100});
+    placeAt(*b, {400, 100});
+    const int steps = undoSteps();
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, deviceCentre(*a));
+    ASSERT_EQ(document.selectedObjects().size(), 1u);
+    EXPECT_TRUE(*document.selectedObjects().front() == *a);
+    // Shift adds, Shift on a selected object removes, a plain click on empty space clears.
+    QTest::mouseClick(&view(), Qt::LeftButton, Qt::ShiftModifier, deviceCentre(*b));
+    EXPECT_EQ(document.selectedObjects().size(), 2u);
+    QTest::mouseClick(&view(), Qt::LeftButton, Qt::ControlModifier, deviceCentre(*a));
+    ASSERT_EQ(document.selectedObjects().size(), 1u);
+    EXPECT_TRUE(*document.selectedObjects().front() == *b);
+    QTest::mouseClick(&view(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 500));
+    EXPECT_EQ(document.selectedObjects().size(), 1u);
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, QPoint(5, 500));
+    EXPECT_TRUE(document.selectedObjects().empty());
+    EXPECT_TRUE(std::holds_alternative<NGXView::None>(view().editMode()));
+    EXPECT_EQ(undoSteps(), steps);
+}
+
+TEST_F(MouseEditTest, RubberBandSelectsWhatItCatchesAndShiftKeepsItSquare) {
+    setScale(1.5);
+    auto rect = add([](NGXDocument& d) { return d.createRectObject(); });
+    placeAt(*rect, {150, 120});
+    const DRect r = deviceRect(*rect);
+    const int steps = undoSteps();
+    const QPoint start(int(r.origin.x) - 20, int(r.origin.y) - 20);
+    QTest::mousePress(&view(), Qt::LeftButton, Qt::ShiftModifier, start);
+    dragTo(start + QPoint(1, 1), Qt::ShiftModifier);
+    dragTo(start + QPoint(int(r.size.width) + 60, 30), Qt::ShiftModifier);
+    auto* band = std::get_if<NGXView::DragSelectRect>(&view().editMode());
+    ASSERT_NE(band, nullptr);
+    EXPECT_DOUBLE_EQ(std::abs(band->dragRect.size.width), std::abs(band->dragRect.size.height));
+    canvas_test::keepScreenshot(view().grab().toImage(), QStringLiteral("rubber-band"));
+    // Upwards and to the left the band stays square, with negative sides.
+    dragTo(start - QPoint(30, 10), Qt::ShiftModifier);
+    band = std::get_if<NGXView::DragSelectRect>(&view().editMode());
+    ASSERT_NE(band, nullptr);
+    EXPECT_LT(band->dragRect.size.width, 0);
+    EXPECT_LT(band->dragRect.size.height, 0);
+    EXPECT_DOUBLE_EQ(band->dragRect.size.width, band->dragRect.size.height);
+    dragTo(start + QPoint(int(r.size.width) + 60, int(r.size.width) + 60), Qt::ShiftModifier);
+    QTest::mouseRelease(&view(), Qt::LeftButton, Qt::ShiftModifier,
+                        start + QPoint(int(r.size.width) + 60, int(r.size.width) + 60));
+    EXPECT_EQ(document.selectedObjects().size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<NGXView::SelectObjects>(view().editMode()));
+    EXPECT_EQ(undoSteps(), steps);
+}
+
+TEST_F(MouseEditTest, ResizeIsAppliedAtReleaseOnly) {
+    AppPreferences::Label::setIsAllowShowGuideLine(false);
+    setScale(1.5);
+    auto rect = add([](NGXDocument& d) { return d.createRectObject(); });
+    placeAt(*rect, {200, 150});
+    document.setSelectedObjects({rect});
+    const DRect before = deviceRect(*rect);
+    // The bottom-right corner's handle.
+    std::optional<QPoint> corner;
+    for (int64_t h = 1; h <= rect->handleCount() && !corner; ++h) {
+        const DRect hr = rect->handleRect(h, view().canvas);
+        const QPointF c(hr.origin.x + hr.size.width / 2, hr.origin.y + hr.size.height / 2);
+        if (std::abs(c.x() - (before.origin.x + before.size.width)) < 4 &&
+            std::abs(c.y() - (before.origin.y + before.size.height)) < 4)
+            corner = c.toPoint();
+    }
+    ASSERT_TRUE(corner);
+    const int steps = undoSteps();
+    QTest::mousePress(&view(), Qt::LeftButton, {}, *corner);
+    QTest::mouseMove(&view(), *corner + QPoint(30, 20));
+    QTest::mouseMove(&view(), *corner + QPoint(60, 40));
+    EXPECT_TRUE(std::holds_alternative<NGXView::ResizeObject>(view().editMode()));
+    EXPECT_EQ(deviceRect(*rect), before);
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, *corner + QPoint(60, 40));
+    const DRect after = deviceRect(*rect);
+    EXPECT_NEAR(after.size.width - before.size.width, 60, 2);
+    EXPECT_NEAR(after.size.height - before.size.height, 40, 2);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_TRUE(view().visibleGuideLines.empty());
+}
+
+TEST_F(MouseEditTest, PolygonClosesWithinTenViewPointsOfItsFirstPointOrOnADoubleClick) {
+    const int steps = undoSteps();
+    view().startInsertPolygon();
+    for (QPoint p : {QPoint(100, 100), QPoint(250, 100), QPoint(250, 250)}) QTest::mouseClick(&view(), Qt::LeftButton, {}, p);
+    // Exactly 10 away is not close enough: the point is added.
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, QPoint(110, 100));
+    auto* entry = std::get_if<NGXView::InsertPolygon>(&view().editMode());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->points.size(), 4u);
+    EXPECT_FALSE(document.undoManager().canUndo());
+    canvas_test::keepScreenshot(view().grab().toImage(), QStringLiteral("polygon-preview"));
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, QPoint(109, 100));
+    ASSERT_EQ(document.allObjects(false).size(), 1u);
+    EXPECT_NE(std::dynamic_pointer_cast<NCWPoly>(document.allObjects(false).front()), nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<NCWPoly>(document.allObjects(false).front())->getPointNum(), 4);
+    EXPECT_TRUE(std::holds_alternative<NGXView::SelectObjects>(view().editMode()));
+    EXPECT_EQ(undoSteps(), steps + 1);
+    document.undoManager().undo();
+    EXPECT_TRUE(document.allObjects(false).empty());
+
+    // A double click closes as well.
+    view().startInsertPolygon();
+    for (QPoint p : {QPoint(100, 100), QPoint(250, 100)}) QTest::mouseClick(&view(), Qt::LeftButton, {}, p);
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, QPoint(250, 250));
+    QTest::mouseDClick(&view(), Qt::LeftButton, {}, QPoint(250, 250));
+    EXPECT_FALSE(std::holds_alternative<NGXView::InsertPolygon>(view().editMode()));
+    EXPECT_EQ(document.allObjects(false).size(), 1u);
+}
+
+TEST_F(MouseEditTest, DoubleClickOnATextEditsItWithEverythingSelected) {
+    auto text = add([](NGXDocument& d) {
+        auto t = d.createTextObject();
+        t->setText("abcdef");
+        return t;
+    });
+    placeAt(*text, {150, 150});
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, deviceCentre(*text));
+    QTest::mouseDClick(&view(), Qt::LeftButton, {}, deviceCentre(*text));
+    ASSERT_TRUE(view().isEditingText());
+    EXPECT_EQ(text->selectionStart(), 0);
+    EXPECT_EQ(text->selectionEnd(), 6);
+}
+
+class GuideLineTest : public EditingTest {
+protected:
+    void SetUp() override {
+        EditingTest::SetUp();
+        setScale(1.5);
+        moving = add([](NGXDocument& d) { return d.createRectObject(); });
+        other = add([](NGXDocument& d) { return d.createRectObject(); });
+        placeAt(*moving, {300, 250});
+        placeAt(*other, {100, 60});
+        document.setSelectedObjects({moving});
+        otherRect = deviceRect(*other);
+        movingRect = deviceRect(*moving);
+    }
+    std::shared_ptr<NCWRect> moving, other;
+    DRect otherRect, movingRect;
+};
+
+TEST_F(GuideLineTest, AnEdgeWithinThreePointsSnapsAndTheCentreWinsOverAnEdge) {
+    ASSERT_DOUBLE_EQ(otherRect.origin.x, 100);
+    const double y = movingRect.origin.y;
+    const double w = movingRect.size.width, h = movingRect.size.height;
+    struct Case {
+        double left;
+        bool guide;
+    };
+    for (Case c : {Case{102.6, true}, Case{97.0, true}, Case{104.0, false}, Case{96.5, false}}) {
+        // Twice as wide, so the centres do not meet when the edges do.
+        auto guides = GuideLine::detect(DRect{c.left, y, 2 * w, h}, document, view().canvas);
+        const bool found = !guides.empty() && guides.front().isVertical() &&
+                           guides.front().kind == GuideLine::ObjectVerticalLeft;
+        EXPECT_EQ(found, c.guide) << c.left;
+    }
+    // A rectangle whose left edge and centre both come near: the centre's guide.
+    const double centre = otherRect.origin.x + otherRect.size.width / 2;
+    auto guides = GuideLine::detect(DRect{centre - w / 2 + 1, y, w, h}, document, view().canvas);
+    ASSERT_FALSE(guides.empty());
+    EXPECT_EQ(guides.front().kind, GuideLine::ObjectVerticalCenter);
+
+    // Snapping an object moves its edge onto the guide.
+    placeAt(*moving, {102.6, y});
+    view().moveGuideLineProcess({moving});
+    ASSERT_FALSE(view().visibleGuideLines.empty());
+    EXPECT_NEAR(deviceRect(*moving).origin.x, 100, 0.5);
+}
+
+TEST_F(GuideLineTest, DraggingShowsGuidesForOneObjectOnlyAndNoneWithTheSettingOff) {
+    const QPoint from = deviceCentre(*moving);
+    const QPoint to = from + QPoint(int(otherRect.origin.x - movingRect.origin.x) + 2, 0);
+    QTest::mousePress(&view(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&view(), to);
+    EXPECT_FALSE(view().visibleGuideLines.empty());
+    EXPECT_NEAR(deviceRect(*moving).origin.x, otherRect.origin.x, 0.5);
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, to);
+    EXPECT_TRUE(view().visibleGuideLines.empty());
+
+    auto third = add([](NGXDocument& d) { return d.createRectObject(); });
+    placeAt(*third, {500, 300});
+    document.setSelectedObjects({moving, third});
+    const QPoint from2 = deviceCentre(*moving);
+    QTest::mousePress(&view(), Qt::LeftButton, {}, from2);
+    QTest::mouseMove(&view(), from2 + QPoint(3, 1));
+    EXPECT_TRUE(view().visibleGuideLines.empty());
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, from2 + QPoint(3, 1));
+
+    AppPreferences::Label::setIsAllowShowGuideLine(false);
+    document.setSelectedObjects({moving});
+    const DRect r = deviceRect(*moving);
+    const QPoint from3 = deviceCentre(*moving);
+    const QPoint to3 = from3 + QPoint(int(otherRect.origin.x - r.origin.x) + 2, 0);
+    QTest::mousePress(&view(), Qt::LeftButton, {}, from3);
+    QTest::mouseMove(&view(), to3);
+    EXPECT_TRUE(view().visibleGuideLines.empty());
+    EXPECT_NEAR(deviceRect(*moving).origin.x, otherRect.origin.x + 2, 0.5);
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, to3);
+}
+
+}  // namespace
