@@ -80,7 +80,7 @@ TEST(DatabaseDropTest, PaneHandsOnTheFirstPathAndRefusesWhileASheetIsUp) {
     EXPECT_EQ(window.dropped.size(), 1);
 }
 
-TEST_F(GridTest, GridDropTargetHandsTheFirstPathToItsWindow) {
+TEST_F(RecordGridTest, GridDropTargetHandsTheFirstPathToItsWindow) {
     auto doc = linkedDocument("A\n1\n2\n");
     Window window;
     DatabaseTableViewController grid(doc.get());

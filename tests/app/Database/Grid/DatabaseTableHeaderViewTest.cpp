@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <QTest>
 
-TEST_F(GridTest, FieldDragCarriesTheFieldNameAndADottedOutline) {
+TEST_F(RecordGridTest, FieldDragCarriesTheFieldNameAndADottedOutline) {
     auto doc = linkedDocument("Surname,Given\na,b\nc,d\n");
     DatabaseTableViewController grid(doc.get());
     grid.resize(400, 300);
@@ -27,7 +27,7 @@ TEST_F(GridTest, FieldDragCarriesTheFieldNameAndADottedOutline) {
     EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 0);
 }
 
-TEST_F(GridTest, DragGesturesStartAFieldDragOrResizeFromTheOwnGridsDocument) {
+TEST_F(RecordGridTest, DragGesturesStartAFieldDragOrResizeFromTheOwnGridsDocument) {
     auto doc = linkedDocument("Surname,Given\na,b\nc,d\n");
     auto other = linkedDocument("Other,Names\nx,y\nz,w\n", QStringLiteral("o.csv"));
     DatabaseTableViewController grid(doc.get());

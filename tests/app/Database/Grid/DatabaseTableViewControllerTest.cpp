@@ -13,7 +13,7 @@ std::set<int> rows(std::initializer_list<int> r) { return std::set<int>(r); }
 
 }  // namespace
 
-TEST_F(GridTest, ColumnsAndMovingBetweenRecordsNeverEmptiesTheSelection) {
+TEST_F(RecordGridTest, ColumnsAndMovingBetweenRecordsNeverEmptiesTheSelection) {
     auto doc = linkedDocument(numbered(25));
     DatabaseTableViewController grid(doc.get());
     QAbstractItemModel* m = grid.tableView->model();
@@ -46,7 +46,7 @@ TEST_F(GridTest, ColumnsAndMovingBetweenRecordsNeverEmptiesTheSelection) {
     EXPECT_EQ(doc->databaseSelectedRecords, (std::set<int64_t>{2, 4}));
 }
 
-TEST_F(GridTest, RowsMakeTheCurrentAndPrintRecordsAndAreAnUndoStepOnlyWhileShown) {
+TEST_F(RecordGridTest, RowsMakeTheCurrentAndPrintRecordsAndAreAnUndoStepOnlyWhileShown) {
     auto doc = linkedDocument(numbered(8));
     DatabaseTableViewController grid(doc.get());
     const int before = doc->undoManager().stack.count();
@@ -64,7 +64,7 @@ TEST_F(GridTest, RowsMakeTheCurrentAndPrintRecordsAndAreAnUndoStepOnlyWhileShown
     EXPECT_FALSE(grid.isViewAppeared());
 }
 
-TEST_F(GridTest, HeaderClicksKeepAnOrderedDescriptorListAndSortByBytes) {
+TEST_F(RecordGridTest, HeaderClicksKeepAnOrderedDescriptorListAndSortByBytes) {
     auto doc = linkedDocument("A,B,C\nb,1,x\nB,2,y\na,3,z\n10,4,w\n9,5,v\n,6,u\n");
     DatabaseTableViewController grid(doc.get());
     QList<QList<DatabaseSortDescriptor>> told;
@@ -111,7 +111,7 @@ TEST_F(GridTest, HeaderClicksKeepAnOrderedDescriptorListAndSortByBytes) {
     EXPECT_EQ(grid.sortDescriptors(), (L{aDown, cUp, bDown}));
 }
 
-TEST_F(GridTest, SortingKeepsTheSelectedRowsAndTheDocumentsRecord) {
+TEST_F(RecordGridTest, SortingKeepsTheSelectedRowsAndTheDocumentsRecord) {
     auto doc = linkedDocument("N\nc\na\nb\n");
     DatabaseTableViewController grid(doc.get());
     grid.selectRows(rows({1, 2}));
@@ -128,7 +128,7 @@ TEST_F(GridTest, SortingKeepsTheSelectedRowsAndTheDocumentsRecord) {
     EXPECT_EQ(grid.model().index(1, 1).data().toString(), QStringLiteral("b"));
 }
 
-TEST_F(GridTest, HighlightedFieldPlacesTheOverlayOverItsColumn) {
+TEST_F(RecordGridTest, HighlightedFieldPlacesTheOverlayOverItsColumn) {
     auto doc = linkedDocument(numbered(3));
     DatabaseTableViewController grid(doc.get());
     grid.resize(400, 300);

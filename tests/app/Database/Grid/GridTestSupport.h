@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class GridTest : public doc_test::DocumentTest {
+class RecordGridTest : public doc_test::DocumentTest {
 protected:
     // A document linked to a file of these bytes (the first line names the
     // fields).
