@@ -94,6 +94,7 @@ void MainWindowController::windowDidLoad() {
     setCentralWidget(content);
 
     scalePopupButton->setCurrentText(QString::asprintf("%d%%", int(AppPreferences::Label::scale())));
+    connectZoomControls();
 
     auto* observers = new WindowObservers(this);
     auto on = [&](const char* name, void (MainWindowController::*slot)()) {
@@ -211,7 +212,10 @@ void MainWindowController::updateToolbarLabelOnlyMenu() {
             auto* menu = new QMenu(this);
             for (int i = 0; i < combo->count(); ++i)
                 connect(menu->addAction(combo->itemText(i)), &QAction::triggered, combo,
-                        [combo, i] { combo->setCurrentIndex(i); });
+                        [combo, i] {
+                            combo->setCurrentIndex(i);
+                            emit combo->activated(i);
+                        });
             form->setMenu(menu);
         } else if (item->menu()) {
             form->setMenu(item->menu());

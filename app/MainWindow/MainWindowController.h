@@ -121,6 +121,19 @@ public slots:
     void redo(QObject* sender);
     void performMiniaturize(QObject* sender);
 
+    // Zoom, scale, rulers and unit (MainWindowZoom.cpp).
+    void changeScale(QObject* sender);
+    void changeZoom(QObject* sender);
+    void view_ZoomIn(QObject* sender);
+    void view_ZoomOut(QObject* sender);
+    void view_ActualSize(QObject* sender);
+    void showOrHideRulers(QObject* sender);
+    void toggleUnit(QObject* sender);
+
+public:
+    void changeZoomSegmentEnabledState();
+    void changeUnitLanguage();
+
 signals:
     void closed(MainWindowController* controller);
 
@@ -129,6 +142,10 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void connectZoomControls();
+    // Applies a scale item's title ("75%"); a title without leading digits changes nothing.
+    void applyScaleTitle(const QString& title);
+    void zoom(bool zoomOut);
     void windowDidLoad();
     void buildToolbar();
     void bindDocument();
