@@ -1,0 +1,205 @@
+// Keys on the real canvas: Tab over objects and cells, Delete, Return,
+// Escape, arrow nudges and the caret moves in the edited text.
+#include "EditingSupport.h"
+
+#include "Object/NCWRect.h"
+#include "Object/NCWTable.h"
+#include "Object/NCWTableCell.h"
+#include "Object/NCWText.h"
+
+namespace {
+
+class KeysTest : public EditingTest {
+protected:
+    void key(int k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(&view(), Qt::Key(k), m); }
+    std::shared_ptr<NCWTable> tableInCellMode(int rows, int columns) {
+        auto table = add([&](NGXDocument& d) { return d.createTableObject(rows, columns); });
+        document.setSelectedObjects({table});
+        view().setEditMode(NGXView::SelectTableCells{});
+        return table;
+    }
+    NCWCellAddress selectedCell(NCWTable& table) {
+        EXPECT_EQ(table.selectedCells.size(), 1u);
+        return table.selectedCells.empty() ? NCWCellAddress{} : table.selectedCells.front()->address();
+    }
+    std::shared_ptr<NCWText> editedText(const std::string& content, int64_t caret) {
+        auto text = add([&](NGXDocument& d) {
+            auto t = d.createTextObject();
+            t->setText(content);
+            return t;
+        });
+        document.setSelectedObjects({text});
+        view().startTextEdit(text, caret);
+        return text;
+    }
+};
+
+TEST_F(KeysTest, TabWalksTheObjectsAndWrapsBothWays) {
+    auto a = add([](NGXDocument& d) { return d.createRectObject(); });
+    auto b = add([](NGXDocument& d) { return d.createRectObject(); });
+    auto c = add([](NGXDocument& d) { return d.createRectObject(); });
+    const auto all = document.allObjects(false);
+    ASSERT_EQ(all.size(), 3u);
+    document.setSelectedObjects({});
+    key(Qt::Key_Tab);
+    ASSERT_EQ(document.selectedObjects().size(), 1u);
+    EXPECT_TRUE(*document.selectedObjects().front() == *all[0]);
+    document.setSelectedObjects({all[1], all[2]});
+    key(Qt::Key_Tab);  // from the last of the selection, wrapping
+    ASSERT_EQ(document.selectedObjects().size(), 1u);
+    EXPECT_TRUE(*document.selectedObjects().front() == *all[0]);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(*document.selectedObjects().front() == *all[2]);
+}
+
+TEST_F(KeysTest, TabOverTableCellsRunsRowByRowAndWraps) {
+    auto table = tableInCellMode(2, 3);
+    struct Case {
+        NCWCellAddress from;
+        bool back;
+        NCWCellAddress to;
+    };
+    for (Case c : {Case{{1, 3}, false, {2, 1}}, Case{{2, 3}, false, {1, 1}}, Case{{1, 1}, true, {2, 3}},
+                   Case{{1, 1}, false, {1, 2}}}) {
+        table->selectedCells = {table->cell(c.from.row, c.from.column, true)};
+        if (c.back)
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            key(Qt::Key_Tab);
+        EXPECT_EQ(selectedCell(*table), c.to) << c.from.row << "," << c.from.column;
+        // The reached cell is ready for typing.
+        EXPECT_NE(std::dynamic_pointer_cast<NCWText>(table->selectedCells.front()->object()), nullptr);
+    }
+}
+
+TEST_F(KeysTest, DeleteOnCellsClearsThemInOneUndoPointAndOnlyWhenSomethingWent) {
+    auto table = tableInCellMode(2, 3);
+    auto full = table->cell(1, 1, true);
+    auto empty = table->cell(1, 2, true);
+    table->selectedCells = {full, empty};
+    document.edit([&](NGXDocument& d) {
+        auto t = d.createTextObject([&](const std::shared_ptr<NCWObject>& o, NCWNgx&) { full->assignObject(*o); });
+        t->setText("abc");
+        d.createTextObject([&](const std::shared_ptr<NCWObject>& o, NCWNgx&) { empty->assignObject(*o); });
+        return true;
+    });
+    const int steps = undoSteps();
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    for (const auto& cell : {table->cell(1, 1, true), table->cell(1, 2, true)}) {
+        auto text = std::dynamic_pointer_cast<NCWText>(cell->object());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), "");
+    }
+    key(Qt::Key_Delete);
+    EXPECT_EQ(undoSteps(), steps + 1);
+}
+
+TEST_F(KeysTest, DeleteRemovesSelectedObjectsAsOneStep) {
+    auto a = add([](NGXDocument& d) { return d.createRectObject(); });
+    auto b = add([](NGXDocument& d) { return d.createRectObject(); });
+    document.setSelectedObjects({a, b});
+    const int steps = undoSteps();
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(document.allObjects(false).empty());
+    EXPECT_EQ(undoSteps(), steps + 1);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(undoSteps(), steps + 1);
+}
+
+TEST_F(KeysTest, ReturnStartsEditingAtTheEndAndEscapeEndsIt) {
+    auto text = add([](NGXDocument& d) {
+        auto t = d.createTextObject();
+        t->setText("abc");
+        return t;
+    });
+    auto rect = add([](NGXDocument& d) { return d.createRectObject(); });
+    document.setSelectedObjects({text, rect});
+    key(Qt::Key_Return);
+    EXPECT_FALSE(view().isEditingText());
+    document.setSelectedObjects({text});
+    key(Qt::Key_Return);
+    ASSERT_TRUE(view().isEditingText());
+    EXPECT_EQ(text->caret(), 3);
+    key(Qt::Key_Return);
+    // The engine keeps a line break as a carriage return.
+    EXPECT_EQ(text->text(), "abc\r");
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(view().isEditingText());
+    EXPECT_TRUE(std::holds_alternative<NGXView::SelectObjects>(view().editMode()));
+
+    view().startInsertPolygon();
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(std::holds_alternative<NGXView::InsertPolygon>(view().editMode()));
+    EXPECT_TRUE(document.undoManager().enableUndo);
+}
+
+TEST_F(KeysTest, ArrowsNudgeByFiveOrFiftyDevicePointsOneUndoStepEach) {
+    setScale(1.5);
+    auto rect = add([](NGXDocument& d) { return d.createRectObject(); });
+    placeAt(*rect, {200, 200});
+    document.setSelectedObjects({rect});
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        double dx, dy;
+    };
+    for (Case c : {Case{Qt::Key_Left, {}, -5, 0}, Case{Qt::Key_Left, Qt::ShiftModifier, -50, 0},
+                   Case{Qt::Key_Down, {}, 0, 5}, Case{Qt::Key_Up, Qt::ShiftModifier, 0, -50},
+                   Case{Qt::Key_Left, Qt::ControlModifier, 0, 0}, Case{Qt::Key_Home, {}, 0, 0}}) {
+        const DRect before = view().canvas.lpToDPRect(rect->getPositionRect());
+        const int steps = undoSteps();
+        key(c.key, c.modifiers);
+        const DRect after = view().canvas.lpToDPRect(rect->getPositionRect());
+        EXPECT_NEAR(after.origin.x - before.origin.x, c.dx, 0.01) << c.key;
+        EXPECT_NEAR(after.origin.y - before.origin.y, c.dy, 0.01) << c.key;
+        EXPECT_EQ(undoSteps(), steps + (c.dx != 0 || c.dy != 0 ? 1 : 0)) << c.key;
+    }
+}
+
+TEST_F(KeysTest, CaretMovesAndShiftExtendsFromTheAnchor) {
+    auto text = editedText("abcdef", 3);
+    key(Qt::Key_Left);
+    EXPECT_EQ(text->caret(), 2);
+    text->setSelection(1, 4);
+    key(Qt::Key_Left);
+    EXPECT_EQ(text->caret(), 1);
+    EXPECT_EQ(text->selectionStart(), text->selectionEnd());
+    text->setSelection(1, 4);
+    key(Qt::Key_Right);
+    EXPECT_EQ(text->caret(), 4);
+
+    view().startTextEdit(text, 3);
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(text->selectionStart(), 1);
+    EXPECT_EQ(text->selectionEnd(), 3);
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(text->selectionStart(), 0);
+    EXPECT_EQ(text->selectionEnd(), 3);
+
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(text->caret(), 6);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(text->caret(), 0);
+}
+
+TEST_F(KeysTest, ArrowsMoveAndExtendTheCellSelection) {
+    auto table = tableInCellMode(3, 3);
+    table->selectedCells = {table->cell(2, 2, true)};
+    key(Qt::Key_Right);
+    EXPECT_EQ(selectedCell(*table), (NCWCellAddress{2, 3}));
+    key(Qt::Key_Right);  // off the table: stays
+    EXPECT_EQ(selectedCell(*table), (NCWCellAddress{2, 3}));
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(selectedCell(*table), (NCWCellAddress{1, 3}));
+
+    table->selectedCells = {table->cell(1, 1, true)};
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(table->selectedCells.size(), 4u);
+    EXPECT_EQ(table->selectedCells.front()->address(), (NCWCellAddress{1, 1}));
+    EXPECT_EQ(table->selectedCells.back()->address(), (NCWCellAddress{2, 2}));
+}
+
+}  // namespace
