@@ -27,8 +27,10 @@ QRectF DrawingOperateWrapper::fixingLineCenter(const QRectF& r, double w) {
 
 void DrawingOperateWrapper::drawText(QPainter& c, const AttributedString& s, QPointF start) {
     c.save();
-    // Undo a y-up flip around the baseline so the glyphs read upright.
-    const bool flipped = c.worldTransform().m22() < 0;
+    // Undo a y-up flip around the baseline so the glyphs read upright. A
+    // turned list is still flipped: the mirror shows in the sign of the
+    // determinant, not in one entry of the matrix.
+    const bool flipped = c.worldTransform().determinant() < 0;
     c.translate(start);
     if (flipped) c.scale(1, -1);
     c.setFont(s.font);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <limits>
 
 namespace {
@@ -103,6 +105,45 @@ TEST(DrawingList, TextStaysUprightInTheFlippedList) {
     EXPECT_GT(width(top), 2 * width(bottom));
     // The baseline sits at y = 5 from the bottom: no ink below it.
     EXPECT_LE(bottom, image.height() - 1 - 5 + 1);
+}
+
+TEST(DrawingList, TurnedTextIsTurnedNotMirrored) {
+    // An "L" leaves one corner of its box empty: top right when upright, then
+    // one corner further anticlockwise per quarter turn of the y-up list. A
+    // mirrored glyph leaves the corner beside it empty instead.
+    struct Case {
+        int degrees;
+        bool right, top;  // the empty corner, seen on screen
+    };
+    for (const Case c : {Case{0, true, true}, Case{90, false, true}, Case{180, false, false}, Case{270, true, false}}) {
+        SCOPED_TRACE(c.degrees);
+        LabelViewDrawingWrapper list(QSizeF(120, 120));
+        list.drawingDataArray.emplace_back(LabelViewTranslateByData(60, 60));
+        list.drawingDataArray.emplace_back(LabelViewRotateData(c.degrees * std::numbers::pi / 180));
+        AttributedString text = CommonOperateWrapper::attributeString(QStringLiteral("L"), 48, Qt::black);
+        list.drawingDataArray.emplace_back(LabelViewDrawingTextData(text, QPointF(0, 0)));
+        const QImage image = *list.makeImage();
+        int left = image.width(), right = -1, top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0);
+        const int side = std::max(2, std::min(right - left, bottom - top) / 4);
+        auto ink = [&](bool atRight, bool atTop) {
+            const int x0 = atRight ? right - side + 1 : left, y0 = atTop ? top : bottom - side + 1;
+            int n = 0;
+            for (int y = y0; y < y0 + side; ++y)
+                for (int x = x0; x < x0 + side; ++x) n += qAlpha(image.pixel(x, y)) > 128;
+            return n;
+        };
+        const int empty = ink(c.right, c.top);
+        EXPECT_LT(empty, ink(c.right, !c.top));
+        EXPECT_LT(empty, ink(!c.right, c.top));
+        EXPECT_LT(empty, ink(!c.right, !c.top));
+    }
 }
 
 }  // namespace
