@@ -117,6 +117,14 @@ DatabaseTableViewController::DatabaseTableViewController(NGXDocument* document, 
             [this] { tableViewSortDescriptorsDidChange(); });
     connect(tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
+    // The grid follows the record an undo brought back; a redo leaves it.
+    QUndoStack& stack = document_->undoManager().stack;
+    undoIndex_ = stack.index();
+    connect(&stack, &QUndoStack::indexChanged, this, [this, &stack](int index) {
+        const bool undone = index < undoIndex_ && stack.canRedo();
+        undoIndex_ = index;
+        if (undone) followUndoneRecord();
+    });
 
     NCWDatabaseManager& manager = document_->ngx().sheet().databaseManager();
     filePath->setText(QFileInfo(QString::fromStdString(manager.filePath())).fileName());
@@ -197,12 +205,24 @@ void DatabaseTableViewController::tableViewSelectionDidChange() {
     lastSelection_ = rows;
     if (!changeSelectRangeBySearch) clearFoundCell();
     changeSelectRangeBySearch = false;
-    const bool undoable = isViewAppeared_;
+    // Following an undo is no new step: it would drop the redo.
+    const bool undoable = isViewAppeared_ && !followingUndo_;
     document_->edit([&](NGXDocument& doc) {
         if (!rows.empty()) doc.setDatabaseCurrentRecord(*rows.begin());
         doc.databaseSelectedRecords = std::set<int64_t>(rows.begin(), rows.end());
         return undoable;
     });
+}
+
+void DatabaseTableViewController::followUndoneRecord() {
+    if (!document_) return;
+    NCWDatabaseManager& manager = document_->ngx().sheet().databaseManager();
+    if (!manager.hasDatabaseLinkedObject()) return;
+    const int64_t record = manager.currentRecord();
+    if (record < 0 || record >= model_.rowCount()) return;
+    followingUndo_ = true;
+    selectRows({int(record)});
+    followingUndo_ = false;
 }
 
 void DatabaseTableViewController::setSortDescriptors(const QList<DatabaseSortDescriptor>& list) {

@@ -112,6 +112,7 @@ private:
     void searchResultCell(int row, int col, const std::set<int>& selectedRows);
     void clearFoundCell();
     void menuWillOpen();
+    void followUndoneRecord();
 
     QPointer<NGXDocument> document_;
     DatabaseTableModel model_;
@@ -123,5 +124,7 @@ private:
     bool changeSelectRangeBySearch = false;
     bool isViewAppeared_ = false;
     bool restoringSelection_ = false;
+    bool followingUndo_ = false;
+    int undoIndex_ = 0;
     std::set<int> lastSelection_;
 };

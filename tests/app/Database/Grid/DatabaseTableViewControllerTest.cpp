@@ -4,6 +4,9 @@
 #include "GridTestSupport.h"
 
 #include "Database/DatabaseHighlightColor.h"
+#include "NCWDatabaseManager.h"
+#include "NCWSheet.h"
+#include "Object/NCWText.h"
 
 #include <QApplication>
 
@@ -147,4 +150,24 @@ TEST_F(RecordGridTest, HighlightedFieldPlacesTheOverlayOverItsColumn) {
     const QRect cell = grid.tableView->visualRect(grid.model().index(0, 2));
     grid.mouseOverlayed(grid.tableView->viewport()->mapToGlobal(cell.center()));
     EXPECT_FALSE(doc->highlightFiled());
+}
+
+TEST_F(RecordGridTest, UndoMovesTheGridToTheRestoredRecordAndRedoDoesNot) {
+    auto doc = linkedDocument(numbered(8));
+    // The grid writes the field list the link needs.
+    DatabaseTableViewController grid(doc.get());
+    auto text = doc->createTextObject();
+    doc->ngx().sheet().databaseManager().link(*text, std::string("Name"));
+    grid.show();
+    grid.selectRows(rows({4}));
+    grid.selectRows(rows({6}));
+    const int steps = doc->undoManager().stack.count();
+    doc->undoManager().undo();
+    EXPECT_EQ(grid.selectedRows(), rows({4}));
+    EXPECT_EQ(doc->databaseCurrentRecord(), 4);
+    // Following the undo registered nothing, so the redo is still there.
+    EXPECT_EQ(doc->undoManager().stack.count(), steps);
+    ASSERT_TRUE(doc->undoManager().canRedo());
+    doc->undoManager().redo();
+    EXPECT_EQ(grid.selectedRows(), rows({4}));
 }
