@@ -1,7 +1,9 @@
 // The API barcode over a real engine barcode: cached record, fallbacks of its
-// enumerations, the QR Code code page and the numbering area.
+// enumerations, the QR Code code page, the numbering area and Data Matrix
+// codes that decode from the print image with two independent readers.
 #include "ApiTestSupport.h"
 #include "BarcodeTestImage.h"
+#include "DmtxDecode.h"
 #include "../bridge/PrintImageGrey.h"
 #include "NCWPrinter.h"
 #include "Object/NCWBarcode.h"
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 using api_test::ApiTest;
 using bridge_test::ToGrey;
@@ -44,6 +48,27 @@ protected:
     }
     std::unique_ptr<NCWNgx> doc;
 };
+
+// The dark pixels' bounding box with margin white pixels around it. zxing-cpp
+// does not look for a small symbol in the corner of a large white label, so
+// it reads the symbol where a scanner would aim: at the code itself.
+nuvex::testing::GreyImage AroundSymbol(const nuvex::testing::GreyImage& image, int margin) {
+    int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.pixels[size_t(y) * size_t(image.width) + size_t(x)] < 128) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    nuvex::testing::GreyImage out;
+    if (x1 < 0) return out;
+    out.width = x1 - x0 + 1 + 2 * margin;
+    out.height = y1 - y0 + 1 + 2 * margin;
+    out.pixels.assign(size_t(out.width) * size_t(out.height), 255);
+    for (int y = y0; y <= y1; ++y)
+        std::copy_n(&image.pixels[size_t(y) * size_t(image.width) + size_t(x0)], x1 - x0 + 1,
+                    &out.pixels[size_t(y - y0 + margin) * size_t(out.width) + size_t(margin)]);
+    return out;
+}
 
 }  // namespace
 
@@ -452,4 +477,82 @@ TEST_F(BarcodeApiTest, ABarcodeLinkedToAFieldHasNoNumberingArea) {
     ASSERT_EQ(b->mergeField(), "Code");
     EXPECT_FALSE(b->hasNumberingArea());
     EXPECT_FALSE(doc->sheet().objectManager().hasNumberingObject());
+}
+
+TEST_F(BarcodeApiTest, DataMatrixSquareAndRectangularSymbolsDecodeAtEveryCellSize) {
+    using M = NCWDataMatrixModel;
+    using C = NCWCellSize;
+    const std::vector<C::Case> all = {C::S, C::M, C::L};
+    // The tape is 128 dots high: larger symbols are drawn only at the cell
+    // sizes at which they fit on it.
+    const struct {
+        std::string data;
+        M::Case model;
+        std::vector<C::Case> cells;
+    } cases[] = {
+        {"ABC123", M::ECC200Square, all},
+        {"Nuvex 2026-12-17 #0042", M::ECC200Square, all},
+        {std::string(60, 'Q') + "0123456789", M::ECC200Square, {C::S}},  // four data regions
+        {"ABC123", M::ECC200Rectangular, all},
+        {"RECTANGULAR-0123456789-abcdefghij-KLMNOP", M::ECC200Rectangular, all},  // two data regions
+    };
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    b->setBcdProtocol(NCWBarcode::DATAMATRIX);
+    for (const auto& c : cases)
+        for (const C::Case cell : c.cells) {
+            SCOPED_TRACE(c.data + " model " + std::to_string(int(c.model)) + " cell " + std::to_string(int(cell)));
+            b->DataMatrix()->setModel(c.model);
+            b->DataMatrix()->setCellSize(cell);
+            b->setData(c.data);
+            const auto image = doc->iNgx()->getPrintingImage(0);
+            ASSERT_TRUE(image.has_value());
+            const nuvex::testing::GreyImage grey = ToGrey(*image);
+            const nuvex::testing::Decoded z = nuvex::testing::Decode(AroundSymbol(grey, 16), {"DataMatrix"});
+            EXPECT_TRUE(z.ok) << z.error;
+            EXPECT_EQ(z.text, c.data);
+            // libdmtx searches the whole label as printed.
+            const nuvex::testing::DmtxDecoded d = nuvex::testing::DecodeWithDmtx(grey);
+            EXPECT_TRUE(d.ok);
+            EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), c.data);
+        }
+}
+
+TEST_F(BarcodeApiTest, DataMatrixFnc1SymbolReadsAsGs1) {
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    b->setBcdProtocol(NCWBarcode::DATAMATRIX);
+    b->DataMatrix()->setFnc1(true);
+    b->setData("0104912345123459");
+    const auto image = doc->iNgx()->getPrintingImage(0);
+    ASSERT_TRUE(image.has_value());
+    const nuvex::testing::Decoded z = nuvex::testing::Decode(AroundSymbol(ToGrey(*image), 16), {"DataMatrix"});
+    ASSERT_TRUE(z.ok) << z.error;
+    EXPECT_EQ(z.symbologyId, "]d2");
+    EXPECT_EQ(z.text, "0104912345123459");
+    const nuvex::testing::DmtxDecoded d = nuvex::testing::DecodeWithDmtx(ToGrey(*image), 29);
+    EXPECT_TRUE(d.ok);
+    EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), "\x1d" "0104912345123459");
+}
+
+TEST_F(BarcodeApiTest, DataMatrixEveryModelsPrintImageDecodes) {
+    // Each model's own resolution and label size, at the middle cell size.
+    for (size_t i = 0; i < NCWPrinter::count(); ++i) {
+        const NCWPrinter model = NCWPrinter::values()[i];
+        SCOPED_TRACE(model.modelName());
+        NCWNgx printed(model);
+        auto b = std::dynamic_pointer_cast<NCWBarcode>(
+            printed.sheet().objectManager().newObject(NCWObjectType::BARCODE));
+        ASSERT_NE(b, nullptr);
+        printed.sheet().objectManager().add(b);
+        b->setBcdProtocol(NCWBarcode::DATAMATRIX);
+        b->DataMatrix()->setCellSize(NCWCellSize::M);
+        b->setData("NX-0042");
+        const auto image = printed.iNgx()->getPrintingImage(0);
+        ASSERT_TRUE(image.has_value());
+        const nuvex::testing::GreyImage grey = ToGrey(*image);
+        EXPECT_EQ(nuvex::testing::Decode(AroundSymbol(grey, 16), {"DataMatrix"}).text, "NX-0042");
+        const nuvex::testing::DmtxDecoded d = nuvex::testing::DecodeWithDmtx(grey);
+        EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), "NX-0042");
+    }
 }

@@ -1,7 +1,5 @@
 #include "DataMatrixTestSupport.h"
 
-#include <dmtx.h>
-
 #include <cstdlib>
 
 #include "barcode/datamatrix/DataMatrixWork.h"
@@ -45,31 +43,6 @@ DmRun EncodeDataMatrix(const std::string& data, const DmSetup& setup) {
         if (!pattern.empty()) run.patterns.push_back(pattern);
     ngxcore::DataMatrixTerminate(&p);
     return run;
-}
-
-DmtxDecoded DecodeWithDmtx(const GreyImage& image, int fnc1) {
-    DmtxDecoded result;
-    std::vector<uint8_t> pixels = image.pixels;
-    DmtxImage* img = dmtxImageCreate(pixels.data(), image.width, image.height, DmtxPack8bppK);
-    if (!img) return result;
-    DmtxDecode* dec = dmtxDecodeCreate(img, 1);
-    if (dec) {
-        if (fnc1 >= 0) dmtxDecodeSetProp(dec, DmtxPropFnc1, fnc1);
-        DmtxTime timeout = dmtxTimeAdd(dmtxTimeNow(), 5000);
-        DmtxRegion* reg = dmtxRegionFindNext(dec, &timeout);
-        if (reg) {
-            DmtxMessage* msg = dmtxDecodeMatrixRegion(dec, reg, DmtxUndefined);
-            if (msg) {
-                result.ok = true;
-                result.bytes.assign(msg->output, msg->output + msg->outputIdx);
-                dmtxMessageDestroy(&msg);
-            }
-            dmtxRegionDestroy(&reg);
-        }
-        dmtxDecodeDestroy(&dec);
-    }
-    dmtxImageDestroy(&img);
-    return result;
 }
 
 }  // namespace nuvex::testing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BarcodeTestImage.h"
+#include "DmtxDecode.h"
 #include "barcode/datamatrix/DataMatrixEncoder.h"
 
 namespace nuvex::testing {
@@ -31,15 +32,6 @@ using DmSetup = std::function<void(ngxcore::DataMatrixParam&)>;
 
 // Initialize, Encode until the set is complete or a call fails, Terminate.
 DmRun EncodeDataMatrix(const std::string& data, const DmSetup& setup = {});
-
-// Decoded bytes of one symbol with libdmtx; ok false when nothing decodes.
-// libdmtx writes every FNC1 as fnc1 when that is not negative, else drops
-// it; a structured append header comes out as three bytes (codeword - 1).
-struct DmtxDecoded {
-    bool ok = false;
-    std::vector<uint8_t> bytes;
-};
-DmtxDecoded DecodeWithDmtx(const GreyImage& image, int fnc1 = -1);
 
 inline std::vector<uint8_t> Bytes(const std::string& s) {
     return {s.begin(), s.end()};
