@@ -12,13 +12,14 @@ class RecordGridTest : public doc_test::DocumentTest {
 protected:
     // A document linked to a file of these bytes (the first line names the
     // fields).
-    std::unique_ptr<NGXDocument> linkedDocument(const QByteArray& csv, const QString& name = QStringLiteral("g.csv")) {
+    std::unique_ptr<NGXDocument> linkedDocument(const QByteArray& csv, const QString& name = QStringLiteral("g.csv"),
+                                                bool headerRow = true) {
         QFile f(path(name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(csv);
         f.close();
         auto doc = std::make_unique<NGXDocument>();
-        EXPECT_TRUE(doc->createDatabase(f.fileName(), true));
+        EXPECT_TRUE(doc->createDatabase(f.fileName(), headerRow));
         return doc;
     }
     // Records numbered 0..n-1 in two fields: Name = "n<i>", City = "c<i>".
