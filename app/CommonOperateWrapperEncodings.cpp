@@ -6,12 +6,17 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ucsdet.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <langinfo.h>
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -91,6 +96,79 @@ QString displayName(const char* canonical) {
     return QString::fromLatin1(canonical);
 }
 
+// UTF-16 and UTF-32 in either byte order: a stream of code units rather
+// than of bytes.
+bool isWideUnicode(const QString& name) {
+    return name.startsWith(QLatin1String("UTF-16"), Qt::CaseInsensitive) ||
+           name.startsWith(QLatin1String("UTF-32"), Qt::CaseInsensitive);
+}
+
+bool startsWithByteOrderMark(const QByteArray& data, const QString& name) {
+    const bool big = name.endsWith(QLatin1String("BE"), Qt::CaseInsensitive);
+    const bool wide32 = name.startsWith(QLatin1String("UTF-32"), Qt::CaseInsensitive);
+    const QByteArray bom = wide32
+                               ? (big ? QByteArray("\x00\x00\xFE\xFF", 4) : QByteArray("\xFF\xFE\x00\x00", 4))
+                               : (big ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE"));
+    return data.startsWith(bom);
+}
+
+// The bytes as UTF-16 when the encoding defines every sequence in them. A
+// sample cut from a longer file may end inside a character.
+std::optional<std::u16string> decodeStrictly(const QByteArray& data, bool whole, const QString& name) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, decltype(&ucnv_close)> conv(ucnv_open(name.toLatin1().constData(), &status),
+                                                            &ucnv_close);
+    if (U_FAILURE(status) || !conv) return std::nullopt;
+    ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) return std::nullopt;
+    // No converter makes more than two UTF-16 units of a byte.
+    std::u16string text(static_cast<size_t>(data.size()) * 2 + 16, u'\0');
+    UChar* target = reinterpret_cast<UChar*>(text.data());
+    const char* source = data.constData();
+    ucnv_toUnicode(conv.get(), &target, target + text.size(), &source, source + data.size(), nullptr, whole,
+                   &status);
+    if (U_FAILURE(status)) return std::nullopt;
+    text.resize(static_cast<size_t>(target - reinterpret_cast<UChar*>(text.data())));
+    return text;
+}
+
+// How a candidate encoding's text is judged.
+enum class Form {
+    unicode,    // UTF-8, or UTF-16/32 led by its byte order mark
+    table,      // every other encoding: a table from bytes to characters
+    unitGuess,  // UTF-16/32 without a byte order mark
+};
+
+// Whether the decoded bytes read as text. A table that maps a byte to a C1
+// control or to no character at all is one that leaves the byte undefined
+// (Unicode itself may hold characters newer than ICU's). A BOM-less UTF-16/32 guess pairs up bytes of any
+// encoding, so it must also hold few code points no text uses (unassigned, private, noncharacters, controls),
+// and its line breaks must be line breaks: a break byte that only shows up inside other characters belongs to
+// byte text.
+bool plausibleText(std::u16string_view text, const QByteArray& bytes, Form form) {
+    size_t total = 0;
+    size_t odd = 0;
+    bool lineBreak = false;
+    for (size_t i = 0; i < text.size();) {
+        UChar32 c;
+        U16_NEXT(text.data(), i, text.size(), c);
+        if (U_IS_SURROGATE(c)) return false;
+        ++total;
+        if (c == u'\n' || c == u'\r') {
+            lineBreak = true;
+            continue;
+        }
+        if (c == u'\t' || c == u'\f' || c == 0xFEFF) continue;
+        const int8_t type = u_charType(c);
+        const bool control = type == U_CONTROL_CHAR;
+        if (form == Form::table && (type == U_UNASSIGNED || (control && c >= 0x80))) return false;
+        if (type == U_UNASSIGNED || type == U_PRIVATE_USE_CHAR || control || U_IS_UNICODE_NONCHAR(c)) ++odd;
+    }
+    if (form != Form::unitGuess) return true;
+    if (!lineBreak && (bytes.contains('\n') || bytes.contains('\r'))) return false;
+    return total > 0 && odd * 10 <= total;
+}
+
 QString localeCodeset() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset && *codeset ? QString::fromLatin1(codeset) : QStringLiteral("US-ASCII");
@@ -139,17 +217,59 @@ std::optional<QString> CommonOperateWrapper::detectEncoding(const QString& fileP
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     // The detector decides on the opening bytes; a whole large database file
     // would only cost memory.
-    const QByteArray data = file.read(1 << 20);
+    constexpr qint64 sampleLimit = 1 << 20;
+    const QByteArray data = file.read(sampleLimit);
     if (data.isEmpty()) return std::nullopt;
+    const bool whole = data.size() < sampleLimit || file.atEnd();
+    // Plain ASCII text reads the same in every ASCII-based encoding, so
+    // nothing speaks for the 8-bit one the detector's letter statistics favour
+    // over the default. (Other control bytes belong to UTF-16 without BOM or
+    // to the escapes of ISO-2022.)
+    if (std::all_of(data.cbegin(), data.cend(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\r' || b == '\f';
+        }))
+        return QString::fromLatin1(defaultEncoding);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UCharsetDetector, decltype(&ucsdet_close)> detector(ucsdet_open(&status), &ucsdet_close);
     if (U_FAILURE(status)) return std::nullopt;
     ucsdet_setText(detector.get(), data.constData(), static_cast<int32_t>(data.size()), &status);
-    const UCharsetMatch* match = ucsdet_detect(detector.get(), &status);
-    if (U_FAILURE(status) || !match || ucsdet_getConfidence(match, &status) <= 0) return std::nullopt;
-    const char* name = ucsdet_getName(match, &status);
-    if (U_FAILURE(status) || !name) return std::nullopt;
-    return QString::fromLatin1(name);
+    int32_t found = 0;
+    const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &found, &status);
+    if (U_FAILURE(status) || !matches) return std::nullopt;
+    // The detector often ranks several encodings level on a short text (a few
+    // kanji score the same as UTF-16 and Shift_JIS): only one that reads the
+    // bytes as text counts, taken in the detector's order. Among equal scores
+    // a byte encoding goes before a BOM-less UTF-16/32 guess, whose score then
+    // only says that nothing spoke against it.
+    struct Candidate {
+        QString name;
+        int32_t confidence;
+        Form form;
+    };
+    std::vector<Candidate> candidates;
+    for (int32_t i = 0; i < found; ++i) {
+        status = U_ZERO_ERROR;
+        const char* name = ucsdet_getName(matches[i], &status);
+        const int32_t confidence = ucsdet_getConfidence(matches[i], &status);
+        if (U_FAILURE(status) || !name || confidence <= 0) continue;
+        const QString n = QString::fromLatin1(name);
+        const Form form = !n.startsWith(QLatin1String("UTF-"), Qt::CaseInsensitive) ? Form::table
+                          : isWideUnicode(n) && !startsWithByteOrderMark(data, n)   ? Form::unitGuess
+                                                                                    : Form::unicode;
+        candidates.push_back({n, confidence, form});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.confidence != b.confidence) return a.confidence > b.confidence;
+        return a.form != Form::unitGuess && b.form == Form::unitGuess;
+    });
+    for (const Candidate& c : candidates) {
+        const std::optional<std::u16string> text = decodeStrictly(data, whole, c.name);
+        if (!text) continue;
+        if (!plausibleText(*text, data, c.form)) continue;
+        return c.name;
+    }
+    return std::nullopt;
 }
 
 QStringList CommonOperateWrapper::availableEncodingsForFile(const QString& path) {

@@ -150,7 +150,8 @@ QString CommonOperateWrapper::createTempPath(const QString& folder, const std::o
     if (!checkedFolders().ensure(root, directory)) return {};
     static const QLocale english(QStringLiteral("en_US"));
     const QString stem =
-        name ? *name : english.toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss")) + suffix;
+        name ? *name
+             : english.toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss")) + suffix;
     // Creating the file with O_EXCL both finds a free name and keeps it ours
     // until the caller writes it. After the plain name, the search resumes
     // past the number last handed out for the same name, so a burst within one

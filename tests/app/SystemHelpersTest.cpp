@@ -77,8 +77,8 @@ TEST(SystemHelpers, TemporaryPathsAreFreshNamesInPrivateFolders) {
         std::count_if(names.begin(), names.end(), [](const QString& n) { return n.endsWith("_(2).ngx"); }));
     QDir(root + "burst").removeRecursively();
     // A folder removed after its first use is made (and checked) again.
-    const QString again =
-        COW::createTempPath(QStringLiteral("burst/deep"), QStringLiteral("again"), QString(), QStringLiteral("ngx"));
+    const QString again = COW::createTempPath(QStringLiteral("burst/deep"), QStringLiteral("again"),
+                                              QString(), QStringLiteral("ngx"));
     EXPECT_EQ(again, root + "burst/deep/again.ngx");
     EXPECT_TRUE(QFileInfo(again).isFile());
     EXPECT_EQ(modeOf(root + "burst"), 0700u);
@@ -119,6 +119,17 @@ TEST(SystemHelpers, EncodingsStartWithUnicodeAndDetectedOnesLeadForAFile) {
              .repeated(6),
          "Shift_JIS"},
         {"CP1252", QStringLiteral("“Déjà vu” – price 5 €, naïve café; œuvre\n").repeated(8), "windows-1252"},
+        // A few kanji score as high for UTF-16 as for Shift_JIS; paired up as
+        // UTF-16 their line breaks vanish into other characters.
+        {"SHIFT_JIS", QStringLiteral("漢字\n東京\n"), "Shift_JIS"},
+        {"SHIFT_JIS", QStringLiteral("漢字東京都\n"), "Shift_JIS"},
+        // Ranked first, windows-1252 would read byte 0x90 as a C1 control.
+        {"SHIFT_JIS", QStringLiteral("山田太郎\n東京都千代田区\n"), "Shift_JIS"},
+        {"SHIFT_JIS", QStringLiteral("ひらがな,カタカナ\nてーぷ\n"), "Shift_JIS"},
+        // Plain ASCII is the default encoding; 7-bit text with NULs or escapes is not.
+        {"US-ASCII", QStringLiteral("Name,City\nSmith,Leeds\n"), "UTF-8"},
+        {"UTF-16LE", QStringLiteral("Name,City\nSmith,Leeds\n").repeated(4), "UTF-16LE"},
+        {"ISO-2022-JP", QStringLiteral("名前,住所\n山田太郎,東京都\n").repeated(4), "ISO-2022-JP"},
     };
     for (const Fixture& fx : fixtures) {
         const QString utf8 = dir.filePath(QStringLiteral("src.txt"));
