@@ -129,6 +129,10 @@ public slots:
     void view_ActualSize(QObject* sender);
     void showOrHideRulers(QObject* sender);
     void toggleUnit(QObject* sender);
+    // Help (MainWindowHelp.cpp).
+    void openSupportSite(QObject* sender);
+    void openTroubleShooting(QObject* sender);
+    void orderFrontStandardAboutPanel(QObject* sender);
 
 public:
     void changeZoomSegmentEnabledState();
