@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -206,6 +207,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+public:
+    // The text input client; ranges are (location, length) in UTF-16 units.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void insertText(const QString& string);
+    void setMarkedText(const QString& string, std::optional<int64_t> cursorInMarked,
+                       std::optional<std::pair<int64_t, int64_t>> replacement,
+                       const QList<QInputMethodEvent::Attribute>& attributes);
+    void unmarkText();
+    bool hasMarkedText() const;
+    // None outside text editing.
+    std::optional<std::pair<int64_t, int64_t>> selectedRange() const;
+    // The edited text's rectangle in the view; empty outside editing.
+    QRectF firstRect() const;
+    std::shared_ptr<NCWText> editedText() const;
 
 private:
     void mouseDown(QMouseEvent* event, int clickCount);
@@ -236,4 +253,5 @@ private:
     // the first drag event, so a quick drag loses no distance.
     DPoint mouseDownPoint_;
     bool suppressContextMenu_ = false;
+    bool composing_ = false;
 };

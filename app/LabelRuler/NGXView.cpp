@@ -31,6 +31,7 @@ bool Line::adjacent(const Line& a, const Line& b, double threshold) {
 NGXView::NGXView(QWidget* parent) : QWidget(parent) {
     initNuvexResources();
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
     // Hover over handles and linked objects must work from the first show.
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);

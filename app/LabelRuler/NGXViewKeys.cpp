@@ -95,7 +95,18 @@ bool NGXView::focusNextPrevChild(bool) {
 void NGXView::keyPressEvent(QKeyEvent* event) {
     eventModifiers_ = event->modifiers();
     const std::optional<Action> action = actionFor(*event);
-    if (!action) return QWidget::keyPressEvent(event);
+    if (!action) {
+        // Typed characters go in as committed text; control keys do not.
+        const QString typed = event->text();
+        const bool printable = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) {
+            return c.isPrint() || c.isSurrogate();
+        });
+        if (printable && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            insertText(typed);
+            return;
+        }
+        return QWidget::keyPressEvent(event);
+    }
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
     NGXDocument* document = document_;
 

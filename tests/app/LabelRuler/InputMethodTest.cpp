@@ -1,0 +1,110 @@
+// The canvas as input-method client, driven by posted input-method events:
+// composition replaced in place and committed once, clause underlines, and
+// the answers outside editing.
+#include "EditingSupport.h"
+
+#include "Object/NCWText.h"
+
+#include <QInputMethodEvent>
+#include <QTextCharFormat>
+
+namespace {
+
+class InputMethodTest : public EditingTest {
+protected:
+    std::shared_ptr<NCWText> edited(const std::string& content) {
+        auto text = add([&](NGXDocument& d) {
+            auto t = d.createTextObject();
+            t->setText(content);
+            return t;
+        });
+        document.setSelectedObjects({text});
+        view().startTextEdit(text, text->charCount());
+        return text;
+    }
+    static QTextCharFormat underline(std::optional<QColor> background = std::nullopt) {
+        QTextCharFormat f;
+        f.setFontUnderline(true);
+        f.setUnderlineColor(QColor(170, 170, 170));
+        if (background) f.setBackground(*background);
+        return f;
+    }
+    void preedit(const QString& text, QList<QInputMethodEvent::Attribute> attributes = {}) {
+        if (attributes.isEmpty())
+            attributes.append({QInputMethodEvent::TextFormat, 0, int(text.size()), underline()});
+        QInputMethodEvent e(text, attributes);
+        QApplication::sendEvent(&view(), &e);
+    }
+    void commit(const QString& text) {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(&view(), &e);
+    }
+};
+
+TEST_F(InputMethodTest, CompositionIsReplacedInPlaceAndCommittedOnce) {
+    auto text = edited("ab");
+    preedit(QStringLiteral("k"));
+    preedit(QStringLiteral("ka"));
+    preedit(QStringLiteral("kan"));
+    EXPECT_EQ(text->text(), "abkan");
+    EXPECT_TRUE(view().hasMarkedText());
+    canvas_test::keepScreenshot(view().grab().toImage(), QStringLiteral("marked-text"));
+    commit(QStringLiteral("kan"));
+    EXPECT_EQ(text->text(), "abkan");
+    EXPECT_FALSE(view().hasMarkedText());
+    EXPECT_TRUE(text->undeterminedAttribute().empty());
+    EXPECT_EQ(text->caret(), 5);
+}
+
+TEST_F(InputMethodTest, ASpacePreeditRemovesTheMarkedText) {
+    auto text = edited("ab");
+    preedit(QStringLiteral("xyz"));
+    ASSERT_EQ(text->text(), "abxyz");
+    preedit(QStringLiteral(" "), {{QInputMethodEvent::TextFormat, 0, 1, QTextCharFormat()}});
+    EXPECT_EQ(text->text(), "ab");
+    EXPECT_FALSE(view().hasMarkedText());
+}
+
+TEST_F(InputMethodTest, ClausesAreUnderlinedTheConvertingOneBlack) {
+    auto text = edited("");
+    const QString marked = QStringLiteral("abcde");
+    preedit(marked, {{QInputMethodEvent::TextFormat, 0, 2, underline(QColor(Qt::blue))},
+                     {QInputMethodEvent::TextFormat, 2, 3, underline()}});
+    const auto& runs = text->undeterminedAttribute();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].range.location, 0);
+    EXPECT_EQ(runs[0].range.length, 2);
+    EXPECT_EQ(runs[1].range.location, 2);
+    EXPECT_EQ(runs[1].range.length, 3);
+    EXPECT_EQ(runs[0].width, 2);
+    EXPECT_EQ(runs[1].width, 2);
+    EXPECT_EQ(runs[0].color.components, (std::vector<double>{0, 0, 0, 1}));
+    EXPECT_NEAR(runs[1].color.components[0], 2.0 / 3, 1e-9);
+    // Without an underlined format there is no run, though the characters are in.
+    preedit(QStringLiteral("fg"), {{QInputMethodEvent::TextFormat, 0, 2, QTextCharFormat()}});
+    EXPECT_EQ(text->text(), "fg");
+    EXPECT_FALSE(view().hasMarkedText());
+}
+
+TEST_F(InputMethodTest, TypingOnASelectedTextReplacesItAndOutsideEditingTheAnswersAreEmpty) {
+    for (auto q : {Qt::ImEnabled, Qt::ImCursorPosition, Qt::ImAnchorPosition}) EXPECT_EQ(view().inputMethodQuery(q).toLongLong(), 0) << q;
+    EXPECT_TRUE(view().inputMethodQuery(Qt::ImCursorRectangle).toRectF().isNull());
+    EXPECT_TRUE(view().inputMethodQuery(Qt::ImSurroundingText).toString().isEmpty());
+    EXPECT_FALSE(view().selectedRange());
+
+    auto text = add([](NGXDocument& d) {
+        auto t = d.createTextObject();
+        t->setText("old");
+        return t;
+    });
+    document.setSelectedObjects({text});
+    QTest::keyClicks(&view(), QStringLiteral("xy"));
+    ASSERT_TRUE(view().isEditingText());
+    EXPECT_EQ(text->text(), "xy");
+    EXPECT_EQ(view().inputMethodQuery(Qt::ImCursorPosition).toLongLong(), 2);
+    EXPECT_TRUE(view().inputMethodQuery(Qt::ImEnabled).toBool());
+    EXPECT_FALSE(view().inputMethodQuery(Qt::ImCursorRectangle).toRectF().isEmpty());
+}
+
+}  // namespace
