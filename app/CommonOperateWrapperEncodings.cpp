@@ -277,10 +277,20 @@ QStringList CommonOperateWrapper::availableEncodingsForFile(const QString& path)
     QStringList priority;
     if (std::optional<QString> detected = detectEncoding(path)) priority << *detected;
     priority << localeCodeset() << QStringLiteral("UTF-16") << localeCodeset();
+    // The converter behind each offered name is looked up once per process,
+    // so a file costs its detection and a few moves.
+    static const QStringList offeredConverters = [] {
+        QStringList out;
+        for (const QString& e : availableEncodings()) out << canonicalName(e);
+        return out;
+    }();
+    QStringList converters = offeredConverters;
     for (auto it = priority.crbegin(); it != priority.crend(); ++it) {
-        auto found =
-            std::find_if(list.begin(), list.end(), [&](const QString& e) { return sameEncoding(e, *it); });
-        if (found != list.end()) list.move(found - list.begin(), 0);
+        const QString converter = canonicalName(*it);
+        const qsizetype at = converter.isEmpty() ? -1 : converters.indexOf(converter);
+        if (at < 0) continue;
+        list.move(at, 0);
+        converters.move(at, 0);
     }
     return list;
 }
