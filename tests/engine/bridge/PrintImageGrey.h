@@ -19,4 +19,12 @@ inline nuvex::testing::GreyImage ToGrey(const NCWRasterImage& image) {
     return grey;
 }
 
+// The symbol of the given zxing formats ("Code128", "QRCode|MicroQRCode")
+// read from a print image.
+inline nuvex::testing::Decoded DecodePrintImage(const NCWRasterImage& image, const std::string& formats) {
+    nuvex::testing::DecodeOptions options;
+    options.formats = formats;
+    return nuvex::testing::Decode(ToGrey(image), options);
+}
+
 }  // namespace bridge_test

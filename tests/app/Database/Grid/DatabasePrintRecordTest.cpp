@@ -28,9 +28,7 @@ TEST_F(RecordGridTest, SelectedRowsPrintTheFirstRecordInOneUndoStep) {
     EXPECT_EQ(doc->databaseSelectedRecords, (std::set<int64_t>{3, 5}));
     const auto image = doc->ngx().getPrintingImage(0);
     ASSERT_TRUE(image);
-    nuvex::testing::DecodeOptions options;
-    options.formats = "Code128";
-    const auto decoded = nuvex::testing::Decode(bridge_test::ToGrey(*image), options);
+    const auto decoded = bridge_test::DecodePrintImage(*image, "Code128");
     EXPECT_TRUE(decoded.ok) << decoded.error;
     EXPECT_EQ(decoded.text, "REC-33");
 }
