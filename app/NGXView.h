@@ -40,6 +40,8 @@ inline constexpr const char* HasTablesPasteboardDataType = "application/x-gnumer
 inline constexpr int textCaretBlinkIntervalMs = 400;
 inline constexpr double polygonInsertDistance = 10.0;
 inline constexpr const char* TVPasteboardImageObjectName = "pasted-image.tiff";
+// The clipboard format of copied label objects: their export text as UTF-8.
+inline constexpr const char* TVPasteboardTypeNCWObject = "PasteboardTypeNCWObject";
 
 // Colours and widths (points) of the overlays.
 inline QColor selectedObjectFrameColor() { return QColor(64, 112, 245); }
@@ -206,6 +208,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The canvas's keys win over menu shortcuts bound to the same keys.
+    bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 

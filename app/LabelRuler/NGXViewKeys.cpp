@@ -87,6 +87,17 @@ std::shared_ptr<NCWTable> firstSelectedTable(NGXDocument& document) {
 
 }  // namespace
 
+bool NGXView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (actionFor(*key)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 bool NGXView::focusNextPrevChild(bool) {
     // Tab and Shift+Tab are the canvas's own commands.
     return false;

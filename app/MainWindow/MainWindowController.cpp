@@ -276,6 +276,7 @@ bool MainWindowController::perform(const QString& selector, QObject* sender) {
     if (selector.isEmpty()) return false;
     QString name = selector;
     if (name.endsWith(u':')) name.chop(1);
+    if (name == QStringLiteral("delete")) name = QStringLiteral("delete_");
     const QByteArray signature = name.toLatin1() + "(QObject*)";
     if (metaObject()->indexOfMethod(signature.constData()) < 0) return false;
     return QMetaObject::invokeMethod(this, name.toLatin1().constData(), Q_ARG(QObject*, sender));

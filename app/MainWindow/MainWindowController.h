@@ -14,6 +14,8 @@
 #include <memory>
 
 class LabelViewController;
+class NCWTable;
+class QMimeData;
 class NGXView;
 class QAction;
 class QComboBox;
@@ -156,6 +158,27 @@ private:
     void animatePane(QWidget* pane, double& target, double to);
     void showAlertLater(const QString& message);
     void updateTitle();
+
+    // ---- edit funnel and clipboard (MainWindowEdit.cpp)
+public:
+    using ObjectList = NGXDocument::ObjectList;
+    void objectEdit(const std::function<bool(const ObjectList&)>& process);
+    // The selected cells' objects when the first selected object is a table.
+    void currentObjectEdit(const std::function<bool(const ObjectList&)>& process);
+    void tableObjectEdit(const std::function<bool(NCWTable&)>& process, bool stopTextEditIfNeeded = true);
+public slots:
+    void copy(QObject* sender);
+    void cut(QObject* sender);
+    void paste(QObject* sender);
+    // "delete:" is a keyword here; the menu's selector maps onto it.
+    void delete_(QObject* sender);
+    void selectAll(QObject* sender);
+
+private:
+    void copyObject(const ObjectList& objects, const NGXView::EditMode& mode);
+    void deleteObject(const ObjectList& objects, const NGXView::EditMode& mode);
+    bool pasteProcess(const QMimeData& data, bool cellFlag);
+    ObjectList pasted_;
 
     QPointer<NGXDocument> document_;
     std::map<QAction*, QAction*> menuForms_;

@@ -1,0 +1,266 @@
+// The edit funnel of the document window (every change of the selected
+// objects or cells runs through the document's edit cycle as one undo step)
+// and the Edit menu's Copy, Cut, Paste, Delete and Select All on the
+// clipboard.
+#include "MainWindowController.h"
+
+#include "CommonOperateWrapper.h"
+#include "LabelRuler/LabelViewController.h"
+#include "NGXView.h"
+
+#include "NCWNgx.h"
+#include "NCWObjectManager.h"
+#include "NCWObjectType.h"
+#include "NCWSheet.h"
+#include "Object/NCWImage.h"
+#include "Object/NCWTable.h"
+#include "Object/NCWTableCell.h"
+#include "Object/NCWText.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+bool isCellSelection(const NGXView::EditMode& mode) { return std::holds_alternative<NGXView::SelectTableCells>(mode); }
+
+std::shared_ptr<NCWText> editedText(const NGXView::EditMode& mode) {
+    const auto* e = std::get_if<NGXView::EditText>(&mode);
+    return e ? e->textObject : nullptr;
+}
+
+QMimeData* clipboardData() { return const_cast<QMimeData*>(QGuiApplication::clipboard()->mimeData()); }
+
+}  // namespace
+
+void MainWindowController::objectEdit(const std::function<bool(const NGXDocument::ObjectList&)>& process) {
+    NGXDocument* document = currentNgxDocument();
+    if (!document) return;
+    document->edit([&](NGXDocument& d) { return process(d.selectedObjects()); });
+}
+
+void MainWindowController::currentObjectEdit(const std::function<bool(const NGXDocument::ObjectList&)>& process) {
+    NGXDocument* document = currentNgxDocument();
+    if (!document) return;
+    const auto& selected = document->selectedObjects();
+    if (!selected.empty() && std::dynamic_pointer_cast<NCWTable>(selected.front()))
+        tableObjectEdit([&](NCWTable& table) { return process(table.selectedCellObjects()); }, false);
+    else
+        objectEdit(process);
+}
+
+void MainWindowController::tableObjectEdit(const std::function<bool(NCWTable&)>& process, bool stopTextEditIfNeeded) {
+    objectEdit([&](const NGXDocument::ObjectList& objects) {
+        if (objects.size() != 1) return false;
+        auto table = std::dynamic_pointer_cast<NCWTable>(objects.front());
+        if (!table) return false;
+        if (stopTextEditIfNeeded && editedText(currentEditMode()) && labelViewController && labelViewController->ngxView)
+            labelViewController->ngxView->stopTextEdit();
+        const bool changed = process(*table);
+        table->updateSize();
+        table->updateCellObjectSize(NCWUcpMode::Normal);
+        return changed;
+    });
+}
+
+void MainWindowController::copyObject(const NGXDocument::ObjectList& objects, const NGXView::EditMode& mode) {
+    NGXDocument* document = currentNgxDocument();
+    if (!document) return;
+    auto* data = new QMimeData;
+    // Declaring the private type clears what the clipboard held, in every mode.
+    data->setData(QString::fromLatin1(TVPasteboardTypeNCWObject), QByteArray());
+    if (auto text = editedText(mode)) {
+        if (text->selectionStart() != text->selectionEnd())
+            data->setText(QString::fromStdString(text->selectedText()));
+        else
+            data->removeFormat(QString::fromLatin1(TVPasteboardTypeNCWObject));
+    } else if (isCellSelection(mode)) {
+        delete data;
+        auto table = objects.empty() ? nullptr : std::dynamic_pointer_cast<NCWTable>(objects.front());
+        if (table)
+            copyObject(table->selectedCellObjects(), NGXView::SelectObjects{});
+        else
+            QGuiApplication::clipboard()->setMimeData(new QMimeData);
+        return;
+    } else {
+        const std::string s = document->ngx().sheet().objectManager().exportObjects(objects);
+        data->setData(QString::fromLatin1(TVPasteboardTypeNCWObject), QByteArray::fromStdString(s));
+        if (objects.size() == 1) {
+            if (auto text = std::dynamic_pointer_cast<NCWText>(objects.front())) {
+                data->setText(QString::fromStdString(text->text()));
+            } else if (auto image = std::dynamic_pointer_cast<NCWImage>(objects.front())) {
+                if (const ByteBuffer& bytes = image->bitmapData(); bytes && !bytes->empty()) {
+                    const QImage picture = QImage::fromData(bytes->data(), int(bytes->size()));
+                    if (!picture.isNull()) data->setImageData(picture);
+                }
+            }
+        }
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void MainWindowController::deleteObject(const NGXDocument::ObjectList& objects, const NGXView::EditMode& mode) {
+    NGXDocument* document = currentNgxDocument();
+    if (!document) return;
+    if (auto text = editedText(mode)) {
+        const int64_t s = text->selectionStart(), e = text->selectionEnd();
+        if (s != e) text->edit([&](NCWText& t) { t.deleteString(e - s); });
+        return;
+    }
+    if (isCellSelection(mode)) {
+        auto table = objects.empty() ? nullptr : std::dynamic_pointer_cast<NCWTable>(objects.front());
+        if (!table) return;
+        objectEdit([&](const NGXDocument::ObjectList&) {
+            bool removed = false;
+            for (const auto& cell : table->selectedCells)
+                if (cell && cell->removeObject()) removed = true;
+            return removed;
+        });
+        return;
+    }
+    objectEdit([&](const NGXDocument::ObjectList&) {
+        const size_t before = document->allObjects(false).size();
+        document->deleteObjects(objects);
+        return document->allObjects(false).size() != before;
+    });
+}
+
+void MainWindowController::copy(QObject*) {
+    NGXDocument* document = currentNgxDocument();
+    if (!document) return;
+    copyObject(document->selectedObjects(), currentEditMode());
+    if (centralWidget()) centralWidget()->update();
+}
+
+void MainWindowController::cut(QObject*) {
+    NGXDocument* document = currentNgxDocument();
+    if (!document) return;
+    copyObject(document->selectedObjects(), currentEditMode());
+    deleteObject(document->selectedObjects(), currentEditMode());
+    if (centralWidget()) centralWidget()->update();
+}
+
+void MainWindowController::delete_(QObject*) {
+    NGXDocument* document = currentNgxDocument();
+    if (!document) return;
+    deleteObject(document->selectedObjects(), currentEditMode());
+    if (centralWidget()) centralWidget()->update();
+}
+
+void MainWindowController::selectAll(QObject*) {
+    NGXDocument* document = currentNgxDocument();
+    if (!document) return;
+    if (auto text = editedText(currentEditMode()))
+        text->setSelection(0, text->charCount());
+    else
+        document->setSelectedObjects(document->allObjects(false));
+    if (labelViewController && labelViewController->ngxView) labelViewController->ngxView->update();
+}
+
+void MainWindowController::paste(QObject*) {
+    NGXDocument* document = currentNgxDocument();
+    if (!document) return;
+    const QMimeData* data = clipboardData();
+    if (!data) return;
+    const NGXView::EditMode mode = currentEditMode();
+    if (auto text = editedText(mode)) {
+        if (!data->hasText()) return;
+        const std::string s = data->text().toStdString();
+        text->edit([&](NCWText& t) { t.addText(s); });
+        if (labelViewController && labelViewController->ngxView) labelViewController->ngxView->update();
+        return;
+    }
+    const bool cellFlag = isCellSelection(mode);
+    objectEdit([&](const NGXDocument::ObjectList&) { return pasteProcess(*data, cellFlag); });
+    if (labelViewController && labelViewController->ngxView) labelViewController->ngxView->update();
+}
+
+bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
+    NGXDocument& document = *currentNgxDocument();
+    NCWObjectManager& manager = document.ngx().sheet().objectManager();
+    const QString privateType = QString::fromLatin1(TVPasteboardTypeNCWObject);
+    if (data.hasFormat(privateType)) {
+        const QByteArray bytes = data.data(privateType);
+        const QString decoded = QString::fromUtf8(bytes);
+        if (decoded.toUtf8() != bytes) return false;
+        const std::string s = bytes.toStdString();
+        if (!cellFlag) {
+            document.setSelectedObjects(manager.importObjects(s, true));
+            return true;
+        }
+        const auto& selected = document.selectedObjects();
+        auto table = selected.empty() ? nullptr : std::dynamic_pointer_cast<NCWTable>(selected.front());
+        if (!table) return false;
+        for (const auto& cell : table->selectedCells) {
+            const auto imported = manager.importObjects(s, false);
+            if (cell && !imported.empty() && imported.front()) cell->assignObject(*imported.front());
+        }
+        return true;
+    }
+    if (CommonOperateWrapper::pasteboardHasTableString(&data) && data.hasText()) {
+        const std::optional<QString> path = CommonOperateWrapper::writeTableTextToTemp(data.text());
+        if (!path) return false;
+        if (labelViewController && labelViewController->ngxView && labelViewController->ngxView->delegate)
+            labelViewController->ngxView->delegate->ngxView(*labelViewController->ngxView, *path);
+        return true;
+    }
+    auto imageStep = [&](const QImage& image, const QString& path) {
+        if (cellFlag) {
+            const auto& selected = document.selectedObjects();
+            auto table = selected.empty() ? nullptr : std::dynamic_pointer_cast<NCWTable>(selected.front());
+            if (!table) return;
+            for (const auto& cell : table->selectedCells)
+                if (cell)
+                    document.createImageObject(image, [cell](const std::shared_ptr<NCWObject>& o, NCWNgx&) {
+                        cell->assignObject(*o);
+                    });
+            return;
+        }
+        std::shared_ptr<NCWImage> created =
+            path.isEmpty() ? document.createImageObject(image) : document.createImageObject(path);
+        if (!created) return;
+        if (!path.isEmpty()) created->setImageName(QFileInfo(path).fileName().toStdString());
+        ObjectList next = pasted_;
+        next.push_back(created);
+        pasted_ = next;
+    };
+    auto textStep = [&](const QString& string) {
+        auto created = document.createTextObject();
+        if (!created) return;
+        created->setText(string.toStdString());
+        pasted_.push_back(created);
+    };
+    pasted_.clear();
+    auto finish = [&] {
+        if (!pasted_.empty()) document.setSelectedObjects(pasted_);
+        pasted_.clear();
+        return true;
+    };
+    if (data.hasUrls()) {
+        for (const QUrl& url : data.urls()) {
+            if (!url.isLocalFile()) continue;
+            const QString path = url.toLocalFile();
+            QImageReader reader(path);
+            const QImage image = reader.read();
+            if (!image.isNull())
+                imageStep(image, path);
+            else
+                textStep(path.normalized(QString::NormalizationForm_C));
+        }
+        return finish();
+    }
+    if (data.hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data.imageData());
+        if (!image.isNull()) {
+            imageStep(image, QString());
+            return finish();
+        }
+    }
+    if (data.hasText()) textStep(data.text());
+    return finish();
+}
