@@ -56,6 +56,12 @@ void AppDelegate::buildMenus() {
         owned_.push_back(std::make_unique<QMenu>(title));
         QMenu* m = owned_.back().get();
         QObject::connect(m, &QMenu::aboutToShow, context_.get(), [this, m] { menuWillOpen(m); });
+        // Enabled states matter only while the menu shows: a shortcut is
+        // validated when it runs, so a closed menu leaves its items enabled.
+        QObject::connect(m, &QMenu::aboutToHide, context_.get(), [m] {
+            for (QAction* a : m->actions())
+                if (!a->property("selector").toString().isEmpty()) a->setEnabled(true);
+        });
         return m;
     };
     auto sub = [&](QMenu* parent, const QString& title) {
@@ -392,6 +398,7 @@ QMenu* AppDelegate::contextMenu() {
 
 bool AppDelegate::validateMenuItem(QAction* item) const {
     if (!item || item->property("selector").toString().isEmpty()) return false;
+    if (MainWindowController* c = activeController()) return c->validateMenuItem(item);
     // While a layout chooser or the licence window is key, File > New waits;
     // neither exists yet, so it is always enabled.
     return true;
@@ -400,6 +407,7 @@ bool AppDelegate::validateMenuItem(QAction* item) const {
 void AppDelegate::menuWillOpen(QMenu* menu) {
     const QDateTime now = QDateTime::currentDateTime();
     for (QAction* a : menu->actions()) {
+        if (!a->property("selector").toString().isEmpty()) a->setEnabled(validateMenuItem(a));
         const int tag = a->data().toInt();
         if (tag == kDateTag)
             a->setText(now.toString(QString::fromStdString(NCWDateFormat(NCWDateFormat::Y4M2D2_Slash).formatValue())));

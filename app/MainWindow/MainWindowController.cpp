@@ -95,6 +95,7 @@ void MainWindowController::windowDidLoad() {
 
     scalePopupButton->setCurrentText(QString::asprintf("%d%%", int(AppPreferences::Label::scale())));
     connectZoomControls();
+    connectMenuValidation();
 
     auto* observers = new WindowObservers(this);
     auto on = [&](const char* name, void (MainWindowController::*slot)()) {

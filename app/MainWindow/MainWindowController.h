@@ -140,6 +140,21 @@ public:
     void changeZoomSegmentEnabledState();
     void changeUnitLanguage();
 
+    // Menu validation (MenuValidation.cpp): sets the item's title or check
+    // and answers whether its command applies now.
+    bool validateMenuItem(QAction* item) const;
+    static bool isSettingBarcodePrinter();
+    bool isLayoutAlignEnable() const;
+    bool isMenuDatabaseFirstRecordEnable() const;
+    bool isMenuDatabaseLastRecordEnable() const;
+    bool isMenuDatabaseSortEnable() const;
+    NGXDocument::ObjectList allDataBaseObjects() const;
+    // The address pane comes with the address-book commands; none yet.
+    bool hasAddressView() const { return false; }
+    // Before the barcode toolbar menu opens: the alert while no printer was
+    // ever connected.
+    void menuWillOpen(QMenu* menu);
+
 signals:
     void closed(MainWindowController* controller);
 
@@ -149,6 +164,7 @@ protected:
 
 private:
     void connectZoomControls();
+    void connectMenuValidation();
     // Applies a scale item's title ("75%"); a title without leading digits changes nothing.
     void applyScaleTitle(const QString& title);
     void zoom(bool zoomOut);

@@ -1,0 +1,215 @@
+// One table of selections and modes against the commands they enable, over a
+// real window and document; then titles, checks, Paste and the menus.
+#include "AppDelegate.h"
+#include "AppPreferences.h"
+#include "Document/DocumentController.h"
+#include "LabelRuler/LabelViewController.h"
+#include "MainWindow/MainWindowController.h"
+#include "NCWDateFormat.h"
+#include "NCWNgx.h"
+#include "NGXView.h"
+#include "Object/NCWBarcode.h"
+#include "Object/NCWCalendar.h"
+#include "Object/NCWDatetime.h"
+#include "Object/NCWRect.h"
+#include "Object/NCWTable.h"
+#include "Object/NCWText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class... T>
+NGXDocument::ObjectList sel(const std::shared_ptr<T>&... objects) {
+    return NGXDocument::ObjectList{std::shared_ptr<NCWObject>(objects)...};
+}
+
+class MenuValidation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        NCWNgx::initializeNGX(1033, "Nuvex Test");
+        window = std::make_unique<MainWindowController>();
+        doc = DocumentController::shared().newDocument();
+        window->setDocument(doc);
+    }
+    void TearDown() override {
+        window.reset();
+        DocumentController::shared().removeDocument(*doc);
+    }
+    bool enabled(const char* selector) {
+        QAction a;
+        a.setProperty("selector", QString::fromLatin1(selector));
+        return window->validateMenuItem(&a);
+    }
+    QAction* validated(const char* selector) {
+        item_ = std::make_unique<QAction>();
+        item_->setProperty("selector", QString::fromLatin1(selector));
+        item_->setEnabled(window->validateMenuItem(item_.get()));
+        return item_.get();
+    }
+    NGXView& view() { return *window->labelViewController->ngxView; }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindowController> window;
+    NGXDocument* doc = nullptr;
+    std::unique_ptr<QAction> item_;
+};
+
+}  // namespace
+
+TEST_F(MenuValidation, SelectionKindsDecideTheCommands) {
+    auto text = doc->createTextObject();
+    text->setText("Hello");
+    auto date = doc->createDateTimeObject(NCWDateFormat(NCWDateFormat::Y4M2D2_Slash).formatId(), true);
+    auto calendar = doc->createCalendarObject(NCWCalendarFormat::Other2);
+    auto barcode = doc->createBarcodeObject();
+    auto rect = doc->createRectObject();
+    using L = NGXDocument::ObjectList;
+    struct Case {
+        const char* what;
+        L selection;
+        std::vector<const char*> on, off;
+    };
+    const std::vector<Case> cases = {
+        {"nothing",
+         {},
+         {"selectAll:", "toggleSettings:", "showOrHideRulers:", "layout_AlignWithGuideLine:", "someCommand:"},
+         {"cut:", "copy:", "delete:", "format_Bold:", "layout_Group:", "layout_Left:", "layout_RotateRight:",
+          "database_Disconnect:", "database_FirstRecord:"}},
+        {"a date alone",
+         sel(date),
+         {"format_Bold:", "format_Italic:", "format_AlignLeft:", "cut:", "layout_Maximum:"},
+         {"format_Underline:", "format_Justify:", "format_UseDefault:", "format_Tighten:", "layout_Group:",
+          "layout_Ungroup:"}},
+        {"a calendar alone",
+         sel(calendar),
+         {"format_Bold:", "layout_BringForward:"},
+         {"format_Bigger:", "format_Underline:"}},
+        {"a text and a barcode",
+         sel(text, barcode),
+         {"layout_Group:", "layout_Left:", "layout_RotateLeft:"},
+         {"layout_Maximum:", "layout_MaximumMaintainRatio:", "format_Bold:", "layout_BringToFront:"}},
+        {"a text and a rectangle", sel(text, rect), {"layout_Group:"}, {"format_Bold:", "format_AlignLeft:"}},
+        {"a text alone", sel(text), {"format_Underline:", "format_UseDefault:", "format_Bigger:"}, {}},
+    };
+    for (const Case& c : cases) {
+        doc->setSelectedObjects(c.selection);
+        for (const char* s : c.on) EXPECT_TRUE(enabled(s)) << c.what << ": " << s;
+        for (const char* s : c.off) EXPECT_FALSE(enabled(s)) << c.what << ": " << s;
+    }
+    // Aligning one object needs the print-area setting.
+    doc->setSelectedObjects(sel(rect));
+    doc->alignToPrintArea = false;
+    EXPECT_FALSE(enabled("layout_Left:"));
+    doc->alignToPrintArea = true;
+    EXPECT_TRUE(enabled("layout_Left:"));
+    EXPECT_TRUE(validated("layout_AlignToPrintArea:")->isChecked());
+}
+
+TEST_F(MenuValidation, EditModesNarrowCutCopyAndDelete) {
+    auto text = doc->createTextObject();
+    text->setText("Hello");
+    doc->setSelectedObjects(sel(text));
+    // The caret alone: nothing to cut, whatever is selected.
+    text->setSelection(2, 2);
+    view().setEditMode(NGXView::EditText{text, std::nullopt, nullptr, std::nullopt});
+    for (const char* s : {"cut:", "copy:", "delete:"}) EXPECT_FALSE(enabled(s)) << s;
+    text->setSelection(1, 3);
+    for (const char* s : {"cut:", "copy:", "delete:"}) EXPECT_TRUE(enabled(s)) << s;
+    view().setEditMode(NGXView::None{});
+
+    auto table = doc->createTableObject(2, 2);
+    doc->setSelectedObjects(sel(table));
+    view().setEditMode(NGXView::SelectTableCells{});
+    table->selectedCells = {table->cell(1, 1)};
+    EXPECT_TRUE(enabled("cut:"));
+    EXPECT_TRUE(enabled("insertTextInCell:"));
+    EXPECT_FALSE(enabled("mergeSelectedTableCell:"));
+    table->selectedCells = {table->cell(1, 1), table->cell(1, 2)};
+    EXPECT_FALSE(enabled("cut:"));
+    EXPECT_FALSE(enabled("copy:"));
+    EXPECT_TRUE(enabled("mergeSelectedTableCell:"));
+    EXPECT_TRUE(enabled("equalWidthOfSelectedTableCell:"));
+    EXPECT_FALSE(enabled("equalHeightOfSelectedTableCell:"));
+    EXPECT_TRUE(enabled("deleteColumnFromTableObject:") == false);  // the whole width of the table
+    EXPECT_TRUE(enabled("deleteRowFromTableObject:"));
+    // A copied table cannot go into a cell; a copied text can.
+    const auto tableExport = doc->ngx().sheet().objectManager().exportObjects(sel(table));
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(TVPasteboardTypeNCWObject), QByteArray::fromStdString(tableExport));
+    QApplication::clipboard()->setMimeData(mime);
+    EXPECT_FALSE(enabled("paste:"));
+    const auto textExport = doc->ngx().sheet().objectManager().exportObjects(sel(text));
+    mime = new QMimeData;
+    mime->setData(QString::fromLatin1(TVPasteboardTypeNCWObject), QByteArray::fromStdString(textExport));
+    QApplication::clipboard()->setMimeData(mime);
+    EXPECT_TRUE(enabled("paste:"));
+    view().setEditMode(NGXView::None{});
+    QApplication::clipboard()->setText(QString());
+    EXPECT_FALSE(enabled("paste:"));
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    EXPECT_TRUE(enabled("paste:"));
+    EXPECT_EQ(validated("paste:")->text(), QStringLiteral("Paste"));
+}
+
+TEST_F(MenuValidation, TitlesChecksAndPrinterRules) {
+    AppPreferences::Label::setIsNeedShowRulers(true);
+    EXPECT_EQ(validated("showOrHideRulers:")->text(), QStringLiteral("Hide Rulers"));
+    AppPreferences::Label::setIsNeedShowRulers(false);
+    EXPECT_EQ(validated("showOrHideRulers:")->text(), QStringLiteral("Show Rulers"));
+    window->printViewHidden = true;
+    EXPECT_FALSE(validated("showLabelSetting:")->isChecked());
+    EXPECT_TRUE(validated("showObjectSetting:")->isChecked());
+    window->printViewHidden = false;
+
+    AppPreferences::Printer::setPrinter(std::nullopt);
+    EXPECT_FALSE(enabled("printLabel:"));
+    EXPECT_FALSE(enabled("addBarcode:"));
+    AppPreferences::Printer::setPrinter(*NCWPrinter::init("Tavimo HV-600"));
+    EXPECT_TRUE(enabled("printLabel:"));
+    EXPECT_TRUE(enabled("addBarcode:"));
+    MainWindowController::isPrintDialogShown = true;
+    EXPECT_FALSE(enabled("printLabel:"));
+    MainWindowController::isPrintDialogShown = false;
+
+    // Numbering's check is off outside text editing.
+    auto text = doc->createTextObject();
+    doc->setSelectedObjects(sel(text));
+    QAction* numbering = validated("format_Numbering:");
+    EXPECT_FALSE(numbering->isChecked());
+}
+
+TEST_F(MenuValidation, OpenMenusShowValidatedItemsAndTheBarcodeMenuWarns) {
+    AppDelegate delegate;
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    delegate.installMenus(window->menuBar());
+    QAction* group = delegate.actionFor(QStringLiteral("layout_Group:"));
+    ASSERT_TRUE(group);
+    QMenu* layout = qobject_cast<QMenu*>(group->parent());
+    ASSERT_TRUE(layout);
+    emit layout->aboutToShow();
+    EXPECT_FALSE(group->isEnabled());
+    emit layout->aboutToHide();
+    EXPECT_TRUE(group->isEnabled());
+
+    QStringList alerts;
+    MainWindowController::alertPresenter = [&](const QString& message, const QStringList&) {
+        alerts << message;
+        return 0;
+    };
+    AppPreferences::Printer::setDoneFirstConnect(false);
+    emit window->barcodeToolbarMenu->aboutToShow();
+    emit window->barcodeToolbarMenu->aboutToShow();
+    AppPreferences::Printer::setDoneFirstConnect(true);
+    emit window->barcodeToolbarMenu->aboutToShow();
+    MainWindowController::alertPresenter = nullptr;
+    EXPECT_EQ(alerts, QStringList(2, QStringLiteral("Connect the printer to use this function.")));
+}
