@@ -1,0 +1,150 @@
+// The Edit menu's clipboard commands over a real window and document: what
+// Copy puts on the clipboard, Paste of objects, files and spreadsheet cells,
+// and Delete and Select All as undo steps.
+#include "AppPreferences.h"
+#include "Document/DocumentController.h"
+#include "LabelRuler/LabelViewController.h"
+#include "MainWindow/MainWindowController.h"
+#include "NCWNgx.h"
+#include "NGXView.h"
+
+#include "Object/NCWImage.h"
+#include "Object/NCWRect.h"
+#include "Object/NCWText.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ClipboardTest : public ::testing::Test, public NGXViewDelegate {
+protected:
+    void SetUp() override {
+        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        NCWNgx::initializeNGX(1033, "Nuvex Test");
+        window = std::make_unique<MainWindowController>();
+        document = DocumentController::shared().newDocument();
+        window->setDocument(document);
+        ASSERT_TRUE(window->labelViewController && window->labelViewController->ngxView);
+        window->labelViewController->ngxView->delegate = this;
+    }
+    void TearDown() override {
+        window.reset();
+        DocumentController::shared().removeDocument(*document);
+    }
+    void ngxView(NGXView&, const QString& path) override { droppedTablePath = path; }
+    std::shared_ptr<NCWText> text(const std::string& content) {
+        std::shared_ptr<NCWText> t;
+        document->edit([&](NGXDocument& d) {
+            t = d.createTextObject();
+            t->setText(content);
+            return true;
+        });
+        return t;
+    }
+    int steps() { return document->undoManager().stack.index(); }
+    const QMimeData* clipboard() { return QGuiApplication::clipboard()->mimeData(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindowController> window;
+    NGXDocument* document = nullptr;
+    QString droppedTablePath;
+};
+
+TEST_F(ClipboardTest, CopyPutsThePrivateTypeAndTheTextOfOneTextOnly) {
+    auto a = text("hello");
+    auto b = text("world");
+    document->setSelectedObjects({a});
+    window->copy(nullptr);
+    ASSERT_TRUE(clipboard()->hasFormat(QString::fromLatin1(TVPasteboardTypeNCWObject)));
+    EXPECT_FALSE(clipboard()->data(QString::fromLatin1(TVPasteboardTypeNCWObject)).isEmpty());
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("hello"));
+    document->setSelectedObjects({a, b});
+    window->copy(nullptr);
+    EXPECT_TRUE(clipboard()->hasFormat(QString::fromLatin1(TVPasteboardTypeNCWObject)));
+    EXPECT_FALSE(clipboard()->hasText());
+
+    // Paste brings both back, selected, as one undo step.
+    const int before = steps();
+    window->paste(nullptr);
+    EXPECT_EQ(document->allObjects(false).size(), 4u);
+    EXPECT_EQ(document->selectedObjects().size(), 2u);
+    EXPECT_EQ(steps(), before + 1);
+}
+
+TEST_F(ClipboardTest, CutAndDeleteAreOneUndoStepAndSelectAllTakesTheTopLevelObjects) {
+    auto a = text("one");
+    auto b = text("two");
+    window->selectAll(nullptr);
+    EXPECT_EQ(document->selectedObjects().size(), 2u);
+    document->setSelectedObjects({a});
+    const int before = steps();
+    window->cut(nullptr);
+    EXPECT_EQ(document->allObjects(false).size(), 1u);
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("one"));
+    window->delete_(nullptr);  // nothing selected: no step
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_TRUE(window->perform(QStringLiteral("selectAll:"), nullptr));
+    EXPECT_TRUE(window->perform(QStringLiteral("delete:"), nullptr));
+    EXPECT_TRUE(document->allObjects(false).empty());
+    EXPECT_EQ(steps(), before + 2);
+}
+
+TEST_F(ClipboardTest, PastedFilesBecomeImagesAndTextsSelectedInOrderAsOneStep) {
+    QList<QUrl> urls;
+    for (const char* name : {"a.png", "b.png"}) {
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(dir.filePath(QString::fromLatin1(name))));
+        urls << QUrl::fromLocalFile(dir.filePath(QString::fromLatin1(name)));
+    }
+    QFile note(dir.filePath(QStringLiteral("note.txt")));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("not a picture");
+    note.close();
+    urls << QUrl::fromLocalFile(note.fileName());
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    QGuiApplication::clipboard()->setMimeData(data);
+    const int before = steps();
+    window->paste(nullptr);
+    const auto& selected = document->selectedObjects();
+    ASSERT_EQ(selected.size(), 3u);
+    auto first = std::dynamic_pointer_cast<NCWImage>(selected[0]);
+    auto second = std::dynamic_pointer_cast<NCWImage>(selected[1]);
+    auto third = std::dynamic_pointer_cast<NCWText>(selected[2]);
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(first->imageName(), "a.png");
+    EXPECT_EQ(second->imageName(), "b.png");
+    EXPECT_EQ(QString::fromStdString(third->text()), note.fileName());
+    EXPECT_EQ(steps(), before + 1);
+}
+
+TEST_F(ClipboardTest, SpreadsheetCellsBecomeAQuotedCsvThatPythonReadsBack) {
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(HasiWorkPasteboardDataType), QByteArray("x"));
+    data->setHtml(QStringLiteral("<table><tr><td>a,b</td><td>c</td></tr><tr><td>d</td><td>e</td></tr></table>\n"));
+    data->setText(QStringLiteral("a,b\tc\nd\te\n"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    window->paste(nullptr);
+    ASSERT_FALSE(droppedTablePath.isEmpty());
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv,sys\nfor r in csv.reader(open(sys.argv[1], newline='', encoding='utf-8-sig')): "
+                                 "print('|'.join(r))"),
+                  droppedTablePath});
+    ASSERT_TRUE(python.waitForFinished(20000));
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()), QStringLiteral("a,b|c\nd|e\n"));
+}
+
+}  // namespace
