@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelection>
+#include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -56,6 +57,17 @@ protected:
     }
 };
 
+// The translucent fill over the highlighted field's column.
+class HighlightOverlay : public QWidget {
+public:
+    explicit HighlightOverlay(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), DatabaseHighlightColor()); }
+};
+
 }  // namespace
 
 DatabaseTableViewController::DatabaseTableViewController(NGXDocument* document, QWidget* parent)
@@ -95,12 +107,8 @@ DatabaseTableViewController::DatabaseTableViewController(NGXDocument* document, 
     databaseView->setMinimumHeight(24);
     layout->addWidget(databaseView);
 
-    highlightView_ = new QWidget(tableView->viewport());
-    highlightView_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    highlightView_->setAutoFillBackground(true);
-    QPalette pal = highlightView_->palette();
-    pal.setColor(QPalette::Window, DatabaseHighlightColor());
-    highlightView_->setPalette(pal);
+    // Over the viewport, not in it: a scroll of the rows must not carry it off.
+    highlightView_ = new HighlightOverlay(tableView);
     highlightView_->hide();
 
     setLanguage();
@@ -363,6 +371,8 @@ void DatabaseTableViewController::searchDataBase(const std::set<int>& rows, int 
 void DatabaseTableViewController::searchResultCell(int row, int col, const std::set<int>& rows) {
     const QModelIndex index = model_.index(row, col);
     tableView->openPersistentEditor(index);
+    // The view selects an editor's whole text; the mark is the editor alone.
+    if (auto* editor = qobject_cast<QLineEdit*>(tableView->indexWidget(index))) editor->deselect();
     if (rows != selectedRows())
         selectRows(rows);
     else
@@ -430,8 +440,9 @@ void DatabaseTableViewController::ngxDocumentDidChangeHighlightField(NGXDocument
         return;
     }
     const int c = int(idx);
-    highlightView_->setGeometry(tableView->columnViewportPosition(c), 0, tableView->columnWidth(c),
-                                tableView->viewport()->height());
+    const QRect area = tableView->viewport()->geometry();
+    highlightView_->setGeometry(area.x() + tableView->columnViewportPosition(c), area.y(), tableView->columnWidth(c),
+                                area.height());
     highlightView_->show();
     highlightView_->raise();
 }

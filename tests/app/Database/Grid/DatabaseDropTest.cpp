@@ -90,3 +90,11 @@ TEST_F(RecordGridTest, GridDropTargetHandsTheFirstPathToItsWindow) {
     EXPECT_TRUE(dragOver(*grid.databaseView, *data).second);
     EXPECT_EQ(window.dropped, QStringList{QStringLiteral("/d/more.CSV")});
 }
+
+TEST(DatabaseDropTest, PaneScreenshot) {
+    DatabaseDragAndDropViewController pane;
+    pane.resize(420, 160);
+    pane.show();
+    keepScreenshot(pane.grab().toImage(), QStringLiteral("database-drop-pane"));
+    EXPECT_TRUE(pane.databaseField->isVisible());
+}

@@ -138,8 +138,16 @@ TEST_F(RecordGridTest, HighlightedFieldPlacesTheOverlayOverItsColumn) {
     grid.show();
     doc->setHighlightFiled(std::string("City"));
     EXPECT_TRUE(grid.highlightView()->isVisible());
-    EXPECT_EQ(grid.highlightView()->x(), grid.tableView->columnViewportPosition(2));
-    EXPECT_EQ(grid.highlightView()->palette().color(QPalette::Window), DatabaseHighlightColor());
+    EXPECT_EQ(grid.highlightView()->x(),
+              grid.tableView->viewport()->x() + grid.tableView->columnViewportPosition(2));
+    EXPECT_EQ(grid.highlightView()->width(), grid.tableView->columnWidth(2));
+    // Translucent: an unselected cell's white shows through, tinted blue.
+    const QImage shot = grid.tableView->grab().toImage();
+    const QPoint inside =
+        grid.tableView->viewport()->pos() + grid.tableView->visualRect(grid.model().index(2, 2)).center();
+    const QColor tint = shot.pixelColor(inside);
+    EXPECT_GT(tint.blue(), tint.red()) << tint.name().toStdString();
+    EXPECT_GT(tint.red(), 100) << tint.name().toStdString();
     for (const std::string& hidden : {std::string(), std::string("nope")}) {
         doc->setHighlightFiled(std::string("City"));
         doc->setHighlightFiled(hidden);
@@ -170,4 +178,44 @@ TEST_F(RecordGridTest, UndoMovesTheGridToTheRestoredRecordAndRedoDoesNot) {
     ASSERT_TRUE(doc->undoManager().canRedo());
     doc->undoManager().redo();
     EXPECT_EQ(grid.selectedRows(), rows({4}));
+}
+
+TEST_F(RecordGridTest, PointerOverALinkedFieldHighlightsItAndMergeNeedsAText) {
+    auto doc = linkedDocument(numbered(200));
+    DatabaseTableViewController grid(doc.get());
+    grid.resize(520, 420);
+    grid.show();
+    emit grid.optionMenu->aboutToShow();
+    EXPECT_FALSE(grid.linkUpOnTableMenuItem->isEnabled());
+    EXPECT_EQ(grid.linkUpOnTableMenuItem->text(), QStringLiteral("Merge Fields\u2026"));
+    auto text = doc->createTextObject();
+    doc->ngx().sheet().databaseManager().link(*text, std::string("City"));
+    emit grid.optionMenu->aboutToShow();
+    EXPECT_TRUE(grid.linkUpOnTableMenuItem->isEnabled());
+
+    auto over = [&](int column) {
+        const QRect cell = grid.tableView->visualRect(grid.model().index(1, column));
+        grid.mouseOverlayed(grid.tableView->viewport()->mapToGlobal(cell.center()));
+    };
+    over(2);
+    EXPECT_EQ(doc->highlightFiled(), std::optional<std::string>("City"));
+    EXPECT_TRUE(grid.highlightView()->isVisible());
+    over(0);
+    EXPECT_FALSE(doc->highlightFiled());
+    over(1);  // Name has no linked object
+    EXPECT_FALSE(doc->highlightFiled());
+
+    over(2);
+    grid.searchString->setText(QStringLiteral("c17"));
+    grid.openSearchPanel();
+    grid.searchPanel()->findFirstButton->click();
+    EXPECT_EQ(grid.foundCell(), QPoint(2, 17));
+    // The found cell shows in its read-only editor.
+    auto* editor = qobject_cast<QLineEdit*>(grid.tableView->indexWidget(grid.model().index(17, 2)));
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isReadOnly());
+    EXPECT_FALSE(editor->hasSelectedText());
+    EXPECT_EQ(editor->text(), QStringLiteral("c17"));
+    keepScreenshot(grid.grab().toImage(), QStringLiteral("record-grid"));
+    keepScreenshot(grid.searchPanel()->grab().toImage(), QStringLiteral("record-grid-find-panel"));
 }
