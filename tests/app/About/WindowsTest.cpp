@@ -7,16 +7,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
-namespace {
-void maybeScreenshot(QWidget& w, const char* name) {
-    if (const char* dir = std::getenv("NUVEX_SCREENSHOT_DIR"))
-        w.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name));
-}
-}  // namespace
+#include "../AppTestSupport.h"
 
 TEST(AboutWindow, ShowsVersionWithBuild) {
     AboutViewController about({QStringLiteral("Nuvex Editor"), QStringLiteral("1.0"), QStringLiteral("7"),
@@ -26,7 +17,7 @@ TEST(AboutWindow, ShowsVersionWithBuild) {
     EXPECT_EQ(about.copyrightTextField->text(), QStringLiteral("Copyright (c) Nuvex"));
     EXPECT_EQ(about.licenseAgreementButton->text(), QStringLiteral("End User License Agreement"));
     EXPECT_EQ(about.tavimoLogoBackgroundView->palette().color(QPalette::Window), QColor(Qt::white));
-    maybeScreenshot(about, "about-window.png");
+    keepScreenshot(about.grab().toImage(), QStringLiteral("about-window"));
     bool asked = false;
     QObject::connect(&about, &AboutViewController::licenseAgreementRequested, [&] { asked = true; });
     about.licenseAgreementButton->click();
@@ -57,6 +48,7 @@ TEST(LicenseWindow, ShowsTheFileInOneFontAndRetitlesOnEveryShow) {
         window.setWindowTitle(QString());
         window.show();
         EXPECT_EQ(window.windowTitle(), QStringLiteral("License"));
+        if (i == 0) keepScreenshot(window.grab().toImage(), QStringLiteral("licence-text-window"));
         window.okButton->click();
         EXPECT_FALSE(window.isVisible());
     }
