@@ -219,3 +219,21 @@ TEST_F(RecordGridTest, PointerOverALinkedFieldHighlightsItAndMergeNeedsAText) {
     keepScreenshot(grid.grab().toImage(), QStringLiteral("record-grid"));
     keepScreenshot(grid.searchPanel()->grab().toImage(), QStringLiteral("record-grid-find-panel"));
 }
+
+TEST_F(RecordGridTest, WithoutADatabaseThePaneKeepsItsTextsAndCommandsDoNothing) {
+    NGXDocument empty;
+    for (NGXDocument* doc : {static_cast<NGXDocument*>(nullptr), &empty}) {
+        DatabaseTableViewController grid(doc);
+        EXPECT_EQ(grid.dragHeadField->text(), QStringLiteral("Drag database header to the label"));
+        EXPECT_EQ(grid.searchString->placeholderText(), QStringLiteral("Search"));
+        EXPECT_FALSE(grid.tableView->model());
+        grid.selectRecord(DatabaseSelectRecordType::last);
+        grid.sortTableColumn(QStringLiteral("A"), true);
+        grid.tableHeaderView->clickToSort(1);
+        grid.mouseOverlayed(QPoint(10, 10));
+        DatabaseTableSearchViewController panel;
+        grid.databaseTableSearchViewControllerDidPushFindFirst(panel, Qt::Checked, Qt::Unchecked, Qt::Unchecked);
+        EXPECT_EQ(grid.foundCell(), QPoint(-1, -1));
+        EXPECT_EQ(grid.tableHeaderView->makeFieldDrag(1), nullptr);
+    }
+}
