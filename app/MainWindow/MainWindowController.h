@@ -4,6 +4,8 @@
 // toggles, the print-dialog notifications, the alerts, and the commands of
 // the window, which run by their names.
 #include "Document/NGXDocument.h"
+#include "MainWindow/TagNumber.h"
+#include "NCWObjectType.h"
 #include "NGXView.h"
 
 #include <QMainWindow>
@@ -14,7 +16,9 @@
 #include <memory>
 
 class LabelViewController;
+class NCWBarcode;
 class NCWTable;
+class NCWTableCell;
 class QMimeData;
 class NGXView;
 class QAction;
@@ -174,6 +178,28 @@ private:
     void animatePane(QWidget* pane, double& target, double to);
     void showAlertLater(const QString& message);
     void updateTitle();
+
+    // ---- insert commands (MainWindowInsert.cpp)
+public:
+    NGXView* editingView() const;
+    // Ends text editing and polygon entry, then one edit cycle: the object
+    // made by process becomes the selection.
+    void addObject(NCWObjectType type, const std::function<std::shared_ptr<NCWObject>()>& process);
+    std::shared_ptr<NCWTable> targetTableObject() const;
+    void insertObjectInTable(
+        const std::function<std::shared_ptr<NCWObject>(const std::shared_ptr<NCWTableCell>&)>& insertObjectProc);
+    void addTimestamp(TagNumber::Timestamp stamp, InsertTargetMode mode);
+    void addTable(int rows, int columns, InsertTargetMode mode);
+    // The barcode editor's result.
+    void insertBarcode(const std::shared_ptr<NCWBarcode>& barcode, InsertTargetMode mode);
+public slots:
+    void addTextObject(QObject* sender);
+    void insertTextInCell(QObject* sender);
+    void addClipArt(QObject* sender);
+    void insertClipArtInCell(QObject* sender);
+    void addTimestamp(QObject* sender);
+    void insertTimestampInCell(QObject* sender);
+    void addTable(QObject* sender);
 
     // ---- edit funnel and clipboard (MainWindowEdit.cpp)
 public:

@@ -1,0 +1,123 @@
+// The insert commands over a real window: tags to objects, the selected
+// table's cells as target, one undo step per insertion, and an edit in
+// progress ended first.
+#include "AppPreferences.h"
+#include "Document/DocumentController.h"
+#include "LabelRuler/LabelViewController.h"
+#include "MainWindow/MainWindowController.h"
+#include "MainWindow/TagNumber.h"
+#include "NCWNgx.h"
+#include "NGXView.h"
+
+#include "Object/NCWBarcode.h"
+#include "Object/NCWDatetime.h"
+#include "Object/NCWTable.h"
+#include "Object/NCWTableCell.h"
+#include "Object/NCWText.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class InsertCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        NCWNgx::initializeNGX(1033, "Nuvex Test");
+        window = std::make_unique<MainWindowController>();
+        document = DocumentController::shared().newDocument();
+        window->setDocument(document);
+        ASSERT_TRUE(window->editingView());
+    }
+    void TearDown() override {
+        window.reset();
+        DocumentController::shared().removeDocument(*document);
+    }
+    QAction* tagged(int tag) {
+        auto* a = new QAction(window.get());
+        a->setData(tag);
+        return a;
+    }
+    int steps() { return document->undoManager().stack.index(); }
+    std::shared_ptr<NCWTable> tableWithCells(int selected) {
+        window->addTable(tagged(400));
+        auto table = window->targetTableObject();
+        EXPECT_TRUE(table);
+        if (!table) return nullptr;
+        table->selectedCells.clear();
+        for (int c = 1; c <= selected; ++c) table->selectedCells.push_back(table->cell(1, c, true));
+        return table;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindowController> window;
+    NGXDocument* document = nullptr;
+};
+
+TEST_F(InsertCommandsTest, TableTagsGiveTheirSizeSelectedAndUnknownTagsNothing) {
+    const int before = steps();
+    window->addTable(tagged(405));
+    auto table = window->targetTableObject();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rowNumber(), 3);
+    EXPECT_EQ(table->columnNumber(), 4);
+    EXPECT_EQ(steps(), before + 1);
+    for (int tag : {409, 399, 0}) window->addTable(tagged(tag));
+    window->addTimestamp(tagged(302));
+    EXPECT_EQ(document->allObjects(false).size(), 1u);
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_FALSE(TagNumber::barcode(219));
+    EXPECT_FALSE(TagNumber::arrangeText(104));
+    ASSERT_TRUE(TagNumber::barcode(201));
+    EXPECT_EQ(TagNumber::barcodeProtocol(*TagNumber::barcode(201)), 7);
+    EXPECT_EQ(TagNumber::barcodeProtocol(*TagNumber::barcode(218)), 787);
+}
+
+TEST_F(InsertCommandsTest, ABarcodeIntoTwoCellsGivesTwoIndependentCopiesInOneStep) {
+    auto table = tableWithCells(2);
+    ASSERT_TRUE(table);
+    auto barcode = document->createBarcodeObject();
+    ASSERT_TRUE(barcode);
+    const int before = steps();
+    window->insertBarcode(barcode, InsertTargetMode::TableCell);
+    EXPECT_EQ(steps(), before + 1);
+    auto first = std::dynamic_pointer_cast<NCWBarcode>(table->cell(1, 1, true)->object());
+    auto second = std::dynamic_pointer_cast<NCWBarcode>(table->cell(1, 2, true)->object());
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(*first == *second);
+    EXPECT_FALSE(*first == *barcode);
+    // The editor's own barcode stays off the label.
+    EXPECT_EQ(document->allObjects(false).size(), 1u);
+}
+
+TEST_F(InsertCommandsTest, InsertingWhileATextIsEditedEndsThatEditFirst) {
+    window->addTextObject(nullptr);
+    NGXView& view = *window->editingView();
+    ASSERT_TRUE(view.isEditingText());
+    view.insertText(QStringLiteral("typed"));
+    const int before = steps();
+    window->addTimestamp(tagged(int(TagNumber::Timestamp::Date)));
+    EXPECT_FALSE(view.isEditingText());
+    // The edit's own step, then the stamp's.
+    EXPECT_EQ(steps(), before + 2);
+    ASSERT_EQ(document->selectedObjects().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NCWDatetime>(document->selectedObjects().front()));
+}
+
+TEST_F(InsertCommandsTest, TextIntoCellsLeavesTheLastCellInEditing) {
+    auto table = tableWithCells(2);
+    ASSERT_TRUE(table);
+    window->insertTextInCell(nullptr);
+    auto a = std::dynamic_pointer_cast<NCWText>(table->cell(1, 1, true)->object());
+    auto b = std::dynamic_pointer_cast<NCWText>(table->cell(1, 2, true)->object());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->text(), "");
+    auto* edit = std::get_if<NGXView::EditText>(&window->editingView()->editMode());
+    ASSERT_TRUE(edit && edit->textObject);
+    EXPECT_TRUE(*edit->textObject == *b);
+}
+
+}  // namespace
