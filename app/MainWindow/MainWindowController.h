@@ -135,6 +135,15 @@ public slots:
     void view_ActualSize(QObject* sender);
     void showOrHideRulers(QObject* sender);
     void toggleUnit(QObject* sender);
+    // Table menu (MainWindowTable.cpp).
+    void addRowToTableObject(QObject* sender);
+    void addColumnToTableObject(QObject* sender);
+    void deleteRowFromTableObject(QObject* sender);
+    void deleteColumnFromTableObject(QObject* sender);
+    void mergeSelectedTableCell(QObject* sender);
+    void unmergeSelectedTableCell(QObject* sender);
+    void equalHeightOfSelectedTableCell(QObject* sender);
+    void equalWidthOfSelectedTableCell(QObject* sender);
     // Help (MainWindowHelp.cpp).
     void openSupportSite(QObject* sender);
     void openTroubleShooting(QObject* sender);
