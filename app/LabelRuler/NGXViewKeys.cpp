@@ -3,6 +3,8 @@
 // cell moves they make, and the caret moves in the edited text.
 #include "NGXView.h"
 
+#include "LabelRuler/NGXViewTables.h"
+
 #include "Document/NGXDocument.h"
 
 #include "NCWNgx.h"
@@ -17,6 +19,9 @@
 #include <algorithm>
 
 namespace {
+
+using ngxview::fillTextObjectIfEmpty;
+using ngxview::firstSelectedTable;
 
 enum class MoveMode { Left, Right, Up, Down, Home, End, Head, Foot };
 
@@ -72,17 +77,6 @@ std::optional<Action> actionFor(const QKeyEvent& event) {
     for (const KeyBinding& b : keyBindings)
         if (b.key == event.key() && b.modifiers == mods) return b.action;
     return std::nullopt;
-}
-
-void fillTextObjectIfEmpty(const NCWTable::CellList& cells, NGXDocument& document) {
-    for (const auto& cell : cells)
-        if (cell && !cell->object())
-            document.createTextObject([cell](const std::shared_ptr<NCWObject>& text, NCWNgx&) { cell->assignObject(*text); });
-}
-
-std::shared_ptr<NCWTable> firstSelectedTable(NGXDocument& document) {
-    const auto& s = document.selectedObjects();
-    return s.empty() ? nullptr : std::dynamic_pointer_cast<NCWTable>(s.front());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // their guides, polygon entry, and one undo point per gesture at release.
 #include "NGXView.h"
 
+#include "LabelRuler/NGXViewTables.h"
+
 #include "AppPreferences.h"
 #include "Document/NGXDocument.h"
 
@@ -25,17 +27,8 @@
 
 namespace {
 
-// Every selected cell without an object receives an empty text.
-void fillTextObjectIfEmpty(const NCWTable::CellList& cells, NGXDocument& document) {
-    for (const auto& cell : cells)
-        if (cell && !cell->object())
-            document.createTextObject([cell](const std::shared_ptr<NCWObject>& text, NCWNgx&) { cell->assignObject(*text); });
-}
-
-std::shared_ptr<NCWTable> firstSelectedTable(NGXDocument& document) {
-    const auto& s = document.selectedObjects();
-    return s.empty() ? nullptr : std::dynamic_pointer_cast<NCWTable>(s.front());
-}
+using ngxview::fillTextObjectIfEmpty;
+using ngxview::firstSelectedTable;
 
 bool sameObject(const std::shared_ptr<NCWObject>& a, const std::shared_ptr<NCWObject>& b) {
     return a && b && *a == *b;
