@@ -27,6 +27,7 @@ class NCWObject;
 class NCWTableCell;
 class NCWText;
 class NCWTextPropertyHolder;
+class QMimeData;
 #include "Document/NGXDocument.h"
 class NGXView;
 
@@ -212,6 +213,13 @@ protected:
     bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+public:
+    // What a drop of this data does; true when it was used.
+    bool performDrop(const QMimeData* data);
 
 public:
     // The text input client; ranges are (location, length) in UTF-16 units.

@@ -32,6 +32,7 @@ NGXView::NGXView(QWidget* parent) : QWidget(parent) {
     initNuvexResources();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
     // Hover over handles and linked objects must work from the first show.
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);

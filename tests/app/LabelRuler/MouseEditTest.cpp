@@ -2,9 +2,15 @@
 // release, polygon entry and its closing distance, and the alignment guides.
 #include "EditingSupport.h"
 
+#include "Object/NCWImage.h"
 #include "Object/NCWPoly.h"
 #include "Object/NCWRect.h"
 #include "Object/NCWText.h"
+
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -234,6 +240,52 @@ TEST_F(GuideLineTest, DraggingShowsGuidesForOneObjectOnlyAndNoneWithTheSettingOf
     EXPECT_TRUE(view().visibleGuideLines.empty());
     EXPECT_NEAR(deviceRect(*moving).origin.x, otherRect.origin.x + 2, 0.5);
     QTest::mouseRelease(&view(), Qt::LeftButton, {}, to3);
+}
+
+}  // namespace
+
+namespace {
+
+class DropTest : public EditingTest {};
+
+TEST_F(DropTest, TwoPicturesAndATextFileBecomeThreeObjectsSelectedInOrderAsOneStep) {
+    QTemporaryDir files;
+    QList<QUrl> urls;
+    for (const char* name : {"a.png", "b.png"}) {
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(files.filePath(QString::fromLatin1(name))));
+        urls << QUrl::fromLocalFile(files.filePath(QString::fromLatin1(name)));
+    }
+    const QString note = files.filePath(QStringLiteral("note.txt"));
+    QFile f(note);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("text");
+    f.close();
+    urls << QUrl::fromLocalFile(note);
+    QMimeData data;
+    data.setUrls(urls);
+    const int steps = undoSteps();
+    EXPECT_TRUE(view().performDrop(&data));
+    const auto& selected = document.selectedObjects();
+    ASSERT_EQ(selected.size(), 3u);
+    auto a = std::dynamic_pointer_cast<NCWImage>(selected[0]);
+    auto b = std::dynamic_pointer_cast<NCWImage>(selected[1]);
+    auto t = std::dynamic_pointer_cast<NCWText>(selected[2]);
+    ASSERT_TRUE(a && b && t);
+    EXPECT_EQ(a->imageName(), "a.png");
+    EXPECT_EQ(b->imageName(), "b.png");
+    EXPECT_EQ(QString::fromStdString(t->text()), note);
+    EXPECT_EQ(undoSteps(), steps + 1);
+
+    // Plain text makes a text; nothing usable changes nothing.
+    QMimeData words;
+    words.setText(QStringLiteral("dropped"));
+    EXPECT_TRUE(view().performDrop(&words));
+    ASSERT_EQ(document.selectedObjects().size(), 1u);
+    QMimeData empty;
+    EXPECT_FALSE(view().performDrop(&empty));
+    EXPECT_EQ(undoSteps(), steps + 2);
 }
 
 }  // namespace
