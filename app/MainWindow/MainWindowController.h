@@ -135,6 +135,27 @@ public slots:
     void view_ActualSize(QObject* sender);
     void showOrHideRulers(QObject* sender);
     void toggleUnit(QObject* sender);
+    // Layout menu (MainWindowLayout.cpp).
+    void layout_Group(QObject* sender);
+    void layout_Ungroup(QObject* sender);
+    void layout_BringForward(QObject* sender);
+    void layout_BringToFront(QObject* sender);
+    void layout_SendBackward(QObject* sender);
+    void layout_SendToBack(QObject* sender);
+    void layout_Left(QObject* sender);
+    void layout_Center(QObject* sender);
+    void layout_Right(QObject* sender);
+    void layout_Top(QObject* sender);
+    void layout_Middle(QObject* sender);
+    void layout_Bottom(QObject* sender);
+    void layout_AlignToPrintArea(QObject* sender);
+    void layout_RotateRight(QObject* sender);
+    void layout_RotateLeft(QObject* sender);
+    void layout_Larger(QObject* sender);
+    void layout_Smaller(QObject* sender);
+    void layout_Maximum(QObject* sender);
+    void layout_MaximumMaintainRatio(QObject* sender);
+    void layout_AlignWithGuideLine(QObject* sender);
     // Table menu (MainWindowTable.cpp).
     void addRowToTableObject(QObject* sender);
     void addColumnToTableObject(QObject* sender);

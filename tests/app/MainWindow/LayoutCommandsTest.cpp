@@ -1,0 +1,113 @@
+// The Layout menu over a real document: what changes and which commands
+// leave an undo step.
+#include "AppPreferences.h"
+#include "Document/DocumentController.h"
+#include "LabelRuler/LabelViewController.h"
+#include "MainWindow/MainWindowController.h"
+#include "NCWAngle.h"
+#include "NCWNgx.h"
+#include "NGXView.h"
+#include "Object/NCWGroup.h"
+#include "Object/NCWRect.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LayoutCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        NCWNgx::initializeNGX(1033, "Nuvex Test");
+        window = std::make_unique<MainWindowController>();
+        doc = DocumentController::shared().newDocument();
+        window->setDocument(doc);
+        a = doc->createRectObject();
+        b = doc->createRectObject();
+        a->setObjRect(DRect(100, 100, 400, 300));
+        b->setObjRect(DRect(100, 600, 200, 200));
+    }
+    void TearDown() override {
+        window.reset();
+        DocumentController::shared().removeDocument(*doc);
+    }
+    int steps() { return doc->undoManager().stack.count(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindowController> window;
+    NGXDocument* doc = nullptr;
+    std::shared_ptr<NCWRect> a, b;
+};
+
+}  // namespace
+
+TEST_F(LayoutCommands, CommandsWithoutEffectRecordNothing) {
+    doc->setSelectedObjects({a, b});
+    int before = steps();
+    window->layout_BringForward(nullptr);
+    EXPECT_EQ(steps(), before);
+    // Both share their left edge already.
+    doc->alignToPrintArea = false;
+    window->layout_Left(nullptr);
+    EXPECT_EQ(steps(), before);
+
+    doc->setSelectedObjects({a});
+    window->layout_BringToFront(nullptr);
+    EXPECT_EQ(steps(), before + 1);
+}
+
+TEST_F(LayoutCommands, RotateWrapsAndGroupSelectsTheGroup) {
+    doc->setSelectedObjects({a});
+    a->setAngle(NCWAngle::Angle_270);
+    window->layout_RotateRight(nullptr);
+    EXPECT_EQ(a->angle(), NCWAngle::Angle_0);
+    window->layout_RotateLeft(nullptr);
+    EXPECT_EQ(a->angle(), NCWAngle::Angle_270);
+
+    doc->setSelectedObjects({a, b});
+    window->layout_Group(nullptr);
+    ASSERT_EQ(doc->selectedObjects().size(), 1u);
+    ASSERT_TRUE(std::dynamic_pointer_cast<NCWGroup>(doc->selectedObjects().front()));
+    window->layout_Ungroup(nullptr);
+    EXPECT_EQ(doc->selectedObjects().size(), 2u);
+}
+
+TEST_F(LayoutCommands, LargerGrowsTwoViewPointsAtAnyZoom) {
+    window->scalePopupButton->setCurrentIndex(window->scalePopupButton->findText(QStringLiteral("200%")));
+    window->changeScale(nullptr);
+    doc->setSelectedObjects({a});
+    NCWCanvas& canvas = window->ngxView()->canvas;
+    const DRect before = canvas.lpToDPRect(a->objRect());
+    window->layout_Larger(nullptr);
+    const DRect after = canvas.lpToDPRect(a->objRect());
+    EXPECT_NEAR(after.size.width - before.size.width, 2.0, 0.05);
+    EXPECT_NEAR(after.origin.x, before.origin.x, 0.05);
+    window->changeSizeMinimum = after.size.width;  // no room to shrink
+    const int steps0 = steps();
+    window->layout_Smaller(nullptr);
+    EXPECT_EQ(steps(), steps0);
+}
+
+TEST_F(LayoutCommands, SettingTogglesFollowTheirItems) {
+    QAction item;
+    item.setCheckable(true);
+    item.setChecked(doc->alignToPrintArea);
+    const bool was = doc->alignToPrintArea;
+    const int before = steps();
+    window->layout_AlignToPrintArea(&item);
+    EXPECT_EQ(doc->alignToPrintArea, !was);
+    window->layout_AlignToPrintArea(&item);
+    EXPECT_EQ(doc->alignToPrintArea, was);
+    EXPECT_EQ(item.isChecked(), was);
+    EXPECT_EQ(steps(), before);
+
+    QAction guide;
+    guide.setCheckable(true);
+    guide.setChecked(false);
+    window->layout_AlignWithGuideLine(&guide);
+    EXPECT_TRUE(AppPreferences::Label::isAllowShowGuideLine());
+}
