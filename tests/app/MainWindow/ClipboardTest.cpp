@@ -1,8 +1,8 @@
 // The Edit menu's clipboard commands over a real window and document: what
 // Copy puts on the clipboard, Paste of objects, files and spreadsheet cells,
 // and Delete and Select All as undo steps.
-#include "AppPreferences.h"
-#include "Document/DocumentController.h"
+#include "WindowTestSupport.h"
+
 #include "LabelRuler/LabelViewController.h"
 #include "MainWindow/MainWindowController.h"
 #include "NCWNgx.h"
@@ -25,20 +25,11 @@
 
 namespace {
 
-class ClipboardTest : public ::testing::Test, public NGXViewDelegate {
+class ClipboardTest : public DocumentWindowTest, public NGXViewDelegate {
 protected:
     void SetUp() override {
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
-        NCWNgx::initializeNGX(1033, "Nuvex Test");
-        window = std::make_unique<MainWindowController>();
-        document = DocumentController::shared().newDocument();
-        window->setDocument(document);
-        ASSERT_TRUE(window->labelViewController && window->labelViewController->ngxView);
-        window->labelViewController->ngxView->delegate = this;
-    }
-    void TearDown() override {
-        window.reset();
-        DocumentController::shared().removeDocument(*document);
+        DocumentWindowTest::SetUp();
+        window->editingView()->delegate = this;
     }
     void ngxView(NGXView&, const QString& path) override { droppedTablePath = path; }
     std::shared_ptr<NCWText> text(const std::string& content) {
@@ -50,12 +41,8 @@ protected:
         });
         return t;
     }
-    int steps() { return document->undoManager().stack.index(); }
     const QMimeData* clipboard() { return QGuiApplication::clipboard()->mimeData(); }
 
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindowController> window;
-    NGXDocument* document = nullptr;
     QString droppedTablePath;
 };
 

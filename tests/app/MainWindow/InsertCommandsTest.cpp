@@ -1,8 +1,8 @@
 // The insert commands over a real window: tags to objects, the selected
 // table's cells as target, one undo step per insertion, and an edit in
 // progress ended first.
-#include "AppPreferences.h"
-#include "Document/DocumentController.h"
+#include "WindowTestSupport.h"
+
 #include "LabelRuler/LabelViewController.h"
 #include "MainWindow/MainWindowController.h"
 #include "MainWindow/TagNumber.h"
@@ -22,26 +22,13 @@
 
 namespace {
 
-class InsertCommandsTest : public ::testing::Test {
+class InsertCommandsTest : public DocumentWindowTest {
 protected:
-    void SetUp() override {
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
-        NCWNgx::initializeNGX(1033, "Nuvex Test");
-        window = std::make_unique<MainWindowController>();
-        document = DocumentController::shared().newDocument();
-        window->setDocument(document);
-        ASSERT_TRUE(window->editingView());
-    }
-    void TearDown() override {
-        window.reset();
-        DocumentController::shared().removeDocument(*document);
-    }
     QAction* tagged(int tag) {
         auto* a = new QAction(window.get());
         a->setData(tag);
         return a;
     }
-    int steps() { return document->undoManager().stack.index(); }
     std::shared_ptr<NCWTable> tableWithCells(int selected) {
         window->addTable(tagged(400));
         auto table = window->targetTableObject();
@@ -52,9 +39,6 @@ protected:
         return table;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindowController> window;
-    NGXDocument* document = nullptr;
 };
 
 TEST_F(InsertCommandsTest, TableTagsGiveTheirSizeSelectedAndUnknownTagsNothing) {
