@@ -14,72 +14,62 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 
+#include "WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class LayoutCommands : public ::testing::Test {
+class LayoutCommands : public DocumentWindowTest {
 protected:
     void SetUp() override {
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
-        NCWNgx::initializeNGX(1033, "Nuvex Test");
-        window = std::make_unique<MainWindowController>();
-        doc = DocumentController::shared().newDocument();
-        window->setDocument(doc);
-        a = doc->createRectObject();
-        b = doc->createRectObject();
+        DocumentWindowTest::SetUp();
+        a = document->createRectObject();
+        b = document->createRectObject();
         a->setObjRect(DRect(100, 100, 400, 300));
         b->setObjRect(DRect(100, 600, 200, 200));
     }
-    void TearDown() override {
-        window.reset();
-        DocumentController::shared().removeDocument(*doc);
-    }
-    int steps() { return doc->undoManager().stack.count(); }
 
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindowController> window;
-    NGXDocument* doc = nullptr;
     std::shared_ptr<NCWRect> a, b;
 };
 
 }  // namespace
 
 TEST_F(LayoutCommands, CommandsWithoutEffectRecordNothing) {
-    doc->setSelectedObjects({a, b});
+    document->setSelectedObjects({a, b});
     int before = steps();
     window->layout_BringForward(nullptr);
     EXPECT_EQ(steps(), before);
     // Both share their left edge already.
-    doc->alignToPrintArea = false;
+    document->alignToPrintArea = false;
     window->layout_Left(nullptr);
     EXPECT_EQ(steps(), before);
 
-    doc->setSelectedObjects({a});
+    document->setSelectedObjects({a});
     window->layout_BringToFront(nullptr);
     EXPECT_EQ(steps(), before + 1);
 }
 
 TEST_F(LayoutCommands, RotateWrapsAndGroupSelectsTheGroup) {
-    doc->setSelectedObjects({a});
+    document->setSelectedObjects({a});
     a->setAngle(NCWAngle::Angle_270);
     window->layout_RotateRight(nullptr);
     EXPECT_EQ(a->angle(), NCWAngle::Angle_0);
     window->layout_RotateLeft(nullptr);
     EXPECT_EQ(a->angle(), NCWAngle::Angle_270);
 
-    doc->setSelectedObjects({a, b});
+    document->setSelectedObjects({a, b});
     window->layout_Group(nullptr);
-    ASSERT_EQ(doc->selectedObjects().size(), 1u);
-    ASSERT_TRUE(std::dynamic_pointer_cast<NCWGroup>(doc->selectedObjects().front()));
+    ASSERT_EQ(document->selectedObjects().size(), 1u);
+    ASSERT_TRUE(std::dynamic_pointer_cast<NCWGroup>(document->selectedObjects().front()));
     window->layout_Ungroup(nullptr);
-    EXPECT_EQ(doc->selectedObjects().size(), 2u);
+    EXPECT_EQ(document->selectedObjects().size(), 2u);
 }
 
 TEST_F(LayoutCommands, LargerGrowsTwoViewPointsAtAnyZoom) {
     window->scalePopupButton->setCurrentIndex(window->scalePopupButton->findText(QStringLiteral("200%")));
     window->changeScale(nullptr);
-    doc->setSelectedObjects({a});
+    document->setSelectedObjects({a});
     NCWCanvas& canvas = window->ngxView()->canvas;
     const DRect before = canvas.lpToDPRect(a->objRect());
     window->layout_Larger(nullptr);
@@ -95,13 +85,13 @@ TEST_F(LayoutCommands, LargerGrowsTwoViewPointsAtAnyZoom) {
 TEST_F(LayoutCommands, SettingTogglesFollowTheirItems) {
     QAction item;
     item.setCheckable(true);
-    item.setChecked(doc->alignToPrintArea);
-    const bool was = doc->alignToPrintArea;
+    item.setChecked(document->alignToPrintArea);
+    const bool was = document->alignToPrintArea;
     const int before = steps();
     window->layout_AlignToPrintArea(&item);
-    EXPECT_EQ(doc->alignToPrintArea, !was);
+    EXPECT_EQ(document->alignToPrintArea, !was);
     window->layout_AlignToPrintArea(&item);
-    EXPECT_EQ(doc->alignToPrintArea, was);
+    EXPECT_EQ(document->alignToPrintArea, was);
     EXPECT_EQ(item.isChecked(), was);
     EXPECT_EQ(steps(), before);
 

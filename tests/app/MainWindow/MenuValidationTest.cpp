@@ -21,6 +21,8 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
+#include "WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,19 +32,8 @@ NGXDocument::ObjectList sel(const std::shared_ptr<T>&... objects) {
     return NGXDocument::ObjectList{std::shared_ptr<NCWObject>(objects)...};
 }
 
-class MenuValidation : public ::testing::Test {
+class MenuValidation : public DocumentWindowTest {
 protected:
-    void SetUp() override {
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
-        NCWNgx::initializeNGX(1033, "Nuvex Test");
-        window = std::make_unique<MainWindowController>();
-        doc = DocumentController::shared().newDocument();
-        window->setDocument(doc);
-    }
-    void TearDown() override {
-        window.reset();
-        DocumentController::shared().removeDocument(*doc);
-    }
     bool enabled(const char* selector) {
         QAction a;
         a.setProperty("selector", QString::fromLatin1(selector));
@@ -56,21 +47,18 @@ protected:
     }
     NGXView& view() { return *window->labelViewController->ngxView; }
 
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindowController> window;
-    NGXDocument* doc = nullptr;
     std::unique_ptr<QAction> item_;
 };
 
 }  // namespace
 
 TEST_F(MenuValidation, SelectionKindsDecideTheCommands) {
-    auto text = doc->createTextObject();
+    auto text = document->createTextObject();
     text->setText("Hello");
-    auto date = doc->createDateTimeObject(NCWDateFormat(NCWDateFormat::Y4M2D2_Slash).formatId(), true);
-    auto calendar = doc->createCalendarObject(NCWCalendarFormat::Other2);
-    auto barcode = doc->createBarcodeObject();
-    auto rect = doc->createRectObject();
+    auto date = document->createDateTimeObject(NCWDateFormat(NCWDateFormat::Y4M2D2_Slash).formatId(), true);
+    auto calendar = document->createCalendarObject(NCWCalendarFormat::Other2);
+    auto barcode = document->createBarcodeObject();
+    auto rect = document->createRectObject();
     using L = NGXDocument::ObjectList;
     struct Case {
         const char* what;
@@ -100,23 +88,23 @@ TEST_F(MenuValidation, SelectionKindsDecideTheCommands) {
         {"a text alone", sel(text), {"format_Underline:", "format_UseDefault:", "format_Bigger:"}, {}},
     };
     for (const Case& c : cases) {
-        doc->setSelectedObjects(c.selection);
+        document->setSelectedObjects(c.selection);
         for (const char* s : c.on) EXPECT_TRUE(enabled(s)) << c.what << ": " << s;
         for (const char* s : c.off) EXPECT_FALSE(enabled(s)) << c.what << ": " << s;
     }
     // Aligning one object needs the print-area setting.
-    doc->setSelectedObjects(sel(rect));
-    doc->alignToPrintArea = false;
+    document->setSelectedObjects(sel(rect));
+    document->alignToPrintArea = false;
     EXPECT_FALSE(enabled("layout_Left:"));
-    doc->alignToPrintArea = true;
+    document->alignToPrintArea = true;
     EXPECT_TRUE(enabled("layout_Left:"));
     EXPECT_TRUE(validated("layout_AlignToPrintArea:")->isChecked());
 }
 
 TEST_F(MenuValidation, EditModesNarrowCutCopyAndDelete) {
-    auto text = doc->createTextObject();
+    auto text = document->createTextObject();
     text->setText("Hello");
-    doc->setSelectedObjects(sel(text));
+    document->setSelectedObjects(sel(text));
     // The caret alone: nothing to cut, whatever is selected.
     text->setSelection(2, 2);
     view().setEditMode(NGXView::EditText{text, std::nullopt, nullptr, std::nullopt});
@@ -125,8 +113,8 @@ TEST_F(MenuValidation, EditModesNarrowCutCopyAndDelete) {
     for (const char* s : {"cut:", "copy:", "delete:"}) EXPECT_TRUE(enabled(s)) << s;
     view().setEditMode(NGXView::None{});
 
-    auto table = doc->createTableObject(2, 2);
-    doc->setSelectedObjects(sel(table));
+    auto table = document->createTableObject(2, 2);
+    document->setSelectedObjects(sel(table));
     view().setEditMode(NGXView::SelectTableCells{});
     table->selectedCells = {table->cell(1, 1)};
     EXPECT_TRUE(enabled("cut:"));
@@ -141,12 +129,12 @@ TEST_F(MenuValidation, EditModesNarrowCutCopyAndDelete) {
     EXPECT_TRUE(enabled("deleteColumnFromTableObject:") == false);  // the whole width of the table
     EXPECT_TRUE(enabled("deleteRowFromTableObject:"));
     // A copied table cannot go into a cell; a copied text can.
-    const auto tableExport = doc->ngx().sheet().objectManager().exportObjects(sel(table));
+    const auto tableExport = document->ngx().sheet().objectManager().exportObjects(sel(table));
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(TVPasteboardTypeNCWObject), QByteArray::fromStdString(tableExport));
     QApplication::clipboard()->setMimeData(mime);
     EXPECT_FALSE(enabled("paste:"));
-    const auto textExport = doc->ngx().sheet().objectManager().exportObjects(sel(text));
+    const auto textExport = document->ngx().sheet().objectManager().exportObjects(sel(text));
     mime = new QMimeData;
     mime->setData(QString::fromLatin1(TVPasteboardTypeNCWObject), QByteArray::fromStdString(textExport));
     QApplication::clipboard()->setMimeData(mime);
@@ -180,8 +168,8 @@ TEST_F(MenuValidation, TitlesChecksAndPrinterRules) {
     MainWindowController::isPrintDialogShown = false;
 
     // Numbering's check is off outside text editing.
-    auto text = doc->createTextObject();
-    doc->setSelectedObjects(sel(text));
+    auto text = document->createTextObject();
+    document->setSelectedObjects(sel(text));
     QAction* numbering = validated("format_Numbering:");
     EXPECT_FALSE(numbering->isChecked());
 }

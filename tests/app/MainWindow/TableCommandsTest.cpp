@@ -12,34 +12,24 @@
 
 #include <QTemporaryDir>
 
+#include "WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class TableCommands : public ::testing::Test {
+class TableCommands : public DocumentWindowTest {
 protected:
     void SetUp() override {
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
-        NCWNgx::initializeNGX(1033, "Nuvex Test");
-        window = std::make_unique<MainWindowController>();
-        doc = DocumentController::shared().newDocument();
-        window->setDocument(doc);
-        table = doc->createTableObject(3, 3);
-        doc->setSelectedObjects({table});
-    }
-    void TearDown() override {
-        window.reset();
-        DocumentController::shared().removeDocument(*doc);
+        DocumentWindowTest::SetUp();
+        table = document->createTableObject(3, 3);
+        document->setSelectedObjects({table});
     }
     void selectCells(std::initializer_list<std::pair<int, int>> cells) {
         table->selectedCells.clear();
         for (auto [r, c] : cells) table->selectedCells.push_back(table->cell(r, c));
     }
-    int undoSteps() { return doc->undoManager().stack.count(); }
 
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindowController> window;
-    NGXDocument* doc = nullptr;
     std::shared_ptr<NCWTable> table;
 };
 
@@ -69,16 +59,16 @@ TEST_F(TableCommands, ChecksFollowTheSelectedBlock) {
         EXPECT_EQ(canDeleteColumn(*table), c.deleteColumn) << c.what;
     }
     EXPECT_FALSE(canImport(*table));
-    EXPECT_TRUE(canImport(*doc->createBarcodeObject()));
+    EXPECT_TRUE(canImport(*document->createBarcodeObject()));
 }
 
 TEST_F(TableCommands, AddRowSelectsWholeRowsAndDeleteClearsTheSelection) {
     selectCells({{2, 1}, {3, 1}});
-    const int before = undoSteps();
+    const int before = steps();
     window->addRowToTableObject(nullptr);
     EXPECT_EQ(table->rowNumber(), 5);
     EXPECT_EQ(table->calSelectedCellRange(), (NCWCellRange{2, 1, 3, 2}));
-    EXPECT_EQ(undoSteps(), before + 1);
+    EXPECT_EQ(steps(), before + 1);
 
     selectCells({{1, 2}});
     window->addColumnToTableObject(nullptr);
@@ -103,10 +93,10 @@ TEST_F(TableCommands, MergeAndSplitKeepTheBlock) {
 }
 
 TEST_F(TableCommands, NothingHappensUnlessOneTableIsSelected) {
-    doc->setSelectedObjects({table, doc->createBarcodeObject()});
+    document->setSelectedObjects({table, document->createBarcodeObject()});
     selectCells({{1, 1}});
-    const int before = undoSteps();
+    const int before = steps();
     window->addRowToTableObject(nullptr);
     EXPECT_EQ(table->rowNumber(), 3);
-    EXPECT_EQ(undoSteps(), before);
+    EXPECT_EQ(steps(), before);
 }

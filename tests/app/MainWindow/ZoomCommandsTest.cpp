@@ -12,32 +12,20 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class ZoomCommands : public ::testing::Test {
+class ZoomCommands : public DocumentWindowTest {
 protected:
-    void SetUp() override {
-        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
-        NCWNgx::initializeNGX(1033, "Nuvex Test");
-        window = std::make_unique<MainWindowController>();
-        document = DocumentController::shared().newDocument();
-        window->setDocument(document);
-    }
-    void TearDown() override {
-        window.reset();
-        DocumentController::shared().removeDocument(*document);
-    }
     void select(const QString& title) {
         const int index = window->scalePopupButton->findText(title);
         ASSERT_GE(index, 0) << title.toStdString();
         window->scalePopupButton->setCurrentIndex(index);
         window->changeScale(nullptr);
     }
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindowController> window;
-    NGXDocument* document = nullptr;
 };
 
 }  // namespace
