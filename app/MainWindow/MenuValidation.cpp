@@ -67,17 +67,16 @@ bool hasDatabase(const W& w) {
     return doc && doc->ngx().sheet().databaseManager().hasDatabase();
 }
 
-const NGXView::EditText* editedText(const W& w) {
-    static thread_local NGXView::EditMode mode;
-    mode = w.currentEditMode();
-    return std::get_if<NGXView::EditText>(&mode);
+// The text being edited in place, or none outside text editing.
+std::shared_ptr<NCWText> editedText(const W& w) {
+    const NGXView::EditMode mode = w.currentEditMode();
+    const auto* e = std::get_if<NGXView::EditText>(&mode);
+    return e ? e->textObject : nullptr;
 }
 
 bool isSelectingCells(const W& w) { return std::holds_alternative<NGXView::SelectTableCells>(w.currentEditMode()); }
 
-bool textSelectionNotEmpty(const NGXView::EditText& e) {
-    return e.textObject && e.textObject->selectionStart() != e.textObject->selectionEnd();
-}
+bool textSelectionNotEmpty(const NCWText& text) { return text.selectionStart() != text.selectionEnd(); }
 
 std::shared_ptr<NCWTable> editTargetTable(const W& w) {
     const NGXDocument* doc = w.currentNgxDocument();
@@ -86,7 +85,7 @@ std::shared_ptr<NCWTable> editTargetTable(const W& w) {
 }
 
 bool cutCopyEnabled(const W& w) {
-    if (const auto* e = editedText(w)) return textSelectionNotEmpty(*e);
+    if (const auto text = editedText(w)) return textSelectionNotEmpty(*text);
     if (isSelectingCells(w)) {
         const NGXDocument* doc = w.currentNgxDocument();
         if (!doc || doc->selectedObjects().empty()) return false;
@@ -154,7 +153,7 @@ const std::vector<Rule>& rules() {
         {{"paste:"}, pasteEnabled, [L](const W&, QAction& a) { a.setText(L("Paste")); }},
         {{"delete:"},
          [](const W& w) {
-             if (const auto* e = editedText(w)) return textSelectionNotEmpty(*e);
+             if (const auto text = editedText(w)) return textSelectionNotEmpty(*text);
              return hasSelection(w);
          }},
         {{"selectAll:"}, [](const W&) { return true; }},
@@ -180,8 +179,8 @@ const std::vector<Rule>& rules() {
          },
          [checked](const W& w, QAction& a) {
              if (!w.currentNgxDocument()) return;
-             const auto* e = editedText(w);
-             checked(a, e && e->textObject && e->textObject->isNumberingActive());
+             const auto text = editedText(w);
+             checked(a, text && text->isNumberingActive());
          }},
         {{"layout_Group:"}, [](const W& w) { return selectedCount(w) > 1; }},
         {{"layout_Ungroup:"}, anySelected<NCWGroup>},
