@@ -242,6 +242,28 @@ TEST_F(GuideLineTest, DraggingShowsGuidesForOneObjectOnlyAndNoneWithTheSettingOf
     QTest::mouseRelease(&view(), Qt::LeftButton, {}, to3);
 }
 
+
+TEST_F(GuideLineTest, AResizedHandleSnapsOntoAnotherObjectsEdge) {
+    std::optional<QPoint> topLeft;
+    for (int64_t h = 1; h <= moving->handleCount() && !topLeft; ++h) {
+        const DRect hr = moving->handleRect(h, view().canvas);
+        const QPointF c(hr.origin.x + hr.size.width / 2, hr.origin.y + hr.size.height / 2);
+        if (std::abs(c.x() - movingRect.origin.x) < 4 && std::abs(c.y() - movingRect.origin.y) < 4) topLeft = c.toPoint();
+    }
+    ASSERT_TRUE(topLeft);
+    const double edge = std::trunc(otherRect.origin.x + otherRect.size.width);
+    const QPoint to(int(edge) + 2, topLeft->y() + 30);
+    QTest::mousePress(&view(), Qt::LeftButton, {}, *topLeft);
+    dragTo(to);
+    auto* resize = std::get_if<NGXView::ResizeObject>(&view().editMode());
+    ASSERT_NE(resize, nullptr);
+    EXPECT_DOUBLE_EQ(resize->dragPoint.x, edge);
+    EXPECT_FALSE(view().visibleGuideLines.empty());
+    canvas_test::keepScreenshot(view().grab().toImage(), QStringLiteral("resize-guide"));
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, to);
+    EXPECT_NEAR(deviceRect(*moving).origin.x, edge, 1);
+    EXPECT_TRUE(view().visibleGuideLines.empty());
+}
 }  // namespace
 
 namespace {
