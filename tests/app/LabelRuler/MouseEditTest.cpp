@@ -7,6 +7,7 @@
 #include "Object/NCWRect.h"
 #include "Object/NCWText.h"
 
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -164,6 +165,31 @@ TEST_F(MouseEditTest, DoubleClickOnATextEditsItWithEverythingSelected) {
     ASSERT_TRUE(view().isEditingText());
     EXPECT_EQ(text->selectionStart(), 0);
     EXPECT_EQ(text->selectionEnd(), 6);
+}
+
+TEST_F(MouseEditTest, RightPressShowsTheMenuExceptDuringPolygonEntry) {
+    int asked = 0;
+    NGXView::contextMenuProvider = [&]() -> QMenu* {
+        ++asked;
+        return nullptr;
+    };
+    auto rightClick = [&](QPoint p) {
+        QTest::mousePress(&view(), Qt::RightButton, {}, p);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, p, view().mapToGlobal(p));
+        QApplication::sendEvent(&view(), &menu);
+        QTest::mouseRelease(&view(), Qt::RightButton, {}, p);
+    };
+    auto rect = add([](NGXDocument& d) { return d.createRectObject(); });
+    placeAt(*rect, {100, 100});
+    view().startInsertPolygon();
+    rightClick(deviceCentre(*rect));
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(document.selectedObjects().empty());
+    view().stopInsertPolygon();
+    rightClick(deviceCentre(*rect));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(document.selectedObjects().size(), 1u);
+    NGXView::contextMenuProvider = nullptr;
 }
 
 class GuideLineTest : public EditingTest {
