@@ -135,6 +135,30 @@ public slots:
     void view_ActualSize(QObject* sender);
     void showOrHideRulers(QObject* sender);
     void toggleUnit(QObject* sender);
+    // Format menu (MainWindowFormat.cpp): each acts on every selected object
+    // (or selected cell object) of its kind, one undo step per command.
+    void format_Bold(QObject* sender);
+    void format_Italic(QObject* sender);
+    void format_Underline(QObject* sender);
+    void format_DoubleUnderline(QObject* sender);
+    void format_Strikethrough(QObject* sender);
+    void format_DoubleStrikethrough(QObject* sender);
+    void format_ShadowLight(QObject* sender);
+    void format_Shadow(QObject* sender);
+    void format_Outline(QObject* sender);
+    void format_Surround(QObject* sender);
+    void format_Frameout(QObject* sender);
+    void format_InvertTextColors(QObject* sender);
+    void format_Bigger(QObject* sender);
+    void format_Smaller(QObject* sender);
+    void format_UseDefault(QObject* sender);
+    void format_Tighten(QObject* sender);
+    void format_Loosen(QObject* sender);
+    void format_AlignLeft(QObject* sender);
+    void format_AlignCenter(QObject* sender);
+    void format_AlignRight(QObject* sender);
+    void format_Justify(QObject* sender);
+    void format_Numbering(QObject* sender);
     // Layout menu (MainWindowLayout.cpp).
     void layout_Group(QObject* sender);
     void layout_Ungroup(QObject* sender);

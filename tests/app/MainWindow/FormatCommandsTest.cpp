@@ -1,0 +1,65 @@
+// The Format menu over real objects: per-object toggles, bounded steps, and
+// one undo step per command.
+#include "NCWTextHorizontalAlign.h"
+#include "Object/NCWDatetime.h"
+#include "Object/NCWText.h"
+#include "NCWDateFormat.h"
+
+#include "WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class FormatCommands : public DocumentWindowTest {};
+}  // namespace
+
+TEST_F(FormatCommands, TogglesGoPerObjectOnAMixedSelection) {
+    auto bold = document->createTextObject();
+    auto plain = document->createTextObject();
+    bold->setText("a");
+    plain->setText("b");
+    bold->setBold(true);
+    plain->setBold(false);
+    document->setSelectedObjects({bold, plain});
+    const int before = steps();
+    window->format_Bold(nullptr);
+    EXPECT_FALSE(bold->isBold());
+    EXPECT_TRUE(plain->isBold());
+    EXPECT_EQ(steps(), before + 1);
+    window->format_Shadow(nullptr);
+    window->format_Outline(nullptr);
+    EXPECT_EQ(bold->fontEffect(), 4);
+    window->format_Outline(nullptr);
+    EXPECT_EQ(bold->fontEffect(), 0);
+}
+
+TEST_F(FormatCommands, StepsStopAtTheirLimitsButStillRecordAStep) {
+    auto text = document->createTextObject();
+    text->setText("a");
+    document->setSelectedObjects({text});
+    const std::tuple<int64_t, bool, int64_t> cases[] = {{143, true, 144}, {144, true, 144}, {5, false, 5}, {6, false, 5}};
+    for (const auto& [from, bigger, to] : cases) {
+        text->setFontSize(from);
+        const int before = steps();
+        bigger ? window->format_Bigger(nullptr) : window->format_Smaller(nullptr);
+        EXPECT_EQ(text->fontSize(), to) << from;
+        EXPECT_EQ(steps(), before + 1) << from;
+    }
+    window->format_Justify(nullptr);
+    EXPECT_EQ(text->horizontalAlign(), NCWTextHorizontalAlign::EQUAL);
+    text->setCharSpace(5);
+    window->format_Tighten(nullptr);
+    EXPECT_EQ(text->charSpace(), 4);
+}
+
+TEST_F(FormatCommands, UseDefaultLeavesDates) {
+    auto text = document->createTextObject();
+    text->setText("a");
+    auto date = document->createDateTimeObject(NCWDateFormat(NCWDateFormat::Y4M2D2_Slash).formatId(), true);
+    text->setCharSpace(7);
+    date->setCharSpace(7);
+    document->setSelectedObjects({text, date});
+    window->format_UseDefault(nullptr);
+    EXPECT_EQ(text->charSpace(), 0);
+    EXPECT_EQ(date->charSpace(), 7);
+}
