@@ -159,6 +159,8 @@ public slots:
     void format_AlignRight(QObject* sender);
     void format_Justify(QObject* sender);
     void format_Numbering(QObject* sender);
+    // Outside the edit funnel: no undo step.
+    void format_Background(QObject* sender);
     // Layout menu (MainWindowLayout.cpp).
     void layout_Group(QObject* sender);
     void layout_Ungroup(QObject* sender);

@@ -2,9 +2,13 @@
 // numbering. Toggles go per object, so a mixed selection stays mixed.
 #include "MainWindow/MainWindowController.h"
 #include "NCWFontProperty.h"
+#include "NCWFillType.h"
 #include "NCWLineType.h"
+#include "NCWNgx.h"
+#include "NCWObjectManager.h"
 #include "NCWTextHorizontalAlign.h"
 #include "NCWTextProperty.h"
+#include "Object/NCWBackground.h"
 #include "Object/NCWText.h"
 
 namespace {
@@ -120,4 +124,14 @@ void MainWindowController::format_Numbering(QObject*) {
     editSelectedObjectsText(*this, [](NCWText& t) {
         if (t.isNumberingEnable()) t.activateNumbering(!t.isNumberingActive());
     });
+}
+
+void MainWindowController::format_Background(QObject*) {
+    NGXDocument* doc = currentNgxDocument();
+    if (!doc) return;
+    const auto background = doc->ngx().sheet().objectManager().background();
+    if (!background) return;
+    background->setFillMethod(NCWFillType::Pattern);
+    background->setBrushHatch(2);
+    if (centralWidget()) centralWidget()->update();
 }

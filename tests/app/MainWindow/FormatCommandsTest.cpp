@@ -1,6 +1,10 @@
 // The Format menu over real objects: per-object toggles, bounded steps, and
 // one undo step per command.
 #include "NCWTextHorizontalAlign.h"
+#include "NCWFillType.h"
+#include "NCWNgx.h"
+#include "NCWObjectManager.h"
+#include "Object/NCWBackground.h"
 #include "Object/NCWDatetime.h"
 #include "Object/NCWText.h"
 #include "NCWDateFormat.h"
@@ -62,4 +66,14 @@ TEST_F(FormatCommands, UseDefaultLeavesDates) {
     window->format_UseDefault(nullptr);
     EXPECT_EQ(text->charSpace(), 0);
     EXPECT_EQ(date->charSpace(), 7);
+}
+
+TEST_F(FormatCommands, BackgroundRecordsNoUndoStep) {
+    const int before = steps();
+    window->format_Background(nullptr);
+    const auto background = document->ngx().sheet().objectManager().background();
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->fillMethod(), NCWFillType::Pattern);
+    EXPECT_EQ(background->brushHatch(), 2);
+    EXPECT_EQ(steps(), before);
 }
