@@ -113,7 +113,8 @@ bool pasteEnabled(const W& w) {
         return table_menu::canImport(*objects.front());
     }
     if (data->hasText() && !data->text().isEmpty()) return true;
-    return data->hasFormat(QStringLiteral("image/tiff"));
+    // Any picture the desktop offers stands for the TIFF data.
+    return data->hasImage() || data->hasFormat(QStringLiteral("image/tiff"));
 }
 
 bool isLastRecordAlone(const NGXDocument& doc) {

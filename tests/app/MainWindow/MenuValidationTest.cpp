@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -142,6 +143,10 @@ TEST_F(MenuValidation, EditModesNarrowCutCopyAndDelete) {
     view().setEditMode(NGXView::None{});
     QApplication::clipboard()->setText(QString());
     EXPECT_FALSE(enabled("paste:"));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QApplication::clipboard()->setImage(picture);
+    EXPECT_TRUE(enabled("paste:"));
     QApplication::clipboard()->setText(QStringLiteral("x"));
     EXPECT_TRUE(enabled("paste:"));
     EXPECT_EQ(validated("paste:")->text(), QStringLiteral("Paste"));
