@@ -167,6 +167,7 @@ void NGXView::paintEvent(QPaintEvent* event) {
                 if (highLightObject)
                     drawHighLight(p, highLightObject->position(), highLightObject->objRect(), highLightLineColor(),
                                   highLightLineWidth);
+                for (const GuideLine& g : visibleGuideLines) g.draw(p, ngx, canvas, QRectF(rect()));
             });
 
             if (!cellTable)

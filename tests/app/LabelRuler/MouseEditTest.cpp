@@ -285,7 +285,13 @@ TEST_F(GuideLineTest, AResizedHandleSnapsOntoAnotherObjectsEdge) {
     ASSERT_NE(resize, nullptr);
     EXPECT_DOUBLE_EQ(resize->dragPoint.x, edge);
     EXPECT_FALSE(view().visibleGuideLines.empty());
-    canvas_test::keepScreenshot(view().grab().toImage(), QStringLiteral("resize-guide"));
+    // The guide is drawn across the canvas, one point wide, in the guide colour.
+    const QImage picture = view().grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    canvas_test::keepScreenshot(picture, QStringLiteral("resize-guide"));
+    const QColor blended = QColor::fromRgbF(0.5 * 64 / 255 + 0.5, 0.5 * 112 / 255 + 0.5, 0.5 * 245 / 255 + 0.5);
+    int onGuide = 0;
+    for (int y = 0; y < picture.height(); y += 7) onGuide += canvas_test::near(picture.pixel(int(edge), y), blended, 40);
+    EXPECT_GT(onGuide, picture.height() / 7 / 2);
     QTest::mouseRelease(&view(), Qt::LeftButton, {}, to);
     EXPECT_NEAR(deviceRect(*moving).origin.x, edge, 1);
     EXPECT_TRUE(view().visibleGuideLines.empty());
