@@ -2,6 +2,7 @@
 // line open as documents, and a start without any makes a new label.
 #include "AppDelegate.h"
 #include "AppInformation.h"
+#include "Printer/SDKInterface.h"
 #include "Resources/NuvexResources.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(NUVEX_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(NUVEX_APP_ID));
     initNuvexResources();
+    // The printer SDK hands its completions to the GUI thread.
+    SDKInterface::installGUIThreadExecutor();
     QApplication::setWindowIcon(nuvexIcon(QStringLiteral("NuvexEditor")));
     AppDelegate delegate;
     delegate.launch(app.arguments().mid(1));

@@ -5,6 +5,7 @@
 #include "Document/DocumentController.h"
 #include "LabelRuler/LabelViewController.h"
 #include "NotificationCenter.h"
+#include "Printer/PrintViewController.h"
 #include "Resources/NuvexResources.h"
 
 #include <QApplication>
@@ -77,7 +78,7 @@ void MainWindowController::windowDidLoad() {
     stackView->setContentsMargins(0, 0, 0, 0);
     stackView->setSpacing(0);
     // Empty until the printer panel and the sidebar panes come.
-    printViewController = new QWidget(content);
+    printViewController = new PrintViewController(content);
     printViewController->setObjectName(QStringLiteral("labelproperty"));
     printViewController->setFixedWidth(int(printViewWidth));
     stackView->addWidget(printViewController);
@@ -254,6 +255,9 @@ void MainWindowController::bindDocument() {
         doc->setWindowForSheet(this);
     }
     if (labelViewController && doc) labelViewController->setRepresentedObject(doc);
+    if (auto* printView = qobject_cast<PrintViewController*>(printViewController))
+        printView->setRepresentedObject(doc);
+    insertDatabaseView(doc && doc->database);
     if (doc) {
         NCWSheet& sheet = doc->ngx().sheet();
         if (!sheet.contactManager().hasContactObjects() && sheet.contactManager().hasOldVersionAddressData()) {

@@ -110,7 +110,15 @@ public:
     // Tests answer alerts themselves: the buttons' titles in, the chosen index out.
     static std::function<int(const QString& message, const QStringList& buttons)> alertPresenter;
 
+    // The pane under the label: the record grid while the document has a
+    // database, else the drop pane that links a dropped file.
+    void insertDatabaseView(bool hasDatabase);
+
 public slots:
+    void database_FirstRecord(QObject* sender);
+    void database_LastRecord(QObject* sender);
+    void database_Search(QObject* sender);
+    void database_Sort(QObject* sender);
     void toggleSettings(QObject* sender);
     void showLabelSetting(QObject* sender);
     void showObjectSetting(QObject* sender);

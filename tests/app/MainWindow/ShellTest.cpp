@@ -4,6 +4,9 @@
 #include "../AppTestSupport.h"
 #include "AppDelegate.h"
 #include "AppPreferences.h"
+#include "Database/DatabaseControllerDelegate.h"
+#include "Database/Grid/DatabaseDragAndDropViewController.h"
+#include "Database/Grid/DatabaseTableViewController.h"
 #include "Document/DocumentController.h"
 #include "Document/NGXDocument.h"
 #include "LabelRuler/LabelViewController.h"
@@ -12,6 +15,7 @@
 #include "MainWindow/TVTestControllerClient.h"
 #include "NGXView.h"
 #include "Preferences/PreferencesTabViewController.h"
+#include "Printer/PrintViewController.h"
 #include "Resources/NuvexResources.h"
 
 #include <QApplication>
@@ -24,6 +28,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSplitter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -340,3 +345,24 @@ TEST(Pictures, EveryListedPictureLoadsAsAnSvg) {
 }
 
 }  // namespace
+
+TEST_F(ShellTest, TheWindowHostsTheLabelSettingsAndLinksADroppedDatabase) {
+    MainWindowController* w = window();
+    EXPECT_TRUE(qobject_cast<PrintViewController*>(w->printViewController));
+    auto* pane = w->splitViewController->findChild<DatabaseDragAndDropViewController*>();
+    ASSERT_TRUE(pane);
+    ASSERT_FALSE(w->splitViewController->findChild<DatabaseTableViewController*>());
+
+    const QString csv = home->filePath(QStringLiteral("Sales.csv"));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Name,City\nAda,Leeds\nBo,\"Hull, East\"\n");
+    file.close();
+    auto* link = dynamic_cast<DatabaseControllerDelegate*>(pane->delegate.data());
+    ASSERT_TRUE(link);
+    link->databaseControllerDidGetDropped(csv);
+    QApplication::processEvents();
+    ASSERT_TRUE(w->document()->database);
+    EXPECT_TRUE(w->splitViewController->findChild<DatabaseTableViewController*>());
+    EXPECT_FALSE(w->splitViewController->findChild<DatabaseDragAndDropViewController*>());
+}
