@@ -55,8 +55,11 @@ void copyBarcodeProperties(const NCWBarcode& s, NCWBarcode& d) {
 }
 
 bool isEqualProperties(const NCWBarcode& l, const NCWBarcode& r) {
-    const bool common = l.bcdProtocol() == r.bcdProtocol() && l.length() == r.length() &&
-                        l.autoLength() == r.autoLength() && l.zeroFill() == r.zeroFill() &&
+    // With automatic length the engine derives the length from the data, and a
+    // barcode it has laid out holds the derived count while a fresh copy holds
+    // none: equal data then means equal length.
+    const bool sameLength = l.length() == r.length() || (l.autoLength() && r.autoLength());
+    const bool common = l.bcdProtocol() == r.bcdProtocol() && sameLength && l.autoLength() == r.autoLength() && l.zeroFill() == r.zeroFill() &&
                         l.checkDigit() == r.checkDigit() && l.data() == r.data() &&
                         l.codaBarStartStop() == r.codaBarStartStop() && l.removeParentheses() == r.removeParentheses();
     if (auto *a = l.AztecCode(), *b = r.AztecCode(); a && b) return common && *a == *b;
