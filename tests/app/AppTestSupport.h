@@ -5,6 +5,7 @@
 #include "NCWNgx.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,6 +22,14 @@ inline std::optional<QString> runPython(const QString& script, const QStringList
         return std::nullopt;
     }
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Writes a fixture file; its path back.
+inline QString writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
 }
 
 class PrefsTest : public testing::Test {

@@ -1,23 +1,14 @@
-#include "PeerComparison.h"
+#include "../AppBenchSupport.h"
 
-#include "AppPreferences.h"
 #include "Barcode/CoreBcdProtocol+EditInfo.h"
 #include "Barcode/EditBarcodeDataInput.h"
 #include "Document/NGXDocument.h"
 #include "Object/NCWBarcode.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 #include <qrencode.h>
 
 namespace {
-
-QTemporaryDir& scratch() {
-    static QTemporaryDir dir;
-    return dir;
-}
 
 // Mixed text a user might paste: letters, digits, punctuation, spaces.
 QString sampleText() {
@@ -63,9 +54,6 @@ BENCHMARK(BM_QrencodeOnce)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    AppPreferences::setStoreFile(scratch().filePath(QStringLiteral("prefs.ini")));
-    NCWNgx::initializeNGX(1033, "Nuvex Bench");
-    return nuvexbench::RunAgainstPeers(argc, argv,
-                                       {{"BM_Keystroke", "BM_QrencodeOnce", "keystroke / libqrencode encode"}});
+    return appbench::RunEditorBenchmarks(argc, argv,
+                                         {{"BM_Keystroke", "BM_QrencodeOnce", "keystroke / libqrencode encode"}});
 }

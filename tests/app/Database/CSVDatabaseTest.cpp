@@ -1,32 +1,21 @@
 // The CSV database of a link, read against Python's csv module.
+#include "../AppTestSupport.h"
 #include "Database/CSVDatabase.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
-
 QJsonArray pythonRows(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import csv,json,sys;print(json.dumps(list(csv.reader(open(sys.argv[1],"
-                            "encoding='utf-8-sig')))))"),
-             path});
-    EXPECT_TRUE(p.waitForFinished(20000));
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    const auto rows = runPython(QStringLiteral("import csv,json,sys;print(json.dumps(list(csv.reader(open(sys.argv[1],"
+                                               "encoding='utf-8-sig')))))"),
+                                {path});
+    return QJsonDocument::fromJson(rows.value_or(QString()).toUtf8()).array();
 }
 
 }  // namespace

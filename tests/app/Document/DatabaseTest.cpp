@@ -14,13 +14,6 @@ using namespace doc_test;
 
 namespace {
 
-QString writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
-
 // A text on the label linked to the field.
 std::shared_ptr<NCWText> linkedText(NGXDocument& doc, const std::string& field) {
     auto t = doc.createTextObject();

@@ -547,12 +547,12 @@ TEST_F(BarcodeApiTest, DataMatrixEveryModelsPrintImageDecodes) {
         printed.sheet().objectManager().add(b);
         b->setBcdProtocol(NCWBarcode::DATAMATRIX);
         b->DataMatrix()->setCellSize(NCWCellSize::M);
-        b->setData("NX-0042");
+        b->setData("LOT0042");
         const auto image = printed.iNgx()->getPrintingImage(0);
         ASSERT_TRUE(image.has_value());
         const nuvex::testing::GreyImage grey = ToGrey(*image);
-        EXPECT_EQ(nuvex::testing::Decode(AroundSymbol(grey, 16), {"DataMatrix"}).text, "NX-0042");
+        EXPECT_EQ(nuvex::testing::Decode(AroundSymbol(grey, 16), {"DataMatrix"}).text, "LOT0042");
         const nuvex::testing::DmtxDecoded d = nuvex::testing::DecodeWithDmtx(grey);
-        EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), "NX-0042");
+        EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), "LOT0042");
     }
 }
