@@ -1,0 +1,113 @@
+#include "Print/Stepper/TVStepper.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Recorder : TVStepperDelegate {
+    struct Call {
+        TVStepper* stepper;
+        double start, end;
+    };
+    std::vector<Call> calls;
+    void stepper(TVStepper* s, double start, double end) override { calls.push_back({s, start, end}); }
+};
+
+QPoint upArrow(const TVStepper& s) { return {s.width() / 2, s.height() / 4}; }
+QPoint downArrow(const TVStepper& s) { return {s.width() / 2, s.height() * 3 / 4}; }
+
+struct StepperTest : testing::Test {
+    StepperTest() {
+        stepper.resize(stepper.sizeHint());
+        stepper.setMinimum(1);
+        stepper.setMaximum(5);
+        stepper.setValue(3);
+        stepper.setDelegate(&recorder);
+    }
+    void click(QPoint at) {
+        QTest::mousePress(&stepper, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(&stepper, Qt::LeftButton, {}, at);
+    }
+    TVStepper stepper;
+    Recorder recorder;
+};
+
+TEST_F(StepperTest, EachPressReportsBeforeAndAfterOnceAlsoAtALimit) {
+    QSignalSpy actions(&stepper, &TVStepper::action);
+    click(upArrow(stepper));
+    click(downArrow(stepper));
+    click(downArrow(stepper));
+    click(downArrow(stepper));  // at the minimum: no step, still one call
+    ASSERT_EQ(recorder.calls.size(), 4u);
+    const double expected[][2] = {{3, 4}, {4, 3}, {3, 2}, {2, 1}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(recorder.calls[i].stepper, &stepper);
+        EXPECT_EQ(recorder.calls[i].start, expected[i][0]);
+        EXPECT_EQ(recorder.calls[i].end, expected[i][1]);
+    }
+    click(downArrow(stepper));
+    ASSERT_EQ(recorder.calls.size(), 5u);
+    EXPECT_EQ(recorder.calls[4].start, 1);
+    EXPECT_EQ(recorder.calls[4].end, 1);
+    EXPECT_EQ(actions.count(), 4);
+}
+
+TEST_F(StepperTest, WrappingGoesRoundAtTheLimits) {
+    stepper.setValueWraps(true);
+    stepper.setValue(5);
+    click(upArrow(stepper));
+    EXPECT_EQ(stepper.value(), 1);
+    click(downArrow(stepper));
+    EXPECT_EQ(stepper.value(), 5);
+}
+
+TEST_F(StepperTest, AHeldArrowRepeatsAndReportsOnceFromFirstToLastValue) {
+    stepper.setMaximum(1000);
+    stepper.setRepeatTiming(5, 5);
+    QSignalSpy actions(&stepper, &TVStepper::action);
+    QTest::mousePress(&stepper, Qt::LeftButton, {}, upArrow(stepper));
+    QTest::qWait(120);
+    EXPECT_TRUE(recorder.calls.empty());
+    QTest::mouseRelease(&stepper, Qt::LeftButton, {}, upArrow(stepper));
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    EXPECT_EQ(recorder.calls[0].start, 3);
+    EXPECT_GT(recorder.calls[0].end, 5);
+    EXPECT_EQ(recorder.calls[0].end, stepper.value());
+    EXPECT_EQ(actions.count(), int(stepper.value() - 3));
+    // Released, it steps no further.
+    const double after = stepper.value();
+    QTest::qWait(30);
+    EXPECT_EQ(stepper.value(), after);
+}
+
+TEST_F(StepperTest, ChangesByCodeOrKeysMakeNoCall) {
+    QSignalSpy actions(&stepper, &TVStepper::action);
+    stepper.setValue(4);
+    stepper.setValue(99);
+    EXPECT_EQ(stepper.value(), 5);
+    QTest::keyClick(&stepper, Qt::Key_Down);
+    EXPECT_EQ(stepper.value(), 4);
+    EXPECT_EQ(actions.count(), 1);
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+TEST_F(StepperTest, AGoneDelegateIsNoLongerCalled) {
+    auto temporary = std::make_unique<Recorder>();
+    stepper.setDelegate(temporary.get());
+    EXPECT_EQ(stepper.delegate(), temporary.get());
+    temporary.reset();
+    EXPECT_EQ(stepper.delegate(), nullptr);
+    click(upArrow(stepper));  // must not touch the freed delegate
+    EXPECT_EQ(stepper.value(), 4);
+    stepper.setDelegate(nullptr);
+    click(upArrow(stepper));
+    EXPECT_EQ(stepper.value(), 5);
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+}  // namespace
