@@ -1,0 +1,74 @@
+#pragma once
+// A new document over the engine, a counting stand-in panel and the stand-ins
+// registered under every scene the sidebar asks for.
+#include "../AppTestSupport.h"
+#include "Document/DocumentController.h"
+#include "Document/NGXDocument.h"
+#include "LabelObjectSettings/LayoutRegistry.h"
+#include "LabelObjectSettings/SidebarTabItem.h"
+#include "LabelObjectSettings/TVSettingViewController.h"
+
+#include "NCWNgx.h"
+#include "Object/NCWTable.h"
+#include "Object/NCWText.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+// Remembers every refresh it was given.
+class CountingPanel : public TVSettingViewController {
+public:
+    int loads = 0;
+    std::vector<ObjectList> shown;
+    void reflectSelectedObjectsInfo(const ObjectList& objects) override { shown.push_back(objects); }
+
+protected:
+    void viewDidLoad() override { ++loads; }
+};
+
+inline void registerStubPanels() {
+    for (SidebarTabItem tab : SidebarTab::values())
+        LayoutRegistry::registerScene<CountingPanel>(SidebarTab::layoutName(tab), SidebarTab::sceneName(tab));
+}
+
+inline void drainEvents() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+class DocumentTest : public testing::Test {
+protected:
+    void SetUp() override {
+        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        NCWNgx::initializeNGX(1033, "Nuvex Test");
+        document = DocumentController::shared().newDocument();
+        ASSERT_TRUE(document);
+    }
+    void TearDown() override {
+        drainEvents();
+        DocumentController::shared().removeDocument(*document);
+    }
+    int steps() { return document->undoManager().stack.index(); }
+    std::shared_ptr<NCWText> text(const char* content = "a") {
+        auto t = document->createTextObject();
+        t->setText(content);
+        return t;
+    }
+    // A table whose first row's cells are selected, each holding a text.
+    std::shared_ptr<NCWTable> tableWithTexts(std::initializer_list<const char*> contents) {
+        auto table = document->createTableObject(2, static_cast<int64_t>(contents.size()));
+        int column = 1;
+        for (const char* content : contents) {
+            auto t = std::dynamic_pointer_cast<NCWText>(
+                document->ngx().sheet().objectManager().newObject(NCWObjectType::TEXT));
+            t->setText(content);
+            EXPECT_TRUE(table->cell(1, column)->assignObject(*t));
+            table->selectedCells.push_back(table->cell(1, column));
+            ++column;
+        }
+        return table;
+    }
+
+    QTemporaryDir dir;
+    NGXDocument* document = nullptr;
+};
