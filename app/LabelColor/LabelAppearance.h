@@ -2,13 +2,17 @@
 // The 45 tape appearances of the tape-printer series: a paper colour, an ink
 // colour and a kind of tape each, with the lookups between them, the engine
 // colours they put on a label and the names they are shown and logged by.
+#include "ColorMenuItem.h"
+#include "IniLoader.h"
 #include "MediaColor.h"
 #include "NCWColor.h"
 #include "NCWMedia.h"
 
+#include <QPixmap>
 #include <QString>
 
 #include <optional>
+#include <variant>
 #include <vector>
 
 class NGXDocument;
@@ -83,8 +87,37 @@ private:
     Case case_;
 };
 
-// The appearance the document's paper and ink colours show, for media of the
-// tape-printer series; none for any other medium.
-struct LabelAppearanceMenuManager {
+// The appearance pop-up: a separator and a disabled header before every run
+// of one category, then each appearance with a sample of its ink on its tape.
+// The indices of the pop-up are the indices of the entries made last.
+class LabelAppearanceMenuManager {
+public:
+    struct Separator {};
+    using MenuEntry = std::variant<Separator, LabelAppearance::LabelAppearanceCategory, LabelAppearance>;
+
+    LabelAppearanceMenuManager();
+
+    // The appearance the document's paper and ink colours show, for media of
+    // the tape-printer series; none for any other medium.
     static std::optional<LabelAppearance> getLabelAppearance(NGXDocument& document);
+
+    // Replaces the entries the indices refer to.
+    std::vector<ColorMenuItem> makeLabelAppearanceMenuItem(const std::vector<LabelAppearance>& list);
+    const std::vector<MenuEntry>& menuList() const { return menuList_; }
+
+    std::optional<int> getMenuIndex(LabelAppearance appearance) const;
+    // None for a separator, a header or an index past the entries.
+    std::optional<LabelAppearance> getLabelAppearance(int index) const;
+    // White paper and black ink where the index holds no appearance.
+    LabelAppearance::Colors getNCWColor(int index) const;
+    std::optional<int> getLabelAppearanceMenuItemIndex(const LabelAppearance::RGBInt& paperColor,
+                                                       const LabelAppearance::RGBInt& paperInk) const;
+
+    static QPixmap displayImage(LabelAppearance appearance);
+
+private:
+    static bool shouldAddCategoryMenu(LabelAppearance appearance, const std::vector<LabelAppearance>& list);
+
+    const IniLoader& iniLoader_;
+    std::vector<MenuEntry> menuList_;
 };

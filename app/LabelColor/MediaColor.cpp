@@ -8,49 +8,50 @@ struct ColorNames {
     MediaColor::Case color;
     const char* display;  // English key of the display name
     const char* log;
+    const char* buyLabel;  // "" where the shop has no colour of its own
 };
 
 // One row per case, in case order.
 constexpr ColorNames kNames[] = {
-    {MediaColor::WHITE, QT_TRANSLATE_NOOP("MediaColor", "White"), "White"},
-    {MediaColor::OTHERS, QT_TRANSLATE_NOOP("MediaColor", "Others"), "Others"},
-    {MediaColor::CLEAR, QT_TRANSLATE_NOOP("MediaColor", "Clear"), "Clear"},
-    {MediaColor::RED, QT_TRANSLATE_NOOP("MediaColor", "Red"), "Red"},
-    {MediaColor::BLUE, QT_TRANSLATE_NOOP("MediaColor", "Blue"), "Blue"},
-    {MediaColor::YELLOW, QT_TRANSLATE_NOOP("MediaColor", "Yellow"), "Yellow"},
-    {MediaColor::GREEN, QT_TRANSLATE_NOOP("MediaColor", "Green"), "Green"},
-    {MediaColor::BLACK, QT_TRANSLATE_NOOP("MediaColor", "Black"), "Black"},
-    {MediaColor::CLEAR_WHITE, QT_TRANSLATE_NOOP("MediaColor", "Clear"), "ClearWhite"},
-    {MediaColor::GOLD, QT_TRANSLATE_NOOP("MediaColor", "Gold"), "Gold"},
-    {MediaColor::PREMIUM_GOLD, QT_TRANSLATE_NOOP("MediaColor", "Gold"), "PremiumGold"},
-    {MediaColor::PREMIUM_SILVER, QT_TRANSLATE_NOOP("MediaColor", "Silver"), "PremiumSilver"},
-    {MediaColor::PREMIUM_OTHERS, QT_TRANSLATE_NOOP("MediaColor", "Others"), "PremiumOthers"},
-    {MediaColor::MASKING_OTHERS, QT_TRANSLATE_NOOP("MediaColor", "Others"), "MaskingOthers"},
-    {MediaColor::MATTE_WHITE, QT_TRANSLATE_NOOP("MediaColor", "White"), "MatteWhite"},
-    {MediaColor::MATTE_CLEAR, QT_TRANSLATE_NOOP("MediaColor", "Clear"), "MatteClear"},
-    {MediaColor::MATTE_SILVER, QT_TRANSLATE_NOOP("MediaColor", "Matte Silver"), "MatteSilver"},
-    {MediaColor::SATIN_GOLD, QT_TRANSLATE_NOOP("MediaColor", "Satin Gold"), "SatinGold"},
-    {MediaColor::SATIN_SILVER, QT_TRANSLATE_NOOP("MediaColor", "Satin Silver"), "SatinSilver"},
-    {MediaColor::PASTEL_PURPLE, QT_TRANSLATE_NOOP("MediaColor", "Purple"), "PastelPurple"},
-    {MediaColor::BLUE_WHITE, QT_TRANSLATE_NOOP("MediaColor", "Blue"), "BlueWhite"},
-    {MediaColor::RED_WHITE, QT_TRANSLATE_NOOP("MediaColor", "Red"), "RedWhite"},
-    {MediaColor::FLUORESCENT_ORANGE, QT_TRANSLATE_NOOP("MediaColor", "Fluorescent Orange"), "FluorescentOrange"},
-    {MediaColor::FLUORESCENT_YELLOW, QT_TRANSLATE_NOOP("MediaColor", "Fluorescent Yellow"), "FluorescentYellow"},
-    {MediaColor::BERRY_PINK, QT_TRANSLATE_NOOP("MediaColor", "Berry Pink"), "BerryPink"},
-    {MediaColor::LIGHT_GRAY, QT_TRANSLATE_NOOP("MediaColor", "Light Gray"), "LightGray"},
-    {MediaColor::LIME_GREEN, QT_TRANSLATE_NOOP("MediaColor", "Lime Green"), "LimeGreen"},
-    {MediaColor::SATIN_NAVY_BLUE, QT_TRANSLATE_NOOP("MediaColor", "Navy Blue"), "SatinNavyBlue"},
-    {MediaColor::SATIN_WINE_RED, QT_TRANSLATE_NOOP("MediaColor", "Wine Red"), "SatinWineRed"},
-    {MediaColor::FABRIC_YELLOW, QT_TRANSLATE_NOOP("MediaColor", "Yellow"), "FabricYellow"},
-    {MediaColor::PINK, QT_TRANSLATE_NOOP("MediaColor", "Pink"), "Pink"},
-    {MediaColor::FABRIC_BLUE, QT_TRANSLATE_NOOP("MediaColor", "Blue"), "FabricBlue"},
-    {MediaColor::TUBE_WHITE, QT_TRANSLATE_NOOP("MediaColor", "White"), "TubeWhite"},
-    {MediaColor::SELF_WHITE, QT_TRANSLATE_NOOP("MediaColor", "White"), "SelfWhite"},
-    {MediaColor::FLEXIBLE_WHITE, QT_TRANSLATE_NOOP("MediaColor", "White"), "FlexibleWhite"},
-    {MediaColor::FLEXIBLE_YELLOW, QT_TRANSLATE_NOOP("MediaColor", "Yellow"), "FlexibleYellow"},
-    {MediaColor::CLEANING_WHITE, QT_TRANSLATE_NOOP("MediaColor", "White"), "CleaningWhite"},
-    {MediaColor::STENCIL_WHITE, QT_TRANSLATE_NOOP("MediaColor", "White"), "StencilWhite"},
-    {MediaColor::INCOMPATIBLE, QT_TRANSLATE_NOOP("MediaColor", "Incompatible"), "Incompatible"},
+    {MediaColor::WHITE, QT_TRANSLATE_NOOP("Localizable", "White"), "White", "White"},
+    {MediaColor::OTHERS, QT_TRANSLATE_NOOP("Localizable", "White"), "Other", ""},
+    {MediaColor::CLEAR, QT_TRANSLATE_NOOP("Localizable", "Clear"), "Clear", "Clear"},
+    {MediaColor::RED, QT_TRANSLATE_NOOP("Localizable", "Red"), "Red", "Red"},
+    {MediaColor::BLUE, QT_TRANSLATE_NOOP("Localizable", "Blue"), "Blue", "Blue"},
+    {MediaColor::YELLOW, QT_TRANSLATE_NOOP("Localizable", "Yellow"), "Yellow", "Yellow"},
+    {MediaColor::GREEN, QT_TRANSLATE_NOOP("Localizable", "Green"), "Green", "Green"},
+    {MediaColor::BLACK, QT_TRANSLATE_NOOP("Localizable", "Black"), "Black", "Black"},
+    {MediaColor::CLEAR_WHITE, QT_TRANSLATE_NOOP("Localizable", "Clear"), "ClearWhite", "Clear"},
+    {MediaColor::GOLD, QT_TRANSLATE_NOOP("Localizable", "Gold"), "Gold", "Gold"},
+    {MediaColor::PREMIUM_GOLD, QT_TRANSLATE_NOOP("Localizable", "Gold"), "PremiumGold", "PremiumGold"},
+    {MediaColor::PREMIUM_SILVER, QT_TRANSLATE_NOOP("Localizable", "Silver"), "PremiumSilver", "PremiumSilver"},
+    {MediaColor::PREMIUM_OTHERS, QT_TRANSLATE_NOOP("Localizable", "White"), "Other", ""},
+    {MediaColor::MASKING_OTHERS, QT_TRANSLATE_NOOP("Localizable", "White"), "Other", ""},
+    {MediaColor::MATTE_WHITE, QT_TRANSLATE_NOOP("Localizable", "White"), "MatteWhite", "MatteWhite"},
+    {MediaColor::MATTE_CLEAR, QT_TRANSLATE_NOOP("Localizable", "Clear"), "MatteClear", "MatteClear"},
+    {MediaColor::MATTE_SILVER, QT_TRANSLATE_NOOP("Localizable", "Matte Silver"), "MatteSilver", "MatteSilver"},
+    {MediaColor::SATIN_GOLD, QT_TRANSLATE_NOOP("Localizable", "Satin Gold"), "SatinGold", "SatinGold"},
+    {MediaColor::SATIN_SILVER, QT_TRANSLATE_NOOP("Localizable", "Satin Silver"), "SatinSilver", "SatinSilver"},
+    {MediaColor::PASTEL_PURPLE, QT_TRANSLATE_NOOP("Localizable", "Pastel Purple"), "PastelPurple", "PastelPurple"},
+    {MediaColor::BLUE_WHITE, QT_TRANSLATE_NOOP("Localizable", "Blue"), "BlueWhite", "Blue"},
+    {MediaColor::RED_WHITE, QT_TRANSLATE_NOOP("Localizable", "Red"), "RedWhite", "Red"},
+    {MediaColor::FLUORESCENT_ORANGE, QT_TRANSLATE_NOOP("Localizable", "Fluorescent Orange"), "FluorescentOrange", "FluorescentOrange"},
+    {MediaColor::FLUORESCENT_YELLOW, QT_TRANSLATE_NOOP("Localizable", "Fluorescent Yellow"), "FluorescentYellow", "FluorescentYellow"},
+    {MediaColor::BERRY_PINK, QT_TRANSLATE_NOOP("Localizable", "Berry Pink"), "BerryPink", "BerryPink"},
+    {MediaColor::LIGHT_GRAY, QT_TRANSLATE_NOOP("Localizable", "Light Gray"), "LightGray", "LightGray"},
+    {MediaColor::LIME_GREEN, QT_TRANSLATE_NOOP("Localizable", "Lime Green"), "LimeGreen", "LimeGreen"},
+    {MediaColor::SATIN_NAVY_BLUE, QT_TRANSLATE_NOOP("Localizable", "Navy Blue"), "NavyBlue", "NavyBlue"},
+    {MediaColor::SATIN_WINE_RED, QT_TRANSLATE_NOOP("Localizable", "Wine Red"), "WineRed", "WineRed"},
+    {MediaColor::FABRIC_YELLOW, QT_TRANSLATE_NOOP("Localizable", "Yellow"), "FabricYellow", "Yellow"},
+    {MediaColor::PINK, QT_TRANSLATE_NOOP("Localizable", "Pink"), "FabricPink", "Pink"},
+    {MediaColor::FABRIC_BLUE, QT_TRANSLATE_NOOP("Localizable", "Blue"), "FabricBlue", "Blue"},
+    {MediaColor::TUBE_WHITE, QT_TRANSLATE_NOOP("Localizable", "White"), "TubeWhite", "White"},
+    {MediaColor::SELF_WHITE, QT_TRANSLATE_NOOP("Localizable", "White"), "SelfWhite", "White"},
+    {MediaColor::FLEXIBLE_WHITE, QT_TRANSLATE_NOOP("Localizable", "White"), "FlexibleWhite", "White"},
+    {MediaColor::FLEXIBLE_YELLOW, QT_TRANSLATE_NOOP("Localizable", "Yellow"), "FlexibleYellow", "Yellow"},
+    {MediaColor::CLEANING_WHITE, QT_TRANSLATE_NOOP("Localizable", "White"), "Cleaning", "White"},
+    {MediaColor::STENCIL_WHITE, QT_TRANSLATE_NOOP("Localizable", "White"), "Stencil", "White"},
+    {MediaColor::INCOMPATIBLE, QT_TRANSLATE_NOOP("Localizable", "White"), "Unsupport", ""},
 };
 
 const ColorNames& namesOf(MediaColor c) {
@@ -76,11 +77,11 @@ const std::vector<MediaColor>& MediaColor::allCases() {
     return all;
 }
 
-QString MediaColor::displayName() const { return QCoreApplication::translate("MediaColor", namesOf(*this).display); }
+QString MediaColor::displayName() const { return QCoreApplication::translate("Localizable", namesOf(*this).display); }
 
 QString MediaColor::logColorName() const { return QString::fromLatin1(namesOf(*this).log); }
 
-QString MediaColor::buyLabelMediaColor() const { return logColorName(); }
+QString MediaColor::buyLabelMediaColor() const { return QString::fromLatin1(namesOf(*this).buyLabel); }
 
 const std::vector<NCWPrinter>& printersForRedBlackLabel() {
     static const std::vector<NCWPrinter> list = {NCWPrinter::HV_600, NCWPrinter::HV_620W, NCWPrinter::HV_640NWB};
