@@ -40,6 +40,7 @@ class DocumentTest : public testing::Test {
 protected:
     void SetUp() override {
         AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        AppPreferences::initializeAtFirstLaunching();
         NCWNgx::initializeNGX(1033, "Nuvex Test");
         document = DocumentController::shared().newDocument();
         ASSERT_TRUE(document);
