@@ -1,7 +1,10 @@
 #include "Barcode/EditBarcodeDataViewController.h"
 
 #include "Barcode/EditBarcodeProperties.h"
+#include "Barcode/NCWBarcode+EditInfo.h"
 #include "Barcode/String+Regex.h"
+#include "CommonOperateWrapper.h"
+#include "Database/ControlCode.h"
 #include "Document/NGXDocument.h"
 #include "Object/NCWBarcode.h"
 #include "Object/NCWBarcodeSets.h"
@@ -12,6 +15,7 @@
 #include <QSpinBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,12 +58,17 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
         eccRow->addWidget(segment);
     }
     eccRow->addStretch(1);
-    digitsFieldStackView_ = new QWidget(this);
+    // The caption, then the typed count or the list, whichever the symbology has.
+    auto* digitsStackView = new QWidget(this);
+    digitsStackView->setObjectName(QStringLiteral("digitsStackView"));
+    auto* digitsStack = new QHBoxLayout(digitsStackView);
+    digitsStack->setContentsMargins(0, 0, 0, 0);
+    digitsLabel_ = new QLabel(localizedBarcodeText("Number of Digits"), digitsStackView);
+    digitsLabel_->setObjectName(QStringLiteral("digitsLabel"));
+    digitsFieldStackView_ = new QWidget(digitsStackView);
     digitsFieldStackView_->setObjectName(QStringLiteral("digitsFieldStackView"));
     auto* digitsRow = new QHBoxLayout(digitsFieldStackView_);
     digitsRow->setContentsMargins(0, 0, 0, 0);
-    auto* digitsLabel = new QLabel(localizedBarcodeText("Number of Digits"), digitsFieldStackView_);
-    digitsLabel->setObjectName(QStringLiteral("digitsLabel"));
     digitsField_ = new QLineEdit(digitsFieldStackView_);
     digitsField_->setObjectName(QStringLiteral("digitsField"));
     digitsStepper_ = new QSpinBox(digitsFieldStackView_);
@@ -68,11 +77,23 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     digitsStepper_->setFixedWidth(digitsStepper_->sizeHint().height());
     digitsFieldAutoButton_ = new QCheckBox(localizedBarcodeText("Auto"), digitsFieldStackView_);
     digitsFieldAutoButton_->setObjectName(QStringLiteral("digitsFieldAutoButton"));
-    digitsRow->addWidget(digitsLabel);
     digitsRow->addWidget(digitsField_);
     digitsRow->addWidget(digitsStepper_);
     digitsRow->addWidget(digitsFieldAutoButton_);
-    digitsRow->addStretch(1);
+    digitsPopUpStackView_ = new QWidget(digitsStackView);
+    digitsPopUpStackView_->setObjectName(QStringLiteral("digitsPopUpStackView"));
+    auto* digitsListRow = new QHBoxLayout(digitsPopUpStackView_);
+    digitsListRow->setContentsMargins(0, 0, 0, 0);
+    digitsPopUpButton_ = new QComboBox(digitsPopUpStackView_);
+    digitsPopUpButton_->setObjectName(QStringLiteral("digitsPopUpButton"));
+    digitsPopUpAutoButton_ = new QCheckBox(localizedBarcodeText("Auto"), digitsPopUpStackView_);
+    digitsPopUpAutoButton_->setObjectName(QStringLiteral("digitsPopUpAutoButton"));
+    digitsListRow->addWidget(digitsPopUpButton_);
+    digitsListRow->addWidget(digitsPopUpAutoButton_);
+    digitsStack->addWidget(digitsLabel_);
+    digitsStack->addWidget(digitsFieldStackView_);
+    digitsStack->addWidget(digitsPopUpStackView_);
+    digitsStack->addStretch(1);
     const auto checkBox = [this](const char* key, const char* name) {
         auto* box = new QCheckBox(localizedBarcodeText(key), this);
         box->setObjectName(QString::fromLatin1(name));
@@ -83,6 +104,43 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     removeParenthesesButton_ = checkBox("Remove Parentheses", "removeParenthesesButton");
     add01Button_ = checkBox("Add 01 to Beginning of Data", "add01Button");
     specificIndustrialProtocolButton_ = checkBox("Specific Industrial Protocol(FNC1)", "specificIndustrialProtocolButton");
+    removeCharacterStackView_ = new QWidget(this);
+    removeCharacterStackView_->setObjectName(QStringLiteral("removeCharacterStackView"));
+    auto* removeColumn = new QVBoxLayout(removeCharacterStackView_);
+    removeColumn->setContentsMargins(0, 0, 0, 0);
+    removeCharacterButton_ = new QCheckBox(localizedBarcodeText("Remove Character"), removeCharacterStackView_);
+    removeCharacterButton_->setObjectName(QStringLiteral("removeCharacterButton"));
+    removeColumn->addWidget(removeCharacterButton_);
+    removeCharacterSegmentedControl_ = new QButtonGroup(this);
+    removeCharacterSegmentedControl_->setObjectName(QStringLiteral("removeCharacterSegmentedControl"));
+    removeCharacterSegmentedControl_->setExclusive(false);
+    auto* segments = new QGridLayout;
+    const std::pair<const char*, const char*> kinds[] = {
+        {",", "Comma"}, {".", "Period"}, {"\u2423", "Space"}, {"-", "Hyphen"}, {"\u21B5", "Return"}};
+    for (const auto& [symbol, caption] : kinds) {
+        const int index = static_cast<int>(removeCharacterLabels_.size());
+        auto* segment = new QToolButton(removeCharacterStackView_);
+        segment->setText(QString::fromUtf8(symbol));
+        segment->setCheckable(true);
+        removeCharacterSegmentedControl_->addButton(segment, index);
+        auto* label = new QLabel(localizedBarcodeText(caption), removeCharacterStackView_);
+        label->setObjectName(QStringLiteral("removeCharacter%1Label").arg(QString::fromLatin1(caption)));
+        label->setAlignment(Qt::AlignHCenter);
+        removeCharacterLabels_.push_back(label);
+        segments->addWidget(segment, 0, index, Qt::AlignHCenter);
+        segments->addWidget(label, 1, index);
+    }
+    segments->setColumnStretch(static_cast<int>(removeCharacterLabels_.size()), 1);
+    removeColumn->addLayout(segments);
+    auto* userDefinedRow = new QHBoxLayout;
+    removeCharacterUserDefinedButton_ = new QCheckBox(localizedBarcodeText("User-defined"), removeCharacterStackView_);
+    removeCharacterUserDefinedButton_->setObjectName(QStringLiteral("removeCharacterUserDefinedButton"));
+    removeCharacterUserDefinedField_ = new QLineEdit(removeCharacterStackView_);
+    removeCharacterUserDefinedField_->setObjectName(QStringLiteral("removeCharacterUserDefinedField"));
+    removeCharacterUserDefinedField_->setPlaceholderText(localizedBarcodeText("Enter Remove Character"));
+    userDefinedRow->addWidget(removeCharacterUserDefinedButton_);
+    userDefinedRow->addWidget(removeCharacterUserDefinedField_, 1);
+    removeColumn->addLayout(userDefinedRow);
     startStopCodesStackView_ = new QWidget(this);
     startStopCodesStackView_->setObjectName(QStringLiteral("startStopCodesStackView"));
     startStopCodesSegmentedControl_ = new QButtonGroup(this);
@@ -120,13 +178,14 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     layout->addWidget(titleField_);
     layout->addWidget(modelPopUpButton_);
     layout->addWidget(eccLevelStackView_);
-    layout->addWidget(digitsFieldStackView_);
+    layout->addWidget(digitsStackView);
     layout->addWidget(fillWithZeroButton_);
     layout->addWidget(checkDigitsButton_);
     layout->addWidget(startStopCodesStackView_);
     layout->addWidget(removeParenthesesButton_);
     layout->addWidget(add01Button_);
     layout->addWidget(specificIndustrialProtocolButton_);
+    layout->addWidget(removeCharacterStackView_);
     layout->addWidget(dataLabel);
     layout->addWidget(inputField_);
     auto* hintRow = new QHBoxLayout;
@@ -150,6 +209,15 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     connect(digitsFieldAutoButton_, &QCheckBox::clicked, this, &EditBarcodeDataViewController::changedAutoDigitsButton);
     connect(startStopCodesSegmentedControl_, &QButtonGroup::idClicked, this,
             &EditBarcodeDataViewController::changedStartStopCode);
+    connect(digitsPopUpButton_, &QComboBox::activated, this, &EditBarcodeDataViewController::changedNumberOfDigitsList);
+    connect(digitsPopUpAutoButton_, &QCheckBox::clicked, this,
+            &EditBarcodeDataViewController::changedAutoDigitsListButton);
+    connect(removeCharacterButton_, &QCheckBox::clicked, this,
+            &EditBarcodeDataViewController::removeCharacterButtonChanged);
+    connect(removeCharacterSegmentedControl_, &QButtonGroup::idClicked, this,
+            &EditBarcodeDataViewController::removeCharacterSegmentedControlChanged);
+    connect(removeCharacterUserDefinedButton_, &QCheckBox::clicked, this,
+            &EditBarcodeDataViewController::removeCharacterUserDefinedButtonChanged);
     const auto option = [this](QCheckBox* box, void (*write)(NCWBarcode&, bool)) {
         connect(box, &QCheckBox::clicked, this, [this, box, write] {
             if (barcodeObj_) write(*barcodeObj_, box->isChecked());
@@ -202,6 +270,11 @@ void EditBarcodeDataViewController::updateBarcodeInfo() {
     modelPopUpButton_->setVisible(p.has(EditBarcodeItem::model));
     eccLevelStackView_->setVisible(p.has(EditBarcodeItem::eccLevel));
     digitsFieldStackView_->setVisible(p.has(EditBarcodeItem::digits));
+    digitsPopUpStackView_->setVisible(p.has(EditBarcodeItem::digitsList));
+    digitsLabel_->parentWidget()->setVisible(p.has(EditBarcodeItem::digits) || p.has(EditBarcodeItem::digitsList));
+    digitsLabel_->setText(localizedBarcodeText(p == CoreBcdProtocol::IMB ? "Number of ZIP Code characters"
+                                                                         : "Number of Digits"));
+    removeCharacterStackView_->setVisible(p.has(EditBarcodeItem::removeCharacter));
     fillWithZeroButton_->setVisible(p.has(EditBarcodeItem::fullWithZero));
     checkDigitsButton_->setVisible(p.has(EditBarcodeItem::checkDigits));
     startStopCodesStackView_->setVisible(p.has(EditBarcodeItem::startStopCodes));
@@ -231,6 +304,28 @@ void EditBarcodeDataViewController::updateBarcodeInfo() {
     if (auto* bar = barcodeObj_->DataBar())
         controlCodeButton_->setEnabled(bar->model() == NCWDatabarModel::Expanded ||
                                        bar->model() == NCWDatabarModel::ExpandedStacked);
+    {
+        const QSignalBlocker quiet(digitsPopUpButton_);
+        digitsPopUpButton_->clear();
+        if (p.has(EditBarcodeItem::digitsList))
+            for (int64_t entry : p.defaultDigitsList()) digitsPopUpButton_->addItem(QString::number(entry));
+    }
+    if (p.has(EditBarcodeItem::removeCharacter)) {
+        enableRemoveCharacter(input_.barcodeEnableSeparate());
+        const NCWSeparateCharacterSet kinds = input_.barcodeSeparateCharKinds();
+        for (QAbstractButton* segment : removeCharacterSegmentedControl_->buttons()) segment->setChecked(false);
+        bool manual = false;
+        for (NCWSeparateCharacters kind : kinds) {
+            if (kind == NCWSeparateCharacters::Manual) manual = true;
+            if (auto segment = removeCharacterSegment(kind))
+                removeCharacterSegmentedControl_->button(*segment)->setChecked(true);
+        }
+        enableRemoveCharacterUserDefined(manual);
+        const QSignalBlocker quiet(removeCharacterUserDefinedField_);
+        removeCharacterUserDefinedField_->setText(
+            ControlCode::visualizeBarcodeControlCode(input_.barcodeSeparateManualChar(), p.is1DBarcode()));
+        preRemoveCharacterUserDefined_ = removeCharacterUserDefinedField_->text();
+    }
     input_.loadData();
     input_.updateDigitsState();
     updateDigitsControls();
@@ -243,6 +338,7 @@ void EditBarcodeDataViewController::updateBarcodeInfo() {
 }
 
 void EditBarcodeDataViewController::updateDigitsControls() {
+    updateDigitsListControls();
     if (!barcodeObj_ || !CoreBcdProtocol(barcodeObj_->bcdProtocol()).has(EditBarcodeItem::digits)) return;
     const bool on = input_.barcodeAutoLength();
     if (!input_.isFixedDigitsBarcode()) {
@@ -258,6 +354,117 @@ void EditBarcodeDataViewController::updateDigitsControls() {
     digitsStepper_->setValue(static_cast<int>(input_.barcodeLength()));
     digitsField_->setText(QString::number(input_.barcodeLength()));
     preNumberOfDigits_ = input_.barcodeLength();
+}
+
+void EditBarcodeDataViewController::updateDigitsListControls() {
+    if (!barcodeObj_) return;
+    const CoreBcdProtocol p(barcodeObj_->bcdProtocol());
+    if (!p.has(EditBarcodeItem::digitsList)) return;
+    enableAutoNumberOfDigitsList(input_.barcodeAutoLength());
+    std::vector<int64_t> list;
+    for (int64_t entry : p.defaultDigitsList()) list.push_back(p.convertToNumberOfDigitsIfNeeded(entry));
+    const int64_t entry = CommonOperateWrapper::ceilDigits(list, input_.barcodeLength());
+    const QSignalBlocker quiet(digitsPopUpButton_);
+    digitsPopUpButton_->setCurrentIndex(digitsPopUpButton_->findText(QString::number(p.convertToZipCodeIfNeeded(entry))));
+}
+
+void EditBarcodeDataViewController::updateDoneButton() {
+    input_.updateDoneButtonState();
+    doneButton_->setEnabled(input_.doneEnabled());
+}
+
+void EditBarcodeDataViewController::enableAutoNumberOfDigitsList(bool on) {
+    digitsPopUpAutoButton_->setChecked(on);
+    digitsPopUpButton_->setEnabled(!on);
+    fillWithZeroButton_->setEnabled(!on);
+}
+
+void EditBarcodeDataViewController::changedNumberOfDigitsList() {
+    if (barcodeObj_) {
+        bool ok = false;
+        const qlonglong v = digitsPopUpButton_->currentText().toLongLong(&ok);
+        input_.setBarcodeLength(CoreBcdProtocol(barcodeObj_->bcdProtocol()).convertToNumberOfDigitsIfNeeded(ok ? v : 0));
+    }
+    updateDoneButton();
+}
+
+void EditBarcodeDataViewController::changedAutoDigitsListButton() {
+    input_.setBarcodeAutoLength(digitsPopUpAutoButton_->isChecked());
+    input_.updateDigitsState();
+    updateDigitsControls();
+    updateDoneButton();
+}
+
+std::optional<int> EditBarcodeDataViewController::removeCharacterSegment(NCWSeparateCharacters kind) {
+    switch (kind.value()) {
+    case NCWSeparateCharacters::Comma: return 0;
+    case NCWSeparateCharacters::Period: return 1;
+    case NCWSeparateCharacters::Space: return 2;
+    case NCWSeparateCharacters::Hyphen: return 3;
+    case NCWSeparateCharacters::CarriageReturn: return 4;
+    default: return std::nullopt;
+    }
+}
+
+void EditBarcodeDataViewController::enableRemoveCharacter(bool on) {
+    removeCharacterButton_->setChecked(on);
+    for (QAbstractButton* segment : removeCharacterSegmentedControl_->buttons()) segment->setEnabled(on);
+    removeCharacterUserDefinedButton_->setEnabled(on);
+    removeCharacterUserDefinedField_->setEnabled(on && removeCharacterUserDefinedButton_->isChecked());
+    for (QLabel* label : removeCharacterLabels_) label->setEnabled(on);
+}
+
+void EditBarcodeDataViewController::enableRemoveCharacterUserDefined(bool on) {
+    removeCharacterUserDefinedButton_->setChecked(on);
+    removeCharacterUserDefinedField_->setEnabled(on);
+}
+
+void EditBarcodeDataViewController::updateRemoveCharacters() {
+    NCWSeparateCharacterSet kinds;
+    const NCWSeparateCharacters bySegment[] = {NCWSeparateCharacters::Comma, NCWSeparateCharacters::Period,
+                                               NCWSeparateCharacters::Space, NCWSeparateCharacters::Hyphen,
+                                               NCWSeparateCharacters::CarriageReturn};
+    for (QAbstractButton* segment : removeCharacterSegmentedControl_->buttons()) {
+        const int index = removeCharacterSegmentedControl_->id(segment);
+        if (segment->isChecked() && index >= 0 && index < 5) kinds.push_back(bySegment[index]);
+    }
+    if (removeCharacterUserDefinedButton_->isChecked()) kinds.push_back(NCWSeparateCharacters::Manual);
+    input_.setBarcodeSeparateCharKinds(kinds);
+}
+
+void EditBarcodeDataViewController::removeCharacterButtonChanged() {
+    const bool on = removeCharacterButton_->isChecked();
+    input_.setBarcodeEnableSeparate(on);
+    enableRemoveCharacter(on);
+    updateRemoveCharacters();
+    updateDoneButton();
+}
+
+void EditBarcodeDataViewController::removeCharacterSegmentedControlChanged() {
+    updateRemoveCharacters();
+    updateDoneButton();
+}
+
+void EditBarcodeDataViewController::removeCharacterUserDefinedButtonChanged() {
+    enableRemoveCharacterUserDefined(removeCharacterUserDefinedButton_->isChecked());
+    updateRemoveCharacters();
+    updateDoneButton();
+}
+
+void EditBarcodeDataViewController::userDefinedFieldDidChanged() {
+    if (!barcodeObj_) return;
+    const bool linear = input_.is1DBarcode();
+    const QSignalBlocker quiet(removeCharacterUserDefinedField_);
+    const QString shown = ControlCode::visualizeControlCodeWithoutLF(removeCharacterUserDefinedField_->text(), linear);
+    if (shown != removeCharacterUserDefinedField_->text()) removeCharacterUserDefinedField_->setText(shown);
+    if (barcodeCharacterCount(shown) <= numberOfDigitsRemoveCharacterDefined) {
+        preRemoveCharacterUserDefined_ = shown;
+        input_.setBarcodeSeparateManualChar(
+            ControlCode::restoreControlCodeForCore(input_.replaceToEncodableCharacterIfNeeded(shown), linear));
+        updateDoneButton();
+    } else {
+        removeCharacterUserDefinedField_->setText(preRemoveCharacterUserDefined_);
+    }
 }
 
 void EditBarcodeDataViewController::changedNumberOfDigitsField() {
@@ -317,6 +524,8 @@ void EditBarcodeDataViewController::showEvent(QShowEvent* event) {
                                    &EditBarcodeDataViewController::textFieldDidChangeSelection));
     connections_.push_back(connect(inputField_, &QPlainTextEdit::selectionChanged, this,
                                    &EditBarcodeDataViewController::textFieldDidChangeSelection));
+    connections_.push_back(connect(removeCharacterUserDefinedField_, &QLineEdit::textChanged, this,
+                                   &EditBarcodeDataViewController::userDefinedFieldDidChanged));
 }
 
 void EditBarcodeDataViewController::hideEvent(QHideEvent* event) {
@@ -395,9 +604,12 @@ void EditBarcodeDataViewController::databaseJoinFieldsEditControllCodeViewContro
 void EditBarcodeDataViewController::didSelectDone() {
     if (!barcodeObj_) return closeSheet(0);
     const CoreBcdProtocol p(barcodeObj_->bcdProtocol());
-    // Without the digit list row the list entry is the one the data calls for.
     std::optional<int64_t> listEntry;
-    if (p.has(EditBarcodeItem::digitsList)) listEntry = p.convertToZipCodeIfNeeded(input_.barcodeLength());
+    if (p.has(EditBarcodeItem::digitsList)) {
+        bool ok = false;
+        const qlonglong v = digitsPopUpButton_->currentText().toLongLong(&ok);
+        if (ok) listEntry = v;
+    }
     input_.storeData(listEntry);
     showInput();
     if (selectedBarcodeObj_) {

@@ -2,11 +2,11 @@
 // The barcode data sheet: the data field with its input rules, the character
 // hint, the control-code pop-up and Done/Cancel. It works on a working copy
 // from the document; Done hands it to the delegate (insert) or copies it into
-// the label's barcode in one document edit (edit). The option rows of the
-// symbologies come with the property panel framework.
+// the label's barcode in one document edit (edit).
 #include "Barcode/CoreBcdProtocol+EditInfo.h"
 #include "Barcode/EditBarcodeDataInput.h"
 #include "Database/DatabaseJoinFieldsEditControllCodeViewController.h"
+#include "MainWindow/TagNumber.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,9 +24,8 @@ class QDialog;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 class EditBarcodeDataViewController;
-
-enum class InsertTargetMode { Label = 0, TableCell = 1 };
 
 class EditBarcodeDataViewControllerDelegate {
 public:
@@ -69,6 +68,20 @@ public:
     // The digit row from the working copy; Auto disables what it decides.
     void updateDigitsControls();
     void eccLevelSegmentedControlChanged();
+    void changedNumberOfDigitsList();
+    void changedAutoDigitsListButton();
+    void removeCharacterButtonChanged();
+    void removeCharacterSegmentedControlChanged();
+    void removeCharacterUserDefinedButtonChanged();
+    void userDefinedFieldDidChanged();
+    void enableAutoNumberOfDigitsList(bool on);
+    void enableRemoveCharacter(bool on);
+    void enableRemoveCharacterUserDefined(bool on);
+    // The separator set from the segments and the user-defined box, whole.
+    void updateRemoveCharacters();
+    // The segment of each separator kind; Manual has none.
+    static std::optional<int> removeCharacterSegment(NCWSeparateCharacters kind);
+    static constexpr int64_t numberOfDigitsRemoveCharacterDefined = 30;
     // Micro QR has no level H: its segment goes, and H becomes Q.
     void updateQrCodeEccLevelHigh(NCWQRCodeModel model);
 
@@ -82,6 +95,9 @@ private:
                                                           const QString& didSelect, const QString& databaseStr,
                                                           const QString& visibleStr) override;
     void updateBarcodeInfo();
+    // The digit-list row: the entry the count calls for, shown as the list shows it.
+    void updateDigitsListControls();
+    void updateDoneButton();
     void textFieldDidChanged();
     void textFieldDidChangeSelection();
     void showControlCodePicker();
@@ -97,10 +113,14 @@ private:
     QComboBox* modelPopUpButton_;
     QWidget* eccLevelStackView_;
     QButtonGroup* eccLevelSegmentedControl_;
+    QLabel* digitsLabel_;
     QWidget* digitsFieldStackView_;
     QLineEdit* digitsField_;
     QSpinBox* digitsStepper_;
     QCheckBox* digitsFieldAutoButton_;
+    QWidget* digitsPopUpStackView_;
+    QComboBox* digitsPopUpButton_;
+    QCheckBox* digitsPopUpAutoButton_;
     QCheckBox* fillWithZeroButton_;
     QCheckBox* checkDigitsButton_;
     QWidget* startStopCodesStackView_;
@@ -108,6 +128,13 @@ private:
     QCheckBox* removeParenthesesButton_;
     QCheckBox* add01Button_;
     QCheckBox* specificIndustrialProtocolButton_;
+    QWidget* removeCharacterStackView_;
+    QCheckBox* removeCharacterButton_;
+    QButtonGroup* removeCharacterSegmentedControl_;
+    std::vector<QLabel*> removeCharacterLabels_;
+    QCheckBox* removeCharacterUserDefinedButton_;
+    QLineEdit* removeCharacterUserDefinedField_;
+    QString preRemoveCharacterUserDefined_;
     QLabel* characterLabel_;
     QPlainTextEdit* inputField_;
     QPushButton* controlCodeButton_;

@@ -6,6 +6,7 @@
 #include "Barcode/EditBarcodeProperties.h"
 #include "../../engine/bridge/PrintImageGrey.h"
 #include "BarcodeTestImage.h"
+#include "../Document/DocumentTestSupport.h"
 
 #include <QCoreApplication>
 #include <QButtonGroup>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -44,6 +46,9 @@ void typeKeys(QWidget* w, const QString& text) {
         QCoreApplication::sendEvent(w, &release);
     }
 }
+
+// A check box stretched across its row takes clicks on its box and caption only.
+void clickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2)); }
 
 }  // namespace
 
@@ -238,4 +243,184 @@ TEST_F(SheetTest, DigitAndOptionRowsFollowTheWorkingCopy) {
     QTest::keyClicks(field(*codabar), QStringLiteral("B"));
     EXPECT_EQ(field(*codabar)->toPlainText(), QStringLiteral("123"));
     EXPECT_TRUE(button(*codabar, "doneButton")->isEnabled());
+}
+
+namespace {
+
+// Inserts through the sheet: typed data, a digit-list entry, Done; then
+// places the result on the label as the window does.
+std::shared_ptr<NCWBarcode> insertWithList(NGXDocument& doc, QWidget& window, int64_t protocol, const QString& data,
+                                           const QString& listEntry, QString* caption = nullptr) {
+    auto* sheet = new EditBarcodeDataViewController;
+    Inserted delegate;
+    sheet->delegate = &delegate;
+    sheet->setInitialInfo(doc, protocol);
+    EditBarcodeDataViewController::open(&window, sheet);
+    auto* list = sheet->findChild<QComboBox*>(QStringLiteral("digitsPopUpButton"));
+    auto* autoBox = sheet->findChild<QCheckBox*>(QStringLiteral("digitsPopUpAutoButton"));
+    EXPECT_TRUE(list->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->findChild<QLineEdit*>(QStringLiteral("digitsField"))->isVisibleTo(sheet));
+    if (caption) *caption = sheet->findChild<QLabel*>(QStringLiteral("digitsLabel"))->text();
+    auto* input = sheet->findChild<QPlainTextEdit*>(QStringLiteral("inputField"));
+    if (!autoBox->isChecked()) QTest::mouseClick(autoBox, Qt::LeftButton);
+    EXPECT_FALSE(list->isEnabled());
+    input->setFocus();
+    QTest::keyClicks(input, data);
+    // While automatic, the list follows the data.
+    EXPECT_EQ(list->currentText(), listEntry);
+    QTest::mouseClick(autoBox, Qt::LeftButton);
+    EXPECT_TRUE(list->isEnabled());
+    const int at = list->findText(listEntry);
+    EXPECT_GE(at, 0) << listEntry.toStdString();
+    list->setCurrentIndex(at);
+    emit list->activated(at);
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("doneButton")), Qt::LeftButton);
+    if (delegate.barcodes.size() != 1) return nullptr;
+    NGXDocument::addObject(delegate.barcodes[0], doc.ngx());
+    return delegate.barcodes[0];
+}
+
+}  // namespace
+
+TEST_F(SheetTest, DigitListRowsStoreTheChosenCountInTheLabelFile) {
+    struct Case {
+        int64_t protocol;
+        const char* data;
+        const char* entry;  // as the list shows it
+        int64_t length;     // as the engine API gives it
+        const char* lengths, *name;  // in label.xml
+    };
+    const Case cases[] = {{P::POSTNET, "12345", "5", 5, "5", "POSTNET"},
+                          {P::LASERBARCODE, "1234567", "7", 7, "7", "LASERBARCODE"},
+                          // The list shows ZIP-code lengths; the file keeps the whole count.
+                          {P::IMB, "0123456709498765432101234", "5", 5, "25", "IMB"}};
+    QTemporaryDir tmp;
+    QStringList files;
+    std::vector<QString> captions;
+    for (const Case& c : cases) {
+        NGXDocument labelDoc;
+        labelDoc.changePrinter(NCWPrinter::HV_2100);
+        QString caption;
+        auto b = insertWithList(labelDoc, window, c.protocol, QString::fromLatin1(c.data), QString::fromLatin1(c.entry),
+                                &caption);
+        ASSERT_TRUE(b) << c.name;
+        captions.push_back(caption);
+        EXPECT_EQ(b->length(), c.length) << c.name;
+        files << tmp.filePath(QString::fromLatin1(c.name) + QStringLiteral(".ngx"));
+        ASSERT_TRUE(labelDoc.saveNGX(files.back()));
+    }
+    EXPECT_EQ(captions[0], QStringLiteral("Number of Digits"));
+    EXPECT_EQ(captions[2], QStringLiteral("Number of ZIP Code characters"));
+    const QStringList xml = doc_test::extractLabelXml(files);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto read = [&](const char* path) {
+            return doc_test::xpath(xml[i], QStringLiteral("string(%1)").arg(QString::fromLatin1(path)));
+        };
+        EXPECT_EQ(read("//*[local-name()='barcodeStyle']/@protocol"), QString::fromLatin1(cases[i].name));
+        EXPECT_EQ(read("//*[local-name()='barcodeStyle']/@lengths"), QString::fromLatin1(cases[i].lengths));
+        EXPECT_EQ(read("//*[local-name()='barcode']/*[local-name()='data']"), QString::fromLatin1(cases[i].data));
+    }
+}
+
+TEST_F(SheetTest, RemoveCharacterRowSetsTheSeparatorsAndTheSymbolDropsThem) {
+    auto* sheet = new EditBarcodeDataViewController;
+    Inserted delegate;
+    sheet->delegate = &delegate;
+    sheet->setInitialInfo(*doc, P::QRCODE);
+    EditBarcodeDataViewController::open(&window, sheet);
+    auto* removeBox = sheet->findChild<QCheckBox*>(QStringLiteral("removeCharacterButton"));
+    auto* segments = sheet->findChild<QButtonGroup*>(QStringLiteral("removeCharacterSegmentedControl"));
+    auto* userBox = sheet->findChild<QCheckBox*>(QStringLiteral("removeCharacterUserDefinedButton"));
+    auto* userField = sheet->findChild<QLineEdit*>(QStringLiteral("removeCharacterUserDefinedField"));
+    auto* commaLabel = sheet->findChild<QLabel*>(QStringLiteral("removeCharacterCommaLabel"));
+    ASSERT_TRUE(removeBox && segments && userBox && userField && commaLabel);
+    EXPECT_FALSE(segments->exclusive());
+    EXPECT_FALSE(removeBox->isChecked());
+    EXPECT_FALSE(segments->button(0)->isEnabled() || userBox->isEnabled() || userField->isEnabled());
+    EXPECT_FALSE(commaLabel->isEnabled());
+
+    clickBox(removeBox);
+    EXPECT_TRUE(segments->button(0)->isEnabled() && userBox->isEnabled() && commaLabel->isEnabled());
+    EXPECT_FALSE(userField->isEnabled());  // until its own box is on
+    // A new QR code removes commas and line feeds once switched on.
+    EXPECT_TRUE(segments->button(0)->isChecked() && segments->button(4)->isChecked());
+    QTest::mouseClick(segments->button(4), Qt::LeftButton);
+    QTest::mouseClick(segments->button(2), Qt::LeftButton);
+    QTest::mouseClick(segments->button(2), Qt::LeftButton);  // off again
+    clickBox(userBox);
+    EXPECT_TRUE(userField->isEnabled());
+    const auto& qr = *sheet->barcodeObj()->QRCode();
+    EXPECT_TRUE(qr.enableSeparate());
+    EXPECT_EQ(qr.separateCharKinds(),
+              (NCWSeparateCharacterSet{NCWSeparateCharacters::Comma, NCWSeparateCharacters::Manual}));
+
+    // The user's own characters: control codes shown visibly, at most 30 kept.
+    userField->setFocus();
+    QTest::keyClicks(userField, QStringLiteral("\t"));
+    userField->setText(QStringLiteral("\t#"));
+    EXPECT_EQ(userField->text(), QStringLiteral("\u2409#"));
+    EXPECT_EQ(qr.separateManualChar(), "\t#");
+    const QString thirty = QStringLiteral("\u2409#") + QString(28, u'x');
+    userField->setText(thirty);
+    EXPECT_EQ(userField->text(), thirty);
+    userField->setText(thirty + u'y');
+    EXPECT_EQ(userField->text(), thirty);
+    userField->setText(QStringLiteral("#"));
+
+    // A text of separators alone is kept but cannot be confirmed.
+    field(*sheet)->setFocus();
+    QTest::keyClicks(field(*sheet), QStringLiteral(",#,"));
+    EXPECT_EQ(field(*sheet)->toPlainText(), QStringLiteral(",#,"));
+    EXPECT_FALSE(button(*sheet, "doneButton")->isEnabled());
+    QTest::keyClick(field(*sheet), Qt::Key_Backspace);
+    QTest::keyClicks(field(*sheet), QStringLiteral("A,B#C"));
+    ASSERT_TRUE(button(*sheet, "doneButton")->isEnabled());
+    QTest::mouseClick(button(*sheet, "doneButton"), Qt::LeftButton);
+    ASSERT_EQ(delegate.barcodes.size(), 1u);
+    NGXDocument::addObject(delegate.barcodes[0], doc->ngx());
+    const auto image = doc->ngx().getPrintingImage(0);
+    ASSERT_TRUE(image);
+    const auto decoded = nuvex::testing::Decode(bridge_test::ToGrey(*image), {});
+    EXPECT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.text, "ABC");
+
+    // Reopened on a barcode with data, the row shows what it holds.
+    auto* again = new EditBarcodeDataViewController;
+    again->setSelectedBarcode(*doc, delegate.barcodes[0]);
+    EditBarcodeDataViewController::open(&window, again);
+    auto* againSegments = again->findChild<QButtonGroup*>(QStringLiteral("removeCharacterSegmentedControl"));
+    EXPECT_TRUE(again->findChild<QCheckBox*>(QStringLiteral("removeCharacterButton"))->isChecked());
+    EXPECT_TRUE(againSegments->button(0)->isChecked());
+    EXPECT_FALSE(againSegments->button(1)->isChecked());
+    EXPECT_TRUE(again->findChild<QCheckBox*>(QStringLiteral("removeCharacterUserDefinedButton"))->isChecked());
+    EXPECT_EQ(again->findChild<QLineEdit*>(QStringLiteral("removeCharacterUserDefinedField"))->text(), QStringLiteral("#"));
+    again->didSelectCancel();
+}
+
+TEST_F(SheetTest, CancelLeavesTheSavedLabelUnchanged) {
+    auto label = make(P::QRCODE);
+    label->setData("NUVEX");
+    NGXDocument::addObject(label, doc->ngx());
+    QTemporaryDir tmp;
+    const QString before = tmp.filePath(QStringLiteral("before.ngx")), after = tmp.filePath(QStringLiteral("after.ngx"));
+    ASSERT_TRUE(doc->saveNGX(before));
+
+    auto* sheet = new EditBarcodeDataViewController;
+    sheet->setSelectedBarcode(*doc, label);
+    EditBarcodeDataViewController::open(&window, sheet);
+    field(*sheet)->setFocus();
+    QTest::keyClick(field(*sheet), Qt::Key_End);
+    QTest::keyClicks(field(*sheet), QStringLiteral("123"));
+    QTest::mouseClick(sheet->findChild<QButtonGroup*>(QStringLiteral("eccLevelSegmentedControl"))->button(3),
+                      Qt::LeftButton);
+    clickBox(sheet->findChild<QCheckBox*>(QStringLiteral("removeCharacterButton")));
+    QTest::mouseClick(button(*sheet, "cancelButton"), Qt::LeftButton);
+    EXPECT_FALSE(doc->undoManager().canUndo());
+
+    ASSERT_TRUE(doc->saveNGX(after));
+    const QStringList xml = doc_test::extractLabelXml({before, after});
+    const auto c14n = [](const QString& f) { return doc_test::run(QStringLiteral("xmllint"), {QStringLiteral("--c14n"), f}); };
+    const auto a = c14n(xml[0]), b = c14n(xml[1]);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(*a, *b);
 }
