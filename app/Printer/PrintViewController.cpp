@@ -4,6 +4,7 @@
 #include "CommonOperateWrapper.h"
 #include "Document/DocumentAlerts.h"
 #include "Document/NGXDocument.h"
+#include "LabelColor/ColorSelectButton.h"
 #include "LabelColor/LabelAppearance.h"
 #include "Printer/CheckMediaProgressViewController.h"
 #include "Printer/ConnectManuallyViewController.h"
@@ -81,8 +82,11 @@ PrintViewController::PrintViewController(QWidget* parent)
     layout->addWidget(row(this, {directionField_, landscapeButton_, portraitButton_}));
     labelAppearanceStackView_ = row(this, {labelAppearanceField_, colorPopUpButton_});
     layout->addWidget(labelAppearanceStackView_);
-    // The colour swatch of the XU printers waits for the colour picker.
-    labelColorStackView_ = new QWidget(this);
+    labelColorField_ = new QLabel(this);
+    colorButton_ = new ColorSelectButton(this);
+    colorButton_->setFixedSize(40, 22);
+    colorButton_->applyColorProc = [this](const QColor& color) { apply(color); };
+    labelColorStackView_ = row(this, {labelColorField_, colorButton_});
     labelColorStackView_->setVisible(false);
     layout->addWidget(labelColorStackView_);
     auto* line = new QFrame(this);
@@ -147,6 +151,7 @@ void PrintViewController::setLanguage() {
     mediaField_->setText(localized("Media:"));
     marginField_->setText(localized("Margin:"));
     labelAppearanceField_->setText(localized("Label Color:"));
+    labelColorField_->setText(localized("Color"));
     directionField_->setText(localized("Orientation:"));
     mediaLengthXField_->setText(localized("Length:"));
     landscapeButton_->setText(localized("Landscape"));
@@ -162,6 +167,7 @@ void PrintViewController::setRepresentedObject(NGXDocument* document) {
     updatePrintSettings(*document);
     orientationUIUpdate();
     marginUIUpdate();
+    colorButtonUIUpdate();
 }
 
 void PrintViewController::updatePrintSettings(NGXDocument& document) {
@@ -171,6 +177,7 @@ void PrintViewController::updatePrintSettings(NGXDocument& document) {
     selectMediaSizeMenuItem(document);
     changeLabelColorMenu(document);
     createLabelAppearanceMenu(document);
+    selectLabelAppearanceItem(document);
     mediaLengthUIUpdate();
     setExactLengthButton_->setChecked(!document.ngx().sheet().paper().autoLength());
     changeMediaLengthState();
@@ -242,35 +249,6 @@ void PrintViewController::changeMediaLengthState() {
 
 void PrintViewController::changeMarginMenu(NGXDocument& document) {
     marginStackView_->setVisible(document.ngx().currentPrinter().printerType() != NCWPrinterType::XU);
-}
-
-void PrintViewController::changeLabelColorMenu(NGXDocument& document) {
-    NCWPrinterType type = document.ngx().currentPrinter().printerType();
-    labelAppearanceStackView_->setVisible(type == NCWPrinterType::NX);
-    // The XU colour row stays hidden until its colour picker exists.
-    labelColorStackView_->setVisible(false);
-    horizontalLineUnderLabelColor_->setVisible(type != NCWPrinterType::HV);
-}
-
-void PrintViewController::createLabelAppearanceMenu(NGXDocument& document) {
-    colorPopUpButton_->clear();
-    for (const LabelAppearance& appearance : LabelAppearance::list(document.ngx().sheet().paper().media()))
-        colorPopUpButton_->addItem(appearance.displayName());
-    if (auto name = LabelAppearance::mediaColorName(document)) {
-        int index = colorPopUpButton_->findText(*name);
-        if (index >= 0) colorPopUpButton_->setCurrentIndex(index);
-    }
-}
-
-void PrintViewController::labelAppearanceDidSelect(int index) {
-    if (!document_ || index < 0) return;
-    auto list = LabelAppearance::list(document_->ngx().sheet().paper().media());
-    if (size_t(index) >= list.size()) return;
-    LabelAppearance::Colors colors = list[size_t(index)].getNCWColor();
-    document_->edit([&](NGXDocument& d) {
-        d.setColorData(colors.paperColor, colors.paperInk);
-        return true;
-    });
 }
 
 void PrintViewController::mediaLengthUpdate(double value) {
@@ -388,9 +366,10 @@ void PrintViewController::ngxDocumentDidChangeSelectedObjectsParameter(NGXDocume
             mediaLengthUIUpdate();
             marginUIUpdate();
             orientationUIUpdate();
+            colorButtonUIUpdate();
             changeMediaLengthState();
             changeLabelColorMenu(*doc);
-            createLabelAppearanceMenu(*doc);
+            updateLabelAppearanceMenu(*doc);
         },
         Qt::QueuedConnection);
 }

@@ -6,6 +6,7 @@
 // undoable edits.
 #include "Document/NGXDocument.h"
 #include "Document/NGXDocumentDelegate.h"
+#include "LabelColor/LabelAppearance.h"
 #include "NCWMedia.h"
 #include "NotificationCenter.h"
 #include "Printer/PrintRecords.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 
+class ColorSelectButton;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -49,6 +51,7 @@ public:
     QLabel* mediaLengthIcon() const { return mediaLengthIcon_; }
     QComboBox* mediaSizePopUpButton() const { return mediaSizePopUpButton_; }
     QComboBox* colorPopUpButton() const { return colorPopUpButton_; }
+    ColorSelectButton* colorButton() const { return colorButton_; }
     QWidget* labelAppearanceStackView() const { return labelAppearanceStackView_; }
     QWidget* labelColorStackView() const { return labelColorStackView_; }
     QWidget* horizontalLineUnderLabelColor() const { return horizontalLineUnderLabelColor_; }
@@ -77,8 +80,15 @@ private:
     void changeMediaLengthState();
     void changeMarginMenu(NGXDocument& document);
     void changeLabelColorMenu(NGXDocument& document);
+    // The label colour rows: the appearance pop-up of the tape printers and
+    // the paper colour swatch of the XU printers.
     void createLabelAppearanceMenu(NGXDocument& document);
+    void selectLabelAppearanceItem(NGXDocument& document);
+    void updateLabelAppearanceMenu(NGXDocument& document);
     void labelAppearanceDidSelect(int index);
+    void updateDocument(const LabelAppearance::Colors& labelColor);
+    void colorButtonUIUpdate();
+    void apply(const QColor& selectedColor);
     void mediaLengthUIUpdate();
     void marginUIUpdate();
     void pushSetExactLengthButton();
@@ -91,6 +101,7 @@ private:
     std::map<QString, NCWMedia> mediaSizeDict_;
     std::shared_ptr<SearchPrinterMenu> searchPrinterMenu_;
     std::vector<ScopedObserver> observers_;
+    LabelAppearanceMenuManager labelAppearanceMenuManager_;
 
     QLabel* printerField_;
     QLabel* mediaField_;
@@ -106,6 +117,8 @@ private:
     QWidget* labelAppearanceStackView_;
     QComboBox* colorPopUpButton_;
     QWidget* labelColorStackView_;
+    QLabel* labelColorField_;
+    ColorSelectButton* colorButton_;
     QWidget* horizontalLineUnderLabelColor_;
     QRadioButton* landscapeButton_;
     QRadioButton* portraitButton_;

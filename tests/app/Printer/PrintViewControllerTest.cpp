@@ -61,7 +61,7 @@ TEST_F(Panel, RowsFollowThePrinterSeries) {
         keepScreenshot(panel.grab().toImage(),
                        QStringLiteral("PrinterPanel_") + QString::fromStdString(r.printer.modelName()).section(u' ', -1));
         EXPECT_EQ(panel.labelAppearanceStackView()->isVisibleTo(&panel), r.appearance);
-        EXPECT_FALSE(panel.labelColorStackView()->isVisibleTo(&panel));
+        EXPECT_EQ(panel.labelColorStackView()->isVisibleTo(&panel), r.printer == NCWPrinter::XU_300W);
         EXPECT_EQ(panel.horizontalLineUnderLabelColor()->isVisibleTo(&panel), r.line);
         EXPECT_EQ(panel.marginStackView()->isVisibleTo(&panel), r.margin);
         EXPECT_GT(panel.mediaSizePopUpButton()->count(), 0);
