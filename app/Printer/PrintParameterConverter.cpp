@@ -87,3 +87,12 @@ std::optional<QString> PrintParameterConverter::localizeErrorMessage(const Print
     }
     return std::nullopt;
 }
+
+PrintImageProviderParameter PrintParameterConverter::createPrintImageProviderParameter(NGXDocument& document,
+                                                                                       int64_t imageRegion) {
+    using Stored = AppPreferences::PrintSettings;
+    const DatabasePrintParameter database{Stored::databaseMode(), Stored::isNumberingEachRecord(),
+                                          Stored::isNumberingResetAfter()};
+    return PrintImageProviderParameter(document, database, Stored::numberingCount(), Stored::databaseRecordStart(),
+                                       Stored::databaseRecordEnd(), imageRegion);
+}

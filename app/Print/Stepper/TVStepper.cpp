@@ -51,7 +51,9 @@ void TVStepper::setRepeatTiming(int delayMs, int intervalMs) {
     m_repeatInterval = std::max(1, intervalMs);
 }
 
-QSize TVStepper::sizeHint() const { return {15, 22}; }
+QSize TVStepper::sizeHint() const {
+    return {15, 22};
+}
 
 TVStepper::Arrow TVStepper::arrowAt(const QPoint& pos) const {
     if (!rect().contains(pos)) return Arrow::none;
@@ -62,8 +64,10 @@ void TVStepper::step(Arrow arrow) {
     if (arrow == Arrow::none) return;
     const double next = m_value + (arrow == Arrow::up ? m_increment : -m_increment);
     double value = next;
-    if (next > m_maximum) value = m_valueWraps ? m_minimum : m_maximum;
-    else if (next < m_minimum) value = m_valueWraps ? m_maximum : m_minimum;
+    if (next > m_maximum)
+        value = m_valueWraps ? m_minimum : m_maximum;
+    else if (next < m_minimum)
+        value = m_valueWraps ? m_maximum : m_minimum;
     // At a limit without wrapping the press changes nothing and sends nothing.
     if (value == m_value) return;
     m_value = value;
@@ -113,9 +117,12 @@ void TVStepper::timerEvent(QTimerEvent* event) {
 }
 
 void TVStepper::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Up) step(Arrow::up);
-    else if (event->key() == Qt::Key_Down) step(Arrow::down);
-    else QWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Up)
+        step(Arrow::up);
+    else if (event->key() == Qt::Key_Down)
+        step(Arrow::down);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TVStepper::paintEvent(QPaintEvent*) {
@@ -137,7 +144,8 @@ void TVStepper::paintEvent(QPaintEvent*) {
         QStyleOption arrow;
         arrow.initFrom(this);
         arrow.rect = a.rect.adjusted(2, 1, -2, -1);
-        const bool atLimit = !m_valueWraps && (a.arrow == Arrow::up ? m_value >= m_maximum : m_value <= m_minimum);
+        const bool atLimit =
+            !m_valueWraps && (a.arrow == Arrow::up ? m_value >= m_maximum : m_value <= m_minimum);
         if (atLimit) arrow.state &= ~QStyle::State_Enabled;
         style()->drawPrimitive(a.element, &arrow, &painter, this);
     }

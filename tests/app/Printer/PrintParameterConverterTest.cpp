@@ -72,3 +72,25 @@ TEST(PrintQualityList, NamesPerSeries) {
     EXPECT_FALSE(PrintDetail::startPrinting(2));
     EXPECT_EQ(PrintDetail::startPrinting(0), PrintDetail::StartPrinting::AfterRacievingData);
 }
+
+TEST_F(ErrorMessages, TheImageRequestTakesTheStoredChoices) {
+    using S = AppPreferences::PrintSettings;
+    S::setDatabaseMode(S::DatabaseMode::Range);
+    S::setIsNumberingEachRecord(true);
+    S::setIsNumberingResetAfter(true);
+    S::setNumberingCount(4);
+    S::setDatabaseRecordStart(2);
+    S::setDatabaseRecordEnd(5);
+    S::setMirrorPrint(true);
+    NGXDocument doc;
+    const PrintImageProviderParameter p = PrintParameterConverter::createPrintImageProviderParameter(doc, 2);
+    EXPECT_EQ(p.document, &doc);
+    EXPECT_EQ(p.databaseParam.mode, S::DatabaseMode::Range);
+    EXPECT_TRUE(p.databaseParam.isNumberingEachRecord);
+    EXPECT_TRUE(p.databaseParam.isNumberingResetAfterPrinting);
+    EXPECT_EQ(p.numberingCount, 4);
+    EXPECT_EQ(p.recordStartIndex, 2);
+    EXPECT_EQ(p.recordEndIndex, 5);
+    EXPECT_EQ(p.printImageParam.imageRegion, 2);
+    EXPECT_TRUE(p.printImageParam.mirrorPrint);
+}

@@ -18,8 +18,12 @@ struct Recorder : TVStepperDelegate {
     void stepper(TVStepper* s, double start, double end) override { calls.push_back({s, start, end}); }
 };
 
-QPoint upArrow(const TVStepper& s) { return {s.width() / 2, s.height() / 4}; }
-QPoint downArrow(const TVStepper& s) { return {s.width() / 2, s.height() * 3 / 4}; }
+QPoint upArrow(const TVStepper& s) {
+    return {s.width() / 2, s.height() / 4};
+}
+QPoint downArrow(const TVStepper& s) {
+    return {s.width() / 2, s.height() * 3 / 4};
+}
 
 struct StepperTest : testing::Test {
     StepperTest() {

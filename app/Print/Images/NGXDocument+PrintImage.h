@@ -1,0 +1,39 @@
+#pragma once
+// The document's print images: the label drawn by the engine, turned into the
+// printer's feed direction and mirrored when asked. The numbering, record and
+// contact variants put the document into the state of one image and back.
+#include "Contacts/VCardContact.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+
+class NGXDocument;
+
+// The engine's selector of the region a print image covers.
+namespace CorePrintingImageRegion {
+constexpr int64_t printableArea = 1;  // the sheet less the printer's minimum margins
+constexpr int64_t wholeSheet = 2;     // margins included, for the preview
+}  // namespace CorePrintingImageRegion
+
+struct MakePrintImageParameter {
+    MakePrintImageParameter(int64_t imageRegion, bool mirrorPrint)
+        : imageRegion(imageRegion), mirrorPrint(mirrorPrint) {}
+    int64_t imageRegion;
+    bool mirrorPrint;
+};
+
+// None when the engine gives no image. The document is left as it was found.
+std::optional<QImage> generatePrintImage(NGXDocument& document, const MakePrintImageParameter& param);
+std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numbering,
+                                         const MakePrintImageParameter& param);
+std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numbering, int64_t record,
+                                         const MakePrintImageParameter& param);
+std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numbering,
+                                         const VCardContact& contact, const MakePrintImageParameter& param);
+
+// The turns of a print image: a quarter turn counter-clockwise as seen (the top
+// row becomes the left column, read bottom-up) and the rows reversed.
+QImage rotatedCounterClockwise(const QImage& image);
+QImage upsideDown(const QImage& image);

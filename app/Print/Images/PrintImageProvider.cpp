@@ -1,0 +1,255 @@
+#include "Print/Images/PrintImageProvider.h"
+
+#include "AddressBook.h"
+#include "CommonOperateWrapper.h"
+#include "Document/NGXDocument.h"
+#include "String+NSString.h"
+
+#include "NCWContactManager.h"
+#include "NCWDatabaseManager.h"
+#include "NCWObjectManager.h"
+#include "NCWSheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The one thread every print and preview image is rendered on, one at a time,
+// so the temporary document changes of two renders never overlap. It lives
+// as long as the program.
+class RenderThread {
+public:
+    static RenderThread& shared() {
+        static RenderThread* thread = new RenderThread;  // never joined: the process ends it
+        return *thread;
+    }
+    bool isCurrent() const { return std::this_thread::get_id() == id_; }
+    void run(const std::function<void()>& job) {
+        if (isCurrent()) {
+            job();
+            return;
+        }
+        struct Pending {
+            std::mutex mutex;
+            std::condition_variable done;
+            bool finished = false;
+        } pending;
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back([&] {
+                job();
+                std::lock_guard l(pending.mutex);
+                pending.finished = true;
+                pending.done.notify_one();
+            });
+        }
+        wake_.notify_one();
+        std::unique_lock lock(pending.mutex);
+        pending.done.wait(lock, [&] { return pending.finished; });
+    }
+
+private:
+    RenderThread() {
+        std::thread t([this] { loop(); });
+        id_ = t.get_id();
+        t.detach();
+    }
+    void loop() {
+        // The document tells no observer and asks for no redraw while it is
+        // merged for a print image.
+        NGXDocument::isMakePrintImageThread = true;
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return !queue_.empty(); });
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            job();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_;
+    std::thread::id id_;
+};
+
+// A fresh folder of 32 random characters; mkdir fails on a name already there,
+// so the folder is ours alone from the start.
+QString makeUniqueFolder(const QString& parent) {
+    if (parent.isEmpty() || !QDir().mkpath(parent)) return {};
+    ::chmod(QFile::encodeName(parent).constData(), 0700);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString folder = CommonOperateWrapper::generateUniqueTemporaryFolder(parent);
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0) return folder;
+    }
+    return {};
+}
+
+bool writePNG(const QImage& image, const QString& path) {
+    // Written aside and renamed, so a reader never finds half a picture.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+std::shared_ptr<PrintImageProvider> PrintImageProvider::create(const QString& tempFolderName) {
+    return std::shared_ptr<PrintImageProvider>(new PrintImageProvider(tempFolderName));
+}
+
+PrintImageProvider::PrintImageProvider(const QString& tempFolderName) {
+    currentProcessTempDir_ = makeUniqueFolder(CommonOperateWrapper::appTemporaryFolder(tempFolderName));
+}
+
+PrintImageProvider::~PrintImageProvider() {
+    if (!currentProcessTempDir_.isEmpty()) QDir(currentProcessTempDir_).removeRecursively();
+}
+
+bool PrintImageProvider::isMakePrintImageThread() {
+    return RenderThread::shared().isCurrent();
+}
+
+void PrintImageProvider::runOnRenderThread(const std::function<void()>& job) {
+    RenderThread::shared().run(job);
+}
+
+PrintImageProvider::Closures PrintImageProvider::createPrintImageClosures(
+    const PrintImageProviderParameter& parameter) {
+    Closures out;
+    NGXDocument* document = parameter.document.data();
+    if (!document) return out;
+    NCWSheet& sheet = document->ngx().sheet();
+    numberingCount_ = 1;
+    if (sheet.objectManager().hasNumberingObject()) numberingCount_ = parameter.numberingCount;
+    const auto mode = parameter.databaseParam.mode;
+    if (sheet.databaseManager().hasDatabaseLinkedObject()) {
+        appendRecordClosures(
+            parameter,
+            getDatabaseIndices(*document, mode, parameter.recordStartIndex, parameter.recordEndIndex),
+            out.closures);
+    } else if (sheet.contactManager().hasContactObjects()) {
+        if (mode == AppPreferences::PrintSettings::DatabaseMode::Range) {
+            out.result = PrinterManagerError::internalError(QStringLiteral("contacts range error"));
+            return out;
+        }
+        appendContactClosures(parameter, getContacts(*document, mode), out.closures);
+    } else {
+        const QPointer<NGXDocument> doc = parameter.document;
+        const MakePrintImageParameter image = parameter.printImageParam;
+        for (int64_t k = 0; k < numberingCount_; ++k)
+            out.closures.push_back(createMakeImageClosure([doc, k, image]() -> std::optional<QImage> {
+                if (!doc) return std::nullopt;
+                return generatePrintImage(*doc, k, image);
+            }));
+    }
+    return out;
+}
+
+void PrintImageProvider::appendRecordClosures(const PrintImageProviderParameter& parameter,
+                                              const std::vector<int64_t>& records,
+                                              std::vector<ImageClosure>& out) {
+    const QPointer<NGXDocument> doc = parameter.document;
+    const MakePrintImageParameter image = parameter.printImageParam;
+    int64_t counter = 0;
+    for (const int64_t r : records) {
+        for (int64_t i = 0; i < numberingCount_; ++i, ++counter)
+            out.push_back(createMakeImageClosure([doc, counter, r, image]() -> std::optional<QImage> {
+                if (!doc) return std::nullopt;
+                return generatePrintImage(*doc, counter, r, image);
+            }));
+        if (parameter.databaseParam.isNumberingEachRecord) counter = 0;
+    }
+}
+
+void PrintImageProvider::appendContactClosures(const PrintImageProviderParameter& parameter,
+                                               const std::vector<VCardContact>& contacts,
+                                               std::vector<ImageClosure>& out) {
+    const QPointer<NGXDocument> doc = parameter.document;
+    const MakePrintImageParameter image = parameter.printImageParam;
+    int64_t counter = 0;
+    for (const VCardContact& c : contacts) {
+        for (int64_t i = 0; i < numberingCount_; ++i, ++counter)
+            out.push_back(createMakeImageClosure([doc, counter, c, image]() -> std::optional<QImage> {
+                if (!doc) return std::nullopt;
+                return generatePrintImage(*doc, counter, c, image);
+            }));
+        if (parameter.databaseParam.isNumberingEachRecord) counter = 0;
+    }
+}
+
+std::vector<int64_t> PrintImageProvider::getDatabaseIndices(NGXDocument& document,
+                                                            AppPreferences::PrintSettings::DatabaseMode mode,
+                                                            int64_t startIndex, int64_t endIndex) {
+    using Mode = AppPreferences::PrintSettings::DatabaseMode;
+    // A failed database answers -1 rows: none to print.
+    const int64_t rows = document.database ? std::max(0, document.database->numberOfRows()) : 0;
+    std::vector<int64_t> out;
+    switch (mode) {
+        case Mode::All:
+            for (int64_t r = 0; r < rows; ++r) out.push_back(r);
+            break;
+        case Mode::Selected:
+            for (const int64_t r : document.databaseSelectedRecords)
+                if (r >= 0 && r < rows) out.push_back(r);
+            break;
+        case Mode::Range:
+            // Records past the end of the database are not there to print.
+            if (startIndex >= 1 && startIndex <= endIndex)
+                for (int64_t r = startIndex - 1; r < std::min(endIndex, rows); ++r) out.push_back(r);
+            break;
+    }
+    return out;
+}
+
+std::vector<VCardContact> PrintImageProvider::getContacts(NGXDocument& document,
+                                                          AppPreferences::PrintSettings::DatabaseMode mode) {
+    using Mode = AppPreferences::PrintSettings::DatabaseMode;
+    if (mode == Mode::All) return AddressBook::shared().contacts();
+    if (mode == Mode::Selected) return document.currentSelectedContacts();
+    return {};
+}
+
+PrintImageProvider::ImageClosure PrintImageProvider::createMakeImageClosure(Render render) {
+    std::weak_ptr<PrintImageProvider> weak = weak_from_this();
+    return [weak, render = std::move(render)](const QString& name) -> QString {
+        const std::shared_ptr<PrintImageProvider> self = weak.lock();
+        if (!self || self->currentProcessTempDir_.isEmpty()) return {};
+        // A name is a file of the folder, never a way out of it.
+        if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..") return {};
+        std::optional<QImage> image;
+        runOnRenderThread([&] { image = render(); });
+        if (!image || image->isNull()) return {};
+        const QString path = self->currentProcessTempDir_ + name;
+        return writePNG(*image, path) ? path : QString();
+    };
+}
+
+PrintImageProvider::DeleteClosure PrintImageProvider::createDeleteImageClosure() const {
+    const QString folder = currentProcessTempDir_;
+    return [folder](const QString& path) {
+        const QFileInfo info(path);
+        // Only the provider's own images go; any other path is left alone.
+        const bool ours = !folder.isEmpty() && QDir::cleanPath(info.absolutePath()) + u'/' == folder;
+        if (!ours || !QFile::remove(path)) std::printf("Error - remove %s\n", path.toLocal8Bit().constData());
+    };
+}

@@ -1,0 +1,93 @@
+#pragma once
+// Turns one print request into the ordered list of image closures, one per
+// label image: per numbering step, and per database record or address-book
+// contact when the label is linked. Each closure renders its image on the one
+// render thread and writes it as a PNG file into the provider's private folder.
+#include "AppPreferences.h"
+#include "Document/NGXDocument.h"
+#include "Print/Images/NGXDocument+PrintImage.h"
+#include "Printer/PrinterManagerError.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct DatabasePrintParameter {
+    AppPreferences::PrintSettings::DatabaseMode mode = AppPreferences::PrintSettings::DatabaseMode::All;
+    // The numbering starts again for every record or contact.
+    bool isNumberingEachRecord = false;
+    // Carried along; the progress sheet reads the stored setting itself.
+    bool isNumberingResetAfterPrinting = false;
+};
+
+// Defined here, so the converter that builds it needs nothing else of this area.
+struct PrintImageProviderParameter {
+    // Mirror printing is the stored choice at the time of the call.
+    PrintImageProviderParameter(NGXDocument& document, DatabasePrintParameter databaseParam,
+                                int64_t numberingCount, int64_t recordStartIndex, int64_t recordEndIndex,
+                                int64_t imageRegion)
+        : document(&document),
+          databaseParam(databaseParam),
+          numberingCount(numberingCount),
+          recordStartIndex(recordStartIndex),
+          recordEndIndex(recordEndIndex),
+          printImageParam(imageRegion, AppPreferences::PrintSettings::mirrorPrint()) {}
+    QPointer<NGXDocument> document;
+    DatabasePrintParameter databaseParam;
+    int64_t numberingCount;
+    int64_t recordStartIndex;  // 1-based
+    int64_t recordEndIndex;    // 1-based, inclusive
+    MakePrintImageParameter printImageParam;
+};
+
+class PrintImageProvider : public std::enable_shared_from_this<PrintImageProvider> {
+public:
+    // File name in, path of the PNG written (or empty) out.
+    using ImageClosure = std::function<QString(const QString&)>;
+    using DeleteClosure = std::function<void(const QString&)>;
+    struct Closures {
+        PrinterManagerError result = PrinterManagerError::success();
+        std::vector<ImageClosure> closures;
+    };
+
+    // The folder is made at once (0700) and removed with the provider.
+    static std::shared_ptr<PrintImageProvider> create(
+        const QString& tempFolderName = QStringLiteral("PrintImageProvider"));
+    ~PrintImageProvider();
+    PrintImageProvider(const PrintImageProvider&) = delete;
+    PrintImageProvider& operator=(const PrintImageProvider&) = delete;
+
+    // Built on the GUI thread; copies and collation never multiply images.
+    Closures createPrintImageClosures(const PrintImageProviderParameter& parameter);
+    // Removes a file of this provider's folder; any other path is left alone.
+    DeleteClosure createDeleteImageClosure() const;
+
+    // This provider's folder, ending with "/"; empty when it could not be made.
+    const QString& currentProcessTempDir() const { return currentProcessTempDir_; }
+
+    // True on the render thread.
+    static bool isMakePrintImageThread();
+    // Runs the job on the render thread and waits for it (directly when
+    // already there, as a hand-over to itself would never end).
+    static void runOnRenderThread(const std::function<void()>& job);
+
+private:
+    explicit PrintImageProvider(const QString& tempFolderName);
+    using Render = std::function<std::optional<QImage>()>;
+    ImageClosure createMakeImageClosure(Render render);
+    void appendRecordClosures(const PrintImageProviderParameter& parameter,
+                              const std::vector<int64_t>& records, std::vector<ImageClosure>& out);
+    void appendContactClosures(const PrintImageProviderParameter& parameter,
+                               const std::vector<VCardContact>& contacts, std::vector<ImageClosure>& out);
+    static std::vector<int64_t> getDatabaseIndices(NGXDocument& document,
+                                                   AppPreferences::PrintSettings::DatabaseMode mode,
+                                                   int64_t startIndex, int64_t endIndex);
+    static std::vector<VCardContact> getContacts(NGXDocument& document,
+                                                 AppPreferences::PrintSettings::DatabaseMode mode);
+
+    QString currentProcessTempDir_;
+    int64_t numberingCount_ = 1;
+};

@@ -1,0 +1,273 @@
+// The print images: which images a request makes and in what order, each one
+// rendered on the render thread exactly as the engine draws that label state,
+// turned into the feed direction, and the document left as it was.
+#include "../../AppTestSupport.h"
+#include "Document/NGXDocument.h"
+#include "Print/Images/PrintImageProvider.h"
+
+#include "NCWMedia.h"
+#include "NCWPaper.h"
+#include "NCWPrinter.h"
+#include "Object/NCWText.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QThread>
+
+#include <sys/stat.h>
+
+namespace {
+
+const auto* const env = testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
+
+// Same size and the same pixels, whatever the two formats.
+testing::AssertionResult samePixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return testing::AssertionFailure()
+               << a.width() << "x" << a.height() << " vs " << b.width() << "x" << b.height();
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    for (int r = 0; r < x.height(); ++r)
+        for (int c = 0; c < x.width(); ++c)
+            if (x.pixel(c, r) != y.pixel(c, r))
+                return testing::AssertionFailure() << "pixel " << c << "," << r;
+    return testing::AssertionSuccess();
+}
+using Mode = AppPreferences::PrintSettings::DatabaseMode;
+
+class ProviderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        AppPreferences::PrintSettings::setMirrorPrint(false);
+        doc = std::make_unique<NGXDocument>();
+        doc->changePrinter(NCWPrinter::HV_620W);
+        provider = PrintImageProvider::create();
+        ASSERT_FALSE(provider->currentProcessTempDir().isEmpty());
+    }
+    std::shared_ptr<NCWText> text(const std::string& s, NGXDocument* in = nullptr) {
+        auto t = (in ? in : doc.get())->createTextObject();
+        t->setText(s);
+        return t;
+    }
+    std::shared_ptr<NCWText> numbered(NGXDocument* in = nullptr) {
+        auto t = text("1", in);
+        t->setSelection(0, 1);
+        t->activateNumbering(true);
+        return t;
+    }
+    void linkDatabase(NGXDocument* in = nullptr) {
+        NGXDocument& d = in ? *in : *doc;
+        const QString csv =
+            writeFile(tmp.filePath(QStringLiteral("db.csv")), "Name\nAnn\nBob\nCid\nDee\nEve\n");
+        ASSERT_TRUE(d.createDatabase(csv, true));
+        d.setDatabaseField({});
+        auto t = d.createTextObject();
+        d.ngx().sheet().databaseManager().link(*t, "Name");
+    }
+    PrintImageProviderParameter request(Mode mode, int64_t count, bool eachRecord, int64_t start = 1,
+                                        int64_t end = 1) {
+        return PrintImageProviderParameter(*doc, {mode, eachRecord, false}, count, start, end,
+                                           CorePrintingImageRegion::printableArea);
+    }
+    // What the engine draws with the record current and the numbering moved on,
+    // in the feed direction.
+    // Each merge refits the linked text's frame anew, so the expectation is
+    // drawn from a twin document that goes through the same merges.
+    static QImage expected(NGXDocument& twin, int64_t record, int64_t numbering) {
+        const int64_t before = twin.databaseCurrentRecord();
+        twin.setDatabaseCurrentRecord(record);
+        twin.ngx().increaseNumber(numbering);
+        auto raster = twin.ngx().getPrintingImage(CorePrintingImageRegion::printableArea);
+        twin.ngx().increaseNumber(-numbering);
+        twin.setDatabaseCurrentRecord(before);
+        EXPECT_TRUE(raster);
+        QImage raw(raster->data.data(), raster->width, raster->height, raster->stride,
+                   QImage::Format_ARGB32_Premultiplied);
+        return raw.copy().transformed(QTransform().rotate(-90));  // landscape media print turned
+    }
+    static QImage load(const QString& path) {
+        QImage image(path);
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+
+    QTemporaryDir tmp;
+    std::unique_ptr<NGXDocument> doc;
+    std::shared_ptr<PrintImageProvider> provider;
+};
+
+TEST_F(ProviderTest, DatabaseRangeMakesCountImagesPerRecordWithRunningOrRestartedNumbering) {
+    NGXDocument twin;
+    twin.changePrinter(NCWPrinter::HV_620W);
+    std::shared_ptr<NCWText> number;
+    for (NGXDocument* d : {doc.get(), &twin}) {
+        linkDatabase(d);
+        if (auto n = numbered(d); d == doc.get()) number = n;
+        d->ngx().sheet().paper().setOrientation(NCWPaperOrientation::Portrait);
+        d->setDatabaseCurrentRecord(4);
+    }
+    const struct {
+        bool eachRecord;
+        std::vector<int64_t> offsets;
+    } cases[] = {{false, {0, 1, 2, 3, 4, 5}}, {true, {0, 1, 0, 1, 0, 1}}};
+    const std::vector<int64_t> records = {1, 1, 2, 2, 3, 3};
+    for (const auto& c : cases) {
+        auto made = provider->createPrintImageClosures(request(Mode::Range, 2, c.eachRecord, 2, 4));
+        ASSERT_EQ(made.result, PrinterManagerError::success());
+        ASSERT_EQ(made.closures.size(), 6u);
+        for (size_t i = 0; i < made.closures.size(); ++i) {
+            const QString path = made.closures[i](QString::number(i + 7));
+            EXPECT_EQ(path, provider->currentProcessTempDir() + QString::number(i + 7));
+            EXPECT_TRUE(samePixels(load(path), expected(twin, records[i], c.offsets[i])))
+                << i << " each " << c.eachRecord;
+        }
+        // Each render put the document back.
+        EXPECT_EQ(doc->databaseCurrentRecord(), 4);
+        EXPECT_EQ(number->text(), "1");
+    }
+    // An independent reader finds whole, valid PNG files.
+    const auto checked = runPython(
+        "import sys,os\nfrom PIL import Image\nd=sys.argv[1]\nfor n in sorted(os.listdir(d)):\n"
+        "    Image.open(os.path.join(d,n)).verify()\n    im=Image.open(os.path.join(d,n)); im.load(); "
+        "print(im.format)\n",
+        {provider->currentProcessTempDir()});
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->split(u'\n', Qt::SkipEmptyParts), QStringList(6, QStringLiteral("PNG")));
+}
+
+TEST_F(ProviderTest, ImageCountsPerLinkAndMode) {
+    using R = PrinterManagerError;
+    // Plain labels: numbering steps only when the label has numbering.
+    text("plain");
+    EXPECT_EQ(provider->createPrintImageClosures(request(Mode::All, 3, false)).closures.size(), 1u);
+    numbered();
+    EXPECT_EQ(provider->createPrintImageClosures(request(Mode::Range, 3, false, 9, 1)).closures.size(), 3u);
+    EXPECT_EQ(provider->createPrintImageClosures(request(Mode::All, 0, false)).closures.size(), 0u);
+
+    linkDatabase();
+    const struct {
+        Mode mode;
+        int64_t start, end;
+        std::set<int64_t> selected;
+        size_t images;
+    } cases[] = {
+        {Mode::All, 1, 1, {}, 5 * 2},    {Mode::Selected, 1, 1, {}, 0}, {Mode::Selected, 1, 1, {0, 3}, 2 * 2},
+        {Mode::Range, 0, 3, {}, 0},      {Mode::Range, 3, 2, {}, 0},    {Mode::Range, 1, -1, {}, 0},
+        {Mode::Range, 4, 99, {}, 2 * 2},  // records past the end are skipped
+    };
+    for (const auto& c : cases) {
+        doc->databaseSelectedRecords = c.selected;
+        const auto made = provider->createPrintImageClosures(request(c.mode, 2, false, c.start, c.end));
+        EXPECT_EQ(made.result, R::success());
+        EXPECT_EQ(made.closures.size(), c.images) << int(c.mode) << " " << c.start << "-" << c.end;
+    }
+}
+
+TEST_F(ProviderTest, ContactsRefuseRangeAndNumberPerContact) {
+    auto number = numbered();
+    // A label linked to the address book.
+    std::vector<VCardContact> chosen(2);
+    chosen[0].identifier = "a";
+    chosen[0].givenName = chosen[0].fullName = "Ann";
+    chosen[1].identifier = "b";
+    chosen[1].givenName = chosen[1].fullName = "Bob";
+    auto name = doc->createTextObject();
+    doc->ngx().sheet().contactManager().link(*name, chosen[0], NCWContactType::Name);
+    ASSERT_TRUE(doc->ngx().sheet().contactManager().hasContactObjects());
+    doc->selectedContactsSource = [&] { return chosen; };
+
+    const auto refused = provider->createPrintImageClosures(request(Mode::Range, 1, false, 1, 2));
+    EXPECT_EQ(refused.result, PrinterManagerError::internalError(QStringLiteral("contacts range error")));
+    EXPECT_TRUE(refused.closures.empty());
+
+    const auto made = provider->createPrintImageClosures(request(Mode::Selected, 1, false));
+    ASSERT_EQ(made.closures.size(), 2u);
+    const QImage first = load(made.closures[0](QStringLiteral("a")));
+    const QImage second = load(made.closures[1](QStringLiteral("b")));
+    EXPECT_FALSE(first.isNull());
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(doc->lastSelectedContact());
+    EXPECT_EQ(number->text(), "1");
+}
+
+TEST_F(ProviderTest, RendersOnTheOneRenderThreadAndFilesStayInThePrivateFolder) {
+    numbered();
+    EXPECT_FALSE(PrintImageProvider::isMakePrintImageThread());
+    bool onRenderThread = false, flagged = false;
+    PrintImageProvider::runOnRenderThread([&] {
+        onRenderThread = PrintImageProvider::isMakePrintImageThread();
+        flagged = NGXDocument::isMakePrintImageThread;
+        // A hand-over from the render thread itself runs at once.
+        PrintImageProvider::runOnRenderThread([] {});
+    });
+    EXPECT_TRUE(onRenderThread);
+    EXPECT_TRUE(flagged);
+
+    const QString folder = provider->currentProcessTempDir();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(QFileInfo(folder).fileName().size(), 0);  // ends with "/"
+    EXPECT_EQ(QDir(folder).dirName().size(), 32);
+
+    auto made = provider->createPrintImageClosures(request(Mode::All, 2, false));
+    ASSERT_EQ(made.closures.size(), 2u);
+    // Names that would leave the folder write nothing.
+    for (const char* bad : {"../x", "", ".."})
+        EXPECT_EQ(made.closures[0](QString::fromUtf8(bad)), QString()) << bad;
+    const QString path = made.closures[0](QStringLiteral("7"));
+    EXPECT_EQ(made.closures[0](QStringLiteral("7")), path);  // rewritten in place
+    const QString outside = writeFile(tmp.filePath(QStringLiteral("keep")), "x");
+    const auto remove = provider->createDeleteImageClosure();
+    remove(outside);
+    EXPECT_TRUE(QFile::exists(outside));
+    remove(path);
+    EXPECT_FALSE(QFile::exists(path));
+
+    made.closures[1](QStringLiteral("8"));
+    provider.reset();
+    EXPECT_FALSE(QDir(folder).exists());
+    // A closure that outlives its provider makes nothing.
+    EXPECT_EQ(made.closures[1](QStringLiteral("9")), QString());
+}
+
+TEST_F(ProviderTest, FeedDirectionTurnAndMirrorFollowTheMedium) {
+    doc->changePrinter(NCWPrinter::HV_2100);  // offers the 102 x 51 mm label
+    text("Feed");
+    const struct {
+        NCWMedia media;
+        NCWPaperOrientation orientation;
+        bool turned;
+    } cases[] = {
+        {NCWMedia::HV_62mm, NCWPaperOrientation::Portrait, true},
+        {NCWMedia::HV_62mm, NCWPaperOrientation::Landscape, false},
+        {NCWMedia::HV_102mm_51mm, NCWPaperOrientation::Landscape, true},
+        {NCWMedia::HV_102mm_51mm, NCWPaperOrientation::Portrait, false},
+    };
+    for (const bool mirror : {false, true}) {
+        for (const auto& c : cases) {
+            doc->ngx().sheet().paper().setMedia(c.media);
+            doc->ngx().sheet().paper().setOrientation(c.orientation);
+            auto raster = doc->ngx().getPrintingImage(CorePrintingImageRegion::printableArea);
+            ASSERT_TRUE(raster);
+            QImage want = QImage(raster->data.data(), raster->width, raster->height, raster->stride,
+                                 QImage::Format_ARGB32_Premultiplied)
+                              .copy();
+            if (c.turned) want = want.transformed(QTransform().rotate(-90));
+            if (mirror) want = want.mirrored(false, true);
+            const auto image = generatePrintImage(*doc, 0, MakePrintImageParameter(1, mirror));
+            ASSERT_TRUE(image);
+            EXPECT_TRUE(samePixels(*image, want))
+                << c.media.mediaName(false) << " " << int(c.orientation.value()) << " " << mirror;
+        }
+    }
+    // The quarter turn is counter-clockwise as seen: the top row becomes the
+    // left column, read bottom-up.
+    QImage strip(3, 1, QImage::Format_ARGB32_Premultiplied);
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    for (int x = 0; x < 3; ++x) strip.setPixel(x, 0, colours[x]);
+    const QImage turned = rotatedCounterClockwise(strip);
+    ASSERT_EQ(turned.size(), QSize(1, 3));
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(turned.pixel(0, 2 - x), colours[x]);
+}
+
+}  // namespace
