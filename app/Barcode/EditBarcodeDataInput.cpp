@@ -1,5 +1,6 @@
 #include "Barcode/EditBarcodeDataInput.h"
 
+#include "Barcode/CoreBcdProtocol+SideBarProperty.h"
 #include "Barcode/NCWBarcode+EditInfo.h"
 #include "Barcode/String+Regex.h"
 #include "CommonOperateWrapper.h"
@@ -41,7 +42,7 @@ void EditBarcodeDataInput::initBarcodeInfo() {
     const CoreBcdProtocol p = *protocol();
     setBarcodeModel(p.defaultModel());
     if (auto* qr = b.QRCode()) qr->setEccLevel(p.defaultQRCodeEccLevel());
-    if (auto* pdf = b.PDF417()) pdf->setEccLevel(NCWPDF417ECCLevel::Auto);
+    if (auto* pdf = b.PDF417()) pdf->setEccLevel(BarcodeSidebar::defaultPDF417EccLevel(p));
     if (auto* bar = b.DataBar()) bar->setAuto01(p.defaultAdd01());
     setBarcodeAutoLength(p.defaultAutoDigits());
     setBarcodeLength(p.defaultDigits());
