@@ -44,6 +44,10 @@ nuvex_pkg(dbus dbus-1)
 
 # application
 find_package(Qt6 COMPONENTS Widgets PrintSupport Test QUIET)
+# PDF pages as images
+nuvex_pkg(popplercpp poppler-cpp)
+# system print queues (libcups2-dev ships no pkg-config file)
+nuvex_plain_lib(cups cups/cups.h cups)
 
 # independent oracles: tests and benchmarks only, never product code
 if(NUVEX_BUILD_TESTS OR NUVEX_BUILD_BENCH)

@@ -1,22 +1,43 @@
 #pragma once
-// What the printer menu needs of the system print panel's printers. The
-// manager of supported system print queues is not part of the editor yet, so
-// no queue is offered and none has a model code; the flags of the print
-// sheets are kept here until the dialogs that raise them set them.
+// Printing a label on a system print queue of a supported model (CUPS), and
+// what the rest of the editor asks about those queues: which are supported,
+// their model codes, the selected one, and whether the print panel is up.
+#include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
 #include <optional>
 
+class NGXDocument;
+
 class AirPrintService {
 public:
-    // Calls the completion at once, on the calling thread.
-    static void searchAirPrintPrinter(const std::function<void(const QStringList&)>& completion) {
-        if (completion) completion(QStringList());
-    }
-    static void setSelectedPrinterName(const std::optional<QString>&) {}
-    static std::optional<QString> modelCode(const std::optional<QString>& = std::nullopt) { return std::nullopt; }
+    AirPrintService() = delete;
+
+    // Prints the document's label on the stored printer when that is an
+    // available system queue, through the window-modal print dialog when
+    // `showsPrintPanel`; otherwise does nothing. Returns at once.
+    static void print(NGXDocument& document, bool showsPrintPanel);
+    // The end of a print started by print(): clears isShowingPrintPanel and
+    // posts "closePrintDialogNotification", then "enablePrinterMenuNotification".
+    static void airPrintDialogDidEnd();
+
+    static bool isAvailablePrinter(const QString& printerName);
+    // For a name, the model code of that queue; for none, of the selected one.
+    static std::optional<QString> modelCode(const std::optional<QString>& printerName = std::nullopt);
+    // "AirPrint" when modelCode(printerName) gives a code.
+    static std::optional<QString> modelInterface(const std::optional<QString>& printerName);
+    // Calls the completion at once, on the calling thread, with the names of
+    // the supported queues in the print system's order.
+    static void searchAirPrintPrinter(const std::function<void(const QStringList&)>& completion);
+    static void setSelectedPrinterName(const std::optional<QString>& name);
+    // What logs a system print (the usage log); print() calls it once the job
+    // is under way, whether the user then prints or cancels. None: no log.
+    static void setPrintLogger(std::function<void(NGXDocument&)> logger);
+
+    // True from the start of a system print until its dialog has ended.
     static std::atomic<bool>& isShowingPrintPanel() {
         static std::atomic<bool> shown{false};
         return shown;
@@ -26,4 +47,13 @@ public:
         static std::atomic<bool> shown{false};
         return shown;
     }
+
+    // The keys of an "AirPrintModelList" property list (XML): none when the
+    // file is missing, unreadable or not a dictionary.
+    static std::optional<QStringList> readModelList(const QString& path);
+    // Where the editor's list ships: resources/nuvex-editor beside the program.
+    static QString modelListPath();
+    // The label image for a queue of the XU series: pure white becomes
+    // (254, 254, 254), as that series' queues are given it.
+    static QImage replaceWhiteColor(const QImage& image);
 };

@@ -1,0 +1,50 @@
+#include "Print/ImageTurns.h"
+
+#include <QPainter>
+#include <QTransform>
+
+#include <cmath>
+#include <cstring>
+
+QImage imageOfRaster(const NCWRasterImage& raster) {
+    if (raster.width <= 0 || raster.height <= 0 || raster.stride < raster.width * 4) return QImage();
+    if (raster.data.size() < size_t(raster.stride) * size_t(raster.height)) return QImage();
+    QImage image(raster.width, raster.height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return image;
+    for (int y = 0; y < raster.height; ++y)
+        std::memcpy(image.scanLine(y), raster.data.data() + size_t(y) * size_t(raster.stride),
+                    size_t(raster.width) * 4);
+    return image;
+}
+
+QImage rotateImage(const QImage& image, double angle) {
+    if (angle == 0 || image.isNull()) return image;
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Qt's y axis points down, so a turn that looks counter-clockwise is negative.
+    const QTransform turn = QTransform().rotate(-angle);
+    if (std::fmod(std::abs(angle), 90.0) == 0) {
+        // Whole quarter turns are exact pixel moves.
+        QImage turned = source.transformed(turn);
+        return turned.isNull() ? image : turned.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    const QRectF box = turn.mapRect(QRectF(0, 0, source.width(), source.height()));
+    const int W = int(box.width()), H = int(box.height());
+    QImage canvas(W, H, QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull()) return image;
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.translate(box.width() / 2, box.height() / 2);
+    painter.rotate(-angle);
+    // Other angles keep the picture's own proportions about the centre.
+    painter.translate(-source.width() / 2.0, -source.height() / 2.0);
+    painter.drawImage(QPointF(0, 0), source);
+    painter.end();
+    return canvas;
+}
+
+QImage upsidedownImage(const QImage& image) {
+    if (image.isNull()) return image;
+    QImage flipped = image.convertToFormat(QImage::Format_ARGB32_Premultiplied).mirrored(false, true);
+    return flipped.isNull() ? image : flipped;
+}

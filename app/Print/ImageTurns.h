@@ -1,0 +1,19 @@
+#pragma once
+// Quarter turns and mirroring of print images. Every image made here is
+// ARGB32 premultiplied and drawn without interpolation, so a turn moves pixels
+// and never blends them.
+#include "NCWRasterImage.h"
+
+#include <QImage>
+
+// The engine's print image (Cairo's premultiplied ARGB32 rows) as a QImage that
+// owns its pixels; a null image when the rows are not all there.
+QImage imageOfRaster(const NCWRasterImage& raster);
+
+// The image turned counter-clockwise as seen by `angle` degrees about its
+// centre, on a canvas the size of the turned bounds. An angle of 0 gives the
+// image itself. For 90 the top row becomes the left column, read bottom-up.
+QImage rotateImage(const QImage& image, double angle);
+
+// The image with its rows in reverse order (a mirror image, not a half turn).
+QImage upsidedownImage(const QImage& image);

@@ -1,0 +1,190 @@
+// System printing against a real CUPS: a private cupsd with a cups-pdf queue
+// on a PPD whose printer type is the supported model, and the PDF it writes
+// read back with poppler's tools.
+#include "../../AppTestSupport.h"
+#include "AirPrintCupsServer.h"
+#include "AirPrintNotifications.h"
+#include "Document/NGXDocument.h"
+#include "NCWPaper.h"
+#include "NCWSheet.h"
+#include "NCWObjectManager.h"
+#include "Object/NCWRect.h"
+#include "Print/ImageTurns.h"
+#include "Printer/AirPrintPrinterManager.h"
+#include "Printer/AirPrintService.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPpd = QStringLiteral(NUVEX_TEST_SOURCE_DIR "/AirPrintQueue.ppd");
+
+// Page count, page size in points, and the share of pixels where the page
+// drawn at the printer's resolution and the print image (turned by the given
+// quarter turns, counter-clockwise) differ in ink, at the best shift of a few
+// pixels (the print system centres the page on its paper).
+const char* kPdfCheck = R"(
+import subprocess, sys, tempfile, os
+import numpy as np
+from PIL import Image
+pdf, png, dpi, turns = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+info = dict(l.split(':', 1) for l in subprocess.run(['pdfinfo', pdf], capture_output=True, text=True,
+            check=True).stdout.splitlines() if ':' in l)
+size = info['Page size'].split()
+with tempfile.TemporaryDirectory() as d:
+    subprocess.run(['pdftoppm', '-r', dpi, '-gray', '-singlefile', '-png', pdf, os.path.join(d, 'p')], check=True)
+    page = np.asarray(Image.open(os.path.join(d, 'p.png')).convert('L')) < 128
+label = Image.open(png).convert('RGBA')
+label = Image.alpha_composite(Image.new('RGBA', label.size, 'white'), label).convert('L')
+label = np.rot90(np.asarray(label) < 128, turns)
+def near(a):  # ink within one pixel, so sub-pixel centring does not count
+    p = np.pad(a, 1)
+    return np.logical_or.reduce([p[1 + y:1 + y + a.shape[0], 1 + x:1 + x + a.shape[1]]
+                                 for y in (-1, 0, 1) for x in (-1, 0, 1)])
+h, w = min(page.shape[0], label.shape[0]) - 8, min(page.shape[1], label.shape[1]) - 8
+def differing(dy, dx):
+    a, b = page[4 + dy:4 + dy + h, 4 + dx:4 + dx + w], label[4:4 + h, 4:4 + w]
+    return np.count_nonzero(a & ~near(b)) + np.count_nonzero(b & ~near(a))
+best = min(differing(dy, dx) for dy in range(-4, 5) for dx in range(-4, 5))
+print(int(info['Pages']), float(size[0]), float(size[2]), best / (w * h), int(np.count_nonzero(label)))
+)";
+
+struct PdfFacts {
+    int pages = 0;
+    QSizeF size;
+    double differing = 1;
+    int labelInk = 0;
+};
+
+std::optional<PdfFacts> check(const QString& pdf, const QString& png, int64_t dpi, int turns) {
+    const auto out =
+        runPython(QString::fromLatin1(kPdfCheck), {pdf, png, QString::number(dpi), QString::number(turns)});
+    if (!out) return std::nullopt;
+    const QStringList f = out->split(u' ', Qt::SkipEmptyParts);
+    if (f.size() != 5) return std::nullopt;
+    return PdfFacts{f[0].toInt(), QSizeF(f[1].toDouble(), f[2].toDouble()), f[3].toDouble(),
+                    f[4].trimmed().toInt()};
+}
+
+class AirPrintCups : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+        const QString whyNot = cups.start(kPpd);
+        if (!whyNot.isEmpty()) GTEST_SKIP() << "no private cupsd here: " << whyNot.toStdString();
+        TVAPPrinterManager::setPrintSystem(nullptr);
+    }
+
+    // An XU label 60 mm long with a rectangle, stored printer = the queue.
+    std::unique_ptr<NGXDocument> label(NCWPaperOrientation orientation) {
+        AppPreferences::Printer::setDriverName(cups.queue());
+        auto doc = std::make_unique<NGXDocument>();
+        doc->changePrinter(NCWPrinter::XU_300W);
+        NCWNgx& ngx = doc->ngx();
+        NCWPaper& paper = ngx.sheet().paper();
+        paper.setAutoLength(false);
+        paper.setPaperLength(NCWPaper::convertMMToPixel(60));
+        paper.setOrientation(orientation);
+        const DRect area = ngx.sheet().paper().printRect();
+        NCWObjectManager& objects = ngx.sheet().objectManager();
+        auto rect = std::dynamic_pointer_cast<NCWRect>(objects.newObject(NCWObjectType::RECT));
+        if (rect) {
+            objects.add(rect);
+            // Off centre, so a turn or a mirror of the page shows.
+            rect->setObjRect(DRect(area.origin.x + area.size.width / 8, area.origin.y + area.size.height / 8,
+                                   area.size.width / 3, area.size.height / 3));
+        }
+        return doc;
+    }
+
+    // The image the queue is given, kept as PNG for the comparison.
+    QString printImage(NGXDocument& doc, QSize* size) {
+        const auto raster = doc.ngx().getPrintingImage(1);
+        const QImage image = raster ? imageOfRaster(*raster) : QImage();
+        *size = image.size();
+        const QString path = dir.filePath(QStringLiteral("label.png"));
+        image.save(path);
+        return path;
+    }
+
+    // The queue prints on its paper, the label's height across it: a portrait
+    // label as it stands, a landscape one turned a quarter turn, as the tape
+    // runs. CUPS passes a custom size through hundredths of a millimetre and
+    // may lose up to a point of it.
+    void expectPrinted(NGXDocument& doc, bool portrait) {
+        QSize pixels;
+        const QString png = printImage(doc, &pixels);
+        const int64_t dpi = doc.ngx().getCurrentPrinterDpi();
+        ASSERT_GT(dpi, 0);
+        const QStringList pdfs = cups.waitForPdfs(1);
+        ASSERT_EQ(pdfs.size(), 1) << "cups-pdf wrote no PDF";
+        const auto facts = check(pdfs[0], png, dpi, portrait ? 0 : 1);
+        ASSERT_TRUE(facts);
+        EXPECT_EQ(facts->pages, 1);
+        const QSizeF label(std::floor(pixels.width() * 72.0 / dpi), std::floor(pixels.height() * 72.0 / dpi));
+        EXPECT_EQ(portrait, label.height() > label.width());
+        const QSizeF paper = portrait ? label : label.transposed();
+        EXPECT_TRUE(facts->size.width() <= paper.width() && facts->size.width() >= paper.width() - 1 &&
+                    facts->size.height() <= paper.height() && facts->size.height() >= paper.height() - 1)
+            << facts->size.width() << "x" << facts->size.height() << " for " << paper.width() << "x"
+            << paper.height();
+        EXPECT_GT(facts->labelInk, 0);
+        EXPECT_LT(facts->differing, 0.005);
+    }
+
+    QTemporaryDir dir;
+    airprint_test::CupsServer cups;
+};
+
+}  // namespace
+
+TEST_F(AirPrintCups, QueueIsASupportedPrinterWithItsModelAndPapers) {
+    QStringList found;
+    AirPrintService::searchAirPrintPrinter([&](const QStringList& names) { found = names; });
+    EXPECT_EQ(found, QStringList{cups.queue()});
+    EXPECT_TRUE(AirPrintService::isAvailablePrinter(cups.queue()));
+    EXPECT_EQ(AirPrintService::modelCode(cups.queue()), QStringLiteral("XU-300W"));
+    EXPECT_EQ(AirPrintService::modelInterface(cups.queue()), QStringLiteral("AirPrint"));
+
+    TVAPPrinterManager& manager = TVAPPrinterManager::sharedManager();
+    manager.setSelectedPrinterName(cups.queue());
+    const QStringList papers = manager.mediaSizeNameArray();
+    EXPECT_TRUE(papers.contains(QStringLiteral("XU_25mm")) && papers.contains(QStringLiteral("XU_50mm")))
+        << papers.join(u',').toStdString();
+    EXPECT_EQ(manager.widthForName(QStringLiteral("XU_50mm")), 142);
+}
+
+TEST_F(AirPrintCups, LandscapeLabelPrintsTurnedOntoTheTapeWithoutAPanel) {
+    auto doc = label(NCWPaperOrientation::Landscape);
+    airprint_test::PostedNames posted;
+    AirPrintService::print(*doc, false);
+    EXPECT_FALSE(AirPrintService::isShowingPrintPanel());
+    EXPECT_EQ(posted.names, airprint_test::kOpenThenClose);
+    expectPrinted(*doc, false);
+}
+
+TEST_F(AirPrintCups, PortraitLabelPrintsThroughTheAcceptedDialog) {
+    auto doc = label(NCWPaperOrientation::Portrait);
+    QWidget window;
+    window.show();
+    doc->setWindowForSheet(&window);
+    airprint_test::PostedNames posted;
+    AirPrintService::print(*doc, true);
+    EXPECT_TRUE(AirPrintService::isShowingPrintPanel());
+    auto* dialog = window.findChild<QPrintDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->options(), QAbstractPrintDialog::PrintDialogOptions());
+    keepScreenshot(dialog->grab().toImage(), QStringLiteral("SystemPrintDialog"));
+    EXPECT_EQ(posted.names, airprint_test::kOpenThenClose.mid(0, 2));
+    dialog->accept();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(AirPrintService::isShowingPrintPanel());
+    EXPECT_EQ(posted.names, airprint_test::kOpenThenClose);
+    expectPrinted(*doc, true);
+}
