@@ -6,14 +6,13 @@
 #include "CommonOperateWrapper.h"
 #include "Database/ControlCode.h"
 #include "Document/NGXDocument.h"
-#include "LabelObjectSettings/LayoutRegistry.h"
-#include "Print/Stepper/TVStepper.h"
 #include "Object/NCWBarcode.h"
 #include "Object/NCWBarcodeSets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -39,7 +38,7 @@ bool isDeleteKey(QKeyEvent* e) {
 
 }  // namespace
 
-EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : ViewController(parent) {
+EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("EditBarcodeData"));
     titleField_ = new QLabel(this);
     titleField_->setObjectName(QStringLiteral("titleField"));
@@ -72,8 +71,10 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     digitsRow->setContentsMargins(0, 0, 0, 0);
     digitsField_ = new QLineEdit(digitsFieldStackView_);
     digitsField_->setObjectName(QStringLiteral("digitsField"));
-    digitsStepper_ = new TVStepper(digitsFieldStackView_);
+    digitsStepper_ = new QSpinBox(digitsFieldStackView_);
     digitsStepper_->setObjectName(QStringLiteral("digitsStepper"));
+    digitsStepper_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    digitsStepper_->setFixedWidth(digitsStepper_->sizeHint().height());
     digitsFieldAutoButton_ = new QCheckBox(localizedBarcodeText("Auto"), digitsFieldStackView_);
     digitsFieldAutoButton_->setObjectName(QStringLiteral("digitsFieldAutoButton"));
     digitsRow->addWidget(digitsField_);
@@ -204,7 +205,7 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     connect(eccLevelSegmentedControl_, &QButtonGroup::idClicked, this,
             &EditBarcodeDataViewController::eccLevelSegmentedControlChanged);
     connect(digitsField_, &QLineEdit::editingFinished, this, &EditBarcodeDataViewController::changedNumberOfDigitsField);
-    connect(digitsStepper_, &TVStepper::action, this, &EditBarcodeDataViewController::pushedNumberOfDigitsStepper);
+    connect(digitsStepper_, &QSpinBox::valueChanged, this, &EditBarcodeDataViewController::pushedNumberOfDigitsStepper);
     connect(digitsFieldAutoButton_, &QCheckBox::clicked, this, &EditBarcodeDataViewController::changedAutoDigitsButton);
     connect(startStopCodesSegmentedControl_, &QButtonGroup::idClicked, this,
             &EditBarcodeDataViewController::changedStartStopCode);
@@ -347,9 +348,10 @@ void EditBarcodeDataViewController::updateDigitsControls() {
         fillWithZeroButton_->setEnabled(!on);
     }
     const auto [lo, hi] = CoreBcdProtocol(barcodeObj_->bcdProtocol()).numberOfDigitsRange(input_.barcodeModel());
-    digitsStepper_->setMaximum(static_cast<double>(hi));
-    digitsStepper_->setMinimum(static_cast<double>(lo));
-    digitsStepper_->setValue(static_cast<double>(input_.barcodeLength()));
+    const QSignalBlocker quiet(digitsStepper_);
+    digitsStepper_->setMaximum(static_cast<int>(hi));
+    digitsStepper_->setMinimum(static_cast<int>(lo));
+    digitsStepper_->setValue(static_cast<int>(input_.barcodeLength()));
     digitsField_->setText(QString::number(input_.barcodeLength()));
     preNumberOfDigits_ = input_.barcodeLength();
 }
@@ -480,7 +482,7 @@ void EditBarcodeDataViewController::changedNumberOfDigitsField() {
 }
 
 void EditBarcodeDataViewController::pushedNumberOfDigitsStepper() {
-    input_.setBarcodeLength(static_cast<int64_t>(digitsStepper_->value()));
+    input_.setBarcodeLength(digitsStepper_->value());
     input_.updateDigitsState();
     updateDigitsControls();
     input_.updateDoneButtonState();
@@ -503,15 +505,19 @@ void EditBarcodeDataViewController::changedStartStopCode() {
 }
 
 QDialog* EditBarcodeDataViewController::open(QWidget* window, EditBarcodeDataViewController* sheet) {
-    return openBarcodeSheet(window, sheet);
+    auto* dialog = new QDialog(window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sheet);
+    dialog->resize(sheet->sizeHint());
+    dialog->open();
+    return dialog;
 }
 
-void EditBarcodeDataViewController::registerLayout() {
-    LayoutRegistry::registerScene<EditBarcodeDataViewController>(QStringLiteral("EditBarcodeData"));
-}
-
-void EditBarcodeDataViewController::viewWillAppear() {
-    viewDidDisappear();
+void EditBarcodeDataViewController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
     connections_.push_back(connect(inputField_, &QPlainTextEdit::textChanged, this,
                                    &EditBarcodeDataViewController::textFieldDidChanged));
     connections_.push_back(connect(inputField_, &QPlainTextEdit::cursorPositionChanged, this,
@@ -522,9 +528,10 @@ void EditBarcodeDataViewController::viewWillAppear() {
                                    &EditBarcodeDataViewController::userDefinedFieldDidChanged));
 }
 
-void EditBarcodeDataViewController::viewDidDisappear() {
+void EditBarcodeDataViewController::hideEvent(QHideEvent* event) {
     for (const auto& c : connections_) disconnect(c);
     connections_.clear();
+    QWidget::hideEvent(event);
 }
 
 bool EditBarcodeDataViewController::eventFilter(QObject* watched, QEvent* event) {

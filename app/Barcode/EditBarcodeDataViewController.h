@@ -4,10 +4,8 @@
 // from the document; Done hands it to the delegate (insert) or copies it into
 // the label's barcode in one document edit (edit).
 #include "Barcode/CoreBcdProtocol+EditInfo.h"
-#include "Barcode/EditBarcodeDataEditing.h"
 #include "Barcode/EditBarcodeDataInput.h"
 #include "Database/DatabaseJoinFieldsEditControllCodeViewController.h"
-#include "LabelObjectSettings/ViewController.h"
 #include "MainWindow/TagNumber.h"
 
 #include <QPointer>
@@ -20,7 +18,7 @@ class NGXDocument;
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
-class TVStepper;
+class QSpinBox;
 class QComboBox;
 class QDialog;
 class QLabel;
@@ -39,9 +37,7 @@ public:
                                                bool /*hasChange*/) {}
 };
 
-class EditBarcodeDataViewController : public ViewController,
-                                      public EditBarcodeDataEditing,
-                                      DatabaseJoinFieldsEditControllCodeViewControllerDelegate {
+class EditBarcodeDataViewController : public QWidget, DatabaseJoinFieldsEditControllCodeViewControllerDelegate {
     Q_OBJECT
 
 public:
@@ -53,10 +49,7 @@ public:
     InsertTargetMode insertTargetMode = InsertTargetMode::Label;
 
     void setInitialInfo(NGXDocument& document, CoreBcdProtocol selectedProtocol);
-    void setSelectedBarcode(NGXDocument& document, const std::shared_ptr<NCWBarcode>& selectedBarcode) override;
-    // The layout "EditBarcodeData": the sheet the insert command and the
-    // barcode panel's Edit button open.
-    static void registerLayout();
+    void setSelectedBarcode(NGXDocument& document, const std::shared_ptr<NCWBarcode>& selectedBarcode);
 
     const std::shared_ptr<NCWBarcode>& barcodeObj() const { return barcodeObj_; }
     EditBarcodeDataInput& input() { return input_; }
@@ -94,8 +87,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void viewWillAppear() override;
-    void viewDidDisappear() override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void databaseJoinFieldsEditControllCodeViewController(DatabaseJoinFieldsEditControllCodeViewController* picker,
@@ -123,7 +116,7 @@ private:
     QLabel* digitsLabel_;
     QWidget* digitsFieldStackView_;
     QLineEdit* digitsField_;
-    TVStepper* digitsStepper_;
+    QSpinBox* digitsStepper_;
     QCheckBox* digitsFieldAutoButton_;
     QWidget* digitsPopUpStackView_;
     QComboBox* digitsPopUpButton_;

@@ -7,6 +7,7 @@
 static void registerResources() {
     Q_INIT_RESOURCE(nuvex);
     Q_INIT_RESOURCE(printer);
+    Q_INIT_RESOURCE(colour);
 }
 
 void initNuvexResources() {

@@ -48,6 +48,7 @@ for n in range(48):
     EXPECT_EQ(palette.item(21)->backgroundColor(), QColor(Qt::red));
     EXPECT_EQ(palette.item(41)->backgroundColor(), QColor(Qt::black));
     EXPECT_EQ(palette.item(48)->backgroundColor(), QColor(Qt::transparent));
+    ASSERT_FALSE(palette.item(48)->colorPaletteImageView()->pixmap().isNull());
     EXPECT_EQ(palette.item(48)->colorPaletteImageView()->pixmap().toImage(),
               nuvexImage(QStringLiteral("TVColorPickerIcon"), QSize(20, 20)).toImage());
 }
