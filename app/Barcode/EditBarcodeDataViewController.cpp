@@ -6,13 +6,14 @@
 #include "CommonOperateWrapper.h"
 #include "Database/ControlCode.h"
 #include "Document/NGXDocument.h"
+#include "LabelObjectSettings/LayoutRegistry.h"
+#include "Print/Stepper/TVStepper.h"
 #include "Object/NCWBarcode.h"
 #include "Object/NCWBarcodeSets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -38,7 +39,7 @@ bool isDeleteKey(QKeyEvent* e) {
 
 }  // namespace
 
-EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : QWidget(parent) {
+EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : ViewController(parent) {
     setObjectName(QStringLiteral("EditBarcodeData"));
     titleField_ = new QLabel(this);
     titleField_->setObjectName(QStringLiteral("titleField"));
@@ -71,10 +72,8 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     digitsRow->setContentsMargins(0, 0, 0, 0);
     digitsField_ = new QLineEdit(digitsFieldStackView_);
     digitsField_->setObjectName(QStringLiteral("digitsField"));
-    digitsStepper_ = new QSpinBox(digitsFieldStackView_);
+    digitsStepper_ = new TVStepper(digitsFieldStackView_);
     digitsStepper_->setObjectName(QStringLiteral("digitsStepper"));
-    digitsStepper_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    digitsStepper_->setFixedWidth(digitsStepper_->sizeHint().height());
     digitsFieldAutoButton_ = new QCheckBox(localizedBarcodeText("Auto"), digitsFieldStackView_);
     digitsFieldAutoButton_->setObjectName(QStringLiteral("digitsFieldAutoButton"));
     digitsRow->addWidget(digitsField_);
@@ -205,7 +204,7 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     connect(eccLevelSegmentedControl_, &QButtonGroup::idClicked, this,
             &EditBarcodeDataViewController::eccLevelSegmentedControlChanged);
     connect(digitsField_, &QLineEdit::editingFinished, this, &EditBarcodeDataViewController::changedNumberOfDigitsField);
-    connect(digitsStepper_, &QSpinBox::valueChanged, this, &EditBarcodeDataViewController::pushedNumberOfDigitsStepper);
+    connect(digitsStepper_, &TVStepper::action, this, &EditBarcodeDataViewController::pushedNumberOfDigitsStepper);
     connect(digitsFieldAutoButton_, &QCheckBox::clicked, this, &EditBarcodeDataViewController::changedAutoDigitsButton);
     connect(startStopCodesSegmentedControl_, &QButtonGroup::idClicked, this,
             &EditBarcodeDataViewController::changedStartStopCode);
@@ -348,10 +347,9 @@ void EditBarcodeDataViewController::updateDigitsControls() {
         fillWithZeroButton_->setEnabled(!on);
     }
     const auto [lo, hi] = CoreBcdProtocol(barcodeObj_->bcdProtocol()).numberOfDigitsRange(input_.barcodeModel());
-    const QSignalBlocker quiet(digitsStepper_);
-    digitsStepper_->setMaximum(static_cast<int>(hi));
-    digitsStepper_->setMinimum(static_cast<int>(lo));
-    digitsStepper_->setValue(static_cast<int>(input_.barcodeLength()));
+    digitsStepper_->setMaximum(static_cast<double>(hi));
+    digitsStepper_->setMinimum(static_cast<double>(lo));
+    digitsStepper_->setValue(static_cast<double>(input_.barcodeLength()));
     digitsField_->setText(QString::number(input_.barcodeLength()));
     preNumberOfDigits_ = input_.barcodeLength();
 }
@@ -482,7 +480,7 @@ void EditBarcodeDataViewController::changedNumberOfDigitsField() {
 }
 
 void EditBarcodeDataViewController::pushedNumberOfDigitsStepper() {
-    input_.setBarcodeLength(digitsStepper_->value());
+    input_.setBarcodeLength(static_cast<int64_t>(digitsStepper_->value()));
     input_.updateDigitsState();
     updateDigitsControls();
     input_.updateDoneButtonState();
@@ -505,19 +503,15 @@ void EditBarcodeDataViewController::changedStartStopCode() {
 }
 
 QDialog* EditBarcodeDataViewController::open(QWidget* window, EditBarcodeDataViewController* sheet) {
-    auto* dialog = new QDialog(window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(sheet);
-    dialog->resize(sheet->sizeHint());
-    dialog->open();
-    return dialog;
+    return openBarcodeSheet(window, sheet);
 }
 
-void EditBarcodeDataViewController::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+void EditBarcodeDataViewController::registerLayout() {
+    LayoutRegistry::registerScene<EditBarcodeDataViewController>(QStringLiteral("EditBarcodeData"));
+}
+
+void EditBarcodeDataViewController::viewWillAppear() {
+    viewDidDisappear();
     connections_.push_back(connect(inputField_, &QPlainTextEdit::textChanged, this,
                                    &EditBarcodeDataViewController::textFieldDidChanged));
     connections_.push_back(connect(inputField_, &QPlainTextEdit::cursorPositionChanged, this,
@@ -528,10 +522,9 @@ void EditBarcodeDataViewController::showEvent(QShowEvent* event) {
                                    &EditBarcodeDataViewController::userDefinedFieldDidChanged));
 }
 
-void EditBarcodeDataViewController::hideEvent(QHideEvent* event) {
+void EditBarcodeDataViewController::viewDidDisappear() {
     for (const auto& c : connections_) disconnect(c);
     connections_.clear();
-    QWidget::hideEvent(event);
 }
 
 bool EditBarcodeDataViewController::eventFilter(QObject* watched, QEvent* event) {

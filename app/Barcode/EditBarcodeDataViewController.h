@@ -4,8 +4,10 @@
 // from the document; Done hands it to the delegate (insert) or copies it into
 // the label's barcode in one document edit (edit).
 #include "Barcode/CoreBcdProtocol+EditInfo.h"
+#include "Barcode/EditBarcodeDataEditing.h"
 #include "Barcode/EditBarcodeDataInput.h"
 #include "Database/DatabaseJoinFieldsEditControllCodeViewController.h"
+#include "LabelObjectSettings/ViewController.h"
 #include "MainWindow/TagNumber.h"
 
 #include <QPointer>
@@ -18,7 +20,7 @@ class NGXDocument;
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
-class QSpinBox;
+class TVStepper;
 class QComboBox;
 class QDialog;
 class QLabel;
@@ -37,7 +39,9 @@ public:
                                                bool /*hasChange*/) {}
 };
 
-class EditBarcodeDataViewController : public QWidget, DatabaseJoinFieldsEditControllCodeViewControllerDelegate {
+class EditBarcodeDataViewController : public ViewController,
+                                      public EditBarcodeDataEditing,
+                                      DatabaseJoinFieldsEditControllCodeViewControllerDelegate {
     Q_OBJECT
 
 public:
@@ -49,7 +53,10 @@ public:
     InsertTargetMode insertTargetMode = InsertTargetMode::Label;
 
     void setInitialInfo(NGXDocument& document, CoreBcdProtocol selectedProtocol);
-    void setSelectedBarcode(NGXDocument& document, const std::shared_ptr<NCWBarcode>& selectedBarcode);
+    void setSelectedBarcode(NGXDocument& document, const std::shared_ptr<NCWBarcode>& selectedBarcode) override;
+    // The layout "EditBarcodeData": the sheet the insert command and the
+    // barcode panel's Edit button open.
+    static void registerLayout();
 
     const std::shared_ptr<NCWBarcode>& barcodeObj() const { return barcodeObj_; }
     EditBarcodeDataInput& input() { return input_; }
@@ -87,8 +94,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void viewWillAppear() override;
+    void viewDidDisappear() override;
 
 private:
     void databaseJoinFieldsEditControllCodeViewController(DatabaseJoinFieldsEditControllCodeViewController* picker,
@@ -116,7 +123,7 @@ private:
     QLabel* digitsLabel_;
     QWidget* digitsFieldStackView_;
     QLineEdit* digitsField_;
-    QSpinBox* digitsStepper_;
+    TVStepper* digitsStepper_;
     QCheckBox* digitsFieldAutoButton_;
     QWidget* digitsPopUpStackView_;
     QComboBox* digitsPopUpButton_;

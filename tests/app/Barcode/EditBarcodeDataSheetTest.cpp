@@ -4,6 +4,8 @@
 
 #include "Barcode/EditBarcodeDataViewController.h"
 #include "Barcode/EditBarcodeProperties.h"
+#include "LabelObjectSettings/LayoutRegistry.h"
+#include "Print/Stepper/TVStepper.h"
 #include "../../engine/bridge/PrintImageGrey.h"
 #include "BarcodeTestImage.h"
 #include "../Document/DocumentTestSupport.h"
@@ -18,7 +20,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -62,7 +63,11 @@ protected:
 };
 
 TEST_F(SheetTest, InsertTypesPicksAndHandsTheBarcodeOver) {
-    auto* sheet = new EditBarcodeDataViewController;
+    EditBarcodeDataViewController::registerLayout();
+    auto made = LayoutRegistry::instantiate(QStringLiteral("EditBarcodeData"));
+    auto* sheet = dynamic_cast<EditBarcodeDataViewController*>(made.get());
+    ASSERT_TRUE(sheet);
+    made.release();
     Inserted delegate;
     sheet->delegate = &delegate;
     sheet->setInitialInfo(*doc, P::CODE128);
@@ -197,7 +202,7 @@ TEST_F(SheetTest, DigitAndOptionRowsFollowTheWorkingCopy) {
     sheet->setInitialInfo(*doc, P::CODE39);
     EditBarcodeDataViewController::open(&window, sheet);
     auto* digits = sheet->findChild<QLineEdit*>(QStringLiteral("digitsField"));
-    auto* stepper = sheet->findChild<QSpinBox*>(QStringLiteral("digitsStepper"));
+    auto* stepper = sheet->findChild<TVStepper*>(QStringLiteral("digitsStepper"));
     auto* autoBox = sheet->findChild<QCheckBox*>(QStringLiteral("digitsFieldAutoButton"));
     ASSERT_TRUE(digits && stepper && autoBox);
     EXPECT_TRUE(autoBox->isChecked());
@@ -218,12 +223,16 @@ TEST_F(SheetTest, DigitAndOptionRowsFollowTheWorkingCopy) {
         EXPECT_EQ(digits->text(), QString::fromLatin1(shown)) << entry;
     }
     EXPECT_EQ(sheet->barcodeObj()->length(), 250);
+    stepper->setFocus();
+    QTest::keyClick(stepper, Qt::Key_Down);
+    EXPECT_EQ(digits->text(), QStringLiteral("249"));
+    EXPECT_EQ(sheet->barcodeObj()->length(), 249);
 
     auto* upc = new EditBarcodeDataViewController;
     upc->setInitialInfo(*doc, P::UPCA);
     EditBarcodeDataViewController::open(&window, upc);
     EXPECT_FALSE(upc->findChild<QLineEdit*>(QStringLiteral("digitsField"))->isEnabled());
-    EXPECT_FALSE(upc->findChild<QSpinBox*>(QStringLiteral("digitsStepper"))->isVisibleTo(upc));
+    EXPECT_FALSE(upc->findChild<TVStepper*>(QStringLiteral("digitsStepper"))->isVisibleTo(upc));
     EXPECT_EQ(upc->findChild<QLineEdit*>(QStringLiteral("digitsField"))->text(), QStringLiteral("11"));
     auto* check = upc->findChild<QCheckBox*>(QStringLiteral("checkDigitsButton"));
     EXPECT_TRUE(check->isChecked());
