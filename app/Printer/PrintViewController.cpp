@@ -6,6 +6,7 @@
 #include "Document/NGXDocument.h"
 #include "LabelColor/ColorSelectButton.h"
 #include "LabelColor/LabelAppearance.h"
+#include "Printer/AirPrintService.h"
 #include "Printer/CheckMediaProgressViewController.h"
 #include "Printer/ConnectManuallyViewController.h"
 #include "Printer/PrintParameterConverter.h"
@@ -199,6 +200,7 @@ void PrintViewController::updatePrinterIcon() {
             code = QString::fromStdString(printer->modelName()).toUpper().remove(QStringLiteral("TAVIMO "));
         checkButton_->setVisible(true);
     } else {
+        code = AirPrintService::modelCode(*driverName).value_or(QString());
         checkButton_->setVisible(false);
     }
     QPixmap picture = nuvexImage(QStringLiteral("TVPrinterImage_") + code, printerIcon_->size());

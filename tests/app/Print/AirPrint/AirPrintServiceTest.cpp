@@ -3,6 +3,10 @@
 #include "AirPrintNotifications.h"
 #include "Document/NGXDocument.h"
 #include "Printer/AirPrintService.h"
+#include "Printer/PrintViewController.h"
+#include "Resources/NuvexResources.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -98,4 +102,26 @@ TEST_F(Service, PrintWithoutAnAvailableQueueDoesNothing) {
     }
     EXPECT_FALSE(AirPrintService::isShowingPrintPanel());
     EXPECT_TRUE(posted.names.isEmpty());
+}
+
+TEST_F(Service, PanelShowsTheModelPictureOfAStoredQueue) {
+    AppPreferences::Printer::setPrinter(NCWPrinter::XU_300W);
+    NGXDocument document;
+    document.changePrinter(NCWPrinter::XU_300W);
+    PrintViewController panel;
+    panel.setRepresentedObject(&document);
+    for (const char* queue : {"label", "office"}) {
+        AppPreferences::Printer::setDriverName(QString::fromLatin1(queue));
+        panel.updatePrintSettings(document);
+        const QPixmap shown = panel.printerIcon()->pixmap();
+        if (QLatin1String(queue) == QLatin1String("label")) {
+            ASSERT_FALSE(shown.isNull());
+            EXPECT_EQ(
+                shown.toImage(),
+                nuvexImage(QStringLiteral("TVPrinterImage_XU-300W"), panel.printerIcon()->size()).toImage());
+        } else {
+            EXPECT_TRUE(shown.isNull());
+        }
+        EXPECT_FALSE(panel.checkButton()->isVisibleTo(&panel));
+    }
 }
