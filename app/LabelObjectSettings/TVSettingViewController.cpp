@@ -1,5 +1,6 @@
 #include "LabelObjectSettings/TVSettingViewController.h"
 
+#include "LabelColor/ColorConversion.h"
 #include "Object/NCWTable.h"
 
 #include <QCoreApplication>
@@ -53,18 +54,12 @@ void TVSettingViewController::objectEdit(const EditProcess& process) {
     doc->edit([self, &process](NGXDocument&) { return self && process(self->targetObjects()); });
 }
 
-NCWColor TVSettingViewController::engineColor(const QColor& color) {
-    const QColor rgb = color.toRgb();
-    if (!rgb.isValid()) return NCWColor::init(DColor{});
-    return NCWColor::init(DColor::genericRGB(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()));
-}
-
 void TVSettingViewController::changeColorProcess(const QColor& color, const ObjectList& objects,
                                                  const ColorProcess& process) {
     objectEdit([&](const ObjectList&) {
         bool changed = false;
         for (const auto& object : objects)
-            if (object && process(engineColor(color), *object)) changed = true;
+            if (object && process(toNCWColor(color), *object)) changed = true;
         return changed;
     });
 }

@@ -62,8 +62,6 @@ public:
     void ngxDocumentDidChangeSelectedObjectsParameter(NGXDocument& document, const ObjectList& selected) override;
     void ngxDocumentDidChangeSelectedTableCell(NGXDocument& document, NCWTable& table) override;
 
-    // The engine colour of a platform colour, as a colour control hands it over.
-    static NCWColor engineColor(const QColor& color);
     // The document a represented object carries, if any.
     static NGXDocument* documentOf(const QVariant& value);
 

@@ -1,0 +1,28 @@
+#pragma once
+// A row of exclusive segments of which one or none is selected; none is how
+// a panel shows targets that differ.
+#include <QWidget>
+
+#include <vector>
+
+class QToolButton;
+
+class TVSegmentedControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit TVSegmentedControl(const QStringList& labels, QWidget* parent = nullptr);
+
+    int segmentCount() const { return int(segments_.size()); }
+    // -1 when no segment is selected.
+    int selectedSegment() const;
+    // Out of range (-1 among them) selects none.
+    void setSelectedSegment(int index);
+    QToolButton* segment(int index) const { return segments_.at(size_t(index)); }
+
+signals:
+    // A click by the user, after the clicked segment became the selected one.
+    void activated(int index);
+
+private:
+    std::vector<QToolButton*> segments_;
+};
