@@ -107,6 +107,8 @@ private:
     void localizeMenuItem(QMenu* menu);
     void refillClipArt();
     void forget(MainWindowController* controller);
+    // The licence agreement window of the launch, and what accepting it opens.
+    void showEULA();
 
     std::vector<std::unique_ptr<QMenu>> owned_;
     std::vector<QMenu*> barMenus_;

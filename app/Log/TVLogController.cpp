@@ -2,7 +2,7 @@
 
 #include "AppPreferences.h"
 #include "AppPreferencesStore.h"
-#include "MainWindow/TVTestControllerClient.h"
+#include "TVTestControllerClient.h"
 
 namespace {
 QString& logFolder() {

@@ -5,6 +5,7 @@
 
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,10 +46,28 @@ private:
     std::unique_ptr<ZdLogger> zdLogger_;
 };
 
+class NGXDocument;
+
 class TVLogManager {
 public:
     static void setupOveloLogger();
-    // `record` is gathered on the GUI thread before the call, so a print's
-    // completion thread never reads the document while the user edits it.
+    // Gathers the record of `document` (none: device and printing entries
+    // only) and hands it to the logger. Call it on the GUI thread: the
+    // document is read here, never from a print's completion thread.
+    static void sendOveloLog(NGXDocument* document);
+    // `record` was gathered on the GUI thread before the call.
     static void sendOveloLog(const QVariantMap& record);
+
+    // The record of a print, computed anew on every call from the document
+    // and the settings store.
+    static QVariantMap printingInfos(NGXDocument* document);
+    static QVariantMap objectInfo(NGXDocument* document);
+    static QVariantMap labelInfo(NGXDocument* document);
+    static QVariantMap deviceInfo();
+
+    // The model code of a printer of the system print panel (none: the
+    // panel's current printer). The printer area installs it at launch;
+    // without it no system printer has a model code.
+    using ModelCodeLookup = std::function<std::optional<QString>(const std::optional<QString>&)>;
+    static void setSystemPrinterModelCode(ModelCodeLookup lookup);
 };

@@ -8,9 +8,12 @@
 #include "Document/NGXDocument.h"
 #include "MainWindow/LangCode.h"
 #include "MainWindow/MainWindowController.h"
-#include "MainWindow/TVTestControllerClient.h"
+#include "TVTestControllerClient.h"
 #include "NGXView.h"
 #include "Preferences/PreferencesTabViewController.h"
+#include "About/EULAViewController.h"
+#include "Log/TVLogController.h"
+#include "Printer/AirPrintService.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,11 +79,16 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (isXCTesting()) return;
     if (TVTestControllerClient::isTesting())
         nuvexEditorMenu->setTitle(nuvexEditorMenu->title() + QStringLiteral(" [Test Mode]"));
-    // The licence agreement ships at revision 0: nothing to accept yet.
+    if (EULAViewController::isNeedShow()) showEULA();
+    TVLogManager::setSystemPrinterModelCode(
+        [](const std::optional<QString>& name) { return AirPrintService::modelCode(name); });
+    TVLogManager::setupOveloLogger();
 }
 
 bool AppDelegate::applicationOpenUntitledFile() {
     if (isXCTesting()) return true;
+    // Accepting the agreement opens what the start would have opened.
+    if (EULAViewController::isNeedShow()) return true;
     // No layout chooser yet: a start without documents makes a new label.
     newDocument();
     return !windows_.empty();
@@ -106,6 +114,8 @@ MainWindowController* AppDelegate::openDocument(const QString& path) {
 
 MainWindowController* AppDelegate::showDocument(NGXDocument* document) {
     if (!document) return nullptr;
+    // The document waits without a window until the agreement is accepted.
+    if (EULAViewController::isNeedShow()) return nullptr;
     if (MainWindowController* shown = windowFor(document)) {
         shown->show();
         shown->raise();
@@ -120,6 +130,24 @@ MainWindowController* AppDelegate::showDocument(NGXDocument* document) {
     QObject::connect(controller, &QObject::destroyed, context_.get(), [this, controller] { forget(controller); });
     controller->show();
     return controller;
+}
+
+void AppDelegate::showEULA() {
+    if (isXCTesting()) return;
+    EULAViewController::enableMainMenu = [this](bool enabled) {
+        for (QMenu* m : barMenus_) m->menuAction()->setEnabled(enabled);
+    };
+    EULAViewController::didAgree = [this] {
+        std::vector<NGXDocument*> waiting;
+        for (NGXDocument* d : DocumentController::shared().documents())
+            if (!windowFor(d)) waiting.push_back(d);
+        // No layout chooser yet: with nothing waiting the start makes a new label.
+        if (waiting.empty()) newDocument();
+        for (NGXDocument* d : waiting) showDocument(d);
+    };
+    if (!EULAViewController::launchWindowController)
+        EULAViewController::launchWindowController = new EULAViewController;
+    EULAViewController::launchWindowController->show();
 }
 
 MainWindowController* AppDelegate::windowFor(const NGXDocument* document) const {

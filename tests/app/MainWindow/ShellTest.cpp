@@ -3,6 +3,7 @@
 // menu, the shortcuts and the pictures.
 #include "../AppTestSupport.h"
 #include "AppDelegate.h"
+#include "About/EULAViewController.h"
 #include "AppPreferences.h"
 #include "Database/DatabaseControllerDelegate.h"
 #include "Database/Grid/DatabaseDragAndDropViewController.h"
@@ -12,7 +13,7 @@
 #include "LabelRuler/LabelViewController.h"
 #include "MainWindow/LangCode.h"
 #include "MainWindow/MainWindowController.h"
-#include "MainWindow/TVTestControllerClient.h"
+#include "TVTestControllerClient.h"
 #include "NGXView.h"
 #include "Preferences/PreferencesTabViewController.h"
 #include "Printer/PrintViewController.h"
@@ -56,6 +57,10 @@ protected:
         qputenv("XDG_CONFIG_HOME", home->filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_DATA_HOME", home->filePath(QStringLiteral("data")).toUtf8());
         AppPreferences::setStoreFile(home->filePath(QStringLiteral("prefs.ini")));
+        // A user who has accepted the agreement already.
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        AppPreferences::initializeAtFirstLaunching();
+        AppPreferences::EULA::setLastRevisedVersion(EULAViewController::currentEULAVersion());
         delegate = new AppDelegate;
         delegate->launch({});
         QApplication::processEvents();

@@ -1,4 +1,4 @@
-#include "MainWindow/TVTestControllerClient.h"
+#include "TVTestControllerClient.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,120 @@
+// The usage record of a print: the stored printer, the printed label and its
+// objects, and the print settings in force.
+#include "Log/TVLogController.h"
+#include "Log/UsageLogKeys.h"
+
+#include "AppPreferences.h"
+#include "CommonOperateWrapper.h"
+#include "Document/NGXDocument.h"
+#include "LabelColor/LabelAppearance.h"
+
+#include "NCWNgx.h"
+#include "NCWPaper.h"
+#include "NCWSheet.h"
+#include "SDKInterface/QSIDevice.h"
+#include "SDKInterface/QSIDeviceSearcher.h"
+#include "SDKInterface/ZDElement.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+const QString kDefaultValue = QStringLiteral("null");
+constexpr int kDefaultValueForCopies = 1;
+constexpr int kErrorValueForCopies = -1;
+
+TVLogManager::ModelCodeLookup& modelCodeLookup() {
+    static TVLogManager::ModelCodeLookup lookup;
+    return lookup;
+}
+
+std::optional<QString> systemPrinterModelCode(const std::optional<QString>& name) {
+    const auto& lookup = modelCodeLookup();
+    return lookup ? lookup(name) : std::nullopt;
+}
+
+std::optional<QString> driverName() { return AppPreferences::Printer::DriverName(); }
+
+// An SDK printer is stored as its identity, a JSON object.
+bool isSDKPrinterName(const QString& name) { return name.startsWith(QLatin1Char('{')); }
+
+std::shared_ptr<QSIDevice> storedDevice(const std::optional<QString>& name) {
+    if (!name) return nullptr;
+    return QSIDeviceSearcher::deserialize(name->toStdString());
+}
+
+QString serialNumber(const std::optional<QString>& name) {
+    if (!name) return kDefaultValue;
+    const QJsonDocument json = QJsonDocument::fromJson(name->toUtf8());
+    const QJsonValue serial = json.object().value(QLatin1String("Serial Number"));
+    return json.isObject() && serial.isString() ? serial.toString() : kDefaultValue;
+}
+
+void put(QVariantMap& record, const char* key, const QVariant& value) { record.insert(QLatin1String(key), value); }
+}  // namespace
+
+void TVLogManager::setSystemPrinterModelCode(ModelCodeLookup lookup) { modelCodeLookup() = std::move(lookup); }
+
+QVariantMap TVLogManager::deviceInfo() {
+    const std::optional<QString> name = driverName();
+    QVariantMap record;
+    put(record, kZDDeviceSerialNumberkey, serialNumber(name));
+    if (const auto device = storedDevice(name)) {
+        put(record, kZDDeviceConnectionTypekey,
+            QString::fromStdString(ZDElementModelInterface::convertToString(device->interface())));
+        put(record, kZDDeviceNameKey, QString::fromStdString(ZDElementModelName::convertToString(device->modelName())));
+    } else {
+        const std::optional<QString> code = systemPrinterModelCode(name);
+        put(record, kZDDeviceConnectionTypekey, code ? QStringLiteral("AirPrint") : kDefaultValue);
+        put(record, kZDDeviceNameKey, code.value_or(kDefaultValue));
+    }
+    return record;
+}
+
+QVariantMap TVLogManager::labelInfo(NGXDocument* document) {
+    QVariantMap record = deviceInfo();
+    if (!document) return record;
+    NCWPaper& paper = document->ngx().sheet().paper();
+    const NCWMedia media = paper.media();
+    const bool landscape = paper.orientation() == NCWPaperOrientation::Landscape;
+    QString type;
+    if (media.printerType() == NCWPrinterType::NX) type = QStringLiteral("Label");
+    else if (media.printerType() == NCWPrinterType::HV) type = QStringLiteral("Roll");
+    const DPoint margin = paper.margin();
+
+    put(record, kZDLabelEditSourceKey, document->isNew() ? QStringLiteral("New") : QStringLiteral("Other"));
+    put(record, kZDLabelMediaIdKey, static_cast<qlonglong>(media.mediaID()));
+    put(record, kZDLabelMediaNameKey, QString::fromStdString(media.mediaName(false)));
+    put(record, kZDLabelMediaTypeKey, type);
+    if (const auto color = LabelAppearance::mediaColorName(*document)) put(record, kZDLabelMediaColorKey, *color);
+    put(record, kZDLabelLengthKey, CommonOperateWrapper::mmValue(paper.paperLength()));
+    put(record, kZDLabelLengthTypeKey, paper.autoLength() ? QStringLiteral("Auto") : QStringLiteral("Fixed"));
+    put(record, kZDLabelMarginKey, CommonOperateWrapper::mmValue(landscape ? margin.x : margin.y));
+    put(record, kZDLabelOrientationKey, landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
+    return record;
+}
+
+QVariantMap TVLogManager::objectInfo(NGXDocument* document) {
+    QVariantMap record = labelInfo(document);
+    if (!document) return record;
+    for (const auto& [key, count] : document->allObjectsCount()) record.insert(QString::fromStdString(key), count);
+    return record;
+}
+
+QVariantMap TVLogManager::printingInfos(NGXDocument* document) {
+    QVariantMap record = objectInfo(document);
+    const std::optional<QString> name = driverName();
+    if (!name) {
+        put(record, kZDPrintingCopiesKey, kErrorValueForCopies);
+    } else if (isSDKPrinterName(*name)) {
+        put(record, kZDPrintingCopiesKey, static_cast<qlonglong>(AppPreferences::PrintSettings::copies()));
+        put(record, kZDPrintingCollateKey, AppPreferences::PrintSettings::collate());
+        put(record, kZDPrintingAutoCutKey, AppPreferences::PrintSettings::autoCut());
+        put(record, kZDPrintingChainKey, AppPreferences::PrintSettings::chain());
+    } else {
+        put(record, kZDPrintingCopiesKey, kDefaultValueForCopies);
+    }
+    return record;
+}
+
+void TVLogManager::sendOveloLog(NGXDocument* document) { sendOveloLog(printingInfos(document)); }
