@@ -30,13 +30,17 @@ NGXDocument* DocumentController::openDocument(const QString& path) {
     auto document = std::make_unique<NGXDocument>();
     if (!document->read(path)) return nullptr;
     document->setFileURL(path);
+    noteNewRecentDocumentURL(path);
     documents_.push_back(std::move(document));
     emit documentAdded(documents_.back().get());
     return documents_.back().get();
 }
 
 void DocumentController::saveDocumentAs(NGXDocument& document, const QString& path, std::function<void(bool)> done) {
-    document.save(path, false, std::move(done));
+    document.save(path, false, [this, path, done = std::move(done)](bool written) {
+        if (written) noteNewRecentDocumentURL(path);
+        if (done) done(written);
+    });
 }
 
 void DocumentController::closeDocument(NGXDocument& document, std::function<void(bool)> done) {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,12 @@ public:
     void removeDocument(NGXDocument& document);
     // The document whose window is the active one, or none.
     NGXDocument* currentDocument() const;
+
+    // The recently opened and saved files, newest first, kept in the settings.
+    static constexpr int kMaxRecentDocuments = 10;
+    QStringList recentDocumentURLs() const;
+    void noteNewRecentDocumentURL(const QString& path);
+    void clearRecentDocuments();
 
 signals:
     void documentAdded(NGXDocument* document);

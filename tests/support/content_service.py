@@ -15,6 +15,7 @@ substring of the request target; the first that matches decides the reply:
   stall      true: never reply (until the server stops)
   chunked    list of texts sent as chunks of a chunked body
   redirect   target for a 302 (placeholders as for body)
+  file       path of a file whose bytes are the reply
 
 --tls-cert and --tls-key serve HTTPS instead of HTTP.
 """
@@ -116,7 +117,10 @@ class Handler(BaseHTTPRequestHandler):
                 time.sleep(0.02)
             self.wfile.write(b"0\r\n\r\n")
             return
-        if "body" in cue:
+        if "file" in cue:
+            with open(cue["file"], "rb") as f:
+                self.reply(status, f.read(), "application/octet-stream")
+        elif "body" in cue:
             self.reply(status, fill(cue["body"]).encode(), cue.get("content_type", "text/html"))
         elif "json" in cue:
             self.reply(status, fill(json.dumps(cue["json"])).encode(), "application/json")

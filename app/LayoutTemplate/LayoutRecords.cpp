@@ -1,0 +1,37 @@
+#include "LayoutTemplate/LayoutRecords.h"
+
+std::optional<LaoutCategoryKind> laoutCategoryKind(int rawValue) {
+    if (rawValue < 0 || rawValue > 2) return std::nullopt;
+    return static_cast<LaoutCategoryKind>(rawValue);
+}
+
+void LayoutViewKindData::setFolderPath(const QString& path) {
+    folderPath_ = path;
+    imagePath = path.isEmpty() ? QString() : path + QStringLiteral("/Sample.bmp");
+}
+
+void LayoutViewKindData::setKind(LaoutCategoryKind kind) {
+    kind_ = kind;
+    if (kind == LaoutCategoryKind::recent) title = QString::fromLatin1(recentName);
+}
+
+std::optional<LayoutMode> layoutMode(int rawValue) {
+    if (rawValue == 0) return LayoutMode::kind;
+    if (rawValue == 1) return LayoutMode::media;
+    return std::nullopt;
+}
+
+QString rawValue(PapertTypeName type) {
+    switch (type) {
+    case PapertTypeName::roll: return QStringLiteral("Roll");
+    case PapertTypeName::label: return QStringLiteral("Label");
+    case PapertTypeName::none: break;
+    }
+    return {};
+}
+
+std::optional<PapertTypeName> papertTypeName(const QString& value) {
+    for (PapertTypeName t : {PapertTypeName::none, PapertTypeName::roll, PapertTypeName::label})
+        if (rawValue(t) == value) return t;
+    return std::nullopt;
+}

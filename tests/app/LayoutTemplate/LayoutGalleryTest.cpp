@@ -1,0 +1,257 @@
+#include "ChooserFixture.h"
+
+#include "LabelRuler/LabelViewParameter.h"
+#include "LayoutTemplate/CommonLayoutWrapper.h"
+
+namespace {
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
+
+TEST(LayoutRecords, KindsModesPaperTypesAndErrors) {
+    EXPECT_EQ(laoutCategoryKind(1), LaoutCategoryKind::recent);
+    EXPECT_FALSE(laoutCategoryKind(3));
+    EXPECT_FALSE(laoutCategoryKind(-1));
+    EXPECT_EQ(layoutMode(1), LayoutMode::media);
+    EXPECT_FALSE(layoutMode(2));
+    EXPECT_EQ(papertTypeName(QStringLiteral("Roll")), PapertTypeName::roll);
+    EXPECT_FALSE(papertTypeName(QStringLiteral("roll")));
+    EXPECT_EQ(NOSELECT, std::numeric_limits<int64_t>::min());
+
+    LayoutViewKindData k;
+    EXPECT_EQ(k.kind(), LaoutCategoryKind::other);
+    k.setFolderPath(QStringLiteral("/t/"));
+    EXPECT_EQ(k.imagePath, QStringLiteral("/t//Sample.bmp"));
+    k.setFolderPath(QString());
+    EXPECT_TRUE(k.imagePath.isEmpty());
+    k.title = QStringLiteral("Mine");
+    k.setKind(LaoutCategoryKind::new_);
+    EXPECT_EQ(k.title, QStringLiteral("Mine"));
+    k.setKind(LaoutCategoryKind::recent);
+    EXPECT_EQ(k.title, QStringLiteral("recent"));
+
+    EXPECT_EQ(layoutError(QStringLiteral("failedCloudDownload")), LayoutError::failedCloudDownload);
+    EXPECT_FALSE(layoutError(QStringLiteral("FailedCloudDownload")));
+    EXPECT_FALSE(layoutError(QString()));
+    EXPECT_EQ(CommonLayoutWrapper::layoutString(QStringLiteral("Skip this dialog at startup"), QStringLiteral("x")),
+              QStringLiteral("Skip this dialog at startup"));
+    const QString message = CommonLayoutWrapper::layoutErrorMessageString(LayoutError::failedCloudDownload);
+    EXPECT_EQ(message, CommonLayoutWrapper::layoutString(QStringLiteral("failedCloudDownload")));
+    EXPECT_NE(message, QStringLiteral("failedCloudDownload"));
+}
+
+// What ships: every label is a sound package the engine opens on a medium of
+// its folder's series, and every category has a picture.
+TEST(TemplateData, ShippedTemplatesAreSoundLabels) {
+    const QString root = shippedTemplates();
+    QStringList labels, samples;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (f.endsWith(QLatin1String(".ngx"))) labels << f;
+        if (f.endsWith(QLatin1String("/Sample.bmp"))) samples << f;
+    }
+    const QStringList categories = QDir(root + QStringLiteral("/Label")).entryList(QDir::Dirs | QDir::NoDotAndDotDot) +
+                                   QDir(root + QStringLiteral("/Roll")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(categories.size(), 4);
+    EXPECT_EQ(samples.size(), 4);
+    ASSERT_GE(labels.size(), 12);
+    const QString check = QStringLiteral(R"(
+import sys, zipfile, subprocess, tempfile, os
+from PIL import Image
+for f in sys.argv[1:]:
+    if f.endswith('.bmp'):
+        Image.open(f).load(); continue
+    z = zipfile.ZipFile(f)
+    assert z.testzip() is None, f
+    for part in ('label.xml', 'prop.xml'):
+        with tempfile.NamedTemporaryFile(suffix='.xml', delete=False) as t:
+            t.write(z.read(part))
+        subprocess.run(['xmllint', '--noout', t.name], check=True)
+        os.unlink(t.name)
+print('ok')
+)");
+    EXPECT_EQ(runPython(check, labels + samples).value_or(QString()).trimmed(), QStringLiteral("ok"));
+    for (const QString& f : labels) {
+        const bool roll = f.contains(QLatin1String("/Roll/"));
+        NCWNgx doc(roll ? NCWPrinter::HV_620W : NCWPrinter::NX_S140W);
+        ASSERT_EQ(doc.open(f.toStdString()), NCWError::NoError) << f.toStdString();
+        EXPECT_EQ(doc.sheet().paper().media().printerType(), roll ? NCWPrinterType::HV : NCWPrinterType::NX)
+            << f.toStdString();
+        doc.close();
+    }
+}
+
+TEST_F(ChooserTest, FirstLevelFollowsRecentsAndThePrinterSeries) {
+    LayoutViewController g;
+    g.reloadCollectionItems();
+    EXPECT_EQ(g.paperType(), PapertTypeName::none);  // no printer was ever set
+    g.setPrinter(std::nullopt);
+    g.reloadCollectionItems();
+    ASSERT_FALSE(g.layoutKindArray().empty());
+    EXPECT_EQ(g.layoutKindArray()[0].title, QStringLiteral("New"));
+    EXPECT_EQ(titles(g.layoutKindArray()), (std::set<QString>{"New", "Office", "Home"}));
+    EXPECT_TRUE(g.layoutKindArray()[1].image.has_value());
+    EXPECT_EQ(g.layoutView()->tiles().size(), 3u);
+
+    recent << office + QStringLiteral("/Cable Tag.ngx");
+    g.setPrinter(NCWPrinter::HV_620W);
+    g.reloadCollectionItems();
+    EXPECT_EQ(g.layoutKindArray()[1].kind(), LaoutCategoryKind::recent);
+    EXPECT_EQ(g.layoutKindArray()[1].title, QStringLiteral("Recent"));
+    EXPECT_EQ(titles(g.layoutKindArray()), (std::set<QString>{"New", "Recent", "Shipping", "Food"}));
+
+    g.setPrinter(NCWPrinter::NX_S140W);
+    g.reloadCollectionItems();
+    EXPECT_TRUE(g.presetTemplatePath().endsWith(QLatin1String("/Template/en/Label")));
+
+    g.setPrinter(NCWPrinter::XU_300W);
+    g.reloadCollectionItems();
+    EXPECT_EQ(titles(g.layoutKindArray()), (std::set<QString>{"New", "Recent"}));
+}
+
+TEST_F(ChooserTest, SecondLevelListsLabelsWithSizesAndFilters) {
+    recent << office + QStringLiteral("/Cable Tag.ngx") << res.filePath(QStringLiteral("gone.ngx"));
+    LayoutViewController g;
+    g.setPrinter(NCWPrinter::NX_S140W);
+    g.reloadCollectionItems();
+    g.clickKindItem(indexOf(g, QStringLiteral("Office")));
+    ASSERT_EQ(g.layoutMode(), LayoutMode::media);
+    EXPECT_EQ(g.labCategoryName()->text(), QStringLiteral("Office"));
+    // Capitals in the extension and a file the engine refuses stay out.
+    EXPECT_EQ(titles(g.layoutMediaArray()),
+              (std::set<QString>{"File Folder", "Name Badge", "Cable Tag", "Asset Tag"}));
+    std::set<QString> sizes;
+    for (const auto& m : g.layoutMediaArray()) {
+        sizes.insert(m.labelWidthText);
+        ASSERT_TRUE(m.image);
+        // In ratio within the thumbnail area (and its two-pixel border).
+        EXPECT_LE(m.image->width(), g.drawItemSize().width() + 5);
+        EXPECT_LE(m.image->height(), g.drawItemSize().height() + 5);
+        EXPECT_TRUE(std::abs(m.image->width() - (g.drawItemSize().width() + 4)) <= 1 ||
+                    std::abs(m.image->height() - (g.drawItemSize().height() + 4)) <= 1);
+    }
+    EXPECT_TRUE(sizes.count(QStringLiteral("12mm")));
+    EXPECT_EQ(sizes.size(), 4u);
+
+    AppPreferences::Label::setLabelUnit(LabelDisplayUnit::inch);
+    g.reloadCollectionItems();
+    for (const auto& m : g.layoutMediaArray()) EXPECT_TRUE(m.labelWidthText.contains(QLatin1Char('"')) ||
+                                                          m.labelWidthText.contains(QLatin1String("in")))
+        << m.labelWidthText.toStdString();
+    AppPreferences::Label::setLabelUnit(LabelDisplayUnit::millimeter);
+
+    g.isMediaAll = false;
+    g.media = NCWMedia::NX_12mm;
+    g.reloadCollectionItems();
+    EXPECT_EQ(titles(g.layoutMediaArray()), (std::set<QString>{"File Folder"}));
+    g.media.reset();
+    g.reloadCollectionItems();
+    EXPECT_TRUE(g.layoutMediaArray().empty());
+
+    // Back, then the same kind again; Delete on the first level does nothing.
+    g.btnBackClicked();
+    EXPECT_EQ(g.layoutMode(), LayoutMode::kind);
+    EXPECT_EQ(g.kindIndex(), NOSELECT);
+    g.deleteBackward();
+    EXPECT_EQ(g.layoutMode(), LayoutMode::kind);
+    g.clickKindItem(indexOf(g, QStringLiteral("Recent")));
+    ASSERT_EQ(g.layoutMode(), LayoutMode::media);
+    // Recents are never filtered; a vanished one is left out.
+    EXPECT_EQ(titles(g.layoutMediaArray()), (std::set<QString>{"Cable Tag"}));
+    QTest::keyClick(&g, Qt::Key_Backspace);
+    EXPECT_EQ(g.layoutMode(), LayoutMode::kind);
+}
+
+TEST_F(ChooserTest, TemplateOpensAsAnUntitledCopyOnTheChoosersPrinter) {
+    const QString tmpl = office + QStringLiteral("/Name Badge.ngx");
+    LayoutViewController g;
+    g.setPrinter(NCWPrinter::NX_S140W);
+    g.reloadCollectionItems();
+    g.clickKindItem(indexOf(g, QStringLiteral("Office")));
+    int64_t at = -1;
+    for (size_t i = 0; i < g.layoutMediaArray().size(); ++i)
+        if (g.layoutMediaArray()[i].title == QStringLiteral("Name Badge")) at = static_cast<int64_t>(i);
+    ASSERT_GE(at, 0);
+    g.clickMediaItem(at);
+    ASSERT_EQ(shown.size(), 1u);
+    NGXDocument* d = shown[0];
+    EXPECT_TRUE(d->fileURL().isEmpty());
+    EXPECT_EQ(d->ngx().currentPrinter(), NCWPrinter::NX_S140W);
+    EXPECT_EQ(d->ngx().sheet().paper().media(), NCWMedia::NX_18mm);
+    // The same label: saved again, its label.xml is the template's.
+    const QString saved = dir.filePath(QStringLiteral("copy.ngx"));
+    ASSERT_TRUE(d->saveNGX(saved));
+    const QString script = QStringLiteral(R"(
+import sys, zipfile, re, difflib
+def norm(p):
+    x = zipfile.ZipFile(p).read('label.xml').decode()
+    x = re.sub(r' generator="[^"]*"', '', x)
+    return x.replace('><', '>\n<').splitlines()
+d = [l for l in difflib.unified_diff(norm(sys.argv[1]), norm(sys.argv[2]), lineterm='', n=0)]
+print('True' if not d else '\n'.join(d))
+)");
+    EXPECT_EQ(runPython(script, {tmpl, saved}).value_or(QString()).trimmed().toStdString(), "True");
+
+    // On another printer the copy takes that printer and keeps its medium.
+    g.setPrinter(NCWPrinter::NX_S160W);
+    NGXDocument* other = DocumentController::shared().newDocument();
+    ASSERT_TRUE(other->openNgxFile(tmpl, false));
+    g.copyNewParameter(other);
+    EXPECT_EQ(other->ngx().currentPrinter(), NCWPrinter::NX_S160W);
+    EXPECT_EQ(other->ngx().sheet().paper().media(), NCWMedia::NX_18mm);
+}
+
+TEST_F(ChooserTest, UseCurrentMediaSizeRecentsAndVanishedFiles) {
+    NGXDocument* current = DocumentController::shared().newDocument();
+    current->ngx().sheet().paper().setMedia(NCWMedia::NX_24mm);
+    LayoutViewController g;
+    g.currentDocument = current;
+    g.isUseCurrentMediaSize = true;
+    g.setPrinter(NCWPrinter::NX_S140W);
+    g.reloadCollectionItems();
+    g.clickKindItem(indexOf(g, QStringLiteral("Office")));
+    int64_t small = -1;
+    for (size_t i = 0; i < g.layoutMediaArray().size(); ++i)
+        if (g.layoutMediaArray()[i].labelWidthText == QStringLiteral("12mm")) small = static_cast<int64_t>(i);
+    ASSERT_GE(small, 0);
+    g.clickMediaItem(small);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->ngx().sheet().paper().media(), NCWMedia::NX_24mm);
+    EXPECT_EQ(shown[0]->ngx().sheet().paper().orientation(), current->ngx().sheet().paper().orientation());
+
+    const QString label = dir.filePath(QStringLiteral("mine.ngx"));
+    QFile::copy(office + QStringLiteral("/Cable Tag.ngx"), label);
+    recent << label;
+    LayoutViewController r;
+    r.setPrinter(NCWPrinter::NX_S140W);
+    r.reloadCollectionItems();
+    r.clickKindItem(indexOf(r, QStringLiteral("Recent")));
+    ASSERT_EQ(r.layoutMediaArray().size(), 1u);
+    r.clickMediaItem(0);
+    EXPECT_EQ(opened, QStringList{label});
+
+    // A file gone since the level was built opens nothing; the chooser closes.
+    TVLayoutWindowController* w = TVLayoutWindowController::showChoseLayoutWindow();
+    QPointer<TVLayoutWindowController> alive(w);
+    LayoutViewController* wg = w->contentViewController();
+    wg->clickKindItem(indexOf(*wg, QStringLiteral("Recent")));
+    ASSERT_EQ(wg->layoutMediaArray().size(), 1u);
+    QFile::remove(label);
+    opened.clear();
+    wg->clickMediaItem(0);
+    EXPECT_TRUE(opened.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(ChooserTest, NewTileMakesABlankLabelAndClosesTheChooser) {
+    QPointer<TVLayoutWindowController> w = TVLayoutWindowController::showChoseLayoutWindow();
+    ASSERT_TRUE(w->isLoaded());
+    w->contentViewController()->clickKindItem(0);
+    EXPECT_EQ(newDocuments, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(TVLayoutWindowController::openWindows().empty());
+}
+
+}  // namespace
