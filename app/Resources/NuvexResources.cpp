@@ -8,6 +8,7 @@ static void registerResources() {
     Q_INIT_RESOURCE(nuvex);
     Q_INIT_RESOURCE(printer);
     Q_INIT_RESOURCE(colour);
+    Q_INIT_RESOURCE(print);
 }
 
 void initNuvexResources() {

@@ -1,0 +1,174 @@
+#include "Print/Dialogs/PrintProgressViewController.h"
+
+#include "AppPreferences.h"
+#include "Document/NGXDocument.h"
+#include "Log/TVLogController.h"
+#include "NotificationCenter.h"
+#include "Printer/PrintParameterConverter.h"
+#include "Printer/SDKFacade.h"
+#include "Resources/NuvexResources.h"
+
+#include "NCWObjectManager.h"
+#include "NCWSheet.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+namespace {
+
+QString localized(const char* key) {
+    return QCoreApplication::translate("Localizable", key);
+}
+
+void runOnGUIThread(std::function<void()> block) {
+    QMetaObject::invokeMethod(qApp, std::move(block), Qt::QueuedConnection);
+}
+
+}  // namespace
+
+PrintProgressViewController::AlertPresenter PrintProgressViewController::alertPresenter =
+    [](QWidget* parent, const QString& message) {
+        QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, parent);
+        box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setWindowModality(Qt::WindowModal);
+        box.exec();
+    };
+
+PrintProgressViewController::PrintProgressViewController(QWidget* parent)
+    : QDialog(parent),
+      statusLabel_(new QLabel(this)),
+      progressLabel_(new QLabel(this)),
+      cancelImageView_(new MouseTrackingImageView(this)),
+      progressIndicator_(new QProgressBar(this)),
+      printImageProvider_(PrintImageProvider::create()) {
+    setWindowModality(Qt::WindowModal);
+    setObjectName(QStringLiteral("PrintingProgressViewController"));
+    cancelImageView_->setPixmap(nuvexImage(QStringLiteral("TVPrintCancelImage")));
+    cancelImageView_->setCursor(Qt::PointingHandCursor);
+    progressIndicator_->setTextVisible(false);
+    progressIndicator_->setRange(0, 1);
+    progressIndicator_->setMinimumWidth(220);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(statusLabel_);
+    auto* row = new QHBoxLayout;
+    row->addWidget(progressIndicator_, 1);
+    row->addWidget(cancelImageView_);
+    layout->addLayout(row);
+    layout->addWidget(progressLabel_);
+}
+
+void PrintProgressViewController::viewDidLoad() {
+    statusLabel_->setText(localized("Printing..."));
+    progressLabel_->setText(QString());
+    cancelImageView_->setDelegate(this);
+    print();
+}
+
+void PrintProgressViewController::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    NotificationCenter::defaultCenter().post(QStringLiteral("disableMiniaturizeButtonNotification"));
+    progressIndicator_->setRange(0, 0);  // indeterminate: it animates while shown
+}
+
+void PrintProgressViewController::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    NotificationCenter::defaultCenter().post(QStringLiteral("enableMiniaturizeButtonNotification"));
+    progressIndicator_->setRange(0, 1);
+}
+
+std::optional<PrintJobParam> PrintProgressViewController::printJobParameter() {
+    NGXDocument* doc = document_.data();
+    if (!doc) return std::nullopt;
+    const PrintImageProviderParameter request = PrintParameterConverter::createPrintImageProviderParameter(
+        *doc, CorePrintingImageRegion::printableArea);
+    PrintImageProvider::Closures made = printImageProvider_->createPrintImageClosures(request);
+    if (!(made.result == PrinterManagerError::success())) return std::nullopt;
+    return PrintJobParam{std::move(made.closures), printImageProvider_->createDeleteImageClosure(),
+                         PrintParameterConverter::createPrintSettings(*doc)};
+}
+
+void PrintProgressViewController::print() {
+    const std::optional<QString> deviceName = AppPreferences::Printer::DriverName();
+    std::optional<PrintJobParam> param;
+    if (deviceName) param = printJobParameter();
+    if (!deviceName || !param) {
+        // A job that cannot start says so and lets the sheet go, rather than
+        // spinning until the user gives up.
+        const QPointer<PrintProgressViewController> self(this);
+        runOnGUIThread([self] {
+            if (self) self->finish(PrinterManagerError::internalError(QString()), 0);
+        });
+        return;
+    }
+    const size_t imageCount = param->createImageHandlers.size();
+    const QPointer<PrintProgressViewController> self(this);
+    QThreadPool::globalInstance()->start([name = *deviceName, job = std::move(*param), self, imageCount] {
+        SDKFacade::print(name, job, [self, imageCount](PrinterManagerError error) {
+            runOnGUIThread([self, error, imageCount] {
+                if (self) self->finish(error, imageCount);
+            });
+        });
+    });
+}
+
+void PrintProgressViewController::finish(const PrinterManagerError& error, size_t imageCount) {
+    const QPointer<NGXDocument> doc = document_;
+    if (!doc) {
+        // Nothing to print from: the sheet still goes.
+        if (!(error == PrinterManagerError::success())) catchPrintProcessError(error);
+        close();
+        return;
+    }
+    const bool success = error == PrinterManagerError::success();
+    if (success && doc->ngx().sheet().objectManager().hasNumberingObject() &&
+        !AppPreferences::PrintSettings::isNumberingResetAfter()) {
+        const auto steps = static_cast<int64_t>(imageCount);
+        doc->edit([steps](NGXDocument& d) {
+            d.ngx().increaseNumber(steps);
+            return true;
+        });
+    }
+    if (success) TVLogManager::sendOveloLog(doc.data());
+    const QPointer<PrintProgressViewController> self(this);
+    catchPrintProcessError(error);
+    if (self) close();
+}
+
+void PrintProgressViewController::catchPrintProcessError(const PrinterManagerError& error) {
+    std::optional<QString> message = PrintParameterConverter::localizeErrorMessage(error);
+    // A job that never started has no text of the converter while no printer
+    // model is stored; it still must not fail in silence.
+    if (!message && error.kind() == PrinterManagerError::Case::internalError)
+        message = localized("Error of unknown cause occurred.");
+    if (message) showAlert(*message);
+}
+
+void PrintProgressViewController::showAlert(const QString& message) {
+    if (alertPresenter) alertPresenter(this, message);
+}
+
+void PrintProgressViewController::close() {
+    const QPointer<PrintProgressViewController> self(this);
+    if (auto* d = delegate()) d->printProgressViewControllerDidClose(this);
+    if (self) done(QDialog::Accepted);
+}
+
+void PrintProgressViewController::mouseTrackingImageViewDidDetectMouse(MouseTrackingImageView*) {
+    progressLabel_->setText(localized("Cancel"));
+}
+
+void PrintProgressViewController::mouseTrackingImageViewDidLostMouse(MouseTrackingImageView*) {
+    progressLabel_->setText(QString());
+}
+
+void PrintProgressViewController::mouseTrackingImageViewDidClick(MouseTrackingImageView*) {
+    SDKFacade::cancelOperation();
+    close();
+}
