@@ -1,6 +1,8 @@
 #include "Printer/SearchPrinterMenu.h"
 
 #include "AppPreferences.h"
+#include "NCWNgx.h"
+#include "NCWPortType.h"
 #include "Printer/AirPrintService.h"
 #include "Printer/SDKFacade.h"
 
@@ -250,9 +252,16 @@ void SearchPrinterMenu::searchPrinter() {
     QObject* gui = QCoreApplication::instance();
     QThreadPool::globalInstance()->start([self, gui] {
         AirPrintService::searchAirPrintPrinter([self, gui](const QStringList& names) {
-            onGUIThread(gui, [self, names] {
-                // Registering queues with the engine waits for the manager of
-                // system print queues, which offers none yet.
+            // The model codes are asked of the print system here, off the GUI thread.
+            std::vector<std::optional<QString>> codes;
+            for (const QString& name : names) codes.push_back(AirPrintService::modelCode(name));
+            onGUIThread(gui, [self, names, codes] {
+                // The engine learns the queues of the first list found since none was.
+                if (airPrintPrinters().isEmpty())
+                    for (qsizetype i = 0; i < names.size(); ++i)
+                        if (codes[size_t(i)])
+                            if (auto model = NCWPrinter::init(codes[size_t(i)]->toStdString()))
+                                NCWNgx::addManualPrinter(names[i].toStdString(), *model, NCWPortType::LAN);
                 airPrintPrinters() = names;
                 if (self) self->refreshMenu();
             });

@@ -4,9 +4,14 @@
 #include "Document/NGXDocument.h"
 #include "Printer/AirPrintService.h"
 #include "Printer/PrintViewController.h"
+#include "Printer/SearchPrinterMenu.h"
 #include "Resources/NuvexResources.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -124,4 +129,33 @@ TEST_F(Service, PanelShowsTheModelPictureOfAStoredQueue) {
         }
         EXPECT_FALSE(panel.checkButton()->isVisibleTo(&panel));
     }
+}
+
+TEST_F(Service, PrinterMenuOffersTheQueueAndTheEngineKnowsItsModel) {
+    SearchPrinterMenu::airPrintPrinters().clear();
+    QPushButton button;
+    button.setMenu(new QMenu(&button));
+    SearchPrinterMenu menu;
+    menu.setMenu(&button);
+    menu.menuWillOpen();
+    QAction* entry = nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    while (!entry && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (QAction* a : button.menu()->actions())
+            if (a->text() == QStringLiteral("label") && a->isVisible()) entry = a;
+    }
+    ASSERT_NE(entry, nullptr);
+    for (QAction* a : button.menu()->actions()) EXPECT_NE(a->text(), QStringLiteral("office"));
+    const auto installed = NCWNgx::installedPrinterList();
+    EXPECT_NE(std::find(installed.begin(), installed.end(), "label"), installed.end());
+
+    entry->trigger();
+    menu.menuDidClose();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(AppPreferences::Printer::DriverName(), QStringLiteral("label"));
+    EXPECT_EQ(AppPreferences::Printer::printer(), NCWPrinter(NCWPrinter::XU_300W));
+    NCWNgx::deleteManualPrinter("label");
+    SearchPrinterMenu::airPrintPrinters().clear();
 }
