@@ -2,6 +2,7 @@
 
 #include "AppPreferences.h"
 #include "Document/NGXDocument.h"
+#include "Log/TVLogController.h"
 #include "NotificationCenter.h"
 #include "Print/ImageTurns.h"
 #include "Printer/AirPrintPrinterManager.h"
@@ -55,11 +56,6 @@ void drawLabel(QPrinter& printer, const QImage& image) {
     const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
     painter.drawImage(QRectF(QPointF(0, 0), QSizeF(page.size())), image);
     painter.end();
-}
-
-std::function<void(NGXDocument&)>& printLogger() {
-    static std::function<void(NGXDocument&)> logger;
-    return logger;
 }
 
 // A print abandoned after the flag went up still ends like any other.
@@ -188,9 +184,6 @@ void AirPrintService::print(NGXDocument& document, bool showsPrintPanel) {
         drawLabel(*printer, image);
         airPrintDialogDidEnd();
     }
-    if (printLogger()) printLogger()(document);
-}
-
-void AirPrintService::setPrintLogger(std::function<void(NGXDocument&)> logger) {
-    printLogger() = std::move(logger);
+    // Logged at once, whether the user then prints or cancels.
+    TVLogManager::sendOveloLog(&document);
 }

@@ -33,9 +33,6 @@ public:
     // the supported queues in the print system's order.
     static void searchAirPrintPrinter(const std::function<void(const QStringList&)>& completion);
     static void setSelectedPrinterName(const std::optional<QString>& name);
-    // What logs a system print (the usage log); print() calls it once the job
-    // is under way, whether the user then prints or cancels. None: no log.
-    static void setPrintLogger(std::function<void(NGXDocument&)> logger);
 
     // True from the start of a system print until its dialog has ended.
     static std::atomic<bool>& isShowingPrintPanel() {

@@ -5,6 +5,7 @@
 #include "AirPrintCupsServer.h"
 #include "AirPrintNotifications.h"
 #include "Document/NGXDocument.h"
+#include "Log/TVLogController.h"
 #include "NCWPaper.h"
 #include "NCWSheet.h"
 #include "NCWObjectManager.h"
@@ -52,6 +53,23 @@ def differing(dy, dx):
 best = min(differing(dy, dx) for dy in range(-4, 5) for dx in range(-4, 5))
 print(int(info['Pages']), float(size[0]), float(size[2]), best / (w * h), int(np.count_nonzero(label)))
 )";
+
+// The usage log's lines so far, in a folder of the test program's own.
+int usageLogLines() {
+    static QTemporaryDir folder;
+    static const bool started = [] {
+        TVLogController::setLogFolder(folder.path());
+        TVLogManager::setupOveloLogger();
+        return true;
+    }();
+    (void)started;
+    int lines = 0;
+    for (const QFileInfo& f : QDir(folder.path()).entryInfoList(QDir::Files)) {
+        QFile file(f.filePath());
+        if (file.open(QIODevice::ReadOnly)) lines += file.readAll().count('\n');
+    }
+    return lines;
+}
 
 struct PdfFacts {
     int pages = 0;
@@ -162,9 +180,11 @@ TEST_F(AirPrintCups, QueueIsASupportedPrinterWithItsModelAndPapers) {
 TEST_F(AirPrintCups, LandscapeLabelPrintsTurnedOntoTheTapeWithoutAPanel) {
     auto doc = label(NCWPaperOrientation::Landscape);
     airprint_test::PostedNames posted;
+    const int logged = usageLogLines();
     AirPrintService::print(*doc, false);
     EXPECT_FALSE(AirPrintService::isShowingPrintPanel());
     EXPECT_EQ(posted.names, airprint_test::kOpenThenClose);
+    EXPECT_EQ(usageLogLines(), logged + 1);
     expectPrinted(*doc, false);
 }
 
