@@ -113,12 +113,28 @@ public:
     // The pane under the label: the record grid while the document has a
     // database, else the drop pane that links a dropped file.
     void insertDatabaseView(bool hasDatabase);
+    // ---- connecting a database (MainWindowDatabase.cpp)
+    // The connect sheet, its path field showing the given path or else the
+    // linked file's, once an existing link was given up.
+    void showSelectDbFileView(const std::optional<QString>& dbFilePath = std::nullopt);
+    void connectDbFile(const QString& dbFilePath, bool headerRowContainsFieldNames);
+    void disconnectDbFile();
+    // Asks before an active source is dropped; true when the caller may go on.
+    bool confirmDisconnect(bool addressBook, bool database);
+    // The merge-field dialog and the joined fields list of the linked
+    // database, window-modal.
+    void showDatabaseMergeField();
+    void showJoinFields();
 
 public slots:
     void database_FirstRecord(QObject* sender);
     void database_LastRecord(QObject* sender);
     void database_Search(QObject* sender);
     void database_Sort(QObject* sender);
+    void database_Connect(QObject* sender);
+    void database_Disconnect(QObject* sender);
+    void database_MergeField(QObject* sender);
+    void database_ConnectField(QObject* sender);
     void toggleSettings(QObject* sender);
     void showLabelSetting(QObject* sender);
     void showObjectSetting(QObject* sender);

@@ -3,39 +3,136 @@
 #include "AppDelegate.h"
 #include "Database/DatabaseControllerDelegate.h"
 #include "Database/Grid/DatabasePane.h"
+#include "Database/Link/DatabaseJoinFieldsViewController.h"
+#include "Database/Link/DatabaseLinkUpFieldViewController.h"
+#include "Database/Link/TVDatabaseViewController.h"
 #include "MainWindow/MainWindowController.h"
+#include "NCWDatabaseManager.h"
+#include "NCWNgx.h"
+#include "NCWSheet.h"
 
 #include <QPointer>
 
 namespace {
 
-// Links a file dropped on the drop pane to the window's document and shows
-// its records in place of the pane.
-class DatabaseDropLink : public QObject, public DatabaseControllerDelegate {
+// Hears the database panes for the window: a file dropped on the drop pane
+// or the grid opens the connect sheet with its path, the sheet's answer links
+// the file, and Insert All of the joined fields puts the record in again.
+class DatabaseDropLink : public QObject,
+                         public DatabaseControllerDelegate,
+                         public TVDatabaseViewControllerDelegate,
+                         public DatabaseJoinFieldsViewControllerDelegate {
 public:
     static constexpr const char* kName = "databaseDropLink";
     explicit DatabaseDropLink(MainWindowController* window) : QObject(window), window_(window) {
         setObjectName(QLatin1String(kName));
     }
     void databaseControllerDidGetDropped(const QString& path) override {
-        NGXDocument* doc = window_ ? window_->document() : nullptr;
-        if (!doc) return;
-        if (doc->createDatabase(path, true)) window_->insertDatabaseView(true);
+        if (window_) window_->showSelectDbFileView(path);
+    }
+    void databaseViewControllerDidConnect(TVDatabaseViewController&, const QString& path, bool header) override {
+        if (window_) window_->connectDbFile(path, header);
+    }
+    void databaseJoinFieldsViewControllerDidOK(DatabaseJoinFieldsViewController&) override {
+        if (NGXDocument* doc = window_ ? window_->document() : nullptr) doc->reloadDatabaseTable();
     }
 
 private:
     QPointer<MainWindowController> window_;
 };
 
+DatabaseDropLink* databaseLink(MainWindowController& window) {
+    // The link has no meta-object of its own, so it is found by name.
+    QObject* link = window.findChild<QObject*>(QLatin1String(DatabaseDropLink::kName), Qt::FindDirectChildrenOnly);
+    return link ? static_cast<DatabaseDropLink*>(link) : new DatabaseDropLink(&window);
+}
+
 }  // namespace
 
 void MainWindowController::insertDatabaseView(bool hasDatabase) {
     if (!splitViewController) return;
-    // The link has no meta-object of its own, so it is found by name.
-    QObject* link = findChild<QObject*>(QLatin1String(DatabaseDropLink::kName), Qt::FindDirectChildrenOnly);
-    if (!link) link = new DatabaseDropLink(this);
-    DatabasePane::insertDatabaseView(*splitViewController, document(), hasDatabase, link);
+    DatabasePane::insertDatabaseView(*splitViewController, document(), hasDatabase, databaseLink(*this));
+    if (DatabaseTableViewController* grid = DatabasePane::grid(splitViewController)) {
+        if (grid->linkUpOnTableMenuItem)
+            connect(grid->linkUpOnTableMenuItem, &QAction::triggered, this, &MainWindowController::showDatabaseMergeField,
+                    Qt::UniqueConnection);
+        if (grid->joinedFieldsMenuItem)
+            connect(grid->joinedFieldsMenuItem, &QAction::triggered, this, &MainWindowController::showJoinFields,
+                    Qt::UniqueConnection);
+    }
 }
+
+bool MainWindowController::confirmDisconnect(bool, bool database) {
+    NGXDocument* doc = document();
+    if (!doc) return false;
+    if (database && doc->ngx().sheet().databaseManager().hasDatabase()) {
+        if (!showAlert(getString(QStringLiteral("The Field setting\uFF53 will be reset")))) return false;
+        disconnectDbFile();
+    }
+    return true;
+}
+
+void MainWindowController::disconnectDbFile() {
+    NGXDocument* doc = document();
+    if (!doc) return;
+    if (NGXView* view = ngxView()) {
+        if (view->isEditingText()) view->stopTextEdit();
+        if (std::holds_alternative<NGXView::InsertPolygon>(view->editMode())) view->stopInsertPolygon();
+    }
+    insertDatabaseView(false);
+    doc->ngx().sheet().databaseManager().disConnect();
+    doc->clearUndoPoint();
+}
+
+void MainWindowController::connectDbFile(const QString& dbFilePath, bool headerRowContainsFieldNames) {
+    NGXDocument* doc = document();
+    if (!doc || !doc->createDatabase(dbFilePath, headerRowContainsFieldNames)) return;
+    insertDatabaseView(true);
+    doc->clearUndoPoint();
+}
+
+void MainWindowController::showSelectDbFileView(const std::optional<QString>& dbFilePath) {
+    NGXDocument* doc = document();
+    if (!doc) return;
+    auto* pane = new TVDatabaseViewController(this);
+    pane->setAttribute(Qt::WA_DeleteOnClose);
+    pane->connectDatabaseFile->setText(QString::fromStdString(doc->ngx().sheet().databaseManager().filePath()));
+    if (!confirmDisconnect(true, true)) {
+        delete pane;
+        return;
+    }
+    if (dbFilePath) pane->connectDatabaseFile->setText(*dbFilePath);
+    pane->delegate = databaseLink(*this);
+    pane->representedObject = doc;
+    pane->open();
+}
+
+void MainWindowController::showDatabaseMergeField() {
+    NGXDocument* doc = document();
+    if (!doc || !doc->ngx().sheet().databaseManager().hasDatabase()) return;
+    auto* dialog = new DatabaseLinkUpFieldViewController(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->representedObject = doc;
+    dialog->open();
+}
+
+void MainWindowController::showJoinFields() {
+    NGXDocument* doc = document();
+    if (!doc || !doc->ngx().sheet().databaseManager().hasDatabase()) return;
+    auto* list = new DatabaseJoinFieldsViewController(this);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->representedObject = doc;
+    list->delegate = databaseLink(*this);
+    list->open();
+}
+
+void MainWindowController::database_Connect(QObject*) { showSelectDbFileView(); }
+
+void MainWindowController::database_Disconnect(QObject*) { confirmDisconnect(false, true); }
+
+void MainWindowController::database_MergeField(QObject*) { showDatabaseMergeField(); }
+
+void MainWindowController::database_ConnectField(QObject*) { showJoinFields(); }
 
 void MainWindowController::database_FirstRecord(QObject*) {
     DatabasePane::selectRecord(splitViewController, DatabaseSelectRecordType::first);

@@ -1,0 +1,118 @@
+// Connecting a database from the window: the connect sheet, a dropped file,
+// the question before an existing link is dropped, and the merge-field dialog.
+#include "../AppTestSupport.h"
+#include "Database/DatabaseControllerDelegate.h"
+#include "Database/Grid/DatabasePane.h"
+#include "Database/Link/DatabaseJoinFieldsViewController.h"
+#include "Database/Link/DatabaseLinkUpFieldViewController.h"
+#include "Database/Link/TVDatabaseViewController.h"
+#include "NCWDatabaseManager.h"
+#include "NCWSheet.h"
+#include "WindowTestSupport.h"
+
+#include <QTest>
+
+namespace {
+
+class DatabaseConnectCommandsTest : public DocumentWindowTest {
+protected:
+    void SetUp() override {
+        DocumentWindowTest::SetUp();
+        AppPreferences::restoreDefaults();
+        MainWindowController::alertPresenter = [this](const QString& message, const QStringList&) {
+            questions << message;
+            return answer;
+        };
+    }
+    void TearDown() override {
+        MainWindowController::alertPresenter = {};
+        DocumentWindowTest::TearDown();
+    }
+    QString csv(const QString& name) {
+        return writeFile(dir.filePath(name), "Name,City\nAnn,Oslo\nBo,Rome\n");
+    }
+    TVDatabaseViewController* pane() const {
+        for (auto* p : window->findChildren<TVDatabaseViewController*>())
+            if (p->isVisible()) return p;
+        return nullptr;
+    }
+    NCWDatabaseManager& manager() { return document->ngx().sheet().databaseManager(); }
+
+    QStringList questions;
+    int answer = 0;
+};
+
+TEST_F(DatabaseConnectCommandsTest, TheSheetLinksTheTypedFileAndShowsTheGrid) {
+    const QString file = csv(QStringLiteral("people.csv"));
+    ASSERT_TRUE(window->perform(QStringLiteral("database_Connect:"), nullptr));
+    TVDatabaseViewController* sheet = pane();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->connectDatabaseFile->text(), QString());
+    EXPECT_TRUE(questions.isEmpty());  // nothing linked, nothing asked
+    QTest::keyClicks(sheet->connectDatabaseFile, file);
+    sheet->connectButton->click();
+    EXPECT_TRUE(manager().hasDatabase());
+    EXPECT_EQ(QString::fromStdString(manager().filePath()), file);
+    EXPECT_TRUE(DatabasePane::grid(window->splitViewController));
+    EXPECT_FALSE(document->undoManager().stack.canUndo());
+}
+
+TEST_F(DatabaseConnectCommandsTest, ADroppedFileArrivesFilledInAndAnExistingLinkIsAskedFor) {
+    const QString old = csv(QStringLiteral("old.csv"));
+    window->connectDbFile(old, true);
+    ASSERT_TRUE(manager().hasDatabase());
+
+    // Cancel keeps the link and shows no sheet.
+    answer = 1;
+    window->showSelectDbFileView(csv(QStringLiteral("new.csv")));
+    EXPECT_EQ(questions, QStringList{QStringLiteral("The Field setting\uFF53 will be reset")});
+    EXPECT_FALSE(pane());
+    EXPECT_TRUE(manager().hasDatabase());
+
+    // A file dropped on the grid opens the sheet with its path, once the old
+    // link is given up.
+    answer = 0;
+    QObject* link = window->findChild<QObject*>(QStringLiteral("databaseDropLink"));
+    auto* dropped = dynamic_cast<DatabaseControllerDelegate*>(link);
+    ASSERT_TRUE(dropped);
+    dropped->databaseControllerDidGetDropped(dir.filePath(QStringLiteral("new.csv")));
+    EXPECT_FALSE(manager().hasDatabase());
+    EXPECT_FALSE(DatabasePane::grid(window->splitViewController));
+    TVDatabaseViewController* sheet = pane();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->connectDatabaseFile->text(), dir.filePath(QStringLiteral("new.csv")));
+    EXPECT_TRUE(sheet->connectButton->isEnabled());
+    sheet->cancelButton->click();
+    EXPECT_FALSE(manager().hasDatabase());  // cancelling leaves no database
+
+    // Opened without a path, the sheet shows the linked file's.
+    window->connectDbFile(old, true);
+    window->showSelectDbFileView();
+    ASSERT_TRUE(pane());
+    EXPECT_EQ(pane()->connectDatabaseFile->text(), old);
+}
+
+TEST_F(DatabaseConnectCommandsTest, MergeFieldOpensTheDialogOverTheDocument) {
+    window->perform(QStringLiteral("database_MergeField:"), nullptr);
+    EXPECT_TRUE(window->findChildren<DatabaseLinkUpFieldViewController*>().isEmpty());  // no database
+    window->connectDbFile(csv(QStringLiteral("people.csv")), true);
+    window->perform(QStringLiteral("database_MergeField:"), nullptr);
+    const auto dialogs = window->findChildren<DatabaseLinkUpFieldViewController*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0]->currentDocument(), document);
+    EXPECT_TRUE(dialogs[0]->isVisible());
+    dialogs[0]->close();
+
+    // The grid's Option menu opens the same dialogs.
+    DatabaseTableViewController* grid = DatabasePane::grid(window->splitViewController);
+    ASSERT_TRUE(grid);
+    grid->linkUpOnTableMenuItem->trigger();
+    EXPECT_EQ(window->findChildren<DatabaseLinkUpFieldViewController*>().size(), 2);
+    grid->joinedFieldsMenuItem->trigger();
+    window->perform(QStringLiteral("database_ConnectField:"), nullptr);
+    const auto lists = window->findChildren<DatabaseJoinFieldsViewController*>();
+    ASSERT_EQ(lists.size(), 2);
+    EXPECT_EQ(lists[0]->currentDocument(), document);
+}
+
+}  // namespace
