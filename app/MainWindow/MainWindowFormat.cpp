@@ -1,6 +1,8 @@
 // The Format menu: font toggles and steps, character spacing, alignment and
 // numbering. Toggles go per object, so a mixed selection stays mixed.
 #include "MainWindow/MainWindowController.h"
+
+#include "LabelObjectSettings/TVFontSettingLimits.h"
 #include "NCWFontProperty.h"
 #include "NCWFillType.h"
 #include "NCWLineType.h"
@@ -12,11 +14,6 @@
 #include "Object/NCWText.h"
 
 namespace {
-
-constexpr int64_t maximumFontSize = 144;
-constexpr int64_t minimumFontSize = 5;
-constexpr int64_t minimumCharSpace = -100;
-constexpr int64_t maximumCharSpace = 300;
 
 // The text object carries its font through members of the same names as the
 // font interface rather than the interface itself; both are reached here.

@@ -1,0 +1,48 @@
+#pragma once
+// One object's font settings, whichever way it carries them: the text object
+// has members of the font interface's names, the other text-bearing kinds
+// adopt the interface itself.
+#include "NCWFontProperty.h"
+#include "Object/NCWText.h"
+
+#include <optional>
+#include <string>
+#include <variant>
+
+class TVFontTarget {
+private:
+    template <class P>
+    explicit TVFontTarget(P* p) : p_(p) {}
+    template <class F>
+    auto call(F&& f) const {
+        return std::visit([&](auto* p) { return f(*p); }, p_);
+    }
+    std::variant<NCWText*, NCWFontProperty*> p_;
+
+public:
+    static std::optional<TVFontTarget> of(NCWObject& object) {
+        if (auto* text = dynamic_cast<NCWText*>(&object)) return TVFontTarget(text);
+        if (auto* font = dynamic_cast<NCWFontProperty*>(&object)) return TVFontTarget(font);
+        return std::nullopt;
+    }
+
+    std::string fontName() const { return call([](auto& f) { return f.fontName(); }); }
+    void setFontName(const std::string& v) { call([&](auto& f) { f.setFontName(v); }); }
+    std::string fontStyle() const { return call([](auto& f) { return f.fontStyle(); }); }
+    void setFontStyle(const std::string& v) { call([&](auto& f) { f.setFontStyle(v); }); }
+    bool isBold() const { return call([](auto& f) { return f.isBold(); }); }
+    void setBold(bool v) { call([&](auto& f) { f.setBold(v); }); }
+    bool isItalic() const { return call([](auto& f) { return f.isItalic(); }); }
+    void setItalic(bool v) { call([&](auto& f) { f.setItalic(v); }); }
+    int64_t fontSize() const { return call([](auto& f) { return f.fontSize(); }); }
+    void setFontSize(int64_t v) { call([&](auto& f) { f.setFontSize(v); }); }
+    NCWLineType underLineType() const { return call([](auto& f) { return f.underLineType(); }); }
+    void setUnderLineType(NCWLineType v) { call([&](auto& f) { f.setUnderLineType(v); }); }
+    NCWLineType strikeoutType() const { return call([](auto& f) { return f.strikeoutType(); }); }
+    void setStrikeoutType(NCWLineType v) { call([&](auto& f) { f.setStrikeoutType(v); }); }
+    int64_t fontEffect() const { return call([](auto& f) { return f.fontEffect(); }); }
+    void setFontEffect(int64_t v) { call([&](auto& f) { f.setFontEffect(v); }); }
+    NCWColor color() const { return call([](auto& f) { return f.color(); }); }
+    void setColor(const NCWColor& v) { call([&](auto& f) { f.setColor(v); }); }
+
+};

@@ -1,0 +1,393 @@
+// The font panel over real label objects: what it shows, what it enables and
+// what each control writes, with the undo steps an edit leaves.
+#include "SidebarTestSupport.h"
+
+#include "LabelColor/ColorSelectView.h"
+#include "LabelObjectSettings/TVFontSettingViewController.h"
+#include "LabelObjectSettings/TVTextControlSettingViewController.h"
+
+#include "NCWDateFormat.h"
+#include "Object/NCWArrangeEnums.h"
+#include "Object/NCWArrangeText.h"
+#include "Object/NCWCalendar.h"
+#include "Object/NCWCalendarEnums.h"
+#include "Object/NCWDatetime.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "Resources/NuvexResources.h"
+
+namespace {
+
+using Panel = TVFontSettingViewController;
+
+class FontPanel : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        panel = std::make_unique<Panel>();
+        panel->loadViewIfNeeded();
+        panel->setRepresentedObject(QVariant::fromValue(document));
+        panel->resize(280, 760);
+        panel->show();
+        drainEvents();
+    }
+    void TearDown() override {
+        panel.reset();
+        DocumentTest::TearDown();
+    }
+    void select(const NGXDocument::ObjectList& objects) {
+        document->setSelectedObjects(objects);
+        drainEvents();
+    }
+    std::vector<std::shared_ptr<NCWText>> texts() {
+        std::vector<std::shared_ptr<NCWText>> out;
+        for (const auto& o : document->ngx().sheet().objectManager().allObjectList())
+            if (auto t = std::dynamic_pointer_cast<NCWText>(o)) out.push_back(t);
+        return out;
+    }
+    static void plain(NCWText& t) {
+        t.setBold(false);
+        t.setItalic(false);
+        t.setUnderLineType(NCWLineType::None);
+        t.setFontEffect(0);
+        t.setFontSize(12);
+        t.setCharSpace(0);
+        t.setHorizontalAlign(NCWTextHorizontalAlign::LEFT);
+        t.setVertical(false);
+    }
+    std::shared_ptr<NCWDatetime> date() {
+        return document->createDateTimeObject(NCWDateFormat(NCWDateFormat::Y4M2D2_Slash).formatId(), true);
+    }
+    void type(QLineEdit* field, const QString& text) {
+        field->setText(text);
+        emit field->editingFinished();
+        drainEvents();
+    }
+    std::unique_ptr<Panel> panel;
+};
+
+}  // namespace
+
+TEST(FontPanelLimits, FittingModesAndBoxesMapBothWays) {
+    struct Row {
+        NCWTextControl mode;
+        Panel::TextControlState state;
+        const char* image;
+    };
+    const Row rows[] = {
+        {NCWTextControl::FIXEDFRAME, {false, false, false, true}, "TVTextControlFixedFrameSizeThumb"},
+        {NCWTextControl::LONGTEXT, {false, true, true, false}, "TVTextControlLongTextThumb"},
+        {NCWTextControl::AUTOLEN, {true, false, false, false}, "TVTextControlAutoLengthThumb"},
+        {NCWTextControl::FREE, {true, true, false, false}, "TVTextControlFreeSizeThumb"},
+        {NCWTextControl::LONGTEXTFIXED, {false, false, true, true}, "TVTextControlFixedFrameSizeWrapThumb"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(Panel::textControlState(r.mode), r.state) << r.image;
+        EXPECT_TRUE(Panel::textControl(r.state.adjustWidth, r.state.adjustHeight, r.state.wrap) == r.mode) << r.image;
+        EXPECT_EQ(Panel::textControlImageName(r.mode), QString::fromLatin1(r.image));
+        EXPECT_FALSE(nuvexImage(QString::fromLatin1(r.image)).isNull()) << r.image;
+    }
+    EXPECT_TRUE(Panel::textControl(true, true, true) == NCWTextControl::FREE);
+    EXPECT_TRUE(Panel::textControl(true, false, true) == NCWTextControl::AUTOLEN);
+    EXPECT_TRUE(Panel::textControl(false, true, false) == NCWTextControl::LONGTEXT);
+    EXPECT_EQ(Panel::textControlImageName(std::nullopt), QStringLiteral("TVTextControlMixedThumb"));
+    EXPECT_EQ(minimumFontSize, 5);
+    EXPECT_EQ(maximumFontSize, 144);
+}
+
+TEST_F(FontPanel, LoadsItsListsAndTexts) {
+    EXPECT_EQ(panel->underlinePopup->count(), 3);
+    EXPECT_EQ(panel->strikeoutPopup->count(), 3);
+    ASSERT_GT(panel->fontSizeCombo->count(), 0);
+    EXPECT_EQ(panel->fontSizeCombo->itemText(0), QStringLiteral("6"));
+    EXPECT_EQ(panel->fontSizeCombo->itemText(panel->fontSizeCombo->count() - 1), QStringLiteral("144"));
+    EXPECT_EQ(panel->wrightingSegment->button(0)->text(), QStringLiteral("Horizontal"));
+    EXPECT_EQ(panel->wrightingSegment->button(1)->text(), QStringLiteral("Vertical"));
+    EXPECT_EQ(panel->frameOutMenu->text(), QStringLiteral("Frameout"));
+    EXPECT_EQ(panel->frameOutMenu->data().toString(), QStringLiteral("Frame Out"));
+    EXPECT_EQ(panel->invertTextColorMenu->text(), QStringLiteral("Invert Text Colors"));
+    EXPECT_EQ(panel->invertTextColorMenu->data().toString(), QStringLiteral("Invert Text Color"));
+    EXPECT_EQ(panel->colorSelectView->colorNumber(), ColorSelectView::ColorNumber::TripleColor);
+    EXPECT_GT(panel->fontNamePopup->count(), 0) << "the engine's text fonts";
+
+    // A property list without the size list leaves the size box empty.
+    QTemporaryDir tmp;
+    const QString plist = writeFile(tmp.filePath(QStringLiteral("Sidebar.plist")), R"(<?xml version="1.0"?>
+<plist version="1.0"><dict><key>TextTab</key><dict><key>Underline</key><array><string>A</string></array></dict></dict></plist>)");
+    const QString shipped = Panel::sidebarPropertyListPath();
+    Panel::setSidebarPropertyListPath(plist);
+    Panel other;
+    other.loadViewIfNeeded();
+    Panel::setSidebarPropertyListPath(shipped);
+    EXPECT_EQ(other.fontSizeCombo->count(), 0);
+    EXPECT_EQ(other.underlinePopup->count(), 1);
+}
+
+TEST_F(FontPanel, ShowsWhatTheTextsShare) {
+    auto a = text("one");
+    plain(*a);
+    a->setBold(true);
+    a->setUnderLineType(NCWLineType::Line);
+    a->setFontEffect(2);
+    select({a});
+    keepScreenshot(panel->grab().toImage(), QStringLiteral("FontPanel_OneText"));
+    QButtonGroup* style = panel->fontStyleSegment;
+    EXPECT_TRUE(style->button(0)->isChecked());
+    EXPECT_FALSE(style->button(1)->isChecked());
+    EXPECT_TRUE(style->button(2)->isChecked());
+    EXPECT_TRUE(style->button(3)->isChecked());
+    EXPECT_EQ(style->button(3)->icon().pixmap(20).toImage(), panel->shadowMenu->icon().pixmap(20).toImage());
+    for (QAction* item : panel->decorateMenu->actions()) EXPECT_EQ(item->isChecked(), item == panel->shadowMenu);
+    EXPECT_EQ(panel->underlinePopup->currentIndex(), 1);
+    EXPECT_EQ(panel->fontNamePopup->currentText(), QString::fromStdString(a->fontName()));
+
+    // Mixed sizes and effects; a second text of the same font.
+    auto b = text("two");
+    plain(*b);
+    b->setFontEffect(4);
+    struct Size {
+        int64_t first, second;
+        QString shown;
+        double min, max;
+    };
+    for (const Size& s : {Size{4, 4, "4", 1, 144}, Size{200, 200, "200", 5, 999}, Size{10, 12, "", 5, 144}}) {
+        a->setFontSize(s.first);
+        b->setFontSize(s.second);
+        select({});
+        select({a, b});
+        EXPECT_EQ(panel->fontSizeCombo->currentText(), s.shown) << s.first;
+        EXPECT_EQ(panel->fontSizeStepper->minimum(), s.min) << s.first;
+        EXPECT_EQ(panel->fontSizeStepper->maximum(), s.max) << s.first;
+    }
+    EXPECT_TRUE(style->button(3)->isChecked()) << "shadow and outline both decorate";
+    EXPECT_EQ(style->button(3)->icon().pixmap(20).toImage(), panel->noEffectMenu->icon().pixmap(20).toImage());
+    for (QAction* item : panel->decorateMenu->actions()) EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(panel->underlinePopup->currentIndex(), -1);
+    keepScreenshot(panel->grab().toImage(), QStringLiteral("FontPanel_MixedTexts"));
+}
+
+TEST_F(FontPanel, EnablesWhatTheKindsAllowAndPicksTheColourRoles) {
+    auto t = text("t");
+    auto d = date();
+    auto c = document->createCalendarObject(NCWCalendarFormat::Other2);
+    auto arranged = document->createArrangeTextObject("abc", NCWArrangeCategory::Line);
+    auto on = [](QWidget* w) { return w->isEnabled(); };
+
+    select({t, c});
+    EXPECT_FALSE(on(panel->fontSizeCombo));
+    EXPECT_FALSE(on(panel->underlinePopup));
+    EXPECT_FALSE(on(panel->characterSpacingText));
+    EXPECT_FALSE(on(panel->textControlSettingPopupButton));
+    EXPECT_FALSE(on(panel->adjustWidthCheck));
+    EXPECT_TRUE(panel->characterSpacingText->text().isEmpty());
+    EXPECT_TRUE(panel->colorSelectView->isHidden());
+    EXPECT_TRUE(panel->horizontalLineUnderObjectColor->isHidden());
+
+    select({t, d});
+    EXPECT_TRUE(on(panel->alignmentHorizontalSegment->button(0)));
+    EXPECT_FALSE(on(panel->alignmentHorizontalSegment->button(3)));
+    EXPECT_FALSE(on(panel->fontStyleSegment->button(2)));
+    EXPECT_FALSE(on(panel->strikeoutPopup));
+    EXPECT_FALSE(on(panel->adjustHeightCheck));
+
+    select({d});
+    keepScreenshot(panel->grab().toImage(), QStringLiteral("FontPanel_Date"));
+    EXPECT_FALSE(on(panel->alignmentHorizontalSegment->button(3)));
+    EXPECT_TRUE(on(panel->wrightingSegment->button(1)));
+    EXPECT_TRUE(on(panel->fontSizeCombo));
+
+    select({arranged});
+    EXPECT_TRUE(on(panel->fontNamePopup));
+    EXPECT_TRUE(on(panel->fontSizeCombo));
+    EXPECT_FALSE(on(panel->alignmentVerticalSegment->button(0)));
+    EXPECT_FALSE(on(panel->textWrappingCheck));
+
+    // Colour roles follow the effects.
+    auto t2 = text("u");
+    struct Roles {
+        int64_t first, second;
+        ColorSelectView::ColorNumber number;
+        bool outline;
+    };
+    for (const Roles& r : {Roles{7, 7, ColorSelectView::ColorNumber::TripleColor, true},
+                           Roles{7, 2, ColorSelectView::ColorNumber::TripleColor, false},
+                           Roles{0, 7, ColorSelectView::ColorNumber::SingleColor, false}}) {
+        t->setFontEffect(r.first);
+        t2->setFontEffect(r.second);
+        select({});
+        select({t, t2});
+        EXPECT_EQ(panel->colorSelectView->colorNumber(), r.number) << r.first << r.second;
+        if (r.number == ColorSelectView::ColorNumber::TripleColor) {
+            EXPECT_EQ(panel->colorSelectView->enableOutlineButton(), r.outline) << r.first << r.second;
+        }
+    }
+
+    // An empty auto-length text cannot change its fitting.
+    auto empty = text("");
+    empty->setControl(NCWTextControl::AUTOLEN);
+    select({empty});
+    EXPECT_FALSE(on(panel->adjustWidthCheck));
+    EXPECT_FALSE(on(panel->textControlSettingPopupButton));
+}
+
+TEST_F(FontPanel, EachControlWritesItsTargetsInOneUndoStep) {
+    auto a = text("a"), b = text("b"), c = text("c");
+    // New texts take the last font used, so each starts from a known one.
+    for (const auto& t : {a, b, c}) {
+        plain(*t);
+        t->setBold(t == b);
+    }
+    document->registerUndoPoint();
+    select({a, b, c});
+    struct Edit {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool(NCWText&)> done;
+        int steps;
+    };
+    const Edit edits[] = {
+        {"bold on all", [&] { panel->fontStyleSegment->button(0)->click(); }, [](NCWText& t) { return t.isBold(); }, 1},
+        {"outline", [&] { panel->fontEffectChanged(panel->outlineMenu); },
+         [](NCWText& t) { return t.fontEffect() == 4; }, 1},
+        {"outline again", [&] { panel->fontEffectChanged(panel->outlineMenu); },
+         [](NCWText& t) { return t.fontEffect() == 4; }, 0},
+        {"double underline",
+         [&] {
+             panel->underlinePopup->setCurrentIndex(2);
+             emit panel->underlinePopup->activated(2);
+         },
+         [](NCWText& t) { return t.underLineType() == NCWLineType::DoubleLine; }, 1},
+        {"equal alignment", [&] { panel->alignmentHorizontalSegment->button(3)->click(); },
+         [](NCWText& t) { return t.horizontalAlign() == NCWTextHorizontalAlign::EQUAL; }, 1},
+        {"vertical writing", [&] { panel->wrightingSegment->button(1)->click(); },
+         [](NCWText& t) { return t.isVertical() && t.horizontalAlign() == NCWTextHorizontalAlign::EQUAL; }, 1},
+        {"size 200 typed", [&] { type(panel->fontSizeCombo->lineEdit(), QStringLiteral("200")); },
+         [](NCWText& t) { return t.fontSize() == 144; }, 1},
+        {"size 3 typed", [&] { type(panel->fontSizeCombo->lineEdit(), QStringLiteral("3")); },
+         [](NCWText& t) { return t.fontSize() == 5; }, 1},
+        {"size 12.5 typed", [&] { type(panel->fontSizeCombo->lineEdit(), QStringLiteral("12.5")); },
+         [](NCWText& t) { return t.fontSize() == 5; }, 0},
+        {"character spacing -20", [&] { type(panel->characterSpacingText, QStringLiteral("-20")); },
+         [](NCWText& t) { return t.charSpace() == -20; }, 1},
+        {"unchanged spacing", [&] { type(panel->characterSpacingText, panel->characterSpacingText->text()); },
+         [](NCWText& t) { return t.charSpace() == -20; }, 0},
+    };
+    for (const Edit& e : edits) {
+        const int before = steps();
+        e.act();
+        drainEvents();
+        EXPECT_EQ(steps() - before, e.steps) << e.name;
+        for (const auto& t : texts()) EXPECT_TRUE(e.done(*t)) << e.name;
+    }
+    EXPECT_EQ(panel->fontSizeCombo->currentText(), QStringLiteral("5")) << "a rejected size shows the current one";
+
+    // Back past the spacing, the sizes, the writing, the alignment, the line, the effect: one bold.
+    for (int i = 0; i < 7; ++i) document->undoManager().undo();
+    int bold = 0;
+    for (const auto& t : texts()) bold += t->isBold();
+    EXPECT_EQ(bold, 3);
+    document->undoManager().undo();
+    bold = 0;
+    for (const auto& t : texts()) bold += t->isBold();
+    EXPECT_EQ(bold, 1);
+}
+
+TEST_F(FontPanel, AHeldSizeStepperWritesLiveAndLeavesOneStep) {
+    auto a = text("a");
+    a->setFontSize(10);
+    document->registerUndoPoint();
+    select({a});
+    ASSERT_EQ(panel->fontSizeStepper->value(), 10);
+    const int before = steps();
+    for (int size = 11; size <= 14; ++size) {
+        panel->fontSizeStepper->setValue(size);
+        emit panel->fontSizeStepper->action(size);
+        EXPECT_EQ(texts()[0]->fontSize(), size);
+        EXPECT_EQ(panel->fontSizeCombo->currentText(), QString::number(size));
+    }
+    EXPECT_EQ(steps(), before) << "nothing recorded while held";
+    panel->stepper(panel->fontSizeStepper, 10, 14);
+    drainEvents();
+    EXPECT_EQ(steps(), before + 1);
+    // A press without a change records nothing.
+    panel->stepper(panel->fontSizeStepper, 14, 14);
+    EXPECT_EQ(steps(), before + 1);
+    document->undoManager().undo();
+    EXPECT_EQ(texts()[0]->fontSize(), 10);
+}
+
+TEST_F(FontPanel, FittingBoxesApplyTheirModeAndKeepMixedFlags) {
+    auto a = text("a"), b = text("b");
+    a->setControl(NCWTextControl::AUTOLEN);
+    b->setControl(NCWTextControl::FREE);
+    select({a, b});
+    EXPECT_EQ(panel->adjustWidthCheck->checkState(), Qt::Checked);
+    EXPECT_EQ(panel->adjustHeightCheck->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(panel->textWrappingCheck->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(panel->textWrappingCheck->isEnabled());
+    const int before = steps();
+    panel->adjustWidthCheck->click();
+    drainEvents();
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_TRUE(a->control() == NCWTextControl::FIXEDFRAME);
+    EXPECT_TRUE(b->control() == NCWTextControl::LONGTEXT);
+}
+
+TEST_F(FontPanel, TheFittingPanelShowsAndSetsTheSharedMode) {
+    auto a = text("a"), b = text("b");
+    a->setControl(NCWTextControl::FREE);
+    b->setControl(NCWTextControl::LONGTEXT);
+    select({a, b});
+    panel->textControlSettingPopupButton->click();
+    TVTextControlSettingViewController* fitting = panel->textControlSettingViewController;
+    ASSERT_NE(fitting, nullptr);
+    drainEvents();
+    for (QRadioButton* r : {fitting->freeRadioButton, fitting->longTextRadioButton, fitting->autoLengthRadioButton,
+                            fitting->fixedFrameRadioButton, fitting->longTextFixedRadioButton})
+        EXPECT_EQ(TVTextControlSettingViewController::radioState(r), Qt::PartiallyChecked);
+    keepScreenshot(fitting->grab().toImage(), QStringLiteral("TextFittingPanel"));
+
+    int before = steps();
+    fitting->fixedFrameRadioButton->click();
+    drainEvents();
+    EXPECT_EQ(steps(), before + 1);
+    for (const auto& t : texts()) EXPECT_TRUE(t->control() == NCWTextControl::FIXEDFRAME);
+    EXPECT_EQ(TVTextControlSettingViewController::radioState(fitting->fixedFrameRadioButton), Qt::Checked);
+    EXPECT_EQ(TVTextControlSettingViewController::radioState(fitting->freeRadioButton), Qt::Unchecked);
+    before = steps();
+    fitting->fixedFrameRadioButton->click();
+    drainEvents();
+    EXPECT_EQ(steps(), before) << "the mode they have already";
+
+    // The description applies its row's mode.
+    QTest::mouseClick(fitting->autoLengthTextFiled, Qt::LeftButton);
+    drainEvents();
+    for (const auto& t : texts()) EXPECT_TRUE(t->control() == NCWTextControl::AUTOLEN);
+    fitting->close();
+}
+
+TEST_F(DocumentTest, TheFittingPanelInAFixedSizeTableKeepsOnlyTheFixedFrameModes) {
+    auto table = tableWithTexts({"a", "b"});
+    table->setAutoSize(false);
+    document->setSelectedObjects({table});
+    TVTextControlSettingViewController fitting;
+    fitting.setTargetObjectMode(TargetObjectMode::CellObject);
+    fitting.loadViewIfNeeded();
+    fitting.setRepresentedObject(QVariant::fromValue(document));
+    fitting.show();
+    drainEvents();
+    for (QWidget* w : std::initializer_list<QWidget*>{fitting.freeRadioButton, fitting.longTextButton,
+                                                       fitting.autoLengthTextFiled})
+        EXPECT_FALSE(w->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{fitting.fixedFrameRadioButton, fitting.longTextFixedTextFiled})
+        EXPECT_TRUE(w->isEnabled());
+}
