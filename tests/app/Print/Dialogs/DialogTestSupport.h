@@ -16,6 +16,7 @@ class DialogTest : public PrefsTest {
 protected:
     void SetUp() override {
         PrefsTest::SetUp();
+        AppPreferences::restoreDefaults();  // as the editor's launch does
         doc = std::make_unique<NGXDocument>();
     }
     void usePrinter(NCWPrinter printer) {

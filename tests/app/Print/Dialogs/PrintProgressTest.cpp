@@ -1,0 +1,150 @@
+// The progress sheet against the printer emulator: what a printed label sends,
+// the numbering advance after a success, the alert of a failure and the cancel
+// image.
+#include "../../AppTestSupport.h"
+#include "../../Printer/EmulatorSupport.h"
+#include "Document/NGXDocument.h"
+#include "Print/Dialogs/PrintProgressViewController.h"
+#include "RasterDecoder.h"
+
+#include "NCWMedia.h"
+#include "NCWPaper.h"
+#include "NCWPrinter.h"
+#include "Object/NCWText.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+struct Closed : PrintProgressViewControllerDelegate {
+    int count = 0;
+    void printProgressViewControllerDidClose(PrintProgressViewController*) override { ++count; }
+};
+
+class ProgressTest : public printer_test::EmulatorTest {
+protected:
+    void SetUp() override {
+        EmulatorTest::SetUp();
+        AppPreferences::restoreDefaults();  // as the editor's launch does
+        PrintProgressViewController::alertPresenter = [this](QWidget*, const QString& m) { alerts << m; };
+        doc = std::make_unique<NGXDocument>();
+        doc->changePrinter(NCWPrinter::HV_2120NWB);
+        doc->ngx().sheet().paper().setMedia(NCWMedia::HV_62mm_100mm);
+        AppPreferences::Printer::setPrinter(NCWPrinter::HV_2120NWB);
+        // Made as an edit, so the undo history holds the label with it.
+        doc->edit([this](NGXDocument& d) {
+            number = d.createTextObject();
+            number->setText("1");
+            number->setSelection(0, 1);
+            number->activateNumbering(true);
+            return true;
+        });
+        AppPreferences::PrintSettings::setNumberingCount(3);
+        AppPreferences::PrintSettings::setIsNumberingResetAfter(false);
+    }
+    void TearDown() override {
+        PrintProgressViewController::alertPresenter = {};
+        EmulatorTest::TearDown();
+    }
+    std::unique_ptr<PrintProgressViewController> start(Closed& closed) {
+        auto sheet = std::make_unique<PrintProgressViewController>();
+        sheet->setDocument(doc.get());
+        sheet->setDelegate(&closed);
+        sheet->viewDidLoad();
+        sheet->show();
+        return sheet;
+    }
+    QStringList alerts;
+    std::unique_ptr<NGXDocument> doc;
+    std::shared_ptr<NCWText> number;
+};
+
+TEST_F(ProgressTest, ASuccessSendsOnePagePerImageAndMovesTheNumberingOnInOneUndoStep) {
+    AppPreferences::Printer::setDriverName(identity());
+    Closed closed;
+    auto sheet = start(closed);
+    EXPECT_EQ(sheet->statusLabel()->text(), QStringLiteral("Printing..."));
+    keepScreenshot(sheet->grab().toImage(), QStringLiteral("PrintProgress"));
+    ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+    EXPECT_FALSE(sheet->isVisible());
+
+    const rasterdecode::Stream stream = rasterdecode::decode(printer.received());
+
+    ASSERT_TRUE(stream.ok()) << stream.error;
+    ASSERT_EQ(stream.pages.size(), 3u);
+    EXPECT_GT(stream.pages[0].height(), 0);
+    // Numbers 1, 2, 3 were printed: three different pages.
+    EXPECT_NE(stream.pages[0].rows, stream.pages[1].rows);
+    EXPECT_NE(stream.pages[1].rows, stream.pages[2].rows);
+
+    EXPECT_EQ(number->text(), "4");
+    const int steps = doc->undoManager().stack.count();
+    doc->undoManager().undo();
+    const auto& objects = doc->ngx().sheet().objectManager().objectList();
+    ASSERT_EQ(objects.size(), 1u);
+    auto text = std::dynamic_pointer_cast<NCWText>(objects[0]);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "1");
+    EXPECT_EQ(doc->undoManager().stack.index(), steps - 1);
+}
+
+TEST_F(ProgressTest, AnOpenCoverShowsOneAlertThenCloses) {
+    AppPreferences::Printer::setDriverName(identity());
+    auto s = loaded();
+    s.errorByte2 = 0x10;
+    printer.setStatus(s);
+    Closed closed;
+    auto sheet = start(closed);
+    ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }));
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("Cover open.")});
+    EXPECT_EQ(number->text(), "1");
+    EXPECT_EQ(doc->undoManager().stack.count(), 1);
+}
+
+TEST_F(ProgressTest, TheCancelImageShowsCancelAndClosesAtOnce) {
+    AppPreferences::Printer::setDriverName(identity());
+    Closed closed;
+    auto sheet = start(closed);
+    MouseTrackingImageView* cancel = sheet->cancelImageView();
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(cancel, &enter);
+    EXPECT_EQ(sheet->progressLabel()->text(), QStringLiteral("Cancel"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(cancel, &leave);
+    EXPECT_EQ(sheet->progressLabel()->text(), QString());
+    QTest::mousePress(cancel, Qt::LeftButton);
+    EXPECT_EQ(closed.count, 0);  // a press alone does nothing
+    QTest::mouseRelease(cancel, Qt::LeftButton);
+    EXPECT_EQ(closed.count, 1);
+    EXPECT_FALSE(sheet->isVisible());
+    // The job's own end still comes, and says nothing of the cancel.
+    QTest::qWait(300);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+}
+
+TEST_F(ProgressTest, AJobThatCannotStartSaysSoAndCloses) {
+    // No printer stored: no job starts, no byte is sent.
+    AppPreferences::Printer::setDriverName(std::nullopt);
+    Closed closed;
+    auto sheet = start(closed);
+    ASSERT_TRUE(printer_test::waitUntil([&] { return closed.count > 0; }, 3000));
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("Error of unknown cause occurred.")});
+    EXPECT_TRUE(printer.received().empty());
+    // Contacts printed by range are refused before any job.
+    alerts.clear();
+    AppPreferences::Printer::setDriverName(identity());
+    AppPreferences::PrintSettings::setDatabaseMode(AppPreferences::PrintSettings::DatabaseMode::Range);
+    VCardContact c;
+    c.identifier = "a";
+    c.fullName = c.givenName = "Ann";
+    doc->ngx().sheet().contactManager().link(*doc->createTextObject(), c, NCWContactType::Name);
+    Closed again;
+    auto second = start(again);
+    ASSERT_TRUE(printer_test::waitUntil([&] { return again.count > 0; }, 3000));
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("Error of unknown cause occurred.")});
+    EXPECT_EQ(number->text(), "1");
+}
+
+}  // namespace
