@@ -3,6 +3,7 @@
 #include "Barcode/EditBarcodeProperties.h"
 #include "Barcode/NCWBarcode+EditInfo.h"
 #include "Barcode/String+Regex.h"
+#include "AppPreferences.h"
 #include "CommonOperateWrapper.h"
 #include "Database/ControlCode.h"
 #include "Document/NGXDocument.h"
@@ -167,6 +168,9 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     characterLabel_->setObjectName(QStringLiteral("characterLabel"));
     controlCodeButton_ = new QPushButton(localizedBarcodeText("Control Codes..."), this);
     controlCodeButton_->setObjectName(QStringLiteral("controlCodeButton"));
+    numberingViewController_ = new NumberingPropertyViewController(this);
+    numberingViewController_->setObjectName(QStringLiteral("numberingViewController"));
+    numberingViewController_->setDelegate(this);
     doneButton_ = new QPushButton(localizedBarcodeText("OK"), this);
     doneButton_->setObjectName(QStringLiteral("doneButton"));
     doneButton_->setEnabled(false);
@@ -191,6 +195,7 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
     hintRow->addWidget(characterLabel_, 1);
     hintRow->addWidget(controlCodeButton_);
     layout->addLayout(hintRow);
+    layout->addWidget(numberingViewController_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cancelButton_);
@@ -325,6 +330,8 @@ void EditBarcodeDataViewController::updateBarcodeInfo() {
             ControlCode::visualizeBarcodeControlCode(input_.barcodeSeparateManualChar(), p.is1DBarcode()));
         preRemoveCharacterUserDefined_ = removeCharacterUserDefinedField_->text();
     }
+    numberingViewController_->updateNumberingCount(AppPreferences::PrintSettings::numberingCount());
+    numberingViewController_->setDisclosure(barcodeObj_->hasNumberingArea());
     input_.loadData();
     input_.updateDigitsState();
     updateDigitsControls();
@@ -364,6 +371,22 @@ void EditBarcodeDataViewController::updateDigitsListControls() {
     const int64_t entry = CommonOperateWrapper::ceilDigits(list, input_.barcodeLength());
     const QSignalBlocker quiet(digitsPopUpButton_);
     digitsPopUpButton_->setCurrentIndex(digitsPopUpButton_->findText(QString::number(p.convertToZipCodeIfNeeded(entry))));
+}
+
+void EditBarcodeDataViewController::updateEnableNumbering() {
+    input_.updateEnableNumbering();
+    if (!numberingViewController_) return;
+    numberingViewController_->enableEnableButton(input_.numberingEnabled());
+    numberingViewController_->changeEnableButtonState(input_.numberingOn());
+}
+
+void EditBarcodeDataViewController::numberingPropertyViewController(NumberingPropertyViewController&,
+                                                                   bool enableNumbering) {
+    if (!barcodeObj_) return;
+    input_.numbering(enableNumbering);
+    input_.updateDigitsState();
+    updateDigitsControls();
+    showInput();
 }
 
 void EditBarcodeDataViewController::updateDoneButton() {
@@ -544,6 +567,7 @@ bool EditBarcodeDataViewController::eventFilter(QObject* watched, QEvent* event)
             input_.setEditing(true);
         } else if (event->type() == QEvent::FocusOut) {
             input_.endEditing();
+            updateEnableNumbering();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -562,6 +586,7 @@ void EditBarcodeDataViewController::textFieldDidChangeSelection() {
     if (writing_) return;
     const QTextCursor c = inputField_->textCursor();
     input_.setCursor({c.selectionStart(), c.selectionEnd() - c.selectionStart()});
+    updateEnableNumbering();
 }
 
 void EditBarcodeDataViewController::showInput() {
@@ -574,6 +599,7 @@ void EditBarcodeDataViewController::showInput() {
     inputField_->setTextCursor(c);
     doneButton_->setEnabled(input_.doneEnabled());
     writing_ = false;
+    updateEnableNumbering();
 }
 
 void EditBarcodeDataViewController::showControlCodePicker() {

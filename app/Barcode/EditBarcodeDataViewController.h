@@ -8,6 +8,7 @@
 #include "Barcode/EditBarcodeDataInput.h"
 #include "Database/DatabaseJoinFieldsEditControllCodeViewController.h"
 #include "LabelObjectSettings/ViewController.h"
+#include "LabelObjectTool/NumberingPropertyViewController.h"
 #include "MainWindow/TagNumber.h"
 
 #include <QPointer>
@@ -41,7 +42,8 @@ public:
 
 class EditBarcodeDataViewController : public ViewController,
                                       public EditBarcodeDataEditing,
-                                      DatabaseJoinFieldsEditControllCodeViewControllerDelegate {
+                                      DatabaseJoinFieldsEditControllCodeViewControllerDelegate,
+                                      NumberingPropertyViewControllerDelegate {
     Q_OBJECT
 
 public:
@@ -61,6 +63,8 @@ public:
     const std::shared_ptr<NCWBarcode>& barcodeObj() const { return barcodeObj_; }
     EditBarcodeDataInput& input() { return input_; }
     DatabaseJoinFieldsEditControllCodeViewController* controlCodePicker() const { return picker_; }
+    // The numbering section: marks the selected data as a numbering area.
+    NumberingPropertyViewController* numberingViewController() const { return numberingViewController_; }
 
     // A window-modal sheet over `window`, opened at the sheet's size hint.
     static QDialog* open(QWidget* window, EditBarcodeDataViewController* sheet);
@@ -105,6 +109,9 @@ private:
     // The digit-list row: the entry the count calls for, shown as the list shows it.
     void updateDigitsListControls();
     void updateDoneButton();
+    // The numbering switch as the data and its selection allow.
+    void updateEnableNumbering();
+    void numberingPropertyViewController(NumberingPropertyViewController& controller, bool enableNumbering) override;
     void textFieldDidChanged();
     void textFieldDidChangeSelection();
     void showControlCodePicker();
@@ -148,6 +155,7 @@ private:
     QPushButton* doneButton_;
     QPushButton* cancelButton_;
     QPointer<DatabaseJoinFieldsEditControllCodeViewController> picker_;
+    QPointer<NumberingPropertyViewController> numberingViewController_;
     bool writing_ = false;
     int64_t preNumberOfDigits_ = 0;
     std::vector<QMetaObject::Connection> connections_;

@@ -5,6 +5,7 @@
 #include "Barcode/EditBarcodeDataViewController.h"
 #include "Barcode/EditBarcodeProperties.h"
 #include "LabelObjectSettings/LayoutRegistry.h"
+#include "LabelObjectTool/TVCheckBox.h"
 #include "Print/Stepper/TVStepper.h"
 #include "../../engine/bridge/PrintImageGrey.h"
 #include "BarcodeTestImage.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTest>
 #include <QToolButton>
 
@@ -432,4 +434,52 @@ TEST_F(SheetTest, CancelLeavesTheSavedLabelUnchanged) {
     const auto a = c14n(xml[0]), b = c14n(xml[1]);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(*a, *b);
+}
+
+TEST_F(SheetTest, NumberingSectionMarksTheSelectedDigits) {
+    auto* sheet = new EditBarcodeDataViewController;
+    Inserted delegate;
+    sheet->delegate = &delegate;
+    sheet->setInitialInfo(*doc, P::CODE128);
+    EditBarcodeDataViewController::open(&window, sheet);
+    NumberingPropertyViewController* numbering = sheet->numberingViewController();
+    ASSERT_TRUE(numbering && numbering->enableButton);
+    QPlainTextEdit* input = field(*sheet);
+    input->setFocus();
+    QTest::keyClicks(input, QStringLiteral("AB123CD"));
+    EXPECT_FALSE(numbering->enableButton->isEnabled());  // nothing selected, no area yet
+
+    const auto selectRange = [&](int from, int to) {
+        QTextCursor c = input->textCursor();
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        input->setTextCursor(c);
+    };
+    const auto selection = [&] {
+        const QTextCursor c = input->textCursor();
+        return std::pair{c.selectionStart(), c.selectionEnd() - c.selectionStart()};
+    };
+    selectRange(2, 5);
+    ASSERT_TRUE(numbering->enableButton->isEnabled());
+    EXPECT_FALSE(numbering->enableButton->isChecked());
+    QTest::mouseClick(numbering->enableButton, Qt::LeftButton, {}, QPoint(4, numbering->enableButton->height() / 2));
+    EXPECT_EQ(input->toPlainText(), QStringLiteral("AB[>123<]CD"));
+    EXPECT_EQ(selection(), (std::pair{4, 3}));
+    EXPECT_TRUE(numbering->enableButton->isChecked());
+
+    // A second area cannot be typed in; the one there can always be switched off.
+    input->setFocus();
+    QTest::keyClick(input, Qt::Key_End);
+    EXPECT_TRUE(numbering->enableButton->isEnabled());
+    QTest::mouseClick(numbering->enableButton, Qt::LeftButton, {}, QPoint(4, numbering->enableButton->height() / 2));
+    EXPECT_EQ(input->toPlainText(), QStringLiteral("AB123CD"));
+    EXPECT_EQ(selection(), (std::pair{2, 3}));
+    EXPECT_FALSE(numbering->enableButton->isChecked());
+
+    // On again, then Done: the engine counts the digits without the markers.
+    QTest::mouseClick(numbering->enableButton, Qt::LeftButton, {}, QPoint(4, numbering->enableButton->height() / 2));
+    QTest::mouseClick(button(*sheet, "doneButton"), Qt::LeftButton);
+    ASSERT_EQ(delegate.barcodes.size(), 1u);
+    EXPECT_EQ(delegate.barcodes[0]->data(), "AB[>123<]CD");
+    EXPECT_EQ(delegate.barcodes[0]->length(), 7);
 }
