@@ -1,13 +1,12 @@
 #include "Print/Images/NGXDocument+PrintImage.h"
 
 #include "Document/NGXDocument.h"
+#include "Print/ImageTurns.h"
 
 #include "NCWMedia.h"
 #include "NCWPaper.h"
 #include "NCWPaperOrientation.h"
 #include "NCWSheet.h"
-
-#include <QTransform>
 
 namespace {
 
@@ -20,26 +19,7 @@ struct Restore {
 template <class F>
 Restore(F) -> Restore<F>;
 
-QImage toQImage(const NCWRasterImage& raster) {
-    if (raster.width <= 0 || raster.height <= 0 || raster.stride < raster.width * 4 ||
-        raster.data.size() < size_t(raster.stride) * size_t(raster.height))
-        return {};
-    return QImage(raster.data.data(), raster.width, raster.height, raster.stride,
-                  QImage::Format_ARGB32_Premultiplied)
-        .copy();
-}
-
 }  // namespace
-
-QImage rotatedCounterClockwise(const QImage& image) {
-    if (image.isNull()) return image;
-    return image.transformed(QTransform().rotate(-90));
-}
-
-QImage upsideDown(const QImage& image) {
-    if (image.isNull()) return image;
-    return image.mirrored(false, true);
-}
 
 std::optional<QImage> generatePrintImage(NGXDocument& document, const MakePrintImageParameter& param) {
     NCWNgx& ngx = document.ngx();
@@ -50,10 +30,10 @@ std::optional<QImage> generatePrintImage(NGXDocument& document, const MakePrintI
     const bool turn = paper.media() == NCWMedia::HV_102mm_51mm ? !portrait : portrait;
     const std::optional<NCWRasterImage> raster = ngx.getPrintingImage(param.imageRegion);
     if (!raster) return std::nullopt;
-    QImage image = toQImage(*raster);
+    QImage image = imageOfRaster(*raster);
     if (image.isNull()) return std::nullopt;
-    if (turn) image = rotatedCounterClockwise(image);
-    if (param.mirrorPrint) image = upsideDown(image);
+    if (turn) image = rotateImage(image, 90);
+    if (param.mirrorPrint) image = upsidedownImage(image);
     return image;
 }
 

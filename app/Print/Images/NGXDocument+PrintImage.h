@@ -32,8 +32,3 @@ std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numberin
                                          const MakePrintImageParameter& param);
 std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numbering,
                                          const VCardContact& contact, const MakePrintImageParameter& param);
-
-// The turns of a print image: a quarter turn counter-clockwise as seen (the top
-// row becomes the left column, read bottom-up) and the rows reversed.
-QImage rotatedCounterClockwise(const QImage& image);
-QImage upsideDown(const QImage& image);

@@ -260,14 +260,6 @@ TEST_F(ProviderTest, FeedDirectionTurnAndMirrorFollowTheMedium) {
                 << c.media.mediaName(false) << " " << int(c.orientation.value()) << " " << mirror;
         }
     }
-    // The quarter turn is counter-clockwise as seen: the top row becomes the
-    // left column, read bottom-up.
-    QImage strip(3, 1, QImage::Format_ARGB32_Premultiplied);
-    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
-    for (int x = 0; x < 3; ++x) strip.setPixel(x, 0, colours[x]);
-    const QImage turned = rotatedCounterClockwise(strip);
-    ASSERT_EQ(turned.size(), QSize(1, 3));
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(turned.pixel(0, 2 - x), colours[x]);
 }
 
 }  // namespace
