@@ -220,6 +220,13 @@ protected:
 public:
     // What a drop of this data does; true when it was used.
     bool performDrop(const QMimeData* data);
+    // `fromFieldHeader`: dragged from the record grid's header, so the text
+    // is a field name to link at `at` (a point of this view).
+    bool performDrop(const QMimeData* data, bool fromFieldHeader, QPointF at);
+    // Opens a dropped label file and shows it; false when it was open
+    // already. Installed by the application; without it label files are
+    // dropped as any other file.
+    static std::function<bool(const QString& path)> openLabelFile;
 
 public:
     // The text input client; ranges are (location, length) in UTF-16 units.

@@ -1,15 +1,27 @@
-// Drops onto the label: files (pictures as images, other files as a text of
-// their path), spreadsheet cells (handed to the window as a database),
-// picture data and plain text; what one drop makes is one undo step and
+// Drops onto the label: label files (opened as documents), other files
+// (pictures as images, the rest as a text of their path), spreadsheet cells
+// (handed to the window as a database), picture data, plain text, and field
+// names dragged from the record grid's header (linked to the object under
+// the pointer, or to a new text); what one drop makes is one undo step and
 // becomes the selection.
 #include "NGXView.h"
 
+#include "Barcode/CoreBcdProtocol+EditInfo.h"
+#include "Barcode/NCWBarcode+EditInfo.h"
 #include "CommonOperateWrapper.h"
+#include "Document/DocumentAlerts.h"
 #include "Document/NGXDocument.h"
+#include "LabelRuler/PDFImage.h"
 
+#include "NCWDatabaseManager.h"
+#include "NCWNgx.h"
+#include "NCWSheet.h"
+#include "Object/NCWBarcode.h"
+#include "Object/NCWBarcodeSets.h"
 #include "Object/NCWImage.h"
 #include "Object/NCWText.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -24,21 +36,62 @@ bool isSupported(const QMimeData* data) {
     return data && (data->hasUrls() || data->hasImage() || data->hasText() || data->hasHtml());
 }
 
+// The record grid's header is told by its class name, so the canvas does
+// not link the grid.
+bool isFieldHeader(const QObject* source) { return source && source->inherits("DatabaseTableHeaderView"); }
+
+bool isLabelFile(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("ngx"), Qt::CaseInsensitive) == 0;
+}
+
+// Links `object` to `field` and shows the current record's value at once.
+void linkField(NGXDocument& document, NCWObject& object, const QString& field) {
+    document.ngx().sheet().databaseManager().link(object, field.toStdString());
+    const std::shared_ptr<CSVDatabase> database = document.database;
+    if (!database) return;
+    const std::optional<QStringList> row = database->rowArray(static_cast<int>(document.databaseCurrentRecord()));
+    const qsizetype index = database->fieldName().indexOf(field);
+    if (!row || index < 0 || index >= row->size()) return;
+    const QString value = row->at(index);
+    if (auto* text = dynamic_cast<NCWText*>(&object)) {
+        text->setText(value.toStdString());
+    } else if (auto* barcode = dynamic_cast<NCWBarcode*>(&object)) {
+        barcode->setData(value.toStdString());
+        const int64_t length = dataLength(*barcode, value);
+        barcode->setLength(CoreBcdProtocol(barcode->bcdProtocol()).convertToZipCodeIfNeeded(length));
+        if (auto* dataBar = barcode->DataBar()) dataBar->setLength(length);
+    }
+}
+
 }  // namespace
 
+std::function<bool(const QString&)> NGXView::openLabelFile;
+
 void NGXView::dragEnterEvent(QDragEnterEvent* event) {
-    if (isSupported(event->mimeData())) event->acceptProposedAction();
+    if (isFieldHeader(event->source()) || isSupported(event->mimeData())) event->acceptProposedAction();
 }
 
 void NGXView::dragMoveEvent(QDragMoveEvent* event) {
+    if (isFieldHeader(event->source())) {
+        // The object that would take the field; over an empty cell the
+        // cell gets an empty text to take it.
+        highLightObject = document_ ? document_->databaseObject(convertToNGX(event->position(), this), canvas, true)
+                                    : nullptr;
+        update();
+        event->acceptProposedAction();
+        return;
+    }
     if (isSupported(event->mimeData())) event->acceptProposedAction();
 }
 
 void NGXView::dropEvent(QDropEvent* event) {
-    if (performDrop(event->mimeData())) event->acceptProposedAction();
+    if (performDrop(event->mimeData(), isFieldHeader(event->source()), event->position()))
+        event->acceptProposedAction();
 }
 
-bool NGXView::performDrop(const QMimeData* data) {
+bool NGXView::performDrop(const QMimeData* data) { return performDrop(data, false, {}); }
+
+bool NGXView::performDrop(const QMimeData* data, bool fromFieldHeader, QPointF at) {
     if (!data) return false;
     NGXDocument* document = document_;
     // Without a document the count is a value of its own.
@@ -50,6 +103,22 @@ bool NGXView::performDrop(const QMimeData* data) {
         for (const QUrl& url : data->urls()) {
             if (!url.isLocalFile() || !document) continue;
             const QString path = url.toLocalFile();
+            if (isLabelFile(path) && openLabelFile) {
+                if (openLabelFile(path)) handled = true;
+                continue;
+            }
+            if (PDFImage::isPDF(path)) {
+                // An encrypted PDF is skipped with the alert; the other files still count.
+                if (PDFImage::isEncrypted(path)) {
+                    DocumentAlerts::queue(window(), QCoreApplication::translate("Localizable", "Failed to open."));
+                    continue;
+                }
+                if (auto object = document->createImageObject(PDFImage::firstPage(path))) {
+                    object->setImageName(QFileInfo(path).fileName().toStdString());
+                    created.push_back(object);
+                }
+                continue;
+            }
             const QImage image = QImageReader(path).read();
             if (!image.isNull()) {
                 if (auto object = document->createImageObject(path)) {
@@ -74,6 +143,17 @@ bool NGXView::performDrop(const QMimeData* data) {
                 object->setImageName(TVPasteboardImageObjectName);
                 created.push_back(object);
             }
+    } else if (data->hasText() && fromFieldHeader) {
+        if (document && document->database) {
+            const QString field = data->text();
+            if (auto target = document->databaseObject(convertToNGX(at, this), canvas, true)) {
+                linkField(*document, *target, field);
+            } else if (auto text = document->createConnectedTextObject(
+                           [&](NCWText& t) { linkField(*document, t, field); })) {
+                created.push_back(text);
+            }
+            highLightObject = nullptr;
+        }
     } else if (data->hasText()) {
         if (document)
             if (auto text = document->createTextObject()) {

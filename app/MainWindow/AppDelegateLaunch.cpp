@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -50,6 +51,14 @@ AppDelegate::AppDelegate() : context_(std::make_unique<QObject>()) {
                           {QStringLiteral("Numbering…")}};
     buildMenus();
     NGXView::contextMenuProvider = [this] { return contextMenu(); };
+    // A label file dropped on a label opens in a window of its own, unless it is open already.
+    NGXView::openLabelFile = [this](const QString& path) {
+        const QString file = QFileInfo(path).canonicalFilePath();
+        for (NGXDocument* d : DocumentController::shared().documents())
+            if (!d->fileURL().isEmpty() && QFileInfo(d->fileURL()).canonicalFilePath() == file) return false;
+        openDocument(path);
+        return true;
+    };
 }
 
 AppDelegate::~AppDelegate() {
@@ -57,6 +66,7 @@ AppDelegate::~AppDelegate() {
     const std::vector<MainWindowController*> open = windows_;
     for (MainWindowController* w : open) delete w;
     NGXView::contextMenuProvider = {};
+    NGXView::openLabelFile = {};
     if (sharedDelegate == this) sharedDelegate = nullptr;
 }
 

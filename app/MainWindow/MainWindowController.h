@@ -281,6 +281,25 @@ public slots:
     void insertTimestampInCell(QObject* sender);
     void addTable(QObject* sender);
 
+    // ---- insert dialogs: symbols, arranged text, barcodes, typed table
+    // sizes and images (MainWindowInsertDialogs.cpp)
+public:
+    void addSymbol(TagNumber::Symbol symbol, InsertTargetMode mode);
+    // The arranged-text editor's result.
+    void insertArrangeText(const QString& text, int64_t arrangeCategory, InsertTargetMode mode);
+    // A picture or PDF file; an encrypted PDF is refused with an alert.
+    void addImage(const QString& path, InsertTargetMode mode);
+public slots:
+    void addSymbol(QObject* sender);
+    void insertSymbolInCell(QObject* sender);
+    void addArrangeText(QObject* sender);
+    void insertArrangeTextInCell(QObject* sender);
+    void addBarcode(QObject* sender);
+    void insertBarcodeInCell(QObject* sender);
+    void openManuallSettingView(QObject* sender);
+    void addImage(QObject* sender);
+    void insertImageInCell(QObject* sender);
+
     // ---- edit funnel and clipboard (MainWindowEdit.cpp)
 public:
     using ObjectList = NGXDocument::ObjectList;

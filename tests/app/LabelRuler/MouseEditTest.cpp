@@ -10,6 +10,8 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -340,6 +342,88 @@ TEST_F(DropTest, TwoPicturesAndATextFileBecomeThreeObjectsSelectedInOrderAsOneSt
     QMimeData empty;
     EXPECT_FALSE(view().performDrop(&empty));
     EXPECT_EQ(undoSteps(), steps + 2);
+}
+
+
+// A field name dragged from the record grid's header: on empty space a new
+// text linked to it, showing the current record, as one undo step; on an
+// existing object only the link (and its value), with no undo step.
+TEST_F(DropTest, FieldNamesFromTheGridLinkWhatIsUnderThePointer) {
+    QTemporaryDir files;
+    const QString csv = files.filePath(QStringLiteral("people.csv"));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Name,Code\nAda,123\nBea,456\n");
+    f.close();
+    QMimeData field;
+    field.setText(QStringLiteral("Name"));
+    const int before = undoSteps();
+    // No database linked: the field goes nowhere.
+    EXPECT_FALSE(view().performDrop(&field, true, QPointF(40, 40)));
+    EXPECT_TRUE(document.allObjects(false).empty());
+
+    ASSERT_TRUE(document.createDatabase(csv, true));
+    document.setDatabaseField({});
+    const std::optional<QStringList> record = document.database->rowArray(int(document.databaseCurrentRecord()));
+    ASSERT_TRUE(record);
+    const QString name = record->value(document.database->fieldName().indexOf(QStringLiteral("Name")));
+    const QString codeValue = record->value(document.database->fieldName().indexOf(QStringLiteral("Code")));
+    ASSERT_FALSE(name.isEmpty() || codeValue.isEmpty());
+    const int linked = undoSteps();
+    EXPECT_TRUE(view().performDrop(&field, true, QPointF(40, 40)));
+    ASSERT_EQ(document.selectedObjects().size(), 1u);
+    auto text = std::dynamic_pointer_cast<NCWText>(document.selectedObjects().front());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->mergeField(), "Name");
+    EXPECT_EQ(QString::fromStdString(text->text()), name);
+    EXPECT_EQ(undoSteps(), linked + 1);
+    EXPECT_GE(linked, before);
+
+    QMimeData code;
+    code.setText(QStringLiteral("Code"));
+    view().highLightObject = text;
+    EXPECT_FALSE(view().performDrop(&code, true, QPointF(deviceCentre(*text))));
+    EXPECT_EQ(text->mergeField(), "Code");
+    EXPECT_EQ(QString::fromStdString(text->text()), codeValue);
+    EXPECT_EQ(undoSteps(), linked + 1);
+    EXPECT_FALSE(view().highLightObject);
+    EXPECT_EQ(document.allObjects(false).size(), 1u);
+}
+
+// Label files open through the application and make nothing here; a PDF
+// beside them becomes a picture of its first page.
+TEST_F(DropTest, LabelFilesOpenAndPdfPagesBecomePictures) {
+    QTemporaryDir files;
+    QStringList opened;
+    bool alreadyOpen = false;
+    NGXView::openLabelFile = [&](const QString& path) {
+        opened << path;
+        return !alreadyOpen;
+    };
+    const QString label = files.filePath(QStringLiteral("shelf.ngx"));
+    const QString pdf = files.filePath(QStringLiteral("page.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QSizeF(30, 20), QPageSize::Millimeter));
+        QPainter p(&writer);
+        p.fillRect(QRect(0, 0, 200, 100), Qt::black);
+    }
+    QMimeData only;
+    only.setUrls({QUrl::fromLocalFile(label)});
+    EXPECT_TRUE(view().performDrop(&only));
+    alreadyOpen = true;
+    EXPECT_FALSE(view().performDrop(&only));
+    EXPECT_EQ(opened, (QStringList{label, label}));
+    EXPECT_TRUE(document.allObjects(false).empty());
+
+    QMimeData both;
+    both.setUrls({QUrl::fromLocalFile(label), QUrl::fromLocalFile(pdf)});
+    EXPECT_TRUE(view().performDrop(&both));
+    ASSERT_EQ(document.selectedObjects().size(), 1u);
+    auto image = std::dynamic_pointer_cast<NCWImage>(document.selectedObjects().front());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->imageName(), "page.pdf");
+    NGXView::openLabelFile = {};
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "WindowTestSupport.h"
@@ -100,4 +101,33 @@ TEST_F(LayoutCommands, SettingTogglesFollowTheirItems) {
     guide.setChecked(false);
     window->layout_AlignWithGuideLine(&guide);
     EXPECT_TRUE(AppPreferences::Label::isAllowShowGuideLine());
+}
+
+// The saved label holds the group with both rectangles inside it, as an
+// outside XML reader sees it, and the group comes back when the file opens.
+TEST_F(LayoutCommands, AGroupIsSavedAndReopened) {
+    document->setSelectedObjects({a, b});
+    window->layout_Group(nullptr);
+    const QString path = dir.filePath(QStringLiteral("grouped.ngx"));
+    ASSERT_TRUE(document->saveNGX(path));
+    const QString xml = dir.filePath(QStringLiteral("label.xml"));
+    QProcess unzip;
+    unzip.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys,zipfile\nopen(sys.argv[2],'wb').write(zipfile.ZipFile(sys.argv[1]).read('label.xml'))"),
+                 path, xml});
+    ASSERT_TRUE(unzip.waitForFinished(20000));
+    ASSERT_EQ(unzip.exitCode(), 0);
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"),
+               {QStringLiteral("--xpath"),
+                QStringLiteral("count(//*[local-name()='group'][count(.//*[local-name()='rect'])=2])"), xml});
+    ASSERT_TRUE(lint.waitForFinished(20000));
+    EXPECT_EQ(lint.readAllStandardOutput().trimmed(), "1");
+
+    NGXDocument reopened;
+    ASSERT_TRUE(reopened.openNgxFile(path, false));
+    const auto objects = reopened.allObjects(false);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NCWGroup>(objects.front()));
 }

@@ -1,0 +1,206 @@
+// The inserts that go through a dialog or a font table: symbols by tag,
+// arranged text, a table of typed size and pictures (PDF included) from the
+// open panel, onto the label or into the selected cells in one undo step.
+#include "WindowTestSupport.h"
+
+#include "../AppTestSupport.h"
+#include "MainWindow/MainWindowController.h"
+#include "LabelObjectTool/ObjectContentsData.h"
+
+#include "Object/NCWArrangeEnums.h"
+#include "Object/NCWArrangeText.h"
+#include "Object/NCWImage.h"
+#include "Object/NCWSymbol.h"
+#include "Object/NCWTable.h"
+#include "Object/NCWTableCell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class InsertDialogsTest : public DocumentWindowTest {
+protected:
+    void SetUp() override {
+        DocumentWindowTest::SetUp();
+        MainWindowController::alertPresenter = [this](const QString& message, const QStringList&) {
+            alerts << message;
+            return 0;
+        };
+    }
+    void TearDown() override {
+        MainWindowController::alertPresenter = {};
+        DocumentWindowTest::TearDown();
+    }
+    QAction* tagged(int tag) {
+        auto* a = new QAction(window.get());
+        a->setData(tag);
+        return a;
+    }
+    std::shared_ptr<NCWTable> tableWithCells(int selected) {
+        window->addTable(tagged(400));
+        auto table = window->targetTableObject();
+        EXPECT_TRUE(table);
+        if (!table) return nullptr;
+        table->selectedCells.clear();
+        for (int c = 1; c <= selected; ++c) table->selectedCells.push_back(table->cell(c == 3 ? 2 : 1, c == 3 ? 1 : c, true));
+        return table;
+    }
+    template <class T>
+    T* opened(const QString& name) {
+        QApplication::processEvents();
+        for (T* d : window->findChildren<T*>())
+            if (d->objectName() == name && d->isVisible()) return d;
+        return nullptr;
+    }
+    QString pdf(const QString& name) {
+        const QString path = dir.filePath(name);
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QSizeF(40, 20), QPageSize::Millimeter));
+        QPainter p(&writer);
+        p.fillRect(QRect(10, 10, 40, 20), Qt::black);
+        return path;
+    }
+    int runDrains() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        return alerts.size();
+    }
+    QStringList alerts;
+};
+
+TEST_F(InsertDialogsTest, SymbolTagsPickTheirFontOnTheLabelOrInEveryCell) {
+    const int before = steps();
+    window->addSymbol(tagged(1009));
+    ASSERT_EQ(document->selectedObjects().size(), 1u);
+    auto symbol = std::dynamic_pointer_cast<NCWSymbol>(document->selectedObjects().front());
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->fontName(), symbolFontName::NX_SYMBOL1());
+    EXPECT_EQ(symbol->index(), 0);
+    EXPECT_EQ(steps(), before + 1);
+    for (int tag : {999, 1011}) window->addSymbol(tagged(tag));
+    EXPECT_EQ(steps(), before + 1);
+
+    auto table = tableWithCells(3);
+    const int atTable = steps();
+    window->insertSymbolInCell(tagged(1006));
+    EXPECT_EQ(steps(), atTable + 1);
+    for (const auto& cell : table->selectedCells) EXPECT_TRUE(std::dynamic_pointer_cast<NCWSymbol>(cell->object()));
+    EXPECT_EQ(window->targetTableObject(), table);
+}
+
+TEST_F(InsertDialogsTest, ArrangedTextComesFromItsDialogAndCancelMakesNothing) {
+    const int before = steps();
+    window->addArrangeText(tagged(104));
+    EXPECT_FALSE(opened<QDialog>(QStringLiteral("EditArrangeTextData")));
+
+    window->addArrangeText(tagged(102));
+    QDialog* dialog = opened<QDialog>(QStringLiteral("EditArrangeTextData"));
+    ASSERT_TRUE(dialog);
+    dialog->reject();
+    EXPECT_EQ(steps(), before);
+
+    window->addArrangeText(tagged(102));
+    dialog = opened<QDialog>(QStringLiteral("EditArrangeTextData"));
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QLineEdit*>()->setText(QStringLiteral("Round label"));
+    dialog->accept();
+    ASSERT_EQ(document->selectedObjects().size(), 1u);
+    auto arranged = std::dynamic_pointer_cast<NCWArrangeText>(document->selectedObjects().front());
+    ASSERT_TRUE(arranged);
+    EXPECT_EQ(arranged->text(), "Round label");
+    EXPECT_EQ(arranged->category(), NCWArrangeCategory::Circle);
+    EXPECT_EQ(steps(), before + 1);
+}
+
+TEST_F(InsertDialogsTest, TypedTableSizeIsBoundedAndPlacedOnTheLabel) {
+    window->openManuallSettingView(nullptr);
+    QDialog* dialog = opened<QDialog>(QStringLiteral("InsertTableObjectManuallyViewController"));
+    ASSERT_TRUE(dialog);
+    auto* rows = dialog->findChild<QSpinBox*>(QStringLiteral("rows"));
+    auto* columns = dialog->findChild<QSpinBox*>(QStringLiteral("columns"));
+    ASSERT_TRUE(rows && columns);
+    rows->setValue(0);
+    columns->setValue(120);
+    EXPECT_EQ(rows->value(), 1);
+    EXPECT_EQ(columns->value(), 99);
+    rows->setValue(5);
+    columns->setValue(7);
+    dialog->accept();
+    auto table = window->targetTableObject();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rowNumber(), 5);
+    EXPECT_EQ(table->columnNumber(), 7);
+}
+
+TEST_F(InsertDialogsTest, PicturesAndPdfPagesFromTheOpenPanel) {
+    QImage png(30, 20, QImage::Format_RGB32);
+    png.fill(Qt::black);
+    const QString pngPath = dir.filePath(QStringLiteral("mark.png"));
+    ASSERT_TRUE(png.save(pngPath));
+    AppPreferences::General::setInsertImageWithFavorite(true);
+
+    window->addImage(static_cast<QObject*>(nullptr));
+    auto* panel = opened<QFileDialog>(QStringLiteral("ImageOpenPanel"));
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(AppPreferences::General::InsertImageWithFavorite());
+    EXPECT_TRUE(panel->nameFilters().join(u' ').contains(QStringLiteral("*.pdf")));
+    // What the panel reports when the user chooses the file.
+    emit panel->fileSelected(pngPath);
+    ASSERT_EQ(document->selectedObjects().size(), 1u);
+    auto image = std::dynamic_pointer_cast<NCWImage>(document->selectedObjects().front());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->imageName(), "mark.png");
+
+    const QString plain = pdf(QStringLiteral("page.pdf"));
+    const int before = steps();
+    window->addImage(plain, InsertTargetMode::Label);
+    EXPECT_EQ(steps(), before + 1);
+    image = std::dynamic_pointer_cast<NCWImage>(document->selectedObjects().front());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->imageName(), "page.pdf");
+
+    // Ghostscript locks a copy with a user password.
+    const QString locked = dir.filePath(QStringLiteral("locked.pdf"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("gs"),
+                                {"-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pdfwrite", "-sOwnerPassword=owner",
+                                 "-sUserPassword=user", "-sOutputFile=" + locked, plain}),
+              0);
+    window->addImage(locked, InsertTargetMode::Label);
+    EXPECT_EQ(runDrains(), 1);
+    EXPECT_EQ(alerts.value(0), QStringLiteral("Failed to open."));
+    EXPECT_EQ(steps(), before + 1);
+
+    // Not a picture at all: nothing, and no undo step.
+    window->addImage(writeFile(dir.filePath(QStringLiteral("notes.pdf")), "%PDF-1.4 broken"), InsertTargetMode::Label);
+    EXPECT_EQ(steps(), before + 1);
+}
+
+TEST_F(InsertDialogsTest, APictureGoesIntoEverySelectedCellAsItsOwnObject) {
+    QImage png(30, 20, QImage::Format_RGB32);
+    png.fill(Qt::black);
+    const QString path = dir.filePath(QStringLiteral("cell.png"));
+    ASSERT_TRUE(png.save(path));
+    auto table = tableWithCells(2);
+    const int before = steps();
+    window->insertImageInCell(nullptr);
+    auto* panel = opened<QFileDialog>(QStringLiteral("ImageOpenPanel"));
+    ASSERT_TRUE(panel);
+    emit panel->fileSelected(path);
+    EXPECT_EQ(steps(), before + 1);
+    auto a = std::dynamic_pointer_cast<NCWImage>(table->selectedCells[0]->object());
+    auto b = std::dynamic_pointer_cast<NCWImage>(table->selectedCells[1]->object());
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+}
+
+}  // namespace
