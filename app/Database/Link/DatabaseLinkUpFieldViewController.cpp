@@ -1,6 +1,7 @@
 #include "Database/Link/DatabaseLinkUpFieldViewController.h"
 
 #include "Database/Link/DatabaseLinkStrings.h"
+#include "Database/Link/LinkUpMenuDelegate.h"
 #include "Document/NGXDocument.h"
 #include "NCWDatabaseManager.h"
 #include "NCWNgx.h"
@@ -9,11 +10,9 @@
 #include "Object/NCWTableCell.h"
 #include "Object/NCWText.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QShowEvent>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 const QString& LinkUpFieldMenuNone() {
@@ -22,31 +21,6 @@ const QString& LinkUpFieldMenuNone() {
 }
 
 namespace {
-
-// The field column's pop-up: a combo box over the menu entries, kept open on
-// every row; a choice goes straight to the dialog's working copy.
-class FieldMenuDelegate : public QStyledItemDelegate {
-public:
-    explicit FieldMenuDelegate(DatabaseLinkUpFieldViewController& dialog)
-        : QStyledItemDelegate(&dialog), dialog_(dialog) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex& index) const override {
-        auto* menu = new QComboBox(parent);
-        for (const QString& entry : dialog_.fieldSelectMenuItems()) menu->addItem(linkUpMenuTitle(entry));
-        const int row = index.row();
-        QObject::connect(menu, &QComboBox::activated, &dialog_,
-                         [this, row](int i) { dialog_.setObjectValue(row, i); });
-        return menu;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QComboBox*>(editor)->setCurrentIndex(dialog_.objectValue(index.row()));
-    }
-    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
-
-private:
-    DatabaseLinkUpFieldViewController& dialog_;
-};
 
 std::vector<std::string> mergeFields(NGXDocument& doc,
                                      const std::vector<std::shared_ptr<NCWText>>& cellTexts) {
@@ -66,7 +40,16 @@ DatabaseLinkUpFieldViewController::DatabaseLinkUpFieldViewController(QWidget* pa
     tableView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     tableView->verticalHeader()->hide();
     tableView->setSelectionMode(QAbstractItemView::NoSelection);
-    tableView->setItemDelegateForColumn(1, new FieldMenuDelegate(*this));
+    tableView->setItemDelegateForColumn(
+        1, new LinkUpMenuDelegate({[this] {
+                                       QStringList titles;
+                                       for (const QString& entry : fieldSelectMenuItems())
+                                           titles << linkUpMenuTitle(entry);
+                                       return titles;
+                                   },
+                                   [this](int row) { return objectValue(row); },
+                                   [this](int row, int i) { setObjectValue(row, i); }},
+                                  this));
     cancelButton = new QPushButton(this);
     doneButton = new QPushButton(this);
     doneButton->setDefault(true);

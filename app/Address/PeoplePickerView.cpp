@@ -1,0 +1,123 @@
+#include "Address/PeoplePickerView.h"
+
+#include "AddressBook.h"
+#include "CommonFileWrapper.h"
+#include "Database/Link/DatabaseLinkStrings.h"
+#include "NCWContactType.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace {
+
+PeoplePickerView::OpenPanel& openPanel() {
+    static PeoplePickerView::OpenPanel panel;
+    return panel;
+}
+
+QString shownName(const VCardContact& c) {
+    QString name = QString::fromStdString(NCWContactType::fullName(c)).trimmed();
+    if (name.isEmpty()) name = QString::fromStdString(c.organizationName);
+    return name;
+}
+
+}  // namespace
+
+void PeoplePickerView::setOpenPanel(OpenPanel panel) {
+    openPanel() = std::move(panel);
+}
+
+PeoplePickerView::PeoplePickerView(QWidget* parent) : QWidget(parent) {
+    groupPopUp = new QComboBox(this);
+    groupPopUp->addItem(databaseLinkString("All Contacts"));
+    searchField = new QLineEdit(this);
+    searchField->setPlaceholderText(databaseLinkString("Search"));
+    searchField->setClearButtonEnabled(true);
+    peopleList = new QListWidget(this);
+    peopleList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    importButton = new QPushButton(databaseLinkString("Import\u2026"), this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(groupPopUp);
+    top->addWidget(searchField, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(top);
+    layout->addWidget(peopleList, 1);
+    layout->addWidget(importButton, 0, Qt::AlignLeft);
+
+    connect(groupPopUp, &QComboBox::activated, this, [this] { emit groupSelectionDidChange(); });
+    connect(searchField, &QLineEdit::textChanged, this, [this] { applySearch(); });
+    connect(peopleList, &QListWidget::itemSelectionChanged, this, [this] { emit nameSelectionDidChange(); });
+    connect(importButton, &QPushButton::clicked, this, [this] {
+        const OpenPanel& panel = openPanel();
+        const QStringList files =
+            panel ? panel(this)
+                  : QFileDialog::getOpenFileNames(this, QString(), QString(), QStringLiteral("*.vcf"));
+        if (!files.isEmpty()) importFiles(files);
+    });
+    reload();
+}
+
+void PeoplePickerView::reload() {
+    QSet<QString> selected;
+    for (const VCardContact& c : selectedRecords()) selected.insert(QString::fromStdString(c.identifier));
+    contacts_ = AddressBook::shared().contacts();
+    QSignalBlocker block(peopleList);
+    peopleList->clear();
+    for (const VCardContact& c : contacts_) {
+        auto* item = new QListWidgetItem(shownName(c), peopleList);
+        item->setData(Qt::UserRole, QString::fromStdString(c.identifier));
+        item->setSelected(selected.contains(QString::fromStdString(c.identifier)));
+    }
+    applySearch();
+}
+
+void PeoplePickerView::applySearch() {
+    const QString needle = searchField->text().trimmed();
+    for (int i = 0; i < peopleList->count(); ++i) {
+        QListWidgetItem* item = peopleList->item(i);
+        item->setHidden(!needle.isEmpty() && !item->text().contains(needle, Qt::CaseInsensitive));
+    }
+}
+
+void PeoplePickerView::clearSearchField() {
+    searchField->clear();
+}
+
+std::vector<VCardContact> PeoplePickerView::selectedRecords() const {
+    std::vector<VCardContact> out;
+    for (int i = 0; i < peopleList->count() && size_t(i) < contacts_.size(); ++i)
+        if (peopleList->item(i)->isSelected()) out.push_back(contacts_[size_t(i)]);
+    return out;
+}
+
+void PeoplePickerView::selectRecord(const VCardContact& record, bool byExtendingSelection) {
+    for (int i = 0; i < peopleList->count() && size_t(i) < contacts_.size(); ++i) {
+        if (contacts_[size_t(i)].identifier != record.identifier || record.identifier.empty()) continue;
+        peopleList->setCurrentRow(
+            i, byExtendingSelection ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+        peopleList->scrollToItem(peopleList->item(i));
+        return;
+    }
+}
+
+QStringList PeoplePickerView::importFiles(const QStringList& paths) {
+    const QString folder = AddressBook::shared().folder();
+    QDir().mkpath(folder);
+    QStringList copied;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (!info.isFile() || info.suffix().compare(QLatin1String("vcf"), Qt::CaseInsensitive) != 0) continue;
+        // A name already in the store gets a number rather than replacing it.
+        QString target = QDir(folder).filePath(info.fileName());
+        for (int n = 2; QFileInfo::exists(target); ++n)
+            target = QDir(folder).filePath(info.completeBaseName() + QStringLiteral("-%1.vcf").arg(n));
+        if (CommonFileWrapper::copy(path, target)) copied << target;
+    }
+    reload();
+    return copied;
+}

@@ -1,0 +1,190 @@
+#include "Address/AddressLinkUpFieldViewController.h"
+#include "Address/AddressTableItem.h"
+#include "Address/AddressTableViewController.h"
+#include "AddressTestSupport.h"
+
+#include <QComboBox>
+
+namespace {
+
+using address_test::AddressTest;
+
+QStringList names(const std::vector<VCardContact>& contacts) {
+    QStringList out;
+    for (const VCardContact& c : contacts) out << QString::fromStdString(c.fullName);
+    return out;
+}
+
+void choose(PeoplePickerView& picker, std::initializer_list<int> rows) {
+    picker.peopleList->clearSelection();
+    for (int r : rows) picker.peopleList->item(r)->setSelected(true);
+}
+
+TEST(AddressTableItemTest, TitlesAndValues) {
+    AddressTableItem item;
+    EXPECT_EQ(item.checkButton->text(), QString());
+    EXPECT_EQ(item.checkButton->checkState(), Qt::Unchecked);
+    item.setContactType(NCWContactType::Mail);
+    EXPECT_EQ(item.checkButton->text(), QStringLiteral("Email"));
+    VCardContact c;
+    c.emailAddresses.push_back({"", "a@example.org"});
+    item.reflectContact(c);
+    EXPECT_EQ(item.label->text(), QStringLiteral("a@example.org"));
+    // A new attribute retitles the box; the value waits for the next contact.
+    item.setContactType(NCWContactType::Fax);
+    EXPECT_EQ(item.checkButton->text(), QString());
+    EXPECT_EQ(item.label->text(), QStringLiteral("a@example.org"));
+    item.setContactType(NCWContactType::Phone);
+    item.reflectContact(c);
+    EXPECT_EQ(item.label->text(), QString());
+    item.reflectContact(std::nullopt);
+    EXPECT_EQ(item.label->text(), QString());
+}
+
+class AddressPaneTest : public AddressTest {};
+
+TEST_F(AddressPaneTest, TheSelectionIsTheRecordSourceAndChangesAreOneUndoStep) {
+    auto name = text(NCWContactType::Name);
+    auto company = text(NCWContactType::Company);
+    auto g1 = text(NCWContactType::Name), g2 = text(NCWContactType::Phone);
+    doc->createGroupObject({g1, g2});
+    doc->clearUndoPoint();
+
+    AddressTableViewController pane;
+    doc->selectedContactsSource = [&pane] { return pane.currentSelectedContacts(); };
+    pane.show();
+    PeoplePickerView& picker = *pane.peoplePickerView;
+    ASSERT_EQ(picker.peopleList->count(), 3);
+
+    // Two people: the first is current, both are printed.
+    choose(picker, {1, 2});
+    EXPECT_EQ(names(doc->currentSelectedContacts()),
+              (QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Bo Chen")}));
+    ASSERT_TRUE(doc->lastSelectedContact());
+    EXPECT_EQ(doc->lastSelectedContact()->identifier, "u-ann");
+    EXPECT_EQ(name->text(), "Ann Lee");
+    EXPECT_EQ(g1->text(), "Ann Lee");  // inside the group too
+    const int afterAnn = steps();
+    EXPECT_GE(afterAnn, 1);
+
+    // Clearing the selection keeps the contact.
+    picker.peopleList->clearSelection();
+    EXPECT_EQ(doc->lastSelectedContact()->identifier, "u-ann");
+    EXPECT_EQ(name->text(), "Ann Lee");
+
+    // Only a group member changes: no undo step.
+    doc->ngx().sheet().contactManager().unlink(*name);
+    doc->ngx().sheet().contactManager().unlink(*company);
+    doc->clearUndoPoint();
+    choose(picker, {2});
+    EXPECT_EQ(g1->text(), "Bo Chen");
+    EXPECT_EQ(steps(), 0);
+
+    // Hidden and shown again, the pane selects the last contact and changes nothing.
+    pane.hide();
+    picker.peopleList->clearSelection();
+    pane.show();
+    EXPECT_EQ(names(pane.currentSelectedContacts()), QStringList{QStringLiteral("Bo Chen")});
+    EXPECT_EQ(steps(), 0);
+
+    // A linked top-level text that changes: one step each time.
+    doc->ngx().sheet().contactManager().link(*name, *doc->lastSelectedContact(), NCWContactType::Name);
+    doc->clearUndoPoint();
+    choose(picker, {0});
+    EXPECT_EQ(name->text(), "Simon Perreault");
+    EXPECT_EQ(steps(), 1);
+    // An equal value adds none: a second card, same name.
+    choose(picker, {0, 1});
+    EXPECT_EQ(steps(), 1);
+    doc->selectedContactsSource = nullptr;
+}
+
+TEST_F(AddressPaneTest, LinkUpStoresTheAttributeWithTheCurrentContact) {
+    auto plain = doc->createTextObject();
+    plain->setText("plain");
+    auto title = text(NCWContactType::Title);
+    doc->clearUndoPoint();
+
+    AddressLinkUpFieldViewController dialog;
+    dialog.representedObject = doc;
+    dialog.show();
+    ASSERT_EQ(dialog.linkTableData().size(), 2u);
+    QComboBox* menu =
+        qobject_cast<QComboBox*>(dialog.tableView->indexWidget(dialog.tableView->model()->index(0, 1)));
+    ASSERT_TRUE(menu);
+    QStringList titles;
+    for (int i = 0; i < menu->count(); ++i) titles << menu->itemText(i);
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("(None)"), QStringLiteral("Name"), QStringLiteral("Company"),
+                           QStringLiteral("Job Title"), QStringLiteral("Address"), QStringLiteral("Postcode"),
+                           QStringLiteral("Phone"), QStringLiteral("Email"), QStringLiteral("URL")}));
+    const int plainRow = dialog.linkTableData()[0].object == plain ? 0 : 1;
+    EXPECT_EQ(dialog.objectValue(plainRow), 0);
+    EXPECT_EQ(dialog.objectValue(1 - plainRow), 3);
+
+    // No current contact: nothing links.
+    dialog.setObjectValue(plainRow, 7);
+    dialog.okButton->click();
+    EXPECT_EQ(plain->attributeId(), 0);
+    EXPECT_EQ(steps(), 0);
+
+    // Email links attribute 14 with the first address, one undo step.
+    doc->setCurrentContact(AddressBook::shared().contacts().front());
+    AddressLinkUpFieldViewController again;
+    again.representedObject = doc;
+    again.show();
+    again.setObjectValue(plainRow, 7);
+    again.okButton->click();
+    EXPECT_EQ(plain->attributeId(), 14);
+    EXPECT_EQ(plain->text(), "simon.perreault@viagenie.ca");
+    EXPECT_EQ(steps(), 1);
+    const QString label = path(QStringLiteral("linked.ngx"));
+    bool saved = false;
+    doc->save(label, true, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(saved);
+    const QString xml = doc_test::extractLabelXml({label}).value(0);
+    EXPECT_EQ(doc_test::xpath(xml, QStringLiteral("count(//*[local-name()='expanded'][@ID='14'])")),
+              QStringLiteral("1"));
+    doc->undoManager().undo();
+    auto restored = std::dynamic_pointer_cast<NCWText>(doc->allObjects(false)[size_t(plainRow)]);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->attributeId(), 0);
+    EXPECT_EQ(restored->text(), "plain");
+
+    // Every row kept as it is: no step.
+    AddressLinkUpFieldViewController unchanged;
+    unchanged.representedObject = doc;
+    unchanged.show();
+    unchanged.setObjectValue(plainRow, 1);
+    unchanged.okButton->click();
+    const int now = steps();
+    AddressLinkUpFieldViewController same;
+    same.representedObject = doc;
+    same.show();
+    same.okButton->click();
+    EXPECT_EQ(steps(), now);
+}
+
+TEST_F(AddressPaneTest, ImportCopiesCardsIntoTheStore) {
+    AddressTableViewController pane;
+    const QString outside =
+        writeFile(path(QStringLiteral("extra.vcf")),
+                  "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u-cy\r\nFN:Cy Diaz\r\nEND:VCARD\r\n");
+    writeFile(path(QStringLiteral("notes.txt")), "x");
+    PeoplePickerView::setOpenPanel([&](QWidget*) {
+        return QStringList{outside, path(QStringLiteral("notes.txt"))};
+    });
+    pane.peoplePickerView->importButton->click();
+    PeoplePickerView::setOpenPanel({});
+    EXPECT_EQ(pane.peoplePickerView->peopleList->count(), 4);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("contacts/extra.vcf"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("contacts/notes.txt"))));
+    pane.peoplePickerView->searchField->setText(QStringLiteral("diaz"));
+    int shown = 0;
+    for (int i = 0; i < 4; ++i) shown += pane.peoplePickerView->peopleList->item(i)->isHidden() ? 0 : 1;
+    EXPECT_EQ(shown, 1);
+    pane.peoplePickerView->clearSearchField();
+    EXPECT_FALSE(pane.peoplePickerView->peopleList->item(0)->isHidden());
+}
+
+}  // namespace

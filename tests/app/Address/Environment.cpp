@@ -1,0 +1,3 @@
+#include "../AppTestSupport.h"
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
