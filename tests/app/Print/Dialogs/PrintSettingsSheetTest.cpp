@@ -234,3 +234,38 @@ TEST_F(SheetTest, ThePrinterNameLosesOnlyTheMakersNameAndASpace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pictures a user sees: the sheet of each series over a numbered label
+// linked to a database, and its advanced panel.
+TEST_F(SheetTest, PicturesOfTheSheetAndTheAdvancedPanel) {
+    numbered();
+    linkDatabase(5);
+    const struct {
+        NCWPrinter printer;
+        const char* name;
+    } series[] = {{NCWPrinter::NX_R250W, "PrintSettings_NX"},
+                  {NCWPrinter::HV_620W, "PrintSettings_HV"},
+                  {NCWPrinter::XU_300W, "PrintSettings_XU"}};
+    for (const auto& s : series) {
+        usePrinter(s.printer);
+        auto sheet = open();
+        sheet->copiesStepper->setValue(2);
+        sheet->setCopies(2);
+        sheet->numberingDisclosure->click();
+        sheet->show();
+        const QImage picture = sheet->grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        keepScreenshot(picture, QString::fromLatin1(s.name));
+        if (s.printer == NCWPrinter::HV_620W) {
+            sheet->showDetail();
+            ASSERT_TRUE(sheet->detailViewController());
+            keepScreenshot(sheet->detailViewController()->grab().toImage(), QStringLiteral("PrintDetail_HV"));
+            sheet->detailViewController()->accept();
+        }
+        sheet->cancel();
+    }
+}
+
+}  // namespace

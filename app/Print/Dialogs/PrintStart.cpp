@@ -1,0 +1,72 @@
+#include "Print/Dialogs/PrintStart.h"
+
+#include "AppPreferences.h"
+#include "Document/NGXDocument.h"
+#include "Print/Dialogs/TVPrintSettingsViewController.h"
+#include "Printer/AirPrintService.h"
+#include "Printer/SDKFacade.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+namespace PrintStart {
+
+AlertPresenter& alertPresenter() {
+    static AlertPresenter presenter = [](QWidget* parent, const QString& message) {
+        QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok, parent);
+        box.exec();
+    };
+    return presenter;
+}
+
+bool isSdkPrintPrinterSelected() {
+    const std::optional<QString> name = AppPreferences::Printer::DriverName();
+    return name && SDKFacade::isSDKPrinterName(*name);
+}
+
+bool isAirPrintPrinterSelected() {
+    const std::optional<QString> name = AppPreferences::Printer::DriverName();
+    return name && AirPrintService::isAvailablePrinter(*name);
+}
+
+void startPrinting(NGXDocument* document, QWidget* window) {
+    // An SDK identity is never offered to the system print test.
+    if (isSdkPrintPrinterSelected()) {
+        showSdkPrintDialog(document, window);
+        return;
+    }
+    if (isAirPrintPrinterSelected()) {
+        runAirPrintOparation(document);
+        return;
+    }
+    if (alertPresenter())
+        alertPresenter()(window, QCoreApplication::translate("Localizable", "Could not find the printer"));
+}
+
+void showSdkPrintDialog(NGXDocument* document, QWidget* window,
+                        std::function<void(TVPrintSettingsViewController*)> shown) {
+    const QPointer<NGXDocument> doc(document);
+    const QPointer<QWidget> parent(window);
+    QTimer::singleShot(0, qApp, [doc, parent, shown = std::move(shown)] {
+        if (!doc || !parent) return;
+        auto* sheet = new TVPrintSettingsViewController(doc.data(), parent.data());
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->viewDidLoad();
+        sheet->setRepresentedObject(doc.data());
+        sheet->open();
+        if (shown) shown(sheet);
+    });
+}
+
+void runAirPrintOparation(NGXDocument* document) {
+    if (!document) return;
+    printDocument(*document, QVariantMap{{QString(), QString()}}, true);
+}
+
+void printDocument(NGXDocument& document, const QVariantMap&, bool showPrintPanel) {
+    AirPrintService::print(document, showPrintPanel);
+}
+
+}  // namespace PrintStart
