@@ -6,6 +6,7 @@
 #include "Barcode/String+Regex.h"
 #include "Database/ControlCode.h"
 #include "LabelObjectSettings/LayoutRegistry.h"
+#include "LabelObjectTool/NumberingPropertyViewController.h"
 #include "Object/NCWBarcode.h"
 #include "Object/NCWBarcodeSets.h"
 #include "Print/Stepper/TVStepper.h"
@@ -21,7 +22,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,6 +43,31 @@ template <class W>
 W* named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
+}
+
+// Writes `value`; changed when what `get` read before differs from it.
+template <class Object, class Get, class Set, class V>
+bool writeValue(Object& object, Get get, Set set, const V& value) {
+    const auto before = (object.*get)();
+    (object.*set)(value);
+    return !(before == value);
+}
+
+// Writes `value`; changed when what `get` reads back differs from before.
+template <class Object, class Get, class Set, class V>
+bool writeReadBack(Object& object, Get get, Set set, const V& value) {
+    const auto before = (object.*get)();
+    (object.*set)(value);
+    return !((object.*get)() == before);
+}
+
+// A GS1 DataBar keeps its own copy of the layout settings.
+template <class V>
+bool writeDataBarOrBarcode(NCWBarcode& barcode, V (NCWBarcode::DataBarProperties::*barGet)() const,
+                           void (NCWBarcode::DataBarProperties::*barSet)(V), V (NCWBarcode::*get)() const,
+                           void (NCWBarcode::*set)(V), V value) {
+    if (auto* bar = barcode.DataBar()) return writeValue(*bar, barGet, barSet, value);
+    return writeValue(barcode, get, set, value);
 }
 
 }  // namespace
@@ -576,13 +601,8 @@ void TVBarcodeSettingViewController::updateRows(int64_t count, NCWBarcode& barco
 // ---- actions
 
 std::optional<int64_t> TVBarcodeSettingViewController::parseField(QLineEdit* field, const QString& remembered) {
-    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-    bool ok = false;
-    const qlonglong v = field->text().toLongLong(&ok);
-    if (!ok || !whole.match(field->text()).hasMatch()) {
-        field->setText(remembered);
-        return std::nullopt;
-    }
+    const auto v = NumberingPropertyViewController::parseCount(field->text());
+    if (!v) field->setText(remembered);
     return v;
 }
 
@@ -628,11 +648,7 @@ void TVBarcodeSettingViewController::ratioSegmentedControlChanged() {
 
 void TVBarcodeSettingViewController::equalizeBarcodeLengthButtonChanged() {
     const bool on = isOn(*equalizeBarButton);
-    barcodeObjectEdit([&](NCWBarcode& b) {
-        const bool before = b.equalizeBar();
-        b.setEqualizeBar(on);
-        return b.equalizeBar() != before;
-    });
+    barcodeObjectEdit([&](NCWBarcode& b) { return writeReadBack(b, &NCWBarcode::equalizeBar, &NCWBarcode::setEqualizeBar, on); });
 }
 
 void TVBarcodeSettingViewController::numberOfHorizontalSymbolFieldChanged() {
@@ -667,10 +683,7 @@ void TVBarcodeSettingViewController::autoColsOrRowsChanged(bool cols) {
         if (!pdf) return false;
         const bool before = cols ? pdf->autoColumn() : pdf->autoRow();
         cols ? pdf->setAutoColumn(on) : pdf->setAutoRow(on);
-        static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-        bool ok = false;
-        const qlonglong v = field->text().toLongLong(&ok);
-        if (ok && whole.match(field->text()).hasMatch()) cols ? updateCols(v, b) : updateRows(v, b);
+        if (auto v = NumberingPropertyViewController::parseCount(field->text())) cols ? updateCols(*v, b) : updateRows(*v, b);
         return (cols ? pdf->autoColumn() : pdf->autoRow()) != before;
     });
 }
@@ -686,12 +699,10 @@ void TVBarcodeSettingViewController::qrCodeVersionFieldChanged() {
 void TVBarcodeSettingViewController::qrCodeVersionAutoButtonChanged() {
     const bool on = isOn(*qrVersionAuto);
     enableAutoQrVersionViews(on);
+    using QR = NCWBarcode::QRCodeProperties;
     barcodeObjectEdit([&](NCWBarcode& b) {
         auto* qr = b.QRCode();
-        if (!qr) return false;
-        const bool before = qr->autoVersion();
-        qr->setAutoVersion(on);
-        return qr->autoVersion() != before;
+        return qr && writeReadBack(*qr, &QR::autoVersion, &QR::setAutoVersion, on);
     });
 }
 
@@ -708,11 +719,7 @@ void TVBarcodeSettingViewController::showCharactersSegmentedControlChanged() {
 
 void TVBarcodeSettingViewController::addBearerBarsButtonChanged() {
     const bool on = isOn(*addBearerBarButton);
-    barcodeObjectEdit([&](NCWBarcode& b) {
-        const bool before = b.bearerBar();
-        b.setBearerBar(on);
-        return b.bearerBar() != before;
-    });
+    barcodeObjectEdit([&](NCWBarcode& b) { return writeReadBack(b, &NCWBarcode::bearerBar, &NCWBarcode::setBearerBar, on); });
 }
 
 void TVBarcodeSettingViewController::addMarginButtonChanged() {
@@ -736,20 +743,12 @@ void TVBarcodeSettingViewController::macroPopUpButtonChanged() {
 // ---- value operations
 
 void TVBarcodeSettingViewController::updateBarcodeWidth(NCWBarcodeWidth width) {
+    using PDF = NCWBarcode::PDF417Properties;
     barcodeObjectEdit([&](NCWBarcode& b) {
-        if (auto* pdf = b.PDF417()) {
-            const int64_t before = pdf->width().rawValue();
-            pdf->setWidth(width);
-            return before != width.rawValue();
-        }
-        if (auto* bar = b.DataBar()) {
-            const int64_t before = bar->width().rawValue();
-            bar->setWidth(width);
-            return before != width.rawValue();
-        }
-        const int64_t before = b.width().rawValue();
-        b.setWidth(width);
-        return before != width.rawValue();
+        if (auto* pdf = b.PDF417()) return writeValue(*pdf, &PDF::width, &PDF::setWidth, width);
+        return writeDataBarOrBarcode(b, &NCWBarcode::DataBarProperties::width,
+                                     &NCWBarcode::DataBarProperties::setWidth, &NCWBarcode::width,
+                                     &NCWBarcode::setWidth, width);
     });
 }
 
@@ -775,41 +774,25 @@ void TVBarcodeSettingViewController::updateBarcodeCellSize(BarcodeCellSize size)
 }
 
 void TVBarcodeSettingViewController::updateBarcodeShowCharacters(bool on) {
+    using Bar = NCWBarcode::DataBarProperties;
     barcodeObjectEdit([&](NCWBarcode& b) {
-        if (auto* bar = b.DataBar()) {
-            const bool before = bar->showChar();
-            bar->setShowChar(on);
-            return before != on;
-        }
-        const bool before = b.showChar();
-        b.setShowChar(on);
-        return before != on;
+        return writeDataBarOrBarcode(b, &Bar::showChar, &Bar::setShowChar, &NCWBarcode::showChar, &NCWBarcode::setShowChar, on);
     });
 }
 
 void TVBarcodeSettingViewController::updateBarcodeCharactersAlign(NCWBarcodeCharacterAlign align) {
+    using Bar = NCWBarcode::DataBarProperties;
     barcodeObjectEdit([&](NCWBarcode& b) {
-        if (auto* bar = b.DataBar()) {
-            const bool changed = !(bar->charAlign() == align);
-            bar->setCharAlign(align);
-            return changed;
-        }
-        const bool changed = !(b.charAlign() == align);
-        b.setCharAlign(align);
-        return changed;
+        return writeDataBarOrBarcode(b, &Bar::charAlign, &Bar::setCharAlign, &NCWBarcode::charAlign,
+                                     &NCWBarcode::setCharAlign, align);
     });
 }
 
 void TVBarcodeSettingViewController::updateBarcodeAddMargin(bool on) {
+    using Bar = NCWBarcode::DataBarProperties;
     barcodeObjectEdit([&](NCWBarcode& b) {
-        if (auto* bar = b.DataBar()) {
-            const bool before = bar->enableMargin();
-            bar->setEnableMargin(on);
-            return before != on;
-        }
-        const bool before = b.enableMargin();
-        b.setEnableMargin(on);
-        return before != on;
+        return writeDataBarOrBarcode(b, &Bar::enableMargin, &Bar::setEnableMargin, &NCWBarcode::enableMargin,
+                                     &NCWBarcode::setEnableMargin, on);
     });
 }
 

@@ -61,6 +61,14 @@ protected:
     QPushButton* button(QWidget& sheet, const char* name) {
         return sheet.findChild<QPushButton*>(QString::fromLatin1(name));
     }
+    // A new barcode's sheet, open over the window.
+    EditBarcodeDataViewController* openInsert(int64_t protocol, Inserted* delegate = nullptr) {
+        auto* sheet = new EditBarcodeDataViewController;
+        sheet->delegate = delegate;
+        sheet->setInitialInfo(*doc, protocol);
+        EditBarcodeDataViewController::open(&window, sheet);
+        return sheet;
+    }
     QWidget window;
 };
 
@@ -165,11 +173,8 @@ TEST_F(SheetTest, EditRecordsAnUndoStepOnlyForAChange) {
 }
 
 TEST_F(SheetTest, MicroQrTakesQForHAndDecodes) {
-    auto* sheet = new EditBarcodeDataViewController;
     Inserted delegate;
-    sheet->delegate = &delegate;
-    sheet->setInitialInfo(*doc, P::QRCODE);
-    EditBarcodeDataViewController::open(&window, sheet);
+    auto* sheet = openInsert(P::QRCODE, &delegate);
     auto* ecc = sheet->findChild<QButtonGroup*>(QStringLiteral("eccLevelSegmentedControl"));
     auto* model = sheet->findChild<QComboBox*>(QStringLiteral("modelPopUpButton"));
     ASSERT_TRUE(ecc && model);
@@ -334,11 +339,8 @@ TEST_F(SheetTest, DigitListRowsStoreTheChosenCountInTheLabelFile) {
 }
 
 TEST_F(SheetTest, RemoveCharacterRowSetsTheSeparatorsAndTheSymbolDropsThem) {
-    auto* sheet = new EditBarcodeDataViewController;
     Inserted delegate;
-    sheet->delegate = &delegate;
-    sheet->setInitialInfo(*doc, P::QRCODE);
-    EditBarcodeDataViewController::open(&window, sheet);
+    auto* sheet = openInsert(P::QRCODE, &delegate);
     auto* removeBox = sheet->findChild<QCheckBox*>(QStringLiteral("removeCharacterButton"));
     auto* segments = sheet->findChild<QButtonGroup*>(QStringLiteral("removeCharacterSegmentedControl"));
     auto* userBox = sheet->findChild<QCheckBox*>(QStringLiteral("removeCharacterUserDefinedButton"));
@@ -437,11 +439,8 @@ TEST_F(SheetTest, CancelLeavesTheSavedLabelUnchanged) {
 }
 
 TEST_F(SheetTest, NumberingSectionMarksTheSelectedDigits) {
-    auto* sheet = new EditBarcodeDataViewController;
     Inserted delegate;
-    sheet->delegate = &delegate;
-    sheet->setInitialInfo(*doc, P::CODE128);
-    EditBarcodeDataViewController::open(&window, sheet);
+    auto* sheet = openInsert(P::CODE128, &delegate);
     NumberingPropertyViewController* numbering = sheet->numberingViewController();
     ASSERT_TRUE(numbering && numbering->enableButton);
     QPlainTextEdit* input = field(*sheet);
