@@ -69,6 +69,31 @@ int modulesAcross(const nuvex::testing::GreyImage& g) {
     return static_cast<int>(std::lround((right - left + 1) / module));
 }
 
+// The narrowest dark run across the bars (a third down the dark extent,
+// above any human-readable line).
+int narrowestBar(const nuvex::testing::GreyImage& g) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (g.pixels[size_t(y) * g.width + x] < 128) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    if (top < 0) return 0;
+    const int y = top + (bottom - top) / 3;
+    int narrowest = g.width, run = 0;
+    for (int x = 0; x <= g.width; ++x) {
+        if (x < g.width && g.pixels[size_t(y) * g.width + x] < 128) {
+            ++run;
+        } else if (run > 0) {
+            narrowest = std::min(narrowest, run);
+            run = 0;
+        }
+    }
+    return narrowest;
+}
+
 }  // namespace
 
 class PanelTest : public bcd_test::BarcodeTest {
@@ -275,6 +300,7 @@ TEST_F(PanelTest, WidthRatioAndMarginsEditTheSavedLabel) {
     const auto image = doc->ngx().getPrintingImage(0);
     ASSERT_TRUE(image);
     const auto grey = bridge_test::ToGrey(*image);
+    EXPECT_EQ(narrowestBar(grey), 2);  // the narrowest width prints 2 dots at 300 dpi
     const auto decoded = nuvex::testing::Decode(grey, {});
     EXPECT_TRUE(decoded.ok) << decoded.error;
     EXPECT_EQ(decoded.text, "AB1");
