@@ -4,6 +4,7 @@
 // medium that prints a few colours each role is a pop-up of those colours;
 // without colour display the selector hides. It never touches the document:
 // the panel writes the colours to show and gets every pick through a callback.
+#include "ColorConversion.h"
 #include "ColorSelectButton.h"
 #include "NCWColor.h"
 #include "NCWShowMode.h"

@@ -1,10 +1,12 @@
 #include "LabelObjectSettings/TVFontSettingViewController.h"
 
+#include "AppPreferences.h"
 #include "CommonOperateWrapper.h"
 #include "LabelColor/ColorConversion.h"
 #include "LabelColor/ColorSelectView.h"
 #include "LabelObjectSettings/LayoutRegistry.h"
 #include "LabelObjectSettings/TVTextControlSettingViewController.h"
+#include "LabelObjectTool/TVCheckBox.h"
 #include "Resources/NuvexResources.h"
 
 #include "NCWNgx.h"
@@ -356,6 +358,9 @@ void TVFontSettingViewController::viewDidLoad() {
     adjustHeightCheck = new QCheckBox(this);
     textWrappingCheck = new QCheckBox(this);
     for (QCheckBox* box : {adjustWidthCheck, adjustHeightCheck, textWrappingCheck}) layout->addWidget(box);
+    numberingViewController = new NumberingPropertyViewController(this);
+    numberingViewController->setDelegate(this);
+    layout->addWidget(numberingViewController);
     layout->addStretch();
 
     // Delegates and actions.
@@ -506,7 +511,7 @@ void TVFontSettingViewController::reflectSelectedObjectsInfo(const ObjectList& o
     reflectCharacterSpacing(layouts);
     reflectLineSpacing(layouts);
     reflectControl(layouts);
-    // The numbering section is not built here yet; its switch stays with the Format menu.
+    reflectNumbering(texts);
 
     const auto name = common<std::string>(fonts, [](const TVFontTarget& f) { return f.fontName(); });
     if (fontNamePopup) {
@@ -673,6 +678,23 @@ void TVFontSettingViewController::reflectBackgroundColor(const ObjectList& objec
     colorSelectView->setBackgroundButtonColor(toQColor(color.value_or(ColorSelectView::MultipleValueColor())));
 }
 
+void TVFontSettingViewController::reflectNumbering(const std::vector<NCWText*>& objects) {
+    if (!numberingViewController) return;
+    const auto active = common<bool>(objects, [](NCWText* t) { return t->isNumberingActive(); });
+    numberingViewController->enableButton->setCheckState(!active ? Qt::PartiallyChecked
+                                                                 : *active ? Qt::Checked : Qt::Unchecked);
+    numberingViewController->updateNumberingCount(AppPreferences::PrintSettings::numberingCount());
+}
+
+void TVFontSettingViewController::reflectNumberingDisclosure(const ObjectList& objects) {
+    if (objects.empty()) return;
+    const bool hasArea = std::all_of(objects.begin(), objects.end(), [](const auto& o) {
+        auto* t = dynamic_cast<NCWText*>(o.get());
+        return t && t->hasNumberingArea();
+    });
+    if (numberingViewController) numberingViewController->setDisclosure(hasArea);
+}
+
 void TVFontSettingViewController::changeTextWrappingEnabledState() {
     const TextControlState state = textControlState(textControl(adjustWidthCheck->checkState() == Qt::Checked,
                                                                 adjustHeightCheck->checkState() == Qt::Checked,
@@ -723,6 +745,7 @@ void TVFontSettingViewController::changeAllControllEnabledState() {
     if (cellMode && !firstTable) return;
     adjustWidthCheck->setEnabled(onlyTexts && fittingAllowed);
     adjustHeightCheck->setEnabled(onlyTexts && fittingAllowed);
+    if (numberingViewController) numberingViewController->enableEnableButton(CommonOperateWrapper::numberingIsEnable(*doc));
     if (onlyTexts) {
         const bool emptyAutoWidth = std::any_of(targets.begin(), targets.end(), [](const auto& o) {
             auto* t = dynamic_cast<NCWText*>(o.get());
@@ -1093,6 +1116,28 @@ void TVFontSettingViewController::comboBoxSelectionDidChange(QComboBox* comboBox
 void TVFontSettingViewController::ngxDocumentDidChangeSelectedTableCell(NGXDocument& document, NCWTable& table) {
     if (targetObjectMode() != TargetObjectMode::CellObject) return;
     TVSettingViewController::ngxDocumentDidChangeSelectedTableCell(document, table);
+    reflectNumberingDisclosure(targetObjects());
+}
+
+void TVFontSettingViewController::ngxDocumentDidChangeSelectedObjects(NGXDocument& document, const ObjectList& selected,
+                                                                      const ObjectList& added,
+                                                                      const ObjectList& removed) {
+    TVSettingViewController::ngxDocumentDidChangeSelectedObjects(document, selected, added, removed);
+    reflectNumberingDisclosure(targetObjects());
+}
+
+void TVFontSettingViewController::numberingPropertyViewController(NumberingPropertyViewController&,
+                                                                  bool enableNumbering) {
+    objectEdit([this, enableNumbering](const ObjectList&) {
+        bool changed = false;
+        for (const auto& o : targetObjects()) {
+            auto* t = dynamic_cast<NCWText*>(o.get());
+            if (!t || !t->isNumberingEnable() || t->isNumberingActive() == enableNumbering) continue;
+            t->activateNumbering(enableNumbering);
+            changed = true;
+        }
+        return changed;
+    });
 }
 
 void TVFontSettingViewController::showTextControlSettingPanel() {

@@ -8,6 +8,7 @@
 #include "LabelObjectSettings/TVFontSettingLimits.h"
 #include "LabelObjectSettings/TVFontTarget.h"
 #include "LabelObjectSettings/TVSettingViewController.h"
+#include "LabelObjectTool/NumberingPropertyViewController.h"
 #include "Print/Stepper/TVStepper.h"
 
 #include "NCWTextControl.h"
@@ -50,7 +51,9 @@ signals:
     void menuDidClose();
 };
 
-class TVFontSettingViewController : public TVSettingViewController, public TVStepperDelegate {
+class TVFontSettingViewController : public TVSettingViewController,
+                                    public TVStepperDelegate,
+                                    public NumberingPropertyViewControllerDelegate {
     Q_OBJECT
 public:
     enum class FontStyle : int { bold, italic, underline, decoration };
@@ -75,6 +78,8 @@ public:
     void setDocument(NGXDocument* document) override;
     void reflectSelectedObjectsInfo(const ObjectList& objects) override;
     void ngxDocumentDidChangeSelectedTableCell(NGXDocument& document, NCWTable& table) override;
+    void ngxDocumentDidChangeSelectedObjects(NGXDocument& document, const ObjectList& selected,
+                                             const ObjectList& added, const ObjectList& removed) override;
 
     // The targets by what they carry; read afresh at every call.
     std::vector<NCWTextProperty*> editTargetTextProperties() const;
@@ -123,6 +128,8 @@ public:
     QAction* frameOutMenu = nullptr;
     QAction* invertTextColorMenu = nullptr;
     ColorSelectView* colorSelectView = nullptr;
+    // The numbering section of the panel.
+    NumberingPropertyViewController* numberingViewController = nullptr;
     // The fitting panel while it is open.
     QPointer<TVTextControlSettingViewController> textControlSettingViewController;
 
@@ -144,6 +151,8 @@ public:
     void reflectCharacterSpacing(const std::vector<NCWTextProperty*>& objects);
     void reflectLineSpacing(const std::vector<NCWTextProperty*>& objects);
     void reflectControl(const std::vector<NCWTextProperty*>& objects);
+    void reflectNumbering(const std::vector<NCWText*>& objects);
+    void reflectNumberingDisclosure(const ObjectList& objects);
     void loadUnderline();
     void loadStrikeout();
     void loadFontSize();
@@ -174,6 +183,7 @@ public:
     void controlTextDidEndEditing(QObject* control);
     void comboBoxSelectionDidChange(QComboBox* comboBox);
     void showTextControlSettingPanel();
+    void numberingPropertyViewController(NumberingPropertyViewController& controller, bool enableNumbering) override;
 
     // Where the decoration menu opens, in the style segments' coordinates.
     QPoint decorateMenuPoint() const;

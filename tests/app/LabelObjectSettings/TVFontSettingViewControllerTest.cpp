@@ -5,6 +5,7 @@
 #include "LabelColor/ColorSelectView.h"
 #include "LabelObjectSettings/TVFontSettingViewController.h"
 #include "LabelObjectSettings/TVTextControlSettingViewController.h"
+#include "LabelObjectTool/TVCheckBox.h"
 
 #include "NCWDateFormat.h"
 #include "Object/NCWArrangeEnums.h"
@@ -390,4 +391,26 @@ TEST_F(DocumentTest, TheFittingPanelInAFixedSizeTableKeepsOnlyTheFixedFrameModes
         EXPECT_FALSE(w->isEnabled());
     for (QWidget* w : std::initializer_list<QWidget*>{fitting.fixedFrameRadioButton, fitting.longTextFixedTextFiled})
         EXPECT_TRUE(w->isEnabled());
+}
+
+TEST_F(FontPanel, TheNumberingSwitchShowsMixedAndSwitchesOnlyTextsWithANumberingArea) {
+    auto a = text("1"), b = text("2"), plainText = text("abc");
+    // The numbered part is the selected digits.
+    for (const auto& t : {a, b}) t->setSelection(0, t->charCount());
+    plainText->setSelection(0, 0);
+    ASSERT_TRUE(a->isNumberingEnable() && b->isNumberingEnable());
+    ASSERT_FALSE(plainText->isNumberingEnable());
+    a->activateNumbering(true);
+    b->activateNumbering(false);
+    select({a, b});
+    ASSERT_NE(panel->numberingViewController, nullptr);
+    EXPECT_EQ(panel->numberingViewController->enableButton->checkState(), Qt::PartiallyChecked);
+    select({a, b, plainText});
+    const int before = steps();
+    panel->numberingPropertyViewController(*panel->numberingViewController, true);
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_TRUE(a->isNumberingActive() && b->isNumberingActive());
+    EXPECT_FALSE(plainText->isNumberingActive());
+    panel->numberingPropertyViewController(*panel->numberingViewController, true);
+    EXPECT_EQ(steps(), before + 1) << "nothing left to switch";
 }
