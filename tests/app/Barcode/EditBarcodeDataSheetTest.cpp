@@ -9,6 +9,7 @@
 #include "Print/Stepper/TVStepper.h"
 #include "../../engine/bridge/PrintImageGrey.h"
 #include "BarcodeTestImage.h"
+#include "DmtxDecode.h"
 #include "../Document/DocumentTestSupport.h"
 
 #include <QCoreApplication>
@@ -481,4 +482,23 @@ TEST_F(SheetTest, NumberingSectionMarksTheSelectedDigits) {
     ASSERT_EQ(delegate.barcodes.size(), 1u);
     EXPECT_EQ(delegate.barcodes[0]->data(), "AB[>123<]CD");
     EXPECT_EQ(delegate.barcodes[0]->length(), 7);
+}
+
+TEST_F(SheetTest, DataMatrixWithFnc1ReadsWithALeadingGroupSeparator) {
+    Inserted delegate;
+    auto* sheet = openInsert(P::DATAMATRIX, &delegate);
+    auto* fnc1 = sheet->findChild<QCheckBox*>(QStringLiteral("specificIndustrialProtocolButton"));
+    ASSERT_TRUE(fnc1 && fnc1->isVisibleTo(sheet));
+    clickBox(fnc1);
+    field(*sheet)->setFocus();
+    QTest::keyClicks(field(*sheet), QStringLiteral("10ABC"));
+    QTest::mouseClick(button(*sheet, "doneButton"), Qt::LeftButton);
+    ASSERT_EQ(delegate.barcodes.size(), 1u);
+    EXPECT_TRUE(delegate.barcodes[0]->DataMatrix()->fnc1());
+    NGXDocument::addObject(delegate.barcodes[0], doc->ngx());
+    const auto image = doc->ngx().getPrintingImage(0);
+    ASSERT_TRUE(image);
+    const auto decoded = nuvex::testing::DecodeWithDmtx(bridge_test::ToGrey(*image), 0x1D);
+    ASSERT_TRUE(decoded.ok);
+    EXPECT_EQ(std::string(decoded.bytes.begin(), decoded.bytes.end()), "\x1D" "10ABC");
 }
