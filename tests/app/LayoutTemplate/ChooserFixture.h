@@ -4,6 +4,7 @@
 #include "../AppTestSupport.h"
 #include "Document/DocumentController.h"
 #include "Document/NGXDocument.h"
+#include "LayoutTemplate/CommonLayoutWrapper.h"
 #include "LayoutTemplate/LayoutCollectionViewItem.h"
 #include "LayoutTemplate/TVLayoutWindowController.h"
 

@@ -1,0 +1,122 @@
+// The gallery over the loopback content service: online categories after the
+// local tiles, contents downloaded and checked by the engine, failures alerted.
+#include "ChooserFixture.h"
+#include "ContentServiceFixture.h"
+
+#include <QJsonArray>
+
+namespace {
+
+struct LoadingRecorder : LayoutViewControllerDelegate {
+    int started = 0, ended = 0;
+    void layoutViewController(LayoutViewController*, LayoutMode) override {}
+    void layoutViewControllerDidStartLoadingOnlineContents(LayoutViewController*) override { ++started; }
+    void layoutViewControllerDidEndLoadingOnlineContents(LayoutViewController*) override { ++ended; }
+};
+
+class OnlineGallery : public ChooserTest {
+protected:
+    void SetUp() override {
+        ChooserTest::SetUp();
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+        TVKwCloudConnection::setNetworkActiveOverride(true);
+    }
+    void TearDown() override {
+        TVKwCloudConnection::setNetworkActiveOverride(std::nullopt);
+        service.reset();
+        ChooserTest::TearDown();
+    }
+    void start(const QJsonArray& cues) {
+        service = std::make_unique<ContentService>(dir.path(), QString::fromUtf8(QJsonDocument(cues).toJson()));
+        ASSERT_GT(service->port(), 0);
+        AppPreferences::OnlineContents::setServiceBase(service->base());
+    }
+    static QJsonObject serve(const QString& id, const QString& file) {
+        return QJsonObject{{"match", QStringLiteral("content?id=") + id}, {"file", file}};
+    }
+    std::unique_ptr<ContentService> service;
+};
+
+TEST_F(OnlineGallery, CategoriesAndContentsFromTheService) {
+    const QString home = QFileInfo(office).path() + QStringLiteral("/Home");
+    start({serve("cat1-c1", office + "/File Folder.ngx"), serve("cat1-c2", office + "/Name Badge.ngx"),
+           serve("cat1-c3", home + "/Storage Box.ngx"),
+           QJsonObject{{"match", "content?id=cat2-"}, {"status", 404}}});
+    LoadingRecorder loading;
+    auto gallery = std::make_unique<LayoutViewController>();
+    LayoutViewController& g = *gallery;
+    g.delegate = &loading;
+    g.setPrinter(NCWPrinter::NX_S140W);
+    g.setDisplayOnlineContents(true);
+    g.reloadCollectionItems();
+    ASSERT_TRUE(waitUntil([&] { return loading.ended == 1; }));
+    ASSERT_EQ(g.layoutKindArray().size(), 6u);
+    EXPECT_EQ(g.layoutKindArray()[1].title, QStringLiteral("Office"));
+    EXPECT_EQ(g.layoutKindArray()[3].title, QStringLiteral("Category 1"));
+    EXPECT_EQ(g.layoutKindArray()[3].categoryId, QStringLiteral("cat1"));
+    EXPECT_TRUE(g.layoutKindArray()[3].image.has_value());
+    EXPECT_TRUE(service->targets().front().contains(QLatin1String("langId=JPN&paperType=label")));
+
+    // Only 12 mm labels: the 18 mm content is left out and its copy deleted.
+    g.isMediaAll = false;
+    g.media = NCWMedia::NX_12mm;
+    g.clickKindItem(3);
+    ASSERT_TRUE(waitUntil([&] { return loading.ended == 2; }));
+    EXPECT_EQ(loading.started, 2);
+    // A content done after the last-listed one still joins the list.
+    waitUntil([&] { return g.layoutMediaArray().size() == 2; }, 2000);
+    EXPECT_EQ(titles(g.layoutMediaArray()), (std::set<QString>{"Content 1", "Content 3"}));
+    EXPECT_TRUE(alerts.isEmpty());
+    const QDir folder(g.onlineFolder());
+    EXPECT_EQ(folder.entryList(QDir::Files).size(), 2);
+    for (const auto& m : g.layoutMediaArray()) {
+        EXPECT_TRUE(m.ngxFilePath.startsWith(folder.path())) << m.ngxFilePath.toStdString();
+        EXPECT_TRUE(m.ngxFilePath.endsWith(QLatin1String(".ngx")));
+    }
+
+    // A content opens as an untitled document.
+    g.clickMediaItem(0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0]->fileURL().isEmpty());
+    EXPECT_EQ(shown[0]->ngx().sheet().paper().media(), NCWMedia::NX_12mm);
+
+    // Each failed content raises its own alert.
+    g.btnBackClicked();
+    ASSERT_TRUE(waitUntil([&] { return loading.ended == 3; }));
+    g.clickKindItem(4);
+    ASSERT_TRUE(waitUntil([&] { return alerts.size() == 3; }));
+    EXPECT_EQ(alerts.front(), CommonLayoutWrapper::layoutErrorMessageString(LayoutError::failedCloudDownload));
+    EXPECT_TRUE(g.layoutMediaArray().empty());
+
+    // The downloads go with the gallery.
+    const QString kept = g.onlineFolder();
+    waitUntil([&] { return g.connectedCloud()->pendingWork() == 0; });
+    gallery.reset();
+    EXPECT_FALSE(QFileInfo::exists(kept));
+}
+
+TEST_F(OnlineGallery, ALateListIsDroppedAndNoNetworkAsksNothing) {
+    start({QJsonObject{{"match", "categoryList"}, {"delay", 0.3}}});
+    LoadingRecorder loading;
+    LayoutViewController g;
+    g.delegate = &loading;
+    g.setPrinter(NCWPrinter::NX_S140W);
+    g.setDisplayOnlineContents(true);
+    g.reloadCollectionItems();
+    g.clickKindItem(1);  // a local folder before the list arrives
+    ASSERT_TRUE(waitUntil([&] { return g.connectedCloud()->pendingWork() == 0; }));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(loading.ended, 0);
+    EXPECT_EQ(g.layoutKindArray().size(), 3u);
+
+    TVKwCloudConnection::setNetworkActiveOverride(false);
+    const size_t asked = service->requests().size();
+    g.btnBackClicked();
+    EXPECT_EQ(service->requests().size(), asked);
+    g.setPrinter(NCWPrinter::XU_300W);
+    TVKwCloudConnection::setNetworkActiveOverride(true);
+    g.reloadCollectionItems();
+    EXPECT_EQ(loading.started, 1);
+}
+
+}  // namespace
