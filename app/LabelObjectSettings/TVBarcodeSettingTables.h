@@ -8,7 +8,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include <array>
+#include <algorithm>
 #include <optional>
 
 class NGXDocument;

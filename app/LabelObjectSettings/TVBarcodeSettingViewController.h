@@ -9,6 +9,7 @@
 #include "LabelObjectSettings/TVSettingViewController.h"
 #include "NotificationCenter.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 
