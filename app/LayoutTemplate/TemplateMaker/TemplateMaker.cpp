@@ -89,14 +89,15 @@ std::vector<NCWMedia> templateMedia(NCWPrinter printer) {
     return media;
 }
 
-std::shared_ptr<NCWObject> addText(NCWObjectManager& manager, const std::string& text, const DPoint& at,
+// A text in a frame of its own, so it keeps to its part of the label.
+std::shared_ptr<NCWObject> addText(NCWObjectManager& manager, const std::string& text, const DRect& frame,
                                    int64_t points) {
     auto object = manager.newObject(NCWObjectType::TEXT);
     if (auto t = std::dynamic_pointer_cast<NCWText>(object)) {
         t->setFontSize(points);
         t->setText(text);
         manager.add(object);
-        object->moveByDistance(at);
+        object->setObjRect(frame);
     }
     return object;
 }
@@ -117,8 +118,10 @@ bool makeLabel(const PaperType& type, const Label& label, NCWMedia medium, const
     const double w = r.size.width, h = r.size.height;
     NCWObjectManager& manager = doc.sheet().objectManager();
     // Engine units are 720 an inch, so a tenth of the height in points.
-    addText(manager, label.title, {w * 0.05, h * 0.08}, std::max<int64_t>(4, static_cast<int64_t>(h * 0.018)));
-    addText(manager, label.detail, {w * 0.05, h * 0.55}, std::max<int64_t>(4, static_cast<int64_t>(h * 0.011)));
+    addText(manager, label.title, DRect(r.origin.x + w * 0.05, r.origin.y + h * 0.08, w * 0.5, h * 0.42),
+            std::max<int64_t>(4, static_cast<int64_t>(h * 0.018)));
+    addText(manager, label.detail, DRect(r.origin.x + w * 0.05, r.origin.y + h * 0.58, w * 0.5, h * 0.34),
+            std::max<int64_t>(3, static_cast<int64_t>(h * 0.011)));
     if (auto object = manager.newObject(NCWObjectType::BARCODE)) {
         if (auto barcode = std::dynamic_pointer_cast<NCWBarcode>(object)) barcode->setData(label.barcode);
         manager.add(object);

@@ -209,3 +209,26 @@ TEST(LayoutCollectionViewItem, PressDragAndReleaseDecideTheClick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChooserTest, Screenshots) {
+    if (qEnvironmentVariableIsEmpty("NUVEX_SCREENSHOT_DIR")) GTEST_SKIP() << "pictures only for scripts/screenshots";
+    AppPreferences::Printer::setPrinter(NCWPrinter::NX_S140W);
+    recent << office + QStringLiteral("/Cable Tag.ngx");
+    QPointer<TVLayoutWindowController> w = TVLayoutWindowController::showChoseLayoutWindow();
+    w->resize(800, 600);
+    QCoreApplication::processEvents();
+    keepScreenshot(w->grab().toImage(), QStringLiteral("layout-chooser-kinds"));
+    LayoutViewInformationController* pane = w->showInformationPane();
+    QCoreApplication::processEvents();
+    keepScreenshot(pane->grab().toImage(), QStringLiteral("layout-chooser-pane"));
+    pane->close();
+    LayoutViewController* g = w->contentViewController();
+    g->clickKindItem(indexOf(*g, QStringLiteral("Office")));
+    QTest::qWait(300);  // the navigation bar slides in
+    keepScreenshot(w->grab().toImage(), QStringLiteral("layout-chooser-labels"));
+    w->close();
+}
+
+}  // namespace

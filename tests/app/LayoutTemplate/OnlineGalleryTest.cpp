@@ -56,6 +56,13 @@ TEST_F(OnlineGallery, CategoriesAndContentsFromTheService) {
     EXPECT_EQ(g.layoutKindArray()[3].categoryId, QStringLiteral("cat1"));
     EXPECT_TRUE(g.layoutKindArray()[3].image.has_value());
     EXPECT_TRUE(service->targets().front().contains(QLatin1String("langId=JPN&paperType=label")));
+    if (!qEnvironmentVariableIsEmpty("NUVEX_SCREENSHOT_DIR")) {
+        g.resize(800, 560);
+        g.show();
+        QCoreApplication::processEvents();
+        keepScreenshot(g.grab().toImage(), QStringLiteral("layout-chooser-online"));
+        g.hide();
+    }
 
     // Only 12 mm labels: the 18 mm content is left out and its copy deleted.
     g.isMediaAll = false;
