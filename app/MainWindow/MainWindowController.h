@@ -5,6 +5,7 @@
 // the window, which run by their names.
 #include "Document/NGXDocument.h"
 #include "MainWindow/TagNumber.h"
+#include "NCWContactType.h"
 #include "NCWObjectType.h"
 #include "NGXView.h"
 
@@ -125,6 +126,17 @@ public:
     // database, window-modal.
     void showDatabaseMergeField();
     void showJoinFields();
+    // ---- the address book (MainWindowAddress.cpp)
+    void insertAddressView();
+    void removeAddressView();
+    void connectAddressBook();
+    void disconnectAddressBook();
+    bool confirmAddressBookPermission();
+    // The address-book field link-up, run modally.
+    void showMergeField();
+    void showInsertAddressView();
+    // The insert sheet's choice: one linked text per attribute, selected.
+    void insertAddressContact(const VCardContact& contact, const std::vector<NCWContactType>& types);
 
 public slots:
     void database_FirstRecord(QObject* sender);
@@ -135,6 +147,9 @@ public slots:
     void database_Disconnect(QObject* sender);
     void database_MergeField(QObject* sender);
     void database_ConnectField(QObject* sender);
+    void addressBook_Insert(QObject* sender);
+    void addressBook_MergeField(QObject* sender);
+    void addressBook_Open_Close(QObject* sender);
     void toggleSettings(QObject* sender);
     void showLabelSetting(QObject* sender);
     void showObjectSetting(QObject* sender);
@@ -233,8 +248,7 @@ public:
     bool isMenuDatabaseLastRecordEnable() const;
     bool isMenuDatabaseSortEnable() const;
     NGXDocument::ObjectList allDataBaseObjects() const;
-    // The address pane comes with the address-book commands; none yet.
-    bool hasAddressView() const { return false; }
+    bool hasAddressView() const;
     // Before the barcode toolbar menu opens: the alert while no printer was
     // ever connected.
     void menuWillOpen(QMenu* menu);

@@ -30,7 +30,8 @@ public:
     void databaseControllerDidGetDropped(const QString& path) override {
         if (window_) window_->showSelectDbFileView(path);
     }
-    void databaseViewControllerDidConnect(TVDatabaseViewController&, const QString& path, bool header) override {
+    void databaseViewControllerDidConnect(TVDatabaseViewController&, const QString& path,
+                                          bool header) override {
         if (window_) window_->connectDbFile(path, header);
     }
     void databaseJoinFieldsViewControllerDidOK(DatabaseJoinFieldsViewController&) override {
@@ -43,7 +44,8 @@ private:
 
 DatabaseDropLink* databaseLink(MainWindowController& window) {
     // The link has no meta-object of its own, so it is found by name.
-    QObject* link = window.findChild<QObject*>(QLatin1String(DatabaseDropLink::kName), Qt::FindDirectChildrenOnly);
+    QObject* link =
+        window.findChild<QObject*>(QLatin1String(DatabaseDropLink::kName), Qt::FindDirectChildrenOnly);
     return link ? static_cast<DatabaseDropLink*>(link) : new DatabaseDropLink(&window);
 }
 
@@ -51,20 +53,25 @@ DatabaseDropLink* databaseLink(MainWindowController& window) {
 
 void MainWindowController::insertDatabaseView(bool hasDatabase) {
     if (!splitViewController) return;
+    removeAddressView();
     DatabasePane::insertDatabaseView(*splitViewController, document(), hasDatabase, databaseLink(*this));
     if (DatabaseTableViewController* grid = DatabasePane::grid(splitViewController)) {
         if (grid->linkUpOnTableMenuItem)
-            connect(grid->linkUpOnTableMenuItem, &QAction::triggered, this, &MainWindowController::showDatabaseMergeField,
-                    Qt::UniqueConnection);
+            connect(grid->linkUpOnTableMenuItem, &QAction::triggered, this,
+                    &MainWindowController::showDatabaseMergeField, Qt::UniqueConnection);
         if (grid->joinedFieldsMenuItem)
-            connect(grid->joinedFieldsMenuItem, &QAction::triggered, this, &MainWindowController::showJoinFields,
-                    Qt::UniqueConnection);
+            connect(grid->joinedFieldsMenuItem, &QAction::triggered, this,
+                    &MainWindowController::showJoinFields, Qt::UniqueConnection);
     }
 }
 
-bool MainWindowController::confirmDisconnect(bool, bool database) {
+bool MainWindowController::confirmDisconnect(bool addressBook, bool database) {
     NGXDocument* doc = document();
     if (!doc) return false;
+    if (addressBook && hasAddressView()) {
+        if (!showAlert(getString(QStringLiteral("The Field setting\uFF53 will be reset")))) return false;
+        disconnectAddressBook();
+    }
     if (database && doc->ngx().sheet().databaseManager().hasDatabase()) {
         if (!showAlert(getString(QStringLiteral("The Field setting\uFF53 will be reset")))) return false;
         disconnectDbFile();
@@ -96,7 +103,8 @@ void MainWindowController::showSelectDbFileView(const std::optional<QString>& db
     if (!doc) return;
     auto* pane = new TVDatabaseViewController(this);
     pane->setAttribute(Qt::WA_DeleteOnClose);
-    pane->connectDatabaseFile->setText(QString::fromStdString(doc->ngx().sheet().databaseManager().filePath()));
+    pane->connectDatabaseFile->setText(
+        QString::fromStdString(doc->ngx().sheet().databaseManager().filePath()));
     if (!confirmDisconnect(true, true)) {
         delete pane;
         return;
@@ -126,13 +134,21 @@ void MainWindowController::showJoinFields() {
     list->open();
 }
 
-void MainWindowController::database_Connect(QObject*) { showSelectDbFileView(); }
+void MainWindowController::database_Connect(QObject*) {
+    showSelectDbFileView();
+}
 
-void MainWindowController::database_Disconnect(QObject*) { confirmDisconnect(false, true); }
+void MainWindowController::database_Disconnect(QObject*) {
+    confirmDisconnect(false, true);
+}
 
-void MainWindowController::database_MergeField(QObject*) { showDatabaseMergeField(); }
+void MainWindowController::database_MergeField(QObject*) {
+    showDatabaseMergeField();
+}
 
-void MainWindowController::database_ConnectField(QObject*) { showJoinFields(); }
+void MainWindowController::database_ConnectField(QObject*) {
+    showJoinFields();
+}
 
 void MainWindowController::database_FirstRecord(QObject*) {
     DatabasePane::selectRecord(splitViewController, DatabaseSelectRecordType::first);
@@ -142,7 +158,9 @@ void MainWindowController::database_LastRecord(QObject*) {
     DatabasePane::selectRecord(splitViewController, DatabaseSelectRecordType::last);
 }
 
-void MainWindowController::database_Search(QObject*) { DatabasePane::focusOnSearchString(splitViewController); }
+void MainWindowController::database_Search(QObject*) {
+    DatabasePane::focusOnSearchString(splitViewController);
+}
 
 void MainWindowController::database_Sort(QObject* sender) {
     auto* item = qobject_cast<QAction*>(sender);

@@ -1,0 +1,118 @@
+// The address book from the window: its pane as the record source, the
+// question before a database gives way, and the insert sheet's linked texts.
+#include "../AppTestSupport.h"
+#include "../Document/DocumentTestSupport.h"
+#include "Address/AddressLinkUpFieldViewController.h"
+#include "Address/AddressTableViewController.h"
+#include "Address/InsertAddressViewController.h"
+#include "AddressBook.h"
+#include "Database/Grid/DatabasePane.h"
+#include "NCWContactManager.h"
+#include "NCWDatabaseManager.h"
+#include "NCWSheet.h"
+#include "Object/NCWText.h"
+#include "WindowTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+namespace {
+
+class AddressCommandsTest : public DocumentWindowTest {
+protected:
+    void SetUp() override {
+        DocumentWindowTest::SetUp();
+        const QString contacts = dir.filePath(QStringLiteral("contacts"));
+        QDir().mkpath(contacts);
+        for (const char* f : {"a-rfc6350-example.vcf", "b-two-more.vcf"})
+            QFile::copy(QStringLiteral(NUVEX_FIXTURES_DIR "/contacts/") + QLatin1String(f),
+                        QDir(contacts).filePath(QLatin1String(f)));
+        AddressBook::shared().setFolder(contacts);
+        window->show();  // the pane picks the contact when it appears
+        QApplication::setActiveWindow(window.get());
+        MainWindowController::alertPresenter = [this](const QString& message, const QStringList&) {
+            questions << message;
+            return 0;
+        };
+    }
+    void TearDown() override {
+        MainWindowController::alertPresenter = {};
+        DocumentWindowTest::TearDown();
+    }
+    AddressTableViewController* pane() const {
+        return window->splitViewController
+                   ? window->splitViewController->findChild<AddressTableViewController*>()
+                   : nullptr;
+    }
+    QStringList questions;
+};
+
+TEST_F(AddressCommandsTest, InsertMakesLinkedTextsAndOpensThePane) {
+    const VCardContact bo = *AddressBook::shared().contact("u-bo");
+    window->perform(QStringLiteral("addressBook_Insert:"), nullptr);
+    auto* sheet = window->findChild<InsertAddressViewController*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    window->insertAddressContact(bo, {NCWContactType::Name, NCWContactType::Phone});
+    EXPECT_TRUE(window->hasAddressView());
+    ASSERT_TRUE(pane());
+    ASSERT_EQ(document->selectedObjects().size(), 2u);
+    auto name = std::dynamic_pointer_cast<NCWText>(document->selectedObjects()[0]);
+    auto phone = std::dynamic_pointer_cast<NCWText>(document->selectedObjects()[1]);
+    ASSERT_TRUE(name && phone);
+    EXPECT_EQ(name->text(), "Bo Chen");
+    EXPECT_EQ(phone->text(), "+39 050 123 456");
+    ASSERT_EQ(pane()->currentSelectedContacts().size(), 1u);
+    ASSERT_EQ(document->currentSelectedContacts().size(), 1u);
+    EXPECT_EQ(document->currentSelectedContacts().front().identifier, "u-bo");
+    EXPECT_FALSE(document->undoManager().stack.canUndo());
+
+    const QString label = dir.filePath(QStringLiteral("address.ngx"));
+    bool saved = false;
+    document->save(label, true, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(saved);
+    const QString xml = doc_test::extractLabelXml({label}).value(0);
+    EXPECT_EQ(doc_test::xpath(xml, QStringLiteral("string((//*[local-name()='expanded'])[1]/@ID)")),
+              QStringLiteral("1"));
+    EXPECT_EQ(doc_test::xpath(xml, QStringLiteral("string((//*[local-name()='expanded'])[2]/@ID)")),
+              QStringLiteral("12"));
+
+    // The same texts linked through the engine alone print alike.
+    const auto printed = document->ngx().getPrintingImage(0);
+    NGXDocument plain;
+    for (NCWContactType type : {NCWContactType::Name, NCWContactType::Phone})
+        plain.createConnectedTextObject(
+            [&](NCWText& t) { plain.ngx().sheet().contactManager().link(t, bo, type); });
+    const auto expected = plain.ngx().getPrintingImage(0);
+    ASSERT_TRUE(printed && expected);
+    EXPECT_EQ(printed->width, expected->width);
+    EXPECT_TRUE(printed->data == expected->data);
+}
+
+TEST_F(AddressCommandsTest, OpeningTheAddressBookAsksBeforeTheDatabaseGoesAndClosingUnlinks) {
+    const QString csv = writeFile(dir.filePath(QStringLiteral("p.csv")), "Name\nAnn\nBo\n");
+    window->connectDbFile(csv, true);
+    ASSERT_TRUE(document->ngx().sheet().databaseManager().hasDatabase());
+    AddressLinkUpFieldViewController* linkUp = nullptr;
+    QTimer::singleShot(0, [&] {
+        linkUp = window->findChild<AddressLinkUpFieldViewController*>();
+        if (linkUp) linkUp->cancelButton->click();
+    });
+    window->perform(QStringLiteral("addressBook_Open_Close:"), nullptr);
+    EXPECT_TRUE(linkUp);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("The Field setting\uFF53 will be reset")});
+    EXPECT_FALSE(document->ngx().sheet().databaseManager().hasDatabase());
+    EXPECT_TRUE(window->hasAddressView());
+    EXPECT_FALSE(DatabasePane::grid(window->splitViewController));
+
+    auto text = document->createTextObject();
+    document->ngx().sheet().contactManager().link(*text, *AddressBook::shared().contact("u-ann"),
+                                                  NCWContactType::Name);
+    window->perform(QStringLiteral("addressBook_Open_Close:"), nullptr);
+    EXPECT_FALSE(window->hasAddressView());
+    EXPECT_EQ(text->attributeId(), 0);
+    EXPECT_TRUE(document->currentSelectedContacts().empty());
+}
+
+}  // namespace
