@@ -1,4 +1,5 @@
 #include "MainWindow/MainWindowController.h"
+#include "MainWindow/MainWindowSidebar.h"
 
 #include "AppDelegate.h"
 #include "AppPreferences.h"
@@ -40,12 +41,6 @@ constexpr int kPaneAnimationMs = 250;
 
 }  // namespace
 
-SplitLineView::SplitLineView(QWidget* parent) : QWidget(parent) { setFixedWidth(1); }
-
-void SplitLineView::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), palette().color(QPalette::Window).darker(130));
-}
-
 MainWindowController::MainWindowController(QWidget* parent) : QMainWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(nuvexIcon(QStringLiteral("NuvexEditor")));
@@ -85,11 +80,11 @@ void MainWindowController::windowDidLoad() {
     stackView->addWidget(new SplitLineView(content));
     splitViewController = new QSplitter(Qt::Vertical, content);
     labelViewController = new LabelViewController(splitViewController);
+    if (labelViewController->ngxView) labelViewController->ngxView->delegate = tableDropDelegate();
     splitViewController->addWidget(labelViewController);
     stackView->addWidget(splitViewController, 1);
     stackView->addWidget(new SplitLineView(content));
-    sidebarViewController = new QWidget(content);
-    sidebarViewController->setObjectName(QStringLiteral("sidebarContainer"));
+    sidebarViewController = instantiateSidebarContainer(content);
     sidebarViewController->setFixedWidth(int(sidebarWidth));
     stackView->addWidget(sidebarViewController);
     setCentralWidget(content);
@@ -187,6 +182,10 @@ void MainWindowController::buildToolbar() {
              {QStringLiteral("CODE39"), QStringLiteral("CODE128"), QStringLiteral("QR Code"),
               QStringLiteral("Data Matrix"), QStringLiteral("PDF417")},
              "addBarcode:");
+    // The pull-down items carry the insert commands' tags.
+    for (int i = 0; i < 4; ++i) arrangeTextToolbarMenu->actions().at(i)->setData(100 + i);
+    const int barcodeTags[] = {200, 201, 216, 217, 215};
+    for (int i = 0; i < 5; ++i) barcodeToolbarMenu->actions().at(i)->setData(barcodeTags[i]);
     frameToolbarButton = add("Frame", "Frame", "showPopoverView:");
     symbolToolbarButton = add("Symbol", "Symbol", "showPopoverView:");
     timestampToolbarButton = add("Date & Time", "Timestamp", "showPopoverView:");
@@ -257,6 +256,7 @@ void MainWindowController::bindDocument() {
     if (labelViewController && doc) labelViewController->setRepresentedObject(doc);
     if (auto* printView = qobject_cast<PrintViewController*>(printViewController))
         printView->setRepresentedObject(doc);
+    bindSidebar(sidebarViewController, doc);
     insertDatabaseView(doc && doc->database);
     if (doc) {
         NCWSheet& sheet = doc->ngx().sheet();

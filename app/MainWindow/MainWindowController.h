@@ -4,6 +4,7 @@
 // toggles, the print-dialog notifications, the alerts, and the commands of
 // the window, which run by their names.
 #include "Document/NGXDocument.h"
+#include "LabelRuler/SplitLineView.h"
 #include "MainWindow/TagNumber.h"
 #include "NCWContactType.h"
 #include "NCWObjectType.h"
@@ -30,16 +31,6 @@ class QSplitter;
 class QToolBar;
 class QToolButton;
 class QVariantAnimation;
-
-// The 1-point separator between panes.
-class SplitLineView : public QWidget {
-    Q_OBJECT
-public:
-    explicit SplitLineView(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-};
 
 class MainWindowController : public QMainWindow {
     Q_OBJECT
@@ -321,6 +312,16 @@ public:
     // The selected cells' objects when the first selected object is a table.
     void currentObjectEdit(const std::function<bool(const ObjectList&)>& process);
     void tableObjectEdit(const std::function<bool(NCWTable&)>& process, bool stopTextEditIfNeeded = true);
+    // Takes the canvas's dropped spreadsheet cells: they become the label's database.
+    NGXViewDelegate* tableDropDelegate();
+    // ---- printing (MainWindowPrint.cpp): the Print menu item and toolbar item
+public slots:
+    void printLabel(QObject* sender);
+    void loadPrintSettings(QObject* sender);
+
+private:
+    void startPrinting();
+
 public slots:
     void copy(QObject* sender);
     void cut(QObject* sender);

@@ -1,0 +1,150 @@
+#include "SidebarTestSupport.h"
+
+#include "../Document/DocumentTestSupport.h"
+#include "LabelObjectSettings/SidebarViewController.h"
+#include "LabelObjectSettings/TVArrangeTextSettingViewController.h"
+#include "LabelObjectSettings/TVSegmentedControl.h"
+#include "LabelObjectTool/NumberingPropertyViewController.h"
+#include "LabelRuler/SplitLineView.h"
+#include "MainWindow/MainWindowController.h"
+
+#include "Object/NCWArrangeText.h"
+
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+using Tab = SidebarTabItem;
+
+// The shorter side of the box around the printed ink: a line of text gives
+// a thin strip, text around a circle most of the object's height.
+int inkThickness(const NCWRasterImage& image) {
+    int left = image.width, right = -1, top = image.height, bottom = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t p = image.pixel(x, y);
+            // Ink is any pixel that is neither transparent nor white.
+            if ((p >> 24) == 0 || (p & 0xffffff) == 0xffffff) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return right < 0 ? 0 : std::min(right - left, bottom - top) + 1;
+}
+
+class SidebarWindow : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        registerStubPanels();
+        TVArrangeTextSettingViewController::registerLayout();
+        window = std::make_unique<MainWindowController>();
+        window->setDocument(document);
+        window->show();
+        drainEvents();
+        sidebar = window->sidebarViewController->findChild<SidebarViewController*>();
+        ASSERT_TRUE(sidebar);
+    }
+    void TearDown() override {
+        window.reset();
+        DocumentTest::TearDown();
+    }
+    void select(const NGXDocument::ObjectList& objects) {
+        document->setSelectedObjects(objects);
+        drainEvents();
+    }
+    TVArrangeTextSettingViewController* arrangePanel() {
+        return dynamic_cast<TVArrangeTextSettingViewController*>(sidebar->panel(Tab::arrangeText));
+    }
+    QString save(const QString& name) {
+        const QString p = dir.filePath(name);
+        EXPECT_TRUE(document->saveNGX(p));
+        return p;
+    }
+    // The label.xml of each package beside it, read with Python's zipfile.
+    static QStringList labelXml(const QStringList& packages) {
+        runPython(QStringLiteral("import sys, zipfile\nfor f in sys.argv[1:]:\n"
+                                 "    open(f + '.xml', 'wb').write(zipfile.ZipFile(f).read('label.xml'))"),
+                  packages);
+        QStringList out;
+        for (const QString& p : packages) out << p + QStringLiteral(".xml");
+        return out;
+    }
+
+    std::unique_ptr<MainWindowController> window;
+    SidebarViewController* sidebar = nullptr;
+};
+
+TEST_F(SidebarWindow, TheWindowHostsTheSidebarBesideTheLabelBetweenDividers) {
+    EXPECT_EQ(sidebar->representedObject().value<QObject*>(), document);
+    EXPECT_EQ(window->sidebarViewController->width(), 280);
+    const auto dividers = window->centralWidget()->findChildren<SplitLineView*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(dividers.size(), 2);
+    for (SplitLineView* d : dividers) EXPECT_EQ(d->width(), 1);
+    EXPECT_EQ(sidebar->tabItems(), SidebarTab::TabList{Tab::unselected});
+}
+
+TEST(SplitLine, FillsOnlyThePartAskedForInItsColour) {
+    SplitLineView line;
+    EXPECT_EQ(line.minimumWidth(), 1);
+    EXPECT_EQ(line.maximumWidth(), 1);
+    line.resize(1, 20);
+    QImage image(1, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    line.render(&image, QPoint(), QRegion(0, 0, 1, 10), QWidget::RenderFlags());
+    EXPECT_EQ(image.pixel(0, 3), line.splitLineColor().rgb());
+    EXPECT_EQ(image.pixel(0, 15), QColor(Qt::white).rgb());
+}
+
+TEST_F(SidebarWindow, ACircleShapeOnALineTextIsOneUndoStepAndUndoBringsTheLineBack) {
+    // Inserted as the insert command does: one step, then selected.
+    std::shared_ptr<NCWArrangeText> arranged;
+    document->edit([&](NGXDocument& d) {
+        arranged = d.createArrangeTextObject("ARRANGED TEXT ON A GUIDE", NCWArrangeCategory::Line);
+        return true;
+    });
+    select({arranged});
+    ASSERT_EQ(sidebar->tabItems().front(), Tab::arrangeText);
+    sidebar->tabView()->setCurrentIndex(0);
+    drainEvents();
+    auto* panel = arrangePanel();
+    ASSERT_TRUE(panel && panel->isVisible());
+    EXPECT_EQ(panel->arrCategorySegmentedControl->selectedSegment(), 0);
+    const QString before = save(QStringLiteral("before.ngx"));
+    const auto lineImage = document->ngx().getPrintingImage(0);
+    ASSERT_TRUE(lineImage);
+    const int steps0 = steps();
+
+    panel->arrCategorySegmentedControl->segment(2)->click();
+    drainEvents();
+    EXPECT_EQ(steps(), steps0 + 1);
+    const QString after = save(QStringLiteral("after.ngx"));
+    const int64_t circleEnd = arranged->endAngle();
+    const auto circleImage = document->ngx().getPrintingImage(0);
+    ASSERT_TRUE(circleImage);
+    EXPECT_GT(inkThickness(*circleImage) * 2, inkThickness(*lineImage) * 3);
+    EXPECT_GT(inkThickness(*circleImage) * 4, circleImage->height * 3);
+    keepScreenshot(window->grab().toImage(), QStringLiteral("sidebar-arranged-text"));
+
+    document->undoManager().undo();
+    drainEvents();
+    const QString undone = save(QStringLiteral("undone.ngx"));
+    const QStringList xml = labelXml({before, after, undone});
+    EXPECT_EQ(doc_test::xpath(xml[1], QStringLiteral("string(//*[local-name()='arrangeTextStyle']/@category)")),
+              QStringLiteral("CIRCLE"));
+    // The engine keeps a full turn as 359 (it stores 0 to 359).
+    EXPECT_EQ(doc_test::xpath(xml[1], QStringLiteral("string(//*[local-name()='arrangeTextPosition']/@endOfRange)")),
+              QString::number(circleEnd));
+    EXPECT_GE(circleEnd, 359);
+    const auto c14n = [](const QString& f) { return doc_test::run(QStringLiteral("xmllint"), {QStringLiteral("--c14n"), f}); };
+    const auto a = c14n(xml[0]), b = c14n(xml[2]);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(*a, *b);
+    // The undo selects the text again and every panel shows it.
+    ASSERT_EQ(document->selectedObjects().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NCWArrangeText>(document->selectedObjects()[0]));
+    EXPECT_EQ(sidebar->tabItems().front(), Tab::arrangeText);
+    EXPECT_EQ(panel->arrCategorySegmentedControl->selectedSegment(), 0);
+}
+
+}  // namespace
