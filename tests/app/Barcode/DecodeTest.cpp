@@ -54,6 +54,9 @@ TEST_F(DecodeTest, EnteredDataPrintsWhatADecoderReadsBack) {
         {P::UPCE, typed("042100"), "UPCE", "00421001"},
         {P::EAN8, typed("9638507"), "EAN8", "96385074"},
         {P::ITF25, typed("123456"), "ITF", "123456"},
+        {P::ISBN5, typed("97800000000012345"), "EAN13", "9780000000002 12345"},
+        {P::RSS, typed("0950110153000"), "DataBar", "09501101530003", {},
+         [](NCWBarcode& b) { b.DataBar()->setAuto01(true); }},
         {P::CODABAR, typed("A123B"), "Codabar", "123"},
         {P::EAN128, typed("(01)09501101530008"), "Code128", "0109501101530008", "]C1"},
         {P::QRCODE,
@@ -84,6 +87,7 @@ TEST_F(DecodeTest, EnteredDataPrintsWhatADecoderReadsBack) {
         nuvex::testing::DecodeOptions options;
         options.formats = c.formats;
         options.returnCodabarStartEnd = false;
+        options.requireEanAddOn = c.protocol == P::ISBN2 || c.protocol == P::ISBN5;
         const auto decoded = nuvex::testing::Decode(bridge_test::ToGrey(*image), options);
         EXPECT_TRUE(decoded.ok) << c.protocol << " " << decoded.error;
         EXPECT_EQ(decoded.text, c.text) << c.protocol;
