@@ -1,6 +1,7 @@
 #include "Printer/PrintViewController.h"
 
 #include "AppPreferences.h"
+#include "About/SupportSite.h"
 #include "CommonOperateWrapper.h"
 #include "Document/DocumentAlerts.h"
 #include "Document/NGXDocument.h"
@@ -10,6 +11,7 @@
 #include "Printer/CheckMediaProgressViewController.h"
 #include "Printer/ConnectManuallyViewController.h"
 #include "Printer/PrintParameterConverter.h"
+#include "Print/Stepper/TVStepper.h"
 #include "Printer/SDKFacade.h"
 #include "Resources/NuvexResources.h"
 
@@ -65,7 +67,15 @@ PrintViewController::PrintViewController(QWidget* parent)
       marginTextField_(new QLineEdit(this)),
       mediaLengthTextField_(new QLineEdit(this)),
       setExactLengthButton_(new QCheckBox(this)),
-      checkButton_(new QPushButton(this)) {
+      checkButton_(new QPushButton(this)),
+      marginStepper_(new TVStepper(this)),
+      mediaLengthStepper_(new TVStepper(this)),
+      buyLabelButton_(new QPushButton(this)) {
+    // The engine bounds lengths and margins; the steppers only step.
+    for (TVStepper* stepper : {marginStepper_, mediaLengthStepper_}) {
+        stepper->setMinimum(-1e9);
+        stepper->setMaximum(1e9);
+    }
     auto* layout = new QVBoxLayout(this);
     printerListPopUpButton_->setMenu(new QMenu(printerListPopUpButton_));
     printerIcon_->setFixedSize(96, 64);
@@ -76,9 +86,10 @@ PrintViewController::PrintViewController(QWidget* parent)
     layout->addWidget(mediaField_);
     layout->addWidget(row(this, {mediaWidthIcon_, mediaSizePopUpButton_}));
     mediaLengthStackView_ =
-        row(this, {mediaLengthIcon_, mediaLengthXField_, mediaLengthTextField_, setExactLengthButton_});
+        row(this, {mediaLengthIcon_, mediaLengthXField_, mediaLengthTextField_, mediaLengthStepper_,
+                   setExactLengthButton_});
     layout->addWidget(mediaLengthStackView_);
-    marginStackView_ = row(this, {marginField_, marginTextField_});
+    marginStackView_ = row(this, {marginField_, marginTextField_, marginStepper_});
     layout->addWidget(marginStackView_);
     layout->addWidget(row(this, {directionField_, landscapeButton_, portraitButton_}));
     labelAppearanceStackView_ = row(this, {labelAppearanceField_, colorPopUpButton_});
@@ -94,6 +105,7 @@ PrintViewController::PrintViewController(QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     horizontalLineUnderLabelColor_ = line;
     layout->addWidget(line);
+    layout->addWidget(buyLabelButton_);
     layout->addStretch();
 
     // viewDidLoad
@@ -104,19 +116,18 @@ PrintViewController::PrintViewController(QWidget* parent)
         QMetaObject::invokeMethod(this, [this] { printerChanged(); }, Qt::QueuedConnection);
     });
     connect(marginTextField_, &QLineEdit::editingFinished, this, [this] {
-        if (auto v = CommonOperateWrapper::extractDouble(marginTextField_->text()); v && document_) {
-            const double pixels = CommonOperateWrapper::pixelValue(*v);
-            document_->edit([&](NGXDocument& d) {
-                NCWPaper& paper = d.ngx().sheet().paper();
-                if (d.ngx().currentPrinter() == NCWPrinter::XU_300W) return false;
-                DPoint old = paper.margin(), margin = old;
-                (paper.orientation() == NCWPaperOrientation::Landscape ? margin.x : margin.y) = pixels;
-                paper.setMargin(margin);
-                return paper.margin().x != old.x || paper.margin().y != old.y;
-            });
-        }
+        if (auto v = CommonOperateWrapper::extractDouble(marginTextField_->text())) marginUpdate(*v);
         marginUIUpdate();
     });
+    connect(marginStepper_, &TVStepper::action, this, [this](double value) {
+        marginUpdate(value);
+        marginUIUpdate();
+    });
+    connect(mediaLengthStepper_, &TVStepper::action, this, [this](double value) {
+        mediaLengthUpdate(value);
+        mediaLengthUIUpdate();
+    });
+    connect(buyLabelButton_, &QPushButton::clicked, this, [this] { pushBuyLabelButton(); });
     connect(mediaLengthTextField_, &QLineEdit::editingFinished, this, [this] {
         if (auto v = CommonOperateWrapper::extractDouble(mediaLengthTextField_->text())) mediaLengthUpdate(*v);
         mediaLengthUIUpdate();
@@ -159,6 +170,7 @@ void PrintViewController::setLanguage() {
     portraitButton_->setText(localized("Portrait"));
     setExactLengthButton_->setText(localized("Set Length"));
     checkButton_->setText(localized("Update Media Info"));
+    buyLabelButton_->setText(localized("Buy Label"));
 }
 
 void PrintViewController::setRepresentedObject(NGXDocument* document) {
@@ -185,6 +197,7 @@ void PrintViewController::updatePrintSettings(NGXDocument& document) {
     updating_ = false;
     setMediaSize();
     changeMarginMenu(document);
+    changeBuyLabelButton(document);
 }
 
 void PrintViewController::updatePrinterIcon() {
@@ -247,6 +260,7 @@ void PrintViewController::changeMediaLengthState() {
     }
     mediaLengthStackView_->setVisible(true);
     mediaLengthTextField_->setEnabled(setExactLengthButton_->isChecked());
+    mediaLengthStepper_->setEnabled(setExactLengthButton_->isChecked());
 }
 
 void PrintViewController::changeMarginMenu(NGXDocument& document) {
@@ -266,18 +280,49 @@ void PrintViewController::mediaLengthUpdate(double value) {
     });
 }
 
+void PrintViewController::marginUpdate(double value) {
+    if (!document_) return;
+    const double pixels = CommonOperateWrapper::pixelValue(value);
+    document_->edit([&](NGXDocument& d) {
+        NCWPaper& paper = d.ngx().sheet().paper();
+        if (d.ngx().currentPrinter() == NCWPrinter::XU_300W) return false;
+        DPoint old = paper.margin(), margin = old;
+        (paper.orientation() == NCWPaperOrientation::Landscape ? margin.x : margin.y) = pixels;
+        paper.setMargin(margin);
+        return paper.margin().x != old.x || paper.margin().y != old.y;
+    });
+}
+
 void PrintViewController::mediaLengthUIUpdate() {
     if (!document_) return;
-    mediaLengthTextField_->setText(CommonOperateWrapper::displayValue(
-        CommonOperateWrapper::currentUnitValue(document_->ngx().sheet().paper().paperLength())));
+    const double value = CommonOperateWrapper::currentUnitValue(document_->ngx().sheet().paper().paperLength());
+    mediaLengthTextField_->setText(CommonOperateWrapper::displayValue(value));
+    mediaLengthStepper_->setValue(value);
+    mediaLengthStepper_->setIncrement(AppPreferences::Label::resolution());
 }
 
 void PrintViewController::marginUIUpdate() {
     if (!document_) return;
     NCWPaper& paper = document_->ngx().sheet().paper();
     DPoint margin = paper.margin();
-    double value = paper.orientation() == NCWPaperOrientation::Landscape ? margin.x : margin.y;
-    marginTextField_->setText(CommonOperateWrapper::displayValue(CommonOperateWrapper::currentUnitValue(value)));
+    const double value = CommonOperateWrapper::currentUnitValue(
+        paper.orientation() == NCWPaperOrientation::Landscape ? margin.x : margin.y);
+    marginTextField_->setText(CommonOperateWrapper::displayValue(value));
+    marginStepper_->setValue(value);
+    marginStepper_->setIncrement(AppPreferences::Label::resolution());
+}
+
+void PrintViewController::changeBuyLabelButton(NGXDocument& document) {
+    buyLabelButton_->setHidden(document.ngx().currentPrinter().printerType() == NCWPrinterType::XU);
+}
+
+std::function<std::unique_ptr<URLOpening>()> PrintViewController::buyLabelURLOpening = [] {
+    return std::make_unique<DesktopURLOpening>();
+};
+
+void PrintViewController::pushBuyLabelButton() {
+    std::unique_ptr<URLOpening> opening = buyLabelURLOpening ? buyLabelURLOpening() : nullptr;
+    if (opening) TVBuyLabel::showBuyLabelLink(URLOpener(std::move(opening)));
 }
 
 void PrintViewController::orientationUIUpdate() {

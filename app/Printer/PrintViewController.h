@@ -17,11 +17,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 
 class ColorSelectButton;
+class TVStepper;
+class URLOpening;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -60,6 +63,12 @@ public:
     QLineEdit* mediaLengthTextField() const { return mediaLengthTextField_; }
     QCheckBox* setExactLengthButton() const { return setExactLengthButton_; }
     QPushButton* checkButton() const { return checkButton_; }
+    TVStepper* marginStepper() const { return marginStepper_; }
+    TVStepper* mediaLengthStepper() const { return mediaLengthStepper_; }
+    QLineEdit* marginTextField() const { return marginTextField_; }
+    QPushButton* buyLabelButton() const { return buyLabelButton_; }
+    // Where the buy-labels page opens (the desktop's browser); tests put their own in.
+    static std::function<std::unique_ptr<URLOpening>()> buyLabelURLOpening;
     const std::shared_ptr<SearchPrinterMenu>& searchPrinterMenu() const { return searchPrinterMenu_; }
 
     void updatePrintSettings(NGXDocument& document);
@@ -68,6 +77,8 @@ public:
     void pushCheckMediaInfo();
     // Takes a length typed in the display unit.
     void mediaLengthUpdate(double value);
+    // Takes a margin in the display unit (the XU printers keep theirs).
+    void marginUpdate(double value);
     void setMediaSize();
     // The orientation buttons and the media direction pictures.
     void orientationUIUpdate();
@@ -91,6 +102,8 @@ private:
     void apply(const QColor& selectedColor);
     void mediaLengthUIUpdate();
     void marginUIUpdate();
+    void changeBuyLabelButton(NGXDocument& document);
+    void pushBuyLabelButton();
     void pushSetExactLengthButton();
     void pushOrientation(NCWPaperOrientation orientation);
     void setLanguage();
@@ -128,5 +141,8 @@ private:
     QLineEdit* mediaLengthTextField_;
     QCheckBox* setExactLengthButton_;
     QPushButton* checkButton_;
+    TVStepper* marginStepper_;
+    TVStepper* mediaLengthStepper_;
+    QPushButton* buyLabelButton_;
     bool updating_ = false;
 };

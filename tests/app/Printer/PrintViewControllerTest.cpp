@@ -2,6 +2,8 @@
 #include "CommonOperateWrapper.h"
 #include "Document/DocumentAlerts.h"
 #include "Document/NGXDocument.h"
+#include "About/SupportSite.h"
+#include "Print/Stepper/TVStepper.h"
 #include "Printer/PrintViewController.h"
 #include "PrinterTestSupport.h"
 #include "Resources/NuvexResources.h"
@@ -10,6 +12,9 @@
 #include <QLabel>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QTest>
 
 namespace {
 
@@ -168,4 +173,79 @@ TEST_F(Panel, AStatusWithoutInkShowsTheNoRollTextAndChangesNothing) {
     EXPECT_EQ(doc->undoManager().stack.count(), before + 1);
     EXPECT_EQ(doc->ngx().sheet().paper().media(), NCWMedia(NCWMedia::HV_62mm));
     EXPECT_EQ(panel.mediaSizePopUpButton()->currentText(), QString::fromStdString(NCWMedia(NCWMedia::HV_62mm).mediaName(false)));
+}
+
+namespace {
+
+struct RecordedOpening : URLOpening {
+    explicit RecordedOpening(QList<QUrl>& opened) : opened(opened) {}
+    bool open(const QUrl& url) override {
+        opened << url;
+        return true;
+    }
+    QList<QUrl>& opened;
+};
+
+void clickUp(TVStepper* stepper) {
+    QTest::mouseClick(stepper, Qt::LeftButton, {}, QPoint(stepper->width() / 2, stepper->height() / 4));
+}
+
+}  // namespace
+
+TEST_F(Panel, TheSteppersStepByTheUnitAndEachStepIsOneUndoPoint) {
+    auto doc = document(NCWPrinter::HV_620W);
+    PrintViewController panel;
+    panel.setRepresentedObject(doc.get());
+    doc->edit([](NGXDocument& d) {
+        d.ngx().sheet().paper().setMedia(NCWMedia::HV_62mm);
+        d.ngx().sheet().paper().setAutoLength(false);
+        d.ngx().sheet().paper().setPaperLength(CommonOperateWrapper::pixelValue(50));
+        return true;
+    });
+    panel.updatePrintSettings(*doc);
+    panel.resize(panel.sizeHint());
+    TVStepper* length = panel.mediaLengthStepper();
+    ASSERT_TRUE(length->isEnabled());
+    EXPECT_EQ(length->increment(), 1.0);
+    const int before = doc->undoManager().stack.count();
+    clickUp(length);
+    EXPECT_EQ(CommonOperateWrapper::currentUnitValue(doc->ngx().sheet().paper().paperLength()), 51.0);
+    EXPECT_EQ(panel.mediaLengthTextField()->text(), CommonOperateWrapper::displayValue(51.0));
+    EXPECT_EQ(doc->undoManager().stack.count(), before + 1);
+
+    const double margin = panel.marginStepper()->value();
+    clickUp(panel.marginStepper());
+    EXPECT_EQ(panel.marginStepper()->value(), margin + 1);
+    EXPECT_EQ(panel.marginTextField()->text(),
+              CommonOperateWrapper::displayValue(panel.marginStepper()->value()));
+
+    AppPreferences::Label::setLabelUnit(LabelDisplayUnit::inch);
+    settle();
+    EXPECT_DOUBLE_EQ(length->increment(), 0.1);
+    EXPECT_DOUBLE_EQ(panel.marginStepper()->increment(), 0.1);
+
+    // Automatic length: the length stepper rests.
+    panel.setExactLengthButton()->click();
+    EXPECT_FALSE(length->isEnabled());
+}
+
+TEST_F(Panel, TheBuyLabelButtonOpensTheShopExceptForXU) {
+    QList<QUrl> opened;
+    PrintViewController::buyLabelURLOpening = [&] { return std::make_unique<RecordedOpening>(opened); };
+    for (const auto& [printer, shown] :
+         {std::pair{NCWPrinter::NX_R230BT, true}, std::pair{NCWPrinter::HV_620W, true},
+          std::pair{NCWPrinter::XU_300W, false}}) {
+        auto doc = document(printer);
+        PrintViewController panel;
+        panel.setRepresentedObject(doc.get());
+        EXPECT_EQ(!panel.buyLabelButton()->isHidden(), shown) << NCWPrinter(printer).modelName();
+        EXPECT_EQ(panel.buyLabelButton()->text(), QStringLiteral("Buy Label"));
+    }
+    auto doc = document(NCWPrinter::HV_620W);
+    PrintViewController panel;
+    panel.setRepresentedObject(doc.get());
+    panel.buyLabelButton()->click();
+    PrintViewController::buyLabelURLOpening = [] { return std::make_unique<DesktopURLOpening>(); };
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));
 }
