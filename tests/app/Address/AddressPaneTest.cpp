@@ -188,3 +188,21 @@ TEST_F(AddressPaneTest, ImportCopiesCardsIntoTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AddressPaneTest, Screenshots) {
+    auto name = text(NCWContactType::Name);
+    auto phone = text(NCWContactType::Phone);
+    AddressTableViewController pane;
+    pane.resize(320, 260);
+    pane.show();
+    choose(*pane.peoplePickerView, {0, 2});
+    doc_test::screenshot(pane, QStringLiteral("address-book-pane"));
+    AddressLinkUpFieldViewController dialog;
+    dialog.representedObject = doc;
+    dialog.show();
+    doc_test::screenshot(dialog, QStringLiteral("address-merge-field"));
+}
+
+}  // namespace
