@@ -883,29 +883,33 @@ std::optional<NCWLineType> lineTypeAt(int index) {
 }
 }  // namespace
 
+namespace {
+// Writes the line type of the pop-up's item to every target; true when any changed.
+bool writeLineType(const QComboBox& popUp, std::vector<TVFontTarget> targets, NCWLineType (TVFontTarget::*get)() const,
+                   void (TVFontTarget::*set)(NCWLineType)) {
+    bool changed = false;
+    for (TVFontTarget& f : targets) {
+        const NCWLineType before = (f.*get)();
+        if (auto type = lineTypeAt(popUp.currentIndex())) (f.*set)(*type);
+        changed = changed || !((f.*get)() == before);
+    }
+    return changed;
+}
+}  // namespace
+
 void TVFontSettingViewController::underlineChanged() {
     if (!enableFontProperty()) return;
     objectEdit([this](const ObjectList&) {
-        bool changed = false;
-        for (TVFontTarget f : editTargetFontProperties()) {
-            const NCWLineType before = f.underLineType();
-            if (auto type = lineTypeAt(underlinePopup->currentIndex())) f.setUnderLineType(*type);
-            changed = changed || !(f.underLineType() == before);
-        }
-        return changed;
+        return writeLineType(*underlinePopup, editTargetFontProperties(), &TVFontTarget::underLineType,
+                             &TVFontTarget::setUnderLineType);
     });
 }
 
 void TVFontSettingViewController::strikeoutChanged() {
     if (!enableFontProperty()) return;
     objectEdit([this](const ObjectList&) {
-        bool changed = false;
-        for (TVFontTarget f : editTargetFontProperties()) {
-            const NCWLineType before = f.strikeoutType();
-            if (auto type = lineTypeAt(strikeoutPopup->currentIndex())) f.setStrikeoutType(*type);
-            changed = changed || !(f.strikeoutType() == before);
-        }
-        return changed;
+        return writeLineType(*strikeoutPopup, editTargetFontProperties(), &TVFontTarget::strikeoutType,
+                             &TVFontTarget::setStrikeoutType);
     });
 }
 
@@ -1036,20 +1040,21 @@ void TVFontSettingViewController::fontSizeStepperChanged() {
     redrawLabel();
 }
 
-void TVFontSettingViewController::characterSpacingChanged() {
+void TVFontSettingViewController::spacingStepped(TVStepper* stepper, QLineEdit* field,
+                                                 void (NCWTextProperty::*set)(int64_t)) {
     if (!enableTextProperty()) return;
-    const int64_t space = int64_t(characterSpacingStepper->value());
-    if (characterSpacingText) characterSpacingText->setText(QString::number(space));
-    for (NCWTextProperty* p : editTargetTextProperties()) p->setCharSpace(space);
+    const int64_t space = int64_t(stepper->value());
+    if (field) field->setText(QString::number(space));
+    for (NCWTextProperty* p : editTargetTextProperties()) (p->*set)(space);
     redrawLabel();
 }
 
+void TVFontSettingViewController::characterSpacingChanged() {
+    spacingStepped(characterSpacingStepper, characterSpacingText, &NCWTextProperty::setCharSpace);
+}
+
 void TVFontSettingViewController::lineSpacingChanged() {
-    if (!enableTextProperty()) return;
-    const int64_t space = int64_t(lineSpacingStepper->value());
-    if (lineSpacingText) lineSpacingText->setText(QString::number(space));
-    for (NCWTextProperty* p : editTargetTextProperties()) p->setLineSpace(space);
-    redrawLabel();
+    spacingStepped(lineSpacingStepper, lineSpacingText, &NCWTextProperty::setLineSpace);
 }
 
 void TVFontSettingViewController::stepper(TVStepper*, double startValue, double endValue) {

@@ -197,4 +197,5 @@ protected:
 private:
     void fittingCheckClicked(QCheckBox* box, bool deriveWrap);
     void redrawLabel();
+    void spacingStepped(TVStepper* stepper, QLineEdit* field, void (NCWTextProperty::*set)(int64_t));
 };

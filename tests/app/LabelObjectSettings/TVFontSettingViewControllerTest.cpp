@@ -1,6 +1,7 @@
 // The font panel over real label objects: what it shows, what it enables and
 // what each control writes, with the undo steps an edit leaves.
 #include "SidebarTestSupport.h"
+#include "../Document/DocumentTestSupport.h"
 
 #include "LabelColor/ColorSelectView.h"
 #include "LabelObjectSettings/TVFontSettingViewController.h"
@@ -413,4 +414,29 @@ TEST_F(FontPanel, TheNumberingSwitchShowsMixedAndSwitchesOnlyTextsWithANumbering
     EXPECT_FALSE(plainText->isNumberingActive());
     panel->numberingPropertyViewController(*panel->numberingViewController, true);
     EXPECT_EQ(steps(), before + 1) << "nothing left to switch";
+}
+
+TEST_F(FontPanel, TheSavedLabelCarriesThePanelsEdits) {
+    auto a = text("a"), b = text("b"), c = text("c");
+    for (const auto& t : {a, b, c}) plain(*t);
+    b->setBold(true);
+    select({a, b, c});
+    panel->fontStyleSegment->button(0)->click();
+    panel->fontEffectChanged(panel->outlineMenu);
+    panel->underlinePopup->setCurrentIndex(2);
+    emit panel->underlinePopup->activated(2);
+    type(panel->fontSizeCombo->lineEdit(), QStringLiteral("200"));
+    type(panel->characterSpacingText, QStringLiteral("-20"));
+    const QString path = dir.filePath(QStringLiteral("edited.ngx"));
+    ASSERT_TRUE(document->saveNGX(path));
+    const QString xml = doc_test::extractLabelXml({path}).value(0);
+    auto count = [&xml](const char* expr) { return doc_test::xpath(xml, QString::fromLatin1(expr)).toInt(); };
+    // Every font record of the three texts carries the edits.
+    EXPECT_GE(count("count(//*[local-name()='logFont'])"), 3);
+    EXPECT_EQ(count("count(//*[local-name()='logFont'][@weight!='700'])"), 0);
+    EXPECT_GE(count("count(//*[local-name()='fontExt'])"), 3);
+    EXPECT_EQ(count("count(//*[local-name()='fontExt'][@effect!='OUTLINE'])"), 0);
+    EXPECT_EQ(count("count(//*[local-name()='fontExt'][@underline!='2'])"), 0);
+    EXPECT_EQ(count("count(//*[local-name()='fontExt'][@size!='144pt'])"), 0);
+    EXPECT_EQ(count("count(//*[@charSpace='-20'])"), 3);
 }
