@@ -440,3 +440,35 @@ TEST_F(FontPanel, TheSavedLabelCarriesThePanelsEdits) {
     EXPECT_EQ(count("count(//*[local-name()='fontExt'][@size!='144pt'])"), 0);
     EXPECT_EQ(count("count(//*[@charSpace='-20'])"), 3);
 }
+
+TEST_F(FontPanel, TextColoursComeFromTheMediumsMenuOrThePalette) {
+    document->changePrinter(NCWPrinter::HV_620W);
+    document->ngx().sheet().paper().setMedia(NCWMedia::HV_62mm);
+    document->updateLabelShowMode();
+    auto t = text("red");
+    select({t});
+    ColorSelectView* colours = panel->colorSelectView;
+    ASSERT_EQ(colours->currentSelectMode(), ColorSelectView::SelectMode::Menu);
+    ASSERT_EQ(colours->tripleColorMainPopUp->count(), 3);
+    int before = steps();
+    emit colours->tripleColorMainPopUp->activated(1);
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(t->color().kind(), NCWColor::RED);
+
+    document->changePrinter(NCWPrinter::XU_300W);
+    document->updateLabelShowMode();
+    select({});
+    select({t});
+    ASSERT_EQ(colours->currentSelectMode(), ColorSelectView::SelectMode::Full);
+    before = steps();
+    colours->tripleColorMainButton->popUpColorPalette();
+    colours->tripleColorMainButton->colorPalette()->didSelectItem(25);
+    colours->tripleColorMainButton->colorPalette()->close();
+    EXPECT_EQ(steps(), before + 1);
+    const QString path = dir.filePath(QStringLiteral("blue.ngx"));
+    ASSERT_TRUE(document->saveNGX(path));
+    const QString xml = doc_test::extractLabelXml({path}).value(0);
+    EXPECT_GE(doc_test::xpath(xml, QStringLiteral("count(//*[local-name()='fontExt'])")).toInt(), 1);
+    EXPECT_EQ(doc_test::xpath(xml, QStringLiteral("count(//*[local-name()='fontExt'][@textColor!='#0000FF'])")),
+              QStringLiteral("0"));
+}
