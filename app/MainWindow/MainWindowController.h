@@ -312,6 +312,16 @@ public:
     // The selected cells' objects when the first selected object is a table.
     void currentObjectEdit(const std::function<bool(const ObjectList&)>& process);
     void tableObjectEdit(const std::function<bool(NCWTable&)>& process, bool stopTextEditIfNeeded = true);
+    // Takes the canvas's dropped spreadsheet cells: they become the label's database.
+    NGXViewDelegate* tableDropDelegate();
+    // ---- printing (MainWindowPrint.cpp): the Print menu item and toolbar item
+public slots:
+    void printLabel(QObject* sender);
+    void loadPrintSettings(QObject* sender);
+
+private:
+    void startPrinting();
+
 public slots:
     void copy(QObject* sender);
     void cut(QObject* sender);
