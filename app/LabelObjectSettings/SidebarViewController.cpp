@@ -62,7 +62,9 @@ void SidebarViewController::registerLayout() {
     LayoutRegistry::registerScene<SidebarContainer>(QStringLiteral("Sidebar"), QStringLiteral("sidebarContainer"));
 }
 
-NGXDocument* SidebarViewController::document() const { return TVSettingViewController::documentOf(representedObject()); }
+// The represented object is not read again: its pointer is not guarded, and
+// the window may let its document go before its sidebar.
+NGXDocument* SidebarViewController::document() const { return document_.data(); }
 
 TVSettingViewController* SidebarViewController::panel(SidebarTabItem tab) const {
     auto it = viewControllerDic_.find(tab);
@@ -77,8 +79,9 @@ std::optional<SidebarTabItem> SidebarViewController::selectedTab() const {
 
 void SidebarViewController::setRepresentedObject(const QVariant& value) {
     ViewController::setRepresentedObject(value);
-    NGXDocument* doc = document();
+    NGXDocument* doc = TVSettingViewController::documentOf(value);
     if (!doc) return;
+    document_ = doc;
     doc->addDelegate(this);
     if (isViewLoaded()) update();
     for (auto& [tab, page] : viewControllerDic_) {

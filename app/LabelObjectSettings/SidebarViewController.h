@@ -9,8 +9,11 @@
 #include "LabelObjectSettings/ViewController.h"
 #include "NotificationCenter.h"
 
+#include <QPointer>
+
 #include <map>
 
+class NGXDocument;
 class QScrollArea;
 class QTabWidget;
 class TVSettingViewController;
@@ -57,6 +60,7 @@ private:
     void saveTabSetting();
     void tabDidSelect(int index);
 
+    QPointer<NGXDocument> document_;
     QTabWidget* tabView_ = nullptr;
     SidebarTab::TabList tabItems_;
     std::map<SidebarTabItem, Page> viewControllerDic_;

@@ -65,6 +65,8 @@ TEST_F(NumberingPopover, AClickNeverLeavesTheBoxMixedAndTellsTheHost) {
     EXPECT_EQ(popover.enableButton->checkState(), Qt::Unchecked);
     popover.enableButton->click();
     EXPECT_EQ(host.calls, (std::vector<bool>{true, false, true}));
+    popover.resize(popover.sizeHint());
+    keepScreenshot(popover.grab().toImage(), QStringLiteral("sidebar-numbering-popover"));
     // A new count tells no one.
     type(QStringLiteral("3"));
     EXPECT_EQ(host.calls.size(), 3u);

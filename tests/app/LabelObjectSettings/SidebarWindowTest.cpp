@@ -7,6 +7,7 @@
 #include "LabelObjectTool/NumberingPropertyViewController.h"
 #include "LabelRuler/SplitLineView.h"
 #include "MainWindow/MainWindowController.h"
+#include "NotificationCenter.h"
 
 #include "Object/NCWArrangeText.h"
 
@@ -145,6 +146,35 @@ TEST_F(SidebarWindow, ACircleShapeOnALineTextIsOneUndoStepAndUndoBringsTheLineBa
     EXPECT_TRUE(std::dynamic_pointer_cast<NCWArrangeText>(document->selectedObjects()[0]));
     EXPECT_EQ(sidebar->tabItems().front(), Tab::arrangeText);
     EXPECT_EQ(panel->arrCategorySegmentedControl->selectedSegment(), 0);
+}
+
+TEST_F(SidebarWindow, AWindowGoingWithRefreshesQueuedAndPanelsGoneLeaveEditsSafe) {
+    auto t = text();
+    select({t});
+    keepScreenshot(window->centralWidget()->grab().toImage(), QStringLiteral("sidebar-content-row"));
+    // Refreshes queued, then the window goes, and its document with it; a
+    // printer change after that reaches no sidebar.
+    document->setSelectedObjects({});
+    document->setSelectedObjects({t});
+    window.reset();
+    NotificationCenter::defaultCenter().post(QStringLiteral("PrinterChangedNotification"));
+    drainEvents();
+    document = DocumentController::shared().newDocument();
+    auto fresh = text();
+    document->setSelectedObjects({fresh});
+    for (int i = 0; i < 3; ++i) {
+        auto panel = std::make_unique<CountingPanel>();
+        panel->loadViewIfNeeded();
+        panel->setRepresentedObject(QVariant::fromValue(document));
+        panel->show();
+        document->notifyObjectsParameterModification();
+    }
+    document->edit([&](NGXDocument&) {
+        fresh->setText("after");
+        return true;
+    });
+    drainEvents();
+    EXPECT_EQ(fresh->text(), "after");
 }
 
 }  // namespace
