@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "Print/Images/NGXDocument+PrintImage.h"
 #include "Resources/NuvexResources.h"
 
 namespace {
@@ -471,4 +472,42 @@ TEST_F(FontPanel, TextColoursComeFromTheMediumsMenuOrThePalette) {
     EXPECT_GE(doc_test::xpath(xml, QStringLiteral("count(//*[local-name()='fontExt'])")).toInt(), 1);
     EXPECT_EQ(doc_test::xpath(xml, QStringLiteral("count(//*[local-name()='fontExt'][@textColor!='#0000FF'])")),
               QStringLiteral("0"));
+}
+
+TEST_F(FontPanel, PrintImagesShowThePanelsBoldAndRed) {
+    document->changePrinter(NCWPrinter::HV_620W);
+    document->ngx().sheet().paper().setMedia(NCWMedia::HV_62mm);
+    document->updateLabelShowMode();
+    auto t = text("HHHH");
+    plain(*t);
+    t->setFontSize(48);
+    select({t});
+    const MakePrintImageParameter param(CorePrintingImageRegion::printableArea, false);
+    struct Ink {
+        int dark = 0, red = 0;
+    };
+    auto ink = [&] {
+        Ink out;
+        const std::optional<QImage> image = generatePrintImage(*document, param);
+        EXPECT_TRUE(image.has_value());
+        if (!image) return out;
+        const QImage rgb = image->convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x) {
+                const QColor c = rgb.pixelColor(x, y);
+                out.dark += c.lightness() < 128;
+                out.red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        return out;
+    };
+    const Ink plainInk = ink();
+    panel->fontStyleSegment->button(0)->click();
+    drainEvents();
+    ASSERT_TRUE(t->isBold());
+    const Ink boldInk = ink();
+    EXPECT_GT(boldInk.dark, plainInk.dark);
+    EXPECT_EQ(boldInk.red, 0);
+    emit panel->colorSelectView->tripleColorMainPopUp->activated(1);
+    drainEvents();
+    EXPECT_GT(ink().red, boldInk.dark / 2) << "the text prints red";
 }
