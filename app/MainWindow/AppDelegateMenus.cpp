@@ -124,21 +124,27 @@ void AppDelegate::buildMenus() {
     insertMenu = menu(QStringLiteral("Insert"));
     item(insertMenu, QStringLiteral("Text"), "addTextObject:");
     arrangeTextMenu = sub(insertMenu, QStringLiteral("Arrange Text"));
-    for (const char* t : {"Straight Line", "Broken Line", "Circle", "Arc"}) item(arrangeTextMenu, QString::fromUtf8(t), "addArrangeText:");
+    // The insert items carry their command's tag: the shape, symbology or font.
+    int arrangeTag = 100;
+    for (const char* t : {"Straight Line", "Broken Line", "Circle", "Arc"})
+        item(arrangeTextMenu, QString::fromUtf8(t), "addArrangeText:")->setData(arrangeTag++);
     barcodeMenu = sub(insertMenu, QStringLiteral("Barcode"));
-    for (const char* t : {"CODE39", "CODE128", "UCC/EAN-128(GS1-128)", "ITF(I-2/5)", "CODABAR(NW-7)", "UPC-A", "UPC-E",
-                          "JAN13(EAN13)", "JAN8(EAN8)", "ISBN-2(EAN13 AddOn2)", "ISBN-5(EAN13 AddOn5)", "POSTNET",
-                          "Laser Bar Code", "GS1 DataBar(RSS)", "PDF417", "Intelligent Mail Barcode",
-                          "QR Code/Micro QR Code", "Data Matrix", "MaxiCode"})
-        item(barcodeMenu, QString::fromUtf8(t), "addBarcode:");
+    for (const auto& [t, tag] : std::initializer_list<std::pair<const char*, int>>{
+             {"CODE39", 200}, {"CODE128", 201}, {"UCC/EAN-128(GS1-128)", 202}, {"ITF(I-2/5)", 203},
+             {"CODABAR(NW-7)", 204}, {"UPC-A", 205}, {"UPC-E", 206}, {"JAN13(EAN13)", 207}, {"JAN8(EAN8)", 208},
+             {"ISBN-2(EAN13 AddOn2)", 209}, {"ISBN-5(EAN13 AddOn5)", 210}, {"POSTNET", 211}, {"Laser Bar Code", 213},
+             {"GS1 DataBar(RSS)", 214}, {"PDF417", 215}, {"Intelligent Mail Barcode", 212},
+             {"QR Code/Micro QR Code", 216}, {"Data Matrix", 217}, {"MaxiCode", 218}})
+        item(barcodeMenu, QString::fromUtf8(t), "addBarcode:")->setData(tag);
     frameMenu = sub(insertMenu, QStringLiteral("Frame"));
     for (const char* t : {"Simple", "Thin Frames", "Thick Frames", "Special", "Special2", "Special3"})
         item(frameMenu, QString::fromUtf8(t), commandName("insert_Frame", QString::fromUtf8(t)).toLatin1());
     item(insertMenu, QStringLiteral("Table"), "addTable:");
     symbolMenu = sub(insertMenu, QStringLiteral("Symbol"));
+    int symbolTag = 1000;
     for (const char* t : {"NX Dingbats 1", "NX Dingbats 2", "NX Dingbats 3", "NX Dingbats 4", "Symbol", "Webdings",
-                          "Wingdings", "Wingdings 2", "Wingdings 3"})
-        item(symbolMenu, QString::fromUtf8(t), "addSymbol:");
+                          "Wingdings", "Wingdings 2", "Wingdings 3", "NX Symbol 1", "NX Symbol 2"})
+        item(symbolMenu, QString::fromUtf8(t), "addSymbol:")->setData(symbolTag++);
     item(insertMenu, QStringLiteral("Image"), "addImage:");
     clipArtMenu = sub(insertMenu, QStringLiteral("Clip Art"));
     QMenu* timestamp = sub(insertMenu, QStringLiteral("Timestamp"));

@@ -80,6 +80,7 @@ void MainWindowController::windowDidLoad() {
     stackView->addWidget(new SplitLineView(content));
     splitViewController = new QSplitter(Qt::Vertical, content);
     labelViewController = new LabelViewController(splitViewController);
+    if (labelViewController->ngxView) labelViewController->ngxView->delegate = tableDropDelegate();
     splitViewController->addWidget(labelViewController);
     stackView->addWidget(splitViewController, 1);
     stackView->addWidget(new SplitLineView(content));
@@ -181,6 +182,10 @@ void MainWindowController::buildToolbar() {
              {QStringLiteral("CODE39"), QStringLiteral("CODE128"), QStringLiteral("QR Code"),
               QStringLiteral("Data Matrix"), QStringLiteral("PDF417")},
              "addBarcode:");
+    // The pull-down items carry the insert commands' tags.
+    for (int i = 0; i < 4; ++i) arrangeTextToolbarMenu->actions().at(i)->setData(100 + i);
+    const int barcodeTags[] = {200, 201, 216, 217, 215};
+    for (int i = 0; i < 5; ++i) barcodeToolbarMenu->actions().at(i)->setData(barcodeTags[i]);
     frameToolbarButton = add("Frame", "Frame", "showPopoverView:");
     symbolToolbarButton = add("Symbol", "Symbol", "showPopoverView:");
     timestampToolbarButton = add("Date & Time", "Timestamp", "showPopoverView:");

@@ -204,9 +204,9 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
     }
     if (CommonOperateWrapper::pasteboardHasTableString(&data) && data.hasText()) {
         const std::optional<QString> path = CommonOperateWrapper::writeTableTextToTemp(data.text());
-        if (!path) return false;
-        if (labelViewController && labelViewController->ngxView && labelViewController->ngxView->delegate)
-            labelViewController->ngxView->delegate->ngxView(*labelViewController->ngxView, *path);
+        // Pasted cells become the label's database, without a header row.
+        if (!path || !confirmDisconnect(true, true)) return false;
+        connectDbFile(*path, false);
         return true;
     }
     auto imageStep = [&](const QImage& image, const QString& path) {
@@ -263,4 +263,27 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
     }
     if (data.hasText()) textStep(data.text());
     return finish();
+}
+
+namespace {
+// Spreadsheet cells dropped on the canvas become the label's database, as a paste does.
+class TableDropDelegate : public QObject, public NGXViewDelegate {
+public:
+    explicit TableDropDelegate(MainWindowController* window) : QObject(window), window_(window) {
+        setObjectName(QStringLiteral("tableDropDelegate"));
+    }
+    void ngxView(NGXView&, const QString& didDropTableDataPath) override {
+        if (window_ && window_->confirmDisconnect(true, true)) window_->connectDbFile(didDropTableDataPath, false);
+    }
+
+private:
+    MainWindowController* window_;
+};
+}  // namespace
+
+NGXViewDelegate* MainWindowController::tableDropDelegate() {
+    if (auto* d = dynamic_cast<TableDropDelegate*>(findChild<QObject*>(QStringLiteral("tableDropDelegate"),
+                                                                       Qt::FindDirectChildrenOnly)))
+        return d;
+    return new TableDropDelegate(this);
 }

@@ -25,13 +25,8 @@
 
 namespace {
 
-class ClipboardTest : public DocumentWindowTest, public NGXViewDelegate {
+class ClipboardTest : public DocumentWindowTest {
 protected:
-    void SetUp() override {
-        DocumentWindowTest::SetUp();
-        window->editingView()->delegate = this;
-    }
-    void ngxView(NGXView&, const QString& path) override { droppedTablePath = path; }
     std::shared_ptr<NCWText> text(const std::string& content) {
         std::shared_ptr<NCWText> t;
         document->edit([&](NGXDocument& d) {
@@ -42,8 +37,6 @@ protected:
         return t;
     }
     const QMimeData* clipboard() { return QGuiApplication::clipboard()->mimeData(); }
-
-    QString droppedTablePath;
 };
 
 TEST_F(ClipboardTest, CopyPutsThePrivateTypeAndTheTextOfOneTextOnly) {
@@ -123,15 +116,46 @@ TEST_F(ClipboardTest, SpreadsheetCellsBecomeAQuotedCsvThatPythonReadsBack) {
     data->setText(QStringLiteral("a,b\tc\nd\te\n"));
     QGuiApplication::clipboard()->setMimeData(data);
     window->paste(nullptr);
-    ASSERT_FALSE(droppedTablePath.isEmpty());
+    // The cells are the label's database now, with no header row.
+    ASSERT_TRUE(document->database);
+    const QString linked = QString::fromStdString(document->ngx().sheet().databaseManager().filePath());
+    ASSERT_FALSE(linked.isEmpty());
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"),
                   QStringLiteral("import csv,sys\nfor r in csv.reader(open(sys.argv[1], newline='', encoding='utf-8-sig')): "
                                  "print('|'.join(r))"),
-                  droppedTablePath});
+                  linked});
     ASSERT_TRUE(python.waitForFinished(20000));
     EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()), QStringLiteral("a,b|c\nd|e\n"));
+
+    // A second paste asks before the link is given up; declining keeps it.
+    QStringList asked;
+    MainWindowController::alertPresenter = [&](const QString& message, const QStringList&) {
+        asked << message;
+        return 1;
+    };
+    auto* again = new QMimeData;
+    again->setData(QString::fromLatin1(HasiWorkPasteboardDataType), QByteArray("x"));
+    again->setHtml(QStringLiteral("<table><tr><td>z</td></tr></table>\n"));
+    again->setText(QStringLiteral("z\n"));
+    QGuiApplication::clipboard()->setMimeData(again);
+    window->paste(nullptr);
+    MainWindowController::alertPresenter = {};
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(QString::fromStdString(document->ngx().sheet().databaseManager().filePath()), linked);
+}
+
+// Cells dropped on the canvas go the same way as pasted ones.
+TEST_F(ClipboardTest, TheWindowTakesCellsDroppedOnTheCanvas) {
+    NGXView* view = window->editingView();
+    ASSERT_TRUE(view->delegate);
+    QMimeData data;
+    data.setData(QString::fromLatin1(HasiWorkPasteboardDataType), QByteArray("x"));
+    data.setHtml(QStringLiteral("<table><tr><td>q</td><td>r</td></tr><tr><td>s</td><td>t</td></tr></table>\n"));
+    data.setText(QStringLiteral("q\tr\ns\tt\n"));
+    EXPECT_TRUE(view->performDrop(&data));
+    EXPECT_TRUE(document->database);
 }
 
 }  // namespace

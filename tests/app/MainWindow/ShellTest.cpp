@@ -8,6 +8,7 @@
 #include "Database/DatabaseControllerDelegate.h"
 #include "Database/Grid/DatabaseDragAndDropViewController.h"
 #include "Database/Grid/DatabaseTableViewController.h"
+#include "Database/Link/TVDatabaseViewController.h"
 #include "Document/DocumentController.h"
 #include "Document/NGXDocument.h"
 #include "LabelRuler/LabelViewController.h"
@@ -61,6 +62,8 @@ protected:
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         AppPreferences::initializeAtFirstLaunching();
         AppPreferences::EULA::setLastRevisedVersion(EULAViewController::currentEULAVersion());
+        // A start straight into a label, without the layout chooser.
+        AppPreferences::General::setLaunchWithNGXOpenDialog(false);
         delegate = new AppDelegate;
         delegate->launch({});
         QApplication::processEvents();
@@ -367,7 +370,47 @@ TEST_F(ShellTest, TheWindowHostsTheLabelSettingsAndLinksADroppedDatabase) {
     ASSERT_TRUE(link);
     link->databaseControllerDidGetDropped(csv);
     QApplication::processEvents();
+    // The dropped file comes up in the connect sheet, which links it.
+    auto* sheet = w->findChild<TVDatabaseViewController*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->connectDatabaseFile->text(), csv);
+    sheet->headerRowContainsFieldNames->setChecked(true);
+    sheet->replaceDelimiterAndFileEncoding->setChecked(false);
+    sheet->connectDatabase();
+    QApplication::processEvents();
     ASSERT_TRUE(w->document()->database);
     EXPECT_TRUE(w->splitViewController->findChild<DatabaseTableViewController*>());
     EXPECT_FALSE(w->splitViewController->findChild<DatabaseDragAndDropViewController*>());
 }
+
+namespace {
+// Every insert item names a case of its tag enumeration, each a different one.
+TEST_F(ShellTest, InsertItemsCarryTheirCommandsTags) {
+    struct Menu {
+        QMenu* menu;
+        std::function<bool(int)> known;
+        int count;
+    } menus[] = {
+        {delegate->arrangeTextMenu, [](int t) { return bool(TagNumber::arrangeText(t)); }, 4},
+        {delegate->barcodeMenu, [](int t) { return bool(TagNumber::barcode(t)); }, 19},
+        {delegate->symbolMenu, [](int t) { return bool(TagNumber::symbol(t)); }, 11},
+        {window()->arrangeTextToolbarMenu, [](int t) { return bool(TagNumber::arrangeText(t)); }, 4},
+        {window()->barcodeToolbarMenu, [](int t) { return bool(TagNumber::barcode(t)); }, 5},
+    };
+    for (const Menu& m : menus) {
+        ASSERT_TRUE(m.menu);
+        QSet<int> tags;
+        for (QAction* a : m.menu->actions()) {
+            EXPECT_TRUE(m.known(a->data().toInt())) << a->text().toStdString();
+            tags.insert(a->data().toInt());
+        }
+        EXPECT_EQ(tags.size(), m.count) << m.menu->title().toStdString();
+    }
+    // The titles name what the tags make.
+    for (QAction* a : delegate->barcodeMenu->actions()) {
+        if (a->text() == QStringLiteral("Intelligent Mail Barcode")) {
+            EXPECT_EQ(a->data().toInt(), 212);
+        }
+    }
+}
+}  // namespace
