@@ -2,7 +2,7 @@
 // An image view that tells its delegate when the pointer enters it, leaves it,
 // and when a mouse button is released on it. The progress sheet's cancel
 // control is one.
-#include "Print/Dialogs/WeakDelegate.h"
+#include "WeakDelegate.h"
 
 #include <QLabel>
 

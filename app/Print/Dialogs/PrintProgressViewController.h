@@ -4,7 +4,7 @@
 // spins until the job ends, offers a cancel image, moves the numbering on
 // after a success, shows the failure's text, and then closes.
 #include "Print/Dialogs/MouseTrackingImageView.h"
-#include "Print/Dialogs/WeakDelegate.h"
+#include "WeakDelegate.h"
 #include "Print/Images/PrintImageProvider.h"
 #include "Printer/PrintRecords.h"
 #include "Printer/PrinterManagerError.h"
