@@ -1,0 +1,80 @@
+#include "InsertClipArtObjectViewController.h"
+
+#include "Document/NGXDocument.h"
+#include "NCWObjectManager.h"
+#include "NCWSheet.h"
+#include "Object/NCWClipart.h"
+#include "Print/ImageTurns.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+CollectionGridView::Metrics InsertClipArtObjectViewController::gridMetrics() {
+    CollectionGridView::Metrics metrics;
+    metrics.cellSize = {70, 70};
+    metrics.columns = 3;
+    metrics.rowPitch = 75;
+    metrics.topMargin = 12;
+    metrics.columnPitch = 75;
+    return metrics;
+}
+
+InsertClipArtObjectViewController::InsertClipArtObjectViewController(NGXDocument* document, QWidget* parent)
+    : InsertGalleryViewController(document, gridMetrics(), parent) {
+    if (document)
+        clipArtObject_ = std::dynamic_pointer_cast<NCWClipart>(
+            document->ngx().sheet().objectManager().newObject(NCWObjectType::CLIPART));
+    categoryText->setText(localizedString("Category"));
+    categoryPopupBtn->clear();
+    for (const std::string& name : categoryList()) categoryPopupBtn->addItem(QString::fromStdString(name));
+    collectionView->numberOfItems = [this] { return numberOfItems(); };
+    collectionView->makeItem = [](QWidget* parent) { return new ClipArtCollectionViewItem(parent); };
+    collectionView->configureItem = [this](CollectionViewItem& item, int index) {
+        if (auto* cell = qobject_cast<ClipArtCollectionViewItem*>(&item)) configureItem(*cell, index);
+    };
+    connect(categoryPopupBtn, &QComboBox::activated, this, [this] { changeCategory(); });
+}
+
+InsertClipArtObjectViewController::~InsertClipArtObjectViewController() = default;
+
+std::vector<std::string> InsertClipArtObjectViewController::categoryList() const {
+    return clipArtObject_ ? clipArtObject_->categoryList() : std::vector<std::string>{};
+}
+
+std::optional<std::string> InsertClipArtObjectViewController::currentCategory() const {
+    const std::vector<std::string> list = categoryList();
+    const int at = categoryPopupBtn->currentIndex();
+    if (at < 0 || static_cast<size_t>(at) >= list.size()) return std::nullopt;
+    return list[static_cast<size_t>(at)];
+}
+
+void InsertClipArtObjectViewController::changeCategory() {
+    collectionView->reloadData();
+    collectionView->scrollToPoint({0, 0});
+}
+
+int InsertClipArtObjectViewController::numberOfItems() {
+    const std::optional<std::string> category = currentCategory();
+    if (!category || !clipArtObject_) return 0;
+    const std::optional<int64_t> maxIndex = clipArtObject_->maxIndex(*category);
+    if (!maxIndex || *maxIndex < 0) return 0;
+    return static_cast<int>(std::min<int64_t>(*maxIndex + 1, 1 << 20));
+}
+
+void InsertClipArtObjectViewController::configureItem(ClipArtCollectionViewItem& item, int index) {
+    const std::string category = currentCategory().value_or("");
+    item.category = category;
+    item.index = index;
+    if (!clipArtObject_) return;
+    // The engine starts a new category at its first picture, so the index goes second.
+    clipArtObject_->setCategory(category);
+    clipArtObject_->setIndex(index);
+    if (auto image = clipArtObject_->getImage(DSize{double(imageSize.width()), double(imageSize.height())},
+                                              NCWPreviewColor{1, 1, 1}))
+        item.setImage(imageOfRaster(*image), item.size());
+}
+
+void InsertClipArtObjectViewController::didSelectItem(CollectionViewItem& item) {
+    auto* cell = qobject_cast<ClipArtCollectionViewItem*>(&item);
+    if (cell && delegate()) delegate()->insertClipArtObjectViewController(*this, cell->category, cell->index);
+}
