@@ -160,8 +160,10 @@ void SidebarViewController::saveTabSetting() {
     if (!doc) return;
     const auto tab = selectedTab();
     if (!tab || *tab == SidebarTabItem::unselected) return;
+    // A tab the store already holds is not written again: every write makes
+    // the settings file go to disk.
     for (const auto& object : doc->selectedObjects())
-        if (object) AppPreferences::Sidebar::save(*tab, *object);
+        if (object && AppPreferences::Sidebar::tabItem(*object) != *tab) AppPreferences::Sidebar::save(*tab, *object);
 }
 
 void SidebarViewController::ngxDocumentDidChangeSelectedObjects(NGXDocument&, const ObjectList&, const ObjectList&,
