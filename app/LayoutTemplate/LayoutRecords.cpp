@@ -1,5 +1,7 @@
 #include "LayoutTemplate/LayoutRecords.h"
 
+#include <QImageReader>
+
 std::optional<LaoutCategoryKind> laoutCategoryKind(int rawValue) {
     if (rawValue < 0 || rawValue > 2) return std::nullopt;
     return static_cast<LaoutCategoryKind>(rawValue);
@@ -34,4 +36,12 @@ std::optional<PapertTypeName> papertTypeName(const QString& value) {
     for (PapertTypeName t : {PapertTypeName::none, PapertTypeName::roll, PapertTypeName::label})
         if (rawValue(t) == value) return t;
     return std::nullopt;
+}
+
+std::optional<QImage> readTileImage(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) return std::nullopt;
+    return image;
 }

@@ -33,6 +33,9 @@ private:
     LaoutCategoryKind kind_ = LaoutCategoryKind::other;
 };
 
+// A tile's picture from a file; none when it is missing or does not decode.
+std::optional<QImage> readTileImage(const QString& path);
+
 // One second-level tile: a label the gallery opens.
 struct LayoutViewMediaData {
     QString contentsId;

@@ -8,21 +8,12 @@
 #include "LayoutTemplate/CommonLayoutWrapper.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace {
 
-std::optional<QImage> readImage(const QString& path) {
-    if (path.isEmpty()) return std::nullopt;
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    if (image.isNull()) return std::nullopt;
-    return image;
-}
-
 std::optional<QImage> namedImage(const QString& name) {
     initLayoutTemplateResources();
-    return readImage(QStringLiteral(":/LayoutTemplate/") + name + QStringLiteral(".svg"));
+    return readTileImage(QStringLiteral(":/LayoutTemplate/") + name + QStringLiteral(".svg"));
 }
 
 }  // namespace
@@ -67,7 +58,7 @@ void LayoutViewController::initLayoutKindOfflineCollectionViewItems() {
         folder.setKind(LaoutCategoryKind::other);
         folder.title = name;
         folder.setFolderPath(presetTemplatePath_ + QStringLiteral("/") + name);
-        folder.image = readImage(folder.imagePath);
+        folder.image = readTileImage(folder.imagePath);
         layoutKindArray_.push_back(folder);
     }
 }

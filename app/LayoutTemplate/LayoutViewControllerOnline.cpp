@@ -12,20 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImageReader>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-std::optional<QImage> readImage(const std::optional<QString>& path) {
-    if (!path || path->isEmpty()) return std::nullopt;
-    QImageReader reader(*path);
-    const QImage image = reader.read();
-    if (image.isNull()) return std::nullopt;
-    return image;
-}
 
 // A content's label copy under a name no other copy has: contents finishing in
 // the same second get "_(2)" and up, each name taken with O_EXCL.
@@ -104,7 +95,7 @@ void LayoutViewController::onCategoryListResult(const TVKwConnectionResult& resu
         entry.categoryName = info.categoryName.value_or(QString());
         entry.title = info.displayName.value_or(QString());
         entry.imagePath = info.thumbnailPath.value_or(QString());
-        entry.image = readImage(info.thumbnailPath);
+        entry.image = readTileImage(info.thumbnailPath.value_or(QString()));
         entry.setKind(LaoutCategoryKind::other);
         layoutKindArray_.push_back(std::move(entry));
     }
@@ -134,7 +125,7 @@ void LayoutViewController::onContentListResult(const TVKwConnectionResult& resul
         entry.contentsId = info.contentId.value_or(QString());
         entry.title = info.displayName.value_or(QString());
         entry.imagePath = info.thumbnailPath.value_or(QString());
-        entry.image = readImage(info.thumbnailPath);
+        entry.image = readTileImage(info.thumbnailPath.value_or(QString()));
         layoutMediaTempArray_.push_back(entry);
         requestOnlineNgxFile(entry.contentsId);
     }
@@ -186,7 +177,7 @@ void LayoutViewController::onContentResult(const TVKwConnectionResult& result, c
             media.imagePath = t->imagePath;
             media.labelWidthText = sizeText;
             media.ngxFilePath = labelPath;
-            media.image = readImage(t->imagePath);
+            media.image = readTileImage(t->imagePath);
             layoutMediaArray_.push_back(std::move(media));
         } else if (!copyPath.isEmpty()) {
             CommonFileWrapper::remove(copyPath);
