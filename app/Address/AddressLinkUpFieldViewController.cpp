@@ -13,7 +13,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-AddressLinkUpFieldViewController::AddressLinkUpFieldViewController(QWidget* parent) : QDialog(parent) {
+AddressLinkUpFieldViewController::AddressLinkUpFieldViewController(QWidget* parent) : LinkSheet(parent) {
     setWindowModality(Qt::ApplicationModal);
     captionTextField = new QLabel(this);
     tableView = new QTableWidget(0, 2, this);
@@ -74,9 +74,7 @@ void AddressLinkUpFieldViewController::localizeString() {
     cancelButton->setText(databaseLinkString("Cancel"));
 }
 
-void AddressLinkUpFieldViewController::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) return;
+void AddressLinkUpFieldViewController::viewDidAppear() {
     localizeString();
     buildRows();
 }

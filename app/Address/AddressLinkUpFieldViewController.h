@@ -5,7 +5,7 @@
 #include "Document/NGXDocument.h"
 #include "NCWContactType.h"
 
-#include <QDialog>
+#include "Database/Link/LinkSheet.h"
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-class AddressLinkUpFieldViewController : public QDialog {
+class AddressLinkUpFieldViewController : public LinkSheet {
     Q_OBJECT
 public:
     explicit AddressLinkUpFieldViewController(QWidget* parent = nullptr);
@@ -42,10 +42,8 @@ public:
     void onClickOK();
     void onClickCancel();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
+    void viewDidAppear() override;
     void localizeString();
     void buildRows();
     std::vector<Row> linkTableData_;

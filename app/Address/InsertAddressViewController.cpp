@@ -79,7 +79,7 @@ bool AddressItemModel::dropMimeData(const QMimeData* data, Qt::DropAction action
     return true;
 }
 
-InsertAddressViewController::InsertAddressViewController(QWidget* parent) : QDialog(parent) {
+InsertAddressViewController::InsertAddressViewController(QWidget* parent) : LinkSheet(parent) {
     setWindowModality(Qt::WindowModal);
     captionLabel = new QLabel(this);
     addressTitleLabel = new QLabel(this);
@@ -142,9 +142,7 @@ void InsertAddressViewController::setLocalizedString() {
     insertButton->setText(databaseLinkString("Insert"));
 }
 
-void InsertAddressViewController::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) return;
+void InsertAddressViewController::viewDidAppear() {
     reloadRows();
     updateInsertButtonState();
 }

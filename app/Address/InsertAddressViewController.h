@@ -9,7 +9,7 @@
 #include "Document/NGXDocument.h"
 
 #include <QAbstractTableModel>
-#include <QDialog>
+#include "Database/Link/LinkSheet.h"
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -56,7 +56,7 @@ public:
     std::optional<std::vector<int>> draggedRows(const QMimeData* data) const;
 };
 
-class InsertAddressViewController : public QDialog {
+class InsertAddressViewController : public LinkSheet {
     Q_OBJECT
 public:
     explicit InsertAddressViewController(QWidget* parent = nullptr);
@@ -81,10 +81,8 @@ public:
     void cancel();
     void updateInsertButtonState();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
+    void viewDidAppear() override;
     void setLocalizedString();
     void reloadRows();
     void reflectSelectionToDocument();

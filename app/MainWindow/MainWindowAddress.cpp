@@ -6,6 +6,7 @@
 #include "Address/InsertAddressViewController.h"
 #include "Database/Grid/DatabaseDragAndDropViewController.h"
 #include "Database/Grid/DatabaseTableViewController.h"
+#include "MainWindow/EndCanvasEditing.h"
 #include "MainWindow/MainWindowController.h"
 #include "NCWContactManager.h"
 #include "NCWNgx.h"
@@ -84,10 +85,7 @@ void MainWindowController::connectAddressBook() {
 void MainWindowController::disconnectAddressBook() {
     NGXDocument* doc = document();
     if (!doc) return;
-    if (NGXView* view = ngxView()) {
-        if (view->isEditingText()) view->stopTextEdit();
-        if (std::holds_alternative<NGXView::InsertPolygon>(view->editMode())) view->stopInsertPolygon();
-    }
+    endCanvasEditing(ngxView());
     insertDatabaseView(false);
     doc->ngx().sheet().contactManager().unlinkAllObjects();
     doc->clearUndoPoint();

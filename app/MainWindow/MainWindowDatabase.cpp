@@ -6,6 +6,7 @@
 #include "Database/Link/DatabaseJoinFieldsViewController.h"
 #include "Database/Link/DatabaseLinkUpFieldViewController.h"
 #include "Database/Link/TVDatabaseViewController.h"
+#include "MainWindow/EndCanvasEditing.h"
 #include "MainWindow/MainWindowController.h"
 #include "NCWDatabaseManager.h"
 #include "NCWNgx.h"
@@ -82,10 +83,7 @@ bool MainWindowController::confirmDisconnect(bool addressBook, bool database) {
 void MainWindowController::disconnectDbFile() {
     NGXDocument* doc = document();
     if (!doc) return;
-    if (NGXView* view = ngxView()) {
-        if (view->isEditingText()) view->stopTextEdit();
-        if (std::holds_alternative<NGXView::InsertPolygon>(view->editMode())) view->stopInsertPolygon();
-    }
+    endCanvasEditing(ngxView());
     insertDatabaseView(false);
     doc->ngx().sheet().databaseManager().disConnect();
     doc->clearUndoPoint();

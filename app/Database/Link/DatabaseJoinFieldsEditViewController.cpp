@@ -39,7 +39,7 @@ int characterCount(const QString& text) {
 }  // namespace
 
 DatabaseJoinFieldsEditViewController::DatabaseJoinFieldsEditViewController(QWidget* parent)
-    : QDialog(parent) {
+    : LinkSheet(parent) {
     setWindowModality(Qt::WindowModal);
     titleField = new QLabel(this);
     databaseFileName = new QLabel(this);
@@ -113,16 +113,6 @@ DatabaseJoinFieldsEditViewController::DatabaseJoinFieldsEditViewController(QWidg
 DatabaseJoinFieldsEditViewController::~DatabaseJoinFieldsEditViewController() {
     if (vcDatabaseJoinFieldsEditControllCodeViewController)
         vcDatabaseJoinFieldsEditControllCodeViewController->delegate = nullptr;
-}
-
-void DatabaseJoinFieldsEditViewController::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) return;
-    if (!loaded_) {
-        loaded_ = true;
-        viewDidLoad();
-    }
-    viewDidAppear();
 }
 
 void DatabaseJoinFieldsEditViewController::setLanguage() {

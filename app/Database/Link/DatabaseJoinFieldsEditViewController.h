@@ -10,7 +10,7 @@
 #include "Document/NGXDocument.h"
 
 #include <QCheckBox>
-#include <QDialog>
+#include "Database/Link/LinkSheet.h"
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -31,7 +31,7 @@ public:
         DatabaseJoinFieldsEditViewController& editor) = 0;
 };
 
-class DatabaseJoinFieldsEditViewController : public QDialog,
+class DatabaseJoinFieldsEditViewController : public LinkSheet,
                                              public DatabaseJoinFieldsEditControllCodeViewControllerDelegate {
     Q_OBJECT
 public:
@@ -71,12 +71,9 @@ public:
         DatabaseJoinFieldsEditControllCodeViewController* picker, const QString& didSelect,
         const QString& codeStr, const QString& visibleStr) override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void viewDidLoad();
-    void viewDidAppear();
+    void viewDidLoad() override;
+    void viewDidAppear() override;
     void setLanguage();
     // Puts text in at a character position, past the edit check.
     void insertPlain(int at, const QString& text);
@@ -89,5 +86,4 @@ private:
     QString shownText_;  // the text as the edit check last saw it
     std::pair<int, int> lastSelection_{0, 0};
     bool programmatic_ = false;
-    bool loaded_ = false;
 };

@@ -26,7 +26,7 @@ bool isDuplicate(const DatabaseJoinField& candidate, const DatabaseJoinField& ed
 
 }  // namespace
 
-DatabaseJoinFieldsViewController::DatabaseJoinFieldsViewController(QWidget* parent) : QDialog(parent) {
+DatabaseJoinFieldsViewController::DatabaseJoinFieldsViewController(QWidget* parent) : LinkSheet(parent) {
     setWindowModality(Qt::WindowModal);
     joinFieldsTableView = new QTableWidget(0, 1, this);
     joinFieldsTableView->horizontalHeader()->hide();
@@ -78,10 +78,7 @@ void DatabaseJoinFieldsViewController::setLanguage() {
     closeButton->setText(databaseLinkString("Close"));
 }
 
-void DatabaseJoinFieldsViewController::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous() || loaded_) return;
-    loaded_ = true;
+void DatabaseJoinFieldsViewController::viewDidLoad() {
     reloadData();
     NGXDocument* doc = currentDocument();
     if (!doc) return;

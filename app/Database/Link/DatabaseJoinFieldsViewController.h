@@ -6,7 +6,7 @@
 #include "Database/Link/DatabaseJoinFieldsEditViewController.h"
 #include "Document/NGXDocument.h"
 
-#include <QDialog>
+#include "Database/Link/LinkSheet.h"
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -22,7 +22,8 @@ public:
     virtual void databaseJoinFieldsViewControllerDidOK(DatabaseJoinFieldsViewController& list) = 0;
 };
 
-class DatabaseJoinFieldsViewController : public QDialog, public DatabaseJoinFieldsEditViewControllerDelegate {
+class DatabaseJoinFieldsViewController : public LinkSheet,
+                                         public DatabaseJoinFieldsEditViewControllerDelegate {
     Q_OBJECT
 public:
     explicit DatabaseJoinFieldsViewController(QWidget* parent = nullptr);
@@ -56,10 +57,7 @@ public:
                                                    bool isNew) override;
     void databaseJoinFieldsEditViewControllerDidCancel(DatabaseJoinFieldsEditViewController& editor) override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
+    void viewDidLoad() override;
     void setLanguage();
-    bool loaded_ = false;
 };

@@ -32,7 +32,7 @@ std::vector<std::string> mergeFields(NGXDocument& doc,
 
 }  // namespace
 
-DatabaseLinkUpFieldViewController::DatabaseLinkUpFieldViewController(QWidget* parent) : QDialog(parent) {
+DatabaseLinkUpFieldViewController::DatabaseLinkUpFieldViewController(QWidget* parent) : LinkSheet(parent) {
     setWindowModality(Qt::WindowModal);
     titleField = new QLabel(this);
     tableView = new QTableWidget(0, 2, this);
@@ -64,13 +64,6 @@ DatabaseLinkUpFieldViewController::DatabaseLinkUpFieldViewController(QWidget* pa
     resize(520, 360);
     connect(doneButton, &QPushButton::clicked, this, [this] { pushOK(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { pushCancel(); });
-}
-
-void DatabaseLinkUpFieldViewController::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous() || loaded_) return;
-    loaded_ = true;
-    viewDidLoad();
 }
 
 void DatabaseLinkUpFieldViewController::setLanguage() {

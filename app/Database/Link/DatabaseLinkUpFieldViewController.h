@@ -6,7 +6,7 @@
 #include "Database/Link/LinkUpInfo.h"
 #include "Document/NGXDocument.h"
 
-#include <QDialog>
+#include "Database/Link/LinkSheet.h"
 #include <QLabel>
 #include <QList>
 #include <QPointer>
@@ -19,7 +19,7 @@
 class NGXDocument;
 class NCWText;
 
-class DatabaseLinkUpFieldViewController : public QDialog {
+class DatabaseLinkUpFieldViewController : public LinkSheet {
     Q_OBJECT
 public:
     explicit DatabaseLinkUpFieldViewController(QWidget* parent = nullptr);
@@ -46,11 +46,7 @@ public:
     void pushOK();
     void pushCancel();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void viewDidLoad();
+    void viewDidLoad() override;
     void setLanguage();
-    bool loaded_ = false;
 };

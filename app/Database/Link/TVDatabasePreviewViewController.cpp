@@ -78,7 +78,7 @@ void TVDatabasePreviewViewController::setConfirmPresenter(ConfirmPresenter prese
 }
 
 TVDatabasePreviewViewController::TVDatabasePreviewViewController(QWidget* parent)
-    : QDialog(parent), database_(std::make_unique<CSVDatabase>()) {
+    : LinkSheet(parent), database_(std::make_unique<CSVDatabase>()) {
     setWindowModality(Qt::WindowModal);
     delimiterField = new QLabel(this);
     originalFileField = new QLabel(this);
@@ -126,16 +126,6 @@ TVDatabasePreviewViewController::TVDatabasePreviewViewController(QWidget* parent
 }
 
 TVDatabasePreviewViewController::~TVDatabasePreviewViewController() = default;
-
-void TVDatabasePreviewViewController::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous()) return;
-    if (!loaded_) {
-        loaded_ = true;
-        viewDidLoad();
-    }
-    viewDidAppear();
-}
 
 void TVDatabasePreviewViewController::viewDidLoad() {
     ConversionDelimiter->clear();

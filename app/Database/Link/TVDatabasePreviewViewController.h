@@ -8,7 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
+#include "Database/Link/LinkSheet.h"
 #include <QLabel>
 #include <QMap>
 #include <QPointer>
@@ -30,7 +30,7 @@ public:
                                                     bool headerRowContainsFieldNames) = 0;
 };
 
-class TVDatabasePreviewViewController : public QDialog {
+class TVDatabasePreviewViewController : public LinkSheet {
     Q_OBJECT
 public:
     explicit TVDatabasePreviewViewController(QWidget* parent = nullptr);
@@ -78,12 +78,9 @@ public:
     // (nothing is left behind then).
     std::optional<QString> fileCopy(const QString& newPath, bool outputFieldName) const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void viewDidLoad();
-    void viewDidAppear();
+    void viewDidLoad() override;
+    void viewDidAppear() override;
     void initTableView();
     void reloadTable();
     void initFileEncoding();
@@ -92,5 +89,4 @@ private:
     std::unique_ptr<CSVDatabase> database_;
     QMap<QString, QString> encodingDict_;
     PreviewTableModel* model_ = nullptr;
-    bool loaded_ = false;
 };

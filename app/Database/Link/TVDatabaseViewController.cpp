@@ -25,7 +25,7 @@ void TVDatabaseViewController::setOpenPanel(OpenPanel panel) {
     openPanel() = std::move(panel);
 }
 
-TVDatabaseViewController::TVDatabaseViewController(QWidget* parent) : QDialog(parent) {
+TVDatabaseViewController::TVDatabaseViewController(QWidget* parent) : LinkSheet(parent) {
     setWindowModality(Qt::WindowModal);
     selectBaseField = new QLabel(this);
     readOnlyField = new QLabel(this);
@@ -77,11 +77,6 @@ void TVDatabaseViewController::setLanguage() {
     warnField->setText(databaseLinkString("If the text appears incorrectly and change the file encoding."));
     connectButton->setText(databaseLinkString("Connect"));
     cancelButton->setText(databaseLinkString("Cancel"));
-}
-
-void TVDatabaseViewController::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) restoreSettings();
 }
 
 void TVDatabaseViewController::updateConnectButton() {

@@ -6,7 +6,6 @@
 #include "Database/Link/TVDatabasePreviewViewController.h"
 
 #include <QCheckBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -24,7 +23,7 @@ public:
                                                   bool headerRowContainsFieldNames) = 0;
 };
 
-class TVDatabaseViewController : public QDialog, public TVDatabasePreviewViewControllerDelegate {
+class TVDatabaseViewController : public LinkSheet, public TVDatabasePreviewViewControllerDelegate {
     Q_OBJECT
 public:
     explicit TVDatabaseViewController(QWidget* parent = nullptr);
@@ -60,10 +59,8 @@ public:
     void databasePreviewViewControllerDidOK(TVDatabasePreviewViewController& preview, const QString& path,
                                             bool headerRowContainsFieldNames) override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
+    void viewDidAppear() override { restoreSettings(); }
     void updateConnectButton();
     void saveSettings();
     void restoreSettings();
