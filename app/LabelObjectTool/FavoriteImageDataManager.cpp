@@ -1,0 +1,126 @@
+#include "FavoriteImageDataManager.h"
+
+#include "AppDelegate.h"
+#include "AppPreferences.h"
+#include "NotificationCenter.h"
+#include "Object/NCWImage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUuid>
+
+const QString addImageToFavoriteNotification = QStringLiteral("addImageToFavoriteNotification");
+const QString deleteImageFromFavoriteNotification = QStringLiteral("deleteImageFromFavoriteNotification");
+
+const QString& FavoriteImageDataManager::favoriteFinderPath() {
+    static const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                QStringLiteral("/") + AppDelegate::appID() + QStringLiteral("/Favorite/");
+    return path;
+}
+
+const QString& FavoriteImageDataManager::identifierStr() {
+    static const QString marker = QStringLiteral("###123!@#_FavoriteImageIdentifierStr_!@#123###");
+    return marker;
+}
+
+bool FavoriteImageDataManager::isPlainFileName(const QString& name) {
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(0));
+}
+
+namespace {
+
+bool existsInFolder(const QString& name) {
+    return FavoriteImageDataManager::isPlainFileName(name) &&
+           QFileInfo::exists(FavoriteImageDataManager::favoriteFinderPath() + name);
+}
+
+QString pathExtension(const QString& name) {
+    const QString last = name.section(u'/', -1);
+    const qsizetype dot = last.lastIndexOf(u'.');
+    return dot < 0 ? QString() : last.mid(dot + 1);
+}
+
+}  // namespace
+
+std::optional<QStringList> FavoriteImageDataManager::getImageNameListFromFavorite() {
+    const std::optional<QStringList> stored = AppPreferences::General::FavoriteImageNameList();
+    if (!stored) return std::nullopt;
+    QStringList kept;
+    for (const QString& name : *stored)
+        if (existsInFolder(name)) kept.append(name);
+    AppPreferences::General::setFavoriteImageNameList(kept);
+    return kept;
+}
+
+bool FavoriteImageDataManager::existsImageFromFavorite() {
+    const std::optional<QStringList> stored = AppPreferences::General::FavoriteImageNameList();
+    if (!stored) return false;
+    for (const QString& name : *stored)
+        if (existsInFolder(name)) return true;
+    return false;
+}
+
+QString FavoriteImageDataManager::removeIdentifierStrWithString(const QString& string) {
+    const QStringList pieces = string.split(identifierStr());
+    if (pieces.size() <= 1) return string;
+    return pieces.front() + u'.' + pathExtension(string);
+}
+
+QString FavoriteImageDataManager::createImageFilePath(const QString& fileName) {
+    const QString extension = pathExtension(fileName);
+    QStringList pieces = fileName.split(u'.');
+    if (pieces.size() > 1) pieces.removeLast();
+    const QString base = pieces.join(u'.');
+    for (qint64 n = 1;; ++n) {
+        const QString number = n == 1 ? QString() : QStringLiteral("_(%1)").arg(n);
+        const QString candidate = favoriteFinderPath() + base + identifierStr() + number + u'.' + extension;
+        if (!QFileInfo::exists(candidate)) return candidate;
+    }
+}
+
+bool FavoriteImageDataManager::addImageToFavorite(NCWImage& ncwImage) {
+    const QString folder = favoriteFinderPath();
+    if (!QFileInfo::exists(folder) && !QDir().mkpath(folder)) return false;
+    // The name comes from the label file: only its last component may reach the folder.
+    QString plain = removeIdentifierStrWithString(QString::fromStdString(ncwImage.imageName()));
+    plain = plain.section(u'/', -1).remove(QChar(0));
+    if (plain.isEmpty() || plain == u"." || plain == u"..") plain = QStringLiteral("image");
+    const QString path = createImageFilePath(plain);
+    const QString newName = QString(path).remove(folder);
+    QStringList list = getImageNameListFromFavorite().value_or(QStringList{});
+    list.append(newName);
+    // Written under a temporary name and moved into place, so a failed write
+    // leaves no half file under a favourite's name.
+    const QString temporary = folder + QStringLiteral(".favorite-") + QUuid::createUuid().toString(QUuid::Id128) +
+                              QStringLiteral(".tmp");
+    if (!ncwImage.writeImage(QFile::encodeName(temporary).toStdString()) || !QFile::rename(temporary, path)) {
+        QFile::remove(temporary);
+        return false;
+    }
+    AppPreferences::General::setFavoriteImageNameList(list);
+    ncwImage.setImageName(newName.toStdString());
+    NotificationCenter::defaultCenter().post(addImageToFavoriteNotification);
+    return true;
+}
+
+bool FavoriteImageDataManager::deleteImageFromFavorite(const QString& imageName) {
+    if (!isPlainFileName(imageName)) return false;
+    std::optional<QStringList> list = getImageNameListFromFavorite();
+    if (!list) return false;
+    if (!QFile::remove(favoriteFinderPath() + imageName)) return false;
+    list->removeAll(imageName);
+    AppPreferences::General::setFavoriteImageNameList(*list);
+    NotificationCenter::defaultCenter().post(deleteImageFromFavoriteNotification);
+    return true;
+}
+
+QImage favoriteImageOf(const QUrl& url) {
+    if (!url.isLocalFile()) return {};
+    const QString path = url.toLocalFile();
+    if (!QFileInfo(path).fileName().contains(FavoriteImageDataManager::identifierStr())) return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QImage::fromData(file.readAll());
+}
