@@ -143,7 +143,7 @@ PrintImageProvider::Closures PrintImageProvider::createPrintImageClosures(
     if (sheet.objectManager().hasNumberingObject()) numberingCount_ = parameter.numberingCount;
     const auto mode = parameter.databaseParam.mode;
     if (sheet.databaseManager().hasDatabaseLinkedObject()) {
-        appendRecordClosures(
+        appendLinkedClosures(
             parameter,
             getDatabaseIndices(*document, mode, parameter.recordStartIndex, parameter.recordEndIndex),
             out.closures);
@@ -152,7 +152,7 @@ PrintImageProvider::Closures PrintImageProvider::createPrintImageClosures(
             out.result = PrinterManagerError::internalError(QStringLiteral("contacts range error"));
             return out;
         }
-        appendContactClosures(parameter, getContacts(*document, mode), out.closures);
+        appendLinkedClosures(parameter, getContacts(*document, mode), out.closures);
     } else {
         const QPointer<NGXDocument> doc = parameter.document;
         const MakePrintImageParameter image = parameter.printImageParam;
@@ -165,33 +165,18 @@ PrintImageProvider::Closures PrintImageProvider::createPrintImageClosures(
     return out;
 }
 
-void PrintImageProvider::appendRecordClosures(const PrintImageProviderParameter& parameter,
-                                              const std::vector<int64_t>& records,
+template <class Item>
+void PrintImageProvider::appendLinkedClosures(const PrintImageProviderParameter& parameter,
+                                              const std::vector<Item>& items,
                                               std::vector<ImageClosure>& out) {
     const QPointer<NGXDocument> doc = parameter.document;
     const MakePrintImageParameter image = parameter.printImageParam;
     int64_t counter = 0;
-    for (const int64_t r : records) {
+    for (const Item& item : items) {
         for (int64_t i = 0; i < numberingCount_; ++i, ++counter)
-            out.push_back(createMakeImageClosure([doc, counter, r, image]() -> std::optional<QImage> {
+            out.push_back(createMakeImageClosure([doc, counter, item, image]() -> std::optional<QImage> {
                 if (!doc) return std::nullopt;
-                return generatePrintImage(*doc, counter, r, image);
-            }));
-        if (parameter.databaseParam.isNumberingEachRecord) counter = 0;
-    }
-}
-
-void PrintImageProvider::appendContactClosures(const PrintImageProviderParameter& parameter,
-                                               const std::vector<VCardContact>& contacts,
-                                               std::vector<ImageClosure>& out) {
-    const QPointer<NGXDocument> doc = parameter.document;
-    const MakePrintImageParameter image = parameter.printImageParam;
-    int64_t counter = 0;
-    for (const VCardContact& c : contacts) {
-        for (int64_t i = 0; i < numberingCount_; ++i, ++counter)
-            out.push_back(createMakeImageClosure([doc, counter, c, image]() -> std::optional<QImage> {
-                if (!doc) return std::nullopt;
-                return generatePrintImage(*doc, counter, c, image);
+                return generatePrintImage(*doc, counter, item, image);
             }));
         if (parameter.databaseParam.isNumberingEachRecord) counter = 0;
     }

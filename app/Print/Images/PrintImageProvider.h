@@ -78,10 +78,10 @@ private:
     explicit PrintImageProvider(const QString& tempFolderName);
     using Render = std::function<std::optional<QImage>()>;
     ImageClosure createMakeImageClosure(Render render);
-    void appendRecordClosures(const PrintImageProviderParameter& parameter,
-                              const std::vector<int64_t>& records, std::vector<ImageClosure>& out);
-    void appendContactClosures(const PrintImageProviderParameter& parameter,
-                               const std::vector<VCardContact>& contacts, std::vector<ImageClosure>& out);
+    // One closure per numbering step of each record (an index) or contact.
+    template <class Item>
+    void appendLinkedClosures(const PrintImageProviderParameter& parameter, const std::vector<Item>& items,
+                              std::vector<ImageClosure>& out);
     static std::vector<int64_t> getDatabaseIndices(NGXDocument& document,
                                                    AppPreferences::PrintSettings::DatabaseMode mode,
                                                    int64_t startIndex, int64_t endIndex);

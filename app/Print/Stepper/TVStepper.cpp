@@ -16,12 +16,11 @@ TVStepper::TVStepper(QWidget* parent) : QWidget(parent) {
 }
 
 TVStepperDelegate* TVStepper::delegate() const {
-    return m_delegateLifetime.expired() ? nullptr : m_delegate;
+    return m_delegate.get();
 }
 
 void TVStepper::setDelegate(TVStepperDelegate* delegate) {
     m_delegate = delegate;
-    m_delegateLifetime = delegate ? std::weak_ptr<int>(delegate->m_lifetime) : std::weak_ptr<int>();
 }
 
 double TVStepper::bounded(double value) const {

@@ -3,28 +3,19 @@
 // stepper, which after each mouse press tells its delegate the value before the
 // press and the value after it. A panel can so make one undoable change for a
 // whole press, however many steps a held arrow produced.
+#include "WeakDelegate.h"
+
 #include <QBasicTimer>
 #include <QWidget>
-
-#include <memory>
 
 class TVStepper;
 
 // Adopted by the panels that own steppers. The stepper holds its delegate
 // weakly: once the delegate is destroyed the stepper stops reporting.
-class TVStepperDelegate {
+class TVStepperDelegate : public DelegateLifetime {
 public:
-    TVStepperDelegate() = default;
-    TVStepperDelegate(const TVStepperDelegate&) {}
-    TVStepperDelegate& operator=(const TVStepperDelegate&) { return *this; }
-    virtual ~TVStepperDelegate() = default;
-
     // Called once after every press, also when the two values are equal.
     virtual void stepper(TVStepper* stepper, double startValue, double endValue) = 0;
-
-private:
-    friend class TVStepper;
-    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
 
 class TVStepper : public QWidget {
@@ -90,6 +81,5 @@ private:
     double m_startValue = 0;
     QBasicTimer m_repeat;
 
-    TVStepperDelegate* m_delegate = nullptr;
-    std::weak_ptr<int> m_delegateLifetime;
+    WeakDelegate<TVStepperDelegate> m_delegate;
 };

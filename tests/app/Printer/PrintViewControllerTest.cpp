@@ -45,6 +45,14 @@ protected:
         doc->changePrinter(printer);
         return doc;
     }
+    // 62 mm continuous tape whose length the user sets, as one edit.
+    static void continuousWithExactLength(NGXDocument& doc) {
+        doc.edit([](NGXDocument& d) {
+            d.ngx().sheet().paper().setMedia(NCWMedia::HV_62mm);
+            d.ngx().sheet().paper().setAutoLength(false);
+            return true;
+        });
+    }
 };
 
 TEST_F(Panel, RowsFollowThePrinterSeries) {
@@ -101,11 +109,7 @@ TEST_F(Panel, ATypedLengthIsStoredAsShownWithOneUndoPoint) {
     auto doc = document(NCWPrinter::HV_620W);
     PrintViewController panel;
     panel.setRepresentedObject(doc.get());
-    doc->edit([](NGXDocument& d) {
-        d.ngx().sheet().paper().setMedia(NCWMedia::HV_62mm);
-        d.ngx().sheet().paper().setAutoLength(false);
-        return true;
-    });
+    continuousWithExactLength(*doc);
     panel.updatePrintSettings(*doc);
     ASSERT_TRUE(panel.mediaLengthStackView()->isVisibleTo(&panel));
     panel.orientationUIUpdate();
@@ -196,9 +200,8 @@ TEST_F(Panel, TheSteppersStepByTheUnitAndEachStepIsOneUndoPoint) {
     auto doc = document(NCWPrinter::HV_620W);
     PrintViewController panel;
     panel.setRepresentedObject(doc.get());
+    continuousWithExactLength(*doc);
     doc->edit([](NGXDocument& d) {
-        d.ngx().sheet().paper().setMedia(NCWMedia::HV_62mm);
-        d.ngx().sheet().paper().setAutoLength(false);
         d.ngx().sheet().paper().setPaperLength(CommonOperateWrapper::pixelValue(50));
         return true;
     });
