@@ -257,7 +257,11 @@ void MainWindowController::bindDocument() {
     if (auto* printView = qobject_cast<PrintViewController*>(printViewController))
         printView->setRepresentedObject(doc);
     bindSidebar(sidebarViewController, doc);
-    insertDatabaseView(doc && doc->database);
+    // A label whose objects show the address book opens with its pane.
+    if (doc && doc->ngx().sheet().contactManager().hasContactObjects())
+        insertAddressView();
+    else
+        insertDatabaseView(doc && doc->database);
     if (doc) {
         NCWSheet& sheet = doc->ngx().sheet();
         if (!sheet.contactManager().hasContactObjects() && sheet.contactManager().hasOldVersionAddressData()) {

@@ -116,3 +116,20 @@ TEST_F(AddressCommandsTest, OpeningTheAddressBookAsksBeforeTheDatabaseGoesAndClo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AddressCommandsTest, ALabelShowingTheAddressBookOpensWithItsPane) {
+    NGXDocument* linked = DocumentController::shared().newDocument();
+    auto text = linked->createTextObject();
+    linked->ngx().sheet().contactManager().link(*text, *AddressBook::shared().contact("u-ann"),
+                                                NCWContactType::Name);
+    MainWindowController other;
+    other.setDocument(linked);
+    EXPECT_TRUE(other.hasAddressView());
+    EXPECT_FALSE(DatabasePane::grid(other.splitViewController));
+    EXPECT_FALSE(window->hasAddressView());
+    DocumentController::shared().removeDocument(*linked);
+}
+
+}  // namespace
