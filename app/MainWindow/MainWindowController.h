@@ -314,8 +314,6 @@ public:
     void tableObjectEdit(const std::function<bool(NCWTable&)>& process, bool stopTextEditIfNeeded = true);
     // Takes the canvas's dropped spreadsheet cells: they become the label's database.
     NGXViewDelegate* tableDropDelegate();
-    // Takes the canvas's dropped spreadsheet cells: they become the label's database.
-    NGXViewDelegate* tableDropDelegate();
     // ---- printing (MainWindowPrint.cpp): the Print menu item and toolbar item
 public slots:
     void printLabel(QObject* sender);
