@@ -394,9 +394,13 @@ void TVPrintSettingsViewController::setRepresentedObject(NGXDocument* document) 
     if (document) updatePrintSettings(*document);
 }
 
+QString TVPrintSettingsViewController::displayPrinterName(const QString& engineName) {
+    return QString(engineName).remove(QStringLiteral("Tavimo "));
+}
+
 void TVPrintSettingsViewController::updatePrintSettings(NGXDocument& document) {
     printerNameField->setText(
-        QString::fromStdString(document.ngx().currentManualPrinterName()).remove(QStringLiteral("Tavimo ")));
+        displayPrinterName(QString::fromStdString(document.ngx().currentManualPrinterName())));
     setCopies(AppPreferences::PrintSettings::copies());
     collateCheckButton->setChecked(AppPreferences::PrintSettings::collate());
     changeCollateButton();

@@ -62,6 +62,9 @@ public:
     PrintDetailSettings& printDetailSettings() { return *printDetailSettings_; }
     const std::shared_ptr<PrintImageProvider>& printImageMaker() const { return printImageMaker_; }
     NCWPrinterType printerType() const;
+    // The engine's printer name without the maker's name and its space (an
+    // exact, case-sensitive match).
+    static QString displayPrinterName(const QString& engineName);
 
     // Stores every choice into the settings store.
     void setPrintSettings();

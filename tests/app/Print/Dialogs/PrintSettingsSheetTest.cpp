@@ -226,11 +226,17 @@ TEST_F(SheetTest, CutOptionsAndTheirPicturePerSeries) {
 }
 
 TEST_F(SheetTest, ThePrinterNameLosesOnlyTheMakersNameAndASpace) {
+    const struct {
+        const char *engine, *shown;
+    } cases[] = {{"Tavimo HV-620W", "HV-620W"},
+                 {"tavimo HV-620W", "tavimo HV-620W"},
+                 {"TavimoHV-620W", "TavimoHV-620W"},
+                 {"Tavimo Tavimo XU-300W", "XU-300W"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TVPrintSettingsViewController::displayPrinterName(QString::fromLatin1(c.engine)),
+                  QString::fromLatin1(c.shown));
     usePrinter(NCWPrinter::HV_620W);
-    auto sheet = open();
-    const QString raw = QString::fromStdString(doc->ngx().currentManualPrinterName());
-    EXPECT_EQ(sheet->printerNameField->text(), QString(raw).remove(QStringLiteral("Tavimo ")));
-    EXPECT_FALSE(sheet->printerNameField->text().contains(QStringLiteral("Tavimo ")));
+    EXPECT_EQ(open()->printerNameField->text(), QStringLiteral("HV-620W"));
 }
 
 }  // namespace
