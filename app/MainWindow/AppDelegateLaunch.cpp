@@ -12,6 +12,7 @@
 #include "NGXView.h"
 #include "Preferences/PreferencesTabViewController.h"
 #include "About/EULAViewController.h"
+#include "LayoutTemplate/TVLayoutWindowController.h"
 #include "Log/TVLogController.h"
 #include "Printer/AirPrintService.h"
 
@@ -59,6 +60,10 @@ AppDelegate::AppDelegate() : context_(std::make_unique<QObject>()) {
         openDocument(path);
         return true;
     };
+    // What the layout chooser makes or opens shows in a window of its own.
+    LayoutViewController::documentActions() = {[this] { newDocument(); },
+                                               [this](const QString& path) { openDocument(path); },
+                                               [this](NGXDocument* document) { showDocument(document); }};
 }
 
 AppDelegate::~AppDelegate() {
@@ -67,6 +72,7 @@ AppDelegate::~AppDelegate() {
     for (MainWindowController* w : open) delete w;
     NGXView::contextMenuProvider = {};
     NGXView::openLabelFile = {};
+    LayoutViewController::documentActions() = {};
     if (sharedDelegate == this) sharedDelegate = nullptr;
 }
 
@@ -99,7 +105,7 @@ bool AppDelegate::applicationOpenUntitledFile() {
     if (isXCTesting()) return true;
     // Accepting the agreement opens what the start would have opened.
     if (EULAViewController::isNeedShow()) return true;
-    // No layout chooser yet: a start without documents makes a new label.
+    if (AppPreferences::General::LaunchWithNGXOpenDialog()) return TVLayoutWindowController::showChoseLayoutWindow() != nullptr;
     newDocument();
     return !windows_.empty();
 }
@@ -126,6 +132,8 @@ MainWindowController* AppDelegate::showDocument(NGXDocument* document) {
     if (!document) return nullptr;
     // The document waits without a window until the agreement is accepted.
     if (EULAViewController::isNeedShow()) return nullptr;
+    // A label with its window ends every layout chooser.
+    TVLayoutWindowController::closeAll();
     if (MainWindowController* shown = windowFor(document)) {
         shown->show();
         shown->raise();
@@ -151,8 +159,7 @@ void AppDelegate::showEULA() {
         std::vector<NGXDocument*> waiting;
         for (NGXDocument* d : DocumentController::shared().documents())
             if (!windowFor(d)) waiting.push_back(d);
-        // No layout chooser yet: with nothing waiting the start makes a new label.
-        if (waiting.empty()) newDocument();
+        if (DocumentController::shared().documents().empty()) TVLayoutWindowController::showLaunchWindow();
         for (NGXDocument* d : waiting) showDocument(d);
     };
     if (!EULAViewController::launchWindowController)
@@ -177,7 +184,9 @@ MainWindowController* AppDelegate::activeController() const {
     return windows_.empty() ? nullptr : windows_.back();
 }
 
-void AppDelegate::newDocumentAsWindow() { newDocument(); }
+void AppDelegate::newDocumentAsWindow() {
+    if (!TVLayoutWindowController::raiseOpenWindow()) TVLayoutWindowController::showChoseLayoutWindow();
+}
 
 void AppDelegate::perform(QAction* sender) {
     if (!sender) return;

@@ -5,6 +5,7 @@
 #include "AppDelegate.h"
 #include "Document/DocumentController.h"
 #include "Document/NGXDocument.h"
+#include "LayoutTemplate/TVLayoutWindowController.h"
 #include "MainWindow/MainWindowController.h"
 
 #include <QApplication>
@@ -70,13 +71,19 @@ TEST_F(LaunchAgreement, AgreeingOpensTheWaitingDocumentsWindow) {
     EXPECT_FALSE(EULAViewController::launchWindowController);
 }
 
-TEST_F(LaunchAgreement, AgreeingWithNothingWaitingStartsALabel) {
+TEST_F(LaunchAgreement, AgreeingWithNothingWaitingShowsTheLayoutChooser) {
+    // Whatever the start-up setting says.
+    AppPreferences::General::setLaunchWithNGXOpenDialog(false);
     delegate->launch({});
     EULAViewController* eula = EULAViewController::launchWindowController;
     ASSERT_TRUE(eula);
     eula->eulaTextView->verticalScrollBar()->setValue(eula->eulaTextView->verticalScrollBar()->maximum());
     eula->okButton->click();
-    EXPECT_EQ(delegate->windows().size(), 1u);
+    EXPECT_TRUE(delegate->windows().empty());
+    EXPECT_TRUE(DocumentController::shared().documents().empty());
+    ASSERT_TRUE(TVLayoutWindowController::launchWindowController());
+    EXPECT_TRUE(TVLayoutWindowController::launchWindowController()->isVisible());
+    TVLayoutWindowController::closeAll();
 }
 
 TEST_F(LaunchAgreement, DisagreeStoresNothing) {

@@ -1,0 +1,74 @@
+// The start-up and File > New through the layout chooser: one chooser at a
+// time, and a label that shows its window closes it.
+#include "../AppTestSupport.h"
+#include "About/EULAViewController.h"
+#include "AppDelegate.h"
+#include "Document/DocumentController.h"
+#include "LayoutTemplate/TVLayoutWindowController.h"
+#include "MainWindow/MainWindowController.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LaunchChooser : public PrefsTest {
+protected:
+    void SetUp() override {
+        PrefsTest::SetUp();
+        for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            saved.emplace_back(v, qgetenv(v));
+            qputenv(v, dir.filePath(QString::fromLatin1(v)).toUtf8());
+        }
+        // A user who has accepted the agreement and launched before.
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        AppPreferences::initializeAtFirstLaunching();
+        AppPreferences::EULA::setLastRevisedVersion(EULAViewController::currentEULAVersion());
+        delegate = std::make_unique<AppDelegate>();
+    }
+    void TearDown() override {
+        TVLayoutWindowController::closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delegate.reset();
+        for (NGXDocument* d : DocumentController::shared().documents()) DocumentController::shared().removeDocument(*d);
+        for (const auto& [name, value] : saved) qputenv(name, value);
+        PrefsTest::TearDown();
+    }
+    static size_t choosers() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return TVLayoutWindowController::openWindows().size();
+    }
+    std::vector<std::pair<const char*, QByteArray>> saved;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(LaunchChooser, StartShowsTheChooserOrALabelBySetting) {
+    AppPreferences::General::setLaunchWithNGXOpenDialog(false);
+    delegate->launch({});
+    EXPECT_EQ(delegate->windows().size(), 1u);
+    EXPECT_EQ(choosers(), 0u);
+
+    for (MainWindowController* w : std::vector<MainWindowController*>(delegate->windows())) delete w;
+    for (NGXDocument* d : DocumentController::shared().documents()) DocumentController::shared().removeDocument(*d);
+    AppPreferences::General::setLaunchWithNGXOpenDialog(true);
+    delegate->launch({});
+    EXPECT_TRUE(delegate->windows().empty());
+    EXPECT_EQ(choosers(), 1u);
+}
+
+TEST_F(LaunchChooser, NewRaisesTheOpenChooserAndANewLabelClosesIt) {
+    delegate->newDocumentAsWindow();
+    ASSERT_EQ(choosers(), 1u);
+    TVLayoutWindowController* chooser = TVLayoutWindowController::openWindows().front();
+    delegate->newDocumentAsWindow();
+    ASSERT_EQ(choosers(), 1u);
+    EXPECT_EQ(TVLayoutWindowController::openWindows().front(), chooser);
+
+    // The New tile: a blank label in a window of its own, and no chooser.
+    chooser->contentViewController()->clickKindItem(0);
+    EXPECT_EQ(delegate->windows().size(), 1u);
+    EXPECT_EQ(choosers(), 0u);
+}
+
+}  // namespace
