@@ -269,6 +269,16 @@ TEST_F(SheetTest, PicturesOfTheSheetAndTheAdvancedPanel) {
             ASSERT_TRUE(sheet->detailViewController());
             keepScreenshot(sheet->detailViewController()->grab().toImage(), QStringLiteral("PrintDetail_HV"));
             sheet->detailViewController()->accept();
+            // The preview of the stored choices: the selected record, one label.
+            sheet->showPreview();
+            PreviewViewController* preview = sheet->previewViewController();
+            ASSERT_TRUE(preview);
+            EXPECT_EQ(preview->numberOfRows(), 1);
+            EXPECT_EQ(AppPreferences::PrintSettings::copies(), 2);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return preview->objectValue(QStringLiteral("imageColumn"), 0).isValid(); }));
+            keepScreenshot(preview->grab().toImage(), QStringLiteral("PrintPreview_HV"));
+            preview->pushOK();
         }
         sheet->cancel();
     }
