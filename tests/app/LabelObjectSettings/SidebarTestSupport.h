@@ -6,8 +6,10 @@
 #include "Document/NGXDocument.h"
 #include "LabelObjectSettings/LayoutRegistry.h"
 #include "LabelObjectSettings/SidebarTabItem.h"
+#include "LabelObjectSettings/SidebarViewController.h"
 #include "LabelObjectSettings/TVSettingViewController.h"
 
+#include "MainWindow/MainWindowController.h"
 #include "NCWNgx.h"
 #include "Object/NCWTable.h"
 #include "Object/NCWText.h"
@@ -72,4 +74,33 @@ protected:
 
     QTemporaryDir dir;
     NGXDocument* document = nullptr;
+};
+
+// A document window, shown, over the test's document, with its sidebar.
+// registerPanels() puts the scenes the test wants in place first (every
+// test of the program shares the registry).
+class SidebarWindowTest : public DocumentTest {
+protected:
+    virtual void registerPanels() { registerStubPanels(); }
+    void SetUp() override {
+        DocumentTest::SetUp();
+        registerPanels();
+        window = std::make_unique<MainWindowController>();
+        window->setDocument(document);
+        window->show();
+        drainEvents();
+        sidebar = window->sidebarViewController->findChild<SidebarViewController*>();
+        ASSERT_TRUE(sidebar);
+    }
+    void TearDown() override {
+        window.reset();
+        DocumentTest::TearDown();
+    }
+    void select(const NGXDocument::ObjectList& objects) {
+        document->setSelectedObjects(objects);
+        drainEvents();
+    }
+
+    std::unique_ptr<MainWindowController> window;
+    SidebarViewController* sidebar = nullptr;
 };

@@ -33,26 +33,11 @@ int inkThickness(const NCWRasterImage& image) {
     return right < 0 ? 0 : std::min(right - left, bottom - top) + 1;
 }
 
-class SidebarWindow : public DocumentTest {
+class SidebarWindow : public SidebarWindowTest {
 protected:
-    void SetUp() override {
-        DocumentTest::SetUp();
+    void registerPanels() override {
         registerStubPanels();
         TVArrangeTextSettingViewController::registerLayout();
-        window = std::make_unique<MainWindowController>();
-        window->setDocument(document);
-        window->show();
-        drainEvents();
-        sidebar = window->sidebarViewController->findChild<SidebarViewController*>();
-        ASSERT_TRUE(sidebar);
-    }
-    void TearDown() override {
-        window.reset();
-        DocumentTest::TearDown();
-    }
-    void select(const NGXDocument::ObjectList& objects) {
-        document->setSelectedObjects(objects);
-        drainEvents();
     }
     TVArrangeTextSettingViewController* arrangePanel() {
         return dynamic_cast<TVArrangeTextSettingViewController*>(sidebar->panel(Tab::arrangeText));
@@ -71,9 +56,6 @@ protected:
         for (const QString& p : packages) out << p + QStringLiteral(".xml");
         return out;
     }
-
-    std::unique_ptr<MainWindowController> window;
-    SidebarViewController* sidebar = nullptr;
 };
 
 TEST_F(SidebarWindow, TheWindowHostsTheSidebarBesideTheLabelBetweenDividers) {
