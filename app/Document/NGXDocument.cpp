@@ -2,6 +2,7 @@
 
 #include "AppPreferences.h"
 #include "Document/DocumentAlerts.h"
+#include "Document/NCWObjectDrawing.h"
 #include "Document/SnapshotHistory.h"
 
 #include "Object/NCWCalendar.h"
@@ -28,14 +29,6 @@ bool sameList(const NGXDocument::ObjectList& a, const NGXDocument::ObjectList& b
     for (size_t i = 0; i < a.size(); ++i)
         if (!sameObject(a[i], b[i])) return false;
     return true;
-}
-
-// A line object: a poly drawn as a line or a broken line.
-bool hasDrawingEdge(NCWObject& object) {
-    auto* poly = dynamic_cast<NCWPoly*>(&object);
-    if (!poly) return false;
-    const NCWPolyStyle style = poly->polyStyle();
-    return style == NCWPolyStyle::Line || style == NCWPolyStyle::Polyline;
 }
 
 // The date/time and calendar values the panels can edit.

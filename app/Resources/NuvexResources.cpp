@@ -9,6 +9,7 @@ static void registerResources() {
     Q_INIT_RESOURCE(printer);
     Q_INIT_RESOURCE(colour);
     Q_INIT_RESOURCE(print);
+    Q_INIT_RESOURCE(drawing);
 }
 
 void initNuvexResources() {
