@@ -26,14 +26,15 @@ const std::vector<const char*>& InsertFrameObjectViewController::categoryTitleKe
 }
 
 QImage InsertFrameObjectViewController::framePreview(NGXDocument* document, NCWFrameCategory category, int64_t style,
-                                                     const QSize& size) {
+                                                     const QSize& size, const QColor& background) {
     if (!document) return {};
     auto frame =
         std::dynamic_pointer_cast<NCWFrame>(document->ngx().sheet().objectManager().newObject(NCWObjectType::FRAME));
     if (!frame) return {};
     frame->setStyle(style);
     frame->setCategory(category);
-    auto image = frame->getImage(DSize{double(size.width()), double(size.height())}, NCWPreviewColor{1, 1, 1});
+    auto image = frame->getImage(DSize{double(size.width()), double(size.height())},
+                                 NCWPreviewColor{background.redF(), background.greenF(), background.blueF()});
     return image ? imageOfRaster(*image) : QImage();
 }
 

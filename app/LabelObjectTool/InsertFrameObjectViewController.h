@@ -28,9 +28,10 @@ public:
     static CollectionGridView::Metrics gridMetrics();
     // The popup's title keys, at the categories' positions.
     static const std::vector<const char*>& categoryTitleKeys();
-    // A frame preview drawn on white by a temporary object of the document; a
-    // null image without a document or when the engine draws none.
-    static QImage framePreview(NGXDocument* document, NCWFrameCategory category, int64_t style, const QSize& size);
+    // A frame preview drawn on `background` by a temporary object of the
+    // document; a null image without a document or when the engine draws none.
+    static QImage framePreview(NGXDocument* document, NCWFrameCategory category, int64_t style, const QSize& size,
+                               const QColor& background = Qt::white);
 
     NCWFrameCategory currentCategory() const { return currentCategory_; }
     void changeCategory();

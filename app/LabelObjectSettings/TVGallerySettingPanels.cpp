@@ -1,0 +1,5 @@
+#include "LabelObjectSettings/TVGallerySettingPanels.h"
+
+#include "LabelObjectSettings/TVFrameSettingViewController.h"
+
+void registerGallerySettingPanels() { TVFrameSettingViewController::registerLayout(); }
