@@ -2,6 +2,7 @@
 
 #include "AppPreferences.h"
 #include "CommonOperateWrapper.h"
+#include "LabelObjectSettings/TVLayoutSettingControls.h"
 #include "LabelObjectSettings/TVSegmentedControl.h"
 
 #include "NCWNgx.h"
@@ -45,16 +46,10 @@ void TVLayoutSettingViewController::viewDidLoad() {
     TVSettingViewController::viewDidLoad();
     auto* grid = new QGridLayout(this);
     auto label = [this](QLabel*& l) { l = new QLabel(this); };
-    auto field = [this](QLineEdit*& f, const char* name) {
-        f = new QLineEdit(this);
-        f->setObjectName(QLatin1String(name));
-        connect(f, &QLineEdit::editingFinished, this, [this, f] { controlTextDidEndEditing(f); });
-    };
+    auto field = [this](QLineEdit*& f, const char* name) { f = makeValueField(this, name); };
     auto stepper = [this](TVStepper*& s, const char* name, void (TVLayoutSettingViewController::*action)()) {
-        s = new TVStepper(this);
-        s->setObjectName(QLatin1String(name));
+        s = makeValueStepper(this, name, action);
         s->setDelegate(this);
-        connect(s, &TVStepper::action, this, [this, action] { (this->*action)(); });
     };
     auto button = [this](QPushButton*& b, const char* name, void (TVLayoutSettingViewController::*action)()) {
         b = new QPushButton(this);

@@ -3,6 +3,7 @@
 #include "AppPreferences.h"
 #include "CommonOperateWrapper.h"
 #include "LabelObjectSettings/TVDrawingViewController.h"
+#include "LabelObjectSettings/TVLayoutSettingControls.h"
 #include "Print/Stepper/TVStepper.h"
 
 #include "Object/NCWTable.h"
@@ -31,15 +32,9 @@ void TVTableSettingViewController::viewDidLoad() {
     TVSettingViewController::viewDidLoad();
     auto* grid = new QGridLayout(this);
     auto label = [this](QLabel*& l) { l = new QLabel(this); };
-    auto field = [this](QLineEdit*& f, const char* name) {
-        f = new QLineEdit(this);
-        f->setObjectName(QLatin1String(name));
-        connect(f, &QLineEdit::editingFinished, this, [this, f] { controlTextDidEndEditing(f); });
-    };
+    auto field = [this](QLineEdit*& f, const char* name) { f = makeValueField(this, name); };
     auto stepper = [this](TVStepper*& s, const char* name, void (TVTableSettingViewController::*action)()) {
-        s = new TVStepper(this);
-        s->setObjectName(QLatin1String(name));
-        connect(s, &TVStepper::action, this, [this, action] { (this->*action)(); });
+        s = makeValueStepper(this, name, action);
     };
     auto button = [this](QPushButton*& b, const char* name, const char* selector) {
         b = new QPushButton(this);
@@ -257,20 +252,20 @@ void TVTableSettingViewController::stopTextEdit() {
     if (doc && windowCommands().stopTextEdit) windowCommands().stopTextEdit(*doc);
 }
 
-void TVTableSettingViewController::onClickRowStepper() {
-    stopTextEdit();
-    const int64_t rows = int64_t(rowStepper->value());
-    tableObjectEdit([this, rows](NCWTable& table) {
-        cellEdit(table, [rows](NCWTable& t) { t.setRowNumber(rows); });
-        return true;
-    });
-}
+void TVTableSettingViewController::onClickRowStepper() { stepCount(true); }
 
-void TVTableSettingViewController::onClickColumnStepper() {
+void TVTableSettingViewController::onClickColumnStepper() { stepCount(false); }
+
+void TVTableSettingViewController::stepCount(bool rows) {
     stopTextEdit();
-    const int64_t columns = int64_t(columnStepper->value());
-    tableObjectEdit([this, columns](NCWTable& table) {
-        cellEdit(table, [columns](NCWTable& t) { t.setColumnNumber(columns); });
+    const int64_t count = int64_t((rows ? rowStepper : columnStepper)->value());
+    tableObjectEdit([this, rows, count](NCWTable& table) {
+        cellEdit(table, [rows, count](NCWTable& t) {
+            if (rows)
+                t.setRowNumber(count);
+            else
+                t.setColumnNumber(count);
+        });
         return true;
     });
 }
@@ -294,18 +289,14 @@ void TVTableSettingViewController::setCellSize(NCWTable& table, bool height, dou
     }
 }
 
-void TVTableSettingViewController::onClickHeightStepper() {
-    const double value = cellHeightStepper->value();
-    tableObjectEdit([this, value](NCWTable& table) {
-        setCellSize(table, true, value, nullptr);
-        return true;
-    });
-}
+void TVTableSettingViewController::onClickHeightStepper() { stepCellSize(true); }
 
-void TVTableSettingViewController::onClickWidthStepper() {
-    const double value = cellWidthStepper->value();
-    tableObjectEdit([this, value](NCWTable& table) {
-        setCellSize(table, false, value, nullptr);
+void TVTableSettingViewController::onClickWidthStepper() { stepCellSize(false); }
+
+void TVTableSettingViewController::stepCellSize(bool height) {
+    const double value = (height ? cellHeightStepper : cellWidthStepper)->value();
+    tableObjectEdit([this, height, value](NCWTable& table) {
+        setCellSize(table, height, value, nullptr);
         return true;
     });
 }

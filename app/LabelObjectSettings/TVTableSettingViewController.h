@@ -94,6 +94,8 @@ private:
     void localize();
     void cellEdit(NCWTable& table, const std::function<void(NCWTable&)>& process);
     void stopTextEdit();
+    void stepCount(bool rows);
+    void stepCellSize(bool height);
     void setCellSize(NCWTable& table, bool height, double displayValue, bool* changed);
 
     ScopedObserver unitObserver_;

@@ -1,0 +1,24 @@
+#pragma once
+// The value rows the layout and table panels build alike: a named field whose
+// end of editing goes to the panel, and a named stepper whose every step runs
+// one of the panel's actions.
+#include "Print/Stepper/TVStepper.h"
+
+#include <QLineEdit>
+
+template <class Panel>
+QLineEdit* makeValueField(Panel* panel, const char* name) {
+    auto* field = new QLineEdit(panel);
+    field->setObjectName(QLatin1String(name));
+    QObject::connect(field, &QLineEdit::editingFinished, panel,
+                     [panel, field] { panel->controlTextDidEndEditing(field); });
+    return field;
+}
+
+template <class Panel>
+TVStepper* makeValueStepper(Panel* panel, const char* name, void (Panel::*action)()) {
+    auto* stepper = new TVStepper(panel);
+    stepper->setObjectName(QLatin1String(name));
+    QObject::connect(stepper, &TVStepper::action, panel, [panel, action] { (panel->*action)(); });
+    return stepper;
+}
