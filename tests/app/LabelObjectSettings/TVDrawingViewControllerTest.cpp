@@ -132,6 +132,8 @@ TEST_F(DrawingPanel, PatternsShowTheCommonHatchAndAChoiceFillsEveryArea) {
         EXPECT_EQ(o->brushHatch(), 4);
     }
     EXPECT_EQ(panel->patternPopup->currentIndex(), 5);
+    shape.resize(280, 420);
+    keepScreenshot(shape.grab().toImage(), QStringLiteral("shape-panel-pattern"));
     choose(panel->patternPopup, 5);
     EXPECT_EQ(steps(), before + 1) << "the same pattern again records nothing";
     choose(panel->patternPopup, 0);

@@ -1,5 +1,7 @@
 #include "LayoutPanelsTestSupport.h"
 
+#include "../Document/DocumentTestSupport.h"
+
 #include "LabelObjectSettings/TVDrawingViewController.h"
 #include "LabelObjectSettings/TVTableSettingViewController.h"
 #include "Print/Stepper/TVStepper.h"
@@ -147,6 +149,8 @@ TEST_F(TablePanel, AddRowFromThePanelEqualsTheTableMenu) {
     ASSERT_EQ(table->rowNumber(), 4);
     ASSERT_EQ(steps(), before + 1);
     const auto fromPanel = selection();
+    const QString panelFile = dir.filePath(QStringLiteral("panel.ngx"));
+    ASSERT_TRUE(document->saveNGX(panelFile));
     document->undoManager().undo();
     settle();
     table = std::dynamic_pointer_cast<NCWTable>(document->selectedObjects().front());
@@ -157,6 +161,17 @@ TEST_F(TablePanel, AddRowFromThePanelEqualsTheTableMenu) {
     settle();
     EXPECT_EQ(table->rowNumber(), 4);
     EXPECT_EQ(selection(), fromPanel);
+    const QString menuFile = dir.filePath(QStringLiteral("menu.ngx"));
+    ASSERT_TRUE(document->saveNGX(menuFile));
+    runPython(QStringLiteral("import sys, zipfile\nfor f in sys.argv[1:]:\n"
+                             "    open(f + '.xml', 'wb').write(zipfile.ZipFile(f).read('label.xml'))"),
+              {panelFile, menuFile});
+    const QString rows = QStringLiteral("string(//*[local-name()='tableStyle']/@row)");
+    EXPECT_EQ(doc_test::xpath(panelFile + QStringLiteral(".xml"), rows), QStringLiteral("4"));
+    const auto c14n = [](const QString& f) {
+        return doc_test::run(QStringLiteral("xmllint"), {QStringLiteral("--c14n"), f + QStringLiteral(".xml")});
+    };
+    EXPECT_EQ(c14n(panelFile), c14n(menuFile));
 }
 
 TEST_F(TablePanel, AdjustSizeShowsTheInverseOfAutoSize) {
