@@ -1,5 +1,9 @@
 #include "LabelObjectSettings/TVGallerySettingPanels.h"
 
 #include "LabelObjectSettings/TVFrameSettingViewController.h"
+#include "LabelObjectSettings/TVSymbolSettingViewController.h"
 
-void registerGallerySettingPanels() { TVFrameSettingViewController::registerLayout(); }
+void registerGallerySettingPanels() {
+    TVFrameSettingViewController::registerLayout();
+    TVSymbolSettingViewController::registerLayout();
+}

@@ -26,6 +26,19 @@ const std::vector<const char*>& InsertSymbolObjectViewController::fontTitleKeys(
     return keys;
 }
 
+QImage InsertSymbolObjectViewController::symbolPreview(NGXDocument* document, const SymbolData& entry,
+                                                       const QSize& size, const QColor& background) {
+    if (!document) return {};
+    auto symbol =
+        std::dynamic_pointer_cast<NCWSymbol>(document->ngx().sheet().objectManager().newObject(NCWObjectType::SYMBOL));
+    if (!symbol) return {};
+    symbol->setFontName(entry.symbolFontName);
+    symbol->setIndex(entry.symbolIndex);
+    auto image = symbol->getImage(DSize{double(size.width()), double(size.height())},
+                                  NCWPreviewColor{background.redF(), background.greenF(), background.blueF()});
+    return image ? imageOfRaster(*image) : QImage();
+}
+
 InsertSymbolObjectViewController::InsertSymbolObjectViewController(NGXDocument* document, QWidget* parent)
     : InsertGalleryViewController(document, gridMetrics(), parent),
       symbolDataList_(ObjectContentsData::getSymbolDataList()) {
@@ -61,15 +74,7 @@ void InsertSymbolObjectViewController::configureItem(SymbolCollectionViewItem& i
     const SymbolData& entry = (*row)[static_cast<size_t>(index)];
     item.symbolFontName = entry.symbolFontName;
     item.symbolIndex = entry.symbolIndex;
-    if (!document()) return;
-    auto symbol = std::dynamic_pointer_cast<NCWSymbol>(
-        document()->ngx().sheet().objectManager().newObject(NCWObjectType::SYMBOL));
-    if (!symbol) return;
-    symbol->setFontName(entry.symbolFontName);
-    symbol->setIndex(entry.symbolIndex);
-    if (auto image = symbol->getImage(DSize{double(imageSize.width()), double(imageSize.height())},
-                                      NCWPreviewColor{1, 1, 1}))
-        item.setImage(imageOfRaster(*image), item.size());
+    item.setImage(symbolPreview(document(), entry, imageSize), item.size());
 }
 
 void InsertSymbolObjectViewController::didSelectItem(CollectionViewItem& item) {

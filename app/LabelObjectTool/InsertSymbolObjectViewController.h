@@ -39,6 +39,10 @@ public:
     static CollectionGridView::Metrics gridMetrics();
     // The popup's title keys, at the fonts' positions.
     static const std::vector<const char*>& fontTitleKeys();
+    // A glyph drawn on `background` by a temporary symbol object of the
+    // document; a null image without a document or when the engine draws none.
+    static QImage symbolPreview(NGXDocument* document, const SymbolData& entry, const QSize& size,
+                                const QColor& background = Qt::white);
 
     symbolFontName currentSymbolFontName() const { return currentSymbolFontName_; }
     void changeSymbolCategory();
