@@ -22,24 +22,7 @@
 
 namespace {
 
-class InsertCommandsTest : public DocumentWindowTest {
-protected:
-    QAction* tagged(int tag) {
-        auto* a = new QAction(window.get());
-        a->setData(tag);
-        return a;
-    }
-    std::shared_ptr<NCWTable> tableWithCells(int selected) {
-        window->addTable(tagged(400));
-        auto table = window->targetTableObject();
-        EXPECT_TRUE(table);
-        if (!table) return nullptr;
-        table->selectedCells.clear();
-        for (int c = 1; c <= selected; ++c) table->selectedCells.push_back(table->cell(1, c, true));
-        return table;
-    }
-
-};
+class InsertCommandsTest : public DocumentWindowTest {};
 
 TEST_F(InsertCommandsTest, TableTagsGiveTheirSizeSelectedAndUnknownTagsNothing) {
     const int before = steps();

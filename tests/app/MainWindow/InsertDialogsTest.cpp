@@ -41,20 +41,6 @@ protected:
         MainWindowController::alertPresenter = {};
         DocumentWindowTest::TearDown();
     }
-    QAction* tagged(int tag) {
-        auto* a = new QAction(window.get());
-        a->setData(tag);
-        return a;
-    }
-    std::shared_ptr<NCWTable> tableWithCells(int selected) {
-        window->addTable(tagged(400));
-        auto table = window->targetTableObject();
-        EXPECT_TRUE(table);
-        if (!table) return nullptr;
-        table->selectedCells.clear();
-        for (int c = 1; c <= selected; ++c) table->selectedCells.push_back(table->cell(c == 3 ? 2 : 1, c == 3 ? 1 : c, true));
-        return table;
-    }
     template <class T>
     T* opened(const QString& name) {
         QApplication::processEvents();
