@@ -4,6 +4,7 @@
 // one of the panel's actions.
 #include "Print/Stepper/TVStepper.h"
 
+#include <QGridLayout>
 #include <QLineEdit>
 
 template <class Panel>
@@ -21,4 +22,16 @@ TVStepper* makeValueStepper(Panel* panel, const char* name, void (Panel::*action
     stepper->setObjectName(QLatin1String(name));
     QObject::connect(stepper, &TVStepper::action, panel, [panel, action] { (panel->*action)(); });
     return stepper;
+}
+
+// A caption, its field and its stepper on the next row of the grid.
+inline void addValueRow(QGridLayout& grid, int& row, QWidget* caption, QWidget* field, QWidget* stepper) {
+    grid.addWidget(caption, row, 0);
+    grid.addWidget(field, row, 1);
+    grid.addWidget(stepper, row++, 2);
+}
+// Two buttons side by side on the next row.
+inline void addButtonRow(QGridLayout& grid, int& row, QWidget* left, QWidget* right) {
+    grid.addWidget(left, row, 0, 1, 2);
+    grid.addWidget(right, row++, 2, 1, 2);
 }
