@@ -1,9 +1,11 @@
 #include "LabelObjectSettings/TVGallerySettingPanels.h"
 
+#include "LabelObjectSettings/TVClipArtSettingViewController.h"
 #include "LabelObjectSettings/TVFrameSettingViewController.h"
 #include "LabelObjectSettings/TVSymbolSettingViewController.h"
 
 void registerGallerySettingPanels() {
+    TVClipArtSettingViewController::registerLayout();
     TVFrameSettingViewController::registerLayout();
     TVSymbolSettingViewController::registerLayout();
 }

@@ -65,13 +65,16 @@ void InsertClipArtObjectViewController::configureItem(ClipArtCollectionViewItem&
     const std::string category = currentCategory().value_or("");
     item.category = category;
     item.index = index;
-    if (!clipArtObject_) return;
-    // The engine starts a new category at its first picture, so the index goes second.
-    clipArtObject_->setCategory(category);
-    clipArtObject_->setIndex(index);
-    if (auto image = clipArtObject_->getImage(DSize{double(imageSize.width()), double(imageSize.height())},
-                                              NCWPreviewColor{1, 1, 1}))
-        item.setImage(imageOfRaster(*image), item.size());
+    if (clipArtObject_) item.setImage(clipArtPreview(*clipArtObject_, category, index, imageSize), item.size());
+}
+
+QImage InsertClipArtObjectViewController::clipArtPreview(NCWClipart& object, const std::string& category, int64_t index,
+                                                         const QSize& size, const QColor& background) {
+    object.setCategory(category);
+    object.setIndex(index);
+    auto image = object.getImage(DSize{double(size.width()), double(size.height())},
+                                 NCWPreviewColor{background.redF(), background.greenF(), background.blueF()});
+    return image ? imageOfRaster(*image) : QImage();
 }
 
 void InsertClipArtObjectViewController::didSelectItem(CollectionViewItem& item) {

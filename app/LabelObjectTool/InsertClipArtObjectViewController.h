@@ -41,6 +41,11 @@ public:
     static inline const QSize imageSize{130, 130};
     static CollectionGridView::Metrics gridMetrics();
 
+    // The picture drawn on `background` by `object`, which is set to it first:
+    // category before index, since a new category starts at its first picture.
+    static QImage clipArtPreview(NCWClipart& object, const std::string& category, int64_t index, const QSize& size,
+                                 const QColor& background = Qt::white);
+
     std::vector<std::string> categoryList() const;
     std::optional<std::string> currentCategory() const;
 
