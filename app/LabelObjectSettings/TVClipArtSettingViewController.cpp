@@ -3,6 +3,7 @@
 #include "CommonOperateWrapper.h"
 #include "LabelColor/ColorSelectView.h"
 #include "LabelObjectSettings/LayoutRegistry.h"
+#include "LabelObjectSettings/TVGalleryPanelControls.h"
 #include "LabelObjectTool/CollectionGridView.h"
 #include "LabelObjectTool/InsertClipArtObjectViewController.h"
 #include "LabelObjectTool/ObjectContentsData.h"
@@ -32,16 +33,15 @@ void TVClipArtSettingViewController::registerLayout() {
 
 void TVClipArtSettingViewController::viewDidLoad() {
     TVSettingViewController::viewDidLoad();
-    auto* layout = new QVBoxLayout(this);
-    categoryTitleText = new QLabel(sidebarString(QStringLiteral("Category")), this);
-    categoryPopupBtn = new QComboBox(this);
-    layout->addWidget(categoryTitleText);
-    layout->addWidget(categoryPopupBtn);
+    const TVGalleryPanelControls controls = makeGalleryPanelControls(
+        *this, InsertClipArtObjectViewController::gridMetrics(), ColorSelectView::ColorNumber::DoubleColor, 0);
+    categoryTitleText = controls.categoryTitleText;
+    categoryPopupBtn = controls.categoryPopupBtn;
+    clipArtCollectionView = controls.grid;
+    colorSelectStackView = controls.colorStackView;
+    colorSelectView = controls.colorSelectView;
+    categoryTitleText->setText(sidebarString(QStringLiteral("Category")));
     for (const std::string& name : categoryList()) categoryPopupBtn->addItem(QString::fromStdString(name));
-
-    clipArtCollectionView = new CollectionGridView(InsertClipArtObjectViewController::gridMetrics(), this);
-    clipArtCollectionView->setFrameShape(QFrame::NoFrame);
-    clipArtCollectionView->setMinimumHeight(itemHeight * 2);
     clipArtCollectionView->numberOfItems = [this] {
         const std::vector<std::string> list = categoryList();
         const int at = categoryPopupBtn->currentIndex();
@@ -69,16 +69,6 @@ void TVClipArtSettingViewController::viewDidLoad() {
     clipArtCollectionView->didSelect = [this](const std::set<int>& indexes) {
         if (!indexes.empty()) applyClipArt(*indexes.rbegin());
     };
-    layout->addWidget(clipArtCollectionView, 1);
-
-    colorSelectStackView = new QWidget(this);
-    auto* colorRow = new QHBoxLayout(colorSelectStackView);
-    colorRow->setContentsMargins(0, 0, 0, 0);
-    colorSelectView = new ColorSelectView(colorSelectStackView);
-    colorRow->addWidget(colorSelectView);
-    layout->addWidget(colorSelectStackView);
-    colorSelectView->setSelectMode(ColorSelectView::SelectMode::Full);
-    colorSelectView->setColorNumber(ColorSelectView::ColorNumber::DoubleColor);
     QPointer<TVClipArtSettingViewController> self(this);
     colorSelectView->applyMainColorProc = [self](const QColor& color) {
         if (self) self->applyColor(color, false);
@@ -165,16 +155,15 @@ void TVClipArtSettingViewController::reflectSelectedObjectsInfo(const ObjectList
 void TVClipArtSettingViewController::reflectColor(const std::vector<std::shared_ptr<NCWClipart>>& objects) {
     NGXDocument* doc = document();
     if (!doc) return;
-    colorSelectView->updateSelectMode(doc->ngx());
-    colorSelectStackView->setHidden(colorSelectView->isHidden());
     std::vector<std::optional<NCWColor>> brushes, backs;
     for (const auto& object : objects) {
         brushes.push_back(object->brushColor());
         backs.push_back(object->backColor());
     }
-    const NCWColor mixed = ColorSelectView::MultipleValueColor();
-    colorSelectView->setMainButtonColor(toQColor(CommonOperateWrapper::extractUniqValue(brushes).value_or(mixed)));
-    colorSelectView->setBackgroundButtonColor(toQColor(CommonOperateWrapper::extractUniqValue(backs).value_or(mixed)));
+    showGalleryPanelColor({categoryTitleText, categoryPopupBtn, clipArtCollectionView, colorSelectStackView,
+                           colorSelectView},
+                          *doc, brushes);
+    colorSelectView->setBackgroundButtonColor(toQColor(sharedColorOrMixed(backs)));
 }
 
 bool TVClipArtSettingViewController::isShown(const NCWClipart& object) const {

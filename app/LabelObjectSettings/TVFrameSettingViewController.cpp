@@ -3,6 +3,7 @@
 #include "CommonOperateWrapper.h"
 #include "LabelColor/ColorSelectView.h"
 #include "LabelObjectSettings/LayoutRegistry.h"
+#include "LabelObjectSettings/TVGalleryPanelControls.h"
 #include "LabelObjectTool/CollectionGridView.h"
 #include "LabelObjectTool/FrameCollectionViewItem.h"
 #include "LabelObjectTool/InsertFrameObjectViewController.h"
@@ -24,15 +25,6 @@ void TVFrameSettingViewController::registerLayout() {
 void TVFrameSettingViewController::viewDidLoad() {
     TVSettingViewController::viewDidLoad();
     frameCategoryDataList_ = ObjectContentsData::getFrameCategoryDateList();
-    auto* layout = new QVBoxLayout(this);
-    auto* header = new QHBoxLayout;
-    categoryTitleText = new QLabel(this);
-    categoryPopupBtn = new QComboBox(this);
-    for (size_t i = 0; i < InsertFrameObjectViewController::categoryTitleKeys().size(); ++i) categoryPopupBtn->addItem({});
-    header->addWidget(categoryTitleText);
-    header->addWidget(categoryPopupBtn, 1);
-    layout->addLayout(header);
-
     CollectionGridView::Metrics metrics;
     metrics.cellSize = {130, itemHeight};
     metrics.columns = maxNumInRow;
@@ -40,9 +32,14 @@ void TVFrameSettingViewController::viewDidLoad() {
     metrics.topMargin = 0;
     metrics.leftMargin = 2;
     metrics.columnPitch = 132;
-    frameCollectionView = new CollectionGridView(metrics, this);
-    frameCollectionView->setFrameShape(QFrame::NoFrame);
-    frameCollectionView->setMinimumHeight(itemHeight * 2);
+    const TVGalleryPanelControls controls = makeGalleryPanelControls(
+        *this, metrics, ColorSelectView::ColorNumber::SingleColor,
+        static_cast<int>(InsertFrameObjectViewController::categoryTitleKeys().size()));
+    categoryTitleText = controls.categoryTitleText;
+    categoryPopupBtn = controls.categoryPopupBtn;
+    frameCollectionView = controls.grid;
+    colorStackView = controls.colorStackView;
+    colorSelectView = controls.colorSelectView;
     frameCollectionView->numberOfItems = [this] {
         const std::vector<FrameData>* row = shownRow();
         return row ? static_cast<int>(row->size()) : 0;
@@ -59,16 +56,6 @@ void TVFrameSettingViewController::viewDidLoad() {
     frameCollectionView->didSelect = [this](const std::set<int>& indexes) {
         if (!indexes.empty()) applyFrame(*indexes.rbegin());
     };
-    layout->addWidget(frameCollectionView, 1);
-
-    colorStackView = new QWidget(this);
-    auto* colorRow = new QHBoxLayout(colorStackView);
-    colorRow->setContentsMargins(0, 0, 0, 0);
-    colorSelectView = new ColorSelectView(colorStackView);
-    colorRow->addWidget(colorSelectView);
-    layout->addWidget(colorStackView);
-    colorSelectView->setSelectMode(ColorSelectView::SelectMode::Full);
-    colorSelectView->setColorNumber(ColorSelectView::ColorNumber::SingleColor);
     QPointer<TVFrameSettingViewController> self(this);
     colorSelectView->applyMainColorProc = [self](const QColor& color) {
         if (self) self->applyMainColor(color);
@@ -160,12 +147,10 @@ void TVFrameSettingViewController::reflectCategory(NCWFrameCategory category) {
 void TVFrameSettingViewController::reflectColor(const std::vector<std::shared_ptr<NCWFrame>>& frames) {
     NGXDocument* doc = document();
     if (!doc) return;
-    colorSelectView->updateSelectMode(doc->ngx());
-    colorStackView->setHidden(colorSelectView->isHidden());
     std::vector<std::optional<NCWColor>> colors;
     for (const auto& frame : frames) colors.push_back(frame->penColor());
-    const std::optional<NCWColor> color = CommonOperateWrapper::extractUniqValue(colors);
-    colorSelectView->setMainButtonColor(toQColor(color.value_or(ColorSelectView::MultipleValueColor())));
+    showGalleryPanelColor({categoryTitleText, categoryPopupBtn, frameCollectionView, colorStackView, colorSelectView},
+                          *doc, colors);
 }
 
 void TVFrameSettingViewController::reflectSelectedObjectsInfo(const ObjectList& objects) {

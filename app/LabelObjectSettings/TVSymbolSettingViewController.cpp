@@ -3,6 +3,7 @@
 #include "CommonOperateWrapper.h"
 #include "LabelColor/ColorSelectView.h"
 #include "LabelObjectSettings/LayoutRegistry.h"
+#include "LabelObjectSettings/TVGalleryPanelControls.h"
 #include "LabelObjectTool/CollectionGridView.h"
 #include "LabelObjectTool/InsertSymbolObjectViewController.h"
 #include "Object/NCWSymbol.h"
@@ -23,19 +24,14 @@ void TVSymbolSettingViewController::registerLayout() {
 void TVSymbolSettingViewController::viewDidLoad() {
     TVSettingViewController::viewDidLoad();
     symbolDataList_ = ObjectContentsData::getSymbolDataList();
-    auto* layout = new QVBoxLayout(this);
-    auto* header = new QHBoxLayout;
-    categoryTitleText = new QLabel(this);
-    categoryPopupBtn = new QComboBox(this);
-    for (size_t i = 0; i < InsertSymbolObjectViewController::fontTitleKeys().size(); ++i) categoryPopupBtn->addItem({});
-    header->addWidget(categoryTitleText);
-    header->addWidget(categoryPopupBtn, 1);
-    layout->addLayout(header);
-
-    CollectionGridView::Metrics metrics = InsertSymbolObjectViewController::gridMetrics();
-    symbolCollectionView = new CollectionGridView(metrics, this);
-    symbolCollectionView->setFrameShape(QFrame::NoFrame);
-    symbolCollectionView->setMinimumHeight(itemHeight * 3);
+    const TVGalleryPanelControls controls = makeGalleryPanelControls(
+        *this, InsertSymbolObjectViewController::gridMetrics(), ColorSelectView::ColorNumber::SingleColor,
+        static_cast<int>(InsertSymbolObjectViewController::fontTitleKeys().size()));
+    categoryTitleText = controls.categoryTitleText;
+    categoryPopupBtn = controls.categoryPopupBtn;
+    symbolCollectionView = controls.grid;
+    colorStackView = controls.colorStackView;
+    colorSelectView = controls.colorSelectView;
     symbolCollectionView->numberOfItems = [this] {
         const std::vector<SymbolData>* row = shownRow();
         return row ? static_cast<int>(row->size()) : 0;
@@ -60,17 +56,7 @@ void TVSymbolSettingViewController::viewDidLoad() {
     symbolCollectionView->didSelect = [this](const std::set<int>& indexes) {
         if (!indexes.empty()) applySymbol(*indexes.rbegin());
     };
-    layout->addWidget(symbolCollectionView, 1);
-
-    colorStackView = new QWidget(this);
-    auto* colorRow = new QHBoxLayout(colorStackView);
-    colorRow->setContentsMargins(0, 0, 0, 0);
-    colorSelectView = new ColorSelectView(colorStackView);
-    colorRow->addWidget(colorSelectView);
-    layout->addWidget(colorStackView);
     setLanguage();
-    colorSelectView->setSelectMode(ColorSelectView::SelectMode::Full);
-    colorSelectView->setColorNumber(ColorSelectView::ColorNumber::SingleColor);
     QPointer<TVSymbolSettingViewController> self(this);
     colorSelectView->applyMainColorProc = [self](const QColor& color) {
         if (self) self->applyMainColor(color);
@@ -143,12 +129,10 @@ void TVSymbolSettingViewController::reflectCategory() {
 void TVSymbolSettingViewController::reflectColor(const std::vector<std::shared_ptr<NCWSymbol>>& symbols) {
     NGXDocument* doc = document();
     if (!doc) return;
-    colorSelectView->updateSelectMode(doc->ngx());
-    colorStackView->setHidden(colorSelectView->isHidden());
     std::vector<std::optional<NCWColor>> colors;
     for (const auto& symbol : symbols) colors.push_back(symbol->brushColor());
-    const std::optional<NCWColor> color = CommonOperateWrapper::extractUniqValue(colors);
-    colorSelectView->setMainButtonColor(toQColor(color.value_or(ColorSelectView::MultipleValueColor())));
+    showGalleryPanelColor({categoryTitleText, categoryPopupBtn, symbolCollectionView, colorStackView, colorSelectView},
+                          *doc, colors);
 }
 
 void TVSymbolSettingViewController::reflectSelectedObjectsInfo(const ObjectList& objects) {
