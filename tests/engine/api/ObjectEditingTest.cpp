@@ -197,6 +197,19 @@ TEST_F(ObjectEditingTest, AnEmptyAutoLengthTextIsHitAroundItsFrame) {
     EXPECT_EQ(text->hitTest({left.x - 5, left.y}, *screen.canvas.iNxCanvas(), handle, 0), 0);
 }
 
+TEST_F(ObjectEditingTest, AnAutoLengthTextSetAgainKeepsItsFrame) {
+    // As the editor makes a text and a merge then sets it record by record.
+    text->setFontSize(70);
+    text->setControl(NCWTextControl::AUTOLEN);
+    text->setText("Ann");
+    const DRect first = text->objRect();
+    const int64_t size = text->fontSize();
+    for (const char* record : {"Ann", "Ann", "Ann", "Bartholomew", "Ann"}) text->setText(record);
+    EXPECT_EQ(text->objRect().size.width, first.size.width);
+    EXPECT_EQ(text->objRect().size.height, first.size.height);
+    EXPECT_EQ(text->fontSize(), size);
+}
+
 TEST_F(ObjectEditingTest, PointQueriesFindTheTextsUnderThePoint) {
     ScreenCanvas screen;
     INxCanvasIOS& c = *screen.canvas.iNxCanvas();

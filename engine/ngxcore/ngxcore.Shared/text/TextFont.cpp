@@ -77,7 +77,7 @@ bool CTextObj::ChangeFontInfo(uint64_t mask, int64_t sub, CObject* source) {
     }
     from = std::clamp(from, 0, m_nCharCount);
     to = std::clamp(to, from, m_nCharCount);
-    if (m_fontCur.m_nPoint < 0) m_fontCur.m_nPoint = 240;
+    if (m_fontCur.m_nPoint < 0) SetCurrentSize(240);
     DivideStringAtSpecifiedPos(from);
     DivideStringAtSpecifiedPos(to);
     int pos = 0;
@@ -212,7 +212,7 @@ void CTextObj::SetFontStyle(bool bold, bool italic) {
 }
 void CTextObj::SetFontStyle(const std::u16string& style) {
     // A shrunk wrapped text changes its style at its unshrunk size.
-    if (m_nTextControl != LONGTEXT && m_bAutoLF && FittingMode()) m_fontCur.m_nPoint = m_nOrgPoint;
+    if (m_nTextControl != LONGTEXT && m_bAutoLF && FittingMode()) SetCurrentSize(m_nOrgPoint);
     const bool changed = CFontObj::ChangeFontStyle(style);
     int from = 0, to = m_nCharCount;
     if (m_bCurrent) {
@@ -236,7 +236,7 @@ void CTextObj::SetFontStyle(const std::u16string& style) {
             run->SetFontInfo(font, 4);
         }
     }
-    if (m_fontCur.m_nPoint < 0) m_fontCur.m_nPoint = 240;
+    if (m_fontCur.m_nPoint < 0) SetCurrentSize(240);
     if (changed && m_pRoot) {
         ResizeBlock(true, true, 0);
         if (m_bOrientChanged) ResizeBlock(true, true, 0);

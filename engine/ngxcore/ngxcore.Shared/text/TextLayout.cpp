@@ -84,13 +84,13 @@ void CTextObj::ResizeAutoLfBlock(int) {
 
 void CTextObj::ChangeAllStringSize(int delta) {
     for (CNxString* r : m_listString) r->SetFontSize(CSize(0, r->m_FontInfo.m_nPoint + delta));
-    if (!m_listString.empty()) m_fontCur.m_nPoint = m_listString.back()->m_FontInfo.m_nPoint;
+    if (!m_listString.empty()) SetCurrentSize(m_listString.back()->m_FontInfo.m_nPoint);
 }
 
 void CTextObj::ChangeRunsByRatio(int ratio) {
     for (CNxString* r : m_listString)
         r->SetFontSize(CSize(0, static_cast<int>(int64_t(r->m_FontInfo.m_nPoint) * ratio / 10000)));
-    if (!m_listString.empty()) m_fontCur.m_nPoint = m_listString.back()->m_FontInfo.m_nPoint;
+    if (!m_listString.empty()) SetCurrentSize(m_listString.back()->m_FontInfo.m_nPoint);
 }
 
 void CTextObj::ResizeAutoLFFixFrameBlock() {
@@ -213,7 +213,7 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
                     r->ResizeString(nullptr, target, 0);
                 }
             }
-            if (pass == 0 && along < 1) m_fontCur.m_nPoint = static_cast<int>(along * m_fontCur.m_nPoint);
+            if (pass == 0 && along < 1) SetCurrentSize(static_cast<int>(along * m_fontCur.m_nPoint));
             MeasureBlock(false);
             if (fonts() == before) break;
         }
@@ -223,13 +223,32 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
 
 void CTextObj::ResizeAutoLenBlock(int changeFrame, int anchor) {
     MeasureBlock(false);
-    const double r = double(AcrossOf(ContentRect())) / std::max<int64_t>(1, m_sizeText.cy);
+    const int across = AcrossOf(ContentRect());
+    const double r = double(across) / std::max<int64_t>(1, m_sizeText.cy);
     for (CNxString* run : m_listString) {
         run->m_vecKintouSpace.clear();
         run->SetFontSize(CSize(0, static_cast<int>(run->m_FontInfo.m_nPoint * r)));
     }
-    m_fontCur.m_nPoint = std::clamp(static_cast<int>(r * m_fontCur.m_nPoint), 10, 9999);
+    SetCurrentSize(std::clamp(static_cast<int>(r * m_fontCur.m_nPoint), 10, 9999));
     MeasureBlock(false);
+    // Line heights round to whole units, so the ratio lands a tenth or two
+    // off and a fit of its own result would move again: the text settles on
+    // the largest size that fills the thickness, whatever size it came from.
+    auto step = [this](int delta) {
+        for (CNxString* run : m_listString) run->SetFontSize(CSize(0, run->m_FontInfo.m_nPoint + delta));
+        SetCurrentSize(std::clamp(m_fontCur.m_nPoint + delta, 10, 9999));
+        MeasureBlock(false);
+    };
+    if (m_nCharCount > 0 && across > 0) {
+        for (int guard = 0; guard < 20 && m_sizeText.cy > across && LargestRunPoint() > 10; ++guard) step(-1);
+        for (int guard = 0; guard < 20 && m_sizeText.cy <= across && LargestRunPoint() < 9999; ++guard) {
+            step(1);
+            if (m_sizeText.cy > across) {
+                step(-1);
+                break;
+            }
+        }
+    }
     EndResizeBlock(changeFrame, anchor, false);
 }
 
@@ -307,7 +326,7 @@ void CTextObj::ClipToFit() {
 
 void CTextObj::CapNullBlockPoint(const CRect& frame) {
     if (m_bNullBlock && (m_nTextControl == LONGTEXT || m_bAutoLF))
-        m_fontCur.m_nPoint = std::min(m_fontCur.m_nPoint, std::max(10, AcrossOf(frame)));
+        SetCurrentSize(std::min(m_fontCur.m_nPoint, std::max(10, AcrossOf(frame))));
 }
 
 void CTextObj::FollowFirstRunFont() {
@@ -410,7 +429,7 @@ bool CTextObj::MoveToShrinkStretch(const CRect& rect, int kind, bool& done) {
     const double f = std::sqrt(double(n.Height()) * n.Width() / std::max(1.0, double(o.Height()) * o.Width()));
     if (kind == 4 && f >= 1) return false;
     m_nShrinkRatio = std::min(10000, static_cast<int>(10000 * f));
-    if (kind == 4 && m_nCharCount > 0) m_fontCur.m_nPoint = static_cast<int>(m_fontCur.m_nPoint * f);
+    if (kind == 4 && m_nCharCount > 0) SetCurrentSize(static_cast<int>(m_fontCur.m_nPoint * f));
     for (CNxString* r : m_listString) r->SetFontSize(CSize(0, static_cast<int>(r->m_FontInfo.m_nPoint * f)));
     m_rect = rect;
     if (m_nCharCount == 0) {
@@ -428,7 +447,7 @@ bool CTextObj::MoveToShrinkStretch(const CRect& rect, int kind, bool& done) {
                 lowered = true;
             }
         if (!lowered) break;
-        if (kind == 4) m_fontCur.m_nPoint = std::max(10, m_fontCur.m_nPoint - 1);
+        if (kind == 4) SetCurrentSize(std::max(10, m_fontCur.m_nPoint - 1));
         m_rect = rect;
         ResizeBlock(true, true, 0);
     }
@@ -563,7 +582,7 @@ void CTextObj::AdjustFontToObj() {
     CRect r = m_rect;
     r.NormalizeRect();
     const int extent = static_cast<int>(m_nAngle % 180 != 0 ? r.Width() : r.Height());
-    m_fontCur.m_nPoint = extent - 2 * GetRectMargin();
+    SetCurrentSize(extent - 2 * GetRectMargin());
     GetFontPanel()->SetFontInfo(m_fontCur);
 }
 
@@ -597,7 +616,7 @@ void CTextObj::GetFontProperties(_FontProperty& p) {
 }
 
 void CTextObj::SetFontProperties(_FontProperty p) {
-    if (IsShrinkKeep()) m_fontCur.m_nPoint = m_nOrgPoint;
+    if (IsShrinkKeep()) SetCurrentSize(m_nOrgPoint);
     CFontObj::SetProperties(p);
     m_nOrgPoint = m_fontCur.m_nPoint;
     ChangeFontInfo(0x100, 0, nullptr);

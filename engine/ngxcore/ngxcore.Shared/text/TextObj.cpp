@@ -307,7 +307,7 @@ void CTextObj::SetTextProperty() {
 }
 
 bool CTextObj::UpdateAttributes(uint64_t mask, int64_t sub, CObject* source) {
-    if (m_nTextControl != LONGTEXT && m_bAutoLF && FittingMode()) m_fontCur.m_nPoint = m_nOrgPoint;
+    if (m_nTextControl != LONGTEXT && m_bAutoLF && FittingMode()) SetCurrentSize(m_nOrgPoint);
     bool changed = CFontObj::UpdateAttributes(mask, sub, source);
     CObject* src = source ? source : GetTextPanel();
     if (mask & 0x200) {
@@ -334,7 +334,7 @@ bool CTextObj::UpdateAttributes(uint64_t mask, int64_t sub, CObject* source) {
         }
     }
     if (mask & (0x100 | 0x200)) ChangeFontInfo(mask, sub, dynamic_cast<CFontStatus*>(src));
-    if (m_fontCur.m_nPoint < 0) m_fontCur.m_nPoint = 240;
+    if (m_fontCur.m_nPoint < 0) SetCurrentSize(240);
     if (changed && m_pRoot) {
         if (m_bOrientChanged) ResizeBlock(true, true, 0);
         ResizeBlock(true, true, 0);

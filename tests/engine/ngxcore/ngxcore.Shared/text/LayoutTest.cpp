@@ -402,6 +402,31 @@ TEST_F(Layout, AutoLengthByInputFillsTheThicknessAndLengthens) {
     EXPECT_EQ(t->m_rect.Width(), t->m_sizeText.cx + 2 * t->GetRectMargin()) << "the length follows";
 }
 
+TEST_F(Layout, AutoLengthTextHoldsItsFitAcrossNewTexts) {
+    // A merged field sets the text record after record: each one is fitted
+    // from the frame's thickness, never from the size the last one got, so a
+    // repeated text keeps its frame and the first record comes back as it was.
+    for (const int size : {240, 700}) {
+        SCOPED_TRACE(size);
+        auto t = Styled(u"Ann", u"DejaVu Sans", AUTOLEN, CRect(0, 0, 1136, 705), size);
+        const CRect first = t->m_rect;
+        const int point = t->m_fontCur.m_nPoint;
+        const int across = t->AcrossOf(t->ContentRect());
+        for (int i = 0; i < 4; ++i) {
+            t->SetText(u"Ann", false);
+            EXPECT_EQ(t->m_rect, first) << "setting " << i + 1;
+            EXPECT_EQ(t->m_fontCur.m_nPoint, point) << "setting " << i + 1;
+        }
+        for (const std::u16string record : {u"Bartholomew", u"Cy", u"Ann"}) {
+            t->SetText(record, false);
+            EXPECT_NEAR(t->m_sizeText.cy, across, across / 20) << Utf8(record) << " fills the thickness";
+            EXPECT_EQ(t->m_rect.Height(), 705);
+        }
+        EXPECT_EQ(t->m_rect, first) << "back at the first record";
+        EXPECT_EQ(t->m_fontCur.m_nPoint, point);
+    }
+}
+
 TEST_F(Layout, DraggingAndResizingFollowingFrames) {
     // A side handle of a FREE text with aspectNormal scales uniformly by the
     // along ratio; the frame is the block plus the margin afterwards.
