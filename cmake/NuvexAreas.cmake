@@ -32,6 +32,21 @@ function(nuvex_area target owner)
   endif()
   if(owner STREQUAL "APP" AND "${A_DEPS}" MATCHES "Qt6::")
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+    # moc reruns only when a file it has already parsed changes: a header added
+    # to an existing build (a glob brings it in) would leave its class without
+    # its moc code. When the folder's list of files differs from the last
+    # configure, moc's stamp goes, so the next build runs moc again.
+    file(GLOB moc_inputs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    list(JOIN moc_inputs "\n" moc_list)
+    set(moc_list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt")
+    set(moc_before "")
+    if(EXISTS "${moc_list_file}")
+      file(READ "${moc_list_file}" moc_before)
+    endif()
+    if(NOT moc_before STREQUAL moc_list)
+      file(WRITE "${moc_list_file}" "${moc_list}")
+      file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+    endif()
   endif()
   set_property(GLOBAL APPEND PROPERTY NUVEX_${owner}_AREAS ${target})
 endfunction()

@@ -1,17 +1,23 @@
 #include "MainWindow/MainWindowSidebar.h"
 #include "MainWindow/MainWindowTablePanel.h"
 
+#include "Barcode/EditBarcodeDataViewController.h"
 #include "Document/NGXDocument.h"
 #include "LabelObjectSettings/LayoutRegistry.h"
 #include "LabelObjectSettings/SidebarViewController.h"
 #include "LabelObjectSettings/TVArrangeTextSettingViewController.h"
+#include "LabelObjectSettings/TVBarcodeSettingViewController.h"
 #include "LabelObjectSettings/TVFontSettingViewController.h"
+#include "LabelObjectSettings/TVGallerySettingPanels.h"
 
 void registerSidebarPanels() {
     static const bool registered = [] {
         SidebarViewController::registerLayout();
         TVArrangeTextSettingViewController::registerLayout();
         TVFontSettingViewController::registerLayout();
+        TVBarcodeSettingViewController::registerLayout();
+        EditBarcodeDataViewController::registerLayout();
+        registerGallerySettingPanels();
         registerLayoutPanelsOfWindow();
         return true;
     }();
