@@ -8,6 +8,7 @@
 
 #include "Object/NCWTable.h"
 
+#include <QLayout>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -47,6 +48,12 @@ SidebarViewController::SidebarViewController(QWidget* parent) : ViewController(p
         page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         page->hide();
         TVSettingViewController* panel = made.release();
+        // A panel takes the page's width: its rows are laid out for the
+        // sidebar, and a wider font than the design's must squeeze the rows,
+        // not push the right-hand controls out of sight.
+        if (QLayout* rows = panel->layout()) rows->setSizeConstraint(QLayout::SetNoConstraint);
+        panel->setMinimumWidth(0);
+        panel->setSizePolicy(QSizePolicy::Ignored, panel->sizePolicy().verticalPolicy());
         page->setWidget(panel);
         viewControllerDic_[tab] = {panel, page};
     }
