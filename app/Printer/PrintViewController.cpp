@@ -46,6 +46,16 @@ QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
     return w;
 }
 
+// Rows stacked in one widget, shown or hidden together: the pane is narrow,
+// so a caption or a check box takes a line of its own.
+QWidget* column(QWidget* parent, std::initializer_list<QWidget*> widgets) {
+    auto* w = new QWidget(parent);
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* child : widgets) layout->addWidget(child);
+    return w;
+}
+
 }  // namespace
 
 PrintViewController::PrintViewController(QWidget* parent)
@@ -85,14 +95,14 @@ PrintViewController::PrintViewController(QWidget* parent)
     layout->addWidget(row(this, {printerIcon_, checkButton_}));
     layout->addWidget(mediaField_);
     layout->addWidget(row(this, {mediaWidthIcon_, mediaSizePopUpButton_}));
-    mediaLengthStackView_ =
-        row(this, {mediaLengthIcon_, mediaLengthXField_, mediaLengthTextField_, mediaLengthStepper_,
-                   setExactLengthButton_});
+    mediaLengthStackView_ = column(
+        this, {row(this, {mediaLengthIcon_, mediaLengthXField_, mediaLengthTextField_, mediaLengthStepper_}),
+               setExactLengthButton_});
     layout->addWidget(mediaLengthStackView_);
     marginStackView_ = row(this, {marginField_, marginTextField_, marginStepper_});
     layout->addWidget(marginStackView_);
-    layout->addWidget(row(this, {directionField_, landscapeButton_, portraitButton_}));
-    labelAppearanceStackView_ = row(this, {labelAppearanceField_, colorPopUpButton_});
+    layout->addWidget(column(this, {directionField_, row(this, {landscapeButton_, portraitButton_})}));
+    labelAppearanceStackView_ = column(this, {labelAppearanceField_, colorPopUpButton_});
     layout->addWidget(labelAppearanceStackView_);
     labelColorField_ = new QLabel(this);
     colorButton_ = new ColorSelectButton(this);
