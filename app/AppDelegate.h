@@ -63,6 +63,8 @@ public:
     // The localised text of a key, the key itself without a translation.
     static QString L(const char* key);
     static QString L(const QString& key);
+    // The localised title of a barcode insert item, from its design title.
+    static QString barcodeItemText(const char* design);
     void setLanguage();
     // The menus of a window's bar, in bar order.
     void installMenus(QMenuBar* bar) const;

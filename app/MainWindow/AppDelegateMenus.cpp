@@ -5,6 +5,7 @@
 
 #include "Database/CSVDatabase.h"
 #include "MainWindow/MainWindowController.h"
+#include "MainWindow/TagNumber.h"
 #include "NCWDateFormat.h"
 #include "NCWNgx.h"
 #include "NCWTimeFormat.h"
@@ -129,13 +130,8 @@ void AppDelegate::buildMenus() {
     for (const char* t : {"Straight Line", "Broken Line", "Circle", "Arc"})
         item(arrangeTextMenu, QString::fromUtf8(t), "addArrangeText:")->setData(arrangeTag++);
     barcodeMenu = sub(insertMenu, QStringLiteral("Barcode"));
-    for (const auto& [t, tag] : std::initializer_list<std::pair<const char*, int>>{
-             {"CODE39", 200}, {"CODE128", 201}, {"UCC/EAN-128(GS1-128)", 202}, {"ITF(I-2/5)", 203},
-             {"CODABAR(NW-7)", 204}, {"UPC-A", 205}, {"UPC-E", 206}, {"JAN13(EAN13)", 207}, {"JAN8(EAN8)", 208},
-             {"ISBN-2(EAN13 AddOn2)", 209}, {"ISBN-5(EAN13 AddOn5)", 210}, {"POSTNET", 211}, {"Laser Bar Code", 213},
-             {"GS1 DataBar(RSS)", 214}, {"PDF417", 215}, {"Intelligent Mail Barcode", 212},
-             {"QR Code/Micro QR Code", 216}, {"Data Matrix", 217}, {"MaxiCode", 218}})
-        item(barcodeMenu, QString::fromUtf8(t), "addBarcode:")->setData(tag);
+    for (const TagNumber::DesignItem& b : TagNumber::barcodeItems)
+        item(barcodeMenu, QString::fromUtf8(b.title), "addBarcode:")->setData(b.tag);
     frameMenu = sub(insertMenu, QStringLiteral("Frame"));
     for (const char* t : {"Simple", "Thin Frames", "Thick Frames", "Special", "Special2", "Special3"})
         item(frameMenu, QString::fromUtf8(t), commandName("insert_Frame", QString::fromUtf8(t)).toLatin1());
@@ -270,6 +266,13 @@ void AppDelegate::refillClipArt() {
     }
 }
 
+QString AppDelegate::barcodeItemText(const char* design) {
+    const QLatin1String title(design);
+    if (title == QLatin1String("UCC/EAN-128(GS1-128)")) return L("UCC/EAN128");
+    if (title == QLatin1String("QR Code/Micro QR Code")) return L("QR Code") + QLatin1Char('/') + L("Micro QR Code");
+    return L(design);
+}
+
 void AppDelegate::setLanguage() {
     // Each step finds a direct item by its design title and gives it the
     // localised text of its key; a missing item is skipped.
@@ -300,13 +303,8 @@ void AppDelegate::setLanguage() {
     same(insertMenu, {"Frame", "Table", "Symbol", "Image", "Clip Art", "Timestamp"});
     as(insertMenu, "Calender", "Calendar");
     same(insertMenu, {"Shape"});
-    same(barcodeMenu, {"CODE39", "CODE128"});
-    as(barcodeMenu, "UCC/EAN-128(GS1-128)", "UCC/EAN128");
-    same(barcodeMenu, {"ITF(I-2/5)", "CODABAR(NW-7)", "UPC-A", "UPC-E", "JAN13(EAN13)", "JAN8(EAN8)",
-                       "ISBN-2(EAN13 AddOn2)", "ISBN-5(EAN13 AddOn5)", "POSTNET", "Laser Bar Code",
-                       "GS1 DataBar(RSS)", "PDF417", "Intelligent Mail Barcode"});
-    retitle(barcodeMenu, QStringLiteral("QR Code/Micro QR Code"), L("QR Code") + QLatin1Char('/') + L("Micro QR Code"));
-    same(barcodeMenu, {"Data Matrix", "MaxiCode"});
+    for (const TagNumber::DesignItem& b : TagNumber::barcodeItems)
+        retitle(barcodeMenu, QString::fromUtf8(b.title), barcodeItemText(b.title));
     same(frameMenu, {"Simple", "Thin Frames", "Thick Frames", "Special", "Special2", "Special3"});
     same(symbolMenu, {"NX Dingbats 1", "NX Dingbats 2", "NX Dingbats 3", "NX Dingbats 4", "Symbol", "Webdings",
                       "Wingdings", "Wingdings 2", "Wingdings 3"});

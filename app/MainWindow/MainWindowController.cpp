@@ -7,6 +7,7 @@
 #include "LabelRuler/LabelViewController.h"
 #include "NotificationCenter.h"
 #include "Printer/PrintViewController.h"
+#include "MainWindow/TagNumber.h"
 #include "Resources/NuvexResources.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ NGXView::EditMode MainWindowController::currentEditMode() const {
 
 void MainWindowController::windowDidLoad() {
     buildToolbar();
+    setLanguage();
     if (AppDelegate* app = AppDelegate::shared()) app->installMenus(menuBar());
 
     auto* content = new QWidget(this);
@@ -133,7 +135,7 @@ void MainWindowController::buildToolbar() {
     auto pullDown = [&](QAction* a, QMenu*& menu, const QStringList& titles, const char* selector) {
         menu = new QMenu(this);
         for (const QString& t : titles) {
-            QAction* item = menu->addAction(getString(t));
+            QAction* item = menu->addAction(t);
             item->setProperty("selector", QString::fromLatin1(selector));
             connect(item, &QAction::triggered, this, [this, item] {
                 if (AppDelegate* app = AppDelegate::shared()) app->perform(item);
@@ -178,17 +180,16 @@ void MainWindowController::buildToolbar() {
              "addArrangeText:");
     printToolbarButton = add("Print", "Print", "printLabel:");
     barcodeToolbarButton = add("Bar Code", "Barcode", "");
-    pullDown(barcodeToolbarButton, barcodeToolbarMenu,
-             {QStringLiteral("CODE39"), QStringLiteral("CODE128"), QStringLiteral("QR Code"),
-              QStringLiteral("Data Matrix"), QStringLiteral("PDF417")},
-             "addBarcode:");
+    QStringList barcodeTitles;
+    for (const TagNumber::DesignItem& b : TagNumber::barcodeItems) barcodeTitles << QString::fromUtf8(b.title);
+    pullDown(barcodeToolbarButton, barcodeToolbarMenu, barcodeTitles, "addBarcode:");
     // The pull-down items carry the insert commands' tags.
     for (int i = 0; i < 4; ++i) arrangeTextToolbarMenu->actions().at(i)->setData(100 + i);
-    const int barcodeTags[] = {200, 201, 216, 217, 215};
-    for (int i = 0; i < 5; ++i) barcodeToolbarMenu->actions().at(i)->setData(barcodeTags[i]);
+    for (qsizetype i = 0; i < barcodeTitles.size(); ++i)
+        barcodeToolbarMenu->actions().at(i)->setData(TagNumber::barcodeItems[i].tag);
     frameToolbarButton = add("Frame", "Frame", "showPopoverView:");
     symbolToolbarButton = add("Symbol", "Symbol", "showPopoverView:");
-    timestampToolbarButton = add("Date & Time", "Timestamp", "showPopoverView:");
+    timestampToolbarButton = add("Timestamp", "Timestamp", "showPopoverView:");
     databaseToolbarButton = add("Database", "Database", "database_Connect:");
     QTimer::singleShot(0, this, [this] { updateToolbarLabelOnlyMenu(); });
 }
@@ -240,6 +241,44 @@ QAction* MainWindowController::menuFormRepresentation(QAction* item) const {
 }
 
 QString MainWindowController::getString(const QString& key) { return AppDelegate::L(key); }
+
+void MainWindowController::setToolbarButtonLabel(QAction* item, const QString& key) {
+    // The toolbar's menu form (its palette) is made from the label.
+    if (item) item->setText(getString(key));
+}
+
+void MainWindowController::setLanguage() {
+    const std::pair<QAction*, const char*> items[] = {
+        {viewToolbarButton, "View"},           {scaleToolbarButton, "Scale"},
+        {zoomToolbarButton, "Zoom"},           {textToolbarButton, "Text"},
+        {imageToolbarButton, "Image"},         {shapeToolbarButton, "Shape"},
+        {calenderToolbarButton, "Calendar"},   {addressbookToolbarButton, "AddressBook"},
+        {clipArtToolbarButton, "Clip Art"},    {arrangetextToolbarButton, "Arrange Text"},
+        {printToolbarButton, "Print"},         {barcodeToolbarButton, "Bar Code"},
+        {frameToolbarButton, "Frame"},         {symbolToolbarButton, "Symbol"},
+        {timestampToolbarButton, "Timestamp"}, {databaseToolbarButton, "Database"},
+        {tableToolbarButton, "Table"}};
+    for (const auto& [item, key] : items) setToolbarButtonLabel(item, QString::fromUtf8(key));
+    // Entries are found by their design titles: once retitled in another
+    // language, a second pass finds none of them.
+    auto retitle = [](QMenu* menu, const char* design, const QString& text) {
+        if (!menu) return;
+        const QString title = QString::fromUtf8(design);
+        for (QAction* a : menu->actions())
+            if (a->text() == title) {
+                a->setText(text);
+                return;
+            }
+    };
+    for (const TagNumber::DesignItem& b : TagNumber::barcodeItems)
+        retitle(barcodeToolbarMenu, b.title, AppDelegate::barcodeItemText(b.title));
+    for (const char* t : {"Straight Line", "Broken Line", "Circle", "Arc"})
+        retitle(arrangeTextToolbarMenu, t, getString(QString::fromUtf8(t)));
+    for (const char* t : {"Rectangle", "Rounded Rectangle", "Oval", "Polygon", "Line", "Curve"})
+        retitle(shapeToolbarMenu, t, getString(QString::fromUtf8(t)));
+    changeUnitLanguage();
+    changeLabelSettingLanguage();
+}
 
 void MainWindowController::setDocument(NGXDocument* document) {
     if (labelViewController) labelViewController->ngxView->setEditMode(NGXView::None{});

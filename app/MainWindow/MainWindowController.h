@@ -229,6 +229,10 @@ public slots:
 public:
     void changeZoomSegmentEnabledState();
     void changeUnitLanguage();
+    // Retitles the toolbar, its three pull-downs and the two state-dependent
+    // items in the user's language; called once when the window is built.
+    void setLanguage();
+    void setToolbarButtonLabel(QAction* item, const QString& key);
 
     // Menu validation (MenuValidation.cpp): sets the item's title or check
     // and answers whether its command applies now.

@@ -21,6 +21,18 @@ enum class Barcode {
     LaserBarcode, GS1DataBar, PDF417, QRCode, DataMatrix, MaxiCode
 };
 inline std::optional<Barcode> barcode(int tag) { return fromTag<Barcode, 200, 19>(tag); }
+// The barcode insert items as designed (English titles) with their tags, in
+// the order the Insert menu and the toolbar's pull-down show them.
+struct DesignItem {
+    const char* title;
+    int tag;
+};
+inline constexpr DesignItem barcodeItems[] = {
+    {"CODE39", 200}, {"CODE128", 201}, {"UCC/EAN-128(GS1-128)", 202}, {"ITF(I-2/5)", 203},
+    {"CODABAR(NW-7)", 204}, {"UPC-A", 205}, {"UPC-E", 206}, {"JAN13(EAN13)", 207}, {"JAN8(EAN8)", 208},
+    {"ISBN-2(EAN13 AddOn2)", 209}, {"ISBN-5(EAN13 AddOn5)", 210}, {"POSTNET", 211}, {"Laser Bar Code", 213},
+    {"GS1 DataBar(RSS)", 214}, {"PDF417", 215}, {"Intelligent Mail Barcode", 212},
+    {"QR Code/Micro QR Code", 216}, {"Data Matrix", 217}, {"MaxiCode", 218}};
 // The engine's protocol value: the tag order is not the protocol order.
 int barcodeProtocol(Barcode b);
 

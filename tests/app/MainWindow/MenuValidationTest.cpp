@@ -1,5 +1,6 @@
 // One table of selections and modes against the commands they enable, over a
 // real window and document; then titles, checks, Paste and the menus.
+#include "../AppTestSupport.h"
 #include "AppDelegate.h"
 #include "AppPreferences.h"
 #include "Document/DocumentController.h"
@@ -20,7 +21,9 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "WindowTestSupport.h"
 
@@ -205,4 +208,44 @@ TEST_F(MenuValidation, OpenMenusShowValidatedItemsAndTheBarcodeMenuWarns) {
     emit window->barcodeToolbarMenu->aboutToShow();
     MainWindowController::alertPresenter = nullptr;
     EXPECT_EQ(alerts, QStringList(2, QStringLiteral("Connect the printer to use this function.")));
+}
+
+// What a user sees: the Format menu's Font submenu opened over a window with
+// a date selected, Bold offered and Underline greyed out.
+TEST(MenuValidationScreenshot, OpenFontMenuShowsTheValidatedItems) {
+    if (qEnvironmentVariable("NUVEX_SCREENSHOT_DIR").isEmpty()) GTEST_SKIP() << "no screenshot folder";
+    QTemporaryDir dir;
+    AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
+    NCWNgx::initializeNGX(1033, "Nuvex Test");
+    AppDelegate delegate;
+    MainWindowController window;
+    NGXDocument* document = DocumentController::shared().newDocument();
+    window.setDocument(document);
+    auto date = document->createDateTimeObject(NCWDateFormat(NCWDateFormat::Y4M2D2_Slash).formatId(), true);
+    document->setSelectedObjects(sel(date));
+    window.resize(900, 600);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QTest::qWait(100);
+    QMenu* font = delegate.fontMenu;
+    ASSERT_TRUE(font);
+    font->popup(window.mapToGlobal(QPoint(120, 60)));
+    QTest::qWait(200);
+    auto state = [font](const char* title) {
+        for (QAction* a : font->actions())
+            if (a->text() == QLatin1String(title)) return a->isEnabled();
+        ADD_FAILURE() << title;
+        return false;
+    };
+    EXPECT_TRUE(state("Bold"));
+    EXPECT_FALSE(state("Underline"));
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    keepScreenshot(screen.isNull() || QGuiApplication::platformName() == QLatin1String("offscreen")
+                       ? font->grab().toImage()
+                       : screen,
+                   QStringLiteral("format-font-menu-open"));
+    font->hide();
+    window.close();
+    DocumentController::shared().removeDocument(*document);
 }

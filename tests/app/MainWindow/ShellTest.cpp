@@ -395,7 +395,7 @@ TEST_F(ShellTest, InsertItemsCarryTheirCommandsTags) {
         {delegate->barcodeMenu, [](int t) { return bool(TagNumber::barcode(t)); }, 19},
         {delegate->symbolMenu, [](int t) { return bool(TagNumber::symbol(t)); }, 11},
         {window()->arrangeTextToolbarMenu, [](int t) { return bool(TagNumber::arrangeText(t)); }, 4},
-        {window()->barcodeToolbarMenu, [](int t) { return bool(TagNumber::barcode(t)); }, 5},
+        {window()->barcodeToolbarMenu, [](int t) { return bool(TagNumber::barcode(t)); }, 19},
     };
     for (const Menu& m : menus) {
         ASSERT_TRUE(m.menu);

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,51 @@ TEST_F(WindowCommandsTest, PrintDialogNotificationsReachEveryWindow) {
     MainWindowController::isPrintDialogShown = true;
     MainWindowController late;
     EXPECT_FALSE(late.printToolbarButton->isEnabled());
+}
+
+// A string table of a few keys in another language.
+class FewKeys : public QTranslator {
+public:
+    QString translate(const char* context, const char* key, const char*, int) const override {
+        if (QLatin1String(context) != QLatin1String("Localizable")) return {};
+        const QLatin1String k(key);
+        if (k == QLatin1String("Bar Code")) return QStringLiteral("Strichcode");
+        if (k == QLatin1String("CODE39")) return QStringLiteral("Code 39 (de)");
+        if (k == QLatin1String("Circle")) return QStringLiteral("Kreis");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(WindowCommandsTest, ToolbarAndPullDownsTakeTheirKeysTextsFoundByDesignTitle) {
+    // No table: every text is its key, save the two barcode entries built from other keys.
+    QStringList titles;
+    QSet<int> tags;
+    for (QAction* a : first->barcodeToolbarMenu->actions()) {
+        titles << a->text();
+        tags.insert(a->data().toInt());
+    }
+    ASSERT_EQ(titles.size(), 19);
+    EXPECT_EQ(tags.size(), 19);
+    EXPECT_EQ(titles[2], QStringLiteral("UCC/EAN128"));
+    EXPECT_EQ(titles[16], QStringLiteral("QR Code/Micro QR Code"));
+    EXPECT_EQ(titles[18], QStringLiteral("MaxiCode"));
+    EXPECT_EQ(first->timestampToolbarButton->text(), QStringLiteral("Timestamp"));
+
+    FewKeys german;
+    QCoreApplication::installTranslator(&german);
+    first->setLanguage();
+    EXPECT_EQ(first->barcodeToolbarButton->text(), QStringLiteral("Strichcode"));
+    EXPECT_EQ(first->barcodeToolbarMenu->actions()[0]->text(), QStringLiteral("Code 39 (de)"));
+    EXPECT_EQ(first->arrangeTextToolbarMenu->actions()[2]->text(), QStringLiteral("Kreis"));
+    QCoreApplication::removeTranslator(&german);
+    // Back in English the toolbar is relabelled, but the entries are no
+    // longer found by their design titles and keep their texts.
+    first->setLanguage();
+    EXPECT_EQ(first->barcodeToolbarButton->text(), QStringLiteral("Bar Code"));
+    EXPECT_EQ(first->barcodeToolbarMenu->actions()[0]->text(), QStringLiteral("Code 39 (de)"));
+    EXPECT_EQ(first->arrangeTextToolbarMenu->actions()[2]->text(), QStringLiteral("Kreis"));
+    EXPECT_EQ(second->barcodeToolbarMenu->actions()[0]->text(), QStringLiteral("CODE39"));
 }
 
 TEST_F(WindowCommandsTest, LabelOnlyToolbarShowsMenuFormsInPlaceOfControls) {
