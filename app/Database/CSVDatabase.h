@@ -26,6 +26,7 @@ public:
         int numberOfRows() const;
         int numberOfColumn() const;
         const QStringList& fieldName() const { return fieldName_; }
+        bool displayLineNo() const { return displayLineNo_; }
         std::optional<QStringList> rowArray(int row) const;
 
     private:

@@ -160,6 +160,10 @@ public:
     // ---- database and contact state
     int64_t databaseCurrentRecord();
     void setDatabaseCurrentRecord(int64_t record);
+    // The same merge from the records as they stood when `records` was taken:
+    // a print run merges only from the snapshot of its start, so a sort
+    // meanwhile changes nothing it prints.
+    void setDatabaseCurrentRecord(int64_t record, const CSVDatabase::Snapshot& records);
     std::optional<VCardContact> currentContact();
     void setCurrentContact(const std::optional<VCardContact>& contact);
     const std::optional<VCardContact>& lastSelectedContact() const { return currentContact_; }
@@ -177,6 +181,8 @@ public:
     bool isExistObjectLinkToDataBase();
     QList<Fieldlocation> restoreJointFieldEditInfo(const QString& joinField) const;
     QString jointFieldData(int64_t record, const QString& joinFieldName, bool removeEmptyLine) const;
+    QString jointFieldData(int64_t record, const QString& joinFieldName, bool removeEmptyLine,
+                           const CSVDatabase::Snapshot& records) const;
     // True while the print pipeline renders its images: record and contact
     // merges then tell no observer and ask for no redraw.
     static thread_local bool isMakePrintImageThread;

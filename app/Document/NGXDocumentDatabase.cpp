@@ -32,6 +32,10 @@ QString joined(const QStringList& chars, qsizetype from, qsizetype to) {
 int64_t NGXDocument::databaseCurrentRecord() { return ngx_->sheet().databaseManager().currentRecord(); }
 
 void NGXDocument::setDatabaseCurrentRecord(int64_t record) {
+    setDatabaseCurrentRecord(record, database ? database->snapshot() : CSVDatabase::Snapshot());
+}
+
+void NGXDocument::setDatabaseCurrentRecord(int64_t record, const CSVDatabase::Snapshot& records) {
     if (record == LLONG_MAX) return;  // no row selected
     NCWDatabaseManager& db = ngx_->sheet().databaseManager();
     db.setCurrentRecord(record);
@@ -40,12 +44,12 @@ void NGXDocument::setDatabaseCurrentRecord(int64_t record) {
         const QString name = QString::fromStdString(entry->fieldName);
         QString value;
         if (entry->joinedField) {
-            value = jointFieldData(record, name, entry->removeEmptyLine);
+            value = jointFieldData(record, name, entry->removeEmptyLine, records);
         } else {
             if (!database) continue;
-            const qsizetype at = database->fieldName().indexOf(name);
+            const qsizetype at = records.fieldName().indexOf(name);
             if (at < 0) continue;
-            if (const std::optional<QStringList> row = database->rowArray(static_cast<int>(record)); row && at < row->size())
+            if (const std::optional<QStringList> row = records.rowArray(static_cast<int>(record)); row && at < row->size())
                 value = row->at(at);
         }
         const std::string text = value.toStdString();
@@ -158,16 +162,23 @@ QList<Fieldlocation> NGXDocument::restoreJointFieldEditInfo(const QString& joinF
 }
 
 QString NGXDocument::jointFieldData(int64_t record, const QString& joinFieldName, bool removeEmptyLine) const {
+    if (!database) return QString();
+    return jointFieldData(record, joinFieldName, removeEmptyLine, database->snapshot());
+}
+
+QString NGXDocument::jointFieldData(int64_t record, const QString& joinFieldName, bool removeEmptyLine,
+                                    const CSVDatabase::Snapshot& records) const {
     if (!database || record < 0 || record > INT_MAX) return QString();
-    const std::optional<QStringList> row = database->rowArray(static_cast<int>(record));
+    const std::optional<QStringList> row = records.rowArray(static_cast<int>(record));
     if (!row) return QString();
     const QStringList chars = DatabaseJoinField::characters(joinFieldName);
-    const QList<Fieldlocation> table = restoreJointFieldEditInfo(joinFieldName);
+    const QList<Fieldlocation> table =
+        DatabaseJoinField::locationTableFor(joinFieldName, records.fieldName(), records.displayLineNo(), true);
     const QString lf = QStringLiteral("\n");
     QString result;
     for (qsizetype k = 0; k < table.size(); ++k) {
         const Fieldlocation& e = table.at(k);
-        const qsizetype column = e.index + (database->displayLineNo ? 1 : 0);
+        const qsizetype column = e.index + (records.displayLineNo() ? 1 : 0);
         const QString value = column >= 0 && column < row->size() ? row->at(column) : QString();
         const qsizetype start = k == 0 ? 0 : table.at(k - 1).location + table.at(k - 1).length;
         QString gap = joined(chars, start, e.location);

@@ -52,6 +52,14 @@ std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numberin
     return generatePrintImage(document, numbering, param);
 }
 
+std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numbering, int64_t record,
+                                         const CSVDatabase::Snapshot& records, const MakePrintImageParameter& param) {
+    const int64_t remembered = document.databaseCurrentRecord();
+    document.setDatabaseCurrentRecord(record, records);
+    Restore back{[&] { document.setDatabaseCurrentRecord(remembered, records); }};
+    return generatePrintImage(document, numbering, param);
+}
+
 std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numbering,
                                          const VCardContact& contact, const MakePrintImageParameter& param) {
     const std::optional<VCardContact> remembered = document.lastSelectedContact();

@@ -3,6 +3,7 @@
 // printer's feed direction and mirrored when asked. The numbering, record and
 // contact variants put the document into the state of one image and back.
 #include "Contacts/VCardContact.h"
+#include "Database/CSVDatabase.h"
 
 #include <QImage>
 
@@ -30,5 +31,9 @@ std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numberin
                                          const MakePrintImageParameter& param);
 std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numbering, int64_t record,
                                          const MakePrintImageParameter& param);
+// The record merged from `records`, the database as it stood when a print
+// run started.
+std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numbering, int64_t record,
+                                         const CSVDatabase::Snapshot& records, const MakePrintImageParameter& param);
 std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numbering,
                                          const VCardContact& contact, const MakePrintImageParameter& param);

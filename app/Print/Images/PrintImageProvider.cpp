@@ -21,6 +21,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include <sys/stat.h>
 
@@ -171,11 +172,20 @@ void PrintImageProvider::appendLinkedClosures(const PrintImageProviderParameter&
                                               std::vector<ImageClosure>& out) {
     const QPointer<NGXDocument> doc = parameter.document;
     const MakePrintImageParameter image = parameter.printImageParam;
+    // Records are merged from the database as it stands now: a sort while
+    // the run goes on changes nothing it prints.
+    std::shared_ptr<const CSVDatabase::Snapshot> records;
+    if constexpr (std::is_same_v<Item, int64_t>)
+        if (NGXDocument* d = doc.data(); d && d->database)
+            records = std::make_shared<const CSVDatabase::Snapshot>(d->database->snapshot());
     int64_t counter = 0;
     for (const Item& item : items) {
         for (int64_t i = 0; i < numberingCount_; ++i, ++counter)
-            out.push_back(createMakeImageClosure([doc, counter, item, image]() -> std::optional<QImage> {
+            out.push_back(createMakeImageClosure([doc, counter, item, image, records]() -> std::optional<QImage> {
                 if (!doc) return std::nullopt;
+                if constexpr (std::is_same_v<Item, int64_t>) {
+                    if (records) return generatePrintImage(*doc, counter, item, *records, image);
+                }
                 return generatePrintImage(*doc, counter, item, image);
             }));
         if (parameter.databaseParam.isNumberingEachRecord) counter = 0;

@@ -95,6 +95,28 @@ protected:
     std::shared_ptr<PrintImageProvider> provider;
 };
 
+TEST_F(ProviderTest, ASortDuringTheRunChangesNoRecordItPrints) {
+    NGXDocument twin;
+    twin.changePrinter(NCWPrinter::HV_620W);
+    for (NGXDocument* d : {doc.get(), &twin}) {
+        linkDatabase(d);
+        d->ngx().sheet().paper().setOrientation(NCWPaperOrientation::Portrait);
+    }
+    auto made = provider->createPrintImageClosures(request(Mode::All, 1, false));
+    ASSERT_EQ(made.result, PrinterManagerError::success());
+    ASSERT_EQ(made.closures.size(), 5u);
+    // The grid sorts Z to A after the run has started.
+    doc->database->sortZtoA(0);
+    ASSERT_EQ(doc->database->rowArray(0)->last(), QStringLiteral("Eve"));
+    for (size_t i = 0; i < made.closures.size(); ++i) {
+        const QString path = made.closures[i](QString::number(i));
+        EXPECT_TRUE(samePixels(load(path), expected(twin, static_cast<int64_t>(i), 0))) << i;
+    }
+    // Once the run is over, a merge reads the sorted records again.
+    doc->setDatabaseCurrentRecord(0);
+    EXPECT_TRUE(samePixels(expected(*doc, 0, 0), expected(twin, 4, 0)));
+}
+
 TEST_F(ProviderTest, DatabaseRangeMakesCountImagesPerRecordWithRunningOrRestartedNumbering) {
     NGXDocument twin;
     twin.changePrinter(NCWPrinter::HV_620W);
