@@ -146,14 +146,15 @@ TEST_F(ProviderTest, DatabaseRangeMakesCountImagesPerRecordWithRunningOrRestarte
         EXPECT_EQ(doc->databaseCurrentRecord(), 4);
         EXPECT_EQ(number->text(), "1");
     }
-    // An independent reader finds whole, valid PNG files.
+    // Independent readers find whole, valid PNG files: pngcheck checks every
+    // chunk and its CRC, PIL decodes the pixels.
     const auto checked = runPython(
-        "import sys,os\nfrom PIL import Image\nd=sys.argv[1]\nfor n in sorted(os.listdir(d)):\n"
-        "    Image.open(os.path.join(d,n)).verify()\n    im=Image.open(os.path.join(d,n)); im.load(); "
-        "print(im.format)\n",
+        "import sys,os,subprocess\nfrom PIL import Image\nd=sys.argv[1]\nfor n in sorted(os.listdir(d)):\n"
+        "    p=os.path.join(d,n)\n    Image.open(p).verify()\n    im=Image.open(p); im.load()\n"
+        "    print(im.format, subprocess.run(['pngcheck','-q',p]).returncode)\n",
         {provider->currentProcessTempDir()});
     ASSERT_TRUE(checked);
-    EXPECT_EQ(checked->split(u'\n', Qt::SkipEmptyParts), QStringList(6, QStringLiteral("PNG")));
+    EXPECT_EQ(checked->split(u'\n', Qt::SkipEmptyParts), QStringList(6, QStringLiteral("PNG 0")));
 }
 
 TEST_F(ProviderTest, ImageCountsPerLinkAndMode) {
