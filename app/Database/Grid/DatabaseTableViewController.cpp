@@ -299,7 +299,8 @@ void DatabaseTableViewController::databaseTableSearchViewControllerDidPushFindFi
     if (selectedOnly == Qt::Checked) {
         rows = selectedRows();
     } else {
-        for (int r = 0; r < document_->database->numberOfRows(); ++r) rows.insert(r);
+        const int count = document_->database->numberOfRows();
+        for (int r = 0; r < count; ++r) rows.insert(rows.end(), r);
     }
     searchDataBase(rows, 0, 0, entire == Qt::Checked, matchCase == Qt::Checked, selectedOnly == Qt::Checked);
 }
@@ -335,7 +336,7 @@ void DatabaseTableViewController::databaseTableSearchViewControllerDidPushFindNe
         }
         const int count = document_->database->numberOfRows();
         if (startRow >= count) return;
-        for (int r = startRow; r < count; ++r) rows.insert(r);
+        for (int r = startRow; r < count; ++r) rows.insert(rows.end(), r);
     }
     clearFoundCell();
     searchDataBase(rows, startRow, startCol, entire == Qt::Checked, matchCase == Qt::Checked,
