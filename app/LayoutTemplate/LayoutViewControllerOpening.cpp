@@ -10,13 +10,9 @@
 #include "Document/NGXDocument.h"
 #include "LabelRuler/LabelViewParameter.h"
 #include "NCWNgx.h"
+#include "Print/ImageTurns.h"
 
 namespace {
-
-QImage toQImage(const NCWRasterImage& raster) {
-    QImage image(raster.data.data(), raster.width, raster.height, raster.stride, QImage::Format_ARGB32_Premultiplied);
-    return image.copy();
-}
 
 // Closes the engine document however the preview ends.
 struct ClosingNgx {
@@ -53,7 +49,7 @@ std::pair<QString, std::optional<QImage>> LayoutViewController::loadNgxFile(cons
     const std::optional<NCWRasterImage> thumbnail = preview.ngx.getThumbnailImage(displayZoom(rect) * f);
     if (!thumbnail) return {};
     const bool inch = AppPreferences::Label::labelUnit() == LabelDisplayUnit::inch;
-    return {QString::fromStdString(paper.media().mediaName(inch)), toQImage(*thumbnail)};
+    return {QString::fromStdString(paper.media().mediaName(inch)), imageOfRaster(*thumbnail)};
 }
 
 void LayoutViewController::createNewLabel() {
