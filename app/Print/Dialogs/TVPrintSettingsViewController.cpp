@@ -15,7 +15,6 @@
 
 #include "NCWContactManager.h"
 #include "NCWDatabaseManager.h"
-#include "NCWMedia.h"
 #include "NCWObjectManager.h"
 #include "NCWPaper.h"
 #include "NCWPrinter.h"
@@ -407,8 +406,7 @@ void TVPrintSettingsViewController::updatePrintSettings(NGXDocument& document) {
     setCopiesStepperBinding(AppPreferences::PrintSettings::copies());
     setNumberingCount(AppPreferences::PrintSettings::numberingCount());
     setNumberingCountStepperBinding(AppPreferences::PrintSettings::numberingCount());
-    // A database that failed to read reports -1 records: it has none to offer.
-    const int64_t rows = document.database ? std::max(0, document.database->numberOfRows()) : 0;
+    const int64_t rows = printableRecordCount(document);
     recordRangeMax_ = rows;
     recordRangeMin_ = rows > 0 ? 1 : 0;
     setRecordStart(recordRangeMin_);
@@ -609,10 +607,8 @@ void TVPrintSettingsViewController::showPreview() {
     const double dpi = double(document->ngx().getCurrentPrinterDpi());
     const PrintImageProviderParameter parameter = PrintParameterConverter::createPrintImageProviderParameter(
         *document, CorePrintingImageRegion::wholeSheet);
-    // The print image runs along the feed, which for the 102 x 51 mm label is
-    // its other side.
-    const bool otherSide = paper.media() == NCWMedia::HV_102mm_51mm;
-    const double length = (portrait != otherSide) ? rect.size.width : rect.size.height;
+    // The preview is as long as the print image along the feed.
+    const double length = isPrintImageTurned(paper) ? rect.size.width : rect.size.height;
     PrintImageProvider::Closures made = printImageMaker_->createPrintImageClosures(parameter);
     const bool showCollate = isMultiplePrint() && copies_ > 1;
     auto* preview = new PreviewViewController(document, this);

@@ -8,6 +8,8 @@
 #include "NCWPaperOrientation.h"
 #include "NCWSheet.h"
 
+#include <algorithm>
+
 namespace {
 
 // Puts a piece of document state back on every way out of a render.
@@ -21,13 +23,21 @@ Restore(F) -> Restore<F>;
 
 }  // namespace
 
-std::optional<QImage> generatePrintImage(NGXDocument& document, const MakePrintImageParameter& param) {
-    NCWNgx& ngx = document.ngx();
-    NCWPaper& paper = ngx.sheet().paper();
+bool isPrintImageTurned(NCWPaper& paper) {
     const bool portrait = paper.orientation() == NCWPaperOrientation::Portrait;
     // The printers feed every medium across its width except the 102 x 51 mm
     // label, which runs the other way.
-    const bool turn = paper.media() == NCWMedia::HV_102mm_51mm ? !portrait : portrait;
+    return paper.media() == NCWMedia::HV_102mm_51mm ? !portrait : portrait;
+}
+
+int64_t printableRecordCount(const NGXDocument& document) {
+    // A database that failed to read reports -1 records.
+    return document.database ? std::max(0, document.database->numberOfRows()) : 0;
+}
+
+std::optional<QImage> generatePrintImage(NGXDocument& document, const MakePrintImageParameter& param) {
+    NCWNgx& ngx = document.ngx();
+    const bool turn = isPrintImageTurned(ngx.sheet().paper());
     const std::optional<NCWRasterImage> raster = ngx.getPrintingImage(param.imageRegion);
     if (!raster) return std::nullopt;
     QImage image = imageOfRaster(*raster);

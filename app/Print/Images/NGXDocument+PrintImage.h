@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+class NCWPaper;
 class NGXDocument;
 
 // The engine's selector of the region a print image covers.
@@ -24,6 +25,14 @@ struct MakePrintImageParameter {
     int64_t imageRegion;
     bool mirrorPrint;
 };
+
+// Whether the engine's image of the paper is turned a quarter to run along the
+// printer's feed.
+bool isPrintImageTurned(NCWPaper& paper);
+
+// The records a database offers to print: none when there is no database or
+// it failed to read.
+int64_t printableRecordCount(const NGXDocument& document);
 
 // None when the engine gives no image. The document is left as it was found.
 std::optional<QImage> generatePrintImage(NGXDocument& document, const MakePrintImageParameter& param);

@@ -196,8 +196,7 @@ std::vector<int64_t> PrintImageProvider::getDatabaseIndices(NGXDocument& documen
                                                             AppPreferences::PrintSettings::DatabaseMode mode,
                                                             int64_t startIndex, int64_t endIndex) {
     using Mode = AppPreferences::PrintSettings::DatabaseMode;
-    // A failed database answers -1 rows: none to print.
-    const int64_t rows = document.database ? std::max(0, document.database->numberOfRows()) : 0;
+    const int64_t rows = printableRecordCount(document);
     std::vector<int64_t> out;
     switch (mode) {
         case Mode::All:
