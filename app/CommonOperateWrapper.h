@@ -133,6 +133,9 @@ public:
     static std::optional<QString> detectEncoding(const QString& filePath);
     // Whether two names name one converter.
     static bool sameEncoding(const QString& a, const QString& b);
+    // The bytes as UTF-16 when the encoding `name` defines every sequence in
+    // them; `whole` false lets them end inside a character (a cut sample).
+    static std::optional<std::u16string> decodeStrictly(const QByteArray& data, bool whole, const QString& name);
 
     // The model part of a printer name: its second word, or the whole name.
     static QString printerModelCode(const QString& name);

@@ -112,25 +112,6 @@ bool startsWithByteOrderMark(const QByteArray& data, const QString& name) {
     return data.startsWith(bom);
 }
 
-// The bytes as UTF-16 when the encoding defines every sequence in them. A
-// sample cut from a longer file may end inside a character.
-std::optional<std::u16string> decodeStrictly(const QByteArray& data, bool whole, const QString& name) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, decltype(&ucnv_close)> conv(ucnv_open(name.toLatin1().constData(), &status),
-                                                            &ucnv_close);
-    if (U_FAILURE(status) || !conv) return std::nullopt;
-    ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    if (U_FAILURE(status)) return std::nullopt;
-    // No converter makes more than two UTF-16 units of a byte.
-    std::u16string text(static_cast<size_t>(data.size()) * 2 + 16, u'\0');
-    UChar* target = reinterpret_cast<UChar*>(text.data());
-    const char* source = data.constData();
-    ucnv_toUnicode(conv.get(), &target, target + text.size(), &source, source + data.size(), nullptr, whole,
-                   &status);
-    if (U_FAILURE(status)) return std::nullopt;
-    text.resize(static_cast<size_t>(target - reinterpret_cast<UChar*>(text.data())));
-    return text;
-}
 
 // How a candidate encoding's text is judged.
 enum class Form {
@@ -175,6 +156,25 @@ QString localeCodeset() {
 }
 
 }  // namespace
+
+std::optional<std::u16string> CommonOperateWrapper::decodeStrictly(const QByteArray& data, bool whole,
+                                                                  const QString& name) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, decltype(&ucnv_close)> conv(ucnv_open(name.toLatin1().constData(), &status),
+                                                            &ucnv_close);
+    if (U_FAILURE(status) || !conv) return std::nullopt;
+    ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) return std::nullopt;
+    // No converter makes more than two UTF-16 units of a byte.
+    std::u16string text(static_cast<size_t>(data.size()) * 2 + 16, u'\0');
+    UChar* target = reinterpret_cast<UChar*>(text.data());
+    const char* source = data.constData();
+    ucnv_toUnicode(conv.get(), &target, target + text.size(), &source, source + data.size(), nullptr, whole,
+                   &status);
+    if (U_FAILURE(status)) return std::nullopt;
+    text.resize(static_cast<size_t>(target - reinterpret_cast<UChar*>(text.data())));
+    return text;
+}
 
 bool CommonOperateWrapper::sameEncoding(const QString& a, const QString& b) {
     const QString ca = canonicalName(a);
@@ -264,7 +264,7 @@ std::optional<QString> CommonOperateWrapper::detectEncoding(const QString& fileP
         return a.form != Form::unitGuess && b.form == Form::unitGuess;
     });
     for (const Candidate& c : candidates) {
-        const std::optional<std::u16string> text = decodeStrictly(data, whole, c.name);
+        const std::optional<std::u16string> text = CommonOperateWrapper::decodeStrictly(data, whole, c.name);
         if (!text) continue;
         if (!plausibleText(*text, data, c.form)) continue;
         return c.name;

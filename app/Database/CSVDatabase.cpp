@@ -53,19 +53,10 @@ bool isUtf8(const unsigned char* p, size_t n) {
 
 // The bytes as UTF-8 text, or none when a byte is not defined in the encoding.
 std::optional<QByteArray> decodeStrictly(const QByteArray& bytes, const QString& encoding) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, decltype(&ucnv_close)> conv(ucnv_open(encoding.toLatin1().constData(), &status),
-                                                            &ucnv_close);
-    if (U_FAILURE(status) || !conv) return std::nullopt;
-    ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    if (U_FAILURE(status) || bytes.size() > INT_MAX / 2) return std::nullopt;
-    // At most one UTF-16 unit a byte, plus the converter's flush.
-    std::u16string text(static_cast<size_t>(bytes.size()) + 16, u'\0');
-    const int32_t n = ucnv_toUChars(conv.get(), reinterpret_cast<UChar*>(text.data()),
-                                    static_cast<int32_t>(text.size()), bytes.constData(),
-                                    static_cast<int32_t>(bytes.size()), &status);
-    if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING) return std::nullopt;
-    QStringView view(text.data(), n);
+    if (bytes.size() > INT_MAX / 2) return std::nullopt;
+    const std::optional<std::u16string> text = CommonOperateWrapper::decodeStrictly(bytes, true, encoding);
+    if (!text) return std::nullopt;
+    QStringView view(text->data(), static_cast<qsizetype>(text->size()));
     if (view.startsWith(QChar(0xFEFF))) view = view.mid(1);
     // Unpaired surrogates from UTF-16 input are no text either.
     QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
