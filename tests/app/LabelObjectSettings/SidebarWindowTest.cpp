@@ -47,15 +47,6 @@ protected:
         EXPECT_TRUE(document->saveNGX(p));
         return p;
     }
-    // The label.xml of each package beside it, read with Python's zipfile.
-    static QStringList labelXml(const QStringList& packages) {
-        runPython(QStringLiteral("import sys, zipfile\nfor f in sys.argv[1:]:\n"
-                                 "    open(f + '.xml', 'wb').write(zipfile.ZipFile(f).read('label.xml'))"),
-                  packages);
-        QStringList out;
-        for (const QString& p : packages) out << p + QStringLiteral(".xml");
-        return out;
-    }
 };
 
 TEST_F(SidebarWindow, TheWindowHostsTheSidebarBesideTheLabelBetweenDividers) {
@@ -112,7 +103,7 @@ TEST_F(SidebarWindow, ACircleShapeOnALineTextIsOneUndoStepAndUndoBringsTheLineBa
     document->undoManager().undo();
     drainEvents();
     const QString undone = save(QStringLiteral("undone.ngx"));
-    const QStringList xml = labelXml({before, after, undone});
+    const QStringList xml = doc_test::extractLabelXml({before, after, undone});
     EXPECT_EQ(doc_test::xpath(xml[1], QStringLiteral("string(//*[local-name()='arrangeTextStyle']/@category)")),
               QStringLiteral("CIRCLE"));
     // The engine keeps a full turn as 359 (it stores 0 to 359).

@@ -163,15 +163,11 @@ TEST_F(TablePanel, AddRowFromThePanelEqualsTheTableMenu) {
     EXPECT_EQ(selection(), fromPanel);
     const QString menuFile = dir.filePath(QStringLiteral("menu.ngx"));
     ASSERT_TRUE(document->saveNGX(menuFile));
-    runPython(QStringLiteral("import sys, zipfile\nfor f in sys.argv[1:]:\n"
-                             "    open(f + '.xml', 'wb').write(zipfile.ZipFile(f).read('label.xml'))"),
-              {panelFile, menuFile});
+    const QStringList xml = doc_test::extractLabelXml({panelFile, menuFile});
     const QString rows = QStringLiteral("string(//*[local-name()='tableStyle']/@row)");
-    EXPECT_EQ(doc_test::xpath(panelFile + QStringLiteral(".xml"), rows), QStringLiteral("4"));
-    const auto c14n = [](const QString& f) {
-        return doc_test::run(QStringLiteral("xmllint"), {QStringLiteral("--c14n"), f + QStringLiteral(".xml")});
-    };
-    EXPECT_EQ(c14n(panelFile), c14n(menuFile));
+    EXPECT_EQ(doc_test::xpath(xml[0], rows), QStringLiteral("4"));
+    const auto c14n = [](const QString& f) { return doc_test::run(QStringLiteral("xmllint"), {QStringLiteral("--c14n"), f}); };
+    EXPECT_EQ(c14n(xml[0]), c14n(xml[1]));
 }
 
 TEST_F(TablePanel, AdjustSizeShowsTheInverseOfAutoSize) {
