@@ -403,9 +403,7 @@ void TVPrintSettingsViewController::updatePrintSettings(NGXDocument& document) {
     setCopies(AppPreferences::PrintSettings::copies());
     collateCheckButton->setChecked(AppPreferences::PrintSettings::collate());
     changeCollateButton();
-    setCopiesStepperBinding(AppPreferences::PrintSettings::copies());
     setNumberingCount(AppPreferences::PrintSettings::numberingCount());
-    setNumberingCountStepperBinding(AppPreferences::PrintSettings::numberingCount());
     const int64_t rows = printableRecordCount(document);
     recordRangeMax_ = rows;
     recordRangeMin_ = rows > 0 ? 1 : 0;
