@@ -119,23 +119,19 @@ void PrintProgressViewController::print() {
 }
 
 void PrintProgressViewController::finish(const PrinterManagerError& error, size_t imageCount) {
+    // A document closed meanwhile has nothing to advance: the sheet still goes.
     const QPointer<NGXDocument> doc = document_;
-    if (!doc) {
-        // Nothing to print from: the sheet still goes.
-        if (!(error == PrinterManagerError::success())) catchPrintProcessError(error);
-        close();
-        return;
+    if (doc && error == PrinterManagerError::success()) {
+        if (doc->ngx().sheet().objectManager().hasNumberingObject() &&
+            !AppPreferences::PrintSettings::isNumberingResetAfter()) {
+            const auto steps = static_cast<int64_t>(imageCount);
+            doc->edit([steps](NGXDocument& d) {
+                d.ngx().increaseNumber(steps);
+                return true;
+            });
+        }
+        TVLogManager::sendOveloLog(doc.data());
     }
-    const bool success = error == PrinterManagerError::success();
-    if (success && doc->ngx().sheet().objectManager().hasNumberingObject() &&
-        !AppPreferences::PrintSettings::isNumberingResetAfter()) {
-        const auto steps = static_cast<int64_t>(imageCount);
-        doc->edit([steps](NGXDocument& d) {
-            d.ngx().increaseNumber(steps);
-            return true;
-        });
-    }
-    if (success) TVLogManager::sendOveloLog(doc.data());
     const QPointer<PrintProgressViewController> self(this);
     catchPrintProcessError(error);
     if (self) close();
