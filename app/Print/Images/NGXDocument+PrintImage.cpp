@@ -8,20 +8,9 @@
 #include "NCWPaperOrientation.h"
 #include "NCWSheet.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
-
-namespace {
-
-// Puts a piece of document state back on every way out of a render.
-template <class F>
-struct Restore {
-    F f;
-    ~Restore() { f(); }
-};
-template <class F>
-Restore(F) -> Restore<F>;
-
-}  // namespace
 
 bool isPrintImageTurned(NCWPaper& paper) {
     const bool portrait = paper.orientation() == NCWPaperOrientation::Portrait;
@@ -50,7 +39,7 @@ std::optional<QImage> generatePrintImage(NGXDocument& document, const MakePrintI
 std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numbering,
                                          const MakePrintImageParameter& param) {
     document.ngx().increaseNumber(numbering);
-    Restore back{[&] { document.ngx().increaseNumber(-numbering); }};
+    const auto back = qScopeGuard([&] { document.ngx().increaseNumber(-numbering); });
     return generatePrintImage(document, param);
 }
 
@@ -58,7 +47,7 @@ std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numberin
                                          const MakePrintImageParameter& param) {
     const int64_t remembered = document.databaseCurrentRecord();
     document.setDatabaseCurrentRecord(record);
-    Restore back{[&] { document.setDatabaseCurrentRecord(remembered); }};
+    const auto back = qScopeGuard([&] { document.setDatabaseCurrentRecord(remembered); });
     return generatePrintImage(document, numbering, param);
 }
 
@@ -66,7 +55,7 @@ std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numberin
                                          const CSVDatabase::Snapshot& records, const MakePrintImageParameter& param) {
     const int64_t remembered = document.databaseCurrentRecord();
     document.setDatabaseCurrentRecord(record, records);
-    Restore back{[&] { document.setDatabaseCurrentRecord(remembered, records); }};
+    const auto back = qScopeGuard([&] { document.setDatabaseCurrentRecord(remembered, records); });
     return generatePrintImage(document, numbering, param);
 }
 
@@ -74,6 +63,6 @@ std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numberin
                                          const VCardContact& contact, const MakePrintImageParameter& param) {
     const std::optional<VCardContact> remembered = document.lastSelectedContact();
     document.setCurrentContact(contact);
-    Restore back{[&] { document.setCurrentContact(remembered); }};
+    const auto back = qScopeGuard([&] { document.setCurrentContact(remembered); });
     return generatePrintImage(document, numbering, param);
 }
