@@ -6,6 +6,7 @@
 
 #include "AppPreferences.h"
 #include "Barcode/EditBarcodeDataViewController.h"
+#include "LabelObjectSettings/EditArrangeTextDataViewController.h"
 #include "LabelObjectTool/ObjectContentsData.h"
 #include "LabelRuler/PDFImage.h"
 
@@ -133,7 +134,7 @@ void MainWindowController::insertSymbolInCell(QObject* sender) {
     if (auto symbol = TagNumber::symbol(senderTag(sender))) addSymbol(*symbol, InsertTargetMode::TableCell);
 }
 
-// ---- arranged text: one text line until the arranged-text editor exists
+// ---- arranged text
 
 void MainWindowController::insertArrangeText(const QString& text, int64_t category, InsertTargetMode mode) {
     NGXDocument* document = currentNgxDocument();
@@ -150,14 +151,15 @@ void MainWindowController::insertArrangeText(const QString& text, int64_t catego
 }
 
 namespace {
+// The arranged-text editor given no objects only collects the text; the
+// window then makes the object in the chosen shape.
 void showArrangeTextEditPanel(MainWindowController* window, NCWArrangeCategory category, InsertTargetMode mode) {
-    QDialog* dialog = sheet(window, QStringLiteral("EditArrangeTextData"));
-    auto* layout = new QVBoxLayout(dialog);
-    auto* field = new QLineEdit(dialog);
-    layout->addWidget(field);
-    QDialogButtonBox* buttons = okCancel(dialog);
-    layout->addWidget(buttons);
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    auto* dialog = new EditArrangeTextDataViewController(window->currentNgxDocument(), window);
+    dialog->setObjectName(QStringLiteral("EditArrangeTextData"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    QLineEdit* field = dialog->inputField();
+    QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     ok->setEnabled(false);
     QObject::connect(field, &QLineEdit::textChanged, ok, [ok](const QString& t) { ok->setEnabled(!t.isEmpty()); });
     QPointer<MainWindowController> target(window);
