@@ -144,9 +144,8 @@ QVariant PreviewViewController::objectValue(const QString& column, int row) {
         return {};
     }
     if (const auto* done = std::get_if<Complete>(&state)) {
-        QImage image(done->path);
-        if (image.isNull()) return {};
-        return image;
+        if (done->image.isNull()) return {};
+        return done->image;
     }
     return {};
 }
@@ -179,19 +178,18 @@ void PreviewViewController::createPrintImage(int row) {
         const QImage reduced = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (reduced.isNull()) return;
         saveAsPNG(reduced, path);
-        const int width = reduced.width();
         QMetaObject::invokeMethod(
             qApp,
-            [self, row, path, width] {
-                if (self) self->imageFinished(row, path, width);
+            [self, row, path, reduced] {
+                if (self) self->imageFinished(row, path, reduced);
             },
             Qt::QueuedConnection);
     });
 }
 
-void PreviewViewController::imageFinished(int row, const QString& path, int width) {
-    if (width > previewTableView->columnWidth(1)) previewTableView->setColumnWidth(1, width);
-    previewImageList_[size_t(row)] = Complete{path};
+void PreviewViewController::imageFinished(int row, const QString& path, const QImage& image) {
+    if (image.width() > previewTableView->columnWidth(1)) previewTableView->setColumnWidth(1, image.width());
+    previewImageList_[size_t(row)] = Complete{path, image};
     model_->rowChanged(row);
 }
 

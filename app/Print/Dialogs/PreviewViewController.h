@@ -4,6 +4,7 @@
 // table asks for it, on one worker, one at a time; OK drops the pictures still
 // queued, waits for the one being made, and closes.
 #include <QDialog>
+#include <QImage>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -57,12 +58,13 @@ private:
     struct Creating {};
     struct Complete {
         QString path;
+        QImage image;  // kept, so a repaint reads no file
     };
     using ImageProcess = std::variant<NoImage, Creating, Complete>;
 
     void createPrintImage(int row);
     void operationCountChanged(int count);
-    void imageFinished(int row, const QString& path, int width);
+    void imageFinished(int row, const QString& path, const QImage& image);
 
     QPointer<NGXDocument> document_;
     PreviewTableModel* model_;
