@@ -294,6 +294,9 @@ public slots:
     // sizes and images (MainWindowInsertDialogs.cpp)
 public:
     void addSymbol(TagNumber::Symbol symbol, InsertTargetMode mode);
+    // The tag an insert command's sender carries: a menu item's data, else
+    // the sender's "tag" property.
+    static int senderTag(QObject* sender);
     // The arranged-text editor's result.
     void insertArrangeText(const QString& text, int64_t arrangeCategory, InsertTargetMode mode);
     // A picture or PDF file; an encrypted PDF is refused with an alert.

@@ -21,12 +21,12 @@
 
 #include <QAction>
 
-namespace {
-
-int senderTag(QObject* sender) {
+int MainWindowController::senderTag(QObject* sender) {
     auto* action = qobject_cast<QAction*>(sender);
     return action ? action->data().toInt() : (sender ? sender->property("tag").toInt() : 0);
 }
+
+namespace {
 
 QString senderTitle(QObject* sender) {
     auto* action = qobject_cast<QAction*>(sender);

@@ -31,11 +31,6 @@
 
 namespace {
 
-int senderTag(QObject* sender) {
-    auto* action = qobject_cast<QAction*>(sender);
-    return action ? action->data().toInt() : (sender ? sender->property("tag").toInt() : 0);
-}
-
 NGXDocument::AddObjectBlock intoCell(const std::shared_ptr<NCWTableCell>& cell) {
     return [cell](const std::shared_ptr<NCWObject>& object, NCWNgx&) {
         if (cell && object) cell->assignObject(*object);
