@@ -4,6 +4,9 @@
 // toggles, the print-dialog notifications, the alerts, and the commands of
 // the window, which run by their names.
 #include "Document/NGXDocument.h"
+#include "LabelObjectTool/InsertClipArtObjectViewController.h"
+#include "LabelObjectTool/InsertFrameObjectViewController.h"
+#include "LabelObjectTool/InsertSymbolObjectViewController.h"
 #include "LabelRuler/SplitLineView.h"
 #include "MainWindow/TagNumber.h"
 #include "NCWContactType.h"
@@ -32,7 +35,10 @@ class QToolBar;
 class QToolButton;
 class QVariantAnimation;
 
-class MainWindowController : public QMainWindow {
+class MainWindowController : public QMainWindow,
+                             public InsertClipArtObjectDelegate,
+                             public InsertSymbolObjectDelegate,
+                             public InsertFrameObjectDelegate {
     Q_OBJECT
 public:
     explicit MainWindowController(QWidget* parent = nullptr);
@@ -310,6 +316,23 @@ public slots:
     void insertBarcodeInCell(QObject* sender);
     void openManuallSettingView(QObject* sender);
     void addImage(QObject* sender);
+
+    // ---- the insert popovers (MainWindowPopovers.cpp)
+public:
+    // The strip across the top of the label view that popovers hang from.
+    QRect popoverAnchor() const;
+    QWidget* popoverAnchorView() const;
+    void insertClipArtObjectViewController(InsertClipArtObjectViewController& controller, const std::string& category,
+                                           int64_t clipartIndex) override;
+    void insertSymbolObjectViewController(InsertSymbolObjectViewController& controller,
+                                          const std::string& symbolFontName, int64_t symbolIndex) override;
+    void insertFrameObjectViewController(InsertFrameObjectViewController& controller, NCWFrameCategory category,
+                                         int64_t frameStyle) override;
+public slots:
+    // The insert toolbar items and menu commands that open a popover; the
+    // sender's title names which.
+    void showPopoverView(QObject* sender);
+
     void insertImageInCell(QObject* sender);
 
     // ---- edit funnel and clipboard (MainWindowEdit.cpp)
