@@ -1,6 +1,7 @@
 #include "Document/NGXDocument.h"
 
 #include "AppPreferences.h"
+#include "LabelObjectSettings/CalendarFormatMenuItem.h"
 #include "Document/DocumentAlerts.h"
 #include "Document/NCWObjectDrawing.h"
 #include "Document/SnapshotHistory.h"
@@ -36,18 +37,6 @@ constexpr int64_t possibleInputValuesMax = 99;
 constexpr int64_t possibleInputValuesMin = 0;
 const NCWDateFormat defaultDateFormat = NCWDateFormat::Y4M2D2_Slash;
 const NCWTimeFormat defaultTimeFormat = NCWTimeFormat::HH_mm;
-
-// The calendar format menu: a calendar keeps its layout (single line or
-// normal) and takes the format family of the engine's country.
-std::optional<NCWCalendarFormat> calendarFormatInCountry(NCWCalendarFormat format) {
-    const bool normal = format == NCWCalendarFormat::Japan2 || format == NCWCalendarFormat::Other2;
-    const bool single = format == NCWCalendarFormat::Japan1 || format == NCWCalendarFormat::Other1;
-    if (!normal && !single) return std::nullopt;
-    const std::vector<NCWCalendarFormat> list = NCWCalendarFormat::getFormatList();
-    auto has = [&](NCWCalendarFormat f) { return std::find(list.begin(), list.end(), f) != list.end(); };
-    if (normal) return has(NCWCalendarFormat::Japan2) ? NCWCalendarFormat::Japan2 : NCWCalendarFormat::Other2;
-    return has(NCWCalendarFormat::Japan1) ? NCWCalendarFormat::Japan1 : NCWCalendarFormat::Other1;
-}
 
 const NCWColor kHandleFrameColor = NCWColor::named(NCWColor::WHITE);
 const NCWColor kHandleFillColor = NCWColor::manual(64 / 255.0, 112 / 255.0, 245 / 255.0);
@@ -239,9 +228,11 @@ bool NGXDocument::openNgxFile(const QString& path, bool showAlert) {
     for (const auto& o : allObjects(true)) {
         auto cal = std::dynamic_pointer_cast<NCWCalendar>(o);
         if (!cal) continue;
-        const std::optional<NCWCalendarFormat> f = calendarFormatInCountry(cal->format());
-        if (!f || !(*f == cal->format())) {
-            cal->setFormat(f.value_or(NCWCalendarFormat::Other1));
+        // A calendar keeps its layout and takes the format family of the engine's country.
+        const std::optional<CalendarFormatMenuItem> item = CalendarFormatMenuItem::init(cal->format());
+        const NCWCalendarFormat f = item ? item->getNgxUnit() : NCWCalendarFormat(NCWCalendarFormat::Other1);
+        if (!(f == cal->format())) {
+            cal->setFormat(f);
             calendarChanged = true;
         }
         cal->setCirclePublicHolidays(false);
