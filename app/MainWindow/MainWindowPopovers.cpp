@@ -6,6 +6,10 @@
 #include "LabelObjectSettings/Popover.h"
 #include "LabelRuler/LabelViewController.h"
 
+#include "Object/NCWClipart.h"
+#include "Object/NCWFrame.h"
+#include "Object/NCWSymbol.h"
+
 #include <QAction>
 
 QWidget* MainWindowController::popoverAnchorView() const {
@@ -47,7 +51,8 @@ void MainWindowController::insertClipArtObjectViewController(InsertClipArtObject
                                                              const std::string& category, int64_t clipartIndex) {
     NGXDocument* document = currentNgxDocument();
     addObject(NCWObjectType::CLIPART, [&]() -> std::shared_ptr<NCWObject> {
-        return document ? document->createClipArtObject(category, clipartIndex) : nullptr;
+        if (!document) return nullptr;
+        return document->createClipArtObject(category, clipartIndex);
     });
 }
 
@@ -55,7 +60,8 @@ void MainWindowController::insertSymbolObjectViewController(InsertSymbolObjectVi
                                                             const std::string& symbolFontName, int64_t symbolIndex) {
     NGXDocument* document = currentNgxDocument();
     addObject(NCWObjectType::SYMBOL, [&]() -> std::shared_ptr<NCWObject> {
-        return document ? document->createSymbolObject(symbolFontName, symbolIndex) : nullptr;
+        if (!document) return nullptr;
+        return document->createSymbolObject(symbolFontName, symbolIndex);
     });
 }
 
@@ -63,6 +69,7 @@ void MainWindowController::insertFrameObjectViewController(InsertFrameObjectView
                                                            int64_t frameStyle) {
     NGXDocument* document = currentNgxDocument();
     addObject(NCWObjectType::FRAME, [&]() -> std::shared_ptr<NCWObject> {
-        return document ? document->createFrameObject(category, frameStyle) : nullptr;
+        if (!document) return nullptr;
+        return document->createFrameObject(category, frameStyle);
     });
 }
