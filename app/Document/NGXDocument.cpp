@@ -2,6 +2,7 @@
 
 #include "AppPreferences.h"
 #include "LabelObjectSettings/CalendarFormatMenuItem.h"
+#include "LabelObjectSettings/TVDateTimeSettingLimits.h"
 #include "Document/DocumentAlerts.h"
 #include "Document/NCWObjectDrawing.h"
 #include "Document/SnapshotHistory.h"
@@ -32,9 +33,7 @@ bool sameList(const NGXDocument::ObjectList& a, const NGXDocument::ObjectList& b
     return true;
 }
 
-// The date/time and calendar values the panels can edit.
-constexpr int64_t possibleInputValuesMax = 99;
-constexpr int64_t possibleInputValuesMin = 0;
+// The formats of newly inserted stamps.
 const NCWDateFormat defaultDateFormat = NCWDateFormat::Y4M2D2_Slash;
 const NCWTimeFormat defaultTimeFormat = NCWTimeFormat::HH_mm;
 
