@@ -53,10 +53,13 @@ protected:
         for (int kind : kinds) {
             if (kind != kEmpty) {
                 auto o = document->ngx().sheet().objectManager().newObject(NCWObjectType(Kind(kind)));
-                EXPECT_TRUE(o) << kind;
+                if (!o) {
+                    ADD_FAILURE() << "no object of kind " << kind;
+                    continue;
+                }
                 if (auto text = std::dynamic_pointer_cast<NCWText>(o)) text->setText("a");
                 if (auto arranged = std::dynamic_pointer_cast<NCWArrangeText>(o)) arranged->setText("ab");
-                if (o) EXPECT_TRUE(t->cell(1, column)->assignObject(*o)) << kind;
+                EXPECT_TRUE(t->cell(1, column)->assignObject(*o)) << kind;
             }
             t->selectedCells.push_back(t->cell(1, column));
             ++column;
