@@ -16,6 +16,7 @@
 
 #include "Object/NCWArrangeText.h"
 #include "Object/NCWBarcode.h"
+#include "NCWDateFormat.h"
 #include "Object/NCWClipart.h"
 #include "Object/NCWDatetime.h"
 #include "Object/NCWSymbol.h"
@@ -120,16 +121,27 @@ TEST_F(CellPanelTest, SegmentsFollowWhatTheSelectedCellsHold) {
     EXPECT_EQ(p->viewController(SidebarTabItem::unselected), blank);
 }
 
-TEST_F(CellPanelTest, SegmentsShareTheControlsWidthLessTheMargin) {
-    select({table({Kind::DATETIME})});
+TEST_F(CellPanelTest, ADateFromTheMenuGetsTwoSegmentsSharingTheWidth) {
+    auto t = table({kEmpty});
+    select({t});
     TVTableCellSettingViewController* p = cellPanel();
     ASSERT_TRUE(p);
     p->settingSegment->setFixedWidth(206);
-    p->reflectSelectedObjectsInfo(document->selectedObjects());
-    ASSERT_EQ(p->settingSegment->segmentCount(), 2);
+    QMenu* stamps = submenu(*p, QStringLiteral("Timestamp"));
+    ASSERT_TRUE(stamps);
+    stamps->actions().front()->trigger();
+    settle();
+    auto shown = std::dynamic_pointer_cast<NCWTable>(document->selectedObjects().front());
+    ASSERT_TRUE(shown);
+    auto stamp = std::dynamic_pointer_cast<NCWDatetime>(shown->cell(1, 1)->object());
+    ASSERT_TRUE(stamp);
+    EXPECT_TRUE(stamp->dateOrTime());
+    EXPECT_EQ(stamp->dateFormat(), NCWDateFormat(NCWDateFormat::Y4M2D2_Slash));
+    ASSERT_EQ(segments(*p), (QStringList{"Timestamp", "Text"}));
     EXPECT_DOUBLE_EQ(p->settingSegment->widthForSegment(0), 100);
     EXPECT_DOUBLE_EQ(p->settingSegment->widthForSegment(1), 100);
     EXPECT_EQ(p->settingSegment->segment(1)->width(), 100);
+    EXPECT_TRUE(qobject_cast<TVDateTimeSettingViewController*>(p->shownViewController()));
     keepScreenshot(window->grab().toImage(), QStringLiteral("cell-panel-timestamp"));
 }
 
