@@ -3,6 +3,7 @@
 #include "AppPreferences.h"
 #include "LabelObjectSettings/CalendarFormatMenuItem.h"
 #include "LabelObjectSettings/TVDateTimeSettingLimits.h"
+#include "LabelObjectTool/InsertTimestampFormats.h"
 #include "Document/DocumentAlerts.h"
 #include "Document/NCWObjectDrawing.h"
 #include "Document/SnapshotHistory.h"
@@ -32,10 +33,6 @@ bool sameList(const NGXDocument::ObjectList& a, const NGXDocument::ObjectList& b
         if (!sameObject(a[i], b[i])) return false;
     return true;
 }
-
-// The formats of newly inserted stamps.
-const NCWDateFormat defaultDateFormat = NCWDateFormat::Y4M2D2_Slash;
-const NCWTimeFormat defaultTimeFormat = NCWTimeFormat::HH_mm;
 
 const NCWColor kHandleFrameColor = NCWColor::named(NCWColor::WHITE);
 const NCWColor kHandleFillColor = NCWColor::manual(64 / 255.0, 112 / 255.0, 245 / 255.0);

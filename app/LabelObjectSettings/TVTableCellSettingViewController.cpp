@@ -4,6 +4,7 @@
 #include "CommonOperateWrapper.h"
 #include "LabelObjectSettings/LayoutRegistry.h"
 #include "LabelObjectSettings/TVSegmentedControl.h"
+#include "LabelObjectTool/InsertTimestampFormats.h"
 #include "MainWindow/TagNumber.h"
 
 #include "NCWDateFormat.h"
@@ -32,11 +33,6 @@
 namespace {
 
 using Tab = SidebarTabItem;
-
-// The formats of a newly inserted date or time stamp, whose sample the
-// timestamp items show.
-const NCWDateFormat kNewDateFormat = NCWDateFormat::Y4M2D2_Slash;
-const NCWTimeFormat kNewTimeFormat = NCWTimeFormat::HH_mm;
 
 QString localized(const char* key) {
     return QCoreApplication::translate("Localizable", key);
@@ -208,8 +204,8 @@ void TVTableCellSettingViewController::menuWillOpen(QMenu* menu) {
         if (a->menu()) continue;
         const std::optional<TagNumber::Timestamp> stamp = TagNumber::timestamp(a->data().toInt());
         if (!stamp) continue;
-        a->setText(nowFormatted(*stamp == TagNumber::Timestamp::Date ? kNewDateFormat.formatValue()
-                                                                     : kNewTimeFormat.formatValue()));
+        a->setText(nowFormatted(*stamp == TagNumber::Timestamp::Date ? defaultDateFormat.formatValue()
+                                                                     : defaultTimeFormat.formatValue()));
     }
 }
 
