@@ -41,8 +41,10 @@ public:
         }
     }
     T* get() const {
-        if constexpr (std::is_base_of_v<DelegateLifetime, T>) return lifetime_.expired() ? nullptr : delegate_;
-        else return object_ || !isObject_ ? delegate_ : nullptr;
+        if constexpr (std::is_base_of_v<DelegateLifetime, T>)
+            return lifetime_.expired() ? nullptr : delegate_;
+        else
+            return object_ || !isObject_ ? delegate_ : nullptr;
     }
 
 private:

@@ -1,7 +1,7 @@
 #include "LabelObjectSettings/TVArrangeTextSettingViewController.h"
 
 #include "CommonOperateWrapper.h"
-#include "LabelObjectSettings/EditArrangeTextDataViewController.h"
+#include "ArrangeText/EditArrangeTextDataViewController.h"
 #include "LabelObjectSettings/LayoutRegistry.h"
 #include "LabelObjectSettings/TVSegmentedControl.h"
 

@@ -3,10 +3,14 @@
 // label area over an optional lower pane, the property sidebar), the pane
 // toggles, the print-dialog notifications, the alerts, and the commands of
 // the window, which run by their names.
+#include "ArrangeText/EditArrangeTextDataViewController.h"
 #include "Document/NGXDocument.h"
+#include "LabelObjectTool/InsertCalendarObjectViewController.h"
 #include "LabelObjectTool/InsertClipArtObjectViewController.h"
 #include "LabelObjectTool/InsertFrameObjectViewController.h"
 #include "LabelObjectTool/InsertSymbolObjectViewController.h"
+#include "LabelObjectTool/InsertTableObjectViewController.h"
+#include "LabelObjectTool/InsertTimestampObjectViewController.h"
 #include "LabelRuler/SplitLineView.h"
 #include "MainWindow/TagNumber.h"
 #include "NCWContactType.h"
@@ -38,7 +42,11 @@ class QVariantAnimation;
 class MainWindowController : public QMainWindow,
                              public InsertClipArtObjectDelegate,
                              public InsertSymbolObjectDelegate,
-                             public InsertFrameObjectDelegate {
+                             public InsertFrameObjectDelegate,
+                             public InsertTimestampObjectViewControllerDelegate,
+                             public InsertCalendarObjectViewControllerDelegate,
+                             public InsertTableObjectViewControllerDelegate,
+                             public EditArrangeTextDataViewControllerDelegate {
     Q_OBJECT
 public:
     explicit MainWindowController(QWidget* parent = nullptr);
@@ -328,6 +336,16 @@ public:
                                           const std::string& symbolFontName, int64_t symbolIndex) override;
     void insertFrameObjectViewController(InsertFrameObjectViewController& controller, NCWFrameCategory category,
                                          int64_t frameStyle) override;
+    void insertTimestampObjectViewControllerDidSelectDate(InsertTimestampObjectViewController& controller) override;
+    void insertTimestampObjectViewControllerDidSelectTime(InsertTimestampObjectViewController& controller) override;
+    void insertCalendarObjectViewController(InsertCalendarObjectViewController& controller,
+                                            NCWCalendarFormat format) override;
+    // Both table-size dialogs: a new table on the label, selected.
+    void insertTableObjectViewController(QWidget& controller, InsertTableSize size) override;
+    // The arranged-text editor's new text, onto the label or into the
+    // selected cells as the editor's target says.
+    void editArrangeTextDataViewController(EditArrangeTextDataViewController& controller, const QString& text,
+                                           NCWArrangeCategory arrangeCategory) override;
 public slots:
     // The insert toolbar items and menu commands that open a popover; the
     // sender's title names which.

@@ -3,6 +3,7 @@
 // step, and the barcode editor's result placed the same two ways.
 #include "MainWindowController.h"
 
+#include "LabelObjectTool/InsertTimestampFormats.h"
 #include "LabelRuler/LabelViewController.h"
 #include "MainWindow/TagNumber.h"
 #include "NGXView.h"
@@ -132,8 +133,7 @@ void MainWindowController::addTimestamp(TagNumber::Timestamp stamp, InsertTarget
     NGXDocument* document = currentNgxDocument();
     if (!document) return;
     const bool isDate = stamp == TagNumber::Timestamp::Date;
-    const int64_t formatID = isDate ? NCWDateFormat(NCWDateFormat::Y4M2D2_Slash).formatId()
-                                    : NCWTimeFormat(NCWTimeFormat::HH_mm).formatId();
+    const int64_t formatID = isDate ? defaultDateFormat.formatId() : defaultTimeFormat.formatId();
     if (mode == InsertTargetMode::Label)
         addObject(NCWObjectType::DATETIME,
                   [&] { return std::shared_ptr<NCWObject>(document->createDateTimeObject(formatID, isDate)); });

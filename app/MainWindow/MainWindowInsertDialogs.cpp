@@ -6,7 +6,8 @@
 
 #include "AppPreferences.h"
 #include "Barcode/EditBarcodeDataViewController.h"
-#include "LabelObjectSettings/EditArrangeTextDataViewController.h"
+#include "ArrangeText/EditArrangeTextDataViewController.h"
+#include "LabelObjectTool/InsertTableObjectManuallyViewController.h"
 #include "LabelObjectTool/ObjectContentsData.h"
 #include "LabelRuler/PDFImage.h"
 
@@ -18,16 +19,9 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QImageReader>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -63,22 +57,6 @@ NCWArrangeCategory arrangeCategory(TagNumber::ArrangeText shape) {
         case TagNumber::ArrangeText::Arc: return NCWArrangeCategory::Arcline;
     }
     return NCWArrangeCategory::Line;
-}
-
-// A window-modal dialog over the document window that goes when it closes.
-QDialog* sheet(QWidget* window, const QString& objectName) {
-    auto* dialog = new QDialog(window);
-    dialog->setObjectName(objectName);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    return dialog;
-}
-
-QDialogButtonBox* okCancel(QDialog* dialog) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
 }
 
 // Hands the barcode sheet's result to the window; lives as long as the sheet.
@@ -149,22 +127,20 @@ namespace {
 // The arranged-text editor given no objects only collects the text; the
 // window then makes the object in the chosen shape.
 void showArrangeTextEditPanel(MainWindowController* window, NCWArrangeCategory category, InsertTargetMode mode) {
-    auto* dialog = new EditArrangeTextDataViewController(window->currentNgxDocument(), window);
-    dialog->setObjectName(QStringLiteral("EditArrangeTextData"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    QLineEdit* field = dialog->inputField();
-    QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-    ok->setEnabled(false);
-    QObject::connect(field, &QLineEdit::textChanged, ok, [ok](const QString& t) { ok->setEnabled(!t.isEmpty()); });
-    QPointer<MainWindowController> target(window);
-    const int64_t raw = category.rawValue();
-    QObject::connect(dialog, &QDialog::accepted, window, [target, field, raw, mode] {
-        if (target && !field->text().isEmpty()) target->insertArrangeText(field->text(), raw, mode);
-    });
-    dialog->open();
+    auto* editor = new EditArrangeTextDataViewController(window->currentNgxDocument(), window);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setWindowModality(Qt::WindowModal);
+    editor->setDelegate(window);
+    editor->insertTargetMode = mode;
+    editor->setInitialInfo(category);
+    editor->open();
 }
 }  // namespace
+
+void MainWindowController::editArrangeTextDataViewController(EditArrangeTextDataViewController& controller,
+                                                             const QString& text, NCWArrangeCategory arrangeCategory) {
+    insertArrangeText(text, arrangeCategory.rawValue(), controller.insertTargetMode);
+}
 
 void MainWindowController::addArrangeText(QObject* sender) {
     if (auto shape = TagNumber::arrangeText(senderTag(sender)))
@@ -191,25 +167,11 @@ void MainWindowController::insertBarcodeInCell(QObject* sender) {
 // ---- a table of typed size
 
 void MainWindowController::openManuallSettingView(QObject*) {
-    QDialog* dialog = sheet(this, QStringLiteral("InsertTableObjectManuallyViewController"));
-    auto* form = new QFormLayout(dialog);
-    auto spin = [dialog](const char* name) {
-        auto* box = new QSpinBox(dialog);
-        box->setObjectName(QLatin1String(name));
-        box->setRange(1, 99);
-        box->setValue(2);
-        return box;
-    };
-    QSpinBox* rows = spin("rows");
-    QSpinBox* columns = spin("columns");
-    form->addRow(getString(QStringLiteral("Rows")), rows);
-    form->addRow(getString(QStringLiteral("Columns")), columns);
-    form->addRow(okCancel(dialog));
-    QPointer<MainWindowController> self(this);
-    connect(dialog, &QDialog::accepted, this, [self, rows, columns] {
-        if (self) self->addTable(rows->value(), columns->value(), InsertTargetMode::Label);
-    });
-    dialog->open();
+    auto* sheet = new InsertTableObjectManuallyViewController(this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setDelegate(this);
+    sheet->open();
 }
 
 // ---- pictures

@@ -1,16 +1,19 @@
 // The insert popovers of the window: the clip-art, symbol and frame
-// galleries, each made fresh for a showing and hung from a strip across the
-// top of the label view; a pick comes back through the delegates below.
+// galleries and the timestamp, calendar and table choosers, each made fresh
+// for a showing and hung from a strip across the top of the label view; a
+// pick comes back through the delegates below.
 #include "MainWindowController.h"
 
 #include "LabelObjectSettings/Popover.h"
 #include "LabelRuler/LabelViewController.h"
 
+#include "Object/NCWCalendar.h"
 #include "Object/NCWClipart.h"
 #include "Object/NCWFrame.h"
 #include "Object/NCWSymbol.h"
 
 #include <QAction>
+#include <QPushButton>
 
 QWidget* MainWindowController::popoverAnchorView() const {
     return labelViewController ? static_cast<QWidget*>(labelViewController) : centralWidget();
@@ -43,6 +46,24 @@ void MainWindowController::showPopoverView(QObject* sender) {
         gallery->setObjectName(QStringLiteral("InsertFrame"));
         gallery->setDelegate(this);
         content = gallery;
+    } else if (is(timestampToolbarButton)) {
+        auto* chooser = new InsertTimestampObjectViewController;
+        chooser->setDelegate(this);
+        content = chooser;
+    } else if (is(calenderToolbarButton)) {
+        auto* chooser = new InsertCalendarObjectViewController(currentNgxDocument());
+        chooser->setDelegate(this);
+        content = chooser;
+    } else if (is(tableToolbarButton)) {
+        auto* chooser = new InsertTableObjectViewController;
+        chooser->setDelegate(this);
+        // The chooser goes before the sheet comes, so the two never overlap.
+        QPushButton* manual = chooser->manualButton;
+        connect(manual, &QPushButton::clicked, this, [this, chooser, manual] {
+            chooser->dismiss();
+            openManuallSettingView(manual);
+        });
+        content = chooser;
     }
     if (content) Popover::present(content, popoverAnchorView(), popoverAnchor());
 }
@@ -72,4 +93,24 @@ void MainWindowController::insertFrameObjectViewController(InsertFrameObjectView
         if (!document) return nullptr;
         return document->createFrameObject(category, frameStyle);
     });
+}
+
+void MainWindowController::insertTimestampObjectViewControllerDidSelectDate(InsertTimestampObjectViewController&) {
+    addTimestamp(TagNumber::Timestamp::Date, InsertTargetMode::Label);
+}
+
+void MainWindowController::insertTimestampObjectViewControllerDidSelectTime(InsertTimestampObjectViewController&) {
+    addTimestamp(TagNumber::Timestamp::Time, InsertTargetMode::Label);
+}
+
+void MainWindowController::insertCalendarObjectViewController(InsertCalendarObjectViewController&,
+                                                              NCWCalendarFormat format) {
+    NGXDocument* document = currentNgxDocument();
+    addObject(NCWObjectType::CALENDAR, [&]() -> std::shared_ptr<NCWObject> {
+        return document ? document->createCalendarObject(format) : nullptr;
+    });
+}
+
+void MainWindowController::insertTableObjectViewController(QWidget&, InsertTableSize size) {
+    addTable(int(size.row), int(size.column), InsertTargetMode::Label);
 }

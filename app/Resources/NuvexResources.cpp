@@ -10,6 +10,7 @@ static void registerResources() {
     Q_INIT_RESOURCE(colour);
     Q_INIT_RESOURCE(print);
     Q_INIT_RESOURCE(drawing);
+    Q_INIT_RESOURCE(table);
 }
 
 void initNuvexResources() {

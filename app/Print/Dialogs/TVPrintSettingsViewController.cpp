@@ -6,7 +6,7 @@
 #include "Preferences/IntegerValueFormatter.h"
 #include "Print/Dialogs/PreviewViewController.h"
 #include "Print/Dialogs/PrintDetailViewController.h"
-#include "Print/Dialogs/SheetClosing.h"
+#include "SheetClosing.h"
 #include "Printer/AirPrintService.h"
 #include "Printer/PrintParameterConverter.h"
 #include "Printer/PrintViewController.h"

@@ -1,6 +1,6 @@
 #include "SidebarTestSupport.h"
 
-#include "LabelObjectSettings/EditArrangeTextDataViewController.h"
+#include "ArrangeText/EditArrangeTextDataViewController.h"
 #include "LabelObjectSettings/TVArrangeTextSettingViewController.h"
 #include "LabelObjectSettings/TVSegmentedControl.h"
 
@@ -122,10 +122,10 @@ TEST_F(ArrangeTextPanel, TheEditorGetsOnlyTheArrangedTextsAndWritesThemInOneStep
     panel->editButton->click();
     TVArrangeTextSettingViewController::presentEditor = saved;
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->inputField()->text(), QStringLiteral("old"));
+    EXPECT_EQ(shown->inputField->text(), QStringLiteral("old"));
     const int before = steps();
-    shown->inputField()->setText(QStringLiteral("new"));
-    shown->confirm();
+    shown->inputField->setText(QStringLiteral("new"));
+    shown->didSelectDone();
     EXPECT_EQ(a->text(), "new");
     EXPECT_EQ(b->text(), "new");
     EXPECT_EQ(steps(), before + 1);

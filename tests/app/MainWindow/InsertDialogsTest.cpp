@@ -5,7 +5,10 @@
 
 #include "../AppTestSupport.h"
 #include "MainWindow/MainWindowController.h"
+#include "ArrangeText/EditArrangeTextDataViewController.h"
+#include "LabelObjectTool/InsertTableObjectManuallyViewController.h"
 #include "LabelObjectTool/ObjectContentsData.h"
+#include "Print/Stepper/TVStepper.h"
 
 #include "Object/NCWArrangeEnums.h"
 #include "Object/NCWArrangeText.h"
@@ -19,10 +22,11 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
-#include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -84,44 +88,65 @@ TEST_F(InsertDialogsTest, SymbolTagsPickTheirFontOnTheLabelOrInEveryCell) {
     EXPECT_EQ(window->targetTableObject(), table);
 }
 
-TEST_F(InsertDialogsTest, ArrangedTextComesFromItsDialogAndCancelMakesNothing) {
+TEST_F(InsertDialogsTest, ArrangedTextComesFromItsEditorAndCancelMakesNothing) {
     const int before = steps();
     window->addArrangeText(tagged(104));
-    EXPECT_FALSE(opened<QDialog>(QStringLiteral("EditArrangeTextData")));
+    EXPECT_FALSE(opened<EditArrangeTextDataViewController>(QStringLiteral("EditArrangeTextData")));
 
     window->addArrangeText(tagged(102));
-    QDialog* dialog = opened<QDialog>(QStringLiteral("EditArrangeTextData"));
-    ASSERT_TRUE(dialog);
-    dialog->reject();
+    auto* editor = opened<EditArrangeTextDataViewController>(QStringLiteral("EditArrangeTextData"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->windowModality(), Qt::WindowModal);
+    QTest::keyClicks(editor->inputField, QStringLiteral("Never"));
+    editor->cancelButton->click();
     EXPECT_EQ(steps(), before);
 
     window->addArrangeText(tagged(102));
-    dialog = opened<QDialog>(QStringLiteral("EditArrangeTextData"));
-    ASSERT_TRUE(dialog);
-    dialog->findChild<QLineEdit*>()->setText(QStringLiteral("Round label"));
-    dialog->accept();
+    editor = opened<EditArrangeTextDataViewController>(QStringLiteral("EditArrangeTextData"));
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor->inputField, QStringLiteral("Round label"));
+    editor->doneButton->click();
     ASSERT_EQ(document->selectedObjects().size(), 1u);
     auto arranged = std::dynamic_pointer_cast<NCWArrangeText>(document->selectedObjects().front());
     ASSERT_TRUE(arranged);
     EXPECT_EQ(arranged->text(), "Round label");
     EXPECT_EQ(arranged->category(), NCWArrangeCategory::Circle);
     EXPECT_EQ(steps(), before + 1);
+
+    // Into every selected cell, as the cell command asks.
+    auto table = tableWithCells(2);
+    const int atTable = steps();
+    window->insertArrangeTextInCell(tagged(100));
+    editor = opened<EditArrangeTextDataViewController>(QStringLiteral("EditArrangeTextData"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->insertTargetMode, InsertTargetMode::TableCell);
+    QTest::keyClicks(editor->inputField, QStringLiteral("Cell"));
+    editor->doneButton->click();
+    EXPECT_EQ(steps(), atTable + 1);
+    for (const auto& cell : table->selectedCells) {
+        auto inCell = std::dynamic_pointer_cast<NCWArrangeText>(cell->object());
+        ASSERT_TRUE(inCell);
+        EXPECT_EQ(inCell->text(), "Cell");
+        EXPECT_EQ(inCell->category(), NCWArrangeCategory::Line);
+    }
 }
 
 TEST_F(InsertDialogsTest, TypedTableSizeIsBoundedAndPlacedOnTheLabel) {
     window->openManuallSettingView(nullptr);
-    QDialog* dialog = opened<QDialog>(QStringLiteral("InsertTableObjectManuallyViewController"));
-    ASSERT_TRUE(dialog);
-    auto* rows = dialog->findChild<QSpinBox*>(QStringLiteral("rows"));
-    auto* columns = dialog->findChild<QSpinBox*>(QStringLiteral("columns"));
-    ASSERT_TRUE(rows && columns);
-    rows->setValue(0);
-    columns->setValue(120);
-    EXPECT_EQ(rows->value(), 1);
-    EXPECT_EQ(columns->value(), 99);
-    rows->setValue(5);
-    columns->setValue(7);
-    dialog->accept();
+    auto* sheet = opened<InsertTableObjectManuallyViewController>(QStringLiteral("InsertTableObjectManuallyViewController"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->rowStepper->value(), 2);
+    sheet->rowTextBox->selectAll();
+    QTest::keyClicks(sheet->rowTextBox, QStringLiteral("0"));
+    sheet->columnTextBox->selectAll();
+    QTest::keyClicks(sheet->columnTextBox, QStringLiteral("120"));
+    EXPECT_EQ(sheet->rowTextBox->text(), QStringLiteral("1"));
+    EXPECT_EQ(sheet->columnTextBox->text(), QStringLiteral("100"));
+    sheet->rowTextBox->selectAll();
+    QTest::keyClicks(sheet->rowTextBox, QStringLiteral("5"));
+    sheet->columnTextBox->selectAll();
+    QTest::keyClicks(sheet->columnTextBox, QStringLiteral("7"));
+    sheet->insertButton->click();
     auto table = window->targetTableObject();
     ASSERT_TRUE(table);
     EXPECT_EQ(table->rowNumber(), 5);

@@ -1,4 +1,4 @@
-#include "Print/Dialogs/SheetClosing.h"
+#include "SheetClosing.h"
 
 #include <QDialog>
 

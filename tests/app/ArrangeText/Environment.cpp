@@ -1,0 +1,3 @@
+#include "../AppTestSupport.h"
+
+const auto* const env = testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
