@@ -2,6 +2,7 @@
 // line open as documents, and a start without any makes a new label.
 #include "AppDelegate.h"
 #include "AppInformation.h"
+#include "ExposeProbe.h"
 #include "Printer/SDKInterface.h"
 #include "Resources/NuvexResources.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    ExposeProbe::installIfAsked(app);
     QApplication::setOrganizationName(QStringLiteral("Nuvex"));
     QApplication::setOrganizationDomain(QStringLiteral(NUVEX_ORGANIZATION_DOMAIN));
     QApplication::setApplicationName(QStringLiteral("Nuvex Editor"));

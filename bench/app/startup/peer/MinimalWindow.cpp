@@ -1,0 +1,46 @@
+// The peer of the editor's start: the least a Qt Widgets program shows, a
+// main window with a toolbar and a scroll area painting an image, carrying
+// the same expose probe.
+#include "ExposeProbe.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolBar>
+
+namespace {
+
+class ImageView : public QWidget {
+public:
+    ImageView() : image_(1200, 900, QImage::Format_ARGB32_Premultiplied) {
+        image_.fill(Qt::white);
+        QPainter p(&image_);
+        p.fillRect(100, 100, 600, 300, QColor(40, 40, 40));
+        setFixedSize(image_.size());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, image_); }
+
+private:
+    QImage image_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ExposeProbe::installIfAsked(app);
+    QMainWindow window;
+    QToolBar* tools = window.addToolBar(QStringLiteral("Tools"));
+    for (const char* name : {"New", "Open", "Save", "Print", "Text", "Bar Code"})
+        tools->addAction(QString::fromLatin1(name));
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(new ImageView);
+    window.setCentralWidget(scroll);
+    window.resize(1000, 700);
+    window.show();
+    return app.exec();
+}
