@@ -216,6 +216,10 @@ std::vector<std::uint8_t> PrinterEmulator::received() const {
     std::lock_guard<std::mutex> l(m_);
     return received_;
 }
+void PrinterEmulator::clearReceived() {
+    std::lock_guard<std::mutex> l(m_);
+    received_.clear();
+}
 std::size_t PrinterEmulator::connections() const {
     std::lock_guard<std::mutex> l(m_);
     return connections_;

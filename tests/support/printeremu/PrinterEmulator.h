@@ -66,6 +66,8 @@ public:
     void setSplitNextAnswer(std::size_t bytes, int pauseMilliseconds);
 
     std::vector<std::uint8_t> received() const;
+    // Forgets what arrived, for a run that prints again and again.
+    void clearReceived();
     std::size_t connections() const;
     std::size_t snmpRequests() const;
     // Waits (really, bounded) until this many bytes have arrived.
