@@ -1,0 +1,92 @@
+#pragma once
+// The label of the merge benchmarks: a 62 x 100 mm label on the HV-2120NWB
+// holding a text linked to the field "Name" and a CODE128 linked to "Code",
+// with a CSV of 1,000 records ("Item 0001", "NUVEX-0001", ...) as its
+// database. Header only: the benchmark links the document area.
+#include "Document/DocumentController.h"
+#include "Document/NGXDocument.h"
+
+#include "NCWDatabaseManager.h"
+#include "NCWMedia.h"
+#include "NCWPaper.h"
+#include "NCWPrinter.h"
+#include "NCWSheet.h"
+#include "Object/NCWBarcode.h"
+#include "Object/NCWText.h"
+
+#include <QFile>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace appbench {
+
+constexpr int kMergedRecords = 1000;
+constexpr int64_t kCode128 = 7;
+
+struct MergedRecord {
+    std::string name, code;
+};
+
+inline std::vector<MergedRecord> mergedRecords() {
+    std::vector<MergedRecord> out;
+    for (int i = 1; i <= kMergedRecords; ++i) {
+        const std::string n = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')).toStdString();
+        out.push_back({"Item " + n, "NUVEX-" + n});
+    }
+    return out;
+}
+
+// Writes the records with a field-name line; false when the file could not be written.
+inline bool writeMergedCSV(const QString& path) {
+    QByteArray text = "Name,Code\n";
+    for (const MergedRecord& r : mergedRecords())
+        text += QByteArray::fromStdString(r.name + "," + r.code + "\n");
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+struct MergedLabel {
+    NGXDocument* document = nullptr;  // owned by the document controller
+    std::shared_ptr<NCWText> text;
+    std::shared_ptr<NCWBarcode> barcode;
+
+    MergedLabel() = default;
+    MergedLabel(const MergedLabel&) = delete;
+    MergedLabel& operator=(const MergedLabel&) = delete;
+    ~MergedLabel() {
+        if (document) DocumentController::shared().removeDocument(*document);
+    }
+
+    // False when the label or its database could not be made.
+    bool make(const QString& csvPath) {
+        if (!writeMergedCSV(csvPath)) return false;
+        document = DocumentController::shared().newDocument();
+        if (!document) return false;
+        document->changePrinter(NCWPrinter::HV_2120NWB);
+        document->ngx().sheet().paper().setMedia(NCWMedia::HV_62mm_100mm);
+        if (!document->createDatabase(csvPath, true)) return false;
+        document->setDatabaseField({});
+        text = document->createTextObject();
+        barcode = document->createBarcodeObject();
+        if (!text || !barcode) return false;
+        text->setText("Item 0000");
+        barcode->setBcdProtocol(kCode128);
+        barcode->setData("NUVEX-0000");
+        NGXDocument::addObject(barcode, document->ngx());
+        // The code sits below the text.
+        DRect under = text->objRect();
+        under.origin.y += under.size.height * 1.5;
+        barcode->setPosition(under.origin);
+        NCWDatabaseManager& db = document->ngx().sheet().databaseManager();
+        db.link(*text, std::string("Name"));
+        db.link(*barcode, std::string("Code"));
+        return printableRecords() == kMergedRecords;
+    }
+
+    int64_t printableRecords() const { return document->database ? document->database->numberOfRows() : 0; }
+};
+
+}  // namespace appbench

@@ -1,0 +1,125 @@
+// 1,000 records merged into a label with a linked text and a linked CODE128
+// and printed to the printer emulator as the editor prints them (image
+// closures, PNG files, SDK pages, raster stream over TCP), against rendering
+// the same 1,000 merged print images with the engine API alone.
+#include "../MergedLabel.h"
+#include "EmulatedPrinter.h"
+#include "PeerComparison.h"
+#include "RasterDecoder.h"
+
+#include "AppPreferences.h"
+#include "NCWNgx.h"
+#include "Print/Images/PrintImageProvider.h"
+#include "Printer/PrintParameterConverter.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+
+namespace {
+
+QTemporaryDir& scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void countLabels(benchmark::State& state, int64_t labels) {
+    state.counters["labels/s"] =
+        benchmark::Counter(double(labels), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Runs one job through the facade as the progress sheet does, on a pool
+// thread, and returns once its completion has come.
+std::optional<PrinterManagerError> printThroughFacade(const QString& printer, const PrintJobParam& job) {
+    QEventLoop loop;
+    std::optional<PrinterManagerError> result;
+    std::atomic<bool> done{false};
+    QThreadPool::globalInstance()->start([&] {
+        SDKFacade::print(printer, job, [&](PrinterManagerError error) {
+            QMetaObject::invokeMethod(&loop, [&, error] {
+                result = error;
+                done = true;
+                loop.quit();
+            });
+        });
+    });
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    if (!done) loop.exec();
+    return result;
+}
+
+void BM_MergePrintThroughSDK(benchmark::State& state) {
+    printer_test::EmulatedPrinter emulator;
+    emulator.start();
+    const std::optional<QString> name = emulator.findIdentity();
+    if (!name || name->isEmpty()) return state.SkipWithError("the emulator did not answer");
+    appbench::MergedLabel label;
+    if (!label.make(scratch().filePath(QStringLiteral("sdk.csv"))))
+        return state.SkipWithError("no merged label");
+    AppPreferences::Printer::setPrinter(NCWPrinter::HV_2120NWB);
+    AppPreferences::Printer::setDriverName(*name);
+    const PrintImageProviderParameter request = PrintParameterConverter::createPrintImageProviderParameter(
+        *label.document, CorePrintingImageRegion::printableArea);
+    const PrintSettings settings = PrintParameterConverter::createPrintSettings(*label.document);
+    size_t images = 0;
+    for (auto _ : state) {
+        emulator.printer.clearReceived();
+        const std::shared_ptr<PrintImageProvider> provider = PrintImageProvider::create();
+        PrintImageProvider::Closures made = provider->createPrintImageClosures(request);
+        images = made.closures.size();
+        const PrintJobParam job{std::move(made.closures), provider->createDeleteImageClosure(), settings};
+        const std::optional<PrinterManagerError> result = printThroughFacade(*name, job);
+        if (!result) return state.SkipWithError("the print did not end");
+        if (!(*result == PrinterManagerError::success())) return state.SkipWithError("the print failed");
+    }
+    emulator.stop();
+    const rasterdecode::Stream stream = rasterdecode::decode(emulator.printer.received());
+    if (!stream.ok()) return state.SkipWithError(("the stream does not decode: " + stream.error).c_str());
+    if (stream.pages.size() != size_t(appbench::kMergedRecords) || images != stream.pages.size())
+        return state.SkipWithError("not every record reached the printer");
+    countLabels(state, appbench::kMergedRecords);
+}
+BENCHMARK(BM_MergePrintThroughSDK)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_MergeRenderEngineOnly(benchmark::State& state) {
+    appbench::MergedLabel label;
+    if (!label.make(scratch().filePath(QStringLiteral("engine.csv"))))
+        return state.SkipWithError("no merged label");
+    const std::vector<appbench::MergedRecord> records = appbench::mergedRecords();
+    NCWNgx& ngx = label.document->ngx();
+    for (auto _ : state) {
+        for (const appbench::MergedRecord& r : records) {
+            label.text->setText(r.name);
+            label.barcode->setData(r.code);
+            label.barcode->setLength(int64_t(r.code.size()));
+            std::optional<NCWRasterImage> image =
+                ngx.getPrintingImage(CorePrintingImageRegion::printableArea);
+            if (!image) return state.SkipWithError("the engine gave no image");
+            benchmark::DoNotOptimize(image);
+        }
+    }
+    countLabels(state, appbench::kMergedRecords);
+}
+BENCHMARK(BM_MergeRenderEngineOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppPreferences::setStoreFile(scratch().filePath(QStringLiteral("prefs.ini")));
+    AppPreferences::restoreDefaults();
+    AppPreferences::PrintSettings::setDatabaseMode(AppPreferences::PrintSettings::DatabaseMode::All);
+    NCWNgx::initializeNGX(1033, "Nuvex Bench");
+    return nuvexbench::RunAgainstPeers(
+        argc, argv,
+        {{"BM_MergePrintThroughSDK/min_time:1.000/real_time",
+          "BM_MergeRenderEngineOnly/min_time:1.000/real_time",
+          "1,000 merged labels to the emulator / engine rendering alone", true}});
+}
