@@ -3,12 +3,14 @@
 #include "AppDelegate.h"
 #include "AppInformation.h"
 #include "ExposeProbe.h"
+#include "LargeBlockMemory.h"
 #include "Printer/SDKInterface.h"
 #include "Resources/NuvexResources.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    keepLargeBlocksInHeap();
     QApplication app(argc, argv);
     ExposeProbe::installIfAsked(app);
     QApplication::setOrganizationName(QStringLiteral("Nuvex"));

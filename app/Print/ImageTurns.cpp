@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 QImage imageOfRaster(const NCWRasterImage& raster) {
     if (raster.width <= 0 || raster.height <= 0 || raster.stride < raster.width * 4) return QImage();
@@ -14,6 +15,20 @@ QImage imageOfRaster(const NCWRasterImage& raster) {
     for (int y = 0; y < raster.height; ++y)
         std::memcpy(image.scanLine(y), raster.data.data() + size_t(y) * size_t(raster.stride),
                     size_t(raster.width) * 4);
+    return image;
+}
+
+QImage imageOfRaster(NCWRasterImage&& raster) {
+    if (raster.width <= 0 || raster.height <= 0 || raster.stride < raster.width * 4) return QImage();
+    if (raster.data.size() < size_t(raster.stride) * size_t(raster.height)) return QImage();
+    // QImage reads rows in whole 32-bit words.
+    if (raster.stride % 4 != 0 || reinterpret_cast<uintptr_t>(raster.data.data()) % 4 != 0)
+        return imageOfRaster(std::as_const(raster));
+    auto* rows = new std::vector<uint8_t>(std::move(raster.data));
+    const QImage image(
+        rows->data(), raster.width, raster.height, raster.stride, QImage::Format_ARGB32_Premultiplied,
+        [](void* owned) { delete static_cast<std::vector<uint8_t>*>(owned); }, rows);
+    raster = NCWRasterImage();
     return image;
 }
 

@@ -9,6 +9,10 @@
 // The engine's print image (Cairo's premultiplied ARGB32 rows) as a QImage that
 // owns its pixels; a null image when the rows are not all there.
 QImage imageOfRaster(const NCWRasterImage& raster);
+// The same image taking over the raster's rows instead of copying them: a
+// print run makes one such image per label, and each copy of megabytes costs
+// as much as drawing the label. The raster is left empty.
+QImage imageOfRaster(NCWRasterImage&& raster);
 
 // The image turned counter-clockwise as seen by `angle` degrees about its
 // centre, on a canvas the size of the turned bounds. An angle of 0 gives the

@@ -139,8 +139,8 @@ void AirPrintService::print(NGXDocument& document, bool showsPrintPanel) {
     isShowingPrintPanel() = true;
 
     NCWNgx& ngx = document.ngx();
-    const std::optional<NCWRasterImage> raster = ngx.getPrintingImage(1);
-    QImage image = raster ? imageOfRaster(*raster) : QImage();
+    std::optional<NCWRasterImage> raster = ngx.getPrintingImage(1);
+    QImage image = raster ? imageOfRaster(std::move(*raster)) : QImage();
     if (image.isNull()) return abandon();
     if (ngx.currentPrinter().printerType() == NCWPrinterType::XU) image = replaceWhiteColor(image);
 

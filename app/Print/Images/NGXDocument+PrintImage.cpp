@@ -27,9 +27,9 @@ int64_t printableRecordCount(const NGXDocument& document) {
 std::optional<QImage> generatePrintImage(NGXDocument& document, const MakePrintImageParameter& param) {
     NCWNgx& ngx = document.ngx();
     const bool turn = isPrintImageTurned(ngx.sheet().paper());
-    const std::optional<NCWRasterImage> raster = ngx.getPrintingImage(param.imageRegion);
+    std::optional<NCWRasterImage> raster = ngx.getPrintingImage(param.imageRegion);
     if (!raster) return std::nullopt;
-    QImage image = imageOfRaster(*raster);
+    QImage image = imageOfRaster(std::move(*raster));
     if (image.isNull()) return std::nullopt;
     if (turn) image = rotateImage(image, 90);
     if (param.mirrorPrint) image = upsidedownImage(image);

@@ -68,3 +68,34 @@ TEST(ImageTurns, EngineRowsBecomeAnImageOnlyWhenAllThere) {
     raster.stride = 8;  // shorter than a row of pixels
     EXPECT_TRUE(imageOfRaster(raster).isNull());
 }
+
+TEST(ImageTurns, TakenRowsGiveTheCopiedImageAndOutliveTheRaster) {
+    QImage taken, copied;
+    {
+        NCWRasterImage raster;
+        raster.width = 5;
+        raster.height = 3;
+        raster.stride = 24;  // padded rows
+        raster.data.resize(72);
+        for (size_t i = 0; i < raster.data.size(); ++i) raster.data[i] = uint8_t(i * 7);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) raster.data[size_t(y * 24 + x * 4 + 3)] = 0xff;  // opaque
+        copied = imageOfRaster(raster);
+        taken = imageOfRaster(std::move(raster));
+        EXPECT_TRUE(raster.data.empty());
+    }
+    ASSERT_EQ(taken.size(), QSize(5, 3));
+    EXPECT_EQ(taken.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(taken, copied);
+    // A change to a copy of the image leaves the image itself alone.
+    QImage changed = taken;
+    changed.setPixel(0, 0, qRgba(1, 2, 3, 255));
+    EXPECT_EQ(taken, copied);
+
+    NCWRasterImage shortRows;
+    shortRows.width = 2;
+    shortRows.height = 2;
+    shortRows.stride = 8;
+    shortRows.data.resize(15);
+    EXPECT_TRUE(imageOfRaster(std::move(shortRows)).isNull());
+}
