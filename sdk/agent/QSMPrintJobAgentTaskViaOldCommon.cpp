@@ -5,14 +5,17 @@
 #include "common/BitmapData.h"
 #include "common/SessionLock.h"
 
+#include <unordered_map>
+
 namespace qsm {
 
 nlohmann::json PrintJobAgentTaskViaOldCommon_inner::interruptReply(const PrinterStatus&) {
     return nlohmann::json{{"InterruptionStatusCodeKey", static_cast<int>(PrinterStatus::error_code_.load())}};
 }
 
-PrintJobAgentTaskViaOldCommon::PrintJobAgentTaskViaOldCommon(zd::element::ModelName::Number targetModel, Model model,
-                                                             Port port, const RasterPrintOption& option,
+PrintJobAgentTaskViaOldCommon::PrintJobAgentTaskViaOldCommon(zd::element::ModelName::Number targetModel,
+                                                             Model model, Port port,
+                                                             const RasterPrintOption& option,
                                                              std::vector<std::shared_ptr<zd::Image>> images)
     : targetModel_(targetModel), model_(model), option_(option), port_(port), images_(std::move(images)) {}
 
@@ -29,6 +32,11 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
         return std::make_shared<RasterPrint>(port_, &observer, model_, option);
     });
     const int count = static_cast<int>(images_.size());
+    // A picture keeps its decoded pixels; once no later page shows it they
+    // go, so a run of a thousand labels holds one page's pixels, not all.
+    std::unordered_map<const zd::ImageData*, int> lastPage;
+    for (int i = 0; i < count; ++i)
+        if (images_[i]) lastPage[images_[i]->source()] = i;
     for (int i = 0; i < count; ++i) {
         auto [raw, ok, detail] = images_[i] ? images_[i]->getRawData() : zd::RawDataResult{};
         if (!raw || !ok) {
@@ -57,6 +65,8 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
             if (message) message(PrintJobAgentTaskViaOldCommon_inner::interruptReply(PrinterStatus()).dump());
             return {std::string(), Error};
         }
+        raw.reset();
+        if (lastPage[images_[i]->source()] == i) images_[i]->releaseRawData();
     }
     return {std::string(), Success};
 }

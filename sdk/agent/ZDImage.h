@@ -18,7 +18,11 @@ class ImageRawData {
 public:
     ImageRawData(std::int32_t width, std::int32_t height, std::int32_t bytesPerRow, std::int32_t bitsPerPixel,
                  std::int32_t bitsPerComponent, std::vector<std::uint8_t> data)
-        : data(std::move(data)), width(width), height(height), bytesPerRow(bytesPerRow), bitsPerPixel(bitsPerPixel),
+        : data(std::move(data)),
+          width(width),
+          height(height),
+          bytesPerRow(bytesPerRow),
+          bitsPerPixel(bitsPerPixel),
           bitsPerComponent(bitsPerComponent) {}
     std::vector<std::uint8_t> data;
     std::int32_t width;
@@ -36,6 +40,8 @@ public:
     virtual ~ImageData() = default;
     virtual PathResult getPath() = 0;
     virtual RawDataResult getRawData() = 0;
+    // Lets the decoded pixels go; the next getRawData decodes again.
+    virtual void releaseRawData() { rawData.reset(); }
 
 protected:
     std::shared_ptr<ImageRawData> rawData;
@@ -45,7 +51,8 @@ class ImageMac : public ImageData {
 public:
     explicit ImageMac(std::string path) : path(std::move(path)) {}
     PathResult getPath() override;
-    // Decodes once; a failure is not kept, so a later call tries again.
+    // Decodes once until released; a failure is not kept, so a later call
+    // tries again.
     RawDataResult getRawData() override;
 
 private:
@@ -54,12 +61,15 @@ private:
 
 class LazyImageMac : public ImageData {
 public:
-    using CreateHandler = std::function<std::tuple<std::shared_ptr<std::string>, bool, std::shared_ptr<std::string>>(
-        std::int32_t)>;
+    using CreateHandler =
+        std::function<std::tuple<std::shared_ptr<std::string>, bool, std::shared_ptr<std::string>>(
+            std::int32_t)>;
     using DeleteHandler = std::function<void(const std::string&)>;
 
     LazyImageMac(CreateHandler create, DeleteHandler del, std::int32_t identifier)
-        : createImageFileHandler(std::move(create)), deleteImageFileHandler(std::move(del)), identifier(identifier) {}
+        : createImageFileHandler(std::move(create)),
+          deleteImageFileHandler(std::move(del)),
+          identifier(identifier) {}
     // The file the create handler made is the SDK's to give back: it goes to
     // the delete handler once, when the picture is released.
     ~LazyImageMac() override;
@@ -67,6 +77,9 @@ public:
     ImageMac* getImageMac();
     PathResult getPath() override;
     RawDataResult getRawData() override;
+    void releaseRawData() override {
+        if (imageMac) imageMac->releaseRawData();
+    }
 
 private:
     std::shared_ptr<error::Detail> failure() const;
@@ -95,6 +108,9 @@ public:
 
     virtual PathResult getPath();
     virtual RawDataResult getRawData();
+    // The picture under the image, shared by the bands of one picture.
+    const ImageData* source() const { return data.get(); }
+    void releaseRawData() { data->releaseRawData(); }
 
 private:
     std::shared_ptr<ImageData> data;

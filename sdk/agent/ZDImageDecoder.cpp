@@ -20,7 +20,9 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-bool sizeFits(std::uint64_t w, std::uint64_t h) { return w > 0 && h > 0 && w * h <= kMaxImagePixels && w < (1u << 30) && h < (1u << 30); }
+bool sizeFits(std::uint64_t w, std::uint64_t h) {
+    return w > 0 && h > 0 && w * h <= kMaxImagePixels && w < (1u << 30) && h < (1u << 30);
+}
 
 std::uint8_t overWhite(std::uint8_t c, std::uint8_t a) {
     return static_cast<std::uint8_t>((c * a + 255 * (255 - a) + 127) / 255);
@@ -44,6 +46,18 @@ std::optional<DecodedRGB> decodePng(const std::string& path) {
     if (!sizeFits(img.width, img.height)) {
         png_image_free(&img);
         return std::nullopt;
+    }
+    // Without an alpha channel there is nothing to put over white: libpng
+    // gives the RGB rows directly.
+    if (!(img.format & PNG_FORMAT_FLAG_ALPHA)) {
+        img.format = PNG_FORMAT_RGB;
+        DecodedRGB rgb{static_cast<std::int32_t>(img.width), static_cast<std::int32_t>(img.height),
+                       std::vector<std::uint8_t>(PNG_IMAGE_SIZE(img))};
+        if (!png_image_finish_read(&img, nullptr, rgb.rgb.data(), 0, nullptr)) {
+            png_image_free(&img);
+            return std::nullopt;
+        }
+        return rgb;
     }
     img.format = PNG_FORMAT_RGBA;
     std::vector<std::uint8_t> buf(PNG_IMAGE_SIZE(img));
@@ -111,19 +125,21 @@ std::optional<DecodedRGB> decodeTiff(const std::string& path) {
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
     if (!TIFFReadRGBAImageOriented(tif.get(), w, h, px.data(), ORIENTATION_TOPLEFT, 0)) return std::nullopt;
     // libtiff hands out premultiplied colours, so white shows through as 255 - alpha.
-    DecodedRGB r{static_cast<std::int32_t>(w), static_cast<std::int32_t>(h), std::vector<std::uint8_t>(px.size() * 3)};
+    DecodedRGB r{static_cast<std::int32_t>(w), static_cast<std::int32_t>(h),
+                 std::vector<std::uint8_t>(px.size() * 3)};
     for (std::size_t i = 0; i < px.size(); ++i) {
         const unsigned clear = 255u - TIFFGetA(px[i]);
         const unsigned c[3] = {TIFFGetR(px[i]), TIFFGetG(px[i]), TIFFGetB(px[i])};
-        for (int k = 0; k < 3; ++k) r.rgb[i * 3 + k] = static_cast<std::uint8_t>(std::min(255u, c[k] + clear));
+        for (int k = 0; k < 3; ++k)
+            r.rgb[i * 3 + k] = static_cast<std::uint8_t>(std::min(255u, c[k] + clear));
     }
     return r;
 }
 
 std::optional<DecodedRGB> decodeGif(const std::string& path) {
     int error = 0;
-    std::unique_ptr<GifFileType, void (*)(GifFileType*)> gif(DGifOpenFileName(path.c_str(), &error),
-                                                             [](GifFileType* g) { DGifCloseFile(g, nullptr); });
+    std::unique_ptr<GifFileType, void (*)(GifFileType*)> gif(
+        DGifOpenFileName(path.c_str(), &error), [](GifFileType* g) { DGifCloseFile(g, nullptr); });
     if (!gif || DGifSlurp(gif.get()) != GIF_OK || gif->ImageCount < 1) return std::nullopt;
     const int w = gif->SWidth, h = gif->SHeight;
     if (w <= 0 || h <= 0 || !sizeFits(w, h)) return std::nullopt;
@@ -134,7 +150,8 @@ std::optional<DecodedRGB> decodeGif(const std::string& path) {
     GraphicsControlBlock gcb;
     if (DGifSavedExtensionToGCB(gif.get(), 0, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 0);  // uncovered: transparent
-    const int left = im.ImageDesc.Left, top = im.ImageDesc.Top, iw = im.ImageDesc.Width, ih = im.ImageDesc.Height;
+    const int left = im.ImageDesc.Left, top = im.ImageDesc.Top, iw = im.ImageDesc.Width,
+              ih = im.ImageDesc.Height;
     for (int y = 0; y < ih; ++y) {
         for (int x = 0; x < iw; ++x) {
             const int cx = left + x, cy = top + y;

@@ -100,11 +100,52 @@ QString makeUniqueFolder(const QString& parent) {
     return {};
 }
 
-bool writePNG(const QImage& image, const QString& path) {
+}  // namespace
+
+// An opaque label (every print image the engine makes) needs no alpha
+// channel, and a grey one (most labels) only one byte a pixel. The file's
+// reader expands either to the same colours, and a file of a quarter of the
+// bytes is written several times faster.
+QImage PrintImageProvider::pixelsForFile(const QImage& image) {
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_RGB32)
+        return image;
+    const bool hasAlpha = format != QImage::Format_RGB32;
+    const int width = image.width(), height = image.height();
+    // One pass: the grey copy is written while the pixels are checked.
+    QImage grey(image.size(), QImage::Format_Grayscale8);
+    bool isGrey = !grey.isNull();
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* to = isGrey ? grey.scanLine(y) : nullptr;
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = row[x];
+            if (hasAlpha && (p >> 24) != 0xffu) return image;
+            if (!isGrey) continue;
+            const uint level = p & 0xffu;
+            if ((p & 0xffffffu) != level * 0x010101u)
+                isGrey = false;
+            else
+                to[x] = uchar(level);
+        }
+    }
+    if (isGrey) return grey;
+    return QImage(image.constBits(), width, height, image.bytesPerLine(), QImage::Format_RGB32);
+}
+
+namespace {
+
+// The file lives only until its page is sent: the fastest deflate suits it.
+constexpr int kFastestDeflateQuality = 80;
+
+bool writePNG(const QImage& picture, const QString& path) {
+    const QImage image = PrintImageProvider::pixelsForFile(picture);
     // Written aside and renamed, so a reader never finds half a picture.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     QImageWriter writer(&file, "png");
+    writer.setQuality(kFastestDeflateQuality);
     if (!writer.write(image)) {
         file.cancelWriting();
         return false;
@@ -181,13 +222,14 @@ void PrintImageProvider::appendLinkedClosures(const PrintImageProviderParameter&
     int64_t counter = 0;
     for (const Item& item : items) {
         for (int64_t i = 0; i < numberingCount_; ++i, ++counter)
-            out.push_back(createMakeImageClosure([doc, counter, item, image, records]() -> std::optional<QImage> {
-                if (!doc) return std::nullopt;
-                if constexpr (std::is_same_v<Item, int64_t>) {
-                    if (records) return generatePrintImage(*doc, counter, item, *records, image);
-                }
-                return generatePrintImage(*doc, counter, item, image);
-            }));
+            out.push_back(
+                createMakeImageClosure([doc, counter, item, image, records]() -> std::optional<QImage> {
+                    if (!doc) return std::nullopt;
+                    if constexpr (std::is_same_v<Item, int64_t>) {
+                        if (records) return generatePrintImage(*doc, counter, item, *records, image);
+                    }
+                    return generatePrintImage(*doc, counter, item, image);
+                }));
         if (parameter.databaseParam.isNumberingEachRecord) counter = 0;
     }
 }

@@ -68,6 +68,11 @@ public:
     // This provider's folder, ending with "/"; empty when it could not be made.
     const QString& currentProcessTempDir() const { return currentProcessTempDir_; }
 
+    // The pixels an image file needs: an opaque grey image as 8-bit grey, any
+    // other opaque one without its alpha channel, anything else as it is. The
+    // result may share the pixels of `image`.
+    static QImage pixelsForFile(const QImage& image);
+
     // True on the render thread.
     static bool isMakePrintImageThread();
     // Runs the job on the render thread and waits for it (directly when

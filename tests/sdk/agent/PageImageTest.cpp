@@ -37,7 +37,8 @@ void make(const std::string& args, const fs::path& file) {
     ASSERT_EQ(std::system(("/usr/bin/convert " + args + " -depth 8 '" + file.string() + "'").c_str()), 0);
 }
 std::vector<std::uint8_t> reference(const fs::path& file, const std::string& extra = "") {
-    return run("/usr/bin/convert '" + file.string() + "[0]' -background white -flatten " + extra + " -depth 8 rgb:-");
+    return run("/usr/bin/convert '" + file.string() + "[0]' -background white -flatten " + extra +
+               " -depth 8 rgb:-");
 }
 
 using Raw = std::shared_ptr<zd::ImageRawData>;
@@ -89,7 +90,8 @@ TEST(PageImage, BadFilesFailWithADetailAndDecodeAgainLater) {
     std::ofstream(dir.path / "junk.png") << "\x89PNG\r\n\x1a\n but not really";
     std::ofstream(dir.path / "text.txt") << "hello";
     for (const char* name : {"missing.png", "junk.png", "text.txt"}) {
-        auto [raw, ok, detail] = qsm::ImageGenerator::generateWithPath((dir.path / name).string())->getRawData();
+        auto [raw, ok, detail] =
+            qsm::ImageGenerator::generateWithPath((dir.path / name).string())->getRawData();
         EXPECT_FALSE(ok);
         EXPECT_FALSE(raw);
         ASSERT_TRUE(detail);
@@ -140,7 +142,8 @@ TEST(PageImage, ASourceDecodesOnceAndItsBandsAreEqualRows) {
         EXPECT_EQ(detail->cause, zd::error::Cause::Usage);
         EXPECT_EQ(*detail->message, "image segmentatioin count is larger than image height.");
     }
-    for (int n : {0, -2}) EXPECT_TRUE(qsm::ImageGenerator::generateWithPath(file.string(), qsi::LayoutPageSettings(n)).empty());
+    for (int n : {0, -2})
+        EXPECT_TRUE(qsm::ImageGenerator::generateWithPath(file.string(), qsi::LayoutPageSettings(n)).empty());
 }
 
 TEST(PageImage, ALazySourceMakesItsFileOnceAndGivesItBackOnRelease) {
@@ -175,7 +178,8 @@ TEST(PageImage, ALazySourceMakesItsFileOnceAndGivesItBackOnRelease) {
     auto img = qsm::ImageGenerator::generateWithCreateAndDeleteImageFileHandler(
         [&](std::int32_t id) {
             next = id;
-            return std::make_tuple(std::shared_ptr<std::string>(), true, std::make_shared<std::string>("no disk"));
+            return std::make_tuple(std::shared_ptr<std::string>(), true,
+                                   std::make_shared<std::string>("no disk"));
         },
         [&](const std::string& p) { deleted.push_back(p); });
     for (int i = 0; i < 2; ++i) {
@@ -189,4 +193,31 @@ TEST(PageImage, ALazySourceMakesItsFileOnceAndGivesItBackOnRelease) {
     EXPECT_EQ(next, seen + 1);
     img.reset();
     EXPECT_EQ(deleted.size(), 1u);  // never after a failed creation
+}
+
+TEST(PageImage, OpaquePngsOfEveryColourTypeDecodeExactly) {
+    TempDir dir;
+    // Grey, RGB and palette files without alpha take libpng's direct RGB path.
+    const struct {
+        const char* name;
+        const char* args;
+    } cases[] = {
+        {"grey.png", "-size 40x20 gradient:black-white -colorspace Gray -type Grayscale PNG8:"},
+        {"rgb.png", "-size 40x20 gradient:red-blue -type TrueColor PNG24:"},
+        {"palette.png", "-size 40x20 xc:'#336699' -fill '#cc2200' -draw 'rectangle 5,5 20,15' PNG8:"},
+    };
+    for (const auto& c : cases) {
+        auto file = dir.path / c.name;
+        const std::string args = c.args;
+        const std::size_t prefix = args.rfind(' ');
+        ASSERT_EQ(std::system(("/usr/bin/convert " + args.substr(0, prefix) + " -depth 8 " +
+                               args.substr(prefix + 1) + "'" + file.string() + "'")
+                                  .c_str()),
+                  0);
+        auto [raw, ok, detail] = qsm::ImageGenerator::generateWithPath(file.string())->getRawData();
+        ASSERT_TRUE(ok) << c.name;
+        EXPECT_EQ(raw->width, 40);
+        EXPECT_EQ(raw->bytesPerRow, 120);
+        EXPECT_EQ(raw->data, reference(file)) << c.name;
+    }
 }

@@ -285,4 +285,29 @@ TEST_F(ProviderTest, FeedDirectionTurnAndMirrorFollowTheMedium) {
     }
 }
 
+TEST(PrintImageFile, OpaqueImagesLoseOnlyTheChannelsTheyDoNotUse) {
+    QImage grey(7, 3, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x) grey.setPixel(x, y, qRgb(x * 40, x * 40, x * 40));
+    QImage colour = grey.copy();
+    colour.setPixel(6, 2, qRgb(200, 0, 0));
+    QImage translucent = grey.copy();
+    translucent.setPixel(3, 1, qRgba(0, 0, 0, 0));
+    const struct {
+        const char* name;
+        QImage in;
+        QImage::Format format;
+    } cases[] = {
+        {"grey", grey, QImage::Format_Grayscale8},
+        {"colour", colour, QImage::Format_RGB32},
+        {"translucent", translucent, QImage::Format_ARGB32_Premultiplied},
+        {"grey RGB32", grey.convertToFormat(QImage::Format_RGB32), QImage::Format_Grayscale8},
+    };
+    for (const auto& c : cases) {
+        const QImage out = PrintImageProvider::pixelsForFile(c.in);
+        EXPECT_EQ(out.format(), c.format) << c.name;
+        EXPECT_TRUE(samePixels(out, c.in)) << c.name;
+    }
+}
+
 }  // namespace
