@@ -8,6 +8,7 @@
 #include "RasterDecoder.h"
 
 #include "AppPreferences.h"
+#include "LargeBlockMemory.h"
 #include "NCWNgx.h"
 #include "Print/Images/PrintImageProvider.h"
 #include "Printer/PrintParameterConverter.h"
@@ -111,6 +112,7 @@ BENCHMARK(BM_MergeRenderEngineOnly)->UseRealTime()->Unit(benchmark::kMillisecond
 }  // namespace
 
 int main(int argc, char** argv) {
+    keepLargeBlocksInHeap();  // as the editor runs
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     AppPreferences::setStoreFile(scratch().filePath(QStringLiteral("prefs.ini")));

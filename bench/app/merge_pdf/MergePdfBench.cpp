@@ -1,0 +1,172 @@
+// The same 1,000 merged labels printed to PDF along the editor's system print
+// path (the print image of each record drawn over a QPrinter page set up as
+// for a system queue), against glabels 3's batch printer merging the same CSV
+// into a label of the same size holding the same text and Code 128.
+#include "../MergedLabel.h"
+#include "PeerComparison.h"
+
+#include "AppPreferences.h"
+#include "LargeBlockMemory.h"
+#include "NCWNgx.h"
+#include "NCWPaperOrientation.h"
+#include "Print/ImageTurns.h"
+#include "Printer/AirPrintPrinterManager.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kPrintDialogDPI = 72;  // the page is set up in points
+constexpr int64_t kPrintableArea = 1;
+
+QTemporaryDir& scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString csvPath() {
+    return scratch().filePath(QStringLiteral("records.csv"));
+}
+
+// The pages of a PDF as pdfinfo reads them; -1 when it cannot.
+int pdfPages(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return -1;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+void countLabels(benchmark::State& state) {
+    state.counters["labels/s"] =
+        benchmark::Counter(double(appbench::kMergedRecords), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// One document of 1,000 pages: each record merged, its print image taken as a
+// system print takes it and drawn over the whole page.
+bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
+    NGXDocument& document = *label.document;
+    NCWNgx& ngx = document.ngx();
+    const CSVDatabase::Snapshot records = document.database->snapshot();
+    const int64_t remembered = document.databaseCurrentRecord();
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QPainter painter;
+    bool ok = true;
+    for (int64_t r = 0; r < appbench::kMergedRecords && ok; ++r) {
+        document.setDatabaseCurrentRecord(r, records);
+        std::optional<NCWRasterImage> raster = ngx.getPrintingImage(kPrintableArea);
+        const QImage image = raster ? imageOfRaster(std::move(*raster)) : QImage();
+        if (image.isNull()) {
+            ok = false;
+            break;
+        }
+        if (r == 0) {
+            // The page of the first label is every page's: the records change
+            // neither the medium nor the orientation.
+            const double scale = double(kPrintDialogDPI) / double(ngx.getCurrentPrinterDpi());
+            const QSizeF view(std::floor(image.width() * scale), std::floor(image.height() * scale));
+            const bool isPortrait = ngx.sheet().paper().orientation() == NCWPaperOrientation::Portrait;
+            const QRectF frame(QPointF(0, 0), isPortrait ? view.transposed() : view);
+            TVAPPrinterManager::sharedManager().updatePrintInfo(printer, 1, frame, isPortrait);
+            if (!painter.begin(&printer)) return false;
+        } else if (!printer.newPage()) {
+            ok = false;
+            break;
+        }
+        const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(page.size())), image);
+    }
+    if (painter.isActive()) painter.end();
+    document.setDatabaseCurrentRecord(remembered, records);
+    return ok;
+}
+
+void BM_MergePdfSystemPrint(benchmark::State& state) {
+    appbench::MergedLabel label;
+    if (!label.make(csvPath())) return state.SkipWithError("no merged label");
+    const QString pdf = scratch().filePath(QStringLiteral("ours.pdf"));
+    for (auto _ : state)
+        if (!printMerged(label, pdf)) return state.SkipWithError("the print did not finish");
+    if (pdfPages(pdf) != appbench::kMergedRecords) return state.SkipWithError("the PDF lacks pages");
+    countLabels(state);
+}
+BENCHMARK(BM_MergePdfSystemPrint)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The label in glabels' document format: a 62 x 100 mm page with one label,
+// the text and the Code 128 at the same places, merged from the same CSV
+// (comma separated, field names on the first line).
+bool writeGlabelsFile(const QString& path) {
+    const QString xml = QStringLiteral(R"(<?xml version="1.0"?>
+<Glabels-document xmlns="http://glabels.org/xmlns/3.0/">
+  <Template brand="Nuvex" part="HV-62x100" size="Other" width="62mm" height="100mm" description="62 x 100 mm label">
+    <Label-rectangle id="0" width="62mm" height="100mm" round="0pt" x_waste="0pt" y_waste="0pt">
+      <Markup-margin size="0pt"/>
+      <Layout nx="1" ny="1" x0="0pt" y0="0pt" dx="62mm" dy="100mm"/>
+    </Label-rectangle>
+  </Template>
+  <Objects id="0" rotate="False">
+    <Object-text x="3mm" y="3mm" w="56mm" h="10mm" justify="Left" valign="Top" auto_shrink="False"
+                 a0="1" a1="0" a2="0" a3="1" a4="0" a5="0">
+      <Span color="0x000000ff" font_family="DejaVu Sans" font_size="12" font_weight="Regular" font_italic="False"
+            line_spacing="1"><Field name="Name"/></Span>
+    </Object-text>
+    <Object-barcode x="3mm" y="18mm" w="56mm" h="15mm" backend="gnu-barcode" style="Code128" text="True"
+                    checksum="True" color="0x000000ff" field="Code" a0="1" a1="0" a2="0" a3="1" a4="0" a5="0"/>
+  </Objects>
+  <Merge type="Text/Comma/Line1Keys" src="%1"/>
+</Glabels-document>
+)")
+                            .arg(csvPath().toHtmlEscaped());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(xml.toUtf8()) > 0;
+}
+
+void BM_GlabelsBatch(benchmark::State& state) {
+    if (!appbench::writeMergedCSV(csvPath())) return state.SkipWithError("no CSV");
+    const QString label = scratch().filePath(QStringLiteral("merge.glabels"));
+    const QString pdf = scratch().filePath(QStringLiteral("glabels.pdf"));
+    if (!writeGlabelsFile(label)) return state.SkipWithError("no glabels file");
+    for (auto _ : state) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        QElapsedTimer clock;
+        clock.start();
+        p.start(QStringLiteral("glabels-3-batch"), {QStringLiteral("-o"), pdf, label});
+        if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return state.SkipWithError(("glabels-3-batch failed: " + p.readAll()).toStdString().c_str());
+        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+    }
+    if (pdfPages(pdf) != appbench::kMergedRecords) return state.SkipWithError("glabels' PDF lacks pages");
+    countLabels(state);
+}
+BENCHMARK(BM_GlabelsBatch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    keepLargeBlocksInHeap();  // as the editor runs
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppPreferences::setStoreFile(scratch().filePath(QStringLiteral("prefs.ini")));
+    AppPreferences::restoreDefaults();
+    NCWNgx::initializeNGX(1033, "Nuvex Bench");
+    return nuvexbench::RunAgainstPeers(
+        argc, argv,
+        {{"BM_MergePdfSystemPrint/min_time:1.000/real_time", "BM_GlabelsBatch/min_time:1.000/manual_time",
+          "1,000 merged labels to PDF / glabels-3-batch", true}});
+}
