@@ -32,6 +32,18 @@ QImage imageOfRaster(NCWRasterImage&& raster) {
     return image;
 }
 
+QImage opaqueView(const QImage& image) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32)
+        return image;
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            if ((row[x] >> 24) != 0xffu) return image;
+    }
+    return QImage(image.constBits(), width, height, image.bytesPerLine(), QImage::Format_RGB32);
+}
+
 QImage rotateImage(const QImage& image, double angle) {
     if (angle == 0 || image.isNull()) return image;
     const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -14,6 +14,11 @@ QImage imageOfRaster(const NCWRasterImage& raster);
 // as much as drawing the label. The raster is left empty.
 QImage imageOfRaster(NCWRasterImage&& raster);
 
+// An opaque image viewed without its alpha channel (sharing its pixels), so
+// that a paint device storing it (a PDF page) neither unpremultiplies it nor
+// writes a mask; any other image as it is.
+QImage opaqueView(const QImage& image);
+
 // The image turned counter-clockwise as seen by `angle` degrees about its
 // centre, on a canvas the size of the turned bounds. An angle of 0 gives the
 // image itself. For 90 the top row becomes the left column, read bottom-up.

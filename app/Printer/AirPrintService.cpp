@@ -53,8 +53,7 @@ void drawLabel(QPrinter& printer, const QImage& image) {
     QPainter painter;
     // A queue that cannot take the job reports it through the print system.
     if (!painter.begin(&printer)) return;
-    const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
-    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(page.size())), image);
+    AirPrintService::drawLabelOnPage(painter, printer, image);
     painter.end();
 }
 
@@ -85,6 +84,11 @@ std::optional<QStringList> AirPrintService::readModelList(const QString& path) {
 QString AirPrintService::modelListPath() {
     return QCoreApplication::applicationDirPath() +
            QStringLiteral("/resources/nuvex-editor/AirPrintModelList.plist");
+}
+
+void AirPrintService::drawLabelOnPage(QPainter& painter, const QPrinter& printer, const QImage& image) {
+    const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(page.size())), opaqueView(image));
 }
 
 QImage AirPrintService::replaceWhiteColor(const QImage& image) {

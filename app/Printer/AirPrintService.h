@@ -11,6 +11,8 @@
 #include <optional>
 
 class NGXDocument;
+class QPainter;
+class QPrinter;
 
 class AirPrintService {
 public:
@@ -50,6 +52,9 @@ public:
     static std::optional<QStringList> readModelList(const QString& path);
     // Where the editor's list ships: resources/nuvex-editor beside the program.
     static QString modelListPath();
+    // Draws a label image over the whole current page of the printer the
+    // painter is open on.
+    static void drawLabelOnPage(QPainter& painter, const QPrinter& printer, const QImage& image);
     // The label image for a queue of the XU series: pure white becomes
     // (254, 254, 254), as that series' queues are given it.
     static QImage replaceWhiteColor(const QImage& image);

@@ -11,6 +11,7 @@
 #include "NCWPaperOrientation.h"
 #include "Print/ImageTurns.h"
 #include "Printer/AirPrintPrinterManager.h"
+#include "Printer/AirPrintService.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -88,8 +89,7 @@ bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
             ok = false;
             break;
         }
-        const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
-        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(page.size())), image);
+        AirPrintService::drawLabelOnPage(painter, printer, image);
     }
     if (painter.isActive()) painter.end();
     document.setDatabaseCurrentRecord(remembered, records);
