@@ -99,3 +99,16 @@ TEST(ImageTurns, TakenRowsGiveTheCopiedImageAndOutliveTheRaster) {
     shortRows.data.resize(15);
     EXPECT_TRUE(imageOfRaster(std::move(shortRows)).isNull());
 }
+
+TEST(ImageTurns, OnlyOpaqueImagesLoseTheirAlphaChannel) {
+    QImage opaque(4, 2, QImage::Format_ARGB32_Premultiplied);
+    opaque.fill(qRgb(10, 200, 30));
+    const QImage view = opaqueView(opaque);
+    EXPECT_EQ(view.format(), QImage::Format_RGB32);
+    EXPECT_EQ(view.constBits(), opaque.constBits());  // shared, not copied
+    EXPECT_EQ(view.pixel(3, 1), opaque.pixel(3, 1));
+    // A single clear pixel keeps the alpha channel: dropped, it would print black.
+    QImage clear = opaque.copy();
+    clear.setPixel(1, 1, qRgba(0, 0, 0, 0));
+    EXPECT_EQ(opaqueView(clear).format(), QImage::Format_ARGB32_Premultiplied);
+}
