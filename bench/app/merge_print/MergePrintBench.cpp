@@ -69,9 +69,13 @@ void BM_MergePrintThroughSDK(benchmark::State& state) {
         *label.document, CorePrintingImageRegion::printableArea);
     const PrintSettings settings = PrintParameterConverter::createPrintSettings(*label.document);
     size_t images = 0;
+    // The job gives its files back when the facade lets it go, after its
+    // completion: the providers' folders stay until then.
+    std::vector<std::shared_ptr<PrintImageProvider>> providers;
     for (auto _ : state) {
         emulator.printer.clearReceived();
-        const std::shared_ptr<PrintImageProvider> provider = PrintImageProvider::create();
+        const std::shared_ptr<PrintImageProvider> provider =
+            providers.emplace_back(PrintImageProvider::create());
         PrintImageProvider::Closures made = provider->createPrintImageClosures(request);
         images = made.closures.size();
         const PrintJobParam job{std::move(made.closures), provider->createDeleteImageClosure(), settings};
@@ -80,6 +84,7 @@ void BM_MergePrintThroughSDK(benchmark::State& state) {
         if (!(*result == PrinterManagerError::success())) return state.SkipWithError("the print failed");
     }
     emulator.stop();
+    QCoreApplication::processEvents();
     const rasterdecode::Stream stream = rasterdecode::decode(emulator.printer.received());
     if (!stream.ok()) return state.SkipWithError(("the stream does not decode: " + stream.error).c_str());
     if (stream.pages.size() != size_t(appbench::kMergedRecords) || images != stream.pages.size())
