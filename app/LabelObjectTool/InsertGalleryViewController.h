@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "Document/NGXDocument.h"
+#include "WeakDelegate.h"
 
 class QComboBox;
 class QLabel;
@@ -37,22 +38,4 @@ protected:
 
 private:
     QPointer<NGXDocument> document_;
-};
-
-// Holds a delegate weakly: a QObject delegate that goes away reads as none.
-template <class Delegate>
-class WeakDelegate {
-public:
-    Delegate* get() const { return object_ || !isObject_ ? delegate_ : nullptr; }
-    void set(Delegate* delegate) {
-        delegate_ = delegate;
-        QObject* object = dynamic_cast<QObject*>(delegate);
-        isObject_ = object != nullptr;
-        object_ = object;
-    }
-
-private:
-    Delegate* delegate_ = nullptr;
-    QPointer<QObject> object_;
-    bool isObject_ = false;
 };

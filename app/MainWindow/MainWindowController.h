@@ -5,6 +5,7 @@
 // the window, which run by their names.
 #include "Document/NGXDocument.h"
 #include "LabelObjectTool/InsertClipArtObjectViewController.h"
+#include "LabelObjectTool/InsertFavoriteImageViewController.h"
 #include "LabelObjectTool/InsertFrameObjectViewController.h"
 #include "LabelObjectTool/InsertSymbolObjectViewController.h"
 #include "LabelRuler/SplitLineView.h"
@@ -38,7 +39,8 @@ class QVariantAnimation;
 class MainWindowController : public QMainWindow,
                              public InsertClipArtObjectDelegate,
                              public InsertSymbolObjectDelegate,
-                             public InsertFrameObjectDelegate {
+                             public InsertFrameObjectDelegate,
+                             public InsertFavoriteImageDelegate {
     Q_OBJECT
 public:
     explicit MainWindowController(QWidget* parent = nullptr);
@@ -307,6 +309,12 @@ public:
     void insertArrangeText(const QString& text, int64_t arrangeCategory, InsertTargetMode mode);
     // A picture or PDF file; an encrypted PDF is refused with an alert.
     void addImage(const QString& path, InsertTargetMode mode);
+    // The favourite-image sheet and the image open panel, each the way to the other.
+    void showFavoriteImagePanel(InsertTargetMode mode);
+    void showImageOpenPanel(InsertTargetMode mode);
+    void insertFavoriteImageViewController(InsertFavoriteImageViewController& controller,
+                                           const QUrl& imageURL) override;
+    void insertFavoriteImageViewDidClose(InsertFavoriteImageViewController& controller) override;
 public slots:
     void addSymbol(QObject* sender);
     void insertSymbolInCell(QObject* sender);
@@ -316,6 +324,8 @@ public slots:
     void insertBarcodeInCell(QObject* sender);
     void openManuallSettingView(QObject* sender);
     void addImage(QObject* sender);
+    void showFavoriteImagePanelForLabel(QObject* sender);
+    void showFavoriteImagePanelForCell(QObject* sender);
 
     // ---- the insert popovers (MainWindowPopovers.cpp)
 public:
