@@ -36,11 +36,11 @@ ClipArtCategory largestCategory(NGXDocument& doc) {
     return largest;
 }
 
-// The font row of the catalogue with 222 glyphs.
-int symbolRow() {
-    const auto& rows = ObjectContentsData::getSymbolDataList();
+// The first font row of the catalogue with that many glyphs.
+int symbolRow(size_t glyphs) {
+    const auto rows = ObjectContentsData::getSymbolDataList();
     for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].size() == 222) return static_cast<int>(i);
+        if (rows[i].size() == glyphs) return static_cast<int>(i);
     return -1;
 }
 
@@ -56,11 +56,13 @@ void BM_ClipArtPanel(benchmark::State& state) {
     TVClipArtSettingViewController panel;
     panel.loadViewIfNeeded();
     panel.setRepresentedObject(QVariant::fromValue(&doc));
-    panel.categoryPopupBtn->setCurrentIndex(
-        panel.categoryPopupBtn->findText(QString::fromStdString(category.name)));
     showAllRows(*panel.clipArtCollectionView, category.count);
     panel.show();
     QCoreApplication::processEvents();
+    // Chosen as the user does, after the panel showed its selection.
+    panel.categoryPopupBtn->setCurrentIndex(
+        panel.categoryPopupBtn->findText(QString::fromStdString(category.name)));
+    panel.changeCategory();
     for (auto _ : state) panel.clipArtCollectionView->reloadData();
     if (panel.clipArtCollectionView->count() != category.count)
         state.SkipWithError("not every cell was filled");
@@ -86,25 +88,29 @@ BENCHMARK(BM_ClipArtEngine)->Unit(benchmark::kMillisecond);
 
 void BM_SymbolPanel(benchmark::State& state) {
     NGXDocument doc;
-    const int row = symbolRow();
-    if (row < 0) return state.SkipWithError("no 222-glyph font in the catalogue");
+    const auto glyphs = static_cast<size_t>(state.range(0));
+    const int row = symbolRow(glyphs);
+    if (row < 0) return state.SkipWithError("no font of that size in the catalogue");
     TVSymbolSettingViewController panel;
     panel.loadViewIfNeeded();
     panel.setRepresentedObject(QVariant::fromValue(&doc));
-    panel.categoryPopupBtn->setCurrentIndex(row);
-    showAllRows(*panel.symbolCollectionView, 222);
+    showAllRows(*panel.symbolCollectionView, static_cast<int>(glyphs));
     panel.show();
     QCoreApplication::processEvents();
+    panel.categoryPopupBtn->setCurrentIndex(row);
+    panel.changeCategory();
     for (auto _ : state) panel.symbolCollectionView->reloadData();
-    if (panel.symbolCollectionView->count() != 222) state.SkipWithError("not every cell was filled");
+    if (panel.symbolCollectionView->count() != static_cast<int>(glyphs))
+        state.SkipWithError("not every cell was filled");
 }
-BENCHMARK(BM_SymbolPanel)->Unit(benchmark::kMillisecond);
+// 222: the largest fonts of the catalogue; 203: "NX Symbol 1".
+BENCHMARK(BM_SymbolPanel)->Arg(222)->Arg(203)->Unit(benchmark::kMillisecond);
 
 void BM_SymbolEngine(benchmark::State& state) {
     NGXDocument doc;
-    const int row = symbolRow();
-    if (row < 0) return state.SkipWithError("no 222-glyph font in the catalogue");
-    const auto& glyphs = ObjectContentsData::getSymbolDataList()[static_cast<size_t>(row)];
+    const int row = symbolRow(static_cast<size_t>(state.range(0)));
+    if (row < 0) return state.SkipWithError("no font of that size in the catalogue");
+    const auto glyphs = ObjectContentsData::getSymbolDataList()[static_cast<size_t>(row)];
     const QSize size = TVSymbolSettingViewController::imageSize;
     for (auto _ : state)
         for (const auto& glyph : glyphs) {
@@ -116,7 +122,7 @@ void BM_SymbolEngine(benchmark::State& state) {
                                                       NCWPreviewColor{1.0, 1.0, 1.0}));
         }
 }
-BENCHMARK(BM_SymbolEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SymbolEngine)->Arg(222)->Arg(203)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -136,7 +142,9 @@ int main(int argc, char** argv) {
     AppPreferences::setStoreFile(scratch.filePath(QStringLiteral("prefs.ini")));
     AppPreferences::initializeAtFirstLaunching();
     NCWNgx::initializeNGX(1033, "Nuvex Bench");
-    return nuvexbench::RunAgainstPeers(count, args.data(),
-                                       {{"BM_ClipArtPanel", "BM_ClipArtEngine", "clip-art panel / engine"},
-                                        {"BM_SymbolPanel", "BM_SymbolEngine", "symbol panel / engine"}});
+    return nuvexbench::RunAgainstPeers(
+        count, args.data(),
+        {{"BM_ClipArtPanel", "BM_ClipArtEngine", "clip-art panel / engine"},
+         {"BM_SymbolPanel/222", "BM_SymbolEngine/222", "symbol panel / engine, 222 glyphs"},
+         {"BM_SymbolPanel/203", "BM_SymbolEngine/203", "symbol panel / engine, 203 glyphs"}});
 }
