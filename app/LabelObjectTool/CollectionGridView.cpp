@@ -86,10 +86,9 @@ void CollectionGridView::updateScrollRange() {
 }
 
 void CollectionGridView::reloadData() {
-    for (auto& [index, item] : visible_) {
-        item->hide();
-        pool_.push_back(item);
-    }
+    // Left shown: the cells are filled again at once, and only those left
+    // over are hidden then.
+    for (auto& [index, item] : visible_) pool_.push_back(item);
     visible_.clear();
     count_ = numberOfItems ? std::max(0, numberOfItems()) : 0;
     std::erase_if(selection_, [this](int index) { return index >= count_; });
@@ -143,6 +142,7 @@ void CollectionGridView::layoutItems() {
         item->setGeometry(QRect(originOfItem(index) - QPoint(0, offset), metrics_.cellSize));
         item->show();
     }
+    for (CollectionViewItem* item : pool_) item->hide();
 }
 
 CollectionViewItem* CollectionGridView::itemAt(int index) const {
