@@ -188,7 +188,7 @@ void TVImageSettingViewController::updateSettings(CollectionViewItem& item, int 
     const QString name = favoriteImageNameList_->at(index);
     const QImage image = favoriteImageOf(favoriteURL(name));
     if (image.isNull())
-        cell->imageView->clear();
+        cell->clearImage();
     else
         cell->setImage(image, cell->size());
     cell->imageName = name;

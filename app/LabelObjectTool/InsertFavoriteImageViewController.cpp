@@ -121,7 +121,7 @@ void InsertFavoriteImageViewController::updateSettings(CollectionViewItem* item,
     cell->deleteImageButton->hide();
     const QImage image = favoriteImageOf(QUrl::fromLocalFile(favoriteImagePathList_[index]));
     if (image.isNull())
-        cell->imageView->clear();
+        cell->clearImage();
     else
         cell->setImage(image, cell->size());
 }
