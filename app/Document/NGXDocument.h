@@ -209,6 +209,8 @@ public:
     std::shared_ptr<NCWText> createConnectedTextObject(const std::function<void(NCWText&)>& textSettingProc);
     std::shared_ptr<NCWImage> createImageObject(const QImage& image, const AddObjectBlock& add = addObject);
     std::shared_ptr<NCWImage> createImageObject(const QString& imagePath, const AddObjectBlock& add = addObject);
+    // The picture as the image bytes objects hold (TIFF); none when it cannot be written.
+    static std::shared_ptr<std::vector<uint8_t>> tiffRepresentation(const QImage& image);
     std::shared_ptr<NCWSymbol> createSymbolObject(const std::string& fontName, int64_t index,
                                                   const AddObjectBlock& add = addObject);
     std::shared_ptr<NCWClipart> createClipArtObject(const std::string& category, int64_t index,

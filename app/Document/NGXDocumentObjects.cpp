@@ -237,6 +237,8 @@ std::shared_ptr<NCWText> NGXDocument::createConnectedTextObject(const std::funct
     return text;
 }
 
+ByteBuffer NGXDocument::tiffRepresentation(const QImage& image) { return image.isNull() ? nullptr : encoded(image); }
+
 std::shared_ptr<NCWImage> NGXDocument::createImageObject(const QImage& image, const AddObjectBlock& add) {
     auto object = make<NCWImage>(*ngx_, NCWObjectType::IMAGE);
     if (!object) return nullptr;

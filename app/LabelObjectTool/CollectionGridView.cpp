@@ -1,25 +1,25 @@
 #include "CollectionGridView.h"
 
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
 
-CollectionViewItem::CollectionViewItem(QWidget* parent) : QWidget(parent) {
-    imageView = new QLabel(this);
-    imageView->setAlignment(Qt::AlignCenter);
-    // Clicks go on to the grid, which owns selection.
-    imageView->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+CollectionViewItem::CollectionViewItem(QWidget* parent) : QWidget(parent) {}
 
 void CollectionViewItem::setImage(const QImage& image, const QSize& size) {
     if (image.isNull()) return;
-    imageView->setPixmap(QPixmap::fromImage(image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // Scaled when painted: cells filled but never painted cost no scaling.
+    image_ = image;
+    imageBounds_ = size;
+    update();
 }
 
-bool CollectionViewItem::hasImage() const { return !imageView->pixmap().isNull(); }
+void CollectionViewItem::clearImage() {
+    image_ = QImage();
+    update();
+}
 
 void CollectionViewItem::setSelected(bool selected) {
     if (selected_ == selected) return;
@@ -28,11 +28,13 @@ void CollectionViewItem::setSelected(bool selected) {
 }
 
 void CollectionViewItem::setBackgroundColor(const QColor& color) {
+    if (background_ == color) return;
     background_ = color;
     update();
 }
 
 void CollectionViewItem::setSelectionColor(const QColor& color) {
+    if (selectionColor_ == color) return;
     selectionColor_ = color;
     update();
 }
@@ -40,11 +42,13 @@ void CollectionViewItem::setSelectionColor(const QColor& color) {
 void CollectionViewItem::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), displayedColor());
-}
-
-void CollectionViewItem::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    imageView->setGeometry(rect().adjusted(2, 2, -2, -2));
+    if (image_.isNull()) return;
+    // Fitted into the bounds it was given and a 2-point margin, centred.
+    const QRect inner = rect().adjusted(2, 2, -2, -2);
+    QRect target(QPoint(0, 0), image_.size().scaled(imageBounds_.boundedTo(inner.size()), Qt::KeepAspectRatio));
+    target.moveCenter(inner.center());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, image_);
 }
 
 CollectionGridView::CollectionGridView(const Metrics& metrics, QWidget* parent)
@@ -86,10 +90,9 @@ void CollectionGridView::updateScrollRange() {
 }
 
 void CollectionGridView::reloadData() {
-    for (auto& [index, item] : visible_) {
-        item->hide();
-        pool_.push_back(item);
-    }
+    // Left shown: the cells are filled again at once, and only those left
+    // over are hidden then.
+    for (auto& [index, item] : visible_) pool_.push_back(item);
     visible_.clear();
     count_ = numberOfItems ? std::max(0, numberOfItems()) : 0;
     std::erase_if(selection_, [this](int index) { return index >= count_; });
@@ -143,6 +146,7 @@ void CollectionGridView::layoutItems() {
         item->setGeometry(QRect(originOfItem(index) - QPoint(0, offset), metrics_.cellSize));
         item->show();
     }
+    for (CollectionViewItem* item : pool_) item->hide();
 }
 
 CollectionViewItem* CollectionGridView::itemAt(int index) const {

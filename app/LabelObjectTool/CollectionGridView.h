@@ -12,19 +12,17 @@
 #include <set>
 #include <vector>
 
-class QLabel;
-
 // One cell: a picture, a background and a selected state the grid sets.
 class CollectionViewItem : public QWidget {
     Q_OBJECT
 public:
     explicit CollectionViewItem(QWidget* parent = nullptr);
 
-    QLabel* imageView = nullptr;
-
-    // The picture shown at `size` points; a null image leaves the previous one.
+    // The picture shown within `size` points; a null image leaves the previous one.
     void setImage(const QImage& image, const QSize& size);
-    bool hasImage() const;
+    void clearImage();
+    bool hasImage() const { return !image_.isNull(); }
+    const QImage& image() const { return image_; }
 
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
@@ -37,9 +35,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Painted by the cell itself: a label per cell cost more than the preview.
+    QImage image_;
+    QSize imageBounds_;
     bool selected_ = false;
     QColor background_ = Qt::transparent;
     QColor selectionColor_ = QColor(127, 159, 245);

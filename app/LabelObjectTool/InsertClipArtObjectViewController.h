@@ -12,7 +12,7 @@
 class NCWClipart;
 class InsertClipArtObjectViewController;
 
-class InsertClipArtObjectDelegate {
+class InsertClipArtObjectDelegate : public DelegateLifetime {
 public:
     virtual ~InsertClipArtObjectDelegate() = default;
     virtual void insertClipArtObjectViewController(InsertClipArtObjectViewController& controller,
@@ -36,7 +36,7 @@ public:
     ~InsertClipArtObjectViewController() override;
 
     InsertClipArtObjectDelegate* delegate() const { return delegate_.get(); }
-    void setDelegate(InsertClipArtObjectDelegate* delegate) { delegate_.set(delegate); }
+    void setDelegate(InsertClipArtObjectDelegate* delegate) { delegate_ = delegate; }
 
     static inline const QSize imageSize{130, 130};
     static CollectionGridView::Metrics gridMetrics();

@@ -9,7 +9,7 @@
 
 class InsertFrameObjectViewController;
 
-class InsertFrameObjectDelegate {
+class InsertFrameObjectDelegate : public DelegateLifetime {
 public:
     virtual ~InsertFrameObjectDelegate() = default;
     virtual void insertFrameObjectViewController(InsertFrameObjectViewController& controller,
@@ -22,7 +22,7 @@ public:
     explicit InsertFrameObjectViewController(NGXDocument* document, QWidget* parent = nullptr);
 
     InsertFrameObjectDelegate* delegate() const { return delegate_.get(); }
-    void setDelegate(InsertFrameObjectDelegate* delegate) { delegate_.set(delegate); }
+    void setDelegate(InsertFrameObjectDelegate* delegate) { delegate_ = delegate; }
 
     static inline const QSize imageSize{150, 60};
     static CollectionGridView::Metrics gridMetrics();

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "Document/NGXDocument.h"
+#include "WeakDelegate.h"
 
 class QComboBox;
 class QLabel;

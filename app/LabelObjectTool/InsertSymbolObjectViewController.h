@@ -10,7 +10,7 @@
 
 class InsertSymbolObjectViewController;
 
-class InsertSymbolObjectDelegate {
+class InsertSymbolObjectDelegate : public DelegateLifetime {
 public:
     virtual ~InsertSymbolObjectDelegate() = default;
     virtual void insertSymbolObjectViewController(InsertSymbolObjectViewController& controller,
@@ -33,7 +33,7 @@ public:
     explicit InsertSymbolObjectViewController(NGXDocument* document, QWidget* parent = nullptr);
 
     InsertSymbolObjectDelegate* delegate() const { return delegate_.get(); }
-    void setDelegate(InsertSymbolObjectDelegate* delegate) { delegate_.set(delegate); }
+    void setDelegate(InsertSymbolObjectDelegate* delegate) { delegate_ = delegate; }
 
     static inline const QSize imageSize{90, 90};
     static CollectionGridView::Metrics gridMetrics();

@@ -9,7 +9,7 @@
 #include "Barcode/CoreBcdProtocol+EditInfo.h"
 #include "Barcode/NCWBarcode+EditInfo.h"
 #include "CommonOperateWrapper.h"
-#include "Document/DocumentAlerts.h"
+#include "Alert+EncryptedPDF.h"
 #include "Document/NGXDocument.h"
 #include "LabelRuler/PDFImage.h"
 
@@ -107,12 +107,9 @@ bool NGXView::performDrop(const QMimeData* data, bool fromFieldHeader, QPointF a
                 if (openLabelFile(path)) handled = true;
                 continue;
             }
+            // An encrypted PDF is skipped with the alert; the other files still count.
+            if (alertIfEncryptedPDF(url)) continue;
             if (PDFImage::isPDF(path)) {
-                // An encrypted PDF is skipped with the alert; the other files still count.
-                if (PDFImage::isEncrypted(path)) {
-                    DocumentAlerts::queue(window(), QCoreApplication::translate("Localizable", "Failed to open."));
-                    continue;
-                }
                 if (auto object = document->createImageObject(PDFImage::firstPage(path))) {
                     object->setImageName(QFileInfo(path).fileName().toStdString());
                     created.push_back(object);

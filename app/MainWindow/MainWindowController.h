@@ -7,6 +7,7 @@
 #include "Document/NGXDocument.h"
 #include "LabelObjectTool/InsertCalendarObjectViewController.h"
 #include "LabelObjectTool/InsertClipArtObjectViewController.h"
+#include "LabelObjectTool/InsertFavoriteImageViewController.h"
 #include "LabelObjectTool/InsertFrameObjectViewController.h"
 #include "LabelObjectTool/InsertSymbolObjectViewController.h"
 #include "LabelObjectTool/InsertTableObjectViewController.h"
@@ -46,7 +47,8 @@ class MainWindowController : public QMainWindow,
                              public InsertTimestampObjectViewControllerDelegate,
                              public InsertCalendarObjectViewControllerDelegate,
                              public InsertTableObjectViewControllerDelegate,
-                             public EditArrangeTextDataViewControllerDelegate {
+                                                          public EditArrangeTextDataViewControllerDelegate,
+                             public InsertFavoriteImageDelegate {
     Q_OBJECT
 public:
     explicit MainWindowController(QWidget* parent = nullptr);
@@ -315,6 +317,12 @@ public:
     void insertArrangeText(const QString& text, int64_t arrangeCategory, InsertTargetMode mode);
     // A picture or PDF file; an encrypted PDF is refused with an alert.
     void addImage(const QString& path, InsertTargetMode mode);
+    // The favourite-image sheet and the image open panel, each the way to the other.
+    void showFavoriteImagePanel(InsertTargetMode mode);
+    void showImageOpenPanel(InsertTargetMode mode);
+    void insertFavoriteImageViewController(InsertFavoriteImageViewController& controller,
+                                           const QUrl& imageURL) override;
+    void insertFavoriteImageViewDidClose(InsertFavoriteImageViewController& controller) override;
 public slots:
     void addSymbol(QObject* sender);
     void insertSymbolInCell(QObject* sender);
@@ -324,6 +332,8 @@ public slots:
     void insertBarcodeInCell(QObject* sender);
     void openManuallSettingView(QObject* sender);
     void addImage(QObject* sender);
+    void showFavoriteImagePanelForLabel(QObject* sender);
+    void showFavoriteImagePanelForCell(QObject* sender);
 
     // ---- the insert popovers (MainWindowPopovers.cpp)
 public:

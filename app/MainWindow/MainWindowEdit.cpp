@@ -4,6 +4,7 @@
 // clipboard.
 #include "MainWindowController.h"
 
+#include "Alert+EncryptedPDF.h"
 #include "CommonOperateWrapper.h"
 #include "LabelRuler/LabelViewController.h"
 #include "NGXView.h"
@@ -243,7 +244,7 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
     };
     if (data.hasUrls()) {
         for (const QUrl& url : data.urls()) {
-            if (!url.isLocalFile()) continue;
+            if (!url.isLocalFile() || alertIfEncryptedPDF(url)) continue;
             const QString path = url.toLocalFile();
             QImageReader reader(path);
             const QImage image = reader.read();

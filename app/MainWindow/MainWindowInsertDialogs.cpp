@@ -4,12 +4,17 @@
 // selected table, in one undo step.
 #include "MainWindowController.h"
 
+#include "Alert+EncryptedPDF.h"
 #include "AppPreferences.h"
 #include "Barcode/EditBarcodeDataViewController.h"
 #include "ArrangeText/EditArrangeTextDataViewController.h"
+#include "LabelObjectTool/FavoriteImageDataManager.h"
+#include "LabelObjectTool/ImageOpenPanelAccessoryView.h"
+#include "LabelObjectTool/InsertFavoriteImageViewController.h"
 #include "LabelObjectTool/InsertTableObjectManuallyViewController.h"
 #include "LabelObjectTool/ObjectContentsData.h"
 #include "LabelRuler/PDFImage.h"
+#include "SheetClosing.h"
 
 #include "Object/NCWArrangeEnums.h"
 #include "Object/NCWArrangeText.h"
@@ -21,6 +26,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QImageReader>
 
 namespace {
@@ -176,32 +182,24 @@ void MainWindowController::openManuallSettingView(QObject*) {
 
 // ---- pictures
 
-void MainWindowController::addImage(const QString& path, InsertTargetMode mode) {
-    NGXDocument* document = currentNgxDocument();
-    if (!document) return;
-    const bool pdf = PDFImage::isPDF(path);
-    if (pdf && PDFImage::isEncrypted(path)) {
-        showAlertLater(getString(QStringLiteral("Failed to open.")));
-        return;
+namespace {
+
+// A favourite file first (its bytes may not match its name's extension),
+// then a PDF's first page, then any picture file; named after the file.
+std::shared_ptr<NCWImage> createImageObject(NGXDocument& document, const QUrl& imageURL,
+                                            const NGXDocument::AddObjectBlock& add) {
+    const QString path = imageURL.toLocalFile();
+    QImage image = favoriteImageOf(imageURL);
+    if (image.isNull() && PDFImage::isPDF(path)) {
+        image = PDFImage::firstPage(path);
+        if (image.isNull()) return nullptr;
     }
-    const std::string name = QFileInfo(path).fileName().toStdString();
-    const QImage page = pdf ? PDFImage::firstPage(path) : QImage();
-    auto make = [&](const NGXDocument::AddObjectBlock& add) -> std::shared_ptr<NCWImage> {
-        if (!pdf) return document->createImageObject(path, add);
-        if (page.isNull()) return nullptr;
-        auto image = document->createImageObject(page, add);
-        if (image) image->setImageName(name);
-        return image;
-    };
-    if (mode == InsertTargetMode::Label)
-        addObject(NCWObjectType::IMAGE, [&] { return std::shared_ptr<NCWObject>(make(NGXDocument::addObject)); });
-    else
-        insertObjectInTable([&](const std::shared_ptr<NCWTableCell>& cell) -> std::shared_ptr<NCWObject> {
-            return make(intoCell(cell));
-        });
+    if (image.isNull()) return document.createImageObject(path, add);
+    auto object = document.createImageObject(image, add);
+    if (object) object->setImageName(QFileInfo(path).fileName().toStdString());
+    return object;
 }
 
-namespace {
 QString imageFilter() {
     QStringList patterns;
     for (const QByteArray& f : QImageReader::supportedImageFormats())
@@ -209,31 +207,100 @@ QString imageFilter() {
     patterns << QStringLiteral("*.pdf");
     return QStringLiteral("Images (%1)").arg(patterns.join(u' '));
 }
+
 }  // namespace
 
-namespace {
-void showImageOpenPanel(MainWindowController* window, InsertTargetMode mode) {
+void MainWindowController::addImage(const QString& path, InsertTargetMode mode) {
+    NGXDocument* document = currentNgxDocument();
+    if (!document) return;
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (alertIfEncryptedPDF(url)) return;
+    if (mode == InsertTargetMode::Label)
+        addObject(NCWObjectType::IMAGE, [&] {
+            return std::shared_ptr<NCWObject>(createImageObject(*document, url, NGXDocument::addObject));
+        });
+    else
+        insertObjectInTable([&](const std::shared_ptr<NCWTableCell>& cell) -> std::shared_ptr<NCWObject> {
+            return createImageObject(*document, url, intoCell(cell));
+        });
+}
+
+void MainWindowController::showImageOpenPanel(InsertTargetMode mode) {
     // An edit in place or a polygon entry ends before the panel shows.
-    window->addObject(NCWObjectType::IMAGE, [] { return std::shared_ptr<NCWObject>(); });
-    auto* dialog = new QFileDialog(window);
+    addObject(NCWObjectType::IMAGE, [] { return std::shared_ptr<NCWObject>(); });
+    auto* dialog = new QFileDialog(this);
     dialog->setObjectName(QStringLiteral("ImageOpenPanel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setLabelText(QFileDialog::Accept, MainWindowController::getString(QStringLiteral("Insert")));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setLabelText(QFileDialog::Accept, getString(QStringLiteral("Insert")));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(imageFilter());
+    // The accessory joins the bottom of the dialog's own grid.
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
+        ImageOpenPanelAccessoryView* accessory =
+            ImageOpenPanelAccessoryView::initImageOpenPanelAccessoryView().release();
+        accessory->setParent(dialog);
+        grid->addWidget(accessory, grid->rowCount(), 0, 1, grid->columnCount());
+        QPointer<MainWindowController> self(this);
+        connect(accessory->openFavoriteImageButton, &QPushButton::clicked, this, [self, mode] {
+            if (!self) return;
+            if (mode == InsertTargetMode::TableCell) self->showFavoriteImagePanelForCell(nullptr);
+            else self->showFavoriteImagePanelForLabel(nullptr);
+        });
+    }
     AppPreferences::General::setInsertImageWithFavorite(false);
-    QPointer<MainWindowController> target(window);
-    QObject::connect(dialog, &QFileDialog::fileSelected, window, [target, mode](const QString& file) {
+    QPointer<MainWindowController> target(this);
+    connect(dialog, &QFileDialog::fileSelected, this, [target, mode](const QString& file) {
         if (target && !file.isEmpty()) target->addImage(file, mode);
     });
     dialog->open();
 }
+
+void MainWindowController::showFavoriteImagePanel(InsertTargetMode mode) {
+    // The open panel among them: the picker takes its place.
+    for (QDialog* open : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
+        if (open->isVisible() && open->windowModality() == Qt::WindowModal) closeSheet(open);
+    addObject(NCWObjectType::IMAGE, [] { return std::shared_ptr<NCWObject>(); });
+    QDialog* dialog = sheet(this, QStringLiteral("InsertFavoriteImage"));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* picker = new InsertFavoriteImageViewController(dialog);
+    picker->setDelegate(this);
+    picker->insertTargetMode = mode;
+    layout->addWidget(picker);
+    AppPreferences::General::setInsertImageWithFavorite(true);
+    dialog->open();
+}
+
+void MainWindowController::showFavoriteImagePanelForLabel(QObject*) { showFavoriteImagePanel(InsertTargetMode::Label); }
+
+void MainWindowController::showFavoriteImagePanelForCell(QObject*) {
+    showFavoriteImagePanel(InsertTargetMode::TableCell);
+}
+
+void MainWindowController::insertFavoriteImageViewController(InsertFavoriteImageViewController& controller,
+                                                             const QUrl& imageURL) {
+    if (imageURL.isLocalFile()) addImage(imageURL.toLocalFile(), controller.insertTargetMode);
+}
+
+void MainWindowController::insertFavoriteImageViewDidClose(InsertFavoriteImageViewController& controller) {
+    showImageOpenPanel(controller.insertTargetMode);
+}
+
+namespace {
+// The picker first when it was the last one used and there is something in it.
+bool offersFavoritesFirst() {
+    return AppPreferences::General::InsertImageWithFavorite() && FavoriteImageDataManager::existsImageFromFavorite();
+}
 }  // namespace
 
 void MainWindowController::addImage(QObject*) {
-    // No favourite images yet: the open panel is the only picker.
-    showImageOpenPanel(this, InsertTargetMode::Label);
+    if (offersFavoritesFirst()) showFavoriteImagePanel(InsertTargetMode::Label);
+    else showImageOpenPanel(InsertTargetMode::Label);
 }
 
-void MainWindowController::insertImageInCell(QObject*) { showImageOpenPanel(this, InsertTargetMode::TableCell); }
+void MainWindowController::insertImageInCell(QObject*) {
+    if (offersFavoritesFirst()) showFavoriteImagePanel(InsertTargetMode::TableCell);
+    else showImageOpenPanel(InsertTargetMode::TableCell);
+}

@@ -107,4 +107,12 @@ TEST_F(FramePanelTest, LineColourOfAllFramesAndMixedShown) {
     EXPECT_EQ(panel.colorSelectView->mainButtonColor(), QColor(10, 200, 30));
     panel.colorSelectView->applyMainColorProc(QColor(10, 200, 30));
     EXPECT_EQ(steps(), before + 1) << "no frame changed";
+
+    // A one-colour medium has no colours to choose.
+    for (NCWShowMode mode : {NCWShowMode::FullColor, NCWShowMode::Mono}) {
+        document->ngx().setShowMode(mode);
+        document->notifyObjectsParameterModification();
+        drainEvents();
+        EXPECT_EQ(panel.colorStackView->isHidden(), mode == NCWShowMode::Mono);
+    }
 }

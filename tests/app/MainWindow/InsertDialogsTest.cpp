@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 
 #include "../AppTestSupport.h"
+#include "Document/DocumentAlerts.h"
 #include "MainWindow/MainWindowController.h"
 #include "ArrangeText/EditArrangeTextDataViewController.h"
 #include "LabelObjectTool/InsertTableObjectManuallyViewController.h"
@@ -40,9 +41,11 @@ protected:
             alerts << message;
             return 0;
         };
+        DocumentAlerts::setPresenter([this](QWidget*, const QString& message) { alerts << message; });
     }
     void TearDown() override {
         MainWindowController::alertPresenter = {};
+        DocumentAlerts::setPresenter({});
         DocumentWindowTest::TearDown();
     }
     template <class T>
