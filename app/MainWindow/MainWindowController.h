@@ -337,6 +337,9 @@ public slots:
 
     // ---- the insert popovers (MainWindowPopovers.cpp)
 public:
+    // A frame or a calendar onto the label, as one undo step.
+    void addFrame(NCWFrameCategory category, int64_t style);
+    void addCalendar(NCWCalendarFormat format);
     // The strip across the top of the label view that popovers hang from.
     QRect popoverAnchor() const;
     QWidget* popoverAnchorView() const;
@@ -360,6 +363,16 @@ public slots:
     // The insert toolbar items and menu commands that open a popover; the
     // sender's title names which.
     void showPopoverView(QObject* sender);
+    // The Insert menu's frame and calendar items: the first frame of a
+    // category, and a calendar in either layout.
+    void insert_Frame_Simple(QObject* sender);
+    void insert_Frame_ThinFrames(QObject* sender);
+    void insert_Frame_ThickFrames(QObject* sender);
+    void insert_Frame_Special(QObject* sender);
+    void insert_Frame_Special2(QObject* sender);
+    void insert_Frame_Special3(QObject* sender);
+    void addNormal(QObject* sender);
+    void addSingleLine(QObject* sender);
 
     void insertImageInCell(QObject* sender);
 

@@ -28,8 +28,19 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
+
+// A window-modal dialog over the document window that goes when it closes.
+QDialog* sheet(QWidget* window, const QString& objectName) {
+    auto* dialog = new QDialog(window);
+    dialog->setObjectName(objectName);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    return dialog;
+}
 
 NGXDocument::AddObjectBlock intoCell(const std::shared_ptr<NCWTableCell>& cell) {
     return [cell](const std::shared_ptr<NCWObject>& object, NCWNgx&) {

@@ -4,6 +4,7 @@
 // pick comes back through the delegates below.
 #include "MainWindowController.h"
 
+#include "LabelObjectSettings/CalendarFormatMenuItem.h"
 #include "LabelObjectSettings/Popover.h"
 #include "LabelRuler/LabelViewController.h"
 
@@ -88,12 +89,23 @@ void MainWindowController::insertSymbolObjectViewController(InsertSymbolObjectVi
 
 void MainWindowController::insertFrameObjectViewController(InsertFrameObjectViewController&, NCWFrameCategory category,
                                                            int64_t frameStyle) {
+    addFrame(category, frameStyle);
+}
+
+void MainWindowController::addFrame(NCWFrameCategory category, int64_t style) {
     NGXDocument* document = currentNgxDocument();
     addObject(NCWObjectType::FRAME, [&]() -> std::shared_ptr<NCWObject> {
         if (!document) return nullptr;
-        return document->createFrameObject(category, frameStyle);
+        return document->createFrameObject(category, style);
     });
 }
+
+void MainWindowController::insert_Frame_Simple(QObject*) { addFrame(NCWFrameCategory::Basic, 0); }
+void MainWindowController::insert_Frame_ThinFrames(QObject*) { addFrame(NCWFrameCategory::Thin, 0); }
+void MainWindowController::insert_Frame_ThickFrames(QObject*) { addFrame(NCWFrameCategory::Thick, 0); }
+void MainWindowController::insert_Frame_Special(QObject*) { addFrame(NCWFrameCategory::Special, 0); }
+void MainWindowController::insert_Frame_Special2(QObject*) { addFrame(NCWFrameCategory::Special2, 0); }
+void MainWindowController::insert_Frame_Special3(QObject*) { addFrame(NCWFrameCategory::Special3, 0); }
 
 void MainWindowController::insertTimestampObjectViewControllerDidSelectDate(InsertTimestampObjectViewController&) {
     addTimestamp(TagNumber::Timestamp::Date, InsertTargetMode::Label);
@@ -105,10 +117,23 @@ void MainWindowController::insertTimestampObjectViewControllerDidSelectTime(Inse
 
 void MainWindowController::insertCalendarObjectViewController(InsertCalendarObjectViewController&,
                                                               NCWCalendarFormat format) {
+    addCalendar(format);
+}
+
+void MainWindowController::addCalendar(NCWCalendarFormat format) {
     NGXDocument* document = currentNgxDocument();
     addObject(NCWObjectType::CALENDAR, [&]() -> std::shared_ptr<NCWObject> {
-        return document ? document->createCalendarObject(format) : nullptr;
+        if (!document) return nullptr;
+        return document->createCalendarObject(format);
     });
+}
+
+void MainWindowController::addNormal(QObject*) {
+    addCalendar(CalendarFormatMenuItem(CalendarFormatMenuItem::Normal).getNgxUnit());
+}
+
+void MainWindowController::addSingleLine(QObject*) {
+    addCalendar(CalendarFormatMenuItem(CalendarFormatMenuItem::SingleLine).getNgxUnit());
 }
 
 void MainWindowController::insertTableObjectViewController(QWidget&, InsertTableSize size) {

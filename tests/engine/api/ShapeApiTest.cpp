@@ -213,6 +213,26 @@ TEST_F(ShapeObjectTest, SymbolTakesOnlyListedFontsAndWritesWithoutTheModifiedFla
     EXPECT_FALSE(symbol->getImage({24, 2}));
 }
 
+TEST_F(ShapeObjectTest, SymbolTakesTheCataloguesFaceNamesThatTheFontsBundleMapsOntoInstalledFaces) {
+    ngxcore::CFontPanel().EnumFont();
+    auto symbol = New<NCWSymbol>(*doc, NCWObjectType::SYMBOL);
+    ASSERT_NE(symbol, nullptr);
+    manager().add(symbol);
+    for (const char* name : {"Symbol", "Webdings", "Wingdings", "Wingdings 2", "Wingdings 3"}) {
+        symbol->setFontName(name);
+        symbol->setIndex(40);
+        SymbolPropertyIOS engine;
+        symbol->iSymbolObj()->getProperty(engine);
+        EXPECT_EQ(engine.fontName, name);
+        auto image = symbol->getImage({32, 32}, {1, 1, 1});
+        ASSERT_TRUE(image) << name;
+        int ink = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) ink += (image->pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_GT(ink, 0) << name;
+    }
+}
+
 TEST_F(ShapeObjectTest, ClipartCategoryChangeStartsAtTheFirstPicture) {
     auto clip = New<NCWClipart>(*doc, NCWObjectType::CLIPART);
     ASSERT_NE(clip, nullptr);
