@@ -1,4 +1,4 @@
-#include "PeerComparison.h"
+#include "../AppBenchSupport.h"
 
 #include "AppPreferences.h"
 #include "Document/NGXDocument.h"
@@ -127,22 +127,7 @@ BENCHMARK(BM_PlainTabSwap)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::vector<char*> args{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=5";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char minTime[] = "--benchmark_min_time=0.2";
-    char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
-    args.insert(args.end(), {repetitions, interleave, minTime, aggregatesOnly});
-    args.insert(args.end(), argv + 1, argv + argc);
-    args.push_back(nullptr);
-    int count = static_cast<int>(args.size() - 1);
-    QApplication app(count, args.data());
-    QTemporaryDir scratch;
-    AppPreferences::setStoreFile(scratch.filePath(QStringLiteral("prefs.ini")));
-    AppPreferences::initializeAtFirstLaunching();
-    NCWNgx::initializeNGX(1033, "Nuvex Bench");
-    registerPanels();
-    return nuvexbench::RunAgainstPeers(count, args.data(),
-                                       {{"BM_SidebarSwitch", "BM_PlainTabSwap", "sidebar / plain tab swap"}});
+    return appbench::RunWidgetBenchmarks(argc, argv,
+                                         {{"BM_SidebarSwitch", "BM_PlainTabSwap", "sidebar / plain tab swap"}},
+                                         registerPanels);
 }
