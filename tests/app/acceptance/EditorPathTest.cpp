@@ -52,6 +52,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -268,7 +269,7 @@ public:
     // completion list that opens put away, and accepts with the dialog's own
     // Open or Save button.
     void fileDialog(const QString& path) {
-        auto* dialog = waitShown<QFileDialog>();
+        QPointer<QFileDialog> dialog = waitShown<QFileDialog>();
         ASSERT_TRUE(dialog);
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_TRUE(name);
@@ -291,7 +292,7 @@ public:
         for (QAbstractButton* b : buttons->buttons())
             if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) accept = b;
         click(accept);
-        ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }, 3000)) << name->text().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }, 3000)) << typed.toStdString();
     }
     void click(QAbstractButton* button) {
         ASSERT_TRUE(button && button->isEnabled());
@@ -335,6 +336,7 @@ public:
     // ---- the steps
     void firstStart();
     void connectPrinter();
+    void connectByAddress(PrintViewController* panel);
     void buildLabel();
     void saveUndoRedo();
     void closeAndReopen();
@@ -386,18 +388,23 @@ void EditorPath::firstStart() {
     shot(window, "03-empty-label");
 }
 
-void EditorPath::connectPrinter() {
-    auto* panel = qobject_cast<PrintViewController*>(window->printViewController);
-    ASSERT_TRUE(panel);
+void EditorPath::connectByAddress(PrintViewController* panel) {
     choosePopUp(panel->printerListPopUpButton(), QStringLiteral("IP Address…"));
     if (HasFatalFailure()) return;
-    auto* sheet = waitShown<ConnectManuallyViewController>();
+    QPointer<ConnectManuallyViewController> sheet = waitShown<ConnectManuallyViewController>();
     ASSERT_TRUE(sheet);
     QTest::keyClicks(sheet->ipaddressTextField(), QStringLiteral("127.0.0.1"));
     click(sheet->connectButton());
-    ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }));
     ASSERT_TRUE(
         waitUntil([&] { return document()->ngx().currentPrinter() == NCWPrinter::HV_2120NWB; }, 3000));
+}
+
+void EditorPath::connectPrinter() {
+    auto* panel = qobject_cast<PrintViewController*>(window->printViewController);
+    ASSERT_TRUE(panel);
+    connectByAddress(panel);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(panel->printerListPopUpButton()->text(), QStringLiteral("HV-2120NWB(127.0.0.1)"));
 
     // The loaded 62 x 100 mm labels become the label's medium.
@@ -582,7 +589,7 @@ void EditorPath::printOnTheEmulator() {
     shot(sheet, "08-settings-sheet");
     click(acceptance::showDetailButton(sheet));
     if (HasFatalFailure()) return;
-    QDialog* detail = nullptr;
+    QPointer<QDialog> detail;
     ASSERT_TRUE(waitUntil([&] { return (detail = acceptance::detailPanel()) != nullptr; }, 3000));
     QAbstractButton* binary = acceptance::halftoneButton(detail, 0);
     ASSERT_TRUE(binary);
@@ -590,7 +597,7 @@ void EditorPath::printOnTheEmulator() {
     click(binary);
     EXPECT_TRUE(binary->isChecked());
     click(detail->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
-    ASSERT_TRUE(waitUntil([&] { return !detail->isVisible(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !detail || !detail->isVisible(); }, 3000));
 
     bool closed = false;
     ScopedObserver close(QStringLiteral("closePrintDialogNotification"), nullptr,
@@ -628,6 +635,8 @@ void EditorPath::printOnTheEmulator() {
 }
 
 void EditorPath::printThroughTheSystem() {
+    // The print dialogs came and went; the label's window stays.
+    ASSERT_TRUE(window->isVisible());
     auto* panel = qobject_cast<PrintViewController*>(window->printViewController);
     choosePopUp(panel->printerListPopUpButton(), cups.queue());
     if (HasFatalFailure()) return;
@@ -651,6 +660,7 @@ void EditorPath::printThroughTheSystem() {
     QPushButton* print = buttons->button(QDialogButtonBox::Ok);
     ASSERT_TRUE(print);
     click(print);
+    QApplication::processEvents();
     if (HasFatalFailure()) return;
 
     int64_t dpi = 0;
