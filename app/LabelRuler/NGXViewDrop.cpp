@@ -10,6 +10,7 @@
 #include "Barcode/NCWBarcode+EditInfo.h"
 #include "CommonOperateWrapper.h"
 #include "Alert+EncryptedPDF.h"
+#include "Database/Grid/DatabaseTableHeaderView.h"
 #include "Document/NGXDocument.h"
 #include "LabelRuler/PDFImage.h"
 
@@ -37,8 +38,13 @@ bool isSupported(const QMimeData* data) {
 }
 
 // The record grid's header is told by its class name, so the canvas does
-// not link the grid.
+// not link the grid, or by the field format its drags carry: the platform
+// names a drag's source only while its own drag loop runs.
 bool isFieldHeader(const QObject* source) { return source && source->inherits("DatabaseTableHeaderView"); }
+bool isFieldDrag(const QDropEvent& event) {
+    return isFieldHeader(event.source()) ||
+           (event.mimeData() && event.mimeData()->hasFormat(QString::fromLatin1(DatabaseTableHeaderView::fieldMimeType)));
+}
 
 bool isLabelFile(const QString& path) {
     return QFileInfo(path).suffix().compare(QLatin1String("ngx"), Qt::CaseInsensitive) == 0;
@@ -68,11 +74,11 @@ void linkField(NGXDocument& document, NCWObject& object, const QString& field) {
 std::function<bool(const QString&)> NGXView::openLabelFile;
 
 void NGXView::dragEnterEvent(QDragEnterEvent* event) {
-    if (isFieldHeader(event->source()) || isSupported(event->mimeData())) event->acceptProposedAction();
+    if (isFieldDrag(*event) || isSupported(event->mimeData())) event->acceptProposedAction();
 }
 
 void NGXView::dragMoveEvent(QDragMoveEvent* event) {
-    if (isFieldHeader(event->source())) {
+    if (isFieldDrag(*event)) {
         // The object that would take the field; over an empty cell the
         // cell gets an empty text to take it.
         highLightObject = document_ ? document_->databaseObject(convertToNGX(event->position(), this), canvas, true)
@@ -85,7 +91,7 @@ void NGXView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void NGXView::dropEvent(QDropEvent* event) {
-    if (performDrop(event->mimeData(), isFieldHeader(event->source()), event->position()))
+    if (performDrop(event->mimeData(), isFieldDrag(*event), event->position()))
         event->acceptProposedAction();
 }
 

@@ -367,8 +367,20 @@ void MainWindowController::showObjectSetting(QObject* sender) {
 
 void MainWindowController::printDialogOpened() { printToolbarButton->setEnabled(false); }
 void MainWindowController::printDialogClosed() { printToolbarButton->setEnabled(true); }
-void MainWindowController::disableMiniaturizeButton() { setWindowFlag(Qt::WindowMinimizeButtonHint, false); }
-void MainWindowController::enableMiniaturizeButton() { setWindowFlag(Qt::WindowMinimizeButtonHint, true); }
+namespace {
+
+// Changing a window's flags hides it: a shown window is shown again.
+void setMinimizable(QWidget& window, bool on) {
+    if (window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint) == on) return;
+    const bool shown = window.isVisible();
+    window.setWindowFlag(Qt::WindowMinimizeButtonHint, on);
+    if (shown) window.show();
+}
+
+}  // namespace
+
+void MainWindowController::disableMiniaturizeButton() { setMinimizable(*this, false); }
+void MainWindowController::enableMiniaturizeButton() { setMinimizable(*this, true); }
 
 void MainWindowController::customizeToolbar(QObject*) {
     // The toolbar's label-only form: items show their titles alone, and the

@@ -305,6 +305,14 @@ public slots:
     void addTimestamp(QObject* sender);
     void insertTimestampInCell(QObject* sender);
     void addTable(QObject* sender);
+    // Shapes: the Shape menu's items and the toolbar's Shape pull-down.
+    void addRectObject(QObject* sender);
+    void addRoundRectObject(QObject* sender);
+    void addEllipseObject(QObject* sender);
+    void addPolyObject(QObject* sender);
+    void addPolygonObject(QObject* sender);
+    void addFrameObject(QObject* sender);
+    void addShapeObject(QObject* sender);
 
     // ---- insert dialogs: symbols, arranged text, barcodes, typed table
     // sizes and images (MainWindowInsertDialogs.cpp)

@@ -16,11 +16,16 @@
 #include "Object/NCWBarcode.h"
 #include "Object/NCWClipart.h"
 #include "Object/NCWDatetime.h"
+#include "Object/NCWFrame.h"
+#include "Object/NCWPoly.h"
+#include "Object/NCWRect.h"
+#include "Object/NCWShapeEnums.h"
 #include "Object/NCWTable.h"
 #include "Object/NCWTableCell.h"
 #include "Object/NCWText.h"
 
 #include <QAction>
+#include <QMenu>
 
 int MainWindowController::senderTag(QObject* sender) {
     auto* action = qobject_cast<QAction*>(sender);
@@ -95,6 +100,51 @@ void MainWindowController::addTextObject(QObject*) {
             if (NGXView* view = editingView()) view->startTextEdit(text, 0, true);
         return text;
     });
+}
+
+void MainWindowController::addRectObject(QObject*) {
+    addObject(NCWObjectType::RECT,
+              [this]() -> std::shared_ptr<NCWObject> { return currentNgxDocument()->createRectObject(); });
+}
+
+void MainWindowController::addRoundRectObject(QObject*) {
+    addObject(NCWObjectType::RECT, [this]() -> std::shared_ptr<NCWObject> {
+        return currentNgxDocument()->createRoundRectObject();
+    });
+}
+
+void MainWindowController::addEllipseObject(QObject*) {
+    addObject(NCWObjectType::RECT,
+              [this]() -> std::shared_ptr<NCWObject> { return currentNgxDocument()->createEllipseObject(); });
+}
+
+void MainWindowController::addPolyObject(QObject*) {
+    addObject(NCWObjectType::POLY,
+              [this]() -> std::shared_ptr<NCWObject> { return currentNgxDocument()->createPolyObject(); });
+}
+
+void MainWindowController::addPolygonObject(QObject*) {
+    // The canvas makes the polygon from the points the user then clicks.
+    if (NGXView* view = editingView()) view->startInsertPolygon();
+}
+
+void MainWindowController::addFrameObject(QObject*) {
+    addObject(NCWObjectType::FRAME, [this]() -> std::shared_ptr<NCWObject> {
+        return currentNgxDocument()->createFrameObject(NCWFrameCategory::Basic, 1);
+    });
+}
+
+void MainWindowController::addShapeObject(QObject* sender) {
+    // The pull-down lists the shapes in the Shape menu's order; its titles are
+    // translated, its positions are not.
+    auto* item = qobject_cast<QAction*>(sender);
+    const QList<QAction*> items = shapeToolbarMenu ? shapeToolbarMenu->actions() : QList<QAction*>();
+    static constexpr void (MainWindowController::*commands[])(QObject*) = {
+        &MainWindowController::addRectObject,    &MainWindowController::addRoundRectObject,
+        &MainWindowController::addEllipseObject, &MainWindowController::addPolygonObject,
+        &MainWindowController::addPolyObject,    &MainWindowController::addFrameObject};
+    const qsizetype at = item ? items.indexOf(item) : -1;
+    if (at >= 0 && at < qsizetype(std::size(commands))) (this->*commands[at])(sender);
 }
 
 void MainWindowController::insertTextInCell(QObject*) {

@@ -87,7 +87,10 @@ PrintViewController::PrintViewController(QWidget* parent)
         stepper->setMaximum(1e9);
     }
     auto* layout = new QVBoxLayout(this);
-    printerListPopUpButton_->setMenu(new QMenu(printerListPopUpButton_));
+    // The menu belongs to the panel, not to the button: the button is disabled
+    // while any printer menu is open, and a disabled parent would disable its
+    // open menu with it, which then takes no click or key.
+    printerListPopUpButton_->setMenu(new QMenu(this));
     printerIcon_->setFixedSize(96, 64);
     printerIcon_->setAlignment(Qt::AlignCenter);
     layout->addWidget(printerField_);

@@ -61,6 +61,7 @@ QDrag* DatabaseTableHeaderView::makeFieldDrag(int column) {
     if (column < 1 || column >= names.size()) return nullptr;
     auto* mime = new QMimeData;
     mime->setText(names[column]);
+    mime->setData(QString::fromLatin1(fieldMimeType), names[column].toUtf8());
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     const QSize size(sectionSize(column), height());

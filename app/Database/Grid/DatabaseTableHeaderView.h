@@ -18,9 +18,12 @@ public:
     explicit DatabaseTableHeaderView(DatabaseTableViewController& grid, QWidget* parent = nullptr);
 
     // The drag of the field shown in a column, or none for the record-number
-    // column and columns without a field. The canvas tells a field drag by
-    // its source being this header.
+    // column and columns without a field. It carries the name twice: as
+    // text/plain for any other drop target, and under fieldMimeType, by which
+    // the canvas tells a field from a dropped text even where the platform
+    // names no drag source.
     QDrag* makeFieldDrag(int column);
+    static constexpr const char* fieldMimeType = "application/x-nuvex-database-field";
     // A dotted outline of the size given (the drag image).
     static QPixmap outlinePixmap(QSize size);
     // Runs a started drag; tests put their own in (QDrag::exec blocks).

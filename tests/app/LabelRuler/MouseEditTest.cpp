@@ -2,12 +2,15 @@
 // release, polygon entry and its closing distance, and the alignment guides.
 #include "EditingSupport.h"
 
+#include "Database/Grid/DatabaseTableHeaderView.h"
+
 #include "Object/NCWImage.h"
 #include "Object/NCWPoly.h"
 #include "Object/NCWRect.h"
 #include "Object/NCWText.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QPainter>
@@ -388,6 +391,44 @@ TEST_F(DropTest, FieldNamesFromTheGridLinkWhatIsUnderThePointer) {
     EXPECT_EQ(undoSteps(), linked + 1);
     EXPECT_FALSE(view().highLightObject);
     EXPECT_EQ(document.allObjects(false).size(), 1u);
+}
+
+// A drop event carries no source unless the platform's own drag loop runs
+// (a drop handed on by another program, or posted): the header's field
+// format still makes it a field, and a plain text stays a text.
+TEST_F(DropTest, ADropWithTheFieldFormatLinksLikeTheHeadersDrag) {
+    QTemporaryDir files;
+    const QString csv = files.filePath(QStringLiteral("people.csv"));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Name,Code\nAda,123\nBea,456\n");
+    f.close();
+    ASSERT_TRUE(document.createDatabase(csv, true));
+    document.setDatabaseField({});
+    auto drop = [&](const QMimeData& data, QPointF at) {
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view(), &enter);
+        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view(), &event);
+    };
+    QMimeData plain;
+    plain.setText(QStringLiteral("Name"));
+    drop(plain, QPointF(40, 40));
+    ASSERT_EQ(document.allObjects(false).size(), 1u);
+    auto typed = std::dynamic_pointer_cast<NCWText>(document.allObjects(false).front());
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->text(), "Name");
+    EXPECT_EQ(typed->mergeField(), "");
+
+    QMimeData field;
+    field.setText(QStringLiteral("Code"));
+    field.setData(QString::fromLatin1(DatabaseTableHeaderView::fieldMimeType), "Code");
+    drop(field, QPointF(deviceCentre(*typed)));
+    EXPECT_EQ(document.allObjects(false).size(), 1u);
+    EXPECT_EQ(typed->mergeField(), "Code");
+    const std::optional<QStringList> record = document.database->rowArray(int(document.databaseCurrentRecord()));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(QString::fromStdString(typed->text()), record->value(document.database->fieldName().indexOf(QStringLiteral("Code"))));
 }
 
 // Label files open through the application and make nothing here; a PDF

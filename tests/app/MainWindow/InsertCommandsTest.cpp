@@ -11,11 +11,15 @@
 
 #include "Object/NCWBarcode.h"
 #include "Object/NCWDatetime.h"
+#include "Object/NCWFrame.h"
+#include "Object/NCWPoly.h"
+#include "Object/NCWRect.h"
 #include "Object/NCWTable.h"
 #include "Object/NCWTableCell.h"
 #include "Object/NCWText.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,6 +45,48 @@ TEST_F(InsertCommandsTest, TableTagsGiveTheirSizeSelectedAndUnknownTagsNothing) 
     ASSERT_TRUE(TagNumber::barcode(201));
     EXPECT_EQ(TagNumber::barcodeProtocol(*TagNumber::barcode(201)), 7);
     EXPECT_EQ(TagNumber::barcodeProtocol(*TagNumber::barcode(218)), 787);
+}
+
+TEST_F(InsertCommandsTest, ShapeCommandsAddTheirShapeSelectedInOneStep) {
+    const struct {
+        const char* selector;
+        bool (*isKind)(const std::shared_ptr<NCWObject>&);
+    } cases[] = {
+        {"addRectObject:", [](const auto& o) { return bool(std::dynamic_pointer_cast<NCWRect>(o)); }},
+        {"addRoundRectObject:", [](const auto& o) { return bool(std::dynamic_pointer_cast<NCWRect>(o)); }},
+        {"addEllipseObject:", [](const auto& o) { return bool(std::dynamic_pointer_cast<NCWRect>(o)); }},
+        {"addPolyObject:", [](const auto& o) { return bool(std::dynamic_pointer_cast<NCWPoly>(o)); }},
+        {"addFrameObject:", [](const auto& o) { return bool(std::dynamic_pointer_cast<NCWFrame>(o)); }},
+    };
+    size_t count = 0;
+    for (const auto& c : cases) {
+        const int before = steps();
+        ASSERT_TRUE(window->perform(QString::fromLatin1(c.selector), nullptr)) << c.selector;
+        EXPECT_EQ(document->allObjects(false).size(), ++count) << c.selector;
+        ASSERT_EQ(document->selectedObjects().size(), 1u) << c.selector;
+        EXPECT_TRUE(c.isKind(document->selectedObjects().front())) << c.selector;
+        EXPECT_EQ(steps(), before + 1) << c.selector;
+    }
+
+    // The polygon is made by the canvas from the points clicked next.
+    const int before = steps();
+    ASSERT_TRUE(window->perform(QStringLiteral("addPolygonObject:"), nullptr));
+    EXPECT_TRUE(std::holds_alternative<NGXView::InsertPolygon>(window->editingView()->editMode()));
+    EXPECT_EQ(steps(), before);
+    EXPECT_EQ(document->allObjects(false).size(), count);
+}
+
+TEST_F(InsertCommandsTest, TheToolbarShapePullDownRunsTheCommandOfItsPosition) {
+    ASSERT_TRUE(window->shapeToolbarMenu);
+    const QList<QAction*> items = window->shapeToolbarMenu->actions();
+    ASSERT_EQ(items.size(), 6);
+    ASSERT_TRUE(window->perform(items[4]->property("selector").toString(), items[4]));  // Line
+    ASSERT_EQ(document->selectedObjects().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NCWPoly>(document->selectedObjects().front()));
+    ASSERT_TRUE(window->perform(items[0]->property("selector").toString(), items[0]));  // Rectangle
+    ASSERT_EQ(document->selectedObjects().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NCWRect>(document->selectedObjects().front()));
+    EXPECT_EQ(document->allObjects(false).size(), 2u);
 }
 
 TEST_F(InsertCommandsTest, ABarcodeIntoTwoCellsGivesTwoIndependentCopiesInOneStep) {

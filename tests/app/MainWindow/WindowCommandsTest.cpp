@@ -46,6 +46,21 @@ TEST_F(WindowCommandsTest, PrintDialogNotificationsReachEveryWindow) {
     EXPECT_FALSE(late.printToolbarButton->isEnabled());
 }
 
+TEST_F(WindowCommandsTest, TheMinimizeButtonComesAndGoesWithoutHidingTheWindow) {
+    first->show();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(QString::fromLatin1(MainWindowController::disableMiniaturizeButtonNotification));
+    QApplication::processEvents();
+    EXPECT_FALSE(first->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(second->isVisible());
+    center.post(QString::fromLatin1(MainWindowController::enableMiniaturizeButtonNotification));
+    QApplication::processEvents();
+    EXPECT_TRUE(first->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(second->isVisible());
+}
+
 // A string table of a few keys in another language.
 class FewKeys : public QTranslator {
 public:

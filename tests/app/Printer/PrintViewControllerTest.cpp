@@ -14,6 +14,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QDialog>
+#include <QMenu>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -251,4 +255,49 @@ TEST_F(Panel, TheBuyLabelButtonOpensTheShopExceptForXU) {
     PrintViewController::buyLabelURLOpening = [] { return std::make_unique<DesktopURLOpening>(); };
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));
+}
+
+TEST_F(Panel, TheOpenPrinterMenuTakesAClickWhileThePrinterMenusAreDisabled) {
+    auto doc = document(NCWPrinter::HV_2120NWB);
+    PrintViewController panel;
+    panel.setRepresentedObject(doc.get());
+    panel.show();
+    QPushButton* button = panel.printerListPopUpButton();
+    QMenu* menu = button->menu();
+    ASSERT_TRUE(menu);
+    bool enabledWhileOpen = false, buttonEnabledWhileOpen = true;
+    QString chosen;
+    QObject::connect(menu, &QMenu::triggered, [&](QAction* a) { chosen = a->text(); });
+    // The pop-up runs the menu in a loop of its own; the click comes from
+    // inside it, once the menu shows its entries.
+    QTimer poll;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QAction* ip = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("IP Address\u2026")) ip = a;
+        if (!menu->isVisible() || !ip || menu->actionGeometry(ip).isEmpty()) {
+            if (clock.elapsed() > 3000) {
+                poll.stop();
+                menu->close();
+            }
+            return;
+        }
+        poll.stop();
+        enabledWhileOpen = menu->isEnabled();
+        buttonEnabledWhileOpen = button->isEnabled();
+        const QPoint at = menu->actionGeometry(ip).center();
+        for (int dx = -8; dx <= 0; ++dx) QTest::mouseMove(menu, at + QPoint(dx, 0));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+        if (menu->isVisible()) menu->close();
+    });
+    poll.start(20);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(enabledWhileOpen);
+    EXPECT_FALSE(buttonEnabledWhileOpen);
+    EXPECT_EQ(chosen, QStringLiteral("IP Address\u2026"));
+    for (QDialog* sheet : panel.findChildren<QDialog*>()) sheet->reject();
+    // The menu's close runs on the next turn of the event loop.
+    QTest::qWait(50);
 }

@@ -17,8 +17,12 @@ TEST_F(RecordGridTest, FieldDragCarriesTheFieldNameAndADottedOutline) {
     EXPECT_EQ(header.makeFieldDrag(3), nullptr);
     std::unique_ptr<QDrag> drag(header.makeFieldDrag(2));
     ASSERT_TRUE(drag);
-    EXPECT_EQ(drag->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
+    // The name for any drop target, and again under the field format the canvas knows.
+    QStringList formats = drag->mimeData()->formats();
+    formats.sort();
+    EXPECT_EQ(formats, (QStringList{QString::fromLatin1(DatabaseTableHeaderView::fieldMimeType), QStringLiteral("text/plain")}));
     EXPECT_EQ(drag->mimeData()->text(), QStringLiteral("Given"));
+    EXPECT_EQ(drag->mimeData()->data(QString::fromLatin1(DatabaseTableHeaderView::fieldMimeType)), QByteArray("Given"));
     const QImage image = drag->pixmap().toImage();
     EXPECT_EQ(image.size(), QSize(header.sectionSize(2), header.height()));
     // Dots along the edge, nothing inside.

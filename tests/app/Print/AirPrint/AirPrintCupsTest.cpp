@@ -3,6 +3,7 @@
 // read back with poppler's tools.
 #include "../../AppTestSupport.h"
 #include "AirPrintCupsServer.h"
+#include "AirPrintPdfCheck.h"
 #include "AirPrintNotifications.h"
 #include "Document/NGXDocument.h"
 #include "Log/TVLogController.h"
@@ -24,35 +25,6 @@ namespace {
 
 const QString kPpd = QStringLiteral(NUVEX_TEST_SOURCE_DIR "/AirPrintQueue.ppd");
 
-// Page count, page size in points, and the share of pixels where the page
-// drawn at the printer's resolution and the print image (turned by the given
-// quarter turns, counter-clockwise) differ in ink, at the best shift of a few
-// pixels (the print system centres the page on its paper).
-const char* kPdfCheck = R"(
-import subprocess, sys, tempfile, os
-import numpy as np
-from PIL import Image
-pdf, png, dpi, turns = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
-info = dict(l.split(':', 1) for l in subprocess.run(['pdfinfo', pdf], capture_output=True, text=True,
-            check=True).stdout.splitlines() if ':' in l)
-size = info['Page size'].split()
-with tempfile.TemporaryDirectory() as d:
-    subprocess.run(['pdftoppm', '-r', dpi, '-gray', '-singlefile', '-png', pdf, os.path.join(d, 'p')], check=True)
-    page = np.asarray(Image.open(os.path.join(d, 'p.png')).convert('L')) < 128
-label = Image.open(png).convert('RGBA')
-label = Image.alpha_composite(Image.new('RGBA', label.size, 'white'), label).convert('L')
-label = np.rot90(np.asarray(label) < 128, turns)
-def near(a):  # ink within one pixel, so sub-pixel centring does not count
-    p = np.pad(a, 1)
-    return np.logical_or.reduce([p[1 + y:1 + y + a.shape[0], 1 + x:1 + x + a.shape[1]]
-                                 for y in (-1, 0, 1) for x in (-1, 0, 1)])
-h, w = min(page.shape[0], label.shape[0]) - 8, min(page.shape[1], label.shape[1]) - 8
-def differing(dy, dx):
-    a, b = page[4 + dy:4 + dy + h, 4 + dx:4 + dx + w], label[4:4 + h, 4:4 + w]
-    return np.count_nonzero(a & ~near(b)) + np.count_nonzero(b & ~near(a))
-best = min(differing(dy, dx) for dy in range(-4, 5) for dx in range(-4, 5))
-print(int(info['Pages']), float(size[0]), float(size[2]), best / (w * h), int(np.count_nonzero(label)))
-)";
 
 // The usage log's lines so far, in a folder of the test program's own.
 int usageLogLines() {
@@ -69,23 +41,6 @@ int usageLogLines() {
         if (file.open(QIODevice::ReadOnly)) lines += file.readAll().count('\n');
     }
     return lines;
-}
-
-struct PdfFacts {
-    int pages = 0;
-    QSizeF size;
-    double differing = 1;
-    int labelInk = 0;
-};
-
-std::optional<PdfFacts> check(const QString& pdf, const QString& png, int64_t dpi, int turns) {
-    const auto out =
-        runPython(QString::fromLatin1(kPdfCheck), {pdf, png, QString::number(dpi), QString::number(turns)});
-    if (!out) return std::nullopt;
-    const QStringList f = out->split(u' ', Qt::SkipEmptyParts);
-    if (f.size() != 5) return std::nullopt;
-    return PdfFacts{f[0].toInt(), QSizeF(f[1].toDouble(), f[2].toDouble()), f[3].toDouble(),
-                    f[4].trimmed().toInt()};
 }
 
 class AirPrintCups : public testing::Test {
@@ -141,7 +96,7 @@ protected:
         ASSERT_GT(dpi, 0);
         const QStringList pdfs = cups.waitForPdfs(1);
         ASSERT_EQ(pdfs.size(), 1) << "cups-pdf wrote no PDF";
-        const auto facts = check(pdfs[0], png, dpi, portrait ? 0 : 1);
+        const auto facts = airprint_test::checkPdf(pdfs[0], png, dpi, portrait ? 0 : 1);
         ASSERT_TRUE(facts);
         EXPECT_EQ(facts->pages, 1);
         const QSizeF label(std::floor(pixels.width() * 72.0 / dpi), std::floor(pixels.height() * 72.0 / dpi));
