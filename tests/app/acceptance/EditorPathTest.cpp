@@ -11,6 +11,8 @@
 #include "About/EULAViewController.h"
 #include "AppDelegate.h"
 #include "BarcodeTestImage.h"
+#include "Database/Grid/DatabaseTableHeaderView.h"
+#include "Database/Link/TVDatabaseViewController.h"
 #include "Document/DocumentController.h"
 #include "Document/NGXDocument.h"
 #include "LayoutTemplate/LayoutCollectionViewItem.h"
@@ -42,6 +44,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputMethodEvent>
@@ -49,6 +54,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -157,6 +163,37 @@ nuvex::testing::GreyImage greyOf(const rasterdecode::Page& page, int quiet = 20)
             if (page.at(x, y) == rasterdecode::BLACK)
                 g.pixels[size_t(y + quiet) * size_t(g.width) + size_t(x + quiet)] = 0;
     return g;
+}
+
+// The page across: a landscape job comes out turned a quarter, and the
+// decoder's own search of turned and repeated rows fails an assertion of its
+// own on these pages, so it reads the turned-back ink without trying harder.
+nuvex::testing::GreyImage transposed(const nuvex::testing::GreyImage& g) {
+    nuvex::testing::GreyImage t{g.height, g.width, std::vector<uint8_t>(g.pixels.size())};
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            t.pixels[size_t(x) * size_t(t.width) + size_t(y)] =
+                g.pixels[size_t(y) * size_t(g.width) + size_t(x)];
+    return t;
+}
+
+// What of the page holds ink, with a quiet zone around.
+nuvex::testing::GreyImage inked(const nuvex::testing::GreyImage& g, int quiet = 20) {
+    int left = g.width, right = -1, top = g.height, bottom = -1;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (g.pixels[size_t(y) * size_t(g.width) + size_t(x)] < 128) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return g;
+    nuvex::testing::GreyImage out{right - left + 1 + 2 * quiet, bottom - top + 1 + 2 * quiet, {}};
+    out.pixels.assign(size_t(out.width) * size_t(out.height), 255);
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            out.pixels[size_t(y - top + quiet) * size_t(out.width) + size_t(x - left + quiet)] =
+                g.pixels[size_t(y) * size_t(g.width) + size_t(x)];
+    return out;
 }
 
 class EditorPath : public printer_test::EmulatorTest {
@@ -315,6 +352,16 @@ public:
         return QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height).toRect();
     }
     // The canvas as it stands with nothing selected.
+    // A point of the object's box at least 10 px from the boxes given.
+    std::optional<QPoint> clearPoint(NCWObject& object, const std::vector<QRect>& others) {
+        const QRect box = onScreen(object);
+        for (int y = box.top() + 10; y < box.bottom() - 10; y += 2)
+            for (int x = box.left() + 10; x < box.right() - 10; x += 2)
+                if (std::none_of(others.begin(), others.end(),
+                                 [&](const QRect& o) { return o.adjusted(-10, -10, 10, 10).contains(x, y); }))
+                    return QPoint(x, y);
+        return std::nullopt;
+    }
     QImage canvasGrab() {
         QApplication::processEvents();
         return view()->grab().toImage();
@@ -342,6 +389,7 @@ public:
     void closeAndReopen();
     void printOnTheEmulator();
     void printThroughTheSystem();
+    void printRecords();
 
     QTemporaryDir home;
     QString workingFolder;
@@ -697,6 +745,132 @@ void EditorPath::printThroughTheSystem() {
     EXPECT_EQ(decoded.text, "NUVEX-0001") << decoded.error;
 }
 
+void EditorPath::printRecords() {
+    // Back on the emulator's printer and its labels.
+    auto* panel = qobject_cast<PrintViewController*>(window->printViewController);
+    connectByAddress(panel);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(
+        waitUntil([&] { return document()->ngx().currentPrinter() == NCWPrinter::HV_2120NWB; }, 3000));
+    if (document()->ngx().sheet().paper().media() != NCWMedia::HV_62mm_100mm) {
+        click(panel->checkButton());
+        ASSERT_TRUE(waitUntil([&] {
+            return document()->ngx().sheet().paper().media() == NCWMedia::HV_62mm_100mm &&
+                   panel->checkButton()->isEnabled();
+        }));
+    }
+
+    const QString csv =
+        writeFile(file("records.csv"), "Name,Code\nAlpha,NUVEX-0101\nBeta,NUVEX-0102\nGamma,NUVEX-0103\n");
+    choose({QStringLiteral("Database"), QStringLiteral("Open")});
+    if (HasFatalFailure()) return;
+    TVDatabaseViewController* connect = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (connect = shown<TVDatabaseViewController>()) != nullptr; }, 3000));
+    click(connect->browseButton);
+    fileDialog(csv);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(connect->connectDatabaseFile->text(), csv);
+    if (!connect->headerRowContainsFieldNames->isChecked())
+        QTest::mouseClick(connect->headerRowContainsFieldNames, Qt::LeftButton, {},
+                          QPoint(4, connect->headerRowContainsFieldNames->height() / 2));
+    ASSERT_TRUE(connect->headerRowContainsFieldNames->isChecked());
+    click(connect->connectButton);
+    ASSERT_TRUE(waitUntil([&] { return document()->database && document()->database->numberOfRows() == 3; }));
+
+    // Each field dragged from the grid's header and dropped on its object.
+    DatabaseTableHeaderView* header = nullptr;
+    waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (auto* h : top->findChildren<DatabaseTableHeaderView*>())
+                if (h->isVisible()) header = h;
+        return header != nullptr;
+    });
+    ASSERT_TRUE(header);
+
+    const QStringList fields = document()->database->fieldName();
+    std::unique_ptr<QMimeData> carried;
+    const auto runDrag = DatabaseTableHeaderView::runDrag;
+    DatabaseTableHeaderView::runDrag = [&](QDrag& drag) {
+        carried = std::make_unique<QMimeData>();
+        for (const QString& format : drag.mimeData()->formats())
+            carried->setData(format, drag.mimeData()->data(format));
+        return Qt::IgnoreAction;
+    };
+    auto text = first<NCWText>();
+    auto barcode = first<NCWBarcode>();
+    // The grid took room from the label area: its canvas settles first.
+    waitUntil([] { return false; }, 200);
+    // The rectangle lies over the barcode and a drop goes to the topmost
+    // object: the rectangle goes first, clicked where it covers nothing else
+    // and deleted from the keyboard.
+    const std::optional<QPoint> onRect = clearPoint(*first<NCWRect>(), {onScreen(*barcode), onScreen(*text)});
+    ASSERT_TRUE(onRect);
+    QTest::mouseClick(view(), Qt::LeftButton, {}, *onRect);
+    ASSERT_EQ(document()->selectedObjects().size(), 1u);
+    ASSERT_TRUE(std::dynamic_pointer_cast<NCWRect>(document()->selectedObjects().front()));
+    QTest::keyClick(view(), Qt::Key_Delete);
+    ASSERT_FALSE(first<NCWRect>());
+    // The barcode went in over the text's start: the text takes its field
+    // where the barcode leaves it bare.
+    const std::optional<QPoint> onText = clearPoint(*text, {onScreen(*barcode)});
+    ASSERT_TRUE(onText);
+    const QPoint onBarcode = onScreen(*barcode).center();
+    for (const auto& [field, at] :
+         {std::pair{QStringLiteral("Name"), *onText}, std::pair{QStringLiteral("Code"), onBarcode}}) {
+        const int column = int(fields.indexOf(field));
+        ASSERT_GT(column, 0) << field.toStdString();
+        QWidget* titles = header->viewport();
+        const QPoint from(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                          header->height() / 2);
+        carried.reset();
+        QTest::mousePress(titles, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(12, 0)),
+                         titles->mapToGlobal(QPointF(from + QPoint(12, 0))), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(titles, &move);
+        QTest::mouseRelease(titles, Qt::LeftButton, {}, from + QPoint(12, 0));
+        ASSERT_TRUE(carried) << "no drag from the " << field.toStdString() << " title";
+        EXPECT_EQ(carried->text(), field);
+        QCoreApplication::postEvent(
+            view(), new QDragEnterEvent(at, Qt::CopyAction, carried.get(), Qt::LeftButton, {}));
+        QCoreApplication::postEvent(
+            view(), new QDropEvent(QPointF(at), Qt::CopyAction, carried.get(), Qt::LeftButton, {}));
+        QCoreApplication::sendPostedEvents(view());
+        QApplication::processEvents();
+    }
+    DatabaseTableHeaderView::runDrag = runDrag;
+    EXPECT_EQ(first<NCWText>()->mergeField(), "Name");
+    EXPECT_EQ(first<NCWBarcode>()->mergeField(), "Code");
+    EXPECT_EQ(document()->allObjects(false).size(), 2u);
+    if (HasFailure()) return;
+
+    const size_t before = printer.received().size();
+    choose({QStringLiteral("File"), QStringLiteral("Print…")});
+    if (HasFatalFailure()) return;
+    QDialog* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = acceptance::settingsSheet()) != nullptr; }));
+    QAbstractButton* all = acceptance::recordsButton(sheet, 0);
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->text(), QStringLiteral("All Records"));
+    click(all);
+    EXPECT_TRUE(all->isChecked());
+    bool closed = false;
+    ScopedObserver close(QStringLiteral("closePrintDialogNotification"), nullptr,
+                         [&](const Notification&) { closed = true; });
+    click(acceptance::printButton(sheet));
+    ASSERT_TRUE(waitUntil([&] { return closed; }));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+    const rasterdecode::Stream stream = received(before);
+    ASSERT_TRUE(stream.ok()) << stream.error;
+    ASSERT_EQ(stream.pages.size(), 3u);
+    std::vector<std::string> read;
+    for (const rasterdecode::Page& page : stream.pages)
+        read.push_back(nuvex::testing::Decode(transposed(inked(greyOf(page))),
+                                              {.formats = "Code128", .tryHarder = false})
+                           .text);
+    EXPECT_EQ(read, (std::vector<std::string>{"NUVEX-0101", "NUVEX-0102", "NUVEX-0103"}));
+}
+
 TEST_F(EditorPath, FromFirstStartToPrintedLabels) {
     struct Step {
         const char* name;
@@ -707,7 +881,8 @@ TEST_F(EditorPath, FromFirstStartToPrintedLabels) {
           Step{"label", &EditorPath::buildLabel}, Step{"save, undo, redo", &EditorPath::saveUndoRedo},
           Step{"close and reopen", &EditorPath::closeAndReopen},
           Step{"print on the emulator", &EditorPath::printOnTheEmulator},
-          Step{"system print", &EditorPath::printThroughTheSystem}}) {
+          Step{"system print", &EditorPath::printThroughTheSystem},
+          Step{"database records", &EditorPath::printRecords}}) {
         SCOPED_TRACE(step.name);
         (this->*step.run)();
         if (HasFailure()) return;
