@@ -2,6 +2,8 @@
 
 #include "AppPreferences.h"
 #include "LabelObjectSettings/CalendarFormatMenuItem.h"
+#include "LabelObjectSettings/TVDateTimeSettingLimits.h"
+#include "LabelObjectTool/InsertTimestampFormats.h"
 #include "Document/DocumentAlerts.h"
 #include "Document/NCWObjectDrawing.h"
 #include "Document/SnapshotHistory.h"
@@ -31,12 +33,6 @@ bool sameList(const NGXDocument::ObjectList& a, const NGXDocument::ObjectList& b
         if (!sameObject(a[i], b[i])) return false;
     return true;
 }
-
-// The date/time and calendar values the panels can edit.
-constexpr int64_t possibleInputValuesMax = 99;
-constexpr int64_t possibleInputValuesMin = 0;
-const NCWDateFormat defaultDateFormat = NCWDateFormat::Y4M2D2_Slash;
-const NCWTimeFormat defaultTimeFormat = NCWTimeFormat::HH_mm;
 
 const NCWColor kHandleFrameColor = NCWColor::named(NCWColor::WHITE);
 const NCWColor kHandleFillColor = NCWColor::manual(64 / 255.0, 112 / 255.0, 245 / 255.0);

@@ -19,10 +19,20 @@ public:
     void setSelectedSegment(int index);
     QToolButton* segment(int index) const { return segments_.at(size_t(index)); }
 
+    // Grows or shrinks the row; new segments have no label and are unselected.
+    void setSegmentCount(int count);
+    void setLabel(const QString& label, int index);
+    // A fixed width in points; segments without one share what is left.
+    void setWidth(double width, int index);
+    double widthForSegment(int index) const { return widths_.at(size_t(index)); }
+
 signals:
     // A click by the user, after the clicked segment became the selected one.
     void activated(int index);
 
 private:
+    void addSegment(const QString& label);
+
     std::vector<QToolButton*> segments_;
+    std::vector<double> widths_;
 };

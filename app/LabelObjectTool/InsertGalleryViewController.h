@@ -2,6 +2,7 @@
 // What the three insert galleries share: the caption and category popup over
 // one grid, the popover they close after a pick, and their texts.
 #include "CollectionGridView.h"
+#include "WeakDelegate.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -37,22 +38,4 @@ protected:
 
 private:
     QPointer<NGXDocument> document_;
-};
-
-// Holds a delegate weakly: a QObject delegate that goes away reads as none.
-template <class Delegate>
-class WeakDelegate {
-public:
-    Delegate* get() const { return object_ || !isObject_ ? delegate_ : nullptr; }
-    void set(Delegate* delegate) {
-        delegate_ = delegate;
-        QObject* object = dynamic_cast<QObject*>(delegate);
-        isObject_ = object != nullptr;
-        object_ = object;
-    }
-
-private:
-    Delegate* delegate_ = nullptr;
-    QPointer<QObject> object_;
-    bool isObject_ = false;
 };

@@ -7,8 +7,11 @@
 #include "LabelObjectSettings/SidebarViewController.h"
 #include "LabelObjectSettings/TVArrangeTextSettingViewController.h"
 #include "LabelObjectSettings/TVBarcodeSettingViewController.h"
+#include "LabelObjectSettings/TVCalendarSettingViewController.h"
+#include "LabelObjectSettings/TVDateTimeSettingViewController.h"
 #include "LabelObjectSettings/TVFontSettingViewController.h"
 #include "LabelObjectSettings/TVGallerySettingPanels.h"
+#include "LabelObjectSettings/TVTableCellSettingViewController.h"
 
 void registerSidebarPanels() {
     static const bool registered = [] {
@@ -18,6 +21,9 @@ void registerSidebarPanels() {
         TVBarcodeSettingViewController::registerLayout();
         EditBarcodeDataViewController::registerLayout();
         registerGallerySettingPanels();
+        TVDateTimeSettingViewController::registerLayout();
+        TVCalendarSettingViewController::registerLayout();
+        TVTableCellSettingViewController::registerLayout();
         registerLayoutPanelsOfWindow();
         return true;
     }();
