@@ -175,6 +175,12 @@ void TVFontNamePopUp::hidePopup() {
     emit menuDidClose();
 }
 
+TVFontSettingViewController::~TVFontSettingViewController() {
+    // The base class hides an open font menu while it takes the children down;
+    // by then this panel is gone and must hear nothing of it.
+    if (fontNamePopup) fontNamePopup->disconnect(this);
+}
+
 QString TVFontSettingViewController::sidebarPropertyListPath() { return propertyListPath(); }
 void TVFontSettingViewController::setSidebarPropertyListPath(const QString& path) { propertyListPath() = path; }
 
