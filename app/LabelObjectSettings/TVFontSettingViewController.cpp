@@ -241,7 +241,7 @@ std::vector<NCWTextProperty*> TVFontSettingViewController::editTargetTextPropert
 std::vector<TVFontTarget> TVFontSettingViewController::editTargetFontProperties() const {
     std::vector<TVFontTarget> out;
     for (const auto& o : targetObjects())
-        if (auto f = TVFontTarget::of(*o)) out.push_back(*f);
+        if (auto f = TVFontTarget::of(o)) out.push_back(*f);
     return out;
 }
 
