@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 PeoplePickerView::OpenPanel& openPanel() {
@@ -33,7 +35,6 @@ void PeoplePickerView::setOpenPanel(OpenPanel panel) {
 
 PeoplePickerView::PeoplePickerView(QWidget* parent) : QWidget(parent) {
     groupPopUp = new QComboBox(this);
-    groupPopUp->addItem(databaseLinkString("All Contacts"));
     searchField = new QLineEdit(this);
     searchField->setPlaceholderText(databaseLinkString("Search"));
     searchField->setClearButtonEnabled(true);
@@ -49,7 +50,10 @@ PeoplePickerView::PeoplePickerView(QWidget* parent) : QWidget(parent) {
     layout->addWidget(peopleList, 1);
     layout->addWidget(importButton, 0, Qt::AlignLeft);
 
-    connect(groupPopUp, &QComboBox::activated, this, [this] { emit groupSelectionDidChange(); });
+    connect(groupPopUp, &QComboBox::activated, this, [this] {
+        applySearch();
+        emit groupSelectionDidChange();
+    });
     connect(searchField, &QLineEdit::textChanged, this, [this] { applySearch(); });
     connect(peopleList, &QListWidget::itemSelectionChanged, this, [this] { emit nameSelectionDidChange(); });
     connect(importButton, &QPushButton::clicked, this, [this] {
@@ -73,14 +77,41 @@ void PeoplePickerView::reload() {
         item->setData(Qt::UserRole, QString::fromStdString(c.identifier));
         item->setSelected(selected.contains(QString::fromStdString(c.identifier)));
     }
+    reloadGroups();
     applySearch();
+}
+
+void PeoplePickerView::reloadGroups() {
+    const QString chosen = selectedGroup();
+    QStringList groups;
+    for (const VCardContact& c : contacts_)
+        for (const std::string& category : c.categories) {
+            const QString name = QString::fromStdString(category);
+            if (!groups.contains(name)) groups << name;
+        }
+    std::sort(groups.begin(), groups.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    QSignalBlocker block(groupPopUp);
+    groupPopUp->clear();
+    groupPopUp->addItem(databaseLinkString("All Contacts"));
+    for (const QString& g : groups) groupPopUp->addItem(g, g);
+    // A group whose last card went away falls back to all contacts.
+    groupPopUp->setCurrentIndex(std::max(0, groupPopUp->findData(chosen)));
+}
+
+QString PeoplePickerView::selectedGroup() const {
+    return groupPopUp->currentData().toString();
 }
 
 void PeoplePickerView::applySearch() {
     const QString needle = searchField->text().trimmed();
-    for (int i = 0; i < peopleList->count(); ++i) {
+    const std::string group = selectedGroup().toStdString();
+    for (int i = 0; i < peopleList->count() && size_t(i) < contacts_.size(); ++i) {
         QListWidgetItem* item = peopleList->item(i);
-        item->setHidden(!needle.isEmpty() && !item->text().contains(needle, Qt::CaseInsensitive));
+        const std::vector<std::string>& in = contacts_[size_t(i)].categories;
+        const bool outsideGroup = !group.empty() && std::find(in.begin(), in.end(), group) == in.end();
+        item->setHidden(outsideGroup ||
+                        (!needle.isEmpty() && !item->text().contains(needle, Qt::CaseInsensitive)));
     }
 }
 

@@ -28,8 +28,11 @@ public:
     std::vector<VCardContact> selectedRecords() const;
     void selectRecord(const VCardContact& record, bool byExtendingSelection);
     void clearSearchField();
-    // Reads the store again, keeping the selection by UID.
+    // Reads the store again, keeping the selection by UID and the group by
+    // name.
     void reload();
+    // The category the group pop-up shows; empty for all contacts.
+    QString selectedGroup() const;
     // Copies the files into the store; the paths of the copies made.
     QStringList importFiles(const QStringList& paths);
 
@@ -44,6 +47,9 @@ signals:
     void displayedPropertyDidChange();
 
 private:
+    void reloadGroups();
+    // Shows the cards of the chosen group that match the search; a hidden
+    // card keeps its selection.
     void applySearch();
     std::vector<VCardContact> contacts_;
 };

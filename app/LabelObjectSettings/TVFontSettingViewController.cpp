@@ -175,6 +175,12 @@ void TVFontNamePopUp::hidePopup() {
     emit menuDidClose();
 }
 
+TVFontSettingViewController::~TVFontSettingViewController() {
+    // The base class hides an open font menu while it takes the children down;
+    // by then this panel is gone and must hear nothing of it.
+    if (fontNamePopup) fontNamePopup->disconnect(this);
+}
+
 QString TVFontSettingViewController::sidebarPropertyListPath() { return propertyListPath(); }
 void TVFontSettingViewController::setSidebarPropertyListPath(const QString& path) { propertyListPath() = path; }
 
@@ -235,7 +241,7 @@ std::vector<NCWTextProperty*> TVFontSettingViewController::editTargetTextPropert
 std::vector<TVFontTarget> TVFontSettingViewController::editTargetFontProperties() const {
     std::vector<TVFontTarget> out;
     for (const auto& o : targetObjects())
-        if (auto f = TVFontTarget::of(*o)) out.push_back(*f);
+        if (auto f = TVFontTarget::of(o)) out.push_back(*f);
     return out;
 }
 

@@ -72,6 +72,7 @@ public:
     static QString textControlImageName(std::optional<NCWTextControl> control);
 
     explicit TVFontSettingViewController(QWidget* parent = nullptr);
+    ~TVFontSettingViewController() override;
     // The sidebar makes the panel of the scene "TextProperty" through the layout registry.
     static void registerLayout();
 

@@ -5,6 +5,7 @@
 #include "NCWFontProperty.h"
 #include "Object/NCWText.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -18,12 +19,21 @@ private:
         return std::visit([&](auto* p) { return f(*p); }, p_);
     }
     std::variant<NCWText*, NCWFontProperty*> p_;
+    std::shared_ptr<NCWObject> owner_;
 
 public:
     static std::optional<TVFontTarget> of(NCWObject& object) {
         if (auto* text = dynamic_cast<NCWText*>(&object)) return TVFontTarget(text);
         if (auto* font = dynamic_cast<NCWFontProperty*>(&object)) return TVFontTarget(font);
         return std::nullopt;
+    }
+    // Holds the object too: a table cell's wrapper lives only as long as
+    // someone keeps it.
+    static std::optional<TVFontTarget> of(const std::shared_ptr<NCWObject>& object) {
+        if (!object) return std::nullopt;
+        std::optional<TVFontTarget> target = of(*object);
+        if (target) target->owner_ = object;
+        return target;
     }
 
     std::string fontName() const { return call([](auto& f) { return f.fontName(); }); }

@@ -306,7 +306,14 @@ void MainWindowController::bindDocument() {
         if (!sheet.contactManager().hasContactObjects() && sheet.contactManager().hasOldVersionAddressData()) {
             QPointer<MainWindowController> self(this);
             QTimer::singleShot(0, this, [self] {
-                if (self) self->showAlert(getString(QStringLiteral("AddressBook settings are reset automatically")));
+                if (!self) return;
+                const bool ok = self->showAlert(
+                    getString(QStringLiteral("AddressBook settings are reset automatically")));
+                // OK goes on to link the label to the address book again; the
+                // window may have closed while the alert was up.
+                if (!ok || !self || !self->confirmAddressBookPermission()) return;
+                self->insertAddressView();
+                self->showMergeField();
             });
         }
     }

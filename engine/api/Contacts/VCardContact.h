@@ -41,4 +41,5 @@ struct VCardContact {
     std::vector<VCardLabeledValue<std::string>> urlAddresses;
     std::vector<VCardLabeledValue<VCardPostalAddress>> postalAddresses;
     std::vector<uint8_t> imageData;  // the picture's file bytes, empty when none
+    std::vector<std::string> categories;  // the groups the card is filed under, each once
 };

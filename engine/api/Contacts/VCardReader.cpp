@@ -323,6 +323,12 @@ std::optional<VCardContact> BuildCard(const std::vector<std::string>& raw, const
             card.emailAddresses.push_back({GroupLabel(lines, l.group).value_or(PlaceLabel(l)), Unescape(l.value)});
         } else if (n == "URL") {
             card.urlAddresses.push_back({GroupLabel(lines, l.group).value_or(PlaceLabel(l)), Unescape(l.value)});
+        } else if (n == "CATEGORIES") {
+            // A text list; a card may spread it over several lines.
+            for (std::string& category : SplitUnescape(l.value, ','))
+                if (!category.empty() && std::find(card.categories.begin(), card.categories.end(),
+                                                   category) == card.categories.end())
+                    card.categories.push_back(std::move(category));
         } else if (n == "ADR") {
             const auto p = SplitUnescape(l.value, ';');
             VCardPostalAddress a{Part(p, 2), Part(p, 3), Part(p, 4), Part(p, 5), Part(p, 6)};

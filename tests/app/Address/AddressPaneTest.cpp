@@ -3,7 +3,9 @@
 #include "Address/AddressTableViewController.h"
 #include "AddressTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QPainter>
 
 namespace {
 
@@ -165,6 +167,89 @@ TEST_F(AddressPaneTest, LinkUpStoresTheAttributeWithTheCurrentContact) {
     EXPECT_EQ(steps(), now);
 }
 
+QStringList shownNames(const PeoplePickerView& picker) {
+    QStringList out;
+    for (int i = 0; i < picker.peopleList->count(); ++i)
+        if (!picker.peopleList->item(i)->isHidden()) out << picker.peopleList->item(i)->text();
+    return out;
+}
+
+QStringList groupTitles(const PeoplePickerView& picker) {
+    QStringList out;
+    for (int i = 0; i < picker.groupPopUp->count(); ++i) out << picker.groupPopUp->itemText(i);
+    return out;
+}
+
+void chooseGroup(PeoplePickerView& picker, const QString& title) {
+    const int index = picker.groupPopUp->findText(title);
+    ASSERT_GE(index, 0) << title.toStdString();
+    picker.groupPopUp->setCurrentIndex(index);
+    emit picker.groupPopUp->activated(index);
+}
+
+TEST_F(AddressPaneTest, TheGroupPopUpFiltersByTheCardsCategories) {
+    AddressTableViewController pane;
+    doc->selectedContactsSource = [&pane] { return pane.currentSelectedContacts(); };
+    pane.show();
+    PeoplePickerView& picker = *pane.peoplePickerView;
+    // Each category once, whatever number of cards name it.
+    EXPECT_EQ(groupTitles(picker), (QStringList{QStringLiteral("All Contacts"), QStringLiteral("Customers"),
+                                                QStringLiteral("Sales")}));
+    const QStringList everyone{QStringLiteral("Simon Perreault"), QStringLiteral("Ann Lee"),
+                               QStringLiteral("Bo Chen")};
+    EXPECT_EQ(shownNames(picker), everyone);
+    choose(picker, {0});
+    ASSERT_EQ(doc->lastSelectedContact()->identifier, "urn:uuid:rfc6350-example");
+
+    const struct {
+        const char* group;
+        const char* search;
+        QStringList shown;
+    } cases[] = {
+        {"Sales", "", {QStringLiteral("Ann Lee")}},
+        {"Customers", "", {QStringLiteral("Ann Lee"), QStringLiteral("Bo Chen")}},
+        {"Customers", "bo", {QStringLiteral("Bo Chen")}},
+        {"Sales", "bo", {}},
+        {"All Contacts", "", everyone},
+    };
+    for (const auto& c : cases) {
+        picker.searchField->setText(QString::fromUtf8(c.search));
+        testing::internal::CaptureStdout();
+        chooseGroup(picker, QString::fromUtf8(c.group));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "group changed\n");
+        EXPECT_EQ(shownNames(picker), c.shown) << c.group << " / " << c.search;
+        // A group only filters: the selection and the current contact stay.
+        EXPECT_EQ(names(doc->currentSelectedContacts()), QStringList{QStringLiteral("Simon Perreault")});
+        EXPECT_EQ(doc->lastSelectedContact()->identifier, "urn:uuid:rfc6350-example");
+    }
+    picker.clearSearchField();
+
+    // A new card's category joins the pop-up and the chosen group stays.
+    chooseGroup(picker, QStringLiteral("Sales"));
+    PeoplePickerView::setOpenPanel([&](QWidget*) {
+        return QStringList{writeFile(path(QStringLiteral("dee.vcf")),
+                                     "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:u-dee\r\nFN:Dee Amos\r\n"
+                                     "CATEGORIES:Suppliers,Sales\r\nEND:VCARD\r\n")};
+    });
+    picker.importButton->click();
+    PeoplePickerView::setOpenPanel({});
+    EXPECT_EQ(groupTitles(picker), (QStringList{QStringLiteral("All Contacts"), QStringLiteral("Customers"),
+                                                QStringLiteral("Sales"), QStringLiteral("Suppliers")}));
+    EXPECT_EQ(picker.selectedGroup(), QStringLiteral("Sales"));
+    EXPECT_EQ(shownNames(picker), (QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Dee Amos")}));
+
+    // Once no card is filed under the chosen group, every card shows again.
+    chooseGroup(picker, QStringLiteral("Customers"));
+    writeFile(path(QStringLiteral("contacts/b-two-more.vcf")),
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u-ann\r\nFN:Ann Lee\r\nEND:VCARD\r\n");
+    picker.reload();
+    EXPECT_EQ(groupTitles(picker), (QStringList{QStringLiteral("All Contacts"), QStringLiteral("Sales"),
+                                                QStringLiteral("Suppliers")}));
+    EXPECT_EQ(picker.selectedGroup(), QString());
+    EXPECT_EQ(shownNames(picker).size(), 3);
+    doc->selectedContactsSource = nullptr;
+}
+
 TEST_F(AddressPaneTest, ImportCopiesCardsIntoTheStore) {
     AddressTableViewController pane;
     const QString outside =
@@ -199,6 +284,18 @@ TEST_F(AddressPaneTest, Screenshots) {
     pane.show();
     choose(*pane.peoplePickerView, {0, 2});
     doc_test::screenshot(pane, QStringLiteral("address-book-pane"));
+    // The group pop-up open over the pane, the list showing one group.
+    PeoplePickerView& picker = *pane.peoplePickerView;
+    chooseGroup(picker, QStringLiteral("Customers"));
+    picker.groupPopUp->showPopup();
+    QApplication::processEvents();
+    QImage shot = pane.grab().toImage();
+    if (QWidget* popup = picker.groupPopUp->view()->window(); popup->isVisible()) {
+        QPainter painter(&shot);
+        painter.drawImage(pane.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab().toImage());
+    }
+    picker.groupPopUp->hidePopup();
+    keepScreenshot(shot, QStringLiteral("address-book-groups"));
     AddressLinkUpFieldViewController dialog;
     dialog.representedObject = doc;
     dialog.show();

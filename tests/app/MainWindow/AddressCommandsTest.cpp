@@ -6,6 +6,7 @@
 #include "Address/AddressTableViewController.h"
 #include "Address/InsertAddressViewController.h"
 #include "AddressBook.h"
+#include "Database/Grid/DatabaseDragAndDropViewController.h"
 #include "Database/Grid/DatabasePane.h"
 #include "NCWContactManager.h"
 #include "NCWDatabaseManager.h"
@@ -14,6 +15,7 @@
 #include "WindowTestSupport.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QDir>
 #include <QTimer>
 
@@ -113,6 +115,55 @@ TEST_F(AddressCommandsTest, OpeningTheAddressBookAsksBeforeTheDatabaseGoesAndClo
     EXPECT_FALSE(window->hasAddressView());
     EXPECT_EQ(text->attributeId(), 0);
     EXPECT_TRUE(document->currentSelectedContacts().empty());
+}
+
+TEST_F(AddressCommandsTest, AnOlderEditorsAddressLinkIsReportedAndOKGoesOnToTheLinkUp) {
+    // As the older editor saved it: the address book, a merge field but no
+    // attribute, no field list.
+    auto plain = document->createTextObject();
+    NCWContactManager& contacts = document->ngx().sheet().contactManager();
+    contacts.link(*plain, *AddressBook::shared().contact("u-ann"), NCWContactType::Name);
+    plain->setAttributeId(0);
+    document->ngx().iNgx()->setDatabaseFieldList({});
+    DBMergePropertyIOS merge = plain->databaseProperty();
+    merge.mergeField = "Name";
+    plain->setDatabaseProperty(merge);
+    const QString label = dir.filePath(QStringLiteral("old.ngx"));
+    ASSERT_EQ(document->ngx().save(label.toStdString()), NCWError::NoError);
+
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        NGXDocument* old = DocumentController::shared().openDocument(label);
+        ASSERT_TRUE(old);
+        ASSERT_TRUE(old->ngx().sheet().contactManager().hasOldVersionAddressData());
+        MainWindowController other;
+        bool linkUpShown = false;
+        questions.clear();
+        MainWindowController::alertPresenter = [&](const QString& message, const QStringList& buttons) {
+            questions << message;
+            EXPECT_EQ(buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
+            // The link-up runs modally once the alert is answered.
+            QTimer::singleShot(0, &other, [&] {
+                if (auto* linkUp = other.findChild<AddressLinkUpFieldViewController*>()) {
+                    linkUpShown = linkUp->isVisible();
+                    linkUp->cancelButton->click();
+                }
+            });
+            return ok ? 0 : 1;
+        };
+        other.setDocument(old);
+        // The alert waits for the window's first turn of the event loop.
+        EXPECT_TRUE(questions.isEmpty());
+        EXPECT_FALSE(other.hasAddressView());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !questions.isEmpty(); }, 2000));
+        QTest::qWait(10);
+        EXPECT_EQ(questions, QStringList{QStringLiteral("AddressBook settings are reset automatically")});
+        EXPECT_EQ(other.hasAddressView(), ok);
+        EXPECT_EQ(linkUpShown, ok);
+        // The address pane takes the drop pane's place.
+        EXPECT_EQ(other.splitViewController->findChild<DatabaseDragAndDropViewController*>() != nullptr, !ok);
+        DocumentController::shared().removeDocument(*old);
+    }
 }
 
 }  // namespace

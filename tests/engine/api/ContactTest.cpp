@@ -98,6 +98,7 @@ TEST(VCardReaderTest, ReadsVersionThreeAndFourAsVobjectDoes) {
             }
             EXPECT_EQ(Hex(c.imageData), e["photo"].asString());
             EXPECT_EQ(c.identifier, e["uid"].asString());
+            EXPECT_EQ(c.categories, Strings(e["categories"]));
         }
     }
 }

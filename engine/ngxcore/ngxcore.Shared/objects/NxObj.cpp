@@ -184,6 +184,10 @@ bool CNxObj::UpdatePanel(uint64_t groups, int64_t colourSelector, CObject* panel
         if (colourSelector == 0 || colourSelector == 1) AssignColour(panel->m_brush, m_brush);
         if (colourSelector == 0 || colourSelector == 2) AssignColour(panel->m_pen, m_pen);
         if (colourSelector == 0 || colourSelector == 3) AssignColour(panel->m_bkColor, m_bkColor);
+        // Panels outlive documents: they keep the values, not this document's sheet.
+        for (CNxColor* c : {static_cast<CNxColor*>(&panel->m_brush), static_cast<CNxColor*>(&panel->m_pen),
+                            &panel->m_bkColor})
+            c->SetLayoutSheet(nullptr);
     }
     if (both(0x10)) panel->m_nROPMode = m_nROPMode;
     return true;

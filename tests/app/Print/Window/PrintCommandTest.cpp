@@ -1,8 +1,12 @@
 // The Print command of a document window, end to end: the window opens the
 // settings sheet for a printer on the emulator, Print there sends the label,
-// and the sheets close.
+// and the sheets close; a database run prints its records as they stood when
+// it started.
 #include "../../AppTestSupport.h"
 #include "../../Printer/EmulatorSupport.h"
+#include "BarcodeTestImage.h"
+#include "Database/Grid/DatabasePane.h"
+#include "Database/Grid/DatabaseTableViewController.h"
 #include "Document/DocumentController.h"
 #include "MainWindow/MainWindowController.h"
 #include "NotificationCenter.h"
@@ -10,12 +14,16 @@
 #include "Print/Dialogs/TVPrintSettingsViewController.h"
 #include "RasterDecoder.h"
 
+#include "NCWDatabaseManager.h"
 #include "NCWMedia.h"
 #include "NCWPaper.h"
 #include "NCWPrinter.h"
+#include "Object/NCWBarcode.h"
 #include "Object/NCWText.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QPushButton>
 #include <QTest>
 
@@ -60,8 +68,12 @@ TEST_F(PrintCommand, WithoutAPrinterTheWindowSaysItIsNotFound) {
 
 TEST_F(PrintCommand, TheSheetsPrintTheLabelOnTheEmulator) {
     document->changePrinter(NCWPrinter::HV_2120NWB);
-    document->ngx().sheet().paper().setMedia(NCWMedia::HV_62mm_100mm);
+    // Small labels keep the run short.
+    document->ngx().sheet().paper().setMedia(NCWMedia::HV_62mm_29mm);
     AppPreferences::Printer::setPrinter(NCWPrinter::HV_2120NWB);
+    printeremu::StatusReply small = loaded();
+    small.mediaLength = 29;
+    printer.setStatus(small);
     document->createTextObject()->setText("Shelf 12");
     AppPreferences::Printer::setDriverName(identity());
     window->show();
@@ -85,6 +97,78 @@ TEST_F(PrintCommand, TheSheetsPrintTheLabelOnTheEmulator) {
     EXPECT_GT(black, 50);
     QTest::qWait(20);
     EXPECT_FALSE(openSheet());
+}
+
+// The page as the barcode decoder takes it: black dots on white, turned so
+// that the feed runs across (the label lies sideways on the tape), with a
+// margin of white around it.
+nuvex::testing::GreyImage picture(const rasterdecode::Page& page) {
+    constexpr int quiet = 40;
+    nuvex::testing::GreyImage out;
+    out.width = page.height() + 2 * quiet;
+    out.height = page.width + 2 * quiet;
+    out.pixels.assign(size_t(out.width) * size_t(out.height), 255);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.at(x, y) == rasterdecode::BLACK)
+                out.pixels[size_t(x + quiet) * size_t(out.width) + size_t(y + quiet)] = 0;
+    return out;
+}
+
+TEST_F(PrintCommand, ASortDuringADatabasePrintLeavesThePagesInTheStartingOrder) {
+    constexpr int records = 300;
+    document->changePrinter(NCWPrinter::HV_2120NWB);
+    // Small labels keep the run short.
+    document->ngx().sheet().paper().setMedia(NCWMedia::HV_62mm_29mm);
+    AppPreferences::Printer::setPrinter(NCWPrinter::HV_2120NWB);
+    printeremu::StatusReply small = loaded();
+    small.mediaLength = 29;
+    printer.setStatus(small);
+    QByteArray csv = "Code\n";
+    for (int r = 0; r < records; ++r) csv += QByteArray::number(r + 100) + '\n';
+    window->connectDbFile(writeFile(dir.filePath(QStringLiteral("codes.csv")), csv), true);
+    ASSERT_TRUE(document->database);
+    DatabaseTableViewController* grid = DatabasePane::grid(window->splitViewController);
+    ASSERT_TRUE(grid);
+    auto barcode = document->createBarcodeObject();
+    ASSERT_TRUE(barcode);
+    barcode->setBcdProtocol(7);  // CODE128
+    barcode->setData("0");
+    NGXDocument::addObject(barcode, document->ngx());
+    barcode->setPosition(DPoint{0, 0});  // the whole symbol on the short label
+    document->ngx().sheet().databaseManager().link(*barcode, std::string("Code"));
+    AppPreferences::Printer::setDriverName(identity());
+    window->show();
+
+    ASSERT_TRUE(window->perform(QStringLiteral("loadPrintSettings:"), nullptr));
+    ASSERT_TRUE(QTest::qWaitFor([] { return openSheet() != nullptr; }));
+    bool closed = false;
+    ScopedObserver close(QStringLiteral("closePrintDialogNotification"), nullptr,
+                         [&](const Notification&) { closed = true; });
+    TVPrintSettingsViewController* sheet = openSheet();
+    sheet->databaseSettings->button(0)->click();  // All Records
+    sheet->printButton->click();
+    // The user sorts Z to A once the first page is on its way.
+    ASSERT_TRUE(printer_test::waitUntil([&] { return closed || !printer.received().empty(); }));
+    ASSERT_FALSE(closed) << "the run ended before the sort";
+    grid->sortTableColumn(QStringLiteral("Code"), false);
+    ASSERT_EQ(document->database->rowArray(0)->last(), QStringLiteral("399"));
+    ASSERT_TRUE(printer_test::waitUntil([&] { return closed; }, 60000));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+
+    const rasterdecode::Stream stream = rasterdecode::decode(printer.received());
+    ASSERT_TRUE(stream.ok()) << stream.error;
+    ASSERT_EQ(stream.pages.size(), size_t(records));
+    nuvex::testing::DecodeOptions code128;
+    code128.formats = "Code128";
+    for (int r = 0; r < records; ++r) {
+        const nuvex::testing::Decoded decoded =
+            nuvex::testing::Decode(picture(stream.pages[size_t(r)]), code128);
+        ASSERT_TRUE(decoded.ok) << "page " << r << ": " << decoded.error;
+        EXPECT_EQ(decoded.text, std::to_string(r + 100)) << r;
+    }
+    // The grid keeps the order the user chose.
+    EXPECT_EQ(document->database->rowArray(0)->last(), QStringLiteral("399"));
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ for card, raw in zip(vobject.readComponents(text_all), cards_raw):
                 adr.append([v.street, v.city, v.region, v.code, v.country])
         name = [n.family, n.given, n.additional, n.prefix, n.suffix] if n else []
         tel = [t.value[4:] if t.value.startswith("tel:") else t.value for t in values(card, "tel")]
+        # Each category once, in the order the card first names it.
+        categories = []
+        for c in values(card, "categories"):
+            for v in c.value:
+                if v and v not in categories:
+                    categories.append(v)
         out.append({
             "fn": text(card, "fn"),
             "n": name,
@@ -63,5 +69,6 @@ for card, raw in zip(vobject.readComponents(text_all), cards_raw):
             "adr": adr,
             "photo": photo(card, raw),
             "uid": text(card, "uid"),
+            "categories": categories,
         })
 json.dump(out, sys.stdout, ensure_ascii=False)

@@ -151,6 +151,10 @@ void CFontPanel::SetFontInfo(const CNxFontInfo& in) {
     target->SetPoint(in.m_nPoint);
     EnumFont(in.FaceName(), m_styleList, 1);
     target->m_nStyle = in.m_nStyle;
+    // The panel outlives every document: it keeps colour values only, never
+    // the sheet of the document they came from.
+    for (CNxColor* c : {&m_fontMB.m_color, &m_fontSB.m_color, &m_fontRTL.m_color, &m_textColor})
+        c->SetLayoutSheet(nullptr);
 }
 
 void CFontPanel::LoadProfileSub(const char16_t*, CNxFontInfo* font, int singleByte) {

@@ -152,7 +152,14 @@ TEST_F(FontPanel, SetFontInfoStoresTheChosenFont) {
     hebrew.elfLogFont.lfCharSet = 177;
     hebrew.SetPoint(5);
     hebrew.m_color = CNxColor(0x00FF00, 2);
+    // The colour comes with its document's sheet; the panel outlives every
+    // document, so it keeps the value and not the sheet (never read here).
+    int document = 0;
+    hebrew.m_color.SetLayoutSheet(reinterpret_cast<CLayoutSheet*>(&document));
     panel.SetFontInfo(hebrew);
+    for (const CNxColor* c : {&panel.m_fontSB.m_color, &panel.m_fontMB.m_color, &panel.m_fontRTL.m_color,
+                              &panel.m_textColor})
+        EXPECT_EQ(c->GetLayoutSheet(), nullptr);
     EXPECT_EQ(Face(panel.m_fontSB), u"Beta Serif");
     EXPECT_EQ(Face(panel.m_fontRTL), u"Beta Serif");
     EXPECT_EQ(panel.m_fontSB.m_nPoint, 10);
