@@ -67,3 +67,16 @@ inline void keepScreenshot(const QImage& image, const QString& name) {
     QDir().mkpath(folder);
     image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
+
+// Same size and the same pixels, whatever the two formats.
+inline testing::AssertionResult samePixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return testing::AssertionFailure()
+               << a.width() << "x" << a.height() << " vs " << b.width() << "x" << b.height();
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    for (int r = 0; r < x.height(); ++r)
+        for (int c = 0; c < x.width(); ++c)
+            if (x.pixel(c, r) != y.pixel(c, r))
+                return testing::AssertionFailure() << "pixel " << c << "," << r;
+    return testing::AssertionSuccess();
+}

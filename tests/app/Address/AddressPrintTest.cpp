@@ -13,18 +13,6 @@ namespace {
 using address_test::AddressTest;
 using Mode = AppPreferences::PrintSettings::DatabaseMode;
 
-testing::AssertionResult samePixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return testing::AssertionFailure()
-               << a.width() << "x" << a.height() << " vs " << b.width() << "x" << b.height();
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
-    for (int r = 0; r < x.height(); ++r)
-        for (int c = 0; c < x.width(); ++c)
-            if (x.pixel(c, r) != y.pixel(c, r))
-                return testing::AssertionFailure() << "pixel " << c << "," << r;
-    return testing::AssertionSuccess();
-}
-
 QImage engineRender(NGXDocument& document) {
     const auto raster = document.ngx().getPrintingImage(CorePrintingImageRegion::printableArea);
     EXPECT_TRUE(raster);

@@ -3,6 +3,7 @@
 // it, adding (no undo point), a click for every selected picture (one undo
 // point, in label.xml, in the print image and undone), deleting a favourite
 // that pictures use, and "Change".
+#include "../FavoriteDataHome.h"
 #include "SidebarTestSupport.h"
 
 #include "../Document/DocumentTestSupport.h"
@@ -24,18 +25,6 @@
 
 namespace {
 
-// The folder is fixed on first use, so the data home is set first of all.
-class FavoriteDataHome : public testing::Environment {
-public:
-    void SetUp() override {
-        qputenv("XDG_DATA_HOME", root().path().toUtf8());
-        FavoriteImageDataManager::favoriteFinderPath();
-    }
-    static QTemporaryDir& root() {
-        static QTemporaryDir d;
-        return d;
-    }
-};
 const auto* const favoriteDataHome = testing::AddGlobalTestEnvironment(new FavoriteDataHome);
 
 const QString M = QStringLiteral("###123!@#_FavoriteImageIdentifierStr_!@#123###");

@@ -2,6 +2,7 @@
 // favourite-image sheet (offered first when it was used last), the open
 // panel's accessory back to it, the encrypted-PDF refusal, and the gallery
 // popovers from the toolbar.
+#include "../FavoriteDataHome.h"
 #include "WindowTestSupport.h"
 
 #include "../AppTestSupport.h"
@@ -33,18 +34,6 @@
 
 namespace {
 
-// The favourites folder is fixed on first use, so the data home comes first.
-class FavoriteDataHome : public testing::Environment {
-public:
-    void SetUp() override {
-        qputenv("XDG_DATA_HOME", root().path().toUtf8());
-        FavoriteImageDataManager::favoriteFinderPath();
-    }
-    static QTemporaryDir& root() {
-        static QTemporaryDir d;
-        return d;
-    }
-};
 const auto* const favoriteDataHome = testing::AddGlobalTestEnvironment(new FavoriteDataHome);
 
 class FavoriteWindowTest : public DocumentWindowTest {
