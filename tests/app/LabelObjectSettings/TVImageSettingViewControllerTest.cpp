@@ -3,10 +3,10 @@
 // it, adding (no undo point), a click for every selected picture (one undo
 // point, in label.xml, in the print image and undone), deleting a favourite
 // that pictures use, and "Change".
-#include "../FavoriteDataHome.h"
 #include "SidebarTestSupport.h"
 
 #include "../Document/DocumentTestSupport.h"
+#include "../FavoriteDataHome.h"
 #include "LabelObjectSettings/LayoutRegistry.h"
 #include "LabelObjectSettings/TVImageSettingViewController.h"
 #include "LabelObjectTool/CollectionGridView.h"

@@ -2,10 +2,10 @@
 // favourite-image sheet (offered first when it was used last), the open
 // panel's accessory back to it, the encrypted-PDF refusal, and the gallery
 // popovers from the toolbar.
-#include "../FavoriteDataHome.h"
 #include "WindowTestSupport.h"
 
 #include "../AppTestSupport.h"
+#include "../FavoriteDataHome.h"
 #include "Alert+EncryptedPDF.h"
 #include "Document/DocumentAlerts.h"
 #include "LabelObjectSettings/Popover.h"
