@@ -86,6 +86,10 @@ NGXDocument::NGXDocument() : historyFolder_(SnapshotHistory::makeFolder()) {
 }
 
 NGXDocument::~NGXDocument() {
+    {
+        std::lock_guard lock(renderLife_->mutex);
+        renderLife_->alive = false;
+    }
     // The stack empties itself when it goes and says so; the autosave timer
     // that would hear it may already be gone.
     QObject::disconnect(&undoManager_.stack, nullptr, this, nullptr);

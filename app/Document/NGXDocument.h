@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -186,6 +187,15 @@ public:
     // True while the print pipeline renders its images: record and contact
     // merges then tell no observer and ask for no redraw.
     static thread_local bool isMakePrintImageThread;
+    // The document's life as a render on another thread sees it: a render
+    // holds the lock while it reads the document and renders nothing once
+    // `alive` is false; the document clears it under the lock before it goes,
+    // so it waits for a render under way to finish.
+    struct RenderLife {
+        std::mutex mutex;
+        bool alive = true;
+    };
+    std::shared_ptr<RenderLife> renderLife() const { return renderLife_; }
 
     // ---- object queries, hit tests and removal
     ObjectList allObjects(bool includingObjectsInObject = false);
@@ -272,6 +282,7 @@ private:
     std::vector<QPointer<QObject>> delegateList_;
     TVUndoManager undoManager_;
     QString historyFolder_;
+    std::shared_ptr<RenderLife> renderLife_ = std::make_shared<RenderLife>();
     QPointer<QWidget> window_;
     QString fileURL_;
     QTimer autosaveTimer_;

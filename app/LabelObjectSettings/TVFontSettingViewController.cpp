@@ -231,10 +231,10 @@ QString TVFontSettingViewController::textControlImageName(std::optional<NCWTextC
 
 // ---- targets
 
-std::vector<NCWTextProperty*> TVFontSettingViewController::editTargetTextProperties() const {
-    std::vector<NCWTextProperty*> out;
+TVFontSettingViewController::TextTargets TVFontSettingViewController::editTargetTextProperties() const {
+    TextTargets out;
     for (const auto& o : targetObjects())
-        if (auto* p = dynamic_cast<NCWTextProperty*>(o.get())) out.push_back(p);
+        if (auto* p = dynamic_cast<NCWTextProperty*>(o.get())) out.emplace_back(o, p);
     return out;
 }
 
@@ -499,11 +499,11 @@ void TVFontSettingViewController::reflectSelectedObjectsInfo(const ObjectList& o
     TVSettingViewController::reflectSelectedObjectsInfo(objects);
     if (!isViewLoaded()) return;
     std::vector<TVFontTarget> fonts;
-    std::vector<NCWTextProperty*> layouts;
+    TextTargets layouts;
     std::vector<NCWText*> texts;
     for (const auto& o : objects) {
         if (auto f = TVFontTarget::of(*o)) fonts.push_back(*f);
-        if (auto* p = dynamic_cast<NCWTextProperty*>(o.get())) layouts.push_back(p);
+        if (auto* p = dynamic_cast<NCWTextProperty*>(o.get())) layouts.emplace_back(o, p);
         if (auto* t = dynamic_cast<NCWText*>(o.get())) texts.push_back(t);
     }
     reflectFontStyle(fonts);
@@ -611,8 +611,8 @@ void TVFontSettingViewController::reflectStrikeout(const std::vector<TVFontTarge
                     common<NCWLineType>(objects, [](const TVFontTarget& f) { return f.strikeoutType(); }));
 }
 
-void TVFontSettingViewController::reflectAlignmentHorizontal(const std::vector<NCWTextProperty*>& objects) {
-    const auto align = common<NCWTextHorizontalAlign>(objects, [](NCWTextProperty* p) { return p->horizontalAlign(); });
+void TVFontSettingViewController::reflectAlignmentHorizontal(const TextTargets& objects) {
+    const auto align = common<NCWTextHorizontalAlign>(objects, [](const auto& p) { return p->horizontalAlign(); });
     if (!align) return selectSegment(*alignmentHorizontalSegment, std::nullopt);
     switch (align->value()) {
     case NCWTextHorizontalAlign::LEFT:
@@ -628,33 +628,33 @@ void TVFontSettingViewController::reflectAlignmentHorizontal(const std::vector<N
     }
 }
 
-void TVFontSettingViewController::reflectAlignmentVertical(const std::vector<NCWTextProperty*>& objects) {
-    const auto align = common<NCWTextVerticalAlign>(objects, [](NCWTextProperty* p) { return p->verticalAlign(); });
+void TVFontSettingViewController::reflectAlignmentVertical(const TextTargets& objects) {
+    const auto align = common<NCWTextVerticalAlign>(objects, [](const auto& p) { return p->verticalAlign(); });
     selectSegment(*alignmentVerticalSegment, align ? std::optional<int>(align->position()) : std::nullopt);
 }
 
-void TVFontSettingViewController::reflectWrighting(const std::vector<NCWTextProperty*>& objects) {
-    const auto vertical = common<bool>(objects, [](NCWTextProperty* p) { return p->isVertical(); });
+void TVFontSettingViewController::reflectWrighting(const TextTargets& objects) {
+    const auto vertical = common<bool>(objects, [](const auto& p) { return p->isVertical(); });
     selectSegment(*wrightingSegment,
                   vertical ? std::optional<int>(int(*vertical ? Wrighting::vertical : Wrighting::horizontal))
                            : std::nullopt);
 }
 
-void TVFontSettingViewController::reflectCharacterSpacing(const std::vector<NCWTextProperty*>& objects) {
-    const auto space = common<int64_t>(objects, [](NCWTextProperty* p) { return p->charSpace(); });
+void TVFontSettingViewController::reflectCharacterSpacing(const TextTargets& objects) {
+    const auto space = common<int64_t>(objects, [](const auto& p) { return p->charSpace(); });
     characterSpacingText->setText(space ? QString::number(*space) : QString());
     if (space) characterSpacingStepper->setValue(double(*space));
 }
 
-void TVFontSettingViewController::reflectLineSpacing(const std::vector<NCWTextProperty*>& objects) {
-    const auto space = common<int64_t>(objects, [](NCWTextProperty* p) { return p->lineSpace(); });
+void TVFontSettingViewController::reflectLineSpacing(const TextTargets& objects) {
+    const auto space = common<int64_t>(objects, [](const auto& p) { return p->lineSpace(); });
     lineSpacingText->setText(space ? QString::number(*space) : QString());
     if (space) lineSpacingStepper->setValue(double(*space));
 }
 
-void TVFontSettingViewController::reflectControl(const std::vector<NCWTextProperty*>& objects) {
+void TVFontSettingViewController::reflectControl(const TextTargets& objects) {
     std::vector<TextControlState> states;
-    for (NCWTextProperty* p : objects) states.push_back(textControlState(p->control()));
+    for (const auto& p : objects) states.push_back(textControlState(p->control()));
     auto field = [&states](bool TextControlState::*member) {
         return common<bool>(states, [member](const TextControlState& s) { return s.*member; });
     };
@@ -662,7 +662,7 @@ void TVFontSettingViewController::reflectControl(const std::vector<NCWTextProper
     setCheck(*adjustHeightCheck, field(&TextControlState::adjustHeight));
     setCheck(*textWrappingCheck, field(&TextControlState::wrap));
     textWrappingCheck->setEnabled(field(&TextControlState::wrapEnable).value_or(false));
-    const auto mode = common<NCWTextControl>(objects, [](NCWTextProperty* p) { return p->control(); });
+    const auto mode = common<NCWTextControl>(objects, [](const auto& p) { return p->control(); });
     textControlSettingPopupButton->setIcon(nuvexIcon(textControlImageName(mode)));
 }
 
@@ -948,10 +948,10 @@ namespace {
 // Writes the mapped value of the group's selected segment to every object;
 // true when any object's value changed.
 template <class Value, class Get, class Set>
-bool writeSegment(QButtonGroup& group, const std::vector<NCWTextProperty*>& objects,
+bool writeSegment(QButtonGroup& group, const TVFontSettingViewController::TextTargets& objects,
                   const std::vector<Value>& values, Get get, Set set) {
     bool changed = false;
-    for (NCWTextProperty* p : objects) {
+    for (const auto& p : objects) {
         const auto before = get(*p);
         const int segment = group.checkedId();
         if (segment >= 0 && segment < int(values.size())) set(*p, values[size_t(segment)]);
@@ -1019,7 +1019,7 @@ void TVFontSettingViewController::controlChanged() {
             }
             return own;
         };
-        for (NCWTextProperty* p : editTargetTextProperties()) {
+        for (const auto& p : editTargetTextProperties()) {
             const NCWTextControl before = p->control();
             const TextControlState state = textControlState(before);
             p->setControl(textControl(flag(adjustWidthCheck, state.adjustWidth),
@@ -1051,7 +1051,7 @@ void TVFontSettingViewController::spacingStepped(TVStepper* stepper, QLineEdit* 
     if (!enableTextProperty()) return;
     const int64_t space = int64_t(stepper->value());
     if (field) field->setText(QString::number(space));
-    for (NCWTextProperty* p : editTargetTextProperties()) (p->*set)(space);
+    for (const auto& p : editTargetTextProperties()) ((*p).*set)(space);
     redrawLabel();
 }
 
@@ -1080,7 +1080,7 @@ void TVFontSettingViewController::controlTextDidEndEditing(QObject* control) {
             if (const std::optional<int64_t> typed = CommonOperateWrapper::extractInt(field->text())) {
                 const int64_t value = bounded(*typed, stepper);
                 stepper->setValue(double(value));
-                for (NCWTextProperty* p : editTargetTextProperties())
+                for (const auto& p : editTargetTextProperties())
                     if (get(*p) != value) {
                         set(*p, value);
                         changed = true;

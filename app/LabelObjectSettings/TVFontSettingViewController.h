@@ -56,6 +56,9 @@ class TVFontSettingViewController : public TVSettingViewController,
                                     public NumberingPropertyViewControllerDelegate {
     Q_OBJECT
 public:
+    // Each held with its object: a table cell's wrapper lives only as long
+    // as someone keeps it.
+    using TextTargets = std::vector<std::shared_ptr<NCWTextProperty>>;
     enum class FontStyle : int { bold, italic, underline, decoration };
     enum class Underline : int { none, single, double_ };
     enum class Strikeout : int { none, single, double_ };
@@ -83,7 +86,7 @@ public:
                                              const ObjectList& added, const ObjectList& removed) override;
 
     // The targets by what they carry; read afresh at every call.
-    std::vector<NCWTextProperty*> editTargetTextProperties() const;
+    TextTargets editTargetTextProperties() const;
     std::vector<TVFontTarget> editTargetFontProperties() const;
     bool enableTextProperty() const { return !editTargetTextProperties().empty(); }
     bool enableFontProperty() const { return !editTargetFontProperties().empty(); }
@@ -146,12 +149,12 @@ public:
     void reflectTextColor(const ObjectList& objects);
     void reflectOutlineColor(const ObjectList& objects);
     void reflectBackgroundColor(const ObjectList& objects);
-    void reflectAlignmentHorizontal(const std::vector<NCWTextProperty*>& objects);
-    void reflectAlignmentVertical(const std::vector<NCWTextProperty*>& objects);
-    void reflectWrighting(const std::vector<NCWTextProperty*>& objects);
-    void reflectCharacterSpacing(const std::vector<NCWTextProperty*>& objects);
-    void reflectLineSpacing(const std::vector<NCWTextProperty*>& objects);
-    void reflectControl(const std::vector<NCWTextProperty*>& objects);
+    void reflectAlignmentHorizontal(const TextTargets& objects);
+    void reflectAlignmentVertical(const TextTargets& objects);
+    void reflectWrighting(const TextTargets& objects);
+    void reflectCharacterSpacing(const TextTargets& objects);
+    void reflectLineSpacing(const TextTargets& objects);
+    void reflectControl(const TextTargets& objects);
     void reflectNumbering(const std::vector<NCWText*>& objects);
     void reflectNumberingDisclosure(const ObjectList& objects);
     void loadUnderline();

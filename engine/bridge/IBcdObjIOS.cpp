@@ -1,6 +1,7 @@
 #include "IBcdObjIOS.h"
 
 #include "BridgeConversions.h"
+#include "KindWrapper.h"
 #include "SystemLog.h"
 #include "barcode/object/IBcdObj.h"
 
@@ -39,14 +40,7 @@ void IBcdObjIOS::Initialize(ngxcore::INxObj* object) {
     pBcdObj = dynamic_cast<ngxcore::IBcdObj*>(getObject());
 }
 
-std::shared_ptr<INxObjIOS> IBcdObjIOS::clone() {
-    if (!pBcdObj) return nullptr;
-    ngxcore::INxObj* copy = pBcdObj->Clone();
-    if (!copy) return nullptr;
-    auto wrapper = std::make_shared<IBcdObjIOS>();
-    wrapper->Initialize(copy);
-    return wrapper;
-}
+std::shared_ptr<INxObjIOS> IBcdObjIOS::clone() { return CloneAsKind<IBcdObjIOS>(pBcdObj); }
 
 void IBcdObjIOS::readRecord(const ngxcore::_BarcodeProperty& r, BcdPropertyIOS& p) {
     p.data = FromEngineString(r.data);

@@ -21,7 +21,9 @@ bool IGroupObjIOS::group(const std::vector<std::shared_ptr<INxObjIOS>>& objects)
     std::list<INxObj*> list;
     for (const auto& o : objects)
         if (o && o->getObject()) list.push_back(o->getObject());
-    return pGroupObj->Group(&list);
+    if (!pGroupObj->Group(&list)) return false;
+    handedOver();
+    return true;
 }
 
 std::vector<INxObj*> IGroupObjIOS::ungroup() {

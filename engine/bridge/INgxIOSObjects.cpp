@@ -84,12 +84,13 @@ std::shared_ptr<INxObjIOS> INgxIOS::createCoreObject(int64_t objectType, const n
     if (!object) return nullptr;
     std::shared_ptr<INxObjIOS> wrapper = kind->make();
     wrapper->Initialize(object);
+    wrapper->ownUntilPlaced();
     return wrapper;
 }
 
 void INgxIOS::add(INxObjIOS& object, bool paste, bool unused, INxObjIOS* before) {
     if (!ngx_ || !object.getObject()) return;
-    ngx_->Add(object.getObject(), paste, unused, before ? before->getObject() : nullptr);
+    if (ngx_->Add(object.getObject(), paste, unused, before ? before->getObject() : nullptr)) object.handedOver();
 }
 
 void INgxIOS::adjustPasteObject(INxObjIOS& object) {
@@ -97,7 +98,9 @@ void INgxIOS::adjustPasteObject(INxObjIOS& object) {
 }
 
 void INgxIOS::remove(INxObjIOS& object) {
-    if (ngx_ && object.getObject()) ngx_->Remove(object.getObject(), false);
+    if (!ngx_ || !object.getObject()) return;
+    ngx_->Remove(object.getObject(), false);
+    object.handedOver();
 }
 
 void INgxIOS::layoutAlign(int64_t alignment, const ObjectList& objects, bool toSheet) {
@@ -133,6 +136,7 @@ INgxIOS::ObjectList INgxIOS::importObjects(const std::string& text) {
     ObjectList out;
     for (INxObj* o : list) {
         if (auto w = INxObjIOS::objectWithCoreObject(o)) {
+            w->ownUntilPlaced();
             out.push_back(std::move(w));
         } else {
             // Nobody could add or free an object the caller never sees.

@@ -1,6 +1,7 @@
 #include "INxObjIOS.h"
 
 #include "BridgeConversions.h"
+#include "KindWrapper.h"
 #include "INxCanvasIOS.h"
 #include "WrapperKinds.h"
 
@@ -24,14 +25,11 @@ std::shared_ptr<INxObjIOS> INxObjIOS::objectWithCoreObject(INxObj* object) {
     return wrapper;
 }
 
-std::shared_ptr<INxObjIOS> INxObjIOS::clone() {
-    if (!pObject) return nullptr;
-    INxObj* copy = pObject->Clone();
-    if (!copy) return nullptr;
-    auto wrapper = std::make_shared<INxObjIOS>();
-    wrapper->Initialize(copy);
-    return wrapper;
+INxObjIOS::~INxObjIOS() {
+    if (ownsUnplaced_ && pObject) pObject->Remove();
 }
+
+std::shared_ptr<INxObjIOS> INxObjIOS::clone() { return CloneAsKind<INxObjIOS>(pObject); }
 
 std::string INxObjIOS::getClassName() const {
     if (!pObject) return {};

@@ -2,6 +2,11 @@
 // Stands for one engine label object without owning it: valid while the
 // object's document, group or cell holds the object. Wrappers are compared by
 // the engine object getObject answers, never by identity.
+//
+// The one exception is a new object (made, copied or read from text) that no
+// list holds yet: its first wrapper owns it until a page, a group or a table
+// cell takes it or the document removes it, and frees it when it goes first,
+// so a working copy or a preview nobody placed does not outlive its use.
 #include "ColorPropertyIOS.h"
 #include "DBMergePropertyIOS.h"
 #include "BridgeConversions.h"
@@ -19,7 +24,15 @@ class INxCanvasIOS;
 
 class INxObjIOS {
 public:
-    virtual ~INxObjIOS() = default;
+    INxObjIOS() = default;
+    INxObjIOS(const INxObjIOS&) = delete;
+    INxObjIOS& operator=(const INxObjIOS&) = delete;
+    virtual ~INxObjIOS();
+
+    // The wrapper owns its new, unplaced object, and no longer once the
+    // document took or freed it.
+    void ownUntilPlaced() { ownsUnplaced_ = true; }
+    void handedOver() { ownsUnplaced_ = false; }
 
     // The wrapper of the object's kind, by its class name; none for a class
     // that has no wrapper.
@@ -99,4 +112,7 @@ public:
 
 protected:
     ngxcore::INxObj* pObject = nullptr;
+
+private:
+    bool ownsUnplaced_ = false;
 };

@@ -57,7 +57,9 @@ bool ITableCellIOS::isEmptyCell() {
 
 bool ITableCellIOS::assignObj(INxObjIOS& object) {
     ngxcore::ITableCell* cell = getCell();
-    return cell && object.getObject() && cell->AssignObj(object.getObject());
+    if (!cell || !object.getObject() || !cell->AssignObj(object.getObject())) return false;
+    object.handedOver();
+    return true;
 }
 
 bool ITableCellIOS::removeObj() {

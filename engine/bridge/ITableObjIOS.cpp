@@ -232,7 +232,9 @@ void ITableObjIOS::setCellHeight(const DRect& range, int64_t size) {
 }
 
 bool ITableObjIOS::removeCellObject(INxObjIOS& object) {
-    return pTableObj && object.getObject() && pTableObj->RemoveCellObj(object.getObject());
+    if (!pTableObj || !object.getObject() || !pTableObj->RemoveCellObj(object.getObject())) return false;
+    object.handedOver();
+    return true;
 }
 
 int64_t ITableObjIOS::removeRangeObjects(const DRect& range) {
@@ -241,14 +243,19 @@ int64_t ITableObjIOS::removeRangeObjects(const DRect& range) {
 
 bool ITableObjIOS::importObject(INxObjIOS& object, const ITableCellIOS& cell) {
     if (!pTableObj || !object.getObject() || !cell.getCell()) return false;
-    return pTableObj->ImportObject(object.getObject(), cell.getCell(), false);
+    if (!pTableObj->ImportObject(object.getObject(), cell.getCell(), false)) return false;
+    object.handedOver();
+    return true;
 }
 
 bool ITableObjIOS::importObjectAt(const DPoint& point, INxCanvasIOS& canvas, const DSize& size,
                                   INxObjIOS& object) {
     if (!pTableObj || !object.getObject()) return false;
-    return pTableObj->ImportObjectAt(CGPointToCPPPoint(point), canvas.GetCanvas(), CGSizeToCPPSize(size),
-                                     object.getObject(), false);
+    if (!pTableObj->ImportObjectAt(CGPointToCPPPoint(point), canvas.GetCanvas(), CGSizeToCPPSize(size),
+                                   object.getObject(), false))
+        return false;
+    object.handedOver();
+    return true;
 }
 
 bool ITableObjIOS::canImportObjectAt(const DPoint& point, INxCanvasIOS& canvas, const DSize& size,

@@ -1,6 +1,7 @@
 #include "ITextObjIOS.h"
 
 #include "BridgeConversions.h"
+#include "KindWrapper.h"
 #include "INxCanvasIOS.h"
 #include "canvas/NxCanvas.h"
 #include "text/ITextObj.h"
@@ -14,14 +15,7 @@ void ITextObjIOS::Initialize(ngxcore::INxObj* object) {
     pTextObj = dynamic_cast<ngxcore::ITextObj*>(getObject());
 }
 
-std::shared_ptr<INxObjIOS> ITextObjIOS::clone() {
-    if (!pTextObj) return nullptr;
-    ngxcore::INxObj* copy = pTextObj->Clone();
-    if (!copy) return nullptr;
-    auto wrapper = std::make_shared<ITextObjIOS>();
-    wrapper->Initialize(copy);
-    return wrapper;
-}
+std::shared_ptr<INxObjIOS> ITextObjIOS::clone() { return CloneAsKind<ITextObjIOS>(pTextObj); }
 
 void ITextObjIOS::getProperty(TextPropertyIOS& p) {
     if (!pTextObj) return;

@@ -20,5 +20,6 @@ std::shared_ptr<INxObjIOS> CloneAsKind(Kind* object) {
     if (!copy) return nullptr;
     auto wrapper = std::make_shared<W>();
     wrapper->Initialize(copy);
+    wrapper->ownUntilPlaced();
     return wrapper;
 }

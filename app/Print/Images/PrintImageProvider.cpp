@@ -153,6 +153,24 @@ bool writePNG(const QImage& picture, const QString& path) {
     return file.commit();
 }
 
+// The document a render reads, checked and held on the render thread: the
+// document waits for a render under way before it goes, and a later render
+// finds it gone.
+class LiveDocument {
+public:
+    explicit LiveDocument(NGXDocument& document) : document_(&document), life_(document.renderLife()) {}
+    template <class Render>
+    std::optional<QImage> render(Render&& render) const {
+        std::lock_guard lock(life_->mutex);
+        if (!life_->alive) return std::nullopt;
+        return render(*document_);
+    }
+
+private:
+    NGXDocument* document_;
+    std::shared_ptr<NGXDocument::RenderLife> life_;
+};
+
 }  // namespace
 
 std::shared_ptr<PrintImageProvider> PrintImageProvider::create(const QString& tempFolderName) {
@@ -196,12 +214,11 @@ PrintImageProvider::Closures PrintImageProvider::createPrintImageClosures(
         }
         appendLinkedClosures(parameter, getContacts(*document, mode), out.closures);
     } else {
-        const QPointer<NGXDocument> doc = parameter.document;
+        const LiveDocument doc(*document);
         const MakePrintImageParameter image = parameter.printImageParam;
         for (int64_t k = 0; k < numberingCount_; ++k)
-            out.closures.push_back(createMakeImageClosure([doc, k, image]() -> std::optional<QImage> {
-                if (!doc) return std::nullopt;
-                return generatePrintImage(*doc, k, image);
+            out.closures.push_back(createMakeImageClosure([doc, k, image]() {
+                return doc.render([&](NGXDocument& d) { return generatePrintImage(d, k, image); });
             }));
     }
     return out;
@@ -211,25 +228,27 @@ template <class Item>
 void PrintImageProvider::appendLinkedClosures(const PrintImageProviderParameter& parameter,
                                               const std::vector<Item>& items,
                                               std::vector<ImageClosure>& out) {
-    const QPointer<NGXDocument> doc = parameter.document;
+    NGXDocument* document = parameter.document.data();
+    if (!document) return;
+    const LiveDocument doc(*document);
     const MakePrintImageParameter image = parameter.printImageParam;
     // Records are merged from the database as it stands now: a sort while
     // the run goes on changes nothing it prints.
     std::shared_ptr<const CSVDatabase::Snapshot> records;
     if constexpr (std::is_same_v<Item, int64_t>)
-        if (NGXDocument* d = doc.data(); d && d->database)
-            records = std::make_shared<const CSVDatabase::Snapshot>(d->database->snapshot());
+        if (document->database)
+            records = std::make_shared<const CSVDatabase::Snapshot>(document->database->snapshot());
     int64_t counter = 0;
     for (const Item& item : items) {
         for (int64_t i = 0; i < numberingCount_; ++i, ++counter)
-            out.push_back(
-                createMakeImageClosure([doc, counter, item, image, records]() -> std::optional<QImage> {
-                    if (!doc) return std::nullopt;
+            out.push_back(createMakeImageClosure([doc, counter, item, image, records]() {
+                return doc.render([&](NGXDocument& d) -> std::optional<QImage> {
                     if constexpr (std::is_same_v<Item, int64_t>) {
-                        if (records) return generatePrintImage(*doc, counter, item, *records, image);
+                        if (records) return generatePrintImage(d, counter, item, *records, image);
                     }
-                    return generatePrintImage(*doc, counter, item, image);
-                }));
+                    return generatePrintImage(d, counter, item, image);
+                });
+            }));
         if (parameter.databaseParam.isNumberingEachRecord) counter = 0;
     }
 }

@@ -152,7 +152,6 @@ TEST_F(ObjectEditingTest, ClipboardTextRoundTrip) {
     const auto loose = manager.importObjects(clip, false);
     EXPECT_EQ(loose.size(), 2u);
     EXPECT_EQ(manager.objectList().size(), 4u);
-    for (const auto& o : loose) o->coreObject()->Remove();  // not added: still ours
 }
 
 TEST_F(ObjectEditingTest, CaretAndSelectionCountCharacters) {

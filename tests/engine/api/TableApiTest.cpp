@@ -55,7 +55,6 @@ TEST_F(TableApiTest, NewTableIsTwoByTwoAndHasItsKind) {
     EXPECT_EQ(NCWHandleType::init(7), std::nullopt);
     EXPECT_EQ(NCWUcpMode::init(2), NCWUcpMode(NCWUcpMode::Html));
     EXPECT_EQ(NCWCellSide::values().size(), 3u);
-    table->coreObject()->Remove();  // never added: still ours
 }
 
 TEST_F(TableApiTest, GridHandlesAndAMergeInTheSavedLabel) {
@@ -320,14 +319,12 @@ TEST_F(TableApiTest, SavedCableLabelWrapsAsItsOwnKind) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(typeid(*copy), typeid(ICableObjIOS));
     EXPECT_FALSE(std::dynamic_pointer_cast<ITableObjIOS>(copy));
-    delete copy->getObject();
     // A page holds one cable label: the engine refuses the pasted copy, so
-    // the list does not take it and the copy stays ours.
+    // the list does not take it and the copy goes with its last holder.
     auto pasted = manager.cloneObject(*cable);
     ASSERT_TRUE(std::dynamic_pointer_cast<NCWCable>(pasted));
     EXPECT_EQ(manager.objectList().size(), 1u);
     EXPECT_EQ(reopened.iNgx()->getObjects().size(), 1u);
-    pasted->coreObject()->Remove();
 }
 
 TEST_F(TableApiTest, ColourResetReachesTheCellObjects) {

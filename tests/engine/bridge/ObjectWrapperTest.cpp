@@ -122,13 +122,11 @@ TEST_F(ObjectWrapperTest, InitialOptionThreeActsAsTwoAndFourDoesNothing) {
         TextPropertyIOS p;
         t->getProperty(p);
         auto seen = std::make_tuple(p.control, p.hAlign, p.vAlign, p.bVertical, t->getPosition().size.height);
-        t->getObject()->Remove();  // never added: still ours
         return seen;
     };
     auto untouched = std::dynamic_pointer_cast<ITextObjIOS>(doc.createObject(13));
     TextPropertyIOS plain;
     untouched->getProperty(plain);
-    untouched->getObject()->Remove();
     EXPECT_EQ(made(3), made(2));
     EXPECT_EQ(std::get<0>(made(4)), plain.control);
     EXPECT_EQ(std::get<0>(made(1)), ngxcore::AUTOLEN) << "automatic placement on an automatic-length tape";

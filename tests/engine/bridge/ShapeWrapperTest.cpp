@@ -79,8 +79,6 @@ TEST_F(ShapeWrapperTest, EachKindHasItsWrapperByTypeByClassAndByClone) {
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(typeid(*copy), c.wrapper);
         EXPECT_NE(copy->getObject(), made->getObject());
-        delete copy->getObject();
-        delete made->getObject();
     }
     EXPECT_EQ(doc.createObject(7), nullptr);
     EXPECT_EQ(doc.createObject(8), nullptr);

@@ -47,9 +47,6 @@ TEST_F(StampWrapperTest, EachKindHasItsWrapperByTypeByClassAndByClone) {
     EXPECT_TRUE(std::dynamic_pointer_cast<IDateTimeObjIOS>(copies[0]));
     EXPECT_TRUE(std::dynamic_pointer_cast<ICalendarObjIOS>(copies[1]));
     EXPECT_TRUE(std::dynamic_pointer_cast<IArrangeObjIOS>(copies[2]));
-    // A copy lies outside every list, so it stays ours to free.
-    for (const auto& copy : copies)
-        if (copy && copy->getObject()) copy->getObject()->Remove();
     int found = 0;
     for (const auto& w : doc.getObjects())
         found += bool(std::dynamic_pointer_cast<IDateTimeObjIOS>(w)) +

@@ -39,10 +39,7 @@ protected:
         p.height = rows;
         table->setProperty(p);
         doc.add(*table, false, false, nullptr);
-        if (!OnPage(*table)) {
-            table->getObject()->Remove();
-            return nullptr;
-        }
+        if (!OnPage(*table)) return nullptr;
         return table;
     }
     bool OnPage(const INxObjIOS& object) {
@@ -62,8 +59,8 @@ struct CountedTable : ngxcore::CTableObj {
 
 }  // namespace
 
-// A table the page refuses (it has no cells yet) stays its maker's; one the
-// page takes is freed with the document.
+// A table the page refuses (it has no cells yet) stays its wrapper's and goes
+// with it; one the page takes is freed with the document, once.
 TEST_F(TableWrapperTest, ThePageOwnsATableOnlyOnceItHasCells) {
     freedTables = 0;
     {
@@ -71,23 +68,41 @@ TEST_F(TableWrapperTest, ThePageOwnsATableOnlyOnceItHasCells) {
         const NCWPrinter printer = NCWPrinter::NX_S140W;
         own.initialize(printer.modelName(), printer.printerId());
         const ngxcore::CRect box(100, 100, 1200, 900);
-        ITableObjIOS bare, gridded;
-        bare.Initialize(new CountedTable(box));
-        gridded.Initialize(new CountedTable(box));
+        auto bare = std::make_shared<ITableObjIOS>(), gridded = std::make_shared<ITableObjIOS>();
+        for (const auto& w : {bare, gridded}) {
+            w->Initialize(new CountedTable(box));
+            w->ownUntilPlaced();
+        }
         TablePropertyIOS p;
-        gridded.getProperty(p);
+        gridded->getProperty(p);
         p.width = 3;
         p.height = 2;
-        gridded.setProperty(p);
-        own.add(bare, false, false, nullptr);
-        own.add(gridded, false, false, nullptr);
+        gridded->setProperty(p);
+        own.add(*bare, false, false, nullptr);
+        own.add(*gridded, false, false, nullptr);
         std::vector<ngxcore::INxObj*> page;
         for (const auto& w : own.getObjects()) page.push_back(w->getObject());
-        EXPECT_EQ(page, std::vector<ngxcore::INxObj*>{gridded.getObject()});
-        bare.getObject()->Remove();
+        EXPECT_EQ(page, std::vector<ngxcore::INxObj*>{gridded->getObject()});
+        bare.reset();
+        gridded.reset();
         EXPECT_EQ(freedTables, 1);
     }
     EXPECT_EQ(freedTables, 2);
+}
+
+// A removed table is the document's to free, not its wrapper's too.
+TEST_F(TableWrapperTest, ARemovedTableIsFreedOnce) {
+    freedTables = 0;
+    INgxIOS own;
+    const NCWPrinter printer = NCWPrinter::NX_S140W;
+    own.initialize(printer.modelName(), printer.printerId());
+    auto table = std::make_shared<ITableObjIOS>();
+    table->Initialize(new CountedTable(ngxcore::CRect(100, 100, 1200, 900)));
+    table->ownUntilPlaced();
+    own.remove(*table);
+    EXPECT_EQ(freedTables, 1);
+    table.reset();
+    EXPECT_EQ(freedTables, 1);
 }
 
 TEST_F(TableWrapperTest, GridAddressesHandlesAndLookups) {
@@ -281,7 +296,6 @@ TEST_F(TableWrapperTest, CableLabelHasItsOwnWrapperAndNoTableOne) {
     EXPECT_EQ(typeid(*copy), typeid(ICableObjIOS));
     EXPECT_NE(copy->getObject(), label);
     EXPECT_FALSE(std::dynamic_pointer_cast<ITableObjIOS>(copy));
-    delete copy->getObject();
     // A cable label is made by the engine's insert command only.
     EXPECT_FALSE(doc.createObject(9));
 }

@@ -14,6 +14,9 @@
 #include <QImageReader>
 #include <QThread>
 
+#include <atomic>
+#include <thread>
+
 #include <sys/stat.h>
 
 namespace {
@@ -239,6 +242,33 @@ TEST_F(ProviderTest, RendersOnTheOneRenderThreadAndFilesStayInThePrivateFolder) 
     EXPECT_FALSE(QDir(folder).exists());
     // A closure that outlives its provider makes nothing.
     EXPECT_EQ(made.closures[1](QStringLiteral("9")), QString());
+}
+
+// A document closed while the printer takes its images waits for the image
+// under way; every later one of the run then makes nothing.
+TEST_F(ProviderTest, ClosingTheDocumentMidRunWaitsForTheImageUnderWay) {
+    numbered();
+    auto made = provider->createPrintImageClosures(request(Mode::All, 200, false));
+    ASSERT_EQ(made.closures.size(), 200u);
+    std::atomic<int> rendered{0};
+    std::atomic<bool> closed{false};
+    QString first, afterClose;
+    std::thread printer([&] {
+        // The last closure is kept for once the document is gone.
+        for (size_t i = 0; i + 1 < made.closures.size() && !closed; ++i) {
+            const QString path = made.closures[i](QString::number(i));
+            if (i == 0) first = path;
+            ++rendered;
+        }
+        while (!closed) std::this_thread::yield();
+        afterClose = made.closures.back()(QStringLiteral("last"));
+    });
+    while (rendered < 2) std::this_thread::yield();
+    doc.reset();
+    closed = true;
+    printer.join();
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_TRUE(afterClose.isEmpty());
 }
 
 TEST_F(ProviderTest, FeedDirectionTurnAndMirrorFollowTheMedium) {
