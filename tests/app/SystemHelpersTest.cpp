@@ -15,6 +15,7 @@
 #include <langinfo.h>
 #include <sys/stat.h>
 
+#include <map>
 #include <set>
 
 using COW = CommonOperateWrapper;
@@ -72,9 +73,18 @@ TEST(SystemHelpers, TemporaryPathsAreFreshNamesInPrivateFolders) {
     // The stem is the time, then the suffix; later ones in the same second number up.
     static const QRegularExpression stem(QStringLiteral("/burst/\\d{8}_\\d{6}_x(_\\(\\d+\\))?\\.ngx$"));
     for (const QString& n : names) EXPECT_TRUE(stem.match(n).hasMatch()) << n.toStdString();
-    EXPECT_EQ(
-        std::count_if(names.begin(), names.end(), [](const QString& n) { return !n.contains("_("); }),
-        std::count_if(names.begin(), names.end(), [](const QString& n) { return n.endsWith("_(2).ngx"); }));
+    // Within each second the numbers run 2, 3, ... after the bare name.
+    std::map<QString, std::set<int>> numbersOfStem;
+    static const QRegularExpression number(QStringLiteral("^(.*_x)(?:_\\((\\d+)\\))?\\.ngx$"));
+    for (const QString& n : names) {
+        const auto m = number.match(n);
+        ASSERT_TRUE(m.hasMatch()) << n.toStdString();
+        numbersOfStem[m.captured(1)].insert(m.captured(2).isEmpty() ? 1 : m.captured(2).toInt());
+    }
+    for (const auto& [stem, numbers] : numbersOfStem) {
+        EXPECT_EQ(*numbers.begin(), 1) << stem.toStdString();
+        EXPECT_EQ(*numbers.rbegin(), int(numbers.size())) << stem.toStdString();
+    }
     QDir(root + "burst").removeRecursively();
     // A folder removed after its first use is made (and checked) again.
     const QString again = COW::createTempPath(QStringLiteral("burst/deep"), QStringLiteral("again"),

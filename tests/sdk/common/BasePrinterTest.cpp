@@ -6,6 +6,7 @@
 
 #include "common/SessionLock.h"
 #include "ScriptedObserver.h"
+#include <unistd.h>
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
     }
 
     std::string writeFile(const std::string& name, const Bytes& bytes) {
-        const auto dir = std::filesystem::path(::testing::TempDir()) / "sdk_common_session";
+        const auto dir = std::filesystem::path(::testing::TempDir()) / ("sdk_common_session_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const auto path = (dir / name).string();
         std::ofstream(path, std::ios::binary)

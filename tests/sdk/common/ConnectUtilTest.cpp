@@ -8,6 +8,7 @@
 #include "common/PrinterSpecBuilder.h"
 #include "common/Util.h"
 #include "ScriptedObserver.h"
+#include <unistd.h>
 
 using S = PrinterStatus;
 
@@ -88,7 +89,7 @@ TEST(CommonUtil, TextHelpers) {
 }
 
 TEST(CommonUtil, Files) {
-    const auto path = (std::filesystem::path(::testing::TempDir()) / "sdk_common_util.bin").string();
+    const auto path = (std::filesystem::path(::testing::TempDir()) / ("sdk_common_util_" + std::to_string(::getpid()) + ".bin")).string();
     unsigned char a[] = {1, 2, 3};
     ASSERT_TRUE(Util::writeFile(path, a, 3, true));
     ASSERT_TRUE(Util::writeFile(path, a, 2, false));

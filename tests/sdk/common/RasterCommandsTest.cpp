@@ -13,6 +13,7 @@
 #include "common/FYRasterData.h"
 #include "common/Mode9.h"
 #include "common/RasterPrint.h"
+#include <unistd.h>
 
 namespace {
 
@@ -213,7 +214,7 @@ TEST_F(RasterCommands, CommandBlocksFollowTheModelAndOptions) {
 
 TEST_F(RasterCommands, PackBitsDecodesWithPillowToTheInput) {
     std::mt19937 rng(7);
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "sdk_common_packbits";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("sdk_common_packbits_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "lines.bin").string();
     {

@@ -8,6 +8,7 @@
 #include "RasterDecoder.h"
 #include "ScriptedObserver.h"
 #include "common/RasterPrint.h"
+#include <unistd.h>
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST(RasterImage, FitToPaperCropsAndPlacement) {
 TEST(RasterSession, PrintFilesNameBadgesAndSavedData) {
     S::process_status_ = 0;
     CountingSleeper sleeper;
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "sdk_common_rasterprint";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("sdk_common_rasterprint_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string prn = (dir / "job.prn").string();
     const Bytes file = {0x1B, 0x40, 0x55, 0x66};

@@ -10,6 +10,7 @@
 #include "RasterDecoder.h"
 #include "ScriptedObserver.h"
 #include "common/RasterPrint.h"
+#include <unistd.h>
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
     void SetUp() override { S::process_status_ = 0; }
 
     std::string fixturePath(const PrinterSpec& spec) {
-        const auto dir = std::filesystem::path(::testing::TempDir()) / "sdk_common_raster";
+        const auto dir = std::filesystem::path(::testing::TempDir()) / ("sdk_common_raster_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const auto path = (dir / ("custom-" + spec.modelName + ".bin")).string();
         customPaper_ = customPaperFile(spec.statusSeriesCode, spec.statusModelCode);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace arrange_test {
 
@@ -72,7 +73,7 @@ protected:
     static std::string C14n(xmlNodePtr node) {
         xmlBufferPtr buf = xmlBufferCreate();
         xmlNodeDump(buf, node->doc, node, 0, 0);
-        const std::string path = ::testing::TempDir() + "/arrange_c14n.xml";
+        const std::string path = ::testing::TempDir() + "/arrange_c14n_" + std::to_string(::getpid()) + ".xml";
         {
             std::ofstream f(path);
             f << "<r xmlns:text=\"urn:t\" xmlns:draw=\"urn:d\" xmlns:nx=\"urn:n\" xmlns:style=\"urn:s\" "

@@ -72,7 +72,7 @@ std::string Saved(CNgxCtrl& ctx) {
 }
 
 std::string TempFile(const std::string& text, const char* name) {
-    const std::string path = std::string(::testing::TempDir()) + name;
+    const std::string path = std::string(::testing::TempDir()) + std::to_string(::getpid()) + "_" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
