@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
+
+#include <png.h>
+#include <zlib.h>
 
 #include <condition_variable>
 #include <cstdio>
@@ -139,18 +141,40 @@ namespace {
 // The file lives only until its page is sent: the fastest deflate suits it.
 constexpr int kFastestDeflateQuality = 80;
 
-bool writePNG(const QImage& picture, const QString& path) {
-    const QImage image = PrintImageProvider::pixelsForFile(picture);
-    // Written aside and renamed, so a reader never finds half a picture.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    QImageWriter writer(&file, "png");
-    writer.setQuality(kFastestDeflateQuality);
-    if (!writer.write(image)) {
-        file.cancelWriting();
+// Grey and opaque colour pixels go straight to libpng, unfiltered at the
+// fastest deflate: a label's rows are mostly one colour, so the filters'
+// search costs several times the writing and saves little. Anything else
+// (pixels with alpha) goes through Qt's writer.
+bool writeRowsPNG(const QImage& image, std::FILE* out) {
+    const bool grey = image.format() == QImage::Format_Grayscale8;
+    const bool rgb = image.format() == QImage::Format_RGB32 && Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+    if (!grey && !rgb) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    return file.commit();
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
+                 grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, Z_BEST_SPEED);
+    png_write_info(png, info);
+    if (rgb) {
+        // 0xffRRGGBB in memory is B, G, R, 0xff.
+        png_set_bgr(png);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    }
+    for (int y = 0; y < image.height(); ++y) png_write_row(png, image.constScanLine(y));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 // The document a render reads, checked and held on the render thread: the
@@ -172,6 +196,33 @@ private:
 };
 
 }  // namespace
+
+bool PrintImageProvider::writeImageFile(const QImage& picture, const QString& path) {
+    const QImage image = pixelsForFile(picture);
+    // Written aside and renamed, so a reader never finds half a picture; the
+    // file is gone once its page is sent, so it is not synced to the disk.
+    const QByteArray final = QFile::encodeName(path);
+    const QByteArray part = final + ".part";
+    bool written = false;
+    if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_RGB32) {
+        if (std::FILE* out = std::fopen(part.constData(), "wb")) {
+            written = writeRowsPNG(image, out);
+            written = std::fclose(out) == 0 && written;
+        }
+    } else {
+        QFile file(QFile::decodeName(part));
+        if (file.open(QIODevice::WriteOnly)) {
+            QImageWriter writer(&file, "png");
+            writer.setQuality(kFastestDeflateQuality);
+            written = writer.write(image);
+            file.close();
+            written = written && file.error() == QFileDevice::NoError;
+        }
+    }
+    if (written && std::rename(part.constData(), final.constData()) == 0) return true;
+    std::remove(part.constData());
+    return false;
+}
 
 std::shared_ptr<PrintImageProvider> PrintImageProvider::create(const QString& tempFolderName) {
     return std::shared_ptr<PrintImageProvider>(new PrintImageProvider(tempFolderName));
@@ -295,7 +346,7 @@ PrintImageProvider::ImageClosure PrintImageProvider::createMakeImageClosure(Rend
         runOnRenderThread([&] { image = render(); });
         if (!image || image->isNull()) return {};
         const QString path = self->currentProcessTempDir_ + name;
-        return writePNG(*image, path) ? path : QString();
+        return writeImageFile(*image, path) ? path : QString();
     };
 }
 

@@ -72,6 +72,8 @@ public:
     // other opaque one without its alpha channel, anything else as it is. The
     // result may share the pixels of `image`.
     static QImage pixelsForFile(const QImage& image);
+    // Writes the image's pixelsForFile as a PNG file, complete or not at all.
+    static bool writeImageFile(const QImage& image, const QString& path);
 
     // True on the render thread.
     static bool isMakePrintImageThread();

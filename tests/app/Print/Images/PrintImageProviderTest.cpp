@@ -303,6 +303,7 @@ TEST_F(ProviderTest, FeedDirectionTurnAndMirrorFollowTheMedium) {
     }
 }
 
+// The file holds the pixels as they were, whichever way it was written.
 TEST(PrintImageFile, OpaqueImagesLoseOnlyTheChannelsTheyDoNotUse) {
     QImage grey(7, 3, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < 3; ++y)
@@ -321,11 +322,21 @@ TEST(PrintImageFile, OpaqueImagesLoseOnlyTheChannelsTheyDoNotUse) {
         {"translucent", translucent, QImage::Format_ARGB32_Premultiplied},
         {"grey RGB32", grey.convertToFormat(QImage::Format_RGB32), QImage::Format_Grayscale8},
     };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     for (const auto& c : cases) {
         const QImage out = PrintImageProvider::pixelsForFile(c.in);
         EXPECT_EQ(out.format(), c.format) << c.name;
         EXPECT_TRUE(samePixels(out, c.in)) << c.name;
+        const QString path = dir.filePath(QString::fromUtf8(c.name) + ".png");
+        ASSERT_TRUE(PrintImageProvider::writeImageFile(c.in, path)) << c.name;
+        QImageReader reader(path);
+        EXPECT_EQ(reader.format(), "png");
+        EXPECT_TRUE(samePixels(reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied), c.in)) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(".part").size(), 0) << c.name;
     }
+    // A folder that is not there takes no file and keeps no part of one.
+    EXPECT_FALSE(PrintImageProvider::writeImageFile(grey, dir.filePath(QStringLiteral("gone/x.png"))));
 }
 
 }  // namespace
