@@ -90,10 +90,10 @@ void CollectionGridView::updateScrollRange() {
 }
 
 void CollectionGridView::reloadData() {
-    // Left shown: the cells are filled again at once, and only those left
-    // over are hidden then.
-    for (auto& [index, item] : visible_) pool_.push_back(item);
-    visible_.clear();
+    // Left shown where they stand: each cell still wanted is filled again in
+    // place (no cell moves, so nothing but its content is redrawn), and only
+    // those left over are hidden.
+    for (const auto& entry : visible_) stale_.insert(entry.first);
     count_ = numberOfItems ? std::max(0, numberOfItems()) : 0;
     std::erase_if(selection_, [this](int index) { return index >= count_; });
     if (anchor_ >= count_) anchor_ = -1;
@@ -129,6 +129,10 @@ void CollectionGridView::layoutItems() {
         CollectionViewItem* item = nullptr;
         if (auto it = visible_.find(index); it != visible_.end()) {
             item = it->second;
+            if (stale_.erase(index)) {
+                item->setSelected(selection_.count(index) > 0);
+                if (configureItem) configureItem(*item, index);
+            }
         } else {
             if (!pool_.empty()) {
                 item = pool_.back();
@@ -139,6 +143,7 @@ void CollectionGridView::layoutItems() {
                 ++madeItems_;
             }
             visible_[index] = item;
+            // Placed before it is filled: a cell fits its content to its size.
             item->setGeometry(QRect(originOfItem(index) - QPoint(0, offset), metrics_.cellSize));
             item->setSelected(selection_.count(index) > 0);
             if (configureItem) configureItem(*item, index);
@@ -146,6 +151,7 @@ void CollectionGridView::layoutItems() {
         item->setGeometry(QRect(originOfItem(index) - QPoint(0, offset), metrics_.cellSize));
         item->show();
     }
+    stale_.clear();
     for (CollectionViewItem* item : pool_) item->hide();
 }
 

@@ -119,4 +119,6 @@ private:
     std::set<int> selection_;
     std::map<int, CollectionViewItem*> visible_;
     std::vector<CollectionViewItem*> pool_;
+    // Shown cells whose content a reload made out of date.
+    std::set<int> stale_;
 };

@@ -6,6 +6,8 @@
 
 #include <QScrollBar>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +90,35 @@ TEST(CollectionGridView, ReloadAsksForTheCountAgainAndDropsSelectionPastTheEnd) 
     view.reloadData();
     EXPECT_EQ(view.contentHeight(), 0);
     EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+}
+
+// A reload fills every shown cell again where it stands: the same widget at
+// the same place, each asked for once, with what its index holds now.
+TEST(CollectionGridView, ReloadRefillsShownCellsInPlace) {
+    Grid grid(InsertSymbolObjectViewController::gridMetrics(), 16, 120);
+    std::map<int, std::pair<CollectionViewItem*, QPoint>> before;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(grid.view.itemAt(i));
+        before[i] = {grid.view.itemAt(i), grid.view.itemAt(i)->pos()};
+    }
+    int generation = 1;
+    grid.view.configureItem = [&](CollectionViewItem& item, int index) {
+        item.setProperty("index", index * 100 + generation);
+        ++grid.configured;
+    };
+    grid.configured = 0;
+    grid.view.reloadData();
+    EXPECT_EQ(grid.configured, 8);
+    for (const auto& [index, was] : before) {
+        EXPECT_EQ(grid.view.itemAt(index), was.first) << index;
+        EXPECT_EQ(grid.view.itemAt(index)->pos(), was.second) << index;
+        EXPECT_EQ(grid.view.itemAt(index)->property("index").toInt(), index * 100 + 1) << index;
+    }
+    // Scrolling on afterwards fills only the cells that come in.
+    grid.configured = 0;
+    grid.view.scrollToPoint({0, 122});
+    EXPECT_EQ(grid.configured, 8);
+    EXPECT_EQ(grid.view.itemAt(8)->property("index").toInt(), 801);
 }
 
 TEST(CollectionGridView, ClicksSelectThroughTheHooksAndShiftExtends) {
