@@ -75,6 +75,15 @@ TEST_F(OnlineGallery, CategoriesAndContentsFromTheService) {
     EXPECT_EQ(titles(g.layoutMediaArray()), (std::set<QString>{"Content 1", "Content 3"}));
     EXPECT_TRUE(alerts.isEmpty());
     const QDir folder(g.onlineFolder());
+    // The left-out content may be answered last: its copy goes once it is read.
+    waitUntil(
+        [&] {
+            const QStringList served = service->targets();
+            return folder.entryList(QDir::Files).size() == 2 &&
+                   std::any_of(served.begin(), served.end(),
+                               [](const QString& t) { return t.contains(QLatin1String("id=cat1-c2")); });
+        },
+        2000);
     EXPECT_EQ(folder.entryList(QDir::Files).size(), 2);
     for (const auto& m : g.layoutMediaArray()) {
         EXPECT_TRUE(m.ngxFilePath.startsWith(folder.path())) << m.ngxFilePath.toStdString();
