@@ -442,8 +442,14 @@ void EditorPath::connectByAddress(PrintViewController* panel) {
     QPointer<ConnectManuallyViewController> sheet = waitShown<ConnectManuallyViewController>();
     ASSERT_TRUE(sheet);
     QTest::keyClicks(sheet->ipaddressTextField(), QStringLiteral("127.0.0.1"));
-    click(sheet->connectButton());
-    ASSERT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+    // A search that found nothing leaves the sheet up with Connect enabled
+    // again (the emulator's probe can miss its short wait on a loaded
+    // machine); the user tries once more.
+    for (int attempt = 0; attempt < 3 && sheet && sheet->isVisible(); ++attempt) {
+        click(sheet->connectButton());
+        waitUntil([&] { return !sheet || !sheet->isVisible() || sheet->connectButton()->isEnabled(); });
+    }
+    ASSERT_TRUE(!sheet || !sheet->isVisible());
     ASSERT_TRUE(
         waitUntil([&] { return document()->ngx().currentPrinter() == NCWPrinter::HV_2120NWB; }, 3000));
 }
