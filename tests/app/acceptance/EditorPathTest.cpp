@@ -63,6 +63,8 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+
+#include <cstdio>
 #include <QTextBrowser>
 #include <QTextCharFormat>
 #include <QTimer>
@@ -437,19 +439,27 @@ void EditorPath::firstStart() {
 }
 
 void EditorPath::connectByAddress(PrintViewController* panel) {
-    choosePopUp(panel->printerListPopUpButton(), QStringLiteral("IP Address…"));
-    if (HasFatalFailure()) return;
-    QPointer<ConnectManuallyViewController> sheet = waitShown<ConnectManuallyViewController>();
-    ASSERT_TRUE(sheet);
-    QTest::keyClicks(sheet->ipaddressTextField(), QStringLiteral("127.0.0.1"));
-    // A search that found nothing leaves the sheet up with Connect enabled
-    // again (the emulator's probe can miss its short wait on a loaded
-    // machine); the user tries once more.
-    for (int attempt = 0; attempt < 3 && sheet && sheet->isVisible(); ++attempt) {
-        click(sheet->connectButton());
-        waitUntil([&] { return !sheet || !sheet->isVisible() || sheet->connectButton()->isEnabled(); });
+    // A search that finds nothing, or does not end, on a loaded machine (the
+    // emulator's probe has a short wait) is tried again as a user would:
+    // Connect once more, or Cancel and choose "IP Address…" anew.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        choosePopUp(panel->printerListPopUpButton(), QStringLiteral("IP Address…"));
+        if (HasFatalFailure()) return;
+        QPointer<ConnectManuallyViewController> sheet = waitShown<ConnectManuallyViewController>();
+        ASSERT_TRUE(sheet);
+        QTest::keyClicks(sheet->ipaddressTextField(), QStringLiteral("127.0.0.1"));
+        for (int again = 0; again < 2 && sheet && sheet->isVisible(); ++again) {
+            click(sheet->connectButton());
+            if (HasFatalFailure()) return;
+            waitUntil([&] { return !sheet || !sheet->isVisible() || sheet->connectButton()->isEnabled(); });
+        }
+        if (!sheet || !sheet->isVisible()) break;
+        std::fprintf(stderr, "connect attempt %d: the address search found no printer in time\n", attempt + 1);
+        click(sheet->cancelButton());
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }, 3000));
+        if (attempt == 2) FAIL() << "the address search never found the emulator";
     }
-    ASSERT_TRUE(!sheet || !sheet->isVisible());
     ASSERT_TRUE(
         waitUntil([&] { return document()->ngx().currentPrinter() == NCWPrinter::HV_2120NWB; }, 3000));
 }
