@@ -127,12 +127,10 @@ void CollectionGridView::layoutItems() {
     }
     for (int index : wanted) {
         CollectionViewItem* item = nullptr;
+        bool fill = false;
         if (auto it = visible_.find(index); it != visible_.end()) {
             item = it->second;
-            if (stale_.erase(index)) {
-                item->setSelected(selection_.count(index) > 0);
-                if (configureItem) configureItem(*item, index);
-            }
+            fill = stale_.erase(index) > 0;
         } else {
             if (!pool_.empty()) {
                 item = pool_.back();
@@ -143,12 +141,14 @@ void CollectionGridView::layoutItems() {
                 ++madeItems_;
             }
             visible_[index] = item;
-            // Placed before it is filled: a cell fits its content to its size.
-            item->setGeometry(QRect(originOfItem(index) - QPoint(0, offset), metrics_.cellSize));
+            fill = true;
+        }
+        // Placed before it is filled: a cell fits its content to its size.
+        item->setGeometry(QRect(originOfItem(index) - QPoint(0, offset), metrics_.cellSize));
+        if (fill) {
             item->setSelected(selection_.count(index) > 0);
             if (configureItem) configureItem(*item, index);
         }
-        item->setGeometry(QRect(originOfItem(index) - QPoint(0, offset), metrics_.cellSize));
         item->show();
     }
     stale_.clear();

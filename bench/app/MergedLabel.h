@@ -2,20 +2,28 @@
 // The label of the merge benchmarks: a 62 x 100 mm label on the HV-2120NWB
 // holding a text linked to the field "Name" and a CODE128 linked to "Code",
 // with a CSV of 1,000 records ("Item 0001", "NUVEX-0001", ...) as its
-// database. Header only: the benchmark links the document area.
+// database; and the process both merge benchmarks run in. Header only: the
+// benchmark links the document area.
+#include "AppPreferences.h"
 #include "Document/DocumentController.h"
 #include "Document/NGXDocument.h"
+#include "LargeBlockMemory.h"
 
 #include "NCWDatabaseManager.h"
 #include "NCWMedia.h"
+#include "NCWNgx.h"
 #include "NCWPaper.h"
 #include "NCWPrinter.h"
 #include "NCWSheet.h"
 #include "Object/NCWBarcode.h"
 #include "Object/NCWText.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
@@ -25,6 +33,39 @@ namespace appbench {
 
 constexpr int kMergedRecords = 1000;
 constexpr int64_t kCode128 = 7;
+
+// The benchmark's files; the folder goes with the process.
+inline QTemporaryDir& scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Labels a second, every iteration merging all the records.
+inline void countMergedLabels(benchmark::State& state) {
+    state.counters["labels/s"] =
+        benchmark::Counter(double(kMergedRecords), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The process as the editor runs it: large blocks kept in the heap and an
+// offscreen platform unless one is given (both before the application is
+// made), settings in the scratch folder at their defaults, the engine started.
+class MergeBenchApplication {
+public:
+    MergeBenchApplication(int& argc, char** argv) : app_(argc, argv) {
+        AppPreferences::setStoreFile(scratch().filePath(QStringLiteral("prefs.ini")));
+        AppPreferences::restoreDefaults();
+        NCWNgx::initializeNGX(1033, "Nuvex Bench");
+    }
+
+private:
+    static bool prepare() {
+        keepLargeBlocksInHeap();
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        return true;
+    }
+    bool prepared_ = prepare();
+    QApplication app_;
+};
 
 struct MergedRecord {
     std::string name, code;

@@ -145,10 +145,14 @@ constexpr int kFastestDeflateQuality = 80;
 // fastest deflate: a label's rows are mostly one colour, so the filters'
 // search costs several times the writing and saves little. Anything else
 // (pixels with alpha) goes through Qt's writer.
+bool writesRowsDirectly(const QImage& image) {
+    return image.format() == QImage::Format_Grayscale8 ||
+           (image.format() == QImage::Format_RGB32 && Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+}
+
+// An image writesRowsDirectly takes.
 bool writeRowsPNG(const QImage& image, std::FILE* out) {
     const bool grey = image.format() == QImage::Format_Grayscale8;
-    const bool rgb = image.format() == QImage::Format_RGB32 && Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
-    if (!grey && !rgb) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -166,7 +170,7 @@ bool writeRowsPNG(const QImage& image, std::FILE* out) {
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, Z_BEST_SPEED);
     png_write_info(png, info);
-    if (rgb) {
+    if (!grey) {
         // 0xffRRGGBB in memory is B, G, R, 0xff.
         png_set_bgr(png);
         png_set_filler(png, 0, PNG_FILLER_AFTER);
@@ -204,7 +208,7 @@ bool PrintImageProvider::writeImageFile(const QImage& picture, const QString& pa
     const QByteArray final = QFile::encodeName(path);
     const QByteArray part = final + ".part";
     bool written = false;
-    if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_RGB32) {
+    if (writesRowsDirectly(image)) {
         if (std::FILE* out = std::fopen(part.constData(), "wb")) {
             written = writeRowsPNG(image, out);
             written = std::fclose(out) == 0 && written;

@@ -6,21 +6,18 @@
 #include "PeerComparison.h"
 
 #include "AppPreferences.h"
-#include "LargeBlockMemory.h"
 #include "NCWNgx.h"
 #include "NCWPaperOrientation.h"
 #include "Print/ImageTurns.h"
 #include "Printer/AirPrintPrinterManager.h"
 #include "Printer/AirPrintService.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -31,13 +28,8 @@ namespace {
 constexpr int kPrintDialogDPI = 72;  // the page is set up in points
 constexpr int64_t kPrintableArea = 1;
 
-QTemporaryDir& scratch() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
 QString csvPath() {
-    return scratch().filePath(QStringLiteral("records.csv"));
+    return appbench::scratch().filePath(QStringLiteral("records.csv"));
 }
 
 // The pages of a PDF as pdfinfo reads them; -1 when it cannot.
@@ -48,11 +40,6 @@ int pdfPages(const QString& path) {
     for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
         if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
     return -1;
-}
-
-void countLabels(benchmark::State& state) {
-    state.counters["labels/s"] =
-        benchmark::Counter(double(appbench::kMergedRecords), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // One document of 1,000 pages: each record merged, its print image taken as a
@@ -99,11 +86,11 @@ bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
 void BM_MergePdfSystemPrint(benchmark::State& state) {
     appbench::MergedLabel label;
     if (!label.make(csvPath())) return state.SkipWithError("no merged label");
-    const QString pdf = scratch().filePath(QStringLiteral("ours.pdf"));
+    const QString pdf = appbench::scratch().filePath(QStringLiteral("ours.pdf"));
     for (auto _ : state)
         if (!printMerged(label, pdf)) return state.SkipWithError("the print did not finish");
     if (pdfPages(pdf) != appbench::kMergedRecords) return state.SkipWithError("the PDF lacks pages");
-    countLabels(state);
+    appbench::countMergedLabels(state);
 }
 BENCHMARK(BM_MergePdfSystemPrint)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -138,8 +125,8 @@ bool writeGlabelsFile(const QString& path) {
 
 void BM_GlabelsBatch(benchmark::State& state) {
     if (!appbench::writeMergedCSV(csvPath())) return state.SkipWithError("no CSV");
-    const QString label = scratch().filePath(QStringLiteral("merge.glabels"));
-    const QString pdf = scratch().filePath(QStringLiteral("glabels.pdf"));
+    const QString label = appbench::scratch().filePath(QStringLiteral("merge.glabels"));
+    const QString pdf = appbench::scratch().filePath(QStringLiteral("glabels.pdf"));
     if (!writeGlabelsFile(label)) return state.SkipWithError("no glabels file");
     for (auto _ : state) {
         QProcess p;
@@ -152,19 +139,14 @@ void BM_GlabelsBatch(benchmark::State& state) {
         state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
     }
     if (pdfPages(pdf) != appbench::kMergedRecords) return state.SkipWithError("glabels' PDF lacks pages");
-    countLabels(state);
+    appbench::countMergedLabels(state);
 }
 BENCHMARK(BM_GlabelsBatch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    keepLargeBlocksInHeap();  // as the editor runs
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    AppPreferences::setStoreFile(scratch().filePath(QStringLiteral("prefs.ini")));
-    AppPreferences::restoreDefaults();
-    NCWNgx::initializeNGX(1033, "Nuvex Bench");
+    appbench::MergeBenchApplication app(argc, argv);
     return nuvexbench::RunAgainstPeers(
         argc, argv,
         {{"BM_MergePdfSystemPrint/min_time:1.000/real_time", "BM_GlabelsBatch/min_time:1.000/manual_time",

@@ -8,14 +8,11 @@
 #include "RasterDecoder.h"
 
 #include "AppPreferences.h"
-#include "LargeBlockMemory.h"
 #include "NCWNgx.h"
 #include "Print/Images/PrintImageProvider.h"
 #include "Printer/PrintParameterConverter.h"
 
-#include <QApplication>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -24,16 +21,6 @@
 #include <atomic>
 
 namespace {
-
-QTemporaryDir& scratch() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-void countLabels(benchmark::State& state, int64_t labels) {
-    state.counters["labels/s"] =
-        benchmark::Counter(double(labels), benchmark::Counter::kIsIterationInvariantRate);
-}
 
 // Runs one job through the facade as the progress sheet does, on a pool
 // thread, and returns once its completion has come.
@@ -61,7 +48,7 @@ void BM_MergePrintThroughSDK(benchmark::State& state) {
     const std::optional<QString> name = emulator.findIdentity();
     if (!name || name->isEmpty()) return state.SkipWithError("the emulator did not answer");
     appbench::MergedLabel label;
-    if (!label.make(scratch().filePath(QStringLiteral("sdk.csv"))))
+    if (!label.make(appbench::scratch().filePath(QStringLiteral("sdk.csv"))))
         return state.SkipWithError("no merged label");
     AppPreferences::Printer::setPrinter(NCWPrinter::HV_2120NWB);
     AppPreferences::Printer::setDriverName(*name);
@@ -89,13 +76,13 @@ void BM_MergePrintThroughSDK(benchmark::State& state) {
     if (!stream.ok()) return state.SkipWithError(("the stream does not decode: " + stream.error).c_str());
     if (stream.pages.size() != size_t(appbench::kMergedRecords) || images != stream.pages.size())
         return state.SkipWithError("not every record reached the printer");
-    countLabels(state, appbench::kMergedRecords);
+    appbench::countMergedLabels(state);
 }
 BENCHMARK(BM_MergePrintThroughSDK)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_MergeRenderEngineOnly(benchmark::State& state) {
     appbench::MergedLabel label;
-    if (!label.make(scratch().filePath(QStringLiteral("engine.csv"))))
+    if (!label.make(appbench::scratch().filePath(QStringLiteral("engine.csv"))))
         return state.SkipWithError("no merged label");
     const std::vector<appbench::MergedRecord> records = appbench::mergedRecords();
     NCWNgx& ngx = label.document->ngx();
@@ -110,20 +97,15 @@ void BM_MergeRenderEngineOnly(benchmark::State& state) {
             benchmark::DoNotOptimize(image);
         }
     }
-    countLabels(state, appbench::kMergedRecords);
+    appbench::countMergedLabels(state);
 }
 BENCHMARK(BM_MergeRenderEngineOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    keepLargeBlocksInHeap();  // as the editor runs
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    AppPreferences::setStoreFile(scratch().filePath(QStringLiteral("prefs.ini")));
-    AppPreferences::restoreDefaults();
+    appbench::MergeBenchApplication app(argc, argv);
     AppPreferences::PrintSettings::setDatabaseMode(AppPreferences::PrintSettings::DatabaseMode::All);
-    NCWNgx::initializeNGX(1033, "Nuvex Bench");
     return nuvexbench::RunAgainstPeers(
         argc, argv,
         {{"BM_MergePrintThroughSDK/min_time:1.000/real_time",

@@ -305,10 +305,22 @@ TEST_F(GuideLineTest, AResizedHandleSnapsOntoAnotherObjectsEdge) {
 
 namespace {
 
-class DropTest : public EditingTest {};
+class DropTest : public EditingTest {
+protected:
+    // The file at the name, holding the text.
+    QString writeFile(const char* name, const QByteArray& text) {
+        const QString path = files.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    }
+    // The two records the field drops link to.
+    QString peopleCSV() { return writeFile("people.csv", "Name,Code\nAda,123\nBea,456\n"); }
+    QTemporaryDir files;
+};
 
 TEST_F(DropTest, TwoPicturesAndATextFileBecomeThreeObjectsSelectedInOrderAsOneStep) {
-    QTemporaryDir files;
     QList<QUrl> urls;
     for (const char* name : {"a.png", "b.png"}) {
         QImage image(8, 6, QImage::Format_RGB32);
@@ -316,11 +328,7 @@ TEST_F(DropTest, TwoPicturesAndATextFileBecomeThreeObjectsSelectedInOrderAsOneSt
         ASSERT_TRUE(image.save(files.filePath(QString::fromLatin1(name))));
         urls << QUrl::fromLocalFile(files.filePath(QString::fromLatin1(name)));
     }
-    const QString note = files.filePath(QStringLiteral("note.txt"));
-    QFile f(note);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("text");
-    f.close();
+    const QString note = writeFile("note.txt", "text");
     urls << QUrl::fromLocalFile(note);
     QMimeData data;
     data.setUrls(urls);
@@ -352,12 +360,7 @@ TEST_F(DropTest, TwoPicturesAndATextFileBecomeThreeObjectsSelectedInOrderAsOneSt
 // text linked to it, showing the current record, as one undo step; on an
 // existing object only the link (and its value), with no undo step.
 TEST_F(DropTest, FieldNamesFromTheGridLinkWhatIsUnderThePointer) {
-    QTemporaryDir files;
-    const QString csv = files.filePath(QStringLiteral("people.csv"));
-    QFile f(csv);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Name,Code\nAda,123\nBea,456\n");
-    f.close();
+    const QString csv = peopleCSV();
     QMimeData field;
     field.setText(QStringLiteral("Name"));
     const int before = undoSteps();
@@ -397,12 +400,7 @@ TEST_F(DropTest, FieldNamesFromTheGridLinkWhatIsUnderThePointer) {
 // (a drop handed on by another program, or posted): the header's field
 // format still makes it a field, and a plain text stays a text.
 TEST_F(DropTest, ADropWithTheFieldFormatLinksLikeTheHeadersDrag) {
-    QTemporaryDir files;
-    const QString csv = files.filePath(QStringLiteral("people.csv"));
-    QFile f(csv);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Name,Code\nAda,123\nBea,456\n");
-    f.close();
+    const QString csv = peopleCSV();
     ASSERT_TRUE(document.createDatabase(csv, true));
     document.setDatabaseField({});
     auto drop = [&](const QMimeData& data, QPointF at) {
@@ -434,7 +432,6 @@ TEST_F(DropTest, ADropWithTheFieldFormatLinksLikeTheHeadersDrag) {
 // Label files open through the application and make nothing here; a PDF
 // beside them becomes a picture of its first page.
 TEST_F(DropTest, LabelFilesOpenAndPdfPagesBecomePictures) {
-    QTemporaryDir files;
     QStringList opened;
     bool alreadyOpen = false;
     NGXView::openLabelFile = [&](const QString& path) {
