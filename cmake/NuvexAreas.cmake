@@ -93,6 +93,45 @@ function(nuvex_deliverable target owner)
   add_dependencies(${target} nuvex_resources)
 endfunction()
 
+# How cheaply the test programs and their support libraries are built. Most of
+# their compile time is spent parsing the same framework headers again, so each
+# kind of test takes one shared precompiled header, and the sources of one test
+# program are compiled in unity batches. Their own code needs neither the
+# optimiser's full effort nor full debug information in a run that only reports
+# pass or fail: scripts/test asks for line tables, a developer's own build keeps
+# full -g, and the sanitized build keeps everything as it was.
+set(NUVEX_TEST_DEBUG "full" CACHE STRING "Debug information of the test programs: full, line or none")
+set_property(CACHE NUVEX_TEST_DEBUG PROPERTY STRINGS full line none)
+option(NUVEX_TEST_UNITY "Compile each test program's sources in unity batches" ON)
+option(NUVEX_TEST_PCH "Share precompiled framework headers among the test programs" ON)
+set(NUVEX_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per unity batch")
+
+function(nuvex_cheap_test_build target)
+  # Programs that link Qt are compiled as position-independent code (-fPIC);
+  # every test program is, so one precompiled header serves them all.
+  # Some libraries' flags define _REENTRANT (a no-op with glibc); defined
+  # everywhere, it no longer sets one program's headers apart.
+  target_compile_options(${target} PRIVATE -fPIC)
+  target_compile_definitions(${target} PRIVATE _REENTRANT)
+  if(NUVEX_SANITIZE)
+    return()
+  endif()
+  if(NUVEX_TEST_DEBUG STREQUAL "line")
+    target_compile_options(${target} PRIVATE -O1 -g1)
+  elseif(NUVEX_TEST_DEBUG STREQUAL "none")
+    target_compile_options(${target} PRIVATE -O1 -g0)
+  endif()
+endfunction()
+
+function(nuvex_test_share_pch target donor)
+  if(NUVEX_TEST_PCH AND TARGET ${donor})
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  endif()
+  if(NUVEX_TEST_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NUVEX_TEST_UNITY_BATCH})
+  endif()
+endfunction()
+
 #   nuvex_test(<target> [DEPS ...] [GUI])
 # one GoogleTest executable from the *.cpp files of the calling test folder.
 function(nuvex_test target)
@@ -103,6 +142,7 @@ function(nuvex_test target)
   endif()
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${NUVEX_WARNINGS})
+  nuvex_cheap_test_build(${target})
   target_compile_definitions(${target} PRIVATE
     NUVEX_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     NUVEX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
@@ -110,8 +150,10 @@ function(nuvex_test target)
     # Widget tests run under one QApplication of their own main.
     target_link_libraries(${target} PRIVATE ${T_DEPS} nuvex_test_qtmain Threads::Threads)
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+    nuvex_test_share_pch(${target} nuvex_test_pch_qt)
   else()
     target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    nuvex_test_share_pch(${target} nuvex_test_pch_gtest)
   endif()
   add_dependencies(${target} nuvex_resources)
   if(NOT T_TIMEOUT)

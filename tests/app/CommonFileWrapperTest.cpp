@@ -13,7 +13,7 @@ using CFW = CommonFileWrapper;
 
 namespace {
 
-void put(const QString& path, const QByteArray& bytes) {
+void putCommonFileWrapper(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
@@ -51,8 +51,8 @@ TEST(CommonFileWrapper, ListingsAndExistence) {
     QTemporaryDir dir;
     const QString root = dir.path();
     QDir(root).mkdir("folder");
-    put(root + "/file.ngx", "x");
-    put(root + "/.hidden", "x");
+    putCommonFileWrapper(root + "/file.ngx", "x");
+    putCommonFileWrapper(root + "/.hidden", "x");
     ASSERT_EQ(symlink(QFile::encodeName(root + "/folder").constData(),
                       QFile::encodeName(root + "/link").constData()),
               0);
@@ -80,8 +80,8 @@ TEST(CommonFileWrapper, ListingsAndExistence) {
 TEST(CommonFileWrapper, ACopyReplacesTheTargetOnlyWhenItSucceeds) {
     QTemporaryDir dir;
     const QString source = dir.filePath("source.ngx"), target = dir.filePath("target.ngx");
-    put(source, "new contents");
-    put(target, "old contents");
+    putCommonFileWrapper(source, "new contents");
+    putCommonFileWrapper(target, "old contents");
 
     EXPECT_FALSE(CFW::copy(dir.filePath("missing.ngx"), target));
     EXPECT_EQ(contents(target), "old contents");

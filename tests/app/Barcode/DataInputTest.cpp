@@ -12,7 +12,7 @@
 
 using bcd_test::BarcodeTest;
 using P = CoreBcdProtocol;
-using Range = EditBarcodeDataInput::Range;
+using DataInputRange = EditBarcodeDataInput::Range;
 
 namespace {
 
@@ -21,7 +21,7 @@ struct Field {
     EditBarcodeDataInput& in;
 
     void insert(const QString& s) {
-        const Range c = in.cursor();
+        const DataInputRange c = in.cursor();
         QString t = in.text();
         t.replace(c.location, c.length, s);
         in.textChanged(t, {c.location + s.size(), 0});
@@ -32,7 +32,7 @@ struct Field {
     void key(char16_t k) { insert(QString(QChar(k))); }
     void backspace() {
         in.deleteCommand();
-        Range c = in.cursor();
+        DataInputRange c = in.cursor();
         if (c.length == 0 && c.location > 0) c = {c.location - 1, 1};
         QString t = in.text();
         t.remove(c.location, c.length);
@@ -202,13 +202,13 @@ TEST_F(DataInputTest, NumberingSwitchAndPickedCodesMoveTheSelection) {
     EXPECT_FALSE(in.numberingOn());
     in.numbering(true);
     EXPECT_EQ(in.text(), QStringLiteral("AB[>123<]CD"));
-    EXPECT_EQ(in.cursor(), (Range{4, 3}));
+    EXPECT_EQ(in.cursor(), (DataInputRange{4, 3}));
     EXPECT_TRUE(in.numberingOn());
     in.setCursor({0, 0});
     EXPECT_TRUE(in.numberingEnabled());  // an area can always be switched off
     in.numbering(false);
     EXPECT_EQ(in.text(), QStringLiteral("AB123CD"));
-    EXPECT_EQ(in.cursor(), (Range{2, 3}));
+    EXPECT_EQ(in.cursor(), (DataInputRange{2, 3}));
 
     // A database-linked barcode can keep its area but gets no new one.
     auto linked = make(P::CODE128);
@@ -232,22 +232,22 @@ TEST_F(DataInputTest, NumberingSwitchAndPickedCodesMoveTheSelection) {
     code128.setCursor({2, 0});
     code128.insertControlCode(ControlCode(ControlCode::NUL).visibleString());
     EXPECT_EQ(code128.text(), QStringLiteral("12\u2400345"));
-    EXPECT_EQ(code128.cursor(), (Range{3, 0}));
+    EXPECT_EQ(code128.cursor(), (DataInputRange{3, 0}));
     code128.setCursor({3, 2});
     code128.insertControlCode(ControlCode(ControlCode::FNC1).visibleString());
     EXPECT_EQ(code128.text(), QStringLiteral("12\u2400\u24605"));
-    EXPECT_EQ(code128.cursor(), (Range{4, 0}));
+    EXPECT_EQ(code128.cursor(), (DataInputRange{4, 0}));
     code128.setCursor({6, 0});
     code128.insertControlCode(ControlCode(ControlCode::DEL).visibleString());
     EXPECT_EQ(code128.text(), QStringLiteral("12\u2400\u24605\u2421"));
-    EXPECT_EQ(code128.cursor(), (Range{6, 0}));
+    EXPECT_EQ(code128.cursor(), (DataInputRange{6, 0}));
 
     // Several pairs, or an end marker before the start: all markers go.
     for (const char* data : {"[>1<]x[>2<]", "a<]b[>c"}) {
         EditBarcodeDataInput& many = open(P::CODE128, [data](NCWBarcode& b) { b.setData(data); });
         many.numbering(false);
         EXPECT_EQ(many.text(), QString::fromLatin1(data).remove(QStringLiteral("[>")).remove(QStringLiteral("<]")));
-        EXPECT_EQ(many.cursor(), (Range{0, many.text().size()}));
+        EXPECT_EQ(many.cursor(), (DataInputRange{0, many.text().size()}));
     }
 }
 

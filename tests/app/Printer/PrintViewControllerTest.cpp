@@ -24,7 +24,7 @@ namespace {
 
 const auto* const kEngine = ::testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
 
-void settle() {
+void settlePrintViewController() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
@@ -73,7 +73,7 @@ TEST_F(Panel, RowsFollowThePrinterSeries) {
         AppPreferences::Printer::setDriverName(QStringLiteral("{\"ModelInterface\":\"USB\"}"));
         AppPreferences::Printer::setDisplayName(QString::fromStdString(r.printer.modelName()).section(u' ', -1));
         panel.updatePrintSettings(*doc);
-        settle();
+        settlePrintViewController();
         panel.resize(260, 420);
         keepScreenshot(panel.grab().toImage(),
                        QStringLiteral("PrinterPanel_") + QString::fromStdString(r.printer.modelName()).section(u' ', -1));
@@ -170,7 +170,7 @@ TEST_F(Panel, AStatusWithoutInkShowsTheNoRollTextAndChangesNothing) {
     status.media = NCWMedia::HV_62mm;
     status.paperColor = MediaColor::WHITE;
     panel.applyToDocument(status);
-    settle();
+    settlePrintViewController();
     DocumentAlerts::setPresenter({});
     EXPECT_EQ(alerts, QStringList{QStringLiteral("A roll of labels or tape is not installed.")});
     EXPECT_EQ(doc->undoManager().stack.count(), before);
@@ -227,7 +227,7 @@ TEST_F(Panel, TheSteppersStepByTheUnitAndEachStepIsOneUndoPoint) {
               CommonOperateWrapper::displayValue(panel.marginStepper()->value()));
 
     AppPreferences::Label::setLabelUnit(LabelDisplayUnit::inch);
-    settle();
+    settlePrintViewController();
     EXPECT_DOUBLE_EQ(length->increment(), 0.1);
     EXPECT_DOUBLE_EQ(panel.marginStepper()->increment(), 0.1);
 

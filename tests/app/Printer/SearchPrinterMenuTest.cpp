@@ -14,7 +14,7 @@ using printer_test::waitUntil;
 
 namespace {
 
-void settle() { waitUntil([] { return false; }, 50); }
+void settleSearchPrinterMenu() { waitUntil([] { return false; }, 50); }
 
 // Title (or "-" for a separator), visible and, for entries, enabled, one line each.
 std::string describe(QMenu* menu) {
@@ -54,7 +54,7 @@ protected:
 TEST_F(PrinterMenu, NothingFoundNothingStored) {
     SearchPrinterMenu menu;
     menu.setMenu(&button);
-    settle();
+    settleSearchPrinterMenu();
     EXPECT_EQ(describe(button.menu()),
               QStringList({"Select Printer|shown|on", "Searching|shown|off", "-|hidden", "-|hidden", "-|shown",
                            "IP Address\u2026|shown|on", "-|shown", "Add Printer\u2026|shown|on"})
@@ -69,7 +69,7 @@ TEST_F(PrinterMenu, NothingFoundNothingStored) {
 
     AppPreferences::Printer::setDisplayName(QStringLiteral("Shelf"));
     menu.refreshMenu();
-    settle();
+    settleSearchPrinterMenu();
     EXPECT_TRUE(button.menu()->actions()[2]->isVisible());
 }
 
@@ -82,7 +82,7 @@ TEST_F(PrinterMenu, AFoundPrinterIsListedOnceAndShownWhenStored) {
     auto device = std::make_shared<FixedDevice>(ZDElementModelNameNumberNX_R230BT, identity);
     SearchPrinterMenu::addFoundPrinter(std::make_shared<SDKPrinter>(device), &menu);
     SearchPrinterMenu::addFoundPrinter(std::make_shared<SDKPrinter>(device), &menu);
-    settle();
+    settleSearchPrinterMenu();
     ASSERT_EQ(SearchPrinterMenu::sdkPrintPrinters().size(), 1u);
     int entries = 0;
     for (QAction* a : button.menu()->actions())
@@ -101,7 +101,7 @@ TEST_F(PrinterMenu, ChoosingTheUnselectedEntryForgetsThePrinter) {
     AppPreferences::Printer::setDisplayName(QStringLiteral("HV-2100(127.0.0.1)"));
     SearchPrinterMenu menu;
     menu.setMenu(&button);
-    settle();
+    settleSearchPrinterMenu();
     // Stored but not found: the manually connected entry and, on the first build, its placeholder.
     QStringList titles;
     for (QAction* a : button.menu()->actions()) titles << a->text();
@@ -114,7 +114,7 @@ TEST_F(PrinterMenu, ChoosingTheUnselectedEntryForgetsThePrinter) {
     EXPECT_FALSE(button.isEnabled());
     button.menu()->actions()[0]->trigger();
     menu.menuDidClose();
-    settle();
+    settleSearchPrinterMenu();
     EXPECT_FALSE(AppPreferences::Printer::printer());
     EXPECT_FALSE(AppPreferences::Printer::DriverName());
     EXPECT_FALSE(AppPreferences::Printer::DisplayName());
@@ -181,7 +181,7 @@ TEST_F(ConnectSheet, ConnectStoresTheFoundPrinterThenTellsTheMenus) {
                                            SearchPrinterMenu::enablePrinterMenuNotification,
                                            SearchPrinterMenu::printerChangedNotification,
                                            SearchPrinterMenu::refreshOtherWindowMenuNotification}));
-    settle();
+    settleSearchPrinterMenu();
     EXPECT_EQ(button.text(), QStringLiteral("HV-2120NWB(127.0.0.1)"));
 }
 

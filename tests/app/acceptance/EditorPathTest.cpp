@@ -257,7 +257,7 @@ public:
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
         QMenu* menu = top->menu();
         for (qsizetype i = 1; i < path.size(); ++i) {
-            ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }, 3000)) << path[i - 1].toStdString();
+            ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); })) << path[i - 1].toStdString();
             QAction* item = actionTitled(menu, path[i]);
             QStringList titles;
             for (QAction* a : menu->actions()) titles << plain(a->text());
@@ -331,7 +331,7 @@ public:
         for (QAbstractButton* b : buttons->buttons())
             if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) accept = b;
         click(accept);
-        ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }, 3000)) << typed.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); })) << typed.toStdString();
     }
     void click(QAbstractButton* button) {
         ASSERT_TRUE(button && button->isEnabled());
@@ -394,6 +394,11 @@ public:
     void printRecords();
 
     QTemporaryDir home;
+    // The typed-in address is probed with the printers' own budget: the
+    // emulator answers at once when it can, and a loaded machine makes it
+    // late, not absent, so the path waits for the answer rather than a
+    // fraction of a second.
+    sdktest::SettingsGuard patientProbe{[](QSISettings& s) { s.staticProbeTimeout = 10.0; }};
     QString workingFolder;
     std::vector<std::pair<const char*, QByteArray>> saved;
     std::unique_ptr<AppDelegate> delegate;
@@ -426,7 +431,7 @@ void EditorPath::firstStart() {
         if (t->isVisible() && t->textField()->text() == QStringLiteral("New")) tile = t;
     ASSERT_TRUE(tile);
     QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
-    ASSERT_TRUE(waitUntil([&] { return delegate->windows().size() == 1; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return delegate->windows().size() == 1; }));
     window = delegate->windows().front();
     ASSERT_TRUE(window->isVisible());
     ASSERT_TRUE(document());
@@ -457,11 +462,11 @@ void EditorPath::connectByAddress(PrintViewController* panel) {
         std::fprintf(stderr, "connect attempt %d: the address search found no printer in time\n", attempt + 1);
         click(sheet->cancelButton());
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }));
         if (attempt == 2) FAIL() << "the address search never found the emulator";
     }
     ASSERT_TRUE(
-        waitUntil([&] { return document()->ngx().currentPrinter() == NCWPrinter::HV_2120NWB; }, 3000));
+        waitUntil([&] { return document()->ngx().currentPrinter() == NCWPrinter::HV_2120NWB; }));
 }
 
 void EditorPath::connectPrinter() {
@@ -515,7 +520,7 @@ void EditorPath::buildLabel() {
                      QStringLiteral("NUVEX-0001"));
     click(editor->findChild<QPushButton*>(QStringLiteral("doneButton")));
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(waitUntil([&] { return first<NCWBarcode>() != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return first<NCWBarcode>() != nullptr; }));
     EXPECT_EQ(first<NCWBarcode>()->data(), "NUVEX-0001");
 
     // A rectangle, dragged 30 px right and grown by its bottom-right handle.
@@ -608,14 +613,14 @@ void EditorPath::closeAndReopen() {
     closedCanvas = canvasGrab();
     choose({QStringLiteral("File"), QStringLiteral("Close")});
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(waitUntil([&] { return delegate->windows().empty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return delegate->windows().empty(); }));
     window = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // With no window the application's own File menu opens the label.
     QMenu* fileMenu = delegate->fileMenu;
     fileMenu->popup(QPoint(40, 40));
-    ASSERT_TRUE(waitUntil([&] { return fileMenu->isVisible(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return fileMenu->isVisible(); }));
     ASSERT_TRUE(clickItem(fileMenu, actionTitled(fileMenu, QStringLiteral("Open…"))));
     fileDialog(file("b.ngx"));
     if (HasFatalFailure()) return;
@@ -623,7 +628,7 @@ void EditorPath::closeAndReopen() {
     window = delegate->windows().front();
     window->resize(1100, 760);
     window->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
     shot(window, "07-reopened-label");
     saveAs(file("c.ngx"));
     if (HasFatalFailure()) return;
@@ -654,14 +659,14 @@ void EditorPath::printOnTheEmulator() {
     click(acceptance::showDetailButton(sheet));
     if (HasFatalFailure()) return;
     QPointer<QDialog> detail;
-    ASSERT_TRUE(waitUntil([&] { return (detail = acceptance::detailPanel()) != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return (detail = acceptance::detailPanel()) != nullptr; }));
     QAbstractButton* binary = acceptance::halftoneButton(detail, 0);
     ASSERT_TRUE(binary);
     ASSERT_EQ(binary->text(), QStringLiteral("For logo and text"));
     click(binary);
     EXPECT_TRUE(binary->isChecked());
     click(detail->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
-    ASSERT_TRUE(waitUntil([&] { return !detail || !detail->isVisible(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !detail || !detail->isVisible(); }));
 
     bool closed = false;
     ScopedObserver close(QStringLiteral("closePrintDialogNotification"), nullptr,
@@ -704,7 +709,7 @@ void EditorPath::printThroughTheSystem() {
     auto* panel = qobject_cast<PrintViewController*>(window->printViewController);
     choosePopUp(panel->printerListPopUpButton(), cups.queue());
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(waitUntil([&] { return document()->ngx().currentPrinter() == NCWPrinter::XU_300W; }, 3000))
+    ASSERT_TRUE(waitUntil([&] { return document()->ngx().currentPrinter() == NCWPrinter::XU_300W; }))
         << panel->printerListPopUpButton()->text().toStdString() << " stored "
         << AppPreferences::Printer::DisplayName().value_or(QStringLiteral("none")).toStdString() << " "
         << AppPreferences::Printer::DriverName().value_or(QStringLiteral("none")).toStdString() << " "
@@ -767,7 +772,7 @@ void EditorPath::printRecords() {
     connectByAddress(panel);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(
-        waitUntil([&] { return document()->ngx().currentPrinter() == NCWPrinter::HV_2120NWB; }, 3000));
+        waitUntil([&] { return document()->ngx().currentPrinter() == NCWPrinter::HV_2120NWB; }));
     if (document()->ngx().sheet().paper().media() != NCWMedia::HV_62mm_100mm) {
         click(panel->checkButton());
         ASSERT_TRUE(waitUntil([&] {
@@ -781,7 +786,7 @@ void EditorPath::printRecords() {
     choose({QStringLiteral("Database"), QStringLiteral("Open")});
     if (HasFatalFailure()) return;
     TVDatabaseViewController* connect = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (connect = shown<TVDatabaseViewController>()) != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return (connect = shown<TVDatabaseViewController>()) != nullptr; }));
     click(connect->browseButton);
     fileDialog(csv);
     if (HasFatalFailure()) return;

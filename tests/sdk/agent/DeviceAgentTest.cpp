@@ -11,7 +11,7 @@
 #include "agent/QSMNetworkDevice.h"
 
 namespace {
-using Model = zd::element::ModelName;
+using DeviceAgentModel = zd::element::ModelName;
 
 class FakeMib : public QSMMIBInterface {
 public:
@@ -65,8 +65,8 @@ private:
 class ScriptTask : public qsm::DeviceAgentTask {
 public:
     using Body = std::function<std::pair<std::string, TaskResult>(Performer&)>;
-    ScriptTask(Model::Number model, Body body) : model_(model), body_(std::move(body)) {}
-    Model::Number targetModel() const override { return model_; }
+    ScriptTask(DeviceAgentModel::Number model, Body body) : model_(model), body_(std::move(body)) {}
+    DeviceAgentModel::Number targetModel() const override { return model_; }
     std::pair<std::string, TaskResult> perform(Performer& p, const MessageHandler& m) override {
         m("hello");
         return body_(p);
@@ -75,7 +75,7 @@ public:
     std::atomic<int> cancels{0};
 
 private:
-    Model::Number model_;
+    DeviceAgentModel::Number model_;
     Body body_;
 };
 
@@ -103,7 +103,7 @@ Run run(const std::shared_ptr<qsm::DeviceAgent>& agent) {
 }  // namespace
 
 TEST(DeviceAgent, RefusesAnotherModelAndForeignDevices) {
-    auto task = std::make_shared<ScriptTask>(Model::HV_2100, [](auto&) { return std::make_pair(std::string(), ScriptTask::Success); });
+    auto task = std::make_shared<ScriptTask>(DeviceAgentModel::HV_2100, [](auto&) { return std::make_pair(std::string(), ScriptTask::Success); });
     auto [a, r] = qsm::DeviceAgentGenerator::generate(wrap(std::make_shared<FakeDevice>(2)), task);
     EXPECT_FALSE(a);
     EXPECT_EQ(r, qsm::DeviceAgentGenerator::ModelMismatch);
@@ -130,7 +130,7 @@ TEST(DeviceAgent, ReportsOnItsWorkerThreadAndMapsResults) {
         EXPECT_FALSE(xok);
         return std::make_pair(std::string("done"), static_cast<qsm::DeviceAgentTask::TaskResult>(7));
     };
-    auto task = std::make_shared<ScriptTask>(Model::HV_2100, body);
+    auto task = std::make_shared<ScriptTask>(DeviceAgentModel::HV_2100, body);
     auto [agent, gr] = qsm::DeviceAgentGenerator::generate(wrap(dev), task);
     ASSERT_EQ(gr, qsm::DeviceAgentGenerator::Success);
     auto r = run(agent);
@@ -142,7 +142,7 @@ TEST(DeviceAgent, ReportsOnItsWorkerThreadAndMapsResults) {
 
     // USB and Bluetooth devices have no MIB interface.
     auto usb = std::make_shared<FakeDevice>(0);
-    auto t2 = std::make_shared<ScriptTask>(Model::NX_R230BT, [](auto& p) {
+    auto t2 = std::make_shared<ScriptTask>(DeviceAgentModel::NX_R230BT, [](auto& p) {
         EXPECT_FALSE(p.mibCommincate("1.3", qsm::DeviceAgentTask::Performer::Int).first);
         return std::make_pair(std::string(), qsm::DeviceAgentTask::Success);
     });
@@ -153,7 +153,7 @@ TEST(DeviceAgent, ACancelIsNeverLost) {
     auto dev = std::make_shared<FakeDevice>(1);
     auto ok = [](auto&) { return std::make_pair(std::string(), qsm::DeviceAgentTask::Success); };
     // before the thread starts, twice: the task hears it once and the end says Canceled
-    auto task = std::make_shared<ScriptTask>(Model::HV_2100, ok);
+    auto task = std::make_shared<ScriptTask>(DeviceAgentModel::HV_2100, ok);
     auto agent = qsm::DeviceAgentGenerator::generate(wrap(dev), task).first;
     agent->cancel();
     agent->cancel();
@@ -161,7 +161,7 @@ TEST(DeviceAgent, ACancelIsNeverLost) {
     EXPECT_EQ(task->cancels, 1);
 
     // after completion: the task still hears it once
-    auto t2 = std::make_shared<ScriptTask>(Model::HV_2100, ok);
+    auto t2 = std::make_shared<ScriptTask>(DeviceAgentModel::HV_2100, ok);
     auto a2 = qsm::DeviceAgentGenerator::generate(wrap(dev), t2).first;
     EXPECT_EQ(run(a2).result, qsm::DeviceAgent::Success);
     a2->cancel();
@@ -169,13 +169,13 @@ TEST(DeviceAgent, ACancelIsNeverLost) {
 
     // a storage cancelled earlier cancels newcomers on arrival
     qsm::DeviceAgentStorage storage;
-    auto t3 = std::make_shared<ScriptTask>(Model::HV_2100, ok);
+    auto t3 = std::make_shared<ScriptTask>(DeviceAgentModel::HV_2100, ok);
     auto a3 = qsm::DeviceAgentGenerator::generate(wrap(dev), t3).first;
     storage.insert(a3);
     storage.cancelAllAgent();
     EXPECT_EQ(t3->cancels, 1);
     EXPECT_TRUE(storage.isCanceled());
-    auto t4 = std::make_shared<ScriptTask>(Model::HV_2100, ok);
+    auto t4 = std::make_shared<ScriptTask>(DeviceAgentModel::HV_2100, ok);
     auto a4 = qsm::DeviceAgentGenerator::generate(wrap(dev), t4).first;
     storage.insert(a4);
     EXPECT_EQ(t4->cancels, 1);
@@ -187,7 +187,7 @@ TEST(DeviceAgent, AnAgentGoneBeforeItsThreadRunsReportsTerminated) {
     auto dev = std::make_shared<FakeDevice>(1);
     std::promise<std::pair<std::string, qsm::DeviceAgent::Result>> done;
     {
-        auto task = std::make_shared<ScriptTask>(Model::HV_2100, [](auto&) { return std::make_pair(std::string(), qsm::DeviceAgentTask::Success); });
+        auto task = std::make_shared<ScriptTask>(DeviceAgentModel::HV_2100, [](auto&) { return std::make_pair(std::string(), qsm::DeviceAgentTask::Success); });
         auto agent = qsm::DeviceAgentGenerator::generate(wrap(dev), task).first;
         agent->startJob([&](const std::string& t, qsm::DeviceAgent::Result r) { done.set_value({t, r}); }, nullptr);
     }
@@ -249,7 +249,7 @@ TEST(DeviceWrapper, ForwardsToItsDeviceAndConvertsResults) {
         w = qsm::DeviceConcrete::safetyCast(wrap(dev));
     }
     ASSERT_FALSE(kept.expired());  // the wrapper keeps its device alive
-    EXPECT_EQ(w->modelName(), Model::HV_2100);
+    EXPECT_EQ(w->modelName(), DeviceAgentModel::HV_2100);
     EXPECT_FALSE(w->mibInterface());  // as USB and Bluetooth devices
     const char raw[] = {4, 5};
     EXPECT_EQ(w->write(std::make_shared<qsm::CppDataRaw>(raw, 2)), qsm::Socket::Success);

@@ -24,7 +24,7 @@ struct TempDir {
 };
 
 // ImageMagick is the reference for what a picture looks like over white.
-std::vector<std::uint8_t> run(const std::string& command) {
+std::vector<std::uint8_t> runPageImageProgram(const std::string& command) {
     std::vector<std::uint8_t> out;
     FILE* p = popen(command.c_str(), "r");
     if (!p) return out;
@@ -37,7 +37,7 @@ void make(const std::string& args, const fs::path& file) {
     ASSERT_EQ(std::system(("/usr/bin/convert " + args + " -depth 8 '" + file.string() + "'").c_str()), 0);
 }
 std::vector<std::uint8_t> reference(const fs::path& file, const std::string& extra = "") {
-    return run("/usr/bin/convert '" + file.string() + "[0]' -background white -flatten " + extra +
+    return runPageImageProgram("/usr/bin/convert '" + file.string() + "[0]' -background white -flatten " + extra +
                " -depth 8 rgb:-");
 }
 

@@ -31,7 +31,7 @@ public:
     std::atomic<std::size_t> written{0};
 };
 
-class StepClock : public QSIClock {
+class PrintTaskStepClock : public QSIClock {
 public:
     double now() override { return t; }
     void sleepFor(double s) override { t += s; }
@@ -79,7 +79,7 @@ TEST(PrintTask, AnUnreadableImageStopsThePrintWithItsReason) {
 }
 
 TEST(PrintTask, ASilentPrinterGivesOneStatusCodeAndACancelWins) {
-    QSIClock::install(std::make_shared<StepClock>());
+    QSIClock::install(std::make_shared<PrintTaskStepClock>());
     Sleeper::Scoped noWaits([](std::chrono::milliseconds) {});
     std::string dir = (std::filesystem::temp_directory_path() / "nuvex-printtask-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(dir.data()));

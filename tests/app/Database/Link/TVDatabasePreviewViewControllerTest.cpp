@@ -11,7 +11,7 @@
 
 namespace {
 
-class Recorder : public TVDatabasePreviewViewControllerDelegate {
+class TVDatabasePreviewViewControllerRecorder : public TVDatabasePreviewViewControllerDelegate {
 public:
     void databasePreviewViewControllerDidOK(TVDatabasePreviewViewController&, const QString& path,
                                             bool header) override {
@@ -70,7 +70,7 @@ protected:
         return QDir(tmp.path()).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
     }
 
-    Recorder recorder;
+    TVDatabasePreviewViewControllerRecorder recorder;
     QStringList questions;
     bool agree = true;
 };

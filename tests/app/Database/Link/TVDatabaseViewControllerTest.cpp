@@ -6,7 +6,7 @@
 
 namespace {
 
-class Recorder : public QObject, public TVDatabaseViewControllerDelegate {
+class TVDatabaseViewControllerRecorder : public QObject, public TVDatabaseViewControllerDelegate {
 public:
     void databaseViewControllerDidConnect(TVDatabaseViewController& pane, const QString& path,
                                           bool header) override {
@@ -29,7 +29,7 @@ protected:
     }
     QString csv() { return writeFile(path(QStringLiteral("list.csv")), "Name,City\nAnn,Oslo\nBo,Rome\n"); }
 
-    Recorder recorder;
+    TVDatabaseViewControllerRecorder recorder;
     TVDatabaseViewController pane;
 };
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Recorder : QObject, InsertTableObjectViewControllerDelegate {
+struct TableChoosersRecorder : QObject, InsertTableObjectViewControllerDelegate {
     std::vector<std::pair<QWidget*, std::pair<int64_t, int64_t>>> calls;
     void insertTableObjectViewController(QWidget& controller, InsertTableSize size) override {
         calls.push_back({&controller, {size.row, size.column}});
@@ -45,7 +45,7 @@ TEST_F(TableChooser, OnlyAPictureNameWithExactlyTwoDigitsIsASize) {
         {"TVInsertTable45Image", false, std::nullopt},
     };
     for (const Case& c : cases) {
-        Recorder recorder;
+        TableChoosersRecorder recorder;
         auto* chooser = new InsertTableObjectViewController;
         chooser->setDelegate(&recorder);
         auto* button = new ImageButton(chooser);
@@ -76,7 +76,7 @@ TEST_F(TableChooser, OnlyAPictureNameWithExactlyTwoDigitsIsASize) {
 }
 
 TEST_F(TableChooser, EveryShippedPresetShowsItsPictureAndReportsItsSize) {
-    Recorder recorder;
+    TableChoosersRecorder recorder;
     InsertTableObjectViewController probe;
     EXPECT_EQ(probe.manualButton->text(), QStringLiteral("Set Matrix Number Manually"));
     const QStringList shipped = nuvexImageNames().filter(QStringLiteral("TVInsertTable"));
@@ -127,7 +127,7 @@ protected:
     }
 
     QWidget window;
-    Recorder recorder;
+    TableChoosersRecorder recorder;
     QPointer<InsertTableObjectManuallyViewController> sheet;
 };
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Recorder : QObject, InsertTimestampObjectViewControllerDelegate {
+struct TimestampPopoverRecorder : QObject, InsertTimestampObjectViewControllerDelegate {
     QStringList calls;
     void insertTimestampObjectViewControllerDidSelectDate(InsertTimestampObjectViewController&) override {
         calls << QStringLiteral("date");
@@ -70,7 +70,7 @@ TEST_F(TimestampPopover, TitlesAreTodayAndNowInTheUsersLocaleAndCalendar) {
 
 TEST_F(TimestampPopover, EachButtonReportsOnlyItsKindOnceAndCloses) {
     for (const char* which : {"date", "time"}) {
-        Recorder recorder;
+        TimestampPopoverRecorder recorder;
         auto* popover = new InsertTimestampObjectViewController;
         popover->setDelegate(&recorder);
         QPointer<Popover> host = present(popover);
@@ -93,7 +93,7 @@ TEST_F(TimestampPopover, WithoutADelegateOrOnceItIsGoneAPressOnlyCloses) {
 
     auto* gone = new InsertTimestampObjectViewController;
     {
-        Recorder recorder;
+        TimestampPopoverRecorder recorder;
         gone->setDelegate(&recorder);
     }
     host = present(gone);

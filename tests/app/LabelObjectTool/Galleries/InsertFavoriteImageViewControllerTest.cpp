@@ -21,7 +21,7 @@
 
 namespace {
 
-struct Recorder : InsertFavoriteImageDelegate {
+struct InsertFavoriteImageViewControllerRecorder : InsertFavoriteImageDelegate {
     std::vector<QUrl> inserted;
     int openPanels = 0;
     bool sheetOpenWhenTold = false;
@@ -77,7 +77,7 @@ protected:
 
     QWidget host;
     QPointer<QDialog> sheet;
-    Recorder recorder;
+    InsertFavoriteImageViewControllerRecorder recorder;
 };
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Recorder : InsertClipArtObjectDelegate, InsertSymbolObjectDelegate, InsertFrameObjectDelegate {
+struct InsertGalleryViewControllerRecorder : InsertClipArtObjectDelegate, InsertSymbolObjectDelegate, InsertFrameObjectDelegate {
     std::vector<std::pair<std::string, int64_t>> calls;
     std::vector<std::pair<NCWFrameCategory, int64_t>> frames;
     void insertClipArtObjectViewController(InsertClipArtObjectViewController&, const std::string& category,
@@ -46,7 +46,7 @@ using InsertGalleryTest = GalleryTest;
 
 TEST_F(InsertGalleryTest, ClipArtListsEveryPictureOfTheCategoryAndHandsOverThePick) {
     InsertClipArtObjectViewController gallery(document);
-    Recorder recorder;
+    InsertGalleryViewControllerRecorder recorder;
     gallery.setDelegate(&recorder);
     gallery.show();
     auto probe = std::dynamic_pointer_cast<NCWClipart>(
@@ -89,7 +89,7 @@ TEST_F(InsertGalleryTest, SymbolCellsHandOverCatalogueIndicesWithOrWithoutADocum
     for (NGXDocument* lender : {document, static_cast<NGXDocument*>(nullptr)}) {
         SCOPED_TRACE(lender ? "with a document" : "without a document");
         InsertSymbolObjectViewController gallery(lender);
-        Recorder recorder;
+        InsertGalleryViewControllerRecorder recorder;
         gallery.setDelegate(&recorder);
         gallery.show();
         EXPECT_EQ(gallery.categoryPopupBtn->count(), 11);
@@ -118,7 +118,7 @@ TEST_F(InsertGalleryTest, SymbolCellsHandOverCatalogueIndicesWithOrWithoutADocum
 
 TEST_F(InsertGalleryTest, FramesByCategoryOnWhiteCells) {
     InsertFrameObjectViewController gallery(document);
-    Recorder recorder;
+    InsertGalleryViewControllerRecorder recorder;
     gallery.setDelegate(&recorder);
     gallery.show();
     EXPECT_EQ(gallery.collectionView->count(), 21);

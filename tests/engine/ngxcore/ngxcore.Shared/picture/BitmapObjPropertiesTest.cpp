@@ -20,7 +20,7 @@ namespace {
 
 using picture_test::ReadFile;
 
-const std::string kFixtures = std::string(NUVEX_FIXTURES_DIR) + "/image/";
+const std::string kBitmapObjPropertiesFixtures = std::string(NUVEX_FIXTURES_DIR) + "/image/";
 
 std::vector<unsigned char> MakeBmp(int w, int h) {
     const uint32_t stride = (w * 3 + 3) & ~3u, size = 54 + stride * h;
@@ -143,14 +143,14 @@ TEST(PictureProperties, ValuesAreLimitedAsTheyAreStored) {
 }
 
 TEST(PictureProperties, JpegIsHandedBackAsGivenAndPngAsItsDecodedBmp) {
-    auto jpeg = ReadFile(kFixtures + "halves.jpg");
+    auto jpeg = ReadFile(kBitmapObjPropertiesFixtures + "halves.jpg");
     CBitmapObj j;
     j.SetProperties(Record(jpeg, u"halves.jpg"));
     ASSERT_TRUE(j.HoldsBmp());
     EXPECT_EQ(j.GetDataSize().cx, 16);
     EXPECT_EQ(Handed(j), jpeg);
 
-    auto png = ReadFile(kFixtures + "photo.png");
+    auto png = ReadFile(kBitmapObjPropertiesFixtures + "photo.png");
     CBitmapObj p;
     p.SetProperties(Record(png, u"photo.png"));
     ASSERT_TRUE(p.HoldsBmp());
@@ -284,9 +284,9 @@ TEST(PictureLoading, MeasuresEveryKindAndTheEmptyObject) {
 TEST(PictureLoading, DecodedBytesKeepAJpegFileAsTheSource) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "picture-load-test";
     std::filesystem::create_directories(dir);
-    const auto jpeg = ReadFile(kFixtures + "halves.jpg");
+    const auto jpeg = ReadFile(kBitmapObjPropertiesFixtures + "halves.jpg");
     const std::filesystem::path named = dir / "HALVES.JPG";
-    std::filesystem::copy_file(kFixtures + "halves.jpg", named,
+    std::filesystem::copy_file(kBitmapObjPropertiesFixtures + "halves.jpg", named,
                                std::filesystem::copy_options::overwrite_existing);
     auto bytes = jpeg;
 
@@ -329,7 +329,7 @@ TEST(PictureLoading, ChangeImageKeepsSettingsOnlyWhenAskedForAColourBitmap) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "picture-change-test";
     std::filesystem::create_directories(dir);
     const std::string colour = (dir / "c.png").string();
-    std::filesystem::copy_file(kFixtures + "photo.png", colour,
+    std::filesystem::copy_file(kBitmapObjPropertiesFixtures + "photo.png", colour,
                                std::filesystem::copy_options::overwrite_existing);
     auto set = [](CBitmapObj& o) {
         o.m_effect = CBitmapObj::kEffectBase + 3;
@@ -369,7 +369,7 @@ TEST(PictureLoading, ExtensionsAndTheTemporaryFile) {
     CBitmapObj::ChangeExtension(&plain, 0);
     EXPECT_EQ(plain, u"nodot");
 
-    const auto jpeg = ReadFile(kFixtures + "halves.jpg");
+    const auto jpeg = ReadFile(kBitmapObjPropertiesFixtures + "halves.jpg");
     std::u16string path;
     CBitmapObj::ImageDataToTempFile(jpeg.data(), uint32_t(jpeg.size()), &path, nullptr);
     ASSERT_FALSE(path.empty());

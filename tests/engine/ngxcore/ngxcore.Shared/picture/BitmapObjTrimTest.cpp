@@ -13,7 +13,7 @@ namespace ngxcore {
 namespace {
 
 // A 24-bit BMP of w x h whose pixel (x, y), counted from the top, is unique.
-std::vector<unsigned char> MakeBmp(int w, int h) {
+std::vector<unsigned char> BitmapObjTrimMakeBmp(int w, int h) {
     const uint32_t stride = (w * 3 + 3) & ~3u, size = 54 + stride * h;
     std::vector<unsigned char> b(size, 0);
     bmpbytes::PutBmp24Headers(b.data(), w, h, size, stride * h);
@@ -43,7 +43,7 @@ std::vector<Pixel> Pixels(const unsigned char* bmp, const CRect& r) {
 
 std::unique_ptr<CBitmapObj> Picture(int w, int h, const CRect& at) {
     auto o = std::make_unique<CBitmapObj>(at, 0);
-    const auto bmp = MakeBmp(w, h);
+    const auto bmp = BitmapObjTrimMakeBmp(w, h);
     EXPECT_TRUE(o->SetImageBytes(bmp.data(), uint32_t(bmp.size()), false, false));
     o->MoveTo(tagRECT(at));
     return o;
@@ -102,7 +102,7 @@ TEST(PictureTrim, AQuarterTurnShowsTheSamePixels) {
     EXPECT_EQ(o->GetPosition().right - o->GetPosition().left, centre.bottom - centre.top);
     uint32_t n = 0;
     o->GetStoredBytes(n);
-    EXPECT_EQ(n, MakeBmp(200, 100).size()) << "the stored bytes stay at angle 0";
+    EXPECT_EQ(n, BitmapObjTrimMakeBmp(200, 100).size()) << "the stored bytes stay at angle 0";
 
     EXPECT_FALSE(o->Rotate(90 + 45)) << "only quarter turns";
     EXPECT_EQ(o->GetObjectAngle(), 90);

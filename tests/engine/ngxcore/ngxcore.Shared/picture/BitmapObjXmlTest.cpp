@@ -24,7 +24,7 @@ namespace {
 using picture_test::ReadFile;
 using picture_test::Shell;
 
-const std::string kFixtures = std::string(NUVEX_FIXTURES_DIR) + "/image/";
+const std::string kBitmapObjXmlFixtures = std::string(NUVEX_FIXTURES_DIR) + "/image/";
 const std::string kImage = CNgxCtrl::kURIs[CNgxCtrl::NS_IMAGE];
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -53,7 +53,7 @@ std::vector<unsigned char> Stored(const CBitmapObj& o) {
 }
 
 // A 24-bit BMP of w x h whose pixel (x, y) is (x, y, x ^ y).
-std::vector<unsigned char> MakeBmp(int w, int h) {
+std::vector<unsigned char> BitmapObjXmlMakeBmp(int w, int h) {
     const uint32_t stride = (w * 3 + 3) & ~3u, size = 54 + stride * h;
     std::vector<unsigned char> b(size, 0);
     bmpbytes::PutBmp24Headers(b.data(), w, h, size, stride * h);
@@ -165,7 +165,7 @@ TEST_F(PictureXml, AbsentAttributesTakeTheirDefaultsAndMonoIsValidated) {
 
 TEST_F(PictureXml, JpegIsStoredAsItselfAndPngAsItsDecodedBmp) {
     Open(0);
-    const auto jpeg = ReadFile(kFixtures + "halves.jpg");
+    const auto jpeg = ReadFile(kBitmapObjXmlFixtures + "halves.jpg");
     CBitmapObj j(CRect(0, 0, 100, 100));
     ASSERT_TRUE(j.SetImageBytes(jpeg.data(), uint32_t(jpeg.size()), false, false));
     xmlNodePtr je = Write(j);
@@ -201,7 +201,7 @@ TEST_F(PictureXml, JpegIsStoredAsItselfAndPngAsItsDecodedBmp) {
 
 TEST_F(PictureXml, TransferModeEmbedsZlibBase64ThatPythonDecodes) {
     Open(CNgxCtrl::kFlagsObjects);
-    const auto jpeg = ReadFile(kFixtures + "halves.jpg");
+    const auto jpeg = ReadFile(kBitmapObjXmlFixtures + "halves.jpg");
     CBitmapObj o(CRect(0, 0, 100, 100));
     ASSERT_TRUE(o.SetImageBytes(jpeg.data(), uint32_t(jpeg.size()), false, false));
     xmlNodePtr element = Write(o);
@@ -221,7 +221,7 @@ TEST_F(PictureXml, TransferModeEmbedsZlibBase64ThatPythonDecodes) {
 
 TEST_F(PictureXml, BmpTurnsToTheStoredAngleExceptInOldDocuments) {
     Open(0);
-    const auto bmp = MakeBmp(6, 4);
+    const auto bmp = BitmapObjXmlMakeBmp(6, 4);
     CBitmapObj o(CRect(0, 0, 100, 100));
     ASSERT_TRUE(o.SetImageBytes(bmp.data(), uint32_t(bmp.size()), false, false));
     o.Rotate(90);
@@ -267,9 +267,9 @@ std::string Zlib(const std::string& raw) {
 
 TEST_F(PictureXml, BrokenDataLeavesNoImage) {
     Open(0);
-    WriteFile(Temp() + "cut.bmp", std::string(reinterpret_cast<const char*>(MakeBmp(8, 8).data()), 60));
+    WriteFile(Temp() + "cut.bmp", std::string(reinterpret_cast<const char*>(BitmapObjXmlMakeBmp(8, 8).data()), 60));
     std::filesystem::create_directories(Temp() + "sub");
-    const auto bmp = MakeBmp(2, 2);
+    const auto bmp = BitmapObjXmlMakeBmp(2, 2);
     WriteFile(Temp() + "sub/ok.bmp", std::string(bmp.begin(), bmp.end()));
     for (const char* name :
          {"cut.bmp", "../cut.bmp", "sub/ok.bmp", "sub\\ok.bmp", "", "/etc/passwd", "missing.bmp"}) {
@@ -296,7 +296,7 @@ TEST_F(PictureXml, BrokenDataLeavesNoImage) {
     const std::string cases[] = {
         "!!!not base64!!!",
         encode("not zlib at all"),
-        encode(Zlib(std::string(reinterpret_cast<const char*>(MakeBmp(8, 8).data()), 60))),
+        encode(Zlib(std::string(reinterpret_cast<const char*>(BitmapObjXmlMakeBmp(8, 8).data()), 60))),
         encode(Zlib("BM").substr(0, 5)),
         encode(ZlibBomb()),
     };
@@ -310,7 +310,7 @@ TEST_F(PictureXml, BrokenDataLeavesNoImage) {
 
 TEST_F(PictureXml, AnUnwritableDataFileFailsTheSave) {
     Open(0);
-    const auto bmp = MakeBmp(2, 2);
+    const auto bmp = BitmapObjXmlMakeBmp(2, 2);
     CBitmapObj o(CRect(0, 0, 100, 100));
     ASSERT_TRUE(o.SetImageBytes(bmp.data(), uint32_t(bmp.size()), false, false));
     std::filesystem::remove_all(Temp());

@@ -7,13 +7,13 @@
 namespace ngxcore {
 namespace {
 
-void Grid(CTableObj& t, int columns, int rows, int angle) {
+void TableHitGrid(CTableObj& t, int columns, int rows, int angle) {
     table_test::Lay(t, table_test::Steps(columns, 300), table_test::Steps(rows, 200), CPoint(1000, 1000), 5, angle);
 }
 
 TEST(TableHit, HandleNumbers) {
     CTableObj t;
-    Grid(t, 3, 2, 0);
+    TableHitGrid(t, 3, 2, 0);
     struct Case {
         int32_t handle;
         int type, index;
@@ -30,7 +30,7 @@ TEST(TableHit, HandleNumbers) {
 
     // At 90 degrees the grid origin lies at the top-right of the inner rectangle.
     CTableObj turned;
-    Grid(turned, 3, 2, 90);
+    TableHitGrid(turned, 3, 2, 90);
     CPoint origin = turned.GetGridPosition(0, 0);
     turned.IPtoLP(origin);
     const CRect inner = turned.GetInnerRect(CRect(), nullptr);
@@ -39,7 +39,7 @@ TEST(TableHit, HandleNumbers) {
 
 TEST(TableHit, MergedCellsHideTheirInnerLines) {
     CTableObj t;
-    Grid(t, 2, 2, 0);
+    TableHitGrid(t, 2, 2, 0);
     const tagSIZE half{10, 10};
     // On the middle column boundary, in the middle of the upper row.
     const CPoint onLine(int(t.m_rect.left) + 3 + 300, int(t.m_rect.top) + 3 + 100);
@@ -66,7 +66,7 @@ namespace {
 
 TEST(TableHit, ImportAndRelease) {
     CTableObj t;
-    Grid(t, 2, 2, 0);
+    TableHitGrid(t, 2, 2, 0);
     const tagSIZE half{10, 10};
     const CPoint onLine(int(t.m_rect.left) + 3 + 300, int(t.m_rect.top) + 3 + 100);
     EXPECT_FALSE(t.CanImportObjectAt(onLine, nullptr, half, nullptr)) << "a boundary is no cell";

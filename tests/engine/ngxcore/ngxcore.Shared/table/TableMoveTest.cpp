@@ -16,7 +16,7 @@ namespace {
 using table_test::Values;
 
 // Three columns of 240 and two rows of 240 at (240, 240), in document units.
-void Table(CTableObj& t, int angle, int pen = 5) {
+void TableMoveTable(CTableObj& t, int angle, int pen = 5) {
     table_test::Lay(t, table_test::Steps(3, 240), table_test::Steps(2, 240), CPoint(240, 240), pen, angle);
 }
 
@@ -35,7 +35,7 @@ TEST(TableMove, InnerBoundaryDragsStopAtTheMinimumCellSize) {
     for (const Case& c : {Case{340, false, {0, 412, 480, 720}}, Case{-340, false, {0, 68, 480, 720}},
                           Case{60, false, {0, 300, 480, 720}}, Case{300, true, {0, 540, 780, 1020}}}) {
         CTableObj t;
-        Table(t, 0);
+        TableMoveTable(t, 0);
         const CRect before = t.m_rect;
         CPoint p = Column(t, 1);
         p.x += c.dx;
@@ -49,7 +49,7 @@ TEST(TableMove, InnerBoundaryDragsStopAtTheMinimumCellSize) {
 TEST(TableMove, EdgeDragsKeepTheFarSide) {
     for (int angle : {0, 180}) {
         CTableObj t;
-        Table(t, angle);
+        TableMoveTable(t, angle);
         const CRect before = t.m_rect;
         // The left edge of the grid lies on the page's left at 0 and on its right at 180.
         CPoint p = Column(t, 0);
@@ -72,7 +72,7 @@ TEST(TableMove, EdgeDragsKeepTheFarSide) {
 
     // Without lines the minimum cell size is 2.
     CTableObj thin;
-    Table(thin, 0, 0);
+    TableMoveTable(thin, 0, 0);
     const CPoint top = thin.GetHandle(3 + 10, INxObj::SelectObject);
     EXPECT_TRUE(thin.MoveHandleTo(nullptr, 3 + 2 + 10, top, INxObj::SelectObject, false));
     EXPECT_EQ(thin.m_YGrid[2] - thin.m_YGrid[1], 2);
@@ -89,7 +89,7 @@ TEST(TableMove, RubberBandLeavesTheTableAsItWas) {
         ASSERT_TRUE(page.ok);
         page.UsePen(0, 3);  // the boundary line takes the caller's pen
         CTableObj t;
-        Table(t, 0);
+        TableMoveTable(t, 0);
         const CRect rect = t.m_rect;
         const std::vector<int32_t> x = Values(t.m_XGrid), y = Values(t.m_YGrid);
         CPoint p = Column(t, c.handle - 9);
@@ -116,7 +116,7 @@ TEST(TableMove, RubberBandLeavesTheTableAsItWas) {
 
 TEST(TableMove, CursorsAndHandleTurns) {
     CTableObj t;
-    Table(t, 0);
+    TableMoveTable(t, 0);
     EXPECT_EQ(t.GetHandleCursor(10, INxObj::SelectObject), 59);
     EXPECT_EQ(t.GetHandleCursor(14, INxObj::SelectObject), 60);
     EXPECT_EQ(t.GetHandleCursor(1024, INxObj::SelectPoint), 32512);
@@ -143,7 +143,7 @@ TEST(TableMove, CursorsAndHandleTurns) {
 
 TEST(TableMove, MovingToTheSameRectangleDoesNothing) {
     CTableObj t;
-    Table(t, 0);
+    TableMoveTable(t, 0);
     const std::vector<int32_t> x = Values(t.m_XGrid);
     EXPECT_FALSE(t.MoveTo(static_cast<const tagRECT&>(t.m_rect)));
     EXPECT_FALSE(t.MoveTo(0, 0));
@@ -154,7 +154,7 @@ class TableTexts : public text_test::TextTest {};
 
 TEST_F(TableTexts, RotationTurnsTheCellObjects) {
     CTableObj t;
-    Table(t, 0);
+    TableMoveTable(t, 0);
     auto* text = new CTextObj(CRect(0, 0, 100, 50));
     text->m_nAngle = 270;
     t.m_CellList.front()->AssignObj(text);
@@ -166,7 +166,7 @@ TEST_F(TableTexts, RotationTurnsTheCellObjects) {
 
 TEST_F(TableTexts, ReadingDirectionMirrorsHorizontalAlignment) {
     CTableObj t;
-    Table(t, 0);
+    TableMoveTable(t, 0);
     auto cell = t.m_CellList.begin();
     CTextObj* left = (*cell++)->CreateTextObj(false, false, false);
     CTextObj* centred = (*cell++)->CreateTextObj(false, false, false);

@@ -18,13 +18,13 @@
 namespace ngxcore {
 namespace {
 
-constexpr int kWidth = 64, kHeight = 48;
+constexpr int kCanvasMaskWidth = 64, kCanvasMaskHeight = 48;
 constexpr int kMaskWidth = 19, kMaskHeight = 15;  // 285 pixels: every level 0..255 and then some
 
 class Image {
 public:
     explicit Image(cairo_format_t format)
-        : owned(cairo_image_surface_create(format, kWidth, kHeight)),
+        : owned(cairo_image_surface_create(format, kCanvasMaskWidth, kCanvasMaskHeight)),
           context(cairo_create(owned.get())),
           surface(owned.get()),
           cr(context.get()) {
@@ -32,8 +32,8 @@ public:
         // ones too (premultiplied, so no channel above its alpha).
         uint32_t seed = 12345;
         unsigned char* data = cairo_image_surface_get_data(surface);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < kCanvasMaskHeight; ++y)
+            for (int x = 0; x < kCanvasMaskWidth; ++x) {
                 seed = seed * 1103515245u + 12345u;
                 uint32_t a = 255, p = seed >> 8 & 0xFFFFFFu;
                 if (format == CAIRO_FORMAT_ARGB32 && (x + y) % 3 == 0) {
@@ -53,8 +53,8 @@ public:
         cairo_surface_flush(surface);
         cairo_surface_flush(o.surface);
         int n = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < kCanvasMaskHeight; ++y)
+            for (int x = 0; x < kCanvasMaskWidth; ++x) {
                 const uint32_t a = Word(x, y), b = o.Word(x, y);
                 if (a != b && n++ == 0)
                     where = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(a) +
@@ -155,7 +155,7 @@ TEST(CanvasMask, CoverageGivesCairosOwnMaskPixels) {
                     std::string where;
                     EXPECT_EQ(ours.Differ(cairo, where), 0) << where;
                     // The mask shows where it meets the clip's bounds, and nowhere else.
-                    tagRECT bounds = clip.kind ? clip.rect : tagRECT{0, 0, kWidth, kHeight};
+                    tagRECT bounds = clip.kind ? clip.rect : tagRECT{0, 0, kCanvasMaskWidth, kCanvasMaskHeight};
                     const bool meets =
                         std::max<long>(bounds.left, at.x) < std::min<long>(bounds.right, at.x + kMaskWidth) &&
                         std::max<long>(bounds.top, at.y) < std::min<long>(bounds.bottom, at.y + kMaskHeight);

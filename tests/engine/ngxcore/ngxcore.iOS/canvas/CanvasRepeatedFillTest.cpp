@@ -16,34 +16,34 @@
 namespace ngxcore {
 namespace {
 
-constexpr int kWidth = 120, kHeight = 80;
+constexpr int kCanvasRepeatedFillWidth = 120, kCanvasRepeatedFillHeight = 80;
 
-class White {
+class CanvasRepeatedFillWhite {
 public:
-    White() : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight)), cr(cairo_create(surface)) {
+    CanvasRepeatedFillWhite() : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kCanvasRepeatedFillWidth, kCanvasRepeatedFillHeight)), cr(cairo_create(surface)) {
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
     }
-    ~White() {
+    ~CanvasRepeatedFillWhite() {
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
     }
-    White(const White&) = delete;
-    White& operator=(const White&) = delete;
+    CanvasRepeatedFillWhite(const CanvasRepeatedFillWhite&) = delete;
+    CanvasRepeatedFillWhite& operator=(const CanvasRepeatedFillWhite&) = delete;
 
     // Pixels that differ from another image's.
-    int Differ(const White& o) const {
+    int Differ(const CanvasRepeatedFillWhite& o) const {
         cairo_surface_flush(surface);
         cairo_surface_flush(o.surface);
         int n = 0;
-        for (int y = 0; y < kHeight; ++y)
-            n += std::memcmp(Row(y), o.Row(y), 4 * kWidth) != 0;
+        for (int y = 0; y < kCanvasRepeatedFillHeight; ++y)
+            n += std::memcmp(Row(y), o.Row(y), 4 * kCanvasRepeatedFillWidth) != 0;
         return n;
     }
     int Inked() const {
         int n = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) n += (Row(y)[x] & 0xFFFFFF) != 0xFFFFFF;
+        for (int y = 0; y < kCanvasRepeatedFillHeight; ++y)
+            for (int x = 0; x < kCanvasRepeatedFillWidth; ++x) n += (Row(y)[x] & 0xFFFFFF) != 0xFFFFFF;
         return n;
     }
 
@@ -86,7 +86,7 @@ void Draw(NxCanvas& canvas, cairo_t* cr, const Place& p, bool clipped, int fillM
     canvas.SetMapMode(NxCanvasMappingModeAnisotropic);
     canvas.SetWindowExt(720, 720);
     canvas.SetViewportExt(300, -300);
-    canvas.SetViewportOrg(0, kHeight);
+    canvas.SetViewportOrg(0, kCanvasRepeatedFillHeight);
     canvas.SetWindowOrg(0.f, 0.f);  // a canvas used before keeps its origin
     if (clipped) canvas.IntersectClipRect(40, 30, 150, 150);  // cuts the shapes near the left
     canvas.SetWindowOrg(-p.x, -p.y);
@@ -117,11 +117,11 @@ TEST(CanvasRepeatedFill, KeptCoverageGivesThePlainFillsDots) {
             for (const Place& p : places) {
                 SCOPED_TRACE(std::string(p.name) + (clipped ? ", clipped" : "") +
                              (fillMode == 1 ? ", even-odd" : ", winding"));
-                White plain;
+                CanvasRepeatedFillWhite plain;
                 NxCanvas canvas;
                 Draw(canvas, plain.cr, p, clipped, fillMode, false, points, counts);
                 for (int round = 0; round < 2; ++round) {
-                    White ours;
+                    CanvasRepeatedFillWhite ours;
                     Draw(repeated, ours.cr, p, clipped, fillMode, true, points, counts);
                     EXPECT_EQ(ours.Differ(plain), 0) << "round " << round;
                 }

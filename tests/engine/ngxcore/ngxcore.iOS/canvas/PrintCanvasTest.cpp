@@ -32,9 +32,9 @@ tagCanvasPrintSettings Record(int64_t width, int64_t height, uint32_t dpiX, uint
 }
 
 // The print image, released at the end of the test.
-struct Image {
-    explicit Image(cairo_surface_t* s) : surface(s) {}
-    ~Image() {
+struct PrintCanvasImage {
+    explicit PrintCanvasImage(cairo_surface_t* s) : surface(s) {}
+    ~PrintCanvasImage() {
         if (surface) cairo_surface_destroy(surface);
     }
     int Width() const { return cairo_image_surface_get_width(surface); }
@@ -70,7 +70,7 @@ TEST(PrintCanvas, RecordSizesTheWhiteBitmap) {
         auto settings = Record(c.width, c.height, c.dpiX, c.dpiY, true);
         ASSERT_TRUE(canvas.CreateCanvas(u"driver", u"printer", settings));
         EXPECT_TRUE(canvas.IsPrinting());
-        Image image(canvas.GetPrintingImage());
+        PrintCanvasImage image(canvas.GetPrintingImage());
         ASSERT_NE(image.surface, nullptr);
         EXPECT_EQ(image.Format(), CAIRO_FORMAT_A8);
         EXPECT_EQ(image.Width(), c.pixelsX);
@@ -92,7 +92,7 @@ TEST(PrintCanvas, BlackRectangleLandsOnItsPixels) {
     // pixels 300 to 599 across and, since the canvas aligns every point one
     // device pixel lower, 151 to 300 down at 300 dpi.
     canvas.FillSolidRect(CRect(720, 360, 1440, 720), 0x000000);
-    Image image(canvas.GetPrintingImage());
+    PrintCanvasImage image(canvas.GetPrintingImage());
     ASSERT_NE(image.surface, nullptr);
     int wrong = 0;
     for (int y = 0; y < image.Height(); ++y)
@@ -107,7 +107,7 @@ TEST(PrintCanvas, BlackRectangleLandsOnItsPixels) {
     canvas.SelectStockObjectPen(7);
     canvas.MoveTo(0, 0);
     canvas.LineTo(2000, 1300);
-    Image lined(canvas.GetPrintingImage());
+    PrintCanvasImage lined(canvas.GetPrintingImage());
     int grey = 0, black = 0;
     for (int y = 0; y < lined.Height(); ++y)
         for (int x = 0; x < lined.Width(); ++x) {
@@ -137,7 +137,7 @@ TEST(PrintCanvas, GreyLevelsFollowEveryColourChangeAlongARow) {
     canvas.FillSolidRect(CRect(21, 0, 22, 12), b);
     canvas.FillSolidRect(CRect(22, 0, 23, 12), a);
     canvas.FillSolidRect(CRect(36, 0, 37, 12), b);
-    Image image(canvas.GetPrintingImage());
+    PrintCanvasImage image(canvas.GetPrintingImage());
     ASSERT_NE(image.surface, nullptr);
     ASSERT_EQ(image.Width(), 37);
     for (int x = 0; x < 37; ++x) {
@@ -158,7 +158,7 @@ TEST(PrintCanvas, ColourModeAndReset) {
     ASSERT_TRUE(canvas.CreateCanvas(u"", u"printer", colour));
     canvas.FillSolidRect(CRect(0, 0, 72, 72), 0x0000FF);  // red, 0x00BBGGRR
     {
-        Image image(canvas.GetPrintingImage());
+        PrintCanvasImage image(canvas.GetPrintingImage());
         ASSERT_NE(image.surface, nullptr);
         EXPECT_EQ(image.Format(), CAIRO_FORMAT_ARGB32);
         EXPECT_EQ(image.Width(), 100);
@@ -172,7 +172,7 @@ TEST(PrintCanvas, ColourModeAndReset) {
     auto grey = Record(1440, 720, 50, 50, true);
     ASSERT_TRUE(canvas.ResetCanvas(grey));
     {
-        Image image(canvas.GetPrintingImage());
+        PrintCanvasImage image(canvas.GetPrintingImage());
         ASSERT_NE(image.surface, nullptr);
         EXPECT_EQ(image.Format(), CAIRO_FORMAT_A8);
         EXPECT_EQ(image.Width(), 100);
@@ -181,14 +181,14 @@ TEST(PrintCanvas, ColourModeAndReset) {
     }
     // The mapping stays: the new bitmap is drawn at its own resolution.
     canvas.FillSolidRect(CRect(0, 0, 144, 144), 0x000000);
-    Image image(canvas.GetPrintingImage());
+    PrintCanvasImage image(canvas.GetPrintingImage());
     EXPECT_EQ(image.Grey(9, 9), 0);
     EXPECT_EQ(image.Grey(10, 10), 255);
 
     // A record that makes no bitmap fails and keeps the old one.
     auto empty = Record(0, 720, 300, 300, true);
     EXPECT_FALSE(canvas.ResetCanvas(empty));
-    Image kept(canvas.GetPrintingImage());
+    PrintCanvasImage kept(canvas.GetPrintingImage());
     ASSERT_NE(kept.surface, nullptr);
     EXPECT_EQ(kept.Grey(9, 9), 0);
 }
@@ -285,7 +285,7 @@ TEST_F(PrinterCanvas, SizedFromThePrintableAreaOfTheCurrentPaper) {
         EXPECT_TRUE(canvas.IsPrinting());
         EXPECT_EQ(canvas.GetDeviceCaps(kLogPixelsX), portrait ? 300 : 600);
         EXPECT_EQ(canvas.GetDeviceCaps(kLogPixelsY), portrait ? 600 : 300);
-        Image image(canvas.GetPrintingImage());
+        PrintCanvasImage image(canvas.GetPrintingImage());
         ASSERT_NE(image.surface, nullptr);
         EXPECT_EQ(image.Width(), portrait ? area.cx : area.cy);
         EXPECT_EQ(image.Height(), portrait ? area.cy : area.cx);
@@ -312,7 +312,7 @@ TEST_F(PrinterCanvas, ColourOnlyWhenTheSettingsTurnGreyOff) {
     for (const auto& c : cases) {
         NxCanvas canvas;
         ASSERT_TRUE(canvas.CreateCanvas(u"", kPrinter, std::string(c.text))) << c.text;
-        Image image(canvas.GetPrintingImage());
+        PrintCanvasImage image(canvas.GetPrintingImage());
         ASSERT_NE(image.surface, nullptr) << c.text;
         EXPECT_EQ(image.Format(), c.format) << c.text;
     }
@@ -345,7 +345,7 @@ TEST_F(PrinterCanvas, ResetFollowsThePaperAndKeepsTheColourMode) {
 
     // The text of a reset is not read: the colour bitmap stays colour.
     ASSERT_TRUE(canvas.ResetCanvas(std::string()));
-    Image image(canvas.GetPrintingImage());
+    PrintCanvasImage image(canvas.GetPrintingImage());
     ASSERT_NE(image.surface, nullptr);
     EXPECT_EQ(image.Format(), CAIRO_FORMAT_ARGB32);
     EXPECT_EQ(image.Width(), after.cx);

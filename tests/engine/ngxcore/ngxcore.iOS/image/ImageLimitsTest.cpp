@@ -31,7 +31,7 @@ namespace {
 constexpr size_t kLimit = size_t(512) << 20;
 using Bytes = std::vector<unsigned char>;
 
-Bytes Fixture(const std::string& name) {
+Bytes ImageLimitsFixture(const std::string& name) {
     std::ifstream in(std::string(NUVEX_FIXTURES_DIR) + "/image/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -220,7 +220,7 @@ TEST(ImageLimits, EveryTruncationOfTheFixturesStaysWithinTheLimit) {
     std::vector<Bytes> cuts;
     for (const char* name : {"alpha.png", "grey.png", "halves.jpg", "rgb_le.tif", "rgb_be.tif", "palette.gif",
                              "interlaced.gif", "bilevel_miniswhite.tif", "bilevel_minisblack.tif"}) {
-        const Bytes bytes = Fixture(name);
+        const Bytes bytes = ImageLimitsFixture(name);
         ASSERT_FALSE(bytes.empty()) << name;
         for (size_t cut = 0; cut <= bytes.size(); ++cut)
             cuts.emplace_back(bytes.begin(), bytes.begin() + cut);

@@ -11,20 +11,20 @@
 
 namespace {
 
-struct Result {
+struct WpcEncoderResult {
     std::vector<int> widths;
     int64_t checkDigit = -1;
     int64_t errorCode = 0;
     bool ok = false;
 };
 
-Result Encode(int ean, int shortForm, const std::string& data) {
+WpcEncoderResult Encode(int ean, int shortForm, const std::string& data) {
     WpcParam p;
     p.eanFamily = ean;
     p.shortForm = static_cast<int16_t>(shortForm);
     p.data = reinterpret_cast<const uint8_t*>(data.data());
     p.length = static_cast<int64_t>(data.size());
-    Result r;
+    WpcEncoderResult r;
     int16_t* out = WPCEncode(&p);
     r.errorCode = p.errorCode;
     if (!out) return r;
@@ -74,7 +74,7 @@ TEST(WpcEncoder, WidthsEqualZintForEachForm) {
         for (const char* in : inputs) {
             std::string data = in;
             if (data.size() > f.digits) continue;
-            const Result r = Encode(f.ean, f.shortForm, data);
+            const WpcEncoderResult r = Encode(f.ean, f.shortForm, data);
             ASSERT_TRUE(r.ok) << f.name << " " << data;
             EXPECT_EQ(r.widths.size(), f.widths) << f.name << " " << data;
             EXPECT_EQ(Sum(r.widths), static_cast<int>(f.modules)) << f.name << " " << data;
@@ -112,7 +112,7 @@ TEST(WpcEncoder, Refusals) {
         {1, 0, "", 0},
     };
     for (const Case& c : cases) {
-        const Result r = Encode(c.ean, c.shortForm, c.data);
+        const WpcEncoderResult r = Encode(c.ean, c.shortForm, c.data);
         EXPECT_FALSE(r.ok) << c.data;
         EXPECT_EQ(r.errorCode, c.code) << c.data;
     }

@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string F =
+const std::string kFnc1Escape =
     "\x1B"
     "1";
 
@@ -147,7 +147,7 @@ TEST(Gs1CompositeEncoder, EanUpcAndGs1_128MatchZint) {
         std::string gs1;        // zint's
     } cases[] = {
         {0, BARCODE_EANX_CC, "331234567890", "331234567890", "10ABC123", "[10]ABC123"},
-        {1, BARCODE_EANX_CC, "331234567890", "331234567890", "10ABC123" + F + "21XYZ", "[10]ABC123[21]XYZ"},
+        {1, BARCODE_EANX_CC, "331234567890", "331234567890", "10ABC123" + kFnc1Escape + "21XYZ", "[10]ABC123[21]XYZ"},
         {2, BARCODE_EANX_CC, "1234567", "1234567", "10ABC123", "[10]ABC123"},
         {3, BARCODE_EANX_CC, "1234567", "1234567", "10ABC123", "[10]ABC123"},
         {4, BARCODE_UPCA_CC, "12345678901", "12345678901", "10ABC123", "[10]ABC123"},
@@ -239,7 +239,7 @@ TEST(Gs1CompositeEncoder, RefusedInput) {
         {8, "\n10ABC", 0, -1},
         {8, "011234567890128\n10ABC\n10XYZ", 0, -1},  // a second line break
         {8, "011234567890128\n1", 0, 6},              // composite data too short, after the linear part
-        {8, "011234567890128\n" + F, 0, 6},
+        {8, "011234567890128\n" + kFnc1Escape, 0, 6},
         {8, "0112345678901X8\n10ABC", 21750, -1},
         {18, "01123456789012310#\n10ABC", 21771, -1},
         {0, "1234567890123\n10ABC", 21710, -1},  // 13 digits and a computed check digit

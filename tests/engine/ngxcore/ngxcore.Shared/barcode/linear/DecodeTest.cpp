@@ -45,7 +45,7 @@ TEST_P(LinearDecode, DecodesToTheExpectedText) {
     EXPECT_EQ(d.text, c.decoded);
 }
 
-const DecodeCase kCases[] = {
+const DecodeCase kDecodeCases[] = {
     {"Code39", kBcdCode39, "CODE39", {}, "*CODE39*", "Code39", "CODE39"},
     {"Code39Check", kBcdCode39, "CODE39", {0, 1, 0}, "*CODE39W*", "Code39", "CODE39"},
     {"Code39AllCharacters",
@@ -77,7 +77,7 @@ const DecodeCase kCases[] = {
     {"Ean13AddOn2", kBcdIsbn2, "40063813339305", {}, "400638133393105", "EAN13", "4006381333931 05"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Symbols, LinearDecode, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Symbols, LinearDecode, ::testing::ValuesIn(kDecodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,7 +13,7 @@ using nuvex::testing::RenderModuleRows;
 
 namespace {
 
-nuvex::testing::Decoded DecodeSymbol(const Symbol& s) {
+nuvex::testing::Decoded Pdf417EncoderDecodeSymbol(const Symbol& s) {
     DecodeOptions o;
     o.formats = "PDF417";
     return Decode(RenderModuleRows(ModuleRows(s), 2, 3, 4), o);
@@ -71,7 +71,7 @@ TEST(Pdf417Encoder, ZxingReadsMixedContentBack) {
         for (int latch : {913, 902, 901}) {
             EXPECT_NE(std::find(cw.begin(), cw.end(), latch), cw.end()) << c.name << ": " << latch;
         }
-        const auto d = DecodeSymbol(s);
+        const auto d = Pdf417EncoderDecodeSymbol(s);
         ASSERT_TRUE(d.ok) << c.name << ": " << d.error;
         EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), mixed) << c.name;
     }
@@ -92,7 +92,7 @@ TEST(Pdf417Encoder, SpareRoomRaisesTheLevelAndIsPadded) {
     EXPECT_EQ(cw[1], 1);  // "AB"
     for (int i = 2; i < dataCount; ++i) EXPECT_EQ(cw[i], 900) << i;
     // The row indicators carry the raised level.
-    const auto d = DecodeSymbol(run.symbols[0]);
+    const auto d = Pdf417EncoderDecodeSymbol(run.symbols[0]);
     ASSERT_TRUE(d.ok) << d.error;
     EXPECT_EQ(d.ecLevel, "4");
 }
@@ -113,7 +113,7 @@ TEST(Pdf417Encoder, AutomaticLayoutFollowsTheAspectRatio) {
         if (r > 3 && c < 30) {
             EXPECT_NEAR(ratio, 0.28, 0.12) << len << ": " << c << "x" << r;
         }
-        EXPECT_TRUE(DecodeSymbol(run.symbols[0]).ok) << len;
+        EXPECT_TRUE(Pdf417EncoderDecodeSymbol(run.symbols[0]).ok) << len;
     }
     // 1 200 bytes need more than 928 codewords.
     const std::string tooLong(1200, '\x80');
@@ -167,7 +167,7 @@ TEST(Pdf417Encoder, PercentageChoosesTheLevelFromTheData) {
     // 151 codewords: 16 rows of 10 make 160, 25 % of them 40 checks -> level 4
     // (32); 19 rows hold 151 + 32, and the 7 spare codewords cannot raise it.
     EXPECT_EQ(run.param.outRows, 19);
-    const auto d = DecodeSymbol(run.symbols[0]);
+    const auto d = Pdf417EncoderDecodeSymbol(run.symbols[0]);
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.ecLevel, "4");
     EXPECT_EQ(d.text, data);
@@ -200,7 +200,7 @@ TEST(Pdf417Encoder, ZxingReadsRandomMixesBack) {
         p.truncated = static_cast<int16_t>(i % 3 == 0);
         const EncodeRun run = EncodeAll(p);
         ASSERT_EQ(run.errorCode, 0) << i;
-        const auto d = DecodeSymbol(run.symbols[0]);
+        const auto d = Pdf417EncoderDecodeSymbol(run.symbols[0]);
         ASSERT_TRUE(d.ok) << i << ": " << d.error;
         EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), data) << i;
     }

@@ -19,17 +19,17 @@ using namespace bmpbytes;
 using test::MakeBmp;
 using test::ToArray;
 
-struct TempDir {
+struct RotationAndConversionTempDir {
     std::string path;
-    TempDir() {
+    RotationAndConversionTempDir() {
         char t[] = "/tmp/nuvex-bitmap-XXXXXX";
         path = mkdtemp(t);
     }
-    ~TempDir() { std::filesystem::remove_all(path); }
+    ~RotationAndConversionTempDir() { std::filesystem::remove_all(path); }
 };
 
 TEST(RotatableBitmap, QuarterTurnsOfEveryDepthMatchPillow) {
-    TempDir dir;
+    RotationAndConversionTempDir dir;
     std::ofstream manifest(dir.path + "/manifest");
     int n = 0;
     for (int bits : {1, 4, 8, 24, 32})
@@ -154,7 +154,7 @@ TEST(RotatableBitmap, RotateCBitmapTurnsTheCanvasBitmap) {
 }
 
 TEST(Bit_map, Transform24BitmapOfEveryDepthMatchesPillow) {
-    TempDir dir;
+    RotationAndConversionTempDir dir;
     std::ofstream manifest(dir.path + "/manifest");
     for (int bits : {1, 4, 8, 16, 24, 32}) {
         const auto src = MakeBmp(5, 3, bits, uint32_t(bits));

@@ -12,7 +12,7 @@ using sheet_test::FixturePrinterTest;
 
 namespace {
 
-CRect Rect(int64_t l, int64_t t, int64_t r, int64_t b) {
+CRect SheetPrinterRect(int64_t l, int64_t t, int64_t r, int64_t b) {
     return CRect(tagRECT{l, t, r, b});
 }
 
@@ -42,7 +42,7 @@ TEST_F(FixturePrinterTest, NewSheetBindsTheCurrentPrinter) {
     EXPECT_EQ(sheet.GetPrinterSeries(), 0);
     EXPECT_TRUE(sheet.IsMulticolorMediaSupportedPrinter());
     // An automatic-length printer starts with 2.0 mm along and 0.5 mm across.
-    EXPECT_EQ(sheet.m_rcMargin, Rect(14, 57, 14, 57));
+    EXPECT_EQ(sheet.m_rcMargin, SheetPrinterRect(14, 57, 14, 57));
 
     sheet.m_idPrintColorSet = 0x81;
     EXPECT_TRUE(sheet.IsMulticolorMedia());
@@ -58,12 +58,12 @@ TEST_F(FixturePrinterTest, SeriesAndMarginsFollowTheModel) {
         bool zkt, longLabel;
         CRect margins;
     } cases[] = {
-        {u"Tape One", 0, 0, false, true, Rect(14, 57, 14, 57)},
-        {u"Tape One", 4, 0, false, true, Rect(14, 57, 14, 57)},
-        {u"ZK One", 0, 2, true, true, Rect(43, 43, 43, 43)},
-        {u"Label One", 0, 3, false, false, Rect(14, 57, 14, 57)},
-        {u"Label One", 10, 1, false, false, Rect(14, 57, 14, 57)},
-        {u"Label One", 2, 3, false, false, Rect(14, 57, 14, 57)},
+        {u"Tape One", 0, 0, false, true, SheetPrinterRect(14, 57, 14, 57)},
+        {u"Tape One", 4, 0, false, true, SheetPrinterRect(14, 57, 14, 57)},
+        {u"ZK One", 0, 2, true, true, SheetPrinterRect(43, 43, 43, 43)},
+        {u"Label One", 0, 3, false, false, SheetPrinterRect(14, 57, 14, 57)},
+        {u"Label One", 10, 1, false, false, SheetPrinterRect(14, 57, 14, 57)},
+        {u"Label One", 2, 3, false, false, SheetPrinterRect(14, 57, 14, 57)},
     };
     for (const Case& c : cases) {
         CLayoutSheet sheet;
@@ -84,10 +84,10 @@ TEST_F(FixturePrinterTest, SeriesAndMarginsFollowTheModel) {
     label.InitMargin(true, true);
     EXPECT_TRUE(label.m_rcMargin.IsRectNull());
     // Only the pairs asked for are set.
-    label.m_rcMargin = Rect(1, 2, 3, 4);
+    label.m_rcMargin = SheetPrinterRect(1, 2, 3, 4);
     label.m_nFormatFlag = 0;
     label.InitMargin(false, true);
-    EXPECT_EQ(label.m_rcMargin, Rect(14, 2, 14, 4));
+    EXPECT_EQ(label.m_rcMargin, SheetPrinterRect(14, 2, 14, 4));
 }
 
 TEST_F(FixturePrinterTest, UpdateTakesTheMetricsThePrinterSettled) {
@@ -124,7 +124,7 @@ TEST_F(FixturePrinterTest, UpdateTakesTheMetricsThePrinterSettled) {
         EXPECT_GE(sheet.GetMargin(side), sheet.GetMarginMin(side)) << side;
     }
     // The mask of a pure margin follow-up keeps the sheet's own margins.
-    const CRect own = Rect(std::max<int64_t>(60, sheet.m_rcMinMargin.left), 300,
+    const CRect own = SheetPrinterRect(std::max<int64_t>(60, sheet.m_rcMinMargin.left), 300,
                            std::max<int64_t>(60, sheet.m_rcMinMargin.right), 300);
     sheet.m_rcMargin = own;
     sheet.Update(0xE1E);
@@ -171,7 +171,7 @@ TEST_F(FixturePrinterTest, ConvertedMinimumMarginsAreEvenedAt203Dpi) {
         ASSERT_TRUE(sheet.Update(0x11D));
         ASSERT_EQ(sheet.m_nFormat, 300);
         EXPECT_EQ(sheet.m_sizeSheet, CSize(1763, 823));
-        const CRect expected = portrait ? Rect(29, 29, 30, 30) : Rect(30, 29, 29, 30);
+        const CRect expected = portrait ? SheetPrinterRect(29, 29, 30, 30) : SheetPrinterRect(30, 29, 29, 30);
         EXPECT_EQ(sheet.m_rcMinMargin, expected) << (portrait ? "portrait" : "landscape");
         EXPECT_EQ(sheet.IsPortrait(), portrait);
         // A die-cut label has no automatic length.
@@ -205,23 +205,23 @@ TEST_F(FixturePrinterTest, FormatsAreMatchedAmongDieCutPapersOnly) {
 
 TEST_F(FixturePrinterTest, LeavingAutoLengthKeepsAtLeastTheFeed) {
     CLayoutSheet sheet;  // Tape One: last feed 100 dots (7 mm) at 360 dpi
-    CRect ref = Rect(0, 0, 50, 340);
+    CRect ref = SheetPrinterRect(0, 0, 50, 340);
     EXPECT_EQ(sheet.ChangeParam(8, 0, true, &ref), 0x21Eu);
     EXPECT_EQ(sheet.m_sizeSheet.cy, 200);
-    ref = Rect(0, 0, 900, 340);
+    ref = SheetPrinterRect(0, 0, 900, 340);
     sheet.ChangeParam(8, 0, true, &ref);
     EXPECT_EQ(sheet.m_sizeSheet.cy, 900);
 }
 
 TEST_F(FixturePrinterTest, MediaChangeReinitialisesTheMargins) {
     CLayoutSheet sheet;
-    sheet.m_rcMargin = Rect(1, 2, 3, 4);
+    sheet.m_rcMargin = SheetPrinterRect(1, 2, 3, 4);
     sheet.m_bAuto = false;
     EXPECT_EQ(sheet.ChangeParam(0x80, 261, true, nullptr), 0x1Du);
     EXPECT_EQ(sheet.m_nFormat, 261);
     EXPECT_FALSE(sheet.IsAuto());
     // A continuous tape on an automatic-length printer: left and right only.
-    EXPECT_EQ(sheet.m_rcMargin, Rect(14, 2, 14, 4));
+    EXPECT_EQ(sheet.m_rcMargin, SheetPrinterRect(14, 2, 14, 4));
 
     // The series-4 tape printer switches automatic length on with a new medium.
     CLayoutSheet zk;
@@ -239,7 +239,7 @@ TEST_F(FixturePrinterTest, SheetDimensionsBoundTheMinimumByTheMargins) {
     EXPECT_GT(dim.cxMax, dim.cxMin);
     EXPECT_GT(dim.cyMax, dim.cyMin);
 
-    sheet.m_rcMargin = Rect(0, 4000, 0, 4000);
+    sheet.m_rcMargin = SheetPrinterRect(0, 4000, 0, 4000);
     tagRECT mn, mx;
     sheet.GetMinMaxSheetRect(&mn, &mx);
     // Landscape: (length, width).
@@ -267,21 +267,21 @@ TEST_F(FixturePrinterTest, SeriesTestsReadTheModelIdentifier) {
         int series;
         CRect margins;
     } cases[] = {
-        {id('4', 'A'), 0, "ZKT long", 2, Rect(43, 43, 43, 43)},
-        {id('0', 'Q'), 0, "ZKT long", 2, Rect(43, 43, 43, 43)},
-        {id('0', 'T'), 0, "long", 0, Rect(14, 57, 14, 57)},
-        {id('5', 'A'), 4, "JW long", 4, Rect(43, 43, 43, 43)},
-        {id('7', 'A'), 0, "MZ long", 4, Rect(43, 43, 43, 43)},
-        {id('8', 'A'), 0, "WQ long", 5, Rect(43, 0, 43, 0)},
-        {id('B', 'A'), 0, "XU long", 6, Rect(0, 0, 0, 0)},
-        {id('0', 'A'), 0, "", 3, Rect(14, 57, 14, 57)},
-        {id('0', 'G'), 0, "", 3, Rect(14, 57, 14, 57)},
-        {id('4', 'A'), 2, "", 3, Rect(14, 57, 14, 57)},
-        {id('2', 'A'), 2, "GK", 3, Rect(14, 57, 14, 57)},
-        {id('6', 'A'), 2, "FY", 3, Rect(14, 57, 14, 57)},
-        {id('1', '5'), 10, "photo", 1, Rect(14, 57, 14, 57)},
-        {id('1', '8'), 10, "photo", 1, Rect(14, 57, 14, 57)},
-        {id('1', '6'), 10, "", 1, Rect(14, 57, 14, 57)},
+        {id('4', 'A'), 0, "ZKT long", 2, SheetPrinterRect(43, 43, 43, 43)},
+        {id('0', 'Q'), 0, "ZKT long", 2, SheetPrinterRect(43, 43, 43, 43)},
+        {id('0', 'T'), 0, "long", 0, SheetPrinterRect(14, 57, 14, 57)},
+        {id('5', 'A'), 4, "JW long", 4, SheetPrinterRect(43, 43, 43, 43)},
+        {id('7', 'A'), 0, "MZ long", 4, SheetPrinterRect(43, 43, 43, 43)},
+        {id('8', 'A'), 0, "WQ long", 5, SheetPrinterRect(43, 0, 43, 0)},
+        {id('B', 'A'), 0, "XU long", 6, SheetPrinterRect(0, 0, 0, 0)},
+        {id('0', 'A'), 0, "", 3, SheetPrinterRect(14, 57, 14, 57)},
+        {id('0', 'G'), 0, "", 3, SheetPrinterRect(14, 57, 14, 57)},
+        {id('4', 'A'), 2, "", 3, SheetPrinterRect(14, 57, 14, 57)},
+        {id('2', 'A'), 2, "GK", 3, SheetPrinterRect(14, 57, 14, 57)},
+        {id('6', 'A'), 2, "FY", 3, SheetPrinterRect(14, 57, 14, 57)},
+        {id('1', '5'), 10, "photo", 1, SheetPrinterRect(14, 57, 14, 57)},
+        {id('1', '8'), 10, "photo", 1, SheetPrinterRect(14, 57, 14, 57)},
+        {id('1', '6'), 10, "", 1, SheetPrinterRect(14, 57, 14, 57)},
     };
     for (const Case& c : cases) {
         info->dwModelID = c.model;
