@@ -202,6 +202,11 @@ class EditorPath : public printer_test::EmulatorTest {
 public:
     void SetUp() override {
         EmulatorTest::SetUp();
+        // The SDK's clock runs a thousand times fast here, so the fixture's
+        // probe budget is a few real milliseconds, which a loaded machine
+        // overruns. The emulator answers as soon as it can: the path waits
+        // for that answer (up to 20 real seconds) instead.
+        QSISettings::update([](QSISettings& s) { s.staticProbeTimeout = 20000.0; });
         ASSERT_TRUE(home.isValid());
         // A user who never ran the editor: settings, data and caches in
         // folders of the run's own.
@@ -394,11 +399,6 @@ public:
     void printRecords();
 
     QTemporaryDir home;
-    // The typed-in address is probed with the printers' own budget: the
-    // emulator answers at once when it can, and a loaded machine makes it
-    // late, not absent, so the path waits for the answer rather than a
-    // fraction of a second.
-    sdktest::SettingsGuard patientProbe{[](QSISettings& s) { s.staticProbeTimeout = 10.0; }};
     QString workingFolder;
     std::vector<std::pair<const char*, QByteArray>> saved;
     std::unique_ptr<AppDelegate> delegate;
