@@ -38,6 +38,8 @@ struct QSISettings {
     double bluetoothSdpTimeout = 10.0;
     double bluetoothReadTimeout = 10.0;
     double bluetoothDiscoveryLength = 10.24;
+    // Where the Bluetooth daemon keeps the service records of earlier discoveries.
+    std::string bluetoothCacheFolder = "/var/lib/bluetooth";
     double waitStep = 0.1;
     double socketConnectTimeout = 3.0;
     double cfSocketConnectTimeout = 2.0;
@@ -86,6 +88,7 @@ struct QSISettings {
         num("NUVEX_SDK_BLUETOOTH_SDP_TIMEOUT", s.bluetoothSdpTimeout);
         num("NUVEX_SDK_BLUETOOTH_READ_TIMEOUT", s.bluetoothReadTimeout);
         num("NUVEX_SDK_BLUETOOTH_DISCOVERY_LENGTH", s.bluetoothDiscoveryLength);
+        text("NUVEX_SDK_BLUETOOTH_CACHE_FOLDER", s.bluetoothCacheFolder);
         num("NUVEX_SDK_WAIT_STEP", s.waitStep);
         num("NUVEX_SDK_SOCKET_CONNECT_TIMEOUT", s.socketConnectTimeout);
         text("NUVEX_SDK_PPD_FOLDER", s.ppdFolder);

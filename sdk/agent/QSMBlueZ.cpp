@@ -64,6 +64,8 @@ void readProperty(DBusMessageIter* variant, const std::string& key, QSMBlueZDevi
         dbus_uint32_t v = 0;
         dbus_message_iter_get_basic(variant, &v);
         d.deviceClass = v;
+    } else if (type == DBUS_TYPE_INT16 && key == "RSSI") {
+        d.answered = true;
     } else if (type == DBUS_TYPE_BOOLEAN && key == "Paired") {
         dbus_bool_t v = FALSE;
         dbus_message_iter_get_basic(variant, &v);

@@ -14,6 +14,9 @@ struct QSMBlueZDevice {
     std::optional<std::string> name;
     std::uint32_t deviceClass = 0;
     bool paired = false;
+    // Heard in the running (or last) discovery: the daemon shows a signal
+    // strength only then. A paired device is listed whether it is near or not.
+    bool answered = false;
     std::vector<std::string> uuids;
 };
 

@@ -1,6 +1,10 @@
 #include "agent/QSMBluetoothDevice.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <map>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -52,6 +56,43 @@ bool QSMBluetoothReader::readData(double timeout, QSMBytes& data) {
         elapsed += step;
         if (elapsed >= timeout) return false;
     }
+}
+
+QSMBluetoothCancel::QSMBluetoothCancel() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+        read_ = fds[0];
+        write_ = fds[1];
+    }
+}
+
+QSMBluetoothCancel::~QSMBluetoothCancel() {
+    if (read_ >= 0) ::close(read_);
+    if (write_ >= 0) ::close(write_);
+}
+
+void QSMBluetoothCancel::raise() {
+    if (raised_.exchange(true, std::memory_order_acq_rel)) return;
+    if (write_ >= 0) {
+        const char byte = 1;
+        (void)!::write(write_, &byte, 1);
+    }
+}
+
+bool QSMBluetoothCancel::waitFor(double seconds) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!raised()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p = {read_, POLLIN, 0};
+        ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
+    }
+    return true;
+}
+
+std::optional<std::string> QSMBluetoothLink::cachedHcrModelName(const std::string&) {
+    return std::nullopt;
 }
 
 QSMBluetoothDevice::QSMBluetoothDevice(std::string address, std::optional<std::string> name,
@@ -111,7 +152,7 @@ int QSMBluetoothDevice::openLocked() {
     if (!device->paired && !QSMBlueZ::pair(device->path, s.bluetoothPairTimeout)) return kTimeoutStatus;
     auto link = QSMBluetoothLink::current();
     if (!link) return kTimeoutStatus;
-    auto channel = link->sppChannel(address_, s.bluetoothSdpTimeout);
+    auto channel = link->sppChannel(address_, s.bluetoothSdpTimeout, nullptr);
     if (!channel) return kTimeoutStatus;
     int mtu = 127;
     int fd = link->connectRfcomm(address_, *channel, mtu);
@@ -212,20 +253,23 @@ bool QSMBluetoothDeviceInquiry::checkIsTargetModel(const std::string& model) {
 }
 
 QSMBluetoothDeviceInquiry::~QSMBluetoothDeviceInquiry() {
-    {
-        std::lock_guard<std::mutex> l(lockObject_);
-        stopped_ = true;
-        inquiryHandler_ = nullptr;
-    }
-    cv_.notify_all();
-    join();
+    end();
 }
 
-void QSMBluetoothDeviceInquiry::join() {
-    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id())
-        worker_.join();
-    else if (worker_.joinable())
-        worker_.detach();
+void QSMBluetoothDeviceInquiry::end() {
+    std::shared_ptr<QSMBluetoothCancel> cancel;
+    QSMDeviceInquiryHandler released;
+    {
+        std::lock_guard<std::mutex> l(state_->lockObject);
+        state_->stopped = true;
+        // No end report after a stop; the handler (and the searcher it
+        // holds) is let go, outside the lock.
+        released = std::move(state_->inquiryHandler);
+        state_->inquiryHandler = nullptr;
+        cancel = state_->cancel;
+    }
+    if (cancel) cancel->raise();
+    state_->cv.notify_all();
 }
 
 void QSMBluetoothDeviceInquiry::searchIncrementally(QSMDeviceInquiryHandler handler) {
@@ -239,105 +283,143 @@ void QSMBluetoothDeviceInquiry::searchDevice(const std::string& identifyName,
 
 void QSMBluetoothDeviceInquiry::start(std::optional<std::string> identifyName,
                                       QSMDeviceInquiryHandler handler) {
+    auto cancel = std::make_shared<QSMBluetoothCancel>();
+    std::shared_ptr<QSMBluetoothCancel> previous;
+    QSMDeviceInquiryHandler released;
+    std::uint64_t generation;
     {
-        std::lock_guard<std::mutex> l(lockObject_);
-        stopped_ = true;
+        std::lock_guard<std::mutex> l(state_->lockObject);
+        // A search still running for an earlier call ends on its own once it
+        // sees the new generation; nobody waits for it.
+        previous = std::exchange(state_->cancel, cancel);
+        released = std::exchange(state_->inquiryHandler, std::move(handler));
+        state_->stopped = false;
+        state_->searchedIdentifyName = std::move(identifyName);
+        generation = ++state_->generation;
     }
-    cv_.notify_all();
-    join();
-    std::lock_guard<std::mutex> l(lockObject_);
-    stopped_ = false;
-    searchedIdentifyName_ = std::move(identifyName);
-    inquiryHandler_ = std::move(handler);
-    const std::uint64_t generation = ++generation_;
-    worker_ = std::thread([this, generation] {
+    if (previous) previous->raise();
+    state_->cv.notify_all();
+    auto state = state_;
+    std::thread([state, generation, cancel] {
         try {
-            run(generation);
+            run(state, generation, cancel);
         } catch (...) {
-            report(nullptr, 3, generation, true);
+            report(state, nullptr, 3, generation, true);
         }
-    });
+    }).detach();
 }
 
 void QSMBluetoothDeviceInquiry::stop() {
-    {
-        std::lock_guard<std::mutex> l(lockObject_);
-        stopped_ = true;
-        // No end report after a stop; the handler (and the searcher it
-        // holds) is let go.
-        inquiryHandler_ = nullptr;
-    }
-    cv_.notify_all();
+    end();
 }
 
-void QSMBluetoothDeviceInquiry::report(std::shared_ptr<QSMDeviceConcrete> device, std::uint64_t status,
+void QSMBluetoothDeviceInquiry::report(const std::shared_ptr<State>& state,
+                                       std::shared_ptr<QSMDeviceConcrete> device, std::uint64_t status,
                                        std::uint64_t generation, bool last) {
     QSMDeviceInquiryHandler handler;
     {
-        std::lock_guard<std::mutex> l(lockObject_);
-        if (stopped_ || generation != generation_) return;
-        handler = inquiryHandler_;
-        if (last) inquiryHandler_ = nullptr;
+        std::lock_guard<std::mutex> l(state->lockObject);
+        if (!state->wanted(generation)) return;
+        handler = state->inquiryHandler;
+        if (last) state->inquiryHandler = nullptr;
     }
     if (!handler) return;
-    // Reports arrive on the main queue, in order.
-    std::weak_ptr<QSMBluetoothDeviceInquiry> weak = weak_from_this();
+    // Reports arrive on the main queue, in order; one that was queued before
+    // a stop is dropped there.
+    std::weak_ptr<State> weak = state;
     QSIExecutor::postMain([weak, handler, device, status, generation] {
         auto self = weak.lock();
         if (!self) return;
         {
-            std::lock_guard<std::mutex> l(self->lockObject_);
-            if (self->generation_ != generation || (self->stopped_ && status == 0)) return;
+            std::lock_guard<std::mutex> l(self->lockObject);
+            if (!self->wanted(generation)) return;
         }
         handler(device, status);
     });
 }
 
-void QSMBluetoothDeviceInquiry::handleDeviceFound(const std::string& address,
-                                                  const std::optional<std::string>& name,
-                                                  std::uint64_t generation) {
-    auto link = QSMBluetoothLink::current();
-    if (!link) return;
-    auto model = link->hcrModelName(address, QSISettings::current().bluetoothSdpTimeout);
-    if (!model || !checkIsTargetModel(*model)) return;
-    // The model number is that of the name without the maker's name, as the
-    // target test reads it.
-    auto device = QSMBluetoothDevice::bluetoothDeviceWithRawDevice(address, name, *model);
-    std::optional<std::string> searched;
-    {
-        std::lock_guard<std::mutex> l(lockObject_);
-        searched = searchedIdentifyName_;
-        if (searched && !QSMBluetoothDevice::check(device->identifyName(), searched)) return;
-        if (!notifiedAddressSet_.insert(address).second) return;
-    }
-    report(device, 0, generation, false);
+namespace {
+
+// Model names that service queries of this process found, by address: the
+// SDK's own share of the system's record cache, so that a paired printer
+// found once is listed at once by later searches.
+std::mutex& bluetoothFoundModelsLock() {
+    static std::mutex* m = new std::mutex;  // outlives detached search threads at exit
+    return *m;
+}
+std::map<std::string, std::string>& bluetoothFoundModels() {
+    static auto* models = new std::map<std::string, std::string>;
+    return *models;
 }
 
-void QSMBluetoothDeviceInquiry::run(std::uint64_t generation) {
-    auto stopped = [&] {
-        std::lock_guard<std::mutex> l(lockObject_);
-        return stopped_ || generation != generation_;
+std::optional<std::string> bluetoothCachedModel(QSMBluetoothLink& link, const std::string& address) {
+    {
+        std::lock_guard<std::mutex> l(bluetoothFoundModelsLock());
+        auto found = bluetoothFoundModels().find(address);
+        if (found != bluetoothFoundModels().end()) return found->second;
+    }
+    return link.cachedHcrModelName(address);
+}
+
+void bluetoothRememberModel(const std::string& address, const std::string& model) {
+    std::lock_guard<std::mutex> l(bluetoothFoundModelsLock());
+    bluetoothFoundModels()[address] = model;
+}
+
+}  // namespace
+
+void QSMBluetoothDeviceInquiry::handleDeviceFound(const std::shared_ptr<State>& state, std::uint64_t generation,
+                                                  const std::string& address,
+                                                  const std::optional<std::string>& name,
+                                                  const std::string& model) {
+    if (!checkIsTargetModel(model)) return;
+    // The model number is that of the name without the maker's name, as the
+    // target test reads it.
+    auto device = QSMBluetoothDevice::bluetoothDeviceWithRawDevice(address, name, model);
+    {
+        std::lock_guard<std::mutex> l(state->lockObject);
+        if (state->searchedIdentifyName &&
+            !QSMBluetoothDevice::check(device->identifyName(), state->searchedIdentifyName))
+            return;
+        if (!state->notifiedAddressSet.insert(address).second) return;
+    }
+    report(state, device, 0, generation, false);
+}
+
+void QSMBluetoothDeviceInquiry::run(const std::shared_ptr<State>& state, std::uint64_t generation,
+                                    const std::shared_ptr<QSMBluetoothCancel>& cancel) {
+    auto wanted = [&] {
+        std::lock_guard<std::mutex> l(state->lockObject);
+        return state->wanted(generation);
     };
     auto adapter = QSMBlueZ::adapterPath();
     if (!adapter) {
-        report(nullptr, 3, generation, true);
+        report(state, nullptr, 3, generation, true);
         return;
     }
-    std::set<std::string> examined;
+    auto link = QSMBluetoothLink::current();
+    // Devices delivered or ruled out; the others are looked at again while
+    // the discovery runs.
+    std::set<std::string> settled;
     auto paired = QSMBlueZ::devices(*adapter);
     if (!paired) {
-        report(nullptr, 3, generation, true);
+        report(state, nullptr, 3, generation, true);
         return;
     }
     for (const auto& d : *paired) {
-        if (stopped()) return;
-        if (!d.paired) continue;
-        examined.insert(d.path);
-        // Paired devices skip the printer-class test.
-        handleDeviceFound(d.address, d.name, generation);
+        if (!wanted()) return;
+        if (!d.paired || !link) continue;
+        // Paired devices skip the printer-class test and the service query:
+        // only a record the system already holds counts, since asking a paired
+        // device that is away would stall the search. Without one the device
+        // is found, like any other, when it answers the discovery.
+        auto model = bluetoothCachedModel(*link, d.address);
+        if (!model) continue;
+        settled.insert(d.path);
+        handleDeviceFound(state, generation, d.address, d.name, *model);
     }
     if (!QSMBlueZ::startDiscovery(*adapter)) {
-        report(nullptr, 3, generation, true);
+        report(state, nullptr, 3, generation, true);
         return;
     }
     const QSISettings s = QSISettings::current();
@@ -345,7 +427,7 @@ void QSMBluetoothDeviceInquiry::run(std::uint64_t generation) {
     const double end = clock->now() + s.bluetoothDiscoveryLength;
     bool failed = false;
     while (clock->now() < end) {
-        if (stopped()) {
+        if (!wanted()) {
             QSMBlueZ::stopDiscovery(*adapter);
             return;
         }
@@ -355,15 +437,21 @@ void QSMBluetoothDeviceInquiry::run(std::uint64_t generation) {
             break;
         }
         for (const auto& d : *found) {
-            if (examined.count(d.path)) continue;
-            if (!isPrinter(d.deviceClass)) continue;
-            examined.insert(d.path);
-            handleDeviceFound(d.address, d.name, generation);
+            if (!wanted()) break;
+            // Only a device heard in this discovery is asked for its records.
+            if (settled.count(d.path) || !d.answered || !isPrinter(d.deviceClass) || !link) continue;
+            settled.insert(d.path);
+            auto model = bluetoothCachedModel(*link, d.address);
+            if (!model) {
+                model = link->hcrModelName(d.address, s.bluetoothSdpTimeout, cancel.get());
+                if (model) bluetoothRememberModel(d.address, *model);
+            }
+            if (model && wanted()) handleDeviceFound(state, generation, d.address, d.name, *model);
         }
-        std::unique_lock<std::mutex> l(lockObject_);
-        cv_.wait_for(l, std::chrono::duration<double>(clock->realSeconds(s.waitStep)),
-                     [&] { return stopped_ || generation != generation_; });
+        std::unique_lock<std::mutex> l(state->lockObject);
+        state->cv.wait_for(l, std::chrono::duration<double>(clock->realSeconds(s.waitStep)),
+                           [&] { return !state->wanted(generation); });
     }
     QSMBlueZ::stopDiscovery(*adapter);
-    report(nullptr, failed ? 3 : 1, generation, true);
+    report(state, nullptr, failed ? 3 : 1, generation, true);
 }

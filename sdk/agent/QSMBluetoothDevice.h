@@ -17,13 +17,44 @@
 
 #include "agent/QSMDeviceConcrete.h"
 
+// Lets a wait give up early: stopping or releasing a search raises it, and a
+// link's waits watch its descriptor beside their own.
+class QSMBluetoothCancel {
+public:
+    QSMBluetoothCancel();
+    ~QSMBluetoothCancel();
+    QSMBluetoothCancel(const QSMBluetoothCancel&) = delete;
+    QSMBluetoothCancel& operator=(const QSMBluetoothCancel&) = delete;
+
+    void raise();
+    bool raised() const { return raised_.load(std::memory_order_acquire); }
+    // Readable once raised; -1 when no pipe could be made (then only raised()
+    // tells, and waits look at it between short polls).
+    int fd() const { return read_; }
+    // Waits up to `seconds` of real time; true once raised.
+    bool waitFor(double seconds) const;
+
+private:
+    std::atomic<bool> raised_{false};
+    int read_ = -1;
+    int write_ = -1;
+};
+
 class QSMBluetoothLink {
 public:
     virtual ~QSMBluetoothLink() = default;
+    // Attribute 0x0302 of the device's record of service class 0x1125 as the
+    // system holds it from an earlier service discovery: no radio traffic, so
+    // it answers at once, also for a device that is away.
+    virtual std::optional<std::string> cachedHcrModelName(const std::string& address);
+    // The queries below ask the device itself. Each gives up after `timeout`
+    // clock seconds, or as soon as `cancel` (which may be null) is raised.
     // Attribute 0x0302 of the device's record of service class 0x1125.
-    virtual std::optional<std::string> hcrModelName(const std::string& address, double timeout) = 0;
+    virtual std::optional<std::string> hcrModelName(const std::string& address, double timeout,
+                                                    const QSMBluetoothCancel* cancel) = 0;
     // The RFCOMM channel of the device's record of service class 0x1101.
-    virtual std::optional<int> sppChannel(const std::string& address, double timeout) = 0;
+    virtual std::optional<int> sppChannel(const std::string& address, double timeout,
+                                          const QSMBluetoothCancel* cancel) = 0;
     // A connected RFCOMM stream and its MTU, or -1.
     virtual int connectRfcomm(const std::string& address, int channel, int& mtu) = 0;
 
@@ -87,6 +118,10 @@ private:
     int wakeRead_ = -1, wakeWrite_ = -1;
 };
 
+// A search runs on a worker thread of its own, which holds only the search's
+// shared state: stopping or releasing the inquiry raises the state's cancel and
+// returns at once, without waiting for the worker (the caller is the GUI
+// thread); the worker notices at its next step or wait and ends silently.
 class QSMBluetoothDeviceInquiry : public QSMDeviceInquiry,
                                   public std::enable_shared_from_this<QSMBluetoothDeviceInquiry> {
 public:
@@ -101,22 +136,31 @@ public:
     static bool isPrinter(std::uint32_t deviceClass);
     static bool checkIsTargetModel(const std::string& model);
 
-private:
-    QSMBluetoothDeviceInquiry() = default;
-    void start(std::optional<std::string> identifyName, QSMDeviceInquiryHandler handler);
-    void run(std::uint64_t generation);
-    void handleDeviceFound(const std::string& address, const std::optional<std::string>& name,
-                           std::uint64_t generation);
-    void report(std::shared_ptr<QSMDeviceConcrete> device, std::uint64_t status, std::uint64_t generation,
-                bool last);
-    void join();
+    struct State {
+        std::mutex lockObject;
+        std::condition_variable cv;
+        QSMDeviceInquiryHandler inquiryHandler;
+        std::optional<std::string> searchedIdentifyName;
+        std::set<std::string> notifiedAddressSet;
+        std::uint64_t generation = 0;
+        bool stopped = false;
+        // Raised when the search of the current generation is to end.
+        std::shared_ptr<QSMBluetoothCancel> cancel;
+        // Under lockObject: the search of `g` is still wanted.
+        bool wanted(std::uint64_t g) const { return !stopped && generation == g; }
+    };
 
-    std::mutex lockObject_;
-    std::condition_variable cv_;
-    QSMDeviceInquiryHandler inquiryHandler_;
-    std::optional<std::string> searchedIdentifyName_;
-    std::set<std::string> notifiedAddressSet_;
-    std::uint64_t generation_ = 0;
-    bool stopped_ = false;
-    std::thread worker_;
+private:
+    QSMBluetoothDeviceInquiry() : state_(std::make_shared<State>()) {}
+    void start(std::optional<std::string> identifyName, QSMDeviceInquiryHandler handler);
+    void end();
+    static void run(const std::shared_ptr<State>& state, std::uint64_t generation,
+                    const std::shared_ptr<QSMBluetoothCancel>& cancel);
+    static void handleDeviceFound(const std::shared_ptr<State>& state, std::uint64_t generation,
+                                  const std::string& address, const std::optional<std::string>& name,
+                                  const std::string& model);
+    static void report(const std::shared_ptr<State>& state, std::shared_ptr<QSMDeviceConcrete> device,
+                       std::uint64_t status, std::uint64_t generation, bool last);
+
+    std::shared_ptr<State> state_;
 };

@@ -7,6 +7,7 @@ namespace zd {
 PathResult ImageMac::getPath() { return {std::make_unique<std::string>(path), true, nullptr}; }
 
 RawDataResult ImageMac::getRawData() {
+    std::lock_guard<std::mutex> l(rawDataLock);
     if (rawData) return {rawData, true, nullptr};
     auto decoded = decodeImageFileToRGB(path);
     if (!decoded)
@@ -39,6 +40,7 @@ ImageMac* LazyImageMac::getImageMac() {
         if (ok && path) {
             madePath = *path;
             imageMac = std::make_unique<ImageMac>(madePath);
+            madeImage.store(imageMac.get(), std::memory_order_release);
         } else {
             message = std::move(msg);
         }

@@ -2,6 +2,7 @@
 // The page images of a print: a picture read from a file (or from a file the
 // caller makes on first use), and the images over it, each the whole picture
 // or one horizontal band of it. Pixels are 24-bit RGB rows, top row first.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,15 +36,24 @@ public:
 using PathResult = std::tuple<std::unique_ptr<std::string>, bool, std::shared_ptr<error::Detail>>;
 using RawDataResult = std::tuple<std::shared_ptr<ImageRawData>, bool, std::shared_ptr<error::Detail>>;
 
+// One picture may be read by several threads at once: the bands of a page
+// share it, and two prints of one job run side by side over the same pages.
+// The cache is therefore only touched under rawDataLock; callers keep their
+// own shared reference to the pixels, so a release never pulls them away
+// from a reader.
 class ImageData : public std::enable_shared_from_this<ImageData> {
 public:
     virtual ~ImageData() = default;
     virtual PathResult getPath() = 0;
     virtual RawDataResult getRawData() = 0;
     // Lets the decoded pixels go; the next getRawData decodes again.
-    virtual void releaseRawData() { rawData.reset(); }
+    virtual void releaseRawData() {
+        std::lock_guard<std::mutex> l(rawDataLock);
+        rawData.reset();
+    }
 
 protected:
+    std::mutex rawDataLock;
     std::shared_ptr<ImageRawData> rawData;
 };
 
@@ -51,8 +61,8 @@ class ImageMac : public ImageData {
 public:
     explicit ImageMac(std::string path) : path(std::move(path)) {}
     PathResult getPath() override;
-    // Decodes once until released; a failure is not kept, so a later call
-    // tries again.
+    // Decodes once until released, however many threads ask together (they
+    // wait for the first); a failure is not kept, so a later call tries again.
     RawDataResult getRawData() override;
 
 private:
@@ -78,7 +88,9 @@ public:
     PathResult getPath() override;
     RawDataResult getRawData() override;
     void releaseRawData() override {
-        if (imageMac) imageMac->releaseRawData();
+        // The file image is published by the once-flag's body; a release may
+        // come from a thread that never went through it.
+        if (auto* m = madeImage.load(std::memory_order_acquire)) m->releaseRawData();
     }
 
 private:
@@ -88,6 +100,7 @@ private:
     DeleteHandler deleteImageFileHandler;
     std::int32_t identifier;
     std::unique_ptr<ImageMac> imageMac;
+    std::atomic<ImageMac*> madeImage{nullptr};
     std::string madePath;
     std::once_flag once;
     std::shared_ptr<std::string> message;

@@ -16,9 +16,15 @@ constexpr int kPaperCustom = 254;
 
 // Every dot of every page passes here. Also built for AVX2, whose shuffles
 // let the vectoriser take the three channels apart; the loader picks the
-// build the processor runs, and both give the same bytes.
-__attribute__((target_clones("avx2", "default"))) void greyFromRgb(const unsigned char* rgb,
-                                                                   unsigned char* out, size_t n) {
+// build the processor runs, and both give the same bytes. Not under
+// ThreadSanitizer: g++ instruments the loader's chooser, which then runs
+// before the sanitizer is up and crashes the program at start.
+#if defined(__SANITIZE_THREAD__)
+#define NUVEX_GREY_CLONES
+#else
+#define NUVEX_GREY_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+NUVEX_GREY_CLONES void greyFromRgb(const unsigned char* rgb, unsigned char* out, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const unsigned char* p = rgb + 3 * i;
         out[i] = static_cast<unsigned char>((30u * p[0] + 59u * p[1] + 11u * p[2]) / 100u);

@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <new>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 void Util::replaceStr(std::string& text, const std::string& search, const std::string& replacement) {
@@ -87,6 +92,33 @@ bool Util::readFile(std::string path, unsigned char*& data, int& size) {
     return true;
 }
 
+namespace {
+
+// Writes all of `data` to `fd`, going on after interruptions and short writes.
+bool utilWriteAll(int fd, const unsigned char* data, int size) {
+    for (int done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += int(n);
+    }
+    return true;
+}
+
+// Opens the path itself for writing, emptied where the kind of file allows it
+// (a FIFO or a device is written to as it is).
+bool utilWriteInPlace(const std::string& path, const unsigned char* data, int size) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    const bool written = utilWriteAll(fd, data, size);
+    return ::close(fd) == 0 && written;
+}
+
+}  // namespace
+
 bool Util::writeFile(std::string path, unsigned char* data, int size, bool overwrite) {
     if (size < 0 || (size > 0 && !data)) return false;
     if (!overwrite) {
@@ -95,19 +127,44 @@ bool Util::writeFile(std::string path, unsigned char* data, int size, bool overw
         out.write(reinterpret_cast<const char*>(data), size);
         return bool(out);
     }
-    // A failed write never leaves a half-written file in place of the old one.
-    const std::string temporary = path + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(data), size);
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
+    // The file a symbolic link names is the one written; the link stays.
+    std::string target = path;
+    struct stat existing;
+    bool exists = ::lstat(path.c_str(), &existing) == 0;
+    if (exists && S_ISLNK(existing.st_mode)) {
+        std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+        // A dangling link: opening through it makes its target.
+        if (!resolved) return utilWriteInPlace(path, data, size);
+        target = resolved.get();
+        exists = ::stat(target.c_str(), &existing) == 0;
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    // Only a regular file of one name can be swapped for a new one. A FIFO, a
+    // device or a socket is written to where it is, and so is a file with
+    // further hard links, which would otherwise keep the old content.
+    if (exists && (!S_ISREG(existing.st_mode) || existing.st_nlink > 1))
+        return utilWriteInPlace(target, data, size);
+
+    // A failed write never leaves a half-written file in place of the old one.
+    static std::atomic<unsigned> utilTemporaryCounter{0};
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = target + ".tmp" + std::to_string(getpid()) + "." + std::to_string(++utilTemporaryCounter);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // A folder we may not add to still lets a writable file be written.
+        if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) return utilWriteInPlace(target, data, size);
+        if (fd < 0 && errno != EEXIST && errno != EINTR) return false;
+    }
+    if (fd < 0) return false;
+    bool written = true;
+    if (exists) {
+        // The new content keeps the old file's owner (where we may set it) and mode.
+        (void)!::fchown(fd, existing.st_uid, existing.st_gid);
+        written = ::fchmod(fd, existing.st_mode & 07777) == 0;
+    }
+    written = written && utilWriteAll(fd, data, size);
+    if (::close(fd) != 0) written = false;
+    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;
     }

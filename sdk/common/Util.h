@@ -30,7 +30,9 @@ public:
     // Reads a whole file into a new array that the caller releases with delete[];
     // false, with both outputs untouched, when the file cannot be read.
     static bool readFile(std::string path, unsigned char*& data, int& size);
-    // Replaces the file (by way of a temporary beside it) or appends to it.
+    // Replaces the content or appends to it. A regular file is replaced by way
+    // of a temporary beside it, keeping its mode; through a symbolic link its
+    // target is written; a FIFO, a device or a hard-linked file is written in place.
     static bool writeFile(std::string path, unsigned char* data, int size, bool overwrite);
     // The library's trace texts. They are dropped unless a hook is installed
     // (tests capture them this way); the hook is process-wide.

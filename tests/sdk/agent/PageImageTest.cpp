@@ -195,6 +195,47 @@ TEST(PageImage, ALazySourceMakesItsFileOnceAndGivesItBackOnRelease) {
     EXPECT_EQ(deleted.size(), 1u);  // never after a failed creation
 }
 
+// Eight threads over the bands of one lazy page and over one file picture, as
+// two prints of one job meet them: each reader gets whole, right pixels, the
+// file is made once a round, and a release among the reads takes nothing
+// from those who hold the pixels. Run it under ThreadSanitizer as well
+// (scripts/tsan-page-image).
+TEST(PageImage, EightThreadsReadOnePictureTogether) {
+    TempDir dir;
+    auto file = dir.path / "shared.png";
+    make("-size 10x12 xc:'#204060'", file);
+    for (int round = 0; round < 1000; ++round) {
+        std::atomic<int> creates{0};
+        auto bands = qsm::ImageGenerator::generateWithCreateAndDeleteImageFileHandler(
+            [&](std::int32_t) {
+                ++creates;
+                return std::make_tuple(std::make_shared<std::string>(file.string()), true,
+                                       std::shared_ptr<std::string>());
+            },
+            [](const std::string&) {}, qsi::LayoutPageSettings(4));
+        auto whole = qsm::ImageGenerator::generateWithPath(file.string());
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> readers;
+        for (int t = 0; t < 8; ++t)
+            readers.emplace_back([&, t] {
+                auto [band, ok, detail] = bands[t % 4]->getRawData();
+                if (!ok || !band || band->height != 3 || band->data.size() != 90 || band->data[0] != 0x20 ||
+                    band->data[89] != 0x60)
+                    ++wrong;
+                auto [all, allOk, allDetail] = whole->getRawData();
+                if (!allOk || !all || all->height != 12 || all->data.size() != 360 || all->data[1] != 0x40)
+                    ++wrong;
+                if (t % 4 == 0) {
+                    bands[t % 4]->releaseRawData();
+                    whole->releaseRawData();
+                }
+            });
+        for (auto& r : readers) r.join();
+        ASSERT_EQ(wrong, 0) << "round " << round;
+        ASSERT_EQ(creates, 1) << "round " << round;
+    }
+}
+
 TEST(PageImage, OpaquePngsOfEveryColourTypeDecodeExactly) {
     TempDir dir;
     // Grey, RGB and palette files without alpha take libpng's direct RGB path.

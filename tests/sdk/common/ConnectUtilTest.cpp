@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "common/Connect.h"
 #include "common/PrintQualitySetting.h"
@@ -109,6 +114,73 @@ TEST(CommonUtil, Files) {
     EXPECT_EQ(untouched, a);
     EXPECT_EQ(keep, 99);
     EXPECT_FALSE(Util::writeFile("/nonexistent/dir/file", a, 3, true));
+}
+
+// Overwriting replaces the content of what the path names and nothing else:
+// the link stays a link, the FIFO a FIFO, the file keeps its mode and its
+// other names.
+TEST(CommonUtil, OverwriteWritesWhatThePathNames) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("sdk_common_overwrite_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto content = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    auto write = [](const fs::path& p, Bytes bytes) {
+        return Util::writeFile(p.string(), bytes.data(), int(bytes.size()), true);
+    };
+    auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+
+    // A symbolic link: its target gets the bytes, the link itself stays.
+    ASSERT_TRUE(write(dir / "target.bin", {9, 9, 9, 9}));
+    fs::create_symlink("target.bin", dir / "link.bin");
+    ASSERT_TRUE(write(dir / "link.bin", {1, 2}));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "link.bin")));
+    EXPECT_EQ(content(dir / "target.bin"), (Bytes{1, 2}));
+    // A dangling link makes its target.
+    fs::create_symlink("made.bin", dir / "dangling.bin");
+    ASSERT_TRUE(write(dir / "dangling.bin", {5}));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "dangling.bin")));
+    EXPECT_EQ(content(dir / "made.bin"), (Bytes{5}));
+
+    // A regular file keeps its mode, however unusual.
+    for (const auto mode : {fs::perms(0640), fs::perms(0755), fs::perms(0604)}) {
+        fs::permissions(dir / "target.bin", mode);
+        ASSERT_TRUE(write(dir / "target.bin", {7, 7, 7}));
+        EXPECT_EQ(fs::status(dir / "target.bin").permissions(), mode);
+        EXPECT_EQ(content(dir / "target.bin"), (Bytes{7, 7, 7}));
+    }
+
+    // A file with a second name: both names see the new content.
+    fs::create_hard_link(dir / "target.bin", dir / "second.bin");
+    ASSERT_TRUE(write(dir / "second.bin", {4, 3}));
+    EXPECT_EQ(content(dir / "target.bin"), (Bytes{4, 3}));
+    EXPECT_EQ(fs::hard_link_count(dir / "target.bin"), 2u);
+
+    // A FIFO: the reader at its other end gets the bytes, and it stays a FIFO.
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The reading end is open first, so neither side waits for the other.
+    const int readEnd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(readEnd, 0);
+    EXPECT_TRUE(write(fifo, {0x1B, 0x69, 0x53}));
+    unsigned char received[8] = {};
+    EXPECT_EQ(::read(readEnd, received, sizeof received), 3);
+    ::close(readEnd);
+    EXPECT_EQ(Bytes(received, received + 3), (Bytes{0x1B, 0x69, 0x53}));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+
+    // No temporary is left behind by any of these.
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"dangling.bin", "link.bin", "made.bin", "pipe", "second.bin", "target.bin"}));
+    fs::remove_all(dir);
 }
 
 TEST(CommonUtil, BytesAndMargins) {

@@ -4,9 +4,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +20,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bluetooth/bluetooth.h>
+#include <bluetooth/sdp.h>
+#include <bluetooth/sdp_lib.h>
 #include <gtest/gtest.h>
 
 #include "SdkTestSettings.h"
@@ -62,16 +69,55 @@ std::string run(const std::string& command) {
     return out;
 }
 
+// A paired printer that is switched off, and one that is heard but never
+// answers its service query.
+const char* kAway = "00:1B:DC:00:00:03";
+const char* kSilent = "00:1B:DC:00:00:04";
+
 class ScriptedLink : public QSMBluetoothLink {
 public:
     std::mutex m;
     int peer = -1;
     int mtu = 127;
-    std::optional<std::string> hcrModelName(const std::string& address, double) override {
-        if (address == kPrinter) return std::string("Tavimo HV-2100");
+    // Whose record the system holds from an earlier discovery.
+    std::set<std::string> cached{kPrinter, kAway};
+    std::set<std::string> answering{kPrinter, kAway};
+    std::atomic<int> queries{0};
+    std::atomic<bool> inQuery{false};
+    std::atomic<bool> interrupted{false};
+    std::atomic<double> lastTimeout{0};
+
+    static bool printer(const std::string& address) {
+        return address == kPrinter || address == kAway || address == kSilent;
+    }
+    std::optional<std::string> cachedHcrModelName(const std::string& address) override {
+        std::lock_guard<std::mutex> l(m);
+        if (printer(address) && cached.count(address)) return std::string("Tavimo HV-2100");
         return std::nullopt;
     }
-    std::optional<int> sppChannel(const std::string& address, double) override {
+    std::optional<std::string> hcrModelName(const std::string& address, double timeout,
+                                            const QSMBluetoothCancel* cancel) override {
+        ++queries;
+        lastTimeout = timeout;
+        bool answers;
+        {
+            std::lock_guard<std::mutex> l(m);
+            answers = answering.count(address) > 0;
+        }
+        if (!answers) {
+            // Like the radio: nothing comes back before the time-out, but a
+            // cancel ends the wait.
+            inQuery = true;
+            const double wait = std::min(QSIClock::current()->realSeconds(timeout), 5.0);
+            interrupted = cancel ? cancel->waitFor(wait)
+                                 : (std::this_thread::sleep_for(std::chrono::duration<double>(wait)), false);
+            inQuery = false;
+            return std::nullopt;
+        }
+        if (printer(address)) return std::string("Tavimo HV-2100");
+        return std::nullopt;
+    }
+    std::optional<int> sppChannel(const std::string& address, double, const QSMBluetoothCancel*) override {
         return address == kPrinter ? std::optional<int>(1) : std::nullopt;
     }
     int connectRfcomm(const std::string&, int, int& outMtu) override {
@@ -87,6 +133,10 @@ public:
         if (peer >= 0) ::close(peer);
     }
 };
+
+double bluetoothTestSecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 using sdktest::Reports;
 
@@ -145,6 +195,35 @@ protected:
         mock("AddDevice", std::string("string:hci0 string:") + kPrinter + " string:printer");
         mock("PairDevice",
              std::string("string:hci0 string:") + kPrinter + " uint32:1664");  // imaging, printer
+    }
+
+    static std::string devicePath(const std::string& address) {
+        std::string path = "/org/bluez/hci0/dev_" + address;
+        for (auto& c : path)
+            if (c == ':') c = '_';
+        return path;
+    }
+    // Runs a line of dbus-python against the mocked device.
+    static void onDevice(const std::string& address, const std::string& call) {
+        run("/usr/bin/python3 -c \"import dbus; b = dbus.bus.BusConnection('" + address_() +
+            "'); d = b.get_object('org.bluez', '" + devicePath(address) + "'); " + call + "\"");
+    }
+    static const std::string& address_() { return address; }
+    static void setPrinterClass(const std::string& device) {
+        onDevice(device,
+                 "d.UpdateProperties('org.bluez.Device1', {'Class': dbus.UInt32(1664)}, "
+                 "dbus_interface='org.freedesktop.DBus.Mock')");
+    }
+    // The daemon shows no signal strength for a device not heard in this discovery.
+    static void putOutOfReach(const std::string& device) {
+        onDevice(device,
+                 "d.AddMethod('org.bluez.Device1', 'NuvexOutOfReach', '', '', "
+                 "'del self.props[\\\"org.bluez.Device1\\\"][\\\"RSSI\\\"]', "
+                 "dbus_interface='org.freedesktop.DBus.Mock'); "
+                 "d.NuvexOutOfReach(dbus_interface='org.bluez.Device1')");
+    }
+    static void addDevice(const std::string& device, const std::string& name) {
+        mock("AddDevice", "string:hci0 string:" + device + " string:" + name);
     }
 
     std::vector<std::shared_ptr<QSIDeviceSearcherResult>> searchUntilEnd() {
@@ -211,20 +290,21 @@ TEST_F(Bluetooth, ADiscoveredPrinterIsDeliveredAndPairedWhenOpened) {
     reset();
     addAdapter();
     mock("AddDevice", std::string("string:hci0 string:") + kPrinter + " string:printer");
-    std::string path = "/org/bluez/hci0/dev_" + std::string(kPrinter);
-    for (auto& c : path)
-        if (c == ':') c = '_';
-    // Imaging, printer: found by its device class during discovery.
-    run("/usr/bin/python3 -c \"import dbus; b = dbus.bus.BusConnection('" + address +
-        "'); b.get_object('org.bluez', '" + path +
-        "').UpdateProperties('org.bluez.Device1', {'Class': dbus.UInt32(1664)}, "
-        "dbus_interface='org.freedesktop.DBus.Mock')\"");
+    const std::string path = devicePath(kPrinter);
+    // Imaging, printer: found by its device class during discovery, and asked
+    // for its record since the system holds none.
+    setPrinterClass(kPrinter);
+    {
+        std::lock_guard<std::mutex> l(link->m);
+        link->cached.clear();
+    }
     auto results = searchUntilEnd();
     ASSERT_EQ(results.size(), 2u);
     ASSERT_TRUE(results[0]->device());
     EXPECT_EQ(results[1]->error(), 1u);
     auto device = std::dynamic_pointer_cast<QSMBluetoothDevice>(results[0]->device());
     ASSERT_TRUE(device);
+    EXPECT_EQ(link->queries, 1);
     EXPECT_EQ(device->write(std::vector<std::uint8_t>{0x1B, 0x40}), QSMSocketWriteResultSuccess);
     EXPECT_NE(run("dbus-send --bus=" + address + " --print-reply --dest=org.bluez " + path +
                   " org.freedesktop.DBus.Properties.Get string:org.bluez.Device1 string:Paired")
@@ -268,4 +348,154 @@ TEST_F(Bluetooth, ReadsTakeStatusRepliesAndWritesGoInMtuPieces) {
     EXPECT_FALSE(device->read(r));  // 8 bytes wait for 24 more
     EXPECT_EQ(r, QSMSocketReadResultTimeout);
     device->close();
+}
+
+// A paired printer that is switched off must not hold the search up: its
+// record comes from the system's cache or not at all, and a paired printer
+// without one is only asked once the discovery hears it.
+TEST_F(Bluetooth, APairedPrinterThatIsAwayCostsTheSearchNothing) {
+    reset();
+    addAdapter();
+    addPairedPrinter();
+    addDevice(kAway, "away");
+    mock("PairDevice", std::string("string:hci0 string:") + kAway + " uint32:1664");
+    putOutOfReach(kAway);
+    {
+        std::lock_guard<std::mutex> l(link->m);
+        link->cached = {kPrinter};
+        link->answering = {kPrinter};
+    }
+    const auto start = std::chrono::steady_clock::now();
+    auto results = searchUntilEnd();
+    // The discovery lasts 10.24 clock seconds, 10 ms here; the rest is the bus.
+    EXPECT_LT(bluetoothTestSecondsSince(start), 3.0);
+    ASSERT_EQ(results.size(), 2u);
+    ASSERT_TRUE(results[0]->device());
+    EXPECT_EQ(nlohmann::json::parse(results[0]->device()->identifyName())["Connection Address"], kPrinter);
+    EXPECT_EQ(results[1]->error(), 1u);
+    EXPECT_EQ(link->queries, 0);
+
+    // A printer that is heard but never answers is asked with the time-out,
+    // and the search still ends with its finishing report.
+    addDevice(kSilent, "silent");
+    setPrinterClass(kSilent);
+    sdktest::SettingsGuard slow{[](QSISettings& s) { s.bluetoothSdpTimeout = 300; }};  // 0.3 s real
+    const auto again = std::chrono::steady_clock::now();
+    results = searchUntilEnd();
+    EXPECT_LT(bluetoothTestSecondsSince(again), 3.3);
+    EXPECT_EQ(link->queries, 1);
+    EXPECT_EQ(link->lastTimeout, 300);
+    EXPECT_FALSE(link->interrupted);
+    ASSERT_FALSE(results.empty());
+    EXPECT_EQ(results.back()->error(), 1u);
+    for (const auto& r : results) {
+        if (r->device()) {
+            EXPECT_NE(nlohmann::json::parse(r->device()->identifyName())["Connection Address"], kSilent);
+        }
+    }
+}
+
+// Stopping or releasing a search, which the application does on its GUI
+// thread, returns at once even while a device is being asked, and the
+// question is called off.
+TEST_F(Bluetooth, StopAndReleaseReturnAtOnceWhileADeviceIsAsked) {
+    reset();
+    addAdapter();
+    addDevice(kSilent, "silent");
+    setPrinterClass(kSilent);
+    {
+        std::lock_guard<std::mutex> l(link->m);
+        link->cached.clear();
+        link->answering.clear();
+    }
+    sdktest::SettingsGuard slow{[](QSISettings& s) { s.bluetoothSdpTimeout = 60000; }};  // a minute real
+    auto waitForQuery = [&] {
+        for (int i = 0; i < 500 && !link->inQuery; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return bool(link->inQuery);
+    };
+    auto waitForQueryEnd = [&] {
+        for (int i = 0; i < 200 && link->inQuery; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return !link->inQuery;
+    };
+
+    Reports reports;
+    auto searcher = QSIDeviceSearcher::create();
+    searcher->searchDevice(reports.handler(), 2);
+    ASSERT_TRUE(waitForQuery());
+    auto start = std::chrono::steady_clock::now();
+    searcher->stop();
+    EXPECT_LT(bluetoothTestSecondsSince(start), 0.1);
+    EXPECT_TRUE(waitForQueryEnd());
+    EXPECT_TRUE(link->interrupted);
+    // No finishing report after a stop.
+    EXPECT_FALSE(reports.waitFor(1, 300));
+
+    // Releasing the inquiry in the middle of a question does the same: a new
+    // search on the searcher releases the one before, and so does the end of
+    // the searcher.
+    std::atomic<int> reported{0};
+    auto inquiry = QSMBluetoothDeviceInquiry::create();
+    link->interrupted = false;
+    QSIExecutor::postMain([&] {
+        inquiry->searchIncrementally([&](std::shared_ptr<QSMDeviceConcrete>, std::uint64_t) { ++reported; });
+    });
+    ASSERT_TRUE(waitForQuery());
+    start = std::chrono::steady_clock::now();
+    inquiry.reset();
+    EXPECT_LT(bluetoothTestSecondsSince(start), 0.1);
+    EXPECT_TRUE(waitForQueryEnd());
+    EXPECT_TRUE(link->interrupted);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(reported, 0);
+}
+
+// The records the daemon cached from earlier discoveries are read from its
+// key files, as it writes them: hexadecimal record data under [ServiceRecords].
+TEST(BluetoothCache, ThePrintersModelComesFromTheDaemonsRecordFile) {
+    auto recordHex = [](std::uint16_t serviceClass, const char* model) {
+        sdp_record_t* record = sdp_record_alloc();
+        uuid_t uuid;
+        sdp_uuid16_create(&uuid, serviceClass);
+        sdp_list_t* classes = sdp_list_append(nullptr, &uuid);
+        sdp_set_service_classes(record, classes);
+        sdp_list_free(classes, nullptr);
+        if (model) sdp_attr_add_new(record, 0x0302, SDP_TEXT_STR8, model);
+        sdp_buf_t pdu{};
+        EXPECT_EQ(sdp_gen_record_pdu(record, &pdu), 0);
+        std::string hex;
+        char two[3];
+        for (std::uint32_t i = 0; i < pdu.data_size; ++i) {
+            std::snprintf(two, sizeof two, "%02X", pdu.data[i]);
+            hex += two;
+        }
+        free(pdu.data);
+        sdp_record_free(record);
+        return hex;
+    };
+    char dir[] = "/tmp/nuvex-btcache-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const std::filesystem::path cache = std::filesystem::path(dir) / "00:1A:7D:DA:71:13" / "cache";
+    std::filesystem::create_directories(cache);
+    auto write = [&](const std::string& device, const std::string& text) {
+        std::ofstream(cache / device) << text;
+    };
+    // A serial-port record and a broken line come before the printer's record.
+    write("00:1B:DC:00:00:05", "[General]\nName=printer\n\n[ServiceRecords]\n0x00010000=" +
+                                   recordHex(0x1101, nullptr) + "\n0x00010001=3G\n0x00010002=" +
+                                   recordHex(0x1125, "Tavimo HV-2100") + "\n\n[Attributes]\n");
+    // Records of another kind only.
+    write("00:1B:DC:00:00:06", "[ServiceRecords]\n0x00010000=" + recordHex(0x1101, "HV-2100") + "\n");
+    // The model name outside the record group does not count.
+    write("00:1B:DC:00:00:07", "[General]\n0x00010000=" + recordHex(0x1125, "HV-2100") + "\n");
+
+    sdktest::SettingsGuard guard{[&](QSISettings& s) { s.bluetoothCacheFolder = dir; }};
+    QSMBluetoothLink::install(nullptr);
+    auto link = QSMBluetoothLink::current();
+    ASSERT_TRUE(link);
+    // The address is looked up in the daemon's upper-case spelling.
+    EXPECT_EQ(link->cachedHcrModelName("00:1b:dc:00:00:05"), std::optional<std::string>("Tavimo HV-2100"));
+    EXPECT_EQ(link->cachedHcrModelName("00:1B:DC:00:00:06"), std::nullopt);
+    EXPECT_EQ(link->cachedHcrModelName("00:1B:DC:00:00:07"), std::nullopt);
+    EXPECT_EQ(link->cachedHcrModelName("00:1B:DC:00:00:08"), std::nullopt);
+    std::filesystem::remove_all(dir);
 }
