@@ -123,6 +123,10 @@ std::optional<QSMBytes> QSMNetworkDevice::read(QSMSocketReadResult& result) {
     return std::nullopt;
 }
 
+void QSMNetworkDevice::prepareForJob() {
+    QSMNetworkPrepareForJob(lock_, hasOpened_);
+}
+
 void QSMNetworkDevice::close() {
     QSMNetworkClose(lock_, hasOpened_);
 }

@@ -32,6 +32,7 @@ public:
 
     QSMSocketWriteResult write(std::span<const std::uint8_t> data) override;
     std::optional<QSMBytes> read(QSMSocketReadResult& result) override;
+    void prepareForJob() override;
     std::shared_ptr<QSMMIBInterface> mibInterface() override;
     bool open();
     void close();

@@ -31,6 +31,15 @@ void QSMNetworkClose(std::mutex& lock, bool& hasOpened) {
     hasOpened = false;
 }
 
+void QSMNetworkPrepareForJob(std::mutex& lock, bool& hasOpened) {
+    std::lock_guard<std::mutex> l(lock);
+    auto& controller = TVNPKWLanConnectController::sharedController();
+    if (hasOpened && controller.peerHasClosed()) {
+        controller.closeSocket();
+        hasOpened = false;
+    }
+}
+
 bool QSMNetworkOpen(const std::string& host) {
     const QSISettings settings = QSISettings::current();
     auto& c = TVNPKWLanConnectController::sharedController();

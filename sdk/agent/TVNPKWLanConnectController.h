@@ -32,6 +32,11 @@ public:
     bool openSocket();
     void closeSocket();
     bool isOpen() const;
+    // True when there is no connection or the printer has closed or reset it
+    // (a restart, or the end of an interrupted job): without blocking, a
+    // pending error or hang-up, or a read of zero bytes, says so. Bytes the
+    // printer sent meanwhile are kept for readData.
+    bool peerHasClosed();
 
     void writeData(std::span<const std::uint8_t> data);
     std::optional<std::vector<std::uint8_t>> readData(std::size_t length);
@@ -51,7 +56,8 @@ public:
 private:
     TVNPKWLanConnectController();
     void writePass();
-    void readPass();  // io_ held
+    // io_ held. True when the read met the end of the stream or an error.
+    bool readPass();
     void closeLocked();
     void timerLoop();
     // A negative time-out arms no deadline. Takes only the timer lock.

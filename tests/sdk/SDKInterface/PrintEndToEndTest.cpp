@@ -170,3 +170,60 @@ TEST_F(PrintToEmulator, ACancelDuringAPageStopsThePrintAndLaterPrintsToo) {
     auto after = settledBytes(printer);
     EXPECT_TRUE(rasterdecode::decode(std::vector<std::uint8_t>(after.begin() + long(before), after.end())).pages.empty());
 }
+
+// A printer that restarts between two jobs closes the connection the SDK
+// keeps; the next job must notice and connect again rather than write into
+// the dead connection until the write time-out.
+TEST_F(PrintToEmulator, AJobAfterThePrinterRestartedConnectsAgain) {
+    // The time-out a user waits for, in real seconds under the fast clock.
+    QSISettings::update([](QSISettings& s) { s.networkWriteTimeout = 30000; });
+    auto dev = device();
+    ASSERT_TRUE(dev);
+    auto settings = QSIPrintSettings::generateDefaultWithModelNumber(2);
+    settings->setValue(24, ZDElementSetPrintSettingsNumberMediaSize);
+    auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 10,20 300,500"))->page;
+    auto b = QSIPageGenerator::generateWithPath(label("b.png", "circle 348,554 348,900"))->page;
+
+    struct Job {
+        Outcome outcome;
+        double seconds = 0;
+        std::vector<rasterdecode::Page> pages;
+    };
+    auto printJob = [&] {
+        Job j;
+        const std::size_t before = settledBytes(printer).size();
+        auto job = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
+        const auto start = std::chrono::steady_clock::now();
+        j.outcome = printAndWait(job, {a, b});
+        j.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        auto all = settledBytes(printer);
+        auto stream = rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end()));
+        EXPECT_TRUE(stream.ok()) << stream.error;
+        j.pages = stream.pages;
+        return j;
+    };
+
+    const Job first = printJob();
+    ASSERT_EQ(first.outcome.result, QSIPrintJobResultSuccess);
+    ASSERT_EQ(first.pages.size(), 2u);
+    EXPECT_EQ(printer.connections(), 1u);
+
+    printer.restart();
+    const Job second = printJob();
+    EXPECT_EQ(second.outcome.result, QSIPrintJobResultSuccess);
+    EXPECT_TRUE(second.outcome.stops.empty());
+    EXPECT_EQ(printer.connections(), 2u);
+    // Within the connect time-out plus one job's time.
+    EXPECT_LT(second.seconds, first.seconds + QSISettings().socketConnectTimeout) << first.seconds;
+    ASSERT_EQ(second.pages.size(), first.pages.size());
+    for (std::size_t i = 0; i < first.pages.size(); ++i) {
+        EXPECT_EQ(second.pages[i].rows, first.pages[i].rows) << "page " << i;
+        EXPECT_EQ(second.pages[i].width, first.pages[i].width) << "page " << i;
+    }
+
+    // A third job on the kept connection neither reconnects nor loses a page.
+    const Job third = printJob();
+    EXPECT_EQ(third.outcome.result, QSIPrintJobResultSuccess);
+    EXPECT_EQ(printer.connections(), 2u);
+    EXPECT_EQ(third.pages.size(), 2u);
+}

@@ -102,10 +102,12 @@ std::string oidText(const std::uint8_t* p, std::size_t n) {
     return s;
 }
 
+// Binds to `port`, or to an ephemeral port when it is 0, and returns the port.
 int bindLoopback(int type, std::uint16_t& port) {
     int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
+    a.sin_port = htons(port);
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -136,6 +138,18 @@ Bytes StatusReply::bytes() const {
 
 PrinterEmulator::PrinterEmulator() {
     if (::pipe2(wake_, O_CLOEXEC) != 0) return;
+    std::uint16_t other = 0;
+    otherUdpFd_ = bindLoopback(SOCK_DGRAM, other);
+    listenAndServe();
+}
+
+PrinterEmulator::~PrinterEmulator() {
+    stopServing();
+    for (int fd : {otherUdpFd_, wake_[0], wake_[1]})
+        if (fd >= 0) ::close(fd);
+}
+
+void PrinterEmulator::listenAndServe() {
     tcpFd_ = bindLoopback(SOCK_STREAM, printPort_);
     // A small window, set before listening so that accepted connections get
     // it, makes a stalled printer fill the sender's buffers quickly.
@@ -143,19 +157,26 @@ PrinterEmulator::PrinterEmulator() {
     setsockopt(tcpFd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     ::listen(tcpFd_, 4);
     udpFd_ = bindLoopback(SOCK_DGRAM, snmpPort_);
-    std::uint16_t other = 0;
-    otherUdpFd_ = bindLoopback(SOCK_DGRAM, other);
     tcpThread_ = std::thread([this] { tcpLoop(); });
     udpThread_ = std::thread([this] { udpLoop(); });
 }
 
-PrinterEmulator::~PrinterEmulator() {
+// Both loops leave on the wake byte; the print loop closes its connections.
+void PrinterEmulator::stopServing() {
     char b = 0;
     (void)!::write(wake_[1], &b, 1);
     if (tcpThread_.joinable()) tcpThread_.join();
     if (udpThread_.joinable()) udpThread_.join();
-    for (int fd : {tcpFd_, udpFd_, otherUdpFd_, wake_[0], wake_[1]})
-        if (fd >= 0) ::close(fd);
+    (void)!::read(wake_[0], &b, 1);
+    for (int* fd : {&tcpFd_, &udpFd_}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+}
+
+void PrinterEmulator::restart() {
+    stopServing();
+    listenAndServe();
 }
 
 void PrinterEmulator::setDeviceId(const std::string& id) {

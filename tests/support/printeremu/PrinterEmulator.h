@@ -38,6 +38,11 @@ public:
     std::uint16_t printPort() const { return printPort_; }
     std::uint16_t snmpPort() const { return snmpPort_; }
 
+    // Goes down and comes up again as a printer that restarts: every print
+    // connection is closed, and it listens again on the same ports. What it
+    // was told to answer and what it recorded stay.
+    void restart();
+
     // What the agent answers.
     void setDeviceId(const std::string& id);
     void setStatus(const StatusReply& status);
@@ -74,6 +79,8 @@ public:
     bool waitForBytes(std::size_t count, int milliseconds) const;
 
 private:
+    void listenAndServe();
+    void stopServing();
     void tcpLoop();
     void udpLoop();
     std::vector<std::uint8_t> answer(const std::uint8_t* data, std::size_t n, bool& replied, bool wrongId);
