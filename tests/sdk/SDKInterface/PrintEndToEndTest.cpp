@@ -227,3 +227,52 @@ TEST_F(PrintToEmulator, AJobAfterThePrinterRestartedConnectsAgain) {
     EXPECT_EQ(printer.connections(), 2u);
     EXPECT_EQ(third.pages.size(), 2u);
 }
+
+// A heat-shrink tube has no high-resolution mode: high quality prints it at
+// normal quality, each image row once, so the tube label keeps its length.
+TEST_F(PrintToEmulator, AHeatShrinkTubeAtHighQualityPrintsAtItsOwnLength) {
+    printer.setDeviceId("MFG:Tavimo;CMD:PT-CBP;MDL:NX-R230BT;CLS:PRINTER;");
+    PrinterSpec spec;
+    PrinterSpecBuilder().getPrinterSpec(spec, MODEL_NX_R230BT);
+    PaperMap papers;
+    PaperBuilder().createPaperList(spec, RasterPrintOption(), papers);
+    const Paper& tube = papers.at(25);  // HS 11.7 mm
+    auto s = loaded();
+    s.seriesCode = spec.statusSeriesCode;
+    s.modelCode = spec.statusModelCode;
+    s.mediaWidth = tube.statusWidth_mm;
+    s.mediaType = static_cast<std::uint8_t>(tube.mediaType);
+    s.mediaLength = 0;
+    printer.setStatus(s);
+    auto dev = device();
+    ASSERT_TRUE(dev);
+    ASSERT_EQ(dev->modelName(), 0u);
+
+    const int width = tube.printableWidth_dot, height = 400;
+    const std::string path = (dir / "tube.png").string();
+    ASSERT_EQ(std::system(("/usr/bin/convert -size " + std::to_string(width) + "x" + std::to_string(height) +
+                           " xc:white +antialias -fill black -draw 'rectangle 0,0 20,150' -draw 'circle 40,300 "
+                           "40,340' -monochrome '" + path + "'")
+                              .c_str()),
+              0);
+    const auto image = pagecompare::readGray(path, width, height);
+    auto page = QSIPageGenerator::generateWithPath(path)->page;
+    for (int quality : {1, 3}) {  // normal, high (resolution, low speed)
+        SCOPED_TRACE(quality);
+        auto settings = QSIPrintSettings::generateDefaultWithModelNumber(0);
+        settings->setValue(33, ZDElementSetPrintSettingsNumberMediaSize);  // HS 11.7 mm
+        settings->setValue(quality, ZDElementSetPrintSettingsNumberPrintQuality);
+        const std::size_t before = settledBytes(printer).size();
+        auto job = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
+        ASSERT_TRUE(job);
+        auto out = printAndWait(job, {page});
+        EXPECT_EQ(out.result, QSIPrintJobResultSuccess);
+        EXPECT_TRUE(out.stops.empty());
+        auto all = settledBytes(printer);
+        auto stream = rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end()));
+        EXPECT_TRUE(stream.ok()) << stream.error;
+        ASSERT_EQ(stream.pages.size(), 1u);
+        EXPECT_EQ(stream.pages[0].height(), height);
+        EXPECT_EQ(pagecompare::differingDots(stream.pages[0], image, tube.leftBlank_dot), 0);
+    }
+}
