@@ -1,7 +1,5 @@
 #include "agent/QSMNetworkDevice.h"
 
-#include <condition_variable>
-
 #include "SDKInterface/QSIExecutor.h"
 #include "SDKInterface/QSISettings.h"
 #include "Utility/TVCppBridgeString.h"
@@ -55,52 +53,70 @@ bool QSMNetworkDevice::shouldResolve() const {
     return !service_.hostName;
 }
 
-bool QSMNetworkDevice::resolve() {
+bool QSMNetworkDeviceResolver::completed() const {
+    std::lock_guard<std::mutex> l(m_);
+    return completed_;
+}
+
+void QSMNetworkDeviceResolver::netServiceDidResolveAddress(const QSMNetService& resolved) {
+    std::lock_guard<std::mutex> l(m_);
+    completed_ = true;
+    resolved_ = resolved;
+    cv_.notify_all();
+}
+
+void QSMNetworkDeviceResolver::netServiceDidNotResolve() {
+    std::lock_guard<std::mutex> l(m_);
+    completed_ = true;
+    cv_.notify_all();
+}
+
+bool QSMNetworkDeviceResolver::resolve(QSMNetService& service, double timeout) {
+    {
+        std::lock_guard<std::mutex> l(m_);
+        completed_ = false;
+        resolved_.reset();
+    }
     auto discovery = QSMServiceDiscovery::current();
     if (!discovery) return false;
-    struct Wait {
-        std::mutex m;
-        std::condition_variable cv;
-        bool completed = false;
-        std::optional<QSMNetService> result;
-    };
-    auto wait = std::make_shared<Wait>();
-    const double timeout = QSISettings::current().resolveTimeout;
+    std::weak_ptr<QSMNetworkDeviceResolver> weak = weak_from_this();
     auto op = discovery->resolve(
-        netService(), timeout,
-        [wait](const QSMNetService& s) {
-            std::lock_guard<std::mutex> l(wait->m);
-            wait->completed = true;
-            wait->result = s;
-            wait->cv.notify_all();
+        service, timeout,
+        [weak](const QSMNetService& s) {
+            if (auto self = weak.lock()) self->netServiceDidResolveAddress(s);
         },
-        [wait] {
-            std::lock_guard<std::mutex> l(wait->m);
-            wait->completed = true;
-            wait->cv.notify_all();
+        [weak] {
+            if (auto self = weak.lock()) self->netServiceDidNotResolve();
         });
     auto clock = QSIClock::current();
     const double step = QSISettings::current().waitStep;
     double elapsed = 0;
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> l(wait->m);
-            if (wait->completed) break;
-        }
+    while (!completed()) {
         if (elapsed >= timeout) break;
         clock->sleepFor(step);
         elapsed += step;
     }
     op.reset();
-    std::lock_guard<std::mutex> l(wait->m);
-    if (wait->result) {
-        std::lock_guard<std::mutex> s(serviceLock_);
-        service_.hostName = wait->result->hostName;
-        service_.addresses = wait->result->addresses;
-        service_.port = wait->result->port;
-        service_.txt = wait->result->txt;
+    std::lock_guard<std::mutex> l(m_);
+    if (resolved_) {
+        service.hostName = resolved_->hostName;
+        service.addresses = resolved_->addresses;
+        service.port = resolved_->port;
+        service.txt = resolved_->txt;
     }
-    return wait->completed;
+    return completed_;
+}
+
+bool QSMNetworkDevice::resolve() {
+    QSMNetService service = netService();
+    const bool completed =
+        QSMNetworkDeviceResolver::create()->resolve(service, QSISettings::current().resolveTimeout);
+    std::lock_guard<std::mutex> s(serviceLock_);
+    service_.hostName = service.hostName;
+    service_.addresses = service.addresses;
+    service_.port = service.port;
+    service_.txt = service.txt;
+    return completed;
 }
 
 bool QSMNetworkDevice::open() {

@@ -1,6 +1,7 @@
 #pragma once
 // A network printer found by service discovery: raw printing over TCP to its
 // resolved host and MIB access over SNMP to its IPv4 address.
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -9,6 +10,29 @@
 
 #include "agent/QSMDeviceConcrete.h"
 #include "agent/QSMNetService.h"
+
+// Resolves one discovered service to its host and addresses, waiting at most
+// a time-out. The discovery layer's answers may come on any thread, also
+// after the wait has given up, so the resolver is always shared.
+class QSMNetworkDeviceResolver : public std::enable_shared_from_this<QSMNetworkDeviceResolver> {
+public:
+    static std::shared_ptr<QSMNetworkDeviceResolver> create() {
+        return std::shared_ptr<QSMNetworkDeviceResolver>(new QSMNetworkDeviceResolver);
+    }
+    // True when an answer of either kind came within the time-out; a resolved
+    // service's host, addresses, port and TXT record are copied into `service`.
+    bool resolve(QSMNetService& service, double timeout);
+    bool completed() const;
+    void netServiceDidResolveAddress(const QSMNetService& resolved);
+    void netServiceDidNotResolve();
+
+private:
+    QSMNetworkDeviceResolver() = default;
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    bool completed_ = false;
+    std::optional<QSMNetService> resolved_;
+};
 
 class QSMNetworkDevice : public QSMDeviceConcrete {
 public:

@@ -9,7 +9,9 @@
 #include "agent/QSMDeviceConcrete.h"
 
 // open configures and opens the controller for the device. A write that ends
-// by time-out leaves the device closed, so that the next write connects anew.
+// by time-out leaves the device closed, so that the next write connects anew;
+// so does a connection that another device's write has taken over meanwhile,
+// which the device neither writes to nor closes.
 QSMSocketWriteResult QSMNetworkWrite(std::mutex& lock, bool& hasOpened, const std::function<bool()>& open,
                                      std::span<const std::uint8_t> data);
 void QSMNetworkClose(std::mutex& lock, bool& hasOpened);

@@ -91,6 +91,16 @@ bool TVNPKWLanConnectController::isOpen() const {
     return fd_ >= 0;
 }
 
+void TVNPKWLanConnectController::setOwner(const void* owner) {
+    std::lock_guard<std::mutex> l(io_);
+    owner_ = owner;
+}
+
+const void* TVNPKWLanConnectController::owner() const {
+    std::lock_guard<std::mutex> l(io_);
+    return owner_;
+}
+
 bool TVNPKWLanConnectController::writeCompleted() const {
     std::lock_guard<std::mutex> l(io_);
     return writeCompleted_;

@@ -107,3 +107,61 @@ TEST_F(NetworkWrite, NoConnectionCountsAsClosed) {
     EXPECT_FALSE(controller.isOpen());
     EXPECT_TRUE(controller.peerHasClosed());
 }
+
+// Two printers printed to in turn share the one controller: each job must
+// reach its own printer, and releasing one device must not cut the other's
+// connection.
+TEST_F(NetworkWrite, TwoDevicesInTurnEachReachTheirOwnPrinter) {
+    printeremu::PrinterEmulator other("127.0.0.2", printer.printPort(), printer.snmpPort());
+    auto second = QSMStaticNetworkDevice::staticNetworkDeviceWithIPAddress("127.0.0.2", "HV-2120NWB");
+    const auto a1 = networkWriteBytes(300, 1), b1 = networkWriteBytes(200, 2), a2 = networkWriteBytes(100, 3),
+               b2 = networkWriteBytes(50, 4);
+    for (auto [dev, bytes] : {std::pair{device.get(), &a1}, std::pair{second.get(), &b1},
+                              std::pair{device.get(), &a2}, std::pair{second.get(), &b2}}) {
+        dev->prepareForJob();
+        ASSERT_EQ(dev->write(*bytes), QSMSocketWriteResultSuccess);
+    }
+    auto a = a1;
+    a.insert(a.end(), a2.begin(), a2.end());
+    auto b = b1;
+    b.insert(b.end(), b2.begin(), b2.end());
+    ASSERT_TRUE(printer.waitForBytes(a.size(), 5000));
+    ASSERT_TRUE(other.waitForBytes(b.size(), 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(printer.received(), a);
+    EXPECT_EQ(other.received(), b);
+
+    // The first device gone, the second keeps its connection.
+    device.reset();
+    EXPECT_TRUE(controller.isOpen());
+    ASSERT_EQ(second->write(a2), QSMSocketWriteResultSuccess);
+    ASSERT_TRUE(other.waitForBytes(b.size() + a2.size(), 5000));
+    EXPECT_EQ(other.connections(), 2u);
+}
+
+TEST_F(NetworkWrite, EmptyWritesCompleteAndReadsOfferNothing) {
+    EXPECT_EQ(device->write({}), QSMSocketWriteResultSuccess);
+    EXPECT_TRUE(controller.writeCompleted());
+    QSMSocketReadResult r = QSMSocketReadResultSuccess;
+    const double seconds = networkWriteSeconds([&] { EXPECT_FALSE(device->read(r)); });
+    EXPECT_EQ(r, QSMSocketReadResultNotConnected);
+    EXPECT_LT(seconds, 0.1);
+}
+
+// A printer that stops reading: the write ends by time-out with the connection
+// closed and its buffers dropped, and the device's next write connects anew
+// instead of timing out again on the closed connection.
+TEST_F(NetworkWrite, AWriteTimeOutClosesAndTheNextWriteConnectsAgain) {
+    QSISettings::update([](QSISettings& s) { s.networkWriteTimeout = 300; });
+    printer.setStall(true);
+    EXPECT_EQ(device->write(networkWriteBytes(8 << 20, 5)), QSMSocketWriteResultTimeout);
+    EXPECT_TRUE(controller.writeTimeoutOccurred());
+    EXPECT_FALSE(controller.isOpen());
+    EXPECT_EQ(controller.readBytesAvailable(), 0u);
+    printer.setStall(false);
+    printer.clearReceived();
+    const auto next = networkWriteBytes(100, 6);
+    EXPECT_EQ(device->write(next), QSMSocketWriteResultSuccess);
+    ASSERT_TRUE(printer.waitForBytes(next.size(), 5000));
+    EXPECT_EQ(printer.connections(), 2u);
+}

@@ -102,13 +102,14 @@ std::string oidText(const std::uint8_t* p, std::size_t n) {
     return s;
 }
 
-// Binds to `port`, or to an ephemeral port when it is 0, and returns the port.
-int bindLoopback(int type, std::uint16_t& port) {
+// Binds to `port` of `address`, or to an ephemeral port when it is 0, and
+// returns the port.
+int bindLoopback(int type, std::uint16_t& port, const std::string& address) {
     int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::inet_pton(AF_INET, address.c_str(), &a.sin_addr) != 1) return -1;
     int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return -1;
@@ -136,10 +137,13 @@ Bytes StatusReply::bytes() const {
     return b;
 }
 
-PrinterEmulator::PrinterEmulator() {
+PrinterEmulator::PrinterEmulator() : PrinterEmulator("127.0.0.1", 0, 0) {}
+
+PrinterEmulator::PrinterEmulator(const std::string& address, std::uint16_t printPort, std::uint16_t snmpPort)
+    : printPort_(printPort), snmpPort_(snmpPort), address_(address) {
     if (::pipe2(wake_, O_CLOEXEC) != 0) return;
     std::uint16_t other = 0;
-    otherUdpFd_ = bindLoopback(SOCK_DGRAM, other);
+    otherUdpFd_ = bindLoopback(SOCK_DGRAM, other, address_);
     listenAndServe();
 }
 
@@ -150,13 +154,13 @@ PrinterEmulator::~PrinterEmulator() {
 }
 
 void PrinterEmulator::listenAndServe() {
-    tcpFd_ = bindLoopback(SOCK_STREAM, printPort_);
+    tcpFd_ = bindLoopback(SOCK_STREAM, printPort_, address_);
     // A small window, set before listening so that accepted connections get
     // it, makes a stalled printer fill the sender's buffers quickly.
     int small = 4096;
     setsockopt(tcpFd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     ::listen(tcpFd_, 4);
-    udpFd_ = bindLoopback(SOCK_DGRAM, snmpPort_);
+    udpFd_ = bindLoopback(SOCK_DGRAM, snmpPort_, address_);
     tcpThread_ = std::thread([this] { tcpLoop(); });
     udpThread_ = std::thread([this] { udpLoop(); });
 }

@@ -31,6 +31,9 @@ struct StatusReply {
 class PrinterEmulator {
 public:
     PrinterEmulator();
+    // A second printer beside the first: another loopback address (such as
+    // "127.0.0.2"), on the given ports or, with 0, ephemeral ones.
+    PrinterEmulator(const std::string& address, std::uint16_t printPort, std::uint16_t snmpPort);
     ~PrinterEmulator();
     PrinterEmulator(const PrinterEmulator&) = delete;
     PrinterEmulator& operator=(const PrinterEmulator&) = delete;
@@ -87,6 +90,7 @@ private:
 
     int tcpFd_ = -1, udpFd_ = -1, otherUdpFd_ = -1, wake_[2] = {-1, -1};
     std::uint16_t printPort_ = 0, snmpPort_ = 0;
+    std::string address_ = "127.0.0.1";
     std::thread tcpThread_, udpThread_;
     mutable std::mutex m_;
     std::string deviceId_ = "MFG:Tavimo;CMD:PT-CBP;MDL:HV-2120NWB;CLS:PRINTER;";
