@@ -63,4 +63,8 @@ public:
     static std::optional<std::string> inquiryModelName(const std::optional<std::string>& address);
     static std::optional<std::string> inquiryIEEE1284DeviceID(const std::optional<std::string>& address);
     static std::optional<std::string> getModelName(const std::string& deviceId);
+
+    // Kept for the inquiry interface's shape; the probe keeps no state.
+    std::mutex lockObject;
+    QSMDeviceInquiryHandler inquiryHandler;
 };
