@@ -367,3 +367,25 @@ TEST_F(SnmpWithEmulator, ManagerTablesWithoutUsableAnswersGiveNoDictionary) {
     EXPECT_FALSE(TVSNMPManagerCreateNetDeviceUnicastOnce(&one, nullptr, &failure, &status, &index));
     EXPECT_EQ(failure, 1);
 }
+
+TEST_F(SnmpWithEmulator, AgentOidTextsAndItsBudget) {
+    QSMMIBAgent agent(std::string("127.0.0.1"));
+    // A leading "." is a first part 0, a trailing one a last part 0.
+    printer.setObject("0.1.3.6.1.4.1.7351.77", {1, 2});
+    printer.setObject("1.3.6.1.4.1.7351.77.0", {3});
+    std::optional<QSMBytes> out;
+    EXPECT_EQ(agent.communicate(".1.3.6.1.4.1.7351.77", out, 5), QSMMIBInterfaceResultSuccess);
+    EXPECT_EQ(out, (QSMBytes{1, 2}));
+    EXPECT_EQ(agent.communicate("1.3.6.1.4.1.7351.77.", out, 5), QSMMIBInterfaceResultSuccess);
+    EXPECT_EQ(out, (QSMBytes{3}));
+
+    // A silent printer: one attempt outlasts a budget of 1 s, so there is one.
+    printer.setSilent(true);
+    const std::size_t asked = printer.snmpRequests();
+    out = QSMBytes{9};
+    EXPECT_EQ(agent.communicate("1.3.6.1.4.1.7351.77.0", out, 1), QSMMIBInterfaceResultTimeout);
+    EXPECT_EQ(out, QSMBytes{9});
+    EXPECT_EQ(printer.snmpRequests(), asked + 1);
+    EXPECT_EQ(agent.communicate("1.3.6.1.4.1.7351.77.0", out, 0), QSMMIBInterfaceResultTimeout);
+    EXPECT_EQ(printer.snmpRequests(), asked + 1);  // no budget, no attempt
+}
