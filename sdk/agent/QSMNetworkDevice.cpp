@@ -190,7 +190,7 @@ void QSMNetworkDeviceInquiry::startSearch(std::optional<std::string> identifyNam
     ++generation_;
     auto discovery = QSMServiceDiscovery::current();
     if (!discovery) {
-        didNotSearch(-1);
+        handleSearchError(inquiryErrorWithErrorDict(-1));
         return;
     }
     std::weak_ptr<QSMNetworkDeviceInquiry> weak = weak_from_this();
@@ -212,7 +212,8 @@ void QSMNetworkDeviceInquiry::startSearch(std::optional<std::string> identifyNam
             QSIExecutor::postMain([weak, generation, error] {
                 if (auto self = weak.lock()) {
                     std::lock_guard<std::recursive_mutex> l(self->lock_);
-                    if (self->generation_ == generation) self->didNotSearch(error);
+                    if (self->generation_ == generation)
+                        self->handleSearchError(inquiryErrorWithErrorDict(error));
                 }
             });
         });
@@ -252,18 +253,27 @@ void QSMNetworkDeviceInquiry::resolutionEnded() {
     if (userCancelled_ && pendingResolutions_ == 0) handler_ = nullptr;
 }
 
-void QSMNetworkDeviceInquiry::didResolve(const QSMNetService& service) {
+std::shared_ptr<QSMNetworkDevice> QSMNetworkDeviceInquiry::createQSMDevice(const QSMNetService& service) {
     auto uuid = retrieveUUID(service);
+    if (!uuid) return nullptr;
+    return QSMNetworkDevice::networkDeviceWithNetService(service, *uuid);
+}
+
+std::uint64_t QSMNetworkDeviceInquiry::inquiryErrorWithErrorDict(int) {
+    return 3;
+}
+
+void QSMNetworkDeviceInquiry::didResolve(const QSMNetService& service) {
+    auto device = createQSMDevice(service);
     // A resolved service for which no device can be made reports nothing.
-    if (!uuid) return;
-    auto device = QSMNetworkDevice::networkDeviceWithNetService(service, *uuid);
+    if (!device) return;
     if (searchedIdentifyName_ && !QSMNetworkDevice::check(device->identifyName(), searchedIdentifyName_))
         return;
     if (handler_) handler_(device, 0);
 }
 
-void QSMNetworkDeviceInquiry::didNotSearch(int) {
-    if (handler_) handler_(nullptr, 3);
+void QSMNetworkDeviceInquiry::handleSearchError(std::uint64_t status) {
+    if (handler_) handler_(nullptr, status);
 }
 
 void QSMNetworkDeviceInquiry::stop() {

@@ -83,6 +83,10 @@ public:
     void stop() override;
 
     static bool checkIsTargetService(const QSMNetService& service);
+    // A device for a resolved service; none when its UUID cannot be read.
+    static std::shared_ptr<QSMNetworkDevice> createQSMDevice(const QSMNetService& service);
+    // Every browsing error is the inquiry's failure, status 3.
+    static std::uint64_t inquiryErrorWithErrorDict(int error);
     // None when the "UUID" value is not UTF-8; the empty text without one.
     static std::optional<std::string> retrieveUUID(const QSMNetService& service);
 
@@ -91,7 +95,7 @@ private:
     void startSearch(std::optional<std::string> identifyName, QSMDeviceInquiryHandler handler);
     void didFindService(const QSMNetService& service);
     void didResolve(const QSMNetService& service);
-    void didNotSearch(int error);
+    void handleSearchError(std::uint64_t status);
     void resolutionEnded();
 
     std::recursive_mutex lock_;

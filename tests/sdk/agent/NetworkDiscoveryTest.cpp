@@ -200,3 +200,19 @@ TEST_F(NetworkDiscovery, AnUnresolvedServiceNeitherPrintsNorAnswersMib) {
         }
     }
 }
+
+// Stopped before anything was found: no report, also not later.
+TEST_F(NetworkDiscovery, AStopBeforeAnyServiceReportsNothing) {
+    auto searcher = QSIDeviceSearcher::create();
+    Reports reports;
+    searcher->searchDevice(reports.handler(), 1);
+    searcher->stop();
+    EXPECT_FALSE(reports.waitFor(1, 100));
+    QSMNetService s{"Tavimo HV-2120NWB [ab:cd]", "_pdl-datastream._tcp.", "local.", std::nullopt, {}, 0, {}};
+    s.txt["UUID"] = {0xFF};
+    EXPECT_FALSE(QSMNetworkDeviceInquiry::createQSMDevice(s));  // no device for an unreadable UUID
+    s.txt["UUID"] = {'u', '7'};
+    auto device = QSMNetworkDeviceInquiry::createQSMDevice(s);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->uuid(), "u7");
+}
