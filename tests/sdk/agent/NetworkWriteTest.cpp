@@ -165,3 +165,24 @@ TEST_F(NetworkWrite, AWriteTimeOutClosesAndTheNextWriteConnectsAgain) {
     ASSERT_TRUE(printer.waitForBytes(next.size(), 5000));
     EXPECT_EQ(printer.connections(), 2u);
 }
+
+// Observers of the written bytes see the count grow to the whole write, with
+// the write's size beside it.
+TEST_F(NetworkWrite, BytesWrittenAreToldToObservers) {
+    std::mutex m;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> seen;
+    const int token = controller.addBytesWrittenObserver([&](const nlohmann::json& info) {
+        std::lock_guard<std::mutex> l(m);
+        seen.emplace_back(info.at("bytesWritten").get<std::uint64_t>(),
+                          info.at("bytesToWrite").get<std::uint64_t>());
+    });
+    const auto job = networkWriteBytes(3 << 20, 8);
+    EXPECT_EQ(device->write(job), QSMSocketWriteResultSuccess);
+    controller.removeBytesWrittenObserver(token);
+    EXPECT_EQ(device->write(networkWriteBytes(10, 9)), QSMSocketWriteResultSuccess);
+    std::lock_guard<std::mutex> l(m);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), std::make_pair(std::uint64_t(job.size()), std::uint64_t(job.size())));
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i].first, seen[i - 1].first);
+    EXPECT_STREQ(TVWLanConnectBytesWrittenNotification, "TVWLanConnectBytesWrittenNotification");
+}
