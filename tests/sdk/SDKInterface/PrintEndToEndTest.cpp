@@ -276,3 +276,43 @@ TEST_F(PrintToEmulator, AHeatShrinkTubeAtHighQualityPrintsAtItsOwnLength) {
         EXPECT_EQ(pagecompare::differingDots(stream.pages[0], image, tube.leftBlank_dot), 0);
     }
 }
+
+// A job interrupted with its connection still open (the cover opened while it
+// printed), then the printer restarts: the next job connects again at once.
+TEST_F(PrintToEmulator, AJobAfterAnInterruptedOneAndARestartConnectsAgain) {
+    QSISettings::update([](QSISettings& s) { s.networkWriteTimeout = 30000; });
+    auto dev = device();
+    ASSERT_TRUE(dev);
+    auto settings = QSIPrintSettings::generateDefaultWithModelNumber(2);
+    settings->setValue(24, ZDElementSetPrintSettingsNumberMediaSize);
+    auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 10,20 300,500"))->page;
+    // The cover opens as soon as print data arrives.
+    auto coverOpen = loaded();
+    coverOpen.errorByte2 = 0x10;
+    printer.setResponder([this, coverOpen](const std::uint8_t*, std::size_t) {
+        printer.setStatus(coverOpen);
+        return std::vector<std::uint8_t>();
+    });
+    auto first = printAndWait(QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job, {a, a});
+    EXPECT_EQ(first.result, QSIPrintJobResultError);
+    ASSERT_FALSE(first.stops.empty());
+    EXPECT_EQ(first.stops[0].first, 3u);  // cover open
+    EXPECT_EQ(printer.connections(), 1u);
+
+    printer.setResponder(nullptr);
+    printer.restart();
+    printer.setStatus(loaded());
+    const std::size_t before = settledBytes(printer).size();
+    const auto start = std::chrono::steady_clock::now();
+    auto second =
+        printAndWait(QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job, {a, a});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(second.result, QSIPrintJobResultSuccess);
+    EXPECT_TRUE(second.stops.empty());
+    EXPECT_LT(seconds, QSISettings().socketConnectTimeout);
+    EXPECT_EQ(printer.connections(), 2u);
+    auto all = settledBytes(printer);
+    auto stream = rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end()));
+    EXPECT_TRUE(stream.ok()) << stream.error;
+    EXPECT_EQ(stream.pages.size(), 2u);
+}
