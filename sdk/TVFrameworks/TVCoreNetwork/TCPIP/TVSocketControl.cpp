@@ -99,7 +99,10 @@ int ReadWriteEntry(bool reading, void* buffer, std::uint32_t length, std::uint32
             result = errno ? errno : 1;
         }
     }
-    if (c->cancelled) TVSocketControlRestart();
+    // Look at the mark under the lock: the cancel byte can wake the wait while
+    // Stop still holds the lock and has not yet marked the record; Restart
+    // waits for it and takes the byte back only when the record is marked.
+    TVSocketControlRestart();
     return result;
 }
 

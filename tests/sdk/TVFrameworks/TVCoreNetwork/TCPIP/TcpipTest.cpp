@@ -69,6 +69,40 @@ TEST(SocketControl, ReadsTimeOutCancelAndSeeTheClose) {
     TVSocketControlEnd();
 }
 
+// The cancel byte wakes the waiting read before Stop has marked the record
+// cancelled; the read must still take the byte back, or every later read is
+// cancelled too. Many rounds make the short window likely to be hit.
+TEST(SocketControl, EachCancelEndsOnlyTheReadItWoke) {
+    sdktest::SettingsGuard guard;
+    Listener server;
+    ASSERT_EQ(TVSocketControlStart("127.0.0.1", server.port, nullptr), 0);
+    int peer = server.accept();
+    ASSERT_GE(peer, 0);
+    int staleCancels = 0;
+    for (int round = 0; round < 300; ++round) {
+        int woken = -1;
+        std::thread reader([&] {
+            char buf[16];
+            std::uint32_t n = 0;
+            woken = TVSocketControlRead(buf, sizeof buf, &n, nullptr);
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ASSERT_EQ(TVSocketControlStop(), 0);
+        reader.join();
+        ASSERT_EQ(woken, ECANCELED);
+        char buf[16];
+        std::uint32_t n = 99;
+        timeval noWait{0, 0};
+        if (TVSocketControlRead(buf, sizeof buf, &n, &noWait) == ECANCELED) {
+            ++staleCancels;
+            TVSocketControlRestart();
+        }
+    }
+    EXPECT_EQ(staleCancels, 0);
+    ::close(peer);
+    TVSocketControlEnd();
+}
+
 TEST(SocketControl, WatchedReadsWaitForDataOrTheTimeOut) {
     sdktest::SettingsGuard guard;
     Listener server;
