@@ -168,8 +168,10 @@ int QSMBluetoothDevice::openLocked() {
     wakeWrite_ = pipeFds[1];
     auto reader = reader_;
     const int wake = wakeRead_;
+    auto peerClosed = peerClosed_;
+    peerClosed->store(false);
     // What the printer sends is collected as it comes, like a channel delegate.
-    readerThread_ = std::thread([fd, wake, reader] {
+    readerThread_ = std::thread([fd, wake, reader, peerClosed] {
         std::uint8_t chunk[512];
         for (;;) {
             pollfd p[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
@@ -178,11 +180,14 @@ int QSMBluetoothDevice::openLocked() {
             if (r < 0 || (p[1].revents & (POLLIN | POLLHUP))) return;
             if (p[0].revents & POLLIN) {
                 ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
-                if (n > 0)
+                if (n > 0) {
                     reader->rfcommChannelData(chunk, static_cast<std::size_t>(n));
-                else if (n == 0)
+                } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                    peerClosed->store(true);
                     return;
+                }
             } else if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+                peerClosed->store(true);
                 return;
             }
         }
@@ -201,6 +206,11 @@ void QSMBluetoothDevice::closeLocked() {
     channel_ = wakeRead_ = wakeWrite_ = -1;
 }
 
+void QSMBluetoothDevice::prepareForJob() {
+    std::lock_guard<std::mutex> l(lockObject_);
+    if (channel_ >= 0 && peerClosed_->load()) closeLocked();
+}
+
 QSMSocketWriteResult QSMBluetoothDevice::write(std::span<const std::uint8_t> data) {
     try {
         std::lock_guard<std::mutex> l(lockObject_);
@@ -213,7 +223,11 @@ QSMSocketWriteResult QSMBluetoothDevice::write(std::span<const std::uint8_t> dat
             do {
                 ssize_t n = ::send(channel_, data.data() + done + sent, piece - sent, MSG_NOSIGNAL);
                 if (n < 0 && errno == EINTR) continue;
-                if (n < 0) return QSMSocketWriteResultError;
+                if (n < 0) {
+                    // A dead channel is not kept: the next job opens it anew.
+                    closeLocked();
+                    return QSMSocketWriteResultError;
+                }
                 sent += static_cast<std::size_t>(n);
             } while (sent < piece);
             done += piece;

@@ -99,6 +99,9 @@ public:
 
     QSMSocketWriteResult write(std::span<const std::uint8_t> data) override;
     std::optional<QSMBytes> read(QSMSocketReadResult& result) override;
+    // The channel stays open between jobs; one the printer has closed since
+    // (switched off, out of range) is dropped so that the job opens it anew.
+    void prepareForJob() override;
     // Both run on the calling thread; write and read hold the device lock.
     int open();
     void close();
@@ -116,6 +119,8 @@ private:
     std::shared_ptr<QSMBluetoothReader> reader_;
     std::thread readerThread_;
     int wakeRead_ = -1, wakeWrite_ = -1;
+    // Set by the reader thread when the channel ends from the printer's side.
+    std::shared_ptr<std::atomic<bool>> peerClosed_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 // A search runs on a worker thread of its own, which holds only the search's

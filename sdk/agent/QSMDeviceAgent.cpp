@@ -73,6 +73,11 @@ std::uint32_t DeviceAgent::state() {
 
 bool DeviceAgent::sendLocked(const std::shared_ptr<CppData>& data) {
     if (!device || !data) return false;
+    // An agent runs one job: its first write is the job's first.
+    if (!hasWritten) {
+        hasWritten = true;
+        device->prepareForJob();
+    }
     return device->write(data) == Socket::Success;
 }
 

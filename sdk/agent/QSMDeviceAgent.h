@@ -70,6 +70,7 @@ private:
     std::shared_ptr<DeviceConcrete> device;
     std::shared_ptr<DeviceAgentTask> task;
     bool canceled = false;
+    bool hasWritten = false;  // lock held
     zd::async::GuardedThread thread;
     std::mutex lock;        // one exchange with the device at a time
     std::mutex cancelLock;  // guards canceled

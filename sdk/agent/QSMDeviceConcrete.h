@@ -35,6 +35,9 @@ public:
     virtual QSMSocketWriteResult write(std::span<const std::uint8_t> data) = 0;
     // Always sets the result.
     virtual std::optional<QSMBytes> read(QSMSocketReadResult& result) = 0;
+    // Called once per job, before its first write: a transport that keeps its
+    // connection between jobs drops one the printer has closed meanwhile.
+    virtual void prepareForJob() {}
 };
 
 enum QSMMIBInterfaceResult : std::uint64_t {

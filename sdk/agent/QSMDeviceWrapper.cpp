@@ -54,6 +54,10 @@ Socket::WriteResult DeviceWrapper::write(const std::shared_ptr<CppData>& data) {
     return static_cast<WriteResult>(socket->write(wrap_util::dataWithCppDataNoCopyNoFreePointer(data)));
 }
 
+void DeviceWrapper::prepareForJob() {
+    if (auto socket = std::dynamic_pointer_cast<QSMSocket>(impl_->device)) socket->prepareForJob();
+}
+
 std::shared_ptr<CppData> DeviceWrapper::read(ReadResult* result) {
     auto socket = std::dynamic_pointer_cast<QSMSocket>(impl_->device);
     QSMSocketReadResult r = QSMSocketReadResultError;

@@ -25,6 +25,8 @@ public:
     virtual WriteResult write(const std::shared_ptr<CppData>& data) = 0;
     // Always sets the result; the buffer is never null.
     virtual std::shared_ptr<CppData> read(ReadResult* result) = 0;
+    // Once per job, before its first write (see QSMSocket::prepareForJob).
+    virtual void prepareForJob() {}
 };
 
 class MIBInterface {
@@ -71,6 +73,7 @@ public:
     std::shared_ptr<MIBInterface> mibInterface() override;
     WriteResult write(const std::shared_ptr<CppData>& data) override;
     std::shared_ptr<CppData> read(ReadResult* result) override;
+    void prepareForJob() override;
 
     std::shared_ptr<QSIDevice> device() const;
 

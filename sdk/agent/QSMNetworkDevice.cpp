@@ -1,7 +1,5 @@
 #include "agent/QSMNetworkDevice.h"
 
-#include <condition_variable>
-
 #include "SDKInterface/QSIExecutor.h"
 #include "SDKInterface/QSISettings.h"
 #include "Utility/TVCppBridgeString.h"
@@ -55,52 +53,70 @@ bool QSMNetworkDevice::shouldResolve() const {
     return !service_.hostName;
 }
 
-bool QSMNetworkDevice::resolve() {
+bool QSMNetworkDeviceResolver::completed() const {
+    std::lock_guard<std::mutex> l(m_);
+    return completed_;
+}
+
+void QSMNetworkDeviceResolver::netServiceDidResolveAddress(const QSMNetService& resolved) {
+    std::lock_guard<std::mutex> l(m_);
+    completed_ = true;
+    resolved_ = resolved;
+    cv_.notify_all();
+}
+
+void QSMNetworkDeviceResolver::netServiceDidNotResolve() {
+    std::lock_guard<std::mutex> l(m_);
+    completed_ = true;
+    cv_.notify_all();
+}
+
+bool QSMNetworkDeviceResolver::resolve(QSMNetService& service, double timeout) {
+    {
+        std::lock_guard<std::mutex> l(m_);
+        completed_ = false;
+        resolved_.reset();
+    }
     auto discovery = QSMServiceDiscovery::current();
     if (!discovery) return false;
-    struct Wait {
-        std::mutex m;
-        std::condition_variable cv;
-        bool completed = false;
-        std::optional<QSMNetService> result;
-    };
-    auto wait = std::make_shared<Wait>();
-    const double timeout = QSISettings::current().resolveTimeout;
+    std::weak_ptr<QSMNetworkDeviceResolver> weak = weak_from_this();
     auto op = discovery->resolve(
-        netService(), timeout,
-        [wait](const QSMNetService& s) {
-            std::lock_guard<std::mutex> l(wait->m);
-            wait->completed = true;
-            wait->result = s;
-            wait->cv.notify_all();
+        service, timeout,
+        [weak](const QSMNetService& s) {
+            if (auto self = weak.lock()) self->netServiceDidResolveAddress(s);
         },
-        [wait] {
-            std::lock_guard<std::mutex> l(wait->m);
-            wait->completed = true;
-            wait->cv.notify_all();
+        [weak] {
+            if (auto self = weak.lock()) self->netServiceDidNotResolve();
         });
     auto clock = QSIClock::current();
     const double step = QSISettings::current().waitStep;
     double elapsed = 0;
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> l(wait->m);
-            if (wait->completed) break;
-        }
+    while (!completed()) {
         if (elapsed >= timeout) break;
         clock->sleepFor(step);
         elapsed += step;
     }
     op.reset();
-    std::lock_guard<std::mutex> l(wait->m);
-    if (wait->result) {
-        std::lock_guard<std::mutex> s(serviceLock_);
-        service_.hostName = wait->result->hostName;
-        service_.addresses = wait->result->addresses;
-        service_.port = wait->result->port;
-        service_.txt = wait->result->txt;
+    std::lock_guard<std::mutex> l(m_);
+    if (resolved_) {
+        service.hostName = resolved_->hostName;
+        service.addresses = resolved_->addresses;
+        service.port = resolved_->port;
+        service.txt = resolved_->txt;
     }
-    return wait->completed;
+    return completed_;
+}
+
+bool QSMNetworkDevice::resolve() {
+    QSMNetService service = netService();
+    const bool completed =
+        QSMNetworkDeviceResolver::create()->resolve(service, QSISettings::current().resolveTimeout);
+    std::lock_guard<std::mutex> s(serviceLock_);
+    service_.hostName = service.hostName;
+    service_.addresses = service.addresses;
+    service_.port = service.port;
+    service_.txt = service.txt;
+    return completed;
 }
 
 bool QSMNetworkDevice::open() {
@@ -121,6 +137,10 @@ QSMSocketWriteResult QSMNetworkDevice::write(std::span<const std::uint8_t> data)
 std::optional<QSMBytes> QSMNetworkDevice::read(QSMSocketReadResult& result) {
     result = QSMSocketReadResultNotConnected;
     return std::nullopt;
+}
+
+void QSMNetworkDevice::prepareForJob() {
+    QSMNetworkPrepareForJob(lock_, hasOpened_);
 }
 
 void QSMNetworkDevice::close() {
@@ -170,7 +190,7 @@ void QSMNetworkDeviceInquiry::startSearch(std::optional<std::string> identifyNam
     ++generation_;
     auto discovery = QSMServiceDiscovery::current();
     if (!discovery) {
-        didNotSearch(-1);
+        handleSearchError(inquiryErrorWithErrorDict(-1));
         return;
     }
     std::weak_ptr<QSMNetworkDeviceInquiry> weak = weak_from_this();
@@ -192,7 +212,8 @@ void QSMNetworkDeviceInquiry::startSearch(std::optional<std::string> identifyNam
             QSIExecutor::postMain([weak, generation, error] {
                 if (auto self = weak.lock()) {
                     std::lock_guard<std::recursive_mutex> l(self->lock_);
-                    if (self->generation_ == generation) self->didNotSearch(error);
+                    if (self->generation_ == generation)
+                        self->handleSearchError(inquiryErrorWithErrorDict(error));
                 }
             });
         });
@@ -232,18 +253,27 @@ void QSMNetworkDeviceInquiry::resolutionEnded() {
     if (userCancelled_ && pendingResolutions_ == 0) handler_ = nullptr;
 }
 
-void QSMNetworkDeviceInquiry::didResolve(const QSMNetService& service) {
+std::shared_ptr<QSMNetworkDevice> QSMNetworkDeviceInquiry::createQSMDevice(const QSMNetService& service) {
     auto uuid = retrieveUUID(service);
+    if (!uuid) return nullptr;
+    return QSMNetworkDevice::networkDeviceWithNetService(service, *uuid);
+}
+
+std::uint64_t QSMNetworkDeviceInquiry::inquiryErrorWithErrorDict(int) {
+    return 3;
+}
+
+void QSMNetworkDeviceInquiry::didResolve(const QSMNetService& service) {
+    auto device = createQSMDevice(service);
     // A resolved service for which no device can be made reports nothing.
-    if (!uuid) return;
-    auto device = QSMNetworkDevice::networkDeviceWithNetService(service, *uuid);
+    if (!device) return;
     if (searchedIdentifyName_ && !QSMNetworkDevice::check(device->identifyName(), searchedIdentifyName_))
         return;
     if (handler_) handler_(device, 0);
 }
 
-void QSMNetworkDeviceInquiry::didNotSearch(int) {
-    if (handler_) handler_(nullptr, 3);
+void QSMNetworkDeviceInquiry::handleSearchError(std::uint64_t status) {
+    if (handler_) handler_(nullptr, status);
 }
 
 void QSMNetworkDeviceInquiry::stop() {

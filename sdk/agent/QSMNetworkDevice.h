@@ -1,6 +1,7 @@
 #pragma once
 // A network printer found by service discovery: raw printing over TCP to its
 // resolved host and MIB access over SNMP to its IPv4 address.
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -9,6 +10,29 @@
 
 #include "agent/QSMDeviceConcrete.h"
 #include "agent/QSMNetService.h"
+
+// Resolves one discovered service to its host and addresses, waiting at most
+// a time-out. The discovery layer's answers may come on any thread, also
+// after the wait has given up, so the resolver is always shared.
+class QSMNetworkDeviceResolver : public std::enable_shared_from_this<QSMNetworkDeviceResolver> {
+public:
+    static std::shared_ptr<QSMNetworkDeviceResolver> create() {
+        return std::shared_ptr<QSMNetworkDeviceResolver>(new QSMNetworkDeviceResolver);
+    }
+    // True when an answer of either kind came within the time-out; a resolved
+    // service's host, addresses, port and TXT record are copied into `service`.
+    bool resolve(QSMNetService& service, double timeout);
+    bool completed() const;
+    void netServiceDidResolveAddress(const QSMNetService& resolved);
+    void netServiceDidNotResolve();
+
+private:
+    QSMNetworkDeviceResolver() = default;
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    bool completed_ = false;
+    std::optional<QSMNetService> resolved_;
+};
 
 class QSMNetworkDevice : public QSMDeviceConcrete {
 public:
@@ -32,6 +56,7 @@ public:
 
     QSMSocketWriteResult write(std::span<const std::uint8_t> data) override;
     std::optional<QSMBytes> read(QSMSocketReadResult& result) override;
+    void prepareForJob() override;
     std::shared_ptr<QSMMIBInterface> mibInterface() override;
     bool open();
     void close();
@@ -58,6 +83,10 @@ public:
     void stop() override;
 
     static bool checkIsTargetService(const QSMNetService& service);
+    // A device for a resolved service; none when its UUID cannot be read.
+    static std::shared_ptr<QSMNetworkDevice> createQSMDevice(const QSMNetService& service);
+    // Every browsing error is the inquiry's failure, status 3.
+    static std::uint64_t inquiryErrorWithErrorDict(int error);
     // None when the "UUID" value is not UTF-8; the empty text without one.
     static std::optional<std::string> retrieveUUID(const QSMNetService& service);
 
@@ -66,7 +95,7 @@ private:
     void startSearch(std::optional<std::string> identifyName, QSMDeviceInquiryHandler handler);
     void didFindService(const QSMNetService& service);
     void didResolve(const QSMNetService& service);
-    void didNotSearch(int error);
+    void handleSearchError(std::uint64_t status);
     void resolutionEnded();
 
     std::recursive_mutex lock_;

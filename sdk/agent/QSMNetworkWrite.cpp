@@ -3,13 +3,24 @@
 #include "SDKInterface/QSISettings.h"
 #include "agent/TVNPKWLanConnectController.h"
 
+namespace {
+
+// The shared connection is this device's: opened for it and not replaced
+// since by another device's (the device's open flag stands for the device).
+bool networkHoldsConnection(TVNPKWLanConnectController& controller, const bool& hasOpened) {
+    return controller.isOpen() && controller.owner() == &hasOpened;
+}
+
+}  // namespace
+
 QSMSocketWriteResult QSMNetworkWrite(std::mutex& lock, bool& hasOpened, const std::function<bool()>& open,
                                      std::span<const std::uint8_t> data) {
     std::lock_guard<std::mutex> l(lock);
     auto& controller = TVNPKWLanConnectController::sharedController();
-    if (hasOpened && !controller.isOpen()) hasOpened = false;
+    if (hasOpened && !networkHoldsConnection(controller, hasOpened)) hasOpened = false;
     if (!hasOpened) {
         if (!open()) return QSMSocketWriteResultNotConnected;
+        controller.setOwner(&hasOpened);
         hasOpened = true;
     }
     controller.writeData(data);
@@ -27,8 +38,21 @@ QSMSocketWriteResult QSMNetworkWrite(std::mutex& lock, bool& hasOpened, const st
 
 void QSMNetworkClose(std::mutex& lock, bool& hasOpened) {
     std::lock_guard<std::mutex> l(lock);
-    if (hasOpened) TVNPKWLanConnectController::sharedController().closeSocket();
+    auto& controller = TVNPKWLanConnectController::sharedController();
+    if (hasOpened && controller.owner() == &hasOpened) controller.closeSocket();
     hasOpened = false;
+}
+
+void QSMNetworkPrepareForJob(std::mutex& lock, bool& hasOpened) {
+    std::lock_guard<std::mutex> l(lock);
+    auto& controller = TVNPKWLanConnectController::sharedController();
+    if (!hasOpened) return;
+    if (!networkHoldsConnection(controller, hasOpened)) {
+        hasOpened = false;
+    } else if (controller.peerHasClosed()) {
+        controller.closeSocket();
+        hasOpened = false;
+    }
 }
 
 bool QSMNetworkOpen(const std::string& host) {

@@ -55,6 +55,10 @@ std::optional<QSMBytes> QSMStaticNetworkDevice::read(QSMSocketReadResult& result
     return std::nullopt;
 }
 
+void QSMStaticNetworkDevice::prepareForJob() {
+    QSMNetworkPrepareForJob(lock_, hasOpened_);
+}
+
 void QSMStaticNetworkDevice::close() {
     QSMNetworkClose(lock_, hasOpened_);
 }

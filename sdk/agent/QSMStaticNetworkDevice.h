@@ -37,6 +37,7 @@ public:
 
     QSMSocketWriteResult write(std::span<const std::uint8_t> data) override;
     std::optional<QSMBytes> read(QSMSocketReadResult& result) override;
+    void prepareForJob() override;
     std::shared_ptr<QSMMIBInterface> mibInterface() override;
     bool open();
     void close();
@@ -62,4 +63,8 @@ public:
     static std::optional<std::string> inquiryModelName(const std::optional<std::string>& address);
     static std::optional<std::string> inquiryIEEE1284DeviceID(const std::optional<std::string>& address);
     static std::optional<std::string> getModelName(const std::string& deviceId);
+
+    // Kept for the inquiry interface's shape; the probe keeps no state.
+    std::mutex lockObject;
+    QSMDeviceInquiryHandler inquiryHandler;
 };

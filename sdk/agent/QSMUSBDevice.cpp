@@ -172,18 +172,40 @@ std::shared_ptr<QSMIOKitUSBInterface> QSMUSBDevice::inquireUsbInterfaceOnce() {
     return usbInterface_;
 }
 
+QSMSocketWriteResult QSMUSBDevice::writeResultFromIOResult(QSMIOKitIOResult r) {
+    switch (r) {
+        case QSMIOKitIOResultSuccess:
+            return QSMSocketWriteResultSuccess;
+        case QSMIOKitIOResultTimeout:
+            return QSMSocketWriteResultTimeout;
+        default:
+            return QSMSocketWriteResultError;
+    }
+}
+
+QSMSocketReadResult QSMUSBDevice::readResultFromIOResult(QSMIOKitIOResult r) {
+    switch (r) {
+        case QSMIOKitIOResultSuccess:
+            return QSMSocketReadResultSuccess;
+        case QSMIOKitIOResultTimeout:
+            return QSMSocketReadResultTimeout;
+        default:
+            return QSMSocketReadResultError;
+    }
+}
+
+void QSMUSBDevice::dropFailedInterface(const std::shared_ptr<QSMIOKitUSBInterface>& intf) {
+    std::lock_guard<std::mutex> l(m_);
+    if (usbInterface_ == intf) usbInterface_.reset();
+}
+
 QSMSocketWriteResult QSMUSBDevice::write(std::span<const std::uint8_t> data) {
     try {
         auto intf = inquireUsbInterfaceOnce();
         if (!intf) return QSMSocketWriteResultNotConnected;
-        switch (intf->write(data)) {
-            case QSMIOKitIOResultSuccess:
-                return QSMSocketWriteResultSuccess;
-            case QSMIOKitIOResultTimeout:
-                return QSMSocketWriteResultTimeout;
-            default:
-                return QSMSocketWriteResultError;
-        }
+        const QSMIOKitIOResult r = intf->write(data);
+        if (r == QSMIOKitIOResultError) dropFailedInterface(intf);
+        return writeResultFromIOResult(r);
     } catch (...) {
         return QSMSocketWriteResultError;
     }
@@ -197,17 +219,11 @@ std::optional<QSMBytes> QSMUSBDevice::read(QSMSocketReadResult& result) {
             return std::nullopt;
         }
         std::vector<std::uint8_t> data;
-        switch (intf->read(data)) {
-            case QSMIOKitIOResultSuccess:
-                result = QSMSocketReadResultSuccess;
-                return data;
-            case QSMIOKitIOResultTimeout:
-                result = QSMSocketReadResultTimeout;
-                return std::nullopt;
-            default:
-                result = QSMSocketReadResultError;
-                return std::nullopt;
-        }
+        const QSMIOKitIOResult r = intf->read(data);
+        if (r == QSMIOKitIOResultError) dropFailedInterface(intf);
+        result = readResultFromIOResult(r);
+        if (r != QSMIOKitIOResultSuccess) return std::nullopt;
+        return data;
     } catch (...) {
         result = QSMSocketReadResultError;
         return std::nullopt;

@@ -105,9 +105,15 @@ public:
 
     QSMSocketWriteResult write(std::span<const std::uint8_t> data) override;
     std::optional<QSMBytes> read(QSMSocketReadResult& result) override;
+    static QSMSocketWriteResult writeResultFromIOResult(QSMIOKitIOResult result);
+    static QSMSocketReadResult readResultFromIOResult(QSMIOKitIOResult result);
 
 private:
     std::shared_ptr<QSMIOKitUSBInterface> inquireUsbInterfaceOnce();
+    // A transfer failure means the interface is gone (the printer was
+    // unplugged or restarted): the next write or read opens it anew, as for a
+    // device that never had one, instead of failing on it for good.
+    void dropFailedInterface(const std::shared_ptr<QSMIOKitUSBInterface>& intf);
 
     QSMIOKitUSBInfo usbInfo_;
     mutable std::mutex m_;

@@ -91,6 +91,16 @@ bool TVNPKWLanConnectController::isOpen() const {
     return fd_ >= 0;
 }
 
+void TVNPKWLanConnectController::setOwner(const void* owner) {
+    std::lock_guard<std::mutex> l(io_);
+    owner_ = owner;
+}
+
+const void* TVNPKWLanConnectController::owner() const {
+    std::lock_guard<std::mutex> l(io_);
+    return owner_;
+}
+
 bool TVNPKWLanConnectController::writeCompleted() const {
     std::lock_guard<std::mutex> l(io_);
     return writeCompleted_;
@@ -187,14 +197,25 @@ void TVNPKWLanConnectController::writePass() {
     if (pending) post(*pending);
 }
 
-void TVNPKWLanConnectController::readPass() {
-    if (fd_ < 0 || connecting_) return;
+bool TVNPKWLanConnectController::readPass() {
+    if (fd_ < 0 || connecting_) return false;
     std::uint8_t chunk[128];
     for (;;) {
         ssize_t n = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
-        if (n <= 0) return;
+        if (n == 0) return true;
+        if (n < 0) return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
         readBuffer_.insert(readBuffer_.end(), chunk, chunk + n);
     }
+}
+
+bool TVNPKWLanConnectController::peerHasClosed() {
+    std::lock_guard<std::mutex> l(io_);
+    if (fd_ < 0) return true;
+    pollfd p{fd_, static_cast<short>(connecting_ ? POLLOUT : POLLIN), 0};
+    if (::poll(&p, 1, 0) < 0) return false;  // cannot tell: keep the connection
+    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return true;
+    if (connecting_) return false;
+    return (p.revents & POLLIN) && readPass();
 }
 
 std::size_t TVNPKWLanConnectController::readBytesAvailable() {

@@ -32,6 +32,16 @@ public:
     bool openSocket();
     void closeSocket();
     bool isOpen() const;
+    // True when there is no connection or the printer has closed or reset it
+    // (a restart, or the end of an interrupted job): without blocking, a
+    // pending error or hang-up, or a read of zero bytes, says so. Bytes the
+    // printer sent meanwhile are kept for readData.
+    bool peerHasClosed();
+    // Which device the connection was opened for: the controller serves one
+    // device at a time, and a device that opened it once may have lost it to
+    // another device's job since.
+    void setOwner(const void* owner);
+    const void* owner() const;
 
     void writeData(std::span<const std::uint8_t> data);
     std::optional<std::vector<std::uint8_t>> readData(std::size_t length);
@@ -51,7 +61,8 @@ public:
 private:
     TVNPKWLanConnectController();
     void writePass();
-    void readPass();  // io_ held
+    // io_ held. True when the read met the end of the stream or an error.
+    bool readPass();
     void closeLocked();
     void timerLoop();
     // A negative time-out arms no deadline. Takes only the timer lock.
@@ -68,6 +79,7 @@ private:
     double writeTimeout_ = 30, readTimeout_ = 30;
     int fd_ = -1;
     bool connecting_ = false;
+    const void* owner_ = nullptr;
     std::vector<std::uint8_t> writeBuffer_;
     std::vector<std::uint8_t> readBuffer_;
     std::uint64_t bytesWritten_ = 0, bytesToWrite_ = 0;

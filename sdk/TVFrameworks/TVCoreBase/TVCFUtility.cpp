@@ -246,10 +246,16 @@ void TVCFDictionaryUtilitySetBytesValue(nlohmann::json* dict, const char* key, c
     TVCFDictionaryUtilitySetValue(dict, key, nlohmann::json::binary(std::move(b)));
 }
 
+void dictSetValuesInDictApplier(const std::string& key, const nlohmann::json& value,
+                                nlohmann::json* destination) {
+    if (destination && destination->is_object()) (*destination)[key] = value;
+}
+
 int TVCFDictionaryUtilitySetValuesInDict(nlohmann::json* destination, const nlohmann::json* source) {
     if (!source) return 1;
     if (!destination || !destination->is_object() || !source->is_object()) return 0;
-    for (auto it = source->begin(); it != source->end(); ++it) (*destination)[it.key()] = it.value();
+    for (auto it = source->begin(); it != source->end(); ++it)
+        dictSetValuesInDictApplier(it.key(), it.value(), destination);
     return 0;
 }
 

@@ -63,6 +63,9 @@ void TVCFDictionaryUtilitySetCStringValue(nlohmann::json* dict, const char* key,
 void TVCFDictionaryUtilitySetBooleanValue(nlohmann::json* dict, const char* key, int value);
 void TVCFDictionaryUtilitySetBytesValue(nlohmann::json* dict, const char* key, const char* value);
 int TVCFDictionaryUtilitySetValuesInDict(nlohmann::json* destination, const nlohmann::json* source);
+// One pair of SetValuesInDict: sets it in the destination, replacing an equal key.
+void dictSetValuesInDictApplier(const std::string& key, const nlohmann::json& value,
+                                nlohmann::json* destination);
 
 // Arrays of texts.
 void TVCFArrayUtilitySetCFStringValue(nlohmann::json* array, const std::optional<std::string>& text);

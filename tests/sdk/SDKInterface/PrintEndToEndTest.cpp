@@ -170,3 +170,149 @@ TEST_F(PrintToEmulator, ACancelDuringAPageStopsThePrintAndLaterPrintsToo) {
     auto after = settledBytes(printer);
     EXPECT_TRUE(rasterdecode::decode(std::vector<std::uint8_t>(after.begin() + long(before), after.end())).pages.empty());
 }
+
+// A printer that restarts between two jobs closes the connection the SDK
+// keeps; the next job must notice and connect again rather than write into
+// the dead connection until the write time-out.
+TEST_F(PrintToEmulator, AJobAfterThePrinterRestartedConnectsAgain) {
+    // The time-out a user waits for, in real seconds under the fast clock.
+    QSISettings::update([](QSISettings& s) { s.networkWriteTimeout = 30000; });
+    auto dev = device();
+    ASSERT_TRUE(dev);
+    auto settings = QSIPrintSettings::generateDefaultWithModelNumber(2);
+    settings->setValue(24, ZDElementSetPrintSettingsNumberMediaSize);
+    auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 10,20 300,500"))->page;
+    auto b = QSIPageGenerator::generateWithPath(label("b.png", "circle 348,554 348,900"))->page;
+
+    struct Job {
+        Outcome outcome;
+        double seconds = 0;
+        std::vector<rasterdecode::Page> pages;
+    };
+    auto printJob = [&] {
+        Job j;
+        const std::size_t before = settledBytes(printer).size();
+        auto job = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
+        const auto start = std::chrono::steady_clock::now();
+        j.outcome = printAndWait(job, {a, b});
+        j.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        auto all = settledBytes(printer);
+        auto stream = rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end()));
+        EXPECT_TRUE(stream.ok()) << stream.error;
+        j.pages = stream.pages;
+        return j;
+    };
+
+    const Job first = printJob();
+    ASSERT_EQ(first.outcome.result, QSIPrintJobResultSuccess);
+    ASSERT_EQ(first.pages.size(), 2u);
+    EXPECT_EQ(printer.connections(), 1u);
+
+    printer.restart();
+    const Job second = printJob();
+    EXPECT_EQ(second.outcome.result, QSIPrintJobResultSuccess);
+    EXPECT_TRUE(second.outcome.stops.empty());
+    EXPECT_EQ(printer.connections(), 2u);
+    // Within the connect time-out plus one job's time.
+    EXPECT_LT(second.seconds, first.seconds + QSISettings().socketConnectTimeout) << first.seconds;
+    ASSERT_EQ(second.pages.size(), first.pages.size());
+    for (std::size_t i = 0; i < first.pages.size(); ++i) {
+        EXPECT_EQ(second.pages[i].rows, first.pages[i].rows) << "page " << i;
+        EXPECT_EQ(second.pages[i].width, first.pages[i].width) << "page " << i;
+    }
+
+    // A third job on the kept connection neither reconnects nor loses a page.
+    const Job third = printJob();
+    EXPECT_EQ(third.outcome.result, QSIPrintJobResultSuccess);
+    EXPECT_EQ(printer.connections(), 2u);
+    EXPECT_EQ(third.pages.size(), 2u);
+}
+
+// A heat-shrink tube has no high-resolution mode: high quality prints it at
+// normal quality, each image row once, so the tube label keeps its length.
+TEST_F(PrintToEmulator, AHeatShrinkTubeAtHighQualityPrintsAtItsOwnLength) {
+    printer.setDeviceId("MFG:Tavimo;CMD:PT-CBP;MDL:NX-R230BT;CLS:PRINTER;");
+    PrinterSpec spec;
+    PrinterSpecBuilder().getPrinterSpec(spec, MODEL_NX_R230BT);
+    PaperMap papers;
+    PaperBuilder().createPaperList(spec, RasterPrintOption(), papers);
+    const Paper& tube = papers.at(25);  // HS 11.7 mm
+    auto s = loaded();
+    s.seriesCode = spec.statusSeriesCode;
+    s.modelCode = spec.statusModelCode;
+    s.mediaWidth = tube.statusWidth_mm;
+    s.mediaType = static_cast<std::uint8_t>(tube.mediaType);
+    s.mediaLength = 0;
+    printer.setStatus(s);
+    auto dev = device();
+    ASSERT_TRUE(dev);
+    ASSERT_EQ(dev->modelName(), 0u);
+
+    const int width = tube.printableWidth_dot, height = 400;
+    const std::string path = (dir / "tube.png").string();
+    ASSERT_EQ(std::system(("/usr/bin/convert -size " + std::to_string(width) + "x" + std::to_string(height) +
+                           " xc:white +antialias -fill black -draw 'rectangle 0,0 20,150' -draw 'circle 40,300 "
+                           "40,340' -monochrome '" + path + "'")
+                              .c_str()),
+              0);
+    const auto image = pagecompare::readGray(path, width, height);
+    auto page = QSIPageGenerator::generateWithPath(path)->page;
+    for (int quality : {1, 3}) {  // normal, high (resolution, low speed)
+        SCOPED_TRACE(quality);
+        auto settings = QSIPrintSettings::generateDefaultWithModelNumber(0);
+        settings->setValue(33, ZDElementSetPrintSettingsNumberMediaSize);  // HS 11.7 mm
+        settings->setValue(quality, ZDElementSetPrintSettingsNumberPrintQuality);
+        const std::size_t before = settledBytes(printer).size();
+        auto job = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
+        ASSERT_TRUE(job);
+        auto out = printAndWait(job, {page});
+        EXPECT_EQ(out.result, QSIPrintJobResultSuccess);
+        EXPECT_TRUE(out.stops.empty());
+        auto all = settledBytes(printer);
+        auto stream = rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end()));
+        EXPECT_TRUE(stream.ok()) << stream.error;
+        ASSERT_EQ(stream.pages.size(), 1u);
+        EXPECT_EQ(stream.pages[0].height(), height);
+        EXPECT_EQ(pagecompare::differingDots(stream.pages[0], image, tube.leftBlank_dot), 0);
+    }
+}
+
+// A job interrupted with its connection still open (the cover opened while it
+// printed), then the printer restarts: the next job connects again at once.
+TEST_F(PrintToEmulator, AJobAfterAnInterruptedOneAndARestartConnectsAgain) {
+    QSISettings::update([](QSISettings& s) { s.networkWriteTimeout = 30000; });
+    auto dev = device();
+    ASSERT_TRUE(dev);
+    auto settings = QSIPrintSettings::generateDefaultWithModelNumber(2);
+    settings->setValue(24, ZDElementSetPrintSettingsNumberMediaSize);
+    auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 10,20 300,500"))->page;
+    // The cover opens as soon as print data arrives.
+    auto coverOpen = loaded();
+    coverOpen.errorByte2 = 0x10;
+    printer.setResponder([this, coverOpen](const std::uint8_t*, std::size_t) {
+        printer.setStatus(coverOpen);
+        return std::vector<std::uint8_t>();
+    });
+    auto first = printAndWait(QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job, {a, a});
+    EXPECT_EQ(first.result, QSIPrintJobResultError);
+    ASSERT_FALSE(first.stops.empty());
+    EXPECT_EQ(first.stops[0].first, 3u);  // cover open
+    EXPECT_EQ(printer.connections(), 1u);
+
+    printer.setResponder(nullptr);
+    printer.restart();
+    printer.setStatus(loaded());
+    const std::size_t before = settledBytes(printer).size();
+    const auto start = std::chrono::steady_clock::now();
+    auto second =
+        printAndWait(QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job, {a, a});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(second.result, QSIPrintJobResultSuccess);
+    EXPECT_TRUE(second.stops.empty());
+    EXPECT_LT(seconds, QSISettings().socketConnectTimeout);
+    EXPECT_EQ(printer.connections(), 2u);
+    auto all = settledBytes(printer);
+    auto stream = rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end()));
+    EXPECT_TRUE(stream.ok()) << stream.error;
+    EXPECT_EQ(stream.pages.size(), 2u);
+}

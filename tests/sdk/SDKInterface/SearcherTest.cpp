@@ -189,3 +189,41 @@ TEST_F(StaticSearch, AJobArrivesByteForByteAndAStallReconnects) {
     }
     EXPECT_TRUE(arrived);
 }
+
+TEST(StaticInquiry, TheModelNameIsTheMdlPairAsItStands) {
+    struct Case {
+        const char* deviceId;
+        std::optional<std::string> model;
+    };
+    const Case cases[] = {
+        {"MFG:Tavimo;CMD:PT-CBP;MDL:HV-2120NWB;CLS:PRINTER;", "HV-2120NWB"},
+        {"MDL:HV-2100;MFG:Tavimo;CMD:PT-CBP", "HV-2100"},
+        {"CMD:X;MDL:NX-R230BT;", "NX-R230BT"},
+        {"MDL:A:B;MDL:HV-2100;", "HV-2100"},         // three parts do not qualify; the search goes on
+        {"MFG:Tavimo; MDL:HV-2100;", std::nullopt},  // a leading blank in the key
+        {"MFG:Tavimo;MDL: HV-2100 ;", " HV-2100 "},  // no trimming of the value
+        {"mdl:HV-2100;", std::nullopt},
+        {"MFG:Tavimo;CMD:X;", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QSMStaticNetworkDeviceInquiry::getModelName(c.deviceId), c.model) << c.deviceId;
+}
+
+TEST_F(StaticSearch, NothingToBrowseAndNoAddressToAsk) {
+    QSMStaticNetworkDeviceInquiry inquiry;
+    std::vector<std::pair<bool, std::uint64_t>> reports;
+    auto handler = [&](std::shared_ptr<QSMDeviceConcrete> d, std::uint64_t s) {
+        reports.push_back({bool(d), s});
+    };
+    inquiry.searchIncrementally(handler);
+    // A name that is not a numeric address, and an identity without one.
+    inquiry.searchDeviceWithIPAddress(std::string("printer.local"), handler);
+    inquiry.searchDevice(nlohmann::json{{"ModelInterface", "Network"}, {"Model Name", "HV-2120NWB"}}.dump(),
+                         handler);
+    inquiry.searchDevice(
+        nlohmann::json{{"ModelInterface", "Network"}, {"Model Name", "X"}, {"Device IP", "127.0.0.1"}}.dump(),
+        handler);
+    using Report = std::pair<bool, std::uint64_t>;
+    EXPECT_EQ(reports, (std::vector<Report>{{false, 3}, {false, 3}, {false, 3}, {true, 0}}));
+}

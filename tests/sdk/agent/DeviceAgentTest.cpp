@@ -43,9 +43,11 @@ public:
     std::uint64_t modelName() const override { return model_; }
     std::uint64_t interface() const override { return ZDElementModelInterfaceNumberNetwork; }
     QSMSocketWriteResult write(std::span<const std::uint8_t> d) override {
+        if (written.empty()) preparedBeforeFirstWrite = prepares;
         written.insert(written.end(), d.begin(), d.end());
         return failWrites ? QSMSocketWriteResultError : QSMSocketWriteResultSuccess;
     }
+    void prepareForJob() override { ++prepares; }
     std::optional<QSMBytes> read(QSMSocketReadResult& r) override {
         r = QSMSocketReadResultSuccess;
         return QSMBytes{1, 2, 3};
@@ -55,6 +57,8 @@ public:
     }
     QSMBytes written;
     bool failWrites = false;
+    int prepares = 0;
+    int preparedBeforeFirstWrite = -1;
 
 private:
     std::uint64_t model_;
@@ -147,6 +151,40 @@ TEST(DeviceAgent, ReportsOnItsWorkerThreadAndMapsResults) {
         return std::make_pair(std::string(), qsm::DeviceAgentTask::Success);
     });
     EXPECT_EQ(run(qsm::DeviceAgentGenerator::generate(wrap(usb), t2).first).result, qsm::DeviceAgent::Success);
+}
+
+// The transport learns where a job starts: once, before the job's first
+// write, and not at all for a job that writes nothing.
+TEST(DeviceAgent, PreparesItsDeviceOnceBeforeTheJobsFirstWrite) {
+    const char raw[] = {7};
+    auto data = std::make_shared<qsm::CppDataRaw>(raw, 1);
+    struct Case {
+        const char* name;
+        std::function<void(qsm::DeviceAgentTask::Performer&)> body;
+        int prepares;
+    };
+    const Case cases[] = {
+        {"sends", [&](auto& p) { p.sendData(data), p.sendData(data), p.sendData(data); }, 1},
+        {"asks", [&](auto& p) { p.sendDataReceiveData(data), p.sendData(data); }, 1},
+        {"reads and MIB only", [](auto& p) { p.receiveData(), p.mibCommincate("1.3", p.Int); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dev = std::make_shared<FakeDevice>(1, true);
+        auto task = std::make_shared<ScriptTask>(DeviceAgentModel::HV_2100, [&](auto& p) {
+            c.body(p);
+            return std::make_pair(std::string(), ScriptTask::Success);
+        });
+        for (int job = 1; job <= 2; ++job) {
+            auto agent = qsm::DeviceAgentGenerator::generate(wrap(dev), task).first;
+            ASSERT_TRUE(agent);
+            EXPECT_EQ(run(agent).result, qsm::DeviceAgent::Success);
+            EXPECT_EQ(dev->prepares, c.prepares * job);
+        }
+        if (c.prepares) {
+            EXPECT_EQ(dev->preparedBeforeFirstWrite, 1);
+        }
+    }
 }
 
 TEST(DeviceAgent, ACancelIsNeverLost) {

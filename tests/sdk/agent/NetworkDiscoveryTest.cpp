@@ -155,3 +155,64 @@ TEST_F(NetworkDiscovery, ARebuiltDeviceResolvesOnItsFirstWrite) {
     std::optional<QSMBytes> status;
     EXPECT_EQ(mib->communicate("1.3.6.1.4.1.7351.3.3.9.1.6.1.0", status, 5), QSMMIBInterfaceResultSuccess);
 }
+
+namespace {
+// A discovery layer whose resolutions never answer, or fail at once.
+class UnresolvingDiscovery : public QSMServiceDiscovery {
+public:
+    bool answers = false;
+    std::unique_ptr<Operation> browse(const std::string&, const std::string&, Found, Failed failed) override {
+        failed(-1);
+        return std::make_unique<Operation>();
+    }
+    std::unique_ptr<Operation> resolve(const QSMNetService&, double, Resolved,
+                                       NotResolved notResolved) override {
+        if (answers) notResolved();
+        return std::make_unique<Operation>();
+    }
+};
+}  // namespace
+
+// No address for the service: a resolution that times out leaves the device
+// unconnected (write 1, no MIB access); one that fails at once lets the write
+// try a connection without a host, which ends by time-out (write 2).
+TEST_F(NetworkDiscovery, AnUnresolvedServiceNeitherPrintsNorAnswersMib) {
+    QSISettings::update([](QSISettings& s) { s.networkWriteTimeout = 200; });
+    for (bool answers : {false, true}) {
+        SCOPED_TRACE(answers ? "fails at once" : "never answers");
+        auto unresolving = std::make_shared<UnresolvingDiscovery>();
+        unresolving->answers = answers;
+        QSMServiceDiscovery::install(unresolving);
+        QSMNetService service{
+            "Tavimo HV-2120NWB [ab:cd]", "_pdl-datastream._tcp.", "local.", std::nullopt, {}, 0, {}};
+        auto resolver = QSMNetworkDeviceResolver::create();
+        EXPECT_EQ(resolver->resolve(service, 5.0), answers);
+        EXPECT_EQ(resolver->completed(), answers);
+        EXPECT_FALSE(service.hostName);
+
+        auto device = QSMNetworkDevice::networkDeviceWithNetService(service, "u1");
+        const std::vector<std::uint8_t> job{0x1B, 0x40};
+        EXPECT_EQ(device->write(job),
+                  answers ? QSMSocketWriteResultTimeout : QSMSocketWriteResultNotConnected);
+        EXPECT_EQ(printer.connections(), 0u);
+        if (!answers) {
+            EXPECT_FALSE(device->mibInterface());
+        }
+    }
+}
+
+// Stopped before anything was found: no report, also not later.
+TEST_F(NetworkDiscovery, AStopBeforeAnyServiceReportsNothing) {
+    auto searcher = QSIDeviceSearcher::create();
+    Reports reports;
+    searcher->searchDevice(reports.handler(), 1);
+    searcher->stop();
+    EXPECT_FALSE(reports.waitFor(1, 100));
+    QSMNetService s{"Tavimo HV-2120NWB [ab:cd]", "_pdl-datastream._tcp.", "local.", std::nullopt, {}, 0, {}};
+    s.txt["UUID"] = {0xFF};
+    EXPECT_FALSE(QSMNetworkDeviceInquiry::createQSMDevice(s));  // no device for an unreadable UUID
+    s.txt["UUID"] = {'u', '7'};
+    auto device = QSMNetworkDeviceInquiry::createQSMDevice(s);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->uuid(), "u7");
+}

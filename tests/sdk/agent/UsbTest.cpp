@@ -39,6 +39,7 @@ public:
         std::vector<std::uint8_t> bulkOut;
         std::vector<std::vector<std::uint8_t>> bulkIn;
         bool removed = false;
+        int plugs = 0;  // a channel opened before the printer was plugged in again is dead
     };
     std::mutex m;
     std::vector<std::shared_ptr<Printer>> printers;
@@ -54,16 +55,17 @@ public:
 
     class FakeChannel : public Channel {
     public:
-        FakeChannel(FakeUsb* usb, std::shared_ptr<Printer> p) : usb_(usb), p_(std::move(p)) {}
+        FakeChannel(FakeUsb* usb, std::shared_ptr<Printer> p)
+            : usb_(usb), p_(std::move(p)), plug_(p_->plugs) {}
         QSMIOKitIOResult bulkWrite(std::span<const std::uint8_t> data) override {
             std::lock_guard<std::mutex> l(usb_->m);
-            if (p_->removed) return QSMIOKitIOResultError;
+            if (p_->removed || p_->plugs != plug_) return QSMIOKitIOResultError;
             p_->bulkOut.insert(p_->bulkOut.end(), data.begin(), data.end());
             return QSMIOKitIOResultSuccess;
         }
         QSMIOKitIOResult bulkRead(std::vector<std::uint8_t>& out, double) override {
             std::lock_guard<std::mutex> l(usb_->m);
-            if (p_->removed) return QSMIOKitIOResultError;
+            if (p_->removed || p_->plugs != plug_) return QSMIOKitIOResultError;
             out.clear();
             if (!p_->bulkIn.empty()) {
                 out = p_->bulkIn.front();
@@ -75,6 +77,7 @@ public:
     private:
         FakeUsb* usb_;
         std::shared_ptr<Printer> p_;
+        int plug_;
     };
 
     std::unique_ptr<Channel> open(const QSMIOKitUSBInfo& info) override {
@@ -226,5 +229,13 @@ TEST_F(Usb, WritesReachBulkOutAndRemovalMidWriteIsAnError) {
     EXPECT_FALSE(concrete->read(result));
     EXPECT_EQ(result, QSMSocketReadResultError);
     printer->removed = false;
+    ++printer->plugs;
     EXPECT_EQ(concrete->write(job), QSMSocketWriteResultSuccess);
+
+    // The device whose interface went with the unplugging opens it anew.
+    EXPECT_EQ(device->write(job), QSMSocketWriteResultSuccess);
+    EXPECT_EQ(usb->opens, 3);
+    printer->bulkIn.push_back(std::vector<std::uint8_t>(32, 0x80));
+    EXPECT_TRUE(device->read(result));
+    EXPECT_EQ(result, QSMSocketReadResultSuccess);
 }

@@ -237,3 +237,92 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"SheetFY112Lines", MODEL_FY_112, YB_A4, 120, 80},
                       Case{"MobileGK410BTA7", MODEL_GK_410BT, YB_A7, 120, 80}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+namespace {
+struct QualityCase {
+    const char* name;
+    Model model;
+    uint16_t paperId;
+    int quality;
+    int linesPerRow2;  // printed lines per two image rows: 4 doubled, 2 as is, 1 halved
+    int advancedBits;  // what ESC i K carries of 0x40 (high) and 0x01 (low resolution)
+    int mediaType;     // byte 2 of ESC i z
+};
+void PrintTo(const QualityCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The byte `index` of the first command `name` in the stream, or -1.
+int rasterCommandByte(const rd::Stream& s, const std::string& name, size_t index) {
+    for (const std::string& c : s.commands)
+        if (c.rfind(name + " ", 0) == 0 && c.size() >= name.size() + 1 + 2 * (index + 1))
+            return std::stoi(c.substr(name.size() + 1 + 2 * index, 2), nullptr, 16);
+    return -1;
+}
+}  // namespace
+
+class RasterQuality : public ::testing::TestWithParam<QualityCase> {};
+
+// The high and low resolution qualities stretch or squeeze the image only where
+// the medium has those modes; on the others (heat-shrink tubes, flag labels)
+// the page prints at normal quality, at the image's own length.
+TEST_P(RasterQuality, StretchesOnlyWhereTheMediumHasTheResolutionModes) {
+    const QualityCase& c = GetParam();
+    S::process_status_ = 0;
+    ScriptedObserver observer;
+    CountingSleeper sleeper;
+    RasterPrintOption o;
+    o.paper_id = c.paperId;
+    o.print_quality = c.quality;
+    o.halftone = 1;
+    o.bidirectional = false;
+    o.check_print_end = 1;
+    o.print_end_wait = 0;
+    RasterPrint session(PORT_USB, &observer, c.model, o);
+    ASSERT_EQ(S::error_code_, ERROR_NONE);
+    const Paper paper = session.currentPaper();
+    const int width = paper.printableWidth_dot, height = 120;
+    // Columns of dots only: thinning in high resolution leaves them as they are.
+    std::vector<uint8_t> pattern(size_t(width) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; x += 4) pattern[size_t(y) * width + x] = (y / 10) % 2 ? 0 : 1;
+    std::vector<uint8_t> rgb = toRgb(pattern);
+    BitmapData bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.pixels = rgb.data();
+    bitmap.isColor = bitmap.applyScale = bitmap.applyOrientation = true;
+    ASSERT_TRUE(session.printBitmap(bitmap, 0, 1)) << "error " << int(S::error_code_.load());
+
+    const rd::Stream stream = rd::decode(concat(observer.sent));
+    ASSERT_TRUE(stream.ok()) << stream.error;
+    ASSERT_EQ(stream.pages.size(), 1u);
+    const rd::Page& page = stream.pages[0];
+    const bool dieCut = paper.printableLength_dot != 0;
+    const int imageLines = height * c.linesPerRow2 / 2;
+    EXPECT_EQ(page.height(), dieCut ? paper.printableLength_dot * c.linesPerRow2 / 2 : imageLines);
+    // Every image row prints as often as the quality says, in its place.
+    int wrong = 0;
+    for (int y = 0; y < std::min(page.height(), imageLines); ++y)
+        for (int x = 0; x < width; ++x)
+            wrong += (page.at(paper.leftBlank_dot + x, y) != 0) !=
+                     (pattern[size_t(y * 2 / c.linesPerRow2) * width + x] != 0);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(rasterCommandByte(stream, "ESC i K", 0) & 0x41, c.advancedBits);
+    EXPECT_EQ(rasterCommandByte(stream, "ESC i z", 1), c.mediaType);
+    const int lines = rasterCommandByte(stream, "ESC i z", 4) | rasterCommandByte(stream, "ESC i z", 5) << 8;
+    EXPECT_EQ(lines, page.height());
+    EXPECT_EQ(rasterCommandByte(stream, "ESC i z", 9), c.advancedBits & 0x40 ? 1 : 0);  // energy up
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TapesTubesAndFlags, RasterQuality,
+    ::testing::Values(QualityCase{"Tape12mmNormal", MODEL_NX_R230BT, NX_12, 2, 2, 0x00, 0x01},
+                      QualityCase{"Tape12mmHigh", MODEL_NX_R230BT, NX_12, 4, 4, 0x40, 0x09},
+                      QualityCase{"Tube11_7mmHigh", MODEL_NX_R230BT, NX_HS_11_7, 4, 2, 0x00, 0x11},
+                      QualityCase{"Tube5_8mmHigh", MODEL_NX_R230BT, NX_HS_5_8, 4, 2, 0x00, 0x11},
+                      QualityCase{"Tape12mmLow360", MODEL_NX_S180TKW, NX_12, 1, 1, 0x01, 0x09},
+                      QualityCase{"Tube11_7mmLow360", MODEL_NX_S180TKW, NX_HS_11_7, 1, 2, 0x00, 0x11},
+                      QualityCase{"Tube23_6mmHigh360", MODEL_NX_S180TKW, NX_HS_23_6, 4, 2, 0x00, 0x11},
+                      QualityCase{"FlagLabelHigh360", MODEL_NX_S180TKW, 37, 4, 2, 0x00, 0x13}),
+    [](const ::testing::TestParamInfo<QualityCase>& info) { return std::string(info.param.name); });

@@ -102,11 +102,14 @@ std::string oidText(const std::uint8_t* p, std::size_t n) {
     return s;
 }
 
-int bindLoopback(int type, std::uint16_t& port) {
+// Binds to `port` of `address`, or to an ephemeral port when it is 0, and
+// returns the port.
+int bindLoopback(int type, std::uint16_t& port, const std::string& address) {
     int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    if (::inet_pton(AF_INET, address.c_str(), &a.sin_addr) != 1) return -1;
     int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return -1;
@@ -134,28 +137,50 @@ Bytes StatusReply::bytes() const {
     return b;
 }
 
-PrinterEmulator::PrinterEmulator() {
+PrinterEmulator::PrinterEmulator() : PrinterEmulator("127.0.0.1", 0, 0) {}
+
+PrinterEmulator::PrinterEmulator(const std::string& address, std::uint16_t printPort, std::uint16_t snmpPort)
+    : printPort_(printPort), snmpPort_(snmpPort), address_(address) {
     if (::pipe2(wake_, O_CLOEXEC) != 0) return;
-    tcpFd_ = bindLoopback(SOCK_STREAM, printPort_);
+    std::uint16_t other = 0;
+    otherUdpFd_ = bindLoopback(SOCK_DGRAM, other, address_);
+    listenAndServe();
+}
+
+PrinterEmulator::~PrinterEmulator() {
+    stopServing();
+    for (int fd : {otherUdpFd_, wake_[0], wake_[1]})
+        if (fd >= 0) ::close(fd);
+}
+
+void PrinterEmulator::listenAndServe() {
+    tcpFd_ = bindLoopback(SOCK_STREAM, printPort_, address_);
     // A small window, set before listening so that accepted connections get
     // it, makes a stalled printer fill the sender's buffers quickly.
     int small = 4096;
     setsockopt(tcpFd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     ::listen(tcpFd_, 4);
-    udpFd_ = bindLoopback(SOCK_DGRAM, snmpPort_);
-    std::uint16_t other = 0;
-    otherUdpFd_ = bindLoopback(SOCK_DGRAM, other);
+    udpFd_ = bindLoopback(SOCK_DGRAM, snmpPort_, address_);
     tcpThread_ = std::thread([this] { tcpLoop(); });
     udpThread_ = std::thread([this] { udpLoop(); });
 }
 
-PrinterEmulator::~PrinterEmulator() {
+// Both loops leave on the wake byte; the print loop closes its connections.
+void PrinterEmulator::stopServing() {
     char b = 0;
     (void)!::write(wake_[1], &b, 1);
     if (tcpThread_.joinable()) tcpThread_.join();
     if (udpThread_.joinable()) udpThread_.join();
-    for (int fd : {tcpFd_, udpFd_, otherUdpFd_, wake_[0], wake_[1]})
-        if (fd >= 0) ::close(fd);
+    (void)!::read(wake_[0], &b, 1);
+    for (int* fd : {&tcpFd_, &udpFd_}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+}
+
+void PrinterEmulator::restart() {
+    stopServing();
+    listenAndServe();
 }
 
 void PrinterEmulator::setDeviceId(const std::string& id) {

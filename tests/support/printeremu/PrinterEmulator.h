@@ -31,12 +31,20 @@ struct StatusReply {
 class PrinterEmulator {
 public:
     PrinterEmulator();
+    // A second printer beside the first: another loopback address (such as
+    // "127.0.0.2"), on the given ports or, with 0, ephemeral ones.
+    PrinterEmulator(const std::string& address, std::uint16_t printPort, std::uint16_t snmpPort);
     ~PrinterEmulator();
     PrinterEmulator(const PrinterEmulator&) = delete;
     PrinterEmulator& operator=(const PrinterEmulator&) = delete;
 
     std::uint16_t printPort() const { return printPort_; }
     std::uint16_t snmpPort() const { return snmpPort_; }
+
+    // Goes down and comes up again as a printer that restarts: every print
+    // connection is closed, and it listens again on the same ports. What it
+    // was told to answer and what it recorded stay.
+    void restart();
 
     // What the agent answers.
     void setDeviceId(const std::string& id);
@@ -74,12 +82,15 @@ public:
     bool waitForBytes(std::size_t count, int milliseconds) const;
 
 private:
+    void listenAndServe();
+    void stopServing();
     void tcpLoop();
     void udpLoop();
     std::vector<std::uint8_t> answer(const std::uint8_t* data, std::size_t n, bool& replied, bool wrongId);
 
     int tcpFd_ = -1, udpFd_ = -1, otherUdpFd_ = -1, wake_[2] = {-1, -1};
     std::uint16_t printPort_ = 0, snmpPort_ = 0;
+    std::string address_ = "127.0.0.1";
     std::thread tcpThread_, udpThread_;
     mutable std::mutex m_;
     std::string deviceId_ = "MFG:Tavimo;CMD:PT-CBP;MDL:HV-2120NWB;CLS:PRINTER;";

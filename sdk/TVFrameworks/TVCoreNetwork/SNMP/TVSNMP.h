@@ -77,6 +77,34 @@ struct SnmpMessage {
 std::vector<std::uint8_t> BerEncLen(std::size_t length);
 std::vector<std::uint8_t> BerEncInteger(std::int64_t value);
 std::optional<std::vector<std::uint8_t>> BerEncOid(const SnmpOid* oid);
+// The length of the INTEGER element BerEncInteger writes for the value.
+std::size_t BerEncIntegerLeng(std::int64_t value);
+// An octet-string element of the given tag (0x04, 0x40 or 0x44).
+std::vector<std::uint8_t> BerEncString(std::uint8_t tag, const SnmpOctets* value);
+// A tag byte and the length that follows it.
+std::vector<std::uint8_t> BerEncTag(std::uint8_t tag, std::size_t length);
+std::vector<std::uint8_t> BerEncNull();
+// Element decoders: each reads at *position within the `length` input bytes,
+// moves *position past what it read, and returns 0, or 5 when the element is
+// malformed, runs past the input or does not fit its target.
+int BerDecTag(const std::uint8_t* input, std::uint16_t length, std::uint16_t* position, std::uint8_t* tag);
+int BerDecLen(const std::uint8_t* input, std::uint16_t length, std::uint16_t* position, std::uint16_t* value);
+// A whole INTEGER element of 1-4 bytes, without sign extension (the header form).
+int BerDecInteger(const std::uint8_t* input, std::uint16_t length, std::uint16_t* position,
+                  std::int64_t* value);
+// `size` content bytes of an integer value, sign-extended to 32 bits and kept
+// zero-extended.
+int BerDecIntegerValue(const std::uint8_t* input, std::uint16_t length, std::uint16_t* position,
+                       std::uint16_t size, std::int64_t* value);
+// `size` content bytes copied into the target's buffer (at most its capacity).
+int BerDecStringValue(const std::uint8_t* input, std::uint16_t length, std::uint16_t* position,
+                      std::uint16_t size, SnmpOctets* target);
+// `size` content bytes, the target pointed at them in the input.
+int BerDecString(const std::uint8_t* input, std::uint16_t length, std::uint16_t* position, std::uint16_t size,
+                 SnmpOctets* target);
+// `size` content bytes of an OID into the target, at most its capacity of parts.
+int BerDecOid(const std::uint8_t* input, std::uint16_t length, std::uint16_t* position, std::uint16_t size,
+              SnmpOid* target);
 int BerEncode(const SnmpMessage* message, std::uint8_t* output, std::uint16_t capacity,
               std::uint16_t* length);
 int BerDecode(SnmpMessage* message, const std::uint8_t* input, std::uint16_t length);
@@ -97,6 +125,15 @@ struct SnmpItem {
 int gmain(SnmpMessage* message, SnmpItem* items, int count, const char* host);
 int smain(SnmpMessage* message, SnmpItem* items, int count, const char* host);
 std::int64_t GetUReqid();
+
+// Waits up to `waitSeconds` for the socket to take a datagram, then sends it to
+// the address (none: the socket's connected peer). The count sent, or -1.
+int SendDatagram(int socket, const std::uint8_t* bytes, int length, const sockaddr* address,
+                 socklen_t addressLength, double waitSeconds);
+// Waits up to `waitSeconds` for a datagram and receives it (at most `size`
+// bytes), with its sender where asked. The count received; 0 when nothing came.
+int ReceiveDatagram(int socket, std::uint8_t* buffer, int size, sockaddr_storage* address,
+                    socklen_t* addressLength, double waitSeconds);
 
 int TVUDPSend(int socket, const sockaddr* address, const std::uint8_t* bytes, int length);
 int TVUDPReceive(int socket, sockaddr* address, std::uint8_t* buffer, int size);

@@ -163,6 +163,110 @@ std::optional<std::vector<std::uint8_t>> BerEncOid(const SnmpOid* oid) {
     return o;
 }
 
+std::size_t BerEncIntegerLeng(std::int64_t value) {
+    return BerEncInteger(value).size();
+}
+
+std::vector<std::uint8_t> BerEncString(std::uint8_t tag, const SnmpOctets* value) {
+    Out c;
+    if (value && value->bytes) c.assign(value->bytes, value->bytes + value->length);
+    Out o;
+    encTlv(o, tag, c);
+    return o;
+}
+
+std::vector<std::uint8_t> BerEncTag(std::uint8_t tag, std::size_t length) {
+    Out o{tag};
+    encLen(o, length);
+    return o;
+}
+
+std::vector<std::uint8_t> BerEncNull() {
+    return {0x05, 0x00};
+}
+
+namespace {
+
+// Runs one element decoder on a reader placed at *position.
+template <typename F>
+int berDecodeAt(const std::uint8_t* input, std::uint16_t length, std::uint16_t* position, F&& f) {
+    if (!input || !position || *position > length) return 5;
+    Reader r{input, length, *position};
+    if (!f(r)) return 5;
+    *position = static_cast<std::uint16_t>(r.pos);
+    return 0;
+}
+
+}  // namespace
+
+int BerDecTag(const std::uint8_t* input, std::uint16_t length, std::uint16_t* position, std::uint8_t* tag) {
+    return berDecodeAt(input, length, position, [&](Reader& r) {
+        std::uint8_t t;
+        if (!r.tag(t)) return false;
+        if (tag) *tag = t;
+        return true;
+    });
+}
+
+int BerDecLen(const std::uint8_t* input, std::uint16_t length, std::uint16_t* position,
+              std::uint16_t* value) {
+    return berDecodeAt(input, length, position, [&](Reader& r) {
+        std::size_t n;
+        if (!r.len(n)) return false;
+        if (value) *value = static_cast<std::uint16_t>(n);
+        return true;
+    });
+}
+
+int BerDecInteger(const std::uint8_t* input, std::uint16_t length, std::uint16_t* position,
+                  std::int64_t* value) {
+    return berDecodeAt(input, length, position, [&](Reader& r) {
+        std::int64_t v;
+        if (!r.headerInteger(v)) return false;
+        if (value) *value = v;
+        return true;
+    });
+}
+
+int BerDecIntegerValue(const std::uint8_t* input, std::uint16_t length, std::uint16_t* position,
+                       std::uint16_t size, std::int64_t* value) {
+    return berDecodeAt(input, length, position, [&](Reader& r) {
+        std::int64_t v;
+        if (size > r.end - r.pos || !decIntegerValue(r, size, v)) return false;
+        if (value) *value = v;
+        return true;
+    });
+}
+
+int BerDecStringValue(const std::uint8_t* input, std::uint16_t length, std::uint16_t* position,
+                      std::uint16_t size, SnmpOctets* target) {
+    return berDecodeAt(input, length, position, [&](Reader& r) {
+        if (!target || !target->bytes || size > r.end - r.pos || size > target->capacity) return false;
+        if (size) std::memcpy(target->bytes, input + r.pos, size);
+        target->length = size;
+        r.pos += size;
+        return true;
+    });
+}
+
+int BerDecString(const std::uint8_t* input, std::uint16_t length, std::uint16_t* position, std::uint16_t size,
+                 SnmpOctets* target) {
+    return berDecodeAt(input, length, position, [&](Reader& r) {
+        if (!target || size > r.end - r.pos) return false;
+        // The target only looks at the input; it must not be written through.
+        target->bytes = const_cast<std::uint8_t*>(input + r.pos);
+        target->length = target->capacity = size;
+        r.pos += size;
+        return true;
+    });
+}
+
+int BerDecOid(const std::uint8_t* input, std::uint16_t length, std::uint16_t* position, std::uint16_t size,
+              SnmpOid* target) {
+    return berDecodeAt(input, length, position,
+                       [&](Reader& r) { return size <= r.end - r.pos && decOidValue(r, size, target); });
+}
+
 int BerEncode(const SnmpMessage* m, std::uint8_t* output, std::uint16_t capacity, std::uint16_t* length) {
     if (!m || !output || m->count < 0 || m->count > kSnmpMaxVariables) return 5;
     Out vars;

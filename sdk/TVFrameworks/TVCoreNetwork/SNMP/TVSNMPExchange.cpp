@@ -58,6 +58,29 @@ std::atomic<std::int64_t> gPlainRequestId{200};
 
 }  // namespace
 
+int SendDatagram(int socket, const std::uint8_t* bytes, int length, const sockaddr* address,
+                 socklen_t addressLength, double waitSeconds) {
+    if (socket < 0 || (!bytes && length > 0) || length < 0 || !waitFor(socket, POLLOUT, waitSeconds))
+        return -1;
+    const ssize_t n = address
+                          ? ::sendto(socket, bytes, std::size_t(length), MSG_NOSIGNAL, address, addressLength)
+                          : ::send(socket, bytes, std::size_t(length), MSG_NOSIGNAL);
+    return n < 0 ? -1 : static_cast<int>(n);
+}
+
+int ReceiveDatagram(int socket, std::uint8_t* buffer, int size, sockaddr_storage* address,
+                    socklen_t* addressLength, double waitSeconds) {
+    if (socket < 0 || !buffer || size <= 0 || !waitFor(socket, POLLIN, waitSeconds)) return 0;
+    sockaddr_storage from{};
+    socklen_t fromLength = sizeof from;
+    const ssize_t n =
+        ::recvfrom(socket, buffer, std::size_t(size), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (n <= 0) return 0;
+    if (address) *address = from;
+    if (addressLength) *addressLength = fromLength;
+    return static_cast<int>(n);
+}
+
 void setSnmpRWCommunityString(const char* text) {
     std::lock_guard<std::mutex> lock(communityMutex());
     if (text)
@@ -116,18 +139,17 @@ int exchangeRaw(const std::uint8_t* request, std::uint16_t requestLength, std::i
     // A connected datagram socket makes the kernel drop datagrams from any other
     // address or port.
     if (::connect(sock.fd, info->ai_addr, info->ai_addrlen) != 0) return 1;
-    if (waitFor(sock.fd, POLLOUT, settings.snmpSendWait)) {
-        (void)::send(sock.fd, request, requestLength, MSG_NOSIGNAL);
-    }
+    // A failed or timed-out send shows as the missing reply.
+    (void)SendDatagram(sock.fd, request, requestLength, nullptr, 0, settings.snmpSendWait);
     const std::int64_t sentId = static_cast<std::uint32_t>(static_cast<std::int32_t>(requestId));
     auto clock = QSIClock::current();
     const double deadline = clock->now() + settings.snmpReceiveWait;
     for (;;) {
         double left = deadline - clock->now();
-        if (left <= 0 || !waitFor(sock.fd, POLLIN, left)) return 5;
+        if (left <= 0) return 5;
         sockaddr_storage from{};
         socklen_t fromLength = sizeof from;
-        ssize_t n = ::recvfrom(sock.fd, reply, 1500, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+        const int n = ReceiveDatagram(sock.fd, reply, 1500, &from, &fromLength, left);
         if (n <= 0) continue;
         if (fromLength != info->ai_addrlen || std::memcmp(&from, info->ai_addr, fromLength) != 0) continue;
         // Look at the header alone first, so that a stray reply leaves the

@@ -31,17 +31,27 @@ int waitMs(const timeval* t, double fallbackSeconds) {
 }
 
 // One connection: the socket and a local pair whose one end a cancel writes.
+struct CSocket;
+void CSocketClose(CSocket& c);
+
 struct CSocket {
     int socket = -1;
     int cancelWrite = -1;
     int cancelRead = -1;
     bool cancelled = false;
-    ~CSocket() {
-        for (int fd : {socket, cancelWrite, cancelRead})
-            if (fd >= 0) ::close(fd);
-    }
-    bool valid() const { return socket >= 0 && cancelWrite >= 0 && cancelRead >= 0; }
+    ~CSocket() { CSocketClose(*this); }
 };
+
+bool CSocketValid(const CSocket& c) {
+    return c.socket >= 0 && c.cancelWrite >= 0 && c.cancelRead >= 0;
+}
+
+void CSocketClose(CSocket& c) {
+    for (int* fd : {&c.socket, &c.cancelWrite, &c.cancelRead}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+}
 
 std::mutex gMutex;
 std::shared_ptr<CSocket> gConnection;
@@ -64,7 +74,8 @@ int CSocketSelect(const CSocket& c, int mode, bool& ready, int ms) {
     }
 }
 
-int transfer(bool reading, void* buffer, std::uint32_t length, std::uint32_t* done, const timeval* timeout) {
+int ReadWriteEntry(bool reading, void* buffer, std::uint32_t length, std::uint32_t* done,
+                   const timeval* timeout) {
     if (done) *done = 0;
     std::shared_ptr<CSocket> c;
     {
@@ -72,7 +83,7 @@ int transfer(bool reading, void* buffer, std::uint32_t length, std::uint32_t* do
         c = gConnection;
     }
     if (!c) return 1;
-    if (!c->valid() || !buffer) return 1;
+    if (!CSocketValid(*c) || !buffer) return 1;
     bool ready = false;
     int result = CSocketSelect(*c, reading ? 1 : 2, ready, waitMs(timeout, -1));
     if (result == 0 && ready) {
@@ -88,7 +99,10 @@ int transfer(bool reading, void* buffer, std::uint32_t length, std::uint32_t* do
             result = errno ? errno : 1;
         }
     }
-    if (c->cancelled) TVSocketControlRestart();
+    // Look at the mark under the lock: the cancel byte can wake the wait while
+    // Stop still holds the lock and has not yet marked the record; Restart
+    // waits for it and takes the byte back only when the record is marked.
+    TVSocketControlRestart();
     return result;
 }
 
@@ -152,18 +166,18 @@ int TVSocketControlStart(const char* host, std::uint16_t port, const timeval* ti
 
 int TVSocketControlRead(void* buffer, std::uint32_t length, std::uint32_t* bytesRead,
                         const timeval* timeout) {
-    return transfer(true, buffer, length, bytesRead, timeout);
+    return ReadWriteEntry(true, buffer, length, bytesRead, timeout);
 }
 
 int TVSocketControlWrite(const void* bytes, std::uint32_t length, std::uint32_t* bytesWritten,
                          const timeval* timeout) {
-    return transfer(false, const_cast<void*>(bytes), length, bytesWritten, timeout);
+    return ReadWriteEntry(false, const_cast<void*>(bytes), length, bytesWritten, timeout);
 }
 
 int TVSocketControlStop() {
     std::lock_guard<std::mutex> l(gMutex);
     if (!gConnection) return 0;
-    if (!gConnection->valid()) return 1;
+    if (!CSocketValid(*gConnection)) return 1;
     if (gConnection->cancelled) return 0;
     ssize_t n = ::write(gConnection->cancelWrite, &kCancelMessage, 1);
     if (n != 1) return errno == EINTR ? 1 : (errno ? errno : 1);

@@ -59,12 +59,13 @@ TEST_F(CoreBase, FileTests) {
 TEST_F(CoreBase, PrinterDescriptionLookup) {
     sdktest::SettingsGuard guard([&](QSISettings& s) { s.ppdFolder = dir.string(); });
     fs::create_directories(dir / "tavimo");
+    fs::create_directories(dir / "a");
     std::ofstream(dir / "tavimo/HV-2100.ppd.gz") << "x";
-    std::ofstream(dir / "tavimo/HV-2100.ppd.gz") << "x";
+    std::ofstream(dir / "a/HV-2100X.ppd.gz") << "x";
     auto found = CreatePathToPPDFile("HV-2100");
     ASSERT_TRUE(found);
     // A plain substring test: both match, and the first in the listing is taken.
-    EXPECT_EQ(*found, (dir / "tavimo/HV-2100.ppd.gz").string());
+    EXPECT_EQ(*found, (dir / "a/HV-2100X.ppd.gz").string());
     EXPECT_TRUE(isPrtDrvInstalledWithModelName({std::nullopt, std::string("HV-2100")}));
     EXPECT_FALSE(isPrtDrvInstalledWithModelName({std::string("NX-R230BT")}));
     EXPECT_TRUE(isPrtDrvInstalledWithPPDName({std::string("HV-2100.ppd.gz")}));
@@ -88,6 +89,10 @@ TEST_F(CoreBase, DictionariesAndArrays) {
     EXPECT_EQ(TVCFDictionaryUtilityGetIntValue(&d, "absent"), 0);
     EXPECT_FALSE(TVCFDictionaryUtilityGetValue(nullptr, "k"));
     EXPECT_EQ(TVCFDictionaryUtilitySetValuesInDict(&d, nullptr), 1);
+    const nlohmann::json more = {{"k", "newer"}, {"m", 2}};
+    EXPECT_EQ(TVCFDictionaryUtilitySetValuesInDict(&d, &more), 0);
+    EXPECT_EQ(d["k"], "newer");
+    EXPECT_EQ(d["m"], 2);
     nlohmann::json a = nlohmann::json::array();
     TVCFArrayUtilitySetCStringValue(&a, "x");
     TVCFArrayUtilitySetCStringValue(&a, "x");

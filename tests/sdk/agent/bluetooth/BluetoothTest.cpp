@@ -499,3 +499,43 @@ TEST(BluetoothCache, ThePrintersModelComesFromTheDaemonsRecordFile) {
     EXPECT_EQ(link->cachedHcrModelName("00:1B:DC:00:00:08"), std::nullopt);
     std::filesystem::remove_all(dir);
 }
+
+// The printer goes away between jobs: the next job opens the channel anew
+// instead of failing on the closed one; a failed write drops it too.
+TEST_F(Bluetooth, AJobAfterThePrinterClosedTheChannelOpensItAgain) {
+    reset();
+    addAdapter();
+    addPairedPrinter();
+    auto device =
+        QSMBluetoothDevice::bluetoothDeviceWithRawDevice(kPrinter, std::string("printer"), "HV-2100");
+    const std::vector<std::uint8_t> job(10, 0x42);
+    ASSERT_EQ(device->write(job), QSMSocketWriteResultSuccess);
+    auto peerNow = [&] {
+        std::lock_guard<std::mutex> l(link->m);
+        return link->peer;
+    };
+    {
+        std::lock_guard<std::mutex> l(link->m);
+        ::close(link->peer);
+        link->peer = -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the reader sees the close
+    device->prepareForJob();
+    ASSERT_EQ(device->write(job), QSMSocketWriteResultSuccess);
+    const int second = peerNow();
+    ASSERT_GE(second, 0);
+    std::uint8_t buf[64];
+    EXPECT_EQ(recv(second, buf, sizeof buf, MSG_DONTWAIT), 10);
+
+    // Closed mid-job, unnoticed: the write fails, and the next one reopens.
+    {
+        std::lock_guard<std::mutex> l(link->m);
+        ::close(link->peer);
+        link->peer = -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(device->write(job), QSMSocketWriteResultError);
+    EXPECT_EQ(device->write(job), QSMSocketWriteResultSuccess);
+    EXPECT_GE(peerNow(), 0);
+    device->close();
+}

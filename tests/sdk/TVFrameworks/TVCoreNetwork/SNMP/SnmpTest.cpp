@@ -122,6 +122,112 @@ TEST(SnmpCodec, DecodingStaysInsideTheReplyAndTheLimits) {
     EXPECT_EQ(BerDecode(&h.m, huge.data(), static_cast<std::uint16_t>(huge.size())), 5);
 }
 
+TEST(SnmpCodec, ElementCodersAndOidOrder) {
+    std::uint8_t text[] = {'a', 'b'};
+    SnmpOctets octets{2, 2, text};
+    EXPECT_EQ(BerEncString(kSnmpTypeOctetString, &octets), (Bytes{0x04, 0x02, 'a', 'b'}));
+    EXPECT_EQ(BerEncTag(0x30, 300), (Bytes{0x30, 0x82, 0x01, 0x2C}));
+    EXPECT_EQ(BerEncNull(), (Bytes{0x05, 0x00}));
+    EXPECT_EQ(BerEncIntegerLeng(128), 4u);
+    EXPECT_EQ(BerEncIntegerLeng(-8388608), 5u);
+
+    // INTEGER 0xFF80 (header form: no sign), then content bytes FF 80 as a value.
+    const Bytes in{0x02, 0x02, 0xFF, 0x80, 0xFF, 0x80, 0x2B, 0x82, 0x2C, 0x81, 0xC8, 0x83, 0x00};
+    const auto n = static_cast<std::uint16_t>(in.size());
+    std::uint16_t at = 0;
+    std::int64_t v = 0;
+    ASSERT_EQ(BerDecInteger(in.data(), n, &at, &v), 0);
+    EXPECT_EQ(v, 0xFF80);
+    ASSERT_EQ(BerDecIntegerValue(in.data(), n, &at, 2, &v), 0);
+    EXPECT_EQ(v, 0xFFFFFF80);  // -128, kept zero-extended
+    std::uint16_t ids[3];
+    SnmpOid oid{0, 3, ids};
+    ASSERT_EQ(BerDecOid(in.data(), n, &at, 3, &oid), 0);
+    EXPECT_EQ(oid.length, 3);
+    EXPECT_EQ(std::vector<std::uint16_t>(ids, ids + 3), (std::vector<std::uint16_t>{1, 3, 300}));
+    std::uint16_t len = 0;
+    ASSERT_EQ(BerDecLen(in.data(), n, &at, &len), 5);  // 200 bytes are not there
+    at = 11;
+    EXPECT_EQ(BerDecLen(in.data(), n, &at, &len), 5);  // 83: three length bytes
+    at = 2;
+    std::uint8_t one[1];
+    SnmpOctets small{0, 1, one};
+    EXPECT_EQ(BerDecStringValue(in.data(), n, &at, 2, &small), 5);  // does not fit
+    SnmpOctets view;
+    ASSERT_EQ(BerDecString(in.data(), n, &at, 2, &view), 0);
+    EXPECT_EQ(view.bytes, in.data() + 2);
+    EXPECT_EQ(at, 4);
+    std::uint8_t tag = 0;
+    at = 0;
+    ASSERT_EQ(BerDecTag(in.data(), n, &at, &tag), 0);
+    EXPECT_EQ(tag, 0x02);
+    const Bytes highTag{0x1F, 0x01};
+    at = 0;
+    EXPECT_EQ(BerDecTag(highTag.data(), 2, &at, &tag), 5);
+
+    std::vector<std::uint16_t> a{1, 3, 6}, b{1, 3, 7}, prefix{1, 3};
+    SnmpOid oa = oidOf(a), ob = oidOf(b), op = oidOf(prefix);
+    EXPECT_EQ(oid_cmp(&oa, &ob), -1);
+    EXPECT_EQ(oid_cmp(&ob, &oa), 1);
+    EXPECT_EQ(oid_cmp(&op, &oa), -1);
+    EXPECT_EQ(oid_cmp(&oa, &op), 0);  // the second is a prefix of the first
+    EXPECT_EQ(oid_cmp(&oa, &oa), 0);
+}
+
+// Each adder takes its own value types only; every adder refuses NULL.
+TEST(SnmpManager, AddersStoreTheirTypesAndRefuseTheRest) {
+    std::uint8_t bytes[] = {0x00, 0x0A, 0xFF};
+    SnmpOctets octets{3, 3, bytes};
+    std::uint8_t bad[] = {0xC3};
+    SnmpOctets badUtf8{1, 1, bad};
+    std::uint8_t ab[] = {'a', 'b'};
+    SnmpOctets abOctets{2, 2, ab};
+    SnmpVarBind str, integer, null, invalid, utf8;
+    utf8.type = kSnmpTypeOctetString;
+    utf8.strValue = &abOctets;
+    str.type = kSnmpTypeOctetString;
+    str.strValue = &octets;
+    integer.type = kSnmpTypeInteger;
+    integer.intValue = 0xFFFFFFFF;
+    null.type = kSnmpTypeNull;
+    invalid.type = kSnmpTypeOctetString;
+    invalid.strValue = &badUtf8;
+    TVSNMPManagerKeyProc k{"k", nullptr};
+    struct Case {
+        const char* name;
+        TVSNMPManagerAdder adder;
+        const SnmpVarBind* var;
+        int result;
+        nlohmann::json stored;
+    };
+    const Case cases[] = {
+        {"number", TVSNMPManagerAddNumber, &integer, 0, 4294967295u},
+        {"number of text", TVSNMPManagerAddNumber, &str, 1, nullptr},
+        {"string", TVSNMPManagerAddString, &utf8, 0, "ab"},
+        {"string not UTF-8", TVSNMPManagerAddString, &invalid, 0, ""},
+        {"hex", TVSNMPManagerAddHexString, &str, 0, "00:0a:ff"},
+        {"hex of a number", TVSNMPManagerAddHexString, &integer, 1, nullptr},
+        {"array", TVSNMPManagerAddStringArray, &invalid, 0, nlohmann::json::array({""})},
+        {"bytes of a number", TVSNMPManagerAddBytes, &integer, 0,
+         nlohmann::json::binary({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0})},
+        {"bytes", TVSNMPManagerAddBytes, &str, 0, nlohmann::json::binary({0x00, 0x0A, 0xFF})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json dict = nlohmann::json::object();
+        EXPECT_EQ(c.adder(dict, k, *c.var), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(dict["k"], c.stored);
+        }
+        if (c.result != 0) {
+            EXPECT_FALSE(dict.contains("k"));
+        }
+        nlohmann::json none = nlohmann::json::object();
+        EXPECT_EQ(c.adder(none, k, null), 1);
+        EXPECT_TRUE(none.empty());
+    }
+}
+
 class SnmpWithEmulator : public ::testing::Test {
 protected:
     printeremu::PrinterEmulator printer;
@@ -226,4 +332,60 @@ TEST(SnmpWithSnmpd, AnswersOurSysNameRequest) {
     std::uint8_t failure = 0;
     EXPECT_FALSE(TVSNMPManagerCreateNetDeviceUnicastOnce(&table, "127.0.0.1", &failure, nullptr, nullptr));
     EXPECT_EQ(failure, 1);
+}
+
+TEST_F(SnmpWithEmulator, ManagerTablesWithoutUsableAnswersGiveNoDictionary) {
+    std::vector<std::uint16_t> ids{1, 3, 6, 1, 2, 1, 25, 3, 5, 1, 1, 1};
+    std::vector<std::uint16_t> unknownIds{1, 3, 6, 1, 4, 1, 7351, 9, 9, 0};
+    TVSNMPManagerVariable vars[2];
+    vars[0].type = kSnmpTypeInteger;
+    vars[0].oid = oidOf(ids);
+    vars[1].type = kSnmpTypeInteger;
+    vars[1].oid = oidOf(unknownIds);
+    TVSNMPManagerKeyProc procs[2] = {{"status", TVSNMPManagerAddNumber}, {"other", TVSNMPManagerAddNumber}};
+    std::uint8_t failure = 9;
+    std::int32_t status = -1, index = -1;
+
+    TVSNMPManagerTable one{vars, 1, procs};
+    auto dict = TVSNMPManagerCreateNetDeviceUnicastOnce(&one, "127.0.0.1", &failure, &status, &index);
+    ASSERT_TRUE(dict);
+    EXPECT_EQ(*dict, (nlohmann::json{{"status", 3}, {"Connection", "Network"}, {"IPaddress", "127.0.0.1"}}));
+    EXPECT_EQ(failure, 0);
+
+    const std::size_t asked = printer.snmpRequests();
+    TVSNMPManagerTable none{vars, 0, procs};
+    EXPECT_FALSE(TVSNMPManagerCreateNetDeviceUnicastOnce(&none, "127.0.0.1", &failure, &status, &index));
+    EXPECT_EQ(failure, 0);  // sent and answered
+    EXPECT_EQ(printer.snmpRequests(), asked + 1);
+
+    TVSNMPManagerTable both{vars, 2, procs};
+    EXPECT_FALSE(TVSNMPManagerCreateNetDeviceUnicastOnce(&both, "127.0.0.1", &failure, &status, &index));
+    EXPECT_EQ(failure, 0);
+    EXPECT_EQ(status, 2);  // noSuchName
+    EXPECT_EQ(index, 2);
+
+    EXPECT_FALSE(TVSNMPManagerCreateNetDeviceUnicastOnce(&one, nullptr, &failure, &status, &index));
+    EXPECT_EQ(failure, 1);
+}
+
+TEST_F(SnmpWithEmulator, AgentOidTextsAndItsBudget) {
+    QSMMIBAgent agent(std::string("127.0.0.1"));
+    // A leading "." is a first part 0, a trailing one a last part 0.
+    printer.setObject("0.1.3.6.1.4.1.7351.77", {1, 2});
+    printer.setObject("1.3.6.1.4.1.7351.77.0", {3});
+    std::optional<QSMBytes> out;
+    EXPECT_EQ(agent.communicate(".1.3.6.1.4.1.7351.77", out, 5), QSMMIBInterfaceResultSuccess);
+    EXPECT_EQ(out, (QSMBytes{1, 2}));
+    EXPECT_EQ(agent.communicate("1.3.6.1.4.1.7351.77.", out, 5), QSMMIBInterfaceResultSuccess);
+    EXPECT_EQ(out, (QSMBytes{3}));
+
+    // A silent printer: one attempt outlasts a budget of 1 s, so there is one.
+    printer.setSilent(true);
+    const std::size_t asked = printer.snmpRequests();
+    out = QSMBytes{9};
+    EXPECT_EQ(agent.communicate("1.3.6.1.4.1.7351.77.0", out, 1), QSMMIBInterfaceResultTimeout);
+    EXPECT_EQ(out, QSMBytes{9});
+    EXPECT_EQ(printer.snmpRequests(), asked + 1);
+    EXPECT_EQ(agent.communicate("1.3.6.1.4.1.7351.77.0", out, 0), QSMMIBInterfaceResultTimeout);
+    EXPECT_EQ(printer.snmpRequests(), asked + 1);  // no budget, no attempt
 }

@@ -69,6 +69,40 @@ TEST(SocketControl, ReadsTimeOutCancelAndSeeTheClose) {
     TVSocketControlEnd();
 }
 
+// The cancel byte wakes the waiting read before Stop has marked the record
+// cancelled; the read must still take the byte back, or every later read is
+// cancelled too. Many rounds make the short window likely to be hit.
+TEST(SocketControl, EachCancelEndsOnlyTheReadItWoke) {
+    sdktest::SettingsGuard guard;
+    Listener server;
+    ASSERT_EQ(TVSocketControlStart("127.0.0.1", server.port, nullptr), 0);
+    int peer = server.accept();
+    ASSERT_GE(peer, 0);
+    int staleCancels = 0;
+    for (int round = 0; round < 300; ++round) {
+        int woken = -1;
+        std::thread reader([&] {
+            char buf[16];
+            std::uint32_t n = 0;
+            woken = TVSocketControlRead(buf, sizeof buf, &n, nullptr);
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ASSERT_EQ(TVSocketControlStop(), 0);
+        reader.join();
+        ASSERT_EQ(woken, ECANCELED);
+        char buf[16];
+        std::uint32_t n = 99;
+        timeval noWait{0, 0};
+        if (TVSocketControlRead(buf, sizeof buf, &n, &noWait) == ECANCELED) {
+            ++staleCancels;
+            TVSocketControlRestart();
+        }
+    }
+    EXPECT_EQ(staleCancels, 0);
+    ::close(peer);
+    TVSocketControlEnd();
+}
+
 TEST(SocketControl, WatchedReadsWaitForDataOrTheTimeOut) {
     sdktest::SettingsGuard guard;
     Listener server;
@@ -108,4 +142,28 @@ TEST(SystemConfiguration, LoopbackIsListedAndMatchesItsSubnet) {
     EXPECT_STREQ(local, "127.0.0.1");
     std::free(local);
     EXPECT_FALSE(TVSCCopyMoniotringLocalIPAddress("not an address"));
+    // A documentation address of another range lies on no local subnet.
+    EXPECT_FALSE(TVSCCopyMoniotringLocalIPAddress("198.51.100.77"));
+    // IPv6 decides by the prefix length: for a /64 the first 64 bits decide.
+    for (int i = 0; i < TVSCUtilGetIntfNum(*list); ++i) {
+        const auto& entry = (*list)[std::size_t(i)];
+        if (!entry.contains("PrefixLength") || entry["PrefixLength"][0] != 64) continue;
+        const std::string address = entry["Addresses"][0];
+        in6_addr a6;
+        ASSERT_EQ(inet_pton(AF_INET6, address.c_str(), &a6), 1);
+        char text[INET6_ADDRSTRLEN];
+        in6_addr inside = a6, outside = a6;
+        inside.s6_addr[15] ^= 0x5A;  // same first 64 bits
+        outside.s6_addr[7] ^= 0x01;  // the 64th bit differs
+        inet_ntop(AF_INET6, &inside, text, sizeof text);
+        char* same = TVSCCopyMoniotringLocalIPAddress(text);
+        ASSERT_TRUE(same) << text;
+        EXPECT_EQ(std::string(same), address) << text;
+        std::free(same);
+        inet_ntop(AF_INET6, &outside, text, sizeof text);
+        char* other = TVSCCopyMoniotringLocalIPAddress(text);
+        EXPECT_TRUE(!other || std::string(other) != address) << text;
+        std::free(other);
+        break;
+    }
 }
