@@ -149,12 +149,14 @@ public:
     // Copies text into out (room for 2 * size + 1 bytes) turning "[NUL]" into 0
     // and, for Aztec Code (789) and GS1 Composite (788), "[FNC1]" and 0x1B into
     // their escape pairs; returns the bytes written (a 0 byte follows them).
-    static int ChangeNullCode(unsigned protocol, const std::string& text, std::string& out);
+    static int ChangeNullCode(const std::string& text, std::string& out, unsigned protocol);
     // 1 single byte, 2 lead byte, 3 trail byte of a double-byte character.
     static int GetCodeType(const std::string& text, int index, int codePage);
     static int InterfaceCodePage();
     static bool CheckNullCode(const std::string& text, int position);
     static bool CheckNullCode(const std::u16string& text, int position);
+    static bool CheckFnc1Code(const std::string& text, int position);
+    static bool CheckFnc1Code(const std::u16string& text, int position);
 
     // ---- escaped notation ----
     static std::string ReplaceCtlCode(unsigned char byte);

@@ -161,7 +161,7 @@ bool CBcdObj::SetGs1CompositeInfo(std::string text) {
     }
     const int g = CBcdGs1CompositeData::EncoderIndex(model);
     std::string buffer;
-    ChangeNullCode(kProtoGs1Composite, linear + "\r\n" + composite, buffer);
+    ChangeNullCode(linear + "\r\n" + composite, buffer, kProtoGs1Composite);
     Gs1CompositeParam param;
     param.model = int16_t(g);
     param.expandedColumns = int16_t((g == 20 || g == 21) ? set.column : 0);

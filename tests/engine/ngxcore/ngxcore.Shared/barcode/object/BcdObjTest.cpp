@@ -497,17 +497,6 @@ TEST(BcdObj, EscapedNotationRoundTrips) {
     EXPECT_EQ(CBcdObj::ChangeCtlCodePAFRev2D(std::string("\\a01\\T\\0")), std::string("[FNC1]01\x1D[NUL]"));
     EXPECT_EQ(CBcdObj::ChangeCtlCodePAF2D(std::u16string(u"\\[NUL]")), u"\\\\\\0");
     EXPECT_EQ(CBcdObj::ChangeCtlCodePAFRev2D(std::u16string(u"\\\\\\0")), u"\\[NUL]");
-    std::string out;
-    EXPECT_EQ(CBcdObj::ChangeNullCode(kProtoDataMatrix, "A[NUL]B", out), 3);
-    EXPECT_EQ(out, std::string("A\0B", 3));
-    EXPECT_EQ(CBcdObj::ChangeNullCode(kProtoGs1Composite, "01[FNC1]10", out), 6);
-    EXPECT_EQ(out,
-              "01\x1B"
-              "110");
-    EXPECT_EQ(CBcdObj::ChangeNullCode(kProtoAztec, "01[FNC1]10", out), 6);
-    EXPECT_EQ(out,
-              "01\x1B"
-              "010");
 }
 
 TEST(BcdObj, NumberingMarkersAreCheckedAndTabled) {
@@ -778,12 +767,8 @@ TEST(BcdObj, QueriesLanguagesAndTableConversions) {
     qr.A2WNumTbl(u16stringToString(text, 1041), 932, back);
     EXPECT_EQ(back[0].bgn, 3);
     EXPECT_EQ(back[0].end, 5);
-    // A Shift JIS character whose second byte is a bracket opens no token.
-    std::string out;
-    EXPECT_EQ(CBcdObj::ChangeNullCode(kProtoDataMatrix, "\x81[NUL]", out), 6);
     Ngx::m_LangID = 1033;
     EXPECT_EQ(CBcdObj::MBCStoLangID(0), 0);
-    EXPECT_EQ(CBcdObj::ChangeNullCode(kProtoDataMatrix, "\x81[NUL]", out), 2);
     Ngx::m_LangID = 0;
     EXPECT_EQ(CBcdObj::GetCodeType("AB", 1, 0), 1);
     EXPECT_EQ(CBcdObj::GetCodeType("AB", -1, 0), 0);

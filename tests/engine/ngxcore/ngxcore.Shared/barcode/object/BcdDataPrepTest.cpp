@@ -1,0 +1,112 @@
+// Turning two-dimensional barcode text into encoder bytes: the "[NUL]" and
+// "[FNC1]" tokens on character boundaries and the escape byte of each symbology.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "barcode/object/BcdObj.h"
+#include "document/Ngx.h"
+
+namespace ngxcore {
+namespace {
+
+struct DataPrepLanguage {
+    explicit DataPrepLanguage(int id) : kept(Ngx::m_LangID) { Ngx::m_LangID = id; }
+    ~DataPrepLanguage() { Ngx::m_LangID = kept; }
+    int kept;
+};
+
+TEST(BcdDataPrep, ChangeNullCodeBySymbology) {
+    DataPrepLanguage english(1033);
+    struct Case {
+        std::string data;
+        unsigned protocol;
+        std::string bytes;
+    };
+    const std::string esc = "\x1B";
+    const Case cases[] = {
+        {"A[NUL]B", kProtoDataMatrix, std::string("A\0B", 3)},
+        {"A[NUL]B", kProtoPdf417, std::string("A\0B", 3)},
+        {"A[NUL]B", kProtoQrcode, std::string("A\0B", 3)},
+        {"A[NUL]B", kProtoMaxicode, std::string("A\0B", 3)},
+        {"A[NUL]B", kProtoAztec, std::string("A\0B", 3)},
+        {"A[NUL]B", 23, std::string("A\0B", 3)},
+        {"A[NUL]B", kProtoGs1Composite, "A[NUL]B"},
+        {"01[FNC1]10", kProtoGs1Composite, "01" + esc + "110"},
+        {"01[FNC1]10", kProtoAztec, "01" + esc + "010"},
+        {"01[FNC1]10", kProtoDataMatrix, "01[FNC1]10"},
+        {"AB" + esc + "CD", kProtoAztec, "AB" + esc + esc + "CD"},
+        {"AB" + esc + "CD", kProtoGs1Composite, "AB" + esc + esc + "CD"},
+        {"AB" + esc + "CD", kProtoPdf417, "AB" + esc + "CD"},
+        // Shorter than "[NUL]": copied as it is, the escape byte not doubled.
+        {"A" + esc + "BC", kProtoAztec, "A" + esc + "BC"},
+        {"ABC[NUL", kProtoDataMatrix, "ABC[NUL"},
+        {"AB[nul]", kProtoDataMatrix, "AB[nul]"},
+        {"AB[FNC1", kProtoAztec, "AB[FNC1"},
+        {"[[NUL]]", kProtoPdf417, std::string("[\0]", 3)},
+        {"[NUL][FNC1]" + esc, kProtoAztec, std::string("\0", 1) + esc + "0" + esc + esc},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        const int n = CBcdObj::ChangeNullCode(c.data, out, c.protocol);
+        EXPECT_EQ(out, c.bytes) << c.data << " for " << c.protocol;
+        EXPECT_EQ(n, int(c.bytes.size())) << c.data << " for " << c.protocol;
+    }
+}
+
+TEST(BcdDataPrep, TokensStandOnCharacterBoundaries) {
+    // A Shift JIS character whose second byte is the bracket opens no token
+    // under a Japanese interface, and is a bracket of its own under English.
+    const std::string data = "\x81[NUL]";
+    const std::string fnc1 = "\x81[FNC1]";
+    {
+        DataPrepLanguage japanese(1041);
+        std::string out;
+        EXPECT_EQ(CBcdObj::ChangeNullCode(data, out, kProtoDataMatrix), 6);
+        EXPECT_EQ(CBcdObj::ChangeNullCode(fnc1, out, kProtoAztec), 7);
+        for (int p = 0; p < 6; ++p) EXPECT_FALSE(CBcdObj::CheckNullCode(data, p)) << p;
+        for (int p = 0; p < 7; ++p) EXPECT_FALSE(CBcdObj::CheckFnc1Code(fnc1, p)) << p;
+    }
+    DataPrepLanguage english(1033);
+    std::string out;
+    EXPECT_EQ(CBcdObj::ChangeNullCode(data, out, kProtoDataMatrix), 2);
+    EXPECT_EQ(CBcdObj::ChangeNullCode(fnc1, out, kProtoAztec), 3);
+    EXPECT_EQ(out,
+              "\x81\x1B"
+              "0");
+    EXPECT_FALSE(CBcdObj::CheckNullCode(data, 0));
+    for (int p = 1; p < 6; ++p) EXPECT_TRUE(CBcdObj::CheckNullCode(data, p)) << p;
+    EXPECT_FALSE(CBcdObj::CheckFnc1Code(fnc1, 0));
+    for (int p = 1; p < 7; ++p) EXPECT_TRUE(CBcdObj::CheckFnc1Code(fnc1, p)) << p;
+}
+
+TEST(BcdDataPrep, TokenTestsInBothForms) {
+    DataPrepLanguage english(1033);
+    struct Case {
+        std::u16string text;
+        int position;
+        bool nul, fnc1;
+    };
+    const Case cases[] = {
+        {u"A[NUL]B", 0, false, false},    {u"A[NUL]B", 1, true, false},    {u"A[NUL]B", 3, true, false},
+        {u"A[NUL]B", 5, true, false},     {u"A[NUL]B", 6, false, false},   {u"A[NUL]B", -1, false, false},
+        {u"A[NUL]B", 7, false, false},    {u"[[NUL]", 0, false, false},    {u"[[NUL]", 1, true, false},
+        {u"01[FNC1]10", 2, false, true},  {u"01[FNC1]10", 5, false, true}, {u"01[FNC1]10", 7, false, true},
+        {u"01[FNC1]10", 8, false, false}, {u"[FNC1", 0, false, false},     {u"[NU", 1, false, false},
+        {u"[N]", 1, false, false},        {u"[nul]", 1, false, false},     {u"[NUL][FNC1]", 4, true, false},
+        {u"[NUL][FNC1]", 5, false, true},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes(c.text.begin(), c.text.end());
+        EXPECT_EQ(CBcdObj::CheckNullCode(c.text, c.position), c.nul) << c.position;
+        EXPECT_EQ(CBcdObj::CheckFnc1Code(c.text, c.position), c.fnc1) << c.position;
+        EXPECT_EQ(CBcdObj::CheckNullCode(bytes, c.position), c.nul) << bytes << " " << c.position;
+        EXPECT_EQ(CBcdObj::CheckFnc1Code(bytes, c.position), c.fnc1) << bytes << " " << c.position;
+    }
+    // A UTF-16 text has no double-byte characters: the ideograph before the bracket is one character.
+    EXPECT_TRUE(CBcdObj::CheckNullCode(std::u16string(u"\u65E5[NUL]"), 1));
+    EXPECT_TRUE(CBcdObj::CheckFnc1Code(std::u16string(u"\u65E5[FNC1]"), 6));
+}
+
+}  // namespace
+}  // namespace ngxcore
