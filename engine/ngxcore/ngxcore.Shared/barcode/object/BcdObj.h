@@ -281,6 +281,8 @@ public:
     CBcdGs1CompositeData gs1CompositeData;
 
 private:
+    // Set while the position properties place the rectangle as typed.
+    bool typedPlacement = false;
     // Sizes the rectangle from its left and top, exchanging width and height
     // at 90 and 270 degrees.
     void SetExtent(int width, int height);

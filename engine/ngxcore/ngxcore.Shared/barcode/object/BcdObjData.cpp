@@ -622,7 +622,11 @@ void CBcdObj::GetProperties(_BarcodeProperty& property) {
 }
 
 void CBcdObj::SetPosProperties(_PosProperty property) {
+    // A typed rectangle is fitted by SetSize below, to the nearest setting;
+    // the drag rules of MoveTo would step settings and QR versions up.
+    typedPlacement = true;
     CNxObj::SetPosProperties(property);
+    typedPlacement = false;
     const int extent = IsRotated() ? m_rect.Width() : m_rect.Height();
     barcodeData.height = extent;
     if (auto* panel = dynamic_cast<CBcdPanel*>(m_pBcdPanel)) panel->barcodeData.height = extent;

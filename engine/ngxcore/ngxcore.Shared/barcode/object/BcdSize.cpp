@@ -146,6 +146,9 @@ CSize CBcdObj::SetSize(int width, int height) {
         cx = r.cx;
         cy = r.cy;
     } else if (protocol == kProtoPdf417) {
+        // The row height is a multiple of the module width: a height asked as
+        // it stands keeps the multiple when only the width is retyped.
+        const bool heightAsItStands = H == GetPdfHeightEx(pdf417Data.aspect, R);
         int w;
         if (high && W < GetPdfWidthEx(7, R))
             w = 6;
@@ -156,7 +159,10 @@ CSize CBcdObj::SetSize(int width, int height) {
         else
             w = 16;
         pdf417Data.width = w;
-        int a = H < GetPdfHeightEx(1, R) ? 1 : H < GetPdfHeightEx(2, R) ? 2 : H < GetPdfHeightEx(3, R) ? 3 : 4;
+        // A height exactly that of a row height keeps it, so that refitting a
+        // symbol to its own size leaves it as it is.
+        int a = H <= GetPdfHeightEx(1, R) ? 1 : H <= GetPdfHeightEx(2, R) ? 2 : H <= GetPdfHeightEx(3, R) ? 3 : 4;
+        if (heightAsItStands) a = pdf417Data.aspect;
         pdf417Data.aspect = a;
         cx = GetPdfWidthEx(w, R);
         cy = GetPdfHeightEx(a, R);
@@ -467,6 +473,8 @@ bool CBcdObj::MoveTo(const tagRECT& target) {
     if (kind == 0xFF || kind == 0xEF || protocol == 239 || protocol == kProtoNone || protocol == kProtoMicroQr)
         return CNxObj::MoveTo(tagRECT(next));
     const int w = int(rect.Width()), h = int(rect.Height());
+    // The position properties fit a typed rectangle themselves, to the nearest setting.
+    if (typedPlacement) return CNxObj::MoveTo(target);
     const CSize fit = SetSize2(w, h, 8);
     if (fit.cx == w && fit.cy == h)
         next = rect;

@@ -510,6 +510,144 @@ TEST_F(BcdPrint, PositionPropertiesRefitTheSymbol) {
     EXPECT_EQ(o->barcodeData.barWidth, 3);
 }
 
+// Typing a position property's present value changes nothing, and a round
+// trip through another value comes back to the same print, for every
+// two-dimensional and stacked form.
+TEST_F(BcdPrint, PositionPropertiesKeepTheSymbolOnARoundTrip) {
+    struct Case {
+        const char* name;
+        unsigned protocol;
+        std::u16string text;
+        std::function<void(CBcdObj&)> setup;
+    };
+    const Case cases[] = {
+        {"PDF417", kProtoPdf417, u"PDF417 keeps its size", [](CBcdObj&) {}},
+        {"PDF417 truncated", kProtoPdf417, u"PDF417 keeps its size",
+         [](CBcdObj& o) { o.pdf417Data.model = 1; }},
+        {"Micro PDF417", kProtoPdf417, u"MICRO 0123456789", [](CBcdObj& o) { o.pdf417Data.model = 2; }},
+        {"Macro PDF417", kProtoPdf417, std::u16string(120, u'p'),
+         [](CBcdObj& o) {
+             o.pdf417Data.joint = true;
+             o.pdf417Data.jointCount = 2;
+         }},
+        {"QR model 1", kProtoQrcode, u"QR round trip", [](CBcdObj& o) { o.qrcodeData.model = 0; }},
+        {"QR model 2", kProtoQrcode, u"QR round trip", [](CBcdObj& o) { o.qrcodeData.model = 1; }},
+        {"QR version by drag", kProtoQrcode, u"QR round trip",
+         [](CBcdObj& o) {
+             o.qrcodeData.verAuto = false;
+             o.qrcodeData.version = 3;
+             o.qrcodeData.changeVersionDrag = true;
+         }},
+        {"Micro QR", kProtoQrcode, u"12345", [](CBcdObj& o) { o.qrcodeData.model = 2; }},
+        {"GS1 QR", kProtoQrcode, u"0104912345123459", [](CBcdObj& o) { o.qrcodeData.model = 3; }},
+        {"Data Matrix", kProtoDataMatrix, u"Data Matrix trip", [](CBcdObj&) {}},
+        {"Data Matrix rectangular", kProtoDataMatrix, u"ABCDEFGHIJKLM",
+         [](CBcdObj& o) { o.dataMatrixData.model = 1; }},
+        {"Aztec full range", kProtoAztec, u"Aztec 0123", [](CBcdObj& o) { o.aztecCodeData.model = 0; }},
+        {"Aztec compact", kProtoAztec, u"Aztec 0123", [](CBcdObj& o) { o.aztecCodeData.model = 1; }},
+        {"Aztec auto", kProtoAztec, u"Aztec 0123", [](CBcdObj& o) { o.aztecCodeData.model = 2; }},
+        {"Aztec size by drag", kProtoAztec, u"Aztec 0123",
+         [](CBcdObj& o) {
+             o.aztecCodeData.symbolSizeAuto = false;
+             o.aztecCodeData.symbolSize = 4;
+             o.aztecCodeData.changeSymbolSizeDrag = true;
+         }},
+        {"MaxiCode", kProtoMaxicode, u"MAXICODE 4", [](CBcdObj&) {}},
+        {"DataBar stacked", kProtoRss, u"0001234567890", [](CBcdObj& o) { o.databarData.model = 2; }},
+        {"DataBar stacked omni", kProtoRss, u"0001234567890", [](CBcdObj& o) { o.databarData.model = 3; }},
+        {"DataBar expanded stacked", kProtoRss, u"010001234567890\u00D110ABCDEFGHIJ",
+         [](CBcdObj& o) {
+             o.databarData.model = 6;
+             o.databarData.autoAdd01 = false;
+         }},
+        {"Composite DataBar CC-A", kProtoGs1Composite, u"0001234567890\r\n991234-abcd",
+         [](CBcdObj& o) { o.gs1CompositeData.model = 0; }},
+        {"Composite EAN-13 CC-B", kProtoGs1Composite, u"490123456789\r\n991234-abcd",
+         [](CBcdObj& o) { o.gs1CompositeData.model = 15; }},
+        {"Composite GS1-128 CC-C", kProtoGs1Composite, u"\u00D101049123451234591520\r\n991234-abcd",
+         [](CBcdObj& o) { o.gs1CompositeData.model = 24; }},
+    };
+    // Each change puts one property to another value, or back to the first one's.
+    struct Change {
+        const char* name;
+        std::function<void(_PosProperty&, const _PosProperty&, bool)> apply;
+    };
+    const Change changes[] = {
+        {"angle", [](_PosProperty& p, const _PosProperty& f, bool back) { p.angle = back ? f.angle : 90; }},
+        {"x",
+         [](_PosProperty& p, const _PosProperty& f, bool back) {
+             const int32_t w = p.rcPos.right - p.rcPos.left;
+             p.rcPos.left = f.rcPos.left + (back ? 0 : 360);
+             p.rcPos.right = p.rcPos.left + w;
+         }},
+        {"y",
+         [](_PosProperty& p, const _PosProperty& f, bool back) {
+             const int32_t h = p.rcPos.bottom - p.rcPos.top;
+             p.rcPos.top = f.rcPos.top + (back ? 0 : 360);
+             p.rcPos.bottom = p.rcPos.top + h;
+         }},
+        {"width",
+         [](_PosProperty& p, const _PosProperty& f, bool back) {
+             const int32_t w = f.rcPos.right - f.rcPos.left;
+             p.rcPos.right = p.rcPos.left + (back ? w : w * 8 / 5);
+         }},
+        {"height",
+         [](_PosProperty& p, const _PosProperty& f, bool back) {
+             const int32_t h = f.rcPos.bottom - f.rcPos.top;
+             p.rcPos.bottom = p.rcPos.top + (back ? h : h * 8 / 5);
+         }},
+    };
+    auto same = [](const GreyImage& a, const GreyImage& b) {
+        return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+    };
+    auto text = [](const CRect& r) {
+        return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.Width()) + "x" +
+               std::to_string(r.Height());
+    };
+    for (const Case& c : cases) {
+        Open(u"Tavimo HV-2100");
+        auto* o = new CBcdObj(CRect(360, 360, 2000, 1080));
+        o->SetRoot(doc.get());
+        o->barcodeData.protocol = int32_t(c.protocol);
+        c.setup(*o);
+        o->SetText(c.text, false);
+        doc->GetCurrentPage()->Add(o, nullptr);
+        ASSERT_EQ(o->PatternKind(), int(c.protocol)) << c.name;
+        _PosProperty first{};
+        o->GetPosProperties(first);
+        const CRect rect = o->m_rect;
+        const GreyImage image = Print();
+        ASSERT_GT(DarkIn(image, CRect(0, 0, image.width, image.height)), 0) << c.name;
+        // A quarter turn there and back turns the rectangle round its centre
+        // twice, which may leave it a unit off where its sides differ by an odd length.
+        auto near = [&](bool turned) {
+            const int slack = turned ? 1 : 0;
+            return o->m_rect.Width() == rect.Width() && o->m_rect.Height() == rect.Height() &&
+                   std::abs(int(o->m_rect.left - rect.left)) <= slack &&
+                   std::abs(int(o->m_rect.top - rect.top)) <= slack;
+        };
+        auto expectFirst = [&](const char* change, const char* step) {
+            const GreyImage now = Print();
+            EXPECT_TRUE(near(std::string(change) == "angle") && same(now, image))
+                << c.name << ", " << change << " " << step << ": " << text(o->m_rect) << " for " << text(rect)
+                << (same(now, image) ? ", same print" : ", another print");
+        };
+        for (const Change& change : changes) {
+            o->SetPosProperties(first);
+            expectFirst(change.name, "set to its present value");
+            _PosProperty now{};
+            o->GetPosProperties(now);
+            change.apply(now, first, false);
+            o->SetPosProperties(now);
+            o->GetPosProperties(now);
+            change.apply(now, first, true);
+            o->SetPosProperties(now);
+            expectFirst(change.name, "changed and set back");
+        }
+        doc.reset();
+    }
+}
+
 // With the draw mode off the screen shows every symbol as for 720 dpi, one
 // unit a pixel here, and it still reads.
 TEST_F(BcdPrint, FixedScreenModeDecodes) {
