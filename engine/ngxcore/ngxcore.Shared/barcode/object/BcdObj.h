@@ -142,6 +142,11 @@ public:
     int GetQrHeightEx(int cellSize, int resolution) const;
     int GetAztecWidthEx(int cellSize, int resolution) const;
     int GetAztecHeightEx(int cellSize, int resolution) const;
+    // The same extents for a total width or height in modules the caller gives.
+    int GetQrWidth2Ex(int cellSize, int resolution, int modules) const;
+    int GetQrHeight2Ex(int cellSize, int resolution, int modules) const;
+    int GetAztecWidth2Ex(int cellSize, int resolution, int modules) const;
+    int GetAztecHeight2Ex(int cellSize, int resolution, int modules) const;
     int GetPdfWidthEx(int moduleWidth, int resolution) const;
     int GetPdfHeightEx(int aspect, int resolution) const;
 
@@ -199,6 +204,8 @@ public:
 
     // ---- sizing ----
     int GetBarWidth2Ex(int barWidth, int resolution);
+    // The linear extent in dots of a pattern width and multiplier already chosen.
+    int GetBarWidth2(int patternWidth, int multiplier, double scale) const;
     // The linear extent in units of a bar width in the draw mode, storing its pattern variant.
     int LinearExtent(int barWidth);
     int GetRssWidthEx(int barWidth) const;

@@ -24,28 +24,29 @@ bool WideMargin(const CBcdData& d) {
 }
 
 
-// Module counts of QR versions 1-40 (row 0) and Micro QR M1-M4 (row 1).
 int QrVersionSize(bool micro, int version) {
-    if (micro) return version >= 1 && version <= 4 ? 9 + 2 * version : 0;
-    return version >= 1 && version <= 40 ? 21 + 4 * (version - 1) : 0;
+    return version >= 1 && version <= 40 ? g_BcdQrVerCell[micro ? 1 : 0][version - 1] : 0;
 }
 
 int AztecSizeCells(int size) {
-    return size >= 1 && size <= 40 ? 21 + 4 * (size - 1) : 0;
+    return size >= 1 && size <= 40 ? g_BcdAztecSymbolSizeCell[size - 1] : 0;
 }
 
 }  // namespace
+
+int CBcdObj::GetBarWidth2(int patternWidth, int multiplier, double scale) const {
+    const int m = Protocol() == kProtoPostnet ? int(4 * scale) : multiplier;
+    const int margin = WideMargin(barcodeData) ? 92 : 2;
+    return int(scale * margin + double(patternWidth) * m);
+}
 
 int CBcdObj::GetBarWidth2Ex(int barWidth, int resolution) {
     const int bw = std::clamp(barWidth, 0, 3);
     const int k = BcdResolutionClass(resolution);
     barPattern->nSize = int16_t(g_BcdSize[k - 1][bw]);
-    int mult = std::max(1, g_BcdSizeBai[k - 1][bw]);
-    const double s = resolution / 180.0;
-    if (Protocol() == kProtoPostnet) mult = int(4 * s);
+    const int mult = std::max(1, g_BcdSizeBai[k - 1][bw]);
     const int p = patternLengths.size() > size_t(barPattern->nSize) ? int(patternLengths[size_t(barPattern->nSize)]) : 0;
-    const int margin = WideMargin(barcodeData) ? 92 : 2;
-    return MulDivInt(int(s * margin + double(p) * mult), 720, resolution);
+    return MulDivInt(GetBarWidth2(p, mult, resolution / 180.0), 720, resolution);
 }
 
 int CBcdObj::LinearExtent(int barWidth) {
@@ -350,18 +351,14 @@ CSize CBcdObj::SetSize2(int width, int height, int handle) {
             const int countBefore = aztecSymbolCount;
             const int previous = version;
             auto size = [&](int v) { return aztec ? AztecSizeCells(v) : QrVersionSize(micro, v); };
-            const double scale = R / 180.0;
-            const int dots = std::max(2, int(cell * scale + 0.3));
-            auto extent = [&](int modules) {
-                if (!Ngx::m_bBcdRealDraw) return cell * (modules + 4) * 4;
-                return MulDivInt(int64_t(dots) * (modules + 4), 720, R);
-            };
-            const int jointSpace = aztec ? aztecCodeData.jointSpace : qrcodeData.jointSpace;
+            // The extents add the joint gaps themselves.
             auto widthOf = [&](int v) {
-                return extent(vertically ? size(v) : n * size(v) + (n - 1) * jointSpace);
+                const int modules = vertically ? size(v) : n * size(v);
+                return aztec ? GetAztecWidth2Ex(cell, R, modules) : GetQrWidth2Ex(cell, R, modules);
             };
             auto heightOf = [&](int v) {
-                return extent(vertically ? n * size(v) + (n - 1) * jointSpace : size(v));
+                const int modules = vertically ? n * size(v) : size(v);
+                return aztec ? GetAztecHeight2Ex(cell, R, modules) : GetQrHeight2Ex(cell, R, modules);
             };
             auto target = [&](const std::function<int(int)>& ex, int v) {
                 if (v < ex(1)) return 1;

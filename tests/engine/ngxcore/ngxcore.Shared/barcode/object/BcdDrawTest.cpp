@@ -1106,6 +1106,53 @@ TEST(BcdSize, QrCellSizeFromATypedSize) {
 
 // The nearest bar width: a width exactly on the midpoint of two extents takes
 // the wider; heights never fall below 72; a quarter-turned object is sized along its height.
+// Extents for a module count the caller gives, and the linear extent in dots,
+// outside a document (360 dpi).
+TEST(BcdSize, ExtentsForGivenModuleCounts) {
+    CBcdObj o(CRect(0, 0, 1000, 1000));
+    o.barcodeData.protocol = kProtoQrcode;
+    o.matrixWidth = o.matrixHeight = 25;
+    // 29 modules of 8 dots, at 360 dpi two units a dot.
+    EXPECT_EQ(o.GetQrWidth2Ex(4, 360, 25), 464);
+    EXPECT_EQ(o.GetQrWidth2Ex(4, 360, 25), o.GetQrWidthEx(4, 360));
+    EXPECT_EQ(o.GetQrHeight2Ex(4, 360, 25), o.GetQrHeightEx(4, 360));
+    EXPECT_EQ(o.GetQrWidth2Ex(4, 360, 33), 592);
+    // Two symbols side by side three modules apart: the gap across, none down.
+    o.symbolCount = 2;
+    o.qrcodeData.jointSpace = 3;
+    EXPECT_EQ(o.GetQrWidth2Ex(4, 360, 50), 8 * 57 * 2);
+    EXPECT_EQ(o.GetQrHeight2Ex(4, 360, 25), 464);
+    o.qrcodeData.jointVertically = true;
+    EXPECT_EQ(o.GetQrHeight2Ex(4, 360, 50), 8 * 57 * 2);
+    // A cell of 2 at 90 dpi is raised to two dots.
+    EXPECT_EQ(o.GetQrWidth2Ex(2, 90, 21), 400);
+
+    o.barcodeData.protocol = kProtoAztec;
+    o.aztecWidth = o.aztecHeight = 19;
+    EXPECT_EQ(o.GetAztecWidth2Ex(3, 360, 19), o.GetAztecWidthEx(3, 360));
+    EXPECT_EQ(o.GetAztecHeight2Ex(3, 360, 19), 276);
+    o.aztecSymbolCount = 3;
+    o.aztecCodeData.jointSpace = 2;
+    o.aztecCodeData.jointVertically = false;
+    EXPECT_EQ(o.GetAztecWidth2Ex(3, 360, 57), 780);
+    EXPECT_EQ(o.GetAztecHeight2Ex(3, 360, 19), 276);
+    const bool mode = Ngx::m_bBcdRealDraw;
+    Ngx::m_bBcdRealDraw = false;
+    EXPECT_EQ(o.GetAztecWidth2Ex(3, 360, 57), 3 * 65 * 4);
+    Ngx::m_bBcdRealDraw = mode;
+
+    // Bar width 1 at 360 dpi with quiet zones: 184 dots of margin and the pattern twice.
+    o.barcodeData.protocol = kProtoCode39;
+    o.barcodeData.margin = true;
+    EXPECT_EQ(o.GetBarWidth2(100, 2, 2.0), 384);
+    o.barcodeData.margin = false;
+    EXPECT_EQ(o.GetBarWidth2(100, 2, 2.0), 204);
+    EXPECT_EQ(o.GetBarWidth2(100, 0, 2.0), 4) << "no raise of the multiplier to 1";
+    // POSTNET takes four dots at 180 dpi a pattern dot, whatever the multiplier.
+    o.barcodeData.protocol = kProtoPostnet;
+    EXPECT_EQ(o.GetBarWidth2(100, 2, 2.0), 804);
+}
+
 TEST(BcdSize, LinearNearestBarWidth) {
     CBcdObj o(CRect(0, 0, 1000, 720));
     o.barcodeData.protocol = kProtoCode39;
