@@ -256,12 +256,8 @@ bool CBcdObj::CheckDataLength(unsigned protocol, int length, int extra) const {
             return CBcdDataMatrixData::CheckDataLength(protocol, length);
         case kProtoMaxicode:
             return CBcdMaxicodeData::CheckDataLength(protocol, length);
-        case kProtoGs1Composite: {
-            // The linear part's limits of the model: a linear protocol's, or DataBar's.
-            const unsigned linear = CBcdGs1CompositeData::GetLinearPartBID(extra);
-            if (linear == kProtoRss) return databarData.CheckDataLength(kProtoRss, length, extra / 2);
-            return Bcd_CheckDataLength(int(linear), length) != 0;
-        }
+        case kProtoGs1Composite:
+            return gs1CompositeData.CheckDataLength(protocol, length, extra);
         default:
             return Bcd_CheckDataLength(int(protocol), length) != 0;
     }

@@ -564,7 +564,36 @@ bool CBcdRssData::CheckData(unsigned, const std::string& data, std::string& acce
 }
 
 bool CBcdRssData::CheckDataLength(unsigned, int length, int m) const {
-    return m < 5 ? (length >= 3 && length <= 15) : (length >= 1 && length <= 74);
+    int minimum = 0, maximum = 0;
+    GetDataLengthModel(minimum, maximum, m);
+    return length >= minimum && length <= maximum;
+}
+
+bool CBcdRssData::GetDataLengthModel(int& minimum, int& maximum, int m) {
+    minimum = m < 5 ? 3 : 1;
+    maximum = m < 5 ? 15 : 74;
+    return true;
+}
+
+int CBcdRssData::GetBarRow() const {
+    return symbolPattern.size() < 2 ? 0 : int(uint16_t(symbolPattern[0] | (symbolPattern[1] << 8)));
+}
+
+bool CBcdGs1CompositeData::GetDataLengthModel(int& minimum, int& maximum, int m) {
+    // By pairs of models: the DataBar ones, then EAN-13, EAN-8, UPC-A, UPC-E and GS1-128.
+    static const int kLimits[13][2] = {{3, 15}, {3, 15}, {3, 15}, {3, 15}, {3, 15}, {1, 74}, {1, 74},
+                                       {12, 12}, {7, 7}, {11, 11}, {6, 6}, {1, 48}, {1, 48}};
+    const int half = m / 2;
+    if (half > 12) return true;
+    minimum = half < 0 ? 3 : kLimits[half][0];
+    maximum = half < 0 ? 15 : kLimits[half][1];
+    return true;
+}
+
+bool CBcdGs1CompositeData::CheckDataLength(unsigned, int length, int m) const {
+    int minimum = 3, maximum = 15;
+    GetDataLengthModel(minimum, maximum, m);
+    return length >= minimum && length <= maximum;
 }
 
 namespace {

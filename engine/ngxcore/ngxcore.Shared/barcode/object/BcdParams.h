@@ -226,6 +226,14 @@ public:
     bool CheckData(unsigned, const std::string& data, std::string& accepted, bool checkLength, int model,
                    bool bareGtin) const;
     bool CheckDataLength(unsigned, int length, int model) const;
+    // The length limits of a model, and of the set's own model.
+    static bool GetDataLengthModel(int& minimum, int& maximum, int model);
+    bool GetDataLength(int& minimum, int& maximum) const { return GetDataLengthModel(minimum, maximum, model); }
+    // The symbol width in dots of a first row of that many modules, for a
+    // module-width index and a resolution factor (R / 180, or 4 for units).
+    int GetRssWidth(int modules, int index, double factor) const;
+    // The row count at the head of symbolPattern; 0 before any setup.
+    int GetBarRow() const;
     // The human-readable element string of DataBar Expanded data: every
     // application identifier in parentheses, FNC1 (0xD1) separators dropped;
     // checkDigit >= 0 is appended after the (01) field's 13 digits.
@@ -255,6 +263,15 @@ public:
                    bool bareGtin) const;
     static bool SplitString(const std::string& data, std::string& linear, std::string& composite);
     static unsigned GetLinearPartBID(int model);
+    // The linear part's length limits of a model.
+    bool CheckDataLength(unsigned, int length, int model) const;
+    static bool GetDataLengthModel(int& minimum, int& maximum, int model);
+    // The composite component's module in units for a module-width index.
+    static int GetWidthAsPdf417(int index);
+    // The symbol width in dots for a linear module count, a module-width index
+    // and a resolution factor; and in units for a resolution in dots per inch.
+    int GetGs1CompositeWidth(int modules, int index, double factor) const;
+    int GetGs1CompositeWidthEx(int modules, int index, int resolution) const;
     // The encoder's model index of a stored model (the XML order differs).
     static int EncoderIndex(int model);
     // The component type 1 CC-A, 2 CC-B, 3 CC-C of a stored model.

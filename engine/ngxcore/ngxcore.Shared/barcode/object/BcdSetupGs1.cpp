@@ -234,33 +234,49 @@ bool CBcdObj::SetGs1CompositeInfo(std::string text) {
     return true;
 }
 
+int CBcdRssData::GetRssWidth(int modules, int index, double factor) const {
+    index = std::clamp(index, 0, 3);
+    return modules * int(kModuleWidth[index] * factor * 0.5) + int(factor * kQuietZone[margin ? 0 : 1]);
+}
+
+int CBcdGs1CompositeData::GetWidthAsPdf417(int index) {
+    return kCompositeModule[std::clamp(index, 0, 3)];
+}
+
+int CBcdGs1CompositeData::GetGs1CompositeWidth(int modules, int index, double factor) const {
+    index = std::clamp(index, 0, 3);
+    const int q = int(kQuietZone[margin ? 0 : 1] * factor);
+    const int linear = (modules + linearExtraModules) * int(kModuleWidth[index] * factor * 0.5) + q;
+    const int component =
+        int(q + (compositeExtraModules + symbolWidth) * kCompositeModule[index] * factor * 0.25);
+    return std::max(linear, component);
+}
+
+int CBcdGs1CompositeData::GetGs1CompositeWidthEx(int modules, int index, int r) const {
+    index = std::clamp(index, 0, 3);
+    const int composite = compositeExtraModules + symbolWidth;
+    if (!Ngx::m_bBcdRealDraw) {
+        const int c = margin ? 368 : 8;
+        const int lw = (modules + linearExtraModules) * int(kModuleWidth[index] * 2) + c;
+        const int cw = int(c + composite * kCompositeModule[index]);
+        return std::max(lw, cw);
+    }
+    const int c = int(kQuietZone[margin ? 0 : 1] * r / 180);
+    const int lw = int(kModuleWidth[index] * r / 180.0 * 0.5 + 0.3) * (modules + linearExtraModules) + c;
+    const int cw = int(kCompositeModule[index] * r / 720.0 + 0.3) * composite + c;
+    return MulDivInt(std::max(lw, cw), 720, r);
+}
+
 int CBcdObj::GetRssWidthEx(int bw) const {
-    bw = std::clamp(bw, 0, 3);
     const int first = patternLengths.empty() ? 0 : int(patternLengths[0]);
-    const bool margin = databarData.margin;
-    if (!Ngx::m_bBcdRealDraw) return first * int(kModuleWidth[bw] * 2) + (margin ? 368 : 8);
+    if (!Ngx::m_bBcdRealDraw) return databarData.GetRssWidth(first, bw, 4.0);
     const int r = GetBasePrinterResolution();
-    const double f = r / 180.0;
-    return MulDivInt(int64_t(first) * int(kModuleWidth[bw] * f * 0.5) + int(f * kQuietZone[margin ? 0 : 1]), 720,
-                     r);
+    return MulDivInt(databarData.GetRssWidth(first, bw, r / 180.0), 720, r);
 }
 
 int CBcdObj::GetGs1CompositeWidthEx(int bw) const {
-    bw = std::clamp(bw, 0, 3);
-    const CBcdGs1CompositeData& set = gs1CompositeData;
     const int first = patternLengths.empty() ? 0 : int(patternLengths[0]);
-    const int composite = set.compositeExtraModules + set.symbolWidth;
-    if (!Ngx::m_bBcdRealDraw) {
-        const int c = set.margin ? 368 : 8;
-        const int lw = (first + set.linearExtraModules) * int(kModuleWidth[bw] * 2) + c;
-        const int cw = int(c + composite * kCompositeModule[bw]);
-        return std::max(lw, cw);
-    }
-    const int r = GetBasePrinterResolution();
-    const int c = int(kQuietZone[set.margin ? 0 : 1] * r / 180);
-    const int lw = int(kModuleWidth[bw] * r / 180.0 * 0.5 + 0.3) * (first + set.linearExtraModules) + c;
-    const int cw = int(kCompositeModule[bw] * r / 720.0 + 0.3) * composite + c;
-    return MulDivInt(std::max(lw, cw), 720, r);
+    return gs1CompositeData.GetGs1CompositeWidthEx(first, bw, GetBasePrinterResolution());
 }
 
 }  // namespace ngxcore

@@ -96,9 +96,9 @@ CSize CBcdObj::DataBarSize(int b, int H) {
     const int cx = rss ? GetRssWidthEx(b) : GetGs1CompositeWidthEx(b);
     const std::vector<uint8_t>& image = rss ? databarData.symbolPattern : gs1CompositeData.linearData.symbolPattern;
     // The two-dimensional part of a composite stands above its linear part.
-    const int c = rss ? 0 : (pdf417Rows * gs1CompositeData.aspect + 4) * kModule[b];
+    const int c = rss ? 0 : (pdf417Rows * gs1CompositeData.aspect + 4) * CBcdGs1CompositeData::GetWidthAsPdf417(b);
     if (image.size() < 2) return CSize(cx, std::max(H, c + 72));
-    const int v = std::max(1, image[0] | (image[1] << 8));
+    const int v = std::max(1, rss ? databarData.GetBarRow() : gs1CompositeData.linearData.GetBarRow());
     return CSize(cx, std::max({H, c + v * kModule[b] + 8, c + 72}));
 }
 

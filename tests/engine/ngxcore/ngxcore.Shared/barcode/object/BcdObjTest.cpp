@@ -11,6 +11,7 @@
 
 #include "ZintReference.h"
 #include "barcode/object/BcdObj.h"
+#include "base/MulDiv.h"
 #include "base/TextEncoding.h"
 #include "document/Ngx.h"
 
@@ -413,7 +414,8 @@ TEST(BcdObj, DataBarAndCompositeLinearParts) {
 }
 
 TEST(BcdObj, PostalAndMicroPdf417EqualZint) {
-    // POSTNET: full-height bars of the object's pattern equal the reference's, which stops after the last bar.
+    // POSTNET: full-height bars of the object's pattern equal the reference's, which stops after the last
+    // bar.
     for (const std::string digits : {"12345", "123456789", "12345678901"}) {
         auto post = Make(kProtoPostnet, stringToU16string(digits, 0));
         ASSERT_EQ(post->PatternKind(), int(kProtoPostnet)) << digits;
@@ -444,8 +446,8 @@ TEST(BcdObj, PostalAndMicroPdf417EqualZint) {
     }
 
     // Micro PDF417: every row of the symbol equals zint's at the column count the object chose.
-    for (const std::u16string& text : {std::u16string(u"MICRO PDF 12345678901234567890"), std::u16string(u"Nuvex"),
-                                      std::u16string(120, u'Q')}) {
+    for (const std::u16string& text : {std::u16string(u"MICRO PDF 12345678901234567890"),
+                                       std::u16string(u"Nuvex"), std::u16string(120, u'Q')}) {
         auto micro = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
         micro->barcodeData.protocol = kProtoPdf417;
         micro->pdf417Data.model = 2;
@@ -785,6 +787,74 @@ TEST(BcdObj, QrCodeLengthLimit) {
     EXPECT_EQ(o->symbolSides[0], 177);
     o->SetText(std::u16string(7090, u'7'), false);
     EXPECT_EQ(o->PatternKind(), 0xFF);
+}
+
+// The composite's linear part takes the lengths of its model's symbology, by pairs of models.
+TEST(BcdGs1CompositeData, LinearLengthsByModel) {
+    struct Case {
+        int model, length;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {0, 3, true},    {0, 2, false},   {9, 15, true},   {9, 16, false}, {10, 74, true},  {13, 1, true},
+        {13, 75, false}, {14, 12, true},  {15, 13, false}, {16, 7, true},  {17, 8, false},  {18, 11, true},
+        {19, 12, false}, {20, 6, true},   {21, 7, false},  {22, 48, true}, {24, 49, false}, {24, 1, true},
+        {26, 15, true},  {26, 16, false}, {-2, 3, true},
+    };
+    CBcdGs1CompositeData set;
+    CBcdObj object;
+    for (const Case& c : cases) {
+        EXPECT_EQ(set.CheckDataLength(kProtoGs1Composite, c.length, c.model), c.allowed)
+            << c.model << " " << c.length;
+        EXPECT_EQ(object.CheckDataLength(kProtoGs1Composite, c.length, c.model), c.allowed)
+            << c.model << " " << c.length;
+    }
+    int low = -1, high = -1;
+    EXPECT_TRUE(CBcdGs1CompositeData::GetDataLengthModel(low, high, 26));
+    EXPECT_EQ(low, -1) << "a model past the table sets nothing";
+    EXPECT_TRUE(CBcdRssData::GetDataLengthModel(low, high, 5));
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(high, 74);
+    const int modules[4] = {6, 8, 12, 16};
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(CBcdGs1CompositeData::GetWidthAsPdf417(index), modules[index]);
+}
+
+// The widths of the parameter sets are the object's sizing extents.
+TEST(BcdRssData, WidthsAndRowCount) {
+    CBcdRssData never;
+    EXPECT_EQ(never.GetBarRow(), 0);
+    auto rss = Make(kProtoRss, u"0001234567890");
+    ASSERT_EQ(rss->PatternKind(), int(kProtoRss));
+    rss->databarData.model = 2;
+    rss->SetText(u"0001234567890", false);
+    ASSERT_EQ(rss->PatternKind(), int(kProtoRss));
+    EXPECT_EQ(rss->databarData.GetBarRow(), 3) << "two rows and their separator";
+    const int first = int(rss->patternLengths[0]);
+    for (int b = 0; b < 4; ++b)
+        EXPECT_EQ(rss->GetRssWidthEx(b), MulDiv(rss->databarData.GetRssWidth(first, b, 2.0), 720, 360)) << b;
+    // 180 dpi, quiet zones on: half the width-table module, 92 dots of margin.
+    EXPECT_EQ(rss->databarData.GetRssWidth(50, 3, 1.0), 50 * 4 + 92);
+    rss->databarData.margin = false;
+    EXPECT_EQ(rss->databarData.GetRssWidth(50, 3, 4.0), 50 * 16 + 8);
+
+    auto comp = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    comp->barcodeData.protocol = kProtoGs1Composite;
+    comp->gs1CompositeData.model = 14;
+    comp->SetText(u"490123456789\r\n991234-abcd", false);
+    ASSERT_EQ(comp->PatternKind(), int(kProtoGs1Composite));
+    const int modules = int(comp->patternLengths[0]);
+    for (int b = 0; b < 4; ++b)
+        EXPECT_EQ(comp->GetGs1CompositeWidthEx(b),
+                  comp->gs1CompositeData.GetGs1CompositeWidthEx(modules, b, 360))
+            << b;
+    EXPECT_EQ(comp->m_rect.Width(),
+              comp->gs1CompositeData.GetGs1CompositeWidthEx(modules, comp->gs1CompositeData.barWidth, 360));
+    const CBcdGs1CompositeData& set = comp->gs1CompositeData;
+    const int q = 92 * 2;
+    const int linear = (modules + set.linearExtraModules) * 6 + q;
+    const int component = int(q + (set.compositeExtraModules + set.symbolWidth) * 12 * 2.0 * 0.25);
+    EXPECT_EQ(set.GetGs1CompositeWidth(modules, 2, 2.0), std::max(linear, component));
 }
 
 TEST(BcdRssData, CreateGtinString) {
