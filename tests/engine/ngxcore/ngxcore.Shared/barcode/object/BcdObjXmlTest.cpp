@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "barcode/object/BcdObj.h"
 #include "base/TextEncoding.h"
@@ -190,6 +192,78 @@ TEST_F(BcdXmlRead, NumberingAreasAreBoundedByTheTableAndTheData) {
     EXPECT_EQ(o->numberingAreas[0].end, 5);
     o->Numbering(1);
     EXPECT_EQ(o->data.size(), 5u);
+}
+
+// The element's own edge cases: a bare element, byte data of a linear
+// barcode, numbering entries without their attributes, and which protocols
+// write a style child.
+TEST_F(BcdXmlRead, BareElementsBytesAndStyleChildren) {
+    auto bare = Read("<nx:objectStyle/>");
+    EXPECT_EQ(bare->barcodeData.protocol, 0);
+    EXPECT_TRUE(bare->data.empty());
+    EXPECT_EQ(bare->numberingAreaCount, 0);
+
+    const int language = Ngx::m_LangID;
+    for (int id : {1033, 1041}) {
+        Ngx::m_LangID = id;
+        auto e = Read("<barcode:barcodeStyle protocol=\"CODE128\"/><nx:data>A\xC3\xA9</nx:data>");
+        EXPECT_EQ(e->data, "A\xE9") << id;
+    }
+    Ngx::m_LangID = language;
+
+    auto none = Read("<barcode:barcodeStyle protocol=\"CODE128\"/><nx:data>123</nx:data><nx:numbering/>");
+    EXPECT_EQ(none->numberingAreaCount, 0);
+    auto open = Read(
+        "<barcode:barcodeStyle protocol=\"CODE128\"/><nx:data>123</nx:data>"
+        "<nx:numbering><nx:numArea bgn=\"1\"/></nx:numbering>");
+    ASSERT_EQ(open->numberingAreaCount, 1);
+    EXPECT_EQ(open->numberingAreas[0].bgn, 1);
+    EXPECT_EQ(open->numberingAreas[0].end, 0);
+    open->Numbering(1);
+    EXPECT_EQ(open->data, "123") << "an area ending before it begins is skipped";
+
+    struct Case {
+        unsigned protocol;
+        const char* child;  // or null
+    };
+    const Case cases[] = {
+        {kProtoCode39, nullptr},
+        {kProtoMicroQr, nullptr},
+        {kProtoNewpost, nullptr},
+        {kProtoImb, nullptr},
+        {kProtoRss, "rssStyle"},
+        {kProtoPdf417, "pdf417Style"},
+        {kProtoQrcode, "qrcodeStyle"},
+        {kProtoDataMatrix, "datamatrixStyle"},
+        {kProtoMaxicode, "maxicodeStyle"},
+        {kProtoGs1Composite, "gs1compositeStyle"},
+        {kProtoAztec, "azteccodeStyle"},
+    };
+    for (const Case& c : cases) {
+        CNgxCtrl out{nullptr, 0};
+        ASSERT_TRUE(out.InitXMLPaser(0));
+        out.CreateXML("document");
+        xmlNodePtr element = out.CreateNode("barcode:barcode", out.CreateBodyNode());
+        CBcdObj o;
+        o.barcodeData.protocol = int32_t(c.protocol);
+        o.SerializeXML(out, element, true);
+        std::vector<std::string> children;
+        for (xmlNodePtr n = element->children; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE) children.push_back(reinterpret_cast<const char*>(n->name));
+        std::vector<std::string> styles;
+        for (const std::string& name : children)
+            if (name != "barcodeStyle" && name.size() > 5 && name.compare(name.size() - 5, 5, "Style") == 0 &&
+                name != "objectStyle")
+                styles.push_back(name);
+        if (c.child) {
+            ASSERT_EQ(styles.size(), 1u) << c.protocol;
+            EXPECT_EQ(styles[0], c.child);
+        } else {
+            EXPECT_TRUE(styles.empty()) << c.protocol << " " << (styles.empty() ? "" : styles[0]);
+        }
+        EXPECT_NE(std::find(children.begin(), children.end(), "barcodeStyle"), children.end()) << c.protocol;
+        EXPECT_NE(std::find(children.begin(), children.end(), "data"), children.end()) << c.protocol;
+    }
 }
 
 }  // namespace
