@@ -1201,6 +1201,32 @@ TEST(BcdSize, QrRightHandleChangesTheVersionAndStillDecodes) {
     EXPECT_EQ(o.qrcodeData.version, 6);
 }
 
+// A version drag stops at the model's largest version, and a drag below the
+// smallest takes the first version the data fits.
+TEST(BcdSize, QrVersionDragKeepsToTheModel) {
+    struct Case {
+        int model;
+        int width;  // of the drag
+        int version;
+    };
+    // M1 carries no level M, the default: the smallest Micro QR the data fits is M2.
+    const Case cases[] = {{2, 100000, 4}, {0, 100000, 14}, {1, 100000, 40}, {1, 1, 1}, {2, 1, 2}};
+    for (const Case& c : cases) {
+        CBcdObj o(CRect(0, 0, 1000, 1000));
+        o.barcodeData.protocol = kProtoQrcode;
+        o.qrcodeData.model = c.model;
+        o.qrcodeData.verAuto = false;
+        o.qrcodeData.changeVersionDrag = true;
+        o.qrcodeData.version = 2;
+        o.qrcodeData.cellSize = 2;
+        o.SetText(u"123", false);
+        ASSERT_EQ(o.PatternKind(), int(kProtoQrcode)) << c.model;
+        o.MoveHandleTo(nullptr, 5, tagPOINT{int32_t(o.m_rect.left + c.width), 0}, INxObj::SelectMode(0), false);
+        EXPECT_EQ(o.qrcodeData.version, c.version) << c.model << " " << c.width;
+        EXPECT_EQ(o.PatternKind(), int(kProtoQrcode)) << c.model;
+    }
+}
+
 TEST(BcdSize, HandlesByKind) {
     // PDF417: the right handle changes only the module width, the bottom one only the rows' height.
     CBcdObj pdf(CRect(0, 0, 1000, 720));
