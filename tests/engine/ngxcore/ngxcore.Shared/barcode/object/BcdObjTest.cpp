@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -776,6 +777,102 @@ TEST(BcdObj, QueriesLanguagesAndTableConversions) {
     EXPECT_EQ(CBcdObj::GetCodeType("AB", -1, 0), 0);
     EXPECT_EQ(CBcdObj::GetCodeType("abcd\x88\x9F", 4, 932), 2);
     EXPECT_EQ(CBcdObj::GetCodeType("abcd\x88\x9F", 5, 932), 3);
+}
+
+// The QR setup's splitting, separator removal and sizes, read back by the decoder.
+TEST(BcdObj, QrCodeSetupEdgeCases) {
+    auto qr = [](const std::function<void(CBcdQrcodeData&)>& set, const std::u16string& text) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+        o->barcodeData.protocol = kProtoQrcode;
+        set(o->qrcodeData);
+        o->SetText(text, false);
+        return o;
+    };
+    auto decoded = [](const CBcdObj& o, int k) {
+        const int side = o.symbolSides[k];
+        return Decode(RenderMatrix(bcdtest::Matrix(o, k, side, side)), {"QRCode"}).text;
+    };
+    // More symbols than characters: no symbol.
+    auto many = qr(
+        [](CBcdQrcodeData& d) {
+            d.joint = true;
+            d.jointCount = 5;
+        },
+        u"ABC");
+    EXPECT_EQ(many->PatternKind(), 0xFF);
+    // Comma and hyphen removed; with return, a lone CR or LF stays.
+    auto cut = qr(
+        [](CBcdQrcodeData& d) {
+            d.separate = true;
+            d.removeCharKind = 1 | 8;
+        },
+        u"12-34,56");
+    ASSERT_EQ(cut->PatternKind(), int(kProtoQrcode));
+    EXPECT_EQ(decoded(*cut, 0), "123456");
+    auto lines = qr(
+        [](CBcdQrcodeData& d) {
+            d.separate = true;
+            d.removeCharKind = 16;
+        },
+        u"A\r\nB\rC\nD");
+    ASSERT_EQ(lines->PatternKind(), int(kProtoQrcode));
+    EXPECT_EQ(decoded(*lines, 0), "AB\rC\nD");
+    // Modes 2 and 3 keep the data in one symbol.
+    auto one = qr(
+        [](CBcdQrcodeData& d) {
+            d.joint = true;
+            d.jointCount = 3;
+            d.jointAuto = false;
+            d.mode = 2;
+        },
+        u"ABCDEFGH");
+    ASSERT_EQ(one->PatternKind(), int(kProtoQrcode));
+    EXPECT_EQ(one->symbolCount, 1);
+    // A Shift JIS text split over two symbols keeps every character whole.
+    auto sjis = qr(
+        [](CBcdQrcodeData& d) {
+            d.mbcs = 932;
+            d.joint = true;
+            d.jointCount = 2;
+            d.jointAuto = false;
+        },
+        u"A\u65E5\u672C");
+    ASSERT_EQ(sjis->PatternKind(), int(kProtoQrcode));
+    EXPECT_EQ(sjis->symbolRanges[0].length + sjis->symbolRanges[1].length, 5);
+    EXPECT_EQ(sjis->symbolRanges[0].length % 2, 1) << "the split falls between characters";
+    // Two stacked symbols of 21 modules, 8 apart, in the fixed draw mode.
+    const bool mode = Ngx::m_bBcdRealDraw;
+    Ngx::m_bBcdRealDraw = false;
+    auto stacked = qr(
+        [](CBcdQrcodeData& d) {
+            d.joint = true;
+            d.jointCount = 2;
+            d.jointAuto = false;
+            d.jointVertically = true;
+            d.jointSpace = 8;
+            d.cellSize = 3;
+            d.verAuto = false;
+            d.version = 1;
+        },
+        u"AB");
+    Ngx::m_bBcdRealDraw = mode;
+    ASSERT_EQ(stacked->PatternKind(), int(kProtoQrcode));
+    EXPECT_EQ(stacked->matrixWidth, 21);
+    EXPECT_EQ(stacked->matrixHeight, 42);
+    EXPECT_EQ(stacked->m_rect.Height(), (42 + 4 + 8) * 3 * 4);
+    EXPECT_EQ(stacked->m_rect.Width(), (21 + 4) * 3 * 4);
+    // A quarter turn puts the width down.
+    auto turned = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    turned->barcodeData.protocol = kProtoQrcode;
+    turned->Rotate(90);
+    turned->qrcodeData.joint = true;
+    turned->qrcodeData.jointCount = 2;
+    turned->qrcodeData.jointAuto = false;
+    turned->SetText(u"ABCD", false);
+    ASSERT_EQ(turned->PatternKind(), int(kProtoQrcode));
+    EXPECT_EQ(turned->m_rect.Height(), turned->GetQrWidthEx(turned->qrcodeData.cellSize, 360));
+    EXPECT_EQ(turned->m_rect.Width(), turned->GetQrHeightEx(turned->qrcodeData.cellSize, 360));
+    EXPECT_GT(turned->m_rect.Height(), turned->m_rect.Width());
 }
 
 TEST(BcdObj, QrCodeLengthLimit) {
