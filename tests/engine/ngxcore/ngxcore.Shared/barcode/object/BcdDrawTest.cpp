@@ -12,6 +12,7 @@
 #include "ZintReference.h"
 #include "barcode/object/BcdObj.h"
 #include "barcode/object/BcdPanel.h"
+#include "base/TextEncoding.h"
 #include "canvas/NxCanvas.h"
 #include "canvas/NxCanvasIOS.h"
 #include "document/Ngx.h"
@@ -1055,6 +1056,32 @@ TEST(BcdText, GetTextMarksTheAreas) {
     o.SetText(u"[>A123B<]", false);
     o.GetText(text, false);
     EXPECT_EQ(text, u"[>A123B<]");
+
+    // Byte forms of linear data are units of their own value; tokens of QR
+    // Code data stay as typed; two-byte characters of 8-bit two-dimensional
+    // data are one unit each, their areas counted in bytes.
+    CBcdObj c128(CRect(0, 0, 1000, 720));
+    c128.barcodeData.protocol = kProtoCode128;
+    c128.data = "A\xD1"
+                "B";
+    c128.GetText(text, false);
+    EXPECT_EQ(text, u"A\u00D1B");
+    CBcdObj qr(CRect(0, 0, 1000, 720));
+    qr.barcodeData.protocol = kProtoQrcode;
+    qr.wideData = u"[FNC1]01";
+    qr.GetText(text, false);
+    EXPECT_EQ(text, u"[FNC1]01");
+    const int language = Ngx::m_LangID;
+    Ngx::m_LangID = 1041;
+    CBcdObj dm(CRect(0, 0, 1000, 720));
+    dm.barcodeData.protocol = kProtoDataMatrix;
+    dm.data = "1" + u16stringToString(u"\u65E5\u672C", 1041) + "2";
+    ASSERT_EQ(dm.data.size(), 6u);
+    dm.numberingAreaCount = 1;
+    dm.numberingAreas[0] = {1, 5};
+    dm.GetText(text, false);
+    Ngx::m_LangID = language;
+    EXPECT_EQ(text, u"1[>\u65E5\u672C<]2");
 }
 
 TEST(BcdText, ExportStringFields) {
