@@ -108,5 +108,25 @@ TEST(BcdDataPrep, TokenTestsInBothForms) {
     EXPECT_TRUE(CBcdObj::CheckFnc1Code(std::u16string(u"\u65E5[FNC1]"), 6));
 }
 
+// A two-byte character whose trail byte is a backslash is neither escaped nor
+// an escape; under a single-byte language the same byte is a backslash.
+TEST(BcdDataPrep, TrailByteBackslashInTheNotation) {
+    const std::string hyo = "A\x95\x5C"
+                            "B";
+    {
+        DataPrepLanguage japanese(1041);
+        EXPECT_EQ(CBcdObj::ChangeCtlCodePAF2D(hyo), hyo);
+        EXPECT_EQ(CBcdObj::ChangeCtlCodePAFRev2D(hyo), hyo);
+        EXPECT_EQ(CBcdObj::ChangeCtlCodePAFRev2D(std::string("\x95\x5C\\0")), std::string("\x95\x5C[NUL]"));
+    }
+    DataPrepLanguage english(1033);
+    EXPECT_EQ(CBcdObj::ChangeCtlCodePAF2D(hyo), "A\x95\\\\B");
+    EXPECT_EQ(CBcdObj::ChangeCtlCodePAFRev2D(std::string("A\x95\\\\B")), hyo);
+    // Only the two tokens are recognised; FNC2 to FNC4 have no two-dimensional form.
+    EXPECT_EQ(CBcdObj::ChangeCtlCodePAF2D(std::string("[FNC2]")), "[FNC2]");
+    EXPECT_EQ(CBcdObj::ChangeCtlCodePAFRev2D(std::string("x\\by")), "xy");
+    EXPECT_EQ(CBcdObj::ChangeCtlCodePAFRev(std::string("x\\by")), "x\xD2y");
+}
+
 }  // namespace
 }  // namespace ngxcore
