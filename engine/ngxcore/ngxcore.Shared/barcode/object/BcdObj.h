@@ -107,8 +107,8 @@ public:
     }
     // The data text with its numbering marks.
     std::u16string GetBcdDataText() const;
-    // Pins a protocol's fixed settings (the ones the protocol allows no choice of).
-    void SetProtocolFixedValue();
+    // Pins the settings a record's protocol fixes (the ones it allows no choice of) in its linear block.
+    static void SetProtocolFixedValue(_BarcodeProperty& property);
     // Whether the marker "[>" (start) or "<]" stands at pos of text.
     static bool CheckNumCode(const std::u16string& text, int pos, bool start);
     // Whether the width setting of the protocol is its smallest one.

@@ -875,6 +875,57 @@ TEST(BcdObj, QrCodeSetupEdgeCases) {
     EXPECT_GT(turned->m_rect.Height(), turned->m_rect.Width());
 }
 
+// The values each protocol fixes in a property record's linear block, whatever was sent.
+TEST(BcdObj, ProtocolFixedValuesOfARecord) {
+    struct Case {
+        unsigned protocol;
+        int length;
+        bool checkDigit, lengthAuto, showChar;
+        int ratio;
+    };
+    // Sent: length 5, check digit off, automatic length and text on, ratio 0.
+    const Case cases[] = {
+        {kProtoUpcA, 11, true, false, true, 0},   {kProtoUpcE, 6, true, false, true, 0},
+        {kProtoEan13, 12, true, false, true, 0},  {kProtoEan8, 7, true, false, true, 0},
+        {kProtoIsbn2, 14, true, false, true, 0},  {kProtoIsbn5, 17, true, false, true, 0},
+        {kProtoCode128, 5, true, true, true, 0},  {kProtoEan128, 5, true, true, true, 0},
+        {kProtoPostnet, 5, true, true, false, 0}, {kProtoLaser, 5, true, true, true, 2},
+        {kProtoImb, 5, false, true, false, 0},    {kProtoNewpost, 99, true, true, false, 0},
+        {kProtoCode39, 5, false, true, true, 0},  {kProtoRss, 5, false, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        _BarcodeProperty p;
+        p.protocol = int32_t(c.protocol);
+        p.barcodeData.length = 5;
+        p.barcodeData.checkDigit = c.protocol == kProtoImb;
+        p.barcodeData.lengthAuto = true;
+        p.barcodeData.showChar = true;
+        CBcdObj::SetProtocolFixedValue(p);
+        EXPECT_EQ(p.barcodeData.length, c.length) << c.protocol;
+        EXPECT_EQ(p.barcodeData.checkDigit, c.checkDigit) << c.protocol;
+        EXPECT_EQ(p.barcodeData.lengthAuto, c.lengthAuto) << c.protocol;
+        EXPECT_EQ(p.barcodeData.showChar, c.showChar) << c.protocol;
+        EXPECT_EQ(p.barcodeData.ratio, c.ratio) << c.protocol;
+    }
+}
+
+// A composite's linear part is counted with the composite set's own
+// parenthesis removal, not the linear set's.
+TEST(BcdObj, CompositeLengthTakesItsOwnParenthesisRemoval) {
+    CBcdObj o(CRect(0, 0, 100, 720));
+    o.barcodeData.protocol = kProtoGs1Composite;
+    o.gs1CompositeData.model = 22;  // GS1-128 with CC-A
+    o.gs1CompositeData.autoLengths = false;
+    o.gs1CompositeData.lengths = 4;
+    o.barcodeData.removeParentheses = false;
+    o.gs1CompositeData.removeParentheses = true;
+    EXPECT_TRUE(o.CheckDataLength2(u"(01)12\r\n991234"));
+    o.barcodeData.removeParentheses = true;
+    o.gs1CompositeData.removeParentheses = false;
+    EXPECT_FALSE(o.CheckDataLength2(u"(01)12\r\n991234"));
+    EXPECT_FALSE(o.CheckDataLength2(u"(01)12"));
+}
+
 TEST(BcdObj, QrCodeLengthLimit) {
     auto o = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
     o->barcodeData.protocol = kProtoQrcode;
