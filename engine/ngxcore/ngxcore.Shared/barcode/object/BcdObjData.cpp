@@ -640,20 +640,20 @@ void CBcdObj::SetPosProperties(_PosProperty property) {
 }
 
 bool CBcdObj::CopyAttributes(CNxObj* source, uint64_t groups) {
-    const bool result = CNxObj::CopyAttributes(source, groups);
+    // A mask with bit 31 asks for the barcode settings alone.
+    if (groups == 0xFFFFFFFF || !(groups & 0x80000000)) CNxObj::CopyAttributes(source, groups);
     auto* other = dynamic_cast<CBcdObj*>(source);
-    if (!other || other == this) return result;
+    if (!other || other == this) return true;
+    // The settings the property record's linear, PDF417, QR Code and Data
+    // Matrix blocks carry; the other sets, the data and its areas stay.
     barcodeData = other->barcodeData;
+    pdf417Data = other->pdf417Data;
     qrcodeData = other->qrcodeData;
     dataMatrixData = other->dataMatrixData;
-    pdf417Data = other->pdf417Data;
-    aztecCodeData = other->aztecCodeData;
-    maxiCodeData = other->maxiCodeData;
-    databarData = other->databarData;
-    gs1CompositeData = other->gs1CompositeData;
+    // Joined symbol counts are worked out afresh for the new settings.
     ClearQrcodeInfo(true);
     ClearAzteccodeInfo(true);
-    SetInfo();
+    if (IsWideProtocol() ? !wideData.empty() : !data.empty()) SetInfo();
     return true;
 }
 

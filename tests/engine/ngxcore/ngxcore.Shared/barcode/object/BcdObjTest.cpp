@@ -926,6 +926,46 @@ TEST(BcdObj, CompositeLengthTakesItsOwnParenthesisRemoval) {
     EXPECT_FALSE(o.CheckDataLength2(u"(01)12"));
 }
 
+// Copying attributes from another barcode takes the settings of the record's
+// linear, PDF417, QR Code and Data Matrix blocks, not the other sets or the data.
+TEST(BcdObj, CopyAttributesTakesTheRecordsSettings) {
+    CBcdObj source(CRect(0, 0, 100, 720));
+    source.barcodeData.protocol = kProtoCode128;
+    source.barcodeData.barWidth = 3;
+    source.pdf417Data.aspect = 4;
+    source.qrcodeData.cellSize = 6;
+    source.dataMatrixData.cellSize = 2;
+    source.databarData.model = 4;
+    source.aztecCodeData.cellSize = 6;
+    source.maxiCodeData.jointSpace = 9;
+    source.gs1CompositeData.model = 20;
+    source.m_pen.m_width = tagPOINT{7, 7};
+    source.SetText(u"SOURCE", false);
+
+    CBcdObj target(CRect(0, 0, 100, 720));
+    target.SetText(u"KEEP", false);
+    ASSERT_EQ(target.PatternKind(), int(kProtoCode39));
+    const CBcdRssData rss = target.databarData;
+    const int aztecCell = target.aztecCodeData.cellSize, maxiSpace = target.maxiCodeData.jointSpace,
+              compositeModel = target.gs1CompositeData.model;
+    const tagPOINT pen = target.m_pen.m_width;
+    EXPECT_TRUE(target.CopyAttributes(&source, 0x80000002u));
+    EXPECT_EQ(target.barcodeData.protocol, int32_t(kProtoCode128));
+    EXPECT_EQ(target.barcodeData.barWidth, 3);
+    EXPECT_EQ(target.pdf417Data.aspect, 4);
+    EXPECT_EQ(target.qrcodeData.cellSize, 6);
+    EXPECT_EQ(target.dataMatrixData.cellSize, 2);
+    EXPECT_EQ(target.databarData.model, rss.model);
+    EXPECT_EQ(target.aztecCodeData.cellSize, aztecCell);
+    EXPECT_EQ(target.maxiCodeData.jointSpace, maxiSpace);
+    EXPECT_EQ(target.gs1CompositeData.model, compositeModel);
+    EXPECT_EQ(target.data, "KEEP");
+    EXPECT_EQ(target.PatternKind(), int(kProtoCode128)) << "the symbol is made again";
+    EXPECT_EQ(target.m_pen.m_width.x, pen.x) << "bit 31 leaves the object's own attributes";
+    EXPECT_TRUE(target.CopyAttributes(&source, 0x2u));
+    EXPECT_EQ(target.m_pen.m_width.x, 7);
+}
+
 TEST(BcdObj, QrCodeLengthLimit) {
     auto o = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
     o->barcodeData.protocol = kProtoQrcode;
