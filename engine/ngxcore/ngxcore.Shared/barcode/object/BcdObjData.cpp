@@ -669,16 +669,9 @@ int CBcdObj::ExecNumbering(int pos, int direction) {
     // stands for, and into "[FNC1]" would make it "[FNC2]".
     if (protocol == kProtoPdf417 || protocol == kProtoDataMatrix || protocol == kProtoMaxicode ||
         protocol == kProtoAztec || protocol == kProtoGs1Composite) {
-        const std::vector<std::string> tokens = {e_strNul, e_strFnc1};
-        for (const std::string& token : tokens)
-            for (size_t k = 0; k < token.size(); ++k)
-                if (size_t(pos) >= k && data.compare(size_t(pos) - k, token.size(), token) == 0) return 1;
+        if (CheckNullCode(data, pos) || CheckFnc1Code(data, pos)) return 1;
     }
-    if (wide) {
-        for (const std::u16string& token : {std::u16string(u"[NUL]"), std::u16string(u"[FNC1]")})
-            for (size_t k = 0; k < token.size(); ++k)
-                if (size_t(pos) >= k && wideData.compare(size_t(pos) - k, token.size(), token) == 0) return 1;
-    }
+    if (wide && (CheckNullCode(wideData, pos) || CheckFnc1Code(wideData, pos))) return 1;
     if (protocol == kProtoCodabar && barcodeData.startstopCode == 0 &&
         (pos == 0 || size_t(pos) + 1 == data.size()))
         return 1;

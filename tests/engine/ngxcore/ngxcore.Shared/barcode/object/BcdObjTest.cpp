@@ -567,6 +567,42 @@ TEST(BcdObj, NumberingStepsWithCarries) {
     EXPECT_EQ(bar->PatternKind(), int(kProtoCodabar));
 }
 
+// Tokens stand on character boundaries: under a Japanese interface a bracket
+// that is a trail byte opens no token, and its letters count. Two-byte
+// characters pass the carry two bytes on; QR Code's wide tokens are skipped.
+TEST(BcdObj, NumberingSkipsTokensOnCharacterBoundaries) {
+    const int language = Ngx::m_LangID;
+    Ngx::m_LangID = 1041;
+    CBcdObj dm(CRect(0, 0, 100, 720));
+    dm.barcodeData.protocol = kProtoDataMatrix;
+    dm.data = "\x81[NUL]";
+    dm.numberingAreaCount = 1;
+    dm.numberingAreas[0] = {2, 6};
+    dm.Numbering(1);
+    EXPECT_EQ(dm.data, "\x81[NUM]");
+    const std::string kanji = u16stringToString(u"\u65E5", 1041);
+    ASSERT_EQ(kanji.size(), 2u);
+    dm.data = "1" + kanji + "9";
+    dm.numberingAreas[0] = {0, 4};
+    EXPECT_EQ(dm.ExecNumbering(3, 1), 1);
+    EXPECT_EQ(dm.ExecNumbering(2, 1), 2) << "the trail byte moves the carry past the whole character";
+    Ngx::m_LangID = 1033;
+    dm.data = "\x81[NUL]";
+    dm.numberingAreas[0] = {2, 6};
+    dm.Numbering(1);
+    EXPECT_EQ(dm.data, "\x81[NUL]") << "a single-byte interface reads the bracket as a token's";
+    Ngx::m_LangID = language;
+
+    CBcdObj qr(CRect(0, 0, 100, 720));
+    qr.barcodeData.protocol = kProtoQrcode;
+    qr.SetBcdData(u"[>1[FNC1]9\u30009<]");
+    // The ideographic space steps like a space: "1" and the carry goes on.
+    qr.Numbering(1);
+    EXPECT_EQ(qr.wideData, u"2[FNC1]010");
+    qr.Numbering(-2);
+    EXPECT_EQ(qr.wideData, u"2[FNC1]008");
+}
+
 TEST(BcdObj, CheckDataWorksOnACloneAndAppliesLengthRules) {
     auto o = Make(kProtoCode39, u"ABC");
     o->barcodeData.autoLengths = false;
