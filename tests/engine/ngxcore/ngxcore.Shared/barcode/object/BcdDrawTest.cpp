@@ -1112,6 +1112,29 @@ TEST(BcdText, ExportStringFields) {
     maxi.SetBcdData(u"123,840,001,a,b");
     EXPECT_EQ(maxi.CreateExportString(true), u"123,840,001,a\\,b");
     EXPECT_EQ(maxi.CreateExportString(false), u"123\\,840\\,001\\,a\\,b");
+
+    // The prefix "01" and composite zeros stand before the fields, which still
+    // cover their areas; a control code is escaped before min and max are formed.
+    CBcdObj rss(CRect(0, 0, 1000, 720));
+    rss.barcodeData.protocol = kProtoRss;
+    rss.databarData.autoAdd01 = true;
+    rss.SetBcdData(u"[>123<]4567890");
+    EXPECT_EQ(rss.CreateExportString(false), u"01{{Num,000,999,123,1}}4567890");
+    CBcdObj comp(CRect(0, 0, 1000, 720));
+    comp.barcodeData.protocol = kProtoGs1Composite;
+    comp.gs1CompositeData.model = 14;
+    comp.gs1CompositeData.zeroFill = true;
+    comp.gs1CompositeData.lengths = 12;
+    comp.SetBcdData(u"[>123<]\r\n99abcdefghijkl");
+    EXPECT_EQ(comp.CreateExportString(false), u"000000000{{Num,000,999,123,1}}\\D\\A99abcdefghijkl");
+    CBcdObj dm(CRect(0, 0, 1000, 720));
+    dm.barcodeData.protocol = kProtoDataMatrix;
+    dm.SetBcdData(u"[>A\u001D1<]");
+    EXPECT_EQ(dm.CreateExportString(false), u"{{Num,A\\A0,Z\\Z9,A\\T1,1}}");
+    CBcdObj qr(CRect(0, 0, 1000, 720));
+    qr.barcodeData.protocol = kProtoQrcode;
+    qr.SetBcdData(u"A[>12<]B");
+    EXPECT_EQ(qr.CreateExportString(false), u"A{{Num,00,99,12,1}}B");
 }
 
 // ---- sizing and handles ----
