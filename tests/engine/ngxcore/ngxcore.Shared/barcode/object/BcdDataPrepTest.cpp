@@ -128,5 +128,33 @@ TEST(BcdDataPrep, TrailByteBackslashInTheNotation) {
     EXPECT_EQ(CBcdObj::ChangeCtlCodePAFRev(std::string("x\\by")), "x\xD2y");
 }
 
+// The Data Matrix header in the encoder's escape notation, with literal escapes doubled.
+TEST(BcdDataPrep, DataMatrixHeaderCodes) {
+    const std::string esc = "\x1B";
+    struct Case {
+        bool fnc1;
+        int macro;
+        std::string data, out;
+        int header;
+    };
+    const Case cases[] = {
+        {false, 0, "ABC", "ABC", 0},
+        {false, 0, "A" + esc + "B" + esc, "A" + esc + esc + "B" + esc + esc, 0},
+        {false, 2, esc + esc, esc + "6" + esc + esc + esc + esc, 2},
+        {true, 2, "01", esc + "101", 2},
+        {true, 1, "", esc + "1", 2},
+        {false, 1, "", esc + "5", 2},
+        {false, 3, "X", "X", 0},
+    };
+    for (const Case& c : cases) {
+        CBcdObj o;
+        o.dataMatrixData.fnc01 = c.fnc1;
+        o.dataMatrixData.macro = c.macro;
+        std::string data = c.data;
+        EXPECT_EQ(o.ChangeMacroCode(data), c.header) << c.fnc1 << " " << c.macro;
+        EXPECT_EQ(data, c.out) << c.fnc1 << " " << c.macro;
+    }
+}
+
 }  // namespace
 }  // namespace ngxcore
