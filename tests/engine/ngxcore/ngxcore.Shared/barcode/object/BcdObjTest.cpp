@@ -56,6 +56,38 @@ TEST(BcdObj, NewObjectsStartAsCode39FromThePanel) {
     EXPECT_EQ(name, u"Barcode");
 }
 
+// A panel without a protocol gives new objects Code 39; a clone of an object
+// without data keeps its pattern kind; numbering by 0 steps nothing but
+// re-encodes, and an empty area is skipped.
+TEST(BcdObj, PanelCloneAndNumberingEdges) {
+    PanelDefaultsGuard guard;
+    auto* panel = dynamic_cast<CBcdPanel*>(CBcdObj().GetPanel());
+    ASSERT_NE(panel, nullptr);
+    panel->barcodeData.protocol = int32_t(kProtoNone);
+    CBcdObj fresh(CRect(0, 0, 100, 1000));
+    EXPECT_EQ(fresh.barcodeData.protocol, int32_t(kProtoCode39));
+    panel->LoadProfile();
+
+    CBcdObj empty(CRect(0, 0, 100, 720));
+    empty.SetText(u"", false);
+    ASSERT_EQ(empty.PatternKind(), 0xFF);
+    std::unique_ptr<INxObj> clone(empty.Clone());
+    EXPECT_EQ(dynamic_cast<CBcdObj*>(clone.get())->PatternKind(), 0xFF);
+    CBcdObj made(CRect(0, 0, 100, 720));
+    made.SetText(u"ABC", false);
+    made.barPattern->nProtocol = 0x77;  // a kind SetInfo never leaves
+    made.Numbering(0);
+    EXPECT_EQ(made.PatternKind(), int(kProtoCode39)) << "numbering by 0 re-encodes";
+    EXPECT_EQ(made.data, "ABC");
+
+    CBcdObj steps(CRect(0, 0, 2000, 720));
+    steps.SetText(u"[>100<]-[>AA<]", false);
+    steps.numberingAreas[2] = {5, 5};
+    steps.numberingAreaCount = 3;
+    steps.Numbering(-3);
+    EXPECT_EQ(steps.data, "097-ZX");
+}
+
 TEST(BcdObj, PanelOffersProtocolsByItsFlags) {
     CBcdPanel panel;
     panel.LoadProfile();
