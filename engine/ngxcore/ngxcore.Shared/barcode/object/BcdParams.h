@@ -272,6 +272,12 @@ public:
     // and a resolution factor; and in units for a resolution in dots per inch.
     int GetGs1CompositeWidth(int modules, int index, double factor) const;
     int GetGs1CompositeWidthEx(int modules, int index, int resolution) const;
+    // Encodes the linear part and the composite part for an encoder model
+    // index. The encoder's array goes to array (freed when it is null; the
+    // caller frees it with std::free), its length in values to count, the
+    // human-readable text to text; each output may be null.
+    static bool CreateImageData(int16_t** array, int* count, std::u16string* text, const std::string& linear,
+                                const std::string& composite, long encoderIndex, int16_t columns);
     // The encoder's model index of a stored model (the XML order differs).
     static int EncoderIndex(int model);
     // The component type 1 CC-A, 2 CC-B, 3 CC-C of a stored model.

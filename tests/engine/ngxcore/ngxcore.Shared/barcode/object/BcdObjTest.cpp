@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -1074,6 +1075,48 @@ TEST(BcdGs1CompositeData, LinearLengthsByModel) {
     const int modules[4] = {6, 8, 12, 16};
     for (int index = 0; index < 4; ++index)
         EXPECT_EQ(CBcdGs1CompositeData::GetWidthAsPdf417(index), modules[index]);
+}
+
+// The composite encoding on its own: the array, its length and the text.
+TEST(BcdGs1CompositeData, CreateImageDataGivesArrayCountAndText) {
+    int16_t* array = nullptr;
+    int count = 0;
+    std::u16string text;
+    ASSERT_TRUE(CBcdGs1CompositeData::CreateImageData(&array, &count, &text, "490123456789", "991234-abcd", 0, 0));
+    ASSERT_NE(array, nullptr);
+    const int w = array[0], separator = array[1];
+    EXPECT_GT(w, 0);
+    EXPECT_EQ(count, separator + array[separator] * w + 1);
+    EXPECT_EQ(text, u"4901234567894");
+    std::free(array);
+    EXPECT_TRUE(CBcdGs1CompositeData::CreateImageData(nullptr, nullptr, nullptr, "490123456789", "99AB", 0, 0));
+    EXPECT_FALSE(CBcdGs1CompositeData::CreateImageData(nullptr, nullptr, &text, "490123456789", "", 0, 0));
+    ASSERT_TRUE(CBcdGs1CompositeData::CreateImageData(nullptr, nullptr, &text, "010001234567890", "991234-abcd", 8, 0));
+    EXPECT_EQ(text, u"(01)00012345678905");
+}
+
+// DataBar Omnidirectional, Truncated and Limited composites take one linear
+// module more than their first row; the stacked, expanded and EAN/UPC ones none.
+TEST(BcdGs1CompositeData, LinearExtraModulesByModel) {
+    struct Case {
+        int model;
+        std::u16string text;
+        int extra;
+    };
+    const Case cases[] = {
+        {0, u"0001234567890\r\n991234-abcd", 1},  {2, u"0001234567890\r\n991234-abcd", 1},
+        {3, u"0001234567890\r\n991234-abcd", 1},  {4, u"0001234567890\r\n991234-abcd", 0},
+        {8, u"0001234567890\r\n991234-abcd", 1},  {10, u"0001234567890\r\n991234-abcd", 0},
+        {14, u"490123456789\r\n991234-abcd", 0},  {16, u"4901234\r\n991234-abcd", 0},
+    };
+    for (const Case& c : cases) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+        o->barcodeData.protocol = kProtoGs1Composite;
+        o->gs1CompositeData.model = c.model;
+        o->SetText(c.text, false);
+        ASSERT_EQ(o->PatternKind(), int(kProtoGs1Composite)) << c.model;
+        EXPECT_EQ(o->gs1CompositeData.linearExtraModules, c.extra) << c.model;
+    }
 }
 
 // The widths of the parameter sets are the object's sizing extents.
