@@ -312,6 +312,102 @@ TEST(BcdObj, Pdf417AndMicroPdf417) {
     EXPECT_GE(micro->pdf417Symbols[0].width, 38);
 }
 
+TEST(BcdObj, Pdf417SetupEdgeCases) {
+    auto pdf = [](const std::u16string& text, const std::function<void(CBcdPdf417Data&)>& set) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+        o->barcodeData.protocol = kProtoPdf417;
+        set(o->pdf417Data);
+        o->SetText(text, false);
+        return o;
+    };
+    auto level = [](const CBcdObj& o) {
+        const auto d = Decode(RenderModuleRows(bcdtest::Pdf417Rows(o.pdf417Symbols.at(0)), 2, 6, 10), {"PDF417"});
+        EXPECT_TRUE(d.ok) << d.error;
+        return d.ecLevel;
+    };
+    // The automatic level counts the data before "[NUL]" becomes one byte: 76 + 5
+    // characters take level 3 though 77 bytes are encoded.
+    auto nul = pdf(std::u16string(76, u'x') + u"[NUL]", [](CBcdPdf417Data& s) { s.eccLevel = 0; });
+    ASSERT_EQ(nul->PatternKind(), int(kProtoPdf417));
+    EXPECT_EQ(level(*nul), "3");
+    auto plain = pdf(std::u16string(77, u'x'), [](CBcdPdf417Data& s) { s.eccLevel = 0; });
+    EXPECT_EQ(level(*plain), "2");
+    auto fixed = pdf(u"level", [](CBcdPdf417Data& s) { s.eccLevel = 6; });
+    EXPECT_EQ(level(*fixed), "5");
+
+    // Micro PDF417 searches its columns from one: data too long for one and two
+    // columns takes three (82 modules). Western text makes one byte of each letter.
+    const int language = Ngx::m_LangID;
+    Ngx::m_LangID = 1033;
+    const std::u16string three(50, u'\u00E9');
+    for (int columns : {1, 2})
+        EXPECT_EQ(pdf(three,
+                      [&](CBcdPdf417Data& s) {
+                          s.model = 2;
+                          s.columnAuto = false;
+                          s.column = columns;
+                      })
+                      ->PatternKind(),
+                  0xFF)
+            << columns;
+    auto micro = pdf(three, [](CBcdPdf417Data& s) { s.model = 2; });
+    ASSERT_EQ(micro->PatternKind(), int(kProtoPdf417));
+    EXPECT_EQ(micro->pdf417Symbols[0].width, 82);
+    auto four = pdf(three, [](CBcdPdf417Data& s) {
+        s.model = 2;
+        s.columnAuto = false;
+        s.column = 4;
+    });
+    EXPECT_EQ(four->pdf417Symbols.at(0).width, 99);
+    Ngx::m_LangID = language;
+
+    // Joined symbols with automatic rows and columns all take the columns that the
+    // first share of the data needed alone.
+    std::u16string data;
+    for (int k = 0; k < 300; ++k) data += char16_t(u'A' + (k * 7) % 26);
+    auto joined = pdf(data, [](CBcdPdf417Data& s) {
+        s.joint = true;
+        s.jointCount = 3;
+    });
+    ASSERT_EQ(joined->PatternKind(), int(kProtoPdf417));
+    ASSERT_EQ(joined->pdf417Symbols.size(), 3u);
+    auto share = pdf(data.substr(0, 100), [](CBcdPdf417Data&) {});
+    ASSERT_EQ(share->PatternKind(), int(kProtoPdf417));
+    int width = 0, rows = 0;
+    for (const BcdPdf417Symbol& s : joined->pdf417Symbols) {
+        EXPECT_EQ(s.width, share->pdf417Symbols[0].width);
+        width += s.width;
+        rows = std::max(rows, int(s.rows));
+    }
+    EXPECT_EQ(joined->pdf417Width, width);
+    EXPECT_EQ(joined->pdf417Rows, rows);
+    auto stacked = pdf(data, [](CBcdPdf417Data& s) {
+        s.joint = true;
+        s.jointCount = 3;
+        s.jointVertically = true;
+    });
+    EXPECT_EQ(stacked->pdf417Width, share->pdf417Symbols[0].width);
+    EXPECT_GT(stacked->pdf417Rows, rows);
+
+    // Data that the conversion leaves empty makes no symbol; the count is kept.
+    auto none = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    none->barcodeData.protocol = kProtoPdf417;
+    none->pdf417Data.joint = true;
+    none->pdf417Data.jointCount = 5;
+    EXPECT_FALSE(none->SetPdf417Info(""));
+    EXPECT_EQ(none->symbolCount, 5);
+
+    // At 270 degrees the width goes down and the height across.
+    auto upright = pdf(u"turn", [](CBcdPdf417Data&) {});
+    auto turned = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    turned->barcodeData.protocol = kProtoPdf417;
+    turned->Rotate(270);
+    turned->SetText(u"turn", false);
+    const CRect a = upright->m_rect, b = turned->m_rect;
+    EXPECT_EQ(b.Width(), a.Height());
+    EXPECT_EQ(b.Height(), a.Width());
+}
+
 TEST(BcdObj, AztecCompactFullAndAuto) {
     for (int model : {0, 1, 2}) {
         auto o = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));

@@ -266,5 +266,77 @@ TEST_F(BcdXmlRead, BareElementsBytesAndStyleChildren) {
     }
 }
 
+TEST_F(BcdXmlRead, Pdf417StyleWritesAndReadsItsRules) {
+    auto written = [](const CBcdPdf417Data& set) {
+        CNgxCtrl out{nullptr, 0};
+        EXPECT_TRUE(out.InitXMLPaser(0));
+        out.CreateXML("document");
+        xmlNodePtr element = out.CreateNode("barcode:barcode", out.CreateBodyNode());
+        CBcdPdf417Data copy = set;
+        copy.SerializeXML(out, element, true);
+        std::vector<std::pair<std::string, std::string>> attributes;
+        for (xmlNodePtr n = element->children; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE)
+                for (xmlAttrPtr a = n->properties; a; a = a->next) {
+                    xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+                    attributes.emplace_back(reinterpret_cast<const char*>(a->name), reinterpret_cast<char*>(v));
+                    xmlFree(v);
+                }
+        return attributes;
+    };
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(written(CBcdPdf417Data()), (Attributes{{"model", "standard"},
+                                                     {"width", "1.2pt"},
+                                                     {"aspect", "3"},
+                                                     {"row", "auto"},
+                                                     {"column", "auto"},
+                                                     {"eccLevel", "0"},
+                                                     {"joint", "1"}}));
+    CBcdPdf417Data set;
+    set.model = 2;
+    set.rowAuto = false;
+    set.row = 20;
+    set.eccLevel = 0;
+    set.joint = true;
+    set.jointCount = 7;
+    set.jointSpace = 12;
+    set.jointVertically = true;
+    EXPECT_EQ(written(set), (Attributes{{"model", "micro"},
+                                        {"width", "1.2pt"},
+                                        {"aspect", "3"},
+                                        {"row", "20"},
+                                        {"column", "auto"},
+                                        {"eccLevel", "auto"},
+                                        {"joint", "7"},
+                                        {"jointSpace", "12"},
+                                        {"jointVertically", "true"}}));
+
+    const std::string head = "<barcode:barcodeStyle protocol=\"PDF417\"/>";
+    auto bare = Read(head + "<barcode:pdf417Style/>");
+    const CBcdPdf417Data& b = bare->pdf417Data;
+    EXPECT_EQ(b.eccLevel, 0) << "a missing eccLevel is automatic, not the constructor's 1";
+    EXPECT_TRUE(b.rowAuto);
+    EXPECT_EQ(b.row, 90);
+    EXPECT_TRUE(b.columnAuto);
+    EXPECT_EQ(b.column, 4);
+    EXPECT_FALSE(b.joint);
+    EXPECT_EQ(b.jointCount, 2);
+    EXPECT_EQ(b.width, 12);
+    EXPECT_EQ(b.aspect, 3);
+    auto many = Read(head + "<barcode:pdf417Style joint=\"150\" jointSpace=\"0\" row=\"20\" column=\"6\"/>");
+    EXPECT_TRUE(many->pdf417Data.joint);
+    EXPECT_EQ(many->pdf417Data.jointCount, 99);
+    EXPECT_EQ(many->pdf417Data.jointSpace, 1);
+    EXPECT_FALSE(many->pdf417Data.rowAuto);
+    EXPECT_EQ(many->pdf417Data.row, 20);
+    EXPECT_FALSE(many->pdf417Data.columnAuto);
+    EXPECT_EQ(many->pdf417Data.column, 6);
+    auto one = Read(head + "<barcode:pdf417Style joint=\"1\" model=\"truncate\" width=\"0.8pt\"/>");
+    EXPECT_FALSE(one->pdf417Data.joint);
+    EXPECT_EQ(one->pdf417Data.jointCount, 2);
+    EXPECT_EQ(one->pdf417Data.model, 1);
+    EXPECT_EQ(one->pdf417Data.width, 8);
+}
+
 }  // namespace
 }  // namespace ngxcore
