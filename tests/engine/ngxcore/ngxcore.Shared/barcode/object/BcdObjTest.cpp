@@ -312,6 +312,74 @@ TEST(BcdObj, Pdf417AndMicroPdf417) {
     EXPECT_GE(micro->pdf417Symbols[0].width, 38);
 }
 
+TEST(BcdObj, DataMatrixSetupEdgeCases) {
+    auto dm = [](const std::u16string& text, const std::function<void(CBcdDataMatrixData&)>& set) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+        o->barcodeData.protocol = kProtoDataMatrix;
+        set(o->dataMatrixData);
+        o->SetText(text, false);
+        return o;
+    };
+    auto decode = [](const CBcdObj& o) {
+        return Decode(RenderMatrix(bcdtest::Matrix(o, 0, o.dmSymbolColumns[0], o.dmSymbolRows[0])),
+                      {"DataMatrix"});
+    };
+    const int language = Ngx::m_LangID;
+    // The removal starts after the header: with FNC1 in first position a
+    // user-defined "1" goes from the data but not from the header's ESC '1'.
+    auto gs1 = dm(u"A 1B", [](CBcdDataMatrixData& d) {
+        d.fnc01 = true;
+        d.separate = true;
+        d.removeCharKind = 32 | 4;
+        d.removeCharString = u"1";
+    });
+    ASSERT_EQ(gs1->PatternKind(), int(kProtoDataMatrix));
+    auto d = decode(*gs1);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.text, "AB");
+    EXPECT_EQ(d.symbologyId, "]d2");
+    // Under a Japanese interface a user-defined "A" is not taken from the
+    // second byte of a double-byte character (katakana A is 0x83 0x41).
+    Ngx::m_LangID = 1041;
+    auto sjis = dm(u"\u30A2A", [](CBcdDataMatrixData& d) {
+        d.separate = true;
+        d.removeCharKind = 32;
+        d.removeCharString = u"A";
+    });
+    Ngx::m_LangID = language;
+    ASSERT_EQ(sjis->PatternKind(), int(kProtoDataMatrix));
+    d = decode(*sjis);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.bytes, (std::vector<uint8_t>{0x83, 0x41}));
+    // Data the removal empties makes no symbol.
+    auto empty = dm(u", ,", [](CBcdDataMatrixData& d) {
+        d.separate = true;
+        d.removeCharKind = 1 | 4;
+    });
+    EXPECT_EQ(empty->PatternKind(), 0xFF);
+    // A fixed count the encoder cannot fill fails; a rectangle is at most 16 x 48.
+    EXPECT_EQ(dm(u"AB",
+                 [](CBcdDataMatrixData& d) {
+                     d.joint = true;
+                     d.jointCount = 4;
+                 })
+                  ->PatternKind(),
+              0xFF);
+    EXPECT_EQ(dm(std::u16string(120, u'x'), [](CBcdDataMatrixData& d) { d.model = 1; })->PatternKind(), 0xFF);
+    auto largest = dm(std::u16string(60, u'x'), [](CBcdDataMatrixData& d) { d.model = 1; });
+    ASSERT_EQ(largest->PatternKind(), int(kProtoDataMatrix));
+    EXPECT_EQ(largest->dmSymbolRows[0], 16);
+    EXPECT_EQ(largest->dmSymbolColumns[0], 48);
+    // At a quarter turn the width goes down and the height across.
+    auto upright = dm(u"turn", [](CBcdDataMatrixData&) {});
+    auto turned = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    turned->barcodeData.protocol = kProtoDataMatrix;
+    turned->Rotate(90);
+    turned->SetText(u"turn", false);
+    EXPECT_EQ(turned->m_rect.Width(), upright->m_rect.Height());
+    EXPECT_EQ(turned->m_rect.Height(), upright->m_rect.Width());
+}
+
 TEST(BcdObj, Pdf417SetupEdgeCases) {
     auto pdf = [](const std::u16string& text, const std::function<void(CBcdPdf417Data&)>& set) {
         auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));

@@ -266,6 +266,80 @@ TEST_F(BcdXmlRead, BareElementsBytesAndStyleChildren) {
     }
 }
 
+TEST_F(BcdXmlRead, DataMatrixStyleWritesAndReadsItsRules) {
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    auto written = [](const CBcdDataMatrixData& set) {
+        CNgxCtrl out{nullptr, 0};
+        EXPECT_TRUE(out.InitXMLPaser(0));
+        out.CreateXML("document");
+        xmlNodePtr element = out.CreateNode("barcode:barcode", out.CreateBodyNode());
+        CBcdDataMatrixData copy = set;
+        copy.SerializeXML(out, element, true);
+        Attributes attributes;
+        for (xmlNodePtr n = element->children; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE)
+                for (xmlAttrPtr a = n->properties; a; a = a->next) {
+                    xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+                    attributes.emplace_back(reinterpret_cast<const char*>(a->name), reinterpret_cast<char*>(v));
+                    xmlFree(v);
+                }
+        return attributes;
+    };
+    CBcdDataMatrixData defaults;
+    EXPECT_EQ(defaults.removeCharKind, 17);
+    EXPECT_EQ(written(defaults), (Attributes{{"model", "square"},
+                                             {"cellSize", "1.6pt"},
+                                             {"macro", "none"},
+                                             {"fnc01", "false"},
+                                             {"joint", "1"}}));
+    CBcdDataMatrixData set;
+    set.model = 1;
+    set.cellSize = 2;
+    set.macro = 2;
+    set.separate = true;
+    set.removeCharKind = 33;
+    set.removeCharString = u"--";
+    set.joint = true;
+    set.jointAuto = true;
+    EXPECT_EQ(written(set), (Attributes{{"model", "rectangular"},
+                                        {"cellSize", "0.8pt"},
+                                        {"macro", "06"},
+                                        {"fnc01", "false"},
+                                        {"removeCharKind", "33"},
+                                        {"removeCharString", "--"},
+                                        {"joint", "auto"},
+                                        {"jointSpace", "8"},
+                                        {"jointVertically", "false"}}));
+
+    const std::string head = "<barcode:barcodeStyle protocol=\"DATAMATRIX\"/>";
+    // Kind 17 is not written while separate is off, so it reads back as 0.
+    auto bare = Read(head + "<barcode:datamatrixStyle model=\"square\" joint=\"1\"/>");
+    EXPECT_EQ(bare->dataMatrixData.removeCharKind, 0);
+    EXPECT_FALSE(bare->dataMatrixData.separate);
+    EXPECT_FALSE(bare->dataMatrixData.joint);
+    EXPECT_EQ(bare->dataMatrixData.jointCount, 2);
+    EXPECT_EQ(bare->dataMatrixData.cellSize, 4);
+    struct Joint {
+        const char* text;
+        int count;
+    };
+    for (const Joint& j : {Joint{"0", 2}, Joint{"many", 2}, Joint{"25", 16}, Joint{"5", 5}}) {
+        auto o = Read(head + "<barcode:datamatrixStyle joint=\"" + j.text + "\"/>");
+        EXPECT_TRUE(o->dataMatrixData.joint) << j.text;
+        EXPECT_FALSE(o->dataMatrixData.jointAuto) << j.text;
+        EXPECT_EQ(o->dataMatrixData.jointCount, j.count) << j.text;
+    }
+    auto automatic = Read(head + "<barcode:datamatrixStyle joint=\"auto\" jointSpace=\"0\"/>");
+    EXPECT_TRUE(automatic->dataMatrixData.joint);
+    EXPECT_TRUE(automatic->dataMatrixData.jointAuto);
+    EXPECT_EQ(automatic->dataMatrixData.jointCount, 2);
+    EXPECT_EQ(automatic->dataMatrixData.jointSpace, 1);
+    auto wide = Read(head + "<barcode:datamatrixStyle joint=\"3\" jointSpace=\"150\" removeCharKind=\"4\"/>");
+    EXPECT_EQ(wide->dataMatrixData.jointSpace, 99);
+    EXPECT_TRUE(wide->dataMatrixData.separate);
+    EXPECT_EQ(wide->dataMatrixData.removeCharKind, 4);
+}
+
 TEST_F(BcdXmlRead, Pdf417StyleWritesAndReadsItsRules) {
     auto written = [](const CBcdPdf417Data& set) {
         CNgxCtrl out{nullptr, 0};
