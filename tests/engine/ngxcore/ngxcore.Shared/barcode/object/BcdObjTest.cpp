@@ -380,6 +380,82 @@ TEST(BcdObj, DataMatrixSetupEdgeCases) {
     EXPECT_EQ(turned->m_rect.Height(), upright->m_rect.Width());
 }
 
+TEST(BcdObj, AztecSetupEdgeCases) {
+    auto az = [](const std::u16string& text, const std::function<void(CBcdAztecCodeData&)>& set) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+        o->barcodeData.protocol = kProtoAztec;
+        set(o->aztecCodeData);
+        o->SetText(text, false);
+        return o;
+    };
+    auto layers = [](const CBcdObj& o) {
+        // Compact: 15 + 4 (l - 1) modules; full range: 19 + 4 l plus the reference grid.
+        const int s = o.aztecSide;
+        return s <= 27 ? (s - 11) / 4 : -1;
+    };
+    // "[FNC1]" reaches the encoder as ESC '0': a GS1 symbol.
+    auto gs1 = az(u"[FNC1]0104912345123459", [](CBcdAztecCodeData&) {});
+    ASSERT_EQ(gs1->PatternKind(), int(kProtoAztec));
+    auto d = Decode(RenderMatrix(bcdtest::AztecMatrix(*gs1)), {"Aztec"});
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.symbologyId.substr(0, 2), "]z");
+    EXPECT_NE(d.symbologyId, "]z0");
+    EXPECT_EQ(d.text.find("0104912345123459") != std::string::npos, true) << d.text;
+    // An escape byte in the data is one data byte, not a token.
+    auto esc = az(u"A\u001BB", [](CBcdAztecCodeData&) {});
+    ASSERT_EQ(esc->PatternKind(), int(kProtoAztec));
+    d = Decode(RenderMatrix(bcdtest::AztecMatrix(*esc)), {"Aztec"});
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.bytes, (std::vector<uint8_t>{'A', 0x1B, 'B'}));
+
+    // After automatic layers symbolSize holds the layers used.
+    auto automatic = az(u"AZTEC", [](CBcdAztecCodeData& a) { a.model = 1; });
+    ASSERT_EQ(automatic->PatternKind(), int(kProtoAztec));
+    EXPECT_EQ(automatic->aztecCodeData.symbolSize, layers(*automatic));
+    EXPECT_EQ(automatic->aztecCodeData.symbolSizeAuto, 1);
+    // A fixed layer count is required exactly: 3 compact layers hold short data,
+    // 1 layer cannot hold 60 letters.
+    auto three = az(u"AZTEC", [](CBcdAztecCodeData& a) {
+        a.model = 1;
+        a.symbolSizeAuto = 0;
+        a.symbolSize = 3;
+    });
+    ASSERT_EQ(three->PatternKind(), int(kProtoAztec));
+    EXPECT_EQ(layers(*three), 3);
+    EXPECT_EQ(az(std::u16string(60, u'A'),
+                 [](CBcdAztecCodeData& a) {
+                     a.model = 1;
+                     a.symbolSizeAuto = 0;
+                     a.symbolSize = 1;
+                 })
+                  ->PatternKind(),
+              0xFF);
+    // AUTO: compact for short data, full range for data beyond 4 compact layers.
+    auto small = az(u"AUTO", [](CBcdAztecCodeData& a) { a.model = 2; });
+    EXPECT_LE(small->aztecSide, 27);
+    auto large = az(std::u16string(200, u'A'), [](CBcdAztecCodeData& a) { a.model = 2; });
+    ASSERT_EQ(large->PatternKind(), int(kProtoAztec));
+    EXPECT_GT(large->aztecSide, 27);
+    EXPECT_GE(large->aztecCodeData.symbolSize, 4);
+    // A fixed joint count the data does not need fails.
+    EXPECT_EQ(az(u"AB",
+                 [](CBcdAztecCodeData& a) {
+                     a.joint = 1;
+                     a.jointAuto = 0;
+                     a.jointCount = 5;
+                 })
+                  ->PatternKind(),
+              0xFF);
+    // At a quarter turn the width goes down and the height across.
+    auto upright = az(u"turn", [](CBcdAztecCodeData&) {});
+    auto turned = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    turned->barcodeData.protocol = kProtoAztec;
+    turned->Rotate(90);
+    turned->SetText(u"turn", false);
+    EXPECT_EQ(turned->m_rect.Width(), upright->m_rect.Height());
+    EXPECT_EQ(turned->m_rect.Height(), upright->m_rect.Width());
+}
+
 TEST(BcdObj, Pdf417SetupEdgeCases) {
     auto pdf = [](const std::u16string& text, const std::function<void(CBcdPdf417Data&)>& set) {
         auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));

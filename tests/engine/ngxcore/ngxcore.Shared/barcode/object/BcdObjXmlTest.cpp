@@ -340,6 +340,72 @@ TEST_F(BcdXmlRead, DataMatrixStyleWritesAndReadsItsRules) {
     EXPECT_EQ(wide->dataMatrixData.removeCharKind, 4);
 }
 
+TEST_F(BcdXmlRead, AztecStyleWritesAndReadsItsRules) {
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    auto written = [](const CBcdAztecCodeData& set) {
+        CNgxCtrl out{nullptr, 0};
+        EXPECT_TRUE(out.InitXMLPaser(0));
+        out.CreateXML("document");
+        xmlNodePtr element = out.CreateNode("barcode:barcode", out.CreateBodyNode());
+        CBcdAztecCodeData copy = set;
+        copy.SerializeXML(out, element, true);
+        Attributes attributes;
+        for (xmlNodePtr n = element->children; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE)
+                for (xmlAttrPtr a = n->properties; a; a = a->next) {
+                    xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+                    attributes.emplace_back(reinterpret_cast<const char*>(a->name), reinterpret_cast<char*>(v));
+                    xmlFree(v);
+                }
+        return attributes;
+    };
+    EXPECT_EQ(written(CBcdAztecCodeData()), (Attributes{{"model", "FULLRANGE"},
+                                                        {"cellSize", "1.6pt"},
+                                                        {"eccPercent", "0"},
+                                                        {"joint", "1"}}));
+    CBcdAztecCodeData used;
+    used.symbolSize = 9;  // the layers of a finished setup, still automatic
+    EXPECT_EQ(written(used).size(), 4u);
+    CBcdAztecCodeData set;
+    set.model = 2;
+    set.symbolSizeAuto = 0;
+    set.symbolSize = 7;
+    set.changeSymbolSizeDrag = 1;
+    set.joint = 1;
+    set.jointAuto = 0;
+    set.jointCount = 3;
+    set.jointMessageID = u"ID";
+    EXPECT_EQ(written(set), (Attributes{{"model", "AUTO"},
+                                        {"cellSize", "1.6pt"},
+                                        {"eccPercent", "0"},
+                                        {"symbolSize", "7"},
+                                        {"changeSymbolSizeDrag", "true"},
+                                        {"joint", "3"},
+                                        {"jointSpace", "8"},
+                                        {"jointVertically", "false"},
+                                        {"jointMessageID", "ID"}}));
+
+    const std::string head = "<barcode:barcodeStyle protocol=\"AZTECCODE\"/>";
+    for (const char* size : {"", " symbolSize=\"0\""}) {
+        auto o = Read(head + "<barcode:azteccodeStyle" + size + "/>");
+        EXPECT_EQ(o->aztecCodeData.symbolSizeAuto, 1) << size;
+        EXPECT_EQ(o->aztecCodeData.joint, 0) << size;
+        EXPECT_EQ(o->aztecCodeData.jointAuto, 0) << size;
+        EXPECT_EQ(o->aztecCodeData.jointCount, 2) << size;
+    }
+    auto seven = Read(head + "<barcode:azteccodeStyle symbolSize=\"7\" joint=\"40\" jointSpace=\"150\"/>");
+    EXPECT_EQ(seven->aztecCodeData.symbolSizeAuto, 0);
+    EXPECT_EQ(seven->aztecCodeData.symbolSize, 7);
+    EXPECT_EQ(seven->aztecCodeData.joint, 1);
+    EXPECT_EQ(seven->aztecCodeData.jointAuto, 0);
+    EXPECT_EQ(seven->aztecCodeData.jointCount, 26);
+    EXPECT_EQ(seven->aztecCodeData.jointSpace, 150) << "the Aztec gap is not limited to 99";
+    auto automatic = Read(head + "<barcode:azteccodeStyle joint=\"auto\"/>");
+    EXPECT_EQ(automatic->aztecCodeData.joint, 1);
+    EXPECT_EQ(automatic->aztecCodeData.jointAuto, 1);
+    EXPECT_EQ(automatic->aztecCodeData.jointCount, 2);
+}
+
 TEST_F(BcdXmlRead, Pdf417StyleWritesAndReadsItsRules) {
     auto written = [](const CBcdPdf417Data& set) {
         CNgxCtrl out{nullptr, 0};
