@@ -626,6 +626,86 @@ TEST(BcdObj, MaxiCodeModesAndSizes) {
     EXPECT_EQ(joined->m_rect.Height(), 777);
 }
 
+TEST(BcdObj, MaxiCodeSetupEdgeCases) {
+    auto maxi = [](const std::u16string& text, const std::function<void(CBcdMaxicodeData&)>& set) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+        o->barcodeData.protocol = kProtoMaxicode;
+        set(o->maxiCodeData);
+        o->SetText(text, false);
+        return o;
+    };
+    auto decode = [](const CBcdObj& o, int k) {
+        std::vector<std::string> rows;
+        for (int r = 0; r < 33; ++r) {
+            std::string row;
+            for (int c = 0; c < (r % 2 ? 29 : 30); ++c) row += o.ModuleAt(k, r, c) ? '1' : '0';
+            rows.push_back(row);
+        }
+        return Decode(nuvex::testing::RenderMaxiCode(rows), {"MaxiCode"});
+    };
+    // Mode 4 splits 9 bytes into 5 and 4 over two symbols, 3, 3 and 3 over three.
+    struct Split {
+        int count;
+        std::vector<std::string> parts;
+    };
+    for (const Split& split : {Split{2, {"ABCDE", "FGHI"}}, Split{3, {"ABC", "DEF", "GHI"}}}) {
+        auto o = maxi(u"ABCDEFGHI", [&](CBcdMaxicodeData& m) {
+            m.joint = true;
+            m.jointCount = split.count;
+        });
+        ASSERT_EQ(o->PatternKind(), int(kProtoMaxicode)) << split.count;
+        ASSERT_EQ(o->symbolCount, split.count);
+        for (int k = 0; k < split.count; ++k) {
+            const auto d = decode(*o, k);
+            ASSERT_TRUE(d.ok) << split.count << " " << k << " " << d.error;
+            EXPECT_EQ(d.text, split.parts[k]) << split.count << " " << k;
+        }
+    }
+    // Fewer converted bytes than symbols: no symbol.
+    EXPECT_EQ(maxi(u"AB",
+                   [](CBcdMaxicodeData& m) {
+                       m.joint = true;
+                       m.jointCount = 3;
+                   })
+                  ->PatternKind(),
+              0xFF);
+    // Mode 2 takes postal code, country code, service class and message.
+    auto mode2 = maxi(u"12345,840,001,HELLO", [](CBcdMaxicodeData& m) { m.model = 0; });
+    ASSERT_EQ(mode2->PatternKind(), int(kProtoMaxicode));
+    const auto primary = decode(*mode2, 0);
+    ASSERT_TRUE(primary.ok) << primary.error;
+    EXPECT_NE(primary.text.find("HELLO"), std::string::npos) << primary.text;
+    EXPECT_NE(primary.text.find("12345"), std::string::npos) << primary.text;
+    EXPECT_NE(primary.text.find("840"), std::string::npos) << primary.text;
+    EXPECT_EQ(maxi(u"12345,840,001", [](CBcdMaxicodeData& m) { m.model = 0; })->PatternKind(), 0xFF);
+    // Mode 3 pads a short postal code with spaces.
+    EXPECT_EQ(maxi(u"AB1,826,001,UK", [](CBcdMaxicodeData& m) { m.model = 1; })->PatternKind(),
+              int(kProtoMaxicode));
+    // "[NUL]" is a message of one 0 byte: the converted length counts.
+    auto nul = maxi(u"[NUL]", [](CBcdMaxicodeData&) {});
+    ASSERT_EQ(nul->PatternKind(), int(kProtoMaxicode));
+    const auto zero = decode(*nul, 0);
+    ASSERT_TRUE(zero.ok) << zero.error;
+    EXPECT_EQ(zero.bytes, (std::vector<uint8_t>{0}));
+    // Stacked: 800 across, (n - 1) x 25 x S + 733.3326 n + 44 down; a quarter
+    // turn exchanges them.
+    auto stacked = maxi(u"STACKED", [](CBcdMaxicodeData& m) {
+        m.joint = true;
+        m.jointCount = 3;
+        m.jointSpace = 2;
+        m.jointVertically = true;
+    });
+    ASSERT_EQ(stacked->PatternKind(), int(kProtoMaxicode));
+    EXPECT_EQ(stacked->m_rect.Width(), 800);
+    EXPECT_EQ(stacked->m_rect.Height(), int(2 * 25 * 2 + 733.3326 * 3 + 44));
+    auto turned = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    turned->barcodeData.protocol = kProtoMaxicode;
+    turned->Rotate(90);
+    turned->SetText(u"TURN", false);
+    EXPECT_EQ(turned->m_rect.Width(), 777);
+    EXPECT_EQ(turned->m_rect.Height(), 800);
+}
+
 TEST(BcdObj, DataBarAndCompositeLinearParts) {
     struct Case {
         int model;

@@ -406,6 +406,62 @@ TEST_F(BcdXmlRead, AztecStyleWritesAndReadsItsRules) {
     EXPECT_EQ(automatic->aztecCodeData.jointCount, 2);
 }
 
+TEST_F(BcdXmlRead, MaxiCodeStyleWritesAndReadsItsRules) {
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    auto written = [](const CBcdMaxicodeData& set) {
+        CNgxCtrl out{nullptr, 0};
+        EXPECT_TRUE(out.InitXMLPaser(0));
+        out.CreateXML("document");
+        xmlNodePtr element = out.CreateNode("barcode:barcode", out.CreateBodyNode());
+        CBcdMaxicodeData copy = set;
+        copy.SerializeXML(out, element, true);
+        Attributes attributes;
+        for (xmlNodePtr n = element->children; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE)
+                for (xmlAttrPtr a = n->properties; a; a = a->next) {
+                    xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+                    attributes.emplace_back(reinterpret_cast<const char*>(a->name), reinterpret_cast<char*>(v));
+                    xmlFree(v);
+                }
+        return attributes;
+    };
+    CBcdMaxicodeData alone;
+    alone.model = 0;
+    alone.jointSpace = 30;
+    alone.jointVertically = true;
+    EXPECT_EQ(written(alone), (Attributes{{"model", "2"}, {"joint", "1"}}));
+    CBcdMaxicodeData joined;
+    joined.model = 3;
+    joined.joint = true;
+    joined.jointCount = 4;
+    EXPECT_EQ(written(joined),
+              (Attributes{{"model", "5"}, {"joint", "4"}, {"jointSpace", "8"}, {"jointVertically", "false"}}));
+
+    const std::string head = "<barcode:barcodeStyle protocol=\"MAXICODE\"/>";
+    auto bare = Read(head + "<barcode:maxicodeStyle model=\"2\" joint=\"1\"/>");
+    EXPECT_EQ(bare->maxiCodeData.model, 0);
+    EXPECT_FALSE(bare->maxiCodeData.joint);
+    EXPECT_EQ(bare->maxiCodeData.jointCount, 2);
+    EXPECT_EQ(bare->maxiCodeData.jointSpace, 8);
+    EXPECT_FALSE(bare->maxiCodeData.jointVertically);
+    EXPECT_EQ(bare->maxiCodeData.reserved, 0);
+    struct Joint {
+        const char* text;
+        int count;
+    };
+    for (const Joint& j : {Joint{"12", 8}, Joint{"0", 2}, Joint{"x", 2}, Joint{"5", 5}}) {
+        auto o = Read(head + "<barcode:maxicodeStyle joint=\"" + j.text + "\"/>");
+        EXPECT_TRUE(o->maxiCodeData.joint) << j.text;
+        EXPECT_EQ(o->maxiCodeData.jointCount, j.count) << j.text;
+        EXPECT_EQ(o->maxiCodeData.model, 2) << j.text;
+    }
+    EXPECT_EQ(Read(head + "<barcode:maxicodeStyle jointSpace=\"0\"/>")->maxiCodeData.jointSpace, 1);
+    EXPECT_EQ(Read(head + "<barcode:maxicodeStyle jointSpace=\"250\"/>")->maxiCodeData.jointSpace, 99);
+    // Read whatever joint says.
+    EXPECT_TRUE(Read(head + "<barcode:maxicodeStyle joint=\"1\" jointVertically=\"true\"/>")
+                    ->maxiCodeData.jointVertically);
+}
+
 TEST_F(BcdXmlRead, Pdf417StyleWritesAndReadsItsRules) {
     auto written = [](const CBcdPdf417Data& set) {
         CNgxCtrl out{nullptr, 0};
