@@ -156,5 +156,67 @@ TEST(BcdDataPrep, DataMatrixHeaderCodes) {
     }
 }
 
+// The linear parameter set: its two resets and the checks around the encoder's.
+TEST(BcdData, ResetsChecksAndCodabarFrames) {
+    CBcdData a;
+    EXPECT_EQ(a.startstopCode, 0);
+    EXPECT_EQ(a.height, 720);
+    a.SetDefault();
+    EXPECT_EQ(a.protocol, 0);
+    EXPECT_FALSE(a.bearerBar);
+    EXPECT_EQ(a.lengths, 48);
+    EXPECT_EQ(a.barWidth, 2);
+    EXPECT_EQ(a.humanReadableAlignment, 1);
+    EXPECT_TRUE(a.humanReadable && a.margin && a.autoLengths && a.removeParentheses);
+    EXPECT_FALSE(a.checkDigit || a.sameLengthBar || a.zeroFill);
+    CBcdData b;
+    b.LoadProfile();
+    EXPECT_EQ(b.protocol, 255);
+    EXPECT_TRUE(b.bearerBar);
+    EXPECT_EQ(b.height, 720);
+
+    // Codabar with start/stop B on typed data: letters go, the encoder sees
+    // B123B, and the accepted data is 123.
+    std::string accepted;
+    EXPECT_TRUE(a.CheckData(kProtoCodabar, "A123B", accepted, true, false, false, 2));
+    EXPECT_EQ(accepted, "123");
+    EXPECT_TRUE(a.CheckData(kProtoCodabar, "a12c3", accepted, true, false, false, 7));
+    EXPECT_EQ(accepted, "123");
+    // Linked data keeps its letters, and the encoder refuses them inside.
+    EXPECT_FALSE(a.CheckData(kProtoCodabar, "1A23", accepted, true, false, true, 1));
+    // IMB: the digits alone, true whatever their count.
+    EXPECT_TRUE(a.CheckData(kProtoImb, "0123-4567 89012345678", accepted, true, false, false, 0));
+    EXPECT_EQ(accepted, "0123456789012345678");
+    EXPECT_FALSE(CBcdData::CheckDataLength(kProtoImb, 19));
+    for (int n : {20, 25, 29, 31}) EXPECT_TRUE(CBcdData::CheckDataLength(kProtoImb, n)) << n;
+    // NEWPOST: 120 characters with the length checked give 99 and false.
+    const std::string address(120, '1');
+    EXPECT_FALSE(a.CheckData(kProtoNewpost, address, accepted, true, false, false, 0));
+    EXPECT_EQ(accepted, address.substr(0, 99));
+    EXPECT_TRUE(a.CheckData(kProtoNewpost, address, accepted, false, false, false, 0));
+    EXPECT_EQ(accepted, address);
+    EXPECT_TRUE(CBcdData::CheckDataLength(kProtoNewpost, 99));
+    EXPECT_FALSE(CBcdData::CheckDataLength(kProtoNewpost, 100));
+
+    int low = -1, high = -1;
+    EXPECT_FALSE(CBcdData::GetDataLength(kProtoNewpost, low, high));
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(high, 99);
+    EXPECT_FALSE(CBcdData::GetDataLength(kProtoImb, low, high));
+    EXPECT_EQ(low, 20);
+    EXPECT_EQ(high, 31);
+    EXPECT_TRUE(CBcdData::GetDataLength(kProtoEan13, low, high));
+    EXPECT_EQ(low, 12);
+    EXPECT_LE(low, high);
+
+    EXPECT_EQ(CBcdData::CheckCodabar("", false), 0);
+    EXPECT_EQ(CBcdData::CheckCodabar("1A", false), 15854);
+    EXPECT_EQ(CBcdData::CheckCodabar("A1", false), 15854);
+    EXPECT_EQ(CBcdData::CheckCodabar("AB", false), 0);
+    EXPECT_EQ(CBcdData::CheckCodabar("A1C2B", false), 15855);
+    EXPECT_EQ(CBcdData::CheckCodabar("A123D", true), 0);
+    EXPECT_EQ(CBcdData::CheckCodabar("a123d", false), 15854) << "lower-case letters are no frame here";
+}
+
 }  // namespace
 }  // namespace ngxcore

@@ -462,6 +462,67 @@ TEST_F(BcdXmlRead, MaxiCodeStyleWritesAndReadsItsRules) {
                     ->maxiCodeData.jointVertically);
 }
 
+TEST_F(BcdXmlRead, LinearStyleBarWidthsAndProtocolAttributes) {
+    struct Width {
+        const char* text;
+        int index;
+    };
+    for (const Width& w : {Width{"1pt", 2}, Width{"0.6pt", 0}, Width{"0.8pt", 1}, Width{"1.6pt", 3},
+                           Width{"1.2pt", 2}, Width{"3pt", 2}}) {
+        auto o = Read(std::string("<barcode:barcodeStyle protocol=\"CODE39\" barWidth=\"") + w.text + "\"/>");
+        EXPECT_EQ(o->barcodeData.barWidth, w.index) << w.text;
+    }
+    auto bare = Read("<barcode:barcodeStyle/>");
+    const CBcdData& d = bare->barcodeData;
+    EXPECT_EQ(d.barRatio, 0);
+    EXPECT_EQ(d.humanReadableAlignment, 0);
+    EXPECT_TRUE(d.autoLengths);
+    EXPECT_EQ(d.startstopCode, 0);
+    EXPECT_TRUE(d.margin);
+    EXPECT_TRUE(d.removeParentheses);
+    EXPECT_FALSE(d.sameLengthBar);
+    EXPECT_FALSE(d.zeroFill);
+
+    auto attributes = [](int protocol, int barWidth, int level) {
+        CNgxCtrl out{nullptr, 0};
+        EXPECT_TRUE(out.InitXMLPaser(0));
+        out.CreateXML("document");
+        xmlNodePtr element = out.CreateNode("barcode:barcodeStyle", out.CreateBodyNode());
+        CBcdData set;
+        set.SetDefault();
+        set.protocol = protocol;
+        set.barWidth = barWidth;
+        set.SerializeXML(out, element, true, level, 0);
+        std::vector<std::string> names;
+        std::string width;
+        for (xmlAttrPtr a = element->properties; a; a = a->next) {
+            names.emplace_back(reinterpret_cast<const char*>(a->name));
+            if (names.back() == "barWidth") {
+                xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+                width = reinterpret_cast<char*>(v);
+                xmlFree(v);
+            }
+        }
+        return std::make_pair(names, width);
+    };
+    const std::vector<std::string> common = {"protocol",   "lengths",       "zeroFill",  "barWidth",
+                                             "barRatio",   "humanReadable", "humanReadableAlignment",
+                                             "checkDigit", "autoLengths",   "margin",    "sameLengthBar",
+                                             "bearerBar"};
+    EXPECT_EQ(attributes(kProtoCode39, 2, 2).first, common);
+    auto codabar = common;
+    codabar.push_back("startstopCode");
+    EXPECT_EQ(attributes(kProtoCodabar, 2, 2).first, codabar);
+    auto ean128 = common;
+    ean128.push_back("removeParentheses");
+    EXPECT_EQ(attributes(kProtoEan128, 2, 2).first, ean128);
+    const char* widths[] = {"0.6pt", "0.8pt", "1.2pt", "1.6pt"};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(attributes(kProtoCode39, k, 2).second, widths[k]) << k;
+    auto unleveled = common;
+    unleveled.erase(unleveled.begin() + 3);
+    EXPECT_EQ(attributes(kProtoCode39, 2, 0).first, unleveled);
+}
+
 TEST_F(BcdXmlRead, Pdf417StyleWritesAndReadsItsRules) {
     auto written = [](const CBcdPdf417Data& set) {
         CNgxCtrl out{nullptr, 0};
