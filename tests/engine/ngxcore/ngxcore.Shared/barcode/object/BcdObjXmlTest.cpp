@@ -523,6 +523,97 @@ TEST_F(BcdXmlRead, LinearStyleBarWidthsAndProtocolAttributes) {
     EXPECT_EQ(attributes(kProtoCode39, 2, 0).first, unleveled);
 }
 
+TEST_F(BcdXmlRead, QrStyleWritesAndReadsItsRules) {
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    auto written = [](const CBcdQrcodeData& set) {
+        CNgxCtrl out{nullptr, 0};
+        EXPECT_TRUE(out.InitXMLPaser(0));
+        out.CreateXML("document");
+        xmlNodePtr element = out.CreateNode("barcode:barcode", out.CreateBodyNode());
+        CBcdQrcodeData copy = set;
+        copy.SerializeXML(out, element, true);
+        Attributes attributes;
+        for (xmlNodePtr n = element->children; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE)
+                for (xmlAttrPtr a = n->properties; a; a = a->next) {
+                    xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+                    attributes.emplace_back(reinterpret_cast<const char*>(a->name), reinterpret_cast<char*>(v));
+                    xmlFree(v);
+                }
+        return attributes;
+    };
+    CBcdQrcodeData defaults;
+    EXPECT_EQ(defaults.mode, 4);
+    EXPECT_EQ(defaults.mask, -1);
+    defaults.mbcs = 1252;  // not in the list
+    EXPECT_EQ(written(defaults), (Attributes{{"model", "2"},
+                                             {"eccLevel", "15%"},
+                                             {"cellSize", "1.6pt"},
+                                             {"mbcs", "auto"},
+                                             {"joint", "1"},
+                                             {"version", "auto"}}));
+    CBcdQrcodeData set;
+    set.model = 2;
+    set.eccLevel = 3;
+    set.mbcs = 65001;
+    set.separate = true;  // kind 17: the number, not the string
+    set.joint = true;
+    set.jointAuto = true;
+    set.verAuto = false;
+    set.version = 5;
+    set.changeVersionDrag = false;
+    EXPECT_EQ(written(set), (Attributes{{"model", "MICRO"},
+                                        {"eccLevel", "30%"},
+                                        {"cellSize", "1.6pt"},
+                                        {"mbcs", "65001"},
+                                        {"removeCharKind", "17"},
+                                        {"joint", "auto"},
+                                        {"jointSpace", "8"},
+                                        {"jointVertically", "false"},
+                                        {"version", "5"},
+                                        {"changeVersionDrag", "false"}}));
+    set.removeCharKind = 33;
+    set.removeCharString = u";";
+    EXPECT_EQ(written(set)[5], (std::pair<std::string, std::string>{"removeCharString", ";"}));
+
+    const std::string head = "<barcode:barcodeStyle protocol=\"QRCODE\"/>";
+    auto bare = Read(head + "<barcode:qrcodeStyle/>");
+    const CBcdQrcodeData& b = bare->qrcodeData;
+    EXPECT_EQ(b.model, 1);
+    EXPECT_EQ(b.eccLevel, 1);
+    EXPECT_EQ(b.cellSize, 4);
+    EXPECT_EQ(b.mbcs, 0);
+    EXPECT_FALSE(b.separate);
+    EXPECT_FALSE(b.joint);
+    EXPECT_EQ(b.jointCount, 2);
+    EXPECT_EQ(b.jointSpace, 8);
+    EXPECT_FALSE(b.jointVertically);
+    EXPECT_TRUE(b.verAuto);
+    EXPECT_TRUE(b.changeVersionDrag);
+    auto other = Read(head + "<barcode:qrcodeStyle joint=\"0\" jointSpace=\"150\" version=\"5\" mbcs=\"949\"/>");
+    EXPECT_TRUE(other->qrcodeData.joint);
+    EXPECT_FALSE(other->qrcodeData.jointAuto);
+    EXPECT_EQ(other->qrcodeData.jointCount, 2);
+    EXPECT_EQ(other->qrcodeData.jointSpace, 99);
+    EXPECT_FALSE(other->qrcodeData.verAuto);
+    EXPECT_EQ(other->qrcodeData.version, 5);
+    EXPECT_EQ(other->qrcodeData.mbcs, 949);
+
+    // The length check leaves out the marks of the two-byte areas.
+    CBcdQrcodeData q;
+    std::u16string accepted;
+    EXPECT_TRUE(q.CheckData(kProtoQrcode, u"", accepted, false, false));
+    EXPECT_FALSE(q.CheckData(kProtoQrcode, u"", accepted, true, false));
+    EXPECT_FALSE(q.CheckData(kProtoQrcode, u"[><]", accepted, true, false)) << "4 - 4 = 0 characters";
+    EXPECT_TRUE(q.CheckData(kProtoQrcode, u"[>A<]", accepted, true, false));
+    EXPECT_EQ(accepted, u"[>A<]");
+    EXPECT_FALSE(q.CheckData(kProtoQrcode, u"><", accepted, true, true)) << "2 - 2 = 0 characters";
+    EXPECT_TRUE(q.CheckData(kProtoQrcode, u">A<", accepted, true, true));
+    EXPECT_FALSE(CBcdQrcodeData::CheckDataLength(kProtoQrcode, 0));
+    EXPECT_TRUE(CBcdQrcodeData::CheckDataLength(kProtoQrcode, 113424));
+    EXPECT_FALSE(CBcdQrcodeData::CheckDataLength(kProtoQrcode, 113425));
+}
+
 TEST_F(BcdXmlRead, Pdf417StyleWritesAndReadsItsRules) {
     auto written = [](const CBcdPdf417Data& set) {
         CNgxCtrl out{nullptr, 0};
