@@ -101,8 +101,40 @@ TEST(BcdObj, PanelOffersProtocolsByItsFlags) {
     EXPECT_FALSE(panel.pdf417Enabled);
     panel.barcodeData.protocol = 18;
     panel.rssEnabled = false;
+    panel.barcodeData.lengths = 7;
     panel.CheckFlag();
     EXPECT_EQ(panel.barcodeData.protocol, 0);
+    EXPECT_EQ(panel.barcodeData.lengths, 48) << "the linear parameters are reset";
+
+    // A fresh panel: CODE39 with the SetDefault values, no bearer bar, 720 high.
+    CBcdPanel fresh;
+    fresh.LoadProfile();
+    EXPECT_FALSE(fresh.barcodeData.bearerBar);
+    EXPECT_EQ(fresh.barcodeData.humanReadableAlignment, 1);
+    EXPECT_EQ(fresh.barcodeData.barWidth, 2);
+    EXPECT_TRUE(fresh.textAsciiOnly);
+    // An offered protocol keeps its linear parameters.
+    fresh.barcodeData.protocol = kProtoImb;
+    fresh.barcodeData.lengths = 7;
+    fresh.CheckFlag();
+    EXPECT_EQ(fresh.barcodeData.protocol, int(kProtoImb));
+    EXPECT_EQ(fresh.barcodeData.lengths, 7);
+    for (unsigned p = 0; p <= 12; ++p) EXPECT_TRUE(fresh.CheckProtocol(p)) << p;
+    EXPECT_FALSE(fresh.CheckProtocol(786));
+    EXPECT_FALSE(fresh.CheckProtocol(255));
+    fresh.rssEnabled = fresh.imbEnabled = fresh.newpostEnabled = fresh.maxicodeEnabled = false;
+    fresh.gs1CompositeEnabled = fresh.aztecEnabled = fresh.qrEnabled = fresh.pdf417Enabled = false;
+    for (unsigned p : {18u, 22u, 269u, 782u, 783u, 784u, 787u, 788u, 789u})
+        EXPECT_FALSE(fresh.CheckProtocol(p)) << p;
+    EXPECT_TRUE(fresh.CheckQR());
+    EXPECT_TRUE(fresh.CheckProtocol(783));
+    fresh.SetFlag();
+    for (unsigned p : {18u, 22u, 269u, 782u, 783u, 784u, 787u, 788u, 789u})
+        EXPECT_TRUE(fresh.CheckProtocol(p)) << p;
+    std::u16string first, second;
+    CBcdPanel::GetBcdFontName(first, second);
+    EXPECT_EQ(first, u"Tvocrb.fon");
+    EXPECT_EQ(second, u"Tvocbrt0.ttf");
 }
 
 struct LinearCase {
