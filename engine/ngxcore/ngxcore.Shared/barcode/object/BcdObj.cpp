@@ -220,7 +220,7 @@ bool CBcdObj::CheckData(unsigned protocol, const std::string& text, std::string&
                         int startstopCode, int extra, bool extraFlag) {
     switch (protocol) {
         case kProtoRss:
-            return databarData.CheckData(protocol, text, accepted, checkLength, extra, extraFlag);
+            return CBcdRssData::CheckData(protocol, text, accepted, checkLength, false, extra, extraFlag);
         case kProtoPdf417:
             return pdf417Data.CheckData(protocol, text, accepted, checkLength, false);
         case kProtoQrcode:

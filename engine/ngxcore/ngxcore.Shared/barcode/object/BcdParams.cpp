@@ -537,8 +537,8 @@ void CBcdRssData::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr parent, bool save) {
     autoAdd01 = ReadBool(ctrl, "autoAdd01", node, true);
 }
 
-bool CBcdRssData::CheckData(unsigned, const std::string& data, std::string& accepted, bool, int m,
-                            bool bareGtin) const {
+bool CBcdRssData::CheckData(unsigned, const std::string& data, std::string& accepted, bool, bool, int m,
+                            bool bareGtin) {
     accepted.clear();
     bool ok = true;
     if (m >= 5) {
@@ -804,9 +804,8 @@ bool CBcdGs1CompositeData::CheckData(unsigned, const std::string& data, std::str
         CBcdData linearSet;
         if (!linearSet.CheckData(GetLinearPartBID(m), linear, checked, false, false, false, 0)) return false;
     } else {
-        CBcdRssData rss;
-        if (!rss.CheckData(kProtoRss, ReplaceAll(linear, "[FNC1]", std::string(1, kFnc1)), checked, false,
-                           m / 2, bareGtin))
+        if (!CBcdRssData::CheckData(kProtoRss, ReplaceAll(linear, "[FNC1]", std::string(1, kFnc1)), checked,
+                                    false, false, m / 2, bareGtin))
             return false;
         checked = ReplaceAll(checked, std::string(1, kFnc1), "[FNC1]");
     }

@@ -223,8 +223,9 @@ public:
     void Serialize(NxArchive&) {}
     void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
     // model: the DataBar model 0..6; bareGtin: the "01" is added by the setup.
-    bool CheckData(unsigned, const std::string& data, std::string& accepted, bool checkLength, int model,
-                   bool bareGtin) const;
+    // The protocol and both flags are not read.
+    static bool CheckData(unsigned, const std::string& data, std::string& accepted, bool checkLength, bool,
+                          int model, bool bareGtin);
     bool CheckDataLength(unsigned, int length, int model) const;
     // The length limits of a model, and of the set's own model.
     static bool GetDataLengthModel(int& minimum, int& maximum, int model);

@@ -738,6 +738,74 @@ TEST(BcdObj, MaxiCodeSetupEdgeCases) {
     EXPECT_EQ(turned->m_rect.Height(), 800);
 }
 
+TEST(BcdObj, DataBarSetupLengthsAndGtinForms) {
+    struct Case {
+        const char* name;
+        int model;
+        bool add01, autoLengths;
+        int lengths;
+        std::string data;
+        const char16_t* readable;  // null: the setup fails
+    };
+    const std::string fnc1(1, char(0xD1));
+    const Case cases[] = {
+        {"defaults pad to 13", 0, true, true, 10, "12345", u"(01)00000000123457"},
+        {"14 digits cut to 13", 0, true, true, 10, "12345678901234", u"(01)12345678901231"},
+        {"fixed 16 cuts to 14 and fails", 0, true, false, 16, "12345678901234", nullptr},
+        {"without 01 added", 0, false, true, 10, "0112345678901", u"(01)00123456789012"},
+        {"no 01 fails", 0, false, true, 10, "1012345", nullptr},
+        {"16 cut to 15", 0, false, true, 10, "0112345678901234", u"(01)12345678901231"},
+        {"fixed 16 is longer than 15", 0, false, false, 16, "0112345678901234", nullptr},
+        {"fixed 10: 7 + 2 is short", 0, true, false, 10, "1234567", nullptr},
+        {"fixed 10 cuts 12 to 8", 0, true, false, 10, "123456789012", u"(01)00000123456784"},
+        {"expanded keeps data without 01", 5, false, true, 10, "10ABC", u"(10)ABC"},
+    };
+    for (const Case& c : cases) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+        o->barcodeData.protocol = kProtoRss;
+        CBcdRssData& set = o->databarData;
+        set.model = c.model;
+        set.autoAdd01 = c.add01;
+        set.autoLengths = c.autoLengths;
+        set.lengths = c.lengths;
+        set.readableText = u"kept";
+        const bool ok = o->SetRssInfo(c.data);
+        EXPECT_EQ(ok, c.readable != nullptr) << c.name;
+        if (c.readable)
+            EXPECT_EQ(set.readableText, c.readable) << c.name;
+        else
+            EXPECT_EQ(set.readableText, u"kept") << c.name << ": a failed setup changes nothing";
+    }
+    // Expanded with 01 added and an FNC1: no padding, "01" in front.
+    auto expanded = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    expanded->barcodeData.protocol = kProtoRss;
+    expanded->databarData.model = 5;
+    ASSERT_TRUE(expanded->SetRssInfo("12345" + fnc1 + "10ABC"));
+    EXPECT_EQ(expanded->databarData.readableText.substr(0, 9), u"(01)12345");
+    EXPECT_NE(expanded->databarData.readableText.find(u"(10)ABC"), std::u16string::npos);
+
+    // The data check: Expanded leaves out what it cannot carry, the others
+    // want digits and, without the bare-GTIN flag, a leading "01".
+    std::string out;
+    EXPECT_FALSE(CBcdRssData::CheckData(kProtoRss, "AB#C", out, true, false, 5, false));
+    EXPECT_EQ(out, "ABC");
+    EXPECT_TRUE(CBcdRssData::CheckData(kProtoRss, "", out, true, false, 5, false));
+    EXPECT_TRUE(CBcdRssData::CheckData(kProtoRss, "a b!" + fnc1, out, true, false, 6, false));
+    EXPECT_FALSE(CBcdRssData::CheckData(kProtoRss, "12345", out, true, false, 0, false));
+    EXPECT_TRUE(CBcdRssData::CheckData(kProtoRss, "0112345", out, true, false, 0, false));
+    EXPECT_TRUE(CBcdRssData::CheckData(kProtoRss, "12345", out, true, false, 0, true));
+    EXPECT_FALSE(CBcdRssData::CheckData(kProtoRss, "12-45", out, true, false, 0, true));
+    EXPECT_EQ(out, "1245");
+
+    // Copying a set into itself keeps its pattern.
+    CBcdRssData& self = expanded->databarData;
+    const std::vector<uint8_t> pattern = self.symbolPattern;
+    ASSERT_FALSE(pattern.empty());
+    CBcdRssData* alias = &self;
+    self = *alias;
+    EXPECT_EQ(self.symbolPattern, pattern);
+}
+
 TEST(BcdObj, DataBarAndCompositeLinearParts) {
     struct Case {
         int model;

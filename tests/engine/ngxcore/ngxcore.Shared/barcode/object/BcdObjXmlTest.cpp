@@ -614,6 +614,29 @@ TEST_F(BcdXmlRead, QrStyleWritesAndReadsItsRules) {
     EXPECT_FALSE(CBcdQrcodeData::CheckDataLength(kProtoQrcode, 113425));
 }
 
+TEST_F(BcdXmlRead, DataBarStyleCarriesTheWidthIndex) {
+    CNgxCtrl out{nullptr, 0};
+    ASSERT_TRUE(out.InitXMLPaser(0));
+    out.CreateXML("document");
+    xmlNodePtr element = out.CreateNode("barcode:barcode", out.CreateBodyNode());
+    CBcdRssData set;
+    set.barWidth = 2;
+    set.SerializeXML(out, element, true);
+    xmlNodePtr style = element->children;
+    while (style && style->type != XML_ELEMENT_NODE) style = style->next;
+    ASSERT_NE(style, nullptr);
+    xmlChar* v = xmlGetProp(style, reinterpret_cast<const xmlChar*>("barWidth"));
+    ASSERT_NE(v, nullptr);
+    EXPECT_STREQ(reinterpret_cast<char*>(v), "0.2pt");
+    xmlFree(v);
+    auto o = Read("<barcode:barcodeStyle protocol=\"RSS\"/><barcode:rssStyle barWidth=\"0.2pt\"/>");
+    EXPECT_EQ(o->databarData.barWidth, 2);
+    EXPECT_EQ(o->databarData.lengths, 10);
+    EXPECT_EQ(o->databarData.column, 4);
+    EXPECT_EQ(o->databarData.humanReadableAlignment, 1);
+    EXPECT_TRUE(o->databarData.autoAdd01);
+}
+
 TEST_F(BcdXmlRead, Pdf417StyleWritesAndReadsItsRules) {
     auto written = [](const CBcdPdf417Data& set) {
         CNgxCtrl out{nullptr, 0};
