@@ -1594,6 +1594,10 @@ TEST(BcdRssData, CreateGtinString) {
         {"10ABC" + F + "21XYZ", -1, "(10)ABC(21)XYZ"},
         {"12345", -1, "(12)345"},
         {"01234567890", 5, "(01)234567890"},
+        {"7", -1, "7"},
+        {"1", 5, "1"},
+        {F, -1, ""},
+        {"", 5, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CBcdRssData::CreateGtinString(c.data, c.check), c.expected) << c.data;
