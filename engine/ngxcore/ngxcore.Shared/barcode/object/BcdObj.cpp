@@ -230,7 +230,8 @@ bool CBcdObj::CheckData(unsigned protocol, const std::string& text, std::string&
         case kProtoMaxicode:
             return maxiCodeData.CheckData(protocol, text, accepted, checkLength, false);
         case kProtoGs1Composite:
-            return gs1CompositeData.CheckData(protocol, text, accepted, checkLength, extra, extraFlag);
+            return gs1CompositeData.CheckData(protocol, text, accepted, checkLength, false, extra, extraFlag,
+                                              CNxObj::QueryObject(15, 0, 0) != 0, startstopCode);
         case kProtoAztec:
             return aztecCodeData.CheckData(protocol, text, accepted, checkLength, false);
         default: {

@@ -795,24 +795,27 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
 }  // namespace
 
 bool CBcdGs1CompositeData::CheckData(unsigned, const std::string& data, std::string& accepted,
-                                     bool checkLength, int m, bool bareGtin) const {
+                                     bool checkLength, bool flag, int, bool bareGtin, bool linked,
+                                     int startstopCode) const {
     accepted = data;
     std::string linear, composite;
     if (!SplitString(data, linear, composite)) return false;
     std::string checked;
+    const int m = model;
     if (m >= 14) {
         CBcdData linearSet;
-        if (!linearSet.CheckData(GetLinearPartBID(m), linear, checked, false, false, false, 0)) return false;
+        if (!linearSet.CheckData(GetLinearPartBID(m), linear, checked, checkLength, flag, linked, startstopCode))
+            return false;
     } else {
         if (!CBcdRssData::CheckData(kProtoRss, ReplaceAll(linear, "[FNC1]", std::string(1, kFnc1)), checked,
-                                    false, false, m / 2, bareGtin))
+                                    checkLength, flag, m / 2, bareGtin))
             return false;
         checked = ReplaceAll(checked, std::string(1, kFnc1), "[FNC1]");
     }
     if (composite.size() < 3) return false;
     std::string comp;
     CBcdPdf417Data pdf;
-    if (!pdf.CheckData(kProtoPdf417, composite, comp, checkLength, false)) return false;
+    if (!pdf.CheckData(kProtoPdf417, composite, comp, checkLength, flag)) return false;
     accepted = checked + "\r\n" + comp;
     return true;
 }

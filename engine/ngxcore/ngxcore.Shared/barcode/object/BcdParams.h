@@ -260,8 +260,10 @@ public:
     void SaveProfile() {}
     void Serialize(NxArchive&) {}
     void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
-    bool CheckData(unsigned, const std::string& data, std::string& accepted, bool checkLength, int model,
-                   bool bareGtin) const;
+    // The set's own model decides, not the model argument; the flags, linked and
+    // the start/stop code pass on to the linear, DataBar and PDF417 checks.
+    bool CheckData(unsigned, const std::string& data, std::string& accepted, bool checkLength, bool flag, int,
+                   bool bareGtin, bool linked, int startstopCode) const;
     static bool SplitString(const std::string& data, std::string& linear, std::string& composite);
     static unsigned GetLinearPartBID(int model);
     // The linear part's length limits of a model.

@@ -1539,6 +1539,50 @@ TEST(BcdGs1CompositeData, LinearExtraModulesByModel) {
     }
 }
 
+// The data check follows the set's own model and splits at CR LF; the setup
+// fills short EAN/UPC parts only with zeroFill.
+TEST(BcdGs1CompositeData, CheckAndSetupEdges) {
+    CBcdGs1CompositeData set;
+    std::string out;
+    set.model = 14;  // EAN-13: digits only
+    EXPECT_TRUE(set.CheckData(kProtoGs1Composite, "490123456789\r\nABC", out, false, false, 0, true, false, 0));
+    EXPECT_EQ(out, "490123456789\r\nABC");
+    set.model = 0;  // DataBar: without the bare-GTIN flag the "01" is asked for
+    EXPECT_FALSE(set.CheckData(kProtoGs1Composite, "490123456789\r\nABC", out, false, false, 14, false, false, 0))
+        << "the set's model decides, not the argument";
+    EXPECT_TRUE(set.CheckData(kProtoGs1Composite, "0112345\r\nABC", out, false, false, 14, false, false, 0));
+    EXPECT_TRUE(set.CheckData(kProtoGs1Composite, "12345\r\nABC", out, false, false, 14, true, false, 0));
+    EXPECT_FALSE(set.CheckData(kProtoGs1Composite, "12345\r\nAB", out, false, false, 0, true, false, 0))
+        << "a composite part of 2 characters";
+    EXPECT_FALSE(set.CheckData(kProtoGs1Composite, "12345\r\n", out, false, false, 0, true, false, 0));
+    EXPECT_FALSE(set.CheckData(kProtoGs1Composite, "12345ABC", out, false, false, 0, true, false, 0));
+    std::string linear, composite;
+    EXPECT_FALSE(CBcdGs1CompositeData::SplitString("12345\r", linear, composite));
+    EXPECT_TRUE(composite.empty());
+    EXPECT_TRUE(CBcdGs1CompositeData::SplitString("12345\r\nAB\r\nC", linear, composite));
+    EXPECT_EQ(linear, "12345");
+    EXPECT_EQ(composite, "AB\r\nC");
+
+    auto setup = [](int model, bool zeroFill, const std::u16string& text) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+        o->barcodeData.protocol = kProtoGs1Composite;
+        o->gs1CompositeData.model = model;
+        o->gs1CompositeData.zeroFill = zeroFill;
+        o->SetText(text, false);
+        return o;
+    };
+    auto dataBar = setup(0, false, u"1234567\r\nABC");
+    ASSERT_EQ(dataBar->PatternKind(), int(kProtoGs1Composite));
+    EXPECT_EQ(dataBar->gs1CompositeData.linearData.readableText, u"(01)00000012345670");
+    EXPECT_EQ(setup(18, false, u"12345678901\r\nABC")->PatternKind(), int(kProtoGs1Composite));
+    EXPECT_EQ(setup(18, false, u"1234567890\r\nABC")->PatternKind(), 0xFF);
+    auto filled = setup(18, true, u"1234567890\r\nABC");
+    ASSERT_EQ(filled->PatternKind(), int(kProtoGs1Composite));
+    EXPECT_EQ(filled->gs1CompositeData.linearData.readableText.substr(0, 11), u"01234567890");
+    auto gs1128 = setup(22, false, u"(01)0001234567890\r\nABC");
+    EXPECT_EQ(gs1128->PatternKind(), int(kProtoGs1Composite));
+}
+
 // The widths of the parameter sets are the object's sizing extents.
 TEST(BcdRssData, WidthsAndRowCount) {
     CBcdRssData never;
