@@ -596,13 +596,8 @@ bool CBcdGs1CompositeData::CheckDataLength(unsigned, int length, int m) const {
     return length >= minimum && length <= maximum;
 }
 
-namespace {
-struct AiRow {
-    const char* code;
-    int length;
-};
 // Application identifiers with the most data characters they carry.
-const AiRow kAi[] = {
+const AiRow ai[kAiRows] = {
     {"00", 18},   {"01", 14},   {"02", 14},   {"10", 20},   {"11", 6},    {"12", 6},    {"13", 6},
     {"15", 6},    {"16", 6},    {"17", 6},    {"20", 2},    {"21", 20},   {"22", 29},   {"230", 19},
     {"231", 19},  {"232", 19},  {"233", 19},  {"234", 19},  {"235", 19},  {"236", 19},  {"237", 19},
@@ -625,10 +620,10 @@ const AiRow kAi[] = {
     {"8110", 70}, {"8200", 70}, {"90", 30},   {"91", 30},   {"92", 30},   {"93", 30},   {"94", 30},
     {"95", 30},   {"96", 30},   {"97", 30},   {"98", 30},   {"99", 30},
 };
+
+namespace {
 constexpr char kFnc1 = char(0xD1);
 }  // namespace
-
-const int kAiRowCount = int(sizeof kAi / sizeof kAi[0]);
 
 std::string CBcdRssData::CreateGtinString(const std::string& input, int checkDigit) {
     std::string data = input;
@@ -653,7 +648,7 @@ std::string CBcdRssData::CreateGtinString(const std::string& input, int checkDig
             continue;
         }
         const AiRow* match = nullptr;
-        for (const AiRow& row : kAi)
+        for (const AiRow& row : ai)
             if (data.compare(size_t(i), std::char_traits<char>::length(row.code), row.code) == 0) {
                 match = &row;
                 break;

@@ -215,6 +215,15 @@ public:
     int32_t jointCount = 8;
 };
 
+// The application identifiers the element string knows, in table
+// order: the code and the most data characters that follow it.
+struct AiRow {
+    const char* code;
+    int32_t length;
+};
+inline constexpr int kAiRows = 145;
+extern const AiRow ai[kAiRows];
+
 class CBcdRssData {
 public:
     CBcdRssData() = default;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -1618,6 +1619,30 @@ TEST(BcdRssData, WidthsAndRowCount) {
     const int linear = (modules + set.linearExtraModules) * 6 + q;
     const int component = int(q + (set.compositeExtraModules + set.symbolWidth) * 12 * 2.0 * 0.25);
     EXPECT_EQ(set.GetGs1CompositeWidth(modules, 2, 2.0), std::max(linear, component));
+}
+
+// The table of application identifiers: 145 rows, in the element string's search order.
+TEST(BcdRssData, ApplicationIdentifierTable) {
+    ASSERT_EQ(std::size(ai), 145u);
+    for (const AiRow& row : ai) {
+        ASSERT_NE(row.code, nullptr);
+        const std::string code = row.code;
+        EXPECT_TRUE(code.size() >= 2 && code.size() <= 4) << code;
+        EXPECT_GT(row.length, 0) << code;
+    }
+    EXPECT_STREQ(ai[0].code, "00");
+    EXPECT_EQ(ai[0].length, 18);
+    EXPECT_STREQ(ai[1].code, "01");
+    EXPECT_EQ(ai[1].length, 14);
+    EXPECT_STREQ(ai[144].code, "99");
+    EXPECT_EQ(ai[144].length, 30);
+    int in3900 = 0;
+    for (const AiRow& row : ai)
+        if (std::string(row.code).compare(0, 3, "390") == 0) {
+            ++in3900;
+            EXPECT_EQ(row.length, 15) << row.code;
+        }
+    EXPECT_EQ(in3900, 10);
 }
 
 TEST(BcdRssData, CreateGtinString) {
