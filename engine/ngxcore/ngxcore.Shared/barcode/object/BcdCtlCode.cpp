@@ -102,7 +102,15 @@ bool CBcdObj::CheckNullCode(const std::u16string& text, int position) {
     return TokenAt16(text, position, u"[NUL]");
 }
 
-int CBcdObj::ChangeNullCode(unsigned protocol, const std::string& text, std::string& out) {
+bool CBcdObj::CheckFnc1Code(const std::string& text, int position) {
+    return TokenAt(text, position, e_strFnc1, ByteKinds(text, InterfaceCodePage()));
+}
+
+bool CBcdObj::CheckFnc1Code(const std::u16string& text, int position) {
+    return TokenAt16(text, position, u"[FNC1]");
+}
+
+int CBcdObj::ChangeNullCode(const std::string& text, std::string& out, unsigned protocol) {
     out.clear();
     if (text.size() < e_strNul.size()) {
         out = text;
@@ -178,7 +186,7 @@ std::string CBcdObj::ChangeCtlCodePAFRev(const std::string& text) {
 std::string CBcdObj::ChangeCtlCodePAF2D(const std::string& data) {
     if (data.empty()) return std::string();
     std::string work;
-    ChangeNullCode(23, data, work);
+    ChangeNullCode(data, work, 23);
     const std::vector<uint8_t> kinds = ByteKinds(work, InterfaceCodePage());
     std::string out;
     for (size_t j = 0; j < work.size(); ++j) {

@@ -220,7 +220,7 @@ bool CBcdObj::CheckData(unsigned protocol, const std::string& text, std::string&
                         int startstopCode, int extra, bool extraFlag) {
     switch (protocol) {
         case kProtoRss:
-            return databarData.CheckData(protocol, text, accepted, checkLength, extra, extraFlag);
+            return CBcdRssData::CheckData(protocol, text, accepted, checkLength, false, extra, extraFlag);
         case kProtoPdf417:
             return pdf417Data.CheckData(protocol, text, accepted, checkLength, false);
         case kProtoQrcode:
@@ -230,7 +230,8 @@ bool CBcdObj::CheckData(unsigned protocol, const std::string& text, std::string&
         case kProtoMaxicode:
             return maxiCodeData.CheckData(protocol, text, accepted, checkLength, false);
         case kProtoGs1Composite:
-            return gs1CompositeData.CheckData(protocol, text, accepted, checkLength, extra, extraFlag);
+            return gs1CompositeData.CheckData(protocol, text, accepted, checkLength, false, extra, extraFlag,
+                                              CNxObj::QueryObject(15, 0, 0) != 0, startstopCode);
         case kProtoAztec:
             return aztecCodeData.CheckData(protocol, text, accepted, checkLength, false);
         default: {
@@ -256,12 +257,8 @@ bool CBcdObj::CheckDataLength(unsigned protocol, int length, int extra) const {
             return CBcdDataMatrixData::CheckDataLength(protocol, length);
         case kProtoMaxicode:
             return CBcdMaxicodeData::CheckDataLength(protocol, length);
-        case kProtoGs1Composite: {
-            // The linear part's limits of the model: a linear protocol's, or DataBar's.
-            const unsigned linear = CBcdGs1CompositeData::GetLinearPartBID(extra);
-            if (linear == kProtoRss) return databarData.CheckDataLength(kProtoRss, length, extra / 2);
-            return Bcd_CheckDataLength(int(linear), length) != 0;
-        }
+        case kProtoGs1Composite:
+            return gs1CompositeData.CheckDataLength(protocol, length, extra);
         default:
             return Bcd_CheckDataLength(int(protocol), length) != 0;
     }
@@ -360,15 +357,23 @@ int CellDots(int cell, int resolution) {
 }  // namespace
 
 int CBcdObj::GetQrWidthEx(int cellSize, int resolution) const {
+    return GetQrWidth2Ex(cellSize, resolution, matrixWidth);
+}
+
+int CBcdObj::GetQrHeightEx(int cellSize, int resolution) const {
+    return GetQrHeight2Ex(cellSize, resolution, matrixHeight);
+}
+
+int CBcdObj::GetQrWidth2Ex(int cellSize, int resolution, int modules) const {
     const int n = std::max(symbolCount, 1);
-    const int w = matrixWidth + 4 + (qrcodeData.jointVertically ? 0 : (n - 1) * qrcodeData.jointSpace);
+    const int w = modules + 4 + (qrcodeData.jointVertically ? 0 : (n - 1) * qrcodeData.jointSpace);
     if (!Ngx::m_bBcdRealDraw) return cellSize * w * 4;
     return MulDivInt(int64_t(CellDots(cellSize, resolution)) * w, 720, resolution);
 }
 
-int CBcdObj::GetQrHeightEx(int cellSize, int resolution) const {
+int CBcdObj::GetQrHeight2Ex(int cellSize, int resolution, int modules) const {
     const int n = std::max(symbolCount, 1);
-    const int h = matrixHeight + 4 + (qrcodeData.jointVertically ? (n - 1) * qrcodeData.jointSpace : 0);
+    const int h = modules + 4 + (qrcodeData.jointVertically ? (n - 1) * qrcodeData.jointSpace : 0);
     if (!Ngx::m_bBcdRealDraw) return cellSize * h * 4;
     return MulDivInt(int64_t(CellDots(cellSize, resolution)) * h, 720, resolution);
 }
@@ -390,15 +395,23 @@ int CBcdObj::GetDmHeightEx(int cellSize, int resolution) const {
 }
 
 int CBcdObj::GetAztecWidthEx(int cellSize, int resolution) const {
+    return GetAztecWidth2Ex(cellSize, resolution, aztecWidth);
+}
+
+int CBcdObj::GetAztecHeightEx(int cellSize, int resolution) const {
+    return GetAztecHeight2Ex(cellSize, resolution, aztecHeight);
+}
+
+int CBcdObj::GetAztecWidth2Ex(int cellSize, int resolution, int modules) const {
     const int n = std::max(aztecSymbolCount, 1);
-    const int w = aztecWidth + 4 + (aztecCodeData.jointVertically ? 0 : (n - 1) * aztecCodeData.jointSpace);
+    const int w = modules + 4 + (aztecCodeData.jointVertically ? 0 : (n - 1) * aztecCodeData.jointSpace);
     if (!Ngx::m_bBcdRealDraw) return cellSize * w * 4;
     return MulDivInt(int64_t(CellDots(cellSize, resolution)) * w, 720, resolution);
 }
 
-int CBcdObj::GetAztecHeightEx(int cellSize, int resolution) const {
+int CBcdObj::GetAztecHeight2Ex(int cellSize, int resolution, int modules) const {
     const int n = std::max(aztecSymbolCount, 1);
-    const int h = aztecHeight + 4 + (aztecCodeData.jointVertically ? (n - 1) * aztecCodeData.jointSpace : 0);
+    const int h = modules + 4 + (aztecCodeData.jointVertically ? (n - 1) * aztecCodeData.jointSpace : 0);
     if (!Ngx::m_bBcdRealDraw) return cellSize * h * 4;
     return MulDivInt(int64_t(CellDots(cellSize, resolution)) * h, 720, resolution);
 }

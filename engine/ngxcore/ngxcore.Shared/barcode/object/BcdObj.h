@@ -107,8 +107,8 @@ public:
     }
     // The data text with its numbering marks.
     std::u16string GetBcdDataText() const;
-    // Pins a protocol's fixed settings (the ones the protocol allows no choice of).
-    void SetProtocolFixedValue();
+    // Pins the settings a record's protocol fixes (the ones it allows no choice of) in its linear block.
+    static void SetProtocolFixedValue(_BarcodeProperty& property);
     // Whether the marker "[>" (start) or "<]" stands at pos of text.
     static bool CheckNumCode(const std::u16string& text, int pos, bool start);
     // Whether the width setting of the protocol is its smallest one.
@@ -142,6 +142,11 @@ public:
     int GetQrHeightEx(int cellSize, int resolution) const;
     int GetAztecWidthEx(int cellSize, int resolution) const;
     int GetAztecHeightEx(int cellSize, int resolution) const;
+    // The same extents for a total width or height in modules the caller gives.
+    int GetQrWidth2Ex(int cellSize, int resolution, int modules) const;
+    int GetQrHeight2Ex(int cellSize, int resolution, int modules) const;
+    int GetAztecWidth2Ex(int cellSize, int resolution, int modules) const;
+    int GetAztecHeight2Ex(int cellSize, int resolution, int modules) const;
     int GetPdfWidthEx(int moduleWidth, int resolution) const;
     int GetPdfHeightEx(int aspect, int resolution) const;
 
@@ -149,12 +154,14 @@ public:
     // Copies text into out (room for 2 * size + 1 bytes) turning "[NUL]" into 0
     // and, for Aztec Code (789) and GS1 Composite (788), "[FNC1]" and 0x1B into
     // their escape pairs; returns the bytes written (a 0 byte follows them).
-    static int ChangeNullCode(unsigned protocol, const std::string& text, std::string& out);
+    static int ChangeNullCode(const std::string& text, std::string& out, unsigned protocol);
     // 1 single byte, 2 lead byte, 3 trail byte of a double-byte character.
     static int GetCodeType(const std::string& text, int index, int codePage);
     static int InterfaceCodePage();
     static bool CheckNullCode(const std::string& text, int position);
     static bool CheckNullCode(const std::u16string& text, int position);
+    static bool CheckFnc1Code(const std::string& text, int position);
+    static bool CheckFnc1Code(const std::u16string& text, int position);
 
     // ---- escaped notation ----
     static std::string ReplaceCtlCode(unsigned char byte);
@@ -197,6 +204,8 @@ public:
 
     // ---- sizing ----
     int GetBarWidth2Ex(int barWidth, int resolution);
+    // The linear extent in dots of a pattern width and multiplier already chosen.
+    int GetBarWidth2(int patternWidth, int multiplier, double scale) const;
     // The linear extent in units of a bar width in the draw mode, storing its pattern variant.
     int LinearExtent(int barWidth);
     int GetRssWidthEx(int barWidth) const;
@@ -279,6 +288,8 @@ public:
     CBcdGs1CompositeData gs1CompositeData;
 
 private:
+    // Set while the position properties place the rectangle as typed.
+    bool typedPlacement = false;
     // Sizes the rectangle from its left and top, exchanging width and height
     // at 90 and 270 degrees.
     void SetExtent(int width, int height);

@@ -217,6 +217,7 @@ bool CBcdObj::CheckDataLength2(const std::u16string& input) const {
     unsigned q = Protocol();
     int expected = barcodeData.lengths;
     bool autoLength = barcodeData.autoLengths, zeroFill = barcodeData.zeroFill;
+    bool removeParentheses = barcodeData.removeParentheses;
     bool auto01 = databarData.autoAdd01, rssAuto = databarData.autoLengths;
     int rssLength = databarData.lengths, rssModel = databarData.model;
     if (q == kProtoGs1Composite) {
@@ -224,6 +225,7 @@ bool CBcdObj::CheckDataLength2(const std::u16string& input) const {
         if (text.empty() || cr == std::u16string::npos) return false;
         text = text.substr(0, cr);
         q = CBcdGs1CompositeData::GetLinearPartBID(gs1CompositeData.model);
+        removeParentheses = gs1CompositeData.removeParentheses;
         static const int kLen[4] = {12, 7, 11, 6};
         if (q == kProtoEan13 || q == kProtoEan8 || q == kProtoUpcA || q == kProtoUpcE) {
             expected = kLen[(gs1CompositeData.model - 14) / 2 % 4];
@@ -242,7 +244,7 @@ bool CBcdObj::CheckDataLength2(const std::u16string& input) const {
     } else if (q & 0x200) {
         return !text.empty();
     }
-    if (q == kProtoEan128 && barcodeData.removeParentheses) {
+    if (q == kProtoEan128 && removeParentheses) {
         std::u16string kept;
         for (char16_t u : text)
             if (u != u'(' && u != u')') kept += u;
@@ -303,14 +305,14 @@ bool CBcdObj::IsMinimum() const {
     }
 }
 
-void CBcdObj::SetProtocolFixedValue() {
-    CBcdData& d = barcodeData;
+void CBcdObj::SetProtocolFixedValue(_BarcodeProperty& property) {
+    _BarcodeData& d = property.barcodeData;
     auto fix = [&](int length) {
-        d.lengths = length;
+        d.length = length;
         d.checkDigit = true;
-        d.autoLengths = false;
+        d.lengthAuto = false;
     };
-    switch (Protocol()) {
+    switch (unsigned(property.protocol)) {
         case kProtoUpcA:
             fix(11);
             break;
@@ -335,21 +337,21 @@ void CBcdObj::SetProtocolFixedValue() {
             break;
         case kProtoPostnet:
             d.checkDigit = true;
-            d.humanReadable = false;
+            d.showChar = false;
             break;
         case kProtoLaser:
             d.checkDigit = true;
-            d.barRatio = 2;
+            d.ratio = 2;
             break;
         case kProtoImb:
             d.checkDigit = false;
-            d.humanReadable = false;
+            d.showChar = false;
             break;
         case kProtoNewpost:
-            d.lengths = 99;
+            d.length = 99;
             d.checkDigit = true;
-            d.autoLengths = true;
-            d.humanReadable = false;
+            d.lengthAuto = true;
+            d.showChar = false;
             break;
         default:
             break;
@@ -369,6 +371,8 @@ int ExpandedColumns(int columns) { return columns % 2 == 0 && columns >= 2 && co
 void CBcdObj::SetProperties(_BarcodeProperty property) {
     const std::u16string text = property.data;
     const unsigned protocol = unsigned(property.protocol);
+    // The fixed lengths and flags of a protocol win over what the caller sent.
+    if (!(protocol & 0x200)) SetProtocolFixedValue(property);
     const _BarcodeData& b = property.barcodeData;
     CBcdData& d = barcodeData;
     d.protocol = property.protocol;
@@ -385,8 +389,6 @@ void CBcdObj::SetProperties(_BarcodeProperty property) {
     d.removeParentheses = b.removeParentheses;
     d.bearerBar = b.bearerBar;
     d.zeroFill = b.zeroFill;
-    // The fixed lengths and flags of a protocol win over what the caller sent.
-    if (!(protocol & 0x200)) SetProtocolFixedValue();
     d.startstopCode = protocol == kProtoCodabar ? b.codaBarStartStop : 0;
     switch (protocol) {
         case kProtoPdf417: {
@@ -622,7 +624,11 @@ void CBcdObj::GetProperties(_BarcodeProperty& property) {
 }
 
 void CBcdObj::SetPosProperties(_PosProperty property) {
+    // A typed rectangle is fitted by SetSize below, to the nearest setting;
+    // the drag rules of MoveTo would step settings and QR versions up.
+    typedPlacement = true;
     CNxObj::SetPosProperties(property);
+    typedPlacement = false;
     const int extent = IsRotated() ? m_rect.Width() : m_rect.Height();
     barcodeData.height = extent;
     if (auto* panel = dynamic_cast<CBcdPanel*>(m_pBcdPanel)) panel->barcodeData.height = extent;
@@ -634,20 +640,20 @@ void CBcdObj::SetPosProperties(_PosProperty property) {
 }
 
 bool CBcdObj::CopyAttributes(CNxObj* source, uint64_t groups) {
-    const bool result = CNxObj::CopyAttributes(source, groups);
+    // A mask with bit 31 asks for the barcode settings alone.
+    if (groups == 0xFFFFFFFF || !(groups & 0x80000000)) CNxObj::CopyAttributes(source, groups);
     auto* other = dynamic_cast<CBcdObj*>(source);
-    if (!other || other == this) return result;
+    if (!other || other == this) return true;
+    // The settings the property record's linear, PDF417, QR Code and Data
+    // Matrix blocks carry; the other sets, the data and its areas stay.
     barcodeData = other->barcodeData;
+    pdf417Data = other->pdf417Data;
     qrcodeData = other->qrcodeData;
     dataMatrixData = other->dataMatrixData;
-    pdf417Data = other->pdf417Data;
-    aztecCodeData = other->aztecCodeData;
-    maxiCodeData = other->maxiCodeData;
-    databarData = other->databarData;
-    gs1CompositeData = other->gs1CompositeData;
+    // Joined symbol counts are worked out afresh for the new settings.
     ClearQrcodeInfo(true);
     ClearAzteccodeInfo(true);
-    SetInfo();
+    if (IsWideProtocol() ? !wideData.empty() : !data.empty()) SetInfo();
     return true;
 }
 
@@ -663,16 +669,9 @@ int CBcdObj::ExecNumbering(int pos, int direction) {
     // stands for, and into "[FNC1]" would make it "[FNC2]".
     if (protocol == kProtoPdf417 || protocol == kProtoDataMatrix || protocol == kProtoMaxicode ||
         protocol == kProtoAztec || protocol == kProtoGs1Composite) {
-        const std::vector<std::string> tokens = {e_strNul, e_strFnc1};
-        for (const std::string& token : tokens)
-            for (size_t k = 0; k < token.size(); ++k)
-                if (size_t(pos) >= k && data.compare(size_t(pos) - k, token.size(), token) == 0) return 1;
+        if (CheckNullCode(data, pos) || CheckFnc1Code(data, pos)) return 1;
     }
-    if (wide) {
-        for (const std::u16string& token : {std::u16string(u"[NUL]"), std::u16string(u"[FNC1]")})
-            for (size_t k = 0; k < token.size(); ++k)
-                if (size_t(pos) >= k && wideData.compare(size_t(pos) - k, token.size(), token) == 0) return 1;
-    }
+    if (wide && (CheckNullCode(wideData, pos) || CheckFnc1Code(wideData, pos))) return 1;
     if (protocol == kProtoCodabar && barcodeData.startstopCode == 0 &&
         (pos == 0 || size_t(pos) + 1 == data.size()))
         return 1;

@@ -537,8 +537,8 @@ void CBcdRssData::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr parent, bool save) {
     autoAdd01 = ReadBool(ctrl, "autoAdd01", node, true);
 }
 
-bool CBcdRssData::CheckData(unsigned, const std::string& data, std::string& accepted, bool, int m,
-                            bool bareGtin) const {
+bool CBcdRssData::CheckData(unsigned, const std::string& data, std::string& accepted, bool, bool, int m,
+                            bool bareGtin) {
     accepted.clear();
     bool ok = true;
     if (m >= 5) {
@@ -564,16 +564,40 @@ bool CBcdRssData::CheckData(unsigned, const std::string& data, std::string& acce
 }
 
 bool CBcdRssData::CheckDataLength(unsigned, int length, int m) const {
-    return m < 5 ? (length >= 3 && length <= 15) : (length >= 1 && length <= 74);
+    int minimum = 0, maximum = 0;
+    GetDataLengthModel(minimum, maximum, m);
+    return length >= minimum && length <= maximum;
 }
 
-namespace {
-struct AiRow {
-    const char* code;
-    int length;
-};
+bool CBcdRssData::GetDataLengthModel(int& minimum, int& maximum, int m) {
+    minimum = m < 5 ? 3 : 1;
+    maximum = m < 5 ? 15 : 74;
+    return true;
+}
+
+int CBcdRssData::GetBarRow() const {
+    return symbolPattern.size() < 2 ? 0 : int(uint16_t(symbolPattern[0] | (symbolPattern[1] << 8)));
+}
+
+bool CBcdGs1CompositeData::GetDataLengthModel(int& minimum, int& maximum, int m) {
+    // By pairs of models: the DataBar ones, then EAN-13, EAN-8, UPC-A, UPC-E and GS1-128.
+    static const int kLimits[13][2] = {{3, 15}, {3, 15}, {3, 15}, {3, 15}, {3, 15}, {1, 74}, {1, 74},
+                                       {12, 12}, {7, 7}, {11, 11}, {6, 6}, {1, 48}, {1, 48}};
+    const int half = m / 2;
+    if (half > 12) return true;
+    minimum = half < 0 ? 3 : kLimits[half][0];
+    maximum = half < 0 ? 15 : kLimits[half][1];
+    return true;
+}
+
+bool CBcdGs1CompositeData::CheckDataLength(unsigned, int length, int m) const {
+    int minimum = 3, maximum = 15;
+    GetDataLengthModel(minimum, maximum, m);
+    return length >= minimum && length <= maximum;
+}
+
 // Application identifiers with the most data characters they carry.
-const AiRow kAi[] = {
+const AiRow ai[kAiRows] = {
     {"00", 18},   {"01", 14},   {"02", 14},   {"10", 20},   {"11", 6},    {"12", 6},    {"13", 6},
     {"15", 6},    {"16", 6},    {"17", 6},    {"20", 2},    {"21", 20},   {"22", 29},   {"230", 19},
     {"231", 19},  {"232", 19},  {"233", 19},  {"234", 19},  {"235", 19},  {"236", 19},  {"237", 19},
@@ -596,10 +620,10 @@ const AiRow kAi[] = {
     {"8110", 70}, {"8200", 70}, {"90", 30},   {"91", 30},   {"92", 30},   {"93", 30},   {"94", 30},
     {"95", 30},   {"96", 30},   {"97", 30},   {"98", 30},   {"99", 30},
 };
+
+namespace {
 constexpr char kFnc1 = char(0xD1);
 }  // namespace
-
-const int kAiRowCount = int(sizeof kAi / sizeof kAi[0]);
 
 std::string CBcdRssData::CreateGtinString(const std::string& input, int checkDigit) {
     std::string data = input;
@@ -624,7 +648,7 @@ std::string CBcdRssData::CreateGtinString(const std::string& input, int checkDig
             continue;
         }
         const AiRow* match = nullptr;
-        for (const AiRow& row : kAi)
+        for (const AiRow& row : ai)
             if (data.compare(size_t(i), std::char_traits<char>::length(row.code), row.code) == 0) {
                 match = &row;
                 break;
@@ -766,25 +790,27 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
 }  // namespace
 
 bool CBcdGs1CompositeData::CheckData(unsigned, const std::string& data, std::string& accepted,
-                                     bool checkLength, int m, bool bareGtin) const {
+                                     bool checkLength, bool flag, int, bool bareGtin, bool linked,
+                                     int startstopCode) const {
     accepted = data;
     std::string linear, composite;
     if (!SplitString(data, linear, composite)) return false;
     std::string checked;
+    const int m = model;
     if (m >= 14) {
         CBcdData linearSet;
-        if (!linearSet.CheckData(GetLinearPartBID(m), linear, checked, false, false, false, 0)) return false;
+        if (!linearSet.CheckData(GetLinearPartBID(m), linear, checked, checkLength, flag, linked, startstopCode))
+            return false;
     } else {
-        CBcdRssData rss;
-        if (!rss.CheckData(kProtoRss, ReplaceAll(linear, "[FNC1]", std::string(1, kFnc1)), checked, false,
-                           m / 2, bareGtin))
+        if (!CBcdRssData::CheckData(kProtoRss, ReplaceAll(linear, "[FNC1]", std::string(1, kFnc1)), checked,
+                                    checkLength, flag, m / 2, bareGtin))
             return false;
         checked = ReplaceAll(checked, std::string(1, kFnc1), "[FNC1]");
     }
     if (composite.size() < 3) return false;
     std::string comp;
     CBcdPdf417Data pdf;
-    if (!pdf.CheckData(kProtoPdf417, composite, comp, checkLength, false)) return false;
+    if (!pdf.CheckData(kProtoPdf417, composite, comp, checkLength, flag)) return false;
     accepted = checked + "\r\n" + comp;
     return true;
 }

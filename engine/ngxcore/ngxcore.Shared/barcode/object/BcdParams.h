@@ -215,6 +215,15 @@ public:
     int32_t jointCount = 8;
 };
 
+// The application identifiers the element string knows, in table
+// order: the code and the most data characters that follow it.
+struct AiRow {
+    const char* code;
+    int32_t length;
+};
+inline constexpr int kAiRows = 145;
+extern const AiRow ai[kAiRows];
+
 class CBcdRssData {
 public:
     CBcdRssData() = default;
@@ -223,9 +232,18 @@ public:
     void Serialize(NxArchive&) {}
     void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
     // model: the DataBar model 0..6; bareGtin: the "01" is added by the setup.
-    bool CheckData(unsigned, const std::string& data, std::string& accepted, bool checkLength, int model,
-                   bool bareGtin) const;
+    // The protocol and both flags are not read.
+    static bool CheckData(unsigned, const std::string& data, std::string& accepted, bool checkLength, bool,
+                          int model, bool bareGtin);
     bool CheckDataLength(unsigned, int length, int model) const;
+    // The length limits of a model, and of the set's own model.
+    static bool GetDataLengthModel(int& minimum, int& maximum, int model);
+    bool GetDataLength(int& minimum, int& maximum) const { return GetDataLengthModel(minimum, maximum, model); }
+    // The symbol width in dots of a first row of that many modules, for a
+    // module-width index and a resolution factor (R / 180, or 4 for units).
+    int GetRssWidth(int modules, int index, double factor) const;
+    // The row count at the head of symbolPattern; 0 before any setup.
+    int GetBarRow() const;
     // The human-readable element string of DataBar Expanded data: every
     // application identifier in parentheses, FNC1 (0xD1) separators dropped;
     // checkDigit >= 0 is appended after the (01) field's 13 digits.
@@ -251,10 +269,27 @@ public:
     void SaveProfile() {}
     void Serialize(NxArchive&) {}
     void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
-    bool CheckData(unsigned, const std::string& data, std::string& accepted, bool checkLength, int model,
-                   bool bareGtin) const;
+    // The set's own model decides, not the model argument; the flags, linked and
+    // the start/stop code pass on to the linear, DataBar and PDF417 checks.
+    bool CheckData(unsigned, const std::string& data, std::string& accepted, bool checkLength, bool flag, int,
+                   bool bareGtin, bool linked, int startstopCode) const;
     static bool SplitString(const std::string& data, std::string& linear, std::string& composite);
     static unsigned GetLinearPartBID(int model);
+    // The linear part's length limits of a model.
+    bool CheckDataLength(unsigned, int length, int model) const;
+    static bool GetDataLengthModel(int& minimum, int& maximum, int model);
+    // The composite component's module in units for a module-width index.
+    static int GetWidthAsPdf417(int index);
+    // The symbol width in dots for a linear module count, a module-width index
+    // and a resolution factor; and in units for a resolution in dots per inch.
+    int GetGs1CompositeWidth(int modules, int index, double factor) const;
+    int GetGs1CompositeWidthEx(int modules, int index, int resolution) const;
+    // Encodes the linear part and the composite part for an encoder model
+    // index. The encoder's array goes to array (freed when it is null; the
+    // caller frees it with std::free), its length in values to count, the
+    // human-readable text to text; each output may be null.
+    static bool CreateImageData(int16_t** array, int* count, std::u16string* text, const std::string& linear,
+                                const std::string& composite, long encoderIndex, int16_t columns);
     // The encoder's model index of a stored model (the XML order differs).
     static int EncoderIndex(int model);
     // The component type 1 CC-A, 2 CC-B, 3 CC-C of a stored model.

@@ -43,7 +43,7 @@ void CBcdObj::RemoveSeparators(std::string& bytes, size_t start, bool enabled, i
                                const std::u16string& user, unsigned protocol) const {
     if (!enabled) return;
     std::string sequence;
-    if (kind & 32) ChangeNullCode(protocol, u16stringToString(user, Ngx::m_LangID), sequence);
+    if (kind & 32) ChangeNullCode(u16stringToString(user, Ngx::m_LangID), sequence, protocol);
     for (size_t i = start; i < bytes.size();) {
         if (!sequence.empty() && bytes.compare(i, sequence.size(), sequence) == 0) {
             bytes.erase(i, sequence.size());
@@ -126,12 +126,12 @@ bool CBcdObj::SetQrcodeInfo(const std::u16string& text) {
                            : kQrSymbolBytes;
     if (long(bytes.size()) > limit) return false;
     std::string buffer;
-    ChangeNullCode(kProtoQrcode, bytes, buffer);
+    ChangeNullCode(bytes, buffer, kProtoQrcode);
     const int codePage = QrCodePage(qrcodeData.mbcs);
     if (qrcodeData.separate) {
         std::string sequence;
         if (qrcodeData.removeCharKind & 32)
-            ChangeNullCode(kProtoQrcode, u16stringToString(qrcodeData.removeCharString, lang), sequence);
+            ChangeNullCode(u16stringToString(qrcodeData.removeCharString, lang), sequence, kProtoQrcode);
         const int kind = qrcodeData.removeCharKind;
         for (size_t i = 0; i < buffer.size();) {
             if (!sequence.empty() && buffer.compare(i, sequence.size(), sequence) == 0) {
@@ -379,7 +379,7 @@ bool DmNoFit(int64_t error) {
 bool CBcdObj::SetDataMatrixInfo(std::string text) {
     const int header = ChangeMacroCode(text);
     std::string buffer;
-    ChangeNullCode(kProtoDataMatrix, text, buffer);
+    ChangeNullCode(text, buffer, kProtoDataMatrix);
     if (dataMatrixData.separate && size_t(header) < buffer.size())
         RemoveSeparators(buffer, size_t(header), true, dataMatrixData.removeCharKind,
                          dataMatrixData.removeCharString, kProtoDataMatrix);
@@ -506,7 +506,7 @@ bool CBcdObj::SetDataMatrixInfo(std::string text) {
 
 bool CBcdObj::SetPdf417Info(std::string text) {
     std::string buffer;
-    ChangeNullCode(kProtoPdf417, text, buffer);
+    ChangeNullCode(text, buffer, kProtoPdf417);
     symbolCount = pdf417Data.joint ? std::clamp(int(pdf417Data.jointCount), 2, 99) : 1;
     if (buffer.empty()) return false;
     const bool micro = pdf417Data.model == 2;
@@ -608,7 +608,7 @@ bool CBcdObj::SetPdf417Info(std::string text) {
 
 bool CBcdObj::SetAztecCodeInfo(std::string text) {
     std::string buffer;
-    ChangeNullCode(kProtoAztec, text, buffer);
+    ChangeNullCode(text, buffer, kProtoAztec);
     if (aztecCodeData.separate && !buffer.empty())
         RemoveSeparators(buffer, 0, true, aztecCodeData.removeCharKind, aztecCodeData.removeCharString,
                          kProtoAztec);
@@ -726,7 +726,7 @@ bool CBcdObj::SetAztecCodeInfo(std::string text) {
 bool CBcdObj::SetMaxicodeInfo(std::string text) {
     symbolCount = maxiCodeData.joint ? std::clamp(int(maxiCodeData.jointCount), 2, kMaxiCodeMaxSymbols) : 1;
     std::string buffer;
-    const int n = ChangeNullCode(kProtoMaxicode, text, buffer);
+    const int n = ChangeNullCode(text, buffer, kProtoMaxicode);
     if (n == 0 || n < symbolCount) return false;
     const int model = maxiCodeData.model;
     std::string postal, country, service, message = buffer;

@@ -119,6 +119,48 @@ bool CBcdObj::SetRssInfo(std::string text) {
     return true;
 }
 
+bool CBcdGs1CompositeData::CreateImageData(int16_t** array, int* count, std::u16string* text,
+                                           const std::string& linear, const std::string& composite, long g,
+                                           int16_t columns) {
+    std::string buffer;
+    CBcdObj::ChangeNullCode(linear + "\r\n" + composite, buffer, kProtoGs1Composite);
+    Gs1CompositeParam param;
+    param.model = int16_t(g);
+    param.expandedColumns = int16_t((g == 20 || g == 21) ? columns : 0);
+    param.reservedFlag = 1;
+    param.checkDigitMode = 1;
+    const size_t cl = composite.size();
+    param.eccLevel = int16_t(cl <= 80 ? 2 : cl <= 320 ? 3 : cl <= 640 ? 4 : 5);
+    // An encoder index has its model's parity and is the model from 22 on, so it
+    // gives the same component type.
+    param.compositeType = int16_t(ComponentType(int(g)));
+    param.data = reinterpret_cast<const uint8_t*>(buffer.data());
+    param.length = int64_t(buffer.size());
+    Array16 result(GS1CompositeEncode(&param));
+    if (!result) return false;
+    if (text) {
+        const std::string fncLinear = ReplaceAll(linear, "[FNC1]", std::string(1, kFnc1));
+        std::string readable;
+        if (g < 8)
+            readable = linear + std::to_string(param.checkDigit);
+        else if (g <= 17)
+            readable = "(01)" + (fncLinear.size() > 2 ? fncLinear.substr(2) : std::string()) +
+                       std::to_string(param.checkDigit);
+        else if (g <= 21)
+            readable = CBcdRssData::CreateGtinString(fncLinear, int(param.checkDigit));
+        else
+            readable = CBcdRssData::CreateGtinString(fncLinear, -1);
+        *text = stringToU16string(readable, 0);
+    }
+    if (count) {
+        const int16_t* a = result.get();
+        const int w = std::max<int>(a[0], 0);
+        *count = a[1] + a[a[1]] * w + 1;
+    }
+    if (array) *array = result.release();
+    return true;
+}
+
 bool CBcdObj::SetGs1CompositeInfo(std::string text) {
     CBcdGs1CompositeData& set = gs1CompositeData;
     const int model = std::clamp(int(set.model), 0, 24);
@@ -160,20 +202,12 @@ bool CBcdObj::SetGs1CompositeInfo(std::string text) {
         }
     }
     const int g = CBcdGs1CompositeData::EncoderIndex(model);
-    std::string buffer;
-    ChangeNullCode(kProtoGs1Composite, linear + "\r\n" + composite, buffer);
-    Gs1CompositeParam param;
-    param.model = int16_t(g);
-    param.expandedColumns = int16_t((g == 20 || g == 21) ? set.column : 0);
-    param.reservedFlag = 1;
-    param.checkDigitMode = 1;
-    const size_t cl = composite.size();
-    param.eccLevel = int16_t(cl <= 80 ? 2 : cl <= 320 ? 3 : cl <= 640 ? 4 : 5);
-    param.compositeType = int16_t(CBcdGs1CompositeData::ComponentType(model));
-    param.data = reinterpret_cast<const uint8_t*>(buffer.data());
-    param.length = int64_t(buffer.size());
-    Array16 result(GS1CompositeEncode(&param));
-    if (!result) return false;
+    int16_t* encoded = nullptr;
+    std::u16string readable;
+    if (!CBcdGs1CompositeData::CreateImageData(&encoded, nullptr, &readable, linear, composite, g,
+                                               int16_t(set.column)))
+        return false;
+    Array16 result(encoded);
     const int16_t* a = result.get();
     const int w = a[0], sep = a[1], lin = a[2];
     // A component beyond the symbol record (90 rows of 1200 modules) is refused.
@@ -183,25 +217,14 @@ bool CBcdObj::SetGs1CompositeInfo(std::string text) {
     const int linearRows = (g >= 8 && g <= 21) ? a[lin] : 1;
     const int16_t* linearModules = (g >= 8 && g <= 21) ? a + lin + 1 : a + lin;
     if (linearRows < 0 || linearRows > 64) return false;
-    std::string readable;
-    const std::string fncLinear = ReplaceAll(linear, "[FNC1]", std::string(1, kFnc1));
-    if (g < 8)
-        readable = linear + std::to_string(param.checkDigit);
-    else if (g <= 17)
-        readable = "(01)" + fncLinear.substr(2) + std::to_string(param.checkDigit);
-    else if (g <= 21)
-        readable = CBcdRssData::CreateGtinString(fncLinear, int(param.checkDigit));
-    else
-        readable = CBcdRssData::CreateGtinString(fncLinear, -1);
 
     set.linearData.model = databar ? model / 2 : 0;
     set.linearData.margin = set.margin;
     set.linearData.humanReadable = set.humanReadable;
     set.linearData.humanReadableAlignment = set.humanReadableAlignment;
     set.linearData.barWidth = set.barWidth;
-    const size_t cr = readable.find('\r');
-    set.linearData.readableText =
-        stringToU16string(cr == std::string::npos ? readable : readable.substr(0, cr), 0);
+    const size_t cr = readable.find(u'\r');
+    set.linearData.readableText = cr == std::u16string::npos ? readable : readable.substr(0, cr);
     set.linearData.symbolPattern = RowPattern(linearModules, linearRows, nullptr, w);
     pdf417Rows = componentRows;
     pdf417Width = w;
@@ -223,7 +246,8 @@ bool CBcdObj::SetGs1CompositeInfo(std::string text) {
     set.separatorData.symbolPattern = RowPattern(a + sep + 1, std::clamp(separatorRows, 0, 64), nullptr, w);
     const int nFirst = linearRows > 0 ? w : 0;
     patternLengths.assign(1, uint32_t(nFirst));
-    set.linearExtraModules = (g <= 3 || g == 8 || g == 9) ? 1 - nFirst + w : 0;
+    // DataBar Omnidirectional, Truncated and Limited take one module more than their first row.
+    set.linearExtraModules = (model <= 3 || model == 8 || model == 9) ? 1 - nFirst + w : 0;
     set.compositeExtraModules = 0;
     const int bw = std::clamp(int(set.barWidth), 0, 3);
     const int width = GetGs1CompositeWidthEx(bw);
@@ -234,33 +258,49 @@ bool CBcdObj::SetGs1CompositeInfo(std::string text) {
     return true;
 }
 
+int CBcdRssData::GetRssWidth(int modules, int index, double factor) const {
+    index = std::clamp(index, 0, 3);
+    return modules * int(kModuleWidth[index] * factor * 0.5) + int(factor * kQuietZone[margin ? 0 : 1]);
+}
+
+int CBcdGs1CompositeData::GetWidthAsPdf417(int index) {
+    return kCompositeModule[std::clamp(index, 0, 3)];
+}
+
+int CBcdGs1CompositeData::GetGs1CompositeWidth(int modules, int index, double factor) const {
+    index = std::clamp(index, 0, 3);
+    const int q = int(kQuietZone[margin ? 0 : 1] * factor);
+    const int linear = (modules + linearExtraModules) * int(kModuleWidth[index] * factor * 0.5) + q;
+    const int component =
+        int(q + (compositeExtraModules + symbolWidth) * kCompositeModule[index] * factor * 0.25);
+    return std::max(linear, component);
+}
+
+int CBcdGs1CompositeData::GetGs1CompositeWidthEx(int modules, int index, int r) const {
+    index = std::clamp(index, 0, 3);
+    const int composite = compositeExtraModules + symbolWidth;
+    if (!Ngx::m_bBcdRealDraw) {
+        const int c = margin ? 368 : 8;
+        const int lw = (modules + linearExtraModules) * int(kModuleWidth[index] * 2) + c;
+        const int cw = int(c + composite * kCompositeModule[index]);
+        return std::max(lw, cw);
+    }
+    const int c = int(kQuietZone[margin ? 0 : 1] * r / 180);
+    const int lw = int(kModuleWidth[index] * r / 180.0 * 0.5 + 0.3) * (modules + linearExtraModules) + c;
+    const int cw = int(kCompositeModule[index] * r / 720.0 + 0.3) * composite + c;
+    return MulDivInt(std::max(lw, cw), 720, r);
+}
+
 int CBcdObj::GetRssWidthEx(int bw) const {
-    bw = std::clamp(bw, 0, 3);
     const int first = patternLengths.empty() ? 0 : int(patternLengths[0]);
-    const bool margin = databarData.margin;
-    if (!Ngx::m_bBcdRealDraw) return first * int(kModuleWidth[bw] * 2) + (margin ? 368 : 8);
+    if (!Ngx::m_bBcdRealDraw) return databarData.GetRssWidth(first, bw, 4.0);
     const int r = GetBasePrinterResolution();
-    const double f = r / 180.0;
-    return MulDivInt(int64_t(first) * int(kModuleWidth[bw] * f * 0.5) + int(f * kQuietZone[margin ? 0 : 1]), 720,
-                     r);
+    return MulDivInt(databarData.GetRssWidth(first, bw, r / 180.0), 720, r);
 }
 
 int CBcdObj::GetGs1CompositeWidthEx(int bw) const {
-    bw = std::clamp(bw, 0, 3);
-    const CBcdGs1CompositeData& set = gs1CompositeData;
     const int first = patternLengths.empty() ? 0 : int(patternLengths[0]);
-    const int composite = set.compositeExtraModules + set.symbolWidth;
-    if (!Ngx::m_bBcdRealDraw) {
-        const int c = set.margin ? 368 : 8;
-        const int lw = (first + set.linearExtraModules) * int(kModuleWidth[bw] * 2) + c;
-        const int cw = int(c + composite * kCompositeModule[bw]);
-        return std::max(lw, cw);
-    }
-    const int r = GetBasePrinterResolution();
-    const int c = int(kQuietZone[set.margin ? 0 : 1] * r / 180);
-    const int lw = int(kModuleWidth[bw] * r / 180.0 * 0.5 + 0.3) * (first + set.linearExtraModules) + c;
-    const int cw = int(kCompositeModule[bw] * r / 720.0 + 0.3) * composite + c;
-    return MulDivInt(std::max(lw, cw), 720, r);
+    return gs1CompositeData.GetGs1CompositeWidthEx(first, bw, GetBasePrinterResolution());
 }
 
 }  // namespace ngxcore

@@ -24,28 +24,29 @@ bool WideMargin(const CBcdData& d) {
 }
 
 
-// Module counts of QR versions 1-40 (row 0) and Micro QR M1-M4 (row 1).
 int QrVersionSize(bool micro, int version) {
-    if (micro) return version >= 1 && version <= 4 ? 9 + 2 * version : 0;
-    return version >= 1 && version <= 40 ? 21 + 4 * (version - 1) : 0;
+    return version >= 1 && version <= 40 ? g_BcdQrVerCell[micro ? 1 : 0][version - 1] : 0;
 }
 
 int AztecSizeCells(int size) {
-    return size >= 1 && size <= 40 ? 21 + 4 * (size - 1) : 0;
+    return size >= 1 && size <= 40 ? g_BcdAztecSymbolSizeCell[size - 1] : 0;
 }
 
 }  // namespace
+
+int CBcdObj::GetBarWidth2(int patternWidth, int multiplier, double scale) const {
+    const int m = Protocol() == kProtoPostnet ? int(4 * scale) : multiplier;
+    const int margin = WideMargin(barcodeData) ? 92 : 2;
+    return int(scale * margin + double(patternWidth) * m);
+}
 
 int CBcdObj::GetBarWidth2Ex(int barWidth, int resolution) {
     const int bw = std::clamp(barWidth, 0, 3);
     const int k = BcdResolutionClass(resolution);
     barPattern->nSize = int16_t(g_BcdSize[k - 1][bw]);
-    int mult = std::max(1, g_BcdSizeBai[k - 1][bw]);
-    const double s = resolution / 180.0;
-    if (Protocol() == kProtoPostnet) mult = int(4 * s);
+    const int mult = std::max(1, g_BcdSizeBai[k - 1][bw]);
     const int p = patternLengths.size() > size_t(barPattern->nSize) ? int(patternLengths[size_t(barPattern->nSize)]) : 0;
-    const int margin = WideMargin(barcodeData) ? 92 : 2;
-    return MulDivInt(int(s * margin + double(p) * mult), 720, resolution);
+    return MulDivInt(GetBarWidth2(p, mult, resolution / 180.0), 720, resolution);
 }
 
 int CBcdObj::LinearExtent(int barWidth) {
@@ -95,9 +96,9 @@ CSize CBcdObj::DataBarSize(int b, int H) {
     const int cx = rss ? GetRssWidthEx(b) : GetGs1CompositeWidthEx(b);
     const std::vector<uint8_t>& image = rss ? databarData.symbolPattern : gs1CompositeData.linearData.symbolPattern;
     // The two-dimensional part of a composite stands above its linear part.
-    const int c = rss ? 0 : (pdf417Rows * gs1CompositeData.aspect + 4) * kModule[b];
+    const int c = rss ? 0 : (pdf417Rows * gs1CompositeData.aspect + 4) * CBcdGs1CompositeData::GetWidthAsPdf417(b);
     if (image.size() < 2) return CSize(cx, std::max(H, c + 72));
-    const int v = std::max(1, image[0] | (image[1] << 8));
+    const int v = std::max(1, rss ? databarData.GetBarRow() : gs1CompositeData.linearData.GetBarRow());
     return CSize(cx, std::max({H, c + v * kModule[b] + 8, c + 72}));
 }
 
@@ -146,6 +147,9 @@ CSize CBcdObj::SetSize(int width, int height) {
         cx = r.cx;
         cy = r.cy;
     } else if (protocol == kProtoPdf417) {
+        // The row height is a multiple of the module width: a height asked as
+        // it stands keeps the multiple when only the width is retyped.
+        const bool heightAsItStands = H == GetPdfHeightEx(pdf417Data.aspect, R);
         int w;
         if (high && W < GetPdfWidthEx(7, R))
             w = 6;
@@ -156,7 +160,10 @@ CSize CBcdObj::SetSize(int width, int height) {
         else
             w = 16;
         pdf417Data.width = w;
-        int a = H < GetPdfHeightEx(1, R) ? 1 : H < GetPdfHeightEx(2, R) ? 2 : H < GetPdfHeightEx(3, R) ? 3 : 4;
+        // A height exactly that of a row height keeps it, so that refitting a
+        // symbol to its own size leaves it as it is.
+        int a = H <= GetPdfHeightEx(1, R) ? 1 : H <= GetPdfHeightEx(2, R) ? 2 : H <= GetPdfHeightEx(3, R) ? 3 : 4;
+        if (heightAsItStands) a = pdf417Data.aspect;
         pdf417Data.aspect = a;
         cx = GetPdfWidthEx(w, R);
         cy = GetPdfHeightEx(a, R);
@@ -344,18 +351,14 @@ CSize CBcdObj::SetSize2(int width, int height, int handle) {
             const int countBefore = aztecSymbolCount;
             const int previous = version;
             auto size = [&](int v) { return aztec ? AztecSizeCells(v) : QrVersionSize(micro, v); };
-            const double scale = R / 180.0;
-            const int dots = std::max(2, int(cell * scale + 0.3));
-            auto extent = [&](int modules) {
-                if (!Ngx::m_bBcdRealDraw) return cell * (modules + 4) * 4;
-                return MulDivInt(int64_t(dots) * (modules + 4), 720, R);
-            };
-            const int jointSpace = aztec ? aztecCodeData.jointSpace : qrcodeData.jointSpace;
+            // The extents add the joint gaps themselves.
             auto widthOf = [&](int v) {
-                return extent(vertically ? size(v) : n * size(v) + (n - 1) * jointSpace);
+                const int modules = vertically ? size(v) : n * size(v);
+                return aztec ? GetAztecWidth2Ex(cell, R, modules) : GetQrWidth2Ex(cell, R, modules);
             };
             auto heightOf = [&](int v) {
-                return extent(vertically ? n * size(v) + (n - 1) * jointSpace : size(v));
+                const int modules = vertically ? n * size(v) : size(v);
+                return aztec ? GetAztecHeight2Ex(cell, R, modules) : GetQrHeight2Ex(cell, R, modules);
             };
             auto target = [&](const std::function<int(int)>& ex, int v) {
                 if (v < ex(1)) return 1;
@@ -467,6 +470,8 @@ bool CBcdObj::MoveTo(const tagRECT& target) {
     if (kind == 0xFF || kind == 0xEF || protocol == 239 || protocol == kProtoNone || protocol == kProtoMicroQr)
         return CNxObj::MoveTo(tagRECT(next));
     const int w = int(rect.Width()), h = int(rect.Height());
+    // The position properties fit a typed rectangle themselves, to the nearest setting.
+    if (typedPlacement) return CNxObj::MoveTo(target);
     const CSize fit = SetSize2(w, h, 8);
     if (fit.cx == w && fit.cy == h)
         next = rect;

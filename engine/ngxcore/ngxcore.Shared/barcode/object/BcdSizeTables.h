@@ -5,6 +5,10 @@ namespace ngxcore {
 
 extern const int g_BcdSize[16][4];
 extern const int g_BcdSizeBai[16][4];
+// Symbol sizes in modules by version: QR Code 1 to 40 (row 0), Micro QR M1 to M4 (row 1).
+extern const int g_BcdQrVerCell[2][40];
+// The module counts the drag rules take for Aztec symbol sizes 1 to 40.
+extern const int g_BcdAztecSymbolSizeCell[40];
 
 // The class of a resolution, 1 to 16 (resolutions past the table take its
 // last row).

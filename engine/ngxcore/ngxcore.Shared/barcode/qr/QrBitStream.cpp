@@ -35,10 +35,8 @@ struct Header {
 };
 
 Header SegmentHeader(int model, int mode, int version) {
-    if (model == kQrMicro)
-        return {micro_indicate[version][4], micro_indicate[version][mode], micro_Mode[mode]};
-    const int range = version < 9 ? 0 : version < 26 ? 1 : 2;
-    return {4, nch_indicate[range][mode], Model12_Mode[mode]};
+    return {getModeBitLen(model, version), getNumcharBitLen(model, mode, version),
+            getModeBitData(model, mode)};
 }
 
 int convnum(BitWriter& w, const Header& h, const qrdata& s) {

@@ -93,7 +93,7 @@ void LoadRow(const QrMatrix& m, int y, uint64_t (&w)[3]) {
 }
 
 // 2x2 squares of one colour in the masked symbol.
-int CountSquares(const qrstate& st) {
+int check_block(const qrstate& st) {
     const int s = st.Csize;
     // Bits 0 .. s - 2: the left columns of the squares.
     uint64_t valid[3] = {0, 0, 0};
@@ -236,7 +236,7 @@ bool estimate_pattern(qrstate& st, int maskNo) {
     int keptMask[3] = {0, 0, 0};
     for (int k = 0; k < 8; ++k) {
         make_pattern(st, k, k);
-        st.point[k] = st.full_mark - 3 * CountSquares(st);
+        st.point[k] = st.full_mark - 3 * check_block(st);
         for (int r = 0; r < 3; ++r) {
             if (st.point[k] > keptScore[r]) {
                 for (int m = 2; m > r; --m) {

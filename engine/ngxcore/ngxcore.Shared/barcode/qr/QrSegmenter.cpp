@@ -23,11 +23,6 @@ uint8_t chk_mode(const uint8_t* input, int pos, int length, bool gs1) {
     return kQrByte;
 }
 
-int CountBits(int model, int mode, int version) {
-    if (model == kQrMicro) return micro_indicate[std::max(version, 0)][mode];
-    return nch_indicate[version < 9 ? 0 : version < 26 ? 1 : 2][mode];
-}
-
 int DataBits(int mode, int n) {
     switch (mode) {
         case kQrNumeric:
@@ -45,8 +40,7 @@ int DataBits(int mode, int n) {
 
 // Mode indicator plus count indicator of a mode at the working version.
 int bit_indicator(int model, int mode, int version) {
-    const int modeBits = model == kQrMicro ? micro_indicate[std::max(version, 0)][4] : 4;
-    return modeBits + CountBits(model, mode, version);
+    return getModeBitLen(model, version) + getNumcharBitLen(model, mode, version);
 }
 
 int bit_calc(int model, int mode, int n, int version) {
@@ -97,7 +91,7 @@ public:
             else if (st_.tQRcount == 3)
                 eval_L2();
             else
-                tQRmode0_decide();
+                eval_L1();
         }
         st_.tQRcount = 0;
         return chars;
@@ -120,10 +114,17 @@ private:
         ++st_.Blksu;
     }
 
+    static void data_copy(qrdata& to, const qrdata& from) { to = from; }
+
     void tQRmode0_decide() {
         Emit(st_.tQRmode[0]);
-        for (int i = 1; i < st_.tQRcount; ++i) st_.tQRmode[i - 1] = st_.tQRmode[i];
+        for (int i = 1; i < st_.tQRcount; ++i) data_copy(st_.tQRmode[i - 1], st_.tQRmode[i]);
         --st_.tQRcount;
+    }
+
+    // Emits the oldest pending segment when the end marker follows it.
+    void eval_L1() {
+        if (st_.tQRcount >= 2 && st_.tQRmode[1].mode == kQrEnd) tQRmode0_decide();
     }
 
     // S0 := S0 + S(i) over both, window shifts from i + 1.
@@ -131,7 +132,7 @@ private:
         auto& w = st_.tQRmode;
         w[first].mode = mode;
         w[first].count += w[first + 1].count;
-        for (int i = first + 2; i < st_.tQRcount; ++i) w[i - 1] = w[i];
+        for (int i = first + 2; i < st_.tQRcount; ++i) data_copy(w[i - 1], w[i]);
         --st_.tQRcount;
     }
 
@@ -236,7 +237,7 @@ int getversionMicro(int count, const qrdata* segments, int level) {
     int s = 0;
     uint8_t highest = kQrNumeric;
     for (int k = 0; k < count; ++k) {
-        s += CountBits(kQrMicro, segments[k].mode, 0) + DataBits(segments[k].mode, segments[k].count);
+        s += getNumcharBitLen(kQrMicro, segments[k].mode, 0) + DataBits(segments[k].mode, segments[k].count);
         highest = std::max(highest, segments[k].mode);
     }
     if (s <= micro_nbit[0][level] && highest == kQrNumeric) return 0;

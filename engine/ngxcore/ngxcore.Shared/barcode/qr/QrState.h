@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "barcode/common/ReedSolomonEncoder.h"
+#include "barcode/qr/QrTables.h"
 
 namespace ngxcore {
 
@@ -22,12 +22,12 @@ inline constexpr int kQrRowBytes = 23;
 using QrMatrix = std::array<uint8_t, kQrMatrixRows * kQrRowBytes>;
 
 inline bool QrModule(const QrMatrix& m, int x, int y) {
-    return (m[y * kQrRowBytes + (x >> 3)] >> (x & 7)) & 1;
+    return (m[y * kQrRowBytes + (x >> 3)] & bitpos[x & 7]) != 0;
 }
 
 inline void QrSetModule(QrMatrix& m, int x, int y, bool dark) {
     uint8_t& b = m[y * kQrRowBytes + (x >> 3)];
-    const uint8_t bit = static_cast<uint8_t>(1u << (x & 7));
+    const uint8_t bit = bitpos[x & 7];
     b = dark ? static_cast<uint8_t>(b | bit) : static_cast<uint8_t>(b & ~bit);
 }
 
@@ -41,7 +41,7 @@ struct qrdata {
 using QrSegments = std::array<qrdata, kQrMaxSegments>;
 
 struct qrstate {
-    qrstate();
+    qrstate() = default;
     qrstate(const qrstate&) = delete;
     qrstate& operator=(const qrstate&) = delete;
 
@@ -51,9 +51,10 @@ struct qrstate {
     int32_t vinfoNDATA = 0;
     int32_t vinfoDIVID = 0;
     int32_t CodeWordLen = 0;
-    // GF(256) 0x11D arithmetic; keeps the generators it has built for the
-    // next symbols of this state.
-    ReedSolomonEncoder rs;
+    // Reed-Solomon work areas: one block's data followed by its check words,
+    // and the generator's exponents (coef_tbl) of the block's check count.
+    std::array<uint8_t, 256> dividend{};
+    std::array<int32_t, 68> divisor{};
     int32_t pinfoNDTDivid = 0;  // data code words of a short block
     int32_t pinfoNRSDivid = 0;  // error-correction code words of a block
     int32_t pinfoNDTItr1 = 0;   // short blocks

@@ -11,9 +11,26 @@ namespace ngxcore {
 
 namespace {
 
-const GaloisField& Gf256() {
-    static const GaloisField field(8, 0x11D);
-    return field;
+// The e check words of a block of d data words: the remainder of the data
+// times x^e divided by the generator of e words, by long division with the
+// logarithm tables. False when no generator of e words is in coef_tbl or the
+// block is longer than the work area.
+bool Remainder(qrstate& st, const uint8_t* data, int d, int e, uint8_t* check) {
+    const QrGenerator* g = nullptr;
+    for (const QrGenerator& entry : coef_tbl)
+        if (entry.count == e) g = &entry;
+    if (!g || d < 0 || d + e > int(st.dividend.size())) return false;
+    for (int j = 0; j < e; ++j) st.divisor[j] = g->exponents[j];
+    std::fill(st.dividend.begin(), st.dividend.end(), uint8_t(0));
+    std::copy(data, data + d, st.dividend.begin());
+    for (int i = 0; i < d; ++i) {
+        const uint8_t lead = st.dividend[i];
+        if (lead == 0) continue;
+        const int log = trans[lead];
+        for (int j = 0; j < e; ++j) st.dividend[i + 1 + j] ^= alpha[(log + st.divisor[j]) % 255];
+    }
+    std::copy(st.dividend.begin() + d, st.dividend.begin() + d + e, check);
+    return true;
 }
 
 // Micro QR M1 and M3 at L and M end their data in a 4-bit code word.
@@ -230,10 +247,10 @@ bool add_correction_code(qrstate& st) {
     uint8_t* cw = st.Ccode.data();
     if (st.modelNo == kQrMicro) {
         const int ec = total - data;
-        if (!HasHalfCodeWord(st)) return st.rs.Encode(cw, data, ec, cw + data);
+        if (!HasHalfCodeWord(st)) return Remainder(st, cw, data, ec, cw + data);
         cw[data - 1] &= 0xF0;
         uint8_t check[32];
-        if (!st.rs.Encode(cw, data, ec, check)) return false;
+        if (!Remainder(st, cw, data, ec, check)) return false;
         // The check words follow the last data bit, half a code word early.
         cw[data - 1] |= static_cast<uint8_t>(check[0] >> 4);
         for (int i = 0; i < ec; ++i) {
@@ -250,7 +267,7 @@ bool add_correction_code(qrstate& st) {
         st.pinfoNDTItr1 = blocks;
         st.pinfoNDTItr2 = 0;
         for (int b = 0; b < blocks; ++b)
-            if (!st.rs.Encode(cw + b * d, d, e, cw + data + b * e)) return false;
+            if (!Remainder(st, cw + b * d, d, e, cw + data + b * e)) return false;
         PadFrom(cw, data + blocks * e, total);
         return true;
     }
@@ -263,7 +280,7 @@ bool add_correction_code(qrstate& st) {
     int offset = 0;
     for (int b = 0; b < blocks; ++b) {
         const int len = b < st.pinfoNDTItr1 ? d : d + 1;
-        if (!st.rs.Encode(cw + offset, len, e, cw + data + b * e)) return false;
+        if (!Remainder(st, cw + offset, len, e, cw + data + b * e)) return false;
         offset += len;
     }
     return true;
@@ -285,8 +302,6 @@ void interLeave(qrstate& st) {
 }
 
 }  // namespace
-
-qrstate::qrstate() : rs(Gf256(), 0) {}
 
 int qrcode(qrstate& st, const qrdata* segments, int fixedVersion) {
     st.Ccode.fill(0);

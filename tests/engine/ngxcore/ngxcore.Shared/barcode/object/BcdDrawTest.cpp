@@ -12,6 +12,7 @@
 #include "ZintReference.h"
 #include "barcode/object/BcdObj.h"
 #include "barcode/object/BcdPanel.h"
+#include "base/TextEncoding.h"
 #include "canvas/NxCanvas.h"
 #include "canvas/NxCanvasIOS.h"
 #include "document/Ngx.h"
@@ -510,6 +511,144 @@ TEST_F(BcdPrint, PositionPropertiesRefitTheSymbol) {
     EXPECT_EQ(o->barcodeData.barWidth, 3);
 }
 
+// Typing a position property's present value changes nothing, and a round
+// trip through another value comes back to the same print, for every
+// two-dimensional and stacked form.
+TEST_F(BcdPrint, PositionPropertiesKeepTheSymbolOnARoundTrip) {
+    struct Case {
+        const char* name;
+        unsigned protocol;
+        std::u16string text;
+        std::function<void(CBcdObj&)> setup;
+    };
+    const Case cases[] = {
+        {"PDF417", kProtoPdf417, u"PDF417 keeps its size", [](CBcdObj&) {}},
+        {"PDF417 truncated", kProtoPdf417, u"PDF417 keeps its size",
+         [](CBcdObj& o) { o.pdf417Data.model = 1; }},
+        {"Micro PDF417", kProtoPdf417, u"MICRO 0123456789", [](CBcdObj& o) { o.pdf417Data.model = 2; }},
+        {"Macro PDF417", kProtoPdf417, std::u16string(120, u'p'),
+         [](CBcdObj& o) {
+             o.pdf417Data.joint = true;
+             o.pdf417Data.jointCount = 2;
+         }},
+        {"QR model 1", kProtoQrcode, u"QR round trip", [](CBcdObj& o) { o.qrcodeData.model = 0; }},
+        {"QR model 2", kProtoQrcode, u"QR round trip", [](CBcdObj& o) { o.qrcodeData.model = 1; }},
+        {"QR version by drag", kProtoQrcode, u"QR round trip",
+         [](CBcdObj& o) {
+             o.qrcodeData.verAuto = false;
+             o.qrcodeData.version = 3;
+             o.qrcodeData.changeVersionDrag = true;
+         }},
+        {"Micro QR", kProtoQrcode, u"12345", [](CBcdObj& o) { o.qrcodeData.model = 2; }},
+        {"GS1 QR", kProtoQrcode, u"0104912345123459", [](CBcdObj& o) { o.qrcodeData.model = 3; }},
+        {"Data Matrix", kProtoDataMatrix, u"Data Matrix trip", [](CBcdObj&) {}},
+        {"Data Matrix rectangular", kProtoDataMatrix, u"ABCDEFGHIJKLM",
+         [](CBcdObj& o) { o.dataMatrixData.model = 1; }},
+        {"Aztec full range", kProtoAztec, u"Aztec 0123", [](CBcdObj& o) { o.aztecCodeData.model = 0; }},
+        {"Aztec compact", kProtoAztec, u"Aztec 0123", [](CBcdObj& o) { o.aztecCodeData.model = 1; }},
+        {"Aztec auto", kProtoAztec, u"Aztec 0123", [](CBcdObj& o) { o.aztecCodeData.model = 2; }},
+        {"Aztec size by drag", kProtoAztec, u"Aztec 0123",
+         [](CBcdObj& o) {
+             o.aztecCodeData.symbolSizeAuto = false;
+             o.aztecCodeData.symbolSize = 4;
+             o.aztecCodeData.changeSymbolSizeDrag = true;
+         }},
+        {"MaxiCode", kProtoMaxicode, u"MAXICODE 4", [](CBcdObj&) {}},
+        {"DataBar stacked", kProtoRss, u"0001234567890", [](CBcdObj& o) { o.databarData.model = 2; }},
+        {"DataBar stacked omni", kProtoRss, u"0001234567890", [](CBcdObj& o) { o.databarData.model = 3; }},
+        {"DataBar expanded stacked", kProtoRss, u"010001234567890\u00D110ABCDEFGHIJ",
+         [](CBcdObj& o) {
+             o.databarData.model = 6;
+             o.databarData.autoAdd01 = false;
+         }},
+        {"Composite DataBar CC-A", kProtoGs1Composite, u"0001234567890\r\n991234-abcd",
+         [](CBcdObj& o) { o.gs1CompositeData.model = 0; }},
+        {"Composite EAN-13 CC-B", kProtoGs1Composite, u"490123456789\r\n991234-abcd",
+         [](CBcdObj& o) { o.gs1CompositeData.model = 15; }},
+        {"Composite GS1-128 CC-C", kProtoGs1Composite, u"\u00D101049123451234591520\r\n991234-abcd",
+         [](CBcdObj& o) { o.gs1CompositeData.model = 24; }},
+    };
+    // Each change puts one property to another value, or back to the first one's.
+    struct Change {
+        const char* name;
+        std::function<void(_PosProperty&, const _PosProperty&, bool)> apply;
+    };
+    const Change changes[] = {
+        {"angle", [](_PosProperty& p, const _PosProperty& f, bool back) { p.angle = back ? f.angle : 90; }},
+        {"x",
+         [](_PosProperty& p, const _PosProperty& f, bool back) {
+             const int32_t w = p.rcPos.right - p.rcPos.left;
+             p.rcPos.left = f.rcPos.left + (back ? 0 : 360);
+             p.rcPos.right = p.rcPos.left + w;
+         }},
+        {"y",
+         [](_PosProperty& p, const _PosProperty& f, bool back) {
+             const int32_t h = p.rcPos.bottom - p.rcPos.top;
+             p.rcPos.top = f.rcPos.top + (back ? 0 : 360);
+             p.rcPos.bottom = p.rcPos.top + h;
+         }},
+        {"width",
+         [](_PosProperty& p, const _PosProperty& f, bool back) {
+             const int32_t w = f.rcPos.right - f.rcPos.left;
+             p.rcPos.right = p.rcPos.left + (back ? w : w * 8 / 5);
+         }},
+        {"height",
+         [](_PosProperty& p, const _PosProperty& f, bool back) {
+             const int32_t h = f.rcPos.bottom - f.rcPos.top;
+             p.rcPos.bottom = p.rcPos.top + (back ? h : h * 8 / 5);
+         }},
+    };
+    auto same = [](const GreyImage& a, const GreyImage& b) {
+        return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+    };
+    auto text = [](const CRect& r) {
+        return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.Width()) + "x" +
+               std::to_string(r.Height());
+    };
+    for (const Case& c : cases) {
+        Open(u"Tavimo HV-2100");
+        auto* o = new CBcdObj(CRect(360, 360, 2000, 1080));
+        o->SetRoot(doc.get());
+        o->barcodeData.protocol = int32_t(c.protocol);
+        c.setup(*o);
+        o->SetText(c.text, false);
+        doc->GetCurrentPage()->Add(o, nullptr);
+        ASSERT_EQ(o->PatternKind(), int(c.protocol)) << c.name;
+        _PosProperty first{};
+        o->GetPosProperties(first);
+        const CRect rect = o->m_rect;
+        const GreyImage image = Print();
+        ASSERT_GT(DarkIn(image, CRect(0, 0, image.width, image.height)), 0) << c.name;
+        // A quarter turn there and back turns the rectangle round its centre
+        // twice, which may leave it a unit off where its sides differ by an odd length.
+        auto near = [&](bool turned) {
+            const int slack = turned ? 1 : 0;
+            return o->m_rect.Width() == rect.Width() && o->m_rect.Height() == rect.Height() &&
+                   std::abs(int(o->m_rect.left - rect.left)) <= slack &&
+                   std::abs(int(o->m_rect.top - rect.top)) <= slack;
+        };
+        auto expectFirst = [&](const char* change, const char* step) {
+            const GreyImage now = Print();
+            EXPECT_TRUE(near(std::string(change) == "angle") && same(now, image))
+                << c.name << ", " << change << " " << step << ": " << text(o->m_rect) << " for " << text(rect)
+                << (same(now, image) ? ", same print" : ", another print");
+        };
+        for (const Change& change : changes) {
+            o->SetPosProperties(first);
+            expectFirst(change.name, "set to its present value");
+            _PosProperty now{};
+            o->GetPosProperties(now);
+            change.apply(now, first, false);
+            o->SetPosProperties(now);
+            o->GetPosProperties(now);
+            change.apply(now, first, true);
+            o->SetPosProperties(now);
+            expectFirst(change.name, "changed and set back");
+        }
+        doc.reset();
+    }
+}
+
 // With the draw mode off the screen shows every symbol as for 720 dpi, one
 // unit a pixel here, and it still reads.
 TEST_F(BcdPrint, FixedScreenModeDecodes) {
@@ -917,6 +1056,32 @@ TEST(BcdText, GetTextMarksTheAreas) {
     o.SetText(u"[>A123B<]", false);
     o.GetText(text, false);
     EXPECT_EQ(text, u"[>A123B<]");
+
+    // Byte forms of linear data are units of their own value; tokens of QR
+    // Code data stay as typed; two-byte characters of 8-bit two-dimensional
+    // data are one unit each, their areas counted in bytes.
+    CBcdObj c128(CRect(0, 0, 1000, 720));
+    c128.barcodeData.protocol = kProtoCode128;
+    c128.data = "A\xD1"
+                "B";
+    c128.GetText(text, false);
+    EXPECT_EQ(text, u"A\u00D1B");
+    CBcdObj qr(CRect(0, 0, 1000, 720));
+    qr.barcodeData.protocol = kProtoQrcode;
+    qr.wideData = u"[FNC1]01";
+    qr.GetText(text, false);
+    EXPECT_EQ(text, u"[FNC1]01");
+    const int language = Ngx::m_LangID;
+    Ngx::m_LangID = 1041;
+    CBcdObj dm(CRect(0, 0, 1000, 720));
+    dm.barcodeData.protocol = kProtoDataMatrix;
+    dm.data = "1" + u16stringToString(u"\u65E5\u672C", 1041) + "2";
+    ASSERT_EQ(dm.data.size(), 6u);
+    dm.numberingAreaCount = 1;
+    dm.numberingAreas[0] = {1, 5};
+    dm.GetText(text, false);
+    Ngx::m_LangID = language;
+    EXPECT_EQ(text, u"1[>\u65E5\u672C<]2");
 }
 
 TEST(BcdText, ExportStringFields) {
@@ -947,6 +1112,29 @@ TEST(BcdText, ExportStringFields) {
     maxi.SetBcdData(u"123,840,001,a,b");
     EXPECT_EQ(maxi.CreateExportString(true), u"123,840,001,a\\,b");
     EXPECT_EQ(maxi.CreateExportString(false), u"123\\,840\\,001\\,a\\,b");
+
+    // The prefix "01" and composite zeros stand before the fields, which still
+    // cover their areas; a control code is escaped before min and max are formed.
+    CBcdObj rss(CRect(0, 0, 1000, 720));
+    rss.barcodeData.protocol = kProtoRss;
+    rss.databarData.autoAdd01 = true;
+    rss.SetBcdData(u"[>123<]4567890");
+    EXPECT_EQ(rss.CreateExportString(false), u"01{{Num,000,999,123,1}}4567890");
+    CBcdObj comp(CRect(0, 0, 1000, 720));
+    comp.barcodeData.protocol = kProtoGs1Composite;
+    comp.gs1CompositeData.model = 14;
+    comp.gs1CompositeData.zeroFill = true;
+    comp.gs1CompositeData.lengths = 12;
+    comp.SetBcdData(u"[>123<]\r\n99abcdefghijkl");
+    EXPECT_EQ(comp.CreateExportString(false), u"000000000{{Num,000,999,123,1}}\\D\\A99abcdefghijkl");
+    CBcdObj dm(CRect(0, 0, 1000, 720));
+    dm.barcodeData.protocol = kProtoDataMatrix;
+    dm.SetBcdData(u"[>A\u001D1<]");
+    EXPECT_EQ(dm.CreateExportString(false), u"{{Num,A\\A0,Z\\Z9,A\\T1,1}}");
+    CBcdObj qr(CRect(0, 0, 1000, 720));
+    qr.barcodeData.protocol = kProtoQrcode;
+    qr.SetBcdData(u"A[>12<]B");
+    EXPECT_EQ(qr.CreateExportString(false), u"A{{Num,00,99,12,1}}B");
 }
 
 // ---- sizing and handles ----
@@ -968,6 +1156,53 @@ TEST(BcdSize, QrCellSizeFromATypedSize) {
 
 // The nearest bar width: a width exactly on the midpoint of two extents takes
 // the wider; heights never fall below 72; a quarter-turned object is sized along its height.
+// Extents for a module count the caller gives, and the linear extent in dots,
+// outside a document (360 dpi).
+TEST(BcdSize, ExtentsForGivenModuleCounts) {
+    CBcdObj o(CRect(0, 0, 1000, 1000));
+    o.barcodeData.protocol = kProtoQrcode;
+    o.matrixWidth = o.matrixHeight = 25;
+    // 29 modules of 8 dots, at 360 dpi two units a dot.
+    EXPECT_EQ(o.GetQrWidth2Ex(4, 360, 25), 464);
+    EXPECT_EQ(o.GetQrWidth2Ex(4, 360, 25), o.GetQrWidthEx(4, 360));
+    EXPECT_EQ(o.GetQrHeight2Ex(4, 360, 25), o.GetQrHeightEx(4, 360));
+    EXPECT_EQ(o.GetQrWidth2Ex(4, 360, 33), 592);
+    // Two symbols side by side three modules apart: the gap across, none down.
+    o.symbolCount = 2;
+    o.qrcodeData.jointSpace = 3;
+    EXPECT_EQ(o.GetQrWidth2Ex(4, 360, 50), 8 * 57 * 2);
+    EXPECT_EQ(o.GetQrHeight2Ex(4, 360, 25), 464);
+    o.qrcodeData.jointVertically = true;
+    EXPECT_EQ(o.GetQrHeight2Ex(4, 360, 50), 8 * 57 * 2);
+    // A cell of 2 at 90 dpi is raised to two dots.
+    EXPECT_EQ(o.GetQrWidth2Ex(2, 90, 21), 400);
+
+    o.barcodeData.protocol = kProtoAztec;
+    o.aztecWidth = o.aztecHeight = 19;
+    EXPECT_EQ(o.GetAztecWidth2Ex(3, 360, 19), o.GetAztecWidthEx(3, 360));
+    EXPECT_EQ(o.GetAztecHeight2Ex(3, 360, 19), 276);
+    o.aztecSymbolCount = 3;
+    o.aztecCodeData.jointSpace = 2;
+    o.aztecCodeData.jointVertically = false;
+    EXPECT_EQ(o.GetAztecWidth2Ex(3, 360, 57), 780);
+    EXPECT_EQ(o.GetAztecHeight2Ex(3, 360, 19), 276);
+    const bool mode = Ngx::m_bBcdRealDraw;
+    Ngx::m_bBcdRealDraw = false;
+    EXPECT_EQ(o.GetAztecWidth2Ex(3, 360, 57), 3 * 65 * 4);
+    Ngx::m_bBcdRealDraw = mode;
+
+    // Bar width 1 at 360 dpi with quiet zones: 184 dots of margin and the pattern twice.
+    o.barcodeData.protocol = kProtoCode39;
+    o.barcodeData.margin = true;
+    EXPECT_EQ(o.GetBarWidth2(100, 2, 2.0), 384);
+    o.barcodeData.margin = false;
+    EXPECT_EQ(o.GetBarWidth2(100, 2, 2.0), 204);
+    EXPECT_EQ(o.GetBarWidth2(100, 0, 2.0), 4) << "no raise of the multiplier to 1";
+    // POSTNET takes four dots at 180 dpi a pattern dot, whatever the multiplier.
+    o.barcodeData.protocol = kProtoPostnet;
+    EXPECT_EQ(o.GetBarWidth2(100, 2, 2.0), 804);
+}
+
 TEST(BcdSize, LinearNearestBarWidth) {
     CBcdObj o(CRect(0, 0, 1000, 720));
     o.barcodeData.protocol = kProtoCode39;
@@ -1014,6 +1249,32 @@ TEST(BcdSize, QrRightHandleChangesTheVersionAndStillDecodes) {
     o.SetInfo();
     o.MoveHandleTo(nullptr, 5, tagPOINT{o.m_rect.left + v5, 0}, INxObj::SelectMode(0), false);
     EXPECT_EQ(o.qrcodeData.version, 6);
+}
+
+// A version drag stops at the model's largest version, and a drag below the
+// smallest takes the first version the data fits.
+TEST(BcdSize, QrVersionDragKeepsToTheModel) {
+    struct Case {
+        int model;
+        int width;  // of the drag
+        int version;
+    };
+    // M1 carries no level M, the default: the smallest Micro QR the data fits is M2.
+    const Case cases[] = {{2, 100000, 4}, {0, 100000, 14}, {1, 100000, 40}, {1, 1, 1}, {2, 1, 2}};
+    for (const Case& c : cases) {
+        CBcdObj o(CRect(0, 0, 1000, 1000));
+        o.barcodeData.protocol = kProtoQrcode;
+        o.qrcodeData.model = c.model;
+        o.qrcodeData.verAuto = false;
+        o.qrcodeData.changeVersionDrag = true;
+        o.qrcodeData.version = 2;
+        o.qrcodeData.cellSize = 2;
+        o.SetText(u"123", false);
+        ASSERT_EQ(o.PatternKind(), int(kProtoQrcode)) << c.model;
+        o.MoveHandleTo(nullptr, 5, tagPOINT{int32_t(o.m_rect.left + c.width), 0}, INxObj::SelectMode(0), false);
+        EXPECT_EQ(o.qrcodeData.version, c.version) << c.model << " " << c.width;
+        EXPECT_EQ(o.PatternKind(), int(kProtoQrcode)) << c.model;
+    }
 }
 
 TEST(BcdSize, HandlesByKind) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -11,6 +14,7 @@
 
 #include "ZintReference.h"
 #include "barcode/object/BcdObj.h"
+#include "base/MulDiv.h"
 #include "base/TextEncoding.h"
 #include "document/Ngx.h"
 
@@ -54,6 +58,38 @@ TEST(BcdObj, NewObjectsStartAsCode39FromThePanel) {
     EXPECT_EQ(name, u"Barcode");
 }
 
+// A panel without a protocol gives new objects Code 39; a clone of an object
+// without data keeps its pattern kind; numbering by 0 steps nothing but
+// re-encodes, and an empty area is skipped.
+TEST(BcdObj, PanelCloneAndNumberingEdges) {
+    PanelDefaultsGuard guard;
+    auto* panel = dynamic_cast<CBcdPanel*>(CBcdObj().GetPanel());
+    ASSERT_NE(panel, nullptr);
+    panel->barcodeData.protocol = int32_t(kProtoNone);
+    CBcdObj fresh(CRect(0, 0, 100, 1000));
+    EXPECT_EQ(fresh.barcodeData.protocol, int32_t(kProtoCode39));
+    panel->LoadProfile();
+
+    CBcdObj empty(CRect(0, 0, 100, 720));
+    empty.SetText(u"", false);
+    ASSERT_EQ(empty.PatternKind(), 0xFF);
+    std::unique_ptr<INxObj> clone(empty.Clone());
+    EXPECT_EQ(dynamic_cast<CBcdObj*>(clone.get())->PatternKind(), 0xFF);
+    CBcdObj made(CRect(0, 0, 100, 720));
+    made.SetText(u"ABC", false);
+    made.barPattern->nProtocol = 0x77;  // a kind SetInfo never leaves
+    made.Numbering(0);
+    EXPECT_EQ(made.PatternKind(), int(kProtoCode39)) << "numbering by 0 re-encodes";
+    EXPECT_EQ(made.data, "ABC");
+
+    CBcdObj steps(CRect(0, 0, 2000, 720));
+    steps.SetText(u"[>100<]-[>AA<]", false);
+    steps.numberingAreas[2] = {5, 5};
+    steps.numberingAreaCount = 3;
+    steps.Numbering(-3);
+    EXPECT_EQ(steps.data, "097-ZX");
+}
+
 TEST(BcdObj, PanelOffersProtocolsByItsFlags) {
     CBcdPanel panel;
     panel.LoadProfile();
@@ -66,8 +102,40 @@ TEST(BcdObj, PanelOffersProtocolsByItsFlags) {
     EXPECT_FALSE(panel.pdf417Enabled);
     panel.barcodeData.protocol = 18;
     panel.rssEnabled = false;
+    panel.barcodeData.lengths = 7;
     panel.CheckFlag();
     EXPECT_EQ(panel.barcodeData.protocol, 0);
+    EXPECT_EQ(panel.barcodeData.lengths, 48) << "the linear parameters are reset";
+
+    // A fresh panel: CODE39 with the SetDefault values, no bearer bar, 720 high.
+    CBcdPanel fresh;
+    fresh.LoadProfile();
+    EXPECT_FALSE(fresh.barcodeData.bearerBar);
+    EXPECT_EQ(fresh.barcodeData.humanReadableAlignment, 1);
+    EXPECT_EQ(fresh.barcodeData.barWidth, 2);
+    EXPECT_TRUE(fresh.textAsciiOnly);
+    // An offered protocol keeps its linear parameters.
+    fresh.barcodeData.protocol = kProtoImb;
+    fresh.barcodeData.lengths = 7;
+    fresh.CheckFlag();
+    EXPECT_EQ(fresh.barcodeData.protocol, int(kProtoImb));
+    EXPECT_EQ(fresh.barcodeData.lengths, 7);
+    for (unsigned p = 0; p <= 12; ++p) EXPECT_TRUE(fresh.CheckProtocol(p)) << p;
+    EXPECT_FALSE(fresh.CheckProtocol(786));
+    EXPECT_FALSE(fresh.CheckProtocol(255));
+    fresh.rssEnabled = fresh.imbEnabled = fresh.newpostEnabled = fresh.maxicodeEnabled = false;
+    fresh.gs1CompositeEnabled = fresh.aztecEnabled = fresh.qrEnabled = fresh.pdf417Enabled = false;
+    for (unsigned p : {18u, 22u, 269u, 782u, 783u, 784u, 787u, 788u, 789u})
+        EXPECT_FALSE(fresh.CheckProtocol(p)) << p;
+    EXPECT_TRUE(fresh.CheckQR());
+    EXPECT_TRUE(fresh.CheckProtocol(783));
+    fresh.SetFlag();
+    for (unsigned p : {18u, 22u, 269u, 782u, 783u, 784u, 787u, 788u, 789u})
+        EXPECT_TRUE(fresh.CheckProtocol(p)) << p;
+    std::u16string first, second;
+    CBcdPanel::GetBcdFontName(first, second);
+    EXPECT_EQ(first, u"Tvocrb.fon");
+    EXPECT_EQ(second, u"Tvocbrt0.ttf");
 }
 
 struct LinearCase {
@@ -277,6 +345,246 @@ TEST(BcdObj, Pdf417AndMicroPdf417) {
     EXPECT_GE(micro->pdf417Symbols[0].width, 38);
 }
 
+TEST(BcdObj, DataMatrixSetupEdgeCases) {
+    auto dm = [](const std::u16string& text, const std::function<void(CBcdDataMatrixData&)>& set) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+        o->barcodeData.protocol = kProtoDataMatrix;
+        set(o->dataMatrixData);
+        o->SetText(text, false);
+        return o;
+    };
+    auto decode = [](const CBcdObj& o) {
+        return Decode(RenderMatrix(bcdtest::Matrix(o, 0, o.dmSymbolColumns[0], o.dmSymbolRows[0])),
+                      {"DataMatrix"});
+    };
+    const int language = Ngx::m_LangID;
+    // The removal starts after the header: with FNC1 in first position a
+    // user-defined "1" goes from the data but not from the header's ESC '1'.
+    auto gs1 = dm(u"A 1B", [](CBcdDataMatrixData& d) {
+        d.fnc01 = true;
+        d.separate = true;
+        d.removeCharKind = 32 | 4;
+        d.removeCharString = u"1";
+    });
+    ASSERT_EQ(gs1->PatternKind(), int(kProtoDataMatrix));
+    auto d = decode(*gs1);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.text, "AB");
+    EXPECT_EQ(d.symbologyId, "]d2");
+    // Under a Japanese interface a user-defined "A" is not taken from the
+    // second byte of a double-byte character (katakana A is 0x83 0x41).
+    Ngx::m_LangID = 1041;
+    auto sjis = dm(u"\u30A2A", [](CBcdDataMatrixData& d) {
+        d.separate = true;
+        d.removeCharKind = 32;
+        d.removeCharString = u"A";
+    });
+    Ngx::m_LangID = language;
+    ASSERT_EQ(sjis->PatternKind(), int(kProtoDataMatrix));
+    d = decode(*sjis);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.bytes, (std::vector<uint8_t>{0x83, 0x41}));
+    // Data the removal empties makes no symbol.
+    auto empty = dm(u", ,", [](CBcdDataMatrixData& d) {
+        d.separate = true;
+        d.removeCharKind = 1 | 4;
+    });
+    EXPECT_EQ(empty->PatternKind(), 0xFF);
+    // A fixed count the encoder cannot fill fails; a rectangle is at most 16 x 48.
+    EXPECT_EQ(dm(u"AB",
+                 [](CBcdDataMatrixData& d) {
+                     d.joint = true;
+                     d.jointCount = 4;
+                 })
+                  ->PatternKind(),
+              0xFF);
+    EXPECT_EQ(dm(std::u16string(120, u'x'), [](CBcdDataMatrixData& d) { d.model = 1; })->PatternKind(), 0xFF);
+    auto largest = dm(std::u16string(60, u'x'), [](CBcdDataMatrixData& d) { d.model = 1; });
+    ASSERT_EQ(largest->PatternKind(), int(kProtoDataMatrix));
+    EXPECT_EQ(largest->dmSymbolRows[0], 16);
+    EXPECT_EQ(largest->dmSymbolColumns[0], 48);
+    // At a quarter turn the width goes down and the height across.
+    auto upright = dm(u"turn", [](CBcdDataMatrixData&) {});
+    auto turned = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    turned->barcodeData.protocol = kProtoDataMatrix;
+    turned->Rotate(90);
+    turned->SetText(u"turn", false);
+    EXPECT_EQ(turned->m_rect.Width(), upright->m_rect.Height());
+    EXPECT_EQ(turned->m_rect.Height(), upright->m_rect.Width());
+}
+
+TEST(BcdObj, AztecSetupEdgeCases) {
+    auto az = [](const std::u16string& text, const std::function<void(CBcdAztecCodeData&)>& set) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+        o->barcodeData.protocol = kProtoAztec;
+        set(o->aztecCodeData);
+        o->SetText(text, false);
+        return o;
+    };
+    auto layers = [](const CBcdObj& o) {
+        // Compact: 15 + 4 (l - 1) modules; full range: 19 + 4 l plus the reference grid.
+        const int s = o.aztecSide;
+        return s <= 27 ? (s - 11) / 4 : -1;
+    };
+    // "[FNC1]" reaches the encoder as ESC '0': a GS1 symbol.
+    auto gs1 = az(u"[FNC1]0104912345123459", [](CBcdAztecCodeData&) {});
+    ASSERT_EQ(gs1->PatternKind(), int(kProtoAztec));
+    auto d = Decode(RenderMatrix(bcdtest::AztecMatrix(*gs1)), {"Aztec"});
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.symbologyId.substr(0, 2), "]z");
+    EXPECT_NE(d.symbologyId, "]z0");
+    EXPECT_EQ(d.text.find("0104912345123459") != std::string::npos, true) << d.text;
+    // An escape byte in the data is one data byte, not a token.
+    auto esc = az(u"A\u001BB", [](CBcdAztecCodeData&) {});
+    ASSERT_EQ(esc->PatternKind(), int(kProtoAztec));
+    d = Decode(RenderMatrix(bcdtest::AztecMatrix(*esc)), {"Aztec"});
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.bytes, (std::vector<uint8_t>{'A', 0x1B, 'B'}));
+
+    // After automatic layers symbolSize holds the layers used.
+    auto automatic = az(u"AZTEC", [](CBcdAztecCodeData& a) { a.model = 1; });
+    ASSERT_EQ(automatic->PatternKind(), int(kProtoAztec));
+    EXPECT_EQ(automatic->aztecCodeData.symbolSize, layers(*automatic));
+    EXPECT_EQ(automatic->aztecCodeData.symbolSizeAuto, 1);
+    // A fixed layer count is required exactly: 3 compact layers hold short data,
+    // 1 layer cannot hold 60 letters.
+    auto three = az(u"AZTEC", [](CBcdAztecCodeData& a) {
+        a.model = 1;
+        a.symbolSizeAuto = 0;
+        a.symbolSize = 3;
+    });
+    ASSERT_EQ(three->PatternKind(), int(kProtoAztec));
+    EXPECT_EQ(layers(*three), 3);
+    EXPECT_EQ(az(std::u16string(60, u'A'),
+                 [](CBcdAztecCodeData& a) {
+                     a.model = 1;
+                     a.symbolSizeAuto = 0;
+                     a.symbolSize = 1;
+                 })
+                  ->PatternKind(),
+              0xFF);
+    // AUTO: compact for short data, full range for data beyond 4 compact layers.
+    auto small = az(u"AUTO", [](CBcdAztecCodeData& a) { a.model = 2; });
+    EXPECT_LE(small->aztecSide, 27);
+    auto large = az(std::u16string(200, u'A'), [](CBcdAztecCodeData& a) { a.model = 2; });
+    ASSERT_EQ(large->PatternKind(), int(kProtoAztec));
+    EXPECT_GT(large->aztecSide, 27);
+    EXPECT_GE(large->aztecCodeData.symbolSize, 4);
+    // A fixed joint count the data does not need fails.
+    EXPECT_EQ(az(u"AB",
+                 [](CBcdAztecCodeData& a) {
+                     a.joint = 1;
+                     a.jointAuto = 0;
+                     a.jointCount = 5;
+                 })
+                  ->PatternKind(),
+              0xFF);
+    // At a quarter turn the width goes down and the height across.
+    auto upright = az(u"turn", [](CBcdAztecCodeData&) {});
+    auto turned = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    turned->barcodeData.protocol = kProtoAztec;
+    turned->Rotate(90);
+    turned->SetText(u"turn", false);
+    EXPECT_EQ(turned->m_rect.Width(), upright->m_rect.Height());
+    EXPECT_EQ(turned->m_rect.Height(), upright->m_rect.Width());
+}
+
+TEST(BcdObj, Pdf417SetupEdgeCases) {
+    auto pdf = [](const std::u16string& text, const std::function<void(CBcdPdf417Data&)>& set) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+        o->barcodeData.protocol = kProtoPdf417;
+        set(o->pdf417Data);
+        o->SetText(text, false);
+        return o;
+    };
+    auto level = [](const CBcdObj& o) {
+        const auto d = Decode(RenderModuleRows(bcdtest::Pdf417Rows(o.pdf417Symbols.at(0)), 2, 6, 10), {"PDF417"});
+        EXPECT_TRUE(d.ok) << d.error;
+        return d.ecLevel;
+    };
+    // The automatic level counts the data before "[NUL]" becomes one byte: 76 + 5
+    // characters take level 3 though 77 bytes are encoded.
+    auto nul = pdf(std::u16string(76, u'x') + u"[NUL]", [](CBcdPdf417Data& s) { s.eccLevel = 0; });
+    ASSERT_EQ(nul->PatternKind(), int(kProtoPdf417));
+    EXPECT_EQ(level(*nul), "3");
+    auto plain = pdf(std::u16string(77, u'x'), [](CBcdPdf417Data& s) { s.eccLevel = 0; });
+    EXPECT_EQ(level(*plain), "2");
+    auto fixed = pdf(u"level", [](CBcdPdf417Data& s) { s.eccLevel = 6; });
+    EXPECT_EQ(level(*fixed), "5");
+
+    // Micro PDF417 searches its columns from one: data too long for one and two
+    // columns takes three (82 modules). Western text makes one byte of each letter.
+    const int language = Ngx::m_LangID;
+    Ngx::m_LangID = 1033;
+    const std::u16string three(50, u'\u00E9');
+    for (int columns : {1, 2})
+        EXPECT_EQ(pdf(three,
+                      [&](CBcdPdf417Data& s) {
+                          s.model = 2;
+                          s.columnAuto = false;
+                          s.column = columns;
+                      })
+                      ->PatternKind(),
+                  0xFF)
+            << columns;
+    auto micro = pdf(three, [](CBcdPdf417Data& s) { s.model = 2; });
+    ASSERT_EQ(micro->PatternKind(), int(kProtoPdf417));
+    EXPECT_EQ(micro->pdf417Symbols[0].width, 82);
+    auto four = pdf(three, [](CBcdPdf417Data& s) {
+        s.model = 2;
+        s.columnAuto = false;
+        s.column = 4;
+    });
+    EXPECT_EQ(four->pdf417Symbols.at(0).width, 99);
+    Ngx::m_LangID = language;
+
+    // Joined symbols with automatic rows and columns all take the columns that the
+    // first share of the data needed alone.
+    std::u16string data;
+    for (int k = 0; k < 300; ++k) data += char16_t(u'A' + (k * 7) % 26);
+    auto joined = pdf(data, [](CBcdPdf417Data& s) {
+        s.joint = true;
+        s.jointCount = 3;
+    });
+    ASSERT_EQ(joined->PatternKind(), int(kProtoPdf417));
+    ASSERT_EQ(joined->pdf417Symbols.size(), 3u);
+    auto share = pdf(data.substr(0, 100), [](CBcdPdf417Data&) {});
+    ASSERT_EQ(share->PatternKind(), int(kProtoPdf417));
+    int width = 0, rows = 0;
+    for (const BcdPdf417Symbol& s : joined->pdf417Symbols) {
+        EXPECT_EQ(s.width, share->pdf417Symbols[0].width);
+        width += s.width;
+        rows = std::max(rows, int(s.rows));
+    }
+    EXPECT_EQ(joined->pdf417Width, width);
+    EXPECT_EQ(joined->pdf417Rows, rows);
+    auto stacked = pdf(data, [](CBcdPdf417Data& s) {
+        s.joint = true;
+        s.jointCount = 3;
+        s.jointVertically = true;
+    });
+    EXPECT_EQ(stacked->pdf417Width, share->pdf417Symbols[0].width);
+    EXPECT_GT(stacked->pdf417Rows, rows);
+
+    // Data that the conversion leaves empty makes no symbol; the count is kept.
+    auto none = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    none->barcodeData.protocol = kProtoPdf417;
+    none->pdf417Data.joint = true;
+    none->pdf417Data.jointCount = 5;
+    EXPECT_FALSE(none->SetPdf417Info(""));
+    EXPECT_EQ(none->symbolCount, 5);
+
+    // At 270 degrees the width goes down and the height across.
+    auto upright = pdf(u"turn", [](CBcdPdf417Data&) {});
+    auto turned = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    turned->barcodeData.protocol = kProtoPdf417;
+    turned->Rotate(270);
+    turned->SetText(u"turn", false);
+    const CRect a = upright->m_rect, b = turned->m_rect;
+    EXPECT_EQ(b.Width(), a.Height());
+    EXPECT_EQ(b.Height(), a.Width());
+}
+
 TEST(BcdObj, AztecCompactFullAndAuto) {
     for (int model : {0, 1, 2}) {
         auto o = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
@@ -351,6 +659,154 @@ TEST(BcdObj, MaxiCodeModesAndSizes) {
     EXPECT_EQ(joined->m_rect.Height(), 777);
 }
 
+TEST(BcdObj, MaxiCodeSetupEdgeCases) {
+    auto maxi = [](const std::u16string& text, const std::function<void(CBcdMaxicodeData&)>& set) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+        o->barcodeData.protocol = kProtoMaxicode;
+        set(o->maxiCodeData);
+        o->SetText(text, false);
+        return o;
+    };
+    auto decode = [](const CBcdObj& o, int k) {
+        std::vector<std::string> rows;
+        for (int r = 0; r < 33; ++r) {
+            std::string row;
+            for (int c = 0; c < (r % 2 ? 29 : 30); ++c) row += o.ModuleAt(k, r, c) ? '1' : '0';
+            rows.push_back(row);
+        }
+        return Decode(nuvex::testing::RenderMaxiCode(rows), {"MaxiCode"});
+    };
+    // Mode 4 splits 9 bytes into 5 and 4 over two symbols, 3, 3 and 3 over three.
+    struct Split {
+        int count;
+        std::vector<std::string> parts;
+    };
+    for (const Split& split : {Split{2, {"ABCDE", "FGHI"}}, Split{3, {"ABC", "DEF", "GHI"}}}) {
+        auto o = maxi(u"ABCDEFGHI", [&](CBcdMaxicodeData& m) {
+            m.joint = true;
+            m.jointCount = split.count;
+        });
+        ASSERT_EQ(o->PatternKind(), int(kProtoMaxicode)) << split.count;
+        ASSERT_EQ(o->symbolCount, split.count);
+        for (int k = 0; k < split.count; ++k) {
+            const auto d = decode(*o, k);
+            ASSERT_TRUE(d.ok) << split.count << " " << k << " " << d.error;
+            EXPECT_EQ(d.text, split.parts[k]) << split.count << " " << k;
+        }
+    }
+    // Fewer converted bytes than symbols: no symbol.
+    EXPECT_EQ(maxi(u"AB",
+                   [](CBcdMaxicodeData& m) {
+                       m.joint = true;
+                       m.jointCount = 3;
+                   })
+                  ->PatternKind(),
+              0xFF);
+    // Mode 2 takes postal code, country code, service class and message.
+    auto mode2 = maxi(u"12345,840,001,HELLO", [](CBcdMaxicodeData& m) { m.model = 0; });
+    ASSERT_EQ(mode2->PatternKind(), int(kProtoMaxicode));
+    const auto primary = decode(*mode2, 0);
+    ASSERT_TRUE(primary.ok) << primary.error;
+    EXPECT_NE(primary.text.find("HELLO"), std::string::npos) << primary.text;
+    EXPECT_NE(primary.text.find("12345"), std::string::npos) << primary.text;
+    EXPECT_NE(primary.text.find("840"), std::string::npos) << primary.text;
+    EXPECT_EQ(maxi(u"12345,840,001", [](CBcdMaxicodeData& m) { m.model = 0; })->PatternKind(), 0xFF);
+    // Mode 3 pads a short postal code with spaces.
+    EXPECT_EQ(maxi(u"AB1,826,001,UK", [](CBcdMaxicodeData& m) { m.model = 1; })->PatternKind(),
+              int(kProtoMaxicode));
+    // "[NUL]" is a message of one 0 byte: the converted length counts.
+    auto nul = maxi(u"[NUL]", [](CBcdMaxicodeData&) {});
+    ASSERT_EQ(nul->PatternKind(), int(kProtoMaxicode));
+    const auto zero = decode(*nul, 0);
+    ASSERT_TRUE(zero.ok) << zero.error;
+    EXPECT_EQ(zero.bytes, (std::vector<uint8_t>{0}));
+    // Stacked: 800 across, (n - 1) x 25 x S + 733.3326 n + 44 down; a quarter
+    // turn exchanges them.
+    auto stacked = maxi(u"STACKED", [](CBcdMaxicodeData& m) {
+        m.joint = true;
+        m.jointCount = 3;
+        m.jointSpace = 2;
+        m.jointVertically = true;
+    });
+    ASSERT_EQ(stacked->PatternKind(), int(kProtoMaxicode));
+    EXPECT_EQ(stacked->m_rect.Width(), 800);
+    EXPECT_EQ(stacked->m_rect.Height(), int(2 * 25 * 2 + 733.3326 * 3 + 44));
+    auto turned = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    turned->barcodeData.protocol = kProtoMaxicode;
+    turned->Rotate(90);
+    turned->SetText(u"TURN", false);
+    EXPECT_EQ(turned->m_rect.Width(), 777);
+    EXPECT_EQ(turned->m_rect.Height(), 800);
+}
+
+TEST(BcdObj, DataBarSetupLengthsAndGtinForms) {
+    struct Case {
+        const char* name;
+        int model;
+        bool add01, autoLengths;
+        int lengths;
+        std::string data;
+        const char16_t* readable;  // null: the setup fails
+    };
+    const std::string fnc1(1, char(0xD1));
+    const Case cases[] = {
+        {"defaults pad to 13", 0, true, true, 10, "12345", u"(01)00000000123457"},
+        {"14 digits cut to 13", 0, true, true, 10, "12345678901234", u"(01)12345678901231"},
+        {"fixed 16 cuts to 14 and fails", 0, true, false, 16, "12345678901234", nullptr},
+        {"without 01 added", 0, false, true, 10, "0112345678901", u"(01)00123456789012"},
+        {"no 01 fails", 0, false, true, 10, "1012345", nullptr},
+        {"16 cut to 15", 0, false, true, 10, "0112345678901234", u"(01)12345678901231"},
+        {"fixed 16 is longer than 15", 0, false, false, 16, "0112345678901234", nullptr},
+        {"fixed 10: 7 + 2 is short", 0, true, false, 10, "1234567", nullptr},
+        {"fixed 10 cuts 12 to 8", 0, true, false, 10, "123456789012", u"(01)00000123456784"},
+        {"expanded keeps data without 01", 5, false, true, 10, "10ABC", u"(10)ABC"},
+    };
+    for (const Case& c : cases) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+        o->barcodeData.protocol = kProtoRss;
+        CBcdRssData& set = o->databarData;
+        set.model = c.model;
+        set.autoAdd01 = c.add01;
+        set.autoLengths = c.autoLengths;
+        set.lengths = c.lengths;
+        set.readableText = u"kept";
+        const bool ok = o->SetRssInfo(c.data);
+        EXPECT_EQ(ok, c.readable != nullptr) << c.name;
+        if (c.readable)
+            EXPECT_EQ(set.readableText, c.readable) << c.name;
+        else
+            EXPECT_EQ(set.readableText, u"kept") << c.name << ": a failed setup changes nothing";
+    }
+    // Expanded with 01 added and an FNC1: no padding, "01" in front.
+    auto expanded = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    expanded->barcodeData.protocol = kProtoRss;
+    expanded->databarData.model = 5;
+    ASSERT_TRUE(expanded->SetRssInfo("12345" + fnc1 + "10ABC"));
+    EXPECT_EQ(expanded->databarData.readableText.substr(0, 9), u"(01)12345");
+    EXPECT_NE(expanded->databarData.readableText.find(u"(10)ABC"), std::u16string::npos);
+
+    // The data check: Expanded leaves out what it cannot carry, the others
+    // want digits and, without the bare-GTIN flag, a leading "01".
+    std::string out;
+    EXPECT_FALSE(CBcdRssData::CheckData(kProtoRss, "AB#C", out, true, false, 5, false));
+    EXPECT_EQ(out, "ABC");
+    EXPECT_TRUE(CBcdRssData::CheckData(kProtoRss, "", out, true, false, 5, false));
+    EXPECT_TRUE(CBcdRssData::CheckData(kProtoRss, "a b!" + fnc1, out, true, false, 6, false));
+    EXPECT_FALSE(CBcdRssData::CheckData(kProtoRss, "12345", out, true, false, 0, false));
+    EXPECT_TRUE(CBcdRssData::CheckData(kProtoRss, "0112345", out, true, false, 0, false));
+    EXPECT_TRUE(CBcdRssData::CheckData(kProtoRss, "12345", out, true, false, 0, true));
+    EXPECT_FALSE(CBcdRssData::CheckData(kProtoRss, "12-45", out, true, false, 0, true));
+    EXPECT_EQ(out, "1245");
+
+    // Copying a set into itself keeps its pattern.
+    CBcdRssData& self = expanded->databarData;
+    const std::vector<uint8_t> pattern = self.symbolPattern;
+    ASSERT_FALSE(pattern.empty());
+    CBcdRssData* alias = &self;
+    self = *alias;
+    EXPECT_EQ(self.symbolPattern, pattern);
+}
+
 TEST(BcdObj, DataBarAndCompositeLinearParts) {
     struct Case {
         int model;
@@ -413,7 +869,8 @@ TEST(BcdObj, DataBarAndCompositeLinearParts) {
 }
 
 TEST(BcdObj, PostalAndMicroPdf417EqualZint) {
-    // POSTNET: full-height bars of the object's pattern equal the reference's, which stops after the last bar.
+    // POSTNET: full-height bars of the object's pattern equal the reference's, which stops after the last
+    // bar.
     for (const std::string digits : {"12345", "123456789", "12345678901"}) {
         auto post = Make(kProtoPostnet, stringToU16string(digits, 0));
         ASSERT_EQ(post->PatternKind(), int(kProtoPostnet)) << digits;
@@ -444,8 +901,8 @@ TEST(BcdObj, PostalAndMicroPdf417EqualZint) {
     }
 
     // Micro PDF417: every row of the symbol equals zint's at the column count the object chose.
-    for (const std::u16string& text : {std::u16string(u"MICRO PDF 12345678901234567890"), std::u16string(u"Nuvex"),
-                                      std::u16string(120, u'Q')}) {
+    for (const std::u16string& text : {std::u16string(u"MICRO PDF 12345678901234567890"),
+                                       std::u16string(u"Nuvex"), std::u16string(120, u'Q')}) {
         auto micro = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
         micro->barcodeData.protocol = kProtoPdf417;
         micro->pdf417Data.model = 2;
@@ -497,17 +954,6 @@ TEST(BcdObj, EscapedNotationRoundTrips) {
     EXPECT_EQ(CBcdObj::ChangeCtlCodePAFRev2D(std::string("\\a01\\T\\0")), std::string("[FNC1]01\x1D[NUL]"));
     EXPECT_EQ(CBcdObj::ChangeCtlCodePAF2D(std::u16string(u"\\[NUL]")), u"\\\\\\0");
     EXPECT_EQ(CBcdObj::ChangeCtlCodePAFRev2D(std::u16string(u"\\\\\\0")), u"\\[NUL]");
-    std::string out;
-    EXPECT_EQ(CBcdObj::ChangeNullCode(kProtoDataMatrix, "A[NUL]B", out), 3);
-    EXPECT_EQ(out, std::string("A\0B", 3));
-    EXPECT_EQ(CBcdObj::ChangeNullCode(kProtoGs1Composite, "01[FNC1]10", out), 6);
-    EXPECT_EQ(out,
-              "01\x1B"
-              "110");
-    EXPECT_EQ(CBcdObj::ChangeNullCode(kProtoAztec, "01[FNC1]10", out), 6);
-    EXPECT_EQ(out,
-              "01\x1B"
-              "010");
 }
 
 TEST(BcdObj, NumberingMarkersAreCheckedAndTabled) {
@@ -573,6 +1019,42 @@ TEST(BcdObj, NumberingStepsWithCarries) {
     bar->Numbering(1);
     EXPECT_EQ(bar->data, "124");
     EXPECT_EQ(bar->PatternKind(), int(kProtoCodabar));
+}
+
+// Tokens stand on character boundaries: under a Japanese interface a bracket
+// that is a trail byte opens no token, and its letters count. Two-byte
+// characters pass the carry two bytes on; QR Code's wide tokens are skipped.
+TEST(BcdObj, NumberingSkipsTokensOnCharacterBoundaries) {
+    const int language = Ngx::m_LangID;
+    Ngx::m_LangID = 1041;
+    CBcdObj dm(CRect(0, 0, 100, 720));
+    dm.barcodeData.protocol = kProtoDataMatrix;
+    dm.data = "\x81[NUL]";
+    dm.numberingAreaCount = 1;
+    dm.numberingAreas[0] = {2, 6};
+    dm.Numbering(1);
+    EXPECT_EQ(dm.data, "\x81[NUM]");
+    const std::string kanji = u16stringToString(u"\u65E5", 1041);
+    ASSERT_EQ(kanji.size(), 2u);
+    dm.data = "1" + kanji + "9";
+    dm.numberingAreas[0] = {0, 4};
+    EXPECT_EQ(dm.ExecNumbering(3, 1), 1);
+    EXPECT_EQ(dm.ExecNumbering(2, 1), 2) << "the trail byte moves the carry past the whole character";
+    Ngx::m_LangID = 1033;
+    dm.data = "\x81[NUL]";
+    dm.numberingAreas[0] = {2, 6};
+    dm.Numbering(1);
+    EXPECT_EQ(dm.data, "\x81[NUL]") << "a single-byte interface reads the bracket as a token's";
+    Ngx::m_LangID = language;
+
+    CBcdObj qr(CRect(0, 0, 100, 720));
+    qr.barcodeData.protocol = kProtoQrcode;
+    qr.SetBcdData(u"[>1[FNC1]9\u30009<]");
+    // The ideographic space steps like a space: "1" and the carry goes on.
+    qr.Numbering(1);
+    EXPECT_EQ(qr.wideData, u"2[FNC1]010");
+    qr.Numbering(-2);
+    EXPECT_EQ(qr.wideData, u"2[FNC1]008");
 }
 
 TEST(BcdObj, CheckDataWorksOnACloneAndAppliesLengthRules) {
@@ -778,17 +1260,200 @@ TEST(BcdObj, QueriesLanguagesAndTableConversions) {
     qr.A2WNumTbl(u16stringToString(text, 1041), 932, back);
     EXPECT_EQ(back[0].bgn, 3);
     EXPECT_EQ(back[0].end, 5);
-    // A Shift JIS character whose second byte is a bracket opens no token.
-    std::string out;
-    EXPECT_EQ(CBcdObj::ChangeNullCode(kProtoDataMatrix, "\x81[NUL]", out), 6);
     Ngx::m_LangID = 1033;
     EXPECT_EQ(CBcdObj::MBCStoLangID(0), 0);
-    EXPECT_EQ(CBcdObj::ChangeNullCode(kProtoDataMatrix, "\x81[NUL]", out), 2);
     Ngx::m_LangID = 0;
     EXPECT_EQ(CBcdObj::GetCodeType("AB", 1, 0), 1);
     EXPECT_EQ(CBcdObj::GetCodeType("AB", -1, 0), 0);
     EXPECT_EQ(CBcdObj::GetCodeType("abcd\x88\x9F", 4, 932), 2);
     EXPECT_EQ(CBcdObj::GetCodeType("abcd\x88\x9F", 5, 932), 3);
+}
+
+// The QR setup's splitting, separator removal and sizes, read back by the decoder.
+TEST(BcdObj, QrCodeSetupEdgeCases) {
+    auto qr = [](const std::function<void(CBcdQrcodeData&)>& set, const std::u16string& text) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+        o->barcodeData.protocol = kProtoQrcode;
+        set(o->qrcodeData);
+        o->SetText(text, false);
+        return o;
+    };
+    auto decoded = [](const CBcdObj& o, int k) {
+        const int side = o.symbolSides[k];
+        return Decode(RenderMatrix(bcdtest::Matrix(o, k, side, side)), {"QRCode"}).text;
+    };
+    // More symbols than characters: no symbol.
+    auto many = qr(
+        [](CBcdQrcodeData& d) {
+            d.joint = true;
+            d.jointCount = 5;
+        },
+        u"ABC");
+    EXPECT_EQ(many->PatternKind(), 0xFF);
+    // Comma and hyphen removed; with return, a lone CR or LF stays.
+    auto cut = qr(
+        [](CBcdQrcodeData& d) {
+            d.separate = true;
+            d.removeCharKind = 1 | 8;
+        },
+        u"12-34,56");
+    ASSERT_EQ(cut->PatternKind(), int(kProtoQrcode));
+    EXPECT_EQ(decoded(*cut, 0), "123456");
+    auto lines = qr(
+        [](CBcdQrcodeData& d) {
+            d.separate = true;
+            d.removeCharKind = 16;
+        },
+        u"A\r\nB\rC\nD");
+    ASSERT_EQ(lines->PatternKind(), int(kProtoQrcode));
+    EXPECT_EQ(decoded(*lines, 0), "AB\rC\nD");
+    // Modes 2 and 3 keep the data in one symbol.
+    auto one = qr(
+        [](CBcdQrcodeData& d) {
+            d.joint = true;
+            d.jointCount = 3;
+            d.jointAuto = false;
+            d.mode = 2;
+        },
+        u"ABCDEFGH");
+    ASSERT_EQ(one->PatternKind(), int(kProtoQrcode));
+    EXPECT_EQ(one->symbolCount, 1);
+    // A Shift JIS text split over two symbols keeps every character whole.
+    auto sjis = qr(
+        [](CBcdQrcodeData& d) {
+            d.mbcs = 932;
+            d.joint = true;
+            d.jointCount = 2;
+            d.jointAuto = false;
+        },
+        u"A\u65E5\u672C");
+    ASSERT_EQ(sjis->PatternKind(), int(kProtoQrcode));
+    EXPECT_EQ(sjis->symbolRanges[0].length + sjis->symbolRanges[1].length, 5);
+    EXPECT_EQ(sjis->symbolRanges[0].length % 2, 1) << "the split falls between characters";
+    // Two stacked symbols of 21 modules, 8 apart, in the fixed draw mode.
+    const bool mode = Ngx::m_bBcdRealDraw;
+    Ngx::m_bBcdRealDraw = false;
+    auto stacked = qr(
+        [](CBcdQrcodeData& d) {
+            d.joint = true;
+            d.jointCount = 2;
+            d.jointAuto = false;
+            d.jointVertically = true;
+            d.jointSpace = 8;
+            d.cellSize = 3;
+            d.verAuto = false;
+            d.version = 1;
+        },
+        u"AB");
+    Ngx::m_bBcdRealDraw = mode;
+    ASSERT_EQ(stacked->PatternKind(), int(kProtoQrcode));
+    EXPECT_EQ(stacked->matrixWidth, 21);
+    EXPECT_EQ(stacked->matrixHeight, 42);
+    EXPECT_EQ(stacked->m_rect.Height(), (42 + 4 + 8) * 3 * 4);
+    EXPECT_EQ(stacked->m_rect.Width(), (21 + 4) * 3 * 4);
+    // A quarter turn puts the width down.
+    auto turned = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    turned->barcodeData.protocol = kProtoQrcode;
+    turned->Rotate(90);
+    turned->qrcodeData.joint = true;
+    turned->qrcodeData.jointCount = 2;
+    turned->qrcodeData.jointAuto = false;
+    turned->SetText(u"ABCD", false);
+    ASSERT_EQ(turned->PatternKind(), int(kProtoQrcode));
+    EXPECT_EQ(turned->m_rect.Height(), turned->GetQrWidthEx(turned->qrcodeData.cellSize, 360));
+    EXPECT_EQ(turned->m_rect.Width(), turned->GetQrHeightEx(turned->qrcodeData.cellSize, 360));
+    EXPECT_GT(turned->m_rect.Height(), turned->m_rect.Width());
+}
+
+// The values each protocol fixes in a property record's linear block, whatever was sent.
+TEST(BcdObj, ProtocolFixedValuesOfARecord) {
+    struct Case {
+        unsigned protocol;
+        int length;
+        bool checkDigit, lengthAuto, showChar;
+        int ratio;
+    };
+    // Sent: length 5, check digit off, automatic length and text on, ratio 0.
+    const Case cases[] = {
+        {kProtoUpcA, 11, true, false, true, 0},   {kProtoUpcE, 6, true, false, true, 0},
+        {kProtoEan13, 12, true, false, true, 0},  {kProtoEan8, 7, true, false, true, 0},
+        {kProtoIsbn2, 14, true, false, true, 0},  {kProtoIsbn5, 17, true, false, true, 0},
+        {kProtoCode128, 5, true, true, true, 0},  {kProtoEan128, 5, true, true, true, 0},
+        {kProtoPostnet, 5, true, true, false, 0}, {kProtoLaser, 5, true, true, true, 2},
+        {kProtoImb, 5, false, true, false, 0},    {kProtoNewpost, 99, true, true, false, 0},
+        {kProtoCode39, 5, false, true, true, 0},  {kProtoRss, 5, false, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        _BarcodeProperty p;
+        p.protocol = int32_t(c.protocol);
+        p.barcodeData.length = 5;
+        p.barcodeData.checkDigit = c.protocol == kProtoImb;
+        p.barcodeData.lengthAuto = true;
+        p.barcodeData.showChar = true;
+        CBcdObj::SetProtocolFixedValue(p);
+        EXPECT_EQ(p.barcodeData.length, c.length) << c.protocol;
+        EXPECT_EQ(p.barcodeData.checkDigit, c.checkDigit) << c.protocol;
+        EXPECT_EQ(p.barcodeData.lengthAuto, c.lengthAuto) << c.protocol;
+        EXPECT_EQ(p.barcodeData.showChar, c.showChar) << c.protocol;
+        EXPECT_EQ(p.barcodeData.ratio, c.ratio) << c.protocol;
+    }
+}
+
+// A composite's linear part is counted with the composite set's own
+// parenthesis removal, not the linear set's.
+TEST(BcdObj, CompositeLengthTakesItsOwnParenthesisRemoval) {
+    CBcdObj o(CRect(0, 0, 100, 720));
+    o.barcodeData.protocol = kProtoGs1Composite;
+    o.gs1CompositeData.model = 22;  // GS1-128 with CC-A
+    o.gs1CompositeData.autoLengths = false;
+    o.gs1CompositeData.lengths = 4;
+    o.barcodeData.removeParentheses = false;
+    o.gs1CompositeData.removeParentheses = true;
+    EXPECT_TRUE(o.CheckDataLength2(u"(01)12\r\n991234"));
+    o.barcodeData.removeParentheses = true;
+    o.gs1CompositeData.removeParentheses = false;
+    EXPECT_FALSE(o.CheckDataLength2(u"(01)12\r\n991234"));
+    EXPECT_FALSE(o.CheckDataLength2(u"(01)12"));
+}
+
+// Copying attributes from another barcode takes the settings of the record's
+// linear, PDF417, QR Code and Data Matrix blocks, not the other sets or the data.
+TEST(BcdObj, CopyAttributesTakesTheRecordsSettings) {
+    CBcdObj source(CRect(0, 0, 100, 720));
+    source.barcodeData.protocol = kProtoCode128;
+    source.barcodeData.barWidth = 3;
+    source.pdf417Data.aspect = 4;
+    source.qrcodeData.cellSize = 6;
+    source.dataMatrixData.cellSize = 2;
+    source.databarData.model = 4;
+    source.aztecCodeData.cellSize = 6;
+    source.maxiCodeData.jointSpace = 9;
+    source.gs1CompositeData.model = 20;
+    source.m_pen.m_width = tagPOINT{7, 7};
+    source.SetText(u"SOURCE", false);
+
+    CBcdObj target(CRect(0, 0, 100, 720));
+    target.SetText(u"KEEP", false);
+    ASSERT_EQ(target.PatternKind(), int(kProtoCode39));
+    const CBcdRssData rss = target.databarData;
+    const int aztecCell = target.aztecCodeData.cellSize, maxiSpace = target.maxiCodeData.jointSpace,
+              compositeModel = target.gs1CompositeData.model;
+    const tagPOINT pen = target.m_pen.m_width;
+    EXPECT_TRUE(target.CopyAttributes(&source, 0x80000002u));
+    EXPECT_EQ(target.barcodeData.protocol, int32_t(kProtoCode128));
+    EXPECT_EQ(target.barcodeData.barWidth, 3);
+    EXPECT_EQ(target.pdf417Data.aspect, 4);
+    EXPECT_EQ(target.qrcodeData.cellSize, 6);
+    EXPECT_EQ(target.dataMatrixData.cellSize, 2);
+    EXPECT_EQ(target.databarData.model, rss.model);
+    EXPECT_EQ(target.aztecCodeData.cellSize, aztecCell);
+    EXPECT_EQ(target.maxiCodeData.jointSpace, maxiSpace);
+    EXPECT_EQ(target.gs1CompositeData.model, compositeModel);
+    EXPECT_EQ(target.data, "KEEP");
+    EXPECT_EQ(target.PatternKind(), int(kProtoCode128)) << "the symbol is made again";
+    EXPECT_EQ(target.m_pen.m_width.x, pen.x) << "bit 31 leaves the object's own attributes";
+    EXPECT_TRUE(target.CopyAttributes(&source, 0x2u));
+    EXPECT_EQ(target.m_pen.m_width.x, 7);
 }
 
 TEST(BcdObj, QrCodeLengthLimit) {
@@ -800,6 +1465,184 @@ TEST(BcdObj, QrCodeLengthLimit) {
     EXPECT_EQ(o->symbolSides[0], 177);
     o->SetText(std::u16string(7090, u'7'), false);
     EXPECT_EQ(o->PatternKind(), 0xFF);
+}
+
+// The composite's linear part takes the lengths of its model's symbology, by pairs of models.
+TEST(BcdGs1CompositeData, LinearLengthsByModel) {
+    struct Case {
+        int model, length;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {0, 3, true},    {0, 2, false},   {9, 15, true},   {9, 16, false}, {10, 74, true},  {13, 1, true},
+        {13, 75, false}, {14, 12, true},  {15, 13, false}, {16, 7, true},  {17, 8, false},  {18, 11, true},
+        {19, 12, false}, {20, 6, true},   {21, 7, false},  {22, 48, true}, {24, 49, false}, {24, 1, true},
+        {26, 15, true},  {26, 16, false}, {-2, 3, true},
+    };
+    CBcdGs1CompositeData set;
+    CBcdObj object;
+    for (const Case& c : cases) {
+        EXPECT_EQ(set.CheckDataLength(kProtoGs1Composite, c.length, c.model), c.allowed)
+            << c.model << " " << c.length;
+        EXPECT_EQ(object.CheckDataLength(kProtoGs1Composite, c.length, c.model), c.allowed)
+            << c.model << " " << c.length;
+    }
+    int low = -1, high = -1;
+    EXPECT_TRUE(CBcdGs1CompositeData::GetDataLengthModel(low, high, 26));
+    EXPECT_EQ(low, -1) << "a model past the table sets nothing";
+    EXPECT_TRUE(CBcdRssData::GetDataLengthModel(low, high, 5));
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(high, 74);
+    const int modules[4] = {6, 8, 12, 16};
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(CBcdGs1CompositeData::GetWidthAsPdf417(index), modules[index]);
+}
+
+// The composite encoding on its own: the array, its length and the text.
+TEST(BcdGs1CompositeData, CreateImageDataGivesArrayCountAndText) {
+    int16_t* array = nullptr;
+    int count = 0;
+    std::u16string text;
+    ASSERT_TRUE(CBcdGs1CompositeData::CreateImageData(&array, &count, &text, "490123456789", "991234-abcd", 0, 0));
+    ASSERT_NE(array, nullptr);
+    const int w = array[0], separator = array[1];
+    EXPECT_GT(w, 0);
+    EXPECT_EQ(count, separator + array[separator] * w + 1);
+    EXPECT_EQ(text, u"4901234567894");
+    std::free(array);
+    EXPECT_TRUE(CBcdGs1CompositeData::CreateImageData(nullptr, nullptr, nullptr, "490123456789", "99AB", 0, 0));
+    EXPECT_FALSE(CBcdGs1CompositeData::CreateImageData(nullptr, nullptr, &text, "490123456789", "", 0, 0));
+    ASSERT_TRUE(CBcdGs1CompositeData::CreateImageData(nullptr, nullptr, &text, "010001234567890", "991234-abcd", 8, 0));
+    EXPECT_EQ(text, u"(01)00012345678905");
+}
+
+// DataBar Omnidirectional, Truncated and Limited composites take one linear
+// module more than their first row; the stacked, expanded and EAN/UPC ones none.
+TEST(BcdGs1CompositeData, LinearExtraModulesByModel) {
+    struct Case {
+        int model;
+        std::u16string text;
+        int extra;
+    };
+    const Case cases[] = {
+        {0, u"0001234567890\r\n991234-abcd", 1},  {2, u"0001234567890\r\n991234-abcd", 1},
+        {3, u"0001234567890\r\n991234-abcd", 1},  {4, u"0001234567890\r\n991234-abcd", 0},
+        {8, u"0001234567890\r\n991234-abcd", 1},  {10, u"0001234567890\r\n991234-abcd", 0},
+        {14, u"490123456789\r\n991234-abcd", 0},  {16, u"4901234\r\n991234-abcd", 0},
+    };
+    for (const Case& c : cases) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+        o->barcodeData.protocol = kProtoGs1Composite;
+        o->gs1CompositeData.model = c.model;
+        o->SetText(c.text, false);
+        ASSERT_EQ(o->PatternKind(), int(kProtoGs1Composite)) << c.model;
+        EXPECT_EQ(o->gs1CompositeData.linearExtraModules, c.extra) << c.model;
+    }
+}
+
+// The data check follows the set's own model and splits at CR LF; the setup
+// fills short EAN/UPC parts only with zeroFill.
+TEST(BcdGs1CompositeData, CheckAndSetupEdges) {
+    CBcdGs1CompositeData set;
+    std::string out;
+    set.model = 14;  // EAN-13: digits only
+    EXPECT_TRUE(set.CheckData(kProtoGs1Composite, "490123456789\r\nABC", out, false, false, 0, true, false, 0));
+    EXPECT_EQ(out, "490123456789\r\nABC");
+    set.model = 0;  // DataBar: without the bare-GTIN flag the "01" is asked for
+    EXPECT_FALSE(set.CheckData(kProtoGs1Composite, "490123456789\r\nABC", out, false, false, 14, false, false, 0))
+        << "the set's model decides, not the argument";
+    EXPECT_TRUE(set.CheckData(kProtoGs1Composite, "0112345\r\nABC", out, false, false, 14, false, false, 0));
+    EXPECT_TRUE(set.CheckData(kProtoGs1Composite, "12345\r\nABC", out, false, false, 14, true, false, 0));
+    EXPECT_FALSE(set.CheckData(kProtoGs1Composite, "12345\r\nAB", out, false, false, 0, true, false, 0))
+        << "a composite part of 2 characters";
+    EXPECT_FALSE(set.CheckData(kProtoGs1Composite, "12345\r\n", out, false, false, 0, true, false, 0));
+    EXPECT_FALSE(set.CheckData(kProtoGs1Composite, "12345ABC", out, false, false, 0, true, false, 0));
+    std::string linear, composite;
+    EXPECT_FALSE(CBcdGs1CompositeData::SplitString("12345\r", linear, composite));
+    EXPECT_TRUE(composite.empty());
+    EXPECT_TRUE(CBcdGs1CompositeData::SplitString("12345\r\nAB\r\nC", linear, composite));
+    EXPECT_EQ(linear, "12345");
+    EXPECT_EQ(composite, "AB\r\nC");
+
+    auto setup = [](int model, bool zeroFill, const std::u16string& text) {
+        auto o = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+        o->barcodeData.protocol = kProtoGs1Composite;
+        o->gs1CompositeData.model = model;
+        o->gs1CompositeData.zeroFill = zeroFill;
+        o->SetText(text, false);
+        return o;
+    };
+    auto dataBar = setup(0, false, u"1234567\r\nABC");
+    ASSERT_EQ(dataBar->PatternKind(), int(kProtoGs1Composite));
+    EXPECT_EQ(dataBar->gs1CompositeData.linearData.readableText, u"(01)00000012345670");
+    EXPECT_EQ(setup(18, false, u"12345678901\r\nABC")->PatternKind(), int(kProtoGs1Composite));
+    EXPECT_EQ(setup(18, false, u"1234567890\r\nABC")->PatternKind(), 0xFF);
+    auto filled = setup(18, true, u"1234567890\r\nABC");
+    ASSERT_EQ(filled->PatternKind(), int(kProtoGs1Composite));
+    EXPECT_EQ(filled->gs1CompositeData.linearData.readableText.substr(0, 11), u"01234567890");
+    auto gs1128 = setup(22, false, u"(01)0001234567890\r\nABC");
+    EXPECT_EQ(gs1128->PatternKind(), int(kProtoGs1Composite));
+}
+
+// The widths of the parameter sets are the object's sizing extents.
+TEST(BcdRssData, WidthsAndRowCount) {
+    CBcdRssData never;
+    EXPECT_EQ(never.GetBarRow(), 0);
+    auto rss = Make(kProtoRss, u"0001234567890");
+    ASSERT_EQ(rss->PatternKind(), int(kProtoRss));
+    rss->databarData.model = 2;
+    rss->SetText(u"0001234567890", false);
+    ASSERT_EQ(rss->PatternKind(), int(kProtoRss));
+    EXPECT_EQ(rss->databarData.GetBarRow(), 3) << "two rows and their separator";
+    const int first = int(rss->patternLengths[0]);
+    for (int b = 0; b < 4; ++b)
+        EXPECT_EQ(rss->GetRssWidthEx(b), MulDiv(rss->databarData.GetRssWidth(first, b, 2.0), 720, 360)) << b;
+    // 180 dpi, quiet zones on: half the width-table module, 92 dots of margin.
+    EXPECT_EQ(rss->databarData.GetRssWidth(50, 3, 1.0), 50 * 4 + 92);
+    rss->databarData.margin = false;
+    EXPECT_EQ(rss->databarData.GetRssWidth(50, 3, 4.0), 50 * 16 + 8);
+
+    auto comp = std::make_unique<CBcdObj>(CRect(0, 0, 100, 720));
+    comp->barcodeData.protocol = kProtoGs1Composite;
+    comp->gs1CompositeData.model = 14;
+    comp->SetText(u"490123456789\r\n991234-abcd", false);
+    ASSERT_EQ(comp->PatternKind(), int(kProtoGs1Composite));
+    const int modules = int(comp->patternLengths[0]);
+    for (int b = 0; b < 4; ++b)
+        EXPECT_EQ(comp->GetGs1CompositeWidthEx(b),
+                  comp->gs1CompositeData.GetGs1CompositeWidthEx(modules, b, 360))
+            << b;
+    EXPECT_EQ(comp->m_rect.Width(),
+              comp->gs1CompositeData.GetGs1CompositeWidthEx(modules, comp->gs1CompositeData.barWidth, 360));
+    const CBcdGs1CompositeData& set = comp->gs1CompositeData;
+    const int q = 92 * 2;
+    const int linear = (modules + set.linearExtraModules) * 6 + q;
+    const int component = int(q + (set.compositeExtraModules + set.symbolWidth) * 12 * 2.0 * 0.25);
+    EXPECT_EQ(set.GetGs1CompositeWidth(modules, 2, 2.0), std::max(linear, component));
+}
+
+// The table of application identifiers: 145 rows, in the element string's search order.
+TEST(BcdRssData, ApplicationIdentifierTable) {
+    ASSERT_EQ(std::size(ai), 145u);
+    for (const AiRow& row : ai) {
+        ASSERT_NE(row.code, nullptr);
+        const std::string code = row.code;
+        EXPECT_TRUE(code.size() >= 2 && code.size() <= 4) << code;
+        EXPECT_GT(row.length, 0) << code;
+    }
+    EXPECT_STREQ(ai[0].code, "00");
+    EXPECT_EQ(ai[0].length, 18);
+    EXPECT_STREQ(ai[1].code, "01");
+    EXPECT_EQ(ai[1].length, 14);
+    EXPECT_STREQ(ai[144].code, "99");
+    EXPECT_EQ(ai[144].length, 30);
+    int in3900 = 0;
+    for (const AiRow& row : ai)
+        if (std::string(row.code).compare(0, 3, "390") == 0) {
+            ++in3900;
+            EXPECT_EQ(row.length, 15) << row.code;
+        }
+    EXPECT_EQ(in3900, 10);
 }
 
 TEST(BcdRssData, CreateGtinString) {
@@ -820,6 +1663,10 @@ TEST(BcdRssData, CreateGtinString) {
         {"10ABC" + F + "21XYZ", -1, "(10)ABC(21)XYZ"},
         {"12345", -1, "(12)345"},
         {"01234567890", 5, "(01)234567890"},
+        {"7", -1, "7"},
+        {"1", 5, "1"},
+        {F, -1, ""},
+        {"", 5, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CBcdRssData::CreateGtinString(c.data, c.check), c.expected) << c.data;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "barcode/object/BcdObj.h"
 #include "base/TextEncoding.h"
@@ -190,6 +192,521 @@ TEST_F(BcdXmlRead, NumberingAreasAreBoundedByTheTableAndTheData) {
     EXPECT_EQ(o->numberingAreas[0].end, 5);
     o->Numbering(1);
     EXPECT_EQ(o->data.size(), 5u);
+}
+
+// The element's own edge cases: a bare element, byte data of a linear
+// barcode, numbering entries without their attributes, and which protocols
+// write a style child.
+TEST_F(BcdXmlRead, BareElementsBytesAndStyleChildren) {
+    auto bare = Read("<nx:objectStyle/>");
+    EXPECT_EQ(bare->barcodeData.protocol, 0);
+    EXPECT_TRUE(bare->data.empty());
+    EXPECT_EQ(bare->numberingAreaCount, 0);
+
+    const int language = Ngx::m_LangID;
+    for (int id : {1033, 1041}) {
+        Ngx::m_LangID = id;
+        auto e = Read("<barcode:barcodeStyle protocol=\"CODE128\"/><nx:data>A\xC3\xA9</nx:data>");
+        EXPECT_EQ(e->data, "A\xE9") << id;
+    }
+    Ngx::m_LangID = language;
+
+    auto none = Read("<barcode:barcodeStyle protocol=\"CODE128\"/><nx:data>123</nx:data><nx:numbering/>");
+    EXPECT_EQ(none->numberingAreaCount, 0);
+    auto open = Read(
+        "<barcode:barcodeStyle protocol=\"CODE128\"/><nx:data>123</nx:data>"
+        "<nx:numbering><nx:numArea bgn=\"1\"/></nx:numbering>");
+    ASSERT_EQ(open->numberingAreaCount, 1);
+    EXPECT_EQ(open->numberingAreas[0].bgn, 1);
+    EXPECT_EQ(open->numberingAreas[0].end, 0);
+    open->Numbering(1);
+    EXPECT_EQ(open->data, "123") << "an area ending before it begins is skipped";
+
+    struct Case {
+        unsigned protocol;
+        const char* child;  // or null
+    };
+    const Case cases[] = {
+        {kProtoCode39, nullptr},
+        {kProtoMicroQr, nullptr},
+        {kProtoNewpost, nullptr},
+        {kProtoImb, nullptr},
+        {kProtoRss, "rssStyle"},
+        {kProtoPdf417, "pdf417Style"},
+        {kProtoQrcode, "qrcodeStyle"},
+        {kProtoDataMatrix, "datamatrixStyle"},
+        {kProtoMaxicode, "maxicodeStyle"},
+        {kProtoGs1Composite, "gs1compositeStyle"},
+        {kProtoAztec, "azteccodeStyle"},
+    };
+    for (const Case& c : cases) {
+        CNgxCtrl out{nullptr, 0};
+        ASSERT_TRUE(out.InitXMLPaser(0));
+        out.CreateXML("document");
+        xmlNodePtr element = out.CreateNode("barcode:barcode", out.CreateBodyNode());
+        CBcdObj o;
+        o.barcodeData.protocol = int32_t(c.protocol);
+        o.SerializeXML(out, element, true);
+        std::vector<std::string> children;
+        for (xmlNodePtr n = element->children; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE) children.push_back(reinterpret_cast<const char*>(n->name));
+        std::vector<std::string> styles;
+        for (const std::string& name : children)
+            if (name != "barcodeStyle" && name.size() > 5 && name.compare(name.size() - 5, 5, "Style") == 0 &&
+                name != "objectStyle")
+                styles.push_back(name);
+        if (c.child) {
+            ASSERT_EQ(styles.size(), 1u) << c.protocol;
+            EXPECT_EQ(styles[0], c.child);
+        } else {
+            EXPECT_TRUE(styles.empty()) << c.protocol << " " << (styles.empty() ? "" : styles[0]);
+        }
+        EXPECT_NE(std::find(children.begin(), children.end(), "barcodeStyle"), children.end()) << c.protocol;
+        EXPECT_NE(std::find(children.begin(), children.end(), "data"), children.end()) << c.protocol;
+    }
+}
+
+TEST_F(BcdXmlRead, DataMatrixStyleWritesAndReadsItsRules) {
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    auto written = [](const CBcdDataMatrixData& set) {
+        CNgxCtrl out{nullptr, 0};
+        EXPECT_TRUE(out.InitXMLPaser(0));
+        out.CreateXML("document");
+        xmlNodePtr element = out.CreateNode("barcode:barcode", out.CreateBodyNode());
+        CBcdDataMatrixData copy = set;
+        copy.SerializeXML(out, element, true);
+        Attributes attributes;
+        for (xmlNodePtr n = element->children; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE)
+                for (xmlAttrPtr a = n->properties; a; a = a->next) {
+                    xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+                    attributes.emplace_back(reinterpret_cast<const char*>(a->name), reinterpret_cast<char*>(v));
+                    xmlFree(v);
+                }
+        return attributes;
+    };
+    CBcdDataMatrixData defaults;
+    EXPECT_EQ(defaults.removeCharKind, 17);
+    EXPECT_EQ(written(defaults), (Attributes{{"model", "square"},
+                                             {"cellSize", "1.6pt"},
+                                             {"macro", "none"},
+                                             {"fnc01", "false"},
+                                             {"joint", "1"}}));
+    CBcdDataMatrixData set;
+    set.model = 1;
+    set.cellSize = 2;
+    set.macro = 2;
+    set.separate = true;
+    set.removeCharKind = 33;
+    set.removeCharString = u"--";
+    set.joint = true;
+    set.jointAuto = true;
+    EXPECT_EQ(written(set), (Attributes{{"model", "rectangular"},
+                                        {"cellSize", "0.8pt"},
+                                        {"macro", "06"},
+                                        {"fnc01", "false"},
+                                        {"removeCharKind", "33"},
+                                        {"removeCharString", "--"},
+                                        {"joint", "auto"},
+                                        {"jointSpace", "8"},
+                                        {"jointVertically", "false"}}));
+
+    const std::string head = "<barcode:barcodeStyle protocol=\"DATAMATRIX\"/>";
+    // Kind 17 is not written while separate is off, so it reads back as 0.
+    auto bare = Read(head + "<barcode:datamatrixStyle model=\"square\" joint=\"1\"/>");
+    EXPECT_EQ(bare->dataMatrixData.removeCharKind, 0);
+    EXPECT_FALSE(bare->dataMatrixData.separate);
+    EXPECT_FALSE(bare->dataMatrixData.joint);
+    EXPECT_EQ(bare->dataMatrixData.jointCount, 2);
+    EXPECT_EQ(bare->dataMatrixData.cellSize, 4);
+    struct Joint {
+        const char* text;
+        int count;
+    };
+    for (const Joint& j : {Joint{"0", 2}, Joint{"many", 2}, Joint{"25", 16}, Joint{"5", 5}}) {
+        auto o = Read(head + "<barcode:datamatrixStyle joint=\"" + j.text + "\"/>");
+        EXPECT_TRUE(o->dataMatrixData.joint) << j.text;
+        EXPECT_FALSE(o->dataMatrixData.jointAuto) << j.text;
+        EXPECT_EQ(o->dataMatrixData.jointCount, j.count) << j.text;
+    }
+    auto automatic = Read(head + "<barcode:datamatrixStyle joint=\"auto\" jointSpace=\"0\"/>");
+    EXPECT_TRUE(automatic->dataMatrixData.joint);
+    EXPECT_TRUE(automatic->dataMatrixData.jointAuto);
+    EXPECT_EQ(automatic->dataMatrixData.jointCount, 2);
+    EXPECT_EQ(automatic->dataMatrixData.jointSpace, 1);
+    auto wide = Read(head + "<barcode:datamatrixStyle joint=\"3\" jointSpace=\"150\" removeCharKind=\"4\"/>");
+    EXPECT_EQ(wide->dataMatrixData.jointSpace, 99);
+    EXPECT_TRUE(wide->dataMatrixData.separate);
+    EXPECT_EQ(wide->dataMatrixData.removeCharKind, 4);
+}
+
+TEST_F(BcdXmlRead, AztecStyleWritesAndReadsItsRules) {
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    auto written = [](const CBcdAztecCodeData& set) {
+        CNgxCtrl out{nullptr, 0};
+        EXPECT_TRUE(out.InitXMLPaser(0));
+        out.CreateXML("document");
+        xmlNodePtr element = out.CreateNode("barcode:barcode", out.CreateBodyNode());
+        CBcdAztecCodeData copy = set;
+        copy.SerializeXML(out, element, true);
+        Attributes attributes;
+        for (xmlNodePtr n = element->children; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE)
+                for (xmlAttrPtr a = n->properties; a; a = a->next) {
+                    xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+                    attributes.emplace_back(reinterpret_cast<const char*>(a->name), reinterpret_cast<char*>(v));
+                    xmlFree(v);
+                }
+        return attributes;
+    };
+    EXPECT_EQ(written(CBcdAztecCodeData()), (Attributes{{"model", "FULLRANGE"},
+                                                        {"cellSize", "1.6pt"},
+                                                        {"eccPercent", "0"},
+                                                        {"joint", "1"}}));
+    CBcdAztecCodeData used;
+    used.symbolSize = 9;  // the layers of a finished setup, still automatic
+    EXPECT_EQ(written(used).size(), 4u);
+    CBcdAztecCodeData set;
+    set.model = 2;
+    set.symbolSizeAuto = 0;
+    set.symbolSize = 7;
+    set.changeSymbolSizeDrag = 1;
+    set.joint = 1;
+    set.jointAuto = 0;
+    set.jointCount = 3;
+    set.jointMessageID = u"ID";
+    EXPECT_EQ(written(set), (Attributes{{"model", "AUTO"},
+                                        {"cellSize", "1.6pt"},
+                                        {"eccPercent", "0"},
+                                        {"symbolSize", "7"},
+                                        {"changeSymbolSizeDrag", "true"},
+                                        {"joint", "3"},
+                                        {"jointSpace", "8"},
+                                        {"jointVertically", "false"},
+                                        {"jointMessageID", "ID"}}));
+
+    const std::string head = "<barcode:barcodeStyle protocol=\"AZTECCODE\"/>";
+    for (const char* size : {"", " symbolSize=\"0\""}) {
+        auto o = Read(head + "<barcode:azteccodeStyle" + size + "/>");
+        EXPECT_EQ(o->aztecCodeData.symbolSizeAuto, 1) << size;
+        EXPECT_EQ(o->aztecCodeData.joint, 0) << size;
+        EXPECT_EQ(o->aztecCodeData.jointAuto, 0) << size;
+        EXPECT_EQ(o->aztecCodeData.jointCount, 2) << size;
+    }
+    auto seven = Read(head + "<barcode:azteccodeStyle symbolSize=\"7\" joint=\"40\" jointSpace=\"150\"/>");
+    EXPECT_EQ(seven->aztecCodeData.symbolSizeAuto, 0);
+    EXPECT_EQ(seven->aztecCodeData.symbolSize, 7);
+    EXPECT_EQ(seven->aztecCodeData.joint, 1);
+    EXPECT_EQ(seven->aztecCodeData.jointAuto, 0);
+    EXPECT_EQ(seven->aztecCodeData.jointCount, 26);
+    EXPECT_EQ(seven->aztecCodeData.jointSpace, 150) << "the Aztec gap is not limited to 99";
+    auto automatic = Read(head + "<barcode:azteccodeStyle joint=\"auto\"/>");
+    EXPECT_EQ(automatic->aztecCodeData.joint, 1);
+    EXPECT_EQ(automatic->aztecCodeData.jointAuto, 1);
+    EXPECT_EQ(automatic->aztecCodeData.jointCount, 2);
+}
+
+TEST_F(BcdXmlRead, MaxiCodeStyleWritesAndReadsItsRules) {
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    auto written = [](const CBcdMaxicodeData& set) {
+        CNgxCtrl out{nullptr, 0};
+        EXPECT_TRUE(out.InitXMLPaser(0));
+        out.CreateXML("document");
+        xmlNodePtr element = out.CreateNode("barcode:barcode", out.CreateBodyNode());
+        CBcdMaxicodeData copy = set;
+        copy.SerializeXML(out, element, true);
+        Attributes attributes;
+        for (xmlNodePtr n = element->children; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE)
+                for (xmlAttrPtr a = n->properties; a; a = a->next) {
+                    xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+                    attributes.emplace_back(reinterpret_cast<const char*>(a->name), reinterpret_cast<char*>(v));
+                    xmlFree(v);
+                }
+        return attributes;
+    };
+    CBcdMaxicodeData alone;
+    alone.model = 0;
+    alone.jointSpace = 30;
+    alone.jointVertically = true;
+    EXPECT_EQ(written(alone), (Attributes{{"model", "2"}, {"joint", "1"}}));
+    CBcdMaxicodeData joined;
+    joined.model = 3;
+    joined.joint = true;
+    joined.jointCount = 4;
+    EXPECT_EQ(written(joined),
+              (Attributes{{"model", "5"}, {"joint", "4"}, {"jointSpace", "8"}, {"jointVertically", "false"}}));
+
+    const std::string head = "<barcode:barcodeStyle protocol=\"MAXICODE\"/>";
+    auto bare = Read(head + "<barcode:maxicodeStyle model=\"2\" joint=\"1\"/>");
+    EXPECT_EQ(bare->maxiCodeData.model, 0);
+    EXPECT_FALSE(bare->maxiCodeData.joint);
+    EXPECT_EQ(bare->maxiCodeData.jointCount, 2);
+    EXPECT_EQ(bare->maxiCodeData.jointSpace, 8);
+    EXPECT_FALSE(bare->maxiCodeData.jointVertically);
+    EXPECT_EQ(bare->maxiCodeData.reserved, 0);
+    struct Joint {
+        const char* text;
+        int count;
+    };
+    for (const Joint& j : {Joint{"12", 8}, Joint{"0", 2}, Joint{"x", 2}, Joint{"5", 5}}) {
+        auto o = Read(head + "<barcode:maxicodeStyle joint=\"" + j.text + "\"/>");
+        EXPECT_TRUE(o->maxiCodeData.joint) << j.text;
+        EXPECT_EQ(o->maxiCodeData.jointCount, j.count) << j.text;
+        EXPECT_EQ(o->maxiCodeData.model, 2) << j.text;
+    }
+    EXPECT_EQ(Read(head + "<barcode:maxicodeStyle jointSpace=\"0\"/>")->maxiCodeData.jointSpace, 1);
+    EXPECT_EQ(Read(head + "<barcode:maxicodeStyle jointSpace=\"250\"/>")->maxiCodeData.jointSpace, 99);
+    // Read whatever joint says.
+    EXPECT_TRUE(Read(head + "<barcode:maxicodeStyle joint=\"1\" jointVertically=\"true\"/>")
+                    ->maxiCodeData.jointVertically);
+}
+
+TEST_F(BcdXmlRead, LinearStyleBarWidthsAndProtocolAttributes) {
+    struct Width {
+        const char* text;
+        int index;
+    };
+    for (const Width& w : {Width{"1pt", 2}, Width{"0.6pt", 0}, Width{"0.8pt", 1}, Width{"1.6pt", 3},
+                           Width{"1.2pt", 2}, Width{"3pt", 2}}) {
+        auto o = Read(std::string("<barcode:barcodeStyle protocol=\"CODE39\" barWidth=\"") + w.text + "\"/>");
+        EXPECT_EQ(o->barcodeData.barWidth, w.index) << w.text;
+    }
+    auto bare = Read("<barcode:barcodeStyle/>");
+    const CBcdData& d = bare->barcodeData;
+    EXPECT_EQ(d.barRatio, 0);
+    EXPECT_EQ(d.humanReadableAlignment, 0);
+    EXPECT_TRUE(d.autoLengths);
+    EXPECT_EQ(d.startstopCode, 0);
+    EXPECT_TRUE(d.margin);
+    EXPECT_TRUE(d.removeParentheses);
+    EXPECT_FALSE(d.sameLengthBar);
+    EXPECT_FALSE(d.zeroFill);
+
+    auto attributes = [](int protocol, int barWidth, int level) {
+        CNgxCtrl out{nullptr, 0};
+        EXPECT_TRUE(out.InitXMLPaser(0));
+        out.CreateXML("document");
+        xmlNodePtr element = out.CreateNode("barcode:barcodeStyle", out.CreateBodyNode());
+        CBcdData set;
+        set.SetDefault();
+        set.protocol = protocol;
+        set.barWidth = barWidth;
+        set.SerializeXML(out, element, true, level, 0);
+        std::vector<std::string> names;
+        std::string width;
+        for (xmlAttrPtr a = element->properties; a; a = a->next) {
+            names.emplace_back(reinterpret_cast<const char*>(a->name));
+            if (names.back() == "barWidth") {
+                xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+                width = reinterpret_cast<char*>(v);
+                xmlFree(v);
+            }
+        }
+        return std::make_pair(names, width);
+    };
+    const std::vector<std::string> common = {"protocol",   "lengths",       "zeroFill",  "barWidth",
+                                             "barRatio",   "humanReadable", "humanReadableAlignment",
+                                             "checkDigit", "autoLengths",   "margin",    "sameLengthBar",
+                                             "bearerBar"};
+    EXPECT_EQ(attributes(kProtoCode39, 2, 2).first, common);
+    auto codabar = common;
+    codabar.push_back("startstopCode");
+    EXPECT_EQ(attributes(kProtoCodabar, 2, 2).first, codabar);
+    auto ean128 = common;
+    ean128.push_back("removeParentheses");
+    EXPECT_EQ(attributes(kProtoEan128, 2, 2).first, ean128);
+    const char* widths[] = {"0.6pt", "0.8pt", "1.2pt", "1.6pt"};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(attributes(kProtoCode39, k, 2).second, widths[k]) << k;
+    auto unleveled = common;
+    unleveled.erase(unleveled.begin() + 3);
+    EXPECT_EQ(attributes(kProtoCode39, 2, 0).first, unleveled);
+}
+
+TEST_F(BcdXmlRead, QrStyleWritesAndReadsItsRules) {
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    auto written = [](const CBcdQrcodeData& set) {
+        CNgxCtrl out{nullptr, 0};
+        EXPECT_TRUE(out.InitXMLPaser(0));
+        out.CreateXML("document");
+        xmlNodePtr element = out.CreateNode("barcode:barcode", out.CreateBodyNode());
+        CBcdQrcodeData copy = set;
+        copy.SerializeXML(out, element, true);
+        Attributes attributes;
+        for (xmlNodePtr n = element->children; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE)
+                for (xmlAttrPtr a = n->properties; a; a = a->next) {
+                    xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+                    attributes.emplace_back(reinterpret_cast<const char*>(a->name), reinterpret_cast<char*>(v));
+                    xmlFree(v);
+                }
+        return attributes;
+    };
+    CBcdQrcodeData defaults;
+    EXPECT_EQ(defaults.mode, 4);
+    EXPECT_EQ(defaults.mask, -1);
+    defaults.mbcs = 1252;  // not in the list
+    EXPECT_EQ(written(defaults), (Attributes{{"model", "2"},
+                                             {"eccLevel", "15%"},
+                                             {"cellSize", "1.6pt"},
+                                             {"mbcs", "auto"},
+                                             {"joint", "1"},
+                                             {"version", "auto"}}));
+    CBcdQrcodeData set;
+    set.model = 2;
+    set.eccLevel = 3;
+    set.mbcs = 65001;
+    set.separate = true;  // kind 17: the number, not the string
+    set.joint = true;
+    set.jointAuto = true;
+    set.verAuto = false;
+    set.version = 5;
+    set.changeVersionDrag = false;
+    EXPECT_EQ(written(set), (Attributes{{"model", "MICRO"},
+                                        {"eccLevel", "30%"},
+                                        {"cellSize", "1.6pt"},
+                                        {"mbcs", "65001"},
+                                        {"removeCharKind", "17"},
+                                        {"joint", "auto"},
+                                        {"jointSpace", "8"},
+                                        {"jointVertically", "false"},
+                                        {"version", "5"},
+                                        {"changeVersionDrag", "false"}}));
+    set.removeCharKind = 33;
+    set.removeCharString = u";";
+    EXPECT_EQ(written(set)[5], (std::pair<std::string, std::string>{"removeCharString", ";"}));
+
+    const std::string head = "<barcode:barcodeStyle protocol=\"QRCODE\"/>";
+    auto bare = Read(head + "<barcode:qrcodeStyle/>");
+    const CBcdQrcodeData& b = bare->qrcodeData;
+    EXPECT_EQ(b.model, 1);
+    EXPECT_EQ(b.eccLevel, 1);
+    EXPECT_EQ(b.cellSize, 4);
+    EXPECT_EQ(b.mbcs, 0);
+    EXPECT_FALSE(b.separate);
+    EXPECT_FALSE(b.joint);
+    EXPECT_EQ(b.jointCount, 2);
+    EXPECT_EQ(b.jointSpace, 8);
+    EXPECT_FALSE(b.jointVertically);
+    EXPECT_TRUE(b.verAuto);
+    EXPECT_TRUE(b.changeVersionDrag);
+    auto other = Read(head + "<barcode:qrcodeStyle joint=\"0\" jointSpace=\"150\" version=\"5\" mbcs=\"949\"/>");
+    EXPECT_TRUE(other->qrcodeData.joint);
+    EXPECT_FALSE(other->qrcodeData.jointAuto);
+    EXPECT_EQ(other->qrcodeData.jointCount, 2);
+    EXPECT_EQ(other->qrcodeData.jointSpace, 99);
+    EXPECT_FALSE(other->qrcodeData.verAuto);
+    EXPECT_EQ(other->qrcodeData.version, 5);
+    EXPECT_EQ(other->qrcodeData.mbcs, 949);
+
+    // The length check leaves out the marks of the two-byte areas.
+    CBcdQrcodeData q;
+    std::u16string accepted;
+    EXPECT_TRUE(q.CheckData(kProtoQrcode, u"", accepted, false, false));
+    EXPECT_FALSE(q.CheckData(kProtoQrcode, u"", accepted, true, false));
+    EXPECT_FALSE(q.CheckData(kProtoQrcode, u"[><]", accepted, true, false)) << "4 - 4 = 0 characters";
+    EXPECT_TRUE(q.CheckData(kProtoQrcode, u"[>A<]", accepted, true, false));
+    EXPECT_EQ(accepted, u"[>A<]");
+    EXPECT_FALSE(q.CheckData(kProtoQrcode, u"><", accepted, true, true)) << "2 - 2 = 0 characters";
+    EXPECT_TRUE(q.CheckData(kProtoQrcode, u">A<", accepted, true, true));
+    EXPECT_FALSE(CBcdQrcodeData::CheckDataLength(kProtoQrcode, 0));
+    EXPECT_TRUE(CBcdQrcodeData::CheckDataLength(kProtoQrcode, 113424));
+    EXPECT_FALSE(CBcdQrcodeData::CheckDataLength(kProtoQrcode, 113425));
+}
+
+TEST_F(BcdXmlRead, DataBarStyleCarriesTheWidthIndex) {
+    CNgxCtrl out{nullptr, 0};
+    ASSERT_TRUE(out.InitXMLPaser(0));
+    out.CreateXML("document");
+    xmlNodePtr element = out.CreateNode("barcode:barcode", out.CreateBodyNode());
+    CBcdRssData set;
+    set.barWidth = 2;
+    set.SerializeXML(out, element, true);
+    xmlNodePtr style = element->children;
+    while (style && style->type != XML_ELEMENT_NODE) style = style->next;
+    ASSERT_NE(style, nullptr);
+    xmlChar* v = xmlGetProp(style, reinterpret_cast<const xmlChar*>("barWidth"));
+    ASSERT_NE(v, nullptr);
+    EXPECT_STREQ(reinterpret_cast<char*>(v), "0.2pt");
+    xmlFree(v);
+    auto o = Read("<barcode:barcodeStyle protocol=\"RSS\"/><barcode:rssStyle barWidth=\"0.2pt\"/>");
+    EXPECT_EQ(o->databarData.barWidth, 2);
+    EXPECT_EQ(o->databarData.lengths, 10);
+    EXPECT_EQ(o->databarData.column, 4);
+    EXPECT_EQ(o->databarData.humanReadableAlignment, 1);
+    EXPECT_TRUE(o->databarData.autoAdd01);
+}
+
+TEST_F(BcdXmlRead, Pdf417StyleWritesAndReadsItsRules) {
+    auto written = [](const CBcdPdf417Data& set) {
+        CNgxCtrl out{nullptr, 0};
+        EXPECT_TRUE(out.InitXMLPaser(0));
+        out.CreateXML("document");
+        xmlNodePtr element = out.CreateNode("barcode:barcode", out.CreateBodyNode());
+        CBcdPdf417Data copy = set;
+        copy.SerializeXML(out, element, true);
+        std::vector<std::pair<std::string, std::string>> attributes;
+        for (xmlNodePtr n = element->children; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE)
+                for (xmlAttrPtr a = n->properties; a; a = a->next) {
+                    xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+                    attributes.emplace_back(reinterpret_cast<const char*>(a->name), reinterpret_cast<char*>(v));
+                    xmlFree(v);
+                }
+        return attributes;
+    };
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(written(CBcdPdf417Data()), (Attributes{{"model", "standard"},
+                                                     {"width", "1.2pt"},
+                                                     {"aspect", "3"},
+                                                     {"row", "auto"},
+                                                     {"column", "auto"},
+                                                     {"eccLevel", "0"},
+                                                     {"joint", "1"}}));
+    CBcdPdf417Data set;
+    set.model = 2;
+    set.rowAuto = false;
+    set.row = 20;
+    set.eccLevel = 0;
+    set.joint = true;
+    set.jointCount = 7;
+    set.jointSpace = 12;
+    set.jointVertically = true;
+    EXPECT_EQ(written(set), (Attributes{{"model", "micro"},
+                                        {"width", "1.2pt"},
+                                        {"aspect", "3"},
+                                        {"row", "20"},
+                                        {"column", "auto"},
+                                        {"eccLevel", "auto"},
+                                        {"joint", "7"},
+                                        {"jointSpace", "12"},
+                                        {"jointVertically", "true"}}));
+
+    const std::string head = "<barcode:barcodeStyle protocol=\"PDF417\"/>";
+    auto bare = Read(head + "<barcode:pdf417Style/>");
+    const CBcdPdf417Data& b = bare->pdf417Data;
+    EXPECT_EQ(b.eccLevel, 0) << "a missing eccLevel is automatic, not the constructor's 1";
+    EXPECT_TRUE(b.rowAuto);
+    EXPECT_EQ(b.row, 90);
+    EXPECT_TRUE(b.columnAuto);
+    EXPECT_EQ(b.column, 4);
+    EXPECT_FALSE(b.joint);
+    EXPECT_EQ(b.jointCount, 2);
+    EXPECT_EQ(b.width, 12);
+    EXPECT_EQ(b.aspect, 3);
+    auto many = Read(head + "<barcode:pdf417Style joint=\"150\" jointSpace=\"0\" row=\"20\" column=\"6\"/>");
+    EXPECT_TRUE(many->pdf417Data.joint);
+    EXPECT_EQ(many->pdf417Data.jointCount, 99);
+    EXPECT_EQ(many->pdf417Data.jointSpace, 1);
+    EXPECT_FALSE(many->pdf417Data.rowAuto);
+    EXPECT_EQ(many->pdf417Data.row, 20);
+    EXPECT_FALSE(many->pdf417Data.columnAuto);
+    EXPECT_EQ(many->pdf417Data.column, 6);
+    auto one = Read(head + "<barcode:pdf417Style joint=\"1\" model=\"truncate\" width=\"0.8pt\"/>");
+    EXPECT_FALSE(one->pdf417Data.joint);
+    EXPECT_EQ(one->pdf417Data.jointCount, 2);
+    EXPECT_EQ(one->pdf417Data.model, 1);
+    EXPECT_EQ(one->pdf417Data.width, 8);
 }
 
 }  // namespace

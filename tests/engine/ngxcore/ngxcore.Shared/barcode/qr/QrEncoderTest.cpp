@@ -481,3 +481,73 @@ TEST(QrEncoder, StatesAreIndependentAcrossThreads) {
     EXPECT_TRUE(okA);
     EXPECT_TRUE(okB);
 }
+
+TEST(QrEncoder, CorrectionTablesAndHeaderLookUps) {
+    // Powers and logarithms of GF(256) with x^8 + x^4 + x^3 + x^2 + 1.
+    EXPECT_EQ(alpha[0], 1);
+    EXPECT_EQ(alpha[8], 0x1D);
+    EXPECT_EQ(alpha[255], 1);
+    EXPECT_EQ(trans[0], 256);
+    for (int i = 0; i < 255; ++i) EXPECT_EQ(trans[alpha[i]], i) << i;
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(bitpos[x], 1 << x);
+
+    // The 36 generators of the counts ISO/IEC 18004 and Model 1 use, as
+    // exponents; two rows of the standard's annex, and the rest against a
+    // Reed-Solomon division of the common library.
+    const int counts[36] = {2,  5,  6,  7,  8,  10, 13, 14, 15, 16, 17, 18, 20, 22, 24, 26, 28, 30,
+                            32, 34, 36, 40, 42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 62, 64, 66, 68};
+    for (int k = 0; k < 36; ++k) EXPECT_EQ(coef_tbl[k].count, counts[k]);
+    const uint8_t seven[] = {87, 229, 146, 149, 238, 102, 21};
+    EXPECT_TRUE(std::equal(seven, seven + 7, coef_tbl[3].exponents.begin()));
+    const uint8_t ten[] = {251, 67, 46, 61, 118, 70, 64, 94, 32, 45};
+    EXPECT_TRUE(std::equal(ten, ten + 10, coef_tbl[5].exponents.begin()));
+    ReedSolomonEncoder reference(8, 0x11D, 0);
+    for (const QrGenerator& g : coef_tbl) {
+        const std::vector<int>& expected = reference.Generator(g.count);
+        ASSERT_EQ(int(expected.size()), g.count + 1);
+        for (int j = 0; j < g.count; ++j)
+            EXPECT_EQ(int(alpha[g.exponents[j]]), expected[j + 1]) << g.count << " " << j;
+    }
+
+    // The header look-ups: mode indicator length and value, count length.
+    EXPECT_EQ(getModeBitLen(kQrModel2, 0), 4);
+    EXPECT_EQ(getModeBitLen(kQrModel1, 39), 4);
+    const int microModeBits[4] = {0, 1, 2, 3};
+    for (int v = 0; v < 4; ++v) EXPECT_EQ(getModeBitLen(kQrMicro, v), microModeBits[v]);
+    EXPECT_EQ(getModeBitLen(kQrMicro, -1), 0);
+    const uint32_t qrModes[4] = {1, 2, 4, 8};
+    for (int m = 0; m < 4; ++m) {
+        EXPECT_EQ(getModeBitData(kQrModel2, m), qrModes[m]);
+        EXPECT_EQ(getModeBitData(kQrMicro, m), uint32_t(m));
+    }
+    const int ranges[3][4] = {{10, 9, 8, 8}, {12, 11, 16, 10}, {14, 13, 16, 12}};
+    for (int m = 0; m < 4; ++m) {
+        EXPECT_EQ(getNumcharBitLen(kQrModel2, m, -1), ranges[0][m]);
+        EXPECT_EQ(getNumcharBitLen(kQrModel2, m, 8), ranges[0][m]);
+        EXPECT_EQ(getNumcharBitLen(kQrModel2, m, 9), ranges[1][m]);
+        EXPECT_EQ(getNumcharBitLen(kQrModel2, m, 25), ranges[1][m]);
+        EXPECT_EQ(getNumcharBitLen(kQrModel2, m, 26), ranges[2][m]);
+        EXPECT_EQ(getNumcharBitLen(kQrModel1, m, 13), ranges[1][m]);
+    }
+    EXPECT_EQ(getNumcharBitLen(kQrMicro, kQrNumeric, 0), 3);
+    EXPECT_EQ(getNumcharBitLen(kQrMicro, kQrNumeric, -1), 3);
+    EXPECT_EQ(getNumcharBitLen(kQrMicro, kQrAlnum, 2), 4);
+    EXPECT_EQ(getNumcharBitLen(kQrMicro, kQrKanji, 3), 4);
+}
+
+// The encoder's state allocates nothing: its Reed-Solomon work areas are part
+// of the record, so two records give the same symbol from the same data.
+TEST(QrEncoder, CorrectionWorksInTheRecord) {
+    Fixture a, b;
+    Request r;
+    r.data = "HELLO WORLD 0123456789 hello";
+    r.level = 3;
+    ASSERT_GT(a.Run(r), 0);
+    ASSERT_GT(b.Run(r), 0);
+    EXPECT_EQ(Modules(*a.st), Modules(*b.st));
+    EXPECT_EQ(sizeof(a.st->dividend), 256u);
+    EXPECT_EQ(sizeof(a.st->divisor), 68u * 4u);
+    const auto d = DecodeSymbol(*a.st, false);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.text, r.data);
+}
