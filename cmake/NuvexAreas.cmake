@@ -32,6 +32,12 @@ function(nuvex_area target owner)
   endif()
   if(owner STREQUAL "APP" AND "${A_DEPS}" MATCHES "Qt6::")
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+    if(TARGET nuvex_app_pch)
+      # Some libraries' flags define _REENTRANT (a no-op with glibc); defined
+      # in every area, it keeps the shared header valid in all of them.
+      target_compile_definitions(${target} PRIVATE _REENTRANT)
+      target_precompile_headers(${target} REUSE_FROM nuvex_app_pch)
+    endif()
     # moc reruns only when a file it has already parsed changes: a header added
     # to an existing build (a glob brings it in) would leave its class without
     # its moc code. When the folder's list of files differs from the last
