@@ -39,10 +39,14 @@
 
 namespace {
 
-void waitMs(int ms) {
+// Spins the events until the pane's slide has brought it to the width, or five
+// seconds went by; gives the width it stopped at.
+int shellPaneWidthAfterSlide(QWidget* pane, int width) {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (pane->width() != width && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return pane->width();
 }
 
 QAction* itemTitled(QMenu* menu, const QString& title) {
@@ -161,12 +165,10 @@ TEST_F(ShellTest, SettingsToggleCollapsesAndRestoresThePaneWithItsTitle) {
     w->toggleSettings(nullptr);
     EXPECT_EQ(w->printViewConstraint(), 0);
     EXPECT_EQ(item->text(), QStringLiteral("Show Label Settings"));
-    waitMs(400);
-    EXPECT_EQ(w->printViewController->width(), 0);
+    EXPECT_EQ(shellPaneWidthAfterSlide(w->printViewController, 0), 0);
     w->toggleSettings(nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("Hide Label Settings"));
-    waitMs(400);
-    EXPECT_EQ(w->printViewController->width(), 220);
+    EXPECT_EQ(shellPaneWidthAfterSlide(w->printViewController, 220), 220);
     item->setText(QStringLiteral("Label Inspector"));
 
     QAction sidebar;
