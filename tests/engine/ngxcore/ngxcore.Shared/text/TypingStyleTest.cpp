@@ -169,3 +169,23 @@ TEST_F(TypingStyle, TheRightToLeftFaceKeepsColourAndDecoration) {
     EXPECT_EQ(last->m_FontInfo.m_nUnderline, 1);
     EXPECT_EQ(last->m_FontInfo.m_nPoint, 200);
 }
+
+TEST_F(TypingStyle, AShrinkingFrameFitsEveryRunItsMeasuringDivides) {
+    // In a fixed frame that shrinks its text, measuring divides the run of
+    // "日本語 " at the space; the divided part must be fitted with the rest.
+    for (bool aspect : {true, false}) {
+        SCOPED_TRACE(aspect ? "aspect kept" : "stretched");
+        auto t = StyledLine(FIXEDFRAME);
+        t->m_bShrink = 1;
+        t->m_bAspectNormal = aspect;
+        t->m_nOrgPoint = 160;
+        TypeEach(*t, u"\u65E5\u672C\u8A9E abc\r\u0645\u0631\u062D\u0628\u0627");
+        ASSERT_GT(t->m_listString.size(), 1u);
+        // Stretching fits each run on its own, to a tenth of a point.
+        const int first = t->m_listString.front()->m_FontInfo.m_nPoint;
+        for (CNxString* r : t->m_listString) {
+            EXPECT_NEAR(r->m_FontInfo.m_nPoint, first, aspect ? 0 : 2) << Utf8(t->m_strText);
+            EXPECT_TRUE(r->m_FontInfo.IsBold());
+        }
+    }
+}
