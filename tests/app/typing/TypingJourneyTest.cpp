@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -80,14 +81,22 @@ public:
         fs::create_directories(root_ / "home/.config/Nuvex");
         fs::create_directories(root_ / "run");
         fs::permissions(root_ / "run", fs::perms::owner_all);
-        for (int n = 120; n < 200; ++n)
-            if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
-                !fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-                display_ = ":" + std::to_string(n);
-                break;
-            }
-        if (display_.empty()) return "no free X display number";
-        xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"});
+        // The server picks a free display itself and names it on a pipe, so
+        // journeys running side by side never share one.
+        int names[2];
+        if (pipe(names) != 0) return "no pipe for the X server's display name";
+        xvfb_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"},
+                      names[1]);
+        close(names[1]);
+        std::string number;
+        for (char c; number.size() < 8;) {
+            pollfd wait{names[0], POLLIN, 0};
+            if (poll(&wait, 1, 10000) <= 0 || read(names[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(names[0]);
+        if (number.empty()) return "the X server did not start";
+        display_ = ":" + number;
         bool up = false;
         for (int i = 0; i < 100 && !up; ++i) {
             std::this_thread::sleep_for(100ms);
@@ -280,7 +289,8 @@ public:
     }
 
 private:
-    pid_t Spawn(const std::vector<std::string>& args) {
+    // A child with the desk's environment; `fd3` becomes its descriptor 3.
+    pid_t Spawn(const std::vector<std::string>& args, int fd3 = -1) {
         std::vector<std::string> env = {"DISPLAY=" + display_, "HOME=" + (root_ / "home").string(),
                                         "XDG_RUNTIME_DIR=" + (root_ / "run").string(), "QT_QPA_PLATFORM=xcb",
                                         "LANG=C.UTF-8", std::string("PATH=") + (std::getenv("PATH") ?: "/usr/bin:/bin")};
@@ -294,6 +304,7 @@ private:
         const std::string log = (root_ / "children.log").string();
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (fd3 >= 0) posix_spawn_file_actions_adddup2(&actions, fd3, 3);
         pid_t pid = 0;
         if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = 0;
         posix_spawn_file_actions_destroy(&actions);
