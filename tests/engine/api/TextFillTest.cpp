@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 using api_test::ApiTest;
 
@@ -22,14 +23,15 @@ struct TextFillCase {
     int64_t index;
 };
 
-// The panel offers patterns 0 to 59: a spread of them, and the first
-// textures. A rectangle paints patterns 0 and 1 with its brush instead of
-// the pattern tile, so they are no measure here.
-const TextFillCase kTextFills[] = {
-    {NCWFillType::Pattern, 2},  {NCWFillType::Pattern, 7},  {NCWFillType::Pattern, 23},
-    {NCWFillType::Pattern, 42}, {NCWFillType::Pattern, 59}, {NCWFillType::Texture, 0},
-    {NCWFillType::Texture, 3},
-};
+// Every pattern the panel offers (0 to 59) and the first textures. A
+// rectangle paints patterns 0 and 1 with its brush instead of the pattern
+// tile, so they are no measure here.
+std::vector<TextFillCase> TextFills() {
+    std::vector<TextFillCase> fills;
+    for (int64_t i = 2; i < 60; ++i) fills.push_back({NCWFillType::Pattern, i});
+    for (int64_t i = 0; i < 4; ++i) fills.push_back({NCWFillType::Texture, i});
+    return fills;
+}
 
 enum class TextFillKind { Text, Datetime, Calendar };
 
@@ -115,7 +117,7 @@ TEST_F(TextFill, FilledObjectsEqualAFilledRectangleOutsideTheirInk) {
         DRect plainFrame;
         const std::optional<NCWRasterImage> plain = PrintObject(kind, nullptr, plainFrame);
         ASSERT_TRUE(plain) << TextFillKindName(kind);
-        for (const TextFillCase& fill : kTextFills) {
+        for (const TextFillCase& fill : TextFills()) {
             SCOPED_TRACE(std::string(TextFillKindName(kind)) +
                          (fill.method == NCWFillType::Pattern ? " pattern " : " texture ") +
                          std::to_string(fill.index));
