@@ -80,6 +80,16 @@ public:
     std::string m_strExtFontDir;
     bool m_bLoaded = false;
 
+    // The shape of the family lists: equal stamps mean nothing was loaded,
+    // cleared or swapped in between, so answers drawn from them still hold.
+    struct ListStamp {
+        uint64_t generation = ~uint64_t(0);
+        size_t resourceCount = 0, systemCount = 0;
+        const void* ends[4] = {};
+        bool operator==(const ListStamp&) const = default;
+    };
+    ListStamp CurrentStamp() const;
+
 private:
     template <typename Match>
     const NxFontFamily* Find(Match match) const;
@@ -93,13 +103,6 @@ private:
         const NxFontFamily* family;
         bool system;
     };
-    struct ListStamp {
-        uint64_t generation = ~uint64_t(0);
-        size_t resourceCount = 0, systemCount = 0;
-        const void* ends[4] = {};
-        bool operator==(const ListStamp&) const = default;
-    };
-    ListStamp CurrentStamp() const;
     const std::vector<LocalNameEntry>* LocalNameEntries(const std::u16string& localName) const;
 
     uint64_t m_generation = 0;

@@ -29,13 +29,12 @@ bool IsThaiUpperLower(uint16_t u) {
 }
 
 // Table position of a unit index: high surrogates take no glyph entry.
-template <typename T>
-size_t GlyphPos(const std::vector<uint16_t>& text, int index, const std::vector<T>& table) {
+size_t GlyphPos(const std::vector<uint16_t>& text, int index, size_t tableSize) {
     size_t p = 0;
     const int n = std::min<int>(index, static_cast<int>(text.size()));
-    for (int i = 0; i < n && p < table.size(); ++i)
+    for (int i = 0; i < n && p < tableSize; ++i)
         if (!IsHighSurrogate(text[i])) ++p;
-    return std::min(p, table.size());
+    return std::min(p, tableSize);
 }
 
 template <typename T>
@@ -240,10 +239,16 @@ void CNxString::InitNxStringObj() {
 
 void CNxString::AddString(int index, const uint16_t* chars, int count) {
     if (count < 1 || !chars) return;
-    const size_t pm = GlyphPos(*this, index, m_vecGlyphMetrics);
-    const size_t pa = GlyphPos(*this, index, m_vecAdvance);
-    const size_t po = GlyphPos(*this, index, m_vecGOffset);
-    const size_t pg = GlyphPos(*this, index, m_vecGlyph);
+    // One walk for the four tables: each position is the glyph count before
+    // the index, cut to the table's length (typing appends a unit at a
+    // time, and four walks of the run per unit made typing quadratic four
+    // times over).
+    const size_t longest = std::max({m_vecGlyphMetrics.size(), m_vecAdvance.size(), m_vecGOffset.size(), m_vecGlyph.size()});
+    const size_t before = GlyphPos(*this, index, longest);
+    const size_t pm = std::min(before, m_vecGlyphMetrics.size());
+    const size_t pa = std::min(before, m_vecAdvance.size());
+    const size_t po = std::min(before, m_vecGOffset.size());
+    const size_t pg = std::min(before, m_vecGlyph.size());
     int placeholders = 0;
     for (int i = 0; i < count; ++i)
         if (!IsHighSurrogate(chars[i])) ++placeholders;

@@ -172,12 +172,16 @@ int32_t CTextObj::ResetSelect(INxCanvas* canvas) {
 }
 
 void CTextObj::SetSelection(int32_t a, int32_t b) {
+    const int32_t start = m_nSelStart, end = m_nSelEnd;
     m_nSelStart = std::max(std::min(a, b), 0);
     m_nCaret = m_nSelEnd = std::min(std::max(a, b), m_nCharCount);
+    if (m_nSelStart != start || m_nSelEnd != end) m_bCaretFontChosen = false;
 }
 
 void CTextObj::SetCaret(INxCanvas* canvas, int32_t i) {
-    m_nCaret = m_nSelStart = m_nSelEnd = std::clamp(i, 0, m_nCharCount);
+    const int32_t caret = std::clamp(i, 0, m_nCharCount);
+    if (caret != m_nCaret || m_nSelStart != m_nSelEnd) m_bCaretFontChosen = false;
+    m_nCaret = m_nSelStart = m_nSelEnd = caret;
     if (canvas) ResetSelect(canvas);
 }
 

@@ -267,13 +267,32 @@ void CTextObj::ChangeFontToRTLFont() {
     rtl.elfLogFont.lfWeight = m_fontCur.elfLogFont.lfWeight;
     rtl.elfLogFont.lfItalic = m_fontCur.elfLogFont.lfItalic;
     rtl.SetPoint(m_fontCur.m_nPoint, m_fontCur.m_nOrgPoint);
+    // The switch changes the face only: what the text at the caret looks
+    // like otherwise goes on into the right-to-left characters.
+    rtl.m_nEffect = m_fontCur.m_nEffect;
+    rtl.m_nUnderline = m_fontCur.m_nUnderline;
+    rtl.m_nStrikeout = m_fontCur.m_nStrikeout;
+    rtl.m_nStyle = m_fontCur.m_nStyle;
+    rtl.m_color = m_fontCur.m_color;
     m_fontCur = rtl;
+    GetFontPanel()->SetFontInfo(m_fontCur);
+}
+
+void CTextObj::TakeFontAtCaret() {
+    if (m_listString.empty() || m_bNullBlock) return;
+    const int from = m_nSelStart != m_nSelEnd ? std::min(m_nSelStart, m_nSelEnd) : std::max(m_nCaret - 1, 0);
+    int start = 0;
+    auto it = RunAt(std::clamp(from, 0, std::max(m_nCharCount - 1, 0)), start);
+    if (it == m_listString.end() || (*it)->GetInnerObj()) return;
+    m_fontCur = (*it)->m_FontInfo;
 }
 
 void CTextObj::AddText(const std::u16string& input, bool) {
     if (m_nLock & 1) return;
     if (m_bRotatedCopy)
         if (auto* parent = dynamic_cast<CTextObj*>(m_pParent)) m_nCaret = parent->m_nCaret;
+    // Typed, pasted and composed text keeps the style at the caret.
+    if (!m_bCaretFontChosen) TakeFontAtCaret();
     const CNxFontInfo saved = m_fontCur;
     std::u16string text = input;
     std::replace(text.begin(), text.end(), u'\t', u' ');
@@ -293,13 +312,22 @@ void CTextObj::AddText(const std::u16string& input, bool) {
     collapse(u'\n', u'\r');
     std::replace(text.begin(), text.end(), u'\n', u'\r');
     uint16_t prev = 0xFFFF;
+    // The multi-byte and right-to-left fonts are looked up where a stretch
+    // of their characters begins: within the stretch nothing else changes
+    // the object font, so the answer would be the same for every character.
+    enum class Stretch { Other, MultiByte, RightToLeft } stretch = Stretch::Other;
     for (char16_t ch : text) {
-        if (IsMBChar(ch)) ChangeFontToMBFont();
-        else if (IsRTLChar(ch)) ChangeFontToRTLFont();
+        const Stretch now = IsMBChar(ch) ? Stretch::MultiByte : IsRTLChar(ch) ? Stretch::RightToLeft : Stretch::Other;
+        if (now != stretch) {
+            if (now == Stretch::MultiByte) ChangeFontToMBFont();
+            else if (now == Stretch::RightToLeft) ChangeFontToRTLFont();
+            stretch = now;
+        }
         if (AddString(ch, nullptr, 0, prev)) prev = ch;
     }
     m_nSelStart = m_nSelEnd = m_nCaret;
     m_fontCur = saved;
+    m_bCaretFontChosen = false;
     if (m_nLinkState & 2) {
         ResizeBlock(true, true, 0);
         if (m_pRoot) m_pRoot->UpdateLinkObj(this);

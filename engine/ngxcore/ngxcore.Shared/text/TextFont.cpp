@@ -101,7 +101,10 @@ bool CTextObj::ChangeFontInfo(uint64_t mask, int64_t sub, CObject* source) {
     return true;
 }
 
-void CTextObj::SetFontInfo(CNxFontInfo& font) { CFontObj::SetFontInfo(font); }
+void CTextObj::SetFontInfo(CNxFontInfo& font) {
+    CFontObj::SetFontInfo(font);
+    m_bCaretFontChosen = true;
+}
 
 bool CTextObj::FontResourceChange() {
     CFontObj::FontResourceChange();
@@ -128,6 +131,7 @@ void CTextObj::SetCurrentFont(bool updatePanel) {
         int start = 0;
         auto it = RunAt(std::max(m_nCaret - 1, 0), start);
         if (it != m_listString.end()) m_fontCur = (*it)->m_FontInfo;
+        m_bCaretFontChosen = false;
     }
     if (updatePanel) GetFontPanel()->SetFontInfo(m_fontCur);
     m_cFontStatus.SetFontStatus(m_fontCur);

@@ -1,6 +1,7 @@
 // Ordering, measurement and the layout pass of text objects.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -141,14 +142,27 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
     const int s = std::max(1, LargestRunPoint());
     const double f = (m_bAspectNormal && m_nOrgPoint > 0) ? double(m_nOrgPoint) / s : 1.0;
     // Back to the reference size before fitting.
-    std::vector<int> base;
     for (CNxString* r : m_listString) {
         const int p = static_cast<int>(r->m_FontInfo.m_nPoint * f + 0.5);
         const int w = m_bAspectNormal ? 0 : static_cast<int>(r->m_FontInfo.elfLogFont.lfWidth * f + 0.5);
         r->SetFontSize(CSize(w, p));
-        base.push_back(r->m_FontInfo.m_nPoint);
     }
     MeasureBlock(false);
+    // Reference sizes by run, read after measuring: measuring divides runs
+    // at script changes (a space typed after Japanese becomes a run of its
+    // own), and a list of sizes taken before it ran out early, so the last
+    // run read past its end and fell to the smallest size. A run divided
+    // later carries the ratio last applied to the reference size of the run
+    // it came from.
+    std::unordered_map<const CNxString*, int> base;
+    for (const CNxString* r : m_listString) base.emplace(r, r->m_FontInfo.m_nPoint);
+    double applied = 1.0;
+    auto baseOf = [&](const CNxString* r) {
+        if (const auto it = base.find(r); it != base.end()) return it->second;
+        const int b = static_cast<int>(r->m_FontInfo.m_nPoint / std::max(applied, 1e-6) + 0.5);
+        base.emplace(r, b);
+        return b;
+    };
     double across = 1, along = 1;
     if (m_nCharCount > 0) {
         across = double(AcrossOf(content)) / std::max<int64_t>(1, m_sizeText.cy);
@@ -159,14 +173,14 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
         m_nShrinkRatio = std::min(10000, static_cast<int>(10000 * g));
         auto apply = [&](bool floor10) {
             bool set = false, changed = false;
-            size_t i = 0;
             for (CNxString* r : m_listString) {
-                const int np = static_cast<int>(base[i++] * g);
+                const int np = static_cast<int>(baseOf(r) * g);
                 if (floor10 && np <= 9) continue;
                 set = true;
                 if (np != r->m_FontInfo.m_nPoint) changed = true;
                 r->SetFontSize(CSize(0, np));
             }
+            applied = g;
             return std::make_pair(set, changed);
         };
         apply(false);

@@ -307,6 +307,7 @@ void CTextObj::SetTextProperty() {
 }
 
 bool CTextObj::UpdateAttributes(uint64_t mask, int64_t sub, CObject* source) {
+    if (mask & 0x100) m_bCaretFontChosen = true;
     if (m_nTextControl != LONGTEXT && m_bAutoLF && FittingMode()) SetCurrentSize(m_nOrgPoint);
     bool changed = CFontObj::UpdateAttributes(mask, sub, source);
     CObject* src = source ? source : GetTextPanel();

@@ -346,6 +346,12 @@ public:
     int32_t m_bNullBlock = 0;
     int32_t m_bCombinedChars = 0;
     bool m_bInputResize = false;
+    // The object font was chosen for the caret by a font change; typing
+    // takes it as it stands. Otherwise typing takes the font of the text at
+    // the caret, which the object font may have drifted from (fits scale
+    // the object font along with the runs, and a caret move does not
+    // always bring it back).
+    bool m_bCaretFontChosen = false;
     int32_t m_bLastClm = 0;
     CRect m_rcInner;
     std::vector<NXNUMAREA> m_vecNumArea;
@@ -367,6 +373,9 @@ public:
     bool GetCSVText(std::u16string& out);
     int MergeTextObject(CTextObj* other, int mode);
     void ChangeFontToRTLFont();
+    // The object font becomes the font of the text at the caret: the first
+    // selected character's, else the one before the caret's.
+    void TakeFontAtCaret();
     // The run holding character i (the last run at the end) and its start.
     CNxStringList::iterator RunAt(int i, int& start);
 

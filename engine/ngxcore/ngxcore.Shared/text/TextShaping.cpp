@@ -845,19 +845,19 @@ void CNxString::SetSizeParam(int glyphCount, const TMW& tm) {
     const int n = static_cast<int>(size());
     const bool rtl = m_ScriptItem.a.IsRTL();
     const int g = std::min<int>(glyphCount, static_cast<int>(m_vecAdvance.size()));
-    // Whether spacing follows glyph j: the next glyph begins a cluster.
+    // Whether spacing follows glyph j: the next glyph begins a cluster. The
+    // glyphs that begin clusters are found once (the search per glyph made
+    // measuring a run quadratic), and without spacing nothing follows.
+    std::vector<uint8_t> begins;
+    if (m_nCharSpace != 0 && g > 0) {
+        begins.assign(size_t(g) + 1, 0);
+        for (size_t u = rtl ? 0 : 1; u < m_vecLogClust.size(); ++u)
+            if (m_vecLogClust[u] <= g) begins[m_vecLogClust[u]] = 1;
+    }
     auto spaced = [&](int j) {
-        if (j + 1 >= g || n < (rtl ? 1 : 2)) return false;
-        if (rtl) {
-            if (m_vecAdvance[j] <= 0) return false;
-            for (uint16_t c : m_vecLogClust)
-                if (c == j) return true;
-            return false;
-        }
-        if (m_vecAdvance[j + 1] <= 0) return false;
-        for (size_t u = 1; u < m_vecLogClust.size(); ++u)
-            if (m_vecLogClust[u] == j + 1) return true;
-        return false;
+        if (begins.empty() || j + 1 >= g || n < (rtl ? 1 : 2)) return false;
+        if (rtl) return m_vecAdvance[j] > 0 && begins[size_t(j)] != 0;
+        return m_vecAdvance[j + 1] > 0 && begins[size_t(j) + 1] != 0;
     };
     if (IsSidewaysVertical()) {
         m_nOverhangL = m_nOverhangR = 0;

@@ -3,6 +3,8 @@
 #include "fonts/objects/FontEnum.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "base/StringU16.h"
 #include "base/TextEncoding.h"
@@ -45,6 +47,27 @@ CNxFontInfo FromRecord(const tagENUMLOGFONT* font, int fontType) {
 void SetStyleName(CNxFontInfo& info, const char16_t* name) {
     SetName(info.elfStyle, 32, name);
 }
+
+// Style lists by (face, character set). A list depends only on the
+// catalogue and on the face table, which change together when fonts are
+// enumerated again, so a list stays good until either changes; typing and
+// laying out East Asian text asks for the same few faces for every
+// character.
+struct FontEnumStyleCache {
+    NxFontFamilies::ListStamp catalogue;
+    uint64_t faceTable = ~uint64_t(0);
+    const CNxFontInfoList* table = nullptr;
+    size_t tableSize = 0;
+    std::map<std::pair<std::u16string, int>, CNxFontInfoList> lists;
+};
+
+FontEnumStyleCache& StyleListCache() {
+    static FontEnumStyleCache cache;
+    return cache;
+}
+
+// Counts rebuilds of the face table.
+uint64_t g_fontEnumFaceTableGeneration = 0;
 
 }  // namespace
 
@@ -110,6 +133,7 @@ void EnumFontFamiliesEx(tagLOGFONT* request, FontEnumProc proc, CNxFontInfoList*
 void CFontPanel::EnumFont() {
     if (!m_pFaceTbl) m_pFaceTbl = std::make_unique<CNxFontInfoList>();
     m_pFaceTbl->clear();
+    ++g_fontEnumFaceTableGeneration;
     nEnumMBFont = 0;
     m_bDefFontJExist = false;
     m_strDefFontJ =
@@ -162,6 +186,28 @@ int CFontPanel::EnumFontFamExProc(tagENUMLOGFONT* font, tagNEWTEXTMETRICW*, int 
 }
 
 void CFontPanel::EnumFont(const std::u16string& face, CNxFontInfoList& list, int charSet) {
+    if (!g_Fontfamily->IsLoad()) g_Fontfamily->Load(Ngx::m_strFontPath, Ngx::m_strExtFontPath);
+    FontEnumStyleCache& cache = StyleListCache();
+    const NxFontFamilies::ListStamp stamp = g_Fontfamily->CurrentStamp();
+    const size_t tableSize = m_pFaceTbl ? m_pFaceTbl->size() : 0;
+    if (!(cache.catalogue == stamp) || cache.faceTable != g_fontEnumFaceTableGeneration ||
+        cache.table != m_pFaceTbl.get() || cache.tableSize != tableSize) {
+        cache.lists.clear();
+        cache.catalogue = stamp;
+        cache.faceTable = g_fontEnumFaceTableGeneration;
+        cache.table = m_pFaceTbl.get();
+        cache.tableSize = tableSize;
+    }
+    const auto key = std::make_pair(face, charSet);
+    if (const auto hit = cache.lists.find(key); hit != cache.lists.end()) {
+        list = hit->second;
+        return;
+    }
+    EnumFontStyles(face, list, charSet);
+    cache.lists.emplace(key, list);
+}
+
+void CFontPanel::EnumFontStyles(const std::u16string& face, CNxFontInfoList& list, int charSet) {
     list.clear();
     tagLOGFONT request{};
     request.lfCharSet = uint8_t(charSet);

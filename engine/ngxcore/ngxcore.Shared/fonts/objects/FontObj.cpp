@@ -9,6 +9,8 @@
 #include "gdi/NxBrush.h"
 #include "gdi/NxFont.h"
 #include "gdi/NxPen.h"
+#include "gdi/NxRgn.h"
+#include "objects/NxGdi.h"
 #include "objects/NxObjRoot.h"
 #include "objects/NxPanelList.h"
 #include "outline/CDrawDashLine.h"
@@ -351,6 +353,22 @@ void CFontObj::DrawPaint(NxCanvas* canvas, const CRect& rect, INxObj::DrawFlag f
     CLayoutSheet* sheet = m_pRoot ? NxObjRoot::LayoutSheet(m_pRoot) : nullptr;
     CDrawDashLine line(canvas, m_nArrowBgn, m_nArrowEnd, unsigned(flag), sheet && sheet->IsPortrait());
     line.Rectangle(canvas, r);
+}
+
+void CFontObj::DrawTexture(NxCanvas* canvas, const CRect& rect, INxObj::DrawFlag flag) {
+    if (!canvas) return;
+    CRect r = rect;
+    AdjustRect(canvas, r);
+    CRect device = r;
+    device.NormalizeRect();
+    canvas->LPtoDP(&device);
+    NxRgn region;
+    if (!region.CreateRectRgn(int(device.left), int(device.top), int(device.right), int(device.bottom))) return;
+    const bool mono = (flag & (INxObj::Mono | INxObj::PrintColorShowMode)) != 0;
+    if (IsTextureUsed())
+        CNxGdi::DrawTexture(canvas, r, int32_t(m_brush.m_nHatch), &region, mono);
+    else
+        CNxGdi::DrawPattern(canvas, r, int32_t(m_brush.m_nHatch), &region, mono);
 }
 
 void CFontObj::DrawAtrBmp(NxCanvas* canvas, CRect rect, NxBitmap* icon) {

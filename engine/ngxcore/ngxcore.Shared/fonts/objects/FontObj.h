@@ -69,9 +69,9 @@ public:
     void GetSBMBFontInfo(CNxFontInfo& out, int useName, _FontProperty p, int isMB);
 
     void DrawPaint(NxCanvas* canvas, const CRect& rect, INxObj::DrawFlag flag);
-    // Texture and pattern fills of text objects are painted by the drawing
-    // toolbox; until then this draws nothing.
-    void DrawTexture(NxCanvas*, const CRect&, INxObj::DrawFlag) {}
+    // Fills the object's box with its texture, or else its pattern, under
+    // the text.
+    void DrawTexture(NxCanvas* canvas, const CRect& rect, INxObj::DrawFlag flag);
     void DrawAtrBmp(NxCanvas* canvas, CRect rect, NxBitmap* icon);
 
     // The shared panel of all text-bearing objects, made on first use.

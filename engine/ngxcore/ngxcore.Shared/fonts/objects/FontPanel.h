@@ -62,6 +62,8 @@ public:
     // Enumeration.
     void EnumFont();
     static void EnumFont(const std::u16string& face, CNxFontInfoList& list, int charSet);
+    // The enumeration itself, without the cache EnumFont answers from.
+    static void EnumFontStyles(const std::u16string& face, CNxFontInfoList& list, int charSet);
     static int EnumFontFamExProc(tagENUMLOGFONT* font, tagNEWTEXTMETRICW* metrics, int fontType, void* list);
     static int EnumFontStyleProc(tagENUMLOGFONT* font, tagNEWTEXTMETRICW* metrics, int fontType, void* list);
     static int CheckMBfont(const std::u16string& face, const CNxFontInfoList& list, CNxFontInfo& first);
