@@ -122,7 +122,8 @@ struct MergedLabel {
         // a code outside the area is never drawn and would make the merge cheap.
         const DRect area = document->ngx().sheet().paper().printRect();
         text->setObjRect(DRect(area.origin.x, area.origin.y, area.size.width, area.size.height / 3));
-        barcode->setPosition(DPoint{area.origin.x + area.size.width / 16, area.origin.y + area.size.height * 0.4});
+        barcode->setPosition(
+            DPoint{area.origin.x + area.size.width / 16, area.origin.y + area.size.height * 0.4});
         if (!inside(barcode->objRect(), area)) return false;
         NCWDatabaseManager& db = document->ngx().sheet().databaseManager();
         db.link(*text, std::string("Name"));

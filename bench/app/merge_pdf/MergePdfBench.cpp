@@ -48,8 +48,9 @@ nuvex::testing::GreyImage pdfPagePicture(const QString& path, int page, int64_t 
     nuvex::testing::GreyImage out;
     QProcess p;
     const QString n = QString::number(page);
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-r"),
-                                         QString::number(dpi), QStringLiteral("-gray"), path});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-r"), QString::number(dpi),
+             QStringLiteral("-gray"), path});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return out;
     // A binary PGM: "P5", width, height, maximum, then one byte a pixel.
     const QByteArray pgm = p.readAllStandardOutput();
@@ -108,12 +109,13 @@ bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
         }
         if (r == 0) {
             // The page of the first label is every page's: the records change
-            // neither the medium nor the orientation.
+            // neither the medium, the orientation nor the label's colours.
             const double scale = double(kPrintDialogDPI) / double(ngx.getCurrentPrinterDpi());
             const QSizeF view(std::floor(image.width() * scale), std::floor(image.height() * scale));
             const bool isPortrait = ngx.sheet().paper().orientation() == NCWPaperOrientation::Portrait;
             const QRectF frame(QPointF(0, 0), isPortrait ? view.transposed() : view);
             TVAPPrinterManager::sharedManager().updatePrintInfo(printer, 1, frame, isPortrait);
+            AirPrintService::prepareForLabel(printer, image);
             if (!painter.begin(&printer)) return false;
         } else if (!printer.newPage()) {
             ok = false;

@@ -1,7 +1,7 @@
 // 1,000 records merged into a label with a linked text and a linked CODE128
-// (checked on the last page by a barcode decoder) and printed to the printer emulator as the editor prints them (image
-// closures, PNG files, SDK pages, raster stream over TCP), against rendering
-// the same 1,000 merged print images with the engine API alone.
+// (checked on the last page by a barcode decoder) and printed to the printer emulator as the editor prints
+// them (image closures, PNG files, SDK pages, raster stream over TCP), against rendering the same 1,000
+// merged print images with the engine API alone.
 #include "../MergedLabel.h"
 #include "BarcodeTestImage.h"
 #include "EmulatedPrinter.h"
@@ -95,9 +95,11 @@ void BM_MergePrintThroughSDK(benchmark::State& state) {
     // The last record's code was printed, and printed readable.
     nuvex::testing::DecodeOptions code128;
     code128.formats = "Code128";
-    const nuvex::testing::Decoded decoded = nuvex::testing::Decode(pictureOfPage(stream.pages.back()), code128);
+    const nuvex::testing::Decoded decoded =
+        nuvex::testing::Decode(pictureOfPage(stream.pages.back()), code128);
     if (!decoded.ok || decoded.text != appbench::mergedRecords().back().code)
-        return state.SkipWithError(("the last page's code does not read: " + decoded.text + decoded.error).c_str());
+        return state.SkipWithError(
+            ("the last page's code does not read: " + decoded.text + decoded.error).c_str());
     appbench::countMergedLabels(state);
 }
 BENCHMARK(BM_MergePrintThroughSDK)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
