@@ -25,6 +25,12 @@ __attribute__((target_clones("avx2", "default"))) void greyFromRgb(const unsigne
     }
 }
 
+// The legacy halftone's lift of the greys.
+void legacyGamma(unsigned char* grey, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        grey[i] = static_cast<unsigned char>(std::min(255.0, 255.0 * std::pow(grey[i] / 255.0, 0.625)));
+}
+
 }  // namespace
 
 bool RasterData::createRasterDataFromColorData(BitmapData& bitmap, int pageCount, int pageIndex) {
@@ -66,14 +72,14 @@ bool RasterData::createRasterDataFromColorData(BitmapData& bitmap, int pageCount
 
 double RasterData::getScale(int width, int height) const {
     switch (option.scalemode) {
-    case 2:
-        return calculateScale(width, height, paper.printableWidth_dot, paper.printableLength_dot);
-    case 4:
-        return calculateScale(width, height, paper.width_dot, paper.length_dot);
-    case 3:
-        return option.scale;
-    default:
-        return 1.0;
+        case 2:
+            return calculateScale(width, height, paper.printableWidth_dot, paper.printableLength_dot);
+        case 4:
+            return calculateScale(width, height, paper.width_dot, paper.length_dot);
+        case 3:
+            return option.scale;
+        default:
+            return 1.0;
     }
 }
 
@@ -110,6 +116,8 @@ bool RasterData::makeOneBitBitmapFromColor(BitmapData& bitmap, Bytes& packed, do
         if (!ok) return false;
     } else if (!copyOriginalPixel(bitmap, grey, long(bitmap.width) * bitmap.height)) {
         return false;
+    } else if (bitmap.isGreyOfColor && option.is_legacy_halftone && spec.grayGamma) {
+        legacyGamma(grey.data(), grey.size());
     }
     adjustBitmapDirection(bitmap, grey, width, height);
     Image image;
@@ -118,7 +126,8 @@ bool RasterData::makeOneBitBitmapFromColor(BitmapData& bitmap, Bytes& packed, do
     if (image.empty() || width <= 0 || height <= 0) return false;
     if (option.trim_tape_after_data) {
         const int rows = int(image.size() / size_t(width));
-        height = std::min(std::max(cutZeroLine(image, width, height), spec.minPrintableAreaLength_dot()), rows);
+        height =
+            std::min(std::max(cutZeroLine(image, width, height), spec.minPrintableAreaLength_dot()), rows);
         image.resize(size_t(width) * size_t(height));
     }
     adjustFlip(image, width, height);
@@ -138,10 +147,7 @@ bool RasterData::convertColorToGrayImage(Image& grey, int width, int height, con
     grey.resize(n);
     unsigned char* out = grey.data();
     greyFromRgb(rgb, out, n);
-    if (option.is_legacy_halftone && gammaFlag == 1) {
-        for (size_t i = 0; i < n; ++i)
-            out[i] = static_cast<unsigned char>(std::min(255.0, 255.0 * std::pow(out[i] / 255.0, 0.625)));
-    }
+    if (option.is_legacy_halftone && gammaFlag == 1) legacyGamma(out, n);
     return true;
 }
 
@@ -189,7 +195,8 @@ void RasterData::adjustBitmapDirection(BitmapData& bitmap, Image& image, int& wi
     if (bitmap.applyOrientation) adjustOrientation(image, bitmap.width, bitmap.height, width, height);
 }
 
-void RasterData::adjustOrientation(Image& image, int& bitmapWidth, int& bitmapHeight, int& width, int& height) {
+void RasterData::adjustOrientation(Image& image, int& bitmapWidth, int& bitmapHeight, int& width,
+                                   int& height) {
     if (option.orientation != 2) return;
     Image turned;
     rotate(turned, image, bitmapWidth, bitmapHeight);
@@ -204,7 +211,8 @@ void RasterData::rotate(Image& out, const Image& in, int w, int h) {
         for (int k = 0; k < h; ++k) out[size_t(i) * h + k] = in[size_t(h - 1 - k) * w + i];
 }
 
-bool RasterData::adjustBitmapSize(BitmapData& bitmap, Image& out, Image& in, double s, int& width, int& height) {
+bool RasterData::adjustBitmapSize(BitmapData& bitmap, Image& out, Image& in, double s, int& width,
+                                  int& height) {
     if (!bitmap.applyScale || (s == 1.0 && !qualitySetting.isHighOrLowResolutionMode())) {
         out = std::move(in);
         return true;
@@ -218,7 +226,8 @@ bool RasterData::adjustBitmapSize(BitmapData& bitmap, Image& out, Image& in, dou
 
 bool RasterData::resize(const Image& in, Image& out, int inWidth, int inHeight, int outWidth, int outHeight,
                         double xScale, double yScale) {
-    if (inWidth <= 0 || inHeight <= 0 || outWidth <= 0 || outHeight <= 0 || in.size() < size_t(inWidth) * inHeight)
+    if (inWidth <= 0 || inHeight <= 0 || outWidth <= 0 || outHeight <= 0 ||
+        in.size() < size_t(inWidth) * inHeight)
         return false;
     std::vector<int> cols, rows;
     calcOriginalPos(inWidth, outWidth, xScale, cols);
@@ -265,17 +274,17 @@ void RasterData::adjustHalftone(Image& image, int width, int height) {
     else
         halftone = std::make_unique<HalfTone>();
     switch (option.halftone) {
-    case 1:
-        halftone->fillThresholdProc(width, height, image.data(), option.half_threshold);
-        break;
-    case 2:
-        halftone->fillBayerPatternProc(width, height, image.data());
-        break;
-    case 3:
-        halftone->fillErrorDiffusionProc(width, height, image.data());
-        break;
-    default:
-        break;
+        case 1:
+            halftone->fillThresholdProc(width, height, image.data(), option.half_threshold);
+            break;
+        case 2:
+            halftone->fillBayerPatternProc(width, height, image.data());
+            break;
+        case 3:
+            halftone->fillErrorDiffusionProc(width, height, image.data());
+            break;
+        default:
+            break;
     }
 }
 
