@@ -2,6 +2,7 @@
 // to paper, trim, mirror, halftone, half turn, high-resolution thinning, packing.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 
@@ -104,8 +105,62 @@ bool RasterData::createPrnDate(BitmapData& bitmap, double scale, int& width, int
     return convertBitmapToRaster(packed.data(), width, height, pageIndex + 1 == pageCount);
 }
 
+bool RasterData::packGreyDirectly(BitmapData& bitmap, Bytes& packed, double scale, int& width, int& height) {
+    if (bitmap.isColor || bitmap.pixels == nullptr || !bitmap.sourcePath.empty()) return false;
+    if (bitmap.isGreyOfColor && option.is_legacy_halftone && spec.grayGamma) return false;
+    if (bitmap.applyScale && (scale != 1.0 || qualitySetting.isHighOrLowResolutionMode())) return false;
+    if (option.scalemode == 4 || option.trim_tape_after_data || (spec.mode9Flip && usesMode9())) return false;
+    if (option.halftone != 1 || isRotate180() || isNeedAdjustHighResolutionMode()) return false;
+    const int w = bitmap.width, h = bitmap.height;
+    if (w <= 0 || h <= 0 || width != w || height != h) return false;
+    // Both binary halftones make a dot black exactly below the threshold.
+    const int threshold = option.half_threshold;
+    const unsigned char* in = bitmap.pixels;
+    const bool turn = bitmap.applyOrientation && option.orientation == 2;
+    if (!turn) {
+        const int rowBytes = (w + 7) / 8;
+        packed.assign(size_t(rowBytes) * size_t(h), 0);
+        for (int y = 0; y < h; ++y) {
+            const unsigned char* row = in + size_t(y) * size_t(w);
+            unsigned char* out = packed.data() + size_t(y) * size_t(rowBytes);
+            for (int x = 0; x < w; ++x)
+                out[x >> 3] |= static_cast<unsigned char>((row[x] < threshold) << (7 - (x & 7)));
+        }
+        return true;
+    }
+    // A quarter turn clockwise, as rotate() makes it: dot k of page row i is
+    // pixel i of picture row h - 1 - k. Eight page rows at a time, so each
+    // picture row is read eight bytes at a go.
+    const int rowBytes = (h + 7) / 8;
+    packed.assign(size_t(rowBytes) * size_t(w), 0);
+    // A byte a pixel, 1 for black: eight of them side by side in a word, each
+    // shifted to its page dot's bit, add up to eight page bytes at once.
+    unsigned char black[256];
+    for (int v = 0; v < 256; ++v) black[v] = v < threshold ? 1 : 0;
+    for (int i0 = 0; i0 < w; i0 += 8) {
+        const int across = std::min(8, w - i0);
+        for (int kb = 0; kb < rowBytes; ++kb) {
+            uint64_t bytes = 0;
+            const int down = std::min(8, h - 8 * kb);
+            for (int t = 0; t < down; ++t) {
+                const unsigned char* src = in + size_t(h - 1 - (8 * kb + t)) * size_t(w) + size_t(i0);
+                uint64_t ones = 0;
+                for (int j = 0; j < across; ++j) ones |= uint64_t(black[src[j]]) << (8 * j);
+                bytes |= ones << (7 - t);
+            }
+            for (int j = 0; j < across; ++j)
+                packed[size_t(i0 + j) * size_t(rowBytes) + size_t(kb)] =
+                    static_cast<unsigned char>(bytes >> (8 * j));
+        }
+    }
+    std::swap(bitmap.width, bitmap.height);
+    std::swap(width, height);
+    return true;
+}
+
 bool RasterData::makeOneBitBitmapFromColor(BitmapData& bitmap, Bytes& packed, double scale, int& width,
                                            int& height) {
+    if (packGreyDirectly(bitmap, packed, scale, width, height)) return true;
     Image grey;
     if (bitmap.isColor) {
         const bool ok = bitmap.sourcePath.empty()
