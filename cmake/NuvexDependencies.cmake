@@ -27,6 +27,8 @@ nuvex_pkg(tiff libtiff-4)
 nuvex_pkg(jsoncpp jsoncpp)
 nuvex_pkg(minizip minizip)
 nuvex_pkg(zlib zlib)
+# whole-buffer deflate: the print pipeline's label files
+nuvex_pkg(deflate libdeflate)
 nuvex_pkg(yamlcpp yaml-cpp)
 nuvex_pkg(cairo cairo)
 nuvex_pkg(fontconfig fontconfig)

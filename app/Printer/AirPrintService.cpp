@@ -17,7 +17,9 @@
 #include <QPrinterInfo>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -51,6 +53,7 @@ bool skipValue(QXmlStreamReader& xml) {
 // Draws the label over the whole page of the printer.
 void drawLabel(QPrinter& printer, const QImage& image) {
     QPainter painter;
+    AirPrintService::prepareForLabel(printer, image);
     // A queue that cannot take the job reports it through the print system.
     if (!painter.begin(&printer)) return;
     AirPrintService::drawLabelOnPage(painter, printer, image);
@@ -86,9 +89,130 @@ QString AirPrintService::modelListPath() {
            QStringLiteral("/resources/nuvex-editor/AirPrintModelList.plist");
 }
 
+namespace {
+
+// The dots of a label as a bitmap of one bit a dot, black at index 0 and
+// white at 1 (a grey dot takes either: the grey rectangle covers it), and the
+// smallest rectangle holding every grey dot (empty when there is none); the
+// ink found, and no bitmap, for a label with colour or transparency. One pass
+// over the label, a byte of the bitmap at a time: runs of white or black,
+// nearly all of a label, are told at once.
+struct AirPrintStencil {
+    AirPrintService::LabelInk ink = AirPrintService::LabelInk::colour;
+    QImage bits;
+    QRect greys;
+};
+
+AirPrintStencil stencilOfLabel(const QImage& image) {
+    using Ink = AirPrintService::LabelInk;
+    AirPrintStencil out;
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return out;
+    // The alpha byte of RGB32 means nothing; of the others it must be opaque.
+    const uint ignored = format == QImage::Format_RGB32 ? 0xff000000u : 0u;
+    const uint64_t ignored2 = uint64_t(ignored) << 32 | ignored;
+    constexpr uint64_t white2 = ~uint64_t(0), black2 = 0xff000000ff000000ull;
+    const int width = image.width(), height = image.height();
+    QImage bits(image.size(), QImage::Format_Mono);
+    if (bits.isNull()) return out;
+    bits.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    const int rowBytes = int(bits.bytesPerLine()), whole = width / 8;
+    int left = width, right = -1, top = height, bottom = -1;
+    // Tells one dot; false for colour.
+    const auto dot = [&](uint p, int x, int y, uchar& byte) {
+        p |= ignored;
+        const uint level = p & 0xffu;
+        if (p != (0xff000000u | level * 0x010101u)) return false;
+        byte |= uchar((level & 1u) << (7 - (x & 7)));
+        if (level - 1u < 0xfeu) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = y;
+        }
+        return true;
+    };
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* to = bits.scanLine(y);
+        std::memset(to, 0, size_t(rowBytes));
+        for (int g = 0; g < whole; ++g) {
+            const QRgb* q = row + 8 * g;
+            uint64_t four[4];
+            std::memcpy(four, q, sizeof four);
+            const uint64_t a =
+                (four[0] | ignored2) & (four[1] | ignored2) & (four[2] | ignored2) & (four[3] | ignored2);
+            const uint64_t o =
+                (four[0] | ignored2) | (four[1] | ignored2) | (four[2] | ignored2) | (four[3] | ignored2);
+            if (a == white2) {
+                to[g] = 0xff;
+            } else if (o == black2 && (a & black2) == black2) {
+                to[g] = 0;
+            } else {
+                for (int k = 0; k < 8; ++k)
+                    if (!dot(q[k], 8 * g + k, y, to[g])) return out;
+            }
+        }
+        for (int x = 8 * whole; x < width; ++x)
+            if (!dot(row[x], x, y, to[x >> 3])) return out;
+    }
+    out.bits = std::move(bits);
+    if (right >= 0) {
+        out.greys = QRect(QPoint(left, top), QPoint(right, bottom));
+        out.ink = Ink::grey;
+    } else {
+        out.ink = Ink::blackAndWhite;
+    }
+    return out;
+}
+
+// A grey or colour label that labelInk found opaque, without its alpha channel.
+QImage opaquePixels(const QImage& image) {
+    if (image.format() == QImage::Format_RGB32) return image;
+    return QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                  QImage::Format_RGB32);
+}
+
+}  // namespace
+
+AirPrintService::LabelInk AirPrintService::labelInk(const QImage& image) {
+    return stencilOfLabel(image).ink;
+}
+
+void AirPrintService::prepareForLabel(QPrinter& printer, const QImage& image) {
+    // Only a grey page makes the PDF keep one byte a pixel; a colour label
+    // keeps its colours.
+    printer.setColorMode(labelInk(image) == LabelInk::colour ? QPrinter::Color : QPrinter::GrayScale);
+}
+
 void AirPrintService::drawLabelOnPage(QPainter& painter, const QPrinter& printer, const QImage& image) {
     const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
-    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(page.size())), opaqueView(image));
+    const QRectF target(QPointF(0, 0), QSizeF(page.size()));
+    // A label with a barcode must reach the printer dot for dot: the page is
+    // stored deflated, never as a lossy picture, at the image's own
+    // resolution (the printer's).
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Black and white go as a picture of one bit a dot; the greys (the edges
+    // of smoothed text) as grey pixels of the one rectangle that holds them,
+    // drawn over it. Together they are every dot of the label, stored in a
+    // fraction of the bytes and of the time of grey pixels.
+    const AirPrintStencil stencil = stencilOfLabel(image);
+    if (stencil.bits.isNull()) {
+        painter.drawImage(target, opaqueView(image));
+        return;
+    }
+    // Should the print system keep the bitmap as a stencil, it paints with the pen.
+    painter.setPen(Qt::black);
+    painter.drawImage(target, stencil.bits);
+    if (!stencil.greys.isEmpty()) {
+        const double sx = target.width() / image.width(), sy = target.height() / image.height();
+        const QRect& g = stencil.greys;
+        const QRectF on(g.x() * sx, g.y() * sy, g.width() * sx, g.height() * sy);
+        painter.drawImage(on, opaquePixels(image).copy(g));
+    }
 }
 
 QImage AirPrintService::replaceWhiteColor(const QImage& image) {

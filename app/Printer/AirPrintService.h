@@ -52,8 +52,16 @@ public:
     static std::optional<QStringList> readModelList(const QString& path);
     // Where the editor's list ships: resources/nuvex-editor beside the program.
     static QString modelListPath();
+    // What a label image holds: dots of black and white alone, greys, or colours.
+    enum class LabelInk { blackAndWhite, grey, colour };
+    static LabelInk labelInk(const QImage& image);
+    // Sets the printer, before its painter begins, to store the pages of a
+    // label without colour in grey.
+    static void prepareForLabel(QPrinter& printer, const QImage& image);
     // Draws a label image over the whole current page of the printer the
-    // painter is open on.
+    // painter is open on, losslessly at the image's resolution: one bit a dot
+    // for a label of black and white alone, else grey or colour pixels as the
+    // printer was prepared (prepareForLabel).
     static void drawLabelOnPage(QPainter& painter, const QPrinter& printer, const QImage& image);
     // The label image for a queue of the XU series: pure white becomes
     // (254, 254, 254), as that series' queues are given it.

@@ -1,6 +1,6 @@
 #pragma once
 // The label of the merge benchmarks: a 62 x 100 mm label on the HV-2120NWB
-// holding a text linked to the field "Name" and a CODE128 linked to "Code",
+// holding a text linked to the field "Name" above a CODE128 linked to "Code",
 // with a CSV of 1,000 records ("Item 0001", "NUVEX-0001", ...) as its
 // database; and the process both merge benchmarks run in. Header only: the
 // benchmark links the document area.
@@ -117,14 +117,24 @@ struct MergedLabel {
         barcode->setBcdProtocol(kCode128);
         barcode->setData("NUVEX-0000");
         NGXDocument::addObject(barcode, document->ngx());
-        // The code sits below the text.
-        DRect under = text->objRect();
-        under.origin.y += under.size.height * 1.5;
-        barcode->setPosition(under.origin);
+        // The text takes a strip along the top of the printable area (a new
+        // text fills all of it) and the code sits below it, whole on the label:
+        // a code outside the area is never drawn and would make the merge cheap.
+        const DRect area = document->ngx().sheet().paper().printRect();
+        text->setObjRect(DRect(area.origin.x, area.origin.y, area.size.width, area.size.height / 3));
+        barcode->setPosition(
+            DPoint{area.origin.x + area.size.width / 16, area.origin.y + area.size.height * 0.4});
+        if (!inside(barcode->objRect(), area)) return false;
         NCWDatabaseManager& db = document->ngx().sheet().databaseManager();
         db.link(*text, std::string("Name"));
         db.link(*barcode, std::string("Code"));
         return printableRecords() == kMergedRecords;
+    }
+
+    static bool inside(const DRect& r, const DRect& area) {
+        return r.origin.x >= area.origin.x && r.origin.y >= area.origin.y &&
+               r.origin.x + r.size.width <= area.origin.x + area.size.width &&
+               r.origin.y + r.size.height <= area.origin.y + area.size.height;
     }
 
     int64_t printableRecords() const { return document->database ? document->database->numberOfRows() : 0; }

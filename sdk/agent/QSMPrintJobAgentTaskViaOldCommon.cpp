@@ -48,7 +48,10 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
         bitmap.height = raw->height;
         bitmap.width = raw->width;
         bitmap.pixels = raw->data.data();
-        bitmap.isColor = true;
+        // A grey picture keeps one byte a pixel: grey from RGB of equal
+        // channels is the same byte.
+        bitmap.isColor = raw->bitsPerPixel != 8;
+        bitmap.isGreyOfColor = !bitmap.isColor;
         bitmap.applyScale = true;
         bitmap.applyOrientation = true;
         const bool printed = printer->printBitmap(bitmap, i, count);

@@ -4,17 +4,21 @@
 
 namespace zd {
 
-PathResult ImageMac::getPath() { return {std::make_unique<std::string>(path), true, nullptr}; }
+PathResult ImageMac::getPath() {
+    return {std::make_unique<std::string>(path), true, nullptr};
+}
 
 RawDataResult ImageMac::getRawData() {
     std::lock_guard<std::mutex> l(rawDataLock);
     if (rawData) return {rawData, true, nullptr};
-    auto decoded = decodeImageFileToRGB(path);
+    auto decoded = decodeImageFile(path);
     if (!decoded)
         return {nullptr, false,
-                std::make_shared<error::Detail>(error::Level::Error, error::Cause::Image, "fail to create imageRef")};
-    rawData = std::make_shared<ImageRawData>(decoded->width, decoded->height, decoded->width * 3, 24, 8,
-                                             std::move(decoded->rgb));
+                std::make_shared<error::Detail>(error::Level::Error, error::Cause::Image,
+                                                "fail to create imageRef")};
+    rawData =
+        std::make_shared<ImageRawData>(decoded->width, decoded->height, decoded->width * decoded->channels,
+                                       8 * decoded->channels, 8, std::move(decoded->pixels));
     return {rawData, true, nullptr};
 }
 
@@ -63,7 +67,9 @@ RawDataResult LazyImageMac::getRawData() {
     return {nullptr, false, failure()};
 }
 
-PathResult Image::getPath() { return data->getPath(); }
+PathResult Image::getPath() {
+    return data->getPath();
+}
 
 RawDataResult Image::getRawData() {
     auto whole = data->getRawData();
@@ -74,8 +80,9 @@ RawDataResult Image::getRawData() {
     const std::int32_t band = raw->height / count;
     if (band <= 0) {
         if (!detail)
-            detail = std::make_shared<error::Detail>(error::Level::Error, error::Cause::Usage,
-                                                     "image segmentatioin count is larger than image height.");
+            detail =
+                std::make_shared<error::Detail>(error::Level::Error, error::Cause::Usage,
+                                                "image segmentatioin count is larger than image height.");
         return {raw, false, detail};
     }
     if (raw->height % count != 0 && !detail)

@@ -1,7 +1,8 @@
 #pragma once
 // The page images of a print: a picture read from a file (or from a file the
 // caller makes on first use), and the images over it, each the whole picture
-// or one horizontal band of it. Pixels are 24-bit RGB rows, top row first.
+// or one horizontal band of it. Pixels are 24-bit RGB rows, top row first, or
+// 8-bit grey rows (bitsPerPixel 8) for a plain grey PNG.
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include <gif_lib.h>
 #include <jpeglib.h>
+#include <libdeflate.h>
 #include <png.h>
 #include <tiffio.h>
 
@@ -37,6 +39,132 @@ DecodedRGB fromRGBA(std::int32_t w, std::int32_t h, const std::uint8_t* rgba) {
     }
     return r;
 }
+
+// The PNGs a print writes, read without libpng: 8-bit grey or RGB, not
+// interlaced, with no chunk but IHDR, IDAT and IEND, inflated in one call.
+// Anything else, and any fault (a bad CRC, a short or long stream, an unknown
+// filter), is left to libpng, which gives the final answer.
+class PngPlainReader {
+public:
+    static std::optional<DecodedImage> read(const std::string& path) {
+        File f(std::fopen(path.c_str(), "rb"));
+        if (!f) return std::nullopt;
+        std::vector<std::uint8_t> file;
+        if (std::fseek(f.get(), 0, SEEK_END) != 0) return std::nullopt;
+        const long size = std::ftell(f.get());
+        if (size < 8 + 25 + 12 || size > (1l << 31) || std::fseek(f.get(), 0, SEEK_SET) != 0)
+            return std::nullopt;
+        file.resize(static_cast<std::size_t>(size));
+        if (std::fread(file.data(), 1, file.size(), f.get()) != file.size()) return std::nullopt;
+        return parse(file);
+    }
+
+private:
+    static std::uint32_t be32(const std::uint8_t* p) {
+        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+    }
+
+    static std::optional<DecodedImage> parse(const std::vector<std::uint8_t>& file) {
+        static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        if (std::memcmp(file.data(), signature, 8) != 0) return std::nullopt;
+        std::size_t at = 8;
+        std::uint32_t width = 0, height = 0;
+        int channels = 0;
+        std::vector<std::uint8_t> z;
+        bool header = false, ended = false, inData = false, dataDone = false;
+        while (!ended) {
+            if (file.size() - at < 12) return std::nullopt;
+            const std::uint32_t length = be32(&file[at]);
+            if (length > file.size() - at - 12) return std::nullopt;
+            const std::uint8_t* type = &file[at + 4];
+            const std::uint8_t* data = type + 4;
+            if (libdeflate_crc32(0, type, length + 4) != be32(data + length)) return std::nullopt;
+            at += 12 + std::size_t(length);
+            if (!header) {
+                if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) return std::nullopt;
+                width = be32(data);
+                height = be32(data + 4);
+                // 8 bits a sample; grey or RGB; deflate, adaptive filters, no interlace.
+                if (data[8] != 8 || (data[9] != 0 && data[9] != 2) || data[10] || data[11] || data[12])
+                    return std::nullopt;
+                if (!sizeFits(width, height)) return std::nullopt;
+                channels = data[9] == 0 ? 1 : 3;
+                header = true;
+            } else if (std::memcmp(type, "IDAT", 4) == 0) {
+                if (dataDone) return std::nullopt;
+                inData = true;
+                z.insert(z.end(), data, data + length);
+            } else if (std::memcmp(type, "IEND", 4) == 0) {
+                ended = true;
+            } else {
+                // Colour, gamma, transparency or text: libpng's to read.
+                return std::nullopt;
+            }
+            if (inData && std::memcmp(type, "IDAT", 4) != 0) dataDone = true;
+        }
+        if (z.empty()) return std::nullopt;
+        const std::size_t rowBytes = std::size_t(width) * std::size_t(channels);
+        std::vector<std::uint8_t> raw((rowBytes + 1) * height);
+        struct Free {
+            void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+        };
+        thread_local std::unique_ptr<libdeflate_decompressor, Free> inflater(libdeflate_alloc_decompressor());
+        if (!inflater) return std::nullopt;
+        // The stream must fill the rows exactly.
+        if (libdeflate_zlib_decompress(inflater.get(), z.data(), z.size(), raw.data(), raw.size(), nullptr) !=
+            LIBDEFLATE_SUCCESS)
+            return std::nullopt;
+        DecodedImage out{std::int32_t(width), std::int32_t(height), channels,
+                         std::vector<std::uint8_t>(rowBytes * height)};
+        if (!unfilter(raw, rowBytes, height, std::size_t(channels), out.pixels)) return std::nullopt;
+        return out;
+    }
+
+    static std::uint8_t paeth(int a, int b, int c) {
+        const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        if (pa <= pb && pa <= pc) return std::uint8_t(a);
+        return std::uint8_t(pb <= pc ? b : c);
+    }
+
+    static bool unfilter(const std::vector<std::uint8_t>& raw, std::size_t rowBytes, std::uint32_t height,
+                         std::size_t bpp, std::vector<std::uint8_t>& out) {
+        for (std::uint32_t y = 0; y < height; ++y) {
+            const std::uint8_t* in = &raw[std::size_t(y) * (rowBytes + 1)];
+            std::uint8_t* row = &out[std::size_t(y) * rowBytes];
+            const std::uint8_t* up = y ? row - rowBytes : nullptr;
+            const std::uint8_t filter = *in++;
+            switch (filter) {
+                case 0:
+                    std::memcpy(row, in, rowBytes);
+                    break;
+                case 1:
+                    for (std::size_t x = 0; x < rowBytes; ++x)
+                        row[x] = std::uint8_t(in[x] + (x >= bpp ? row[x - bpp] : 0));
+                    break;
+                case 2:
+                    for (std::size_t x = 0; x < rowBytes; ++x)
+                        row[x] = std::uint8_t(in[x] + (up ? up[x] : 0));
+                    break;
+                case 3:
+                    for (std::size_t x = 0; x < rowBytes; ++x) {
+                        const int left = x >= bpp ? row[x - bpp] : 0, above = up ? up[x] : 0;
+                        row[x] = std::uint8_t(in[x] + ((left + above) >> 1));
+                    }
+                    break;
+                case 4:
+                    for (std::size_t x = 0; x < rowBytes; ++x) {
+                        const int left = x >= bpp ? row[x - bpp] : 0, above = up ? up[x] : 0,
+                                  corner = (up && x >= bpp) ? up[x - bpp] : 0;
+                        row[x] = std::uint8_t(in[x] + paeth(left, above, corner));
+                    }
+                    break;
+                default:
+                    return false;
+            }
+        }
+        return true;
+    }
+};
 
 std::optional<DecodedRGB> decodePng(const std::string& path) {
     png_image img;
@@ -171,6 +299,20 @@ std::optional<DecodedRGB> decodeGif(const std::string& path) {
 }  // namespace
 
 std::optional<DecodedRGB> decodeImageFileToRGB(const std::string& path) {
+    auto image = decodeImageFile(path);
+    if (!image) return std::nullopt;
+    DecodedRGB out{image->width, image->height, {}};
+    if (image->channels == 3) {
+        out.rgb = std::move(image->pixels);
+        return out;
+    }
+    out.rgb.resize(image->pixels.size() * 3);
+    for (std::size_t i = 0; i < image->pixels.size(); ++i)
+        out.rgb[3 * i] = out.rgb[3 * i + 1] = out.rgb[3 * i + 2] = image->pixels[i];
+    return out;
+}
+
+std::optional<DecodedImage> decodeImageFile(const std::string& path) {
     unsigned char magic[8] = {};
     {
         std::ifstream in(path, std::ios::binary);
@@ -178,11 +320,19 @@ std::optional<DecodedRGB> decodeImageFileToRGB(const std::string& path) {
         in.read(reinterpret_cast<char*>(magic), sizeof magic);
         if (in.gcount() < 4) return std::nullopt;
     }
-    if (std::memcmp(magic, "\x89PNG", 4) == 0) return decodePng(path);
-    if (magic[0] == 0xFF && magic[1] == 0xD8) return decodeJpeg(path);
-    if (std::memcmp(magic, "II*\0", 4) == 0 || std::memcmp(magic, "MM\0*", 4) == 0) return decodeTiff(path);
-    if (std::memcmp(magic, "GIF8", 4) == 0) return decodeGif(path);
-    return std::nullopt;
+    std::optional<DecodedRGB> rgb;
+    if (std::memcmp(magic, "\x89PNG", 4) == 0) {
+        if (auto plain = PngPlainReader::read(path)) return plain;
+        rgb = decodePng(path);
+    } else if (magic[0] == 0xFF && magic[1] == 0xD8) {
+        rgb = decodeJpeg(path);
+    } else if (std::memcmp(magic, "II*\0", 4) == 0 || std::memcmp(magic, "MM\0*", 4) == 0) {
+        rgb = decodeTiff(path);
+    } else if (std::memcmp(magic, "GIF8", 4) == 0) {
+        rgb = decodeGif(path);
+    }
+    if (!rgb) return std::nullopt;
+    return DecodedImage{rgb->width, rgb->height, 3, std::move(rgb->rgb)};
 }
 
 }  // namespace zd

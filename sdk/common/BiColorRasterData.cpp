@@ -27,16 +27,38 @@ BiColorRasterData::BiColorRasterData(RasterPrintOption& option_, PrinterSpec& sp
                                      PrinterStatus& status)
     : RasterData(option_, spec_, paper_, status) {}
 
-bool BiColorRasterData::createPrnDate(BitmapData& bitmap, double scale, int& width, int& height, int pageCount,
-                                      int) {
+bool BiColorRasterData::createPrnDate(BitmapData& bitmap, double scale, int& width, int& height,
+                                      int pageCount, int) {
     Planes planes;
     if (!makeOneBitBitmapFromColor(bitmap, planes, scale, width, height)) return false;
     if (!preCreateRasterDataFromOneBitmap(width, height, pageCount)) return false;
     return convertBitmapToRasterPrnData(planes, width, height);
 }
 
-bool BiColorRasterData::makeOneBitBitmapFromColor(BitmapData& bitmap, Planes& planes, double scale, int& width,
-                                                  int& height) {
+bool BiColorRasterData::makeOneBitBitmapFromColor(BitmapData& bitmap, Planes& planes, double scale,
+                                                  int& width, int& height) {
+    // Grey bytes that stand for an RGB picture go as that picture, for the
+    // length of the call.
+    std::vector<unsigned char> expanded;
+    unsigned char* const grey = bitmap.pixels;
+    const bool asColour = !bitmap.isColor && bitmap.isGreyOfColor && grey && bitmap.sourcePath.empty();
+    if (asColour) {
+        const size_t n = size_t(bitmap.width) * size_t(bitmap.height);
+        expanded.resize(n * 3);
+        for (size_t i = 0; i < n; ++i) expanded[3 * i] = expanded[3 * i + 1] = expanded[3 * i + 2] = grey[i];
+        bitmap.pixels = expanded.data();
+        bitmap.isColor = true;
+    }
+    const bool made = makeOneBitBitmapFromRGB(bitmap, planes, scale, width, height);
+    if (asColour) {
+        bitmap.pixels = grey;
+        bitmap.isColor = false;
+    }
+    return made;
+}
+
+bool BiColorRasterData::makeOneBitBitmapFromRGB(BitmapData& bitmap, Planes& planes, double scale, int& width,
+                                                int& height) {
     if (!bitmap.isColor) {
         // The two-colour path reads three bytes a pixel only.
         S::error_code_ = ERROR_INVALID_PARAMETER;
@@ -267,7 +289,8 @@ bool BiColorRasterData::createTiffData(const Planes& planes, int width, int heig
     int leading, trailing;
     blankLines(height, leading, trailing);
     Bytes out;
-    out.reserve(size_t(std::max(leading, 0) + std::max(trailing, 0)) + size_t(height) * 2 * size_t(L + 5) + 1);
+    out.reserve(size_t(std::max(leading, 0) + std::max(trailing, 0)) + size_t(height) * 2 * size_t(L + 5) +
+                1);
     if (leading > 0) out.insert(out.end(), size_t(leading), kBlankLine);
     Bytes work(size_t(2 * L + 2));
     eachMirroredLine(planes, width, height, leftMargin, L, [&](unsigned char plane, const Bytes& line) {

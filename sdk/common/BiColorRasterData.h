@@ -26,6 +26,7 @@ public:
     bool createPrnDate(BitmapData& bitmap, double scale, int& width, int& height, int pageCount,
                        int pageIndex) override;
     bool makeOneBitBitmapFromColor(BitmapData& bitmap, Planes& planes, double scale, int& width, int& height);
+    bool makeOneBitBitmapFromRGB(BitmapData& bitmap, Planes& planes, double scale, int& width, int& height);
     bool adjustBitmapDirection(BitmapData& bitmap, Image& image, int& width, int& height);
     void adjustDirection(const Image& source, Image& image, int& width, int& height, Orientation orientation);
     static void rotate(Image& out, const Image& in, int width, int height);

@@ -21,6 +21,9 @@ public:
     // When set, the same bytes are read from this file instead of `pixels`.
     std::string sourcePath;
     bool isColor = false;
+    // Grey bytes that stand for an RGB picture of equal channels: converted
+    // as that picture would be (its gamma, the two-colour path's RGB).
+    bool isGreyOfColor = false;
     bool applyScale = false;
     bool applyOrientation = false;
 };

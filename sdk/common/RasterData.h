@@ -74,6 +74,10 @@ public:
     double getScale(int width, int height) const;
     double calculateScale(int width, int height, int boxWidth, int boxLength) const;
     bool makeOneBitBitmapFromColor(BitmapData& bitmap, Bytes& packed, double scale, int& width, int& height);
+    // The common page in one pass: grey bytes in memory, binary halftone, at
+    // most the quarter turn, nothing else to do; false (and nothing done) for
+    // any other page.
+    bool packGreyDirectly(BitmapData& bitmap, Bytes& packed, double scale, int& width, int& height);
     bool convertColorToGrayImage(Image& grey, int width, int height, const unsigned char* rgb, int gammaFlag);
     bool convertColorToGrayImage(Image& grey, int width, int height, const std::string& path, int gammaFlag);
     bool copyOriginalPixel(BitmapData& bitmap, Image& grey, long size);

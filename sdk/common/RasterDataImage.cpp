@@ -2,6 +2,7 @@
 // to paper, trim, mirror, halftone, half turn, high-resolution thinning, packing.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 
@@ -29,6 +30,12 @@ NUVEX_GREY_CLONES void greyFromRgb(const unsigned char* rgb, unsigned char* out,
         const unsigned char* p = rgb + 3 * i;
         out[i] = static_cast<unsigned char>((30u * p[0] + 59u * p[1] + 11u * p[2]) / 100u);
     }
+}
+
+// The legacy halftone's lift of the greys.
+void legacyGamma(unsigned char* grey, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        grey[i] = static_cast<unsigned char>(std::min(255.0, 255.0 * std::pow(grey[i] / 255.0, 0.625)));
 }
 
 }  // namespace
@@ -78,14 +85,14 @@ bool RasterData::createRasterDataFromColorData(BitmapData& bitmap, int pageCount
 
 double RasterData::getScale(int width, int height) const {
     switch (option.scalemode) {
-    case 2:
-        return calculateScale(width, height, paper.printableWidth_dot, paper.printableLength_dot);
-    case 4:
-        return calculateScale(width, height, paper.width_dot, paper.length_dot);
-    case 3:
-        return option.scale;
-    default:
-        return 1.0;
+        case 2:
+            return calculateScale(width, height, paper.printableWidth_dot, paper.printableLength_dot);
+        case 4:
+            return calculateScale(width, height, paper.width_dot, paper.length_dot);
+        case 3:
+            return option.scale;
+        default:
+            return 1.0;
     }
 }
 
@@ -110,8 +117,62 @@ bool RasterData::createPrnDate(BitmapData& bitmap, double scale, int& width, int
     return convertBitmapToRaster(packed.data(), width, height, pageIndex + 1 == pageCount);
 }
 
+bool RasterData::packGreyDirectly(BitmapData& bitmap, Bytes& packed, double scale, int& width, int& height) {
+    if (bitmap.isColor || bitmap.pixels == nullptr || !bitmap.sourcePath.empty()) return false;
+    if (bitmap.isGreyOfColor && option.is_legacy_halftone && spec.grayGamma) return false;
+    if (bitmap.applyScale && (scale != 1.0 || qualitySetting.isHighOrLowResolutionMode())) return false;
+    if (option.scalemode == 4 || option.trim_tape_after_data || (spec.mode9Flip && usesMode9())) return false;
+    if (option.halftone != 1 || isRotate180() || isNeedAdjustHighResolutionMode()) return false;
+    const int w = bitmap.width, h = bitmap.height;
+    if (w <= 0 || h <= 0 || width != w || height != h) return false;
+    // Both binary halftones make a dot black exactly below the threshold.
+    const int threshold = option.half_threshold;
+    const unsigned char* in = bitmap.pixels;
+    const bool turn = bitmap.applyOrientation && option.orientation == 2;
+    if (!turn) {
+        const int rowBytes = (w + 7) / 8;
+        packed.assign(size_t(rowBytes) * size_t(h), 0);
+        for (int y = 0; y < h; ++y) {
+            const unsigned char* row = in + size_t(y) * size_t(w);
+            unsigned char* out = packed.data() + size_t(y) * size_t(rowBytes);
+            for (int x = 0; x < w; ++x)
+                out[x >> 3] |= static_cast<unsigned char>((row[x] < threshold) << (7 - (x & 7)));
+        }
+        return true;
+    }
+    // A quarter turn clockwise, as rotate() makes it: dot k of page row i is
+    // pixel i of picture row h - 1 - k. Eight page rows at a time, so each
+    // picture row is read eight bytes at a go.
+    const int rowBytes = (h + 7) / 8;
+    packed.assign(size_t(rowBytes) * size_t(w), 0);
+    // A byte a pixel, 1 for black: eight of them side by side in a word, each
+    // shifted to its page dot's bit, add up to eight page bytes at once.
+    unsigned char black[256];
+    for (int v = 0; v < 256; ++v) black[v] = v < threshold ? 1 : 0;
+    for (int i0 = 0; i0 < w; i0 += 8) {
+        const int across = std::min(8, w - i0);
+        for (int kb = 0; kb < rowBytes; ++kb) {
+            uint64_t bytes = 0;
+            const int down = std::min(8, h - 8 * kb);
+            for (int t = 0; t < down; ++t) {
+                const unsigned char* src = in + size_t(h - 1 - (8 * kb + t)) * size_t(w) + size_t(i0);
+                uint64_t ones = 0;
+                for (int j = 0; j < across; ++j) ones |= uint64_t(black[src[j]]) << (8 * j);
+                bytes |= ones << (7 - t);
+            }
+            for (int j = 0; j < across; ++j)
+                packed[size_t(i0 + j) * size_t(rowBytes) + size_t(kb)] =
+                    static_cast<unsigned char>(bytes >> (8 * j));
+        }
+    }
+    std::swap(bitmap.width, bitmap.height);
+    std::swap(width, height);
+    return true;
+}
+
 bool RasterData::makeOneBitBitmapFromColor(BitmapData& bitmap, Bytes& packed, double scale, int& width,
                                            int& height) {
+    if (packGreyDirectly(bitmap, packed, scale, width, height)) return true;
     Image grey;
     if (bitmap.isColor) {
         const bool ok = bitmap.sourcePath.empty()
@@ -122,6 +183,8 @@ bool RasterData::makeOneBitBitmapFromColor(BitmapData& bitmap, Bytes& packed, do
         if (!ok) return false;
     } else if (!copyOriginalPixel(bitmap, grey, long(bitmap.width) * bitmap.height)) {
         return false;
+    } else if (bitmap.isGreyOfColor && option.is_legacy_halftone && spec.grayGamma) {
+        legacyGamma(grey.data(), grey.size());
     }
     adjustBitmapDirection(bitmap, grey, width, height);
     Image image;
@@ -130,7 +193,8 @@ bool RasterData::makeOneBitBitmapFromColor(BitmapData& bitmap, Bytes& packed, do
     if (image.empty() || width <= 0 || height <= 0) return false;
     if (option.trim_tape_after_data) {
         const int rows = int(image.size() / size_t(width));
-        height = std::min(std::max(cutZeroLine(image, width, height), spec.minPrintableAreaLength_dot()), rows);
+        height =
+            std::min(std::max(cutZeroLine(image, width, height), spec.minPrintableAreaLength_dot()), rows);
         image.resize(size_t(width) * size_t(height));
     }
     adjustFlip(image, width, height);
@@ -150,10 +214,7 @@ bool RasterData::convertColorToGrayImage(Image& grey, int width, int height, con
     grey.resize(n);
     unsigned char* out = grey.data();
     greyFromRgb(rgb, out, n);
-    if (option.is_legacy_halftone && gammaFlag == 1) {
-        for (size_t i = 0; i < n; ++i)
-            out[i] = static_cast<unsigned char>(std::min(255.0, 255.0 * std::pow(out[i] / 255.0, 0.625)));
-    }
+    if (option.is_legacy_halftone && gammaFlag == 1) legacyGamma(out, n);
     return true;
 }
 
@@ -201,7 +262,8 @@ void RasterData::adjustBitmapDirection(BitmapData& bitmap, Image& image, int& wi
     if (bitmap.applyOrientation) adjustOrientation(image, bitmap.width, bitmap.height, width, height);
 }
 
-void RasterData::adjustOrientation(Image& image, int& bitmapWidth, int& bitmapHeight, int& width, int& height) {
+void RasterData::adjustOrientation(Image& image, int& bitmapWidth, int& bitmapHeight, int& width,
+                                   int& height) {
     if (option.orientation != 2) return;
     Image turned;
     rotate(turned, image, bitmapWidth, bitmapHeight);
@@ -216,7 +278,8 @@ void RasterData::rotate(Image& out, const Image& in, int w, int h) {
         for (int k = 0; k < h; ++k) out[size_t(i) * h + k] = in[size_t(h - 1 - k) * w + i];
 }
 
-bool RasterData::adjustBitmapSize(BitmapData& bitmap, Image& out, Image& in, double s, int& width, int& height) {
+bool RasterData::adjustBitmapSize(BitmapData& bitmap, Image& out, Image& in, double s, int& width,
+                                  int& height) {
     if (!bitmap.applyScale || (s == 1.0 && !qualitySetting.isHighOrLowResolutionMode())) {
         out = std::move(in);
         return true;
@@ -230,7 +293,8 @@ bool RasterData::adjustBitmapSize(BitmapData& bitmap, Image& out, Image& in, dou
 
 bool RasterData::resize(const Image& in, Image& out, int inWidth, int inHeight, int outWidth, int outHeight,
                         double xScale, double yScale) {
-    if (inWidth <= 0 || inHeight <= 0 || outWidth <= 0 || outHeight <= 0 || in.size() < size_t(inWidth) * inHeight)
+    if (inWidth <= 0 || inHeight <= 0 || outWidth <= 0 || outHeight <= 0 ||
+        in.size() < size_t(inWidth) * inHeight)
         return false;
     std::vector<int> cols, rows;
     calcOriginalPos(inWidth, outWidth, xScale, cols);
@@ -277,17 +341,17 @@ void RasterData::adjustHalftone(Image& image, int width, int height) {
     else
         halftone = std::make_unique<HalfTone>();
     switch (option.halftone) {
-    case 1:
-        halftone->fillThresholdProc(width, height, image.data(), option.half_threshold);
-        break;
-    case 2:
-        halftone->fillBayerPatternProc(width, height, image.data());
-        break;
-    case 3:
-        halftone->fillErrorDiffusionProc(width, height, image.data());
-        break;
-    default:
-        break;
+        case 1:
+            halftone->fillThresholdProc(width, height, image.data(), option.half_threshold);
+            break;
+        case 2:
+            halftone->fillBayerPatternProc(width, height, image.data());
+            break;
+        case 3:
+            halftone->fillErrorDiffusionProc(width, height, image.data());
+            break;
+        default:
+            break;
     }
 }
 

@@ -15,11 +15,13 @@
 #include <QFileInfo>
 #include <QImageWriter>
 
+#include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -165,8 +167,8 @@ bool writeRowsPNG(const QImage& image, std::FILE* out) {
     }
     png_init_io(png, out);
     png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
-                 grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, Z_BEST_SPEED);
     png_write_info(png, info);
@@ -180,6 +182,115 @@ bool writeRowsPNG(const QImage& image, std::FILE* out) {
     png_destroy_write_struct(&png, &info);
     return true;
 }
+
+// An opaque label's PNG in memory, in one pass over its pixels: the rows
+// unfiltered, as 8-bit grey when every pixel is grey (most labels), else as
+// 8-bit RGB, in stored deflate blocks. The file lives only until its page is
+// sent, a few milliseconds: deflating a label costs twenty times the copy and
+// inflating it again as much, while the bytes saved never reach a disk. False
+// for an image with transparency or of another format: the writers below
+// take it.
+class PrintImagePNG {
+public:
+    static bool encode(const QImage& image, std::vector<uint8_t>& png) {
+        const QImage::Format format = image.format();
+        if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32 &&
+            format != QImage::Format_RGB32)
+            return false;
+        const int width = image.width(), height = image.height();
+        if (width <= 0 || height <= 0 || width > (1 << 24)) return false;
+        // The alpha byte of RGB32 means nothing; of the others it must be opaque.
+        const uint ignored = format == QImage::Format_RGB32 ? 0xff000000u : 0u;
+        std::vector<uint8_t> raw;
+        bool grey = true;
+        if (!rows(image, ignored, 1, raw, grey)) return false;
+        if (!grey && !rows(image, ignored, 3, raw, grey)) return false;
+        return deflated(width, height, grey ? 0 : 2, raw, png);
+    }
+
+private:
+    // Filter byte 0 and the row's samples, every row; false on transparency,
+    // and `grey` false (with no rows) when a one-channel row meets a colour.
+    // Every dot of every label passes here: built to let the compiler take
+    // a row many pixels at a time.
+    __attribute__((optimize("O3"))) static bool rows(const QImage& image, uint ignored, int channels,
+                                                     std::vector<uint8_t>& raw, bool& grey) {
+        const int width = image.width(), height = image.height();
+        const size_t stride = 1 + size_t(width) * size_t(channels);
+        raw.resize(stride * size_t(height));
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            uint8_t* to = raw.data() + size_t(y) * stride;
+            *to++ = 0;
+            uint alpha = 0xff000000u, colour = 0;
+            if (channels == 1) {
+                for (int x = 0; x < width; ++x) {
+                    const uint p = row[x] | ignored;
+                    const uint level = p & 0xffu;
+                    alpha &= p;
+                    colour |= (p ^ (level * 0x010101u)) & 0xffffffu;
+                    to[x] = uint8_t(level);
+                }
+            } else {
+                for (int x = 0; x < width; ++x) {
+                    const uint p = row[x] | ignored;
+                    alpha &= p;
+                    to[3 * x] = uint8_t(p >> 16);
+                    to[3 * x + 1] = uint8_t(p >> 8);
+                    to[3 * x + 2] = uint8_t(p);
+                }
+            }
+            if ((alpha & 0xff000000u) != 0xff000000u) return false;
+            if (colour) {
+                grey = false;
+                return true;
+            }
+        }
+        return true;
+    }
+
+    static void put32(std::vector<uint8_t>& out, uint32_t v) {
+        const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+        out.insert(out.end(), b, b + 4);
+    }
+    // A chunk: length, type, data, and the CRC of type and data.
+    static void chunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t size) {
+        put32(out, uint32_t(size));
+        const size_t start = out.size();
+        out.insert(out.end(), type, type + 4);
+        if (size) out.insert(out.end(), data, data + size);
+        put32(out, libdeflate_crc32(0, out.data() + start, out.size() - start));
+    }
+
+    static bool deflated(int width, int height, uint8_t colourType, const std::vector<uint8_t>& raw,
+                         std::vector<uint8_t>& png) {
+        struct Free {
+            void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+        };
+        // One compressor a thread: the SDK's threads call the image closures.
+        thread_local std::unique_ptr<libdeflate_compressor, Free> compressor(libdeflate_alloc_compressor(0));
+        if (!compressor) return false;
+        std::vector<uint8_t> z(libdeflate_zlib_compress_bound(compressor.get(), raw.size()));
+        const size_t zSize =
+            libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), z.data(), z.size());
+        if (zSize == 0 || zSize > 0x7fffffffu) return false;
+        static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        png.assign(signature, signature + 8);
+        png.reserve(8 + 25 + 12 + zSize + 12);
+        uint8_t header[13];
+        const uint32_t w = uint32_t(width), h = uint32_t(height);
+        const uint8_t dims[8] = {uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w),
+                                 uint8_t(h >> 24), uint8_t(h >> 16), uint8_t(h >> 8), uint8_t(h)};
+        std::memcpy(header, dims, 8);
+        header[8] = 8;  // bits a sample
+        header[9] = colourType;
+        header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, no interlace
+        chunk(png, "IHDR", header, sizeof header);
+        chunk(png, "IDAT", z.data(), zSize);
+        chunk(png, "IEND", nullptr, 0);
+        return true;
+    }
+};
 
 // The document a render reads, checked and held on the render thread: the
 // document waits for a render under way before it goes, and a later render
@@ -202,12 +313,22 @@ private:
 }  // namespace
 
 bool PrintImageProvider::writeImageFile(const QImage& picture, const QString& path) {
-    const QImage image = pixelsForFile(picture);
     // Written aside and renamed, so a reader never finds half a picture; the
     // file is gone once its page is sent, so it is not synced to the disk.
     const QByteArray final = QFile::encodeName(path);
     const QByteArray part = final + ".part";
     bool written = false;
+    std::vector<uint8_t> png;
+    if (PrintImagePNG::encode(picture, png)) {
+        if (std::FILE* out = std::fopen(part.constData(), "wb")) {
+            written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+            written = std::fclose(out) == 0 && written;
+        }
+        if (written && std::rename(part.constData(), final.constData()) == 0) return true;
+        std::remove(part.constData());
+        return false;
+    }
+    const QImage image = pixelsForFile(picture);
     if (writesRowsDirectly(image)) {
         if (std::FILE* out = std::fopen(part.constData(), "wb")) {
             written = writeRowsPNG(image, out);

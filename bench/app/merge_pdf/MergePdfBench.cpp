@@ -3,6 +3,7 @@
 // for a system queue), against glabels 3's batch printer merging the same CSV
 // into a label of the same size holding the same text and Code 128.
 #include "../MergedLabel.h"
+#include "BarcodeTestImage.h"
 #include "PeerComparison.h"
 
 #include "AppPreferences.h"
@@ -42,6 +43,49 @@ int pdfPages(const QString& path) {
     return -1;
 }
 
+// Page `page` of a PDF drawn in grey at `dpi` by poppler; empty when it cannot.
+nuvex::testing::GreyImage pdfPagePicture(const QString& path, int page, int64_t dpi) {
+    nuvex::testing::GreyImage out;
+    QProcess p;
+    const QString n = QString::number(page);
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-r"), QString::number(dpi),
+             QStringLiteral("-gray"), path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return out;
+    // A binary PGM: "P5", width, height, maximum, then one byte a pixel.
+    const QByteArray pgm = p.readAllStandardOutput();
+    const QList<QByteArray> head = pgm.left(64).simplified().split(' ');
+    if (head.size() < 4 || head[0] != "P5" || head[3].toInt() != 255) return out;
+    const int w = head[1].toInt(), h = head[2].toInt();
+    qsizetype at = 0;
+    for (int fields = 0; fields < 4; ++fields) {
+        while (at < pgm.size() && QChar(pgm[at]).isSpace()) ++at;
+        while (at < pgm.size() && !QChar(pgm[at]).isSpace()) ++at;
+    }
+    ++at;
+    if (w <= 0 || h <= 0 || pgm.size() - at < qsizetype(w) * h) return out;
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(pgm.constData() + at, pgm.constData() + at + qsizetype(w) * h);
+    return out;
+}
+
+// The code of the last record reads from the last page drawn at the printer's
+// resolution; else what went wrong.
+std::string lastCodeReads(const QString& pdf, int64_t dpi) {
+    const nuvex::testing::GreyImage page = pdfPagePicture(pdf, appbench::kMergedRecords, dpi);
+    if (page.pixels.empty()) return "the last page does not draw";
+    nuvex::testing::DecodeOptions code128;
+    code128.formats = "Code128";
+    const nuvex::testing::Decoded decoded = nuvex::testing::Decode(page, code128);
+    if (decoded.ok && decoded.text == appbench::mergedRecords().back().code) return {};
+    return "the last page's code does not read: " + decoded.text + decoded.error;
+}
+
+void countPdfSize(benchmark::State& state, const QString& pdf) {
+    state.counters["PDF MB"] = double(QFileInfo(pdf).size()) / 1e6;
+}
+
 // One document of 1,000 pages: each record merged, its print image taken as a
 // system print takes it and drawn over the whole page.
 bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
@@ -65,12 +109,13 @@ bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
         }
         if (r == 0) {
             // The page of the first label is every page's: the records change
-            // neither the medium nor the orientation.
+            // neither the medium, the orientation nor the label's colours.
             const double scale = double(kPrintDialogDPI) / double(ngx.getCurrentPrinterDpi());
             const QSizeF view(std::floor(image.width() * scale), std::floor(image.height() * scale));
             const bool isPortrait = ngx.sheet().paper().orientation() == NCWPaperOrientation::Portrait;
             const QRectF frame(QPointF(0, 0), isPortrait ? view.transposed() : view);
             TVAPPrinterManager::sharedManager().updatePrintInfo(printer, 1, frame, isPortrait);
+            AirPrintService::prepareForLabel(printer, image);
             if (!painter.begin(&printer)) return false;
         } else if (!printer.newPage()) {
             ok = false;
@@ -90,7 +135,10 @@ void BM_MergePdfSystemPrint(benchmark::State& state) {
     for (auto _ : state)
         if (!printMerged(label, pdf)) return state.SkipWithError("the print did not finish");
     if (pdfPages(pdf) != appbench::kMergedRecords) return state.SkipWithError("the PDF lacks pages");
+    const std::string unread = lastCodeReads(pdf, label.document->ngx().getCurrentPrinterDpi());
+    if (!unread.empty()) return state.SkipWithError(unread.c_str());
     appbench::countMergedLabels(state);
+    countPdfSize(state, pdf);
 }
 BENCHMARK(BM_MergePdfSystemPrint)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -140,6 +188,7 @@ void BM_GlabelsBatch(benchmark::State& state) {
     }
     if (pdfPages(pdf) != appbench::kMergedRecords) return state.SkipWithError("glabels' PDF lacks pages");
     appbench::countMergedLabels(state);
+    countPdfSize(state, pdf);
 }
 BENCHMARK(BM_GlabelsBatch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

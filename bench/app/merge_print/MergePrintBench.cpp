@@ -1,8 +1,9 @@
 // 1,000 records merged into a label with a linked text and a linked CODE128
-// and printed to the printer emulator as the editor prints them (image
-// closures, PNG files, SDK pages, raster stream over TCP), against rendering
-// the same 1,000 merged print images with the engine API alone.
+// (checked on the last page by a barcode decoder) and printed to the printer emulator as the editor prints
+// them (image closures, PNG files, SDK pages, raster stream over TCP), against rendering the same 1,000
+// merged print images with the engine API alone.
 #include "../MergedLabel.h"
+#include "BarcodeTestImage.h"
 #include "EmulatedPrinter.h"
 #include "PeerComparison.h"
 #include "RasterDecoder.h"
@@ -21,6 +22,21 @@
 #include <atomic>
 
 namespace {
+
+// A printed page as the barcode decoder takes it: black dots on white with a
+// margin of white around them (the decoder tries both directions of a code).
+nuvex::testing::GreyImage pictureOfPage(const rasterdecode::Page& page) {
+    constexpr int quiet = 40;
+    nuvex::testing::GreyImage out;
+    out.width = page.width + 2 * quiet;
+    out.height = page.height() + 2 * quiet;
+    out.pixels.assign(size_t(out.width) * size_t(out.height), 255);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.at(x, y) == rasterdecode::BLACK)
+                out.pixels[size_t(y + quiet) * size_t(out.width) + size_t(x + quiet)] = 0;
+    return out;
+}
 
 // Runs one job through the facade as the progress sheet does, on a pool
 // thread, and returns once its completion has come.
@@ -76,6 +92,14 @@ void BM_MergePrintThroughSDK(benchmark::State& state) {
     if (!stream.ok()) return state.SkipWithError(("the stream does not decode: " + stream.error).c_str());
     if (stream.pages.size() != size_t(appbench::kMergedRecords) || images != stream.pages.size())
         return state.SkipWithError("not every record reached the printer");
+    // The last record's code was printed, and printed readable.
+    nuvex::testing::DecodeOptions code128;
+    code128.formats = "Code128";
+    const nuvex::testing::Decoded decoded =
+        nuvex::testing::Decode(pictureOfPage(stream.pages.back()), code128);
+    if (!decoded.ok || decoded.text != appbench::mergedRecords().back().code)
+        return state.SkipWithError(
+            ("the last page's code does not read: " + decoded.text + decoded.error).c_str());
     appbench::countMergedLabels(state);
 }
 BENCHMARK(BM_MergePrintThroughSDK)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -106,8 +106,12 @@ TEST_F(PrintToEmulator, ADroppedConnectionInterruptsThenFails) {
     auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 0,0 695,1108"))->page;
     std::promise<QSIPrintJobResult> done;
     std::vector<QSIPrintJobInterruption> stops;
+    // Enough pages that the job outlasts the socket's buffer: a page is made
+    // in about a millisecond, and a job that fits the buffer whole may all be
+    // written before the printer drops the line.
     job->printWithPages(
-        {a, a}, [&](QSIPrintJobResult r, std::shared_ptr<QSIErrorDetail>) { done.set_value(r); },
+        std::vector<std::shared_ptr<QSIPrintable>>(12, a),
+        [&](QSIPrintJobResult r, std::shared_ptr<QSIErrorDetail>) { done.set_value(r); },
         [&](QSIPrintJobInterruption i, std::shared_ptr<QSIErrorDetail>) { stops.push_back(i); });
     auto f = done.get_future();
     ASSERT_EQ(f.wait_for(std::chrono::seconds(60)), std::future_status::ready);

@@ -262,3 +262,54 @@ TEST(PageImage, OpaquePngsOfEveryColourTypeDecodeExactly) {
         EXPECT_EQ(raw->data, reference(file)) << c.name;
     }
 }
+
+// The plain 8-bit grey and RGB PNGs a print writes are read without libpng:
+// every row filter, grey kept at one byte a pixel; any other chunk, and any
+// damage, goes to libpng, which has the last word.
+TEST(PageImage, PlainPngsReadAsImageMagickDrawsThemWithEveryFilter) {
+    TempDir dir;
+    const std::string picture =
+        "-size 61x23 gradient:white-black -fill '#808080' -draw 'rectangle 5,5 30,15' -fill black "
+        "-draw 'line 0,0 60,22'";
+    for (int filter = 0; filter <= 5; ++filter) {  // 5: the encoder chooses per row
+        for (const char* type : {"0", "2"}) {
+            const bool grey = std::string(type) == "0";
+            const auto file = dir.path / ("plain" + std::to_string(filter) + type + ".png");
+            make(picture + (grey ? "" : " -fill '#c03010' -draw 'rectangle 40,2 55,20'") +
+                     " -define png:exclude-chunks=all -define png:compression-filter=" +
+                     std::to_string(filter) + " -define png:color-type=" + type + " -define png:bit-depth=8",
+                 file);
+            const auto image = zd::decodeImageFile(file.string());
+            ASSERT_TRUE(image) << file;
+            EXPECT_EQ(image->channels, grey ? 1 : 3) << file;
+            EXPECT_EQ(image->width, 61);
+            EXPECT_EQ(image->height, 23);
+            const auto ref =
+                run("/usr/bin/convert '" + file.string() + "' -depth 8 " + (grey ? "gray:-" : "rgb:-"));
+            EXPECT_EQ(image->pixels, ref) << file;
+            // The RGB reading is the same picture three bytes a pixel.
+            const auto rgb = zd::decodeImageFileToRGB(file.string());
+            ASSERT_TRUE(rgb);
+            EXPECT_EQ(rgb->rgb, reference(file)) << file;
+        }
+    }
+    // A gamma chunk is libpng's to apply: the picture comes back as RGB.
+    const auto gamma = dir.path / "gamma.png";
+    make(picture + " -define png:color-type=0 -define png:bit-depth=8 -set gamma 0.7", gamma);
+    const auto withGamma = zd::decodeImageFile(gamma.string());
+    ASSERT_TRUE(withGamma);
+    EXPECT_EQ(withGamma->channels, 3);
+    // A flipped byte of the pixel data breaks its checksum: no picture at all.
+    const auto plain = dir.path / "plain00.png";
+    std::vector<char> bytes;
+    {
+        std::ifstream in(plain, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 100u);
+    bytes[bytes.size() - 20] ^= 0x10;
+    const auto broken = dir.path / "broken.png";
+    std::ofstream(broken, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    EXPECT_FALSE(zd::decodeImageFile(broken.string()));
+    EXPECT_FALSE(zd::decodeImageFileToRGB(broken.string()));
+}

@@ -120,7 +120,8 @@ TEST(RasterImage, FitToPaperCropsAndPlacement) {
 TEST(RasterSession, PrintFilesNameBadgesAndSavedData) {
     S::process_status_ = 0;
     CountingSleeper sleeper;
-    const auto dir = std::filesystem::path(::testing::TempDir()) / ("sdk_common_rasterprint_" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::path(::testing::TempDir()) /
+                     ("sdk_common_rasterprint_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string prn = (dir / "job.prn").string();
     const Bytes file = {0x1B, 0x40, 0x55, 0x66};
@@ -188,4 +189,56 @@ TEST(RasterSession, PrintFilesNameBadgesAndSavedData) {
         EXPECT_TRUE(stream.pages[0].feedAfter);
         EXPECT_EQ(stream.pages[0].at(session.currentPaper().leftBlank_dot, 0), rasterdecode::BLACK);
     }
+}
+
+// Grey bytes standing for an RGB picture of equal channels print exactly as
+// that picture: the one-pass turn and pack of a grey page gives the bytes of
+// the general path, turned or not, at any threshold, and on a width and a
+// height that are no multiple of eight.
+TEST(RasterSession, AGreyPagePrintsAsItsRgbPicture) {
+    S::process_status_ = 0;
+    const auto dir =
+        std::filesystem::path(::testing::TempDir()) / ("sdk_common_greypage_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    constexpr int w = 61, h = 37;
+    std::vector<uint8_t> grey(size_t(w) * h), rgb(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto v = static_cast<uint8_t>((x * 37 + y * 101 + (x * y) % 13) & 0xFF);
+            grey[size_t(y) * w + x] = v;
+            for (int c = 0; c < 3; ++c) rgb[(size_t(y) * w + x) * 3 + c] = v;
+        }
+    const auto saved = [&](bool asGrey, int orientation, int16_t threshold) {
+        ScriptedObserver observer;
+        RasterPrintOption o;
+        o.paper_id = NX_62x100;
+        o.orientation = orientation;
+        o.half_threshold = threshold;
+        o.save_file = (dir / "page.bin").string();
+        RasterPrint session(PORT_USB, &observer, MODEL_HV_620W, o);
+        BitmapData bitmap;
+        bitmap.width = w;
+        bitmap.height = h;
+        bitmap.pixels = asGrey ? grey.data() : rgb.data();
+        bitmap.isColor = !asGrey;
+        bitmap.isGreyOfColor = asGrey;
+        bitmap.applyScale = bitmap.applyOrientation = true;
+        EXPECT_TRUE(session.createPrintData(bitmap, 0, 1));
+        std::ifstream in(o.save_file, std::ios::binary);
+        return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (int orientation : {1, 2})
+        for (int16_t threshold : {int16_t(128), int16_t(90), int16_t(200)}) {
+            const Bytes fromRgb = saved(false, orientation, threshold);
+            ASSERT_GT(fromRgb.size(), 400u);
+            EXPECT_EQ(saved(true, orientation, threshold), fromRgb) << orientation << " " << threshold;
+            // The page has both black and white dots: the threshold matters.
+            const auto stream = rasterdecode::decode(fromRgb);
+            ASSERT_TRUE(stream.ok()) << stream.error;
+            int black = 0, dots = 0;
+            for (const auto& row : stream.pages.at(0).rows)
+                for (uint8_t dot : row) black += dot == rasterdecode::BLACK, ++dots;
+            EXPECT_GT(black, 0);
+            EXPECT_LT(black, dots);
+        }
 }

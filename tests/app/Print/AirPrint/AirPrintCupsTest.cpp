@@ -5,11 +5,13 @@
 #include "AirPrintCupsServer.h"
 #include "AirPrintPdfCheck.h"
 #include "AirPrintNotifications.h"
+#include "BarcodeTestImage.h"
 #include "Document/NGXDocument.h"
 #include "Log/TVLogController.h"
 #include "NCWPaper.h"
 #include "NCWSheet.h"
 #include "NCWObjectManager.h"
+#include "Object/NCWBarcode.h"
 #include "Object/NCWRect.h"
 #include "Print/ImageTurns.h"
 #include "Printer/AirPrintPrinterManager.h"
@@ -24,7 +26,6 @@
 namespace {
 
 const QString kPpd = QStringLiteral(NUVEX_TEST_SOURCE_DIR "/AirPrintQueue.ppd");
-
 
 // The usage log's lines so far, in a folder of the test program's own.
 int usageLogLines() {
@@ -162,4 +163,47 @@ TEST_F(AirPrintCups, PortraitLabelPrintsThroughTheAcceptedDialog) {
     EXPECT_FALSE(AirPrintService::isShowingPrintPanel());
     EXPECT_EQ(posted.names, airprint_test::kOpenThenClose);
     expectPrinted(*doc, true);
+}
+
+// The page the queue wrote, drawn at the printer's resolution, reads as the
+// label's code: no step of the system print blurs its bars.
+TEST_F(AirPrintCups, TheCodeOfALabelReadsFromThePrintedPage) {
+    auto doc = label(NCWPaperOrientation::Landscape);
+    NCWNgx& ngx = doc->ngx();
+    // Long enough for the code beside the rectangle.
+    ngx.sheet().paper().setPaperLength(NCWPaper::convertMMToPixel(120));
+    const DRect area = ngx.sheet().paper().printRect();
+    auto barcode = doc->createBarcodeObject();
+    ASSERT_TRUE(barcode);
+    barcode->setBcdProtocol(7);  // CODE128
+    barcode->setData("XU-12");
+    NGXDocument::addObject(barcode, ngx);
+    barcode->setPosition(DPoint{area.origin.x + area.size.width / 2, area.origin.y});
+    const DRect code = barcode->objRect();
+    ASSERT_LE(code.origin.x + code.size.width, area.origin.x + area.size.width)
+        << "the code is not whole on the label";
+    AirPrintService::print(*doc, false);
+    const QStringList pdfs = cups.waitForPdfs(1);
+    ASSERT_EQ(pdfs.size(), 1) << "cups-pdf wrote no PDF";
+    const QString stem = dir.filePath(QStringLiteral("page"));
+    QProcess draw;
+    draw.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QString::number(ngx.getCurrentPrinterDpi()), QStringLiteral("-gray"),
+                QStringLiteral("-singlefile"), QStringLiteral("-png"), pdfs[0], stem});
+    ASSERT_TRUE(draw.waitForFinished(30000) && draw.exitCode() == 0);
+    const QImage page = QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(page.isNull());
+    // The tape around the label is white: the code's quiet zone goes on past
+    // the page's edge.
+    constexpr int tape = 40;
+    nuvex::testing::GreyImage grey{page.width() + 2 * tape, page.height() + 2 * tape, {}};
+    grey.pixels.assign(size_t(grey.width) * size_t(grey.height), 255);
+    for (int y = 0; y < page.height(); ++y)
+        std::copy(page.constScanLine(y), page.constScanLine(y) + page.width(),
+                  grey.pixels.begin() + long(y + tape) * grey.width + tape);
+    nuvex::testing::DecodeOptions code128;
+    code128.formats = "Code128";
+    const nuvex::testing::Decoded decoded = nuvex::testing::Decode(grey, code128);
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.text, "XU-12");
 }
