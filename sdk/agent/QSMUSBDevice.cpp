@@ -153,7 +153,10 @@ std::shared_ptr<QSMUSBDevice> QSMUSBDevice::usbDeviceWithIdentifyName(
     auto number = [&](const char* key) -> std::optional<std::uint16_t> {
         auto it = d->find(key);
         if (it == d->end() || !it->is_number()) return std::nullopt;
-        return static_cast<std::uint16_t>(it->get<double>());
+        // A USB ID is 16 bits: a number outside them names no device.
+        const double value = it->get<double>();
+        if (!(value >= 0 && value <= 65535)) return std::nullopt;
+        return static_cast<std::uint16_t>(value);
     };
     auto vendor = number("Vendor ID");
     auto product = number("Product ID");

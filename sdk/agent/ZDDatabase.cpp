@@ -1,5 +1,6 @@
 #include "agent/ZDDatabase.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace zd {
@@ -33,6 +34,10 @@ namespace database_detail {
 
 bool loadFile(const std::string& path, YAML::Node& out) {
     if (path.empty()) return false;
+    // Only a file: a folder opens as a stream that fails on its first read,
+    // and the YAML reader loses memory over such a stream.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     try {

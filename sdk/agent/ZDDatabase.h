@@ -25,8 +25,8 @@ std::vector<std::string> split(const std::string& text, char delimiter);
 std::string filepathForSameDir(const std::string& path, char delimiter, const std::string& name);
 
 namespace database_detail {
-// Reads one YAML file; none when it cannot be opened or read, or is not
-// well-formed.
+// Reads one YAML file; none when it is no regular file, cannot be opened or
+// read, or is not well-formed.
 bool loadFile(const std::string& path, YAML::Node& out);
 nlohmann::json parseTree(const YAML::Node& node);
 }  // namespace database_detail

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace fuzz {
 
@@ -36,6 +38,23 @@ inline std::string WriteScratch(const std::string& name, const uint8_t* data, si
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (size) out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     return path;
+}
+
+inline std::string WriteScratch(const std::string& name, std::string_view text) {
+    return WriteScratch(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+inline std::string_view AsText(const uint8_t* data, size_t size) {
+    return size ? std::string_view(reinterpret_cast<const char*>(data), size) : std::string_view();
+}
+
+// The input cut at its first NUL byte: the part before and the part after
+// (empty when there is no NUL), for targets that read two files.
+inline std::pair<std::string_view, std::string_view> SplitAtNul(const uint8_t* data, size_t size) {
+    const std::string_view all = AsText(data, size);
+    const size_t nul = all.find('\0');
+    if (nul == std::string_view::npos) return {all, std::string_view()};
+    return {all.substr(0, nul), all.substr(nul + 1)};
 }
 
 }  // namespace fuzz

@@ -33,7 +33,14 @@ TEST(Deserialize, RefusesWhatIsNoIdentityAndRebuildsEachKind) {
                              "{\"ModelInterface\":\"USB\",\"Vendor ID\":\"1\",\"Product ID\":2,"
                              "\"Device 1284 ID\":\"MDL:HV-2100;\",\"Serial Number\":\"s\"}",
                              "{\"ModelInterface\":\"Bluetooth\",\"Model Name\":\"HV-2100\","
-                             "\"Connection Address\":\"not an address\"}"})
+                             "\"Connection Address\":\"not an address\"}",
+                             // USB IDs outside 16 bits.
+                             "{\"ModelInterface\":\"USB\",\"Vendor ID\":1e300,\"Product ID\":2,"
+                             "\"Device 1284 ID\":\"MDL:HV-2100;\",\"Serial Number\":\"s\"}",
+                             "{\"ModelInterface\":\"USB\",\"Vendor ID\":1,\"Product ID\":-5,"
+                             "\"Device 1284 ID\":\"MDL:HV-2100;\",\"Serial Number\":\"s\"}",
+                             "{\"ModelInterface\":\"USB\",\"Vendor ID\":65536,\"Product ID\":2,"
+                             "\"Device 1284 ID\":\"MDL:HV-2100;\",\"Serial Number\":\"s\"}"})
         EXPECT_FALSE(QSIDeviceSearcher::deserialize(std::string(text))) << text;
     EXPECT_FALSE(QSIDeviceSearcher::deserialize(std::nullopt));
 

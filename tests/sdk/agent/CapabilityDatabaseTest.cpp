@@ -196,4 +196,16 @@ TEST(CapabilityDatabase, AnIndexThatIsNotThereOrEmpty) {
     DB empty(f.write("e.yml", "{}\n"));
     EXPECT_TRUE(empty.segmentationCheck());
     EXPECT_TRUE(empty.errors().empty());
+    // Folders are no files: the index itself, an entry naming a folder, and
+    // the empty name (the index's own folder).
+    fs::create_directory(f.path / "folder.yml");
+    DB folder((f.path / "folder.yml").string());
+    EXPECT_FALSE(folder.segmentationCheck());
+    EXPECT_EQ(*folder.errors()[0].message, "init_database_not_found");
+    DB entries(f.write("i.yml", "folder.yml: M1\n'': M2\ne.yml: M3\n"));
+    EXPECT_TRUE(entries.segmentationCheck());
+    ASSERT_EQ(entries.errors().size(), 2u);
+    for (auto& e : entries.errors()) EXPECT_EQ(*e.message, "init_node_file_not_found");
+    EXPECT_EQ(entries.getAllLeavesByKeyPath("M1").first, DB::notFound);
+    EXPECT_EQ(entries.getAllLeavesByKeyPath("M3").first, DB::found);
 }
