@@ -285,7 +285,7 @@ TEST(PageImage, PlainPngsReadAsImageMagickDrawsThemWithEveryFilter) {
             EXPECT_EQ(image->width, 61);
             EXPECT_EQ(image->height, 23);
             const auto ref =
-                run("/usr/bin/convert '" + file.string() + "' -depth 8 " + (grey ? "gray:-" : "rgb:-"));
+                runPageImageProgram("/usr/bin/convert '" + file.string() + "' -depth 8 " + (grey ? "gray:-" : "rgb:-"));
             EXPECT_EQ(image->pixels, ref) << file;
             // The RGB reading is the same picture three bytes a pixel.
             const auto rgb = zd::decodeImageFileToRGB(file.string());
