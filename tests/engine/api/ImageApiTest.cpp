@@ -338,3 +338,30 @@ TEST_F(ImageObjectTest, ALargePhotoInsertsPrintsAndKeepsItsFile) {
     ASSERT_NE(kept->bitmapData(), nullptr);
     EXPECT_EQ(*kept->bitmapData(), *page);
 }
+
+// 1.7 KB of run-length BMP claiming 10,000 x 10,000 pixels is refused with the
+// object's refusal, and the picture it held stays.
+TEST_F(ImageObjectTest, AVastRunLengthBitmapIsRefusedAndThePictureStays) {
+    std::vector<uint8_t> bmp(62, 0);
+    bmp[0] = 'B', bmp[1] = 'M';
+    Put32(bmp, 10, 62);
+    Put32(bmp, 14, 40);
+    Put32(bmp, 18, 10000);
+    Put32(bmp, 22, 10000);
+    bmp[26] = 1, bmp[28] = 8, bmp[30] = 1;  // one plane, 8 bits, run-length coded
+    Put32(bmp, 46, 2);
+    for (int i = 0; i < 800; ++i) bmp.insert(bmp.end(), {255, 1});
+    bmp.insert(bmp.end(), {0, 1});
+    Put32(bmp, 2, uint32_t(bmp.size()));
+
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto image = Placed(doc, {200, 200});
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->bitmapData(), nullptr);
+    const std::vector<uint8_t> before = *image->bitmapData();
+    testing::internal::CaptureStdout();
+    image->setBitmapData(std::make_shared<std::vector<uint8_t>>(bmp));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "bitmapData did NOT update because of Invalid value\n");
+    ASSERT_NE(image->bitmapData(), nullptr);
+    EXPECT_EQ(*image->bitmapData(), before);
+}
