@@ -599,8 +599,6 @@ const AiRow kAi[] = {
 constexpr char kFnc1 = char(0xD1);
 }  // namespace
 
-const int kAiRowCount = int(sizeof kAi / sizeof kAi[0]);
-
 std::string CBcdRssData::CreateGtinString(const std::string& input, int checkDigit) {
     std::string data = input;
     // The encoder computes the check digit of a leading (01) with 13 digits
