@@ -11,7 +11,7 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -219,12 +219,19 @@ BombOutcome BombDecode(const BombBytes& bytes) {
         const rlimit limit{cap, cap};
         if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
         BombOutcome o;
-        const auto start = std::chrono::steady_clock::now();
+        // The processor time the decode takes, which other work on the
+        // machine does not stretch as it stretches the clock's.
+        auto cpu = [] {
+            timespec t{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+        };
+        const double start = cpu();
         DecodedImage image;
         o.decoded = DecodeImageData(bytes.data(), bytes.size(), image, &o.reduced);
         // The BMP file image the engine keeps counts too.
         if (o.decoded && !DecodedImageToBMP(image)) o.decoded = false;
-        o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        o.seconds = cpu() - start;
         o.width = image.width, o.height = image.height;
         o.ran = true;
         if (write(pipeFd[1], &o, sizeof o) != ssize_t(sizeof o)) _exit(3);
