@@ -278,3 +278,90 @@ TEST(Bitmap32ExportTest, HeadersThatDoNotFitTheirBytesAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "x.tif"));
     EXPECT_TRUE(NCWImage::writeImageBytes(Bitmap32(4, 4), tmp / "x.tif"));
 }
+
+// A camera's photo is far larger than any label prints: it goes in, prints,
+// and the document keeps the photo's own bytes.
+TEST_F(ImageObjectTest, ALargePhotoInsertsPrintsAndKeepsItsFile) {
+    Shell("/usr/bin/python3 -c \"from PIL import Image; "
+          "g = Image.linear_gradient('L').resize((6000, 4000)); "
+          "Image.merge('RGB', (g, g.transpose(Image.FLIP_LEFT_RIGHT), g.rotate(180))).save('" +
+          tmp / "photo.jpg" + "', quality=90)\"");
+    const ByteBuffer photo = ReadFile(tmp / "photo.jpg");
+    ASSERT_GT(photo->size(), 10000u);
+    ASSERT_EQ(Shell("/usr/bin/python3 -c \"from PIL import Image; print(Image.open('" + tmp / "photo.jpg" +
+                    "').size)\""),
+              "(6000, 4000)\n");
+
+    NCWNgx doc(NCWPrinter::HV_620W);
+    const DRect area = doc.sheet().paper().printRect();
+    auto image = Added<NCWImage>(doc, NCWObjectType::IMAGE, DRect(area.origin.x, area.origin.y, 50, 50));
+    ASSERT_NE(image, nullptr);
+    image->setBitmapData(photo);
+    const DRect placed(area.origin.x, area.origin.y, area.size.width, area.size.width * 2 / 3);
+    image->setObjRect(placed);
+    ASSERT_NE(image->bitmapData(), nullptr);
+    EXPECT_EQ(*image->bitmapData(), *photo) << "the document keeps the photo's bytes";
+
+    const std::optional<NCWRasterImage> printed = doc.getPrintingImage(0);
+    ASSERT_TRUE(printed);
+    int64_t ink = 0;
+    for (int y = 0; y < int(printed->height); y += 7)
+        for (int x = 0; x < int(printed->width); x += 7) ink += (printed->pixel(x, y) & 0xFF) < 128;
+    EXPECT_GT(ink, 50) << "the photo prints";
+
+    ASSERT_EQ(doc.save(tmp / "photo.ngx"), NCWError::NoError);
+    NCWNgx reopened;
+    ASSERT_EQ(reopened.open(tmp / "photo.ngx"), NCWError::NoError);
+    auto back = reopened.sheet().objectManager().objectList();
+    ASSERT_EQ(back.size(), 1u);
+    auto again = std::dynamic_pointer_cast<NCWImage>(back.front());
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->bitmapData(), nullptr);
+    EXPECT_EQ(*again->bitmapData(), *photo);
+
+    // A PNG is kept as its decoded image when that is all there is to it, but
+    // one scaled down to fit a label is kept as its own file, through a save
+    // and a reopen too.
+    Shell("/usr/bin/python3 -c \"from PIL import Image; Image.new('1', (10000, 10000), 1).save('" +
+          tmp / "page.png" + "')\"");
+    const ByteBuffer page = ReadFile(tmp / "page.png");
+    ASSERT_GT(page->size(), 100u);
+    image->setBitmapData(page);
+    ASSERT_NE(image->bitmapData(), nullptr);
+    EXPECT_EQ(*image->bitmapData(), *page);
+    ASSERT_EQ(doc.save(tmp / "page.ngx"), NCWError::NoError);
+    EXPECT_NE(Shell("unzip -Z1 '" + tmp / "page.ngx" + "'").find(".png\n"), std::string::npos);
+    NCWNgx pageBack;
+    ASSERT_EQ(pageBack.open(tmp / "page.ngx"), NCWError::NoError);
+    auto kept = std::dynamic_pointer_cast<NCWImage>(pageBack.sheet().objectManager().objectList().front());
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(kept->bitmapData(), nullptr);
+    EXPECT_EQ(*kept->bitmapData(), *page);
+}
+
+// 1.7 KB of run-length BMP claiming 10,000 x 10,000 pixels is refused with the
+// object's refusal, and the picture it held stays.
+TEST_F(ImageObjectTest, AVastRunLengthBitmapIsRefusedAndThePictureStays) {
+    std::vector<uint8_t> bmp(62, 0);
+    bmp[0] = 'B', bmp[1] = 'M';
+    Put32(bmp, 10, 62);
+    Put32(bmp, 14, 40);
+    Put32(bmp, 18, 10000);
+    Put32(bmp, 22, 10000);
+    bmp[26] = 1, bmp[28] = 8, bmp[30] = 1;  // one plane, 8 bits, run-length coded
+    Put32(bmp, 46, 2);
+    for (int i = 0; i < 800; ++i) bmp.insert(bmp.end(), {255, 1});
+    bmp.insert(bmp.end(), {0, 1});
+    Put32(bmp, 2, uint32_t(bmp.size()));
+
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto image = Placed(doc, {200, 200});
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->bitmapData(), nullptr);
+    const std::vector<uint8_t> before = *image->bitmapData();
+    testing::internal::CaptureStdout();
+    image->setBitmapData(std::make_shared<std::vector<uint8_t>>(bmp));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "bitmapData did NOT update because of Invalid value\n");
+    ASSERT_NE(image->bitmapData(), nullptr);
+    EXPECT_EQ(*image->bitmapData(), before);
+}

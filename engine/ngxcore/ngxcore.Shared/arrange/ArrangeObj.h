@@ -169,7 +169,7 @@ public:
 
     // ---- shaping ----
     bool GetUniscribeText(NxCanvas* canvas);
-    bool IsMBCodeIncluded() const;
+    bool IsMBCodeIncluded() const override;
     void ChangeFontToMBFont();
 
     // ---- layout along the guide ----

@@ -256,8 +256,8 @@ void CSineObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     }
     xmlNodePtr style = node ? ctx.GetNode("draw:sineStyle", node, 0) : nullptr;
     if (!style) return;
-    base = int32_t(CNgxCtrl::PtToPtdpi(ctx.GetAttributeString("base", style, u"5pt")));
-    minMax = int32_t(CNgxCtrl::PtToPtdpi(ctx.GetAttributeString("minMax", style, u"0pt")));
+    base = int32_t(ctx.GetAttributeLength("base", style, u"5pt"));
+    minMax = int32_t(ctx.GetAttributeLength("minMax", style, u"0pt"));
     shape = int32_t(ctx.GetAttributeLong("shape", style, 0));
 }
 

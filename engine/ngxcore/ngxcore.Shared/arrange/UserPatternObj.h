@@ -77,7 +77,7 @@ public:
     void LoadTemplate(int type);
 
     // ---- text shaping ----
-    bool IsMBCodeIncluded() const;
+    bool IsMBCodeIncluded() const override;
     void ChangeFontToMBFont();
     bool GetUniscribeText(NxCanvas* canvas);
     int32_t GetCharData(int glyph) const { return m_line.CharOfGlyph(size_t(std::max(0, glyph))); }

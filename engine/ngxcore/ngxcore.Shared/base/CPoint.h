@@ -50,6 +50,8 @@ public:
 
     bool operator==(const tagPOINT& p) const { return x == p.x && y == p.y; }
     bool operator!=(const tagPOINT& p) const { return !(*this == p); }
+    bool operator==(const CPoint& p) const { return x == p.x && y == p.y; }
+    bool operator!=(const CPoint& p) const { return !(*this == p); }
 
     operator tagPOINT*() { return this; }
     operator const tagPOINT*() const { return this; }

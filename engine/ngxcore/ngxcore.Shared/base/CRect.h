@@ -59,6 +59,10 @@ public:
     }
     bool operator==(const tagRECT& r) const { return EqualRect(&r); }
     bool operator!=(const tagRECT& r) const { return !EqualRect(&r); }
+    // Exact overloads for two rectangles, so that C++20's reversed candidates
+    // are no better match than these.
+    bool operator==(const CRect& r) const { return EqualRect(&r); }
+    bool operator!=(const CRect& r) const { return !EqualRect(&r); }
 
     void SetRect(int l, int t, int r, int b) {
         left = l;

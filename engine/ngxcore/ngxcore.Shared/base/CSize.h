@@ -15,6 +15,8 @@ public:
 
     bool operator==(const tagSIZE& s) const { return cx == s.cx && cy == s.cy; }
     bool operator!=(const tagSIZE& s) const { return !(*this == s); }
+    bool operator==(const CSize& s) const { return cx == s.cx && cy == s.cy; }
+    bool operator!=(const CSize& s) const { return !(*this == s); }
 
     // Computed in 32 bits, as stored geometry expects.
     CPoint operator-(const tagPOINT& p) const;

@@ -55,7 +55,7 @@ public:
         if (m_store)
             m_ctx.SetAttributeString(name, CNgxCtrl::PtdpiToPt(int64_t(value)), m_node);
         else
-            value = uint32_t(CNgxCtrl::PtToPtdpi(m_ctx.GetAttributeString(name, m_node, CNgxCtrl::PtdpiToPt(def))));
+            value = uint32_t(m_ctx.GetAttributeLength(name, m_node, CNgxCtrl::PtdpiToPt(def)));
     }
     // A count read from the file is tested as the unsigned quantity it is stored as.
     void Count(const char* name, uint32_t& value, uint32_t def, uint32_t low, uint32_t high) {

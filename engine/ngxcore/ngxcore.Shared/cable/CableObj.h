@@ -65,8 +65,8 @@ public:
         return GetCellAt(CPoint(point), side);
     }
     // The cable label neither takes nor gives the table's record.
-    void SetProperties(const _TableProperty&) {}
-    void GetProperties(_TableProperty&) const {}
+    void SetProperties(const _TableProperty&) override {}
+    void GetProperties(_TableProperty&) const override {}
 
     // ---- construction and layout (new labels) ----
     static bool GetDefultFontName(std::u16string& name);

@@ -549,7 +549,7 @@ void CDateTimeObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     d.m_bFixedFrame = ctrl.GetAttributeBOOL("fixedFrame", style, true);
     d.m_bAspectNormal = ctrl.GetAttributeBOOL("aspectNormal", style, true);
     d.m_nCharSpace = ToInt(ctrl.GetAttributeLong("charSpace", style, 0));
-    m_fontCur.m_nOrgPoint = ToInt(CNgxCtrl::PtToPtdpi(ctrl.GetAttributeString("orgSize", style, u"11pt")));
+    m_fontCur.m_nOrgPoint = ToInt(ctrl.GetAttributeLength("orgSize", style, u"11pt"));
     d.m_bPrintCurrentDateTime = ctrl.GetAttributeBOOL("atPrint", style, true);
     d.m_bVertical = ctrl.GetAttributeBOOL("vertical", style, false);
     d.m_bForward = ctrl.GetAttributeBOOL("addtion", style, false);

@@ -188,10 +188,10 @@ void CBkgrObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr sheet, bool save) {
     }
     if (ctx.m_pNgx) SetRoot(ctx.m_pNgx);
     xmlNodePtr node = ctx.GetNode("style:backGround", sheet, 0);
-    const int64_t x = CNgxCtrl::PtToPtdpi(ctx.GetAttributeString("x", node, u"0pt"));
-    const int64_t y = CNgxCtrl::PtToPtdpi(ctx.GetAttributeString("y", node, u"0pt"));
-    const int64_t w = CNgxCtrl::PtToPtdpi(ctx.GetAttributeString("width", node, u"1000pt"));
-    const int64_t h = CNgxCtrl::PtToPtdpi(ctx.GetAttributeString("height", node, u"1000pt"));
+    const int64_t x = ctx.GetAttributeLength("x", node, u"0pt");
+    const int64_t y = ctx.GetAttributeLength("y", node, u"0pt");
+    const int64_t w = ctx.GetAttributeLength("width", node, u"1000pt");
+    const int64_t h = ctx.GetAttributeLength("height", node, u"1000pt");
     m_rect = CRect(x, y, x + w, y + h);
     m_brush.m_nStyle = uint32_t(ctx.GetAttributeEnum("brushStyle", node, m_brushTable, 1));
     m_brush.m_nHatch = uint32_t(ctx.GetAttributeLong("brushId", node, 0));

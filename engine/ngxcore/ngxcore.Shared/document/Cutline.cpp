@@ -339,7 +339,7 @@ bool CCutline::SerializeXML(CNgxCtrl& ctx, xmlNodePtr sheet, bool save) {
             return true;
         }
         xmlNodePtr node = ctx.GetNode("style:cutLine", sheet, 0);
-        m_nRegular = Lo(CNgxCtrl::PtToPtdpi(ctx.GetAttributeString("regularCut", node, u"0pt")));
+        m_nRegular = Lo(ctx.GetAttributeLength("regularCut", node, u"0pt"));
         m_pRoot = ctx.m_pNgx;
         m_arrFree.clear();
         const std::u16string text = ctx.GetAttributeString("freeCut", node, u"");

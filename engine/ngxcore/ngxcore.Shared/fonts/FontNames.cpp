@@ -12,8 +12,6 @@ namespace ngxcore {
 
 namespace {
 
-constexpr uint32_t kNameTag = SfntTag('n', 'a', 'm', 'e');
-
 // Asian languages are looked up under the one identifier their fonts use.
 unsigned short MapNameLanguage(unsigned short languageId) {
     switch (languageId & 0x3FF) {

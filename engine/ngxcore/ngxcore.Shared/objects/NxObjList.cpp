@@ -23,8 +23,11 @@ void CNxObjList::SerializeXML(CNgxCtrl& ctx, xmlNodePtr owner, bool store) {
         if (store) {
             xmlNodePtr objects = ctx.CreateNode("objects", owner, CNgxCtrl::kURIs[CNgxCtrl::NS_MAIN]);
             if (!objects) return;
+            // Every object the list holds is written, an empty one too: a line
+            // is a rectangle of no height and a text may be sized to nothing,
+            // and what the user made must come back when the file is opened.
             for (CNxObj* obj : *this) {
-                if (!obj || obj->QueryObject(36, 0, 0) == 0) continue;
+                if (!obj) continue;
                 const std::string name = obj->GetTagName();
                 if (name.empty()) continue;
                 if (xmlNodePtr element = ctx.CreateNode(name.c_str(), objects))
@@ -49,10 +52,10 @@ void CNxObjList::Serialize(NxArchive& ar) {
     if (ar.IsStoring()) {
         uint32_t count = 0;
         for (CNxObj* obj : *this)
-            if (obj && obj->QueryObject(36, 0, 0)) ++count;
+            if (obj) ++count;
         ar.WriteCount(count);
         for (CNxObj* obj : *this)
-            if (obj && obj->QueryObject(36, 0, 0)) ar.WriteObject(obj);
+            if (obj) ar.WriteObject(obj);
         return;
     }
     if (CNxObj* obj = ar.ReadObject()) push_back(obj);

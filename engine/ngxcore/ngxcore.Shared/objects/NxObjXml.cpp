@@ -36,7 +36,7 @@ void SetLength(CNgxCtrl& ctx, const char* name, int64_t value, xmlNodePtr node) 
 }
 
 int64_t GetLength(CNgxCtrl& ctx, const char* name, xmlNodePtr node, const char16_t* def) {
-    return CNgxCtrl::PtToPtdpi(ctx.GetAttributeString(name, node, def));
+    return ctx.GetAttributeLength(name, node, def);
 }
 
 }  // namespace

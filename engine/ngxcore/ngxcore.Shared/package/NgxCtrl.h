@@ -133,10 +133,16 @@ public:
     uint32_t GetAttributeColor(const char* name, xmlNodePtr node, uint32_t def = 0);
     int32_t GetAttributeEnum(const char* name, xmlNodePtr node, const char* names, int32_t def = 0);
     int GetAttributeList(const char* name, xmlNodePtr node, int32_t* values, int count, int32_t def = 0);
+    // A length in internal units. An attribute whose text holds no number
+    // (a damaged or hand-edited file) keeps the default as an absent one
+    // does, so an object never shrinks to nothing by being read.
+    int64_t GetAttributeLength(const char* name, xmlNodePtr node, const std::u16string& def);
 
     // --- conversions ---
     static std::u16string PtdpiToPt(int64_t length);
     static int64_t PtToPtdpi(const std::u16string& text);
+    // Whether a length text begins with a finite number.
+    static bool IsLengthText(const std::u16string& text);
     static std::u16string ChangeCtlCode(const std::u16string& text);
     static std::u16string ChangeCtlCodeRev(const std::u16string& text);
 

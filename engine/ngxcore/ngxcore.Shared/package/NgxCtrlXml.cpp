@@ -383,6 +383,18 @@ int64_t CNgxCtrl::PtToPtdpi(const std::u16string& text) {
     return ClampToInteger(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
 
+bool CNgxCtrl::IsLengthText(const std::u16string& text) {
+    const std::string narrow = u16stringToString(text, 0);
+    char* end = nullptr;
+    const double value = std::strtod(narrow.c_str(), &end);
+    return end != narrow.c_str() && std::isfinite(value);
+}
+
+int64_t CNgxCtrl::GetAttributeLength(const char* name, xmlNodePtr node, const std::u16string& def) {
+    const std::u16string text = GetAttributeString(name, node, def);
+    return PtToPtdpi(IsLengthText(text) ? text : def);
+}
+
 std::u16string CNgxCtrl::ChangeCtlCode(const std::u16string& text) {
     std::u16string out;
     out.reserve(text.size());

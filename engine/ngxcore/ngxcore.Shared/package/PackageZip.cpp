@@ -3,14 +3,16 @@
 #include <unzip.h>
 #include <zip.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -30,11 +32,23 @@ std::string EntryName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The whole of a regular file; false for anything else or a failed read.
 bool ReadWhole(const std::string& path, std::vector<char>& bytes) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return !f.bad();
+    FdCloser f{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat st;
+    if (f.fd < 0 || fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    bytes.clear();
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = read(f.fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
 }
 
 // A safe entry name is one plain file name: not empty, no folder part, no "..".
@@ -52,6 +66,57 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// A save writes ".<document>.XXXXXX.saving" beside the document and renames it
+// into place; a save killed on the way leaves it behind. The dot keeps it out
+// of the folder views, the suffix makes it the writer's own.
+constexpr const char* kPartialSuffix = ".saving";
+constexpr size_t kPartialRandom = 6;
+
+std::string PartialName(const std::string& base) {
+    return "." + base + "." + std::string(kPartialRandom, 'X') + kPartialSuffix;
+}
+
+bool IsPartialOf(const std::string& entry, const std::string& base) {
+    const std::string head = "." + base + ".";
+    const size_t suffix = std::strlen(kPartialSuffix);
+    if (entry.size() != head.size() + kPartialRandom + suffix) return false;
+    if (entry.compare(0, head.size(), head) != 0) return false;
+    if (entry.compare(entry.size() - suffix, suffix, kPartialSuffix) != 0) return false;
+    for (size_t i = head.size(); i < head.size() + kPartialRandom; ++i) {
+        const unsigned char c = static_cast<unsigned char>(entry[i]);
+        if (!std::isalnum(c)) return false;
+    }
+    return true;
+}
+
+// Removes what saves of this document left behind when they were killed: files
+// of the writer's own pattern, owned by this user, that no living save holds
+// locked (a save under way in another process keeps its lock).
+void RemoveStaleSaves(const std::string& folder, const std::string& base) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+    if (!dir) return;
+    const int dfd = dirfd(dir.get());
+    while (const dirent* e = readdir(dir.get())) {
+        const std::string entry = e->d_name;
+        if (!IsPartialOf(entry, base)) continue;
+        FdCloser f{openat(dfd, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+        if (f.fd < 0) continue;
+        struct stat st, now;
+        if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+        if (flock(f.fd, LOCK_EX | LOCK_NB) != 0) continue;
+        // The name must still be the file that was checked.
+        if (fstatat(dfd, entry.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_ino != st.st_ino ||
+            now.st_dev != st.st_dev)
+            continue;
+        unlinkat(dfd, entry.c_str(), 0);
+    }
+}
+
+void SyncFolder(const std::string& folder) {
+    FdCloser d{open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (d.fd >= 0) fsync(d.fd);
+}
+
 struct ZipCloser {
     void operator()(void* z) const { zipClose(static_cast<zipFile>(z), nullptr); }
 };
@@ -63,13 +128,23 @@ struct UnzCloser {
 
 bool WritePackageZip(const std::string& archivePath, const std::list<std::string>& files) {
     if (archivePath.empty()) return false;
-    std::string tmp = archivePath + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) return false;
-    struct stat existing;
-    fchmod(fd, stat(archivePath.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode());
-    close(fd);
+    const auto slash = archivePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : archivePath.substr(0, slash + 1);
+    const std::string base = EntryName(archivePath);
+    if (base.empty()) return false;
+    RemoveStaleSaves(folder, base);
 
+    std::string tmp = (slash == std::string::npos ? std::string() : folder) + PartialName(base);
+    FdCloser held{mkostemps(tmp.data(), int(std::strlen(kPartialSuffix)), O_CLOEXEC)};
+    if (held.fd < 0) return false;
+    // The lock says "a save is under way" for as long as this process lives;
+    // a later save takes only files whose writer is gone.
+    flock(held.fd, LOCK_EX);
+    struct stat existing;
+    fchmod(held.fd, stat(archivePath.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode());
+
+    // Every file named is part of the document: one that cannot be read or
+    // stored fails the save, and the old package stays as it was.
     bool ok = true;
     {
         std::unique_ptr<void, ZipCloser> zf(zipOpen(tmp.c_str(), APPEND_STATUS_CREATE));
@@ -79,21 +154,32 @@ bool WritePackageZip(const std::string& archivePath, const std::list<std::string
         }
         for (const auto& path : files) {
             std::vector<char> bytes;
-            if (!ReadWhole(path, bytes)) continue;
+            if (!ReadWhole(path, bytes)) {
+                ok = false;
+                break;
+            }
             zip_fileinfo info;
             std::memset(&info, 0, sizeof info);
             const std::string name = EntryName(path);
             if (zipOpenNewFileInZip(zf.get(), name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                    Z_DEFLATED, Z_DEFAULT_COMPRESSION) != ZIP_OK)
-                continue;
+                                    Z_DEFLATED, Z_DEFAULT_COMPRESSION) != ZIP_OK) {
+                ok = false;
+                break;
+            }
             if (!bytes.empty() &&
                 zipWriteInFileInZip(zf.get(), bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK)
                 ok = false;
             if (zipCloseFileInZip(zf.get()) != ZIP_OK) ok = false;
+            if (!ok) break;
         }
         if (zipClose(static_cast<zipFile>(zf.release()), nullptr) != ZIP_OK) ok = false;
     }
-    if (ok && std::rename(tmp.c_str(), archivePath.c_str()) == 0) return true;
+    // The archive reaches the disk before it takes the document's name, and
+    // the rename reaches it before the save says it is done.
+    if (ok && fsync(held.fd) == 0 && std::rename(tmp.c_str(), archivePath.c_str()) == 0) {
+        SyncFolder(folder);
+        return true;
+    }
     unlink(tmp.c_str());
     return false;
 }

@@ -16,9 +16,11 @@ struct PackageZipLimits {
 };
 
 // Writes a new archive of the files, each under the name after its last "/",
-// deflated, in list order. Files that cannot be read are left out. The archive
-// is written beside its final path and renamed into place only when every
-// entry was written, so a failed save leaves an existing file untouched.
+// deflated, in list order. A file that cannot be read, or an entry that cannot
+// be written, fails the whole write. The archive is written beside its final
+// path, synced to disk and renamed into place only when every entry was
+// written, so a failed save leaves an existing file untouched; what a killed
+// save left beside the same path is removed when the next write starts.
 bool WritePackageZip(const std::string& archivePath, const std::list<std::string>& files);
 
 // Unpacks every entry into folder (ending in "/") and lists the entry names.

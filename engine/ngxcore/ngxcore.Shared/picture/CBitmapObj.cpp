@@ -311,11 +311,19 @@ bool CBitmapObj::SetImageBytes(const unsigned char* data, uint32_t length, bool 
         m_pSource = CopyBytes(data, length);
         m_nSourceSize = m_pSource ? length : 0;
     } else {
-        m_pBmp = CImportImage::ReadImageData(data, length);
+        bool reduced = false;
+        m_pBmp = CImportImage::ReadImageData(data, length, &reduced);
         if (!m_pBmp) return false;
         m_nBmpSize = BmpFileSize(m_pBmp.get());
-        m_pSource = CopyBytes(m_pBmp.get(), m_nBmpSize);
-        m_nSourceSize = m_pSource ? m_nBmpSize : 0;
+        // A picture larger than a label can use is drawn from a scaled-down
+        // copy; the document keeps the file itself, not the copy.
+        if (reduced) {
+            m_pSource = CopyBytes(data, length);
+            m_nSourceSize = m_pSource ? length : 0;
+        } else {
+            m_pSource = CopyBytes(m_pBmp.get(), m_nBmpSize);
+            m_nSourceSize = m_pSource ? m_nBmpSize : 0;
+        }
     }
     // The stored bytes are always at angle 0; only the drawn image turns.
     const bool metafile = type == 6 || type == 7;

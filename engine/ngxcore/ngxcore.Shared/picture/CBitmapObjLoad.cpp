@@ -117,10 +117,17 @@ bool CBitmapObj::MakeObjectFromBinary(std::u16string name, unsigned char* data, 
     m_pBmp.reset();
     m_nBmpSize = 0;
     if (length <= 0) return false;
-    m_pBmp = CImportImage::ReadImageData(data, uint32_t(length));
+    bool reduced = false;
+    m_pBmp = CImportImage::ReadImageData(data, uint32_t(length), &reduced);
     if (!m_pBmp) return false;
     m_nBmpSize = BmpFileSize(m_pBmp.get());
-    return InitObject(true);
+    const bool ok = InitObject(true);
+    // A picture decoded scaled down keeps its own bytes as the stored source.
+    if (reduced && !IsFileJpeg(m_originalName.c_str())) {
+        m_pSource = CopyData(data, uint32_t(length));
+        m_nSourceSize = m_pSource ? uint32_t(length) : 0;
+    }
+    return ok;
 }
 
 bool CBitmapObj::InitObject(bool resize, std::u16string*) {

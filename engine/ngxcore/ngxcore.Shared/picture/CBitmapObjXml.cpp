@@ -26,7 +26,7 @@ void SetLength(CNgxCtrl& ctx, const char* name, int64_t v, xmlNodePtr node) {
 }
 
 int64_t GetLength(CNgxCtrl& ctx, const char* name, xmlNodePtr node, const char16_t* def) {
-    return CNgxCtrl::PtToPtdpi(ctx.GetAttributeString(name, node, def));
+    return ctx.GetAttributeLength(name, node, def);
 }
 
 // Inflates a zlib stream, refusing one whose output would pass the package's

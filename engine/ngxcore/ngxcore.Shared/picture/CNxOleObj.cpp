@@ -43,8 +43,8 @@ void CNxOleObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
 
     xmlNodePtr style = ctx.GetNode("draw:oleStyle", node);
     if (!style) return;
-    m_size.cx = CNgxCtrl::PtToPtdpi(ctx.GetAttributeString("width", style, u"0pt"));
-    m_size.cy = CNgxCtrl::PtToPtdpi(ctx.GetAttributeString("height", style, u"0pt"));
+    m_size.cx = ctx.GetAttributeLength("width", style, u"0pt");
+    m_size.cy = ctx.GetAttributeLength("height", style, u"0pt");
     if (ctx.m_nFlags & kTransferMode) {
         xmlNodePtr data = ctx.GetNode("image:fileData", style);
         std::string bytes;

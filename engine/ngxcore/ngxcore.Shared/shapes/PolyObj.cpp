@@ -471,10 +471,10 @@ void CPolyObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     m_nArrowBgn = uint8_t(ctx.GetAttributeEnum("arrowBegin", style, m_arrowTable, 0));
     m_nArrowEnd = uint8_t(ctx.GetAttributeEnum("arrowEnd", style, m_arrowTable, 0));
     if (xmlNodePtr org = ctx.GetNode("draw:polyOrgPos", style, 0)) {
-        const int64_t x = CNgxCtrl::PtToPtdpi(ctx.GetAttributeString("x", org, u"0pt"));
-        const int64_t y = CNgxCtrl::PtToPtdpi(ctx.GetAttributeString("y", org, u"0pt"));
-        const int64_t w = CNgxCtrl::PtToPtdpi(ctx.GetAttributeString("width", org, u"0pt"));
-        const int64_t h = CNgxCtrl::PtToPtdpi(ctx.GetAttributeString("height", org, u"0pt"));
+        const int64_t x = ctx.GetAttributeLength("x", org, u"0pt");
+        const int64_t y = ctx.GetAttributeLength("y", org, u"0pt");
+        const int64_t w = ctx.GetAttributeLength("width", org, u"0pt");
+        const int64_t h = ctx.GetAttributeLength("height", org, u"0pt");
         m_rcOrg = CRect(x, y, x + w, y + h);
     }
     xmlNodePtr pointsNode = ctx.GetNode("draw:polyLinePoints", style, 0);

@@ -244,8 +244,8 @@ void CRectObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     if (!style) return;
     const int32_t shape = ctx.GetAttributeEnum("shape", style, m_shapeTable, 0);
     m_nShape = shape >= RECTANGLE && shape <= ELLIPSE ? Shape(shape) : RECTANGLE;
-    m_ptRoundness.x = CNgxCtrl::PtToPtdpi(ctx.GetAttributeString("roundnessX", style, u"0.1pt"));
-    m_ptRoundness.y = CNgxCtrl::PtToPtdpi(ctx.GetAttributeString("roundnessY", style, u"0.1pt"));
+    m_ptRoundness.x = ctx.GetAttributeLength("roundnessX", style, u"0.1pt");
+    m_ptRoundness.y = ctx.GetAttributeLength("roundnessY", style, u"0.1pt");
 }
 
 void CRectObj::Serialize(NxArchive& ar) {

@@ -645,7 +645,7 @@ int32_t StoredOrgSize(CNgxCtrl& ctrl, xmlNodePtr node) {
     xmlNodePtr info = node ? ctrl.GetNode("text:nxFontInfo", node) : nullptr;
     xmlNodePtr ext = info ? ctrl.GetNode("text:fontExt", info) : nullptr;
     const std::u16string stored = ext ? ctrl.GetAttributeString("orgSize", ext, u"") : u"";
-    if (stored.empty()) return 0;
+    if (!CNgxCtrl::IsLengthText(stored)) return 0;
     return static_cast<int32_t>(std::clamp<int64_t>(CNgxCtrl::PtToPtdpi(stored), 0, INT32_MAX));
 }
 
@@ -705,13 +705,13 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     m_nCharSpace = static_cast<int32_t>(std::clamp<int64_t>(ctrl.GetAttributeLong("charSpace", s, 0), -100, 300));
     m_nLineSpace = static_cast<int32_t>(std::clamp<int64_t>(ctrl.GetAttributeLong("lineSpace", s, 0), -100, 100));
     const std::u16string orgPoint = ctrl.GetAttributeString("orgPoint", s, u"");
-    const int64_t org = CNgxCtrl::PtToPtdpi(orgPoint.empty() ? u"11pt" : orgPoint);
+    const int64_t org = CNgxCtrl::PtToPtdpi(CNgxCtrl::IsLengthText(orgPoint) ? orgPoint : u"11pt");
     m_nOrgPoint = static_cast<int32_t>(std::clamp<int64_t>(org, 0, INT32_MAX));
     // Automatic length fits the text to the frame's thickness, so its font
     // outgrows the chosen size it stores; raising that to the fitted size
     // would change the element on every first reload. Nothing lays out an
     // automatic-length text from it, so a stored one stays as written.
-    const bool keepStored = m_nTextControl == AUTOLEN && !orgPoint.empty();
+    const bool keepStored = m_nTextControl == AUTOLEN && CNgxCtrl::IsLengthText(orgPoint);
     if (m_nOrgPoint != 0 && m_nOrgPoint < CurrentSize() && !keepStored) m_nOrgPoint = CurrentSize();
     m_bCombinedChars = ctrl.GetAttributeBOOL("combinedChars", s, false);
     m_strText.clear();

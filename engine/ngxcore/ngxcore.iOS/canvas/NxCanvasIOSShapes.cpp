@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "canvas/CanvasImage.h"
@@ -418,16 +419,17 @@ bool FixedBoxOf(const cairo_matrix_t& m, const tagPOINTF* p, int count, bool ant
 }
 
 // Writes n copies of a pixel four a store; where n is no multiple of four
-// the last store overlaps the one before it.
+// the last store overlaps the one before it. Rows are only word aligned, so
+// the sixteen bytes go through memcpy: a vector store through a cast pointer
+// lets the compiler assume sixteen-byte alignment whatever the type says.
 void FillPixels(uint32_t* p, int n, uint32_t pixel) {
-    using Quad = uint32_t __attribute__((vector_size(16), aligned(4), may_alias));
-    const Quad quad = {pixel, pixel, pixel, pixel};
     if (n < 4) {
         for (int i = 0; i < n; ++i) p[i] = pixel;
         return;
     }
-    for (int i = 0; i + 4 < n; i += 4) *reinterpret_cast<Quad*>(p + i) = quad;
-    *reinterpret_cast<Quad*>(p + n - 4) = quad;
+    const uint32_t quad[4] = {pixel, pixel, pixel, pixel};
+    for (int i = 0; i + 4 < n; i += 4) std::memcpy(p + i, quad, sizeof quad);
+    std::memcpy(p + n - 4, quad, sizeof quad);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <bit>
+#include <cstring>
+#include <vector>
 
 #include "image/BmpHeader.h"
 #include "image/ImageCodecs.h"
@@ -34,18 +37,33 @@ uint32_t Pixel(const unsigned char* row, int x, int bpp) {
     }
 }
 
-// Expands a run-length stream into palette colours, top row first. False
-// when the stream ends before its end marker, a run would leave the picture
-// or an index lies beyond the palette; pixels the stream skips keep the
-// colour of entry 0, already in every row.
+// Expands a run-length stream into palette colours a row at a time, bottom
+// row first as the stream codes them, handing each finished row to the
+// reducer. False when the stream ends before its end marker, a run would
+// leave the picture or an index lies beyond the palette; pixels the stream
+// skips keep the colour of entry 0.
 template <typename Colour>
 bool ExpandRunLength(const unsigned char* p, size_t size, int width, int height, bool fourBits,
-                     uint32_t entries, Colour colour, DecodedImage& out) {
+                     uint32_t entries, Colour colour, RowReducer& reducer, std::vector<unsigned char>& line) {
+    unsigned char background[3];
+    colour(0, background);
+    auto clear = [&] {
+        for (int x = 0; x < width; ++x) std::memcpy(line.data() + 3 * size_t(x), background, 3);
+    };
+    int64_t emitted = 0;  // rows handed on, counted from the bottom
+    // Hands on every row below y (the current one included when through).
+    auto emitUpTo = [&](int64_t y) {
+        for (; emitted < y && emitted < height; ++emitted) {
+            reducer.Put(int(height - 1 - emitted), line.data());
+            clear();
+        }
+    };
+    clear();
     size_t pos = 0;
     int64_t x = 0, y = 0;  // y counts rows from the bottom of the picture
     auto put = [&](unsigned index) {
         if (x >= width || y >= height || index >= entries) return false;
-        colour(index, out.Row(int(height - 1 - y)) + 3 * x);
+        colour(index, line.data() + 3 * x);
         ++x;
         return true;
     };
@@ -60,7 +78,9 @@ bool ExpandRunLength(const unsigned char* p, size_t size, int width, int height,
         if (value == 0) {
             x = 0;
             ++y;
+            emitUpTo(y);
         } else if (value == 1) {
+            emitUpTo(height);
             return true;
         } else if (value == 2) {
             if (size - pos < 2) return false;
@@ -68,6 +88,7 @@ bool ExpandRunLength(const unsigned char* p, size_t size, int width, int height,
             y += p[pos + 1];
             pos += 2;
             if (y > height || (y == height && x > 0)) return false;
+            emitUpTo(y);
         } else {
             const size_t bytes = fourBits ? (value + 1) / 2 : value;
             const size_t padded = bytes + (bytes & 1);
@@ -82,11 +103,14 @@ bool ExpandRunLength(const unsigned char* p, size_t size, int width, int height,
     return false;
 }
 
-// A run-length stream may skip pixels with end-of-line and delta codes, so
-// its size alone does not bound the picture; no encoder packs more than
-// 255 x 255 pixels into one byte of it, though, and a header that claims more
-// is not believed.
-constexpr uint64_t kMaxRunLengthPixelsPerByte = 255 * 255;
+// A run-length stream codes pixels two bytes at a time: a run of at most 255
+// pixels, or an end of line that leaves the rest of a row as it is. A header
+// claiming more pixels than its stream could so reach is not believed, which
+// bounds the work of expanding it by the size of the file.
+bool RunLengthCanHold(uint64_t width, uint64_t height, uint64_t streamBytes) {
+    const uint64_t codes = (streamBytes + 1) / 2;
+    return width * height <= codes * std::max<uint64_t>(255, width);
+}
 
 }  // namespace
 
@@ -119,8 +143,7 @@ bool DecodeBmp(const unsigned char* data, size_t size, DecodedImage& out) {
         }
     }
 
-    if (h.RunLength() &&
-        uint64_t(width) * uint64_t(height) > uint64_t(size - h.dataOffset) * kMaxRunLengthPixelsPerByte)
+    if (h.RunLength() && !RunLengthCanHold(uint64_t(width), uint64_t(height), uint64_t(size - h.dataOffset)))
         return false;
 
     if (bpp <= 8) {
@@ -135,44 +158,59 @@ bool DecodeBmp(const unsigned char* data, size_t size, DecodedImage& out) {
         };
         if (!h.RunLength() && bpp == 1 && h.paletteEntries == 2 &&
             ((isGrey(0, 0) && isGrey(1, 255)) || (isGrey(0, 255) && isGrey(1, 0)))) {
-            if (!out.Allocate(width, height, DecodedFormat::Gray1)) return false;
+            RowReducer reducer;
+            if (!reducer.Begin(width, height, DecodedFormat::Gray1, out)) return false;
             out.minIsWhite = isGrey(0, 255);
             const size_t bytes = (size_t(width) + 7) / 8;
+            std::vector<unsigned char> line(reducer.Reduced() ? bytes : 0);
             for (int y = 0; y < height; ++y) {
                 const unsigned char* s = fileRow(y);
-                unsigned char* d = out.Row(y);
+                unsigned char* d = reducer.Direct(y);
+                if (!d) d = line.data();
                 for (size_t i = 0; i < bytes; ++i) d[i] = s[i];
                 // Bits past the width are padding and stay clear.
                 if (width % 8) d[bytes - 1] &= static_cast<unsigned char>(0xFF << (8 - width % 8));
+                if (reducer.Reduced()) reducer.Put(y, line.data());
             }
+            reducer.Finish();
             return true;
         }
-        if (!out.Allocate(width, height, DecodedFormat::Rgb24)) return false;
         if (h.RunLength()) {
-            for (int y = 0; y < height; ++y) {
-                unsigned char* d = out.Row(y);
-                for (int x = 0; x < width; ++x, d += 3) colour(0, d);
-            }
-            return ExpandRunLength(pixels, size - h.dataOffset, width, height, bpp == 4, h.paletteEntries,
-                                   colour, out);
+            RowReducer reducer;
+            if (!reducer.Begin(width, height, DecodedFormat::Rgb24, out)) return false;
+            std::vector<unsigned char> line(std::max(out.stride, size_t(width) * 3));
+            if (!ExpandRunLength(pixels, size - h.dataOffset, width, height, bpp == 4, h.paletteEntries, colour,
+                                 reducer, line))
+                return false;
+            reducer.Finish();
+            return true;
         }
+        RowReducer reducer;
+        if (!reducer.Begin(width, height, DecodedFormat::Rgb24, out)) return false;
+        std::vector<unsigned char> line(reducer.Reduced() ? size_t(width) * 3 : 0);
         for (int y = 0; y < height; ++y) {
             const unsigned char* s = fileRow(y);
-            unsigned char* d = out.Row(y);
+            unsigned char* d = reducer.Direct(y);
+            if (!d) d = line.data();
             for (int x = 0; x < width; ++x, d += 3) {
                 const uint32_t i = Pixel(s, x, bpp);
                 if (i >= h.paletteEntries) return false;
                 colour(i, d);
             }
+            if (reducer.Reduced()) reducer.Put(y, line.data());
         }
+        reducer.Finish();
         return true;
     }
 
     const bool alpha = masks[3] != 0;
-    if (!out.Allocate(width, height, alpha ? DecodedFormat::Rgba32 : DecodedFormat::Rgb24)) return false;
+    RowReducer reducer;
+    if (!reducer.Begin(width, height, alpha ? DecodedFormat::Rgba32 : DecodedFormat::Rgb24, out)) return false;
+    std::vector<unsigned char> line(reducer.Reduced() ? size_t(width) * (alpha ? 4 : 3) : 0);
     for (int y = 0; y < height; ++y) {
         const unsigned char* s = fileRow(y);
-        unsigned char* d = out.Row(y);
+        unsigned char* d = reducer.Direct(y);
+        if (!d) d = line.data();
         for (int x = 0; x < width; ++x) {
             const uint32_t v = Pixel(s, x, bpp);
             for (int c = 0; c < 3; ++c) {
@@ -181,7 +219,9 @@ bool DecodeBmp(const unsigned char* data, size_t size, DecodedImage& out) {
             }
             if (alpha) *d++ = static_cast<unsigned char>(Channel(v, masks[3]));
         }
+        if (reducer.Reduced()) reducer.Put(y, line.data());
     }
+    reducer.Finish();
     return true;
 }
 

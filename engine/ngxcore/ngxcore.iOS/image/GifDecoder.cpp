@@ -1,5 +1,6 @@
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -99,10 +100,44 @@ bool DecodeGif(const unsigned char* data, size_t size, DecodedImage& out) {
         if (w > kMaxImageSide) w = kMaxImageSide;
         if (h > kMaxImageSide) h = kMaxImageSide;
         const bool alpha = gcb.TransparentColor != NO_TRANSPARENT_COLOR;
-        if (!out.Allocate(int(w), int(h), alpha ? DecodedFormat::Rgba32 : DecodedFormat::Rgb24)) return false;
+        RowReducer reducer;
+        if (!reducer.Begin(int(w), int(h), alpha ? DecodedFormat::Rgba32 : DecodedFormat::Rgb24, out)) return false;
 
         std::vector<GifByteType> line(size_t(desc.Width));
+        // A reduced interlaced frame is gathered as colour indices first, so
+        // that its rows reach the reducer in order.
+        std::vector<GifByteType> indices;
+        if (reducer.Reduced() && desc.Interlace) indices.resize(size_t(w) * size_t(h));
         const int px = alpha ? 4 : 3;
+        auto paint = [&](const GifByteType* index, unsigned char* d) {
+            for (int x = 0; x < w; ++x, d += px) {
+                const int i = index[size_t(x)];
+                if (i == gcb.TransparentColor) continue;
+                if (i >= map->ColorCount) return false;
+                d[0] = map->Colors[i].Red;
+                d[1] = map->Colors[i].Green;
+                d[2] = map->Colors[i].Blue;
+                if (alpha) d[3] = 255;
+            }
+            return true;
+        };
+        unsigned char table[256][4] = {};
+        for (int i = 0; i < map->ColorCount && i < 256; ++i) {
+            table[i][0] = map->Colors[i].Red;
+            table[i][1] = map->Colors[i].Green;
+            table[i][2] = map->Colors[i].Blue;
+            table[i][3] = i == gcb.TransparentColor ? 0 : 255;
+        }
+        auto emit = [&](int y, const GifByteType* index) {
+            if (unsigned char* d = reducer.Direct(y)) return paint(index, d);
+            GifByteType top = 0;
+            for (int x = 0; x < w; ++x) top = std::max(top, index[size_t(x)]);
+            if (top >= map->ColorCount && top != gcb.TransparentColor) return false;
+            for (int x = 0; x < w && top >= map->ColorCount; ++x)
+                if (index[size_t(x)] >= map->ColorCount && index[size_t(x)] != gcb.TransparentColor) return false;
+            reducer.PutIndexed(y, index, table);
+            return true;
+        };
         // Interlaced rows arrive in four passes: every eighth row from 0,
         // every eighth from 4, every fourth from 2, every second from 1.
         static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
@@ -112,18 +147,15 @@ bool DecodeGif(const unsigned char* data, size_t size, DecodedImage& out) {
             for (int y = desc.Interlace ? kStart[pass] : 0; y < desc.Height; y += step) {
                 if (DGifGetLine(gif.get(), line.data(), desc.Width) != GIF_OK) return false;
                 if (y >= h) continue;
-                unsigned char* d = out.Row(y);
-                for (int x = 0; x < w; ++x, d += px) {
-                    const int index = line[size_t(x)];
-                    if (index == gcb.TransparentColor) continue;
-                    if (index >= map->ColorCount) return false;
-                    d[0] = map->Colors[index].Red;
-                    d[1] = map->Colors[index].Green;
-                    d[2] = map->Colors[index].Blue;
-                    if (alpha) d[3] = 255;
-                }
+                if (!indices.empty())
+                    std::memcpy(indices.data() + size_t(y) * size_t(w), line.data(), size_t(w));
+                else if (!emit(y, line.data()))
+                    return false;
             }
         }
+        for (int y = 0; !indices.empty() && y < h; ++y)
+            if (!emit(y, indices.data() + size_t(y) * size_t(w))) return false;
+        reducer.Finish();
         decoded = true;
     }
     return decoded;

@@ -27,10 +27,10 @@ void OnJpegMessage(j_common_ptr cinfo, int level) {
 
 void OnJpegOutput(j_common_ptr) {}
 
-// Holds no object with a destructor: a longjmp from libjpeg lands in the
-// setjmp below and must not skip one.
+// Holds no object with a destructor (the reducer lives with the caller): a
+// longjmp from libjpeg lands in the setjmp below and must not skip one.
 bool DecodeJpegFrame(const unsigned char* data, size_t size, DecodedImage& out, jpeg_decompress_struct& cinfo,
-                     JpegErrors& err) {
+                     JpegErrors& err, RowReducer& reducer) {
     if (setjmp(err.jump)) return false;
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
@@ -39,33 +39,53 @@ bool DecodeJpegFrame(const unsigned char* data, size_t size, DecodedImage& out, 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
     cinfo.out_color_space = cmyk ? JCS_CMYK : grey ? JCS_GRAYSCALE : JCS_RGB;
+    // A photo larger than a label can use is scaled down by the decoder
+    // itself (a half, a quarter or an eighth, no smaller than the bound),
+    // then to the bound as its rows come.
+    if (cinfo.image_width > 0x7FFFFFFFu || cinfo.image_height > 0x7FFFFFFFu) return false;
+    if (!ImageSizeAllowed(cinfo.image_width, cinfo.image_height)) return false;
+    int boundW = 0, boundH = 0;
+    BoundedImageSize(int(cinfo.image_width), int(cinfo.image_height), kLabelPrintBound, boundW, boundH);
+    unsigned denom = 1;
+    while (denom < 8 && (cinfo.image_width + 2 * denom - 1) / (2 * denom) >= unsigned(boundW) &&
+           (cinfo.image_height + 2 * denom - 1) / (2 * denom) >= unsigned(boundH))
+        denom *= 2;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = denom;
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_width > 0x7FFFFFFFu || cinfo.output_height > 0x7FFFFFFFu) return false;
-    if (!out.Allocate(int(cinfo.output_width), int(cinfo.output_height),
-                      grey ? DecodedFormat::Gray8 : DecodedFormat::Rgb24))
+    if (!reducer.Begin(int(cinfo.output_width), int(cinfo.output_height),
+                       grey ? DecodedFormat::Gray8 : DecodedFormat::Rgb24, out))
         return false;
+    if (denom > 1) out.reduced = true;
     const int components = cinfo.output_components;
     if (components != (cmyk ? 4 : grey ? 1 : 3)) return false;
     JSAMPARRAY line = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                                  cinfo.output_width * components, 1);
+    JSAMPARRAY reduced = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                    cinfo.output_width * (grey ? 1 : 3), 1);
     while (cinfo.output_scanline < cinfo.output_height) {
         const int y = int(cinfo.output_scanline);
         if (jpeg_read_scanlines(&cinfo, line, 1) != 1) return false;
-        unsigned char* d = out.Row(y);
+        unsigned char* d = reducer.Direct(y);
+        if (!d) d = reduced[0];
+        unsigned char* const row = d;
         const unsigned char* s = line[0];
         if (!cmyk) {
             for (size_t i = 0; i < size_t(cinfo.output_width) * components; ++i) d[i] = s[i];
-            continue;
+        } else {
+            // Adobe writes CMYK JPEGs inverted, so each sample is already the
+            // amount of white left: the colour is the product with K.
+            for (unsigned x = 0; x < cinfo.output_width; ++x, s += 4, d += 3) {
+                const unsigned k = s[3];
+                d[0] = static_cast<unsigned char>((s[0] * k + 127) / 255);
+                d[1] = static_cast<unsigned char>((s[1] * k + 127) / 255);
+                d[2] = static_cast<unsigned char>((s[2] * k + 127) / 255);
+            }
         }
-        // Adobe writes CMYK JPEGs inverted, so each sample is already the
-        // amount of white left: the colour is the product with K.
-        for (unsigned x = 0; x < cinfo.output_width; ++x, s += 4, d += 3) {
-            const unsigned k = s[3];
-            d[0] = static_cast<unsigned char>((s[0] * k + 127) / 255);
-            d[1] = static_cast<unsigned char>((s[1] * k + 127) / 255);
-            d[2] = static_cast<unsigned char>((s[2] * k + 127) / 255);
-        }
+        if (reducer.Reduced()) reducer.Put(y, row);
     }
+    reducer.Finish();
     jpeg_finish_decompress(&cinfo);
     return err.warnings == 0;
 }
@@ -79,7 +99,8 @@ bool DecodeJpeg(const unsigned char* data, size_t size, DecodedImage& out) {
     err.pub.error_exit = OnJpegError;
     err.pub.emit_message = OnJpegMessage;
     err.pub.output_message = OnJpegOutput;
-    const bool ok = DecodeJpegFrame(data, size, out, cinfo, err);
+    RowReducer reducer;
+    const bool ok = DecodeJpegFrame(data, size, out, cinfo, err, reducer);
     jpeg_destroy_decompress(&cinfo);
     return ok;
 }

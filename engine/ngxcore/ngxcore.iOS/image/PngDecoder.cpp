@@ -1,6 +1,9 @@
 #include <png.h>
 
+#include <cstring>
+#include <exception>
 #include <memory>
+#include <vector>
 
 #include "image/ImageCodecs.h"
 
@@ -44,10 +47,87 @@ bool DataCanHoldPicture(const unsigned char* data, uint64_t compressed) {
     return raw <= compressed * 1032 + 1024;
 }
 
+struct PngMemory {
+    const unsigned char* data;
+    size_t size;
+    size_t pos;
+};
+
+void ReadPngMemory(png_structp png, png_bytep out, png_size_t n) {
+    auto* m = static_cast<PngMemory*>(png_get_io_ptr(png));
+    if (n > m->size - m->pos) png_error(png, "truncated");
+    std::memcpy(out, m->data + m->pos, n);
+    m->pos += n;
+}
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// A picture larger than a label can use, read a row at a time into the
+// reducer so that it never exists whole. Holds no object with a destructor:
+// a longjmp from libpng lands in the setjmp below.
+bool ReadPngRows(png_structp png, png_infop info, PngMemory& source, DecodedFormat format, RowReducer& reducer,
+                 std::vector<unsigned char>& line) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, &source, ReadPngMemory);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_scale_16(png);
+    const bool alpha = format == DecodedFormat::Rgba32;
+    const png_byte type = png_get_color_type(png, info);
+    if (format != DecodedFormat::Gray8 && !(type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+    if (format == DecodedFormat::Gray8 && (type & PNG_COLOR_MASK_ALPHA)) png_set_strip_alpha(png);
+    if (format == DecodedFormat::Rgb24 && (type & PNG_COLOR_MASK_ALPHA)) png_set_strip_alpha(png);
+    if (alpha && !(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    const size_t channels = alpha ? 4 : format == DecodedFormat::Rgb24 ? 3 : 1;
+    if (png_get_rowbytes(png, info) != size_t(width) * channels || line.size() < size_t(width) * channels)
+        return false;
+    for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(png, line.data(), nullptr);
+        reducer.Put(int(y), line.data());
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
+bool DecodePngReduced(const unsigned char* data, size_t size, DecodedFormat format, DecodedImage& out) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    const uint32_t width = U32(data + 16), height = U32(data + 20);
+    RowReducer reducer;
+    std::vector<unsigned char> line;
+    bool ok = reducer.Begin(int(width), int(height), format, out);
+    if (ok) {
+        try {
+            line.resize(size_t(width) * 4);
+        } catch (const std::exception&) {
+            ok = false;
+        }
+    }
+    PngMemory source{data, size, 0};
+    ok = ok && ReadPngRows(png, info, source, format, reducer, line);
+    if (ok) reducer.Finish();
+    png_destroy_read_struct(&png, &info, nullptr);
+    return ok;
+}
+
 }  // namespace
 
 // The simplified reader of libpng keeps its own error recovery, so no jump
-// buffer crosses this code; it also applies gamma and expands palettes.
+// buffer crosses this code; it also applies gamma and expands palettes. A
+// picture beyond what a label can use is read row by row instead and scaled
+// down as it comes.
 bool DecodePng(const unsigned char* data, size_t size, DecodedImage& out) {
     uint64_t compressed = 0;
     if (size < 33 || !ChunksComplete(data, size, compressed)) return false;
@@ -70,6 +150,15 @@ bool DecodePng(const unsigned char* data, size_t size, DecodedImage& out) {
         image.format = PNG_FORMAT_GRAY;
     }
     if (!ImageSizeAllowed(image.width, image.height) || !DataCanHoldPicture(data, compressed)) return false;
+    int boundW = 0, boundH = 0;
+    BoundedImageSize(int(image.width), int(image.height), kLabelPrintBound, boundW, boundH);
+    if (boundW != int(image.width) || boundH != int(image.height)) {
+        // Interlaced rows come in passes over the whole picture; such a file
+        // this large is refused rather than held whole.
+        if (data[28] != 0) return false;
+        guard.reset();
+        return DecodePngReduced(data, size, format, out);
+    }
     if (!out.Allocate(int(image.width), int(image.height), format)) return false;
     if (!png_image_finish_read(&image, nullptr, out.pixels.data(), png_int_32(out.stride), nullptr))
         return false;

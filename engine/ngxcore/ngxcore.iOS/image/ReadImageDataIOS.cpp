@@ -64,9 +64,9 @@ ByteArray ReadImageDataIOS(const std::string& path) {
     return DecodedImageToBMP(image);
 }
 
-ByteArray ReadImageDataIOS(const unsigned char* data, unsigned size) {
+ByteArray ReadImageDataIOS(const unsigned char* data, unsigned size, bool* reduced) {
     DecodedImage image;
-    if (!DecodeImageData(data, size, image)) return nullptr;
+    if (!DecodeImageData(data, size, image, reduced)) return nullptr;
     return DecodedImageToBMP(image);
 }
 

@@ -11,7 +11,9 @@ namespace ngxcore {
 // with straight (not premultiplied) colour for an image with alpha; rows
 // bottom-up as BMP keeps them. Null when the file cannot be read or decoded.
 ByteArray ReadImageDataIOS(const std::string& path);
-ByteArray ReadImageDataIOS(const unsigned char* data, unsigned size);
+// A picture larger than a label can use comes out scaled down (see
+// DecodeBound); reduced, when given, says whether it was.
+ByteArray ReadImageDataIOS(const unsigned char* data, unsigned size, bool* reduced = nullptr);
 
 // The same for an image already decoded.
 ByteArray DecodedImageToBMP(const DecodedImage& image);

@@ -1,5 +1,6 @@
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -75,20 +76,85 @@ struct OptionsFree {
 bool ReadBilevel(TIFF* tif, int width, int height, uint16_t photometric, DecodedImage& out) {
     const tmsize_t scanline = TIFFScanlineSize(tif);
     if (scanline < (width + 7) / 8) return false;
-    if (!out.Allocate(width, height, DecodedFormat::Gray1)) return false;
+    RowReducer reducer;
+    if (!reducer.Begin(width, height, DecodedFormat::Gray1, out)) return false;
     out.minIsWhite = photometric == PHOTOMETRIC_MINISWHITE;
     std::vector<unsigned char> line(static_cast<size_t>(scanline));
     const size_t copy = (size_t(width) + 7) / 8;
     for (int y = 0; y < height; ++y) {
         if (TIFFReadScanline(tif, line.data(), uint32_t(y), 0) < 0) return false;
-        std::memcpy(out.Row(y), line.data(), copy);
+        if (unsigned char* d = reducer.Direct(y))
+            std::memcpy(d, line.data(), copy);
+        else
+            reducer.Put(y, line.data());
     }
+    reducer.Finish();
+    return true;
+}
+
+// One pixel of libtiff's packed raster as straight colour.
+void TiffPixel(uint32_t p, bool alpha, unsigned char* d) {
+    unsigned r = TIFFGetR(p), g = TIFFGetG(p), b = TIFFGetB(p);
+    if (alpha) {
+        // libtiff hands back premultiplied colour.
+        const unsigned a = TIFFGetA(p);
+        if (a > 0 && a < 255) {
+            r = r * 255 / a > 255 ? 255 : r * 255 / a;
+            g = g * 255 / a > 255 ? 255 : g * 255 / a;
+            b = b * 255 / a > 255 ? 255 : b * 255 / a;
+        }
+        d[3] = static_cast<unsigned char>(a);
+    }
+    d[0] = static_cast<unsigned char>(r);
+    d[1] = static_cast<unsigned char>(g);
+    d[2] = static_cast<unsigned char>(b);
+}
+
+// A picture larger than a label can use, read a band of rows at a time and
+// scaled down as it comes, so that neither it nor libtiff's raster of it
+// exists whole.
+bool ReadRgbaReduced(TIFF* tif, int width, int height, bool alpha, DecodedImage& out) {
+    RowReducer reducer;
+    if (!reducer.Begin(width, height, alpha ? DecodedFormat::Rgba32 : DecodedFormat::Rgb24, out)) return false;
+    TIFFRGBAImage img;
+    char message[1024];
+    if (!TIFFRGBAImageBegin(&img, tif, 1, message)) return false;
+    struct End {
+        TIFFRGBAImage* img;
+        ~End() { TIFFRGBAImageEnd(img); }
+    } end{&img};
+    img.req_orientation = ORIENTATION_TOPLEFT;
+    const int band = std::max(1, std::min(height, int((8 << 20) / (size_t(width) * 4))));
+    std::vector<uint32_t> raster;
+    std::vector<unsigned char> line;
+    try {
+        raster.resize(size_t(width) * size_t(band));
+        line.resize(size_t(width) * 4);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const int px = alpha ? 4 : 3;
+    for (int top = 0; top < height; top += band) {
+        const int rows = std::min(band, height - top);
+        img.row_offset = top;
+        img.col_offset = 0;
+        if (!TIFFRGBAImageGet(&img, raster.data(), uint32_t(width), uint32_t(rows))) return false;
+        for (int r = 0; r < rows; ++r) {
+            const uint32_t* s = raster.data() + size_t(r) * size_t(width);
+            for (int x = 0; x < width; ++x) TiffPixel(s[x], alpha, line.data() + size_t(x) * px);
+            reducer.Put(top + r, line.data());
+        }
+    }
+    reducer.Finish();
     return true;
 }
 
 bool ReadRgba(TIFF* tif, int width, int height, bool alpha, DecodedImage& out) {
     char message[1024];
     if (!TIFFRGBAImageOK(tif, message)) return false;
+    int boundW = 0, boundH = 0;
+    BoundedImageSize(width, height, kLabelPrintBound, boundW, boundH);
+    if (boundW != width || boundH != height) return ReadRgbaReduced(tif, width, height, alpha, out);
     if (!out.Allocate(width, height, alpha ? DecodedFormat::Rgba32 : DecodedFormat::Rgb24)) return false;
     std::vector<uint32_t> raster;
     try {
@@ -102,27 +168,7 @@ bool ReadRgba(TIFF* tif, int width, int height, bool alpha, DecodedImage& out) {
     for (int y = 0; y < height; ++y) {
         const uint32_t* s = raster.data() + size_t(y) * size_t(width);
         unsigned char* d = out.Row(y);
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = s[x];
-            unsigned r = TIFFGetR(p), g = TIFFGetG(p), b = TIFFGetB(p);
-            if (alpha) {
-                // libtiff hands back premultiplied colour.
-                const unsigned a = TIFFGetA(p);
-                if (a > 0 && a < 255) {
-                    r = r * 255 / a > 255 ? 255 : r * 255 / a;
-                    g = g * 255 / a > 255 ? 255 : g * 255 / a;
-                    b = b * 255 / a > 255 ? 255 : b * 255 / a;
-                }
-                d[4 * x] = static_cast<unsigned char>(r);
-                d[4 * x + 1] = static_cast<unsigned char>(g);
-                d[4 * x + 2] = static_cast<unsigned char>(b);
-                d[4 * x + 3] = static_cast<unsigned char>(a);
-            } else {
-                d[3 * x] = static_cast<unsigned char>(r);
-                d[3 * x + 1] = static_cast<unsigned char>(g);
-                d[3 * x + 2] = static_cast<unsigned char>(b);
-            }
-        }
+        for (int x = 0; x < width; ++x) TiffPixel(s[x], alpha, d + size_t(x) * (alpha ? 4 : 3));
     }
     return true;
 }

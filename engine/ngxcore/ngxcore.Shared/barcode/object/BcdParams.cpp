@@ -131,7 +131,7 @@ void CBcdData::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save, int leve
     protocol = ReadEnum(ctrl, "protocol", node, kProtocolNames, 0);
     lengths = int32_t(std::clamp<int64_t>(ReadLong(ctrl, "lengths", node, 0), 0, 65535));
     zeroFill = ReadBool(ctrl, "zeroFill", node, false);
-    const int64_t width = CNgxCtrl::PtToPtdpi(ReadString(ctrl, "barWidth", node, u"0.8pt"));
+    const int64_t width = ctrl.GetAttributeLength("barWidth", node, u"0.8pt");
     barWidth = width == 6 ? 0 : width == 8 ? 1 : width == 16 ? 3 : 2;
     barRatio = ReadEnum(ctrl, "barRatio", node, "1:3,1:2.5,1:2", 0);
     humanReadable = ReadBool(ctrl, "humanReadable", node, false);
@@ -374,7 +374,7 @@ void CBcdPdf417Data::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr parent, bool save) 
     }
     model = ReadEnum(ctrl, "model", node, "standard,truncate,micro", 0);
     width =
-        int32_t(std::clamp<int64_t>(CNgxCtrl::PtToPtdpi(ReadString(ctrl, "width", node, u"1.2pt")), 1, 720));
+        int32_t(std::clamp<int64_t>(ctrl.GetAttributeLength("width", node, u"1.2pt"), 1, 720));
     aspect = int32_t(std::clamp<int64_t>(ReadLong(ctrl, "aspect", node, 3), 1, 99));
     const std::u16string r = ReadString(ctrl, "row", node, u"auto");
     rowAuto = r == u"auto";
@@ -506,7 +506,7 @@ const char kRssModels[] =
 // The stored index travels as tenths of a point; the reading default "0.8pt"
 // gives 8, outside the table, and any index outside 0..3 becomes 1 (0.8 pt).
 int32_t ReadModuleIndex(CNgxCtrl& ctrl, xmlNodePtr node) {
-    const int64_t v = CNgxCtrl::PtToPtdpi(ReadString(ctrl, "barWidth", node, u"0.8pt"));
+    const int64_t v = ctrl.GetAttributeLength("barWidth", node, u"0.8pt");
     return (v >= 0 && v <= 3) ? int32_t(v) : 1;
 }
 }  // namespace

@@ -309,7 +309,7 @@ void CNxFontInfo::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     CFontPanel::DetectOldMacEditorSymbolFontName(name);
     SetFaceName(name);
     elfLogFont.lfWidth =
-        std::max<int64_t>(0, CNgxCtrl::PtToPtdpi(ctrl.GetAttributeString("width", logFont, u"0")));
+        std::max<int64_t>(0, ctrl.GetAttributeLength("width", logFont, u"0"));
     elfLogFont.lfItalic = ctrl.GetAttributeBOOL("italic", logFont, false) ? 255 : 0;
     elfLogFont.lfWeight = ctrl.GetAttributeLong("weight", logFont, 400);
     elfLogFont.lfCharSet = uint8_t(ctrl.GetAttributeLong("charSet", logFont, 1) & 0xFF);
@@ -318,12 +318,12 @@ void CNxFontInfo::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     m_nEffect = ctrl.GetAttributeEnum("effect", ext, kEffectNames, NOEFFECT);
     m_nUnderline = int32_t(ctrl.GetAttributeLong("underline", ext, 0));
     m_nStrikeout = int32_t(ctrl.GetAttributeLong("strikeout", ext, 0));
-    m_nPoint = int32_t(std::clamp<int64_t>(CNgxCtrl::PtToPtdpi(ctrl.GetAttributeString("size", ext, u"11pt")),
+    m_nPoint = int32_t(std::clamp<int64_t>(ctrl.GetAttributeLength("size", ext, u"11pt"),
                                            kMinPoint, kMaxPoint));
     ClampPoint();
     char size[64];
     std::snprintf(size, sizeof size, "%fpt", m_nPoint / 10.0);
-    m_nOrgPoint = int32_t(CNgxCtrl::PtToPtdpi(ctrl.GetAttributeString("orgSize", ext, u8ToU16string(size))));
+    m_nOrgPoint = int32_t(ctrl.GetAttributeLength("orgSize", ext, u8ToU16string(size)));
     if (m_nOrgPoint != 0 && m_nOrgPoint < m_nPoint) m_nOrgPoint = m_nPoint;
     const uint32_t colour = ctrl.GetAttributeColor("textColor", ext, m_color.m_rgbColor);
     const int32_t number = int32_t(ctrl.GetAttributeLong("textPrintColorNumber", ext, 1));

@@ -87,8 +87,13 @@ ByteArray CImportImage::ReadImageData(unsigned, bool) {
 }
 
 ByteArray CImportImage::ReadImageData(const unsigned char* data, uint32_t length) {
+    return ReadImageData(data, length, nullptr);
+}
+
+ByteArray CImportImage::ReadImageData(const unsigned char* data, uint32_t length, bool* reduced) {
+    if (reduced) *reduced = false;
     if (!data || length == 0) return nullptr;
-    return ReadImageDataIOS(data, length);
+    return ReadImageDataIOS(data, length, reduced);
 }
 
 ByteArray CImportImage::DoImport(bool) {

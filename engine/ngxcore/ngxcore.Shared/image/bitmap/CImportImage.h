@@ -28,6 +28,9 @@ public:
     // 32-bit one when it has alpha; null when it cannot be read.
     ByteArray ReadImageData(unsigned number, bool flag);
     static ByteArray ReadImageData(const unsigned char* data, uint32_t length);
+    // The same; reduced says whether the picture was larger than a label can
+    // use and was decoded scaled down, so that the caller keeps the file.
+    static ByteArray ReadImageData(const unsigned char* data, uint32_t length, bool* reduced);
     ByteArray DoImport(bool flag);
     int FilterBmp(unsigned char*) { return 0; }
     void ErrorMessage(unsigned) {}

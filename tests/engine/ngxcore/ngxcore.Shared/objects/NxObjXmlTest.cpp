@@ -324,7 +324,9 @@ TEST(NxObjRegistry, NamesOfRegisteredAndUnregisteredClasses) {
 
 // ---- object list ----
 
-TEST_F(ObjectXml, ListsWriteRegisteredNonEmptyObjects) {
+// Every registered object is written, an empty one too (a rule of no height,
+// a text sized to nothing); only an unregistered class has no element.
+TEST_F(ObjectXml, ListsWriteEveryRegisteredObject) {
     FixtureRect a(CRect(0, 0, 10, 10)), empty;
     FixtureGroup g;
     g.m_rect = CRect(5, 5, 50, 50);
@@ -345,7 +347,7 @@ TEST_F(ObjectXml, ListsWriteRegisteredNonEmptyObjects) {
     for (xmlNodePtr c = objects->children; c; c = c->next)
         names += std::string(reinterpret_cast<const char*>(c->ns->prefix)) + ":" +
                  reinterpret_cast<const char*>(c->name) + " ";
-    EXPECT_EQ(names, "draw:rect nx:group draw:rect ");
+    EXPECT_EQ(names, "draw:rect draw:rect nx:group draw:rect ");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(objects->children->children->name)), "objectStyle")
         << "the common part comes first";
 
@@ -354,7 +356,12 @@ TEST_F(ObjectXml, ListsWriteRegisteredNonEmptyObjects) {
     xmlNodePtr owner = ctx.CreateNode("style:sheet", body);
     onlyEmpty.SerializeXML(ctx, owner, true);
     ASSERT_NE(Child(owner, "objects"), nullptr);
-    EXPECT_EQ(Child(owner, "objects")->children, nullptr);
+    ASSERT_NE(Child(owner, "objects")->children, nullptr);
+    CNxObjList back;
+    back.SerializeXML(ctx, owner, false);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back.front()->m_rect, empty.m_rect);
+    for (CNxObj* o : back) delete o;
 }
 
 TEST_F(ObjectXml, ListsReadKnownObjectsInOrderAndSkipTheRest) {

@@ -6,14 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 using namespace ngxcore;
 namespace fs = std::filesystem;
@@ -64,7 +72,6 @@ std::string SaveSample(const fs::path& dir, const std::string& name, _SUMMINFO& 
     const std::string objectFile = ctrl.GetCurrentTempFolder() + "Object0";
     std::ofstream(objectFile, std::ios::binary) << "\x89PNG fake image bytes";
     ctrl.AddObjectFile(objectFile);
-    ctrl.AddObjectFile(ctrl.GetCurrentTempFolder() + "missing-file");  // left out, not fatal
     const std::string path = (dir / name).string();
     EXPECT_TRUE(ctrl.Save(path));
     return path;
@@ -168,6 +175,108 @@ TEST(Package, HostileArchivesAreRefusedWithoutWritingOutside) {
     EXPECT_FALSE(ExtractPackageZip((dir.path / "bomb.ngx").string(), names, out.string() + "/", small));
     EXPECT_TRUE(ExtractPackageZip((dir.path / "bomb.ngx").string(), names, out.string() + "/"));
     EXPECT_EQ(names, (std::list<std::string>{"label.xml", "Object0"}));
+}
+
+std::vector<std::string> PackageFolderNames(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every file the package names belongs to the document: one that is gone or is
+// no file fails the save, and the package saved before stays byte for byte.
+TEST(Package, EntryThatCannotBeReadFailsTheSaveAndKeepsTheOldFile) {
+    struct Case {
+        const char* what;
+        void (*spoil)(const std::string& objectFile);
+    };
+    const Case cases[] = {
+        {"vanished", [](const std::string& f) { fs::remove(f); }},
+        {"a folder in its place",
+         [](const std::string& f) {
+             fs::remove(f);
+             fs::create_directory(f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        _SUMMINFO summ;
+        const std::string path = SaveSample(dir.path, "doc.ngx", summ);
+        const std::string before = ReadFile(path);
+        ASSERT_FALSE(before.empty());
+
+        CNgxCtrl ctrl(nullptr, 0);
+        ASSERT_TRUE(ctrl.InitXMLPaser(0));
+        ctrl.CreateXML("document");
+        ctrl.CreateBodyNode();
+        const std::string objectFile = ctrl.GetCurrentTempFolder() + "Object0.png";
+        std::ofstream(objectFile, std::ios::binary) << "picture bytes";
+        ctrl.AddObjectFile(objectFile);
+        c.spoil(objectFile);
+        EXPECT_FALSE(ctrl.Save(path));
+        EXPECT_EQ(ReadFile(path), before);
+        EXPECT_EQ(PackageFolderNames(dir.path), std::vector<std::string>{"doc.ngx"}) << "no temporary left";
+    }
+}
+
+// A save killed while it writes leaves its partial archive beside the document;
+// the next save of that document clears it, and touches nothing else.
+TEST(Package, KilledSaveLeavesNoTemporaryAfterTheNextSave) {
+    ScratchDir dir;
+    ScratchDir sources;
+    const fs::path big = sources.path / "Object0.bmp";
+    {
+        // Incompressible bytes keep the child deflating long enough to be killed midway.
+        std::ifstream random("/dev/urandom", std::ios::binary);
+        std::vector<char> bytes(48u << 20);
+        random.read(bytes.data(), std::streamsize(bytes.size()));
+        std::ofstream(big, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    const fs::path small = sources.path / "label.xml";
+    std::ofstream(small) << "<?xml version=\"1.0\"?><nx:document xmlns:nx=\"" << CNgxCtrl::kURIs[0]
+                         << "\"><nx:body/></nx:document>";
+    const std::string path = (dir.path / "doc.ngx").string();
+    ASSERT_TRUE(WritePackageZip(path, {small.string()}));
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(WritePackageZip(path, {small.string(), big.string()}) ? 0 : 1);
+    // Kill it once its partial archive holds some bytes.
+    bool midway = false;
+    for (int i = 0; i < 20000 && !midway; ++i) {
+        for (const auto& e : fs::directory_iterator(dir.path))
+            if (e.path().filename() != "doc.ngx" && e.is_regular_file() && e.file_size() > 0) midway = true;
+        if (!midway) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(midway) << "the child's save was never seen under way";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save ended before it was killed";
+    const std::vector<std::string> left = PackageFolderNames(dir.path);
+    ASSERT_EQ(left.size(), 2u) << "the killed save leaves its temporary";
+    const std::string partial = left[0] == "doc.ngx" ? left[1] : left[0];
+
+    // Beside it: another document's partial, a user's own files, and a
+    // partial of this document that a living save holds.
+    const std::string other = ".other.ngx" + partial.substr(std::string(".doc.ngx").size());
+    std::ofstream(dir.path / other) << "x";
+    std::ofstream(dir.path / "doc.ngx.backup") << "user's copy";
+    std::ofstream(dir.path / "doc.ngx.XXXXXX") << "user's file";
+    const std::string held = ".doc.ngx.HELD01.saving";
+    std::ofstream(dir.path / held) << "";
+    const int heldFd = open((dir.path / held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(heldFd, 0);
+    ASSERT_EQ(flock(heldFd, LOCK_EX), 0);
+
+    ASSERT_TRUE(WritePackageZip(path, {small.string()}));
+    close(heldFd);
+    std::vector<std::string> expected{other, held, "doc.ngx", "doc.ngx.XXXXXX", "doc.ngx.backup"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(PackageFolderNames(dir.path), expected);
+    EXPECT_EQ(Shell("unzip -Z1 '" + path + "'"), "label.xml\n");
 }
 
 TEST(Package, MissingPropertiesAreTolerated) {

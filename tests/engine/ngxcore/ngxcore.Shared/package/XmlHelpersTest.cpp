@@ -222,6 +222,25 @@ TEST(Units, PointTextAndInternalLengths) {
     EXPECT_EQ(CNgxCtrl::PtdpiToPt(12345678), u"1.23457e+06pt");
 }
 
+// A length attribute that holds no number keeps the reader's default, as an
+// absent one does; one that begins with a number reads as the number.
+TEST_F(XmlHelpers, LengthsThatDoNotReadKeepTheDefault) {
+    xmlNodePtr n = ctrl.CreateNode("obj", body);
+    const struct {
+        const char* text;
+        int64_t units;
+    } cases[] = {{"72pt", 720}, {"1in", 720}, {"12", 12}, {"0pt", 0}, {"-5pt", -50}, {"2.5ptx", 2},
+                 {"tall", 1000}, {"", 1000}, {"pt", 1000}, {"nanpt", 1000}, {"infpt", 1000}, {" x1pt", 1000}};
+    int i = 0;
+    for (const auto& c : cases) {
+        const std::string name = "a" + std::to_string(i++);
+        ctrl.SetAttributeString(name.c_str(), c.text, n);
+        EXPECT_EQ(ctrl.GetAttributeLength(name.c_str(), n, u"100pt"), c.units) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(ctrl.GetAttributeLength("absent", n, u"100pt"), 1000);
+    EXPECT_EQ(ctrl.GetAttributeLength("x", nullptr, u"5pt"), 50);
+}
+
 TEST(Base64, AgreesWithTheSystemTool) {
     std::string sample;
     for (int i = 0; i < 300; ++i) sample += static_cast<char>((i * 37) & 0xFF);

@@ -281,6 +281,34 @@ TEST(PictureLoading, MeasuresEveryKindAndTheEmptyObject) {
     EXPECT_EQ(empty.GetPosition(), CRect(10, 10, 58, 58));
 }
 
+// A picture larger than a label can use is drawn from a scaled-down copy, and
+// the object hands back (and the document stores) the file itself.
+TEST(PictureLoading, APictureBeyondTheLabelKeepsItsFileAsTheSource) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "picture-bound-test";
+    std::filesystem::create_directories(dir);
+    const std::string png = (dir / "page.png").string();
+    ASSERT_EQ(std::system(("/usr/bin/python3 -c \"from PIL import Image; "
+                           "Image.new('1', (8000, 6000), 1).save('" + png + "')\"")
+                              .c_str()),
+              0);
+    const auto bytes = ReadFile(png);
+    ASSERT_GT(bytes.size(), 100u);
+    auto copy = bytes;
+
+    CBitmapObj binary;
+    ASSERT_TRUE(binary.MakeObjectFromBinary(u"page.png", copy.data(), int(copy.size())));
+    EXPECT_EQ(Handed(binary), bytes);
+    const tagSIZE drawn = binary.GetDataSize();
+    EXPECT_LT(drawn.cx, 8000) << "drawn from a scaled-down copy";
+    EXPECT_EQ(drawn.cx * 6000, drawn.cy * 8000) << "of the same shape";
+
+    CBitmapObj set;
+    set.SetProperties(Record(copy, u"page.png"));
+    ASSERT_TRUE(set.HoldsBmp());
+    EXPECT_EQ(Handed(set), bytes);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(PictureLoading, DecodedBytesKeepAJpegFileAsTheSource) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "picture-load-test";
     std::filesystem::create_directories(dir);

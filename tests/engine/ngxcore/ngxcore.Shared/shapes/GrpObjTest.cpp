@@ -206,7 +206,7 @@ TEST(Group, TrackerOfAHandleDragGivesTheDraggedRectangleAndMovesNothing) {
     EXPECT_EQ(b->m_rect, CRect(250, 150, 400, 500));
 }
 
-TEST(Group, SavingLeavesOutMembersThatAreNotToBeSaved) {
+TEST(Group, SavingKeepsEveryMemberAnEmptyOneToo) {
     CNgxCtrl ctx{nullptr, 0};
     ASSERT_TRUE(ctx.InitXMLPaser(0));
     ctx.CreateXML("document");
@@ -222,17 +222,22 @@ TEST(Group, SavingLeavesOutMembersThatAreNotToBeSaved) {
             if (c->type == XML_ELEMENT_NODE) names.push_back(reinterpret_cast<const char*>(c->name));
         return names;
     };
-    auto* empty = new CRectObj(CRect(0, 0, 0, 0));
-    ASSERT_EQ(empty->QueryObject(36, 0, 0), 0) << "an empty rectangle without a field is not saved";
+    // A line is a rectangle of no height: it answers "empty" and must still be saved.
+    auto* line = new CRectObj(CRect(0, 50, 200, 50));
+    ASSERT_EQ(line->QueryObject(36, 0, 0), 0);
     CGrpObj g;
     g.Add(new CRectObj(CRect(0, 0, 100, 100)));
-    g.m_objects.push_back(empty);
+    g.m_objects.push_back(line);
     xmlNodePtr saved = ctx.CreateNode("nx:group", body);
     g.SerializeXML(ctx, saved, true);
-    EXPECT_EQ(elements(saved), (std::vector<std::string>{"rect"}));
+    EXPECT_EQ(elements(saved), (std::vector<std::string>{"rect", "rect"}));
+
+    CGrpObj read;
+    read.SerializeXML(ctx, saved, false);
+    ASSERT_EQ(read.m_objects.size(), 2u);
+    EXPECT_EQ(read.m_objects.back()->m_rect, CRect(0, 50, 200, 50));
 
     CGrpObj alone;
-    alone.m_objects.push_back(new CRectObj(CRect(0, 0, 0, 0)));
     xmlNodePtr none = ctx.CreateNode("nx:group", body);
     alone.SerializeXML(ctx, none, true);
     EXPECT_TRUE(elements(none).empty()) << "the objects element is written even when empty";
