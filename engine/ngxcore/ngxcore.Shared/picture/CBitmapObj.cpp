@@ -283,6 +283,22 @@ const unsigned char* CBitmapObj::GetStoredBytes(uint32_t& length) const {
     return m_pBmp.get();
 }
 
+bool CBitmapObj::DecodeImageBytes(const unsigned char* data, uint32_t length) {
+    // The same bytes decode to the same image: a picture met again (a
+    // document opened again, a label per record) takes the kept one.
+    const PictureFingerprint print = PictureFingerprint::Of(data, length);
+    uint32_t size = 0;
+    if ((m_pBmp = PictureCache::DecodedCopy(print, size))) {
+        m_nBmpSize = size;
+        return true;
+    }
+    m_pBmp = CImportImage::ReadImageData(data, length);
+    if (!m_pBmp) return false;
+    m_nBmpSize = BmpFileSize(m_pBmp.get());
+    PictureCache::KeepDecoded(print, m_pBmp.get(), m_nBmpSize);
+    return true;
+}
+
 bool CBitmapObj::SetImageBytes(const unsigned char* data, uint32_t length, bool turnToAngle, bool turnBmp) {
     FreeImage();
     if (!data || length == 0) return false;
@@ -305,15 +321,11 @@ bool CBitmapObj::SetImageBytes(const unsigned char* data, uint32_t length, bool 
         }
         m_nSourceSize = m_nBmpSize = length;
     } else if (type == 4) {
-        m_pBmp = CImportImage::ReadImageData(data, length);
-        if (!m_pBmp) return false;
-        m_nBmpSize = BmpFileSize(m_pBmp.get());
+        if (!DecodeImageBytes(data, length)) return false;
         m_pSource = CopyBytes(data, length);
         m_nSourceSize = m_pSource ? length : 0;
     } else {
-        m_pBmp = CImportImage::ReadImageData(data, length);
-        if (!m_pBmp) return false;
-        m_nBmpSize = BmpFileSize(m_pBmp.get());
+        if (!DecodeImageBytes(data, length)) return false;
         m_pSource = CopyBytes(m_pBmp.get(), m_nBmpSize);
         m_nSourceSize = m_pSource ? m_nBmpSize : 0;
     }
