@@ -515,14 +515,23 @@ std::vector<CRect> ImagesOver(const CTextObj& text, Ngx* doc) {
     std::vector<CRect> out;
     CNxObjList* list = doc ? doc->GetObjects() : nullptr;
     if (!list) return out;
-    auto it = std::find(list->begin(), list->end(), static_cast<const CNxObj*>(&text));
-    if (it == list->end()) return out;
-    CRect frame = text.m_rect;
-    frame.NormalizeRect();
-    for (++it; it != list->end(); ++it) {
+    // Only the objects in front of the text count. A text is mostly laid
+    // out just after landing in front (added, or read while a document
+    // opens), so the list is searched from the front: a label of many
+    // objects costs each text only those above it.
+    const auto at = std::find(list->rbegin(), list->rend(), static_cast<const CNxObj*>(&text));
+    if (at == list->rend()) return out;
+    std::vector<CNxObj*> above;
+    for (auto it = list->rbegin(); it != at; ++it) {
         CNxObj* obj = *it;
         // Pictures and clip art are the objects of the image namespace.
-        if (!obj->IsGroupObject() && obj->GetTagNameSpaceURI() != CNgxCtrl::kURIs[CNgxCtrl::NS_IMAGE]) continue;
+        if (obj->IsGroupObject() || obj->GetTagNameSpaceURI() == CNgxCtrl::kURIs[CNgxCtrl::NS_IMAGE])
+            above.push_back(obj);
+    }
+    CRect frame = text.m_rect;
+    frame.NormalizeRect();
+    for (auto o = above.rbegin(); o != above.rend(); ++o) {
+        const CNxObj* obj = *o;
         CRect r = obj->m_rect;
         r.NormalizeRect();
         CRect common;
