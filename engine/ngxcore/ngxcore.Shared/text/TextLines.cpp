@@ -547,7 +547,15 @@ std::vector<CRect> ImagesOver(const CTextObj& text, Ngx* doc) {
 
 }  // namespace
 
-void CTextObj::SetImageRect() { m_vecImageRect = ImagesOver(*this, m_pRoot); }
+// Only a text that avoids pictures reads them (its vertical alignment and
+// the check for moved pictures), so any other keeps none and a label of
+// many texts does not walk its objects once per text.
+void CTextObj::SetImageRect() {
+    if (m_bAvoidImage)
+        m_vecImageRect = ImagesOver(*this, m_pRoot);
+    else
+        m_vecImageRect.clear();
+}
 
 int CTextObj::CompareImageRect() const {
     if (!m_pRoot) return 0;
