@@ -521,21 +521,18 @@ std::vector<CRect> ImagesOver(const CTextObj& text, Ngx* doc) {
     // objects costs each text only those above it.
     const auto at = std::find(list->rbegin(), list->rend(), static_cast<const CNxObj*>(&text));
     if (at == list->rend()) return out;
-    std::vector<CNxObj*> above;
-    for (auto it = list->rbegin(); it != at; ++it) {
-        CNxObj* obj = *it;
-        // Pictures and clip art are the objects of the image namespace.
-        if (obj->IsGroupObject() || obj->GetTagNameSpaceURI() == CNgxCtrl::kURIs[CNgxCtrl::NS_IMAGE])
-            above.push_back(obj);
-    }
     CRect frame = text.m_rect;
     frame.NormalizeRect();
-    for (auto o = above.rbegin(); o != above.rend(); ++o) {
-        const CNxObj* obj = *o;
+    // Back to front from the text, as the list holds them; the kind is asked
+    // only of objects over the frame, since asking costs more than looking.
+    for (auto it = at.base(); it != list->end(); ++it) {
+        CNxObj* obj = *it;
         CRect r = obj->m_rect;
         r.NormalizeRect();
         CRect common;
         if (!common.IntersectRect(&r, &frame)) continue;
+        // Pictures and clip art are the objects of the image namespace.
+        if (!obj->IsGroupObject() && obj->GetTagNameSpaceURI() != CNgxCtrl::kURIs[CNgxCtrl::NS_IMAGE]) continue;
         r = obj->m_rect;
         r.OffsetRect(-static_cast<int>(text.m_rect.left), -static_cast<int>(text.m_rect.top));
         r.InflateRect(10, 10);
