@@ -52,9 +52,7 @@ std::shared_ptr<NCWObject> MakeBarcode(const std::shared_ptr<INxObjIOS>& obj, co
 // Whether the engine put the object on its page: it refuses some (a second
 // cable label, a table without cells), which then stay with the caller.
 bool OnEnginePage(INgxIOS& ngx, const INxObjIOS& object) {
-    const INgxIOS::ObjectList engine = ngx.getObjects();
-    return std::any_of(engine.begin(), engine.end(),
-                       [&](const std::shared_ptr<INxObjIOS>& e) { return e->getObject() == object.getObject(); });
+    return ngx.hasCoreObject(object.getObject());
 }
 
 // The kinds whose API class takes just their wrapper and the document.
@@ -253,6 +251,9 @@ void NCWObjectManager::add(const std::shared_ptr<NCWObject>& object, NCWAddMode 
         ReportRefusal("Group and background object and cannot be added");
         return;
     }
+    // Only a frame placed as new changes objects other than itself: it fits
+    // the objects inside it, which then read their properties again.
+    bool othersChanged = false;
     if (mode == NCWAddMode::Copy) {
         iNgx_->add(wrapper, false, false, nullptr);
         if (!OnEnginePage(*iNgx_, wrapper)) return;
@@ -263,6 +264,7 @@ void NCWObjectManager::add(const std::shared_ptr<NCWObject>& object, NCWAddMode 
             // A new frame goes behind everything already on the page.
             INgxIOS::ObjectList engine = iNgx_->getObjects();
             iNgx_->add(wrapper, true, false, engine.empty() ? nullptr : engine.front().get());
+            othersChanged = true;
         } else {
             // A new text takes its first frame and font from the label it lands on.
             if (auto* text = dynamic_cast<NCWText*>(object.get()); text && text->iTextObj())
@@ -273,8 +275,42 @@ void NCWObjectManager::add(const std::shared_ptr<NCWObject>& object, NCWAddMode 
         object->updateProperties();
         objectList_.push_back(object);
     }
-    reorderObjects();
-    for (const auto& entry : objectList_) entry->updateProperties();
+    placeLastEntry();
+    if (othersChanged) {
+        for (const auto& entry : objectList_) entry->updateProperties();
+    } else {
+        object->updateProperties();
+    }
+}
+
+void NCWObjectManager::placeLastEntry() {
+    // The list was in the engine's order before the add; an object that went
+    // to the front of the page, as all but new frames do, goes to the front
+    // of the list without sorting the others again.
+    constexpr size_t kLookBehind = 8;
+    const std::vector<const ngxcore::INxObj*> front = iNgx_->getFrontCoreObjects(kLookBehind);
+    const bool inOrder = [&] {
+        if (front.empty() || front.front() != objectList_.back()->coreObject()) return false;
+        if (objectList_.size() < 2) return true;
+        // The entry that was front-most must be the next listed object
+        // behind it.
+        const ngxcore::INxObj* previous = objectList_.front()->coreObject();
+        for (size_t i = 1; i < front.size(); ++i) {
+            if (front[i] == previous) return true;
+            if (isCoreEntry(front[i])) return false;
+        }
+        return false;
+    }();
+    if (!inOrder) {
+        reorderObjects();
+        return;
+    }
+    std::rotate(objectList_.rbegin(), objectList_.rbegin() + 1, objectList_.rend());
+}
+
+bool NCWObjectManager::isCoreEntry(const ngxcore::INxObj* core) const {
+    return std::any_of(objectList_.begin(), objectList_.end(),
+                       [&](const std::shared_ptr<NCWObject>& e) { return e->coreObject() == core; });
 }
 
 void NCWObjectManager::deleteObject(const NCWObject& ngxObject) {
@@ -299,8 +335,8 @@ void NCWObjectManager::moveZOrder(NCWLayoutZOrder order, const ObjectList& objec
 
 void NCWObjectManager::reorderObjects() {
     std::unordered_map<const ngxcore::INxObj*, size_t> at;
-    INgxIOS::ObjectList engine = iNgx_->getObjects();
-    for (size_t i = 0; i < engine.size(); ++i) at.emplace(engine[i]->getObject(), i);
+    const std::vector<const ngxcore::INxObj*> engine = iNgx_->getCoreObjects();
+    for (size_t i = 0; i < engine.size(); ++i) at.emplace(engine[i], i);
     auto position = [&](const std::shared_ptr<NCWObject>& o) {
         auto it = at.find(o->coreObject());
         return it == at.end() ? size_t{0} : it->second;

@@ -75,7 +75,10 @@ private:
     std::shared_ptr<void> alive_ = std::make_shared<char>(0);
 
     void reorderObjects();
+    // Puts the entry just appended where the engine's order wants it.
+    void placeLastEntry();
     bool isEntry(const NCWObject& object) const;
+    bool isCoreEntry(const ngxcore::INxObj* core) const;
 
     std::shared_ptr<INgxIOS> iNgx_;
     NCWLayoutMediator* layoutMediator_ = nullptr;

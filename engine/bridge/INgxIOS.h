@@ -44,6 +44,12 @@ public:
     // Objects. Kinds without a wrapper are left out of the lists and stay in
     // the document untouched.
     ObjectList getObjects();
+    // The engine objects of the current page, back-most first, every kind
+    // included; no wrapper is made.
+    std::vector<const ngxcore::INxObj*> getCoreObjects();
+    // At most count of them from the front, front-most first.
+    std::vector<const ngxcore::INxObj*> getFrontCoreObjects(size_t count);
+    bool hasCoreObject(const ngxcore::INxObj* object);
     std::shared_ptr<INxObjIOS> getObject(int64_t index);
     std::shared_ptr<INxObjIOS> objectAt(const DPoint& point);
     // The current page's background, which is in no object list.

@@ -1,8 +1,12 @@
+#include <algorithm>
+
 #include "BridgeConversions.h"
 #include "INgxIOS.h"
 #include "document/BkgrObj.h"
 #include "INxCanvasIOS.h"
 #include "WrapperKinds.h"
+#include "document/Ngx.h"
+#include "objects/NxObjList.h"
 
 using namespace bridge;
 using ngxcore::INxObj;
@@ -31,6 +35,12 @@ std::shared_ptr<INxObjIOS> PlainWrapper(INxObj* object) {
     return w;
 }
 
+// The current page's own list, read in place.
+const ngxcore::CNxObjList* CoreList(ngxcore::INgx* ngx) {
+    auto* doc = dynamic_cast<ngxcore::Ngx*>(ngx);
+    return doc ? doc->GetObjects() : nullptr;
+}
+
 }  // namespace
 
 INgxIOS::ObjectList INgxIOS::getObjects() {
@@ -38,6 +48,29 @@ INgxIOS::ObjectList INgxIOS::getObjects() {
     ngxcore::NxObjPtrList list;
     ngx_->GetNxObjects(&list);
     return KindWrappers(list);
+}
+
+std::vector<const ngxcore::INxObj*> INgxIOS::getCoreObjects() {
+    std::vector<const ngxcore::INxObj*> out;
+    const ngxcore::CNxObjList* list = CoreList(ngx_.get());
+    if (!list) return out;
+    out.reserve(list->size());
+    for (const ngxcore::CNxObj* o : *list) out.push_back(o);
+    return out;
+}
+
+std::vector<const ngxcore::INxObj*> INgxIOS::getFrontCoreObjects(size_t count) {
+    std::vector<const ngxcore::INxObj*> out;
+    const ngxcore::CNxObjList* list = CoreList(ngx_.get());
+    if (!list) return out;
+    for (auto it = list->rbegin(); it != list->rend() && out.size() < count; ++it) out.push_back(*it);
+    return out;
+}
+
+bool INgxIOS::hasCoreObject(const ngxcore::INxObj* object) {
+    const ngxcore::CNxObjList* list = CoreList(ngx_.get());
+    // Most objects are looked for just after landing in front.
+    return list && std::find(list->rbegin(), list->rend(), object) != list->rend();
 }
 
 std::shared_ptr<INxObjIOS> INgxIOS::getBackgroundObj() {

@@ -52,6 +52,22 @@ TEST_F(ObjectManagerTest, ListIsFrontMostFirstAndFollowsZOrderMoves) {
     EXPECT_EQ(Listed(), (Strings{"B", "A", "C"}));
 }
 
+TEST_F(ObjectManagerTest, AddedObjectsFollowTheEngineOrderEvenAfterAMoveBehindTheList) {
+    auto d = AddText(*doc, "D");
+    EXPECT_EQ(Listed(), (Strings{"D", "C", "B", "A"}));
+    // The engine's order changed without the manager: the next add puts the
+    // whole list in the engine's order, not only the new entry.
+    const auto engine = doc->iNgx()->getObjects();
+    ASSERT_EQ(engine.size(), 4u);
+    doc->iNgx()->moveZOrder(NCWLayoutZOrder(NCWLayoutZOrder::MoveToFront).rawValue(), {engine[0]});
+    EXPECT_EQ(EngineNames(), (Strings{"B", "C", "D", "A"}));
+    auto e = AddText(*doc, "E");
+    EXPECT_EQ(EngineNames(), (Strings{"B", "C", "D", "A", "E"}));
+    EXPECT_EQ(Listed(), (Strings{"E", "A", "D", "C", "B"}));
+    auto f = AddText(*doc, "F");
+    EXPECT_EQ(Listed(), (Strings{"F", "E", "A", "D", "C", "B"}));
+}
+
 TEST_F(ObjectManagerTest, RefusedZOrderMovesChangeNothing) {
     struct Case {
         NCWLayoutZOrder order;

@@ -141,8 +141,21 @@ bool Ngx::GetSheetRect(tagRECT* sheetOut, tagRECT* printableOut, bool fitting) {
         s->GetPrintableRect(inner, cached);
         if (sheetOut) *sheetOut = cached;
         if (printableOut) *printableOut = inner;
-        CRect within;
-        return GetWithinRect(&within, &inner) != 0;
+        // Whether anything lies inside: the first object that does answers,
+        // without the union of a long label's every object.
+        CNxObjList* list = GetObjects();
+        if (!list) return false;
+        CRect within(0, 0, 0, 0);
+        for (CNxObj* obj : *list) {
+            if (!obj || !obj->Intersects(inner)) continue;
+            CRect r = obj->m_rect;
+            r.NormalizeRect();
+            CRect u;
+            u.UnionRect(&within, &r);
+            within = u;
+            if (!within.IsRectEmpty()) return true;
+        }
+        return false;
     }
     const bool portrait = s->IsPortrait();
     const bool isLong = s->IsLongLabel();

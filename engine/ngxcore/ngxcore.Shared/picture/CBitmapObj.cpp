@@ -283,6 +283,27 @@ const unsigned char* CBitmapObj::GetStoredBytes(uint32_t& length) const {
     return m_pBmp.get();
 }
 
+bool CBitmapObj::DecodeImageBytes(const unsigned char* data, uint32_t length, bool* reduced) {
+    // The same bytes decode to the same image: a picture met again (a
+    // document opened again, a label per record) takes the kept one. Only
+    // pictures decoded at their own size are kept, so a kept one is never a
+    // scaled-down copy.
+    if (reduced) *reduced = false;
+    const PictureFingerprint print = PictureFingerprint::Of(data, length);
+    uint32_t size = 0;
+    if ((m_pBmp = PictureCache::DecodedCopy(print, size))) {
+        m_nBmpSize = size;
+        return true;
+    }
+    bool scaledDown = false;
+    m_pBmp = CImportImage::ReadImageData(data, length, &scaledDown);
+    if (!m_pBmp) return false;
+    m_nBmpSize = BmpFileSize(m_pBmp.get());
+    if (reduced) *reduced = scaledDown;
+    if (!scaledDown) PictureCache::KeepDecoded(print, m_pBmp.get(), m_nBmpSize);
+    return true;
+}
+
 bool CBitmapObj::SetImageBytes(const unsigned char* data, uint32_t length, bool turnToAngle, bool turnBmp) {
     FreeImage();
     if (!data || length == 0) return false;
@@ -305,16 +326,12 @@ bool CBitmapObj::SetImageBytes(const unsigned char* data, uint32_t length, bool 
         }
         m_nSourceSize = m_nBmpSize = length;
     } else if (type == 4) {
-        m_pBmp = CImportImage::ReadImageData(data, length);
-        if (!m_pBmp) return false;
-        m_nBmpSize = BmpFileSize(m_pBmp.get());
+        if (!DecodeImageBytes(data, length)) return false;
         m_pSource = CopyBytes(data, length);
         m_nSourceSize = m_pSource ? length : 0;
     } else {
         bool reduced = false;
-        m_pBmp = CImportImage::ReadImageData(data, length, &reduced);
-        if (!m_pBmp) return false;
-        m_nBmpSize = BmpFileSize(m_pBmp.get());
+        if (!DecodeImageBytes(data, length, &reduced)) return false;
         // A picture larger than a label can use is drawn from a scaled-down
         // copy; the document keeps the file itself, not the copy.
         if (reduced) {

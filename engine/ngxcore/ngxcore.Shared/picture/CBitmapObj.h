@@ -13,6 +13,7 @@
 #include "image/effects/CMonoChrome.h"
 #include "picture/CImageObj.h"
 #include "picture/IBitmapObj.h"
+#include "picture/PictureCache.h"
 
 namespace ngxcore {
 
@@ -67,7 +68,10 @@ public:
         FreeDrawImage();
     }
     // The kept draw-ready image goes whenever the pixels it was made from do.
-    void FreeDrawImage() { m_pDrawImage.reset(); }
+    void FreeDrawImage() {
+        m_pDrawImage.reset();
+        m_bmpPrint.reset();
+    }
     void FreeSource() {
         m_pSource.reset();
         m_nSourceSize = 0;
@@ -112,6 +116,8 @@ public:
     // be read.
     bool SetImageBytes(const unsigned char* data, uint32_t length, bool turnToAngle, bool turnBmp);
     void FreeImage();
+    // m_pBmp and its size from bytes of a format other than BMP and metafile.
+    bool DecodeImageBytes(const unsigned char* data, uint32_t length, bool* reduced = nullptr);
     CRect getUntrimmedPosition() const { return m_untrimmedPosition; }
 
     // ---- trimming, quarter turns and the trimming mode's handles ----
@@ -145,6 +151,11 @@ public:
     // The BMP to draw (the effect cache or the image, or the coloured mono
     // form for a 1-bit image on a mono screen); the object keeps it.
     const unsigned char* GetDrawBmp(NxCanvas* canvas = nullptr, uint32_t flags = 0);
+    // The monochrome and print-colour forms of the drawn image, made on the
+    // first call after a change; no drawing path of a full-colour image
+    // needs them, so drawing does not make them.
+    const unsigned char* GetMonoBmp();
+    const unsigned char* GetPrintColorBmp();
     bool SetColorToMonochromeBMP(NxCanvas* canvas, unsigned char* image);
     void MakeCashBmp();
     void DrawMetaFile(NxCanvas* canvas, const CRect& rect, unsigned unused, const uint32_t* colour);
@@ -210,8 +221,12 @@ private:
 
     // The last image drawn, premultiplied for the canvas, and what it was
     // made from; a draw that would make the same pixels draws it again.
+    // Pixels made from the image or its effect cache are shared with other
+    // pictures through the engine's picture cache, under their key.
     struct KeptImage {
-        NxPixelImage pixels;
+        std::shared_ptr<const NxPixelImage> pixels;
+        bool shared = false;
+        PictureDrawKey key;
         const unsigned char* source = nullptr;
         std::vector<unsigned char> head;  // the source's headers and colour table
         bool transparent = false;
@@ -219,6 +234,7 @@ private:
         bool tint = false;
         uint32_t ink = 0, paper = 0;
         bool Matches(const KeptImage& o) const {
+            if (shared || o.shared) return shared && o.shared && key == o.key;
             return source == o.source && head == o.head && transparent == o.transparent &&
                    (!transparent || transparentColor == o.transparentColor) && tint == o.tint &&
                    (!tint || (ink == o.ink && paper == o.paper));
@@ -226,8 +242,11 @@ private:
     };
     // The kept image for drawing image, made again when what makes its
     // pixels has changed; null when image cannot be drawn.
-    const NxPixelImage* KeepDrawImage(NxCanvas* canvas, const unsigned char* image, uint32_t flags);
+    const NxPixelImage* KeepDrawImage(NxCanvas* canvas, uint32_t flags);
     std::unique_ptr<KeptImage> m_pDrawImage;
+    // The fingerprint of m_pBmp, taken on the first draw after a change.
+    const PictureFingerprint& BmpFingerprint();
+    std::unique_ptr<PictureFingerprint> m_bmpPrint;
     // The trimming clip of the last draw, in device units, with what it was
     // made from; the shape's outline is costly to fill at print sizes.
     struct KeptClip {

@@ -159,13 +159,33 @@ const unsigned char* CBitmapObj::GetDrawBmp(NxCanvas* canvas, uint32_t flags) {
     MakeCashBmp();
     unsigned char* image = m_pCashBmp ? m_pCashBmp.get() : m_pBmp.get();
     if (!image || !HoldsBmp()) return image;
-    if (!m_pMonoBmp) m_pMonoBmp = MakeMonoChromeBitmap(image, nullptr);
-    if (!m_pPrintColorBmp) m_pPrintColorBmp.reset(makePrintColorBitmap(image, false));
-    if ((flags & MonoDC) && canvas && !canvas->IsPrinting() && IsOrgBmpMono() && m_pMonoBmp) {
+    if ((flags & MonoDC) && canvas && !canvas->IsPrinting() && IsOrgBmpMono() && GetMonoBmp()) {
         SetColorToMonochromeBMP(canvas, m_pMonoBmp.get());
         return m_pMonoBmp.get();
     }
     return image;
+}
+
+const unsigned char* CBitmapObj::GetMonoBmp() {
+    if (!m_pMonoBmp && HoldsBmp()) {
+        MakeCashBmp();
+        m_pMonoBmp = MakeMonoChromeBitmap(m_pCashBmp ? m_pCashBmp.get() : m_pBmp.get(), nullptr);
+    }
+    return m_pMonoBmp.get();
+}
+
+const unsigned char* CBitmapObj::GetPrintColorBmp() {
+    if (!m_pPrintColorBmp && HoldsBmp()) {
+        MakeCashBmp();
+        m_pPrintColorBmp.reset(makePrintColorBitmap(m_pCashBmp ? m_pCashBmp.get() : m_pBmp.get(), false));
+    }
+    return m_pPrintColorBmp.get();
+}
+
+const PictureFingerprint& CBitmapObj::BmpFingerprint() {
+    if (!m_bmpPrint)
+        m_bmpPrint = std::make_unique<PictureFingerprint>(PictureFingerprint::Of(m_pBmp.get(), m_nBmpSize));
+    return *m_bmpPrint;
 }
 
 bool CBitmapObj::SetColorToMonochromeBMP(NxCanvas* canvas, unsigned char* image) {
@@ -286,16 +306,9 @@ NxRgn* CBitmapObj::KeepClipRgn(const tagRECT& device) {
     return m_clip.region.get();
 }
 
-const NxPixelImage* CBitmapObj::KeepDrawImage(NxCanvas* canvas, const unsigned char* image, uint32_t flags) {
-    if (!image) return nullptr;
-    const int width = Width(image), height = Height(image);
-    if (width <= 0 || height <= 0) return nullptr;
+const NxPixelImage* CBitmapObj::KeepDrawImage(NxCanvas* canvas, uint32_t flags) {
+    if (!m_pBmp) return nullptr;
     auto wanted = std::make_unique<KeptImage>();
-    wanted->source = image;
-    // Everything before the rows: sizes, depth and the colour table, which
-    // the mono screen rewrites in place.
-    const uint32_t offset = std::min<uint32_t>(bmpbytes::U32(image + 10), kKeptHeadLimit);
-    wanted->head.assign(image, image + offset);
     wanted->transparent = m_bTransparent;
     wanted->transparentColor = m_transparentColor & 0xFFFFFF;
     wanted->tint = !canvas->IsPrinting() && HoldsBmp() && m_pRoot && (flags & Mono) &&
@@ -305,20 +318,65 @@ const NxPixelImage* CBitmapObj::KeepDrawImage(NxCanvas* canvas, const unsigned c
             wanted->ink = sheet->GetDrawMonoInkColor();
             wanted->paper = sheet->GetDrawMonoPaperColor();
         }
-    if (m_pDrawImage && m_pDrawImage->Matches(*wanted)) return &m_pDrawImage->pixels;
+    // The mono screen colours a 1-bit image in the canvas's own colours; any
+    // other image is the image or its effect cache, made only from what the
+    // key holds.
+    const bool monoScreen = (flags & MonoDC) && !canvas->IsPrinting() && IsOrgBmpMono();
+    wanted->shared = HoldsBmp() && !monoScreen;
+    if (wanted->shared) {
+        PictureDrawKey& k = wanted->key;
+        k.image = BmpFingerprint();
+        k.effect = m_effect;
+        k.brightness = m_nBrightness;
+        k.contrast = m_nContrast;
+        if (m_effect == kEffectBase + 6) {
+            k.photoIndex = m_nPhotoEnhanceIndex;
+            k.flip = m_nFlip;
+            if (m_bTrimming) {
+                k.trim[0] = m_rcTrimming.left, k.trim[1] = m_rcTrimming.top;
+                k.trim[2] = m_rcTrimming.right, k.trim[3] = m_rcTrimming.bottom;
+            } else {
+                k.trim[0] = -1;
+            }
+        }
+        if (m_effect == kEffectBase + 1) k.mono = m_imgPanel;
+        k.transparent = wanted->transparent;
+        k.transparentColor = wanted->transparent ? wanted->transparentColor : 0;
+        k.tint = wanted->tint;
+        k.ink = wanted->tint ? wanted->ink : 0;
+        k.paper = wanted->tint ? wanted->paper : 0;
+        if (m_pDrawImage && m_pDrawImage->Matches(*wanted)) return m_pDrawImage->pixels.get();
+        if ((wanted->pixels = PictureCache::FindDrawn(k))) {
+            m_pDrawImage = std::move(wanted);
+            return m_pDrawImage->pixels.get();
+        }
+    }
+    const unsigned char* image = GetDrawBmp(canvas, flags);
+    if (!image) return nullptr;
+    const int width = Width(image), height = Height(image);
+    if (width <= 0 || height <= 0) return nullptr;
+    if (!wanted->shared) {
+        wanted->source = image;
+        // Everything before the rows: sizes, depth and the colour table,
+        // which the mono screen rewrites in place.
+        const uint32_t offset = std::min<uint32_t>(bmpbytes::U32(image + 10), kKeptHeadLimit);
+        wanted->head.assign(image, image + offset);
+        if (m_pDrawImage && m_pDrawImage->Matches(*wanted)) return m_pDrawImage->pixels.get();
+    }
     m_pDrawImage.reset();
+    auto made = std::make_shared<NxPixelImage>();
 
     ByteArray wide;
     const unsigned char* source = image;
     // Indexed depths, 1 bit included, go through their colour table: it
     // may be inverted, or coloured for a mono screen.
     if (Bits(image) != 24 && Bits(image) != 32) source = (wide = CBit_map::Transform24Bitmap(image)).get();
-    if (!source || !wanted->pixels.Allocate(width, height)) return nullptr;
+    if (!source || !made->Allocate(width, height)) return nullptr;
     // Words are written as their bytes blue, green, red, alpha: the order
     // of the rows and of the grey tint.
     static_assert(std::endian::native == std::endian::little);
     const unsigned char* rows = source + bmpbytes::U32(source + 10);
-    uint32_t* out = wanted->pixels.Pixels();
+    uint32_t* out = made->Pixels();
     const size_t stride = Bits(source) == 32 ? size_t(width) * 4 : Stride24(width);
     const int step = Bits(source) == 32 ? 4 : 3;
     // The colour ref holds red in its low byte; 0 matches no opaque pixel.
@@ -337,8 +395,10 @@ const NxPixelImage* CBitmapObj::KeepDrawImage(NxCanvas* canvas, const unsigned c
     if (wanted->tint) TintGrey(reinterpret_cast<unsigned char*>(out), width, height, image);
     for (uint32_t *d = out, *end = out + size_t(width) * size_t(height); d < end; ++d)
         if (*d >> 24 != 255) *d = NxPixelImage::Premultiplied(reinterpret_cast<const unsigned char*>(d));
+    if (wanted->shared) PictureCache::KeepDrawn(wanted->key, made);
+    wanted->pixels = std::move(made);
     m_pDrawImage = std::move(wanted);
-    return &m_pDrawImage->pixels;
+    return m_pDrawImage->pixels.get();
 }
 
 void CBitmapObj::DrawBMP(NxCanvas* canvas, const CRect& dest, uint32_t flags, const CRect& src) {
@@ -353,7 +413,7 @@ void CBitmapObj::DrawBMP(NxCanvas* canvas, const CRect& dest, uint32_t flags, co
             canvas->SelectClipRgn(region, 1);
         }
     }
-    if (const NxPixelImage* image = KeepDrawImage(canvas, GetDrawBmp(canvas, flags), flags))
+    if (const NxPixelImage* image = KeepDrawImage(canvas, flags))
         canvas->DrawPixelImage(*image, dest, int(src.left), int(src.top), int(src.right - src.left),
                                int(src.bottom - src.top), GetFlipType());
     if (saved) {

@@ -515,18 +515,24 @@ std::vector<CRect> ImagesOver(const CTextObj& text, Ngx* doc) {
     std::vector<CRect> out;
     CNxObjList* list = doc ? doc->GetObjects() : nullptr;
     if (!list) return out;
-    auto it = std::find(list->begin(), list->end(), static_cast<const CNxObj*>(&text));
-    if (it == list->end()) return out;
+    // Only the objects in front of the text count. A text is mostly laid
+    // out just after landing in front (added, or read while a document
+    // opens), so the list is searched from the front: a label of many
+    // objects costs each text only those above it.
+    const auto at = std::find(list->rbegin(), list->rend(), static_cast<const CNxObj*>(&text));
+    if (at == list->rend()) return out;
     CRect frame = text.m_rect;
     frame.NormalizeRect();
-    for (++it; it != list->end(); ++it) {
+    // Back to front from the text, as the list holds them; the kind is asked
+    // only of objects over the frame, since asking costs more than looking.
+    for (auto it = at.base(); it != list->end(); ++it) {
         CNxObj* obj = *it;
-        // Pictures and clip art are the objects of the image namespace.
-        if (!obj->IsGroupObject() && obj->GetTagNameSpaceURI() != CNgxCtrl::kURIs[CNgxCtrl::NS_IMAGE]) continue;
         CRect r = obj->m_rect;
         r.NormalizeRect();
         CRect common;
         if (!common.IntersectRect(&r, &frame)) continue;
+        // Pictures and clip art are the objects of the image namespace.
+        if (!obj->IsGroupObject() && obj->GetTagNameSpaceURI() != CNgxCtrl::kURIs[CNgxCtrl::NS_IMAGE]) continue;
         r = obj->m_rect;
         r.OffsetRect(-static_cast<int>(text.m_rect.left), -static_cast<int>(text.m_rect.top));
         r.InflateRect(10, 10);
@@ -538,7 +544,15 @@ std::vector<CRect> ImagesOver(const CTextObj& text, Ngx* doc) {
 
 }  // namespace
 
-void CTextObj::SetImageRect() { m_vecImageRect = ImagesOver(*this, m_pRoot); }
+// Only a text that avoids pictures reads them (its vertical alignment and
+// the check for moved pictures), so any other keeps none and a label of
+// many texts does not walk its objects once per text.
+void CTextObj::SetImageRect() {
+    if (m_bAvoidImage)
+        m_vecImageRect = ImagesOver(*this, m_pRoot);
+    else
+        m_vecImageRect.clear();
+}
 
 int CTextObj::CompareImageRect() const {
     if (!m_pRoot) return 0;

@@ -1,10 +1,20 @@
 // A 3000 x 2000 JPEG picture trimmed to the star, with one transparent colour
-// and sepia, drawn through Draw into a 300-dpi print image: cold (the
-// object's caches freshly freed) and warm (drawn again). The peer is plain
-// Cairo painting the decoded image, scaled the same way, through a star clip
-// path on a surface of the same size.
+// and sepia, drawn through Draw into a 300-dpi print image.
+// Cold: a new picture object made from the JPEG bytes, as opening a document
+// or printing a label per record makes it, and drawn once; the process has
+// met these bytes before, so its picture cache may serve them. First: the
+// same with the picture cache emptied before each picture, so the JPEG is
+// decoded and every effect applied again. Both against libjpeg-turbo
+// decoding the same bytes into a Cairo surface and Cairo scaling it to the
+// same device size.
+// Warm: the same picture drawn again, against plain Cairo painting the
+// decoded image, scaled the same way, through a star clip path on a surface
+// of the same size.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <jpeglib.h>
+
+#include <csetjmp>
 
 #include <cmath>
 #include <cstdio>
@@ -21,6 +31,7 @@
 #include "files/NxFolders.h"
 #include "image/bitmap/BmpBytes.h"
 #include "picture/CBitmapObj.h"
+#include "picture/PictureCache.h"
 #include "qek/QEKdata.h"
 
 namespace {
@@ -77,7 +88,46 @@ bool MakePicture(ngxcore::CBitmapObj& o) {
     return true;
 }
 
-void DrawPicture(benchmark::State& state, bool cold) {
+// The print image must show the picture: its middle, inside the star, is
+// neither the blank page nor ink only.
+bool PrintedPicture(ngxcore::NxCanvas& canvas) {
+    cairo_surface_t* image = canvas.GetPrintingImage();
+    if (!image) return false;
+    const int x = cairo_image_surface_get_width(image) / 2, y = cairo_image_surface_get_height(image) / 2;
+    const unsigned grey =
+        cairo_image_surface_get_data(image)[size_t(y) * cairo_image_surface_get_stride(image) + x];
+    cairo_surface_destroy(image);
+    return grey != 255 && grey != 0;
+}
+
+void DrawNewPicture(benchmark::State& state, bool first) {
+    StartEngine();
+    ngxcore::NxCanvas canvas;
+    if (!MakeCanvas(canvas) || Jpeg().empty()) {
+        state.SkipWithError("no print canvas or picture");
+        return;
+    }
+    for (auto _ : state) {
+        if (first) ngxcore::PictureCache::Clear();
+        ngxcore::CBitmapObj o(ngxcore::CRect(0, 0, kWidth, kHeight));
+        if (!MakePicture(o)) {
+            state.SkipWithError("picture not decoded");
+            return;
+        }
+        o.Draw(&canvas, ngxcore::INxObj::Print);
+    }
+    if (!PrintedPicture(canvas)) state.SkipWithError("the print image does not show the picture");
+}
+
+void BM_PictureCold(benchmark::State& state) {
+    DrawNewPicture(state, false);
+}
+
+void BM_PictureFirst(benchmark::State& state) {
+    DrawNewPicture(state, true);
+}
+
+void BM_PictureWarm(benchmark::State& state) {
     StartEngine();
     ngxcore::NxCanvas canvas;
     ngxcore::CBitmapObj o(ngxcore::CRect(0, 0, kWidth, kHeight));
@@ -86,21 +136,76 @@ void DrawPicture(benchmark::State& state, bool cold) {
         return;
     }
     o.Draw(&canvas, ngxcore::INxObj::Print);
-    for (auto _ : state) {
-        if (cold) {
-            o.FreeCashBmp();
-            o.FreeMonoAndPrintColorBmp();
-        }
-        o.Draw(&canvas, ngxcore::INxObj::Print);
+    for (auto _ : state) o.Draw(&canvas, ngxcore::INxObj::Print);
+    if (!PrintedPicture(canvas)) state.SkipWithError("the print image does not show the picture");
+}
+
+struct BenchJpegErrors {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void BenchJpegExit(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<BenchJpegErrors*>(cinfo->err)->jump, 1);
+}
+
+// libjpeg-turbo writes its rows straight into the Cairo surface, as blue,
+// green, red and a padding byte.
+cairo_surface_t* BenchDecodeIntoSurface(const std::vector<unsigned char>& bytes) {
+    jpeg_decompress_struct cinfo{};
+    BenchJpegErrors err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = BenchJpegExit;
+    cairo_surface_t* volatile surface = nullptr;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        if (surface) cairo_surface_destroy(surface);
+        return nullptr;
     }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(cinfo.output_width), int(cinfo.output_height));
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = data + size_t(cinfo.output_scanline) * size_t(stride);
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    cairo_surface_mark_dirty(surface);
+    return surface;
 }
 
-void BM_PictureCold(benchmark::State& state) {
-    DrawPicture(state, true);
-}
-
-void BM_PictureWarm(benchmark::State& state) {
-    DrawPicture(state, false);
+void BM_JpegTurboCairo(benchmark::State& state) {
+    const std::vector<unsigned char>& bytes = Jpeg();
+    const double k = double(kDpi) / 720.0;
+    const int outW = int(kWidth * k), outH = int(kHeight * k);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, outW, outH);
+    cairo_t* cr = cairo_create(surface);
+    bool drawn = !bytes.empty();
+    for (auto _ : state) {
+        cairo_surface_t* image = BenchDecodeIntoSurface(bytes);
+        if (!image) {
+            drawn = false;
+            break;
+        }
+        cairo_save(cr);
+        cairo_scale(cr, double(outW) / cairo_image_surface_get_width(image),
+                    double(outH) / cairo_image_surface_get_height(image));
+        cairo_set_source_surface(cr, image, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_flush(surface);
+        cairo_surface_destroy(image);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    if (!drawn) state.SkipWithError("libjpeg-turbo did not decode the picture");
 }
 
 // The decoded pixels as a Cairo surface, and the star of the trimming shape.
@@ -152,13 +257,18 @@ void BM_Cairo(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PictureCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cairo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegTurboCairo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return nuvexbench::RunAgainstPeers(argc, argv,
-                                       {{"BM_PictureCold", "BM_Cairo", "picture, cold / plain Cairo"},
-                                        {"BM_PictureWarm", "BM_Cairo", "picture, warm / plain Cairo"}});
+    return nuvexbench::RunAgainstPeers(
+        argc, argv,
+        {{"BM_PictureCold", "BM_JpegTurboCairo", "picture, cold / libjpeg-turbo decode + Cairo scale"},
+         {"BM_PictureFirst", "BM_JpegTurboCairo",
+          "picture, first sight / libjpeg-turbo decode + Cairo scale"},
+         {"BM_PictureWarm", "BM_Cairo", "picture, warm / plain Cairo"}});
 }

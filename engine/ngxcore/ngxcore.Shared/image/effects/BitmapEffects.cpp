@@ -136,6 +136,43 @@ void CBit_map::AddImageEffect(unsigned char* file, unsigned effect, int brightne
     const bool withContrast = contrast != 1.0;
     if (withContrast)
         for (int i = 0; i < 256; ++i) curve[i] = Contrast(static_cast<unsigned char>(i), contrast);
+    const unsigned bits = U16(file + 28);
+    if (bits == 24 || bits == 32) {
+        // Every pixel of a photograph goes through the same few byte maps:
+        // they are worked out once per level, and each pixel looks its
+        // channels up. The grey level is the only sum left per pixel.
+        unsigned char after[256], level[3][256];
+        for (int v = 0; v < 256; ++v) after[v] = Clamp(int(withContrast ? curve[v] : v) + brightness);
+        for (int v = 0; v < 256; ++v) {
+            unsigned char p[3] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v),
+                                  static_cast<unsigned char>(v)};
+            if (effect == kSepia) {
+                p[0] = static_cast<unsigned char>(unsigned(v) * 145 / 255);
+                p[1] = static_cast<unsigned char>(unsigned(v) * 200 / 255);
+                p[2] = static_cast<unsigned char>(unsigned(v) * 240 / 255);
+            } else if (effect == kInvert) {
+                p[0] = p[1] = p[2] = static_cast<unsigned char>(255 - v);
+            }
+            for (int c = 0; c < 3; ++c) level[c][v] = after[p[c]];
+        }
+        const bool grey = effect == kGreyscale || effect == kSepia;
+        const int64_t w = S32(file + 18), h = S32(file + 22);
+        const int64_t step = bits / 8, stride = (int64_t(bits) * w + 31) / 32 * 4;
+        unsigned char* rows = file + U32(file + 10);
+        for (int64_t y = 0; y < h; ++y) {
+            unsigned char* p = rows + y * stride;
+            if (grey) {
+                for (int64_t x = 0; x < w; ++x, p += step) {
+                    const unsigned g = GreyLevel(p[0], p[1], p[2]);
+                    p[0] = level[0][g], p[1] = level[1][g], p[2] = level[2][g];
+                }
+            } else {
+                for (int64_t x = 0; x < w; ++x, p += step)
+                    p[0] = level[0][p[0]], p[1] = level[1][p[1]], p[2] = level[2][p[2]];
+            }
+        }
+        return;
+    }
     ForEachColour(file, true, [&](unsigned char* p) {
         Effect(p, effect);
         for (int c = 0; c < 3; ++c) {

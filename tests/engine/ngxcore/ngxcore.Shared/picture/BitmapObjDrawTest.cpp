@@ -16,6 +16,7 @@
 #include "qek/QEKdata.h"
 #include "image/bitmap/BmpBytes.h"
 #include "picture/CBitmapObj.h"
+#include "picture/PictureCache.h"
 
 namespace ngxcore {
 namespace {
@@ -92,6 +93,8 @@ TEST_F(DrawnPicture, TransparencyRemovesExactlyOneColour) {
 }
 
 TEST_F(DrawnPicture, InvertGoesThroughTheCacheAndLeavesTheImage) {
+    // Pixels kept from another picture of these bytes would skip the cache.
+    PictureCache::Clear();
     auto o = Picture(0x0000FF);
     o->m_effect = CBitmapObj::kEffectBase + 4;
     DrawPicture(*o);
