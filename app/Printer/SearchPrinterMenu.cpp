@@ -75,7 +75,12 @@ void SearchPrinterMenu::setMenu(QPushButton* popupButton) {
     if (!menu_) return;
     connect(menu_, &QMenu::aboutToShow, this, &SearchPrinterMenu::menuWillOpen, Qt::UniqueConnection);
     // The menu hides before the chosen entry fires; the close runs after it.
-    connect(menu_, &QMenu::aboutToHide, this, [this] { onGUIThread(this, [this] { menuDidClose(); }); });
+    // Until then the entry is the choice to store: a rebuild asked for
+    // before the click (a search result) would put the stored printer back.
+    connect(menu_, &QMenu::aboutToHide, this, [this] {
+        closing_ = true;
+        onGUIThread(this, [this] { menuDidClose(); });
+    });
     connect(menu_, &QMenu::triggered, this, [this](QAction* action) { select(action); });
     isFirstLoad_ = true;
     initializePrinter();
@@ -125,6 +130,8 @@ void SearchPrinterMenu::setTitle(const QString& title) {
 
 void SearchPrinterMenu::build() {
     if (!popupButton_ || !menu_) return;
+    // The close rebuilds every menu once the choice is stored.
+    if (closing_) return;
     const auto& sdkPrinters = sdkPrintPrinters();
     const int sdkCount = int(sdkPrinters.size());
     const std::optional<QString> displayName = AppPreferences::Printer::DisplayName();
@@ -228,6 +235,7 @@ void SearchPrinterMenu::menuWillOpen() {
 
 void SearchPrinterMenu::menuDidClose() {
     isMenuOpening() = false;
+    closing_ = false;
     if (popupButton_ && selected_) {
         const QString title = selected_->text();
         if (title == unselectedPrinterStr_) {

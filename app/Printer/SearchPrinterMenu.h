@@ -87,5 +87,7 @@ private:
     QPointer<QAction> lastSelectedMenuItem_;
     QPointer<QAction> selected_;
     bool isFirstLoad_ = true;
+    // Hidden, with the close (which stores the choice) still to run.
+    bool closing_ = false;
     std::vector<ScopedObserver> observers_;
 };

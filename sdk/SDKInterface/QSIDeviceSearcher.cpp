@@ -83,11 +83,12 @@ void QSIDeviceSearcher::startOnMain(QSIDeviceSearcherHandler handler,
 void QSIDeviceSearcher::searchDeviceStaticIPAddress(QSIDeviceSearcherHandler handler,
                                                     const std::string& staticIPAddress) {
     try {
-        setInquiry(std::make_shared<QSMStaticNetworkDeviceInquiry>());
+        // The probe keeps its own inquiry: a search started meanwhile on
+        // this searcher replaces the held one, and the probe still reports.
+        auto inquiry = std::make_shared<QSMStaticNetworkDeviceInquiry>();
+        setInquiry(inquiry);
         auto self = shared_from_this();
-        QSIExecutor::postGlobal([self, handler = std::move(handler), staticIPAddress] {
-            auto inquiry = std::dynamic_pointer_cast<QSMStaticNetworkDeviceInquiry>(self->inquiry());
-            if (!inquiry) return;
+        QSIExecutor::postGlobal([self, inquiry, handler = std::move(handler), staticIPAddress] {
             inquiry->searchDeviceWithIPAddress(
                 staticIPAddress, [self, handler](std::shared_ptr<QSMDeviceConcrete> d, std::uint64_t e) {
                     auto result = self->createResult(std::move(d), e);

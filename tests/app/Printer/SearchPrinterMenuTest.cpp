@@ -125,6 +125,44 @@ TEST_F(PrinterMenu, ChoosingTheUnselectedEntryForgetsThePrinter) {
                                            SearchPrinterMenu::refreshOtherWindowMenuNotification}));
 }
 
+TEST_F(PrinterMenu, AChoiceMadeAsASearchResultArrivesIsStored) {
+    const QString first = QStringLiteral(R"({"ModelInterface":"USB","Serial":"1"})");
+    const QString second = QStringLiteral(R"({"ModelInterface":"LAN","Serial":"2"})");
+    AppPreferences::Printer::setPrinter(NCWPrinter::NX_R230BT);
+    AppPreferences::Printer::setDriverName(first);
+    AppPreferences::Printer::setDisplayName(QStringLiteral("NX-R230BT(USB)"));
+    SearchPrinterMenu menu;
+    menu.setMenu(&button);
+    for (const QString& identity : {first, second})
+        SearchPrinterMenu::addFoundPrinter(
+            std::make_shared<SDKPrinter>(
+                std::make_shared<FixedDevice>(ZDElementModelNameNumberNX_R230BT, identity.toStdString())),
+            &menu);
+    settleSearchPrinterMenu();
+    ASSERT_EQ(button.text(), QStringLiteral("NX-R230BT(USB)"));
+    QAction* chosen = nullptr;
+    for (QAction* a : button.menu()->actions())
+        if (a->text() == QStringLiteral("NX-R230BT(LAN)")) chosen = a;
+    ASSERT_TRUE(chosen);
+
+    // A printer found just before the click: its rebuild is queued. On the
+    // click the menu hides, then the entry fires.
+    SearchPrinterMenu::addFoundPrinter(
+        std::make_shared<SDKPrinter>(std::make_shared<FixedDevice>(ZDElementModelNameNumberHV_2100,
+                                                                   R"({"ModelInterface":"LAN","Serial":"3"})")),
+        &menu);
+    emit button.menu()->aboutToHide();
+    chosen->trigger();
+    settleSearchPrinterMenu();
+    EXPECT_EQ(AppPreferences::Printer::DriverName().value_or(QString()).toStdString(), second.toStdString());
+    EXPECT_EQ(AppPreferences::Printer::DisplayName().value_or(QString()).toStdString(), "NX-R230BT(LAN)");
+    EXPECT_EQ(button.text().toStdString(), "NX-R230BT(LAN)");
+    // The rebuild came after the close: the third printer is listed.
+    QStringList titles;
+    for (QAction* a : button.menu()->actions()) titles << a->text();
+    EXPECT_TRUE(titles.contains(QStringLiteral("HV-2100(LAN)"))) << titles.join(u'|').toStdString();
+}
+
 class ConnectSheet : public printer_test::EmulatorTest {
 protected:
     void type(ConnectManuallyViewController& sheet, const QString& text) {

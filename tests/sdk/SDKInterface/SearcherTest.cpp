@@ -164,6 +164,20 @@ TEST_F(StaticSearch, UnsupportedAndSilentPrinters) {
     EXPECT_FALSE(r->device());
 }
 
+TEST_F(StaticSearch, ASearchStartedMeanwhileDoesNotSwallowTheProbe) {
+    // The editor's pop-up starts its network search late, after the sheet's
+    // probe by address began on the same searcher.
+    auto searcher = QSIDeviceSearcher::create();
+    Reports reports, browsed;
+    searcher->searchDeviceStaticIPAddress(reports.handler(), "127.0.0.1");
+    searcher->searchDevice(browsed.handler(), ZDElementModelInterfaceNumberNetwork);
+    searcher->stop();
+    ASSERT_TRUE(reports.waitFor(1));
+    ASSERT_EQ(reports.results.at(0)->error(), 0u);
+    ASSERT_TRUE(reports.results.at(0)->device());
+    EXPECT_EQ(reports.results.at(0)->device()->modelName(), 2u);
+}
+
 TEST_F(StaticSearch, AJobArrivesByteForByteAndAStallReconnects) {
     auto device = std::dynamic_pointer_cast<QSMDeviceConcrete>(probe()->device());
     ASSERT_TRUE(device);
