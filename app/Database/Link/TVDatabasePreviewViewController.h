@@ -20,7 +20,6 @@
 #include <optional>
 
 class TVDatabasePreviewViewController;
-class PreviewTableModel;
 
 class TVDatabasePreviewViewControllerDelegate {
 public:
@@ -88,5 +87,6 @@ private:
 
     std::unique_ptr<CSVDatabase> database_;
     QMap<QString, QString> encodingDict_;
-    PreviewTableModel* model_ = nullptr;
+    class RecordModel;
+    RecordModel* model_ = nullptr;
 };
