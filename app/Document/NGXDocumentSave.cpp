@@ -2,6 +2,7 @@
 // the temporary directory.
 #include "Document/NGXDocument.h"
 
+#include "AppDelegate.h"
 #include "Document/DocumentAlerts.h"
 
 #include "Object/NCWObject.h"
@@ -60,10 +61,37 @@ std::optional<QString> askUntitled(QWidget* parent) {
 
 bool NGXDocument::isTemporaryDatabase() {
     const QString path = QString::fromStdString(ngx_->sheet().databaseManager().filePath());
+    return isTemporaryDatabasePath(path);
+}
+
+bool NGXDocument::isTemporaryDatabasePath(const QString& path) {
     if (path.isEmpty()) return false;
+    // The shared temporary folder (/tmp) is also where users keep files of
+    // their own; only the copies the editor makes there, in the private
+    // folders named after it, are temporary.
     QString temp = QDir::tempPath();
     if (!temp.endsWith(QLatin1Char('/'))) temp += QLatin1Char('/');
-    return path.contains(temp);
+    const QString ours = temp + AppDelegate::appID() + QLatin1Char('.');
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return absolute.startsWith(ours) && absolute.indexOf(QLatin1Char('/'), ours.size()) > 0;
+}
+
+void NGXDocument::saveDocument(std::function<void(bool)> done) {
+    if (fileURL_.isEmpty()) {
+        if (done) done(false);
+        return;
+    }
+    if (!isTemporaryDatabase()) return save(fileURL_, false, done);
+    // A label whose database is only a temporary copy is saved once the copy
+    // has a home; refused, nothing is written.
+    QPointer<NGXDocument> self(this);
+    saveTempDatabaseFile([self, done](bool rescued) {
+        if (!self || !rescued) {
+            if (done) done(false);
+            return;
+        }
+        self->save(self->fileURL_, false, done);
+    });
 }
 
 void NGXDocument::save(const QString& path, bool autosave, std::function<void(bool)> done) {
