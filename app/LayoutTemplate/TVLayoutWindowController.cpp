@@ -61,7 +61,9 @@ TVLayoutWindowController::TVLayoutWindowController(QWidget* parent) : QWidget(pa
     printerField_ = new QLabel(this);
     cmbPrinter_ = new QPushButton(this);
     cmbPrinter_->setMinimumWidth(200);
-    cmbPrinter_->setMenu(new QMenu(cmbPrinter_));
+    // The pop-up button goes grey while its menu searches; the menu belongs
+    // to the window, so its entries stay choosable meanwhile.
+    cmbPrinter_->setMenu(new QMenu(this));
     progressIndicator_ = new QProgressBar(this);
     progressIndicator_->setRange(0, 0);
     progressIndicator_->setFixedWidth(80);
