@@ -35,7 +35,9 @@ public:
     explicit TVDatabasePreviewViewController(QWidget* parent = nullptr);
     ~TVDatabasePreviewViewController() override;
 
-    QString defaultNewLine = QStringLiteral("\r");
+    // CR LF, as CSV files end their lines and as every reader here takes
+    // them; a lone CR made one long line for line-based tools.
+    QString defaultNewLine = QStringLiteral("\r\n");
     std::optional<QString> previewDatabaseFilePath;
     std::optional<Qt::CheckState> stateMarkFieldNameTheFirst;
 
