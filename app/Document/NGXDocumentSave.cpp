@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 NGXDocument::DatabaseSavePanel NGXDocument::databaseSavePanel;
 NGXDocument::UntitledCloseQuestion NGXDocument::untitledCloseQuestion;
@@ -49,6 +50,8 @@ std::optional<QString> askUntitled(QWidget* parent) {
     box.setText(QCoreApplication::translate("NGXDocument", "Do you want to save the changes made to the label?"));
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Save);
+    // The answer that closes without saving says so.
+    box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("NGXDocument", "Don't Save"));
     const int answer = box.exec();
     if (answer == QMessageBox::Cancel) return std::nullopt;
     if (answer == QMessageBox::Discard) return QString();
