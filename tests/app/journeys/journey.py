@@ -271,11 +271,11 @@ class Journey:
                 raise JourneyFailed(f"timed out: {what}")
             time.sleep(interval)
 
-    def step(self, name, check=None, timeout=20.0):
+    def step(self, name, check=None, timeout=20.0, alive=True):
         """Waits until check(screen) holds on a fresh screenshot, keeps that
         screenshot as the step's and returns it."""
         print(f"  step {self.count + 1}: {name}", flush=True)
-        if self.editor and self.editor.poll() is not None and check is not None:
+        if alive and self.editor and self.editor.poll() is not None and check is not None:
             raise JourneyFailed(f"{name}: the editor ended (exit {self.editor.returncode})")
         result = None
         last = None
@@ -285,7 +285,7 @@ class Journey:
             result = check(last) if check else True
             if result:
                 break
-            if self.editor and self.editor.poll() is not None:
+            if alive and self.editor and self.editor.poll() is not None:
                 self.keep(last, name)
                 raise JourneyFailed(f"{name}: the editor ended (exit {self.editor.returncode})")
             if time.time() > deadline:

@@ -44,7 +44,9 @@ def connect_emulator_in_chooser(j):
 
 def new_label(j):
     # The tile above the caption "New" makes a label.
-    j.click_text("New", region=(0, 300, 800, 200), offset=(0, -70), double=True)
+    x, y, w, h = j.geometry(j.window("Choose a Layout"))
+    j.click_text("New", region=(x, y + 100, w, 250), offset=(0, -70))
+    j.wait("the chooser closes", lambda: not j.windows("Choose a Layout"))
     return j.step("a label window opens", lambda s: s.has("File") and s.has("Edit") and s.has("Insert"))
 
 
@@ -108,7 +110,41 @@ def print_preview_without_database(j):
         emu.close()
 
 
-JOURNEYS = [first_start, print_preview_without_database]
+def edit_label(j, what):
+    """Puts a text on the label of the window in front, by its toolbar; the
+    object panel of that window then shows the text's settings."""
+    x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
+    j.click_text("Text", region=(x + 100, y + 10, 500, 120))
+    j.step(f"the {what} label has a new text", lambda s: s.has("Text Direction", region=(x, y, w, h)))
+
+
+def quit_two_edited_windows(j):
+    """Two labels edited in two windows; Quit asks about each in turn
+    (Don't Save) and the program ends."""
+    j.start_editor()
+    accept_licence(j)
+    j.window("Choose a Layout")
+    j.step("the layout chooser opens", lambda s: s.has("Choose a Layout"))
+    new_label(j)
+    edit_label(j, "first")
+    j.key("ctrl+n")
+    j.window("Choose a Layout")
+    j.step("File > New opens the chooser again", lambda s: s.has("Choose a Layout"))
+    new_label(j)
+    j.wait("two label windows", lambda: len(j.windows("Untitled")) >= 2)
+    edit_label(j, "second")
+    j.key("ctrl+q")
+    for which in ("first", "second"):
+        j.step(f"Quit asks about the {which} edited label",
+               lambda s: s.has("Do you want to save the changes made to the label"))
+        j.click_text("Don't Save")
+    j.wait("the program ends after the last answer", lambda: j.editor.poll() is not None, 20)
+    if j.editor.returncode != 0:
+        raise journey.JourneyFailed(f"the editor ended with exit {j.editor.returncode}")
+    j.step("no window is left", lambda s: not j.windows("Nuvex Editor"), alive=False)
+
+
+JOURNEYS = [first_start, print_preview_without_database, quit_two_edited_windows]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))
