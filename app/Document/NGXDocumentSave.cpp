@@ -4,6 +4,7 @@
 
 #include "AppDelegate.h"
 #include "Document/DocumentAlerts.h"
+#include "FileDialogFolder.h"
 
 #include "Object/NCWObject.h"
 
@@ -26,6 +27,7 @@ void showSavePanel(QWidget* parent, const QString& proposed, std::function<void(
         return;
     }
     auto* panel = new QFileDialog(parent);
+    FileDialogFolder::follow(*panel);
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setWindowModality(Qt::WindowModal);
     panel->setLabelText(QFileDialog::LookIn, QCoreApplication::translate("NGXDocument", "Database file (*.csv) will be saved."));
@@ -55,8 +57,10 @@ std::optional<QString> askUntitled(QWidget* parent) {
     const int answer = box.exec();
     if (answer == QMessageBox::Cancel) return std::nullopt;
     if (answer == QMessageBox::Discard) return QString();
-    const QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), QStringLiteral("*.ngx"));
+    const QString path =
+        QFileDialog::getSaveFileName(parent, QString(), FileDialogFolder::start(), QStringLiteral("*.ngx"));
     if (path.isEmpty()) return std::nullopt;
+    FileDialogFolder::remember(path);
     return path;
 }
 

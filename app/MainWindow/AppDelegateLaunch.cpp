@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 
 #include "AppPreferences.h"
+#include "FileDialogFolder.h"
 #include "Document/DocumentAlerts.h"
 #include "Document/DocumentController.h"
 #include "Document/NGXDocument.h"
@@ -258,6 +259,7 @@ bool AppDelegate::performOwn(const QString& selector, QAction*) {
     }
     if (selector == QLatin1String("openDocument:")) {
         auto* dialog = new QFileDialog(activeController(), L("Open"));
+        FileDialogFolder::follow(*dialog);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setFileMode(QFileDialog::ExistingFiles);

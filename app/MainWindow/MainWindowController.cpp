@@ -1,4 +1,6 @@
 #include "MainWindow/MainWindowController.h"
+
+#include "FileDialogFolder.h"
 #include "MainWindow/MainWindowSidebar.h"
 
 #include "AppDelegate.h"
@@ -445,6 +447,7 @@ void MainWindowController::saveDocument(QObject* sender) {
 void MainWindowController::saveDocumentAs(QObject*) {
     if (!document_) return;
     auto* dialog = new QFileDialog(this, getString(QStringLiteral("Save As")));
+    FileDialogFolder::follow(*dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAcceptMode(QFileDialog::AcceptSave);

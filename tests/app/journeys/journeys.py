@@ -144,7 +144,50 @@ def quit_two_edited_windows(j):
     j.step("no window is left", lambda s: not j.windows("Nuvex Editor"), alive=False)
 
 
-JOURNEYS = [first_start, print_preview_without_database, quit_two_edited_windows]
+def quit_with_unsaved_changes(j):
+    """An edited label, Quit: Save writes the label where the user types it
+    (a package with the label's XML inside, read back with unzip and
+    xmllint); the program ends."""
+    import subprocess
+    j.start_editor()
+    accept_licence(j)
+    j.window("Choose a Layout")
+    new_label(j)
+    edit_label(j, "unsaved")
+    j.key("ctrl+q")
+    s = j.step("Quit asks about the edited label",
+               lambda s: s.has("Do you want to save the changes made to the label") and s.has("Don't Save"))
+    # The Save button stands left of Don't Save.
+    dont = s.find("Don't Save")
+    j.click_text("Save", region=(dont[0] - 130, dont[1] - 8, 125, dont[3] + 16))
+    # It starts in the user's documents folder, not where the program started.
+    j.step("a save dialog opens in the Documents folder",
+           lambda s: s.has("Look in") and any("/" in w[0] and journey.norm(w[0]).endswith("documents")
+                                               for w in s.words()))
+    target = os.path.join(j.documents, "journey-label.ngx")
+    j.key("ctrl+a")
+    j.type(target)
+    j.key("Return")
+    j.wait("the program ends after the save", lambda: j.editor.poll() is not None, 30)
+    j.step("no window is left", lambda s: not j.windows("Nuvex Editor"), alive=False)
+    if not os.path.isfile(target):
+        raise journey.JourneyFailed(f"no label was saved at {target}")
+    listing = subprocess.run(["unzip", "-Z1", target], capture_output=True, text=True)
+    if listing.returncode != 0 or not listing.stdout.strip():
+        raise journey.JourneyFailed(f"the saved label is no package: {listing.stderr.strip()}")
+    for part in listing.stdout.split():
+        if part.endswith(".xml"):
+            xml = subprocess.run(["unzip", "-p", target, part], capture_output=True).stdout
+            lint = subprocess.run(["xmllint", "--noout", "-"], input=xml, capture_output=True)
+            if lint.returncode != 0:
+                raise journey.JourneyFailed(f"{part} of the saved label is no well-formed XML")
+            if b"text" not in xml.lower():
+                continue
+            return
+    raise journey.JourneyFailed("the saved label holds no text object")
+
+
+JOURNEYS = [first_start, print_preview_without_database, quit_two_edited_windows, quit_with_unsaved_changes]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))
