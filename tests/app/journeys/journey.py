@@ -89,10 +89,12 @@ class Screen:
     def has(self, phrase, region=None):
         return self.find(phrase, region) is not None
 
-    def pixels(self):
-        """(width, height, rows of (r, g, b)) through ImageMagick's text dump."""
-        from PIL import Image  # python3-pil is a test dependency already
-        return Image.open(self.path).convert("RGB")
+    def pixel(self, x, y):
+        """(r, g, b) of one point of the screenshot, 0 to 255 each."""
+        out = subprocess.run(["convert", self.path, "-crop", f"1x1+{int(x)}+{int(y)}", "-depth", "8", "txt:-"],
+                             capture_output=True, text=True, env=self.env).stdout
+        m = re.search(r"\((\d+),(\d+),(\d+)", out.splitlines()[-1] if out else "")
+        return tuple(int(v) for v in m.groups()) if m else (0, 0, 0)
 
 
 def norm(word):

@@ -63,7 +63,18 @@ def first_start(j):
         s = j.peek()
         printer = s.find("HV-2120NWB(127.0.0.1)")
         j.click(printer[0] + printer[2] + 70, printer[1] + printer[3] / 2)
-        j.step("the chooser's settings show the medium list", lambda s: s.has("Media Size") and s.has("All"))
+        cx, cy, cw, ch = j.geometry(j.window("Choose a Layout"))
+
+        def pane_inside(s):
+            # Right of the window, at the pane's height, the bare (black)
+            # screen shows: the pane does not reach past the window.
+            media = s.find("Media Size")
+            if not media:
+                return False
+            r, g, b = s.pixel(min(cx + cw + 12, 1279), media[1] + media[3] // 2)
+            return r + g + b < 60
+
+        j.step("the chooser's settings show the medium list inside the window", pane_inside)
         j.click_text("All")
         j.step("the medium list opens", lambda s: s.has('2.4" x 3.9"'))
         j.click_text('2.4" x 3.9"')
