@@ -299,7 +299,12 @@ public:
     // Ends text editing and polygon entry, then one edit cycle: the object
     // made by process becomes the selection.
     void addObject(NCWObjectType type, const std::function<std::shared_ptr<NCWObject>()>& process);
-    std::shared_ptr<NCWTable> targetTableObject() const;
+    // The table the Table menu works on: the one selected object when it is a table.
+    std::shared_ptr<NCWTable> editTargetTableObject() const;
+    // Whether every selected object (at least one) takes font styles, or
+    // text styles; the cells of a selected table do not count.
+    bool isSelectedObjectsFontStyleEditable() const;
+    bool isSelectedObjectsTextStyleEditable() const;
     void insertObjectInTable(
         const std::function<std::shared_ptr<NCWObject>(const std::shared_ptr<NCWTableCell>&)>& insertObjectProc);
     void addTimestamp(TagNumber::Timestamp stamp, InsertTargetMode mode);
