@@ -2,10 +2,22 @@
 
 #include "Contacts/VCardReader.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+std::string AddressBook::madeIdentifier(const QString& fileName, size_t index, const VCardContact& c) {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(fileName.toUtf8());
+    for (const std::string& part : {std::to_string(index), c.fullName, c.namePrefix, c.givenName, c.middleName,
+                                    c.familyName, c.nameSuffix, c.organizationName}) {
+        hash.addData(QByteArrayView("\n"));
+        hash.addData(QByteArrayView(part.data(), qsizetype(part.size())));
+    }
+    return "nuvex-card-" + hash.result().toHex().toStdString();
+}
 
 AddressBook& AddressBook::shared() {
     static AddressBook book;
@@ -42,6 +54,13 @@ void AddressBook::refreshLocked() {
     for (const QFileInfo& f : files) {
         std::optional<VCardReader::Result> read = VCardReader::readFile(f.absoluteFilePath().toStdString());
         if (!read) continue;
+        for (size_t i = 0; i < read->contacts.size(); ++i) {
+            VCardContact& c = read->contacts[i];
+            // UID is optional in vCard 3.0, and contacts are found by their
+            // identifier: a card without one gets one made of where it is
+            // and what it says, the same at every reading of the same file.
+            if (c.identifier.empty()) c.identifier = madeIdentifier(f.fileName(), i, c);
+        }
         contacts_.insert(contacts_.end(), read->contacts.begin(), read->contacts.end());
     }
     stamp_ = stamp;

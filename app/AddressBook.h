@@ -20,11 +20,13 @@ public:
 
     // Cards in file-name order, each file's in the order it holds them.
     std::vector<VCardContact> contacts();
-    // The first card with this UID; none for the empty identifier.
+    // The first card with this UID (or the identifier made for a card
+    // without one); none for the empty identifier.
     std::optional<VCardContact> contact(const std::string& identifier);
 
 private:
     void refreshLocked();
+    static std::string madeIdentifier(const QString& fileName, size_t index, const VCardContact& card);
 
     std::mutex mutex_;
     QString folder_;

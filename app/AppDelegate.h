@@ -81,8 +81,14 @@ public:
     // Runs a command: on the active window's controller when it has it,
     // else here. Shortcut and click alike end here.
     void perform(QAction* sender);
+    // Whether a command name reaches code: a document window's slot or one
+    // of the delegate's own commands.
+    static bool hasCommand(const QString& selector);
     // Tests follow the commands that ran.
     std::function<void(const QString& selector)> performObserver;
+    // What ends the program once Quit has closed every window; tests put
+    // their own in.
+    std::function<void()> quitApplication;
 
     // Copies for the context menu: same title, command and tag, no shortcut;
     // a submenu is copied whole.
@@ -104,11 +110,16 @@ public:
 private:
     void buildMenus();
     QAction* item(QMenu* menu, const QString& title, const char* selector);
-    void performOwn(const QString& selector, QAction* sender);
+    // False when the command is not one of the delegate's own.
+    bool performOwn(const QString& selector, QAction* sender);
     void retitle(QMenu* menu, const QString& lookup, const QString& title);
     void localizeMenuItem(QMenu* menu);
     void refillClipArt();
     void forget(MainWindowController* controller);
+    // Quit: every document window answers its close question in turn.
+    void terminate();
+    void reviewWindowsForQuit();
+    bool quitting_ = false;
     // The licence agreement window of the launch, and what accepting it opens.
     void showEULA();
 

@@ -150,6 +150,35 @@ bool plausibleText(std::u16string_view text, const QByteArray& bytes, Form form)
     return total > 0 && odd * 10 <= total;
 }
 
+// The Western European code pages, which a user of a Western language most
+// likely wrote an 8-bit file in, before the other Latin ones whose letters
+// the detector may score a little higher on a short text.
+bool westernLocale() {
+    static const QStringList languages = {
+        QStringLiteral("en"), QStringLiteral("fr"), QStringLiteral("de"), QStringLiteral("es"),
+        QStringLiteral("it"), QStringLiteral("pt"), QStringLiteral("nl"), QStringLiteral("da"),
+        QStringLiteral("sv"), QStringLiteral("nb"), QStringLiteral("nn"), QStringLiteral("no"),
+        QStringLiteral("fi"), QStringLiteral("is"), QStringLiteral("ga"), QStringLiteral("ca"),
+        QStringLiteral("eu"), QStringLiteral("gl"), QStringLiteral("af"), QStringLiteral("id"),
+        QStringLiteral("ms"), QStringLiteral("sw")};
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (value.isEmpty()) continue;
+        return languages.contains(value.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('.'), 0, 0));
+    }
+    return false;
+}
+
+bool isEightBitLatin(const QString& name) {
+    return name.startsWith(QLatin1String("ISO-8859-"), Qt::CaseInsensitive) ||
+           name.startsWith(QLatin1String("windows-125"), Qt::CaseInsensitive);
+}
+
+bool isWestern(const QString& name) {
+    return name.compare(QLatin1String("ISO-8859-1"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) == 0;
+}
+
 QString localeCodeset() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset && *codeset ? QString::fromLatin1(codeset) : QStringLiteral("US-ASCII");
@@ -263,12 +292,22 @@ std::optional<QString> CommonOperateWrapper::detectEncoding(const QString& fileP
         if (a.confidence != b.confidence) return a.confidence > b.confidence;
         return a.form != Form::unitGuess && b.form == Form::unitGuess;
     });
-    for (const Candidate& c : candidates) {
+    auto readable = [&](const Candidate& c) {
         const std::optional<std::u16string> text = CommonOperateWrapper::decodeStrictly(data, whole, c.name);
-        if (!text) continue;
-        if (!plausibleText(*text, data, c.form)) continue;
-        return c.name;
+        return text && plausibleText(*text, data, c.form);
+    };
+    // "Café Crème" scores a little higher as Central European than as
+    // Western: on a Western locale a Western reading close behind an 8-bit
+    // Latin winner is the likelier one.
+    constexpr int32_t westernMargin = 30;
+    if (!candidates.empty() && isEightBitLatin(candidates.front().name) && !isWestern(candidates.front().name) &&
+        westernLocale()) {
+        for (const Candidate& c : candidates)
+            if (isWestern(c.name) && c.confidence + westernMargin >= candidates.front().confidence && readable(c))
+                return c.name;
     }
+    for (const Candidate& c : candidates)
+        if (readable(c)) return c.name;
     return std::nullopt;
 }
 

@@ -67,6 +67,8 @@ bool makePrivateFolder(const QString& root, const QString& path) {
     return true;
 }
 
+namespace {
+
 // Sub-folders this process has made and checked. They sit inside the mkdtemp
 // folder no one else may enter, so once checked they stay ours; only their
 // removal (by our own clean-up) needs a new check, which the caller asks for.
@@ -96,6 +98,8 @@ CheckedFolders& checkedFolders() {
     static CheckedFolders folders;
     return folders;
 }
+
+}  // namespace
 
 // RFC 4180: a cell holding a comma, a quote or a line break is quoted, with
 // its quotes doubled.

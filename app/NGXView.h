@@ -262,6 +262,9 @@ private:
     void selectWholeText(const std::shared_ptr<NCWText>& text);
     void autoscroll(QPointF point);
     void startTextEditIfTextObjectSelected(bool deleteContents, bool discardMarkedText = true);
+    // Tab (shift false) and Shift+Tab: the next or previous object, table
+    // cell, or a tab character in a text being edited.
+    void insertTabProcess(bool shift);
     void deleteSelectedObjects();
     void cursorKeyProcess(int mode, bool shift);
     void moveObjects(int mode, bool shift);

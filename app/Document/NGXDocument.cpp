@@ -1,5 +1,6 @@
 #include "Document/NGXDocument.h"
 
+#include "LabelColor/ColorSelectButton.h"
 #include "AppPreferences.h"
 #include "LabelObjectSettings/CalendarFormatMenuItem.h"
 #include "LabelObjectSettings/TVDateTimeSettingLimits.h"
@@ -126,6 +127,9 @@ void NGXDocument::setSelectedObjects(const ObjectList& objects) {
         if (auto table = std::dynamic_pointer_cast<NCWTable>(o)) table->selectedCells.clear();
     forEachDelegate(
         [&](NGXDocumentDelegate& d) { d.ngxDocumentDidChangeSelectedObjects(*this, selectedObjects_, added, removed); });
+    // The colour panel may still be open on a swatch of the objects left
+    // behind: from now on it colours nothing.
+    ColorSelectButton::clearColorPanelTarget();
 }
 
 void NGXDocument::setScale(double scale) {

@@ -115,6 +115,11 @@ public:
     // Save: rescues a temporary database first; `done` gets whether the label
     // was written.
     void save(const QString& path, bool autosave, std::function<void(bool)> done = {});
+    // The Save command on a label that has a file: a temporary database is
+    // given a home first, and nothing is saved when the user refuses.
+    void saveDocument(std::function<void(bool)> done = {});
+    // Whether a database path is one of the editor's own temporary copies.
+    static bool isTemporaryDatabasePath(const QString& path);
     // Whether the window may close; `answer` may come later (after a sheet).
     void canClose(std::function<void(bool)> answer);
     // Whether the label changed since it was opened, made or last saved.
@@ -248,7 +253,7 @@ public:
     static constexpr const char* MinimunText = "aaaaaaaaaaaaaaa";
 
 private:
-    friend class SnapshotCommand;
+    class SnapshotCommand;
     // Visits the live observers in registration order (over a copy: an
     // observer may register another while it is told).
     template <class F>

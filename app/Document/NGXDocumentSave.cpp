@@ -2,7 +2,9 @@
 // the temporary directory.
 #include "Document/NGXDocument.h"
 
+#include "AppDelegate.h"
 #include "Document/DocumentAlerts.h"
+#include "FileDialogFolder.h"
 
 #include "Object/NCWObject.h"
 
@@ -12,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 NGXDocument::DatabaseSavePanel NGXDocument::databaseSavePanel;
 NGXDocument::UntitledCloseQuestion NGXDocument::untitledCloseQuestion;
@@ -24,6 +27,7 @@ void showSavePanel(QWidget* parent, const QString& proposed, std::function<void(
         return;
     }
     auto* panel = new QFileDialog(parent);
+    FileDialogFolder::follow(*panel);
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setWindowModality(Qt::WindowModal);
     panel->setLabelText(QFileDialog::LookIn, QCoreApplication::translate("NGXDocument", "Database file (*.csv) will be saved."));
@@ -48,11 +52,15 @@ std::optional<QString> askUntitled(QWidget* parent) {
     box.setText(QCoreApplication::translate("NGXDocument", "Do you want to save the changes made to the label?"));
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Save);
+    // The answer that closes without saving says so.
+    box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("NGXDocument", "Don't Save"));
     const int answer = box.exec();
     if (answer == QMessageBox::Cancel) return std::nullopt;
     if (answer == QMessageBox::Discard) return QString();
-    const QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), QStringLiteral("*.ngx"));
+    const QString path =
+        QFileDialog::getSaveFileName(parent, QString(), FileDialogFolder::start(), QStringLiteral("*.ngx"));
     if (path.isEmpty()) return std::nullopt;
+    FileDialogFolder::remember(path);
     return path;
 }
 
@@ -60,10 +68,37 @@ std::optional<QString> askUntitled(QWidget* parent) {
 
 bool NGXDocument::isTemporaryDatabase() {
     const QString path = QString::fromStdString(ngx_->sheet().databaseManager().filePath());
+    return isTemporaryDatabasePath(path);
+}
+
+bool NGXDocument::isTemporaryDatabasePath(const QString& path) {
     if (path.isEmpty()) return false;
+    // The shared temporary folder (/tmp) is also where users keep files of
+    // their own; only the copies the editor makes there, in the private
+    // folders named after it, are temporary.
     QString temp = QDir::tempPath();
     if (!temp.endsWith(QLatin1Char('/'))) temp += QLatin1Char('/');
-    return path.contains(temp);
+    const QString ours = temp + AppDelegate::appID() + QLatin1Char('.');
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return absolute.startsWith(ours) && absolute.indexOf(QLatin1Char('/'), ours.size()) > 0;
+}
+
+void NGXDocument::saveDocument(std::function<void(bool)> done) {
+    if (fileURL_.isEmpty()) {
+        if (done) done(false);
+        return;
+    }
+    if (!isTemporaryDatabase()) return save(fileURL_, false, done);
+    // A label whose database is only a temporary copy is saved once the copy
+    // has a home; refused, nothing is written.
+    QPointer<NGXDocument> self(this);
+    saveTempDatabaseFile([self, done](bool rescued) {
+        if (!self || !rescued) {
+            if (done) done(false);
+            return;
+        }
+        self->save(self->fileURL_, false, done);
+    });
 }
 
 void NGXDocument::save(const QString& path, bool autosave, std::function<void(bool)> done) {

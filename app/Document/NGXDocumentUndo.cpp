@@ -11,7 +11,7 @@
 
 // One transition between two snapshots. Pushing it loads nothing: the engine
 // document already holds the later state.
-class SnapshotCommand : public QUndoCommand {
+class NGXDocument::SnapshotCommand : public QUndoCommand {
 public:
     SnapshotCommand(NGXDocument& document, QString before, QString after)
         : document_(document), before_(std::move(before)), after_(std::move(after)) {}

@@ -94,3 +94,5 @@ QColorDialog* ColorSelectButton::sharedColorPanel() {
 }
 
 ColorSelectButton* ColorSelectButton::colorPanelTarget() { return panelTarget(); }
+
+void ColorSelectButton::clearColorPanelTarget() { panelTarget() = nullptr; }

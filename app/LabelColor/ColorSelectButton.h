@@ -42,6 +42,8 @@ public:
     // The shared dialog (made on first use) and the button it serves.
     static QColorDialog* sharedColorPanel();
     static ColorSelectButton* colorPanelTarget();
+    // The shared panel then changes no swatch until one launches it again.
+    static void clearColorPanelTarget();
 
     QSize sizeHint() const override { return QSize(40, 22); }
 

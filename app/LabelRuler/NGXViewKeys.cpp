@@ -97,6 +97,59 @@ bool NGXView::focusNextPrevChild(bool) {
     return false;
 }
 
+void NGXView::insertTabProcess(bool shift) {
+    NGXDocument* document = document_;
+    const int step = shift ? -1 : +1;
+    if (!document || isMouseLeftButtonPressed) return;
+    auto tableStep = [&] {
+        auto table = firstSelectedTable(*document);
+        if (!table || table->selectedCells.empty()) return;
+        const NCWCellAddress a = table->selectedCells.back()->address();
+        const int64_t rows = table->rowNumber(), columns = table->columnNumber();
+        if (rows <= 0 || columns <= 0) return;
+        const int64_t p = (a.row - 1) * columns + (a.column - 1);
+        const int64_t q = rows * columns + p + step;
+        const int64_t column = (q + columns) % columns;
+        const int64_t row = (q / columns + rows) % rows;
+        if (auto cell = table->cell(row + 1, column + 1, true)) {
+            table->selectedCells = {cell};
+            fillTextObjectIfEmpty(table->selectedCells, *document);
+        }
+        document->notifyTableCellSelectionModification();
+        document->notifyObjectsParameterModification();
+        update();
+    };
+    if (std::holds_alternative<None>(editMode_)) {
+        const ObjectList all = document->allObjects(false);
+        document->setSelectedObjects(all.empty() ? ObjectList{} : ObjectList{all.front()});
+        update();
+    } else if (std::holds_alternative<SelectObjects>(editMode_)) {
+        const ObjectList& selected = document->selectedObjects();
+        const ObjectList all = document->allObjects(false);
+        if (selected.empty() || !selected.back()) return;
+        auto at = std::find_if(all.begin(), all.end(), [&](const auto& o) { return o && *o == *selected.back(); });
+        if (at == all.end()) return;
+        const int64_t n = static_cast<int64_t>(all.size());
+        const int64_t i = at - all.begin();
+        document->setSelectedObjects({all[static_cast<size_t>((i + step + n) % n)]});
+        update();
+    } else if (std::holds_alternative<SelectTableCells>(editMode_)) {
+        tableStep();
+    } else if (std::holds_alternative<EditText>(editMode_)) {
+        const ObjectList& selected = document->selectedObjects();
+        if (selected.size() == 1 && std::dynamic_pointer_cast<NCWTable>(selected.front())) {
+            stopTextEdit();
+            tableStep();
+        } else {
+            if (auto* e = std::get_if<EditText>(&editMode_); e && e->textObject)
+                e->textObject->edit([](NCWText& t) { t.addText("\t"); });
+            update();
+        }
+    } else {
+        update();
+    }
+}
+
 void NGXView::keyPressEvent(QKeyEvent* event) {
     eventModifiers_ = event->modifiers();
     const std::optional<Action> action = actionFor(*event);
@@ -126,60 +179,9 @@ void NGXView::keyPressEvent(QKeyEvent* event) {
         return true;
     };
 
-    auto insertTab = [&](int step) {
-        if (!document || isMouseLeftButtonPressed) return;
-        auto tableStep = [&] {
-            auto table = firstSelectedTable(*document);
-            if (!table || table->selectedCells.empty()) return;
-            const NCWCellAddress a = table->selectedCells.back()->address();
-            const int64_t rows = table->rowNumber(), columns = table->columnNumber();
-            if (rows <= 0 || columns <= 0) return;
-            const int64_t p = (a.row - 1) * columns + (a.column - 1);
-            const int64_t q = rows * columns + p + step;
-            const int64_t column = (q + columns) % columns;
-            const int64_t row = (q / columns + rows) % rows;
-            if (auto cell = table->cell(row + 1, column + 1, true)) {
-                table->selectedCells = {cell};
-                fillTextObjectIfEmpty(table->selectedCells, *document);
-            }
-            document->notifyTableCellSelectionModification();
-            document->notifyObjectsParameterModification();
-            update();
-        };
-        if (std::holds_alternative<None>(editMode_)) {
-            const ObjectList all = document->allObjects(false);
-            document->setSelectedObjects(all.empty() ? ObjectList{} : ObjectList{all.front()});
-            update();
-        } else if (std::holds_alternative<SelectObjects>(editMode_)) {
-            const ObjectList& selected = document->selectedObjects();
-            const ObjectList all = document->allObjects(false);
-            if (selected.empty() || !selected.back()) return;
-            auto at = std::find_if(all.begin(), all.end(), [&](const auto& o) { return o && *o == *selected.back(); });
-            if (at == all.end()) return;
-            const int64_t n = static_cast<int64_t>(all.size());
-            const int64_t i = at - all.begin();
-            document->setSelectedObjects({all[static_cast<size_t>((i + step + n) % n)]});
-            update();
-        } else if (std::holds_alternative<SelectTableCells>(editMode_)) {
-            tableStep();
-        } else if (std::holds_alternative<EditText>(editMode_)) {
-            const ObjectList& selected = document->selectedObjects();
-            if (selected.size() == 1 && std::dynamic_pointer_cast<NCWTable>(selected.front())) {
-                stopTextEdit();
-                tableStep();
-            } else {
-                if (auto* e = std::get_if<EditText>(&editMode_); e && e->textObject)
-                    e->textObject->edit([](NCWText& t) { t.addText("\t"); });
-                update();
-            }
-        } else {
-            update();
-        }
-    };
-
     switch (*action) {
-        case Action::InsertTab: insertTab(+1); break;
-        case Action::InsertBacktab: insertTab(-1); break;
+        case Action::InsertTab: insertTabProcess(false); break;
+        case Action::InsertBacktab: insertTabProcess(true); break;
         case Action::InsertNewline:
             if (!editTextBlock([](NCWText& t) { t.addText("\n"); })) startTextEditIfTextObjectSelected(false);
             update();

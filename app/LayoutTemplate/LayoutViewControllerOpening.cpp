@@ -53,6 +53,19 @@ std::pair<QString, std::optional<QImage>> LayoutViewController::loadNgxFile(cons
 }
 
 void LayoutViewController::createNewLabel() {
+    // A medium chosen in the chooser's own list is the new label's; without
+    // one the label takes the stored printer's medium.
+    if (media) {
+        DocumentController& controller = DocumentController::shared();
+        if (NGXDocument* document = controller.newDocument()) {
+            if (printer_) document->ngx().changePrinter(*printer_);
+            document->ngx().sheet().paper().setMedia(*media);
+            document->clearUndoPoint();
+            if (documentActions().showDocument) documentActions().showDocument(document);
+        }
+        onClose();
+        return;
+    }
     if (documentActions().newDocument) documentActions().newDocument();
     else DocumentController::shared().newDocument();
     onClose();

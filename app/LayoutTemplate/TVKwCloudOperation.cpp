@@ -60,7 +60,7 @@ QString& userAgentText() {
 
 }  // namespace
 
-struct TVKwOperationSockets {
+struct TVKwCloudOperation::Sockets {
     static curl_socket_t open(void* user, curlsocktype, curl_sockaddr* address) {
         auto* op = static_cast<TVKwCloudOperation*>(user);
         std::lock_guard lock(op->socketMutex_);
@@ -136,7 +136,7 @@ void TVKwCloudOperation::finish() {
 
 void TVKwCloudOperation::cancel() {
     cancelled_.store(true);
-    TVKwOperationSockets::shutDown(*this);
+    Sockets::shutDown(*this);
     if (isExecuting_.load() || !isFinished_.load()) finish();
 }
 
@@ -170,9 +170,9 @@ void TVKwCloudOperation::start() {
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, TVKwOperationSockets::open);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, Sockets::open);
     curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, this);
-    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, TVKwOperationSockets::close);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, Sockets::close);
     curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     // Redirects are followed here, one checked hop at a time.

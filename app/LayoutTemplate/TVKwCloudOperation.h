@@ -82,7 +82,7 @@ public:
 private:
     TVKwCloudOperation(const QString& url, std::optional<QByteArray> postData, double timeout);
     void finish();
-    friend struct TVKwOperationSockets;
+    struct Sockets;
 
     std::optional<QByteArray> postData_;
     std::shared_ptr<TVKwCloudOperationDelegate> delegate_;

@@ -8,9 +8,30 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Keeps a pop-up's right edge at one screen position as it resizes.
+class LayoutPaneAnchor : public QObject {
+public:
+    LayoutPaneAnchor(QWidget* pane, int right, int top) : QObject(pane), right_(right), top_(top) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            if (auto* pane = qobject_cast<QWidget*>(watched)) pane->move(right_ - pane->width(), top_);
+        return false;
+    }
+
+private:
+    int right_, top_;
+};
+
+}  // namespace
 
 QPointer<TVLayoutWindowController>& TVLayoutWindowController::launchWindowController() {
     static QPointer<TVLayoutWindowController> controller;
@@ -61,7 +82,9 @@ TVLayoutWindowController::TVLayoutWindowController(QWidget* parent) : QWidget(pa
     printerField_ = new QLabel(this);
     cmbPrinter_ = new QPushButton(this);
     cmbPrinter_->setMinimumWidth(200);
-    cmbPrinter_->setMenu(new QMenu(cmbPrinter_));
+    // The pop-up button goes grey while its menu searches; the menu belongs
+    // to the window, so its entries stay choosable meanwhile.
+    cmbPrinter_->setMenu(new QMenu(this));
     progressIndicator_ = new QProgressBar(this);
     progressIndicator_->setRange(0, 0);
     progressIndicator_->setFixedWidth(80);
@@ -157,7 +180,12 @@ LayoutViewInformationController* TVLayoutWindowController::showInformationPane()
     prepare(pane);
     pane_ = pane;
     pane->adjustSize();
-    pane->move(settingsButton_->mapToGlobal(QPoint(settingsButton_->width() - pane->width(), settingsButton_->height())));
+    // Its right edge stays under the gear button's, never past the window's,
+    // also when the pane grows once its lists are filled.
+    const QPoint below = settingsButton_->mapToGlobal(QPoint(settingsButton_->width(), settingsButton_->height()));
+    const int right = std::min(below.x(), mapToGlobal(QPoint(width(), 0)).x());
+    pane->installEventFilter(new LayoutPaneAnchor(pane, right, below.y()));
+    pane->move(right - pane->width(), below.y());
     pane->show();
     return pane;
 }

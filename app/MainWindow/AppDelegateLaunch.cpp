@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 
 #include "AppPreferences.h"
+#include "FileDialogFolder.h"
 #include "Document/DocumentAlerts.h"
 #include "Document/DocumentController.h"
 #include "Document/NGXDocument.h"
@@ -22,6 +23,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -173,6 +176,38 @@ MainWindowController* AppDelegate::windowFor(const NGXDocument* document) const 
     return nullptr;
 }
 
+void AppDelegate::terminate() {
+    if (quitting_) return;
+    quitting_ = true;
+    reviewWindowsForQuit();
+}
+
+// One document window at a time answers its close question (a sheet may
+// wait for the user); the next follows once it has closed, and a cancel ends
+// the quit with the rest still open.
+void AppDelegate::reviewWindowsForQuit() {
+    if (!quitting_) return;
+    if (windows_.empty()) {
+        quitting_ = false;
+        QApplication::closeAllWindows();
+        if (quitApplication)
+            quitApplication();
+        else
+            QApplication::quit();
+        return;
+    }
+    QPointer<MainWindowController> next(windows_.front());
+    next->closeAsking([this, next](bool closed) {
+        if (!closed) {
+            quitting_ = false;
+            return;
+        }
+        // A window that closed without going away still leaves the list.
+        if (next) forget(next.data());
+        QTimer::singleShot(0, context_.get(), [this] { reviewWindowsForQuit(); });
+    });
+}
+
 void AppDelegate::forget(MainWindowController* controller) {
     std::erase(windows_, controller);
 }
@@ -194,13 +229,37 @@ void AppDelegate::perform(QAction* sender) {
     if (performObserver) performObserver(selector);
     if (!validateMenuItem(sender)) return;
     if (MainWindowController* c = activeController(); c && c->perform(selector, sender)) return;
-    performOwn(selector, sender);
+    if (!performOwn(selector, sender))
+        qWarning("Nuvex Editor: no command %s for the item \"%s\"", qPrintable(selector), qPrintable(sender->text()));
 }
 
-void AppDelegate::performOwn(const QString& selector, QAction*) {
-    if (selector == QLatin1String("newDocumentAsWindow:")) return newDocumentAsWindow();
+namespace {
+
+// The commands the delegate runs itself, with or without a window.
+const QStringList& delegateCommands() {
+    static const QStringList commands = {
+        QStringLiteral("newDocumentAsWindow:"), QStringLiteral("openDocument:"),
+        QStringLiteral("showPreferences:"),     QStringLiteral("terminate:"),
+        QStringLiteral("arrangeInFront:"),      QStringLiteral("orderFrontStandardAboutPanel:"),
+    };
+    return commands;
+}
+
+}  // namespace
+
+bool AppDelegate::hasCommand(const QString& selector) {
+    return MainWindowController::hasCommand(selector) || delegateCommands().contains(selector);
+}
+
+bool AppDelegate::performOwn(const QString& selector, QAction*) {
+    if (!delegateCommands().contains(selector)) return false;
+    if (selector == QLatin1String("newDocumentAsWindow:")) {
+        newDocumentAsWindow();
+        return true;
+    }
     if (selector == QLatin1String("openDocument:")) {
         auto* dialog = new QFileDialog(activeController(), L("Open"));
+        FileDialogFolder::follow(*dialog);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setFileMode(QFileDialog::ExistingFiles);
@@ -209,26 +268,25 @@ void AppDelegate::performOwn(const QString& selector, QAction*) {
             for (const QString& f : files) openDocument(f);
         });
         dialog->open();
-        return;
+        return true;
     }
     if (selector == QLatin1String("showPreferences:")) {
         showPreferencesWindow();
-        return;
+        return true;
     }
     if (selector == QLatin1String("terminate:")) {
-        QApplication::closeAllWindows();
-        if (windows_.empty()) QApplication::quit();
-        return;
+        terminate();
+        return true;
     }
     if (selector == QLatin1String("arrangeInFront:")) {
         for (MainWindowController* w : windows_) w->raise();
-        return;
+        return true;
     }
     if (selector == QLatin1String("orderFrontStandardAboutPanel:")) {
         QMessageBox::about(activeController(), L("About"),
                            QApplication::applicationDisplayName() + QLatin1Char(' ') +
                                QApplication::applicationVersion());
-        return;
+        return true;
     }
-    // Commands whose windows and panels come later do nothing yet.
+    return true;
 }

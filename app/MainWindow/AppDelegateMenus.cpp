@@ -24,14 +24,11 @@ namespace {
 constexpr int kDateTag = 300;
 constexpr int kTimeTag = 301;
 
-// "Rotate 90° Right" → "layout_Rotate90Right:" for menus whose commands are
-// named after the menu and the item.
-QString commandName(const char* prefix, const QString& title) {
-    QString name;
-    for (QChar c : title)
-        if (c.isLetterOrNumber() && c.unicode() < 128) name += c;
-    return QLatin1String(prefix) + QLatin1Char('_') + name + QLatin1Char(':');
-}
+// A design title and the command its item runs.
+struct MenuCommand {
+    const char* title;
+    const char* selector;
+};
 
 QAction* firstItem(QMenu* menu, const QString& title) {
     if (!menu) return nullptr;
@@ -70,8 +67,11 @@ void AppDelegate::buildMenus() {
         parent->addMenu(m);
         return m;
     };
-    auto named = [&](QMenu* m, const char* prefix, std::initializer_list<const char*> titles) {
-        for (const char* t : titles) item(m, QString::fromUtf8(t), commandName(prefix, QString::fromUtf8(t)).toLatin1());
+    // Each item names its command outright: a command is a slot of the
+    // document window (or one of performOwn's), so a title's spelling never
+    // decides what runs.
+    auto named = [&](QMenu* m, std::initializer_list<MenuCommand> commands) {
+        for (const MenuCommand& c : commands) item(m, QString::fromUtf8(c.title), c.selector);
     };
     // The desktop's bindings; a platform without one for Quit or Help gets
     // the common key, so the command stays on the keyboard.
@@ -133,8 +133,12 @@ void AppDelegate::buildMenus() {
     for (const TagNumber::DesignItem& b : TagNumber::barcodeItems)
         item(barcodeMenu, QString::fromUtf8(b.title), "addBarcode:")->setData(b.tag);
     frameMenu = sub(insertMenu, QStringLiteral("Frame"));
-    for (const char* t : {"Simple", "Thin Frames", "Thick Frames", "Special", "Special2", "Special3"})
-        item(frameMenu, QString::fromUtf8(t), commandName("insert_Frame", QString::fromUtf8(t)).toLatin1());
+    named(frameMenu, {{"Simple", "insert_Frame_Simple:"},
+                      {"Thin Frames", "insert_Frame_ThinFrames:"},
+                      {"Thick Frames", "insert_Frame_ThickFrames:"},
+                      {"Special", "insert_Frame_Special:"},
+                      {"Special2", "insert_Frame_Special2:"},
+                      {"Special3", "insert_Frame_Special3:"}});
     item(insertMenu, QStringLiteral("Table"), "addTable:");
     symbolMenu = sub(insertMenu, QStringLiteral("Symbol"));
     int symbolTag = 1000;
@@ -159,16 +163,30 @@ void AppDelegate::buildMenus() {
 
     formatMenu = menu(QStringLiteral("Format"));
     fontMenu = sub(formatMenu, QStringLiteral("Font"));
-    named(fontMenu, "format", {"Bold", "Italic", "Underline", "Double Underline", "Strikethrough",
-                               "Double Strikethrough", "Outline", "Shadow Light", "Shadow", "Surround", "Frameout",
-                               "Invert Text Colors", "Bigger", "Smaller"});
+    named(fontMenu, {{"Bold", "format_Bold:"},
+                     {"Italic", "format_Italic:"},
+                     {"Underline", "format_Underline:"},
+                     {"Double Underline", "format_DoubleUnderline:"},
+                     {"Strikethrough", "format_Strikethrough:"},
+                     {"Double Strikethrough", "format_DoubleStrikethrough:"},
+                     {"Outline", "format_Outline:"},
+                     {"Shadow Light", "format_ShadowLight:"},
+                     {"Shadow", "format_Shadow:"},
+                     {"Surround", "format_Surround:"},
+                     {"Frameout", "format_Frameout:"},
+                     {"Invert Text Colors", "format_InvertTextColors:"},
+                     {"Bigger", "format_Bigger:"},
+                     {"Smaller", "format_Smaller:"}});
     firstItem(fontMenu, QStringLiteral("Bold"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     firstItem(fontMenu, QStringLiteral("Italic"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     firstItem(fontMenu, QStringLiteral("Underline"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     kernMenu = sub(fontMenu, QStringLiteral("Kern"));
-    named(kernMenu, "format", {"Use Default", "Tighten", "Loosen"});
+    named(kernMenu, {{"Use Default", "format_UseDefault:"}, {"Tighten", "format_Tighten:"}, {"Loosen", "format_Loosen:"}});
     textMenu = sub(formatMenu, QStringLiteral("Text"));
-    named(textMenu, "format", {"Align Left", "Align Center", "Align Right", "Justify"});
+    named(textMenu, {{"Align Left", "format_AlignLeft:"},
+                     {"Align Center", "format_AlignCenter:"},
+                     {"Align Right", "format_AlignRight:"},
+                     {"Justify", "format_Justify:"}});
     tableFormatMenu = sub(formatMenu, QStringLiteral("Table"));
     item(tableFormatMenu, QStringLiteral("Add Row"), "addRowToTableObject:");
     item(tableFormatMenu, QStringLiteral("Add Column"), "addColumnToTableObject:");
@@ -185,16 +203,28 @@ void AppDelegate::buildMenus() {
     tableCellClipArtMenu = sub(formatMenu, QStringLiteral("Clip Art in Cell"));
 
     layoutMenu = menu(QStringLiteral("Layout"));
-    named(layoutMenu, "layout", {"Group", "Ungroup"});
+    named(layoutMenu, {{"Group", "layout_Group:"}, {"Ungroup", "layout_Ungroup:"}});
     layoutMenu->addSeparator();
-    named(layoutMenu, "layout", {"Bring Forward", "Bring to Front", "Send Backward", "Send to Back"});
+    named(layoutMenu, {{"Bring Forward", "layout_BringForward:"},
+                       {"Bring to Front", "layout_BringToFront:"},
+                       {"Send Backward", "layout_SendBackward:"},
+                       {"Send to Back", "layout_SendToBack:"}});
     layoutMenu->addSeparator();
     alignMenu = sub(layoutMenu, QStringLiteral("Align"));
-    named(alignMenu, "layout", {"Left", "Center", "Right", "Top", "Middle", "Bottom", "Align to Print Area"});
+    named(alignMenu, {{"Left", "layout_Left:"},
+                      {"Center", "layout_Center:"},
+                      {"Right", "layout_Right:"},
+                      {"Top", "layout_Top:"},
+                      {"Middle", "layout_Middle:"},
+                      {"Bottom", "layout_Bottom:"},
+                      {"Align to Print Area", "layout_AlignToPrintArea:"}});
     item(layoutMenu, QStringLiteral("Rotate 90° Right"), "layout_RotateRight:");
     item(layoutMenu, QStringLiteral("Rotate 90° Left"), "layout_RotateLeft:");
     changeSizeMenu = sub(layoutMenu, QStringLiteral("Change Size"));
-    named(changeSizeMenu, "layout", {"Larger", "Smaller", "Maximum", "Maximum Maintain Ratio"});
+    named(changeSizeMenu, {{"Larger", "layout_Larger:"},
+                           {"Smaller", "layout_Smaller:"},
+                           {"Maximum", "layout_Maximum:"},
+                           {"Maximum Maintain Ratio", "layout_MaximumMaintainRatio:"}});
     item(layoutMenu, QStringLiteral("Align with Grid"), "layout_AlignWithGuideLine:");
 
     databaseMenu = menu(QStringLiteral("Database"));

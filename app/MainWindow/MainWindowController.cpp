@@ -1,4 +1,6 @@
 #include "MainWindow/MainWindowController.h"
+
+#include "FileDialogFolder.h"
 #include "MainWindow/MainWindowSidebar.h"
 
 #include "AppDelegate.h"
@@ -327,14 +329,27 @@ void MainWindowController::updateTitle() {
     setWindowModified(document_ && document_->isDocumentEdited());
 }
 
-bool MainWindowController::perform(const QString& selector, QObject* sender) {
-    if (selector.isEmpty()) return false;
+namespace {
+
+// "layout_Group:" -> "layout_Group"; "delete:" is a keyword's name.
+QByteArray windowSlotName(const QString& selector) {
     QString name = selector;
     if (name.endsWith(u':')) name.chop(1);
     if (name == QStringLiteral("delete")) name = QStringLiteral("delete_");
-    const QByteArray signature = name.toLatin1() + "(QObject*)";
-    if (metaObject()->indexOfMethod(signature.constData()) < 0) return false;
-    return QMetaObject::invokeMethod(this, name.toLatin1().constData(), Q_ARG(QObject*, sender));
+    return name.toLatin1();
+}
+
+}  // namespace
+
+bool MainWindowController::hasCommand(const QString& selector) {
+    if (selector.isEmpty()) return false;
+    const QByteArray signature = windowSlotName(selector) + "(QObject*)";
+    return staticMetaObject.indexOfMethod(signature.constData()) >= 0;
+}
+
+bool MainWindowController::perform(const QString& selector, QObject* sender) {
+    if (!hasCommand(selector)) return false;
+    return QMetaObject::invokeMethod(this, windowSlotName(selector).constData(), Q_ARG(QObject*, sender));
 }
 
 void MainWindowController::animatePane(QWidget* pane, double& target, double to) {
@@ -413,15 +428,26 @@ void MainWindowController::toggleToolbarShown(QObject*) { toolbar->setVisible(!t
 
 void MainWindowController::performMiniaturize(QObject*) { showMinimized(); }
 
+void MainWindowController::performZoom(QObject*) {
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
 void MainWindowController::saveDocument(QObject* sender) {
     if (!document_) return;
     if (document_->fileURL().isEmpty()) return saveDocumentAs(sender);
-    document_->save(document_->fileURL(), false, [this](bool) { updateTitle(); });
+    QPointer<MainWindowController> self(this);
+    document_->saveDocument([self](bool) {
+        if (self) self->updateTitle();
+    });
 }
 
 void MainWindowController::saveDocumentAs(QObject*) {
     if (!document_) return;
     auto* dialog = new QFileDialog(this, getString(QStringLiteral("Save As")));
+    FileDialogFolder::follow(*dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -457,13 +483,26 @@ void MainWindowController::closeEvent(QCloseEvent* event) {
     }
     // The document may ask first (and answer later, after a sheet).
     event->ignore();
+    closeAsking({});
+}
+
+void MainWindowController::closeAsking(std::function<void(bool closed)> done) {
+    if (closing_ || !document_) {
+        close();
+        if (done) done(true);
+        return;
+    }
     QPointer<MainWindowController> self(this);
     if (NGXView* view = ngxView(); view && view->isEditingText()) view->stopTextEdit();
-    DocumentController::shared().closeDocument(*document_, [self](bool ok) {
-        if (!self || !ok) return;
+    DocumentController::shared().closeDocument(*document_, [self, done](bool ok) {
+        if (!self || !ok) {
+            if (done) done(!self);
+            return;
+        }
         self->closing_ = true;
-        QTimer::singleShot(0, self, [self] {
+        QTimer::singleShot(0, self, [self, done] {
             if (self) self->close();
+            if (done) done(true);
         });
     });
 }

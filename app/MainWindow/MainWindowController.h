@@ -64,6 +64,11 @@ public:
 
     // Runs a command by name ("saveDocument:"); false when the window has none.
     bool perform(const QString& selector, QObject* sender);
+    // Whether the window has a slot for the command.
+    static bool hasCommand(const QString& selector);
+    // Closes the window once its document has answered the close question
+    // (which may wait on a sheet); `done` learns whether it closed.
+    void closeAsking(std::function<void(bool closed)> done);
 
     static constexpr const char* openPrintDialogNotification = "openPrintDialogNotification";
     static constexpr const char* closePrintDialogNotification = "closePrintDialogNotification";
@@ -172,6 +177,8 @@ public slots:
     void undo(QObject* sender);
     void redo(QObject* sender);
     void performMiniaturize(QObject* sender);
+    // Window > Zoom: between the full screen area and the size before.
+    void performZoom(QObject* sender);
 
     // Zoom, scale, rulers and unit (MainWindowZoom.cpp).
     void changeScale(QObject* sender);
@@ -240,6 +247,8 @@ public slots:
     // Help (MainWindowHelp.cpp).
     void openSupportSite(QObject* sender);
     void openTroubleShooting(QObject* sender);
+    // Help > Nuvex Editor Help: the support pages are the editor's help.
+    void showHelp(QObject* sender);
     void orderFrontStandardAboutPanel(QObject* sender);
 
 public:
@@ -290,7 +299,12 @@ public:
     // Ends text editing and polygon entry, then one edit cycle: the object
     // made by process becomes the selection.
     void addObject(NCWObjectType type, const std::function<std::shared_ptr<NCWObject>()>& process);
-    std::shared_ptr<NCWTable> targetTableObject() const;
+    // The table the Table menu works on: the one selected object when it is a table.
+    std::shared_ptr<NCWTable> editTargetTableObject() const;
+    // Whether every selected object (at least one) takes font styles, or
+    // text styles; the cells of a selected table do not count.
+    bool isSelectedObjectsFontStyleEditable() const;
+    bool isSelectedObjectsTextStyleEditable() const;
     void insertObjectInTable(
         const std::function<std::shared_ptr<NCWObject>(const std::shared_ptr<NCWTableCell>&)>& insertObjectProc);
     void addTimestamp(TagNumber::Timestamp stamp, InsertTargetMode mode);
@@ -396,6 +410,9 @@ public:
     // ---- printing (MainWindowPrint.cpp): the Print menu item and toolbar item
 public slots:
     void printLabel(QObject* sender);
+    // File > Print Preview: the print settings of the label's printer with
+    // their preview over them.
+    void printPreview(QObject* sender);
     void loadPrintSettings(QObject* sender);
 
 private:

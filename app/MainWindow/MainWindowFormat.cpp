@@ -13,6 +13,24 @@
 #include "Object/NCWBackground.h"
 #include "Object/NCWText.h"
 
+bool MainWindowController::isSelectedObjectsFontStyleEditable() const {
+    const NGXDocument* doc = currentNgxDocument();
+    if (!doc || doc->selectedObjects().empty()) return false;
+    // The text object carries its font through its own members rather than
+    // the font interface; it counts as font-bearing all the same.
+    for (const auto& o : doc->selectedObjects())
+        if (!dynamic_cast<const NCWFontProperty*>(o.get()) && !dynamic_cast<const NCWText*>(o.get())) return false;
+    return true;
+}
+
+bool MainWindowController::isSelectedObjectsTextStyleEditable() const {
+    const NGXDocument* doc = currentNgxDocument();
+    if (!doc || doc->selectedObjects().empty()) return false;
+    for (const auto& o : doc->selectedObjects())
+        if (!dynamic_cast<const NCWTextProperty*>(o.get())) return false;
+    return true;
+}
+
 namespace {
 
 // The text object carries its font through members of the same names as the

@@ -9,6 +9,8 @@ void MainWindowController::openSupportSite(QObject*) { SupportSite::oepnSupportS
 
 void MainWindowController::openTroubleShooting(QObject*) { SupportSite::oepnSupportSite(LinkPage::TroubleShooting); }
 
+void MainWindowController::showHelp(QObject*) { SupportSite::oepnSupportSite(LinkPage::SupportSite); }
+
 void MainWindowController::orderFrontStandardAboutPanel(QObject*) {
     // One about window for the application, brought forward when asked again.
     static QPointer<AboutViewController> about;

@@ -65,7 +65,7 @@ void MainWindowController::addObject(NCWObjectType type, const std::function<std
     });
 }
 
-std::shared_ptr<NCWTable> MainWindowController::targetTableObject() const {
+std::shared_ptr<NCWTable> MainWindowController::editTargetTableObject() const {
     NGXDocument* document = currentNgxDocument();
     if (!document || document->selectedObjects().size() != 1) return nullptr;
     return std::dynamic_pointer_cast<NCWTable>(document->selectedObjects().front());
@@ -73,7 +73,7 @@ std::shared_ptr<NCWTable> MainWindowController::targetTableObject() const {
 
 void MainWindowController::insertObjectInTable(
     const std::function<std::shared_ptr<NCWObject>(const std::shared_ptr<NCWTableCell>&)>& insertObjectProc) {
-    const std::shared_ptr<NCWTable> table = targetTableObject();
+    const std::shared_ptr<NCWTable> table = editTargetTableObject();
     if (!table) return;
     if (NGXView* view = editingView(); view && view->isEditingText()) view->stopTextEdit();
     currentNgxDocument()->edit([&](NGXDocument&) {

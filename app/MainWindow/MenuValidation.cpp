@@ -49,15 +49,7 @@ bool allSelected(const W& w) {
     return true;
 }
 
-// The text object carries its font through its own members rather than the
-// font interface; it counts as font-bearing all the same.
-bool fontBearing(const W& w) {
-    const NGXDocument* doc = w.currentNgxDocument();
-    if (!doc || doc->selectedObjects().empty()) return false;
-    for (const auto& o : doc->selectedObjects())
-        if (!dynamic_cast<const NCWFontProperty*>(o.get()) && !dynamic_cast<const NCWText*>(o.get())) return false;
-    return true;
-}
+bool fontBearing(const W& w) { return w.isSelectedObjectsFontStyleEditable(); }
 
 size_t selectedCount(const W& w) { return w.currentNgxDocument() ? w.currentNgxDocument()->selectedObjects().size() : 0; }
 bool hasSelection(const W& w) { return selectedCount(w) > 0; }

@@ -14,12 +14,18 @@
 #include <optional>
 #include <vector>
 
+// The print library inside the SDK has a status record of the same name;
+// this one lives in a namespace of its own so that the two never meet at
+// link time, and the editor's code names it as before.
+namespace printer_records {
 struct PrinterStatus {
     std::optional<NCWMedia> media;
     std::optional<MediaColor> paperColor;
     std::optional<MediaColor> inkColor;
     std::vector<QSIInquireDeviceInfoJobInquireReplyStatusError> error;
 };
+}  // namespace printer_records
+using printer_records::PrinterStatus;
 
 struct PrinterCapability {
     std::vector<NCWMedia> mediaSizes;

@@ -3,11 +3,9 @@
 #include <stack>
 #include <vector>
 
-namespace zd {
-
-class EmitterEventWriter : public YAML::EventHandler {
+class EmitFromEventsJSONCompati::EventWriter : public YAML::EventHandler {
 public:
-    explicit EmitterEventWriter(YAML::Emitter& emitter) : e_(emitter) {}
+    explicit EventWriter(YAML::Emitter& emitter) : e_(emitter) {}
 
     void OnDocumentStart(const YAML::Mark&) override {}
     void OnDocumentEnd() override {}
@@ -78,8 +76,6 @@ private:
     YAML::Emitter& e_;
     std::stack<State> states_;
 };
-
-}  // namespace zd
 
 namespace {
 
@@ -166,7 +162,7 @@ private:
 }  // namespace
 
 EmitFromEventsJSONCompati::EmitFromEventsJSONCompati(YAML::Emitter& emitter)
-    : emitter_(emitter), inner_(std::make_unique<zd::EmitterEventWriter>(emitter)) {}
+    : emitter_(emitter), inner_(std::make_unique<EventWriter>(emitter)) {}
 
 EmitFromEventsJSONCompati::~EmitFromEventsJSONCompati() = default;
 

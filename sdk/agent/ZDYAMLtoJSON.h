@@ -11,12 +11,6 @@
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
-namespace zd {
-// Writes events into an emitter as they come (yaml-cpp's own writer of this
-// kind is not exported by the shared library).
-class EmitterEventWriter;
-}  // namespace zd
-
 class EmitFromEventsJSONCompati : public YAML::EventHandler {
 public:
     explicit EmitFromEventsJSONCompati(YAML::Emitter& emitter);
@@ -36,8 +30,11 @@ public:
     void OnMapEnd() override;
 
 private:
+    // Writes events into an emitter as they come (yaml-cpp's own writer of
+    // this kind is not exported by the shared library).
+    class EventWriter;
     YAML::Emitter& emitter_;
-    std::unique_ptr<zd::EmitterEventWriter> inner_;
+    std::unique_ptr<EventWriter> inner_;
 };
 
 // Writes the events of `node` into `emitter` through the handler above.

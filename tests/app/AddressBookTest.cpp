@@ -49,6 +49,28 @@ TEST_F(AddressBookTest, ContactsAreLookedUpByTheirUIDInTheVcfFiles) {
     EXPECT_EQ(AddressBook::shared().contacts().size(), 3u);
 }
 
+TEST_F(AddressBookTest, CardsWithoutAUidGetAStableIdentifierOfTheirOwn) {
+    put(dir.filePath("c.vcf"),
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ada Lovelace\r\nN:Lovelace;Ada;;;\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ada Lovelace\r\nN:Lovelace;Ada;;;\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u-7\r\nFN:Grace Hopper\r\nEND:VCARD\r\n");
+    const std::vector<VCardContact> cards = AddressBook::shared().contacts();
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_FALSE(cards[0].identifier.empty());
+    // Two equal cards are still two contacts; a card's own UID stays.
+    EXPECT_NE(cards[0].identifier, cards[1].identifier);
+    EXPECT_EQ(cards[2].identifier, "u-7");
+    ASSERT_TRUE(AddressBook::shared().contact(cards[1].identifier));
+    EXPECT_EQ(AddressBook::shared().contact(cards[1].identifier)->fullName, "Ada Lovelace");
+    VCardContact record;
+    record.identifier = cards[0].identifier;
+    EXPECT_TRUE(CommonOperateWrapper::convertContactFromRecord(record));
+
+    // Read again from scratch, the same card has the same identifier.
+    AddressBook::shared().setFolder(dir.path());
+    EXPECT_EQ(AddressBook::shared().contacts()[0].identifier, cards[0].identifier);
+}
+
 TEST(NotificationCenter, PostsReachMatchingObserversAtOnce) {
     NotificationCenter center;
     const char senderA = 0, senderB = 0;

@@ -160,6 +160,28 @@ TEST(SystemHelpers, EncodingsStartWithUnicodeAndDetectedOnesLeadForAFile) {
         EXPECT_EQ(forFile.size(), offered.size());
     }
     EXPECT_EQ(COW::detectEncoding(dir.filePath("missing.csv")), std::nullopt);
+
+    // A short Western file on an English locale is Western, not Central
+    // European ("Crčme", "Peńa"); on a Czech locale the detector decides.
+    {
+        const QString latin1 = dir.filePath(QStringLiteral("latin1.csv"));
+        QFile f(latin1);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("Name,Drink\nJosé Peña,Café Crème\nZoë,Crème brûlée\n").toLatin1());
+        f.close();
+        const QByteArray before = qgetenv("LC_ALL");
+        qputenv("LC_ALL", "en_GB.UTF-8");
+        const std::optional<QString> western = COW::detectEncoding(latin1);
+        ASSERT_TRUE(western);
+        EXPECT_TRUE(COW::sameEncoding(*western, "ISO-8859-1") || COW::sameEncoding(*western, "windows-1252"))
+            << western->toStdString();
+        const std::optional<std::u16string> text = COW::decodeStrictly(
+            [&] { QFile r(latin1); r.open(QIODevice::ReadOnly); return r.readAll(); }(), true, *western);
+        ASSERT_TRUE(text);
+        EXPECT_NE(QString::fromStdU16String(*text).indexOf(QStringLiteral("Café Crème")), -1);
+        EXPECT_NE(QString::fromStdU16String(*text).indexOf(QStringLiteral("José Peña")), -1);
+        if (before.isEmpty()) qunsetenv("LC_ALL"); else qputenv("LC_ALL", before);
+    }
     const QStringList unreadable = COW::availableEncodingsForFile(dir.filePath("missing.csv"));
     EXPECT_TRUE(COW::sameEncoding(unreadable.front(), QString::fromLatin1(nl_langinfo(CODESET))));
     EXPECT_TRUE(COW::sameEncoding(unreadable[1], "UTF-16") || COW::sameEncoding(unreadable[0], "UTF-16"));

@@ -19,9 +19,9 @@
 
 // The records of the preview's database under the columns of its last
 // successful read.
-class PreviewTableModel : public QAbstractTableModel {
+class TVDatabasePreviewViewController::RecordModel : public QAbstractTableModel {
 public:
-    explicit PreviewTableModel(const CSVDatabase& db, QObject* parent)
+    explicit RecordModel(const CSVDatabase& db, QObject* parent)
         : QAbstractTableModel(parent), db_(db) {}
 
     void setColumns(const QStringList& columns) { columns_ = columns; }
@@ -92,7 +92,7 @@ TVDatabasePreviewViewController::TVDatabasePreviewViewController(QWidget* parent
     PreviewTable = new QTableView(this);
     PreviewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PreviewTable->verticalHeader()->hide();
-    model_ = new PreviewTableModel(*database_, this);
+    model_ = new RecordModel(*database_, this);
     PreviewTable->setModel(model_);
     cancelButton = new QPushButton(this);
     doneButton = new QPushButton(this);

@@ -20,7 +20,6 @@
 #include <optional>
 
 class TVDatabasePreviewViewController;
-class PreviewTableModel;
 
 class TVDatabasePreviewViewControllerDelegate {
 public:
@@ -36,7 +35,9 @@ public:
     explicit TVDatabasePreviewViewController(QWidget* parent = nullptr);
     ~TVDatabasePreviewViewController() override;
 
-    QString defaultNewLine = QStringLiteral("\r");
+    // CR LF, as CSV files end their lines and as every reader here takes
+    // them; a lone CR made one long line for line-based tools.
+    QString defaultNewLine = QStringLiteral("\r\n");
     std::optional<QString> previewDatabaseFilePath;
     std::optional<Qt::CheckState> stateMarkFieldNameTheFirst;
 
@@ -88,5 +89,6 @@ private:
 
     std::unique_ptr<CSVDatabase> database_;
     QMap<QString, QString> encodingDict_;
-    PreviewTableModel* model_ = nullptr;
+    class RecordModel;
+    RecordModel* model_ = nullptr;
 };

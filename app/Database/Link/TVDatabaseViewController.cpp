@@ -1,4 +1,5 @@
 #include "Database/Link/TVDatabaseViewController.h"
+#include "FileDialogFolder.h"
 
 #include "AppPreferences.h"
 #include "CommonFileWrapper.h"
@@ -110,6 +111,7 @@ void TVDatabaseViewController::browse() {
     }
     // Free-standing, not a sheet: the pane stays usable while it is open.
     auto* dialog = new QFileDialog(nullptr);
+    FileDialogFolder::follow(*dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::ShowDirsOnly, false);

@@ -38,9 +38,9 @@ bool saveAsPNG(const QImage& image, const QString& path) {
 
 }  // namespace
 
-class PreviewTableModel : public QAbstractTableModel {
+class PreviewViewController::TableModel : public QAbstractTableModel {
 public:
-    explicit PreviewTableModel(PreviewViewController* owner) : QAbstractTableModel(owner), owner_(owner) {}
+    explicit TableModel(PreviewViewController* owner) : QAbstractTableModel(owner), owner_(owner) {}
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : owner_->numberOfRows();
     }
@@ -65,7 +65,7 @@ private:
 };
 
 PreviewViewController::PreviewViewController(NGXDocument* document, QWidget* parent)
-    : QDialog(parent), document_(document), model_(new PreviewTableModel(this)) {
+    : QDialog(parent), document_(document), model_(new TableModel(this)) {
     setObjectName(QStringLiteral("id_PreviewView"));
     setWindowModality(Qt::WindowModal);
     createImageQueue_.setMaxThreadCount(1);

@@ -18,7 +18,6 @@ class NGXDocument;
 class QLabel;
 class QProgressBar;
 class QTableView;
-class PreviewTableModel;
 
 class PreviewViewController : public QDialog {
     Q_OBJECT
@@ -67,7 +66,8 @@ private:
     void imageFinished(int row, const QString& path, const QImage& image);
 
     QPointer<NGXDocument> document_;
-    PreviewTableModel* model_;
+    class TableModel;
+    TableModel* model_;
     bool showCollateSetting_ = false;
     bool showPortraitImage_ = false;
     double printImageHeight_ = 300.0;
@@ -77,5 +77,4 @@ private:
     std::atomic<int> operationCount_{0};
     // The worker's view of whether this controller is still there.
     std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
-    friend class PreviewTableModel;
 };

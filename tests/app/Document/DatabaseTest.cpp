@@ -1,5 +1,6 @@
 // The database link: loading, the record merge, joined fields and the rescue
 // of a temporary database when the label is saved.
+#include "CommonOperateWrapper.h"
 #include "DocumentTestSupport.h"
 
 #include "Object/NCWText.h"
@@ -107,7 +108,12 @@ TEST_F(DatabaseTest, JoinedFieldsMergeByCharactersAndDropLinesLeftEmpty) {
 }
 
 TEST_F(DatabaseTest, SavingRescuesATemporaryDatabaseAndRefusesAnExistingTarget) {
-    const QString temp = writeFile(path(QStringLiteral("TempDatabaseFile.csv")), "Name\na\nb\n");
+    // A copy the editor made in its own temporary folder, as a dropped table is.
+    const QString made = CommonOperateWrapper::createTempPath(QStringLiteral("DropedDatabase"),
+                                                              QStringLiteral("TempDatabaseFile"), QString(),
+                                                              QStringLiteral("csv"));
+    ASSERT_FALSE(made.isEmpty());
+    const QString temp = writeFile(made, "Name\na\nb\n");
     QWidget window;
     QString target = path(QStringLiteral("kept.csv"));
     NGXDocument::databaseSavePanel = [&](QWidget*, const QString& proposed,

@@ -1,6 +1,9 @@
 // Saving: a failed write is reported and never leaves a partial file.
 #include "DocumentTestSupport.h"
 
+#include "AppDelegate.h"
+#include "CommonOperateWrapper.h"
+
 #include <QDirIterator>
 
 #include <unistd.h>
@@ -98,4 +101,64 @@ TEST_F(SaveTest, ATitledChangedDocumentIsWrittenWhenItsWindowCloses) {
     untitled.canClose([&](bool ok) { may = ok; });
     EXPECT_TRUE(may);
     NGXDocument::untitledCloseQuestion = {};
+}
+
+TEST_F(SaveTest, OnlyTheEditorsOwnCopiesAreTemporaryDatabases) {
+    const QString temp = QDir::tempPath() + u'/';
+    const QString own = temp + AppDelegate::appID() + QStringLiteral(".Ab12Cd/DropedDatabase/table.csv");
+    struct Case {
+        QString path;
+        bool temporary;
+    };
+    const Case cases[] = {
+        {own, true},
+        {QString(), false},
+        // The user's own files in the shared temporary folder.
+        {temp + QStringLiteral("fruit.csv"), false},
+        {temp + QStringLiteral("work/people.csv"), false},
+        {temp + AppDelegate::appID() + QStringLiteral(".csv"), false},
+        {path(QStringLiteral("people.csv")), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NGXDocument::isTemporaryDatabasePath(c.path), c.temporary) << c.path.toStdString();
+}
+
+TEST_F(SaveTest, AUserCsvInTheTemporaryFolderSavesWithoutARescue) {
+    QTemporaryDir userFolder(QDir::tempPath() + QStringLiteral("/journey-user-XXXXXX"));
+    const QString csv = writeFile(userFolder.filePath(QStringLiteral("fruit.csv")), "Name,Price\r\nBanana,1\r\nApple,2\r\nPear,3\r\n");
+    Alerts alerts;
+    NGXDocument doc;
+    ASSERT_TRUE(doc.createDatabase(csv, true));
+    EXPECT_FALSE(NGXDocument::isTemporaryDatabasePath(csv));
+    const QString label = path(QStringLiteral("fruit.ngx"));
+    bool saved = false;
+    doc.save(label, false, [&](bool ok) { saved = ok; });
+    EXPECT_TRUE(saved);
+    doc.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
+    saved = false;
+    doc.saveDocument([&](bool ok) { saved = ok; });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(alerts.texts.isEmpty()) << alerts.texts.join(u'\n').toStdString();
+}
+
+TEST_F(SaveTest, ARefusedRescueOfATemporaryDatabaseSavesNothing) {
+    const std::optional<QString> copy = CommonOperateWrapper::writeTableTextToTemp(QStringLiteral("Name\tPrice\nBanana\t1\nApple\t2\nPear\t3"));
+    ASSERT_TRUE(copy);
+    const QString label = path(QStringLiteral("dropped.ngx"));
+    NGXDocument doc;
+    bool saved = false;
+    doc.save(label, true, [&](bool ok) { saved = ok; });  // an autosave asks nothing
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(doc.createDatabase(*copy, true));
+    ASSERT_TRUE(NGXDocument::isTemporaryDatabasePath(*copy));
+    doc.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
+    const QByteArray before = bytes(label);
+    Alerts alerts;
+    // Without a window no save panel can be shown: the rescue is refused.
+    saved = true;
+    doc.saveDocument([&](bool ok) { saved = ok; });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(alerts.texts.size(), 1);
+    EXPECT_EQ(bytes(label), before);
+    EXPECT_TRUE(doc.isDocumentEdited());
 }

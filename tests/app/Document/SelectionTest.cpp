@@ -1,10 +1,12 @@
 // Selection, observers, scale, the printer's full-colour flag and print resolution.
 #include "DocumentTestSupport.h"
+#include "LabelColor/ColorSelectButton.h"
 
 #include "Object/NCWRect.h"
 #include "Object/NCWTable.h"
 #include "Object/NCWTableCell.h"
 
+#include <QColorDialog>
 #include <QPointer>
 
 using namespace doc_test;
@@ -142,4 +144,26 @@ TEST_F(SelectionTest, PrintResolutionFollowsTheShapeOfEachModelsEntries) {
             EXPECT_TRUE(doc.printResolution() == c) << p.modelName();
         }
     }
+}
+
+TEST_F(SelectionTest, AChangedSelectionLeavesTheColourPanelWithoutATarget) {
+    NGXDocument doc;
+    auto a = doc.createRectObject();
+    auto b = doc.createRectObject();
+    ColorSelectButton swatch;
+    int applied = 0;
+    swatch.applyColorProc = [&](const QColor&) { ++applied; };
+    doc.setSelectedObjects({a});
+    swatch.colorPaletteViewControllerDidLaunchColorPanel(nullptr);
+    ASSERT_EQ(ColorSelectButton::colorPanelTarget(), &swatch);
+    ColorSelectButton::sharedColorPanel()->hide();
+
+    // The same selection again changes nothing.
+    doc.setSelectedObjects({a});
+    EXPECT_EQ(ColorSelectButton::colorPanelTarget(), &swatch);
+    doc.setSelectedObjects({b});
+    EXPECT_EQ(ColorSelectButton::colorPanelTarget(), nullptr);
+    // A colour picked now reaches no swatch of the previous selection.
+    emit ColorSelectButton::sharedColorPanel()->currentColorChanged(Qt::red);
+    EXPECT_EQ(applied, 0);
 }

@@ -6,6 +6,7 @@
 #include "NCWObjectManager.h"
 #include "Object/NCWBackground.h"
 #include "Object/NCWDatetime.h"
+#include "Object/NCWRect.h"
 #include "Object/NCWText.h"
 #include "NCWDateFormat.h"
 
@@ -76,4 +77,17 @@ TEST_F(FormatCommands, BackgroundRecordsNoUndoStep) {
     EXPECT_EQ(background->fillMethod(), NCWFillType::Pattern);
     EXPECT_EQ(background->brushHatch(), 2);
     EXPECT_EQ(steps(), before);
+}
+
+TEST_F(FormatCommands, StylePredicatesLookAtEverySelectedObject) {
+    auto text = document->createTextObject();
+    auto rect = document->createRectObject();
+    EXPECT_FALSE(window->isSelectedObjectsFontStyleEditable());  // nothing selected
+    document->setSelectedObjects({text});
+    EXPECT_TRUE(window->isSelectedObjectsFontStyleEditable());
+    EXPECT_TRUE(window->isSelectedObjectsTextStyleEditable());
+    document->setSelectedObjects({std::shared_ptr<NCWObject>(text), std::shared_ptr<NCWObject>(rect)});
+    EXPECT_FALSE(window->isSelectedObjectsFontStyleEditable());
+    EXPECT_FALSE(window->isSelectedObjectsTextStyleEditable());
+    EXPECT_FALSE(window->editTargetTableObject());
 }

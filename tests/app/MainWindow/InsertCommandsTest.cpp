@@ -31,7 +31,7 @@ class InsertCommandsTest : public DocumentWindowTest {};
 TEST_F(InsertCommandsTest, TableTagsGiveTheirSizeSelectedAndUnknownTagsNothing) {
     const int before = steps();
     window->addTable(tagged(405));
-    auto table = window->targetTableObject();
+    auto table = window->editTargetTableObject();
     ASSERT_TRUE(table);
     EXPECT_EQ(table->rowNumber(), 3);
     EXPECT_EQ(table->columnNumber(), 4);

@@ -88,7 +88,7 @@ TEST_F(InsertDialogsTest, SymbolTagsPickTheirFontOnTheLabelOrInEveryCell) {
     window->insertSymbolInCell(tagged(1006));
     EXPECT_EQ(steps(), atTable + 1);
     for (const auto& cell : table->selectedCells) EXPECT_TRUE(std::dynamic_pointer_cast<NCWSymbol>(cell->object()));
-    EXPECT_EQ(window->targetTableObject(), table);
+    EXPECT_EQ(window->editTargetTableObject(), table);
 }
 
 TEST_F(InsertDialogsTest, ArrangedTextComesFromItsEditorAndCancelMakesNothing) {
@@ -150,7 +150,7 @@ TEST_F(InsertDialogsTest, TypedTableSizeIsBoundedAndPlacedOnTheLabel) {
     sheet->columnTextBox->selectAll();
     QTest::keyClicks(sheet->columnTextBox, QStringLiteral("7"));
     sheet->insertButton->click();
-    auto table = window->targetTableObject();
+    auto table = window->editTargetTableObject();
     ASSERT_TRUE(table);
     EXPECT_EQ(table->rowNumber(), 5);
     EXPECT_EQ(table->columnNumber(), 7);

@@ -38,7 +38,7 @@ protected:
     // A selected 2 x 2 table with its first `selected` cells (row by row) selected.
     std::shared_ptr<NCWTable> tableWithCells(int selected) {
         window->addTable(tagged(400));
-        auto table = window->targetTableObject();
+        auto table = window->editTargetTableObject();
         EXPECT_TRUE(table);
         if (!table) return nullptr;
         table->selectedCells.clear();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/GeometryRecords.h"
+#include "fonttool/PhPath.h"  // DCTM, the one transformation record of the font tools
 #include "fontplatform/FontPlatform.h"
 #include "rasteriser/FrTypes.h"
 
@@ -35,10 +36,6 @@ struct tagQekPolygon {
     std::int64_t lCtm[6];
     std::int16_t sBlueTop;
     std::int32_t nAngle;
-};
-
-struct DCTM {
-    double a, b, c, d, tx, ty;
 };
 
 tagQekPolygon* QekGetPolygon(int dataId, unsigned long code, const tagRECT* rect, int angle);

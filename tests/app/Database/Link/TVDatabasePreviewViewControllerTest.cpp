@@ -123,7 +123,7 @@ TEST_F(PreviewTest, ChosenEncodingWritesAUtf8Copy) {
     EXPECT_EQ(recorder.calls, QStringList{copy + QStringLiteral("|1")});
     QFile f(copy);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("\"名前\"\r\"テスト\"\r\"データ\""));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("\"名前\"\r\n\"テスト\"\r\n\"データ\""));
 }
 
 TEST_F(PreviewTest, SemicolonFileBecomesAQuotedCommaCopyBesideIt) {
@@ -157,7 +157,7 @@ TEST_F(PreviewTest, SemicolonFileBecomesAQuotedCommaCopyBesideIt) {
     const QByteArray bytes = f.readAll();
     EXPECT_EQ(
         bytes,
-        QByteArray("\"Name\",\"Note\",\"City\"\r\"Ann\",\"say \"\"hi\"\"\",\"Oslo\"\r\"\",\"a,b\",\"\"\r"
+        QByteArray("\"Name\",\"Note\",\"City\"\r\n\"Ann\",\"say \"\"hi\"\"\",\"Oslo\"\r\n\"\",\"a,b\",\"\"\r\n"
                    "\"Bo\",\"\",\"Rome\""));
 
     // Two outside readers agree with what the preview showed.
@@ -184,8 +184,9 @@ TEST_F(PreviewTest, HeaderOffWritesNoNamesLine) {
     QFile f(path(QStringLiteral("t1.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    EXPECT_EQ(bytes, QByteArray("\"a\",\"b\"\r\"c\",\"d\"\r\"e\",\"f\""));
-    EXPECT_EQ(bytes.count('\r'), 2);
+    EXPECT_EQ(bytes, QByteArray("\"a\",\"b\"\r\n\"c\",\"d\"\r\n\"e\",\"f\""));
+    // Line-based readers see three lines.
+    EXPECT_EQ(bytes.split('\n').size(), 3);
     EXPECT_EQ(recorder.calls, QStringList{f.fileName() + QStringLiteral("|0")});
 }
 

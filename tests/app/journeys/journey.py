@@ -1,0 +1,383 @@
+"""The editor as a user meets it: the real NuvexEditor on its own X server
+(Xvfb) with a window manager (openbox), driven only by X input (xdotool's
+XTest), read back only from what a user has: the screen (screenshots, read
+with tesseract where words matter), the files it saves and the pages a
+printer receives.
+
+Each journey starts from empty settings (a fresh HOME and XDG folders) and
+leaves one screenshot per step in NUVEX_SCREENSHOT_DIR/journeys/<journey>/
+(default: screenshots/journeys/<journey>/ at the top of the source tree).
+
+A journey is a function taking a Journey; run(journeys) is the program's
+main. Steps are checked before the next one starts: Journey.step(name, check)
+waits until check() holds, takes the step's screenshot, and fails the journey
+with the step's name when the wait runs out.
+"""
+import contextlib
+import csv
+import io
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+SKIP = 77  # ctest's SKIP_RETURN_CODE for these programs
+
+
+class JourneyFailed(Exception):
+    pass
+
+
+def tool_missing():
+    """The first program the journeys need that is not installed, if any."""
+    for tool in ("Xvfb", "openbox", "xdotool", "import", "convert", "tesseract"):
+        if not shutil.which(tool):
+            return tool
+    return None
+
+
+class Screen:
+    """A screenshot: its PNG file and, on demand, the words on it."""
+
+    def __init__(self, path, env):
+        self.path = path
+        self.env = env
+        self._words = None
+
+    def words(self):
+        """[(text, left, top, width, height)] as tesseract reads them."""
+        if self._words is None:
+            # Twice the size reads the small widget text far better.
+            big = self.path[:-4] + "-ocr.png"
+            subprocess.run(["convert", self.path, "-colorspace", "Gray", "-resize", "200%", big],
+                           check=True, env=self.env)
+            out = subprocess.run(["tesseract", big, "-", "--psm", "11", "tsv"], capture_output=True,
+                                 text=True, env=self.env)
+            os.unlink(big)
+            self._words = []
+            for row in csv.DictReader(io.StringIO(out.stdout), delimiter="\t", quoting=csv.QUOTE_NONE):
+                text = (row.get("text") or "").strip()
+                if text and row.get("conf") not in (None, "-1"):
+                    self._words.append((text, int(row["left"]) // 2, int(row["top"]) // 2,
+                                        int(row["width"]) // 2, int(row["height"]) // 2))
+        return self._words
+
+    def text(self):
+        return " ".join(w[0] for w in self.words())
+
+    def find(self, phrase, region=None):
+        """The box (x, y, w, h) of the words of `phrase` in reading order, or None.
+        Case and trailing punctuation do not count."""
+        wanted = [norm(p) for p in phrase.split()]
+        words = [w for w in self.words() if not region or inside(w, region)]
+        for i in range(len(words) - len(wanted) + 1):
+            run = words[i:i + len(wanted)]
+            if all(norm(w[0]) == want for w, want in zip(run, wanted)):
+                x0 = min(w[1] for w in run)
+                y0 = min(w[2] for w in run)
+                x1 = max(w[1] + w[3] for w in run)
+                y1 = max(w[2] + w[4] for w in run)
+                return (x0, y0, x1 - x0, y1 - y0)
+        return None
+
+    def has(self, phrase, region=None):
+        return self.find(phrase, region) is not None
+
+    def pixel(self, x, y):
+        """(r, g, b) of one point of the screenshot, 0 to 255 each."""
+        out = subprocess.run(["convert", self.path, "-crop", f"1x1+{int(x)}+{int(y)}", "-depth", "8", "txt:-"],
+                             capture_output=True, text=True, env=self.env).stdout
+        m = re.search(r"\((\d+),(\d+),(\d+)", out.splitlines()[-1] if out else "")
+        return tuple(int(v) for v in m.groups()) if m else (0, 0, 0)
+
+
+def norm(word):
+    return re.sub(r"[\W_]+$", "", re.sub(r"^[\W_]+", "", word.lower().replace("…", "")))
+
+
+def inside(word, region):
+    x, y, w, h = region
+    return x <= word[1] and y <= word[2] and word[1] + word[3] <= x + w and word[2] + word[4] <= y + h
+
+
+class Journey:
+    def __init__(self, name, build):
+        self.name = name
+        self.build = build
+        self.editor_path = os.path.join(build, "bin", "NuvexEditor")
+        shots = os.environ.get("NUVEX_SCREENSHOT_DIR") or os.path.join(ROOT, "screenshots")
+        self.shots = os.path.join(shots, "journeys", name)
+        shutil.rmtree(self.shots, ignore_errors=True)
+        os.makedirs(self.shots)
+        self.home = tempfile.mkdtemp(prefix=f"nuvex-journey-{name}-")
+        self.documents = os.path.join(self.home, "Documents")
+        os.makedirs(self.documents)
+        self.count = 0
+        self.processes = []
+        self.editor = None
+        self.env = dict(os.environ)
+        for key in list(self.env):
+            if key.startswith(("XDG_", "QT_", "NUVEX_SDK_")) or key in ("DISPLAY", "WAYLAND_DISPLAY"):
+                del self.env[key]
+        self.env.update({
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "XDG_RUNTIME_DIR": os.path.join(self.home, "run"),
+            "LANG": "en_US.UTF-8",
+            "LC_ALL": "en_US.UTF-8",
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_ACCESSIBILITY": "0",
+            "NO_AT_BRIDGE": "1",
+        })
+        os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
+        with open(os.path.join(self.home, ".config-user-dirs"), "w"):
+            pass
+        os.makedirs(self.env["XDG_CONFIG_HOME"])
+        with open(os.path.join(self.env["XDG_CONFIG_HOME"], "user-dirs.dirs"), "w") as f:
+            f.write('XDG_DOCUMENTS_DIR="$HOME/Documents"\n')
+
+    # ---- the X server and the window manager
+    def start_display(self, width=1280, height=1024):
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{width}x{height}x24",
+                                 "-nolisten", "tcp", "-noreset"], pass_fds=[write],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        self.processes.append(xvfb)
+        number = b""
+        deadline = time.time() + 20
+        while not number.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        if not number.strip():
+            raise JourneyFailed("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(wm)
+        self.wait("the window manager runs", lambda: self.xdo_ok("search", "--class", "openbox") or
+                  wm.poll() is None and time.sleep(0.5) is None, 5)
+
+    def start_editor(self, *args, env=None):
+        e = dict(self.env)
+        e.update(env or {})
+        log = open(os.path.join(self.home, "editor.log"), "ab")
+        self.editor = subprocess.Popen([self.editor_path, *args], env=e, cwd=self.home,
+                                       stdout=log, stderr=subprocess.STDOUT)
+        self.processes.append(self.editor)
+        return self.editor
+
+    def editor_log(self):
+        with contextlib.suppress(OSError), open(os.path.join(self.home, "editor.log"), errors="replace") as f:
+            return f.read()
+        return ""
+
+    def close(self):
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    # ---- input through XTest
+    def xdo(self, *args):
+        out = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True, env=self.env,
+                             timeout=30)
+        return out.stdout
+
+    def xdo_ok(self, *args):
+        return subprocess.run(["xdotool", *map(str, args)], capture_output=True, env=self.env,
+                              timeout=30).returncode == 0
+
+    def key(self, *keys):
+        for k in keys:
+            self.xdo("key", "--clearmodifiers", k)
+            time.sleep(0.15)
+
+    def type(self, text):
+        self.xdo("type", "--delay", "40", text)
+        time.sleep(0.2)
+
+    def move(self, x, y):
+        self.xdo("mousemove", int(x), int(y))
+        time.sleep(0.1)
+
+    def click(self, x, y, button=1, double=False):
+        self.move(x, y)
+        self.xdo("click", *(["--repeat", "2", "--delay", "80"] if double else []), button)
+        time.sleep(0.3)
+
+    def drag(self, start, end, steps=12):
+        self.move(*start)
+        self.xdo("mousedown", 1)
+        for i in range(1, steps + 1):
+            self.move(start[0] + (end[0] - start[0]) * i / steps, start[1] + (end[1] - start[1]) * i / steps)
+        self.xdo("mouseup", 1)
+        time.sleep(0.3)
+
+    def windows(self, name):
+        out = self.xdo("search", "--onlyvisible", "--name", name)
+        return [w for w in out.split() if w]
+
+    def geometry(self, window):
+        out = self.xdo("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def activate(self, window):
+        self.xdo("windowactivate", "--sync", window)
+        time.sleep(0.3)
+
+    # ---- reading the screen
+    def screen(self, label=None):
+        self.count += 1
+        slug = re.sub(r"[^A-Za-z0-9]+", "-", label or "screen").strip("-").lower()
+        path = os.path.join(self.shots, f"{self.count:02d}-{slug}.png")
+        self.grab(path)
+        return Screen(path, self.env)
+
+    def grab(self, path):
+        # ImageMagick's import reads the whole screen with the pop-up menus
+        # (which xwd leaves black).
+        subprocess.run(["import", "-window", "root", path], check=True, env=self.env, timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def peek(self):
+        """A screenshot for a check, kept only when it is the step's last."""
+        path = os.path.join(self.home, "peek.png")
+        self.grab(path)
+        return Screen(path, self.env)
+
+    def wait(self, what, condition, timeout=20.0, interval=0.4):
+        deadline = time.time() + timeout
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.time() > deadline:
+                raise JourneyFailed(f"timed out: {what}")
+            time.sleep(interval)
+
+    def step(self, name, check=None, timeout=20.0, alive=True):
+        """Waits until check(screen) holds on a fresh screenshot, keeps that
+        screenshot as the step's and returns it."""
+        print(f"  step {self.count + 1}: {name}", flush=True)
+        if alive and self.editor and self.editor.poll() is not None and check is not None:
+            raise JourneyFailed(f"{name}: the editor ended (exit {self.editor.returncode})")
+        result = None
+        last = None
+        deadline = time.time() + timeout
+        while True:
+            last = self.peek()
+            result = check(last) if check else True
+            if result:
+                break
+            if alive and self.editor and self.editor.poll() is not None:
+                self.keep(last, name)
+                raise JourneyFailed(f"{name}: the editor ended (exit {self.editor.returncode})")
+            if time.time() > deadline:
+                kept = self.keep(last, name + "-failed")
+                raise JourneyFailed(f"{name}: not seen within {timeout:.0f} s (screenshot {kept})")
+            time.sleep(0.5)
+        self.keep(last, name)
+        return last
+
+    def keep(self, screen, name):
+        self.count += 1
+        slug = re.sub(r"[^A-Za-z0-9]+", "-", name).strip("-").lower()
+        path = os.path.join(self.shots, f"{self.count:02d}-{slug}.png")
+        shutil.copyfile(screen.path, path)
+        return path
+
+    # ---- the user's moves made of the above
+    def click_text(self, phrase, region=None, timeout=15.0, offset=(0, 0), double=False):
+        """Clicks the middle of the words `phrase` once they are on the screen."""
+        box = self.wait(f"'{phrase}' on the screen", lambda: self.peek().find(phrase, region), timeout)
+        self.click(box[0] + box[2] / 2 + offset[0], box[1] + box[3] / 2 + offset[1], double=double)
+        return box
+
+    def window(self, name, timeout=20.0):
+        """The id of the visible window whose title matches `name`."""
+        found = self.wait(f"a window '{name}'", lambda: self.windows(name), timeout)
+        return found[-1]
+
+    def no_window(self, name, timeout=20.0):
+        self.wait(f"no window '{name}'", lambda: not self.windows(name), timeout)
+
+
+class PrinterEmulator:
+    """The printer emulator program on 127.0.0.1 (ephemeral ports)."""
+
+    # 62 x 100 mm die-cut labels loaded in the model below.
+    LOADED_62x100 = "0x34,0x44,62,0x0B,100"
+
+    def __init__(self, build, device_id="MFG:Tavimo;CMD:X;MDL:HV-2120NWB;CLS:PRINTER;", status=LOADED_62x100):
+        exe = os.path.join(build, "bin", "printeremu")
+        self.process = subprocess.Popen([exe, "--device-id", device_id, "--status", status], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline().split()
+        self.print_port, self.snmp_port = int(line[1]), int(line[3])
+
+    def env(self):
+        return {"NUVEX_SDK_TCP_PORT": str(self.print_port), "NUVEX_SDK_SNMP_PORT": str(self.snmp_port)}
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+
+
+def run(journeys, argv=None):
+    """Runs the journeys named on the command line (all without names):
+    BUILD_DIR [NAME...]. Exit 0 when all pass, 1 when one fails, 77 when no
+    X server can be started here."""
+    argv = list(sys.argv[1:] if argv is None else argv)
+    build = os.path.realpath(argv.pop(0) if argv else os.path.join(ROOT, "build"))
+    missing = tool_missing()
+    if missing:
+        print(f"SKIPPED: the journeys need {missing} (scripts/install-deps installs it)")
+        return SKIP
+    chosen = [j for j in journeys if not argv or j.__name__ in argv]
+    failed = 0
+    for journey in chosen:
+        name = journey.__name__
+        print(f"journey {name}", flush=True)
+        j = Journey(name, build)
+        try:
+            try:
+                j.start_display()
+            except JourneyFailed as e:
+                print(f"SKIPPED: no X server could be started ({e})")
+                return SKIP
+            journey(j)
+            print(f"journey {name}: passed", flush=True)
+        except Exception as e:  # noqa: BLE001 - every fault fails the journey, with its story
+            failed += 1
+            print(f"journey {name}: FAILED: {e}", flush=True)
+            if not isinstance(e, JourneyFailed):
+                traceback.print_exc()
+            log = j.editor_log()
+            if log:
+                print("  editor output (last lines):\n    " + "\n    ".join(log.splitlines()[-30:]))
+        finally:
+            j.close()
+    print(f"{len(chosen) - failed} passed, {failed} failed")
+    return 1 if failed else 0

@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""The editor's journeys: a new user's first hour with the real NuvexEditor,
+on its own X server with a window manager, by mouse and keys only.
+
+    journeys.py [BUILD_DIR] [JOURNEY...]
+
+Prints one line per step, leaves a screenshot per step (see journey.py) and
+ends with 'N passed, N failed'; exit 77 when no X server can be started.
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+
+
+def accept_licence(j):
+    j.window("End User License Agreement")
+    s = j.step("the licence shows with Agree greyed", lambda s: s.has("Disagree") and s.has("Revision 1"))
+    # Agree waits until the whole text has been scrolled through.
+    box = s.find("Revision 1")
+    j.move(box[0] + 150, box[1] + 150)
+    for _ in range(40):
+        j.xdo("click", 5)
+    j.step("the licence is read to its end", lambda s: s.has("Agree"))
+    j.click_text("Agree")
+
+
+def connect_emulator_in_chooser(j):
+    j.window("Choose a Layout")
+    j.step("the layout chooser opens", lambda s: s.has("Choose a Layout") and s.has("Select Printer"))
+    j.click_text("Select Printer")
+    # The pop-up's entries can be chosen while it searches.
+    j.step("the printer pop-up offers IP Address", lambda s: s.has("IP Address") and s.has("Add Printer"))
+    j.click_text("IP Address")
+    j.step("the address sheet opens", lambda s: s.has("Enter Printer's IP Address"))
+    j.type("127.0.0.1")
+    s = j.step("the address is typed", lambda s: s.has("127.0.0.1"))
+    box = s.find("Enter Printer's IP Address")
+    j.click_text("Connect", region=(box[0] - 20, box[1], 400, 120))
+    j.step("the chooser names the emulator's printer", lambda s: s.has("HV-2120NWB(127.0.0.1)"), timeout=40)
+
+
+def new_label(j):
+    # The tile above the caption "New" makes a label.
+    x, y, w, h = j.geometry(j.window("Choose a Layout"))
+    j.click_text("New", region=(x, y + 100, w, 250), offset=(0, -70))
+    j.wait("the chooser closes", lambda: not j.windows("Choose a Layout"))
+    return j.step("a label window opens", lambda s: s.has("File") and s.has("Edit") and s.has("Insert"))
+
+
+def first_start(j):
+    """Licence, chooser with the printer found by its address, New: the
+    label has the medium loaded in the printer."""
+    emu = journey.PrinterEmulator(j.build)
+    try:
+        j.start_editor(env=emu.env())
+        accept_licence(j)
+        connect_emulator_in_chooser(j)
+        # The chooser's own medium list, behind its gear button. The user's
+        # locale measures in inches: 62 x 100 mm shows as 2.4" x 3.9".
+        s = j.peek()
+        printer = s.find("HV-2120NWB(127.0.0.1)")
+        j.click(printer[0] + printer[2] + 70, printer[1] + printer[3] / 2)
+        cx, cy, cw, ch = j.geometry(j.window("Choose a Layout"))
+
+        def pane_inside(s):
+            # Right of the window, at the pane's height, the bare (black)
+            # screen shows: the pane does not reach past the window.
+            media = s.find("Media Size")
+            if not media:
+                return False
+            r, g, b = s.pixel(min(cx + cw + 12, 1279), media[1] + media[3] // 2)
+            return r + g + b < 60
+
+        j.step("the chooser's settings show the medium list inside the window", pane_inside)
+        j.click_text("All")
+        j.step("the medium list opens", lambda s: s.has('2.4" x 3.9"'))
+        j.click_text('2.4" x 3.9"')
+        j.step("the medium is chosen", lambda s: s.has("Media Size") and s.has('2.4" x 3.9"'))
+        j.key("Escape")
+        new_label(j)
+        j.step("the label has the chosen 62 x 100 mm medium",
+               lambda s: s.has('2.4" x 3.9"') or s.has('2.44" x 3.94"'))
+    finally:
+        emu.close()
+
+
+def print_preview_without_database(j):
+    """File > Print > Print Preview on a label without a database shows a
+    picture per label and closes again; the editor lives on."""
+    emu = journey.PrinterEmulator(j.build)
+    try:
+        j.start_editor(env=emu.env())
+        accept_licence(j)
+        connect_emulator_in_chooser(j)
+        new_label(j)
+        j.key("ctrl+p")
+        j.step("the print settings open", lambda s: s.has("Print Preview"), timeout=30)
+        j.click_text("Print Preview")
+        s = j.step("the preview shows the label", lambda s: s.has("Copies : 1") and s.has("OK"), timeout=30)
+        time.sleep(1)
+        if j.editor.poll() is not None:
+            raise journey.JourneyFailed(f"the editor ended with the preview open (exit {j.editor.returncode})")
+        box = s.find("OK")
+        j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
+        j.step("the preview closes and the editor lives on", lambda s: j.editor.poll() is None and
+               s.has("Print Preview"))
+        j.click_text("Cancel")
+        j.step("the print settings close", lambda s: not s.has("Print Preview") and s.has("Insert"))
+        # The File menu's own item reaches the same preview.
+        j.click_text("File", region=(0, 100, 300, 60))
+        j.step("the File menu opens", lambda s: s.has("Print Preview") and s.has("Save As"))
+        j.click_text("Print Preview")
+        j.step("File > Print Preview shows the preview", lambda s: s.has("Copies : 1") and s.has("OK"),
+               timeout=30)
+        j.click_text("OK")
+        j.step("the preview closes again", lambda s: j.editor.poll() is None and s.has("Print Preview"))
+    finally:
+        emu.close()
+
+
+def edit_label(j, what):
+    """Puts a text on the label of the window in front, by its toolbar; the
+    object panel of that window then shows the text's settings."""
+    x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
+    j.click_text("Text", region=(x + 100, y + 10, 500, 120))
+    j.step(f"the {what} label has a new text", lambda s: s.has("Text Direction", region=(x, y, w, h)))
+
+
+def quit_two_edited_windows(j):
+    """Two labels edited in two windows; Quit asks about each in turn
+    (Don't Save) and the program ends."""
+    j.start_editor()
+    accept_licence(j)
+    j.window("Choose a Layout")
+    j.step("the layout chooser opens", lambda s: s.has("Choose a Layout"))
+    new_label(j)
+    edit_label(j, "first")
+    j.key("ctrl+n")
+    j.window("Choose a Layout")
+    j.step("File > New opens the chooser again", lambda s: s.has("Choose a Layout"))
+    new_label(j)
+    j.wait("two label windows", lambda: len(j.windows("Untitled")) >= 2)
+    edit_label(j, "second")
+    j.key("ctrl+q")
+    for which in ("first", "second"):
+        j.step(f"Quit asks about the {which} edited label",
+               lambda s: s.has("Do you want to save the changes made to the label"))
+        j.click_text("Don't Save")
+    j.wait("the program ends after the last answer", lambda: j.editor.poll() is not None, 20)
+    if j.editor.returncode != 0:
+        raise journey.JourneyFailed(f"the editor ended with exit {j.editor.returncode}")
+    j.step("no window is left", lambda s: not j.windows("Nuvex Editor"), alive=False)
+
+
+def quit_with_unsaved_changes(j):
+    """An edited label, Quit: Save writes the label where the user types it
+    (a package with the label's XML inside, read back with unzip and
+    xmllint); the program ends."""
+    import subprocess
+    j.start_editor()
+    accept_licence(j)
+    j.window("Choose a Layout")
+    new_label(j)
+    edit_label(j, "unsaved")
+    j.key("ctrl+q")
+    s = j.step("Quit asks about the edited label",
+               lambda s: s.has("Do you want to save the changes made to the label") and s.has("Don't Save"))
+    # The Save button stands left of Don't Save.
+    dont = s.find("Don't Save")
+    j.click_text("Save", region=(dont[0] - 130, dont[1] - 8, 125, dont[3] + 16))
+    # It starts in the user's documents folder, not where the program started.
+    j.step("a save dialog opens in the Documents folder",
+           lambda s: s.has("Look in") and any("/" in w[0] and journey.norm(w[0]).endswith("documents")
+                                               for w in s.words()))
+    target = os.path.join(j.documents, "journey-label.ngx")
+    j.key("ctrl+a")
+    j.type(target)
+    j.key("Return")
+    j.wait("the program ends after the save", lambda: j.editor.poll() is not None, 30)
+    j.step("no window is left", lambda s: not j.windows("Nuvex Editor"), alive=False)
+    if not os.path.isfile(target):
+        raise journey.JourneyFailed(f"no label was saved at {target}")
+    listing = subprocess.run(["unzip", "-Z1", target], capture_output=True, text=True)
+    if listing.returncode != 0 or not listing.stdout.strip():
+        raise journey.JourneyFailed(f"the saved label is no package: {listing.stderr.strip()}")
+    for part in listing.stdout.split():
+        if part.endswith(".xml"):
+            xml = subprocess.run(["unzip", "-p", target, part], capture_output=True).stdout
+            lint = subprocess.run(["xmllint", "--noout", "-"], input=xml, capture_output=True)
+            if lint.returncode != 0:
+                raise journey.JourneyFailed(f"{part} of the saved label is no well-formed XML")
+            if b"text" not in xml.lower():
+                continue
+            return
+    raise journey.JourneyFailed("the saved label holds no text object")
+
+
+JOURNEYS = [first_start, print_preview_without_database, quit_two_edited_windows, quit_with_unsaved_changes]
+
+if __name__ == "__main__":
+    sys.exit(journey.run(JOURNEYS))

@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""Runs scripts/check-odr over the fixture: it must refuse the two RowModel
+classes (in the objects and in the sources) and pass their sound form.
+
+    check_odr_fixture.py CHECK-ODR FIXTURE_DIR --duplicate OBJ... --distinct OBJ...
+"""
+import subprocess
+import sys
+
+
+def run(check, args):
+    out = subprocess.run([sys.executable, check] + args, capture_output=True, text=True)
+    return out.returncode, out.stdout + out.stderr
+
+
+def main():
+    check, fixture = sys.argv[1], sys.argv[2]
+    rest = sys.argv[3:]
+    split = rest.index("--distinct")
+    duplicate, distinct = rest[1:split], rest[split + 1:]
+    failures = []
+
+    code, text = run(check, ["--objects"] + duplicate)
+    if code != 1 or "second definition of 'RowModel'" not in text or "PageList.cpp" not in text \
+            or "RecordList.cpp" not in text:
+        failures.append(f"duplicated objects: exit {code}, expected 1 naming both files:\n{text}")
+
+    code, text = run(check, ["--objects", "--sources", f"{fixture}/duplicate"])
+    if code != 1 or text.count("class 'RowModel' is defined at namespace scope") != 2:
+        failures.append(f"duplicated sources: exit {code}, expected both classes:\n{text}")
+
+    code, text = run(check, ["--objects"] + distinct + ["--sources", f"{fixture}/distinct"])
+    if code != 0:
+        failures.append(f"sound fixture: exit {code}, expected 0:\n{text}")
+
+    for f in failures:
+        print(f)
+    print(f"{3 - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
