@@ -61,11 +61,11 @@ TEST_F(CoreBase, PrinterDescriptionLookup) {
     fs::create_directories(dir / "tavimo");
     fs::create_directories(dir / "a");
     std::ofstream(dir / "tavimo/HV-2100.ppd.gz") << "x";
-    std::ofstream(dir / "a/HV-2100X.ppd.gz") << "x";
+    std::ofstream(dir / "a/HV-2100-custom.ppd.gz") << "x";
     auto found = CreatePathToPPDFile("HV-2100");
     ASSERT_TRUE(found);
     // A plain substring test: both match, and the first in the listing is taken.
-    EXPECT_EQ(*found, (dir / "a/HV-2100X.ppd.gz").string());
+    EXPECT_EQ(*found, (dir / "a/HV-2100-custom.ppd.gz").string());
     EXPECT_TRUE(isPrtDrvInstalledWithModelName({std::nullopt, std::string("HV-2100")}));
     EXPECT_FALSE(isPrtDrvInstalledWithModelName({std::string("NX-R230BT")}));
     EXPECT_TRUE(isPrtDrvInstalledWithPPDName({std::string("HV-2100.ppd.gz")}));
