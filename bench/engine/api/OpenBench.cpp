@@ -7,6 +7,7 @@
 #include <string>
 
 #include "NCWNgx.h"
+#include "ApiBenchEngine.h"
 #include "NgxCoreManager.h"
 #include "Object/NCWText.h"
 #include "PeerComparison.h"
@@ -18,10 +19,7 @@ namespace {
 
 const std::string& Label() {
     static const std::string path = [] {
-        printer_test::UsePrinterFolder(std::string(NUVEX_RESOURCES_DIR) + "/nxd.bundle");
-        ngxcore::CLayoutSheet::m_bAutoInit = true;
-        ngxcore::InstallSystemFontSource();
-        NgxCoreManager::instance().initializeByLocaleID(1033, "Nuvex Bench");
+        apibench::StartEngine();
         std::string dir = (std::filesystem::temp_directory_path() / "nuvex-bench-api-XXXXXX").string();
         if (!mkdtemp(dir.data())) return std::string();
         NCWNgx doc(NCWPrinter::HV_620W);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "NCWNgx.h"
+#include "ApiBenchEngine.h"
 #include "NgxCoreManager.h"
 #include "Object/NCWRect.h"
 #include "Object/NCWText.h"
@@ -21,21 +22,8 @@
 
 namespace {
 
-void StartObjectAddEngine() {
-    // The rectangle's kind registers itself once its class is linked in.
-    [[maybe_unused]] static const std::type_info* volatile linked = &typeid(ngxcore::CRectObj);
-    static const bool started = [] {
-        printer_test::UsePrinterFolder(std::string(NUVEX_RESOURCES_DIR) + "/nxd.bundle");
-        ngxcore::CLayoutSheet::m_bAutoInit = true;
-        ngxcore::InstallSystemFontSource();
-        NgxCoreManager::instance().initializeByLocaleID(1033, "Nuvex Bench");
-        return true;
-    }();
-    (void)started;
-}
-
 void BM_ObjectManagerAdd(benchmark::State& state) {
-    StartObjectAddEngine();
+    apibench::StartEngine();
     const int n = int(state.range(0));
     for (auto _ : state) {
         NCWNgx doc(NCWPrinter::HV_620W);

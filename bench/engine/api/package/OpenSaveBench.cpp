@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "NCWNgx.h"
+#include "ApiBenchEngine.h"
 #include "NgxCoreManager.h"
 #include "Object/NCWRect.h"
 #include "Object/NCWText.h"
@@ -42,24 +43,12 @@ const std::string& PackageFolder() {
     return dir;
 }
 
-void StartPackageEngine() {
-    [[maybe_unused]] static const std::type_info* volatile linked = &typeid(ngxcore::CRectObj);
-    static const bool started = [] {
-        printer_test::UsePrinterFolder(std::string(NUVEX_RESOURCES_DIR) + "/nxd.bundle");
-        ngxcore::CLayoutSheet::m_bAutoInit = true;
-        ngxcore::InstallSystemFontSource();
-        NgxCoreManager::instance().initializeByLocaleID(1033, "Nuvex Bench");
-        return true;
-    }();
-    (void)started;
-}
-
 // The label of n objects, made once per n.
 const std::string& PackageLabel(int n) {
     static std::map<int, std::string> made;
     auto it = made.find(n);
     if (it != made.end()) return it->second;
-    StartPackageEngine();
+    apibench::StartEngine();
     std::string path;
     if (!PackageFolder().empty()) {
         NCWNgx doc(NCWPrinter::HV_620W);

@@ -1,0 +1,29 @@
+#pragma once
+// The engine as the API benchmarks use it: the printer descriptions of the
+// resources folder, the system's fonts, and the English locale, started once
+// per process. Benchmarks that use it define NUVEX_RESOURCES_DIR.
+#include <string>
+#include <typeinfo>
+
+#include "NgxCoreManager.h"
+#include "PrinterTestState.h"
+#include "fonts/NxSystemFontsFC.h"
+#include "printer/sheet/LaySheet.h"
+#include "shapes/RectObj.h"
+
+namespace apibench {
+
+inline void StartEngine() {
+    // The rectangle's kind registers itself once its class is linked in.
+    [[maybe_unused]] static const std::type_info* volatile linked = &typeid(ngxcore::CRectObj);
+    static const bool started = [] {
+        printer_test::UsePrinterFolder(std::string(NUVEX_RESOURCES_DIR) + "/nxd.bundle");
+        ngxcore::CLayoutSheet::m_bAutoInit = true;
+        ngxcore::InstallSystemFontSource();
+        NgxCoreManager::instance().initializeByLocaleID(1033, "Nuvex Bench");
+        return true;
+    }();
+    (void)started;
+}
+
+}  // namespace apibench
