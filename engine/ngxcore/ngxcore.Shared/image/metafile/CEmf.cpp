@@ -1,6 +1,7 @@
 #include "image/metafile/CEmf.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "base/MulDiv.h"
@@ -346,12 +347,15 @@ void CEmf::DrawRecord(NxCanvas* canvas, const unsigned char* record, uint32_t re
             break;
         case kRestoreDc:
             if (has(12)) {
-                const int n = r.S32(8);
+                // The level comes from the file: any 32-bit value, so it is
+                // counted in 64 bits (the most negative one cannot be negated
+                // in an int).
+                const int64_t n = r.S32(8);
                 // The canvas gives back its latest state only, so a level
                 // further back is reached one state at a time.
                 // A level n counts from the playback's own saved state.
-                const int current = saveLevel + depth_, target = n + saveLevel;
-                int pops = n < 0 ? -n : (target > saveLevel && target <= current ? current - target + 1 : 0);
+                const int64_t current = int64_t(saveLevel) + depth_, target = n + saveLevel;
+                int64_t pops = n < 0 ? -n : (target > saveLevel && target <= current ? current - target + 1 : 0);
                 if (pops > depth_) pops = depth_;
                 for (; pops > 0 && canvas->RestoreCanvas(-1); --pops) --depth_;
                 world_ = kIdentity;
