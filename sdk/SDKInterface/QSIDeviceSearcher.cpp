@@ -63,7 +63,19 @@ void QSIDeviceSearcher::searchDevice(QSIDeviceSearcherHandler handler, std::uint
 void QSIDeviceSearcher::startOnMain(QSIDeviceSearcherHandler handler,
                                     std::optional<std::string> identifyName) {
     auto self = shared_from_this();
-    QSIExecutor::postMain([self, handler = std::move(handler), identifyName = std::move(identifyName)] {
+    std::uint64_t request;
+    {
+        std::lock_guard<std::mutex> l(m_);
+        request = ++requests_;
+    }
+    QSIExecutor::postMain([self, request, handler = std::move(handler), identifyName = std::move(identifyName)] {
+        // Stopped (or replaced by a newer search) before the main queue got
+        // to it: the search never starts, so it neither reports nor keeps
+        // the searcher alive through its handler.
+        {
+            std::lock_guard<std::mutex> l(self->m_);
+            if (self->requests_ != request) return;
+        }
         auto inquiry = self->inquiry();
         if (!inquiry) return;
         // The report handler keeps the searcher and the caller's handler for
@@ -100,6 +112,10 @@ void QSIDeviceSearcher::searchDeviceStaticIPAddress(QSIDeviceSearcherHandler han
 }
 
 void QSIDeviceSearcher::stop() {
+    {
+        std::lock_guard<std::mutex> l(m_);
+        ++requests_;
+    }
     if (auto i = inquiry()) i->stop();
 }
 

@@ -108,6 +108,9 @@ private:
     void startOnMain(QSIDeviceSearcherHandler handler, std::optional<std::string> identifyName);
 
     mutable std::mutex m_;
+    // Counts the searches asked for and the stops: a search still waiting
+    // for the main queue starts only while it is the latest request.
+    std::uint64_t requests_ = 0;
     std::shared_ptr<QSMDeviceInquiry> inquiry_;
 };
 
