@@ -152,14 +152,22 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
     // at script changes (a space typed after Japanese becomes a run of its
     // own), and a list of sizes taken before it ran out early, so the last
     // run read past its end and fell to the smallest size. A run divided
-    // later carries the ratio last applied to the reference size of the run
-    // it came from.
+    // later takes the reference size of the run it came from, found by the
+    // size they share; dividing its size by the ratio last applied would
+    // round it a unit away from its neighbours for good.
     std::unordered_map<const CNxString*, int> base;
     for (const CNxString* r : m_listString) base.emplace(r, r->m_FontInfo.m_nPoint);
     double applied = 1.0;
     auto baseOf = [&](const CNxString* r) {
         if (const auto it = base.find(r); it != base.end()) return it->second;
-        const int b = static_cast<int>(r->m_FontInfo.m_nPoint / std::max(applied, 1e-6) + 0.5);
+        int b = static_cast<int>(r->m_FontInfo.m_nPoint / std::max(applied, 1e-6) + 0.5);
+        for (const CNxString* known : m_listString) {
+            const auto it = base.find(known);
+            if (it != base.end() && known->m_FontInfo.m_nPoint == r->m_FontInfo.m_nPoint) {
+                b = it->second;
+                break;
+            }
+        }
         base.emplace(r, b);
         return b;
     };
