@@ -97,18 +97,25 @@ bool RowReducer::Begin(int w, int h, DecodedFormat f, DecodedImage& out, const D
     return true;
 }
 
-void RowReducer::Put(int y, const unsigned char* s) {
-    if (!reduced_) {
-        std::memcpy(out_->Row(y), s, out_->stride);
-        return;
-    }
-    if (y < 0 || y >= height_) return;
+// Counts a source row into the output row it falls in, first flushing the
+// output row before it; false for a row outside the picture.
+bool RowReducer::EnterRow(int y) {
+    if (y < 0 || y >= height_) return false;
     const int oy = int(int64_t(y) * out_->height / height_);
     if (oy != row_) {
         Flush();
         row_ = oy;
     }
     ++rowsIn_;
+    return true;
+}
+
+void RowReducer::Put(int y, const unsigned char* s) {
+    if (!reduced_) {
+        std::memcpy(out_->Row(y), s, out_->stride);
+        return;
+    }
+    if (!EnterRow(y)) return;
     uint32_t* sum = sum_.data();
     const int* column = column_.data();
     switch (source_) {
@@ -138,13 +145,7 @@ void RowReducer::Put(int y, const unsigned char* s) {
 }
 
 void RowReducer::PutIndexed(int y, const unsigned char* index, const unsigned char (*table)[4]) {
-    if (!reduced_ || y < 0 || y >= height_) return;
-    const int oy = int(int64_t(y) * out_->height / height_);
-    if (oy != row_) {
-        Flush();
-        row_ = oy;
-    }
-    ++rowsIn_;
+    if (!reduced_ || !EnterRow(y)) return;
     uint32_t* sum = sum_.data();
     const int* column = column_.data();
     if (channels_ == 4) {

@@ -85,6 +85,7 @@ public:
     void Finish();
 
 private:
+    bool EnterRow(int y);
     void Flush();
     DecodedImage* out_ = nullptr;
     DecodedFormat source_ = DecodedFormat::Rgb24;

@@ -109,7 +109,13 @@ TEST_F(MergedDots, EveryRecordPrintsAsTheEngineDrewIt) {
     ASSERT_TRUE(printer_test::waitUntil([&] { return done.load(); }, 60000));
     ASSERT_TRUE(result && *result == PrinterManagerError::success());
 
-    const rasterdecode::Stream stream = rasterdecode::decode(printer.received());
+    // The job ends once its bytes are written; the emulator may still be
+    // reading the last of them, so the stream is read once it is whole.
+    rasterdecode::Stream stream;
+    printer_test::waitUntil([&] {
+        stream = rasterdecode::decode(printer.received());
+        return stream.ok() && stream.pages.size() == size_t(records);
+    });
     ASSERT_TRUE(stream.ok()) << stream.error;
     ASSERT_EQ(stream.pages.size(), size_t(records));
     const CSVDatabase::Snapshot snapshot = document->database->snapshot();
