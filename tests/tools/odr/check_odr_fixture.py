@@ -2,20 +2,23 @@
 """Runs scripts/check-odr over the fixture: it must refuse the two RowModel
 classes (in the objects and in the sources) and pass their sound form.
 
-    check_odr_fixture.py CHECK-ODR FIXTURE_DIR --duplicate OBJ... --distinct OBJ...
+    check_odr_fixture.py CHECK-ODR FIXTURE_DIR TYPES_TOOL --duplicate OBJ... --distinct OBJ...
 """
 import subprocess
 import sys
 
+TOOL = None
+
 
 def run(check, args):
-    out = subprocess.run([sys.executable, check] + args, capture_output=True, text=True)
+    out = subprocess.run([sys.executable, check, "--types-tool", TOOL] + args, capture_output=True, text=True)
     return out.returncode, out.stdout + out.stderr
 
 
 def main():
-    check, fixture = sys.argv[1], sys.argv[2]
-    rest = sys.argv[3:]
+    global TOOL
+    check, fixture, TOOL = sys.argv[1], sys.argv[2], sys.argv[3]
+    rest = sys.argv[4:]
     split = rest.index("--distinct")
     duplicate, distinct = rest[1:split], rest[split + 1:]
     failures = []
