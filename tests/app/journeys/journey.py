@@ -15,6 +15,7 @@ with the step's name when the wait runs out.
 """
 import contextlib
 import csv
+import hashlib
 import io
 import os
 import re
@@ -42,6 +43,17 @@ def tool_missing():
     return None
 
 
+# The words read off each screen, by the screenshot's bytes: a step that
+# polls an unchanged screen reads it once.
+_WORDS_READ = {}
+
+
+def _one_thread(env):
+    """The environment for ImageMagick and tesseract: one thread each, since
+    their thread pools only spin against the editor and the other tests."""
+    return dict(env, OMP_THREAD_LIMIT="1", MAGICK_THREAD_LIMIT="1")
+
+
 class Screen:
     """A screenshot: its PNG file and, on demand, the words on it."""
 
@@ -53,12 +65,18 @@ class Screen:
     def words(self):
         """[(text, left, top, width, height)] as tesseract reads them."""
         if self._words is None:
-            # Twice the size reads the small widget text far better.
-            big = self.path[:-4] + "-ocr.png"
-            subprocess.run(["convert", self.path, "-colorspace", "Gray", "-resize", "200%", big],
-                           check=True, env=self.env)
+            with open(self.path, "rb") as f:
+                key = hashlib.sha1(f.read()).hexdigest()
+            self._words = _WORDS_READ.get(key)
+        if self._words is None:
+            # Twice the size reads the small widget text far better; an
+            # uncompressed grey map is three times quicker to write than PNG.
+            big = self.path[:-4] + "-ocr.pgm"
+            env = _one_thread(self.env)
+            subprocess.run(["convert", self.path, "-colorspace", "Gray", "-resize", "200%", "-depth", "8", big],
+                           check=True, env=env)
             out = subprocess.run(["tesseract", big, "-", "--psm", "11", "tsv"], capture_output=True,
-                                 text=True, env=self.env)
+                                 text=True, env=env)
             os.unlink(big)
             self._words = []
             for row in csv.DictReader(io.StringIO(out.stdout), delimiter="\t", quoting=csv.QUOTE_NONE):
@@ -66,6 +84,7 @@ class Screen:
                 if text and row.get("conf") not in (None, "-1"):
                     self._words.append((text, int(row["left"]) // 2, int(row["top"]) // 2,
                                         int(row["width"]) // 2, int(row["height"]) // 2))
+            _WORDS_READ[key] = self._words
         return self._words
 
     def text(self):
@@ -92,7 +111,7 @@ class Screen:
     def pixel(self, x, y):
         """(r, g, b) of one point of the screenshot, 0 to 255 each."""
         out = subprocess.run(["convert", self.path, "-crop", f"1x1+{int(x)}+{int(y)}", "-depth", "8", "txt:-"],
-                             capture_output=True, text=True, env=self.env).stdout
+                             capture_output=True, text=True, env=_one_thread(self.env)).stdout
         m = re.search(r"\((\d+),(\d+),(\d+)", out.splitlines()[-1] if out else "")
         return tuple(int(v) for v in m.groups()) if m else (0, 0, 0)
 
@@ -253,8 +272,10 @@ class Journey:
 
     def grab(self, path):
         # ImageMagick's import reads the whole screen with the pop-up menus
-        # (which xwd leaves black).
-        subprocess.run(["import", "-window", "root", path], check=True, env=self.env, timeout=60,
+        # (which xwd leaves black). Without the time stamps it writes, equal
+        # screens give equal files.
+        subprocess.run(["import", "-window", "root", "-strip", path], check=True, env=_one_thread(self.env),
+                       timeout=60,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def peek(self):
@@ -350,6 +371,10 @@ def run(journeys, argv=None):
     BUILD_DIR [NAME...]. Exit 0 when all pass, 1 when one fails, 77 when no
     X server can be started here."""
     argv = list(sys.argv[1:] if argv is None else argv)
+    if argv == ["--list"]:
+        # The build registers each journey as a test of its own.
+        print("\n".join(j.__name__ for j in journeys))
+        return 0
     build = os.path.realpath(argv.pop(0) if argv else os.path.join(ROOT, "build"))
     missing = tool_missing()
     if missing:
