@@ -240,8 +240,9 @@ TEST_F(RasterCommands, PrintInformationFollowsMediumQualityAndPage) {
         bool mode9;
         int copyCommandMode;  // -1: the model's own
         RasterData::PageMode mode;
-        Bytes info;           // the ten bytes after 1B 69 7A
+        Bytes info;  // the ten bytes after 1B 69 7A
     };
+    // clang-format off
     const Case cases[] = {
         {"die-cut label at high resolution: twice the lines, energy up", MODEL_HV_420W, NX_62x100, {}, 4, false,
          -1, RasterData::PAGE_FIRST, {0xC6, 0x0B, 62, 100, 0xD0, 0x07, 0x00, 0x00, 0, 1}},
@@ -266,6 +267,7 @@ TEST_F(RasterCommands, PrintInformationFollowsMediumQualityAndPage) {
         {"mobile label without Mode 9", MODEL_MZ_910Ai, 0, mobileLabel, 2, false, -1, RasterData::PAGE_FIRST,
          {0x8E, 0x0B, 57, 50, 0xE8, 0x03, 0x00, 0x00, 0, 0}},
     };
+    // clang-format on
     S status;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,7 +289,8 @@ TEST_F(RasterCommands, PrintInformationFollowsMediumQualityAndPage) {
 
 TEST_F(RasterCommands, PackBitsDecodesWithPillowToTheInput) {
     std::mt19937 rng(7);
-    const auto dir = std::filesystem::path(::testing::TempDir()) / ("sdk_common_packbits_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::path(::testing::TempDir()) / ("sdk_common_packbits_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "lines.bin").string();
     {
@@ -578,10 +581,11 @@ TEST_F(RasterCommands, SheetPrinterCaseAndPageEnds) {
         Bytes bytes;
         ErrorCode code;
     };
-    for (const CaseMode& c : {CaseMode{1, {0x1B, 0x7E, 0x65, 0x52, 0x01, 0x00}, ERROR_NONE},
-                              CaseMode{2, {0x1B, 0x7E, 0x65, 0x52, 0x01, 0x01}, ERROR_NONE},
-                              CaseMode{3, {0x1B, 0x7E, 0x65, 0x52, 0x01, 0x02}, ERROR_NONE},
-                              CaseMode{4, {}, ERROR_INVALID_PARAMETER}, CaseMode{0, {}, ERROR_INVALID_PARAMETER}}) {
+    for (const CaseMode& c :
+         {CaseMode{1, {0x1B, 0x7E, 0x65, 0x52, 0x01, 0x00}, ERROR_NONE},
+          CaseMode{2, {0x1B, 0x7E, 0x65, 0x52, 0x01, 0x01}, ERROR_NONE},
+          CaseMode{3, {0x1B, 0x7E, 0x65, 0x52, 0x01, 0x02}, ERROR_NONE},
+          CaseMode{4, {}, ERROR_INVALID_PARAMETER}, CaseMode{0, {}, ERROR_INVALID_PARAMETER}}) {
         SCOPED_TRACE(c.mode);
         S::error_code_ = ERROR_NONE;
         RasterPrintOption opt;
@@ -615,6 +619,7 @@ TEST_F(RasterCommands, SheetPrinterCaseAndPageEnds) {
         fy.makeRasterDataTiff(image, 1, 2, 100, out);
         EXPECT_EQ(Bytes(out.end() - 6, out.end()), (Bytes{0x1B, 0x7E, 0x0A, 0x1B, 0x7E, 0x0C}));
         const size_t top = 2 + size_t(spec.invalidateLength);
-        EXPECT_EQ(Bytes(out.begin() + long(top), out.begin() + long(top) + 4), (Bytes{0x1B, 0x7E, 0x4A, 0x00}));
+        EXPECT_EQ(Bytes(out.begin() + long(top), out.begin() + long(top) + 4),
+                  (Bytes{0x1B, 0x7E, 0x4A, 0x00}));
     }
 }
