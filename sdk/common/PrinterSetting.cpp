@@ -36,6 +36,14 @@ bool isBootMethod(const std::string& v) {
 
 PrinterSetting::PrinterSetting(Port port, CommunicationObserver* observer, Model model)
     : BasePrinter(port, observer, model), ws_(std::make_unique<CWSConnect>(port, observer, model)) {
+    getInnerMapReady();
+}
+
+PrinterSetting::~PrinterSetting() = default;
+
+// Configuration identifier -> configuration object key, in ascending identifier
+// order; filled once and never changed.
+void PrinterSetting::getInnerMapReady() {
     innerMap_ = {
         {DCID_WLanName, "458877"},
         {DCID_WLanCommMode, "458878"},
@@ -69,8 +77,6 @@ PrinterSetting::PrinterSetting(Port port, CommunicationObserver* observer, Model
         {DCID_SecondaryDNSIPv6Address, "458992.2"},
     };
 }
-
-PrinterSetting::~PrinterSetting() = default;
 
 // ---------------------------------------------------------------- batches
 
@@ -146,7 +152,7 @@ bool PrinterSetting::getPrinterSetting(const int* ids, std::string* values, int 
 // ---------------------------------------------------------------- masks
 
 uint32_t PrinterSetting::writeMask(const std::map<Port, uint32_t>& masks) const {
-    auto it = masks.find(port_ == PORT_NET ? PORT_USB : port_);
+    auto it = masks.find(port_ == PORT_NETWORK ? PORT_USB : port_);
     return it == masks.end() ? 0 : it->second;
 }
 uint32_t PrinterSetting::readMask(const std::map<Port, uint32_t>& masks) const {
@@ -222,7 +228,7 @@ bool PrinterSetting::getIntData(_DeviceConfigID id, std::string& value) {
 bool PrinterSetting::getBinaryData(_DeviceConfigID id, std::string& value) {
     std::string key;
     if (!keyOf(id, key, "getBinaryData ERROR_INVALID_PARAMETER")) return false;
-    if (port_ == PORT_NET) return ws_->sendGetStringData(key, value);
+    if (port_ == PORT_NETWORK) return ws_->sendGetStringData(key, value);
     return sendGetBinaryDataHexToString(key, value, isIPv6(id));
 }
 
@@ -535,7 +541,7 @@ bool PrinterSetting::getIPv6AddressList(std::string& list, int interfaceNumber) 
     list.clear();
     for (int n = 1; n <= count; ++n) {
         std::string entry;
-        const bool ok = port_ == PORT_NET
+        const bool ok = port_ == PORT_NETWORK
                             ? ws_->sendGetStringDataForIPv6AddressList(
                                   MIB_tvMultiIFIPv6Address_2 + Util::toStr(n), entry) &&
                                   CWSConnect::IPv6AddressForMIB(entry)
@@ -549,7 +555,7 @@ bool PrinterSetting::getIPv6AddressList(std::string& list, int interfaceNumber) 
 }
 
 bool PrinterSetting::sendGetBinaryDataHexToString(const std::string& key, std::string& value, bool ipv6) {
-    if (port_ != PORT_NET) return ws_->sendGetBinaryData(key, value, ipv6);
+    if (port_ != PORT_NETWORK) return ws_->sendGetBinaryData(key, value, ipv6);
     if (!ws_->sendGetStringData(key, value)) return false;
     return ipv6 ? CWSConnect::IPv6AddressForMIB(value) : true;
 }

@@ -192,6 +192,7 @@ private:
     uint32_t readMask(const std::map<Port, uint32_t>& masks) const;
     bool hasEntry(const std::map<Port, uint32_t>& masks) const;
 
+    void getInnerMapReady();
     std::map<_DeviceConfigID, std::string> innerMap_;
     bool hexWEPKey_ = false;
     std::unique_ptr<CWSConnect> ws_;

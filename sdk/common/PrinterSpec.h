@@ -23,6 +23,7 @@ enum Port : int32_t {
     PORT_USB = 1,
     PORT_BLUETOOTH = 2,
     PORT_NET = 4,
+    PORT_NETWORK = PORT_NET,  // the configuration layer's name of the same port
     PORT_BLE = 8,
 };
 

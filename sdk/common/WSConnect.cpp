@@ -199,7 +199,7 @@ bool CWSConnect::sendSetData(bool reset) {
 // ---------------------------------------------------------------- reads
 
 bool CWSConnect::sendGetIntData(const std::string& key, int& value) {
-    if (port_ != PORT_NET) return sendGetIntDataFromPJL(key, value);
+    if (port_ != PORT_NETWORK) return sendGetIntDataFromPJL(key, value);
     std::string text;
     const bool ok = getValueFromMIB(key, text);
     value = Util::toInt(text);
@@ -207,19 +207,19 @@ bool CWSConnect::sendGetIntData(const std::string& key, int& value) {
 }
 
 bool CWSConnect::sendGetRawStringData(const std::string& key, std::string& value) {
-    return port_ == PORT_NET ? getValueFromMIB(key, value) : sendGetRawStringDataFromPJL(key, value);
+    return port_ == PORT_NETWORK ? getValueFromMIB(key, value) : sendGetRawStringDataFromPJL(key, value);
 }
 
 bool CWSConnect::sendGetStringData(const std::string& key, std::string& value) {
-    return port_ == PORT_NET ? getValueFromMIB(key, value) : sendGetStringDataFromPJL(key, value);
+    return port_ == PORT_NETWORK ? getValueFromMIB(key, value) : sendGetStringDataFromPJL(key, value);
 }
 
 bool CWSConnect::sendGetBinaryData(const std::string& key, std::string& value, bool ipv6) {
-    return port_ == PORT_NET ? getValueFromMIB(key, value) : sendGetBinaryDataFromPJL(key, value, ipv6);
+    return port_ == PORT_NETWORK ? getValueFromMIB(key, value) : sendGetBinaryDataFromPJL(key, value, ipv6);
 }
 
 bool CWSConnect::sendGetStringDataForIPv6AddressList(const std::string& oid, std::string& value) {
-    if (port_ != PORT_NET) {
+    if (port_ != PORT_NETWORK) {
         fail(ERROR_INVALID_PARAMETER);
         return false;
     }

@@ -179,7 +179,7 @@ bool CWSConnect::sendESBTOnBoot_W(unsigned char mode) {
 // ---------------------------------------------------------------- wireless at power-on
 
 bool CWSConnect::getWirelessOnBoot(unsigned char& value) {
-    return port_ == PORT_NET ? getWirelessOnBootMIB(value) : getWirelessOnBootEsc(value);
+    return port_ == PORT_NETWORK ? getWirelessOnBootMIB(value) : getWirelessOnBootEsc(value);
 }
 
 bool CWSConnect::getWirelessOnBootMIB(unsigned char& value) {

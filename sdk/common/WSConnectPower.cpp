@@ -61,8 +61,8 @@ unsigned int CWSConnect::changeAutoOffTimeFromCommand(int code) {
 
 bool CWSConnect::getACAutoOff(std::string& minutes) {
     const char series = char(spec_.statusSeriesCode);
-    if (series == '0') return port_ == PORT_NET ? false : getAutoOffEscCommandNX(minutes, true);
-    if (port_ == PORT_NET) return getACAutoOffMIBFY(minutes);
+    if (series == '0') return port_ == PORT_NETWORK ? false : getAutoOffEscCommandNX(minutes, true);
+    if (port_ == PORT_NETWORK) return getACAutoOffMIBFY(minutes);
     if (series == '6') return getACAutoOffESCCommandFY(minutes);
     const uint32_t mask = powerMask(port_);
     if (isPowerOffTimeTypeEqualTo(mask, 0x10 | kMains)) return getACAutoOffESCCommandMZ7(minutes);
@@ -85,7 +85,7 @@ bool CWSConnect::setACAutoOffCommand(const std::string& minutes) {
 }
 
 bool CWSConnect::getLiAutoOff(std::string& minutes) {
-    if (port_ == PORT_NET) return getLiAutoOffMIBCommandFY(minutes);
+    if (port_ == PORT_NETWORK) return getLiAutoOffMIBCommandFY(minutes);
     if (spec_.statusSeriesCode == '0') return getAutoOffEscCommandNX(minutes, false);
     if ((powerMask(port_) & 0x22) == 0x22) return getAutoOffEscCommandHV6(minutes, false);
     return getLiAutoOffESCCommandFY(minutes);

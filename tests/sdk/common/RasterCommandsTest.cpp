@@ -12,6 +12,8 @@
 #include "ScriptedObserver.h"
 #include "common/FYRasterData.h"
 #include "common/Mode9.h"
+#include "common/PaperBuilder.h"
+#include "common/PrinterSpecBuilder.h"
 #include "common/RasterPrint.h"
 #include <unistd.h>
 
@@ -212,9 +214,83 @@ TEST_F(RasterCommands, CommandBlocksFollowTheModelAndOptions) {
     }
 }
 
+// The ten bytes of ESC i z, case by case: the medium's kind and codes, the
+// quality mode's line factor, the page's place in the job and the energy byte.
+TEST_F(RasterCommands, PrintInformationFollowsMediumQualityAndPage) {
+    auto specOf = [](Model m) {
+        PrinterSpec s;
+        PrinterSpecBuilder().getPrinterSpec(s, m);
+        return s;
+    };
+    auto paperOf = [](PrinterSpec& s, uint16_t id) {
+        PaperMap papers;
+        PaperBuilder().createPaperList(s, RasterPrintOption(), papers);
+        return papers.at(id);
+    };
+    Paper mobileRoll;  // a custom-paper medium of the mobile models
+    mobileRoll.width_mm = 57.9f;
+    Paper mobileLabel = mobileRoll;
+    mobileLabel.length_mm = 50.6f;
+    struct Case {
+        const char* what;
+        Model model;
+        uint16_t paperId;  // 0: `custom`
+        Paper custom;
+        int quality;
+        bool mode9;
+        int copyCommandMode;  // -1: the model's own
+        RasterData::PageMode mode;
+        Bytes info;  // the ten bytes after 1B 69 7A
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"die-cut label at high resolution: twice the lines, energy up", MODEL_HV_420W, NX_62x100, {}, 4, false,
+         -1, RasterData::PAGE_FIRST, {0xC6, 0x0B, 62, 100, 0xD0, 0x07, 0x00, 0x00, 0, 1}},
+        {"continuous roll at high resolution: the lines as they are", MODEL_HV_420W, NX_62, {}, 4, false, -1,
+         RasterData::PAGE_FIRST, {0xC6, 0x0A, 62, 0, 0xE8, 0x03, 0x00, 0x00, 0, 1}},
+        {"tape at normal quality", MODEL_NX_S180TKW, NX_12, {}, 2, false, -1, RasterData::PAGE_OTHER,
+         {0xC4, 0x00, 12, 0, 0xE8, 0x03, 0x00, 0x00, 1, 0}},
+        {"tape at high resolution sends the resolution media type", MODEL_NX_S180TKW, NX_12, {}, 4, false, -1,
+         RasterData::PAGE_FIRST, {0xC6, 0x09, 12, 0, 0xE8, 0x03, 0x00, 0x00, 0, 1}},
+        {"tape at double speed", MODEL_NX_S180TKW, NX_12, {}, 3, false, -1, RasterData::PAGE_FIRST,
+         {0x84, 0x00, 12, 0, 0xE8, 0x03, 0x00, 0x00, 0, 0}},
+        {"tube: the width byte is its rounded width", MODEL_NX_S180TKW, 36, {}, 2, false, -1,
+         RasterData::PAGE_FIRST, {0xC6, 0x12, 6, 0, 0xE8, 0x03, 0x00, 0x00, 0, 0}},
+        {"two-colour roll", MODEL_HV_620W, NX_62_TWO_COLOR, {}, 2, false, -1, RasterData::PAGE_LAST,
+         {0x86, 0x0A, 62, 0, 0xE8, 0x03, 0x00, 0x00, 1, 0}},
+        {"last page of a copy-number model", MODEL_HV_620W, NX_62, {}, 2, false, 1, RasterData::PAGE_LAST,
+         {0xC6, 0x0A, 62, 0, 0xE8, 0x03, 0x00, 0x00, 2, 0}},
+        {"mobile roll with Mode 9: no media bytes", MODEL_MZ_910Ai, 0, mobileRoll, 2, true, -1,
+         RasterData::PAGE_FIRST, {0x00, 0x00, 0x00, 0x00, 0xE8, 0x03, 0x00, 0x00, 0, 0}},
+        {"mobile roll without Mode 9", MODEL_MZ_910Ai, 0, mobileRoll, 2, false, -1, RasterData::PAGE_FIRST,
+         {0x86, 0x0A, 57, 0, 0xE8, 0x03, 0x00, 0x00, 0, 0}},
+        {"mobile label without Mode 9", MODEL_MZ_910Ai, 0, mobileLabel, 2, false, -1, RasterData::PAGE_FIRST,
+         {0x8E, 0x0B, 57, 50, 0xE8, 0x03, 0x00, 0x00, 0, 0}},
+    };
+    // clang-format on
+    S status;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrinterSpec spec = specOf(c.model);
+        if (c.copyCommandMode >= 0) spec.copyCommandMode = c.copyCommandMode;
+        Paper paper = c.paperId ? paperOf(spec, c.paperId) : c.custom;
+        RasterPrintOption o;
+        o.print_quality = c.quality;
+        o.mode9 = c.mode9;
+        RasterData rd(o, spec, paper, status);
+        rd.rasterLineCount = 1000;
+        Bytes block;
+        rd.setPrintInformation(block, c.mode);
+        ASSERT_EQ(block.size(), 13u);
+        EXPECT_EQ(Bytes(block.begin(), block.begin() + 3), (Bytes{0x1B, 0x69, 0x7A}));
+        EXPECT_EQ(Bytes(block.begin() + 3, block.end()), c.info);
+    }
+}
+
 TEST_F(RasterCommands, PackBitsDecodesWithPillowToTheInput) {
     std::mt19937 rng(7);
-    const auto dir = std::filesystem::path(::testing::TempDir()) / ("sdk_common_packbits_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::path(::testing::TempDir()) / ("sdk_common_packbits_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "lines.bin").string();
     {
@@ -487,5 +563,63 @@ TEST_F(RasterCommands, SheetStreamFeedsAndDensity) {
         const unsigned char six[] = {0, 0, 0, 0, 0, 0, 5};
         fy.make1RasterData(six, 7, 16, b);
         EXPECT_EQ(b, (Bytes{0x1B, 0x7E, 0x24, 64, 0, 0x1B, 0x7E, 0x2A, 1, 0, 5}));
+    }
+}
+
+// The sheet printers' case command by the option, and the stream of a page
+// whose image lies wholly below the medium and of one whose last line has data.
+TEST_F(RasterCommands, SheetPrinterCaseAndPageEnds) {
+    PrinterSpec spec;
+    PrinterSpecBuilder().getPrinterSpec(spec, MODEL_FY_452);
+    ASSERT_TRUE(spec.fyPrinterCase);
+    PaperMap papers;
+    PaperBuilder().createPaperList(spec, RasterPrintOption(), papers);
+    Paper a4 = papers.at(YB_A4);
+    S status;
+    struct CaseMode {
+        int mode;
+        Bytes bytes;
+        ErrorCode code;
+    };
+    for (const CaseMode& c :
+         {CaseMode{1, {0x1B, 0x7E, 0x65, 0x52, 0x01, 0x00}, ERROR_NONE},
+          CaseMode{2, {0x1B, 0x7E, 0x65, 0x52, 0x01, 0x01}, ERROR_NONE},
+          CaseMode{3, {0x1B, 0x7E, 0x65, 0x52, 0x01, 0x02}, ERROR_NONE},
+          CaseMode{4, {}, ERROR_INVALID_PARAMETER}, CaseMode{0, {}, ERROR_INVALID_PARAMETER}}) {
+        SCOPED_TRACE(c.mode);
+        S::error_code_ = ERROR_NONE;
+        RasterPrintOption opt;
+        opt.roll_case_mode = c.mode;
+        FYRasterData fy(opt, spec, a4, status);
+        Bytes b;
+        fy.setPrinterCase(b);
+        EXPECT_EQ(b, c.bytes);
+        EXPECT_EQ(S::error_code_, c.code);
+    }
+    S::error_code_ = ERROR_NONE;
+
+    RasterPrintOption opt;
+    FYRasterData fy(opt, spec, a4, status);
+    fy.startPageCommand = {0x1B, 0x40};
+    const unsigned char image[2] = {0x80, 0x01};  // two lines of one byte, both with data
+    {
+        // No line of the image inside the page: start block, zeros, top feed, print page.
+        fy.topMargin = 10;
+        Bytes out;
+        fy.makeRasterDataTiff(image, 1, 2, 10, out);
+        Bytes want = {0x1B, 0x40};
+        want.insert(want.end(), size_t(spec.invalidateLength), 0x00);
+        want.insert(want.end(), {0x1B, 0x7E, 0x4A, 0x0A, 0x1B, 0x7E, 0x0C});
+        EXPECT_EQ(out, want);
+    }
+    {
+        // A last line with data: its feed of one line, then the page ends.
+        fy.topMargin = 0;
+        Bytes out;
+        fy.makeRasterDataTiff(image, 1, 2, 100, out);
+        EXPECT_EQ(Bytes(out.end() - 6, out.end()), (Bytes{0x1B, 0x7E, 0x0A, 0x1B, 0x7E, 0x0C}));
+        const size_t top = 2 + size_t(spec.invalidateLength);
+        EXPECT_EQ(Bytes(out.begin() + long(top), out.begin() + long(top) + 4),
+                  (Bytes{0x1B, 0x7E, 0x4A, 0x00}));
     }
 }

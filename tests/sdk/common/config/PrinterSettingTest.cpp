@@ -83,7 +83,10 @@ struct Rig {
 };
 
 TEST(PrinterSettingLists, NetworkSessionWritesWithUsbMasksAndReadsWithItsOwn) {
-    Rig hv(MODEL_HV_2120NWB, PORT_NET, PowerFamily::HV2100);
+    // The configuration layer names the network port PORT_NETWORK; it is the
+    // session layer's PORT_NET.
+    static_assert(PORT_NETWORK == PORT_NET && PORT_NETWORK == 4);
+    Rig hv(MODEL_HV_2120NWB, PORT_NETWORK, PowerFamily::HV2100);
     EXPECT_EQ(hv.facade.getBluetoothSettingSupportedList(), 0x6270u);
     EXPECT_EQ(hv.facade.getNetSettingSupportedList(), 0x307Fu);
     EXPECT_EQ(hv.facade.getPowerSettingSupportedList(), 0x41u);
