@@ -129,4 +129,23 @@ TEST_F(Layout, StackingOrder) {
     EXPECT_EQ(order(), (std::vector<CNxObj*>{o[4], o[0], o[2], o[1], o[3]}));
 }
 
+TEST_F(Layout, SelectionRectangleAndAlignmentReference) {
+    auto doc = NewDocument();
+    CNxObj* a = Put(*doc, CRect(10, 20, 30, 40));
+    CNxObj* b = Put(*doc, CRect(100, 50, 40, 70));
+    NxObjPtrList list{a, b};
+    CRect out;
+    EXPECT_TRUE(doc->GetSelectionRect(out, &list));
+    EXPECT_EQ(out, CRect(10, 20, 100, 70));
+    NxObjPtrList empty;
+    EXPECT_FALSE(doc->GetSelectionRect(out, &empty));
+    EXPECT_EQ(out, CRect(0, 0, 0, 0));
+    CNxObj* line = Put(*doc, CRect(5, 5, 50, 5));
+    NxObjPtrList flat{line};
+    EXPECT_FALSE(doc->GetSelectionRect(out, &flat));
+    // Codes 109 to 114 align to the selection, every other to the printable area.
+    for (uint32_t code : {108u, 115u, 120u, 0u}) EXPECT_TRUE(Ngx::IsAlignSheet(code)) << code;
+    for (uint32_t code = 109; code <= 114; ++code) EXPECT_FALSE(Ngx::IsAlignSheet(code)) << code;
+}
+
 }  // namespace

@@ -322,6 +322,15 @@ TEST(NxObjRegistry, NamesOfRegisteredAndUnregisteredClasses) {
     EXPECT_EQ(CNxObjRegistry::CreateInsertObject(6098, CRect()), nullptr);
 }
 
+TEST(NxObjRegistry, CreatorMapHoldsTheRegisteredKinds) {
+    const auto& creators = CNxObjList::m_CreateInstanceMap;
+    ASSERT_EQ(creators.count("CRectObj"), 1u);
+    std::unique_ptr<CNxObj> made(creators.at("CRectObj")());
+    EXPECT_NE(dynamic_cast<FixtureRect*>(made.get()), nullptr);
+    EXPECT_EQ(creators.count("CGrpObj"), 1u);
+    EXPECT_EQ(creators.count("CBkgrObj"), 0u);
+}
+
 // ---- object list ----
 
 // Every registered object is written, an empty one too (a rule of no height,
