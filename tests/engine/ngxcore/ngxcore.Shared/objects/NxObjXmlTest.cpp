@@ -10,6 +10,7 @@
 #include "objects/NxObjList.h"
 #include "objects/NxObjRegistry.h"
 #include "package/NgxCtrl.h"
+#include "package/NxArchive.h"
 
 namespace ngxcore {
 namespace {
@@ -184,6 +185,26 @@ TEST_F(ObjectXml, WritingDerivesTheBrushFromTheFillMethod) {
     loose.m_brush.m_nStyle = 0;
     loose.SerializeXML(ctx, nullptr, true);
     EXPECT_EQ(loose.m_brush.m_nStyle, 1u);
+}
+
+// The binary archive keeps nothing: streaming an object only derives its
+// brush from the fill method, and a list read from an archive stays empty.
+TEST_F(ObjectXml, BinaryArchiveStoresAndReadsNothing) {
+    CNxObj o(CRect(1, 2, 30, 40));
+    o.m_brush.m_nStyle = 0;
+    o.m_nFillMethod = 2;
+    NxArchive ar;
+    o.Serialize(ar);
+    EXPECT_EQ(o.m_brush.m_nStyle, 5u);
+    EXPECT_EQ(o.m_rect, CRect(1, 2, 30, 40));
+    EXPECT_EQ(ar.ReadObject(), nullptr);
+    char byte = 'x';
+    EXPECT_EQ(ar.Read(&byte, 1), 0u);
+    EXPECT_EQ(byte, 'x');
+    CNxObjList list;
+    list.push_back(&o);
+    list.Serialize(ar);
+    EXPECT_EQ(list.size(), 1u);
 }
 
 TEST_F(ObjectXml, EveryFieldSurvivesARoundTrip) {
