@@ -163,9 +163,13 @@ ILayoutSheet* Ngx::GetLaySheet() {
     return GetLayoutSheet();
 }
 
-IBkgrObj* Ngx::GetBackgroundObj() {
+CBkgrObj* Ngx::GetBkgrObj() {
     CLayoutPage* page = GetCurrentPage();
     return page ? &page->m_bkgr : nullptr;
+}
+
+IBkgrObj* Ngx::GetBackgroundObj() {
+    return GetBkgrObj();
 }
 
 uint32_t Ngx::GetStoredPrinterID() {

@@ -24,6 +24,7 @@
 
 namespace ngxcore {
 
+class CBkgrObj;
 class CLayoutPage;
 class CLayoutPageList;
 class CLayoutSheet;
@@ -231,6 +232,20 @@ public:
     bool StretchObjects(const CRect& from, const CRect& to, bool keepProportions, bool unused, bool onlyInside);
     // Takes objects off the current page without deleting them.
     void RemoveList(const std::list<CNxObj*>& objects);
+    // Puts a run of objects into the current page's list, in their order,
+    // before or after a position of that list; the position of the first
+    // one put in, or the given position for an empty run.
+    std::list<CNxObj*>::iterator InsertListBefore(const std::list<CNxObj*>& objects,
+                                                  std::list<CNxObj*>::iterator position);
+    std::list<CNxObj*>::iterator InsertListAfter(const std::list<CNxObj*>& objects,
+                                                 std::list<CNxObj*>::iterator position);
+    // The current page's background object.
+    CBkgrObj* GetBkgrObj();
+    // The bounding rectangle of a list into out; true when it is not empty.
+    bool GetSelectionRect(CRect& out, NxObjPtrList* list);
+    // True for an alignment code that measures against the printable area
+    // (every code but 109 to 114).
+    static bool IsAlignSheet(uint32_t code);
     // Layout workers by command code, and their helpers.
     void OnLayoutAlign(uint32_t code, NxObjPtrList* list);
     void OnLayoutAlignJustify(uint32_t code, NxObjPtrList* list, bool toPrintArea);

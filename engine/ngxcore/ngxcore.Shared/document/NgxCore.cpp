@@ -13,6 +13,7 @@
 #include "printer/model/PrinterRegistry.h"
 #include "qek/QEKdata.h"
 
+#include <unicode/putil.h>
 #include <unicode/uclean.h>
 
 #include <vector>
@@ -88,7 +89,9 @@ bool InitializeNgxCore(int32_t languageId, std::u16string applicationName, std::
         Ngx::m_strFontPath = fonts;
         Ngx::m_strExtFontPath = extFonts;
         if (!g_icu.m_bInit) {
-            // The system's Unicode library carries its own data.
+            // The engine's own Unicode data folder is searched for data the
+            // library does not carry built in.
+            u_setDataDirectory(icu.c_str());
             UErrorCode status = U_ZERO_ERROR;
             u_init(&status);
             g_icu.m_bInit = true;

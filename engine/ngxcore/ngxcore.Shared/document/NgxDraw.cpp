@@ -554,6 +554,9 @@ void Ngx::DrawFrameBkgr(NxCanvas* canvas, const tagRECT* update, uint32_t frame,
 }
 
 void Ngx::DrawObjects(NxCanvas* canvas, CNxObjList* list, const tagRECT* update, uint32_t flags) {
+    // The caller's own flags decide whether this is a preview: all ones
+    // holds the preview bit, the default object flags that replace it do not.
+    const bool preview = (flags & kPreview) != 0;
     if (flags == 0xFFFFFFFF) flags = kDefaultObjectFlags;
     CLayoutSheet* s = GetLayoutSheet();
     if (!list) list = GetObjects();
@@ -603,7 +606,7 @@ void Ngx::DrawObjects(NxCanvas* canvas, CNxObjList* list, const tagRECT* update,
             flags |= 0x100030;
         else
             flags |= 0x830;
-        if (!(flags & kPreview)) m_summInfo.strLastPrinted = CurrentTimeText();
+        if (!preview) m_summInfo.strLastPrinted = CurrentTimeText();
     } else {
         canvas->DrawCaret();
     }

@@ -92,12 +92,20 @@ void Ngx::LayoutAlign(enumLayoutAlign align, NxObjPtrList* list, bool toPrintAre
     OnLayoutAlign((toPrintArea ? 115 : 109) + a, list);
 }
 
+bool Ngx::IsAlignSheet(uint32_t code) {
+    return code < 109 || code > 114;
+}
+
+bool Ngx::GetSelectionRect(CRect& out, NxObjPtrList* list) {
+    out = CRect(GetObjectsRect(list));
+    return !out.IsRectEmpty();
+}
+
 void Ngx::OnLayoutAlign(uint32_t code, NxObjPtrList* list) {
     CLayoutSheet* sheet = GetLayoutSheet();
     CRect R;
-    if (code >= 109 && code <= 114) {
-        R = CRect(GetObjectsRect(list));
-        if (R.IsRectEmpty()) return;
+    if (!IsAlignSheet(code)) {
+        if (!GetSelectionRect(R, list)) return;
     } else {
         R = LayoutPrintArea(sheet && sheet->IsLongLabel());
     }
@@ -130,9 +138,8 @@ void Ngx::OnLayoutAlignJustify(uint32_t code, NxObjPtrList* list, bool toPrintAr
     CRect R;
     if (toPrintArea) {
         R = LayoutPrintArea(sheet && sheet->IsLongLabel());
-    } else {
-        R = CRect(GetObjectsRect(list));
-        if (R.IsRectEmpty()) return;
+    } else if (!GetSelectionRect(R, list)) {
+        return;
     }
     const bool vertical = code == 107;
     NxObjPtrList sorted;
@@ -313,7 +320,6 @@ void Ngx::MoveZOrder(uint32_t code, NxObjPtrList* list) {
     CNxObjList* objects = GetObjects();
     const std::unique_ptr<CNxObjList> chosenList = AdjustSelectObject(list);
     const std::list<CNxObj*> chosen(chosenList->begin(), chosenList->end());
-    auto isChosen = [&](CNxObj* o) { return std::find(chosen.begin(), chosen.end(), o) != chosen.end(); };
     // The unchosen neighbour the block passes, found before the block is taken out.
     CNxObj* neighbour = nullptr;
     if (code == 2352) {
@@ -323,15 +329,15 @@ void Ngx::MoveZOrder(uint32_t code, NxObjPtrList* list) {
         auto it = std::find(objects->begin(), objects->end(), chosen.back());
         if (std::next(it) != objects->end()) neighbour = *std::next(it);
     }
-    objects->remove_if(isChosen);
-    auto at = objects->end();
-    if (code == 2354) {
-        at = objects->begin();
-    } else if (code == 2352 || code == 2353) {
-        at = std::find(objects->begin(), objects->end(), neighbour);
-        if (code == 2353 && at != objects->end()) ++at;
-    }
-    objects->insert(at, chosen.begin(), chosen.end());
+    RemoveList(chosen);
+    if (code == 2354)
+        InsertListBefore(chosen, objects->begin());
+    else if (code == 2355)
+        InsertListBefore(chosen, objects->end());
+    else if (code == 2352)
+        InsertListBefore(chosen, std::find(objects->begin(), objects->end(), neighbour));
+    else
+        InsertListAfter(chosen, std::find(objects->begin(), objects->end(), neighbour));
     SetModifiedFlag(true);
 }
 

@@ -141,6 +141,21 @@ void Ngx::RemoveList(const std::list<CNxObj*>& objects) {
     for (CNxObj* obj : objects) list->remove(obj);
 }
 
+std::list<CNxObj*>::iterator Ngx::InsertListBefore(const std::list<CNxObj*>& objects,
+                                                   std::list<CNxObj*>::iterator position) {
+    CNxObjList* list = GetObjects();
+    if (!list || objects.empty()) return position;
+    return list->insert(position, objects.begin(), objects.end());
+}
+
+std::list<CNxObj*>::iterator Ngx::InsertListAfter(const std::list<CNxObj*>& objects,
+                                                  std::list<CNxObj*>::iterator position) {
+    CNxObjList* list = GetObjects();
+    if (!list || objects.empty()) return position;
+    // After the end of the list is the end itself.
+    return list->insert(position == list->end() ? position : std::next(position), objects.begin(), objects.end());
+}
+
 tagRECT Ngx::GetObjectsRect(NxObjPtrList* list) {
     if (!list) return CRect(0, 0, 1, 1);
     CRect out(0, 0, 0, 0);

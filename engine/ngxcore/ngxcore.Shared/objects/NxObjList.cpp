@@ -8,14 +8,16 @@
 
 namespace ngxcore {
 
+std::map<std::string, CNxObj* (*)()>& CNxObjList::m_CreateInstanceMap = CNxObjRegistry::CreatorMap();
+
 CNxObj* CNxObjList::CreateNxObj(xmlNodePtr node) {
     if (!node || node->type != XML_ELEMENT_NODE || !node->ns || !node->ns->href) return nullptr;
     // The prefix a file uses does not matter, only the namespace it is bound to.
     const tagNGXTAG* tag = CNxObjRegistry::FindByElement(reinterpret_cast<const char*>(node->name),
                                                          reinterpret_cast<const char*>(node->ns->href));
     if (!tag) return nullptr;
-    const NxObjCreator create = CNxObjRegistry::FindCreator(tag->className);
-    return create ? create() : nullptr;
+    const auto creator = m_CreateInstanceMap.find(tag->className);
+    return creator != m_CreateInstanceMap.end() && creator->second ? creator->second() : nullptr;
 }
 
 void CNxObjList::SerializeXML(CNgxCtrl& ctx, xmlNodePtr owner, bool store) {

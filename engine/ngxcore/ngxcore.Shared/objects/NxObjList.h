@@ -5,6 +5,8 @@
 #include <libxml/tree.h>
 
 #include <list>
+#include <map>
+#include <string>
 
 namespace ngxcore {
 
@@ -20,6 +22,9 @@ public:
     // An empty object of the class registered for the element (by local name
     // and namespace URI, whatever the prefix), or null. The caller owns it.
     static CNxObj* CreateNxObj(xmlNodePtr node);
+    // Class name -> creator of an empty object of that class, one entry per
+    // registered kind.
+    static std::map<std::string, CNxObj* (*)()>& m_CreateInstanceMap;
 
     // Writes or reads the list as the "objects" child of the owner's element.
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr owner, bool store);

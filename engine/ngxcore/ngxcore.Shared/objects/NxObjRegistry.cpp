@@ -107,6 +107,10 @@ const tagNGXTAG* CNxObjRegistry::FindByElement(const char* localName, const char
     return nullptr;
 }
 
+std::map<std::string, NxObjCreator>& CNxObjRegistry::CreatorMap() {
+    return Creators();
+}
+
 NxObjCreator CNxObjRegistry::FindCreator(const std::string& className) {
     const auto it = Creators().find(className);
     return it == Creators().end() ? nullptr : it->second;

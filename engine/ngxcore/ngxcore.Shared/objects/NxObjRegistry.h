@@ -49,6 +49,8 @@ public:
     static const tagNGXTAG* FindByType(const std::type_info& type);
     static const tagNGXTAG* FindByElement(const char* localName, const char* uri);
     static NxObjCreator FindCreator(const std::string& className);
+    // Class name -> creator of an empty object of the class.
+    static std::map<std::string, NxObjCreator>& CreatorMap();
     static CNxObj* CreateInsertObject(uint32_t insertId, const CRect& rect);
     static CNxObj* CreateObject(const std::string& className, const CRect& rect);
 };

@@ -47,6 +47,9 @@ public:
     bool ResetCanvas(tagCanvasPrintSettings& settings) override;
     // False (a colour print image) only for {"color":{"grayscale":"off"}}.
     static bool getGrayscaleSetting(const Json::Value& value);
+    // A white print bitmap of the size (opaque for grey, premultiplied alpha
+    // for colour) and its context; null when none can be made.
+    static CairoContextPtr createInternalContext(tagSIZE size, bool grayscale, CairoSurfacePtr& surface);
     bool DeleteCanvas() override { return true; }
     unsigned GetTextColor() override { return textColour_; }
     unsigned GetBkColor() override { return bkColour_; }
@@ -250,6 +253,9 @@ private:
     // of the printer's current paper, or from the document's record.
     bool setupInternalDevInfo(const char16_t* printerName, tagSIZE& size);
     bool setupInternalDevInfo(tagCanvasPrintSettings& settings, tagSIZE& size);
+    // Releases the owned bitmap and clears the attached context and the
+    // clip-pushed flag.
+    void resetCurrentContext();
     // Makes a new white print bitmap of the size the owned surface, not yet
     // attached; false (the old one stays) when none can be made.
     bool ReplacePrintSurface(tagSIZE size, bool grayscale);

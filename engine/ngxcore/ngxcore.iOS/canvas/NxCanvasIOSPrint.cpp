@@ -102,29 +102,6 @@ CairoSurfacePtr CreateUnclearedSurface(cairo_format_t format, int width, int hei
     return s;
 }
 
-// A white bitmap context of the size, or null when none can be made.
-CairoContextPtr CreateInternalContext(tagSIZE size, bool grayscale, CairoSurfacePtr& surface) {
-    if (size.cx <= 0 || size.cy <= 0 || size.cx > kMaxSide || size.cy > kMaxSide) return nullptr;
-    CairoSurfacePtr s = CreateUnclearedSurface(grayscale ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
-                                               int(size.cx), int(size.cy));
-    if (!s) return nullptr;
-    // Opaque white; the unused top byte of a grey canvas's bitmap stays
-    // zero, as Cairo's own fill leaves it.
-    const uint32_t white = grayscale ? 0x00FFFFFFu : 0xFFFFFFFFu;
-    unsigned char* pixels = cairo_image_surface_get_data(s.get());
-    const int stride = cairo_image_surface_get_stride(s.get());
-    // One row is filled and copied to the others: a copy runs many times
-    // faster than a fill with a four-byte value.
-    std::fill_n(reinterpret_cast<uint32_t*>(pixels), size_t(stride) / 4, white);
-    for (int64_t y = 1; y < size.cy; ++y)
-        std::memcpy(pixels + size_t(y) * size_t(stride), pixels, size_t(stride));
-    cairo_surface_mark_dirty(s.get());
-    CairoContextPtr c(cairo_create(s.get()));
-    if (cairo_status(c.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    surface = std::move(s);
-    return c;
-}
-
 }  // namespace
 
 CNXPrinter* NxCanvasIOS::getNXPrinterPtr(const char16_t* name) {
@@ -192,12 +169,39 @@ bool GrayscaleFromText(const std::string& text) {
 
 }  // namespace
 
-bool NxCanvasIOS::ReplacePrintSurface(tagSIZE size, bool grayscale) {
-    CairoSurfacePtr surface;
-    CairoContextPtr context = CreateInternalContext(size, grayscale, surface);
-    if (!context) return false;
+// A white bitmap context of the size, or null when none can be made.
+CairoContextPtr NxCanvasIOS::createInternalContext(tagSIZE size, bool grayscale, CairoSurfacePtr& surface) {
+    if (size.cx <= 0 || size.cy <= 0 || size.cx > kMaxSide || size.cy > kMaxSide) return nullptr;
+    CairoSurfacePtr s = CreateUnclearedSurface(grayscale ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
+                                               int(size.cx), int(size.cy));
+    if (!s) return nullptr;
+    // Opaque white; the unused top byte of a grey canvas's bitmap stays
+    // zero, as Cairo's own fill leaves it.
+    const uint32_t white = grayscale ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    unsigned char* pixels = cairo_image_surface_get_data(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
+    // One row is filled and copied to the others: a copy runs many times
+    // faster than a fill with a four-byte value.
+    std::fill_n(reinterpret_cast<uint32_t*>(pixels), size_t(stride) / 4, white);
+    for (int64_t y = 1; y < size.cy; ++y)
+        std::memcpy(pixels + size_t(y) * size_t(stride), pixels, size_t(stride));
+    cairo_surface_mark_dirty(s.get());
+    CairoContextPtr c(cairo_create(s.get()));
+    if (cairo_status(c.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    surface = std::move(s);
+    return c;
+}
+
+void NxCanvasIOS::resetCurrentContext() {
     SyncBitmap();
     ReleaseBitmapSurface();
+}
+
+bool NxCanvasIOS::ReplacePrintSurface(tagSIZE size, bool grayscale) {
+    CairoSurfacePtr surface;
+    CairoContextPtr context = createInternalContext(size, grayscale, surface);
+    if (!context) return false;
+    resetCurrentContext();
     ownedSurface_ = std::move(surface);
     ownedContext_ = std::move(context);
     return true;

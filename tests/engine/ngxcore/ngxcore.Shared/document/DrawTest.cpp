@@ -1,12 +1,15 @@
 // Sheet drawing: corner radii, frame and shading greys, the strict inside test,
 // the bounding rectangles of objects and the auto-length fitting.
 #include "DocumentTestSupport.h"
+#include "canvas/CanvasPrintSettings.h"
 #include "canvas/NxCanvas.h"
 #include "document/Cutline.h"
 #include "objects/NxObj.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -35,6 +38,14 @@ TEST(SheetDrawing, InsideThePrintableAreaIsStrict) {
     EXPECT_FALSE(Ngx::IsInsidePrintArea(nullptr, printable));
 }
 
+// Keeps the flags each draw hands it.
+class DrawDocumentFlagProbe : public CNxObj {
+public:
+    using CNxObj::CNxObj;
+    void Draw(INxCanvas*, DrawFlag flags) override { seen.push_back(uint32_t(flags)); }
+    std::vector<uint32_t> seen;
+};
+
 class DocumentDrawing : public EngineTest {};
 
 TEST_F(DocumentDrawing, ObjectRectangles) {
@@ -54,6 +65,35 @@ TEST_F(DocumentDrawing, ObjectRectangles) {
     EXPECT_EQ(doc->GetObjectsRect(doc->GetObjects()), CRect(50, 10, 300, 90));
     EXPECT_EQ(doc->GetWithinRect(&kept, &area), 1u);
     EXPECT_EQ(CRect(kept), CRect(50, 50, 80, 90));
+}
+
+// A print with every flag set is a preview: the objects get the default
+// flags but the label does not count as printed.
+TEST_F(DocumentDrawing, PrintingWithAllFlagsIsAPreview) {
+    auto doc = NewDocument();
+    ASSERT_TRUE(doc);
+    auto* probe = new DrawDocumentFlagProbe(CRect(0, 0, 100, 100));
+    probe->SetRoot(doc.get());
+    doc->GetCurrentPage()->Add(probe, nullptr);
+    auto printed = [&](uint32_t flags) {
+        NxCanvas canvas;
+        tagCanvasPrintSettings settings;
+        settings.width = 720;
+        settings.height = 720;
+        settings.resolutionX = 300;
+        settings.resolutionY = 300;
+        EXPECT_TRUE(canvas.CreateCanvas(u"", u"", settings));
+        doc->m_summInfo.strLastPrinted.clear();
+        doc->Draw(&canvas, nullptr, flags);
+        return !doc->m_summInfo.strLastPrinted.empty();
+    };
+    EXPECT_FALSE(printed(0xFFFFFFFFu));
+    ASSERT_FALSE(probe->seen.empty());
+    EXPECT_EQ(probe->seen.back() & 0x44041Au, 0x44041Au);
+    EXPECT_EQ(probe->seen.back() & 0x20000u, 0u) << "the default flags hold no preview bit";
+    EXPECT_FALSE(printed(0x20000u));
+    EXPECT_TRUE(printed(0u));
+    EXPECT_EQ(doc->m_summInfo.strLastPrinted.back(), u'Z');
 }
 
 // An empty auto-length label ends at the largest of its leading minimum, the

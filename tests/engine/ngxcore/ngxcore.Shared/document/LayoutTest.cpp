@@ -1,6 +1,8 @@
 // Layout of a selection: alignment, distribution, step resizing, rotation
 // and the stacking order.
 #include "DocumentTestSupport.h"
+#include "document/Cutline.h"
+#include "document/LayoutPage.h"
 #include "document/LayoutStyle.h"
 #include "objects/NxObj.h"
 
@@ -127,6 +129,61 @@ TEST_F(Layout, StackingOrder) {
     EXPECT_EQ(order(), (std::vector<CNxObj*>{o[0], o[2], o[4], o[1], o[3]}));
     doc->MoveZOrder(2354, &one);
     EXPECT_EQ(order(), (std::vector<CNxObj*>{o[4], o[0], o[2], o[1], o[3]}));
+}
+
+TEST_F(Layout, SelectionRectangleAndAlignmentReference) {
+    auto doc = NewDocument();
+    CNxObj* a = Put(*doc, CRect(10, 20, 30, 40));
+    CNxObj* b = Put(*doc, CRect(100, 50, 40, 70));
+    NxObjPtrList list{a, b};
+    CRect out;
+    EXPECT_TRUE(doc->GetSelectionRect(out, &list));
+    EXPECT_EQ(out, CRect(10, 20, 100, 70));
+    NxObjPtrList empty;
+    EXPECT_FALSE(doc->GetSelectionRect(out, &empty));
+    EXPECT_EQ(out, CRect(0, 0, 0, 0));
+    CNxObj* line = Put(*doc, CRect(5, 5, 50, 5));
+    NxObjPtrList flat{line};
+    EXPECT_FALSE(doc->GetSelectionRect(out, &flat));
+    // Codes 109 to 114 align to the selection, every other to the printable area.
+    for (uint32_t code : {108u, 115u, 120u, 0u}) EXPECT_TRUE(Ngx::IsAlignSheet(code)) << code;
+    for (uint32_t code = 109; code <= 114; ++code) EXPECT_FALSE(Ngx::IsAlignSheet(code)) << code;
+}
+
+// Stretching to the printable area: a selection that already fills it stays
+// put; with cut lines the selection fills the piece that holds its centre.
+TEST_F(Layout, StretchToThePrintableAreaOrTheCutPiece) {
+    auto doc = NewDocument();
+    tagRECT pT{};
+    doc->GetSheetRect(nullptr, &pT, false);
+    const CRect P(pT);
+    CNxObj* full = Put(*doc, P);
+    NxObjPtrList fills{full};
+    doc->SetModifiedFlag(false);
+    doc->LayoutResizeMaximize(false, &fills);
+    EXPECT_EQ(full->m_rect, P);
+    EXPECT_FALSE(doc->IsModified());
+    doc->Remove(full, false);
+
+    CCutline& cut = doc->GetCurrentPage()->m_cutline;
+    ASSERT_TRUE(CCutline::IsEnable(doc.get()));
+    int min = 0, max = 0;
+    cut.GetMinMax(min, max);
+    const int g = cut.GetMinInterval();
+    ASSERT_GT(max, min + 4 * g);
+    cut.m_arrFree = {min + g, min + 3 * g};
+    cut.RecalcArray();
+    ASSERT_EQ(cut.GetCount(false), 2);
+    const bool portrait = doc->GetLayoutSheet()->IsPortrait();
+    // A small object centred in the third piece, past the second cut.
+    const int at = min + 3 * g + g / 2;
+    CNxObj* o = Put(*doc, portrait ? CRect(P.left + 10, at - 5, P.left + 30, at + 5)
+                                   : CRect(at - 5, P.top + 10, at + 5, P.top + 30));
+    const CRect piece = cut.GetPrintableRect(2, true);
+    NxObjPtrList one{o};
+    doc->LayoutResizeMaximize(false, &one);
+    EXPECT_EQ(o->m_rect, piece);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 }  // namespace

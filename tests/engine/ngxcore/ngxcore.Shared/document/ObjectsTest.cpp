@@ -1,12 +1,14 @@
 // The objects of the current page: adding and pasting, hit testing with
 // click-through, numbering, and copy and paste as XML.
 #include "DocumentTestSupport.h"
+#include "document/BkgrObj.h"
 #include "objects/NxObj.h"
 #include "objects/NxObjRegistry.h"
 #include "shapes/IFrameObj.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -266,6 +268,38 @@ TEST_F(Objects, BadClipboardTextAddsNothing) {
     NxObjPtrList none;
     EXPECT_FALSE(doc->ImportObjects("", &none));
     EXPECT_FALSE(doc->ImportObjects(xml, nullptr));
+}
+
+TEST_F(Objects, InsertRunsBeforeAndAfterAPosition) {
+    auto doc = NewDocument();
+    CNxObj* a = Put(*doc, CRect(0, 0, 10, 10));
+    CNxObj* b = Put(*doc, CRect(0, 0, 10, 10));
+    auto* x = new CNxObj();
+    auto* y = new CNxObj();
+    auto* z = new CNxObj();
+    CNxObjList& page = *doc->GetObjects();
+    const auto atB = std::find(page.begin(), page.end(), b);
+    auto first = doc->InsertListBefore({x, y}, atB);
+    EXPECT_EQ(*first, x);
+    EXPECT_EQ(Order(*doc), (std::vector<CNxObj*>{a, x, y, b}));
+    first = doc->InsertListAfter({z}, page.begin());
+    EXPECT_EQ(*first, z);
+    EXPECT_EQ(Order(*doc), (std::vector<CNxObj*>{a, z, x, y, b}));
+    // An empty run puts nothing in and hands the position back.
+    EXPECT_EQ(doc->InsertListAfter({}, atB), atB);
+    EXPECT_EQ(doc->InsertListBefore({}, page.end()), page.end());
+    EXPECT_EQ(Order(*doc), (std::vector<CNxObj*>{a, z, x, y, b}));
+    for (CNxObj* o : {x, y, z}) {
+        o->SetRoot(doc.get());
+        o->SetLayoutSheet(doc->GetLayoutSheet());
+    }
+}
+
+TEST_F(Objects, BackgroundObjectOfTheCurrentPage) {
+    auto doc = NewDocument();
+    CBkgrObj* bkgr = doc->GetBkgrObj();
+    ASSERT_NE(bkgr, nullptr);
+    EXPECT_EQ(static_cast<IBkgrObj*>(bkgr), doc->GetBackgroundObj());
 }
 
 }  // namespace

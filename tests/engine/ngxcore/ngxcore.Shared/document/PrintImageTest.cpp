@@ -167,6 +167,17 @@ TEST_F(PrintImage, BlackSquareLandsOnItsDots) {
     EXPECT_EQ(full, 1);
 }
 
+// Taking the print image is no print: the label's last-printed time stays.
+TEST_F(PrintImage, TakingTheImageLeavesTheLastPrintedTime) {
+    auto doc = NewDocument(u"Tavimo HV-2100");
+    ASSERT_TRUE(doc);
+    Black(*doc, CRect(100, 100, 400, 400));
+    doc->m_summInfo.strLastPrinted.clear();
+    Surface image(doc->getPrintingImage(PrintingImageRegion(0)));
+    ASSERT_NE(image.s, nullptr);
+    EXPECT_EQ(doc->m_summInfo.strLastPrinted, u"");
+}
+
 TEST_F(PrintImage, MonochromeIsGreyAndColourIsColour) {
     auto doc = NewDocument(u"Tavimo HV-2100");
     ASSERT_TRUE(doc);

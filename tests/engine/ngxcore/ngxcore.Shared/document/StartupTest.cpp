@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <json/json.h>
+#include <unicode/putil.h>
 
 #include <fstream>
 
@@ -149,4 +150,12 @@ TEST_F(StartupTest, PrinterEntryPointsSeeTheRegistry) {
     ClearPrinter();
     EXPECT_TRUE(getInstalledPrinters().empty());
     GetPrinterList()->ResetForTesting();
+}
+
+TEST_F(StartupTest, UnicodeDataFolderIsTheEnginesOwn) {
+    ASSERT_TRUE(InitializeNgxCore(1033, u"App", u"", u""));
+    std::string fonts, data, nxd, icu;
+    GetResourceDir(fonts, data, nxd, icu);
+    ASSERT_FALSE(icu.empty());
+    EXPECT_EQ(std::string(u_getDataDirectory()), icu);
 }

@@ -10,6 +10,7 @@
 #include "objects/NxObjList.h"
 #include "objects/NxObjRegistry.h"
 #include "package/NgxCtrl.h"
+#include "package/NxArchive.h"
 
 namespace ngxcore {
 namespace {
@@ -186,6 +187,26 @@ TEST_F(ObjectXml, WritingDerivesTheBrushFromTheFillMethod) {
     EXPECT_EQ(loose.m_brush.m_nStyle, 1u);
 }
 
+// The binary archive keeps nothing: streaming an object only derives its
+// brush from the fill method, and a list read from an archive stays empty.
+TEST_F(ObjectXml, BinaryArchiveStoresAndReadsNothing) {
+    CNxObj o(CRect(1, 2, 30, 40));
+    o.m_brush.m_nStyle = 0;
+    o.m_nFillMethod = 2;
+    NxArchive ar;
+    o.Serialize(ar);
+    EXPECT_EQ(o.m_brush.m_nStyle, 5u);
+    EXPECT_EQ(o.m_rect, CRect(1, 2, 30, 40));
+    EXPECT_EQ(ar.ReadObject(), nullptr);
+    char byte = 'x';
+    EXPECT_EQ(ar.Read(&byte, 1), 0u);
+    EXPECT_EQ(byte, 'x');
+    CNxObjList list;
+    list.push_back(&o);
+    list.Serialize(ar);
+    EXPECT_EQ(list.size(), 1u);
+}
+
 TEST_F(ObjectXml, EveryFieldSurvivesARoundTrip) {
     CNxObj o(CRect(-20, 30, -120, 95));  // reversed: a negative width is written as it is
     o.m_pen.m_nStyle = 2;
@@ -320,6 +341,15 @@ TEST(NxObjRegistry, NamesOfRegisteredAndUnregisteredClasses) {
     std::unique_ptr<CNxObj> made(CNxObjRegistry::CreateObject("CRectObj", CRect(0, 0, 5, 5)));
     EXPECT_NE(dynamic_cast<FixtureRect*>(made.get()), nullptr);
     EXPECT_EQ(CNxObjRegistry::CreateInsertObject(6098, CRect()), nullptr);
+}
+
+TEST(NxObjRegistry, CreatorMapHoldsTheRegisteredKinds) {
+    const auto& creators = CNxObjList::m_CreateInstanceMap;
+    ASSERT_EQ(creators.count("CRectObj"), 1u);
+    std::unique_ptr<CNxObj> made(creators.at("CRectObj")());
+    EXPECT_NE(dynamic_cast<FixtureRect*>(made.get()), nullptr);
+    EXPECT_EQ(creators.count("CGrpObj"), 1u);
+    EXPECT_EQ(creators.count("CBkgrObj"), 0u);
 }
 
 // ---- object list ----

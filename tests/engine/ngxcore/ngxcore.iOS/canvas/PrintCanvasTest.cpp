@@ -7,6 +7,7 @@
 #include "canvas/CanvasPrintSettings.h"
 #include "canvas/NxCanvas.h"
 #include "CanvasSurface.h"
+#include "canvas/NxCanvasIOS.h"
 #include "PrinterTestState.h"
 #include "document/Ngx.h"
 #include "printer/device/CNXPrinter.h"
@@ -191,6 +192,32 @@ TEST(PrintCanvas, ColourModeAndReset) {
     PrintCanvasImage kept(canvas.GetPrintingImage());
     ASSERT_NE(kept.surface, nullptr);
     EXPECT_EQ(kept.Grey(9, 9), 0);
+}
+
+TEST(PrintCanvas, InternalContextIsAWhiteBitmapOfTheSize) {
+    struct Case {
+        tagSIZE size;
+        bool grayscale;
+        cairo_format_t format;
+    } made[] = {{{5, 3}, true, CAIRO_FORMAT_RGB24}, {{4, 2}, false, CAIRO_FORMAT_ARGB32}};
+    for (const Case& c : made) {
+        CairoSurfacePtr surface;
+        CairoContextPtr context = NxCanvasIOS::createInternalContext(c.size, c.grayscale, surface);
+        ASSERT_TRUE(context && surface);
+        EXPECT_EQ(cairo_get_target(context.get()), surface.get());
+        EXPECT_EQ(cairo_image_surface_get_format(surface.get()), c.format);
+        EXPECT_EQ(cairo_image_surface_get_width(surface.get()), c.size.cx);
+        EXPECT_EQ(cairo_image_surface_get_height(surface.get()), c.size.cy);
+        PrintCanvasImage pixels(cairo_surface_reference(surface.get()));
+        for (int y = 0; y < c.size.cy; ++y)
+            for (int x = 0; x < c.size.cx; ++x)
+                EXPECT_EQ(pixels.Argb(x, y) & 0xFFFFFFu, 0xFFFFFFu) << x << "," << y;
+    }
+    for (tagSIZE none : {tagSIZE{0, 10}, tagSIZE{10, -1}}) {
+        CairoSurfacePtr surface;
+        EXPECT_EQ(NxCanvasIOS::createInternalContext(none, true, surface), nullptr);
+        EXPECT_EQ(surface, nullptr);
+    }
 }
 
 TEST(PrintCanvas, Refusals) {
