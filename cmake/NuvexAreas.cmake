@@ -182,5 +182,10 @@ function(nuvex_bench target)
   endif()
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${NUVEX_WARNINGS})
+  # Benchmarks keep the libraries' optimisation; in a run that only builds
+  # them, line tables are all the debug information they need.
+  if(NOT NUVEX_SANITIZE AND NOT NUVEX_TEST_DEBUG STREQUAL "full")
+    target_compile_options(${target} PRIVATE -g1)
+  endif()
   target_link_libraries(${target} PRIVATE ${B_DEPS} benchmark::benchmark Threads::Threads)
 endfunction()
