@@ -135,6 +135,12 @@ function(nuvex_test_share_pch target donor)
   endif()
   if(NUVEX_TEST_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NUVEX_TEST_UNITY_BATCH})
+    # A fixture in an anonymous namespace of a source that a batch includes
+    # is no longer in the compiler's main file, and GCC warns about every
+    # test derived from it; the names stay local all the same.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 
