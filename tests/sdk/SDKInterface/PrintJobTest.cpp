@@ -102,6 +102,38 @@ TEST(PrintJob, GenerationAlwaysSucceedsAndKeepsDeviceAndSettings) {
     EXPECT_EQ(r->job->printSettings()->getValueForCategory(15), 3.0);
 }
 
+namespace {
+// A core generator of another kind, answering as this system's never does.
+class PrintJobTestWarningGenerator : public qsi::PrintJobGenerator {
+public:
+    std::tuple<std::shared_ptr<qsi::PrintJob>, GenerateResult, std::unique_ptr<qsi::error::Detail>> generate(
+        const std::shared_ptr<qsi::Device>&, const qsi::PrintSettings&) override {
+        return {nullptr, Warning,
+                std::make_unique<qsi::error::Detail>(qsi::error::Level::Warning, qsi::error::Cause::Usage, "w")};
+    }
+};
+}  // namespace
+
+TEST(PrintJob, AReplacedCoreGeneratorAnswersThroughThePublicOne) {
+    auto generator = QSIPrintJobGenerator::create();
+    auto core = std::make_shared<PrintJobTestWarningGenerator>();
+    generator->setPPrintJobGenerator(core);
+    EXPECT_EQ(generator->pPrintJobGenerator(), core);
+    auto r = generator->generateWithDevice(std::make_shared<QuietDevice>(ZDElementModelNameNumberHV_2120NWB),
+                                           QSIPrintSettings::generateDefaultWithModelNumber(2));
+    EXPECT_EQ(r->result, QSIPrintJobGeneratorGenerateResultWarning);
+    EXPECT_FALSE(r->job);
+    ASSERT_TRUE(r->errorDetail);
+    EXPECT_EQ(r->errorDetail->level(), 0u);
+    EXPECT_EQ(r->errorDetail->comment(), "w");
+
+    generator->setPPrintJobGenerator(nullptr);
+    r = generator->generateWithDevice(std::make_shared<QuietDevice>(ZDElementModelNameNumberHV_2120NWB),
+                                      QSIPrintSettings::generateDefaultWithModelNumber(2));
+    EXPECT_EQ(r->result, QSIPrintJobGeneratorGenerateResultError);
+    EXPECT_FALSE(r->job);
+}
+
 TEST(PrintJob, EmptyPrintSucceedsOnTheWorkerThread) {
     auto job = QSIPrintJobGenerator::create()
                    ->generateWithDevice(std::make_shared<QuietDevice>(ZDElementModelNameNumberHV_2120NWB),
