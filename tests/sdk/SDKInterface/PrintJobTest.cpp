@@ -69,6 +69,36 @@ TEST(PrintJob, ErrorCodesMapToInterruptions) {
     }
 }
 
+TEST(PrintJob, InterruptionMessagesReadAsTheTaskWritesThem) {
+    struct Case {
+        const char* message;
+        std::uint32_t interruption, level, cause;
+        const char* comment;
+    };
+    const Case cases[] = {
+        {R"({"InterruptionStatusCodeKey": 37})", 19, 0, 2, ""},
+        {R"({"InterruptionStatusCodeKey": 7})", 18, 1, 2, ""},
+        {R"({"InterruptionStatusCodeKey": 31})", 3, 1, 0, ""},
+        // A number is taken as its integer part; anything else counts as 0.
+        {R"({"InterruptionStatusCodeKey": 6.0})", 18, 1, 0, ""},
+        {R"({"InterruptionStatusCodeKey": "6"})", 18, 1, 2, ""},
+        {R"({"InterruptionStatusCodeKey": null, "InterruptionImageRawDataErrorKey": "x"})", 17, 1, 1, "x"},
+        {R"({"InterruptionImageRawDataErrorKey": "fail to create imageRef"})", 17, 1, 1,
+         "fail to create imageRef"},
+        {R"({"InterruptionImageRawDataErrorKey": 5})", 17, 1, 1, ""},
+        {"not json", 17, 1, 1, ""},
+        {"[]", 17, 1, 1, ""},
+    };
+    for (const auto& c : cases) {
+        auto [i, d] = qsm::PrintJobViaOldCommon_inner::interruptionOfMessage(c.message);
+        EXPECT_EQ(i, c.interruption) << c.message;
+        EXPECT_EQ(static_cast<std::uint32_t>(d.level), c.level) << c.message;
+        EXPECT_EQ(static_cast<std::uint32_t>(d.cause), c.cause) << c.message;
+        ASSERT_TRUE(d.comment) << c.message;
+        EXPECT_EQ(*d.comment, c.comment) << c.message;
+    }
+}
+
 TEST(PrintJob, CopiesRepeatPagesByCollation) {
     auto a = qsi::PageGenerator::generateWithPath("a.png").first;
     auto b = qsi::PageGenerator::generateWithPath("b.png").first;
