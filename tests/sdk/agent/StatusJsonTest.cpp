@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Utility/zd_json_text.h"
+#include "agent/QSMInquireDeviceInfoJobAgentTaskViaOldCommon.h"
 #include "agent/QSMOldCommonStatusToJson.h"
 
 namespace {
@@ -58,4 +59,12 @@ TEST(StatusJson, UnknownMediaAndColoursReadAsUndefined) {
     PrinterStatus::label_color_ = 0x21;
     EXPECT_STREQ(c.background_color(), "MatteClear");
     PrinterStatus::error_code_ = ERROR_NONE;
+}
+
+TEST(StatusJson, OnlyAFailedExchangeKeepsTheStatusOut) {
+    using Task = qsm::InquireDeviceInfoJobAgentTaskViaOldCommon;
+    for (int code : {6, 17, 18, 19, 20})
+        EXPECT_FALSE(Task::errorCodeIsPrinterStatus(static_cast<ErrorCode>(code))) << code;
+    for (int code : {0, 1, 4, 5, 7, 16, 21, 31, 37, 55})
+        EXPECT_TRUE(Task::errorCodeIsPrinterStatus(static_cast<ErrorCode>(code))) << code;
 }
