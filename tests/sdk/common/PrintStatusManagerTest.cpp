@@ -329,3 +329,15 @@ TEST_F(PrintStatus, FullStatusReadReportsItsProgress) {
     EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
     EXPECT_EQ(observer_.messages, (std::vector<int>{8}));
 }
+
+TEST(PrintStatusCommands, TheSharedCommandBytes) {
+    using Bytes = std::vector<unsigned char>;
+    auto bytes = [](const auto& a) { return Bytes(std::begin(a), std::end(a)); };
+    EXPECT_EQ(bytes(setRasterModeCommand), (Bytes{0x1B, 0x69, 0x61, 0x01}));
+    EXPECT_EQ(bytes(setRasterModeFYCommand), (Bytes{0x1B, 0x69, 0x61, 0x00}));
+    EXPECT_EQ(bytes(setDefaultModeCommand), (Bytes{0x1B, 0x69, 0x61, 0xFF}));
+    EXPECT_EQ(bytes(getBatteryPowerCommand), (Bytes{0x55, 0x0E, 0x04, 0x01}));
+    EXPECT_EQ(bytes(getBatteryPowerGK620Command), (Bytes{0x55, 0x0E, 0x05, 0x00}));
+    EXPECT_EQ(bytes(getBatteryPowerFYCommand), (Bytes{0x1B, 0x7E, 0x65, 0x50, 0x04, 0x04}));
+    EXPECT_EQ(bytes(getBatteryTypeFYCommand), (Bytes{0x1B, 0x7E, 0x65, 0x50, 0x05, 0x00}));
+}
