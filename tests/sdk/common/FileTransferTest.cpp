@@ -302,10 +302,30 @@ TEST_F(FileTransfers, HeaderRecordsInData) {
     EXPECT_EQ(h.version, "105");
     EXPECT_EQ(S::error_code_, ERROR_NONE);
 
-    // A record that would run past the end of the data is not read.
+    // 128 bytes with a 128-byte record from byte 10: its kind and version lie
+    // inside the data, so the record counts although its tail is cut off.
     Bytes cut(10, 0);
     cut = cut + Bytes(r.begin(), r.begin() + 118);
-    EXPECT_EQ(t.getHeaderFromTemplateData(cut).dataKind, 0xFFFF);
+    ASSERT_EQ(cut.size(), 128u);
+    const TemplateHeader c = t.getHeaderFromTemplateData(cut);
+    EXPECT_EQ(c.headerSize, 142);
+    EXPECT_EQ(c.dataKind, 0x0611);
+    EXPECT_EQ(c.version, "105");
+    EXPECT_EQ(S::error_code_, ERROR_NONE);
+
+    // A record whose version would lie past the end of the data is not read.
+    Bytes late(60, 0);
+    late = late + Bytes(r.begin(), r.begin() + 68);
+    ASSERT_EQ(late.size(), 128u);
+    EXPECT_EQ(t.getHeaderFromTemplateData(late).dataKind, 0xFFFF);
+    // A 64-byte record anywhere the search looks has its version inside.
+    Bytes gk = record(0x40, 0x0100, 0, "NAME V1.23");
+    Bytes early(63, 0);
+    early = early + gk + Bytes(1, 0);
+    ASSERT_EQ(early.size(), 128u);
+    const TemplateHeader g = t.getHeaderFromTemplateData(early);
+    EXPECT_EQ(g.dataKind, 0x0100);
+    EXPECT_EQ(g.version, "123");
 }
 
 TEST_F(FileTransfers, TemplateListOverEscapeCommands) {
