@@ -86,6 +86,10 @@ TEST(CommonUtil, TextHelpers) {
     EXPECT_EQ(Util::toIntFromHex("0x1F"), 31);
     EXPECT_EQ(Util::toIntFromHex("ff"), 255);
     EXPECT_EQ(Util::toIntFromHex("zz"), 0);
+    EXPECT_EQ(Util::toIntFromHex("0XaB"), 171);
+    // Above the signed maximum the maximum, as the stream gives it.
+    EXPECT_EQ(Util::toIntFromHex("FFFFFFFF"), 2147483647);
+    EXPECT_EQ(Util::toIntFromHex("123456789"), 2147483647);
     const unsigned char bytes[] = {0x41, 0x80};
     EXPECT_TRUE(Util::checkAscii(bytes, 1));
     EXPECT_FALSE(Util::checkAscii(bytes, 2));
