@@ -79,6 +79,12 @@ TEST(YamlToJson, ScalarsTakeTheirFormFromTheTextAlone) {
     EXPECT_EQ(j["f"], "tRue");
     EXPECT_EQ(j["g"], 5);
     EXPECT_EQ(j["h"], "");
+    // Number forms JSON shares stay readable, and so do letters beyond ASCII.
+    auto k = toJson("p: 1e3\nq: 0.5\nr: \"caf\xc3\xa9\"\n");
+    ASSERT_TRUE(k.is_object());
+    EXPECT_EQ(k["p"], 1000.0);
+    EXPECT_EQ(k["q"], 0.5);
+    EXPECT_EQ(k["r"], "caf\xc3\xa9");
     // YAML-only forms make the text unreadable as JSON.
     for (const char* bad :
          {"a: 010", "a: .inf", "on: 1", "1: a", "a:", "a: +5", "a: 0x10", "a: \"no\xc2\xa0space\""})
