@@ -50,6 +50,12 @@ TEST(ErrorDetail, CopiesShareTheMessage) {
     zd::error::Detail b = a;
     EXPECT_EQ(a.message.get(), text.get());
     EXPECT_EQ(b.message.get(), text.get());
+
+    // An empty message is still a message: the public detail has an empty comment.
+    zd::error::Detail empty(zd::error::Level::Error, zd::error::Cause::System, std::string());
+    auto pub = QSIErrorDetail::errorDetailWithCppErrorDetailPtr(qsi::error::convertDetailPtr(empty));
+    ASSERT_TRUE(pub && pub->comment());
+    EXPECT_EQ(*pub->comment(), "");
 }
 
 TEST(Bridges, SetsPassEachElementThroughTheConversion) {
