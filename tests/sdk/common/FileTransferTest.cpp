@@ -152,6 +152,27 @@ TEST_F(FileTransfers, TransferStatusRepliesByCase) {
     EXPECT_FALSE(TemplateStatus(&connect, PrinterSpec(), PORT_USB).receiveStatus(false));
     EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
     EXPECT_EQ(observer_.messages, (std::vector<int>{10}));
+
+    // Asked to notify, the read ends with message 11; a full reply is checked.
+    observer_.messages.clear();
+    observer_.replies = {transferReply(2, 0, 4)};
+    EXPECT_FALSE(TemplateStatus(&connect, PrinterSpec(), PORT_USB).receiveStatus(true));
+    EXPECT_EQ(S::error_code_, ERROR_TEMPLATE_MANAGE_NOT_SUPPORTED);
+    EXPECT_EQ(observer_.messages, (std::vector<int>{10, 11}));
+
+    // On the network port both reads ask the transfer status object and send nothing.
+    observer_.sent.clear();
+    observer_.mibData[MIB_TRANSFER_STATUS_REQUEST] = transferReply(0);
+    S::error_code_ = ERROR_NONE;
+    EXPECT_TRUE(TemplateStatus(&connect, PrinterSpec(), PORT_NET).updateTemplateStatus());
+    EXPECT_TRUE(TemplateStatus(&connect, PrinterSpec(), PORT_NET).receiveStatus(false));
+    EXPECT_EQ(S::error_code_, ERROR_NONE);
+    EXPECT_TRUE(observer_.sent.empty());
+    EXPECT_EQ(observer_.mibRequests,
+              (std::vector<std::string>{MIB_TRANSFER_STATUS_REQUEST, MIB_TRANSFER_STATUS_REQUEST}));
+    observer_.mibData.clear();
+    EXPECT_FALSE(TemplateStatus(&connect, PrinterSpec(), PORT_NET).updateTemplateStatus());
+    EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
 }
 
 TEST_F(FileTransfers, PayloadGoesInChunksAfterTheirLengths) {
