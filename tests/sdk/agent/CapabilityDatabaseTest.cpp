@@ -112,6 +112,12 @@ TEST(CapabilityValue, KindsDataAndJsonForm) {
         {R"({"other": 1})", Value::none, ""},
         {"[1]", Value::none, ""},
         {"null", Value::none, ""},
+        {R"({"=property": "\b\f\n\r\t\"\\/\u001f"})", Value::property, R"("\b\f\n\r\t\"\\/\u001f")"},
+        {R"({"=property": [1.0, 2e2, -0.0, 123456789, -12345678, 1234567890]})", Value::property,
+         "[1, 200, -0, 123456789, -12345678, 1234567890]"},
+        {R"({"=property": [12345678901234567890, 100000000000000000000]})", Value::property,
+         "[1.2345678901234567e+19, 1e+20]"},
+        {R"({"=property": {"b": null, "a": true}})", Value::property, R"({"a": true, "b": null})"},
     };
     for (const auto& c : cases) {
         Value v(nlohmann::json::parse(c.leaf));
@@ -126,6 +132,16 @@ TEST(CapabilityValue, KindsDataAndJsonForm) {
     back.decode(Value(nlohmann::json::parse(R"({"=feature": ["a"]})")).encode());
     EXPECT_EQ(back.type, Value::feature);
     EXPECT_EQ(back.data, R"("[\"a\"]")");
+    // Whatever the text holds: a missing data member reads as null, an unreadable text as nothing.
+    back.decode(R"({"type": "=property"})");
+    EXPECT_EQ(back.type, Value::property);
+    EXPECT_EQ(back.data, "null");
+    back.decode("{");
+    EXPECT_EQ(back.type, Value::none);
+    EXPECT_EQ(back.data, "null");
+    back.decode(R"({"type": 1, "data": [1, 2]})");
+    EXPECT_EQ(back.type, Value::none);
+    EXPECT_EQ(back.data, "[1, 2]");
 }
 
 TEST(CapabilityDatabase, PathsSplitAndJoinAsFilesAreNamed) {
