@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "SDKInterface/QSIDeviceSearcher.h"
+#include "SDKInterface/QSIInquireDeviceInfoJob.h"
+#include "SDKInterface/QSIInquireDeviceInfoJobGenerator.h"
+#include "SDKInterface/QSIPage.h"
+#include "SDKInterface/QSIPageGenerator.h"
+#include "SDKInterface/QSIPrintJob.h"
 #include "SDKInterface/ZDElement.h"
 
 TEST(Element, NamesAndNumbersRoundTrip) {
@@ -454,4 +460,32 @@ TEST(Element, EveryClassNamesItsWholeTable) {
                  ZDElementSetPrintSettings::convertToString(
                      ZDElementSetPrintSettings::convertToNumber(ZDElementPrintCollateKey))
                      .c_str());
+}
+
+namespace {
+// A map pairs the numbers 0 to count-1 with themselves, and nothing else.
+template <class Map>
+void pairsNumberForNumber(const Map& map, int count, const char* what) {
+    EXPECT_EQ(map.size(), std::size_t(count)) << what;
+    for (int n = 0; n < count; ++n) {
+        using Left = std::decay_t<decltype(map.back({}))>;
+        using Right = std::decay_t<decltype(map.forword({}))>;
+        EXPECT_EQ(std::uint64_t(map.forword(static_cast<Left>(n))), std::uint64_t(n)) << what;
+        EXPECT_EQ(std::uint64_t(map.back(static_cast<Right>(n))), std::uint64_t(n)) << what;
+    }
+    using Left = std::decay_t<decltype(map.back({}))>;
+    EXPECT_THROW(map.forword(static_cast<Left>(count)), std::out_of_range) << what;
+}
+}  // namespace
+
+TEST(TranslationMaps, PairNumberForNumber) {
+    pairsNumberForNumber(QSIDeviceSearcherSearchResultTransMap(), 2, "searcher");
+    pairsNumberForNumber(QSIPrintJobResultTransMap(), 3, "print job");
+    pairsNumberForNumber(QSIPrintJobGeneratorGenerateResultTransMap(), 3, "print job generator");
+    pairsNumberForNumber(QSIPagePreviewResultTransMap(), 2, "preview");
+    pairsNumberForNumber(QSIPageGenerateResultTransMap(), 3, "page");
+    pairsNumberForNumber(QSILayoutPageGenerateResultTransMap(), 3, "layout page");
+    pairsNumberForNumber(QSIInquireDeviceInfoJobResultTransMap(), 3, "inquiry");
+    pairsNumberForNumber(QSIInquireDeviceInfoJobGeneratorResultTransMap(), 3, "inquiry generator");
+    pairsNumberForNumber(QSIInquireDeviceInfoJobGeneratorInquireCategoryTransMap(), 1, "inquiry category");
 }
