@@ -341,3 +341,67 @@ TEST(PrintStatusCommands, TheSharedCommandBytes) {
     EXPECT_EQ(bytes(getBatteryPowerFYCommand), (Bytes{0x1B, 0x7E, 0x65, 0x50, 0x04, 0x04}));
     EXPECT_EQ(bytes(getBatteryTypeFYCommand), (Bytes{0x1B, 0x7E, 0x65, 0x50, 0x05, 0x00}));
 }
+
+namespace {
+Battery make(int level, int maxLevel, int externalPower, int levelAvailable, int state) {
+    Battery r;
+    r.level = level, r.maxLevel = maxLevel, r.externalPower = externalPower;
+    r.levelAvailable = levelAvailable, r.state = state;
+    return r;
+}
+// The readings written out rule by rule, to compare every byte against.
+Battery fromStatus(int b) {
+    if ((b >> 5) == 1) {
+        const int ext = (b >> 4) & 1;
+        const int low = b & 7;
+        const int level = low == 7 ? -1 : 4 - low;
+        const int maxLevel = low == 7 ? -1 : 4;
+        int state;
+        if (ext == 1)
+            state = 4;
+        else if (level == maxLevel)
+            state = 0;
+        else if (level == 0)
+            state = 3;
+        else
+            state = level < maxLevel / 2 ? 2 : 1;
+        return make(level, maxLevel, ext, low == 7 ? 0 : 1, state);
+    }
+    if ((b >> 5) == 0) {
+        if ((b & 0x1F) == 4) return make(-1, -1, 1, -1, b);
+        return make(3 - (b & 0x1F), 3, 0, 1, b);
+    }
+    return Battery();
+}
+Battery fromGK415(int p) {
+    const int state = p >= 194 ? 3 : p >= 183 ? 2 : 1;
+    return make(state - 1, 2, -1, 1, state);
+}
+Battery fromFY(int t, int p) {
+    if (t == 0) return make(1, 1, -1, 1, 0);
+    if (t != 1 && t != 2) return Battery();
+    const int high = t == 1 ? 151 : 116, mid = t == 1 ? 132 : 107;
+    const int state = p >= high ? 3 : p >= mid ? 2 : 1;
+    return make(state - 1, 2, -1, 1, state);
+}
+}  // namespace
+
+TEST_F(PrintStatus, EveryBatteryByteReadsByItsRule) {
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        EXPECT_EQ(Battery::BatteryFromStatus(byte), fromStatus(b)) << b;
+        EXPECT_EQ(Battery(BATTERY_FROM_STATUS, byte, 0), fromStatus(b)) << b;
+        EXPECT_EQ(Battery::BatteryFromGK620Command(byte), make(b, 100, -1, 1, b)) << b;
+        EXPECT_EQ(Battery(BATTERY_GK620_COMMAND, byte, 0), make(b, 100, -1, 1, b)) << b;
+        EXPECT_EQ(Battery::BatteryFromGK415Command(byte), fromGK415(b)) << b;
+        EXPECT_EQ(Battery(BATTERY_GK415_COMMAND, byte, 0), fromGK415(b)) << b;
+        for (int t = 0; t < 4; ++t) {
+            EXPECT_EQ(Battery::BatteryFromFYCommand(static_cast<unsigned char>(t), byte), fromFY(t, b))
+                << t << " " << b;
+            EXPECT_EQ(Battery(BATTERY_FY_COMMAND, static_cast<unsigned char>(t), byte), fromFY(t, b))
+                << t << " " << b;
+        }
+        EXPECT_EQ(Battery(BATTERY_NONE, byte, byte), make(-1, -1, 1, 0, -1)) << b;
+    }
+    EXPECT_EQ(Battery::BatteryNon(), make(-1, -1, 1, 0, -1));
+}
