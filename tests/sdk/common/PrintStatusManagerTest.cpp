@@ -347,6 +347,23 @@ TEST_F(PrintStatus, FullStatusReadReportsItsProgress) {
     manager(s).updateStatus();  // no reply
     EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
     EXPECT_EQ(observer_.messages, (std::vector<int>{8}));
+
+    // Without the battery: the reading stays, and the end message comes whatever the medium check found.
+    const PrinterSpec roll = spec(52);
+    PrinterSpec copy = roll;
+    PaperMap map;
+    PaperBuilder().createPaperList(copy, RasterPrintOption(), map);
+    Bytes other = statusReply(roll);
+    other[10] = 29;
+    other[11] = 0x0A;
+    other[6] = 0x21;
+    observer_.replies = {other};
+    observer_.messages.clear();
+    S::battery_normalized_ = Battery();
+    manager(roll).checkStatusNotCheckedBattery(map.at(16));
+    EXPECT_EQ(S::error_code_, ERROR_WRONG_MEDIA);
+    EXPECT_EQ(S::battery_normalized_, Battery());
+    EXPECT_EQ(observer_.messages, (std::vector<int>{8, 11}));
 }
 
 TEST(PrintStatusCommands, TheSharedCommandBytes) {
