@@ -201,6 +201,25 @@ TEST(CapabilityDatabase, LoadsWhatItCanAndFlattensLeaves) {
     auto one = db.getAllLeavesByKeyPath("M1/L");
     ASSERT_EQ(one.second.size(), 1u);
     EXPECT_EQ(one.second.begin()->first, "");
+    EXPECT_EQ(db.getAllKeyByKeyPath("M1/L/=feature", nlohmann::json()).first, DB::notFound);
+}
+
+TEST(CapabilityDatabase, AMemberNameWithASlashIsAPath) {
+    Folder f;
+    const auto index = f.write("CapabilityDataBase.yml", "ok.yml: M1\nlost.yml: M2\n");
+    // "A/B" names the leaf below A, so it is collected twice under two keys.
+    f.write("ok.yml", "A:\n  B: {=property: 1}\nA/B: {=property: 2}\n");
+    // "X/Y" names nothing: the whole collection fails.
+    f.write("lost.yml", "K: {=property: 1}\nX/Y: {=property: 2}\n");
+    DB db(index);
+    auto [found, leaves] = db.getAllLeavesByKeyPath("M1");
+    EXPECT_EQ(found, DB::found);
+    ASSERT_EQ(leaves.size(), 2u);
+    EXPECT_EQ(leaves["AB"].data, "1");
+    EXPECT_EQ(leaves["A/B"].data, "1");
+    auto [lost, none] = db.getAllLeavesByKeyPath("M2");
+    EXPECT_EQ(lost, DB::notFound);
+    EXPECT_TRUE(none.empty());
 }
 
 TEST(CapabilityDatabase, AnIndexThatIsNotThereOrEmpty) {
