@@ -466,8 +466,23 @@ TEST_F(FileTransfers, RemovalPassesEndWhenNothingIsLeftToRemove) {
     EXPECT_EQ(observer_.messages.back(), 35);
 
     unsigned char record100[100] = {};
+    observer_.sent.clear();
     EXPECT_FALSE(t.removeTemplateInPrinter(record100, 100));
     EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
+    EXPECT_TRUE(observer_.sent.empty());
+
+    // No keys: the list is read and the session started, and nothing is found to remove.
+    observer_.sent.clear();
+    observer_.messages.clear();
+    observer_.replies = {listReply({1, 3})};
+    EXPECT_TRUE(t.removeTemplate(keys, 0));
+    EXPECT_EQ(S::error_code_, ERROR_TEMPLATE_NOT_FOUND);
+    // One start for the list read, one for the removal session.
+    EXPECT_EQ(std::count(observer_.sent.begin(), observer_.sent.end(), Bytes{0x1B, 0x69, 0x46, 0x49}), 2);
+    EXPECT_EQ(observer_.sent.back(), (Bytes{0x1B, 0x69, 0x46, 0x49}));
+    EXPECT_EQ(std::count(observer_.sent.begin(), observer_.sent.end(), remove), 0);
+    EXPECT_EQ(observer_.messages.front(), 34);
+    EXPECT_EQ(observer_.messages.back(), 35);
 }
 
 TEST_F(FileTransfers, VersionsOfFilesAndPrinters) {
