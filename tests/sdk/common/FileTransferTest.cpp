@@ -292,6 +292,23 @@ TEST_F(FileTransfers, KvfBlocksGoAsPrefixedUnits) {
     EXPECT_EQ(S::error_code_, ERROR_WRONG_MODEL_FILE);
 }
 
+TEST_F(FileTransfers, ACheckedNetworkUnitCountsAsSentWhenTheConnectionFailsAfterIt) {
+    auto& t = session(PORT_NET, MODEL_NX_S120);
+    t.spec().modelName = "NX-S120";
+    t.spec().bidirectional = true;
+    const Bytes unit = kvfPrefix("NX_S120") + kvfBlock(0x0100, Bytes(20, 1));
+    // The readiness question after the unit finds no answer: a communication error.
+    EXPECT_TRUE(t.transfer(file("net.kvf", unit), true));
+    EXPECT_EQ(S::error_code_, ERROR_NONE);
+    EXPECT_EQ(observer_.messages, (std::vector<int>{14, 14, 15}));
+    ASSERT_EQ(observer_.sent.size(), 1u);
+    EXPECT_EQ(observer_.sent[0], unit);
+    // Unchecked, the same failure fails the transfer.
+    observer_.messages.clear();
+    EXPECT_FALSE(t.transfer(file("net2.kvf", unit), false));
+    EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
+}
+
 TEST_F(FileTransfers, RawBodyUnitsSkipTheirHeaderAtProtocol99) {
     auto& t = session(PORT_USB, MODEL_NX_S120);
     t.spec().modelName = "NX-S120";
