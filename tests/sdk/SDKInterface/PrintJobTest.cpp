@@ -7,6 +7,7 @@
 #include "SDKInterface/QSIPrintJob.h"
 #include "SDKInterface/SubClass/PrintJobViaOldCommon.h"
 #include "agent/QSMDeviceConcrete.h"
+#include "agent/QSMPrintPage.h"
 #include "agent/ZDImage.h"
 
 namespace {
@@ -118,6 +119,21 @@ TEST(PrintJob, CopiesRepeatPagesByCollation) {
     EXPECT_EQ(order(2.9, 1.0), "ABAB");
     EXPECT_EQ(order(0, 1.0), "");
     EXPECT_EQ(order(-3, 0.0), "");
+
+    // A printable of two pages is one group, repeated whole without collation too.
+    auto l = qsi::PageGenerator::generateWithPath("l.png", qsi::LayoutPageSettings(2)).first;
+    auto s = qsi::PrintSettings::generateDefault(zd::element::ModelName::HV_2120NWB);
+    s.set(qsi::PrintSettings::Number::PrintCopies, 3.0);
+    const auto pages = l->getPages();
+    ASSERT_EQ(pages.size(), 2u);
+    auto band = [&](const std::shared_ptr<zd::Image>& i) {
+        for (std::size_t k = 0; k < pages.size(); ++k)
+            if (std::dynamic_pointer_cast<qsm::PrintPage>(pages[k])->printableImage(s) == i) return char('1' + k);
+        return '?';
+    };
+    std::string bands;
+    for (auto& i : qsm::PrintJobViaOldCommon_inner::makeImageWithPrintSettings({l}, s)) bands += band(i);
+    EXPECT_EQ(bands, "121212");
 }
 
 TEST(PrintJob, GenerationAlwaysSucceedsAndKeepsDeviceAndSettings) {
