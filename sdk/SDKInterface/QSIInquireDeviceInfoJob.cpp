@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "SDKInterface/QSIInquireDeviceInfoJobGenerator.h"
+#include "Utility/TVCppBridgeData.h"
 #include "agent/QSMDeviceWrapper.h"
 
 const zd::Bimap<qsi::InquireDeviceInfoJob::Result, QSIInquireDeviceInfoJobResult>&
@@ -112,9 +113,7 @@ std::optional<nlohmann::json> QSIDeviceCapabilityProperty::getDictionary() const
 // Status and reply.
 
 std::set<std::uint64_t> QSIInquireDeviceInfoJobInquireReplyStatus::errors() const {
-    std::set<std::uint64_t> out;
-    for (auto e : status_.errors()) out.insert(QSIInquireDeviceInfoJobInquireReplyStatusErrorForCpp(e));
-    return out;
+    return wrap_util::convertToNSset(status_.errors(), QSIInquireDeviceInfoJobInquireReplyStatusErrorForCpp);
 }
 std::optional<std::uint64_t> QSIInquireDeviceInfoJobInquireReplyStatus::mediaSize() const {
     auto n = status_.media_size();

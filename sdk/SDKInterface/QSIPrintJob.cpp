@@ -84,6 +84,8 @@ std::shared_ptr<QSIPrintJobGeneratorResult> QSIPrintJobGenerator::generateWithDe
     const std::shared_ptr<QSIDevice>& device, const std::shared_ptr<QSIPrintSettings>& settings) {
     auto r = std::make_shared<QSIPrintJobGeneratorResult>();
     try {
+        // A generator whose core was taken away makes no job.
+        if (!generator_) throw std::runtime_error("no generator");
         auto core = std::make_shared<qsm::DeviceWrapper>(device);
         qsi::PrintSettings s = settings && settings->container() ? *settings->container()
                                                                  : qsi::PrintSettings::generateDefault(core->modelName());

@@ -65,6 +65,9 @@ public:
     std::shared_ptr<QSIPrintJobGeneratorResult> generateWithDevice(const std::shared_ptr<QSIDevice>& device,
                                                                    const std::shared_ptr<QSIPrintSettings>& settings);
     std::shared_ptr<qsi::PrintJobGenerator> pPrintJobGenerator() const { return generator_; }
+    void setPPrintJobGenerator(std::shared_ptr<qsi::PrintJobGenerator> generator) {
+        generator_ = std::move(generator);
+    }
 
 private:
     QSIPrintJobGenerator() = default;

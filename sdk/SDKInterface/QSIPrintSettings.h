@@ -9,6 +9,7 @@
 #include <string>
 
 #include "SDKInterface/ZDElement.h"
+#include "Utility/TVCppBridgeString.h"
 
 namespace qsi {
 
@@ -88,8 +89,9 @@ public:
     }
     std::optional<std::string> getStringForCategory(std::uint64_t category) const {
         if (!container_) return std::nullopt;
+        // Read through the string bridge: bytes that are not UTF-8 give none.
         auto v = container_->getString(number(category));
-        return v ? std::optional<std::string>(*v) : std::nullopt;
+        return v ? wrap_util::stringWithCppString(*v) : std::nullopt;
     }
 
     // The copy shares the store of the original.

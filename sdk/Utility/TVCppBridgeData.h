@@ -2,6 +2,7 @@
 // Byte bridges between the public classes (byte vectors) and qsm::CppData.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -45,6 +46,15 @@ inline std::span<const std::uint8_t> dataWithCppDataNoCopyNoFreePointer(
     const std::shared_ptr<qsm::CppData>& d) {
     if (!d) return {};
     return {reinterpret_cast<const std::uint8_t*>(d->data()), d->size()};
+}
+
+// A set of public numbers made from a core set, each element passed through
+// `convert`; elements that convert alike become one member.
+template <typename T, typename Convert>
+std::set<std::uint64_t> convertToNSset(const std::set<T>& from, Convert convert) {
+    std::set<std::uint64_t> out;
+    for (const auto& v : from) out.insert(static_cast<std::uint64_t>(convert(v)));
+    return out;
 }
 
 }  // namespace wrap_util

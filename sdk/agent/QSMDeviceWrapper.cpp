@@ -11,6 +11,18 @@ std::shared_ptr<DeviceConcrete> DeviceConcrete::safetyCast(const std::shared_ptr
     return concrete;
 }
 
+Socket::WriteResult toCppResult(QSMSocketWriteResult result) {
+    return result <= QSMSocketWriteResultError ? static_cast<Socket::WriteResult>(result) : Socket::Error;
+}
+
+Socket::ReadResult toCppResult(QSMSocketReadResult result) {
+    return result <= QSMSocketReadResultError ? static_cast<Socket::ReadResult>(result) : Socket::Error;
+}
+
+MIBInterface::Result toCppResult(QSMMIBInterfaceResult result) {
+    return result <= QSMMIBInterfaceResultError ? static_cast<MIBInterface::Result>(result) : MIBInterface::Error;
+}
+
 struct DeviceWrapper::Impl {
     std::shared_ptr<QSIDevice> device;
 };
@@ -51,7 +63,7 @@ Socket::WriteResult DeviceWrapper::write(const std::shared_ptr<CppData>& data) {
     // A public device that is no transport has no channel to write to.
     auto socket = std::dynamic_pointer_cast<QSMSocket>(impl_->device);
     if (!socket) return Error;
-    return static_cast<WriteResult>(socket->write(wrap_util::dataWithCppDataNoCopyNoFreePointer(data)));
+    return toCppResult(socket->write(wrap_util::dataWithCppDataNoCopyNoFreePointer(data)));
 }
 
 void DeviceWrapper::prepareForJob() {
@@ -63,20 +75,20 @@ std::shared_ptr<CppData> DeviceWrapper::read(ReadResult* result) {
     QSMSocketReadResult r = QSMSocketReadResultError;
     std::optional<QSMBytes> got;
     if (socket) got = socket->read(r);
-    if (result) *result = static_cast<ReadResult>(r);
+    if (result) *result = toCppResult(r);
     return wrap_util::CppData(got ? std::make_shared<const QSMBytes>(std::move(*got)) : nullptr);
 }
 
 MIBInterface::Result MIBInterfaceWrapper::communicate(const std::string& oid, std::int32_t* output) {
     if (!mib_ || !output) return Error;
-    return static_cast<Result>(mib_->communicate(oid, *output));
+    return toCppResult(mib_->communicate(oid, *output));
 }
 
 MIBInterface::Result MIBInterfaceWrapper::communicate(const std::string& oid, std::string* output) {
     std::optional<std::string> got;
     auto r = mib_ ? mib_->communicate(oid, got) : QSMMIBInterfaceResultError;
     if (output) *output = got.value_or(std::string());
-    return static_cast<Result>(r);
+    return toCppResult(r);
 }
 
 MIBInterface::Result MIBInterfaceWrapper::communicate(const std::string& oid,
@@ -85,7 +97,7 @@ MIBInterface::Result MIBInterfaceWrapper::communicate(const std::string& oid,
     auto r = mib_ ? mib_->communicate(oid, got) : QSMMIBInterfaceResultError;
     if (output)
         *output = wrap_util::CppData(got ? std::make_shared<const QSMBytes>(std::move(*got)) : nullptr);
-    return static_cast<Result>(r);
+    return toCppResult(r);
 }
 
 }  // namespace qsm

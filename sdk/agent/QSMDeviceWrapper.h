@@ -12,6 +12,9 @@
 #include "Utility/qsm_cpp_data.h"
 
 class QSMMIBInterface;
+enum QSMSocketWriteResult : std::uint64_t;
+enum QSMSocketReadResult : std::uint64_t;
+enum QSMMIBInterfaceResult : std::uint64_t;
 
 namespace qsm {
 
@@ -38,6 +41,12 @@ public:
     virtual Result communicate(const std::string& oid, std::string* output) = 0;
     virtual Result communicate(const std::string& oid, std::shared_ptr<CppData>* output) = 0;
 };
+
+// The transports' results, number for number; a number no transport gives
+// reads as a failure.
+Socket::WriteResult toCppResult(QSMSocketWriteResult result);
+Socket::ReadResult toCppResult(QSMSocketReadResult result);
+MIBInterface::Result toCppResult(QSMMIBInterfaceResult result);
 
 class DeviceConcreteException : public std::exception {
 public:

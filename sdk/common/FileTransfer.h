@@ -83,7 +83,7 @@ public:
     bool removeTemplateInPrinter(unsigned char* record, int32_t length);
 
     // Where the first header record lies in `data`: a record counts only when
-    // all of its bytes are inside. -1 when there is none.
+    // the bytes read of it (kind and version) are inside. -1 when there is none.
     static long findHeaderRecord(const unsigned char* data, std::size_t size);
 
 protected:

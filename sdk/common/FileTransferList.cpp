@@ -16,6 +16,8 @@ constexpr int kMessageListStarts = 32;
 constexpr int kMessageListEnded = 33;
 constexpr std::size_t kMinDataForHeader = 128;
 constexpr std::size_t kListRecord = 64;
+// A 128-byte record is read up to the end of its 5-character version.
+constexpr std::size_t kLongRecordRead = 64 + 5;
 constexpr int kListReply = 256;
 constexpr int kNotACount = 100;
 constexpr int kMibAttempts = 5;
@@ -35,7 +37,11 @@ uint16_t le16(const unsigned char* p) {
 long FileTransfer::findHeaderRecord(const unsigned char* data, std::size_t size) {
     if (data == nullptr || size <= kListRecord) return -1;
     for (std::size_t i = 0; i < size - kListRecord; ++i) {
-        if (data[i] == 0x90 && validLength(data[i + 1]) && i + data[i + 1] <= size) return long(i);
+        if (data[i] != 0x90 || !validLength(data[i + 1])) continue;
+        // What is read of the record must lie inside: a 64-byte record does
+        // within the search range; a 128-byte one up to its version text.
+        const std::size_t read = data[i + 1] == 0x80 ? kLongRecordRead : kListRecord;
+        if (i + read <= size) return long(i);
     }
     return -1;
 }

@@ -12,13 +12,6 @@ namespace {
 using S = PrinterStatus;
 
 constexpr unsigned char kStatusRequest[] = {0x1B, 0x69, 0x53};
-constexpr unsigned char kSetRasterModeCommand[] = {0x1B, 0x69, 0x61, 0x01};
-constexpr unsigned char kSetRasterModeFYCommand[] = {0x1B, 0x69, 0x61, 0x00};
-constexpr unsigned char kSetDefaultModeCommand[] = {0x1B, 0x69, 0x61, 0xFF};
-constexpr unsigned char kGetBatteryPowerCommand[] = {0x55, 0x0E, 0x04, 0x01};
-constexpr unsigned char kGetBatteryPowerGK620Command[] = {0x55, 0x0E, 0x05, 0x00};
-constexpr unsigned char kGetBatteryPowerFYCommand[] = {0x1B, 0x7E, 0x65, 0x50, 0x04, 0x04};
-constexpr unsigned char kGetBatteryTypeFYCommand[] = {0x1B, 0x7E, 0x65, 0x50, 0x05, 0x00};
 
 // Status reply layout.
 constexpr int kSeriesCode = 3;
@@ -460,7 +453,7 @@ bool PrintStatusManager::queryByte(const unsigned char* command, int length, uns
 
 void PrintStatusManager::getBatteryGK620command() {
     S::battery_normalized_ = PrinterStatus::BatteryNormalized();
-    const auto command = concat(kSetRasterModeCommand, kGetBatteryPowerGK620Command, kSetDefaultModeCommand);
+    const auto command = concat(setRasterModeCommand, getBatteryPowerGK620Command, setDefaultModeCommand);
     unsigned char p = 0;
     if (queryByte(command.data(), int(command.size()), p) && !failedOrCancelled())
         S::battery_normalized_ = PrinterStatus::BatteryNormalized::BatteryFromGK620Command(p);
@@ -468,7 +461,7 @@ void PrintStatusManager::getBatteryGK620command() {
 
 void PrintStatusManager::getBatteryGK415command() {
     S::battery_normalized_ = PrinterStatus::BatteryNormalized();
-    const auto command = concat(kSetRasterModeCommand, kGetBatteryPowerCommand, kSetDefaultModeCommand);
+    const auto command = concat(setRasterModeCommand, getBatteryPowerCommand, setDefaultModeCommand);
     unsigned char p = 0;
     if (queryByte(command.data(), int(command.size()), p) && !failedOrCancelled())
         S::battery_normalized_ = PrinterStatus::BatteryNormalized::BatteryFromGK415Command(p);
@@ -476,10 +469,10 @@ void PrintStatusManager::getBatteryGK415command() {
 
 void PrintStatusManager::getBatteryFYcommand() {
     S::battery_normalized_ = PrinterStatus::BatteryNormalized();
-    const auto typeCommand = concat(kSetRasterModeFYCommand, kGetBatteryTypeFYCommand);
+    const auto typeCommand = concat(setRasterModeFYCommand, getBatteryTypeFYCommand);
     unsigned char type = 0xFF;
     if (!queryByte(typeCommand.data(), int(typeCommand.size()), type) || failedOrCancelled()) return;
-    const auto powerCommand = concat(kGetBatteryPowerFYCommand, kSetDefaultModeCommand);
+    const auto powerCommand = concat(getBatteryPowerFYCommand, setDefaultModeCommand);
     unsigned char power = 0;
     if (!queryByte(powerCommand.data(), int(powerCommand.size()), power) || failedOrCancelled()) return;
     S::battery_normalized_ = PrinterStatus::BatteryNormalized::BatteryFromFYCommand(type, power);

@@ -7,6 +7,16 @@
 #include "common/PrinterSpec.h"
 #include "common/PrinterStatus.h"
 
+// Command bytes shared by the status reads and the other commands of the
+// library: the mode switches around a battery query and the queries.
+inline constexpr unsigned char setRasterModeCommand[] = {0x1B, 0x69, 0x61, 0x01};
+inline constexpr unsigned char setRasterModeFYCommand[] = {0x1B, 0x69, 0x61, 0x00};
+inline constexpr unsigned char setDefaultModeCommand[] = {0x1B, 0x69, 0x61, 0xFF};
+inline constexpr unsigned char getBatteryPowerCommand[] = {0x55, 0x0E, 0x04, 0x01};
+inline constexpr unsigned char getBatteryPowerGK620Command[] = {0x55, 0x0E, 0x05, 0x00};
+inline constexpr unsigned char getBatteryPowerFYCommand[] = {0x1B, 0x7E, 0x65, 0x50, 0x04, 0x04};
+inline constexpr unsigned char getBatteryTypeFYCommand[] = {0x1B, 0x7E, 0x65, 0x50, 0x05, 0x00};
+
 // Requests or receives the printer's 32-byte status reply into PrinterStatus and
 // interprets it: the error code, the process status the print loop follows, the
 // loaded medium, its colours and the battery. Short-lived: each status operation

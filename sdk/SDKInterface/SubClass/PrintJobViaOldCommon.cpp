@@ -50,6 +50,27 @@ std::pair<qsi::PrintJob::Interruption, qsi::error::Detail> interruption(ErrorCod
     return {I::OtherError, qsi::error::convertDetail(zd::error::Detail(E, S, ""))};
 }
 
+std::pair<qsi::PrintJob::Interruption, qsi::error::Detail> interruptionOfMessage(const std::string& text) {
+    auto value = nlohmann::json::parse(text, nullptr, false);
+    if (value.is_discarded() || !value.is_object()) value = nullptr;
+    if (value.is_object() && value.contains("InterruptionStatusCodeKey") &&
+        !value["InterruptionStatusCodeKey"].is_null()) {
+        const auto& c = value["InterruptionStatusCodeKey"];
+        int code = 0;
+        if (c.is_number()) {
+            const double d = std::trunc(c.get<double>());
+            if (d >= -2147483648.0 && d <= 2147483647.0) code = static_cast<int>(d);
+        }
+        return interruption(static_cast<ErrorCode>(code));
+    }
+    std::string comment;
+    if (value.is_object() && value.contains("InterruptionImageRawDataErrorKey") &&
+        value["InterruptionImageRawDataErrorKey"].is_string())
+        comment = value["InterruptionImageRawDataErrorKey"].get<std::string>();
+    return {qsi::PrintJob::ImageDataError,
+            qsi::error::Detail(qsi::error::Level::Error, qsi::error::Cause::Image, comment)};
+}
+
 std::vector<std::shared_ptr<zd::Image>> makeImageWithPrintSettings(
     const std::vector<std::shared_ptr<qsi::Printable>>& printables, const qsi::PrintSettings& settings) {
     using Cat = zd::element_set::PrintSettings::Number;
@@ -128,21 +149,8 @@ void PrintJobViaOldCommon::print(const std::vector<std::shared_ptr<Printable>>& 
     };
     auto onMessage = [interruption, weak](const std::string& text) {
         if (!weak.lock() || !interruption) return;
-        auto value = nlohmann::json::parse(text, nullptr, false);
-        if (value.is_discarded() || !value.is_object()) value = nullptr;
-        if (value.is_object() && value.contains("InterruptionStatusCodeKey") &&
-            !value["InterruptionStatusCodeKey"].is_null()) {
-            const auto& c = value["InterruptionStatusCodeKey"];
-            int code = c.is_number_integer() ? c.get<int>() : 0;
-            auto [i, d] = qsm::PrintJobViaOldCommon_inner::interruption(static_cast<ErrorCode>(code));
-            interruption(i, d);
-            return;
-        }
-        std::string comment;
-        if (value.is_object() && value.contains("InterruptionImageRawDataErrorKey") &&
-            value["InterruptionImageRawDataErrorKey"].is_string())
-            comment = value["InterruptionImageRawDataErrorKey"].get<std::string>();
-        interruption(ImageDataError, error::Detail(error::Level::Error, error::Cause::Image, comment));
+        auto [i, d] = qsm::PrintJobViaOldCommon_inner::interruptionOfMessage(text);
+        interruption(i, d);
     };
     // The agent stays stored until its completion has been delivered; a
     // thread that cannot start ends the print here, on the caller's thread.

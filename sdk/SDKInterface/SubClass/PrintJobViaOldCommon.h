@@ -13,6 +13,9 @@
 
 namespace qsm::PrintJobViaOldCommon_inner {
 std::pair<qsi::PrintJob::Interruption, qsi::error::Detail> interruption(ErrorCode code);
+// What one interruption message of the print task reports: a status code's
+// interruption, or otherwise an image that could not be read.
+std::pair<qsi::PrintJob::Interruption, qsi::error::Detail> interruptionOfMessage(const std::string& text);
 // Every printable's pages, repeated for copies and ordered by collation.
 std::vector<std::shared_ptr<zd::Image>> makeImageWithPrintSettings(
     const std::vector<std::shared_ptr<qsi::Printable>>& printables, const qsi::PrintSettings& settings);

@@ -105,6 +105,33 @@ TEST_F(InquireEmulator, ASilentPrinterFailsButTheCapabilitiesCome) {
     EXPECT_TRUE(t.reply->capabilities()->empty());
 }
 
+TEST_F(InquireEmulator, JobsAreIndependentAndACancelStaysWithItsJob) {
+    auto dev = device();
+    ASSERT_TRUE(dev);
+    auto one = jobFor(dev);
+    auto two = jobFor(dev);
+    // One job started twice answers twice.
+    EXPECT_EQ(inquire(one).result, QSIInquireDeviceInfoJobResultSuccess);
+    EXPECT_EQ(inquire(one).result, QSIInquireDeviceInfoJobResultSuccess);
+
+    // Cancelling one job while both run leaves the other alone.
+    printer.setSilent(true);
+    std::promise<QSIInquireDeviceInfoJobResult> other;
+    two->inquireWithCompletionHandler(
+        [&](auto, QSIInquireDeviceInfoJobResult r, auto) { other.set_value(r); });
+    auto c = inquire(one, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        one->cancel();
+    });
+    EXPECT_EQ(c.result, QSIInquireDeviceInfoJobResultCanceled);
+    auto f = other.get_future();
+    ASSERT_EQ(f.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(f.get(), QSIInquireDeviceInfoJobResultError);
+    // The cancelled job stays cancelled: a later inquiry of it is cancelled on arrival.
+    printer.setSilent(false);
+    EXPECT_EQ(inquire(one).result, QSIInquireDeviceInfoJobResultCanceled);
+}
+
 namespace {
 // A device whose model changes after its first `steady` reads.
 class FicklePrinter : public QSMDeviceConcrete {

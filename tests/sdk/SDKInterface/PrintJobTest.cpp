@@ -7,6 +7,7 @@
 #include "SDKInterface/QSIPrintJob.h"
 #include "SDKInterface/SubClass/PrintJobViaOldCommon.h"
 #include "agent/QSMDeviceConcrete.h"
+#include "agent/QSMPrintPage.h"
 #include "agent/ZDImage.h"
 
 namespace {
@@ -69,6 +70,36 @@ TEST(PrintJob, ErrorCodesMapToInterruptions) {
     }
 }
 
+TEST(PrintJob, InterruptionMessagesReadAsTheTaskWritesThem) {
+    struct Case {
+        const char* message;
+        std::uint32_t interruption, level, cause;
+        const char* comment;
+    };
+    const Case cases[] = {
+        {R"({"InterruptionStatusCodeKey": 37})", 19, 0, 2, ""},
+        {R"({"InterruptionStatusCodeKey": 7})", 18, 1, 2, ""},
+        {R"({"InterruptionStatusCodeKey": 31})", 3, 1, 0, ""},
+        // A number is taken as its integer part; anything else counts as 0.
+        {R"({"InterruptionStatusCodeKey": 6.0})", 18, 1, 0, ""},
+        {R"({"InterruptionStatusCodeKey": "6"})", 18, 1, 2, ""},
+        {R"({"InterruptionStatusCodeKey": null, "InterruptionImageRawDataErrorKey": "x"})", 17, 1, 1, "x"},
+        {R"({"InterruptionImageRawDataErrorKey": "fail to create imageRef"})", 17, 1, 1,
+         "fail to create imageRef"},
+        {R"({"InterruptionImageRawDataErrorKey": 5})", 17, 1, 1, ""},
+        {"not json", 17, 1, 1, ""},
+        {"[]", 17, 1, 1, ""},
+    };
+    for (const auto& c : cases) {
+        auto [i, d] = qsm::PrintJobViaOldCommon_inner::interruptionOfMessage(c.message);
+        EXPECT_EQ(i, c.interruption) << c.message;
+        EXPECT_EQ(static_cast<std::uint32_t>(d.level), c.level) << c.message;
+        EXPECT_EQ(static_cast<std::uint32_t>(d.cause), c.cause) << c.message;
+        ASSERT_TRUE(d.comment) << c.message;
+        EXPECT_EQ(*d.comment, c.comment) << c.message;
+    }
+}
+
 TEST(PrintJob, CopiesRepeatPagesByCollation) {
     auto a = qsi::PageGenerator::generateWithPath("a.png").first;
     auto b = qsi::PageGenerator::generateWithPath("b.png").first;
@@ -88,6 +119,21 @@ TEST(PrintJob, CopiesRepeatPagesByCollation) {
     EXPECT_EQ(order(2.9, 1.0), "ABAB");
     EXPECT_EQ(order(0, 1.0), "");
     EXPECT_EQ(order(-3, 0.0), "");
+
+    // A printable of two pages is one group, repeated whole without collation too.
+    auto l = qsi::PageGenerator::generateWithPath("l.png", qsi::LayoutPageSettings(2)).first;
+    auto s = qsi::PrintSettings::generateDefault(zd::element::ModelName::HV_2120NWB);
+    s.set(qsi::PrintSettings::Number::PrintCopies, 3.0);
+    const auto pages = l->getPages();
+    ASSERT_EQ(pages.size(), 2u);
+    auto band = [&](const std::shared_ptr<zd::Image>& i) {
+        for (std::size_t k = 0; k < pages.size(); ++k)
+            if (std::dynamic_pointer_cast<qsm::PrintPage>(pages[k])->printableImage(s) == i) return char('1' + k);
+        return '?';
+    };
+    std::string bands;
+    for (auto& i : qsm::PrintJobViaOldCommon_inner::makeImageWithPrintSettings({l}, s)) bands += band(i);
+    EXPECT_EQ(bands, "121212");
 }
 
 TEST(PrintJob, GenerationAlwaysSucceedsAndKeepsDeviceAndSettings) {
@@ -100,6 +146,38 @@ TEST(PrintJob, GenerationAlwaysSucceedsAndKeepsDeviceAndSettings) {
     EXPECT_EQ(r->job->printDevice(), device);
     settings->setValue(3, ZDElementSetPrintSettingsNumberPrintCopies);
     EXPECT_EQ(r->job->printSettings()->getValueForCategory(15), 3.0);
+}
+
+namespace {
+// A core generator of another kind, answering as this system's never does.
+class PrintJobTestWarningGenerator : public qsi::PrintJobGenerator {
+public:
+    std::tuple<std::shared_ptr<qsi::PrintJob>, GenerateResult, std::unique_ptr<qsi::error::Detail>> generate(
+        const std::shared_ptr<qsi::Device>&, const qsi::PrintSettings&) override {
+        return {nullptr, Warning,
+                std::make_unique<qsi::error::Detail>(qsi::error::Level::Warning, qsi::error::Cause::Usage, "w")};
+    }
+};
+}  // namespace
+
+TEST(PrintJob, AReplacedCoreGeneratorAnswersThroughThePublicOne) {
+    auto generator = QSIPrintJobGenerator::create();
+    auto core = std::make_shared<PrintJobTestWarningGenerator>();
+    generator->setPPrintJobGenerator(core);
+    EXPECT_EQ(generator->pPrintJobGenerator(), core);
+    auto r = generator->generateWithDevice(std::make_shared<QuietDevice>(ZDElementModelNameNumberHV_2120NWB),
+                                           QSIPrintSettings::generateDefaultWithModelNumber(2));
+    EXPECT_EQ(r->result, QSIPrintJobGeneratorGenerateResultWarning);
+    EXPECT_FALSE(r->job);
+    ASSERT_TRUE(r->errorDetail);
+    EXPECT_EQ(r->errorDetail->level(), 0u);
+    EXPECT_EQ(r->errorDetail->comment(), "w");
+
+    generator->setPPrintJobGenerator(nullptr);
+    r = generator->generateWithDevice(std::make_shared<QuietDevice>(ZDElementModelNameNumberHV_2120NWB),
+                                      QSIPrintSettings::generateDefaultWithModelNumber(2));
+    EXPECT_EQ(r->result, QSIPrintJobGeneratorGenerateResultError);
+    EXPECT_FALSE(r->job);
 }
 
 TEST(PrintJob, EmptyPrintSucceedsOnTheWorkerThread) {

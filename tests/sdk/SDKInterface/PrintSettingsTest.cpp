@@ -33,6 +33,14 @@ TEST(PrintSettings, NumbersAndStringsAreSeparateAndReplace) {
     s->setString(std::nullopt, 99);
     EXPECT_EQ(s->getValueForCategory(99), 0.0);
     EXPECT_EQ(s->getStringForCategory(99), "");
+
+    // Stored bytes that are not UTF-8 read back as no string at all.
+    s->setString("caf\xc3\xa9", 2);
+    EXPECT_EQ(s->getStringForCategory(2), "caf\xc3\xa9");
+    s->setString("caf\xe9", 2);
+    EXPECT_FALSE(s->getStringForCategory(2));
+    s->container()->set(static_cast<qsi::PrintSettings::Number>(3), std::string("\xff"));
+    EXPECT_FALSE(s->getStringForCategory(3));
 }
 
 TEST(PrintSettings, CopiesShareOneStoreThatOutlivesTheOriginal) {

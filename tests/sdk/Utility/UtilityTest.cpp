@@ -1,3 +1,4 @@
+#include <set>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,21 @@ TEST(ErrorDetail, CopiesShareTheMessage) {
     zd::error::Detail b = a;
     EXPECT_EQ(a.message.get(), text.get());
     EXPECT_EQ(b.message.get(), text.get());
+
+    // An empty message is still a message: the public detail has an empty comment.
+    zd::error::Detail empty(zd::error::Level::Error, zd::error::Cause::System, std::string());
+    auto pub = QSIErrorDetail::errorDetailWithCppErrorDetailPtr(qsi::error::convertDetailPtr(empty));
+    ASSERT_TRUE(pub && pub->comment());
+    EXPECT_EQ(*pub->comment(), "");
+}
+
+TEST(Bridges, SetsPassEachElementThroughTheConversion) {
+    const std::set<int> from{3, 1, 2};
+    EXPECT_EQ(wrap_util::convertToNSset(from, [](int v) { return static_cast<std::uint64_t>(v * 10); }),
+              (std::set<std::uint64_t>{10, 20, 30}));
+    // Two elements that convert alike are one member.
+    EXPECT_EQ(wrap_util::convertToNSset(from, [](int) { return std::uint64_t{7}; }), (std::set<std::uint64_t>{7}));
+    EXPECT_TRUE(wrap_util::convertToNSset(std::set<int>{}, [](int v) { return std::uint64_t(v); }).empty());
 }
 
 TEST(Bridges, StringsAndBuffers) {

@@ -79,6 +79,12 @@ TEST(YamlToJson, ScalarsTakeTheirFormFromTheTextAlone) {
     EXPECT_EQ(j["f"], "tRue");
     EXPECT_EQ(j["g"], 5);
     EXPECT_EQ(j["h"], "");
+    // Number forms JSON shares stay readable, and so do letters beyond ASCII.
+    auto k = toJson("p: 1e3\nq: 0.5\nr: \"caf\xc3\xa9\"\n");
+    ASSERT_TRUE(k.is_object());
+    EXPECT_EQ(k["p"], 1000.0);
+    EXPECT_EQ(k["q"], 0.5);
+    EXPECT_EQ(k["r"], "caf\xc3\xa9");
     // YAML-only forms make the text unreadable as JSON.
     for (const char* bad :
          {"a: 010", "a: .inf", "on: 1", "1: a", "a:", "a: +5", "a: 0x10", "a: \"no\xc2\xa0space\""})
@@ -106,6 +112,12 @@ TEST(CapabilityValue, KindsDataAndJsonForm) {
         {R"({"other": 1})", Value::none, ""},
         {"[1]", Value::none, ""},
         {"null", Value::none, ""},
+        {R"({"=property": "\b\f\n\r\t\"\\/\u001f"})", Value::property, R"("\b\f\n\r\t\"\\/\u001f")"},
+        {R"({"=property": [1.0, 2e2, -0.0, 123456789, -12345678, 1234567890]})", Value::property,
+         "[1, 200, -0, 123456789, -12345678, 1234567890]"},
+        {R"({"=property": [12345678901234567890, 100000000000000000000]})", Value::property,
+         "[1.2345678901234567e+19, 1e+20]"},
+        {R"({"=property": {"b": null, "a": true}})", Value::property, R"({"a": true, "b": null})"},
     };
     for (const auto& c : cases) {
         Value v(nlohmann::json::parse(c.leaf));
@@ -120,6 +132,16 @@ TEST(CapabilityValue, KindsDataAndJsonForm) {
     back.decode(Value(nlohmann::json::parse(R"({"=feature": ["a"]})")).encode());
     EXPECT_EQ(back.type, Value::feature);
     EXPECT_EQ(back.data, R"("[\"a\"]")");
+    // Whatever the text holds: a missing data member reads as null, an unreadable text as nothing.
+    back.decode(R"({"type": "=property"})");
+    EXPECT_EQ(back.type, Value::property);
+    EXPECT_EQ(back.data, "null");
+    back.decode("{");
+    EXPECT_EQ(back.type, Value::none);
+    EXPECT_EQ(back.data, "null");
+    back.decode(R"({"type": 1, "data": [1, 2]})");
+    EXPECT_EQ(back.type, Value::none);
+    EXPECT_EQ(back.data, "[1, 2]");
 }
 
 TEST(CapabilityDatabase, PathsSplitAndJoinAsFilesAreNamed) {
@@ -179,6 +201,25 @@ TEST(CapabilityDatabase, LoadsWhatItCanAndFlattensLeaves) {
     auto one = db.getAllLeavesByKeyPath("M1/L");
     ASSERT_EQ(one.second.size(), 1u);
     EXPECT_EQ(one.second.begin()->first, "");
+    EXPECT_EQ(db.getAllKeyByKeyPath("M1/L/=feature", nlohmann::json()).first, DB::notFound);
+}
+
+TEST(CapabilityDatabase, AMemberNameWithASlashIsAPath) {
+    Folder f;
+    const auto index = f.write("CapabilityDataBase.yml", "ok.yml: M1\nlost.yml: M2\n");
+    // "A/B" names the leaf below A, so it is collected twice under two keys.
+    f.write("ok.yml", "A:\n  B: {=property: 1}\nA/B: {=property: 2}\n");
+    // "X/Y" names nothing: the whole collection fails.
+    f.write("lost.yml", "K: {=property: 1}\nX/Y: {=property: 2}\n");
+    DB db(index);
+    auto [found, leaves] = db.getAllLeavesByKeyPath("M1");
+    EXPECT_EQ(found, DB::found);
+    ASSERT_EQ(leaves.size(), 2u);
+    EXPECT_EQ(leaves["AB"].data, "1");
+    EXPECT_EQ(leaves["A/B"].data, "1");
+    auto [lost, none] = db.getAllLeavesByKeyPath("M2");
+    EXPECT_EQ(lost, DB::notFound);
+    EXPECT_TRUE(none.empty());
 }
 
 TEST(CapabilityDatabase, AnIndexThatIsNotThereOrEmpty) {

@@ -94,3 +94,23 @@ TEST(CommunicationObserver, MibReadsAndMessages) {
     EXPECT_FALSE(o.sendData(-1, bytes));
     EXPECT_EQ(p.sent, (std::vector<char>{1, 2, 3}));
 }
+
+TEST(CommunicationObserver, AnExchangeIsASendThenAWaitingRead) {
+    ClockScope c;
+    ScriptedPerformer p;
+    qsm::AgentTaskCommunicationObserver o(p);
+    unsigned char out[] = {5, 6};
+    unsigned char in[3] = {};
+    p.reads.push_back({true, std::vector<char>{1, 2, 3, 4}});
+    EXPECT_TRUE(o.sendDataReceiveData(2, out, 3, in));
+    EXPECT_EQ(p.sent, (std::vector<char>{5, 6}));
+    EXPECT_EQ(in[2], 3);
+    // Nothing arriving before the time-out still counts as an exchange.
+    p.readCalls = 0;
+    EXPECT_TRUE(o.sendDataReceiveData(2, out, 3, in));
+    EXPECT_GE(p.readCalls, 181);
+    // A failed send reads nothing.
+    p.readCalls = 0;
+    EXPECT_FALSE(o.sendDataReceiveData(-1, out, 3, in));
+    EXPECT_EQ(p.readCalls, 0);
+}

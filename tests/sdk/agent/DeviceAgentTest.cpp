@@ -271,6 +271,25 @@ public:
 };
 }  // namespace
 
+TEST(DeviceWrapper, ResultsConvertNumberForNumber) {
+    const QSMSocketWriteResult writes[] = {QSMSocketWriteResultSuccess, QSMSocketWriteResultNotConnected,
+                                           QSMSocketWriteResultTimeout, QSMSocketWriteResultError};
+    const QSMSocketReadResult reads[] = {QSMSocketReadResultSuccess, QSMSocketReadResultNotConnected,
+                                         QSMSocketReadResultTimeout, QSMSocketReadResultError};
+    const qsm::Socket::WriteResult socket[] = {qsm::Socket::Success, qsm::Socket::NotConnected,
+                                               qsm::Socket::Timeout, qsm::Socket::Error};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(qsm::toCppResult(writes[i]), socket[i]) << i;
+        EXPECT_EQ(qsm::toCppResult(reads[i]), socket[i]) << i;
+    }
+    EXPECT_EQ(qsm::toCppResult(QSMMIBInterfaceResultSuccess), qsm::MIBInterface::Success);
+    EXPECT_EQ(qsm::toCppResult(QSMMIBInterfaceResultTimeout), qsm::MIBInterface::Timeout);
+    EXPECT_EQ(qsm::toCppResult(QSMMIBInterfaceResultError), qsm::MIBInterface::Error);
+    // A number no transport gives is a failure, never a success.
+    EXPECT_EQ(qsm::toCppResult(static_cast<QSMSocketWriteResult>(9)), qsm::Socket::Error);
+    EXPECT_EQ(qsm::toCppResult(static_cast<QSMMIBInterfaceResult>(9)), qsm::MIBInterface::Error);
+}
+
 TEST(DeviceWrapper, ForwardsToItsDeviceAndConvertsResults) {
     try {
         qsm::DeviceConcrete::safetyCast(nullptr);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "agent/QSMImageGenerator.h"
+#include "agent/QSMPrintPage.h"
 #include "agent/ZDImageDecoder.h"
 
 namespace {
@@ -312,4 +313,27 @@ TEST(PageImage, PlainPngsReadAsImageMagickDrawsThemWithEveryFilter) {
     std::ofstream(broken, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     EXPECT_FALSE(zd::decodeImageFile(broken.string()));
     EXPECT_FALSE(zd::decodeImageFileToRGB(broken.string()));
+}
+
+TEST(PrintPage, GivesItsOneImageWhateverTheSettings) {
+    auto image = std::make_shared<zd::Image>(std::make_shared<zd::ImageMac>("/nowhere.png"));
+    auto page = std::make_shared<qsm::PrintPage>(image);
+    qsi::PrintSettings a;
+    qsi::PrintSettings b;
+    b.set(static_cast<qsi::PrintSettings::Number>(15), 4);
+    EXPECT_EQ(page->printableImage(a), image);
+    EXPECT_EQ(page->printableImage(b), image);
+
+    int calls = 0;
+    qsi::Page::PreviewHandler handler = [&](std::shared_ptr<zd::Image> shown, qsi::Page::PreviewResult r) {
+        ++calls;
+        EXPECT_EQ(shown, image);
+        EXPECT_EQ(r, qsi::Page::Success);
+    };
+    page->preview(b, handler);
+    EXPECT_EQ(calls, 1);
+
+    auto pages = page->getPages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0], page);
 }

@@ -104,3 +104,58 @@ TEST(PrintSettingsConversion, ModelAndPort) {
     for (auto [i, want] : ports)
         EXPECT_EQ(qsm::PrintSettingsToOldCommon(device(M::HV_2100, i)).port(), want);
 }
+
+TEST(PrintSettingsConversion, EveryMediaSizeByNumberAndByName) {
+    const std::tuple<double, const char*, int> media[] = {
+        {0, "L3_5mm", 18},       {1, "L6mm", 19},         {2, "L9mm", 20},          {3, "L12mm", 11},
+        {4, "L18mm", 21},        {5, "L24mm", 22},        {6, "L29mm", 12},         {7, "L38mm", 13},
+        {8, "L50mm", 14},        {9, "L54mm", 15},        {10, "L62mm", 16},        {11, "L102mm", 40},
+        {12, "L103mm", 49},      {13, "L17mmx54mm", 1},   {14, "L17mmx87mm", 2},    {15, "L23mmx23mm", 3},
+        {16, "L29mmx42mm", 4},   {17, "L29mmx90mm", 5},   {18, "L38mmx90mm", 6},    {19, "L39mmx48mm", 7},
+        {20, "L52mmx29mm", 8},   {21, "L54mmx29mm", 39},  {22, "L60mmx86mm", 17},   {23, "L62mmx29mm", 9},
+        {24, "L62mmx100mm", 10}, {25, "L102mmx51mm", 41}, {26, "L102mmx152mm", 48}, {27, "L103mmx164mm", 50},
+        {28, "L12mmDia", 55},    {29, "L24mmDia", 56},    {30, "L58mmDia", 57},     {31, "HS5_8mm", 23},
+        {32, "HS8_8mm", 24},     {33, "HS11_7mm", 25},    {34, "HS17_7mm", 26},     {35, "HS23_6mm", 27},
+        {36, "_Undefined", 1}};
+    for (auto [number, name, id] : media) {
+        EXPECT_EQ(convert({{Cat::MediaSize, number}}).paper_id, id) << name;
+        EXPECT_EQ(convert({{Cat::MediaSize, std::string(name)}}).paper_id, id) << name;
+    }
+}
+
+TEST(PrintSettingsConversion, FixedFieldsAndUnreadCategories) {
+    // Categories the conversion does not read leave every field as it was.
+    auto o = convert({{Cat::PrintScalingMode, 7.0},
+                      {Cat::PrintHorizontalAlign, 3.0},
+                      {Cat::PrintVerticalAlign, 3.0},
+                      {Cat::PrintTopMargin, 50.0},
+                      {Cat::PrintLeftMargin, 50.0},
+                      {Cat::ImageScaleValue, 2.5},
+                      {Cat::PrintCollate, 1.0}});
+    EXPECT_EQ(o.scalemode, 2);
+    EXPECT_EQ(o.half_threshold, 128);
+    EXPECT_EQ(o.halign, 1);
+    EXPECT_EQ(o.valign, 1);
+    EXPECT_EQ(o.top_margin, 0);
+    EXPECT_EQ(o.left_margin, 0);
+    EXPECT_EQ(o.scale, 1.0);
+    EXPECT_FALSE(o.is_mirror || o.is_rotate180 || o.is_dashLine || o.is_peel || o.is_carbon || o.is_cutmark ||
+                 o.is_label_endcut || o.is_aes);
+    EXPECT_EQ(o.density, 5);
+    EXPECT_EQ(o.speed, 0);
+    EXPECT_EQ(o.label_margin, 0);
+    EXPECT_EQ(o.roll_case_mode, 1);
+    EXPECT_EQ(o.paper_position, 1);
+    EXPECT_EQ(o.fy_feed, 1);
+    EXPECT_EQ(o.check_print_end, 3);
+    EXPECT_TRUE(o.custompaper_path.empty() && o.aes_strkey.empty() && o.aes_striv.empty() &&
+                o.save_file.empty());
+    EXPECT_EQ(o.custom_width, 0);
+    EXPECT_EQ(o.custom_length, 0);
+    EXPECT_EQ(o.custom_feed, 0);
+    EXPECT_TRUE(o.overwrite);
+    EXPECT_EQ(o.paper.id, 0);
+    EXPECT_EQ(o.paper.width_dot, 0);
+    EXPECT_TRUE(o.paper.name.empty());
+    EXPECT_EQ(o.fy_paper_kind, 2);
+}

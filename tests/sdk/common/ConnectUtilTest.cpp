@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "common/Connect.h"
+#include "common/MIBObjects.h"
 #include "common/PrintQualitySetting.h"
 #include "common/PrinterSpecBuilder.h"
 #include "common/Util.h"
@@ -85,6 +86,10 @@ TEST(CommonUtil, TextHelpers) {
     EXPECT_EQ(Util::toIntFromHex("0x1F"), 31);
     EXPECT_EQ(Util::toIntFromHex("ff"), 255);
     EXPECT_EQ(Util::toIntFromHex("zz"), 0);
+    EXPECT_EQ(Util::toIntFromHex("0XaB"), 171);
+    // Above the signed maximum the maximum, as the stream gives it.
+    EXPECT_EQ(Util::toIntFromHex("FFFFFFFF"), 2147483647);
+    EXPECT_EQ(Util::toIntFromHex("123456789"), 2147483647);
     const unsigned char bytes[] = {0x41, 0x80};
     EXPECT_TRUE(Util::checkAscii(bytes, 1));
     EXPECT_FALSE(Util::checkAscii(bytes, 2));
@@ -271,4 +276,35 @@ TEST(PrintQualitySetting, ModesAndFactors) {
     EXPECT_EQ(low.magnificationOfRasterData(), 1.0f);
     EXPECT_EQ(low.magnificationOfSpace(), 0.5f);
     EXPECT_EQ(low.magnificationOfBitmapData(), 0.5f);
+}
+
+// The printer's own status, template and counter objects, as printers answer them.
+TEST(CommonMib, StatusAndTransferObjects) {
+    const std::pair<const char*, const char*> table[] = {
+        {MIB_LOCATION, "1.3.6.1.2.1.1.6.0"},
+        {MIB_MAC, "1.3.6.1.2.1.2.2.1.6.1"},
+        {MIB_MODEL, "1.3.6.1.2.1.25.3.2.1.3.1"},
+        {MIB_STATUS_REQUEST, "1.3.6.1.4.1.7351.3.3.9.1.6.1.0"},
+        {MIB_TEMPLATE_LIST_NUM, "1.3.6.1.4.1.7351.3.3.9.1.6.4.0"},
+        {MIB_TEMPLATE_HEADER, "1.3.6.1.4.1.7351.3.3.9.1.6.5.0"},
+        {MIB_TRANSFER_STATUS_REQUEST, "1.3.6.1.4.1.7351.3.3.9.1.6.3.0"},
+        {MIB_FIRM_VER, "1.3.6.1.2.1.43.15.1.1.6.1.1"},
+        {MIB_SERIAL_NO, "1.3.6.1.4.1.7351.2.3.9.4.2.1.5.5.1.0"},
+        {MIB_STATUS_READY, "1.3.6.1.4.1.11.2.3.9.1.1.2.15.0"},
+        {MIB_CONSOLE_DISPLAY_TEXT, "1.3.6.1.2.1.43.16.5.1.2.1.1"},
+        {MIB_INFO_COUNTER, "1.3.6.1.4.1.7351.2.3.9.4.2.1.5.5.10.0"},
+        {MIB_HR_PRINTER_STATUS, "1.3.6.1.2.1.25.3.5.1.1.1"},
+        {MIB_COVER_OPEN, "1.3.6.1.4.1.11.2.3.9.1.1.2.17.0"},
+        {MIB_CASSETE_EMPTY, "1.3.6.1.4.1.11.2.3.9.1.1.2.11.0"},
+        {MIB_DIFFERENT_PAPER, "1.3.6.1.4.1.11.2.3.9.1.1.2.9.0"},
+        {MIB_TRANSFER_MODE_SUPPORT, "1.3.6.1.4.1.7351.3.3.9.1.6.6.0"},
+    };
+    for (auto [constant, oid] : table) {
+        EXPECT_STREQ(constant, oid);
+        // Plain dotted decimal, no trailing dot.
+        const std::string text(constant);
+        EXPECT_EQ(text.find_first_not_of("0123456789."), std::string::npos) << text;
+        EXPECT_NE(text.back(), '.') << text;
+    }
+    EXPECT_EQ(std::string(MIB_tvMultiIFIPv6Address_2).back(), '.');
 }

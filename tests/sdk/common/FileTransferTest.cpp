@@ -152,6 +152,27 @@ TEST_F(FileTransfers, TransferStatusRepliesByCase) {
     EXPECT_FALSE(TemplateStatus(&connect, PrinterSpec(), PORT_USB).receiveStatus(false));
     EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
     EXPECT_EQ(observer_.messages, (std::vector<int>{10}));
+
+    // Asked to notify, the read ends with message 11; a full reply is checked.
+    observer_.messages.clear();
+    observer_.replies = {transferReply(2, 0, 4)};
+    EXPECT_FALSE(TemplateStatus(&connect, PrinterSpec(), PORT_USB).receiveStatus(true));
+    EXPECT_EQ(S::error_code_, ERROR_TEMPLATE_MANAGE_NOT_SUPPORTED);
+    EXPECT_EQ(observer_.messages, (std::vector<int>{10, 11}));
+
+    // On the network port both reads ask the transfer status object and send nothing.
+    observer_.sent.clear();
+    observer_.mibData[MIB_TRANSFER_STATUS_REQUEST] = transferReply(0);
+    S::error_code_ = ERROR_NONE;
+    EXPECT_TRUE(TemplateStatus(&connect, PrinterSpec(), PORT_NET).updateTemplateStatus());
+    EXPECT_TRUE(TemplateStatus(&connect, PrinterSpec(), PORT_NET).receiveStatus(false));
+    EXPECT_EQ(S::error_code_, ERROR_NONE);
+    EXPECT_TRUE(observer_.sent.empty());
+    EXPECT_EQ(observer_.mibRequests,
+              (std::vector<std::string>{MIB_TRANSFER_STATUS_REQUEST, MIB_TRANSFER_STATUS_REQUEST}));
+    observer_.mibData.clear();
+    EXPECT_FALSE(TemplateStatus(&connect, PrinterSpec(), PORT_NET).updateTemplateStatus());
+    EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
 }
 
 TEST_F(FileTransfers, PayloadGoesInChunksAfterTheirLengths) {
@@ -271,6 +292,23 @@ TEST_F(FileTransfers, KvfBlocksGoAsPrefixedUnits) {
     EXPECT_EQ(S::error_code_, ERROR_WRONG_MODEL_FILE);
 }
 
+TEST_F(FileTransfers, ACheckedNetworkUnitCountsAsSentWhenTheConnectionFailsAfterIt) {
+    auto& t = session(PORT_NET, MODEL_NX_S120);
+    t.spec().modelName = "NX-S120";
+    t.spec().bidirectional = true;
+    const Bytes unit = kvfPrefix("NX_S120") + kvfBlock(0x0100, Bytes(20, 1));
+    // The readiness question after the unit finds no answer: a communication error.
+    EXPECT_TRUE(t.transfer(file("net.kvf", unit), true));
+    EXPECT_EQ(S::error_code_, ERROR_NONE);
+    EXPECT_EQ(observer_.messages, (std::vector<int>{14, 14, 15}));
+    ASSERT_EQ(observer_.sent.size(), 1u);
+    EXPECT_EQ(observer_.sent[0], unit);
+    // Unchecked, the same failure fails the transfer.
+    observer_.messages.clear();
+    EXPECT_FALSE(t.transfer(file("net2.kvf", unit), false));
+    EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
+}
+
 TEST_F(FileTransfers, RawBodyUnitsSkipTheirHeaderAtProtocol99) {
     auto& t = session(PORT_USB, MODEL_NX_S120);
     t.spec().modelName = "NX-S120";
@@ -302,10 +340,30 @@ TEST_F(FileTransfers, HeaderRecordsInData) {
     EXPECT_EQ(h.version, "105");
     EXPECT_EQ(S::error_code_, ERROR_NONE);
 
-    // A record that would run past the end of the data is not read.
+    // 128 bytes with a 128-byte record from byte 10: its kind and version lie
+    // inside the data, so the record counts although its tail is cut off.
     Bytes cut(10, 0);
     cut = cut + Bytes(r.begin(), r.begin() + 118);
-    EXPECT_EQ(t.getHeaderFromTemplateData(cut).dataKind, 0xFFFF);
+    ASSERT_EQ(cut.size(), 128u);
+    const TemplateHeader c = t.getHeaderFromTemplateData(cut);
+    EXPECT_EQ(c.headerSize, 142);
+    EXPECT_EQ(c.dataKind, 0x0611);
+    EXPECT_EQ(c.version, "105");
+    EXPECT_EQ(S::error_code_, ERROR_NONE);
+
+    // A record whose version would lie past the end of the data is not read.
+    Bytes late(60, 0);
+    late = late + Bytes(r.begin(), r.begin() + 68);
+    ASSERT_EQ(late.size(), 128u);
+    EXPECT_EQ(t.getHeaderFromTemplateData(late).dataKind, 0xFFFF);
+    // A 64-byte record anywhere the search looks has its version inside.
+    Bytes gk = record(0x40, 0x0100, 0, "NAME V1.23");
+    Bytes early(63, 0);
+    early = early + gk + Bytes(1, 0);
+    ASSERT_EQ(early.size(), 128u);
+    const TemplateHeader g = t.getHeaderFromTemplateData(early);
+    EXPECT_EQ(g.dataKind, 0x0100);
+    EXPECT_EQ(g.version, "123");
 }
 
 TEST_F(FileTransfers, TemplateListOverEscapeCommands) {
@@ -425,8 +483,23 @@ TEST_F(FileTransfers, RemovalPassesEndWhenNothingIsLeftToRemove) {
     EXPECT_EQ(observer_.messages.back(), 35);
 
     unsigned char record100[100] = {};
+    observer_.sent.clear();
     EXPECT_FALSE(t.removeTemplateInPrinter(record100, 100));
     EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
+    EXPECT_TRUE(observer_.sent.empty());
+
+    // No keys: the list is read and the session started, and nothing is found to remove.
+    observer_.sent.clear();
+    observer_.messages.clear();
+    observer_.replies = {listReply({1, 3})};
+    EXPECT_TRUE(t.removeTemplate(keys, 0));
+    EXPECT_EQ(S::error_code_, ERROR_TEMPLATE_NOT_FOUND);
+    // One start for the list read, one for the removal session.
+    EXPECT_EQ(std::count(observer_.sent.begin(), observer_.sent.end(), Bytes{0x1B, 0x69, 0x46, 0x49}), 2);
+    EXPECT_EQ(observer_.sent.back(), (Bytes{0x1B, 0x69, 0x46, 0x49}));
+    EXPECT_EQ(std::count(observer_.sent.begin(), observer_.sent.end(), remove), 0);
+    EXPECT_EQ(observer_.messages.front(), 34);
+    EXPECT_EQ(observer_.messages.back(), 35);
 }
 
 TEST_F(FileTransfers, VersionsOfFilesAndPrinters) {

@@ -63,6 +63,25 @@ TEST_F(PrintStatus, ErrorBytesAndRepliesByCase) {
         {"bad header", 2, 0x41, ERROR_INVALID_STATUS_REPLY, 2},
         {"printing completed", 18, 1, ERROR_NONE, 1},
         {"unknown status type", 18, 3, ERROR_COMMUNICATION, 2},
+        {"first byte bit 3", 8, 0x08, ERROR_STATUS_1_BIT3, 2},
+        {"busy", 8, 0x10, ERROR_PRINTER_BUSY, 2},
+        {"first byte bit 5", 8, 0x20, ERROR_COMMUNICATION, 2},
+        {"high-voltage adapter", 8, 0x40, ERROR_HIGH_VOLTAGE_ADAPTER, 2},
+        {"expansion buffer full", 9, 0x02, ERROR_EXPANSION_BUFFER_FULL, 2},
+        {"second byte bit 3 alone falls through", 9, 0x08, ERROR_NONE, 7},
+        {"cancel key", 9, 0x20, ERROR_CANCEL_KEY, 2},
+        {"cannot feed", 9, 0x40, ERROR_MEDIA_CANNOT_BE_FED, 2},
+        {"second byte system", 9, 0x80, ERROR_SYSTEM, 2},
+        {"tube ribbon", 7, 20, ERROR_TUBE_RIBBON, 2},
+        {"extended 30", 7, 30, ERROR_EXT_30, 2},
+        {"extended 31", 7, 31, ERROR_EXT_31, 2},
+        {"tube missing", 7, 32, ERROR_TUBE_MISSING, 2},
+        {"extended 34", 7, 34, ERROR_EXT_34, 2},
+        {"extended 35", 7, 35, ERROR_EXT_35, 2},
+        {"extended 36", 7, 36, ERROR_EXT_36, 2},
+        {"extended 37 has no code", 7, 37, ERROR_NONE, 7},
+        {"error type without a cause keeps the process status", 18, 2, ERROR_COMMUNICATION, 0},
+        {"error type 24 likewise", 18, 24, ERROR_COMMUNICATION, 0},
     };
     const PrinterSpec s = spec(52);
     for (const Case& c : cases) {
@@ -328,4 +347,97 @@ TEST_F(PrintStatus, FullStatusReadReportsItsProgress) {
     manager(s).updateStatus();  // no reply
     EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
     EXPECT_EQ(observer_.messages, (std::vector<int>{8}));
+
+    // Without the battery: the reading stays, and the end message comes whatever the medium check found.
+    const PrinterSpec roll = spec(52);
+    PrinterSpec copy = roll;
+    PaperMap map;
+    PaperBuilder().createPaperList(copy, RasterPrintOption(), map);
+    Bytes other = statusReply(roll);
+    other[10] = 29;
+    other[11] = 0x0A;
+    other[6] = 0x21;
+    observer_.replies = {other};
+    observer_.messages.clear();
+    S::battery_normalized_ = Battery();
+    manager(roll).checkStatusNotCheckedBattery(map.at(16));
+    EXPECT_EQ(S::error_code_, ERROR_WRONG_MEDIA);
+    EXPECT_EQ(S::battery_normalized_, Battery());
+    EXPECT_EQ(observer_.messages, (std::vector<int>{8, 11}));
+}
+
+TEST(PrintStatusCommands, TheSharedCommandBytes) {
+    using Bytes = std::vector<unsigned char>;
+    auto bytes = [](const auto& a) { return Bytes(std::begin(a), std::end(a)); };
+    EXPECT_EQ(bytes(setRasterModeCommand), (Bytes{0x1B, 0x69, 0x61, 0x01}));
+    EXPECT_EQ(bytes(setRasterModeFYCommand), (Bytes{0x1B, 0x69, 0x61, 0x00}));
+    EXPECT_EQ(bytes(setDefaultModeCommand), (Bytes{0x1B, 0x69, 0x61, 0xFF}));
+    EXPECT_EQ(bytes(getBatteryPowerCommand), (Bytes{0x55, 0x0E, 0x04, 0x01}));
+    EXPECT_EQ(bytes(getBatteryPowerGK620Command), (Bytes{0x55, 0x0E, 0x05, 0x00}));
+    EXPECT_EQ(bytes(getBatteryPowerFYCommand), (Bytes{0x1B, 0x7E, 0x65, 0x50, 0x04, 0x04}));
+    EXPECT_EQ(bytes(getBatteryTypeFYCommand), (Bytes{0x1B, 0x7E, 0x65, 0x50, 0x05, 0x00}));
+}
+
+namespace {
+Battery make(int level, int maxLevel, int externalPower, int levelAvailable, int state) {
+    Battery r;
+    r.level = level, r.maxLevel = maxLevel, r.externalPower = externalPower;
+    r.levelAvailable = levelAvailable, r.state = state;
+    return r;
+}
+// The readings written out rule by rule, to compare every byte against.
+Battery fromStatus(int b) {
+    if ((b >> 5) == 1) {
+        const int ext = (b >> 4) & 1;
+        const int low = b & 7;
+        const int level = low == 7 ? -1 : 4 - low;
+        const int maxLevel = low == 7 ? -1 : 4;
+        int state;
+        if (ext == 1)
+            state = 4;
+        else if (level == maxLevel)
+            state = 0;
+        else if (level == 0)
+            state = 3;
+        else
+            state = level < maxLevel / 2 ? 2 : 1;
+        return make(level, maxLevel, ext, low == 7 ? 0 : 1, state);
+    }
+    if ((b >> 5) == 0) {
+        if ((b & 0x1F) == 4) return make(-1, -1, 1, -1, b);
+        return make(3 - (b & 0x1F), 3, 0, 1, b);
+    }
+    return Battery();
+}
+Battery fromGK415(int p) {
+    const int state = p >= 194 ? 3 : p >= 183 ? 2 : 1;
+    return make(state - 1, 2, -1, 1, state);
+}
+Battery fromFY(int t, int p) {
+    if (t == 0) return make(1, 1, -1, 1, 0);
+    if (t != 1 && t != 2) return Battery();
+    const int high = t == 1 ? 151 : 116, mid = t == 1 ? 132 : 107;
+    const int state = p >= high ? 3 : p >= mid ? 2 : 1;
+    return make(state - 1, 2, -1, 1, state);
+}
+}  // namespace
+
+TEST_F(PrintStatus, EveryBatteryByteReadsByItsRule) {
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        EXPECT_EQ(Battery::BatteryFromStatus(byte), fromStatus(b)) << b;
+        EXPECT_EQ(Battery(BATTERY_FROM_STATUS, byte, 0), fromStatus(b)) << b;
+        EXPECT_EQ(Battery::BatteryFromGK620Command(byte), make(b, 100, -1, 1, b)) << b;
+        EXPECT_EQ(Battery(BATTERY_GK620_COMMAND, byte, 0), make(b, 100, -1, 1, b)) << b;
+        EXPECT_EQ(Battery::BatteryFromGK415Command(byte), fromGK415(b)) << b;
+        EXPECT_EQ(Battery(BATTERY_GK415_COMMAND, byte, 0), fromGK415(b)) << b;
+        for (int t = 0; t < 4; ++t) {
+            EXPECT_EQ(Battery::BatteryFromFYCommand(static_cast<unsigned char>(t), byte), fromFY(t, b))
+                << t << " " << b;
+            EXPECT_EQ(Battery(BATTERY_FY_COMMAND, static_cast<unsigned char>(t), byte), fromFY(t, b))
+                << t << " " << b;
+        }
+        EXPECT_EQ(Battery(BATTERY_NONE, byte, byte), make(-1, -1, 1, 0, -1)) << b;
+    }
+    EXPECT_EQ(Battery::BatteryNon(), make(-1, -1, 1, 0, -1));
 }
