@@ -9,6 +9,7 @@
 #include "base/MulDiv.h"
 #include "canvas/NxCanvas.h"
 #include "fonts/NxFreeType.h"
+#include "gdi/NxFont.h"
 #include "shapes/PolyObj.h"
 #include "text/NxString.h"
 
@@ -328,11 +329,9 @@ void CArrangeObj::DivBaseline(NxCanvas* canvas, int32_t* positions) {
     std::vector<int> table;
     GetLenTbl(begin, end, available, total, table);
 
-    tagLOGFONT natural = m_fontCur.elfLogFont;
-    natural.lfWidth = 0;
-    natural.lfEscapement = 0;
+    int saved = 0;
     tagTEXTMETRIC tm{};
-    g_FreeType.GetTextMetric(natural, &tm, false);
+    InitDCFontData(canvas, saved, tm);
     const int w = tm.tmAveCharWidth > 0 ? int(tm.tmAveCharWidth) : int(std::labs(m_fontCur.elfLogFont.lfHeight));
     m_fontCur.elfLogFont.lfWidth = long(int64_t(w) * m_nCharWidth / 100);
 
@@ -344,6 +343,24 @@ void CArrangeObj::DivBaseline(NxCanvas* canvas, int32_t* positions) {
     ReduceCharGap(canvas, available, w, T, pitch, align, gap, mode, m_nCharWidth);
     AlignHorizontal(available, T, pitch, align, count);
     AlignHorizontalCircle(positions, begin, end, available, table, total, pitch, align, count);
+    if (canvas) canvas->RestoreCanvas(saved);
+}
+
+void CArrangeObj::InitDCFontData(NxCanvas* canvas, int& saved, tagTEXTMETRIC& metrics) {
+    tagLOGFONT natural = m_fontCur.elfLogFont;
+    natural.lfWidth = 0;
+    if (!canvas) {
+        saved = 0;
+        g_FreeType.GetTextMetric(natural, &metrics, false);
+        return;
+    }
+    saved = canvas->SaveCanvas();
+    canvas->SetMapMode(1);
+    NxFont font;
+    font.CreateFontIndirect(&natural);
+    NxFont* previous = canvas->SelectObject(&font);
+    canvas->GetTextMetrics(&metrics);
+    canvas->SelectObject(previous);
 }
 
 int CArrangeObj::GetMaxFontHeight(const int32_t* positions, int count) {
