@@ -115,9 +115,15 @@ void CUserPatternObj::InitializeMember() {
     m_nSeamless = m_nSeamlessSetting = -1;
     m_bWatermark = false;
     m_bSeamlessEnable = true;
+    m_rcSeamlessIcon = CRect();
+    m_bAdjustSpace = true;
+    m_bNeedBalloon = false;
+    m_bToolTipShowed = false;
+    // The guide polygon is owned: it is deleted, not dropped.
+    delete m_pGuidePoly;
     m_pGuidePoly = nullptr;
-    m_pBmp.clear(), m_pCashBmp.clear(), m_pMonoBmp.clear(), m_pPrintColorBmp.clear(), m_pSource.clear();
-    m_nSourceSize = 0;
+    FreeBMPMemory();
+    m_bGrayScale = false;
 }
 
 void CUserPatternObj::LoadTemplate(int type) {

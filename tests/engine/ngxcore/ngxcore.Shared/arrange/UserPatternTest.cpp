@@ -12,6 +12,8 @@
 #include "document/BkgrObj.h"
 #include "image/BitmapFormat.h"
 #include "image/BmpHeader.h"
+#include "objects/NxObjRoot.h"
+#include "printer/sheet/LaySheet.h"
 #include "shapes/PolyObj.h"
 
 using namespace ngxcore;
@@ -340,4 +342,113 @@ TEST_F(Pattern, ImportFromAFileKeepsAJpegAsItCameAndABitmapAsDecoded) {
     EXPECT_TRUE(CUserPatternObj::CopyData(jpeg.data(), 0).empty());
     EXPECT_EQ(CUserPatternObj::CopyData(jpeg.data(), 3), std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + 3));
     EXPECT_EQ(CUserPatternObj::GetBaseResolution(), CSize(192, 192));
+}
+
+TEST_F(Pattern, SeamlessModesPropertiesAndSettings) {
+    CUserPatternObj::GetUserPatternPanel()->m_nSeamlessPanel = -1;
+    CUserPatternObj p(CRect(0, 0, 1000, 500));
+    EXPECT_EQ(p.m_nSeamless, -1) << "no document: the printer decides nothing";
+    EXPECT_EQ(p.m_nSeamlessSetting, -1);
+    p.SetRoot(doc.get());
+    const int printer = (NxObjRoot::LayoutSheet(doc.get())->GetPrinterID() & 0xFF) == 0x38 ? 1 : 0;
+    EXPECT_TRUE(p.UpdateAttributes(0x80000000u, 0, nullptr));
+    EXPECT_EQ(p.m_nSeamless, printer);
+    EXPECT_EQ(p.m_nSeamlessSetting, printer);
+    p.m_nSeamless = p.m_nSeamlessSetting = 7;
+    p.UpdateAttributes(0x100, 0, nullptr);
+    EXPECT_EQ(p.m_nSeamless, 7) << "other masks leave the modes";
+    EXPECT_EQ(p.m_nSeamlessSetting, 7);
+    EXPECT_TRUE(p.UpdatePanel(0x80000000u, 0, nullptr));
+    EXPECT_EQ(CUserPatternObj::GetUserPatternPanel()->m_nSeamlessPanel, 7);
+    CUserPatternObj::GetUserPatternPanel()->m_nSeamlessPanel = -1;
+
+    // Properties: the watermark stores depth 0 and keeps its own depth; the
+    // seamless flag sets both modes either way.
+    _UserPatternProperty prop;
+    p.GetProperties(prop);
+    prop.text = u"ab";
+    prop.colorDepth = 50;
+    prop.watermark = true;
+    prop.seamless = false;
+    p.SetProperties(prop);
+    EXPECT_EQ(p.m_nColorDepth, 0);
+    EXPECT_EQ(p.m_nWatermarkDepth, 70);
+    EXPECT_EQ(p.m_nSeamless, 0);
+    EXPECT_EQ(p.m_nSeamlessSetting, 0);
+    _UserPatternProperty read;
+    p.GetProperties(read);
+    EXPECT_EQ(read.colorDepth, 0);
+    EXPECT_FALSE(read.seamless);
+    xmlNodePtr bg = ctrl.CreateNode("style:backGround", body);
+    p.SerializeXML(ctrl, bg, true);
+    xmlNodePtr detail = ctrl.GetNode("style:userPatternDetail", bg, 0);
+    EXPECT_EQ(ctrl.GetAttributeLong("colorDepth", detail), 70);
+
+    p.m_bAdjustSpace = false;
+    prop.seamless = true;
+    prop.watermark = false;
+    prop.fontProperty.fontName = u"DejaVu Sans";
+    prop.fontProperty.bBold = true;
+    p.SetProperties(prop);
+    EXPECT_EQ(p.m_nSeamless, 1);
+    EXPECT_EQ(p.m_nSeamlessSetting, 1);
+    EXPECT_TRUE(p.m_bAdjustSpace);
+    EXPECT_EQ(p.m_nColorDepth, 50);
+    EXPECT_EQ(arrange_test::Utf8(p.m_fontCur.elfStyle), "Bold");
+
+    // An undecided mode is written false; an image pattern is never vertical.
+    CUserPatternObj image;
+    image.m_bTextPattern = false;
+    image.m_bVertical = true;
+    image.m_nSeamless = -1;
+    xmlNodePtr imageBg = ctrl.CreateNode("style:backGround", body);
+    image.SerializeXML(ctrl, imageBg, true);
+    xmlNodePtr imageDetail = ctrl.GetNode("style:userPatternDetail", imageBg, 0);
+    EXPECT_FALSE(ctrl.GetAttributeBOOL("seamless", imageDetail, true));
+    EXPECT_FALSE(ctrl.GetAttributeBOOL("vertical", imageDetail, true));
+    ctrl.SetAttributeBOOL("vertical", true, imageDetail);
+    image.SerializeXML(ctrl, imageBg, false);
+    EXPECT_FALSE(image.m_bVertical);
+
+    // A text pattern framed out reads back without the effect.
+    CUserPatternObj framed;
+    framed.m_fontCur.m_nEffect = 6;
+    xmlNodePtr framedBg = ctrl.CreateNode("style:backGround", body);
+    framed.SerializeXML(ctrl, framedBg, true);
+    CUserPatternObj framedBack;
+    framedBack.SerializeXML(ctrl, framedBg, false);
+    EXPECT_EQ(framedBack.m_fontCur.m_nEffect, 0);
+
+    // Copying attributes from another class changes nothing.
+    CPolyObj other;
+    const int depth = p.m_nColorDepth;
+    EXPECT_TRUE(p.CopyAttributes(&other, 0xFFFFFFFFu));
+    EXPECT_EQ(p.m_nColorDepth, depth);
+
+    p.LoadTemplate(1);
+    EXPECT_EQ(p.m_nAngle, 45);
+    EXPECT_EQ(p.m_nOffset, 25);
+    p.LoadTemplate(2);
+    EXPECT_EQ(p.m_nAngle, 90);
+    EXPECT_EQ(p.m_nOffset, 25);
+    p.LoadTemplate(0);
+    EXPECT_EQ(p.m_nAngle, 0);
+    EXPECT_EQ(p.m_nOffset, 75);
+    EXPECT_EQ(p.m_nColorDepth, 70);
+
+    // Resetting the members returns every setting to its default and keeps the text.
+    p.m_bAdjustSpace = false;
+    p.m_bNeedBalloon = p.m_bToolTipShowed = true;
+    p.m_rcSeamlessIcon = CRect(1, 2, 3, 4);
+    p.m_pGuidePoly = new CPolyObj;
+    p.m_nTextColumnSpace = 3;
+    p.InitializeMember();
+    EXPECT_EQ(p.m_pGuidePoly, nullptr);
+    EXPECT_TRUE(p.m_bAdjustSpace);
+    EXPECT_FALSE(p.m_bNeedBalloon);
+    EXPECT_FALSE(p.m_bToolTipShowed);
+    EXPECT_TRUE(p.m_rcSeamlessIcon.IsRectEmpty());
+    EXPECT_EQ(p.m_nTextColumnSpace, 20);
+    EXPECT_EQ(p.m_nSeamless, -1);
+    EXPECT_EQ(p.m_strText, u"ab");
 }
