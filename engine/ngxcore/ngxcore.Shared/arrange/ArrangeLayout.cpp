@@ -9,7 +9,6 @@
 #include "base/MulDiv.h"
 #include "canvas/NxCanvas.h"
 #include "fonts/NxFreeType.h"
-#include "gdi/NxFont.h"
 #include "shapes/PolyObj.h"
 #include "text/NxString.h"
 
@@ -347,20 +346,7 @@ void CArrangeObj::DivBaseline(NxCanvas* canvas, int32_t* positions) {
 }
 
 void CArrangeObj::InitDCFontData(NxCanvas* canvas, int& saved, tagTEXTMETRIC& metrics) {
-    tagLOGFONT natural = m_fontCur.elfLogFont;
-    natural.lfWidth = 0;
-    if (!canvas) {
-        saved = 0;
-        g_FreeType.GetTextMetric(natural, &metrics, false);
-        return;
-    }
-    saved = canvas->SaveCanvas();
-    canvas->SetMapMode(1);
-    NxFont font;
-    font.CreateFontIndirect(&natural);
-    NxFont* previous = canvas->SelectObject(&font);
-    canvas->GetTextMetrics(&metrics);
-    canvas->SelectObject(previous);
+    MeasureFontInTextMode(canvas, m_fontCur.elfLogFont, saved, metrics);
 }
 
 int CArrangeObj::GetMaxFontHeight(const int32_t* positions, int count) {

@@ -177,17 +177,20 @@ void CUserPatternObj::GetDivTbl(int32_t* p, int length, const std::vector<int>& 
     }
 }
 
+void CUserPatternObj::InitDCFontData(NxCanvas* canvas, int& saved, tagTEXTMETRIC& metrics) {
+    MeasureFontInTextMode(canvas, m_fontCur.elfLogFont, saved, metrics);
+}
+
 void CUserPatternObj::DivBaseline(NxCanvas* canvas, int32_t* positions) {
-    tagLOGFONT natural = m_fontCur.elfLogFont;
-    natural.lfWidth = 0;
-    natural.lfEscapement = 0;
+    int saved = 0;
     tagTEXTMETRIC tm{};
-    if (!g_FreeType.GetTextMetric(natural, &tm, false)) tm = tagTEXTMETRIC{};
+    InitDCFontData(canvas, saved, tm);
     const long w = tm.tmAveCharWidth >= 1 ? long(tm.tmAveCharWidth) : std::labs(long(m_fontCur.elfLogFont.lfHeight));
     m_fontCur.elfLogFont.lfWidth = w;
     std::vector<int> pitch;
     m_nTextLength = GetAllPitch(canvas, tm, pitch, m_nCharSpace, m_bGlyphIndex ? 0x80 : 2);
     GetDivTbl(positions, m_nTextLength, pitch, int(m_vecGlyph.size()));
+    if (canvas) canvas->RestoreCanvas(saved);
 }
 
 // ---- copies ----
@@ -224,10 +227,21 @@ std::vector<CRect> CUserPatternObj::CopyRects(double stepX, double stepY) const 
     return rects;
 }
 
+void CUserPatternObj::SetInitDrawUserPattern(NxCanvas* canvas, int& saved, CSize& viewport, int& aspect) {
+    saved = canvas->SaveCanvas();
+    viewport = canvas->GetViewportExt();
+    aspect = viewport.cy ? int(viewport.cx * 100 / viewport.cy) : 100;
+}
+
+void CUserPatternObj::SetInfoToEachLine(CPoint point, long angle, CPoint& out, long* outAngle) {
+    out = point;
+    if (angle != 0 && outAngle) *outAngle = angle;
+}
+
 void CUserPatternObj::DrawTextPattern(NxCanvas* canvas, DrawFlag flags) {
-    const int saved = canvas->SaveCanvas();
-    const CSize viewport = canvas->GetViewportExt();
-    const int aspect = viewport.cy ? int(viewport.cx * 100 / viewport.cy) : 100;
+    int saved = 0, aspect = 100;
+    CSize viewport;
+    SetInitDrawUserPattern(canvas, saved, viewport, aspect);
     std::vector<int32_t> positions(m_vecGlyph.size(), 0);
     DivBaseline(canvas, positions.data());
     if (m_nSeamless == 1 && m_bAdjustSpace) {

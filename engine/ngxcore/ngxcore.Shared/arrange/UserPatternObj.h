@@ -88,6 +88,14 @@ public:
     CRect GetFirstTextRect() const;
     void SetPolyPoint(CPolyObj* line, const CRect& rect, bool);
     void DivBaseline(NxCanvas* canvas, int32_t* positions);
+    // Saves the canvas state, sets the text mapping mode and reads the metrics of
+    // the pattern's font at natural width; the caller restores the state.
+    void InitDCFontData(NxCanvas* canvas, int& saved, tagTEXTMETRIC& metrics);
+    // Saves the canvas state and reads the viewport extent and its aspect (cx * 100 / cy).
+    void SetInitDrawUserPattern(NxCanvas* canvas, int& saved, CSize& viewport, int& aspect);
+    static int GetCharPos(int position) { return position; }
+    // Copies the point, and the angle when it is not 0.
+    static void SetInfoToEachLine(CPoint point, long angle, CPoint& out, long* outAngle);
     int GetAllPitch(NxCanvas* canvas, const tagTEXTMETRIC& tm, std::vector<int>& pitch, int charSpace,
                     unsigned format);
     static void GetDivTbl(int32_t* positions, int length, const std::vector<int>& pitch, int count);

@@ -163,7 +163,9 @@ ILayoutSheet* Ngx::GetLaySheet() {
     return GetLayoutSheet();
 }
 
-IBkgrObj* Ngx::GetBackgroundObj() {
+IBkgrObj* Ngx::GetBackgroundObj() { return GetBkgrObj(); }
+
+CBkgrObj* Ngx::GetBkgrObj() const {
     CLayoutPage* page = GetCurrentPage();
     return page ? &page->m_bkgr : nullptr;
 }

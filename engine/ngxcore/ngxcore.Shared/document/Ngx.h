@@ -24,6 +24,7 @@
 
 namespace ngxcore {
 
+class CBkgrObj;
 class CLayoutPage;
 class CLayoutPageList;
 class CLayoutSheet;
@@ -128,6 +129,8 @@ public:
     void GetFontStyleList(const std::u16string& face, std::vector<std::u16string>& list) override;
     void GetBcdProtocolList(std::vector<BcdProtocol>& list) override;
     IBkgrObj* GetBackgroundObj() override;
+    // The current page's background; null without a page.
+    CBkgrObj* GetBkgrObj() const;
     void GetClassList(std::vector<std::u16string>& list) override;
     std::string ExportObjects(NxObjPtrList* list) override;
     bool ImportObjects(const std::string& xml, NxObjPtrList* list) override;

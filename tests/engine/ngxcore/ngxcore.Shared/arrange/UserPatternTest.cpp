@@ -10,6 +10,7 @@
 #include "ArrangeTestSupport.h"
 #include "arrange/UserPatternObj.h"
 #include "document/BkgrObj.h"
+#include "fonts/NxFreeType.h"
 #include "image/BitmapFormat.h"
 #include "image/BmpHeader.h"
 #include "objects/NxObjRoot.h"
@@ -451,4 +452,106 @@ TEST_F(Pattern, SeamlessModesPropertiesAndSettings) {
     EXPECT_EQ(p.m_nTextColumnSpace, 20);
     EXPECT_EQ(p.m_nSeamless, -1);
     EXPECT_EQ(p.m_strText, u"ab");
+}
+
+TEST_F(Pattern, TheDocumentHandsOutTheBackgroundOfItsCurrentPage) {
+    CBkgrObj* bk = doc->GetBkgrObj();
+    ASSERT_NE(bk, nullptr);
+    EXPECT_EQ(bk, dynamic_cast<CBkgrObj*>(doc->GetBackgroundObj()));
+    EXPECT_TRUE(bk->IsAtrEnable(0x1));
+    EXPECT_FALSE(bk->IsAtrEnable(0x2));
+    EXPECT_FALSE(bk->IsAtrEnable(0x100));
+
+    // The profile keeps nothing: a background starts, and reloads, at the defaults.
+    CBkgrObj fresh;
+    EXPECT_EQ(fresh.m_brush.m_nStyle, 1u);
+    EXPECT_EQ(fresh.m_brush.m_rgbColor, 0u);
+    EXPECT_EQ(fresh.m_brush.m_nColorNumber, 1);
+    EXPECT_EQ(fresh.m_bkColor, CNxColor(0xFFFFFF, 0));
+    EXPECT_EQ(fresh.m_nFillMethod, 0);
+    EXPECT_EQ(fresh.GetBkgrColor(), 0xFFFFFFu);
+    fresh.m_brush.m_nStyle = 3;
+    fresh.m_brush.m_rgbColor = 0x123456;
+    fresh.m_bkColor = CNxColor(0x010203, 2);
+    fresh.m_nFillMethod = 1;
+    fresh.LoadProfile();
+    EXPECT_EQ(fresh.m_brush.m_nStyle, 1u);
+    EXPECT_EQ(fresh.m_brush.m_rgbColor, 0u);
+    EXPECT_EQ(fresh.m_bkColor, CNxColor(0xFFFFFF, 0));
+    EXPECT_EQ(fresh.m_nFillMethod, 0);
+
+    // The identifier is read whatever the fill kind.
+    xmlNodePtr sheet = ctrl.CreateNode("style:sheet", body);
+    xmlNodePtr element = ctrl.CreateNode("style:backGround", sheet);
+    ctrl.SetAttributeString("userPattern", u"NONE", element);
+    ctrl.SetAttributeLong("userPatternId", 9, element);
+    CBkgrObj read;
+    read.SerializeXML(ctrl, sheet, false);
+    EXPECT_EQ(read.m_nFillMethod, 0);
+    ASSERT_NE(read.m_pUserPattern, nullptr);
+    EXPECT_EQ(read.m_pUserPattern->PatternId(), 9);
+
+    // Seamless drawing switched off holds the mode at 0 until a drawing allows it again.
+    auto* pattern = dynamic_cast<CUserPatternObj*>(bk->m_pUserPattern);
+    ASSERT_NE(pattern, nullptr);
+    pattern->m_nSeamlessSetting = 1;
+    bk->SetSeamlessEnable(false);
+    EXPECT_EQ(pattern->m_nSeamless, 0);
+    test::Page page(100, 50, 72);
+    ASSERT_TRUE(page.ok);
+    pattern->Draw(&page.canvas, INxObj::Print);
+    EXPECT_EQ(pattern->m_nSeamless, 0);
+    bk->SetSeamlessEnable(true);
+    pattern->Draw(&page.canvas, INxObj::Print);
+    EXPECT_EQ(pattern->m_nSeamless, 1);
+}
+
+TEST_F(Pattern, MeasuresItsFontInTextModeAndGivesTheCanvasBack) {
+    test::Page page(300, 150, 300);
+    ASSERT_TRUE(page.ok);
+    CUserPatternObj p(CRect(0, 0, 1500, 750));
+    p.SetRoot(doc.get());
+    p.m_fontCur.SetFaceName(u"DejaVu Sans");
+    p.SetText(u"Nuvex", false);
+    p.m_fontCur.elfLogFont.lfWidth = 55;
+    const int mapping = page.canvas.GetMapMode();
+    ASSERT_NE(mapping, 1);
+
+    int saved = 0;
+    tagTEXTMETRIC metrics{};
+    p.InitDCFontData(&page.canvas, saved, metrics);
+    EXPECT_EQ(page.canvas.GetMapMode(), 1) << "the font is measured in the text mapping mode";
+    tagLOGFONT natural = p.m_fontCur.elfLogFont;
+    natural.lfWidth = 0;
+    tagTEXTMETRIC expected{};
+    ASSERT_TRUE(g_FreeType.GetTextMetric(natural, &expected, false));
+    EXPECT_EQ(metrics.tmAveCharWidth, expected.tmAveCharWidth) << "at natural width, whatever the pattern's width";
+    EXPECT_EQ(metrics.tmHeight, expected.tmHeight);
+    EXPECT_EQ(p.m_fontCur.elfLogFont.lfWidth, 55);
+    page.canvas.RestoreCanvas(saved);
+    EXPECT_EQ(page.canvas.GetMapMode(), mapping);
+
+    // Measuring a copy leaves the canvas as it found it and keeps the average width.
+    std::vector<int32_t> positions(p.m_vecGlyph.size());
+    p.DivBaseline(&page.canvas, positions.data());
+    EXPECT_EQ(page.canvas.GetMapMode(), mapping);
+    EXPECT_EQ(p.m_fontCur.elfLogFont.lfWidth, expected.tmAveCharWidth);
+    EXPECT_GT(p.m_nTextLength, 0);
+
+    CSize viewport;
+    int aspect = 0;
+    p.SetInitDrawUserPattern(&page.canvas, saved, viewport, aspect);
+    EXPECT_EQ(viewport, page.canvas.GetViewportExt());
+    EXPECT_EQ(aspect, viewport.cy ? int(viewport.cx * 100 / viewport.cy) : 100);
+    EXPECT_TRUE(page.canvas.RestoreCanvas(saved));
+
+    EXPECT_EQ(CUserPatternObj::GetCharPos(7), 7);
+    CPoint out;
+    long angle = 123;
+    CUserPatternObj::SetInfoToEachLine(CPoint(3, 4), 0, out, &angle);
+    EXPECT_EQ(out, CPoint(3, 4));
+    EXPECT_EQ(angle, 123) << "an angle of 0 is not copied";
+    CUserPatternObj::SetInfoToEachLine(CPoint(5, 6), 450, out, &angle);
+    EXPECT_EQ(out, CPoint(5, 6));
+    EXPECT_EQ(angle, 450);
 }
