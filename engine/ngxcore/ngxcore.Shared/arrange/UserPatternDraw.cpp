@@ -404,6 +404,32 @@ CRect CUserPatternObj::GetDrawRegion() const {
     return out;
 }
 
+std::vector<CRect> CUserPatternObj::TileRects(CSize size) const {
+    std::vector<CRect> tiles;
+    const CRect G = GetDrawRegion();
+    const double stepX = m_dImageColumnSpace * size.cx / 100 + size.cx - 4;
+    const double stepY = m_dImageLineSpace * size.cy / 100 + size.cy - 4;
+    const int sX = int(stepX);
+    if (stepX <= 0 || stepY <= 0 || sX == 0) return tiles;
+    if ((std::ceil(G.Width() / stepX) + 2) * (std::ceil(G.Height() / stepY) + 3) > kMaxCopies) return tiles;
+    const int N = int(std::ceil(G.Width() / stepX)), M = int(std::ceil(G.Height() / stepY));
+    if (M < -2 || N < -1) return tiles;
+    CRect first(G.left, G.top, G.left + size.cx, G.top + size.cy);
+    first.OffsetRect(int(T(-stepX)), int(T(-2 * stepY)));
+    const int hx = int(T((size.cx / 2) * m_dImageColumnSpace / 100));
+    const int hy = int(T((size.cy / 2) * m_dImageLineSpace / 100));
+    for (int j = 0; j <= M + 2; ++j) {
+        CRect row = first;
+        row.OffsetRect(hx, hy);
+        row.OffsetRect(int(T(m_nOffset * (j * stepX) / 100)) % sX, int(T(j * stepY)));
+        for (int i = -1; i <= N; ++i) {
+            tiles.push_back(row);
+            row.OffsetRect(sX, 0);
+        }
+    }
+    return tiles;
+}
+
 void CUserPatternObj::DrawImagePattern(NxCanvas* canvas, DrawFlag flags) {
     const int saved = canvas->SaveCanvas();
     const CSize size = GetOrgSize();
@@ -413,30 +439,8 @@ void CUserPatternObj::DrawImagePattern(NxCanvas* canvas, DrawFlag flags) {
     }
     Refresh(m_dImageColumnSpace, m_nImageColumnSpace);
     Refresh(m_dImageLineSpace, m_nImageLineSpace);
-    const CRect G = GetDrawRegion();
-    const double stepX = m_dImageColumnSpace * size.cx / 100 + size.cx - 4;
-    const double stepY = m_dImageLineSpace * size.cy / 100 + size.cy - 4;
-    const int sX = int(stepX);
-    if (stepX > 0 && stepY > 0 && sX != 0 &&
-        (std::ceil(G.Width() / stepX) + 2) * (std::ceil(G.Height() / stepY) + 3) <= kMaxCopies) {
-        const int N = int(std::ceil(G.Width() / stepX)), M = int(std::ceil(G.Height() / stepY));
-        CRect tile(G.left, G.top, G.left + size.cx, G.top + size.cy);
-        tile.OffsetRect(int(T(-stepX)), int(T(-2 * stepY)));
-        canvas->RotateAt(-m_nAngle, m_rect.Width() / 2, m_rect.Height() / 2);
-        if (M >= -2 && N >= -1) {
-            const int hx = int(T((size.cx / 2) * m_dImageColumnSpace / 100));
-            const int hy = int(T((size.cy / 2) * m_dImageLineSpace / 100));
-            for (int j = 0; j <= M + 2; ++j) {
-                CRect row = tile;
-                row.OffsetRect(hx, hy);
-                row.OffsetRect(int(T(m_nOffset * (j * stepX) / 100)) % sX, int(T(j * stepY)));
-                for (int i = -1; i <= N; ++i) {
-                    PutImage(canvas, row, flags);
-                    row.OffsetRect(sX, 0);
-                }
-            }
-        }
-    }
+    canvas->RotateAt(-m_nAngle, m_rect.Width() / 2, m_rect.Height() / 2);
+    for (const CRect& tile : TileRects(size)) PutImage(canvas, tile, flags);
     canvas->RestoreCanvas(saved);
 }
 

@@ -112,6 +112,9 @@ public:
     void DrawImagePattern(NxCanvas* canvas, DrawFlag flags);
     CSize GetOrgSize() const;
     CRect GetDrawRegion() const;
+    // The tiles of an image of the given size, row by row, in the turned
+    // canvas's coordinates, with the effective spacings.
+    std::vector<CRect> TileRects(CSize size) const;
     void PutImage(NxCanvas* canvas, const CRect& tile, DrawFlag flags);
 
     // ---- seamless fit ----

@@ -2,6 +2,7 @@
 // seamless fit, the image source and the background element.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -554,4 +555,44 @@ TEST_F(Pattern, MeasuresItsFontInTextModeAndGivesTheCanvasBack) {
     CUserPatternObj::SetInfoToEachLine(CPoint(5, 6), 450, out, &angle);
     EXPECT_EQ(out, CPoint(5, 6));
     EXPECT_EQ(angle, 450);
+}
+
+TEST_F(Pattern, TilesStartAColumnLeftAndTwoRowsAboveAndShiftEachRow) {
+    ByteArray rows(new unsigned char[size_t(BitmapRowBytes(96, 24)) * 48]());
+    ByteArray bmp = BitmapDataToBMPFileFormat24(rows.get(), 96, 48, 0);
+    std::vector<unsigned char> bytes(bmp.get(), bmp.get() + BmpFileSize(bmp.get()));
+    auto p = ImagePattern(bytes, u"tile.bmp");
+    p->m_rect = CRect(0, 0, 1000, 500);
+    p->m_nAngle = 0;
+    p->m_nOffset = 75;
+    p->m_dImageColumnSpace = p->m_dImageLineSpace = 0;
+    const CSize size = p->GetOrgSize();
+    ASSERT_EQ(size, CSize(360, 180));
+    const CRect g = p->GetDrawRegion();
+    EXPECT_NEAR(double(g.left), 0, 1);
+    EXPECT_NEAR(double(g.right), 1000, 1);
+
+    // Steps 356 by 176: 3 columns and 3 rows counted, 6 rows of 5 tiles drawn.
+    const std::vector<CRect> tiles = p->TileRects(size);
+    const int N = int(std::ceil(g.Width() / 356.0)), M = int(std::ceil(g.Height() / 176.0));
+    ASSERT_EQ(tiles.size(), size_t((M + 3) * (N + 2)));
+    EXPECT_EQ(tiles[0], CRect(g.left - 356, g.top - 352, g.left - 356 + 360, g.top - 352 + 180));
+    EXPECT_EQ(tiles[1].left - tiles[0].left, 356);
+    const int shifts[] = {0, 267, 178, 89, 0};
+    for (int j = 1; j < 5; ++j) {
+        const CRect& row = tiles[size_t(j * (N + 2))];
+        EXPECT_EQ(row.left - tiles[0].left, shifts[j]) << j;
+        EXPECT_EQ(row.top - tiles[0].top, j * 176) << j;
+    }
+
+    // Spaces widen the steps and move every tile by the half gaps.
+    p->m_dImageColumnSpace = 10, p->m_dImageLineSpace = 20;
+    const std::vector<CRect> spaced = p->TileRects(size);
+    ASSERT_FALSE(spaced.empty());
+    EXPECT_EQ(spaced[0].left, g.left - 392 + 18);
+    EXPECT_EQ(spaced[0].top, g.top - 2 * 212 + 18);
+    EXPECT_EQ(spaced[1].left - spaced[0].left, 392);
+
+    // Tiles too small for a step draw nothing.
+    EXPECT_TRUE(p->TileRects(CSize(4, 4)).empty());
 }
