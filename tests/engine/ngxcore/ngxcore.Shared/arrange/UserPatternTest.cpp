@@ -596,3 +596,49 @@ TEST_F(Pattern, TilesStartAColumnLeftAndTwoRowsAboveAndShiftEachRow) {
     // Tiles too small for a step draw nothing.
     EXPECT_TRUE(p->TileRects(CSize(4, 4)).empty());
 }
+
+TEST_F(Pattern, TextIsKeptOnOneLineAndShapedForItsScript) {
+    CUserPatternObj p(CRect(0, 0, 1000, 500));
+    p.SetRoot(doc.get());
+    p.m_fontCur.SetFaceName(u"DejaVu Sans");
+    p.SetText(u"AB\r\nC", false);
+    EXPECT_EQ(p.m_strText, u"AB C");
+    p.SetText(u"A\n\rB\nC\rD", false);
+    EXPECT_EQ(p.m_strText, u"A B C D") << "each pair of line-break units is one space";
+
+    p.m_nLock = 1;
+    p.SetText(u"locked", false);
+    EXPECT_EQ(p.m_strText, u"A B C D");
+    p.m_nLock = 0;
+
+    p.SetText(u"ab", false);
+    ASSERT_EQ(p.m_vecGlyph.size(), 2u);
+    EXPECT_GT(p.m_vecAdvance[0], 0);
+    EXPECT_GT(p.m_vecAdvance[1], 0);
+    EXPECT_EQ(p.m_vecClusterMap, (std::vector<uint16_t>{0, 1}));
+    EXPECT_EQ(p.GetCharData(1), u'b');
+    EXPECT_EQ(p.GetCharData(5), 0);
+    EXPECT_TRUE(p.m_bGlyphIndex);
+
+    p.m_strText = u"a\xD840";
+    EXPECT_FALSE(p.IsMBCodeIncluded()) << "a lone surrogate is not a multi-byte character";
+    ASSERT_FALSE(p.m_fontCur.IsMBFont());
+    p.m_fontMB.SetFaceName(u"Noto Sans CJK JP");
+    p.m_fontMB.elfLogFont.lfCharSet = 128;
+    p.SetText(u"a\u3042", false);
+    EXPECT_TRUE(p.IsMBCodeIncluded());
+    EXPECT_TRUE(p.m_fontCur.IsMBFont()) << "the multi-byte font is taken before shaping";
+    EXPECT_EQ(arrange_test::Utf8(p.m_fontCur.FaceName()), "Noto Sans CJK JP");
+    EXPECT_NE(p.m_vecGlyph.back(), 0) << "the multi-byte face has the glyph";
+
+    // A Latin text in a right-to-left document runs left to right at level 2.
+    doc->SetRTLMode(true);
+    CUserPatternObj rtl(CRect(0, 0, 1000, 500));
+    rtl.SetRoot(doc.get());
+    rtl.m_fontCur.SetFaceName(u"DejaVu Sans");
+    rtl.SetText(u"ab", false);
+    EXPECT_FALSE(rtl.m_firstItem.a.IsRTL());
+    EXPECT_EQ(rtl.m_firstItem.a.level & 0x1F, 2);
+    EXPECT_EQ(rtl.GetCharData(0), u'a');
+    doc->SetRTLMode(false);
+}
