@@ -346,6 +346,34 @@ void CUserPatternObj::DrawFrameBand(NxCanvas* canvas, CNxObj* line) {
     canvas->SelectObject(oldBrush);
 }
 
+void CUserPatternObj::DrawPolygon(NxCanvas* canvas, float dx, float dy, const tagPOINTF* points, const int* counts,
+                                  int count, int penWidth, uint32_t colour) {
+    DrawGlyphPolygon(canvas, dx, dy, points, counts, count, penWidth, colour);
+}
+
+void CUserPatternObj::GetDefaultTextMetrics(tagTEXTMETRIC& tm) {
+    tm.tmHeight = 63;
+    tm.tmAscent = 56;
+    tm.tmDescent = 7;
+    tm.tmInternalLeading = 0;
+    tm.tmExternalLeading = 7;
+    tm.tmAveCharWidth = 28;
+    tm.tmMaxCharWidth = 56;
+    tm.tmWeight = 400;
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+}
+
+void CUserPatternObj::AdjustVAlignPoint(const tagLOGFONT* lf, const tagTEXTMETRIC& tm, tagPOINTF* point) {
+    if (!lf || !point || tm.tmHeight == 0) return;
+    const double share = double(tm.tmAscent - tm.tmExternalLeading - tm.tmInternalLeading) / double(tm.tmHeight);
+    const double d = share * double(lf->lfHeight) * 0.5;
+    const double e = GetFontRadian(long(lf->lfEscapement));
+    point->x = float(point->x - d * std::sin(e));
+    point->y = float(point->y - d * std::cos(e));
+}
+
+double CUserPatternObj::GetFontRadian(long tenths) { return double(tenths) / 1800 * kPi; }
+
 // ---- the fill ----
 
 void CUserPatternObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {

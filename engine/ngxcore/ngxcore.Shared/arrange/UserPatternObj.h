@@ -107,6 +107,20 @@ public:
     CPoint GetPointKatamukiOnLine(CNxObj* line, int position, long* escapement) const;
     void DrawTextByGlyph(NxCanvas* canvas, tagLOGFONT& lf, int x, int y, unsigned glyph, DrawFlag flags);
     void DrawFrameBand(NxCanvas* canvas, CNxObj* line);
+    // Fills (and with a pen width strokes) the polygons moved by (-dx, -dy).
+    static void DrawPolygon(NxCanvas* canvas, float dx, float dy, const tagPOINTF* points, const int* counts,
+                            int count, int penWidth, uint32_t colour);
+    // The text colour blended towards the background by the colour depth.
+    uint32_t GetTextColor(NxCanvas*, uint32_t text, uint32_t back) const {
+        return BlendDepthColor(text, back, m_nColorDepth);
+    }
+    // The metrics the glyph placement's 7/9 lift stands for.
+    static void GetDefaultTextMetrics(tagTEXTMETRIC& tm);
+    // Moves point against the escapement of lf by half the share of the
+    // ascent above the leadings in the font height.
+    static void AdjustVAlignPoint(const tagLOGFONT* lf, const tagTEXTMETRIC& tm, tagPOINTF* point);
+    // Tenths of a degree in radians.
+    static double GetFontRadian(long tenths);
 
     // ---- image pattern ----
     void DrawImagePattern(NxCanvas* canvas, DrawFlag flags);

@@ -642,3 +642,52 @@ TEST_F(Pattern, TextIsKeptOnOneLineAndShapedForItsScript) {
     EXPECT_EQ(rtl.GetCharData(0), u'a');
     doc->SetRTLMode(false);
 }
+
+TEST_F(Pattern, GlyphHelpersLiftBlendAndFill) {
+    tagTEXTMETRIC tm{};
+    CUserPatternObj::GetDefaultTextMetrics(tm);
+    EXPECT_EQ(tm.tmHeight, 63);
+    EXPECT_EQ(tm.tmAscent, 56);
+    EXPECT_EQ(tm.tmDescent, 7);
+    EXPECT_EQ(tm.tmInternalLeading, 0);
+    EXPECT_EQ(tm.tmExternalLeading, 7);
+    EXPECT_EQ(tm.tmAveCharWidth, 28);
+    EXPECT_EQ(tm.tmMaxCharWidth, 56);
+    EXPECT_EQ(tm.tmWeight, 400);
+    EXPECT_EQ(tm.tmDigitizedAspectX, 96);
+    EXPECT_EQ(tm.tmDigitizedAspectY, 96);
+
+    EXPECT_DOUBLE_EQ(CUserPatternObj::GetFontRadian(1800), 3.14159265358979323846);
+    EXPECT_DOUBLE_EQ(CUserPatternObj::GetFontRadian(900), 3.14159265358979323846 / 2);
+
+    // With the default metrics the lift is 7/9 of half the height, against the escapement.
+    tagLOGFONT lf = Font(u"DejaVu Sans", 90);
+    lf.lfHeight = 90;
+    lf.lfEscapement = 0;
+    tagPOINTF point{100, 200};
+    CUserPatternObj::AdjustVAlignPoint(&lf, tm, &point);
+    EXPECT_NEAR(point.x, 100, 1e-4);
+    EXPECT_NEAR(point.y, 200 - 35, 1e-4);
+    lf.lfEscapement = 900;
+    point = {100, 200};
+    CUserPatternObj::AdjustVAlignPoint(&lf, tm, &point);
+    EXPECT_NEAR(point.x, 100 - 35, 1e-4);
+    EXPECT_NEAR(point.y, 200, 1e-4);
+
+    CUserPatternObj p;
+    p.m_nColorDepth = 70;
+    EXPECT_EQ(p.GetTextColor(nullptr, 0x000000, 0xFFFFFF), 0x3D3D3Du);
+    p.m_nColorDepth = 100;
+    EXPECT_EQ(p.GetTextColor(nullptr, 0x123456, 0xFFFFFF), 0x123456u);
+
+    test::Page page(100, 100, 72);
+    ASSERT_TRUE(page.ok);
+    const tagPOINTF square[] = {{200, 200}, {500, 200}, {500, 500}, {200, 500}};
+    const int counts[] = {4};
+    CUserPatternObj::DrawPolygon(&page.canvas, 0, 0, square, counts, 0, 0, 0);
+    page.Snap();
+    EXPECT_EQ(page.MarkedOutside(0, 0, 0, 0), 0) << "no polygons draw nothing";
+    CUserPatternObj::DrawPolygon(&page.canvas, 0, 0, square, counts, 1, 0, 0);
+    page.Snap();
+    EXPECT_GT(page.CountInk(), 0);
+}
