@@ -691,3 +691,61 @@ TEST_F(Pattern, GlyphHelpersLiftBlendAndFill) {
     page.Snap();
     EXPECT_GT(page.CountInk(), 0);
 }
+
+TEST_F(Pattern, TheSeamlessFitStaysWithinItsLimits) {
+    // One text pattern at angle 0 on a landscape sheet, fitted afresh each time.
+    auto fit = [](int columnSetting, int length, CUserPatternObj& p) {
+        p.m_nTextLength = 90;
+        p.m_nLineHeight = 20;
+        p.m_nTextColumnSpace = columnSetting;
+        p.m_nTextLineSpace = 10;
+        p.m_nOffset = 75;
+        p.m_nSeamless = 1;
+        p.m_bAdjustSpace = true;
+        p.AdjustSpace(length);
+        EXPECT_FALSE(p.m_bAdjustSpace);
+    };
+    CUserPatternObj p(CRect(0, 0, 1000, 400));
+    fit(20, 100, p);
+    EXPECT_NEAR(p.m_dTextColumnSpace, 100.0 / 9, 1e-9) << "one column of 100";
+    EXPECT_EQ(p.m_nTextColumnSpace, 11);
+    fit(180, 290, p);
+    EXPECT_NEAR(p.m_dTextColumnSpace, (145.0 - 90) * 100 / 90, 1e-9) << "over 200 percent takes one column more";
+    EXPECT_EQ(p.m_nTextColumnSpace, 61);
+    fit(0, 170, p);
+    EXPECT_NEAR(p.m_dTextColumnSpace, (170.0 - 90) * 100 / 90, 1e-9) << "below 0 takes one column less";
+    fit(0, 80, p);
+    EXPECT_EQ(p.m_dTextColumnSpace, 0) << "with one column left it becomes 0";
+    EXPECT_EQ(p.m_nTextColumnSpace, 0);
+
+    // Rows along the length whose columns do not come out whole keep the spacing.
+    CUserPatternObj turned(CRect(0, 0, 1000, 400));
+    turned.m_nAngle = 90;
+    turned.m_dTextColumnSpace = 20.7;
+    turned.m_dTextLineSpace = 10;
+    fit(20, 990, turned);
+    EXPECT_EQ(turned.m_dTextColumnSpace, 20.7);
+    EXPECT_EQ(turned.m_nTextColumnSpace, 20);
+    EXPECT_EQ(turned.m_nTextLineSpace, 10);
+
+    // An image without a bitmap is a 48 by 48 tile: steps of 44.
+    CUserPatternObj image(CRect(0, 0, 1000, 400));
+    image.m_bTextPattern = false;
+    image.m_nOffset = 0;
+    image.m_nSeamless = 1;
+    image.m_bAdjustSpace = true;
+    image.AdjustSpace(440);
+    EXPECT_EQ(image.m_nImageColumnSpace, 0);
+    EXPECT_NEAR(image.m_dImageColumnSpace, 0, 1e-9);
+    image.m_bAdjustSpace = true;
+    image.AdjustSpace(450);
+    EXPECT_NEAR(image.m_dImageColumnSpace, 100.0 / 48, 1e-9);
+    EXPECT_EQ(image.m_nImageColumnSpace, 2);
+
+    // Without seamless drawing nothing is fitted and the request stays.
+    image.m_nSeamless = 0;
+    image.m_bAdjustSpace = true;
+    image.AdjustSpace(1000);
+    EXPECT_TRUE(image.m_bAdjustSpace);
+    EXPECT_EQ(image.m_nImageColumnSpace, 2);
+}
