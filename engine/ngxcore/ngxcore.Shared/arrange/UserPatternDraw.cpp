@@ -33,8 +33,6 @@ int64_t Up(double v) { return int64_t(std::ceil(v)); }
 // copies than this is not drawn rather than hold the drawing for minutes.
 constexpr double kMaxCopies = 1 << 20;
 
-bool AlmostZero(double x) { return (x >= 0 && x <= 1e-10) || (x >= -1e-10 && x < 0); }
-
 // The effective spacing keeps a fitted fraction until its integer setting changes.
 void Refresh(double& effective, int32_t setting) {
     if (int32_t(effective) != setting) effective = setting;

@@ -150,6 +150,8 @@ public:
     // its background colour for the other; false for any other depth.
     bool SetColorToMonochromeBMP(NxCanvas* canvas, std::vector<unsigned char>& bitmap) const;
     void MakeCashBmp();
+    // Fades a BMP file image in place to the colour depth.
+    void ChangeColorDepth(std::vector<unsigned char>& bitmap) const;
     // Takes the image from the file m_strFileName names (a path here, not a
     // package member); false when it cannot be read or has no pixels.
     bool ImportImage();
@@ -164,6 +166,11 @@ public:
     static CSize GetBaseResolution() { return CSize(192, 192); }
     bool DrawBMP(NxCanvas* canvas, const CRect& destination, DrawFlag flags, const CRect& source);
     void FreeBMPMemory();
+    void FreeSource();
+    void FreeCashBmp() { m_pCashBmp.clear(); }
+    void FreeMonoAndPrintColorBmp();
+    // True within 1e-10 of zero on either side.
+    static bool AlmostZero(double x) { return (x >= 0 && x <= 1e-10) || (x >= -1e-10 && x < 0); }
     uint32_t GetFillColor();
 
     static CUserPatternPanel* GetUserPatternPanel();

@@ -14,6 +14,7 @@
 #include "fonts/NxFreeType.h"
 #include "image/BitmapFormat.h"
 #include "image/BmpHeader.h"
+#include "image/bitmap/CBit_map.h"
 #include "objects/NxObjRoot.h"
 #include "printer/sheet/LaySheet.h"
 #include "shapes/PolyObj.h"
@@ -748,4 +749,53 @@ TEST_F(Pattern, TheSeamlessFitStaysWithinItsLimits) {
     image.AdjustSpace(1000);
     EXPECT_TRUE(image.m_bAdjustSpace);
     EXPECT_EQ(image.m_nImageColumnSpace, 2);
+}
+
+TEST_F(Pattern, FadingFollowsTheColourDepthAndReleasesGoByTheirKind) {
+    ByteArray rows(new unsigned char[size_t(BitmapRowBytes(8, 24)) * 4]);
+    std::fill_n(rows.get(), size_t(BitmapRowBytes(8, 24)) * 4, 0x20);
+    ByteArray bmp = BitmapDataToBMPFileFormat24(rows.get(), 8, 4, 0);
+    const std::vector<unsigned char> bytes(bmp.get(), bmp.get() + BmpFileSize(bmp.get()));
+    auto p = ImagePattern(bytes, u"fade.bmp");
+    ASSERT_FALSE(p->m_pBmp.empty());
+    test::Page page(100, 100, 72);
+    ASSERT_TRUE(page.ok);
+
+    // Full depth draws the bitmap itself.
+    p->m_nColorDepth = 100;
+    EXPECT_EQ(p->GetDrawBmp(&page.canvas, INxObj::Print), &p->m_pBmp);
+    EXPECT_TRUE(p->m_pCashBmp.empty());
+    std::vector<unsigned char> same = p->m_pBmp;
+    p->ChangeColorDepth(same);
+    EXPECT_EQ(same, p->m_pBmp) << "depth 100 has strength 0";
+
+    // Depth 0 fades with strength 128, the faded copy is that fade of the bitmap.
+    p->m_nColorDepth = 0;
+    std::vector<unsigned char> faded = p->m_pBmp;
+    p->ChangeColorDepth(faded);
+    std::vector<unsigned char> expected = p->m_pBmp;
+    CBit_map::AddImageEffect(expected.data(), 36211, 128, 1.0);
+    EXPECT_EQ(faded, expected);
+    EXPECT_NE(faded, p->m_pBmp);
+    EXPECT_EQ(p->GetDrawBmp(&page.canvas, INxObj::Print), &p->m_pCashBmp);
+    EXPECT_EQ(p->m_pCashBmp, faded);
+    std::vector<unsigned char> none;
+    p->ChangeColorDepth(none);
+    EXPECT_TRUE(none.empty());
+
+    p->FreeCashBmp();
+    EXPECT_TRUE(p->m_pCashBmp.empty());
+    p->m_pMonoBmp = p->m_pPrintColorBmp = p->m_pBmp;
+    p->FreeMonoAndPrintColorBmp();
+    EXPECT_TRUE(p->m_pMonoBmp.empty());
+    EXPECT_TRUE(p->m_pPrintColorBmp.empty());
+    ASSERT_FALSE(p->m_pSource.empty());
+    p->FreeSource();
+    EXPECT_TRUE(p->m_pSource.empty());
+    EXPECT_EQ(p->m_nSourceSize, 0u);
+    EXPECT_FALSE(p->m_pBmp.empty()) << "the drawing bitmap stays";
+
+    EXPECT_TRUE(CUserPatternObj::AlmostZero(1e-10));
+    EXPECT_TRUE(CUserPatternObj::AlmostZero(-1e-10));
+    EXPECT_FALSE(CUserPatternObj::AlmostZero(2e-10));
 }
