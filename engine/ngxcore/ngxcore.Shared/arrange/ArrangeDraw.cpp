@@ -68,9 +68,9 @@ void CArrangeObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
 }
 
 void CArrangeObj::DrawArrangeText(NxCanvas* canvas, DrawFlag flags, bool) {
-    const int saved = canvas->SaveCanvas();
-    const CSize viewport = canvas->GetViewportExt();
-    const int aspect = viewport.cy != 0 ? int(viewport.cx * 100 / viewport.cy) : 100;
+    int saved = 0, aspect = 100;
+    CSize viewport;
+    SetInitDrawArrangeText(canvas, saved, viewport, aspect);
     canvas->SetBkMode(1);
     if (!(flags & Mono)) {
         canvas->SetTextColor(uint32_t(m_fontCur.m_color));
@@ -84,6 +84,12 @@ void CArrangeObj::DrawArrangeText(NxCanvas* canvas, DrawFlag flags, bool) {
     m_nDrawFontSize = std::min(m_nDrawFontSize, m_nMaxLineHeight);
     DrawTextOnEachLine(canvas, flags, viewport, aspect, count, positions.data(), 0);
     canvas->RestoreCanvas(saved);
+}
+
+void CArrangeObj::SetInitDrawArrangeText(NxCanvas* canvas, int& saved, CSize& viewport, int& aspect) {
+    saved = canvas->SaveCanvas();
+    viewport = canvas->GetViewportExt();
+    aspect = viewport.cy != 0 ? int(viewport.cx * 100 / viewport.cy) : 100;
 }
 
 void CArrangeObj::DrawTextOnEachLine(NxCanvas* canvas, DrawFlag flags, CSize viewport, int aspect, int count,

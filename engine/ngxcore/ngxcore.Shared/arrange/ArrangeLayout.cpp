@@ -328,11 +328,9 @@ void CArrangeObj::DivBaseline(NxCanvas* canvas, int32_t* positions) {
     std::vector<int> table;
     GetLenTbl(begin, end, available, total, table);
 
-    tagLOGFONT natural = m_fontCur.elfLogFont;
-    natural.lfWidth = 0;
-    natural.lfEscapement = 0;
+    int saved = 0;
     tagTEXTMETRIC tm{};
-    g_FreeType.GetTextMetric(natural, &tm, false);
+    InitDCFontData(canvas, saved, tm);
     const int w = tm.tmAveCharWidth > 0 ? int(tm.tmAveCharWidth) : int(std::labs(m_fontCur.elfLogFont.lfHeight));
     m_fontCur.elfLogFont.lfWidth = long(int64_t(w) * m_nCharWidth / 100);
 
@@ -344,6 +342,11 @@ void CArrangeObj::DivBaseline(NxCanvas* canvas, int32_t* positions) {
     ReduceCharGap(canvas, available, w, T, pitch, align, gap, mode, m_nCharWidth);
     AlignHorizontal(available, T, pitch, align, count);
     AlignHorizontalCircle(positions, begin, end, available, table, total, pitch, align, count);
+    if (canvas) canvas->RestoreCanvas(saved);
+}
+
+void CArrangeObj::InitDCFontData(NxCanvas* canvas, int& saved, tagTEXTMETRIC& metrics) {
+    MeasureFontInTextMode(canvas, m_fontCur.elfLogFont, saved, metrics);
 }
 
 int CArrangeObj::GetMaxFontHeight(const int32_t* positions, int count) {

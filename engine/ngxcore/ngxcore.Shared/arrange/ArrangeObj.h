@@ -175,6 +175,9 @@ public:
     // ---- layout along the guide ----
     void DivBaseline(NxCanvas* canvas, int32_t* positions);
     void GetLenTbl(int& begin, int& end, int& available, int& total, std::vector<int>& table);
+    // Saves the canvas state, sets the text mapping mode and reads the metrics of
+    // the object's font at natural width; the caller restores the state.
+    void InitDCFontData(NxCanvas* canvas, int& saved, tagTEXTMETRIC& metrics);
     // Measures every glyph with the gap (lowered until the text fits or the
     // gap reaches 0) into pitch; the total pitch.
     int GetAllPitch(NxCanvas* canvas, int available, int averageWidth, std::vector<int>& pitch, int& gap,
@@ -195,6 +198,8 @@ public:
 
     // ---- drawing ----
     void DrawArrangeText(NxCanvas* canvas, DrawFlag flags, bool);
+    // Saves the canvas state and reads the viewport extent and its aspect (cx * 100 / cy).
+    void SetInitDrawArrangeText(NxCanvas* canvas, int& saved, CSize& viewport, int& aspect);
     void DrawTextOnEachLine(NxCanvas* canvas, DrawFlag flags, CSize viewport, int aspect, int count,
                             const int32_t* positions, int first);
     void DrawTextByGlyph(NxCanvas* canvas, tagLOGFONT& lf, int x, int y, int glyph, DrawFlag flags);

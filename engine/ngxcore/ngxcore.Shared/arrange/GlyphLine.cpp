@@ -13,6 +13,7 @@
 #include "canvas/NxCanvas.h"
 #include "fonts/NxFreeType.h"
 #include "gdi/NxBrush.h"
+#include "gdi/NxFont.h"
 #include "gdi/NxPen.h"
 #include "gdi/NxRgn.h"
 #include "text/NxString.h"
@@ -580,6 +581,23 @@ CPoint PointOnSegments(const std::vector<CPoint>& v, const std::vector<int>& len
     const int len = lengths[k];
     if (len == 0) return p1;
     return CPoint(p1.x + (p2.x - p1.x) * (target - before) / len, p1.y + (p2.y - p1.y) * (target - before) / len);
+}
+
+void MeasureFontInTextMode(NxCanvas* canvas, const tagLOGFONT& lf, int& saved, tagTEXTMETRIC& metrics) {
+    tagLOGFONT natural = lf;
+    natural.lfWidth = 0;
+    if (!canvas) {
+        saved = 0;
+        g_FreeType.GetTextMetric(natural, &metrics, false);
+        return;
+    }
+    saved = canvas->SaveCanvas();
+    canvas->SetMapMode(1);
+    NxFont font;
+    font.CreateFontIndirect(&natural);
+    NxFont* previous = canvas->SelectObject(&font);
+    canvas->GetTextMetrics(&metrics);
+    canvas->SelectObject(previous);
 }
 
 }  // namespace ngxcore

@@ -96,6 +96,12 @@ int RequestGlyphFace(const tagLOGFONT& lf, CSize resolution, int script, FT_Face
 bool ResolveGlyph(const GlyphLine& line, size_t g, const tagLOGFONT& lf, CSize resolution, FT_FaceRec_** face,
                   uint32_t* index);
 
+// Saves the canvas state into saved, sets the text mapping mode and reads the
+// metrics of lf at natural width through the canvas, putting its font back;
+// the caller restores the state. Without a canvas the metrics come from the
+// font files and saved is 0.
+void MeasureFontInTextMode(NxCanvas* canvas, const tagLOGFONT& lf, int& saved, tagTEXTMETRIC& metrics);
+
 // The metrics of glyph g of line in the font lf at 720 units to the inch
 // (format 0x80 for glyph indices, else 2), the fallback face's for a glyph
 // the font lacks. A face of fixed sizes is scaled to the canvas's device

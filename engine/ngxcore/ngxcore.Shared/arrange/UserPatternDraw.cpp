@@ -33,8 +33,6 @@ int64_t Up(double v) { return int64_t(std::ceil(v)); }
 // copies than this is not drawn rather than hold the drawing for minutes.
 constexpr double kMaxCopies = 1 << 20;
 
-bool AlmostZero(double x) { return (x >= 0 && x <= 1e-10) || (x >= -1e-10 && x < 0); }
-
 // The effective spacing keeps a fitted fraction until its integer setting changes.
 void Refresh(double& effective, int32_t setting) {
     if (int32_t(effective) != setting) effective = setting;
@@ -177,17 +175,20 @@ void CUserPatternObj::GetDivTbl(int32_t* p, int length, const std::vector<int>& 
     }
 }
 
+void CUserPatternObj::InitDCFontData(NxCanvas* canvas, int& saved, tagTEXTMETRIC& metrics) {
+    MeasureFontInTextMode(canvas, m_fontCur.elfLogFont, saved, metrics);
+}
+
 void CUserPatternObj::DivBaseline(NxCanvas* canvas, int32_t* positions) {
-    tagLOGFONT natural = m_fontCur.elfLogFont;
-    natural.lfWidth = 0;
-    natural.lfEscapement = 0;
+    int saved = 0;
     tagTEXTMETRIC tm{};
-    if (!g_FreeType.GetTextMetric(natural, &tm, false)) tm = tagTEXTMETRIC{};
+    InitDCFontData(canvas, saved, tm);
     const long w = tm.tmAveCharWidth >= 1 ? long(tm.tmAveCharWidth) : std::labs(long(m_fontCur.elfLogFont.lfHeight));
     m_fontCur.elfLogFont.lfWidth = w;
     std::vector<int> pitch;
     m_nTextLength = GetAllPitch(canvas, tm, pitch, m_nCharSpace, m_bGlyphIndex ? 0x80 : 2);
     GetDivTbl(positions, m_nTextLength, pitch, int(m_vecGlyph.size()));
+    if (canvas) canvas->RestoreCanvas(saved);
 }
 
 // ---- copies ----
@@ -224,10 +225,21 @@ std::vector<CRect> CUserPatternObj::CopyRects(double stepX, double stepY) const 
     return rects;
 }
 
+void CUserPatternObj::SetInitDrawUserPattern(NxCanvas* canvas, int& saved, CSize& viewport, int& aspect) {
+    saved = canvas->SaveCanvas();
+    viewport = canvas->GetViewportExt();
+    aspect = viewport.cy ? int(viewport.cx * 100 / viewport.cy) : 100;
+}
+
+void CUserPatternObj::SetInfoToEachLine(CPoint point, long angle, CPoint& out, long* outAngle) {
+    out = point;
+    if (angle != 0 && outAngle) *outAngle = angle;
+}
+
 void CUserPatternObj::DrawTextPattern(NxCanvas* canvas, DrawFlag flags) {
-    const int saved = canvas->SaveCanvas();
-    const CSize viewport = canvas->GetViewportExt();
-    const int aspect = viewport.cy ? int(viewport.cx * 100 / viewport.cy) : 100;
+    int saved = 0, aspect = 100;
+    CSize viewport;
+    SetInitDrawUserPattern(canvas, saved, viewport, aspect);
     std::vector<int32_t> positions(m_vecGlyph.size(), 0);
     DivBaseline(canvas, positions.data());
     if (m_nSeamless == 1 && m_bAdjustSpace) {
@@ -332,6 +344,34 @@ void CUserPatternObj::DrawFrameBand(NxCanvas* canvas, CNxObj* line) {
     canvas->SelectObject(oldBrush);
 }
 
+void CUserPatternObj::DrawPolygon(NxCanvas* canvas, float dx, float dy, const tagPOINTF* points, const int* counts,
+                                  int count, int penWidth, uint32_t colour) {
+    DrawGlyphPolygon(canvas, dx, dy, points, counts, count, penWidth, colour);
+}
+
+void CUserPatternObj::GetDefaultTextMetrics(tagTEXTMETRIC& tm) {
+    tm.tmHeight = 63;
+    tm.tmAscent = 56;
+    tm.tmDescent = 7;
+    tm.tmInternalLeading = 0;
+    tm.tmExternalLeading = 7;
+    tm.tmAveCharWidth = 28;
+    tm.tmMaxCharWidth = 56;
+    tm.tmWeight = 400;
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+}
+
+void CUserPatternObj::AdjustVAlignPoint(const tagLOGFONT* lf, const tagTEXTMETRIC& tm, tagPOINTF* point) {
+    if (!lf || !point || tm.tmHeight == 0) return;
+    const double share = double(tm.tmAscent - tm.tmExternalLeading - tm.tmInternalLeading) / double(tm.tmHeight);
+    const double d = share * double(lf->lfHeight) * 0.5;
+    const double e = GetFontRadian(long(lf->lfEscapement));
+    point->x = float(point->x - d * std::sin(e));
+    point->y = float(point->y - d * std::cos(e));
+}
+
+double CUserPatternObj::GetFontRadian(long tenths) { return double(tenths) / 1800 * kPi; }
+
 // ---- the fill ----
 
 void CUserPatternObj::Draw(INxCanvas* canvasInterface, DrawFlag flags) {
@@ -390,6 +430,32 @@ CRect CUserPatternObj::GetDrawRegion() const {
     return out;
 }
 
+std::vector<CRect> CUserPatternObj::TileRects(CSize size) const {
+    std::vector<CRect> tiles;
+    const CRect G = GetDrawRegion();
+    const double stepX = m_dImageColumnSpace * size.cx / 100 + size.cx - 4;
+    const double stepY = m_dImageLineSpace * size.cy / 100 + size.cy - 4;
+    const int sX = int(stepX);
+    if (stepX <= 0 || stepY <= 0 || sX == 0) return tiles;
+    if ((std::ceil(G.Width() / stepX) + 2) * (std::ceil(G.Height() / stepY) + 3) > kMaxCopies) return tiles;
+    const int N = int(std::ceil(G.Width() / stepX)), M = int(std::ceil(G.Height() / stepY));
+    if (M < -2 || N < -1) return tiles;
+    CRect first(G.left, G.top, G.left + size.cx, G.top + size.cy);
+    first.OffsetRect(int(T(-stepX)), int(T(-2 * stepY)));
+    const int hx = int(T((size.cx / 2) * m_dImageColumnSpace / 100));
+    const int hy = int(T((size.cy / 2) * m_dImageLineSpace / 100));
+    for (int j = 0; j <= M + 2; ++j) {
+        CRect row = first;
+        row.OffsetRect(hx, hy);
+        row.OffsetRect(int(T(m_nOffset * (j * stepX) / 100)) % sX, int(T(j * stepY)));
+        for (int i = -1; i <= N; ++i) {
+            tiles.push_back(row);
+            row.OffsetRect(sX, 0);
+        }
+    }
+    return tiles;
+}
+
 void CUserPatternObj::DrawImagePattern(NxCanvas* canvas, DrawFlag flags) {
     const int saved = canvas->SaveCanvas();
     const CSize size = GetOrgSize();
@@ -399,30 +465,8 @@ void CUserPatternObj::DrawImagePattern(NxCanvas* canvas, DrawFlag flags) {
     }
     Refresh(m_dImageColumnSpace, m_nImageColumnSpace);
     Refresh(m_dImageLineSpace, m_nImageLineSpace);
-    const CRect G = GetDrawRegion();
-    const double stepX = m_dImageColumnSpace * size.cx / 100 + size.cx - 4;
-    const double stepY = m_dImageLineSpace * size.cy / 100 + size.cy - 4;
-    const int sX = int(stepX);
-    if (stepX > 0 && stepY > 0 && sX != 0 &&
-        (std::ceil(G.Width() / stepX) + 2) * (std::ceil(G.Height() / stepY) + 3) <= kMaxCopies) {
-        const int N = int(std::ceil(G.Width() / stepX)), M = int(std::ceil(G.Height() / stepY));
-        CRect tile(G.left, G.top, G.left + size.cx, G.top + size.cy);
-        tile.OffsetRect(int(T(-stepX)), int(T(-2 * stepY)));
-        canvas->RotateAt(-m_nAngle, m_rect.Width() / 2, m_rect.Height() / 2);
-        if (M >= -2 && N >= -1) {
-            const int hx = int(T((size.cx / 2) * m_dImageColumnSpace / 100));
-            const int hy = int(T((size.cy / 2) * m_dImageLineSpace / 100));
-            for (int j = 0; j <= M + 2; ++j) {
-                CRect row = tile;
-                row.OffsetRect(hx, hy);
-                row.OffsetRect(int(T(m_nOffset * (j * stepX) / 100)) % sX, int(T(j * stepY)));
-                for (int i = -1; i <= N; ++i) {
-                    PutImage(canvas, row, flags);
-                    row.OffsetRect(sX, 0);
-                }
-            }
-        }
-    }
+    canvas->RotateAt(-m_nAngle, m_rect.Width() / 2, m_rect.Height() / 2);
+    for (const CRect& tile : TileRects(size)) PutImage(canvas, tile, flags);
     canvas->RestoreCanvas(saved);
 }
 

@@ -115,9 +115,15 @@ void CUserPatternObj::InitializeMember() {
     m_nSeamless = m_nSeamlessSetting = -1;
     m_bWatermark = false;
     m_bSeamlessEnable = true;
+    m_rcSeamlessIcon = CRect();
+    m_bAdjustSpace = true;
+    m_bNeedBalloon = false;
+    m_bToolTipShowed = false;
+    // The guide polygon is owned: it is deleted, not dropped.
+    delete m_pGuidePoly;
     m_pGuidePoly = nullptr;
-    m_pBmp.clear(), m_pCashBmp.clear(), m_pMonoBmp.clear(), m_pPrintColorBmp.clear(), m_pSource.clear();
-    m_nSourceSize = 0;
+    FreeBMPMemory();
+    m_bGrayScale = false;
 }
 
 void CUserPatternObj::LoadTemplate(int type) {
@@ -516,20 +522,33 @@ bool CUserPatternObj::IsGrayScale() const {
     return true;
 }
 
-void CUserPatternObj::FreeBMPMemory() {
-    m_pBmp.clear();
-    m_pCashBmp.clear();
-    m_pMonoBmp.clear();
-    OnChangeMulticolorMedia();
+void CUserPatternObj::FreeSource() {
     m_pSource.clear();
     m_nSourceSize = 0;
+}
+
+void CUserPatternObj::FreeMonoAndPrintColorBmp() {
+    m_pMonoBmp.clear();
+    OnChangeMulticolorMedia();
+}
+
+void CUserPatternObj::FreeBMPMemory() {
+    m_pBmp.clear();
+    FreeCashBmp();
+    FreeMonoAndPrintColorBmp();
+    FreeSource();
 }
 
 void CUserPatternObj::MakeCashBmp() {
     if (!IsBmpFile(m_pBmp) || !m_pCashBmp.empty() || m_nColorDepth == 100) return;
     const uint32_t size = std::min<uint32_t>(BmpFileSize(m_pBmp.data()), uint32_t(m_pBmp.size()));
     m_pCashBmp.assign(m_pBmp.begin(), m_pBmp.begin() + size);
-    CBit_map::AddImageEffect(m_pCashBmp.data(), 36211, 128 - m_nColorDepth * 128 / 100, 1.0);
+    ChangeColorDepth(m_pCashBmp);
+}
+
+void CUserPatternObj::ChangeColorDepth(std::vector<unsigned char>& bitmap) const {
+    if (!IsBmpFile(bitmap)) return;
+    CBit_map::AddImageEffect(bitmap.data(), 36211, 128 - m_nColorDepth * 128 / 100, 1.0);
 }
 
 std::vector<unsigned char> CUserPatternObj::MakeMonoChromeBitmap(const std::vector<unsigned char>& in,

@@ -88,6 +88,14 @@ public:
     CRect GetFirstTextRect() const;
     void SetPolyPoint(CPolyObj* line, const CRect& rect, bool);
     void DivBaseline(NxCanvas* canvas, int32_t* positions);
+    // Saves the canvas state, sets the text mapping mode and reads the metrics of
+    // the pattern's font at natural width; the caller restores the state.
+    void InitDCFontData(NxCanvas* canvas, int& saved, tagTEXTMETRIC& metrics);
+    // Saves the canvas state and reads the viewport extent and its aspect (cx * 100 / cy).
+    void SetInitDrawUserPattern(NxCanvas* canvas, int& saved, CSize& viewport, int& aspect);
+    static int GetCharPos(int position) { return position; }
+    // Copies the point, and the angle when it is not 0.
+    static void SetInfoToEachLine(CPoint point, long angle, CPoint& out, long* outAngle);
     int GetAllPitch(NxCanvas* canvas, const tagTEXTMETRIC& tm, std::vector<int>& pitch, int charSpace,
                     unsigned format);
     static void GetDivTbl(int32_t* positions, int length, const std::vector<int>& pitch, int count);
@@ -99,11 +107,28 @@ public:
     CPoint GetPointKatamukiOnLine(CNxObj* line, int position, long* escapement) const;
     void DrawTextByGlyph(NxCanvas* canvas, tagLOGFONT& lf, int x, int y, unsigned glyph, DrawFlag flags);
     void DrawFrameBand(NxCanvas* canvas, CNxObj* line);
+    // Fills (and with a pen width strokes) the polygons moved by (-dx, -dy).
+    static void DrawPolygon(NxCanvas* canvas, float dx, float dy, const tagPOINTF* points, const int* counts,
+                            int count, int penWidth, uint32_t colour);
+    // The text colour blended towards the background by the colour depth.
+    uint32_t GetTextColor(NxCanvas*, uint32_t text, uint32_t back) const {
+        return BlendDepthColor(text, back, m_nColorDepth);
+    }
+    // The metrics the glyph placement's 7/9 lift stands for.
+    static void GetDefaultTextMetrics(tagTEXTMETRIC& tm);
+    // Moves point against the escapement of lf by half the share of the
+    // ascent above the leadings in the font height.
+    static void AdjustVAlignPoint(const tagLOGFONT* lf, const tagTEXTMETRIC& tm, tagPOINTF* point);
+    // Tenths of a degree in radians.
+    static double GetFontRadian(long tenths);
 
     // ---- image pattern ----
     void DrawImagePattern(NxCanvas* canvas, DrawFlag flags);
     CSize GetOrgSize() const;
     CRect GetDrawRegion() const;
+    // The tiles of an image of the given size, row by row, in the turned
+    // canvas's coordinates, with the effective spacings.
+    std::vector<CRect> TileRects(CSize size) const;
     void PutImage(NxCanvas* canvas, const CRect& tile, DrawFlag flags);
 
     // ---- seamless fit ----
@@ -125,6 +150,8 @@ public:
     // its background colour for the other; false for any other depth.
     bool SetColorToMonochromeBMP(NxCanvas* canvas, std::vector<unsigned char>& bitmap) const;
     void MakeCashBmp();
+    // Fades a BMP file image in place to the colour depth.
+    void ChangeColorDepth(std::vector<unsigned char>& bitmap) const;
     // Takes the image from the file m_strFileName names (a path here, not a
     // package member); false when it cannot be read or has no pixels.
     bool ImportImage();
@@ -139,6 +166,11 @@ public:
     static CSize GetBaseResolution() { return CSize(192, 192); }
     bool DrawBMP(NxCanvas* canvas, const CRect& destination, DrawFlag flags, const CRect& source);
     void FreeBMPMemory();
+    void FreeSource();
+    void FreeCashBmp() { m_pCashBmp.clear(); }
+    void FreeMonoAndPrintColorBmp();
+    // True within 1e-10 of zero on either side.
+    static bool AlmostZero(double x) { return (x >= 0 && x <= 1e-10) || (x >= -1e-10 && x < 0); }
     uint32_t GetFillColor();
 
     static CUserPatternPanel* GetUserPatternPanel();

@@ -6,6 +6,7 @@
 
 #include "cable/CableObj.h"
 #include "canvas/NxCanvas.h"
+#include "gdi/NxFont.h"
 #include "gdi/NxPen.h"
 #include "objects/NxGdi.h"
 
@@ -340,6 +341,18 @@ void CCableObj::SetProperties(const _CableProperty& P) {
     }
     if (!sizeDone && m_pCableData && P.fontSize != m_pCableData->GetFontSize()) UpdateFontSize(P.fontSize, false);
     UpdatePanel(~uint64_t(0), 0, nullptr);
+}
+
+CSize CCableObj::GetDrawTextSize(INxCanvas* canvasInterface, std::u16string text, tagLOGFONT* font) {
+    auto* canvas = dynamic_cast<NxCanvas*>(canvasInterface);
+    if (!canvas || !font) return CSize(0, 0);
+    NxFont made;
+    made.CreateFontIndirect(font);
+    NxFont* previous = canvas->SelectObject(&made);
+    CRect r(0, 0, 10, 10);
+    canvas->DrawText(std::move(text), &r, 0x400);
+    canvas->SelectObject(previous);
+    return CSize(r.Width(), r.Height());
 }
 
 }  // namespace ngxcore

@@ -101,13 +101,16 @@ void CCableObj::TakeFlagGeometry() {
 
 bool CCableObj::MoveTo(const tagRECT& rect) {
     const bool repeating = m_LabelType == CABLEWRAP && m_Records.m_CableWrap.m_bRepeat;
-    if (repeating && !(m_rect == rect) && !m_bMeasuringWrap) {
-        // The repeat count for the new size is measured on a one-column clone.
+    // The repeat count for the new size is measured on a one-column clone. A
+    // wrap whose repeat switch is off keeps its single column: giving it the
+    // clone's count would add empty columns on every resize.
+    if (repeating && !(m_rect == rect) && !tempObj) {
         std::unique_ptr<CCableObj> probe(Clone());
-        probe->m_bMeasuringWrap = true;
+        tempObj = probe.get();
         probe->UpdateWrapRepeat(false);
         probe->MoveTo(rect);
         const uint32_t count = probe->RepeatCount();
+        tempObj = nullptr;
         probe.reset();
         UpdateRepeatCellAssign(count);
     }

@@ -14,6 +14,7 @@
 namespace ngxcore {
 
 CNxPanel* CCableObj::m_pCablePanel = nullptr;
+CCableObj* CCableObj::tempObj = nullptr;
 
 namespace {
 

@@ -61,6 +61,8 @@ public:
     void SetTextVAlign(int32_t align) override { SetCellTextStatus(0x02, align); }
     void SetTextCharSpace(int32_t space) override { SetCellTextStatus(0x04, space); }
     void SetTextLineSpace(int32_t space) override { SetCellTextStatus(0x08, space); }
+    // The extent of a text as the canvas lays it out in the given font; (0, 0) without a canvas.
+    CSize GetDrawTextSize(INxCanvas* canvas, std::u16string text, tagLOGFONT* font);
     ITableCell* GetCableCellAt(tagPOINT point, ITableObj::CellSide side) override {
         return GetCellAt(CPoint(point), side);
     }
@@ -179,6 +181,10 @@ public:
     uint32_t m_CellLinkID = 0;
 
     static CNxPanel* m_pCablePanel;
+    // The temporary one-column clone a cable wrap measures its repeat count
+    // on while it moves; null otherwise, so that the clone's own move makes
+    // no clone of its own.
+    static CCableObj* tempObj;
 
 private:
     // The per-type table: counts, pen, autoSize and keepSize, the saved
@@ -211,10 +217,6 @@ private:
     void MoveInnerFlagGrid(bool columns, int32_t handle, CPoint point, int* delta);
     void UpdateFlagLayoutAxis(bool columns, bool on);
     bool FlagGridReady(bool columns) const;
-
-    // Set while a cable wrap measures its repeat count on a temporary clone,
-    // so that the clone's own move makes no clone of its own.
-    bool m_bMeasuringWrap = false;
 };
 
 }  // namespace ngxcore

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "canvas/NxCanvas.h"
+#include "datetime/DateTimeObj.h"
 #include "datetime/DateTimePanel.h"
 #include "datetime/FontValue.h"
 #include "datetime/ObjectFrame.h"
@@ -240,23 +241,8 @@ void CCalendarObj::ChangeCalendarSize() {
     const int margin = GetRectMargin();
     CRect r = m_rect;
     r.DeflateRect(margin, margin);
-    const bool quarter = m_nAngle == 90 || m_nAngle == 270;
     const int format = m_DateTimeDraw.m_nFormat;
-    const int64_t ratio = (format == CDateTimeDraw::CalLineMB || format == CDateTimeDraw::CalLine) ? 10 : 2;
-    if (quarter)
-        r.bottom = r.top + ratio * (r.right - r.left);
-    else
-        r.right = r.left + ratio * (r.bottom - r.top);
-    if (ratio == 2 && m_pRoot) {
-        if (CLayoutSheet* sheet = NxObjRoot::LayoutSheet(m_pRoot)) {
-            tagRECT whole{}, printable{};
-            sheet->GetSheetRect(whole);
-            sheet->GetPrintableRect(printable, whole);
-            const CRect p(printable);
-            if (p.Width() >= 1133 && r.Width() > p.Width()) r.left = p.left, r.right = p.right;
-            if (p.Height() >= 3118 && r.Height() > p.Height()) r.top = p.top, r.bottom = p.bottom;
-        }
-    }
+    ProportionCalendarFrame(*this, r, format == CDateTimeDraw::CalLineMB || format == CDateTimeDraw::CalLine ? 10 : 2);
     r.InflateRect(margin, margin);
     m_rect = r;
 }
@@ -363,6 +349,71 @@ void CCalendarObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     d.m_colorWeeklyHolidays.m_nColorNumber = ToInt(ctrl.GetAttributeLong("holiPrintColorNumber", holidays, 2));
     ctrl.GetAttributeList("weekHolyday", holidays, d.m_bWeeklyHolidays, 7, 0);
     ctrl.GetAttributeList("monthHolyday", holidays, d.m_bPublicHolidays, 31, 0);
+}
+
+
+namespace {
+
+// Calendar formats and the identifiers of the older date/time form.
+int CalendarFromOlder(int id, int current) {
+    switch (id) {
+        case 13140: return CDateTimeDraw::CalLineMB;
+        case 13141: return CDateTimeDraw::CalGridMB;
+        case 13142:
+        case 13150: return CDateTimeDraw::CalLine;
+        case 13143:
+        case 13151: return CDateTimeDraw::CalGrid;
+        default: return current;
+    }
+}
+
+int OlderFromCalendar(int id) {
+    switch (id) {
+        case CDateTimeDraw::CalLineMB: return 13140;
+        case CDateTimeDraw::CalGridMB: return 13141;
+        case CDateTimeDraw::CalLine: return 13150;
+        case CDateTimeDraw::CalGrid: return 13151;
+        default: return id;
+    }
+}
+
+}  // namespace
+
+CPoint CCalendarObj::RotatePoint(CPoint point, bool reverse) const {
+    if (m_nAngle == 0) return point;
+    return CDateTimeDraw::TurnAbout(point, m_rect, reverse ? 360 - m_nAngle : m_nAngle);
+}
+
+void CCalendarObj::DateTimeToCalendar(CDateTimeObj* d) {
+    if (!d) return;
+    CNxObj::Copy(d);
+    m_fontCur = d->m_fontCur;
+    m_fontSB = d->m_fontSB;
+    m_fontMB = d->m_fontMB;
+    CDateTimeDraw& to = m_DateTimeDraw;
+    const CDateTimeDraw& from = d->m_DateTimeDraw;
+    to.m_nYear = from.m_nYear;
+    to.m_nMonth = from.m_nMonth;
+    to.m_nTimePeriod = from.m_nTimePeriod;
+    to.m_nArrangement = from.m_nArrangement;
+    to.m_nOrder = from.m_nOrder;
+    to.m_colorPublicHolidays = from.m_colorPublicHolidays;
+    to.m_colorWeeklyHolidays = from.m_colorWeeklyHolidays;
+    to.m_bCirclePublicHolidays = from.m_bCirclePublicHolidays;
+    std::copy(std::begin(from.m_bWeeklyHolidays), std::end(from.m_bWeeklyHolidays), to.m_bWeeklyHolidays);
+    std::copy(std::begin(from.m_bPublicHolidays), std::end(from.m_bPublicHolidays), to.m_bPublicHolidays);
+    to.m_nFormat = CalendarFromOlder(from.m_nFormat, to.m_nFormat);
+    to.CalCacheClear();
+}
+
+void CCalendarObj::CalendarToDateTime(CDateTimeObj* d) {
+    if (!d) return;
+    d->CNxObj::Copy(this);
+    d->m_fontCur = m_fontCur;
+    d->m_fontSB = m_fontSB;
+    d->m_fontMB = m_fontMB;
+    d->m_DateTimeDraw = m_DateTimeDraw;
+    d->m_DateTimeDraw.m_nFormat = OlderFromCalendar(m_DateTimeDraw.m_nFormat);
 }
 
 }  // namespace ngxcore

@@ -14,6 +14,7 @@
 
 namespace ngxcore {
 
+class CDateTimeObj;
 class CNgxCtrl;
 class NxArchive;
 
@@ -64,6 +65,11 @@ public:
     // a cell left empty).
     CRect GetMonthCell(const CRect& text, int columns, int rows, int row, int column, int& month) const;
     void Copy(const CCalendarObj& other);
+    CPoint RotatePoint(CPoint point, bool reverse) const;
+    // The exchange with the older date/time form of a calendar, identified by
+    // the identifiers 13140 to 13151; both leave a null object alone.
+    void DateTimeToCalendar(CDateTimeObj* d);
+    void CalendarToDateTime(CDateTimeObj* d);
 
     // The calendar formats in the order of the property record's nFormat.
     static const int IDCONVTBL[4];

@@ -70,6 +70,8 @@ public:
                      INxObj::DrawFlag flags) const;
     CRect RotateRect(CRect rect, int forward) const;
     CPoint RotatePoint(CPoint point, CRect rect, int forward) const;
+    // point turned about the centre of rect by degrees, as the painter turns.
+    static CPoint TurnAbout(CPoint point, const CRect& rect, int degrees);
     static void SetScriptAnalysis(tag_SCRIPT_ANALYSIS* analysis, const std::u16string& text, uint8_t charSet);
     static bool ChangeMultiByte(std::u16string& text);
 

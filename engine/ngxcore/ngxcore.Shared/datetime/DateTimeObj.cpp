@@ -573,4 +573,18 @@ void CDateTimeObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     d.m_nMinute = ToInt(ctrl.GetAttributeLong("minute", when, 0));
 }
 
+
+CPoint CDateTimeObj::RotatePoint(CPoint point, bool reverse) const {
+    if (m_nAngle == 0) return point;
+    return CDateTimeDraw::TurnAbout(point, m_rect, reverse ? 360 - m_nAngle : m_nAngle);
+}
+
+void CDateTimeObj::ChangeCalendarSize() {
+    const int id = m_DateTimeDraw.m_nFormat;
+    if (id < 13140 || id > 13151) return;
+    CRect r = m_rect;
+    ProportionCalendarFrame(*this, r, (id & 1) ? 2 : 10);
+    m_rect = r;
+}
+
 }  // namespace ngxcore

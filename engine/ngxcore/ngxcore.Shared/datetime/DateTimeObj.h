@@ -79,6 +79,14 @@ public:
     // text needs them and font is a single-byte one.
     bool ChangeMBFont(CNxFontInfo& font);
     std::u16string FormattedText() const;
+    // The text the object shows, formatted afresh.
+    std::u16string GetFormatString() const { return FormattedText(); }
+    // point turned about the centre of the object by its angle, or back by it.
+    CPoint RotatePoint(CPoint point, bool reverse) const;
+    // The frame proportions of the older calendar identifiers on this object's
+    // rectangle: twice the cross size along for the odd ones (limited to the
+    // printable area), ten times for the even ones.
+    void ChangeCalendarSize();
     void Copy(const CDateTimeObj& other);
 
     CDateTimeDraw m_DateTimeDraw;

@@ -45,6 +45,10 @@ CRect CDateTimeDraw::RotateRect(CRect rect, int forward) const {
     return out;
 }
 
+CPoint CDateTimeDraw::TurnAbout(CPoint point, const CRect& rect, int degrees) {
+    return TurnPoint(point, rect, degrees);
+}
+
 CPoint CDateTimeDraw::RotatePoint(CPoint point, CRect rect, int forward) const {
     if (m_nAngle == 0) return point;
     return TurnPoint(point, rect, forward ? m_nAngle : 360 - m_nAngle);

@@ -3,6 +3,9 @@
 #include "canvas/NxCanvas.h"
 #include "fonts/objects/FontObj.h"
 #include "objects/NxGdi.h"
+#include "objects/NxObj.h"
+#include "objects/NxObjRoot.h"
+#include "printer/sheet/LaySheet.h"
 
 namespace ngxcore {
 
@@ -14,6 +17,22 @@ CRect PaintObjectFrame(CFontObj& obj, NxCanvas* canvas, CNxGdi& gdi, INxObj::Dra
     text.NormalizeRect();
     if (!gdi.DrawMask(canvas, &obj, flags)) obj.DrawPaint(canvas, obj.m_rect, flags);
     return text;
+}
+
+void ProportionCalendarFrame(const CNxObj& obj, CRect& r, int ratio) {
+    if (obj.m_nAngle == 90 || obj.m_nAngle == 270)
+        r.bottom = r.top + int64_t(ratio) * (r.right - r.left);
+    else
+        r.right = r.left + int64_t(ratio) * (r.bottom - r.top);
+    if (ratio != 2 || !obj.m_pRoot) return;
+    CLayoutSheet* sheet = NxObjRoot::LayoutSheet(obj.m_pRoot);
+    if (!sheet) return;
+    tagRECT whole{}, printable{};
+    sheet->GetSheetRect(whole);
+    sheet->GetPrintableRect(printable, whole);
+    const CRect p(printable);
+    if (p.Width() >= 1133 && r.Width() > p.Width()) r.left = p.left, r.right = p.right;
+    if (p.Height() >= 3118 && r.Height() > p.Height()) r.top = p.top, r.bottom = p.bottom;
 }
 
 }  // namespace ngxcore

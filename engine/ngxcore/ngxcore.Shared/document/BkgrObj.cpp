@@ -22,6 +22,11 @@ CBkgrObj::PatternFactory& Factory() {
 // Fill kinds from a brush style: pattern brush 1, texture 2, nothing else.
 int32_t FillFromBrush(uint32_t style) { return style == 3 ? 1 : style == 5 ? 2 : 0; }
 
+// The background's settings profile: its section and the back colour's keys.
+constexpr const char16_t* kSection = u"Objects\\BackGround";
+constexpr const char16_t* kBkColor = u"BkColor";
+constexpr const char16_t* kBkNumber = u"BkPrintColorNumber";
+
 }  // namespace
 
 void CBkgrObj::SetPatternFactory(PatternFactory factory) { Factory() = factory; }
@@ -35,7 +40,12 @@ CBkgrObj::CBkgrObj() {
         m_pUserPattern = Factory()(m_rect);
         if (m_pUserPattern) m_pUserPattern->AsObject()->SetParent(this);
     }
-    // The settings profile keeps nothing here: the defaults stand.
+    // Only the colour of the profile's brush is taken.
+    CNxBrush profile;
+    profile.LoadProfile(kSection, m_DefLogbrush);
+    m_brush.m_rgbColor = profile.m_rgbColor;
+    m_brush.m_nColorNumber = profile.m_nColorNumber;
+    m_bkColor.LoadProfile(kSection, kBkColor, kBkNumber, m_DefBkColor);
     m_nFillMethod = FillFromBrush(m_brush.m_nStyle);
 }
 
@@ -157,9 +167,14 @@ uint32_t CBkgrObj::GetBkgrColor() {
 }
 
 void CBkgrObj::LoadProfile() {
-    m_brush = m_DefLogbrush;
-    m_bkColor = m_DefBkColor;
+    m_brush.LoadProfile(kSection, m_DefLogbrush);
+    m_bkColor.LoadProfile(kSection, kBkColor, kBkNumber, m_DefBkColor);
     m_nFillMethod = FillFromBrush(m_brush.m_nStyle);
+}
+
+void CBkgrObj::SaveProfile() const {
+    m_brush.SaveProfile(kSection);
+    m_bkColor.SaveProfile(kSection, kBkColor, kBkNumber);
 }
 
 void CBkgrObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr sheet, bool save) {

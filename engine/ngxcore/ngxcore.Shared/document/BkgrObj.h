@@ -111,7 +111,7 @@ public:
     void GetUserPatternProperties(_UserPatternProperty& p);
     uint32_t GetBkgrColor();
     void LoadProfile();
-    void SaveProfile() {}
+    void SaveProfile() const;
 
     IBkgrPattern* m_pUserPattern = nullptr;
     CRect m_rcPrint;

@@ -33,7 +33,8 @@ void Ngx::SetModifiedFlag(bool modified) {
     m_rcSheet = CRect();
     m_bModified = modified;
     CLayoutSheet* sheet = GetLayoutSheet();
-    if (modified && sheet && sheet->IsAuto()) GetCurrentPage()->m_bkgr.SetAdjustSpace();
+    if (modified && sheet && sheet->IsAuto())
+        if (CBkgrObj* bk = GetBkgrObj()) bk->SetAdjustSpace();
 }
 
 void Ngx::SetRTLMode(bool on) {

@@ -71,6 +71,10 @@ public:
     bool ReleaseObjects(CNxObjList& list) override;
     void UpdateLinkObj(const std::u16string& text, uint32_t linkID) override;
     void Serialize(NxArchive& ar) override;
+    // Undo steps and the fixing of an edited cell text belong to the
+    // application's document on this platform; the table keeps none.
+    void UndoRegister(bool) {}
+    void FixTextObj(CTextObj*, bool, const CRect&) {}
 
     // ---- settings ----
     // Rebuilds the grid for new counts; a table outside a document is set up from scratch.

@@ -6,6 +6,7 @@
 
 #include "../outline/PrintPage.h"
 #include "ArrangeTestSupport.h"
+#include "fonts/NxFreeType.h"
 #include "arrange/ArrangeObj.h"
 #include "arrange/SineObj.h"
 #include "base/MulDiv.h"
@@ -264,3 +265,44 @@ TEST_F(Arrange, ElementRoundTripsWithItsGuides) {
     EXPECT_EQ(plain.m_nEndOfRange, 90);
     EXPECT_EQ(plain.m_pGuideLine, nullptr);
 }
+
+namespace ngxcore {
+namespace {
+
+TEST_F(Arrange, LayoutMeasuresTheFontInTextModeAndGivesTheCanvasBack) {
+    test::Page page(300, 150, 300);
+    ASSERT_TRUE(page.ok);
+    auto o = Make(CAT_LINE, CRect(0, 0, 1500, 750), u"Hello");
+    o->m_fontCur.elfLogFont.lfWidth = 55;
+    const int mapping = page.canvas.GetMapMode();
+    ASSERT_NE(mapping, 1);
+
+    int saved = 0;
+    tagTEXTMETRIC metrics{};
+    o->InitDCFontData(&page.canvas, saved, metrics);
+    EXPECT_EQ(page.canvas.GetMapMode(), 1) << "the font is measured in the text mapping mode";
+    tagLOGFONT natural = o->m_fontCur.elfLogFont;
+    natural.lfWidth = 0;
+    tagTEXTMETRIC expected{};
+    ASSERT_TRUE(g_FreeType.GetTextMetric(natural, &expected, false));
+    EXPECT_EQ(metrics.tmAveCharWidth, expected.tmAveCharWidth) << "at natural width, whatever the object's width";
+    EXPECT_EQ(metrics.tmHeight, expected.tmHeight);
+    EXPECT_EQ(o->m_fontCur.elfLogFont.lfWidth, 55) << "the object's own font is left alone";
+    page.canvas.RestoreCanvas(saved);
+    EXPECT_EQ(page.canvas.GetMapMode(), mapping);
+
+    // A whole layout leaves the canvas as it found it.
+    std::vector<int32_t> positions(o->m_Glyphs.size());
+    o->DivBaseline(&page.canvas, positions.data());
+    EXPECT_EQ(page.canvas.GetMapMode(), mapping);
+
+    CSize viewport;
+    int aspect = 0;
+    o->SetInitDrawArrangeText(&page.canvas, saved, viewport, aspect);
+    EXPECT_EQ(viewport, page.canvas.GetViewportExt());
+    EXPECT_EQ(aspect, viewport.cy ? int(viewport.cx * 100 / viewport.cy) : 100);
+    EXPECT_TRUE(page.canvas.RestoreCanvas(saved));
+}
+
+}  // namespace
+}  // namespace ngxcore

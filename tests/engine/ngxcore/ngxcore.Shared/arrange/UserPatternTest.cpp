@@ -2,6 +2,7 @@
 // seamless fit, the image source and the background element.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -10,8 +11,12 @@
 #include "ArrangeTestSupport.h"
 #include "arrange/UserPatternObj.h"
 #include "document/BkgrObj.h"
+#include "fonts/NxFreeType.h"
 #include "image/BitmapFormat.h"
 #include "image/BmpHeader.h"
+#include "image/bitmap/CBit_map.h"
+#include "objects/NxObjRoot.h"
+#include "printer/sheet/LaySheet.h"
 #include "shapes/PolyObj.h"
 
 using namespace ngxcore;
@@ -340,4 +345,457 @@ TEST_F(Pattern, ImportFromAFileKeepsAJpegAsItCameAndABitmapAsDecoded) {
     EXPECT_TRUE(CUserPatternObj::CopyData(jpeg.data(), 0).empty());
     EXPECT_EQ(CUserPatternObj::CopyData(jpeg.data(), 3), std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + 3));
     EXPECT_EQ(CUserPatternObj::GetBaseResolution(), CSize(192, 192));
+}
+
+TEST_F(Pattern, SeamlessModesPropertiesAndSettings) {
+    CUserPatternObj::GetUserPatternPanel()->m_nSeamlessPanel = -1;
+    CUserPatternObj p(CRect(0, 0, 1000, 500));
+    EXPECT_EQ(p.m_nSeamless, -1) << "no document: the printer decides nothing";
+    EXPECT_EQ(p.m_nSeamlessSetting, -1);
+    p.SetRoot(doc.get());
+    const int printer = (NxObjRoot::LayoutSheet(doc.get())->GetPrinterID() & 0xFF) == 0x38 ? 1 : 0;
+    EXPECT_TRUE(p.UpdateAttributes(0x80000000u, 0, nullptr));
+    EXPECT_EQ(p.m_nSeamless, printer);
+    EXPECT_EQ(p.m_nSeamlessSetting, printer);
+    p.m_nSeamless = p.m_nSeamlessSetting = 7;
+    p.UpdateAttributes(0x100, 0, nullptr);
+    EXPECT_EQ(p.m_nSeamless, 7) << "other masks leave the modes";
+    EXPECT_EQ(p.m_nSeamlessSetting, 7);
+    EXPECT_TRUE(p.UpdatePanel(0x80000000u, 0, nullptr));
+    EXPECT_EQ(CUserPatternObj::GetUserPatternPanel()->m_nSeamlessPanel, 7);
+    CUserPatternObj::GetUserPatternPanel()->m_nSeamlessPanel = -1;
+
+    // Properties: the watermark stores depth 0 and keeps its own depth; the
+    // seamless flag sets both modes either way.
+    _UserPatternProperty prop;
+    p.GetProperties(prop);
+    prop.text = u"ab";
+    prop.colorDepth = 50;
+    prop.watermark = true;
+    prop.seamless = false;
+    p.SetProperties(prop);
+    EXPECT_EQ(p.m_nColorDepth, 0);
+    EXPECT_EQ(p.m_nWatermarkDepth, 70);
+    EXPECT_EQ(p.m_nSeamless, 0);
+    EXPECT_EQ(p.m_nSeamlessSetting, 0);
+    _UserPatternProperty read;
+    p.GetProperties(read);
+    EXPECT_EQ(read.colorDepth, 0);
+    EXPECT_FALSE(read.seamless);
+    xmlNodePtr bg = ctrl.CreateNode("style:backGround", body);
+    p.SerializeXML(ctrl, bg, true);
+    xmlNodePtr detail = ctrl.GetNode("style:userPatternDetail", bg, 0);
+    EXPECT_EQ(ctrl.GetAttributeLong("colorDepth", detail), 70);
+
+    p.m_bAdjustSpace = false;
+    prop.seamless = true;
+    prop.watermark = false;
+    prop.fontProperty.fontName = u"DejaVu Sans";
+    prop.fontProperty.bBold = true;
+    p.SetProperties(prop);
+    EXPECT_EQ(p.m_nSeamless, 1);
+    EXPECT_EQ(p.m_nSeamlessSetting, 1);
+    EXPECT_TRUE(p.m_bAdjustSpace);
+    EXPECT_EQ(p.m_nColorDepth, 50);
+    EXPECT_EQ(arrange_test::Utf8(p.m_fontCur.elfStyle), "Bold");
+
+    // An undecided mode is written false; an image pattern is never vertical.
+    CUserPatternObj image;
+    image.m_bTextPattern = false;
+    image.m_bVertical = true;
+    image.m_nSeamless = -1;
+    xmlNodePtr imageBg = ctrl.CreateNode("style:backGround", body);
+    image.SerializeXML(ctrl, imageBg, true);
+    xmlNodePtr imageDetail = ctrl.GetNode("style:userPatternDetail", imageBg, 0);
+    EXPECT_FALSE(ctrl.GetAttributeBOOL("seamless", imageDetail, true));
+    EXPECT_FALSE(ctrl.GetAttributeBOOL("vertical", imageDetail, true));
+    ctrl.SetAttributeBOOL("vertical", true, imageDetail);
+    image.SerializeXML(ctrl, imageBg, false);
+    EXPECT_FALSE(image.m_bVertical);
+
+    // A text pattern framed out reads back without the effect.
+    CUserPatternObj framed;
+    framed.m_fontCur.m_nEffect = 6;
+    xmlNodePtr framedBg = ctrl.CreateNode("style:backGround", body);
+    framed.SerializeXML(ctrl, framedBg, true);
+    CUserPatternObj framedBack;
+    framedBack.SerializeXML(ctrl, framedBg, false);
+    EXPECT_EQ(framedBack.m_fontCur.m_nEffect, 0);
+
+    // Copying attributes from another class changes nothing.
+    CPolyObj other;
+    const int depth = p.m_nColorDepth;
+    EXPECT_TRUE(p.CopyAttributes(&other, 0xFFFFFFFFu));
+    EXPECT_EQ(p.m_nColorDepth, depth);
+
+    p.LoadTemplate(1);
+    EXPECT_EQ(p.m_nAngle, 45);
+    EXPECT_EQ(p.m_nOffset, 25);
+    p.LoadTemplate(2);
+    EXPECT_EQ(p.m_nAngle, 90);
+    EXPECT_EQ(p.m_nOffset, 25);
+    p.LoadTemplate(0);
+    EXPECT_EQ(p.m_nAngle, 0);
+    EXPECT_EQ(p.m_nOffset, 75);
+    EXPECT_EQ(p.m_nColorDepth, 70);
+
+    // Resetting the members returns every setting to its default and keeps the text.
+    p.m_bAdjustSpace = false;
+    p.m_bNeedBalloon = p.m_bToolTipShowed = true;
+    p.m_rcSeamlessIcon = CRect(1, 2, 3, 4);
+    p.m_pGuidePoly = new CPolyObj;
+    p.m_nTextColumnSpace = 3;
+    p.InitializeMember();
+    EXPECT_EQ(p.m_pGuidePoly, nullptr);
+    EXPECT_TRUE(p.m_bAdjustSpace);
+    EXPECT_FALSE(p.m_bNeedBalloon);
+    EXPECT_FALSE(p.m_bToolTipShowed);
+    EXPECT_TRUE(p.m_rcSeamlessIcon.IsRectEmpty());
+    EXPECT_EQ(p.m_nTextColumnSpace, 20);
+    EXPECT_EQ(p.m_nSeamless, -1);
+    EXPECT_EQ(p.m_strText, u"ab");
+}
+
+TEST_F(Pattern, TheDocumentHandsOutTheBackgroundOfItsCurrentPage) {
+    CBkgrObj* bk = doc->GetBkgrObj();
+    ASSERT_NE(bk, nullptr);
+    EXPECT_EQ(bk, dynamic_cast<CBkgrObj*>(doc->GetBackgroundObj()));
+    EXPECT_TRUE(bk->IsAtrEnable(0x1));
+    EXPECT_FALSE(bk->IsAtrEnable(0x2));
+    EXPECT_FALSE(bk->IsAtrEnable(0x100));
+
+    // The profile keeps nothing: a background starts, and reloads, at the defaults.
+    CBkgrObj fresh;
+    EXPECT_EQ(fresh.m_brush.m_nStyle, 1u);
+    EXPECT_EQ(fresh.m_brush.m_rgbColor, 0u);
+    EXPECT_EQ(fresh.m_brush.m_nColorNumber, 1);
+    EXPECT_EQ(fresh.m_bkColor, CNxColor(0xFFFFFF, 0));
+    EXPECT_EQ(fresh.m_nFillMethod, 0);
+    EXPECT_EQ(fresh.GetBkgrColor(), 0xFFFFFFu);
+    fresh.m_brush.m_nStyle = 3;
+    fresh.m_brush.m_rgbColor = 0x123456;
+    fresh.m_bkColor = CNxColor(0x010203, 2);
+    fresh.m_nFillMethod = 1;
+    fresh.LoadProfile();
+    EXPECT_EQ(fresh.m_brush.m_nStyle, 1u);
+    EXPECT_EQ(fresh.m_brush.m_rgbColor, 0u);
+    EXPECT_EQ(fresh.m_bkColor, CNxColor(0xFFFFFF, 0));
+    EXPECT_EQ(fresh.m_nFillMethod, 0);
+
+    // The identifier is read whatever the fill kind.
+    xmlNodePtr sheet = ctrl.CreateNode("style:sheet", body);
+    xmlNodePtr element = ctrl.CreateNode("style:backGround", sheet);
+    ctrl.SetAttributeString("userPattern", u"NONE", element);
+    ctrl.SetAttributeLong("userPatternId", 9, element);
+    CBkgrObj read;
+    read.SerializeXML(ctrl, sheet, false);
+    EXPECT_EQ(read.m_nFillMethod, 0);
+    ASSERT_NE(read.m_pUserPattern, nullptr);
+    EXPECT_EQ(read.m_pUserPattern->PatternId(), 9);
+
+    // Seamless drawing switched off holds the mode at 0 until a drawing allows it again.
+    auto* pattern = dynamic_cast<CUserPatternObj*>(bk->m_pUserPattern);
+    ASSERT_NE(pattern, nullptr);
+    pattern->m_nSeamlessSetting = 1;
+    bk->SetSeamlessEnable(false);
+    EXPECT_EQ(pattern->m_nSeamless, 0);
+    test::Page page(100, 50, 72);
+    ASSERT_TRUE(page.ok);
+    pattern->Draw(&page.canvas, INxObj::Print);
+    EXPECT_EQ(pattern->m_nSeamless, 0);
+    bk->SetSeamlessEnable(true);
+    pattern->Draw(&page.canvas, INxObj::Print);
+    EXPECT_EQ(pattern->m_nSeamless, 1);
+}
+
+TEST_F(Pattern, MeasuresItsFontInTextModeAndGivesTheCanvasBack) {
+    test::Page page(300, 150, 300);
+    ASSERT_TRUE(page.ok);
+    CUserPatternObj p(CRect(0, 0, 1500, 750));
+    p.SetRoot(doc.get());
+    p.m_fontCur.SetFaceName(u"DejaVu Sans");
+    p.SetText(u"Nuvex", false);
+    p.m_fontCur.elfLogFont.lfWidth = 55;
+    const int mapping = page.canvas.GetMapMode();
+    ASSERT_NE(mapping, 1);
+
+    int saved = 0;
+    tagTEXTMETRIC metrics{};
+    p.InitDCFontData(&page.canvas, saved, metrics);
+    EXPECT_EQ(page.canvas.GetMapMode(), 1) << "the font is measured in the text mapping mode";
+    tagLOGFONT natural = p.m_fontCur.elfLogFont;
+    natural.lfWidth = 0;
+    tagTEXTMETRIC expected{};
+    ASSERT_TRUE(g_FreeType.GetTextMetric(natural, &expected, false));
+    EXPECT_EQ(metrics.tmAveCharWidth, expected.tmAveCharWidth) << "at natural width, whatever the pattern's width";
+    EXPECT_EQ(metrics.tmHeight, expected.tmHeight);
+    EXPECT_EQ(p.m_fontCur.elfLogFont.lfWidth, 55);
+    page.canvas.RestoreCanvas(saved);
+    EXPECT_EQ(page.canvas.GetMapMode(), mapping);
+
+    // Measuring a copy leaves the canvas as it found it and keeps the average width.
+    std::vector<int32_t> positions(p.m_vecGlyph.size());
+    p.DivBaseline(&page.canvas, positions.data());
+    EXPECT_EQ(page.canvas.GetMapMode(), mapping);
+    EXPECT_EQ(p.m_fontCur.elfLogFont.lfWidth, expected.tmAveCharWidth);
+    EXPECT_GT(p.m_nTextLength, 0);
+
+    CSize viewport;
+    int aspect = 0;
+    p.SetInitDrawUserPattern(&page.canvas, saved, viewport, aspect);
+    EXPECT_EQ(viewport, page.canvas.GetViewportExt());
+    EXPECT_EQ(aspect, viewport.cy ? int(viewport.cx * 100 / viewport.cy) : 100);
+    EXPECT_TRUE(page.canvas.RestoreCanvas(saved));
+
+    EXPECT_EQ(CUserPatternObj::GetCharPos(7), 7);
+    CPoint out;
+    long angle = 123;
+    CUserPatternObj::SetInfoToEachLine(CPoint(3, 4), 0, out, &angle);
+    EXPECT_EQ(out, CPoint(3, 4));
+    EXPECT_EQ(angle, 123) << "an angle of 0 is not copied";
+    CUserPatternObj::SetInfoToEachLine(CPoint(5, 6), 450, out, &angle);
+    EXPECT_EQ(out, CPoint(5, 6));
+    EXPECT_EQ(angle, 450);
+}
+
+TEST_F(Pattern, TilesStartAColumnLeftAndTwoRowsAboveAndShiftEachRow) {
+    ByteArray rows(new unsigned char[size_t(BitmapRowBytes(96, 24)) * 48]());
+    ByteArray bmp = BitmapDataToBMPFileFormat24(rows.get(), 96, 48, 0);
+    std::vector<unsigned char> bytes(bmp.get(), bmp.get() + BmpFileSize(bmp.get()));
+    auto p = ImagePattern(bytes, u"tile.bmp");
+    p->m_rect = CRect(0, 0, 1000, 500);
+    p->m_nAngle = 0;
+    p->m_nOffset = 75;
+    p->m_dImageColumnSpace = p->m_dImageLineSpace = 0;
+    const CSize size = p->GetOrgSize();
+    ASSERT_EQ(size, CSize(360, 180));
+    const CRect g = p->GetDrawRegion();
+    EXPECT_NEAR(double(g.left), 0, 1);
+    EXPECT_NEAR(double(g.right), 1000, 1);
+
+    // Steps 356 by 176: 3 columns and 3 rows counted, 6 rows of 5 tiles drawn.
+    const std::vector<CRect> tiles = p->TileRects(size);
+    const int N = int(std::ceil(g.Width() / 356.0)), M = int(std::ceil(g.Height() / 176.0));
+    ASSERT_EQ(tiles.size(), size_t((M + 3) * (N + 2)));
+    EXPECT_EQ(tiles[0], CRect(g.left - 356, g.top - 352, g.left - 356 + 360, g.top - 352 + 180));
+    EXPECT_EQ(tiles[1].left - tiles[0].left, 356);
+    const int shifts[] = {0, 267, 178, 89, 0};
+    for (int j = 1; j < 5; ++j) {
+        const CRect& row = tiles[size_t(j * (N + 2))];
+        EXPECT_EQ(row.left - tiles[0].left, shifts[j]) << j;
+        EXPECT_EQ(row.top - tiles[0].top, j * 176) << j;
+    }
+
+    // Spaces widen the steps and move every tile by the half gaps.
+    p->m_dImageColumnSpace = 10, p->m_dImageLineSpace = 20;
+    const std::vector<CRect> spaced = p->TileRects(size);
+    ASSERT_FALSE(spaced.empty());
+    EXPECT_EQ(spaced[0].left, g.left - 392 + 18);
+    EXPECT_EQ(spaced[0].top, g.top - 2 * 212 + 18);
+    EXPECT_EQ(spaced[1].left - spaced[0].left, 392);
+
+    // Tiles too small for a step draw nothing.
+    EXPECT_TRUE(p->TileRects(CSize(4, 4)).empty());
+}
+
+TEST_F(Pattern, TextIsKeptOnOneLineAndShapedForItsScript) {
+    CUserPatternObj p(CRect(0, 0, 1000, 500));
+    p.SetRoot(doc.get());
+    p.m_fontCur.SetFaceName(u"DejaVu Sans");
+    p.SetText(u"AB\r\nC", false);
+    EXPECT_EQ(p.m_strText, u"AB C");
+    p.SetText(u"A\n\rB\nC\rD", false);
+    EXPECT_EQ(p.m_strText, u"A B C D") << "each pair of line-break units is one space";
+
+    p.m_nLock = 1;
+    p.SetText(u"locked", false);
+    EXPECT_EQ(p.m_strText, u"A B C D");
+    p.m_nLock = 0;
+
+    p.SetText(u"ab", false);
+    ASSERT_EQ(p.m_vecGlyph.size(), 2u);
+    EXPECT_GT(p.m_vecAdvance[0], 0);
+    EXPECT_GT(p.m_vecAdvance[1], 0);
+    EXPECT_EQ(p.m_vecClusterMap, (std::vector<uint16_t>{0, 1}));
+    EXPECT_EQ(p.GetCharData(1), u'b');
+    EXPECT_EQ(p.GetCharData(5), 0);
+    EXPECT_TRUE(p.m_bGlyphIndex);
+
+    p.m_strText = u"a\xD840";
+    EXPECT_FALSE(p.IsMBCodeIncluded()) << "a lone surrogate is not a multi-byte character";
+    ASSERT_FALSE(p.m_fontCur.IsMBFont());
+    p.m_fontMB.SetFaceName(u"Noto Sans CJK JP");
+    p.m_fontMB.elfLogFont.lfCharSet = 128;
+    p.SetText(u"a\u3042", false);
+    EXPECT_TRUE(p.IsMBCodeIncluded());
+    EXPECT_TRUE(p.m_fontCur.IsMBFont()) << "the multi-byte font is taken before shaping";
+    EXPECT_EQ(arrange_test::Utf8(p.m_fontCur.FaceName()), "Noto Sans CJK JP");
+    EXPECT_NE(p.m_vecGlyph.back(), 0) << "the multi-byte face has the glyph";
+
+    // A Latin text in a right-to-left document runs left to right at level 2.
+    doc->SetRTLMode(true);
+    CUserPatternObj rtl(CRect(0, 0, 1000, 500));
+    rtl.SetRoot(doc.get());
+    rtl.m_fontCur.SetFaceName(u"DejaVu Sans");
+    rtl.SetText(u"ab", false);
+    EXPECT_FALSE(rtl.m_firstItem.a.IsRTL());
+    EXPECT_EQ(rtl.m_firstItem.a.level & 0x1F, 2);
+    EXPECT_EQ(rtl.GetCharData(0), u'a');
+    doc->SetRTLMode(false);
+}
+
+TEST_F(Pattern, GlyphHelpersLiftBlendAndFill) {
+    tagTEXTMETRIC tm{};
+    CUserPatternObj::GetDefaultTextMetrics(tm);
+    EXPECT_EQ(tm.tmHeight, 63);
+    EXPECT_EQ(tm.tmAscent, 56);
+    EXPECT_EQ(tm.tmDescent, 7);
+    EXPECT_EQ(tm.tmInternalLeading, 0);
+    EXPECT_EQ(tm.tmExternalLeading, 7);
+    EXPECT_EQ(tm.tmAveCharWidth, 28);
+    EXPECT_EQ(tm.tmMaxCharWidth, 56);
+    EXPECT_EQ(tm.tmWeight, 400);
+    EXPECT_EQ(tm.tmDigitizedAspectX, 96);
+    EXPECT_EQ(tm.tmDigitizedAspectY, 96);
+
+    EXPECT_DOUBLE_EQ(CUserPatternObj::GetFontRadian(1800), 3.14159265358979323846);
+    EXPECT_DOUBLE_EQ(CUserPatternObj::GetFontRadian(900), 3.14159265358979323846 / 2);
+
+    // With the default metrics the lift is 7/9 of half the height, against the escapement.
+    tagLOGFONT lf = Font(u"DejaVu Sans", 90);
+    lf.lfHeight = 90;
+    lf.lfEscapement = 0;
+    tagPOINTF point{100, 200};
+    CUserPatternObj::AdjustVAlignPoint(&lf, tm, &point);
+    EXPECT_NEAR(point.x, 100, 1e-4);
+    EXPECT_NEAR(point.y, 200 - 35, 1e-4);
+    lf.lfEscapement = 900;
+    point = {100, 200};
+    CUserPatternObj::AdjustVAlignPoint(&lf, tm, &point);
+    EXPECT_NEAR(point.x, 100 - 35, 1e-4);
+    EXPECT_NEAR(point.y, 200, 1e-4);
+
+    CUserPatternObj p;
+    p.m_nColorDepth = 70;
+    EXPECT_EQ(p.GetTextColor(nullptr, 0x000000, 0xFFFFFF), 0x3D3D3Du);
+    p.m_nColorDepth = 100;
+    EXPECT_EQ(p.GetTextColor(nullptr, 0x123456, 0xFFFFFF), 0x123456u);
+
+    test::Page page(100, 100, 72);
+    ASSERT_TRUE(page.ok);
+    const tagPOINTF square[] = {{200, 200}, {500, 200}, {500, 500}, {200, 500}};
+    const int counts[] = {4};
+    CUserPatternObj::DrawPolygon(&page.canvas, 0, 0, square, counts, 0, 0, 0);
+    page.Snap();
+    EXPECT_EQ(page.MarkedOutside(0, 0, 0, 0), 0) << "no polygons draw nothing";
+    CUserPatternObj::DrawPolygon(&page.canvas, 0, 0, square, counts, 1, 0, 0);
+    page.Snap();
+    EXPECT_GT(page.CountInk(), 0);
+}
+
+TEST_F(Pattern, TheSeamlessFitStaysWithinItsLimits) {
+    // One text pattern at angle 0 on a landscape sheet, fitted afresh each time.
+    auto fit = [](int columnSetting, int length, CUserPatternObj& p) {
+        p.m_nTextLength = 90;
+        p.m_nLineHeight = 20;
+        p.m_nTextColumnSpace = columnSetting;
+        p.m_nTextLineSpace = 10;
+        p.m_nOffset = 75;
+        p.m_nSeamless = 1;
+        p.m_bAdjustSpace = true;
+        p.AdjustSpace(length);
+        EXPECT_FALSE(p.m_bAdjustSpace);
+    };
+    CUserPatternObj p(CRect(0, 0, 1000, 400));
+    fit(20, 100, p);
+    EXPECT_NEAR(p.m_dTextColumnSpace, 100.0 / 9, 1e-9) << "one column of 100";
+    EXPECT_EQ(p.m_nTextColumnSpace, 11);
+    fit(180, 290, p);
+    EXPECT_NEAR(p.m_dTextColumnSpace, (145.0 - 90) * 100 / 90, 1e-9) << "over 200 percent takes one column more";
+    EXPECT_EQ(p.m_nTextColumnSpace, 61);
+    fit(0, 170, p);
+    EXPECT_NEAR(p.m_dTextColumnSpace, (170.0 - 90) * 100 / 90, 1e-9) << "below 0 takes one column less";
+    fit(0, 80, p);
+    EXPECT_EQ(p.m_dTextColumnSpace, 0) << "with one column left it becomes 0";
+    EXPECT_EQ(p.m_nTextColumnSpace, 0);
+
+    // Rows along the length whose columns do not come out whole keep the spacing.
+    CUserPatternObj turned(CRect(0, 0, 1000, 400));
+    turned.m_nAngle = 90;
+    turned.m_dTextColumnSpace = 20.7;
+    turned.m_dTextLineSpace = 10;
+    fit(20, 990, turned);
+    EXPECT_EQ(turned.m_dTextColumnSpace, 20.7);
+    EXPECT_EQ(turned.m_nTextColumnSpace, 20);
+    EXPECT_EQ(turned.m_nTextLineSpace, 10);
+
+    // An image without a bitmap is a 48 by 48 tile: steps of 44.
+    CUserPatternObj image(CRect(0, 0, 1000, 400));
+    image.m_bTextPattern = false;
+    image.m_nOffset = 0;
+    image.m_nSeamless = 1;
+    image.m_bAdjustSpace = true;
+    image.AdjustSpace(440);
+    EXPECT_EQ(image.m_nImageColumnSpace, 0);
+    EXPECT_NEAR(image.m_dImageColumnSpace, 0, 1e-9);
+    image.m_bAdjustSpace = true;
+    image.AdjustSpace(450);
+    EXPECT_NEAR(image.m_dImageColumnSpace, 100.0 / 48, 1e-9);
+    EXPECT_EQ(image.m_nImageColumnSpace, 2);
+
+    // Without seamless drawing nothing is fitted and the request stays.
+    image.m_nSeamless = 0;
+    image.m_bAdjustSpace = true;
+    image.AdjustSpace(1000);
+    EXPECT_TRUE(image.m_bAdjustSpace);
+    EXPECT_EQ(image.m_nImageColumnSpace, 2);
+}
+
+TEST_F(Pattern, FadingFollowsTheColourDepthAndReleasesGoByTheirKind) {
+    ByteArray rows(new unsigned char[size_t(BitmapRowBytes(8, 24)) * 4]);
+    std::fill_n(rows.get(), size_t(BitmapRowBytes(8, 24)) * 4, 0x20);
+    ByteArray bmp = BitmapDataToBMPFileFormat24(rows.get(), 8, 4, 0);
+    const std::vector<unsigned char> bytes(bmp.get(), bmp.get() + BmpFileSize(bmp.get()));
+    auto p = ImagePattern(bytes, u"fade.bmp");
+    ASSERT_FALSE(p->m_pBmp.empty());
+    test::Page page(100, 100, 72);
+    ASSERT_TRUE(page.ok);
+
+    // Full depth draws the bitmap itself.
+    p->m_nColorDepth = 100;
+    EXPECT_EQ(p->GetDrawBmp(&page.canvas, INxObj::Print), &p->m_pBmp);
+    EXPECT_TRUE(p->m_pCashBmp.empty());
+    std::vector<unsigned char> same = p->m_pBmp;
+    p->ChangeColorDepth(same);
+    EXPECT_EQ(same, p->m_pBmp) << "depth 100 has strength 0";
+
+    // Depth 0 fades with strength 128, the faded copy is that fade of the bitmap.
+    p->m_nColorDepth = 0;
+    std::vector<unsigned char> faded = p->m_pBmp;
+    p->ChangeColorDepth(faded);
+    std::vector<unsigned char> expected = p->m_pBmp;
+    CBit_map::AddImageEffect(expected.data(), 36211, 128, 1.0);
+    EXPECT_EQ(faded, expected);
+    EXPECT_NE(faded, p->m_pBmp);
+    EXPECT_EQ(p->GetDrawBmp(&page.canvas, INxObj::Print), &p->m_pCashBmp);
+    EXPECT_EQ(p->m_pCashBmp, faded);
+    std::vector<unsigned char> none;
+    p->ChangeColorDepth(none);
+    EXPECT_TRUE(none.empty());
+
+    p->FreeCashBmp();
+    EXPECT_TRUE(p->m_pCashBmp.empty());
+    p->m_pMonoBmp = p->m_pPrintColorBmp = p->m_pBmp;
+    p->FreeMonoAndPrintColorBmp();
+    EXPECT_TRUE(p->m_pMonoBmp.empty());
+    EXPECT_TRUE(p->m_pPrintColorBmp.empty());
+    ASSERT_FALSE(p->m_pSource.empty());
+    p->FreeSource();
+    EXPECT_TRUE(p->m_pSource.empty());
+    EXPECT_EQ(p->m_nSourceSize, 0u);
+    EXPECT_FALSE(p->m_pBmp.empty()) << "the drawing bitmap stays";
+
+    EXPECT_TRUE(CUserPatternObj::AlmostZero(1e-10));
+    EXPECT_TRUE(CUserPatternObj::AlmostZero(-1e-10));
+    EXPECT_FALSE(CUserPatternObj::AlmostZero(2e-10));
 }

@@ -209,6 +209,13 @@ TEST_F(CableTest, WrapTextRepeatsAlongTheLabel) {
     EXPECT_EQ(copies, 7);
     wrap->MoveTo(tagRECT{0, 0, 200, 800});
     EXPECT_EQ(wrap->m_TableSize.cx, 1);
+    EXPECT_EQ(CCableObj::tempObj, nullptr) << "the measuring clone is gone after the move";
+    // With the repeat switch off the wrap keeps one text column at any length.
+    auto single = Make(CABLEWRAP, CRect(0, 0, 400, 800), [](CCableRecords& r) { r.m_CableWrap.m_bRepeat = false; });
+    single->UpdateFontSize(240, false);
+    ASSERT_TRUE(single->MoveTo(tagRECT{0, 0, 2000, 800}));
+    EXPECT_EQ(single->m_TableSize.cx, 1);
+    EXPECT_EQ(single->m_CellList.size(), 1u);
     EXPECT_EQ(CCableObj::GetAWGLen(9), 543u);
     EXPECT_EQ(CCableObj::GetAWGLen(13), 0u);
 }

@@ -5,11 +5,13 @@
 
 #include <cairo.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "../outline/PrintPage.h"
 #include "CableTestSupport.h"
+#include "gdi/NxFont.h"
 
 namespace ngxcore {
 namespace {
@@ -145,6 +147,42 @@ TEST_F(CableDraw, LabelWithoutPenShowsGuideFramesOnScreenOnly) {
     }
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+}
+
+}  // namespace
+}  // namespace ngxcore
+
+namespace ngxcore {
+namespace {
+
+TEST_F(CableTest, DrawTextSizeMeasuresInTheGivenFont) {
+    auto label = Make(GENERAL, CRect(0, 0, 1000, 400));
+    test::Page page(400, 200);
+    ASSERT_TRUE(page.ok);
+    tagLOGFONT lf{};
+    lf.lfHeight = -240;
+    lf.lfWeight = 400;
+    std::memcpy(lf.lfFaceName, u"Letter Gothic", sizeof(u"Letter Gothic"));
+    // What the canvas itself lays out for the text in that font, from a 10 x 10 start.
+    auto direct = [&](const std::u16string& text) {
+        NxFont font;
+        font.CreateFontIndirect(&lf);
+        NxFont* previous = page.canvas.SelectObject(&font);
+        CRect r(0, 0, 10, 10);
+        page.canvas.DrawText(text, &r, 0x400);
+        page.canvas.SelectObject(previous);
+        return CSize(r.Width(), r.Height());
+    };
+    const CSize one = label->GetDrawTextSize(&page.canvas, u"W", &lf);
+    EXPECT_EQ(one, direct(u"W"));
+    EXPECT_GT(one.cy, 0);
+    EXPECT_EQ(label->GetDrawTextSize(&page.canvas, u"WWWW", &lf), direct(u"WWWW"));
+    EXPECT_GT(label->GetDrawTextSize(&page.canvas, u"WWWW", &lf).cy, one.cy);
+    lf.lfHeight = -480;
+    const CSize larger = label->GetDrawTextSize(&page.canvas, u"W", &lf);
+    EXPECT_EQ(larger, direct(u"W"));
+    EXPECT_GT(larger.cy, one.cy) << "the size follows the font handed in";
+    EXPECT_EQ(label->GetDrawTextSize(nullptr, u"W", &lf), CSize(0, 0));
 }
 
 }  // namespace

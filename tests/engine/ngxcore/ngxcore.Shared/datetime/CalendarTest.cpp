@@ -14,6 +14,7 @@
 #include "DateTimeTestSupport.h"
 #include "TextCanvas.h"
 #include "canvas/NxCanvas.h"
+#include "datetime/DateTimeObj.h"
 #include "datetime/DateTimePanel.h"
 #include "document/NgxLocalRes.h"
 #include "objects/NxObjList.h"
@@ -354,6 +355,90 @@ TEST_F(Calendar, ElementsFromFilesLoadAndDraw) {
             EXPECT_GT(cal->m_DateTimeDraw.CalCacheSize(), 0u) << c.style;
         }
     }
+}
+
+TEST_F(Calendar, ExchangesSettingsWithTheOlderDateTimeForm) {
+    CDateTimeObj older(CRect(10, 20, 3010, 1520), 0);
+    older.m_nAngle = 90;
+    older.m_fontCur.SetFaceName(u"Noto Sans CJK JP");
+    CDateTimeDraw& o = older.m_DateTimeDraw;
+    o.m_nYear = 2020, o.m_nMonth = 7, o.m_nTimePeriod = 6, o.m_nArrangement = 3, o.m_nOrder = 1;
+    o.m_colorPublicHolidays = CNxColor(0x030201, 2);
+    o.m_colorWeeklyHolidays = CNxColor(0x060504, 3);
+    o.m_bCirclePublicHolidays = true;
+    o.m_bWeeklyHolidays[0] = 0, o.m_bWeeklyHolidays[3] = 1;
+    o.m_bPublicHolidays[0] = 1;
+    o.m_nFirstDay = 1;
+
+    const std::vector<std::pair<int, int>> ids = {
+        {13140, CDateTimeDraw::CalLineMB}, {13141, CDateTimeDraw::CalGridMB}, {13142, CDateTimeDraw::CalLine},
+        {13150, CDateTimeDraw::CalLine},   {13143, CDateTimeDraw::CalGrid},   {13151, CDateTimeDraw::CalGrid}};
+    for (const auto& [from, to] : ids) {
+        CCalendarObj c(CRect(0, 0, 500, 100));
+        o.m_nFormat = from;
+        c.DateTimeToCalendar(&older);
+        EXPECT_EQ(c.m_DateTimeDraw.m_nFormat, to) << from;
+        EXPECT_EQ(c.m_rect, older.m_rect);
+        EXPECT_EQ(c.m_nAngle, 90);
+        EXPECT_EQ(Utf8(c.m_fontCur.FaceName()), "Noto Sans CJK JP");
+        const CDateTimeDraw& d = c.m_DateTimeDraw;
+        EXPECT_EQ(d.m_nYear, 2020);
+        EXPECT_EQ(d.m_nMonth, 7);
+        EXPECT_EQ(d.m_nTimePeriod, 6);
+        EXPECT_EQ(d.m_nArrangement, 3);
+        EXPECT_EQ(d.m_nOrder, 1);
+        EXPECT_EQ(d.m_colorPublicHolidays, CNxColor(0x030201, 2));
+        EXPECT_EQ(d.m_colorWeeklyHolidays, CNxColor(0x060504, 3));
+        EXPECT_TRUE(d.m_bCirclePublicHolidays);
+        EXPECT_EQ(d.m_bWeeklyHolidays[0], 0);
+        EXPECT_EQ(d.m_bWeeklyHolidays[3], 1);
+        EXPECT_EQ(d.m_bPublicHolidays[0], 1);
+        // The first day is not among what passes.
+        EXPECT_EQ(d.m_nFirstDay, CCalendarObj(CRect(0, 0, 500, 100)).m_DateTimeDraw.m_nFirstDay);
+    }
+    // Another identifier leaves the calendar's own format.
+    CCalendarObj c(CRect(0, 0, 500, 100));
+    c.m_DateTimeDraw.m_nFormat = CDateTimeDraw::CalGridMB;
+    o.m_nFormat = 18722;
+    c.DateTimeToCalendar(&older);
+    EXPECT_EQ(c.m_DateTimeDraw.m_nFormat, CDateTimeDraw::CalGridMB);
+    c.DateTimeToCalendar(nullptr);
+    c.CalendarToDateTime(nullptr);
+
+    // Back to the older form: the whole record passes, with the older identifier.
+    const std::vector<std::pair<int, int>> back = {{CDateTimeDraw::CalLineMB, 13140},
+                                                   {CDateTimeDraw::CalGridMB, 13141},
+                                                   {CDateTimeDraw::CalLine, 13150},
+                                                   {CDateTimeDraw::CalGrid, 13151},
+                                                   {18303, 18303}};
+    for (const auto& [from, to] : back) {
+        CCalendarObj source(CRect(5, 6, 705, 306));
+        source.m_DateTimeDraw.m_nYear = 2030;
+        source.m_DateTimeDraw.m_nFirstDay = 1;
+        source.m_DateTimeDraw.m_nFormat = from;
+        CDateTimeObj target(CRect(0, 0, 100, 100), 0);
+        source.CalendarToDateTime(&target);
+        EXPECT_EQ(target.m_DateTimeDraw.m_nFormat, to) << from;
+        EXPECT_EQ(target.m_rect, source.m_rect);
+        EXPECT_EQ(target.m_DateTimeDraw.m_nYear, 2030);
+        EXPECT_EQ(target.m_DateTimeDraw.m_nFirstDay, 1);
+    }
+}
+
+TEST_F(Calendar, TurnsPointsAboutItsCentre) {
+    CCalendarObj c(CRect(0, 0, 100, 100));
+    EXPECT_EQ(c.RotatePoint(CPoint(100, 50), true), CPoint(100, 50));
+    c.m_nAngle = 180;
+    const CPoint half = c.RotatePoint(CPoint(100, 50), false);
+    EXPECT_NEAR(half.x, 0, 1);
+    EXPECT_NEAR(half.y, 50, 1);
+    c.m_nAngle = 90;
+    const CPoint turned = c.RotatePoint(CPoint(100, 50), false);
+    EXPECT_NEAR(turned.x, 50, 1);
+    EXPECT_NEAR(turned.y, 100, 1);
+    const CPoint back = c.RotatePoint(CPoint(100, 50), true);
+    EXPECT_NEAR(back.x, 50, 1);
+    EXPECT_NEAR(back.y, 0, 1);
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "datetime/CalendarObj.h"
 #include "objects/NxObjList.h"
 #include "objects/NxObjRegistry.h"
+#include "objects/NxObjRoot.h"
 #include "package/NgxCtrl.h"
+#include "printer/sheet/LaySheet.h"
 #include "table/TableFontDispatch.h"
 
 namespace ngxcore {
@@ -384,6 +386,73 @@ TEST_F(DateTimeObject, TextRunsCopyTheirDateField) {
     run.RecalcStringSize(nullptr, 1);
     EXPECT_GT(field->m_rect.Width(), 100);
     EXPECT_EQ(run.m_nWidth, field->m_rect.Width());
+}
+
+TEST_F(DateTimeObject, TurnsPointsFormatsAndSizesAsACalendar) {
+    CDateTimeObj d(CRect(0, 0, 100, 100), 0);
+    EXPECT_EQ(d.RotatePoint(CPoint(100, 50), false), CPoint(100, 50));
+    d.m_nAngle = 90;
+    // A quarter turn clockwise about the centre (the y axis points down), and back.
+    const CPoint turned = d.RotatePoint(CPoint(100, 50), false);
+    EXPECT_NEAR(turned.x, 50, 1);
+    EXPECT_NEAR(turned.y, 100, 1);
+    const CPoint back = d.RotatePoint(CPoint(100, 50), true);
+    EXPECT_NEAR(back.x, 50, 1);
+    EXPECT_NEAR(back.y, 0, 1);
+    d.m_DateTimeDraw.m_nAngle = 90;
+    EXPECT_EQ(turned, d.m_DateTimeDraw.RotatePoint(CPoint(100, 50), d.m_rect, 1));
+    EXPECT_EQ(back, d.m_DateTimeDraw.RotatePoint(CPoint(100, 50), d.m_rect, 0));
+    d.m_nAngle = 0;
+
+    std::u16string shown;
+    d.GetText(shown, false);
+    EXPECT_FALSE(d.GetFormatString().empty());
+    EXPECT_EQ(d.GetFormatString(), shown);
+
+    // The older calendar identifiers: the even ones ten to one, the odd ones
+    // two to one; no margin is taken off.
+    d.m_pen.m_nStyle = 0;
+    d.m_DateTimeDraw.m_nFormat = 13140;
+    d.m_rect = CRect(0, 0, 300, 100);
+    d.ChangeCalendarSize();
+    EXPECT_EQ(d.m_rect, CRect(0, 0, 1000, 100));
+    d.m_DateTimeDraw.m_nFormat = 13151;
+    d.ChangeCalendarSize();
+    EXPECT_EQ(d.m_rect, CRect(0, 0, 200, 100));
+    d.m_nAngle = 270;
+    d.m_DateTimeDraw.m_nFormat = 13142;
+    d.ChangeCalendarSize();
+    EXPECT_EQ(d.m_rect, CRect(0, 0, 200, 2000));
+    d.m_nAngle = 0;
+    // Other formats keep the frame.
+    for (int id : {13139, 13152, 18301, 18722}) {
+        d.m_DateTimeDraw.m_nFormat = id;
+        d.m_rect = CRect(0, 0, 300, 100);
+        d.ChangeCalendarSize();
+        EXPECT_EQ(d.m_rect, CRect(0, 0, 300, 100)) << id;
+    }
+
+    // In a document the printable area limits the two-to-one frames only.
+    auto doc = NewDocument(u"Tavimo HV-2100");
+    ASSERT_TRUE(doc);
+    CLayoutSheet* sheet = NxObjRoot::LayoutSheet(doc.get());
+    ASSERT_NE(sheet, nullptr);
+    tagRECT whole{}, printable{};
+    sheet->GetSheetRect(whole);
+    sheet->GetPrintableRect(printable, whole);
+    const CRect p(printable);
+    ASSERT_GE(p.Width(), 1133);
+    d.SetRoot(doc.get());
+    d.m_DateTimeDraw.m_nFormat = 13141;
+    d.m_rect = CRect(p.left, p.top, p.left + 100, p.top + p.Width());
+    d.ChangeCalendarSize();
+    EXPECT_EQ(d.m_rect.left, p.left);
+    EXPECT_EQ(d.m_rect.right, p.right);
+    d.m_DateTimeDraw.m_nFormat = 13140;
+    d.m_rect = CRect(p.left, p.top, p.left + 100, p.top + p.Width());
+    d.ChangeCalendarSize();
+    EXPECT_EQ(d.m_rect.Width(), 10 * p.Width());
+    d.SetRoot(nullptr);
 }
 
 TEST_F(DateTimeObject, TheDocumentInsertsDatesAndCalendars) {

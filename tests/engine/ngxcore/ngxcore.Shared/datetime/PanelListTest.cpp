@@ -31,6 +31,13 @@ TEST_F(PanelList, ExactClassesOnlyAndOneRemoveTakesEveryEntry) {
     list.Clear();
     EXPECT_TRUE(list.IsEmpty());
     delete dateTime;
+
+    // A panel registered twice is deleted once by the clearing.
+    auto* twice = new CFontPanel;
+    list.Add(twice);
+    list.Add(twice);
+    list.Clear();
+    EXPECT_TRUE(list.IsEmpty());
 }
 
 TEST_F(PanelList, ClearMakesTheNextRequestBuildFreshDefaults) {

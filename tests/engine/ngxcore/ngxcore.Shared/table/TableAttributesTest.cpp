@@ -203,6 +203,14 @@ TEST(TableAttributes, QueriesAnswerForTheTable) {
     EXPECT_EQ(t.QueryObject(23, 0, 0), 0) << "a cell holds an object";
     t.m_CellList.front()->RemoveObj();
     EXPECT_EQ(t.QueryObject(23, 0, 0), 4);
+
+    // Undo registration and text fixing are the document's business here.
+    const CRect before = t.m_rect;
+    const size_t cells = t.m_CellList.size();
+    t.UndoRegister(true);
+    t.FixTextObj(nullptr, true, CRect(0, 0, 10, 10));
+    EXPECT_EQ(t.m_rect, before);
+    EXPECT_EQ(t.m_CellList.size(), cells);
 }
 
 TEST(TableAttributes, LinksPassToLinkedCellObjects) {

@@ -35,6 +35,9 @@ TEST(TableGrid, HandlesAddressesAndLookups) {
     for (int32_t bad : {0, 8, 1023, 1030})
         EXPECT_EQ(t.HandleToAdr(bad), CPoint(0, 0)) << bad;
     EXPECT_EQ(t.GetRangeRect(1024, 1030), CRect());
+    // An address off the grid names no square; it must not alias the handle of another one.
+    for (CPoint off : {CPoint(4, 1), CPoint(0, 2), CPoint(1, 3), CPoint(1, 0)})
+        EXPECT_EQ(t.AdrToHandle(off), 0) << off.x << "," << off.y;
     EXPECT_EQ(t.GetCell(CPoint(0, 1), true), nullptr);
     EXPECT_EQ(t.GetCell(CPoint(4, 1), true), nullptr);
     EXPECT_TRUE(t.IsLine(9));
