@@ -3,6 +3,7 @@
 #include "Document/NGXDocument.h"
 #include "NCWObjectManager.h"
 #include "NCWSheet.h"
+#include "ObjectContentsData.h"
 #include "Object/NCWClipart.h"
 #include "Print/ImageTurns.h"
 
@@ -41,10 +42,11 @@ std::vector<std::string> InsertClipArtObjectViewController::categoryList() const
     return clipArtObject_ ? clipArtObject_->categoryList() : std::vector<std::string>{};
 }
 
-std::optional<std::string> InsertClipArtObjectViewController::currentCategory() const {
+std::string InsertClipArtObjectViewController::currentCategory() const {
     const std::vector<std::string> list = categoryList();
     const int at = categoryPopupBtn->currentIndex();
-    if (at < 0 || static_cast<size_t>(at) >= list.size()) return std::nullopt;
+    if (at < 0 || static_cast<size_t>(at) >= list.size())
+        return clipartCategory(clipartCategory::ANIMALS).rawValue();
     return list[static_cast<size_t>(at)];
 }
 
@@ -54,15 +56,14 @@ void InsertClipArtObjectViewController::changeCategory() {
 }
 
 int InsertClipArtObjectViewController::numberOfItems() {
-    const std::optional<std::string> category = currentCategory();
-    if (!category || !clipArtObject_) return 0;
-    const std::optional<int64_t> maxIndex = clipArtObject_->maxIndex(*category);
+    if (!clipArtObject_) return 0;
+    const std::optional<int64_t> maxIndex = clipArtObject_->maxIndex(currentCategory());
     if (!maxIndex || *maxIndex < 0) return 0;
     return static_cast<int>(std::min<int64_t>(*maxIndex + 1, 1 << 20));
 }
 
 void InsertClipArtObjectViewController::configureItem(ClipArtCollectionViewItem& item, int index) {
-    const std::string category = currentCategory().value_or("");
+    const std::string category = currentCategory();
     item.category = category;
     item.index = index;
     if (clipArtObject_) item.setImage(clipArtPreview(*clipArtObject_, category, index, imageSize), item.size());

@@ -47,7 +47,9 @@ public:
                                  const QColor& background = Qt::white);
 
     std::vector<std::string> categoryList() const;
-    std::optional<std::string> currentCategory() const;
+    // The list's entry at the pop-up's chosen item; without one (no list, or
+    // nothing chosen) the built-in first category, "Animals".
+    std::string currentCategory() const;
 
     void changeCategory();
 

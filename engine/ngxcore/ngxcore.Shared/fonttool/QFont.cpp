@@ -217,8 +217,9 @@ struct Session {
         return 0;
     }
 
-    int WriteShape(bool figures, std::int64_t code, std::int64_t size, const void* data, bool stamp,
-                   Q_FONT_HANDLE h) {
+    // Routes a new shape version to the font file or the ku's child file.
+    int save_shape_data(bool figures, std::int64_t code, std::int64_t size, const void* data, bool stamp,
+                        Q_FONT_HANDLE h) {
         if (size < 0 || (size > 0 && !data)) return QE_ERR_SHAPE_WRITE;
         const Path path = CharPath(figures, code);
         if (OwnCharacters()) {
@@ -252,7 +253,8 @@ struct Session {
         return q_fopen(child.c_str(), "r");
     }
 
-    int ReadShape(bool figures, std::int64_t code, int version, std::int32_t* size, HGLOBAL* out) {
+    // Reads a shape version from the file the character lives in.
+    int get_char_shape_data(bool figures, std::int64_t code, int version, std::int32_t* size, HGLOBAL* out) {
         if (out) *out = 0;
         if (size) *size = 0;
         int rc;
@@ -280,7 +282,7 @@ struct Session {
         return rc;
     }
 
-    int CodeList(bool figures, std::int64_t ku, bool sort, std::int32_t* count, HGLOBAL* out) {
+    int get_char_code_list(bool figures, std::int64_t ku, bool sort, std::int32_t* count, HGLOBAL* out) {
         *count = 0;
         *out = 0;
         if (r->listsStale) {
@@ -299,21 +301,27 @@ struct Session {
             if (!f) return 0;
             filter = true;
         }
+        const int rc = get_char_code_list_body(f, figures, filter, ku, sort, count, out);
+        if (f != r->file) q_fclose(f);
+        r->listsStale = 0;
+        if (!OwnCharacters()) r->codeListKu = ku;
+        return rc;
+    }
+
+    // Fills the cached list of the kind asked for from f when the handle holds
+    // none, and hands the caller a copy (only the ku's codes when filtered).
+    int get_char_code_list_body(Q_FILE* f, bool figures, bool filter, std::int64_t ku, bool sort,
+                                std::int32_t* count, HGLOBAL* out) {
         HGLOBAL& list = figures ? r->hFigureList : r->hCharList;
         std::int32_t& n = figures ? r->figureCount : r->charCount;
         if (r->subrs && !figures) filter = false;
-        int rc = 0;
         if (!list) {
             Path p;
             if (figures) p.Key(szCharFigures);
             else if (r->subrs) p.Key(szPrivate).Key(szSubrs);
             else p.Key(szCharStrings);
-            rc = get_int_dict_id_list(f, &n, &list, 0, p);
+            if (int rc = get_int_dict_id_list(f, &n, &list, 0, p); rc < 0) return rc;
         }
-        if (f != r->file) q_fclose(f);
-        r->listsStale = 0;
-        if (!OwnCharacters()) r->codeListKu = ku;
-        if (rc < 0) return rc;
         *out = CopyCodes(list, n, filter, ku, sort, count);
         return 0;
     }
@@ -448,7 +456,7 @@ int RunList(Q_FONT_HANDLE h, Q_FONT_HANDLE_REC* r, bool write, va_list args) {
                     const std::int64_t code = va_arg(args, std::int64_t);
                     const int size = va_arg(args, int);
                     const void* data = va_arg(args, const void*);
-                    rc = s.WriteShape(tag == 188 || tag == 197, code, size, data, tag == 181 || tag == 197, h);
+                    rc = s.save_shape_data(tag == 188 || tag == 197, code, size, data, tag == 181 || tag == 197, h);
                     break;
                 }
                 case 198: {
@@ -613,7 +621,7 @@ int RunList(Q_FONT_HANDLE h, Q_FONT_HANDLE_REC* r, bool write, va_list args) {
                         else GlobalFree(block);
                         if (size) *size = static_cast<std::int32_t>(n);
                     } else {
-                        rc = s.ReadShape(tag == 188, code, version, size, out);
+                        rc = s.get_char_shape_data(tag == 188, code, version, size, out);
                     }
                     break;
                 }
@@ -621,7 +629,7 @@ int RunList(Q_FONT_HANDLE h, Q_FONT_HANDLE_REC* r, bool write, va_list args) {
                     const std::int64_t ku = va_arg(args, std::int64_t);
                     auto* count = va_arg(args, std::int32_t*);
                     auto* out = va_arg(args, HGLOBAL*);
-                    rc = s.CodeList(tag == 187 || tag == 192, ku, tag == 183 || tag == 187, count, out);
+                    rc = s.get_char_code_list(tag == 187 || tag == 192, ku, tag == 183 || tag == 187, count, out);
                     break;
                 }
                 case 184:
@@ -828,7 +836,7 @@ int q_font_var(Q_FONT_HANDLE h, int command, va_list args) {
     Q_FONT_HANDLE_REC* r = Lock(h);
     if (!r) return QF_ERR_NO_NAME;
     switch (command) {
-        case 151: return RunList(h, r, false, args);
+        case 151: return q_font_get(h, args);
         case 160: return RunList(h, r, true, args);
         case 194:
         case 195:
@@ -836,6 +844,12 @@ int q_font_var(Q_FONT_HANDLE h, int command, va_list args) {
         case 196: r->listsStale = 1; return 0;
         default: return 0;
     }
+}
+
+int q_font_get(Q_FONT_HANDLE h, va_list args) {
+    Q_FONT_HANDLE_REC* r = Lock(h);
+    if (!r) return QF_ERR_NO_NAME;
+    return RunList(h, r, false, args);
 }
 
 int q_font(Q_FONT_HANDLE h, int command, ...) {

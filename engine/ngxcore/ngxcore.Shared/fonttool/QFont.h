@@ -29,6 +29,8 @@ constexpr std::int64_t Q_NOT_SET = 2147483648LL;
 Q_FONT_HANDLE q_open_font(const char* path);
 int q_font(Q_FONT_HANDLE handle, int command, ...);
 int q_font_var(Q_FONT_HANDLE handle, int command, va_list args);
+// Runs a read list (command 151).
+int q_font_get(Q_FONT_HANDLE handle, va_list args);
 void q_close_font(Q_FONT_HANDLE handle);
 int q_child_file_create(Q_FONT_HANDLE handle, int ku, const char* name);
 

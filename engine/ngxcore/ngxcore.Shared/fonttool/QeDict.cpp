@@ -685,7 +685,7 @@ struct Copier {
     Q_FILE* dst;
     int keep;
 
-    int String(const Q_CELL_REF& cell, std::int64_t dstPos) {
+    int CopyString(const Q_CELL_REF& cell, std::int64_t dstPos) {
         const std::int64_t at = std::max(End(dst), dstPos + 8);
         char buf[512];
         for (std::int64_t done = 0; done < cell.count;) {
@@ -701,12 +701,12 @@ struct Copier {
 
     // Copies the record at offset and up to keepOlder older ones; *placed is
     // the new offset.
-    int Shape(std::int64_t offset, int keepOlder, std::int64_t* placed) {
+    int CopyShapeBody(std::int64_t offset, int keepOlder, std::int64_t* placed) {
         std::uint8_t h[8];
         if (!ReadAt(src, offset, h, 8)) return QE_ERR_SHAPE_HEADER_READ;
         std::int64_t older = 0;
         if (keepOlder > 0 && Be32(h) != 0)
-            if (int rc = Shape(Be32(h), keepOlder - 1, &older); rc) return rc;
+            if (int rc = CopyShapeBody(Be32(h), keepOlder - 1, &older); rc) return rc;
         const std::int64_t size = Be32(h + 4);
         if (size > End(src) - offset - 8) return QE_ERR_SHAPE_SHORT;
         const std::int64_t e = End(dst);
@@ -721,7 +721,7 @@ struct Copier {
         return 0;
     }
 
-    int Cell(std::int64_t srcPos, std::int64_t dstPos, int depth) {
+    int CopyACell(std::int64_t srcPos, std::int64_t dstPos, int depth) {
         Q_CELL_REF c{};
         if (qe_read_cell(src, srcPos, &c) != 0) return QE_ERR_CELL_READ;
         switch (c.type) {
@@ -734,7 +734,7 @@ struct Copier {
                            : QE_ERR_CELL_WRITE;
             case QE_SHAPE: {
                 std::int64_t placed = 0;
-                if (int rc = Shape(c.offset, keep, &placed); rc) return rc;
+                if (int rc = CopyShapeBody(c.offset, keep, &placed); rc) return rc;
                 return WriteCell(dst, dstPos, c.type, c.second, c.count, static_cast<std::uint32_t>(placed))
                            ? 0
                            : QE_ERR_CELL_WRITE;
@@ -745,18 +745,18 @@ struct Copier {
                 const std::int64_t at = std::max(End(dst), dstPos + 8);
                 if (!Reserve(dst, at + 8LL * c.count)) return QE_ERR_CELL_WRITE;
                 for (std::int64_t i = 0; i < c.count; ++i)
-                    if (int rc = Cell(c.offset + 8 * i, at + 8 * i, depth + 1); rc) return rc;
+                    if (int rc = CopyACell(c.offset + 8 * i, at + 8 * i, depth + 1); rc) return rc;
                 return WriteCell(dst, dstPos, c.type, c.second, c.count, static_cast<std::uint32_t>(at))
                            ? 0
                            : QE_ERR_CELL_WRITE;
             }
-            case QE_STRING: return String(c, dstPos);
-            case QE_DICT: return Dict(c, dstPos, depth + 1);
+            case QE_STRING: return CopyString(c, dstPos);
+            case QE_DICT: return CopyDictionary(c, dstPos, depth + 1);
             default: return QE_ERR_VALUE_TYPE;
         }
     }
 
-    int Dict(const Q_CELL_REF& c, std::int64_t dstPos, int depth) {
+    int CopyDictionary(const Q_CELL_REF& c, std::int64_t dstPos, int depth) {
         if (depth > kMaxDepth) return QE_ERR_VALUE_TYPE;
         std::uint16_t capacity;
         if (ReadHeader(src, c.offset, &capacity) != 0) return QE_ERR_HEADER_READ;
@@ -776,14 +776,14 @@ struct Copier {
             Q_CELL_REF k{};
             if (qe_read_cell(src, s, &k) != 0) return QE_ERR_CELL_READ;
             if (k.type == QE_STRING) {
-                if (int rc = String(k, d); rc) return rc;
+                if (int rc = CopyString(k, d); rc) return rc;
             } else if (k.type == QE_EMPTY || k.type == QE_INT || k.type == QE_REAL || k.type == QE_BOOL) {
                 if (!WriteCell(dst, d, k.type, k.second, k.count, static_cast<std::uint32_t>(k.offset)))
                     return QE_ERR_CELL_WRITE;
             } else {
                 return QE_ERR_KEY_TYPE;
             }
-            if (int rc = Cell(s + 8, d + 8, depth); rc) return rc;
+            if (int rc = CopyACell(s + 8, d + 8, depth); rc) return rc;
         }
         if (!WriteCell(dst, dstPos, c.type, c.second, c.count, static_cast<std::uint32_t>(p))) return QE_ERR_CELL_WRITE;
         return 0;
@@ -791,6 +791,28 @@ struct Copier {
 };
 
 }  // namespace
+
+int copy_dictionary(Q_FILE* source, Q_FILE* destination, const Q_CELL_REF* cell, std::int64_t destinationPosition,
+                    int keep) {
+    if (!source || !destination || !cell) return QE_ERR_HEADER_READ;
+    return Copier{source, destination, keep}.CopyDictionary(*cell, destinationPosition, 0);
+}
+
+int copy_a_cell(Q_FILE* source, Q_FILE* destination, std::int64_t sourcePosition, std::int64_t destinationPosition,
+                int keep) {
+    if (!source || !destination) return QE_ERR_CELL_READ;
+    return Copier{source, destination, keep}.CopyACell(sourcePosition, destinationPosition, 0);
+}
+
+int copy_string(Q_FILE* source, Q_FILE* destination, const Q_CELL_REF* cell, std::int64_t destinationPosition) {
+    if (!source || !destination || !cell) return QE_ERR_COPY_STRING_READ;
+    return Copier{source, destination, 0}.CopyString(*cell, destinationPosition);
+}
+
+int copy_shape_body(Q_FILE* source, Q_FILE* destination, std::int64_t offset, int keep, std::int64_t* placed) {
+    if (!source || !destination || !placed) return QE_ERR_SHAPE_HEADER_READ;
+    return Copier{source, destination, keep}.CopyShapeBody(offset, keep, placed);
+}
 
 int qTvFileCopy(const char* source, const char* destination, int keep) {
     FileOwner dst(q_fopen(destination, "w+"));
@@ -800,8 +822,7 @@ int qTvFileCopy(const char* source, const char* destination, int keep) {
     Q_CELL_REF root{};
     if (qe_read_cell(src.get(), 0, &root) != 0) return QE_ERR_CELL_READ;
     if (root.type != QE_DICT) return QE_ERR_ROOT;
-    Copier c{src.get(), dst.get(), keep};
-    int rc = c.Dict(root, 0, 0);
+    int rc = copy_dictionary(src.get(), dst.get(), &root, 0, keep);
     const int closed = q_fclose(dst.release());
     return rc ? rc : closed;
 }

@@ -117,5 +117,15 @@ int ff_copy(Q_FILE* source, Q_FILE* destination, std::int64_t count);
 int q_file_backup(const char* name, const char* extension);
 int q_shrink_file(const char* name, int makeBackup, int keep);
 int qTvFileCopy(const char* source, const char* destination, int keep);
+// The compaction's steps. Each copies what a source cell reaches to the end of
+// the destination (keeping the newest shape version and keep older ones) and
+// writes the new cell at destinationPosition; copy_shape_body gives the new
+// record's offset in *placed instead.
+int copy_dictionary(Q_FILE* source, Q_FILE* destination, const Q_CELL_REF* cell, std::int64_t destinationPosition,
+                    int keep);
+int copy_a_cell(Q_FILE* source, Q_FILE* destination, std::int64_t sourcePosition, std::int64_t destinationPosition,
+                int keep);
+int copy_string(Q_FILE* source, Q_FILE* destination, const Q_CELL_REF* cell, std::int64_t destinationPosition);
+int copy_shape_body(Q_FILE* source, Q_FILE* destination, std::int64_t offset, int keep, std::int64_t* placed);
 
 }  // namespace ngxcore

@@ -171,6 +171,19 @@ public:
     // The image resampled to the percentages of its size, 24-bit.
     static ByteArray MakeSmoothinBmp(const unsigned char* image, int xPercent, int yPercent);
     static CSize GetSmoothSize(int width, int height, int xPercent, int yPercent);
+    // Its steps: a zero-filled 24-bit image of the given size with the
+    // source's reserved fields and resolutions (null for an empty size)...
+    static ByteArray MakeDestFile(const unsigned char* source24, CSize size);
+    // ...the source position of each of count destination columns or rows,
+    // a whole part and a fraction, the last pixel pairing with the one
+    // before it at fraction 1...
+    static void MakeIdxTable(int count, int sourceCount, int percent, std::vector<int>& whole,
+                             std::vector<double>& fraction);
+    // ...and the bilinear fill of dest from a 24-bit source.
+    static bool SmoothingBitmap(const unsigned char* source24, unsigned char* dest, int xPercent, int yPercent);
+    // Masks are made by the canvas's own transparent blit: this only tells
+    // whether there is a bitmap to mask.
+    static bool MakeTransparentMask(NxBitmap* bitmap, uint32_t transparentColour);
     static void InitDC(NxCanvas* dst, NxCanvas* src);
     // Steps of other platforms' drawing that have nothing to do here.
     ByteArray MakeStretchBmp(const CRect&, bool) { return nullptr; }

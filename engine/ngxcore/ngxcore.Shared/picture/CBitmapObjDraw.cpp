@@ -484,48 +484,56 @@ CSize CBitmapObj::GetSmoothSize(int width, int height, int xPercent, int yPercen
                  long(double(height) / (100.0 / yPercent) + 0.5));
 }
 
-ByteArray CBitmapObj::MakeSmoothinBmp(const unsigned char* image, int xPercent, int yPercent) {
-    if (!image) return nullptr;
-    ByteArray wide = CBit_map::Transform24Bitmap(image);
-    if (!wide) return nullptr;
-    const int sw = Width(wide.get()), sh = std::abs(Height(wide.get()));
-    const CSize size = GetSmoothSize(sw, sh, xPercent, yPercent);
+ByteArray CBitmapObj::MakeDestFile(const unsigned char* source24, CSize size) {
     ByteArray out = New24(int(size.cx), int(size.cy));
-    if (!out || sw <= 0 || sh <= 0) return nullptr;
-    std::memcpy(out.get() + 6, wide.get() + 6, 4);
-    std::memcpy(out.get() + 14 + 24, wide.get() + 14 + 24, 8);
-    const bool halving = xPercent <= 50 || yPercent <= 50;
-    // Source coordinates of each destination column and row, split into a
-    // whole part and a fraction; the last column and row pair with the one
-    // before them at fraction 1.
-    auto table = [](int n, int srcN, int percent, std::vector<int>& whole, std::vector<double>& frac) {
-        whole.resize(size_t(n));
-        frac.resize(size_t(n));
-        for (int i = 0; i < n; ++i) {
-            const double v = double(i) * 100.0 / percent;
-            int w = int(v);
-            double f = v - w;
-            if (w >= srcN - 1) {
-                w = std::max(srcN - 2, 0);
-                f = srcN > 1 ? 1.0 : 0.0;
-            }
-            whole[size_t(i)] = w;
-            frac[size_t(i)] = f;
+    if (!out) return nullptr;
+    if (source24) {
+        std::memcpy(out.get() + 6, source24 + 6, 4);
+        std::memcpy(out.get() + 14 + 24, source24 + 14 + 24, 8);
+    }
+    return out;
+}
+
+void CBitmapObj::MakeIdxTable(int count, int sourceCount, int percent, std::vector<int>& whole,
+                              std::vector<double>& fraction) {
+    const size_t n = size_t(std::max(count, 0));
+    whole.assign(n, 0);
+    fraction.assign(n, 0.0);
+    if (percent <= 0) return;
+    for (size_t i = 0; i < n; ++i) {
+        const double v = double(i) * 100.0 / percent;
+        int w = int(v);
+        double f = v - w;
+        if (w >= sourceCount - 1) {
+            w = std::max(sourceCount - 2, 0);
+            f = sourceCount > 1 ? 1.0 : 0.0;
         }
-    };
+        whole[i] = w;
+        fraction[i] = f;
+    }
+}
+
+bool CBitmapObj::SmoothingBitmap(const unsigned char* source24, unsigned char* dest, int xPercent, int yPercent) {
+    if (!source24 || !dest || xPercent <= 0 || yPercent <= 0) return false;
+    if (bmpbytes::U16(source24 + 28) != 24 || bmpbytes::U16(dest + 28) != 24) return false;
+    const int sw = Width(source24), sh = Height(source24);
+    const int dw = Width(dest), dh = Height(dest);
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return false;
+    auto* src = const_cast<unsigned char*>(source24);
+    const bool halving = xPercent <= 50 || yPercent <= 50;
     std::vector<int> ix, iy;
     std::vector<double> fx, fy;
-    table(int(size.cx), sw, xPercent, ix, fx);
-    table(int(size.cy), sh, yPercent, iy, fy);
-    for (int y = 0; y < size.cy; ++y) {
+    MakeIdxTable(dw, sw, xPercent, ix, fx);
+    MakeIdxTable(dh, sh, yPercent, iy, fy);
+    for (int y = 0; y < dh; ++y) {
         const int y0 = iy[size_t(y)], y1 = std::min(y0 + 1, sh - 1);
-        for (int x = 0; x < size.cx; ++x) {
+        for (int x = 0; x < dw; ++x) {
             const int x0 = ix[size_t(x)], x1 = std::min(x0 + 1, sw - 1);
-            const unsigned char* p00 = Pixel24(wide.get(), x0, y0);
-            const unsigned char* p01 = Pixel24(wide.get(), x1, y0);
-            const unsigned char* p10 = Pixel24(wide.get(), x0, y1);
-            const unsigned char* p11 = Pixel24(wide.get(), x1, y1);
-            unsigned char* d = Pixel24(out.get(), x, y);
+            const unsigned char* p00 = Pixel24(src, x0, y0);
+            const unsigned char* p01 = Pixel24(src, x1, y0);
+            const unsigned char* p10 = Pixel24(src, x0, y1);
+            const unsigned char* p11 = Pixel24(src, x1, y1);
+            unsigned char* d = Pixel24(dest, x, y);
             const double a = fx[size_t(x)], b = fy[size_t(y)];
             const bool mean = halving && a == 0 && b == 0 && x > 0 && y > 0;
             for (int c = 0; c < 3; ++c) {
@@ -539,7 +547,22 @@ ByteArray CBitmapObj::MakeSmoothinBmp(const unsigned char* image, int xPercent, 
             }
         }
     }
+    return true;
+}
+
+ByteArray CBitmapObj::MakeSmoothinBmp(const unsigned char* image, int xPercent, int yPercent) {
+    if (!image) return nullptr;
+    ByteArray wide = CBit_map::Transform24Bitmap(image);
+    if (!wide) return nullptr;
+    const int sw = Width(wide.get()), sh = std::abs(Height(wide.get()));
+    if (sw <= 0 || sh <= 0) return nullptr;
+    ByteArray out = MakeDestFile(wide.get(), GetSmoothSize(sw, sh, xPercent, yPercent));
+    if (!out || !SmoothingBitmap(wide.get(), out.get(), xPercent, yPercent)) return nullptr;
     return out;
+}
+
+bool CBitmapObj::MakeTransparentMask(NxBitmap* bitmap, uint32_t) {
+    return bitmap && static_cast<NxBitmapBase*>(*bitmap) != nullptr;
 }
 
 }  // namespace ngxcore

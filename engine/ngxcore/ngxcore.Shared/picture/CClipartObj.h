@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/NxPanel.h"
 #include "picture/CClipArtCategory.h"
 #include "picture/CImageObj.h"
 #include "picture/IClipartObj.h"
@@ -20,6 +21,17 @@ struct tagClipartCategoryInfo {
 
 // The 54 ID names of the built-in outline data with their ROM data ids.
 extern const tagClipartCategoryInfo g_ClipartCategoryInfo[54];
+
+// The clip-art kind's panel: the common defaults and nothing of its own. No
+// object uses it; clip art keeps the shared image panel of its base.
+class CClipartPanel : public CNxPanel {
+public:
+    CClipartPanel() = default;
+    ~CClipartPanel() override = default;
+    void SaveProfile() override {}
+    void LoadProfile() override { CNxPanel::LoadProfile(); }
+    void Serialize(NxArchive&) override {}
+};
 
 class CClipartObj : public CImageObj, public IClipartObj {
 public:

@@ -52,6 +52,10 @@ public:
     static void BandBlt(NxCanvas* dst, int x, int y, int w, int h, NxCanvas* src, int sx, int sy, int sw,
                         int sh);
     bool InitObject(bool, std::u16string*) { return true; }
+    // Construction hooks of the image kinds: the base has nothing to set up
+    // and keeps no palette.
+    void OnConstruction() {}
+    void CreateColorPalette() {}
 
     // Maps r from the frame `from` onto the frame `to`, rounding half away
     // from the frame's corner; an empty `from` comes back unchanged.

@@ -1,6 +1,9 @@
 // The three insert galleries: what they list, what a click hands over, and
 // that they close after it without touching the label themselves.
 #include "GalleryTestSupport.h"
+
+#include <algorithm>
+
 #include "LabelObjectTool/InsertClipArtObjectViewController.h"
 #include "LabelObjectTool/InsertFrameObjectViewController.h"
 #include "LabelObjectTool/InsertSymbolObjectViewController.h"
@@ -75,6 +78,27 @@ TEST_F(InsertGalleryTest, ClipArtListsEveryPictureOfTheCategoryAndHandsOverThePi
     ClipArtCollectionViewItem fresh;
     EXPECT_EQ(fresh.category, "");
     EXPECT_EQ(fresh.index, -1);
+}
+
+// With no pop-up item chosen the gallery falls back on the clip-art
+// category "Animals", as the clip-art panel does.
+TEST_F(InsertGalleryTest, ClipArtFallsBackOnAnimalsWithoutAChosenItem) {
+    InsertClipArtObjectViewController gallery(document);
+    InsertGalleryViewControllerRecorder recorder;
+    gallery.setDelegate(&recorder);
+    gallery.show();
+    auto probe = std::dynamic_pointer_cast<NCWClipart>(
+        document->ngx().sheet().objectManager().newObject(NCWObjectType::CLIPART));
+    const std::vector<std::string> categories = probe->categoryList();
+    ASSERT_NE(std::find(categories.begin(), categories.end(), "Animals"), categories.end());
+    choose(gallery, -1, [&] { gallery.changeCategory(); });
+    EXPECT_EQ(gallery.currentCategory(), "Animals");
+    EXPECT_EQ(gallery.collectionView->count(), *probe->maxIndex("Animals") + 1);
+    clickCell(gallery, 0);
+    EXPECT_EQ(recorder.calls, (std::vector<std::pair<std::string, int64_t>>{{"Animals", 0}}));
+
+    InsertClipArtObjectViewController empty(nullptr);
+    EXPECT_EQ(empty.currentCategory(), "Animals");
 }
 
 TEST_F(InsertGalleryTest, ClipArtWithoutADocumentIsEmpty) {

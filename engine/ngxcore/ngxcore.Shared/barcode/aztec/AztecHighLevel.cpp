@@ -5,25 +5,22 @@
 
 namespace ngxcore {
 
+const int MStuff::_nbits[6] = {5, 5, 5, 5, 4, 8};
+
+const char* const SwitchSets::_latch[6][6] = {
+    {"", "L", "M", "MP", "D", "B"},  {"MU", "", "M", "MP", "D", "B"},    {"U", "L", "", "P", "UD", "B"},
+    {"U", "UL", "UM", "", "UD", "UB"}, {"U", "UL", "UM", "UMP", "", "UB"}, {"U", "L", "M", "P", "D", ""},
+};
+
+const int AztecCode_BestPattern::_latlen[6][6] = {
+    {0, 5, 5, 10, 5, 10},   {10, 0, 5, 10, 5, 10}, {5, 5, 0, 5, 10, 10},
+    {5, 10, 10, 0, 10, 15}, {4, 9, 9, 14, 0, 14},  {0, 0, 0, 0, 0, 0},
+};
+
 namespace {
 
 constexpr int64_t kUnreachable = int64_t{1} << 40;
 constexpr int kModes = 6;
-const int kCodeBits[kModes] = {5, 5, 5, 5, 4, 8};
-
-// Latches from row mode to column mode: the letters the writer follows and
-// their cost in bits (into Binary: the shift and its 5-bit length).
-struct Latch {
-    const char* letters;
-    int bits;
-};
-const Latch kLatch[5][kModes] = {
-    {{"", 0}, {"L", 5}, {"M", 5}, {"MP", 10}, {"D", 5}, {"B", 10}},
-    {{"MU", 10}, {"", 0}, {"M", 5}, {"MP", 10}, {"D", 5}, {"B", 10}},
-    {{"U", 5}, {"L", 5}, {"", 0}, {"P", 5}, {"UD", 10}, {"B", 10}},
-    {{"U", 5}, {"UL", 10}, {"UM", 10}, {"", 0}, {"UD", 10}, {"UB", 15}},
-    {{"U", 4}, {"UL", 9}, {"UM", 9}, {"UMP", 14}, {"", 0}, {"UB", 14}},
-};
 const char kModeLetter[kModes] = {'U', 'L', 'M', 'P', 'D', 'B'};
 
 // The longest binary shift the 11-bit length field can count.
@@ -118,9 +115,9 @@ int64_t AztecCode_BestPattern(AztecParam& param, AztecWork& work, int64_t budget
             if (!modes[from].Reachable()) continue;
             for (int to = 0; to < kModes; ++to) {
                 if (to == from || (param.binaryOnly && to != kAzBinary)) continue;
-                const int64_t cost = modes[from].cost + kLatch[from][to].bits;
+                const int64_t cost = modes[from].cost + AztecCode_BestPattern::_latlen[from][to];
                 if (cost < modes[to].cost) {
-                    modes[to].pattern = modes[from].Closed() + kLatch[from][to].letters;
+                    modes[to].pattern = modes[from].Closed() + SwitchSets::_latch[from][to];
                     modes[to].run = 0;
                     modes[to].cost = cost;
                     if (to == kAzBinary) state.binaryReturn = from <= kAzMixed ? from : kAzUpper;
@@ -139,11 +136,11 @@ int64_t AztecCode_BestPattern(AztecParam& param, AztecWork& work, int64_t budget
                 if (s.run < 32 && s.run + bytes >= 32) s.cost += 11;
                 s.run += bytes;
             } else if (token == kAzFlg) {
-                s.cost += kCodeBits[m] + flgExtra;
+                s.cost += MStuff::_nbits[m] + flgExtra;
                 s.run += 1;
             } else {
                 const int count = PairCount(member);
-                s.cost += int64_t{kCodeBits[m]} * count;
+                s.cost += int64_t{MStuff::_nbits[m]} * count;
                 s.run += count;
             }
             next[m] = std::move(s);

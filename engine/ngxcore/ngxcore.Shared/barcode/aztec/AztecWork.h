@@ -62,6 +62,21 @@ constexpr int kAzFlg = 260;
 
 enum AztecMode { kAzUpper = 0, kAzLower, kAzMixed, kAzPunct, kAzDigit, kAzBinary };
 
+// Code sizes in bits of the modes, in mode order.
+struct MStuff {
+    static const int _nbits[6];
+};
+// Latches from the row mode to the column mode: the letters the writer
+// follows one after the other...
+struct SwitchSets {
+    static const char* const _latch[6][6];
+};
+// ...and their cost in bits; into Binary the shift with its 5-bit length.
+// Leaving Binary costs nothing: the run's length says where it ends.
+struct AztecCode_BestPattern {
+    static const int _latlen[6][6];
+};
+
 // The code of token in mode plus one (a pair packs its second code plus one
 // in the next byte), 257 for FLG(n) in Punct, 0 when the mode lacks it.
 int Member(int token, int mode);

@@ -6,6 +6,15 @@
 #include "barcode/common/Gs1CheckDigit.h"
 #include "barcode/tables/Code128Table.h"
 
+// Taken from the shared table, so that a composite's linear part and a plain
+// Code 128 barcode draw their symbols alike.
+const std::array<std::array<uint8_t, 6>, 106> Code128_Pattern::_cPatternTable = [] {
+    std::array<std::array<uint8_t, 6>, 106> t{};
+    for (size_t v = 0; v < t.size(); ++v)
+        for (size_t e = 0; e < 6; ++e) t[v][e] = ngxcore::kCode128Widths[v][e];
+    return t;
+}();
+
 namespace {
 
 using namespace ngxcore;
@@ -148,48 +157,35 @@ public:
     bool latched = false;
 
     void Code128_SetSymbolChar(const Run& run, bool moreAfter) {
-        const int fnc4 = run.set == kSetA ? kCode128CodeA : kCode128CodeB;
         size_t s = 0;
         for (size_t j = run.start; j < run.start + run.count;) {
             const int x = v_[j];
-            if (run.set == kSetC) {
-                if (x == kFnc1) {
-                    symbols.push_back(kCode128Fnc1);
-                    ++j;
-                } else {
-                    symbols.push_back((x - '0') * 10 + (v_[j + 1] - '0'));
-                    j += 2;
+            const int next = j + 1 < v_.size() ? v_[j + 1] : -1;
+            bool fnc4 = false;
+            bool shift = false;
+            if (run.set != kSetC && x != kFnc1) {
+                const bool ext = IsExtended(x);
+                if (ext != latched) {
+                    if (RunOfFour(j, ext)) {
+                        const int latch = run.set == kSetA ? kCode128CodeA : kCode128CodeB;
+                        symbols.push_back(latch);
+                        symbols.push_back(latch);
+                        latched = ext;
+                    } else {
+                        fnc4 = true;
+                    }
                 }
-                continue;
+                shift = s < run.shifted.size() && run.shifted[s] == j;
+                if (shift) ++s;
             }
-            if (x == kFnc1) {
-                symbols.push_back(kCode128Fnc1);
-                ++j;
-                continue;
-            }
-            const bool ext = IsExtended(x);
-            if (ext != latched) {
-                if (RunOfFour(j, ext)) {
-                    symbols.push_back(fnc4);
-                    symbols.push_back(fnc4);
-                    latched = ext;
-                } else {
-                    symbols.push_back(fnc4);
-                }
-            }
-            const bool shift = s < run.shifted.size() && run.shifted[s] == j;
-            if (shift) {
-                ++s;
-                symbols.push_back(kCode128Shift);
-                symbols.push_back(ValueInSet(x, run.set == kSetA ? kSetB : kSetA));
-            } else {
-                symbols.push_back(ValueInSet(x, run.set));
-            }
-            ++j;
+            const int used = Code128_GetSetSymbolValue(run.set, shift, fnc4, latched, x, next, symbols);
+            // The planner only puts into a run what its set can write.
+            j += used > 0 ? size_t(used) : 1;
         }
         if (latched && moreAfter && run.set != kSetC) {
-            symbols.push_back(fnc4);
-            symbols.push_back(fnc4);
+            const int latch = run.set == kSetA ? kCode128CodeA : kCode128CodeB;
+            symbols.push_back(latch);
+            symbols.push_back(latch);
             latched = false;
         }
     }
@@ -206,6 +202,27 @@ private:
 };
 
 }  // namespace
+
+int Code128_GetSetSymbolValue(int codeSet, bool shifted, bool fnc4, bool, int value, int nextValue,
+                              std::vector<int>& output) {
+    if (value == kFnc1) {
+        if (codeSet < kSetA || codeSet > kSetC) return -2;
+        output.push_back(kCode128Fnc1);
+        return 1;
+    }
+    if (codeSet == kSetC) {
+        if (!IsDigit(value) || !IsDigit(nextValue)) return -2;
+        output.push_back((value - '0') * 10 + (nextValue - '0'));
+        return 2;
+    }
+    if (codeSet != kSetA && codeSet != kSetB) return -2;
+    const int set = shifted ? (codeSet == kSetA ? kSetB : kSetA) : codeSet;
+    if ((set == kSetA && IsBOnly(value)) || (set == kSetB && IsControl(value))) return -2;
+    if (fnc4) output.push_back(codeSet == kSetA ? kCode128CodeA : kCode128CodeB);
+    if (shifted) output.push_back(kCode128Shift);
+    output.push_back(ValueInSet(value, set));
+    return 1;
+}
 
 int Code128_GetValue(const uint8_t* data, int64_t length, int64_t* byteOffset) {
     const int64_t i = *byteOffset;
@@ -329,8 +346,8 @@ int16_t* Code128Encode(Code128Param* param) {
         out[0] = static_cast<int16_t>(n);
         size_t at = 1;
         for (int s : w.symbols)
-            for (int e = 0; e < 6; ++e) out[at++] = kCode128Widths[s][e];
-        for (int e = 0; e < 7; ++e) out[at++] = kCode128Widths[kCode128Stop][e];
+            for (int e = 0; e < 6; ++e) out[at++] = Code128_Pattern::_cPatternTable[size_t(s)][size_t(e)];
+        for (int e = 0; e < 7; ++e) out[at++] = Code128_Pattern::_cStopPattern[e];
         param->checkDigit = gtinCheck >= 0 ? gtinCheck : check;
         return out;
     } catch (const std::bad_alloc&) {

@@ -5,6 +5,23 @@
 #include "barcode/common/Gs1CheckDigit.h"
 #include "barcode/tables/EanTable.h"
 
+const uint8_t WPC_Pattern::_cPrefixTable[10][2] = {
+    {0b000000, 0b000111}, {0b110100, 0b001011}, {0b101100, 0b010011}, {0b011100, 0b100011},
+    {0b110010, 0b001101}, {0b100110, 0b011001}, {0b001110, 0b110001}, {0b101010, 0b010101},
+    {0b011010, 0b100101}, {0b010110, 0b101001},
+};
+
+const uint8_t WPC_Pattern::_cRightPatternTable[10][4] = {
+    {3, 2, 1, 1}, {2, 2, 2, 1}, {2, 1, 2, 2}, {1, 4, 1, 1}, {1, 1, 3, 2},
+    {1, 2, 3, 1}, {1, 1, 1, 4}, {1, 3, 1, 2}, {1, 2, 1, 3}, {3, 1, 1, 2},
+};
+
+const uint8_t Supplement_Pattern::_cPatternTable[10][8] = {
+    {3, 2, 1, 1, 1, 1, 2, 3}, {2, 2, 2, 1, 1, 2, 2, 2}, {2, 1, 2, 2, 2, 2, 1, 2}, {1, 4, 1, 1, 1, 1, 4, 1},
+    {1, 1, 3, 2, 2, 3, 1, 1}, {1, 2, 3, 1, 1, 3, 2, 1}, {1, 1, 1, 4, 4, 1, 1, 1}, {1, 3, 1, 2, 2, 1, 3, 1},
+    {1, 2, 1, 3, 3, 1, 2, 1}, {3, 1, 1, 2, 2, 1, 1, 3},
+};
+
 namespace {
 
 struct Form {
@@ -23,16 +40,10 @@ public:
     void Add(const uint8_t* w, int n) {
         for (int i = 0; i < n; ++i) out_[++count_] = w[i];
     }
-    // One digit in number set A or B (space first) or C (bar first).
-    void Digit(int d, ngxcore::EanNumberSet set) {
-        const uint8_t* a = ngxcore::kEanSetAWidths[d];
-        if (set == ngxcore::kEanSetB) {
-            const uint8_t b[4] = {a[3], a[2], a[1], a[0]};
-            Add(b, 4);
-        } else {
-            Add(a, 4);
-        }
-    }
+    // One digit of the left half in number set A or B (space first)...
+    void Left(int d, bool setB) { Add(Supplement_Pattern::_cPatternTable[d] + (setB ? 4 : 0), 4); }
+    // ...or of the right half in set C (bar first).
+    void Right(int d) { Add(WPC_Pattern::_cRightPatternTable[d], 4); }
     void Finish() { out_[0] = count_; }
 
 private:
@@ -83,20 +94,17 @@ int16_t* WPCEncode(WpcParam* param) {
     using ngxcore::kEanNormalGuard;
     w.Add(kEanNormalGuard, 3);
     if (!param->eanFamily && param->shortForm) {
-        for (int i = 0; i < 6; ++i)
-            w.Digit(digits[i], ngxcore::tblzsupce[check][i] ? ngxcore::kEanSetB : ngxcore::kEanSetA);
+        for (int i = 0; i < 6; ++i) w.Left(digits[i], (WPC_Pattern::_cPrefixTable[check][1] >> i) & 1);
         w.Add(ngxcore::kUpceEndGuard, 6);
     } else {
         // EAN-13's first digit is not drawn; it chooses the sets of the left half.
         const int first = param->eanFamily && !param->shortForm ? 1 : 0;
         const int total = form.digits + 1;
         const int half = (total - first) / 2;
-        for (int i = first; i < first + half; ++i) {
-            const bool b = first && ngxcore::tblffc[digits[0]][i - 1];
-            w.Digit(digits[i], b ? ngxcore::kEanSetB : ngxcore::kEanSetA);
-        }
+        for (int i = first; i < first + half; ++i)
+            w.Left(digits[i], first && ((WPC_Pattern::_cPrefixTable[digits[0]][0] >> (i - 1)) & 1));
         w.Add(kEanCentreGuard, 5);
-        for (int i = first + half; i < total; ++i) w.Digit(digits[i], ngxcore::kEanSetC);
+        for (int i = first + half; i < total; ++i) w.Right(digits[i]);
         w.Add(kEanNormalGuard, 3);
     }
     w.Finish();

@@ -13,6 +13,22 @@ struct WpcParam {
     int64_t errorCode = 0;    // written only on failure
 };
 
+// The encoder's tables, equal to the standard's.
+struct WPC_Pattern {
+    // Per digit two six-bit number-set masks (bit 0 = the first of the six
+    // digits, 1 = set B): [0] EAN-13's left half by its leading digit, [1]
+    // UPC-E (number system 0) by its check digit.
+    static const uint8_t _cPrefixTable[10][2];
+    // Set C widths per digit, bar first: the right half of every symbol.
+    static const uint8_t _cRightPatternTable[10][4];
+};
+
+struct Supplement_Pattern {
+    // Per digit the widths of set A (odd parity) and then of set B (even),
+    // each space first: the left half of every symbol.
+    static const uint8_t _cPatternTable[10][8];
+};
+
 enum WpcError : int64_t {
     kWpcBadUpcA = 21060,
     kWpcBadUpcE = 21064,

@@ -46,9 +46,6 @@ constexpr Power928Table BuildPower928() {
 }
 constexpr Power928Table usPower928 = BuildPower928();
 
-// The capitals that method 11 writes in 4 bits, with their codes in order.
-constexpr char kUpperAlpha[] = "BDHIJKLNPQRSTVWZ";
-
 constexpr Gs1FieldRules kFieldRules{
     .invalidCharacter = kErrCharacter, .latchDigitsBeforeFnc1 = false, .latchOnShortLookAhead = true};
 
@@ -268,6 +265,22 @@ std::vector<int16_t> ConvertToBase928(const std::vector<uint8_t>& bits, int64_t 
     return out;
 }
 
+int64_t SetNumeric(const uint8_t* data, int64_t begin, int64_t end, int64_t length, int16_t type, int16_t columns,
+                   int16_t rows, CompositeBitWriter& writer) {
+    const SizePair* sizes = MaxBitsTable(type, columns);
+    if (type != kTypeCcC && !sizes) return kErrSetting;
+    ComponentFieldWriter fieldWriter(writer, type, sizes, rows);
+    return Gs1GeneralPurposeField(fieldWriter, kFieldRules).WriteNumeric(data, begin, end, length);
+}
+
+int64_t SetISO646(const uint8_t* data, int64_t begin, int64_t end, int64_t length, int16_t type, int16_t columns,
+                  int16_t rows, CompositeBitWriter& writer) {
+    const SizePair* sizes = MaxBitsTable(type, columns);
+    if (type != kTypeCcC && !sizes) return kErrSetting;
+    ComponentFieldWriter fieldWriter(writer, type, sizes, rows);
+    return Gs1GeneralPurposeField(fieldWriter, kFieldRules).WriteSpan(data, begin, end, length, Gs1FieldMode::Iso646);
+}
+
 int64_t CompactComponent(const uint8_t* data, int64_t length, int16_t type, int16_t columns, int16_t rows,
                          ComponentData& out) {
     if (!data || length < 0) length = 0;
@@ -333,7 +346,7 @@ int64_t CompactComponent(const uint8_t* data, int64_t length, int16_t type, int1
             const uint8_t letter = data[ai.letter];
             int code = -1;
             for (int i = 0; i < 16; ++i)
-                if (kUpperAlpha[i] == letter) code = i;
+                if (SetSpecificDataSetting::UpperAlpha[i] == letter) code = i;
             if (!rc) {
                 if (number < 31 && code >= 0) {
                     if (!(rc = w.SetBit(static_cast<uint32_t>(number), 5)))

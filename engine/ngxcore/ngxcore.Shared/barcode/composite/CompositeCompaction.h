@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class CompositeBitWriter;
+
 namespace gs1composite {
 
 inline constexpr int64_t kErrCharacter = 21792;
@@ -34,6 +36,21 @@ const SizePair* MaxBitsTable(int16_t type, int16_t columns);
 // the byte; advances position past it. -1 for an invalid character, position
 // unchanged. The caller keeps position below length.
 int16_t GetData(const uint8_t* data, int64_t& position, int64_t length);
+
+// The capitals that method 11 writes in 4 bits, each coded by its place.
+struct SetSpecificDataSetting {
+    static constexpr char UpperAlpha[] = "BDHIJKLNPQRSTVWZ";
+};
+
+// The characters in bytes [begin, end) of data (length bytes in all) as a
+// numeric block, or in ISO/IEC 646 mode, appended to writer under the rules of
+// the component of type, columns and rows (rows 0: the size left open).
+// Returns 0, 21792 for a character the mode cannot take, 25000 for a size
+// with no table, or an append's failure code.
+int64_t SetNumeric(const uint8_t* data, int64_t begin, int64_t end, int64_t length, int16_t type, int16_t columns,
+                   int16_t rows, CompositeBitWriter& writer);
+int64_t SetISO646(const uint8_t* data, int64_t begin, int64_t end, int64_t length, int16_t type, int16_t columns,
+                  int16_t rows, CompositeBitWriter& writer);
 
 struct ComponentData {
     std::vector<int16_t> codewords;  // CC-A: base-928 codewords

@@ -9,6 +9,7 @@
 //
 // The colour effects of the class are built in the image effects area
 // (image/effects, target ngx_image_effects).
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -172,6 +173,16 @@ public:
         int32_t curve;
     };
     static const EffectPreset m_EftInfo[9];
+
+    // The tone curves of the enhancement, chosen by a preset's curve: 20, 40,
+    // 60 and 80 lift every level by that much (clamped at 255), any other
+    // value takes the photo curve cal_table.
+    using ToneTable = std::array<unsigned char, 256>;
+    static const ToneTable cal_table;
+    static const ToneTable cal_table_20;
+    static const ToneTable cal_table_40;
+    static const ToneTable cal_table_60;
+    static const ToneTable cal_table_80;
 
 private:
     CImportImage* import_;

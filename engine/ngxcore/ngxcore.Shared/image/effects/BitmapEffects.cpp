@@ -18,8 +18,22 @@ namespace {
 
 constexpr unsigned kGreyscale = 36213, kSepia = 36214, kInvert = 36215, kNone = 36211;
 
-// The tone curve used for any selector but 20, 40, 60 and 80.
-constexpr unsigned char kCalTable[256] = {
+template <int Shift>
+constexpr CBit_map::ToneTable ShiftedCurve() {
+    CBit_map::ToneTable t{};
+    for (int i = 0; i < 256; ++i) t[size_t(i)] = static_cast<unsigned char>(i + Shift > 255 ? 255 : i + Shift);
+    return t;
+}
+
+}  // namespace
+
+const CBit_map::ToneTable CBit_map::cal_table_20 = ShiftedCurve<20>();
+const CBit_map::ToneTable CBit_map::cal_table_40 = ShiftedCurve<40>();
+const CBit_map::ToneTable CBit_map::cal_table_60 = ShiftedCurve<60>();
+const CBit_map::ToneTable CBit_map::cal_table_80 = ShiftedCurve<80>();
+
+// The curve for any selector but 20, 40, 60 and 80.
+const CBit_map::ToneTable CBit_map::cal_table = {
     48,  54,  61,  100, 107, 130, 137, 144, 147, 151, 154, 157, 160, 162, 164, 165, 167, 169, 171, 172,
     174, 176, 176, 177, 178, 179, 180, 181, 182, 183, 183, 184, 185, 186, 187, 188, 189, 189, 190, 191,
     192, 192, 193, 194, 194, 195, 195, 196, 196, 197, 198, 198, 199, 199, 200, 200, 201, 202, 202, 203,
@@ -35,12 +49,15 @@ constexpr unsigned char kCalTable[256] = {
     253, 253, 253, 253, 253, 254, 254, 254, 254, 254, 255, 255, 255, 255, 255, 255,
 };
 
+namespace {
+
 void ToneCurve(int curve, unsigned char* out) {
-    if (curve == 20 || curve == 40 || curve == 60 || curve == 80) {
-        for (int i = 0; i < 256; ++i) out[i] = static_cast<unsigned char>(i + curve > 255 ? 255 : i + curve);
-    } else {
-        std::memcpy(out, kCalTable, 256);
-    }
+    const CBit_map::ToneTable& table = curve == 20   ? CBit_map::cal_table_20
+                                       : curve == 40 ? CBit_map::cal_table_40
+                                       : curve == 60 ? CBit_map::cal_table_60
+                                       : curve == 80 ? CBit_map::cal_table_80
+                                                     : CBit_map::cal_table;
+    std::memcpy(out, table.data(), table.size());
 }
 
 unsigned GreyLevel(unsigned b, unsigned g, unsigned r) {

@@ -226,6 +226,12 @@ bool CEmf::PlayEnhMetaFile(NxCanvas* canvas, tagRECT rect) {
     return true;
 }
 
+void CEmf::DrawRecord(NxCanvas* canvas, const tagENHMETARECORD* record, int saveLevel) {
+    if (!record) return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(record);
+    DrawRecord(canvas, bytes, bmpbytes::U32(bytes + 4), saveLevel);
+}
+
 void CEmf::DrawRecord(NxCanvas* canvas, const unsigned char* record, uint32_t recordSize, int saveLevel) {
     if (!canvas || !record || recordSize < 8) return;
     const Record r{record, recordSize};

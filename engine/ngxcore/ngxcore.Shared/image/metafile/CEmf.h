@@ -13,6 +13,14 @@
 
 namespace ngxcore {
 
+// The head every enhanced-metafile record starts with: its type and its
+// size in bytes (a multiple of 4, the head included), then its parameters.
+struct tagENHMETARECORD {
+    uint32_t iType;
+    uint32_t nSize;
+    uint32_t dParm[1];
+};
+
 struct tagXFORM {
     float eM11, eM12, eM21, eM22, eDx, eDy;
 };
@@ -47,6 +55,8 @@ public:
     bool PlayEnhMetaFile(NxCanvas* canvas, tagRECT rect);
     // One record of recordSize bytes (at least 8, and inside the data).
     void DrawRecord(NxCanvas* canvas, const unsigned char* record, uint32_t recordSize, int saveLevel);
+    // A record the caller holds whole: as long as its own nSize says.
+    void DrawRecord(NxCanvas* canvas, const tagENHMETARECORD* record, int saveLevel);
 
 private:
     void Store(uint32_t index, std::unique_ptr<NxGdiObject> object);

@@ -197,6 +197,12 @@ bool CWmf::PlayMetaFile(NxCanvas* canvas, tagRECT rect) {
     return true;
 }
 
+void CWmf::DrawRecord(NxCanvas* canvas, const tagMETARECORD* record, int saveLevel) {
+    if (!record) return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(record);
+    DrawRecord(canvas, bytes, size_t(bmpbytes::U32(bytes)) * 2, saveLevel);
+}
+
 void CWmf::DrawRecord(NxCanvas* canvas, const unsigned char* record, size_t recordBytes, int saveLevel) {
     if (!canvas || !record || recordBytes < 6) return;
     const Record r{record, recordBytes};

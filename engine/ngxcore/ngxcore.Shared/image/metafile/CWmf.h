@@ -15,6 +15,14 @@
 
 namespace ngxcore {
 
+// The head every classic metafile record starts with: its size in 16-bit
+// words (the head included) and its function number, then the parameters.
+struct tagMETARECORD {
+    uint32_t rdSize;
+    uint16_t rdFunction;
+    uint16_t rdParm[1];
+};
+
 class CWmf {
 public:
     static constexpr size_t kMaxObjects = 0xFFFF;
@@ -38,6 +46,8 @@ public:
     bool PlayMetaFile(NxCanvas* canvas, tagRECT rect);
     // One record of recordBytes bytes (at least 6, and inside the data).
     void DrawRecord(NxCanvas* canvas, const unsigned char* record, size_t recordBytes, int saveLevel);
+    // A record the caller holds whole: as long as its own rdSize says.
+    void DrawRecord(NxCanvas* canvas, const tagMETARECORD* record, int saveLevel);
 
     // The slot a new object takes; the character set last selected.
     size_t NextSlot() const;

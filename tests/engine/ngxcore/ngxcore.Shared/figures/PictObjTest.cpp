@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "../outline/PrintPage.h"
+#include "figures/MontageObj.h"
 #include "figures/PictPanel.h"
+#include "figures/SymbolObj.h"
 #include "files/NxFolders.h"
 #include "objects/NxObjRegistry.h"
 #include "../shapes/ObjectXml.h"
@@ -168,6 +170,25 @@ TEST_F(PictDrawing, APartOfValueZeroIsLeftOut) {
 
     p.m_nValue[0] = 0;
     EXPECT_EQ(Drawn(p, 210, 210).find('1'), std::string::npos);
+}
+
+// A figure given a merge text (a database value for an object that shows
+// none) is a placeholder: a box on screen, nothing in print.
+TEST_F(PictDrawing, AMergeTextLeavesThePrintEmpty) {
+    CPictObj pict(CRect(0, 0, 200, 200));
+    pict.m_nCategory = CPictObj::FACECHILD;
+    pict.m_nValue[0] = 3;
+    EXPECT_NE(Drawn(pict, 210, 210).find('1'), std::string::npos);
+
+    CSymbolObj symbol(CRect(0, 0, 200, 200));
+    CMontageObj montage(CRect(0, 0, 200, 200));
+    for (INxObj* o : std::initializer_list<INxObj*>{&pict, &symbol, &montage}) {
+        o->SetText(u"Smith", false);
+        auto page = NewPage(210, 210);
+        o->Draw(&page->canvas, INxObj::Print);
+        page->Snap();
+        EXPECT_EQ(page->MarkedOutside(0, 0, 0, 0), 0);
+    }
 }
 
 TEST_F(PictDrawing, SampleModeDrawsIntoTheCentredSquare) {

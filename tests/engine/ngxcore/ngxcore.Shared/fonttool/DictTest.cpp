@@ -169,6 +169,68 @@ TEST(DictFile, CompactionKeepsReachableTreeAndVersions) {
     EXPECT_EQ(q_shrink_file((tmp / "none").c_str(), 0, 0), QE_ERR_SOURCE_OPEN);
 }
 
+TEST(DictFile, CompactionStepsCopyOneCellEach) {
+    TempFolder tmp;
+    const std::string name = tmp / "steps.qe", out = tmp / "out.qe";
+    File f(create_and_open_qe_file(name.c_str(), 1));
+    const Q_PATH_ELEMENT shape[] = {{QE_STRING, szCharStrings, 0}, {QE_INT, nullptr, 1601}, {}};
+    for (const char* v : {"oldest", "older", "newest"}) ASSERT_EQ(WriteShape(f.get(), shape, v), 0);
+    const Q_PATH_ELEMENT notice[] = {{QE_STRING, szFontInfo, 0}, {QE_STRING, szNotice, 0}, {}};
+    ASSERT_EQ(update_qe_string_item(f.get(), "a notice", notice), 0);
+    const Q_PATH_ELEMENT odd[] = {{QE_STRING, "Odd", 0}, {}};
+    ASSERT_EQ(search_or_add_qe_item_and_seek(f.get(), odd), 0);
+    const std::int64_t oddAt = q_ftell(f.get());
+    ASSERT_EQ(qe_write_value_cell(f.get(), oddAt, 0x50, 0, 0), 0);
+
+    ASSERT_EQ(search_or_add_qe_item_and_seek(f.get(), notice), 1);
+    Q_CELL_REF text{};
+    ASSERT_EQ(qe_read_cell(f.get(), q_ftell(f.get()), &text), 0);
+    ASSERT_EQ(search_or_add_qe_item_and_seek(f.get(), shape), 1);
+    Q_CELL_REF body{};
+    ASSERT_EQ(qe_read_cell(f.get(), q_ftell(f.get()), &body), 0);
+    ASSERT_EQ(body.type, QE_SHAPE);
+
+    std::int64_t placed = 0;
+    {
+        File d(q_fopen(out.c_str(), "w+"));
+        ASSERT_TRUE(d);
+        // The text goes past the cell it is written at; the shape keeps one
+        // older version behind it, each record on its own 16-byte boundary.
+        EXPECT_EQ(copy_string(f.get(), d.get(), &text, 0), 0);
+        EXPECT_EQ(copy_shape_body(f.get(), d.get(), body.offset, 1, &placed), 0);
+        EXPECT_EQ(copy_a_cell(f.get(), d.get(), oddAt, 64, 0), QE_ERR_VALUE_TYPE);
+    }
+    const auto b = ReadAll(out);
+    ASSERT_GE(b.size(), 8u);
+    EXPECT_EQ(b[0], QE_STRING);
+    const std::uint32_t at = Be32(b, 4);
+    EXPECT_EQ(at, 8u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[at])), "a notice");
+    ASSERT_EQ(placed % 16, 0);
+    ASSERT_GE(b.size(), static_cast<std::size_t>(placed) + 8);
+    const std::uint32_t back = Be32(b, static_cast<std::size_t>(placed));
+    EXPECT_EQ(Be32(b, static_cast<std::size_t>(placed) + 4), 6u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[placed + 8]), 6), "newest");
+    ASSERT_NE(back, 0u);
+    EXPECT_LT(back, placed);
+    EXPECT_EQ(back % 16, 0u);
+    EXPECT_EQ(Be32(b, back), 0u) << "only one older version is kept";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[back + 8]), 5), "older");
+
+    // The root through copy_dictionary gives what the whole compaction gives,
+    // once the odd cell holds an integer.
+    ASSERT_EQ(qe_write_value_cell(f.get(), oddAt, QE_INT, 0, 7), 0);
+    const std::string whole = tmp / "whole.qe", root = tmp / "root.qe";
+    ASSERT_EQ(qTvFileCopy(name.c_str(), whole.c_str(), 2), 0);
+    {
+        File d(q_fopen(root.c_str(), "w+"));
+        Q_CELL_REF top{};
+        ASSERT_EQ(qe_read_cell(f.get(), 0, &top), 0);
+        EXPECT_EQ(copy_dictionary(f.get(), d.get(), &top, 0, 2), 0);
+    }
+    EXPECT_EQ(ReadAll(root), ReadAll(whole));
+}
+
 TEST(DictFile, DeleteAndWholeDictionary) {
     TempFolder tmp;
     File f(create_and_open_qe_file((tmp / "del.qe").c_str(), 1));

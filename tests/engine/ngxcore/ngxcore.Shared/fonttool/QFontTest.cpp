@@ -28,6 +28,14 @@ std::vector<std::int64_t> Codes(Q_FONT_HANDLE h, int tag, std::int64_t ku) {
     return out;
 }
 
+int QFontReadList(Q_FONT_HANDLE h, ...) {
+    va_list args;
+    va_start(args, h);
+    const int rc = q_font_get(h, args);
+    va_end(args);
+    return rc;
+}
+
 }  // namespace
 
 TEST(QFont, HandleTagsAndMissingName) {
@@ -42,6 +50,21 @@ TEST(QFont, HandleTagsAndMissingName) {
     EXPECT_EQ(q_font(h, 160, 179, "Name", 0), QF_ERR_NO_NAME);
     EXPECT_EQ(q_font(h, 999, 0), 0);
     q_close_font(h);
+}
+
+TEST(QFont, ReadListStepRunsWhatCommand151Runs) {
+    TempFolder tmp;
+    Font font(tmp / "get.qe");
+    char name[16] = {}, notice[16] = "x";
+    EXPECT_EQ(QFontReadList(font.h, 179, name, 16, 0), QF_ERR_READ_OPEN) << "no file yet";
+    ASSERT_EQ(q_font(font.h, 160, 179, "Sample", 0), 0);
+    EXPECT_EQ(QFontReadList(font.h, 179, name, 16, 168, notice, 16, 0), 0);
+    EXPECT_STREQ(name, "Sample");
+    EXPECT_EQ(QFontReadList(font.h, 190, 168, notice, 16, 0), -1) << "strict";
+    EXPECT_EQ(QFontReadList(font.h, 9999, 0), QF_ERR_READ_TAG);
+    Q_FONT_HANDLE none = q_open_font(nullptr);
+    EXPECT_EQ(QFontReadList(none, 179, name, 16, 0), QF_ERR_NO_NAME);
+    q_close_font(none);
 }
 
 TEST(QFont, WriteCreatesAndReadsBack) {

@@ -377,3 +377,62 @@ TEST(Xyscan, EmptyAndDamagedData) {
     EXPECT_EQ(flat.Out()[2], 1);
     EXPECT_EQ(static_cast<const std::uint8_t*>(flat.ctx->outputAddress)[8], 0x80);
 }
+
+// The steps on their own, for a square from (2, 3) to (10, 7): two segments
+// down and up the sides, their crossings at x 2 and 10 on every row, the
+// spans 2 .. 9 by either rule, and the bitmap block with its header.
+TEST(Xyscan, StepsOfOneSquare) {
+    std::vector<std::int64_t> words = {5};
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{2, 3}, {10, 3}, {10, 7}, {2, 7}, {2, 3}}) {
+        words.push_back(std::int64_t(x) << 16);
+        words.push_back(std::int64_t(y) << 16);
+    }
+    words.push_back(0);
+    Scan s;
+    FR_XYSCAN_WORK w;
+    w.ctx = s.ctx.get();
+    w.sv = words.data();
+    w.words = words.size();
+    w.contours.emplace_back(words.data() + 1, 5);
+    ASSERT_EQ(makesegment(&w), 0);
+    ASSERT_EQ(w.segments.size(), 2u);
+    EXPECT_EQ(w.segments[0].startRow, 3);
+    EXPECT_EQ(w.segments[0].endRow, 7);
+    EXPECT_EQ(w.segments[0].dir + w.segments[1].dir, 0) << "one down, one up";
+
+    ASSERT_EQ(scanconvert(&w, 3, 6), 0);
+    EXPECT_EQ(w.crossingBytes, 2u * 4 * 8);
+    for (std::size_t i = 0; i < 2; ++i)
+        for (std::int64_t x : w.crossings[i]) EXPECT_TRUE(x == 2 * 16 || x == 10 * 16) << x;
+
+    for (auto paint : {paintbar_non_zero, paintbar_even_odd}) {
+        ASSERT_EQ(paint(&w, 3, 6, 2, 10), 0);
+        ASSERT_EQ(w.spans.size(), 4u);
+        for (const auto& row : w.spans) {
+            ASSERT_EQ(row.size(), 1u);
+            EXPECT_EQ(row[0].first, 2);
+            EXPECT_EQ(row[0].last, 9);
+        }
+    }
+    // Rows outside every segment: the segments are left out of the pass.
+    ASSERT_EQ(scanconvert(&w, 20, 30), 0);
+    EXPECT_EQ(w.segments[0].dir, 0);
+    EXPECT_EQ(w.crossingBytes, 0u);
+
+    w.colFirst = 2;
+    w.rowFirst = 3;
+    w.rows = 4;
+    w.width = 8;
+    w.wordsPerRow = 1;
+    w.bitmap = true;
+    ASSERT_EQ(init_output_area(&w, 8 + 4 * 4), 0);
+    const auto* header = static_cast<const std::int16_t*>(s.ctx->outputAddress);
+    EXPECT_EQ(header[0], 2);
+    EXPECT_EQ(header[1], 3);
+    EXPECT_EQ(header[2], 4);
+    EXPECT_EQ(header[3], 8);
+    EXPECT_EQ(s.ctx->outputKind, 0);
+    std::memset(w.bits, 0xFF, 16);
+    ASSERT_EQ(clear_bitmap(&w), 0);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(w.bits[i], 0) << i;
+}

@@ -15,6 +15,7 @@
 #include "files/NxFolders.h"
 #include "qek/QEKdata.h"
 #include "image/bitmap/BmpBytes.h"
+#include "image/bitmap/CBit_map.h"
 #include "picture/CBitmapObj.h"
 #include "picture/PictureCache.h"
 
@@ -373,6 +374,41 @@ TEST(PictureSmoothing, HalvesRoundHalfUpAndAveragesWholeSamples) {
     ASSERT_NE(same, nullptr);
     EXPECT_EQ(0, std::memcmp(same.get() + 54, bmp.data() + 54, bmp.size() - 54));
     EXPECT_EQ(CBitmapObj::MakeSmoothinBmp(bmp.data(), 0, 50), nullptr);
+}
+
+// The steps of the resampling on their own: the coordinate tables, the
+// destination image and the fill agree with the whole.
+TEST(PictureSmoothing, StepsMakeTheSameImage) {
+    std::vector<int> whole;
+    std::vector<double> fraction;
+    CBitmapObj::MakeIdxTable(4, 4, 80, whole, fraction);
+    EXPECT_EQ(whole, (std::vector<int>{0, 1, 2, 2}));
+    EXPECT_DOUBLE_EQ(fraction[1], 0.25);
+    EXPECT_DOUBLE_EQ(fraction[3], 1.0) << "on the last column: the last two pixels at fraction 1";
+
+    const auto bmp = TwoColours(5, 3, 0x0000FF);
+    ByteArray wide = CBit_map::Transform24Bitmap(bmp.data());
+    ASSERT_TRUE(wide);
+    ByteArray dest = CBitmapObj::MakeDestFile(wide.get(), CSize(4, 2));
+    ASSERT_TRUE(dest);
+    EXPECT_EQ(bmpbytes::S32(dest.get() + 18), 4);
+    EXPECT_EQ(bmpbytes::S32(dest.get() + 22), 2);
+    EXPECT_EQ(bmpbytes::U16(dest.get() + 28), 24);
+    EXPECT_EQ(bmpbytes::U32(dest.get() + 10), 54u);
+    EXPECT_EQ(bmpbytes::U32(dest.get() + 2), 54u + 2 * 12);
+    ASSERT_TRUE(CBitmapObj::SmoothingBitmap(wide.get(), dest.get(), 80, 67));
+    ByteArray whole80 = CBitmapObj::MakeSmoothinBmp(bmp.data(), 80, 67);
+    ASSERT_TRUE(whole80);
+    EXPECT_EQ(0, std::memcmp(dest.get(), whole80.get(), bmpbytes::U32(dest.get() + 2)));
+    EXPECT_FALSE(CBitmapObj::MakeDestFile(wide.get(), CSize(0, 2)));
+    EXPECT_FALSE(CBitmapObj::SmoothingBitmap(nullptr, dest.get(), 80, 67));
+
+    NxBitmap none;
+    EXPECT_FALSE(CBitmapObj::MakeTransparentMask(&none, 0));
+    EXPECT_FALSE(CBitmapObj::MakeTransparentMask(nullptr, 0));
+    NxBitmap some;
+    ASSERT_TRUE(some.CreateBitmap(2, 2, 1, 32, nullptr));
+    EXPECT_TRUE(CBitmapObj::MakeTransparentMask(&some, 0));
 }
 
 }  // namespace

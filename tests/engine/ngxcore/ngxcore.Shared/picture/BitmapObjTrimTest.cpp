@@ -128,6 +128,20 @@ TEST(PictureTrim, ProportionalMapping) {
     EXPECT_EQ(
         CImageObj::ResizeTogetherSameRatio(CRect(5, 5, 5, 9), CRect(0, 0, 50, 50), CRect(10, 10, 20, 20)),
         CRect(5, 5, 5, 9));
+
+    // The base's own answers: turns relative to the stored angle, the whole
+    // source name, the printer resolution outside a document.
+    CImageObj base(CRect(100, 100, 300, 150));
+    EXPECT_FALSE(base.Rotate(0));
+    EXPECT_EQ(base.m_rect, CRect(100, 100, 300, 150));
+    EXPECT_TRUE(base.Rotate(90));
+    EXPECT_EQ(base.m_rect, CRect(175, 25, 225, 225));
+    base.m_originalName = u"/pictures/cat.png";
+    std::u16string name;
+    EXPECT_EQ(base.QueryObject(25, 0, reinterpret_cast<int64_t>(&name)), 1);
+    EXPECT_EQ(name, u"/pictures/cat.png");
+    EXPECT_EQ(base.QueryObject(22, 0, 0), 85);
+    EXPECT_EQ(base.GetPrinterDPI(), CSize(360, 360));
 }
 
 }  // namespace

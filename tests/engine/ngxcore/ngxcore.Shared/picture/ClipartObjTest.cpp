@@ -16,6 +16,7 @@
 #include "files/NxFolders.h"
 #include "package/NgxCtrl.h"
 #include "PictureTestSupport.h"
+#include "image/panel/CImagePanel.h"
 #include "picture/CClipartObj.h"
 #include "qek/QEKdata.h"
 
@@ -67,6 +68,36 @@ protected:
     fs::path root;
     std::unique_ptr<NgxLocalRes> saved;
 };
+
+// The clip-art panel holds the common defaults only; clip-art objects keep
+// the image base's shared panel. The base's construction hooks change
+// nothing.
+TEST(ClipartPanel, CommonDefaultsAndTheSharedImagePanel) {
+    CClipartPanel panel;
+    panel.m_nROPMode = 7;
+    panel.m_pen.m_nStyle = 3;
+    panel.SaveProfile();
+    EXPECT_EQ(panel.m_nROPMode, 7) << "saving stores nothing";
+    panel.LoadProfile();
+    EXPECT_EQ(panel.m_nROPMode, 13);
+    EXPECT_EQ(panel.m_pen.m_nStyle, CNxPanel().m_pen.m_nStyle);
+    EXPECT_EQ(panel.IsAtrEnable(0xFFFFu), 0x305Fu);
+    CNxPanel* asBase = &panel;
+    EXPECT_NE(dynamic_cast<CClipartPanel*>(asBase), nullptr);
+
+    CClipartObj o(CRect(0, 0, 100, 100));
+    EXPECT_EQ(dynamic_cast<CClipartPanel*>(o.GetPanel()), nullptr);
+    EXPECT_NE(dynamic_cast<CImagePanel*>(o.GetPanel()), nullptr);
+
+    CImageObj image(CRect(0, 0, 40, 20));
+    image.m_originalName = u"/p/a.png";
+    image.SetAlign(4);
+    image.OnConstruction();
+    image.CreateColorPalette();
+    EXPECT_EQ(image.m_originalName, u"/p/a.png");
+    EXPECT_EQ(image.m_alignInText, 4);
+    EXPECT_EQ(image.m_rect, CRect(0, 0, 40, 20));
+}
 
 TEST_F(Clipart, CategoriesSortByOrderWhateverTheFolderLists) {
     Write("b.xml", Catalogue("B", 2, {"QEK,CLIPSHAPE,1,Zig"}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AztecTestSupport.h"
+#include "barcode/aztec/AztecWork.h"
 
 using namespace nuvex::testing;
 using ngxcore::AztecParam;
@@ -56,6 +57,23 @@ TEST(AztecEncoder, Code2DInBothModels) {
     EXPECT_EQ(compact.param.symbolIndex, 1);
     EXPECT_EQ(compact.param.appendMode, 0);
     EXPECT_EQ(compact.errorAfterLast, 22200);
+}
+
+// The mode tables by their owners' names: code sizes per mode, the latch
+// letters the writer follows and their cost in bits.
+TEST(AztecHighLevel, ModeTables) {
+    const int bits[6] = {5, 5, 5, 5, 4, 8};
+    for (int m = 0; m < 6; ++m) EXPECT_EQ(ngxcore::MStuff::_nbits[m], bits[m]) << m;
+    const char* letters[6][6] = {{"", "L", "M", "MP", "D", "B"},  {"MU", "", "M", "MP", "D", "B"},
+                                 {"U", "L", "", "P", "UD", "B"},  {"U", "UL", "UM", "", "UD", "UB"},
+                                 {"U", "UL", "UM", "UMP", "", "UB"}, {"U", "L", "M", "P", "D", ""}};
+    const int cost[6][6] = {{0, 5, 5, 10, 5, 10},   {10, 0, 5, 10, 5, 10}, {5, 5, 0, 5, 10, 10},
+                            {5, 10, 10, 0, 10, 15}, {4, 9, 9, 14, 0, 14},  {0, 0, 0, 0, 0, 0}};
+    for (int from = 0; from < 6; ++from)
+        for (int to = 0; to < 6; ++to) {
+            EXPECT_STREQ(ngxcore::SwitchSets::_latch[from][to], letters[from][to]) << from << "->" << to;
+            EXPECT_EQ(ngxcore::AztecCode_BestPattern::_latlen[from][to], cost[from][to]) << from << "->" << to;
+        }
 }
 
 TEST(AztecHighLevel, CheapestPatterns) {

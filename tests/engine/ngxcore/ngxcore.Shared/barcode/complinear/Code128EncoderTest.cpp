@@ -193,3 +193,56 @@ TEST(Code128Encoder, ZxingReadsRandomMixesBack) {
 }
 
 }  // namespace
+
+// The symbol patterns by their owner's name: value 0 is 2 1 2 2 2 2, START C
+// (105) 2 1 1 2 3 2; every value has six elements of 11 modules.
+TEST(Code128Encoder, PatternTable) {
+    const uint8_t first[6] = {2, 1, 2, 2, 2, 2}, startC[6] = {2, 1, 1, 2, 3, 2}, fnc1[6] = {4, 1, 1, 1, 3, 1};
+    for (int e = 0; e < 6; ++e) {
+        EXPECT_EQ(Code128_Pattern::_cPatternTable[0][e], first[e]);
+        EXPECT_EQ(Code128_Pattern::_cPatternTable[105][e], startC[e]);
+        EXPECT_EQ(Code128_Pattern::_cPatternTable[102][e], fnc1[e]);
+    }
+    for (int v = 0; v < 106; ++v) {
+        int modules = 0;
+        for (int e = 0; e < 6; ++e) modules += Code128_Pattern::_cPatternTable[v][e];
+        EXPECT_EQ(modules, 11) << v;
+    }
+}
+
+// One data value into the symbol values of a code set: a digit pair in C,
+// FNC1 as 102 anywhere, a shift or a single FNC4 in front where asked, and a
+// refusal for what the set cannot hold.
+TEST(Code128Encoder, OneValueIntoItsSymbols) {
+    constexpr int A = 1, B = 2, C = 3, fnc1 = kCode128Fnc1Value;
+    const struct {
+        int set;
+        bool shifted, fnc4;
+        int value, next;
+        int consumed;
+        std::vector<int> symbols;
+    } cases[] = {
+        {C, false, false, '4', '2', 2, {42}},
+        {C, false, false, fnc1, '2', 1, {102}},
+        {C, false, false, '4', 'x', -2, {}},
+        {C, false, false, 'A', '2', -2, {}},
+        {A, false, false, 'A', 0, 1, {33}},
+        {A, false, false, '\r', 0, 1, {77}},
+        {A, false, false, 'a', 0, -2, {}},
+        {A, true, false, 'a', 0, 1, {98, 65}},
+        {B, false, false, 'a', 0, 1, {65}},
+        {B, false, false, '\r', 0, -2, {}},
+        {B, true, false, '\r', 0, 1, {98, 77}},
+        {B, false, true, 0xE9, 0, 1, {100, 73}},
+        {A, false, true, 0x81, 0, 1, {101, 65}},
+        {B, false, false, 0xE9, 0, 1, {73}},
+        {A, false, false, fnc1, 0, 1, {102}},
+        {0, false, false, 'A', 0, -2, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> out;
+        EXPECT_EQ(Code128_GetSetSymbolValue(c.set, c.shifted, c.fnc4, false, c.value, c.next, out), c.consumed)
+            << c.set << " " << c.value;
+        EXPECT_EQ(out, c.symbols) << c.set << " " << c.value;
+    }
+}

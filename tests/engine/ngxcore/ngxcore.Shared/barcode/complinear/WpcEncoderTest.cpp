@@ -119,3 +119,36 @@ TEST(WpcEncoder, Refusals) {
 }
 
 }  // namespace
+
+// The encoders' own tables, by the names of their owners: the number-set
+// masks by leading digit and by UPC-E check digit (bit 0 = first of the six
+// digits, 1 = set B), the left-hand widths of sets A and B and the
+// right-hand ones of set C.
+TEST(WpcEncoder, PatternTables) {
+    const uint8_t eanMasks[10] = {0b000000, 0b110100, 0b101100, 0b011100, 0b110010,
+                                  0b100110, 0b001110, 0b101010, 0b011010, 0b010110};
+    const uint8_t upceMasks[10] = {0b000111, 0b001011, 0b010011, 0b100011, 0b001101,
+                                   0b011001, 0b110001, 0b010101, 0b100101, 0b101001};
+    for (int d = 0; d < 10; ++d) {
+        EXPECT_EQ(WPC_Pattern::_cPrefixTable[d][0], eanMasks[d]) << d;
+        EXPECT_EQ(WPC_Pattern::_cPrefixTable[d][1], upceMasks[d]) << d;
+    }
+    const uint8_t zero[8] = {3, 2, 1, 1, 1, 1, 2, 3}, seven[8] = {1, 3, 1, 2, 2, 1, 3, 1};
+    for (int e = 0; e < 8; ++e) {
+        EXPECT_EQ(Supplement_Pattern::_cPatternTable[0][e], zero[e]) << e;
+        EXPECT_EQ(Supplement_Pattern::_cPatternTable[7][e], seven[e]) << e;
+    }
+    for (int d = 0; d < 10; ++d) {
+        int a = 0, b = 0, c = 0;
+        for (int e = 0; e < 4; ++e) {
+            a += Supplement_Pattern::_cPatternTable[d][e];
+            b += Supplement_Pattern::_cPatternTable[d][4 + e];
+            c += WPC_Pattern::_cRightPatternTable[d][e];
+            EXPECT_EQ(WPC_Pattern::_cRightPatternTable[d][e], Supplement_Pattern::_cPatternTable[d][e])
+                << "set C is set A bar first";
+        }
+        EXPECT_EQ(a, 7);
+        EXPECT_EQ(b, 7);
+        EXPECT_EQ(c, 7);
+    }
+}

@@ -1,4 +1,5 @@
 #include "barcode/composite/CompositeCompaction.h"
+#include "barcode/composite/CompositeBitWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,33 @@ TEST(CompositeCompaction, BitStringsOfTheMethods) {
         while (want.size() % 8) want += '0';
         EXPECT_EQ(CcCBits(c.data), want);
     }
+}
+
+TEST(CompositeCompaction, NumericAndIso646SpansOnTheirOwn) {
+    struct Case {
+        std::string data;
+        bool numeric;
+        int64_t rc;
+        std::string bits;
+    } cases[] = {
+        {"1234", true, 0, "0010101 0101101"},
+        {"12" + F + "3", true, 0, "0010101 1111001"},
+        {"aZ5", false, 0, "1011010 1011001 01010"},
+        {"a\x01", false, kErrCharacter, "1011010"},
+    };
+    for (const auto& c : cases) {
+        CompositeBitWriter w(2000);
+        const auto* d = reinterpret_cast<const uint8_t*>(c.data.data());
+        const auto n = static_cast<int64_t>(c.data.size());
+        const int64_t rc = c.numeric ? SetNumeric(d, 0, n, n, kTypeCcC, 4, 0, w) : SetISO646(d, 0, n, n, kTypeCcC, 4, 0, w);
+        EXPECT_EQ(rc, c.rc) << c.data;
+        const int64_t used = w.used();
+        ASSERT_TRUE(w.FinishByte());
+        std::string want = c.bits;
+        std::erase(want, ' ');
+        EXPECT_EQ(Bits(w.bytes()).substr(0, static_cast<size_t>(used)), want) << c.data;
+    }
+    EXPECT_EQ(std::string(SetSpecificDataSetting::UpperAlpha), "BDHIJKLNPQRSTVWZ");
 }
 
 TEST(CompositeCompaction, MethodChoice) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -206,6 +207,23 @@ TEST(ImageEffects, EdgeCases) {
     EXPECT_FALSE(CBit_map::Hokutosei(empty, &s, true));
     CBit_map::AddImageEffect(empty.get(), 36215, 0, 1.0);
     EXPECT_EQ(empty[54], 0) << "no pixel of an empty image is touched";
+}
+
+// The tone curves by their names: the shifted ones clamp at white, the
+// photo curve lifts the shadows steeply.
+TEST(ImageEffects, ToneCurveTables) {
+    const struct {
+        const unsigned char* table;
+        int shift;
+    } shifted[] = {{CBit_map::cal_table_20.data(), 20},
+                   {CBit_map::cal_table_40.data(), 40},
+                   {CBit_map::cal_table_60.data(), 60},
+                   {CBit_map::cal_table_80.data(), 80}};
+    for (const auto& t : shifted)
+        for (int i = 0; i < 256; ++i) ASSERT_EQ(t.table[i], std::min(i + t.shift, 255)) << t.shift << " " << i;
+    const int photo[][2] = {{0, 48}, {3, 100}, {5, 130}, {15, 165}, {128, 228}, {239, 252}, {240, 253}, {255, 255}};
+    for (const auto& e : photo) EXPECT_EQ(CBit_map::cal_table[e[0]], e[1]) << e[0];
+    for (int i = 1; i < 256; ++i) EXPECT_GE(CBit_map::cal_table[i], CBit_map::cal_table[i - 1]) << i;
 }
 
 tagIMGPANEL Panel(int kind, int dither = 1, uint16_t threshold = 128, int gamma = 100) {

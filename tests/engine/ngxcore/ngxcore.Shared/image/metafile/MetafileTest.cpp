@@ -321,6 +321,38 @@ std::vector<unsigned char> WmfRecord(uint16_t function, std::vector<uint16_t> wo
     return r;
 }
 
+// A record handed over by its own header plays as the same bytes with their
+// length: a red square from a brush, its selection and a rectangle.
+TEST(WindowsMetafile, RecordsPlayThroughTheirOwnHeader) {
+    const std::vector<std::vector<unsigned char>> emf = {EmfRecord(39, {1, 0, 0x0000FF, 0}), EmfRecord(37, {1}),
+                                                         EmfRecord(43, {10, 10, 90, 90})};
+    const std::vector<std::vector<unsigned char>> wmf = {WmfRecord(0x02FC, {0, 0x00FF, 0, 0}),
+                                                         WmfRecord(0x012D, {0}), WmfRecord(0x041B, {90, 90, 10, 10})};
+    CanvasSurface byBytes(100, 100), byHeader(100, 100), wmfBytes(100, 100), wmfHeader(100, 100);
+    for (CanvasSurface* s : {&byBytes, &byHeader, &wmfBytes, &wmfHeader}) s->canvas.SetMapMode(NxCanvasMappingModeText);
+    CEmf a, b;
+    for (const auto& r : emf) {
+        a.DrawRecord(&byBytes.canvas, r.data(), uint32_t(r.size()), 0);
+        b.DrawRecord(&byHeader.canvas, reinterpret_cast<const tagENHMETARECORD*>(r.data()), 0);
+    }
+    CWmf c, d;
+    for (const auto& r : wmf) {
+        c.DrawRecord(&wmfBytes.canvas, r.data(), r.size(), 0);
+        d.DrawRecord(&wmfHeader.canvas, reinterpret_cast<const tagMETARECORD*>(r.data()), 0);
+    }
+    EXPECT_EQ(byHeader.Pixel(50, 50), Rgb(255, 0, 0));
+    EXPECT_EQ(wmfHeader.Pixel(50, 50), Rgb(255, 0, 0));
+    for (int y = 0; y < 100; y += 3)
+        for (int x = 0; x < 100; x += 3) {
+            ASSERT_EQ(byHeader.Pixel(x, y), byBytes.Pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(wmfHeader.Pixel(x, y), wmfBytes.Pixel(x, y)) << x << "," << y;
+        }
+    CEmf e;
+    e.DrawRecord(&byHeader.canvas, static_cast<const tagENHMETARECORD*>(nullptr), 0);
+    CWmf f;
+    f.DrawRecord(&wmfHeader.canvas, static_cast<const tagMETARECORD*>(nullptr), 0);
+}
+
 TEST(WindowsMetafile, MixedWidthTextKeepsTheSpacingInBounds) {
     // "AB" and one double-byte character under a Shift-JIS font: four bytes
     // and four entries, of which the rule keeps two for three characters.
