@@ -20,10 +20,6 @@ namespace {
 using Bidi = std::unique_ptr<UBiDi, decltype(&ubidi_close)>;
 
 bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-bool IsDelimiter(char16_t u) {
-    return u == 0x20 || u == 0x2D || (u >= 0x2E80 && u <= 0xA71F) || (u >= 0xA840 && u <= 0xD7FF) ||
-           (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFFEF);
-}
 bool Continues(char16_t u) { return CTextObj::ContinuesCharacter(u); }
 
 }  // namespace
@@ -249,7 +245,7 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
             }
             if (candidate) {
                 anyList.push_back(a);
-                if (IsDelimiter(c)) {
+                if (CTextObj::ChkDelimitter(c)) {
                     wordList.push_back(a);
                 }
             }

@@ -378,6 +378,47 @@ public:
     void TakeFontAtCaret();
     // The run holding character i (the last run at the end) and its start.
     CNxStringList::iterator RunAt(int i, int& start);
+    // Run-level insertion of ch at the caret, where a line begins or inside
+    // a line. An inner object (for U+007F) passes to the run that receives
+    // it; obj is then null.
+    void AddStringLineTop(uint16_t ch, CNxObj*& obj);
+    void AddStringNotLineTop(uint16_t ch, CNxObj*& obj);
+    // Deletes the selection and lays the text out again.
+    void DeleteText(bool) override;
+    // (selection start, selection end) with selOnly, else (0, count).
+    void GetStringBgnEnd(int* bgn, int* end, bool selOnly) const;
+    // Splits run at a run-relative index: the run keeps what is before it;
+    // the position of the run, or the list end when there is nothing to split.
+    CNxStringList::iterator DivNxString(CNxString* run, int at);
+    // The character at i: 0xFFFF (GetCharCode) or 0 (GetAt) when there is none.
+    uint16_t GetCharCode(int i) const;
+    uint16_t GetAt(int i) const { return i >= 0 && i < m_nCharCount ? m_strText[size_t(i)] : 0; }
+    // The run holding i, counted along the logical or the visual list, and i
+    // relative to it; -1 (run null) when no run holds i.
+    int GetCharIndexOfString(int i, CNxString** run, bool logical) const;
+    CNxString* GetStringObj(int i) const;
+    CNxStringList::iterator GetStringPos(int i, bool logical);
+    // The characters of the runs before pos, a position of the logical list.
+    int GetCharCnt(CNxStringList::const_iterator pos) const;
+    // i begins a line: the text start, or after a paragraph end.
+    bool IsLineTop(int i) const;
+    // In drawing order: the run begins a line (it is first, or the run
+    // before it ends one); the run ends a line (its mark, or it is last).
+    bool IsLineTop(const CNxString* run) const;
+    bool IsLineEnd(const CNxString* run) const;
+    // Character classes: where a word may end; spaces and punctuation
+    // around words.
+    static bool ChkDelimitter(uint16_t ch);
+    static bool IsSpaceChar(uint16_t ch);
+    // The index of i in the text GetText gives (inner objects as their text).
+    int ConvertCharIndex(int i) const;
+    // Confirms composed text: it is no longer unsettled and the reference
+    // size becomes the current font's.
+    void SetKakutei();
+    void SetSelectInfo() {}
+    bool UpdateSelectText() { return true; }
+    void UpdateTextBox() {}
+    void UpdateSideBar() {}
 
     // ---- font and style ----
     // Splits the run holding character pos so that a run starts there.

@@ -252,3 +252,83 @@ TEST_F(Editing, AFontResourceChangeGivesEveryRunAnInstalledFace) {
     EXPECT_EQ(t->m_bCurrent, 0);
     for (const CNxString* r : t->m_listString) EXPECT_NE(r->m_FontInfo.FaceName(), u"Nuvex Missing Face");
 }
+
+TEST_F(Editing, RunAndLineQueriesByCharacterIndex) {
+    auto t = Text(u"ab\rcd");
+    ASSERT_EQ(Runs(*t), u"ab\r|cd|");
+    CNxString* first = t->m_listString.front();
+    CNxString* second = t->m_listString.back();
+    struct Case {
+        int i;
+        int offset;
+        CNxString* run;
+    };
+    for (const Case& c : {Case{0, 0, first}, Case{2, 2, first}, Case{3, 0, second}, Case{4, 1, second},
+                          Case{5, -1, nullptr}, Case{-1, -1, nullptr}}) {
+        CNxString* run = reinterpret_cast<CNxString*>(1);
+        EXPECT_EQ(t->GetCharIndexOfString(c.i, &run, true), c.offset) << c.i;
+        EXPECT_EQ(run, c.run) << c.i;
+        EXPECT_EQ(t->GetStringObj(c.i), c.run) << c.i;
+    }
+    EXPECT_EQ(t->GetStringPos(4, true), std::next(t->m_listString.begin()));
+    EXPECT_EQ(t->GetStringPos(9, true), t->m_listString.end());
+    EXPECT_EQ(t->GetCharCnt(std::next(t->m_listString.cbegin())), 3);
+    EXPECT_EQ(t->GetCharCnt(t->m_listString.cend()), 5);
+    EXPECT_EQ(t->GetCharCode(0), u'a');
+    EXPECT_EQ(t->GetCharCode(5), 0xFFFF);
+    EXPECT_EQ(t->GetAt(4), u'd');
+    EXPECT_EQ(t->GetAt(5), 0);
+    EXPECT_TRUE(t->IsLineTop(0));
+    EXPECT_FALSE(t->IsLineTop(2));
+    EXPECT_TRUE(t->IsLineTop(3));
+    EXPECT_TRUE(t->IsLineTop(first));
+    EXPECT_TRUE(t->IsLineTop(second)) << "the run before it ends with the paragraph";
+    EXPECT_TRUE(t->IsLineEnd(first));
+    EXPECT_TRUE(t->IsLineEnd(second)) << "the last run";
+    int b = -1, e = -1;
+    t->SetSelection(1, 3);
+    t->GetStringBgnEnd(&b, &e, true);
+    EXPECT_EQ(std::pair(b, e), std::pair(1, 3));
+    t->GetStringBgnEnd(&b, &e, false);
+    EXPECT_EQ(std::pair(b, e), std::pair(0, 5));
+    // Splitting: nothing at either end of the run, otherwise the tail
+    // follows the run with its script item.
+    EXPECT_EQ(t->DivNxString(second, 0), t->m_listString.end());
+    EXPECT_EQ(t->DivNxString(second, 2), t->m_listString.end());
+    second->m_nItemIndex = 4;
+    EXPECT_EQ(*t->DivNxString(second, 1), second);
+    EXPECT_EQ(Runs(*t), u"ab\r|c|d|");
+    EXPECT_EQ(t->m_listString.back()->m_nItemIndex, 4);
+    // The selection goes and the text is laid out again.
+    t->DeleteText(false);
+    EXPECT_EQ(t->m_strText, u"acd");
+    EXPECT_EQ(t->GetCharCount(), 3);
+    EXPECT_EQ(t->GetCaret(), 1);
+}
+
+TEST_F(Editing, CharacterClassesAndTheReadOutIndex) {
+    for (char16_t c : {u' ', u'-', u'\u3042', u'\u4E00', u'\uFF01', u'\uAC00'})
+        EXPECT_TRUE(CTextObj::ChkDelimitter(c)) << int(c);
+    for (char16_t c : {u'a', u'.', u'\u0645', u'\uA720', u'\uFFF0'}) EXPECT_FALSE(CTextObj::ChkDelimitter(c)) << int(c);
+    for (char16_t c : {u'\n', u'\r', u' ', u'"', u'\'', u'(', u')', u',', u'.', u'{', u'}'})
+        EXPECT_TRUE(CTextObj::IsSpaceChar(c)) << int(c);
+    for (char16_t c : {u'a', u'-', u'!', u'[', u'\u3000'}) EXPECT_FALSE(CTextObj::IsSpaceChar(c)) << int(c);
+
+    auto t = Text(u"ab");
+    t->SetCaret(1);
+    auto* inner = new CTextObj(CRect(0, 0, 500, 300));
+    inner->SetRoot(doc.get());
+    inner->m_bUndetermined = false;
+    inner->SetText(u"XYZ", true);
+    ASSERT_TRUE(t->AddString(0x7F, inner, 1, 0xFFFF));
+    // a, the inner object (read out as its text, XYZ), b.
+    for (auto [i, out] : {std::pair(0, 0), std::pair(1, 1), std::pair(2, 4), std::pair(3, 5)})
+        EXPECT_EQ(t->ConvertCharIndex(i), out) << i;
+
+    // Confirming composed text settles it at the current size.
+    t->SetUndetermined(true);
+    t->m_fontCur.SetPoint(180, 180);
+    t->SetKakutei();
+    EXPECT_FALSE(t->GetUndetermined());
+    EXPECT_EQ(t->m_nOrgPoint, 180);
+}
