@@ -57,6 +57,46 @@ TEST_F(InputMethodTest, CompositionIsReplacedInPlaceAndCommittedOnce) {
     EXPECT_EQ(text->caret(), 5);
 }
 
+TEST_F(InputMethodTest, ACompositionTakesTheStyleAtTheCaretAndUndoesWithItsEditing) {
+    auto text = add([](NGXDocument& d) {
+        auto t = d.createTextObject();
+        t->setText("Hello");
+        t->setFontSize(16);
+        t->setBold(true);
+        return t;
+    });
+    document.setSelectedObjects({text});
+    const int steps = undoSteps();
+    view().startTextEdit(text, text->charCount());
+    // A composition refined three times, then committed in another form.
+    preedit(QStringLiteral("n"));
+    preedit(QStringLiteral("ni"));
+    preedit(QStringLiteral("\u306B\u307B"));
+    commit(QStringLiteral("\u65E5\u672C"));
+    EXPECT_EQ(text->text(), "Hello\u65E5\u672C");
+    // The new text's frame fits its size to the tape; every character has
+    // the size of the first and is bold.
+    FontPropertyIOS first;
+    text->iTextObj()->getFontStatus(0, first);
+    for (int64_t at = 0; at < text->charCount(); ++at) {
+        FontPropertyIOS p;
+        text->iTextObj()->getFontStatus(at, p);
+        EXPECT_EQ(p.fontSize, first.fontSize) << "character " << at;
+        EXPECT_TRUE(p.bBold) << "character " << at;
+    }
+    view().stopTextEdit();
+    EXPECT_EQ(undoSteps(), steps + 1) << "the editing with its composition is one step";
+    document.undoManager().undo();
+    QApplication::processEvents();
+    int texts = 0;
+    for (const auto& o : document.allObjects(false))
+        if (auto t = std::dynamic_pointer_cast<NCWText>(o)) {
+            ++texts;
+            EXPECT_EQ(t->text(), "Hello");
+        }
+    EXPECT_EQ(texts, 1);
+}
+
 TEST_F(InputMethodTest, ASpacePreeditRemovesTheMarkedText) {
     auto text = edited("ab");
     preedit(QStringLiteral("xyz"));
