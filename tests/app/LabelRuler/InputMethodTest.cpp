@@ -97,6 +97,31 @@ TEST_F(InputMethodTest, ACompositionTakesTheStyleAtTheCaretAndUndoesWithItsEditi
     EXPECT_EQ(texts, 1);
 }
 
+TEST_F(InputMethodTest, TheClientAnswersForTheMarkedTextItsCharactersAndItsDirection) {
+    EXPECT_FALSE(view().markedRange());
+    EXPECT_EQ(view().characterIndex(view().mapToGlobal(QPoint(10, 10))), 0);
+    EXPECT_TRUE(view().attributedString().isEmpty());
+    EXPECT_FALSE(view().attributedSubstring(0, 1));
+    EXPECT_FALSE(view().drawsVerticallyForCharacter(0));
+
+    auto text = edited("ab\U0001F600c");
+    preedit(QStringLiteral("xy"));
+    // "ab", a pair of UTF-16 units, "c", then the marked "xy".
+    EXPECT_EQ(view().markedRange(), (std::pair<int64_t, int64_t>{5, 2}));
+    EXPECT_EQ(view().attributedString(), QStringLiteral("ab\U0001F600cxy"));
+    EXPECT_EQ(view().attributedSubstring(1, 4), QStringLiteral("b\U0001F600c"));
+    commit(QStringLiteral("xy"));
+    EXPECT_EQ(view().markedRange(), (std::pair<int64_t, int64_t>{7, 0})) << "the selection once nothing is marked";
+    // The first character's left edge gives index 0, a point far right of
+    // the text its end.
+    const DRect r = deviceRect(*text);
+    const QPoint left(int(r.origin.x) + 1, int(r.origin.y + r.size.height / 2));
+    EXPECT_EQ(view().characterIndex(view().mapToGlobal(left)), 0);
+    EXPECT_FALSE(view().drawsVerticallyForCharacter(0));
+    text->edit([](NCWText& t) { t.setVertical(true); });
+    EXPECT_TRUE(view().drawsVerticallyForCharacter(0));
+}
+
 TEST_F(InputMethodTest, ASpacePreeditRemovesTheMarkedText) {
     auto text = edited("ab");
     preedit(QStringLiteral("xyz"));
