@@ -40,6 +40,7 @@ struct tag_SCRIPT_ANALYSIS {
     uint16_t word = 0;
     uint16_t level = 0;
     int Script() const { return word & 0x3FF; }
+    int eScript() const { return Script(); }
     bool IsRTL() const { return (word & 0x400) != 0; }
 };
 
