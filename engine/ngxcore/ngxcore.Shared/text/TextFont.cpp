@@ -264,6 +264,16 @@ bool CTextObj::SetTextStatus(int64_t bit, const CTextStatus& status) {
     return UpdatePanel(0x200, 0, nullptr);
 }
 
+void CTextObj::SetRTLMode(bool rtl) {
+    if (m_bVertical) return;
+    CTextStatus s;
+    s.m_nHAlign = m_nHAlign;
+    if (rtl && m_nHAlign == HALIGN_LEFT) s.m_nHAlign = HALIGN_RIGHT;
+    if (!rtl && m_nHAlign == HALIGN_RIGHT) s.m_nHAlign = HALIGN_LEFT;
+    UpdateAttributes(512, 0x1, &s);
+    Invalidate(nullptr);
+}
+
 void CTextObj::SetTextHAlign(int32_t align) {
     CTextStatus s;
     s.m_nHAlign = std::clamp(align, 0, 4);

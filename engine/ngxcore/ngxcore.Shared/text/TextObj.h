@@ -161,6 +161,9 @@ public:
     void SetTextCharSpace(int32_t space) override;
     void SetTextLineSpace(int32_t space) override;
     bool IsOutOfExistence() override;
+    // The document's writing direction: horizontal text aligned to the
+    // line start goes to the other side (LEFT and RIGHT swap).
+    void SetRTLMode(bool rtl) override;
     tagRECT GetInnerRect() override { return tagRECT{m_rcInner.left, m_rcInner.top, m_rcInner.right, m_rcInner.bottom}; }
     bool IsCaretInNumbering(int32_t i) override;
     int32_t IsNumberingEnabled() override;

@@ -332,3 +332,24 @@ TEST_F(Editing, CharacterClassesAndTheReadOutIndex) {
     EXPECT_FALSE(t->GetUndetermined());
     EXPECT_EQ(t->m_nOrgPoint, 180);
 }
+
+TEST_F(Editing, TheDocumentDirectionMirrorsLeftAndRightAlignment) {
+    struct Case {
+        int align;
+        bool rtl;
+        bool vertical;
+        int expected;
+    };
+    for (const Case& c : {Case{HALIGN_LEFT, true, false, HALIGN_RIGHT}, Case{HALIGN_RIGHT, false, false, HALIGN_LEFT},
+                          Case{HALIGN_RIGHT, true, false, HALIGN_RIGHT}, Case{HALIGN_LEFT, false, false, HALIGN_LEFT},
+                          Case{HALIGN_CENTER, true, false, HALIGN_CENTER},
+                          Case{HALIGN_JUSTIFY, true, false, HALIGN_JUSTIFY},
+                          Case{HALIGN_LEFT, true, true, HALIGN_LEFT}}) {
+        auto t = Text(u"abc");
+        t->m_nHAlign = c.align;
+        t->m_bVertical = c.vertical;
+        t->SetRTLMode(c.rtl);
+        EXPECT_EQ(t->m_nHAlign, c.expected) << c.align << (c.rtl ? " to right-to-left" : " to left-to-right")
+                                            << (c.vertical ? ", vertical" : "");
+    }
+}
