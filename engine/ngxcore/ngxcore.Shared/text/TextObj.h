@@ -403,6 +403,12 @@ public:
     CNxStringList::iterator GetStringPos(int i, bool logical);
     // The characters of the runs before pos, a position of the logical list.
     int GetCharCnt(CNxStringList::const_iterator pos) const;
+    // The first character of a line (0-based; 0 below 1), counted over the
+    // runs in drawing order, lines ended by the runs' line-end marks.
+    int GetLineTopPos(int line) const;
+    // Whether the gap before character index may not widen, asked of the
+    // run holding it in the logical (logical non-zero) or the drawing list.
+    int IsDisableKintou(int index, int logical) const;
     // i begins a line: the text start, or after a paragraph end.
     bool IsLineTop(int i) const;
     // In drawing order: the run begins a line (it is first, or the run

@@ -64,6 +64,22 @@ int CTextObj::GetCharCnt(CNxStringList::const_iterator pos) const {
     return n;
 }
 
+int CTextObj::GetLineTopPos(int line) const {
+    if (line < 1) return 0;
+    int n = 0, lines = 0;
+    for (const CNxString* r : m_listViewString) {
+        n += static_cast<int>(r->size());
+        if (r->IsLineEnd() && ++lines == line) return n;
+    }
+    return n;
+}
+
+int CTextObj::IsDisableKintou(int index, int logical) const {
+    CNxString* run = nullptr;
+    const int at = GetCharIndexOfString(index, &run, logical != 0);
+    return run ? run->IsDisableKintou(at, logical) : 0;
+}
+
 bool CTextObj::IsLineTop(int i) const {
     if (i <= 0) return true;
     if (size_t(i) > m_strText.size()) return false;

@@ -285,6 +285,8 @@ TEST_F(Editing, RunAndLineQueriesByCharacterIndex) {
     EXPECT_TRUE(t->IsLineTop(second)) << "the run before it ends with the paragraph";
     EXPECT_TRUE(t->IsLineEnd(first));
     EXPECT_TRUE(t->IsLineEnd(second)) << "the last run";
+    for (auto [line, top] : {std::pair(-1, 0), std::pair(0, 0), std::pair(1, 3), std::pair(2, 5)})
+        EXPECT_EQ(t->GetLineTopPos(line), top) << "line " << line;
     int b = -1, e = -1;
     t->SetSelection(1, 3);
     t->GetStringBgnEnd(&b, &e, true);
@@ -352,4 +354,11 @@ TEST_F(Editing, TheDocumentDirectionMirrorsLeftAndRightAlignment) {
         EXPECT_EQ(t->m_nHAlign, c.expected) << c.align << (c.rtl ? " to right-to-left" : " to left-to-right")
                                             << (c.vertical ? ", vertical" : "");
     }
+}
+
+TEST_F(Editing, EqualSpacingGapsAreAskedOfTheRunHoldingTheCharacter) {
+    // Between two Thai characters no gap widens; between Latin ones it may.
+    auto t = Text(u"ab\u0E01\u0E02");
+    for (auto [i, barred] : {std::pair(1, 0), std::pair(3, 1), std::pair(9, 0), std::pair(-1, 0)})
+        EXPECT_EQ(t->IsDisableKintou(i, 1), barred) << i;
 }
