@@ -203,9 +203,12 @@ public:
     // Fits the run into target (along, across) by its point size and
     // character width; maxPoint bounds the size and keeps proportions.
     int ResizeString(NxCanvas* canvas, CSize target, int maxPoint);
-    // The rough and precise passes of the fit, by point size and width; an
-    // inner text follows each step.
-    int FitByFont(NxCanvas* canvas, CSize target, int maxPoint, CTextObj* text);
+    // The passes of the fit by point size and width: three rough passes in
+    // proportion to the target (done when they end the fit, with their
+    // result), then unit steps down until the run fits. An inner text
+    // follows each step.
+    int RecalcRoughSize(NxCanvas* canvas, CSize target, int maxPoint, int sideways, CTextObj* text, bool& done);
+    int RecalcPreciseSize(NxCanvas* canvas, CSize target, int maxPoint, int sideways, CTextObj* text);
 
     // ---- drawing ----
     // The angle the run is drawn at, in tenths: its rotation, a quarter
