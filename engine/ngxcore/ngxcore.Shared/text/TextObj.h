@@ -435,6 +435,11 @@ public:
     void ChangeFontByStatus(CNxFontInfo& font, int64_t mask, CFontStatus* status, CNxString* run);
     void ChangeFontByTextProperties(CNxFontInfo& font, CNxString* run);
     void SetCurrentFont(bool updatePanel) override;
+    // The shared font status takes the object's font; a shrunk text that is
+    // not being edited shows its chosen size there.
+    void SetFontProperty();
+    // A run holding a symbol picture.
+    static bool IsSymbolRun(const CNxString& run);
     void GetFontStatus(int index, _FontProperty& p) override;
     bool SetTextStatus(int64_t bit, const CTextStatus& status);
 

@@ -362,3 +362,55 @@ TEST_F(Editing, EqualSpacingGapsAreAskedOfTheRunHoldingTheCharacter) {
     for (auto [i, barred] : {std::pair(1, 0), std::pair(3, 1), std::pair(9, 0), std::pair(-1, 0)})
         EXPECT_EQ(t->IsDisableKintou(i, 1), barred) << i;
 }
+
+TEST_F(Editing, TheSharedFontStatusShowsAShrunkTextAtItsChosenSize) {
+    auto t = Text(u"one two three four five six seven eight nine ten");
+    t->m_nTextControl = LONGTEXTFIXED;
+    t->m_bAutoLF = 1;
+    t->m_rect = CRect(0, 0, 1200, 300);
+    t->m_nOrgPoint = 240;
+    t->ResizeBlock(true, true, 0);
+    ASSERT_LT(t->m_fontCur.m_nPoint, 240);
+    const int fitted = t->m_fontCur.m_nPoint;
+    // Not being edited: the chosen size; being edited: the size at the caret.
+    t->m_bCurrent = 0;
+    t->SetFontProperty();
+    EXPECT_EQ(CFontObj::m_cFontStatus.m_nPoint, 240);
+    t->SetCurrentFont(false);
+    EXPECT_EQ(CFontObj::m_cFontStatus.m_nPoint, 240);
+    t->m_bCurrent = 1;
+    t->SetFontProperty();
+    EXPECT_EQ(CFontObj::m_cFontStatus.m_nPoint, fitted);
+    EXPECT_EQ(CFontObj::m_cFontStatus.m_strFace, t->m_fontCur.FaceName());
+}
+
+namespace {
+// A symbol picture inside a text, as the symbol kind names itself.
+class EditingSymbolFixture : public CNxObj {
+public:
+    void GetClassName(std::u16string& name) override { name = u"Symbol"; }
+};
+}  // namespace
+
+TEST_F(Editing, ASymbolInTheTextLendsOnlyItsSizeToTheCaret) {
+    auto t = Text(u"ab");
+    ASSERT_TRUE(t->AddString(0x7F, new EditingSymbolFixture, 1, 0xFFFF));
+    CNxString* symbol = t->m_listString.back();
+    ASSERT_NE(symbol->GetInnerObj(), nullptr);
+    symbol->m_FontInfo.SetFaceName(u"Nuvex Symbol Face");
+    symbol->m_FontInfo.SetPoint(360, 360);
+    symbol->m_FontInfo.elfLogFont.lfWeight = 700;
+    const std::u16string face = t->m_listString.front()->m_FontInfo.FaceName();
+    // The caret after the symbol: the text goes on in its own face at the
+    // symbol's size.
+    t->SetCaret(3);
+    t->SetCurrentFont(false);
+    EXPECT_EQ(t->m_fontCur.FaceName(), face);
+    EXPECT_EQ(t->m_fontCur.m_nPoint, 360);
+    EXPECT_FALSE(t->m_fontCur.IsBold());
+    _FontProperty p;
+    t->GetFontStatus(2, p);
+    EXPECT_EQ(p.fontName, face) << "the status shows the text's face";
+    EXPECT_EQ(p.fontSize, 360) << "and the symbol's size";
+    EXPECT_FALSE(p.bBold);
+}
