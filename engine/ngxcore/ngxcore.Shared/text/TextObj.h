@@ -486,6 +486,15 @@ public:
     static std::vector<int> GetAdjustableSpace(int align, int extra, int gaps);
     void ResetBlockRect(int width, int height) { ResetBlockRect(width, height, m_nVAlign); }
     void ResetBlockRect(int width, int height, int vAlign);
+    // Its steps: the extent across the lines by the vertical alignment, the
+    // extent along them by the horizontal one, for the effective angle a.
+    static void ResetBlockRectTop(CRect& block, int extent, int a);
+    static void ResetBlockRectVCenter(CRect& block, int extent, int a);
+    static void ResetBlockRectBottom(CRect& block, int extent, int a);
+    static void ResetBlockRectLeftOrJustify(CRect& block, int extent, int a);
+    static void ResetBlockRectHCenter(CRect& block, int extent, int a);
+    static void ResetBlockRectRight(CRect& block, int extent, int a);
+    void ResetBlockRectKintou(CRect& block, int extent, int a) const;
     // A point of the block given along its lines and across them from the
     // block's start corner for the effective angle.
     CPoint BlockPoint(int along, int across) const;

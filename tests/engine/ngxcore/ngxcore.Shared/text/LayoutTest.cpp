@@ -871,3 +871,42 @@ TEST_F(Layout, AnEmojiInsideArabicIsAnItemOfItsOwnAndNotRightToLeft) {
     }
     EXPECT_TRUE(seen) << "the emoji stands in a run of its own";
 }
+
+TEST(LayoutBlockSteps, EachAlignmentKeepsItsEdgeAtEveryAngle) {
+    using Step = void (*)(CRect&, int, int);
+    struct Case {
+        Step step;
+        int angle;
+        CRect expected;
+    };
+    const CRect start(100, 100, 500, 300);
+    // Extent 40 in a block of 400 x 200.
+    const Case cases[] = {
+        {&CTextObj::ResetBlockRectTop, 0, CRect(100, 100, 500, 140)},
+        {&CTextObj::ResetBlockRectTop, 90, CRect(460, 100, 500, 300)},
+        {&CTextObj::ResetBlockRectTop, 180, CRect(100, 260, 500, 300)},
+        {&CTextObj::ResetBlockRectTop, 270, CRect(100, 100, 140, 300)},
+        {&CTextObj::ResetBlockRectBottom, 0, CRect(100, 260, 500, 300)},
+        {&CTextObj::ResetBlockRectBottom, 90, CRect(100, 100, 140, 300)},
+        {&CTextObj::ResetBlockRectVCenter, 0, CRect(100, 180, 500, 220)},
+        {&CTextObj::ResetBlockRectVCenter, 270, CRect(280, 100, 320, 300)},
+        {&CTextObj::ResetBlockRectLeftOrJustify, 0, CRect(100, 100, 140, 300)},
+        {&CTextObj::ResetBlockRectLeftOrJustify, 90, CRect(100, 100, 500, 140)},
+        {&CTextObj::ResetBlockRectLeftOrJustify, 180, CRect(460, 100, 500, 300)},
+        {&CTextObj::ResetBlockRectLeftOrJustify, 270, CRect(100, 260, 500, 300)},
+        {&CTextObj::ResetBlockRectRight, 0, CRect(460, 100, 500, 300)},
+        {&CTextObj::ResetBlockRectRight, 90, CRect(100, 260, 500, 300)},
+        {&CTextObj::ResetBlockRectHCenter, 0, CRect(280, 100, 320, 300)},
+        {&CTextObj::ResetBlockRectHCenter, 90, CRect(100, 180, 500, 220)},
+    };
+    for (const Case& c : cases) {
+        CRect b = start;
+        c.step(b, 40, c.angle);
+        EXPECT_EQ(b, c.expected) << "case " << (&c - cases);
+    }
+    // 41 centred across 200: the near edge moves by half the difference
+    // rounded toward zero (79), the far edge by the rest (80).
+    CRect odd(0, 0, 10, 200);
+    CTextObj::ResetBlockRectVCenter(odd, 41, 0);
+    EXPECT_EQ(odd, CRect(0, 79, 10, 120));
+}
