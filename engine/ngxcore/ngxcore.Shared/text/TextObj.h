@@ -524,6 +524,12 @@ public:
     void EndResizeBlock(int changeFrame, int anchor, bool wrapped);
     void ChangeAllStringSize(int delta);
     void ChangeRunsByRatio(int ratio);
+    // Every run's size times scale, at its natural width.
+    void ChangeFontSizeByScale(double scale);
+    // Scales the runs by ratio (ten-thousandths), then by 9000 again while
+    // the wrapped block overflows content and still changes from previous;
+    // 0 for a ratio of 0.
+    int ChangeInnerRectAndCheckTextSizeOver(int ratio, CRect content, CRect previous);
     void ShrinkText(int handle, const CRect& content);
     void ShrinkUntilFits(const CRect& content);
     void CapNullBlockPoint(const CRect& frame);

@@ -910,3 +910,24 @@ TEST(LayoutBlockSteps, EachAlignmentKeepsItsEdgeAtEveryAngle) {
     CTextObj::ResetBlockRectVCenter(odd, 41, 0);
     EXPECT_EQ(odd, CRect(0, 79, 10, 120));
 }
+
+TEST_F(Layout, ScalingStepsOfAWrappedText) {
+    auto t = Styled(u"one two three four five six seven eight nine ten", u"DejaVu Sans", LONGTEXT,
+                    CRect(0, 0, 1200, 3000), 240);
+    t->m_bAutoLF = 1;
+    t->ChangeFontSizeByScale(0.5);
+    for (const CNxString* r : t->m_listString) {
+        EXPECT_EQ(r->m_FontInfo.m_nPoint, 120);
+        EXPECT_EQ(r->m_FontInfo.elfLogFont.lfWidth, 0);
+    }
+    EXPECT_EQ(t->ChangeInnerRectAndCheckTextSizeOver(0, CRect(0, 0, 100, 100), CRect()), 0);
+    // 10 % steps until the wrapped lines fit a small box.
+    const CRect content(0, 0, 900, 200);
+    EXPECT_EQ(t->ChangeInnerRectAndCheckTextSizeOver(9000, content, CRect()), 1);
+    EXPECT_TRUE(t->BlockFits(content));
+    EXPECT_LE(t->m_listString.front()->m_FontInfo.m_nPoint, 120 * 9 / 10);
+    // An empty box stops after one step.
+    const int point = t->m_listString.front()->m_FontInfo.m_nPoint;
+    EXPECT_EQ(t->ChangeInnerRectAndCheckTextSizeOver(5000, CRect(), CRect()), 1);
+    EXPECT_EQ(t->m_listString.front()->m_FontInfo.m_nPoint, point / 2);
+}
