@@ -211,6 +211,12 @@ public:
     int RecalcPreciseSize(NxCanvas* canvas, CSize target, int maxPoint, int sideways, CTextObj* text);
 
     // ---- drawing ----
+    // Moves the pen (x, y) for a run of the given extent at angle theta
+    // (radians): back by half the extent for a centred run, and across by
+    // the middle of the line for vertical East Asian text. The integer form
+    // answers the text alignment to draw with.
+    void SetDrawOffset(double& x, double& y, const TMW& tmw, double theta, int extent) const;
+    int SetDrawAlign(int& x, int& y, const TMW& tmw, double theta, int extent, int align) const;
     // The angle the run is drawn at, in tenths: its rotation, a quarter
     // more in vertical writing.
     int DrawAngle() const { return ((m_nRotate + (m_bVertical ? 900 : 0)) % 3600 + 3600) % 3600; }

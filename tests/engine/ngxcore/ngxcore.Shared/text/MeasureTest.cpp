@@ -199,3 +199,29 @@ TEST_F(Measure, FittingARunByItsRoughAndPrecisePasses) {
         }
     }
 }
+
+TEST_F(Measure, DrawingStartsACentredRunHalfItsExtentBack) {
+    CNxString run = MeasuredRun(u"Ab");
+    run.m_nOverhangL = 4;
+    struct Case {
+        uint32_t align;
+        double theta;
+        double dx, dy;
+    };
+    const double half = std::acos(0.0);  // a quarter turn
+    for (const Case& c : {Case{24, 0, 0, 0}, Case{30, 0, -54, 0}, Case{30, half, 0, -54}}) {
+        run.m_nTextAlign = c.align;
+        double x = 1000, y = 500;
+        run.SetDrawOffset(x, y, run.m_otm, c.theta, 100);
+        EXPECT_NEAR(x, 1000 + c.dx, 1e-9) << c.align << " at " << c.theta;
+        EXPECT_NEAR(y, 500 + c.dy, 1e-9) << c.align << " at " << c.theta;
+    }
+    run.m_nTextAlign = 30;
+    int x = 1000, y = 500;
+    EXPECT_EQ(run.SetDrawAlign(x, y, run.m_otm, 0, 100, 2), 24);
+    EXPECT_EQ(x, 946);
+    // A Latin run lying on its side in vertical writing keeps its own
+    // alignment, moved by 6.
+    run.m_bVertical = 1;
+    EXPECT_EQ(run.SetDrawAlign(x, y, run.m_otm, 0, 100, 2), 8);
+}
