@@ -612,6 +612,16 @@ CPoint CTextObj::BlockPoint(int along, int across) const {
     }
 }
 
+void CTextObj::GetCurVerOff(int& y, const CLineInfo* line, const CNxString* run, int ascent) const {
+    if (!line || !run) return;
+    if (m_nInLineAlign == INLINE_TOP)
+        y += run->m_nAscent - ascent + line->m_nMaxIntLeading - InternalLeading(*run);
+    else if (m_nInLineAlign == INLINE_CENTER)
+        y += -ascent + run->m_nAscent + (ascent + line->m_nMaxDescent - run->m_nHeight) / 2;
+    else if (m_nInLineAlign == INLINE_BOTTOM)
+        y += line->m_nMaxDescent + run->m_nAscent - run->m_nHeight;
+}
+
 void CTextObj::SetStringPos() {
     const bool rtl = m_pRoot && m_pRoot->GetRTLMode();
     int y = 0;
@@ -731,12 +741,7 @@ void CTextObj::SetStringPos() {
             r->m_nLineAscent = line.m_nMaxAscent;
             r->m_nLineDescent = line.m_nMaxDescent;
             int yr = baseline;
-            if (m_nInLineAlign == INLINE_TOP)
-                yr = baseline + r->m_nAscent - u + line.m_nMaxIntLeading - InternalLeading(*r);
-            else if (m_nInLineAlign == INLINE_CENTER)
-                yr = baseline - u + r->m_nAscent + (u + line.m_nMaxDescent - r->m_nHeight) / 2;
-            else if (m_nInLineAlign == INLINE_BOTTOM)
-                yr = baseline + line.m_nMaxDescent + r->m_nAscent - r->m_nHeight;
+            GetCurVerOff(yr, &line, r, u);
             const bool hangs = r == hangRun, runRtl = r->m_ScriptItem.a.IsRTL();
             if (hangs && runRtl) x -= hang;
             const CPoint at = BlockPoint(x, yr);

@@ -506,6 +506,9 @@ public:
     // The vertical alignment of wrapped text: TOP while an image covers it.
     void VerticalAlignTextWrapping(int& v) const;
     void SetStringPos();
+    // Moves a run's baseline y off the line's by the in-line alignment;
+    // ascent is the line's reference ascent.
+    void GetCurVerOff(int& y, const CLineInfo* line, const CNxString* run, int ascent) const;
     void ScaleRuns(double factor);
     int EffectiveAngle() const { return ((m_nAngle + (m_bVertical ? 90 : 0)) % 360 + 360) % 360; }
     bool AlongIsWidth() const { return EffectiveAngle() % 180 == 0; }

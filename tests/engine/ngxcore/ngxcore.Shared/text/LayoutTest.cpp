@@ -931,3 +931,25 @@ TEST_F(Layout, ScalingStepsOfAWrappedText) {
     EXPECT_EQ(t->ChangeInnerRectAndCheckTextSizeOver(5000, CRect(), CRect()), 1);
     EXPECT_EQ(t->m_listString.front()->m_FontInfo.m_nPoint, point / 2);
 }
+
+TEST_F(Layout, InLineAlignmentOffsetsOfARun) {
+    auto t = Styled(u"x");
+    CNxString run = *t->m_listString.front();
+    run.m_nAscent = 80;
+    run.m_nHeight = 100;
+    CLineInfo line;
+    line.m_nMaxDescent = 40;
+    line.m_nMaxIntLeading = CTextObj::InternalLeading(run) + 6;
+    struct Case {
+        int align;
+        int offset;
+    };
+    // Reference ascent 120: TOP 80 - 120 + 6; CENTER -120 + 80 + (120 + 40 - 100) / 2; BOTTOM 40 + 80 - 100.
+    for (const Case& c : {Case{INLINE_BASELINE, 0}, Case{INLINE_TOP, -34}, Case{INLINE_CENTER, -10},
+                          Case{INLINE_BOTTOM, 20}}) {
+        t->m_nInLineAlign = c.align;
+        int y = 1000;
+        t->GetCurVerOff(y, &line, &run, 120);
+        EXPECT_EQ(y, 1000 + c.offset) << "alignment " << c.align;
+    }
+}
