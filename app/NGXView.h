@@ -241,9 +241,21 @@ public:
     std::optional<std::pair<int64_t, int64_t>> selectedRange() const;
     // The edited text's rectangle in the view; empty outside editing.
     QRectF firstRect() const;
+    // The marked text's range while composing, else the selected range.
+    std::optional<std::pair<int64_t, int64_t>> markedRange() const;
+    // The UTF-16 index of the character at a point of the screen; 0 outside
+    // editing.
+    int64_t characterIndex(QPoint screen) const;
+    bool drawsVerticallyForCharacter(int64_t) const;
+    // The edited text, whole or a UTF-16 range of it; empty or none outside
+    // editing.
+    QString attributedString() const;
+    std::optional<QString> attributedSubstring(int64_t location, int64_t length) const;
     std::shared_ptr<NCWText> editedText() const;
 
 private:
+    // The edited text and the plain text handed in, in text editing only.
+    std::optional<std::pair<std::shared_ptr<NCWText>, std::string>> editTargetData(const QString& string) const;
     void mouseDown(QMouseEvent* event, int clickCount);
     void rightMouseDown(QMouseEvent* event, int clickCount);
     void mouseDragged(QMouseEvent* event);

@@ -55,11 +55,18 @@ std::shared_ptr<NCWText> NGXView::editedText() const {
     return e ? e->textObject : nullptr;
 }
 
+std::optional<std::pair<std::shared_ptr<NCWText>, std::string>> NGXView::editTargetData(const QString& string) const {
+    std::shared_ptr<NCWText> x = editedText();
+    if (!x) return std::nullopt;
+    return std::pair{std::move(x), string.toStdString()};
+}
+
 void NGXView::insertText(const QString& string) {
     startTextEditIfTextObjectSelected(true, true);
-    const std::shared_ptr<NCWText> x = editedText();
-    if (!x) return;
-    const std::string plain = string.toStdString();
+    const auto target = editTargetData(string);
+    if (!target) return;
+    const std::shared_ptr<NCWText>& x = target->first;
+    const std::string& plain = target->second;
     x->edit([&](NCWText& t) { t.addText(plain); });
     x->setUndeterminedAttribute({});
     composing_ = false;
@@ -74,15 +81,16 @@ void NGXView::setMarkedText(const QString& string, std::optional<int64_t> cursor
                             std::optional<std::pair<int64_t, int64_t>> replacement,
                             const QList<QInputMethodEvent::Attribute>& attributes) {
     startTextEditIfTextObjectSelected(true, false);
-    const std::shared_ptr<NCWText> x = editedText();
-    if (!x) {
+    const auto target = editTargetData(string);
+    if (!target) {
         if (QInputMethod* im = QGuiApplication::inputMethod()) im->reset();
         return;
     }
+    const std::shared_ptr<NCWText>& x = target->first;
     if (replacement)
         x->setSelection(x->convertIndexFromCore(replacement->first),
                         x->convertIndexFromCore(replacement->first + replacement->second));
-    const std::string plain = string.toStdString();
+    const std::string& plain = target->second;
     if (string == QStringLiteral(" ") || string.isEmpty()) {
         x->edit([](NCWText& t) { t.deleteString(0); });
         x->setCaret(x->selectionEnd());
@@ -131,6 +139,36 @@ QRectF NGXView::firstRect() const {
     auto& self = const_cast<NGXView&>(*this);
     const DRect r = document_->ngx().sheet().objectManager().getSelectedObjRect(*x, *self.canvas.iNxCanvas());
     return convertFromNGX(r, this);
+}
+
+std::optional<std::pair<int64_t, int64_t>> NGXView::markedRange() const {
+    return selectedRange();
+}
+
+int64_t NGXView::characterIndex(QPoint screen) const {
+    const std::shared_ptr<NCWText> x = editedText();
+    if (!x || !window()) return 0;
+    auto& self = const_cast<NGXView&>(*this);
+    const DPoint p = convertToNGX(QPointF(mapFromGlobal(screen)), this);
+    return x->convertIndexFromApp(x->getCaretPos(*self.canvas.iNxCanvas(), p));
+}
+
+bool NGXView::drawsVerticallyForCharacter(int64_t) const {
+    const std::shared_ptr<NCWText> x = editedText();
+    return x && x->isVertical();
+}
+
+QString NGXView::attributedString() const {
+    const std::shared_ptr<NCWText> x = editedText();
+    return x ? QString::fromStdString(x->text()) : QString();
+}
+
+std::optional<QString> NGXView::attributedSubstring(int64_t location, int64_t length) const {
+    const std::shared_ptr<NCWText> x = editedText();
+    if (!x) return std::nullopt;
+    const int64_t s = x->convertIndexFromCore(location);
+    const int64_t e = x->convertIndexFromCore(location + length);
+    return QString::fromStdString(x->subString(s, e - s));
 }
 
 void NGXView::inputMethodEvent(QInputMethodEvent* event) {

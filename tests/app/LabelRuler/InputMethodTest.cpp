@@ -57,6 +57,71 @@ TEST_F(InputMethodTest, CompositionIsReplacedInPlaceAndCommittedOnce) {
     EXPECT_EQ(text->caret(), 5);
 }
 
+TEST_F(InputMethodTest, ACompositionTakesTheStyleAtTheCaretAndUndoesWithItsEditing) {
+    auto text = add([](NGXDocument& d) {
+        auto t = d.createTextObject();
+        t->setText("Hello");
+        t->setFontSize(16);
+        t->setBold(true);
+        return t;
+    });
+    document.setSelectedObjects({text});
+    const int steps = undoSteps();
+    view().startTextEdit(text, text->charCount());
+    // A composition refined three times, then committed in another form.
+    preedit(QStringLiteral("n"));
+    preedit(QStringLiteral("ni"));
+    preedit(QStringLiteral("\u306B\u307B"));
+    commit(QStringLiteral("\u65E5\u672C"));
+    EXPECT_EQ(text->text(), "Hello\u65E5\u672C");
+    // The new text's frame fits its size to the tape; every character has
+    // the size of the first and is bold.
+    FontPropertyIOS first;
+    text->iTextObj()->getFontStatus(0, first);
+    for (int64_t at = 0; at < text->charCount(); ++at) {
+        FontPropertyIOS p;
+        text->iTextObj()->getFontStatus(at, p);
+        EXPECT_EQ(p.fontSize, first.fontSize) << "character " << at;
+        EXPECT_TRUE(p.bBold) << "character " << at;
+    }
+    view().stopTextEdit();
+    EXPECT_EQ(undoSteps(), steps + 1) << "the editing with its composition is one step";
+    document.undoManager().undo();
+    QApplication::processEvents();
+    int texts = 0;
+    for (const auto& o : document.allObjects(false))
+        if (auto t = std::dynamic_pointer_cast<NCWText>(o)) {
+            ++texts;
+            EXPECT_EQ(t->text(), "Hello");
+        }
+    EXPECT_EQ(texts, 1);
+}
+
+TEST_F(InputMethodTest, TheClientAnswersForTheMarkedTextItsCharactersAndItsDirection) {
+    EXPECT_FALSE(view().markedRange());
+    EXPECT_EQ(view().characterIndex(view().mapToGlobal(QPoint(10, 10))), 0);
+    EXPECT_TRUE(view().attributedString().isEmpty());
+    EXPECT_FALSE(view().attributedSubstring(0, 1));
+    EXPECT_FALSE(view().drawsVerticallyForCharacter(0));
+
+    auto text = edited("ab\U0001F600c");
+    preedit(QStringLiteral("xy"));
+    // "ab", a pair of UTF-16 units, "c", then the marked "xy".
+    EXPECT_EQ(view().markedRange(), (std::pair<int64_t, int64_t>{5, 2}));
+    EXPECT_EQ(view().attributedString(), QStringLiteral("ab\U0001F600cxy"));
+    EXPECT_EQ(view().attributedSubstring(1, 4), QStringLiteral("b\U0001F600c"));
+    commit(QStringLiteral("xy"));
+    EXPECT_EQ(view().markedRange(), (std::pair<int64_t, int64_t>{7, 0})) << "the selection once nothing is marked";
+    // The first character's left edge gives index 0, a point far right of
+    // the text its end.
+    const DRect r = deviceRect(*text);
+    const QPoint left(int(r.origin.x) + 1, int(r.origin.y + r.size.height / 2));
+    EXPECT_EQ(view().characterIndex(view().mapToGlobal(left)), 0);
+    EXPECT_FALSE(view().drawsVerticallyForCharacter(0));
+    text->edit([](NCWText& t) { t.setVertical(true); });
+    EXPECT_TRUE(view().drawsVerticallyForCharacter(0));
+}
+
 TEST_F(InputMethodTest, ASpacePreeditRemovesTheMarkedText) {
     auto text = edited("ab");
     preedit(QStringLiteral("xyz"));

@@ -7,6 +7,14 @@
 // skips and says which one is missing.
 #include <gtest/gtest.h>
 
+#include "NCWNgx.h"
+#include "NgxCoreManager.h"
+#include "PrinterTestState.h"
+#include "RegistryTestState.h"
+#include "fonts/NxSystemFontsFC.h"
+#include "printer/sheet/LaySheet.h"
+#include "text/TextObj.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -207,6 +215,17 @@ public:
         Run("xdotool type --delay " + std::to_string(delayMs) + " -- " + TypingShellQuote(utf8));
         std::this_thread::sleep_for(500ms);
     }
+    // Key sequences of the compose input method, keysyms as xdotool names
+    // them ("dead_acute e"); the dead and compose keys get spare keys first.
+    void Compose(const std::string& keysyms) {
+        const size_t n = spareKeys_.size();
+        Run("xmodmap -e " + TypingShellQuote("keycode " + spareKeys_[n - 1] + " = dead_acute dead_acute") + " -e " +
+            TypingShellQuote("keycode " + spareKeys_[n - 2] + " = Multi_key Multi_key"));
+        std::this_thread::sleep_for(400ms);
+        Run("xdotool key --delay 120 " + keysyms);
+        std::this_thread::sleep_for(500ms);
+    }
+    const std::string& SavedPath() const { return saved_; }
     // text/plain on the clipboard, offered by another program.
     void OfferClipboard(const std::string& utf8) {
         End(clip_);
@@ -293,6 +312,9 @@ private:
     pid_t Spawn(const std::vector<std::string>& args, int fd3 = -1) {
         std::vector<std::string> env = {"DISPLAY=" + display_, "HOME=" + (root_ / "home").string(),
                                         "XDG_RUNTIME_DIR=" + (root_ / "run").string(), "QT_QPA_PLATFORM=xcb",
+                                        // Dead keys and the compose key go through Qt's compose
+                                        // input method, which commits what they compose.
+                                        "QT_IM_MODULE=compose",
                                         "LANG=C.UTF-8", std::string("PATH=") + (std::getenv("PATH") ?: "/usr/bin:/bin")};
         std::vector<char*> argv, envp;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -390,6 +412,101 @@ int TypingLargestBlackSquare(const TypingGrab& g) {
         std::swap(prev, cur);
     }
     return best;
+}
+
+// Ink cut to its bounding box.
+struct TypingInkMask {
+    int width = 0, height = 0;
+    std::vector<uint8_t> ink;
+};
+
+template <class IsInk>
+TypingInkMask TypingCutInk(int x0, int y0, int x1, int y1, IsInk isInk) {
+    int left = x1, top = y1, right = x0 - 1, bottom = y0 - 1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (isInk(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    TypingInkMask m;
+    if (right < left) return m;
+    m.width = right - left + 1;
+    m.height = bottom - top + 1;
+    m.ink.resize(size_t(m.width) * size_t(m.height));
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) m.ink[size_t(y) * size_t(m.width) + size_t(x)] = isInk(left + x, top + y);
+    return m;
+}
+
+// The share of ink in each cell of a grid laid over the mask.
+std::vector<double> TypingCoverage(const TypingInkMask& m, int cols, int rows) {
+    std::vector<double> ink(size_t(cols * rows), 0), all(size_t(cols * rows), 0);
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) {
+            const size_t cell = size_t((y * rows / m.height) * cols + x * cols / m.width);
+            all[cell] += 1;
+            ink[cell] += m.ink[size_t(y) * size_t(m.width) + size_t(x)];
+        }
+    for (size_t i = 0; i < ink.size(); ++i) ink[i] = all[i] > 0 ? ink[i] / all[i] : 0;
+    return ink;
+}
+
+// The saved label as the engine prints it, read through its API.
+std::optional<NCWRasterImage> TypingRenderThroughTheEngine(const std::string& path) {
+    static bool started = false;
+    if (!started) {
+        printer_test::UsePrinterFolder(printer_test::ShippedBundleDir());
+        ngxcore::CLayoutSheet::m_bAutoInit = true;
+        ngxcore::InstallSystemFontSource();
+        ngxcore::CTextObj::GetTextPanel();
+        NgxCoreManager::instance().initializeByLocaleID(1033, "Nuvex Typing");
+        started = NgxCoreManager::instance().isNgxCoreInitialized();
+        if (!started) return std::nullopt;
+    }
+    NCWNgx doc;
+    if (doc.open(path) != NCWError::NoError) return std::nullopt;
+    return doc.getPrintingImage(0);
+}
+
+// The text on the canvas against the engine's print of the saved label:
+// the same shape of ink (its bounding box's proportions) and, cell by cell
+// of a grid over it, about the same share of ink. A box drawn solid, or
+// text at another size, fails both.
+void ExpectCanvasMatchesTheEngine(const TypingGrab& grab, const std::string& saved, int lines) {
+    const std::optional<NCWRasterImage> printed = TypingRenderThroughTheEngine(saved);
+    ASSERT_TRUE(printed) << "the engine could not print " << saved;
+    const TypingInkMask engine = TypingCutInk(0, 0, printed->width, printed->height, [&](int x, int y) {
+        const uint32_t p = printed->pixel(x, y);
+        const int alpha = int(p >> 24);
+        const int grey = (int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF)) / 3;
+        return alpha > 128 && grey < 128;
+    });
+    // The canvas shows the text's frame dotted in mid grey; the ink inside
+    // it is the text's (the label's edge is no ink of the text).
+    int left = kBoxRight, top = kBoxBottom, right = kBoxLeft, bottom = kBoxTop;
+    for (int y = kBoxTop; y < std::min(kBoxBottom, grab.height); ++y)
+        for (int x = kBoxLeft; x < std::min(kBoxRight, grab.width); ++x) {
+            const size_t at = (size_t(y) * size_t(grab.width) + size_t(x)) * 3;
+            if (grab.rgb[at] == 128 && grab.rgb[at + 1] == 128 && grab.rgb[at + 2] == 128)
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                bottom = std::max(bottom, y);
+        }
+    ASSERT_LT(left + 10, right) << "no frame of the text on the canvas";
+    const TypingInkMask canvas = TypingCutInk(left + 1, top + 1, right, bottom, [&](int x, int y) {
+        return grab.Grey(x, y) < 110 && !grab.Blueish(x, y);
+    });
+    ASSERT_GT(engine.width * engine.height, 0) << "nothing printed";
+    ASSERT_GT(canvas.width * canvas.height, 0) << "nothing on the canvas";
+    const double engineShape = double(engine.width) / engine.height;
+    const double canvasShape = double(canvas.width) / canvas.height;
+    EXPECT_NEAR(canvasShape / engineShape, 1.0, 0.08)
+        << "ink " << canvas.width << " x " << canvas.height << " on the canvas, " << engine.width << " x "
+        << engine.height << " printed";
+    const int cols = 8;
+    const std::vector<double> a = TypingCoverage(canvas, cols, lines), b = TypingCoverage(engine, cols, lines);
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_NEAR(a[i], b[i], 0.1) << "ink share of cell " << i % cols << ", line " << i / cols;
 }
 
 int TypingTotalLength(const std::vector<TypingRun>& runs) {
@@ -503,7 +620,7 @@ TEST_F(TypingJourney, ATableCellKeepsItsSizeWhileTyping) {
     EXPECT_GE(TypingPoints(runs->front().size), 5.0);
 }
 
-TEST_F(TypingJourney, APasteTakesTheCaretSizeAndUndoesAsOneStep) {
+TEST_F(TypingJourney, APasteAndComposedTextTakeTheCaretStyleAndUndoAsOneStep) {
     TypingDesk& d = *desk_;
     StyledFirstLine();
     d.OfferClipboard("\u0645\u0631\u062D\u0628\u0627 \u65E5\u672C abc");
@@ -512,21 +629,34 @@ TEST_F(TypingJourney, APasteTakesTheCaretSizeAndUndoesAsOneStep) {
     ASSERT_GT(pasted.width, 0);
     EXPECT_LT(TypingLargestBlackSquare(pasted), 24) << "a solid black area in the text box";
     d.Type("Q");
-    const auto runs = d.SaveAndReadRuns("pasted");
-    ASSERT_TRUE(runs);
-    // "Hello Label" CR, then 5 Arabic, a space, 2 Han, a space, "abc", "Q".
-    EXPECT_EQ(TypingTotalLength(*runs), 12 + 12 + 1);
-    ExpectOneStyle(*runs, true);
-    EXPECT_GE(TypingPoints(runs->front().size), 8.0);
+    // On the canvas the two lines are about as tall as each other.
     const TypingGrab typed = d.Grab();
-    EXPECT_LT(TypingLargestBlackSquare(typed), 24);
+    ASSERT_GT(typed.width, 0);
     const std::vector<int> bands = TypingInkBands(typed);
     ASSERT_GE(bands.size(), 2u);
     EXPECT_GE(*std::min_element(bands.begin(), bands.end()) * 3, *std::max_element(bands.begin(), bands.end()));
-    // Undo, once the editing has ended, takes the editing back as one step
-    // (the new line, the paste and what was typed after it) and leaves the
-    // first line as it was styled.
+    // A dead key and a compose-key sequence, composed by the input method:
+    // e acute, then the copyright sign.
+    d.Compose("dead_acute e Multi_key o c");
+    const auto runs = d.SaveAndReadRuns("pasted");
+    ASSERT_TRUE(runs);
+    // "Hello Label" CR, then 5 Arabic, a space, 2 Han, a space, "abc", "Q",
+    // and the two composed characters.
+    EXPECT_EQ(TypingTotalLength(*runs), 12 + 12 + 1 + 2);
+    EXPECT_EQ(d.XPath("contains(string(//*[local-name()='text']), 'Q\u00E9\u00A9')"), "true")
+        << d.XPath("string(//*[local-name()='text'])");
+    ExpectOneStyle(*runs, true);
+    EXPECT_GE(TypingPoints(runs->front().size), 8.0);
+    // The editing ends; the canvas then shows what the engine prints of the
+    // saved label.
     d.Click(kOutsideLabel[0], kOutsideLabel[1]);
+    const TypingGrab ended = d.Grab();
+    ASSERT_GT(ended.width, 0);
+    EXPECT_LT(TypingLargestBlackSquare(ended), 24);
+    ExpectCanvasMatchesTheEngine(ended, d.SavedPath(), 2);
+    // Undo takes the editing back as one step (the new line, the paste,
+    // what was typed and what was composed after it) and leaves the first
+    // line as it was styled.
     d.Key("ctrl+z");
     const auto undone = d.SaveAndReadRuns("undone");
     ASSERT_TRUE(undone);

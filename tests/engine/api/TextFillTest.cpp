@@ -23,12 +23,11 @@ struct TextFillCase {
     int64_t index;
 };
 
-// Every pattern the panel offers (0 to 59) and the first textures. A
-// rectangle paints patterns 0 and 1 with its brush instead of the pattern
-// tile, so they are no measure here.
+// Every pattern the panel offers (0 to 59) and the first textures. Patterns
+// 0 and 1 are painted by the pattern brush, the others from their tiles.
 std::vector<TextFillCase> TextFills() {
     std::vector<TextFillCase> fills;
-    for (int64_t i = 2; i < 60; ++i) fills.push_back({NCWFillType::Pattern, i});
+    for (int64_t i = 0; i < 60; ++i) fills.push_back({NCWFillType::Pattern, i});
     for (int64_t i = 0; i < 4; ++i) fills.push_back({NCWFillType::Texture, i});
     return fills;
 }
@@ -143,7 +142,9 @@ TEST_F(TextFill, FilledObjectsEqualAFilledRectangleOutsideTheirInk) {
                     differing += (filled->pixel(x, y) & 0xFFFFFF) != (rect->pixel(x, y) & 0xFFFFFF);
                 }
             if (fill.method == NCWFillType::Texture && fillInk == 0) continue;  // no such texture in this build
-            EXPECT_GT(fillInk, 100) << "the rectangle shows its fill";
+            // Pattern 0 is the blank tile.
+            if (fill.method == NCWFillType::Texture || fill.index > 0)
+                EXPECT_GT(fillInk, 100) << "the rectangle shows its fill";
             EXPECT_EQ(differing, 0) << "of " << compared << " pixels outside the object's ink";
         }
     }

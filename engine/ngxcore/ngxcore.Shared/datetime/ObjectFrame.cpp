@@ -10,7 +10,7 @@
 namespace ngxcore {
 
 CRect PaintObjectFrame(CFontObj& obj, NxCanvas* canvas, CNxGdi& gdi, INxObj::DrawFlag flags, int margin) {
-    gdi.SelectObject(canvas, &obj, flags, false);
+    gdi.SelectObject(canvas, &obj, flags, true);
     if (obj.IsTextureUsed() || obj.IsPatternUsed()) obj.DrawTexture(canvas, obj.m_rect, flags);
     CRect text = obj.m_rect;
     text.DeflateRect(margin, margin);

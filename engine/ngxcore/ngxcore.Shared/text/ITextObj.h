@@ -84,6 +84,8 @@ public:
     virtual void SetNumbering(bool on) = 0;
     virtual void AddText(const std::u16string& text, bool resize) = 0;
     virtual bool DeleteString(int32_t n, bool check) = 0;
+    // Deletes the selection and lays the text out again.
+    virtual void DeleteText(bool) = 0;
     virtual void SetResizebyInput(bool on) = 0;
     virtual bool ResizeBlock(bool measure, bool relayout, int32_t flags) = 0;
     virtual void SetFontSize(int32_t size) = 0;

@@ -40,6 +40,7 @@ struct tag_SCRIPT_ANALYSIS {
     uint16_t word = 0;
     uint16_t level = 0;
     int Script() const { return word & 0x3FF; }
+    int eScript() const { return Script(); }
     bool IsRTL() const { return (word & 0x400) != 0; }
 };
 
@@ -202,11 +203,20 @@ public:
     // Fits the run into target (along, across) by its point size and
     // character width; maxPoint bounds the size and keeps proportions.
     int ResizeString(NxCanvas* canvas, CSize target, int maxPoint);
-    // The rough and precise passes of the fit, by point size and width; an
-    // inner text follows each step.
-    int FitByFont(NxCanvas* canvas, CSize target, int maxPoint, CTextObj* text);
+    // The passes of the fit by point size and width: three rough passes in
+    // proportion to the target (done when they end the fit, with their
+    // result), then unit steps down until the run fits. An inner text
+    // follows each step.
+    int RecalcRoughSize(NxCanvas* canvas, CSize target, int maxPoint, int sideways, CTextObj* text, bool& done);
+    int RecalcPreciseSize(NxCanvas* canvas, CSize target, int maxPoint, int sideways, CTextObj* text);
 
     // ---- drawing ----
+    // Moves the pen (x, y) for a run of the given extent at angle theta
+    // (radians): back by half the extent for a centred run, and across by
+    // the middle of the line for vertical East Asian text. The integer form
+    // answers the text alignment to draw with.
+    void SetDrawOffset(double& x, double& y, const TMW& tmw, double theta, int extent) const;
+    int SetDrawAlign(int& x, int& y, const TMW& tmw, double theta, int extent, int align) const;
     // The angle the run is drawn at, in tenths: its rotation, a quarter
     // more in vertical writing.
     int DrawAngle() const { return ((m_nRotate + (m_bVertical ? 900 : 0)) % 3600 + 3600) % 3600; }

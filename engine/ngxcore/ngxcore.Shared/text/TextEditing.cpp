@@ -116,56 +116,11 @@ bool CTextObj::AddString(uint16_t ch, CNxObj* obj, int force, uint16_t prev) {
         return true;
     }
     const int caret = m_nCaret;
-    const bool lineTop = prev == 0xFFFF ? (caret == 0 || m_strText[caret - 1] == kParaEnd || m_strText[caret - 1] == 0)
-                                        : (prev == kParaEnd || prev == 0);
-    auto newRun = [&]() {
-        auto* r = new CNxString(this);
-        r->push_back(ch);
-        if (obj && ch == kObjectMark) {
-            r->SetInnerObj(obj);
-            obj->m_pParent = this;
-            obj = nullptr;
-        }
-        return r;
-    };
-    if (lineTop) {
-        if (IsFontChange(caret) || ch == kParaEnd || (obj && ch == kObjectMark)) {
-            int start = 0;
-            auto it = caret >= m_nCharCount ? m_listString.end() : RunAt(caret, start);
-            if (it != m_listString.end() && caret > start) {
-                // Inside a run after a paragraph mark cannot happen: a mark
-                // always ends its run.
-                ++it;
-            }
-            m_listString.insert(it, newRun());
-        } else {
-            int start = 0;
-            auto it = RunAt(caret, start);
-            (*it)->AddString(caret - start, &ch, 1);
-        }
-    } else {
-        int start = 0;
-        auto it = RunAt(caret - 1, start);
-        CNxString* run = *it;
-        const int at = caret - start;
-        if (IsFontChange(caret - 1) || (obj && ch == kObjectMark)) {
-            if (at < static_cast<int>(run->size())) {
-                auto* tail = new CNxString(*run);
-                tail->assign(run->begin() + at, run->end());
-                run->DeleteString(at, -1);
-                m_listString.insert(std::next(it), tail);
-            }
-            m_listString.insert(std::next(it), newRun());
-        } else {
-            run->AddString(at, &ch, 1);
-            if (ch == kParaEnd && at + 1 < static_cast<int>(run->size())) {
-                auto* tail = new CNxString(*run);
-                tail->assign(run->begin() + at + 1, run->end());
-                run->DeleteString(at + 1, -1);
-                m_listString.insert(std::next(it), tail);
-            }
-        }
-    }
+    const bool lineTop = prev == 0xFFFF ? IsLineTop(caret) : (prev == kParaEnd || prev == 0);
+    if (lineTop)
+        AddStringLineTop(ch, obj);
+    else
+        AddStringNotLineTop(ch, obj);
     delete obj;
     m_strText.insert(m_strText.begin() + caret, ch);
     m_nOrgPoint = std::max(m_nOrgPoint, m_fontCur.m_nPoint);
@@ -173,6 +128,62 @@ bool CTextObj::AddString(uint16_t ch, CNxObj* obj, int force, uint16_t prev) {
     ++m_nCharCount;
     m_nCaret = m_nSelStart = m_nSelEnd = caret + 1;
     return true;
+}
+
+namespace {
+
+CNxString* TextEditingNewRun(CTextObj* owner, uint16_t ch, CNxObj*& obj) {
+    auto* r = new CNxString(owner);
+    r->push_back(ch);
+    if (obj && ch == kObjectMark) {
+        r->SetInnerObj(obj);
+        obj->m_pParent = owner;
+        obj = nullptr;
+    }
+    return r;
+}
+
+}  // namespace
+
+void CTextObj::AddStringLineTop(uint16_t ch, CNxObj*& obj) {
+    const int caret = m_nCaret;
+    if (IsFontChange(caret) || ch == kParaEnd || (obj && ch == kObjectMark)) {
+        int start = 0;
+        auto it = caret >= m_nCharCount ? m_listString.end() : RunAt(caret, start);
+        // Inside a run after a paragraph mark cannot happen: a mark always
+        // ends its run.
+        if (it != m_listString.end() && caret > start) ++it;
+        m_listString.insert(it, TextEditingNewRun(this, ch, obj));
+    } else {
+        int start = 0;
+        auto it = RunAt(caret, start);
+        (*it)->AddString(caret - start, &ch, 1);
+    }
+}
+
+void CTextObj::AddStringNotLineTop(uint16_t ch, CNxObj*& obj) {
+    const int caret = m_nCaret;
+    int start = 0;
+    auto it = RunAt(caret - 1, start);
+    CNxString* run = *it;
+    const int at = caret - start;
+    if (IsFontChange(caret - 1) || (obj && ch == kObjectMark)) {
+        if (at < static_cast<int>(run->size())) {
+            auto* tail = new CNxString(*run);
+            tail->assign(run->begin() + at, run->end());
+            run->DeleteString(at, -1);
+            m_listString.insert(std::next(it), tail);
+        }
+        m_listString.insert(std::next(it), TextEditingNewRun(this, ch, obj));
+    } else {
+        run->AddString(at, &ch, 1);
+        if (ch == kParaEnd && at + 1 < static_cast<int>(run->size())) {
+            auto* tail = new CNxString(*run);
+            tail->assign(run->begin() + at + 1, run->end());
+            run->DeleteString(at + 1, -1);
+            m_listString.insert(std::next(it), tail);
+        }
+    }
 }
 
 bool CTextObj::DeleteStringImpl(int n, bool check) {
@@ -244,6 +255,14 @@ bool CTextObj::DeleteString(int32_t n, bool check) {
         if (m_pRoot) m_pRoot->UpdateLinkObj(this);
     }
     return deleted;
+}
+
+void CTextObj::DeleteText(bool) {
+    Invalidate(nullptr);
+    DeleteStringImpl(0, false);
+    ResizeBlock(true, true, 0);
+    if (m_pRoot && (m_nLinkState & 2)) m_pRoot->UpdateLinkObj(this);
+    Invalidate(nullptr);
 }
 
 void CTextObj::ChangeFontToMBFont() {

@@ -126,15 +126,32 @@ bool CTextObj::ChangeTemplateFont() {
     return true;
 }
 
+bool CTextObj::IsSymbolRun(const CNxString& run) {
+    if (!run.GetInnerObj()) return false;
+    std::u16string kind;
+    run.GetInnerObj()->GetClassName(kind);
+    return kind == u"Symbol";
+}
+
+void CTextObj::SetFontProperty() {
+    m_cFontStatus.SetFontStatus(m_fontCur);
+    if (IsShrinkKeep() && !m_bCurrent && m_nOrgPoint > 0) m_cFontStatus.m_nPoint = m_nOrgPoint;
+}
+
 void CTextObj::SetCurrentFont(bool updatePanel) {
     if (!m_listString.empty() && !m_bNullBlock) {
         int start = 0;
         auto it = RunAt(std::max(m_nCaret - 1, 0), start);
-        if (it != m_listString.end()) m_fontCur = (*it)->m_FontInfo;
+        // A symbol picture lends the caret its size only: its face is no
+        // face for text.
+        if (it != m_listString.end()) {
+            if (IsSymbolRun(**it)) SetCurrentSize((*it)->m_FontInfo.m_nPoint);
+            else m_fontCur = (*it)->m_FontInfo;
+        }
         m_bCaretFontChosen = false;
     }
     if (updatePanel) GetFontPanel()->SetFontInfo(m_fontCur);
-    m_cFontStatus.SetFontStatus(m_fontCur);
+    SetFontProperty();
     CTextStatus& s = GetTextPanel()->m_textStatus;
     s.m_nHAlign = m_nHAlign;
     s.m_nVAlign = m_nVAlign;
@@ -156,13 +173,13 @@ void CTextObj::GetFontStatus(int index, _FontProperty& p) {
     int start = 0;
     auto it = RunAt(std::max(index, 0), start);
     if (it == m_listString.end()) return;
-    const CNxFontInfo& f = (*it)->m_FontInfo;
+    const CNxFontInfo& f = IsSymbolRun(**it) ? m_fontCur : (*it)->m_FontInfo;
     p.bBold = f.IsBold();
     p.bItalic = f.IsItalic();
     p.color = uint32_t(f.m_color);
     p.effect = f.m_nEffect;
     p.fontName = f.FaceName();
-    p.fontSize = f.m_nPoint;
+    p.fontSize = (*it)->m_FontInfo.m_nPoint;
     p.fontStyle = std::u16string(f.elfStyle);
     p.nStrikeout = f.m_nStrikeout;
     p.nUnderline = f.m_nUnderline;
@@ -262,6 +279,16 @@ bool CTextObj::SetTextStatus(int64_t bit, const CTextStatus& status) {
     CTextStatus copy = status;
     UpdateAttributes(0x80000200, bit, &copy);
     return UpdatePanel(0x200, 0, nullptr);
+}
+
+void CTextObj::SetRTLMode(bool rtl) {
+    if (m_bVertical) return;
+    CTextStatus s;
+    s.m_nHAlign = m_nHAlign;
+    if (rtl && m_nHAlign == HALIGN_LEFT) s.m_nHAlign = HALIGN_RIGHT;
+    if (!rtl && m_nHAlign == HALIGN_RIGHT) s.m_nHAlign = HALIGN_LEFT;
+    UpdateAttributes(512, 0x1, &s);
+    Invalidate(nullptr);
 }
 
 void CTextObj::SetTextHAlign(int32_t align) {

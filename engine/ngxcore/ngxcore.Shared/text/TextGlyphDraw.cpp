@@ -38,6 +38,12 @@ constexpr char16_t kBitmapFace[] = u"GB18030 Bitmap";
 constexpr char16_t kEmojiFace[] = u"Apple Color Emoji";
 
 bool FaceIs(const tagLOGFONT& lf, const char16_t* name) { return FaceNameOf(lf) == name; }
+// Vertical writing in a multi-byte face (not emoji, not the bitmap face):
+// its glyphs stand upright on the middle of the line.
+bool GlyphDrawUprightEastAsian(const CNxString& r) {
+    return r.m_bVertical && r.m_FontInfo.IsMBFont() && r.m_ScriptItem.a.Script() != kScriptEmoji &&
+           !FaceIs(r.m_FontInfo.elfLogFont, kBitmapFace);
+}
 
 void SetFace(tagLOGFONT& lf, const char16_t* name) {
     std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), u'\0');
@@ -198,6 +204,27 @@ std::u16string CNxString::GetStringData(int glyph) const {
     for (size_t u = 0; u < n; ++u)
         if (m_vecLogClust[u] == glyph) out.push_back((*this)[u]);
     return out;
+}
+
+void CNxString::SetDrawOffset(double& x, double& y, const TMW& tmw, double theta, int extent) const {
+    // A centred run starts half its extent back along the line; upright
+    // East Asian glyphs in vertical writing stand on the line's middle.
+    if (m_nTextAlign == 30) {
+        const double d = m_nOverhangL + extent / 2;
+        x -= std::cos(theta) * d, y -= std::sin(theta) * d;
+    }
+    if (GlyphDrawUprightEastAsian(*this)) {
+        const double d = tmw.tmAscent - tmw.tmHeight / 2;
+        x -= std::sin(theta) * d, y += std::cos(theta) * d;
+    }
+}
+
+int CNxString::SetDrawAlign(int& x, int& y, const TMW& tmw, double theta, int extent, int align) const {
+    double fx = x, fy = y;
+    SetDrawOffset(fx, fy, tmw, theta, extent);
+    x = static_cast<int>(fx);
+    y = static_cast<int>(fy);
+    return m_bVertical && !GlyphDrawUprightEastAsian(*this) ? align + 6 : 24;
 }
 
 void CNxString::DrawString(NxCanvas* canvas, uint32_t flags) {
@@ -390,14 +417,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     const int script = m_ScriptItem.a.Script();
     const bool multiByte = m_FontInfo.IsMBFont() && script != kScriptEmoji && !FaceIs(m_FontInfo.elfLogFont, kBitmapFace);
     double x = m_nPosX, y = m_nPosY;
-    if (m_nTextAlign == 30) {
-        const double d = m_nOverhangL + (m_nWidth - m_nOverhangL + m_nOverhangR) / 2;
-        x -= std::cos(theta) * d, y -= std::sin(theta) * d;
-    }
-    if (m_bVertical && multiByte) {
-        const double d = m_otm.tmAscent - m_otm.tmHeight / 2;
-        x -= std::sin(theta) * d, y += std::cos(theta) * d;
-    }
+    SetDrawOffset(x, y, m_otm, theta, m_nWidth - m_nOverhangL + m_nOverhangR);
 
     tagSIZE es{m_nEffectSize, m_nEffectSize};
     int W = 0;

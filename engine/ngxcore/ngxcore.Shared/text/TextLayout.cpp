@@ -94,6 +94,23 @@ void CTextObj::ChangeRunsByRatio(int ratio) {
     if (!m_listString.empty()) SetCurrentSize(m_listString.back()->m_FontInfo.m_nPoint);
 }
 
+int CTextObj::ChangeInnerRectAndCheckTextSizeOver(int ratio, CRect content, CRect previous) {
+    if (ratio == 0) return 0;
+    CSize before(previous.Width(), previous.Height());
+    for (int guard = 0; guard < 100; ++guard) {
+        ChangeRunsByRatio(ratio);
+        MeasureBlock(true);
+        if (BlockFits(content) || content.IsRectEmpty() || m_sizeText == before) return 1;
+        before = m_sizeText;
+        ratio = 9000;
+    }
+    return 1;
+}
+
+void CTextObj::ChangeFontSizeByScale(double scale) {
+    for (CNxString* r : m_listString) r->SetFontSize(CSize(0, static_cast<int>(r->m_FontInfo.m_nPoint * scale)));
+}
+
 void CTextObj::ResizeAutoLFFixFrameBlock() {
     const CRect frame = m_rect;
     const int mode = m_nTextControl;
@@ -110,12 +127,8 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
     MeasureBlock(true);
     if (m_nCharCount > 0 && !(overflowed && BlockFits(content))) {
         // Coarse steps of 10 % first, then tenths of a point either way.
-        for (int guard = 0; guard < 100 && !BlockFits(content) && !content.IsRectEmpty(); ++guard) {
-            const CSize before = m_sizeText;
-            ChangeRunsByRatio(9000);
-            MeasureBlock(true);
-            if (m_sizeText == before) break;
-        }
+        if (!BlockFits(content) && !content.IsRectEmpty())
+            ChangeInnerRectAndCheckTextSizeOver(9000, content, CRect(0, 0, m_sizeText.cx, m_sizeText.cy));
         if (BlockFits(content) || content.IsRectEmpty()) {
             for (int guard = 0; guard < 10000 && BlockFits(content) && m_fontCur.m_nPoint <= m_nOrgPoint; ++guard) {
                 const int before = LargestRunPoint();
@@ -452,7 +465,7 @@ bool CTextObj::MoveToShrinkStretch(const CRect& rect, int kind, bool& done) {
     if (kind == 4 && f >= 1) return false;
     m_nShrinkRatio = std::min(10000, static_cast<int>(10000 * f));
     if (kind == 4 && m_nCharCount > 0) SetCurrentSize(static_cast<int>(m_fontCur.m_nPoint * f));
-    for (CNxString* r : m_listString) r->SetFontSize(CSize(0, static_cast<int>(r->m_FontInfo.m_nPoint * f)));
+    ChangeFontSizeByScale(f);
     m_rect = rect;
     if (m_nCharCount == 0) {
         ResetBlockRect(static_cast<int>(m_rcInner.Width()), static_cast<int>(m_rcInner.Height()));

@@ -20,10 +20,6 @@ namespace {
 using Bidi = std::unique_ptr<UBiDi, decltype(&ubidi_close)>;
 
 bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-bool IsDelimiter(char16_t u) {
-    return u == 0x20 || u == 0x2D || (u >= 0x2E80 && u <= 0xA71F) || (u >= 0xA840 && u <= 0xD7FF) ||
-           (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFFEF);
-}
 bool Continues(char16_t u) { return CTextObj::ContinuesCharacter(u); }
 
 }  // namespace
@@ -249,7 +245,7 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
             }
             if (candidate) {
                 anyList.push_back(a);
-                if (IsDelimiter(c)) {
+                if (CTextObj::ChkDelimitter(c)) {
                     wordList.push_back(a);
                 }
             }
@@ -454,57 +450,83 @@ std::vector<int> CTextObj::GetAdjustableSpace(int align, int extra, int gaps) {
     return out;
 }
 
+namespace {
+
+// Centres an extent on the span lo..hi, the odd unit going to hi.
+void TextLinesCentre(int64_t& lo, int64_t& hi, int extent) {
+    const int64_t total = extent - (hi - lo);
+    const int64_t d = total / 2;
+    lo -= d;
+    hi += total - d;
+}
+
+}  // namespace
+
+// Across the lines (the block's height at angle 0), by the vertical
+// alignment; a the effective angle.
+void CTextObj::ResetBlockRectTop(CRect& b, int height, int a) {
+    if (a == 0) b.bottom = b.top + height;
+    else if (a == 90) b.left = b.right - height;
+    else if (a == 180) b.top = b.bottom - height;
+    else b.right = b.left + height;
+}
+
+void CTextObj::ResetBlockRectVCenter(CRect& b, int height, int a) {
+    if (a % 180 == 0) TextLinesCentre(b.top, b.bottom, height);
+    else TextLinesCentre(b.left, b.right, height);
+}
+
+void CTextObj::ResetBlockRectBottom(CRect& b, int height, int a) {
+    if (a == 0) b.top = b.bottom - height;
+    else if (a == 90) b.right = b.left + height;
+    else if (a == 180) b.bottom = b.top + height;
+    else b.left = b.right - height;
+}
+
+// Along the line (the block's width at angle 0), by the horizontal alignment.
+void CTextObj::ResetBlockRectLeftOrJustify(CRect& b, int width, int a) {
+    if (a == 0) b.right = b.left + width;
+    else if (a == 90) b.bottom = b.top + width;
+    else if (a == 180) b.left = b.right - width;
+    else b.top = b.bottom - width;
+}
+
+void CTextObj::ResetBlockRectHCenter(CRect& b, int width, int a) {
+    if (a % 180 == 0) TextLinesCentre(b.left, b.right, width);
+    else TextLinesCentre(b.top, b.bottom, width);
+}
+
+void CTextObj::ResetBlockRectRight(CRect& b, int width, int a) {
+    if (a == 0) b.left = b.right - width;
+    else if (a == 90) b.top = b.bottom - width;
+    else if (a == 180) b.right = b.left + width;
+    else b.bottom = b.top + width;
+}
+
+// Equal spacing starts the block at the content rectangle's start edge.
+void CTextObj::ResetBlockRectKintou(CRect& b, int width, int a) const {
+    const CRect content = ContentRect();
+    if (a == 0) b.left = content.left, b.right = b.left + width;
+    else if (a == 90) b.top = content.top, b.bottom = b.top + width;
+    else if (a == 180) b.right = content.right, b.left = b.right - width;
+    else b.bottom = content.bottom, b.top = b.bottom - width;
+}
+
 void CTextObj::ResetBlockRect(int width, int height, int vAlign) {
     // The block starts as the content rectangle; the vertical alignment
     // keeps one edge across the lines and the horizontal one edge along
     // them, both turned with the effective angle.
-    const CRect content = ContentRect();
-    CRect b = content;
+    CRect b = ContentRect();
     const int a = EffectiveAngle();
-    auto centre = [](int64_t& lo, int64_t& hi, int extent) {
-        const int64_t d = (extent - (hi - lo)) / 2;
-        const int64_t total = extent - (hi - lo);
-        lo -= d;
-        hi += total - d;
-    };
-    if (vAlign == VALIGN_TOP) {
-        if (a == 0) b.bottom = b.top + height;
-        else if (a == 90) b.left = b.right - height;
-        else if (a == 180) b.top = b.bottom - height;
-        else b.right = b.left + height;
-    } else if (vAlign == VALIGN_CENTER) {
-        if (a % 180 == 0) centre(b.top, b.bottom, height);
-        else centre(b.left, b.right, height);
-    } else {
-        if (a == 0) b.top = b.bottom - height;
-        else if (a == 90) b.right = b.left + height;
-        else if (a == 180) b.bottom = b.top + height;
-        else b.left = b.right - height;
-    }
+    if (vAlign == VALIGN_TOP) ResetBlockRectTop(b, height, a);
+    else if (vAlign == VALIGN_CENTER) ResetBlockRectVCenter(b, height, a);
+    else ResetBlockRectBottom(b, height, a);
     switch (m_nHAlign) {
     case HALIGN_LEFT:
-    case HALIGN_JUSTIFY:
-        if (a == 0) b.right = b.left + width;
-        else if (a == 90) b.bottom = b.top + width;
-        else if (a == 180) b.left = b.right - width;
-        else b.top = b.bottom - width;
-        break;
-    case HALIGN_CENTER:
-        if (a % 180 == 0) centre(b.left, b.right, width);
-        else centre(b.top, b.bottom, width);
-        break;
-    case HALIGN_EQUALLEN:
-        if (a == 0) b.left = content.left, b.right = b.left + width;
-        else if (a == 90) b.top = content.top, b.bottom = b.top + width;
-        else if (a == 180) b.right = content.right, b.left = b.right - width;
-        else b.bottom = content.bottom, b.top = b.bottom - width;
-        break;
-    default:
-        if (a == 0) b.left = b.right - width;
-        else if (a == 90) b.top = b.bottom - width;
-        else if (a == 180) b.right = b.left + width;
-        else b.bottom = b.top + width;
-        break;
+    case HALIGN_JUSTIFY: ResetBlockRectLeftOrJustify(b, width, a); break;
+    case HALIGN_CENTER: ResetBlockRectHCenter(b, width, a); break;
+    case HALIGN_EQUALLEN: ResetBlockRectKintou(b, width, a); break;
+    default: ResetBlockRectRight(b, width, a); break;
     }
     m_rcInner = b;
 }
@@ -588,6 +610,16 @@ CPoint CTextObj::BlockPoint(int along, int across) const {
     case 270: return CPoint(r.left + across, r.bottom - along);
     default: return CPoint(r.left + along, r.top + across);
     }
+}
+
+void CTextObj::GetCurVerOff(int& y, const CLineInfo* line, const CNxString* run, int ascent) const {
+    if (!line || !run) return;
+    if (m_nInLineAlign == INLINE_TOP)
+        y += run->m_nAscent - ascent + line->m_nMaxIntLeading - InternalLeading(*run);
+    else if (m_nInLineAlign == INLINE_CENTER)
+        y += -ascent + run->m_nAscent + (ascent + line->m_nMaxDescent - run->m_nHeight) / 2;
+    else if (m_nInLineAlign == INLINE_BOTTOM)
+        y += line->m_nMaxDescent + run->m_nAscent - run->m_nHeight;
 }
 
 void CTextObj::SetStringPos() {
@@ -709,12 +741,7 @@ void CTextObj::SetStringPos() {
             r->m_nLineAscent = line.m_nMaxAscent;
             r->m_nLineDescent = line.m_nMaxDescent;
             int yr = baseline;
-            if (m_nInLineAlign == INLINE_TOP)
-                yr = baseline + r->m_nAscent - u + line.m_nMaxIntLeading - InternalLeading(*r);
-            else if (m_nInLineAlign == INLINE_CENTER)
-                yr = baseline - u + r->m_nAscent + (u + line.m_nMaxDescent - r->m_nHeight) / 2;
-            else if (m_nInLineAlign == INLINE_BOTTOM)
-                yr = baseline + line.m_nMaxDescent + r->m_nAscent - r->m_nHeight;
+            GetCurVerOff(yr, &line, r, u);
             const bool hangs = r == hangRun, runRtl = r->m_ScriptItem.a.IsRTL();
             if (hangs && runRtl) x -= hang;
             const CPoint at = BlockPoint(x, yr);

@@ -161,6 +161,9 @@ public:
     void SetTextCharSpace(int32_t space) override;
     void SetTextLineSpace(int32_t space) override;
     bool IsOutOfExistence() override;
+    // The document's writing direction: horizontal text aligned to the
+    // line start goes to the other side (LEFT and RIGHT swap).
+    void SetRTLMode(bool rtl) override;
     tagRECT GetInnerRect() override { return tagRECT{m_rcInner.left, m_rcInner.top, m_rcInner.right, m_rcInner.bottom}; }
     bool IsCaretInNumbering(int32_t i) override;
     int32_t IsNumberingEnabled() override;
@@ -378,6 +381,53 @@ public:
     void TakeFontAtCaret();
     // The run holding character i (the last run at the end) and its start.
     CNxStringList::iterator RunAt(int i, int& start);
+    // Run-level insertion of ch at the caret, where a line begins or inside
+    // a line. An inner object (for U+007F) passes to the run that receives
+    // it; obj is then null.
+    void AddStringLineTop(uint16_t ch, CNxObj*& obj);
+    void AddStringNotLineTop(uint16_t ch, CNxObj*& obj);
+    // Deletes the selection and lays the text out again.
+    void DeleteText(bool) override;
+    // (selection start, selection end) with selOnly, else (0, count).
+    void GetStringBgnEnd(int* bgn, int* end, bool selOnly) const;
+    // Splits run at a run-relative index: the run keeps what is before it;
+    // the position of the run, or the list end when there is nothing to split.
+    CNxStringList::iterator DivNxString(CNxString* run, int at);
+    // The character at i: 0xFFFF (GetCharCode) or 0 (GetAt) when there is none.
+    uint16_t GetCharCode(int i) const;
+    uint16_t GetAt(int i) const { return i >= 0 && i < m_nCharCount ? m_strText[size_t(i)] : 0; }
+    // The run holding i, counted along the logical or the visual list, and i
+    // relative to it; -1 (run null) when no run holds i.
+    int GetCharIndexOfString(int i, CNxString** run, bool logical) const;
+    CNxString* GetStringObj(int i) const;
+    CNxStringList::iterator GetStringPos(int i, bool logical);
+    // The characters of the runs before pos, a position of the logical list.
+    int GetCharCnt(CNxStringList::const_iterator pos) const;
+    // The first character of a line (0-based; 0 below 1), counted over the
+    // runs in drawing order, lines ended by the runs' line-end marks.
+    int GetLineTopPos(int line) const;
+    // Whether the gap before character index may not widen, asked of the
+    // run holding it in the logical (logical non-zero) or the drawing list.
+    int IsDisableKintou(int index, int logical) const;
+    // i begins a line: the text start, or after a paragraph end.
+    bool IsLineTop(int i) const;
+    // In drawing order: the run begins a line (it is first, or the run
+    // before it ends one); the run ends a line (its mark, or it is last).
+    bool IsLineTop(const CNxString* run) const;
+    bool IsLineEnd(const CNxString* run) const;
+    // Character classes: where a word may end; spaces and punctuation
+    // around words.
+    static bool ChkDelimitter(uint16_t ch);
+    static bool IsSpaceChar(uint16_t ch);
+    // The index of i in the text GetText gives (inner objects as their text).
+    int ConvertCharIndex(int i) const;
+    // Confirms composed text: it is no longer unsettled and the reference
+    // size becomes the current font's.
+    void SetKakutei();
+    void SetSelectInfo() {}
+    bool UpdateSelectText() { return true; }
+    void UpdateTextBox() {}
+    void UpdateSideBar() {}
 
     // ---- font and style ----
     // Splits the run holding character pos so that a run starts there.
@@ -385,6 +435,11 @@ public:
     void ChangeFontByStatus(CNxFontInfo& font, int64_t mask, CFontStatus* status, CNxString* run);
     void ChangeFontByTextProperties(CNxFontInfo& font, CNxString* run);
     void SetCurrentFont(bool updatePanel) override;
+    // The shared font status takes the object's font; a shrunk text that is
+    // not being edited shows its chosen size there.
+    void SetFontProperty();
+    // A run holding a symbol picture.
+    static bool IsSymbolRun(const CNxString& run);
     void GetFontStatus(int index, _FontProperty& p) override;
     bool SetTextStatus(int64_t bit, const CTextStatus& status);
 
@@ -431,6 +486,15 @@ public:
     static std::vector<int> GetAdjustableSpace(int align, int extra, int gaps);
     void ResetBlockRect(int width, int height) { ResetBlockRect(width, height, m_nVAlign); }
     void ResetBlockRect(int width, int height, int vAlign);
+    // Its steps: the extent across the lines by the vertical alignment, the
+    // extent along them by the horizontal one, for the effective angle a.
+    static void ResetBlockRectTop(CRect& block, int extent, int a);
+    static void ResetBlockRectVCenter(CRect& block, int extent, int a);
+    static void ResetBlockRectBottom(CRect& block, int extent, int a);
+    static void ResetBlockRectLeftOrJustify(CRect& block, int extent, int a);
+    static void ResetBlockRectHCenter(CRect& block, int extent, int a);
+    static void ResetBlockRectRight(CRect& block, int extent, int a);
+    void ResetBlockRectKintou(CRect& block, int extent, int a) const;
     // A point of the block given along its lines and across them from the
     // block's start corner for the effective angle.
     CPoint BlockPoint(int along, int across) const;
@@ -442,6 +506,9 @@ public:
     // The vertical alignment of wrapped text: TOP while an image covers it.
     void VerticalAlignTextWrapping(int& v) const;
     void SetStringPos();
+    // Moves a run's baseline y off the line's by the in-line alignment;
+    // ascent is the line's reference ascent.
+    void GetCurVerOff(int& y, const CLineInfo* line, const CNxString* run, int ascent) const;
     void ScaleRuns(double factor);
     int EffectiveAngle() const { return ((m_nAngle + (m_bVertical ? 90 : 0)) % 360 + 360) % 360; }
     bool AlongIsWidth() const { return EffectiveAngle() % 180 == 0; }
@@ -460,6 +527,12 @@ public:
     void EndResizeBlock(int changeFrame, int anchor, bool wrapped);
     void ChangeAllStringSize(int delta);
     void ChangeRunsByRatio(int ratio);
+    // Every run's size times scale, at its natural width.
+    void ChangeFontSizeByScale(double scale);
+    // Scales the runs by ratio (ten-thousandths), then by 9000 again while
+    // the wrapped block overflows content and still changes from previous;
+    // 0 for a ratio of 0.
+    int ChangeInnerRectAndCheckTextSizeOver(int ratio, CRect content, CRect previous);
     void ShrinkText(int handle, const CRect& content);
     void ShrinkUntilFits(const CRect& content);
     void CapNullBlockPoint(const CRect& frame);

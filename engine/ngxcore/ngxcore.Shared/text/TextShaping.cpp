@@ -990,7 +990,10 @@ int CNxString::ResizeString(NxCanvas* canvas, CSize target, int maxPoint) {
         text->m_nTextControl = FREE;
         text->m_bShrink = text->m_bAutoLF = 0;
     }
-    const int result = FitByFont(canvas, target, maxPoint, text);
+    const int sideways = IsSidewaysVertical() ? 1 : 0;
+    bool done = false;
+    int result = RecalcRoughSize(canvas, target, maxPoint, sideways, text, done);
+    if (!done) result = RecalcPreciseSize(canvas, target, maxPoint, sideways, text);
     if (text) {
         text->m_nTextControl = kept.control, text->m_bShrink = kept.shrink, text->m_bAutoLF = kept.autoLF;
         text->m_bAspectNormal = kept.aspect, text->m_bClipFrame = kept.clip, text->m_bAvoidImage = kept.avoid;
@@ -998,54 +1001,76 @@ int CNxString::ResizeString(NxCanvas* canvas, CSize target, int maxPoint) {
     return result;
 }
 
-int CNxString::FitByFont(NxCanvas* canvas, CSize target, int maxPoint, CTextObj* text) {
-    const bool sideways = IsSidewaysVertical();
-    auto width = [&]() { return m_FontInfo.elfLogFont.lfWidth; };
-    auto setWidth = [&](int64_t w) { m_FontInfo.elfLogFont.lfWidth = std::max<int64_t>(10, w); };
-    auto setPoint = [&](int p) { SetFontSize(CSize(width(), maxPoint > 0 ? std::min(p, maxPoint) : p)); };
-    auto follow = [&]() {
+namespace {
+
+// The run's font as the fit changes it: its width and its point size, the
+// size bounded by a non-zero maxPoint; an inner text follows.
+struct TextShapingFit {
+    CNxString& run;
+    NxCanvas* canvas;
+    int maxPoint;
+    CTextObj* text;
+    int64_t Width() const { return run.m_FontInfo.elfLogFont.lfWidth; }
+    void SetWidth(int64_t w) { run.m_FontInfo.elfLogFont.lfWidth = std::max<int64_t>(10, w); }
+    void SetPoint(int p) { run.SetFontSize(CSize(Width(), maxPoint > 0 ? std::min(p, maxPoint) : p)); }
+    void Follow() {
         if (!text) return;
-        text->SetKumimojiFont(canvas, m_FontInfo);
+        text->SetKumimojiFont(canvas, run.m_FontInfo);
         text->ResizeBlock(true, true, 0);
-    };
+    }
+};
+
+}  // namespace
+
+int CNxString::RecalcRoughSize(NxCanvas* canvas, CSize target, int maxPoint, int sideways, CTextObj* text,
+                               bool& done) {
+    TextShapingFit fit{*this, canvas, maxPoint, text};
+    done = false;
     const bool onlyParaEnd = size() == 1 && front() == kParaEnd;
     if (onlyParaEnd && !sideways) {
         RecalcStringSize(canvas, 1);
-        if (m_nHeight > 0) setPoint(std::max<int>(10, m_FontInfo.m_nPoint * target.cy / m_nHeight));
+        if (m_nHeight > 0) fit.SetPoint(std::max<int>(10, m_FontInfo.m_nPoint * target.cy / m_nHeight));
         RecalcStringSize(canvas, 0);
+        done = true;
         return 1;
     }
-    // Rough passes: proportional to the ratios, three times.
     for (int pass = 0; pass < 3; ++pass) {
         RecalcStringSize(canvas, 1);
-        if (maxPoint == 0 && width() == 0) setWidth(m_otm.tmAveCharWidth);
-        if (m_nHeight == 0) return 0;
+        if (maxPoint == 0 && fit.Width() == 0) fit.SetWidth(m_otm.tmAveCharWidth);
+        if (m_nHeight == 0) {
+            done = true;
+            return 0;
+        }
         const double ex = double(target.cx) / std::max(1, m_nWidth + m_nOverhangR - m_nOverhangL);
         const double ey = double(target.cy) / m_nHeight;
         double ratio = sideways ? ex : ey;
         if (maxPoint > 0) ratio = std::min(ex, ey);
-        else setWidth(static_cast<int64_t>(width() * (sideways ? ey : ex)));
-        if (!(onlyParaEnd && maxPoint == 0)) setPoint(static_cast<int>(ratio * m_FontInfo.m_nPoint));
-        follow();
+        else fit.SetWidth(static_cast<int64_t>(fit.Width() * (sideways ? ey : ex)));
+        if (!(onlyParaEnd && maxPoint == 0)) fit.SetPoint(static_cast<int>(ratio * m_FontInfo.m_nPoint));
+        fit.Follow();
     }
-    // Then unit steps down until the run fits.
+    return 1;
+}
+
+int CNxString::RecalcPreciseSize(NxCanvas* canvas, CSize target, int maxPoint, int sideways, CTextObj* text) {
+    TextShapingFit fit{*this, canvas, maxPoint, text};
     auto shrink = [&]() {
-        if (sideways && maxPoint == 0) setWidth(width() - 1);
-        else setPoint(m_FontInfo.m_nPoint - 1);
+        if (sideways && maxPoint == 0) fit.SetWidth(fit.Width() - 1);
+        else fit.SetPoint(m_FontInfo.m_nPoint - 1);
     };
     for (int step = 0; step < 1000; ++step) {
         RecalcStringSize(canvas, 1);
-        if (m_FontInfo.m_nPoint < 11 || (maxPoint == 0 && width() < 11)) break;
+        if (m_FontInfo.m_nPoint < 11 || (maxPoint == 0 && fit.Width() < 11)) break;
         const int w = m_nWidth - m_nOverhangL + m_nOverhangR;
         if (target.cx >= w) {
             if (target.cy >= m_nHeight) break;
             shrink();
         } else {
-            if (maxPoint == 0 && !sideways) setWidth(width() - 1);
-            else setPoint(m_FontInfo.m_nPoint - 1);
+            if (maxPoint == 0 && !sideways) fit.SetWidth(fit.Width() - 1);
+            else fit.SetPoint(m_FontInfo.m_nPoint - 1);
             if (target.cy < m_nHeight) shrink();
         }
-        follow();
+        fit.Follow();
     }
     RecalcStringSize(canvas, 0);
     return 1;

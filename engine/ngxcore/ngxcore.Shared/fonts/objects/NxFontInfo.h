@@ -117,6 +117,9 @@ private:
     void ClampPoint();
 };
 
+// The text effect of a font, by the name the text layout and painters use.
+using enumFontEffect = CNxFontInfo::Effect;
+
 // Named against their meaning, as font lists rely on: a < b when a's face
 // name sorts after b's, a > b when it sorts before, so a stable sort on >
 // gives ascending face names.

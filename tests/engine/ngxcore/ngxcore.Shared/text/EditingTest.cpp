@@ -252,3 +252,165 @@ TEST_F(Editing, AFontResourceChangeGivesEveryRunAnInstalledFace) {
     EXPECT_EQ(t->m_bCurrent, 0);
     for (const CNxString* r : t->m_listString) EXPECT_NE(r->m_FontInfo.FaceName(), u"Nuvex Missing Face");
 }
+
+TEST_F(Editing, RunAndLineQueriesByCharacterIndex) {
+    auto t = Text(u"ab\rcd");
+    ASSERT_EQ(Runs(*t), u"ab\r|cd|");
+    CNxString* first = t->m_listString.front();
+    CNxString* second = t->m_listString.back();
+    struct Case {
+        int i;
+        int offset;
+        CNxString* run;
+    };
+    for (const Case& c : {Case{0, 0, first}, Case{2, 2, first}, Case{3, 0, second}, Case{4, 1, second},
+                          Case{5, -1, nullptr}, Case{-1, -1, nullptr}}) {
+        CNxString* run = reinterpret_cast<CNxString*>(1);
+        EXPECT_EQ(t->GetCharIndexOfString(c.i, &run, true), c.offset) << c.i;
+        EXPECT_EQ(run, c.run) << c.i;
+        EXPECT_EQ(t->GetStringObj(c.i), c.run) << c.i;
+    }
+    EXPECT_EQ(t->GetStringPos(4, true), std::next(t->m_listString.begin()));
+    EXPECT_EQ(t->GetStringPos(9, true), t->m_listString.end());
+    EXPECT_EQ(t->GetCharCnt(std::next(t->m_listString.cbegin())), 3);
+    EXPECT_EQ(t->GetCharCnt(t->m_listString.cend()), 5);
+    EXPECT_EQ(t->GetCharCode(0), u'a');
+    EXPECT_EQ(t->GetCharCode(5), 0xFFFF);
+    EXPECT_EQ(t->GetAt(4), u'd');
+    EXPECT_EQ(t->GetAt(5), 0);
+    EXPECT_TRUE(t->IsLineTop(0));
+    EXPECT_FALSE(t->IsLineTop(2));
+    EXPECT_TRUE(t->IsLineTop(3));
+    EXPECT_TRUE(t->IsLineTop(first));
+    EXPECT_TRUE(t->IsLineTop(second)) << "the run before it ends with the paragraph";
+    EXPECT_TRUE(t->IsLineEnd(first));
+    EXPECT_TRUE(t->IsLineEnd(second)) << "the last run";
+    for (auto [line, top] : {std::pair(-1, 0), std::pair(0, 0), std::pair(1, 3), std::pair(2, 5)})
+        EXPECT_EQ(t->GetLineTopPos(line), top) << "line " << line;
+    int b = -1, e = -1;
+    t->SetSelection(1, 3);
+    t->GetStringBgnEnd(&b, &e, true);
+    EXPECT_EQ(std::pair(b, e), std::pair(1, 3));
+    t->GetStringBgnEnd(&b, &e, false);
+    EXPECT_EQ(std::pair(b, e), std::pair(0, 5));
+    // Splitting: nothing at either end of the run, otherwise the tail
+    // follows the run with its script item.
+    EXPECT_EQ(t->DivNxString(second, 0), t->m_listString.end());
+    EXPECT_EQ(t->DivNxString(second, 2), t->m_listString.end());
+    second->m_nItemIndex = 4;
+    EXPECT_EQ(*t->DivNxString(second, 1), second);
+    EXPECT_EQ(Runs(*t), u"ab\r|c|d|");
+    EXPECT_EQ(t->m_listString.back()->m_nItemIndex, 4);
+    // The selection goes and the text is laid out again.
+    t->DeleteText(false);
+    EXPECT_EQ(t->m_strText, u"acd");
+    EXPECT_EQ(t->GetCharCount(), 3);
+    EXPECT_EQ(t->GetCaret(), 1);
+}
+
+TEST_F(Editing, CharacterClassesAndTheReadOutIndex) {
+    for (char16_t c : {u' ', u'-', u'\u3042', u'\u4E00', u'\uFF01', u'\uAC00'})
+        EXPECT_TRUE(CTextObj::ChkDelimitter(c)) << int(c);
+    for (char16_t c : {u'a', u'.', u'\u0645', u'\uA720', u'\uFFF0'}) EXPECT_FALSE(CTextObj::ChkDelimitter(c)) << int(c);
+    for (char16_t c : {u'\n', u'\r', u' ', u'"', u'\'', u'(', u')', u',', u'.', u'{', u'}'})
+        EXPECT_TRUE(CTextObj::IsSpaceChar(c)) << int(c);
+    for (char16_t c : {u'a', u'-', u'!', u'[', u'\u3000'}) EXPECT_FALSE(CTextObj::IsSpaceChar(c)) << int(c);
+
+    auto t = Text(u"ab");
+    t->SetCaret(1);
+    auto* inner = new CTextObj(CRect(0, 0, 500, 300));
+    inner->SetRoot(doc.get());
+    inner->m_bUndetermined = false;
+    inner->SetText(u"XYZ", true);
+    ASSERT_TRUE(t->AddString(0x7F, inner, 1, 0xFFFF));
+    // a, the inner object (read out as its text, XYZ), b.
+    for (auto [i, out] : {std::pair(0, 0), std::pair(1, 1), std::pair(2, 4), std::pair(3, 5)})
+        EXPECT_EQ(t->ConvertCharIndex(i), out) << i;
+
+    // Confirming composed text settles it at the current size.
+    t->SetUndetermined(true);
+    t->m_fontCur.SetPoint(180, 180);
+    t->SetKakutei();
+    EXPECT_FALSE(t->GetUndetermined());
+    EXPECT_EQ(t->m_nOrgPoint, 180);
+}
+
+TEST_F(Editing, TheDocumentDirectionMirrorsLeftAndRightAlignment) {
+    struct Case {
+        int align;
+        bool rtl;
+        bool vertical;
+        int expected;
+    };
+    for (const Case& c : {Case{HALIGN_LEFT, true, false, HALIGN_RIGHT}, Case{HALIGN_RIGHT, false, false, HALIGN_LEFT},
+                          Case{HALIGN_RIGHT, true, false, HALIGN_RIGHT}, Case{HALIGN_LEFT, false, false, HALIGN_LEFT},
+                          Case{HALIGN_CENTER, true, false, HALIGN_CENTER},
+                          Case{HALIGN_JUSTIFY, true, false, HALIGN_JUSTIFY},
+                          Case{HALIGN_LEFT, true, true, HALIGN_LEFT}}) {
+        auto t = Text(u"abc");
+        t->m_nHAlign = c.align;
+        t->m_bVertical = c.vertical;
+        t->SetRTLMode(c.rtl);
+        EXPECT_EQ(t->m_nHAlign, c.expected) << c.align << (c.rtl ? " to right-to-left" : " to left-to-right")
+                                            << (c.vertical ? ", vertical" : "");
+    }
+}
+
+TEST_F(Editing, EqualSpacingGapsAreAskedOfTheRunHoldingTheCharacter) {
+    // Between two Thai characters no gap widens; between Latin ones it may.
+    auto t = Text(u"ab\u0E01\u0E02");
+    for (auto [i, barred] : {std::pair(1, 0), std::pair(3, 1), std::pair(9, 0), std::pair(-1, 0)})
+        EXPECT_EQ(t->IsDisableKintou(i, 1), barred) << i;
+}
+
+TEST_F(Editing, TheSharedFontStatusShowsAShrunkTextAtItsChosenSize) {
+    auto t = Text(u"one two three four five six seven eight nine ten");
+    t->m_nTextControl = LONGTEXTFIXED;
+    t->m_bAutoLF = 1;
+    t->m_rect = CRect(0, 0, 1200, 300);
+    t->m_nOrgPoint = 240;
+    t->ResizeBlock(true, true, 0);
+    ASSERT_LT(t->m_fontCur.m_nPoint, 240);
+    const int fitted = t->m_fontCur.m_nPoint;
+    // Not being edited: the chosen size; being edited: the size at the caret.
+    t->m_bCurrent = 0;
+    t->SetFontProperty();
+    EXPECT_EQ(CFontObj::m_cFontStatus.m_nPoint, 240);
+    t->SetCurrentFont(false);
+    EXPECT_EQ(CFontObj::m_cFontStatus.m_nPoint, 240);
+    t->m_bCurrent = 1;
+    t->SetFontProperty();
+    EXPECT_EQ(CFontObj::m_cFontStatus.m_nPoint, fitted);
+    EXPECT_EQ(CFontObj::m_cFontStatus.m_strFace, t->m_fontCur.FaceName());
+}
+
+namespace {
+// A symbol picture inside a text, as the symbol kind names itself.
+class EditingSymbolFixture : public CNxObj {
+public:
+    void GetClassName(std::u16string& name) override { name = u"Symbol"; }
+};
+}  // namespace
+
+TEST_F(Editing, ASymbolInTheTextLendsOnlyItsSizeToTheCaret) {
+    auto t = Text(u"ab");
+    ASSERT_TRUE(t->AddString(0x7F, new EditingSymbolFixture, 1, 0xFFFF));
+    CNxString* symbol = t->m_listString.back();
+    ASSERT_NE(symbol->GetInnerObj(), nullptr);
+    symbol->m_FontInfo.SetFaceName(u"Nuvex Symbol Face");
+    symbol->m_FontInfo.SetPoint(360, 360);
+    symbol->m_FontInfo.elfLogFont.lfWeight = 700;
+    const std::u16string face = t->m_listString.front()->m_FontInfo.FaceName();
+    // The caret after the symbol: the text goes on in its own face at the
+    // symbol's size.
+    t->SetCaret(3);
+    t->SetCurrentFont(false);
+    EXPECT_EQ(t->m_fontCur.FaceName(), face);
+    EXPECT_EQ(t->m_fontCur.m_nPoint, 360);
+    EXPECT_FALSE(t->m_fontCur.IsBold());
+    _FontProperty p;
+    t->GetFontStatus(2, p);
+    EXPECT_EQ(p.fontName, face) << "the status shows the text's face";
+    EXPECT_EQ(p.fontSize, 360) << "and the symbol's size";
+    EXPECT_FALSE(p.bBold);
+}

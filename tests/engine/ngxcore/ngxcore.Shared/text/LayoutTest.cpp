@@ -871,3 +871,85 @@ TEST_F(Layout, AnEmojiInsideArabicIsAnItemOfItsOwnAndNotRightToLeft) {
     }
     EXPECT_TRUE(seen) << "the emoji stands in a run of its own";
 }
+
+TEST(LayoutBlockSteps, EachAlignmentKeepsItsEdgeAtEveryAngle) {
+    using Step = void (*)(CRect&, int, int);
+    struct Case {
+        Step step;
+        int angle;
+        CRect expected;
+    };
+    const CRect start(100, 100, 500, 300);
+    // Extent 40 in a block of 400 x 200.
+    const Case cases[] = {
+        {&CTextObj::ResetBlockRectTop, 0, CRect(100, 100, 500, 140)},
+        {&CTextObj::ResetBlockRectTop, 90, CRect(460, 100, 500, 300)},
+        {&CTextObj::ResetBlockRectTop, 180, CRect(100, 260, 500, 300)},
+        {&CTextObj::ResetBlockRectTop, 270, CRect(100, 100, 140, 300)},
+        {&CTextObj::ResetBlockRectBottom, 0, CRect(100, 260, 500, 300)},
+        {&CTextObj::ResetBlockRectBottom, 90, CRect(100, 100, 140, 300)},
+        {&CTextObj::ResetBlockRectVCenter, 0, CRect(100, 180, 500, 220)},
+        {&CTextObj::ResetBlockRectVCenter, 270, CRect(280, 100, 320, 300)},
+        {&CTextObj::ResetBlockRectLeftOrJustify, 0, CRect(100, 100, 140, 300)},
+        {&CTextObj::ResetBlockRectLeftOrJustify, 90, CRect(100, 100, 500, 140)},
+        {&CTextObj::ResetBlockRectLeftOrJustify, 180, CRect(460, 100, 500, 300)},
+        {&CTextObj::ResetBlockRectLeftOrJustify, 270, CRect(100, 260, 500, 300)},
+        {&CTextObj::ResetBlockRectRight, 0, CRect(460, 100, 500, 300)},
+        {&CTextObj::ResetBlockRectRight, 90, CRect(100, 260, 500, 300)},
+        {&CTextObj::ResetBlockRectHCenter, 0, CRect(280, 100, 320, 300)},
+        {&CTextObj::ResetBlockRectHCenter, 90, CRect(100, 180, 500, 220)},
+    };
+    for (const Case& c : cases) {
+        CRect b = start;
+        c.step(b, 40, c.angle);
+        EXPECT_EQ(b, c.expected) << "case " << (&c - cases);
+    }
+    // 41 centred across 200: the near edge moves by half the difference
+    // rounded toward zero (79), the far edge by the rest (80).
+    CRect odd(0, 0, 10, 200);
+    CTextObj::ResetBlockRectVCenter(odd, 41, 0);
+    EXPECT_EQ(odd, CRect(0, 79, 10, 120));
+}
+
+TEST_F(Layout, ScalingStepsOfAWrappedText) {
+    auto t = Styled(u"one two three four five six seven eight nine ten", u"DejaVu Sans", LONGTEXT,
+                    CRect(0, 0, 1200, 3000), 240);
+    t->m_bAutoLF = 1;
+    t->ChangeFontSizeByScale(0.5);
+    for (const CNxString* r : t->m_listString) {
+        EXPECT_EQ(r->m_FontInfo.m_nPoint, 120);
+        EXPECT_EQ(r->m_FontInfo.elfLogFont.lfWidth, 0);
+    }
+    EXPECT_EQ(t->ChangeInnerRectAndCheckTextSizeOver(0, CRect(0, 0, 100, 100), CRect()), 0);
+    // 10 % steps until the wrapped lines fit a small box.
+    const CRect content(0, 0, 900, 200);
+    EXPECT_EQ(t->ChangeInnerRectAndCheckTextSizeOver(9000, content, CRect()), 1);
+    EXPECT_TRUE(t->BlockFits(content));
+    EXPECT_LE(t->m_listString.front()->m_FontInfo.m_nPoint, 120 * 9 / 10);
+    // An empty box stops after one step.
+    const int point = t->m_listString.front()->m_FontInfo.m_nPoint;
+    EXPECT_EQ(t->ChangeInnerRectAndCheckTextSizeOver(5000, CRect(), CRect()), 1);
+    EXPECT_EQ(t->m_listString.front()->m_FontInfo.m_nPoint, point / 2);
+}
+
+TEST_F(Layout, InLineAlignmentOffsetsOfARun) {
+    auto t = Styled(u"x");
+    CNxString run = *t->m_listString.front();
+    run.m_nAscent = 80;
+    run.m_nHeight = 100;
+    CLineInfo line;
+    line.m_nMaxDescent = 40;
+    line.m_nMaxIntLeading = CTextObj::InternalLeading(run) + 6;
+    struct Case {
+        int align;
+        int offset;
+    };
+    // Reference ascent 120: TOP 80 - 120 + 6; CENTER -120 + 80 + (120 + 40 - 100) / 2; BOTTOM 40 + 80 - 100.
+    for (const Case& c : {Case{INLINE_BASELINE, 0}, Case{INLINE_TOP, -34}, Case{INLINE_CENTER, -10},
+                          Case{INLINE_BOTTOM, 20}}) {
+        t->m_nInLineAlign = c.align;
+        int y = 1000;
+        t->GetCurVerOff(y, &line, &run, 120);
+        EXPECT_EQ(y, 1000 + c.offset) << "alignment " << c.align;
+    }
+}

@@ -163,3 +163,65 @@ TEST_F(Measure, SidewaysVerticalRunsMeasureAndFitByTheFontHeight) {
     EXPECT_GE(run.m_nWidth, target.cx * 8 / 10);
     EXPECT_LE(run.m_nHeight, target.cy);
 }
+
+TEST_F(Measure, FittingARunByItsRoughAndPrecisePasses) {
+    // A lone paragraph end scales by the height alone, never below 10.
+    for (int across : {120, 1}) {
+        CNxString cr = MeasuredRun(u"\r");
+        const int height = cr.m_nHeight;
+        bool done = false;
+        EXPECT_EQ(cr.RecalcRoughSize(nullptr, CSize(500, across), 0, 0, nullptr, done), 1);
+        EXPECT_TRUE(done) << "the rough pass ends the fit";
+        EXPECT_EQ(cr.m_FontInfo.m_nPoint, std::max(10, 240 * across / height)) << across;
+    }
+    // Without a bound width and size follow the target each on its own;
+    // with one the proportions stay and the size never passes it.
+    struct Case {
+        CSize target;
+        int maxPoint;
+    };
+    for (const Case& c : {Case{CSize(2000, 150), 0}, Case{CSize(300, 600), 0}, Case{CSize(2000, 600), 200},
+                          Case{CSize(300, 600), 200}}) {
+        SCOPED_TRACE(testing::Message() << c.target.cx << " x " << c.target.cy << " up to " << c.maxPoint);
+        CNxString run = MeasuredRun(u"Label");
+        bool done = true;
+        EXPECT_EQ(run.RecalcRoughSize(nullptr, c.target, c.maxPoint, 0, nullptr, done), 1);
+        EXPECT_FALSE(done);
+        EXPECT_EQ(run.RecalcPreciseSize(nullptr, c.target, c.maxPoint, 0, nullptr), 1);
+        EXPECT_LE(run.m_nWidth - run.m_nOverhangL + run.m_nOverhangR, c.target.cx);
+        EXPECT_LE(run.m_nHeight, c.target.cy);
+        if (c.maxPoint) {
+            EXPECT_LE(run.m_FontInfo.m_nPoint, c.maxPoint);
+            EXPECT_EQ(run.m_FontInfo.elfLogFont.lfWidth, 0) << "the width keeps the face's proportions";
+        } else {
+            EXPECT_GE(run.m_nHeight, c.target.cy * 8 / 10) << "the height fills the target";
+            EXPECT_GE(run.m_nWidth, c.target.cx * 8 / 10) << "and so does the width";
+        }
+    }
+}
+
+TEST_F(Measure, DrawingStartsACentredRunHalfItsExtentBack) {
+    CNxString run = MeasuredRun(u"Ab");
+    run.m_nOverhangL = 4;
+    struct Case {
+        uint32_t align;
+        double theta;
+        double dx, dy;
+    };
+    const double half = std::acos(0.0);  // a quarter turn
+    for (const Case& c : {Case{24, 0, 0, 0}, Case{30, 0, -54, 0}, Case{30, half, 0, -54}}) {
+        run.m_nTextAlign = c.align;
+        double x = 1000, y = 500;
+        run.SetDrawOffset(x, y, run.m_otm, c.theta, 100);
+        EXPECT_NEAR(x, 1000 + c.dx, 1e-9) << c.align << " at " << c.theta;
+        EXPECT_NEAR(y, 500 + c.dy, 1e-9) << c.align << " at " << c.theta;
+    }
+    run.m_nTextAlign = 30;
+    int x = 1000, y = 500;
+    EXPECT_EQ(run.SetDrawAlign(x, y, run.m_otm, 0, 100, 2), 24);
+    EXPECT_EQ(x, 946);
+    // A Latin run lying on its side in vertical writing keeps its own
+    // alignment, moved by 6.
+    run.m_bVertical = 1;
+    EXPECT_EQ(run.SetDrawAlign(x, y, run.m_otm, 0, 100, 2), 8);
+}
