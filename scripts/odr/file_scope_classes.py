@@ -82,11 +82,18 @@ def strip(text):
 
 
 def violations(path):
+    return [(line, name) for line, name, _ in definitions(path)]
+
+
+def definitions(path):
+    """[(line, name, qualified name)] of the classes, structs and unions the
+    file defines at namespace scope outside an anonymous namespace."""
     with open(path, encoding="utf-8", errors="replace") as f:
         text = strip(f.read())
     found = []
     # Each open brace: "anon", "ns" (a named namespace or extern "C"), or "other".
     stack = []
+    names = []  # the namespace name of each brace on the stack ("" for others)
     statement_start = 0
     i, n = 0, len(text)
     while i < n:
@@ -94,11 +101,14 @@ def violations(path):
         if c == "{":
             head = text[statement_start:i]
             kind = "other"
+            name = ""
             words = WORD.findall(head)
+            named = re.search(r"\bnamespace\s+([\w:]+)\s*$", head)
             if re.search(r"\bnamespace\s*$", head) or re.search(r"\bnamespace\s+inline\s*$", head):
                 kind = "anon"
-            elif re.search(r"\bnamespace\s+[\w:]+\s*$", head) or re.search(r"\bextern\s*$", head):
+            elif named or re.search(r"\bextern\s*$", head):
                 kind = "ns"
+                name = named.group(1) if named else ""
             elif "extern" in words and head.strip().startswith("extern") and len(words) == 1:
                 kind = "ns"
             if all(k == "ns" for k in stack) and kind == "other":
@@ -109,12 +119,14 @@ def violations(path):
                 templ = re.search(r"\btemplate\s*<\s*>", head)
                 if m and not enum and not templ and "::" not in m.group(2):
                     line = text.count("\n", 0, statement_start + len(head) - len(head.lstrip())) + 1
-                    found.append((line, m.group(2)))
+                    found.append((line, m.group(2), "::".join([x for x in names if x] + [m.group(2)])))
             stack.append(kind)
+            names.append(name)
             statement_start = i + 1
         elif c == "}":
             if stack:
                 stack.pop()
+                names.pop()
             statement_start = i + 1
         elif c == ";":
             statement_start = i + 1
@@ -124,15 +136,15 @@ def violations(path):
     return found
 
 
-def sources(args):
+def sources(args, suffixes=(".cpp",)):
     for arg in args:
         if os.path.isdir(arg):
             for root, dirs, files in os.walk(arg):
                 dirs[:] = sorted(d for d in dirs if not d.startswith("."))
                 for name in sorted(files):
-                    if name.endswith(".cpp"):
+                    if name.endswith(suffixes):
                         yield os.path.join(root, name)
-        else:
+        elif arg.endswith(suffixes):
             yield arg
 
 

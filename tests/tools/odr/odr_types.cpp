@@ -30,6 +30,47 @@ bool OdrHasFlag(Dwarf_Die* die, unsigned int name) {
     return dwarf_attr(die, name, &attr) && dwarf_formflag(&attr, &flag) == 0 && flag;
 }
 
+// An inline C++ function this unit has (defined in a class or declared
+// inline), by its linkage name, with the file its declaration is in: two
+// classes of one name in two files give their members' names two files.
+// Minimal debug information (-g1) carries these too, so the check works
+// without the types.
+void OdrPrintFunction(Dwarf_Die* die, const char* object) {
+    Dwarf_Attribute attr;
+    const char* linkage = dwarf_formstring(dwarf_attr_integrate(die, DW_AT_linkage_name, &attr));
+    if (!linkage || std::strncmp(linkage, "_Z", 2) != 0) {
+        return;
+    }
+    // Where the function is declared: a definition outside its class names
+    // the file of its definition, so follow it (and a clone's abstract
+    // origin) to the declaration in the class.
+    Dwarf_Die declaration = *die;
+    bool declaredInline = false;
+    for (int hops = 0; hops < 8; ++hops) {
+        Dwarf_Attribute link;
+        Dwarf_Die next;
+        Dwarf_Word inlined = 0;
+        if (dwarf_attr(&declaration, DW_AT_inline, &link) && dwarf_formudata(&link, &inlined) == 0 &&
+            (inlined == DW_INL_declared_inlined || inlined == DW_INL_declared_not_inlined)) {
+            declaredInline = true;
+        }
+        if (!dwarf_attr(&declaration, DW_AT_abstract_origin, &link) &&
+            !dwarf_attr(&declaration, DW_AT_specification, &link)) {
+            break;
+        }
+        if (!dwarf_formref_die(&link, &next)) {
+            break;
+        }
+        declaration = next;
+    }
+    // A function defined once, out of line, is a strong symbol: the symbol
+    // check sees a second one. Inline ones are the ones the linker merges.
+    const char* file = declaredInline ? dwarf_decl_file(&declaration) : nullptr;
+    if (file && *file) {
+        std::printf("%s\t()%s\t%s\n", object, linkage, file);
+    }
+}
+
 // Walks the children of a namespace (or of the unit) whose qualified name is
 // `scope`, printing the types defined there and going into named namespaces.
 void OdrWalkScope(Dwarf_Die* parent, const std::string& scope, const char* object) {
@@ -51,6 +92,8 @@ void OdrWalkScope(Dwarf_Die* parent, const std::string& scope, const char* objec
                 std::printf("%s\t%s%s%s\t%s\n", object, scope.c_str(), scope.empty() ? "" : "::", name,
                             file);
             }
+        } else if (tag == DW_TAG_subprogram && !OdrHasFlag(&child, DW_AT_declaration)) {
+            OdrPrintFunction(&child, object);
         }
     } while (dwarf_siblingof(&child, &child) == 0);
 }
