@@ -392,17 +392,22 @@ std::shared_ptr<NCWGroup> NGXDocument::createGroupObject(const ObjectList& objec
     return o;
 }
 
+void NGXDocument::initDateTimeObject(NCWDatetime& dateTimeObj) {
+    // The present moment in the Gregorian calendar, which QDate keeps.
+    const QDateTime now = QDateTime::currentDateTime();
+    dateTimeObj.setYear(now.date().year());
+    dateTimeObj.setMonth(now.date().month());
+    dateTimeObj.setDay(now.date().day());
+    dateTimeObj.setHour(now.time().hour());
+    dateTimeObj.setMinute(now.time().minute());
+}
+
 std::shared_ptr<NCWDatetime> NGXDocument::createDateTimeObject(int64_t formatID, bool type, const AddObjectBlock& add) {
     auto o = make<NCWDatetime>(*ngx_, NCWObjectType::DATETIME);
     if (!o) return nullptr;
     o->setVertical(ngx_->sheet().paper().orientation() == NCWPaperOrientation::Portrait);
     o->setDateOrTime(type);
-    const QDateTime now = QDateTime::currentDateTime();
-    o->setYear(now.date().year());
-    o->setMonth(now.date().month());
-    o->setDay(now.date().day());
-    o->setHour(now.time().hour());
-    o->setMinute(now.time().minute());
+    initDateTimeObject(*o);
     if (type) o->setDateFormat(NCWDateFormat::objectFromFormatId(formatID));
     else o->setTimeFormat(NCWTimeFormat::objectFromFormatId(formatID));
     add(o, *ngx_);
