@@ -111,7 +111,18 @@ std::optional<std::pair<std::shared_ptr<NCWObject>, int64_t>> NGXDocument::handl
 }
 
 NGXDocument::ObjectList NGXDocument::objects(const DRect& in, NCWCanvas& canvas) {
-    return ngx_->sheet().objectManager().getObjectListIn(in, *canvas.iNxCanvas());
+    // A band dragged leftwards or upwards has negative sides; it covers the
+    // same area as the one dragged the other way.
+    DRect area = in;
+    if (area.size.width < 0) {
+        area.origin.x += area.size.width;
+        area.size.width = -area.size.width;
+    }
+    if (area.size.height < 0) {
+        area.origin.y += area.size.height;
+        area.size.height = -area.size.height;
+    }
+    return ngx_->sheet().objectManager().getObjectListIn(area, *canvas.iNxCanvas());
 }
 
 std::shared_ptr<NCWObject> NGXDocument::databaseObject(const DPoint& at, NCWCanvas& canvas, bool createTextIfCellIsEmpty) {

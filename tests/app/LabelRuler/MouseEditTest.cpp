@@ -98,6 +98,30 @@ TEST_F(MouseEditTest, RubberBandSelectsWhatItCatchesAndShiftKeepsItSquare) {
     EXPECT_EQ(undoSteps(), steps);
 }
 
+TEST_F(MouseEditTest, ABandDrawnInAnyDirectionSelectsWhatItOnlyPartlyCovers) {
+    setScale(1.5);
+    auto rect = add([](NGXDocument& d) { return d.createRectObject(); });
+    placeAt(*rect, {150, 120});
+    const DRect r = deviceRect(*rect);
+    const QPoint middle(int(r.origin.x + r.size.width / 2), int(r.origin.y + r.size.height / 2));
+    const QPoint right(int(r.origin.x + r.size.width) + 40, int(r.origin.y) - 20);
+    const QPoint left(int(r.origin.x) - 40, int(r.origin.y) - 20);
+    const QPoint below(int(r.origin.x + r.size.width) + 40, int(r.origin.y + r.size.height) + 20);
+    // From beside the object to its middle: up-right to the left, down-left,
+    // up-left, and the usual way down-right.
+    const std::pair<QPoint, QPoint> bands[] = {{right, middle}, {left, middle}, {below, middle}, {middle, below}};
+    for (const auto& [from, to] : bands) {
+        document.setSelectedObjects({});
+        view().setEditMode(NGXView::None{});
+        QTest::mousePress(&view(), Qt::LeftButton, {}, from);
+        dragTo(from + (to - from) / 2);
+        dragTo(to);
+        QTest::mouseRelease(&view(), Qt::LeftButton, {}, to);
+        EXPECT_EQ(document.selectedObjects().size(), 1u)
+            << "from " << from.x() << "," << from.y() << " to " << to.x() << "," << to.y();
+    }
+}
+
 TEST_F(MouseEditTest, ResizeIsAppliedAtReleaseOnly) {
     AppPreferences::Label::setIsAllowShowGuideLine(false);
     setScale(1.5);

@@ -34,22 +34,22 @@ def settings(j):
 CANVAS = None
 
 
-def typed(s):
-    """(left, right) of the ink of the typed text on the canvas, or None:
-    the columns where more than one pixel in twenty is dark (the label's
-    own edges are one pixel high, or wide, and do not count). The big glyphs of the
-    default size read badly by OCR, so the canvas is read by its pixels."""
+def _ink(s, across):
+    """(first, last) screen position of the runs of dark pixels on the
+    canvas, by column (across false) or by row (across true): the columns
+    or rows where more than one pixel in twenty is dark. The label's own
+    edges are one pixel wide and do not count."""
     x, y, w, h = CANVAS
     out = subprocess.run(["convert", s.path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-colorspace", "Gray",
-                          "-threshold", "20%", "-negate", "-scale", f"{w}x1!", "-depth", "8", "txt:-"],
+                          "-threshold", "20%", "-negate", "-scale", f"1x{h}!" if across else f"{w}x1!",
+                          "-depth", "8", "txt:-"],
                          capture_output=True, text=True, env=journey._one_thread(_ENV)).stdout
     inked = []
     for line in out.splitlines()[1:]:
         head, _, rest = line.partition(":")
         m = re.search(r"\((\d+)", rest)
         if m and int(m.group(1)) > 255 // 20:
-            inked.append(int(head.split(",")[0]))
-    # Runs of fewer than four columns are the label's and the table's edges.
+            inked.append(int(head.split(",")[1 if across else 0]))
     runs, start = [], None
     for i, c in enumerate(inked):
         if start is None:
@@ -58,7 +58,21 @@ def typed(s):
             if c - start >= 3:
                 runs.append((start, c))
             start = None
-    return (x + runs[0][0], x + runs[-1][1]) if runs else None
+    origin = y if across else x
+    return (origin + runs[0][0], origin + runs[-1][1]) if runs else None
+
+
+def typed(s):
+    """(left, right) of the typed text's ink on the canvas, or None. The big
+    glyphs of the default size read badly by OCR, so the canvas is read by
+    its pixels."""
+    return _ink(s, False)
+
+
+def centre(s):
+    """The middle of the typed text's ink."""
+    (left, right), (top, bottom) = _ink(s, False), _ink(s, True)
+    return ((left + right) // 2, (top + bottom) // 2)
 
 
 def open_preferences(j, main):
@@ -74,7 +88,9 @@ def open_preferences(j, main):
 def preferences_and_keys(j):
     """Keys on the canvas: Shift+Right nudges the selected text 50 points,
     Delete removes it, Undo brings it back and a second Undo takes the move
-    back. Preferences: the window shows the stored unit, and each click
+    back. The mouse: a drag moves the text (one undo step), a click beside
+    it deselects, a rubber band selects it, a double click edits it with all
+    of it selected (one undo step for the edit). Preferences: the window shows the stored unit, and each click
     stores its setting at once; mm shows in the open label window's fields."""
     j.start_editor()
     journeys.accept_licence(j)
@@ -106,6 +122,34 @@ def preferences_and_keys(j):
     j.key("ctrl+z")
     j.step("a second Undo takes the move back",
            lambda s: typed(s) and abs(typed(s)[0] - word[0]) <= 4)
+
+    # ---- the mouse on the canvas
+    cx, cy = centre(j.peek())
+    j.drag((cx, cy), (cx + 80, cy))
+    dragged = j.step("dragging the text moves it by the drag's distance",
+                     lambda s: typed(s) and 70 <= typed(s)[0] - word[0] <= 90)
+    j.key("ctrl+z")
+    j.step("one Undo takes the whole drag back", lambda s: typed(s) and abs(typed(s)[0] - word[0]) <= 4)
+    ox, oy, ow, oh = CANVAS
+    j.click(ox + ow - 40, oy + 60)
+    j.key("Delete")
+    j.step("a click beside the text leaves nothing selected for Delete", typed)
+    # A rubber band from beside the label across part of the text selects it.
+    j.drag((ox + ow - 40, oy + 5), (cx, cy))
+    j.key("Delete")
+    j.step("the rubber band selected the text it crossed", lambda s: not typed(s))
+    j.key("ctrl+z")
+    s = j.step("Undo brings it back", typed)
+    # A double click edits the text with all of it selected: typing replaces it.
+    cx, cy = centre(s)
+    j.click(cx, cy, double=True)
+    j.type("Yo")
+    j.key("Escape")
+    j.step("a double click and typing replace the whole text",
+           lambda s: typed(s) and (typed(s)[1] - typed(s)[0]) < (word[1] - word[0]) * 0.7)
+    j.key("ctrl+z")
+    j.step("one Undo brings the whole text back",
+           lambda s: typed(s) and abs((typed(s)[1] - typed(s)[0]) - (word[1] - word[0])) <= 6)
 
     # ---- the preferences window
     unit = settings(j).get("Label_DisplayUnit")
