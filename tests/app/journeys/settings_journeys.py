@@ -90,8 +90,11 @@ def preferences_and_keys(j):
     Delete removes it, Undo brings it back and a second Undo takes the move
     back. The mouse: a drag moves the text (one undo step), a click beside
     it deselects, a rubber band selects it, a double click edits it with all
-    of it selected (one undo step for the edit). Preferences: the window shows the stored unit, and each click
-    stores its setting at once; mm shows in the open label window's fields."""
+    of it selected (one undo step for the edit). Preferences: the window
+    shows the stored unit, each click stores its setting at once and mm
+    shows in the open label window's fields. Save writes the label, Quit
+    ends without asking, and the file opened at the next start shows the
+    text where it was."""
     j.start_editor()
     journeys.accept_licence(j)
     j.window("Choose a Layout")
@@ -187,6 +190,23 @@ def preferences_and_keys(j):
     # The next start shows the layout chooser unless the window says otherwise.
     if settings(j).get("General_LaunchWithNGXOpenDialog") != "true":
         raise journey.JourneyFailed("the start-up choice is not the layout chooser")
+
+    # ---- save, quit and open the file again
+    j.activate(main_id)
+    j.key("ctrl+s")
+    j.step("Save asks where, in the Documents folder", lambda s: s.has("Look in"))
+    target = os.path.join(j.documents, "settings-journey.ngx")
+    j.key("ctrl+a")
+    j.type(target)
+    j.key("Return")
+    j.wait("the label is saved", lambda: os.path.isfile(target), 20)
+    j.key("ctrl+q")
+    j.wait("the program ends without asking", lambda: j.editor.poll() is not None, 20)
+    j.start_editor(target)
+    j.wait("the saved label opens in a window of its own", lambda: j.windows("settings-journey"), 30)
+    j.activate(j.window("settings-journey"))
+    j.step("the opened label shows the text where it was saved",
+           lambda s: typed(s) and abs(typed(s)[0] - word[0]) <= 4 and not s.has("Choose a Layout"))
 
 
 JOURNEYS = [preferences_and_keys]
