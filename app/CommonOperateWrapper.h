@@ -137,6 +137,11 @@ public:
     // them; `whole` false lets them end inside a character (a cut sample).
     static std::optional<std::u16string> decodeStrictly(const QByteArray& data, bool whole, const QString& name);
 
+private:
+    // Whether the converter `first` is offered before `second`.
+    static bool encodingCompare(const QString& first, const QString& second);
+
+public:
     // The model part of a printer name: its second word, or the whole name.
     static QString printerModelCode(const QString& name);
 

@@ -210,10 +210,17 @@ bool CommonOperateWrapper::sameEncoding(const QString& a, const QString& b) {
     return !ca.isEmpty() && ca == canonicalName(b);
 }
 
+bool CommonOperateWrapper::encodingCompare(const QString& first, const QString& second) {
+    // The script group plays the part of the most compatible classic
+    // encoding: the Unicode encodings first, then by group and by name.
+    const int a = groupKey(first.toLatin1().constData()), b = groupKey(second.toLatin1().constData());
+    if (a != b) return a < b;
+    return first < second;
+}
+
 QStringList CommonOperateWrapper::availableEncodings() {
     static const QStringList offered = [] {
         struct Entry {
-            int group;
             QString canonical;
             QString shown;
         };
@@ -222,12 +229,10 @@ QStringList CommonOperateWrapper::availableEncodings() {
         for (int32_t i = 0; i < n; ++i) {
             const char* canonical = ucnv_getAvailableName(i);
             if (!canonical) continue;
-            entries.push_back({groupKey(canonical), QString::fromLatin1(canonical), displayName(canonical)});
+            entries.push_back({QString::fromLatin1(canonical), displayName(canonical)});
         }
-        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-            if (a.group != b.group) return a.group < b.group;
-            return a.canonical < b.canonical;
-        });
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return encodingCompare(a.canonical, b.canonical); });
         QStringList out;
         for (const Entry& e : entries)
             if (!out.contains(e.shown)) out << e.shown;

@@ -8,6 +8,7 @@
 #include "DGeometry.h"
 #include "LabelRuler/GuideLine.h"
 #include "NCWCanvas.h"
+#include "NCWColor.h"
 
 #include <QColor>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,7 +40,9 @@ inline constexpr const char* HasiWorkPasteboardDataType =
     "application/x-openoffice-embed-source-xml;windows_formatname=\"Star Embed Source (XML)\"";
 inline constexpr const char* HasTablesPasteboardDataType = "application/x-gnumeric";
 
-inline constexpr int textCaretBlinkIntervalMs = 400;
+inline constexpr std::chrono::milliseconds textCaretBlinkInterval{400};
+// The rubber band's colour: a middle grey.
+inline const NCWColor RubberBandColor = NCWColor::manual(2.0 / 3, 2.0 / 3, 2.0 / 3);
 inline constexpr double polygonInsertDistance = 10.0;
 inline constexpr const char* TVPasteboardImageObjectName = "pasted-image.tiff";
 // The clipboard format of copied label objects: their export text as UTF-8.
@@ -218,6 +222,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 public:
+    // The clipboard formats a drop may carry: file names, plain text, then
+    // every picture format the platform reads.
+    static QStringList supportDragFileTypes();
     // What a drop of this data does; true when it was used.
     bool performDrop(const QMimeData* data);
     // `fromFieldHeader`: dragged from the record grid's header, so the text

@@ -35,11 +35,11 @@ bool sameList(const NGXDocument::ObjectList& a, const NGXDocument::ObjectList& b
     return true;
 }
 
-const NCWColor kHandleFrameColor = NCWColor::named(NCWColor::WHITE);
-const NCWColor kHandleFillColor = NCWColor::manual(64 / 255.0, 112 / 255.0, 245 / 255.0);
-const NCWColor kObjectFrameColor = NCWColor::manual(230 / 255.0, 230 / 255.0, 230 / 255.0);
-
 }  // namespace
+
+const NCWColor NGXDocument::HandleFrameColor = NCWColor::named(NCWColor::WHITE);
+const NCWColor NGXDocument::HandleFillColor = NCWColor::manual(64 / 255.0, 112 / 255.0, 245 / 255.0);
+const NCWColor NGXDocument::ObjectFrameColor = NCWColor::manual(230 / 255.0, 230 / 255.0, 230 / 255.0);
 
 QString rawValue(NGXEditSource source) {
     return source == NGXEditSource::New ? QStringLiteral("New") : QStringLiteral("Other");
@@ -61,8 +61,8 @@ NGXDocument::NGXDocument() : historyFolder_(SnapshotHistory::makeFolder()) {
     ngx_->setHandleSize(DefaultHandleSize);
     NCWPaper& paper = ngx_->sheet().paper();
     paper.setAutoResize(false);
-    ngx_->setHandleStyle(true, 1, kHandleFrameColor, kHandleFillColor);
-    ngx_->setObjectFrameStyle(false, 1, kObjectFrameColor);
+    ngx_->setHandleStyle(true, 1, HandleFrameColor, HandleFillColor);
+    ngx_->setObjectFrameStyle(false, 1, ObjectFrameColor);
     if (const std::optional<NCWPrinter> printer = AppPreferences::Printer::printer()) {
         changePrinter(*printer);
         const std::optional<NCWMedia> stored = AppPreferences::Label::media();

@@ -246,6 +246,11 @@ public:
     std::shared_ptr<NCWBarcode> createBarcodeObject();
 
     static constexpr DSize DefaultHandleSize{48.0, 48.0};
+    // The selection handles' outline and fill, and the frame drawn round
+    // objects when the object border is on.
+    static const NCWColor HandleFrameColor;
+    static const NCWColor HandleFillColor;
+    static const NCWColor ObjectFrameColor;
     static constexpr const char* SelectedObjectIndexFilePrefix = "<<";
     static constexpr const char* SelectedObjectIndexFileSuffix = ">>";
     static constexpr int DefaultFontSize = 24;
@@ -254,6 +259,8 @@ public:
 
 private:
     class SnapshotCommand;
+    // Sets the stamp's year, month, day, hour and minute to now.
+    void initDateTimeObject(NCWDatetime& dateTimeObj);
     // Visits the live observers in registration order (over a copy: an
     // observer may register another while it is told).
     template <class F>

@@ -111,7 +111,18 @@ std::optional<std::pair<std::shared_ptr<NCWObject>, int64_t>> NGXDocument::handl
 }
 
 NGXDocument::ObjectList NGXDocument::objects(const DRect& in, NCWCanvas& canvas) {
-    return ngx_->sheet().objectManager().getObjectListIn(in, *canvas.iNxCanvas());
+    // A band dragged leftwards or upwards has negative sides; it covers the
+    // same area as the one dragged the other way.
+    DRect area = in;
+    if (area.size.width < 0) {
+        area.origin.x += area.size.width;
+        area.size.width = -area.size.width;
+    }
+    if (area.size.height < 0) {
+        area.origin.y += area.size.height;
+        area.size.height = -area.size.height;
+    }
+    return ngx_->sheet().objectManager().getObjectListIn(area, *canvas.iNxCanvas());
 }
 
 std::shared_ptr<NCWObject> NGXDocument::databaseObject(const DPoint& at, NCWCanvas& canvas, bool createTextIfCellIsEmpty) {
@@ -392,17 +403,22 @@ std::shared_ptr<NCWGroup> NGXDocument::createGroupObject(const ObjectList& objec
     return o;
 }
 
+void NGXDocument::initDateTimeObject(NCWDatetime& dateTimeObj) {
+    // The present moment in the Gregorian calendar, which QDate keeps.
+    const QDateTime now = QDateTime::currentDateTime();
+    dateTimeObj.setYear(now.date().year());
+    dateTimeObj.setMonth(now.date().month());
+    dateTimeObj.setDay(now.date().day());
+    dateTimeObj.setHour(now.time().hour());
+    dateTimeObj.setMinute(now.time().minute());
+}
+
 std::shared_ptr<NCWDatetime> NGXDocument::createDateTimeObject(int64_t formatID, bool type, const AddObjectBlock& add) {
     auto o = make<NCWDatetime>(*ngx_, NCWObjectType::DATETIME);
     if (!o) return nullptr;
     o->setVertical(ngx_->sheet().paper().orientation() == NCWPaperOrientation::Portrait);
     o->setDateOrTime(type);
-    const QDateTime now = QDateTime::currentDateTime();
-    o->setYear(now.date().year());
-    o->setMonth(now.date().month());
-    o->setDay(now.date().day());
-    o->setHour(now.time().hour());
-    o->setMinute(now.time().minute());
+    initDateTimeObject(*o);
     if (type) o->setDateFormat(NCWDateFormat::objectFromFormatId(formatID));
     else o->setTimeFormat(NCWTimeFormat::objectFromFormatId(formatID));
     add(o, *ngx_);

@@ -74,13 +74,13 @@ const LabelAppearance::Info kInfo[A::kCaseCount] = {
 };
 
 // The offer lists, by position in the table above.
-const int kListHS[] = {44};
-const int kList3_5mm[] = {6};
-const int kList6mm[] = {0, 6, 10, 15, 32, 33};
-const int kList9mm[] = {0, 6, 7, 8, 10, 11, 13, 15, 16, 32, 33};
-const int kList18mm[] = {0,  2,  4,  5,  6,  7,  8,  10, 9,  11, 12, 13, 14, 15, 16, 17, 18, 39, 40, 41, 1,
+const int list_HS[] = {44};
+const int list_3_5mm[] = {6};
+const int list_6mm[] = {0, 6, 10, 15, 32, 33};
+const int list_9mm[] = {0, 6, 7, 8, 10, 11, 13, 15, 16, 32, 33};
+const int list_18mm[] = {0,  2,  4,  5,  6,  7,  8,  10, 9,  11, 12, 13, 14, 15, 16, 17, 18, 39, 40, 41, 1,
                          3,  19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38};
-const int kListAll[] = {0,  2,  4,  5,  6,  7,  8,  10, 9,  11, 12, 13, 14, 15, 16, 17, 18, 39, 40, 41, 1, 3,
+const int list_All[] = {0,  2,  4,  5,  6,  7,  8,  10, 9,  11, 12, 13, 14, 15, 16, 17, 18, 39, 40, 41, 1, 3,
                         19, 20, 21, 22, 23, 24, 25, 26, 27, 42, 43, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38};
 
 template <size_t N>
@@ -113,23 +113,23 @@ std::vector<LabelAppearance> LabelAppearance::list(NCWMedia media) {
     switch (media.value()) {
         case NCWMedia::NX_3_5mm:
         case NCWMedia::NX_FL_21mm_45mm:
-            return make(kList3_5mm);
+            return make(list_3_5mm);
         case NCWMedia::NX_6mm:
-            return make(kList6mm);
+            return make(list_6mm);
         case NCWMedia::NX_9mm:
-            return make(kList9mm);
+            return make(list_9mm);
         case NCWMedia::NX_18mm:
-            return make(kList18mm);
+            return make(list_18mm);
         case NCWMedia::NX_HS_5_8mm:
         case NCWMedia::NX_HS_8_8mm:
         case NCWMedia::NX_HS_11_7mm:
         case NCWMedia::NX_HS_17_7mm:
         case NCWMedia::NX_HS_23_6mm:
-            return make(kListHS);
+            return make(list_HS);
         default:
             break;
     }
-    if (media.printerType() == NCWPrinterType::NX) return make(kListAll);
+    if (media.printerType() == NCWPrinterType::NX) return make(list_All);
     return {};
 }
 

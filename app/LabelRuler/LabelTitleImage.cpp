@@ -13,7 +13,12 @@ void LabelTitleImage::setDocument(NGXDocument* document) {
 std::optional<SizedImage> LabelTitleImage::makeImage() {
     std::optional<QImage> base = makeTextLabelBaseImage();
     if (!base) return std::nullopt;
-    return SizedImage{std::move(*base), moldTextLabelSize()};
+    return moldTextLabel(std::move(*base));
+}
+
+SizedImage LabelTitleImage::moldTextLabel(QImage image) const {
+    // The bitmap stands for twice its pixel size in points.
+    return SizedImage{std::move(image), moldTextLabelSize()};
 }
 
 std::optional<QImage> LabelTitleImage::makeTextLabelBaseImage() {

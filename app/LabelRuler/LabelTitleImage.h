@@ -38,6 +38,7 @@ public:
 private:
     std::optional<QImage> makeTextLabelBaseImage();
     void makeLabelMaxSize(const QStringList& labelTextArray);
+    SizedImage moldTextLabel(QImage image) const;
     QSizeF moldTextLabelSize() const;
     LabelViewDrawingTextData drawingLabel(const QString& text, double fontsize, LabelDirection direction,
                                           const QColor& color, QPointF pose) const;

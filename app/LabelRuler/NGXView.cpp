@@ -36,9 +36,9 @@ NGXView::NGXView(QWidget* parent) : QWidget(parent) {
     // Hover over handles and linked objects must work from the first show.
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    canvas.setRubberBandStyle(true, NCWColor::manual(2.0 / 3, 2.0 / 3, 2.0 / 3));
+    canvas.setRubberBandStyle(true, RubberBandColor);
     drawCaretTimer_ = new QTimer(this);
-    drawCaretTimer_->setInterval(textCaretBlinkIntervalMs);
+    drawCaretTimer_->setInterval(textCaretBlinkInterval);
     connect(drawCaretTimer_, &QTimer::timeout, this, [this] {
         caretVisible = !caretVisible;
         update();

@@ -34,7 +34,14 @@
 namespace {
 
 bool isSupported(const QMimeData* data) {
-    return data && (data->hasUrls() || data->hasImage() || data->hasText() || data->hasHtml());
+    if (!data) return false;
+    // Spreadsheet cells come as HTML beside their text; a picture may come
+    // only in the platform's own image format.
+    if (data->hasImage() || data->hasHtml()) return true;
+    const QStringList accepted = NGXView::supportDragFileTypes();
+    for (const QString& format : data->formats())
+        if (accepted.contains(format)) return true;
+    return false;
 }
 
 // The record grid's header is told by its class name, so the canvas does
@@ -72,6 +79,15 @@ void linkField(NGXDocument& document, NCWObject& object, const QString& field) {
 }  // namespace
 
 std::function<bool(const QString&)> NGXView::openLabelFile;
+
+QStringList NGXView::supportDragFileTypes() {
+    QStringList types{QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
+    for (const QByteArray& mime : QImageReader::supportedMimeTypes()) {
+        const QString type = QString::fromLatin1(mime);
+        if (!types.contains(type)) types << type;
+    }
+    return types;
+}
 
 void NGXView::dragEnterEvent(QDragEnterEvent* event) {
     if (isFieldDrag(*event) || isSupported(event->mimeData())) event->acceptProposedAction();

@@ -219,12 +219,10 @@ void NGXView::keyPressEvent(QKeyEvent* event) {
                 case Action::MoveToBeginningOfDocument: mode = int(MoveMode::Head); break;
                 default: mode = int(MoveMode::Foot); break;
             }
-            // A vertical text turns the plain arrows a quarter.
-            auto* e = std::get_if<EditText>(&editMode_);
-            if (e && e->textObject && e->textObject->isVertical()) {
-                static constexpr MoveMode turned[] = {MoveMode::Up, MoveMode::Down, MoveMode::Right, MoveMode::Left};
-                if (mode <= int(MoveMode::Down)) mode = int(turned[mode]);
-            }
+            // No quarter turn for a vertical text: the engine already moves
+            // its caret the way each arrow points on screen (Down is the
+            // next character of the column), and a turn would send Down to
+            // the next column, past the end of a one-column text.
             cursorKeyProcess(mode, shift);
             break;
         }

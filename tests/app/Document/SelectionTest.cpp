@@ -110,6 +110,26 @@ TEST_F(SelectionTest, ScaleKeepsTheHandlesOneSizeOnScreen) {
     }
 }
 
+TEST_F(SelectionTest, HandleAndObjectFrameColoursAreTheDocumentsConstants) {
+    struct Case {
+        const char* name;
+        const NCWColor& colour;
+        int red, green, blue;
+    };
+    const Case cases[] = {
+        {"HandleFrameColor", NGXDocument::HandleFrameColor, 255, 255, 255},
+        {"HandleFillColor", NGXDocument::HandleFillColor, 64, 112, 245},
+        {"ObjectFrameColor", NGXDocument::ObjectFrameColor, 230, 230, 230},
+    };
+    for (const Case& c : cases) {
+        const auto rgb = c.colour.rgbIntValue();
+        EXPECT_EQ(rgb.red, c.red) << c.name;
+        EXPECT_EQ(rgb.green, c.green) << c.name;
+        EXPECT_EQ(rgb.blue, c.blue) << c.name;
+    }
+    EXPECT_TRUE(NGXDocument::HandleFrameColor == NCWColor::named(NCWColor::WHITE));
+}
+
 TEST_F(SelectionTest, OnlyTheFullColourModelIsAirprint) {
     NGXDocument doc;
     for (NCWPrinter p : NCWPrinter::values()) {

@@ -166,6 +166,21 @@ TEST_F(CanvasTest, EngineDrawsTextBarcodeAndRectangleUnderTheOverlays) {
     }
 }
 
+TEST(CanvasConstants, CaretRubberBandAndTheTypesADropMayCarry) {
+    EXPECT_EQ(textCaretBlinkInterval, std::chrono::milliseconds(400));
+    const auto grey = RubberBandColor.rgbIntValue();
+    EXPECT_EQ(grey.red, 170);
+    EXPECT_EQ(grey.green, 170);
+    EXPECT_EQ(grey.blue, 170);
+    // File names, then plain text, then every picture format the platform reads.
+    const QStringList types = NGXView::supportDragFileTypes();
+    ASSERT_GE(types.size(), 3);
+    EXPECT_EQ(types.at(0), QStringLiteral("text/uri-list"));
+    EXPECT_EQ(types.at(1), QStringLiteral("text/plain"));
+    for (const char* image : {"image/png", "image/jpeg", "image/bmp"})
+        EXPECT_TRUE(types.contains(QLatin1String(image))) << image;
+}
+
 TEST_F(CanvasTest, HidingRulersTakesBackTheirBandsAndTheUnitFieldNamesTheUnit) {
     setScale(1.0);
     controller.updateScrollViewSize();

@@ -184,6 +184,27 @@ TEST_F(KeysTest, CaretMovesAndShiftExtendsFromTheAnchor) {
     EXPECT_EQ(text->caret(), 0);
 }
 
+TEST_F(KeysTest, InAVerticalTextUpAndDownWalkTheColumn) {
+    // The engine moves the caret of a vertical text the way the arrow
+    // points on screen: down the column is the next character.
+    auto text = editedText("abcdef", 3);
+    text->setVertical(true);
+    view().startTextEdit(text, 3);
+    key(Qt::Key_Down);
+    EXPECT_EQ(text->caret(), 4);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(text->caret(), 2);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(std::min(text->selectionStart(), text->selectionEnd()), 2);
+    EXPECT_EQ(std::max(text->selectionStart(), text->selectionEnd()), 4);
+    // With characters selected, Down leaves the caret at the selection's end.
+    key(Qt::Key_Down);
+    EXPECT_EQ(text->caret(), 4);
+    EXPECT_EQ(text->selectionStart(), text->selectionEnd());
+}
+
 TEST_F(KeysTest, ArrowsMoveAndExtendTheCellSelection) {
     auto table = tableInCellMode(3, 3);
     table->selectedCells = {table->cell(2, 2, true)};

@@ -98,6 +98,30 @@ TEST_F(MouseEditTest, RubberBandSelectsWhatItCatchesAndShiftKeepsItSquare) {
     EXPECT_EQ(undoSteps(), steps);
 }
 
+TEST_F(MouseEditTest, ABandDrawnInAnyDirectionSelectsWhatItOnlyPartlyCovers) {
+    setScale(1.5);
+    auto rect = add([](NGXDocument& d) { return d.createRectObject(); });
+    placeAt(*rect, {150, 120});
+    const DRect r = deviceRect(*rect);
+    const QPoint middle(int(r.origin.x + r.size.width / 2), int(r.origin.y + r.size.height / 2));
+    const QPoint right(int(r.origin.x + r.size.width) + 40, int(r.origin.y) - 20);
+    const QPoint left(int(r.origin.x) - 40, int(r.origin.y) - 20);
+    const QPoint below(int(r.origin.x + r.size.width) + 40, int(r.origin.y + r.size.height) + 20);
+    // From beside the object to its middle: up-right to the left, down-left,
+    // up-left, and the usual way down-right.
+    const std::pair<QPoint, QPoint> bands[] = {{right, middle}, {left, middle}, {below, middle}, {middle, below}};
+    for (const auto& [from, to] : bands) {
+        document.setSelectedObjects({});
+        view().setEditMode(NGXView::None{});
+        QTest::mousePress(&view(), Qt::LeftButton, {}, from);
+        dragTo(from + (to - from) / 2);
+        dragTo(to);
+        QTest::mouseRelease(&view(), Qt::LeftButton, {}, to);
+        EXPECT_EQ(document.selectedObjects().size(), 1u)
+            << "from " << from.x() << "," << from.y() << " to " << to.x() << "," << to.y();
+    }
+}
+
 TEST_F(MouseEditTest, ResizeIsAppliedAtReleaseOnly) {
     AppPreferences::Label::setIsAllowShowGuideLine(false);
     setScale(1.5);
@@ -170,6 +194,58 @@ TEST_F(MouseEditTest, DoubleClickOnATextEditsItWithEverythingSelected) {
     ASSERT_TRUE(view().isEditingText());
     EXPECT_EQ(text->selectionStart(), 0);
     EXPECT_EQ(text->selectionEnd(), 6);
+}
+
+TEST_F(MouseEditTest, PressesOnHandlesTablesAndCellsFollowTheSelectionRules) {
+    setScale(1.5);
+    auto table = add([](NGXDocument& d) { return d.createTableObject(2, 2); });
+    placeAt(*table, {100, 100});
+    auto rect = add([](NGXDocument& d) { return d.createRectObject(); });
+    placeAt(*rect, {500, 100});
+    auto cellPoint = [&](int row, int column) {
+        const DRect r = view().canvas.lpToDPRect(table->cell(row, column, true)->size());
+        return QPointF(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2).toPoint();
+    };
+    auto cells = [&] {
+        std::vector<std::pair<int64_t, int64_t>> out;
+        for (const auto& c : table->selectedCells) out.emplace_back(c->address().row, c->address().column);
+        return out;
+    };
+    using Cells = std::vector<std::pair<int64_t, int64_t>>;
+
+    // The first click on a table selects it; a second one enters cell mode
+    // with no cell; the release selects the cell under the pointer.
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, cellPoint(1, 1));
+    ASSERT_EQ(document.selectedObjects().size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<NGXView::SelectObjects>(view().editMode()));
+    QTest::mousePress(&view(), Qt::LeftButton, {}, cellPoint(1, 1));
+    EXPECT_TRUE(std::holds_alternative<NGXView::SelectTableCells>(view().editMode()));
+    EXPECT_TRUE(table->selectedCells.empty());
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, cellPoint(1, 1));
+    EXPECT_EQ(cells(), (Cells{{1, 1}}));
+    // A modifier toggles cells; a right press on a selected cell keeps them all.
+    QTest::mouseClick(&view(), Qt::LeftButton, Qt::ShiftModifier, cellPoint(2, 2));
+    EXPECT_EQ(cells(), (Cells{{1, 1}, {2, 2}}));
+    QTest::mousePress(&view(), Qt::RightButton, {}, cellPoint(2, 2));
+    QTest::mouseRelease(&view(), Qt::RightButton, {}, cellPoint(2, 2));
+    EXPECT_EQ(cells(), (Cells{{1, 1}, {2, 2}}));
+    // A right press on an unselected cell selects it alone.
+    QTest::mousePress(&view(), Qt::RightButton, {}, cellPoint(1, 2));
+    QTest::mouseRelease(&view(), Qt::RightButton, {}, cellPoint(1, 2));
+    EXPECT_EQ(cells(), (Cells{{1, 2}}));
+    // Toggling the last cell off leaves cell mode for the table.
+    QTest::mouseClick(&view(), Qt::LeftButton, Qt::ControlModifier, cellPoint(1, 2));
+    EXPECT_TRUE(table->selectedCells.empty());
+    EXPECT_TRUE(std::holds_alternative<NGXView::SelectObjects>(view().editMode()));
+
+    // A press on a selection handle keeps the selection as it is.
+    document.setSelectedObjects({table, rect});
+    view().setEditMode(NGXView::SelectObjects{});
+    const DRect h = rect->handleRect(1, view().canvas);
+    QTest::mouseClick(&view(), Qt::LeftButton, {},
+                      QPointF(h.origin.x + h.size.width / 2, h.origin.y + h.size.height / 2).toPoint());
+    EXPECT_EQ(document.selectedObjects().size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<NGXView::SelectObjects>(view().editMode()));
 }
 
 TEST_F(MouseEditTest, RightPressShowsTheMenuExceptDuringPolygonEntry) {
