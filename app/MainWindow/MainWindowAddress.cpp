@@ -130,6 +130,10 @@ void MainWindowController::addressBook_Insert(QObject*) {
     showInsertAddressView();
 }
 
+void MainWindowController::loadAddressConnecting(QObject*) {
+    showInsertAddressView();
+}
+
 void MainWindowController::addressBook_MergeField(QObject*) {
     showMergeField();
 }

@@ -156,6 +156,9 @@ public slots:
     void database_Search(QObject* sender);
     void database_Sort(QObject* sender);
     void database_Connect(QObject* sender);
+    // The toolbar's Database and Address Book items.
+    void loadDatabaseConnecting(QObject* sender);
+    void loadAddressConnecting(QObject* sender);
     void database_Disconnect(QObject* sender);
     void database_MergeField(QObject* sender);
     void database_ConnectField(QObject* sender);
@@ -405,6 +408,12 @@ public:
     // The selected cells' objects when the first selected object is a table.
     void currentObjectEdit(const std::function<bool(const ObjectList&)>& process);
     void tableObjectEdit(const std::function<bool(NCWTable&)>& process, bool stopTextEditIfNeeded = true);
+
+private:
+    // The objects in the selected cells of the one selected table.
+    void tableCellObjectEdit(const std::function<bool(const ObjectList&)>& process);
+
+public:
     // Takes the canvas's dropped spreadsheet cells: they become the label's database.
     NGXViewDelegate* tableDropDelegate();
     // ---- printing (MainWindowPrint.cpp): the Print menu item and toolbar item

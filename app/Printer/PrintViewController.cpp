@@ -132,14 +132,8 @@ PrintViewController::PrintViewController(QWidget* parent)
         if (auto v = CommonOperateWrapper::extractDouble(marginTextField_->text())) marginUpdate(*v);
         marginUIUpdate();
     });
-    connect(marginStepper_, &TVStepper::action, this, [this](double value) {
-        marginUpdate(value);
-        marginUIUpdate();
-    });
-    connect(mediaLengthStepper_, &TVStepper::action, this, [this](double value) {
-        mediaLengthUpdate(value);
-        mediaLengthUIUpdate();
-    });
+    connect(marginStepper_, &TVStepper::action, this, [this](double value) { pushMarginStepper(value); });
+    connect(mediaLengthStepper_, &TVStepper::action, this, [this](double value) { pushMediaLengthStepper(value); });
     connect(buyLabelButton_, &QPushButton::clicked, this, [this] { pushBuyLabelButton(); });
     connect(mediaLengthTextField_, &QLineEdit::editingFinished, this, [this] {
         if (auto v = CommonOperateWrapper::extractDouble(mediaLengthTextField_->text())) mediaLengthUpdate(*v);
@@ -153,36 +147,63 @@ PrintViewController::PrintViewController(QWidget* parent)
         marginUIUpdate();
     });
     setLanguage();
-    observers_.emplace_back(enableCheckMediaNotification, nullptr, [this](const Notification&) {
-        checkButton_->setEnabled(true);
-        mediaSizePopUpButton_->setEnabled(true);
-    });
-    observers_.emplace_back(disableCheckMediaNotification, nullptr, [this](const Notification&) {
-        checkButton_->setEnabled(false);
-        mediaSizePopUpButton_->setEnabled(false);
-    });
-    connect(mediaSizePopUpButton_, &QComboBox::activated, this, [this] { setMediaSize(); });
+    observers_.emplace_back(enableCheckMediaNotification, nullptr,
+                            [this](const Notification&) { enableCheckMedia(); });
+    observers_.emplace_back(disableCheckMediaNotification, nullptr,
+                            [this](const Notification&) { disableCheckMedia(); });
+    connect(mediaSizePopUpButton_, &QComboBox::activated, this, [this] { pushMediaSizePopUpButton(); });
     connect(colorPopUpButton_, &QComboBox::activated, this, [this](int index) { labelAppearanceDidSelect(index); });
     connect(setExactLengthButton_, &QCheckBox::clicked, this, [this] { pushSetExactLengthButton(); });
     connect(checkButton_, &QPushButton::clicked, this, [this] { pushCheckMediaInfo(); });
-    connect(landscapeButton_, &QRadioButton::clicked, this, [this] { pushOrientation(NCWPaperOrientation::Landscape); });
-    connect(portraitButton_, &QRadioButton::clicked, this, [this] { pushOrientation(NCWPaperOrientation::Portrait); });
+    connect(landscapeButton_, &QRadioButton::clicked, this, [this] { pushLandscapeButton(); });
+    connect(portraitButton_, &QRadioButton::clicked, this, [this] { pushPortraitButton(); });
 }
 
 PrintViewController::~PrintViewController() = default;
 
+void PrintViewController::enableCheckMedia() {
+    checkButton_->setEnabled(true);
+    mediaSizePopUpButton_->setEnabled(true);
+}
+
+void PrintViewController::disableCheckMedia() {
+    checkButton_->setEnabled(false);
+    mediaSizePopUpButton_->setEnabled(false);
+}
+
+void PrintViewController::exactLengthUIUpdate() {
+    if (document_) setExactLengthButton_->setChecked(!document_->ngx().sheet().paper().autoLength());
+}
+
+void PrintViewController::pushLandscapeButton() { pushOrientation(NCWPaperOrientation::Landscape); }
+
+void PrintViewController::pushPortraitButton() { pushOrientation(NCWPaperOrientation::Portrait); }
+
+void PrintViewController::pushMarginStepper(double value) {
+    marginUpdate(value);
+    marginUIUpdate();
+}
+
+void PrintViewController::pushMediaLengthStepper(double value) {
+    mediaLengthUpdate(value);
+    mediaLengthUIUpdate();
+}
+
+void PrintViewController::pushMediaSizePopUpButton() { setMediaSize(); }
+
 void PrintViewController::setLanguage() {
-    printerField_->setText(localized("Printer:"));
-    mediaField_->setText(localized("Media:"));
-    marginField_->setText(localized("Margin:"));
-    labelAppearanceField_->setText(localized("Label Color:"));
+    printerField_->setText(localized("Printer"));
+    mediaField_->setText(localized("Media"));
+    marginField_->setText(localized("Margin"));
+    labelAppearanceField_->setText(localized("Color"));
     labelColorField_->setText(localized("Color"));
-    directionField_->setText(localized("Orientation:"));
-    mediaLengthXField_->setText(localized("Length:"));
+    directionField_->setText(localized("Direction"));
+    mediaLengthXField_->setText(localized("Length"));
     landscapeButton_->setText(localized("Landscape"));
     portraitButton_->setText(localized("Portrait"));
-    setExactLengthButton_->setText(localized("Set Length"));
+    setExactLengthButton_->setText(localized("Numeric Input"));
     checkButton_->setText(localized("Update Media Info"));
+    checkButton_->setToolTip(localized("Update according to set paper"));
     buyLabelButton_->setText(localized("Buy Label"));
 }
 
@@ -266,7 +287,7 @@ std::optional<NCWMedia> PrintViewController::selectedMedia() const {
 void PrintViewController::changeMediaLengthState() {
     std::optional<NCWMedia> media = selectedMedia();
     if (!media) return;
-    if (document_) setExactLengthButton_->setChecked(!document_->ngx().sheet().paper().autoLength());
+    exactLengthUIUpdate();
     if (media->isDiecut()) {
         mediaLengthStackView_->setVisible(false);
         return;

@@ -83,6 +83,19 @@ public:
     // The orientation buttons and the media direction pictures.
     void orientationUIUpdate();
     void applyToDocument(const PrinterStatus& status);
+    // Observers of the two media-check notifications: the check button and
+    // the media pop-up follow them.
+    void enableCheckMedia();
+    void disableCheckMedia();
+    // The exact-length box: on while the paper's length is the user's own.
+    void exactLengthUIUpdate();
+
+    // The controls' actions.
+    void pushLandscapeButton();
+    void pushPortraitButton();
+    void pushMarginStepper(double value);
+    void pushMediaLengthStepper(double value);
+    void pushMediaSizePopUpButton();
 
 private:
     void updatePrinterIcon();

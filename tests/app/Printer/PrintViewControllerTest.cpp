@@ -301,3 +301,32 @@ TEST_F(Panel, TheOpenPrinterMenuTakesAClickWhileThePrinterMenusAreDisabled) {
     // The menu's close runs on the next turn of the event loop.
     QTest::qWait(50);
 }
+
+TEST_F(Panel, TextsAndTheMediaCheckSwitch) {
+    auto doc = document(NCWPrinter::NX_R230BT);
+    PrintViewController panel;
+    panel.setRepresentedObject(doc.get());
+    settlePrintViewController();
+    QStringList shown;
+    for (QLabel* l : panel.findChildren<QLabel*>()) shown << l->text();
+    for (QAbstractButton* b : panel.findChildren<QAbstractButton*>()) shown << b->text();
+    for (const char* text : {"Printer", "Media", "Length", "Numeric Input", "Update Media Info", "Margin", "Color",
+                             "Direction", "Landscape", "Portrait"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(text))) << text << " in " << shown.join(u'|').toStdString();
+    EXPECT_EQ(panel.setExactLengthButton()->text(), QStringLiteral("Numeric Input"));
+    EXPECT_EQ(panel.checkButton()->toolTip(), QStringLiteral("Update according to set paper"));
+
+    // The notifications' observers, also callable as they stand.
+    panel.disableCheckMedia();
+    EXPECT_FALSE(panel.checkButton()->isEnabled());
+    EXPECT_FALSE(panel.mediaSizePopUpButton()->isEnabled());
+    panel.enableCheckMedia();
+    EXPECT_TRUE(panel.checkButton()->isEnabled());
+    EXPECT_TRUE(panel.mediaSizePopUpButton()->isEnabled());
+
+    // The exact-length box follows the paper: on for a length the user set.
+    continuousWithExactLength(*doc);
+    panel.setExactLengthButton()->setChecked(false);
+    panel.exactLengthUIUpdate();
+    EXPECT_TRUE(panel.setExactLengthButton()->isChecked());
+}
