@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Printing as a user meets it: the label settings pane of a window on the
+emulator's printer, the print settings sheet, and a print that reaches the
+printer emulator on 127.0.0.1.
+
+    printing_journeys.py [BUILD_DIR] [JOURNEY...]
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+import journeys  # noqa: E402
+
+
+def emulator_received(emu):
+    """Closes the emulator and returns the bytes its print port took in."""
+    # communicate() closes its standard input, which ends it.
+    out, _ = emu.process.communicate(timeout=10)
+    for line in out.splitlines():
+        if line.startswith("received "):
+            return int(line.split()[1])
+    raise journey.JourneyFailed(f"the emulator said nothing of what it received: {out!r}")
+
+
+def print_to_emulator(j):
+    """A label on the emulator's printer: the pane names its rows; printing a
+    medium other than the loaded one is refused with the printer's reason;
+    the pane's media check takes the loaded roll; then Print sends the label
+    to the printer and the sheet and its progress go away."""
+    emu = journey.PrinterEmulator(j.build)
+    try:
+        j.start_editor(env=emu.env())
+        journeys.accept_licence(j)
+        journeys.connect_emulator_in_chooser(j)
+        journeys.new_label(j)
+        j.step("the label settings pane names its rows",
+               lambda s: s.has("Printer") and s.has("Margin") and s.has("Direction") and s.has("Landscape") and
+               s.has("Portrait"))
+        journeys.edit_label(j, "printed")
+        # A text left empty goes when its editing ends; this one is kept.
+        j.type("BANANA 42")
+        # Escape ends the editing; zoomed out the whole label is in view.
+        j.key("Escape")
+        j.key("ctrl+minus")
+        j.key("ctrl+minus")
+        j.step("the text is typed on the label", lambda s: "BANANA" in s.text() and s.has("42"))
+
+        def start_print(what):
+            # The toolbar's Print item, then the sheet's Print button right of Cancel.
+            x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
+            j.click_text("Print", region=(x, y + 10, w, 120))
+            s = j.step(f"the Print toolbar item opens the print settings ({what})",
+                       lambda s: s.has("Copies") and s.has("Print Preview") and s.has("Mirror Printing"),
+                       timeout=30)
+            cancel = s.find("Cancel")
+            j.click_text("Print", region=(cancel[0] + cancel[2], cancel[1] - 10, 300, cancel[3] + 20))
+
+        # The new label's medium is not the roll loaded in the printer.
+        start_print("wrong medium")
+        s = j.step("the printer refuses the medium the label has",
+                   lambda s: s.has("does not match"), timeout=60)
+        j.click_text("OK", region=s.find("does not match")[:2] + (600, 200))
+        s = j.step("the alert and the sheet close", lambda s: not s.has("does not match") and
+                   not s.has("Print Preview") and s.has("Insert"), timeout=30)
+        # The pane's media check takes the loaded roll: 62 x 100 mm. Where
+        # the button's title is clipped it is found beside the printer
+        # picture, under the right end of the printer pop-up.
+        check = s.find("Update Media Info")
+        if check:
+            j.click(check[0] + check[2] / 2, check[1] + check[3] / 2)
+        else:
+            popup = s.find("HV-2120NWB(127.0.0.1)")
+            if not popup:
+                raise journey.JourneyFailed("the pane shows no printer pop-up")
+            j.click(popup[0] + popup[2] - 5, popup[1] + popup[3] / 2 + 50)
+        j.step("the media check gives the label the loaded 62 x 100 mm roll",
+               lambda s: s.has('2.44" x 3.94"') or s.has('2.4" x 3.9"'), timeout=40)
+        start_print("loaded medium")
+        j.step("the print ends and the sheet is gone",
+               lambda s: not s.has("Print Preview") and not s.has("Printing") and not s.has("does not match") and
+               s.has("Insert") and "BANANA" in s.text(), timeout=60)
+        time.sleep(1)
+        if j.editor.poll() is not None:
+            raise journey.JourneyFailed(f"the editor ended after printing (exit {j.editor.returncode})")
+        received = emulator_received(emu)
+        # One 62 x 100 mm label is over a thousand raster lines.
+        if received < 1000:
+            raise journey.JourneyFailed(f"the printer received only {received} bytes")
+        print(f"  the printer received {received} bytes", flush=True)
+    finally:
+        emu.close()
+
+
+JOURNEYS = [print_to_emulator]
+
+if __name__ == "__main__":
+    sys.exit(journey.run(JOURNEYS))
