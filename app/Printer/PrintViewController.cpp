@@ -7,6 +7,7 @@
 #include "Document/NGXDocument.h"
 #include "LabelColor/ColorSelectButton.h"
 #include "LabelColor/LabelAppearance.h"
+#include "LabelColor/MediaColor.h"
 #include "Printer/AirPrintService.h"
 #include "Printer/CheckMediaProgressViewController.h"
 #include "Printer/ConnectManuallyViewController.h"
@@ -15,6 +16,7 @@
 #include "Printer/SDKFacade.h"
 #include "Resources/NuvexResources.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -169,6 +171,12 @@ void PrintViewController::enableCheckMedia() {
 void PrintViewController::disableCheckMedia() {
     checkButton_->setEnabled(false);
     mediaSizePopUpButton_->setEnabled(false);
+}
+
+bool PrintViewController::isNeededResetLabelColor(const NCWMedia& newMedia, const NCWMedia& oldMedia) {
+    const auto& redBlack = mediasForRedBlackLabel();
+    const auto listed = [&](const NCWMedia& m) { return std::find(redBlack.begin(), redBlack.end(), m) != redBlack.end(); };
+    return listed(oldMedia) && !listed(newMedia);
 }
 
 void PrintViewController::exactLengthUIUpdate() {
@@ -410,6 +418,7 @@ void PrintViewController::setMediaSize() {
     const NCWMedia chosen = *media;
     document_->edit([chosen](NGXDocument& d) {
         NCWPaper& paper = d.ngx().sheet().paper();
+        if (isNeededResetLabelColor(chosen, paper.media())) d.resetColorData();
         const auto list = LabelAppearance::list(chosen);
         if (auto name = LabelAppearance::mediaColorName(d)) {
             bool offered = false;

@@ -87,6 +87,9 @@ public:
     // the media pop-up follow them.
     void enableCheckMedia();
     void disableCheckMedia();
+    // Leaving a roll that prints red and black for one that does not takes
+    // the label's colours back to black on white.
+    static bool isNeededResetLabelColor(const NCWMedia& newMedia, const NCWMedia& oldMedia);
     // The exact-length box: on while the paper's length is the user's own.
     void exactLengthUIUpdate();
 

@@ -330,3 +330,43 @@ TEST_F(Panel, TextsAndTheMediaCheckSwitch) {
     panel.exactLengthUIUpdate();
     EXPECT_TRUE(panel.setExactLengthButton()->isChecked());
 }
+
+TEST_F(Panel, LeavingTheRedAndBlackRollResetsTheColours) {
+    struct Case {
+        NCWMedia from, to;
+        bool reset;
+    };
+    for (Case c : {Case{NCWMedia::HV_62mm, NCWMedia::HV_29mm, true}, Case{NCWMedia::HV_62mm_x2, NCWMedia::HV_38mm, true},
+                   Case{NCWMedia::HV_62mm, NCWMedia::HV_62mm_x2, false},
+                   Case{NCWMedia::HV_29mm, NCWMedia::HV_62mm, false}, Case{NCWMedia::HV_29mm, NCWMedia::HV_38mm, false}})
+        EXPECT_EQ(PrintViewController::isNeededResetLabelColor(c.to, c.from), c.reset)
+            << c.from.mediaName(false) << " -> " << c.to.mediaName(false);
+
+    // A red text on the red and black roll turns black when another roll is chosen.
+    auto doc = document(NCWPrinter::HV_620W);
+    doc->edit([](NGXDocument& d) {
+        d.ngx().sheet().paper().setMedia(NCWMedia::HV_62mm);
+        return true;
+    });
+    std::shared_ptr<NCWText> text;
+    doc->edit([&](NGXDocument& d) {
+        text = d.createTextObject();
+        text->setPenColor(NCWColor::named(NCWColor::RED));
+        return true;
+    });
+    ASSERT_TRUE(text);
+    const auto red = text->penColor().rgbIntValue();
+    ASSERT_NE(red, NCWColor::named(NCWColor::BLACK).rgbIntValue());
+    PrintViewController panel;
+    panel.setRepresentedObject(doc.get());
+    settlePrintViewController();
+    QComboBox* media = panel.mediaSizePopUpButton();
+    int index = -1;
+    for (int i = 0; i < media->count(); ++i)
+        if (media->itemText(i).contains(u"29")) index = i;
+    ASSERT_GE(index, 0) << titles(media).join(u'|').toStdString();
+    media->setCurrentIndex(index);
+    panel.pushMediaSizePopUpButton();
+    ASSERT_FALSE(doc->ngx().sheet().paper().media() == NCWMedia::HV_62mm);
+    EXPECT_NE(text->penColor().rgbIntValue(), red);
+}
