@@ -28,7 +28,8 @@ def print_to_emulator(j):
     """A label on the emulator's printer: the pane names its rows; printing a
     medium other than the loaded one is refused with the printer's reason;
     the pane's media check takes the loaded roll; then Print sends the label
-    to the printer and the sheet and its progress go away."""
+    to the printer and the sheet and its progress go away. Help > About
+    then names the version."""
     emu = journey.PrinterEmulator(j.build)
     try:
         j.start_editor(env=emu.env())
@@ -89,6 +90,21 @@ def print_to_emulator(j):
         if received < 1000:
             raise journey.JourneyFailed(f"the printer received only {received} bytes")
         print(f"  the printer received {received} bytes", flush=True)
+
+        # Help > About names the program's version and offers its licences.
+        s = j.peek()
+        bar = s.find("AddressBook")
+        j.click_text("Help", region=(bar[0], bar[1] - 10, 1280 - bar[0], bar[3] + 20))
+        s = j.step("the Help menu offers About", lambda s: s.has("Troubleshooting") and s.has("About"))
+        trouble = s.find("Troubleshooting")
+        j.click_text("About", region=(trouble[0] - 40, trouble[1], 400, 300))
+        s = j.step("the About window names the version and the licences",
+                   lambda s: s.has("Version") and s.has("End User License Agreement") and s.has("License"))
+        ok = s.find("OK", region=(0, s.find("Version")[1], 1280, 400))
+        if not ok:
+            raise journey.JourneyFailed("the About window has no OK button")
+        j.click(ok[0] + ok[2] / 2, ok[1] + ok[3] / 2)
+        j.step("the About window closes", lambda s: not s.has("End User License Agreement") and s.has("Insert"))
     finally:
         emu.close()
 
