@@ -104,7 +104,16 @@ def print_to_emulator(j):
         if not ok:
             raise journey.JourneyFailed("the About window has no OK button")
         j.click(ok[0] + ok[2] / 2, ok[1] + ok[3] / 2)
-        j.step("the About window closes", lambda s: not s.has("End User License Agreement") and s.has("Insert"))
+        s = j.step("the About window closes", lambda s: not s.has("End User License Agreement") and s.has("Insert"))
+
+        # The window's own printer pop-up lists the emulator's printer and
+        # the ways to add one; Escape leaves the choice as it was.
+        j.click_text("HV-2120NWB(127.0.0.1)")
+        j.step("the window's printer pop-up offers IP Address and Add Printer",
+               lambda s: s.has("IP Address") and s.has("Add Printer"))
+        j.key("Escape")
+        j.step("the pop-up closes on the same printer",
+               lambda s: not s.has("Add Printer") and s.has("HV-2120NWB(127.0.0.1)"))
     finally:
         emu.close()
 
