@@ -27,8 +27,9 @@ def emulator_received(emu):
 def print_to_emulator(j):
     """A label on the emulator's printer: the pane names its rows; printing a
     medium other than the loaded one is refused with the printer's reason;
-    the pane's media check takes the loaded roll; then Print sends the label
-    to the printer and the sheet and its progress go away. Help > About
+    the pane's media check takes the loaded roll; two copies typed in the
+    sheet show in its preview, then Print sends them to the printer and the
+    sheet and its progress go away. Help > About
     then names the version."""
     emu = journey.PrinterEmulator(j.build)
     try:
@@ -48,13 +49,23 @@ def print_to_emulator(j):
         j.key("ctrl+minus")
         j.step("the text is typed on the label", lambda s: "BANANA" in s.text() and s.has("42"))
 
-        def start_print(what):
+        def start_print(what, copies=None):
             # The toolbar's Print item, then the sheet's Print button right of Cancel.
             x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
             j.click_text("Print", region=(x, y + 10, w, 120))
             s = j.step(f"the Print toolbar item opens the print settings ({what})",
                        lambda s: s.has("Copies") and s.has("Print Preview") and s.has("Mirror Printing"),
                        timeout=30)
+            if copies:
+                # The copies field has the focus; the preview counts what it holds.
+                j.key("ctrl+a")
+                j.type(str(copies))
+                j.click_text("Print Preview")
+                s = j.step(f"the preview counts {copies} copies", lambda s: s.has(f"Copies : {copies}") and
+                           s.has("OK"), timeout=30)
+                j.click_text("OK", region=(0, s.find(f"Copies : {copies}")[1] - 40, 1280, 1024))
+                s = j.step("the preview closes on the print settings",
+                           lambda s: s.has("Print Preview") and not s.has(f"Copies : {copies}"), timeout=30)
             cancel = s.find("Cancel")
             j.click_text("Print", region=(cancel[0] + cancel[2], cancel[1] - 10, 300, cancel[3] + 20))
 
@@ -78,7 +89,7 @@ def print_to_emulator(j):
             j.click(popup[0] + popup[2] - 5, popup[1] + popup[3] / 2 + 50)
         j.step("the media check gives the label the loaded 62 x 100 mm roll",
                lambda s: s.has('2.44" x 3.94"') or s.has('2.4" x 3.9"'), timeout=40)
-        start_print("loaded medium")
+        start_print("loaded medium", copies=2)
         j.step("the print ends and the sheet is gone",
                lambda s: not s.has("Print Preview") and not s.has("Printing") and not s.has("does not match") and
                s.has("Insert") and "BANANA" in s.text(), timeout=60)
@@ -86,8 +97,8 @@ def print_to_emulator(j):
         if j.editor.poll() is not None:
             raise journey.JourneyFailed(f"the editor ended after printing (exit {j.editor.returncode})")
         received = emulator_received(emu)
-        # One 62 x 100 mm label is over a thousand raster lines.
-        if received < 1000:
+        # Two copies of a 62 x 100 mm label, each over a thousand raster lines.
+        if received < 2000:
             raise journey.JourneyFailed(f"the printer received only {received} bytes")
         print(f"  the printer received {received} bytes", flush=True)
 
