@@ -93,6 +93,7 @@ void MainWindowController::disconnectAddressBook() {
 
 void MainWindowController::showMergeField() {
     AddressLinkUpFieldViewController dialog(this);
+    addressMargeFieldWindowController = &dialog;
     dialog.representedObject = document();
     dialog.exec();
 }

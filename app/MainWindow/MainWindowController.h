@@ -33,6 +33,7 @@ class QMimeData;
 class NGXView;
 class QAction;
 class QComboBox;
+class QDialog;
 class QHBoxLayout;
 class QMenu;
 class QSplitter;
@@ -146,6 +147,8 @@ public:
     bool confirmAddressBookPermission();
     // The address-book field link-up, run modally.
     void showMergeField();
+    // The address field-linking dialog while it is open.
+    QPointer<QDialog> addressMargeFieldWindowController;
     void showInsertAddressView();
     // The insert sheet's choice: one linked text per attribute, selected.
     void insertAddressContact(const VCardContact& contact, const std::vector<NCWContactType>& types);
