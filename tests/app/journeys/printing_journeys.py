@@ -61,8 +61,14 @@ def print_to_emulator(j):
                 j.key("ctrl+a")
                 j.type(str(copies))
                 j.click_text("Print Preview")
-                s = j.step(f"the preview counts {copies} copies", lambda s: s.has(f"Copies : {copies}") and
-                           s.has("OK"), timeout=30)
+
+                def preview_shows(s):
+                    # The label's text in the preview's own table, under its count.
+                    count = s.find(f"Copies : {copies}")
+                    return bool(count) and s.has("OK") and s.has("BANANA", region=(count[0], count[1], 380, 360))
+
+                s = j.step(f"the preview counts {copies} copies and shows the label's text", preview_shows,
+                           timeout=30)
                 j.click_text("OK", region=(0, s.find(f"Copies : {copies}")[1] - 40, 1280, 1024))
                 s = j.step("the preview closes on the print settings",
                            lambda s: s.has("Print Preview") and not s.has(f"Copies : {copies}"), timeout=30)
