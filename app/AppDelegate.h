@@ -45,7 +45,8 @@ public:
     // The engine's language identifier for the user's locale (LC_ALL,
     // LC_MESSAGES, then LANG); English without one.
     static int64_t engineLanguage();
-    // Set while a unit-test host runs the application (the NUVEX_TEST_HOST variable).
+    // Set while a unit-test host runs the application: the NUVEX_TEST_HOST
+    // variable is there, whatever its value (also empty).
     static bool isXCTesting();
 
     // ---- documents and windows

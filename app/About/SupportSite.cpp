@@ -37,7 +37,7 @@ QString SupportSiteCommonInfo::country() {
     const QLocale locale;
     QString code = locale.territory() == QLocale::AnyTerritory ? QString() : QLocale::territoryToCode(locale.territory());
     if (code.isEmpty()) code = QStringLiteral("US");
-    return QStringLiteral("&country=") + code.toLower();
+    return QLatin1String(kPropertyCountry) + code.toLower();
 }
 
 QString SupportSiteCommonInfo::lang() {
@@ -46,7 +46,7 @@ QString SupportSiteCommonInfo::lang() {
                        ? QString()
                        : QLocale::languageToCode(locale.language());
     if (code.isEmpty()) code = QStringLiteral("en");
-    return QStringLiteral("&lang=") + code;
+    return QLatin1String(kPropertyLang) + code;
 }
 
 std::optional<LinkPage> linkPageFromRawValue(const QString& raw) {
@@ -63,21 +63,21 @@ QString SupportSite::kBaseURL() { return kRedirect + QStringLiteral("?redirectty
 QString SupportSite::model() {
     const std::optional<NCWPrinter> printer = AppPreferences::Printer::printer();
     const QString code = printer ? QString::number(qulonglong(printer->printerId()), 16) : QString();
-    return QStringLiteral("&device=") + code;
+    return QLatin1String(kPropertyModelCode) + code;
 }
 
 QString SupportSite::osVersion(const QString& productVersion) {
     const QStringList parts = productVersion.split(QLatin1Char('.'));
     const int major = parts.value(0).toInt();
     const int minor = parts.value(1).toInt();
-    return QStringLiteral("&os=M%1_%2").arg(major).arg(minor);
+    return QLatin1String(kPropertyOS) + QStringLiteral("M%1_%2").arg(major).arg(minor);
 }
 
 QString SupportSite::osVersion() { return osVersion(QSysInfo::productVersion()); }
 
 QString SupportSite::address(LinkPage page) {
     return kBaseURL() + SupportSiteCommonInfo::country() + SupportSiteCommonInfo::lang() + model() + osVersion() +
-           param(page) + QStringLiteral("&m=0&y=0&k=0");
+           param(page) + QLatin1String(kPropertyParamMYK);
 }
 
 void SupportSite::oepnSupportSite(LinkPage page) {
@@ -99,7 +99,7 @@ QString TVBuyLabel::modelName() {
     QString name = QString::fromStdString(doc->ngx().currentPrinter().modelName());
     name.remove(QStringLiteral("Tavimo "));
     name.remove(QLatin1Char(' '));
-    return name.isEmpty() ? QString() : QStringLiteral("&model=") + name;
+    return name.isEmpty() ? QString() : QLatin1String(kPropertyModelName) + name;
 }
 
 QString TVBuyLabel::removeSplitSize(const QString& name) {
@@ -119,7 +119,7 @@ QString TVBuyLabel::mediaSize() {
     name = removeSplitSize(name);
     name.replace(QStringLiteral("mmx"), QStringLiteral("mm%20x%20"));
     if (name.isEmpty()) name = QStringLiteral("18mm");
-    return QStringLiteral("&media_size=") + name;
+    return QLatin1String(kPropertyMediaSize) + name;
 }
 
 QString TVBuyLabel::mediaColor() {
@@ -129,18 +129,18 @@ QString TVBuyLabel::mediaColor() {
         const QString ink = appearance->buyLabelInkColorName();
         if (!paper.isEmpty() && !ink.isEmpty()) value = ink + QStringLiteral("On") + paper;
     }
-    return QStringLiteral("&media_color=") + value;
+    return QLatin1String(kPropertyMediaColor) + value;
 }
 
 QString TVBuyLabel::mediaType() {
     const auto appearance = ngxMediaColor();
-    return QStringLiteral("&media_type=") +
+    return QLatin1String(kPropertyMediaType) +
            (appearance ? appearance->category().categoryType() : QStringLiteral("Normal"));
 }
 
 QString TVBuyLabel::address() {
     return kBaseBuyLabelLink() + SupportSiteCommonInfo::country() + SupportSiteCommonInfo::lang() + modelName() +
-           QStringLiteral("&os=OS") + mediaSize() + mediaColor() + mediaType();
+           QLatin1String(kPropertyOS) + mediaSize() + mediaColor() + mediaType();
 }
 
 void TVBuyLabel::showBuyLabelLink(URLOpener&& opener) {

@@ -29,6 +29,8 @@ public:
 };
 
 struct SupportSiteCommonInfo {
+    static constexpr const char* kPropertyCountry = "&country=";
+    static constexpr const char* kPropertyLang = "&lang=";
     static QString country();
     static QString lang();
 };
@@ -40,6 +42,9 @@ QString param(LinkPage page);
 
 class SupportSite {
 public:
+    static constexpr const char* kPropertyModelCode = "&device=";
+    static constexpr const char* kPropertyOS = "&os=";
+    static constexpr const char* kPropertyParamMYK = "&m=0&y=0&k=0";
     static QString kBaseURL();
     static QString model();
     // "&os=M<major>_<minor>" of a version text such as "12" or "10.13.6".
@@ -51,6 +56,12 @@ public:
 
 class TVBuyLabel {
 public:
+    static constexpr const char* kPropertyModelName = "&model=";
+    static constexpr const char* kPropertyMediaSize = "&media_size=";
+    static constexpr const char* kPropertyMediaColor = "&media_color=";
+    static constexpr const char* kPropertyMediaType = "&media_type=";
+    // The buy link never sends the system's version.
+    static constexpr const char* kPropertyOS = "&os=OS";
     static QString kBaseBuyLabelLink();
     static NGXDocument* targetNGXDocument();
     static QString modelName();

@@ -56,8 +56,10 @@ std::optional<GuideLine> firstHitting(std::initializer_list<GuideLine> candidate
     return std::nullopt;
 }
 
-std::optional<GuideLine> objectGuideLine(const DPoint& p, bool vertical, bool isCenter, NGXDocument& document,
-                                         NCWCanvas& canvas) {
+}  // namespace
+
+std::optional<GuideLine> GuideLine::getObectGuideLine(const DPoint& p, bool vertical, bool isCenter,
+                                                      NGXDocument& document, NCWCanvas& canvas) {
     NCWNgx& ngx = document.ngx();
     const auto& selected = document.selectedObjects();
     const std::shared_ptr<NCWObject> dragged = selected.empty() ? nullptr : selected.front();
@@ -80,20 +82,20 @@ std::optional<GuideLine> objectGuideLine(const DPoint& p, bool vertical, bool is
     return std::nullopt;
 }
 
-std::optional<GuideLine> labelGuideLine(const DPoint& p, bool vertical, bool isCenter, NCWNgx& ngx, NCWCanvas& canvas) {
+std::optional<GuideLine> GuideLine::getLabelGuideLine(const DPoint& p, bool vertical, bool isCenter,
+                                                      NGXDocument& document, NCWCanvas& canvas) {
+    NCWNgx& ngx = document.ngx();
     if (vertical && isCenter) return firstHitting({GuideLine::VerticalCenter}, p, ngx, canvas);
     if (vertical) return firstHitting({GuideLine::VerticalLeft, GuideLine::VerticalRight}, p, ngx, canvas);
     if (isCenter) return firstHitting({GuideLine::HorizontalCenter}, p, ngx, canvas);
     return firstHitting({GuideLine::HorizontalTop, GuideLine::HorizontalBottom}, p, ngx, canvas);
 }
 
-std::optional<GuideLine> anyGuideLine(const DPoint& p, bool vertical, bool isCenter, NGXDocument& document,
-                                      NCWCanvas& canvas) {
-    if (auto g = objectGuideLine(p, vertical, isCenter, document, canvas)) return g;
-    return labelGuideLine(p, vertical, isCenter, document.ngx(), canvas);
+std::optional<GuideLine> GuideLine::anyGuideLine(const DPoint& p, bool vertical, bool isCenter,
+                                                 NGXDocument& document, NCWCanvas& canvas) {
+    if (auto g = getObectGuideLine(p, vertical, isCenter, document, canvas)) return g;
+    return getLabelGuideLine(p, vertical, isCenter, document, canvas);
 }
-
-}  // namespace
 
 bool GuideLine::isVertical() const {
     switch (kind) {
@@ -133,12 +135,17 @@ int GuideLine::center(NCWNgx& ngx, NCWCanvas& canvas) const {
     return static_cast<int>(std::trunc(c));
 }
 
+GuideLine::HitBox GuideLine::hitBox(NCWNgx& ngx, NCWCanvas& canvas) const {
+    const int c = center(ngx, canvas);
+    return {c - guideRange, c + guideRange};
+}
+
 bool GuideLine::isHitting(const DPoint& point, NCWNgx& ngx, NCWCanvas& canvas) const {
     const double v = isVertical() ? point.x : point.y;
     if (!std::isfinite(v)) return false;
     const double t = std::trunc(v);
-    const int c = center(ngx, canvas);
-    return t >= c - guideRange && t <= c + guideRange;
+    const HitBox box = hitBox(ngx, canvas);
+    return t >= box.lower && t <= box.upper;
 }
 
 std::vector<GuideLine> GuideLine::detect(const DRect& in, NGXDocument& document, NCWCanvas& canvas) {

@@ -9,6 +9,7 @@
 #include <QRectF>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class NCWCanvas;
@@ -60,6 +61,22 @@ public:
     bool isVertical() const;
     bool isObjectGuide() const { return kind <= ObjectVerticalRight; }
     int center(NCWNgx& ngx, NCWCanvas& canvas) const;
+    // The closed range of whole view points a guide catches.
+    struct HitBox {
+        int lower, upper;
+    };
+    HitBox hitBox(NCWNgx& ngx, NCWCanvas& canvas) const;
     bool isHitting(const DPoint& point, NCWNgx& ngx, NCWCanvas& canvas) const;
     bool operator==(const GuideLine& other) const;
+
+private:
+    // The first guide of another object at p: its centre line for a centre
+    // point, else its right then left edge, or its top then bottom edge.
+    static std::optional<GuideLine> getObectGuideLine(const DPoint& p, bool isVertical, bool isCenter,
+                                                      NGXDocument& document, NCWCanvas& canvas);
+    // The printable area's guide at p: left before right, top before bottom.
+    static std::optional<GuideLine> getLabelGuideLine(const DPoint& p, bool isVertical, bool isCenter,
+                                                      NGXDocument& document, NCWCanvas& canvas);
+    static std::optional<GuideLine> anyGuideLine(const DPoint& p, bool isVertical, bool isCenter,
+                                                 NGXDocument& document, NCWCanvas& canvas);
 };

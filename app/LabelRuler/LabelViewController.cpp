@@ -25,7 +25,7 @@ LabelViewController::LabelViewController(QWidget* parent) : QWidget(parent) {
     scrollView->labelView = labelView;
     // Rulers follow every change of the visible part, not only scroll steps.
     for (QScrollBar* bar : {scrollView->horizontalScrollBar(), scrollView->verticalScrollBar()})
-        connect(bar, &QScrollBar::valueChanged, labelView, [this] { labelView->update(); });
+        connect(bar, &QScrollBar::valueChanged, labelView, [this] { scrollDidChange(); });
     ngxView->resize(0, 0);
 }
 
@@ -84,8 +84,12 @@ void LabelViewController::showEvent(QShowEvent* event) {
 
 void LabelViewController::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    updateScrollViewSize();
+    viewFrameDidChange();
 }
+
+void LabelViewController::viewFrameDidChange() { updateScrollViewSize(); }
+
+void LabelViewController::scrollDidChange() { labelView->update(); }
 
 void LabelViewController::ngxDocumentDidChangeSelectedObjects(NGXDocument&, const ObjectList&, const ObjectList&,
                                                               const ObjectList&) {

@@ -42,7 +42,14 @@ public:
                                              const ObjectList&) override;
     void ngxDocumentDidChangeSelectedObjectsParameter(NGXDocument&, const ObjectList&) override;
 
+    // A larger or smaller label area resizes the canvas at once.
+    void viewFrameDidChange();
+    // Every change of the visible part redraws the rulers.
+    void scrollDidChange();
+
 protected:
+    // The rulers' bands are set before the canvas is sized, since the visible
+    // area it fills is the host less those bands.
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -72,16 +72,40 @@ QStringList LabelViewParameter::labelTextsFor(const QString& text) {
 }
 
 void LabelViewParameter::initializeOther() {
-    const LabelDisplayUnit unit = AppPreferences::Label::labelUnit();
-    const double z = labelZoom;
-    mesureUnit = mesureUnitFor(unit, z);
-    labelWidthPixcel = CommonOperateWrapper::changeUnitMM(labelWidthMM);
-    labelZoomWidth = z * CommonOperateWrapper::changeUnitMM(labelWidthMM);
-    labelHeightPixcel = CommonOperateWrapper::changeUnitMM(labelHeightMM);
-    labelZoomHeight = z * CommonOperateWrapper::changeUnitMM(labelHeightMM);
-    double v = static_cast<double>(mesureUnit);
-    if (unit == LabelDisplayUnit::inch) v = CommonOperateWrapper::changeUnitInchToMM(v);
-    mesureUnitWidth = CommonOperateWrapper::changeUnitMM(v / 10);
-    mesureZoomUnitWidth = z * mesureUnitWidth;
-    labelTexts = labelTextsFor(labelText);
+    mesureUnit = funcMesureUnit();
+    labelWidthPixcel = funcLabelWidthPixcel();
+    labelZoomWidth = funcLabelZoomWidth();
+    labelHeightPixcel = funcLabelHeightPixcel();
+    labelZoomHeight = funcLabelZoomHeight();
+    mesureUnitWidth = funcMesureUnitWidth();
+    mesureZoomUnitWidth = funcMesureZoomUnitWidth();
+    labelTexts = funcLabelTexts();
 }
+
+int64_t LabelViewParameter::funcMesureUnit() const {
+    return mesureUnitFor(AppPreferences::Label::labelUnit(), labelZoom);
+}
+
+double LabelViewParameter::funcLabelWidthPixcel() const { return CommonOperateWrapper::changeUnitMM(labelWidthMM); }
+
+double LabelViewParameter::funcLabelZoomWidth() const {
+    return labelZoom * CommonOperateWrapper::changeUnitMM(labelWidthMM);
+}
+
+double LabelViewParameter::funcLabelHeightPixcel() const { return CommonOperateWrapper::changeUnitMM(labelHeightMM); }
+
+double LabelViewParameter::funcLabelZoomHeight() const {
+    return labelZoom * CommonOperateWrapper::changeUnitMM(labelHeightMM);
+}
+
+// A tenth of the ruler step, in points: millimetres, or the step's inches
+// taken as millimetres first.
+double LabelViewParameter::funcMesureUnitWidth() const {
+    double v = static_cast<double>(mesureUnit);
+    if (AppPreferences::Label::labelUnit() == LabelDisplayUnit::inch) v = CommonOperateWrapper::changeUnitInchToMM(v);
+    return CommonOperateWrapper::changeUnitMM(v / 10);
+}
+
+double LabelViewParameter::funcMesureZoomUnitWidth() const { return labelZoom * mesureUnitWidth; }
+
+QStringList LabelViewParameter::funcLabelTexts() const { return labelTextsFor(labelText); }

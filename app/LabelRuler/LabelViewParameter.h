@@ -96,4 +96,13 @@ private:
     void initializeLabelDirection(NGXDocument* document);
     void initializeLabelText(NGXDocument* document);
     void initializeOther();
+    // The derived values, each from the fields set before it.
+    int64_t funcMesureUnit() const;
+    double funcLabelZoomWidth() const;
+    double funcLabelWidthPixcel() const;
+    double funcLabelZoomHeight() const;
+    double funcLabelHeightPixcel() const;
+    double funcMesureZoomUnitWidth() const;
+    double funcMesureUnitWidth() const;
+    QStringList funcLabelTexts() const;
 };

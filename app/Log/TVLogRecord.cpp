@@ -19,9 +19,13 @@
 #include <QJsonObject>
 
 namespace {
-const QString kDefaultValue = QStringLiteral("null");
-constexpr int kDefaultValueForCopies = 1;
-constexpr int kErrorValueForCopies = -1;
+const QString defaultValue = QStringLiteral("null");
+constexpr int defaultValueForCopies = 1;
+constexpr int errorValueForCopies = -1;
+const QString autoLength = QStringLiteral("Auto");
+const QString fixedLength = QStringLiteral("Fixed");
+const QString landscape = QStringLiteral("Landscape");
+const QString portrait = QStringLiteral("Portrait");
 
 TVLogManager::ModelCodeLookup& modelCodeLookup() {
     static TVLogManager::ModelCodeLookup lookup;
@@ -44,10 +48,10 @@ std::shared_ptr<QSIDevice> storedDevice(const std::optional<QString>& name) {
 }
 
 QString serialNumber(const std::optional<QString>& name) {
-    if (!name) return kDefaultValue;
+    if (!name) return defaultValue;
     const QJsonDocument json = QJsonDocument::fromJson(name->toUtf8());
     const QJsonValue serial = json.object().value(QLatin1String("Serial Number"));
-    return json.isObject() && serial.isString() ? serial.toString() : kDefaultValue;
+    return json.isObject() && serial.isString() ? serial.toString() : defaultValue;
 }
 
 void put(QVariantMap& record, const char* key, const QVariant& value) { record.insert(QLatin1String(key), value); }
@@ -65,8 +69,8 @@ QVariantMap TVLogManager::deviceInfo() {
         put(record, kZDDeviceNameKey, QString::fromStdString(ZDElementModelName::convertToString(device->modelName())));
     } else {
         const std::optional<QString> code = systemPrinterModelCode(name);
-        put(record, kZDDeviceConnectionTypekey, code ? QStringLiteral("AirPrint") : kDefaultValue);
-        put(record, kZDDeviceNameKey, code.value_or(kDefaultValue));
+        put(record, kZDDeviceConnectionTypekey, code ? QStringLiteral("AirPrint") : defaultValue);
+        put(record, kZDDeviceNameKey, code.value_or(defaultValue));
     }
     return record;
 }
@@ -76,7 +80,7 @@ QVariantMap TVLogManager::labelInfo(NGXDocument* document) {
     if (!document) return record;
     NCWPaper& paper = document->ngx().sheet().paper();
     const NCWMedia media = paper.media();
-    const bool landscape = paper.orientation() == NCWPaperOrientation::Landscape;
+    const bool isLandscape = paper.orientation() == NCWPaperOrientation::Landscape;
     QString type;
     if (media.printerType() == NCWPrinterType::NX) type = QStringLiteral("Label");
     else if (media.printerType() == NCWPrinterType::HV) type = QStringLiteral("Roll");
@@ -88,9 +92,9 @@ QVariantMap TVLogManager::labelInfo(NGXDocument* document) {
     put(record, kZDLabelMediaTypeKey, type);
     if (const auto color = LabelAppearance::mediaColorName(*document)) put(record, kZDLabelMediaColorKey, *color);
     put(record, kZDLabelLengthKey, CommonOperateWrapper::mmValue(paper.paperLength()));
-    put(record, kZDLabelLengthTypeKey, paper.autoLength() ? QStringLiteral("Auto") : QStringLiteral("Fixed"));
-    put(record, kZDLabelMarginKey, CommonOperateWrapper::mmValue(landscape ? margin.x : margin.y));
-    put(record, kZDLabelOrientationKey, landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
+    put(record, kZDLabelLengthTypeKey, paper.autoLength() ? autoLength : fixedLength);
+    put(record, kZDLabelMarginKey, CommonOperateWrapper::mmValue(isLandscape ? margin.x : margin.y));
+    put(record, kZDLabelOrientationKey, isLandscape ? landscape : portrait);
     return record;
 }
 
@@ -105,14 +109,14 @@ QVariantMap TVLogManager::printingInfos(NGXDocument* document) {
     QVariantMap record = objectInfo(document);
     const std::optional<QString> name = driverName();
     if (!name) {
-        put(record, kZDPrintingCopiesKey, kErrorValueForCopies);
+        put(record, kZDPrintingCopiesKey, errorValueForCopies);
     } else if (isSDKPrinterName(*name)) {
         put(record, kZDPrintingCopiesKey, static_cast<qlonglong>(AppPreferences::PrintSettings::copies()));
         put(record, kZDPrintingCollateKey, AppPreferences::PrintSettings::collate());
         put(record, kZDPrintingAutoCutKey, AppPreferences::PrintSettings::autoCut());
         put(record, kZDPrintingChainKey, AppPreferences::PrintSettings::chain());
     } else {
-        put(record, kZDPrintingCopiesKey, kDefaultValueForCopies);
+        put(record, kZDPrintingCopiesKey, defaultValueForCopies);
     }
     return record;
 }

@@ -79,7 +79,7 @@ AppDelegate::~AppDelegate() {
     if (sharedDelegate == this) sharedDelegate = nullptr;
 }
 
-bool AppDelegate::isXCTesting() { return !qEnvironmentVariableIsEmpty("NUVEX_TEST_HOST"); }
+bool AppDelegate::isXCTesting() { return qEnvironmentVariableIsSet("NUVEX_TEST_HOST"); }
 
 int64_t AppDelegate::engineLanguage() {
     const std::string name = localeName();

@@ -93,6 +93,7 @@ void MainWindowController::disconnectAddressBook() {
 
 void MainWindowController::showMergeField() {
     AddressLinkUpFieldViewController dialog(this);
+    addressMargeFieldWindowController = &dialog;
     dialog.representedObject = document();
     dialog.exec();
 }
@@ -127,6 +128,10 @@ void MainWindowController::insertAddressContact(const VCardContact& contact,
 }
 
 void MainWindowController::addressBook_Insert(QObject*) {
+    showInsertAddressView();
+}
+
+void MainWindowController::loadAddressConnecting(QObject*) {
     showInsertAddressView();
 }
 

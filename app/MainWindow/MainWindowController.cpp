@@ -173,14 +173,14 @@ void MainWindowController::buildToolbar() {
              "addShapeObject:");
     calenderToolbarButton = add("Calendar", "Calendar", "showPopoverView:");
     tableToolbarButton = add("Table", "Table", "showPopoverView:");
-    addressbookToolbarButton = add("AddressBook", "AddressBook", "addressBook_Insert:");
+    addressbookToolbarButton = add("AddressBook", "AddressBook", "loadAddressConnecting:");
     clipArtToolbarButton = add("Clip Art", "ClipArt", "showPopoverView:");
     arrangetextToolbarButton = add("Arrange Text", "ArrangeText", "");
     pullDown(arrangetextToolbarButton, arrangeTextToolbarMenu,
              {QStringLiteral("Straight Line"), QStringLiteral("Broken Line"), QStringLiteral("Circle"),
               QStringLiteral("Arc")},
              "addArrangeText:");
-    printToolbarButton = add("Print", "Print", "printLabel:");
+    printToolbarButton = add("Print", "Print", "loadPrintSettings:");
     barcodeToolbarButton = add("Bar Code", "Barcode", "");
     QStringList barcodeTitles;
     for (const TagNumber::DesignItem& b : TagNumber::barcodeItems) barcodeTitles << QString::fromUtf8(b.title);
@@ -192,7 +192,7 @@ void MainWindowController::buildToolbar() {
     frameToolbarButton = add("Frame", "Frame", "showPopoverView:");
     symbolToolbarButton = add("Symbol", "Symbol", "showPopoverView:");
     timestampToolbarButton = add("Timestamp", "Timestamp", "showPopoverView:");
-    databaseToolbarButton = add("Database", "Database", "database_Connect:");
+    databaseToolbarButton = add("Database", "Database", "loadDatabaseConnecting:");
     QTimer::singleShot(0, this, [this] { updateToolbarLabelOnlyMenu(); });
 }
 

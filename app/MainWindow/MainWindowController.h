@@ -33,6 +33,7 @@ class QMimeData;
 class NGXView;
 class QAction;
 class QComboBox;
+class QDialog;
 class QHBoxLayout;
 class QMenu;
 class QSplitter;
@@ -146,6 +147,8 @@ public:
     bool confirmAddressBookPermission();
     // The address-book field link-up, run modally.
     void showMergeField();
+    // The address field-linking dialog while it is open.
+    QPointer<QDialog> addressMargeFieldWindowController;
     void showInsertAddressView();
     // The insert sheet's choice: one linked text per attribute, selected.
     void insertAddressContact(const VCardContact& contact, const std::vector<NCWContactType>& types);
@@ -156,6 +159,9 @@ public slots:
     void database_Search(QObject* sender);
     void database_Sort(QObject* sender);
     void database_Connect(QObject* sender);
+    // The toolbar's Database and Address Book items.
+    void loadDatabaseConnecting(QObject* sender);
+    void loadAddressConnecting(QObject* sender);
     void database_Disconnect(QObject* sender);
     void database_MergeField(QObject* sender);
     void database_ConnectField(QObject* sender);
@@ -405,6 +411,12 @@ public:
     // The selected cells' objects when the first selected object is a table.
     void currentObjectEdit(const std::function<bool(const ObjectList&)>& process);
     void tableObjectEdit(const std::function<bool(NCWTable&)>& process, bool stopTextEditIfNeeded = true);
+
+private:
+    // The objects in the selected cells of the one selected table.
+    void tableCellObjectEdit(const std::function<bool(const ObjectList&)>& process);
+
+public:
     // Takes the canvas's dropped spreadsheet cells: they become the label's database.
     NGXViewDelegate* tableDropDelegate();
     // ---- printing (MainWindowPrint.cpp): the Print menu item and toolbar item

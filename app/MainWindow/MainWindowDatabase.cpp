@@ -136,6 +136,10 @@ void MainWindowController::database_Connect(QObject*) {
     showSelectDbFileView();
 }
 
+void MainWindowController::loadDatabaseConnecting(QObject*) {
+    showSelectDbFileView();
+}
+
 void MainWindowController::database_Disconnect(QObject*) {
     confirmDisconnect(false, true);
 }

@@ -50,9 +50,13 @@ void MainWindowController::currentObjectEdit(const std::function<bool(const NGXD
     if (!document) return;
     const auto& selected = document->selectedObjects();
     if (!selected.empty() && std::dynamic_pointer_cast<NCWTable>(selected.front()))
-        tableObjectEdit([&](NCWTable& table) { return process(table.selectedCellObjects()); }, false);
+        tableCellObjectEdit(process);
     else
         objectEdit(process);
+}
+
+void MainWindowController::tableCellObjectEdit(const std::function<bool(const NGXDocument::ObjectList&)>& process) {
+    tableObjectEdit([&](NCWTable& table) { return process(table.selectedCellObjects()); }, false);
 }
 
 void MainWindowController::tableObjectEdit(const std::function<bool(NCWTable&)>& process, bool stopTextEditIfNeeded) {

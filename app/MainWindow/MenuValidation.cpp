@@ -136,7 +136,7 @@ const std::vector<Rule>& rules() {
         a.setChecked(on);
     };
     static const std::vector<Rule> table = {
-        {{"printLabel:"},
+        {{"printLabel:", "loadPrintSettings:"},
          [](const W&) {
              return AppPreferences::Printer::printer().has_value() && !W::isPrintDialogShown &&
                     !AirPrintService::isShowingPrintPanel();
@@ -208,7 +208,7 @@ const std::vector<Rule>& rules() {
         {{"database_LastRecord:"}, [](const W& w) { return w.isMenuDatabaseLastRecordEnable(); }},
         {{"database_Sort:"}, [](const W& w) { return w.isMenuDatabaseSortEnable(); }},
         {{"database_MergeField:"}, [](const W& w) { return !w.allDataBaseObjects().empty() && hasDatabase(w); }},
-        {{"addressBook_Insert:"}, [](const W&) { return true; }},
+        {{"addressBook_Insert:", "loadAddressConnecting:"}, [](const W&) { return true; }},
         {{"addressBook_Open_Close:"},
          [](const W& w) {
              if (w.hasAddressView()) return true;

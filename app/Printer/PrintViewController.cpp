@@ -7,6 +7,7 @@
 #include "Document/NGXDocument.h"
 #include "LabelColor/ColorSelectButton.h"
 #include "LabelColor/LabelAppearance.h"
+#include "LabelColor/MediaColor.h"
 #include "Printer/AirPrintService.h"
 #include "Printer/CheckMediaProgressViewController.h"
 #include "Printer/ConnectManuallyViewController.h"
@@ -15,6 +16,7 @@
 #include "Printer/SDKFacade.h"
 #include "Resources/NuvexResources.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -132,14 +134,8 @@ PrintViewController::PrintViewController(QWidget* parent)
         if (auto v = CommonOperateWrapper::extractDouble(marginTextField_->text())) marginUpdate(*v);
         marginUIUpdate();
     });
-    connect(marginStepper_, &TVStepper::action, this, [this](double value) {
-        marginUpdate(value);
-        marginUIUpdate();
-    });
-    connect(mediaLengthStepper_, &TVStepper::action, this, [this](double value) {
-        mediaLengthUpdate(value);
-        mediaLengthUIUpdate();
-    });
+    connect(marginStepper_, &TVStepper::action, this, [this](double value) { pushMarginStepper(value); });
+    connect(mediaLengthStepper_, &TVStepper::action, this, [this](double value) { pushMediaLengthStepper(value); });
     connect(buyLabelButton_, &QPushButton::clicked, this, [this] { pushBuyLabelButton(); });
     connect(mediaLengthTextField_, &QLineEdit::editingFinished, this, [this] {
         if (auto v = CommonOperateWrapper::extractDouble(mediaLengthTextField_->text())) mediaLengthUpdate(*v);
@@ -153,36 +149,69 @@ PrintViewController::PrintViewController(QWidget* parent)
         marginUIUpdate();
     });
     setLanguage();
-    observers_.emplace_back(enableCheckMediaNotification, nullptr, [this](const Notification&) {
-        checkButton_->setEnabled(true);
-        mediaSizePopUpButton_->setEnabled(true);
-    });
-    observers_.emplace_back(disableCheckMediaNotification, nullptr, [this](const Notification&) {
-        checkButton_->setEnabled(false);
-        mediaSizePopUpButton_->setEnabled(false);
-    });
-    connect(mediaSizePopUpButton_, &QComboBox::activated, this, [this] { setMediaSize(); });
+    observers_.emplace_back(enableCheckMediaNotification, nullptr,
+                            [this](const Notification&) { enableCheckMedia(); });
+    observers_.emplace_back(disableCheckMediaNotification, nullptr,
+                            [this](const Notification&) { disableCheckMedia(); });
+    connect(mediaSizePopUpButton_, &QComboBox::activated, this, [this] { pushMediaSizePopUpButton(); });
     connect(colorPopUpButton_, &QComboBox::activated, this, [this](int index) { labelAppearanceDidSelect(index); });
     connect(setExactLengthButton_, &QCheckBox::clicked, this, [this] { pushSetExactLengthButton(); });
     connect(checkButton_, &QPushButton::clicked, this, [this] { pushCheckMediaInfo(); });
-    connect(landscapeButton_, &QRadioButton::clicked, this, [this] { pushOrientation(NCWPaperOrientation::Landscape); });
-    connect(portraitButton_, &QRadioButton::clicked, this, [this] { pushOrientation(NCWPaperOrientation::Portrait); });
+    connect(landscapeButton_, &QRadioButton::clicked, this, [this] { pushLandscapeButton(); });
+    connect(portraitButton_, &QRadioButton::clicked, this, [this] { pushPortraitButton(); });
 }
 
 PrintViewController::~PrintViewController() = default;
 
+void PrintViewController::enableCheckMedia() {
+    checkButton_->setEnabled(true);
+    mediaSizePopUpButton_->setEnabled(true);
+}
+
+void PrintViewController::disableCheckMedia() {
+    checkButton_->setEnabled(false);
+    mediaSizePopUpButton_->setEnabled(false);
+}
+
+bool PrintViewController::isNeededResetLabelColor(const NCWMedia& newMedia, const NCWMedia& oldMedia) {
+    const auto& redBlack = mediasForRedBlackLabel();
+    const auto listed = [&](const NCWMedia& m) { return std::find(redBlack.begin(), redBlack.end(), m) != redBlack.end(); };
+    return listed(oldMedia) && !listed(newMedia);
+}
+
+void PrintViewController::exactLengthUIUpdate() {
+    if (document_) setExactLengthButton_->setChecked(!document_->ngx().sheet().paper().autoLength());
+}
+
+void PrintViewController::pushLandscapeButton() { pushOrientation(NCWPaperOrientation::Landscape); }
+
+void PrintViewController::pushPortraitButton() { pushOrientation(NCWPaperOrientation::Portrait); }
+
+void PrintViewController::pushMarginStepper(double value) {
+    marginUpdate(value);
+    marginUIUpdate();
+}
+
+void PrintViewController::pushMediaLengthStepper(double value) {
+    mediaLengthUpdate(value);
+    mediaLengthUIUpdate();
+}
+
+void PrintViewController::pushMediaSizePopUpButton() { setMediaSize(); }
+
 void PrintViewController::setLanguage() {
-    printerField_->setText(localized("Printer:"));
-    mediaField_->setText(localized("Media:"));
-    marginField_->setText(localized("Margin:"));
-    labelAppearanceField_->setText(localized("Label Color:"));
+    printerField_->setText(localized("Printer"));
+    mediaField_->setText(localized("Media"));
+    marginField_->setText(localized("Margin"));
+    labelAppearanceField_->setText(localized("Color"));
     labelColorField_->setText(localized("Color"));
-    directionField_->setText(localized("Orientation:"));
-    mediaLengthXField_->setText(localized("Length:"));
+    directionField_->setText(localized("Direction"));
+    mediaLengthXField_->setText(localized("Length"));
     landscapeButton_->setText(localized("Landscape"));
     portraitButton_->setText(localized("Portrait"));
-    setExactLengthButton_->setText(localized("Set Length"));
+    setExactLengthButton_->setText(localized("Numeric Input"));
     checkButton_->setText(localized("Update Media Info"));
+    checkButton_->setToolTip(localized("Update according to set paper"));
     buyLabelButton_->setText(localized("Buy Label"));
 }
 
@@ -266,7 +295,7 @@ std::optional<NCWMedia> PrintViewController::selectedMedia() const {
 void PrintViewController::changeMediaLengthState() {
     std::optional<NCWMedia> media = selectedMedia();
     if (!media) return;
-    if (document_) setExactLengthButton_->setChecked(!document_->ngx().sheet().paper().autoLength());
+    exactLengthUIUpdate();
     if (media->isDiecut()) {
         mediaLengthStackView_->setVisible(false);
         return;
@@ -389,6 +418,7 @@ void PrintViewController::setMediaSize() {
     const NCWMedia chosen = *media;
     document_->edit([chosen](NGXDocument& d) {
         NCWPaper& paper = d.ngx().sheet().paper();
+        if (isNeededResetLabelColor(chosen, paper.media())) d.resetColorData();
         const auto list = LabelAppearance::list(chosen);
         if (auto name = LabelAppearance::mediaColorName(d)) {
             bool offered = false;

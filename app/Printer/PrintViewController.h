@@ -83,6 +83,22 @@ public:
     // The orientation buttons and the media direction pictures.
     void orientationUIUpdate();
     void applyToDocument(const PrinterStatus& status);
+    // Observers of the two media-check notifications: the check button and
+    // the media pop-up follow them.
+    void enableCheckMedia();
+    void disableCheckMedia();
+    // Leaving a roll that prints red and black for one that does not takes
+    // the label's colours back to black on white.
+    static bool isNeededResetLabelColor(const NCWMedia& newMedia, const NCWMedia& oldMedia);
+    // The exact-length box: on while the paper's length is the user's own.
+    void exactLengthUIUpdate();
+
+    // The controls' actions.
+    void pushLandscapeButton();
+    void pushPortraitButton();
+    void pushMarginStepper(double value);
+    void pushMediaLengthStepper(double value);
+    void pushMediaSizePopUpButton();
 
 private:
     void updatePrinterIcon();

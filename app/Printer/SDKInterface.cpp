@@ -20,16 +20,16 @@ std::shared_ptr<QSIDeviceSearcher> SDKInterface::deviceSearcher(uint64_t interfa
     // Static locals: each searcher is made once, on first use, whoever asks first.
     switch (interface) {
     case ZDElementModelInterfaceNumberUSB: {
-        static const std::shared_ptr<QSIDeviceSearcher> usb = QSIDeviceSearcher::create();
-        return usb;
+        static const std::shared_ptr<QSIDeviceSearcher> deviceSearcher_USB = QSIDeviceSearcher::create();
+        return deviceSearcher_USB;
     }
     case ZDElementModelInterfaceNumberNetwork: {
-        static const std::shared_ptr<QSIDeviceSearcher> network = QSIDeviceSearcher::create();
-        return network;
+        static const std::shared_ptr<QSIDeviceSearcher> deviceSearcher_NW = QSIDeviceSearcher::create();
+        return deviceSearcher_NW;
     }
     case ZDElementModelInterfaceNumberBluetooth: {
-        static const std::shared_ptr<QSIDeviceSearcher> bluetooth = QSIDeviceSearcher::create();
-        return bluetooth;
+        static const std::shared_ptr<QSIDeviceSearcher> deviceSearcher_BT = QSIDeviceSearcher::create();
+        return deviceSearcher_BT;
     }
     default:
         return nullptr;

@@ -194,12 +194,29 @@ void PreviewViewController::imageFinished(int row, const QString& path, const QI
 }
 
 void PreviewViewController::operationCountChanged(int count) {
+    if (count > 0)
+        startProgressAnimation();
+    else
+        stopProgressAnimation();
+}
+
+// Both may be asked for from the worker: the indicator changes on the GUI thread.
+void PreviewViewController::startProgressAnimation() {
     const QPointer<PreviewViewController> self(this);
     QMetaObject::invokeMethod(
         qApp,
-        [self, count] {
-            if (!self) return;
-            self->progressIcon->setVisible(count > 0);
+        [self] {
+            if (self && self->progressIcon->isHidden()) self->progressIcon->setVisible(true);
+        },
+        Qt::QueuedConnection);
+}
+
+void PreviewViewController::stopProgressAnimation() {
+    const QPointer<PreviewViewController> self(this);
+    QMetaObject::invokeMethod(
+        qApp,
+        [self] {
+            if (self && !self->progressIcon->isHidden()) self->progressIcon->setVisible(false);
         },
         Qt::QueuedConnection);
 }

@@ -63,6 +63,8 @@ private:
 
     void createPrintImage(int row);
     void operationCountChanged(int count);
+    void startProgressAnimation();
+    void stopProgressAnimation();
     void imageFinished(int row, const QString& path, const QImage& image);
 
     QPointer<NGXDocument> document_;

@@ -145,10 +145,15 @@ void PrintDetailViewController::setupViews() {
     const int row = int(record.halfTone);
     if (QAbstractButton* b = halfToneMatrix->button(row)) b->setChecked(true);
     changeHalfToneIcon(row);
+    setupImageCorrectionView();
+    setupTrimTapeAfterDataView();
+}
+
+// The brightness and contrast row is not offered; the sliders keep their own values.
+void PrintDetailViewController::setupImageCorrectionView() {
     imageCorrectionLabel->setHidden(true);
     imageCorrectionStackView->setHidden(true);
     imageCorrectionUnderLine->setHidden(true);
-    setupTrimTapeAfterDataView();
 }
 
 void PrintDetailViewController::setupQualityView() {

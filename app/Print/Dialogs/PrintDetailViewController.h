@@ -67,6 +67,7 @@ protected:
 private:
     void setupViews();
     void setupQualityView();
+    void setupImageCorrectionView();
     void setupTrimTapeAfterDataView();
     void setPrintDetailSettings();
     void changeHalfToneIcon(int row);

@@ -299,12 +299,8 @@ void TVPrintSettingsViewController::buildViews() {
     connect(collateCheckButton, &QCheckBox::clicked, this, [this] { changeCollateButton(); });
     connect(numberingRestartCheckButton, &QCheckBox::clicked, this,
             [this] { changeRestartForEachRecord(numberingRestartCheckButton); });
-    connect(numberingDisclosure, &QToolButton::toggled, this, [this](bool on) {
-        numberingSettingView->setHidden(!on);
-        numberingDisclosure->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
-    });
-    connect(databaseSettings, &QButtonGroup::idClicked, this,
-            [this](int row) { enableDatabaseRange(row == 2); });
+    connect(numberingDisclosure, &QToolButton::toggled, this, [this](bool on) { showNumberingDetailSettings(on); });
+    connect(databaseSettings, &QButtonGroup::idClicked, this, [this](int row) { changeDatabaseSetting(row); });
     for (QCheckBox* b : {autoCutCheckButton, halfCutCheckButton, chainCheckButton, cutAtEndCheckButton,
                          specialTapeCheckButton})
         connect(b, &QCheckBox::clicked, this, [this] { changeCutOption(); });
@@ -486,21 +482,38 @@ void TVPrintSettingsViewController::controlTextDidChange(QLineEdit* field) {
 void TVPrintSettingsViewController::controlTextDidEndEditing(QLineEdit* field) {
     if (field == copiesField) {
         reflectCopiesValue();
-        copiesField->setText(QString::number(copies_));
+        updateCopiesValue();
     } else if (field == numberingCountTextField) {
         reflectNumberingCount();
-        numberingCountTextField->setText(QString::number(numberingCount_));
+        updateNumberingCount();
     } else if (field == databaseStartTextField || field == databaseEndTextField) {
         reflectDatabaseRangesValue();
-        databaseStartTextField->setText(QString::number(recordStart_));
-        databaseEndTextField->setText(QString::number(recordEnd_));
+        updateDatabaseRangesValue();
     }
+}
+
+void TVPrintSettingsViewController::updateCopiesValue() { copiesField->setText(QString::number(copies_)); }
+
+void TVPrintSettingsViewController::updateNumberingCount() {
+    numberingCountTextField->setText(QString::number(numberingCount_));
+}
+
+void TVPrintSettingsViewController::updateDatabaseRangesValue() {
+    databaseStartTextField->setText(QString::number(recordStart_));
+    databaseEndTextField->setText(QString::number(recordEnd_));
+}
+
+void TVPrintSettingsViewController::changeDatabaseSetting(int selectedRow) { enableDatabaseRange(selectedRow == 2); }
+
+void TVPrintSettingsViewController::showNumberingDetailSettings(bool on) {
+    numberingSettingView->setHidden(!on);
+    numberingDisclosure->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
 }
 
 // ---- cut options
 
 void TVPrintSettingsViewController::setupCutOptions() {
-    cutOptionStackView->setHidden(false);
+    cutOptionStackView->setHidden(!isEnableCutOption());
     autoCutCheckButton->setChecked(true);
     halfCutCheckButton->setChecked(true);
     chainCheckButton->setChecked(false);

@@ -126,6 +126,9 @@ public:
     void controlTextDidEndEditing(QLineEdit* field);
     void changeRestartForEachRecord(QCheckBox* sender);
     void changeCutOption();
+    // The record choice's rows: 0 all, 1 selected, 2 the typed range.
+    void changeDatabaseSetting(int selectedRow);
+    void showNumberingDetailSettings(bool on);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -137,6 +140,8 @@ private:
     bool isExistObjectLinkToAddressBook() const;
     bool isMultiplePrint() const;
     bool isDatabaseAddressBookPrint() const;
+    // Every printer offers its cut options.
+    bool isEnableCutOption() const { return true; }
 
     void buildViews();
     void setupViews();
@@ -148,6 +153,9 @@ private:
     void enableDatabaseRange(bool isEnable);
     void setCutOptionIcon();
     void setSpecialTapeState();
+    void updateCopiesValue();
+    void updateNumberingCount();
+    void updateDatabaseRangesValue();
     void reflectCopiesValue();
     void reflectNumberingCount();
     void reflectDatabaseRangesValue();

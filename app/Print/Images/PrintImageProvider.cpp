@@ -452,10 +452,12 @@ std::vector<int64_t> PrintImageProvider::getDatabaseIndices(NGXDocument& documen
     return out;
 }
 
+std::vector<VCardContact> PrintImageProvider::allContacts() { return AddressBook::shared().contacts(); }
+
 std::vector<VCardContact> PrintImageProvider::getContacts(NGXDocument& document,
                                                           AppPreferences::PrintSettings::DatabaseMode mode) {
     using Mode = AppPreferences::PrintSettings::DatabaseMode;
-    if (mode == Mode::All) return AddressBook::shared().contacts();
+    if (mode == Mode::All) return allContacts();
     if (mode == Mode::Selected) return document.currentSelectedContacts();
     return {};
 }

@@ -92,6 +92,8 @@ private:
     static std::vector<int64_t> getDatabaseIndices(NGXDocument& document,
                                                    AppPreferences::PrintSettings::DatabaseMode mode,
                                                    int64_t startIndex, int64_t endIndex);
+    // Every contact of the user's address book, in its order.
+    static std::vector<VCardContact> allContacts();
     static std::vector<VCardContact> getContacts(NGXDocument& document,
                                                  AppPreferences::PrintSettings::DatabaseMode mode);
 

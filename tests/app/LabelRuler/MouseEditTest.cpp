@@ -350,6 +350,38 @@ TEST_F(GuideLineTest, DraggingShowsGuidesForOneObjectOnlyAndNoneWithTheSettingOf
 }
 
 
+TEST_F(GuideLineTest, AHitBoxIsThreeWholePointsEitherSideAndALineEndSnapsOntoItsFixedEnd) {
+    const GuideLine left(GuideLine::ObjectVerticalLeft, other);
+    const int at = int(std::trunc(otherRect.origin.x));
+    const GuideLine::HitBox box = left.hitBox(document.ngx(), view().canvas);
+    EXPECT_EQ(box.lower, at - guideRange);
+    EXPECT_EQ(box.upper, at + guideRange);
+    struct Case {
+        double x;
+        bool hits;
+    };
+    for (Case c : {Case{at + 3.9, true}, Case{at + 4.0, false}, Case{at - 3.0, true}, Case{at - 3.5, false},
+                   Case{at - 4.0, false}})
+        EXPECT_EQ(left.isHitting({c.x, 0}, document.ngx(), view().canvas), c.hits) << c.x;
+
+    // A two-point line whose free end comes within 3 points of the fixed
+    // end's x: a guide along that edge of the line's own rectangle.
+    auto line = add([](NGXDocument& d) { return d.createPolygonObject({{720, 720}, {1440, 2160}}); });
+    ASSERT_TRUE(line);
+    ASSERT_EQ(line->getPointNum(), 2);
+    const DRect r = deviceRect(*line);
+    const DPoint fixed{r.origin.x, r.origin.y};
+    const auto guides = GuideLine::detect(line, fixed, {fixed.x + 2.5, fixed.y + 80}, document, view().canvas);
+    ASSERT_FALSE(guides.empty());
+    EXPECT_TRUE(guides.front().isVertical());
+    DPoint dragged{fixed.x + 2.5, fixed.y + 80};
+    EXPECT_TRUE(guides.front().move(dragged, document.ngx(), view().canvas));
+    EXPECT_EQ(dragged.x, std::trunc(fixed.x));
+    // Five points off is too far for the vertical guide.
+    for (const GuideLine& g : GuideLine::detect(line, fixed, {fixed.x + 5, fixed.y + 80}, document, view().canvas))
+        EXPECT_FALSE(g.isVertical());
+}
+
 TEST_F(GuideLineTest, AResizedHandleSnapsOntoAnotherObjectsEdge) {
     std::optional<QPoint> topLeft;
     for (int64_t h = 1; h <= moving->handleCount() && !topLeft; ++h) {

@@ -97,12 +97,16 @@ TEST_F(AddressCommandsTest, OpeningTheAddressBookAsksBeforeTheDatabaseGoesAndClo
     window->connectDbFile(csv, true);
     ASSERT_TRUE(document->ngx().sheet().databaseManager().hasDatabase());
     AddressLinkUpFieldViewController* linkUp = nullptr;
+    bool heldWhileOpen = false;
     QTimer::singleShot(0, [&] {
         linkUp = window->findChild<AddressLinkUpFieldViewController*>();
+        heldWhileOpen = linkUp && window->addressMargeFieldWindowController.data() == linkUp;
         if (linkUp) linkUp->cancelButton->click();
     });
     window->perform(QStringLiteral("addressBook_Open_Close:"), nullptr);
     EXPECT_TRUE(linkUp);
+    EXPECT_TRUE(heldWhileOpen);
+    EXPECT_FALSE(window->addressMargeFieldWindowController);
     EXPECT_EQ(questions, QStringList{QStringLiteral("The Field setting\uFF53 will be reset")});
     EXPECT_FALSE(document->ngx().sheet().databaseManager().hasDatabase());
     EXPECT_TRUE(window->hasAddressView());

@@ -230,6 +230,21 @@ TEST(TestMode, OnlyAFolderSwitchesItOn) {
     qputenv("XDG_CONFIG_HOME", old);
 }
 
+TEST(TestMode, AUnitTestHostIsKnownByItsVariableWhateverItsValue) {
+    const bool had = qEnvironmentVariableIsSet("NUVEX_TEST_HOST");
+    const QByteArray old = qgetenv("NUVEX_TEST_HOST");
+    qunsetenv("NUVEX_TEST_HOST");
+    EXPECT_FALSE(AppDelegate::isXCTesting());
+    for (const char* value : {"", "1", "/tmp/host.conf"}) {
+        qputenv("NUVEX_TEST_HOST", value);
+        EXPECT_TRUE(AppDelegate::isXCTesting()) << '"' << value << '"';
+    }
+    if (had)
+        qputenv("NUVEX_TEST_HOST", old);
+    else
+        qunsetenv("NUVEX_TEST_HOST");
+}
+
 TEST_F(ShellTest, WithoutAStringTableTitlesFollowTheRetitlingTable) {
     struct Case {
         QMenu* menu;

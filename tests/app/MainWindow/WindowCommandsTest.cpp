@@ -118,7 +118,7 @@ TEST_F(WindowCommandsTest, LabelOnlyToolbarShowsMenuFormsInPlaceOfControls) {
     EXPECT_EQ(first->scalePopupButton->currentText(), QStringLiteral("100%"));
     EXPECT_EQ(first->menuFormRepresentation(first->barcodeToolbarButton)->menu(), first->barcodeToolbarMenu);
     EXPECT_EQ(first->menuFormRepresentation(first->printToolbarButton)->property("selector").toString(),
-              QStringLiteral("printLabel:"));
+              QStringLiteral("loadPrintSettings:"));
 
     first->customizeToolbar(nullptr);
     EXPECT_EQ(first->toolbar->toolButtonStyle(), Qt::ToolButtonTextOnly);

@@ -301,3 +301,72 @@ TEST_F(Panel, TheOpenPrinterMenuTakesAClickWhileThePrinterMenusAreDisabled) {
     // The menu's close runs on the next turn of the event loop.
     QTest::qWait(50);
 }
+
+TEST_F(Panel, TextsAndTheMediaCheckSwitch) {
+    auto doc = document(NCWPrinter::NX_R230BT);
+    PrintViewController panel;
+    panel.setRepresentedObject(doc.get());
+    settlePrintViewController();
+    QStringList shown;
+    for (QLabel* l : panel.findChildren<QLabel*>()) shown << l->text();
+    for (QAbstractButton* b : panel.findChildren<QAbstractButton*>()) shown << b->text();
+    for (const char* text : {"Printer", "Media", "Length", "Numeric Input", "Update Media Info", "Margin", "Color",
+                             "Direction", "Landscape", "Portrait"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(text))) << text << " in " << shown.join(u'|').toStdString();
+    EXPECT_EQ(panel.setExactLengthButton()->text(), QStringLiteral("Numeric Input"));
+    EXPECT_EQ(panel.checkButton()->toolTip(), QStringLiteral("Update according to set paper"));
+
+    // The notifications' observers, also callable as they stand.
+    panel.disableCheckMedia();
+    EXPECT_FALSE(panel.checkButton()->isEnabled());
+    EXPECT_FALSE(panel.mediaSizePopUpButton()->isEnabled());
+    panel.enableCheckMedia();
+    EXPECT_TRUE(panel.checkButton()->isEnabled());
+    EXPECT_TRUE(panel.mediaSizePopUpButton()->isEnabled());
+
+    // The exact-length box follows the paper: on for a length the user set.
+    continuousWithExactLength(*doc);
+    panel.setExactLengthButton()->setChecked(false);
+    panel.exactLengthUIUpdate();
+    EXPECT_TRUE(panel.setExactLengthButton()->isChecked());
+}
+
+TEST_F(Panel, LeavingTheRedAndBlackRollResetsTheColours) {
+    struct Case {
+        NCWMedia from, to;
+        bool reset;
+    };
+    for (Case c : {Case{NCWMedia::HV_62mm, NCWMedia::HV_29mm, true}, Case{NCWMedia::HV_62mm_x2, NCWMedia::HV_38mm, true},
+                   Case{NCWMedia::HV_62mm, NCWMedia::HV_62mm_x2, false},
+                   Case{NCWMedia::HV_29mm, NCWMedia::HV_62mm, false}, Case{NCWMedia::HV_29mm, NCWMedia::HV_38mm, false}})
+        EXPECT_EQ(PrintViewController::isNeededResetLabelColor(c.to, c.from), c.reset)
+            << c.from.mediaName(false) << " -> " << c.to.mediaName(false);
+
+    // A red text on the red and black roll turns black when another roll is chosen.
+    auto doc = document(NCWPrinter::HV_620W);
+    doc->edit([](NGXDocument& d) {
+        d.ngx().sheet().paper().setMedia(NCWMedia::HV_62mm);
+        return true;
+    });
+    std::shared_ptr<NCWText> text;
+    doc->edit([&](NGXDocument& d) {
+        text = d.createTextObject();
+        text->setPenColor(NCWColor::named(NCWColor::RED));
+        return true;
+    });
+    ASSERT_TRUE(text);
+    const auto red = text->penColor().rgbIntValue();
+    ASSERT_NE(red, NCWColor::named(NCWColor::BLACK).rgbIntValue());
+    PrintViewController panel;
+    panel.setRepresentedObject(doc.get());
+    settlePrintViewController();
+    QComboBox* media = panel.mediaSizePopUpButton();
+    int index = -1;
+    for (int i = 0; i < media->count(); ++i)
+        if (media->itemText(i).contains(u"29")) index = i;
+    ASSERT_GE(index, 0) << titles(media).join(u'|').toStdString();
+    media->setCurrentIndex(index);
+    panel.pushMediaSizePopUpButton();
+    ASSERT_FALSE(doc->ngx().sheet().paper().media() == NCWMedia::HV_62mm);
+    EXPECT_NE(text->penColor().rgbIntValue(), red);
+}
