@@ -12,10 +12,10 @@ using namespace bridge;
 
 namespace {
 
-// CODE39 .. ISBN5, RSS, IMB, NEWPOST, PDF417, QRCODE, DATAMATRIX,
-// MICROQRCODE, MAXICODE, GS1COMPOSITE, AZTECCODE.
-constexpr int64_t kProtocols[] = {0,  1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,
-                                  12, 18,  22,  269, 782, 783, 784, 785, 787, 788, 789};
+// CODE39 .. ISBN5, RSS, IMB, NEWPOST, PDF417, QRCODE, DATAMATRIX, MAXICODE,
+// GS1COMPOSITE, AZTECCODE. Micro QR Code (785) is not carried: it is chosen
+// through the QR Code settings' model.
+constexpr int64_t kProtocols[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 22, 269, 782, 783, 784, 787, 788, 789};
 
 template <class Value, class Record>
 std::shared_ptr<Value> Read(const Record& record) {

@@ -11,8 +11,8 @@ struct _BarcodeProperty;
 
 class IBcdObjIOS : public INxObjIOS {
 public:
-    // The protocol ids the bridge hands on; 785 (Micro QR Code) the engine
-    // turns into QR Code with the Micro model.
+    // The protocol ids the bridge hands on; Micro QR Code (785) is not among
+    // them, it is a QR Code of the Micro model.
     static bool isKnownProtocol(int64_t protocol);
 
     void Initialize(ngxcore::INxObj* object) override;
