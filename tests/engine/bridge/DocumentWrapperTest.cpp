@@ -188,3 +188,20 @@ TEST_F(DocumentWrapperTest, DatabaseSettingsSurviveSaveAndLoad) {
     EXPECT_EQ(fields[2]->fieldName, "City");
     EXPECT_EQ(again->getDatabaseCellWidth(), (std::vector<int64_t>{120, 80, 200}));
 }
+
+TEST_F(DocumentWrapperTest, PrintingImageRegionsOutsideZeroAndOneAskForTheWholeSheet) {
+    auto doc = NewDocument();
+    ASSERT_NE(AddText(*doc, "region"), nullptr);
+    const auto whole = doc->getPrintingImage(2);
+    const auto printable = doc->getPrintingImage(0);
+    ASSERT_TRUE(whole && printable);
+    ASSERT_NE(whole->height * 100000 + whole->width, printable->height * 100000 + printable->width)
+        << "the regions must differ for this check to tell them apart";
+    for (int64_t region : {-1, 3, 5}) {
+        const auto image = doc->getPrintingImage(region);
+        ASSERT_TRUE(image) << region;
+        EXPECT_EQ(image->width, whole->width) << region;
+        EXPECT_EQ(image->height, whole->height) << region;
+        EXPECT_EQ(image->data, whole->data) << region;
+    }
+}
