@@ -205,3 +205,27 @@ TEST_F(DocumentWrapperTest, PrintingImageRegionsOutsideZeroAndOneAskForTheWholeS
         EXPECT_EQ(image->data, whole->data) << region;
     }
 }
+
+TEST_F(DocumentWrapperTest, LayoutAlignmentsOutsideOneToFiveAlignLeft) {
+    const auto lefts = [](INgxIOS& doc) {
+        std::vector<double> out;
+        for (const auto& o : doc.getObjects()) {
+            out.push_back(o->getPosition().origin.x);
+        }
+        return out;
+    };
+    const auto aligned = [&](int64_t alignment) {
+        auto doc = NewDocument();
+        auto a = AddText(*doc, "short");
+        auto b = AddText(*doc, "a longer text");
+        a->MoveTo(DRect(50, 40, 300, 100));
+        b->MoveTo(DRect(400, 200, 500, 100));
+        doc->layoutAlign(alignment, {a, b}, false);
+        return lefts(*doc);
+    };
+    const std::vector<double> left = aligned(0);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0], left[1]);
+    EXPECT_NE(aligned(2), left) << "right alignment must differ for the check to tell";
+    for (int64_t alignment : {int64_t(6), int64_t(-1), int64_t(1) << 32}) EXPECT_EQ(aligned(alignment), left) << alignment;
+}
