@@ -224,10 +224,12 @@ TEST_F(ShapeWrapperTest, ImageBytesComeBackAndAValueWithoutBytesWritesNothing) {
 
     // Written back unchanged, the engine holds what it gave.
     p.nBrightness = 70;
+    p.imageSize = 7;  // not read: the bytes' own count is sent
     image->setProperty(p);
     BitmapPropertyIOS again;
     image->getProperty(again);
     EXPECT_EQ(*again.pImageData, *p.pImageData);
+    EXPECT_EQ(again.imageSize, int64_t(p.pImageData->size()));
     EXPECT_EQ(again.nBrightness, 70);
 
     BitmapPropertyIOS empty;
