@@ -23,6 +23,26 @@ TEST(DocumentStartTest, FirstStartDecidesJapanAndLaterOnesDoNothing) {
     NgxCoreManager::instance().unInitialize();
 }
 
+// Each case starts the engine in a fresh run of this test program: the first
+// start of a process is the one that counts.
+TEST(DocumentStartTest, ByCodeJapanOnlyForALowerCaseJp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* code;
+        bool japan;
+    } cases[] = {{"ja_JP", false}, {"jp", true}, {"ja-jp", true}, {"en_US", false}};
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                NCWNgx::initializeNGX(c.code, "Nuvex Test");
+                NCWNgx::initializeNGX(c.japan ? 1033 : 1041, "Nuvex Test");  // does nothing
+                std::_Exit(NCWNgx::isJapan ? 3 : 4);
+            },
+            testing::ExitedWithCode(c.japan ? 3 : 4), "")
+            << c.code;
+    }
+}
+
 TEST_F(DocumentApiTest, EachModelGivesItsPrinterAndMediaOfItsSeries) {
     for (NCWPrinter printer : NCWPrinter::values()) {
         SCOPED_TRACE(printer.modelName());
