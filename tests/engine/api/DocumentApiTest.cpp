@@ -2,6 +2,7 @@
 // refusals, the round trip of texts, and the modified flag across queries.
 #include "ApiTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -151,6 +152,41 @@ TEST_F(DocumentApiTest, SettingsReachTheEngineAndRefreshObjects) {
               (std::vector<bool>{true, false, true, false, true, false, true, false, true, true}));
     EXPECT_EQ(std::vector<bool>(february.begin() + 10, february.end()), std::vector<bool>(21, false));
     EXPECT_EQ(second.getCalendarHoliday(13), std::vector<bool>(31, false));
+}
+
+TEST_F(DocumentApiTest, PrintersByHandAndPrinterChanges) {
+    // Every supported driver the table knows, in the engine's order.
+    const std::vector<NCWPrinter> drivers = NCWNgx::installedDriverList();
+    ASSERT_FALSE(drivers.empty());
+    std::vector<std::string> known;
+    for (const std::string& name : NgxCoreManager::instance().getSupportedDrivers())
+        for (NCWPrinter p : NCWPrinter::values())
+            if (p.modelName() == name) known.push_back(name);
+    ASSERT_EQ(drivers.size(), known.size());
+    for (size_t i = 0; i < drivers.size(); ++i) EXPECT_EQ(drivers[i].modelName(), known[i]);
+
+    NCWNgx doc(NCWPrinter::NX_S140W);
+    const NCWPrinter other = NCWPrinter::HV_620W;
+    NCWNgx::deleteManualPrinter("Shelf");
+    testing::internal::CaptureStdout();
+    doc.changePrinter(other, "Shelf");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "PrinterName is not updated because of the invalid value\n");
+    EXPECT_EQ(doc.currentPrinter(), NCWPrinter(NCWPrinter::NX_S140W));
+
+    NCWNgx::addManualPrinter("Shelf", other, NCWPortType::LAN);
+    const auto installed = NCWNgx::installedPrinterList();
+    EXPECT_NE(std::find(installed.begin(), installed.end(), "Shelf"), installed.end());
+    testing::internal::CaptureStdout();
+    doc.changePrinter(other, "Shelf");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(doc.currentPrinter(), other);
+    EXPECT_EQ(doc.currentManualPrinterName(), "Shelf");
+    NCWNgx::deleteManualPrinter("Shelf");
+    const auto after = NCWNgx::installedPrinterList();
+    EXPECT_EQ(std::find(after.begin(), after.end(), "Shelf"), after.end());
+
+    // The temporary document of the media list is made for this same model.
+    EXPECT_FALSE(NCWPrinter(NCWPrinter::NX_S140W).mediaList().empty());
 }
 
 TEST(LayoutEnumerationTest, RawValuesAndEngineAlignments) {
