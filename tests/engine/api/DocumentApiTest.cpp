@@ -132,6 +132,39 @@ TEST_F(DocumentApiTest, LayoutAlignMovesTheRightObjectToTheOthersLeftEdge) {
     EXPECT_EQ(right->posProperty().rcPos.origin.x, leftBefore.origin.x);
 }
 
+TEST_F(DocumentApiTest, PrintCentreAlignsOnThePrintRectangle) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto text = AddText(doc, "centre");
+    ASSERT_TRUE(text);
+    text->moveByDistance({37, 0});
+    doc.layoutAlign(NCWLayoutAlign::PrintHorizontalCenter, {text});
+    const DRect print = doc.sheet().paper().printRect();
+    const DRect at = text->objRect();
+    EXPECT_NEAR(at.origin.x + at.size.width / 2, print.origin.x + print.size.width / 2, 1.0);
+    EXPECT_EQ(text->posProperty().rcPos, at);
+}
+
+TEST_F(DocumentApiTest, FittingToTheSamePageMovesNothingButMarksTheDocument) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    NCWNgx other(NCWPrinter::HV_620W);
+    auto mine = AddText(doc, "mine");
+    auto theirs = AddText(other, "theirs");
+    ASSERT_TRUE(mine && theirs);
+    const DRect mineBefore = mine->objRect(), theirsBefore = theirs->objRect();
+    doc.iNgx()->getNgx()->SetModifiedFlag(false);
+    other.iNgx()->getNgx()->SetModifiedFlag(false);
+    doc.fitPageSize(other);
+    EXPECT_EQ(mine->objRect(), mineBefore);
+    EXPECT_TRUE(Modified(doc));
+    EXPECT_EQ(theirs->objRect(), theirsBefore);
+    EXPECT_FALSE(Modified(other));
+
+    NCWNgx empty(NCWPrinter::HV_620W);
+    empty.iNgx()->getNgx()->SetModifiedFlag(false);
+    empty.fitPageSize(other);
+    EXPECT_TRUE(Modified(empty)) << "even without objects";
+}
+
 TEST_F(DocumentApiTest, SettingsReachTheEngineAndRefreshObjects) {
     NCWNgx doc(NCWPrinter::HV_620W);
     auto text = AddText(doc, "mode");
