@@ -3,6 +3,7 @@
 // object manager's list around grouping.
 #include "ShapeApiSupport.h"
 #include "INxCanvasIOS.h"
+#include "Object/NCWBackground.h"
 #include "Object/NCWClipart.h"
 #include "Object/NCWFrame.h"
 #include "Object/NCWGroup.h"
@@ -10,6 +11,8 @@
 #include "Object/NCWRect.h"
 #include "Object/NCWSymbol.h"
 #include "fonts/objects/FontPanel.h"
+
+#include <optional>
 
 using api_test::ShapeApiTest;
 using document_test::Shell;
@@ -105,6 +108,64 @@ TEST_F(ShapeObjectTest, ThinShapesHaveAWiderClickArea) {
     doc->iNgx()->getNgx()->SetModifiedFlag(false);
     line->hitTest(above, canvas, {10, 10}, 0);
     EXPECT_FALSE(Modified(*doc));
+}
+
+TEST_F(ShapeObjectTest, NewFramesGoBehindAndGroupsOnlyComeAsCopies) {
+    auto rect = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(100, 100, 400, 300));
+    ASSERT_NE(rect, nullptr);
+    auto frame = New<NCWFrame>(*doc, NCWObjectType::FRAME);
+    ASSERT_NE(frame, nullptr);
+    manager().add(frame);
+    ASSERT_EQ(manager().objectList().size(), 2u);
+    EXPECT_EQ(*manager().objectList().back(), *frame) << "a new frame is back-most";
+    auto front = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(600, 100, 100, 100));
+    EXPECT_EQ(*manager().objectList().front(), *front) << "anything else is front-most";
+
+    auto a = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(0, 500, 100, 100));
+    auto b = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(300, 500, 100, 100));
+    auto group = New<NCWGroup>(*doc, NCWObjectType::GROUP);
+    ASSERT_TRUE(a && b && group);
+    testing::internal::CaptureStdout();
+    manager().add(group);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Group and background object and cannot be added\n");
+    group->group({a, b});
+    manager().initObjects();
+    const size_t entries = manager().objectList().size();
+
+    testing::internal::CaptureStdout();
+    auto copy = std::dynamic_pointer_cast<NCWGroup>(manager().cloneObject(*group));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Group and background object and cannot be added\n");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(manager().objectList().size(), entries) << "the copy is in neither the list";
+    EXPECT_FALSE(doc->iNgx()->hasCoreObject(copy->coreObject())) << "nor the document";
+    manager().add(copy, NCWAddMode::Copy);
+    EXPECT_EQ(manager().objectList().size(), entries + 1) << "as a copy a group is taken";
+
+    testing::internal::CaptureStdout();
+    manager().add(std::shared_ptr<NCWObject>(manager().background()), NCWAddMode::Copy);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Group and background object and cannot be added\n");
+}
+
+TEST_F(ShapeObjectTest, OnlyANewLineGetsItsFirstPointsWhenAdded) {
+    struct Case {
+        std::optional<NCWPolyStyle> style;  // none: as newObject made it, a line
+        NCWAddMode mode;
+        int64_t added;
+    } cases[] = {
+        {std::nullopt, NCWAddMode::New, 2},
+        {NCWPolyStyle(NCWPolyStyle::Polygon), NCWAddMode::New, 0},
+        {NCWPolyStyle(NCWPolyStyle::Polyline), NCWAddMode::New, 0},
+        {std::nullopt, NCWAddMode::Copy, 0},
+    };
+    for (const Case& c : cases) {
+        auto poly = New<NCWPoly>(*doc, NCWObjectType::POLY);
+        ASSERT_NE(poly, nullptr);
+        if (c.style) poly->setPolyStyle(*c.style);
+        const int64_t before = poly->getPointNum();
+        manager().add(poly, c.mode);
+        EXPECT_EQ(poly->getPointNum(), before + c.added)
+            << poly->polyStyle().rawValue() << (c.mode == NCWAddMode::New ? " new" : " copy");
+    }
 }
 
 TEST_F(ShapeObjectTest, FirstPointsRunCornerToCornerOfTheRectangle) {
