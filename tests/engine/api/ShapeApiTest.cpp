@@ -3,6 +3,7 @@
 // object manager's list around grouping.
 #include "ShapeApiSupport.h"
 #include "INxCanvasIOS.h"
+#include "NCWDatabaseManager.h"
 #include "Object/NCWBackground.h"
 #include "Object/NCWClipart.h"
 #include "Object/NCWFrame.h"
@@ -144,6 +145,30 @@ TEST_F(ShapeObjectTest, NewFramesGoBehindAndGroupsOnlyComeAsCopies) {
     testing::internal::CaptureStdout();
     manager().add(std::shared_ptr<NCWObject>(manager().background()), NCWAddMode::Copy);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Group and background object and cannot be added\n");
+}
+
+TEST_F(ShapeObjectTest, NumberingOfATextInsideAGroupCounts) {
+    auto text = AddText(*doc, "No 1");
+    auto rect = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(2000, 100, 200, 200));
+    ASSERT_TRUE(text && rect);
+    text->setSelection(0, 4);
+    text->activateNumbering(true);
+    text->setSelection(0, 0);
+    ASSERT_TRUE(text->hasNumberingArea());
+    auto group = New<NCWGroup>(*doc, NCWObjectType::GROUP);
+    ASSERT_NE(group, nullptr);
+    group->group({text, rect});
+    manager().initObjects();
+    ASSERT_EQ(manager().objectList().size(), 1u);
+    EXPECT_TRUE(manager().hasNumberingObject()) << "found among the group's members";
+
+    // Linked to a database field, the same text has no numbering area.
+    NCWDatabaseManager& db = doc->sheet().databaseManager();
+    db.connect("/tmp/names.csv");
+    db.setFieldList({std::make_shared<DBFieldIOS>(DBFieldIOS{"Name", false, false})});
+    auto member = group->objects().front();
+    db.link(*member, "Name");
+    EXPECT_FALSE(manager().hasNumberingObject());
 }
 
 TEST_F(ShapeObjectTest, OnlyANewLineGetsItsFirstPointsWhenAdded) {
