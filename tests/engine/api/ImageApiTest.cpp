@@ -254,6 +254,38 @@ TEST_F(ImageObjectTest, AContactsPhotoFillsThePhotoImageWholeAndUntrimmed) {
     EXPECT_EQ(image->objRect(), fitted);
 }
 
+TEST_F(ImageObjectTest, ContactImagesComeAfterTextsAndKeepTheirPictureWhenUnlinked) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto image = Placed(doc, {200, 200});
+    ASSERT_NE(image, nullptr);
+    auto text = std::dynamic_pointer_cast<NCWText>(doc.sheet().objectManager().newObject(NCWObjectType::TEXT));
+    ASSERT_NE(text, nullptr);
+    doc.sheet().objectManager().add(text);  // in front of the image
+    VCardContact ada;
+    ada.fullName = "Ada";
+    NCWContactManager& contacts = doc.sheet().contactManager();
+    contacts.link(*image, ada, NCWContactType::Name);
+    contacts.link(*text, ada, NCWContactType::Company);
+    EXPECT_EQ(image->extraProperty().objectName, "#Photo");
+    EXPECT_EQ(image->attributeId(), 1);
+    std::vector<std::string> fields;
+    for (const auto& f : doc.iNgx()->getDatabaseFieldList()) fields.push_back(f->fieldName);
+    EXPECT_NE(std::find(fields.begin(), fields.end(), "Name"), fields.end()) << "linked with Name, a field Name";
+
+    // The document's order puts the image first; the texts still lead.
+    doc.sheet().objectManager().moveZOrder(NCWLayoutZOrder::MoveToFront, {image});
+    const auto listed = contacts.contactObjects();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(*listed[0], *text);
+    EXPECT_EQ(*listed[1], *image);
+
+    const ByteBuffer shown = image->bitmapData();
+    contacts.unlink(*image);
+    EXPECT_EQ(image->extraProperty().objectName, "");
+    ASSERT_TRUE(image->bitmapData());
+    EXPECT_EQ(*image->bitmapData(), *shown) << "unlinking keeps the picture";
+}
+
 TEST(Bitmap32ExportTest, HeadersThatDoNotFitTheirBytesAreRefused) {
     TempFolder tmp;
     auto lying = [](void (*edit)(std::vector<uint8_t>&)) {
