@@ -165,6 +165,15 @@ TEST_F(DocumentApiTest, FittingToTheSamePageMovesNothingButMarksTheDocument) {
     EXPECT_TRUE(Modified(empty)) << "even without objects";
 }
 
+TEST_F(DocumentApiTest, AnEngineShowModeOutsideOneToThreeReadsAsUnknown) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    doc.iNgx()->getNgx()->SetShowMode(ngxcore::enumShowMode(7));
+    ASSERT_EQ(int(doc.iNgx()->getNgx()->GetShowMode()), 7);
+    EXPECT_EQ(doc.showMode(), NCWShowMode(NCWShowMode::UnKnown));
+    doc.setShowMode(NCWShowMode::PrintColor);
+    EXPECT_EQ(doc.showMode(), NCWShowMode(NCWShowMode::PrintColor));
+}
+
 TEST_F(DocumentApiTest, SettingsReachTheEngineAndRefreshObjects) {
     NCWNgx doc(NCWPrinter::HV_620W);
     auto text = AddText(doc, "mode");

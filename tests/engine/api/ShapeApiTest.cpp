@@ -68,6 +68,22 @@ TEST_F(ShapeObjectTest, ObjectPreviewKeepsItsBorderInTheFillColour) {
     }
 }
 
+TEST_F(ShapeObjectTest, ObjectPreviewWithoutAColourHasAWhiteBorder) {
+    TempFolder tmp;
+    auto rect = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(100, 100, 400, 300));
+    ASSERT_NE(rect, nullptr);
+    rect->setFillMethod(NCWFillType::None);
+    ColorPropertyIOS colours = rect->colorProperty();
+    colours.rgbBrush = colours.rgbPen = 0;
+    rect->iNxObj()->setColorProperty(colours);
+    auto image = rect->getObjectImage({3, 3});
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(SaveForOracle(*image, tmp / "rect.tif"));
+    const std::string pixels = Shell(kPixels + tmp / "rect.tif");
+    ASSERT_EQ(pixels.size(), 9 * 7u) << pixels;
+    for (int i : {0, 1, 2, 3, 5, 6, 7, 8}) EXPECT_EQ(pixels.substr(i * 7, 6), "ffffff") << i;
+}
+
 TEST_F(ShapeObjectTest, RectangleStyleGoesToTheEngineAndRefreshes) {
     auto rect = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(100, 100, 400, 300));
     ASSERT_NE(rect, nullptr);
