@@ -335,6 +335,23 @@ TEST_F(ShapeObjectTest, SymbolTakesTheCataloguesFaceNamesThatTheFontsBundleMapsO
     }
 }
 
+TEST_F(ShapeObjectTest, SymbolPreviewOfThreePixelsDrawsAcrossTheWholeBitmap) {
+    ngxcore::CFontPanel().EnumFont();
+    auto symbol = New<NCWSymbol>(*doc, NCWObjectType::SYMBOL);
+    ASSERT_NE(symbol, nullptr);
+    manager().add(symbol);
+    symbol->setFontName("Webdings");
+    symbol->setIndex(40);
+    auto image = symbol->getImage({3, 3});
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 3);
+    ASSERT_EQ(image->height, 3);
+    int ink = 0;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) ink += (image->pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(ink, 1) << "the symbol is drawn into the whole bitmap, not only inside the margin";
+}
+
 TEST_F(ShapeObjectTest, ClipartCategoryChangeStartsAtTheFirstPicture) {
     auto clip = New<NCWClipart>(*doc, NCWObjectType::CLIPART);
     ASSERT_NE(clip, nullptr);
