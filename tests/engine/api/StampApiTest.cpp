@@ -219,6 +219,22 @@ TEST_F(StampApiTest, DatetimeRefusalsAndTheUnitSwitch) {
     EXPECT_EQ(stamp->forwardUnit(), NCWDateUnit(NCWDateUnit::Days));
 }
 
+TEST_F(StampApiTest, DatetimeTakesYearZeroAndFormatsListsEntryByEntry) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto stamp = Added<NCWDatetime>(doc, NCWObjectType::DATETIME);
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(Printed([&] { stamp->setYear(0); }), "");
+    EXPECT_EQ(stamp->year(), 0);
+    EXPECT_TRUE(stamp->formattedTimeString(std::vector<NCWTimeFormat>{}, 7, 30).empty());
+    EXPECT_TRUE(stamp->formattedDateString(std::vector<NCWDateFormat>{}, 2020, 1, 2).empty());
+    const std::vector<NCWTimeFormat> times{NCWTimeFormat::HH_mm, NCWTimeFormat::HH};
+    const std::vector<std::string> shown = stamp->formattedTimeString(times, 7, 30);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], stamp->formattedTimeString(NCWTimeFormat::HH_mm, 7, 30));
+    EXPECT_EQ(shown[1], stamp->formattedTimeString(NCWTimeFormat::HH, 7, 30));
+    EXPECT_EQ(stamp->formattedDateString(NCWDateFormat::Y4M2D2_Hyphen, 2020, 1, 2), "2020-01-02");
+}
+
 TEST_F(StampApiTest, DatetimeModifiedFlagAndSnapshots) {
     NCWNgx doc(NCWPrinter::HV_620W);
     auto stamp = Added<NCWDatetime>(doc, NCWObjectType::DATETIME);
