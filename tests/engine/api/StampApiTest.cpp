@@ -311,6 +311,34 @@ TEST_F(StampApiTest, CalendarRefusalsHolidaysAndColours) {
     EXPECT_EQ(NCWCalendarWeek::values().size(), 7u);
 }
 
+TEST_F(StampApiTest, CalendarValuesOutsideTheirCasesReadAsTheFirst) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto cal = Added<NCWCalendar>(doc, NCWObjectType::CALENDAR);
+    ASSERT_TRUE(cal);
+    const struct {
+        int64_t format, month, arrangement, order, firstDay;
+    } records[] = {{7, 0, 0, 2, 7}, {-1, 13, 7, -1, -1}};
+    for (const auto& r : records) {
+        CalendarPropertyIOS engine;
+        cal->iCalendarObj()->getProperty(engine);
+        engine.nFormat = r.format;
+        engine.nStartingMonth = r.month;
+        engine.nArrangement = r.arrangement;
+        engine.nOrder = r.order;
+        engine.nFirstDay = r.firstDay;
+        cal->iCalendarObj()->setProperty(engine);
+        cal->updateProperties();
+        EXPECT_EQ(cal->format(), NCWCalendarFormat(NCWCalendarFormat::Other1)) << r.format;
+        // The engine keeps its month within 1 to 12 itself.
+        EXPECT_EQ(cal->startingMonth(), NCWCalendarMonth(r.month < 1 ? NCWCalendarMonth::January
+                                                                     : NCWCalendarMonth::December))
+            << r.month;
+        EXPECT_EQ(cal->arrangement(), NCWCalendarArrangement(NCWCalendarArrangement::Column1)) << r.arrangement;
+        EXPECT_EQ(cal->order(), NCWCalendarOrder(NCWCalendarOrder::Column)) << r.order;
+        EXPECT_EQ(cal->firstDay(), NCWCalendarWeek(NCWCalendarWeek::Sunday)) << r.firstDay;
+    }
+}
+
 TEST_F(StampApiTest, ArrangedTextRangesFollowTheCategory) {
     NCWNgx doc(NCWPrinter::HV_620W);
     auto arr = Added<NCWArrangeText>(doc, NCWObjectType::ARRANGE);
