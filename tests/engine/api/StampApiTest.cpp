@@ -391,6 +391,26 @@ TEST_F(StampApiTest, ArrangedTextRangesFollowTheCategory) {
     EXPECT_FALSE(NCWArrangeVerticalAlign::init(3));
 }
 
+TEST_F(StampApiTest, ArrangedTextTakesTheEndsOfItsRangesAndAnEmptyText) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto arr = Added<NCWArrangeText>(doc, NCWObjectType::ARRANGE);
+    ASSERT_TRUE(arr);
+    for (int64_t v : {0, 100}) {
+        EXPECT_EQ(Printed([&] {
+                      arr->setCharGap(v);
+                      arr->setOffsetFromBaseLine(v);
+                  }),
+                  "");
+        EXPECT_EQ(arr->charGap(), v);
+        EXPECT_EQ(arr->offsetFromBaseLine(), v);
+    }
+    arr->setText("around");
+    Unmodify(doc);
+    arr->setText("");
+    EXPECT_EQ(arr->text(), "");
+    EXPECT_TRUE(Modified(doc));
+}
+
 TEST_F(StampApiTest, ArrangedTextTakesItsOwnSettingsBackWithoutMarkingTheDocument) {
     NCWNgx doc(NCWPrinter::HV_620W);
     auto arr = Added<NCWArrangeText>(doc, NCWObjectType::ARRANGE);
