@@ -489,6 +489,29 @@ TEST_F(StampApiTest, BackgroundPatternImageAndPen) {
     EXPECT_EQ(engine.rgbPen, 0xFFFFFF);
 }
 
+TEST_F(StampApiTest, BackgroundTakesTheEndsOfItsRangesAndNegativeSpacings) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto bk = doc.sheet().objectManager().background();
+    ASSERT_TRUE(bk);
+    bk->setFillMethod(NCWFillType::fromEngine(4));  // the engine keeps a pattern only for a pattern fill
+    for (int64_t a : {0, 359}) {
+        EXPECT_EQ(Printed([&] { bk->setPatternAngle(a); }), "");
+        EXPECT_EQ(bk->patternAngle(), a);
+    }
+    for (int64_t d : {0, 100}) {
+        EXPECT_EQ(Printed([&] { bk->setColorDepth(d); }), "");
+        EXPECT_EQ(bk->colorDepth(), d);
+    }
+    bk->setLineSpace(-1);
+    bk->setOffset(-2);
+    bk->setCharSpace(-3);
+    bk->setColumnSpace(-4);
+    auto fresh = doc.sheet().objectManager().background();
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(std::vector<int64_t>({fresh->lineSpace(), fresh->offset(), fresh->charSpace(), fresh->columnSpace()}),
+              std::vector<int64_t>({-1, -2, -3, -4}));
+}
+
 // One label with all four kinds, saved and opened again: every setting the
 // file keeps is read back equal, and label.xml is well formed.
 TEST_F(StampApiTest, AllFourKindsSurviveSaveAndReopen) {
