@@ -180,6 +180,19 @@ TEST_F(BarcodeApiTest, WrappingAQrCodeForcesUtf8WithoutMarkingTheDocument) {
     EXPECT_FALSE(Modified(*doc));
 }
 
+TEST_F(BarcodeApiTest, AnUnsupportedSymbologyLeavesTheBarcodeItsOwn) {
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    b->setBcdProtocol(NCWBarcode::DATAMATRIX);
+    b->setData("DM1");
+    ASSERT_EQ(b->bcdProtocol(), NCWBarcode::DATAMATRIX);
+    b->setBcdProtocol(785);  // Micro QR Code is a model of the QR Code set, not a symbology here
+    EXPECT_EQ(b->bcdProtocol(), NCWBarcode::DATAMATRIX) << "not turned into another symbology";
+    EXPECT_NE(b->DataMatrix(), nullptr);
+    EXPECT_EQ(b->QRCode(), nullptr);
+    EXPECT_EQ(b->data(), "DM1");
+}
+
 TEST_F(BarcodeApiTest, NumberingArea) {
     const struct {
         const char* data;
