@@ -327,6 +327,51 @@ TEST_F(BarcodeApiTest, Pdf417AztecAndMaxiCodeSetsWriteTheirParts) {
     EXPECT_EQ(b->PDF417(), nullptr);
 }
 
+TEST_F(BarcodeApiTest, SetsReadStoredValuesByTheirOwnFallbacksAndEveryWriteMarks) {
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    b->setBcdProtocol(NCWBarcode::PDF417_PROTOCOL);
+    BcdPropertyIOS p;
+    b->iBcdObj()->getProperty(p);
+    p.pdf417Data->width = 10;
+    p.barcodeData->width = 10;
+    b->iBcdObj()->setProperty(p);
+    b->updateProperties();
+    ASSERT_EQ(b->bcdProperty().pdf417Data->width, 10);
+    EXPECT_EQ(b->PDF417()->width(), NCWBarcodeWidth(NCWBarcodeWidth::Default));
+    EXPECT_EQ(NCWDataMatrixModel::stored(2, NCWDataMatrixModel::ECC200Square),
+              NCWDataMatrixModel(NCWDataMatrixModel::ECC200Square));
+    EXPECT_EQ(NCWDataMatrixModel::stored(1, NCWDataMatrixModel::ECC200Square),
+              NCWDataMatrixModel(NCWDataMatrixModel::ECC200Rectangular));
+
+    // A write of the value already held marks the document too.
+    const int64_t rows = b->PDF417()->row();
+    doc->iNgx()->getNgx()->SetModifiedFlag(false);
+    b->PDF417()->setRow(rows);
+    EXPECT_TRUE(Modified(*doc));
+
+    // Bits outside the six separator kinds do not count in a comparison.
+    auto other = AddBarcode();
+    ASSERT_NE(other, nullptr);
+    b->setBcdProtocol(NCWBarcode::QRCODE);
+    other->setBcdProtocol(NCWBarcode::QRCODE);
+    other->setData(b->data());
+    b->iBcdObj()->getProperty(p);
+    BcdPropertyIOS q;
+    other->iBcdObj()->getProperty(q);
+    *q.qrcodeData = *p.qrcodeData;
+    q.qrcodeData->separateKind = p.qrcodeData->separateKind | 64;
+    other->iBcdObj()->setProperty(q);
+    other->updateProperties();
+    b->updateProperties();
+    ASSERT_TRUE(other->bcdProperty().qrcodeData->separateKind & 64);
+    EXPECT_TRUE(*other->QRCode() == *b->QRCode());
+    q.qrcodeData->separateKind = p.qrcodeData->separateKind ^ 1;
+    other->iBcdObj()->setProperty(q);
+    other->updateProperties();
+    EXPECT_FALSE(*other->QRCode() == *b->QRCode());
+}
+
 TEST_F(BarcodeApiTest, DataBarAndCompositeSets) {
     EXPECT_EQ(NCWGS1CompositeModel::stored(25, NCWGS1CompositeModel::GS1DatabarOmniCCA),
               NCWGS1CompositeModel(NCWGS1CompositeModel::GS1DatabarOmniCCA));
