@@ -372,6 +372,39 @@ TEST_F(BarcodeApiTest, SetsReadStoredValuesByTheirOwnFallbacksAndEveryWriteMarks
     EXPECT_FALSE(*other->QRCode() == *b->QRCode());
 }
 
+TEST_F(BarcodeApiTest, AztecSetsCompareTheirSeparatorTextAndLinearSetsReadTheirOwnWidths) {
+    auto a = AddBarcode(), b = AddBarcode();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    for (auto* x : {a.get(), b.get()}) {
+        x->setBcdProtocol(NCWBarcode::AZTECCODE);
+        x->setData("AZ");
+        x->AztecCode()->setSeparateManualChar("/");
+        x->AztecCode()->setMessageID("");
+    }
+    ASSERT_TRUE(*a->AztecCode() == *b->AztecCode());
+    b->AztecCode()->setSeparateManualChar(";");
+    EXPECT_FALSE(*a->AztecCode() == *b->AztecCode());
+
+    a->setBcdProtocol(NCWBarcode::RSS);
+    b->setBcdProtocol(NCWBarcode::GS1COMPOSITE);
+    for (auto* x : {a.get(), b.get()}) {
+        BcdPropertyIOS p;
+        x->iBcdObj()->getProperty(p);
+        p.databarData->width = 10;
+        p.databarData->charAlign = 4;
+        p.gS1CompositeData->width = 10;
+        p.gS1CompositeData->charAlign = 4;
+        x->iBcdObj()->setProperty(p);
+        x->updateProperties();
+    }
+    // The engine keeps a DataBar's width to its four sizes itself.
+    EXPECT_EQ(a->DataBar()->width(), NCWBarcodeWidth(NCWBarcodeWidth::Default));
+    EXPECT_EQ(a->DataBar()->charAlign(), NCWBarcodeCharacterAlign(NCWBarcodeCharacterAlign::Left));
+    EXPECT_EQ(b->GS1Composite()->width(), b->bcdProperty().gS1CompositeData->width) << "a plain number";
+    EXPECT_EQ(b->GS1Composite()->charAlign(), NCWBarcodeCharacterAlign(NCWBarcodeCharacterAlign::Left));
+}
+
 TEST_F(BarcodeApiTest, DataBarAndCompositeSets) {
     EXPECT_EQ(NCWGS1CompositeModel::stored(25, NCWGS1CompositeModel::GS1DatabarOmniCCA),
               NCWGS1CompositeModel(NCWGS1CompositeModel::GS1DatabarOmniCCA));
