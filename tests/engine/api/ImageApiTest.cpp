@@ -286,6 +286,35 @@ TEST_F(ImageObjectTest, ContactImagesComeAfterTextsAndKeepTheirPictureWhenUnlink
     EXPECT_EQ(*image->bitmapData(), *shown) << "unlinking keeps the picture";
 }
 
+TEST(Bitmap32ExportTest, BitmapBytesAreReadByTheirHeader) {
+    const std::vector<uint8_t> bmp = Bitmap32(4, 3);
+    EXPECT_TRUE(NCWImage::isBitmapData(bmp));
+    EXPECT_FALSE(NCWImage::isBitmapData(std::vector<uint8_t>(bmp.begin(), bmp.begin() + 13)));
+    EXPECT_TRUE(NCWImage::isBitmapData(std::vector<uint8_t>(bmp.begin(), bmp.begin() + 14)));
+    EXPECT_FALSE(NCWImage::isBitmapData(std::vector<uint8_t>(20, 'B')));
+
+    EXPECT_EQ(NCWImage::bitmapSize(bmp), (std::pair<uint32_t, uint32_t>{4, 3}));
+    std::vector<uint8_t> other = bmp;
+    other[14] = 12;
+    EXPECT_EQ(NCWImage::bitmapSize(other), (std::pair<uint32_t, uint32_t>{0, 0}));
+    std::vector<uint8_t> topDown = bmp;
+    Put32(topDown, 22, uint32_t(-3));
+    EXPECT_EQ(NCWImage::bitmapSize(topDown).second, uint32_t(-3)) << "read unsigned";
+    EXPECT_EQ(NCWImage::bitmapSize(std::vector<uint8_t>{'P', 'N'}), (std::pair<uint32_t, uint32_t>{0, 0}));
+
+    const auto pixels = NCWImage::imageData(bmp);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->size(), 4u * 3u * 4u);
+    std::vector<uint8_t> noPixels = bmp;
+    Put32(noPixels, 10, uint32_t(noPixels.size()));
+    ASSERT_TRUE(NCWImage::imageData(noPixels));
+    EXPECT_TRUE(NCWImage::imageData(noPixels)->empty());
+    EXPECT_FALSE(NCWImage::imageData(std::vector<uint8_t>(20, 0)));
+    std::vector<uint8_t> beyond = bmp;
+    Put32(beyond, 10, uint32_t(beyond.size() + 1));
+    EXPECT_FALSE(NCWImage::imageData(beyond)) << "an offset past the end is refused";
+}
+
 TEST(Bitmap32ExportTest, HeadersThatDoNotFitTheirBytesAreRefused) {
     TempFolder tmp;
     auto lying = [](void (*edit)(std::vector<uint8_t>&)) {
