@@ -10,5 +10,3 @@ using CoreSelectMode = int64_t;
 using CoreFontEffect = int64_t;
 // The frame record's category number, carried unchanged.
 using CoreFrameCategory = int64_t;
-// A barcode's symbology, carried unchanged.
-using CoreBcdProtocol = int64_t;

@@ -3,7 +3,6 @@
 // save and close, drawing, printers, media, settings and layout. Every
 // operation goes through the document wrapper; the sheet keeps the API's
 // view of the contents.
-#include "CorePrintingImageRegion.h"
 #include "CoreSerializeType.h"
 #include "DGeometry.h"
 #include "INgxIOS.h"
@@ -93,7 +92,7 @@ public:
               const std::vector<NCWDrawFlag>& drawFlags = {NCWDrawFlag::Normal});
     // Region 0 is the printable area, 1 the sheet less its smallest margins,
     // anything else the whole sheet.
-    std::optional<NCWRasterImage> getPrintingImage(CorePrintingImageRegion type) { return iNgx_->getPrintingImage(type); }
+    std::optional<NCWRasterImage> getPrintingImage(int64_t type) { return iNgx_->getPrintingImage(type); }
 
     // The whole label at `scale` pixels a logical unit inside a transparent
     // border; none for a zero-size sheet or a scale no bitmap can follow.

@@ -1,7 +1,6 @@
 #pragma once
 // A barcode object: its whole barcode record cached, written back whole after
 // every change and read again, so the cache shows what the engine made of it.
-#include "CoreEnumerations.h"
 #include "IBcdObjIOS.h"
 #include "NCWBarcodeEnums.h"
 #include "NCWObject.h"
@@ -47,7 +46,7 @@ public:
     const BcdPropertyIOS& bcdProperty() const { return bcdProperty_; }
 
     // These three re-read the engine's record before changing their field.
-    CoreBcdProtocol bcdProtocol() const { return bcdProperty_.protocol; }
+    int64_t bcdProtocol() const { return bcdProperty_.protocol; }
     void setBcdProtocol(int64_t protocol);
     std::string data() const { return bcdProperty_.data.value_or(std::string()); }
     void setData(const std::string& data);
