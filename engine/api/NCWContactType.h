@@ -3,6 +3,7 @@
 // form, the engine's attribute id, the field name of the address-book link
 // and how each is taken from a contact.
 #include "Contacts/VCardContact.h"
+#include "CoreAttributeId.h"
 #include "Enumerable.h"
 
 #include <cstdint>
@@ -16,17 +17,17 @@ public:
     constexpr Case value() const { return static_cast<Case>(position()); }
 
     struct Data {
-        int64_t attribute;
+        CoreAttributeId attribute;
         const char* databaseID;
     };
 
     static std::optional<NCWContactType> init(const std::string& rawValue);
     // Image reports 0, yet no id leads back to it.
-    static std::optional<NCWContactType> initId(int64_t id);
-    static bool isContactAttributeId(int64_t id);
+    static std::optional<NCWContactType> initId(CoreAttributeId id);
+    static bool isContactAttributeId(CoreAttributeId id);
 
     std::string rawValue() const;
-    int64_t getCoreAttributeId() const { return data().attribute; }
+    CoreAttributeId getCoreAttributeId() const { return data().attribute; }
     Data data() const;
     std::string getContactString(const VCardContact& contact) const;
 

@@ -44,7 +44,7 @@ bool NCWDatabaseManager::hasDatabase() {
     return iNgx_->getDatabaseType() == 0;
 }
 
-void NCWDatabaseManager::connect(const std::string& path, int64_t type) {
+void NCWDatabaseManager::connect(const std::string& path, CoreDatabaseType type) {
     iNgx_->setDatabaseFileName(path);
     iNgx_->setDatabaseTableName(LastPathComponent(path));
     iNgx_->setDatabaseType(type);

@@ -2,6 +2,7 @@
 // A document's link to a database file or to the address book: the link
 // settings, the field list, the merge field styles and which objects show
 // which field. Nothing is kept here; every value is the engine document's.
+#include "CoreDatabaseType.h"
 #include "DBFieldIOS.h"
 #include "DBMergeFieldStyleIOS.h"
 #include "INgxIOS.h"
@@ -30,7 +31,7 @@ public:
     // A linked database file that exists; the address book never is one.
     bool hasDatabase();
     // Type 0 is a database file, 2 the address book.
-    void connect(const std::string& path, int64_t type = 0);
+    void connect(const std::string& path, CoreDatabaseType type = 0);
     void disConnect();
 
     std::string tableName();

@@ -1,6 +1,7 @@
 #pragma once
 // How the engine draws; each flag is one bit and a list combines to their sum.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 enum class NCWDrawFlag : int64_t {
@@ -36,4 +37,21 @@ inline int64_t CombineDrawFlags(const std::vector<NCWDrawFlag>& flags) {
     int64_t sum = 0;
     for (NCWDrawFlag f : flags) sum += static_cast<int64_t>(f);
     return sum;
+}
+
+// The flag of a raw value, none for a value that is no flag of the table
+// (0x1000000 among them).
+inline std::optional<NCWDrawFlag> NCWDrawFlagInit(int64_t rawValue) {
+    switch (static_cast<NCWDrawFlag>(rawValue)) {
+        case NCWDrawFlag::Normal: case NCWDrawFlag::Frame: case NCWDrawFlag::Icon: case NCWDrawFlag::OLEFrame:
+        case NCWDrawFlag::MergeIcon: case NCWDrawFlag::Merge: case NCWDrawFlag::Print: case NCWDrawFlag::Mono:
+        case NCWDrawFlag::ThickLine: case NCWDrawFlag::MonoDC: case NCWDrawFlag::DirectPrint:
+        case NCWDrawFlag::HalfTone: case NCWDrawFlag::HighResolution: case NCWDrawFlag::Calibrate:
+        case NCWDrawFlag::Highlight: case NCWDrawFlag::Track: case NCWDrawFlag::Sample: case NCWDrawFlag::PAFImage:
+        case NCWDrawFlag::Preview: case NCWDrawFlag::PrintSheet: case NCWDrawFlag::LinkIcon:
+        case NCWDrawFlag::LowResolution: case NCWDrawFlag::LockIcon: case NCWDrawFlag::MonoWithPaperColor:
+        case NCWDrawFlag::PrintColorShowMode: case NCWDrawFlag::DrawThumbnail:
+            return static_cast<NCWDrawFlag>(rawValue);
+    }
+    return std::nullopt;
 }

@@ -69,10 +69,14 @@ void NCWFontProperty::setFontEffect(int64_t effect) {
     // A reversal is the outline effect on a pattern-filled object.
     record().effect = effect == 7 ? 4 : effect;
     updateFontProperty();
-    if (effect != 7) return;
-    if (NCWObject* object = effectObject()) {
+    NCWObject* object = effectObject();
+    if (!object) return;
+    if (effect == 7) {
         object->setFillMethod(NCWFillType::Pattern);
         object->setBrushHatch(1);
+    } else {
+        // Any other effect takes the reversal's fill away with it.
+        object->setFillMethod(NCWFillType::None);
     }
 }
 

@@ -2,6 +2,7 @@
 // Font settings of a text-bearing object over the adopter's cached font
 // record: reads take the record as it is; an accepted write changes the
 // record and has the adopter send it, a refused one prints one line.
+#include "CoreEnumerations.h"
 #include "FontPropertyIOS.h"
 #include "NCWColor.h"
 #include "NCWLineType.h"
@@ -40,8 +41,8 @@ public:
     virtual void setStrikeoutType(NCWLineType type);
     virtual NCWLineType underLineType() const { return NCWLineType::fromEngine(fontProperty().nUnderline); }
     virtual void setUnderLineType(NCWLineType type);
-    virtual int64_t fontEffect() const;
-    virtual void setFontEffect(int64_t effect);
+    virtual CoreFontEffect fontEffect() const;
+    virtual void setFontEffect(CoreFontEffect effect);
     virtual NCWColor color() const { return NCWColor::init(fontProperty().color); }
     virtual void setColor(const NCWColor& color);
 

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <optional>
 
+// The engine's alignment: 0 left, 1 horizontal centre, 2 right, 3 top,
+// 4 vertical centre, 5 bottom.
+using CoreLayoutAlign = int64_t;
+
 class NCWLayoutAlign : public EnumerableCase<NCWLayoutAlign, 12> {
 public:
     enum Case : int {
@@ -23,7 +27,7 @@ public:
         PrintBottom
     };
     struct CoreAlign {
-        int64_t align;
+        CoreLayoutAlign align;
         bool alignSheet;
     };
     constexpr NCWLayoutAlign(Case c) : EnumerableCase(c) {}

@@ -39,7 +39,7 @@ bool NCWNgx::isNgx(const std::string& ngxPath) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-NCWError NCWNgx::open(const std::string& ngxPath, int64_t type) {
+NCWError NCWNgx::open(const std::string& ngxPath, CoreSerializeType type) {
     if (!isNgx(ngxPath)) return NCWError::NGXOpenFailed;
     if (!iNgx_->loadNgx(ngxPath, type)) return NCWError::NGXOpenFailed;
     sheet_->objectManager().initObjects();

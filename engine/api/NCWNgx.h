@@ -3,6 +3,7 @@
 // save and close, drawing, printers, media, settings and layout. Every
 // operation goes through the document wrapper; the sheet keeps the API's
 // view of the contents.
+#include "CoreSerializeType.h"
 #include "DGeometry.h"
 #include "INgxIOS.h"
 #include "NCWDrawFlag.h"
@@ -38,7 +39,7 @@ public:
     const std::shared_ptr<INgxIOS>& iNgx() const { return iNgx_; }
     NCWSheet& sheet() { return *sheet_; }
 
-    NCWError open(const std::string& ngxPath, int64_t type = 0);
+    NCWError open(const std::string& ngxPath, CoreSerializeType type = CoreSerializePlain);
     void close() { iNgx_->close(); }
     NCWError save(const std::string& savePath);
     // A regular file whose extension is exactly "ngx".

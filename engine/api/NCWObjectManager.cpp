@@ -273,6 +273,10 @@ void NCWObjectManager::add(const std::shared_ptr<NCWObject>& object, NCWAddMode 
         }
         if (!OnEnginePage(*iNgx_, wrapper)) return;
         object->updateProperties();
+        // A new line runs corner to corner of its rectangle from the start.
+        if (auto* poly = dynamic_cast<NCWPoly*>(object.get()); poly && poly->iPolyObj() &&
+                                                                 poly->iPolyObj()->getShape() == 2)
+            poly->initialize();
         objectList_.push_back(object);
     }
     placeLastEntry();

@@ -12,10 +12,10 @@ using namespace bridge;
 
 namespace {
 
-// CODE39 .. ISBN5, RSS, IMB, NEWPOST, PDF417, QRCODE, DATAMATRIX,
-// MICROQRCODE, MAXICODE, GS1COMPOSITE, AZTECCODE.
-constexpr int64_t kProtocols[] = {0,  1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,
-                                  12, 18,  22,  269, 782, 783, 784, 785, 787, 788, 789};
+// CODE39 .. ISBN5, RSS, IMB, NEWPOST, PDF417, QRCODE, DATAMATRIX, MAXICODE,
+// GS1COMPOSITE, AZTECCODE. Micro QR Code (785) is not carried: it is chosen
+// through the QR Code settings' model.
+constexpr int64_t kProtocols[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 22, 269, 782, 783, 784, 787, 788, 789};
 
 template <class Value, class Record>
 std::shared_ptr<Value> Read(const Record& record) {
@@ -42,33 +42,58 @@ void IBcdObjIOS::Initialize(ngxcore::INxObj* object) {
 
 std::shared_ptr<INxObjIOS> IBcdObjIOS::clone() { return CloneAsKind<IBcdObjIOS>(pBcdObj); }
 
-void IBcdObjIOS::readRecord(const ngxcore::_BarcodeProperty& r, BcdPropertyIOS& p) {
-    p.data = FromEngineString(r.data);
+void IBcdObjIOS::createBcdProtocol(const ngxcore::_BarcodeProperty& r, BcdPropertyIOS& p) {
     if (isKnownProtocol(r.protocol)) p.protocol = r.protocol;
-    p.barcodeData = Read<BarcodeDataIOS>(r.barcodeData);
-    p.pdf417Data = Read<Pdf417DataIOS>(r.pdf417Data);
-    p.qrcodeData = Read<QRCodeDataIOS>(r.qrcodeData);
-    p.aztecCodeData = Read<AztecCodeDataIOS>(r.aztecCodeData);
-    p.dataMatrixData = Read<DataMatrixDataIOS>(r.dataMatrixData);
-    p.databarData = Read<DatabarDataIOS>(r.databarData);
-    p.gS1CompositeData = Read<GS1CompositeDataIOS>(r.gS1CompositeData);
-    p.maxiCodeData = Read<MaxiCodeDataIOS>(r.maxiCodeData);
 }
 
-void IBcdObjIOS::writeRecord(const BcdPropertyIOS& p, ngxcore::_BarcodeProperty& r) {
-    r.data = ToEngineString(p.data.value_or(std::string()));
+void IBcdObjIOS::setBcdProtocol(ngxcore::_BarcodeProperty& r, const BcdPropertyIOS& p) {
     if (isKnownProtocol(p.protocol))
         r.protocol = static_cast<int32_t>(p.protocol);
     else
         LogSystemMessage("This protocol is unsupported");
-    Write(p.barcodeData, r.barcodeData);
-    Write(p.pdf417Data, r.pdf417Data);
-    Write(p.qrcodeData, r.qrcodeData);
-    Write(p.aztecCodeData, r.aztecCodeData);
-    Write(p.dataMatrixData, r.dataMatrixData);
-    Write(p.databarData, r.databarData);
-    Write(p.gS1CompositeData, r.gS1CompositeData);
-    Write(p.maxiCodeData, r.maxiCodeData);
+}
+
+void IBcdObjIOS::createBarcodeData(const ngxcore::_BarcodeProperty& r, BcdPropertyIOS& p) { p.barcodeData = Read<BarcodeDataIOS>(r.barcodeData); }
+void IBcdObjIOS::setBarcodeData(ngxcore::_BarcodeProperty& r, const BcdPropertyIOS& p) { Write(p.barcodeData, r.barcodeData); }
+void IBcdObjIOS::createPdf417Data(const ngxcore::_BarcodeProperty& r, BcdPropertyIOS& p) { p.pdf417Data = Read<Pdf417DataIOS>(r.pdf417Data); }
+void IBcdObjIOS::setPdf417Data(ngxcore::_BarcodeProperty& r, const BcdPropertyIOS& p) { Write(p.pdf417Data, r.pdf417Data); }
+void IBcdObjIOS::createQRCodeData(const ngxcore::_BarcodeProperty& r, BcdPropertyIOS& p) { p.qrcodeData = Read<QRCodeDataIOS>(r.qrcodeData); }
+void IBcdObjIOS::setQRCodeData(ngxcore::_BarcodeProperty& r, const BcdPropertyIOS& p) { Write(p.qrcodeData, r.qrcodeData); }
+void IBcdObjIOS::createAztecCodeData(const ngxcore::_BarcodeProperty& r, BcdPropertyIOS& p) { p.aztecCodeData = Read<AztecCodeDataIOS>(r.aztecCodeData); }
+void IBcdObjIOS::setAztecCodeData(ngxcore::_BarcodeProperty& r, const BcdPropertyIOS& p) { Write(p.aztecCodeData, r.aztecCodeData); }
+void IBcdObjIOS::createDataMatrixData(const ngxcore::_BarcodeProperty& r, BcdPropertyIOS& p) { p.dataMatrixData = Read<DataMatrixDataIOS>(r.dataMatrixData); }
+void IBcdObjIOS::setDataMatrixData(ngxcore::_BarcodeProperty& r, const BcdPropertyIOS& p) { Write(p.dataMatrixData, r.dataMatrixData); }
+void IBcdObjIOS::createDatabarData(const ngxcore::_BarcodeProperty& r, BcdPropertyIOS& p) { p.databarData = Read<DatabarDataIOS>(r.databarData); }
+void IBcdObjIOS::setDatabarData(ngxcore::_BarcodeProperty& r, const BcdPropertyIOS& p) { Write(p.databarData, r.databarData); }
+void IBcdObjIOS::createGS1CompositeData(const ngxcore::_BarcodeProperty& r, BcdPropertyIOS& p) { p.gS1CompositeData = Read<GS1CompositeDataIOS>(r.gS1CompositeData); }
+void IBcdObjIOS::setGS1CompositeData(ngxcore::_BarcodeProperty& r, const BcdPropertyIOS& p) { Write(p.gS1CompositeData, r.gS1CompositeData); }
+void IBcdObjIOS::createMaxiCodeData(const ngxcore::_BarcodeProperty& r, BcdPropertyIOS& p) { p.maxiCodeData = Read<MaxiCodeDataIOS>(r.maxiCodeData); }
+void IBcdObjIOS::setMaxiCodeData(ngxcore::_BarcodeProperty& r, const BcdPropertyIOS& p) { Write(p.maxiCodeData, r.maxiCodeData); }
+
+void IBcdObjIOS::readRecord(const ngxcore::_BarcodeProperty& r, BcdPropertyIOS& p) {
+    p.data = FromEngineString(r.data);
+    createBcdProtocol(r, p);
+    createBarcodeData(r, p);
+    createPdf417Data(r, p);
+    createQRCodeData(r, p);
+    createAztecCodeData(r, p);
+    createDataMatrixData(r, p);
+    createDatabarData(r, p);
+    createGS1CompositeData(r, p);
+    createMaxiCodeData(r, p);
+}
+
+void IBcdObjIOS::writeRecord(const BcdPropertyIOS& p, ngxcore::_BarcodeProperty& r) {
+    r.data = ToEngineString(p.data.value_or(std::string()));
+    setBcdProtocol(r, p);
+    setBarcodeData(r, p);
+    setPdf417Data(r, p);
+    setQRCodeData(r, p);
+    setAztecCodeData(r, p);
+    setDataMatrixData(r, p);
+    setDatabarData(r, p);
+    setGS1CompositeData(r, p);
+    setMaxiCodeData(r, p);
 }
 
 void IBcdObjIOS::getProperty(BcdPropertyIOS& p) {

@@ -31,22 +31,55 @@ std::shared_ptr<INxObjIOS> IBitmapObjIOS::clone() {
     return CloneAsKind<IBitmapObjIOS>(pBitmapObj);
 }
 
+void IBitmapObjIOS::createTrimmingShape(const ngxcore::_BitmapProperty& r, BitmapPropertyIOS& p) {
+    if (InRange(r.trimmingShape, 7)) p.trimmingShape = r.trimmingShape;
+}
+
+void IBitmapObjIOS::createEffect(const ngxcore::_BitmapProperty& r, BitmapPropertyIOS& p) {
+    if (InRange(r.effect, 6)) p.effect = r.effect;
+}
+
+void IBitmapObjIOS::createBinarizationMethod(const ngxcore::_BitmapProperty& r, BitmapPropertyIOS& p) {
+    if (InRange(r.binarizationMethod, 3)) p.binarizationMethod = r.binarizationMethod;
+}
+
+void IBitmapObjIOS::createDitherKind(const ngxcore::_BitmapProperty& r, BitmapPropertyIOS& p) {
+    if (InRange(r.ditherKind, 2)) p.ditherKind = r.ditherKind;
+}
+
+void IBitmapObjIOS::setTrimmingShape(ngxcore::_BitmapProperty& r, const BitmapPropertyIOS& p) {
+    r.bTrimming = p.bTrimming;
+    r.trimmingShape = InRange(p.trimmingShape, 7) ? static_cast<int32_t>(p.trimmingShape) : 0;
+}
+
+void IBitmapObjIOS::setEffect(ngxcore::_BitmapProperty& r, const BitmapPropertyIOS& p) {
+    r.effect = InRange(p.effect, 6) ? static_cast<int32_t>(p.effect) : 0;
+}
+
+void IBitmapObjIOS::setBinarizationMethod(ngxcore::_BitmapProperty& r, const BitmapPropertyIOS& p) {
+    r.binarizationMethod = InRange(p.binarizationMethod, 3) ? static_cast<int32_t>(p.binarizationMethod) : 0;
+}
+
+void IBitmapObjIOS::setDitherKind(ngxcore::_BitmapProperty& r, const BitmapPropertyIOS& p) {
+    r.ditherKind = InRange(p.ditherKind, 2) ? static_cast<int32_t>(p.ditherKind) : 0;
+}
+
 void IBitmapObjIOS::readRecord(const ngxcore::_BitmapProperty& r, BitmapPropertyIOS& p) {
     p.imageSize = r.imageSize;
     p.bChangeImage = r.bChangeImage;
     p.rcTrimmingRect = EngineRectToCG(r.rcTrimmingRect);
     p.bTrimming = r.bTrimming;
-    if (InRange(r.trimmingShape, 7)) p.trimmingShape = r.trimmingShape;
+    createTrimmingShape(r, p);
     p.bTransparent = r.bTransparent;
     p.nTransparentRed = r.nTransparentRed;
     p.nTransparentGreen = r.nTransparentGreen;
     p.nTransparentBlue = r.nTransparentBlue;
-    if (InRange(r.effect, 6)) p.effect = r.effect;
+    createEffect(r, p);
     p.nBrightness = r.nBrightness;
     p.nContrast = r.nContrast;
     p.nPhotoEnhanceIndex = r.nPhotoEnhanceIndex;
-    if (InRange(r.binarizationMethod, 3)) p.binarizationMethod = r.binarizationMethod;
-    if (InRange(r.ditherKind, 2)) p.ditherKind = r.ditherKind;
+    createBinarizationMethod(r, p);
+    createDitherKind(r, p);
     p.nBinaryPoint = r.nBinaryPoint;
     p.nGamma = r.nGamma;
     p.nDarker = r.nDarker;
@@ -60,18 +93,17 @@ void IBitmapObjIOS::writeRecord(const BitmapPropertyIOS& p, ngxcore::_BitmapProp
     r.bChangeImage = p.bChangeImage;
     const ngxcore::tagRECT t = CGRectToCPPRect(p.rcTrimmingRect);
     r.rcTrimmingRect = ngxcore::CRect(t);
-    r.bTrimming = p.bTrimming;
-    r.trimmingShape = InRange(p.trimmingShape, 7) ? static_cast<int32_t>(p.trimmingShape) : 0;
+    setTrimmingShape(r, p);
     r.bTransparent = p.bTransparent;
     r.nTransparentRed = Low32(p.nTransparentRed);
     r.nTransparentGreen = Low32(p.nTransparentGreen);
     r.nTransparentBlue = Low32(p.nTransparentBlue);
-    r.effect = InRange(p.effect, 6) ? static_cast<int32_t>(p.effect) : 0;
+    setEffect(r, p);
     r.nBrightness = Low32(p.nBrightness);
     r.nContrast = Low32(p.nContrast);
     r.nPhotoEnhanceIndex = Low32(p.nPhotoEnhanceIndex);
-    r.binarizationMethod = InRange(p.binarizationMethod, 3) ? static_cast<int32_t>(p.binarizationMethod) : 0;
-    r.ditherKind = InRange(p.ditherKind, 2) ? static_cast<int32_t>(p.ditherKind) : 0;
+    setBinarizationMethod(r, p);
+    setDitherKind(r, p);
     r.nBinaryPoint = p.nBinaryPoint;
     r.nGamma = Low32(p.nGamma);
     r.nDarker = Low32(p.nDarker);

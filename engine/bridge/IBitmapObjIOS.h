@@ -29,6 +29,16 @@ public:
     static void readRecord(const ngxcore::_BitmapProperty& record, BitmapPropertyIOS& property);
     static void writeRecord(const BitmapPropertyIOS& property, ngxcore::_BitmapProperty& record);
 
+    static void createTrimmingShape(const ngxcore::_BitmapProperty& record, BitmapPropertyIOS& property);
+    static void createEffect(const ngxcore::_BitmapProperty& record, BitmapPropertyIOS& property);
+    static void createBinarizationMethod(const ngxcore::_BitmapProperty& record, BitmapPropertyIOS& property);
+    static void createDitherKind(const ngxcore::_BitmapProperty& record, BitmapPropertyIOS& property);
+    // Also carries bTrimming, which travels beside the shape.
+    static void setTrimmingShape(ngxcore::_BitmapProperty& record, const BitmapPropertyIOS& property);
+    static void setEffect(ngxcore::_BitmapProperty& record, const BitmapPropertyIOS& property);
+    static void setBinarizationMethod(ngxcore::_BitmapProperty& record, const BitmapPropertyIOS& property);
+    static void setDitherKind(ngxcore::_BitmapProperty& record, const BitmapPropertyIOS& property);
+
 private:
     ngxcore::IBitmapObj* pBitmapObj = nullptr;
 };

@@ -15,17 +15,15 @@ uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
-bool IsBitmapData(const std::vector<uint8_t>& b) {
-    return b.size() >= 14 && b[0] == 'B' && b[1] == 'M';
-}
-
 // A 32-bit bitmap file's pixels (blue, green, red, straight alpha; rows bottom
 // first) as a top-first RGBA image. Every size and offset in the header is
 // checked against the bytes really there.
 bool Bitmap32Image(const std::vector<uint8_t>& b, ngxcore::DecodedImage& out) {
-    if (b.size() < 34 || b[14] != 40 || b[15] != 0 || b[16] != 0 || b[17] != 0) return false;
-    const uint32_t offset = Le32(b, 10), width = Le32(b, 18), height = Le32(b, 22);
+    if (b.size() < 34 || b[15] != 0 || b[16] != 0 || b[17] != 0) return false;
+    const auto [width, height] = NCWImage::bitmapSize(b);
     if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) return false;
+    // The pixel bytes as imageData gives them, read in place.
+    const uint32_t offset = Le32(b, 10);
     if (offset >= b.size()) return false;
     const uint64_t need = uint64_t(width) * uint64_t(height) * 4;
     if (need > b.size() - offset) return false;
@@ -63,6 +61,22 @@ const bool kContactHook = [] {
 }();
 
 }  // namespace
+
+bool NCWImage::isBitmapData(const std::vector<uint8_t>& b) {
+    return b.size() >= 14 && b[0] == 'B' && b[1] == 'M';
+}
+
+std::pair<uint32_t, uint32_t> NCWImage::bitmapSize(const std::vector<uint8_t>& b) {
+    if (!isBitmapData(b) || b.size() < 26 || b[14] != 40) return {0, 0};
+    return {Le32(b, 18), Le32(b, 22)};
+}
+
+std::optional<std::vector<uint8_t>> NCWImage::imageData(const std::vector<uint8_t>& b) {
+    if (!isBitmapData(b)) return std::nullopt;
+    const uint32_t offset = Le32(b, 10);
+    if (offset > b.size()) return std::nullopt;
+    return std::vector<uint8_t>(b.begin() + offset, b.end());
+}
 
 NCWImage::NCWImage(std::shared_ptr<IBitmapObjIOS> iBitmapObj, std::shared_ptr<INgxIOS> iNgx)
     : NCWObject(iBitmapObj, std::move(iNgx)), iBitmapObj_(std::move(iBitmapObj)) {
@@ -222,7 +236,7 @@ bool NCWImage::writeImageBytes(const std::vector<uint8_t>& bytes, const std::str
     if (bytes.empty()) return false;
     ngxcore::DecodedImage image;
     // 32-bit bitmaps are taken from their pixel bytes, not through a decoder.
-    const bool bitmap32 = IsBitmapData(bytes) && bytes.size() >= 30 && (bytes[28] | bytes[29] << 8) == 32;
+    const bool bitmap32 = isBitmapData(bytes) && bytes.size() >= 30 && (bytes[28] | bytes[29] << 8) == 32;
     if (bitmap32 ? !Bitmap32Image(bytes, image) : !Decode(bytes, image)) return false;
     return ngxcore::WriteTiffFile(path, image);
 }

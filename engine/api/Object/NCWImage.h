@@ -35,6 +35,15 @@ public:
     bool writeImage(const std::string& path);
     // The export of image file bytes, whoever holds them.
     static bool writeImageBytes(const std::vector<uint8_t>& bytes, const std::string& path);
+    // Image file bytes that begin a bitmap file: at least the 14 bytes of its
+    // file header, starting "BM".
+    static bool isBitmapData(const std::vector<uint8_t>& bytes);
+    // A bitmap's width and height as its 40-byte information header gives
+    // them, unsigned; (0, 0) for any other bytes.
+    static std::pair<uint32_t, uint32_t> bitmapSize(const std::vector<uint8_t>& bytes);
+    // A bitmap's pixel bytes, from the offset its file header gives to the
+    // end; absent for other bytes and for an offset past the end.
+    static std::optional<std::vector<uint8_t>> imageData(const std::vector<uint8_t>& bytes);
 
     bool changeImage() const { return bitmapProperty_.bChangeImage; }
     // The cached record alone changes; the engine gets it with the next write.

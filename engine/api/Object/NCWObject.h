@@ -2,6 +2,7 @@
 // The API's view of one engine label object: copies of its property records,
 // refreshed from the engine after each change. API objects are compared by the
 // engine object they stand for, never by identity.
+#include "CoreEnumerations.h"
 #include "ColorPropertyIOS.h"
 #include "DBMergePropertyIOS.h"
 #include "DGeometry.h"
@@ -64,7 +65,7 @@ public:
     bool inPrintRect(class NCWPaper& paper);
 
     // 1 when the point (logical) is on the object in select mode 0.
-    virtual int64_t hitTest(const DPoint& point, INxCanvasIOS& canvas, const DSize& handleSize, int64_t mode);
+    virtual int64_t hitTest(const DPoint& point, INxCanvasIOS& canvas, const DSize& handleSize, CoreSelectMode mode);
 
     // Re-reads every record and marks the document modified.
     virtual void updateProperties();
@@ -98,10 +99,10 @@ public:
 
     // Handles. Points and rectangles given or answered here are in the
     // canvas's device units unless named logical.
-    void drawHandle(NCWCanvas& canvas, int64_t selectMode = 1, int64_t activeHandle = 0);
+    void drawHandle(NCWCanvas& canvas, CoreSelectMode selectMode = 1, int64_t activeHandle = 0);
     void drawTracker(NCWCanvas& canvas, const DRect& rect);
     // The rectangle the engine filled in, logical.
-    DRect drawTrackerHandle(NCWCanvas& canvas, int64_t handle, const DPoint& point, int64_t selectMode = 1);
+    DRect drawTrackerHandle(NCWCanvas& canvas, int64_t handle, const DPoint& point, CoreSelectMode selectMode = 1);
     void invalidate();
     void increaseNumber(int64_t count);
     virtual bool hasNumberingArea() const { return false; }
@@ -130,6 +131,8 @@ public:
     // The object alone, drawn by the document one logical unit a pixel inside
     // the margin; none unless both sides exceed 2 pixels.
     virtual std::optional<NCWRasterImage> getObjectImage(const DSize& size, const NCWPreviewColor& color = {});
+    // The drawing itself; getObjectImage asks for it above 2 by 2 pixels.
+    std::optional<NCWRasterImage> createObjectImage(const DSize& size, const NCWPreviewColor& color);
 
     friend bool operator==(const NCWObject& a, const NCWObject& b) { return a.coreObject() == b.coreObject(); }
 

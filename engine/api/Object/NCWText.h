@@ -24,6 +24,7 @@ public:
     // Vertical writing is asked from and sent to the text itself.
     bool isVertical() const override { return iTextObj_ ? iTextObj_->isVertical() : false; }
     void setVertical(bool on) override;
+    bool getVertical() const { return isVertical(); }
     void updateFramePosition() override {
         updatePosition();
         if (iNgx_) iNgx_->setModifiedFlag();

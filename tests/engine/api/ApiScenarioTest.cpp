@@ -127,6 +127,37 @@ TEST_F(ApiScenarioTest, TextLayoutModesSetTheirFittingFlags) {
     EXPECT_EQ(NCWTextHorizontalAlign::fromEngine(5), NCWTextHorizontalAlign(NCWTextHorizontalAlign::LEFT));
 }
 
+TEST_F(ApiScenarioTest, EveryLayoutModeSetsItsOwnFittingFlagsAndSpacingIsUnchecked) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto text = AddText(doc, "layout");
+    ASSERT_TRUE(text);
+    const struct {
+        NCWTextControl::Case mode;
+        int64_t control;
+        bool shrink, autoLF, aspect, avoid;
+    } modes[] = {{NCWTextControl::FIXEDFRAME, 0, true, false, true, false},
+                 {NCWTextControl::LONGTEXT, 1, false, true, true, true},
+                 {NCWTextControl::AUTOLEN, 2, true, false, true, false},
+                 {NCWTextControl::FREE, 3, false, false, false, false},
+                 {NCWTextControl::LONGTEXTFIXED, 4, true, true, true, false}};
+    for (const auto& m : modes) {
+        text->setControl(m.mode);
+        const TextPropertyIOS& r = text->textProperty();
+        EXPECT_EQ(r.control, m.control) << m.control;
+        EXPECT_EQ(r.bShrink, m.shrink) << m.control;
+        EXPECT_EQ(r.bAutoLF, m.autoLF) << m.control;
+        EXPECT_EQ(r.bAspectNormal, m.aspect) << m.control;
+        EXPECT_EQ(r.bAvoidImage, m.avoid) << m.control;
+        EXPECT_FALSE(r.bClipFrame) << m.control;
+        EXPECT_EQ(text->control(), NCWTextControl(m.mode));
+    }
+    text->setCharSpace(-5);
+    EXPECT_EQ(text->textProperty().charSpaceInt, -5);
+    EXPECT_EQ(text->charSpace(), -5);
+    text->setLineSpace(-3);
+    EXPECT_EQ(text->lineSpace(), -3);
+}
+
 TEST_F(ApiScenarioTest, ObjectDrawingRecordsAndPrintArea) {
     NCWNgx doc(NCWPrinter::HV_620W);
     auto text = AddText(doc, "rotate");

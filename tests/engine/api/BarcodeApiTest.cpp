@@ -180,6 +180,19 @@ TEST_F(BarcodeApiTest, WrappingAQrCodeForcesUtf8WithoutMarkingTheDocument) {
     EXPECT_FALSE(Modified(*doc));
 }
 
+TEST_F(BarcodeApiTest, AnUnsupportedSymbologyLeavesTheBarcodeItsOwn) {
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    b->setBcdProtocol(NCWBarcode::DATAMATRIX);
+    b->setData("DM1");
+    ASSERT_EQ(b->bcdProtocol(), NCWBarcode::DATAMATRIX);
+    b->setBcdProtocol(785);  // Micro QR Code is a model of the QR Code set, not a symbology here
+    EXPECT_EQ(b->bcdProtocol(), NCWBarcode::DATAMATRIX) << "not turned into another symbology";
+    EXPECT_NE(b->DataMatrix(), nullptr);
+    EXPECT_EQ(b->QRCode(), nullptr);
+    EXPECT_EQ(b->data(), "DM1");
+}
+
 TEST_F(BarcodeApiTest, NumberingArea) {
     const struct {
         const char* data;
@@ -312,6 +325,84 @@ TEST_F(BarcodeApiTest, Pdf417AztecAndMaxiCodeSetsWriteTheirParts) {
     b->MaxiCode()->setModel(NCWMaxiCodeModel::model5);
     EXPECT_EQ(b->bcdProperty().maxiCodeData->model, 3);
     EXPECT_EQ(b->PDF417(), nullptr);
+}
+
+TEST_F(BarcodeApiTest, SetsReadStoredValuesByTheirOwnFallbacksAndEveryWriteMarks) {
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    b->setBcdProtocol(NCWBarcode::PDF417_PROTOCOL);
+    BcdPropertyIOS p;
+    b->iBcdObj()->getProperty(p);
+    p.pdf417Data->width = 10;
+    p.barcodeData->width = 10;
+    b->iBcdObj()->setProperty(p);
+    b->updateProperties();
+    ASSERT_EQ(b->bcdProperty().pdf417Data->width, 10);
+    EXPECT_EQ(b->PDF417()->width(), NCWBarcodeWidth(NCWBarcodeWidth::Default));
+    EXPECT_EQ(NCWDataMatrixModel::stored(2, NCWDataMatrixModel::ECC200Square),
+              NCWDataMatrixModel(NCWDataMatrixModel::ECC200Square));
+    EXPECT_EQ(NCWDataMatrixModel::stored(1, NCWDataMatrixModel::ECC200Square),
+              NCWDataMatrixModel(NCWDataMatrixModel::ECC200Rectangular));
+
+    // A write of the value already held marks the document too.
+    const int64_t rows = b->PDF417()->row();
+    doc->iNgx()->getNgx()->SetModifiedFlag(false);
+    b->PDF417()->setRow(rows);
+    EXPECT_TRUE(Modified(*doc));
+
+    // Bits outside the six separator kinds do not count in a comparison.
+    auto other = AddBarcode();
+    ASSERT_NE(other, nullptr);
+    b->setBcdProtocol(NCWBarcode::QRCODE);
+    other->setBcdProtocol(NCWBarcode::QRCODE);
+    other->setData(b->data());
+    b->iBcdObj()->getProperty(p);
+    BcdPropertyIOS q;
+    other->iBcdObj()->getProperty(q);
+    *q.qrcodeData = *p.qrcodeData;
+    q.qrcodeData->separateKind = p.qrcodeData->separateKind | 64;
+    other->iBcdObj()->setProperty(q);
+    other->updateProperties();
+    b->updateProperties();
+    ASSERT_TRUE(other->bcdProperty().qrcodeData->separateKind & 64);
+    EXPECT_TRUE(*other->QRCode() == *b->QRCode());
+    q.qrcodeData->separateKind = p.qrcodeData->separateKind ^ 1;
+    other->iBcdObj()->setProperty(q);
+    other->updateProperties();
+    EXPECT_FALSE(*other->QRCode() == *b->QRCode());
+}
+
+TEST_F(BarcodeApiTest, AztecSetsCompareTheirSeparatorTextAndLinearSetsReadTheirOwnWidths) {
+    auto a = AddBarcode(), b = AddBarcode();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    for (auto* x : {a.get(), b.get()}) {
+        x->setBcdProtocol(NCWBarcode::AZTECCODE);
+        x->setData("AZ");
+        x->AztecCode()->setSeparateManualChar("/");
+        x->AztecCode()->setMessageID("");
+    }
+    ASSERT_TRUE(*a->AztecCode() == *b->AztecCode());
+    b->AztecCode()->setSeparateManualChar(";");
+    EXPECT_FALSE(*a->AztecCode() == *b->AztecCode());
+
+    a->setBcdProtocol(NCWBarcode::RSS);
+    b->setBcdProtocol(NCWBarcode::GS1COMPOSITE);
+    for (auto* x : {a.get(), b.get()}) {
+        BcdPropertyIOS p;
+        x->iBcdObj()->getProperty(p);
+        p.databarData->width = 10;
+        p.databarData->charAlign = 4;
+        p.gS1CompositeData->width = 10;
+        p.gS1CompositeData->charAlign = 4;
+        x->iBcdObj()->setProperty(p);
+        x->updateProperties();
+    }
+    // The engine keeps a DataBar's width to its four sizes itself.
+    EXPECT_EQ(a->DataBar()->width(), NCWBarcodeWidth(NCWBarcodeWidth::Default));
+    EXPECT_EQ(a->DataBar()->charAlign(), NCWBarcodeCharacterAlign(NCWBarcodeCharacterAlign::Left));
+    EXPECT_EQ(b->GS1Composite()->width(), b->bcdProperty().gS1CompositeData->width) << "a plain number";
+    EXPECT_EQ(b->GS1Composite()->charAlign(), NCWBarcodeCharacterAlign(NCWBarcodeCharacterAlign::Left));
 }
 
 TEST_F(BarcodeApiTest, DataBarAndCompositeSets) {

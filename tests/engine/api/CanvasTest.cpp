@@ -37,6 +37,16 @@ TEST_F(CanvasTest, AttachSetsTheWindowExtentAndDocumentsDrawThroughIt) {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     EXPECT_EQ(CombineDrawFlags({NCWDrawFlag::Frame, NCWDrawFlag::Print, NCWDrawFlag::DrawThumbnail}), 0x2000021);
+    EXPECT_EQ(CombineDrawFlags({NCWDrawFlag::Print, NCWDrawFlag::Mono}), 0x60);
+    EXPECT_EQ(CombineDrawFlags({}), 0);
+}
+
+TEST(DrawFlagTest, OnlyTheTablesRawValuesAreFlags) {
+    EXPECT_EQ(NCWDrawFlagInit(0x2000000), NCWDrawFlag::DrawThumbnail);
+    EXPECT_EQ(NCWDrawFlagInit(0x800000), NCWDrawFlag::PrintColorShowMode);
+    EXPECT_EQ(NCWDrawFlagInit(0), NCWDrawFlag::Normal);
+    for (int64_t raw : {int64_t(0x1000000), int64_t(3), int64_t(-1), int64_t(0x4000000)})
+        EXPECT_FALSE(NCWDrawFlagInit(raw).has_value()) << std::hex << raw;
 }
 
 }  // namespace

@@ -256,6 +256,12 @@ TEST(PostalDataExtractorTest, LayoutsFollowTheLanguage) {
               " Street");
 }
 
+TEST(PostalDataExtractorTest, TraditionalChineseCityIsFollowedByASpace) {
+    Language hant("zh_TW");
+    EXPECT_EQ(NCWContactType(NCWContactType::Address).getContactString(WithAddress({"", "City", "", "", ""})),
+              "City ");
+}
+
 TEST(PostalDataExtractorTest, JapanesePostCodes) {
     const NCWPostalDataExtractor x{VCardContact{}};
     const std::string mark = "\u3012";

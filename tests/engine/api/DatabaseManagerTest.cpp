@@ -80,6 +80,23 @@ TEST_F(DatabaseManagerTest, LinkSettingsComeFromTheEngine) {
     EXPECT_FALSE(db().hasDatabase());
 }
 
+TEST_F(DatabaseManagerTest, ADeletedFileLinksNothingYetItsObjectsAreStillFound) {
+    LinkToCsv({Field("Name"), Field("City")});
+    db().link(*a, "Name");
+    ASSERT_EQ(db().databaseLinkedObjectCount(), 1);
+    std::filesystem::remove(csv);
+    EXPECT_FALSE(db().hasDatabase());
+    EXPECT_FALSE(db().hasDatabaseLinkedObject());
+    EXPECT_EQ(db().databaseLinkedObjectCount(), 0);
+    EXPECT_EQ(db().filePath(), csv);
+    const auto linked = db().getDatabaseLinkedObjects("Name");
+    ASSERT_EQ(linked.size(), 1u);
+    EXPECT_EQ(*linked[0], *a);
+    const auto loose = db().getDatabaseLinkedObjects("");
+    ASSERT_EQ(loose.size(), 1u) << "an empty name finds the objects not linked";
+    EXPECT_EQ(*loose[0], *b);
+}
+
 TEST_F(DatabaseManagerTest, TwoObjectsOnOneFieldShareOneStyle) {
     LinkToCsv({Field("Name"), Field("City")});
     db().link(*a, "Name");

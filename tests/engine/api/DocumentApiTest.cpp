@@ -2,6 +2,7 @@
 // refusals, the round trip of texts, and the modified flag across queries.
 #include "ApiTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -21,6 +22,26 @@ TEST(DocumentStartTest, FirstStartDecidesJapanAndLaterOnesDoNothing) {
     NCWNgx::initializeNGX("en-us", "Nuvex Test");
     EXPECT_TRUE(NCWNgx::isJapan);
     NgxCoreManager::instance().unInitialize();
+}
+
+// Each case starts the engine in a fresh run of this test program: the first
+// start of a process is the one that counts.
+TEST(DocumentStartTest, ByCodeJapanOnlyForALowerCaseJp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* code;
+        bool japan;
+    } cases[] = {{"ja_JP", false}, {"jp", true}, {"ja-jp", true}, {"en_US", false}};
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                NCWNgx::initializeNGX(c.code, "Nuvex Test");
+                NCWNgx::initializeNGX(c.japan ? 1033 : 1041, "Nuvex Test");  // does nothing
+                std::_Exit(NCWNgx::isJapan ? 3 : 4);
+            },
+            testing::ExitedWithCode(c.japan ? 3 : 4), "")
+            << c.code;
+    }
 }
 
 TEST_F(DocumentApiTest, EachModelGivesItsPrinterAndMediaOfItsSeries) {
@@ -111,6 +132,48 @@ TEST_F(DocumentApiTest, LayoutAlignMovesTheRightObjectToTheOthersLeftEdge) {
     EXPECT_EQ(right->posProperty().rcPos.origin.x, leftBefore.origin.x);
 }
 
+TEST_F(DocumentApiTest, PrintCentreAlignsOnThePrintRectangle) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto text = AddText(doc, "centre");
+    ASSERT_TRUE(text);
+    text->moveByDistance({37, 0});
+    doc.layoutAlign(NCWLayoutAlign::PrintHorizontalCenter, {text});
+    const DRect print = doc.sheet().paper().printRect();
+    const DRect at = text->objRect();
+    EXPECT_NEAR(at.origin.x + at.size.width / 2, print.origin.x + print.size.width / 2, 1.0);
+    EXPECT_EQ(text->posProperty().rcPos, at);
+}
+
+TEST_F(DocumentApiTest, FittingToTheSamePageMovesNothingButMarksTheDocument) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    NCWNgx other(NCWPrinter::HV_620W);
+    auto mine = AddText(doc, "mine");
+    auto theirs = AddText(other, "theirs");
+    ASSERT_TRUE(mine && theirs);
+    const DRect mineBefore = mine->objRect(), theirsBefore = theirs->objRect();
+    doc.iNgx()->getNgx()->SetModifiedFlag(false);
+    other.iNgx()->getNgx()->SetModifiedFlag(false);
+    doc.fitPageSize(other);
+    EXPECT_EQ(mine->objRect(), mineBefore);
+    EXPECT_TRUE(Modified(doc));
+    EXPECT_EQ(theirs->objRect(), theirsBefore);
+    EXPECT_FALSE(Modified(other));
+
+    NCWNgx empty(NCWPrinter::HV_620W);
+    empty.iNgx()->getNgx()->SetModifiedFlag(false);
+    empty.fitPageSize(other);
+    EXPECT_TRUE(Modified(empty)) << "even without objects";
+}
+
+TEST_F(DocumentApiTest, AnEngineShowModeOutsideOneToThreeReadsAsUnknown) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    doc.iNgx()->getNgx()->SetShowMode(ngxcore::enumShowMode(7));
+    ASSERT_EQ(int(doc.iNgx()->getNgx()->GetShowMode()), 7);
+    EXPECT_EQ(doc.showMode(), NCWShowMode(NCWShowMode::UnKnown));
+    doc.setShowMode(NCWShowMode::PrintColor);
+    EXPECT_EQ(doc.showMode(), NCWShowMode(NCWShowMode::PrintColor));
+}
+
 TEST_F(DocumentApiTest, SettingsReachTheEngineAndRefreshObjects) {
     NCWNgx doc(NCWPrinter::HV_620W);
     auto text = AddText(doc, "mode");
@@ -131,6 +194,41 @@ TEST_F(DocumentApiTest, SettingsReachTheEngineAndRefreshObjects) {
               (std::vector<bool>{true, false, true, false, true, false, true, false, true, true}));
     EXPECT_EQ(std::vector<bool>(february.begin() + 10, february.end()), std::vector<bool>(21, false));
     EXPECT_EQ(second.getCalendarHoliday(13), std::vector<bool>(31, false));
+}
+
+TEST_F(DocumentApiTest, PrintersByHandAndPrinterChanges) {
+    // Every supported driver the table knows, in the engine's order.
+    const std::vector<NCWPrinter> drivers = NCWNgx::installedDriverList();
+    ASSERT_FALSE(drivers.empty());
+    std::vector<std::string> known;
+    for (const std::string& name : NgxCoreManager::instance().getSupportedDrivers())
+        for (NCWPrinter p : NCWPrinter::values())
+            if (p.modelName() == name) known.push_back(name);
+    ASSERT_EQ(drivers.size(), known.size());
+    for (size_t i = 0; i < drivers.size(); ++i) EXPECT_EQ(drivers[i].modelName(), known[i]);
+
+    NCWNgx doc(NCWPrinter::NX_S140W);
+    const NCWPrinter other = NCWPrinter::HV_620W;
+    NCWNgx::deleteManualPrinter("Shelf");
+    testing::internal::CaptureStdout();
+    doc.changePrinter(other, "Shelf");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "PrinterName is not updated because of the invalid value\n");
+    EXPECT_EQ(doc.currentPrinter(), NCWPrinter(NCWPrinter::NX_S140W));
+
+    NCWNgx::addManualPrinter("Shelf", other, NCWPortType::LAN);
+    const auto installed = NCWNgx::installedPrinterList();
+    EXPECT_NE(std::find(installed.begin(), installed.end(), "Shelf"), installed.end());
+    testing::internal::CaptureStdout();
+    doc.changePrinter(other, "Shelf");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(doc.currentPrinter(), other);
+    EXPECT_EQ(doc.currentManualPrinterName(), "Shelf");
+    NCWNgx::deleteManualPrinter("Shelf");
+    const auto after = NCWNgx::installedPrinterList();
+    EXPECT_EQ(std::find(after.begin(), after.end(), "Shelf"), after.end());
+
+    // The temporary document of the media list is made for this same model.
+    EXPECT_FALSE(NCWPrinter(NCWPrinter::NX_S140W).mediaList().empty());
 }
 
 TEST(LayoutEnumerationTest, RawValuesAndEngineAlignments) {

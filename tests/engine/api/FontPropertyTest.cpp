@@ -2,6 +2,9 @@
 // cleared by bold and italic, font names only from the document's list.
 #include "ApiTestSupport.h"
 #include "NCWFontProperty.h"
+#include "Object/NCWCalendar.h"
+
+#include <cctype>
 
 using api_test::ApiTest;
 
@@ -54,6 +57,57 @@ TEST_F(FontPropertyTest, DefaultsCheckSizesNamesAndClearTheStyle) {
     testing::internal::CaptureStdout();
     none.setFontName("x");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "FontNameList is NOT found\n");
+}
+
+
+TEST_F(FontPropertyTest, DefaultsOnACalendarReadTheEngineRecordAndCarryTheReversalInTheFill) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto cal = std::dynamic_pointer_cast<NCWCalendar>(doc.sheet().objectManager().newObject(NCWObjectType::CALENDAR));
+    ASSERT_TRUE(cal);
+    doc.sheet().objectManager().add(cal);
+
+    FontPropertyIOS record = cal->fontProperty();
+    record.fontSize = 95;
+    record.nUnderline = 3;
+    record.effect = 4;
+    cal->iCalendarObj()->setFontProperty(record);
+    cal->updateProperties();
+    EXPECT_EQ(cal->fontSize(), 9);
+    EXPECT_EQ(cal->underLineType(), NCWLineType(NCWLineType::None));
+    cal->setFillMethod(NCWFillType::None);
+    EXPECT_EQ(cal->fontEffect(), 4) << "outline without a fill";
+    cal->setFillMethod(NCWFillType::Pattern);
+    EXPECT_EQ(cal->fontEffect(), 7) << "outline over a pattern fill is the reversal";
+
+    cal->setFillMethod(NCWFillType::None);
+    cal->setFontEffect(7);
+    EXPECT_EQ(cal->fontProperty().effect, 4);
+    EXPECT_EQ(cal->fillMethod(), NCWFillType(NCWFillType::Pattern));
+    EXPECT_EQ(cal->brushHatch(), 1);
+    cal->setFontEffect(2);
+    EXPECT_EQ(cal->fontProperty().effect, 2);
+    EXPECT_EQ(cal->fillMethod(), NCWFillType(NCWFillType::None));
+
+    for (int64_t size : {1, 144}) {
+        cal->setFontSize(size);
+        FontPropertyIOS engine;
+        cal->iCalendarObj()->getFontProperty(engine);
+        EXPECT_EQ(engine.fontSize, size * 10);
+    }
+
+    const std::vector<std::string> fonts = doc.iNgx()->getFontList(false);
+    ASSERT_FALSE(fonts.empty());
+    std::string other = fonts.front();
+    for (char& c : other) c = std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c);
+    if (std::find(fonts.begin(), fonts.end(), other) == fonts.end()) {
+        const std::string before = cal->fontName();
+        testing::internal::CaptureStdout();
+        cal->setFontName(other);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "FontName did NOT update because of invalid value\n");
+        EXPECT_EQ(cal->fontName(), before) << "letter case counts";
+    }
+    cal->setFontName(fonts.back());
+    EXPECT_EQ(cal->fontName(), fonts.back());
 }
 
 }  // namespace

@@ -254,6 +254,67 @@ TEST_F(ImageObjectTest, AContactsPhotoFillsThePhotoImageWholeAndUntrimmed) {
     EXPECT_EQ(image->objRect(), fitted);
 }
 
+TEST_F(ImageObjectTest, ContactImagesComeAfterTextsAndKeepTheirPictureWhenUnlinked) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto image = Placed(doc, {200, 200});
+    ASSERT_NE(image, nullptr);
+    auto text = std::dynamic_pointer_cast<NCWText>(doc.sheet().objectManager().newObject(NCWObjectType::TEXT));
+    ASSERT_NE(text, nullptr);
+    doc.sheet().objectManager().add(text);  // in front of the image
+    VCardContact ada;
+    ada.fullName = "Ada";
+    NCWContactManager& contacts = doc.sheet().contactManager();
+    contacts.link(*image, ada, NCWContactType::Name);
+    contacts.link(*text, ada, NCWContactType::Company);
+    EXPECT_EQ(image->extraProperty().objectName, "#Photo");
+    EXPECT_EQ(image->attributeId(), 1);
+    std::vector<std::string> fields;
+    for (const auto& f : doc.iNgx()->getDatabaseFieldList()) fields.push_back(f->fieldName);
+    EXPECT_NE(std::find(fields.begin(), fields.end(), "Name"), fields.end()) << "linked with Name, a field Name";
+
+    // The document's order puts the image first; the texts still lead.
+    doc.sheet().objectManager().moveZOrder(NCWLayoutZOrder::MoveToFront, {image});
+    const auto listed = contacts.contactObjects();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(*listed[0], *text);
+    EXPECT_EQ(*listed[1], *image);
+
+    const ByteBuffer shown = image->bitmapData();
+    contacts.unlink(*image);
+    EXPECT_EQ(image->extraProperty().objectName, "");
+    ASSERT_TRUE(image->bitmapData());
+    EXPECT_EQ(*image->bitmapData(), *shown) << "unlinking keeps the picture";
+}
+
+TEST(Bitmap32ExportTest, BitmapBytesAreReadByTheirHeader) {
+    const std::vector<uint8_t> bmp = Bitmap32(4, 3);
+    EXPECT_TRUE(NCWImage::isBitmapData(bmp));
+    EXPECT_FALSE(NCWImage::isBitmapData(std::vector<uint8_t>(bmp.begin(), bmp.begin() + 13)));
+    EXPECT_TRUE(NCWImage::isBitmapData(std::vector<uint8_t>(bmp.begin(), bmp.begin() + 14)));
+    EXPECT_FALSE(NCWImage::isBitmapData(std::vector<uint8_t>(20, 'B')));
+
+    EXPECT_EQ(NCWImage::bitmapSize(bmp), (std::pair<uint32_t, uint32_t>{4, 3}));
+    std::vector<uint8_t> other = bmp;
+    other[14] = 12;
+    EXPECT_EQ(NCWImage::bitmapSize(other), (std::pair<uint32_t, uint32_t>{0, 0}));
+    std::vector<uint8_t> topDown = bmp;
+    Put32(topDown, 22, uint32_t(-3));
+    EXPECT_EQ(NCWImage::bitmapSize(topDown).second, uint32_t(-3)) << "read unsigned";
+    EXPECT_EQ(NCWImage::bitmapSize(std::vector<uint8_t>{'P', 'N'}), (std::pair<uint32_t, uint32_t>{0, 0}));
+
+    const auto pixels = NCWImage::imageData(bmp);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->size(), 4u * 3u * 4u);
+    std::vector<uint8_t> noPixels = bmp;
+    Put32(noPixels, 10, uint32_t(noPixels.size()));
+    ASSERT_TRUE(NCWImage::imageData(noPixels));
+    EXPECT_TRUE(NCWImage::imageData(noPixels)->empty());
+    EXPECT_FALSE(NCWImage::imageData(std::vector<uint8_t>(20, 0)));
+    std::vector<uint8_t> beyond = bmp;
+    Put32(beyond, 10, uint32_t(beyond.size() + 1));
+    EXPECT_FALSE(NCWImage::imageData(beyond)) << "an offset past the end is refused";
+}
+
 TEST(Bitmap32ExportTest, HeadersThatDoNotFitTheirBytesAreRefused) {
     TempFolder tmp;
     auto lying = [](void (*edit)(std::vector<uint8_t>&)) {

@@ -3,6 +3,8 @@
 // object manager's list around grouping.
 #include "ShapeApiSupport.h"
 #include "INxCanvasIOS.h"
+#include "NCWDatabaseManager.h"
+#include "Object/NCWBackground.h"
 #include "Object/NCWClipart.h"
 #include "Object/NCWFrame.h"
 #include "Object/NCWGroup.h"
@@ -10,6 +12,8 @@
 #include "Object/NCWRect.h"
 #include "Object/NCWSymbol.h"
 #include "fonts/objects/FontPanel.h"
+
+#include <optional>
 
 using api_test::ShapeApiTest;
 using document_test::Shell;
@@ -64,6 +68,22 @@ TEST_F(ShapeObjectTest, ObjectPreviewKeepsItsBorderInTheFillColour) {
     }
 }
 
+TEST_F(ShapeObjectTest, ObjectPreviewWithoutAColourHasAWhiteBorder) {
+    TempFolder tmp;
+    auto rect = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(100, 100, 400, 300));
+    ASSERT_NE(rect, nullptr);
+    rect->setFillMethod(NCWFillType::None);
+    ColorPropertyIOS colours = rect->colorProperty();
+    colours.rgbBrush = colours.rgbPen = 0;
+    rect->iNxObj()->setColorProperty(colours);
+    auto image = rect->getObjectImage({3, 3});
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(SaveForOracle(*image, tmp / "rect.tif"));
+    const std::string pixels = Shell(kPixels + tmp / "rect.tif");
+    ASSERT_EQ(pixels.size(), 9 * 7u) << pixels;
+    for (int i : {0, 1, 2, 3, 5, 6, 7, 8}) EXPECT_EQ(pixels.substr(i * 7, 6), "ffffff") << i;
+}
+
 TEST_F(ShapeObjectTest, RectangleStyleGoesToTheEngineAndRefreshes) {
     auto rect = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(100, 100, 400, 300));
     ASSERT_NE(rect, nullptr);
@@ -105,6 +125,88 @@ TEST_F(ShapeObjectTest, ThinShapesHaveAWiderClickArea) {
     doc->iNgx()->getNgx()->SetModifiedFlag(false);
     line->hitTest(above, canvas, {10, 10}, 0);
     EXPECT_FALSE(Modified(*doc));
+}
+
+TEST_F(ShapeObjectTest, NewFramesGoBehindAndGroupsOnlyComeAsCopies) {
+    auto rect = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(100, 100, 400, 300));
+    ASSERT_NE(rect, nullptr);
+    auto frame = New<NCWFrame>(*doc, NCWObjectType::FRAME);
+    ASSERT_NE(frame, nullptr);
+    manager().add(frame);
+    ASSERT_EQ(manager().objectList().size(), 2u);
+    EXPECT_EQ(*manager().objectList().back(), *frame) << "a new frame is back-most";
+    auto front = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(600, 100, 100, 100));
+    EXPECT_EQ(*manager().objectList().front(), *front) << "anything else is front-most";
+
+    auto a = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(0, 500, 100, 100));
+    auto b = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(300, 500, 100, 100));
+    auto group = New<NCWGroup>(*doc, NCWObjectType::GROUP);
+    ASSERT_TRUE(a && b && group);
+    testing::internal::CaptureStdout();
+    manager().add(group);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Group and background object and cannot be added\n");
+    group->group({a, b});
+    manager().initObjects();
+    const size_t entries = manager().objectList().size();
+
+    testing::internal::CaptureStdout();
+    auto copy = std::dynamic_pointer_cast<NCWGroup>(manager().cloneObject(*group));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Group and background object and cannot be added\n");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(manager().objectList().size(), entries) << "the copy is in neither the list";
+    EXPECT_FALSE(doc->iNgx()->hasCoreObject(copy->coreObject())) << "nor the document";
+    manager().add(copy, NCWAddMode::Copy);
+    EXPECT_EQ(manager().objectList().size(), entries + 1) << "as a copy a group is taken";
+
+    testing::internal::CaptureStdout();
+    manager().add(std::shared_ptr<NCWObject>(manager().background()), NCWAddMode::Copy);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Group and background object and cannot be added\n");
+}
+
+TEST_F(ShapeObjectTest, NumberingOfATextInsideAGroupCounts) {
+    auto text = AddText(*doc, "No 1");
+    auto rect = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(2000, 100, 200, 200));
+    ASSERT_TRUE(text && rect);
+    text->setSelection(0, 4);
+    text->activateNumbering(true);
+    text->setSelection(0, 0);
+    ASSERT_TRUE(text->hasNumberingArea());
+    auto group = New<NCWGroup>(*doc, NCWObjectType::GROUP);
+    ASSERT_NE(group, nullptr);
+    group->group({text, rect});
+    manager().initObjects();
+    ASSERT_EQ(manager().objectList().size(), 1u);
+    EXPECT_TRUE(manager().hasNumberingObject()) << "found among the group's members";
+
+    // Linked to a database field, the same text has no numbering area.
+    NCWDatabaseManager& db = doc->sheet().databaseManager();
+    db.connect("/tmp/names.csv");
+    db.setFieldList({std::make_shared<DBFieldIOS>(DBFieldIOS{"Name", false, false})});
+    auto member = group->objects().front();
+    db.link(*member, "Name");
+    EXPECT_FALSE(manager().hasNumberingObject());
+}
+
+TEST_F(ShapeObjectTest, OnlyANewLineGetsItsFirstPointsWhenAdded) {
+    struct Case {
+        std::optional<NCWPolyStyle> style;  // none: as newObject made it, a line
+        NCWAddMode mode;
+        int64_t added;
+    } cases[] = {
+        {std::nullopt, NCWAddMode::New, 2},
+        {NCWPolyStyle(NCWPolyStyle::Polygon), NCWAddMode::New, 0},
+        {NCWPolyStyle(NCWPolyStyle::Polyline), NCWAddMode::New, 0},
+        {std::nullopt, NCWAddMode::Copy, 0},
+    };
+    for (const Case& c : cases) {
+        auto poly = New<NCWPoly>(*doc, NCWObjectType::POLY);
+        ASSERT_NE(poly, nullptr);
+        if (c.style) poly->setPolyStyle(*c.style);
+        const int64_t before = poly->getPointNum();
+        manager().add(poly, c.mode);
+        EXPECT_EQ(poly->getPointNum(), before + c.added)
+            << poly->polyStyle().rawValue() << (c.mode == NCWAddMode::New ? " new" : " copy");
+    }
 }
 
 TEST_F(ShapeObjectTest, FirstPointsRunCornerToCornerOfTheRectangle) {
@@ -231,6 +333,23 @@ TEST_F(ShapeObjectTest, SymbolTakesTheCataloguesFaceNamesThatTheFontsBundleMapsO
             for (int x = 0; x < 32; ++x) ink += (image->pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
         EXPECT_GT(ink, 0) << name;
     }
+}
+
+TEST_F(ShapeObjectTest, SymbolPreviewOfThreePixelsDrawsAcrossTheWholeBitmap) {
+    ngxcore::CFontPanel().EnumFont();
+    auto symbol = New<NCWSymbol>(*doc, NCWObjectType::SYMBOL);
+    ASSERT_NE(symbol, nullptr);
+    manager().add(symbol);
+    symbol->setFontName("Webdings");
+    symbol->setIndex(40);
+    auto image = symbol->getImage({3, 3});
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 3);
+    ASSERT_EQ(image->height, 3);
+    int ink = 0;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) ink += (image->pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(ink, 1) << "the symbol is drawn into the whole bitmap, not only inside the margin";
 }
 
 TEST_F(ShapeObjectTest, ClipartCategoryChangeStartsAtTheFirstPicture) {

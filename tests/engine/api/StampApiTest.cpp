@@ -219,6 +219,22 @@ TEST_F(StampApiTest, DatetimeRefusalsAndTheUnitSwitch) {
     EXPECT_EQ(stamp->forwardUnit(), NCWDateUnit(NCWDateUnit::Days));
 }
 
+TEST_F(StampApiTest, DatetimeTakesYearZeroAndFormatsListsEntryByEntry) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto stamp = Added<NCWDatetime>(doc, NCWObjectType::DATETIME);
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(Printed([&] { stamp->setYear(0); }), "");
+    EXPECT_EQ(stamp->year(), 0);
+    EXPECT_TRUE(stamp->formattedTimeString(std::vector<NCWTimeFormat>{}, 7, 30).empty());
+    EXPECT_TRUE(stamp->formattedDateString(std::vector<NCWDateFormat>{}, 2020, 1, 2).empty());
+    const std::vector<NCWTimeFormat> times{NCWTimeFormat::HH_mm, NCWTimeFormat::HH};
+    const std::vector<std::string> shown = stamp->formattedTimeString(times, 7, 30);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], stamp->formattedTimeString(NCWTimeFormat::HH_mm, 7, 30));
+    EXPECT_EQ(shown[1], stamp->formattedTimeString(NCWTimeFormat::HH, 7, 30));
+    EXPECT_EQ(stamp->formattedDateString(NCWDateFormat::Y4M2D2_Hyphen, 2020, 1, 2), "2020-01-02");
+}
+
 TEST_F(StampApiTest, DatetimeModifiedFlagAndSnapshots) {
     NCWNgx doc(NCWPrinter::HV_620W);
     auto stamp = Added<NCWDatetime>(doc, NCWObjectType::DATETIME);
@@ -295,6 +311,34 @@ TEST_F(StampApiTest, CalendarRefusalsHolidaysAndColours) {
     EXPECT_EQ(NCWCalendarWeek::values().size(), 7u);
 }
 
+TEST_F(StampApiTest, CalendarValuesOutsideTheirCasesReadAsTheFirst) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto cal = Added<NCWCalendar>(doc, NCWObjectType::CALENDAR);
+    ASSERT_TRUE(cal);
+    const struct {
+        int64_t format, month, arrangement, order, firstDay;
+    } records[] = {{7, 0, 0, 2, 7}, {-1, 13, 7, -1, -1}};
+    for (const auto& r : records) {
+        CalendarPropertyIOS engine;
+        cal->iCalendarObj()->getProperty(engine);
+        engine.nFormat = r.format;
+        engine.nStartingMonth = r.month;
+        engine.nArrangement = r.arrangement;
+        engine.nOrder = r.order;
+        engine.nFirstDay = r.firstDay;
+        cal->iCalendarObj()->setProperty(engine);
+        cal->updateProperties();
+        EXPECT_EQ(cal->format(), NCWCalendarFormat(NCWCalendarFormat::Other1)) << r.format;
+        // The engine keeps its month within 1 to 12 itself.
+        EXPECT_EQ(cal->startingMonth(), NCWCalendarMonth(r.month < 1 ? NCWCalendarMonth::January
+                                                                     : NCWCalendarMonth::December))
+            << r.month;
+        EXPECT_EQ(cal->arrangement(), NCWCalendarArrangement(NCWCalendarArrangement::Column1)) << r.arrangement;
+        EXPECT_EQ(cal->order(), NCWCalendarOrder(NCWCalendarOrder::Column)) << r.order;
+        EXPECT_EQ(cal->firstDay(), NCWCalendarWeek(NCWCalendarWeek::Sunday)) << r.firstDay;
+    }
+}
+
 TEST_F(StampApiTest, ArrangedTextRangesFollowTheCategory) {
     NCWNgx doc(NCWPrinter::HV_620W);
     auto arr = Added<NCWArrangeText>(doc, NCWObjectType::ARRANGE);
@@ -345,6 +389,26 @@ TEST_F(StampApiTest, ArrangedTextRangesFollowTheCategory) {
     EXPECT_EQ(other->fontSize(), 73);
     EXPECT_FALSE(NCWArrangeCategory::init(6));
     EXPECT_FALSE(NCWArrangeVerticalAlign::init(3));
+}
+
+TEST_F(StampApiTest, ArrangedTextTakesTheEndsOfItsRangesAndAnEmptyText) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto arr = Added<NCWArrangeText>(doc, NCWObjectType::ARRANGE);
+    ASSERT_TRUE(arr);
+    for (int64_t v : {0, 100}) {
+        EXPECT_EQ(Printed([&] {
+                      arr->setCharGap(v);
+                      arr->setOffsetFromBaseLine(v);
+                  }),
+                  "");
+        EXPECT_EQ(arr->charGap(), v);
+        EXPECT_EQ(arr->offsetFromBaseLine(), v);
+    }
+    arr->setText("around");
+    Unmodify(doc);
+    arr->setText("");
+    EXPECT_EQ(arr->text(), "");
+    EXPECT_TRUE(Modified(doc));
 }
 
 TEST_F(StampApiTest, ArrangedTextTakesItsOwnSettingsBackWithoutMarkingTheDocument) {
@@ -423,6 +487,29 @@ TEST_F(StampApiTest, BackgroundPatternImageAndPen) {
     ColorPropertyIOS engine;
     bk->iNxObj()->getColorProperty(engine);
     EXPECT_EQ(engine.rgbPen, 0xFFFFFF);
+}
+
+TEST_F(StampApiTest, BackgroundTakesTheEndsOfItsRangesAndNegativeSpacings) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto bk = doc.sheet().objectManager().background();
+    ASSERT_TRUE(bk);
+    bk->setFillMethod(NCWFillType::fromEngine(4));  // the engine keeps a pattern only for a pattern fill
+    for (int64_t a : {0, 359}) {
+        EXPECT_EQ(Printed([&] { bk->setPatternAngle(a); }), "");
+        EXPECT_EQ(bk->patternAngle(), a);
+    }
+    for (int64_t d : {0, 100}) {
+        EXPECT_EQ(Printed([&] { bk->setColorDepth(d); }), "");
+        EXPECT_EQ(bk->colorDepth(), d);
+    }
+    bk->setLineSpace(-1);
+    bk->setOffset(-2);
+    bk->setCharSpace(-3);
+    bk->setColumnSpace(-4);
+    auto fresh = doc.sheet().objectManager().background();
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(std::vector<int64_t>({fresh->lineSpace(), fresh->offset(), fresh->charSpace(), fresh->columnSpace()}),
+              std::vector<int64_t>({-1, -2, -3, -4}));
 }
 
 // One label with all four kinds, saved and opened again: every setting the

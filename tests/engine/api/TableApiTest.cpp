@@ -275,11 +275,15 @@ TEST_F(TableApiTest, CellSettingsKeepTheModifiedFlag) {
         SCOPED_TRACE(c.method.rawValue());
         cell->setFillMethod(c.method);
         EXPECT_EQ(cell->drawProperty().brushStyle, c.brushStyle);
+        // The engine cell keeps no text or image fill of its own.
+        EXPECT_EQ(cell->drawProperty().fillMethod, c.reads.rawValue());
         if (c.brushStyle == 1) {
             EXPECT_EQ(cell->drawProperty().brushHatch, 0);
         }
         EXPECT_EQ(cell->fillMethod(), c.reads);
     }
+    cell->setReverse(!cell->reverse());
+    EXPECT_EQ(table->cell(2, 2)->reverse(), cell->reverse());
     cell->setBrushColor(NCWColor::named(NCWColor::RED));
     cell->setBackColor(NCWColor::named(NCWColor::BLACK));
     EXPECT_EQ(table->cell(2, 2)->brushColor(), NCWColor::named(NCWColor::RED));

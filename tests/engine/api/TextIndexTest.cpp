@@ -65,4 +65,24 @@ TEST_F(TextIndexTest, CountsFollowGraphemeClustersAndTheLimit) {
     EXPECT_EQ(text->charCount(), 512);
 }
 
+
+TEST_F(TextIndexTest, VerticalWritingIsAskedFromTheTextAndSizesAreUnchecked) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto text = AddText(doc, "tate");
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(text->getVertical());
+    text->setVertical(true);
+    EXPECT_TRUE(text->iTextObj()->isVertical());
+    EXPECT_TRUE(text->getVertical());
+    EXPECT_EQ(text->getVertical(), text->isVertical());
+
+    testing::internal::CaptureStdout();
+    text->setFontSize(500);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the text's own size write has no bounds";
+    FontPropertyIOS engine;
+    text->iTextObj()->getFontProperty(engine);
+    EXPECT_EQ(engine.fontSize, 5000);
+    EXPECT_EQ(text->fontSize(), 500);
+}
+
 }  // namespace

@@ -134,7 +134,7 @@ TEST(BarcodeRecordTest, ReadAndWriteBackGiveTheSameRecordForEveryKnownProtocol) 
     filled.databarData = {true, false, 6, n++, 12, 3, true, false, 8};
     filled.gS1CompositeData = {24, true, false, true, n++, true, false, 20, 16, true, 2, n++};
     filled.maxiCodeData = {3, true, n++, true, n++};
-    for (int32_t id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 22, 269, 782, 783, 784, 785, 787, 788, 789}) {
+    for (int32_t id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 22, 269, 782, 783, 784, 787, 788, 789}) {
         filled.protocol = id;
         BcdPropertyIOS value;
         IBcdObjIOS::readRecord(filled, value);
@@ -200,10 +200,31 @@ TEST_F(BarcodeWrapperTest, EngineGetsBackTheRecordItGaveForEveryProtocol) {
     }
 }
 
-TEST_F(BarcodeWrapperTest, MicroQrIsWrittenAsQrWithTheMicroModel) {
-    auto bcd = AddBarcode(785, "HELLO");
+TEST(BarcodeRecordTest, MicroQrIdIsNotCarried) {
+    _BarcodeProperty r;
+    r.protocol = 785;
+    BcdPropertyIOS fresh;
+    IBcdObjIOS::readRecord(r, fresh);
+    EXPECT_EQ(fresh.protocol, 0) << "an engine id of 785 is not read";
+
+    LogCounter log;
+    fresh.protocol = 785;
+    _BarcodeProperty out;
+    out.protocol = 783;
+    IBcdObjIOS::writeRecord(fresh, out);
+    EXPECT_EQ(out.protocol, 783) << "nor written";
+    EXPECT_EQ(gLogged, 1);
+    EXPECT_EQ(gLastLog, "This protocol is unsupported");
+}
+
+TEST_F(BarcodeWrapperTest, MicroQrIsChosenThroughTheQrModel) {
+    auto bcd = AddBarcode(783, "HELLO");
     ASSERT_NE(bcd, nullptr);
     BcdPropertyIOS p;
+    bcd->getProperty(p);
+    ASSERT_NE(p.qrcodeData, nullptr);
+    p.qrcodeData->model = 2;
+    bcd->setProperty(p);
     bcd->getProperty(p);
     EXPECT_EQ(p.protocol, 783);
     ASSERT_NE(p.qrcodeData, nullptr);

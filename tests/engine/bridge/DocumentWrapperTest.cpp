@@ -188,3 +188,44 @@ TEST_F(DocumentWrapperTest, DatabaseSettingsSurviveSaveAndLoad) {
     EXPECT_EQ(fields[2]->fieldName, "City");
     EXPECT_EQ(again->getDatabaseCellWidth(), (std::vector<int64_t>{120, 80, 200}));
 }
+
+TEST_F(DocumentWrapperTest, PrintingImageRegionsOutsideZeroAndOneAskForTheWholeSheet) {
+    auto doc = NewDocument();
+    ASSERT_NE(AddText(*doc, "region"), nullptr);
+    const auto whole = doc->getPrintingImage(2);
+    const auto printable = doc->getPrintingImage(0);
+    ASSERT_TRUE(whole && printable);
+    ASSERT_NE(whole->height * 100000 + whole->width, printable->height * 100000 + printable->width)
+        << "the regions must differ for this check to tell them apart";
+    for (int64_t region : {-1, 3, 5}) {
+        const auto image = doc->getPrintingImage(region);
+        ASSERT_TRUE(image) << region;
+        EXPECT_EQ(image->width, whole->width) << region;
+        EXPECT_EQ(image->height, whole->height) << region;
+        EXPECT_EQ(image->data, whole->data) << region;
+    }
+}
+
+TEST_F(DocumentWrapperTest, LayoutAlignmentsOutsideOneToFiveAlignLeft) {
+    const auto lefts = [](INgxIOS& doc) {
+        std::vector<double> out;
+        for (const auto& o : doc.getObjects()) {
+            out.push_back(o->getPosition().origin.x);
+        }
+        return out;
+    };
+    const auto aligned = [&](int64_t alignment) {
+        auto doc = NewDocument();
+        auto a = AddText(*doc, "short");
+        auto b = AddText(*doc, "a longer text");
+        a->MoveTo(DRect(50, 40, 300, 100));
+        b->MoveTo(DRect(400, 200, 500, 100));
+        doc->layoutAlign(alignment, {a, b}, false);
+        return lefts(*doc);
+    };
+    const std::vector<double> left = aligned(0);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0], left[1]);
+    EXPECT_NE(aligned(2), left) << "right alignment must differ for the check to tell";
+    for (int64_t alignment : {int64_t(6), int64_t(-1), int64_t(1) << 32}) EXPECT_EQ(aligned(alignment), left) << alignment;
+}

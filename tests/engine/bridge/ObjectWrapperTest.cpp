@@ -11,6 +11,7 @@
 #include "INxCanvasIOS.h"
 #include "ITextObjIOS.h"
 #include "NCWPrinter.h"
+#include "arrange/SineObj.h"
 #include "text/ITextObj.h"
 #include "text/TextObj.h"
 
@@ -311,4 +312,42 @@ TEST_F(ObjectWrapperTest, UnderlineAndRubberBandReachTheCanvas) {
     InkCanvas band(extent);
     text->drawRubberBand(band.canvas);
     EXPECT_GT(band.inked(), 0);
+}
+
+TEST_F(ObjectWrapperTest, MovesAnglesPenWidthsAndUnknownKinds) {
+    auto box = doc.createObject(2, DRect(100, 100, 300, 200));
+    ASSERT_NE(box, nullptr);
+    doc.add(*box, false, false, nullptr);
+    EXPECT_FALSE(box->MoveTo(DRect(100, 100, 300, 200))) << "the rectangle it already has";
+    EXPECT_TRUE(box->MoveTo(DRect(110, 100, 300, 200)));
+    EXPECT_FALSE(box->MoveTo(0, 0));
+
+    struct AngleCase {
+        int64_t given, turned;
+    } angles[] = {{135, 90}, {270, 270}, {-45, 0}, {180, 180}};
+    for (const AngleCase& c : angles) {
+        PosPropertyIOS pos;
+        text->getPosProperty(pos);
+        pos.angle = 0;
+        text->setPosProperty(pos);
+        pos.angle = c.given;
+        text->setPosProperty(pos);
+        text->getPosProperty(pos);
+        EXPECT_EQ(pos.angle, c.turned) << c.given;
+    }
+
+    struct PenCase {
+        int64_t given, reported;
+    } pens[] = {{0, 1}, {-3, 1}, {1, 1}, {12, 12}, {24, 24}, {100, 24}};
+    for (const PenCase& c : pens) {
+        DrawPropertyIOS draw;
+        text->getDrawProperty(draw);
+        draw.penWidth = c.given;
+        text->setDrawProperty(draw);
+        text->getDrawProperty(draw);
+        EXPECT_EQ(draw.penWidth, c.reported) << c.given;
+    }
+
+    ngxcore::CSineObj sine;
+    EXPECT_EQ(INxObjIOS::objectWithCoreObject(&sine), nullptr) << "no wrapper for a class it does not know";
 }

@@ -20,6 +20,9 @@
 #include "shapes/IFrameObj.h"
 #include "shapes/IPolyObj.h"
 
+#include <cairo.h>
+
+#include <cstring>
 #include <typeinfo>
 
 using bridge_test::BridgeTest;
@@ -221,10 +224,12 @@ TEST_F(ShapeWrapperTest, ImageBytesComeBackAndAValueWithoutBytesWritesNothing) {
 
     // Written back unchanged, the engine holds what it gave.
     p.nBrightness = 70;
+    p.imageSize = 7;  // not read: the bytes' own count is sent
     image->setProperty(p);
     BitmapPropertyIOS again;
     image->getProperty(again);
     EXPECT_EQ(*again.pImageData, *p.pImageData);
+    EXPECT_EQ(again.imageSize, int64_t(p.pImageData->size()));
     EXPECT_EQ(again.nBrightness, 70);
 
     BitmapPropertyIOS empty;
@@ -260,4 +265,53 @@ TEST_F(ShapeWrapperTest, GroupingTakesTheObjectsOffThePageAndUngroupingPutsThemB
     EXPECT_EQ(released, (std::vector<ngxcore::INxObj*>{a->getObject(), b->getObject(), c->getObject()}));
     EXPECT_EQ(Page(), released);
     EXPECT_EQ(group->getObject(), nullptr);
+}
+
+TEST_F(ShapeWrapperTest, SymbolPartDrawsTheRequestedSymbolInTheTruncatedRectangle) {
+    auto symbol = Add<ISymbolObjIOS>(1);
+    ASSERT_NE(symbol, nullptr);
+    ngxcore::CFontPanel().EnumFont();
+    const std::vector<std::string> fonts = doc.getSymbolFont();
+    ASSERT_FALSE(fonts.empty());
+    SymbolPropertyIOS own;
+    own.fontName = fonts.front();
+    own.index = 1;
+    symbol->setProperty(own);
+
+    // Ink of one drawPart call on a white 80 by 80 surface at one unit a pixel.
+    const auto draw = [&](const std::string& font, int64_t index) {
+        std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 80, 80), &cairo_surface_destroy);
+        std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        INxCanvasIOS canvas;
+        EXPECT_TRUE(canvas.Attach(cr.get(), 1.0));
+        symbol->drawPart(canvas, DRect(0.9, 0.9, 40.0, 40.0), font, index);
+        canvas.Detach();
+        cairo_surface_flush(surface.get());
+        std::vector<bool> ink(80 * 80);
+        const unsigned char* data = cairo_image_surface_get_data(surface.get());
+        const int stride = cairo_image_surface_get_stride(surface.get());
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x) {
+                uint32_t px;
+                std::memcpy(&px, data + y * stride + x * 4, 4);
+                ink[y * 80 + x] = (px & 0xFFFFFF) != 0xFFFFFF;
+            }
+        return ink;
+    };
+    const std::vector<bool> other = draw(fonts.back(), 7);
+    size_t inside = 0, outside = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (other[y * 80 + x]) (x <= 41 && y <= 41 ? inside : outside)++;
+    EXPECT_GT(inside, 0u);
+    EXPECT_EQ(outside, 0u) << "the engine rectangle is 0, 0, 40, 40";
+    EXPECT_NE(other, draw(own.fontName, own.index)) << "the requested symbol, not the receiver's";
+
+    SymbolPropertyIOS after;
+    symbol->getProperty(after);
+    EXPECT_EQ(after.fontName, own.fontName);
+    EXPECT_EQ(after.index, own.index);
 }
