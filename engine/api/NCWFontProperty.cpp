@@ -69,10 +69,15 @@ void NCWFontProperty::setFontEffect(int64_t effect) {
     // A reversal is the outline effect on a pattern-filled object.
     record().effect = effect == 7 ? 4 : effect;
     updateFontProperty();
-    if (effect != 7) return;
-    if (NCWObject* object = effectObject()) {
+    NCWObject* object = effectObject();
+    if (!object) return;
+    if (effect == 7) {
         object->setFillMethod(NCWFillType::Pattern);
         object->setBrushHatch(1);
+    } else {
+        // Any other effect drops the reversal's fill, or a later outline
+        // would read back as a reversal.
+        object->setFillMethod(NCWFillType::None);
     }
 }
 

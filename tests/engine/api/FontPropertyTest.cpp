@@ -2,6 +2,7 @@
 // cleared by bold and italic, font names only from the document's list.
 #include "ApiTestSupport.h"
 #include "NCWFontProperty.h"
+#include "Object/NCWCalendar.h"
 
 using api_test::ApiTest;
 
@@ -54,6 +55,31 @@ TEST_F(FontPropertyTest, DefaultsCheckSizesNamesAndClearTheStyle) {
     testing::internal::CaptureStdout();
     none.setFontName("x");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "FontNameList is NOT found\n");
+}
+
+// A reversal is the outline effect on a pattern-filled object; any other
+// effect takes the fill away again, so a later outline reads as an outline.
+TEST_F(FontPropertyTest, EffectsOtherThanReversalClearTheFill) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto cal = std::dynamic_pointer_cast<NCWCalendar>(doc.sheet().objectManager().newObject(NCWObjectType::CALENDAR));
+    ASSERT_TRUE(cal);
+    doc.sheet().objectManager().add(cal);
+    NCWFontProperty& font = *cal;
+    font.setFontEffect(4);
+    EXPECT_EQ(font.fontEffect(), 4) << "no fill: an outline";
+    font.setFontEffect(7);
+    EXPECT_EQ(cal->fontProperty().effect, 4);
+    EXPECT_EQ(cal->drawProperty().fillMethod, 1);
+    EXPECT_EQ(cal->drawProperty().brushHatch, 1);
+    EXPECT_EQ(font.fontEffect(), 7);
+
+    font.setFontEffect(2);
+    EXPECT_EQ(cal->fontProperty().effect, 2);
+    EXPECT_EQ(cal->drawProperty().fillMethod, 0);
+    EXPECT_EQ(cal->drawProperty().brushStyle, 1);
+    EXPECT_EQ(cal->drawProperty().brushHatch, 0);
+    font.setFontEffect(4);
+    EXPECT_EQ(font.fontEffect(), 4) << "the reversal's fill is gone";
 }
 
 }  // namespace
