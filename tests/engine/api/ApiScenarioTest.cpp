@@ -127,6 +127,24 @@ TEST_F(ApiScenarioTest, TextLayoutModesSetTheirFittingFlags) {
     EXPECT_EQ(NCWTextHorizontalAlign::fromEngine(5), NCWTextHorizontalAlign(NCWTextHorizontalAlign::LEFT));
 }
 
+// Moves go to the engine in whole units; a move to where the object stands
+// is still a change of the document.
+TEST_F(ApiScenarioTest, PositionMovesByWholeUnits) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto text = AddText(doc, "move");
+    ASSERT_TRUE(text);
+    const DPoint at = text->objRect().origin;
+    doc.iNgx()->getNgx()->SetModifiedFlag(false);
+    EXPECT_EQ(text->position(), at);
+    EXPECT_FALSE(Modified(doc)) << "reading the position is no change";
+    text->setPosition(at);
+    EXPECT_TRUE(Modified(doc));
+    EXPECT_EQ(text->iNxObj()->getPosition().origin, at);
+    text->setPosition({at.x + 0.9, at.y + 2.5});
+    EXPECT_EQ(text->iNxObj()->getPosition().origin, (DPoint{at.x, at.y + 2}));
+    EXPECT_EQ(text->position(), (DPoint{at.x, at.y + 2}));
+}
+
 TEST_F(ApiScenarioTest, ObjectDrawingRecordsAndPrintArea) {
     NCWNgx doc(NCWPrinter::HV_620W);
     auto text = AddText(doc, "rotate");

@@ -585,8 +585,9 @@ TEST_F(BarcodeApiTest, SetsReadStoredOutliersAsTheirFallbacks) {
     EXPECT_EQ(b->DataBar()->charAlign(), NCWBarcodeCharacterAlign(NCWBarcodeCharacterAlign::Left));
     // The engine keeps only the four widths itself; whatever it holds outside
     // them reads as the default.
-    if (b->bcdProperty().databarData->width == 10)
+    if (b->bcdProperty().databarData->width == 10) {
         EXPECT_EQ(b->DataBar()->width(), NCWBarcodeWidth(NCWBarcodeWidth::Default));
+    }
     b->DataBar()->setWidth(NCWBarcodeWidth::Large);
     EXPECT_EQ(b->bcdProperty().databarData->width, 16);
 
@@ -643,8 +644,9 @@ TEST_F(BarcodeApiTest, QrWritesMarkTheDocumentAndUnknownSeparatorBitsDoNotCount)
     p.qrcodeData->separateKind |= 64;
     other->iBcdObj()->setProperty(p);
     other->updateProperties();
-    if (other->bcdProperty().qrcodeData->separateKind & 64)
+    if (other->bcdProperty().qrcodeData->separateKind & 64) {
         EXPECT_TRUE(*other->QRCode() == qr) << "bit 64 is no separator kind";
+    }
 
     b->setBcdProtocol(NCWBarcode::DATAMATRIX);
     b->iBcdObj()->getProperty(p);
@@ -652,6 +654,7 @@ TEST_F(BarcodeApiTest, QrWritesMarkTheDocumentAndUnknownSeparatorBitsDoNotCount)
     p.dataMatrixData->model = 2;
     b->iBcdObj()->setProperty(p);
     b->updateProperties();
-    if (b->bcdProperty().dataMatrixData->model == 2)
+    if (b->bcdProperty().dataMatrixData->model == 2) {
         EXPECT_EQ(b->DataMatrix()->model(), NCWDataMatrixModel(NCWDataMatrixModel::ECC200Square));
+    }
 }

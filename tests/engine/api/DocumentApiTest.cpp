@@ -111,6 +111,15 @@ TEST_F(DocumentApiTest, LayoutAlignMovesTheRightObjectToTheOthersLeftEdge) {
     EXPECT_EQ(right->posProperty().rcPos.origin.x, leftBefore.origin.x);
 }
 
+// A show mode the engine holds outside the four reads as the unknown one.
+TEST_F(DocumentApiTest, AnUnknownEngineShowModeReadsAsUnKnown) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    doc.iNgx()->getNgx()->SetShowMode(static_cast<ngxcore::enumShowMode>(7));
+    EXPECT_EQ(doc.showMode(), NCWShowMode(NCWShowMode::UnKnown));
+    doc.setShowMode(NCWShowMode::PrintColor);
+    EXPECT_EQ(doc.showMode(), NCWShowMode(NCWShowMode::PrintColor));
+}
+
 TEST_F(DocumentApiTest, SettingsReachTheEngineAndRefreshObjects) {
     NCWNgx doc(NCWPrinter::HV_620W);
     auto text = AddText(doc, "mode");

@@ -368,13 +368,21 @@ TEST_F(StampApiTest, CalendarStoredOutliersReadAsTheirFallbacks) {
         cal->iCalendarObj()->setProperty(engine);
         cal->updateProperties();
         cal->iCalendarObj()->getProperty(engine);
-        if (engine.nFormat == c.format) EXPECT_EQ(cal->format(), NCWCalendarFormat(NCWCalendarFormat::Other1));
-        if (engine.nStartingMonth == c.month)
+        if (engine.nFormat == c.format) {
+            EXPECT_EQ(cal->format(), NCWCalendarFormat(NCWCalendarFormat::Other1));
+        }
+        if (engine.nStartingMonth == c.month) {
             EXPECT_EQ(cal->startingMonth(), NCWCalendarMonth(NCWCalendarMonth::January));
-        if (engine.nArrangement == c.arrangement)
+        }
+        if (engine.nArrangement == c.arrangement) {
             EXPECT_EQ(cal->arrangement(), NCWCalendarArrangement(NCWCalendarArrangement::Column1));
-        if (engine.nOrder == c.order) EXPECT_EQ(cal->order(), NCWCalendarOrder(NCWCalendarOrder::Column));
-        if (engine.nFirstDay == c.firstDay) EXPECT_EQ(cal->firstDay(), NCWCalendarWeek(NCWCalendarWeek::Sunday));
+        }
+        if (engine.nOrder == c.order) {
+            EXPECT_EQ(cal->order(), NCWCalendarOrder(NCWCalendarOrder::Column));
+        }
+        if (engine.nFirstDay == c.firstDay) {
+            EXPECT_EQ(cal->firstDay(), NCWCalendarWeek(NCWCalendarWeek::Sunday));
+        }
     }
 }
 
