@@ -145,6 +145,12 @@ void NCWText::updateTextProperty() {
     updateProperties();
 }
 
+void NCWText::updateFontProperty() {
+    if (!iTextObj_) return;
+    iTextObj_->setFontProperty(fontProperty_);
+    updateProperties();
+}
+
 void NCWText::setVertical(bool on) {
     sendThenRefresh([&](ITextObjIOS& t) { t.setIsVertical(on); });
 }

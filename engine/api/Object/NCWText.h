@@ -4,6 +4,7 @@
 #include "ITextObjIOS.h"
 #include "NCWColor.h"
 #include "NCWLineType.h"
+#include "NCWFontProperty.h"
 #include "NCWObject.h"
 #include "NCWTextProperty.h"
 
@@ -12,13 +13,16 @@
 #include <vector>
 #include "TextPropertyIOS.h"
 
-class NCWText : public NCWObject, public NCWTextProperty {
+class NCWText : public NCWObject, public NCWTextProperty, public NCWFontProperty {
 public:
     NCWText(std::shared_ptr<ITextObjIOS> iTextObj, std::shared_ptr<INgxIOS> iNgx);
 
     std::string className() const override { return "TVNGXWrapperMac.NCWText"; }
     const std::shared_ptr<ITextObjIOS>& iTextObj() const { return iTextObj_; }
-    const FontPropertyIOS& fontProperty() const { return fontProperty_; }
+    const FontPropertyIOS& fontProperty() const override { return fontProperty_; }
+    INgxIOS* fontDocument() const override { return iNgx_.get(); }
+    // Sends the cached font record whole and reads the records again.
+    void updateFontProperty() override;
     const TextPropertyIOS& textProperty() const override { return textProperty_; }
     void updateTextProperty() override;
     // Vertical writing is asked from and sent to the text itself.
@@ -121,27 +125,27 @@ public:
 
     // Font attributes act through the text's own operations, so while it is
     // edited they change the selected characters. No list or size check.
-    static constexpr int64_t MIN_FONT_SIZE = 1;
-    static constexpr int64_t MAX_FONT_SIZE = 144;
-    std::string fontName() const { return fontProperty_.fontName; }
-    void setFontName(const std::string& name);
-    bool isBold() const { return fontProperty_.bBold; }
-    void setBold(bool on);
-    bool isItalic() const { return fontProperty_.bItalic; }
-    void setItalic(bool on);
-    std::string fontStyle() const { return fontProperty_.fontStyle; }
-    void setFontStyle(const std::string& style);
-    int64_t fontSize() const { return fontProperty_.fontSize / 10; }
-    void setFontSize(int64_t points);
-    NCWLineType strikeoutType() const { return NCWLineType::fromEngine(fontProperty_.nStrikeout); }
-    void setStrikeoutType(NCWLineType type);
-    NCWLineType underLineType() const { return NCWLineType::fromEngine(fontProperty_.nUnderline); }
-    void setUnderLineType(NCWLineType type);
-    NCWColor color() const { return NCWColor::init(fontProperty_.color); }
-    void setColor(const NCWColor& color);
+    int64_t MIN_FONT_SIZE() const override { return 1; }
+    int64_t MAX_FONT_SIZE() const override { return 144; }
+    std::string fontName() const override { return fontProperty_.fontName; }
+    void setFontName(const std::string& name) override;
+    bool isBold() const override { return fontProperty_.bBold; }
+    void setBold(bool on) override;
+    bool isItalic() const override { return fontProperty_.bItalic; }
+    void setItalic(bool on) override;
+    std::string fontStyle() const override { return fontProperty_.fontStyle; }
+    void setFontStyle(const std::string& style) override;
+    int64_t fontSize() const override { return fontProperty_.fontSize / 10; }
+    void setFontSize(int64_t points) override;
+    NCWLineType strikeoutType() const override { return NCWLineType::fromEngine(fontProperty_.nStrikeout); }
+    void setStrikeoutType(NCWLineType type) override;
+    NCWLineType underLineType() const override { return NCWLineType::fromEngine(fontProperty_.nUnderline); }
+    void setUnderLineType(NCWLineType type) override;
+    NCWColor color() const override { return NCWColor::init(fontProperty_.color); }
+    void setColor(const NCWColor& color) override;
     // Reversal (7) is kept as outline (4) on a pattern-filled object.
-    int64_t fontEffect() const;
-    void setFontEffect(int64_t effect);
+    int64_t fontEffect() const override;
+    void setFontEffect(int64_t effect) override;
 
     void updateProperties() override;
 

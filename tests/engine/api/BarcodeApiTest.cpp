@@ -647,3 +647,105 @@ TEST_F(BarcodeApiTest, DataMatrixEveryModelsPrintImageDecodes) {
         EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), "LOT0042");
     }
 }
+
+// Values the sets' enumerations do not hold, stored in the symbology parts
+// behind the API's back, and sets that differ in one text only.
+TEST_F(BarcodeApiTest, SetsReadStoredOutliersAsTheirFallbacks) {
+    auto b = AddBarcode();
+    ASSERT_NE(b, nullptr);
+    auto engineParts = [&](NCWBarcode& on, void (*change)(BcdPropertyIOS&)) {
+        BcdPropertyIOS p;
+        on.iBcdObj()->getProperty(p);
+        if (!p.databarData) p.databarData = std::make_shared<DatabarDataIOS>();
+        if (!p.gS1CompositeData) p.gS1CompositeData = std::make_shared<GS1CompositeDataIOS>();
+        if (!p.aztecCodeData) p.aztecCodeData = std::make_shared<AztecCodeDataIOS>();
+        if (!p.maxiCodeData) p.maxiCodeData = std::make_shared<MaxiCodeDataIOS>();
+        change(p);
+        on.iBcdObj()->setProperty(p);
+        on.updateProperties();
+    };
+    b->setBcdProtocol(NCWBarcode::RSS);
+    engineParts(*b, [](BcdPropertyIOS& p) {
+        p.databarData->model = 7;
+        p.databarData->width = 10;
+        p.databarData->charAlign = 4;
+    });
+    ASSERT_NE(b->DataBar(), nullptr);
+    EXPECT_EQ(b->bcdProperty().databarData->model, 7) << "the engine keeps what it is given";
+    EXPECT_EQ(b->DataBar()->model(), NCWDatabarModel(NCWDatabarModel::Omnidirectional));
+    EXPECT_EQ(b->DataBar()->charAlign(), NCWBarcodeCharacterAlign(NCWBarcodeCharacterAlign::Left));
+    // The engine keeps only the four widths itself; whatever it holds outside
+    // them reads as the default.
+    if (b->bcdProperty().databarData->width == 10) {
+        EXPECT_EQ(b->DataBar()->width(), NCWBarcodeWidth(NCWBarcodeWidth::Default));
+    }
+    b->DataBar()->setWidth(NCWBarcodeWidth::Large);
+    EXPECT_EQ(b->bcdProperty().databarData->width, 16);
+
+    b->setBcdProtocol(NCWBarcode::GS1COMPOSITE);
+    engineParts(*b, [](BcdPropertyIOS& p) {
+        p.gS1CompositeData->model = 25;
+        p.gS1CompositeData->width = 10;
+        p.gS1CompositeData->charAlign = 4;
+    });
+    ASSERT_NE(b->GS1Composite(), nullptr);
+    EXPECT_EQ(b->GS1Composite()->model(), NCWGS1CompositeModel(NCWGS1CompositeModel::GS1DatabarOmniCCA));
+    EXPECT_EQ(b->GS1Composite()->width(), b->bcdProperty().gS1CompositeData->width) << "a plain integer";
+    EXPECT_EQ(b->GS1Composite()->charAlign(), NCWBarcodeCharacterAlign(NCWBarcodeCharacterAlign::Left));
+
+    b->setBcdProtocol(NCWBarcode::AZTECCODE);
+    engineParts(*b, [](BcdPropertyIOS& p) { p.aztecCodeData->model = 3; });
+    ASSERT_NE(b->AztecCode(), nullptr);
+    EXPECT_EQ(b->AztecCode()->model(), NCWAztecModel(NCWAztecModel::Auto));
+    auto other = AddBarcode();
+    ASSERT_NE(other, nullptr);
+    other->setBcdProtocol(NCWBarcode::AZTECCODE);
+    engineParts(*other, [](BcdPropertyIOS& p) { p.aztecCodeData->model = 3; });
+    other->AztecCode()->setSeparateManualChar(b->AztecCode()->separateManualChar());
+    b->AztecCode()->setMessageID("m");
+    other->AztecCode()->setMessageID("m");
+    const std::string sep = b->AztecCode()->separateManualChar();
+    ASSERT_TRUE(*b->AztecCode() == *other->AztecCode());
+    other->AztecCode()->setSeparateManualChar(sep + "#");
+    EXPECT_FALSE(*b->AztecCode() == *other->AztecCode());
+
+    b->setBcdProtocol(NCWBarcode::MAXICODE);
+    engineParts(*b, [](BcdPropertyIOS& p) { p.maxiCodeData->model = 4; });
+    ASSERT_NE(b->MaxiCode(), nullptr);
+    EXPECT_EQ(b->MaxiCode()->model(), NCWMaxiCodeModel(NCWMaxiCodeModel::model2));
+}
+
+TEST_F(BarcodeApiTest, QrWritesMarkTheDocumentAndUnknownSeparatorBitsDoNotCount) {
+    auto b = AddBarcode();
+    auto other = AddBarcode();
+    ASSERT_TRUE(b && other);
+    b->setBcdProtocol(NCWBarcode::QRCODE);
+    other->setBcdProtocol(NCWBarcode::QRCODE);
+    NCWBarcode::QRCodeProperties& qr = *b->QRCode();
+    doc->iNgx()->getNgx()->SetModifiedFlag(false);
+    qr.setMask(qr.mask());
+    EXPECT_TRUE(Modified(*doc)) << "a write of the value held still marks the document";
+
+    qr.setSeparateCharKinds({NCWSeparateCharacters::Comma});
+    other->QRCode()->setSeparateCharKinds({NCWSeparateCharacters::Comma});
+    other->QRCode()->setSeparateManualChar(qr.separateManualChar());
+    other->QRCode()->setMBCS(qr.MBCS());
+    BcdPropertyIOS p;
+    other->iBcdObj()->getProperty(p);
+    p.qrcodeData->separateKind |= 64;
+    other->iBcdObj()->setProperty(p);
+    other->updateProperties();
+    if (other->bcdProperty().qrcodeData->separateKind & 64) {
+        EXPECT_TRUE(*other->QRCode() == qr) << "bit 64 is no separator kind";
+    }
+
+    b->setBcdProtocol(NCWBarcode::DATAMATRIX);
+    b->iBcdObj()->getProperty(p);
+    ASSERT_TRUE(p.dataMatrixData);
+    p.dataMatrixData->model = 2;
+    b->iBcdObj()->setProperty(p);
+    b->updateProperties();
+    if (b->bcdProperty().dataMatrixData->model == 2) {
+        EXPECT_EQ(b->DataMatrix()->model(), NCWDataMatrixModel(NCWDataMatrixModel::ECC200Square));
+    }
+}

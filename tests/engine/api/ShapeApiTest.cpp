@@ -421,3 +421,19 @@ TEST_F(ShapeObjectTest, GroupStandsWhereItsFirstMemberStoodAndUngroupsBack) {
     for (const auto& o : {a, b, c})
         EXPECT_NE(std::find(after.begin(), after.end(), o->coreObject()), after.end());
 }
+
+// A member the manager's list does not hold is passed over when the members
+// leave the list; the group still joins it.
+TEST_F(ShapeObjectTest, GroupingAMemberTheListDoesNotHoldStillListsTheGroup) {
+    auto a = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(0, 0, 200, 200));
+    auto b = Added<NCWRect>(*doc, NCWObjectType::RECT, DRect(300, 0, 200, 200));
+    ASSERT_TRUE(a && b);
+    manager().removeEntry(*b);
+    ASSERT_EQ(manager().objectList().size(), 1u);
+    auto group = New<NCWGroup>(*doc, NCWObjectType::GROUP);
+    ASSERT_NE(group, nullptr);
+    group->group({a, b});
+    ASSERT_EQ(group->objects().size(), 2u);
+    ASSERT_EQ(manager().objectList().size(), 1u);
+    EXPECT_EQ(manager().objectList()[0]->coreObject(), group->coreObject());
+}

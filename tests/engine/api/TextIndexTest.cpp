@@ -86,3 +86,36 @@ TEST_F(TextIndexTest, VerticalWritingIsAskedFromTheTextAndSizesAreUnchecked) {
 }
 
 }  // namespace
+
+// The text object through the font interface every text-bearing kind shares:
+// its own font writes answer, and the record goes back to the engine whole.
+TEST_F(TextIndexTest, TheTextServesTheFontInterface) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto text = AddText(doc, "font");
+    ASSERT_TRUE(text);
+    NCWFontProperty* font = dynamic_cast<NCWFontProperty*>(text.get());
+    ASSERT_NE(font, nullptr);
+    // No size bound applies to a text, unlike the interface's own write.
+    font->setFontSize(500);
+    FontPropertyIOS engine;
+    text->iTextObj()->getFontProperty(engine);
+    EXPECT_EQ(engine.fontSize, 5000);
+    EXPECT_EQ(font->fontSize(), 500);
+    EXPECT_EQ(font->MIN_FONT_SIZE(), 1);
+    EXPECT_EQ(font->MAX_FONT_SIZE(), 144);
+
+    // A change made behind the object's back is undone by sending the
+    // cached record, which also marks the document.
+    const int64_t cached = text->fontProperty().fontSize;
+    text->iTextObj()->setFontSize(cached + 20);
+    doc.iNgx()->getNgx()->SetModifiedFlag(false);
+    text->updateFontProperty();
+    text->iTextObj()->getFontProperty(engine);
+    EXPECT_EQ(engine.fontSize, cached);
+    EXPECT_TRUE(Modified(doc));
+
+    EXPECT_FALSE(text->getVertical());
+    text->setVertical(true);
+    EXPECT_EQ(text->getVertical(), text->isVertical());
+    EXPECT_TRUE(text->getVertical());
+}
