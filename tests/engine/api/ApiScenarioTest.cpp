@@ -156,23 +156,6 @@ TEST_F(ApiScenarioTest, EveryLayoutModeSetsItsOwnFittingFlagsAndSpacingIsUncheck
     EXPECT_EQ(text->charSpace(), -5);
     text->setLineSpace(-3);
     EXPECT_EQ(text->lineSpace(), -3);
-
-// Moves go to the engine in whole units; a move to where the object stands
-// is still a change of the document.
-TEST_F(ApiScenarioTest, PositionMovesByWholeUnits) {
-    NCWNgx doc(NCWPrinter::HV_620W);
-    auto text = AddText(doc, "move");
-    ASSERT_TRUE(text);
-    const DPoint at = text->objRect().origin;
-    doc.iNgx()->getNgx()->SetModifiedFlag(false);
-    EXPECT_EQ(text->position(), at);
-    EXPECT_FALSE(Modified(doc)) << "reading the position is no change";
-    text->setPosition(at);
-    EXPECT_TRUE(Modified(doc));
-    EXPECT_EQ(text->iNxObj()->getPosition().origin, at);
-    text->setPosition({at.x + 0.9, at.y + 2.5});
-    EXPECT_EQ(text->iNxObj()->getPosition().origin, (DPoint{at.x, at.y + 2}));
-    EXPECT_EQ(text->position(), (DPoint{at.x, at.y + 2}));
 }
 
 TEST_F(ApiScenarioTest, ObjectDrawingRecordsAndPrintArea) {
@@ -325,6 +308,24 @@ TEST_F(ApiScenarioTest, BarcodesBesideTextsDecodeAfterReopen) {
         return out;
     };
     EXPECT_EQ(ink(*image), ink(*before));
+}
+
+// Moves go to the engine in whole units; a move to where the object stands
+// is still a change of the document.
+TEST_F(ApiScenarioTest, PositionMovesByWholeUnits) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto text = AddText(doc, "move");
+    ASSERT_TRUE(text);
+    const DPoint at = text->objRect().origin;
+    doc.iNgx()->getNgx()->SetModifiedFlag(false);
+    EXPECT_EQ(text->position(), at);
+    EXPECT_FALSE(Modified(doc)) << "reading the position is no change";
+    text->setPosition(at);
+    EXPECT_TRUE(Modified(doc));
+    EXPECT_EQ(text->iNxObj()->getPosition().origin, at);
+    text->setPosition({at.x + 0.9, at.y + 2.5});
+    EXPECT_EQ(text->iNxObj()->getPosition().origin, (DPoint{at.x, at.y + 2}));
+    EXPECT_EQ(text->position(), (DPoint{at.x, at.y + 2}));
 }
 
 }  // namespace

@@ -169,11 +169,6 @@ TEST_F(DocumentApiTest, AnEngineShowModeOutsideOneToThreeReadsAsUnknown) {
     NCWNgx doc(NCWPrinter::HV_620W);
     doc.iNgx()->getNgx()->SetShowMode(ngxcore::enumShowMode(7));
     ASSERT_EQ(int(doc.iNgx()->getNgx()->GetShowMode()), 7);
-
-// A show mode the engine holds outside the four reads as the unknown one.
-TEST_F(DocumentApiTest, AnUnknownEngineShowModeReadsAsUnKnown) {
-    NCWNgx doc(NCWPrinter::HV_620W);
-    doc.iNgx()->getNgx()->SetShowMode(static_cast<ngxcore::enumShowMode>(7));
     EXPECT_EQ(doc.showMode(), NCWShowMode(NCWShowMode::UnKnown));
     doc.setShowMode(NCWShowMode::PrintColor);
     EXPECT_EQ(doc.showMode(), NCWShowMode(NCWShowMode::PrintColor));
@@ -247,6 +242,15 @@ TEST(LayoutEnumerationTest, RawValuesAndEngineAlignments) {
     EXPECT_EQ(NCWLayoutZOrder::init(2355), NCWLayoutZOrder(NCWLayoutZOrder::MoveToFront));
     EXPECT_EQ(NCWPortType::init("Bluetooth"), NCWPortType(NCWPortType::Bluetooth));
     EXPECT_FALSE(NCWPortType::init("usb"));
+}
+
+// A show mode the engine holds outside the four reads as the unknown one.
+TEST_F(DocumentApiTest, AnUnknownEngineShowModeReadsAsUnKnown) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    doc.iNgx()->getNgx()->SetShowMode(static_cast<ngxcore::enumShowMode>(7));
+    EXPECT_EQ(doc.showMode(), NCWShowMode(NCWShowMode::UnKnown));
+    doc.setShowMode(NCWShowMode::PrintColor);
+    EXPECT_EQ(doc.showMode(), NCWShowMode(NCWShowMode::PrintColor));
 }
 
 }  // namespace

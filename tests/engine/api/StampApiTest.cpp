@@ -51,6 +51,68 @@ struct JapanFlag {
     bool was;
 };
 
+// Calendar values the enumerations do not hold, put in the engine record by
+// another path.
+TEST_F(StampApiTest, CalendarStoredOutliersReadAsTheirFallbacks) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto cal = Added<NCWCalendar>(doc, NCWObjectType::CALENDAR);
+    ASSERT_TRUE(cal);
+    struct Stored {
+        int64_t format, month, arrangement, order, firstDay;
+    } cases[] = {{7, 0, 0, 2, 7}, {-1, 13, 7, -1, -1}};
+    for (const Stored& c : cases) {
+        SCOPED_TRACE(c.month);
+        CalendarPropertyIOS engine;
+        cal->iCalendarObj()->getProperty(engine);
+        engine.nFormat = c.format;
+        engine.nStartingMonth = c.month;
+        engine.nArrangement = c.arrangement;
+        engine.nOrder = c.order;
+        engine.nFirstDay = c.firstDay;
+        cal->iCalendarObj()->setProperty(engine);
+        cal->updateProperties();
+        cal->iCalendarObj()->getProperty(engine);
+        if (engine.nFormat == c.format) {
+            EXPECT_EQ(cal->format(), NCWCalendarFormat(NCWCalendarFormat::Other1));
+        }
+        if (engine.nStartingMonth == c.month) {
+            EXPECT_EQ(cal->startingMonth(), NCWCalendarMonth(NCWCalendarMonth::January));
+        }
+        if (engine.nArrangement == c.arrangement) {
+            EXPECT_EQ(cal->arrangement(), NCWCalendarArrangement(NCWCalendarArrangement::Column1));
+        }
+        if (engine.nOrder == c.order) {
+            EXPECT_EQ(cal->order(), NCWCalendarOrder(NCWCalendarOrder::Column));
+        }
+        if (engine.nFirstDay == c.firstDay) {
+            EXPECT_EQ(cal->firstDay(), NCWCalendarWeek(NCWCalendarWeek::Sunday));
+        }
+    }
+}
+
+// A category the enumeration does not hold, put in the engine by another path.
+TEST_F(StampApiTest, ArrangedTextUnknownCategoryReadsAsLineAndKeepsItsRange) {
+    NCWNgx doc(NCWPrinter::HV_620W);
+    auto arr = Added<NCWArrangeText>(doc, NCWObjectType::ARRANGE);
+    ASSERT_TRUE(arr);
+    ArrangePropertyIOS engine;
+    arr->iArrangeObj()->getProperty(engine);
+    engine.category = 9;
+    arr->iArrangeObj()->setProperty(engine);
+    arr->updateProperties();
+    arr->iArrangeObj()->getProperty(engine);
+    if (engine.category == 9) {
+        EXPECT_EQ(arr->category(), NCWArrangeCategory(NCWArrangeCategory::Line));
+        EXPECT_EQ(Printed([&] { arr->setStartAngle(200); }),
+                  "startAngle did NOT update because of invalid value\n");
+    }
+    arr->setText("x");
+    Unmodify(doc);
+    arr->setText("");
+    EXPECT_EQ(arr->text(), "");
+    EXPECT_TRUE(Modified(doc));
+}
+
 }  // namespace
 
 TEST_F(StampApiTest, FormatIdentifiersListsAndUnits) {
@@ -405,63 +467,6 @@ TEST_F(StampApiTest, ArrangedTextTakesTheEndsOfItsRangesAndAnEmptyText) {
         EXPECT_EQ(arr->offsetFromBaseLine(), v);
     }
     arr->setText("around");
-
-// Calendar values the enumerations do not hold, put in the engine record by
-// another path.
-TEST_F(StampApiTest, CalendarStoredOutliersReadAsTheirFallbacks) {
-    NCWNgx doc(NCWPrinter::HV_620W);
-    auto cal = Added<NCWCalendar>(doc, NCWObjectType::CALENDAR);
-    ASSERT_TRUE(cal);
-    struct Stored {
-        int64_t format, month, arrangement, order, firstDay;
-    } cases[] = {{7, 0, 0, 2, 7}, {-1, 13, 7, -1, -1}};
-    for (const Stored& c : cases) {
-        SCOPED_TRACE(c.month);
-        CalendarPropertyIOS engine;
-        cal->iCalendarObj()->getProperty(engine);
-        engine.nFormat = c.format;
-        engine.nStartingMonth = c.month;
-        engine.nArrangement = c.arrangement;
-        engine.nOrder = c.order;
-        engine.nFirstDay = c.firstDay;
-        cal->iCalendarObj()->setProperty(engine);
-        cal->updateProperties();
-        cal->iCalendarObj()->getProperty(engine);
-        if (engine.nFormat == c.format) {
-            EXPECT_EQ(cal->format(), NCWCalendarFormat(NCWCalendarFormat::Other1));
-        }
-        if (engine.nStartingMonth == c.month) {
-            EXPECT_EQ(cal->startingMonth(), NCWCalendarMonth(NCWCalendarMonth::January));
-        }
-        if (engine.nArrangement == c.arrangement) {
-            EXPECT_EQ(cal->arrangement(), NCWCalendarArrangement(NCWCalendarArrangement::Column1));
-        }
-        if (engine.nOrder == c.order) {
-            EXPECT_EQ(cal->order(), NCWCalendarOrder(NCWCalendarOrder::Column));
-        }
-        if (engine.nFirstDay == c.firstDay) {
-            EXPECT_EQ(cal->firstDay(), NCWCalendarWeek(NCWCalendarWeek::Sunday));
-        }
-    }
-}
-
-// A category the enumeration does not hold, put in the engine by another path.
-TEST_F(StampApiTest, ArrangedTextUnknownCategoryReadsAsLineAndKeepsItsRange) {
-    NCWNgx doc(NCWPrinter::HV_620W);
-    auto arr = Added<NCWArrangeText>(doc, NCWObjectType::ARRANGE);
-    ASSERT_TRUE(arr);
-    ArrangePropertyIOS engine;
-    arr->iArrangeObj()->getProperty(engine);
-    engine.category = 9;
-    arr->iArrangeObj()->setProperty(engine);
-    arr->updateProperties();
-    arr->iArrangeObj()->getProperty(engine);
-    if (engine.category == 9) {
-        EXPECT_EQ(arr->category(), NCWArrangeCategory(NCWArrangeCategory::Line));
-        EXPECT_EQ(Printed([&] { arr->setStartAngle(200); }),
-                  "startAngle did NOT update because of invalid value\n");
-    }
-    arr->setText("x");
     Unmodify(doc);
     arr->setText("");
     EXPECT_EQ(arr->text(), "");
