@@ -200,3 +200,29 @@ TEST_F(DatabaseTest, AContactFillsItsLinkedTextsAndReadsBackOnlyWhileSomethingSh
     EXPECT_EQ(count.calls, 1);
     EXPECT_NE(text->text().find("Lovelace"), std::string::npos) << text->text();
 }
+
+// A file that no offered encoding reads as text is refused with a reason that
+// names the encoding, not the count of its lines.
+TEST_F(DatabaseTest, AFileOfEnoughLinesThatReadsAsTooFewRecordsSaysWhy) {
+    // Four lines, but bytes that are no UTF-8 and a NUL among them.
+    const QString csv = writeFile(path(QStringLiteral("broken.csv")),
+                                  QByteArray("Name,City\nJos\xC3\xA9,Pe\xC3\xB1" "a\nbad\xC3\x28,\xFF\xFE\x00\x81x\n"
+                                             "\x80\x8D\x8F\x90\x9D,y\n",
+                                             42));
+    Alerts alerts;
+    NGXDocument doc;
+    EXPECT_FALSE(doc.createDatabase(csv, true));
+    EXPECT_FALSE(doc.database);
+    const QStringList shown = alerts.delivered();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front().contains(QStringLiteral("bytes that are not"))) << shown.front().toStdString();
+    EXPECT_TRUE(shown.front().contains(QStringLiteral("Replace Delimiter and File Encoding")));
+
+    // Read in an encoding the user chose, bytes that are no text there are named as such.
+    CSVDatabase chosen;
+    chosen.fileEncoding = QStringLiteral("UTF-8");
+    chosen.headerRowContainsFieldNames = true;
+    EXPECT_FALSE(chosen.tableContentsDeploy(csv));
+    EXPECT_EQ(chosen.failure(), CSVDatabase::Failure::notText);
+    EXPECT_TRUE(NGXDocument::databaseRefusalMessage(chosen).contains(QStringLiteral("could not be read as text")));
+}
