@@ -1,10 +1,12 @@
-// No caption of the document window's panes is cut off: the printer pane and
-// the object panes of a text and of a table show every button's title whole.
+// The document window's layout as a user meets it: no caption of its panes is
+// cut off, and the database pane leaves the label its room.
 #include "MainWindow/MainWindowController.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QSplitter>
 #include <QPushButton>
 #include <QTest>
 
@@ -55,4 +57,30 @@ TEST_F(ClippedTexts, PanesShowEveryButtonTitleWhole) {
     tableWithCells(1);
     QTest::qWait(50);
     EXPECT_EQ(clipped(window->centralWidget()).join(u'|').toStdString(), "") << "with a table cell";
+}
+
+// The database pane below the label, drop pane or record grid, leaves the
+// label most of the height, also after the window grows.
+TEST_F(ClippedTexts, TheDatabasePaneLeavesTheLabelMostOfTheHeight) {
+    showWindow();
+    const QString csv = dir.filePath(QStringLiteral("records.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray rows = "Name,Code\n";
+        for (int i = 0; i < 40; ++i) rows += "Name" + QByteArray::number(i) + "," + QByteArray::number(1000 + i) + "\n";
+        f.write(rows);
+    }
+    for (bool linked : {false, true}) {
+        if (linked) ASSERT_TRUE(document->createDatabase(csv, true));
+        window->insertDatabaseView(linked);
+        for (QSize size : {QSize(1200, 850), QSize(1250, 1000)}) {
+            window->resize(size);
+            QTest::qWait(50);
+            QSplitter* split = window->splitViewController;
+            ASSERT_EQ(split->count(), 2);
+            EXPECT_GE(split->widget(0)->height(), split->height() * 6 / 10) << linked << " " << size.height();
+            EXPECT_GT(split->widget(1)->height(), 40) << linked;
+        }
+    }
 }
