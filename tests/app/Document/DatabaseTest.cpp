@@ -3,6 +3,7 @@
 #include "CommonOperateWrapper.h"
 #include "DocumentTestSupport.h"
 
+#include "NCWPaper.h"
 #include "Object/NCWText.h"
 
 #include <QJsonArray>
@@ -225,4 +226,33 @@ TEST_F(DatabaseTest, AFileOfEnoughLinesThatReadsAsTooFewRecordsSaysWhy) {
     EXPECT_FALSE(chosen.tableContentsDeploy(csv));
     EXPECT_EQ(chosen.failure(), CSVDatabase::Failure::notText);
     EXPECT_TRUE(NGXDocument::databaseRefusalMessage(chosen).contains(QStringLiteral("could not be read as text")));
+}
+
+// A field linked on a 62 x 100 mm label whose first record is long gives a
+// text inside the print area, on either orientation, not one wider than the label.
+TEST_F(DatabaseTest, ALinkedTextOfALongRecordStaysInsideThePrintArea) {
+    const QString csv = writeFile(path(QStringLiteral("fruit.csv")),
+                                  "Name,Code\n"
+                                  "Banana Banana Banana Banana Banana Banana Banana,1\n"
+                                  "Apple,2\n");
+    for (NCWPaperOrientation orientation : {NCWPaperOrientation::Portrait, NCWPaperOrientation::Landscape}) {
+        NGXDocument doc;
+        doc.changePrinter(NCWPrinter::HV_2100);
+        doc.ngx().sheet().paper().setMedia(NCWMedia::HV_62mm_100mm);
+        doc.ngx().sheet().paper().setOrientation(orientation);
+        ASSERT_FALSE(doc.ngx().sheet().paper().autoLength());
+        ASSERT_TRUE(doc.createDatabase(csv, true));
+        doc.setDatabaseField({});
+        auto text = doc.createConnectedTextObject(
+            [&](NCWText& t) { doc.ngx().sheet().databaseManager().link(t, std::string("Name")); });
+        ASSERT_TRUE(text);
+        doc.setDatabaseCurrentRecord(0);
+        const DRect area = doc.ngx().sheet().paper().printRect();
+        const DRect r = text->objRect();
+        EXPECT_GE(r.origin.x, area.origin.x - 1);
+        EXPECT_LE(r.origin.x + r.size.width, area.origin.x + area.size.width + 1)
+            << "width " << r.size.width << " of " << area.size.width;
+        EXPECT_GE(r.origin.y, area.origin.y - 1);
+        EXPECT_LE(r.origin.y + r.size.height, area.origin.y + area.size.height + 1);
+    }
 }
