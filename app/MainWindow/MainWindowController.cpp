@@ -20,6 +20,8 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <functional>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -71,6 +73,17 @@ void MainWindowController::windowDidLoad() {
     buildToolbar();
     setLanguage();
     if (AppDelegate* app = AppDelegate::shared()) app->installMenus(menuBar());
+    // The unit item is titled for the unit it switches to.
+    std::function<QAction*(const QList<QAction*>&)> unitItem = [&](const QList<QAction*>& actions) -> QAction* {
+        for (QAction* a : actions) {
+            if (a->property("selector").toString() == QLatin1String("toggleUnit:")) return a;
+            if (a->menu())
+                if (QAction* found = unitItem(a->menu()->actions())) return found;
+        }
+        return nullptr;
+    };
+    changeUnitMenuItem = unitItem(menuBar()->actions());
+    changeUnitLanguage();
 
     auto* content = new QWidget(this);
     stackView = new QHBoxLayout(content);

@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""Journeys of the label view: zoom in two windows and both units, read back
+from the screen's pixels. At every scale the horizontal ruler's first whole
+tick stands over the label's left edge on the canvas and its white band is
+as long as the label is wide, so the ruler measures what the canvas shows.
+
+    view_journeys.py [BUILD_DIR] [JOURNEY...]
+"""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+import journeys  # noqa: E402
+
+
+def pixel_row(screen, y, x0, x1):
+    """The (r, g, b) of the screenshot's row y from x0 to x1 (exclusive)."""
+    raw = subprocess.run(["convert", screen.path, "-crop", f"{x1 - x0}x1+{x0}+{y}", "-depth", "8", "rgb:-"],
+                         capture_output=True, env=screen.env, check=True).stdout
+    return [tuple(raw[i:i + 3]) for i in range(0, len(raw) - 2, 3)]
+
+
+def small_words(screen, region, zoom=4):
+    """The words of a part of the screenshot, read at `zoom` times its size:
+    the unit field's 7-point word is too small for a read of the whole screen."""
+    x, y, w, h = region
+    big = screen.path[:-4] + "-part.png"
+    subprocess.run(["convert", screen.path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-colorspace", "Gray",
+                    "-resize", f"{zoom * 100}%", big], check=True, env=screen.env)
+    out = subprocess.run(["tesseract", big, "-", "--psm", "11", "tsv"], capture_output=True, text=True,
+                         env=screen.env).stdout
+    os.unlink(big)
+    words = []
+    for line in out.splitlines()[1:]:
+        cells = line.split("\t")
+        if len(cells) == 12 and cells[11].strip() and cells[10] != "-1":
+            left, top, width, height = (int(v) for v in cells[6:10])
+            words.append((cells[11].strip(), x + left // zoom, y + top // zoom, width // zoom, height // zoom))
+    return words
+
+
+def near(c, grey, tolerance=14):
+    return all(abs(v - grey) <= tolerance for v in c)
+
+
+def ruler_and_canvas(screen, window_box, unit_word):
+    """What the active window shows: (first whole tick x, ruler band's white
+    length, label's left edge x, label's width) in screen pixels, or None
+    while the unit field is not found."""
+    x, y, w, h = window_box
+    # A window behind may show its unit field inside this one's box too: the
+    # active window's is the lowest.
+    found = [wd for wd in screen.words() if journey.norm(wd[0]) == unit_word and journey.inside(wd, (x, y, w, h))]
+    if found:
+        _, cx, cy, cw, ch = max(found, key=lambda wd: wd[2])
+    else:
+        # Too small a word for the read: the corner lies right of the printer
+        # pane, and the line under the rulers crosses it in its grey.
+        column_x = x + 220 + 10
+        raw = subprocess.run(["convert", screen.path, "-crop", f"1x{h}+{column_x}+{y}", "-depth", "8", "rgb:-"],
+                             capture_output=True, env=screen.env, check=True).stdout
+        column = [tuple(raw[i:i + 3]) for i in range(0, len(raw) - 2, 3)]
+        below = [i for i, c in enumerate(column) if i > 60 and near(c, 212, 3)]
+        if not below:
+            return None
+        cx, cw, ch = column_x - 8, 16, 6
+        cy = y + below[0] - 10 - ch // 2
+    centre = cy + ch // 2
+    start, end = cx + cw + 6, min(x + w - 330, 1279)
+    # Only whole ticks reach the band's upper part; the numbers beside them
+    # are darker than the ticks' grey.
+    top = pixel_row(screen, centre - 6, start, end)
+    ticks = [start + i for i, c in enumerate(top) if near(c, 172)]
+    if not ticks:
+        return None
+    first = ticks[0]
+    # The band's white part next to the label, just above the separator.
+    low = pixel_row(screen, centre + 7, first, end)
+    white = 0
+    for c in low[1:]:
+        if near(c, 255, 4) or near(c, 172, 14):
+            white += 1
+        else:
+            break
+    # The label on the canvas, 63 points below the rulers' inner corner.
+    row = pixel_row(screen, centre + 10 + 63 + 12, first - 30, end)
+    inside = [i for i, c in enumerate(row) if near(c, 255, 4)]
+    if not inside:
+        return None
+    # The label runs from its outline, left of its first white, to the first
+    # pixel of the background (or of the grey an auto-length label grows
+    # into); the print area's dotted lines lie inside it.
+    start_label = inside[0]
+    end_label = start_label
+    def outside(c):
+        return max(c) - min(c) <= 3 and 195 <= c[0] <= 240
+
+    while end_label < len(row) and not outside(row[end_label]):
+        end_label += 1
+    left = first - 30 + start_label - 1
+    return first, white + 1, left, end_label - start_label + 1
+
+
+def check_view(j, what, unit_word="inch"):
+    box = j.geometry(j.xdo("getactivewindow").strip())
+
+    def matches(s):
+        seen = ruler_and_canvas(s, box, unit_word)
+        if not seen:
+            return False
+        tick, band, left, width = seen
+        j.last_seen = seen
+        return abs(tick - left) <= 2 and abs(band - width) <= 4
+
+    j.last_seen = None
+    try:
+        j.step(f"{what}: the ruler measures the canvas", matches, timeout=8)
+    except journey.JourneyFailed as e:
+        raise journey.JourneyFailed(f"{e} (tick, band, label left, label width: {j.last_seen})") from None
+
+
+def zoom_in_two_windows(j):
+    """Zoom In, Zoom Out and Actual Size by their keys in two windows, then
+    the unit switched to millimetres: in every window, at every scale, the
+    ruler follows the canvas."""
+    j.start_editor()
+    journeys.accept_licence(j)
+    j.window("Choose a Layout")
+    journeys.new_label(j)
+    check_view(j, "first window at 150 %")
+    for percent in (200, 300, 400):
+        j.key("ctrl+plus")
+        check_view(j, f"first window at {percent} %")
+    j.key("ctrl+0")
+    check_view(j, "first window at 100 % by Actual Size")
+    j.key("ctrl+n")
+    j.window("Choose a Layout")
+    j.step("File > New opens the chooser again", lambda s: s.has("Choose a Layout"))
+    journeys.new_label(j)
+    j.wait("two label windows", lambda: len(j.windows("Untitled")) >= 2)
+    check_view(j, "second window opens at the last scale, 100 %")
+    j.key("ctrl+minus")
+    check_view(j, "second window at 75 %")
+    j.key("ctrl+plus")
+    j.key("ctrl+plus")
+    check_view(j, "second window at 150 %")
+    j.key("ctrl+0")
+    check_view(j, "second window at 100 % by Actual Size")
+    # View > Unit to mm changes every window.
+    x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
+    # The menu bar's View, not the toolbar's button of that name below it.
+    views = [wd for wd in j.peek().words() if journey.norm(wd[0]) == "view" and journey.inside(wd, (x, y - 40, 400, 140))]
+    if not views:
+        raise journey.JourneyFailed("no View menu in the active window")
+    _, vx, vy, vw, vh = min(views, key=lambda wd: wd[2])
+    j.click(vx + vw / 2, vy + vh / 2)
+    j.step("the View menu offers the unit", lambda s: s.has("Unit to mm"))
+    j.click_text("Unit to mm")
+    check_view(j, "second window in millimetres", "mm")
+    j.key("ctrl+plus")
+    j.key("ctrl+plus")
+    check_view(j, "second window in millimetres at 200 %", "mm")
+    first = [wid for wid in j.windows("Untitled") if wid != j.xdo("getactivewindow").strip()][0]
+    j.activate(first)
+    check_view(j, "first window also in millimetres", "mm")
+
+
+JOURNEYS = [zoom_in_two_windows]
+
+if __name__ == "__main__":
+    sys.exit(journey.run(JOURNEYS))
