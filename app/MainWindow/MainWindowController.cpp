@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QMenuBar>
 
 #include <functional>
@@ -157,8 +159,22 @@ void MainWindowController::buildToolbar() {
             });
         }
         a->setMenu(menu);
-        if (auto* b = qobject_cast<QToolButton*>(toolbar->widgetForAction(a)))
+        if (auto* b = qobject_cast<QToolButton*>(toolbar->widgetForAction(a))) {
             b->setPopupMode(QToolButton::InstantPopup);
+            // The pointer leaves the button while its menu is open, where the
+            // button hears no leave: it would stay drawn pressed afterwards.
+            connect(menu, &QMenu::aboutToHide, b, [b] {
+                QTimer::singleShot(0, b, [b] {
+                    b->setDown(false);
+                    if (b->underMouse() && !b->rect().contains(b->mapFromGlobal(QCursor::pos()))) {
+                        QEvent leave(QEvent::Leave);
+                        QCoreApplication::sendEvent(b, &leave);
+                        b->setAttribute(Qt::WA_UnderMouse, false);
+                    }
+                    b->update();
+                });
+            });
+        }
     };
     viewToolbarButton = add("View", "View", "toggleSettings:");
     scalePopupButton = new QComboBox(toolbar);

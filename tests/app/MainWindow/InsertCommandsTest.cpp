@@ -19,7 +19,11 @@
 #include "Object/NCWText.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -171,4 +175,23 @@ TEST_F(InsertCommandsTest, NewObjectsLandInsideThePrintAreaBesideEarlierOnes) {
         for (const DRect& earlier : placed) EXPECT_FALSE(overlap(r, earlier)) << selector;
         placed.push_back(r);
     }
+}
+
+// The Shape button of the toolbar is drawn raised again once its menu closes
+// with the pointer elsewhere, not left pressed.
+TEST_F(InsertCommandsTest, TheShapeButtonIsNoLongerPressedAfterItsMenuCloses) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QToolBar* bar = window->findChild<QToolBar*>();
+    ASSERT_TRUE(bar);
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(window->shapeToolbarButton));
+    ASSERT_TRUE(button);
+    QCursor::setPos(window->mapToGlobal(QPoint(window->width() / 2, window->height() - 5)));
+    // Hovered and pressed, as the click that opened the menu left it.
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    button->setDown(true);
+    emit window->shapeToolbarMenu->aboutToHide();
+    QTest::qWait(20);
+    EXPECT_FALSE(button->isDown());
+    EXPECT_FALSE(button->underMouse());
 }
