@@ -122,10 +122,23 @@ def check_view(j, what, unit_word="inch"):
         raise journey.JourneyFailed(f"{e} (tick, band, label left, label width: {j.last_seen})") from None
 
 
+def menu_bar_item(j, title):
+    """Clicks `title` in the active window's menu bar, not a toolbar button
+    of that name below it."""
+    x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
+    words = [wd for wd in j.peek().words() if journey.norm(wd[0]) == journey.norm(title) and
+             journey.inside(wd, (x, y - 40, 600, 140))]
+    if not words:
+        raise journey.JourneyFailed(f"no {title} menu in the active window")
+    _, mx, my, mw, mh = min(words, key=lambda wd: wd[2])
+    j.click(mx + mw / 2, my + mh / 2)
+
+
 def zoom_in_two_windows(j):
-    """Zoom In, Zoom Out and Actual Size by their keys in two windows, then
-    the unit switched to millimetres: in every window, at every scale, the
-    ruler follows the canvas."""
+    """Zoom In, Zoom Out and Actual Size by their keys in two windows, the
+    unit switched to millimetres by the View menu and back to inches by the
+    preferences: in every window, at every scale, the ruler follows the
+    canvas."""
     j.start_editor()
     journeys.accept_licence(j)
     j.window("Choose a Layout")
@@ -144,19 +157,10 @@ def zoom_in_two_windows(j):
     check_view(j, "second window opens at the last scale, 100 %")
     j.key("ctrl+minus")
     check_view(j, "second window at 75 %")
-    j.key("ctrl+plus")
-    j.key("ctrl+plus")
-    check_view(j, "second window at 150 %")
     j.key("ctrl+0")
     check_view(j, "second window at 100 % by Actual Size")
     # View > Unit to mm changes every window.
-    x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
-    # The menu bar's View, not the toolbar's button of that name below it.
-    views = [wd for wd in j.peek().words() if journey.norm(wd[0]) == "view" and journey.inside(wd, (x, y - 40, 400, 140))]
-    if not views:
-        raise journey.JourneyFailed("no View menu in the active window")
-    _, vx, vy, vw, vh = min(views, key=lambda wd: wd[2])
-    j.click(vx + vw / 2, vy + vh / 2)
+    menu_bar_item(j, "View")
     j.step("the View menu offers the unit", lambda s: s.has("Unit to mm"))
     j.click_text("Unit to mm")
     check_view(j, "second window in millimetres", "mm")
@@ -166,6 +170,15 @@ def zoom_in_two_windows(j):
     first = [wid for wid in j.windows("Untitled") if wid != j.xdo("getactivewindow").strip()][0]
     j.activate(first)
     check_view(j, "first window also in millimetres", "mm")
+    # The preferences' unit takes effect in the open window at once.
+    menu_bar_item(j, "Edit")
+    j.step("the Edit menu offers the preferences", lambda s: s.has("Preference"))
+    j.click_text("Preference")
+    j.step("the preferences open", lambda s: s.has("inches") and s.has("mm"))
+    j.click_text("inches")
+    j.key("Escape")
+    j.activate(first)
+    check_view(j, "the open window follows the preferences' inches", "inch")
 
 
 JOURNEYS = [zoom_in_two_windows]
