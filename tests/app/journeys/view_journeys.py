@@ -23,51 +23,26 @@ def pixel_row(screen, y, x0, x1):
     return [tuple(raw[i:i + 3]) for i in range(0, len(raw) - 2, 3)]
 
 
-def small_words(screen, region, zoom=4):
-    """The words of a part of the screenshot, read at `zoom` times its size:
-    the unit field's 7-point word is too small for a read of the whole screen."""
-    x, y, w, h = region
-    big = screen.path[:-4] + "-part.png"
-    subprocess.run(["convert", screen.path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-colorspace", "Gray",
-                    "-resize", f"{zoom * 100}%", big], check=True, env=screen.env)
-    out = subprocess.run(["tesseract", big, "-", "--psm", "11", "tsv"], capture_output=True, text=True,
-                         env=screen.env).stdout
-    os.unlink(big)
-    words = []
-    for line in out.splitlines()[1:]:
-        cells = line.split("\t")
-        if len(cells) == 12 and cells[11].strip() and cells[10] != "-1":
-            left, top, width, height = (int(v) for v in cells[6:10])
-            words.append((cells[11].strip(), x + left // zoom, y + top // zoom, width // zoom, height // zoom))
-    return words
-
-
 def near(c, grey, tolerance=14):
     return all(abs(v - grey) <= tolerance for v in c)
 
 
-def ruler_and_canvas(screen, window_box, unit_word):
+def ruler_and_canvas(screen, window_box):
     """What the active window shows: (first whole tick x, ruler band's white
     length, label's left edge x, label's width) in screen pixels, or None
-    while the unit field is not found."""
+    while no ruler or label is found."""
     x, y, w, h = window_box
-    # A window behind may show its unit field inside this one's box too: the
-    # active window's is the lowest.
-    found = [wd for wd in screen.words() if journey.norm(wd[0]) == unit_word and journey.inside(wd, (x, y, w, h))]
-    if found:
-        _, cx, cy, cw, ch = max(found, key=lambda wd: wd[2])
-    else:
-        # Too small a word for the read: the corner lies right of the printer
-        # pane, and the line under the rulers crosses it in its grey.
-        column_x = x + 220 + 10
-        raw = subprocess.run(["convert", screen.path, "-crop", f"1x{h}+{column_x}+{y}", "-depth", "8", "rgb:-"],
-                             capture_output=True, env=screen.env, check=True).stdout
-        column = [tuple(raw[i:i + 3]) for i in range(0, len(raw) - 2, 3)]
-        below = [i for i, c in enumerate(column) if i > 60 and near(c, 212, 3)]
-        if not below:
-            return None
-        cx, cw, ch = column_x - 8, 16, 6
-        cy = y + below[0] - 10 - ch // 2
+    # The rulers' corner lies right of the printer pane, and the line under
+    # the rulers crosses it in its grey.
+    column_x = x + 220 + 10
+    raw = subprocess.run(["convert", screen.path, "-crop", f"1x{h}+{column_x}+{y}", "-depth", "8", "rgb:-"],
+                         capture_output=True, env=screen.env, check=True).stdout
+    column = [tuple(raw[i:i + 3]) for i in range(0, len(raw) - 2, 3)]
+    below = [i for i, c in enumerate(column) if i > 60 and near(c, 212, 3)]
+    if not below:
+        return None
+    cx, cw, ch = column_x - 8, 16, 6
+    cy = y + below[0] - 10 - ch // 2
     centre = cy + ch // 2
     start, end = cx + cw + 6, min(x + w - 330, 1279)
     # Only whole ticks reach the band's upper part; the numbers beside them
@@ -104,16 +79,25 @@ def ruler_and_canvas(screen, window_box, unit_word):
     return first, white + 1, left, end_label - start_label + 1
 
 
-def check_view(j, what, unit_word="inch"):
+def shows_unit(s, box, unit):
+    """The printer pane names the medium in the unit: "24mm" or 0.94"."""
+    x, y, w, h = box
+    pane = (x, y, 240, h)
+    if unit == "mm":
+        return any(journey.norm(wd[0]).endswith("mm") for wd in s.words() if journey.inside(wd, pane))
+    return any('"' in wd[0] or "”" in wd[0] for wd in s.words() if journey.inside(wd, pane))
+
+
+def check_view(j, what, unit=None):
     box = j.geometry(j.xdo("getactivewindow").strip())
 
     def matches(s):
-        seen = ruler_and_canvas(s, box, unit_word)
+        seen = ruler_and_canvas(s, box)
         if not seen:
             return False
         tick, band, left, width = seen
         j.last_seen = seen
-        return abs(tick - left) <= 2 and abs(band - width) <= 4
+        return abs(tick - left) <= 2 and abs(band - width) <= 4 and (not unit or shows_unit(s, box, unit))
 
     j.last_seen = None
     try:
