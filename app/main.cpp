@@ -5,6 +5,7 @@
 #include "ExposeProbe.h"
 #include "LargeBlockMemory.h"
 #include "Printer/SDKInterface.h"
+#include "Resources/LocalizableTable.h"
 #include "Resources/NuvexResources.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(NUVEX_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(NUVEX_APP_ID));
     initNuvexResources();
+    installLocalizableTable(app);
     // The printer SDK hands its completions to the GUI thread.
     SDKInterface::installGUIThreadExecutor();
     QApplication::setWindowIcon(nuvexIcon(QStringLiteral("NuvexEditor")));

@@ -9,6 +9,7 @@
 #include "Document/NGXDocument.h"
 #include "LabelObjectSettings/LayoutRegistry.h"
 #include "Print/Stepper/TVStepper.h"
+#include "String+NSString.h"
 #include "Object/NCWBarcode.h"
 #include "Object/NCWBarcodeSets.h"
 
@@ -100,6 +101,8 @@ EditBarcodeDataViewController::EditBarcodeDataViewController(QWidget* parent) : 
         return box;
     };
     fillWithZeroButton_ = checkBox("Full with 0 to complete the digit count", "fillWithZeroButton");
+    // The one caption a translation may make too long for the sheet's width.
+    fillWithZeroButton_->setText(adjustmentOfMultiLine(fillWithZeroButton_->text(), 45));
     checkDigitsButton_ = checkBox("Check Digit", "checkDigitsButton");
     removeParenthesesButton_ = checkBox("Remove Parentheses", "removeParenthesesButton");
     add01Button_ = checkBox("Add 01 to Beginning of Data", "add01Button");
@@ -278,6 +281,7 @@ void EditBarcodeDataViewController::updateBarcodeInfo() {
     digitsLabel_->parentWidget()->setVisible(p.has(EditBarcodeItem::digits) || p.has(EditBarcodeItem::digitsList));
     digitsLabel_->setText(localizedBarcodeText(p == CoreBcdProtocol::IMB ? "Number of ZIP Code characters"
                                                                          : "Number of Digits"));
+    setPlaceHolder(*barcodeObj_);
     removeCharacterStackView_->setVisible(p.has(EditBarcodeItem::removeCharacter));
     fillWithZeroButton_->setVisible(p.has(EditBarcodeItem::fullWithZero));
     checkDigitsButton_->setVisible(p.has(EditBarcodeItem::checkDigits));
@@ -526,7 +530,10 @@ void EditBarcodeDataViewController::changedStartStopCode() {
 }
 
 QDialog* EditBarcodeDataViewController::open(QWidget* window, EditBarcodeDataViewController* sheet) {
-    return openBarcodeSheet(window, sheet);
+    QDialog* dialog = openBarcodeSheet(window, sheet);
+    // Typing goes to the data at once.
+    if (sheet) sheet->inputField_->setFocus();
+    return dialog;
 }
 
 void EditBarcodeDataViewController::registerLayout() {
@@ -647,6 +654,16 @@ void EditBarcodeDataViewController::didSelectDone() {
 
 void EditBarcodeDataViewController::didSelectCancel() { closeSheet(0); }
 
+void EditBarcodeDataViewController::setPlaceHolder(NCWBarcode& barcode) {
+    QString placeholder = localizedBarcodeText("Enter data");
+    if (auto* maxi = barcode.MaxiCode();
+        maxi && (maxi->model() == NCWMaxiCodeModel::model2 || maxi->model() == NCWMaxiCodeModel::model3))
+        placeholder = localizedBarcodeText("post code") + QLatin1Char(',') + localizedBarcodeText("country code") +
+                      QLatin1Char(',') + localizedBarcodeText("service class") + QLatin1Char(',') +
+                      localizedBarcodeText("data");
+    inputField_->setPlaceholderText(placeholder);
+}
+
 void EditBarcodeDataViewController::modelPopUpButtonChanged() {
     if (!barcodeObj_) return;
     input_.setBarcodeModel(modelPopUpButton_->currentIndex());
@@ -656,6 +673,7 @@ void EditBarcodeDataViewController::modelPopUpButtonChanged() {
         input_.updateDigitsState();
     }
     if (auto* qr = barcodeObj_->QRCode()) updateQrCodeEccLevelHigh(qr->model());
+    setPlaceHolder(*barcodeObj_);
     characterLabel_->setText(CoreBcdProtocol::localizedCharacterType(*barcodeObj_));
     input_.updateDoneButtonState();
     doneButton_->setEnabled(input_.doneEnabled());

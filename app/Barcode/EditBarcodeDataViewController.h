@@ -106,6 +106,8 @@ private:
                                                           const QString& didSelect, const QString& databaseStr,
                                                           const QString& visibleStr) override;
     void updateBarcodeInfo();
+    // The data field's hint: what a MaxiCode of the structured modes wants, else "Enter data".
+    void setPlaceHolder(NCWBarcode& barcode);
     // The digit-list row: the entry the count calls for, shown as the list shows it.
     void updateDigitsListControls();
     void updateDoneButton();

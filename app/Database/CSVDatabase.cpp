@@ -69,9 +69,10 @@ bool isUtf8Name(const QString& encoding) { return CommonOperateWrapper::sameEnco
 
 }  // namespace
 
-bool CSVDatabase::fail(const char* why) {
+bool CSVDatabase::fail(const char* why, Failure failure) {
     if (why) qWarning("%s", why);
     tableContentsDeployError = true;
+    failure_ = failure;
     return false;
 }
 
@@ -96,6 +97,9 @@ int CSVDatabase::read(const QByteArray& bytes, const QString& encoding) {
 
 bool CSVDatabase::tableContentsDeploy(const QString& filepath) {
     tableContentsDeployError = false;
+    failure_ = Failure::none;
+    readEncoding_.clear();
+    fileLineCount_ = 0;
     if (filepath.isEmpty()) return fail("ERROR! Invalid CSV file path!");
     if (!databasePathExtention(QFileInfo(filepath).suffix().toLower())) return fail("ERROR! Not CSV file!");
     csvDatabase = std::make_shared<CSVDatabaseObjCpp>();
@@ -104,22 +108,30 @@ bool CSVDatabase::tableContentsDeploy(const QString& filepath) {
     if (!QFileInfo(filepath).isFile() || !file.open(QIODevice::ReadOnly)) return fail("ERROR! No file!");
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return fail("ERROR! No file!");
+    for (const QByteArray& line : bytes.split('\n'))
+        if (!line.trimmed().isEmpty()) ++fileLineCount_;
 
     int records = -1;
     if (fileEncoding) {
         records = read(bytes, *fileEncoding);
+        if (records >= 0) readEncoding_ = *fileEncoding;
     } else {
         for (const QString& encoding : CommonOperateWrapper::availableEncodingsForFile(filepath)) {
             records = read(bytes, encoding);
-            if (records >= 0) break;
+            if (records >= 0) {
+                readEncoding_ = encoding;
+                break;
+            }
             csvDatabase = std::make_shared<CSVDatabaseObjCpp>();
         }
     }
-    if (records <= 0) return fail(nullptr);
+    if (records < 0) return fail(nullptr, Failure::notText);
+    if (records == 0) return fail(nullptr, Failure::noRecords);
 
     const int32_t columns = csvDatabase->tableContentsDeploy(headerRowContainsFieldNames);
-    if (columns <= 0) return fail("ERROR! Invalid CSV file!");
-    if (headerRowContainsFieldNames && csvDatabase->numberOfRows() <= 1) return fail("ERROR! No data to display!");
+    if (columns <= 0) return fail("ERROR! Invalid CSV file!", Failure::noRecords);
+    if (headerRowContainsFieldNames && csvDatabase->numberOfRows() <= 1)
+        return fail("ERROR! No data to display!", Failure::noRecords);
 
     QStringList names;
     for (int32_t i = 0; i < columns; ++i) {

@@ -59,6 +59,13 @@ public:
 
     int numberOfColumn() const;
     int numberOfRows() const;
+    // Why the last read failed, for the message the user gets.
+    enum class Failure { none, noFile, notText, noRecords };
+    Failure failure() const { return failure_; }
+    // The encoding the last read decoded the file in; empty when none did.
+    const QString& readEncoding() const { return readEncoding_; }
+    // Lines of the last file read that hold anything, whatever its encoding.
+    int fileLineCount() const { return fileLineCount_; }
     const QStringList& fieldName() const { return fieldName_; }
     std::optional<QStringList> rowArray(int row) const;
 
@@ -78,12 +85,15 @@ public:
     Snapshot snapshot() const;
 
 private:
-    bool fail(const char* why);
+    bool fail(const char* why, Failure failure = Failure::noFile);
     // Decodes and reads the file's bytes in one encoding; -1 when they do
     // not decode, else the records read.
     int read(const QByteArray& bytes, const QString& encoding);
 
     bool tableContentsDeployError = false;
+    Failure failure_ = Failure::none;
+    QString readEncoding_;
+    int fileLineCount_ = 0;
     QStringList fieldName_;
     std::shared_ptr<CSVDatabaseObjCpp> csvDatabase;
 };

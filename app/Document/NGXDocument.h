@@ -181,6 +181,8 @@ public:
     QList<DatabaseJoinField> joinFields();
     void setJoinFields(const QList<DatabaseJoinField>& fields) { setDatabaseField(fields); }
     bool createDatabase(const QString& path, bool headerRowContainsFieldNames);
+    // The alert for a linked file that was refused.
+    static QString databaseRefusalMessage(const CSVDatabase& refused);
     bool initializeDatabase(bool displayAlert = false);
     void setDatabaseField(const QList<DatabaseJoinField>& joinFieldTable);
     void reloadDatabaseTable();

@@ -132,6 +132,25 @@ bool NGXDocument::createDatabase(const QString& path, bool headerRowContainsFiel
     return false;
 }
 
+QString NGXDocument::databaseRefusalMessage(const CSVDatabase& refused) {
+    // A file of enough lines that still reads as too few records holds bytes
+    // that are no text in the encoding it was read in: say that, not the count.
+    const bool enoughLines = refused.fileLineCount() > 2;
+    if (enoughLines && refused.failure() == CSVDatabase::Failure::notText)
+        return QCoreApplication::translate(
+            "NGXDocument",
+            "The file could not be read as text: it holds bytes that are not valid in any encoding it was tried "
+            "in. Choose its encoding with \"Replace Delimiter and File Encoding\".");
+    if (enoughLines && refused.failure() == CSVDatabase::Failure::noRecords)
+        return QCoreApplication::translate(
+                   "NGXDocument",
+                   "The file has %1 lines, but read as %2 it gives fewer than two records: it holds bytes that are "
+                   "not text in that encoding. Choose its encoding with \"Replace Delimiter and File Encoding\".")
+            .arg(refused.fileLineCount())
+            .arg(refused.readEncoding());
+    return QCoreApplication::translate("NGXDocument", "Requires more than two lines of file data.");
+}
+
 bool NGXDocument::initializeDatabase(bool displayAlert) {
     NCWDatabaseManager& db = ngx_->sheet().databaseManager();
     auto loaded = std::make_shared<CSVDatabase>();
@@ -139,8 +158,7 @@ bool NGXDocument::initializeDatabase(bool displayAlert) {
     loaded->displayLineNo = true;
     loaded->tableContentsDeploy(QString::fromStdString(db.filePath()));
     if (loaded->numberOfColumn() == -1 || loaded->numberOfRows() <= 1) {
-        if (displayAlert)
-            DocumentAlerts::queue(window_, QCoreApplication::translate("NGXDocument", "Requires more than two lines of file data."));
+        if (displayAlert) DocumentAlerts::queue(window_, databaseRefusalMessage(*loaded));
         return false;
     }
     database = std::move(loaded);

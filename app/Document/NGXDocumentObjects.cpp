@@ -245,6 +245,24 @@ std::shared_ptr<NCWText> NGXDocument::createConnectedTextObject(const std::funct
     }
     text->setControl(NCWTextControl::FIXEDFRAME);
     text->setVerticalAlign(NCWTextVerticalAlign::CENTER);
+    // A linked text as wide as its field's first record can be wider than the
+    // label, and print would cut it off: the frame stays inside the print
+    // area and the fixed frame shrinks a longer record into it. A label that
+    // grows with its contents bounds only its fixed side.
+    NCWPaper& paper = ngx_->sheet().paper();
+    const DRect area = paper.printRect();
+    const bool growsAcross = paper.autoLength() && paper.orientation().value() == NCWPaperOrientation::Landscape;
+    const bool growsDown = paper.autoLength() && !growsAcross;
+    DRect frame = text->objRect();
+    auto fit = [](double& origin, double& length, double from, double room) {
+        if (room <= 0) return;
+        if (length > room) length = room;
+        if (origin + length > from + room) origin = from + room - length;
+        if (origin < from) origin = from;
+    };
+    if (!growsAcross) fit(frame.origin.x, frame.size.width, area.origin.x, area.size.width);
+    if (!growsDown) fit(frame.origin.y, frame.size.height, area.origin.y, area.size.height);
+    if (!(frame == text->objRect())) text->setObjRect(frame);
     return text;
 }
 

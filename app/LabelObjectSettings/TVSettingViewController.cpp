@@ -3,7 +3,11 @@
 #include "LabelColor/ColorConversion.h"
 #include "Object/NCWTable.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QResizeEvent>
+#include <QTimer>
 #include <QMetaObject>
 
 TVSettingViewController::TVSettingViewController(QWidget* parent) : ViewController(parent) {}
@@ -95,3 +99,48 @@ void TVSettingViewController::ngxDocumentDidChangeSelectedObjectsParameter(NGXDo
 }
 
 void TVSettingViewController::ngxDocumentDidChangeSelectedTableCell(NGXDocument&, NCWTable&) {}
+
+void TVSettingViewController::resizeEvent(QResizeEvent* event) {
+    ViewController::resizeEvent(event);
+    if (fitPending_) return;
+    fitPending_ = true;
+    QPointer<TVSettingViewController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self) return;
+        self->fitPending_ = false;
+        fitButtonTitles(*self);
+    });
+}
+
+void TVSettingViewController::fitButtonTitles(QWidget& root) {
+    for (QAbstractButton* b : root.findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(&root) || b->text().isEmpty() || b->width() <= 0) continue;
+        // A check box's box and a push button's frame take part of the width.
+        int room = b->width() - (qobject_cast<QCheckBox*>(b) ? 24 : 12);
+        for (QWidget* a = b->parentWidget(); a; a = a->parentWidget()) {
+            const QRect r(b->mapTo(a, QPoint(0, 0)), b->size());
+            room -= std::max(0, r.right() - a->rect().right());
+            if (a == &root || a->isWindow()) break;
+        }
+        if (room <= 0) continue;
+        const QFontMetrics metrics = b->fontMetrics();
+        bool fits = true;
+        for (const QString& line : b->text().split(u'\n'))
+            fits = fits && metrics.horizontalAdvance(line) <= room;
+        if (fits) continue;
+        QStringList lines;
+        QString line;
+        for (const QString& word : b->text().simplified().split(u' ')) {
+            const QString longer = line.isEmpty() ? word : line + u' ' + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        if (!line.isEmpty()) lines << line;
+        const QString wrapped = lines.join(u'\n');
+        if (wrapped != b->text()) b->setText(wrapped);
+    }
+}

@@ -64,9 +64,16 @@ public:
 
     // The document a represented object carries, if any.
     static NGXDocument* documentOf(const QVariant& value);
+    // Breaks the title of every shown button under `root` that is wider than
+    // the room it has (its own width, less what an enclosing widget cuts off)
+    // onto lines at its blanks; titles that fit are left alone.
+    static void fitButtonTitles(QWidget& root);
 
 protected:
     void viewWillAppear() override;
+    // The pane is narrow and translations long: titles are fitted after each
+    // layout change.
+    void resizeEvent(QResizeEvent* event) override;
     // Schedules the one refresh of this turn.
     void updateViewsIfNeed();
     // The panel's tab or window is on screen.
@@ -76,4 +83,5 @@ private:
     QPointer<NGXDocument> document_;
     TargetObjectMode targetObjectMode_ = TargetObjectMode::LabelObject;
     bool viewIsUpdating_ = false;
+    bool fitPending_ = false;
 };

@@ -75,6 +75,11 @@ void LabelViewController::updateUnitFieldStatus() {
     labelView->unitField->raise();
 }
 
+void LabelViewController::setNeedsDisplay() {
+    labelView->update();
+    ngxView->update();
+}
+
 void LabelViewController::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     updateScrollViewOffset();

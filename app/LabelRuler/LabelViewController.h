@@ -33,6 +33,9 @@ public:
     void updateScrollViewSize();
     void updateScrollViewOffset();
     void updateUnitFieldStatus();
+    // Redraws the rulers and the canvas. Both paint opaquely, so a redraw of
+    // an enclosing widget leaves their old pictures on the screen.
+    void setNeedsDisplay();
     // The room the two ruler bands take (the constraints' constants).
     double scrollViewVerticalOffset() const { return verticalOffset_; }
     double scrollViewHorizontalOffset() const { return horizontalOffset_; }

@@ -72,7 +72,22 @@ QRectF NGXView::labelHeaderRect(const QRectF& f, QSizeF size) {
         yUp = f.height() - o.y();
     }
     // Widget rows run down: the picture's top is its foot plus its height.
-    return {x, f.height() - yUp - H / 2, W / 2, H / 2};
+    QRectF r(x, f.height() - yUp - H / 2, W / 2, H / 2);
+    // A long medium name makes a picture larger than the margin the label
+    // leaves: it is shrunk to the margin, keeping the side that faces the
+    // label, rather than cut off at the canvas's edge.
+    double scale = 1;
+    if (r.left() < f.left() && r.width() > 0) scale = std::min(scale, (r.right() - f.left()) / r.width());
+    if (r.top() < 0 && r.height() > 0) scale = std::min(scale, r.bottom() / r.height());
+    if (scale < 1 && scale > 0) {
+        const QPointF centre = r.center();
+        const QSizeF size = r.size() * scale;
+        if (p.labelDirection == LabelDirection::horizontally)
+            r = QRectF(QPointF(r.right() - size.width(), centre.y() - size.height() / 2), size);
+        else
+            r = QRectF(QPointF(centre.x() - size.width() / 2, r.bottom() - size.height()), size);
+    }
+    return r;
 }
 
 void NGXView::drawLabelHeaderImage(QPainter& painter) {

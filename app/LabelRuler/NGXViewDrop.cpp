@@ -167,6 +167,8 @@ bool NGXView::performDrop(const QMimeData* data, bool fromFieldHeader, QPointF a
             const QString field = data->text();
             if (auto target = document->databaseObject(convertToNGX(at, this), canvas, true)) {
                 linkField(*document, *target, field);
+                // The object now shows its link icon and its record's value.
+                update();
             } else if (auto text = document->createConnectedTextObject(
                            [&](NCWText& t) { linkField(*document, t, field); })) {
                 created.push_back(text);

@@ -114,6 +114,8 @@ void AppDelegate::buildMenus() {
     item(viewMenu, QStringLiteral("Label Inspector"), "showLabelSetting:");
     item(viewMenu, QStringLiteral("Object Inspector"), "showObjectSetting:");
     item(viewMenu, QStringLiteral("Show Rulers"), "showOrHideRulers:");
+    // Titled for the unit it switches to by the menu's validation.
+    item(viewMenu, QStringLiteral("Unit to mm"), "toggleUnit:");
     zoomMenu = sub(viewMenu, QStringLiteral("Zoom"));
     keys(item(zoomMenu, QStringLiteral("Zoom In"), "view_ZoomIn:"), QKeySequence::ZoomIn);
     keys(item(zoomMenu, QStringLiteral("Zoom Out"), "view_ZoomOut:"), QKeySequence::ZoomOut);

@@ -8,6 +8,7 @@
 #include "Database/Grid/DatabaseTableViewController.h"
 #include "MainWindow/EndCanvasEditing.h"
 #include "MainWindow/MainWindowController.h"
+#include "Database/Grid/DatabasePane.h"
 #include "NCWContactManager.h"
 #include "NCWNgx.h"
 #include "NCWSheet.h"
@@ -68,6 +69,7 @@ void MainWindowController::insertAddressView() {
     }
     auto* pane = new AddressTableViewController(splitViewController);
     splitViewController->addWidget(pane);
+    DatabasePane::giveTheLabelTheRoom(*splitViewController, *pane);
     if (NGXDocument* doc = document()) {
         QPointer<AddressTableViewController> guarded(pane);
         doc->selectedContactsSource = [guarded] {

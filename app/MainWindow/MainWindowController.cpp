@@ -19,7 +19,11 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QMenuBar>
+
+#include <functional>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -71,6 +75,17 @@ void MainWindowController::windowDidLoad() {
     buildToolbar();
     setLanguage();
     if (AppDelegate* app = AppDelegate::shared()) app->installMenus(menuBar());
+    // The unit item is titled for the unit it switches to.
+    std::function<QAction*(const QList<QAction*>&)> unitItem = [&](const QList<QAction*>& actions) -> QAction* {
+        for (QAction* a : actions) {
+            if (a->property("selector").toString() == QLatin1String("toggleUnit:")) return a;
+            if (a->menu())
+                if (QAction* found = unitItem(a->menu()->actions())) return found;
+        }
+        return nullptr;
+    };
+    changeUnitMenuItem = unitItem(menuBar()->actions());
+    changeUnitLanguage();
 
     auto* content = new QWidget(this);
     stackView = new QHBoxLayout(content);
@@ -144,8 +159,22 @@ void MainWindowController::buildToolbar() {
             });
         }
         a->setMenu(menu);
-        if (auto* b = qobject_cast<QToolButton*>(toolbar->widgetForAction(a)))
+        if (auto* b = qobject_cast<QToolButton*>(toolbar->widgetForAction(a))) {
             b->setPopupMode(QToolButton::InstantPopup);
+            // The pointer leaves the button while its menu is open, where the
+            // button hears no leave: it would stay drawn pressed afterwards.
+            connect(menu, &QMenu::aboutToHide, b, [b] {
+                QTimer::singleShot(0, b, [b] {
+                    b->setDown(false);
+                    if (b->underMouse() && !b->rect().contains(b->mapFromGlobal(QCursor::pos()))) {
+                        QEvent leave(QEvent::Leave);
+                        QCoreApplication::sendEvent(b, &leave);
+                        b->setAttribute(Qt::WA_UnderMouse, false);
+                    }
+                    b->update();
+                });
+            });
+        }
     };
     viewToolbarButton = add("View", "View", "toggleSettings:");
     scalePopupButton = new QComboBox(toolbar);

@@ -291,6 +291,8 @@ private:
     void connectMenuValidation();
     // Applies a scale item's title ("75%"); a title without leading digits changes nothing.
     void applyScaleTitle(const QString& title);
+    // Redraws the window's content with the rulers and the canvas in it.
+    void setContentNeedsDisplay();
     void zoom(bool zoomOut);
     void windowDidLoad();
     void buildToolbar();

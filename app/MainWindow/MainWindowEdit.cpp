@@ -139,7 +139,7 @@ void MainWindowController::copy(QObject*) {
     NGXDocument* document = currentNgxDocument();
     if (!document) return;
     copyObject(document->selectedObjects(), currentEditMode());
-    if (centralWidget()) centralWidget()->update();
+    setContentNeedsDisplay();
 }
 
 void MainWindowController::cut(QObject*) {
@@ -147,14 +147,14 @@ void MainWindowController::cut(QObject*) {
     if (!document) return;
     copyObject(document->selectedObjects(), currentEditMode());
     deleteObject(document->selectedObjects(), currentEditMode());
-    if (centralWidget()) centralWidget()->update();
+    setContentNeedsDisplay();
 }
 
 void MainWindowController::delete_(QObject*) {
     NGXDocument* document = currentNgxDocument();
     if (!document) return;
     deleteObject(document->selectedObjects(), currentEditMode());
-    if (centralWidget()) centralWidget()->update();
+    setContentNeedsDisplay();
 }
 
 void MainWindowController::selectAll(QObject*) {

@@ -148,5 +148,5 @@ void MainWindowController::format_Background(QObject*) {
     if (!background) return;
     background->setFillMethod(NCWFillType::Pattern);
     background->setBrushHatch(2);
-    if (centralWidget()) centralWidget()->update();
+    setContentNeedsDisplay();
 }

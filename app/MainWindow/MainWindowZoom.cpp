@@ -52,7 +52,7 @@ void MainWindowController::applyScaleTitle(const QString& title) {
         if (NGXView* view = ngxView()) view->updateViewPort();
         labelViewController->updateScrollViewSize();
     }
-    if (centralWidget()) centralWidget()->update();
+    setContentNeedsDisplay();
 }
 
 void MainWindowController::zoom(bool zoomOut) {
@@ -91,7 +91,7 @@ void MainWindowController::showOrHideRulers(QObject*) {
             c.labelViewController->updateScrollViewOffset();
             c.labelViewController->updateUnitFieldStatus();
         }
-        if (c.centralWidget()) c.centralWidget()->update();
+        c.setContentNeedsDisplay();
     });
 }
 
@@ -101,8 +101,13 @@ void MainWindowController::toggleUnit(QObject*) {
                                             : LabelDisplayUnit::inch);
     changeUnitLanguage();
     forEachDocumentWindow([](MainWindowController& c) {
-        if (c.document() && c.centralWidget()) c.centralWidget()->update();
+        if (c.document()) c.setContentNeedsDisplay();
     });
+}
+
+void MainWindowController::setContentNeedsDisplay() {
+    if (centralWidget()) centralWidget()->update();
+    if (labelViewController) labelViewController->setNeedsDisplay();
 }
 
 void MainWindowController::changeUnitLanguage() {

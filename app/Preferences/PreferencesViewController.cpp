@@ -124,8 +124,12 @@ void PreferencesViewController::refreshMainView() {
     // but its being a main window.
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->inherits("MainWindowController")) continue;
-        if (auto* main = qobject_cast<QMainWindow*>(w); main && main->centralWidget())
-            main->centralWidget()->update();
+        auto* main = qobject_cast<QMainWindow*>(w);
+        if (!main || !main->centralWidget()) continue;
+        // The rulers and the canvas paint opaquely: a redraw of the content
+        // alone would leave their old pictures.
+        main->centralWidget()->update();
+        for (QWidget* child : main->centralWidget()->findChildren<QWidget*>()) child->update();
     }
 }
 

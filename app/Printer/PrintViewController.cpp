@@ -97,7 +97,9 @@ PrintViewController::PrintViewController(QWidget* parent)
     printerIcon_->setAlignment(Qt::AlignCenter);
     layout->addWidget(printerField_);
     layout->addWidget(printerListPopUpButton_);
-    layout->addWidget(row(this, {printerIcon_, checkButton_}));
+    // The pane is too narrow for the picture and the button's title side by side.
+    layout->addWidget(printerIcon_, 0, Qt::AlignHCenter);
+    layout->addWidget(checkButton_);
     layout->addWidget(mediaField_);
     layout->addWidget(row(this, {mediaWidthIcon_, mediaSizePopUpButton_}));
     mediaLengthStackView_ = column(

@@ -11,6 +11,7 @@ static void registerResources() {
     Q_INIT_RESOURCE(print);
     Q_INIT_RESOURCE(drawing);
     Q_INIT_RESOURCE(table);
+    Q_INIT_RESOURCE(strings);
 }
 
 void initNuvexResources() {

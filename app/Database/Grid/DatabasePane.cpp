@@ -2,7 +2,23 @@
 
 #include "Database/Grid/DatabaseDragAndDropViewController.h"
 
+#include <algorithm>
+
 namespace DatabasePane {
+
+void giveTheLabelTheRoom(QSplitter& split, QWidget& pane) {
+    const int at = split.indexOf(&pane);
+    if (at < 0) return;
+    // The label keeps what the window gains; the pane below gets at most a
+    // third of the height, less when it needs less.
+    for (int i = 0; i < split.count(); ++i) split.setStretchFactor(i, i == at ? 0 : 1);
+    const int total = split.height() > 0 ? split.height() : 600;
+    const int below = std::min(std::max(pane.minimumSizeHint().height(), pane.sizeHint().height()), total / 3);
+    QList<int> sizes;
+    for (int i = 0; i < split.count(); ++i) sizes << (i == at ? below : 0);
+    sizes[at == 0 ? std::min(1, int(sizes.size()) - 1) : 0] = std::max(1, total - below);
+    split.setSizes(sizes);
+}
 
 QWidget* insertDatabaseView(QSplitter& split, NGXDocument* document, bool hasDatabase, QObject* delegate) {
     for (int i = split.count() - 1; i >= 0; --i) {
@@ -15,11 +31,13 @@ QWidget* insertDatabaseView(QSplitter& split, NGXDocument* document, bool hasDat
         grid->setObjectName(QStringLiteral("database_tableview"));
         grid->delegate = delegate;
         split.addWidget(grid);
+        giveTheLabelTheRoom(split, *grid);
         return grid;
     }
     auto* pane = new DatabaseDragAndDropViewController(&split);
     pane->delegate = delegate;
     split.addWidget(pane);
+    giveTheLabelTheRoom(split, *pane);
     return pane;
 }
 

@@ -13,6 +13,8 @@ namespace DatabasePane {
 // Replaces the pane the split view holds; `delegate` (a QObject that
 // implements DatabaseControllerDelegate) gets the files dropped on it.
 QWidget* insertDatabaseView(QSplitter& split, NGXDocument* document, bool hasDatabase, QObject* delegate);
+// Sizes the split so the label pane keeps most of the height beside `pane`.
+void giveTheLabelTheRoom(QSplitter& split, QWidget& pane);
 // The first record grid among the split view's panes.
 DatabaseTableViewController* grid(const QSplitter* split);
 // First Record, Last Record and Search.

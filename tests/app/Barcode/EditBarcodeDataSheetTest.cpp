@@ -502,3 +502,30 @@ TEST_F(SheetTest, DataMatrixWithFnc1ReadsWithALeadingGroupSeparator) {
     ASSERT_TRUE(decoded.ok);
     EXPECT_EQ(std::string(decoded.bytes.begin(), decoded.bytes.end()), "\x1D" "10ABC");
 }
+
+// The data field has the focus and its hint when the sheet opens; a MaxiCode of
+// the structured modes hints at its four parts, and the hint follows the model.
+TEST_F(SheetTest, DataFieldHintAndFocusFollowTheSymbologyAndModel) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EditBarcodeDataViewController* sheet = openInsert(P::CODE128);
+    QTest::qWait(20);
+    EXPECT_EQ(field(*sheet)->placeholderText(), QStringLiteral("Enter data"));
+    EXPECT_TRUE(field(*sheet)->hasFocus() || QApplication::focusWidget() == field(*sheet) ||
+                sheet->window()->focusWidget() == field(*sheet));
+    // The zero-fill caption fits on one line in English.
+    EXPECT_FALSE(sheet->findChild<QCheckBox*>(QStringLiteral("fillWithZeroButton"))->text().contains(u'\n'));
+    sheet->window()->close();
+
+    EditBarcodeDataViewController* maxi = openInsert(P::MAXICODE);
+    auto* model = maxi->findChild<QComboBox*>(QStringLiteral("modelPopUpButton"));
+    ASSERT_TRUE(model);
+    ASSERT_GE(model->count(), 4);
+    const QString structured = QStringLiteral("post code,country code,service class,data");
+    for (int index : {0, 1, 2, 3, 0}) {
+        model->setCurrentIndex(index);
+        emit model->activated(index);
+        EXPECT_EQ(field(*maxi)->placeholderText(), index < 2 ? structured : QStringLiteral("Enter data")) << index;
+    }
+    maxi->window()->close();
+}

@@ -3,6 +3,7 @@
 #include "CommonOperateWrapper.h"
 #include "DocumentTestSupport.h"
 
+#include "NCWPaper.h"
 #include "Object/NCWText.h"
 
 #include <QJsonArray>
@@ -199,4 +200,59 @@ TEST_F(DatabaseTest, AContactFillsItsLinkedTextsAndReadsBackOnlyWhileSomethingSh
     NGXDocument::isMakePrintImageThread = false;
     EXPECT_EQ(count.calls, 1);
     EXPECT_NE(text->text().find("Lovelace"), std::string::npos) << text->text();
+}
+
+// A file that no offered encoding reads as text is refused with a reason that
+// names the encoding, not the count of its lines.
+TEST_F(DatabaseTest, AFileOfEnoughLinesThatReadsAsTooFewRecordsSaysWhy) {
+    // Four lines, but bytes that are no UTF-8 and a NUL among them.
+    const QString csv = writeFile(path(QStringLiteral("broken.csv")),
+                                  QByteArray("Name,City\nJos\xC3\xA9,Pe\xC3\xB1" "a\nbad\xC3\x28,\xFF\xFE\x00\x81x\n"
+                                             "\x80\x8D\x8F\x90\x9D,y\n",
+                                             42));
+    Alerts alerts;
+    NGXDocument doc;
+    EXPECT_FALSE(doc.createDatabase(csv, true));
+    EXPECT_FALSE(doc.database);
+    const QStringList shown = alerts.delivered();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front().contains(QStringLiteral("bytes that are not"))) << shown.front().toStdString();
+    EXPECT_TRUE(shown.front().contains(QStringLiteral("Replace Delimiter and File Encoding")));
+
+    // Read in an encoding the user chose, bytes that are no text there are named as such.
+    CSVDatabase chosen;
+    chosen.fileEncoding = QStringLiteral("UTF-8");
+    chosen.headerRowContainsFieldNames = true;
+    EXPECT_FALSE(chosen.tableContentsDeploy(csv));
+    EXPECT_EQ(chosen.failure(), CSVDatabase::Failure::notText);
+    EXPECT_TRUE(NGXDocument::databaseRefusalMessage(chosen).contains(QStringLiteral("could not be read as text")));
+}
+
+// A field linked on a 62 x 100 mm label whose first record is long gives a
+// text inside the print area, on either orientation, not one wider than the label.
+TEST_F(DatabaseTest, ALinkedTextOfALongRecordStaysInsideThePrintArea) {
+    const QString csv = writeFile(path(QStringLiteral("fruit.csv")),
+                                  "Name,Code\n"
+                                  "Banana Banana Banana Banana Banana Banana Banana,1\n"
+                                  "Apple,2\n");
+    for (NCWPaperOrientation orientation : {NCWPaperOrientation::Portrait, NCWPaperOrientation::Landscape}) {
+        NGXDocument doc;
+        doc.changePrinter(NCWPrinter::HV_2100);
+        doc.ngx().sheet().paper().setMedia(NCWMedia::HV_62mm_100mm);
+        doc.ngx().sheet().paper().setOrientation(orientation);
+        ASSERT_FALSE(doc.ngx().sheet().paper().autoLength());
+        ASSERT_TRUE(doc.createDatabase(csv, true));
+        doc.setDatabaseField({});
+        auto text = doc.createConnectedTextObject(
+            [&](NCWText& t) { doc.ngx().sheet().databaseManager().link(t, std::string("Name")); });
+        ASSERT_TRUE(text);
+        doc.setDatabaseCurrentRecord(0);
+        const DRect area = doc.ngx().sheet().paper().printRect();
+        const DRect r = text->objRect();
+        EXPECT_GE(r.origin.x, area.origin.x - 1);
+        EXPECT_LE(r.origin.x + r.size.width, area.origin.x + area.size.width + 1)
+            << "width " << r.size.width << " of " << area.size.width;
+        EXPECT_GE(r.origin.y, area.origin.y - 1);
+        EXPECT_LE(r.origin.y + r.size.height, area.origin.y + area.size.height + 1);
+    }
 }

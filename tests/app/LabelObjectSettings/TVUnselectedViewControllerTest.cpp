@@ -2,7 +2,14 @@
 
 #include "LabelObjectSettings/TVUnselectedViewController.h"
 
+#include "Resources/LocalizableTable.h"
+#include "Resources/NuvexResources.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 
 namespace {
 
@@ -55,3 +62,43 @@ TEST_F(Placeholder, EachWindowSpeaksOfItsOwnLabel) {
 }
 
 }  // namespace
+
+// With the editor's English table installed the page reads as English; every
+// key of the table is one the code looks up, so no entry goes unused.
+TEST_F(Placeholder, TheEnglishTableRewordsItsKeysAndOnlyKeysTheCodeUses) {
+    initNuvexResources();
+    LocalizableTable table;
+    ASSERT_TRUE(table.loadTable(QStringLiteral(":/strings/Localizable.en.strings")));
+    ASSERT_GT(table.size(), 5);
+    QCoreApplication::installTranslator(&table);
+    {
+        TVUnselectedViewController page;
+        present(page, document, TargetObjectMode::LabelObject);
+        EXPECT_EQ(page.unselectedTextField->text(), QStringLiteral("Not Selected"));
+        EXPECT_EQ(page.addObjectTextField->text(), QStringLiteral("The label has no objects"));
+    }
+    EXPECT_EQ(QCoreApplication::translate("Localizable", "Charcter Spacing"), QStringLiteral("Character Spacing"));
+    EXPECT_EQ(QCoreApplication::translate("NGXDocument", "No such key"), QStringLiteral("No such key"));
+    QCoreApplication::removeTranslator(&table);
+    EXPECT_EQ(QCoreApplication::translate("Localizable", "Charcter Spacing"), QStringLiteral("Charcter Spacing"));
+
+    // Each key stands in the editor's sources as a string literal.
+    QString sources;
+    QDirIterator it(QStringLiteral(NUVEX_FIXTURES_DIR "/../../app"), {QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly)) sources += QString::fromUtf8(f.readAll());
+    }
+    ASSERT_FALSE(sources.isEmpty());
+    QFile file(QStringLiteral(":/strings/Localizable.en.strings"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression key(QStringLiteral(R"re(^"([^"]+)"\s*=)re"), QRegularExpression::MultilineOption);
+    for (auto m = key.globalMatch(text); m.hasNext();) {
+        QString k = m.next().captured(1);
+        // The code writes the one full-width letter as its escape.
+        const QString escaped = QString(k).replace(QChar(0xFF53), QStringLiteral("\\uFF53"));
+        EXPECT_TRUE(sources.contains(u'"' + k + u'"') || sources.contains(u'"' + escaped + u'"')) << k.toStdString();
+    }
+}

@@ -241,3 +241,30 @@ TEST_F(CanvasTest, CanvasIsAtLeastTheVisibleAreaAndGrowsWithObjects) {
 }
 
 }  // namespace
+
+// A header picture too large for the margin beside or above the label is
+// shrunk into it, keeping the side that faces the label; one that fits keeps
+// its place and size.
+TEST_F(CanvasTest, ALargeLabelHeaderShrinksIntoTheMarginInsteadOfBeingCutOff) {
+    NCWPaper& paper = document.ngx().sheet().paper();
+    const QRectF frame(0, 0, 800, 600);
+    for (NCWPaperOrientation o : {NCWPaperOrientation(NCWPaperOrientation::Portrait),
+                                  NCWPaperOrientation(NCWPaperOrientation::Landscape)}) {
+        paper.setOrientation(o);
+        grab();  // the shared parameters follow the document
+        const bool portrait = o.value() == NCWPaperOrientation::Portrait;
+        const QSizeF small = portrait ? QSizeF(120, 60) : QSizeF(60, 120);
+        const QSizeF large = small * 6;
+        const QRectF fits = NGXView::labelHeaderRect(frame, small);
+        EXPECT_EQ(fits.size(), small / 2) << portrait;
+        const QRectF big = NGXView::labelHeaderRect(frame, large);
+        EXPECT_GE(big.left(), frame.left() - 0.01) << portrait;
+        EXPECT_GE(big.top(), -0.01) << portrait;
+        EXPECT_GT(big.width(), 0) << portrait;
+        // The side towards the label stays where the unshrunk picture had it.
+        if (portrait)
+            EXPECT_NEAR(big.bottom(), fits.bottom(), 0.01);
+        else
+            EXPECT_NEAR(big.right(), fits.right(), 0.01);
+    }
+}

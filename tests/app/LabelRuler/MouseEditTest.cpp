@@ -466,7 +466,8 @@ TEST_F(DropTest, TwoPicturesAndATextFileBecomeThreeObjectsSelectedInOrderAsOneSt
 
 // A field name dragged from the record grid's header: on empty space a new
 // text linked to it, showing the current record, as one undo step; on an
-// existing object only the link (and its value), with no undo step.
+// existing object only the link (and its value), redrawn at once, with no
+// undo step.
 TEST_F(DropTest, FieldNamesFromTheGridLinkWhatIsUnderThePointer) {
     const QString csv = peopleCSV();
     QMimeData field;
@@ -496,7 +497,20 @@ TEST_F(DropTest, FieldNamesFromTheGridLinkWhatIsUnderThePointer) {
     QMimeData code;
     code.setText(QStringLiteral("Code"));
     view().highLightObject = text;
+    // The linked object is redrawn at once, with its link icon and value.
+    QCoreApplication::processEvents();
+    struct DropPaints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    view().installEventFilter(&paints);
     EXPECT_FALSE(view().performDrop(&code, true, QPointF(deviceCentre(*text))));
+    QCoreApplication::processEvents();
+    view().removeEventFilter(&paints);
+    EXPECT_GE(paints.count, 1);
     EXPECT_EQ(text->mergeField(), "Code");
     EXPECT_EQ(QString::fromStdString(text->text()), codeValue);
     EXPECT_EQ(undoSteps(), linked + 1);

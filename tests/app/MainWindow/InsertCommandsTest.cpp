@@ -19,7 +19,11 @@
 #include "Object/NCWText.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -134,3 +138,60 @@ TEST_F(InsertCommandsTest, TextIntoCellsLeavesTheLastCellInEditing) {
 }
 
 }  // namespace
+
+// Each inserted object lands inside the print area, and below or beside what
+// is already there while there is room: never on top of an earlier object.
+TEST_F(InsertCommandsTest, NewObjectsLandInsideThePrintAreaBesideEarlierOnes) {
+    const DRect area = document->ngx().sheet().paper().printRect();
+    ASSERT_GT(area.size.width, 0);
+    auto normal = [](DRect r) {
+        if (r.size.width < 0) r.origin.x += r.size.width, r.size.width = -r.size.width;
+        if (r.size.height < 0) r.origin.y += r.size.height, r.size.height = -r.size.height;
+        return r;
+    };
+    // The new label is of a tape that grows in length: the print area bounds
+    // an object above, below and on the left.
+    auto inside = [&](const DRect& r) {
+        return r.origin.x >= area.origin.x - 1 && r.origin.y >= area.origin.y - 1 &&
+               r.origin.y + r.size.height <= area.origin.y + area.size.height + 1;
+    };
+    // A text takes the height of its font, which may be more than a narrow tape has.
+    auto starts = [&](const DRect& r) { return r.origin.x >= area.origin.x - 1 && r.origin.y >= area.origin.y - 1; };
+    auto overlap = [](const DRect& a, const DRect& b) {
+        return a.origin.x < b.origin.x + b.size.width - 1 && b.origin.x < a.origin.x + a.size.width - 1 &&
+               a.origin.y < b.origin.y + b.size.height - 1 && b.origin.y < a.origin.y + a.size.height - 1;
+    };
+    std::vector<DRect> placed;
+    for (const char* selector : {"addTextObject:", "addRectObject:", "addEllipseObject:"}) {
+        ASSERT_TRUE(window->perform(QString::fromLatin1(selector), nullptr)) << selector;
+        ASSERT_EQ(document->selectedObjects().size(), 1u) << selector;
+        // The user types into a new text before going on.
+        if (auto text = std::dynamic_pointer_cast<NCWText>(document->selectedObjects().front())) text->setText("Hello");
+        const DRect r = normal(document->selectedObjects().front()->objRect());
+        const bool isText = std::string(selector) == "addTextObject:";
+        EXPECT_TRUE(isText ? starts(r) : inside(r)) << selector << " at " << r.origin.x << "," << r.origin.y << " " << r.size.width << "x"
+                               << r.size.height << " area " << area.origin.x << "," << area.origin.y << " "
+                               << area.size.width << "x" << area.size.height;
+        for (const DRect& earlier : placed) EXPECT_FALSE(overlap(r, earlier)) << selector;
+        placed.push_back(r);
+    }
+}
+
+// The Shape button of the toolbar is drawn raised again once its menu closes
+// with the pointer elsewhere, not left pressed.
+TEST_F(InsertCommandsTest, TheShapeButtonIsNoLongerPressedAfterItsMenuCloses) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QToolBar* bar = window->findChild<QToolBar*>();
+    ASSERT_TRUE(bar);
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(window->shapeToolbarButton));
+    ASSERT_TRUE(button);
+    QCursor::setPos(window->mapToGlobal(QPoint(window->width() / 2, window->height() - 5)));
+    // Hovered and pressed, as the click that opened the menu left it.
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    button->setDown(true);
+    emit window->shapeToolbarMenu->aboutToHide();
+    QTest::qWait(20);
+    EXPECT_FALSE(button->isDown());
+    EXPECT_FALSE(button->underMouse());
+}

@@ -7,13 +7,16 @@
 #include "NCWAngle.h"
 #include "NCWNgx.h"
 #include "NGXView.h"
+#include "Object/NCWBarcode.h"
 #include "Object/NCWGroup.h"
 #include "Object/NCWRect.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "WindowTestSupport.h"
 
@@ -130,4 +133,59 @@ TEST_F(LayoutCommands, AGroupIsSavedAndReopened) {
     const auto objects = reopened.allObjects(false);
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<NCWGroup>(objects.front()));
+}
+
+namespace {
+
+// The pixels the window's last paints left on the screen.
+QImage layoutShownPixels(QWidget& window) {
+    QCoreApplication::processEvents();
+    QTest::qWait(30);
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+int layoutDarkPixels(const QImage& image, const QRect& area) {
+    int dark = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+            if (qGray(image.pixel(x, y)) < 60) ++dark;
+    return dark;
+}
+
+}  // namespace
+
+// Undoing a rotation shows the barcode again at once, not after the next change.
+TEST_F(LayoutCommands, UndoneRotationShowsTheBarcodeAtOnce) {
+    document->setSelectedObjects({a, b});
+    window->delete_(nullptr);
+    window->resize(1100, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto barcode = document->createBarcodeObject();
+    ASSERT_TRUE(barcode);
+    document->edit([&](NGXDocument& d) {
+        barcode->setBcdProtocol(7);  // CODE128
+        barcode->setData("12345678");
+        NGXDocument::addObject(barcode, d.ngx());
+        return true;
+    });
+    document->setSelectedObjects({barcode});
+    NGXView* view = window->ngxView();
+    // Undo reloads the label: the barcode is the label's one object then.
+    auto shownBarcode = [&] {
+        const auto objects = document->allObjects(false);
+        if (objects.size() != 1) return -1;
+        const DRect r = view->canvas.lpToDPRect(objects.front()->objRect());
+        const QRect area = QRectF(view->mapTo(window.get(), QPointF(r.origin.x, r.origin.y)),
+                                  QSizeF(r.size.width, r.size.height)).normalized().toRect();
+        return layoutDarkPixels(layoutShownPixels(*window), area.adjusted(2, 2, -2, -2));
+    };
+    const int drawn = shownBarcode();
+    ASSERT_GT(drawn, 50);
+    window->layout_RotateRight(nullptr);
+    layoutShownPixels(*window);
+    window->undo(nullptr);
+    ASSERT_EQ(document->allObjects(false).size(), 1u);
+    EXPECT_EQ(document->allObjects(false).front()->angle(), NCWAngle::Angle_0);
+    EXPECT_GT(shownBarcode(), drawn / 2);
 }

@@ -2,6 +2,10 @@
 // commands, over real windows.
 #include "AppDelegate.h"
 #include "AppPreferences.h"
+#include "CommonOperateWrapper.h"
+#include "LabelRuler/LabelView.h"
+#include "LabelRuler/LabelViewController.h"
+#include "NGXView.h"
 #include "Document/DocumentController.h"
 #include "LabelRuler/LabelViewParameter.h"
 #include "MainWindow/MainWindowController.h"
@@ -9,6 +13,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -96,4 +103,94 @@ TEST_F(ZoomCommands, RulersAndUnitChangeForEveryWindow) {
     window->changeUnitLanguage();
     EXPECT_EQ(unitItem.text(), QStringLiteral("Unit to inch"));
     window->changeUnitMenuItem = nullptr;
+}
+
+namespace {
+
+// What a user sees of a shown window: the pixels its last paints left, not a
+// fresh render, so a view that was not repainted shows its old picture.
+QImage zoomShownPixels(QWidget& window) {
+    QCoreApplication::processEvents();
+    QTest::qWait(30);
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool zoomIsTickGrey(QRgb c) {
+    const QRgb tick = LabelViewParameter::share().mesureForeColor.rgb();
+    return std::abs(qRed(c) - qRed(tick)) < 12 && std::abs(qGreen(c) - qGreen(tick)) < 12 &&
+           std::abs(qBlue(c) - qBlue(tick)) < 12;
+}
+
+}  // namespace
+
+// At every scale, in every window and both units, the ruler's first numbered
+// tick (10 mm or 1 in at the larger scales) stands over the canvas pixel where
+// the label's point at that length lies, and the canvas has been repainted at
+// that scale.
+TEST_F(ZoomCommands, RulerTicksStayOverTheCanvasAtEveryScaleInEveryWindow) {
+    AppPreferences::Label::setIsNeedShowRulers(true);
+    MainWindowController second;
+    NGXDocument* other = DocumentController::shared().newDocument();
+    second.setDocument(other);
+    for (MainWindowController* w : {window.get(), &second}) {
+        w->resize(1100, 800);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    for (LabelDisplayUnit unit : {LabelDisplayUnit::millimeter, LabelDisplayUnit::inch}) {
+        if (AppPreferences::Label::labelUnit() != unit) window->toggleUnit(nullptr);
+        for (MainWindowController* w : {window.get(), &second}) {
+            for (const char* title : {"50%", "100%", "200%", "400%"}) {
+                const int index = w->scalePopupButton->findText(QString::fromLatin1(title));
+                ASSERT_GE(index, 0);
+                w->scalePopupButton->setCurrentIndex(index);
+                w->changeScale(nullptr);
+                const double zoom = w->currentNgxDocument()->scale();
+                // The first numbered mark of the ruler at this scale, in millimetres.
+                const double oneMark = double(LabelViewParameter::mesureUnitFor(unit, zoom)) *
+                                       (unit == LabelDisplayUnit::inch ? 25.4 : 1);
+                const QImage shown = zoomShownPixels(*w);
+                NGXView* view = w->ngxView();
+                const DRect sheet = w->currentNgxDocument()->ngx().sheet().paper().getRealSheetRect();
+                // The label's left edge and its 10 mm (1 in) point, in window pixels.
+                const double rucent = oneMark / 25.4 * 720;
+                auto device = [&](double x, double y) {
+                    const DPoint d = view->canvas.lpToDPPoint(DPoint{x, y});
+                    return view->mapTo(w, QPointF(d.x, d.y));
+                };
+                const QPointF left = device(sheet.origin.x, sheet.origin.y);
+                const QPointF mark = device(sheet.origin.x + rucent, sheet.origin.y);
+                const double expected = CommonOperateWrapper::changeUnitMM(oneMark) * zoom;
+                EXPECT_NEAR(mark.x() - left.x(), expected, 1.5) << title << " canvas";
+                // The canvas shows the label's white up to its right edge at this scale.
+                const int row = int(left.y()) + 2;
+                const double width = CommonOperateWrapper::changeUnitMM(
+                                          CommonOperateWrapper::rucentRectToMM(QRectF(0, 0, std::abs(sheet.size.width), 1)).width()) *
+                                      zoom;
+                EXPECT_EQ(qRed(shown.pixel(int(left.x() + width - 2), row)), 255) << title << " canvas white";
+                EXPECT_NE(qRed(shown.pixel(int(left.x() + width + 3), row)), 255) << title << " canvas edge";
+                // The ruler band above: the mark's whole tick reaches the band's top quarter.
+                const QPoint band = w->labelViewController->labelView->mapTo(w, QPoint(0, 0));
+                const int top = band.y() + 3;
+                bool tick = false;
+                for (int dx = -1; dx <= 1; ++dx) tick = tick || zoomIsTickGrey(shown.pixel(int(mark.x()) + dx, top));
+                EXPECT_TRUE(tick) << title << " unit " << int(unit) << " ruler tick at the mark";
+                bool halfway = false;
+                const double half = (left.x() + mark.x()) / 2;
+                for (int dx = -1; dx <= 1; ++dx) halfway = halfway || zoomIsTickGrey(shown.pixel(int(half) + dx, top));
+                EXPECT_FALSE(halfway) << title << " unit " << int(unit) << " no whole tick half-way";
+                if (::testing::Test::HasFailure()) {
+                    shown.save(QStringLiteral("/tmp/ui-zoom-%1.png").arg(QString::fromLatin1(title).chopped(1)));
+                    return;
+                }
+            }
+        }
+        // The unit field names the unit in every window.
+        for (MainWindowController* w : {window.get(), &second})
+            EXPECT_EQ(w->labelViewController->labelView->unitField->text(),
+                      unit == LabelDisplayUnit::inch ? QStringLiteral("inch") : QStringLiteral("mm"));
+    }
+    window->toggleUnit(nullptr);
+    second.hide();
+    DocumentController::shared().removeDocument(*other);
 }
