@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""The insert dialogs as a user meets them: the toolbar's table chooser with
+its manual size sheet, the calendar and timestamp popovers, then Save; the
+saved package says what each dialog put on the label.
+
+    inserts_journeys.py [BUILD_DIR] [JOURNEY...]
+
+One editor start for every check.
+"""
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+import journeys  # noqa: E402
+
+
+def inserts_label_xml(path):
+    """label.xml of a saved package, checked by xmllint."""
+    xml = subprocess.run(["unzip", "-p", path, "label.xml"], capture_output=True).stdout
+    if not xml:
+        raise journey.JourneyFailed(f"{path} holds no label.xml")
+    lint = subprocess.run(["xmllint", "--noout", "-"], input=xml, capture_output=True)
+    if lint.returncode != 0:
+        raise journey.JourneyFailed("the saved label.xml is no well-formed XML: " +
+                                    lint.stderr.decode(errors="replace")[:300])
+    return xml.decode("utf-8", errors="replace")
+
+
+def inserts_toolbar_button(j, title):
+    """Clicks the toolbar button captioned title, in the window in front."""
+    x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
+    j.click_text(title, region=(x, y + 10, w, 130))
+
+
+def inserts_sidebar_shows(j, tab):
+    """A check: the sidebar's first tab, right of the canvas, reads tab."""
+    x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
+    return lambda s: s.has(tab, region=(x + int(w * 0.74), y, int(w * 0.26), 220))
+
+
+def inserts_pick_from_gallery(j, button, category, tab):
+    """Opens a gallery popover from its toolbar button and clicks its first
+    picture, just under the category pop-up."""
+    inserts_toolbar_button(j, button)
+    s = j.step(f"the {button} gallery opens on {category}", lambda s: s.has("Category") and s.has(category))
+    caption = s.find("Category")
+    j.click(caption[0] + 40, caption[1] + caption[3] + 55)
+    j.step(f"the new {button} object's panel shows", inserts_sidebar_shows(j, tab))
+
+
+def insert_dialogs(j):
+    """Table by the manual size sheet (3 rows), a calendar from its popover,
+    a date from the timestamp popover, a frame and a symbol from their
+    galleries: each one new object, all in the saved label."""
+    j.start_editor()
+    journeys.accept_licence(j)
+    j.window("Choose a Layout")
+    journeys.new_label(j)
+
+    # Table: the chooser's manual entry, three rows by two columns.
+    inserts_toolbar_button(j, "Table")
+    j.step("the table chooser offers the manual size", lambda s: s.has("Set Matrix Number Manually"))
+    j.click_text("Set Matrix Number Manually")
+    s = j.step("the size sheet starts at two by two",
+               lambda s: s.has("Insert Table") and s.has("Row") and s.has("Column"))
+    row = s.find("Row")
+    # The row's text box stands right of its caption.
+    j.click(row[0] + row[2] + 40, row[1] + row[3] / 2)
+    j.key("ctrl+a")
+    j.type("3")
+    sheet = s.find("Insert Table")
+    j.click_text("Insert", region=(sheet[0] - 200, sheet[1] + 40, 500, 300))
+    j.step("the table is on the label", lambda s: not s.has("Insert Table"))
+
+    # Calendar: the single-line button above its caption.
+    inserts_toolbar_button(j, "Calendar")
+    s = j.step("the calendar popover shows both layouts", lambda s: s.has("Normal") and s.has("Single Line"))
+    j.click_text("Single Line", offset=(0, -34))
+    # The popover closes; the sidebar then shows the new calendar's panel.
+    j.step("the new calendar's panel shows its single-line format",
+           lambda s: s.has("Start Month") and not s.has("Normal"))
+
+    # Timestamp: the date button is titled with today's date.
+    inserts_toolbar_button(j, "Timestamp")
+    date_title = re.compile(r"^\d{4}/\d{2}/\d{2}$")
+
+    def date_button(s):
+        return next((w for w in s.words() if date_title.match(w[0])), None)
+
+    s = j.step("the timestamp popover shows today's date and the time", lambda s: date_button(s) is not None)
+    word = date_button(s)
+    j.click(word[1] + word[3] / 2, word[2] + word[4] / 2)
+    # The popover closes; the sidebar shows the new date's panel.
+    j.step("the new date's panel shows", lambda s: s.has("Input the printed date"))
+
+    # The galleries: each click puts its first picture on the label.
+    inserts_pick_from_gallery(j, "Frame", "Simple", "Frame")
+    inserts_pick_from_gallery(j, "Symbol", "NX Dingbats 1", "Symbol")
+
+    target = os.path.join(j.documents, "inserts.ngx")
+    j.key("ctrl+s")
+    j.step("a save dialog opens", lambda s: s.has("Look in"))
+    j.key("ctrl+a")
+    j.type(target)
+    j.key("Return")
+    j.wait("the label is saved", lambda: os.path.isfile(target), 30)
+    xml = inserts_label_xml(target)
+    tables = re.findall(r"<table:table[\s>]", xml)
+    if len(tables) != 1:
+        raise journey.JourneyFailed(f"expected one table, found {len(tables)}")
+    grid = re.search(r'<table:gridPosition[^>]*\by="([^"]*)"', xml)
+    rows = len(grid.group(1).split()) - 1 if grid else 0
+    if rows != 3:
+        raise journey.JourneyFailed(f"the table has {rows} rows, not the 3 typed")
+    if len(re.findall(r"<text:calendar\b", xml)) != 1:
+        raise journey.JourneyFailed("the saved label holds no single calendar")
+    if len(re.findall(r"<text:datetime\b", xml)) != 1:
+        raise journey.JourneyFailed("the saved label holds no single date object")
+    for kind in ("frame", "symbol"):
+        if len(re.findall(rf"<draw:{kind}\b", xml)) != 1:
+            raise journey.JourneyFailed(f"the saved label holds no single {kind} from its gallery")
+
+
+JOURNEYS = [insert_dialogs]
+
+if __name__ == "__main__":
+    sys.exit(journey.run(JOURNEYS))
