@@ -30,31 +30,42 @@ def inserts_label_xml(path):
 
 
 def inserts_toolbar_button(j, title):
-    """Clicks the toolbar button captioned title, in the window in front."""
+    """Clicks the toolbar button captioned title, in the window in front.
+    The small caption "Clip Art" reads as one word as often as two."""
     x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
-    j.click_text(title, region=(x, y + 10, w, 130))
+    bar = (x, y + 10, w, 130)
+    s = j.wait(f"the toolbar shows {title}",
+               lambda: (lambda s: s if (s.has(title, region=bar) or s.has(title.replace(" ", ""), region=bar))
+                        else None)(j.peek()))
+    box = s.find(title, region=bar) or s.find(title.replace(" ", ""), region=bar)
+    j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
 
 
 def inserts_sidebar_shows(j, tab):
     """A check: the sidebar's first tab, right of the canvas, reads tab."""
     x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
-    return lambda s: s.has(tab, region=(x + int(w * 0.74), y, int(w * 0.26), 220))
+    side = (x + int(w * 0.74), y, int(w * 0.26), 220)
+    return lambda s: s.has(tab, region=side) or s.has(tab.replace(" ", ""), region=side)
 
 
 def inserts_pick_from_gallery(j, button, category, tab):
     """Opens a gallery popover from its toolbar button and clicks its first
-    picture, just under the category pop-up."""
+    picture, just under the category pop-up. category None: any category
+    (the popover's own caption, left of the sidebar, is enough)."""
     inserts_toolbar_button(j, button)
-    s = j.step(f"the {button} gallery opens on {category}", lambda s: s.has("Category") and s.has(category))
-    caption = s.find("Category")
+    x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
+    popover = (x, y, int(w * 0.72), h)
+    s = j.step(f"the {button} gallery opens on {category or 'its first category'}",
+               lambda s: s.has("Category", region=popover) and (category is None or s.has(category)))
+    caption = s.find("Category", region=popover)
     j.click(caption[0] + 40, caption[1] + caption[3] + 55)
     j.step(f"the new {button} object's panel shows", inserts_sidebar_shows(j, tab))
 
 
 def insert_dialogs(j):
     """Table by the manual size sheet (3 rows), a calendar from its popover,
-    a date from the timestamp popover, a frame and a symbol from their
-    galleries: each one new object, all in the saved label."""
+    a date from the timestamp popover, a frame, a symbol and a clip art
+    from their galleries: each one new object, all in the saved label."""
     j.start_editor()
     journeys.accept_licence(j)
     j.window("Choose a Layout")
@@ -99,6 +110,7 @@ def insert_dialogs(j):
     # The galleries: each click puts its first picture on the label.
     inserts_pick_from_gallery(j, "Frame", "Simple", "Frame")
     inserts_pick_from_gallery(j, "Symbol", "NX Dingbats 1", "Symbol")
+    inserts_pick_from_gallery(j, "Clip Art", None, "Clip Art")
 
     target = os.path.join(j.documents, "inserts.ngx")
     j.key("ctrl+s")
@@ -119,9 +131,9 @@ def insert_dialogs(j):
         raise journey.JourneyFailed("the saved label holds no single calendar")
     if len(re.findall(r"<text:datetime\b", xml)) != 1:
         raise journey.JourneyFailed("the saved label holds no single date object")
-    for kind in ("frame", "symbol"):
-        if len(re.findall(rf"<draw:{kind}\b", xml)) != 1:
-            raise journey.JourneyFailed(f"the saved label holds no single {kind} from its gallery")
+    for element in ("draw:frame", "draw:symbol", "image:clipart"):
+        if len(re.findall(rf"<{element}\b", xml)) != 1:
+            raise journey.JourneyFailed(f"the saved label holds no single {element} from its gallery")
 
 
 JOURNEYS = [insert_dialogs]
