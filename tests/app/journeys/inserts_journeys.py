@@ -65,7 +65,8 @@ def inserts_pick_from_gallery(j, button, category, tab):
 def insert_dialogs(j):
     """Table by the manual size sheet (3 rows), a calendar from its popover,
     a date from the timestamp popover, a frame, a symbol and a clip art
-    from their galleries: each one new object, all in the saved label."""
+    from their galleries, an arranged text typed into its editor: each one
+    new object, all in the saved label."""
     j.start_editor()
     journeys.accept_licence(j)
     j.window("Choose a Layout")
@@ -112,6 +113,17 @@ def insert_dialogs(j):
     inserts_pick_from_gallery(j, "Symbol", "NX Dingbats 1", "Symbol")
     inserts_pick_from_gallery(j, "Clip Art", None, "Clip Art")
 
+    # Arranged text: the toolbar's pull-down, then the text editor sheet.
+    inserts_toolbar_button(j, "Arrange")
+    j.step("the arranged-text shapes are offered", lambda s: s.has("Circle") and s.has("Broken Line"))
+    j.click_text("Circle")
+    j.step("the arranged-text editor asks for the text", lambda s: s.has("Enter text"))
+    j.type("abc")
+    s = j.step("the typed text shows", lambda s: s.has("abc"))
+    prompt = s.find("Enter text")
+    j.click_text("OK", region=(prompt[0] - 50, prompt[1], 600, 300))
+    j.step("the editor closes", lambda s: not s.has("Enter text"))
+
     target = os.path.join(j.documents, "inserts.ngx")
     j.key("ctrl+s")
     j.step("a save dialog opens", lambda s: s.has("Look in"))
@@ -131,6 +143,10 @@ def insert_dialogs(j):
         raise journey.JourneyFailed("the saved label holds no single calendar")
     if len(re.findall(r"<text:datetime\b", xml)) != 1:
         raise journey.JourneyFailed("the saved label holds no single date object")
+    arranged = re.findall(r"<text:arrangetext\b.*?</text:arrangetext>", xml, re.S)
+    if len(arranged) != 1 or "<nx:data>abc</nx:data>" not in arranged[0] or \
+            'category="CIRCLE"' not in arranged[0]:
+        raise journey.JourneyFailed("the saved label holds no single circle of arranged text abc")
     for element in ("draw:frame", "draw:symbol", "image:clipart"):
         if len(re.findall(rf"<{element}\b", xml)) != 1:
             raise journey.JourneyFailed(f"the saved label holds no single {element} from its gallery")
