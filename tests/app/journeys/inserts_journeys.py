@@ -65,8 +65,15 @@ def inserts_pick_from_gallery(j, button, category, tab):
 def insert_dialogs(j):
     """Table by the manual size sheet (3 rows), a calendar from its popover,
     a date from the timestamp popover, a frame, a symbol and a clip art
-    from their galleries, an arranged text typed into its editor: each one
+    from their galleries, an arranged text typed into its editor and a card's name from the
+    address book: each one
     new object, all in the saved label."""
+    # The user's address book holds one card, without the optional UID.
+    contacts = os.path.join(j.env["XDG_DATA_HOME"], "Nuvex", "Nuvex Editor", "contacts")
+    os.makedirs(contacts)
+    with open(os.path.join(contacts, "people.vcf"), "w") as f:
+        f.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\n"
+                "ORG:Harbor Foods\r\nEND:VCARD\r\n")
     j.start_editor()
     journeys.accept_licence(j)
     j.window("Choose a Layout")
@@ -124,6 +131,20 @@ def insert_dialogs(j):
     j.click_text("OK", region=(prompt[0] - 50, prompt[1], 600, 300))
     j.step("the editor closes", lambda s: not s.has("Enter text"))
 
+    # Address book: the person and the ticked attribute become a linked text.
+    inserts_toolbar_button(j, "AddressBook")
+    s = j.step("the address-book insert lists the card",
+               lambda s: s.has("Select a People and Attributes to Insert") and s.has("Ann Lee"))
+    j.click_text("Ann Lee")
+    s = j.step("the rows show the person's values", lambda s: s.has("Harbor Foods"))
+    # The Name row's check box stands left of its title.
+    caption = s.find("Select a People and Attributes to Insert")
+    name = s.find("Name", region=(caption[0] - 100, caption[1], 1280, 500))
+    j.click(name[0] - 12, name[1] + name[3] / 2)
+    j.click_text("Insert", region=(caption[0] - 100, caption[1] + 30, 1280, 700))
+    j.step("the address-book insert closes",
+           lambda s: not s.has("Select a People and Attributes to Insert"))
+
     target = os.path.join(j.documents, "inserts.ngx")
     j.key("ctrl+s")
     j.step("a save dialog opens", lambda s: s.has("Look in"))
@@ -147,6 +168,8 @@ def insert_dialogs(j):
     if len(arranged) != 1 or "<nx:data>abc</nx:data>" not in arranged[0] or \
             'category="CIRCLE"' not in arranged[0]:
         raise journey.JourneyFailed("the saved label holds no single circle of arranged text abc")
+    if "Ann Lee" not in xml:
+        raise journey.JourneyFailed("the saved label holds no text of the address-book card")
     for element in ("draw:frame", "draw:symbol", "image:clipart"):
         if len(re.findall(rf"<{element}\b", xml)) != 1:
             raise journey.JourneyFailed(f"the saved label holds no single {element} from its gallery")
