@@ -65,7 +65,8 @@ def inserts_pick_from_gallery(j, button, category, tab):
 def insert_dialogs(j):
     """Table by the manual size sheet (3 rows), a calendar from its popover,
     a date from the timestamp popover, a frame, a symbol and a clip art
-    from their galleries, an arranged text typed into its editor and a card's name from the
+    from their galleries, an arranged text typed into its editor, an image from disk
+    kept as a favourite and a card's name from the
     address book: each one
     new object, all in the saved label."""
     # The user's address book holds one card, without the optional UID.
@@ -131,6 +132,34 @@ def insert_dialogs(j):
     j.click_text("OK", region=(prompt[0] - 50, prompt[1], 600, 300))
     j.step("the editor closes", lambda s: not s.has("Enter text"))
 
+    # Image from disk, then kept as a favourite: the store writes its file
+    # under the plain name and the marker.
+    picture = os.path.join(j.documents, "red.png")
+    subprocess.run(["convert", "-size", "60x40", "xc:red", picture], check=True)
+    inserts_toolbar_button(j, "Image")
+    # It starts in the user's documents folder, not where the program started.
+    j.step("the image open panel opens in the Documents folder",
+           lambda s: s.has("Look in") and any("/" in w[0] and journey.norm(w[0]).endswith("documents")
+                                              for w in s.words()))
+    j.key("ctrl+a")
+    j.type(picture)
+    j.key("Return")
+    j.step("the image's panel shows", lambda s: s.has("Add To Favorite") and s.has("red.png"))
+    j.click_text("Add To Favorite")
+    favourites = os.path.join(j.env["XDG_DATA_HOME"])
+    marker = "red###123!@#_FavoriteImageIdentifierStr_!@#123###.png"
+
+    def favourite_file():
+        for root, _dirs, files in os.walk(favourites):
+            if os.path.basename(root) == "Favorite" and marker in files:
+                return os.path.join(root, marker)
+        return None
+
+    kept = j.wait("the favourite file is written", favourite_file)
+    with open(kept, "rb") as f:
+        if f.read(4) not in (b"II*\0", b"MM\0*"):
+            raise journey.JourneyFailed("the favourite file is no TIFF")
+
     # Address book: the person and the ticked attribute become a linked text.
     inserts_toolbar_button(j, "AddressBook")
     s = j.step("the address-book insert lists the card",
@@ -168,6 +197,8 @@ def insert_dialogs(j):
     if len(arranged) != 1 or "<nx:data>abc</nx:data>" not in arranged[0] or \
             'category="CIRCLE"' not in arranged[0]:
         raise journey.JourneyFailed("the saved label holds no single circle of arranged text abc")
+    if len(re.findall(r"<image:image\b", xml)) != 1:
+        raise journey.JourneyFailed("the saved label holds no single image from disk")
     if "Ann Lee" not in xml:
         raise journey.JourneyFailed("the saved label holds no text of the address-book card")
     for element in ("draw:frame", "draw:symbol", "image:clipart"):
