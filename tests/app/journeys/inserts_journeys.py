@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""The insert dialogs as a user meets them: the toolbar's table chooser with
-its manual size sheet, the calendar and timestamp popovers, then Save; the
-saved package says what each dialog put on the label.
+"""The insert dialogs as a user meets them, from the toolbar: the table
+chooser with its manual size sheet, the calendar and timestamp popovers,
+the frame, symbol and clip-art galleries, the arranged-text editor, the
+image open panel with its favourites, the address-book insert; then Save.
+The saved package (label.xml through xmllint) says what each put on the
+label.
 
     inserts_journeys.py [BUILD_DIR] [JOURNEY...]
 
@@ -34,10 +37,12 @@ def inserts_toolbar_button(j, title):
     The small caption "Clip Art" reads as one word as often as two."""
     x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
     bar = (x, y + 10, w, 130)
-    s = j.wait(f"the toolbar shows {title}",
-               lambda: (lambda s: s if (s.has(title, region=bar) or s.has(title.replace(" ", ""), region=bar))
-                        else None)(j.peek()))
-    box = s.find(title, region=bar) or s.find(title.replace(" ", ""), region=bar)
+
+    def caption():
+        s = j.peek()
+        return s.find(title, region=bar) or s.find(title.replace(" ", ""), region=bar)
+
+    box = j.wait(f"the toolbar shows {title}", caption)
     j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
 
 
@@ -65,10 +70,9 @@ def inserts_pick_from_gallery(j, button, category, tab):
 def insert_dialogs(j):
     """Table by the manual size sheet (3 rows), a calendar from its popover,
     a date from the timestamp popover, a frame, a symbol and a clip art
-    from their galleries, an arranged text typed into its editor, an image from disk
-    kept as a favourite and a card's name from the
-    address book: each one
-    new object, all in the saved label."""
+    from their galleries, an arranged text typed into its editor, an image
+    from disk kept as a favourite and a card's name from the address book:
+    each one new object, all in the saved label."""
     # The user's address book holds one card, without the optional UID.
     contacts = os.path.join(j.env["XDG_DATA_HOME"], "Nuvex", "Nuvex Editor", "contacts")
     os.makedirs(contacts)
