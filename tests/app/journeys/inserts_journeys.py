@@ -71,7 +71,8 @@ def insert_dialogs(j):
     """Table by the manual size sheet (3 rows), a calendar from its popover,
     a date from the timestamp popover, a frame, a symbol and a clip art
     from their galleries, an arranged text typed into its editor, an image
-    from disk kept as a favourite and a card's name from the address book:
+    from disk kept as a favourite and inserted again from the favourites,
+    and a card's name from the address book:
     each one new object, all in the saved label."""
     # The user's address book holds one card, without the optional UID.
     contacts = os.path.join(j.env["XDG_DATA_HOME"], "Nuvex", "Nuvex Editor", "contacts")
@@ -164,6 +165,19 @@ def insert_dialogs(j):
         if f.read(4) not in (b"II*\0", b"MM\0*"):
             raise journey.JourneyFailed("the favourite file is no TIFF")
 
+    # With a favourite kept, the open panel's accessory leads to the picker,
+    # whose Insert puts the favourite on the label as a second image.
+    inserts_toolbar_button(j, "Image")
+    j.step("the image open panel offers its favourites", lambda s: s.has("Open From Favorite"))
+    j.click_text("Open From Favorite")
+    s = j.step("the favourite-image picker opens",
+               lambda s: s.has("Insert Favorite Image") and s.has("Open From Folder"))
+    title = s.find("Insert Favorite Image")
+    folder = s.find("Open From Folder")
+    j.click(folder[0] + 50, title[1] + title[3] + 70)
+    j.click_text("Insert", region=(folder[0], folder[1] - 10, 900, folder[3] + 20))
+    j.step("the picker closes", lambda s: not s.has("Open From Folder"))
+
     # Address book: the person and the ticked attribute become a linked text.
     inserts_toolbar_button(j, "AddressBook")
     s = j.step("the address-book insert lists the card",
@@ -201,8 +215,8 @@ def insert_dialogs(j):
     if len(arranged) != 1 or "<nx:data>abc</nx:data>" not in arranged[0] or \
             'category="CIRCLE"' not in arranged[0]:
         raise journey.JourneyFailed("the saved label holds no single circle of arranged text abc")
-    if len(re.findall(r"<image:image\b", xml)) != 1:
-        raise journey.JourneyFailed("the saved label holds no single image from disk")
+    if len(re.findall(r"<image:image\b", xml)) != 2:
+        raise journey.JourneyFailed("the saved label holds not the image from disk and its favourite")
     if "Ann Lee" not in xml:
         raise journey.JourneyFailed("the saved label holds no text of the address-book card")
     for element in ("draw:frame", "draw:symbol", "image:clipart"):
