@@ -79,11 +79,15 @@ void AddressLinkUpFieldViewController::viewDidAppear() {
     buildRows();
 }
 
+bool AddressLinkUpFieldViewController::isTargetObject(const std::shared_ptr<NCWObject>& object) {
+    return std::dynamic_pointer_cast<NCWText>(object) != nullptr;
+}
+
 void AddressLinkUpFieldViewController::buildRows() {
     linkTableData_.clear();
     if (NGXDocument* doc = representedObject.data())
         for (const auto& object : doc->allObjects(false))
-            if (std::dynamic_pointer_cast<NCWText>(object))
+            if (isTargetObject(object))
                 linkTableData_.push_back({object, NCWContactType::initId(object->attributeId())});
     // Image reports 0, which names no attribute here.
     for (Row& row : linkTableData_)

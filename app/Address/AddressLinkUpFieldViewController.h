@@ -34,6 +34,8 @@ public:
     static const std::vector<NCWContactType>& targetAttributes();
     static QStringList targetAttributesString();
     static QString tableDescription(NCWContactType type);
+    // Whether the dialog lists an object: text objects only.
+    static bool isTargetObject(const std::shared_ptr<NCWObject>& object);
 
     // The menu index a row shows: 0 for none, -1 for an attribute the menu lacks.
     int objectValue(int row) const;

@@ -154,7 +154,7 @@ void InsertAddressViewController::reloadRows() {
         if (tableView->indexWidget(index) || size_t(row) >= order.size()) continue;
         auto* item = new AddressTableItem;
         item->setContactType(order[size_t(row)]);
-        connect(item->checkButton, &QCheckBox::clicked, this, [this] { updateInsertButtonState(); });
+        connect(item->checkButton, &QCheckBox::clicked, this, [this] { onClickCheckButton(); });
         tableView->setIndexWidget(index, item);
     }
 }

@@ -80,6 +80,8 @@ public:
     void insert();
     void cancel();
     void updateInsertButtonState();
+    // Every row's check box.
+    void onClickCheckButton() { updateInsertButtonState(); }
 
 private:
     void viewDidAppear() override;

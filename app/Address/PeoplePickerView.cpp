@@ -3,6 +3,7 @@
 #include "AddressBook.h"
 #include "CommonFileWrapper.h"
 #include "Database/Link/DatabaseLinkStrings.h"
+#include "FileDialogFolder.h"
 #include "NCWContactType.h"
 
 #include <QDir>
@@ -60,7 +61,9 @@ PeoplePickerView::PeoplePickerView(QWidget* parent) : QWidget(parent) {
         const OpenPanel& panel = openPanel();
         const QStringList files =
             panel ? panel(this)
-                  : QFileDialog::getOpenFileNames(this, QString(), QString(), QStringLiteral("*.vcf"));
+                  : QFileDialog::getOpenFileNames(this, QString(), FileDialogFolder::start(),
+                                                  QStringLiteral("*.vcf"));
+        if (!files.isEmpty()) FileDialogFolder::remember(files.front());
         if (!files.isEmpty()) importFiles(files);
     });
     reload();

@@ -219,10 +219,21 @@ CSVDatabase::SearchResult CSVDatabase::searchStringFromDatabase(
         return found ? hit() : SearchResult{};
     }
     if (!selectedRowsIndexSet) return {};
+    return searchStringFromDiscontinuousRange(searchStr, *selectedRowsIndexSet, searchStartRow, searchStartCol,
+                                              findEntireFieldsOnly, matchCase);
+}
+
+CSVDatabase::SearchResult CSVDatabase::searchStringFromDiscontinuousRange(const QString& searchStr,
+                                                                          const std::set<int>& selectedRows,
+                                                                          int searchStartRow, int searchStartCol,
+                                                                          bool findEntireFieldsOnly,
+                                                                          bool matchCase) const {
+    if (!csvDatabase || tableContentsDeployError) return {};
+    int32_t row = 0, col = 0;
     int startCol = searchStartCol;
-    for (auto it = selectedRowsIndexSet->lower_bound(searchStartRow); it != selectedRowsIndexSet->end(); ++it) {
+    for (auto it = selectedRows.lower_bound(searchStartRow); it != selectedRows.end(); ++it) {
         if (csvDatabase->searchCell(searchStr, *it, *it, startCol, findEntireFieldsOnly, matchCase, row, col))
-            return hit();
+            return SearchResult{true, row, col + (displayLineNo ? 1 : 0)};
         startCol = 0;
     }
     return {};

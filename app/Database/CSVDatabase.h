@@ -81,6 +81,11 @@ public:
                                           const std::optional<std::set<int>>& selectedRowsIndexSet,
                                           const std::optional<std::set<int>>& searchRangeIndexSet, int searchStartRow,
                                           int searchStartCol, bool findEntireFieldsOnly, bool matchCase) const;
+    // The selected records one at a time, ascending from searchStartRow: the
+    // first from searchStartCol, every later one from data column 0.
+    SearchResult searchStringFromDiscontinuousRange(const QString& searchStr, const std::set<int>& selectedRows,
+                                                    int searchStartRow, int searchStartCol,
+                                                    bool findEntireFieldsOnly, bool matchCase) const;
 
     Snapshot snapshot() const;
 

@@ -278,13 +278,18 @@ void CSVDatabaseCpp::sort(int32_t col, bool ascending) {
     // beside their positions so that comparing touches one array.
     std::vector<std::pair<std::string_view, int32_t>> keyed(static_cast<size_t>(r.rowCount()));
     for (int32_t i = 0; i < r.rowCount(); ++i) keyed[static_cast<size_t>(i)] = {r.cell(i, col), i};
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        const int c = a.first.compare(b.first);
-        return c < 0 || (c == 0 && a.second < b.second);
-    });
+    std::sort(keyed.begin(), keyed.end(), &CSVDatabaseCpp::equalValue);
     if (!ascending) std::reverse(keyed.begin(), keyed.end());
     for (size_t i = 0; i < keyed.size(); ++i) sorted->order_[i] = r.order_[static_cast<size_t>(keyed[i].second)];
     records_.store(std::move(sorted));
+}
+
+bool CSVDatabaseCpp::equalValue(const std::pair<std::string_view, int32_t>& a,
+                                const std::pair<std::string_view, int32_t>& b) {
+    // string_view compares through char_traits<char>, which orders bytes as
+    // unsigned values.
+    const int c = a.first.compare(b.first);
+    return c < 0 || (c == 0 && a.second < b.second);
 }
 
 void CSVDatabaseCpp::sortAtoZ(int32_t col) { sort(col, true); }

@@ -74,6 +74,10 @@ public:
 
     void sortAtoZ(int32_t col);
     void sortZtoA(int32_t col);
+    // The order of the sorts: a cell's text, compared byte by byte as
+    // unsigned values (a prefix first), then its row before the sort.
+    static bool equalValue(const std::pair<std::string_view, int32_t>& a,
+                           const std::pair<std::string_view, int32_t>& b);
     bool searchCell(std::string_view text, int32_t startRow, int32_t endRow, int32_t startCol, bool wholeField,
                     bool matchCase, int32_t& foundRow, int32_t& foundCol) const;
 

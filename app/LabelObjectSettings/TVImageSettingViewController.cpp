@@ -1,6 +1,7 @@
 #include "LabelObjectSettings/TVImageSettingViewController.h"
 
 #include "CommonOperateWrapper.h"
+#include "FileDialogFolder.h"
 #include "LabelObjectSettings/LayoutRegistry.h"
 #include "LabelObjectTool/CollectionGridView.h"
 #include "LabelObjectTool/FavoriteImageDataManager.h"
@@ -260,6 +261,7 @@ void TVImageSettingViewController::changeImage() {
     panel->setOption(QFileDialog::DontUseNativeDialog);
     panel->setFileMode(QFileDialog::ExistingFile);
     panel->setNameFilter(imageFileFilter());
+    FileDialogFolder::follow(*panel);
     QPointer<TVImageSettingViewController> self(this);
     connect(panel, &QFileDialog::fileSelected, this, [self](const QString& file) {
         if (self && !file.isEmpty()) self->changeImage(file);

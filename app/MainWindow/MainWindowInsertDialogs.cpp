@@ -8,6 +8,7 @@
 #include "AppPreferences.h"
 #include "Barcode/EditBarcodeDataViewController.h"
 #include "ArrangeText/EditArrangeTextDataViewController.h"
+#include "FileDialogFolder.h"
 #include "LabelObjectTool/FavoriteImageDataManager.h"
 #include "LabelObjectTool/ImageOpenPanelAccessoryView.h"
 #include "LabelObjectTool/InsertFavoriteImageViewController.h"
@@ -247,6 +248,7 @@ void MainWindowController::showImageOpenPanel(InsertTargetMode mode) {
     dialog->setLabelText(QFileDialog::Accept, getString(QStringLiteral("Insert")));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(imageFilter());
+    FileDialogFolder::follow(*dialog);
     // The accessory joins the bottom of the dialog's own grid.
     if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
         ImageOpenPanelAccessoryView* accessory =

@@ -87,10 +87,7 @@ DatabaseJoinFieldsEditViewController::DatabaseJoinFieldsEditViewController(QWidg
         buttonStateUpdate();
         joinField->viewport()->update();
     });
-    connect(fieldName, &QListWidget::itemDoubleClicked, this, [this] {
-        addFieldToEditView();
-        buttonStateUpdate();
-    });
+    connect(fieldName, &QListWidget::itemDoubleClicked, this, [this] { dblClkOnFieldName(); });
     connect(fieldName, &QListWidget::itemSelectionChanged, this, [this] { buttonStateUpdate(); });
     connect(clearAllButton, &QPushButton::clicked, this, [this] { ClearAll(); });
     connect(doneButton, &QPushButton::clicked, this, [this] { Ok(); });
@@ -333,6 +330,11 @@ void DatabaseJoinFieldsEditViewController::selectionChanged() {
             select(answer.first, answer.first + answer.second);
     }
     lastSelection_ = answer;
+    buttonStateUpdate();
+}
+
+void DatabaseJoinFieldsEditViewController::dblClkOnFieldName() {
+    addFieldToEditView();
     buttonStateUpdate();
 }
 

@@ -62,6 +62,8 @@ public:
     QStringList fields() const;
 
     void addFieldToEditView();
+    // The field list's double action: inserts the selected fields as Add does.
+    void dblClkOnFieldName();
     void ClearAll();
     void Ok();
     void Cancel();

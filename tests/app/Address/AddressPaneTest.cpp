@@ -2,6 +2,8 @@
 #include "Address/AddressTableItem.h"
 #include "Address/AddressTableViewController.h"
 #include "AddressTestSupport.h"
+#include "Object/NCWCalendar.h"
+#include "Object/NCWRect.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -99,6 +101,31 @@ TEST_F(AddressPaneTest, TheSelectionIsTheRecordSourceAndChangesAreOneUndoStep) {
     choose(picker, {0, 1});
     EXPECT_EQ(steps(), 1);
     doc->selectedContactsSource = nullptr;
+}
+
+TEST_F(AddressPaneTest, LinkUpListsOnlyTheTopLevelTexts) {
+    // Three top-level texts, two texts in a group, a rectangle and a calendar.
+    auto a = doc->createTextObject(), b = doc->createTextObject();
+    auto g1 = doc->createTextObject(), g2 = doc->createTextObject();
+    doc->createGroupObject({g1, g2});
+    auto rect = doc->createRectObject();
+    auto calendar = doc->createCalendarObject(NCWCalendarFormat::Other2);
+    auto c = doc->createTextObject();
+    EXPECT_TRUE(AddressLinkUpFieldViewController::isTargetObject(a));
+    EXPECT_FALSE(AddressLinkUpFieldViewController::isTargetObject(rect));
+    EXPECT_FALSE(AddressLinkUpFieldViewController::isTargetObject(calendar));
+    EXPECT_FALSE(AddressLinkUpFieldViewController::isTargetObject(nullptr));
+    AddressLinkUpFieldViewController dialog;
+    dialog.representedObject = doc;
+    dialog.show();
+    std::vector<std::shared_ptr<NCWObject>> listed;
+    for (const auto& row : dialog.linkTableData()) listed.push_back(row.object);
+    // In the document's stacking order.
+    std::vector<std::shared_ptr<NCWObject>> texts;
+    for (const auto& o : doc->allObjects(false))
+        if (o == a || o == b || o == c) texts.push_back(o);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(listed, texts);
 }
 
 TEST_F(AddressPaneTest, LinkUpStoresTheAttributeWithTheCurrentContact) {

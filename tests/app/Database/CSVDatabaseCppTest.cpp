@@ -179,6 +179,19 @@ TEST(CSVDatabaseCppTest, SortsByBytesStably) {
     // A reader's snapshot keeps the order its run began with.
     EXPECT_EQ(before->cell(0, 1), "6");
     EXPECT_EQ(before->cell(6, 1), "1");
+    // The ordering itself: bytes as unsigned values, a prefix first, equal
+    // texts by their position before the sort.
+    using Key = std::pair<std::string_view, int32_t>;
+    const struct {
+        Key a, b;
+        bool before;
+    } orderCases[] = {
+        {{"B", 9}, {"a", 0}, true},        {{"10", 0}, {"9", 0}, true},  {{"ab", 5}, {"abc", 0}, true},
+        {{"x", 1}, {"x", 2}, true},        {{"x", 2}, {"x", 1}, false},  {{"x", 1}, {"x", 1}, false},
+        {{"\xC3\xA9", 0}, {"z", 9}, false}, {{"", 7}, {"0", 0}, true},
+    };
+    for (const auto& c : orderCases)
+        EXPECT_EQ(CSVDatabaseCpp::equalValue(c.a, c.b), c.before) << c.a.first << " " << c.b.first;
     t.sortAtoZ(5);  // outside the table: nothing moves
     EXPECT_EQ(t.data(0, 1), "1");
 }
