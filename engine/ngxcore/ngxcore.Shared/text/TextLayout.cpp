@@ -123,6 +123,7 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
         MeasureBlock(true);
         overflowed = !BlockFits(content);
         ChangeAllStringSize(-1);
+        MergeNxStringLogOrder();
     }
     MeasureBlock(true);
     if (m_nCharCount > 0 && !(overflowed && BlockFits(content))) {

@@ -953,3 +953,101 @@ TEST_F(Layout, InLineAlignmentOffsetsOfARun) {
         EXPECT_EQ(y, 1000 + c.offset) << "alignment " << c.align;
     }
 }
+
+TEST_F(Layout, InkAtTheVisualEndsOfARunListComesFromTheOutermostSlots) {
+    auto t = Text(u"");
+    // Items 0..2 stand in slots 2, 0, 1.
+    t->m_vecVisualSlot = {2, 0, 1};
+    struct Spec {
+        int item;
+        bool rtl;
+        int left, right;
+    };
+    auto make = [](const Spec& s) {
+        auto r = std::make_unique<CNxString>();
+        r->m_nItemIndex = s.item;
+        r->m_ScriptItem.a.word = static_cast<uint16_t>(s.rtl ? 0x400 : 0);
+        r->m_nOverhangL = s.left;
+        r->m_nOverhangR = s.right;
+        return r;
+    };
+    struct Case {
+        std::vector<Spec> runs;
+        int left, right;
+    };
+    const Case cases[] = {
+        {{}, 0, 0},
+        {{{0, false, -3, 5}}, -3, 5},
+        // Slot 0 (item 1) is first, slot 2 (item 0) last, whatever the list order.
+        {{{0, false, -1, 7}, {1, false, -4, 2}, {2, false, -9, 9}}, -4, 7},
+        // Equal slots: a later right-to-left run is the first, a later
+        // left-to-right run the last.
+        {{{1, false, -1, 1}, {1, true, -2, 2}}, -2, 1},
+        {{{1, true, -2, 2}, {1, false, -1, 1}}, -2, 1},
+        {{{1, false, -1, 1}, {1, false, -2, 2}}, -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        std::vector<std::unique_ptr<CNxString>> owned;
+        std::list<CNxString*> runs;
+        for (const Spec& s : c.runs) owned.push_back(make(s)), runs.push_back(owned.back().get());
+        int left = 99, right = 99;
+        t->GetMinMaxGlyph(runs, left, right);
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
+    }
+}
+
+TEST_F(Layout, MergingAfterLineDivisionJoinsOnlyRunsOfOneItem) {
+    // abcdef cut into abc | def, both measured on their own.
+    auto cut = [this](int rightItem) {
+        auto t = Text(u"abcdef");
+        EXPECT_EQ(t->m_listString.size(), 1u);
+        CNxString* left = t->m_listString.front();
+        t->DivNxString(left, 3);
+        CNxString* right = t->m_listString.back();
+        left->RecalcStringSize(nullptr, 0);
+        right->RecalcStringSize(nullptr, 0);
+        right->m_nItemIndex = rightItem;
+        return t;
+    };
+    {
+        auto t = cut(0);
+        CNxString* left = t->m_listString.front();
+        CNxString* right = t->m_listString.back();
+        right->m_bLogLineEnd = right->m_bViewLineEnd = 1;
+        std::vector<int> glyphs(left->m_vecGlyph.begin(), left->m_vecGlyph.end());
+        glyphs.insert(glyphs.end(), right->m_vecGlyph.begin(), right->m_vecGlyph.end());
+        std::vector<float> advances(left->m_vecAdvance);
+        advances.insert(advances.end(), right->m_vecAdvance.begin(), right->m_vecAdvance.end());
+        _GLYPHMETRICS f{};
+        right->GetGlyphMetrics(1, &f);
+        t->MergeNxStringLogOrder();
+        ASSERT_EQ(t->m_listString.size(), 1u);
+        const CNxString* joined = t->m_listString.front();
+        EXPECT_EQ(joined->Text(), u"abcdef");
+        EXPECT_EQ(std::vector<int>(joined->m_vecGlyph.begin(), joined->m_vecGlyph.end()), glyphs);
+        EXPECT_EQ(joined->m_vecAdvance, advances);
+        EXPECT_EQ(joined->m_bLogLineEnd, 1) << "the right run's marks";
+        EXPECT_EQ(joined->m_bViewLineEnd, 1);
+        _GLYPHMETRICS e{};
+        joined->GetGlyphMetrics(4, &e);
+        EXPECT_EQ(e.gmCellIncX, f.gmCellIncX) << "the joined characters keep their glyphs";
+        EXPECT_EQ(t->m_listViewString, t->m_listString);
+    }
+    {
+        // Another script item: joined before itemisation, not after division.
+        auto t = cut(1);
+        t->MergeNxStringLogOrder();
+        EXPECT_EQ(t->m_listString.size(), 2u);
+        t->MergeNxString();
+        EXPECT_EQ(t->m_listString.size(), 1u);
+    }
+    {
+        // A left run that ends a section stays apart.
+        auto t = cut(0);
+        t->m_listString.front()->m_bViewParaEnd = 1;
+        t->MergeNxStringLogOrder();
+        EXPECT_EQ(t->m_listString.size(), 2u);
+    }
+}
