@@ -42,12 +42,15 @@ int CTextObj::GetDivArea(CRect& block, std::vector<CLineInfo>& lines) {
 }
 
 void CTextObj::MeasureBlock(bool wrap) {
-    DivUniscribeItems();
+    // Lines that only paragraph ends break measure runs in their plain
+    // state; wrapping measures them as itemisation leaves them.
+    DivUniscribeItems(wrap);
     int widest = 0;
     if (wrap) {
         CRect block;
         widest = GetDivArea(block, m_vecLine);
     } else {
+        ResetStringParam();
         RebuildText();
         widest = GetLineInfo();
         LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
@@ -289,8 +292,6 @@ void CTextObj::ResizeAutoLenBlock(int changeFrame, int anchor) {
 }
 
 void CTextObj::ResizeFreeSizeBlock(int changeFrame, int anchor) {
-    if (m_bAspectNormal)
-        for (CNxString* r : m_listString) r->SetFontSize(CSize(0, r->m_FontInfo.m_nPoint));
     MeasureBlock(false);
     EndResizeBlock(changeFrame, anchor, false);
 }

@@ -149,7 +149,7 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
 
 }  // namespace
 
-void CTextObj::DivUniscribeItems() {
+void CTextObj::DivUniscribeItems(bool measure) {
     for (CNxString* r : m_listString) r->m_bLogLineEnd = r->m_bViewLineEnd = r->m_bLogParaEnd = r->m_bViewParaEnd = 0;
     MergeNxString();
     RebuildText();
@@ -213,8 +213,26 @@ void CTextObj::DivUniscribeItems() {
         }
         pos += static_cast<int>(run->size());
     }
-    for (CNxString* r : m_listString) r->RecalcStringSize(nullptr, 0);
+    if (measure)
+        for (CNxString* r : m_listString) r->RecalcStringSize(nullptr, 0);
     StoreVisualSlots(*this, levels);
+}
+
+void CTextObj::ResetStringParam() {
+    // The logical list holds the same runs as the drawing order, and it is
+    // current while itemisation has just cut runs the drawing order lacks.
+    for (CNxString* r : m_listString) {
+        if (m_bAspectNormal && r->m_FontInfo.elfLogFont.lfWidth != 0) {
+            CNxFontInfo natural = r->m_FontInfo;
+            natural.elfLogFont.lfWidth = 0;
+            r->SetFontInfo(natural, 2);
+        }
+        r->m_vecKintouSpace.assign(r->size(), 0);
+        r->m_bViewParaEnd = r->m_bLogParaEnd = 0;
+        r->m_nPosFlag = 0;
+        r->RecalcStringSize(nullptr, 0);
+        r->m_bViewLineEnd = r->m_bLogLineEnd = 0;
+    }
 }
 
 void CTextObj::DivLineIntoSections(int avail) {

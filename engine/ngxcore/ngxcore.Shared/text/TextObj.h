@@ -453,8 +453,13 @@ public:
     // runs of one font and one script item, unless the left one ends a
     // section; the glyph tables are joined as they stand, without shaping.
     void MergeNxStringLogOrder();
-    // Cuts the runs at script and bidirectional-level changes and shapes them.
-    void DivUniscribeItems();
+    // Cuts the runs at script and bidirectional-level changes and shapes
+    // them (measure false leaves the shaping to the caller).
+    void DivUniscribeItems(bool measure = true);
+    // Every run back to its plain measured state: its own font again (at its
+    // natural width with aspectNormal), no equal spacing, no section or
+    // line-end marks, measured afresh.
+    void ResetStringParam();
     // Breaks the paragraphs into lines no longer than avail (no limit when
     // avail < 0) and cuts the runs at the breaks.
     void DivLineIntoSections(int avail);

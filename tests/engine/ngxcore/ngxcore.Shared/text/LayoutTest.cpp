@@ -1051,3 +1051,28 @@ TEST_F(Layout, MergingAfterLineDivisionJoinsOnlyRunsOfOneItem) {
         EXPECT_EQ(t->m_listString.size(), 2u);
     }
 }
+
+TEST_F(Layout, ResettingRunsRestoresTheirPlainMeasuredState) {
+    for (const bool aspect : {true, false}) {
+        SCOPED_TRACE(aspect ? "aspectNormal" : "free proportions");
+        auto t = Text(u"abc def");
+        ASSERT_EQ(t->m_listString.size(), 1u);
+        CNxString* run = t->m_listString.front();
+        const int natural = run->m_nWidth;
+        run->m_FontInfo.elfLogFont.lfWidth = 300;
+        run->RecalcStringSize(nullptr, 0);
+        const int wide = run->m_nWidth;
+        ASSERT_GT(wide, natural);
+        run->m_vecKintouSpace.assign(run->size(), 7);
+        run->m_nWidth += 7 * 6;
+        run->m_bLogLineEnd = run->m_bViewLineEnd = run->m_bLogParaEnd = run->m_bViewParaEnd = 1;
+        run->m_nPosFlag = 12;
+        t->m_bAspectNormal = aspect;
+        t->ResetStringParam();
+        EXPECT_EQ(run->m_FontInfo.elfLogFont.lfWidth, aspect ? 0 : 300);
+        EXPECT_EQ(run->m_nWidth, aspect ? natural : wide);
+        EXPECT_EQ(run->m_vecKintouSpace, std::vector<uint32_t>(run->size(), 0));
+        EXPECT_EQ(run->m_bLogLineEnd + run->m_bViewLineEnd + run->m_bLogParaEnd + run->m_bViewParaEnd, 0);
+        EXPECT_EQ(run->m_nPosFlag, 0);
+    }
+}
