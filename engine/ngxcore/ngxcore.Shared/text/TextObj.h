@@ -543,6 +543,14 @@ public:
     void ResizeAutoLenBlock(int changeFrame, int anchor);
     void ResizeFreeSizeBlock(int changeFrame, int anchor);
     void EndResizeBlock(int changeFrame, int anchor, bool wrapped);
+    // Moves the block inside the content rectangle: the edges the
+    // alignments anchor, the centre for centred alignments, then the edges
+    // of snap (1 left, 2 top, 4 right, 8 bottom); after a change of writing
+    // direction once to the content's top-left corner instead.
+    void AdjustFramePos(enumTextHAlign h, enumTextVAlign v, int snap);
+    // The frame follows the block as the frame mode allows; angle is the
+    // effective angle.
+    void AdjustInnerRect(int angle);
     void ChangeAllStringSize(int delta);
     void ChangeRunsByRatio(int ratio);
     // Every run's size times scale, at its natural width.

@@ -1076,3 +1076,91 @@ TEST_F(Layout, ResettingRunsRestoresTheirPlainMeasuredState) {
         EXPECT_EQ(run->m_nPosFlag, 0);
     }
 }
+
+TEST_F(Layout, TheBlockIsPinnedCentredAndSnappedInsideTheContent) {
+    auto t = Text(u"ab", CRect(0, 0, 1000, 600), FIXEDFRAME);
+    t->m_rect = CRect(0, 0, 1000, 600);
+    const int m = t->GetRectMargin();
+    const CRect c(m, m, 1000 - m, 600 - m);
+    // A block of 200 x 100 somewhere inside.
+    const CRect start(300, 200, 500, 300);
+    struct Case {
+        int angle;
+        enumTextHAlign h;
+        enumTextVAlign v;
+        int snap;
+        CRect expected;
+    };
+    const Case cases[] = {
+        {0, HALIGN_LEFT, VALIGN_TOP, 0, CRect(c.left, c.top, c.left + 200, c.top + 100)},
+        {0, HALIGN_JUSTIFY, VALIGN_BOTTOM, 0, CRect(c.left, c.bottom - 100, c.left + 200, c.bottom)},
+        {0, HALIGN_RIGHT, VALIGN_BOTTOM, 0, CRect(c.right - 200, c.bottom - 100, c.right, c.bottom)},
+        {0, HALIGN_CENTER, VALIGN_CENTER, 0, CRect(400, 250, 600, 350)},
+        // Equal spacing pins nothing: its block already starts at the content.
+        {0, HALIGN_EQUALLEN, VALIGN_TOP, 0, CRect(300, c.top, 500, c.top + 100)},
+        // Snapped edges come last: right before left, bottom before top.
+        {0, HALIGN_LEFT, VALIGN_TOP, 4 | 8, CRect(c.right - 200, c.bottom - 100, c.right, c.bottom)},
+        {0, HALIGN_CENTER, VALIGN_CENTER, 1 | 4, CRect(c.left, 250, c.left + 200, 350)},
+        {0, HALIGN_CENTER, VALIGN_CENTER, 2 | 8, CRect(400, c.top, 600, c.top + 100)},
+        // At 90 the first line lies at the right and lines run down.
+        {90, HALIGN_LEFT, VALIGN_TOP, 0, CRect(c.right - 200, c.top, c.right, c.top + 100)},
+        {90, HALIGN_RIGHT, VALIGN_BOTTOM, 0, CRect(c.left, c.bottom - 100, c.left + 200, c.bottom)},
+        {90, HALIGN_CENTER, VALIGN_TOP, 0, CRect(c.right - 200, 250, c.right, 350)},
+        {180, HALIGN_LEFT, VALIGN_TOP, 0, CRect(c.right - 200, c.bottom - 100, c.right, c.bottom)},
+        {270, HALIGN_LEFT, VALIGN_TOP, 0, CRect(c.left, c.bottom - 100, c.left + 200, c.bottom)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(&k - cases);
+        t->m_nAngle = k.angle;
+        t->m_rcInner = start;
+        t->AdjustFramePos(k.h, k.v, k.snap);
+        EXPECT_EQ(t->m_rcInner, k.expected);
+    }
+    // After a change of writing direction the block goes to the content's
+    // top-left corner once, whatever the alignment and snap.
+    t->m_nAngle = 0;
+    t->m_bOrientChanged = 1;
+    t->m_rcInner = start;
+    t->AdjustFramePos(HALIGN_RIGHT, VALIGN_BOTTOM, 4);
+    EXPECT_EQ(t->m_rcInner, CRect(c.left, c.top, c.left + 200, c.top + 100));
+    EXPECT_EQ(t->m_bOrientChanged, 0);
+    t->m_rcInner = start;
+    t->AdjustFramePos(HALIGN_RIGHT, VALIGN_BOTTOM, 0);
+    EXPECT_EQ(t->m_rcInner, CRect(c.right - 200, c.bottom - 100, c.right, c.bottom));
+}
+
+TEST_F(Layout, TheFrameFollowsTheBlockAsItsModeAllows) {
+    auto t = Text(u"ab", CRect(0, 0, 1000, 600));
+    const int m = t->GetRectMargin();
+    const CRect frame(0, 0, 1000, 600), block(300, 200, 1300, 300);
+    const CRect grown(300 - m, 200 - m, 1300 + m, 300 + m);
+    struct Case {
+        int mode;
+        bool undetermined, inputResize;
+        int angle;
+        CRect expected;
+    };
+    const Case cases[] = {
+        {FIXEDFRAME, false, false, 0, frame},
+        {FIXEDFRAME, true, false, 0, grown},
+        {LONGTEXTFIXED, false, false, 0, frame},
+        {LONGTEXTFIXED, true, false, 0, grown},
+        {LONGTEXT, true, false, 0, grown},
+        {LONGTEXT, false, false, 0, CRect(0, 0, 1300 + m, 600)},
+        {FREE, false, false, 0, grown},
+        {AUTOLEN, false, false, 0, grown},
+        // Typed into an auto-length text only the length follows.
+        {AUTOLEN, false, true, 0, CRect(300 - m, 0, 1300 + m, 600)},
+        {AUTOLEN, false, true, 90, CRect(0, 200 - m, 1000, 300 + m)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(&k - cases);
+        t->m_nTextControl = k.mode;
+        t->m_bUndetermined = k.undetermined;
+        t->m_bInputResize = k.inputResize;
+        t->m_rect = frame;
+        t->m_rcInner = block;
+        t->AdjustInnerRect(k.angle);
+        EXPECT_EQ(t->m_rect, k.expected);
+    }
+}
