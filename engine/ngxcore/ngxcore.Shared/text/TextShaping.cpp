@@ -13,7 +13,9 @@
 #include "fonts/NxFreeType.h"
 #include "fonts/SizeGlyphCache.h"
 #include FT_TRUETYPE_TABLES_H
+#include "canvas/NxCanvas.h"
 #include "fonts/objects/FontObj.h"
+#include "gdi/NxFont.h"
 #include "text/ScriptRun.h"
 #include "text/TextObj.h"
 
@@ -346,13 +348,13 @@ void CNxString::ClearGlyphTable() {
     m_vecLogClust.assign(size(), 0);
 }
 
-void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
+void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont) {
     const int n = static_cast<int>(size());
     ClearGlyphTable();
     if (n == 0) return;
     const int script = m_ScriptItem.a.Script();
     const bool emoji = IsEmojiRun();
-    const tagLOGFONT lf = GetLogFont(0);
+    const tagLOGFONT lf = runFont ? *runFont : GetLogFont(0);
     FT_Face face = runFace ? runFace : RunFace(lf, script, true);
     if (!face) return;
     if (emoji) {
@@ -486,12 +488,12 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
     SetGlyphTbl(nullptr, static_cast<int>(g), runFace);
 }
 
-void CNxString::ShapeVertical(FT_FaceRec_* runFace) {
+void CNxString::ShapeVertical(FT_FaceRec_* runFace, const tagLOGFONT* runFont) {
     const int n = static_cast<int>(size());
     ClearGlyphTable();
     if (n == 0) return;
     const int script = m_ScriptItem.a.Script();
-    const tagLOGFONT lf = GetLogFont(0);
+    const tagLOGFONT lf = runFont ? *runFont : GetLogFont(0);
     FT_Face face = runFace ? runFace : RunFace(lf, script, true);
     if (!face) return;
     const std::map<uint32_t, uint32_t> mort = GetMortMap(face);
@@ -746,12 +748,70 @@ void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
     }
 }
 
-void CNxString::RecalcStringSize(NxCanvas*, int refreshInner) {
+NxFont* CNxString::ChangeCurrentFont(NxCanvas* canvas, NxFont& font, tagLOGFONT lf) {
+    CNxFontInfo probe = m_FontInfo;
+    probe.elfLogFont = lf;
+    if (!IsFontEnable(probe)) {
+        const unsigned short script = static_cast<unsigned short>(m_ScriptItem.a.Script());
+        std::u16string name;
+        if (!NxFreeType::GetReplaceFont(&lf, name, script, true)) {
+            tagLOGFONT plain = lf;
+            plain.lfWeight = 400;
+            plain.lfPitchAndFamily = 0;
+            NxFreeType::GetReplaceFont(&plain, name, script, true);
+        }
+        if (!name.empty()) SetFaceName(lf, name);
+    }
+    font.CreateFontIndirect(&lf);
+    return canvas ? canvas->SelectObject(&font) : nullptr;
+}
+
+namespace {
+
+// The run's font on the canvas while the run is measured; the font that
+// was selected before comes back at the end.
+struct TextShapingCanvasFont {
+    NxCanvas* canvas = nullptr;
+    NxFont font;
+    NxFont* previous = nullptr;
+    bool selected = false;
+    ~TextShapingCanvasFont() {
+        if (canvas && selected) canvas->SelectObject(previous);
+    }
+};
+
+}  // namespace
+
+void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     const int n = static_cast<int>(size());
     m_vecKintouSpace.assign(n, 0);
     tagLOGFONT lf = GetLogFont(0);
     m_tmFallback = tagLOGFONT{};
     const int script = m_ScriptItem.a.Script();
+    // The font is chosen again unless the canvas already holds the run's
+    // own; without a canvas nothing is held.
+    TextShapingCanvasFont chosen;
+    chosen.canvas = canvas;
+    bool differs = true;
+    if (canvas)
+        if (NxFont* current = canvas->GetCurrentFont()) {
+            tagLOGFONT held{};
+            if (current->GetLogFont(&held)) differs = IsFontChange(held, lf) != 0;
+        }
+    bool replaced = false;
+    if (differs) {
+        chosen.previous = ChangeCurrentFont(canvas, chosen.font, lf);
+        chosen.selected = canvas != nullptr;
+        tagLOGFONT picked{};
+        if (chosen.font.GetLogFont(&picked) &&
+            !std::equal(std::begin(picked.lfFaceName), std::end(picked.lfFaceName), std::begin(lf.lfFaceName))) {
+            std::copy(std::begin(picked.lfFaceName), std::end(picked.lfFaceName), lf.lfFaceName);
+            lf.lfWeight = picked.lfWeight;
+            lf.lfItalic = picked.lfItalic;
+            lf.lfPitchAndFamily = picked.lfPitchAndFamily;
+            replaced = true;
+        }
+    }
     // Left-to-right multi-byte runs are shaped by character code.
     const bool byCode = !m_ScriptItem.a.IsRTL() && m_FontInfo.IsMBFont() && !IsEmojiRun() && !FaceIs(lf, kBitmapFace);
     if (byCode) m_ScriptItem.a.word |= 0x8000;
@@ -829,8 +889,8 @@ void CNxString::RecalcStringSize(NxCanvas*, int refreshInner) {
         sizeEmpty();
         return;
     }
-    if (lf.lfFaceName[0] == u'@') ShapeVertical(face);
-    else ShapeHorizontal(face);
+    if (lf.lfFaceName[0] == u'@') ShapeVertical(face, replaced ? &lf : nullptr);
+    else ShapeHorizontal(face, replaced ? &lf : nullptr);
     m_ScriptItem.a.word &= 0x7FFF;
     const int glyphs = static_cast<int>(m_vecGlyph.size()) - (back() == kParaEnd ? 1 : 0);
     SetSizeParam(std::max(0, glyphs), m_otm);
