@@ -1,0 +1,215 @@
+#!/usr/bin/env python3
+"""The sidebar's panels as a user meets them: one label, one editor start,
+every control clicked on the real NuvexEditor under Xvfb.
+
+    panels_journeys.py [BUILD_DIR] [JOURNEY...]
+
+Each control is checked three ways: the saved package's label.xml (read
+with xmllint) holds the control's value for the selected object, the canvas
+grab changes, and one Edit > Undo gives back exactly the label.xml and the
+canvas of before; Redo puts the change back for the next control.
+"""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+import journeys  # noqa: E402
+
+# The label's paper on the screen at the editor's opening zoom, left of the
+# sidebar: what the canvas grab compares.
+PANELS_CANVAS = (340, 300, 560, 150)
+
+
+def panels_label_xml(package):
+    out = subprocess.run(["unzip", "-p", package, "label.xml"], capture_output=True)
+    if out.returncode != 0:
+        raise journey.JourneyFailed(f"no label.xml in {package}")
+    return out.stdout
+
+
+def panels_xpath(xml, expr):
+    """The string value of an XPath over label.xml, by local names."""
+    out = subprocess.run(["xmllint", "--xpath", f"string({expr})", "-"], input=xml, capture_output=True)
+    if out.returncode not in (0, 10):  # 10: the expression matched nothing
+        raise journey.JourneyFailed(f"xmllint refused the label: {out.stderr.decode(errors='replace')}")
+    return out.stdout.decode().strip()
+
+
+def panels_node(*names):
+    return "".join(f"/*[local-name()='{n}']" for n in names)
+
+
+class PanelsLabel:
+    """The label being edited, saved to one path and read back."""
+
+    def __init__(self, j, path):
+        self.j = j
+        self.path = path
+        self.edit_menu = None
+        self.items = {}
+        self.last = None
+
+    def save(self):
+        before = os.path.getmtime(self.path) if os.path.exists(self.path) else 0
+        self.j.key("ctrl+s")
+        self.j.wait("the label is saved", lambda: os.path.exists(self.path) and
+                    os.path.getmtime(self.path) != before and self._readable(), 15, 0.2)
+        return panels_label_xml(self.path)
+
+    def _readable(self):
+        return subprocess.run(["unzip", "-tq", self.path], capture_output=True).returncode == 0
+
+    def canvas(self, name):
+        x, y, w, h = PANELS_CANVAS
+        path = os.path.join(self.j.home, f"canvas-{name}.png")
+        self.j.grab(path)
+        subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:" + path + ".rgb"],
+                       check=True, env=journey._one_thread(self.j.env))
+        with open(path + ".rgb", "rb") as f:
+            return f.read()
+
+    def edit(self, item):
+        """Edit > Undo or Redo through the menu, so that a text field with
+        the focus cannot take the key for its own undo. The menu's items
+        stand at fixed places below its title."""
+        if self.edit_menu is None:
+            box = self.j.click_text("Edit", region=(40, 130, 300, 40))
+            self.edit_menu = (box[0] + box[2] / 2, box[1] + box[3] / 2)
+            s = self.j.step("the Edit menu offers Undo and Redo", lambda s: s.has("Undo") and s.has("Redo"))
+            for name in ("Undo", "Redo"):
+                found = s.find(name)
+                self.items[name] = (found[0] + found[2] / 2 - self.edit_menu[0],
+                                    found[1] + found[3] / 2 - self.edit_menu[1])
+        else:
+            self.j.click(*self.edit_menu)
+        time.sleep(0.3)
+        dx, dy = self.items[item]
+        self.j.click(self.edit_menu[0] + dx, self.edit_menu[1] + dy)
+        time.sleep(0.3)
+
+    def check(self, name, act, expr, wanted, canvas_changes=True):
+        """Runs one control and holds it to its value, its picture and its
+        single undo step."""
+        j = self.j
+        # The last save after Redo is the label of before, unless a click
+        # outside the checks (a new object) changed it since.
+        xml_before = self.last if self.last is not None else self.save()
+        pixels_before = self.canvas(name + "-before")
+        act()
+        time.sleep(0.5)
+        xml_after = self.save()
+        got = panels_xpath(xml_after, expr)
+        if got != wanted:
+            j.keep(j.peek(), name + "-failed")
+            raise journey.JourneyFailed(f"{name}: label.xml holds {got!r} where {wanted!r} belongs "
+                                        f"(was {panels_xpath(xml_before, expr)!r})")
+        if canvas_changes:
+            try:
+                j.wait(f"{name}: the canvas changes", lambda: self.canvas(name + "-after") != pixels_before, 3, 0.3)
+            except journey.JourneyFailed:
+                j.keep(j.peek(), name + "-canvas-unchanged")
+                raise
+        self.edit("Undo")
+        xml_undone = self.save()
+        if xml_undone != xml_before:
+            raise journey.JourneyFailed(f"{name}: one Undo did not give back the label of before "
+                                        f"({expr} reads {panels_xpath(xml_undone, expr)!r})")
+        j.wait(f"{name}: the canvas is drawn as before after Undo",
+               lambda: self.canvas(name + "-undone") == pixels_before, 5, 0.3)
+        j.step(f"{name}: label.xml held {wanted}; one Undo gave back the label and its picture")
+        self.edit("Redo")
+        self.last = self.save()
+        if panels_xpath(self.last, expr) != wanted:
+            raise journey.JourneyFailed(f"{name}: Redo did not put the change back")
+
+
+TEXT = panels_node("document", "body", "sheet", "objects", "text")
+TEXT_FONT = TEXT + panels_node("nxFontInfo")
+RECT = panels_node("document", "body", "sheet", "objects", "rect")
+
+
+def sidebar_panels(j):
+    """A text and a rectangle on a new label; the Text, Layout and Shape
+    panels' controls and the placeholder of nothing selected."""
+    j.start_editor()
+    journeys.accept_licence(j)
+    j.window("Choose a Layout")
+    journeys.new_label(j)
+    journeys.edit_label(j, "new")
+    j.type("Hello")
+    j.key("Escape")
+    j.step("the text is typed")
+
+    label = PanelsLabel(j, os.path.join(j.documents, "panels.ngx"))
+    j.key("ctrl+s")
+    j.step("the save dialog opens", lambda s: s.has("Look in"))
+    j.key("ctrl+a")
+    j.type(label.path)
+    j.key("Return")
+    j.wait("the label is saved", lambda: os.path.exists(label.path), 15)
+    j.step("the save dialog closes", lambda s: not s.has("Look in"))
+    if panels_xpath(panels_label_xml(label.path), TEXT + panels_node("data")) != "Hello":
+        raise journey.JourneyFailed("the saved text does not read Hello")
+
+    # The Text panel: its controls stand at fixed places below its title.
+    s = j.step("the Text panel shows", lambda s: s.has("Font", region=(960, 255, 120, 30)))
+    fx, fy = s.find("Font", region=(960, 255, 120, 30))[:2]
+
+    def at(dx, dy):
+        return lambda: j.click(fx + dx, fy + dy)
+
+    def popup_next(dx, dy, steps=1):
+        def act():
+            j.click(fx + dx, fy + dy)
+            time.sleep(0.4)
+            j.key(*["Down"] * steps, "Return")
+        return act
+
+    def typed(dx, dy, text):
+        def act():
+            j.click(fx + dx, fy + dy)
+            j.key("ctrl+a")
+            j.type(text)
+            j.key("Return")
+        return act
+
+    label.check("bold", at(38, 123), TEXT_FONT + panels_node("logFont") + "/@weight", "700")
+    label.check("italic", at(93, 123), TEXT_FONT + panels_node("logFont") + "/@italic", "true")
+    label.check("underline", popup_next(163, 154), TEXT_FONT + panels_node("fontExt") + "/@underline", "1")
+    label.check("centred", at(48, 240), TEXT + panels_node("textAlign") + "/@horizontalAlignment", "CENTER")
+    label.check("character spacing", typed(173, 348, "4"), TEXT + panels_node("textStyle") + "/@charSpace", "4")
+    label.check("font size", typed(105, 92, "30"), TEXT_FONT + panels_node("fontExt") + "/@size", "30pt")
+
+    # The Layout panel of the same text.
+    j.click_text("Layout", region=(960, 220, 200, 35))
+    s = j.step("the Layout panel shows", lambda s: s.has("Position", region=(960, 255, 140, 30)))
+    fx, fy = s.find("Position", region=(960, 255, 140, 30))[:2]
+    label.check("x", typed(106, 119, "0.3"), TEXT + panels_node("objectStyle") + "/@x", "21.6pt")
+    label.check("width", typed(106, 264, "1.5"), TEXT + panels_node("objectStyle") + "/@width", "108pt")
+    label.check("rotate right", at(213, 326), TEXT + panels_node("objectStyle") + "/@angle", "90")
+
+    # A rectangle and its Shape panel.
+    label.last = None
+    j.click_text("Shape", region=(270, 190, 100, 30))
+    j.click_text("Rectangle", region=(280, 210, 200, 40))
+    s = j.step("the Shape panel shows", lambda s: s.has("Pattern") and s.has("Weight"))
+    px, py = s.find("Pattern")[:2]
+    wx, wy = s.find("Weight")[:2]
+    fx, fy = px, py
+    label.check("pattern", popup_next(170, 8, 3), RECT + panels_node("objectStyle", "brush") + "/@style", "PATTERN")
+    fx, fy = wx, wy
+    label.check("line weight", popup_next(170, 8), RECT + panels_node("objectStyle", "pen") + "/@widthX", "1pt")
+
+    # Nothing selected: a click on the grey beside the label.
+    j.click(600, 560)
+    j.step("nothing selected: the placeholder says so, and the label has objects",
+           lambda s: s.has("Not Selected") and not s.has("None Object"))
+
+
+JOURNEYS = [sidebar_panels]
+
+if __name__ == "__main__":
+    sys.exit(journey.run(JOURNEYS))
