@@ -20,7 +20,7 @@ import journeys  # noqa: E402
 
 # The label's paper on the screen at the editor's opening zoom, left of the
 # sidebar: what the canvas grab compares.
-PANELS_CANVAS = (340, 300, 560, 150)
+PANELS_CANVAS = (290, 250, 655, 225)
 
 
 def panels_label_xml(package):
@@ -209,7 +209,82 @@ def sidebar_panels(j):
            lambda s: s.has("Not Selected") and not s.has("None Object"))
 
 
-JOURNEYS = [sidebar_panels]
+TABLE = panels_node("document", "body", "sheet", "objects", "table")
+CLIPART = panels_node("document", "body", "sheet", "objects", "clipart")
+SYMBOL = panels_node("document", "body", "sheet", "objects", "symbol")
+
+
+def gallery_panels(j):
+    """A table, a clip art and a symbol on a new label: the Table panel's
+    counts and check box, and a pick in the clip-art and symbol grids."""
+    j.start_editor()
+    journeys.accept_licence(j)
+    j.window("Choose a Layout")
+    journeys.new_label(j)
+    j.step("an empty label: the placeholder says nothing is selected and there is no object",
+           lambda s: s.has("Not Selected") and s.has("None Object"))
+    label = PanelsLabel(j, os.path.join(j.documents, "gallery.ngx"))
+
+    # A two-by-two table from the toolbar's grid.
+    j.click_text("Table", region=(380, 190, 90, 30))
+    s = j.step("the table grid opens", lambda s: s.has("Set Matrix Number Manually"))
+    box = s.find("Set Matrix Number Manually")
+    j.click(box[0] + 57, box[1] - 102)
+    j.step("the Table panel shows", lambda s: s.has("Matrix") and s.has("Row"))
+    j.key("ctrl+s")
+    j.step("the save dialog opens", lambda s: s.has("Look in"))
+    j.key("ctrl+a")
+    j.type(label.path)
+    j.key("Return")
+    j.wait("the label is saved", lambda: os.path.exists(label.path), 15)
+    s = j.step("the save dialog closes", lambda s: not s.has("Look in") and s.has("Matrix"))
+    if panels_xpath(panels_label_xml(label.path), TABLE + panels_node("tableStyle") + "/@row") != "2":
+        raise journey.JourneyFailed("the new table does not have two rows")
+    fx, fy = s.find("Matrix", region=(960, 250, 120, 30))[:2]
+
+    def typed(dx, dy, text):
+        def act():
+            j.click(fx + dx, fy + dy)
+            j.key("ctrl+a")
+            j.type(text)
+            j.key("Return")
+        return act
+
+    label.check("rows", typed(100, 27, "3"), TABLE + panels_node("tableStyle") + "/@row", "3")
+    label.check("columns", typed(100, 58, "3"), TABLE + panels_node("tableStyle") + "/@column", "3")
+    s = j.peek()
+    hold = s.find("Hold Size by Change Number of Row")
+    label.check("hold size", lambda: j.click(hold[0] - 12, hold[1] + hold[3] / 2),
+                TABLE + panels_node("tableStyle") + "/@keepSize", "true", canvas_changes=False)
+
+    # A clip art: the toolbar's picker puts the first of its category, the
+    # panel's grid changes it.
+    label.last = None
+    # The toolbar's caption reads as one word to the OCR.
+    j.click_text("ClipArt", region=(530, 190, 80, 30))
+    j.step("the clip-art picker opens", lambda s: s.has("Category"))
+    s = j.peek()
+    cat = s.find("Category")
+    j.click(cat[0] + 40, cat[1] + 80)
+    s = j.step("the Clip Art panel shows", lambda s: s.has("Clip Art", region=(960, 220, 120, 35)))
+    cat = s.find("Category", region=(960, 250, 120, 40))
+    label.check("clip art", lambda: j.click(cat[0] + 115, cat[1] + 77),
+                CLIPART + panels_node("clipartStyle") + "/@originalName", "QEK,DIRECTION,2,Upwards Arrow")
+
+    # A symbol likewise.
+    label.last = None
+    j.click_text("Symbol", region=(840, 190, 90, 30))
+    j.step("the symbol picker opens", lambda s: s.has("NX Dingbats 1"))
+    s = j.peek()
+    cat = s.find("Category")
+    j.click(cat[0] + 40, cat[1] + 65)
+    s = j.step("the Symbol panel shows", lambda s: s.has("Symbol", region=(960, 220, 100, 35)))
+    cat = s.find("Category", region=(960, 250, 120, 40))
+    label.check("symbol", lambda: j.click(cat[0] + 85, cat[1] + 62),
+                SYMBOL + panels_node("symbolStyle") + "/@code", "34")
+
+
+JOURNEYS = [sidebar_panels, gallery_panels]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))
