@@ -212,11 +212,13 @@ def sidebar_panels(j):
 TABLE = panels_node("document", "body", "sheet", "objects", "table")
 CLIPART = panels_node("document", "body", "sheet", "objects", "clipart")
 SYMBOL = panels_node("document", "body", "sheet", "objects", "symbol")
+ARRANGED = panels_node("document", "body", "sheet", "objects", "arrangetext")
 
 
 def gallery_panels(j):
-    """A table, a clip art and a symbol on a new label: the Table panel's
-    counts and check box, and a pick in the clip-art and symbol grids."""
+    """A table, a clip art, a symbol and an arranged text on a new label:
+    the Table panel's counts and check box, a pick in the clip-art and
+    symbol grids, the arranged text's shape."""
     j.start_editor()
     journeys.accept_licence(j)
     j.window("Choose a Layout")
@@ -282,6 +284,19 @@ def gallery_panels(j):
     cat = s.find("Category", region=(960, 250, 120, 40))
     label.check("symbol", lambda: j.click(cat[0] + 85, cat[1] + 62),
                 SYMBOL + panels_node("symbolStyle") + "/@code", "34")
+
+    # An arranged text on a straight line, bent into a circle by its panel.
+    # It lands beyond the visible part of the canvas, so only its file tells.
+    label.last = None
+    j.click_text("Arrange", region=(590, 190, 80, 30))
+    j.click_text("Straight Line", region=(590, 210, 150, 40))
+    j.step("the arranged text asks for its text", lambda s: s.has("Enter text"))
+    j.type("Curve")
+    j.key("Return")
+    s = j.step("the Arrange Text panel shows", lambda s: s.has("Category") and s.has("Circle"))
+    circle = s.find("Circle")
+    label.check("arranged on a circle", lambda: j.click(circle[0] + circle[2] / 2, circle[1] + circle[3] / 2),
+                ARRANGED + panels_node("arrangeTextStyle") + "/@category", "CIRCLE", canvas_changes=False)
 
 
 JOURNEYS = [sidebar_panels, gallery_panels]
