@@ -9,6 +9,7 @@
 #include "NCWMedia.h"
 
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -114,6 +115,16 @@ public:
                                                        const LabelAppearance::RGBInt& paperInk) const;
 
     static QPixmap displayImage(LabelAppearance appearance);
+    // The disabled header of a category's run.
+    static ColorMenuItem createCategoryMenuItem(LabelAppearance::LabelAppearanceCategory category);
+    // An appearance's entry: its name and swatch.
+    static ColorMenuItem createLabelAppearanceMenuItem(LabelAppearance appearance);
+
+    // The swatch, in points.
+    static constexpr QRect nxColorMenuItemRect{0, 0, 50, 20};
+
+    // The shared media-colour table's entries, none when it was not read.
+    const std::optional<IniLoader::DataList>& labelColorList() const { return iniLoader_.dataList; }
 
 private:
     static bool shouldAddCategoryMenu(LabelAppearance appearance, const std::vector<LabelAppearance>& list);

@@ -24,13 +24,21 @@ std::vector<ColorMenuItem> LabelAppearanceMenuManager::makeLabelAppearanceMenuIt
         if (shouldAddCategoryMenu(appearance, list)) {
             items.push_back({ColorMenuItem::Separator, {}, {}});
             menuList_.emplace_back(Separator{});
-            items.push_back({ColorMenuItem::Header, appearance.category().categoryTitle(), {}});
+            items.push_back(createCategoryMenuItem(appearance.category()));
             menuList_.emplace_back(appearance.category());
         }
-        items.push_back({ColorMenuItem::Item, appearance.displayName(), QIcon(displayImage(appearance))});
+        items.push_back(createLabelAppearanceMenuItem(appearance));
         menuList_.emplace_back(appearance);
     }
     return items;
+}
+
+ColorMenuItem LabelAppearanceMenuManager::createCategoryMenuItem(LabelAppearance::LabelAppearanceCategory category) {
+    return {ColorMenuItem::Header, category.categoryTitle(), {}};
+}
+
+ColorMenuItem LabelAppearanceMenuManager::createLabelAppearanceMenuItem(LabelAppearance appearance) {
+    return {ColorMenuItem::Item, appearance.displayName(), QIcon(displayImage(appearance))};
 }
 
 std::optional<int> LabelAppearanceMenuManager::getMenuIndex(LabelAppearance appearance) const {
@@ -59,13 +67,13 @@ std::optional<int> LabelAppearanceMenuManager::getLabelAppearanceMenuItemIndex(
 
 QPixmap LabelAppearanceMenuManager::displayImage(LabelAppearance appearance) {
     const LabelAppearance::Colors colors = appearance.getNCWColor();
-    QPixmap swatch(colorMenuSwatchSize);
+    QPixmap swatch(nxColorMenuItemRect.size());
     swatch.fill(toQColor(colors.paperColor));
     QPainter painter(&swatch);
     QFont font = QApplication::font();
     font.setPointSizeF(13);
     painter.setFont(font);
     painter.setPen(toQColor(colors.paperInk));
-    painter.drawText(QRectF(QPointF(0, 0), QSizeF(colorMenuSwatchSize)), Qt::AlignCenter, QStringLiteral("ABC"));
+    painter.drawText(QRectF(QPointF(0, 0), QSizeF(nxColorMenuItemRect.size())), Qt::AlignCenter, QStringLiteral("ABC"));
     return swatch;
 }

@@ -22,8 +22,12 @@ void ObjectColorMenuManager::setTargetMedia(NCWMedia media) {
 }
 
 std::vector<ColorMenuItem> ObjectColorMenuManager::makeObjectColorListItem() const {
+    return makeColorListItem(objectColorList_);
+}
+
+std::vector<ColorMenuItem> ObjectColorMenuManager::makeColorListItem(const std::vector<MediaColor>& colorList) const {
     std::vector<ColorMenuItem> items;
-    for (MediaColor color : objectColorList_)
+    for (MediaColor color : colorList)
         items.push_back({ColorMenuItem::Item, color.displayName(), QIcon(colorImage(color))});
     return items;
 }
@@ -35,7 +39,7 @@ NCWColor ObjectColorMenuManager::getNCWColor(MediaColor mediaColor) const {
 }
 
 QPixmap ObjectColorMenuManager::colorImage(MediaColor mediaColor) const {
-    QPixmap swatch(colorMenuSwatchSize);
+    QPixmap swatch(objectColorMenuItemRect.size());
     swatch.fill(toQColor(getNCWColor(mediaColor)));
     return swatch;
 }

@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QRect>
 
 #include <optional>
 #include <vector>
@@ -25,8 +26,16 @@ public:
     void setTargetMedia(NCWMedia media);
     const std::vector<MediaColor>& objectColorList() const { return objectColorList_; }
 
+    // The swatch of a menu row, in points.
+    static constexpr QRect objectColorMenuItemRect{0, 0, 50, 20};
+
+    // The shared media-colour table's entries, none when it was not read.
+    const std::optional<IniLoader::DataList>& labelColorList() const { return iniLoader_.dataList; }
+
     // Fresh entries, one per row, for the caller's pop-up.
     std::vector<ColorMenuItem> makeObjectColorListItem() const;
+    // Fresh entries, one per colour of the list given.
+    std::vector<ColorMenuItem> makeColorListItem(const std::vector<MediaColor>& colorList) const;
     // Black for a row outside the list.
     QColor getCGColor(int objectColorMenuRow) const;
     std::optional<int> getObjectColorMenuItemIndex(const NCWColor& selectedColor) const;

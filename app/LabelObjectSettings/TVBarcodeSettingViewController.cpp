@@ -261,16 +261,16 @@ void TVBarcodeSettingViewController::viewDidLoad() {
     connect(horizontalSymbolField, &QLineEdit::editingFinished, this,
             &TVBarcodeSettingViewController::numberOfHorizontalSymbolFieldChanged);
     connect(horizontalSymbolStepper, &TVStepper::action, this,
-            [this](double v) { updateNumberOfHorizontalSymbols(static_cast<int64_t>(v)); });
+            &TVBarcodeSettingViewController::numberOfHorizontalSymbolStepperChanged);
     connect(colsValueField, &QLineEdit::editingFinished, this, &TVBarcodeSettingViewController::colsFieldChanged);
-    connect(colsStepper, &TVStepper::action, this, [this](double v) { colsOrRowsChanged(true, static_cast<int64_t>(v)); });
-    connect(colsAutoButton, &QCheckBox::clicked, this, [this] { autoColsOrRowsChanged(true); });
+    connect(colsStepper, &TVStepper::action, this, &TVBarcodeSettingViewController::colsStepperChanged);
+    connect(colsAutoButton, &QCheckBox::clicked, this, &TVBarcodeSettingViewController::colsAutoButtonChanged);
     connect(rowsValueField, &QLineEdit::editingFinished, this, &TVBarcodeSettingViewController::rowsFieldChanged);
-    connect(rowsStepper, &TVStepper::action, this, [this](double v) { colsOrRowsChanged(false, static_cast<int64_t>(v)); });
-    connect(rowsAutoButton, &QCheckBox::clicked, this, [this] { autoColsOrRowsChanged(false); });
+    connect(rowsStepper, &TVStepper::action, this, &TVBarcodeSettingViewController::rowsStepperChanged);
+    connect(rowsAutoButton, &QCheckBox::clicked, this, &TVBarcodeSettingViewController::rowsAutoButtonChanged);
     connect(cellSizePopUpButton, &QComboBox::activated, this, &TVBarcodeSettingViewController::cellSizePopUpButtonChanged);
     connect(qrVersionField, &QLineEdit::editingFinished, this, &TVBarcodeSettingViewController::qrCodeVersionFieldChanged);
-    connect(qrVersionStepper, &TVStepper::action, this, [this](double v) { updateQrVersion(static_cast<int64_t>(v)); });
+    connect(qrVersionStepper, &TVStepper::action, this, &TVBarcodeSettingViewController::qrCodeVersionStepperChanged);
     connect(qrVersionAuto, &QCheckBox::clicked, this, &TVBarcodeSettingViewController::qrCodeVersionAutoButtonChanged);
     connect(showCharacterButton, &QCheckBox::clicked, this, &TVBarcodeSettingViewController::showCharactersButtonChanged);
     connect(showCharacterSegmentedControl, &QButtonGroup::idClicked, this,
@@ -661,6 +661,26 @@ void TVBarcodeSettingViewController::colsFieldChanged() {
 
 void TVBarcodeSettingViewController::rowsFieldChanged() {
     if (auto v = parseField(rowsValueField, preRowsValue_)) colsOrRowsChanged(false, *v);
+}
+
+void TVBarcodeSettingViewController::numberOfHorizontalSymbolStepperChanged(double value) {
+    updateNumberOfHorizontalSymbols(static_cast<int64_t>(value));
+}
+
+void TVBarcodeSettingViewController::colsStepperChanged(double value) {
+    colsOrRowsChanged(true, static_cast<int64_t>(value));
+}
+
+void TVBarcodeSettingViewController::colsAutoButtonChanged() { autoColsOrRowsChanged(true); }
+
+void TVBarcodeSettingViewController::rowsStepperChanged(double value) {
+    colsOrRowsChanged(false, static_cast<int64_t>(value));
+}
+
+void TVBarcodeSettingViewController::rowsAutoButtonChanged() { autoColsOrRowsChanged(false); }
+
+void TVBarcodeSettingViewController::qrCodeVersionStepperChanged(double value) {
+    updateQrVersion(static_cast<int64_t>(value));
 }
 
 void TVBarcodeSettingViewController::colsOrRowsChanged(bool cols, int64_t count) {

@@ -82,12 +82,18 @@ private:
     void ratioSegmentedControlChanged();
     void equalizeBarcodeLengthButtonChanged();
     void numberOfHorizontalSymbolFieldChanged();
+    void numberOfHorizontalSymbolStepperChanged(double value);
     void colsFieldChanged();
+    void colsStepperChanged(double value);
+    void colsAutoButtonChanged();
     void rowsFieldChanged();
+    void rowsStepperChanged(double value);
+    void rowsAutoButtonChanged();
     void colsOrRowsChanged(bool cols, int64_t count);
     void autoColsOrRowsChanged(bool cols);
     void cellSizePopUpButtonChanged();
     void qrCodeVersionFieldChanged();
+    void qrCodeVersionStepperChanged(double value);
     void qrCodeVersionAutoButtonChanged();
     void showCharactersButtonChanged();
     void showCharactersSegmentedControlChanged();

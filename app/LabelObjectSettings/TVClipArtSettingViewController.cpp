@@ -71,10 +71,10 @@ void TVClipArtSettingViewController::viewDidLoad() {
     };
     QPointer<TVClipArtSettingViewController> self(this);
     colorSelectView->applyMainColorProc = [self](const QColor& color) {
-        if (self) self->applyColor(color, false);
+        if (self) self->applyMainColor(color);
     };
     colorSelectView->applyBackgroundColorProc = [self](const QColor& color) {
-        if (self) self->applyColor(color, true);
+        if (self) self->applySubColor(color);
     };
     connect(categoryPopupBtn, &QComboBox::activated, this, [this] { changeCategory(); });
 }
@@ -138,8 +138,7 @@ void TVClipArtSettingViewController::reloadGrid() {
 
 void TVClipArtSettingViewController::reflectSelectedObjectsInfo(const ObjectList& objects) {
     TVSettingViewController::reflectSelectedObjectsInfo(objects);
-    categoryPopupBtn->setCurrentIndex(categoryPopupBtn->findText(QString::fromStdString(reflectedCategory())));
-    reloadGrid();
+    reflectCategory();
     std::vector<std::shared_ptr<NCWClipart>> clipArts;
     for (const auto& object : objects)
         if (auto clipArt = std::dynamic_pointer_cast<NCWClipart>(object)) clipArts.push_back(clipArt);
@@ -197,6 +196,17 @@ void TVClipArtSettingViewController::applyClipArt(int index) {
     });
     reloadGrid();
 }
+
+void TVClipArtSettingViewController::reflectCategory() { reflectCagetory(reflectedCategory()); }
+
+void TVClipArtSettingViewController::reflectCagetory(const std::string& category) {
+    categoryPopupBtn->setCurrentIndex(categoryPopupBtn->findText(QString::fromStdString(category)));
+    reloadGrid();
+}
+
+void TVClipArtSettingViewController::applyMainColor(const QColor& color) { applyColor(color, false); }
+
+void TVClipArtSettingViewController::applySubColor(const QColor& color) { applyColor(color, true); }
 
 void TVClipArtSettingViewController::applyColor(const QColor& color, bool sub) {
     ObjectList objects;

@@ -56,9 +56,13 @@ protected:
 private:
     std::string shownCategory() const;
     std::string reflectedCategory() const;
+    void reflectCategory();
+    void reflectCagetory(const std::string& category);
     void reflectColor(const std::vector<std::shared_ptr<NCWClipart>>& objects);
     void reloadGrid();
     void applyClipArt(int index);
+    void applyMainColor(const QColor& color);
+    void applySubColor(const QColor& color);
     void applyColor(const QColor& color, bool sub);
 
     // The catalogue: an object of a document of its own, never on a label.

@@ -2,6 +2,7 @@
 
 #include "AppPreferences.h"
 #include "CommonOperateWrapper.h"
+#include "CoreFontEffect.h"
 #include "LabelColor/ColorConversion.h"
 #include "LabelColor/ColorSelectView.h"
 #include "LabelObjectSettings/LayoutRegistry.h"
@@ -40,28 +41,32 @@ QString& propertyListPath() {
 }
 
 struct Decoration {
-    int64_t effect;
+    CoreFontEffect effect;
     const QString* identifier;
     const char* title;
     const char* image;
 };
 
+// Every effect but HORIZONTAL has an item.
 const Decoration kDecorations[] = {
-    {0, &decorateMenuIdentifierNoEffect, "No Effects", "TVFontEffectNoEffect"},
-    {1, &decorateMenuIdentifierShadowLight, "Shadow Light", "TVFontEffectShadowLight"},
-    {2, &decorateMenuIdentifierShadow, "Shadow", "TVFontEffectShadow"},
-    {4, &decorateMenuIdentifierOutline, "Outline", "TVFontEffectOutline"},
-    {5, &decorateMenuIdentifierSurround, "Surround", "TVFontEffectSurround"},
-    {6, &decorateMenuIdentifierFrameOut, "Frameout", "TVFontEffectFrameOut"},
-    {7, &decorateMenuIdentifierInvertTextColor, "Invert Text Colors", "TVFontEffectInvertTextColor"},
+    {CoreFontEffect::NOEFFECT, &decorateMenuIdentifierNoEffect, "No Effects", "TVFontEffectNoEffect"},
+    {CoreFontEffect::SHADOWLIGHT, &decorateMenuIdentifierShadowLight, "Shadow Light", "TVFontEffectShadowLight"},
+    {CoreFontEffect::SHADOW, &decorateMenuIdentifierShadow, "Shadow", "TVFontEffectShadow"},
+    {CoreFontEffect::OUTLINE, &decorateMenuIdentifierOutline, "Outline", "TVFontEffectOutline"},
+    {CoreFontEffect::SURROUND, &decorateMenuIdentifierSurround, "Surround", "TVFontEffectSurround"},
+    {CoreFontEffect::FRAMEOUT, &decorateMenuIdentifierFrameOut, "Frameout", "TVFontEffectFrameOut"},
+    {CoreFontEffect::REVERSAL, &decorateMenuIdentifierInvertTextColor, "Invert Text Colors",
+     "TVFontEffectInvertTextColor"},
 };
-constexpr int64_t kHorizontal = 3, kNoEffect = 0, kReversal = 7;
+constexpr int64_t kHorizontal = CoreFontEffect(CoreFontEffect::HORIZONTAL).rawValue(),
+                  kNoEffect = CoreFontEffect(CoreFontEffect::NOEFFECT).rawValue(),
+                  kReversal = CoreFontEffect(CoreFontEffect::REVERSAL).rawValue();
 
 // The decoration of an effect; none for HORIZONTAL, NOEFFECT's for any unknown value.
 const Decoration* decorationOf(int64_t effect) {
     if (effect == kHorizontal) return nullptr;
     for (const Decoration& d : kDecorations)
-        if (d.effect == effect) return &d;
+        if (d.effect.rawValue() == effect) return &d;
     return &kDecorations[0];
 }
 
@@ -863,7 +868,7 @@ void TVFontSettingViewController::fontEffectChanged(QAction* item) {
     const auto it = std::find_if(std::begin(kDecorations), std::end(kDecorations),
                                  [&](const Decoration& d) { return !identifier.isEmpty() && *d.identifier == identifier; });
     if (it == std::end(kDecorations)) return;
-    const int64_t effect = it->effect;
+    const int64_t effect = it->effect.rawValue();
     objectEdit([this, effect](const ObjectList&) {
         bool changed = false;
         for (TVFontTarget f : editTargetFontProperties()) {

@@ -151,25 +151,10 @@ void TVLayoutSettingViewController::reflectSelectedObjectsInfo(const ObjectList&
         return;
     }
     changeAllControllEnabledState(true);
-    struct Row {
-        double (*read)(NCWObject&);
-        double lower, upper;
-        QLineEdit* field;
-        TVStepper* stepper;
-    };
-    const Row rows[] = {
-        {[](NCWObject& o) { return o.position().x; }, minPosition.x(), maxPosition.x(), xText, xStepper},
-        {[](NCWObject& o) { return o.position().y; }, minPosition.y(), maxPosition.y(), yText, yStepper},
-        {[](NCWObject& o) { return o.objRect().size.width; }, minSize.width(), maxSize.width(), widthText,
-         widthStepper},
-        {[](NCWObject& o) { return o.objRect().size.height; }, minSize.height(), maxSize.height(), heightText,
-         heightStepper},
-    };
-    for (const Row& r : rows) {
-        const std::vector<double> values = readAll(objects, r.read);
-        const bool mixed = std::any_of(values.begin(), values.end(), [&](double v) { return v != values.front(); });
-        reflectStepperValue(values.front(), mixed, r.field, r.stepper, r.lower, r.upper);
-    }
+    reflectX(objects);
+    reflectY(objects);
+    reflectWidth(objects);
+    reflectHeight(objects);
     NGXDocument* doc = document();
     alignPrintAreaCheck->setChecked(doc && doc->alignToPrintArea);
     for (const auto& o : objects)
@@ -177,6 +162,33 @@ void TVLayoutSettingViewController::reflectSelectedObjectsInfo(const ObjectList&
             changeSizeControlEnabledState(false);
             break;
         }
+}
+
+void TVLayoutSettingViewController::reflectRow(const ObjectList& objects, double (*read)(NCWObject&), double lower,
+                                              double upper, QLineEdit* field, TVStepper* stepper) {
+    const std::vector<double> values = readAll(objects, read);
+    const bool mixed = std::any_of(values.begin(), values.end(), [&](double v) { return v != values.front(); });
+    reflectStepperValue(values.front(), mixed, field, stepper, lower, upper);
+}
+
+void TVLayoutSettingViewController::reflectX(const ObjectList& objects) {
+    reflectRow(objects, [](NCWObject& o) { return o.position().x; }, minPosition.x(), maxPosition.x(), xText,
+               xStepper);
+}
+
+void TVLayoutSettingViewController::reflectY(const ObjectList& objects) {
+    reflectRow(objects, [](NCWObject& o) { return o.position().y; }, minPosition.y(), maxPosition.y(), yText,
+               yStepper);
+}
+
+void TVLayoutSettingViewController::reflectWidth(const ObjectList& objects) {
+    reflectRow(objects, [](NCWObject& o) { return o.objRect().size.width; }, minSize.width(), maxSize.width(),
+               widthText, widthStepper);
+}
+
+void TVLayoutSettingViewController::reflectHeight(const ObjectList& objects) {
+    reflectRow(objects, [](NCWObject& o) { return o.objRect().size.height; }, minSize.height(), maxSize.height(),
+               heightText, heightStepper);
 }
 
 void TVLayoutSettingViewController::reflectStepperValue(double value, bool isMultiValue, QLineEdit* field,

@@ -84,6 +84,12 @@ protected:
 
 private:
     void setTexts();
+    void reflectX(const ObjectList& objects);
+    void reflectY(const ObjectList& objects);
+    void reflectWidth(const ObjectList& objects);
+    void reflectHeight(const ObjectList& objects);
+    void reflectRow(const ObjectList& objects, double (*read)(NCWObject&), double lower, double upper,
+                    QLineEdit* field, TVStepper* stepper);
     void reflectStepperValue(double value, bool isMultiValue, QLineEdit* field, TVStepper* stepper, double lower,
                              double upper);
     void clearObjectInfo();

@@ -1,5 +1,6 @@
 // The appearance pop-up's entries and the indices that refer to them.
 #include "LabelColor/ColorConversion.h"
+#include "LabelColor/IniLoader.h"
 #include "LabelColor/LabelAppearance.h"
 
 #include <QComboBox>
@@ -92,4 +93,18 @@ TEST(LabelAppearanceMenuManagerTest, TheSwatchIsInkOnPaper) {
     EXPECT_GT(inked, 10);
     // Centred by its advance, so the glyphs' side bearings may tip it a little.
     EXPECT_LE(std::abs(left - (49 - right)), 8) << "the text is centred";
+}
+
+TEST(LabelAppearanceMenuManagerTest, HeaderAndAppearanceItemsAreMadeOneByOne) {
+    const A appearance = A::allCases().front();
+    const ColorMenuItem header = M::createCategoryMenuItem(appearance.category());
+    EXPECT_EQ(header.kind, ColorMenuItem::Header);
+    EXPECT_EQ(header.title, appearance.category().categoryTitle());
+    const ColorMenuItem item = M::createLabelAppearanceMenuItem(appearance);
+    EXPECT_EQ(item.kind, ColorMenuItem::Item);
+    EXPECT_EQ(item.title, appearance.displayName());
+    EXPECT_EQ(item.icon.pixmap(M::nxColorMenuItemRect.size()).toImage(), M::displayImage(appearance).toImage());
+    EXPECT_EQ(M::nxColorMenuItemRect, QRect(0, 0, 50, 20));
+    M m;
+    EXPECT_EQ(&m.labelColorList(), &IniLoader::shared().dataList);
 }

@@ -1,6 +1,7 @@
 // The colour rows of the media that print a few colours, checked against the
 // shipped media-colour file as Python reads it.
 #include "../AppTestSupport.h"
+#include "LabelColor/ColorConversion.h"
 #include "LabelColor/IniLoader.h"
 #include "LabelColor/ObjectColorMenuManager.h"
 
@@ -96,4 +97,16 @@ TEST(ObjectColorMenuManagerTest, RowsAndColoursConvertThroughTheInkSection) {
     appendColorMenuItems(popUp, m.makeObjectColorListItem());
     EXPECT_EQ(popUp.count(), 2);
     EXPECT_EQ(popUp.iconSize(), QSize(50, 20));
+}
+
+TEST(ObjectColorMenuManagerTest, AnyColourListMakesItemsAndTheTableIsTheSharedOne) {
+    ObjectColorMenuManager m;
+    const std::vector<ColorMenuItem> items = m.makeColorListItem({MediaColor::RED, MediaColor::BLACK});
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].title, MediaColor(MediaColor::RED).displayName());
+    EXPECT_EQ(items[1].title, MediaColor(MediaColor::BLACK).displayName());
+    EXPECT_EQ(ObjectColorMenuManager::objectColorMenuItemRect, QRect(0, 0, 50, 20));
+    EXPECT_EQ(items[0].icon.pixmap(ObjectColorMenuManager::objectColorMenuItemRect.size()).toImage().pixelColor(25, 10),
+              toQColor(m.getNCWColor(MediaColor::RED)));
+    EXPECT_EQ(&m.labelColorList(), &IniLoader::shared().dataList);
 }

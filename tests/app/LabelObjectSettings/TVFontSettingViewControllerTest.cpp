@@ -8,6 +8,7 @@
 #include "LabelObjectSettings/TVTextControlSettingViewController.h"
 #include "LabelObjectTool/TVCheckBox.h"
 
+#include "CoreFontEffect.h"
 #include "NCWDateFormat.h"
 #include "Object/NCWArrangeEnums.h"
 #include "Object/NCWArrangeText.h"
@@ -260,9 +261,9 @@ TEST_F(FontPanel, EachControlWritesItsTargetsInOneUndoStep) {
     const Edit edits[] = {
         {"bold on all", [&] { panel->fontStyleSegment->button(0)->click(); }, [](NCWText& t) { return t.isBold(); }, 1},
         {"outline", [&] { panel->fontEffectChanged(panel->outlineMenu); },
-         [](NCWText& t) { return t.fontEffect() == 4; }, 1},
+         [](NCWText& t) { return t.fontEffect() == CoreFontEffect(CoreFontEffect::OUTLINE).rawValue(); }, 1},
         {"outline again", [&] { panel->fontEffectChanged(panel->outlineMenu); },
-         [](NCWText& t) { return t.fontEffect() == 4; }, 0},
+         [](NCWText& t) { return t.fontEffect() == CoreFontEffect(CoreFontEffect::OUTLINE).rawValue(); }, 0},
         {"double underline",
          [&] {
              panel->underlinePopup->setCurrentIndex(2);
@@ -510,4 +511,19 @@ TEST_F(FontPanel, PrintImagesShowThePanelsBoldAndRed) {
     emit panel->colorSelectView->tripleColorMainPopUp->activated(1);
     drainEvents();
     EXPECT_GT(ink().red, boldInk.dark / 2) << "the text prints red";
+}
+
+TEST(FontEffectCases, RawValuesAreTheEnginesInOrderAndUnknownOnesAreNone) {
+    const std::pair<CoreFontEffect::Case, int64_t> cases[] = {
+        {CoreFontEffect::NOEFFECT, 0}, {CoreFontEffect::SHADOWLIGHT, 1}, {CoreFontEffect::SHADOW, 2},
+        {CoreFontEffect::HORIZONTAL, 3}, {CoreFontEffect::OUTLINE, 4}, {CoreFontEffect::SURROUND, 5},
+        {CoreFontEffect::FRAMEOUT, 6}, {CoreFontEffect::REVERSAL, 7},
+    };
+    for (const auto& [c, raw] : cases) {
+        EXPECT_EQ(CoreFontEffect(c).rawValue(), raw);
+        EXPECT_EQ(CoreFontEffect::init(raw), CoreFontEffect(c));
+    }
+    EXPECT_EQ(CoreFontEffect::values().size(), 8u);
+    EXPECT_FALSE(CoreFontEffect::init(8).has_value());
+    EXPECT_FALSE(CoreFontEffect::init(-1).has_value());
 }
