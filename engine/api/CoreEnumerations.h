@@ -6,7 +6,5 @@
 // Handle drawing, handle geometry and hit tests: 1 the default, 2 text
 // editing; the bridge hands every other value on as 0.
 using CoreSelectMode = int64_t;
-// A text-bearing object's font effect, carried unchanged.
-using CoreFontEffect = int64_t;
 // The frame record's category number, carried unchanged.
 using CoreFrameCategory = int64_t;

@@ -41,8 +41,8 @@ public:
     virtual void setStrikeoutType(NCWLineType type);
     virtual NCWLineType underLineType() const { return NCWLineType::fromEngine(fontProperty().nUnderline); }
     virtual void setUnderLineType(NCWLineType type);
-    virtual CoreFontEffect fontEffect() const;
-    virtual void setFontEffect(CoreFontEffect effect);
+    virtual int64_t fontEffect() const;
+    virtual void setFontEffect(int64_t effect);
     virtual NCWColor color() const { return NCWColor::init(fontProperty().color); }
     virtual void setColor(const NCWColor& color);
 
