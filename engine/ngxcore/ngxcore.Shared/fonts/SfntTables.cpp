@@ -28,6 +28,23 @@ bool ReadAt(int fd, uint64_t offset, size_t length, std::vector<uint8_t>& out) {
     return true;
 }
 
+// Up to `length` bytes from the start of the file; fewer only at its end.
+bool ReadSome(int fd, uint64_t length, std::vector<uint8_t>& out) {
+    out.resize(length);
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = pread(fd, out.data() + done, length - done, static_cast<off_t>(done));
+        if (n < 0) return false;
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    out.resize(done);
+    return true;
+}
+
+// The first read of a font file.
+constexpr uint64_t kHeadBlock = 1024;
+
 // Tables of real fonts are far below this; a directory claiming more is broken.
 constexpr uint32_t kMaxTableLength = 64u << 20;
 constexpr uint16_t kMaxTables = 512;
@@ -110,23 +127,37 @@ bool SfntFile::Open(const std::string& path, int faceIndex, const std::vector<ui
     m_fileSize = static_cast<uint64_t>(st.st_size);
     m_mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 
+    // Most fonts keep their directory, and often their OS/2 table, within the
+    // first kilobyte: one read serves them, and further reads are made only
+    // for what lies beyond it.
+    std::vector<uint8_t> block;
+    if (!ReadSome(f.fd, std::min<uint64_t>(m_fileSize, kHeadBlock), block)) return false;
+    const auto fetch = [&](uint64_t offset, size_t length, std::vector<uint8_t>& out) {
+        if (offset <= block.size() && block.size() - offset >= length) {
+            out.assign(block.begin() + std::ptrdiff_t(offset), block.begin() + std::ptrdiff_t(offset + length));
+            return true;
+        }
+        return ReadAt(f.fd, offset, length, out);
+    };
     std::vector<uint8_t> head;
-    if (!ReadAt(f.fd, 0, 12, head)) return false;
+    if (!fetch(0, 12, head)) return false;
     uint64_t dirOffset = 0;
     if (ReadU32BE(head, 0) == SfntTag('t', 't', 'c', 'f')) {
         const uint32_t faces = ReadU32BE(head, 8);
         if (faces > kMaxFacesInCollection || static_cast<uint32_t>(faceIndex) >= faces) return false;
         std::vector<uint8_t> entry;
-        if (!ReadAt(f.fd, 12 + 4 * static_cast<uint64_t>(faceIndex), 4, entry)) return false;
+        if (!fetch(12 + 4 * static_cast<uint64_t>(faceIndex), 4, entry)) return false;
         dirOffset = ReadU32BE(entry, 0);
-        if (!ReadAt(f.fd, dirOffset, 12, head)) return false;
+        if (!fetch(dirOffset, 12, head)) return false;
     } else if (faceIndex != 0) {
         return false;
     }
     const uint16_t numTables = ReadU16BE(head, 4);
     if (numTables == 0 || numTables > kMaxTables) return false;
     std::vector<uint8_t> dir;
-    if (!ReadAt(f.fd, dirOffset + 12, 16 * static_cast<size_t>(numTables), dir)) return false;
+    if (!fetch(dirOffset + 12, 16 * static_cast<size_t>(numTables), dir)) return false;
+    m_tags.reserve(numTables);
+    m_records.reserve(numTables);
     for (size_t i = 0; i < numTables; ++i) {
         Record r{ReadU32BE(dir, 16 * i), ReadU32BE(dir, 16 * i + 8), ReadU32BE(dir, 16 * i + 12)};
         m_tags.push_back(r.tag);
@@ -135,8 +166,9 @@ bool SfntFile::Open(const std::string& path, int faceIndex, const std::vector<ui
     for (const auto& r : m_records) {
         for (uint32_t tag : preload) {
             if (r.tag != tag) continue;
+            if (r.length > kMaxTableLength || uint64_t(r.offset) + r.length > m_fileSize) continue;
             std::vector<uint8_t> bytes;
-            if (ReadTable(f.fd, r, bytes)) m_preloaded.emplace_back(tag, std::move(bytes));
+            if (fetch(r.offset, r.length, bytes)) m_preloaded.emplace_back(tag, std::move(bytes));
         }
     }
     return true;

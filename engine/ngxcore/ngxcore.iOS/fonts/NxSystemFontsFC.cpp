@@ -10,12 +10,16 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <iterator>
 
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace ngxcore {
@@ -272,27 +276,24 @@ public:
         m_weightTrait = WeightTraitFor(FcWeightToOpenTypeDouble(weight));
     }
 
-    // The tables from the font file and the languages from fontconfig's
-    // pattern; `record` receives what the catalogue reads of them, for the
-    // cache.
-    bool ReadTables(const PatternObjects& p, FontFileRecord& record) {
+    // The languages from fontconfig's pattern; the tables come from the font
+    // file (ReadFontRecord) or from the cache.
+    void ReadLanguages(const PatternObjects& p) {
         if (const FcLangSet* langs = p.LangSet(PatternObjects::kLang))
-            record.languages = CatalogueLanguageBits(langs);
-        m_languageBits = record.languages;
-        // The catalogue reads these two of every font; one open serves both.
-        m_opened = m_sfnt.Open(m_file, m_index, {kOS2, kName});
-        if (!m_opened) return false;
-        m_sfntRead = m_sfntOpen = true;
-        record.path = m_file;
-        record.faceIndex = m_index;
-        record.size = m_sfnt.FileSize();
-        record.mtimeNs = m_sfnt.ModificationNs();
-        record.hasOS2 = m_sfnt.CopyTable(kOS2, record.os2);
-        std::vector<uint8_t> name;
-        record.hasNames = m_sfnt.CopyTable(kName, name);
-        if (record.hasNames) record.familyNames = NameTableOf(name, 1);
-        return true;
+            m_languageBits = CatalogueLanguageBits(langs);
     }
+    const std::string& File() const { return m_file; }
+
+    // The tables just read from the font file, served from the record the
+    // cache is given, as from a cached one; `owner` holds that record.
+    void UseFreshRecord(std::shared_ptr<const void> owner, const FontFileRecord* record) {
+        m_opened = record != nullptr;
+        if (!record) return;
+        m_owner = std::move(owner);
+        m_ownView = ViewOf(*record);
+        m_record = &m_ownView;
+    }
+    uint32_t LanguageBits() const { return m_languageBits; }
 
     // The tables from a cached record of an unchanged file: nothing is opened
     // unless a table beyond the two the catalogue reads is asked for.
@@ -361,8 +362,108 @@ private:
     mutable bool m_sfntRead = false;
     mutable bool m_sfntOpen = false;
     std::shared_ptr<const FontRecordCache> m_cache;
+    std::shared_ptr<const void> m_owner;
+    FontRecordView m_ownView;
     const FontRecordView* m_record = nullptr;
     bool m_opened = false;
+};
+
+// What the catalogue reads of one face's file: its OS/2 table and the family
+// names of its name table (the languages come from fontconfig). Touches
+// nothing but `record`, so faces may be read side by side.
+bool ReadFontRecord(const std::string& file, int index, FontFileRecord& record) {
+    static constexpr uint32_t kOS2 = SfntTag('O', 'S', '/', '2');
+    static constexpr uint32_t kName = SfntTag('n', 'a', 'm', 'e');
+    SfntFile sfnt;
+    if (!sfnt.Open(file, index, {kOS2, kName})) return false;
+    record.path = file;
+    record.faceIndex = index;
+    record.size = sfnt.FileSize();
+    record.mtimeNs = sfnt.ModificationNs();
+    record.hasOS2 = sfnt.CopyTable(kOS2, record.os2);
+    std::vector<uint8_t> name;
+    record.hasNames = sfnt.CopyTable(kName, name);
+    if (record.hasNames) record.familyNames = NameTableOf(name, 1);
+    return true;
+}
+
+// Reads the records of the faces no cache held while the listing goes on.
+// The reads are system calls on files the page cache mostly holds already, so
+// a few threads share them, started once enough faces wait to pay for them;
+// the listing thread reads what is left when it is done.
+class FontRecordReader {
+public:
+    struct Face {
+        const std::string* file;
+        int index;
+        FontFileRecord record;
+        bool opened = false;
+    };
+
+    FontRecordReader() = default;
+    FontRecordReader(const FontRecordReader&) = delete;
+    FontRecordReader& operator=(const FontRecordReader&) = delete;
+    ~FontRecordReader() { Finish(); }
+
+    // The face is read by the time Finish returns; its entry stays put.
+    Face& Add(const std::string& file, int index, uint32_t languages) {
+        std::unique_lock lock(m_mutex);
+        Face& face = m_faces.emplace_back();
+        face.file = &file;
+        face.index = index;
+        face.record.languages = languages;
+        const size_t waiting = m_faces.size() - m_next;
+        lock.unlock();
+        if (m_helpers.size() < kMaxHelpers && waiting >= kFacesPerHelper * (m_helpers.size() + 1)) {
+            try {
+                m_helpers.emplace_back([this] { Work(true); });
+            } catch (const std::system_error&) {
+                // the listing thread reads what no helper takes
+            }
+        }
+        // Waking a helper is a system call of its own: faces are handed
+        // over a few at a time.
+        if (waiting % kFacesPerWake == 0) m_wake.notify_all();
+        return face;
+    }
+
+    void Finish() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        Work(false);
+        for (std::thread& h : m_helpers) h.join();
+        m_helpers.clear();
+    }
+
+private:
+    static constexpr size_t kFacesPerHelper = 16;
+    static constexpr size_t kFacesPerWake = 8;
+    static constexpr size_t kMaxHelpers = 4;
+
+    // A helper waits for faces until the listing is done; the listing
+    // thread only takes what is there.
+    void Work(bool helper) {
+        for (;;) {
+            Face* face;
+            {
+                std::unique_lock lock(m_mutex);
+                if (helper) m_wake.wait(lock, [&] { return m_done || m_next < m_faces.size(); });
+                if (m_next == m_faces.size()) return;
+                face = &m_faces[m_next++];
+            }
+            face->opened = ReadFontRecord(*face->file, face->index, face->record);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Face> m_faces;  // entries never move
+    size_t m_next = 0;
+    bool m_done = false;
+    std::vector<std::thread> m_helpers;
 };
 
 int64_t ModificationNs(const struct stat& st) {
@@ -519,7 +620,11 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
         cache->Load();
     }
     if (cache) fonts.reserve(cache->Size());
-    std::deque<FontFileRecord> read;
+    // The faces in listing order, and those of them whose files are read.
+    std::vector<std::unique_ptr<SystemFontFC>> listed;
+    std::vector<std::pair<SystemFontFC*, FontRecordReader::Face*>> pending;
+    const auto reader = std::make_shared<FontRecordReader>();
+    std::vector<const FontFileRecord*> read;
     std::vector<const FontRecordView*> kept;
     if (cache) kept.reserve(cache->Size());
     FileStats stats;
@@ -556,16 +661,24 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
             font->UseRecord(cache, *record);
             kept.push_back(record);
         } else {
-            FontFileRecord fresh;
-            if (font->ReadTables(p, fresh) && cache) read.push_back(std::move(fresh));
+            font->ReadLanguages(p);
+            FontRecordReader::Face& face = reader->Add(font->File(), font->FaceIndex(), font->LanguageBits());
+            pending.emplace_back(font.get(), &face);
         }
-        if (font->Usable()) fonts.push_back(std::move(font));
+        listed.push_back(std::move(font));
     });
+    reader->Finish();
+    for (auto& [font, face] : pending) {
+        font->UseFreshRecord(reader, face->opened ? &face->record : nullptr);
+        if (cache && face->opened) read.push_back(&face->record);
+    }
+    for (auto& font : listed)
+        if (font->Usable()) fonts.push_back(std::move(font));
     if (cache && (!read.empty() || kept.size() != cache->Size())) {
         std::vector<FontRecordView> records;
         records.reserve(kept.size() + read.size());
         for (const FontRecordView* r : kept) records.push_back(*r);
-        for (const FontFileRecord& r : read) records.push_back(ViewOf(r));
+        for (const FontFileRecord* r : read) records.push_back(ViewOf(*r));
         cache->Save(records);
     }
     return fonts;
