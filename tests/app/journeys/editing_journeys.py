@@ -91,6 +91,15 @@ def editing_style(xml):
             if k in ("x", "y", "width", "height")}
 
 
+def editing_table_rows(xml):
+    """(rows, columns, cells) of the saved label's table, or None."""
+    m = re.search(r"<table:table>.*?</table:table>", xml, re.S)
+    if not m:
+        return None
+    style = re.search(r'<table:tableStyle row="(\d+)" column="(\d+)"', m.group())
+    return (int(style.group(1)), int(style.group(2)), m.group().count("<table:cell "))
+
+
 def editing_a_text(j):
     """A typed text shows the selection frame and its handles in the frame
     colour and loses them when a click beside deselects it. The Preferences'
@@ -99,7 +108,9 @@ def editing_a_text(j):
     in the saved label and one Undo takes it back; so is Layout > Change
     Size > Larger. Edit > Copy is greyed with nothing selected and enabled
     with the text selected. Dragged along the printable area's guide, the
-    text shows guide lines across the canvas and snaps onto them."""
+    text shows guide lines across the canvas and snaps onto them. The
+    toolbar's table tile inserts a 2 x 2 table; Format > Table > Add Row
+    with a cell selected gives it a third row, and one Undo takes it back."""
     j.start_editor()
     journeys.accept_licence(j)
     j.window("Choose a Layout")
@@ -244,6 +255,37 @@ def editing_a_text(j):
     # on the guide it was dragged along.
     if moved["x"] <= size["x"] + 10 or abs(moved["y"] - size["y"]) > 0.7:
         raise journey.JourneyFailed(f"the drag did not snap onto the guide: {size} became {moved}")
+
+
+    # ---- Table: insert a table, add a row to it
+    j.click(ox + ow - 40, oy + 60)
+    j.click_text("Table", region=(mx + 100, my + 10, 600, 120))
+    s = j.step("the table sizes show", lambda s: s.has("Set Matrix Number Manually"))
+    b = s.find("Set Matrix Number Manually")
+    # The two-by-two tile: second row, second column of the grid above.
+    j.click(b[0] + b[2] // 2 - 25, b[1] + b[3] // 2 - 116)
+    j.step("a table is inserted", lambda s: not s.has("Set Matrix Number Manually"))
+    stamp = os.path.getmtime(target)
+    j.key("ctrl+s")
+    j.wait("the table is saved", lambda: os.path.getmtime(target) != stamp, 20)
+    if editing_table_rows(editing_label_xml(target)) != (2, 2, 4):
+        raise journey.JourneyFailed(f"the tile made {editing_table_rows(editing_label_xml(target))}, not 2 x 2")
+    s = j.peek()
+    t = editing_box(s, canvas, SELECTION)
+    j.click(t[0] + (t[2] - t[0]) // 4, t[1] + (t[3] - t[1]) // 4)
+    open_menu("Format", "Table")
+    j.click_text("Table", region=(mx + 150, my + 40, 400, 500))
+    j.step("the table menu opens", lambda s: s.has("Add Row"))
+    j.click_text("Add Row")
+    stamp = os.path.getmtime(target)
+    j.key("ctrl+s")
+    j.wait("Add Row is saved: three rows of two cells", lambda: os.path.getmtime(target) != stamp and
+           editing_table_rows(editing_label_xml(target)) == (3, 2, 6), 20)
+    stamp = os.path.getmtime(target)
+    j.key("ctrl+z")
+    j.key("ctrl+s")
+    j.wait("one Undo takes the row back", lambda: os.path.getmtime(target) != stamp and
+           editing_table_rows(editing_label_xml(target)) == (2, 2, 4), 20)
 
 
 JOURNEYS = [editing_a_text]
