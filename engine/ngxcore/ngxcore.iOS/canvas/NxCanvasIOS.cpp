@@ -1,5 +1,6 @@
 #include "canvas/NxCanvasIOS.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -163,10 +164,26 @@ void NxCanvasIOS::FillCurrent(cairo_fill_rule_t rule, bool preserve) {
 
 void NxCanvasIOS::StrokeCurrent(bool preserve) {
     paint_.stroke.Apply(context_);
+    // Unsmoothed, Cairo sets no pixel for a line thinner than one device
+    // pixel, so on screen such a line is drawn one pixel wide, as the
+    // platform's own drawing does. Printing keeps the exact width.
+    const double width = cairo_get_line_width(context_);
+    bool widened = false;
+    if (!printing_ && !antialias_ && width > 0) {
+        double ax = width, ay = 0, bx = 0, by = width;
+        cairo_user_to_device_distance(context_, &ax, &ay);
+        cairo_user_to_device_distance(context_, &bx, &by);
+        const double device = std::min(std::hypot(ax, ay), std::hypot(bx, by));
+        if (device > 0 && device < 1) {
+            cairo_set_line_width(context_, width / device);
+            widened = true;
+        }
+    }
     if (preserve)
         cairo_stroke_preserve(context_);
     else
         cairo_stroke(context_);
+    if (widened) cairo_set_line_width(context_, width);
 }
 
 // ---- colours and modes ---------------------------------------------------

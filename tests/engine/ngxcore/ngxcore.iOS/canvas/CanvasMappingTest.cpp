@@ -136,6 +136,27 @@ TEST(CanvasMapping, PenWidthsFollowThePenKind) {
     EXPECT_NEAR(LineWidthAt300Dpi(wide), 30.0, 0.05);
 }
 
+TEST(CanvasMapping, UnsmoothedScreenLinesAreAtLeastOnePixelWide) {
+    // Without smoothing a line under one pixel would set no pixel at all: an
+    // object's one-unit frame vanished from the editing view.
+    NxPen hairline(0, 1, 0u);
+    NxPen wide(0, 72, 0u);
+    for (NxPen* pen : {&hairline, &wide}) {
+        CanvasSurface s(100, 100);
+        Use300Dpi(s.canvas);
+        s.canvas.SetAllowsAntialiasing(false);
+        s.canvas.SelectObject(pen);
+        s.canvas.MoveTo(24, 120);
+        s.canvas.LineTo(200, 120);
+        double ink = 0;
+        for (int y = 0; y < 100; ++y) ink += s.Ink(40, y);
+        EXPECT_NEAR(ink, pen == &hairline ? 1.0 : 30.0, 0.05);
+        // The pen's own width is unchanged for what follows.
+        EXPECT_NEAR(cairo_get_line_width(s.Context()), pen == &hairline ? 1.0 : 72.0, 1e-9);
+        s.canvas.SelectStockObjectPen(7);
+    }
+}
+
 TEST(CanvasMapping, CosmeticDashesAreDevicePixels) {
     CanvasSurface s(10, 10);
     NxPen dotted(1, 1, 0u);  // a broken line at hairline width stays cosmetic
