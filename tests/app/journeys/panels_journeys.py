@@ -206,8 +206,11 @@ def sidebar_panels(j):
     # Nothing selected: a click on the grey beside the label.
     j.click(600, 560)
     j.step("nothing selected: the placeholder says so, and the label has objects",
-           lambda s: s.has("Not Selected") and not s.has("None Object"))
+           lambda s: s.has("Not Selected") and not s.has(NO_OBJECT))
 
+
+# The placeholder's "None Object" key, as the editor's English table words it.
+NO_OBJECT = "The label has no objects"
 
 TABLE = panels_node("document", "body", "sheet", "objects", "table")
 CLIPART = panels_node("document", "body", "sheet", "objects", "clipart")
@@ -224,7 +227,7 @@ def gallery_panels(j):
     j.window("Choose a Layout")
     journeys.new_label(j)
     j.step("an empty label: the placeholder says nothing is selected and there is no object",
-           lambda s: s.has("Not Selected") and s.has("None Object"))
+           lambda s: s.has("Not Selected") and s.has(NO_OBJECT))
     label = PanelsLabel(j, os.path.join(j.documents, "gallery.ngx"))
 
     # A two-by-two table from the toolbar's grid.
