@@ -144,10 +144,12 @@ function(nuvex_test_share_pch target donor)
   endif()
 endfunction()
 
-#   nuvex_test(<target> [DEPS ...] [GUI])
+#   nuvex_test(<target> [DEPS ...] [GUI] [TIMEOUT <s>] [LABELS ...])
 # one GoogleTest executable from the *.cpp files of the calling test folder.
+# LABELS display marks tests that drive the real editor on an X server of
+# their own; scripts/test runs those beside the others.
 function(nuvex_test target)
-  cmake_parse_arguments(T "GUI" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "TIMEOUT" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
@@ -174,6 +176,9 @@ function(nuvex_test target)
   set(props TIMEOUT ${T_TIMEOUT})
   if(T_GUI)
     list(APPEND props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${NUVEX_OUTPUT_DIR}" PROPERTIES ${props})
