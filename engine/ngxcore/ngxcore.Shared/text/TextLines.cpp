@@ -446,7 +446,11 @@ int CTextObj::GetLineInfo(bool innerRoom) {
     m_vecLine.clear();
     CLineInfo line;
     int pos = 0, widest = 0, total = 0;
-    const int emptyHeight = std::max(1, CurrentSize());
+    // An empty line after a paragraph end stands in the last run's size: a
+    // fit that scales the runs scales it with them (the object font keeps
+    // the size the fit started from).
+    const int emptyHeight =
+        std::max(1, m_listString.empty() ? CurrentSize() : static_cast<int>(m_listString.back()->m_FontInfo.m_nPoint));
     std::vector<CNxString*> lineRuns;
     std::vector<NXSTRAREA> sections;
     GetStringArea(0, 0, sections);
