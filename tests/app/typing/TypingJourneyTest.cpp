@@ -541,13 +541,16 @@ protected:
         d.Type("Hello Label", 40);
         d.Key("ctrl+a");
         d.Click(kBold[0], kBold[1]);
+        // The width no longer follows the input: the frame stays and the
+        // text shrinks to fit it, as a user keeps a label's layout. It is
+        // fixed before the size is chosen: a text whose length follows its
+        // input takes the thickness of a new size, and a frame fixed after
+        // that would hold one line of it.
+        d.Click(kFitWidth[0], kFitWidth[1]);
         d.Click(kSizeBox[0], kSizeBox[1], 3);
         d.Type("16", 40);
         d.Key("Return");
         d.Click(kCentre[0], kCentre[1]);
-        // The width no longer follows the input: the frame stays and the
-        // text shrinks to fit it, as a user keeps a label's layout.
-        d.Click(kFitWidth[0], kFitWidth[1]);
         d.Click(kFirstTextEnd[0], kFirstTextEnd[1]);
         d.Key("End");
         d.Key("Return");

@@ -350,6 +350,7 @@ bool NxFreeType::GetGlyphData(tagLOGFONT* lf, _GLYPHMETRICS& gm, std::u16string 
 }
 
 void NxFreeType::clearCache() {
+    ++m_nCacheGeneration;
     if (!m_cacheManager) return;
     FTC_Manager_Reset(m_cacheManager);
     FreeFaceIds();

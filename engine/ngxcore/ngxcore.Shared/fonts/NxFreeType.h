@@ -102,6 +102,9 @@ public:
     // active size, loaded once per size and glyph (transforms leave them as they are).
     static bool GlyphMetrics(FT_Face face, FT_UInt index, FT_Int32 flags, FT_Glyph_Metrics& out);
     void clearCache();
+    // Counts the clearings of the cache: answers remembered about faces
+    // hold while it stays the same.
+    unsigned CacheGeneration() const { return m_nCacheGeneration; }
 
     // Outlines flattened into at most kMaxPolygons polygons, point counts per
     // polygon in counts; the number of polygons, 0 on failure.
@@ -136,6 +139,7 @@ private:
     std::list<std::unique_ptr<_FONT_DATA>> m_listFontData;
     FT_Library m_library = nullptr;
     FTC_Manager m_cacheManager = nullptr;
+    unsigned m_nCacheGeneration = 0;
 };
 
 // FreeType's face-requester callback: faceId is a _FONT_DATA.

@@ -142,11 +142,18 @@ public:
     // Whether this run's font can show every character of it; in the
     // shaping file.
     bool IsFontEnable(const CNxFontInfo& font);
+    // The font the run is measured and drawn in for lf: when lf's face
+    // cannot show the run, a face that can show its script takes its place.
+    // The font is made in font and selected on canvas when there is one;
+    // the font selected before is returned (null without a canvas).
+    NxFont* ChangeCurrentFont(NxCanvas* canvas, NxFont& font, tagLOGFONT lf);
     // Measures the run: shapes it and sets its extent.
     void RecalcStringSize(NxCanvas* canvas, int flag);
-    void ShapeHorizontal(FT_FaceRec_* runFace = nullptr);
+    // Shapes in runFace; runFont is the font chosen for the run (its own
+    // font when null), in which missing characters are looked up.
+    void ShapeHorizontal(FT_FaceRec_* runFace = nullptr, const tagLOGFONT* runFont = nullptr);
     // Vertical runs of multi-byte fonts: vertical forms and upright metrics.
-    void ShapeVertical(FT_FaceRec_* runFace = nullptr);
+    void ShapeVertical(FT_FaceRec_* runFace = nullptr, const tagLOGFONT* runFont = nullptr);
     void SetGlyphTbl(NxCanvas* canvas, int count, FT_FaceRec_* runFace = nullptr);
     // Empties the glyph caches when the font changed; the font the metrics
     // are taken in.

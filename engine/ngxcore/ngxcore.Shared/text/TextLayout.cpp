@@ -42,12 +42,15 @@ int CTextObj::GetDivArea(CRect& block, std::vector<CLineInfo>& lines) {
 }
 
 void CTextObj::MeasureBlock(bool wrap) {
-    DivUniscribeItems();
+    // Lines that only paragraph ends break measure runs in their plain
+    // state; wrapping measures them as itemisation leaves them.
+    DivUniscribeItems(wrap);
     int widest = 0;
     if (wrap) {
         CRect block;
         widest = GetDivArea(block, m_vecLine);
     } else {
+        ResetStringParam();
         RebuildText();
         widest = GetLineInfo();
         LogOrderToViewOrder(m_listString, m_listViewString, 1, m_pRoot && m_pRoot->GetRTLMode());
@@ -123,6 +126,7 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
         MeasureBlock(true);
         overflowed = !BlockFits(content);
         ChangeAllStringSize(-1);
+        MergeNxStringLogOrder();
     }
     MeasureBlock(true);
     if (m_nCharCount > 0 && !(overflowed && BlockFits(content))) {
@@ -288,8 +292,6 @@ void CTextObj::ResizeAutoLenBlock(int changeFrame, int anchor) {
 }
 
 void CTextObj::ResizeFreeSizeBlock(int changeFrame, int anchor) {
-    if (m_bAspectNormal)
-        for (CNxString* r : m_listString) r->SetFontSize(CSize(0, r->m_FontInfo.m_nPoint));
     MeasureBlock(false);
     EndResizeBlock(changeFrame, anchor, false);
 }
@@ -324,11 +326,95 @@ void CTextObj::EndResizeBlock(int changeFrame, int anchor, bool wrapped) {
         VerticalAlignTextWrapping(vAlign);
     }
     ResetBlockRect(wrapped || m_nHAlign >= HALIGN_JUSTIFY ? AlongOf(content) : w, h, vAlign);
+    // The anchored edges hold where the frame follows the block; a frame
+    // that stays keeps its block where the alignments put it.
+    const bool frameFollows = changeFrame && !wrapped && (m_nTextControl == FREE || m_bUndetermined);
+    AdjustFramePos(static_cast<enumTextHAlign>(m_nHAlign), static_cast<enumTextVAlign>(vAlign),
+                   frameFollows ? anchor : 0);
     if (m_nTextControl == FREE) {
         const int iw = AlongIsWidth() ? w : h, ih = AlongIsWidth() ? h : w;
         m_rcInner = CRect(m_rect.left + margin, m_rect.top + margin, m_rect.left + margin + iw, m_rect.top + margin + ih);
     }
+    if (changeFrame && !wrapped) AdjustInnerRect(EffectiveAngle());
     SetStringPos();
+}
+
+void CTextObj::AdjustFramePos(enumTextHAlign h, enumTextVAlign v, int snap) {
+    const CRect c = ContentRect();
+    CRect frame = m_rect;
+    frame.NormalizeRect();
+    const int a = EffectiveAngle();
+    CRect& b = m_rcInner;
+    auto moveX = [&b](int64_t dx) { b.left += dx, b.right += dx; };
+    auto moveY = [&b](int64_t dy) { b.top += dy, b.bottom += dy; };
+    auto pinLeft = [&] { moveX(c.left - b.left); };
+    auto pinTop = [&] { moveY(c.top - b.top); };
+    auto pinRight = [&] { moveX(c.right - b.right); };
+    auto pinBottom = [&] { moveY(c.bottom - b.bottom); };
+    const bool leading = h == HALIGN_LEFT || h == HALIGN_JUSTIFY;
+    if (!m_bOrientChanged) {
+        if ((leading && a == 0) || (v == VALIGN_BOTTOM && a == 90) || (h == HALIGN_RIGHT && a == 180) ||
+            (v == VALIGN_TOP && a == 270))
+            pinLeft();
+        if ((leading && a == 90) || (v == VALIGN_BOTTOM && a == 180) || (h == HALIGN_RIGHT && a == 270) ||
+            (v == VALIGN_TOP && a == 0))
+            pinTop();
+        if ((leading && a == 180) || (v == VALIGN_TOP && a == 90) || (v == VALIGN_BOTTOM && a == 270) ||
+            (h == HALIGN_RIGHT && a == 0))
+            pinRight();
+        if ((v == VALIGN_TOP && a == 180) || (h == HALIGN_RIGHT && a == 90) || (leading && a == 270) ||
+            (v == VALIGN_BOTTOM && a == 0))
+            pinBottom();
+    }
+    // Centred on the frame; a block an odd unit off centre stays where it is.
+    const bool across = a % 180 != 0;
+    if ((!across && h == HALIGN_CENTER) || (across && v == VALIGN_CENTER))
+        moveX(((frame.left + frame.right) - (b.left + b.right)) / 2);
+    if ((!across && v == VALIGN_CENTER) || (across && h == HALIGN_CENTER))
+        moveY(((frame.top + frame.bottom) - (b.top + b.bottom)) / 2);
+    if (m_bOrientChanged) {
+        moveX(c.left - b.left);
+        moveY(c.top - b.top);
+        m_bOrientChanged = 0;
+        return;
+    }
+    if (snap & 4) pinRight();
+    if (snap & 8) pinBottom();
+    if (snap & 1) pinLeft();
+    if (snap & 2) pinTop();
+}
+
+void CTextObj::AdjustInnerRect(int angle) {
+    const int margin = GetRectMargin();
+    CRect grown = m_rcInner;
+    grown.NormalizeRect();
+    grown.InflateRect(margin, margin);
+    switch (m_nTextControl) {
+    case FIXEDFRAME:
+    case LONGTEXTFIXED:
+        if (m_bUndetermined) m_rect = grown;
+        break;
+    case LONGTEXT:
+        if (m_bUndetermined) {
+            m_rect = grown;
+        } else {
+            CRect both;
+            both.UnionRect(&m_rect, &grown);
+            m_rect = both.IsRectEmpty() ? grown : both;
+        }
+        break;
+    default:
+        if (m_nTextControl == FREE || !m_bInputResize) {
+            m_rect = grown;
+        } else if (angle % 180 != 0) {
+            m_rect.top = grown.top;
+            m_rect.bottom = grown.bottom;
+        } else {
+            m_rect.left = grown.left;
+            m_rect.right = grown.right;
+        }
+        break;
+    }
 }
 
 void CTextObj::SetOrgPoint(int) {

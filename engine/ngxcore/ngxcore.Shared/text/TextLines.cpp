@@ -29,15 +29,24 @@ bool CTextObj::ContinuesCharacter(char16_t u) {
            (u >= 0xFE00 && u <= 0xFE0F);
 }
 
+namespace {
+
+// Neighbours that may become one run: the left one does not end its
+// paragraph, both have one font and direction and neither holds an object.
+bool TextLinesMergeable(const CNxString* l, const CNxString* r) {
+    return l->IsLineEnd() != 1 && l->m_FontInfo == r->m_FontInfo && !l->GetInnerObj() && !r->GetInnerObj() &&
+           !l->IsObjectRun() && !r->IsObjectRun() && l->m_bVertical == r->m_bVertical;
+}
+
+}  // namespace
+
 void CTextObj::MergeNxString() {
     if (m_listString.size() < 2) return;
     auto left = m_listString.begin();
     for (auto it = std::next(left); it != m_listString.end();) {
         CNxString* l = *left;
         CNxString* r = *it;
-        if (l->IsLineEnd() == 1 || !(l->m_FontInfo == r->m_FontInfo) || l->GetInnerObj() || r->GetInnerObj() ||
-            l->IsObjectRun() || r->IsObjectRun() ||
-            l->m_bVertical != r->m_bVertical) {
+        if (!TextLinesMergeable(l, r)) {
             left = it++;
             continue;
         }
@@ -47,6 +56,48 @@ void CTextObj::MergeNxString() {
         delete r;
         it = m_listString.erase(it);
     }
+}
+
+void CTextObj::MergeNxStringLogOrder() {
+    if (m_listString.size() < 2) return;
+    auto left = m_listString.begin();
+    for (auto it = std::next(left); it != m_listString.end();) {
+        CNxString* l = *left;
+        CNxString* r = *it;
+        if (!TextLinesMergeable(l, r) || l->m_nItemIndex != r->m_nItemIndex || l->m_bViewParaEnd) {
+            left = it++;
+            continue;
+        }
+        // The shaped tables follow each other; the right run's glyphs and
+        // clusters are counted on from the left run's.
+        const size_t units = l->size();
+        const auto glyphs = static_cast<uint16_t>(l->m_vecGlyph.size());
+        l->m_vecGlyphMetrics.insert(l->m_vecGlyphMetrics.end(), r->m_vecGlyphMetrics.begin(),
+                                    r->m_vecGlyphMetrics.end());
+        l->m_vecAdvance.insert(l->m_vecAdvance.end(), r->m_vecAdvance.begin(), r->m_vecAdvance.end());
+        l->m_vecGlyph.insert(l->m_vecGlyph.end(), r->m_vecGlyph.begin(), r->m_vecGlyph.end());
+        l->m_vecGOffset.insert(l->m_vecGOffset.end(), r->m_vecGOffset.begin(), r->m_vecGOffset.end());
+        l->m_vecGlyphData.insert(l->m_vecGlyphData.end(), r->m_vecGlyphData.begin(), r->m_vecGlyphData.end());
+        for (int32_t c : r->m_vecGlyphCluster) l->m_vecGlyphCluster.push_back(c + static_cast<int32_t>(units));
+        // A cluster map left short would lose the joined characters' glyphs
+        // until the run is measured again.
+        l->m_vecLogClust.resize(units, 0);
+        for (uint16_t c : r->m_vecLogClust) l->m_vecLogClust.push_back(static_cast<uint16_t>(c + glyphs));
+        l->m_vecKintouSpace.resize(units, 0);
+        l->m_vecKintouSpace.insert(l->m_vecKintouSpace.end(), r->m_vecKintouSpace.begin(), r->m_vecKintouSpace.end());
+        l->m_vecKintouSpace.resize(units + r->size(), 0);
+        l->insert(l->end(), r->begin(), r->end());
+        l->m_nWidth += r->m_nWidth;
+        l->m_nOverhangR = r->m_nOverhangR;
+        l->m_bLogLineEnd = r->m_bLogLineEnd;
+        l->m_bViewLineEnd = r->m_bViewLineEnd;
+        l->m_bLogParaEnd = r->m_bLogParaEnd;
+        l->m_bViewParaEnd = r->m_bViewParaEnd;
+        delete r;
+        it = m_listString.erase(it);
+    }
+    // The drawing order must not keep the runs that were joined away.
+    LogOrderToViewOrder(m_listString, m_listViewString, 0, m_pRoot && m_pRoot->GetRTLMode());
 }
 
 namespace {
@@ -98,7 +149,7 @@ void StoreVisualSlots(CTextObj& t, const std::vector<uint8_t>& levels) {
 
 }  // namespace
 
-void CTextObj::DivUniscribeItems() {
+void CTextObj::DivUniscribeItems(bool measure) {
     for (CNxString* r : m_listString) r->m_bLogLineEnd = r->m_bViewLineEnd = r->m_bLogParaEnd = r->m_bViewParaEnd = 0;
     MergeNxString();
     RebuildText();
@@ -162,8 +213,26 @@ void CTextObj::DivUniscribeItems() {
         }
         pos += static_cast<int>(run->size());
     }
-    for (CNxString* r : m_listString) r->RecalcStringSize(nullptr, 0);
+    if (measure)
+        for (CNxString* r : m_listString) r->RecalcStringSize(nullptr, 0);
     StoreVisualSlots(*this, levels);
+}
+
+void CTextObj::ResetStringParam() {
+    // The logical list holds the same runs as the drawing order, and it is
+    // current while itemisation has just cut runs the drawing order lacks.
+    for (CNxString* r : m_listString) {
+        if (m_bAspectNormal && r->m_FontInfo.elfLogFont.lfWidth != 0) {
+            CNxFontInfo natural = r->m_FontInfo;
+            natural.elfLogFont.lfWidth = 0;
+            r->SetFontInfo(natural, 2);
+        }
+        r->m_vecKintouSpace.assign(r->size(), 0);
+        r->m_bViewParaEnd = r->m_bLogParaEnd = 0;
+        r->m_nPosFlag = 0;
+        r->RecalcStringSize(nullptr, 0);
+        r->m_bViewLineEnd = r->m_bLogLineEnd = 0;
+    }
 }
 
 void CTextObj::DivLineIntoSections(int avail) {
@@ -351,6 +420,24 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
     }
 }
 
+void CTextObj::GetMinMaxGlyph(const std::list<CNxString*>& runs, int& inkLeft, int& inkRight) const {
+    inkLeft = inkRight = 0;
+    auto slotOf = [this](const CNxString* r) -> int64_t {
+        const int item = r->m_nItemIndex;
+        return item >= 0 && size_t(item) < m_vecVisualSlot.size() ? m_vecVisualSlot[size_t(item)] : 0;
+    };
+    const CNxString *first = nullptr, *last = nullptr;
+    for (const CNxString* r : runs) {
+        if (!r) continue;
+        const int64_t slot = slotOf(r);
+        const bool rtl = r->m_ScriptItem.a.IsRTL();
+        if (!first || slot < slotOf(first) || (slot == slotOf(first) && rtl)) first = r;
+        if (!last || slot > slotOf(last) || (slot == slotOf(last) && !rtl)) last = r;
+    }
+    if (first) inkLeft = first->m_nOverhangL;
+    if (last) inkRight = last->m_nOverhangR;
+}
+
 int CTextObj::InternalLeading(const CNxString& r) {
     return std::max(0, r.m_nHeight - static_cast<int>(std::llabs(r.m_FontInfo.elfLogFont.lfHeight)));
 }
@@ -359,7 +446,11 @@ int CTextObj::GetLineInfo(bool innerRoom) {
     m_vecLine.clear();
     CLineInfo line;
     int pos = 0, widest = 0, total = 0;
-    const int emptyHeight = std::max(1, CurrentSize());
+    // An empty line after a paragraph end stands in the last run's size: a
+    // fit that scales the runs scales it with them (the object font keeps
+    // the size the fit started from).
+    const int emptyHeight =
+        std::max(1, m_listString.empty() ? CurrentSize() : static_cast<int>(m_listString.back()->m_FontInfo.m_nPoint));
     std::vector<CNxString*> lineRuns;
     std::vector<NXSTRAREA> sections;
     GetStringArea(0, 0, sections);

@@ -731,7 +731,11 @@ void CTextObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     }
     m_bUndetermined = false;
     const int mode = m_nTextControl, shrink = m_bShrink;
-    ResizeBlock(true, true, 0);
+    // An automatic-length text reopens in the frame it was saved with. Its
+    // length follows what is typed into it, but a length set for it (a width
+    // typed into the layout panel) is part of the label: letting the frame
+    // follow the text here would lose it on every reopen, Undo and Redo.
+    ResizeBlock(m_nTextControl != AUTOLEN, true, 0);
     m_nTextControl = mode;
     m_bShrink = shrink;
 }

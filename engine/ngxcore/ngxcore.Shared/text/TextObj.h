@@ -403,6 +403,9 @@ public:
     CNxStringList::iterator GetStringPos(int i, bool logical);
     // The characters of the runs before pos, a position of the logical list.
     int GetCharCnt(CNxStringList::const_iterator pos) const;
+    // The glyph metrics of character i (gm) and the character spacing that
+    // follows it (extra); the character, 0xFFFF when there is none.
+    uint16_t GetCharInfo(int i, _GLYPHMETRICS* gm, int* extra) const;
     // The first character of a line (0-based; 0 below 1), counted over the
     // runs in drawing order, lines ended by the runs' line-end marks.
     int GetLineTopPos(int line) const;
@@ -446,8 +449,17 @@ public:
     // ---- layout ----
     int GetRectMargin() const { return m_pen.m_nStyle == 5 ? 0 : static_cast<int>(m_pen.m_width.x) + 10; }
     void MergeNxString();
-    // Cuts the runs at script and bidirectional-level changes and shapes them.
-    void DivUniscribeItems();
+    // After line division and between fitting steps: joins neighbouring
+    // runs of one font and one script item, unless the left one ends a
+    // section; the glyph tables are joined as they stand, without shaping.
+    void MergeNxStringLogOrder();
+    // Cuts the runs at script and bidirectional-level changes and shapes
+    // them (measure false leaves the shaping to the caller).
+    void DivUniscribeItems(bool measure = true);
+    // Every run back to its plain measured state: its own font again (at its
+    // natural width with aspectNormal), no equal spacing, no section or
+    // line-end marks, measured afresh.
+    void ResetStringParam();
     // Breaks the paragraphs into lines no longer than avail (no limit when
     // avail < 0) and cuts the runs at the breaks.
     void DivLineIntoSections(int avail);
@@ -462,6 +474,12 @@ public:
     // Measures the lines of the current runs into m_vecLine; the widest line.
     int GetLineInfo(bool innerRoom = false);
     static int InternalLeading(const CNxString& run);
+    // The ink reaching before the visually first of runs (inkLeft, its left
+    // overhang) and past the visually last (inkRight, its right overhang),
+    // by the visual slots of their items; on equal slots a later
+    // right-to-left run is the first and a later left-to-right run the last.
+    // Both 0 for no runs.
+    void GetMinMaxGlyph(const std::list<CNxString*>& runs, int& inkLeft, int& inkRight) const;
     // A unit that continues the character before it (low surrogate, joiner,
     // mark, variation selector): no line ends before it.
     static bool ContinuesCharacter(char16_t u);
@@ -525,6 +543,14 @@ public:
     void ResizeAutoLenBlock(int changeFrame, int anchor);
     void ResizeFreeSizeBlock(int changeFrame, int anchor);
     void EndResizeBlock(int changeFrame, int anchor, bool wrapped);
+    // Moves the block inside the content rectangle: the edges the
+    // alignments anchor, the centre for centred alignments, then the edges
+    // of snap (1 left, 2 top, 4 right, 8 bottom); after a change of writing
+    // direction once to the content's top-left corner instead.
+    void AdjustFramePos(enumTextHAlign h, enumTextVAlign v, int snap);
+    // The frame follows the block as the frame mode allows; angle is the
+    // effective angle.
+    void AdjustInnerRect(int angle);
     void ChangeAllStringSize(int delta);
     void ChangeRunsByRatio(int ratio);
     // Every run's size times scale, at its natural width.

@@ -64,6 +64,34 @@ int CTextObj::GetCharCnt(CNxStringList::const_iterator pos) const {
     return n;
 }
 
+uint16_t CTextObj::GetCharInfo(int i, _GLYPHMETRICS* gm, int* extra) const {
+    if (gm) *gm = _GLYPHMETRICS{};
+    if (extra) *extra = 0;
+    CNxString* run = nullptr;
+    const int k = GetCharIndexOfString(i, &run, true);
+    if (!run || k < 0) return 0xFFFF;
+    _GLYPHMETRICS own{};
+    run->GetGlyphMetrics(k, &own);
+    if (gm) *gm = own;
+    if (extra && run->m_nCharSpace != 0) {
+        // The spacing follows a character that advances; in a right-to-left
+        // run it goes before the next character, so that one decides.
+        const int n = static_cast<int>(run->size());
+        bool applies = own.gmCellIncX > 0;
+        if (run->m_ScriptItem.a.IsRTL()) {
+            applies = true;
+            if (k + 1 < n) {
+                _GLYPHMETRICS next{};
+                run->GetGlyphMetrics(k + 1, &next);
+                applies = next.gmCellIncX >= 1;
+            }
+        }
+        const int64_t base = run->IsSidewaysVertical() ? run->m_otm.tmHeight : run->m_otm.tmAveCharWidth;
+        if (applies) *extra = static_cast<int>(int64_t(run->m_nCharSpace) * base / 100);
+    }
+    return (*run)[size_t(k)];
+}
+
 int CTextObj::GetLineTopPos(int line) const {
     if (line < 1) return 0;
     int n = 0, lines = 0;

@@ -8,12 +8,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 
 #include "fonts/NxFreeType.h"
 #include "fonts/SizeGlyphCache.h"
 #include FT_TRUETYPE_TABLES_H
+#include "canvas/NxCanvas.h"
 #include "fonts/objects/FontObj.h"
+#include "gdi/NxFont.h"
 #include "text/ScriptRun.h"
 #include "text/TextObj.h"
 
@@ -47,10 +52,51 @@ void Shape(hb_font_t* font, hb_buffer_t* buf) {
     hb_shape(font, buf, &liga, 1);
 }
 
+// A font and script that gave no face without replacement; asking again
+// walks the font families, so the answer is kept until the font back end
+// clears its cache (the installed fonts changed).
+struct TextShapingFaceKey {
+    std::u16string face;
+    int64_t height, width, weight;
+    int charSet, italic, pitch, script;
+    bool operator<(const TextShapingFaceKey& o) const {
+        return std::tie(face, height, width, weight, charSet, italic, pitch, script) <
+               std::tie(o.face, o.height, o.width, o.weight, o.charSet, o.italic, o.pitch, o.script);
+    }
+};
+
+std::set<TextShapingFaceKey>& TextShapingMissingFaces() {
+    static std::set<TextShapingFaceKey> missing;
+    static unsigned generation = 0;
+    if (generation != g_FreeType.CacheGeneration()) {
+        missing.clear();
+        generation = g_FreeType.CacheGeneration();
+    }
+    return missing;
+}
+
 // The run's face at 720 dpi, where one logical unit is one pixel.
 FT_Face RunFace(const tagLOGFONT& lf, int script, bool allowReplace) {
     tagLOGFONT copy = lf;
     copy.lfEscapement = 0;
+    if (!allowReplace) {
+        auto ask = [&copy, &lf](int sc) -> FT_Face {
+            const TextShapingFaceKey key{
+                std::u16string(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName)),
+                static_cast<int64_t>(lf.lfHeight), static_cast<int64_t>(lf.lfWidth), static_cast<int64_t>(lf.lfWeight),
+                lf.lfCharSet, lf.lfItalic, lf.lfPitchAndFamily, sc};
+            std::set<TextShapingFaceKey>& missing = TextShapingMissingFaces();
+            if (missing.count(key)) return nullptr;
+            FT_Face face = nullptr;
+            if (g_FreeType.face_requester(&copy, nullptr, &face, 720, 720, false, static_cast<unsigned short>(sc),
+                                          false) == 0)
+                return face;
+            missing.insert(key);
+            return nullptr;
+        };
+        if (FT_Face face = ask(script)) return face;
+        return script != 0 ? ask(0) : nullptr;
+    }
     FT_Face face = nullptr;
     if (g_FreeType.face_requester(&copy, nullptr, &face, 720, 720, false, static_cast<unsigned short>(script),
                                   allowReplace) == 0)
@@ -297,13 +343,26 @@ bool CNxString::IsFontEnable(const CNxFontInfo& font) {
     m_vecEnableText = units;
     FT_Face ft = RunFace(font.elfLogFont, script, false);
     if (!ft) return m_bEnableResult = false;
-    HbBuffer buf = MakeBuffer(kept.data(), static_cast<int>(kept.size()), m_ScriptItem.a.IsRTL(), script);
-    Shape(g_FreeType.GetHbFont(ft), buf.get());
-    unsigned n = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf.get(), &n);
+    // A character the face maps never shapes to glyph 0; a character it does
+    // not map is shaped on its own, since the shaper may still show it (by
+    // decomposing or hiding it). The first one shown as glyph 0 answers.
+    hb_font_t* hb = g_FreeType.GetHbFont(ft);
     bool ok = true;
-    for (unsigned i = 0; i < n; ++i)
-        if (info[i].codepoint == 0) ok = false;
+    for (size_t i = 0; i < kept.size() && ok; ++i) {
+        char32_t cp = kept[i];
+        size_t units = 1;
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < kept.size() && kept[i + 1] >= 0xDC00 && kept[i + 1] <= 0xDFFF)
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (kept[i + 1] - 0xDC00), units = 2;
+        if (FT_Get_Char_Index(ft, cp) == 0) {
+            HbBuffer buf = MakeBuffer(kept.data() + i, static_cast<int>(units), m_ScriptItem.a.IsRTL(), script);
+            Shape(hb, buf.get());
+            unsigned n = 0;
+            const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf.get(), &n);
+            for (unsigned k = 0; k < n; ++k)
+                if (info[k].codepoint == 0) ok = false;
+        }
+        i += units - 1;
+    }
     return m_bEnableResult = ok;
 }
 
@@ -346,13 +405,13 @@ void CNxString::ClearGlyphTable() {
     m_vecLogClust.assign(size(), 0);
 }
 
-void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
+void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont) {
     const int n = static_cast<int>(size());
     ClearGlyphTable();
     if (n == 0) return;
     const int script = m_ScriptItem.a.Script();
     const bool emoji = IsEmojiRun();
-    const tagLOGFONT lf = GetLogFont(0);
+    const tagLOGFONT lf = runFont ? *runFont : GetLogFont(0);
     FT_Face face = runFace ? runFace : RunFace(lf, script, true);
     if (!face) return;
     if (emoji) {
@@ -486,12 +545,12 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace) {
     SetGlyphTbl(nullptr, static_cast<int>(g), runFace);
 }
 
-void CNxString::ShapeVertical(FT_FaceRec_* runFace) {
+void CNxString::ShapeVertical(FT_FaceRec_* runFace, const tagLOGFONT* runFont) {
     const int n = static_cast<int>(size());
     ClearGlyphTable();
     if (n == 0) return;
     const int script = m_ScriptItem.a.Script();
-    const tagLOGFONT lf = GetLogFont(0);
+    const tagLOGFONT lf = runFont ? *runFont : GetLogFont(0);
     FT_Face face = runFace ? runFace : RunFace(lf, script, true);
     if (!face) return;
     const std::map<uint32_t, uint32_t> mort = GetMortMap(face);
@@ -746,12 +805,103 @@ void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
     }
 }
 
-void CNxString::RecalcStringSize(NxCanvas*, int refreshInner) {
+namespace {
+
+// The replacement face for a font and script: asking walks the font
+// families, so each answer is kept until the font back end clears its
+// cache (the installed fonts changed).
+struct TextShapingReplaceKey {
+    std::u16string face;
+    int64_t weight;
+    int charSet, italic, pitch, script;
+    bool operator<(const TextShapingReplaceKey& o) const {
+        return std::tie(face, weight, charSet, italic, pitch, script) <
+               std::tie(o.face, o.weight, o.charSet, o.italic, o.pitch, o.script);
+    }
+};
+
+std::u16string TextShapingReplacement(const tagLOGFONT& lf, unsigned short script) {
+    static std::map<TextShapingReplaceKey, std::u16string> known;
+    static unsigned generation = 0;
+    if (generation != g_FreeType.CacheGeneration()) {
+        known.clear();
+        generation = g_FreeType.CacheGeneration();
+    }
+    TextShapingReplaceKey key{std::u16string(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName)),
+                              static_cast<int64_t>(lf.lfWeight), lf.lfCharSet, lf.lfItalic, lf.lfPitchAndFamily,
+                              script};
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    tagLOGFONT asked = lf;
+    std::u16string name;
+    if (!NxFreeType::GetReplaceFont(&asked, name, script, true)) {
+        tagLOGFONT plain = lf;
+        plain.lfWeight = 400;
+        plain.lfPitchAndFamily = 0;
+        NxFreeType::GetReplaceFont(&plain, name, script, true);
+    }
+    return known.emplace(std::move(key), name).first->second;
+}
+
+}  // namespace
+
+NxFont* CNxString::ChangeCurrentFont(NxCanvas* canvas, NxFont& font, tagLOGFONT lf) {
+    CNxFontInfo probe = m_FontInfo;
+    probe.elfLogFont = lf;
+    if (!IsFontEnable(probe)) {
+        const std::u16string name =
+            TextShapingReplacement(lf, static_cast<unsigned short>(m_ScriptItem.a.Script()));
+        if (!name.empty()) SetFaceName(lf, name);
+    }
+    font.CreateFontIndirect(&lf);
+    return canvas ? canvas->SelectObject(&font) : nullptr;
+}
+
+namespace {
+
+// The run's font on the canvas while the run is measured; the font that
+// was selected before comes back at the end.
+struct TextShapingCanvasFont {
+    NxCanvas* canvas = nullptr;
+    NxFont font;
+    NxFont* previous = nullptr;
+    bool selected = false;
+    ~TextShapingCanvasFont() {
+        if (canvas && selected) canvas->SelectObject(previous);
+    }
+};
+
+}  // namespace
+
+void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     const int n = static_cast<int>(size());
     m_vecKintouSpace.assign(n, 0);
     tagLOGFONT lf = GetLogFont(0);
     m_tmFallback = tagLOGFONT{};
     const int script = m_ScriptItem.a.Script();
+    // The font is chosen again unless the canvas already holds the run's
+    // own; without a canvas nothing is held.
+    TextShapingCanvasFont chosen;
+    chosen.canvas = canvas;
+    bool differs = true;
+    if (canvas)
+        if (NxFont* current = canvas->GetCurrentFont()) {
+            tagLOGFONT held{};
+            if (current->GetLogFont(&held)) differs = IsFontChange(held, lf) != 0;
+        }
+    bool replaced = false;
+    if (differs) {
+        chosen.previous = ChangeCurrentFont(canvas, chosen.font, lf);
+        chosen.selected = canvas != nullptr;
+        tagLOGFONT picked{};
+        if (chosen.font.GetLogFont(&picked) &&
+            !std::equal(std::begin(picked.lfFaceName), std::end(picked.lfFaceName), std::begin(lf.lfFaceName))) {
+            std::copy(std::begin(picked.lfFaceName), std::end(picked.lfFaceName), lf.lfFaceName);
+            lf.lfWeight = picked.lfWeight;
+            lf.lfItalic = picked.lfItalic;
+            lf.lfPitchAndFamily = picked.lfPitchAndFamily;
+            replaced = true;
+        }
+    }
     // Left-to-right multi-byte runs are shaped by character code.
     const bool byCode = !m_ScriptItem.a.IsRTL() && m_FontInfo.IsMBFont() && !IsEmojiRun() && !FaceIs(lf, kBitmapFace);
     if (byCode) m_ScriptItem.a.word |= 0x8000;
@@ -829,8 +979,8 @@ void CNxString::RecalcStringSize(NxCanvas*, int refreshInner) {
         sizeEmpty();
         return;
     }
-    if (lf.lfFaceName[0] == u'@') ShapeVertical(face);
-    else ShapeHorizontal(face);
+    if (lf.lfFaceName[0] == u'@') ShapeVertical(face, replaced ? &lf : nullptr);
+    else ShapeHorizontal(face, replaced ? &lf : nullptr);
     m_ScriptItem.a.word &= 0x7FFF;
     const int glyphs = static_cast<int>(m_vecGlyph.size()) - (back() == kParaEnd ? 1 : 0);
     SetSizeParam(std::max(0, glyphs), m_otm);

@@ -414,3 +414,35 @@ TEST_F(Editing, ASymbolInTheTextLendsOnlyItsSizeToTheCaret) {
     EXPECT_EQ(p.fontSize, 360) << "and the symbol's size";
     EXPECT_FALSE(p.bBold);
 }
+
+TEST_F(Editing, CharacterInfoGivesTheGlyphAndTheSpacingAfterIt) {
+    // Latin with a combining acute (it shares the e's glyph), then Arabic.
+    auto t = Text(u"e\u0301x \u0645\u0631");
+    for (CNxString* r : t->m_listString) r->m_nCharSpace = 50;
+    struct Case {
+        int i;
+        char16_t ch;
+        bool spaced;
+    };
+    for (const Case& c : {Case{0, u'e', true}, Case{1, u'\u0301', false}, Case{2, u'x', true},
+                          Case{4, u'\u0645', true}, Case{5, u'\u0631', true}}) {
+        SCOPED_TRACE(c.i);
+        CNxString* run = nullptr;
+        const int k = t->GetCharIndexOfString(c.i, &run, true);
+        ASSERT_NE(run, nullptr);
+        _GLYPHMETRICS expected{}, gm{};
+        run->GetGlyphMetrics(k, &expected);
+        int extra = -1;
+        EXPECT_EQ(t->GetCharInfo(c.i, &gm, &extra), c.ch);
+        EXPECT_EQ(gm.gmCellIncX, expected.gmCellIncX);
+        EXPECT_EQ(gm.gmBlackBoxX, expected.gmBlackBoxX);
+        EXPECT_EQ(gm.gmptGlyphOrigin.x, expected.gmptGlyphOrigin.x);
+        EXPECT_EQ(extra, c.spaced ? 50 * run->m_otm.tmAveCharWidth / 100 : 0);
+    }
+    ASSERT_TRUE(t->GetStringObj(4)->m_ScriptItem.a.IsRTL());
+    _GLYPHMETRICS gm{};
+    int extra = -1;
+    EXPECT_EQ(t->GetCharInfo(7, &gm, &extra), 0xFFFF);
+    EXPECT_EQ(extra, 0);
+    EXPECT_EQ(t->GetCharInfo(-1, nullptr, nullptr), 0xFFFF);
+}

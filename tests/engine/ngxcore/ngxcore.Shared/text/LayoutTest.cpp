@@ -953,3 +953,214 @@ TEST_F(Layout, InLineAlignmentOffsetsOfARun) {
         EXPECT_EQ(y, 1000 + c.offset) << "alignment " << c.align;
     }
 }
+
+TEST_F(Layout, InkAtTheVisualEndsOfARunListComesFromTheOutermostSlots) {
+    auto t = Text(u"");
+    // Items 0..2 stand in slots 2, 0, 1.
+    t->m_vecVisualSlot = {2, 0, 1};
+    struct Spec {
+        int item;
+        bool rtl;
+        int left, right;
+    };
+    auto make = [](const Spec& s) {
+        auto r = std::make_unique<CNxString>();
+        r->m_nItemIndex = s.item;
+        r->m_ScriptItem.a.word = static_cast<uint16_t>(s.rtl ? 0x400 : 0);
+        r->m_nOverhangL = s.left;
+        r->m_nOverhangR = s.right;
+        return r;
+    };
+    struct Case {
+        std::vector<Spec> runs;
+        int left, right;
+    };
+    const Case cases[] = {
+        {{}, 0, 0},
+        {{{0, false, -3, 5}}, -3, 5},
+        // Slot 0 (item 1) is first, slot 2 (item 0) last, whatever the list order.
+        {{{0, false, -1, 7}, {1, false, -4, 2}, {2, false, -9, 9}}, -4, 7},
+        // Equal slots: a later right-to-left run is the first, a later
+        // left-to-right run the last.
+        {{{1, false, -1, 1}, {1, true, -2, 2}}, -2, 1},
+        {{{1, true, -2, 2}, {1, false, -1, 1}}, -2, 1},
+        {{{1, false, -1, 1}, {1, false, -2, 2}}, -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        std::vector<std::unique_ptr<CNxString>> owned;
+        std::list<CNxString*> runs;
+        for (const Spec& s : c.runs) owned.push_back(make(s)), runs.push_back(owned.back().get());
+        int left = 99, right = 99;
+        t->GetMinMaxGlyph(runs, left, right);
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
+    }
+}
+
+TEST_F(Layout, MergingAfterLineDivisionJoinsOnlyRunsOfOneItem) {
+    // abcdef cut into abc | def, both measured on their own.
+    auto cut = [this](int rightItem) {
+        auto t = Text(u"abcdef");
+        EXPECT_EQ(t->m_listString.size(), 1u);
+        CNxString* left = t->m_listString.front();
+        t->DivNxString(left, 3);
+        CNxString* right = t->m_listString.back();
+        left->RecalcStringSize(nullptr, 0);
+        right->RecalcStringSize(nullptr, 0);
+        right->m_nItemIndex = rightItem;
+        return t;
+    };
+    {
+        auto t = cut(0);
+        CNxString* left = t->m_listString.front();
+        CNxString* right = t->m_listString.back();
+        right->m_bLogLineEnd = right->m_bViewLineEnd = 1;
+        std::vector<int> glyphs(left->m_vecGlyph.begin(), left->m_vecGlyph.end());
+        glyphs.insert(glyphs.end(), right->m_vecGlyph.begin(), right->m_vecGlyph.end());
+        std::vector<float> advances(left->m_vecAdvance);
+        advances.insert(advances.end(), right->m_vecAdvance.begin(), right->m_vecAdvance.end());
+        _GLYPHMETRICS f{};
+        right->GetGlyphMetrics(1, &f);
+        t->MergeNxStringLogOrder();
+        ASSERT_EQ(t->m_listString.size(), 1u);
+        const CNxString* joined = t->m_listString.front();
+        EXPECT_EQ(joined->Text(), u"abcdef");
+        EXPECT_EQ(std::vector<int>(joined->m_vecGlyph.begin(), joined->m_vecGlyph.end()), glyphs);
+        EXPECT_EQ(joined->m_vecAdvance, advances);
+        EXPECT_EQ(joined->m_bLogLineEnd, 1) << "the right run's marks";
+        EXPECT_EQ(joined->m_bViewLineEnd, 1);
+        _GLYPHMETRICS e{};
+        joined->GetGlyphMetrics(4, &e);
+        EXPECT_EQ(e.gmCellIncX, f.gmCellIncX) << "the joined characters keep their glyphs";
+        EXPECT_EQ(t->m_listViewString, t->m_listString);
+    }
+    {
+        // Another script item: joined before itemisation, not after division.
+        auto t = cut(1);
+        t->MergeNxStringLogOrder();
+        EXPECT_EQ(t->m_listString.size(), 2u);
+        t->MergeNxString();
+        EXPECT_EQ(t->m_listString.size(), 1u);
+    }
+    {
+        // A left run that ends a section stays apart.
+        auto t = cut(0);
+        t->m_listString.front()->m_bViewParaEnd = 1;
+        t->MergeNxStringLogOrder();
+        EXPECT_EQ(t->m_listString.size(), 2u);
+    }
+}
+
+TEST_F(Layout, ResettingRunsRestoresTheirPlainMeasuredState) {
+    for (const bool aspect : {true, false}) {
+        SCOPED_TRACE(aspect ? "aspectNormal" : "free proportions");
+        auto t = Text(u"abc def");
+        ASSERT_EQ(t->m_listString.size(), 1u);
+        CNxString* run = t->m_listString.front();
+        const int natural = run->m_nWidth;
+        run->m_FontInfo.elfLogFont.lfWidth = 300;
+        run->RecalcStringSize(nullptr, 0);
+        const int wide = run->m_nWidth;
+        ASSERT_GT(wide, natural);
+        run->m_vecKintouSpace.assign(run->size(), 7);
+        run->m_nWidth += 7 * 6;
+        run->m_bLogLineEnd = run->m_bViewLineEnd = run->m_bLogParaEnd = run->m_bViewParaEnd = 1;
+        run->m_nPosFlag = 12;
+        t->m_bAspectNormal = aspect;
+        t->ResetStringParam();
+        EXPECT_EQ(run->m_FontInfo.elfLogFont.lfWidth, aspect ? 0 : 300);
+        EXPECT_EQ(run->m_nWidth, aspect ? natural : wide);
+        EXPECT_EQ(run->m_vecKintouSpace, std::vector<uint32_t>(run->size(), 0));
+        EXPECT_EQ(run->m_bLogLineEnd + run->m_bViewLineEnd + run->m_bLogParaEnd + run->m_bViewParaEnd, 0);
+        EXPECT_EQ(run->m_nPosFlag, 0);
+    }
+}
+
+TEST_F(Layout, TheBlockIsPinnedCentredAndSnappedInsideTheContent) {
+    auto t = Text(u"ab", CRect(0, 0, 1000, 600), FIXEDFRAME);
+    t->m_rect = CRect(0, 0, 1000, 600);
+    const int m = t->GetRectMargin();
+    const CRect c(m, m, 1000 - m, 600 - m);
+    // A block of 200 x 100 somewhere inside.
+    const CRect start(300, 200, 500, 300);
+    struct Case {
+        int angle;
+        enumTextHAlign h;
+        enumTextVAlign v;
+        int snap;
+        CRect expected;
+    };
+    const Case cases[] = {
+        {0, HALIGN_LEFT, VALIGN_TOP, 0, CRect(c.left, c.top, c.left + 200, c.top + 100)},
+        {0, HALIGN_JUSTIFY, VALIGN_BOTTOM, 0, CRect(c.left, c.bottom - 100, c.left + 200, c.bottom)},
+        {0, HALIGN_RIGHT, VALIGN_BOTTOM, 0, CRect(c.right - 200, c.bottom - 100, c.right, c.bottom)},
+        {0, HALIGN_CENTER, VALIGN_CENTER, 0, CRect(400, 250, 600, 350)},
+        // Equal spacing pins nothing: its block already starts at the content.
+        {0, HALIGN_EQUALLEN, VALIGN_TOP, 0, CRect(300, c.top, 500, c.top + 100)},
+        // Snapped edges come last: right before left, bottom before top.
+        {0, HALIGN_LEFT, VALIGN_TOP, 4 | 8, CRect(c.right - 200, c.bottom - 100, c.right, c.bottom)},
+        {0, HALIGN_CENTER, VALIGN_CENTER, 1 | 4, CRect(c.left, 250, c.left + 200, 350)},
+        {0, HALIGN_CENTER, VALIGN_CENTER, 2 | 8, CRect(400, c.top, 600, c.top + 100)},
+        // At 90 the first line lies at the right and lines run down.
+        {90, HALIGN_LEFT, VALIGN_TOP, 0, CRect(c.right - 200, c.top, c.right, c.top + 100)},
+        {90, HALIGN_RIGHT, VALIGN_BOTTOM, 0, CRect(c.left, c.bottom - 100, c.left + 200, c.bottom)},
+        {90, HALIGN_CENTER, VALIGN_TOP, 0, CRect(c.right - 200, 250, c.right, 350)},
+        {180, HALIGN_LEFT, VALIGN_TOP, 0, CRect(c.right - 200, c.bottom - 100, c.right, c.bottom)},
+        {270, HALIGN_LEFT, VALIGN_TOP, 0, CRect(c.left, c.bottom - 100, c.left + 200, c.bottom)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(&k - cases);
+        t->m_nAngle = k.angle;
+        t->m_rcInner = start;
+        t->AdjustFramePos(k.h, k.v, k.snap);
+        EXPECT_EQ(t->m_rcInner, k.expected);
+    }
+    // After a change of writing direction the block goes to the content's
+    // top-left corner once, whatever the alignment and snap.
+    t->m_nAngle = 0;
+    t->m_bOrientChanged = 1;
+    t->m_rcInner = start;
+    t->AdjustFramePos(HALIGN_RIGHT, VALIGN_BOTTOM, 4);
+    EXPECT_EQ(t->m_rcInner, CRect(c.left, c.top, c.left + 200, c.top + 100));
+    EXPECT_EQ(t->m_bOrientChanged, 0);
+    t->m_rcInner = start;
+    t->AdjustFramePos(HALIGN_RIGHT, VALIGN_BOTTOM, 0);
+    EXPECT_EQ(t->m_rcInner, CRect(c.right - 200, c.bottom - 100, c.right, c.bottom));
+}
+
+TEST_F(Layout, TheFrameFollowsTheBlockAsItsModeAllows) {
+    auto t = Text(u"ab", CRect(0, 0, 1000, 600));
+    const int m = t->GetRectMargin();
+    const CRect frame(0, 0, 1000, 600), block(300, 200, 1300, 300);
+    const CRect grown(300 - m, 200 - m, 1300 + m, 300 + m);
+    struct Case {
+        int mode;
+        bool undetermined, inputResize;
+        int angle;
+        CRect expected;
+    };
+    const Case cases[] = {
+        {FIXEDFRAME, false, false, 0, frame},
+        {FIXEDFRAME, true, false, 0, grown},
+        {LONGTEXTFIXED, false, false, 0, frame},
+        {LONGTEXTFIXED, true, false, 0, grown},
+        {LONGTEXT, true, false, 0, grown},
+        {LONGTEXT, false, false, 0, CRect(0, 0, 1300 + m, 600)},
+        {FREE, false, false, 0, grown},
+        {AUTOLEN, false, false, 0, grown},
+        // Typed into an auto-length text only the length follows.
+        {AUTOLEN, false, true, 0, CRect(300 - m, 0, 1300 + m, 600)},
+        {AUTOLEN, false, true, 90, CRect(0, 200 - m, 1000, 300 + m)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(&k - cases);
+        t->m_nTextControl = k.mode;
+        t->m_bUndetermined = k.undetermined;
+        t->m_bInputResize = k.inputResize;
+        t->m_rect = frame;
+        t->m_rcInner = block;
+        t->AdjustInnerRect(k.angle);
+        EXPECT_EQ(t->m_rect, k.expected);
+    }
+}

@@ -14,6 +14,9 @@
 #include FT_OUTLINE_H
 #include <sstream>
 
+#include "canvas/NxCanvas.h"
+#include "gdi/NxFont.h"
+
 using namespace ngxcore;
 using document_test::Shell;
 using text_test::TextTest;
@@ -266,4 +269,59 @@ TEST_F(TextTest, AJapaneseFontMeasuresTheGlyphsItShaped) {
     EXPECT_EQ(run.m_vecGlyphMetrics[0].gmBlackBoxX, BlackBoxOf(file, U'\u6F22'));
     EXPECT_EQ(run.m_vecGlyphMetrics[1].gmBlackBoxX, BlackBoxOf(file, U'\u5B57'));
     EXPECT_EQ(run.m_ScriptItem.a.word & 0x8000, 0) << "the shaping mark is cleared";
+}
+
+TEST_F(Shaping, AFaceThatCannotShowTheRunGivesWayToOneThatCanForTheWholeRun) {
+    // Thai typed in a Latin face that has no Thai.
+    const std::u16string thai = u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35";
+    auto t = Typed(thai);
+    ASSERT_EQ(t->m_listString.size(), 1u);
+    CNxString& run = *t->m_listString.front();
+    ASSERT_EQ(run.m_FontInfo.FaceName(), u"DejaVu Sans");
+    ASSERT_FALSE(run.IsFontEnable(run.m_FontInfo));
+
+    auto faceOf = [](const tagLOGFONT& lf) {
+        std::string s;
+        for (int i = 0; i < 32 && lf.lfFaceName[i]; ++i) s += char(lf.lfFaceName[i]);
+        return s;
+    };
+    NxFont chosen;
+    EXPECT_EQ(run.ChangeCurrentFont(nullptr, chosen, run.GetLogFont(0)), nullptr);
+    tagLOGFONT lf{};
+    ASSERT_TRUE(chosen.GetLogFont(&lf));
+    const std::string replacement = faceOf(lf);
+    const std::string covering = Shell("fc-list ':charset=0e2a' family");
+    EXPECT_NE(replacement, "DejaVu Sans");
+    EXPECT_NE(covering.find(replacement), std::string::npos) << replacement << " is not among\n" << covering;
+
+    // Measured in that face, the run is shaped whole: real glyphs, marks
+    // placed on their bases, as hb-shape gives them.
+    EXPECT_EQ(faceOf(run.m_tmFallback), replacement);
+    const std::string file = Shell("fc-match -f '%{file}' '" + replacement + "'");
+    const std::vector<HbGlyph> expected = HbShape(file, thai, 240);
+    ASSERT_EQ(run.m_vecGlyph.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(run.m_vecGlyph[i], expected[i].gid) << i;
+        EXPECT_LE(std::fabs(run.m_vecAdvance[i] - expected[i].advance), 1.0) << i;
+    }
+
+    // A face that shows the run keeps it; on a canvas the chosen font is
+    // selected, and measuring hands the canvas its own font back.
+    auto latin = Typed(u"abc");
+    CNxString& plain = *latin->m_listString.front();
+    NxCanvas canvas;
+    NxFont before;
+    tagLOGFONT mine = plain.GetLogFont(0);
+    mine.lfHeight = -100;
+    before.CreateFontIndirect(&mine);
+    canvas.SelectObject(&before);
+    NxFont kept;
+    EXPECT_EQ(plain.ChangeCurrentFont(&canvas, kept, plain.GetLogFont(0)), &before);
+    EXPECT_EQ(canvas.GetCurrentFont(), &kept);
+    ASSERT_TRUE(kept.GetLogFont(&lf));
+    EXPECT_EQ(faceOf(lf), "DejaVu Sans");
+    canvas.SelectObject(&before);
+    run.RecalcStringSize(&canvas, 0);
+    EXPECT_EQ(canvas.GetCurrentFont(), &before);
+    EXPECT_EQ(faceOf(run.m_tmFallback), replacement);
 }

@@ -189,3 +189,70 @@ TEST_F(TypingStyle, AShrinkingFrameFitsEveryRunItsMeasuringDivides) {
         }
     }
 }
+
+TEST_F(TypingStyle, AFixedFrameShrinksNewLinesInProportionNotToTheFloor) {
+    // A line of 16 pt fills a fixed frame that shrinks its text; each new
+    // line then shares the frame's height, so n lines stand at about 1/n of
+    // the size, whatever script the line is typed in.
+    struct Case {
+        const char* name;
+        std::u16string typed;
+        int lines;
+    } cases[] = {
+        {"a new empty line", u"\r", 2},
+        {"Latin", u"\rabc", 2},
+        {"Japanese", u"\r\u65E5\u672C\u8A9E", 2},
+        {"Japanese then Latin", u"\r\u65E5\u672C\u8A9E abc", 2},
+        {"Arabic", u"\r\u0645\u0631\u062D\u0628\u0627", 2},
+        {"five scripts", u"\r\u65E5\u672C\u8A9E abc\r\u0645\u0631\u062D\u0628\u0627\rok \u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\r"
+                         u"ok \u0928\u092E\u0938\u094D\u0924\u0947", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = Styled(u"Hello Label", u"DejaVu Sans", FIXEDFRAME, CRect(56, 84, 1042, 271), 160);
+        t->m_bShrink = 1;
+        t->m_bAspectNormal = 1;
+        t->SetCurrentFlag();
+        t->SetSelection(0, t->GetCharCount());
+        t->SetFontStyle(true, false);
+        t->SetTextHAlign(HALIGN_CENTER);
+        t->SetSelection(t->GetCharCount(), t->GetCharCount());
+        t->SetCurrentFont(false);
+        t->ResizeBlock(true, false, 0);
+        ASSERT_EQ(t->m_listString.front()->m_FontInfo.m_nPoint, 160);
+        TypeEach(*t, c.typed);
+        const int expected = 160 / c.lines;
+        for (CNxString* r : t->m_listString) {
+            EXPECT_GE(r->m_FontInfo.m_nPoint, expected * 7 / 10) << Utf8(t->m_strText);
+            EXPECT_LE(r->m_FontInfo.m_nPoint, 160) << Utf8(t->m_strText);
+            EXPECT_TRUE(r->m_FontInfo.IsBold());
+        }
+        EXPECT_EQ(t->m_rect, CRect(56, 84, 1042, 271)) << "the frame stays";
+    }
+}
+
+TEST_F(TypingStyle, AnAutoLengthTextTakesTheThicknessOfANewSizeAndTypingKeepsIt) {
+    // A text whose length follows its input fills its frame's thickness
+    // while typed into. A size chosen for it outside input makes the frame
+    // follow the text, so the typing after it keeps the size instead of
+    // filling the old thickness again.
+    auto t = Styled(u"Hello Label", u"DejaVu Sans", AUTOLEN, CRect(56, 84, 3131, 668), 502);
+    t->m_bShrink = 1;
+    t->m_bAspectNormal = 1;
+    t->SetCurrentFlag();
+    t->SetSelection(0, t->GetCharCount());
+    t->SetFontSize(160);
+    CRect frame = t->m_rect;
+    frame.NormalizeRect();
+    EXPECT_LT(frame.Height(), 300) << "the frame keeps the old thickness";
+    t->SetSelection(t->GetCharCount(), t->GetCharCount());
+    t->SetCurrentFont(false);
+    for (char16_t ch : std::u16string(u" more")) {
+        t->AddText(std::u16string(1, ch), false);
+        t->SetResizebyInput(true);
+        t->ResizeBlock(true, false, 0);
+        t->SetResizebyInput(false);
+    }
+    EXPECT_EQ(t->m_strText, u"Hello Label more");
+    for (CNxString* r : t->m_listString) EXPECT_NEAR(r->m_FontInfo.m_nPoint, 160, 2) << Utf8(t->m_strText);
+}
