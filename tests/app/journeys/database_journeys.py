@@ -74,6 +74,92 @@ class DatabasePagesEmulator(journey.PrinterEmulator):
         return sorted(os.path.join(self.folder, f) for f in os.listdir(self.folder) if f.endswith(".pbm"))
 
 
+class DatabaseCups:
+    """A private cupsd for one journey: its own server root in a temporary
+    folder, on a free loopback port, with one cups-pdf queue on the system
+    printer's PPD of the AirPrint tests. env() points the editor at it."""
+
+    PPD = os.path.join(journey.ROOT, "tests", "app", "Print", "AirPrint", "AirPrintQueue.ppd")
+
+    def __init__(self):
+        self.daemon = None
+        self.root = None
+        self.pdf_conf = None
+        self.queue = f"nuvex_journey_{os.getpid():x}"
+
+    def start(self):
+        """None when the queue is up; else why not."""
+        if os.geteuid() != 0:
+            return "the cups-pdf backend runs only for a root cupsd"
+        for tool in ("/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/lib/cups/backend/cups-pdf"):
+            if not os.path.exists(tool):
+                return f"{tool} is not installed"
+        if not os.access("/etc/cups", os.W_OK):
+            return "/etc/cups is not writable for the cups-pdf queue's settings"
+        self.root = tempfile.mkdtemp(prefix="nuvex-journey-cupsd-")
+        # Filters run as the lp user: they must reach the folders inside.
+        os.chmod(self.root, 0o711)
+        for sub in ("spool", "tmp", "cache", "state", "out"):
+            os.mkdir(os.path.join(self.root, sub))
+        os.chmod(os.path.join(self.root, "tmp"), 0o1777)
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            self.port = probe.getsockname()[1]
+        with open(os.path.join(self.root, "cupsd.conf"), "w") as f:
+            f.write(f"Listen 127.0.0.1:{self.port}\nLogLevel warn\nBrowsing No\nWebInterface No\n"
+                    "DefaultPolicy open\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                    "<Policy open>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+        r = self.root
+        with open(os.path.join(r, "cups-files.conf"), "w") as f:
+            f.write(f"ServerRoot {r}\nRequestRoot {r}/spool\nTempDir {r}/tmp\nCacheDir {r}/cache\n"
+                    f"StateDir {r}/state\nErrorLog {r}/error_log\nAccessLog {r}/access_log\n"
+                    f"PageLog {r}/page_log\nFileDevice No\n")
+        self.pdf_conf = f"/etc/cups/cups-pdf-{self.queue}.conf"
+        with open(self.pdf_conf, "w") as f:
+            f.write(f"Out {self.out()}\nAnonDirName {self.out()}\nLog {r}\n")
+        self.daemon = subprocess.Popen(["/usr/sbin/cupsd", "-f", "-c", os.path.join(r, "cupsd.conf"),
+                                        "-s", os.path.join(r, "cups-files.conf")],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.time() + 10
+        while True:
+            with socket.socket() as probe:
+                if probe.connect_ex(("127.0.0.1", self.port)) == 0:
+                    break
+            if self.daemon.poll() is not None or time.time() > deadline:
+                return "cupsd does not listen"
+            time.sleep(0.05)
+        admin = subprocess.run(["/usr/sbin/lpadmin", "-h", self.server(), "-p", self.queue, "-E",
+                                "-v", f"cups-pdf:/{self.queue}", "-P", self.PPD], capture_output=True, text=True)
+        if admin.returncode != 0:
+            return "lpadmin failed: " + admin.stdout + admin.stderr
+        return None
+
+    def server(self):
+        return f"127.0.0.1:{self.port}"
+
+    def env(self):
+        return {"CUPS_SERVER": self.server()}
+
+    def out(self):
+        return os.path.join(self.root, "out")
+
+    def pdfs(self):
+        return sorted(os.path.join(self.out(), f) for f in os.listdir(self.out()) if f.endswith(".pdf"))
+
+    def close(self):
+        if self.daemon and self.daemon.poll() is None:
+            self.daemon.terminate()
+            try:
+                self.daemon.wait(5)
+            except subprocess.TimeoutExpired:
+                self.daemon.kill()
+                self.daemon.wait()
+        if self.pdf_conf and os.path.exists(self.pdf_conf):
+            os.unlink(self.pdf_conf)
+        if self.root:
+            shutil.rmtree(self.root, ignore_errors=True)
+
+
 def database_decode(picture):
     """The codes zbar reads off a picture, as text (a mirrored page read too)."""
     for flip in ([], ["-flop"]):
