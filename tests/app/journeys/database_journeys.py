@@ -389,7 +389,159 @@ def database_records(j):
         emu.close()
 
 
-JOURNEYS = [database_records]
+def database_print_now(j, what):
+    """Print from the toolbar's sheet, its Print button right of Cancel."""
+    j.key("ctrl+p")
+    s = j.step(f"the print settings open ({what})", lambda s: s.has("Print Preview") and s.has("Copies"),
+               timeout=30)
+    cancel = s.find("Cancel", region=(0, s.find("Print Preview")[1] - 10, 1280, 40))
+    j.click(cancel[0] + cancel[2] + 60, cancel[1] + cancel[3] / 2)
+    return s
+
+
+def database_pdf_codes(j, pdf):
+    stem = os.path.join(j.home, "system-page")
+    subprocess.run(["pdftoppm", "-r", "300", "-gray", "-singlefile", "-png", pdf, stem], check=True, timeout=60)
+    # The tape around the label is white: a quiet zone past the page's edge.
+    subprocess.run(["convert", stem + ".png", "-bordercolor", "white", "-border", "40", stem + ".png"], check=True)
+    return database_decode(stem + ".png")
+
+
+def database_numbering_and_import_copy(j):
+    """A QR code whose last three digits are numbered, by To Number in its
+    data sheet: three labels printed to the emulator read N-001, N-002 and
+    N-003. The same label printed through a private CUPS queue: the PDF's
+    page reads the next number, N-004. Cells pasted from a spreadsheet
+    become a temporary database: Save shows the rescue alert and the
+    database save panel, and Cancel leaves the saved label as it was; Quit
+    asks again and Cancel keeps the window open."""
+    emu = DatabasePagesEmulator(j.build, os.path.join(j.home, "pages"))
+    cups = DatabaseCups()
+    why_not = cups.start()
+    env = emu.env()
+    if why_not:
+        print(f"  SKIPPED the system print: no private CUPS queue here ({why_not})", flush=True)
+    else:
+        env.update(cups.env())
+    cells = os.path.join(j.home, "cells.tsv")
+    with open(cells, "w") as f:
+        f.write("Item\tPrice\nTea\t3\nCake\t5\n")
+    spreadsheet = None
+    try:
+        j.start_editor(env=env)
+        journeys.accept_licence(j)
+        journeys.connect_emulator_in_chooser(j)
+        database_choose_loaded_medium(j)
+        journeys.new_label(j)
+        x, y, w, h = database_window(j)
+
+        j.click_text("Bar", region=(x + 500, y, 400, 150))
+        j.step("the Bar Code menu lists the symbologies", lambda s: s.has("QR Code/Micro QR Code"))
+        j.click_text("QR Code/Micro QR Code")
+        s = j.step("the QR code dialog asks for the data", lambda s: s.has("Remove Character") and s.has("Cancel"))
+        label = s.find("Data", region=(x, s.find("Remove Character")[1], w, 200))
+        j.click(label[0] + 120, label[1] + 90)
+        j.type("N-001")
+        j.key("shift+Left", "shift+Left", "shift+Left")
+        s = j.step("the selected digits can be numbered", lambda s: s.has("To Number") and s.has("Count"))
+        j.click_text("To Number")
+        # The marks around the digits read poorly under the selection; the
+        # printed pages tell whether they are numbered.
+        s = j.step("To Number is clicked", lambda s: s.has("To Number") and s.has("Count"))
+        count = s.find("Count", region=(x, s.find("To Number")[1], w, 80))
+        j.click(count[0] + count[2] + 60, count[1] + count[3] / 2)
+        j.key("ctrl+a")
+        j.type("3")
+        j.key("Tab")
+        cancel = s.find("Cancel", region=(x, count[1], w, h))
+        j.click(cancel[0] + cancel[2] + 70, cancel[1] + cancel[3] / 2)
+        j.step("the numbered QR code is on the label", lambda s: s.has("Protocol") and not s.has("Remove Character"))
+
+        s = database_print_now(j, "numbering")
+        j.step("the three numbered labels are printed and the sheet is gone",
+               lambda s: not s.has("Print Preview") and not s.has("Printing") and s.has("Insert"), timeout=60)
+        time.sleep(1.5)
+        read = [database_decode(p) for p in emu.pages()]
+        wanted = [["N-001"], ["N-002"], ["N-003"]]
+        if read != wanted:
+            raise journey.JourneyFailed(f"the numbered pages read {read}, not {wanted}")
+        print(f"  the numbered pages read {read}", flush=True)
+
+        saved = os.path.join(j.documents, "numbered.ngx")
+        j.key("ctrl+s")
+        j.step("Save opens the save dialog", lambda s: s.has("Look in"))
+        j.key("ctrl+a")
+        j.type(saved)
+        j.key("Return")
+        j.wait("the label is saved", lambda: os.path.isfile(saved), 20)
+        j.step("the numbered label is saved", lambda s: not s.has("Look in") and s.has("Insert"))
+
+        if not why_not:
+            s = j.peek()
+            popup = s.find("HV-2120NWB(127.0.0.1)", region=(x, y, 260, 200))
+            j.click(popup[0] + popup[2] / 2, popup[1] + popup[3] / 2)
+            j.step("the printer pop-up lists the CUPS queue", lambda s: s.has(cups.queue))
+            j.click_text(cups.queue)
+            j.step("the window prints to the CUPS queue", lambda s: s.has(cups.queue) and not s.has("IP Address"),
+                   timeout=30)
+            # A queue of the system prints through the system's print dialog.
+            j.key("ctrl+p")
+            j.step("the system's print dialog names the queue",
+                   lambda s: s.has("Options") and s.has(cups.queue) and s.has("Cancel"), timeout=30)
+            j.key("Return")
+            j.wait("cups-pdf writes the page", lambda: cups.pdfs(), 60)
+            j.step("the system print ends", lambda s: not s.has("Print Preview") and s.has("Insert"), timeout=30)
+            time.sleep(1)
+            codes = database_pdf_codes(j, cups.pdfs()[0])
+            # The series goes on where the three printed labels left it.
+            if codes != ["N-004"]:
+                raise journey.JourneyFailed(f"the system print's page reads {codes}")
+            print(f"  the PDF page reads {codes}", flush=True)
+
+        # Saved again, so no autosave of an earlier edit can come between
+        # the reading of the file and the Save below.
+        database_save_in_place(j, saved, "before the paste")
+
+        # A spreadsheet's copied cells, pasted on the label.
+        spreadsheet = subprocess.Popen([os.path.join(j.build, "bin", "clipboardowner"), cells], env=j.env,
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                       text=True)
+        if spreadsheet.stdout.readline().strip() != "ready":
+            raise journey.JourneyFailed("the spreadsheet stand-in did not take the clipboard")
+        j.click(x + 600, y + 360)
+        j.key("ctrl+v")
+        j.step("the pasted cells become the label's temporary database",
+               lambda s: database_shows(s, "TempDatabase") and s.has("Tea") and s.has("Cake"))
+        with open(saved, "rb") as f:
+            before = f.read()
+        j.key("ctrl+s")
+        j.step("Save shows the rescue alert", lambda s: s.has("Temporary Database exists in workspace"))
+        j.key("Return")
+        j.step("the database save panel opens", lambda s: s.has("Database file (*.csv) will be saved"))
+        j.key("Escape")
+        j.step("Cancel closes the panel", lambda s: not s.has("will be saved") and database_shows(s, "TempDatabase"))
+        time.sleep(1)
+        with open(saved, "rb") as f:
+            if f.read() != before:
+                raise journey.JourneyFailed("Save wrote the label although the rescue was cancelled")
+
+        j.key("ctrl+q")
+        j.step("Quit shows the rescue alert", lambda s: s.has("Temporary Database exists in workspace"))
+        j.key("Return")
+        j.step("the database save panel opens for Quit", lambda s: s.has("Database file (*.csv) will be saved"))
+        j.key("Escape")
+        time.sleep(1.5)
+        j.step("Cancel keeps the window open", lambda s: j.editor.poll() is None and
+               database_shows(s, "TempDatabase") and not s.has("will be saved"))
+    finally:
+        if spreadsheet and spreadsheet.poll() is None:
+            spreadsheet.stdin.close()
+            spreadsheet.wait(5)
+        cups.close()
+        emu.close()
+
+
+JOURNEYS = [database_records, database_numbering_and_import_copy]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))
