@@ -239,15 +239,19 @@ def database_insert_qr(j, data):
                   lambda s: s.has("Protocol") and s.has(data) and not s.has("Remove Character"))
 
 
-def database_open_sheet(j, reset_links):
-    """Database > Open; with a database already linked, its alert first."""
-    # The menu bar stands above the toolbar's captions.
+def database_open_sheet(j, reset_links, by_menu=True):
+    """Database > Open, or the toolbar's Database item; with a database
+    already linked, its alert first."""
     toolbar = j.peek().find("Calendar")
-    box = j.click_text("Database", region=(0, 0, 1280, toolbar[1] - 30))
-    # Its other items stay grey until a database is linked.
-    under = (box[0] - 10, box[1] + box[3], 200, 60)
-    j.step("the Database menu opens", lambda s: s.has("Open", region=under))
-    j.click_text("Open", region=under)
+    if by_menu:
+        # The menu bar stands above the toolbar's captions.
+        box = j.click_text("Database", region=(0, 0, 1280, toolbar[1] - 30))
+        # Its other items stay grey until a database is linked.
+        under = (box[0] - 10, box[1] + box[3], 200, 60)
+        j.step("the Database menu opens", lambda s: s.has("Open", region=under))
+        j.click_text("Open", region=under)
+    else:
+        j.click_text("Database", region=(0, toolbar[1] - 5, 1280, toolbar[3] + 10))
     if reset_links:
         s = j.step("the alert says the field links go", lambda s: s.has("will be reset") and s.has("OK"))
         box = s.find("will be reset")
@@ -255,8 +259,8 @@ def database_open_sheet(j, reset_links):
     j.step("the connect sheet opens", lambda s: s.has("Select Database File") and s.has("Browse"))
 
 
-def database_connect(j, path, reset_links=False):
-    database_open_sheet(j, reset_links)
+def database_connect(j, path, reset_links=False, by_menu=True):
+    database_open_sheet(j, reset_links, by_menu)
     # The path field has the focus and may hold the linked file's path.
     j.key("ctrl+a")
     j.type(path)
@@ -371,7 +375,7 @@ def database_records(j):
         # reads "ZoëĹgren" where Latin-1 is taken for Central European.
         for encoding in ("UTF-16", "Latin-1"):
             csv, records = files[encoding]
-            database_connect(j, csv, reset_links=True)
+            database_connect(j, csv, reset_links=True, by_menu=False)
             j.step(f"the {encoding} file's records fill the grid", database_grid_shows(csv, records))
             database_drag_header(j, "Name", qr)
             database_save_in_place(j, label, encoding)
