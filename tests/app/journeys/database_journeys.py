@@ -2,9 +2,11 @@
 """A label merged with the user's own CSV files, as a user meets it: the
 Database menu's connect sheet, the record grid's headers dragged onto the
 label, Print Preview and a print of every record to the printer emulator
-(each page decoded back with zbar), the file's text in four encodings, and
-Save and Quit; then numbered labels, a database that is only an import copy,
-and a system print through a private CUPS queue.
+(each page decoded back with zbar), the file read as Shift-JIS, UTF-16 with
+a byte-order mark and Latin-1 (UTF-8 files are left to the CSV reader's
+offscreen tests), and Save and Quit; then numbered labels, a system print
+through a private CUPS queue, and a temporary database made from cells
+pasted from a spreadsheet.
 
     database_journeys.py [BUILD_DIR] [JOURNEY...]
 """
