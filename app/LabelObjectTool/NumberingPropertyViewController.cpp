@@ -35,6 +35,10 @@ NumberingPropertyViewController::NumberingPropertyViewController(QWidget* parent
     contents->setContentsMargins(0, 0, 0, 0);
     enableButton = new TVCheckBox(contentsView);
     enableButton->setObjectName(QStringLiteral("enableButton"));
+    // It acts on the selection of the text being edited: a click must not
+    // take the focus from that text, which ends its editing and with it the
+    // selection the check box was enabled for.
+    enableButton->setFocusPolicy(Qt::TabFocus);
     contents->addWidget(enableButton);
     auto* countRow = new QHBoxLayout;
     countLabel = new QLabel(contentsView);

@@ -299,7 +299,12 @@ void MainWindowController::connectMenuValidation() {
         connect(barcodeToolbarMenu, &QMenu::aboutToShow, this, [this] { menuWillOpen(barcodeToolbarMenu); });
 }
 
-void MainWindowController::menuWillOpen(QMenu*) {
+void MainWindowController::menuWillOpen(QMenu* menu) {
+    // The pull-down's symbologies follow the Insert menu's: a printer that
+    // prints no barcodes offers none.
+    if (menu)
+        for (QAction* a : menu->actions())
+            if (!a->property("selector").toString().isEmpty()) a->setEnabled(validateMenuItem(a));
     if (AppPreferences::Printer::DoneFirstConnect()) return;
     showAlert(getString(QStringLiteral("Connect the printer to use this function.")), std::nullopt, true, false);
 }

@@ -484,6 +484,34 @@ TEST_F(SheetTest, NumberingSectionMarksTheSelectedDigits) {
     EXPECT_EQ(delegate.barcodes[0]->length(), 7);
 }
 
+// In a shown window a click moves the focus: the click on "To Number" that
+// takes the data field's focus must still number the selected digits.
+TEST_F(SheetTest, ToNumberTakesTheClickThatEndsTheDataEditing) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EditBarcodeDataViewController* sheet = openInsert(P::QRCODE);
+    QWidget* dialog = sheet->window();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QPlainTextEdit* input = field(*sheet);
+    input->setFocus();
+    QTRY_VERIFY(input->hasFocus());
+    QTest::keyClicks(input, QStringLiteral("N-001"));
+    QTextCursor c = input->textCursor();
+    c.setPosition(2);
+    c.setPosition(5, QTextCursor::KeepAnchor);
+    input->setTextCursor(c);
+    QCheckBox* toNumber = sheet->numberingViewController()->enableButton;
+    ASSERT_TRUE(toNumber->isEnabled());
+    // Through the window, as the window system delivers it: the press gives
+    // focus by the widgets' focus policies.
+    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                      toNumber->mapTo(dialog, QPoint(4, toNumber->height() / 2)));
+    EXPECT_TRUE(toNumber->isChecked());
+    EXPECT_EQ(input->toPlainText(), QStringLiteral("N-[>001<]"));
+    dialog->close();
+}
+
 TEST_F(SheetTest, DataMatrixWithFnc1ReadsWithALeadingGroupSeparator) {
     Inserted delegate;
     auto* sheet = openInsert(P::DATAMATRIX, &delegate);

@@ -208,6 +208,20 @@ TEST_F(MenuValidation, OpenMenusShowValidatedItemsAndTheBarcodeMenuWarns) {
     emit window->barcodeToolbarMenu->aboutToShow();
     MainWindowController::alertPresenter = nullptr;
     EXPECT_EQ(alerts, QStringList(2, QStringLiteral("Connect the printer to use this function.")));
+
+    // The toolbar's symbologies are greyed with the Insert menu's where the
+    // printer prints no barcodes, instead of doing nothing when chosen.
+    const auto offered = [&] {
+        emit window->barcodeToolbarMenu->aboutToShow();
+        int on = 0;
+        for (QAction* a : window->barcodeToolbarMenu->actions()) on += a->isEnabled();
+        return on;
+    };
+    ASSERT_FALSE(window->barcodeToolbarMenu->actions().isEmpty());
+    AppPreferences::Printer::setPrinter(std::nullopt);
+    EXPECT_EQ(offered(), 0);
+    AppPreferences::Printer::setPrinter(*NCWPrinter::init("Tavimo HV-600"));
+    EXPECT_EQ(offered(), window->barcodeToolbarMenu->actions().size());
 }
 
 // What a user sees: the Format menu's Font submenu opened over a window with
