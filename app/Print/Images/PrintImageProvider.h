@@ -84,6 +84,9 @@ public:
 private:
     explicit PrintImageProvider(const QString& tempFolderName);
     using Render = std::function<std::optional<QImage>()>;
+    // The renders of one createPrintImageClosures call, and the one made
+    // ahead of its caller while pages are asked for in order.
+    struct RenderBatch;
     ImageClosure createMakeImageClosure(Render render);
     // One closure per numbering step of each record (an index) or contact.
     template <class Item>
@@ -99,4 +102,5 @@ private:
 
     QString currentProcessTempDir_;
     int64_t numberingCount_ = 1;
+    std::shared_ptr<RenderBatch> batch_;
 };
