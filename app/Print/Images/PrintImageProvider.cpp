@@ -340,20 +340,28 @@ struct PrintImageProvider::RenderBatch {
     size_t aheadIndex = SIZE_MAX;  // the page rendered or being rendered ahead
     bool aheadPending = false;
     std::optional<QImage> aheadImage;
+    // The page's PNG file as it is written, encoded ahead as well; empty
+    // when the page needs another encoder.
+    std::vector<uint8_t> aheadPng;
     size_t lastAsked = SIZE_MAX;
 
     // The image made ahead for page k, waiting for its render to end; false
     // when page k was not rendered ahead.
-    bool take(size_t k, std::optional<QImage>& image) {
+    bool take(size_t k, std::optional<QImage>& image, std::vector<uint8_t>& png) {
         std::unique_lock lock(mutex);
         if (aheadIndex != k) return false;
         done.wait(lock, [&] { return !aheadPending; });
         image = std::move(aheadImage);
+        png = std::move(aheadPng);
         aheadImage.reset();
+        aheadPng.clear();
         aheadIndex = SIZE_MAX;
         if (life) {
             std::lock_guard alive(life->mutex);
-            if (!life->alive) image.reset();
+            if (!life->alive) {
+                image.reset();
+                png.clear();
+            }
         }
         return true;
     }
@@ -369,11 +377,15 @@ struct PrintImageProvider::RenderBatch {
         aheadIndex = next;
         aheadPending = true;
         aheadImage.reset();
+        aheadPng.clear();
         RenderThread::shared().post([self, next, render = renders[next]] {
             std::optional<QImage> made = render();
+            std::vector<uint8_t> png;
+            if (made && !made->isNull() && !PrintImagePNG::encode(*made, png)) png.clear();
             std::lock_guard l(self->mutex);
             if (self->aheadIndex == next) {
                 self->aheadImage = std::move(made);
+                self->aheadPng = std::move(png);
                 self->aheadPending = false;
             }
             self->done.notify_all();
@@ -381,22 +393,27 @@ struct PrintImageProvider::RenderBatch {
     }
 };
 
-bool PrintImageProvider::writeImageFile(const QImage& picture, const QString& path) {
-    // Written aside and renamed, so a reader never finds half a picture; the
-    // file is gone once its page is sent, so it is not synced to the disk.
+bool PrintImageProvider::writeEncodedImageFile(const std::vector<uint8_t>& png, const QString& path) {
     const QByteArray final = QFile::encodeName(path);
     const QByteArray part = final + ".part";
     bool written = false;
-    std::vector<uint8_t> png;
-    if (PrintImagePNG::encode(picture, png)) {
-        if (std::FILE* out = std::fopen(part.constData(), "wb")) {
-            written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
-            written = std::fclose(out) == 0 && written;
-        }
-        if (written && std::rename(part.constData(), final.constData()) == 0) return true;
-        std::remove(part.constData());
-        return false;
+    if (std::FILE* out = std::fopen(part.constData(), "wb")) {
+        written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+        written = std::fclose(out) == 0 && written;
     }
+    if (written && std::rename(part.constData(), final.constData()) == 0) return true;
+    std::remove(part.constData());
+    return false;
+}
+
+bool PrintImageProvider::writeImageFile(const QImage& picture, const QString& path) {
+    // Written aside and renamed, so a reader never finds half a picture; the
+    // file is gone once its page is sent, so it is not synced to the disk.
+    std::vector<uint8_t> png;
+    if (PrintImagePNG::encode(picture, png)) return writeEncodedImageFile(png, path);
+    const QByteArray final = QFile::encodeName(path);
+    const QByteArray part = final + ".part";
+    bool written = false;
     const QImage image = pixelsForFile(picture);
     if (writesRowsDirectly(image)) {
         if (std::FILE* out = std::fopen(part.constData(), "wb")) {
@@ -545,17 +562,19 @@ PrintImageProvider::ImageClosure PrintImageProvider::createMakeImageClosure(Rend
         // A name is a file of the folder, never a way out of it.
         if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..") return {};
         std::optional<QImage> image;
+        std::vector<uint8_t> png;
         // Pages are rendered ahead only for a printer's thread. The GUI
         // thread (a preview) waits for each page, so no render ever runs
         // while it works on documents; on the render thread itself nothing
         // can be waited for.
         const QCoreApplication* app = QCoreApplication::instance();
         const bool ahead = !isMakePrintImageThread() && !(app && QThread::currentThread() == app->thread());
-        if (!ahead || !batch->take(index, image)) runOnRenderThread([&] { image = render(); });
+        if (!ahead || !batch->take(index, image, png)) runOnRenderThread([&] { image = render(); });
         if (ahead) batch->asked(batch, index);
         if (!image || image->isNull()) return {};
         const QString path = self->currentProcessTempDir_ + name;
-        return writeImageFile(*image, path) ? path : QString();
+        const bool written = png.empty() ? writeImageFile(*image, path) : writeEncodedImageFile(png, path);
+        return written ? path : QString();
     };
 }
 

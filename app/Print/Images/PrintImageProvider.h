@@ -74,6 +74,8 @@ public:
     static QImage pixelsForFile(const QImage& image);
     // Writes the image's pixelsForFile as a PNG file, complete or not at all.
     static bool writeImageFile(const QImage& image, const QString& path);
+    // Writes PNG bytes made by the provider's encoder, complete or not at all.
+    static bool writeEncodedImageFile(const std::vector<uint8_t>& png, const QString& path);
 
     // True on the render thread.
     static bool isMakePrintImageThread();
