@@ -328,7 +328,7 @@ private:
 // so its rendering overlaps the caller's work on the current page (writing
 // and reading its file, converting it for the printer, sending it). Only one
 // page is held ahead, and only after two pages in a row were asked for: a
-// preview asking for one page renders nothing it does not show.
+// caller asking for a single page renders nothing it does not use.
 struct PrintImageProvider::RenderBatch {
     std::vector<Render> renders;
     // A page made ahead of a document closed since is not handed out: a
@@ -563,10 +563,10 @@ PrintImageProvider::ImageClosure PrintImageProvider::createMakeImageClosure(Rend
         if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..") return {};
         std::optional<QImage> image;
         std::vector<uint8_t> png;
-        // Pages are rendered ahead only for a printer's thread. The GUI
-        // thread (a preview) waits for each page, so no render ever runs
-        // while it works on documents; on the render thread itself nothing
-        // can be waited for.
+        // Pages are rendered ahead only for a worker thread (a printer's, a
+        // preview's), which never uses the engine itself. A caller on the GUI
+        // thread waits for each page, so no render runs while it works on
+        // documents; on the render thread itself nothing can be waited for.
         const QCoreApplication* app = QCoreApplication::instance();
         const bool ahead = !isMakePrintImageThread() && !(app && QThread::currentThread() == app->thread());
         if (!ahead || !batch->take(index, image, png)) runOnRenderThread([&] { image = render(); });
