@@ -143,7 +143,18 @@ std::shared_ptr<NCWObject> NCWObjectManager::createObject(const std::shared_ptr<
 void NCWObjectManager::initObjects() {
     INgxIOS::ObjectList engine = iNgx_->getObjects();
     objectList_.clear();
-    for (auto it = engine.rbegin(); it != engine.rend(); ++it) objectList_.push_back(createObject(*it));
+    entryCores_.clear();
+    for (auto it = engine.rbegin(); it != engine.rend(); ++it) {
+        objectList_.push_back(createObject(*it));
+        noteEntry(*objectList_.back());
+    }
+}
+
+void NCWObjectManager::noteEntry(const NCWObject& entry) { ++entryCores_[entry.coreObject()]; }
+
+void NCWObjectManager::forgetEntry(const NCWObject& entry) {
+    auto it = entryCores_.find(entry.coreObject());
+    if (it != entryCores_.end() && --it->second == 0) entryCores_.erase(it);
 }
 
 std::shared_ptr<NCWObject> NCWObjectManager::newObject(NCWObjectType type) {
@@ -215,11 +226,15 @@ NCWObjectManager::ObjectList NCWObjectManager::allObjectList() const {
 void NCWObjectManager::removeEntry(const NCWObject& object) {
     auto it = std::find_if(objectList_.begin(), objectList_.end(),
                            [&](const std::shared_ptr<NCWObject>& e) { return *e == object; });
-    if (it != objectList_.end()) objectList_.erase(it);
+    if (it == objectList_.end()) return;
+    forgetEntry(**it);
+    objectList_.erase(it);
 }
 
 void NCWObjectManager::appendEntry(std::shared_ptr<NCWObject> object) {
-    if (object) objectList_.push_back(std::move(object));
+    if (!object) return;
+    noteEntry(*object);
+    objectList_.push_back(std::move(object));
 }
 
 std::shared_ptr<NCWObject> NCWObjectManager::cloneObject(const NCWObject& object) {
@@ -236,8 +251,8 @@ std::shared_ptr<NCWObject> NCWObjectManager::cloneObject(const NCWObject& object
 }
 
 bool NCWObjectManager::isEntry(const NCWObject& object) const {
-    return std::any_of(objectList_.begin(), objectList_.end(),
-                       [&](const std::shared_ptr<NCWObject>& e) { return *e == object; });
+    // Entries compare by the engine object they wrap.
+    return isCoreEntry(object.coreObject());
 }
 
 void NCWObjectManager::add(const std::shared_ptr<NCWObject>& object, NCWAddMode mode) {
@@ -258,6 +273,7 @@ void NCWObjectManager::add(const std::shared_ptr<NCWObject>& object, NCWAddMode 
         iNgx_->add(wrapper, false, false, nullptr);
         if (!OnEnginePage(*iNgx_, wrapper)) return;
         objectList_.push_back(object);
+        noteEntry(*object);
         if (layoutMediator_) layoutMediator_->putCopyingPosition(*object);
     } else {
         if (wrapper.isFrameObj()) {
@@ -278,6 +294,7 @@ void NCWObjectManager::add(const std::shared_ptr<NCWObject>& object, NCWAddMode 
                                                                  poly->iPolyObj()->getShape() == 2)
             poly->initialize();
         objectList_.push_back(object);
+        noteEntry(*object);
     }
     placeLastEntry();
     if (othersChanged) {
@@ -309,13 +326,12 @@ void NCWObjectManager::placeLastEntry() {
         reorderObjects();
         return;
     }
-    std::rotate(objectList_.rbegin(), objectList_.rbegin() + 1, objectList_.rend());
+    std::shared_ptr<NCWObject> last = std::move(objectList_.back());
+    std::move_backward(objectList_.begin(), objectList_.end() - 1, objectList_.end());
+    objectList_.front() = std::move(last);
 }
 
-bool NCWObjectManager::isCoreEntry(const ngxcore::INxObj* core) const {
-    return std::any_of(objectList_.begin(), objectList_.end(),
-                       [&](const std::shared_ptr<NCWObject>& e) { return e->coreObject() == core; });
-}
+bool NCWObjectManager::isCoreEntry(const ngxcore::INxObj* core) const { return entryCores_.count(core) != 0; }
 
 void NCWObjectManager::deleteObject(const NCWObject& ngxObject) {
     if (!ngxObject.iNxObj()) return;
@@ -323,7 +339,9 @@ void NCWObjectManager::deleteObject(const NCWObject& ngxObject) {
     iNgx_->remove(*ngxObject.iNxObj());
     auto it = std::find_if(objectList_.begin(), objectList_.end(),
                            [&](const std::shared_ptr<NCWObject>& e) { return e->coreObject() == core; });
-    if (it != objectList_.end()) objectList_.erase(it);
+    if (it == objectList_.end()) return;
+    forgetEntry(**it);
+    objectList_.erase(it);
 }
 
 bool NCWObjectManager::canMoveZOrder(NCWLayoutZOrder order, const ObjectList& objects) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class NCWObject;
@@ -79,8 +80,13 @@ private:
     void placeLastEntry();
     bool isEntry(const NCWObject& object) const;
     bool isCoreEntry(const ngxcore::INxObj* core) const;
+    // objectList_ changes only through these two beside sorting, so that
+    // entryCores_ counts the entries wrapping each engine object.
+    void noteEntry(const NCWObject& entry);
+    void forgetEntry(const NCWObject& entry);
 
     std::shared_ptr<INgxIOS> iNgx_;
     NCWLayoutMediator* layoutMediator_ = nullptr;
     ObjectList objectList_;
+    std::unordered_map<const ngxcore::INxObj*, size_t> entryCores_;
 };

@@ -10,16 +10,19 @@
 #include "NCWObjectManager.h"
 #include "NCWSheet.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QThread>
 
 #include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -63,6 +66,14 @@ public:
         wake_.notify_one();
         std::unique_lock lock(pending.mutex);
         pending.done.wait(lock, [&] { return pending.finished; });
+    }
+    // Queues the job without waiting for it.
+    void post(std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(job));
+        }
+        wake_.notify_one();
     }
 
 private:
@@ -312,22 +323,97 @@ private:
 
 }  // namespace
 
-bool PrintImageProvider::writeImageFile(const QImage& picture, const QString& path) {
-    // Written aside and renamed, so a reader never finds half a picture; the
-    // file is gone once its page is sent, so it is not synced to the disk.
+// While the pages of a print are asked for one after the other, the next
+// page is rendered on the render thread as soon as the current one is done,
+// so its rendering overlaps the caller's work on the current page (writing
+// and reading its file, converting it for the printer, sending it). Only one
+// page is held ahead, and only after two pages in a row were asked for: a
+// caller asking for a single page renders nothing it does not use.
+struct PrintImageProvider::RenderBatch {
+    std::vector<Render> renders;
+    // A page made ahead of a document closed since is not handed out: a
+    // closed document prints nothing more.
+    std::shared_ptr<NGXDocument::RenderLife> life;
+
+    std::mutex mutex;
+    std::condition_variable done;
+    size_t aheadIndex = SIZE_MAX;  // the page rendered or being rendered ahead
+    bool aheadPending = false;
+    std::optional<QImage> aheadImage;
+    // The page's PNG file as it is written, encoded ahead as well; empty
+    // when the page needs another encoder.
+    std::vector<uint8_t> aheadPng;
+    size_t lastAsked = SIZE_MAX;
+
+    // The image made ahead for page k, waiting for its render to end; false
+    // when page k was not rendered ahead.
+    bool take(size_t k, std::optional<QImage>& image, std::vector<uint8_t>& png) {
+        std::unique_lock lock(mutex);
+        if (aheadIndex != k) return false;
+        done.wait(lock, [&] { return !aheadPending; });
+        image = std::move(aheadImage);
+        png = std::move(aheadPng);
+        aheadImage.reset();
+        aheadPng.clear();
+        aheadIndex = SIZE_MAX;
+        if (life) {
+            std::lock_guard alive(life->mutex);
+            if (!life->alive) {
+                image.reset();
+                png.clear();
+            }
+        }
+        return true;
+    }
+
+    // Called once page k is there: starts the next page when the pages
+    // come in order.
+    void asked(const std::shared_ptr<RenderBatch>& self, size_t k) {
+        std::lock_guard lock(mutex);
+        const bool inOrder = lastAsked != SIZE_MAX && k == lastAsked + 1;
+        lastAsked = k;
+        if (!inOrder || k + 1 >= renders.size() || aheadIndex != SIZE_MAX) return;
+        const size_t next = k + 1;
+        aheadIndex = next;
+        aheadPending = true;
+        aheadImage.reset();
+        aheadPng.clear();
+        RenderThread::shared().post([self, next, render = renders[next]] {
+            std::optional<QImage> made = render();
+            std::vector<uint8_t> png;
+            if (made && !made->isNull() && !PrintImagePNG::encode(*made, png)) png.clear();
+            std::lock_guard l(self->mutex);
+            if (self->aheadIndex == next) {
+                self->aheadImage = std::move(made);
+                self->aheadPng = std::move(png);
+                self->aheadPending = false;
+            }
+            self->done.notify_all();
+        });
+    }
+};
+
+bool PrintImageProvider::writeEncodedImageFile(const std::vector<uint8_t>& png, const QString& path) {
     const QByteArray final = QFile::encodeName(path);
     const QByteArray part = final + ".part";
     bool written = false;
-    std::vector<uint8_t> png;
-    if (PrintImagePNG::encode(picture, png)) {
-        if (std::FILE* out = std::fopen(part.constData(), "wb")) {
-            written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
-            written = std::fclose(out) == 0 && written;
-        }
-        if (written && std::rename(part.constData(), final.constData()) == 0) return true;
-        std::remove(part.constData());
-        return false;
+    if (std::FILE* out = std::fopen(part.constData(), "wb")) {
+        written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+        written = std::fclose(out) == 0 && written;
     }
+    if (written && std::rename(part.constData(), final.constData()) == 0) return true;
+    std::remove(part.constData());
+    return false;
+}
+
+bool PrintImageProvider::writeImageFile(const QImage& picture, const QString& path) {
+    // Written aside and renamed, so a reader never finds half a picture; the
+    // file is gone once its page is sent, so it is not synced to the disk.
+    std::vector<uint8_t> png;
+    if (PrintImagePNG::encode(picture, png)) return writeEncodedImageFile(png, path);
+    const QByteArray final = QFile::encodeName(path);
+    const QByteArray part = final + ".part";
+    bool written = false;
     const QImage image = pixelsForFile(picture);
     if (writesRowsDirectly(image)) {
         if (std::FILE* out = std::fopen(part.constData(), "wb")) {
@@ -374,6 +460,8 @@ PrintImageProvider::Closures PrintImageProvider::createPrintImageClosures(
     Closures out;
     NGXDocument* document = parameter.document.data();
     if (!document) return out;
+    batch_ = std::make_shared<RenderBatch>();
+    batch_->life = document->renderLife();
     NCWSheet& sheet = document->ngx().sheet();
     numberingCount_ = 1;
     if (sheet.objectManager().hasNumberingObject()) numberingCount_ = parameter.numberingCount;
@@ -464,16 +552,29 @@ std::vector<VCardContact> PrintImageProvider::getContacts(NGXDocument& document,
 
 PrintImageProvider::ImageClosure PrintImageProvider::createMakeImageClosure(Render render) {
     std::weak_ptr<PrintImageProvider> weak = weak_from_this();
-    return [weak, render = std::move(render)](const QString& name) -> QString {
+    if (!batch_) batch_ = std::make_shared<RenderBatch>();
+    const std::shared_ptr<RenderBatch> batch = batch_;
+    const size_t index = batch->renders.size();
+    batch->renders.push_back(render);
+    return [weak, batch, index, render = std::move(render)](const QString& name) -> QString {
         const std::shared_ptr<PrintImageProvider> self = weak.lock();
         if (!self || self->currentProcessTempDir_.isEmpty()) return {};
         // A name is a file of the folder, never a way out of it.
         if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..") return {};
         std::optional<QImage> image;
-        runOnRenderThread([&] { image = render(); });
+        std::vector<uint8_t> png;
+        // Pages are rendered ahead only for a worker thread (a printer's, a
+        // preview's), which never uses the engine itself. A caller on the GUI
+        // thread waits for each page, so no render runs while it works on
+        // documents; on the render thread itself nothing can be waited for.
+        const QCoreApplication* app = QCoreApplication::instance();
+        const bool ahead = !isMakePrintImageThread() && !(app && QThread::currentThread() == app->thread());
+        if (!ahead || !batch->take(index, image, png)) runOnRenderThread([&] { image = render(); });
+        if (ahead) batch->asked(batch, index);
         if (!image || image->isNull()) return {};
         const QString path = self->currentProcessTempDir_ + name;
-        return writeImageFile(*image, path) ? path : QString();
+        const bool written = png.empty() ? writeImageFile(*image, path) : writeEncodedImageFile(png, path);
+        return written ? path : QString();
     };
 }
 

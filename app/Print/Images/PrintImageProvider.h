@@ -74,6 +74,8 @@ public:
     static QImage pixelsForFile(const QImage& image);
     // Writes the image's pixelsForFile as a PNG file, complete or not at all.
     static bool writeImageFile(const QImage& image, const QString& path);
+    // Writes PNG bytes made by the provider's encoder, complete or not at all.
+    static bool writeEncodedImageFile(const std::vector<uint8_t>& png, const QString& path);
 
     // True on the render thread.
     static bool isMakePrintImageThread();
@@ -84,6 +86,9 @@ public:
 private:
     explicit PrintImageProvider(const QString& tempFolderName);
     using Render = std::function<std::optional<QImage>()>;
+    // The renders of one createPrintImageClosures call, and the one made
+    // ahead of its caller while pages are asked for in order.
+    struct RenderBatch;
     ImageClosure createMakeImageClosure(Render render);
     // One closure per numbering step of each record (an index) or contact.
     template <class Item>
@@ -99,4 +104,5 @@ private:
 
     QString currentProcessTempDir_;
     int64_t numberingCount_ = 1;
+    std::shared_ptr<RenderBatch> batch_;
 };

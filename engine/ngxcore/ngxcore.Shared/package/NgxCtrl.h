@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <list>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,11 @@ public:
 private:
     void NewXPathContext(int firstSlot, int lastSlot);
     xmlXPathObjectPtr Evaluate(const char* name, xmlNodePtr parent);
+    // Visits the children of parent named by a plain element name, in
+    // document order, until visit gives false. handled is false when name
+    // needs the XPath engine.
+    bool ForEachPlainChild(const char* name, xmlNodePtr parent, const std::function<bool(xmlNodePtr)>& visit,
+                           bool& handled);
     xmlNodePtr NewElement(const char* name, xmlNodePtr parent, const char* uri, bool plainNameUsesUri,
                           const char* text);
     bool WriteTree(const std::string& path);

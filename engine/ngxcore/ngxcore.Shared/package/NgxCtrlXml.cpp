@@ -9,12 +9,15 @@
 
 #include <libxml/xpathInternals.h>
 
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace ngxcore {
 
@@ -139,7 +142,59 @@ xmlXPathObjectPtr CNgxCtrl::Evaluate(const char* name, xmlNodePtr parent) {
     return xmlXPathNodeEval(parent, BAD_CAST path.c_str(), m_pXPathCtx);
 }
 
+namespace {
+
+// A plain element name, "local" or "prefix:local": read by walking the
+// parent's children instead of compiling and running an XPath expression.
+// Anything else (paths, predicates, axes) gives false.
+bool SplitPlainElementName(const char* name, std::string& prefix, const char*& local) {
+    const char* colon = nullptr;
+    for (const char* c = name; *c; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (u == ':') {
+            if (colon || c == name) return false;
+            colon = c;
+        } else if (!(std::isalnum(u) || u == '_' || u == '-' || u == '.' || u >= 0x80)) {
+            return false;
+        }
+    }
+    if (!*name || (colon && !colon[1])) return false;
+    // Names start with a letter or an underscore.
+    const char* start = colon ? colon + 1 : name;
+    const unsigned char first = static_cast<unsigned char>(*start);
+    if (!(std::isalpha(first) || first == '_' || first >= 0x80)) return false;
+    prefix = colon ? std::string(name, colon) : std::string("nx");
+    local = start;
+    return true;
+}
+
+}  // namespace
+
+bool CNgxCtrl::ForEachPlainChild(const char* name, xmlNodePtr parent,
+                                 const std::function<bool(xmlNodePtr)>& visit, bool& handled) {
+    handled = false;
+    std::string prefix;
+    const char* local = nullptr;
+    if (!parent || !name || !m_pXPathCtx || !SplitPlainElementName(name, prefix, local)) return false;
+    if (parent->type != XML_ELEMENT_NODE && parent->type != XML_DOCUMENT_NODE) return false;
+    handled = true;
+    // An unbound prefix matches nothing, as the expression would fail.
+    const xmlChar* uri = xmlXPathNsLookup(m_pXPathCtx, BAD_CAST prefix.c_str());
+    if (!uri) return false;
+    for (xmlNodePtr c = parent->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE || !c->ns || !c->ns->href) continue;
+        if (std::strcmp(reinterpret_cast<const char*>(c->name), local) != 0) continue;
+        if (!xmlStrEqual(c->ns->href, uri)) continue;
+        if (!visit(c)) return true;
+    }
+    return true;
+}
+
 int CNgxCtrl::GetNodeCount(const char* name, xmlNodePtr parent) {
+    int plain = 0;
+    bool handled = false;
+    ForEachPlainChild(name, parent, [&](xmlNodePtr) { ++plain; return true; }, handled);
+    if (handled) return plain;
     xmlXPathObjectPtr result = Evaluate(name, parent);
     if (!result) return 0;
     const int count = result->nodesetval ? result->nodesetval->nodeNr : 0;
@@ -149,6 +204,15 @@ int CNgxCtrl::GetNodeCount(const char* name, xmlNodePtr parent) {
 
 xmlNodePtr CNgxCtrl::GetNode(const char* name, xmlNodePtr parent, int index) {
     if (index < 0) return nullptr;
+    xmlNodePtr found = nullptr;
+    bool handled = false;
+    int seen = 0;
+    ForEachPlainChild(name, parent, [&](xmlNodePtr c) {
+        if (seen++ != index) return true;
+        found = c;
+        return false;
+    }, handled);
+    if (handled) return found;
     xmlXPathObjectPtr result = Evaluate(name, parent);
     if (!result) return nullptr;
     xmlNodePtr node = nullptr;

@@ -21,6 +21,8 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <unordered_map>
+#include <vector>
 
 namespace ngxcore {
 
@@ -244,6 +246,30 @@ uint32_t CatalogueLanguageBits(const FcLangSet* langs) {
     return bits;
 }
 
+// Most faces share their language set with others of their family: the
+// bits are worked out once per distinct set.
+class CatalogueLanguageMemo {
+public:
+    CatalogueLanguageMemo() = default;
+    CatalogueLanguageMemo(const CatalogueLanguageMemo&) = delete;
+    CatalogueLanguageMemo& operator=(const CatalogueLanguageMemo&) = delete;
+    ~CatalogueLanguageMemo() {
+        for (auto& [hash, sets] : m_sets)
+            for (auto& [set, bits] : sets) FcLangSetDestroy(set);
+    }
+    uint32_t Bits(const FcLangSet* langs) {
+        auto& sets = m_sets[FcLangSetHash(langs)];
+        for (const auto& [set, bits] : sets)
+            if (FcLangSetEqual(set, langs)) return bits;
+        const uint32_t bits = CatalogueLanguageBits(langs);
+        if (FcLangSet* copy = FcLangSetCopy(langs)) sets.emplace_back(copy, bits);
+        return bits;
+    }
+
+private:
+    std::unordered_map<FcChar32, std::vector<std::pair<FcLangSet*, uint32_t>>> m_sets;
+};
+
 std::vector<std::string> CatalogueLanguages(uint32_t bits) {
     std::vector<std::string> out;
     out.reserve(size_t(__builtin_popcount(bits)));
@@ -278,9 +304,8 @@ public:
 
     // The languages from fontconfig's pattern; the tables come from the font
     // file (ReadFontRecord) or from the cache.
-    void ReadLanguages(const PatternObjects& p) {
-        if (const FcLangSet* langs = p.LangSet(PatternObjects::kLang))
-            m_languageBits = CatalogueLanguageBits(langs);
+    void ReadLanguages(const PatternObjects& p, CatalogueLanguageMemo& memo) {
+        if (const FcLangSet* langs = p.LangSet(PatternObjects::kLang)) m_languageBits = memo.Bits(langs);
     }
     const std::string& File() const { return m_file; }
 
@@ -631,6 +656,7 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
     if (!FcInit()) return fonts;
     const std::string defaultLang = DefaultLanguage();
     SeenFaces seen;
+    CatalogueLanguageMemo languages;
     ForEachFace(pattern, defaultLang, [&](FcPattern* face, const char* firstLang) {
         const PatternObjects p(face);
         using O = PatternObjects;
@@ -661,7 +687,7 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
             font->UseRecord(cache, *record);
             kept.push_back(record);
         } else {
-            font->ReadLanguages(p);
+            font->ReadLanguages(p, languages);
             FontRecordReader::Face& face = reader->Add(font->File(), font->FaceIndex(), font->LanguageBits());
             pending.emplace_back(font.get(), &face);
         }

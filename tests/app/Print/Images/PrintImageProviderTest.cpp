@@ -108,6 +108,43 @@ TEST_F(ProviderTest, ASortDuringTheRunChangesNoRecordItPrints) {
     EXPECT_TRUE(samePixels(expected(*doc, 0, 0), expected(twin, 4, 0)));
 }
 
+// A printer's thread asking for the pages in order has each one rendered
+// ahead of it; every page still shows its own record, and a page made ahead
+// of a document closed since is not handed out.
+TEST_F(ProviderTest, PagesRenderedAheadShowTheirOwnRecord) {
+    NGXDocument twin;
+    twin.changePrinter(NCWPrinter::HV_620W);
+    for (NGXDocument* d : {doc.get(), &twin}) {
+        linkDatabase(d);
+        d->ngx().sheet().paper().setOrientation(NCWPaperOrientation::Portrait);
+    }
+    auto made = provider->createPrintImageClosures(request(Mode::All, 1, false));
+    ASSERT_EQ(made.closures.size(), 5u);
+    const std::vector<size_t> order = {0, 1, 2, 3, 4, 2};
+    std::vector<QString> paths;
+    std::thread printer([&] {
+        for (size_t k = 0; k < order.size(); ++k)
+            paths.push_back(made.closures[order[k]](QStringLiteral("p") + QString::number(k)));
+    });
+    printer.join();
+    ASSERT_EQ(paths.size(), order.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        EXPECT_TRUE(samePixels(load(paths[k]), expected(twin, static_cast<int64_t>(order[k]), 0))) << k;
+
+    auto second = provider->createPrintImageClosures(request(Mode::All, 1, false));
+    QString afterClose = QStringLiteral("unset");
+    std::thread again([&] {
+        second.closures[0](QStringLiteral("a"));
+        second.closures[1](QStringLiteral("b"));  // page 2 is now made ahead
+    });
+    again.join();
+    PrintImageProvider::runOnRenderThread([] {});  // queued behind the page made ahead
+    doc.reset();
+    std::thread late([&] { afterClose = second.closures[2](QStringLiteral("c")); });
+    late.join();
+    EXPECT_EQ(afterClose, QString());
+}
+
 TEST_F(ProviderTest, DatabaseRangeMakesCountImagesPerRecordWithRunningOrRestartedNumbering) {
     NGXDocument twin;
     twin.changePrinter(NCWPrinter::HV_620W);

@@ -306,3 +306,27 @@ TEST_F(XmlHelpers, NoNetworkAndNoEntityExpansion) {
     ctrl.GetNodeData(ctrl.GetBodyNode(), s);
     EXPECT_EQ(s, u"");
 }
+
+TEST_F(XmlHelpers, ChildLookupsMatchNamespaceAndNameLikeXPath) {
+    const char* xml =
+        "<nx:document xmlns:nx=\"http://nuvex.example/nuvex/2007/ngx/main\" "
+        "xmlns:t=\"http://nuvex.example/nuvex/2007/ngx/table\" xmlns:o=\"urn:other\">"
+        "<nx:body><nx:a id=\"1\"/><!-- c -->text<t:a/><o:a/><a/><nx:a id=\"2\"><nx:a id=\"3\"/></nx:a>"
+        "<nx:b-c.d/></nx:body></nx:document>";
+    ASSERT_TRUE(ctrl.LoadBuffer(xml, static_cast<uint32_t>(std::strlen(xml))));
+    xmlNodePtr b = ctrl.GetBodyNode();
+    ASSERT_NE(b, nullptr);
+    struct Case {
+        const char* name;
+        int count;
+    } cases[] = {
+        {"a", 2},       {"nx:a", 2},   {"t:a", 1},  {"table:a", 1}, {"unbound:a", 0},
+        {"b-c.d", 1},   {"nx:a/nx:a", 1}, {"nx:a[2]", 1}, {"*", 3},     {"missing", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ctrl.GetNodeCount(c.name, b), c.count) << c.name;
+    EXPECT_EQ(Attr(ctrl.GetNode("a", b, 0), "id"), "1");
+    EXPECT_EQ(Attr(ctrl.GetNode("nx:a", b, 1), "id"), "2");
+    EXPECT_EQ(ctrl.GetNode("a", b, 2), nullptr);
+    EXPECT_EQ(Attr(ctrl.GetNode("nx:a/nx:a", b, 0), "id"), "3");
+    EXPECT_EQ(ctrl.GetNode("unbound:a", b, 0), nullptr);
+}

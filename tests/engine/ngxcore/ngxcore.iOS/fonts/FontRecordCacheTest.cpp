@@ -3,6 +3,8 @@
 // takes the tables from it, and a damaged or stale cache is rebuilt.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <set>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -259,6 +261,49 @@ TEST(SystemFontSource, FacesAndNamesAreThoseOfFontconfigsListing) {
         EXPECT_GT(ours.size(), 10u);
         EXPECT_EQ(ours, listed);
     }
+    FcFontSetDestroy(set);
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(all);
+}
+
+// Faces of one family share a language set, and the answer for a set is
+// worked out once: every face still has exactly the languages fontconfig
+// lists for it.
+TEST(SystemFontSource, LanguagesAreThoseFontconfigListsForEachFace) {
+    ASSERT_TRUE(FcInit());
+    FcPattern* all = FcPatternCreate();
+    FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_LANG, nullptr);
+    FcFontSet* set = FcFontList(nullptr, all, os);
+    ASSERT_NE(set, nullptr);
+    const char* const asked[] = {"en", "ru", "he", "ar", "th", "ko", "ja", "zh-cn", "zh-tw", "hi"};
+    std::map<std::pair<std::string, int>, std::set<std::string>> listed;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern* p = set->fonts[i];
+        FcChar8* file = nullptr;
+        int index = 0;
+        FcLangSet* langs = nullptr;
+        if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch) continue;
+        FcPatternGetInteger(p, FC_INDEX, 0, &index);
+        std::set<std::string>& out = listed[{reinterpret_cast<const char*>(file), index & 0xFFFF}];
+        if (FcPatternGetLangSet(p, FC_LANG, 0, &langs) != FcResultMatch) continue;
+        for (const char* l : asked)
+            if (FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(l)) == FcLangEqual) out.insert(l);
+    }
+    NxSystemFontSourceFC source("en");
+    size_t compared = 0;
+    std::set<std::string> seenLanguages;
+    for (const auto& f : source.AvailableFonts()) {
+        auto it = listed.find({f->FilePath(), f->FaceIndex()});
+        if (it == listed.end()) continue;
+        std::set<std::string> ours;
+        for (const std::string& l : f->SupportedLanguages())
+            if (std::find(std::begin(asked), std::end(asked), l) != std::end(asked)) ours.insert(l);
+        EXPECT_EQ(ours, it->second) << f->FilePath() << ':' << f->FaceIndex();
+        seenLanguages.insert(ours.begin(), ours.end());
+        ++compared;
+    }
+    EXPECT_GT(compared, 10u);
+    EXPECT_GT(seenLanguages.size(), 2u);  // the faces differ in what they cover
     FcFontSetDestroy(set);
     FcObjectSetDestroy(os);
     FcPatternDestroy(all);
