@@ -273,12 +273,15 @@ def layout_format(j, label):
     label.check("font family", next_family,
                 lambda after, before: layout_text_font(after, "name") not in (None, family), undo_menu=True)
     label.check("font size", size_30, font("size", "30pt"), undo_menu=True)
-    label.check("Format > Font > Bold", lambda: label.menu("Format", "Font", "Bold"), font("weight", "700"))
-    label.check("Format > Font > Italic", lambda: label.menu("Format", "Font", "Italic"), font("italic", "true"))
+    # The size field keeps the keyboard: Undo goes through the Edit menu.
+    label.check("Format > Font > Bold", lambda: label.menu("Format", "Font", "Bold"), font("weight", "700"),
+                undo_menu=True)
+    label.check("Format > Font > Italic", lambda: label.menu("Format", "Font", "Italic"), font("italic", "true"),
+                undo_menu=True)
     label.check("Format > Font > Underline", lambda: label.menu("Format", "Font", "Underline"),
-                font("underline", "1"))
+                font("underline", "1"), undo_menu=True)
     label.check("Format > Text > Align Center", lambda: label.menu("Format", "Text", "Align Center of Text"),
-                font("horizontalAlignment", "CENTER"))
+                font("horizontalAlignment", "CENTER"), undo_menu=True)
     label.check("vertical text", lambda: j.click_text("Vertical", region=(960, 520, 220, 80)),
                 font("vertical", "true"), undo_menu=True)
 
