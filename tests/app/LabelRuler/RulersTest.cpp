@@ -4,6 +4,7 @@
 
 #include "CommonOperateWrapper.h"
 #include "LabelRuler/LabelTitleImage.h"
+#include "LabelRuler/LabelView.h"
 #include "LabelRuler/LabelViewParameter.h"
 #include "LabelRuler/LabelViewUpdator.h"
 
@@ -121,6 +122,25 @@ TEST_F(RulerTest, WithoutRulersOneBackgroundFillAndNoEndlessLoopForAZeroStep) {
     updator.setDocument(&document);
     EXPECT_EQ(LabelViewParameter::share().mesureZoomUnitWidth, 0);
     EXPECT_LT(updator.labelImageData().size(), 20u);
+}
+
+// Without a scroll view the rulers are laid out for a label at the fixed
+// origin; the unit field names the display unit in full on the next paint,
+// also with no document bound.
+TEST_F(RulerTest, TheRulerHostNamesTheUnitAndUsesTheFixedOriginWithoutAScrollView) {
+    LabelView host;
+    host.resize(300, 200);
+    LabelViewParameter::share().labelOrigin = QPointF(1, 1);
+    for (auto [unit, text] :
+         {std::pair{LabelDisplayUnit::inch, "inch"}, std::pair{LabelDisplayUnit::millimeter, "mm"}}) {
+        AppPreferences::Label::setLabelUnit(unit);
+        host.grab();
+        EXPECT_EQ(host.unitField->text(), QString::fromLatin1(text));
+    }
+    EXPECT_EQ(LabelViewParameter::share().labelOrigin, QPointF(63, 63));
+    host.document = &document;
+    host.grab();
+    EXPECT_EQ(host.unitField->text(), QStringLiteral("mm"));
 }
 
 TEST_F(RulerTest, TitleImageIsTwiceItsTextSizeAndBreaksNamesWithAnX) {
