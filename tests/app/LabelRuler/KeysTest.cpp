@@ -157,6 +157,59 @@ TEST_F(KeysTest, ArrowsNudgeByFiveOrFiftyDevicePointsOneUndoStepEach) {
     }
 }
 
+// The canvas's named move actions, as the keys and the forwarding actions
+// reach them: with an object selected each nudges it (50 when it extends).
+TEST_F(KeysTest, TheNamedMoveActionsNudgeAndTheForwardersFollowThem) {
+    setScale(1.5);
+    auto rect = add([](NGXDocument& d) { return d.createRectObject(); });
+    placeAt(*rect, {200, 200});
+    document.setSelectedObjects({rect});
+    NGXView& v = view();
+    struct Case {
+        const char* name;
+        void (NGXView::*action)(QObject*);
+        double dx, dy;
+    };
+    for (Case c : {Case{"moveLeft", &NGXView::moveLeft, -5, 0},
+                   Case{"moveRightAndModifySelection", &NGXView::moveRightAndModifySelection, 50, 0},
+                   Case{"moveUp", &NGXView::moveUp, 0, -5},
+                   Case{"moveDownAndModifySelection", &NGXView::moveDownAndModifySelection, 0, 50},
+                   Case{"moveLeftAndModifySelection", &NGXView::moveLeftAndModifySelection, -50, 0},
+                   Case{"moveRight", &NGXView::moveRight, 5, 0},
+                   Case{"moveUpAndModifySelection", &NGXView::moveUpAndModifySelection, 0, -50},
+                   Case{"moveDown", &NGXView::moveDown, 0, 5},
+                   Case{"moveBackward", &NGXView::moveBackward, -5, 0},
+                   Case{"moveForward", &NGXView::moveForward, 5, 0},
+                   Case{"moveToLeftEndOfLine", &NGXView::moveToLeftEndOfLine, 0, 0},
+                   Case{"moveToRightEndOfLineAndModifySelection", &NGXView::moveToRightEndOfLineAndModifySelection, 0,
+                        0},
+                   Case{"moveToBeginningOfDocument", &NGXView::moveToBeginningOfDocument, 0, 0},
+                   Case{"moveToEndOfDocumentAndModifySelection", &NGXView::moveToEndOfDocumentAndModifySelection, 0,
+                        0},
+                   Case{"moveToBeginningOfParagraph", &NGXView::moveToBeginningOfParagraph, 0, 0},
+                   Case{"moveToEndOfParagraph", &NGXView::moveToEndOfParagraph, 0, 0}}) {
+        const DRect before = v.canvas.lpToDPRect(rect->getPositionRect());
+        (v.*c.action)(nullptr);
+        const DRect after = v.canvas.lpToDPRect(rect->getPositionRect());
+        EXPECT_NEAR(after.origin.x - before.origin.x, c.dx, 0.01) << c.name;
+        EXPECT_NEAR(after.origin.y - before.origin.y, c.dy, 0.01) << c.name;
+    }
+
+    // In the edited text the forwarders move the caret as their targets do.
+    auto text = editedText("abcdef", 3);
+    v.moveBackward(nullptr);
+    EXPECT_EQ(text->caret(), 2);
+    v.moveForward(nullptr);
+    EXPECT_EQ(text->caret(), 3);
+    v.moveToEndOfParagraph(nullptr);
+    EXPECT_EQ(text->caret(), 6);
+    v.moveToBeginningOfParagraph(nullptr);
+    EXPECT_EQ(text->caret(), 0);
+    v.moveToEndOfDocumentAndModifySelection(nullptr);
+    EXPECT_EQ(text->selectionStart(), 0);
+    EXPECT_EQ(text->selectionEnd(), 6);
+}
+
 TEST_F(KeysTest, CaretMovesAndShiftExtendsFromTheAnchor) {
     auto text = editedText("abcdef", 3);
     key(Qt::Key_Left);
