@@ -236,6 +236,14 @@ public:
     static std::function<bool(const QString& path)> openLabelFile;
 
 public:
+    // The command actions the keys reach (the sender is not used): Tab and
+    // Shift+Tab, Return, Backspace and Delete, Escape.
+    void insertTab(QObject* sender = nullptr);
+    void insertBacktab(QObject* sender = nullptr);
+    void insertNewline(QObject* sender = nullptr);
+    void deleteBackward(QObject* sender = nullptr);
+    void deleteForward(QObject* sender = nullptr);
+    void cancelOperation(QObject* sender = nullptr);
     // The move actions the arrow keys reach (the sender is not used): they
     // nudge the selected objects, move or extend the cell selection, or move
     // the caret or extend the text selection ("AndModifySelection").
@@ -313,6 +321,9 @@ private:
     // cell, or a tab character in a text being edited.
     void insertTabProcess(bool shift);
     void deleteSelectedObjects();
+    // Runs the block on the edited text and tells the document; false when
+    // no text is being edited.
+    bool editTextBlock(const std::function<void(NCWText&)>& block);
     void cursorKeyProcess(int mode, bool shift);
     void moveObjects(int mode, bool shift);
     void moveCellSelection(int mode, bool shift);

@@ -166,40 +166,13 @@ void NGXView::keyPressEvent(QKeyEvent* event) {
         return QWidget::keyPressEvent(event);
     }
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
-    NGXDocument* document = document_;
-
-    auto editTextBlock = [&](const std::function<void(NCWText&)>& block) {
-        auto* e = std::get_if<EditText>(&editMode_);
-        if (!e || !e->textObject) return false;
-        e->textObject->edit(block);
-        if (document) {
-            document->updateTableCellSizeIfNeeded();
-            document->notifyObjectsParameterModification();
-        }
-        return true;
-    };
-
     switch (*action) {
-        case Action::InsertTab: insertTabProcess(false); break;
-        case Action::InsertBacktab: insertTabProcess(true); break;
-        case Action::InsertNewline:
-            if (!editTextBlock([](NCWText& t) { t.addText("\n"); })) startTextEditIfTextObjectSelected(false);
-            update();
-            break;
-        case Action::DeleteBackward:
-        case Action::DeleteForward: {
-            const int64_t count = *action == Action::DeleteBackward ? -1 : 1;
-            if (!editTextBlock([count](NCWText& t) { t.deleteString(count); })) deleteSelectedObjects();
-            update();
-            break;
-        }
-        case Action::CancelOperation:
-            if (isEditingText())
-                stopTextEdit();
-            else if (std::holds_alternative<InsertPolygon>(editMode_))
-                stopInsertPolygon();
-            update();
-            break;
+        case Action::InsertTab: insertTab(); break;
+        case Action::InsertBacktab: insertBacktab(); break;
+        case Action::InsertNewline: insertNewline(); break;
+        case Action::DeleteBackward: deleteBackward(); break;
+        case Action::DeleteForward: deleteForward(); break;
+        case Action::CancelOperation: cancelOperation(); break;
         // No quarter turn for a vertical text: the engine already moves its
         // caret the way each arrow points on screen (Down is the next
         // character of the column), and a turn would send Down to the next
@@ -221,6 +194,43 @@ void NGXView::keyPressEvent(QKeyEvent* event) {
             shift ? moveToEndOfDocumentAndModifySelection() : moveToEndOfDocument();
             break;
     }
+}
+
+bool NGXView::editTextBlock(const std::function<void(NCWText&)>& block) {
+    auto* e = std::get_if<EditText>(&editMode_);
+    if (!e || !e->textObject) return false;
+    e->textObject->edit(block);
+    if (NGXDocument* document = document_) {
+        document->updateTableCellSizeIfNeeded();
+        document->notifyObjectsParameterModification();
+    }
+    return true;
+}
+
+void NGXView::insertTab(QObject*) { insertTabProcess(false); }
+void NGXView::insertBacktab(QObject*) { insertTabProcess(true); }
+
+void NGXView::insertNewline(QObject*) {
+    if (!editTextBlock([](NCWText& t) { t.addText("\n"); })) startTextEditIfTextObjectSelected(false);
+    update();
+}
+
+void NGXView::deleteBackward(QObject*) {
+    if (!editTextBlock([](NCWText& t) { t.deleteString(-1); })) deleteSelectedObjects();
+    update();
+}
+
+void NGXView::deleteForward(QObject*) {
+    if (!editTextBlock([](NCWText& t) { t.deleteString(1); })) deleteSelectedObjects();
+    update();
+}
+
+void NGXView::cancelOperation(QObject*) {
+    if (isEditingText())
+        stopTextEdit();
+    else if (std::holds_alternative<InsertPolygon>(editMode_))
+        stopInsertPolygon();
+    update();
 }
 
 void NGXView::moveLeft(QObject*) { cursorKeyProcess(int(MoveMode::Left), false); }

@@ -107,6 +107,50 @@ TEST_F(KeysTest, DeleteRemovesSelectedObjectsAsOneStep) {
     EXPECT_EQ(undoSteps(), steps + 1);
 }
 
+// The command actions the keys reach, called by their names: Tab walks the
+// objects, Return starts editing and types a line break, the deletes remove
+// characters, Escape ends editing; Delete outside editing removes objects.
+TEST_F(KeysTest, TheNamedCommandActionsDoWhatTheirKeysDo) {
+    auto text = add([](NGXDocument& d) {
+        auto t = d.createTextObject();
+        t->setText("abcd");
+        return t;
+    });
+    auto rect = add([](NGXDocument& d) { return d.createRectObject(); });
+    NGXView& v = view();
+    const auto all = document.allObjects(false);
+    ASSERT_EQ(all.size(), 2u);
+    document.setSelectedObjects({});
+    v.insertTab(nullptr);
+    ASSERT_EQ(document.selectedObjects().size(), 1u);
+    EXPECT_TRUE(*document.selectedObjects().front() == *all[0]);
+    v.insertTab(nullptr);
+    EXPECT_TRUE(*document.selectedObjects().front() == *all[1]);
+    v.insertBacktab(nullptr);
+    EXPECT_TRUE(*document.selectedObjects().front() == *all[0]);
+
+    document.setSelectedObjects({text});
+    v.insertNewline(nullptr);
+    ASSERT_TRUE(v.isEditingText());
+    EXPECT_EQ(text->caret(), 4);
+    v.deleteBackward(nullptr);
+    EXPECT_EQ(text->text(), "abc");
+    text->setSelection(1, 1);
+    v.deleteForward(nullptr);
+    EXPECT_EQ(text->text(), "ac");
+    v.insertNewline(nullptr);
+    EXPECT_EQ(text->text(), "a\rc");
+    v.cancelOperation(nullptr);
+    EXPECT_FALSE(v.isEditingText());
+
+    document.setSelectedObjects({rect});
+    v.setEditMode(NGXView::SelectObjects{});
+    const int steps = undoSteps();
+    v.deleteBackward(nullptr);
+    EXPECT_EQ(document.allObjects(false).size(), 1u);
+    EXPECT_EQ(undoSteps(), steps + 1);
+}
+
 TEST_F(KeysTest, ReturnStartsEditingAtTheEndAndEscapeEndsIt) {
     auto text = add([](NGXDocument& d) {
         auto t = d.createTextObject();
