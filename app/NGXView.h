@@ -236,6 +236,42 @@ public:
     static std::function<bool(const QString& path)> openLabelFile;
 
 public:
+    // The command actions the keys reach (the sender is not used): Tab and
+    // Shift+Tab, Return, Backspace and Delete, Escape.
+    void insertTab(QObject* sender = nullptr);
+    void insertBacktab(QObject* sender = nullptr);
+    void insertNewline(QObject* sender = nullptr);
+    void deleteBackward(QObject* sender = nullptr);
+    void deleteForward(QObject* sender = nullptr);
+    void cancelOperation(QObject* sender = nullptr);
+    // The move actions the arrow keys reach (the sender is not used): they
+    // nudge the selected objects, move or extend the cell selection, or move
+    // the caret or extend the text selection ("AndModifySelection").
+    void moveLeft(QObject* sender = nullptr);
+    void moveLeftAndModifySelection(QObject* sender = nullptr);
+    void moveRight(QObject* sender = nullptr);
+    void moveRightAndModifySelection(QObject* sender = nullptr);
+    void moveUp(QObject* sender = nullptr);
+    void moveUpAndModifySelection(QObject* sender = nullptr);
+    void moveDown(QObject* sender = nullptr);
+    void moveDownAndModifySelection(QObject* sender = nullptr);
+    void moveToLeftEndOfLine(QObject* sender = nullptr);
+    void moveToLeftEndOfLineAndModifySelection(QObject* sender = nullptr);
+    void moveToRightEndOfLine(QObject* sender = nullptr);
+    void moveToRightEndOfLineAndModifySelection(QObject* sender = nullptr);
+    void moveToBeginningOfDocument(QObject* sender = nullptr);
+    void moveToBeginningOfDocumentAndModifySelection(QObject* sender = nullptr);
+    void moveToEndOfDocument(QObject* sender = nullptr);
+    void moveToEndOfDocumentAndModifySelection(QObject* sender = nullptr);
+    // Forwarders to the four above them: back and forward one step, the
+    // start and the end of the line. No key is bound to them here: Ctrl+B,
+    // Ctrl+F, Ctrl+A and Ctrl+E are the menus' shortcuts on this platform.
+    void moveBackward(QObject* sender = nullptr);
+    void moveForward(QObject* sender = nullptr);
+    void moveToBeginningOfParagraph(QObject* sender = nullptr);
+    void moveToEndOfParagraph(QObject* sender = nullptr);
+
+public:
     // The text input client; ranges are (location, length) in UTF-16 units.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void insertText(const QString& string);
@@ -285,6 +321,9 @@ private:
     // cell, or a tab character in a text being edited.
     void insertTabProcess(bool shift);
     void deleteSelectedObjects();
+    // Runs the block on the edited text and tells the document; false when
+    // no text is being edited.
+    bool editTextBlock(const std::function<void(NCWText&)>& block);
     void cursorKeyProcess(int mode, bool shift);
     void moveObjects(int mode, bool shift);
     void moveCellSelection(int mode, bool shift);

@@ -31,6 +31,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 bool isSupported(const QMimeData* data) {
@@ -121,8 +123,13 @@ bool NGXView::performDrop(const QMimeData* data, bool fromFieldHeader, QPointF a
     const int64_t before = count();
     ObjectList created;
     bool handled = false;
-    if (data->hasUrls()) {
-        for (const QUrl& url : data->urls()) {
+    // File names come as a list of local-file URLs; a list that names no
+    // file (a link dragged from a web page) is no file drop, and the drop
+    // goes on to the text that comes beside it.
+    const QList<QUrl> urls = data->urls();
+    const bool namesFiles = std::any_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
+    if (namesFiles) {
+        for (const QUrl& url : urls) {
             if (!url.isLocalFile() || !document) continue;
             const QString path = url.toLocalFile();
             if (isLabelFile(path) && openLabelFile) {

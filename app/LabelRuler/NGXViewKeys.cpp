@@ -166,68 +166,93 @@ void NGXView::keyPressEvent(QKeyEvent* event) {
         return QWidget::keyPressEvent(event);
     }
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
-    NGXDocument* document = document_;
-
-    auto editTextBlock = [&](const std::function<void(NCWText&)>& block) {
-        auto* e = std::get_if<EditText>(&editMode_);
-        if (!e || !e->textObject) return false;
-        e->textObject->edit(block);
-        if (document) {
-            document->updateTableCellSizeIfNeeded();
-            document->notifyObjectsParameterModification();
-        }
-        return true;
-    };
-
     switch (*action) {
-        case Action::InsertTab: insertTabProcess(false); break;
-        case Action::InsertBacktab: insertTabProcess(true); break;
-        case Action::InsertNewline:
-            if (!editTextBlock([](NCWText& t) { t.addText("\n"); })) startTextEditIfTextObjectSelected(false);
-            update();
-            break;
-        case Action::DeleteBackward:
-        case Action::DeleteForward: {
-            const int64_t count = *action == Action::DeleteBackward ? -1 : 1;
-            if (!editTextBlock([count](NCWText& t) { t.deleteString(count); })) deleteSelectedObjects();
-            update();
-            break;
-        }
-        case Action::CancelOperation:
-            if (isEditingText())
-                stopTextEdit();
-            else if (std::holds_alternative<InsertPolygon>(editMode_))
-                stopInsertPolygon();
-            update();
-            break;
-        case Action::MoveLeft:
-        case Action::MoveRight:
-        case Action::MoveUp:
-        case Action::MoveDown:
+        case Action::InsertTab: insertTab(); break;
+        case Action::InsertBacktab: insertBacktab(); break;
+        case Action::InsertNewline: insertNewline(); break;
+        case Action::DeleteBackward: deleteBackward(); break;
+        case Action::DeleteForward: deleteForward(); break;
+        case Action::CancelOperation: cancelOperation(); break;
+        // No quarter turn for a vertical text: the engine already moves its
+        // caret the way each arrow points on screen (Down is the next
+        // character of the column), and a turn would send Down to the next
+        // column, past the end of a one-column text.
+        case Action::MoveLeft: shift ? moveLeftAndModifySelection() : moveLeft(); break;
+        case Action::MoveRight: shift ? moveRightAndModifySelection() : moveRight(); break;
+        case Action::MoveUp: shift ? moveUpAndModifySelection() : moveUp(); break;
+        case Action::MoveDown: shift ? moveDownAndModifySelection() : moveDown(); break;
         case Action::MoveToLeftEndOfLine:
-        case Action::MoveToRightEndOfLine:
-        case Action::MoveToBeginningOfDocument:
-        case Action::MoveToEndOfDocument: {
-            int mode = 0;
-            switch (*action) {
-                case Action::MoveLeft: mode = int(MoveMode::Left); break;
-                case Action::MoveRight: mode = int(MoveMode::Right); break;
-                case Action::MoveUp: mode = int(MoveMode::Up); break;
-                case Action::MoveDown: mode = int(MoveMode::Down); break;
-                case Action::MoveToLeftEndOfLine: mode = int(MoveMode::Home); break;
-                case Action::MoveToRightEndOfLine: mode = int(MoveMode::End); break;
-                case Action::MoveToBeginningOfDocument: mode = int(MoveMode::Head); break;
-                default: mode = int(MoveMode::Foot); break;
-            }
-            // No quarter turn for a vertical text: the engine already moves
-            // its caret the way each arrow points on screen (Down is the
-            // next character of the column), and a turn would send Down to
-            // the next column, past the end of a one-column text.
-            cursorKeyProcess(mode, shift);
+            shift ? moveToLeftEndOfLineAndModifySelection() : moveToLeftEndOfLine();
             break;
-        }
+        case Action::MoveToRightEndOfLine:
+            shift ? moveToRightEndOfLineAndModifySelection() : moveToRightEndOfLine();
+            break;
+        case Action::MoveToBeginningOfDocument:
+            shift ? moveToBeginningOfDocumentAndModifySelection() : moveToBeginningOfDocument();
+            break;
+        case Action::MoveToEndOfDocument:
+            shift ? moveToEndOfDocumentAndModifySelection() : moveToEndOfDocument();
+            break;
     }
 }
+
+bool NGXView::editTextBlock(const std::function<void(NCWText&)>& block) {
+    auto* e = std::get_if<EditText>(&editMode_);
+    if (!e || !e->textObject) return false;
+    e->textObject->edit(block);
+    if (NGXDocument* document = document_) {
+        document->updateTableCellSizeIfNeeded();
+        document->notifyObjectsParameterModification();
+    }
+    return true;
+}
+
+void NGXView::insertTab(QObject*) { insertTabProcess(false); }
+void NGXView::insertBacktab(QObject*) { insertTabProcess(true); }
+
+void NGXView::insertNewline(QObject*) {
+    if (!editTextBlock([](NCWText& t) { t.addText("\n"); })) startTextEditIfTextObjectSelected(false);
+    update();
+}
+
+void NGXView::deleteBackward(QObject*) {
+    if (!editTextBlock([](NCWText& t) { t.deleteString(-1); })) deleteSelectedObjects();
+    update();
+}
+
+void NGXView::deleteForward(QObject*) {
+    if (!editTextBlock([](NCWText& t) { t.deleteString(1); })) deleteSelectedObjects();
+    update();
+}
+
+void NGXView::cancelOperation(QObject*) {
+    if (isEditingText())
+        stopTextEdit();
+    else if (std::holds_alternative<InsertPolygon>(editMode_))
+        stopInsertPolygon();
+    update();
+}
+
+void NGXView::moveLeft(QObject*) { cursorKeyProcess(int(MoveMode::Left), false); }
+void NGXView::moveLeftAndModifySelection(QObject*) { cursorKeyProcess(int(MoveMode::Left), true); }
+void NGXView::moveRight(QObject*) { cursorKeyProcess(int(MoveMode::Right), false); }
+void NGXView::moveRightAndModifySelection(QObject*) { cursorKeyProcess(int(MoveMode::Right), true); }
+void NGXView::moveUp(QObject*) { cursorKeyProcess(int(MoveMode::Up), false); }
+void NGXView::moveUpAndModifySelection(QObject*) { cursorKeyProcess(int(MoveMode::Up), true); }
+void NGXView::moveDown(QObject*) { cursorKeyProcess(int(MoveMode::Down), false); }
+void NGXView::moveDownAndModifySelection(QObject*) { cursorKeyProcess(int(MoveMode::Down), true); }
+void NGXView::moveToLeftEndOfLine(QObject*) { cursorKeyProcess(int(MoveMode::Home), false); }
+void NGXView::moveToLeftEndOfLineAndModifySelection(QObject*) { cursorKeyProcess(int(MoveMode::Home), true); }
+void NGXView::moveToRightEndOfLine(QObject*) { cursorKeyProcess(int(MoveMode::End), false); }
+void NGXView::moveToRightEndOfLineAndModifySelection(QObject*) { cursorKeyProcess(int(MoveMode::End), true); }
+void NGXView::moveToBeginningOfDocument(QObject*) { cursorKeyProcess(int(MoveMode::Head), false); }
+void NGXView::moveToBeginningOfDocumentAndModifySelection(QObject*) { cursorKeyProcess(int(MoveMode::Head), true); }
+void NGXView::moveToEndOfDocument(QObject*) { cursorKeyProcess(int(MoveMode::Foot), false); }
+void NGXView::moveToEndOfDocumentAndModifySelection(QObject*) { cursorKeyProcess(int(MoveMode::Foot), true); }
+void NGXView::moveBackward(QObject* sender) { moveLeft(sender); }
+void NGXView::moveForward(QObject* sender) { moveRight(sender); }
+void NGXView::moveToBeginningOfParagraph(QObject* sender) { moveToLeftEndOfLine(sender); }
+void NGXView::moveToEndOfParagraph(QObject* sender) { moveToRightEndOfLine(sender); }
 
 void NGXView::startTextEditIfTextObjectSelected(bool deleteContents, bool discardMarkedText) {
     if (!document_ || document_->selectedObjects().size() != 1) return;

@@ -107,6 +107,50 @@ TEST_F(KeysTest, DeleteRemovesSelectedObjectsAsOneStep) {
     EXPECT_EQ(undoSteps(), steps + 1);
 }
 
+// The command actions the keys reach, called by their names: Tab walks the
+// objects, Return starts editing and types a line break, the deletes remove
+// characters, Escape ends editing; Delete outside editing removes objects.
+TEST_F(KeysTest, TheNamedCommandActionsDoWhatTheirKeysDo) {
+    auto text = add([](NGXDocument& d) {
+        auto t = d.createTextObject();
+        t->setText("abcd");
+        return t;
+    });
+    auto rect = add([](NGXDocument& d) { return d.createRectObject(); });
+    NGXView& v = view();
+    const auto all = document.allObjects(false);
+    ASSERT_EQ(all.size(), 2u);
+    document.setSelectedObjects({});
+    v.insertTab(nullptr);
+    ASSERT_EQ(document.selectedObjects().size(), 1u);
+    EXPECT_TRUE(*document.selectedObjects().front() == *all[0]);
+    v.insertTab(nullptr);
+    EXPECT_TRUE(*document.selectedObjects().front() == *all[1]);
+    v.insertBacktab(nullptr);
+    EXPECT_TRUE(*document.selectedObjects().front() == *all[0]);
+
+    document.setSelectedObjects({text});
+    v.insertNewline(nullptr);
+    ASSERT_TRUE(v.isEditingText());
+    EXPECT_EQ(text->caret(), 4);
+    v.deleteBackward(nullptr);
+    EXPECT_EQ(text->text(), "abc");
+    text->setSelection(1, 1);
+    v.deleteForward(nullptr);
+    EXPECT_EQ(text->text(), "ac");
+    v.insertNewline(nullptr);
+    EXPECT_EQ(text->text(), "a\rc");
+    v.cancelOperation(nullptr);
+    EXPECT_FALSE(v.isEditingText());
+
+    document.setSelectedObjects({rect});
+    v.setEditMode(NGXView::SelectObjects{});
+    const int steps = undoSteps();
+    v.deleteBackward(nullptr);
+    EXPECT_EQ(document.allObjects(false).size(), 1u);
+    EXPECT_EQ(undoSteps(), steps + 1);
+}
+
 TEST_F(KeysTest, ReturnStartsEditingAtTheEndAndEscapeEndsIt) {
     auto text = add([](NGXDocument& d) {
         auto t = d.createTextObject();
@@ -155,6 +199,59 @@ TEST_F(KeysTest, ArrowsNudgeByFiveOrFiftyDevicePointsOneUndoStepEach) {
         EXPECT_NEAR(after.origin.y - before.origin.y, c.dy, 0.01) << c.key;
         EXPECT_EQ(undoSteps(), steps + (c.dx != 0 || c.dy != 0 ? 1 : 0)) << c.key;
     }
+}
+
+// The canvas's named move actions, as the keys and the forwarding actions
+// reach them: with an object selected each nudges it (50 when it extends).
+TEST_F(KeysTest, TheNamedMoveActionsNudgeAndTheForwardersFollowThem) {
+    setScale(1.5);
+    auto rect = add([](NGXDocument& d) { return d.createRectObject(); });
+    placeAt(*rect, {200, 200});
+    document.setSelectedObjects({rect});
+    NGXView& v = view();
+    struct Case {
+        const char* name;
+        void (NGXView::*action)(QObject*);
+        double dx, dy;
+    };
+    for (Case c : {Case{"moveLeft", &NGXView::moveLeft, -5, 0},
+                   Case{"moveRightAndModifySelection", &NGXView::moveRightAndModifySelection, 50, 0},
+                   Case{"moveUp", &NGXView::moveUp, 0, -5},
+                   Case{"moveDownAndModifySelection", &NGXView::moveDownAndModifySelection, 0, 50},
+                   Case{"moveLeftAndModifySelection", &NGXView::moveLeftAndModifySelection, -50, 0},
+                   Case{"moveRight", &NGXView::moveRight, 5, 0},
+                   Case{"moveUpAndModifySelection", &NGXView::moveUpAndModifySelection, 0, -50},
+                   Case{"moveDown", &NGXView::moveDown, 0, 5},
+                   Case{"moveBackward", &NGXView::moveBackward, -5, 0},
+                   Case{"moveForward", &NGXView::moveForward, 5, 0},
+                   Case{"moveToLeftEndOfLine", &NGXView::moveToLeftEndOfLine, 0, 0},
+                   Case{"moveToRightEndOfLineAndModifySelection", &NGXView::moveToRightEndOfLineAndModifySelection, 0,
+                        0},
+                   Case{"moveToBeginningOfDocument", &NGXView::moveToBeginningOfDocument, 0, 0},
+                   Case{"moveToEndOfDocumentAndModifySelection", &NGXView::moveToEndOfDocumentAndModifySelection, 0,
+                        0},
+                   Case{"moveToBeginningOfParagraph", &NGXView::moveToBeginningOfParagraph, 0, 0},
+                   Case{"moveToEndOfParagraph", &NGXView::moveToEndOfParagraph, 0, 0}}) {
+        const DRect before = v.canvas.lpToDPRect(rect->getPositionRect());
+        (v.*c.action)(nullptr);
+        const DRect after = v.canvas.lpToDPRect(rect->getPositionRect());
+        EXPECT_NEAR(after.origin.x - before.origin.x, c.dx, 0.01) << c.name;
+        EXPECT_NEAR(after.origin.y - before.origin.y, c.dy, 0.01) << c.name;
+    }
+
+    // In the edited text the forwarders move the caret as their targets do.
+    auto text = editedText("abcdef", 3);
+    v.moveBackward(nullptr);
+    EXPECT_EQ(text->caret(), 2);
+    v.moveForward(nullptr);
+    EXPECT_EQ(text->caret(), 3);
+    v.moveToEndOfParagraph(nullptr);
+    EXPECT_EQ(text->caret(), 6);
+    v.moveToBeginningOfParagraph(nullptr);
+    EXPECT_EQ(text->caret(), 0);
+    v.moveToEndOfDocumentAndModifySelection(nullptr);
+    EXPECT_EQ(text->selectionStart(), 0);
+    EXPECT_EQ(text->selectionEnd(), 6);
 }
 
 TEST_F(KeysTest, CaretMovesAndShiftExtendsFromTheAnchor) {

@@ -464,6 +464,21 @@ TEST_F(DropTest, TwoPicturesAndATextFileBecomeThreeObjectsSelectedInOrderAsOneSt
 }
 
 
+// A link dragged from a web page comes as a list of URLs that names no file,
+// beside the link as text: it is no file drop, and the text makes a text.
+TEST_F(DropTest, ALinkThatNamesNoFileIsDroppedAsItsText) {
+    QMimeData link;
+    link.setUrls({QUrl(QStringLiteral("https://example.org/labels"))});
+    link.setText(QStringLiteral("https://example.org/labels"));
+    const int steps = undoSteps();
+    EXPECT_TRUE(view().performDrop(&link));
+    ASSERT_EQ(document.selectedObjects().size(), 1u);
+    auto text = std::dynamic_pointer_cast<NCWText>(document.selectedObjects().front());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "https://example.org/labels");
+    EXPECT_EQ(undoSteps(), steps + 1);
+}
+
 // A field name dragged from the record grid's header: on empty space a new
 // text linked to it, showing the current record, as one undo step; on an
 // existing object only the link (and its value), redrawn at once, with no

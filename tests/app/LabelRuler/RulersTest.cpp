@@ -4,6 +4,7 @@
 
 #include "CommonOperateWrapper.h"
 #include "LabelRuler/LabelTitleImage.h"
+#include "LabelRuler/LabelView.h"
 #include "LabelRuler/LabelViewParameter.h"
 #include "LabelRuler/LabelViewUpdator.h"
 
@@ -63,6 +64,25 @@ protected:
     NGXDocument document;
 };
 
+// Without a document the size, direction and name stay as the last document
+// left them, and what follows from them is worked out again for the new zoom:
+// an inch-wide label is one screen inch at zoom 1 and two at zoom 2.
+TEST_F(RulerTest, NoDocumentKeepsTheLabelButFollowsTheNewZoom) {
+    LabelViewParameter& p = LabelViewParameter::share();
+    p.labelWidthMM = 25.4;
+    p.labelHeightMM = 12.7;
+    p.labelText = QStringLiteral("24mm x 50mm");
+    const double inch = CommonOperateWrapper::scaledDpi();
+    p.update(nullptr, 1.0);
+    EXPECT_DOUBLE_EQ(p.labelZoomWidth, inch);
+    p.update(nullptr, 2.0);
+    EXPECT_DOUBLE_EQ(p.labelWidthMM, 25.4);
+    EXPECT_DOUBLE_EQ(p.labelZoomWidth, 2 * inch);
+    EXPECT_DOUBLE_EQ(p.labelZoomHeight, inch);
+    EXPECT_EQ(p.mesureUnit, 10);
+    EXPECT_EQ(p.labelTexts, QStringList({"24mm ", "x 50mm", "24mm \nx 50mm"}));
+}
+
 TEST_F(RulerTest, CornerBandsAndBackgroundLandWhereTheRectanglesPutThem) {
     const QImage image = draw(&document, 1.0);
     canvas_test::keepScreenshot(image, QStringLiteral("rulers-mm"));
@@ -121,6 +141,25 @@ TEST_F(RulerTest, WithoutRulersOneBackgroundFillAndNoEndlessLoopForAZeroStep) {
     updator.setDocument(&document);
     EXPECT_EQ(LabelViewParameter::share().mesureZoomUnitWidth, 0);
     EXPECT_LT(updator.labelImageData().size(), 20u);
+}
+
+// Without a scroll view the rulers are laid out for a label at the fixed
+// origin; the unit field names the display unit in full on the next paint,
+// also with no document bound.
+TEST_F(RulerTest, TheRulerHostNamesTheUnitAndUsesTheFixedOriginWithoutAScrollView) {
+    LabelView host;
+    host.resize(300, 200);
+    LabelViewParameter::share().labelOrigin = QPointF(1, 1);
+    for (auto [unit, text] :
+         {std::pair{LabelDisplayUnit::inch, "inch"}, std::pair{LabelDisplayUnit::millimeter, "mm"}}) {
+        AppPreferences::Label::setLabelUnit(unit);
+        host.grab();
+        EXPECT_EQ(host.unitField->text(), QString::fromLatin1(text));
+    }
+    EXPECT_EQ(LabelViewParameter::share().labelOrigin, QPointF(63, 63));
+    host.document = &document;
+    host.grab();
+    EXPECT_EQ(host.unitField->text(), QStringLiteral("mm"));
 }
 
 TEST_F(RulerTest, TitleImageIsTwiceItsTextSizeAndBreaksNamesWithAnX) {
