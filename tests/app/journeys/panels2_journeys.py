@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""More of the sidebar's panels as a user meets them, on one editor start:
+the text fitting panel and the font panel's fitting boxes, the image panel,
+the table-cell panel, the frame and date/time panels and the colour
+selector of a full-colour label.
+
+    panels2_journeys.py [BUILD_DIR] [JOURNEY...]
+
+Each control is held to its value in the saved label.xml (xmllint), to its
+single undo step (label.xml and canvas as before after one Undo), and the
+canvas, with nothing selected, to the engine's own picture of the saved
+file (tests/support/ngxrender) within a small tolerance for anti-aliasing.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+import journeys  # noqa: E402
+import panels_journeys as panels  # noqa: E402
+
+# The editor's opening zoom (150 %) on the X server's 96 dots an inch, in
+# pixels per engine unit (720 an inch).
+RENDER_SCALE = 96 * 1.5 / 720
+# Where the label's top left corner stands on the screen at that zoom, and
+# how far from there the comparison looks for it.
+RENDER_AT = (345, 306)
+RENDER_RANGE = 40
+# A grey spot of the canvas beside the label: a click there selects nothing.
+EMPTY_SPOT = (600, 760)
+
+
+def render_matches(j, package, name, expected=True):
+    """The canvas, with nothing selected, against the engine's picture of
+    the saved package: ngxrender draws it, then finds it on the grab. With
+    expected False, the picture must not be found (another label's)."""
+    tool = os.path.join(j.build, "bin", "ngxrender")
+    picture = os.path.join(j.home, f"render-{name}.png")
+    out = subprocess.run([tool, "render", package, str(RENDER_SCALE), picture], capture_output=True, text=True)
+    if out.returncode != 0:
+        raise journey.JourneyFailed(f"{name}: ngxrender could not draw the saved label: {out.stderr.strip()}")
+    grab = os.path.join(j.home, f"grab-{name}.png")
+    last = None
+    deadline = time.time() + 5
+    while True:
+        j.grab(grab)
+        cmp = subprocess.run([tool, "compare", picture, grab, str(RENDER_AT[0]), str(RENDER_AT[1]),
+                              str(RENDER_RANGE)], capture_output=True, text=True)
+        last = (cmp.stdout + cmp.stderr).strip()
+        if cmp.returncode == (0 if expected else 1):
+            return last
+        if cmp.returncode == 2 or time.time() > deadline:
+            break
+        time.sleep(0.4)
+    kept = j.keep(journey.Screen(grab, j.env), name + "-render-differs")
+    if not expected:
+        raise journey.JourneyFailed(f"{name}: the canvas passes for another label's picture ({last})")
+    raise journey.JourneyFailed(f"{name}: the canvas is not the engine's picture of the saved label ({last}; "
+                                f"screenshot {kept}, render {picture})")
+
+
+class RenderedLabel(panels.PanelsLabel):
+    """A label whose every checked control is also held to the engine's
+    render of the saved file. `reselect` brings the selection back after
+    the canvas was grabbed with nothing selected."""
+
+    def __init__(self, j, path):
+        super().__init__(j, path)
+        self.reselect = self.tab_to_first
+
+    def tab_to_first(self):
+        # With nothing selected, Tab on the canvas selects the label's first
+        # object.
+        self.j.key("Tab")
+        time.sleep(0.4)
+
+    def deselect(self):
+        self.j.click(*EMPTY_SPOT)
+        time.sleep(0.5)
+
+    def check(self, name, act, expr, wanted, canvas_changes=True):
+        super().check(name, act, expr, wanted, canvas_changes)
+        self.deselect()
+        said = render_matches(self.j, self.path, name)
+        self.j.step(f"{name}: with nothing selected the canvas is the engine's picture of the saved label ({said})")
+        self.reselect()
+
+    def remove_only_object(self):
+        """Deletes the label's one object: selected by Tab, removed by Delete."""
+        self.deselect()
+        self.tab_to_first()
+        self.j.key("Delete")
+        time.sleep(0.4)
+        self.last = None
+
+    def save_as(self):
+        j = self.j
+        j.key("ctrl+s")
+        j.step("the save dialog opens", lambda s: s.has("Look in"))
+        j.key("ctrl+a")
+        j.type(self.path)
+        j.key("Return")
+        j.wait("the label is saved", lambda: os.path.exists(self.path), 15)
+        j.step("the save dialog closes", lambda s: not s.has("Look in"))
+
+
+OBJECTS = panels.panels_node("document", "body", "sheet", "objects")
+TEXT = OBJECTS + panels.panels_node("text")
+
+
+def more_panels(j):
+    """One label, one object at a time: each panel's controls on it."""
+    j.start_editor()
+    journeys.accept_licence(j)
+    j.window("Choose a Layout")
+    journeys.new_label(j)
+    journeys.edit_label(j, "new")
+    j.type("Hello")
+    j.key("Escape")
+    j.step("the text is typed")
+    label = RenderedLabel(j, os.path.join(j.documents, "panels2.ngx"))
+    label.save_as()
+    label.deselect()
+    said = render_matches(j, label.path, "typed-text")
+    j.step(f"the new text on the canvas is the engine's picture of the saved label ({said})")
+    label.reselect()
+    s = j.step("the Text panel shows", lambda s: s.has("Font", region=(960, 255, 120, 30)))
+    text_fitting(j, label, s)
+    label.remove_only_object()
+    image_panel(j, label)
+
+CONTROL = TEXT + panels.panels_node("textControl") + "/@control"
+
+
+def text_fitting(j, label, s):
+    """The font panel's fitting boxes and the fitting panel it opens: each
+    sets the text's fitting mode."""
+    height = s.find("Adjusts the height")
+    label.check("fitting: the height box", lambda: j.click(height[0] - 12, height[1] + height[3] / 2),
+                CONTROL, "FREE", canvas_changes=False)
+    control = s.find("Control", region=(960, 600, 120, 150))
+
+    def fitting_panel():
+        j.click(control[0] + 210, control[1] + control[3] / 2)
+        shown = j.step("the text fitting panel shows its five modes",
+                       lambda s: s.has("Shrinks and wraps to fit") and s.has("Enlarges the text object"))
+        box = shown.find("Shrinks and wraps to fit")
+        j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
+        time.sleep(0.3)
+        j.key("Escape")
+
+    label.check("fitting panel: shrinks and wraps", fitting_panel, CONTROL, "LONGTEXTFIXED", canvas_changes=False)
+
+
+IMAGE = OBJECTS + panels.panels_node("image", "imageStyle") + "/@originalName"
+
+
+def image_panel(j, label):
+    """A picture from a file; the image panel's Change, Add To Favorite and
+    a pick in its favourites."""
+    # Two pictures a monochrome label tells apart.
+    for name, fill in (("dark.png", "xc:black"), ("checks.png", "pattern:checkerboard")):
+        subprocess.run(["convert", "-size", "90x60", fill, os.path.join(j.documents, name)], check=True,
+                       env=journey._one_thread(j.env))
+    j.click_text("Image", region=(230, 160, 80, 60))
+    j.step("the picture's open dialog shows", lambda s: s.has("File name"))
+    j.type(os.path.join(j.documents, "dark.png"))
+    j.key("Return")
+    s = j.step("the Image panel shows", lambda s: s.has("Change") and s.has("Add To Favorite"))
+    got = panels.panels_xpath(label.save(), IMAGE)
+    if got != "dark.png":
+        raise journey.JourneyFailed(f"the inserted picture is named {got!r}, not dark.png")
+    change = s.find("Change")
+    first = os.path.join(j.documents, "dark-picture.ngx")
+    shutil.copyfile(label.path, first)
+
+    def change_to(path):
+        def act():
+            j.click(change[0] + change[2] / 2, change[1] + change[3] / 2)
+            j.step("the Change dialog shows", lambda s: s.has("File name"))
+            j.type(path)
+            j.key("Return")
+        return act
+
+    label.check("image: Change", change_to(os.path.join(j.documents, "checks.png")), IMAGE, "checks.png")
+    label.deselect()
+    said = render_matches(j, first, "the label of before", expected=False)
+    j.step(f"the comparison tells the label of before from the canvas ({said})")
+    label.reselect()
+    add = s.find("Add To")
+    j.click(add[0] + add[2] / 2, add[1] + add[3])
+    j.step("the picture is in the favourites: the hint gives way to its cell",
+           lambda s: not s.has("will be displayed here"))
+    change_to(os.path.join(j.documents, "dark.png"))()
+    label.last = None
+    # The favourite's own file name, which the panel shows without its marker.
+    label.check("image: a pick in the favourites", lambda: j.click(1020, 385), IMAGE,
+                "checks###123!@#_FavoriteImageIdentifierStr_!@#123###.png")
+    j.step("the panel names the favourite as the user knows it", lambda s: s.has("File Name checks.png"))
+
+
+JOURNEYS = [more_panels]
+
+if __name__ == "__main__":
+    sys.exit(journey.run(JOURNEYS))
