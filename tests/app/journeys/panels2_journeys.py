@@ -70,6 +70,14 @@ class RenderedLabel(panels.PanelsLabel):
     def __init__(self, j, path):
         super().__init__(j, path)
         self.reselect = self.tab_to_first
+        # Run after each Undo and Redo: the table cells' selection does not
+        # outlive them (the table stays selected as a whole).
+        self.after_edit = None
+
+    def edit(self, item):
+        super().edit(item)
+        if self.after_edit:
+            self.after_edit()
 
     def tab_to_first(self):
         # With nothing selected, Tab on the canvas selects the label's first
@@ -82,7 +90,11 @@ class RenderedLabel(panels.PanelsLabel):
         time.sleep(0.5)
 
     def check(self, name, act, expr, wanted, canvas_changes=True):
-        super().check(name, act, expr, wanted, canvas_changes)
+        try:
+            super().check(name, act, expr, wanted, canvas_changes)
+        except journey.JourneyFailed:
+            self.j.keep(self.j.peek(), name + "-failed")
+            raise
         self.deselect()
         said = render_matches(self.j, self.path, name)
         self.j.step(f"{name}: with nothing selected the canvas is the engine's picture of the saved label ({said})")
@@ -131,6 +143,8 @@ def more_panels(j):
     text_fitting(j, label, s)
     label.remove_only_object()
     image_panel(j, label)
+    label.remove_only_object()
+    cell_panel(j, label)
 
 CONTROL = TEXT + panels.panels_node("textControl") + "/@control"
 
@@ -195,12 +209,88 @@ def image_panel(j, label):
     j.step("the picture is in the favourites: the hint gives way to its cell",
            lambda s: not s.has("will be displayed here"))
     change_to(os.path.join(j.documents, "dark.png"))()
+    j.step("the picture is the first file again", lambda s: s.has("File Name dark.png"))
     label.last = None
     # The favourite's own file name, which the panel shows without its marker.
     label.check("image: a pick in the favourites", lambda: j.click(1020, 385), IMAGE,
                 "checks###123!@#_FavoriteImageIdentifierStr_!@#123###.png")
     j.step("the panel names the favourite as the user knows it", lambda s: s.has("File Name checks.png"))
 
+
+TABLE = OBJECTS + panels.panels_node("table")
+CELL_TEXT = "(" + TABLE + "//*[local-name()='text'])[1]"
+
+
+def cell_panel(j, label):
+    """A two-by-two table, one cell selected: the Cell tab's Attribute menu
+    puts an object into the cell."""
+    j.click_text("Table", region=(380, 190, 90, 30))
+    s = j.step("the table grid opens", lambda s: s.has("Set Matrix Number Manually"))
+    box = s.find("Set Matrix Number Manually")
+    j.click(box[0] + 57, box[1] - 102)
+    j.step("the Table panel shows", lambda s: s.has("Matrix") and s.has("Row"))
+    cell = (380, 340)
+    j.click(*cell)
+    s = j.step("one cell selected: the Cell tab shows the text panel of its text",
+               lambda s: s.has("Attribute") and s.has("Font"))
+    j.type("42")
+    j.key("Escape")
+    j.step("the cell's text is typed")
+
+    def select_cell():
+        # A first click selects the table, the next its cell.
+        for _ in range(2):
+            j.click(*cell)
+            time.sleep(0.4)
+            if j.peek().has("Attribute"):
+                return
+        raise journey.JourneyFailed("a click does not select the table's cell")
+
+    label.reselect = label.after_edit = select_cell
+    label.reselect()
+    s = j.step("the cell is selected again", lambda s: s.has("Attribute") and s.has("Font"))
+    bold = s.find("B", region=(960, 430, 100, 40))
+    label.last = None
+    label.check("cell: bold in the hosted text panel", lambda: j.click(bold[0] + bold[2] / 2, bold[1] + bold[3] / 2),
+                CELL_TEXT + panels.panels_node("nxFontInfo", "logFont") + "/@weight", "700")
+    attribute = s.find("Attribute")
+
+    def timestamp_into_cell():
+        j.click(attribute[0] + 160, attribute[1] + attribute[3] / 2)
+        j.step("the Attribute menu lists the kinds a cell can hold",
+               lambda s: s.has("Timestamp", region=(1000, 260, 200, 200)) and s.has("Clip Art"))
+        j.click_text("Timestamp", region=(1000, 260, 200, 200))
+        time.sleep(0.4)
+        j.key("Down", "Return")
+
+    label.check("cell: Attribute puts a timestamp into the cell", timestamp_into_cell,
+                "count(" + TABLE + "//*[local-name()='datetime'])", "1")
+    s = j.step("the cell's Timestamp page shows the date/time panel",
+               lambda s: s.has("Input the printed date") and s.has("Format"))
+    DATE_STYLE = "(" + TABLE + "//*[local-name()='datetime'])[1]" + panels.panels_node("dateTimeStyle")
+    printed = s.find("Input the printed date")
+    label.check("timestamp: the printed date box", lambda: j.click(printed[0] - 12, printed[1] + printed[3] / 2),
+                DATE_STYLE + "/@atPrint", "true", canvas_changes=False)
+    fmt = s.find("Format", region=(960, 310, 100, 40))
+
+    def next_format():
+        j.click(fmt[0] + 150, fmt[1] + 28)
+        time.sleep(0.4)
+        j.key("Down", "Return")
+
+    # The menu lists the formats in their order: the entry below the shown
+    # one is the next format.
+    label.check("timestamp: the next format", next_format, DATE_STYLE + "/@format", "8")
+    s = j.step("the offset can be typed once the printed date is on", lambda s: s.has("Addition/Subtraction"))
+    offset = s.find("Addition/Subtraction")
+
+    def three_days():
+        j.click(offset[0] + 40, offset[1] + 26)
+        j.key("ctrl+a")
+        j.type("3")
+        j.key("Return")
+
+    label.check("timestamp: an offset of three", three_days, DATE_STYLE + "/@addPeriod", "3")
 
 JOURNEYS = [more_panels]
 
