@@ -28,7 +28,7 @@ RENDER_SCALE = 96 * 1.5 / 720
 # Where the label's top left corner stands on the screen at that zoom, and
 # how far from there the comparison looks for it.
 RENDER_AT = (345, 306)
-RENDER_RANGE = 40
+RENDER_RANGE = 16
 # A grey spot of the canvas beside the label: a click there selects nothing.
 EMPTY_SPOT = (600, 760)
 
@@ -123,8 +123,8 @@ OBJECTS = panels.panels_node("document", "body", "sheet", "objects")
 TEXT = OBJECTS + panels.panels_node("text")
 
 
-def more_panels(j):
-    """One label, one object at a time: each panel's controls on it."""
+def start_with_text(j, path):
+    """A new label holding the text Hello, saved to path."""
     j.start_editor()
     journeys.accept_licence(j)
     j.window("Choose a Layout")
@@ -133,8 +133,31 @@ def more_panels(j):
     j.type("Hello")
     j.key("Escape")
     j.step("the text is typed")
-    label = RenderedLabel(j, os.path.join(j.documents, "panels2.ngx"))
+    label = RenderedLabel(j, path)
     label.save_as()
+    return label
+
+
+def start_with_table(j, path):
+    """A new label holding a two-by-two table, saved to path."""
+    j.start_editor()
+    journeys.accept_licence(j)
+    j.window("Choose a Layout")
+    journeys.new_label(j)
+    j.click_text("Table", region=(380, 190, 90, 30))
+    s = j.step("the table grid opens", lambda s: s.has("Set Matrix Number Manually"))
+    box = s.find("Set Matrix Number Manually")
+    j.click(box[0] + 57, box[1] - 102)
+    j.step("the Table panel shows", lambda s: s.has("Matrix") and s.has("Row"))
+    label = RenderedLabel(j, path)
+    label.save_as()
+    return label
+
+
+def text_and_image_panels(j):
+    """A text, then a picture in its place: the fitting controls of the
+    Text panel, the image panel."""
+    label = start_with_text(j, os.path.join(j.documents, "panels2.ngx"))
     label.deselect()
     said = render_matches(j, label.path, "typed-text")
     j.step(f"the new text on the canvas is the engine's picture of the saved label ({said})")
@@ -143,8 +166,11 @@ def more_panels(j):
     text_fitting(j, label, s)
     label.remove_only_object()
     image_panel(j, label)
-    label.remove_only_object()
-    cell_panel(j, label)
+
+
+def cell_panels(j):
+    """A table: the Cell tab and the panels it hosts for the selected cell."""
+    cell_panel(j, start_with_table(j, os.path.join(j.documents, "cells.ngx")))
 
 CONTROL = TEXT + panels.panels_node("textControl") + "/@control"
 
@@ -224,11 +250,6 @@ CELL_TEXT = "(" + TABLE + "//*[local-name()='text'])[1]"
 def cell_panel(j, label):
     """A two-by-two table, one cell selected: the Cell tab's Attribute menu
     puts an object into the cell."""
-    j.click_text("Table", region=(380, 190, 90, 30))
-    s = j.step("the table grid opens", lambda s: s.has("Set Matrix Number Manually"))
-    box = s.find("Set Matrix Number Manually")
-    j.click(box[0] + 57, box[1] - 102)
-    j.step("the Table panel shows", lambda s: s.has("Matrix") and s.has("Row"))
     cell = (380, 340)
     j.click(*cell)
     s = j.step("one cell selected: the Cell tab shows the text panel of its text",
@@ -237,17 +258,17 @@ def cell_panel(j, label):
     j.key("Escape")
     j.step("the cell's text is typed")
 
-    def select_cell():
-        # A first click selects the table, the next its cell.
-        for _ in range(2):
-            j.click(*cell)
-            time.sleep(0.4)
-            if j.peek().has("Attribute"):
-                return
-        raise journey.JourneyFailed("a click does not select the table's cell")
+    def select_cell(clicks):
+        # From nothing selected a first click selects the table, the next
+        # its cell; Undo and Redo leave the table selected.
+        def select():
+            for _ in range(clicks):
+                j.click(*cell)
+                time.sleep(0.5)
+        return select
 
-    label.reselect = label.after_edit = select_cell
-    label.reselect()
+    label.reselect, label.after_edit = select_cell(2), select_cell(1)
+    label.after_edit()
     s = j.step("the cell is selected again", lambda s: s.has("Attribute") and s.has("Font"))
     bold = s.find("B", region=(960, 430, 100, 40))
     label.last = None
@@ -292,7 +313,7 @@ def cell_panel(j, label):
 
     label.check("timestamp: an offset of three", three_days, DATE_STYLE + "/@addPeriod", "3")
 
-JOURNEYS = [more_panels]
+JOURNEYS = [text_and_image_panels, cell_panels]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))
