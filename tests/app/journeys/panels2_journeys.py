@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""More of the sidebar's panels as a user meets them, on one editor start:
+"""More of the sidebar's panels as a user meets them, one editor start a journey:
 the text fitting panel and the font panel's fitting boxes, the image panel,
-the table-cell panel, the frame and date/time panels and the colour
-selector of a full-colour label.
+the table-cell panel with the date/time panel it hosts, and the frame
+panel.
 
     panels2_journeys.py [BUILD_DIR] [JOURNEY...]
 
@@ -38,6 +38,8 @@ def render_matches(j, package, name, expected=True):
     the saved package: ngxrender draws it, then finds it on the grab. With
     expected False, the picture must not be found (another label's)."""
     tool = os.path.join(j.build, "bin", "ngxrender")
+    if not os.path.exists(tool):
+        raise journey.JourneyFailed(f"{tool} is not built (target ngxrender)")
     picture = os.path.join(j.home, f"render-{name}.png")
     out = subprocess.run([tool, "render", package, str(RENDER_SCALE), picture], capture_output=True, text=True)
     if out.returncode != 0:
@@ -313,7 +315,30 @@ def cell_panel(j, label):
 
     label.check("timestamp: an offset of three", three_days, DATE_STYLE + "/@addPeriod", "3")
 
-JOURNEYS = [text_and_image_panels, cell_panels]
+FRAME = OBJECTS + panels.panels_node("frame", "frameStyle")
+
+
+def frame_panel(j):
+    """A frame from the toolbar's picker: a pick in the frame panel's grid."""
+    j.start_editor()
+    journeys.accept_licence(j)
+    j.window("Choose a Layout")
+    journeys.new_label(j)
+    j.click_text("Frame", region=(790, 190, 80, 30))
+    s = j.step("the frame picker opens", lambda s: s.has("Category") and s.has("Simple"))
+    cat = s.find("Category")
+    j.click(cat[0] + 80, cat[1] + 60)
+    s = j.step("the Frame panel shows", lambda s: s.has("Frame", region=(960, 220, 100, 35)))
+    label = RenderedLabel(j, os.path.join(j.documents, "frame.ngx"))
+    label.save_as()
+    if panels.panels_xpath(panels.panels_label_xml(label.path), FRAME + "/@style") != "0":
+        raise journey.JourneyFailed("the picker's first frame is not style 0")
+    cat = s.find("Category", region=(960, 250, 120, 40))
+    label.check("frame: the second of the grid", lambda: j.click(cat[0] + 190, cat[1] + 50),
+                FRAME + "/@style", "1")
+
+
+JOURNEYS = [text_and_image_panels, cell_panels, frame_panel]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))
