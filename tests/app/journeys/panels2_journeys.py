@@ -316,10 +316,12 @@ def cell_panel(j, label):
     label.check("timestamp: an offset of three", three_days, DATE_STYLE + "/@addPeriod", "3")
 
 FRAME = OBJECTS + panels.panels_node("frame", "frameStyle")
+NUMBERED = "count(" + OBJECTS + "/*[local-name()='text']//*[local-name()='numArea'])"
 
 
-def frame_panel(j):
-    """A frame from the toolbar's picker: a pick in the frame panel's grid."""
+def frame_and_numbering(j):
+    """A frame from the toolbar's picker: a pick in the frame panel's grid;
+    then a text beside it, numbered from the Text panel."""
     j.start_editor()
     journeys.accept_licence(j)
     j.window("Choose a Layout")
@@ -337,8 +339,25 @@ def frame_panel(j):
     label.check("frame: the second of the grid", lambda: j.click(cat[0] + 190, cat[1] + 50),
                 FRAME + "/@style", "1")
 
+    # A text whose last digit is selected while it is edited: the Text
+    # panel's numbering box numbers that digit.
+    journeys.edit_label(j, "framed")
+    j.type("No 7")
+    j.key("shift+Left")
+    s = j.step("the numbering box is enabled for the selected digit", lambda s: s.has("To Number"))
+    box = s.find("To Number")
+    j.click(box[0] - 12, box[1] + box[3] / 2)
+    time.sleep(0.5)
+    numbered = panels.panels_xpath(label.save(), NUMBERED)
+    if numbered != "1":
+        raise journey.JourneyFailed(f"the To Number box left {numbered} numbered areas in label.xml, not 1")
+    # One Undo while the text is still being edited does not take the
+    # numbering back yet; only the box's value and its picture are held here.
+    label.deselect()
+    said = render_matches(j, label.path, "numbering")
+    j.step(f"numbering: the To Number box numbers the digit in label.xml and on the canvas ({said})")
 
-JOURNEYS = [text_and_image_panels, cell_panels, frame_panel]
+JOURNEYS = [text_and_image_panels, cell_panels, frame_and_numbering]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))
