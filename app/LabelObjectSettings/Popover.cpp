@@ -25,17 +25,24 @@ Popover* Popover::present(QWidget* content, QWidget* view, const QRect& anchor) 
     popover->adjustSize();
     QPoint below = view ? view->mapToGlobal(QPoint(anchor.center().x(), anchor.bottom() + 1)) : QPoint();
     QRect frame(QPoint(below.x() - popover->width() / 2, below.y()), popover->size());
-    if (QScreen* screen = view ? view->screen() : nullptr) {
-        const QRect available = screen->availableGeometry();
-        if (frame.right() > available.right()) frame.moveRight(available.right());
-        if (frame.left() < available.left()) frame.moveLeft(available.left());
-        if (frame.bottom() > available.bottom()) frame.moveBottom(available.bottom());
-        if (frame.top() < available.top()) frame.moveTop(available.top());
-    }
-    popover->move(frame.topLeft());
+    popover->move(keptOnScreen(frame, view).topLeft());
     openPopover = popover;
     popover->show();
     return popover;
+}
+
+QRect Popover::keptInside(const QRect& frame, const QRect& available) {
+    QRect kept = frame;
+    if (kept.right() > available.right()) kept.moveRight(available.right());
+    if (kept.left() < available.left()) kept.moveLeft(available.left());
+    if (kept.bottom() > available.bottom()) kept.moveBottom(available.bottom());
+    if (kept.top() < available.top()) kept.moveTop(available.top());
+    return kept;
+}
+
+QRect Popover::keptOnScreen(const QRect& frame, const QWidget* view) {
+    QScreen* screen = view ? view->screen() : nullptr;
+    return screen ? keptInside(frame, screen->availableGeometry()) : frame;
 }
 
 Popover* Popover::current() { return openPopover.data(); }

@@ -12,6 +12,11 @@ public:
     // Takes ownership of content and shows it under anchor (in view's
     // coordinates), centred on the anchor and kept on the view's screen.
     static Popover* present(QWidget* content, QWidget* view, const QRect& anchor);
+    // `frame` moved, keeping its size, to lie within the available area of
+    // the screen `view` is on; unchanged without a view or a screen. A frame
+    // larger than the area keeps its top left corner inside it.
+    static QRect keptOnScreen(const QRect& frame, const QWidget* view);
+    static QRect keptInside(const QRect& frame, const QRect& available);
     // The popover open now, if any.
     static Popover* current();
 

@@ -6,6 +6,7 @@
 #include "LabelColor/ColorConversion.h"
 #include "LabelColor/ColorSelectView.h"
 #include "LabelObjectSettings/LayoutRegistry.h"
+#include "LabelObjectSettings/Popover.h"
 #include "LabelObjectSettings/TVTextControlSettingViewController.h"
 #include "LabelObjectTool/TVCheckBox.h"
 #include "Resources/NuvexResources.h"
@@ -1165,6 +1166,11 @@ void TVFontSettingViewController::showTextControlSettingPanel() {
     textControlSettingViewController = panel;
     panel->loadViewIfNeeded();
     panel->adjustSize();
-    panel->move(textControlSettingPopupButton->mapToGlobal(QPoint(0, textControlSettingPopupButton->height())));
+    // Below the button, but never past the screen's edge: the button stands
+    // at the sidebar's right, where the panel's descriptions would be cut off.
+    const QPoint below = textControlSettingPopupButton->mapToGlobal(QPoint(0, textControlSettingPopupButton->height()));
+    panel->move(below);
     panel->show();
+    // Placed again once shown: the panel takes its final size on showing.
+    panel->move(Popover::keptOnScreen(QRect(below, panel->size()), textControlSettingPopupButton).topLeft());
 }

@@ -6,6 +6,8 @@
 #include "LabelColor/ColorSelectView.h"
 #include "LabelObjectSettings/TVFontSettingViewController.h"
 #include "LabelObjectSettings/TVTextControlSettingViewController.h"
+
+#include <QScreen>
 #include "LabelObjectTool/TVCheckBox.h"
 
 #include "CoreFontEffect.h"
@@ -344,6 +346,24 @@ TEST_F(FontPanel, FittingBoxesApplyTheirModeAndKeepMixedFlags) {
     EXPECT_EQ(steps(), before + 1);
     EXPECT_TRUE(a->control() == NCWTextControl::FIXEDFRAME);
     EXPECT_TRUE(b->control() == NCWTextControl::LONGTEXT);
+}
+
+TEST_F(FontPanel, TheFittingPanelStaysOnTheScreenBesideItsEdge) {
+    select({text("a")});
+    QScreen* screen = panel->screen();
+    ASSERT_NE(screen, nullptr);
+    const QRect available = screen->availableGeometry();
+    // The panel against the screen's right edge, as the sidebar stands.
+    panel->move(available.right() - panel->frameGeometry().width() + 1, available.top());
+    drainEvents();
+    panel->textControlSettingPopupButton->click();
+    TVTextControlSettingViewController* fitting = panel->textControlSettingViewController;
+    ASSERT_NE(fitting, nullptr);
+    drainEvents();
+    const QRect shown(fitting->pos(), fitting->size());
+    EXPECT_TRUE(available.contains(shown)) << "shown at " << shown.x() << "," << shown.y() << " size "
+                                           << shown.width() << "x" << shown.height();
+    fitting->close();
 }
 
 TEST_F(FontPanel, TheFittingPanelShowsAndSetsTheSharedMode) {
