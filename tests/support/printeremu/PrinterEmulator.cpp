@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -280,12 +281,17 @@ void PrinterEmulator::tcpLoop() {
             if (c >= 0) {
                 clients.push_back(c);
                 std::lock_guard<std::mutex> l(m_);
+                openClients_.push_back(c);
                 ++connections_;
             }
         }
         for (std::size_t k = 2; k < fds.size(); ++k) {
             if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             std::uint8_t buf[65536];
+            {
+                std::lock_guard<std::mutex> l(m_);
+                reading_ = true;
+            }
             ssize_t n = ::recv(fds[k].fd, buf, sizeof buf, 0);
             bool drop = n <= 0;
             Responder responder;
@@ -299,6 +305,10 @@ void PrinterEmulator::tcpLoop() {
                 const std::vector<std::uint8_t> reply = responder(buf, static_cast<std::size_t>(n));
                 std::size_t first = reply.size();
                 int pause = 0;
+                {
+                    std::lock_guard<std::mutex> l(m_);
+                    reading_ = false;
+                }
                 if (!reply.empty()) {
                     std::lock_guard<std::mutex> l(m_);
                     if (splitAt_ && splitAt_ < reply.size()) {
@@ -313,13 +323,42 @@ void PrinterEmulator::tcpLoop() {
                     (void)!::send(fds[k].fd, reply.data() + first, reply.size() - first, MSG_NOSIGNAL);
                 }
             }
+            {
+                std::lock_guard<std::mutex> l(m_);
+                reading_ = false;
+                if (drop) std::erase(openClients_, fds[k].fd);
+            }
             if (drop) {
                 ::close(fds[k].fd);
                 std::erase(clients, fds[k].fd);
             }
         }
     }
+    std::lock_guard<std::mutex> l(m_);
     for (int c : clients) ::close(c);
+    openClients_.clear();
+}
+
+// A printer takes in the print data in order: a status asked for after data
+// was written reflects that data. A stalled printer reads nothing, so its
+// status is answered at once.
+void PrinterEmulator::waitUntilPrintDataIsRead() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < end) {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (stall_) return;
+            bool pending = reading_;
+            pollfd waiting{tcpFd_, POLLIN, 0};  // a connection not yet accepted
+            if (!pending && ::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN)) pending = true;
+            for (int c : openClients_) {
+                int n = 0;
+                if (!pending && ::ioctl(c, FIONREAD, &n) == 0 && n > 0) pending = true;
+            }
+            if (!pending) return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void PrinterEmulator::udpLoop() {
@@ -341,6 +380,7 @@ void PrinterEmulator::udpLoop() {
             otherPort = otherPortFirst_;
         }
         if (silent) continue;
+        waitUntilPrintDataIsRead();
         bool replied = false;
         if (otherPort) {
             Bytes stray = answer(buf, static_cast<std::size_t>(n), replied, false);

@@ -86,6 +86,7 @@ private:
     void stopServing();
     void tcpLoop();
     void udpLoop();
+    void waitUntilPrintDataIsRead();
     std::vector<std::uint8_t> answer(const std::uint8_t* data, std::size_t n, bool& replied, bool wrongId);
 
     int tcpFd_ = -1, udpFd_ = -1, otherUdpFd_ = -1, wake_[2] = {-1, -1};
@@ -106,6 +107,10 @@ private:
     std::size_t splitAt_ = 0;
     int splitPauseMs_ = 0;
     std::size_t connections_ = 0, snmpRequests_ = 0;
+    // The print connections and whether one is being read, so that a status
+    // request is answered only after what was sent before it has been taken in.
+    std::vector<int> openClients_;
+    bool reading_ = false;
 };
 
 }  // namespace printeremu
