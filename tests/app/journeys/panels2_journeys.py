@@ -222,9 +222,12 @@ def image_panel(j, label):
     def change_to(path):
         def act():
             j.click(change[0] + change[2] / 2, change[1] + change[3] / 2)
-            j.step("the Change dialog shows", lambda s: s.has("File name"))
+            j.step("the Change dialog shows", lambda s: s.has("Look in"))
             j.type(path)
             j.key("Return")
+            # The save key goes to the window only once the dialog has gone
+            # (the panel's own "File Name" stays, so the dialog's "Look in" tells).
+            j.step("the Change dialog closes", lambda s: not s.has("Look in"))
         return act
 
     label.check("image: Change", change_to(os.path.join(j.documents, "checks.png")), IMAGE, "checks.png")
