@@ -71,8 +71,8 @@ BARCODE_FAMILIES = [
 
 
 def insert_barcode(j, title, data, by_menu):
-    """A barcode from the toolbar's Bar Code pull-down or from Insert >
-    Barcode, its data typed into the barcode dialog, OK."""
+    """A barcode from the toolbar's Bar Code pull-down or from the Insert
+    menu's Bar Code submenu, its data typed into the barcode dialog, OK."""
     x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
     if by_menu:
         # The menu bar stands above the toolbar's captions.
@@ -83,7 +83,7 @@ def insert_barcode(j, title, data, by_menu):
         item = s.find("Bar Code", region=under)
         j.click(item[0] + item[2] / 2, item[1] + item[3] / 2)
         beside = (item[0] + item[2], item[1] - 40, 500, 700)
-        j.step(f"the Barcode submenu offers {title}", lambda s: s.has(title, region=beside))
+        j.step(f"the Bar Code submenu offers {title}", lambda s: s.has(title, region=beside))
         j.click_text(title, region=beside)
     else:
         j.click_text("Bar", region=(x + 500, y, 400, 150))
