@@ -228,7 +228,7 @@ def insert_dialogs(j):
     # Each new object lands inside the print area, beside or below the
     # earlier ones where there is room.
     area, objects = placing.placed_objects(xml.encode("utf-8"))
-    placing.check_placed(area, objects, fitting=set())
+    placing.check_placed(area, objects, fitting={kind for kind, _ in objects})
     # The grey canvas below the tape; the address book's panel stands
     # lower.
     j.click(600, 560)
