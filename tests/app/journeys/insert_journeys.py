@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Journeys of the Insert commands: objects put on the label one after the
-other by the toolbar land inside the print area and beside or below what is
-already there, read back from the saved label's XML.
+other by the toolbar and the Insert menu land inside the print area and
+beside or below what is already there, read back from the saved label's
+XML, and the canvas then shows the engine's own picture of the saved file.
 
     insert_journeys.py [BUILD_DIR] [JOURNEY...]
 """
@@ -14,6 +15,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import journeys  # noqa: E402
+import database_journeys  # noqa: E402
 
 
 def toolbar(j, title):
@@ -58,24 +60,129 @@ def placed_objects(xml):
     return area, objects
 
 
+# One barcode of each family the Bar Code menu offers, with data it takes:
+# (menu title, data, by the Insert menu rather than the toolbar).
+BARCODE_FAMILIES = [
+    ("CODE128", "AB-128", False),                # linear
+    ("QR Code/Micro QR Code", "QR-1", False),    # 2D matrix
+    ("PDF417", "PDF-417", True),                 # stacked
+    ("POSTNET", "12345", True),                  # postal
+]
+
+
+def insert_barcode(j, title, data, by_menu):
+    """A barcode from the toolbar's Bar Code pull-down or from the Insert
+    menu's Bar Code submenu, its data typed into the barcode dialog, OK."""
+    x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
+    if by_menu:
+        # The menu bar stands above the toolbar's captions.
+        toolbar_caption = j.peek().find("Calendar")
+        box = j.click_text("Insert", region=(0, 0, 1280, toolbar_caption[1] - 30))
+        under = (box[0] - 10, box[1] + box[3], 300, 500)
+        s = j.step("the Insert menu offers Bar Code", lambda s: s.has("Bar Code", region=under))
+        item = s.find("Bar Code", region=under)
+        j.click(item[0] + item[2] / 2, item[1] + item[3] / 2)
+        beside = (item[0] + item[2], item[1] - 40, 500, 700)
+        j.step(f"the Bar Code submenu offers {title}", lambda s: s.has(title, region=beside))
+        j.click_text(title, region=beside)
+    else:
+        j.click_text("Bar", region=(x + 500, y, 400, 150))
+        j.step(f"the Bar Code pull-down offers {title}", lambda s: s.has(title))
+        j.click_text(title)
+    s = j.step(f"the {title} dialog asks for the data",
+               lambda s: s.has("Numbering") and s.has("Data") and s.has("Cancel"))
+    # The data box stands right above the line of allowed characters, above
+    # the Numbering caption.
+    numbering = s.find("Numbering")
+    j.click(numbering[0] + numbering[2] / 2, numbering[1] - 90)
+    j.type(data)
+    cancel = s.find("Cancel", region=(x, numbering[1], w, h))
+    # OK stands right of Cancel.
+    j.click(cancel[0] + cancel[2] + 70, cancel[1] + cancel[3] / 2)
+    j.step(f"the {title} barcode is on the label and its panel shows",
+           lambda s: s.has("Protocol") and not s.has("Cancel"))
+
+
+def covers(a, b, slack=0.5):
+    """Whether boxes a and b (x, y, w, h) overlap by more than slack."""
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return ax < bx + bw - slack and bx < ax + aw - slack and ay < by + bh - slack and by < ay + ah - slack
+
+
+def free_spot(area, size, earlier):
+    """A place for a box of size inside the print area that covers none of
+    the earlier boxes, tried at the area's corner and at the right and
+    bottom edges of each earlier box; None where there is no room."""
+    ax, ay, aw, ah = area
+    w, h = size
+    xs = sorted({ax} | {x + ow for x, _, ow, _ in earlier})
+    ys = sorted({ay} | {y + oh for _, y, _, oh in earlier})
+    for y in ys:
+        for x in xs:
+            box = (x, y, w, h)
+            if x + w <= ax + aw + 0.5 and y + h <= ay + ah + 0.5 and \
+                    not any(covers(box, other) for other in earlier):
+                return box
+    return None
+
+
+def check_placed(area, objects, fitting):
+    """Each object starts inside the print area; those of a kind in fitting
+    lie wholly inside it; none covers an earlier one where the print area
+    had room for it beside or below them. A frame is drawn around what is
+    on the label and behind it, so it neither covers nor is covered."""
+    ax, ay, aw, ah = area
+    objects = [(kind, box) for kind, box in objects if kind != "frame"]
+    for i, (kind, box) in enumerate(objects):
+        x, y, w, h = box
+        if x < ax - 0.5 or y < ay - 0.5:
+            raise journey.JourneyFailed(f"the {kind} at ({x}, {y}) starts outside the print area {area}")
+        if kind in fitting and (x + w > ax + aw + 0.5 or y + h > ay + ah + 0.5):
+            raise journey.JourneyFailed(f"the {kind} {box} reaches out of the print area {area}")
+        earlier = [other for _, other in objects[:i]]
+        covered = [(k, other) for k, other in objects[:i] if covers(box, other)]
+        room = free_spot(area, (w, h), earlier) if covered else None
+        if room:
+            raise journey.JourneyFailed(f"the {kind} {box} covers the {covered[0][0]} {covered[0][1]} "
+                                        f"though {room} was free")
+
+
 def shapes_and_text_side_by_side(j):
-    """A text, a rectangle and an oval by the toolbar, one after the other:
-    in the saved label each starts inside the print area, the shapes fit its
-    height, and none covers an earlier one."""
-    j.start_editor()
+    """On a 62 x 100 mm label, a linear, a 2D matrix, a stacked and a postal
+    barcode by the toolbar and the Insert menu, then a rectangle, an oval
+    and a text by the toolbar, one after the other: in the saved label each
+    starts inside the print area, the shapes and barcodes fit it, none
+    covers an earlier one where there was room for it, and with nothing
+    selected the canvas is the engine's picture of the saved file. (A text
+    on a die-cut label takes the whole print area, so it comes last.)"""
+    # The barcode commands ask for a printer: the emulator's, chosen in the
+    # chooser.
+    emu = journey.PrinterEmulator(j.build)
+    try:
+        inserted_side_by_side(j, emu)
+    finally:
+        emu.close()
+
+
+def inserted_side_by_side(j, emu):
+    j.start_editor(env=emu.env())
     journeys.accept_licence(j)
-    j.window("Choose a Layout")
+    journeys.connect_emulator_in_chooser(j)
+    database_journeys.database_choose_loaded_medium(j)
     journeys.new_label(j)
-    toolbar(j, "Text")
-    j.step("a new text is edited", lambda s: s.has("Text Direction"))
-    j.type("Hello")
-    j.key("Escape")
+    for title, data, by_menu in BARCODE_FAMILIES:
+        insert_barcode(j, title, data, by_menu)
     for shape in ("Rectangle", "Oval"):
         toolbar(j, "Shape")
         j.step(f"the Shape menu offers {shape}", lambda s: s.has(shape))
         j.click_text(shape)
         time.sleep(0.5)
     j.step("the oval is on the label")
+    toolbar(j, "Text")
+    j.step("a new text is edited", lambda s: s.has("Text Direction"))
+    j.type("Hello")
+    j.key("Escape")
     target = os.path.join(j.documents, "inserted.ngx")
     j.key("ctrl+s")
     j.step("a save dialog opens", lambda s: s.has("Look in"))
@@ -83,6 +190,7 @@ def shapes_and_text_side_by_side(j):
     j.type(target)
     j.key("Return")
     j.wait("the label is saved", lambda: os.path.isfile(target), 20)
+    j.step("the save dialog closes", lambda s: not s.has("Look in"))
     xml = saved_xml(j, target).get("label.xml")
     if not xml:
         raise journey.JourneyFailed("the saved label holds no label.xml")
@@ -90,18 +198,17 @@ def shapes_and_text_side_by_side(j):
         raise journey.JourneyFailed("label.xml is no well-formed XML")
     area, objects = placed_objects(xml)
     kinds = [kind for kind, _ in objects]
-    if len(objects) != 3 or kinds[0] != "text":
-        raise journey.JourneyFailed(f"the label holds {kinds}, not a text and two shapes")
-    ax, ay, aw, ah = area
-    for i, (kind, (x, y, w, h)) in enumerate(objects):
-        if x < ax - 0.5 or y < ay - 0.5:
-            raise journey.JourneyFailed(f"the {kind} at ({x}, {y}) starts outside the print area {area}")
-        # A text takes its font's height; the shapes fit the print area's.
-        if kind != "text" and y + h > ay + ah + 0.5:
-            raise journey.JourneyFailed(f"the {kind} {x, y, w, h} reaches below the print area {area}")
-        for other_kind, (ox, oy, ow, oh) in objects[:i]:
-            if x < ox + ow - 0.5 and ox < x + w - 0.5 and y < oy + oh - 0.5 and oy < y + h - 0.5:
-                raise journey.JourneyFailed(f"the {kind} {x, y, w, h} covers the {other_kind} {ox, oy, ow, oh}")
+    wanted = ["barcode"] * len(BARCODE_FAMILIES) + ["rect", "rect", "text"]
+    if kinds != wanted:
+        raise journey.JourneyFailed(f"the label holds {kinds}, not {len(BARCODE_FAMILIES)} barcodes, "
+                                    "two shapes and a text")
+    # A text takes its font's height; the shapes and barcodes fit the
+    # print area.
+    check_placed(area, objects, fitting={k for k in kinds if k != "text"})
+    j.click(*journey.EMPTY_SPOT)
+    time.sleep(0.5)
+    said = journey.render_matches(j, target, "inserted")
+    j.step(f"with nothing selected the canvas is the engine's picture of the saved label ({said})")
 
 
 JOURNEYS = [shapes_and_text_side_by_side]

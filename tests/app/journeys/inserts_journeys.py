@@ -14,10 +14,12 @@ import os
 import re
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import journeys  # noqa: E402
+import insert_journeys as placing  # noqa: E402
 
 
 def inserts_label_xml(path):
@@ -222,6 +224,38 @@ def insert_dialogs(j):
     for element in ("draw:frame", "draw:symbol", "image:clipart"):
         if len(re.findall(rf"<{element}\b", xml)) != 1:
             raise journey.JourneyFailed(f"the saved label holds no single {element} from its gallery")
+
+    # Each new object lands inside the print area, beside or below the
+    # earlier ones where there is room.
+    area, objects = placing.placed_objects(xml.encode("utf-8"))
+    placing.check_placed(area, objects, fitting={kind for kind, _ in objects})
+    # The grey canvas below the tape; the address book's panel stands
+    # lower.
+    j.click(600, 560)
+    time.sleep(0.5)
+    # The tape is longer than the canvas: its start in view at the opening
+    # scale; then at 50 %, where the views of its start and of its end hold
+    # the whole tape between them.
+    said = journey.render_matches(j, target, "inserts", view=journey.CANVAS_VIEW)
+    j.step(f"with nothing selected the canvas is the engine's picture of the tape's start ({said})")
+    # (Zooming out stops at 75 %: 50 % is the scale pop-up's own.)
+    j.click(*journey.SCALE_POPUP)
+    j.step("the scale pop-up lists 50 %", lambda s: s.has("50%") and s.has("400%"))
+    j.click_text("50%")
+    time.sleep(0.5)
+    # Clicks on the scroll bar's track page to either end.
+    track_y = journey.CANVAS_HSCROLL_Y
+    for _ in range(4):
+        j.click(300, track_y)
+    time.sleep(0.5)
+    said = journey.render_matches(j, target, "inserts-50-start", zoom=50, view=journey.CANVAS_VIEW, search=40)
+    j.step(f"at 50 % the canvas is the engine's picture of the tape's start ({said})")
+    for _ in range(4):
+        j.click(926, track_y)
+    time.sleep(0.5)
+    said = journey.render_matches(j, target, "inserts-50-end", zoom=50, view=journey.CANVAS_VIEW,
+                                  right=(883, 306), search=40)
+    j.step(f"at 50 % the canvas is the engine's picture of the tape's end ({said})")
 
 
 JOURNEYS = [insert_dialogs]

@@ -341,6 +341,64 @@ class Journey:
         self.wait(f"no window '{name}'", lambda: not self.windows(name), timeout)
 
 
+# Where the label's top left corner stands on the screen (at every scale:
+# the canvas keeps the same margin), and how far from there the comparison
+# looks for it.
+RENDER_AT = (345, 306)
+RENDER_RANGE = 16
+# A grey spot of the canvas beside the label: a click there selects nothing.
+EMPTY_SPOT = (600, 760)
+# The canvas's scroll view on the screen (x, y, w, h), inside its edges.
+CANVAS_VIEW = (290, 250, 650, 590)
+# The toolbar's scale pop-up.
+SCALE_POPUP = (118, 191)
+# The height of its horizontal scroll bar with the address book's panel
+# open below the canvas.
+CANVAS_HSCROLL_Y = 663
+
+
+def render_matches(j, package, name, expected=True, zoom=150, at=None, view=None, right=None, search=None):
+    """The canvas, with nothing selected, against the engine's picture of
+    the saved package: ngxrender draws it at the canvas's zoom (percent),
+    then finds it on the grab near at (the label's top left corner, by
+    default where it stands at the opening zoom). With a view (x, y, w, h;
+    CANVAS_VIEW for a label longer than the canvas), only the part of the
+    label inside it is compared; right (x, y) then places the label by its
+    top right corner instead (a canvas scrolled to the label's end), and
+    search widens the look around the corner. With expected False, the
+    picture must not be found (another label's)."""
+    at = at or RENDER_AT
+    tool = os.path.join(j.build, "bin", "ngxrender")
+    if not os.path.exists(tool):
+        raise JourneyFailed(f"{tool} is not built (target ngxrender)")
+    picture = os.path.join(j.home, f"render-{name}.png")
+    scale = 96 * zoom / 100 / 720
+    out = subprocess.run([tool, "render", package, str(scale), picture], capture_output=True, text=True)
+    if out.returncode != 0:
+        raise JourneyFailed(f"{name}: ngxrender could not draw the saved label: {out.stderr.strip()}")
+    if right:
+        at = (right[0] - int(out.stdout.split()[0]), right[1])
+    grab = os.path.join(j.home, f"grab-{name}.png")
+    last = None
+    deadline = time.time() + 5
+    while True:
+        j.grab(grab)
+        clip = ["64"] + [str(v) for v in view] if view else []
+        cmp = subprocess.run([tool, "compare", picture, grab, str(at[0]), str(at[1]),
+                              str(search or RENDER_RANGE)] + clip, capture_output=True, text=True)
+        last = (cmp.stdout + cmp.stderr).strip()
+        if cmp.returncode == (0 if expected else 1):
+            return last
+        if cmp.returncode == 2 or time.time() > deadline:
+            break
+        time.sleep(0.4)
+    kept = j.keep(Screen(grab, j.env), name + "-render-differs")
+    if not expected:
+        raise JourneyFailed(f"{name}: the canvas passes for another label's picture ({last})")
+    raise JourneyFailed(f"{name}: the canvas is not the engine's picture of the saved label ({last}; "
+                       f"screenshot {kept}, render {picture})")
+
+
 class PrinterEmulator:
     """The printer emulator program on 127.0.0.1 (ephemeral ports)."""
 

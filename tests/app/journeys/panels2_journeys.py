@@ -22,47 +22,6 @@ import journey  # noqa: E402
 import journeys  # noqa: E402
 import panels_journeys as panels  # noqa: E402
 
-# The editor's opening zoom (150 %) on the X server's 96 dots an inch, in
-# pixels per engine unit (720 an inch).
-RENDER_SCALE = 96 * 1.5 / 720
-# Where the label's top left corner stands on the screen at that zoom, and
-# how far from there the comparison looks for it.
-RENDER_AT = (345, 306)
-RENDER_RANGE = 16
-# A grey spot of the canvas beside the label: a click there selects nothing.
-EMPTY_SPOT = (600, 760)
-
-
-def render_matches(j, package, name, expected=True):
-    """The canvas, with nothing selected, against the engine's picture of
-    the saved package: ngxrender draws it, then finds it on the grab. With
-    expected False, the picture must not be found (another label's)."""
-    tool = os.path.join(j.build, "bin", "ngxrender")
-    if not os.path.exists(tool):
-        raise journey.JourneyFailed(f"{tool} is not built (target ngxrender)")
-    picture = os.path.join(j.home, f"render-{name}.png")
-    out = subprocess.run([tool, "render", package, str(RENDER_SCALE), picture], capture_output=True, text=True)
-    if out.returncode != 0:
-        raise journey.JourneyFailed(f"{name}: ngxrender could not draw the saved label: {out.stderr.strip()}")
-    grab = os.path.join(j.home, f"grab-{name}.png")
-    last = None
-    deadline = time.time() + 5
-    while True:
-        j.grab(grab)
-        cmp = subprocess.run([tool, "compare", picture, grab, str(RENDER_AT[0]), str(RENDER_AT[1]),
-                              str(RENDER_RANGE)], capture_output=True, text=True)
-        last = (cmp.stdout + cmp.stderr).strip()
-        if cmp.returncode == (0 if expected else 1):
-            return last
-        if cmp.returncode == 2 or time.time() > deadline:
-            break
-        time.sleep(0.4)
-    kept = j.keep(journey.Screen(grab, j.env), name + "-render-differs")
-    if not expected:
-        raise journey.JourneyFailed(f"{name}: the canvas passes for another label's picture ({last})")
-    raise journey.JourneyFailed(f"{name}: the canvas is not the engine's picture of the saved label ({last}; "
-                                f"screenshot {kept}, render {picture})")
-
 
 class RenderedLabel(panels.PanelsLabel):
     """A label whose every checked control is also held to the engine's
@@ -88,7 +47,7 @@ class RenderedLabel(panels.PanelsLabel):
         time.sleep(0.4)
 
     def deselect(self):
-        self.j.click(*EMPTY_SPOT)
+        self.j.click(*journey.EMPTY_SPOT)
         time.sleep(0.5)
 
     def check(self, name, act, expr, wanted, canvas_changes=True):
@@ -98,7 +57,7 @@ class RenderedLabel(panels.PanelsLabel):
             self.j.keep(self.j.peek(), name + "-failed")
             raise
         self.deselect()
-        said = render_matches(self.j, self.path, name)
+        said = journey.render_matches(self.j, self.path, name)
         self.j.step(f"{name}: with nothing selected the canvas is the engine's picture of the saved label ({said})")
         self.reselect()
 
@@ -161,7 +120,7 @@ def text_and_image_panels(j):
     Text panel, the image panel."""
     label = start_with_text(j, os.path.join(j.documents, "panels2.ngx"))
     label.deselect()
-    said = render_matches(j, label.path, "typed-text")
+    said = journey.render_matches(j, label.path, "typed-text")
     j.step(f"the new text on the canvas is the engine's picture of the saved label ({said})")
     label.reselect()
     s = j.step("the Text panel shows", lambda s: s.has("Font", region=(960, 255, 120, 30)))
@@ -232,7 +191,7 @@ def image_panel(j, label):
 
     label.check("image: Change", change_to(os.path.join(j.documents, "checks.png")), IMAGE, "checks.png")
     label.deselect()
-    said = render_matches(j, first, "the label of before", expected=False)
+    said = journey.render_matches(j, first, "the label of before", expected=False)
     j.step(f"the comparison tells the label of before from the canvas ({said})")
     label.reselect()
     add = s.find("Add To")
@@ -357,7 +316,7 @@ def frame_and_numbering(j):
     # One Undo while the text is still being edited does not take the
     # numbering back yet; only the box's value and its picture are held here.
     label.deselect()
-    said = render_matches(j, label.path, "numbering")
+    said = journey.render_matches(j, label.path, "numbering")
     j.step(f"numbering: the To Number box numbers the digit in label.xml and on the canvas ({said})")
 
 JOURNEYS = [text_and_image_panels, cell_panels, frame_and_numbering]
