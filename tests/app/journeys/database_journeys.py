@@ -2,9 +2,8 @@
 """A label merged with the user's own CSV files, as a user meets it: the
 Database menu's connect sheet, the record grid's headers dragged onto the
 label, Print Preview and a print of every record to the printer emulator
-(each page decoded back with zbar), the file read as Shift-JIS, UTF-16 with
-a byte-order mark and Latin-1 (UTF-8 files are left to the CSV reader's
-offscreen tests), and Save and Quit; then numbered labels, a system print
+(each page decoded back with zbar), the file read as Shift-JIS, UTF-8,
+UTF-16 with a byte-order mark and Latin-1, and Save and Quit; then numbered labels, a system print
 through a private CUPS queue, and a temporary database made from cells
 pasted from a spreadsheet.
 
@@ -46,6 +45,7 @@ def database_write_files(folder):
     files = {}
     for name, records, data in (
             ("Shift-JIS", DATABASE_JAPANESE, database_csv(DATABASE_JAPANESE).encode("shift_jis")),
+            ("UTF-8", DATABASE_WESTERN, database_csv(DATABASE_WESTERN).encode("utf-8")),
             ("UTF-16", DATABASE_JAPANESE, b"\xff\xfe" + database_csv(DATABASE_JAPANESE).encode("utf-16-le")),
             ("Latin-1", DATABASE_WESTERN, database_csv(DATABASE_WESTERN).encode("latin-1"))):
         path = os.path.join(folder, f"people-{name.lower()}.csv")
@@ -302,7 +302,7 @@ def database_records(j):
     text by dragging the grid's headers, Print Preview of every record and
     a print of all three to the emulator, where each page's QR code reads
     that record's name; Save writes the links. The same lists saved as
-    UTF-16 with a byte-order mark and as Latin-1 are connected in
+    UTF-8, UTF-16 with a byte-order mark and Latin-1 are connected in
     turn, each checked in the grid and in the saved label's data; Quit then
     ends the program with no question about the CSV file."""
     files = database_write_files(j.documents)
@@ -370,12 +370,11 @@ def database_records(j):
                 links.get("text") != ("Code", records[0][1]):
             raise journey.JourneyFailed(f"the saved label links {path} as {links}")
 
-        # UTF-8 files take the reader's first path; the offscreen tests of
-        # the CSV reader cover them, so the journey spends its time on the
-        # byte-order mark and on the Western code page. The saved label's
-        # data is the first record as the editor decoded it: "Zoë Ågren"
-        # reads "ZoëĹgren" where Latin-1 is taken for Central European.
-        for encoding in ("UTF-16", "Latin-1"):
+        # The saved label's data is the first record as the editor decoded
+        # it: "Zoë Ågren" reads "ZoëĹgren" where Latin-1 is taken for
+        # Central European, and "ZoÃ« Ã…gren" where UTF-8 is taken for a
+        # code page.
+        for encoding in ("UTF-8", "UTF-16", "Latin-1"):
             csv, records = files[encoding]
             database_connect(j, csv, reset_links=True, by_menu=False)
             j.step(f"the {encoding} file's records fill the grid", database_grid_shows(csv, records))
