@@ -3,7 +3,8 @@
 start's monochrome label the selector stays hidden; the window's printer
 pop-up switched to a private CUPS queue whose printer prints in full colour
 shows it, and the text's colour, outline and background are each picked
-from the palette that their swatch opens.
+from the palette that their swatch opens; the palette's last cell opens
+the colour panel, whose pick colours the text as well.
 
     colour_journeys.py [BUILD_DIR] [JOURNEY...]
 
@@ -63,11 +64,10 @@ def colour_queue_word(s):
     return None
 
 
-def colour_row_pixels(j, x0, x1, y):
-    """The (r, g, b) of the screen's pixels x0 to x1 on line y."""
-    path = os.path.join(j.home, "row.png")
-    j.grab(path)
-    out = subprocess.run(["convert", path, "-crop", f"{x1 - x0}x1+{x0}+{y}", "-depth", "8", "txt:-"],
+def colour_pixels(j, path, geometry):
+    """The (r, g, b) of the pixels of the screenshot path within geometry
+    (w x h + x + y), row by row."""
+    out = subprocess.run(["convert", path, "-crop", geometry, "-depth", "8", "txt:-"],
                          capture_output=True, text=True, env=journey._one_thread(j.env)).stdout
     pixels = []
     for line in out.splitlines()[1:]:
@@ -90,7 +90,9 @@ def colour_row_controls(j, s, title):
         raise journey.JourneyFailed(f"the colour selector shows no row {title}")
     y = box[1] + box[3] // 2
     x0 = box[0] + box[2] + 4
-    row = colour_row_pixels(j, x0, 1250, y)
+    shot = os.path.join(j.home, "row.png")
+    j.grab(shot)
+    row = colour_pixels(j, shot, f"{1250 - x0}x1+{x0}+{y}")
     ground = row[0]
     runs = []
     i = 0
@@ -106,7 +108,7 @@ def colour_row_controls(j, s, title):
     controls = []
     for left, right in runs:
         x, w = x0 + left, right - left + 1
-        column = colour_column_pixels(j, x + w // 2, y - 30, y + 30)
+        column = colour_pixels(j, shot, f"1x60+{x + w // 2}+{y - 30}")
         top = bottom = 30
         while top > 0 and colour_differs(column[top - 1], ground):
             top -= 1
@@ -123,19 +125,6 @@ def colour_swatch(j, s, title):
     if not controls:
         raise journey.JourneyFailed(f"no swatch right of {title}")
     return max(controls, key=lambda c: c[2])
-
-
-def colour_column_pixels(j, x, y0, y1):
-    path = os.path.join(j.home, "column.png")
-    j.grab(path)
-    out = subprocess.run(["convert", path, "-crop", f"1x{y1 - y0}+{x}+{y0}", "-depth", "8", "txt:-"],
-                         capture_output=True, text=True, env=journey._one_thread(j.env)).stdout
-    pixels = []
-    for line in out.splitlines()[1:]:
-        m = re.search(r"\((\d+),(\d+),(\d+)", line)
-        if m:
-            pixels.append(tuple(int(v) for v in m.groups()))
-    return pixels
 
 
 def colour_near(a, b, tolerance=3):
@@ -262,7 +251,8 @@ def colour_selector(j):
     label: the Text panel's colour swatches each open the palette, and a
     cell picked there colours the text, its outline or its background;
     Outline and Background show once the text's colours are inverted and
-    the disclosure is opened."""
+    the disclosure is opened; the palette's last cell gives way to the
+    colour panel."""
     cups = DatabaseCups()
     why_not = cups.start()
     if why_not:
@@ -333,6 +323,37 @@ def colour_selector(j):
         background = colour_swatch(j, s, "Background")
         label.check("background colour: grey from the palette", colour_pick(j, background, 13, "background colour"),
                     BACKGROUND_COLOUR, colour_hex(PALETTE_SAMPLES[13]))
+        s = j.step("the colour rows stay open", lambda s: s.has("Background", region=SIDEBAR))
+        main = colour_swatch(j, s, "Color")
+
+        def open_colour_panel():
+            # The palette's last cell opens the colour panel in its place,
+            # started at the swatch's colour.
+            j.click(main[0] + main[2] / 2, main[1] + main[3] / 2)
+            j.wait("the palette opens", lambda: colour_near(j.peek().pixel(*colour_palette_cell(main, 21)),
+                                                            PALETTE_SAMPLES[21]), 5, 0.3)
+            j.click(*colour_palette_cell(main, 48))
+            shown = j.step("the palette's last cell opens the colour panel at the text's colour",
+                           lambda s: s.has("Basic colors") and s.has("#ff0000"))
+            basic = shown.find("Basic colors")
+            # The seventh of the basic colours' first row.
+            cell = (basic[0] + 182, basic[1] + basic[3] / 2 + 26)
+            return shown, cell
+
+        # The colour panel's own basic colours: the seventh of the first row is green.
+        green = (0, 255, 0)
+
+        def panel_pick():
+            shown, at = open_colour_panel()
+            if not colour_near(shown.pixel(*at), green):
+                raise journey.JourneyFailed(f"the colour panel's basic colour is {shown.pixel(*at)}, not green")
+            j.click(*at)
+            j.wait("the swatch shows the colour panel's pick",
+                   lambda: colour_near(j.peek().pixel(main[0] + main[2] / 2, main[1] + main[3] / 2), green), 5, 0.3)
+            j.key("Escape")
+            j.step("Escape closes the colour panel", lambda s: not s.has("Basic colors"))
+
+        label.check("text colour: a basic colour of the colour panel", panel_pick, TEXT_COLOUR, colour_hex(green))
     finally:
         cups.close()
 
