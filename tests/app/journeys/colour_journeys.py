@@ -166,8 +166,8 @@ def colour_pick(j, swatch, cell, name):
 def colour_count(path, rgb, crop, env):
     """How many pixels of the picture (within crop, w x h + x + y) have the
     colour rgb, give or take 3 a channel."""
-    out = subprocess.run(["convert", path, "-crop", crop, "+repage", "-depth", "8", "-format", "%c", "histogram:info:-"],
-                         capture_output=True, text=True, env=env).stdout
+    out = subprocess.run(["convert", path, "-crop", crop, "+repage", "-depth", "8", "-format", "%c",
+                          "histogram:info:-"], capture_output=True, text=True, env=env).stdout
     total = 0
     for line in out.splitlines():
         m = re.match(r"\s*(\d+):\s*\(\s*(\d+),\s*(\d+),\s*(\d+)", line)
