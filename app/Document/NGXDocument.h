@@ -145,6 +145,11 @@ public:
 
     // ---- snapshot undo and the edit cycle
     void edit(const std::function<bool(NGXDocument&)>& process);
+    // edit(), for a change that needs the text being edited in place (its
+    // selected characters) but must be undoable on its own: the typing so far
+    // is committed as one step, the change is the next, and the in-place
+    // editing ends, so that Undo is available and takes back only the change.
+    void editClosingTextEditing(const std::function<bool(NGXDocument&)>& process);
     void registerUndoPoint();
     void clearUndoPoint();
     void updateTableCellSizeIfNeeded();

@@ -23,4 +23,10 @@ public:
     virtual void ngxDocumentDidChangeHighlightField(NGXDocument&, const std::optional<std::string>& /*field*/,
                                                     const std::optional<std::string>& /*oldField*/) {}
     virtual void ngxDocumentDidChangeSelectedTableCell(NGXDocument&, NCWTable&) {}
+    // Around an edit that must close a text's in-place editing (see
+    // NGXDocument::editClosingTextEditing): before it, the typing so far
+    // becomes an undo step of its own; after it, the editing ends without
+    // another step.
+    virtual void ngxDocumentWillEditClosingTextEditing(NGXDocument&) {}
+    virtual void ngxDocumentDidEditClosingTextEditing(NGXDocument&) {}
 };

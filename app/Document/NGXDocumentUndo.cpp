@@ -44,6 +44,12 @@ void NGXDocument::edit(const std::function<bool(NGXDocument&)>& process) {
     markNeedsDisplay();
 }
 
+void NGXDocument::editClosingTextEditing(const std::function<bool(NGXDocument&)>& process) {
+    forEachDelegate([this](NGXDocumentDelegate& d) { d.ngxDocumentWillEditClosingTextEditing(*this); });
+    edit(process);
+    forEachDelegate([this](NGXDocumentDelegate& d) { d.ngxDocumentDidEditClosingTextEditing(*this); });
+}
+
 void NGXDocument::updateTableCellSizeIfNeeded() {
     for (const auto& o : allObjects(false))
         if (auto table = std::dynamic_pointer_cast<NCWTable>(o)) {

@@ -1145,9 +1145,16 @@ void TVFontSettingViewController::ngxDocumentDidChangeSelectedObjects(NGXDocumen
 
 void TVFontSettingViewController::numberingPropertyViewController(NumberingPropertyViewController&,
                                                                   bool enableNumbering) {
-    objectEdit([this, enableNumbering](const ObjectList&) {
+    NGXDocument* doc = document();
+    if (!doc) return;
+    // The numbered part is the characters selected in the text being edited,
+    // so the switch acts inside the editing and then closes it: while a text
+    // is edited Undo is off, and the numbering must be one step of its own.
+    QPointer<TVFontSettingViewController> self(this);
+    doc->editClosingTextEditing([self, enableNumbering](NGXDocument&) {
+        if (!self) return false;
         bool changed = false;
-        for (const auto& o : targetObjects()) {
+        for (const auto& o : self->targetObjects()) {
             auto* t = dynamic_cast<NCWText*>(o.get());
             if (!t || !t->isNumberingEnable() || t->isNumberingActive() == enableNumbering) continue;
             t->activateNumbering(enableNumbering);

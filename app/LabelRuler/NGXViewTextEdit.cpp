@@ -26,7 +26,14 @@ void NGXView::startTextEdit(const std::shared_ptr<NCWText>& text, int64_t caret,
     text->setCurrentFlag();
     text->setCaret(caret);
     text->showCaret(*canvas.iNxCanvas());
-    setEditMode(EditText{text, caret, std::make_shared<NCWTextPropertyHolder>(*text), std::nullopt});
+    // Started again on the text already edited (a caret moved by the keys or
+    // the mouse), the editing goes on: it keeps the state it began with, so
+    // that its end still commits what was typed before.
+    std::shared_ptr<NCWTextPropertyHolder> holder;
+    if (const auto* e = std::get_if<EditText>(&editMode_); e && e->textObject && *e->textObject == *text)
+        holder = e->textPropertyHolder;
+    if (!holder) holder = std::make_shared<NCWTextPropertyHolder>(*text);
+    setEditMode(EditText{text, caret, std::move(holder), std::nullopt});
     if (document_) document_->setEnableUndo(false);
     if (window()) setFocus(Qt::OtherFocusReason);
 }
@@ -70,6 +77,23 @@ void NGXView::textEditEndProcess(const std::shared_ptr<NCWText>& text, const NCW
         document_->setEnableUndo(true);
     }
     discardMarkedText();
+}
+
+void NGXView::ngxDocumentWillEditClosingTextEditing(NGXDocument& document) {
+    auto* e = std::get_if<EditText>(&editMode_);
+    if (!e || !e->textObject || !e->textPropertyHolder || &document != document_) return;
+    if (NCWTextPropertyHolder(*e->textObject).hasChanged(*e->textPropertyHolder)) {
+        document.registerUndoPoint();
+        e->textPropertyHolder = std::make_shared<NCWTextPropertyHolder>(*e->textObject);
+    }
+}
+
+void NGXView::ngxDocumentDidEditClosingTextEditing(NGXDocument& document) {
+    auto* e = std::get_if<EditText>(&editMode_);
+    if (!e || !e->textObject || &document != document_) return;
+    // The edit just made is its own step already: ending the editing adds none.
+    e->textPropertyHolder = std::make_shared<NCWTextPropertyHolder>(*e->textObject);
+    stopTextEdit();
 }
 
 void NGXView::startBlinkCaret() {

@@ -3,6 +3,7 @@
 #include "../Document/DocumentTestSupport.h"
 #include "LabelObjectSettings/SidebarViewController.h"
 #include "LabelObjectSettings/TVArrangeTextSettingViewController.h"
+#include "LabelObjectSettings/TVFontSettingViewController.h"
 #include "LabelObjectSettings/TVSegmentedControl.h"
 #include "LabelObjectTool/NumberingPropertyViewController.h"
 #include "LabelRuler/SplitLineView.h"
@@ -11,7 +12,9 @@
 
 #include "Object/NCWArrangeText.h"
 
+#include <QCheckBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -148,6 +151,66 @@ TEST_F(SidebarWindow, AWindowGoingWithRefreshesQueuedAndPanelsGoneLeaveEditsSafe
     });
     drainEvents();
     EXPECT_EQ(fresh->text(), "after");
+}
+
+class SidebarWindowFontPanel : public SidebarWindowTest {
+protected:
+    void registerPanels() override {
+        registerStubPanels();
+        TVFontSettingViewController::registerLayout();
+    }
+    QString numberedAreas(const QString& name) {
+        const QString p = dir.filePath(name);
+        EXPECT_TRUE(document->saveNGX(p));
+        const QStringList xml = doc_test::extractLabelXml({p});
+        return doc_test::xpath(xml[0], QStringLiteral("count(//*[local-name()='text']//*[local-name()='numArea'])"));
+    }
+};
+
+TEST_F(SidebarWindowFontPanel, NumberingTheDigitBeingTypedIsOneUndoStepApartFromTheTyping) {
+    std::shared_ptr<NCWText> t;
+    document->edit([&](NGXDocument& d) {
+        t = d.createTextObject();
+        t->setText("No ");
+        return true;
+    });
+    select({t});
+    NGXView* view = window->ngxView();
+    ASSERT_TRUE(view);
+    view->startTextEdit(t, t->charCount());
+    QTest::keyClicks(view, QStringLiteral("7"));
+    QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+    drainEvents();
+    ASSERT_EQ(t->text(), "No 7");
+    auto* panel = window->findChild<TVFontSettingViewController*>();
+    ASSERT_TRUE(panel && panel->numberingViewController);
+    QCheckBox* box = panel->numberingViewController->enableButton;
+    ASSERT_TRUE(box->isEnabled()) << "the selected digit can be numbered";
+
+    box->click();
+    drainEvents();
+    EXPECT_EQ(numberedAreas(QStringLiteral("numbered.ngx")), QStringLiteral("1"));
+    EXPECT_FALSE(view->isEditingText());
+    ASSERT_TRUE(document->undoManager().canUndo()) << "Undo is available right after the numbering";
+
+    auto shownText = [this]() -> std::string {
+        for (const auto& o : document->ngx().sheet().objectManager().allObjectList())
+            if (auto x = std::dynamic_pointer_cast<NCWText>(o)) return x->text();
+        return "(no text)";
+    };
+    window->undo(nullptr);
+    drainEvents();
+    EXPECT_EQ(numberedAreas(QStringLiteral("undone.ngx")), QStringLiteral("0"));
+    // The typing stays: it is a step of its own, before the numbering.
+    EXPECT_EQ(shownText(), "No 7");
+    window->undo(nullptr);
+    drainEvents();
+    EXPECT_EQ(shownText(), "No ");
+    window->redo(nullptr);
+    window->redo(nullptr);
+    drainEvents();
+    EXPECT_EQ(shownText(), "No 7");
+    EXPECT_EQ(numberedAreas(QStringLiteral("redone.ngx")), QStringLiteral("1"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTest>
 
 namespace {
 
@@ -118,6 +119,33 @@ TEST_F(TextEditTest, SelectionChangeRemovingTheEditedTextEndsTheEditAndPolygonEn
     document.setSelectedObjects({text});
     EXPECT_TRUE(std::holds_alternative<NGXView::SelectObjects>(view().editMode()));
     EXPECT_TRUE(document.enableUndo());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextEditTest, TypingThenMovingTheCaretIsStillOneUndoStepWhenTheEditingEnds) {
+    auto text = insertText();
+    document.edit([&](NGXDocument&) {
+        text->setText("No ");
+        return true;
+    });
+    view().startTextEdit(text, text->charCount());
+    const int before = document.undoManager().stack.index();
+    QTest::keyClicks(&view(), QStringLiteral("7"));
+    // The caret moved, with and without a selection: the editing goes on.
+    QTest::keyClick(&view(), Qt::Key_Left);
+    QTest::keyClick(&view(), Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_EQ(text->text(), "No 7");
+    view().stopTextEdit();
+    EXPECT_EQ(document.undoManager().stack.index(), before + 1) << "the typing is an undo step";
+    document.undoManager().undo();
+    const auto objects = document.allObjects(false);
+    ASSERT_EQ(objects.size(), 1u);
+    auto undone = std::dynamic_pointer_cast<NCWText>(objects.front());
+    ASSERT_TRUE(undone);
+    EXPECT_EQ(undone->text(), "No ");
 }
 
 }  // namespace

@@ -313,8 +313,18 @@ def frame_and_numbering(j):
     numbered = panels.panels_xpath(label.save(), NUMBERED)
     if numbered != "1":
         raise journey.JourneyFailed(f"the To Number box left {numbered} numbered areas in label.xml, not 1")
-    # One Undo while the text is still being edited does not take the
-    # numbering back yet; only the box's value and its picture are held here.
+    # Ticked while the digit is being typed: the typing is one undo step,
+    # the numbering the next, so one Undo takes back the numbering alone.
+    label.edit("Undo")
+    undone = label.save()
+    if panels.panels_xpath(undone, NUMBERED) != "0":
+        raise journey.JourneyFailed("one Undo right after the To Number box left the numbered area in label.xml")
+    if panels.panels_xpath(undone, TEXT + panels.panels_node("data")) != "No 7":
+        raise journey.JourneyFailed("one Undo after the To Number box took the typing back too")
+    j.step("numbering: one Undo takes the numbering back and keeps the typing")
+    label.edit("Redo")
+    if panels.panels_xpath(label.save(), NUMBERED) != "1":
+        raise journey.JourneyFailed("Redo did not number the digit again")
     label.deselect()
     said = journey.render_matches(j, label.path, "numbering")
     j.step(f"numbering: the To Number box numbers the digit in label.xml and on the canvas ({said})")
