@@ -25,7 +25,11 @@ import journey  # noqa: E402
 import journeys  # noqa: E402
 import panels_journeys as panels  # noqa: E402
 from database_journeys import DatabaseCups  # noqa: E402
-from panels2_journeys import RENDER_AT, RENDER_RANGE, RENDER_SCALE, TEXT, RenderedLabel, render_matches  # noqa: E402
+from journey import RENDER_AT, RENDER_RANGE, render_matches  # noqa: E402
+from panels2_journeys import TEXT, RenderedLabel  # noqa: E402
+
+# The engine's picture at the canvas's opening zoom, 150 %.
+RENDER_SCALE = 96 * 1.5 / 720
 
 TEXT_COLOUR = TEXT + panels.panels_node("nxFontInfo", "fontExt") + "/@textColor"
 OUTLINE_COLOUR = TEXT + panels.panels_node("objectStyle", "brush") + "/@color"
