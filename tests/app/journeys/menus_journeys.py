@@ -15,7 +15,9 @@ one by one by the screen, or by the saved label where nothing shows (the
 order commands); the check marks of the toggles by the menu drawn again.
 The frames, symbols, clip art, stamps, calendars and shapes of the Insert
 menu are checked as a group: the saved label holds one object more for
-each of them.
+each of them. The items of Format > Table and Format > Clip Art in Cell
+are not chosen here: they need cells of the table chosen, and a click in
+the table chooses the table itself.
 """
 import hashlib
 import os
@@ -61,28 +63,30 @@ class MenuRunner:
 
     def screen_signature(self):
         self.j.xdo("mousemove", *MENUS_REST)
-        time.sleep(0.15)
+        time.sleep(0.05)
         s = self.j.peek()
         with open(s.path, "rb") as f:
             return hashlib.sha1(f.read()).hexdigest(), s
 
-    def choose(self, menu, index, sub=None):
+    def choose(self, menu, index, *subs, settle=0.15):
         """Opens `menu` by its title and chooses its item `index`; with
-        `sub`, the item of that index in the item's submenu, by the keys."""
+        `subs`, the item of each index in the submenus below it, by the keys
+        (Right opens a submenu on its first item; the menus skip disabled
+        items)."""
         x, y, w, h = self.titles[menu]
         row = y + MENUS_FIRST + MENUS_ROW * index + MENUS_SEPARATOR * sum(
             1 for s in MENUS_SEPARATORS[menu] if s <= index)
-        self.j.xdo("mousemove", int(x + w / 2), int(y + h / 2), "click", "1", "sleep", "0.25",
-                   "mousemove", int(x + 45), int(row), "sleep", "0.1")
-        if sub is None:
+        self.j.xdo("mousemove", int(x + w / 2), int(y + h / 2), "click", "1", "sleep", str(settle),
+                   "mousemove", int(x + 45), int(row), "sleep", "0.05")
+        if not subs:
             self.j.xdo("click", "1")
         else:
-            # Hovered, the item opens its submenu, which then takes the keys:
-            # the first Down reaches its first item.
-            self.j.xdo("sleep", "0.3", "key", "--delay", "30", *(["Down"] * (sub + 1)), "Return")
-        time.sleep(0.15)
+            keys = []
+            for sub in subs:
+                keys += ["Right"] + ["Down"] * sub
+            self.j.xdo("key", "--delay", "15", *keys, "Return")
 
-    def run(self, name, menu, index, sub=None, expect="any", close=True, timeout=6.0):
+    def run(self, name, menu, index, *subs, expect="any", close=True, timeout=6.0):
         """Chooses the item and waits for its effect: 'window' a new window
         (closed with Escape unless close is false), 'screen' a change of the
         screen, 'any' either. Returns the new windows."""
@@ -90,7 +94,7 @@ class MenuRunner:
         if self.signature is None and expect != "window":
             self.signature = self.screen_signature()[0]
         before = self.signature
-        self.choose(menu, index, sub)
+        self.choose(menu, index, *subs)
         deadline = time.time() + timeout
         seen = None
         while time.time() < deadline:
@@ -105,10 +109,8 @@ class MenuRunner:
                     self.signature = now
                     break
             else:
-                time.sleep(0.15)
+                time.sleep(0.05)
         print(f"  {menu} > {name}: {seen or 'NOTHING'}", flush=True)
-        if seen == "window":
-            self.j.keep(self.j.peek(), f"{menu}-{name}")
         if not seen:
             shot = self.j.keep(self.j.peek(), f"{menu}-{name}-did-nothing")
             raise journey.JourneyFailed(f"{menu} > {name} did nothing visible (screenshot {shot})")
@@ -122,7 +124,9 @@ class MenuRunner:
             if not (self.windows() - before_windows):
                 break
             self.j.xdo("key", "Escape")
-            time.sleep(0.4)
+            gone = time.time() + 1.5
+            while self.windows() - before_windows and time.time() < gone:
+                time.sleep(0.05)
         if self.windows() - before_windows:
             shot = self.j.keep(self.j.peek(), "a-window-stays-open")
             raise journey.JourneyFailed(f"Escape does not close what opened (screenshot {shot})")
@@ -185,7 +189,7 @@ def every_menu_item(j):
         j.key("Escape")
         s = j.step("the text is typed and selected", settings_journeys.typed)
         text_at = settings_journeys.centre(s)
-        m.run("Barcode > CODE128", "Insert", 2, sub=1, expect="window", close=False)
+        m.run("Barcode > CODE128", "Insert", 2, 1, expect="window", close=False)
         j.type("12345678")
         j.step("the barcode's data is typed", lambda s: s.has("12345678"))
         j.click_text("OK")
@@ -211,8 +215,8 @@ def every_menu_item(j):
         j.step("the label holds a text, a barcode and a table")
 
         def saved():
-            j.key("ctrl+s")
             stamp = os.path.getmtime(target)
+            j.key("ctrl+s")
             # A label as it was last saved (after an Undo back to it) is not written again.
             deadline = time.time() + 4
             while os.path.getmtime(target) == stamp and time.time() < deadline:
@@ -230,25 +234,18 @@ def every_menu_item(j):
                  "Outline", "Shadow Light", "Shadow", "Surround", "Frameout", "Invert Text Colors", "Bigger",
                  "Smaller"]
         for i, name in enumerate(fonts):
-            m.run(f"Font > {name}", "Format", 0, sub=i, expect="screen")
+            m.run(f"Font > {name}", "Format", 0, i, expect="screen")
         for i, name in ((1, "Tighten"), (0, "Use Default"), (2, "Loosen")):
-            j.xdo("mousemove", *MENUS_REST)
-            before = m.screen_signature()[0]
-            m.choose("Format", 0, sub=14)
-            j.xdo("key", "--delay", "40", *(["Down"] * (i + 1)), "Return")
-            j.wait(f"Format > Font > Kern > {name} changes the text",
-                   lambda: m.screen_signature()[0] != before, 6)
-            print(f"  Format > Font > Kern > {name}: screen", flush=True)
-            m.signature = None
+            m.run(f"Font > Kern > {name}", "Format", 0, 14, i, expect="screen")
         for i, name in ((1, "Align Center"), (2, "Align Right"), (3, "Justify"), (0, "Align Left")):
-            m.run(f"Text > {name}", "Format", 1, sub=i, expect="screen")
+            m.run(f"Text > {name}", "Format", 1, i, expect="screen")
         m.run("Numbering...", "Format", 3, expect="screen")
 
         # ---- Layout on the text, then on everything
         for i, name in ((7, "Rotate 90° Right"), (8, "Rotate 90° Left")):
             m.run(name, "Layout", i, expect="screen")
         for i, name in enumerate(["Larger", "Smaller", "Maximum", "Maximum Maintain Ratio"]):
-            m.run(f"Change Size > {name}", "Layout", 9, sub=i, expect="screen")
+            m.run(f"Change Size > {name}", "Layout", 9, i, expect="screen")
         j.key("ctrl+z", "ctrl+z", "ctrl+z", "ctrl+z")
         m.signature = None
         select_text()
@@ -266,7 +263,7 @@ def every_menu_item(j):
         m.signature = None
         m.run("Select All", "Edit", 6, expect="screen")
         for i, name in ((2, "Right"), (1, "Center"), (0, "Left"), (5, "Bottom"), (4, "Middle"), (3, "Top")):
-            m.run(f"Align > {name}", "Layout", 6, sub=i, expect="screen")
+            m.run(f"Align > {name}", "Layout", 6, i, expect="screen")
         m.run("Group", "Layout", 0, expect="screen")
         m.run("Ungroup", "Layout", 1, expect="screen")
 
@@ -314,7 +311,7 @@ def every_menu_item(j):
                         (3, "Unit"), (3, "Unit (back)")):
             m.run(name, "View", i, expect="screen")
         for i, name in ((0, "Zoom In"), (2, "Actual Size"), (1, "Zoom Out"), (2, "Actual Size (back)")):
-            m.run(f"Zoom > {name}", "View", 4, sub=i, expect="screen")
+            m.run(f"Zoom > {name}", "View", 4, i, expect="screen")
         m.run("Customize Toolbar…", "View", 6, expect="screen")
         m.run("Customize Toolbar… (back)", "View", 6, expect="screen")
         m.run("Show Toolbar", "View", 5, expect="screen")
@@ -324,20 +321,21 @@ def every_menu_item(j):
         xml = saved()
         count = menus_objects(xml)
         for i, name in enumerate(["Straight Line", "Broken Line", "Circle", "Arc"]):
-            m.run(f"Arrange Text > {name}", "Insert", 1, sub=i, expect="window")
+            m.run(f"Arrange Text > {name}", "Insert", 1, i, expect="window")
         for i in range(19):
-            m.run(f"Barcode > item {i + 1}", "Insert", 2, sub=i, expect="window")
+            m.run(f"Barcode > item {i + 1}", "Insert", 2, i, expect="window")
         m.run("Image", "Insert", 6, expect="window")
         inserted = 0
         for menu_index, entries in ((3, 6), (5, 11), (7, 29), (8, 2), (9, 2)):
             for i in range(entries):
-                m.choose("Insert", menu_index, sub=i)
+                # Each insert redraws a fuller label: its menu opens later.
+                m.choose("Insert", menu_index, i, settle=0.35)
                 inserted += 1
-                time.sleep(0.15)
+                time.sleep(0.3)
         for i in (0, 1, 2, 4, 5):
-            m.choose("Insert", 10, sub=i)
+            m.choose("Insert", 10, i, settle=0.35)
             inserted += 1
-            time.sleep(0.15)
+            time.sleep(0.3)
         xml = saved()
         if menus_objects(xml) < count + inserted:
             raise journey.JourneyFailed(f"the frames, symbols, clip art, stamps, calendars and shapes of the "
@@ -355,8 +353,8 @@ def every_menu_item(j):
         m.signature = None
         for i, name in ((4, "Last Record"), (3, "First Record")):
             m.run(name, "Database", i, expect="screen")
-        m.run("Sort Descending > Name", "Database", 6, sub=0, expect="screen")
-        m.run("Sort Ascending > Name", "Database", 5, sub=0, expect="screen")
+        m.run("Sort Descending > Name", "Database", 6, 0, expect="screen")
+        m.run("Sort Ascending > Name", "Database", 5, 0, expect="screen")
         m.run("Find", "Database", 2, expect="any")
         m.run("Merge Field...", "Database", 7, expect="window")
         m.run("Connect Fields...", "Database", 8, expect="window")
