@@ -55,6 +55,7 @@ class MenuRunner:
         self.titles = titles
         self.ran = []
         self.signature = None
+        self.region = None
 
     def windows(self):
         """The editor's visible windows with a title: its menus have none."""
@@ -62,11 +63,25 @@ class MenuRunner:
         return set(w for w in out.split() if w)
 
     def screen_signature(self):
+        """The screen's signature, or only the canvas's where `region` is
+        set: a command on the label has to change the label, not just the
+        panels beside it."""
         self.j.xdo("mousemove", *MENUS_REST)
         time.sleep(0.05)
         s = self.j.peek()
-        with open(s.path, "rb") as f:
+        path = s.path
+        if self.region:
+            x, y, w, h = self.region
+            path = s.path[:-4] + "-canvas.png"
+            subprocess.run(["convert", s.path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-strip", path],
+                           check=True, env=self.j.env)
+        with open(path, "rb") as f:
             return hashlib.sha1(f.read()).hexdigest(), s
+
+    def on_canvas(self, region):
+        """Checks the screen (None) or only the canvas from now on."""
+        self.region = region
+        self.signature = None
 
     def choose(self, menu, index, *subs, settle=0.15):
         """Opens `menu` by its title and chooses its item `index`; with
@@ -229,6 +244,8 @@ def every_menu_item(j):
             m.signature = None
 
         # ---- Format on the text
+        # The canvas: from the ruler's corner to the scroll bars.
+        m.on_canvas((mx + 245, my + 125, 660, 600))
         select_text()
         fonts = ["Bold", "Italic", "Underline", "Double Underline", "Strikethrough", "Double Strikethrough",
                  "Outline", "Shadow Light", "Shadow", "Surround", "Frameout", "Invert Text Colors", "Bigger",
@@ -304,6 +321,7 @@ def every_menu_item(j):
         m.run("Redo", "Edit", 1, expect="screen")
         m.run("Undo (again)", "Edit", 0, expect="screen")
         m.run("Preferences", "Edit", 7, expect="window")
+        m.on_canvas(None)
 
         # ---- View
         for i, name in ((0, "Label Inspector"), (0, "Label Inspector (back)"), (1, "Object Inspector"),
