@@ -209,6 +209,13 @@ void MainWindowController::addTable(int rows, int columns, InsertTargetMode) {
 }
 
 void MainWindowController::addTable(QObject* sender) {
+    // The Insert menu's Table item names no size: it offers the sizes as the
+    // toolbar's Table button does.
+    auto* action = qobject_cast<QAction*>(sender);
+    if (action && !action->data().isValid() && tableToolbarButton) {
+        showPopoverView(tableToolbarButton);
+        return;
+    }
     if (auto size = TagNumber::table(senderTag(sender)))
         addTable(TagNumber::tableRows(*size), TagNumber::tableColumns(*size), InsertTargetMode::Label);
 }

@@ -3,6 +3,10 @@
 // progress ended first.
 #include "WindowTestSupport.h"
 
+#include "../../engine/bridge/PrintImageGrey.h"
+#include "BarcodeTestImage.h"
+#include "Document/NGXDocument.h"
+
 #include "LabelRuler/LabelViewController.h"
 #include "MainWindow/MainWindowController.h"
 #include "MainWindow/TagNumber.h"
@@ -135,6 +139,69 @@ TEST_F(InsertCommandsTest, TextIntoCellsLeavesTheLastCellInEditing) {
     auto* edit = std::get_if<NGXView::EditText>(&window->editingView()->editMode());
     ASSERT_TRUE(edit && edit->textObject);
     EXPECT_TRUE(*edit->textObject == *b);
+}
+
+
+// A barcode put into a cell of a 3 x 4 table: the other columns keep their
+// widths, the barcode lies inside its cell, a decoder reads it from the
+// print image, and its characters show in a row too low for them at first.
+TEST_F(InsertCommandsTest, ABarcodeInACellFitsItAndShowsItsCharacters) {
+    const struct {
+        bool wideLabel;  // the 62 mm label of the HV-2120NWB, else the new document's tape
+        const char* data;
+    } cases[] = {{false, "AB1"}, {true, "ABCDEFGHIJ"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        for (const auto& o : document->allObjects(false)) document->ngx().sheet().objectManager().deleteObject(*o);
+        if (c.wideLabel) {
+            document->changePrinter(NCWPrinter::HV_2120NWB);
+            document->ngx().sheet().paper().setMedia(NCWMedia::HV_62mm_100mm);
+        }
+        window->addTable(tagged(405));
+        auto table = window->editTargetTableObject();
+        ASSERT_TRUE(table);
+        std::vector<double> widths;
+        for (int column = 1; column <= 4; ++column) widths.push_back(table->cell(1, column, true)->size().size.width);
+        table->selectedCells = {table->cell(1, 1, true)};
+
+        auto barcode = document->createBarcodeObject();
+        ASSERT_TRUE(barcode);
+        barcode->setBcdProtocol(7);
+        barcode->setData(c.data);
+        ASSERT_TRUE(barcode->showChar());
+        window->insertBarcode(barcode, InsertTargetMode::TableCell);
+        auto inCell = std::dynamic_pointer_cast<NCWBarcode>(table->cell(1, 1, true)->object());
+        ASSERT_TRUE(inCell);
+
+        for (int column = 2; column <= 4; ++column)
+            EXPECT_EQ(table->cell(1, column, true)->size().size.width, widths[size_t(column - 1)]) << column;
+        const DRect cell = table->cell(1, 1, true)->size(), b = inCell->objRect();
+        EXPECT_GE(b.origin.x, cell.origin.x);
+        EXPECT_GE(b.origin.y, cell.origin.y);
+        EXPECT_LE(b.origin.x + b.size.width, cell.origin.x + cell.size.width);
+        EXPECT_LE(b.origin.y + b.size.height, cell.origin.y + cell.size.height);
+
+        const auto shown = document->ngx().getPrintingImage(0);
+        ASSERT_TRUE(shown);
+        const nuvex::testing::GreyImage with = bridge_test::ToGrey(*shown);
+        nuvex::testing::DecodeOptions options;
+        options.formats = "Code128";
+        const auto decoded = nuvex::testing::Decode(with, options);
+        EXPECT_TRUE(decoded.ok) << decoded.error;
+        EXPECT_EQ(decoded.text, c.data);
+
+        // The characters' ink: dark with them, light where the bars run on
+        // without them.
+        inCell->setShowChar(false);
+        const auto bare = document->ngx().getPrintingImage(0);
+        ASSERT_TRUE(bare);
+        const nuvex::testing::GreyImage without = bridge_test::ToGrey(*bare);
+        ASSERT_EQ(with.pixels.size(), without.pixels.size());
+        size_t ink = 0;
+        for (size_t i = 0; i < with.pixels.size(); ++i)
+            if (with.pixels[i] < 128 && without.pixels[i] >= 128) ++ink;
+        EXPECT_GT(ink, 40u) << "no characters drawn";
+    }
 }
 
 }  // namespace

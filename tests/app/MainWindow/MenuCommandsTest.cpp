@@ -2,6 +2,7 @@
 // Layout items run theirs when chosen as a user chooses them: by their title.
 #include "AppDelegate.h"
 #include "MainWindow/MainWindowController.h"
+#include "LabelObjectTool/InsertTableObjectViewController.h"
 #include "Object/NCWRect.h"
 
 #include <QAction>
@@ -96,4 +97,22 @@ TEST_F(MenuCommands, LayoutItemsChosenByTitleChangeTheLabel) {
     EXPECT_EQ(document->alignToPrintArea, !was);
     fit->trigger();
     EXPECT_EQ(document->alignToPrintArea, was);
+}
+
+// Insert > Table carries no size of its own: it opens the table chooser, as
+// the toolbar's Table button does, rather than doing nothing.
+TEST_F(MenuCommands, InsertTableOpensTheTableChooser) {
+    AppDelegate delegate;
+    delegate.setLanguage();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    delegate.installMenus(window->menuBar());
+    QAction* item = menuCommandsItem(delegate.insertMenu, AppDelegate::L("Table"));
+    ASSERT_TRUE(item);
+    item->trigger();
+    InsertTableObjectViewController* chooser = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!chooser) chooser = w->findChild<InsertTableObjectViewController*>();
+    ASSERT_TRUE(chooser);
+    EXPECT_TRUE(document->allObjects(false).empty());
 }

@@ -208,8 +208,12 @@ void CTableObj::UpdateSize(int mode) {
     if (!m_XGrid.IsConsistent(m_TableSize.cx) || !m_YGrid.IsConsistent(m_TableSize.cy)) return;
     UgMode fit = UG_FIT;
     if (mode != 0 || !m_bAutoSize) {
-        UpdateCellObjSize(Normal);
-        fit = mode == 1 ? UG_GROW : UG_GROW_KEEP;
+        const bool fits = UpdateCellObjSize(Normal);
+        // An object that cannot take its cell's size (a barcode is never
+        // narrower than its narrowest module allows) widens its own column
+        // and row and the table with them: the empty ones keep their sizes
+        // rather than being squeezed to give the room back.
+        fit = mode == 1 || (mode == 0 && !fits) ? UG_GROW : UG_GROW_KEEP;
     }
     AdjustGridToPosition(CSize(0, 0));
     UpdateXGrid(fit);

@@ -12,6 +12,10 @@ namespace ngxcore {
 
 namespace {
 
+// 48 base dots of 4 units, and one dot more at the coarsest resolution, so
+// that the rectangle still measures 48 base dots once rounded to dots.
+constexpr int64_t kBcdTextBandHeight = 48 * 4 + 8;
+
 int MulDivInt(int64_t a, int64_t b, int64_t c) {
     if (c == 0) return -1;
     return int((a * b + c / 2) / c);
@@ -472,7 +476,15 @@ bool CBcdObj::MoveTo(const tagRECT& target) {
     const int w = int(rect.Width()), h = int(rect.Height());
     // The position properties fit a typed rectangle themselves, to the nearest setting.
     if (typedPlacement) return CNxObj::MoveTo(target);
-    const CSize fit = SetSize2(w, h, 8);
+    CSize fit = SetSize2(w, h, 8);
+    // A linear symbol showing its characters keeps the height they need:
+    // lower than 48 base dots the drawing leaves them out, so a rectangle
+    // that low (a table row, most often) would hide them.
+    if (barcodeData.humanReadable && protocol < 239 && protocol != kProtoPostnet && protocol != kProtoRss &&
+        protocol != kProtoImb) {
+        int64_t& across = IsRotated() ? fit.cx : fit.cy;
+        across = std::max<int64_t>(across, kBcdTextBandHeight);
+    }
     if (fit.cx == w && fit.cy == h)
         next = rect;
     else
