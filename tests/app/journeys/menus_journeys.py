@@ -229,11 +229,12 @@ def every_menu_item(j):
                 raise journey.JourneyFailed(f"the saved label holds no {kind}: {names}")
         j.step("the label holds a text, a barcode and a table")
 
-        def saved():
+        def saved(wait=4):
             stamp = os.path.getmtime(target)
             j.key("ctrl+s")
-            # A label as it was last saved (after an Undo back to it) is not written again.
-            deadline = time.time() + 4
+            # A label as it was last saved (after an Undo back to it) is not
+            # written again; one that changed is waited for longer.
+            deadline = time.time() + wait
             while os.path.getmtime(target) == stamp and time.time() < deadline:
                 time.sleep(0.2)
             m.signature = None
@@ -344,20 +345,27 @@ def every_menu_item(j):
             m.run(f"Barcode > item {i + 1}", "Insert", 2, i, expect="window")
         m.run("Image", "Insert", 6, expect="window")
         inserted = 0
-        for menu_index, entries in ((3, 6), (5, 11), (7, 29), (8, 2), (9, 2)):
-            for i in range(entries):
-                # Each insert redraws a fuller label: its menu opens later.
-                m.choose("Insert", menu_index, i, settle=0.35)
-                inserted += 1
-                time.sleep(0.3)
-        for i in (0, 1, 2, 4, 5):
-            m.choose("Insert", 10, i, settle=0.35)
-            inserted += 1
-            time.sleep(0.3)
-        xml = saved()
-        if menus_objects(xml) < count + inserted:
-            raise journey.JourneyFailed(f"the frames, symbols, clip art, stamps, calendars and shapes of the "
-                                        f"Insert menu added {menus_objects(xml) - count} objects, not {inserted}")
+        for menu_index, items in ((3, range(6)), (5, range(11)), (7, range(29)), (8, range(2)), (9, range(2)),
+                                  (10, (0, 1, 2, 4, 5))):
+            # Each submenu's items are counted together. On a loaded machine
+            # a menu can open after the keys meant for it: a submenu short of
+            # objects is chosen through once more, and that second round
+            # alone must add one object per item (an item that does nothing
+            # falls short both times).
+            for attempt in range(2):
+                for i in items:
+                    # Each insert redraws a fuller label: its menu opens later.
+                    m.choose("Insert", menu_index, i, settle=0.35)
+                    time.sleep(0.3)
+                now = menus_objects(saved(wait=15))
+                added, count = now - count, now
+                if added >= len(items):
+                    break
+                print(f"  Insert > item {menu_index + 1}: {added} objects of {len(items)}, once more", flush=True)
+            else:
+                raise journey.JourneyFailed(f"the items of Insert > item {menu_index + 1} added {added} "
+                                            f"objects, not {len(items)}")
+            inserted += len(items)
         print(f"  Insert: {inserted} frames, symbols, clip art, stamps, calendars and shapes", flush=True)
         j.step("the Insert menu's objects are on the label")
 
