@@ -62,6 +62,11 @@ class MenuRunner:
         out = self.j.xdo("search", "--onlyvisible", "--pid", str(self.j.editor.pid), "--name", ".+")
         return set(w for w in out.split() if w)
 
+    def shown(self):
+        """Every visible window of the editor, its menus among them (a menu
+        is a new window each time it opens)."""
+        return set(self.j.xdo("search", "--onlyvisible", "--pid", str(self.j.editor.pid)).split())
+
     def screen_signature(self):
         """The screen's signature, or only the canvas's where `region` is
         set: a command on the label has to change the label, not just the
@@ -91,8 +96,15 @@ class MenuRunner:
         x, y, w, h = self.titles[menu]
         row = y + MENUS_FIRST + MENUS_ROW * index + MENUS_SEPARATOR * sum(
             1 for s in MENUS_SEPARATORS[menu] if s <= index)
-        self.j.xdo("mousemove", int(x + w / 2), int(y + h / 2), "click", "1", "sleep", str(settle),
-                   "mousemove", int(x + 45), int(row), "sleep", "0.05")
+        # The pointer goes to the item only once the menu is on the screen:
+        # on a loaded machine it opens late, and a pointer that moved before
+        # leaves no item chosen for the keys.
+        before = self.shown()
+        self.j.xdo("mousemove", int(x + w / 2), int(y + h / 2), "click", "1")
+        deadline = time.time() + 10
+        while not (self.shown() - before) and time.time() < deadline:
+            time.sleep(0.03)
+        self.j.xdo("sleep", str(settle), "mousemove", int(x + 45), int(row), "sleep", "0.05")
         if not subs:
             self.j.xdo("click", "1")
         else:
