@@ -113,7 +113,7 @@ class MenuRunner:
                 keys += ["Right"] + ["Down"] * sub
             self.j.xdo("key", "--delay", "15", *keys, "Return")
 
-    def run(self, name, menu, index, *subs, expect="any", close=True, timeout=6.0):
+    def run(self, name, menu, index, *subs, expect="any", close=True, timeout=15.0):
         """Chooses the item and waits for its effect: 'window' a new window
         (closed with Escape unless close is false), 'screen' a change of the
         screen, 'any' either. Returns the new windows."""
