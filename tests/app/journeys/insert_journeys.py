@@ -63,9 +63,9 @@ def placed_objects(xml):
 # One barcode of each family the Bar Code menu offers, with data it takes:
 # (menu title, data, by the Insert menu rather than the toolbar).
 BARCODE_FAMILIES = [
-    ("CODE128", "AB-128", False),                # linear
+    ("CODE128", "AB128", False),                # linear
     ("QR Code/Micro QR Code", "QR-1", False),    # 2D matrix
-    ("PDF417", "PDF-417", True),                 # stacked
+    ("PDF417", "STACKED", True),                 # stacked
     ("POSTNET", "12345", True),                  # postal
 ]
 
