@@ -161,7 +161,7 @@ public:
     CSize GetTextExtent(const char16_t* text, int count) override;
     CSize GetTextExtent(const std::u16string& text) override;
     bool DrawPixelImage(const NxPixelImage& image, CRect destination, int sx, int sy, int sw, int sh,
-                        int orientation) override;
+                        int orientation, NxRgnBase* clip) override;
     bool DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,
                        unsigned colour) override;
     unsigned SetPixel(int x, int y, unsigned colour) override;

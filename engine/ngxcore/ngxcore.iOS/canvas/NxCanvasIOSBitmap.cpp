@@ -319,6 +319,27 @@ void OrientImage(cairo_t* cr, const CRect& destination, int orientation, int wid
     }
 }
 
+// What the clip of a canvas's own context is made of: its clip region and
+// the region of one draw, by their masks (which never change and are held
+// here, so an address is never another mask's), and the mapping of their
+// boxes. Equal ones make the same clip.
+struct ClipMakeup {
+    bool known = false;
+    int type = 0, drawType = 0;
+    tagRECT box{}, drawBox{};
+    std::shared_ptr<const RegionMask> mask, drawMask;
+    cairo_matrix_t base{};
+    bool operator==(const ClipMakeup& o) const {
+        auto same = [](const tagRECT& a, const tagRECT& b) {
+            return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+        };
+        return known && o.known && type == o.type && drawType == o.drawType && same(box, o.box) &&
+               same(drawBox, o.drawBox) && mask == o.mask && drawMask == o.drawMask && base.xx == o.base.xx &&
+               base.yx == o.base.yx && base.xy == o.base.xy && base.yy == o.base.yy && base.x0 == o.base.x0 &&
+               base.y0 == o.base.y0;
+    }
+};
+
 // Everything that decides which device pixels a kept image paints, and
 // with which values.
 struct DevicePlacement {
@@ -331,14 +352,17 @@ struct DevicePlacement {
     // The clip in device pixels; none when the target is not clipped.
     bool clipped = false;
     std::vector<cairo_rectangle_t> clip;
-    bool operator==(const DevicePlacement& o) const {
+    ClipMakeup makeup;
+    // Equal but for the clip.
+    bool SameDraw(const DevicePlacement& o) const {
         const cairo_matrix_t &a = matrix, &b = o.matrix;
-        if (!(a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0 &&
-              x == o.x && y == o.y && w == o.w && h == o.h && partX == o.partX && partY == o.partY &&
-              partW == o.partW && partH == o.partH && antialias == o.antialias && format == o.format &&
-              targetWidth == o.targetWidth && targetHeight == o.targetHeight && clipped == o.clipped &&
-              clip.size() == o.clip.size()))
-            return false;
+        return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0 &&
+               x == o.x && y == o.y && w == o.w && h == o.h && partX == o.partX && partY == o.partY &&
+               partW == o.partW && partH == o.partH && antialias == o.antialias && format == o.format &&
+               targetWidth == o.targetWidth && targetHeight == o.targetHeight;
+    }
+    bool operator==(const DevicePlacement& o) const {
+        if (!SameDraw(o) || clipped != o.clipped || clip.size() != o.clip.size()) return false;
         for (size_t i = 0; i < clip.size(); ++i) {
             const cairo_rectangle_t &p = clip[i], &q = o.clip[i];
             if (p.x != q.x || p.y != q.y || p.width != q.width || p.height != q.height) return false;
@@ -367,6 +391,8 @@ public:
     // when there are none yet or cr would paint them differently. unclipped
     // says the canvas knows cr to have no clip.
     bool PaintPlaced(cairo_t* cr, const CanvasImage& image, DevicePlacement placement, bool unclipped);
+    // The same for a clip not yet set, known by its makeup alone.
+    bool PaintKept(cairo_t* cr, DevicePlacement& placement);
 
 private:
     // The placement painted through the image's pixels last time, and the
@@ -376,9 +402,19 @@ private:
     DevicePlacement placed_;
     CairoSurfacePtr placedPixels_;
     int placedX_ = 0, placedY_ = 0;
+    // Bands of rows of the kept pixels, each as wide as the pixels of its
+    // rows that are not clear.
+    struct PixelBand {
+        int x, y, width, height;
+    };
+    std::vector<PixelBand> placedBands_;
     CairoSurfacePtr surface_;
 
     bool Place(const CanvasImage& image, const DevicePlacement& placement);
+    // Fills in the target's part of placement; false when cr would not
+    // compose kept pixels as it paints.
+    static bool Composes(cairo_t* cr, DevicePlacement& placement);
+    void PaintPixels(cairo_t* cr);
 };
 
 // The clip of cr in device pixels (cr's matrix the identity); false when it
@@ -397,8 +433,7 @@ bool WholePixelClip(cairo_t* cr, std::vector<cairo_rectangle_t>& clip) {
     return whole;
 }
 
-bool CairoPixelImage::PaintPlaced(cairo_t* cr, const CanvasImage& image, DevicePlacement placement,
-                                  bool unclipped) {
+bool CairoPixelImage::Composes(cairo_t* cr, DevicePlacement& placement) {
     // Kept pixels stand for what the plain over operator lays onto the
     // target; groups, other operators and device transforms of the target
     // go the direct way.
@@ -414,10 +449,40 @@ bool CairoPixelImage::PaintPlaced(cairo_t* cr, const CanvasImage& image, DeviceP
     if (ox != 0 || oy != 0 || scaleX != 1 || scaleY != 1) return false;
     placement.targetWidth = cairo_image_surface_get_width(target);
     placement.targetHeight = cairo_image_surface_get_height(target);
+    return true;
+}
+
+void CairoPixelImage::PaintPixels(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, placedPixels_.get(), placedX_, placedY_);
+    // Only the bands that hold pixels are composed: a shape's clear
+    // corners cost as much as its inside otherwise.
+    cairo_new_path(cr);
+    for (const PixelBand& b : placedBands_)
+        cairo_rectangle(cr, placedX_ + b.x, placedY_ + b.y, b.width, b.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+bool CairoPixelImage::PaintKept(cairo_t* cr, DevicePlacement& placement) {
+    if (!placedPixels_ || !(placed_.makeup == placement.makeup) || !Composes(cr, placement) ||
+        !placed_.SameDraw(placement))
+        return false;
+    // The kept pixels already hold the clip's work: outside it they are
+    // clear, and over them the target stays as it is.
+    PaintPixels(cr);
+    return true;
+}
+
+bool CairoPixelImage::PaintPlaced(cairo_t* cr, const CanvasImage& image, DevicePlacement placement,
+                                  bool unclipped) {
+    if (!Composes(cr, placement)) return false;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     placement.clipped = !unclipped;
     bool placed = unclipped || WholePixelClip(cr, placement.clip);
+    cairo_restore(cr);
     if (placed && !(placedPixels_ && placed_ == placement)) {
         // A placement seen once is painted directly: most are never met
         // again, and keeping their pixels would double the memory.
@@ -430,10 +495,10 @@ bool CairoPixelImage::PaintPlaced(cairo_t* cr, const CanvasImage& image, DeviceP
         }
     }
     if (placed) {
-        cairo_set_source_surface(cr, placedPixels_.get(), placedX_, placedY_);
-        cairo_paint(cr);
+        // The makeup of the clip this draw met, for the next one.
+        placed_.makeup = placement.makeup;
+        PaintPixels(cr);
     }
-    cairo_restore(cr);
     return placed;
 }
 
@@ -513,6 +578,20 @@ bool CairoPixelImage::Place(const CanvasImage& image, const DevicePlacement& p) 
         }
     }
     cairo_surface_mark_dirty(pixels.get());
+    placedBands_.clear();
+    constexpr int kBandRows = 8;
+    for (int top = 0; top < h; top += kBandRows) {
+        const int bottom = std::min(top + kBandRows, h);
+        int first = w, end = 0;
+        for (int row = top; row < bottom; ++row) {
+            const auto* d = reinterpret_cast<const uint32_t*>(out + size_t(row) * size_t(stride));
+            int l = 0, r = w;
+            while (l < w && d[l] == 0) ++l;
+            while (r > l && d[r - 1] == 0) --r;
+            if (l < r) first = std::min(first, l), end = std::max(end, r);
+        }
+        if (first < end) placedBands_.push_back({first, top, end - first, bottom - top});
+    }
     placedPixels_ = std::move(pixels);
     placed_ = p;
     placedX_ = x;
@@ -523,7 +602,7 @@ bool CairoPixelImage::Place(const CanvasImage& image, const DevicePlacement& p) 
 }  // namespace
 
 bool NxCanvasIOS::DrawPixelImage(const NxPixelImage& kept, CRect destination, int sx, int sy, int sw, int sh,
-                                 int orientation) {
+                                 int orientation, NxRgnBase* clipRegion) {
     if (!context_ || !kept.IsValid()) return false;
     // Rows are packed: a width Cairo would pad cannot share the pixels.
     if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, kept.Width()) != kept.Width() * 4) return false;
@@ -535,24 +614,60 @@ bool NxCanvasIOS::DrawPixelImage(const NxPixelImage& kept, CRect destination, in
     }
     CanvasImage image;
     if (!image.Share(platform->Surface())) return false;
+    auto* region = dynamic_cast<NxRgnIOS*>(clipRegion);
+    if (clipRegion && !region) return false;
+    // The clip of a context of the canvas's own is all made here, from the
+    // clip region and the draw's region through the base mapping.
+    ClipMakeup makeup;
+    if (context_ == ownedContext_.get()) {
+        makeup.known = true;
+        makeup.type = clip_.Type();
+        clip_.GetRgnBox(&makeup.box);
+        makeup.mask = clip_.SharedMask();
+        makeup.drawType = region ? region->Type() : -1;
+        if (region) region->GetRgnBox(&makeup.drawBox);
+        if (region) makeup.drawMask = region->SharedMask();
+        makeup.base = base_;
+    }
+    auto place = [&](int srcX, int srcY, DevicePlacement& placement) {
+        placement.x = double(destination.left), placement.y = double(destination.top);
+        placement.w = destination.Width(), placement.h = destination.Height();
+        cairo_get_matrix(context_, &placement.matrix);
+        placement.partX = srcX, placement.partY = srcY, placement.partW = sw, placement.partH = sh;
+        placement.antialias = cairo_get_antialias(context_);
+        placement.makeup = makeup;
+    };
     PushState();
     int srcX = 0, srcY = 0;
     OrientImage(context_, destination, orientation, image.Width(), image.Height(), sx, sy, sw, sh, srcX, srcY);
-    if (image.Crop(srcX, srcY, sw, sh)) {
-        const double L = double(destination.left), T = double(destination.top);
-        const double W = destination.Width(), H = destination.Height();
+    bool drawn = false;
+    if (makeup.known && image.Crop(srcX, srcY, sw, sh)) {
         DevicePlacement placement;
-        cairo_get_matrix(context_, &placement.matrix);
-        placement.x = L, placement.y = T, placement.w = W, placement.h = H;
-        placement.partX = srcX, placement.partY = srcY, placement.partW = sw, placement.partH = sh;
-        placement.antialias = cairo_get_antialias(context_);
+        place(srcX, srcY, placement);
+        drawn = platform->PaintKept(context_, placement);
+    }
+    PopState();
+    if (drawn) return true;
+
+    const int saved = region ? SaveCanvas() : 0;
+    if (region) SelectClipRgn(region, RGN_AND);
+    PushState();
+    OrientImage(context_, destination, orientation, image.Width(), image.Height(), sx, sy, sw, sh, srcX, srcY);
+    if (image.Crop(srcX, srcY, sw, sh)) {
+        DevicePlacement placement;
+        place(srcX, srcY, placement);
         // Cairo does not list "no clip" as rectangles; a context of the
         // canvas's own without a clip region has none.
         const bool unclipped = context_ == ownedContext_.get() && clip_.Type() == kRgnCleared;
         if (!platform->PaintPlaced(context_, image, std::move(placement), unclipped))
-            image.Draw(context_, L, T, W, H, true);
+            image.Draw(context_, double(destination.left), double(destination.top), destination.Width(),
+                       destination.Height(), true);
     }
     PopState();
+    if (region) {
+        SelectClipRgn(nullptr);
+        RestoreCanvas(saved);
+    }
     return true;
 }
 
