@@ -319,6 +319,23 @@ bool SamePicture(cairo_surface_t* peer) {
     return inked > size_t(w) * size_t(h) / 4 && differing < size_t(w) * size_t(h) / 100;
 }
 
+// One draw of the peer; a function of its own, so that an instruction
+// count can be taken of it alone (valgrind's --toggle-collect).
+[[gnu::noinline]] void PaintPeerPicture(cairo_t* cr, const PeerPicture& picture) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    for (size_t i = 0; i < picture.star.size(); ++i) {
+        const double px = double(picture.star[i].x), py = double(picture.star[i].y);
+        i ? cairo_line_to(cr, px, py) : cairo_move_to(cr, px, py);
+    }
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, picture.scaled, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_flush(cairo_get_target(cr));
+}
+
 // The already decoded, already scaled picture painted through the star on
 // a white page of the print image's size and format.
 void BM_Cairo(benchmark::State& state) {
@@ -334,20 +351,7 @@ void BM_Cairo(benchmark::State& state) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    for (auto _ : state) {
-        cairo_save(cr);
-        cairo_new_path(cr);
-        for (size_t i = 0; i < picture.star.size(); ++i) {
-            const double px = double(picture.star[i].x), py = double(picture.star[i].y);
-            i ? cairo_line_to(cr, px, py) : cairo_move_to(cr, px, py);
-        }
-        cairo_close_path(cr);
-        cairo_clip(cr);
-        cairo_set_source_surface(cr, picture.scaled, 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        cairo_surface_flush(surface);
-    }
+    for (auto _ : state) PaintPeerPicture(cr, picture);
     const bool same = SamePicture(surface);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
