@@ -639,7 +639,8 @@ bool NxCanvasIOS::DrawPixelImage(const NxPixelImage& kept, CRect destination, in
     };
     PushState();
     int srcX = 0, srcY = 0;
-    OrientImage(context_, destination, orientation, image.Width(), image.Height(), sx, sy, sw, sh, srcX, srcY);
+    OrientImage(context_, destination, orientation, image.Width(), image.Height(), sx, sy, sw, sh, srcX,
+                srcY);
     bool drawn = false;
     if (makeup.known && image.Crop(srcX, srcY, sw, sh)) {
         DevicePlacement placement;
@@ -652,7 +653,8 @@ bool NxCanvasIOS::DrawPixelImage(const NxPixelImage& kept, CRect destination, in
     const int saved = region ? SaveCanvas() : 0;
     if (region) SelectClipRgn(region, RGN_AND);
     PushState();
-    OrientImage(context_, destination, orientation, image.Width(), image.Height(), sx, sy, sw, sh, srcX, srcY);
+    OrientImage(context_, destination, orientation, image.Width(), image.Height(), sx, sy, sw, sh, srcX,
+                srcY);
     if (image.Crop(srcX, srcY, sw, sh)) {
         DevicePlacement placement;
         place(srcX, srcY, placement);
@@ -675,7 +677,8 @@ void NxCanvasIOS::PaintImage(CanvasImage& image, CRect destination, int sx, int 
                              int orientation) {
     PushState();
     int srcX = 0, srcY = 0;
-    OrientImage(context_, destination, orientation, image.Width(), image.Height(), sx, sy, sw, sh, srcX, srcY);
+    OrientImage(context_, destination, orientation, image.Width(), image.Height(), sx, sy, sw, sh, srcX,
+                srcY);
     if (image.Crop(srcX, srcY, sw, sh))
         image.Draw(context_, double(destination.left), double(destination.top), destination.Width(),
                    destination.Height(), true);

@@ -271,8 +271,8 @@ std::vector<unsigned char> Greys(cairo_surface_t* s) {
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     std::vector<unsigned char> g(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s));
+        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                            size_t(y) * cairo_image_surface_get_stride(s));
         for (int x = 0; x < w; ++x) {
             const uint32_t r = row[x] >> 16 & 0xFF, gr = row[x] >> 8 & 0xFF, b = row[x] & 0xFF;
             g[size_t(y) * size_t(w) + size_t(x)] = uint8_t((r * 299 + gr * 587 + b * 114 + 500) / 1000);
@@ -312,7 +312,8 @@ bool SamePicture(cairo_surface_t* peer) {
     size_t differing = 0, inked = 0;
     for (int y = 0; y < std::min(h, ph); ++y)
         for (int x = 0; x < w; ++x) {
-            const int a = ours[size_t(y) * size_t(w) + size_t(x)], b = theirs[size_t(y) * size_t(w) + size_t(x)];
+            const int a = ours[size_t(y) * size_t(w) + size_t(x)],
+                      b = theirs[size_t(y) * size_t(w) + size_t(x)];
             differing += std::abs(a - b) > 12;
             inked += a != 255;
         }

@@ -54,9 +54,8 @@ struct Placement {
     uint32_t page;  // what lies under the picture, kept pixels being composed onto it
 };
 
-std::vector<unsigned char> Print(NxCanvas& canvas, CBitmapObj& o, uint32_t page) {
-    canvas.FillSolidRect(CRect(0, 0, 1000, 700), page);
-    o.Draw(&canvas, INxObj::Print);
+// The print image's bytes.
+std::vector<unsigned char> Page(NxCanvas& canvas) {
     cairo_surface_t* image = canvas.GetPrintingImage();
     EXPECT_NE(image, nullptr);
     if (!image) return {};
@@ -65,6 +64,25 @@ std::vector<unsigned char> Print(NxCanvas& canvas, CBitmapObj& o, uint32_t page)
         d, d + size_t(cairo_image_surface_get_stride(image)) * size_t(cairo_image_surface_get_height(image)));
     cairo_surface_destroy(image);
     return bytes;
+}
+
+std::vector<unsigned char> Print(NxCanvas& canvas, CBitmapObj& o, uint32_t page) {
+    canvas.FillSolidRect(CRect(0, 0, 1000, 700), page);
+    o.Draw(&canvas, INxObj::Print);
+    return Page(canvas);
+}
+
+std::unique_ptr<CBitmapObj> Placed(const Placement& c, const std::vector<unsigned char>& bmp) {
+    auto o = std::make_unique<CBitmapObj>(c.position, 0);
+    EXPECT_TRUE(o->SetImageBytes(bmp.data(), uint32_t(bmp.size()), false, false));
+    o->MoveTo(c.position);
+    o->m_nFlip = c.flip;
+    o->m_bTrimming = c.trimming;
+    o->m_trimmingShape = c.shape;
+    if (c.trimming) o->m_rcTrimming = c.part;
+    o->m_bTransparent = c.transparent;
+    o->m_transparentColor = 0xFFFFFF;
+    return o;
 }
 
 // How many bytes of two print images differ; a whole vector in a failure
@@ -82,8 +100,8 @@ TEST(PictureRedraw, EveryDrawInOnePlaceLeavesThePixelsOfTheFirst) {
     GetResourceDir(fonts, data, nxd, icu);
     InitQEKdata(data);
     const Placement cases[] = {
-        {"enlarged onto a grey page, star and transparency", 300, true, 60, 40, CRect(0, 0, 600, 400), 0, true,
-         6, CRect(0, 0, 60, 40), true, 0xFFFFFF},
+        {"enlarged onto a grey page, star and transparency", 300, true, 60, 40, CRect(0, 0, 600, 400), 0,
+         true, 6, CRect(0, 0, 60, 40), true, 0xFFFFFF},
         {"reduced at an odd resolution and offset", 203, true, 240, 160, CRect(37, 53, 488, 352), 0, false, 0,
          CRect(), false, 0xFFFFFF},
         {"mirrored left to right", 203, true, 90, 50, CRect(11, 7, 611, 407), 1, false, 0, CRect(), true,
@@ -106,40 +124,16 @@ TEST(PictureRedraw, EveryDrawInOnePlaceLeavesThePixelsOfTheFirst) {
         s.monochrome = c.grey;
         ASSERT_TRUE(canvas.CreateCanvas(u"", u"printer", s));
         const auto bmp = Busy(c.imageW, c.imageH);
-        CBitmapObj o(c.position, 0);
-        ASSERT_TRUE(o.SetImageBytes(bmp.data(), uint32_t(bmp.size()), false, false));
-        o.MoveTo(c.position);
-        o.m_nFlip = c.flip;
-        o.m_bTrimming = c.trimming;
-        o.m_trimmingShape = c.shape;
-        if (c.trimming) o.m_rcTrimming = c.part;
-        o.m_bTransparent = c.transparent;
-        o.m_transparentColor = 0xFFFFFF;
-        const auto first = Print(canvas, o, c.page);
+        auto o = Placed(c, bmp);
+        const auto first = Print(canvas, *o, c.page);
         ASSERT_FALSE(first.empty());
-        const auto blank = [&] {
-            canvas.FillSolidRect(CRect(0, 0, 1000, 700), c.page);
-            cairo_surface_t* image = canvas.GetPrintingImage();
-            const unsigned char* d = cairo_image_surface_get_data(image);
-            std::vector<unsigned char> bytes(d, d + size_t(cairo_image_surface_get_stride(image)) *
-                                                        size_t(cairo_image_surface_get_height(image)));
-            cairo_surface_destroy(image);
-            return bytes;
-        }();
-        EXPECT_NE(first, blank) << "the picture shows";
-        for (int again = 0; again < 3; ++again) EXPECT_EQ(Differences(Print(canvas, o, c.page), first), 0u) << "draw " << again + 2;
+        canvas.FillSolidRect(CRect(0, 0, 1000, 700), c.page);
+        EXPECT_NE(first, Page(canvas)) << "the picture shows";
+        for (int again = 0; again < 3; ++again)
+            EXPECT_EQ(Differences(Print(canvas, *o, c.page), first), 0u) << "draw " << again + 2;
         // Another object of the same pixels shares the kept image, and with
         // it the kept placement.
-        CBitmapObj copy(c.position, 0);
-        ASSERT_TRUE(copy.SetImageBytes(bmp.data(), uint32_t(bmp.size()), false, false));
-        copy.MoveTo(c.position);
-        copy.m_nFlip = c.flip;
-        copy.m_bTrimming = c.trimming;
-        copy.m_trimmingShape = c.shape;
-        if (c.trimming) copy.m_rcTrimming = c.part;
-        copy.m_bTransparent = c.transparent;
-        copy.m_transparentColor = 0xFFFFFF;
-        EXPECT_EQ(Differences(Print(canvas, copy, c.page), first), 0u) << "another object";
+        EXPECT_EQ(Differences(Print(canvas, *Placed(c, bmp), c.page), first), 0u) << "another object";
     }
     PictureCache::Clear();
     g_bInitNgx = false;
