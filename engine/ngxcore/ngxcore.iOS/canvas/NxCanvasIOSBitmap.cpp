@@ -545,7 +545,10 @@ bool CairoPixelImage::Place(const CanvasImage& image, const DevicePlacement& p) 
     bottom = std::min(std::ceil(bottom) + 1, double(p.targetHeight));
     if (!(left < right && top < bottom)) return false;
     const int x = int(left), y = int(top), w = int(right - left), h = int(bottom - top);
-    if (int64_t(x + w) * (y + h) > NxPixelImage::kMaxPixels / 4) return false;
+    // The two paints below span the target from its corner; beyond a page
+    // of this size their memory outweighs what keeping saves.
+    constexpr int64_t kMaxPaintedPixels = int64_t(1) << 24;
+    if (int64_t(x + w) * (y + h) > kMaxPaintedPixels) return false;
     // The paint's own composition onto black gives each pixel's colour as
     // it is laid on, and onto white its coverage as well: over makes
     // black c and white c + 255 - a. Kept as one premultiplied pixel, it
