@@ -210,8 +210,9 @@ public:
         return canvas->DrawImage(bmp, destination, sx, sy, sw, sh, orientation, unused);
     }
     bool DrawPixelImage(const NxPixelImage& image, CRect destination, int sx, int sy, int sw, int sh,
-                        int orientation) {
-        return canvas->DrawPixelImage(image, destination, sx, sy, sw, sh, orientation);
+                        int orientation, NxRgn* clip = nullptr) {
+        return canvas->DrawPixelImage(image, destination, sx, sy, sw, sh, orientation,
+                                      clip ? static_cast<NxRgnBase*>(*clip) : nullptr);
     }
     bool DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,
                        unsigned colour) {

@@ -168,10 +168,12 @@ public:
     virtual float GetScale() = 0;
     virtual bool SetAllowsAntialiasing(bool on) = 0;
     // DrawImage for a kept image: the part (sx, sy, sw, sh), counted from
-    // the top row, into destination, turned or flipped by orientation. The
-    // back end keeps what it makes of the pixels with the image.
+    // the top row, into destination, turned or flipped by orientation, and
+    // clipped as well to the device region clip when there is one (as if
+    // selected with RGN_AND for the draw alone). The back end keeps what it
+    // makes of the pixels with the image.
     virtual bool DrawPixelImage(const NxPixelImage& image, CRect destination, int sx, int sy, int sw, int sh,
-                                int orientation) = 0;
+                                int orientation, NxRgnBase* clip) = 0;
     // PolyPolygon for outlines the caller fills many times over, such as
     // the glyphs of a pattern: the back end may keep what a solid fill
     // without a pen covers and paint it again from there.

@@ -403,23 +403,18 @@ const NxPixelImage* CBitmapObj::KeepDrawImage(NxCanvas* canvas, uint32_t flags) 
 
 void CBitmapObj::DrawBMP(NxCanvas* canvas, const CRect& dest, uint32_t flags, const CRect& src) {
     if (!m_pBmp) return;
-    int saved = 0;
+    NxRgn* region = nullptr;
     if (m_bTrimming) {
         tagRECT device = Normalised(dest);
         canvas->LPtoDP(&device);
         device = Normalised(CRect(device));
-        if (NxRgn* region = KeepClipRgn(device)) {
-            saved = canvas->SaveCanvas();
-            canvas->SelectClipRgn(region, 1);
-        }
+        region = KeepClipRgn(device);
     }
+    // The canvas clips to the trimming shape itself: a picture it has
+    // kept in this place needs no clip of its own.
     if (const NxPixelImage* image = KeepDrawImage(canvas, flags))
         canvas->DrawPixelImage(*image, dest, int(src.left), int(src.top), int(src.right - src.left),
-                               int(src.bottom - src.top), GetFlipType());
-    if (saved) {
-        canvas->SelectClipRgn(nullptr);
-        canvas->RestoreCanvas(saved);
-    }
+                               int(src.bottom - src.top), GetFlipType(), region);
 }
 
 void CBitmapObj::DrawMetaFile(NxCanvas* canvas, const CRect& rect, unsigned, const uint32_t* colour) {

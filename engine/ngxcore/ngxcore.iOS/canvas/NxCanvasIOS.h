@@ -161,7 +161,7 @@ public:
     CSize GetTextExtent(const char16_t* text, int count) override;
     CSize GetTextExtent(const std::u16string& text) override;
     bool DrawPixelImage(const NxPixelImage& image, CRect destination, int sx, int sy, int sw, int sh,
-                        int orientation) override;
+                        int orientation, NxRgnBase* clip) override;
     bool DrawMaskImage(unsigned char* coverage, int x, int y, int width, int height, int bytesPerRow,
                        unsigned colour) override;
     unsigned SetPixel(int x, int y, unsigned colour) override;
@@ -284,6 +284,13 @@ private:
     int viewportExtX_ = 720, viewportExtY_ = 720;
     int64_t currentX_ = 0, currentY_ = 0;
     NxRgnIOS clip_;
+    // The rectangles of the last clip mask applied, in its own pixels.
+    struct ClipRun {
+        int x, y, w, h;
+    };
+    static void MaskRuns(const RegionMask& mask, std::vector<ClipRun>& runs);
+    std::shared_ptr<const RegionMask> clipRunsMask_;
+    std::vector<ClipRun> clipRuns_;
 
     // Colours and modes.
     unsigned bkColour_ = 0xFFFFFF;

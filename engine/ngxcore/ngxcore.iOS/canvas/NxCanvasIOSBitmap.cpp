@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "canvas/CanvasImage.h"
 #include "canvas/DirectPixels.h"
@@ -287,7 +288,94 @@ bool NxCanvasIOS::DrawImage(unsigned char* bmp, CRect destination, int sx, int s
 
 namespace {
 
+// The user space a picture lands in for each orientation: 2 turns it half
+// round, 4 mirrors it left to right and 6 top to bottom. The part's corner
+// is then counted in the rows of the bottom-up image.
+void OrientImage(cairo_t* cr, const CRect& destination, int orientation, int width, int height, int sx,
+                 int sy, int sw, int sh, int& srcX, int& srcY) {
+    const double L = double(destination.left), T = double(destination.top);
+    const double W = destination.Width(), H = destination.Height();
+    srcX = sx;
+    srcY = height - sy - sh;
+    switch (orientation) {
+        case 2:
+            cairo_rotate(cr, M_PI);
+            cairo_translate(cr, -(2 * L + W), -(2 * T + H));
+            srcX = width - (sx + sw);
+            srcY = sy;
+            break;
+        case 4:
+            cairo_scale(cr, -1, 1);
+            cairo_translate(cr, -(2 * L + W), 0);
+            srcX = width - (sx + sw);
+            break;
+        case 6:
+            cairo_scale(cr, 1, -1);
+            cairo_translate(cr, 0, -(2 * T + H));
+            srcY = sy;
+            break;
+        default:
+            break;
+    }
+}
+
+// What the clip of a canvas's own context is made of: its clip region and
+// the region of one draw, by their masks (which never change and are held
+// here, so an address is never another mask's), and the mapping of their
+// boxes. Equal ones make the same clip.
+struct ClipMakeup {
+    bool known = false;
+    int type = 0, drawType = 0;
+    tagRECT box{}, drawBox{};
+    std::shared_ptr<const RegionMask> mask, drawMask;
+    cairo_matrix_t base{};
+    bool operator==(const ClipMakeup& o) const {
+        auto same = [](const tagRECT& a, const tagRECT& b) {
+            return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+        };
+        return known && o.known && type == o.type && drawType == o.drawType && same(box, o.box) &&
+               same(drawBox, o.drawBox) && mask == o.mask && drawMask == o.drawMask && base.xx == o.base.xx &&
+               base.yx == o.base.yx && base.xy == o.base.xy && base.yy == o.base.yy && base.x0 == o.base.x0 &&
+               base.y0 == o.base.y0;
+    }
+};
+
+// Everything that decides which device pixels a kept image paints, and
+// with which values.
+struct DevicePlacement {
+    cairo_matrix_t matrix{};
+    double x = 0, y = 0, w = 0, h = 0;
+    int partX = 0, partY = 0, partW = 0, partH = 0;
+    cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
+    cairo_format_t format = CAIRO_FORMAT_INVALID;
+    int targetWidth = 0, targetHeight = 0;
+    // The clip in device pixels; none when the target is not clipped.
+    bool clipped = false;
+    std::vector<cairo_rectangle_t> clip;
+    ClipMakeup makeup;
+    // Equal but for the clip.
+    bool SameDraw(const DevicePlacement& o) const {
+        const cairo_matrix_t &a = matrix, &b = o.matrix;
+        return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0 &&
+               x == o.x && y == o.y && w == o.w && h == o.h && partX == o.partX && partY == o.partY &&
+               partW == o.partW && partH == o.partH && antialias == o.antialias && format == o.format &&
+               targetWidth == o.targetWidth && targetHeight == o.targetHeight;
+    }
+    bool operator==(const DevicePlacement& o) const {
+        if (!SameDraw(o) || clipped != o.clipped || clip.size() != o.clip.size()) return false;
+        for (size_t i = 0; i < clip.size(); ++i) {
+            const cairo_rectangle_t &p = clip[i], &q = o.clip[i];
+            if (p.x != q.x || p.y != q.y || p.width != q.width || p.height != q.height) return false;
+        }
+        return true;
+    }
+};
+
 // The Cairo surface over a kept image's own pixels, made on its first draw.
+// A picture drawn again in the same place, as a label printed record after
+// record or a screen repainted without zoom or scroll, is also kept as the
+// device pixels its scaling made: painting those is a copy through the clip
+// instead of a filtered resampling of the whole image.
 class CairoPixelImage : public NxPixelImage::Platform {
 public:
     explicit CairoPixelImage(const NxPixelImage& image)
@@ -298,14 +386,226 @@ public:
         return cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS ? surface_.get() : nullptr;
     }
 
+    // Paints the part of image into (x, y, w, h) of cr's user space from
+    // the device pixels kept for this placement; false, with nothing drawn,
+    // when there are none yet or cr would paint them differently. unclipped
+    // says the canvas knows cr to have no clip.
+    bool PaintPlaced(cairo_t* cr, const CanvasImage& image, DevicePlacement placement, bool unclipped);
+    // The same for a clip not yet set, known by its makeup alone.
+    bool PaintKept(cairo_t* cr, DevicePlacement& placement);
+
 private:
+    // The placement painted through the image's pixels last time, and the
+    // device pixels kept for one placement with their device corner.
+    DevicePlacement seen_;
+    bool haveSeen_ = false;
+    DevicePlacement placed_;
+    CairoSurfacePtr placedPixels_;
+    int placedX_ = 0, placedY_ = 0;
+    // Bands of rows of the kept pixels, each as wide as the pixels of its
+    // rows that are not clear.
+    struct PixelBand {
+        int x, y, width, height;
+    };
+    std::vector<PixelBand> placedBands_;
     CairoSurfacePtr surface_;
+
+    bool Place(const CanvasImage& image, const DevicePlacement& placement);
+    // Fills in the target's part of placement; false when cr would not
+    // compose kept pixels as it paints.
+    static bool Composes(cairo_t* cr, DevicePlacement& placement);
+    void PaintPixels(cairo_t* cr);
 };
+
+// The clip of cr in device pixels (cr's matrix the identity); false when it
+// is not made of whole pixels.
+bool WholePixelClip(cairo_t* cr, std::vector<cairo_rectangle_t>& clip) {
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    bool whole = list->status == CAIRO_STATUS_SUCCESS;
+    clip.clear();
+    for (int i = 0; whole && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        whole = r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+                r.height == std::floor(r.height);
+        clip.push_back(r);
+    }
+    cairo_rectangle_list_destroy(list);
+    return whole;
+}
+
+bool CairoPixelImage::Composes(cairo_t* cr, DevicePlacement& placement) {
+    // Kept pixels stand for what the plain over operator lays onto the
+    // target; groups, other operators and device transforms of the target
+    // go the direct way.
+    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_get_group_target(cr) != target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    placement.format = cairo_image_surface_get_format(target);
+    if (placement.format != CAIRO_FORMAT_RGB24 && placement.format != CAIRO_FORMAT_ARGB32) return false;
+    double ox = 0, oy = 0, scaleX = 1, scaleY = 1;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    if (ox != 0 || oy != 0 || scaleX != 1 || scaleY != 1) return false;
+    placement.targetWidth = cairo_image_surface_get_width(target);
+    placement.targetHeight = cairo_image_surface_get_height(target);
+    return true;
+}
+
+void CairoPixelImage::PaintPixels(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, placedPixels_.get(), placedX_, placedY_);
+    // Only the bands that hold pixels are composed: a shape's clear
+    // corners cost as much as its inside otherwise.
+    cairo_new_path(cr);
+    for (const PixelBand& b : placedBands_)
+        cairo_rectangle(cr, placedX_ + b.x, placedY_ + b.y, b.width, b.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+bool CairoPixelImage::PaintKept(cairo_t* cr, DevicePlacement& placement) {
+    if (!placedPixels_ || !(placed_.makeup == placement.makeup) || !Composes(cr, placement) ||
+        !placed_.SameDraw(placement))
+        return false;
+    // The kept pixels already hold the clip's work: outside it they are
+    // clear, and over them the target stays as it is.
+    PaintPixels(cr);
+    return true;
+}
+
+bool CairoPixelImage::PaintPlaced(cairo_t* cr, const CanvasImage& image, DevicePlacement placement,
+                                  bool unclipped) {
+    if (!Composes(cr, placement)) return false;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    placement.clipped = !unclipped;
+    bool placed = unclipped || WholePixelClip(cr, placement.clip);
+    cairo_restore(cr);
+    if (placed && !(placedPixels_ && placed_ == placement)) {
+        // A placement seen once is painted directly: most are never met
+        // again, and keeping their pixels would double the memory.
+        if (!(haveSeen_ && seen_ == placement)) {
+            seen_ = std::move(placement);
+            haveSeen_ = true;
+            placed = false;
+        } else {
+            placed = Place(image, placement);
+        }
+    }
+    if (placed) {
+        // The makeup of the clip this draw met, for the next one.
+        placed_.makeup = placement.makeup;
+        PaintPixels(cr);
+    }
+    return placed;
+}
+
+// The device pixels of a direct paint of image at placement p onto a
+// target of p's format and clip, w x h from the device origin, holding one
+// opaque colour (black or white). The origin stays where the target's is:
+// moved by whole pixels, the filter's fixed-point steps round otherwise.
+CairoSurfacePtr PaintOnto(const CanvasImage& image, const DevicePlacement& p, int w, int h, bool white) {
+    CairoSurfacePtr s(cairo_image_surface_create(p.format, w, h));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    unsigned char* data = cairo_image_surface_get_data(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
+    std::fill_n(reinterpret_cast<uint32_t*>(data), size_t(stride) / 4 * size_t(h),
+                white ? 0xFFFFFFFFu : 0xFF000000u);
+    cairo_surface_mark_dirty(s.get());
+    CairoContextPtr cr(cairo_create(s.get()));
+    cairo_set_antialias(cr.get(), p.antialias);
+    if (p.clipped) {
+        for (const cairo_rectangle_t& r : p.clip) cairo_rectangle(cr.get(), r.x, r.y, r.width, r.height);
+        cairo_clip(cr.get());
+    }
+    cairo_set_matrix(cr.get(), &p.matrix);
+    image.Draw(cr.get(), p.x, p.y, p.w, p.h, true);
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cr.reset();
+    cairo_surface_flush(s.get());
+    return s;
+}
+
+bool CairoPixelImage::Place(const CanvasImage& image, const DevicePlacement& p) {
+    placedPixels_.reset();
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    const double xs[2] = {p.x, p.x + p.w}, ys[2] = {p.y, p.y + p.h};
+    for (double ux : xs)
+        for (double uy : ys) {
+            double dx = ux, dy = uy;
+            cairo_matrix_transform_point(&p.matrix, &dx, &dy);
+            left = std::min(left, dx), right = std::max(right, dx);
+            top = std::min(top, dy), bottom = std::max(bottom, dy);
+        }
+    // Pixels off the target are never seen, whatever the clip.
+    left = std::max(std::floor(left) - 1, 0.0), top = std::max(std::floor(top) - 1, 0.0);
+    right = std::min(std::ceil(right) + 1, double(p.targetWidth));
+    bottom = std::min(std::ceil(bottom) + 1, double(p.targetHeight));
+    if (!(left < right && top < bottom)) return false;
+    const int x = int(left), y = int(top), w = int(right - left), h = int(bottom - top);
+    // The two paints below span the target from its corner; beyond a page
+    // of this size their memory outweighs what keeping saves.
+    constexpr int64_t kMaxPaintedPixels = int64_t(1) << 24;
+    if (int64_t(x + w) * (y + h) > kMaxPaintedPixels) return false;
+    // The paint's own composition onto black gives each pixel's colour as
+    // it is laid on, and onto white its coverage as well: over makes
+    // black c and white c + 255 - a. Kept as one premultiplied pixel, it
+    // composes onto any target exactly as the paint would, with every
+    // rounding of the filter, the rectangle's edges and the clip.
+    CairoSurfacePtr black = PaintOnto(image, p, x + w, y + h, false);
+    CairoSurfacePtr white = black ? PaintOnto(image, p, x + w, y + h, true) : nullptr;
+    CairoSurfacePtr pixels(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    if (!white || cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return false;
+    const int stride = cairo_image_surface_get_stride(pixels.get());
+    const int paintedStride = cairo_image_surface_get_stride(black.get());
+    const unsigned char *b = cairo_image_surface_get_data(black.get()),
+                        *wh = cairo_image_surface_get_data(white.get());
+    unsigned char* out = cairo_image_surface_get_data(pixels.get());
+    for (int row = 0; row < h; ++row) {
+        const size_t from = size_t(y + row) * size_t(paintedStride) + size_t(x) * 4;
+        const auto* kb = reinterpret_cast<const uint32_t*>(b + from);
+        const auto* kw = reinterpret_cast<const uint32_t*>(wh + from);
+        auto* d = reinterpret_cast<uint32_t*>(out + size_t(row) * size_t(stride));
+        for (int col = 0; col < w; ++col) {
+            const uint32_t cb = kb[col], cw = kw[col];
+            const uint32_t a = 255 - ((cw >> 8 & 0xFF) - (cb >> 8 & 0xFF));
+            // Every channel must tell the same coverage; otherwise the
+            // paint is not a plain over and is not kept.
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const uint32_t vb = cb >> shift & 0xFF, vw = cw >> shift & 0xFF;
+                if (vw < vb || 255 - (vw - vb) != a || vb > a) return false;
+            }
+            d[col] = a << 24 | (cb & 0xFFFFFF);
+        }
+    }
+    cairo_surface_mark_dirty(pixels.get());
+    placedBands_.clear();
+    constexpr int kBandRows = 8;
+    for (int top = 0; top < h; top += kBandRows) {
+        const int bottom = std::min(top + kBandRows, h);
+        int first = w, end = 0;
+        for (int row = top; row < bottom; ++row) {
+            const auto* d = reinterpret_cast<const uint32_t*>(out + size_t(row) * size_t(stride));
+            int l = 0, r = w;
+            while (l < w && d[l] == 0) ++l;
+            while (r > l && d[r - 1] == 0) --r;
+            if (l < r) first = std::min(first, l), end = std::max(end, r);
+        }
+        if (first < end) placedBands_.push_back({first, top, end - first, bottom - top});
+    }
+    placedPixels_ = std::move(pixels);
+    placed_ = p;
+    placedX_ = x;
+    placedY_ = y;
+    return true;
+}
 
 }  // namespace
 
 bool NxCanvasIOS::DrawPixelImage(const NxPixelImage& kept, CRect destination, int sx, int sy, int sw, int sh,
-                                 int orientation) {
+                                 int orientation, NxRgnBase* clipRegion) {
     if (!context_ || !kept.IsValid()) return false;
     // Rows are packed: a width Cairo would pad cannot share the pixels.
     if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, kept.Width()) != kept.Width() * 4) return false;
@@ -317,38 +617,74 @@ bool NxCanvasIOS::DrawPixelImage(const NxPixelImage& kept, CRect destination, in
     }
     CanvasImage image;
     if (!image.Share(platform->Surface())) return false;
-    PaintImage(image, destination, sx, sy, sw, sh, orientation);
+    auto* region = dynamic_cast<NxRgnIOS*>(clipRegion);
+    if (clipRegion && !region) return false;
+    // The clip of a context of the canvas's own is all made here, from the
+    // clip region and the draw's region through the base mapping.
+    ClipMakeup makeup;
+    if (context_ == ownedContext_.get()) {
+        makeup.known = true;
+        makeup.type = clip_.Type();
+        clip_.GetRgnBox(&makeup.box);
+        makeup.mask = clip_.SharedMask();
+        makeup.drawType = region ? region->Type() : -1;
+        if (region) region->GetRgnBox(&makeup.drawBox);
+        if (region) makeup.drawMask = region->SharedMask();
+        makeup.base = base_;
+    }
+    auto place = [&](int srcX, int srcY, DevicePlacement& placement) {
+        placement.x = double(destination.left), placement.y = double(destination.top);
+        placement.w = destination.Width(), placement.h = destination.Height();
+        cairo_get_matrix(context_, &placement.matrix);
+        placement.partX = srcX, placement.partY = srcY, placement.partW = sw, placement.partH = sh;
+        placement.antialias = cairo_get_antialias(context_);
+        placement.makeup = makeup;
+    };
+    PushState();
+    int srcX = 0, srcY = 0;
+    OrientImage(context_, destination, orientation, image.Width(), image.Height(), sx, sy, sw, sh, srcX,
+                srcY);
+    bool drawn = false;
+    if (makeup.known && image.Crop(srcX, srcY, sw, sh)) {
+        DevicePlacement placement;
+        place(srcX, srcY, placement);
+        drawn = platform->PaintKept(context_, placement);
+    }
+    PopState();
+    if (drawn) return true;
+
+    const int saved = region ? SaveCanvas() : 0;
+    if (region) SelectClipRgn(region, RGN_AND);
+    PushState();
+    OrientImage(context_, destination, orientation, image.Width(), image.Height(), sx, sy, sw, sh, srcX,
+                srcY);
+    if (image.Crop(srcX, srcY, sw, sh)) {
+        DevicePlacement placement;
+        place(srcX, srcY, placement);
+        // Cairo does not list "no clip" as rectangles; a context of the
+        // canvas's own without a clip region has none.
+        const bool unclipped = context_ == ownedContext_.get() && clip_.Type() == kRgnCleared;
+        if (!platform->PaintPlaced(context_, image, std::move(placement), unclipped))
+            image.Draw(context_, double(destination.left), double(destination.top), destination.Width(),
+                       destination.Height(), true);
+    }
+    PopState();
+    if (region) {
+        SelectClipRgn(nullptr);
+        RestoreCanvas(saved);
+    }
     return true;
 }
 
 void NxCanvasIOS::PaintImage(CanvasImage& image, CRect destination, int sx, int sy, int sw, int sh,
                              int orientation) {
-    const int width = image.Width(), height = image.Height();
-    int srcX = sx, srcY = height - sy - sh;
-    const double L = double(destination.left), T = double(destination.top);
-    const double W = destination.Width(), H = destination.Height();
     PushState();
-    switch (orientation) {
-        case 2:
-            cairo_rotate(context_, M_PI);
-            cairo_translate(context_, -(2 * L + W), -(2 * T + H));
-            srcX = width - (sx + sw);
-            srcY = sy;
-            break;
-        case 4:
-            cairo_scale(context_, -1, 1);
-            cairo_translate(context_, -(2 * L + W), 0);
-            srcX = width - (sx + sw);
-            break;
-        case 6:
-            cairo_scale(context_, 1, -1);
-            cairo_translate(context_, 0, -(2 * T + H));
-            srcY = sy;
-            break;
-        default:
-            break;
-    }
-    if (image.Crop(srcX, srcY, sw, sh)) image.Draw(context_, L, T, W, H, true);
+    int srcX = 0, srcY = 0;
+    OrientImage(context_, destination, orientation, image.Width(), image.Height(), sx, sy, sw, sh, srcX,
+                srcY);
+    if (image.Crop(srcX, srcY, sw, sh))
+        image.Draw(context_, double(destination.left), double(destination.top), destination.Width(),
+                   destination.Height(), true);
     PopState();
 }
 

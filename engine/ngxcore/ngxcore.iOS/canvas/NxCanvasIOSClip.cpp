@@ -51,17 +51,18 @@ int FirstSet(const uint8_t* row, int x, int end) {
     return end;
 }
 
-// The set pixels of a mask as rectangles, runs of equal spans in
-// consecutive rows merged into one; a mask has no half-covered pixels, so
-// clipping to them is exact.
-void AddMaskRuns(cairo_t* cr, const RegionMask& mask, double left, double top) {
+}  // namespace
+
+// The set pixels of a mask as rectangles in mask pixels, runs of equal
+// spans in consecutive rows merged into one; a mask has no half-covered
+// pixels, so clipping to them is exact.
+void NxCanvasIOS::MaskRuns(const RegionMask& mask, std::vector<ClipRun>& runs) {
     struct Run {
         int x0, x1, y0;
     };
+    runs.clear();
     std::vector<Run> open, next;
-    auto flush = [&](const Run& r, int y) {
-        cairo_rectangle(cr, left + r.x0, top + r.y0, r.x1 - r.x0, y - r.y0);
-    };
+    auto flush = [&](const Run& r, int y) { runs.push_back({r.x0, r.y0, r.x1 - r.x0, y - r.y0}); };
     for (int y = 0; y < mask.Height(); ++y) {
         next.clear();
         const uint8_t* row = mask.Row(y);
@@ -81,8 +82,6 @@ void AddMaskRuns(cairo_t* cr, const RegionMask& mask, double left, double top) {
     }
     for (const Run& r : open) flush(r, mask.Height());
 }
-
-}  // namespace
 
 void NxCanvasIOS::PopClipState() {
     if (!clipPushed_) return;
@@ -110,7 +109,15 @@ void NxCanvasIOS::ApplyClip() {
                             double(box.bottom - box.top));
             cairo_clip(context_);
         } else if (kind == kRgnComplex && clip_.GetMaskContext() && clip_.GetMaskContext()->IsValid()) {
-            AddMaskRuns(context_, *clip_.GetMaskContext(), double(box.left), double(box.top));
+            // A picture's trimming shape is selected again at every draw;
+            // its runs are found once.
+            if (clipRunsMask_ != clip_.SharedMask()) {
+                clipRunsMask_.reset();
+                MaskRuns(*clip_.GetMaskContext(), clipRuns_);
+                clipRunsMask_ = clip_.SharedMask();
+            }
+            const double left = double(box.left), top = double(box.top);
+            for (const ClipRun& r : clipRuns_) cairo_rectangle(context_, left + r.x, top + r.y, r.w, r.h);
             cairo_clip(context_);
         }
     }

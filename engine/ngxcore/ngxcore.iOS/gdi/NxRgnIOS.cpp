@@ -67,7 +67,7 @@ NxRgnIOS& NxRgnIOS::operator=(const NxRgnIOS& other) {
     mask_.reset();
     rcBound_ = other.rcBound_;
     type_ = other.type_;
-    if (other.mask_) mask_ = std::make_unique<RegionMask>(*other.mask_);
+    mask_ = other.mask_;
     return *this;
 }
 

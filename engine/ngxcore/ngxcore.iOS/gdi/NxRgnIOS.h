@@ -31,8 +31,11 @@ public:
     int CombineRgn(const NxRgnBase* src1, NxRgnBase* src2, int mode) override;
     int GetRgnBox(tagRECT* rect) override;
 
-    // The mask for clipping; null for rectangles and empty regions.
+    // The mask for clipping; null for rectangles and empty regions. A mask
+    // never changes once made: copies of a region share it, so the same
+    // pointer means the same shape.
     const RegionMask* GetMaskContext() const { return mask_.get(); }
+    const std::shared_ptr<const RegionMask>& SharedMask() const { return mask_; }
     void Empty();
     // True when canvas point (x, y) lies in the region.
     bool Contains(int64_t x, int64_t y) const;
@@ -43,7 +46,7 @@ private:
 
     tagRECT rcBound_{};
     int type_ = kRgnCleared;
-    std::unique_ptr<RegionMask> mask_;
+    std::shared_ptr<const RegionMask> mask_;
 };
 
 }  // namespace ngxcore

@@ -8,15 +8,19 @@
 // decoding the same bytes into a Cairo surface and Cairo scaling it to the
 // same device size.
 // Warm: the same picture drawn again, against plain Cairo painting the
-// decoded image, scaled the same way, through a star clip path on a surface
-// of the same size.
+// picture's pixels, already decoded, with the effect and the transparent
+// colour applied and scaled to the device size, through the same star on a
+// surface of the same size and format; the peer's print is checked against
+// ours.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <jpeglib.h>
 
 #include <csetjmp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -33,6 +37,7 @@
 #include "picture/CBitmapObj.h"
 #include "picture/PictureCache.h"
 #include "qek/QEKdata.h"
+#include "qekdraw/CQEKdata.h"
 
 namespace {
 
@@ -88,16 +93,19 @@ bool MakePicture(ngxcore::CBitmapObj& o) {
     return true;
 }
 
-// The print image must show the picture: its middle, inside the star, is
-// neither the blank page nor ink only.
+// The print image must show the picture trimmed to the star: its middle is
+// neither the blank page nor ink only, and a corner outside the star, where
+// the picture has colour, stays blank.
 bool PrintedPicture(ngxcore::NxCanvas& canvas) {
     cairo_surface_t* image = canvas.GetPrintingImage();
     if (!image) return false;
-    const int x = cairo_image_surface_get_width(image) / 2, y = cairo_image_surface_get_height(image) / 2;
-    const unsigned grey =
-        cairo_image_surface_get_data(image)[size_t(y) * cairo_image_surface_get_stride(image) + x];
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    auto grey = [&](int x, int y) {
+        return cairo_image_surface_get_data(image)[size_t(y) * cairo_image_surface_get_stride(image) + x];
+    };
+    const unsigned middle = grey(w / 2, h / 2), corner = grey(w / 20, h * 37 / 40);
     cairo_surface_destroy(image);
-    return grey != 255 && grey != 0;
+    return middle != 255 && middle != 0 && corner == 255;
 }
 
 void DrawNewPicture(benchmark::State& state, bool first) {
@@ -208,52 +216,147 @@ void BM_JpegTurboCairo(benchmark::State& state) {
     if (!drawn) state.SkipWithError("libjpeg-turbo did not decode the picture");
 }
 
-// The decoded pixels as a Cairo surface, and the star of the trimming shape.
-void BM_Cairo(benchmark::State& state) {
+// The picture's pixels as the engine draws them (decoded, with the effect
+// and the transparent colour) scaled once by Cairo to the device size, and
+// the trimming star in device pixels.
+struct PeerPicture {
+    cairo_surface_t* scaled = nullptr;
+    std::vector<ngxcore::tagPOINT> star;
+    ~PeerPicture() {
+        if (scaled) cairo_surface_destroy(scaled);
+    }
+};
+
+bool MakePeerPicture(PeerPicture& peer, int outW, int outH) {
     StartEngine();
     ngxcore::CBitmapObj o(ngxcore::CRect(0, 0, kWidth, kHeight));
-    if (!MakePicture(o)) {
-        state.SkipWithError("no picture");
-        return;
-    }
-    const unsigned char* bmp = o.m_pBmp.get();
+    if (!MakePicture(o)) return false;
+    const unsigned char* bmp = o.GetDrawBmp(nullptr, ngxcore::INxObj::Print);
+    if (!bmp || ngxcore::bmpbytes::U16(bmp + 28) != 24) return false;
     const int w = ngxcore::bmpbytes::S32(bmp + 18), h = ngxcore::bmpbytes::S32(bmp + 22);
     const uint32_t stride = (uint32_t(w) * 3 + 3) & ~3u;
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     unsigned char* dst = cairo_image_surface_get_data(image);
     const int dstStride = cairo_image_surface_get_stride(image);
     for (int y = 0; y < h; ++y) {
         const unsigned char* s = bmp + ngxcore::bmpbytes::U32(bmp + 10) + size_t(h - 1 - y) * stride;
         uint32_t* d = reinterpret_cast<uint32_t*>(dst + size_t(y) * dstStride);
-        for (int x = 0; x < w; ++x) d[x] = 0xFF000000u | s[3 * x + 2] << 16 | s[3 * x + 1] << 8 | s[3 * x];
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = uint32_t(s[3 * x + 2]) << 16 | s[3 * x + 1] << 8 | s[3 * x];
+            d[x] = c == 0xFFFFFF ? 0 : 0xFF000000u | c;
+        }
     }
     cairo_surface_mark_dirty(image);
+    peer.scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outW, outH);
+    cairo_t* cr = cairo_create(peer.scaled);
+    cairo_scale(cr, double(outW) / w, double(outH) / h);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(image);
+    cairo_surface_flush(peer.scaled);
+    ngxcore::CQEKdata shapes(ngxcore::CBitmapObj::kTrimShapeData);
+    if (!shapes.GetPolygon(unsigned(o.m_trimmingShape - 1), ngxcore::CRect(0, 0, outW + 1, outH + 1), 0) ||
+        !shapes.StretchSize())
+        return false;
+    const ngxcore::CPolyPolygon* outline = shapes.GetPolyPolygon(0);
+    if (!outline || outline->m_nCount < 1) return false;
+    peer.star.assign(outline->m_lpPoint, outline->m_lpPoint + outline->m_lpCount[0]);
+    return peer.star.size() >= 3;
+}
+
+// Grey levels of an RGB24 surface, weighted as print images are.
+std::vector<unsigned char> Greys(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    std::vector<unsigned char> g(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                            size_t(y) * cairo_image_surface_get_stride(s));
+        for (int x = 0; x < w; ++x) {
+            const uint32_t r = row[x] >> 16 & 0xFF, gr = row[x] >> 8 & 0xFF, b = row[x] & 0xFF;
+            g[size_t(y) * size_t(w) + size_t(x)] = uint8_t((r * 299 + gr * 587 + b * 114 + 500) / 1000);
+        }
+    }
+    return g;
+}
+
+// Ours drawn once into a print image, as grey levels.
+std::vector<unsigned char> OursPrinted(int& width, int& height) {
+    StartEngine();
+    ngxcore::NxCanvas canvas;
+    ngxcore::CBitmapObj o(ngxcore::CRect(0, 0, kWidth, kHeight));
+    if (!MakeCanvas(canvas) || !MakePicture(o)) return {};
+    o.Draw(&canvas, ngxcore::INxObj::Print);
+    cairo_surface_t* image = canvas.GetPrintingImage();
+    if (!image) return {};
+    width = cairo_image_surface_get_width(image);
+    height = cairo_image_surface_get_height(image);
+    std::vector<unsigned char> g(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(g.data() + size_t(y) * size_t(width),
+                    cairo_image_surface_get_data(image) + size_t(y) * cairo_image_surface_get_stride(image),
+                    size_t(width));
+    cairo_surface_destroy(image);
+    return g;
+}
+
+// The peer draws what ours draws: all but a sliver along the star's edges
+// and the image's last row agrees within a few grey levels.
+bool SamePicture(cairo_surface_t* peer) {
+    int w = 0, h = 0;
+    const std::vector<unsigned char> ours = OursPrinted(w, h);
+    const std::vector<unsigned char> theirs = Greys(peer);
+    const int pw = cairo_image_surface_get_width(peer), ph = cairo_image_surface_get_height(peer);
+    if (ours.empty() || w != pw || std::abs(h - ph) > 1) return false;
+    size_t differing = 0, inked = 0;
+    for (int y = 0; y < std::min(h, ph); ++y)
+        for (int x = 0; x < w; ++x) {
+            const int a = ours[size_t(y) * size_t(w) + size_t(x)],
+                      b = theirs[size_t(y) * size_t(w) + size_t(x)];
+            differing += std::abs(a - b) > 12;
+            inked += a != 255;
+        }
+    return inked > size_t(w) * size_t(h) / 4 && differing < size_t(w) * size_t(h) / 100;
+}
+
+// One draw of the peer; a function of its own, so that an instruction
+// count can be taken of it alone (valgrind's --toggle-collect).
+[[gnu::noinline]] void PaintPeerPicture(cairo_t* cr, const PeerPicture& picture) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    for (size_t i = 0; i < picture.star.size(); ++i) {
+        const double px = double(picture.star[i].x), py = double(picture.star[i].y);
+        i ? cairo_line_to(cr, px, py) : cairo_move_to(cr, px, py);
+    }
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, picture.scaled, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_flush(cairo_get_target(cr));
+}
+
+// The already decoded, already scaled picture painted through the star on
+// a white page of the print image's size and format.
+void BM_Cairo(benchmark::State& state) {
     const double k = double(kDpi) / 720.0;
     const int outW = int(kWidth * k), outH = int(kHeight * k);
+    PeerPicture picture;
+    if (!MakePeerPicture(picture, outW, outH)) {
+        state.SkipWithError("no picture");
+        return;
+    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, outW, outH);
     cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    const double pi = std::acos(-1.0), inner = std::sin(pi / 10) / std::sin(3 * pi / 10);
-    for (auto _ : state) {
-        cairo_save(cr);
-        cairo_new_path(cr);
-        for (int i = 0; i < 10; ++i) {
-            const double a = pi / 2 + 2 * pi * i / 10, r = i % 2 ? inner : 1.0;
-            const double px = (std::cos(a) * r + 0.951) / 1.902 * outW,
-                         py = (1 - std::sin(a) * r) / 1.809 * outH;
-            i ? cairo_line_to(cr, px, py) : cairo_move_to(cr, px, py);
-        }
-        cairo_close_path(cr);
-        cairo_clip(cr);
-        cairo_scale(cr, double(outW) / w, double(outH) / h);
-        cairo_set_source_surface(cr, image, 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        cairo_surface_flush(surface);
-    }
+    for (auto _ : state) PaintPeerPicture(cr, picture);
+    const bool same = SamePicture(surface);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
-    cairo_surface_destroy(image);
+    if (!same) state.SkipWithError("plain Cairo did not draw the picture ours draws");
 }
 
 BENCHMARK(BM_PictureCold)->Unit(benchmark::kMillisecond);
