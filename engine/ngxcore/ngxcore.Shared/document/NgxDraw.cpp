@@ -143,7 +143,7 @@ bool Ngx::GetSheetRect(tagRECT* sheetOut, tagRECT* printableOut, bool fitting) {
         if (printableOut) *printableOut = inner;
         // Whether anything lies inside: the first object that does answers,
         // without the union of a long label's every object.
-        CNxObjList* list = GetObjects();
+        const CNxObjList* list = PageObjects();
         if (!list) return false;
         CRect within(0, 0, 0, 0);
         for (CNxObj* obj : *list) {
@@ -203,7 +203,15 @@ bool Ngx::GetSheetRect(tagRECT* sheetOut, tagRECT* printableOut, bool fitting) {
 uint32_t Ngx::GetWithinRect(CRect* out, const tagRECT* area) {
     if (!out) return 0;
     *out = CRect(0, 0, 0, 0);
-    CNxObjList* list = GetObjects();
+    CLayoutPage* page = GetCurrentPage();
+    if (!page) return 0;
+    return page->ObjectsWithin(area, this, m_sizeHandle, *out);
+}
+
+uint32_t Ngx::GetWithinRectWalking(CRect* out, const tagRECT* area) {
+    if (!out) return 0;
+    *out = CRect(0, 0, 0, 0);
+    const CNxObjList* list = PageObjects();
     if (!list) return 0;
     uint32_t n = 0;
     for (CNxObj* obj : *list) {
