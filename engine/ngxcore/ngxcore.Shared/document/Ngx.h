@@ -213,7 +213,7 @@ public:
     // background and decorations, and the objects of a list (null: the page's).
     void DrawImpl(INxCanvas* canvas, const tagRECT* update, uint32_t flags, bool printImage);
     void DrawFrameBkgr(NxCanvas* canvas, const tagRECT* update, uint32_t frameFlags, bool fitting);
-    void DrawObjects(NxCanvas* canvas, CNxObjList* list, const tagRECT* update, uint32_t flags);
+    void DrawObjects(NxCanvas* canvas, const CNxObjList* list, const tagRECT* update, uint32_t flags);
     void SetDCColor(NxCanvas* canvas);
     static bool IsInsidePrintArea(const tagRECT* area, const CRect& printable);
     void DrawSheetCutline(NxCanvas* canvas, const CRect& cut, const CRect& sheet);

@@ -561,13 +561,13 @@ void Ngx::DrawFrameBkgr(NxCanvas* canvas, const tagRECT* update, uint32_t frame,
     canvas->SetBkColor(paper);
 }
 
-void Ngx::DrawObjects(NxCanvas* canvas, CNxObjList* list, const tagRECT* update, uint32_t flags) {
+void Ngx::DrawObjects(NxCanvas* canvas, const CNxObjList* list, const tagRECT* update, uint32_t flags) {
     // The caller's own flags decide whether this is a preview: all ones
     // holds the preview bit, the default object flags that replace it do not.
     const bool preview = (flags & kPreview) != 0;
     if (flags == 0xFFFFFFFF) flags = kDefaultObjectFlags;
     CLayoutSheet* s = GetLayoutSheet();
-    if (!list) list = GetObjects();
+    if (!list) list = PageObjects();
     if (!s || !list) return;
     const uint32_t ability = s->GetPrinterAbility();
     if (canvas->IsPrinting()) {
