@@ -24,6 +24,7 @@
 #include "RefusalMessage.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 namespace {
@@ -143,6 +144,7 @@ std::shared_ptr<NCWObject> NCWObjectManager::createObject(const std::shared_ptr<
 void NCWObjectManager::initObjects() {
     INgxIOS::ObjectList engine = iNgx_->getObjects();
     objectList_.clear();
+    addedFront_.clear();
     entryCores_.clear();
     for (auto it = engine.rbegin(); it != engine.rend(); ++it) {
         objectList_.push_back(createObject(*it));
@@ -210,6 +212,7 @@ std::shared_ptr<NCWObject> NCWObjectManager::createTable() {
 }
 
 NCWObjectManager::ObjectList NCWObjectManager::allObjectList() const {
+    settle();
     ObjectList all = objectList_;
     for (const auto& entry : objectList_)
         if (auto* group = dynamic_cast<NCWGroup*>(entry.get())) {
@@ -223,7 +226,18 @@ NCWObjectManager::ObjectList NCWObjectManager::allObjectList() const {
     return all;
 }
 
+void NCWObjectManager::settle() const {
+    if (addedFront_.empty()) return;
+    ObjectList all;
+    all.reserve(addedFront_.size() + objectList_.size());
+    std::move(addedFront_.rbegin(), addedFront_.rend(), std::back_inserter(all));
+    std::move(objectList_.begin(), objectList_.end(), std::back_inserter(all));
+    objectList_.swap(all);
+    addedFront_.clear();
+}
+
 void NCWObjectManager::removeEntry(const NCWObject& object) {
+    settle();
     auto it = std::find_if(objectList_.begin(), objectList_.end(),
                            [&](const std::shared_ptr<NCWObject>& e) { return *e == object; });
     if (it == objectList_.end()) return;
@@ -298,6 +312,7 @@ void NCWObjectManager::add(const std::shared_ptr<NCWObject>& object, NCWAddMode 
     }
     placeLastEntry();
     if (othersChanged) {
+        settle();
         for (const auto& entry : objectList_) entry->updateProperties();
     } else {
         object->updateProperties();
@@ -312,10 +327,11 @@ void NCWObjectManager::placeLastEntry() {
     const std::vector<const ngxcore::INxObj*> front = iNgx_->getFrontCoreObjects(kLookBehind);
     const bool inOrder = [&] {
         if (front.empty() || front.front() != objectList_.back()->coreObject()) return false;
-        if (objectList_.size() < 2) return true;
+        if (objectList_.size() + addedFront_.size() < 2) return true;
         // The entry that was front-most must be the next listed object
         // behind it.
-        const ngxcore::INxObj* previous = objectList_.front()->coreObject();
+        const auto& wasFront = addedFront_.empty() ? objectList_.front() : addedFront_.back();
+        const ngxcore::INxObj* previous = wasFront->coreObject();
         for (size_t i = 1; i < front.size(); ++i) {
             if (front[i] == previous) return true;
             if (isCoreEntry(front[i])) return false;
@@ -326,15 +342,15 @@ void NCWObjectManager::placeLastEntry() {
         reorderObjects();
         return;
     }
-    std::shared_ptr<NCWObject> last = std::move(objectList_.back());
-    std::move_backward(objectList_.begin(), objectList_.end() - 1, objectList_.end());
-    objectList_.front() = std::move(last);
+    addedFront_.push_back(std::move(objectList_.back()));
+    objectList_.pop_back();
 }
 
 bool NCWObjectManager::isCoreEntry(const ngxcore::INxObj* core) const { return entryCores_.count(core) != 0; }
 
 void NCWObjectManager::deleteObject(const NCWObject& ngxObject) {
     if (!ngxObject.iNxObj()) return;
+    settle();
     ngxcore::INxObj* core = ngxObject.coreObject();
     iNgx_->remove(*ngxObject.iNxObj());
     auto it = std::find_if(objectList_.begin(), objectList_.end(),
@@ -359,6 +375,7 @@ void NCWObjectManager::reorderObjects() {
     std::unordered_map<const ngxcore::INxObj*, size_t> at;
     const std::vector<const ngxcore::INxObj*> engine = iNgx_->getCoreObjects();
     for (size_t i = 0; i < engine.size(); ++i) at.emplace(engine[i], i);
+    settle();
     auto position = [&](const std::shared_ptr<NCWObject>& o) {
         auto it = at.find(o->coreObject());
         return it == at.end() ? size_t{0} : it->second;
@@ -369,6 +386,7 @@ void NCWObjectManager::reorderObjects() {
 }
 
 std::optional<DRect> NCWObjectManager::getObjectsRect() {
+    settle();
     if (objectList_.empty()) return std::nullopt;
     double left = 0, top = 0, right = 0, bottom = 0;
     for (const auto& o : objectList_) {
@@ -385,6 +403,7 @@ std::optional<DRect> NCWObjectManager::getObjectsRect() {
 NCWObjectManager::ObjectList NCWObjectManager::getObjectListAt(const DPoint& point, INxCanvasIOS& canvas) {
     const DPoint logical = canvas.DPtoLPPoint(point);
     const DSize handle = iNgx_->getHandleSize();
+    settle();
     ObjectList out;
     for (const auto& o : objectList_)
         if (o->hitTest(logical, canvas, handle, 0) == 1) out.push_back(o);
@@ -398,6 +417,7 @@ NCWObjectManager::ObjectList NCWObjectManager::getObjectListIn(const DRect& rect
         return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
                a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
     };
+    settle();
     ObjectList out;
     for (const auto& o : objectList_) {
         o->updatePosition();

@@ -23,7 +23,10 @@ public:
     explicit NCWObjectManager(std::shared_ptr<INgxIOS> iNgx) : iNgx_(std::move(iNgx)) {}
     void setLayoutMediator(NCWLayoutMediator* mediator) { layoutMediator_ = mediator; }
 
-    const ObjectList& objectList() const { return objectList_; }
+    const ObjectList& objectList() const {
+        settle();
+        return objectList_;
+    }
     // The list followed by the objects that groups and table cells hold; kinds
     // holding others add theirs here.
     ObjectList allObjectList() const;
@@ -85,8 +88,14 @@ private:
     void noteEntry(const NCWObject& entry);
     void forgetEntry(const NCWObject& entry);
 
+    // The list is addedFront_ back to front followed by objectList_: an add
+    // that lands in front of everything costs nothing per entry listed, and
+    // settle() joins the two before the list is read.
+    void settle() const;
+
     std::shared_ptr<INgxIOS> iNgx_;
     NCWLayoutMediator* layoutMediator_ = nullptr;
-    ObjectList objectList_;
+    mutable ObjectList objectList_;
+    mutable ObjectList addedFront_;
     std::unordered_map<const ngxcore::INxObj*, size_t> entryCores_;
 };

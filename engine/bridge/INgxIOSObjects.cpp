@@ -38,7 +38,7 @@ std::shared_ptr<INxObjIOS> PlainWrapper(INxObj* object) {
 // The current page's own list, read in place.
 const ngxcore::CNxObjList* CoreList(ngxcore::INgx* ngx) {
     auto* doc = dynamic_cast<ngxcore::Ngx*>(ngx);
-    return doc ? doc->GetObjects() : nullptr;
+    return doc ? doc->PageObjects() : nullptr;
 }
 
 }  // namespace

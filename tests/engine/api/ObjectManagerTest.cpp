@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 using api_test::ApiTest;
 
 namespace {
@@ -66,6 +68,23 @@ TEST_F(ObjectManagerTest, AddedObjectsFollowTheEngineOrderEvenAfterAMoveBehindTh
     EXPECT_EQ(Listed(), (Strings{"E", "A", "D", "C", "B"}));
     auto f = AddText(*doc, "F");
     EXPECT_EQ(Listed(), (Strings{"F", "E", "A", "D", "C", "B"}));
+}
+
+TEST_F(ObjectManagerTest, EntriesAddedInFrontFollowDeletesAndFramesBeforeAnyRead) {
+    auto d = AddText(*doc, "D");
+    auto e = AddText(*doc, "E");
+    manager().deleteObject(*d);
+    auto frame = manager().newObject(NCWObjectType::FRAME);
+    ASSERT_TRUE(frame);
+    manager().add(frame);
+    auto f = AddText(*doc, "F");
+    std::vector<const ngxcore::INxObj*> listed, engine = doc->iNgx()->getCoreObjects();
+    for (const auto& o : manager().objectList()) listed.push_back(o->coreObject());
+    std::reverse(engine.begin(), engine.end());
+    EXPECT_EQ(listed, engine);
+    ASSERT_EQ(listed.size(), 6u);
+    EXPECT_EQ(listed.front(), f->coreObject());
+    EXPECT_EQ(listed.back(), frame->coreObject());
 }
 
 TEST_F(ObjectManagerTest, RefusedZOrderMovesChangeNothing) {

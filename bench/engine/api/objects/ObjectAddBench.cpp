@@ -2,10 +2,12 @@
 // NCWObjectManager::add, as an insert command or an import adds them. Each
 // benchmark reports the time the adds take per object (manual time; making
 // each object with newObject is left out), so the pairs print how that time
-// grows with the label: a ratio near 1 is linear.
+// grows with the label: a ratio near 1 is linear. Each also reports the peak
+// resident memory the label grew to, per object.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
 #include <typeinfo>
 #include <string>
 
@@ -22,10 +24,24 @@
 
 namespace {
 
+// A line of /proc/self/status in KiB, such as "VmHWM" (the peak) or "VmRSS".
+double StatusKiB(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, key.size() + 1, key + ":") == 0) return std::stod(line.substr(key.size() + 1));
+    return 0;
+}
+
+// Starts the peak over from the present resident size.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 void BM_ObjectManagerAdd(benchmark::State& state) {
     apibench::StartEngine();
     const int n = int(state.range(0));
+    double peakPerObject = 0;
     for (auto _ : state) {
+        ResetPeak();
+        const double before = StatusKiB("VmRSS");
         NCWNgx doc(NCWPrinter::HV_620W);
         NCWObjectManager& manager = doc.sheet().objectManager();
         std::chrono::duration<double> took{0};
@@ -47,8 +63,10 @@ void BM_ObjectManagerAdd(benchmark::State& state) {
             list.front()->coreObject() != doc.sheet().objectManager().objectList()[0]->coreObject())
             return state.SkipWithError("objects missing from the list");
         state.SetIterationTime(took.count() / n);
+        peakPerObject = (StatusKiB("VmHWM") - before) * 1024 / n;
     }
     state.counters["objects"] = n;
+    state.counters["peak_bytes_per_object"] = peakPerObject;
 }
 BENCHMARK(BM_ObjectManagerAdd)
     ->Arg(500)

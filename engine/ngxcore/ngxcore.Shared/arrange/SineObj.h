@@ -38,6 +38,7 @@ public:
     int32_t GetHandleCursor(int32_t handle, SelectMode mode) override;
     bool MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, bool flag) override;
     bool Intersects(const tagRECT& rect) override;
+    bool IntersectsByRect() const override { return false; }
 
     // ---- CNxObj ----
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) override;

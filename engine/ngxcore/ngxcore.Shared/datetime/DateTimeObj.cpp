@@ -340,7 +340,7 @@ void CDateTimeObj::SetInitSize() {
         if (m_DateTimeDraw.m_bFixedFrame)
             ChangeObjSize(nullptr);
         else
-            SetStringRect(m_rect, m_fontCur);
+            m_rect.Edit([&](CRect& r) { SetStringRect(r, m_fontCur); });
     }
     const CPoint p1 = CNxObj::GetPosition(m_rect, m_nAnchor);
     CNxObj::MoveTo(static_cast<int32_t>(p0.x - p1.x), static_cast<int32_t>(p0.y - p1.y));

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace ngxcore {
 
@@ -70,6 +71,7 @@ CLayoutPage::CLayoutPage(int number) {
 }
 
 CLayoutPage::~CLayoutPage() {
+    m_within.Forget();
     CNxObjList objects;
     objects.swap(m_objects);
     for (CNxObj* obj : objects)
@@ -95,7 +97,13 @@ void CLayoutPage::Add(CNxObj* obj, CNxObj* before) {
         auto it = before ? std::find(m_objects.begin(), m_objects.end(), before) : m_objects.end();
         m_objects.insert(it, obj);
     }
+    m_within.Joined(obj);
     obj->SetParent(nullptr);
+}
+
+void CLayoutPage::RemoveObject(CNxObj* obj) {
+    m_within.Left(obj);
+    m_objects.remove(obj);
 }
 
 void CLayoutPage::SetActive(Ngx* root) {
@@ -126,6 +134,7 @@ bool CLayoutPage::SerializeXML(CNgxCtrl& ctx, xmlNodePtr sheet, bool save) {
         m_sheet.SerializeXML(ctx, sheet, save);
         m_cutline.SerializeXML(ctx, sheet, save);
         m_bkgr.SerializeXML(ctx, sheet, save);
+        if (!save) m_within.Forget();
         m_objects.SerializeXML(ctx, sheet, save);
         return true;
     } catch (...) {
@@ -226,7 +235,7 @@ CLayoutPage* CLayoutPageList::AddPage(CLayoutPage* source, bool copyContents, bo
         fresh->m_bkgr = source->m_bkgr;
         fresh->m_bkgr.SetLayoutSheet(&fresh->m_sheet);
         fresh->m_cutline.Copy(source->m_cutline);
-        for (CNxObj* obj : source->m_objects) {
+        for (CNxObj* obj : std::as_const(*source).Objects()) {
             if (!obj) continue;
             INxObj* clone = obj->Clone();
             CNxObj* copy = dynamic_cast<CNxObj*>(clone);
@@ -234,7 +243,7 @@ CLayoutPage* CLayoutPageList::AddPage(CLayoutPage* source, bool copyContents, bo
                 if (clone) delete clone;
                 continue;
             }
-            fresh->m_objects.push_back(copy);
+            fresh->Objects().push_back(copy);
             copy->SetParent(nullptr);
         }
     }

@@ -5,6 +5,7 @@
 // names new ones.
 #include "document/BkgrObj.h"
 #include "document/Cutline.h"
+#include "document/ObjectsWithin.h"
 #include "objects/NxObjList.h"
 #include "printer/sheet/LaySheet.h"
 
@@ -33,6 +34,8 @@ public:
     void Initialize(int number);
     // before: reinterpret_cast<CNxObj*>(-1) puts the object first, null last.
     void Add(CNxObj* obj, CNxObj* before);
+    // Takes every entry of the object off the page; the object stays alive.
+    void RemoveObject(CNxObj* obj);
     void SetActive(Ngx* root);
     uint32_t GetObjectCount(uint32_t code, uint32_t wParam, uint32_t lParam) const;
     void SetTitle(const char16_t* name) { m_strName = name ? name : u""; }
@@ -40,11 +43,29 @@ public:
     // The default name of page number, from the string table's page-name format.
     static std::u16string DefaultName(int number);
 
+    // The page's objects, back-most first. Whoever may change the list takes
+    // it writable, which drops what is kept about it, just before the change
+    // and not across a call that reads the union below; Add and RemoveObject
+    // keep it instead.
+    CNxObjList& Objects() {
+        m_within.Forget();
+        return m_objects;
+    }
+    const CNxObjList& Objects() const { return m_objects; }
+    // The union of the rectangles of the objects that meet the area, kept
+    // between calls (Ngx::GetWithinRect).
+    uint32_t ObjectsWithin(const tagRECT* area, const Ngx* root, tagSIZE handle, CRect& out) {
+        return m_within.Union(m_objects, area, root, handle, out);
+    }
+
     CLayoutSheet m_sheet;
-    CNxObjList m_objects;
     CBkgrObj m_bkgr;
     CCutline m_cutline;
     std::u16string m_strName;
+
+private:
+    CObjectsWithin m_within;
+    CNxObjList m_objects;
 };
 
 class CLayoutPageList {

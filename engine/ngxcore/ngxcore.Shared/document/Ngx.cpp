@@ -156,7 +156,12 @@ CLayoutSheet* Ngx::GetLayoutSheet() const {
 
 CNxObjList* Ngx::GetObjects() const {
     CLayoutPage* page = GetCurrentPage();
-    return page ? &page->m_objects : nullptr;
+    return page ? &page->Objects() : nullptr;
+}
+
+const CNxObjList* Ngx::PageObjects() const {
+    const CLayoutPage* page = GetCurrentPage();
+    return page ? &page->Objects() : nullptr;
 }
 
 ILayoutSheet* Ngx::GetLaySheet() {

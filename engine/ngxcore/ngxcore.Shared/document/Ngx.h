@@ -195,7 +195,10 @@ public:
     CLayoutSheet* GetLayoutSheet() const;
     CLayoutPage* GetCurrentPage() const;
     CLayoutPageList* GetPageList() const { return m_pPageList.get(); }
+    // The current page's objects, writable: see CLayoutPage::Objects.
     CNxObjList* GetObjects() const;
+    // The same to read, which keeps what the page keeps about them.
+    const CNxObjList* PageObjects() const;
     CNxObj* CreateNxObj(xmlNodePtr node);
     void setShowMode(enumShowMode mode);
     _HandleStyle GetHandleStyle() const;
@@ -210,7 +213,7 @@ public:
     // background and decorations, and the objects of a list (null: the page's).
     void DrawImpl(INxCanvas* canvas, const tagRECT* update, uint32_t flags, bool printImage);
     void DrawFrameBkgr(NxCanvas* canvas, const tagRECT* update, uint32_t frameFlags, bool fitting);
-    void DrawObjects(NxCanvas* canvas, CNxObjList* list, const tagRECT* update, uint32_t flags);
+    void DrawObjects(NxCanvas* canvas, const CNxObjList* list, const tagRECT* update, uint32_t flags);
     void SetDCColor(NxCanvas* canvas);
     static bool IsInsidePrintArea(const tagRECT* area, const CRect& printable);
     void DrawSheetCutline(NxCanvas* canvas, const CRect& cut, const CRect& sheet);
@@ -218,6 +221,8 @@ public:
     // The corner radius of a rounded label: four times the smallest gap, at most `most`.
     static int32_t CornerRadius(const CRect& outer, const CRect& inner, int32_t most);
     uint32_t GetWithinRect(CRect* out, const tagRECT* area);
+    // The same by walking every object, as the kept union must answer.
+    uint32_t GetWithinRectWalking(CRect* out, const tagRECT* area);
     CRect GetObjectsRect(CNxObjList* list);
     static std::u16string CurrentTimeText();
     // The print canvas and the settings of the print image.

@@ -143,7 +143,7 @@ bool Ngx::GetSheetRect(tagRECT* sheetOut, tagRECT* printableOut, bool fitting) {
         if (printableOut) *printableOut = inner;
         // Whether anything lies inside: the first object that does answers,
         // without the union of a long label's every object.
-        CNxObjList* list = GetObjects();
+        const CNxObjList* list = PageObjects();
         if (!list) return false;
         CRect within(0, 0, 0, 0);
         for (CNxObj* obj : *list) {
@@ -203,7 +203,15 @@ bool Ngx::GetSheetRect(tagRECT* sheetOut, tagRECT* printableOut, bool fitting) {
 uint32_t Ngx::GetWithinRect(CRect* out, const tagRECT* area) {
     if (!out) return 0;
     *out = CRect(0, 0, 0, 0);
-    CNxObjList* list = GetObjects();
+    CLayoutPage* page = GetCurrentPage();
+    if (!page) return 0;
+    return page->ObjectsWithin(area, this, m_sizeHandle, *out);
+}
+
+uint32_t Ngx::GetWithinRectWalking(CRect* out, const tagRECT* area) {
+    if (!out) return 0;
+    *out = CRect(0, 0, 0, 0);
+    const CNxObjList* list = PageObjects();
     if (!list) return 0;
     uint32_t n = 0;
     for (CNxObj* obj : *list) {
@@ -553,13 +561,13 @@ void Ngx::DrawFrameBkgr(NxCanvas* canvas, const tagRECT* update, uint32_t frame,
     canvas->SetBkColor(paper);
 }
 
-void Ngx::DrawObjects(NxCanvas* canvas, CNxObjList* list, const tagRECT* update, uint32_t flags) {
+void Ngx::DrawObjects(NxCanvas* canvas, const CNxObjList* list, const tagRECT* update, uint32_t flags) {
     // The caller's own flags decide whether this is a preview: all ones
     // holds the preview bit, the default object flags that replace it do not.
     const bool preview = (flags & kPreview) != 0;
     if (flags == 0xFFFFFFFF) flags = kDefaultObjectFlags;
     CLayoutSheet* s = GetLayoutSheet();
-    if (!list) list = GetObjects();
+    if (!list) list = PageObjects();
     if (!s || !list) return;
     const uint32_t ability = s->GetPrinterAbility();
     if (canvas->IsPrinting()) {

@@ -3,6 +3,7 @@
 // export and import of objects as XML for copy and paste.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 #include <memory>
 #include <string>
@@ -42,12 +43,12 @@ bool InList(const NxObjPtrList* list, INxObj* obj) {
 void Ngx::GetNxObjects(NxObjPtrList* list) {
     if (!list) return;
     list->clear();
-    if (CNxObjList* objects = GetObjects())
+    if (const CNxObjList* objects = PageObjects())
         for (CNxObj* obj : *objects) list->push_back(obj);
 }
 
 INxObj* Ngx::ObjectAt(tagPOINT point, NxObjPtrList* list) {
-    CNxObjList* objects = GetObjects();
+    const CNxObjList* objects = PageObjects();
     if (!objects || !list || list->empty()) return nullptr;
     for (auto it = objects->rbegin(); it != objects->rend(); ++it)
         if (Hit(*it, point) && InList(list, *it)) return *it;
@@ -55,7 +56,7 @@ INxObj* Ngx::ObjectAt(tagPOINT point, NxObjPtrList* list) {
 }
 
 INxObj* Ngx::ObjectAt(tagPOINT point, const std::u16string& className) {
-    CNxObjList* objects = GetObjects();
+    const CNxObjList* objects = PageObjects();
     if (!objects) return nullptr;
     for (auto it = objects->rbegin(); it != objects->rend(); ++it) {
         if (!Hit(*it, point)) continue;
@@ -65,7 +66,7 @@ INxObj* Ngx::ObjectAt(tagPOINT point, const std::u16string& className) {
 }
 
 INxObj* Ngx::ObjectAtNext(tagPOINT point, NxObjPtrList* list, bool backward, uint32_t query) {
-    CNxObjList* objects = GetObjects();
+    const CNxObjList* objects = PageObjects();
     if (!objects) return nullptr;
     const bool haveList = list && !list->empty();
     auto candidate = [&](CNxObj* obj) {
@@ -108,18 +109,15 @@ bool Ngx::Add(INxObj* object, bool paste, bool, INxObj* position) {
     if (!pastedFrame) {
         if (kind == "CCableObj") {
             obj->SetRoot(nullptr);
-            for (CNxObj* other : page->m_objects)
+            for (CNxObj* other : std::as_const(*page).Objects())
                 if (other && KindOf(*other) == "CCableObj") return false;
         }
         if (obj->IsTableObject() && obj->GetCellCount() < 1) return false;
     }
-    CNxObjList& list = page->m_objects;
-    if (position == reinterpret_cast<INxObj*>(~uintptr_t(0))) {
-        list.push_front(obj);
-    } else {
-        auto it = position ? std::find(list.begin(), list.end(), position) : list.end();
-        list.insert(it, obj);
-    }
+    // An insertion point that is no label object is in no list: last.
+    CNxObj* before = position == reinterpret_cast<INxObj*>(~uintptr_t(0)) ? reinterpret_cast<CNxObj*>(-1)
+                                                                          : dynamic_cast<CNxObj*>(position);
+    page->Add(obj, before);
     obj->SetRoot(this);
     obj->SetParent(nullptr);
     if (kind == "CBcdObj") obj->MoveTo(CRect(obj->m_rect));
@@ -130,7 +128,7 @@ bool Ngx::Add(INxObj* object, bool paste, bool, INxObj* position) {
 
 void Ngx::Remove(INxObj* object, bool) {
     CNxObj* obj = dynamic_cast<CNxObj*>(object);
-    if (CNxObjList* list = GetObjects()) list->remove(obj);
+    if (CLayoutPage* page = GetCurrentPage()) page->RemoveObject(obj);
     if (obj) obj->Remove();
     SetModifiedFlag(true);
 }

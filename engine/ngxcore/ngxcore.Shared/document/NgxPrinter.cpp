@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "base/CNxRect.h"
 #include "base/TextEncoding.h"
@@ -118,7 +119,7 @@ void Ngx::OnChangeMulticolorMedia() {
     CLayoutSheet* sheet = GetLayoutSheet();
     if (!page || !sheet) return;
     page->m_bkgr.OnChangeMulticolorMedia();
-    for (CNxObj* obj : page->m_objects)
+    for (CNxObj* obj : std::as_const(*page).Objects())
         if (obj) obj->OnChangeMulticolorMedia();
     const enumShowMode mode = GetShowMode();
     if (sheet->IsMulticolorMedia()) {

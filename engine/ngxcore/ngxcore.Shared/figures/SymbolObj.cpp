@@ -208,16 +208,16 @@ void CSymbolObj::InitSize() {
     const int64_t B = abc.abcB;
     switch (m_nAngle) {
         case 0:
-            if (cell != 0) m_rect.right = m_rect.left + H * B / cell;
+            if (cell != 0) m_rect.SetRight(m_rect.left + H * B / cell);
             break;
         case 90:
-            m_rect.bottom = m_rect.top + B;
+            m_rect.SetBottom(m_rect.top + B);
             break;
         case 180:
-            m_rect.left = m_rect.right - B;
+            m_rect.SetLeft(m_rect.right - B);
             break;
         default:
-            m_rect.top = m_rect.bottom - B;
+            m_rect.SetTop(m_rect.bottom - B);
             break;
     }
 }
@@ -233,20 +233,20 @@ tagLOGFONT CSymbolObj::SetFontSize(int size) {
     const int64_t B = abc.abcB;
     switch (m_nAngle) {
         case 0:
-            m_rect.right = m_rect.left + B;
-            m_rect.bottom = m_rect.top + cell;
+            m_rect.SetRight(m_rect.left + B);
+            m_rect.SetBottom(m_rect.top + cell);
             break;
         case 90:
-            m_rect.left = m_rect.right - cell;
-            m_rect.bottom = m_rect.top + B;
+            m_rect.SetLeft(m_rect.right - cell);
+            m_rect.SetBottom(m_rect.top + B);
             break;
         case 180:
-            m_rect.left = m_rect.right - B;
-            m_rect.top = m_rect.bottom - cell;
+            m_rect.SetLeft(m_rect.right - B);
+            m_rect.SetTop(m_rect.bottom - cell);
             break;
         default:
-            m_rect.right = m_rect.left + cell;
-            m_rect.top = m_rect.bottom - B;
+            m_rect.SetRight(m_rect.left + cell);
+            m_rect.SetTop(m_rect.bottom - B);
             break;
     }
     return lf;

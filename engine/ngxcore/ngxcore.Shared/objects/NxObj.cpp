@@ -58,6 +58,10 @@ CNxObj::CNxObj() {
     UpdateAttributes(0xFFFFFFFFu, 0, nullptr);
 }
 
+CNxObj::~CNxObj() {
+    if (m_pWatch) m_pWatch->ObjectDestroyed(*this);
+}
+
 CNxObj::CNxObj(const CRect& rect) {
     Create(rect, 0, 0);
 }
@@ -88,6 +92,7 @@ void CNxObj::InitializeMember(bool withAttributes) {
     m_nFlip = 0;
     m_nAdjustDraw = 2;
     m_nPafLayer = 0;
+    Changed();
     m_strObjectName = GetClassName();
     if (!withAttributes) return;
     m_pen.m_rgbColor = 0;
@@ -257,6 +262,7 @@ CNxObj* CNxObj::Copy(CNxObj* source) {
     m_nLinkState = source->m_nLinkState;
     m_nLinkID = source->m_nLinkID;
     m_nFlip = source->m_nFlip;
+    Changed();
     return this;
 }
 

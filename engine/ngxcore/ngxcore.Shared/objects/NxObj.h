@@ -14,6 +14,7 @@
 #include "objects/HandleStyle.h"
 #include "objects/INxObj.h"
 #include "objects/NxColor.h"
+#include "objects/NxObjRect.h"
 
 namespace ngxcore {
 
@@ -31,7 +32,7 @@ class CNxObj : public virtual INxObj {
 public:
     CNxObj();
     explicit CNxObj(const CRect& rect);
-    ~CNxObj() override = default;
+    ~CNxObj() override;
     CNxObj(const CNxObj&) = delete;
     CNxObj& operator=(const CNxObj&) = delete;
 
@@ -44,6 +45,11 @@ public:
     int32_t GetHandleCursor(int32_t handle, SelectMode mode) override;
     int32_t HitTest(tagPOINT point, INxCanvas* canvas, tagSIZE halfExtent, SelectMode mode) override;
     bool Intersects(const tagRECT& rect) override;
+    // Whether Intersects reads nothing of the object but its rectangle and
+    // its document's handle size, so that its answer stands until the
+    // object tells its watcher of a change. A kind whose test reads more
+    // (a shape, points, a pen) answers false, and is asked again each time.
+    virtual bool IntersectsByRect() const { return true; }
     bool MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, bool flag) override;
     tagPOINT GetShiftPoint(int32_t handle, tagPOINT point, SelectMode mode,
                            const tagRECT& reference) override;
@@ -108,7 +114,10 @@ public:
     virtual bool CopyAttributes(CNxObj* source, uint64_t groups);
     virtual bool UpdateAttributes(uint64_t groups, int64_t unused, CObject* panel);
     virtual bool UpdatePanel(uint64_t groups, int64_t colourSelector, CObject* panel);
-    virtual void SetRoot(Ngx* root) { m_pRoot = root; }
+    virtual void SetRoot(Ngx* root) {
+        m_pRoot = root;
+        Changed();
+    }
     virtual void SetLayoutSheet(CLayoutSheet* sheet);
     virtual bool SetPafLayer(CRect rect, int32_t& counter);
     virtual bool ReleaseObjects(CNxObjList&) { return false; }
@@ -192,7 +201,14 @@ public:
 
     static CNxPanel* m_pPanel;
 
-    CRect m_rect;
+    // The watcher of the object's rectangle; see CNxObjRect.
+    void SetWatch(INxObjWatch* watch) { m_pWatch = watch; }
+    INxObjWatch* GetWatch() const { return m_pWatch; }
+    void Changed() {
+        if (m_pWatch) m_pWatch->ObjectChanged(*this);
+    }
+
+    CNxObjRect m_rect{*this};
     uint16_t m_nAttributeId = 0;
     std::u16string m_strMergeField;
     int32_t m_nRecordOffset = 0;
@@ -217,6 +233,15 @@ public:
     bool m_bTemplateObject = false;
     int32_t m_nAdjustDraw = 2;
     int32_t m_nPafLayer = 0;
+
+private:
+    INxObjWatch* m_pWatch = nullptr;  // not owned
 };
+
+inline void CNxObjRect::Set(const tagRECT& r) {
+    if (m_r == r) return;
+    m_r = r;
+    m_owner.Changed();
+}
 
 }  // namespace ngxcore

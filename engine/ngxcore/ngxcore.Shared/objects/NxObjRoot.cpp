@@ -36,7 +36,7 @@ tagLOGPEN ObjectFrameStyle(Ngx* root) {
 }
 
 void RefreshLinksOfCurrentList(Ngx* root, CNxObjList& list) {
-    if (!root || root->GetObjects() != &list) return;
+    if (!root || root->PageObjects() != &list) return;
     root->LinkObjRefresh(&list);
     root->UpdateLinkObjAll(&list);
 }

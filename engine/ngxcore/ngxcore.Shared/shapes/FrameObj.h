@@ -25,6 +25,7 @@ public:
 
     // ---- INxObj ----
     bool Intersects(const tagRECT& rect) override;
+    bool IntersectsByRect() const override { return false; }
     void GetClassName(std::u16string& name) override { name = u"Frame"; }
     bool IsAtrEnable(uint64_t groups) override { return (groups & 0x2A) != 0; }
     INxObj* Clone() override;

@@ -34,6 +34,7 @@ public:
     int32_t GetHandleCount(SelectMode mode) override;
     int32_t GetHandleCursor(int32_t handle, SelectMode mode) override;
     bool Intersects(const tagRECT& rect) override;
+    bool IntersectsByRect() const override { return false; }
     bool MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, bool flag) override;
     tagPOINT GetShiftPoint(int32_t handle, tagPOINT point, SelectMode mode,
                            const tagRECT& reference) override;

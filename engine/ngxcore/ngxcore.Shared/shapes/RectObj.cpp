@@ -244,6 +244,7 @@ void CRectObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
     if (!style) return;
     const int32_t shape = ctx.GetAttributeEnum("shape", style, m_shapeTable, 0);
     m_nShape = shape >= RECTANGLE && shape <= ELLIPSE ? Shape(shape) : RECTANGLE;
+    Changed();
     m_ptRoundness.x = ctx.GetAttributeLength("roundnessX", style, u"0.1pt");
     m_ptRoundness.y = ctx.GetAttributeLength("roundnessY", style, u"0.1pt");
 }

@@ -27,6 +27,7 @@ public:
     tagPOINT GetHandle(int32_t handle, SelectMode mode) override;
     int32_t GetHandleCount(SelectMode) override { return m_nShape == ROUNDRECTANGLE ? 9 : 8; }
     bool Intersects(const tagRECT& rect) override;
+    bool IntersectsByRect() const override { return m_nShape != ROUNDRECTANGLE && m_nShape != ELLIPSE; }
     bool MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, bool flag) override;
     void GetClassName(std::u16string& name) override { name = u"Rectangle"; }
     bool IsAtrEnable(uint64_t groups) override { return (groups & 0x303F) != 0; }
@@ -44,7 +45,10 @@ public:
     void Serialize(NxArchive& ar) override;
 
     // ---- IRectObj ----
-    void SetShape(Shape shape) override { m_nShape = shape; }
+    void SetShape(Shape shape) override {
+        m_nShape = shape;
+        Changed();
+    }
     Shape GetShape() override { return m_nShape; }
     void RecalcRoundness(bool reset) override;
 

@@ -23,7 +23,7 @@ public:
         out_.clear();
         Add(&text);
         Add(frame);
-        Add(text.m_rect);
+        Add(text.m_rect.Get());
         Add(text.m_nAngle);
         Add(text.m_pen.m_nStyle);
         Add(text.m_pen.m_width);
@@ -64,7 +64,7 @@ public:
             for (uint32_t v : run->m_vecKintouSpace) Add(v);
             const CNxObj* inner = run->GetInnerObj();
             Add(inner);
-            if (inner) Add(inner->m_rect);
+            if (inner) Add(inner->m_rect.Get());
         }
     }
 

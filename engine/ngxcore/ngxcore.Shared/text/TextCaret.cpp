@@ -522,8 +522,9 @@ void CTextObj::EmptyLineCaret(int angle, CSize* size, CPoint* pos, int h) {
         if (m_pCellRectLookup(m_pParent, this, cell)) {
             // The frame of an empty text moves inside its cell.
             const int64_t thick = across0 ? m_rect.Height() : m_rect.Width();
-            int64_t &fa0 = across0 ? m_rect.left : m_rect.top, &fa1 = across0 ? m_rect.right : m_rect.bottom;
-            int64_t &fc0 = across0 ? m_rect.top : m_rect.left, &fc1 = across0 ? m_rect.bottom : m_rect.right;
+            CRect frame = m_rect;
+            int64_t &fa0 = across0 ? frame.left : frame.top, &fa1 = across0 ? frame.right : frame.bottom;
+            int64_t &fc0 = across0 ? frame.top : frame.left, &fc1 = across0 ? frame.bottom : frame.right;
             const int64_t c0 = across0 ? cell.left : cell.top, c1 = across0 ? cell.right : cell.bottom;
             const int64_t d0 = across0 ? cell.top : cell.left, d1 = across0 ? cell.bottom : cell.right;
             const int64_t farAlong = flipped ? c0 : c1;
@@ -533,6 +534,7 @@ void CTextObj::EmptyLineCaret(int angle, CSize* size, CPoint* pos, int h) {
             const int64_t nearEdge = firstAtLow ? d0 : d1 - thick, farEdge = firstAtLow ? d1 - thick : d0;
             fc0 = m_nVAlign == VALIGN_TOP ? nearEdge : m_nVAlign == VALIGN_BOTTOM ? farEdge : (d0 + d1 - thick) / 2;
             fc1 = fc0 + thick;
+            m_rect = frame;
         }
     }
     if (size) *size = s;

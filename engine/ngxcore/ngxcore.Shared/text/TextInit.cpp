@@ -86,7 +86,7 @@ void CTextObj::SetInitAutoOption(unsigned code, CLayoutSheet* sheet, CRect rect)
         m_bVertical = sheet->IsPortrait() ? 1 : 0;
         if (code == 6016) {
             // The frame the object was made with stays, one size thick.
-            CentreBand(m_rect, m_bVertical != 0, size);
+            m_rect.Edit([&](CRect& r) { CentreBand(r, m_bVertical != 0, size); });
         } else {
             m_rect = rect;
             AdjustFontToSheet(0);
@@ -147,8 +147,8 @@ void CTextObj::SetInitManualOption(unsigned code, CLayoutSheet* sheet, CRect rec
         TakeDetail(*this, FREE, false);
         m_bUndetermined = true;
         if (code == 6012) {
-            if (m_bVertical) m_rect.right = m_rect.left + size;
-            else m_rect.bottom = m_rect.top + size;
+            if (m_bVertical) m_rect.SetRight(m_rect.left + size);
+            else m_rect.SetBottom(m_rect.top + size);
             m_rcInner = m_rect;
         }
         if (m_pRoot && m_pRoot->GetRTLMode() && !m_bVertical) m_nHAlign = HALIGN_RIGHT;

@@ -80,8 +80,8 @@ void CTextObj::ResizeAutoLfBlock(int) {
     if (!m_bClipFrame) {
         // The frame grows across the lines to hold them all; it never shrinks here.
         const int need = static_cast<int>(m_sizeText.cy) + 2 * margin;
-        if (AlongIsWidth()) m_rect.bottom = std::max<int64_t>(m_rect.bottom, m_rect.top + need);
-        else m_rect.right = std::max<int64_t>(m_rect.right, m_rect.left + need);
+        if (AlongIsWidth()) m_rect.SetBottom(std::max<int64_t>(m_rect.bottom, m_rect.top + need));
+        else m_rect.SetRight(std::max<int64_t>(m_rect.right, m_rect.left + need));
     }
     EndResizeBlock(0, 0, true);
 }
@@ -303,12 +303,12 @@ void CTextObj::EndResizeBlock(int changeFrame, int anchor, bool wrapped) {
     m_rect.NormalizeRect();
     // An anchored right or bottom edge stays where it is; otherwise the left and top do.
     auto followWidth = [&](int width) {
-        if ((anchor & 4) && !(anchor & 1)) m_rect.left = m_rect.right - width;
-        else m_rect.right = m_rect.left + width;
+        if ((anchor & 4) && !(anchor & 1)) m_rect.SetLeft(m_rect.right - width);
+        else m_rect.SetRight(m_rect.left + width);
     };
     auto followHeight = [&](int height) {
-        if ((anchor & 8) && !(anchor & 2)) m_rect.top = m_rect.bottom - height;
-        else m_rect.bottom = m_rect.top + height;
+        if ((anchor & 8) && !(anchor & 2)) m_rect.SetTop(m_rect.bottom - height);
+        else m_rect.SetBottom(m_rect.top + height);
     };
     if (changeFrame && !wrapped) {
         if (m_nTextControl == FREE || m_bUndetermined) {
@@ -407,11 +407,11 @@ void CTextObj::AdjustInnerRect(int angle) {
         if (m_nTextControl == FREE || !m_bInputResize) {
             m_rect = grown;
         } else if (angle % 180 != 0) {
-            m_rect.top = grown.top;
-            m_rect.bottom = grown.bottom;
+            m_rect.SetTop(grown.top);
+            m_rect.SetBottom(grown.bottom);
         } else {
-            m_rect.left = grown.left;
-            m_rect.right = grown.right;
+            m_rect.SetLeft(grown.left);
+            m_rect.SetRight(grown.right);
         }
         break;
     }
@@ -681,21 +681,21 @@ void CTextObj::ShrinkFrameSize() {
     if (m_nVAlign == VALIGN_CENTER) {
         // Symmetrically to the block across the lines.
         if (a % 180 == 0) {
-            m_rect.top = m_rcInner.top - margin;
-            m_rect.bottom = m_rcInner.bottom + margin;
+            m_rect.SetTop(m_rcInner.top - margin);
+            m_rect.SetBottom(m_rcInner.bottom + margin);
         } else {
-            m_rect.left = m_rcInner.left - margin;
-            m_rect.right = m_rcInner.right + margin;
+            m_rect.SetLeft(m_rcInner.left - margin);
+            m_rect.SetRight(m_rcInner.right + margin);
         }
         return;
     }
     // The edge opposite the first line moves to the block.
     const int side = m_bVertical ? (m_nAngle + 90) % 360 : m_nAngle % 360;
     switch (side) {
-    case 0: m_rect.bottom = m_rcInner.bottom + margin; break;
-    case 90: m_rect.left = m_rcInner.left - margin; break;
-    case 180: m_rect.top = m_rcInner.top - margin; break;
-    default: m_rect.right = m_rcInner.right + margin; break;
+    case 0: m_rect.SetBottom(m_rcInner.bottom + margin); break;
+    case 90: m_rect.SetLeft(m_rcInner.left - margin); break;
+    case 180: m_rect.SetTop(m_rcInner.top - margin); break;
+    default: m_rect.SetRight(m_rcInner.right + margin); break;
     }
 }
 

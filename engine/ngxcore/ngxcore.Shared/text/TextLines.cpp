@@ -626,7 +626,7 @@ namespace {
 
 std::vector<CRect> ImagesOver(const CTextObj& text, Ngx* doc) {
     std::vector<CRect> out;
-    CNxObjList* list = doc ? doc->GetObjects() : nullptr;
+    const CNxObjList* list = doc ? doc->PageObjects() : nullptr;
     if (!list) return out;
     // Only the objects in front of the text count. A text is mostly laid
     // out just after landing in front (added, or read while a document

@@ -63,9 +63,9 @@ void CBcdObj::InitObj() {
     int extent = IsRotated() ? m_rect.Width() : m_rect.Height();
     extent = std::clamp(std::min(extent, int(barcodeData.height)), 128, 720);
     if (IsRotated())
-        m_rect.right = m_rect.left + extent;
+        m_rect.SetRight(m_rect.left + extent);
     else
-        m_rect.bottom = m_rect.top + extent;
+        m_rect.SetBottom(m_rect.top + extent);
 }
 
 void CBcdObj::GetNumStr() {
@@ -443,8 +443,8 @@ int CBcdObj::GetPdfHeightEx(int a, int resolution) const {
 
 void CBcdObj::SetExtent(int width, int height) {
     if (IsRotated()) std::swap(width, height);
-    m_rect.right = m_rect.left + width;
-    m_rect.bottom = m_rect.top + height;
+    m_rect.SetRight(m_rect.left + width);
+    m_rect.SetBottom(m_rect.top + height);
 }
 
 int CBcdObj::AvailableLength() const {

@@ -635,8 +635,8 @@ void CBcdObj::SetPosProperties(_PosProperty property) {
     const CSize size = SetSize(int(m_rect.Width()), int(m_rect.Height()));
     // Without a symbology there is nothing to fit, and a size of 0 would lose the rectangle.
     if (size.cx <= 0 || size.cy <= 0) return;
-    m_rect.right = m_rect.left + size.cx;
-    m_rect.bottom = m_rect.top + size.cy;
+    m_rect.SetRight(m_rect.left + size.cx);
+    m_rect.SetBottom(m_rect.top + size.cy);
 }
 
 bool CBcdObj::CopyAttributes(CNxObj* source, uint64_t groups) {

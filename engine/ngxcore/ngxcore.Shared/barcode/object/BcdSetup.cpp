@@ -225,17 +225,17 @@ int CBcdObj::SetBcdInfo(std::string text) {
     }
     const int e = LinearExtent(bw);
     if (!IsRotated()) {
-        m_rect.right = m_rect.left + e;
+        m_rect.SetRight(m_rect.left + e);
         if (protocol == kProtoPostnet)
-            m_rect.bottom = m_rect.top + 100;
+            m_rect.SetBottom(m_rect.top + 100);
         else if (m_rect.Height() <= 17)
-            m_rect.bottom = m_rect.top + 72;
+            m_rect.SetBottom(m_rect.top + 72);
     } else {
-        m_rect.bottom = m_rect.top + e;
+        m_rect.SetBottom(m_rect.top + e);
         if (protocol == kProtoPostnet)
-            m_rect.right = m_rect.left + 100;
+            m_rect.SetRight(m_rect.left + 100);
         else if (m_rect.Width() <= 17)
-            m_rect.right = m_rect.left + 72;
+            m_rect.SetRight(m_rect.left + 72);
     }
     return 1;
 }

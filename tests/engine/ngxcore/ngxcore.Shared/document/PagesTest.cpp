@@ -315,16 +315,16 @@ TEST_F(PagesTest, PagesPlaceCountAndCopyTheirObjects) {
     page->Add(a, nullptr);
     page->Add(b, reinterpret_cast<CNxObj*>(-1));  // first
     page->Add(c, a);                              // just before a
-    EXPECT_EQ(std::list<CNxObj*>(page->m_objects), (std::list<CNxObj*>{b, c, a}));
+    EXPECT_EQ(std::list<CNxObj*>(page->Objects()), (std::list<CNxObj*>{b, c, a}));
     EXPECT_EQ(page->GetObjectCount(36, 0, 0), 2u);  // the empty one is not worth saving
     page->m_cutline.m_arrFree = {500};
 
     CLayoutPage* copy = doc->GetPageList()->AddPage(page, true, false);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(doc->GetCurrentPage(), copy);
-    ASSERT_EQ(copy->m_objects.size(), 3u);
-    EXPECT_NE(copy->m_objects.front(), b);
-    EXPECT_EQ(copy->m_objects.front()->GetPosition(), b->GetPosition());
+    ASSERT_EQ(copy->Objects().size(), 3u);
+    EXPECT_NE(copy->Objects().front(), b);
+    EXPECT_EQ(copy->Objects().front()->GetPosition(), b->GetPosition());
     EXPECT_EQ(copy->m_cutline.m_arrFree, std::vector<int32_t>{500});
     EXPECT_EQ(doc->GetPageList()->GetObjectCount(36, 0, 0), 4u);
 }

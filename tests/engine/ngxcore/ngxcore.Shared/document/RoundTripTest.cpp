@@ -160,8 +160,8 @@ TEST_F(RoundTripTest, SavedPackagesReadBackToTheSameLabel) {
     EXPECT_EQ(again->GetDatabaseCellWidths(), (std::list<int32_t>{120, 80}));
     EXPECT_EQ(again->GetDatabaseFields().size(), 3u);
     CLayoutPage* firstPage = again->GetPageList()->Pages().front();
-    EXPECT_EQ(firstPage->m_objects.size(), 3u);
-    auto* text = dynamic_cast<DocText*>(firstPage->m_objects.back());
+    EXPECT_EQ(firstPage->Objects().size(), 3u);
+    auto* text = dynamic_cast<DocText*>(firstPage->Objects().back());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->m_fontCur.m_nPoint, 105);
     EXPECT_FALSE(again->IsChangeToInstalledFont()) << "the panel's default face is installed";
@@ -202,7 +202,7 @@ TEST_F(RoundTripTest, AFileNamingAnUninstalledFaceReportsTheReplacement) {
     auto again = NewDocument();
     ASSERT_TRUE(again->loadNgx(path, INgx::SerializePlain));
     EXPECT_TRUE(again->IsChangeToInstalledFont());
-    auto* text = dynamic_cast<DocText*>(again->GetPageList()->Pages().front()->m_objects.back());
+    auto* text = dynamic_cast<DocText*>(again->GetPageList()->Pages().front()->Objects().back());
     ASSERT_NE(text, nullptr);
     EXPECT_NE(text->m_fontCur.FaceName(), u"Nowhere Sans 9");
     EXPECT_EQ(text->m_fontCur.m_nPoint, 105);

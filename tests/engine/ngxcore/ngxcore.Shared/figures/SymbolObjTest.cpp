@@ -152,7 +152,7 @@ TEST_F(SymbolDrawing, AStretchedGlyphFillsItsBoxInTwoTones) {
     const int natural = int(s.m_rect.Width());
     ASSERT_GT(natural, 20);
     EXPECT_EQ(s.m_rect.left, 20) << "at angle 0 only the right edge moves";
-    s.m_rect.right = s.m_rect.left + 2 * natural;
+    s.m_rect.SetRight(s.m_rect.left + 2 * natural);
     s.m_brush.m_rgbColor = 0;
     auto page = std::make_unique<test::Page>(2 * natural + 60, 260, 720);
     g_bInitNgx = true;  // the page marks the engine started only while it makes its canvas

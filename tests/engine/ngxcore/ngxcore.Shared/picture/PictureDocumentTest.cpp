@@ -76,8 +76,8 @@ print('bmp', list(Image.open(z.open(bmp)).convert('RGB').getdata()) == list(Imag
     auto again = NewDocument();
     ASSERT_TRUE(again->loadNgx(first, INgx::SerializePlain));
     CLayoutPage* page = again->GetPageList()->Pages().front();
-    ASSERT_EQ(page->m_objects.size(), 2u);
-    auto* star = dynamic_cast<CBitmapObj*>(page->m_objects.front());
+    ASSERT_EQ(page->Objects().size(), 2u);
+    auto* star = dynamic_cast<CBitmapObj*>(page->Objects().front());
     ASSERT_NE(star, nullptr);
     EXPECT_TRUE(star->m_bTrimming);
     EXPECT_EQ(star->m_trimmingShape, 6);

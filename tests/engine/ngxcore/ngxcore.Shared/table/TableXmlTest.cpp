@@ -83,8 +83,8 @@ TEST_F(TableXml, SavedPackageHoldsGridCellsAndTexts) {
     auto again = NewDocument();
     ASSERT_TRUE(again->loadNgx(first, INgx::SerializePlain));
     CLayoutPage* page = again->GetPageList()->Pages().front();
-    ASSERT_EQ(page->m_objects.size(), 2u);
-    auto* back = dynamic_cast<CTableObj*>(page->m_objects.front());
+    ASSERT_EQ(page->Objects().size(), 2u);
+    auto* back = dynamic_cast<CTableObj*>(page->Objects().front());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->m_CellList.size(), 4u);
     EXPECT_TRUE(back->m_CellList.back()->IsEmptyCell());

@@ -134,11 +134,11 @@ TEST_F(Numbering, TheDocumentStepsEveryTextOfThePageAndTheStepIsSaved) {
     auto again = NewDocument();
     ASSERT_TRUE(again->loadNgx(path, INgx::SerializePlain));
     std::vector<std::u16string> texts;
-    for (CNxObj* o : again->GetPageList()->Pages().front()->m_objects)
+    for (CNxObj* o : again->GetPageList()->Pages().front()->Objects())
         if (auto* t = dynamic_cast<CTextObj*>(o)) texts.push_back(t->m_strText);
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"No 0100", u"A0"}));
     again->IncreaseNumber(-1);
-    auto* first = dynamic_cast<CTextObj*>(again->GetPageList()->Pages().front()->m_objects.front());
+    auto* first = dynamic_cast<CTextObj*>(again->GetPageList()->Pages().front()->Objects().front());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_strText, u"No 0099");
 }

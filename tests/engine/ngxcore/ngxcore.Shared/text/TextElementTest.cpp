@@ -218,7 +218,7 @@ TEST_F(TextTest, MixedScriptDocumentRoundTrip) {
     ASSERT_TRUE(doc->saveNgx(first));
     auto again = NewDocument();
     ASSERT_TRUE(again->loadNgx(first, INgx::SerializePlain));
-    auto* read = dynamic_cast<CTextObj*>(again->GetPageList()->Pages().front()->m_objects.back());
+    auto* read = dynamic_cast<CTextObj*>(again->GetPageList()->Pages().front()->Objects().back());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->m_strText, t->m_strText);
     EXPECT_GE(read->m_listString.size(), 3u);
