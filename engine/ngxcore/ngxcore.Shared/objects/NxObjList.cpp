@@ -42,11 +42,14 @@ void CNxObjList::SerializeXML(CNgxCtrl& ctx, xmlNodePtr owner, bool store) {
         for (xmlNodePtr child = objects->children; child; child = child->next) {
             CNxObj* obj = CreateNxObj(child);
             if (!obj) continue;
+            m_pBeingRead = obj;
             obj->SerializeXML(ctx, child, false);
+            m_pBeingRead = nullptr;
             push_back(obj);
         }
         NxObjRoot::RefreshLinksOfCurrentList(ctx.m_pNgx, *this);
     } catch (...) {
+        m_pBeingRead = nullptr;
     }
 }
 

@@ -122,6 +122,8 @@ public:
     void SetAttributeString(const char* name, const std::string& value, xmlNodePtr node);
     void SetAttributeString(const char* name, const char* value, xmlNodePtr node);
     bool SetAttributeLong(const char* name, int64_t value, xmlNodePtr node);
+    // A length in internal units, as the text PtdpiToPt gives.
+    void SetAttributeLength(const char* name, int64_t length, xmlNodePtr node);
     bool SetAttributeBOOL(const char* name, bool value, xmlNodePtr node);
     bool SetAttributeColor(const char* name, uint32_t colour, xmlNodePtr node);
     bool SetAttributeList(const char* name, const int32_t* values, int count, xmlNodePtr node);
