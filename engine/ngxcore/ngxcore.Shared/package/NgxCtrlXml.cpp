@@ -149,9 +149,23 @@ bool IsLengthUtf8(const char* text) {
     return end != text && std::isfinite(value);
 }
 
-// "%gpt" of a length in tenths of a point.
+// "%gpt" of a length in tenths of a point. Below 100000pt that is the whole
+// points and, when there are any, one decimal of tenths: every label object
+// writes several lengths, and formatting a double costs more than the rest.
 void FormatLength(int64_t length, char (&text)[64]) {
-    std::snprintf(text, sizeof text, "%gpt", static_cast<double>(length) / 10.0);
+    if (length <= -1000000 || length >= 1000000) {
+        std::snprintf(text, sizeof text, "%gpt", static_cast<double>(length) / 10.0);
+        return;
+    }
+    char* p = text;
+    if (length < 0) *p++ = '-';
+    const int64_t magnitude = length < 0 ? -length : length;
+    p = std::to_chars(p, text + sizeof text, magnitude / 10).ptr;
+    if (const int64_t tenths = magnitude % 10) {
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + tenths);
+    }
+    std::memcpy(p, "pt", 3);
 }
 
 }  // namespace

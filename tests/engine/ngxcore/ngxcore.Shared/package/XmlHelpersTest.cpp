@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <cstdio>
 #include <cstring>
@@ -220,6 +222,25 @@ TEST(Units, PointTextAndInternalLengths) {
     EXPECT_EQ(CNgxCtrl::PtdpiToPt(720), u"72pt");
     EXPECT_EQ(CNgxCtrl::PtdpiToPt(1234), u"123.4pt");
     EXPECT_EQ(CNgxCtrl::PtdpiToPt(12345678), u"1.23457e+06pt");
+}
+
+// Lengths are written as the C library's "%gpt" of the points, through the
+// text helper and the attribute writer alike, on both sides of the range
+// where that is whole points and one decimal.
+TEST_F(XmlHelpers, LengthTextIsTheShortestPointForm) {
+    std::vector<int64_t> lengths = {INT64_MIN, -12345678, INT32_MIN, 5, -5, 10, -10, 7200, 123456789, INT64_MAX};
+    for (int64_t around : {int64_t(0), int64_t(1000000), int64_t(-1000000)})
+        for (int64_t d = -15; d <= 15; ++d) lengths.push_back(around + d);
+    xmlNodePtr n = ctrl.CreateNode("obj", body);
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const int64_t length = lengths[i];
+        char want[64];
+        std::snprintf(want, sizeof want, "%gpt", double(length) / 10.0);
+        EXPECT_EQ(CNgxCtrl::PtdpiToPt(length), std::u16string(want, want + std::strlen(want))) << want;
+        const std::string name = "a" + std::to_string(i);
+        ctrl.SetAttributeLength(name.c_str(), length, n);
+        EXPECT_EQ(Attr(n, name.c_str()), want);
+    }
 }
 
 // A length attribute that holds no number keeps the reader's default, as an
