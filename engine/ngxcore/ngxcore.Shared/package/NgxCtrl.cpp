@@ -106,6 +106,7 @@ void CNgxCtrl::CleanupXmlLibrary() {
 }
 
 void CNgxCtrl::resetXmlMembers() {
+    ForgetPrefixURIs();
     if (m_pXPathCtx) {
         // A namespace array handed over by LoadBuffer belongs to the context.
         if (m_pXPathCtx->namespaces) xmlFree(m_pXPathCtx->namespaces);
@@ -122,6 +123,7 @@ void CNgxCtrl::resetXmlMembers() {
 }
 
 void CNgxCtrl::NewXPathContext(int firstSlot, int lastSlot) {
+    ForgetPrefixURIs();
     if (m_pXPathCtx) {
         if (m_pXPathCtx->namespaces) xmlFree(m_pXPathCtx->namespaces);
         m_pXPathCtx->namespaces = nullptr;
@@ -381,6 +383,7 @@ bool CNgxCtrl::LoadBuffer(const char* text, uint32_t length) {
     if (m_pXPathCtx) {
         m_pXPathCtx->namespaces = list;
         m_pXPathCtx->nsNr = count;
+        ForgetPrefixURIs();
     }
     for (int i = 0; i < count; ++i) setNameSpace(list[i]);
     if (!m_pXPathCtx) xmlFree(list);

@@ -124,10 +124,42 @@ private:
     XmlString m_owned;
 };
 
-// A length text in UTF-8: its leading number, scaled by the unit its last two
-// characters name when it is longer than two characters.
-int64_t LengthOfText(const char* text) {
-    double value = FiniteNumber(text);
+// The leading number of a text as strtod reads it, and whether it has one
+// that is finite. Lengths are written as plain decimals with a few digits;
+// those are read here directly (digits over a power of ten, both exact, is
+// the correctly rounded value strtod gives too), anything else by strtod.
+bool LeadingNumber(const char* text, double& value) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    int64_t digits = 0;
+    int count = 0, decimals = 0;
+    for (; *p >= '0' && *p <= '9' && count < 9; ++p, ++count) digits = digits * 10 + (*p - '0');
+    if (count > 0 && *p == '.' && p[1] >= '0' && p[1] <= '9') {
+        for (++p; *p >= '0' && *p <= '9' && decimals < 8; ++p, ++decimals) digits = digits * 10 + (*p - '0');
+    }
+    // More digits, an exponent, a hexadecimal prefix, a bare point or
+    // anything before the digits: strtod's own reading.
+    const char next = *p;
+    if (count == 0 || count + decimals > 15 || (next >= '0' && next <= '9') || next == '.' || next == 'e' ||
+        next == 'E' || next == 'x' || next == 'X') {
+        char* end = nullptr;
+        value = std::strtod(text, &end);
+        if (end == text || !std::isfinite(value)) {
+            value = 0.0;
+            return false;
+        }
+        return true;
+    }
+    value = double(digits) / kTens[decimals];
+    if (negative) value = -value;
+    return true;
+}
+
+// A length text's leading number in internal units: scaled by the unit the
+// text's last two characters name when it is longer than two characters.
+int64_t ScaledLength(const char* text, double value) {
     const size_t n = std::strlen(text);
     if (n > 2) {
         const std::string_view unit(text + n - 2, 2);
@@ -143,10 +175,10 @@ int64_t LengthOfText(const char* text) {
     return ClampToInteger(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
 
-bool IsLengthUtf8(const char* text) {
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    return end != text && std::isfinite(value);
+int64_t LengthOfText(const char* text) {
+    double value = 0.0;
+    LeadingNumber(text, value);
+    return ScaledLength(text, value);
 }
 
 // "%gpt" of a length in tenths of a point. Below 100000pt that is the whole
@@ -199,7 +231,7 @@ xmlNodePtr CNgxCtrl::CreateNode(const char* name, xmlNodePtr parent, const char*
 
 xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, const std::u16string& text, xmlNodePtr parent,
                                     const char* uri, bool escape) {
-    const std::string utf8 = u16stringToString(escape ? ChangeCtlCode(text) : text, 0);
+    const std::string utf8 = Utf8Of(escape ? ChangeCtlCode(text) : text);
     return NewElement(name, parent, uri, true, utf8.c_str());
 }
 
@@ -255,7 +287,7 @@ namespace {
 // A plain element name, "local" or "prefix:local": read by walking the
 // parent's children instead of compiling and running an XPath expression.
 // Anything else (paths, predicates, axes) gives false.
-bool SplitPlainElementName(const char* name, std::string& prefix, const char*& local) {
+bool SplitPlainElementName(const char* name, std::string_view& prefix, const char*& local) {
     const char* colon = nullptr;
     for (const char* c = name; *c; ++c) {
         const unsigned char u = static_cast<unsigned char>(*c);
@@ -271,23 +303,33 @@ bool SplitPlainElementName(const char* name, std::string& prefix, const char*& l
     const char* start = colon ? colon + 1 : name;
     const unsigned char first = static_cast<unsigned char>(*start);
     if (!(std::isalpha(first) || first == '_' || first >= 0x80)) return false;
-    prefix = colon ? std::string(name, colon) : std::string("nx");
+    prefix = colon ? std::string_view(name, static_cast<size_t>(colon - name)) : std::string_view("nx");
     local = start;
     return true;
 }
 
 }  // namespace
 
-bool CNgxCtrl::ForEachPlainChild(const char* name, xmlNodePtr parent,
-                                 const std::function<bool(xmlNodePtr)>& visit, bool& handled) {
+const xmlChar* CNgxCtrl::PrefixURI(const char* prefix, size_t length) {
+    const std::string_view wanted(prefix, length);
+    for (const auto& [known, uri] : m_prefixURIs)
+        if (known == wanted) return uri;
+    std::string key(wanted);
+    const xmlChar* uri = m_pXPathCtx ? xmlXPathNsLookup(m_pXPathCtx, BAD_CAST key.c_str()) : nullptr;
+    m_prefixURIs.emplace_back(std::move(key), uri);
+    return uri;
+}
+
+template <typename Visit>
+bool CNgxCtrl::ForEachPlainChild(const char* name, xmlNodePtr parent, Visit visit, bool& handled) {
     handled = false;
-    std::string prefix;
+    std::string_view prefix;
     const char* local = nullptr;
     if (!parent || !name || !m_pXPathCtx || !SplitPlainElementName(name, prefix, local)) return false;
     if (parent->type != XML_ELEMENT_NODE && parent->type != XML_DOCUMENT_NODE) return false;
     handled = true;
     // An unbound prefix matches nothing, as the expression would fail.
-    const xmlChar* uri = xmlXPathNsLookup(m_pXPathCtx, BAD_CAST prefix.c_str());
+    const xmlChar* uri = PrefixURI(prefix.data(), prefix.size());
     if (!uri) return false;
     for (xmlNodePtr c = parent->children; c; c = c->next) {
         if (c->type != XML_ELEMENT_NODE || !c->ns || !c->ns->href) continue;
@@ -352,7 +394,7 @@ bool CNgxCtrl::GetNodeTypedValue(std::u16string& text, xmlNodePtr node, bool une
     if (!node) return false;
     XmlString content(xmlNodeGetContent(node));
     if (!content) return false;
-    text = u8ToU16string(Str(content.get()));
+    text = Utf16Of(Str(content.get()));
     if (unescape) text = ChangeCtlCodeRev(text);
     return true;
 }
@@ -576,7 +618,8 @@ bool CNgxCtrl::IsLengthText(const std::u16string& text) {
 
 int64_t CNgxCtrl::GetAttributeLength(const char* name, xmlNodePtr node, const std::u16string& def) {
     const AttrValue value(node, name);
-    if (value && IsLengthUtf8(value.get())) return LengthOfText(value.get());
+    double number = 0.0;
+    if (value && LeadingNumber(value.get(), number)) return ScaledLength(value.get(), number);
     return LengthOfText(Utf8Of(def).c_str());
 }
 

@@ -262,6 +262,21 @@ TEST_F(XmlHelpers, LengthsThatDoNotReadKeepTheDefault) {
     EXPECT_EQ(ctrl.GetAttributeLength("x", nullptr, u"5pt"), 50);
 }
 
+// An attribute's length is the one its text converts to, for the plain
+// decimals a label holds and for every other way of writing a number.
+TEST_F(XmlHelpers, AttributeLengthsReadAsTheirTextConverts) {
+    xmlNodePtr n = ctrl.CreateNode("obj", body);
+    const char* texts[] = {"12.5pt", "-0.5pt", "0.1pt", "-0pt", "99999.9pt", "123456789pt", "1234567.12345678pt",
+                           "1.23456789012345678pt", "0.0000001in", "1e3pt", "1E-1in", "0x10pt", "5.pt", ".5pt",
+                           "+5pt", " 5pt", "1.2.3pt", "2.54cm", "25.4mm", "0.3mm", "-12.75in", "7.1", "33"};
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        const std::string name = "a" + std::to_string(i);
+        ctrl.SetAttributeString(name.c_str(), texts[i], n);
+        const std::u16string text(texts[i], texts[i] + std::strlen(texts[i]));
+        EXPECT_EQ(ctrl.GetAttributeLength(name.c_str(), n, u"1pt"), CNgxCtrl::PtToPtdpi(text)) << texts[i];
+    }
+}
+
 TEST(Base64, AgreesWithTheSystemTool) {
     std::string sample;
     for (int i = 0; i < 300; ++i) sample += static_cast<char>((i * 37) & 0xFF);
