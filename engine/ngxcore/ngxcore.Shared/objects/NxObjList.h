@@ -29,6 +29,12 @@ public:
     // Writes or reads the list as the "objects" child of the owner's element.
     void SerializeXML(CNgxCtrl& ctx, xmlNodePtr owner, bool store);
     void Serialize(NxArchive& ar);
+
+    // The object reading itself for this list, not yet in it; null outside a read.
+    const CNxObj* ObjectBeingRead() const { return m_pBeingRead; }
+
+private:
+    const CNxObj* m_pBeingRead = nullptr;
 };
 
 }  // namespace ngxcore

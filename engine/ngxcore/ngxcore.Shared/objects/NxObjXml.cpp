@@ -32,7 +32,7 @@ uint32_t BrushStyleOfFillMethod(int32_t fillMethod) {
 }
 
 void SetLength(CNgxCtrl& ctx, const char* name, int64_t value, xmlNodePtr node) {
-    ctx.SetAttributeString(name, CNgxCtrl::PtdpiToPt(value), node);
+    ctx.SetAttributeLength(name, value, node);
 }
 
 int64_t GetLength(CNgxCtrl& ctx, const char* name, xmlNodePtr node, const char16_t* def) {

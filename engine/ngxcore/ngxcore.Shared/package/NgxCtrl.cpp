@@ -45,8 +45,20 @@ const char* const CNgxCtrl::kURIs[NS_COUNT] = {NGX_NS_BASE "main",
 // Parsing never touches the network and never expands external entities; a
 // broken file is reported by the result, not on the console.
 static constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// A package's trees are only read once parsed, so short texts and attribute
+// values may live inside their nodes rather than in blocks of their own.
+static constexpr int kPackageParseOptions = kParseOptions | XML_PARSE_COMPACT;
 // As XML, and elements without content as start and end tag.
 static constexpr int kSaveOptions = XML_SAVE_AS_XML | XML_SAVE_NO_EMPTY;
+
+// A tree to write into. Its dictionary keeps one copy of each element and
+// attribute name, which a label repeats for every object, instead of one per
+// element and attribute.
+static xmlDocPtr NewTree() {
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    if (doc) doc->dict = xmlDictCreate();
+    return doc;
+}
 
 namespace {
 // The seventeen prop.xml elements in file order, with the summary text each carries.
@@ -94,6 +106,7 @@ void CNgxCtrl::CleanupXmlLibrary() {
 }
 
 void CNgxCtrl::resetXmlMembers() {
+    ForgetPrefixURIs();
     if (m_pXPathCtx) {
         // A namespace array handed over by LoadBuffer belongs to the context.
         if (m_pXPathCtx->namespaces) xmlFree(m_pXPathCtx->namespaces);
@@ -110,6 +123,7 @@ void CNgxCtrl::resetXmlMembers() {
 }
 
 void CNgxCtrl::NewXPathContext(int firstSlot, int lastSlot) {
+    ForgetPrefixURIs();
     if (m_pXPathCtx) {
         if (m_pXPathCtx->namespaces) xmlFree(m_pXPathCtx->namespaces);
         m_pXPathCtx->namespaces = nullptr;
@@ -127,7 +141,7 @@ bool CNgxCtrl::InitXMLPaser(int) {
         FolderDelete(m_strTempFolder);
         m_strTempFolder.clear();
     }
-    m_pDoc = xmlNewDoc(BAD_CAST "1.0");
+    m_pDoc = NewTree();
     m_lstObjectFile.clear();
     m_bWriteFailed = false;
     m_strVersion = u"1.5";
@@ -225,11 +239,11 @@ bool CNgxCtrl::Load(const std::string& path) {
 
     resetXmlMembers();
     xmlKeepBlanksDefault(1);
-    m_pDoc = xmlReadFile((m_strTempFolder + "prop.xml").c_str(), nullptr, kParseOptions);
+    m_pDoc = xmlReadFile((m_strTempFolder + "prop.xml").c_str(), nullptr, kPackageParseOptions);
     if (m_pDoc) LoadProptyFile();
 
     resetXmlMembers();
-    m_pDoc = xmlReadFile((m_strTempFolder + "label.xml").c_str(), nullptr, kParseOptions);
+    m_pDoc = xmlReadFile((m_strTempFolder + "label.xml").c_str(), nullptr, kPackageParseOptions);
     if (!m_pDoc) return false;
     NewXPathContext(NS_MAIN, NS_CABLE);
     xmlNodePtr root = GetDocNode();
@@ -241,7 +255,7 @@ bool CNgxCtrl::Load(const std::string& path) {
 void CNgxCtrl::CreateProptyFile() {
     xmlKeepBlanksDefault(1);
     resetXmlMembers();
-    m_pDoc = xmlNewDoc(BAD_CAST "1.0");
+    m_pDoc = NewTree();
     if (!m_pDoc) return;
     NewXPathContext(NS_META, NS_DCTERMS);
     // The prefix is part of the stored name; the element itself has no namespace.
@@ -369,6 +383,7 @@ bool CNgxCtrl::LoadBuffer(const char* text, uint32_t length) {
     if (m_pXPathCtx) {
         m_pXPathCtx->namespaces = list;
         m_pXPathCtx->nsNr = count;
+        ForgetPrefixURIs();
     }
     for (int i = 0; i < count; ++i) setNameSpace(list[i]);
     if (!m_pXPathCtx) xmlFree(list);

@@ -122,6 +122,8 @@ public:
     void SetAttributeString(const char* name, const std::string& value, xmlNodePtr node);
     void SetAttributeString(const char* name, const char* value, xmlNodePtr node);
     bool SetAttributeLong(const char* name, int64_t value, xmlNodePtr node);
+    // A length in internal units, as the text PtdpiToPt gives.
+    void SetAttributeLength(const char* name, int64_t length, xmlNodePtr node);
     bool SetAttributeBOOL(const char* name, bool value, xmlNodePtr node);
     bool SetAttributeColor(const char* name, uint32_t colour, xmlNodePtr node);
     bool SetAttributeList(const char* name, const int32_t* values, int count, xmlNodePtr node);
@@ -166,8 +168,13 @@ private:
     // Visits the children of parent named by a plain element name, in
     // document order, until visit gives false. handled is false when name
     // needs the XPath engine.
-    bool ForEachPlainChild(const char* name, xmlNodePtr parent, const std::function<bool(xmlNodePtr)>& visit,
-                           bool& handled);
+    template <typename Visit>
+    bool ForEachPlainChild(const char* name, xmlNodePtr parent, Visit visit, bool& handled);
+    // The URI the path context binds a prefix to, null when none; looked up
+    // once per prefix while the context stays the same.
+    const xmlChar* PrefixURI(const char* prefix, size_t length);
+    void ForgetPrefixURIs() { m_prefixURIs.clear(); }
+    std::vector<std::pair<std::string, const xmlChar*>> m_prefixURIs;
     xmlNodePtr NewElement(const char* name, xmlNodePtr parent, const char* uri, bool plainNameUsesUri,
                           const char* text);
     bool WriteTree(const std::string& path);

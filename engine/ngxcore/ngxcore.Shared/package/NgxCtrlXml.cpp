@@ -10,6 +10,8 @@
 #include <libxml/xpathInternals.h>
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ngxcore {
 
@@ -35,29 +38,166 @@ const char* Str(const xmlChar* s) {
     return reinterpret_cast<const char*>(s);
 }
 
-// Splits "NAME=7" into its trimmed name and, when present, its value.
-void ParseEnumItem(const std::string& item, std::string& name, bool& hasValue, int32_t& value) {
-    const auto eq = item.find('=');
-    hasValue = eq != std::string::npos;
-    name = trimString(hasValue ? item.substr(0, eq) : item);
-    if (hasValue) value = std::atoi(item.c_str() + eq + 1);
+bool IsTrimmedChar(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The items of a "A=0,B,C" name list with their C-enumeration values.
+// The name without surrounding blanks; a name of blanks only stays as it is,
+// as the engine's trimming leaves it.
+std::string_view TrimmedName(std::string_view name) {
+    size_t first = 0;
+    while (first < name.size() && IsTrimmedChar(name[first])) ++first;
+    if (first == name.size()) return name;
+    size_t last = name.size() - 1;
+    while (IsTrimmedChar(name[last])) --last;
+    return name.substr(first, last - first + 1);
+}
+
+// The items of a "A=0,B,C" name list with their C-enumeration values: each
+// item's trimmed name, and its own value after "=" or the one before plus one.
+// Every attribute of an enumeration walks its list, so nothing is copied.
 template <typename Visit>
 bool WalkEnum(const char* names, Visit visit) {
     if (!names) return false;
-    const std::string list = names;
+    const std::string_view list(names);
     int32_t running = 0;
-    std::string item;
-    for (int index = 0; ExtractSubString(item, list, index, ','); ++index) {
-        std::string name;
-        bool hasValue = false;
-        ParseEnumItem(item, name, hasValue, running);
-        if (visit(name, running)) return true;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = list.find(',', start);
+        const size_t end = comma == std::string_view::npos ? list.size() : comma;
+        std::string_view item = list.substr(start, end - start);
+        const size_t eq = item.find('=');
+        // The digits after "=" end at the comma that ends the item.
+        if (eq != std::string_view::npos) running = std::atoi(names + start + eq + 1);
+        if (visit(TrimmedName(item.substr(0, eq)), running)) return true;
+        if (comma == std::string_view::npos) return false;
         ++running;
+        start = comma + 1;
     }
-    return false;
+}
+
+// UTF-8 of an engine string up to its first U+0000. The names, numbers and
+// lengths of a label are plain ASCII, which needs no converter.
+std::string Utf8Of(const std::u16string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char16_t c : text) {
+        if (c == 0) break;
+        if (c >= 0x80) return u16stringToString(text, 0);
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
+std::u16string Utf16Of(const char* text) {
+    std::u16string out;
+    for (const char* p = text; *p; ++p) {
+        if (static_cast<unsigned char>(*p) >= 0x80) return u8ToU16string(text);
+        out += static_cast<char16_t>(*p);
+    }
+    return out;
+}
+
+// An attribute's value as xmlGetProp gives it (names compared without
+// namespaces), borrowed from the tree when it is the single text node that
+// every parsed or written attribute has, copied only otherwise.
+class AttrValue {
+public:
+    AttrValue(xmlNodePtr node, const char* name) {
+        if (!node || !name) return;
+        xmlAttrPtr attr = xmlHasProp(node, BAD_CAST name);
+        if (!attr) return;
+        const xmlNode* only = attr->type == XML_ATTRIBUTE_NODE ? attr->children : nullptr;
+        if (only && !only->next && (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE) &&
+            only->content) {
+            m_text = Str(only->content);
+            return;
+        }
+        m_owned.reset(xmlGetProp(node, BAD_CAST name));
+        m_text = m_owned ? Str(m_owned.get()) : nullptr;
+    }
+    explicit operator bool() const { return m_text != nullptr; }
+    const char* get() const { return m_text; }
+
+private:
+    const char* m_text = nullptr;
+    XmlString m_owned;
+};
+
+// The leading number of a text as strtod reads it, and whether it has one
+// that is finite. Lengths are written as plain decimals with a few digits;
+// those are read here directly (digits over a power of ten, both exact, is
+// the correctly rounded value strtod gives too), anything else by strtod.
+bool LeadingNumber(const char* text, double& value) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    int64_t digits = 0;
+    int count = 0, decimals = 0;
+    for (; *p >= '0' && *p <= '9' && count < 9; ++p, ++count) digits = digits * 10 + (*p - '0');
+    if (count > 0 && *p == '.' && p[1] >= '0' && p[1] <= '9') {
+        for (++p; *p >= '0' && *p <= '9' && decimals < 8; ++p, ++decimals) digits = digits * 10 + (*p - '0');
+    }
+    // More digits, an exponent, a hexadecimal prefix, a bare point or
+    // anything before the digits: strtod's own reading.
+    const char next = *p;
+    if (count == 0 || count + decimals > 15 || (next >= '0' && next <= '9') || next == '.' || next == 'e' ||
+        next == 'E' || next == 'x' || next == 'X') {
+        char* end = nullptr;
+        value = std::strtod(text, &end);
+        if (end == text || !std::isfinite(value)) {
+            value = 0.0;
+            return false;
+        }
+        return true;
+    }
+    value = double(digits) / kTens[decimals];
+    if (negative) value = -value;
+    return true;
+}
+
+// A length text's leading number in internal units: scaled by the unit the
+// text's last two characters name when it is longer than two characters.
+int64_t ScaledLength(const char* text, double value) {
+    const size_t n = std::strlen(text);
+    if (n > 2) {
+        const std::string_view unit(text + n - 2, 2);
+        if (unit == "pt")
+            value *= 10.0;
+        else if (unit == "in")
+            value *= 720.0;
+        else if (unit == "cm")
+            value *= 720.0 / 2.54;
+        else if (unit == "mm")
+            value *= 720.0 / 25.4;
+    }
+    return ClampToInteger(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
+
+int64_t LengthOfText(const char* text) {
+    double value = 0.0;
+    LeadingNumber(text, value);
+    return ScaledLength(text, value);
+}
+
+// "%gpt" of a length in tenths of a point. Below 100000pt that is the whole
+// points and, when there are any, one decimal of tenths: every label object
+// writes several lengths, and formatting a double costs more than the rest.
+void FormatLength(int64_t length, char (&text)[64]) {
+    if (length <= -1000000 || length >= 1000000) {
+        std::snprintf(text, sizeof text, "%gpt", static_cast<double>(length) / 10.0);
+        return;
+    }
+    char* p = text;
+    if (length < 0) *p++ = '-';
+    const int64_t magnitude = length < 0 ? -length : length;
+    p = std::to_chars(p, text + sizeof text, magnitude / 10).ptr;
+    if (const int64_t tenths = magnitude % 10) {
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + tenths);
+    }
+    std::memcpy(p, "pt", 3);
 }
 
 }  // namespace
@@ -91,7 +231,7 @@ xmlNodePtr CNgxCtrl::CreateNode(const char* name, xmlNodePtr parent, const char*
 
 xmlNodePtr CNgxCtrl::CreateNodeData(const char* name, const std::u16string& text, xmlNodePtr parent,
                                     const char* uri, bool escape) {
-    const std::string utf8 = u16stringToString(escape ? ChangeCtlCode(text) : text, 0);
+    const std::string utf8 = Utf8Of(escape ? ChangeCtlCode(text) : text);
     return NewElement(name, parent, uri, true, utf8.c_str());
 }
 
@@ -147,7 +287,7 @@ namespace {
 // A plain element name, "local" or "prefix:local": read by walking the
 // parent's children instead of compiling and running an XPath expression.
 // Anything else (paths, predicates, axes) gives false.
-bool SplitPlainElementName(const char* name, std::string& prefix, const char*& local) {
+bool SplitPlainElementName(const char* name, std::string_view& prefix, const char*& local) {
     const char* colon = nullptr;
     for (const char* c = name; *c; ++c) {
         const unsigned char u = static_cast<unsigned char>(*c);
@@ -163,23 +303,33 @@ bool SplitPlainElementName(const char* name, std::string& prefix, const char*& l
     const char* start = colon ? colon + 1 : name;
     const unsigned char first = static_cast<unsigned char>(*start);
     if (!(std::isalpha(first) || first == '_' || first >= 0x80)) return false;
-    prefix = colon ? std::string(name, colon) : std::string("nx");
+    prefix = colon ? std::string_view(name, static_cast<size_t>(colon - name)) : std::string_view("nx");
     local = start;
     return true;
 }
 
 }  // namespace
 
-bool CNgxCtrl::ForEachPlainChild(const char* name, xmlNodePtr parent,
-                                 const std::function<bool(xmlNodePtr)>& visit, bool& handled) {
+const xmlChar* CNgxCtrl::PrefixURI(const char* prefix, size_t length) {
+    const std::string_view wanted(prefix, length);
+    for (const auto& [known, uri] : m_prefixURIs)
+        if (known == wanted) return uri;
+    std::string key(wanted);
+    const xmlChar* uri = m_pXPathCtx ? xmlXPathNsLookup(m_pXPathCtx, BAD_CAST key.c_str()) : nullptr;
+    m_prefixURIs.emplace_back(std::move(key), uri);
+    return uri;
+}
+
+template <typename Visit>
+bool CNgxCtrl::ForEachPlainChild(const char* name, xmlNodePtr parent, Visit visit, bool& handled) {
     handled = false;
-    std::string prefix;
+    std::string_view prefix;
     const char* local = nullptr;
     if (!parent || !name || !m_pXPathCtx || !SplitPlainElementName(name, prefix, local)) return false;
     if (parent->type != XML_ELEMENT_NODE && parent->type != XML_DOCUMENT_NODE) return false;
     handled = true;
     // An unbound prefix matches nothing, as the expression would fail.
-    const xmlChar* uri = xmlXPathNsLookup(m_pXPathCtx, BAD_CAST prefix.c_str());
+    const xmlChar* uri = PrefixURI(prefix.data(), prefix.size());
     if (!uri) return false;
     for (xmlNodePtr c = parent->children; c; c = c->next) {
         if (c->type != XML_ELEMENT_NODE || !c->ns || !c->ns->href) continue;
@@ -244,7 +394,7 @@ bool CNgxCtrl::GetNodeTypedValue(std::u16string& text, xmlNodePtr node, bool une
     if (!node) return false;
     XmlString content(xmlNodeGetContent(node));
     if (!content) return false;
-    text = u8ToU16string(Str(content.get()));
+    text = Utf16Of(Str(content.get()));
     if (unescape) text = ChangeCtlCodeRev(text);
     return true;
 }
@@ -303,7 +453,7 @@ bool CNgxCtrl::GetNodeTypedValue64(xmlNodePtr node, std::string& bytes) {
 // ---- attribute writers ----
 
 void CNgxCtrl::SetAttributeString(const char* name, const std::u16string& value, xmlNodePtr node) {
-    if (node) xmlNewProp(node, BAD_CAST name, BAD_CAST u16stringToString(value, 0).c_str());
+    if (node) xmlNewProp(node, BAD_CAST name, BAD_CAST Utf8Of(value).c_str());
 }
 
 void CNgxCtrl::SetAttributeString(const char* name, const std::string& value, xmlNodePtr node) {
@@ -317,9 +467,16 @@ void CNgxCtrl::SetAttributeString(const char* name, const char* value, xmlNodePt
 bool CNgxCtrl::SetAttributeLong(const char* name, int64_t value, xmlNodePtr node) {
     if (!node) return true;
     char digits[32];
-    std::snprintf(digits, sizeof digits, "%" PRId64, value);
+    *std::to_chars(digits, digits + sizeof digits - 1, value).ptr = '\0';
     xmlNewProp(node, BAD_CAST name, BAD_CAST digits);
     return true;
+}
+
+void CNgxCtrl::SetAttributeLength(const char* name, int64_t length, xmlNodePtr node) {
+    if (!node) return;
+    char text[64];
+    FormatLength(length, text);
+    xmlNewProp(node, BAD_CAST name, BAD_CAST text);
 }
 
 bool CNgxCtrl::SetAttributeBOOL(const char* name, bool value, xmlNodePtr node) {
@@ -330,9 +487,13 @@ bool CNgxCtrl::SetAttributeBOOL(const char* name, bool value, xmlNodePtr node) {
 
 bool CNgxCtrl::SetAttributeColor(const char* name, uint32_t colour, xmlNodePtr node) {
     if (!node) return false;
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", colour & 0xFF, (colour >> 8) & 0xFF,
-                  (colour >> 16) & 0xFF);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    char text[8] = {'#'};
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t byte = (colour >> (8 * i)) & 0xFF;
+        text[1 + 2 * i] = kHex[byte >> 4];
+        text[2 + 2 * i] = kHex[byte & 0xF];
+    }
     xmlNewProp(node, BAD_CAST name, BAD_CAST text);
     return true;
 }
@@ -350,9 +511,9 @@ bool CNgxCtrl::SetAttributeList(const char* name, const int32_t* values, int cou
 
 bool CNgxCtrl::SetAttributeEnum(const char* name, int32_t value, xmlNodePtr node, const char* names) {
     if (!node) return false;
-    return WalkEnum(names, [&](const std::string& itemName, int32_t itemValue) {
+    return WalkEnum(names, [&](std::string_view itemName, int32_t itemValue) {
         if (itemValue != value) return false;
-        xmlNewProp(node, BAD_CAST name, BAD_CAST itemName.c_str());
+        xmlNewProp(node, BAD_CAST name, BAD_CAST std::string(itemName).c_str());
         return true;
     });
 }
@@ -360,44 +521,37 @@ bool CNgxCtrl::SetAttributeEnum(const char* name, int32_t value, xmlNodePtr node
 // ---- attribute readers ----
 
 std::u16string CNgxCtrl::GetAttributeString(const char* name, xmlNodePtr node, const std::u16string& def) {
-    if (!node) return def;
-    XmlString value(xmlGetProp(node, BAD_CAST name));
-    return value ? u8ToU16string(Str(value.get())) : def;
+    const AttrValue value(node, name);
+    return value ? Utf16Of(value.get()) : def;
 }
 
 int64_t CNgxCtrl::GetAttributeLong(const char* name, xmlNodePtr node, int64_t def) {
-    if (!node) return def;
-    XmlString value(xmlGetProp(node, BAD_CAST name));
-    return value ? ClampedInteger<int64_t>(Str(value.get())) : def;
+    const AttrValue value(node, name);
+    return value ? ClampedInteger<int64_t>(value.get()) : def;
 }
 
 bool CNgxCtrl::GetAttributeBOOL(const char* name, xmlNodePtr node, bool def) {
-    if (!node) return def;
-    XmlString value(xmlGetProp(node, BAD_CAST name));
-    return value ? std::strcmp(Str(value.get()), "true") == 0 : def;
+    const AttrValue value(node, name);
+    return value ? std::strcmp(value.get(), "true") == 0 : def;
 }
 
 uint32_t CNgxCtrl::GetAttributeColor(const char* name, xmlNodePtr node, uint32_t def) {
-    if (!node) return def;
-    XmlString value(xmlGetProp(node, BAD_CAST name));
+    const AttrValue value(node, name);
     if (!value) return def;
-    const std::string text = Str(value.get());
+    const std::string_view text(value.get());
     auto pair = [&](size_t at) -> uint32_t {
         if (at >= text.size()) return 0;
-        const std::string two = text.substr(at, 2);
-        return static_cast<uint32_t>(std::strtol(two.c_str(), nullptr, 16)) & 0xFF;
+        char two[3] = {text[at], at + 1 < text.size() ? text[at + 1] : '\0', '\0'};
+        return static_cast<uint32_t>(std::strtol(two, nullptr, 16)) & 0xFF;
     };
     return pair(1) | (pair(3) << 8) | (pair(5) << 16);
 }
 
 int32_t CNgxCtrl::GetAttributeEnum(const char* name, xmlNodePtr node, const char* names, int32_t def) {
-    std::string text;
-    if (node) {
-        XmlString value(xmlGetProp(node, BAD_CAST name));
-        if (value) text = Str(value.get());
-    }
+    const AttrValue value(node, name);
+    const std::string_view text = value ? std::string_view(value.get()) : std::string_view();
     int32_t found = def;
-    WalkEnum(names, [&](const std::string& itemName, int32_t itemValue) {
+    WalkEnum(names, [&](std::string_view itemName, int32_t itemValue) {
         if (itemName != text) return false;
         found = itemValue;
         return true;
@@ -407,13 +561,21 @@ int32_t CNgxCtrl::GetAttributeEnum(const char* name, xmlNodePtr node, const char
 
 int CNgxCtrl::GetAttributeList(const char* name, xmlNodePtr node, int32_t* values, int count, int32_t def) {
     if (!node) return 0;
-    const std::u16string list = GetAttributeString(name, node, u"");
+    const AttrValue value(node, name);
+    // An absent attribute reads as an empty list, which has one empty field.
+    const std::string_view list = value ? std::string_view(value.get()) : std::string_view();
     int read = 0;
-    std::u16string field;
+    size_t start = 0;
+    bool more = true;
+    std::string field;
     for (int i = 0; i < count; ++i) {
-        if (ExtractSubString(field, list, i, u' ')) {
-            if (values) values[i] = ClampedInteger<int32_t>(u16stringToString(field, 0).c_str());
+        if (more) {
+            const size_t space = list.find(' ', start);
+            field.assign(list.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start));
+            if (values) values[i] = ClampedInteger<int32_t>(field.c_str());
             ++read;
+            more = space != std::string_view::npos;
+            start = more ? space + 1 : list.size();
         } else if (values) {
             values[i] = def;
         }
@@ -425,8 +587,8 @@ int CNgxCtrl::GetAttributeList(const char* name, xmlNodePtr node, int32_t* value
 
 std::u16string CNgxCtrl::PtdpiToPt(int64_t length) {
     char text[64];
-    std::snprintf(text, sizeof text, "%gpt", static_cast<double>(length) / 10.0);
-    return u8ToU16string(text);
+    FormatLength(length, text);
+    return Utf16Of(text);
 }
 
 // Lengths of a label stay within the 32-bit range, so a text beyond it (or
@@ -455,8 +617,10 @@ bool CNgxCtrl::IsLengthText(const std::u16string& text) {
 }
 
 int64_t CNgxCtrl::GetAttributeLength(const char* name, xmlNodePtr node, const std::u16string& def) {
-    const std::u16string text = GetAttributeString(name, node, def);
-    return PtToPtdpi(IsLengthText(text) ? text : def);
+    const AttrValue value(node, name);
+    double number = 0.0;
+    if (value && LeadingNumber(value.get(), number)) return ScaledLength(value.get(), number);
+    return LengthOfText(Utf8Of(def).c_str());
 }
 
 std::u16string CNgxCtrl::ChangeCtlCode(const std::u16string& text) {

@@ -628,10 +628,13 @@ std::vector<CRect> ImagesOver(const CTextObj& text, Ngx* doc) {
     std::vector<CRect> out;
     const CNxObjList* list = doc ? doc->PageObjects() : nullptr;
     if (!list) return out;
+    // A text reading itself for the page is not in it yet, and nothing is
+    // in front of it yet either; looking for it would walk the whole page
+    // once per text of the file.
+    if (list->ObjectBeingRead() == &text) return out;
     // Only the objects in front of the text count. A text is mostly laid
-    // out just after landing in front (added, or read while a document
-    // opens), so the list is searched from the front: a label of many
-    // objects costs each text only those above it.
+    // out just after landing in front (added), so the list is searched from
+    // the front: a label of many objects costs each text only those above it.
     const auto at = std::find(list->rbegin(), list->rend(), static_cast<const CNxObj*>(&text));
     if (at == list->rend()) return out;
     CRect frame = text.m_rect;

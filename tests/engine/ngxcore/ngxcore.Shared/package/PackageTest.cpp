@@ -297,6 +297,45 @@ TEST(Package, MissingPropertiesAreTolerated) {
     EXPECT_NE(ctrl.GetBodyNode(), nullptr);
 }
 
+// An opened label's attribute values are read straight from the parsed tree
+// when each is one text, short or long, and through libxml2's own reading
+// when an entity of the file's own splits one into several nodes.
+TEST(Package, AttributesOfAnOpenedLabelReadAsTheFileHasThem) {
+    ScratchDir dir;
+    const fs::path src = dir.path / "label.xml";
+    const std::string longText(300, 'w');
+    std::ofstream(src) << "<?xml version=\"1.0\"?><!DOCTYPE nx:document [<!ENTITY who \"Grüße\">]>"
+                       << "<nx:document xmlns:nx=\"" << CNgxCtrl::kURIs[0] << "\"><nx:body><nx:o "
+                       << "x=\"12.5pt\" w=\"1in\" bad=\"wide\" n=\"-42\" b=\"true\" c=\"#0080ff\" "
+                       << "e=\"THICK\" blank=\"  \" l=\"4  6\" amp=\"a&amp;b&#x41;\" own=\"[&who;]\" "
+                       << "long=\"" << longText << "\" empty=\"\"/></nx:body></nx:document>";
+    ASSERT_TRUE(CNgxCtrl::CreateZipFile((dir.path / "attrs.ngx").string(), {src.string()}));
+    CNgxCtrl ctrl(nullptr, 8);
+    ASSERT_TRUE(ctrl.InitXMLPaser(0));
+    ASSERT_TRUE(ctrl.Load((dir.path / "attrs.ngx").string()));
+    xmlNodePtr o = ctrl.GetNode("o", ctrl.GetBodyNode());
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(ctrl.GetAttributeLength("x", o, u"1pt"), 125);
+    EXPECT_EQ(ctrl.GetAttributeLength("w", o, u"1pt"), 720);
+    EXPECT_EQ(ctrl.GetAttributeLength("bad", o, u"2pt"), 20);
+    EXPECT_EQ(ctrl.GetAttributeLength("absent", o, u"3mm"), 85);
+    EXPECT_EQ(ctrl.GetAttributeLong("n", o, 0), -42);
+    EXPECT_TRUE(ctrl.GetAttributeBOOL("b", o, false));
+    EXPECT_EQ(ctrl.GetAttributeColor("c", o, 0), 0xFF8000u);
+    const char* names = "THIN=0,THICK,  ,,SPECIAL=9";
+    EXPECT_EQ(ctrl.GetAttributeEnum("e", o, names, -1), 1);
+    EXPECT_EQ(ctrl.GetAttributeEnum("blank", o, names, -1), 2) << "a name of blanks only stays as it is";
+    EXPECT_EQ(ctrl.GetAttributeEnum("empty", o, names, -1), 3);
+    EXPECT_EQ(ctrl.GetAttributeEnum("absent", o, names, -1), 3) << "an absent attribute is the empty name";
+    int32_t v[3];
+    EXPECT_EQ(ctrl.GetAttributeList("l", o, v, 3, 9), 3);
+    EXPECT_EQ(std::vector<int32_t>(v, v + 3), (std::vector<int32_t>{4, 0, 6}));
+    EXPECT_EQ(ctrl.GetAttributeString("amp", o), u"a&bA");
+    EXPECT_EQ(ctrl.GetAttributeString("own", o), u"[Grüße]");
+    EXPECT_EQ(ctrl.GetAttributeString("long", o), std::u16string(longText.begin(), longText.end()));
+    EXPECT_EQ(ctrl.GetAttributeString("empty", o, u"def"), u"");
+}
+
 TEST(Package, ContextOwnsItsTemporaryFolder) {
     ScratchDir dir;
     const fs::path outside = dir.path / "keep.txt";

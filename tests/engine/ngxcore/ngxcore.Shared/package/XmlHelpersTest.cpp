@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <cstdio>
 #include <cstring>
@@ -222,6 +224,25 @@ TEST(Units, PointTextAndInternalLengths) {
     EXPECT_EQ(CNgxCtrl::PtdpiToPt(12345678), u"1.23457e+06pt");
 }
 
+// Lengths are written as the C library's "%gpt" of the points, through the
+// text helper and the attribute writer alike, on both sides of the range
+// where that is whole points and one decimal.
+TEST_F(XmlHelpers, LengthTextIsTheShortestPointForm) {
+    std::vector<int64_t> lengths = {INT64_MIN, -12345678, INT32_MIN, 5, -5, 10, -10, 7200, 123456789, INT64_MAX};
+    for (int64_t around : {int64_t(0), int64_t(1000000), int64_t(-1000000)})
+        for (int64_t d = -15; d <= 15; ++d) lengths.push_back(around + d);
+    xmlNodePtr n = ctrl.CreateNode("obj", body);
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const int64_t length = lengths[i];
+        char want[64];
+        std::snprintf(want, sizeof want, "%gpt", double(length) / 10.0);
+        EXPECT_EQ(CNgxCtrl::PtdpiToPt(length), std::u16string(want, want + std::strlen(want))) << want;
+        const std::string name = "a" + std::to_string(i);
+        ctrl.SetAttributeLength(name.c_str(), length, n);
+        EXPECT_EQ(Attr(n, name.c_str()), want);
+    }
+}
+
 // A length attribute that holds no number keeps the reader's default, as an
 // absent one does; one that begins with a number reads as the number.
 TEST_F(XmlHelpers, LengthsThatDoNotReadKeepTheDefault) {
@@ -239,6 +260,21 @@ TEST_F(XmlHelpers, LengthsThatDoNotReadKeepTheDefault) {
     }
     EXPECT_EQ(ctrl.GetAttributeLength("absent", n, u"100pt"), 1000);
     EXPECT_EQ(ctrl.GetAttributeLength("x", nullptr, u"5pt"), 50);
+}
+
+// An attribute's length is the one its text converts to, for the plain
+// decimals a label holds and for every other way of writing a number.
+TEST_F(XmlHelpers, AttributeLengthsReadAsTheirTextConverts) {
+    xmlNodePtr n = ctrl.CreateNode("obj", body);
+    const char* texts[] = {"12.5pt", "-0.5pt", "0.1pt", "-0pt", "99999.9pt", "123456789pt", "1234567.12345678pt",
+                           "1.23456789012345678pt", "0.0000001in", "1e3pt", "1E-1in", "0x10pt", "5.pt", ".5pt",
+                           "+5pt", " 5pt", "1.2.3pt", "2.54cm", "25.4mm", "0.3mm", "-12.75in", "7.1", "33"};
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        const std::string name = "a" + std::to_string(i);
+        ctrl.SetAttributeString(name.c_str(), texts[i], n);
+        const std::u16string text(texts[i], texts[i] + std::strlen(texts[i]));
+        EXPECT_EQ(ctrl.GetAttributeLength(name.c_str(), n, u"1pt"), CNgxCtrl::PtToPtdpi(text)) << texts[i];
+    }
 }
 
 TEST(Base64, AgreesWithTheSystemTool) {
