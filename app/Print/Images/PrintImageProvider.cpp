@@ -21,6 +21,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -194,13 +195,159 @@ bool writeRowsPNG(const QImage& image, std::FILE* out) {
     return true;
 }
 
-// An opaque label's PNG in memory, in one pass over its pixels: the rows
-// unfiltered, as 8-bit grey when every pixel is grey (most labels), else as
-// 8-bit RGB, in stored deflate blocks. The file lives only until its page is
-// sent, a few milliseconds: deflating a label costs twenty times the copy and
-// inflating it again as much, while the bytes saved never reach a disk. False
-// for an image with transparency or of another format: the writers below
-// take it.
+// The rows of a print image as one deflate block of the fixed codes: a run
+// of one value (a label's white, a bar's black) and a stretch that repeats
+// the row above (the bars of a barcode, the white between objects) become
+// back-references, anything else goes as literals. A label compresses to a
+// few percent of its pixels at the cost of one look along its rows, where
+// a general deflater spends many times that searching, and the file written
+// and read again for each page shrinks with it.
+class RunDeflate {
+public:
+    // Appends the zlib stream of `data` to `out`; `stride` is the length of
+    // a row, the distance of the repeats of the row above.
+    static void encode(const uint8_t* data, size_t n, size_t stride, std::vector<uint8_t>& out) {
+        static const Codes codes;
+        out.push_back(0x78);  // deflate, 32 KiB window
+        out.push_back(0x01);  // fastest; the check bits make 0x7801 a multiple of 31
+        Bits bits{out};
+        bits.put(1, 1);  // the last block
+        bits.put(1, 2);  // of the fixed codes
+        const Distance left = Distance::of(1);
+        const bool useUp = stride >= 1 && stride <= kWindow;
+        const Distance up = Distance::of(useUp ? stride : 1);
+        size_t i = 0;
+        while (i < n) {
+            const size_t rest = n - i;
+            const size_t run = i >= 1 ? same(data + i, data + i - 1, rest) : 0;
+            const size_t above = useUp && i >= stride ? same(data + i, data + i - stride, rest) : 0;
+            const size_t length = std::max(run, above);
+            if (length < kMinMatch) {
+                codes.literal(bits, data[i]);
+                ++i;
+                continue;
+            }
+            const Distance& distance = above >= run ? up : left;
+            for (size_t remaining = length; remaining > 0;) {
+                // A piece that would leave one or two bytes stops short, so the
+                // tail still makes a match of three.
+                size_t piece = std::min(remaining, kMaxMatch);
+                if (remaining - piece > 0 && remaining - piece < kMinMatch) piece = remaining - kMinMatch;
+                codes.length(bits, piece);
+                bits.put(distance.bits, distance.count);
+                remaining -= piece;
+            }
+            i += length;
+        }
+        codes.literal(bits, 256);  // end of block
+        bits.flush();
+        const uint32_t adler = libdeflate_adler32(1, data, n);
+        put32(out, adler);
+    }
+
+private:
+    static constexpr size_t kMinMatch = 3, kMaxMatch = 258, kWindow = 32768;
+
+    static void put32(std::vector<uint8_t>& out, uint32_t v) {
+        const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+        out.insert(out.end(), b, b + 4);
+    }
+
+    // How many bytes from a on equal those from b on, up to max; b may
+    // overlap a, as a back-reference does.
+    static size_t same(const uint8_t* a, const uint8_t* b, size_t max) {
+        size_t k = 0;
+        while (k + 8 <= max) {
+            uint64_t x, y;
+            std::memcpy(&x, a + k, 8);
+            std::memcpy(&y, b + k, 8);
+            if (x != y) break;
+            k += 8;
+        }
+        while (k < max && a[k] == b[k]) ++k;
+        return k;
+    }
+
+    // Deflate's bits go out least significant first; its codes most
+    // significant first, so they are stored reversed.
+    struct Bits {
+        std::vector<uint8_t>& out;
+        uint64_t pending = 0;
+        int count = 0;
+        void put(uint32_t value, int n) {
+            pending |= uint64_t(value) << count;
+            count += n;
+            while (count >= 8) {
+                out.push_back(uint8_t(pending));
+                pending >>= 8;
+                count -= 8;
+            }
+        }
+        void flush() {
+            if (count > 0) out.push_back(uint8_t(pending));
+            pending = 0;
+            count = 0;
+        }
+    };
+
+    static uint32_t reversed(uint32_t code, int n) {
+        uint32_t r = 0;
+        for (int k = 0; k < n; ++k) r |= ((code >> k) & 1u) << (n - 1 - k);
+        return r;
+    }
+
+    // A distance's five-bit code and extra bits, ready to put.
+    struct Distance {
+        uint32_t bits = 0;
+        int count = 0;
+        static Distance of(size_t d) {
+            static const uint16_t base[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,    25,
+                                              33,   49,   65,   97,   129,  193,   257,   385,   513,   769,
+                                              1025, 1537, 2049, 3073, 4097, 6145,  8193,  12289, 16385, 24577};
+            int code = 29;
+            while (code > 0 && base[code] > d) --code;
+            const int extra = code < 4 ? 0 : code / 2 - 1;
+            return {reversed(uint32_t(code), 5) | (uint32_t(d - base[code]) << 5), 5 + extra};
+        }
+    };
+
+    // The fixed literal and length codes, with each length's extra bits.
+    struct Codes {
+        uint32_t symbol[288];
+        int symbolBits[288];
+        uint32_t lengthBits[kMaxMatch + 1];
+        int lengthCount[kMaxMatch + 1];
+        Codes() {
+            for (int v = 0; v < 288; ++v) {
+                uint32_t code;
+                int n;
+                if (v < 144) code = 0x30 + v, n = 8;
+                else if (v < 256) code = 0x190 + (v - 144), n = 9;
+                else if (v < 280) code = v - 256, n = 7;
+                else code = 0xC0 + (v - 280), n = 8;
+                symbol[v] = reversed(code, n);
+                symbolBits[v] = n;
+            }
+            static const uint16_t base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                              31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+            for (size_t length = kMinMatch; length <= kMaxMatch; ++length) {
+                int k = 28;
+                while (base[k] > length) --k;
+                const int extra = (k < 8 || k == 28) ? 0 : k / 4 - 1;
+                const int sym = 257 + k;
+                lengthBits[length] = symbol[sym] | (uint32_t(length - base[k]) << symbolBits[sym]);
+                lengthCount[length] = symbolBits[sym] + extra;
+            }
+        }
+        void literal(Bits& bits, int v) const { bits.put(symbol[v], symbolBits[v]); }
+        void length(Bits& bits, size_t n) const { bits.put(lengthBits[n], lengthCount[n]); }
+    };
+};
+
+// An opaque label's PNG in memory: the rows unfiltered, as 8-bit grey when
+// every pixel is grey (most labels), else as 8-bit RGB, deflated by
+// RunDeflate. False for an image with transparency or of another format:
+// the writers below take it.
 class PrintImagePNG {
 public:
     static bool encode(const QImage& image, std::vector<uint8_t>& png) {
@@ -275,16 +422,11 @@ private:
 
     static bool deflated(int width, int height, uint8_t colourType, const std::vector<uint8_t>& raw,
                          std::vector<uint8_t>& png) {
-        struct Free {
-            void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-        };
-        // One compressor a thread: the SDK's threads call the image closures.
-        thread_local std::unique_ptr<libdeflate_compressor, Free> compressor(libdeflate_alloc_compressor(0));
-        if (!compressor) return false;
-        std::vector<uint8_t> z(libdeflate_zlib_compress_bound(compressor.get(), raw.size()));
-        const size_t zSize =
-            libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), z.data(), z.size());
-        if (zSize == 0 || zSize > 0x7fffffffu) return false;
+        std::vector<uint8_t> z;
+        z.reserve(raw.size() / 16 + 64);
+        RunDeflate::encode(raw.data(), raw.size(), raw.size() / size_t(height), z);
+        const size_t zSize = z.size();
+        if (zSize > 0x7fffffffu) return false;
         static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
         png.assign(signature, signature + 8);
         png.reserve(8 + 25 + 12 + zSize + 12);
