@@ -359,14 +359,22 @@ public:
         if (width <= 0 || height <= 0 || width > (1 << 24)) return false;
         // The alpha byte of RGB32 means nothing; of the others it must be opaque.
         const uint ignored = format == QImage::Format_RGB32 ? 0xff000000u : 0u;
-        std::vector<uint8_t> raw;
+        // The rows only pass through on their way to the file: one buffer a
+        // thread serves every page, rather than a fresh one cleared and
+        // faulted in for each.
+        thread_local std::vector<uint8_t> raw;
         bool grey = true;
-        if (!rows(image, ignored, 1, raw, grey)) return false;
-        if (!grey && !rows(image, ignored, 3, raw, grey)) return false;
-        return deflated(width, height, grey ? 0 : 2, raw, png);
+        bool encoded = rows(image, ignored, 1, raw, grey);
+        if (encoded && !grey) encoded = rows(image, ignored, 3, raw, grey);
+        encoded = encoded && deflated(width, height, grey ? 0 : 2, raw, png);
+        // A poster-sized page does not keep its rows for the labels after it.
+        if (raw.capacity() > kKeptRowBytes) std::vector<uint8_t>().swap(raw);
+        return encoded;
     }
 
 private:
+    static constexpr size_t kKeptRowBytes = size_t(64) << 20;
+
     // Filter byte 0 and the row's samples, every row; false on transparency,
     // and `grey` false (with no rows) when a one-channel row meets a colour.
     // Every dot of every label passes here: built to let the compiler take
