@@ -163,8 +163,8 @@ void TVNPKWLanConnectController::writePass() {
             fd = fd_;
             if (!connecting_) {
                 readPass();
-                ssize_t n = ::send(fd_, writeBuffer_.data() + writeOffset_, writeBuffer_.size() - writeOffset_,
-                                   MSG_NOSIGNAL | MSG_DONTWAIT);
+                ssize_t n = ::send(fd_, writeBuffer_.data() + writeOffset_,
+                                   writeBuffer_.size() - writeOffset_, MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (n > 0) {
                     writeOffset_ += static_cast<std::size_t>(n);
                     bytesWritten_ += static_cast<std::uint64_t>(n);

@@ -124,7 +124,8 @@ bool RasterData::createTiffData(const unsigned char* packed, int width, int heig
     Bytes blank;
     for (int i = 0; i < height; ++i) {
         const unsigned char* row = packed + size_t(i) * rowBytes;
-        const bool empty = rowBytes > 0 && row[0] == 0 && std::memcmp(row, row + 1, size_t(rowBytes - 1)) == 0;
+        const bool empty =
+            rowBytes > 0 && row[0] == 0 && std::memcmp(row, row + 1, size_t(rowBytes - 1)) == 0;
         if (empty && !blank.empty()) {
             out.insert(out.end(), blank.begin(), blank.end());
             continue;

@@ -309,9 +309,9 @@ private:
         uint32_t bits = 0;
         int count = 0;
         static Distance of(size_t d) {
-            static const uint16_t base[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,    25,
-                                              33,   49,   65,   97,   129,  193,   257,   385,   513,   769,
-                                              1025, 1537, 2049, 3073, 4097, 6145,  8193,  12289, 16385, 24577};
+            static const uint16_t base[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                              33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                              1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
             int code = 29;
             while (code > 0 && base[code] > d) --code;
             const int extra = code < 4 ? 0 : code / 2 - 1;
@@ -327,12 +327,11 @@ private:
         int lengthCount[kMaxMatch + 1];
         Codes() {
             for (int v = 0; v < 288; ++v) {
-                uint32_t code;
-                int n;
-                if (v < 144) code = 0x30 + v, n = 8;
-                else if (v < 256) code = 0x190 + (v - 144), n = 9;
-                else if (v < 280) code = v - 256, n = 7;
-                else code = 0xC0 + (v - 280), n = 8;
+                const int n = v < 144 ? 8 : v < 256 ? 9 : v < 280 ? 7 : 8;
+                const uint32_t code = v < 144   ? 0x30 + v
+                                      : v < 256 ? 0x190 + (v - 144)
+                                      : v < 280 ? v - 256
+                                                : 0xC0 + (v - 280);
                 symbol[v] = reversed(code, n);
                 symbolBits[v] = n;
             }

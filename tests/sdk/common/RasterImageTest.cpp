@@ -206,7 +206,8 @@ TEST(RasterSession, AGreyPagePrintsAsItsRgbPicture) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const bool white = x < 16 || (x >= 29 && x < 42) || (y >= 8 && y < 24);
-            const auto v = white ? uint8_t(255) : static_cast<uint8_t>((x * 37 + y * 101 + (x * y) % 13) & 0xFF);
+            const auto v =
+                white ? uint8_t(255) : static_cast<uint8_t>((x * 37 + y * 101 + (x * y) % 13) & 0xFF);
             grey[size_t(y) * w + x] = v;
             for (int c = 0; c < 3; ++c) rgb[(size_t(y) * w + x) * 3 + c] = v;
         }

@@ -399,14 +399,18 @@ TEST(PrintImageFile, LabelsOfEveryKindReadBackAsTheyWere) {
         qint64 atMost;  // bytes of the file, 0 for no bound
     } cases[] = {
         {"white", make(1109, 696, [&](int, int) { return grey(255); }), 12000},
-        {"bars", make(1109, 696, [&](int x, int y) { return grey(y > 100 && y < 500 && (x / 3) % 4 == 0 ? 0 : 255); }),
+        {"bars",
+         make(1109, 696,
+              [&](int x, int y) { return grey(y > 100 && y < 500 && (x / 3) % 4 == 0 ? 0 : 255); }),
          16000},
         {"every level", make(256, 40, [&](int x, int y) { return grey((x + y) % 256); }), 0},
         {"one dot", make(1, 1, [&](int, int) { return grey(0); }), 0},
         {"short rows", make(2, 9, [&](int x, int y) { return grey(x == y % 2 ? 0 : 255); }), 0},
         {"noise", make(300, 50, [&](int, int) { return grey(noise()); }), 0},
-        {"runs of every length", make(700, 3, [&](int x, int y) { return grey(x * (y + 1) % 600 < 300 ? 0 : 255); }), 0},
-        {"beyond the window", make(40000, 3, [&](int x, int y) { return grey(((x + y) / 257) % 2 ? 0 : 255); }), 0},
+        {"runs of every length",
+         make(700, 3, [&](int x, int y) { return grey(x * (y + 1) % 600 < 300 ? 0 : 255); }), 0},
+        {"beyond the window",
+         make(40000, 3, [&](int x, int y) { return grey(((x + y) / 257) % 2 ? 0 : 255); }), 0},
         {"colour", make(500, 60, [&](int x, int y) { return qRgb(x % 256, y * 4, x / 2 % 256); }), 0},
         {"colour rows beyond the window", make(11000, 2, [&](int x, int) { return qRgb(x % 7, 0, 255); }), 0},
     };
