@@ -78,6 +78,7 @@ void TVNPKWLanConnectController::closeLocked() {
     fd_ = -1;
     connecting_ = false;
     writeBuffer_.clear();
+    writeOffset_ = 0;
     readBuffer_.clear();
 }
 
@@ -120,6 +121,10 @@ void TVNPKWLanConnectController::writeData(std::span<const std::uint8_t> data) {
         bytesToWrite_ = data.size();
         bytesWritten_ = 0;
         writeCompleted_ = false;
+        if (writeOffset_ == writeBuffer_.size()) {
+            writeBuffer_.clear();
+            writeOffset_ = 0;
+        }
         writeBuffer_.insert(writeBuffer_.end(), data.begin(), data.end());
     }
     writePass();
@@ -146,7 +151,11 @@ void TVNPKWLanConnectController::writePass() {
             // A time-out closed the connection and dropped the buffer: the
             // write did not complete.
             if (writeTimeoutOccurred_) return;
-            if (writeBuffer_.empty()) break;
+            if (writeOffset_ == writeBuffer_.size()) {
+                writeBuffer_.clear();
+                writeOffset_ = 0;
+                break;
+            }
             if (fd_ < 0) {
                 std::fputs("write error\n", stderr);
                 return;
@@ -154,10 +163,10 @@ void TVNPKWLanConnectController::writePass() {
             fd = fd_;
             if (!connecting_) {
                 readPass();
-                ssize_t n =
-                    ::send(fd_, writeBuffer_.data(), writeBuffer_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                ssize_t n = ::send(fd_, writeBuffer_.data() + writeOffset_,
+                                   writeBuffer_.size() - writeOffset_, MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (n > 0) {
-                    writeBuffer_.erase(writeBuffer_.begin(), writeBuffer_.begin() + n);
+                    writeOffset_ += static_cast<std::size_t>(n);
                     bytesWritten_ += static_cast<std::uint64_t>(n);
                     pending =
                         nlohmann::json{{"bytesWritten", bytesWritten_}, {"bytesToWrite", bytesToWrite_}};
@@ -239,11 +248,17 @@ std::optional<std::vector<std::uint8_t>> TVNPKWLanConnectController::readData(st
 
 void TVNPKWLanConnectController::armTimer(std::optional<double>& deadline, double timeout) {
     std::lock_guard<std::mutex> t(timerMutex_);
-    if (timeout < 0)
+    if (timeout < 0) {
         deadline.reset();
-    else
-        deadline = QSIClock::current()->now() + timeout;
-    timerCv_.notify_all();
+        return;
+    }
+    const double at = QSIClock::current()->now() + timeout;
+    // A deadline moved later needs no wake: the timer thread looks again
+    // within its longest wait and finds it not yet due. Progress on a write
+    // moves it later with every piece sent.
+    const bool nearer = !deadline || at < *deadline;
+    deadline = at;
+    if (nearer) timerCv_.notify_all();
 }
 
 void TVNPKWLanConnectController::armWriteTimer(double timeout) {

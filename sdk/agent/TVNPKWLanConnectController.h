@@ -80,7 +80,10 @@ private:
     int fd_ = -1;
     bool connecting_ = false;
     const void* owner_ = nullptr;
+    // Bytes before writeOffset_ are sent: a page goes out in many pieces,
+    // and dropping each piece from the front would move the rest every time.
     std::vector<std::uint8_t> writeBuffer_;
+    std::size_t writeOffset_ = 0;
     std::vector<std::uint8_t> readBuffer_;
     std::uint64_t bytesWritten_ = 0, bytesToWrite_ = 0;
     bool writeCompleted_ = false, writeTimeoutOccurred_ = false, readTimeoutOccurred_ = false;

@@ -104,7 +104,11 @@ private:
         }
         if (z.empty()) return std::nullopt;
         const std::size_t rowBytes = std::size_t(width) * std::size_t(channels);
-        std::vector<std::uint8_t> raw((rowBytes + 1) * height);
+        // The inflated rows only pass through on their way to the pixels: one
+        // buffer a thread serves every page, rather than a fresh one cleared
+        // and faulted in for each.
+        thread_local std::vector<std::uint8_t> raw;
+        raw.resize((rowBytes + 1) * height);
         struct Free {
             void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
         };
@@ -116,7 +120,10 @@ private:
             return std::nullopt;
         DecodedImage out{std::int32_t(width), std::int32_t(height), channels,
                          std::vector<std::uint8_t>(rowBytes * height)};
-        if (!unfilter(raw, rowBytes, height, std::size_t(channels), out.pixels)) return std::nullopt;
+        const bool unfiltered = unfilter(raw, rowBytes, height, std::size_t(channels), out.pixels);
+        // A poster-sized page does not keep its rows for the labels after it.
+        if (raw.capacity() > (std::size_t(64) << 20)) std::vector<std::uint8_t>().swap(raw);
+        if (!unfiltered) return std::nullopt;
         return out;
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -149,6 +150,9 @@ bool RasterData::packGreyDirectly(BitmapData& bitmap, Bytes& packed, double scal
     // shifted to its page dot's bit, add up to eight page bytes at once.
     unsigned char black[256];
     for (int v = 0; v < 256; ++v) black[v] = v < threshold ? 1 : 0;
+    // Most of a label is white, which packs to no dots: eight white pixels
+    // are skipped with one look.
+    const bool whiteIsBlank = !black[255];
     for (int i0 = 0; i0 < w; i0 += 8) {
         const int across = std::min(8, w - i0);
         for (int kb = 0; kb < rowBytes; ++kb) {
@@ -156,10 +160,16 @@ bool RasterData::packGreyDirectly(BitmapData& bitmap, Bytes& packed, double scal
             const int down = std::min(8, h - 8 * kb);
             for (int t = 0; t < down; ++t) {
                 const unsigned char* src = in + size_t(h - 1 - (8 * kb + t)) * size_t(w) + size_t(i0);
+                if (whiteIsBlank && across == 8) {
+                    uint64_t eight;
+                    std::memcpy(&eight, src, 8);
+                    if (eight == ~uint64_t(0)) continue;
+                }
                 uint64_t ones = 0;
                 for (int j = 0; j < across; ++j) ones |= uint64_t(black[src[j]]) << (8 * j);
                 bytes |= ones << (7 - t);
             }
+            if (!bytes) continue;
             for (int j = 0; j < across; ++j)
                 packed[size_t(i0 + j) * size_t(rowBytes) + size_t(kb)] =
                     static_cast<unsigned char>(bytes >> (8 * j));

@@ -119,12 +119,24 @@ bool RasterData::createTiffData(const unsigned char* packed, int width, int heig
     out.reserve(size_t(leading + trailing) + size_t(height) * size_t(L + 5) + 1);
     out.insert(out.end(), size_t(leading), kBlankLine);
     Bytes placed(static_cast<size_t>(L)), line(static_cast<size_t>(L)), work(size_t(2 * L + 2));
+    // A row without dots, common between a label's objects, is a blank line
+    // wherever it is placed: its line is encoded once.
+    Bytes blank;
     for (int i = 0; i < height; ++i) {
-        mirroredLine(packed + size_t(i) * rowBytes, rowBytes, leftMargin, L, placed.data(), line.data());
+        const unsigned char* row = packed + size_t(i) * rowBytes;
+        const bool empty =
+            rowBytes > 0 && row[0] == 0 && std::memcmp(row, row + 1, size_t(rowBytes - 1)) == 0;
+        if (empty && !blank.empty()) {
+            out.insert(out.end(), blank.begin(), blank.end());
+            continue;
+        }
+        mirroredLine(row, rowBytes, leftMargin, L, placed.data(), line.data());
         int n = compressData(line.data(), L, work.data());
         if (n <= 0 || n > L) n = literalRuns(line.data(), L, work.data());
+        const size_t start = out.size();
         writeLineCommand(out, n);
         out.insert(out.end(), work.begin(), work.begin() + n);
+        if (empty) blank.assign(out.begin() + long(start), out.end());
     }
     out.insert(out.end(), size_t(trailing), kBlankLine);
     out.push_back(kPrintAndFeed);

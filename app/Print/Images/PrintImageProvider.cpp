@@ -21,11 +21,13 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -34,13 +36,20 @@
 
 namespace {
 
-// The one thread every print and preview image is rendered on, one at a time,
-// so the temporary document changes of two renders never overlap. It lives
-// as long as the program.
-class RenderThread {
+// A thread of its own that runs the jobs handed to it one at a time, in
+// order, and lives as long as the program.
+class SerialThread {
 public:
-    static RenderThread& shared() {
-        static RenderThread* thread = new RenderThread;  // never joined: the process ends it
+    // The one thread every print and preview image is rendered on, one at a
+    // time, so the temporary document changes of two renders never overlap.
+    static SerialThread& render() {
+        static SerialThread* thread = new SerialThread(true);  // never joined: the process ends it
+        return *thread;
+    }
+    // Where the files of pages rendered ahead are made, beside the next
+    // render rather than after it.
+    static SerialThread& encode() {
+        static SerialThread* thread = new SerialThread(false);
         return *thread;
     }
     bool isCurrent() const { return std::this_thread::get_id() == id_; }
@@ -77,15 +86,15 @@ public:
     }
 
 private:
-    RenderThread() {
-        std::thread t([this] { loop(); });
+    explicit SerialThread(bool rendersDocuments) {
+        std::thread t([this, rendersDocuments] { loop(rendersDocuments); });
         id_ = t.get_id();
         t.detach();
     }
-    void loop() {
+    void loop(bool rendersDocuments) {
         // The document tells no observer and asks for no redraw while it is
         // merged for a print image.
-        NGXDocument::isMakePrintImageThread = true;
+        if (rendersDocuments) NGXDocument::isMakePrintImageThread = true;
         for (;;) {
             std::function<void()> job;
             {
@@ -194,13 +203,158 @@ bool writeRowsPNG(const QImage& image, std::FILE* out) {
     return true;
 }
 
-// An opaque label's PNG in memory, in one pass over its pixels: the rows
-// unfiltered, as 8-bit grey when every pixel is grey (most labels), else as
-// 8-bit RGB, in stored deflate blocks. The file lives only until its page is
-// sent, a few milliseconds: deflating a label costs twenty times the copy and
-// inflating it again as much, while the bytes saved never reach a disk. False
-// for an image with transparency or of another format: the writers below
-// take it.
+// The rows of a print image as one deflate block of the fixed codes: a run
+// of one value (a label's white, a bar's black) and a stretch that repeats
+// the row above (the bars of a barcode, the white between objects) become
+// back-references, anything else goes as literals. A label compresses to a
+// few percent of its pixels at the cost of one look along its rows, where
+// a general deflater spends many times that searching, and the file written
+// and read again for each page shrinks with it.
+class RunDeflate {
+public:
+    // Appends the zlib stream of `data` to `out`; `stride` is the length of
+    // a row, the distance of the repeats of the row above.
+    static void encode(const uint8_t* data, size_t n, size_t stride, std::vector<uint8_t>& out) {
+        static const Codes codes;
+        out.push_back(0x78);  // deflate, 32 KiB window
+        out.push_back(0x01);  // fastest; the check bits make 0x7801 a multiple of 31
+        Bits bits{out};
+        bits.put(1, 1);  // the last block
+        bits.put(1, 2);  // of the fixed codes
+        const Distance left = Distance::of(1);
+        const bool useUp = stride >= 1 && stride <= kWindow;
+        const Distance up = Distance::of(useUp ? stride : 1);
+        size_t i = 0;
+        while (i < n) {
+            const size_t rest = n - i;
+            const size_t run = i >= 1 ? same(data + i, data + i - 1, rest) : 0;
+            const size_t above = useUp && i >= stride ? same(data + i, data + i - stride, rest) : 0;
+            const size_t length = std::max(run, above);
+            if (length < kMinMatch) {
+                codes.literal(bits, data[i]);
+                ++i;
+                continue;
+            }
+            const Distance& distance = above >= run ? up : left;
+            for (size_t remaining = length; remaining > 0;) {
+                // A piece that would leave one or two bytes stops short, so the
+                // tail still makes a match of three.
+                size_t piece = std::min(remaining, kMaxMatch);
+                if (remaining - piece > 0 && remaining - piece < kMinMatch) piece = remaining - kMinMatch;
+                codes.length(bits, piece);
+                bits.put(distance.bits, distance.count);
+                remaining -= piece;
+            }
+            i += length;
+        }
+        codes.literal(bits, 256);  // end of block
+        bits.flush();
+        const uint32_t adler = libdeflate_adler32(1, data, n);
+        put32(out, adler);
+    }
+
+private:
+    static constexpr size_t kMinMatch = 3, kMaxMatch = 258, kWindow = 32768;
+
+    static void put32(std::vector<uint8_t>& out, uint32_t v) {
+        const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+        out.insert(out.end(), b, b + 4);
+    }
+
+    // How many bytes from a on equal those from b on, up to max; b may
+    // overlap a, as a back-reference does.
+    static size_t same(const uint8_t* a, const uint8_t* b, size_t max) {
+        size_t k = 0;
+        while (k + 8 <= max) {
+            uint64_t x, y;
+            std::memcpy(&x, a + k, 8);
+            std::memcpy(&y, b + k, 8);
+            if (x != y) break;
+            k += 8;
+        }
+        while (k < max && a[k] == b[k]) ++k;
+        return k;
+    }
+
+    // Deflate's bits go out least significant first; its codes most
+    // significant first, so they are stored reversed.
+    struct Bits {
+        std::vector<uint8_t>& out;
+        uint64_t pending = 0;
+        int count = 0;
+        void put(uint32_t value, int n) {
+            pending |= uint64_t(value) << count;
+            count += n;
+            while (count >= 8) {
+                out.push_back(uint8_t(pending));
+                pending >>= 8;
+                count -= 8;
+            }
+        }
+        void flush() {
+            if (count > 0) out.push_back(uint8_t(pending));
+            pending = 0;
+            count = 0;
+        }
+    };
+
+    static uint32_t reversed(uint32_t code, int n) {
+        uint32_t r = 0;
+        for (int k = 0; k < n; ++k) r |= ((code >> k) & 1u) << (n - 1 - k);
+        return r;
+    }
+
+    // A distance's five-bit code and extra bits, ready to put.
+    struct Distance {
+        uint32_t bits = 0;
+        int count = 0;
+        static Distance of(size_t d) {
+            static const uint16_t base[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                              33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                              1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+            int code = 29;
+            while (code > 0 && base[code] > d) --code;
+            const int extra = code < 4 ? 0 : code / 2 - 1;
+            return {reversed(uint32_t(code), 5) | (uint32_t(d - base[code]) << 5), 5 + extra};
+        }
+    };
+
+    // The fixed literal and length codes, with each length's extra bits.
+    struct Codes {
+        uint32_t symbol[288];
+        int symbolBits[288];
+        uint32_t lengthBits[kMaxMatch + 1];
+        int lengthCount[kMaxMatch + 1];
+        Codes() {
+            for (int v = 0; v < 288; ++v) {
+                const int n = v < 144 ? 8 : v < 256 ? 9 : v < 280 ? 7 : 8;
+                const uint32_t code = v < 144   ? 0x30 + v
+                                      : v < 256 ? 0x190 + (v - 144)
+                                      : v < 280 ? v - 256
+                                                : 0xC0 + (v - 280);
+                symbol[v] = reversed(code, n);
+                symbolBits[v] = n;
+            }
+            static const uint16_t base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                              31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+            for (size_t length = kMinMatch; length <= kMaxMatch; ++length) {
+                int k = 28;
+                while (base[k] > length) --k;
+                const int extra = (k < 8 || k == 28) ? 0 : k / 4 - 1;
+                const int sym = 257 + k;
+                lengthBits[length] = symbol[sym] | (uint32_t(length - base[k]) << symbolBits[sym]);
+                lengthCount[length] = symbolBits[sym] + extra;
+            }
+        }
+        void literal(Bits& bits, int v) const { bits.put(symbol[v], symbolBits[v]); }
+        void length(Bits& bits, size_t n) const { bits.put(lengthBits[n], lengthCount[n]); }
+    };
+};
+
+// An opaque label's PNG in memory: the rows unfiltered, as 8-bit grey when
+// every pixel is grey (most labels), else as 8-bit RGB, deflated by
+// RunDeflate. False for an image with transparency or of another format:
+// the writers below take it.
 class PrintImagePNG {
 public:
     static bool encode(const QImage& image, std::vector<uint8_t>& png) {
@@ -212,14 +366,22 @@ public:
         if (width <= 0 || height <= 0 || width > (1 << 24)) return false;
         // The alpha byte of RGB32 means nothing; of the others it must be opaque.
         const uint ignored = format == QImage::Format_RGB32 ? 0xff000000u : 0u;
-        std::vector<uint8_t> raw;
+        // The rows only pass through on their way to the file: one buffer a
+        // thread serves every page, rather than a fresh one cleared and
+        // faulted in for each.
+        thread_local std::vector<uint8_t> raw;
         bool grey = true;
-        if (!rows(image, ignored, 1, raw, grey)) return false;
-        if (!grey && !rows(image, ignored, 3, raw, grey)) return false;
-        return deflated(width, height, grey ? 0 : 2, raw, png);
+        bool encoded = rows(image, ignored, 1, raw, grey);
+        if (encoded && !grey) encoded = rows(image, ignored, 3, raw, grey);
+        encoded = encoded && deflated(width, height, grey ? 0 : 2, raw, png);
+        // A poster-sized page does not keep its rows for the labels after it.
+        if (raw.capacity() > kKeptRowBytes) std::vector<uint8_t>().swap(raw);
+        return encoded;
     }
 
 private:
+    static constexpr size_t kKeptRowBytes = size_t(64) << 20;
+
     // Filter byte 0 and the row's samples, every row; false on transparency,
     // and `grey` false (with no rows) when a one-channel row meets a colour.
     // Every dot of every label passes here: built to let the compiler take
@@ -275,16 +437,11 @@ private:
 
     static bool deflated(int width, int height, uint8_t colourType, const std::vector<uint8_t>& raw,
                          std::vector<uint8_t>& png) {
-        struct Free {
-            void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-        };
-        // One compressor a thread: the SDK's threads call the image closures.
-        thread_local std::unique_ptr<libdeflate_compressor, Free> compressor(libdeflate_alloc_compressor(0));
-        if (!compressor) return false;
-        std::vector<uint8_t> z(libdeflate_zlib_compress_bound(compressor.get(), raw.size()));
-        const size_t zSize =
-            libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), z.data(), z.size());
-        if (zSize == 0 || zSize > 0x7fffffffu) return false;
+        std::vector<uint8_t> z;
+        z.reserve(raw.size() / 16 + 64);
+        RunDeflate::encode(raw.data(), raw.size(), raw.size() / size_t(height), z);
+        const size_t zSize = z.size();
+        if (zSize > 0x7fffffffu) return false;
         static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
         png.assign(signature, signature + 8);
         png.reserve(8 + 25 + 12 + zSize + 12);
@@ -323,39 +480,48 @@ private:
 
 }  // namespace
 
-// While the pages of a print are asked for one after the other, the next
-// page is rendered on the render thread as soon as the current one is done,
-// so its rendering overlaps the caller's work on the current page (writing
-// and reading its file, converting it for the printer, sending it). Only one
-// page is held ahead, and only after two pages in a row were asked for: a
-// caller asking for a single page renders nothing it does not use.
+// While the pages of a print are asked for one after the other, the pages
+// after the current one are rendered on the render thread as soon as it is
+// free, and their files made on a thread of their own, so the rendering
+// overlaps the caller's work on the current page (reading its file,
+// converting it for the printer, sending it) and the making of the files.
+// Two pages are held ahead, and only after two pages in a row were asked
+// for: a caller asking for a single page renders nothing it does not use.
 struct PrintImageProvider::RenderBatch {
+    static constexpr size_t kAhead = 2;
+
     std::vector<Render> renders;
     // A page made ahead of a document closed since is not handed out: a
     // closed document prints nothing more.
     std::shared_ptr<NGXDocument::RenderLife> life;
 
+    // A page rendered or being rendered ahead, with its PNG file as it is
+    // written; the file is empty when the page needs another encoder.
+    struct Ahead {
+        bool pending = true;
+        std::optional<QImage> image;
+        std::vector<uint8_t> png;
+    };
     std::mutex mutex;
     std::condition_variable done;
-    size_t aheadIndex = SIZE_MAX;  // the page rendered or being rendered ahead
-    bool aheadPending = false;
-    std::optional<QImage> aheadImage;
-    // The page's PNG file as it is written, encoded ahead as well; empty
-    // when the page needs another encoder.
-    std::vector<uint8_t> aheadPng;
+    std::map<size_t, Ahead> ahead;
     size_t lastAsked = SIZE_MAX;
 
-    // The image made ahead for page k, waiting for its render to end; false
-    // when page k was not rendered ahead.
+    // The image made ahead for page k, waiting for it to be done; false
+    // when page k was not made ahead.
     bool take(size_t k, std::optional<QImage>& image, std::vector<uint8_t>& png) {
         std::unique_lock lock(mutex);
-        if (aheadIndex != k) return false;
-        done.wait(lock, [&] { return !aheadPending; });
-        image = std::move(aheadImage);
-        png = std::move(aheadPng);
-        aheadImage.reset();
-        aheadPng.clear();
-        aheadIndex = SIZE_MAX;
+        if (!ahead.count(k)) return false;
+        // Another caller going on past page k may let it go meanwhile.
+        done.wait(lock, [&] {
+            const auto slot = ahead.find(k);
+            return slot == ahead.end() || !slot->second.pending;
+        });
+        const auto found = ahead.find(k);
+        if (found == ahead.end()) return false;
+        image = std::move(found->second.image);
+        png = std::move(found->second.png);
+        ahead.erase(found);
         if (life) {
             std::lock_guard alive(life->mutex);
             if (!life->alive) {
@@ -366,30 +532,33 @@ struct PrintImageProvider::RenderBatch {
         return true;
     }
 
-    // Called once page k is there: starts the next page when the pages
-    // come in order.
+    // Called once page k is there: starts the pages after it when the pages
+    // come in order. Pages left behind by a caller that went back are let go.
     void asked(const std::shared_ptr<RenderBatch>& self, size_t k) {
         std::lock_guard lock(mutex);
         const bool inOrder = lastAsked != SIZE_MAX && k == lastAsked + 1;
         lastAsked = k;
-        if (!inOrder || k + 1 >= renders.size() || aheadIndex != SIZE_MAX) return;
-        const size_t next = k + 1;
-        aheadIndex = next;
-        aheadPending = true;
-        aheadImage.reset();
-        aheadPng.clear();
-        RenderThread::shared().post([self, next, render = renders[next]] {
-            std::optional<QImage> made = render();
-            std::vector<uint8_t> png;
-            if (made && !made->isNull() && !PrintImagePNG::encode(*made, png)) png.clear();
-            std::lock_guard l(self->mutex);
-            if (self->aheadIndex == next) {
-                self->aheadImage = std::move(made);
-                self->aheadPng = std::move(png);
-                self->aheadPending = false;
-            }
-            self->done.notify_all();
-        });
+        for (auto it = ahead.begin(); it != ahead.end();)
+            it = !it->second.pending && it->first <= k ? ahead.erase(it) : std::next(it);
+        if (!inOrder) return;
+        for (size_t next = k + 1; next <= k + kAhead && next < renders.size(); ++next) {
+            if (ahead.count(next)) continue;
+            ahead.emplace(next, Ahead{});
+            SerialThread::render().post([self, next, render = renders[next]] {
+                auto made = std::make_shared<std::optional<QImage>>(render());
+                SerialThread::encode().post([self, next, made] {
+                    std::vector<uint8_t> png;
+                    if (*made && !(*made)->isNull() && !PrintImagePNG::encode(**made, png)) png.clear();
+                    std::lock_guard l(self->mutex);
+                    if (auto slot = self->ahead.find(next); slot != self->ahead.end()) {
+                        slot->second.image = std::move(*made);
+                        slot->second.png = std::move(png);
+                        slot->second.pending = false;
+                    }
+                    self->done.notify_all();
+                });
+            });
+        }
     }
 };
 
@@ -448,11 +617,11 @@ PrintImageProvider::~PrintImageProvider() {
 }
 
 bool PrintImageProvider::isMakePrintImageThread() {
-    return RenderThread::shared().isCurrent();
+    return SerialThread::render().isCurrent();
 }
 
 void PrintImageProvider::runOnRenderThread(const std::function<void()>& job) {
-    RenderThread::shared().run(job);
+    SerialThread::render().run(job);
 }
 
 PrintImageProvider::Closures PrintImageProvider::createPrintImageClosures(

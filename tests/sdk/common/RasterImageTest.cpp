@@ -194,7 +194,8 @@ TEST(RasterSession, PrintFilesNameBadgesAndSavedData) {
 // Grey bytes standing for an RGB picture of equal channels print exactly as
 // that picture: the one-pass turn and pack of a grey page gives the bytes of
 // the general path, turned or not, at any threshold, and on a width and a
-// height that are no multiple of eight.
+// height that are no multiple of eight, with white columns and rows (blank
+// lines either way round) on and off the eight-dot grid.
 TEST(RasterSession, AGreyPagePrintsAsItsRgbPicture) {
     S::process_status_ = 0;
     const auto dir =
@@ -204,7 +205,9 @@ TEST(RasterSession, AGreyPagePrintsAsItsRgbPicture) {
     std::vector<uint8_t> grey(size_t(w) * h), rgb(size_t(w) * h * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const auto v = static_cast<uint8_t>((x * 37 + y * 101 + (x * y) % 13) & 0xFF);
+            const bool white = x < 16 || (x >= 29 && x < 42) || (y >= 8 && y < 24);
+            const auto v =
+                white ? uint8_t(255) : static_cast<uint8_t>((x * 37 + y * 101 + (x * y) % 13) & 0xFF);
             grey[size_t(y) * w + x] = v;
             for (int c = 0; c < 3; ++c) rgb[(size_t(y) * w + x) * 3 + c] = v;
         }

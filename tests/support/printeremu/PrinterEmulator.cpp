@@ -156,10 +156,11 @@ PrinterEmulator::~PrinterEmulator() {
 
 void PrinterEmulator::listenAndServe() {
     tcpFd_ = bindLoopback(SOCK_STREAM, printPort_, address_);
-    // A small window, set before listening so that accepted connections get
-    // it, makes a stalled printer fill the sender's buffers quickly.
-    int small = 4096;
-    setsockopt(tcpFd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    // An input buffer of a printer's size, set before listening so that
+    // accepted connections get it: a page goes in a few pieces, and a stalled
+    // printer still fills the sender's buffers within a few megabytes.
+    int buffer = 256 * 1024;
+    setsockopt(tcpFd_, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
     ::listen(tcpFd_, 4);
     udpFd_ = bindLoopback(SOCK_DGRAM, snmpPort_, address_);
     tcpThread_ = std::thread([this] { tcpLoop(); });
@@ -328,6 +329,7 @@ void PrinterEmulator::tcpLoop() {
                 reading_ = false;
                 if (drop) std::erase(openClients_, fds[k].fd);
             }
+            dataTakenIn_.notify_all();
             if (drop) {
                 ::close(fds[k].fd);
                 std::erase(clients, fds[k].fd);
@@ -344,20 +346,20 @@ void PrinterEmulator::tcpLoop() {
 // status is answered at once.
 void PrinterEmulator::waitUntilPrintDataIsRead() {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    std::unique_lock<std::mutex> l(m_);
     while (std::chrono::steady_clock::now() < end) {
-        {
-            std::lock_guard<std::mutex> l(m_);
-            if (stall_) return;
-            bool pending = reading_;
-            pollfd waiting{tcpFd_, POLLIN, 0};  // a connection not yet accepted
-            if (!pending && ::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN)) pending = true;
-            for (int c : openClients_) {
-                int n = 0;
-                if (!pending && ::ioctl(c, FIONREAD, &n) == 0 && n > 0) pending = true;
-            }
-            if (!pending) return;
+        if (stall_) return;
+        bool pending = reading_;
+        pollfd waiting{tcpFd_, POLLIN, 0};  // a connection not yet accepted
+        if (!pending && ::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN)) pending = true;
+        for (int c : openClients_) {
+            int n = 0;
+            if (!pending && ::ioctl(c, FIONREAD, &n) == 0 && n > 0) pending = true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!pending) return;
+        // Woken by the print port's reading; the bound catches a connection
+        // still to be accepted, which tells nobody.
+        dataTakenIn_.wait_for(l, std::chrono::milliseconds(1));
     }
 }
 

@@ -6,6 +6,7 @@
 // status reply of a given model and medium, the host-resources printer status
 // and the transfer objects. Both listen on ephemeral ports.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -111,6 +112,9 @@ private:
     // request is answered only after what was sent before it has been taken in.
     std::vector<int> openClients_;
     bool reading_ = false;
+    // Told whenever the print port has taken in a piece, so a status request
+    // waiting behind print data is answered as soon as the data is in.
+    std::condition_variable dataTakenIn_;
 };
 
 }  // namespace printeremu

@@ -376,4 +376,59 @@ TEST(PrintImageFile, OpaqueImagesLoseOnlyTheChannelsTheyDoNotUse) {
     EXPECT_FALSE(PrintImageProvider::writeImageFile(grey, dir.filePath(QStringLiteral("gone/x.png"))));
 }
 
+// Labels as the printer gets them: long runs of white and black, rows that
+// repeat the row above, every grey level, noise that repeats nothing, and
+// rows too long to refer back to. A reader of its own reads each file back
+// to the same pixels, and the usual label takes a small part of its pixels.
+TEST(PrintImageFile, LabelsOfEveryKindReadBackAsTheyWere) {
+    const auto make = [](int width, int height, auto pixel) {
+        QImage image(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) image.setPixel(x, y, pixel(x, y));
+        return image;
+    };
+    const auto grey = [](int v) { return qRgb(v, v, v); };
+    uint32_t seed = 7;
+    const auto noise = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return int(seed >> 24);
+    };
+    const struct {
+        const char* name;
+        QImage in;
+        qint64 atMost;  // bytes of the file, 0 for no bound
+    } cases[] = {
+        {"white", make(1109, 696, [&](int, int) { return grey(255); }), 12000},
+        {"bars",
+         make(1109, 696,
+              [&](int x, int y) { return grey(y > 100 && y < 500 && (x / 3) % 4 == 0 ? 0 : 255); }),
+         16000},
+        {"every level", make(256, 40, [&](int x, int y) { return grey((x + y) % 256); }), 0},
+        {"one dot", make(1, 1, [&](int, int) { return grey(0); }), 0},
+        {"short rows", make(2, 9, [&](int x, int y) { return grey(x == y % 2 ? 0 : 255); }), 0},
+        {"noise", make(300, 50, [&](int, int) { return grey(noise()); }), 0},
+        {"runs of every length",
+         make(700, 3, [&](int x, int y) { return grey(x * (y + 1) % 600 < 300 ? 0 : 255); }), 0},
+        {"beyond the window",
+         make(40000, 3, [&](int x, int y) { return grey(((x + y) / 257) % 2 ? 0 : 255); }), 0},
+        {"colour", make(500, 60, [&](int x, int y) { return qRgb(x % 256, y * 4, x / 2 % 256); }), 0},
+        {"colour rows beyond the window", make(11000, 2, [&](int x, int) { return qRgb(x % 7, 0, 255); }), 0},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        ASSERT_TRUE(PrintImageProvider::writeImageFile(c.in, path)) << c.name;
+        QImageReader reader(path);
+        const QImage back = reader.read();
+        ASSERT_FALSE(back.isNull()) << c.name << " " << reader.errorString().toStdString();
+        EXPECT_TRUE(samePixels(back.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                               c.in.convertToFormat(QImage::Format_ARGB32_Premultiplied)))
+            << c.name;
+        if (c.atMost) {
+            EXPECT_LE(QFileInfo(path).size(), c.atMost) << c.name;
+        }
+    }
+}
+
 }  // namespace
