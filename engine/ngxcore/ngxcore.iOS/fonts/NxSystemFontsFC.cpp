@@ -6,9 +6,11 @@
 
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -439,7 +441,7 @@ public:
         face.record.languages = languages;
         const size_t waiting = m_faces.size() - m_next;
         lock.unlock();
-        if (m_helpers.size() < kMaxHelpers && waiting >= kFacesPerHelper * (m_helpers.size() + 1)) {
+        if (m_helpers.size() < m_maxHelpers && waiting >= kFacesPerHelper * (m_helpers.size() + 1)) {
             try {
                 m_helpers.emplace_back([this] { Work(true); });
             } catch (const std::system_error&) {
@@ -467,6 +469,16 @@ private:
     static constexpr size_t kFacesPerHelper = 16;
     static constexpr size_t kFacesPerWake = 8;
     static constexpr size_t kMaxHelpers = 4;
+
+    // A helper only pays on a core of its own: with one core the thread's
+    // start and the hand-overs are all it adds.
+    static size_t HelpersForCores() {
+        cpu_set_t cpus;
+        if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) return kMaxHelpers;
+        const size_t cores = size_t(CPU_COUNT(&cpus));
+        return cores <= 1 ? 0 : std::min(kMaxHelpers, cores - 1);
+    }
+    const size_t m_maxHelpers = HelpersForCores();
 
     // A helper waits for faces until the listing is done; the listing
     // thread only takes what is there.
