@@ -243,7 +243,8 @@ TEST_F(FontRecordCacheTest, FacesFromTheCacheAnswerAsTheFilesDo) {
     const auto describeAll = [] {
         std::map<std::pair<std::string, int>, std::string> faces;
         NxSystemFontSourceFC source("en");
-        for (const auto& f : source.AvailableFonts()) faces[{f->FilePath(), f->FaceIndex()}] = DescribeFace(*f);
+        for (const auto& f : source.AvailableFonts())
+            faces[{f->FilePath(), f->FaceIndex()}] = DescribeFace(*f);
         return faces;
     };
     setenv("XDG_CACHE_HOME", "not-absolute", 1);
