@@ -8,6 +8,7 @@
 #include <fontconfig/fontconfig.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -507,6 +508,19 @@ int64_t ModificationNs(const struct stat& st) {
     return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
+// A file's time moves in the file system's clock ticks (milliseconds, or
+// seconds on some file systems): a file written again within the tick it was
+// read in keeps its time, and at the same size its record would pass as
+// current. A record is kept only once its file's time is this far past, so
+// a file still being written is read again at the next start.
+constexpr int64_t kSettleNs = 3'000'000'000;
+
+int64_t SettledBeforeNs() {
+    struct timespec now;
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0) return 0;
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec - kSettleNs;
+}
+
 // The size and time of font files, asked of each file's folder: fonts come
 // folder by folder, and a name looked up in an open folder spares the walk
 // down the whole path. The faces of one file share one answer.
@@ -706,9 +720,10 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
         listed.push_back(std::move(font));
     });
     reader->Finish();
+    const int64_t settled = SettledBeforeNs();
     for (auto& [font, face] : pending) {
         font->UseFreshRecord(reader, face->opened ? &face->record : nullptr);
-        if (cache && face->opened) read.push_back(&face->record);
+        if (cache && face->opened && face->record.mtimeNs < settled) read.push_back(&face->record);
     }
     for (auto& font : listed)
         if (font->Usable()) fonts.push_back(std::move(font));

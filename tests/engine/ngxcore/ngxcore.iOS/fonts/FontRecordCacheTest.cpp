@@ -7,6 +7,7 @@
 #include <set>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -331,6 +332,37 @@ TEST_F(FontRecordCacheTest, DamagedOrStaleCachesAreRebuilt) {
     WriteBytes(file_, {'g', 'a', 'r', 'b', 'a', 'g', 'e'});
     EXPECT_EQ(LoadCatalogue(), expected);
     EXPECT_EQ(ReadBytes(file_), good);
+}
+
+// A font file written moments ago may be written again within the same tick
+// of the file system's clock, keeping its size and time: it is read from the
+// file until its time is safely past, and cached from then on.
+TEST_F(FontRecordCacheTest, AFreshlyWrittenFontIsCachedOnlyOnceItSettles) {
+    const fs::path source = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (!fs::exists(source)) GTEST_SKIP() << source << " is not installed";
+    const fs::path font = home_ / "FreshMono.ttf";
+    fs::copy_file(source, font);
+    ASSERT_TRUE(FcInit());
+    ASSERT_TRUE(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(font.c_str())));
+    const auto cachedRecords = [&] {
+        std::vector<FontFileRecord> records;
+        EXPECT_TRUE(FontRecordCache::Parse(ReadBytes(file_), records));
+        return std::count_if(records.begin(), records.end(),
+                             [&](const FontFileRecord& r) { return r.path == font.string(); });
+    };
+    const auto listsFreshFace = [&] {
+        NxSystemFontSourceFC fonts("en");
+        for (const auto& f : fonts.AvailableFonts())
+            if (f->FilePath() == font.string()) return true;
+        return false;
+    };
+
+    EXPECT_TRUE(listsFreshFace());
+    EXPECT_EQ(cachedRecords(), 0);
+    fs::last_write_time(font, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_TRUE(listsFreshFace());
+    EXPECT_EQ(cachedRecords(), 1);
+    FcConfigAppFontClear(nullptr);
 }
 
 TEST_F(FontRecordCacheTest, RecordsHoldOnlyWhileTheFileIsUnchanged) {
