@@ -6,9 +6,12 @@
 
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -439,7 +442,7 @@ public:
         face.record.languages = languages;
         const size_t waiting = m_faces.size() - m_next;
         lock.unlock();
-        if (m_helpers.size() < kMaxHelpers && waiting >= kFacesPerHelper * (m_helpers.size() + 1)) {
+        if (m_helpers.size() < m_maxHelpers && waiting >= kFacesPerHelper * (m_helpers.size() + 1)) {
             try {
                 m_helpers.emplace_back([this] { Work(true); });
             } catch (const std::system_error&) {
@@ -468,6 +471,16 @@ private:
     static constexpr size_t kFacesPerWake = 8;
     static constexpr size_t kMaxHelpers = 4;
 
+    // A helper only pays on a core of its own: with one core the thread's
+    // start and the hand-overs are all it adds.
+    static size_t HelpersForCores() {
+        cpu_set_t cpus;
+        if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) return kMaxHelpers;
+        const size_t cores = size_t(CPU_COUNT(&cpus));
+        return cores <= 1 ? 0 : std::min(kMaxHelpers, cores - 1);
+    }
+    const size_t m_maxHelpers = HelpersForCores();
+
     // A helper waits for faces until the listing is done; the listing
     // thread only takes what is there.
     void Work(bool helper) {
@@ -493,6 +506,19 @@ private:
 
 int64_t ModificationNs(const struct stat& st) {
     return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// A file's time moves in the file system's clock ticks (milliseconds, or
+// seconds on some file systems): a file written again within the tick it was
+// read in keeps its time, and at the same size its record would pass as
+// current. A record is kept only once its file's time is this far past, so
+// a file still being written is read again at the next start.
+constexpr int64_t kSettleNs = 3'000'000'000;
+
+int64_t SettledBeforeNs() {
+    struct timespec now;
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0) return 0;
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec - kSettleNs;
 }
 
 // The size and time of font files, asked of each file's folder: fonts come
@@ -694,9 +720,10 @@ std::vector<std::unique_ptr<NxSystemFont>> List(FcPattern* pattern, const std::s
         listed.push_back(std::move(font));
     });
     reader->Finish();
+    const int64_t settled = SettledBeforeNs();
     for (auto& [font, face] : pending) {
         font->UseFreshRecord(reader, face->opened ? &face->record : nullptr);
-        if (cache && face->opened) read.push_back(&face->record);
+        if (cache && face->opened && face->record.mtimeNs < settled) read.push_back(&face->record);
     }
     for (auto& font : listed)
         if (font->Usable()) fonts.push_back(std::move(font));

@@ -7,6 +7,8 @@
 #include <set>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,10 +30,59 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Every code unit: names in other scripts must compare as exactly as ASCII ones.
 std::string U8(const std::u16string& s) {
     std::string out;
-    for (char16_t c : s) out += c < 128 ? char(c) : '?';
+    for (char16_t c : s) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += char(c);
+        } else {
+            char unit[8];
+            std::snprintf(unit, sizeof unit, "\\u%04x", unsigned(c));
+            out += unit;
+        }
+    }
     return out;
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    std::string out;
+    for (uint8_t b : bytes) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", b);
+        out += pair;
+    }
+    return out;
+}
+
+// The Windows family-name records of a name table, decoded: the cache keeps
+// a table cut down to them, so its bytes differ from the file's.
+std::string FamilyRecords(const std::vector<uint8_t>& table) {
+    std::string out;
+    for (const SfntNameRecord& r : ParseNameTable(table))
+        if (r.platformID == 3 && r.nameID == 1)
+            out += std::to_string(r.encodingID) + '/' + std::to_string(r.languageID) + '=' +
+                   U8(DecodeUtf16BE(table.data() + r.offset, r.length)) + ';';
+    return out;
+}
+
+// Everything a caller can ask of one system font, but its big tables.
+std::string DescribeFace(const NxSystemFont& f) {
+    std::ostringstream out;
+    out << f.FamilyName() << '|' << f.FullName() << '|' << f.LocalizedStyleName() << '|' << f.StyleAttribute()
+        << '|' << f.PostScriptName() << '|' << f.FilePath() << ':' << f.FaceIndex() << '|'
+        << f.SymbolicTraits() << '|';
+    double weight = 0;
+    out << f.WeightTrait(weight) << ' ' << weight << '|';
+    for (const std::string& l : f.SupportedLanguages()) out << l << ',';
+    out << "|tags";
+    for (uint32_t tag : f.TableTags()) out << ' ' << tag;
+    std::vector<uint8_t> bytes;
+    for (const uint32_t tag : {SfntTag('O', 'S', '/', '2'), SfntTag('h', 'e', 'a', 'd'),
+                               SfntTag('h', 'h', 'e', 'a'), SfntTag('n', 'a', 'm', 'e')})
+        out << '|' << tag << '=' << f.CopyTable(tag, bytes) << ' ' << Hex(bytes);
+    out << "|family names " << f.CopyNameRecords(1, bytes) << ' ' << FamilyRecords(bytes);
+    return out.str();
 }
 
 // Every value of every system family, in list order.
@@ -51,6 +102,49 @@ std::string Describe(const NxFontFamilies& catalogue) {
     }
     return out.str();
 }
+
+// A system font whose tables come straight from its file, whole: the
+// reference for everything the back end keeps or cuts down.
+class FileTablesFont : public NxSystemFont {
+public:
+    explicit FileTablesFont(std::unique_ptr<NxSystemFont> listed) : m_listed(std::move(listed)) {
+        m_open = m_sfnt.Open(m_listed->FilePath(), m_listed->FaceIndex());
+    }
+    bool Open() const { return m_open; }
+    const std::string& FamilyName() const override { return m_listed->FamilyName(); }
+    const std::string& FullName() const override { return m_listed->FullName(); }
+    const std::string& LocalizedStyleName() const override { return m_listed->LocalizedStyleName(); }
+    const std::string& StyleAttribute() const override { return m_listed->StyleAttribute(); }
+    const std::string& PostScriptName() const override { return m_listed->PostScriptName(); }
+    std::vector<std::string> SupportedLanguages() const override { return m_listed->SupportedLanguages(); }
+    uint32_t SymbolicTraits() const override { return m_listed->SymbolicTraits(); }
+    bool WeightTrait(double& w) const override { return m_listed->WeightTrait(w); }
+    std::vector<uint32_t> TableTags() const override { return m_sfnt.Tags(); }
+    bool CopyTable(uint32_t tag, std::vector<uint8_t>& bytes) const override {
+        return m_sfnt.CopyTable(tag, bytes);
+    }
+    const std::string& FilePath() const override { return m_listed->FilePath(); }
+    int FaceIndex() const override { return m_listed->FaceIndex(); }
+
+private:
+    std::unique_ptr<NxSystemFont> m_listed;
+    SfntFile m_sfnt;
+    bool m_open = false;
+};
+
+// fontconfig's faces, with no records cache, every table read from the file.
+class FileTablesSource : public NxSystemFontSource {
+public:
+    std::vector<std::unique_ptr<NxSystemFont>> AvailableFonts() override {
+        std::vector<std::unique_ptr<NxSystemFont>> out;
+        for (auto& f : NxSystemFontSourceFC().AvailableFonts()) {
+            auto font = std::make_unique<FileTablesFont>(std::move(f));
+            if (font->Open()) out.push_back(std::move(font));
+        }
+        return out;
+    }
+    std::unique_ptr<NxSystemFont> FontWithFullName(const std::string&) override { return nullptr; }
+};
 
 std::string LoadCatalogue() {
     NxFontFamilies catalogue;
@@ -102,23 +196,84 @@ protected:
         return described;
     }
 
+    // The catalogue from FileTablesSource.
+    std::string LoadFromWholeTables() {
+        setenv("XDG_CACHE_HOME", "not-absolute", 1);
+        const char* home = std::getenv("HOME");
+        const std::string savedHome = home ? home : "";
+        unsetenv("HOME");
+        NxFontFamilies::SetSystemFontSource(std::make_shared<FileTablesSource>());
+        const std::string described = LoadCatalogue();
+        InstallSystemFontSource();
+        if (home) setenv("HOME", savedHome.c_str(), 1);
+        setenv("XDG_CACHE_HOME", home_.c_str(), 1);
+        return described;
+    }
+
     fs::path home_, file_;
     std::string old_;
     bool hadOld_ = false;
 };
 
+// In every engine language the local names come from other records of the
+// cached name tables.
 TEST_F(FontRecordCacheTest, CatalogueFromTheCacheEqualsTheOneFromTheFiles) {
-    const std::string fromFiles = LoadWithoutCache();
-    ASSERT_FALSE(fs::exists(file_));
-    ASSERT_NE(fromFiles.find("DejaVu Sans"), std::string::npos);
+    for (const int32_t language : {0x0409, 0x0411, 0x0804, 0x0404, 0x0412}) {
+        SCOPED_TRACE(language);
+        Ngx::m_LangID = language;
+        fs::remove(file_);
+        const std::string fromFiles = LoadFromWholeTables();
+        ASSERT_FALSE(fs::exists(file_));
+        ASSERT_NE(fromFiles.find("DejaVu Sans"), std::string::npos);
+        EXPECT_EQ(LoadWithoutCache(), fromFiles);
 
-    EXPECT_EQ(LoadCatalogue(), fromFiles);  // cold: reads the files and writes the cache
+        EXPECT_EQ(LoadCatalogue(), fromFiles);  // cold: reads the files and writes the cache
+        ASSERT_TRUE(fs::exists(file_));
+        const auto written = fs::last_write_time(file_);
+        EXPECT_EQ(LoadCatalogue(), fromFiles);  // warm
+        EXPECT_EQ(fs::last_write_time(file_), written) << "an unchanged cache is not written again";
+        // Nothing but the cache file is left in its folder.
+        EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()), 1);
+    }
+}
+
+// Below the catalogue: each face of a warm start answers every question as
+// the face read from its file does, including the tables the cache does not
+// hold and reads from the file on demand.
+TEST_F(FontRecordCacheTest, FacesFromTheCacheAnswerAsTheFilesDo) {
+    const auto describeAll = [] {
+        std::map<std::pair<std::string, int>, std::string> faces;
+        NxSystemFontSourceFC source("en");
+        for (const auto& f : source.AvailableFonts())
+            faces[{f->FilePath(), f->FaceIndex()}] = DescribeFace(*f);
+        return faces;
+    };
+    setenv("XDG_CACHE_HOME", "not-absolute", 1);
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    unsetenv("HOME");
+    const auto fromFiles = describeAll();
+    if (home) setenv("HOME", savedHome.c_str(), 1);
+    setenv("XDG_CACHE_HOME", home_.c_str(), 1);
+    ASSERT_GT(fromFiles.size(), 10u);
+
+    LoadCatalogue();  // writes the cache
     ASSERT_TRUE(fs::exists(file_));
-    const auto written = fs::last_write_time(file_);
-    EXPECT_EQ(LoadCatalogue(), fromFiles);  // warm
-    EXPECT_EQ(fs::last_write_time(file_), written) << "an unchanged cache is not written again";
-    // Nothing but the cache file is left in its folder.
-    EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()), 1);
+    const auto fromCache = describeAll();
+    ASSERT_EQ(fromCache.size(), fromFiles.size());
+    for (const auto& [face, described] : fromFiles) {
+        const auto it = fromCache.find(face);
+        ASSERT_NE(it, fromCache.end()) << face.first << ':' << face.second;
+        EXPECT_EQ(it->second, described) << face.first << ':' << face.second;
+    }
+    // The cut-down family names hold every family-name record of the file.
+    NxSystemFontSourceFC source("en");
+    std::vector<uint8_t> cut, whole;
+    for (const auto& f : source.AvailableFonts()) {
+        f->CopyNameRecords(1, cut);
+        f->CopyTable(SfntTag('n', 'a', 'm', 'e'), whole);
+        EXPECT_EQ(FamilyRecords(cut), FamilyRecords(whole)) << f->FilePath();
+    }
 }
 
 // A record that disagrees with its file (here: another weight class) shows
@@ -177,6 +332,37 @@ TEST_F(FontRecordCacheTest, DamagedOrStaleCachesAreRebuilt) {
     WriteBytes(file_, {'g', 'a', 'r', 'b', 'a', 'g', 'e'});
     EXPECT_EQ(LoadCatalogue(), expected);
     EXPECT_EQ(ReadBytes(file_), good);
+}
+
+// A font file written moments ago may be written again within the same tick
+// of the file system's clock, keeping its size and time: it is read from the
+// file until its time is safely past, and cached from then on.
+TEST_F(FontRecordCacheTest, AFreshlyWrittenFontIsCachedOnlyOnceItSettles) {
+    const fs::path source = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (!fs::exists(source)) GTEST_SKIP() << source << " is not installed";
+    const fs::path font = home_ / "FreshMono.ttf";
+    fs::copy_file(source, font);
+    ASSERT_TRUE(FcInit());
+    ASSERT_TRUE(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(font.c_str())));
+    const auto cachedRecords = [&] {
+        std::vector<FontFileRecord> records;
+        EXPECT_TRUE(FontRecordCache::Parse(ReadBytes(file_), records));
+        return std::count_if(records.begin(), records.end(),
+                             [&](const FontFileRecord& r) { return r.path == font.string(); });
+    };
+    const auto listsFreshFace = [&] {
+        NxSystemFontSourceFC fonts("en");
+        for (const auto& f : fonts.AvailableFonts())
+            if (f->FilePath() == font.string()) return true;
+        return false;
+    };
+
+    EXPECT_TRUE(listsFreshFace());
+    EXPECT_EQ(cachedRecords(), 0);
+    fs::last_write_time(font, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_TRUE(listsFreshFace());
+    EXPECT_EQ(cachedRecords(), 1);
+    FcConfigAppFontClear(nullptr);
 }
 
 TEST_F(FontRecordCacheTest, RecordsHoldOnlyWhileTheFileIsUnchanged) {
