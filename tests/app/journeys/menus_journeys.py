@@ -14,8 +14,8 @@ text, a barcode and a table; and Insert, Database, AddressBook, Window and
 Help on a label that gains one object per Insert item.
 
 Nothing is timed: each move waits for what a user would see (a menu's
-window mapped, the label saved again with a difference, the screen settled
-and different, a window shown). Objects are chosen by the keyboard (Tab
+window mapped, the label saved again with a difference, the screen unlike
+every look it had before, a window shown). Objects are chosen by the keyboard (Tab
 walks through the objects; the Object Inspector's tab names the chosen
 one), and cells by clicks well inside a table that lies on top of the
 rest; a click is made again only when its effect provably did not come.
@@ -49,8 +49,6 @@ MENUS_SEPARATORS = {
 }
 # A place where the pointer hovers over nothing that reacts to it.
 MENUS_REST = (1275, 1019)
-# The window types of the editor's menus, as the X server holds them.
-MENUS_TYPES = ("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU")
 # How long an effect may take to show on a loaded machine; only an item
 # that does nothing waits this long.
 MENUS_EFFECT = 20.0
@@ -68,6 +66,7 @@ class MenuRunner:
         self.region = None
         self.xml = None
         self.menu_ids = set()
+        self.tips = set()
         self.find_titles()
 
     # ---- the editor's windows
@@ -82,8 +81,19 @@ class MenuRunner:
         return [w for w in self.visible() if w in self.menu_ids]
 
     def windows(self):
-        """The editor's visible windows other than its menus."""
-        return set(w for w in self.visible() if w not in self.menu_ids)
+        """The editor's visible windows other than its menus and tool tips."""
+        return set(w for w in self.visible() if w not in self.menu_ids and not self.is_tip(w))
+
+    def is_tip(self, window):
+        # Only a tip is remembered: the toolkit may show a window it made
+        # for one thing as another later.
+        if window not in self.tips:
+            out = subprocess.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], capture_output=True, text=True,
+                                 env=self.j.env).stdout
+            if "_NET_WM_WINDOW_TYPE_TOOLTIP" not in out:
+                return False
+            self.tips.add(window)
+        return True
 
     def new_menu(self, before, act, what):
         """Runs act() (a click or key that opens a menu) and returns the menu's
@@ -204,7 +214,9 @@ class MenuRunner:
         path = (index,) + subs
         popup, key = self.open_path(menu, *path[:-1])
         x, y = self.row(popup, key, path[-1])
-        self.j.xdo("mousemove", x, y, "click", "1")
+        # The pointer leaves at once: where the item was, a toolbar button
+        # would show its tool tip.
+        self.j.xdo("mousemove", x, y, "click", "1", "mousemove", *MENUS_REST)
 
     def look(self, menu, *path):
         """The signature of the menu (or the submenu at `path`) as drawn, to
@@ -712,8 +724,8 @@ def menus_quit(j, m):
 def insert_and_data_menus(j):
     """One editor start; a text; then every item of Insert (each object
     item adds one object to the saved label, each dialog item opens its
-    window), Database on a CSV of the user's, AddressBook, Window and Help
-    chosen once. Help's links go to the desktop's browser, here a recorder."""
+    window), Database on a CSV of the user's, AddressBook on a card of the
+    user's, Window and Help chosen once. Help's links go to the desktop's browser, here a recorder."""
     urls = os.path.join(j.home, "urls.txt")
     # The desktop's opener of links, here one that writes them down.
     tools = os.path.join(j.home, "bin")
@@ -725,6 +737,12 @@ def insert_and_data_menus(j):
     csv_path = os.path.join(j.documents, "fruit.csv")
     with open(csv_path, "w") as f:
         f.write("Name,Code\nApple,1001\nBanana,1002\nCherry,1003\n")
+    # The user's address book holds one card.
+    contacts = os.path.join(j.env["XDG_DATA_HOME"], "Nuvex", "Nuvex Editor", "contacts")
+    os.makedirs(contacts)
+    with open(os.path.join(contacts, "people.vcf"), "w") as f:
+        f.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\n"
+                "ORG:Harbor Foods\r\nUID:menus-ann\r\nEND:VCARD\r\n")
     target = os.path.join(j.documents, "menus-inserts.ngx")
     emu, main_id = menus_start(j, dict(BROWSER=browser, PATH=tools + os.pathsep + j.env.get("PATH", "")))
     try:
@@ -794,14 +812,33 @@ def insert_and_data_menus(j):
         # ---- Address book, Window, Help
         # Insert first warns that the database's field settings go (the
         # database is still connected: Escape kept it); OK opens the card
-        # chooser. (Merge Field... stays greyed until the toolbar's address
-        # book pane is open: it is not chosen here.)
+        # chooser. The card's name, inserted, opens the address book's pane,
+        # on which Merge Field... works.
         before_book = m.windows()
         alert = m.run("Insert", "AddressBook", 0, expect="window", close=False)
         j.click_text("OK", region=j.geometry(sorted(alert)[-1]))
-        j.step("the address book's card chooser opens",
-               lambda s: s.has("Select a People and Attributes to Insert"))
-        m.close_new(before_book)
+        s = j.step("the address book's card chooser lists the card",
+                   lambda s: s.has("Select a People and Attributes to Insert") and s.has("Ann Lee"))
+        for _ in range(2):
+            j.click_text("Ann Lee")
+            try:
+                s = j.step("the chooser shows the card's values", lambda s: s.has("Harbor Foods"), timeout=10)
+                break
+            except journey.JourneyFailed:
+                pass
+        else:
+            raise journey.JourneyFailed("a click on the card shows none of its values")
+        # The Name row's check box stands left of its title.
+        caption = s.find("Select a People and Attributes to Insert")
+        name = s.find("Name", region=(caption[0] - 100, caption[1], 1280, 500))
+        j.click(name[0] - 12, name[1] + name[3] / 2)
+        count = menus_objects(m.xml)
+        j.click_text("Insert", region=(caption[0] - 100, caption[1] + 30, 1280, 700))
+        j.wait("the card chooser closes", lambda: not (m.windows() - before_book), MENUS_EFFECT)
+        if m.save() is None or menus_objects(m.xml) != count + 1:
+            raise journey.JourneyFailed("the card chooser's Insert adds no text for the card's name")
+        j.step("the card's name is on the label")
+        m.run("Merge Field...", "AddressBook", 1, expect="window")
         m.run("Zoom", "Window", 1, expect="screen")
         m.find_titles()
         m.run("Zoom (back)", "Window", 1, expect="screen")
