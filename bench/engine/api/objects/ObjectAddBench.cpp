@@ -79,10 +79,12 @@ BENCHMARK(BM_ObjectManagerAdd)
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Only the manual times are per object; the CPU times are whole runs of
+    // different sizes and do not compare.
     return nuvexbench::RunAgainstPeers(
         argc, argv,
         {{"BM_ObjectManagerAdd/5000/iterations:1/manual_time",
-          "BM_ObjectManagerAdd/500/iterations:1/manual_time", "add, time per object at 5,000 / at 500"},
+          "BM_ObjectManagerAdd/500/iterations:1/manual_time", "add, time per object at 5,000 / at 500", true},
          {"BM_ObjectManagerAdd/20000/iterations:1/manual_time",
-          "BM_ObjectManagerAdd/500/iterations:1/manual_time", "add, time per object at 20,000 / at 500"}});
+          "BM_ObjectManagerAdd/500/iterations:1/manual_time", "add, time per object at 20,000 / at 500", true}});
 }
