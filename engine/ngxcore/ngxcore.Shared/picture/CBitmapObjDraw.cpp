@@ -151,8 +151,19 @@ void CBitmapObj::MakeCashBmp() {
     if (m_effect == kEffectBase && m_nBrightness == 50 && m_nContrast == 50) return;
     const uint32_t size = BmpFileSize(m_pBmp.get());
     if (size == 0 || size > m_nBmpSize) return;
-    m_pCashBmp = CopyData(m_pBmp.get(), size);
-    AddImageEffect(m_pCashBmp);
+    const int index = m_effect - kEffectBase;
+    if (index == 1 || index == 6) {
+        m_pCashBmp = CopyData(m_pBmp.get(), size);
+        AddImageEffect(m_pCashBmp);
+        return;
+    }
+    // A colour effect is made as the copy is, not on it afterwards.
+    m_pCashBmp = CBit_map::ImageEffectCopy(m_pBmp.get(), size, unsigned(m_effect), ChgBrightnessRate(m_nBrightness),
+                                           ChgContrastRate(m_nContrast));
+    if (!m_pCashBmp) return;
+    m_pMonoBmp.reset();
+    FreeDrawImage();
+    OnChangeMulticolorMedia();
 }
 
 const unsigned char* CBitmapObj::GetDrawBmp(NxCanvas* canvas, uint32_t flags) {
