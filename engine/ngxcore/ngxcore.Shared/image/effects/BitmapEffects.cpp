@@ -158,6 +158,8 @@ struct EffectMaps {
     bool grey = false;
     unsigned char curve[256];
     unsigned char level[3][256];
+    // The three channels a grey level maps to, blue in the low byte.
+    uint32_t greyPixel[256];
 
     EffectMaps(unsigned effect, int brightness, double contrast) {
         withContrast = contrast != 1.0;
@@ -176,6 +178,7 @@ struct EffectMaps {
                 p[0] = p[1] = p[2] = static_cast<unsigned char>(255 - v);
             }
             for (int c = 0; c < 3; ++c) level[c][v] = after[p[c]];
+            greyPixel[v] = uint32_t(level[0][v]) | uint32_t(level[1][v]) << 8 | uint32_t(level[2][v]) << 16;
         }
         grey = effect == kGreyscale || effect == kSepia;
     }
@@ -186,8 +189,8 @@ struct EffectMaps {
     void Row(const unsigned char* s, unsigned char* d, int64_t w) const {
         if (grey) {
             for (int64_t x = 0; x < w; ++x, s += Step, d += Step) {
-                const unsigned g = GreyLevel(s[0], s[1], s[2]);
-                d[0] = level[0][g], d[1] = level[1][g], d[2] = level[2][g];
+                const uint32_t v = greyPixel[GreyLevel(s[0], s[1], s[2])];
+                d[0] = uint8_t(v), d[1] = uint8_t(v >> 8), d[2] = uint8_t(v >> 16);
             }
         } else {
             for (int64_t x = 0; x < w; ++x, s += Step, d += Step) {
