@@ -151,8 +151,19 @@ void CBitmapObj::MakeCashBmp() {
     if (m_effect == kEffectBase && m_nBrightness == 50 && m_nContrast == 50) return;
     const uint32_t size = BmpFileSize(m_pBmp.get());
     if (size == 0 || size > m_nBmpSize) return;
-    m_pCashBmp = CopyData(m_pBmp.get(), size);
-    AddImageEffect(m_pCashBmp);
+    const int index = m_effect - kEffectBase;
+    if (index == 1 || index == 6) {
+        m_pCashBmp = CopyData(m_pBmp.get(), size);
+        AddImageEffect(m_pCashBmp);
+        return;
+    }
+    // A colour effect is made as the copy is, not on it afterwards.
+    m_pCashBmp = CBit_map::ImageEffectCopy(m_pBmp.get(), size, unsigned(m_effect), ChgBrightnessRate(m_nBrightness),
+                                           ChgContrastRate(m_nContrast));
+    if (!m_pCashBmp) return;
+    m_pMonoBmp.reset();
+    FreeDrawImage();
+    OnChangeMulticolorMedia();
 }
 
 const unsigned char* CBitmapObj::GetDrawBmp(NxCanvas* canvas, uint32_t flags) {
@@ -383,18 +394,31 @@ const NxPixelImage* CBitmapObj::KeepDrawImage(NxCanvas* canvas, uint32_t flags) 
     const uint32_t key = wanted->transparentColor;
     const uint32_t clear =
         wanted->transparent ? 0xFF000000u | (key & 0xFF) << 16 | (key & 0xFF00) | (key >> 16 & 0xFF) : 0;
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* q = rows + size_t(y) * stride;
-        uint32_t* d = out + size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x, q += step) {
-            const uint32_t alpha = step == 4 ? q[3] : 255;
-            const uint32_t colour = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16;
-            d[x] = (colour | 0xFF000000u) == clear ? colour : colour | alpha << 24;
+    if (step == 3 && !wanted->tint) {
+        // Opaque rows in one pass: the transparent colour premultiplies to
+        // nothing.
+        for (int y = 0; y < height; ++y) {
+            const unsigned char* q = rows + size_t(y) * stride;
+            uint32_t* d = out + size_t(y) * size_t(width);
+            for (int x = 0; x < width; ++x, q += 3) {
+                const uint32_t pixel = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 | 0xFF000000u;
+                d[x] = pixel == clear ? 0 : pixel;
+            }
         }
+    } else {
+        for (int y = 0; y < height; ++y) {
+            const unsigned char* q = rows + size_t(y) * stride;
+            uint32_t* d = out + size_t(y) * size_t(width);
+            for (int x = 0; x < width; ++x, q += step) {
+                const uint32_t alpha = step == 4 ? q[3] : 255;
+                const uint32_t colour = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16;
+                d[x] = (colour | 0xFF000000u) == clear ? colour : colour | alpha << 24;
+            }
+        }
+        if (wanted->tint) TintGrey(reinterpret_cast<unsigned char*>(out), width, height, image);
+        for (uint32_t *d = out, *end = out + size_t(width) * size_t(height); d < end; ++d)
+            if (*d >> 24 != 255) *d = NxPixelImage::Premultiplied(reinterpret_cast<const unsigned char*>(d));
     }
-    if (wanted->tint) TintGrey(reinterpret_cast<unsigned char*>(out), width, height, image);
-    for (uint32_t *d = out, *end = out + size_t(width) * size_t(height); d < end; ++d)
-        if (*d >> 24 != 255) *d = NxPixelImage::Premultiplied(reinterpret_cast<const unsigned char*>(d));
     if (wanted->shared) PictureCache::KeepDrawn(wanted->key, made);
     wanted->pixels = std::move(made);
     m_pDrawImage = std::move(wanted);

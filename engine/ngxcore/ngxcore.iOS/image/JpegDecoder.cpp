@@ -1,9 +1,12 @@
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 #include <jpeglib.h>
 
 #include "image/ImageCodecs.h"
+#include "image/bitmap/BmpBytes.h"
 
 namespace ngxcore {
 
@@ -90,6 +93,62 @@ bool DecodeJpegFrame(const unsigned char* data, size_t size, DecodedImage& out, 
     return err.warnings == 0;
 }
 
+// Colour pictures the decoder gives at their own size go straight into the
+// rows of a 24-bit BMP, bottom row first, in the blue, green, red order BMP
+// keeps: the same samples as the RGB rows, with no decoded copy between.
+// Anything else (grey, CMYK, a picture to scale down) is left to the
+// general path, with handled false. Like the frame above, it holds no
+// object with a destructor across the setjmp.
+bool DecodeJpegBmpFrame(const unsigned char* data, size_t size, ByteArray& bmp, bool& handled,
+                        jpeg_decompress_struct& cinfo, JpegErrors& err) {
+    if (setjmp(err.jump)) return false;
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
+    if (cinfo.jpeg_color_space != JCS_YCbCr && cinfo.jpeg_color_space != JCS_RGB) return false;
+    if (cinfo.image_width > 0x7FFFFFFFu || cinfo.image_height > 0x7FFFFFFFu) return false;
+    const int w = int(cinfo.image_width), h = int(cinfo.image_height);
+    // Tiny pictures pass through the general path's scaling choice too.
+    if (!ImageSizeAllowed(w, h) || w < 2 || h < 2) return false;
+    int boundW = 0, boundH = 0;
+    BoundedImageSize(w, h, kLabelPrintBound, boundW, boundH);
+    if (boundW != w || boundH != h) return false;
+    const size_t row = (size_t(w) * 3 + 3) & ~size_t(3);
+    const uint64_t image = uint64_t(row) * uint64_t(h);
+    if (uint64_t(BitmapRowBytes(w, 32)) * uint64_t(h) > 0x7FFFFFFFu - 2048) return false;
+    const uint32_t total = 54 + uint32_t(image);
+    handled = true;
+    cinfo.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_width != unsigned(w) || cinfo.output_height != unsigned(h) || cinfo.output_components != 3)
+        return false;
+    // Every row is written whole, its padding included, so the pixels
+    // need no clearing first.
+    bmp.reset(new (std::nothrow) unsigned char[total]);
+    if (!bmp) return false;
+    unsigned char* p = bmp.get();
+    std::memset(p, 0, 54);
+    bmpbytes::PutBmpFileHeader(p, total, 54);
+    bmpbytes::PutU32(p + 14, 40);
+    bmpbytes::PutU32(p + 18, uint32_t(w));
+    bmpbytes::PutU32(p + 22, uint32_t(h));
+    bmpbytes::PutU16(p + 26, 1);
+    bmpbytes::PutU16(p + 28, 24);
+    bmpbytes::PutU32(p + 34, uint32_t(image));
+    bmpbytes::PutU32(p + 38, 3780);  // 96 dpi, as every decoded picture
+    bmpbytes::PutU32(p + 42, 3780);
+    unsigned char* rows = p + 54;
+    const size_t pad = row - size_t(w) * 3;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        unsigned char* d = rows + size_t(h - 1 - int(cinfo.output_scanline)) * row;
+        JSAMPROW line = d;
+        if (jpeg_read_scanlines(&cinfo, &line, 1) != 1) return false;
+        if (pad) std::memset(d + size_t(w) * 3, 0, pad);
+    }
+    jpeg_finish_decompress(&cinfo);
+    return err.warnings == 0;
+}
+
 }  // namespace
 
 bool DecodeJpeg(const unsigned char* data, size_t size, DecodedImage& out) {
@@ -103,6 +162,21 @@ bool DecodeJpeg(const unsigned char* data, size_t size, DecodedImage& out) {
     const bool ok = DecodeJpegFrame(data, size, out, cinfo, err, reducer);
     jpeg_destroy_decompress(&cinfo);
     return ok;
+}
+
+ByteArray DecodeJpegToBmp(const unsigned char* data, size_t size, bool& handled) {
+    handled = false;
+    jpeg_decompress_struct cinfo{};
+    JpegErrors err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.emit_message = OnJpegMessage;
+    err.pub.error_exit = OnJpegError;
+    err.pub.output_message = OnJpegOutput;
+    ByteArray bmp;
+    const bool ok = DecodeJpegBmpFrame(data, size, bmp, handled, cinfo, err);
+    jpeg_destroy_decompress(&cinfo);
+    if (!ok) bmp.reset();
+    return bmp;
 }
 
 }  // namespace ngxcore

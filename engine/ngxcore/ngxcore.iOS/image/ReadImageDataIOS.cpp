@@ -1,5 +1,7 @@
 #include "image/ReadImageDataIOS.h"
 
+#include "image/ImageCodecs.h"
+
 namespace ngxcore {
 
 namespace {
@@ -49,6 +51,15 @@ ByteArray DecodedImageToBMP(const DecodedImage& image) {
     for (int y = 0; y < h; ++y) {
         const unsigned char* s = image.Row(y);
         unsigned char* d = data + size_t(h - 1 - y) * row;
+        // Opaque colour comes through the composing unchanged.
+        if (image.format == DecodedFormat::Rgb24) {
+            for (int x = 0; x < w; ++x, s += 3, d += 3) d[0] = s[2], d[1] = s[1], d[2] = s[0];
+            continue;
+        }
+        if (image.format == DecodedFormat::Gray8) {
+            for (int x = 0; x < w; ++x, d += 3) d[0] = d[1] = d[2] = image.minIsWhite ? 255 - s[x] : s[x];
+            continue;
+        }
         unsigned char px[4];
         for (int x = 0; x < w; ++x) {
             PixelBgra(image, s, x, px);
@@ -65,6 +76,14 @@ ByteArray ReadImageDataIOS(const std::string& path) {
 }
 
 ByteArray ReadImageDataIOS(const unsigned char* data, unsigned size, bool* reduced) {
+    if (data && size >= 4 && data[0] == 0xFF && data[1] == 0xD8) {
+        bool handled = false;
+        ByteArray bmp = DecodeJpegToBmp(data, size, handled);
+        if (handled) {
+            if (reduced) *reduced = false;
+            return bmp;
+        }
+    }
     DecodedImage image;
     if (!DecodeImageData(data, size, image, reduced)) return nullptr;
     return DecodedImageToBMP(image);

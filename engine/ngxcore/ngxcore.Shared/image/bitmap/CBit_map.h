@@ -151,6 +151,11 @@ public:
     // Image effects (image/effects). Effect identifiers: 36213 greyscale,
     // 36214 sepia, 36215 inversion; any other changes no colour.
     static void AddImageEffect(unsigned char* file, unsigned effect, int brightness, double contrast);
+    // A new copy of the size bytes of file with the effect applied, the
+    // same as AddImageEffect on a copy; a 24-bit image is read once, not
+    // copied first. Null when the memory is not there.
+    static ByteArray ImageEffectCopy(const unsigned char* file, uint32_t size, unsigned effect, int brightness,
+                                     double contrast);
     static void AddEffect(unsigned char* file, unsigned effect);
     static void ChgGrayScale(tagRGBTRIPLE* p);
     static void ChgSepia(tagRGBTRIPLE* p);

@@ -1,6 +1,7 @@
 // The colour effects and the automatic photo enhancement of CBit_map.
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "image/bitmap/BmpBytes.h"
 #include "image/bitmap/CBit_map.h"
@@ -147,18 +148,24 @@ void CBit_map::ChgColorReverse32(tagRGBQUAD* p) {
     Effect(reinterpret_cast<unsigned char*>(p), kInvert);
 }
 
-void CBit_map::AddImageEffect(unsigned char* file, unsigned effect, int brightness, double contrast) {
-    if (!HasSize(file)) return;
+namespace {
+
+// The byte maps every pixel of a photograph goes through: they are worked
+// out once per level, and each pixel looks its channels up. The grey level
+// is the only sum left per pixel.
+struct EffectMaps {
+    bool withContrast = false;
+    bool grey = false;
     unsigned char curve[256];
-    const bool withContrast = contrast != 1.0;
-    if (withContrast)
-        for (int i = 0; i < 256; ++i) curve[i] = Contrast(static_cast<unsigned char>(i), contrast);
-    const unsigned bits = U16(file + 28);
-    if (bits == 24 || bits == 32) {
-        // Every pixel of a photograph goes through the same few byte maps:
-        // they are worked out once per level, and each pixel looks its
-        // channels up. The grey level is the only sum left per pixel.
-        unsigned char after[256], level[3][256];
+    unsigned char level[3][256];
+    // The three channels a grey level maps to, blue in the low byte.
+    uint32_t greyPixel[256];
+
+    EffectMaps(unsigned effect, int brightness, double contrast) {
+        withContrast = contrast != 1.0;
+        if (withContrast)
+            for (int i = 0; i < 256; ++i) curve[i] = Contrast(static_cast<unsigned char>(i), contrast);
+        unsigned char after[256];
         for (int v = 0; v < 256; ++v) after[v] = Clamp(int(withContrast ? curve[v] : v) + brightness);
         for (int v = 0; v < 256; ++v) {
             unsigned char p[3] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v),
@@ -171,25 +178,52 @@ void CBit_map::AddImageEffect(unsigned char* file, unsigned effect, int brightne
                 p[0] = p[1] = p[2] = static_cast<unsigned char>(255 - v);
             }
             for (int c = 0; c < 3; ++c) level[c][v] = after[p[c]];
+            greyPixel[v] = uint32_t(level[0][v]) | uint32_t(level[1][v]) << 8 | uint32_t(level[2][v]) << 16;
         }
-        const bool grey = effect == kGreyscale || effect == kSepia;
+        grey = effect == kGreyscale || effect == kSepia;
+    }
+
+    // w pixels of Step bytes from s to d, which may be the same row; the
+    // bytes past the colour of a 32-bit pixel are left as they are in d.
+    template <int Step>
+    void Row(const unsigned char* s, unsigned char* d, int64_t w) const {
+        if (grey) {
+            for (int64_t x = 0; x < w; ++x, s += Step, d += Step) {
+                const uint32_t v = greyPixel[GreyLevel(s[0], s[1], s[2])];
+                d[0] = uint8_t(v), d[1] = uint8_t(v >> 8), d[2] = uint8_t(v >> 16);
+            }
+        } else {
+            for (int64_t x = 0; x < w; ++x, s += Step, d += Step) {
+                const unsigned char b = s[0], g = s[1], r = s[2];
+                d[0] = level[0][b], d[1] = level[1][g], d[2] = level[2][r];
+            }
+        }
+    }
+};
+
+}  // namespace
+
+void CBit_map::AddImageEffect(unsigned char* file, unsigned effect, int brightness, double contrast) {
+    if (!HasSize(file)) return;
+    const unsigned bits = U16(file + 28);
+    if (bits == 24 || bits == 32) {
+        const EffectMaps maps(effect, brightness, contrast);
         const int64_t w = S32(file + 18), h = S32(file + 22);
-        const int64_t step = bits / 8, stride = (int64_t(bits) * w + 31) / 32 * 4;
+        const int64_t stride = (int64_t(bits) * w + 31) / 32 * 4;
         unsigned char* rows = file + U32(file + 10);
         for (int64_t y = 0; y < h; ++y) {
             unsigned char* p = rows + y * stride;
-            if (grey) {
-                for (int64_t x = 0; x < w; ++x, p += step) {
-                    const unsigned g = GreyLevel(p[0], p[1], p[2]);
-                    p[0] = level[0][g], p[1] = level[1][g], p[2] = level[2][g];
-                }
-            } else {
-                for (int64_t x = 0; x < w; ++x, p += step)
-                    p[0] = level[0][p[0]], p[1] = level[1][p[1]], p[2] = level[2][p[2]];
-            }
+            if (bits == 24)
+                maps.Row<3>(p, p, w);
+            else
+                maps.Row<4>(p, p, w);
         }
         return;
     }
+    unsigned char curve[256];
+    const bool withContrast = contrast != 1.0;
+    if (withContrast)
+        for (int i = 0; i < 256; ++i) curve[i] = Contrast(static_cast<unsigned char>(i), contrast);
     ForEachColour(file, true, [&](unsigned char* p) {
         Effect(p, effect);
         for (int c = 0; c < 3; ++c) {
@@ -197,6 +231,34 @@ void CBit_map::AddImageEffect(unsigned char* file, unsigned effect, int brightne
             p[c] = Clamp(int(v) + brightness);
         }
     });
+}
+
+ByteArray CBit_map::ImageEffectCopy(const unsigned char* file, uint32_t size, unsigned effect, int brightness,
+                                    double contrast) {
+    if (!file || size == 0) return nullptr;
+    ByteArray out(new (std::nothrow) unsigned char[size]);
+    if (!out) return nullptr;
+    const bool wide = size >= 54 && HasSize(file) && U16(file + 28) == 24;
+    const int64_t w = wide ? S32(file + 18) : 0, h = wide ? S32(file + 22) : 0;
+    const int64_t stride = (24 * w + 31) / 32 * 4;
+    const uint64_t offset = wide ? U32(file + 10) : 0;
+    if (!wide || offset < 54 || offset + uint64_t(stride) * uint64_t(h) > size) {
+        std::memcpy(out.get(), file, size);
+        AddImageEffect(out.get(), effect, brightness, contrast);
+        return out;
+    }
+    const uint64_t end = offset + uint64_t(stride) * uint64_t(h);
+    std::memcpy(out.get(), file, offset);
+    std::memcpy(out.get() + end, file + end, size - end);
+    const EffectMaps maps(effect, brightness, contrast);
+    const size_t colour = size_t(w) * 3;
+    for (int64_t y = 0; y < h; ++y) {
+        const unsigned char* s = file + offset + uint64_t(y * stride);
+        unsigned char* d = out.get() + offset + uint64_t(y * stride);
+        maps.Row<3>(s, d, w);
+        std::memcpy(d + colour, s + colour, size_t(stride) - colour);
+    }
+    return out;
 }
 
 void CBit_map::AddEffect(unsigned char* file, unsigned effect) {

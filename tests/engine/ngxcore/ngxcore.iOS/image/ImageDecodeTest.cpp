@@ -321,3 +321,40 @@ TEST(ImageDecode, RunLengthBmps) {
     const auto shortPalette = MakeBmp(8, 1, 2, 1, 4, {2, 9, 0, 1});
     EXPECT_FALSE(DecodeImageData(shortPalette.data(), shortPalette.size(), im));
 }
+
+// A colour JPEG goes into its BMP without a decoded copy between; whatever
+// the path, the BMP holds the decoded samples, blue first, bottom row first,
+// each row padded with zeros, and a damaged file gives none.
+TEST(ImageDecode, JpegBmpHoldsTheDecodedSamples) {
+    for (const char* name : {"halves.jpg", "odd.jpg", "odd_grey.jpg"}) {
+        SCOPED_TRACE(name);
+        const auto bytes = Fixture(name);
+        DecodedImage im;
+        ASSERT_TRUE(DecodeImageData(bytes.data(), bytes.size(), im));
+        bool reduced = true;
+        ByteArray bmp = ReadImageDataIOS(bytes.data(), unsigned(bytes.size()), &reduced);
+        ASSERT_TRUE(bmp);
+        EXPECT_FALSE(reduced);
+        ByteArray reference = DecodedImageToBMP(im);
+        ASSERT_TRUE(reference);
+        const uint32_t size = BmpFileSize(reference.get());
+        ASSERT_EQ(BmpFileSize(bmp.get()), size);
+        EXPECT_EQ(std::vector<unsigned char>(bmp.get(), bmp.get() + size),
+                  std::vector<unsigned char>(reference.get(), reference.get() + size));
+        const int w = im.width, h = im.height, row = (w * 3 + 3) & ~3;
+        const bool grey = im.format == DecodedFormat::Gray8;
+        for (int y = 0; y < h; ++y) {
+            const unsigned char* d = bmp.get() + 54 + size_t(h - 1 - y) * size_t(row);
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(d[3 * x + c], grey ? im.Row(y)[x] : im.Row(y)[3 * x + 2 - c])
+                        << x << "," << y << "," << c;
+            for (int i = w * 3; i < row; ++i) ASSERT_EQ(d[i], 0) << y;
+        }
+        for (size_t cut : {bytes.size() / 2, bytes.size() - 2, size_t(200)}) {
+            EXPECT_FALSE(ReadImageDataIOS(bytes.data(), unsigned(cut))) << cut;
+            DecodedImage part;
+            EXPECT_FALSE(DecodeImageData(bytes.data(), cut, part)) << cut;
+        }
+    }
+}

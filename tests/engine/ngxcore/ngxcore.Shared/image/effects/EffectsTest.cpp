@@ -126,6 +126,32 @@ TEST(ImageEffects, PhotoMatchesTheReference) {
     EXPECT_EQ(test::RunPython("effects_reference.py", dir.path + "/manifest", &output), 0) << output;
 }
 
+// The effect made while copying is the effect made on a copy, down to the
+// row padding and bytes past the rows, whatever the depth.
+TEST(ImageEffects, EffectCopyIsTheEffectOnACopy) {
+    const struct {
+        unsigned e;
+        int b;
+        double c;
+    } combos[] = {{36211, 40, 2.0}, {36213, -30, 0.5}, {36214, 0, 1.0}, {36215, 10, 1.0}, {36214, 25, 1.5}};
+    for (int bits : {24, 32, 8})
+        for (int width : {5, 8}) {
+            std::vector<unsigned char> bmp = test::MakeBmp(width, 3, bits, uint32_t(bits * 31 + width));
+            if (bits == 24 && width == 5) bmp[U32(&bmp[10]) + 15] = 0x5A;  // a padding byte
+            bmp.insert(bmp.end(), {0x11, 0x22, 0x33});
+            for (const auto& c : combos) {
+                SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(width) + " wide, effect " +
+                             std::to_string(c.e));
+                std::vector<unsigned char> want = bmp;
+                CBit_map::AddImageEffect(want.data(), c.e, c.b, c.c);
+                ByteArray got = CBit_map::ImageEffectCopy(bmp.data(), uint32_t(bmp.size()), c.e, c.b, c.c);
+                ASSERT_TRUE(got);
+                EXPECT_EQ(std::vector<unsigned char>(got.get(), got.get() + bmp.size()), want);
+            }
+        }
+    EXPECT_FALSE(CBit_map::ImageEffectCopy(nullptr, 10, 36214, 0, 1.0));
+}
+
 TEST(ImageEffects, EdgeCases) {
     tagRGBTRIPLE red{0, 0, 255}, white{255, 255, 255}, grey{128, 128, 128};
     CBit_map::ChgGrayScale(&red);
