@@ -10,6 +10,7 @@ Every command is read back from the saved package's label.xml (checked
 with xmllint) and, where a user sees it, from the screen; each one is a
 single undo step: one Undo gives back exactly the label.xml of before.
 """
+import difflib
 import os
 import subprocess
 import sys
@@ -194,8 +195,14 @@ class LayoutLabel:
         self.menu("Edit", "Undo") if undo_menu else j.key("ctrl+z")
         xml_undone = self.save()
         if xml_undone != xml_before:
+            # The objects' places alone may agree; the lines that differ tell what did not come back.
+            before_lines = xml_before.decode("utf-8", "replace") if isinstance(xml_before, bytes) else str(xml_before)
+            undone_lines = xml_undone.decode("utf-8", "replace") if isinstance(xml_undone, bytes) else str(xml_undone)
+            differ = "".join(list(difflib.unified_diff(before_lines.replace(">", ">\n").splitlines(True),
+                                                       undone_lines.replace(">", ">\n").splitlines(True),
+                                                       "before", "undone", n=1))[:60])
             raise journey.JourneyFailed(f"{name}: one Undo did not give back the label of before: "
-                                        f"{layout_summary(layout_objects(xml_undone))}")
+                                        f"{layout_summary(layout_objects(xml_undone))}\n{differ}")
         if not redo:
             j.step(f"{name}: seen in label.xml, one undo step")
             return layout_objects(xml_before)
