@@ -502,6 +502,17 @@ class Chooser:
         return grown
 
 
+def menus_runner(j, main_id, target):
+    """The main window's place and a runner of its menus saving to target;
+    the panel helpers of the settings journeys look at this window's canvas."""
+    main = j.geometry(main_id)
+    mx, my, mw, mh = main
+    m = MenuRunner(j, main_id, target)
+    settings_journeys.CANVAS = (mx + 245, my + 125, mw - 540, 330)
+    settings_journeys._ENV.update(j.env)
+    return main, m
+
+
 def label_menus(j):
     """One editor start; a text, a barcode and a 2 x 2 table made through
     the menus; then every item of Format (its Table and Clip Art in Cell
@@ -510,11 +521,8 @@ def label_menus(j):
     target = os.path.join(j.documents, "menus-journey.ngx")
     emu, main_id = menus_start(j)
     try:
-        main = j.geometry(main_id)
+        main, m = menus_runner(j, main_id, target)
         mx, my, mw, mh = main
-        m = MenuRunner(j, main_id, target)
-        settings_journeys.CANVAS = (mx + 245, my + 125, mw - 540, 330)
-        settings_journeys._ENV.update(j.env)
         pick = Chooser(j, m, main)
 
         # ---- the label: a text, a barcode and a table, through the menus
@@ -746,11 +754,8 @@ def insert_and_data_menus(j):
     target = os.path.join(j.documents, "menus-inserts.ngx")
     emu, main_id = menus_start(j, dict(BROWSER=browser, PATH=tools + os.pathsep + j.env.get("PATH", "")))
     try:
-        main = j.geometry(main_id)
+        main, m = menus_runner(j, main_id, target)
         mx, my, mw, mh = main
-        m = MenuRunner(j, main_id, target)
-        settings_journeys.CANVAS = (mx + 245, my + 125, mw - 540, 330)
-        settings_journeys._ENV.update(j.env)
         menus_type_text(j, m, "Item 1")
         menus_save_as(j, m)
 
