@@ -149,15 +149,20 @@ bool DecodeJpegBmpFrame(const unsigned char* data, size_t size, ByteArray& bmp, 
     return err.warnings == 0;
 }
 
+// The decoder's errors and warnings go to err, never to the process's output.
+void TakeJpegErrors(jpeg_decompress_struct& cinfo, JpegErrors& err) {
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = OnJpegError;
+    err.pub.emit_message = OnJpegMessage;
+    err.pub.output_message = OnJpegOutput;
+}
+
 }  // namespace
 
 bool DecodeJpeg(const unsigned char* data, size_t size, DecodedImage& out) {
     jpeg_decompress_struct cinfo{};
     JpegErrors err{};
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = OnJpegError;
-    err.pub.emit_message = OnJpegMessage;
-    err.pub.output_message = OnJpegOutput;
+    TakeJpegErrors(cinfo, err);
     RowReducer reducer;
     const bool ok = DecodeJpegFrame(data, size, out, cinfo, err, reducer);
     jpeg_destroy_decompress(&cinfo);
@@ -168,10 +173,7 @@ ByteArray DecodeJpegToBmp(const unsigned char* data, size_t size, bool& handled)
     handled = false;
     jpeg_decompress_struct cinfo{};
     JpegErrors err{};
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.emit_message = OnJpegMessage;
-    err.pub.error_exit = OnJpegError;
-    err.pub.output_message = OnJpegOutput;
+    TakeJpegErrors(cinfo, err);
     ByteArray bmp;
     const bool ok = DecodeJpegBmpFrame(data, size, bmp, handled, cinfo, err);
     jpeg_destroy_decompress(&cinfo);
