@@ -4,11 +4,11 @@
 // apart in the order of a bottom-up BMP, the first row the bottom one. The
 // canvas back end keeps what it makes of the pixels with the image, so a
 // picture drawn again is neither converted nor copied.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <vector>
 
 namespace ngxcore {
 
@@ -30,30 +30,33 @@ public:
     // width x height transparent pixels; false, and empty, when the size
     // describes no real image or the memory is not there.
     bool Allocate(int width, int height) {
+        if (!AllocateUnwritten(width, height)) return false;
+        std::fill_n(pixels_.get(), size_t(width) * size_t(height), 0u);
+        return true;
+    }
+    // As Allocate, the pixels left unwritten: for a caller that writes
+    // every one of them, so a large image is not cleared only to be
+    // overwritten.
+    bool AllocateUnwritten(int width, int height) {
         Clear();
         if (width <= 0 || height <= 0 || int64_t(width) * height > kMaxPixels) return false;
-        try {
-            pixels_.assign(size_t(width) * size_t(height), 0);
-        } catch (const std::bad_alloc&) {
-            pixels_.clear();
-            return false;
-        }
+        pixels_.reset(new (std::nothrow) uint32_t[size_t(width) * size_t(height)]);
+        if (!pixels_) return false;
         width_ = width;
         height_ = height;
         return true;
     }
     void Clear() {
         platform_.reset();
-        pixels_.clear();
-        pixels_.shrink_to_fit();
+        pixels_.reset();
         width_ = height_ = 0;
     }
 
     bool IsValid() const { return width_ > 0; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    uint32_t* Pixels() { return pixels_.data(); }
-    const uint32_t* Pixels() const { return pixels_.data(); }
+    uint32_t* Pixels() { return pixels_.get(); }
+    const uint32_t* Pixels() const { return pixels_.get(); }
 
     // Pixels written after a draw are only seen once the back end's copy is
     // dropped.
@@ -71,7 +74,7 @@ public:
     }
 
 private:
-    std::vector<uint32_t> pixels_;
+    std::unique_ptr<uint32_t[]> pixels_;
     int width_ = 0, height_ = 0;
     mutable std::unique_ptr<Platform> platform_;
 };

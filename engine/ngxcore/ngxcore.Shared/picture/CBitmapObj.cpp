@@ -274,6 +274,12 @@ void CBitmapObj::FreeImage() {
     m_grayCheck = 0;
 }
 
+void CBitmapObj::KeepStoredBytes() {
+    if (m_pSource || !m_pBmp) return;
+    m_pSource = CopyBytes(m_pBmp.get(), m_nBmpSize);
+    m_nSourceSize = m_pSource ? m_nBmpSize : 0;
+}
+
 const unsigned char* CBitmapObj::GetStoredBytes(uint32_t& length) const {
     if (m_pSource) {
         length = m_nSourceSize;
@@ -334,17 +340,16 @@ bool CBitmapObj::SetImageBytes(const unsigned char* data, uint32_t length, bool 
         if (!DecodeImageBytes(data, length, &reduced)) return false;
         // A picture larger than a label can use is drawn from a scaled-down
         // copy; the document keeps the file itself, not the copy.
+        // Otherwise the decoded image is the stored form itself.
         if (reduced) {
             m_pSource = CopyBytes(data, length);
             m_nSourceSize = m_pSource ? length : 0;
-        } else {
-            m_pSource = CopyBytes(m_pBmp.get(), m_nBmpSize);
-            m_nSourceSize = m_pSource ? m_nBmpSize : 0;
         }
     }
     // The stored bytes are always at angle 0; only the drawn image turns.
     const bool metafile = type == 6 || type == 7;
     if (turnToAngle && !metafile && (type != 0 || turnBmp) && m_pBmp && m_nAngle != 0) {
+        KeepStoredBytes();
         if (ByteArray turned = CRotatableBitmap::RotateBMP(m_pBmp, m_nAngle, 0)) {
             m_pBmp = std::move(turned);
             m_nBmpSize = BmpFileSize(m_pBmp.get());

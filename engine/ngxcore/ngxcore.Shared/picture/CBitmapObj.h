@@ -203,8 +203,12 @@ public:
 
     ByteArray m_pBmp;
     uint32_t m_nBmpSize = 0;
+    // The bytes a save writes. Null while they are m_pBmp itself (a picture
+    // decoded at its own size and not turned): KeepStoredBytes copies them
+    // out before m_pBmp is turned.
     ByteArray m_pSource;
     uint32_t m_nSourceSize = 0;
+    void KeepStoredBytes();
     ByteArray m_pCashBmp;
     ByteArray m_pMonoBmp;
     ByteArray m_pPrintColorBmp;

@@ -362,6 +362,30 @@ const NxPixelImage* CBitmapObj::KeepDrawImage(NxCanvas* canvas, uint32_t flags) 
             return m_pDrawImage->pixels.get();
         }
     }
+    // The colour ref holds red in its low byte; 0 matches no opaque pixel.
+    const uint32_t key = wanted->transparentColor;
+    const uint32_t clear =
+        wanted->transparent ? 0xFF000000u | (key & 0xFF) << 16 | (key & 0xFF00) | (key >> 16 & 0xFF) : 0;
+    if (wanted->shared && !wanted->tint && !m_pCashBmp && Bits(m_pBmp.get()) == 24) {
+        // A colour effect not made yet is applied as the draw pixels are:
+        // the effect copy is made only once something else reads it.
+        const uint32_t size = BmpFileSize(m_pBmp.get());
+        const int index = m_effect - kEffectBase;
+        const bool plain = m_effect == kEffectBase && m_nBrightness == 50 && m_nContrast == 50;
+        const int width = Width(m_pBmp.get()), height = Height(m_pBmp.get());
+        if (!plain && index != 1 && index != 6 && size != 0 && size <= m_nBmpSize && width > 0 && height > 0) {
+            m_pDrawImage.reset();
+            auto made = std::make_shared<NxPixelImage>();
+            if (!made->AllocateUnwritten(width, height)) return nullptr;
+            if (CBit_map::ImageEffectWords(m_pBmp.get(), size, unsigned(m_effect), ChgBrightnessRate(m_nBrightness),
+                                           ChgContrastRate(m_nContrast), clear, made->Pixels())) {
+                PictureCache::KeepDrawn(wanted->key, made);
+                wanted->pixels = std::move(made);
+                m_pDrawImage = std::move(wanted);
+                return m_pDrawImage->pixels.get();
+            }
+        }
+    }
     const unsigned char* image = GetDrawBmp(canvas, flags);
     if (!image) return nullptr;
     const int width = Width(image), height = Height(image);
@@ -382,7 +406,7 @@ const NxPixelImage* CBitmapObj::KeepDrawImage(NxCanvas* canvas, uint32_t flags) 
     // Indexed depths, 1 bit included, go through their colour table: it
     // may be inverted, or coloured for a mono screen.
     if (Bits(image) != 24 && Bits(image) != 32) source = (wide = CBit_map::Transform24Bitmap(image)).get();
-    if (!source || !made->Allocate(width, height)) return nullptr;
+    if (!source || !made->AllocateUnwritten(width, height)) return nullptr;
     // Words are written as their bytes blue, green, red, alpha: the order
     // of the rows and of the grey tint.
     static_assert(std::endian::native == std::endian::little);
@@ -390,10 +414,6 @@ const NxPixelImage* CBitmapObj::KeepDrawImage(NxCanvas* canvas, uint32_t flags) 
     uint32_t* out = made->Pixels();
     const size_t stride = Bits(source) == 32 ? size_t(width) * 4 : Stride24(width);
     const int step = Bits(source) == 32 ? 4 : 3;
-    // The colour ref holds red in its low byte; 0 matches no opaque pixel.
-    const uint32_t key = wanted->transparentColor;
-    const uint32_t clear =
-        wanted->transparent ? 0xFF000000u | (key & 0xFF) << 16 | (key & 0xFF00) | (key >> 16 & 0xFF) : 0;
     if (step == 3 && !wanted->tint) {
         // Opaque rows in one pass: the transparent colour premultiplies to
         // nothing.

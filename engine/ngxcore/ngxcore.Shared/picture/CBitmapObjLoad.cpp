@@ -75,6 +75,7 @@ void CBitmapObj::SetProperties(_BitmapProperty p) {
         m_nAngle = 0;
         return;
     }
+    KeepStoredBytes();
     if (ByteArray turned = CRotatableBitmap::RotateBMP(m_pBmp, m_nAngle, 0)) {
         m_pBmp = std::move(turned);
         m_nBmpSize = BmpFileSize(m_pBmp.get());
@@ -136,9 +137,6 @@ bool CBitmapObj::InitObject(bool resize, std::u16string*) {
         uint32_t length = 0;
         m_pSource = GetFileData(m_originalName, length);
         m_nSourceSize = m_pSource ? length : 0;
-    } else {
-        m_pSource = CopyData(m_pBmp.get(), m_nBmpSize);
-        m_nSourceSize = m_pSource ? m_nBmpSize : 0;
     }
     m_pMonoBmp.reset();
     FreeDrawImage();

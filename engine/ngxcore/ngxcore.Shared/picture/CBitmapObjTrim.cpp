@@ -170,6 +170,7 @@ void CBitmapObj::RotateRects(CRect imageRect, int32_t angle) {
 }
 
 bool CBitmapObj::RotateBMPdata(int32_t newAngle, int32_t currentAngle) {
+    KeepStoredBytes();
     for (ByteArray* image : {&m_pBmp, &m_pCashBmp}) {
         if (!*image) continue;
         ByteArray turned = CRotatableBitmap::RotateBMP(*image, newAngle, currentAngle);
@@ -185,6 +186,7 @@ bool CBitmapObj::Rotate(int32_t angle) {
     const tagSIZE s = GetDataSize();
     const CRect image(0, 0, s.cx, s.cy);
     if (HoldsBmp()) {
+        KeepStoredBytes();
         ByteArray turned = CRotatableBitmap::RotateBMP(m_pBmp, angle, m_nAngle);
         if (!turned) return false;
         m_pBmp = std::move(turned);

@@ -156,6 +156,13 @@ public:
     // copied first. Null when the memory is not there.
     static ByteArray ImageEffectCopy(const unsigned char* file, uint32_t size, unsigned effect, int brightness,
                                      double contrast);
+    // The pixels of a 24-bit image with the effect applied, as the words
+    // blue, green, red and an opaque alpha, width words a row, bottom row
+    // first; a word equal to clear is written as 0 (transparent). The same
+    // pixels as ImageEffectCopy gives, without the copy. False, and nothing
+    // written, when file holds no 24-bit rows inside size.
+    static bool ImageEffectWords(const unsigned char* file, uint32_t size, unsigned effect, int brightness,
+                                 double contrast, uint32_t clear, uint32_t* out);
     static void AddEffect(unsigned char* file, unsigned effect);
     static void ChgGrayScale(tagRGBTRIPLE* p);
     static void ChgSepia(tagRGBTRIPLE* p);

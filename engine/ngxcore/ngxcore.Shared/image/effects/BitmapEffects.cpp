@@ -183,6 +183,24 @@ struct EffectMaps {
         grey = effect == kGreyscale || effect == kSepia;
     }
 
+    // w pixels of 3 bytes from s as opaque words; a word equal to clear
+    // becomes 0.
+    void Words(const unsigned char* __restrict s, uint32_t* __restrict d, int64_t w, uint32_t clear) const {
+        if (grey) {
+            const uint32_t* __restrict levels = greyPixel;
+            for (int64_t x = 0; x < w; ++x, s += 3) {
+                const uint32_t v = levels[GreyLevel(s[0], s[1], s[2])] | 0xFF000000u;
+                d[x] = v == clear ? 0 : v;
+            }
+        } else {
+            const unsigned char *__restrict b = level[0], *__restrict g = level[1], *__restrict r = level[2];
+            for (int64_t x = 0; x < w; ++x, s += 3) {
+                const uint32_t v = uint32_t(b[s[0]]) | uint32_t(g[s[1]]) << 8 | uint32_t(r[s[2]]) << 16 | 0xFF000000u;
+                d[x] = v == clear ? 0 : v;
+            }
+        }
+    }
+
     // w pixels of Step bytes from s to d, which may be the same row; the
     // bytes past the colour of a 32-bit pixel are left as they are in d.
     template <int Step>
@@ -259,6 +277,19 @@ ByteArray CBit_map::ImageEffectCopy(const unsigned char* file, uint32_t size, un
         std::memcpy(d + colour, s + colour, size_t(stride) - colour);
     }
     return out;
+}
+
+bool CBit_map::ImageEffectWords(const unsigned char* file, uint32_t size, unsigned effect, int brightness,
+                                double contrast, uint32_t clear, uint32_t* out) {
+    if (!file || !out || size < 54 || !HasSize(file) || U16(file + 28) != 24) return false;
+    const int64_t w = S32(file + 18), h = S32(file + 22);
+    if (w <= 0 || h <= 0) return false;
+    const int64_t stride = (24 * w + 31) / 32 * 4;
+    const uint64_t offset = U32(file + 10);
+    if (offset < 54 || offset + uint64_t(stride) * uint64_t(h) > size) return false;
+    const EffectMaps maps(effect, brightness, contrast);
+    for (int64_t y = 0; y < h; ++y) maps.Words(file + offset + uint64_t(y * stride), out + y * w, w, clear);
+    return true;
 }
 
 void CBit_map::AddEffect(unsigned char* file, unsigned effect) {

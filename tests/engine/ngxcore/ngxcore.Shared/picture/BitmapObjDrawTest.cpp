@@ -93,16 +93,21 @@ TEST_F(DrawnPicture, TransparencyRemovesExactlyOneColour) {
     EXPECT_GE(Count(0x0001FF), kHalf) << "one level off stays opaque";
 }
 
-TEST_F(DrawnPicture, InvertGoesThroughTheCacheAndLeavesTheImage) {
-    // Pixels kept from another picture of these bytes would skip the cache.
+TEST_F(DrawnPicture, InvertIsDrawnAndLeavesTheImage) {
+    // Pixels kept from another picture of these bytes would skip the effect.
     PictureCache::Clear();
     auto o = Picture(0x0000FF);
     o->m_effect = CBitmapObj::kEffectBase + 4;
     DrawPicture(*o);
     EXPECT_GE(Count(0x00FFFF), kHalf);
     EXPECT_GE(Count(0xFFFF00), kHalf);
-    ASSERT_NE(o->m_pCashBmp, nullptr);
     EXPECT_EQ(o->m_pBmp[54 + 2], 0xFF) << "the image itself is unchanged";
+    // The effect is applied as the draw pixels are made; its copy of the
+    // image is made only for what reads it.
+    EXPECT_EQ(o->m_pCashBmp, nullptr);
+    ASSERT_NE(o->GetPrintColorBmp(), nullptr);
+    ASSERT_NE(o->m_pCashBmp, nullptr);
+    EXPECT_EQ(o->m_pCashBmp[54 + 2], 0x00) << "the copy is inverted";
 
     auto plain = Picture(0x0000FF);
     DrawPicture(*plain);

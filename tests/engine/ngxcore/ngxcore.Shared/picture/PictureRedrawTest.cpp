@@ -15,6 +15,7 @@
 #include "document/Ngx.h"
 #include "files/NxFolders.h"
 #include "image/bitmap/BmpBytes.h"
+#include "image/bitmap/CBit_map.h"
 #include "picture/CBitmapObj.h"
 #include "picture/PictureCache.h"
 #include "qek/QEKdata.h"
@@ -135,6 +136,50 @@ TEST(PictureRedraw, EveryDrawInOnePlaceLeavesThePixelsOfTheFirst) {
         // it the kept placement.
         EXPECT_EQ(Differences(Print(canvas, *Placed(c, bmp), c.page), first), 0u) << "another object";
     }
+    PictureCache::Clear();
+    g_bInitNgx = false;
+}
+
+// A colour effect is applied as the draw pixels are made, unless the effect
+// copy is there already: either way the page is that of a picture whose
+// bytes are the effect copy.
+TEST(PictureRedraw, AnEffectDrawsAsItsEffectCopy) {
+    g_bInitNgx = true;
+    std::string fonts, data, nxd, icu;
+    GetResourceDir(fonts, data, nxd, icu);
+    InitQEKdata(data);
+    const Placement place{"", 300, false, 60, 40, CRect(0, 0, 600, 400), 0, true, 6, CRect(0, 0, 60, 40),
+                          true, 0xFFFFFF};
+    const struct {
+        int effect, brightness, contrast;
+    } cases[] = {{4, 50, 50}, {3, 50, 50}, {2, 70, 35}, {5, 50, 50}, {0, 20, 80}, {4, 65, 60}};
+    const auto bmp = Busy(place.imageW, place.imageH);
+    for (const auto& c : cases)
+        for (bool copyFirst : {false, true}) {
+            SCOPED_TRACE("effect " + std::to_string(c.effect) + ", brightness " + std::to_string(c.brightness) +
+                         ", contrast " + std::to_string(c.contrast) + (copyFirst ? ", copy made first" : ""));
+            NxCanvas canvas;
+            tagCanvasPrintSettings s;
+            s.width = 1000;
+            s.height = 700;
+            s.resolutionX = s.resolutionY = place.dpi;
+            ASSERT_TRUE(canvas.CreateCanvas(u"", u"printer", s));
+            PictureCache::Clear();
+            auto o = Placed(place, bmp);
+            o->m_effect = CBitmapObj::kEffectBase + c.effect;
+            o->m_nBrightness = c.brightness;
+            o->m_nContrast = c.contrast;
+            // The print colour image reads the effect copy, so it is made.
+            if (copyFirst) o->GetPrintColorBmp();
+            const auto drawn = Print(canvas, *o, 0xFFFFFF);
+
+            PictureCache::Clear();
+            std::vector<unsigned char> effected = bmp;
+            CBit_map::AddImageEffect(effected.data(), unsigned(o->m_effect),
+                                     CBitmapObj::ChgBrightnessRate(c.brightness),
+                                     CBitmapObj::ChgContrastRate(c.contrast));
+            EXPECT_EQ(Differences(Print(canvas, *Placed(place, effected), 0xFFFFFF), drawn), 0u);
+        }
     PictureCache::Clear();
     g_bInitNgx = false;
 }

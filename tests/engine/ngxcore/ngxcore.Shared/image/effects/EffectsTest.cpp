@@ -152,6 +152,44 @@ TEST(ImageEffects, EffectCopyIsTheEffectOnACopy) {
     EXPECT_FALSE(CBit_map::ImageEffectCopy(nullptr, 10, 36214, 0, 1.0));
 }
 
+TEST(ImageEffects, EffectWordsAreTheEffectCopysPixels) {
+    const struct {
+        unsigned e;
+        int b;
+        double c;
+    } combos[] = {{36211, 40, 2.0}, {36213, -30, 0.5}, {36214, 0, 1.0}, {36215, 10, 1.0}, {36214, 25, 1.5}};
+    for (int width : {5, 8}) {
+        std::vector<unsigned char> bmp = test::MakeBmp(width, 3, 24, uint32_t(width * 7));
+        const uint32_t stride = (uint32_t(width) * 3 + 3) & ~3u, offset = U32(&bmp[10]);
+        for (const auto& c : combos) {
+            SCOPED_TRACE(std::to_string(width) + " wide, effect " + std::to_string(c.e));
+            std::vector<unsigned char> want = bmp;
+            CBit_map::AddImageEffect(want.data(), c.e, c.b, c.c);
+            // The transparent colour is that of the effect's first pixel.
+            const unsigned char* first = &want[offset];
+            const uint32_t clear = 0xFF000000u | first[0] | uint32_t(first[1]) << 8 | uint32_t(first[2]) << 16;
+            std::vector<uint32_t> words(size_t(width) * 3, 0xDEADBEEF);
+            ASSERT_TRUE(CBit_map::ImageEffectWords(bmp.data(), uint32_t(bmp.size()), c.e, c.b, c.c, clear,
+                                                   words.data()));
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const unsigned char* p = &want[offset + y * stride + 3 * x];
+                    const uint32_t pixel = 0xFF000000u | p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+                    EXPECT_EQ(words[size_t(y) * width + x], pixel == clear ? 0u : pixel) << x << "," << y;
+                }
+        }
+    }
+    // Other depths and rows past the end are not read.
+    std::vector<uint32_t> words(64, 0);
+    for (int bits : {8, 32}) {
+        const std::vector<unsigned char> other = test::MakeBmp(4, 4, bits, 1);
+        EXPECT_FALSE(CBit_map::ImageEffectWords(other.data(), uint32_t(other.size()), 36214, 0, 1.0, 0, words.data()));
+    }
+    const std::vector<unsigned char> cut = test::MakeBmp(4, 4, 24, 1);
+    EXPECT_FALSE(CBit_map::ImageEffectWords(cut.data(), uint32_t(cut.size()) - 1, 36214, 0, 1.0, 0, words.data()));
+    EXPECT_TRUE(std::all_of(words.begin(), words.end(), [](uint32_t w) { return w == 0; }));
+}
+
 TEST(ImageEffects, EdgeCases) {
     tagRGBTRIPLE red{0, 0, 255}, white{255, 255, 255}, grey{128, 128, 128};
     CBit_map::ChgGrayScale(&red);
