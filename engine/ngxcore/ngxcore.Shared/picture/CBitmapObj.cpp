@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "base/MulDiv.h"
 #include "image/bitmap/BmpBytes.h"
@@ -289,7 +290,8 @@ const unsigned char* CBitmapObj::GetStoredBytes(uint32_t& length) const {
     return m_pBmp.get();
 }
 
-bool CBitmapObj::DecodeImageBytes(const unsigned char* data, uint32_t length, bool* reduced) {
+bool CBitmapObj::DecodeImageBytes(const unsigned char* data, uint32_t length, bool* reduced,
+                                  std::optional<PictureFingerprint>* image) {
     // The same bytes decode to the same image: a picture met again (a
     // document opened again, a label per record) takes the kept one. Only
     // pictures decoded at their own size are kept, so a kept one is never a
@@ -297,8 +299,10 @@ bool CBitmapObj::DecodeImageBytes(const unsigned char* data, uint32_t length, bo
     if (reduced) *reduced = false;
     const PictureFingerprint print = PictureFingerprint::Of(data, length);
     uint32_t size = 0;
-    if ((m_pBmp = PictureCache::DecodedCopy(print, size))) {
+    PictureFingerprint kept;
+    if ((m_pBmp = PictureCache::DecodedCopy(print, size, &kept))) {
         m_nBmpSize = size;
+        if (image) *image = kept;
         return true;
     }
     bool scaledDown = false;
@@ -306,7 +310,10 @@ bool CBitmapObj::DecodeImageBytes(const unsigned char* data, uint32_t length, bo
     if (!m_pBmp) return false;
     m_nBmpSize = BmpFileSize(m_pBmp.get());
     if (reduced) *reduced = scaledDown;
-    if (!scaledDown) PictureCache::KeepDecoded(print, m_pBmp.get(), m_nBmpSize);
+    if (!scaledDown) {
+        kept = PictureCache::KeepDecoded(print, m_pBmp.get(), m_nBmpSize);
+        if (image) *image = kept;
+    }
     return true;
 }
 
@@ -315,6 +322,9 @@ bool CBitmapObj::SetImageBytes(const unsigned char* data, uint32_t length, bool 
     if (!data || length == 0) return false;
     int type = CImportImage::GetFileTypeFromData(data, length);
     if (type == -1) type = CImportImage::GetFileType(m_originalName);
+    // The decoded image's fingerprint, taken as the picture cache copied it:
+    // the first draw need not read the whole image again to find it.
+    std::optional<PictureFingerprint> decoded;
     if (type == 0) {
         // Outside BMP bytes pass the toolbox's gate before anything reads
         // their headers; the source is kept as stored so the file round-trips.
@@ -332,12 +342,12 @@ bool CBitmapObj::SetImageBytes(const unsigned char* data, uint32_t length, bool 
         }
         m_nSourceSize = m_nBmpSize = length;
     } else if (type == 4) {
-        if (!DecodeImageBytes(data, length)) return false;
+        if (!DecodeImageBytes(data, length, nullptr, &decoded)) return false;
         m_pSource = CopyBytes(data, length);
         m_nSourceSize = m_pSource ? length : 0;
     } else {
         bool reduced = false;
-        if (!DecodeImageBytes(data, length, &reduced)) return false;
+        if (!DecodeImageBytes(data, length, &reduced, &decoded)) return false;
         // A picture larger than a label can use is drawn from a scaled-down
         // copy; the document keeps the file itself, not the copy.
         // Otherwise the decoded image is the stored form itself.
@@ -353,9 +363,12 @@ bool CBitmapObj::SetImageBytes(const unsigned char* data, uint32_t length, bool 
         if (ByteArray turned = CRotatableBitmap::RotateBMP(m_pBmp, m_nAngle, 0)) {
             m_pBmp = std::move(turned);
             m_nBmpSize = BmpFileSize(m_pBmp.get());
+            decoded.reset();
         }
     }
     FreeCashBmp();
+    if (decoded && decoded->length == m_nBmpSize)
+        m_bmpPrint = std::make_unique<PictureFingerprint>(*decoded);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // Its element is "image:image".
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,9 @@ public:
     bool SetImageBytes(const unsigned char* data, uint32_t length, bool turnToAngle, bool turnBmp);
     void FreeImage();
     // m_pBmp and its size from bytes of a format other than BMP and metafile.
-    bool DecodeImageBytes(const unsigned char* data, uint32_t length, bool* reduced = nullptr);
+    // `image`, when given, receives the fingerprint of the decoded image.
+    bool DecodeImageBytes(const unsigned char* data, uint32_t length, bool* reduced = nullptr,
+                          std::optional<PictureFingerprint>* image = nullptr);
     CRect getUntrimmedPosition() const { return m_untrimmedPosition; }
 
     // ---- trimming, quarter turns and the trimming mode's handles ----

@@ -32,8 +32,11 @@ uint64_t PictureMix(uint64_t h) {
 struct PictureCacheEntry {
     bool drawn = false;
     PictureFingerprint source;  // decoded entries
+    PictureFingerprint decodedPrint;
     PictureDrawKey key;         // drawn entries
-    std::vector<unsigned char> decoded;
+    // Left uninitialised until the copy: a large image is not cleared first.
+    std::unique_ptr<unsigned char[]> decoded;
+    size_t decodedSize = 0;
     std::shared_ptr<const NxPixelImage> pixels;
     size_t bytes = 0;
     uint64_t used = 0;
@@ -65,7 +68,10 @@ PictureCacheStore& Store() {
 
 }  // namespace
 
-PictureFingerprint PictureFingerprint::Of(const unsigned char* data, size_t length) {
+namespace {
+
+template <bool Copy>
+PictureFingerprint Fingerprint(const unsigned char* data, size_t length, unsigned char* to) {
     PictureFingerprint f;
     f.length = length;
     if (!data) return f;
@@ -74,6 +80,7 @@ PictureFingerprint PictureFingerprint::Of(const unsigned char* data, size_t leng
     for (; i + 32 <= length; i += 32) {
         uint64_t w[4];
         std::memcpy(w, data + i, 32);
+        if constexpr (Copy) std::memcpy(to + i, w, 32);
         v1 = PictureLane(v1, w[0]);
         v2 = PictureLane(v2, w[1]);
         v3 = PictureLane(v3, w[2]);
@@ -81,6 +88,7 @@ PictureFingerprint PictureFingerprint::Of(const unsigned char* data, size_t leng
     }
     uint64_t tail[4] = {0, 0, 0, 0};
     std::memcpy(tail, data + i, length - i);
+    if constexpr (Copy) std::memcpy(to + i, data + i, length - i);
     v1 = PictureLane(v1, tail[0] ^ length);
     v2 = PictureLane(v2, tail[1]);
     v3 = PictureLane(v3, tail[2]);
@@ -88,6 +96,16 @@ PictureFingerprint PictureFingerprint::Of(const unsigned char* data, size_t leng
     f.a = PictureMix(v1 ^ PictureRotl(v3, 17) ^ length);
     f.b = PictureMix(v2 ^ PictureRotl(v4, 23) ^ (f.a * kPrime4));
     return f;
+}
+
+}  // namespace
+
+PictureFingerprint PictureFingerprint::Of(const unsigned char* data, size_t length) {
+    return Fingerprint<false>(data, length, nullptr);
+}
+
+PictureFingerprint PictureFingerprint::OfCopied(const unsigned char* data, size_t length, unsigned char* to) {
+    return Fingerprint<true>(data, length, to);
 }
 
 bool PictureDrawKey::operator==(const PictureDrawKey& o) const {
@@ -102,31 +120,34 @@ bool PictureDrawKey::operator==(const PictureDrawKey& o) const {
            transparentColor == o.transparentColor && tint == o.tint && ink == o.ink && paper == o.paper;
 }
 
-ByteArray PictureCache::DecodedCopy(const PictureFingerprint& source, uint32_t& size) {
+ByteArray PictureCache::DecodedCopy(const PictureFingerprint& source, uint32_t& size, PictureFingerprint* image) {
     PictureCacheStore& store = Store();
     for (PictureCacheEntry& e : store.entries) {
         if (e.drawn || !(e.source == source)) continue;
-        ByteArray copy(new (std::nothrow) unsigned char[e.decoded.size()]);
+        ByteArray copy(new (std::nothrow) unsigned char[e.decodedSize]);
         if (!copy) return nullptr;
-        std::memcpy(copy.get(), e.decoded.data(), e.decoded.size());
-        size = uint32_t(e.decoded.size());
+        std::memcpy(copy.get(), e.decoded.get(), e.decodedSize);
+        size = uint32_t(e.decodedSize);
+        if (image) *image = e.decodedPrint;
         e.used = ++store.clock;
         return copy;
     }
     return nullptr;
 }
 
-void PictureCache::KeepDecoded(const PictureFingerprint& source, const unsigned char* image, uint32_t size) {
-    if (!image || size == 0) return;
+PictureFingerprint PictureCache::KeepDecoded(const PictureFingerprint& source, const unsigned char* image,
+                                             uint32_t size) {
+    if (!image || size == 0 || size > kBudget / 2) return PictureFingerprint::Of(image, size);
     PictureCacheEntry e;
     e.source = source;
-    try {
-        e.decoded.assign(image, image + size);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
+    e.decoded.reset(new (std::nothrow) unsigned char[size]);
+    if (!e.decoded) return PictureFingerprint::Of(image, size);
+    e.decodedPrint = PictureFingerprint::OfCopied(image, size, e.decoded.get());
+    e.decodedSize = size;
     e.bytes = size;
+    const PictureFingerprint print = e.decodedPrint;
     Store().Add(std::move(e));
+    return print;
 }
 
 std::shared_ptr<const NxPixelImage> PictureCache::FindDrawn(const PictureDrawKey& key) {

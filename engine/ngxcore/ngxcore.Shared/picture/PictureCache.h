@@ -25,6 +25,8 @@ struct PictureFingerprint {
     uint64_t a = 0, b = 0;
     uint64_t length = 0;
     static PictureFingerprint Of(const unsigned char* data, size_t length);
+    // Of(data, length), the bytes copied to `to` in the same pass.
+    static PictureFingerprint OfCopied(const unsigned char* data, size_t length, unsigned char* to);
     bool operator==(const PictureFingerprint&) const = default;
 };
 
@@ -48,9 +50,14 @@ class PictureCache {
 public:
     static constexpr size_t kBudget = size_t(160) << 20;
 
-    // A copy of the image decoded from bytes of this fingerprint, or null.
-    static ByteArray DecodedCopy(const PictureFingerprint& source, uint32_t& size);
-    static void KeepDecoded(const PictureFingerprint& source, const unsigned char* image, uint32_t size);
+    // A copy of the image decoded from bytes of this fingerprint, or null;
+    // `image`, when given, receives the copy's own fingerprint.
+    static ByteArray DecodedCopy(const PictureFingerprint& source, uint32_t& size,
+                                 PictureFingerprint* image = nullptr);
+    // Keeps a copy of the image decoded from bytes of the source's
+    // fingerprint and returns the image's fingerprint, taken as it is copied.
+    static PictureFingerprint KeepDecoded(const PictureFingerprint& source, const unsigned char* image,
+                                          uint32_t size);
 
     static std::shared_ptr<const NxPixelImage> FindDrawn(const PictureDrawKey& key);
     static void KeepDrawn(const PictureDrawKey& key, std::shared_ptr<const NxPixelImage> pixels);

@@ -1,6 +1,9 @@
 // The colour effects and the automatic photo enhancement of CBit_map.
 #include <cmath>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <new>
 
 #include "image/bitmap/BmpBytes.h"
@@ -150,6 +153,45 @@ void CBit_map::ChgColorReverse32(tagRGBQUAD* p) {
 
 namespace {
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define NGX_GREY_AVX2 1
+// The grey words of GreyLevel eight pixels at a time, exactly: the division
+// by 1,000,000 is a multiplication by ceil(2^48 / 10^6) and a shift, exact for
+// every sum below 2^28 (the largest is 255,000,255). Returns how many of the
+// n pixels it did; the rest are left to the caller.
+__attribute__((target("avx2"))) int64_t GreyWordsAvx2(const uint32_t* levels, const unsigned char* s, uint32_t* d, int64_t n, uint32_t clear) {
+    const __m256i shuffle = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,
+                                             0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256i kb = _mm256_set1_epi32(114478), kg = _mm256_set1_epi32(586611), kr = _mm256_set1_epi32(298912);
+    const __m256i magic = _mm256_set1_epi64x(281474977);
+    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i key = _mm256_set1_epi32(int(clear));
+    int64_t x = 0;
+    // Each step reads 28 bytes from the 24 of its 8 pixels.
+    for (; x + 10 <= n; x += 8, s += 24) {
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 12));
+        const __m256i p = _mm256_shuffle_epi8(_mm256_set_m128i(hi, lo), shuffle);
+        const __m256i b = _mm256_and_si256(p, byte), g = _mm256_and_si256(_mm256_srli_epi32(p, 8), byte),
+                      r = _mm256_srli_epi32(p, 16);
+        const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(b, kb), _mm256_mullo_epi32(g, kg)),
+                                             _mm256_mullo_epi32(r, kr));
+        const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(sum, magic), 48);
+        const __m256i odd = _mm256_slli_epi64(_mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(sum, 32), magic), 48), 32);
+        const __m256i q = _mm256_or_si256(even, odd);
+        const __m256i v = _mm256_or_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(levels), q, 4), alpha);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_andnot_si256(_mm256_cmpeq_epi32(v, key), v));
+    }
+    return x;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // The byte maps every pixel of a photograph goes through: they are worked
 // out once per level, and each pixel looks its channels up. The grey level
 // is the only sum left per pixel.
@@ -188,7 +230,14 @@ struct EffectMaps {
     void Words(const unsigned char* __restrict s, uint32_t* __restrict d, int64_t w, uint32_t clear) const {
         if (grey) {
             const uint32_t* __restrict levels = greyPixel;
-            for (int64_t x = 0; x < w; ++x, s += 3) {
+            int64_t x = 0;
+#ifdef NGX_GREY_AVX2
+            if (HasAvx2()) {
+                x = GreyWordsAvx2(levels, s, d, w, clear);
+                s += 3 * x;
+            }
+#endif
+            for (; x < w; ++x, s += 3) {
                 const uint32_t v = levels[GreyLevel(s[0], s[1], s[2])] | 0xFF000000u;
                 d[x] = v == clear ? 0 : v;
             }

@@ -157,6 +157,27 @@ TEST_F(CachedPicture, OtherBytesOrSettingsNeverDrawAKeptImage) {
     EXPECT_EQ(Print(*other), light);
 }
 
+// A picture's image is known by the fingerprint taken as the cache copied its
+// decoded bytes, unless the image was turned since: a turned picture must
+// never draw the pixels kept for the same bytes unturned.
+TEST_F(CachedPicture, ATurnedPictureIsNotTakenForItsDecodedImage) {
+    const auto png = CachePng(true);
+    auto placed = [&](int angle) {
+        auto o = std::make_unique<CBitmapObj>(CRect(0, 0, kCacheWidth, kCacheHeight), 0);
+        o->m_nAngle = angle;
+        EXPECT_TRUE(o->SetImageBytes(png.data(), uint32_t(png.size()), true, false));
+        o->MoveTo(tagRECT{0, 0, kCacheWidth, kCacheHeight});
+        o->m_effect = CBitmapObj::kEffectBase + 3;
+        return o;
+    };
+    const auto turnedAlone = Print(*placed(180));
+    PictureCache::Clear();
+    const auto upright = Print(*placed(0));
+    ASSERT_NE(upright, turnedAlone);
+    EXPECT_EQ(Print(*placed(180)), turnedAlone) << "after the upright one, from its decoded copy";
+    EXPECT_EQ(Print(*placed(0)), upright);
+}
+
 TEST(PictureCacheStore, KeepsWithinItsBudget) {
     PictureCache::Clear();
     const std::vector<unsigned char> block(PictureCache::kBudget / 4, 7);

@@ -158,7 +158,9 @@ TEST(ImageEffects, EffectWordsAreTheEffectCopysPixels) {
         int b;
         double c;
     } combos[] = {{36211, 40, 2.0}, {36213, -30, 0.5}, {36214, 0, 1.0}, {36215, 10, 1.0}, {36214, 25, 1.5}};
-    for (int width : {5, 8}) {
+    // Wide rows go eight pixels at a time where the processor can, and
+    // their last pixels one by one.
+    for (int width : {5, 8, 37}) {
         std::vector<unsigned char> bmp = test::MakeBmp(width, 3, 24, uint32_t(width * 7));
         const uint32_t stride = (uint32_t(width) * 3 + 3) & ~3u, offset = U32(&bmp[10]);
         for (const auto& c : combos) {
