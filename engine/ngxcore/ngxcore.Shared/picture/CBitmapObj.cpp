@@ -275,10 +275,20 @@ void CBitmapObj::FreeImage() {
     m_grayCheck = 0;
 }
 
-void CBitmapObj::KeepStoredBytes() {
-    if (m_pSource || !m_pBmp) return;
+void CBitmapObj::KeepStoredBytes(int32_t newAngle, int32_t currentAngle) {
+    // A whole number of full turns leaves the image as it is.
+    if (m_pSource || !m_pBmp || (int64_t(newAngle) - currentAngle) % 360 == 0) return;
     m_pSource = CopyBytes(m_pBmp.get(), m_nBmpSize);
     m_nSourceSize = m_pSource ? m_nBmpSize : 0;
+}
+
+void CBitmapObj::GiveUpImage() {
+    if (!m_pSource && m_pBmp) {
+        m_pSource = std::move(m_pBmp);
+        m_nSourceSize = m_nBmpSize;
+    }
+    m_pBmp.reset();
+    m_nBmpSize = 0;
 }
 
 const unsigned char* CBitmapObj::GetStoredBytes(uint32_t& length) const {
@@ -359,7 +369,7 @@ bool CBitmapObj::SetImageBytes(const unsigned char* data, uint32_t length, bool 
     // The stored bytes are always at angle 0; only the drawn image turns.
     const bool metafile = type == 6 || type == 7;
     if (turnToAngle && !metafile && (type != 0 || turnBmp) && m_pBmp && m_nAngle != 0) {
-        KeepStoredBytes();
+        KeepStoredBytes(m_nAngle, 0);
         if (ByteArray turned = CRotatableBitmap::RotateBMP(m_pBmp, m_nAngle, 0)) {
             m_pBmp = std::move(turned);
             m_nBmpSize = BmpFileSize(m_pBmp.get());

@@ -208,10 +208,12 @@ public:
     uint32_t m_nBmpSize = 0;
     // The bytes a save writes. Null while they are m_pBmp itself (a picture
     // decoded at its own size and not turned): KeepStoredBytes copies them
-    // out before m_pBmp is turned.
+    // out before m_pBmp turns from currentAngle to newAngle, and
+    // GiveUpImage hands them over before m_pBmp goes.
     ByteArray m_pSource;
     uint32_t m_nSourceSize = 0;
-    void KeepStoredBytes();
+    void KeepStoredBytes(int32_t newAngle, int32_t currentAngle);
+    void GiveUpImage();
     ByteArray m_pCashBmp;
     ByteArray m_pMonoBmp;
     ByteArray m_pPrintColorBmp;

@@ -75,7 +75,7 @@ void CBitmapObj::SetProperties(_BitmapProperty p) {
         m_nAngle = 0;
         return;
     }
-    KeepStoredBytes();
+    KeepStoredBytes(m_nAngle, 0);
     if (ByteArray turned = CRotatableBitmap::RotateBMP(m_pBmp, m_nAngle, 0)) {
         m_pBmp = std::move(turned);
         m_nBmpSize = BmpFileSize(m_pBmp.get());
@@ -115,8 +115,8 @@ void CBitmapObj::GetProperties(_BitmapProperty& p) {
 
 bool CBitmapObj::MakeObjectFromBinary(std::u16string name, unsigned char* data, int length) {
     m_originalName = std::move(name);
-    m_pBmp.reset();
-    m_nBmpSize = 0;
+    // Bytes that do not decode leave the object's stored bytes as they were.
+    GiveUpImage();
     if (length <= 0) return false;
     bool reduced = false;
     m_pBmp = CImportImage::ReadImageData(data, uint32_t(length), &reduced);
@@ -133,6 +133,8 @@ bool CBitmapObj::MakeObjectFromBinary(std::u16string name, unsigned char* data, 
 
 bool CBitmapObj::InitObject(bool resize, std::u16string*) {
     FreeSource();
+    // An effect copy of the image before is never drawn for the new one.
+    m_pCashBmp.reset();
     if (IsFileJpeg(m_originalName.c_str())) {
         uint32_t length = 0;
         m_pSource = GetFileData(m_originalName, length);
@@ -242,8 +244,7 @@ bool CBitmapObj::MakeObjectFromURL(const std::u16string& url, bool, CSize* size)
     // Web addresses are never fetched: the object is left without image data.
     uint32_t length = 0;
     ByteArray bytes = GetURLImage(url, &length);
-    m_pBmp.reset();
-    m_nBmpSize = 0;
+    GiveUpImage();
     if (!size) return true;
     m_originalName = url;
     return false;

@@ -170,7 +170,12 @@ void CBitmapObj::RotateRects(CRect imageRect, int32_t angle) {
 }
 
 bool CBitmapObj::RotateBMPdata(int32_t newAngle, int32_t currentAngle) {
-    KeepStoredBytes();
+    KeepStoredBytes(newAngle, currentAngle);
+    // The images made from the upright one go with it, kept pixels and
+    // their fingerprint included.
+    m_pMonoBmp.reset();
+    FreeDrawImage();
+    OnChangeMulticolorMedia();
     for (ByteArray* image : {&m_pBmp, &m_pCashBmp}) {
         if (!*image) continue;
         ByteArray turned = CRotatableBitmap::RotateBMP(*image, newAngle, currentAngle);
@@ -186,7 +191,7 @@ bool CBitmapObj::Rotate(int32_t angle) {
     const tagSIZE s = GetDataSize();
     const CRect image(0, 0, s.cx, s.cy);
     if (HoldsBmp()) {
-        KeepStoredBytes();
+        KeepStoredBytes(angle, m_nAngle);
         ByteArray turned = CRotatableBitmap::RotateBMP(m_pBmp, angle, m_nAngle);
         if (!turned) return false;
         m_pBmp = std::move(turned);

@@ -178,6 +178,52 @@ TEST_F(CachedPicture, ATurnedPictureIsNotTakenForItsDecodedImage) {
     EXPECT_EQ(Print(*placed(0)), upright);
 }
 
+TEST_F(CachedPicture, TurnedDataIsNotDrawnAsTheUprightImage) {
+    const auto png = CachePng(true);
+    auto placed = [&]() {
+        auto o = std::make_unique<CBitmapObj>(CRect(0, 0, kCacheWidth, kCacheHeight), 0);
+        EXPECT_TRUE(o->SetImageBytes(png.data(), uint32_t(png.size()), true, false));
+        o->MoveTo(tagRECT{0, 0, kCacheWidth, kCacheHeight});
+        o->m_effect = CBitmapObj::kEffectBase + 3;
+        return o;
+    };
+    auto turned = placed();
+    ASSERT_TRUE(turned->RotateBMPdata(180, 0));
+    const auto alone = Print(*turned);
+    PictureCache::Clear();
+    const auto upright = Print(*placed());
+    ASSERT_NE(upright, alone);
+    auto again = placed();
+    ASSERT_TRUE(again->RotateBMPdata(180, 0));
+    EXPECT_EQ(Print(*again), alone);
+}
+
+// Bytes that fail to decode change nothing a save writes; bytes that decode
+// are drawn with the object's effect, never an effect copy of the image
+// before.
+TEST_F(CachedPicture, AnotherImageFromBytesReplacesAllOfTheOld) {
+    const auto png = CachePng(false), marked = CachePng(true);
+    auto o = Picture(png, 3);
+    uint32_t before = 0;
+    const unsigned char* was = o->GetStoredBytes(before);
+    ASSERT_NE(was, nullptr);
+    const std::vector<unsigned char> stored(was, was + before);
+    unsigned char junk[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_FALSE(o->MakeObjectFromBinary(u"broken.png", junk, int(sizeof junk)));
+    uint32_t after = 0;
+    const unsigned char* now = o->GetStoredBytes(after);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(now, now + after), stored);
+
+    auto p = Picture(png, 3);
+    ASSERT_NE(p->GetPrintColorBmp(), nullptr) << "the effect copy of the first image is made";
+    ASSERT_TRUE(p->MakeObjectFromBinary(u"marked.png", const_cast<unsigned char*>(marked.data()),
+                                        int(marked.size())));
+    p->MoveTo(tagRECT{0, 0, kCacheWidth, kCacheHeight});
+    const auto drawn = Print(*p);
+    EXPECT_EQ(drawn, Fresh(marked, 3));
+}
+
 TEST(PictureCacheStore, KeepsWithinItsBudget) {
     PictureCache::Clear();
     const std::vector<unsigned char> block(PictureCache::kBudget / 4, 7);
