@@ -65,6 +65,9 @@ public:
             });
         }
         wake_.notify_one();
+        // A caller holding the engine lock (a print from the GUI thread) is
+        // idle until the job ends, and the job needs the lock.
+        const EngineLock::Suspension idle;
         std::unique_lock lock(pending.mutex);
         pending.done.wait(lock, [&] { return pending.finished; });
     }
@@ -452,15 +455,16 @@ private:
     }
 };
 
-// The document a render reads, checked and held on the render thread: the
-// document waits for a render under way before it goes, and a later render
-// finds it gone.
+// The document a render reads, checked and held on the render thread under
+// the engine lock: the document waits for a render under way before it goes,
+// a later render finds it gone, and the GUI thread's drawing and the render
+// never meet.
 class LiveDocument {
 public:
     explicit LiveDocument(NGXDocument& document) : document_(&document), life_(document.renderLife()) {}
     template <class Render>
     std::optional<QImage> render(Render&& render) const {
-        std::lock_guard lock(life_->mutex);
+        const EngineUse use;
         if (!life_->alive) return std::nullopt;
         return render(*document_);
     }
@@ -505,12 +509,9 @@ struct PrintImageProvider::RenderBatch {
         aheadImage.reset();
         aheadPng.clear();
         aheadIndex = SIZE_MAX;
-        if (life) {
-            std::lock_guard alive(life->mutex);
-            if (!life->alive) {
-                image.reset();
-                png.clear();
-            }
+        if (life && !life->alive) {
+            image.reset();
+            png.clear();
         }
         return true;
     }
