@@ -7,10 +7,12 @@
 // that can run while a print is under way (a document view's paint, its hit
 // tests, timers that save or edit).
 //
-// It is recursive, so a guarded entry may call another. A guarded section
-// never waits for another thread and never runs an event loop; a thread that
-// must wait for a render while it holds the lock (a print started from the
-// GUI thread) lets go of its whole hold for the wait through Suspension.
+// It is recursive, so a guarded entry may call another. A thread that must
+// wait for a render while it holds the lock (a print started from the GUI
+// thread, the preview waiting for its picture under way) lets go of its
+// whole hold for the wait through Suspension; the render thread never waits
+// for the GUI thread while it renders. A modal alert raised inside a guarded
+// section keeps the hold, so renders wait until it is answered.
 #include <condition_variable>
 #include <mutex>
 #include <thread>
