@@ -82,13 +82,14 @@ NGXDocument::NGXDocument() : historyFolder_(SnapshotHistory::makeFolder()) {
         if (!fileURL_.isEmpty()) autosaveTimer_.start();
     });
     connect(&autosaveTimer_, &QTimer::timeout, this, [this] {
+        const EngineUse use;
         if (!fileURL_.isEmpty() && isDocumentEdited()) save(fileURL_, true);
     });
 }
 
 NGXDocument::~NGXDocument() {
     {
-        std::lock_guard lock(renderLife_->mutex);
+        const EngineUse use;
         renderLife_->alive = false;
     }
     // The stack empties itself when it goes and says so; the autosave timer

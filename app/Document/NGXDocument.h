@@ -7,6 +7,7 @@
 // label colours, and makes and finds label objects.
 #include "Database/CSVDatabase.h"
 #include "Database/DatabaseJoinField.h"
+#include "Document/EngineLock.h"
 #include "Document/NGXDocumentDelegate.h"
 #include "Document/PrintResolution.h"
 
@@ -28,6 +29,7 @@
 #include <QUndoStack>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -200,12 +202,12 @@ public:
     // merges then tell no observer and ask for no redraw.
     static thread_local bool isMakePrintImageThread;
     // The document's life as a render on another thread sees it: a render
-    // holds the lock while it reads the document and renders nothing once
-    // `alive` is false; the document clears it under the lock before it goes,
-    // so it waits for a render under way to finish.
+    // holds the application's engine lock (EngineLock) while it reads the
+    // document and renders nothing once `alive` is false; the document clears
+    // it under that lock before it goes, so it waits for a render under way
+    // to finish.
     struct RenderLife {
-        std::mutex mutex;
-        bool alive = true;
+        std::atomic<bool> alive = true;
     };
     std::shared_ptr<RenderLife> renderLife() const { return renderLife_; }
 

@@ -1,5 +1,6 @@
 #include "LabelObjectSettings/TVSettingViewController.h"
 
+#include "Document/EngineLock.h"
 #include "LabelColor/ColorConversion.h"
 #include "Object/NCWTable.h"
 
@@ -76,6 +77,7 @@ void TVSettingViewController::updateViewsIfNeed() {
     QMetaObject::invokeMethod(
         this,
         [this] {
+            const EngineUse use;
             reflectSelectedObjectsInfo(targetObjects());
             viewIsUpdating_ = false;
         },

@@ -82,6 +82,9 @@ std::optional<Action> actionFor(const QKeyEvent& event) {
 }  // namespace
 
 bool NGXView::event(QEvent* event) {
+    // The view's events (its paint, hit tests, edits) are where the GUI thread
+    // uses the engine while a print may render beside it.
+    const EngineUse use;
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (actionFor(*key)) {

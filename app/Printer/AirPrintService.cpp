@@ -267,7 +267,12 @@ void AirPrintService::print(NGXDocument& document, bool showsPrintPanel) {
     isShowingPrintPanel() = true;
 
     NCWNgx& ngx = document.ngx();
-    std::optional<NCWRasterImage> raster = ngx.getPrintingImage(1);
+    // Another document's print may be rendering meanwhile; the dialog that
+    // follows runs without the lock.
+    std::optional<NCWRasterImage> raster = [&] {
+        const EngineUse use;
+        return ngx.getPrintingImage(1);
+    }();
     QImage image = raster ? imageOfRaster(std::move(*raster)) : QImage();
     if (image.isNull()) return abandon();
     if (ngx.currentPrinter().printerType() == NCWPrinterType::XU) image = replaceWhiteColor(image);

@@ -99,6 +99,7 @@ PreviewViewController::PreviewViewController(NGXDocument* document, QWidget* par
 PreviewViewController::~PreviewViewController() {
     alive_->store(false);
     createImageQueue_.clear();
+    const EngineLock::Suspension waiting;  // the picture under way renders under the lock
     createImageQueue_.waitForDone();
 }
 
@@ -226,6 +227,7 @@ void PreviewViewController::pushOK() {
     // The pictures still queued are dropped unmade (so they never count down);
     // the one being made finishes first.
     createImageQueue_.clear();
+    const EngineLock::Suspension waiting;  // the picture under way renders under the lock
     createImageQueue_.waitForDone();
     operationCount_ = 0;
     operationCountChanged(0);

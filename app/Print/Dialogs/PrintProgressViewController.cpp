@@ -122,6 +122,8 @@ void PrintProgressViewController::finish(const PrinterManagerError& error, size_
     // A document closed meanwhile has nothing to advance: the sheet still goes.
     const QPointer<NGXDocument> doc = document_;
     if (doc && error == PrinterManagerError::success()) {
+        // Another document's print may be rendering meanwhile.
+        const EngineUse use;
         if (doc->ngx().sheet().objectManager().hasNumberingObject() &&
             !AppPreferences::PrintSettings::isNumberingResetAfter()) {
             const auto steps = static_cast<int64_t>(imageCount);

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -35,13 +36,21 @@
 
 namespace {
 
-// The one thread every print and preview image is rendered on, one at a time,
-// so the temporary document changes of two renders never overlap. It lives
-// as long as the program.
-class RenderThread {
+// A thread of its own that runs the jobs handed to it one at a time, in
+// order, and lives as long as the program.
+class SerialThread {
 public:
-    static RenderThread& shared() {
-        static RenderThread* thread = new RenderThread;  // never joined: the process ends it
+    // The one thread every print and preview image is rendered on, one at a
+    // time, so the temporary document changes of two renders never overlap;
+    // each render holds the engine lock.
+    static SerialThread& render() {
+        static SerialThread* thread = new SerialThread(true);  // never joined: the process ends it
+        return *thread;
+    }
+    // Where the files of pages rendered ahead are made, beside the next
+    // render rather than after it.
+    static SerialThread& encode() {
+        static SerialThread* thread = new SerialThread(false);
         return *thread;
     }
     bool isCurrent() const { return std::this_thread::get_id() == id_; }
@@ -65,6 +74,9 @@ public:
             });
         }
         wake_.notify_one();
+        // A caller holding the engine lock (a print from the GUI thread) is
+        // idle until the job ends, and the job needs the lock.
+        const EngineLock::Suspension idle;
         std::unique_lock lock(pending.mutex);
         pending.done.wait(lock, [&] { return pending.finished; });
     }
@@ -78,15 +90,15 @@ public:
     }
 
 private:
-    RenderThread() {
-        std::thread t([this] { loop(); });
+    explicit SerialThread(bool rendersDocuments) {
+        std::thread t([this, rendersDocuments] { loop(rendersDocuments); });
         id_ = t.get_id();
         t.detach();
     }
-    void loop() {
+    void loop(bool rendersDocuments) {
         // The document tells no observer and asks for no redraw while it is
         // merged for a print image.
-        NGXDocument::isMakePrintImageThread = true;
+        if (rendersDocuments) NGXDocument::isMakePrintImageThread = true;
         for (;;) {
             std::function<void()> job;
             {
@@ -452,15 +464,16 @@ private:
     }
 };
 
-// The document a render reads, checked and held on the render thread: the
-// document waits for a render under way before it goes, and a later render
-// finds it gone.
+// The document a render reads, checked and held on the render thread under
+// the engine lock: the document waits for a render under way before it goes,
+// a later render finds it gone, and the GUI thread's drawing and the render
+// never meet.
 class LiveDocument {
 public:
     explicit LiveDocument(NGXDocument& document) : document_(&document), life_(document.renderLife()) {}
     template <class Render>
     std::optional<QImage> render(Render&& render) const {
-        std::lock_guard lock(life_->mutex);
+        const EngineUse use;
         if (!life_->alive) return std::nullopt;
         return render(*document_);
     }
@@ -472,73 +485,82 @@ private:
 
 }  // namespace
 
-// While the pages of a print are asked for one after the other, the next
-// page is rendered on the render thread as soon as the current one is done,
-// so its rendering overlaps the caller's work on the current page (writing
-// and reading its file, converting it for the printer, sending it). Only one
-// page is held ahead, and only after two pages in a row were asked for: a
-// caller asking for a single page renders nothing it does not use.
+// While the pages of a print are asked for one after the other, the pages
+// after the current one are rendered on the render thread as soon as it is
+// free, and their files made on a thread of their own, so the rendering
+// overlaps the caller's work on the current page (reading its file,
+// converting it for the printer, sending it) and the making of the files.
+// Two pages are held ahead, and only after two pages in a row were asked
+// for: a caller asking for a single page renders nothing it does not use.
 struct PrintImageProvider::RenderBatch {
+    static constexpr size_t kAhead = 2;
+
     std::vector<Render> renders;
     // A page made ahead of a document closed since is not handed out: a
     // closed document prints nothing more.
     std::shared_ptr<NGXDocument::RenderLife> life;
 
+    // A page rendered or being rendered ahead, with its PNG file as it is
+    // written; the file is empty when the page needs another encoder.
+    struct Ahead {
+        bool pending = true;
+        std::optional<QImage> image;
+        std::vector<uint8_t> png;
+    };
     std::mutex mutex;
     std::condition_variable done;
-    size_t aheadIndex = SIZE_MAX;  // the page rendered or being rendered ahead
-    bool aheadPending = false;
-    std::optional<QImage> aheadImage;
-    // The page's PNG file as it is written, encoded ahead as well; empty
-    // when the page needs another encoder.
-    std::vector<uint8_t> aheadPng;
+    std::map<size_t, Ahead> ahead;
     size_t lastAsked = SIZE_MAX;
 
-    // The image made ahead for page k, waiting for its render to end; false
-    // when page k was not rendered ahead.
+    // The image made ahead for page k, waiting for it to be done; false
+    // when page k was not made ahead.
     bool take(size_t k, std::optional<QImage>& image, std::vector<uint8_t>& png) {
         std::unique_lock lock(mutex);
-        if (aheadIndex != k) return false;
-        done.wait(lock, [&] { return !aheadPending; });
-        image = std::move(aheadImage);
-        png = std::move(aheadPng);
-        aheadImage.reset();
-        aheadPng.clear();
-        aheadIndex = SIZE_MAX;
-        if (life) {
-            std::lock_guard alive(life->mutex);
-            if (!life->alive) {
-                image.reset();
-                png.clear();
-            }
+        if (!ahead.count(k)) return false;
+        // Another caller going on past page k may let it go meanwhile.
+        done.wait(lock, [&] {
+            const auto slot = ahead.find(k);
+            return slot == ahead.end() || !slot->second.pending;
+        });
+        const auto found = ahead.find(k);
+        if (found == ahead.end()) return false;
+        image = std::move(found->second.image);
+        png = std::move(found->second.png);
+        ahead.erase(found);
+        if (life && !life->alive) {
+            image.reset();
+            png.clear();
         }
         return true;
     }
 
-    // Called once page k is there: starts the next page when the pages
-    // come in order.
+    // Called once page k is there: starts the pages after it when the pages
+    // come in order. Pages left behind by a caller that went back are let go.
     void asked(const std::shared_ptr<RenderBatch>& self, size_t k) {
         std::lock_guard lock(mutex);
         const bool inOrder = lastAsked != SIZE_MAX && k == lastAsked + 1;
         lastAsked = k;
-        if (!inOrder || k + 1 >= renders.size() || aheadIndex != SIZE_MAX) return;
-        const size_t next = k + 1;
-        aheadIndex = next;
-        aheadPending = true;
-        aheadImage.reset();
-        aheadPng.clear();
-        RenderThread::shared().post([self, next, render = renders[next]] {
-            std::optional<QImage> made = render();
-            std::vector<uint8_t> png;
-            if (made && !made->isNull() && !PrintImagePNG::encode(*made, png)) png.clear();
-            std::lock_guard l(self->mutex);
-            if (self->aheadIndex == next) {
-                self->aheadImage = std::move(made);
-                self->aheadPng = std::move(png);
-                self->aheadPending = false;
-            }
-            self->done.notify_all();
-        });
+        for (auto it = ahead.begin(); it != ahead.end();)
+            it = !it->second.pending && it->first <= k ? ahead.erase(it) : std::next(it);
+        if (!inOrder) return;
+        for (size_t next = k + 1; next <= k + kAhead && next < renders.size(); ++next) {
+            if (ahead.count(next)) continue;
+            ahead.emplace(next, Ahead{});
+            SerialThread::render().post([self, next, render = renders[next]] {
+                auto made = std::make_shared<std::optional<QImage>>(render());
+                SerialThread::encode().post([self, next, made] {
+                    std::vector<uint8_t> png;
+                    if (*made && !(*made)->isNull() && !PrintImagePNG::encode(**made, png)) png.clear();
+                    std::lock_guard l(self->mutex);
+                    if (auto slot = self->ahead.find(next); slot != self->ahead.end()) {
+                        slot->second.image = std::move(*made);
+                        slot->second.png = std::move(png);
+                        slot->second.pending = false;
+                    }
+                    self->done.notify_all();
+                });
+            });
+        }
     }
 };
 
@@ -597,11 +619,11 @@ PrintImageProvider::~PrintImageProvider() {
 }
 
 bool PrintImageProvider::isMakePrintImageThread() {
-    return RenderThread::shared().isCurrent();
+    return SerialThread::render().isCurrent();
 }
 
 void PrintImageProvider::runOnRenderThread(const std::function<void()>& job) {
-    RenderThread::shared().run(job);
+    SerialThread::render().run(job);
 }
 
 PrintImageProvider::Closures PrintImageProvider::createPrintImageClosures(
