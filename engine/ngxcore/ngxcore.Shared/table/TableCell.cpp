@@ -28,7 +28,11 @@ INxObj* CTableCell::GetObject() const {
 
 bool CTableCell::AssignObj(INxObj* object) {
     ForgetTextLayout();
+    // The cell owns its object: one it held before goes when another takes
+    // its place, as it goes when the cell does.
+    CNxObj* replaced = m_pObj;
     m_pObj = dynamic_cast<CNxObj*>(object);
+    if (replaced && replaced != m_pObj) replaced->Remove();
     if (m_pObj) {
         m_pObj->SetParent(m_pTable);
         if (m_pTable && m_pTable->m_pRoot) m_pObj->SetRoot(m_pTable->m_pRoot);
@@ -236,6 +240,8 @@ bool CTableCell::AppendObj(CNxObj* object) {
         group = new CGrpObj(m_pObj->m_rect);
         m_pObj->SetParent(group);
         group->Add(m_pObj);
+        // The object is the group's now, not the cell's.
+        m_pObj = nullptr;
     }
     // The newcomer goes under what the cell shows already, flush with its left edge.
     const CRect frame = group->m_rect;

@@ -25,6 +25,36 @@ void Grid(CTableObj& t, int columns, int rows, int pen, bool objects) {
         for (auto& cell : t.m_CellList) cell->AssignObj(new CNxObj(CRect(0, 0, 10, 10)));
 }
 
+// An object that says when it goes.
+class WatchedObj : public CNxObj {
+public:
+    explicit WatchedObj(bool& gone) : CNxObj(CRect(0, 0, 10, 10)), gone_(gone) {}
+    ~WatchedObj() override { gone_ = true; }
+
+private:
+    bool& gone_;
+};
+
+TEST(TableEdit, AnObjectGivenToACellReplacesTheOneItHeld) {
+    CTableObj t;
+    Grid(t, 2, 1, 0, false);
+    CTableCell& cell = *t.m_CellList.front();
+    bool firstGone = false, secondGone = false;
+    auto* first = new WatchedObj(firstGone);
+    ASSERT_TRUE(cell.AssignObj(first));
+    ASSERT_TRUE(cell.AssignObj(first));
+    EXPECT_FALSE(firstGone) << "given again, it stays";
+    auto* second = new WatchedObj(secondGone);
+    ASSERT_TRUE(cell.AssignObj(second));
+    EXPECT_TRUE(firstGone) << "the object before goes with its place";
+    EXPECT_EQ(cell.GetObject(), second);
+    EXPECT_FALSE(secondGone);
+    CNxObj* released = cell.ReleaseObj();
+    ASSERT_TRUE(cell.AssignObj(new WatchedObj(firstGone)));
+    EXPECT_FALSE(secondGone) << "an object taken out first is the caller's";
+    delete released;
+}
+
 TEST(TableEdit, InsertAndDeleteLimits) {
     CTableObj t;
     Grid(t, 1, 98, 0, false);
