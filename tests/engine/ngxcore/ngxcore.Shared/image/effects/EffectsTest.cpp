@@ -128,12 +128,16 @@ TEST(ImageEffects, PhotoMatchesTheReference) {
 
 // The effect made while copying is the effect made on a copy, down to the
 // row padding and bytes past the rows, whatever the depth.
+// Effect, brightness and contrast settings of each effect route's tests.
+struct EffectSetting {
+    unsigned e;
+    int b;
+    double c;
+};
+constexpr EffectSetting combos[] = {
+    {36211, 40, 2.0}, {36213, -30, 0.5}, {36214, 0, 1.0}, {36215, 10, 1.0}, {36214, 25, 1.5}};
+
 TEST(ImageEffects, EffectCopyIsTheEffectOnACopy) {
-    const struct {
-        unsigned e;
-        int b;
-        double c;
-    } combos[] = {{36211, 40, 2.0}, {36213, -30, 0.5}, {36214, 0, 1.0}, {36215, 10, 1.0}, {36214, 25, 1.5}};
     for (int bits : {24, 32, 8})
         for (int width : {5, 8}) {
             std::vector<unsigned char> bmp = test::MakeBmp(width, 3, bits, uint32_t(bits * 31 + width));
@@ -153,11 +157,6 @@ TEST(ImageEffects, EffectCopyIsTheEffectOnACopy) {
 }
 
 TEST(ImageEffects, EffectWordsAreTheEffectCopysPixels) {
-    const struct {
-        unsigned e;
-        int b;
-        double c;
-    } combos[] = {{36211, 40, 2.0}, {36213, -30, 0.5}, {36214, 0, 1.0}, {36215, 10, 1.0}, {36214, 25, 1.5}};
     // Wide rows go eight pixels at a time where the processor can, and
     // their last pixels one by one.
     for (int width : {5, 8, 37}) {
