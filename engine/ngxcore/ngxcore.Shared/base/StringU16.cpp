@@ -146,6 +146,10 @@ std::u16string trimString(const std::u16string& s) {
     return TrimImpl(s);
 }
 
+std::string_view trimStringView(std::string_view s) {
+    return TrimImpl(s);
+}
+
 std::string ReplaceString(std::string text, const std::string& search, const std::string& replacement) {
     ReplaceImpl(text, search, replacement);
     return text;

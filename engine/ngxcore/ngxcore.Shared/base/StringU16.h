@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace ngxcore {
 
@@ -31,6 +32,8 @@ char16_t* itoa_u16(int value, char16_t* dst, unsigned size);
 // Space, tab, CR and LF only. Text made only of them comes back unchanged.
 std::string trimString(const std::string& s);
 std::u16string trimString(const std::u16string& s);
+// The same as a view into s, copying nothing.
+std::string_view trimStringView(std::string_view s);
 
 // Every occurrence replaced left to right; inserted text is not searched
 // again. An empty search text leaves the text as it is.

@@ -100,10 +100,8 @@ void CNxObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
         xmlNodePtr style = node ? ctx.GetNode("objectStyle", node, 0) : nullptr;
         const int64_t left = GetLength(ctx, "x", style, u"10pt");
         const int64_t top = GetLength(ctx, "y", style, u"10pt");
-        m_rect.SetLeft(left);
-        m_rect.SetTop(top);
-        m_rect.SetRight(GetLength(ctx, "width", style, u"100pt") + left);
-        m_rect.SetBottom(GetLength(ctx, "height", style, u"100pt") + top);
+        const int64_t width = GetLength(ctx, "width", style, u"100pt");
+        m_rect = tagRECT{left, top, left + width, top + GetLength(ctx, "height", style, u"100pt")};
 
         xmlNodePtr pen = style ? ctx.GetNode("pen", style, 0) : nullptr;
         m_pen.m_nStyle = uint32_t(ctx.GetAttributeEnum("style", pen, m_penTable, 5));

@@ -38,21 +38,6 @@ const char* Str(const xmlChar* s) {
     return reinterpret_cast<const char*>(s);
 }
 
-bool IsTrimmedChar(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// The name without surrounding blanks; a name of blanks only stays as it is,
-// as the engine's trimming leaves it.
-std::string_view TrimmedName(std::string_view name) {
-    size_t first = 0;
-    while (first < name.size() && IsTrimmedChar(name[first])) ++first;
-    if (first == name.size()) return name;
-    size_t last = name.size() - 1;
-    while (IsTrimmedChar(name[last])) --last;
-    return name.substr(first, last - first + 1);
-}
-
 // The items of a "A=0,B,C" name list with their C-enumeration values: each
 // item's trimmed name, and its own value after "=" or the one before plus one.
 // Every attribute of an enumeration walks its list, so nothing is copied.
@@ -69,7 +54,7 @@ bool WalkEnum(const char* names, Visit visit) {
         const size_t eq = item.find('=');
         // The digits after "=" end at the comma that ends the item.
         if (eq != std::string_view::npos) running = std::atoi(names + start + eq + 1);
-        if (visit(TrimmedName(item.substr(0, eq)), running)) return true;
+        if (visit(trimStringView(item.substr(0, eq)), running)) return true;
         if (comma == std::string_view::npos) return false;
         ++running;
         start = comma + 1;

@@ -161,6 +161,9 @@ public:
     const unsigned char* GetPrintColorBmp();
     bool SetColorToMonochromeBMP(NxCanvas* canvas, unsigned char* image);
     void MakeCashBmp();
+    // The bytes of m_pBmp an effect copy is made of; 0 when the settings
+    // need no copy or the image cannot have one.
+    uint32_t EffectCopySize() const;
     void DrawMetaFile(NxCanvas* canvas, const CRect& rect, unsigned unused, const uint32_t* colour);
     void DrawImageFrame(NxCanvas* canvas, CRect& rect);
     void DrawClipFrameLine(NxCanvas* canvas, const CRect& rect, uint32_t flags);

@@ -146,11 +146,17 @@ void CBitmapObj::AddImageEffect(ByteArray& image) {
     OnChangeMulticolorMedia();
 }
 
-void CBitmapObj::MakeCashBmp() {
-    if (!HoldsBmp() || m_pCashBmp) return;
-    if (m_effect == kEffectBase && m_nBrightness == 50 && m_nContrast == 50) return;
+uint32_t CBitmapObj::EffectCopySize() const {
+    if (!HoldsBmp()) return 0;
+    if (m_effect == kEffectBase && m_nBrightness == 50 && m_nContrast == 50) return 0;
     const uint32_t size = BmpFileSize(m_pBmp.get());
-    if (size == 0 || size > m_nBmpSize) return;
+    return size <= m_nBmpSize ? size : 0;
+}
+
+void CBitmapObj::MakeCashBmp() {
+    if (m_pCashBmp) return;
+    const uint32_t size = EffectCopySize();
+    if (size == 0) return;
     const int index = m_effect - kEffectBase;
     if (index == 1 || index == 6) {
         m_pCashBmp = CopyData(m_pBmp.get(), size);
@@ -369,11 +375,10 @@ const NxPixelImage* CBitmapObj::KeepDrawImage(NxCanvas* canvas, uint32_t flags) 
     if (wanted->shared && !wanted->tint && !m_pCashBmp && Bits(m_pBmp.get()) == 24) {
         // A colour effect not made yet is applied as the draw pixels are:
         // the effect copy is made only once something else reads it.
-        const uint32_t size = BmpFileSize(m_pBmp.get());
+        const uint32_t size = EffectCopySize();
         const int index = m_effect - kEffectBase;
-        const bool plain = m_effect == kEffectBase && m_nBrightness == 50 && m_nContrast == 50;
         const int width = Width(m_pBmp.get()), height = Height(m_pBmp.get());
-        if (!plain && index != 1 && index != 6 && size != 0 && size <= m_nBmpSize && width > 0 && height > 0) {
+        if (size != 0 && index != 1 && index != 6 && width > 0 && height > 0) {
             m_pDrawImage.reset();
             auto made = std::make_shared<NxPixelImage>();
             if (!made->AllocateUnwritten(width, height)) return nullptr;

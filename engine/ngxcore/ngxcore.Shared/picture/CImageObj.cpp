@@ -36,10 +36,7 @@ bool CImageObj::MoveTo(const tagRECT& rect, int32_t kind, int32_t anchor, const 
 }
 
 bool CImageObj::MoveTo(int32_t dx, int32_t dy) {
-    m_rect.SetLeft(m_rect.left + (dx));
-    m_rect.SetRight(m_rect.right + (dx));
-    m_rect.SetTop(m_rect.top + (dy));
-    m_rect.SetBottom(m_rect.bottom + (dy));
+    m_rect.OffsetRect(dx, dy);
     return true;
 }
 
@@ -172,10 +169,8 @@ bool CImageObj::Rotate(int32_t angle) {
     tagRECT rc = m_rect;
     tagPOINT pts[2] = {{m_rect.left, m_rect.top}, {m_rect.right, m_rect.bottom}};
     CNxRect::RotatePoint(&rc, pts, 2, angle - m_nAngle);
-    m_rect.SetLeft(std::min(pts[0].x, pts[1].x));
-    m_rect.SetRight(std::max(pts[0].x, pts[1].x));
-    m_rect.SetTop(std::min(pts[0].y, pts[1].y));
-    m_rect.SetBottom(std::max(pts[0].y, pts[1].y));
+    m_rect = tagRECT{std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y), std::max(pts[0].x, pts[1].x),
+                     std::max(pts[0].y, pts[1].y)};
     m_nAngle = angle;
     return true;
 }

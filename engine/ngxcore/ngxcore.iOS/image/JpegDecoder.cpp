@@ -128,13 +128,7 @@ bool DecodeJpegBmpFrame(const unsigned char* data, size_t size, ByteArray& bmp, 
     if (!bmp) return false;
     unsigned char* p = bmp.get();
     std::memset(p, 0, 54);
-    bmpbytes::PutBmpFileHeader(p, total, 54);
-    bmpbytes::PutU32(p + 14, 40);
-    bmpbytes::PutU32(p + 18, uint32_t(w));
-    bmpbytes::PutU32(p + 22, uint32_t(h));
-    bmpbytes::PutU16(p + 26, 1);
-    bmpbytes::PutU16(p + 28, 24);
-    bmpbytes::PutU32(p + 34, uint32_t(image));
+    bmpbytes::PutBmp24Headers(p, uint32_t(w), uint32_t(h), total, uint32_t(image));
     bmpbytes::PutU32(p + 38, 3780);  // 96 dpi, as every decoded picture
     bmpbytes::PutU32(p + 42, 3780);
     unsigned char* rows = p + 54;
