@@ -10,8 +10,10 @@
 #include "DGeometry.h"
 #include "NCWNgx.h"
 #include "Object/NCWObject.h"
+#include "Object/NCWText.h"
 #include "base/TextEncoding.h"
 #include "fonts/objects/FontObj.h"
+#include "table/TableObj.h"
 #include "text/TextObj.h"
 
 namespace fuzz {
@@ -59,8 +61,15 @@ inline std::string FontsOf(ngxcore::INxObj* core) {
 
 inline std::vector<DocumentObject> ListObjects(NCWNgx& doc) {
     std::vector<DocumentObject> list;
-    for (const auto& object : doc.sheet().objectManager().allObjectList())
-        if (object) list.push_back({object->className(), object->objRect(), FontsOf(object->coreObject())});
+    for (const auto& object : doc.sheet().objectManager().allObjectList()) {
+        if (!object) continue;
+        // A table stores a cell whose text is empty as an empty cell.
+        if (auto* text = dynamic_cast<NCWText*>(object.get());
+            text && text->text().empty() && text->coreObject() &&
+            dynamic_cast<ngxcore::CTableObj*>(text->coreObject()->GetParent()))
+            continue;
+        list.push_back({object->className(), object->objRect(), FontsOf(object->coreObject())});
+    }
     return list;
 }
 

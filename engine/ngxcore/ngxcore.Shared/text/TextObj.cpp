@@ -787,8 +787,16 @@ void CTextObj::SerializeStrings(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     for (int i = 0; c < m_nCharCount; ++i) {
         xmlNodePtr item = ctrl.GetNode("text:stringItem", node, i);
         if (!item) {
-            m_strText.resize(c);
-            m_nCharCount = c;
+            // The runs give out before the text does (a run without its
+            // count, a list cut short): the rest of the stored text stays, in
+            // the last run's font or, after an object, the object's, where
+            // cutting it off lost it with the next save.
+            CNxString* last = m_listString.empty() ? nullptr : m_listString.back();
+            if (!last || last->GetInnerObj()) {
+                last = new CNxString(this);
+                m_listString.push_back(last);
+            }
+            last->insert(last->end(), m_strText.begin() + c, m_strText.end());
             break;
         }
         auto* run = new CNxString(this);

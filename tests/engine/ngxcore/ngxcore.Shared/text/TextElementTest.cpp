@@ -163,12 +163,17 @@ TEST_F(TextTest, ReadingClampsAndDefaults) {
     xmlFreeNode(second);
     auto cut = Read(node);
     EXPECT_EQ(cut->m_nCharSpace, -100);
-    EXPECT_EQ(cut->m_strText, u"ab") << "the text is cut where the runs end";
-    EXPECT_EQ(cut->m_nCharCount, 2);
+    // The runs end before the text: the rest takes the last run's font
+    // rather than being cut off.
+    EXPECT_EQ(cut->m_strText, u"abcd");
+    ASSERT_EQ(cut->m_listString.size(), 1u);
+    EXPECT_EQ(cut->m_listString.front()->Text(), u"abcd");
+    EXPECT_EQ(cut->m_listString.front()->m_FontInfo.m_nPoint, 240);
 
     // A run that claims no characters, or gives no count, holds nothing and
     // is not kept; once it was, at the text's end, and itemising read past
-    // the text for it.
+    // the text for it. The characters it did not claim stay with the run
+    // before it.
     for (const char* length : {static_cast<const char*>("0"), static_cast<const char*>(nullptr)}) {
         xmlNodePtr empty = xmlCopyNode(Child(node, "text:stringItem", 0), 1);
         xmlSetProp(Child(Child(empty, "text:nxFontInfo"), "text:fontExt"), BAD_CAST "size", BAD_CAST "30pt");
@@ -179,7 +184,7 @@ TEST_F(TextTest, ReadingClampsAndDefaults) {
         xmlAddChild(node, empty);
         auto ended = Read(node);
         ASSERT_EQ(ended->m_listString.size(), 1u) << (length ? length : "no count");
-        EXPECT_EQ(ended->m_listString.front()->Text(), u"ab");
+        EXPECT_EQ(ended->m_listString.front()->Text(), u"abcd");
         xmlUnlinkNode(empty);
         xmlFreeNode(empty);
     }
