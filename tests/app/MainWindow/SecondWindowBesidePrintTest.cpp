@@ -81,6 +81,8 @@ TEST(SecondWindowBesidePrint, MenusPanelsAndAThumbnailWhileTheFirstPrintsMergedR
     // The second window's use comes from its event loop, one step a turn,
     // as it would from the user's clicks and the menus opening.
     int turns = 0, thumbnails = 0;
+    std::atomic<bool> done{false};
+    QEventLoop waiting;
     QTimer use;
     use.setInterval(1);
     QObject::connect(&use, &QTimer::timeout, [&] {
@@ -92,14 +94,14 @@ TEST(SecondWindowBesidePrint, MenusPanelsAndAThumbnailWhileTheFirstPrintsMergedR
         // The property panel follows each new selection.
         used->setSelectedObjects(turns % 2 ? NGXDocument::ObjectList{text} : NGXDocument::ObjectList{barcode});
         if (turns % 4 == 0 && chooser.loadNgxFile(saved, false).second) ++thumbnails;
+        if (done) waiting.quit();
     });
     use.start();
 
-    QEventLoop waiting;
     std::vector<QString> pages;
     std::thread printer([&] {
         for (size_t i = 0; i < made.closures.size(); ++i) pages.push_back(made.closures[i](QString::number(i)));
-        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        done = true;
     });
     waiting.exec();
     printer.join();

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -64,18 +65,20 @@ TEST(RenderBesideTheView, WindowDrawsWhileAPrinterThreadMergesEveryRecord) {
     // while the printer's thread merges; the loop lets go of the engine
     // between turns.
     int paints = 0;
+    std::atomic<bool> done{false};
+    QEventLoop waiting;
     QTimer painting;
     QObject::connect(&painting, &QTimer::timeout, [&] {
         view.repaint();
         ++paints;
+        if (done) waiting.quit();
     });
     painting.start(0);
-    QEventLoop waiting;
     std::vector<QString> pages;
     std::thread printer([&] {
         for (size_t i = 0; i < made.closures.size(); ++i)
             pages.push_back(made.closures[i](QString::number(i)));
-        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        done = true;
     });
     waiting.exec();
     painting.stop();
