@@ -75,7 +75,7 @@ protected:
                                   {"calendar", NCWObjectType::CALENDAR},
                                   {"table", NCWObjectType::TABLE},
                                   {"arranged text", NCWObjectType::ARRANGE}})
-            kinds.push_back({name, [type](NCWNgx& doc) { return Added(doc, type); }});
+            kinds.push_back({name, [type = type](NCWNgx& doc) { return Added(doc, type); }});
         kinds.push_back({"text", [](NCWNgx& doc) { return AddText(doc, "Turn 7"); }});
         for (const NCWTextControl control : {NCWTextControl::FIXEDFRAME, NCWTextControl::LONGTEXT})
             kinds.push_back({"text of mode " + std::to_string(int(control.value())), [control](NCWNgx& doc) {
@@ -112,7 +112,7 @@ protected:
                                             {"Aztec", NCWBarcode::AZTECCODE, "Aztec"},
                                             {"DataBar", NCWBarcode::RSS, "(01)04912345123459"}})
             kinds.push_back({name,
-                             [protocol, data](NCWNgx& doc) {
+                             [protocol = protocol, data = data](NCWNgx& doc) {
                                  auto b = std::dynamic_pointer_cast<NCWBarcode>(
                                      Added(doc, NCWObjectType::BARCODE));
                                  if (!b) return std::shared_ptr<NCWObject>();
