@@ -49,12 +49,15 @@ bool RasterData::createRasterDataFromColorData(BitmapData& bitmap, int pageCount
     }
     if (spec.series == SERIES_FY && paper.id == kPaperCustom && option.scalemode == 4) option.scalemode = 2;
     if (!(spec.resolutionModes && paper.resolutionModeMediaType != 0) &&
-        (option.print_quality == 1 || option.print_quality == 4)) {
+        (option.print_quality == 1 || option.print_quality == 4 || option.print_quality == 5)) {
         option.print_quality = 2;
         // The page prints at normal quality throughout: a quality setting left
         // in its high or low resolution mode would stretch or squeeze the image
         // and its line counts while the commands ask for normal resolution, and
-        // the label would print at twice or half its length.
+        // the label would print at twice or half its length. High resolution
+        // from an HR image (5) is a high resolution mode like 4: left as it
+        // was, it would ask for the high-resolution bit, the medium's other
+        // media type and a doubled feed margin on a medium that has none.
         qualitySetting = qorm::PrintQualitySetting(option, spec, paper);
     }
 

@@ -261,7 +261,10 @@ TEST_F(PrintToEmulator, AHeatShrinkTubeAtHighQualityPrintsAtItsOwnLength) {
               0);
     const auto image = pagecompare::readGray(path, width, height);
     auto page = QSIPageGenerator::generateWithPath(path)->page;
-    for (int quality : {1, 3}) {  // normal, high (resolution, low speed)
+    // Normal, high resolution and high resolution from an HR image: the tube
+    // has neither mode, so all print alike, in the tube's own media type,
+    // without the high-resolution bit and at the tube's own feed margin.
+    for (int quality : {1, 3, 4}) {
         SCOPED_TRACE(quality);
         auto settings = QSIPrintSettings::generateDefaultWithModelNumber(0);
         settings->setValue(33, ZDElementSetPrintSettingsNumberMediaSize);  // HS 11.7 mm
@@ -278,6 +281,9 @@ TEST_F(PrintToEmulator, AHeatShrinkTubeAtHighQualityPrintsAtItsOwnLength) {
         ASSERT_EQ(stream.pages.size(), 1u);
         EXPECT_EQ(stream.pages[0].height(), height);
         EXPECT_EQ(pagecompare::differingDots(stream.pages[0], image, tube.leftBlank_dot), 0);
+        EXPECT_EQ(stream.commandByte("ESC i K", 0) & 0x40, 0);
+        EXPECT_EQ(stream.commandByte("ESC i z", 1), 0x11);
+        EXPECT_EQ(stream.commandByte("ESC i d", 0) | stream.commandByte("ESC i d", 1) << 8, tube.topMargin_dot);
     }
 }
 
