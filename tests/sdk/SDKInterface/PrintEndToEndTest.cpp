@@ -96,30 +96,6 @@ TEST_F(PrintToEmulator, AnOpenCoverInterruptsThenFails) {
     EXPECT_EQ(detail->comment(), "internal error");
 }
 
-TEST_F(PrintToEmulator, ADroppedConnectionInterruptsThenFails) {
-    auto dev = device();
-    ASSERT_TRUE(dev);
-    printer.setDropAfter(2000);
-    auto settings = QSIPrintSettings::generateDefaultWithModelNumber(2);
-    settings->setValue(24, ZDElementSetPrintSettingsNumberMediaSize);
-    auto job = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
-    auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 0,0 695,1108"))->page;
-    std::promise<QSIPrintJobResult> done;
-    std::vector<QSIPrintJobInterruption> stops;
-    // Enough pages that the job outlasts the socket's buffer: a page is made
-    // in about a millisecond, and a job that fits the buffer whole may all be
-    // written before the printer drops the line.
-    job->printWithPages(
-        std::vector<std::shared_ptr<QSIPrintable>>(12, a),
-        [&](QSIPrintJobResult r, std::shared_ptr<QSIErrorDetail>) { done.set_value(r); },
-        [&](QSIPrintJobInterruption i, std::shared_ptr<QSIErrorDetail>) { stops.push_back(i); });
-    auto f = done.get_future();
-    ASSERT_EQ(f.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    EXPECT_EQ(f.get(), QSIPrintJobResultError);
-    ASSERT_EQ(stops.size(), 1u);
-    EXPECT_EQ(stops[0], 18u);
-}
-
 namespace {
 struct Outcome {
     QSIPrintJobResult result = QSIPrintJobResultSuccess;
@@ -146,7 +122,67 @@ Outcome printAndWait(const std::shared_ptr<QSIPrintJob>& job, const std::vector<
     EXPECT_EQ(f.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     return *out;
 }
+
+// The design's time-outs in real seconds, for the tests of failure paths that
+// must end long before them.
+void useRealTimeOuts(const printeremu::PrinterEmulator& printer) {
+    QSIClock::install(nullptr);
+    QSISettings::update([&](QSISettings& s) {
+        s = QSISettings();
+        s.snmpPort = printer.snmpPort();
+        s.tcpPort = printer.printPort();
+    });
+}
+
+double secondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
 }  // namespace
+
+// A printer that closes or resets the connection mid-job ends the job at the
+// next write, not after the 30-second write time-out; the next job connects
+// anew and prints.
+TEST_F(PrintToEmulator, ADroppedConnectionInterruptsAtOnceAndTheNextJobPrints) {
+    useRealTimeOuts(printer);
+    auto dev = device();
+    ASSERT_TRUE(dev);
+    auto settings = QSIPrintSettings::generateDefaultWithModelNumber(2);
+    settings->setValue(24, ZDElementSetPrintSettingsNumberMediaSize);
+    auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 0,0 695,1108"))->page;
+    using Drop = printeremu::PrinterEmulator::Drop;
+    for (auto [how, name] : {std::pair{Drop::Graceful, "closed"}, {Drop::Reset, "reset"}, {Drop::Close, "dropped"}}) {
+        SCOPED_TRACE(name);
+        printer.setDropAfter(settledBytes(printer).size() + 2000, how);
+        auto job = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
+        std::promise<QSIPrintJobResult> done;
+        std::vector<QSIPrintJobInterruption> stops;
+        // Enough pages that the job outlasts the socket's buffer: a page is
+        // made in about a millisecond, and a job that fits the buffer whole
+        // may all be written before the printer drops the line.
+        job->printWithPages(
+            std::vector<std::shared_ptr<QSIPrintable>>(40, a),
+            [&](QSIPrintJobResult r, std::shared_ptr<QSIErrorDetail>) { done.set_value(r); },
+            [&](QSIPrintJobInterruption i, std::shared_ptr<QSIErrorDetail>) { stops.push_back(i); });
+        auto f = done.get_future();
+        ASSERT_EQ(f.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        const double late = secondsSince(printer.droppedAt());
+        EXPECT_EQ(f.get(), QSIPrintJobResultError);
+        ASSERT_EQ(stops.size(), 1u);
+        EXPECT_EQ(stops[0], 18u);
+        EXPECT_LT(late, 1.0) << "the job ended " << late << " s after the printer dropped the connection";
+
+        printer.setDropAfter(0);
+        const std::size_t before = settledBytes(printer).size();
+        auto next = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
+        auto out = printAndWait(next, {a});
+        EXPECT_EQ(out.result, QSIPrintJobResultSuccess);
+        EXPECT_TRUE(out.stops.empty());
+        auto all = settledBytes(printer);
+        EXPECT_EQ(rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end())).pages.size(),
+                  1u);
+    }
+}
+
 
 TEST_F(PrintToEmulator, ACancelDuringAPageStopsThePrintAndLaterPrintsToo) {
     auto dev = device();
