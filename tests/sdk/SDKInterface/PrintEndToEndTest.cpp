@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
 
 #include "EmulatorTest.h"
@@ -183,6 +184,63 @@ TEST_F(PrintToEmulator, ADroppedConnectionInterruptsAtOnceAndTheNextJobPrints) {
     }
 }
 
+
+// A printer switched off mid-print leaves its status reads unanswered for
+// minutes within the design's budgets: the job says so while it waits, a
+// cancel ends the wait at once, and the next job prints.
+TEST_F(PrintToEmulator, APrinterThatStopsAnsweringIsToldAndACancelEndsTheWait) {
+    useRealTimeOuts(printer);
+    auto dev = device();
+    ASSERT_TRUE(dev);
+    auto settings = QSIPrintSettings::generateDefaultWithModelNumber(2);
+    settings->setValue(24, ZDElementSetPrintSettingsNumberMediaSize);
+    auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 0,0 695,1108"))->page;
+    auto job = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
+    std::mutex m;
+    std::vector<bool> waits;
+    job->setWaitHandler([&](bool notAnswering) {
+        std::lock_guard<std::mutex> l(m);
+        waits.push_back(notAnswering);
+    });
+    auto toldNotAnswering = [&] {
+        std::lock_guard<std::mutex> l(m);
+        return !waits.empty() && waits.back();
+    };
+    std::chrono::steady_clock::time_point cancelled;
+    bool toldBeforeCancel = false;
+    auto out = printAndWait(job, std::vector<std::shared_ptr<QSIPrintable>>(40, a), [&] {
+        ASSERT_TRUE(printer.waitForBytes(1, 10000));
+        printer.setSilent(true);
+        // Told once an attempt has gone unanswered (2 s).
+        const auto start = std::chrono::steady_clock::now();
+        while (!toldNotAnswering() && secondsSince(start) < 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        toldBeforeCancel = toldNotAnswering();
+        cancelled = std::chrono::steady_clock::now();
+        job->cancel();
+    });
+    const double late = secondsSince(cancelled);
+    EXPECT_TRUE(toldBeforeCancel) << "the job did not say that the printer does not answer";
+    EXPECT_EQ(out.result, QSIPrintJobResultCanceled);
+    ASSERT_EQ(out.stops.size(), 1u);
+    EXPECT_EQ(out.stops[0].first, 19u);
+    EXPECT_LT(late, 1.0) << "the job ended " << late << " s after the cancel";
+    {
+        std::lock_guard<std::mutex> l(m);
+        ASSERT_FALSE(waits.empty());
+        EXPECT_TRUE(waits.front());
+        EXPECT_FALSE(waits.back()) << "the wait's end was not told";
+    }
+
+    printer.setSilent(false);
+    const std::size_t before = settledBytes(printer).size();
+    auto next = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
+    auto again = printAndWait(next, {a});
+    EXPECT_EQ(again.result, QSIPrintJobResultSuccess);
+    EXPECT_TRUE(again.stops.empty());
+    auto all = settledBytes(printer);
+    EXPECT_EQ(rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end())).pages.size(), 1u);
+}
 
 TEST_F(PrintToEmulator, ACancelDuringAPageStopsThePrintAndLaterPrintsToo) {
     auto dev = device();
