@@ -138,6 +138,25 @@ void useRealTimeOuts(const printeremu::PrinterEmulator& printer) {
 double secondsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
+
+// The HV-2120NWB's settings with its 62 x 100 mm labels.
+std::shared_ptr<QSIPrintSettings> labelSettings() {
+    auto settings = QSIPrintSettings::generateDefaultWithModelNumber(2);
+    settings->setValue(24, ZDElementSetPrintSettingsNumberMediaSize);
+    return settings;
+}
+
+// After a failed job, the next one prints its page, whole.
+void expectTheNextJobPrints(const printeremu::PrinterEmulator& printer, const std::shared_ptr<QSIDevice>& dev,
+                            const std::shared_ptr<QSIPrintable>& page) {
+    const std::size_t before = settledBytes(printer).size();
+    auto next = QSIPrintJobGenerator::create()->generateWithDevice(dev, labelSettings())->job;
+    auto out = printAndWait(next, {page});
+    EXPECT_EQ(out.result, QSIPrintJobResultSuccess);
+    EXPECT_TRUE(out.stops.empty());
+    auto all = settledBytes(printer);
+    EXPECT_EQ(rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end())).pages.size(), 1u);
+}
 }  // namespace
 
 // A printer that closes or resets the connection mid-job ends the job at the
@@ -147,14 +166,12 @@ TEST_F(PrintToEmulator, ADroppedConnectionInterruptsAtOnceAndTheNextJobPrints) {
     useRealTimeOuts(printer);
     auto dev = device();
     ASSERT_TRUE(dev);
-    auto settings = QSIPrintSettings::generateDefaultWithModelNumber(2);
-    settings->setValue(24, ZDElementSetPrintSettingsNumberMediaSize);
     auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 0,0 695,1108"))->page;
     using Drop = printeremu::PrinterEmulator::Drop;
     for (auto [how, name] : {std::pair{Drop::Graceful, "closed"}, {Drop::Reset, "reset"}, {Drop::Close, "dropped"}}) {
         SCOPED_TRACE(name);
         printer.setDropAfter(settledBytes(printer).size() + 2000, how);
-        auto job = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
+        auto job = QSIPrintJobGenerator::create()->generateWithDevice(dev, labelSettings())->job;
         std::promise<QSIPrintJobResult> done;
         std::vector<QSIPrintJobInterruption> stops;
         // Enough pages that the job outlasts the socket's buffer: a page is
@@ -173,17 +190,9 @@ TEST_F(PrintToEmulator, ADroppedConnectionInterruptsAtOnceAndTheNextJobPrints) {
         EXPECT_LT(late, 1.0) << "the job ended " << late << " s after the printer dropped the connection";
 
         printer.setDropAfter(0);
-        const std::size_t before = settledBytes(printer).size();
-        auto next = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
-        auto out = printAndWait(next, {a});
-        EXPECT_EQ(out.result, QSIPrintJobResultSuccess);
-        EXPECT_TRUE(out.stops.empty());
-        auto all = settledBytes(printer);
-        EXPECT_EQ(rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end())).pages.size(),
-                  1u);
+        expectTheNextJobPrints(printer, dev, a);
     }
 }
-
 
 // A printer switched off mid-print leaves its status reads unanswered for
 // minutes within the design's budgets: the job says so while it waits, a
@@ -192,10 +201,8 @@ TEST_F(PrintToEmulator, APrinterThatStopsAnsweringIsToldAndACancelEndsTheWait) {
     useRealTimeOuts(printer);
     auto dev = device();
     ASSERT_TRUE(dev);
-    auto settings = QSIPrintSettings::generateDefaultWithModelNumber(2);
-    settings->setValue(24, ZDElementSetPrintSettingsNumberMediaSize);
     auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 0,0 695,1108"))->page;
-    auto job = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
+    auto job = QSIPrintJobGenerator::create()->generateWithDevice(dev, labelSettings())->job;
     std::mutex m;
     std::vector<bool> waits;
     job->setWaitHandler([&](bool notAnswering) {
@@ -233,13 +240,7 @@ TEST_F(PrintToEmulator, APrinterThatStopsAnsweringIsToldAndACancelEndsTheWait) {
     }
 
     printer.setSilent(false);
-    const std::size_t before = settledBytes(printer).size();
-    auto next = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
-    auto again = printAndWait(next, {a});
-    EXPECT_EQ(again.result, QSIPrintJobResultSuccess);
-    EXPECT_TRUE(again.stops.empty());
-    auto all = settledBytes(printer);
-    EXPECT_EQ(rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end())).pages.size(), 1u);
+    expectTheNextJobPrints(printer, dev, a);
 }
 
 TEST_F(PrintToEmulator, ACancelDuringAPageStopsThePrintAndLaterPrintsToo) {

@@ -253,6 +253,23 @@ struct QualityCase {
 void PrintTo(const QualityCase& c, std::ostream* os) {
     *os << c.name;
 }
+// Prints the pattern (0 white, 1 black) as the one page of a job and decodes
+// what the session sent.
+rd::Stream printPattern(RasterPrint& session, const ScriptedObserver& observer, const std::vector<uint8_t>& pattern,
+                        int width, int height) {
+    std::vector<uint8_t> rgb = toRgb(pattern);
+    BitmapData bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.pixels = rgb.data();
+    bitmap.isColor = bitmap.applyScale = bitmap.applyOrientation = true;
+    if (!session.printBitmap(bitmap, 0, 1)) {
+        rd::Stream failed;
+        failed.error = "not printed, error " + std::to_string(int(S::error_code_.load()));
+        return failed;
+    }
+    return rd::decode(concat(observer.sent));
+}
 }  // namespace
 
 class RasterQuality : public ::testing::TestWithParam<QualityCase> {};
@@ -280,15 +297,7 @@ TEST_P(RasterQuality, StretchesOnlyWhereTheMediumHasTheResolutionModes) {
     std::vector<uint8_t> pattern(size_t(width) * height, 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; x += 4) pattern[size_t(y) * width + x] = (y / 10) % 2 ? 0 : 1;
-    std::vector<uint8_t> rgb = toRgb(pattern);
-    BitmapData bitmap;
-    bitmap.width = width;
-    bitmap.height = height;
-    bitmap.pixels = rgb.data();
-    bitmap.isColor = bitmap.applyScale = bitmap.applyOrientation = true;
-    ASSERT_TRUE(session.printBitmap(bitmap, 0, 1)) << "error " << int(S::error_code_.load());
-
-    const rd::Stream stream = rd::decode(concat(observer.sent));
+    const rd::Stream stream = printPattern(session, observer, pattern, width, height);
     ASSERT_TRUE(stream.ok()) << stream.error;
     ASSERT_EQ(stream.pages.size(), 1u);
     const rd::Page& page = stream.pages[0];
@@ -414,14 +423,7 @@ TEST(RasterQualitySweep, EveryMediumAtEveryQualityOnEveryModel) {
                 std::vector<uint8_t> pattern(size_t(width) * height, 0);
                 for (int y = 0; y < height; ++y)
                     for (int x = 0; x < width; x += 4) pattern[size_t(y) * width + x] = 1;
-                std::vector<uint8_t> rgb = toRgb(pattern);
-                BitmapData bitmap;
-                bitmap.width = width;
-                bitmap.height = height;
-                bitmap.pixels = rgb.data();
-                bitmap.isColor = bitmap.applyScale = bitmap.applyOrientation = true;
-                ASSERT_TRUE(session.printBitmap(bitmap, 0, 1)) << "error " << int(S::error_code_.load());
-                const rd::Stream stream = rd::decode(concat(observer.sent));
+                const rd::Stream stream = printPattern(session, observer, pattern, width, height);
                 ASSERT_TRUE(stream.ok()) << stream.error;
                 ASSERT_EQ(stream.pages.size(), 1u);
                 ++pages;
