@@ -32,6 +32,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVariantAnimation>
+#include <QWindow>
 
 bool MainWindowController::isPrintDialogShown = false;
 std::function<int(const QString&, const QStringList&)> MainWindowController::alertPresenter;
@@ -420,12 +421,15 @@ void MainWindowController::printDialogOpened() { printToolbarButton->setEnabled(
 void MainWindowController::printDialogClosed() { printToolbarButton->setEnabled(true); }
 namespace {
 
-// Changing a window's flags hides it: a shown window is shown again.
+// setWindowFlag() would hide a shown window and show it anew, which loses a
+// maximised window's state on the way; the native window takes the flag in
+// place, and the widget is told without re-creating it.
 void setMinimizable(QWidget& window, bool on) {
-    if (window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint) == on) return;
-    const bool shown = window.isVisible();
-    window.setWindowFlag(Qt::WindowMinimizeButtonHint, on);
-    if (shown) window.show();
+    Qt::WindowFlags flags = window.windowFlags();
+    if (flags.testFlag(Qt::WindowMinimizeButtonHint) == on) return;
+    flags.setFlag(Qt::WindowMinimizeButtonHint, on);
+    window.overrideWindowFlags(flags);
+    if (QWindow* native = window.windowHandle()) native->setFlags(flags);
 }
 
 }  // namespace
