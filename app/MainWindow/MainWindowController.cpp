@@ -314,7 +314,13 @@ void MainWindowController::setLanguage() {
 
 void MainWindowController::setDocument(NGXDocument* document) {
     if (labelViewController) labelViewController->ngxView->setEditMode(NGXView::None{});
+    for (const QMetaObject::Connection& c : titleFollows_) disconnect(c);
+    titleFollows_.clear();
     document_ = document;
+    if (document) {
+        titleFollows_.push_back(connect(document, &NGXDocument::editedChanged, this, [this] { updateTitle(); }));
+        titleFollows_.push_back(connect(document, &NGXDocument::savedAs, this, [this] { updateTitle(); }));
+    }
     bindDocument();
 }
 
@@ -488,9 +494,7 @@ void MainWindowController::saveDocumentAs(QObject*) {
     dialog->setDefaultSuffix(QStringLiteral("ngx"));
     QPointer<MainWindowController> self(this);
     connect(dialog, &QFileDialog::fileSelected, this, [self](const QString& path) {
-        if (self && self->document_) self->document_->save(path, false, [self](bool) {
-            if (self) self->updateTitle();
-        });
+        if (self && self->document_) DocumentController::shared().saveDocumentAs(*self->document_, path);
     });
     dialog->open();
 }
