@@ -79,14 +79,15 @@ class DatabasePagesEmulator(journey.PrinterEmulator):
 class DatabaseCups:
     """A private cupsd for one journey: its own server root in a temporary
     folder, on a free loopback port, with one cups-pdf queue on the system
-    printer's PPD of the AirPrint tests. env() points the editor at it."""
+    printer's PPD of the AirPrint tests (more with add_queue). env() points
+    the editor at it."""
 
     PPD = os.path.join(journey.ROOT, "tests", "app", "Print", "AirPrint", "AirPrintQueue.ppd")
 
     def __init__(self):
         self.daemon = None
         self.root = None
-        self.pdf_conf = None
+        self.pdf_confs = []
         self.queue = f"nuvex_journey_{os.getpid():x}"
 
     def start(self):
@@ -116,9 +117,6 @@ class DatabaseCups:
             f.write(f"ServerRoot {r}\nRequestRoot {r}/spool\nTempDir {r}/tmp\nCacheDir {r}/cache\n"
                     f"StateDir {r}/state\nErrorLog {r}/error_log\nAccessLog {r}/access_log\n"
                     f"PageLog {r}/page_log\nFileDevice No\n")
-        self.pdf_conf = f"/etc/cups/cups-pdf-{self.queue}.conf"
-        with open(self.pdf_conf, "w") as f:
-            f.write(f"Out {self.out()}\nAnonDirName {self.out()}\nLog {r}\n")
         self.daemon = subprocess.Popen(["/usr/sbin/cupsd", "-f", "-c", os.path.join(r, "cupsd.conf"),
                                         "-s", os.path.join(r, "cups-files.conf")],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -130,8 +128,18 @@ class DatabaseCups:
             if self.daemon.poll() is not None or time.time() > deadline:
                 return "cupsd does not listen"
             time.sleep(0.05)
-        admin = subprocess.run(["/usr/sbin/lpadmin", "-h", self.server(), "-p", self.queue, "-E",
-                                "-v", f"cups-pdf:/{self.queue}", "-P", self.PPD], capture_output=True, text=True)
+        return self.add_queue(self.queue, self.PPD)
+
+    def add_queue(self, queue, ppd):
+        """Adds a cups-pdf queue on that PPD, writing to out(queue); None when
+        it is up, else why not."""
+        os.makedirs(self.out(queue), exist_ok=True)
+        conf = f"/etc/cups/cups-pdf-{queue}.conf"
+        self.pdf_confs.append(conf)
+        with open(conf, "w") as f:
+            f.write(f"Out {self.out(queue)}\nAnonDirName {self.out(queue)}\nLog {self.root}\n")
+        admin = subprocess.run(["/usr/sbin/lpadmin", "-h", self.server(), "-p", queue, "-E",
+                                "-v", f"cups-pdf:/{queue}", "-P", ppd], capture_output=True, text=True)
         if admin.returncode != 0:
             return "lpadmin failed: " + admin.stdout + admin.stderr
         return None
@@ -142,11 +150,12 @@ class DatabaseCups:
     def env(self):
         return {"CUPS_SERVER": self.server()}
 
-    def out(self):
-        return os.path.join(self.root, "out")
+    def out(self, queue=None):
+        return os.path.join(self.root, "out" if queue in (None, self.queue) else f"out-{queue}")
 
-    def pdfs(self):
-        return sorted(os.path.join(self.out(), f) for f in os.listdir(self.out()) if f.endswith(".pdf"))
+    def pdfs(self, queue=None):
+        out = self.out(queue)
+        return sorted(os.path.join(out, f) for f in os.listdir(out) if f.endswith(".pdf"))
 
     def close(self):
         if self.daemon and self.daemon.poll() is None:
@@ -156,8 +165,9 @@ class DatabaseCups:
             except subprocess.TimeoutExpired:
                 self.daemon.kill()
                 self.daemon.wait()
-        if self.pdf_conf and os.path.exists(self.pdf_conf):
-            os.unlink(self.pdf_conf)
+        for conf in self.pdf_confs:
+            if os.path.exists(conf):
+                os.unlink(conf)
         if self.root:
             shutil.rmtree(self.root, ignore_errors=True)
 
