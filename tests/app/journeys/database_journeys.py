@@ -223,7 +223,7 @@ def database_window(j):
 def database_choose_loaded_medium(j):
     """The chooser's own medium list: the 62 x 100 mm roll the emulator has."""
     s = j.peek()
-    printer = s.find("HV-2120NWB(127.0.0.1)")
+    printer = journeys.chooser_printer(s)
     j.click(printer[0] + printer[2] + 70, printer[1] + printer[3] / 2)
     j.step("the chooser's settings offer the medium list", lambda s: s.has("Media Size") and s.has("All"))
     j.click_text("All")
