@@ -121,27 +121,35 @@ def print_to_emulator(j):
             j.click(popup[0] + popup[2] - 5, popup[1] + popup[3] / 2 + 50)
         j.step("the media check gives the label the loaded 62 x 100 mm roll",
                lambda s: s.has('2.44" x 3.94"') or s.has('2.4" x 3.9"'), timeout=40)
-        # Window > Zoom maximises the window; the print leaves it so.
+        # Window > Zoom maximises the window; the print leaves it so, as the
+        # window manager tells it.
         window = j.xdo("getactivewindow").strip()
+
+        def maximised():
+            state = subprocess.run(["xprop", "-id", window, "_NET_WM_STATE"], env=j.env, capture_output=True,
+                                   text=True).stdout
+            return "_NET_WM_STATE_MAXIMIZED_HORZ" in state and "_NET_WM_STATE_MAXIMIZED_VERT" in state
+
         s = j.peek()
         bar = s.find("AddressBook")
         j.click_text("Window", region=(bar[0], bar[1] - 10, 1280 - bar[0], bar[3] + 20))
         j.step("the Window menu offers Zoom", lambda s: s.has("Zoom") and s.has("Minimize"))
         j.click_text("Zoom", region=(bar[0], bar[1] + bar[3], 600, 200))
-        j.wait("the window is maximised", lambda: j.geometry(window)[2] >= 1270, 10)
+        j.wait("the window is maximised", maximised, 10)
         j.step("the maximised window")
         start_print("loaded medium", by_return=True)
         j.step("the print ends and the sheet is gone",
                lambda s: not s.has("Print Preview") and not s.has("Printing") and not s.has("does not match") and
                s.has("Insert") and "BANANA" in s.text(), timeout=60)
-        if j.geometry(window)[2] < 1270:
-            raise journey.JourneyFailed(f"the print left the window un-maximised: {j.geometry(window)}")
+        if not maximised():
+            raise journey.JourneyFailed("the print left the window un-maximised")
         s = j.peek()
         bar = s.find("AddressBook")
         j.click_text("Window", region=(bar[0], bar[1] - 10, 1280 - bar[0], bar[3] + 20))
         j.step("the Window menu offers Zoom again", lambda s: s.has("Zoom") and s.has("Minimize"))
         j.click_text("Zoom", region=(bar[0], bar[1] + bar[3], 600, 200))
-        j.wait("the window is back to its size", lambda: j.geometry(window)[2] < 1270, 10)
+        # Only a window that still knows it is maximised goes back to its size.
+        j.wait("Window > Zoom after the print restores the window's size", lambda: not maximised(), 10)
         time.sleep(1)
         if j.editor.poll() is not None:
             raise journey.JourneyFailed(f"the editor ended after printing (exit {j.editor.returncode})")
