@@ -172,6 +172,31 @@ class DatabaseCups:
             shutil.rmtree(self.root, ignore_errors=True)
 
 
+class DatabaseSpreadsheet:
+    """A spreadsheet stand-in holding three rows of cells (Item, Price; Tea,
+    Cake): copy() puts them on the clipboard as a spreadsheet's copied
+    cells, close() lets them go."""
+
+    def __init__(self, j):
+        self.j = j
+        self.cells = os.path.join(j.home, "cells.tsv")
+        with open(self.cells, "w") as f:
+            f.write("Item\tPrice\nTea\t3\nCake\t5\n")
+        self.process = None
+
+    def copy(self):
+        self.process = subprocess.Popen([os.path.join(self.j.build, "bin", "clipboardowner"), self.cells],
+                                        env=self.j.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True)
+        if self.process.stdout.readline().strip() != "ready":
+            raise journey.JourneyFailed("the spreadsheet stand-in did not take the clipboard")
+
+    def close(self):
+        if self.process and self.process.poll() is None:
+            self.process.stdin.close()
+            self.process.wait(5)
+
+
 def database_decode(picture):
     """The codes zbar reads off a picture, as text (a mirrored page read too)."""
     for flip in ([], ["-flop"]):
@@ -438,10 +463,7 @@ def database_numbering_and_import_copy(j):
         print(f"  SKIPPED the system print: no private CUPS queue here ({why_not})", flush=True)
     else:
         env.update(cups.env())
-    cells = os.path.join(j.home, "cells.tsv")
-    with open(cells, "w") as f:
-        f.write("Item\tPrice\nTea\t3\nCake\t5\n")
-    spreadsheet = None
+    spreadsheet = DatabaseSpreadsheet(j)
     try:
         j.start_editor(env=env)
         journeys.accept_licence(j)
@@ -518,11 +540,7 @@ def database_numbering_and_import_copy(j):
         database_save_in_place(j, saved, "before the paste")
 
         # A spreadsheet's copied cells, pasted on the label.
-        spreadsheet = subprocess.Popen([os.path.join(j.build, "bin", "clipboardowner"), cells], env=j.env,
-                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                       text=True)
-        if spreadsheet.stdout.readline().strip() != "ready":
-            raise journey.JourneyFailed("the spreadsheet stand-in did not take the clipboard")
+        spreadsheet.copy()
         j.click(x + 600, y + 360)
         j.key("ctrl+v")
         j.step("the pasted cells become the label's temporary database",
@@ -549,9 +567,7 @@ def database_numbering_and_import_copy(j):
         j.step("Cancel keeps the window open", lambda s: j.editor.poll() is None and
                database_shows(s, "TempDatabase") and not s.has("will be saved"))
     finally:
-        if spreadsheet and spreadsheet.poll() is None:
-            spreadsheet.stdin.close()
-            spreadsheet.wait(5)
+        spreadsheet.close()
         cups.close()
         emu.close()
 

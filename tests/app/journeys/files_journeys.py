@@ -8,10 +8,10 @@ Help on a desktop that cannot open the help page.
 """
 import os
 import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import database_journeys  # noqa: E402
 import journey  # noqa: E402
 import journeys  # noqa: E402
 
@@ -60,10 +60,7 @@ def label_files_and_help(j):
     browser = next((b for b in BROWSERS if shutil.which(b)), None)
     saved = os.path.join(j.documents, "seams.ngx")
     untitled = os.path.join(j.documents, "pasted.ngx")
-    cells = os.path.join(j.home, "cells.tsv")
-    with open(cells, "w") as f:
-        f.write("Item\tPrice\nTea\t3\nCake\t5\n")
-    spreadsheet = None
+    spreadsheet = database_journeys.DatabaseSpreadsheet(j)
     try:
         j.start_editor(env=env)
         journeys.accept_licence(j)
@@ -76,7 +73,7 @@ def label_files_and_help(j):
         # The menu bar stands over the chooser's heading.
         heading = j.peek().find("Choose a Layout")
         j.click_text("File", region=(heading[0] - 40, heading[1] - 60, 200, 55))
-        s = j.step("the chooser's File menu offers Open", lambda s: s.has("Open") and s.has("Quit"))
+        j.step("the chooser's File menu offers Open", lambda s: s.has("Open") and s.has("Quit"))
         j.click_text("Open", region=(heading[0] - 40, heading[1] - 20, 300, 300))
         files_open_dialog(j, "File > Open in the chooser")
         j.key("Escape")
@@ -112,11 +109,7 @@ def label_files_and_help(j):
         j.window("Choose a Layout")
         journeys.new_label(j)
         j.wait("a second, untitled window", lambda: files_title(j).startswith("Untitled"), 20)
-        spreadsheet = subprocess.Popen([os.path.join(j.build, "bin", "clipboardowner"), cells], env=j.env,
-                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                       text=True)
-        if spreadsheet.stdout.readline().strip() != "ready":
-            raise journey.JourneyFailed("the spreadsheet stand-in did not take the clipboard")
+        spreadsheet.copy()
         x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
         j.click(x + 600, y + 360)
         j.key("ctrl+v")
@@ -172,9 +165,7 @@ def label_files_and_help(j):
         files_title_is(j, "names the opened label", lambda t: t.startswith("seams") and "*" not in t)
         j.step("the opened label shows its text", lambda s: "SEAMS" in s.text())
     finally:
-        if spreadsheet and spreadsheet.poll() is None:
-            spreadsheet.stdin.close()
-            spreadsheet.wait(5)
+        spreadsheet.close()
 
 
 JOURNEYS = [label_files_and_help]

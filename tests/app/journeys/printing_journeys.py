@@ -202,7 +202,7 @@ def printing_pdf_facts(j, pdf, name):
     return size, (width * 72 / xppi, height * 72 / yppi), (xppi, yppi), codes
 
 
-def printing_choose_queue(j, cups, queue, shown):
+def printing_choose_queue(j, queue, shown):
     """The window's printer pop-up, then the queue: the label takes its printer."""
     j.click_text(shown)
     j.step(f"the printer pop-up lists {queue}", lambda s: s.has(queue))
@@ -242,7 +242,7 @@ def system_print_on_every_queue(j):
         journeys.connect_emulator_in_chooser(j)
         journeys.new_label(j)
         database_journeys.database_insert_qr(j, "SEAM-42")
-        printing_choose_queue(j, cups, cups.queue, "HV-2120NWB(127.0.0.1)")
+        printing_choose_queue(j, cups.queue, "HV-2120NWB(127.0.0.1)")
         # Two inches long: shorter than the 50 x 100 mm paper of the fixed queue.
         length = j.peek().find("Length")
         j.click(length[0] + length[2] + 70, length[1] + length[3] / 2)
@@ -273,15 +273,15 @@ def system_print_on_every_queue(j):
         page, picture = print_on(cups.queue)
         if any(abs(p - q) > 2 for p, q in zip(sorted(picture), sorted(page))):
             raise journey.JourneyFailed(f"the custom page {page} is not the label's {picture}")
-        printing_choose_queue(j, cups, fixed, cups.queue)
+        printing_choose_queue(j, fixed, cups.queue)
         page, picture = print_on(fixed)
         if abs(page[0] - 142) > 1 or abs(page[1] - 283) > 1:
             raise journey.JourneyFailed(f"the label is not on the 50 mm paper of {fixed}: {page}")
 
-        printing_choose_queue(j, cups, narrow, fixed)
+        printing_choose_queue(j, narrow, fixed)
         j.key("ctrl+p")
-        s = j.step(f"{narrow} has no paper for the label, and says so",
-                   lambda s: s.has("no paper for a label of this size"), timeout=30)
+        j.step(f"{narrow} has no paper for the label, and says so",
+               lambda s: s.has("no paper for a label of this size"), timeout=30)
         j.key("Return")
         j.step("the message closes on the label", lambda s: not s.has("no paper") and s.has("Insert"))
         time.sleep(1)
