@@ -55,13 +55,18 @@ std::vector<uint8_t> RowPattern(const int16_t* modules, int rows, const int16_t*
     return out;
 }
 
+// Data that writes its identifiers in parentheses and begins with (01) names
+// its GTIN itself, so adding the identifier would give it twice.
+bool NamesItsGtin(const std::string& text) { return text.compare(0, 4, "(01)") == 0; }
+
 }  // namespace
 
 bool CBcdObj::SetRssInfo(std::string text) {
     CBcdRssData& set = databarData;
+    const bool add01 = set.autoAdd01 && !NamesItsGtin(text);
     text = RemoveKakko(text);
     const int n = int(text.size());
-    const int a = set.autoAdd01 ? 2 : 0;
+    const int a = add01 ? 2 : 0;
     const bool expanded = set.model >= 5;
     const int minimum = expanded ? 1 : 3, maximum = expanded ? 74 : 15;
     if (set.autoLengths) {
@@ -72,7 +77,7 @@ bool CBcdObj::SetRssInfo(std::string text) {
         text.resize(size_t(set.lengths - a));
     }
     const bool fnc = text.find(kFnc1) != std::string::npos;
-    if (set.autoAdd01) {
+    if (add01) {
         if (!expanded) {
             if (text.size() > 13) return false;
             text = "01" + PadLeft(text, 13);
@@ -128,7 +133,9 @@ bool CBcdGs1CompositeData::CreateImageData(int16_t** array, int* count, std::u16
     param.model = int16_t(g);
     param.expandedColumns = int16_t((g == 20 || g == 21) ? columns : 0);
     param.reservedFlag = 1;
-    param.checkDigitMode = 1;
+    // A DataBar linear part counts its GTIN's digits as the DataBar object
+    // does: 13 ask for the check digit, a fourteenth is the check digit.
+    param.checkDigitMode = (g >= 8 && g <= 21) ? 2 : 1;
     const size_t cl = composite.size();
     param.eccLevel = int16_t(cl <= 80 ? 2 : cl <= 320 ? 3 : cl <= 640 ? 4 : 5);
     // An encoder index has its model's parity and is the model from 22 on, so it
@@ -166,7 +173,10 @@ bool CBcdObj::SetGs1CompositeInfo(std::string text) {
     const int model = std::clamp(int(set.model), 0, 24);
     const bool gs1128 = model >= 22;
     const bool databar = model < 14;
-    if (gs1128 && set.removeParentheses) text = RemoveKakko(text);
+    // Parentheses only mark the identifiers: a DataBar linear part drops them
+    // as the DataBar object does, GS1-128 as its setting asks.
+    const bool add01 = set.autoAdd01 && !NamesItsGtin(text);
+    if ((gs1128 && set.removeParentheses) || databar) text = RemoveKakko(text);
     std::string linear, composite;
     if (!CBcdGs1CompositeData::SplitString(text, linear, composite)) return false;
     if (gs1128 && linear.size() > 250) return false;
@@ -186,12 +196,12 @@ bool CBcdObj::SetGs1CompositeInfo(std::string text) {
         const long length = counted(linear);
         const bool fnc = linear.find("[FNC1]") != std::string::npos;
         const bool expanded = model >= 10;
-        if (set.autoAdd01 && !set.autoLengths && length + 2 != set.lengths) return false;
-        if (!set.autoAdd01 && !set.autoLengths && length != set.lengths) return false;
-        if (set.autoAdd01 && !expanded) {
+        if (add01 && !set.autoLengths && length + 2 != set.lengths) return false;
+        if (!add01 && !set.autoLengths && length != set.lengths) return false;
+        if (add01 && !expanded) {
             if (length > 13) return false;
             linear = "01" + (fnc ? linear : PadLeft(linear, 13));
-        } else if (set.autoAdd01) {
+        } else if (add01) {
             if (!fnc && linear.size() <= 12) linear = PadLeft(linear, 13);
             linear = "01" + linear;
         } else if (!expanded) {

@@ -5,6 +5,7 @@
 #include <zint.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "../../document/DocumentTestSupport.h"
@@ -312,6 +313,198 @@ TEST_F(BcdPrint, UnequalResolutionsDecode) {
         EXPECT_EQ(d.text, c.expected);
         doc.reset();
     }
+}
+
+// A text with every unit outside printable ASCII shown as <XX>.
+std::string Visible(const std::u16string& t) {
+    std::string out;
+    for (char16_t c : t) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+        } else {
+            char hex[12];
+            std::snprintf(hex, sizeof hex, "<%X>", unsigned(c));
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// The human-readable text of a linear symbol as its drawing lays it out.
+std::u16string OnScreenText(CBcdObj& o) {
+    OnScreen(o);
+    const tagBCDSTRCT& rec = *o.barPattern;
+    std::u16string t;
+    for (int i = 0; i < rec.nTextLen && i < kBcdTextSize; ++i) t += char16_t(static_cast<unsigned char>(rec.szText[i]));
+    return t;
+}
+
+// Every GS1 symbology carries a GS1 element string with a variable-length
+// field ended by FNC1: read back from the print on a printer of each
+// resolution family it is that element string, and its human-readable text
+// shows the identifiers and the data and no control byte.
+TEST_F(BcdPrint, Gs1ElementStringsDecodeAtEveryResolution) {
+    // FNC1 as linear data holds it, as the other symbols write it, and the
+    // group separator that Data Matrix and QR Code data use in its place.
+    const std::u16string F = u"\u00D1", T = u"[FNC1]", G = u"\u001D";
+    const std::string elements = "0104912345123459" "10LOT7" "\x1D" "21SN42";
+    const std::u16string readable = u"(01)04912345123459(10)LOT7(21)SN42";
+    struct Case {
+        std::string name;
+        unsigned protocol;
+        std::u16string text;
+        std::function<void(CBcdObj&)> setup;
+        std::string formats;   // empty: no decoder here reads it
+        std::string expected;  // as zxing gives it
+        std::u16string text2;  // the human-readable text, or empty for none
+        std::string same = {};  // cases of one name here print one linear symbol
+    };
+    auto rss = [](int model, bool add01) {
+        return [model, add01](CBcdObj& o) {
+            o.databarData.model = model;
+            o.databarData.autoAdd01 = add01;
+        };
+    };
+    const std::string hri = "(01)04912345123459(10)LOT7(21)SN42";
+    std::vector<Case> cases = {
+        {"GS1-128", kProtoEan128, u"(01)04912345123459(10)LOT7(21)SN42", [](CBcdObj&) {}, "", "", readable},
+        {"GS1 Data Matrix", kProtoDataMatrix, u"0104912345123459" u"10LOT7" + G + u"21SN42",
+         [](CBcdObj& o) { o.dataMatrixData.fnc01 = true; }, "DataMatrix", elements, u""},
+        {"GS1 QR Code", kProtoQrcode, u"0104912345123459" u"10LOT7" + G + u"21SN42",
+         [](CBcdObj& o) { o.qrcodeData.model = 3; }, "QRCode", elements, u""},
+        {"GS1 Aztec Code", kProtoAztec, T + u"0104912345123459" u"10LOT7" + T + u"21SN42", [](CBcdObj&) {},
+         "Aztec", elements, u""},
+    };
+    // The Expanded forms take the element string with the check digit, without
+    // it, and with the identifiers in parentheses.
+    for (int model : {5, 6}) {
+        const std::string name = model == 5 ? "DataBar Expanded" : "DataBar Expanded Stacked";
+        cases.push_back({name, kProtoRss, u"0104912345123459" u"10LOT7" + F + u"21SN42", rss(model, false), "",
+                         "", readable, name});
+        cases.push_back({name + " GTIN of 13", kProtoRss, u"0491234512345" + F + u"10LOT7" + F + u"21SN42",
+                         rss(model, true), "", "", readable});
+        cases.push_back({name + " in parentheses", kProtoRss, u"(01)04912345123459(10)LOT7" + F + u"(21)SN42",
+                         rss(model, true), "", "", readable, name});
+    }
+    for (int model = 0; model <= 4; ++model)
+        cases.push_back({"DataBar model " + std::to_string(model), kProtoRss, u"0491234512345", rss(model, true),
+                         model <= 1 ? "DataBar" : "", "04912345123459", u"(01)04912345123459"});
+    // Every composite model: the linear part read back, and a composite part
+    // with a field of its own ended by FNC1.
+    for (int model = 0; model <= 24; ++model) {
+        std::u16string linear;
+        std::string formats, expected;
+        std::u16string shown;
+        if (model < 10) {
+            // zxing reads the linkage flag of a linked DataBar as a digit.
+            linear = u"0491234512345";
+            shown = u"(01)04912345123459";
+        } else if (model < 14) {
+            linear = u"(01)04912345123459(10)LOT7" + T + u"(21)SN42";
+            shown = readable;
+        } else if (model < 22) {
+            static const char16_t* const kLinear[4] = {u"490123456789", u"4901234", u"04912345123", u"049123"};
+            static const char* const kFormat[4] = {"EAN13", "EAN8", "UPCA", "UPCE"};
+            static const char* const kRead[4] = {"4901234567894", "49012347", "049123451238", "00491232"};
+            linear = kLinear[(model - 14) / 2];
+            formats = kFormat[(model - 14) / 2];
+            expected = kRead[(model - 14) / 2];
+        } else {
+            linear = u"(01)04912345123459(10)LOT7" + T + u"(21)SN42";
+            shown = readable;
+        }
+        const std::string name = "GS1 Composite model " + std::to_string(model);
+        const bool expanded = model >= 10 && model < 14;
+        cases.push_back({name, kProtoGs1Composite, linear + u"\r\n(17)261231(10)ABC" + T + u"(21)X1",
+                         [model](CBcdObj& o) { o.gs1CompositeData.model = model; }, formats, expected, shown,
+                         expanded ? name : ""});
+        // The same element string written without parentheses.
+        if (expanded)
+            cases.push_back({name + " without parentheses", kProtoGs1Composite,
+                             u"0104912345123459" u"10LOT7" + T + u"21SN42\r\n17261231" u"10ABC" + T + u"21X1",
+                             [model](CBcdObj& o) {
+                                 o.gs1CompositeData.model = model;
+                                 o.gs1CompositeData.autoAdd01 = false;
+                             },
+                             "", "", readable, name});
+    }
+    std::map<std::string, std::pair<std::vector<uint8_t>, std::vector<std::string>>> printed;
+    struct Family {
+        const char16_t* printer;
+        tagSIZE resolution;
+    };
+    const Family families[] = {{u"Tavimo NX-S140W", {180, 180}},
+                               {u"Tavimo XU-300W", {300, 300}},
+                               {u"Tavimo HV-2100", {300, 600}},
+                               {u"Tavimo NX-S160W", {360, 360}},
+                               {u"Tavimo NX-S160W", {360, 720}}};
+    for (const Family& f : families)
+        for (const Case& c : cases) {
+            const std::string where = c.name + " at " + std::to_string(f.resolution.cx) + "x" +
+                                      std::to_string(f.resolution.cy);
+            Open(f.printer);
+            tagSIZE mode = f.resolution;
+            ASSERT_TRUE(doc->GetLayoutSheet()->GetNxPrinter()->SetCurRes(mode)) << where;
+            auto* o = new CBcdObj(CRect(360, 360, 2000, 1080));
+            o->SetRoot(doc.get());
+            o->barcodeData.protocol = int32_t(c.protocol);
+            o->barcodeData.humanReadable = true;
+            c.setup(*o);
+            o->SetText(c.text, false);
+            doc->GetCurrentPage()->Add(o, nullptr);
+            EXPECT_EQ(o->PatternKind(), int(c.protocol)) << where;
+            GreyImage image = Print();
+            if (f.resolution.cy == 2 * f.resolution.cx) {
+                // The rows at the horizontal resolution, as a scanner sees the label.
+                GreyImage half;
+                half.width = image.width;
+                half.height = image.height / 2;
+                half.pixels.resize(size_t(half.width) * size_t(half.height));
+                for (int y = 0; y < half.height; ++y)
+                    std::copy_n(image.pixels.begin() + ptrdiff_t(2 * y) * image.width, half.width,
+                                half.pixels.begin() + ptrdiff_t(y) * half.width);
+                image = half;
+            }
+            if (!c.formats.empty()) {
+                const GreyImage part = Crop(image, Dots(*o), 40);
+                const bool matrix = c.protocol == kProtoDataMatrix || c.protocol == kProtoQrcode ||
+                                    c.protocol == kProtoAztec;
+                // A linear part is read from bands of rows across its bars,
+                // below any composite component, from the bottom up.
+                bcdtest::Decoded d = matrix ? bcdtest::Decode(part, {c.formats}) : bcdtest::Decoded{};
+                for (int eighth = 7; !matrix && eighth >= 1 && !d.ok; --eighth) {
+                    const int top = part.height * eighth / 8 - 12;
+                    d = bcdtest::Decode(Crop(part, CRect(0, top, part.width, top + 24), 0), {c.formats, false});
+                }
+                EXPECT_TRUE(d.ok && d.text == c.expected)
+                    << where << " reads " << (d.ok ? "\"" + d.text + "\"" : d.error);
+            }
+            std::u16string shown;
+            if (c.protocol == kProtoRss)
+                shown = o->databarData.readableText;
+            else if (c.protocol == kProtoGs1Composite)
+                shown = o->gs1CompositeData.linearData.readableText;
+            else if (c.protocol == kProtoEan128)
+                shown = OnScreenText(*o);
+            if (!c.text2.empty()) {
+                EXPECT_TRUE(shown == c.text2) << where << " shows \"" << Visible(shown) << "\"";
+            }
+            if (!c.same.empty()) {
+                const bool rssCase = c.protocol == kProtoRss;
+                const auto& linearPart = rssCase ? o->databarData.symbolPattern : o->gs1CompositeData.linearData.symbolPattern;
+                std::vector<std::string> component;
+                if (!rssCase && !o->pdf417Symbols.empty()) component = bcdtest::Pdf417Rows(o->pdf417Symbols[0]);
+                const std::string key = c.same + std::to_string(f.resolution.cy);
+                const auto seen = printed.find(key);
+                if (seen == printed.end()) {
+                    printed[key] = {linearPart, component};
+                } else {
+                    EXPECT_TRUE(seen->second.first == linearPart && seen->second.second == component)
+                        << where << " encodes another symbol than " << c.same;
+                }
+            }
+            doc.reset();
+        }
 }
 
 // The postal symbols' bar states as the 300-dpi print image has them: every
