@@ -285,6 +285,19 @@ TEST_F(BcdPrint, OtherFormsDecodeInPrint) {
     }
 }
 
+// An image printed at twice its horizontal resolution downwards, read at the
+// horizontal one.
+GreyImage EveryOtherRow(const GreyImage& image) {
+    GreyImage half;
+    half.width = image.width;
+    half.height = image.height / 2;
+    half.pixels.resize(size_t(half.width) * size_t(half.height));
+    for (int y = 0; y < half.height; ++y)
+        std::copy_n(image.pixels.begin() + ptrdiff_t(2 * y) * image.width, half.width,
+                    half.pixels.begin() + ptrdiff_t(y) * half.width);
+    return half;
+}
+
 // 300 x 600 dpi: the modules are twice as many dots high as wide, so the
 // print image read at half its height is the symbol as printed.
 TEST_F(BcdPrint, UnequalResolutionsDecode) {
@@ -298,14 +311,7 @@ TEST_F(BcdPrint, UnequalResolutionsDecode) {
         ASSERT_TRUE(doc->GetLayoutSheet()->GetNxPrinter()->SetCurRes(mode));
         CBcdObj* o = Add(c.protocol, c.text);
         ASSERT_EQ(o->PatternKind(), int(c.protocol));
-        const GreyImage image = Print();
-        GreyImage half;
-        half.width = image.width;
-        half.height = image.height / 2;
-        half.pixels.resize(size_t(half.width) * size_t(half.height));
-        for (int y = 0; y < half.height; ++y)
-            std::copy_n(image.pixels.begin() + ptrdiff_t(2 * y) * image.width, half.width,
-                        half.pixels.begin() + ptrdiff_t(y) * half.width);
+        const GreyImage half = EveryOtherRow(Print());
         const CRect r = Dots(*o);  // horizontal dots; the halved rows are at 300 dpi too
         const bool linear = c.protocol <= 12;
         const auto d = bcdtest::Decode(linear ? ScanBand(half, r, 0) : Crop(half, r, 40), {c.format, !linear});
@@ -454,17 +460,8 @@ TEST_F(BcdPrint, Gs1ElementStringsDecodeAtEveryResolution) {
             doc->GetCurrentPage()->Add(o, nullptr);
             EXPECT_EQ(o->PatternKind(), int(c.protocol)) << where;
             GreyImage image = Print();
-            if (f.resolution.cy == 2 * f.resolution.cx) {
-                // The rows at the horizontal resolution, as a scanner sees the label.
-                GreyImage half;
-                half.width = image.width;
-                half.height = image.height / 2;
-                half.pixels.resize(size_t(half.width) * size_t(half.height));
-                for (int y = 0; y < half.height; ++y)
-                    std::copy_n(image.pixels.begin() + ptrdiff_t(2 * y) * image.width, half.width,
-                                half.pixels.begin() + ptrdiff_t(y) * half.width);
-                image = half;
-            }
+            // The rows at the horizontal resolution, as a scanner sees the label.
+            if (f.resolution.cy == 2 * f.resolution.cx) image = EveryOtherRow(image);
             if (!c.formats.empty()) {
                 const GreyImage part = Crop(image, Dots(*o), 40);
                 const bool matrix = c.protocol == kProtoDataMatrix || c.protocol == kProtoQrcode ||
