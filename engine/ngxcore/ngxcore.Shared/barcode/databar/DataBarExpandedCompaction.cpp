@@ -136,6 +136,10 @@ int64_t DataBarExpandedEncodeData(DataBarParam& p, DataBarBitWriter& w) {
             haveGtin = true;
             for (int i = 0; i < 13; ++i) gtin[i] = static_cast<uint8_t>(d[2 + i] - '0');
             restBegin = carried ? 16 : 15;
+            // (01) has a fixed length: an FNC1 after it ends nothing, and
+            // writing it would give the GTIN given without its check digit
+            // another symbol than the same GTIN with it.
+            if (restBegin + 1 < len && d[restBegin] == 0x1B && d[restBegin + 1] == '1') restBegin += 2;
         }
         if (haveGtin) {
             const int check = Gs1CheckDigit(gtin, 13);

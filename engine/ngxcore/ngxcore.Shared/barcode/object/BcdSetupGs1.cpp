@@ -55,6 +55,17 @@ std::vector<uint8_t> RowPattern(const int16_t* modules, int rows, const int16_t*
     return out;
 }
 
+// The GTIN that starts data given without its identifier, padded on the left
+// to its 13 digits: all the data when it holds no FNC1, else the digits
+// before the first FNC1.
+std::string PadGtin(const std::string& data, const std::string& fnc1) {
+    const size_t end = data.find(fnc1);
+    if (end == std::string::npos) return PadLeft(data, 13);
+    const std::string gtin = data.substr(0, end);
+    if (!std::all_of(gtin.begin(), gtin.end(), [](char c) { return c >= '0' && c <= '9'; })) return data;
+    return PadLeft(gtin, 13) + data.substr(end);
+}
+
 // Data that writes its identifiers in parentheses and begins with (01) names
 // its GTIN itself, so adding the identifier would give it twice.
 bool NamesItsGtin(const std::string& text) { return text.compare(0, 4, "(01)") == 0; }
@@ -64,7 +75,7 @@ bool NamesItsGtin(const std::string& text) { return text.compare(0, 4, "(01)") =
 bool CBcdObj::SetRssInfo(std::string text) {
     CBcdRssData& set = databarData;
     const bool add01 = set.autoAdd01 && !NamesItsGtin(text);
-    text = RemoveKakko(text);
+    text = RemoveKakkoEndingFields(text, std::string(1, kFnc1));
     const int n = int(text.size());
     const int a = add01 ? 2 : 0;
     const bool expanded = set.model >= 5;
@@ -76,16 +87,16 @@ bool CBcdObj::SetRssInfo(std::string text) {
         if (n + a < set.lengths || set.lengths - a < 0) return false;
         text.resize(size_t(set.lengths - a));
     }
-    const bool fnc = text.find(kFnc1) != std::string::npos;
+    const std::string fnc1(1, kFnc1);
     if (add01) {
         if (!expanded) {
             if (text.size() > 13) return false;
             text = "01" + PadLeft(text, 13);
         } else {
-            text = "01" + (fnc ? text : PadLeft(text, 13));
+            text = "01" + PadGtin(text, fnc1);
         }
     } else if (expanded) {
-        if (text.compare(0, 2, "01") == 0 && !fnc) text = "01" + PadLeft(text.substr(2), 13);
+        if (text.compare(0, 2, "01") == 0) text = "01" + PadGtin(text.substr(2), fnc1);
     } else {
         if (text.compare(0, 2, "01") != 0 || text.size() > 15) return false;
         text = "01" + PadLeft(text.substr(2), 13);
@@ -173,10 +184,11 @@ bool CBcdObj::SetGs1CompositeInfo(std::string text) {
     const int model = std::clamp(int(set.model), 0, 24);
     const bool gs1128 = model >= 22;
     const bool databar = model < 14;
-    // Parentheses only mark the identifiers: a DataBar linear part drops them
-    // as the DataBar object does, GS1-128 as its setting asks.
+    // Parentheses only mark the identifiers: the DataBar and EAN/UPC models
+    // drop them from both parts as the DataBar object does, GS1-128 as its
+    // setting asks.
     const bool add01 = set.autoAdd01 && !NamesItsGtin(text);
-    if ((gs1128 && set.removeParentheses) || databar) text = RemoveKakko(text);
+    if (!gs1128 || set.removeParentheses) text = RemoveKakkoEndingFields(text, "[FNC1]");
     std::string linear, composite;
     if (!CBcdGs1CompositeData::SplitString(text, linear, composite)) return false;
     if (gs1128 && linear.size() > 250) return false;
@@ -202,13 +214,12 @@ bool CBcdObj::SetGs1CompositeInfo(std::string text) {
             if (length > 13) return false;
             linear = "01" + (fnc ? linear : PadLeft(linear, 13));
         } else if (add01) {
-            if (!fnc && linear.size() <= 12) linear = PadLeft(linear, 13);
-            linear = "01" + linear;
+            linear = "01" + PadGtin(linear, "[FNC1]");
         } else if (!expanded) {
             if (linear.compare(0, 2, "01") != 0 || linear.size() > 15) return false;
             linear = "01" + (fnc ? linear.substr(2) : PadLeft(linear.substr(2), 13));
         } else if (linear.compare(0, 2, "01") == 0) {
-            linear = "01" + (fnc ? linear.substr(2) : PadLeft(linear.substr(2), 13));
+            linear = "01" + PadGtin(linear.substr(2), "[FNC1]");
         }
     }
     const int g = CBcdGs1CompositeData::EncoderIndex(model);

@@ -117,7 +117,8 @@ GreyImage OnScreen(CBcdObj& o) {
 
 // A 600 x 600-dpi label printer description, for the finest resolution drawn.
 std::string FinePrinters() {
-    return std::string(NUVEX_FIXTURES_DIR) + "/printer/fine";
+    std::string folder = NUVEX_FIXTURES_DIR;
+    return folder.append("/printer/fine");
 }
 
 class BcdPrint : public document_test::EngineTest {
@@ -130,15 +131,15 @@ protected:
         if (!g_Fontfamily->IsLoad() || g_Fontfamily->GetFamilyName(u"DejaVu Sans").empty())
             g_Fontfamily->Load("/nonexistent", "");
     }
-    void Open(const char16_t* printer) {
+    // Room for every symbol at a quarter turn, or a wider sheet.
+    void Open(const char16_t* printer, int width = 2400) {
         doc = NewDocument(printer);
         ASSERT_NE(doc, nullptr);
         ASSERT_NE(doc->GetLayoutSheet(), nullptr);
-        // Room for every symbol at a quarter turn.
         CLayoutSheet* sheet = doc->GetLayoutSheet();
         sheet->m_bAuto = false;
         sheet->m_bPortrait = true;
-        sheet->m_sizeSheet = tagSIZE{2400, 2400};
+        sheet->m_sizeSheet = tagSIZE{width, 2400};
         doc->ClearSheetRectCache();
     }
     CBcdObj* Add(unsigned protocol, const std::u16string& text, int angle = 0, int barWidth = -1) {
@@ -373,7 +374,8 @@ TEST_F(BcdPrint, Gs1ElementStringsDecodeAtEveryResolution) {
     };
     const std::string hri = "(01)04912345123459(10)LOT7(21)SN42";
     std::vector<Case> cases = {
-        {"GS1-128", kProtoEan128, u"(01)04912345123459(10)LOT7(21)SN42", [](CBcdObj&) {}, "", "", readable},
+        {"GS1-128", kProtoEan128, u"(01)04912345123459(10)LOT7(21)SN42", [](CBcdObj&) {}, "Code128", elements,
+         readable},
         {"GS1 Data Matrix", kProtoDataMatrix, u"0104912345123459" u"10LOT7" + G + u"21SN42",
          [](CBcdObj& o) { o.dataMatrixData.fnc01 = true; }, "DataMatrix", elements, u""},
         {"GS1 QR Code", kProtoQrcode, u"0104912345123459" u"10LOT7" + G + u"21SN42",
@@ -383,14 +385,20 @@ TEST_F(BcdPrint, Gs1ElementStringsDecodeAtEveryResolution) {
     };
     // The Expanded forms take the element string with the check digit, without
     // it, and with the identifiers in parentheses.
+    // No reader here takes the stacked form, whose rows the encoder's own
+    // tests read as one row.
     for (int model : {5, 6}) {
         const std::string name = model == 5 ? "DataBar Expanded" : "DataBar Expanded Stacked";
-        cases.push_back({name, kProtoRss, u"0104912345123459" u"10LOT7" + F + u"21SN42", rss(model, false), "",
-                         "", readable, name});
+        const std::string formats = model == 5 ? "DataBarExpanded" : "";
+        const std::string read = model == 5 ? hri : "";
+        cases.push_back({name, kProtoRss, u"0104912345123459" u"10LOT7" + F + u"21SN42", rss(model, false),
+                         formats, read, readable, name});
         cases.push_back({name + " GTIN of 13", kProtoRss, u"0491234512345" + F + u"10LOT7" + F + u"21SN42",
-                         rss(model, true), "", "", readable});
+                         rss(model, true), formats, read, readable, name});
         cases.push_back({name + " in parentheses", kProtoRss, u"(01)04912345123459(10)LOT7" + F + u"(21)SN42",
-                         rss(model, true), "", "", readable, name});
+                         rss(model, true), formats, read, readable, name});
+        cases.push_back({name + " in parentheses alone", kProtoRss, u"(01)04912345123459(10)LOT7(21)SN42",
+                         rss(model, true), formats, read, readable, name});
     }
     for (int model = 0; model <= 4; ++model)
         cases.push_back({"DataBar model " + std::to_string(model), kProtoRss, u"0491234512345", rss(model, true),
@@ -448,7 +456,8 @@ TEST_F(BcdPrint, Gs1ElementStringsDecodeAtEveryResolution) {
         for (const Case& c : cases) {
             const std::string where = c.name + " at " + std::to_string(f.resolution.cx) + "x" +
                                       std::to_string(f.resolution.cy);
-            Open(f.printer);
+            // A sheet as wide as the longest symbol, which a narrower one cuts.
+            Open(f.printer, 4800);
             tagSIZE mode = f.resolution;
             ASSERT_TRUE(doc->GetLayoutSheet()->GetNxPrinter()->SetCurRes(mode)) << where;
             auto* o = new CBcdObj(CRect(360, 360, 2000, 1080));
@@ -460,6 +469,7 @@ TEST_F(BcdPrint, Gs1ElementStringsDecodeAtEveryResolution) {
             doc->GetCurrentPage()->Add(o, nullptr);
             EXPECT_EQ(o->PatternKind(), int(c.protocol)) << where;
             GreyImage image = Print();
+            ASSERT_LE(Dots(*o).right, image.width) << where << " runs off the sheet";
             // The rows at the horizontal resolution, as a scanner sees the label.
             if (f.resolution.cy == 2 * f.resolution.cx) image = EveryOtherRow(image);
             if (!c.formats.empty()) {
