@@ -35,8 +35,6 @@ struct Symbol {
     int64_t protocol;
     std::string data;
     std::function<void(NCWBarcode&)> setup;
-    // A write the API cannot make with the value the symbol has.
-    std::string unwritable = {};
 };
 
 void None(NCWBarcode&) {}
@@ -72,15 +70,13 @@ std::vector<Symbol> Symbols() {
                      [m](B& b) { b.QRCode()->setModel(*NCWQRCodeModel::atPosition(m)); }});
     // GS1 QR Code comes from a file: the API's model enumeration has no case
     // for it and reads it as model 1.
-    s.push_back({"GS1 QR Code", B::QRCODE, "0104912345123459",
-                 [](B& b) {
+    s.push_back({"GS1 QR Code", B::QRCODE, "0104912345123459", [](B& b) {
                      BcdPropertyIOS p;
                      b.iBcdObj()->getProperty(p);
                      p.qrcodeData->model = 3;
                      b.iBcdObj()->setProperty(p);
                      b.updateProperties();
-                 },
-                 "QRCode model"});
+                 }});
     // Every module width and cell size, where two settings may round to one dot count.
     for (const NCWBarcodeWidth& width : NCWBarcodeWidth::values()) {
         const std::string named = " width " + std::to_string(width.rawValue());
@@ -259,7 +255,6 @@ TEST_P(BarcodeSweep, WritingTheValueItHasKeepsThePrintImage) {
         std::vector<uint8_t> first = Printed(*doc);
         ASSERT_FALSE(first.empty()) << what;
         for (const Write& w : Writes(*b)) {
-            if (s.unwritable == w.name) continue;
             w.again(*b);
             const std::vector<uint8_t> now = Printed(*doc);
             EXPECT_TRUE(now == first) << what << ": " << w.name << " written with the value it has changes the print";
