@@ -350,6 +350,77 @@ std::u16string OnScreenText(CBcdObj& o) {
 // field ended by FNC1: read back from the print on a printer of each
 // resolution family it is that element string, and its human-readable text
 // shows the identifiers and the data and no control byte.
+// zint's symbol for the same data: its symbology, the linear data of a
+// composite, the data and, for a composite, the component type (zint's
+// option 1).
+struct Reference {
+    int symbology = 0;
+    std::string primary, data;
+    int component = -1;
+    bool lower = true;  // false: a reader takes the linear part, whose valid choices may differ from zint's
+};
+
+// The rows of a DataBar or composite symbol as the object keeps them: the
+// component's, the separator's and the linear part's, top first.
+struct KeptRows {
+    std::vector<std::string> component, lower;
+};
+
+KeptRows Kept(const CBcdObj& o) {
+    KeptRows k;
+    if (o.Protocol() == kProtoRss) {
+        k.lower = bcdtest::PatternRows(o.databarData.symbolPattern);
+        return k;
+    }
+    if (!o.pdf417Symbols.empty()) k.component = bcdtest::Pdf417Rows(o.pdf417Symbols[0]);
+    k.lower = bcdtest::PatternRows(o.gs1CompositeData.separatorData.symbolPattern);
+    for (const std::string& row : bcdtest::PatternRows(o.gs1CompositeData.linearData.symbolPattern))
+        k.lower.push_back(row);
+    return k;
+}
+
+// Holds the kept rows to zint's: the component's where it is a CC-A, the
+// lower rows where zint's symbology is given. zint may end a row early where
+// ours has light modules left; the Stacked separator, whose alternation
+// starts from a light module before the row, may differ in columns 4 to 7.
+void ExpectZintRows(const CBcdObj& o, const Reference& r, const std::string& where) {
+    nuvex::testing::ZintOptions options;
+    options.inputMode = GS1_MODE;
+    if (o.Protocol() == kProtoRss) {
+        options.inputMode = DATA_MODE;
+    } else {
+        options.option1 = r.component;
+        options.primary = r.primary;
+        if (r.symbology == BARCODE_DBAR_EXPSTK_CC) options.option2 = 2;
+    }
+    const auto z = nuvex::testing::ZintEncode(r.symbology, r.data, options);
+    ASSERT_TRUE(z.ok) << where << ": " << z.error;
+    const KeptRows k = Kept(o);
+    ASSERT_LE(k.component.size(), z.rows.size()) << where;
+    const std::vector<std::string> component(z.rows.begin(), z.rows.begin() + long(k.component.size()));
+    const std::vector<std::string> lower(z.rows.begin() + long(k.component.size()), z.rows.end());
+    auto trimmed = [](std::vector<std::string> rows) {
+        for (std::string& row : rows) row.erase(row.find_last_not_of('0') + 1);
+        return rows;
+    };
+    if (r.component == 1) {
+        EXPECT_EQ(trimmed(k.component), trimmed(component)) << where;
+    }
+    if (!r.lower) return;
+    ASSERT_EQ(k.lower.size(), lower.size()) << where;
+    for (size_t i = 0; i < lower.size(); ++i) {
+        std::string ours = k.lower[i].substr(0, lower[i].size()), theirs = lower[i];
+        if (r.symbology == BARCODE_DBAR_STK || r.symbology == BARCODE_DBAR_STK_CC) {
+            if (i + 2 == lower.size()) {
+                ours.replace(std::min<size_t>(4, ours.size()), 4, 4, '.');
+                theirs.replace(std::min<size_t>(4, theirs.size()), 4, 4, '.');
+            }
+        }
+        EXPECT_EQ(ours, theirs) << where << ", row " << i << " of " << lower.size();
+        EXPECT_EQ(k.lower[i].find('1', lower[i].size()), std::string::npos) << where << ", row " << i;
+    }
+}
+
 TEST_F(BcdPrint, Gs1ElementStringsDecodeAtEveryResolution) {
     // FNC1 as linear data holds it, as the other symbols write it, and the
     // group separator that Data Matrix and QR Code data use in its place.
@@ -364,7 +435,8 @@ TEST_F(BcdPrint, Gs1ElementStringsDecodeAtEveryResolution) {
         std::string formats;   // empty: no decoder here reads it
         std::string expected;  // as zxing gives it
         std::u16string text2;  // the human-readable text, or empty for none
-        std::string same = {};  // cases of one name here print one linear symbol
+        std::string same = {};  // cases of one name here print one symbol
+        Reference zint = {};    // zint's symbol, for what no reader here takes
     };
     auto rss = [](int model, bool add01) {
         return [model, add01](CBcdObj& o) {
@@ -400,47 +472,72 @@ TEST_F(BcdPrint, Gs1ElementStringsDecodeAtEveryResolution) {
         cases.push_back({name + " in parentheses alone", kProtoRss, u"(01)04912345123459(10)LOT7(21)SN42",
                          rss(model, true), formats, read, readable, name});
     }
+    // DataBar Limited and the stacked models have no reader here: zint's rows
+    // for the GTIN are the reference.
+    static const int kDataBar[5] = {0, 0, BARCODE_DBAR_STK, BARCODE_DBAR_OMNSTK, BARCODE_DBAR_LTD};
     for (int model = 0; model <= 4; ++model)
         cases.push_back({"DataBar model " + std::to_string(model), kProtoRss, u"0491234512345", rss(model, true),
-                         model <= 1 ? "DataBar" : "", "04912345123459", u"(01)04912345123459"});
-    // Every composite model: the linear part read back, and a composite part
-    // with a field of its own ended by FNC1.
+                         model <= 1 ? "DataBar" : "", "04912345123459", u"(01)04912345123459", "",
+                         {kDataBar[model], "", "0491234512345"}});
+    // Every composite model, its element strings written with parentheses and
+    // without: the linear part read back where a reader takes it, else held to
+    // zint's rows, and the two-dimensional part, which no reader here takes,
+    // held to zint's where it is a CC-A (the encoder's tests hold the others
+    // to zint's bits). zxing reads the linkage flag of a linked DataBar as a
+    // leading digit, and our Expanded data, valid, is not zint's.
+    const std::string composite = "[17]261231[10]ABC[21]X1";
     for (int model = 0; model <= 24; ++model) {
-        std::u16string linear;
+        std::u16string linear, plain;
         std::string formats, expected;
+        Reference zint;
         std::u16string shown;
         if (model < 10) {
-            // zxing reads the linkage flag of a linked DataBar as a digit.
+            static const int kSymbology[5] = {BARCODE_DBAR_OMN_CC, BARCODE_DBAR_OMN_CC, BARCODE_DBAR_STK_CC,
+                                              BARCODE_DBAR_OMNSTK_CC, BARCODE_DBAR_LTD_CC};
             linear = u"0491234512345";
+            plain = u"010491234512345";  // these models take the check digit computed only
             shown = u"(01)04912345123459";
+            zint = {kSymbology[model / 2], "0491234512345", composite, model % 2 == 0 ? 1 : 2};
         } else if (model < 14) {
             linear = u"(01)04912345123459(10)LOT7" + T + u"(21)SN42";
+            plain = u"0104912345123459" u"10LOT7" + T + u"21SN42";
             shown = readable;
+            if (model < 12) {
+                formats = "DataBarExpanded";
+                expected = hri;
+            }
+            zint = {model < 12 ? BARCODE_DBAR_EXP_CC : BARCODE_DBAR_EXPSTK_CC,
+                    "[01]04912345123459[10]LOT7[21]SN42", composite, model % 2 == 0 ? 1 : 2, false};
         } else if (model < 22) {
             static const char16_t* const kLinear[4] = {u"490123456789", u"4901234", u"04912345123", u"049123"};
+            static const char* const kPrimary[4] = {"490123456789", "4901234", "04912345123", "0049123"};
+            static const int kSymbology[4] = {BARCODE_EANX_CC, BARCODE_EANX_CC, BARCODE_UPCA_CC, BARCODE_UPCE_CC};
             static const char* const kFormat[4] = {"EAN13", "EAN8", "UPCA", "UPCE"};
             static const char* const kRead[4] = {"4901234567894", "49012347", "049123451238", "00491232"};
-            linear = kLinear[(model - 14) / 2];
-            formats = kFormat[(model - 14) / 2];
-            expected = kRead[(model - 14) / 2];
+            const int kind = (model - 14) / 2;
+            linear = plain = kLinear[kind];
+            formats = kFormat[kind];
+            expected = kRead[kind];
+            zint = {kSymbology[kind], kPrimary[kind], composite, model % 2 == 0 ? 1 : 2};
         } else {
             linear = u"(01)04912345123459(10)LOT7" + T + u"(21)SN42";
+            plain = u"0104912345123459" u"10LOT7" + T + u"21SN42";
             shown = readable;
+            formats = "Code128";
+            expected = elements;
+            zint = {BARCODE_GS1_128_CC, "[01]04912345123459[10]LOT7[21]SN42", composite, model - 21, false};
         }
         const std::string name = "GS1 Composite model " + std::to_string(model);
-        const bool expanded = model >= 10 && model < 14;
         cases.push_back({name, kProtoGs1Composite, linear + u"\r\n(17)261231(10)ABC" + T + u"(21)X1",
-                         [model](CBcdObj& o) { o.gs1CompositeData.model = model; }, formats, expected, shown,
-                         expanded ? name : ""});
-        // The same element string written without parentheses.
-        if (expanded)
-            cases.push_back({name + " without parentheses", kProtoGs1Composite,
-                             u"0104912345123459" u"10LOT7" + T + u"21SN42\r\n17261231" u"10ABC" + T + u"21X1",
-                             [model](CBcdObj& o) {
-                                 o.gs1CompositeData.model = model;
-                                 o.gs1CompositeData.autoAdd01 = false;
-                             },
-                             "", "", readable, name});
+                         [model](CBcdObj& o) { o.gs1CompositeData.model = model; }, formats, expected, shown, name,
+                         zint});
+        cases.push_back({name + " without parentheses", kProtoGs1Composite,
+                         plain + u"\r\n17261231" u"10ABC" + T + u"21X1",
+                         [model](CBcdObj& o) {
+                             o.gs1CompositeData.model = model;
+                             o.gs1CompositeData.autoAdd01 = false;
+                         },
+                         formats, expected, shown, name});
     }
     std::map<std::string, std::pair<std::vector<uint8_t>, std::vector<std::string>>> printed;
     struct Family {
@@ -485,6 +582,10 @@ TEST_F(BcdPrint, Gs1ElementStringsDecodeAtEveryResolution) {
                 }
                 EXPECT_TRUE(d.ok && d.text == c.expected)
                     << where << " reads " << (d.ok ? "\"" + d.text + "\"" : d.error);
+            }
+            // The modules are the same at every resolution.
+            if (c.zint.symbology != 0) {
+                if (&f == &families[0]) ExpectZintRows(*o, c.zint, where);
             }
             std::u16string shown;
             if (c.protocol == kProtoRss)
