@@ -246,9 +246,9 @@ bool CBcdObj::CheckDataLength2(const std::u16string& input) const {
     }
     long n;
     if (q == kProtoRss || (q == kProtoEan128 && removeParentheses)) {
-        // Counted as the setups count: the parentheses go and an FNC1 ends each
-        // variable-length field that another identifier follows.
-        // FNC1 written as the token counts as the one byte of its linear form.
+        // Counted as the setups count: the parentheses go, an FNC1 ends each
+        // variable-length field that another identifier follows, and FNC1
+        // written as the token counts as the one byte of its linear form.
         const bool tokens = q == kProtoRss || Protocol() == kProtoGs1Composite;
         const std::u16string token(e_strFnc1.begin(), e_strFnc1.end());
         std::string bytes;
