@@ -93,7 +93,7 @@ function(nuvex_deliverable target owner)
   # A symbol that one area declares and none defines must fail here, not in
   # the application that loads the library. (The sanitizer runtimes live in
   # the executables, so that build leaves the check out.)
-  if(NOT NUVEX_SANITIZE)
+  if(NOT NUVEX_SANITIZE AND NOT NUVEX_SANITIZE_THREAD)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
   add_dependencies(${target} nuvex_resources)

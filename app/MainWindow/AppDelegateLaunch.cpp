@@ -44,7 +44,8 @@ std::string localeName() {
 
 AppDelegate* AppDelegate::shared() { return sharedDelegate; }
 
-AppDelegate::AppDelegate() : context_(std::make_unique<QObject>()) {
+AppDelegate::AppDelegate()
+    : context_(std::make_unique<QObject>()), engineHold_(std::make_unique<EngineLock::WhileAwake>()) {
     sharedDelegate = this;
     sortAscendingTitle = L("Sort Ascending");
     sortDescendingTitle = L("Sort Descending");
