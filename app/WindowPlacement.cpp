@@ -58,13 +58,9 @@ void fitScreen(QWidget& window) {
 namespace WindowPlacement {
 
 void centreOver(QWidget& window, const QWidget* over) {
-    if (!over || !over->isVisible()) {
-        fitScreen(window);
-        return;
-    }
-    const QRect area = availableArea(over);
-    const QMargins frame = frameOf(over);
-    placeInside(window, over->geometry().center() - QPoint(window.width() / 2, window.height() / 2), area, frame);
+    if (!over || !over->isVisible()) return fitScreen(window);
+    placeInside(window, over->geometry().center() - QPoint(window.width() / 2, window.height() / 2),
+                availableArea(over), frameOf(over));
 }
 
 void cascadeFrom(QWidget& window, const QWidget* previous) {
