@@ -173,6 +173,26 @@ TEST_F(SheetTest, EditRecordsAnUndoStepOnlyForAChange) {
     EXPECT_TRUE(label->QRCode()->cellSize() == NCWCellSize::L);
 }
 
+// A new GS1 DataBar starts on a model without control codes; the button
+// follows every later change of the model, both ways.
+TEST_F(SheetTest, ControlCodeButtonFollowsTheDataBarModel) {
+    Inserted delegate;
+    auto* sheet = openInsert(P::RSS, &delegate);
+    auto* model = sheet->findChild<QComboBox*>(QStringLiteral("modelPopUpButton"));
+    auto* codes = button(*sheet, "controlCodeButton");
+    ASSERT_TRUE(model && codes);
+    EXPECT_FALSE(codes->isEnabled());
+    const std::pair<NCWDatabarModel::Case, bool> models[] = {
+        {NCWDatabarModel::Expanded, true},  {NCWDatabarModel::Truncated, false},
+        {NCWDatabarModel::ExpandedStacked, true}, {NCWDatabarModel::Limited, false}};
+    for (auto [m, enabled] : models) {
+        model->setCurrentIndex(int(m));
+        emit model->activated(int(m));
+        EXPECT_TRUE(sheet->barcodeObj()->DataBar()->model() == m) << int(m);
+        EXPECT_EQ(codes->isEnabled(), enabled) << int(m);
+    }
+}
+
 TEST_F(SheetTest, MicroQrTakesQForHAndDecodes) {
     Inserted delegate;
     auto* sheet = openInsert(P::QRCODE, &delegate);
