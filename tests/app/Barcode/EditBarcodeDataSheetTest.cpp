@@ -146,15 +146,15 @@ TEST_F(SheetTest, EditRecordsAnUndoStepOnlyForAChange) {
     NGXDocument::addObject(label, doc->ngx());
     doc->clearUndoPoint();
 
-    // A later barcode leaves other defaults for new ones: the working copies
-    // start with cell size S.
-    make(P::QRCODE)->QRCode()->setCellSize(NCWCellSize::S);
+    // Another barcode's cell size never becomes a new one's: the working
+    // copies start with the kind's own, unlike the label's L.
+    make(P::QRCODE)->QRCode()->setCellSize(NCWCellSize::L);
     {
         // Done's copy alone would leave the working copy's cell size unlike
         // the label's: the comparison would see a change.
         auto partial = doc->createBarcodeObject();
         copyBarcodeProperties(*label, *partial);
-        ASSERT_TRUE(partial->QRCode()->cellSize() == NCWCellSize::S);
+        ASSERT_FALSE(partial->QRCode()->cellSize() == NCWCellSize::L);
         EXPECT_FALSE(isEqualProperties(*partial, *label));
     }
     for (const char* typed : {"", "X"}) {
