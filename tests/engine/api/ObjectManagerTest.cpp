@@ -230,3 +230,30 @@ TEST_F(ApiTest, NewObjectsTakeTheirKindsDefaultsWhateverAnotherDocumentChanged) 
         EXPECT_FALSE(layout(*next)->isVertical()) << kind.name;
     }
 }
+
+// The default single-byte font is the one setting a user makes for the
+// panels on purpose: it reaches every kind's new objects, in this document
+// and the next, past the reset of the other defaults.
+TEST_F(ApiTest, TheDefaultFontReachesNewObjectsOfEveryDocument) {
+    auto fonts = [](NCWObject& o) { return dynamic_cast<NCWFontProperty*>(&o); };
+    std::string chosen, before;
+    {
+        NCWNgx first(NCWPrinter::HV_2120NWB);
+        before = first.defaultFontSB();
+        auto probe = first.sheet().objectManager().newObject(NCWObjectType::TEXT);
+        ASSERT_TRUE(probe && fonts(*probe));
+        chosen = fonts(*probe)->fontName() == "DejaVu Serif" ? "Nimbus Roman" : "DejaVu Serif";
+        first.setDefaultFontSB(chosen);
+        ASSERT_EQ(first.defaultFontSB(), chosen);
+        first.close();
+    }
+    NCWNgx second(NCWPrinter::HV_2120NWB);
+    for (NCWObjectType type : {NCWObjectType::TEXT, NCWObjectType::DATETIME, NCWObjectType::TEXT}) {
+        auto fresh = second.sheet().objectManager().newObject(type);
+        ASSERT_TRUE(fresh && fonts(*fresh));
+        EXPECT_EQ(fonts(*fresh)->fontName(), chosen) << fresh->className();
+        second.sheet().objectManager().add(fresh);
+    }
+    // The setting outlives the document: the tests after this one keep theirs.
+    second.setDefaultFontSB(before);
+}
