@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""The editor at its seams, as a user meets them: text pasted from another
+program into chosen table cells, the settings of one label's objects kept
+from the next label's new objects, and a font family chosen for a text of
+mixed fonts.
+
+    seams_journeys.py [BUILD_DIR] [JOURNEY...]
+
+Each change is read back from the saved package's label.xml (xmllint) and
+from the screen.
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+import journeys  # noqa: E402
+import layout_journeys as layout  # noqa: E402
+
+# The sidebar's tabs stand in one row above the panels.
+SIDEBAR_TABS = (960, 225, 260, 30)
+DATE = re.compile(r"^\d{4}/\d{2}/\d{2}$")
+
+
+def seams_clipboard(j, text):
+    """Another program owning the clipboard with plain text; terminate() it."""
+    owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"], stdin=subprocess.PIPE, env=j.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    owner.stdin.write(text.encode())
+    owner.stdin.close()
+    j.wait("the clipboard holds the text", lambda: subprocess.run(
+        ["xclip", "-selection", "clipboard", "-o"], capture_output=True, env=j.env).stdout == text.encode(), 10)
+    return owner
+
+
+def seams_datetime(objects):
+    """{name: value} of the first date/time: its font, size and direction."""
+    element = next(e for kind, e in objects if kind == "datetime")
+    font = layout.layout_find(element, "logFont")
+    ext = layout.layout_find(element, "fontExt")
+    style = layout.layout_find(element, "dateTimeStyle")
+    return {"font": font.get("name"), "size": ext.get("size"), "vertical": style.get("vertical")}
+
+
+def seams_run_fonts(objects):
+    """The font names of the first text's runs, in order."""
+    text = next(e for kind, e in objects if kind == "text")
+    names = []
+    for node in text.iter():
+        if layout.layout_local(node.tag) == "stringItem":
+            font = layout.layout_find(node, "logFont")
+            if font is not None:
+                names.append(font.get("name"))
+    return names
+
+
+def seams_new_window(j, label, name):
+    """File > New, New in the chooser: a second label, saved as `name`."""
+    j.key("ctrl+n")
+    j.window("Choose a Layout")
+    journeys.new_label(j)
+    second = layout.LayoutLabel(j, os.path.join(j.documents, name))
+    second.main = j.window("Untitled")
+    # Over the first window, where the screen positions of these journeys hold.
+    # The move places the frame, the geometry tells the inside: one more move
+    # makes up the difference.
+    x, y, _, _ = j.geometry(label.main)
+    j.xdo("windowmove", "--sync", second.main, x, y)
+    gx, gy, _, _ = j.geometry(second.main)
+    j.xdo("windowmove", "--sync", second.main, 2 * x - gx, 2 * y - gy)
+    j.activate(second.main)
+    j.wait("the second window stands where the first does", lambda: j.geometry(second.main)[:2] == (x, y) and
+           j.xdo("getactivewindow").strip() == second.main, 10)
+    return second
+
+
+def seams_timestamp(j):
+    """Timestamp on the toolbar, then its date: the new date is selected."""
+    j.click_text("Timestamp", region=(880, 190, 120, 30))
+    s = j.step("the Timestamp pop-up offers today's date and time",
+               lambda s: any(DATE.match(w[0]) for w in s.words() if w[2] < 300))
+    date = next(w for w in s.words() if DATE.match(w[0]) and w[2] < 300)
+    j.click(date[1] + date[3] / 2, date[2] + date[4] / 2)
+    # The sidebar keeps the tab it showed last.
+    return j.step("the date is on the label and its panels show",
+                  lambda s: s.has("Timestamp", region=SIDEBAR_TABS) and s.has("Layout", region=SIDEBAR_TABS))
+
+
+def seams_text_tab(j):
+    j.click_text("Text", region=SIDEBAR_TABS)
+    return j.step("the Text tab shows the font and the direction",
+                  lambda s: s.has("Font", region=(920, 250, 140, 40)) and s.has("Vertical"))
+
+
+def seams_pick_family(j, font, steps):
+    """Opens the family pop-up below the caption Font and moves `steps`
+    entries down (none: the family it shows), then Return."""
+    j.click(font[0] + 121, font[1] + 31)
+    time.sleep(0.5)
+    for _ in range(steps):
+        j.key("Down")
+    j.key("Return")
+
+
+def cells_and_documents(j):
+    """Text from another program pasted into two chosen cells of a table;
+    a date whose font, size and direction are changed on one label, then a
+    second label's new date with the defaults; and a text of two fonts
+    that takes the family its panel shows for every run."""
+    j.start_editor()
+    journeys.accept_licence(j)
+    j.window("Choose a Layout")
+    journeys.new_label(j)
+    label = layout.LayoutLabel(j, os.path.join(j.documents, "cells.ngx"))
+    label.main = j.xdo("getactivewindow").strip()
+
+    # A two-by-two table from the toolbar's grid.
+    j.click_text("Table", region=(380, 190, 90, 30))
+    s = j.step("the table grid opens", lambda s: s.has("Set Matrix Number Manually"))
+    box = s.find("Set Matrix Number Manually")
+    j.click(box[0] + 57, box[1] - 102)
+    j.step("the Table panel shows", lambda s: s.has("Matrix") and s.has("Row"))
+    layout.layout_save_as(j, label)
+    objects = label.objects()
+    label.find_origin(objects[0][1])
+
+    owner = seams_clipboard(j, "Pear")
+    try:
+        def paste():
+            objects = label.objects()
+            label.click_cell(objects, 1, 1)
+            label.click_cell(objects, 2, 1, shift=True)
+            j.key("ctrl+v")
+
+        def pasted(after, before):
+            kinds = [kind for kind, _ in after]
+            texts = {a: c[2] for a, c in layout.layout_table_of(after)[2].items() if c[2]}
+            return kinds == ["table"] and texts == {(1, 1): "Pear", (2, 1): "Pear"}
+
+        label.check("Ctrl+V of plain text fills the two chosen cells", paste, pasted)
+    finally:
+        owner.terminate()
+
+    # A date on the first label, then its font, size and direction changed.
+    j.key("Escape")
+    j.click(*journey.EMPTY_SPOT)
+    seams_timestamp(j)
+    defaults = seams_datetime(label.objects())
+    if defaults["vertical"] != "false":
+        raise journey.JourneyFailed(f"a new date on a landscape label is not horizontal: {defaults}")
+    s = seams_text_tab(j)
+    font = s.find("Font", region=(920, 250, 140, 40))
+    seams_pick_family(j, font, 1)
+    time.sleep(0.5)
+    j.click(font[0] + 105, font[1] + 92)
+    j.key("ctrl+a")
+    j.type("6")
+    j.key("Return")
+    time.sleep(0.5)
+    j.click_text("Vertical", region=(920, 520, 300, 120))
+    changed = j.wait("the date's font, size and direction are changed", lambda: (
+        lambda d: d["font"] != defaults["font"] and d["size"] != defaults["size"] and d["vertical"] == "true" and d)(
+        seams_datetime(label.objects())), 15)
+    j.step(f"the first label's date is {changed}")
+
+    # The second label's new date starts from the kind's defaults.
+    second = seams_new_window(j, label, "second.ngx")
+    seams_timestamp(j)
+    layout.layout_save_as(j, second)
+    fresh = seams_datetime(second.objects())
+    if fresh != defaults:
+        raise journey.JourneyFailed(f"the second label's new date is {fresh}, not the defaults {defaults}")
+    j.step(f"the second label's new date has the defaults {fresh}")
+
+    # A text of two fonts: the family the panel shows reaches both runs.
+    j.key("Escape")
+    j.click(*journey.EMPTY_SPOT)
+    journeys.edit_label(j, "second")
+    j.type("Plum Pie")
+    for _ in range(3):
+        j.key("shift+Left")
+    s = j.step("the last word is chosen", lambda s: s.has("Font", region=(920, 250, 140, 40)))
+    font = s.find("Font", region=(920, 250, 140, 40))
+    seams_pick_family(j, font, 1)
+    mixed = j.wait("the text has two fonts", lambda: (lambda f: len(set(f)) == 2 and f)(
+        seams_run_fonts(second.objects())), 15)
+    j.step(f"the text's runs have the fonts {mixed}")
+    # With the whole text chosen the panel shows one family (the last
+    # run's); choosing it gives it to every run.
+    j.key("ctrl+a")
+    time.sleep(0.3)
+    seams_pick_family(j, font, 0)
+    one = j.wait("every run takes the shown family", lambda: (lambda f: len(set(f)) == 1 and f)(
+        seams_run_fonts(second.objects())), 15)
+    j.step(f"the shown family reached every run: {one}")
+
+JOURNEYS = [cells_and_documents]
+
+if __name__ == "__main__":
+    sys.exit(journey.run(JOURNEYS))
