@@ -45,6 +45,12 @@ def seams_datetime(objects):
     return {"font": font.get("name"), "size": ext.get("size"), "vertical": style.get("vertical")}
 
 
+def seams_text(objects):
+    """{name: value} of the first text: its font, size and direction."""
+    return {"font": layout.layout_text_font(objects, "name"), "size": layout.layout_text_font(objects, "size"),
+            "vertical": layout.layout_text_font(objects, "vertical")}
+
+
 def seams_run_fonts(objects):
     """The font names of the first text's runs, in order."""
     text = next(e for kind, e in objects if kind == "text")
@@ -105,14 +111,61 @@ def seams_pick_family(j, font, steps):
     j.key("Return")
 
 
+def seams_darkest(s, box):
+    """The darkest grey (0 black to 1 white) inside box (x, y, w, h)."""
+    x, y, w, h = box
+    out = subprocess.run(["convert", s.path, "-crop", f"{w}x{h}+{x}+{y}", "-colorspace", "Gray", "-format",
+                          "%[fx:minima]", "info:"], capture_output=True, text=True, env=journey._one_thread(s.env))
+    return float(out.stdout or 1)
+
+
+def seams_control_codes(j):
+    """A new GS1 DataBar switched to Expanded, then to Expanded Stacked, in
+    the barcode dialog: Control Codes is enabled for both (its caption dark
+    and read)."""
+    x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
+    j.click_text("Bar", region=(x + 500, y, 400, 150))
+    j.step("the Bar Code pull-down offers GS1 DataBar", lambda s: s.has("GS1 DataBar(RSS)"))
+    j.click_text("GS1 DataBar(RSS)")
+    s = j.step("the GS1 DataBar dialog opens", lambda s: s.has("Cancel") and s.has("Numbering"))
+
+    def enabled(s):
+        box = s.find("Control Codes")
+        return box and seams_darkest(s, box) < 0.3
+
+    if enabled(s):
+        raise journey.JourneyFailed("Control Codes is enabled for GS1 DataBar Omnidirectional")
+    for model in ("GS1 Databar Expanded", "GS1 Databar Expanded Stacked"):
+        shown = s.find("GS1 Databar", region=(x, y + 100, w, 80))
+        j.click(shown[0] + 100, shown[1] + shown[3] / 2)
+        j.step(f"the model list offers {model}", lambda s: s.has(model))
+        # Of the two entries that begin with "GS1 Databar Expanded", the
+        # first read is that one.
+        box = j.peek().find(model)
+        j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
+        s = j.step(f"{model}: Control Codes is enabled", enabled)
+    j.click_text("Cancel", region=(x, y, w, h))
+    j.step("the dialog closes", lambda s: not s.has("Numbering"))
+
+
 def cells_and_documents(j):
     """Text from another program pasted into two chosen cells of a table;
-    a date whose font, size and direction are changed on one label, then a
-    second label's new date with the defaults; and a text of two fonts
-    that takes the family its panel shows for every run."""
-    j.start_editor()
+    a date and a text whose font and direction are changed on one label,
+    then a second label's new date and text with the defaults; and a text of two fonts
+    that takes the family its panel shows for every run; last, the barcode
+    dialog's Control Codes for the GS1 DataBar models that take them."""
+    emu = journey.PrinterEmulator(j.build)
+    try:
+        seams_labels(j, emu)
+    finally:
+        emu.close()
+
+
+def seams_labels(j, emu):
+    j.start_editor(env=emu.env())
     journeys.accept_licence(j)
-    j.window("Choose a Layout")
+    # Barcodes need a printer.
+    journeys.connect_emulator_in_chooser(j)
     journeys.new_label(j)
     label = layout.LayoutLabel(j, os.path.join(j.documents, "cells.ngx"))
     label.main = j.xdo("getactivewindow").strip()
@@ -165,6 +218,21 @@ def cells_and_documents(j):
         lambda d: d["font"] != defaults["font"] and d["size"] != defaults["size"] and d["vertical"] == "true" and d)(
         seams_datetime(label.objects())), 15)
     j.step(f"the first label's date is {changed}")
+    # And a text with another family, written top to bottom.
+    j.key("Escape")
+    j.click(*journey.EMPTY_SPOT)
+    journeys.edit_label(j, "first")
+    j.type("Fig")
+    j.key("Escape")
+    text_defaults = seams_text(label.objects())
+    s = j.step("the text is typed and its panel shows", lambda s: s.has("Font", region=(920, 250, 140, 40)))
+    seams_pick_family(j, s.find("Font", region=(920, 250, 140, 40)), 1)
+    time.sleep(0.5)
+    j.click_text("Vertical", region=(920, 520, 300, 120))
+    changed = j.wait("the text's font and direction are changed", lambda: (
+        lambda t: t["font"] != text_defaults["font"] and t["vertical"] == "true" and t)(
+        seams_text(label.objects())), 15)
+    j.step(f"the first label's text is {changed}")
 
     # The second label's new date starts from the kind's defaults.
     second = seams_new_window(j, label, "second.ngx")
@@ -180,6 +248,10 @@ def cells_and_documents(j):
     j.click(*journey.EMPTY_SPOT)
     journeys.edit_label(j, "second")
     j.type("Plum Pie")
+    fresh = seams_text(second.objects())
+    if fresh != text_defaults:
+        raise journey.JourneyFailed(f"the second label's new text is {fresh}, not the defaults {text_defaults}")
+    j.step(f"the second label's new text has the defaults {fresh}")
     for _ in range(3):
         j.key("shift+Left")
     s = j.step("the last word is chosen", lambda s: s.has("Font", region=(920, 250, 140, 40)))
@@ -196,6 +268,9 @@ def cells_and_documents(j):
     one = j.wait("every run takes the shown family", lambda: (lambda f: len(set(f)) == 1 and f)(
         seams_run_fonts(second.objects())), 15)
     j.step(f"the shown family reached every run: {one}")
+    j.key("Escape")
+    j.click(*journey.EMPTY_SPOT)
+    seams_control_codes(j)
 
 JOURNEYS = [cells_and_documents]
 
