@@ -659,8 +659,10 @@ int q_file_backup(const char* name, const char* extension) {
     const std::size_t searched = strnlen(backup, 260);
     std::size_t cut = searched, sep = 0;
     bool haveSep = false;
+    // The extension is looked for in the file's own name only: a dot in a
+    // folder name must not send the backup up into another folder.
     for (std::size_t i = 0; i < searched; ++i)
-        if (backup[i] == ':' || backup[i] == '\\') {
+        if (backup[i] == ':' || backup[i] == '\\' || backup[i] == '/') {
             sep = i;
             haveSep = true;
         }

@@ -204,12 +204,16 @@ void Rect(FR_INTERP_STATE* st, std::int64_t dx, std::int64_t dy, std::int64_t h,
     st->curY = keepY;
 }
 
-int AddStem(FR_INTERP_STATE* st, Axis axis, std::int64_t p, std::int64_t w, std::int64_t kind) {
+// A single x stem is dropped only while the points are sheared (oblique mode
+// 0); pairs, runs and trios on x whenever there is a slant at all.
+int AddStem(FR_INTERP_STATE* st, Axis axis, std::int64_t p, std::int64_t w, std::int64_t kind,
+            bool single = false) {
     FR_HINT_TABLES* h = st->hints;
     FR_STEM* table = axis == kX ? h->xStem : h->yStem;
     std::int32_t& count = axis == kX ? h->xStemCount : h->yStemCount;
     const std::int32_t capacity = axis == kX ? h->xStemCapacity : h->yStemCapacity;
-    if (axis == kX && st->slantShift && st->slantShift[0] != 0) return 0;
+    const bool slanted = single ? st->shear != 0 : st->slantShift && st->slantShift[0] != 0;
+    if (axis == kX && slanted) return 0;
     if (count >= capacity) return FR_ERR_STEM_FULL;
     FR_STEM& s = table[count++];
     // The low edge is the smaller position whatever the width's sign.
@@ -505,10 +509,10 @@ int Execute(FR_INTERP_STATE* st, int op, int lowNibble) {
             }
             return CallGlyph(st, hi << 8 | lo, dx, dy);
         }
-        case 0x66: return operands(1) ? AddStem(st, kX, st->curX, o[0], 1) : FR_ERR_OUTSIDE;
-        case 0x67: return operands(1) ? AddStem(st, kY, st->curY, o[0], 1) : FR_ERR_OUTSIDE;
-        case 0x51: return operands(2) ? AddStem(st, kX, st->originX + o[0], o[1], 1) : FR_ERR_OUTSIDE;
-        case 0x52: return operands(2) ? AddStem(st, kY, st->originY + o[0], o[1], 1) : FR_ERR_OUTSIDE;
+        case 0x66: return operands(1) ? AddStem(st, kX, st->curX, o[0], 1, true) : FR_ERR_OUTSIDE;
+        case 0x67: return operands(1) ? AddStem(st, kY, st->curY, o[0], 1, true) : FR_ERR_OUTSIDE;
+        case 0x51: return operands(2) ? AddStem(st, kX, st->originX + o[0], o[1], 1, true) : FR_ERR_OUTSIDE;
+        case 0x52: return operands(2) ? AddStem(st, kY, st->originY + o[0], o[1], 1, true) : FR_ERR_OUTSIDE;
         case 0x6E: case 0x6F: {
             if (!operands(2)) return FR_ERR_OUTSIDE;
             const Axis axis = op == 0x6E ? kX : kY;

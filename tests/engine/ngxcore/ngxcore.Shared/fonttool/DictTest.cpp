@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "DictTestSupport.h"
@@ -307,6 +308,11 @@ TEST(DictFile, DatesCodesAndBackupNames) {
     EXPECT_EQ(ReadAll(tmp / "a.b:c.bak"), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(ReadAll(tmp / "font.old"), (std::vector<std::uint8_t>{4, 5}));
     EXPECT_EQ(q_file_backup((tmp / "missing").c_str(), nullptr), 0);
+    std::filesystem::create_directory(tmp / "dir.d");
+    WriteAll(tmp / "dir.d/font", {6});
+    EXPECT_EQ(q_file_backup((tmp / "dir.d/font").c_str(), nullptr), 0);
+    EXPECT_EQ(ReadAll(tmp / "dir.d/font.bak"), (std::vector<std::uint8_t>{6}));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "dir.bak")) << "a dot in the folder's name is no extension";
 }
 
 TEST(DictFile, HostileFilesFailCleanly) {

@@ -23,6 +23,7 @@ struct Machine {
     FR_LAYER_TABLE layers{};
     std::vector<std::int64_t> flags, xs, ys;
     std::vector<FR_HINT_GROUP> xGroups, yGroups;
+    std::vector<FR_STEM> xStems, yStems;
     std::vector<std::int32_t> indices;
     std::vector<std::uint8_t> elements;
     std::vector<FR_LAYER> layerEntries;
@@ -46,6 +47,11 @@ struct Machine {
         hints.xGroup = xGroups.data();
         hints.yGroup = yGroups.data();
         hints.xGroupCapacity = hints.yGroupCapacity = 4;
+        xStems.resize(4);
+        yStems.resize(4);
+        hints.xStem = xStems.data();
+        hints.yStem = yStems.data();
+        hints.xStemCapacity = hints.yStemCapacity = 4;
         indices.assign(64, 0);
         elements.assign(8, 0);
         layerEntries.resize(3);
@@ -144,6 +150,30 @@ TEST(Interpreter, FullTablesAndMissingTargets) {
         Machine m({0xF2, 0x8F, 0x28, 0xF2, 0x80}, {}, 32, 4, true);
         EXPECT_EQ(m.Run(), FR_ERR_NEW_LAYER);
         EXPECT_EQ(m.layers.count, 3);
+    }
+}
+
+TEST(Interpreter, XStemsUnderASlant) {
+    // x stem at the current point, x stem at the origin, a y stem, an x stem pair.
+    const std::vector<std::uint8_t> commands{0x66, 0x51, 0x67, 0x6E, 0x01};
+    const std::vector<std::uint8_t> operands{B(20), B(5), B(8), B(6), B(10), B(5)};
+    const std::int64_t slanted[2] = {0x4000, 0};
+    struct Case {
+        const std::int64_t* slantShift;
+        bool shear;  // oblique mode 0 shears the points; modes 1 to 3 do not
+        int xStems;
+    } cases[] = {
+        {nullptr, false, 4},
+        {slanted, true, 0},
+        {slanted, false, 2},  // the single stems stay: only the points' shear drops them
+    };
+    for (const Case& c : cases) {
+        Machine m(commands, operands);
+        m.st.slantShift = c.slantShift;
+        m.st.shear = c.shear;
+        ASSERT_EQ(m.Run(), 0);
+        EXPECT_EQ(m.hints.xStemCount, c.xStems) << "shear " << c.shear;
+        EXPECT_EQ(m.hints.yStemCount, 1);
     }
 }
 
