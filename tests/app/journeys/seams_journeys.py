@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """The editor at its seams, as a user meets them: text pasted from another
 program into chosen table cells, the settings of one label's objects kept
-from the next label's new objects, and a font family chosen for a text of
-mixed fonts.
+from the next label's new objects, a font family chosen for a text of
+mixed fonts, and the barcode dialog's Control Codes button.
 
     seams_journeys.py [BUILD_DIR] [JOURNEY...]
 
 Each change is read back from the saved package's label.xml (xmllint) and
 from the screen.
 """
+import contextlib
 import os
 import re
 import subprocess
@@ -151,22 +152,19 @@ def seams_control_codes(j):
 def cells_and_documents(j):
     """Text from another program pasted into two chosen cells of a table;
     a date and a text whose font and direction are changed on one label,
-    then a second label's new date and text with the defaults; and a text of two fonts
-    that takes the family its panel shows for every run; last, the barcode
-    dialog's Control Codes for the GS1 DataBar models that take them."""
-    emu = journey.PrinterEmulator(j.build)
-    try:
-        seams_labels(j, emu)
-    finally:
-        emu.close()
+    then a second label's new date and text with the defaults; a text of
+    two fonts that takes the family its panel shows for every run; last,
+    the barcode dialog's Control Codes for the GS1 DataBar models that take
+    them. Barcodes need a printer: the emulator's, connected in the chooser."""
+    with contextlib.closing(journey.PrinterEmulator(j.build)) as emu:
+        j.start_editor(env=emu.env())
+        journeys.accept_licence(j)
+        journeys.connect_emulator_in_chooser(j)
+        journeys.new_label(j)
+        seams_labels(j)
 
 
-def seams_labels(j, emu):
-    j.start_editor(env=emu.env())
-    journeys.accept_licence(j)
-    # Barcodes need a printer.
-    journeys.connect_emulator_in_chooser(j)
-    journeys.new_label(j)
+def seams_labels(j):
     label = layout.LayoutLabel(j, os.path.join(j.documents, "cells.ngx"))
     label.main = j.xdo("getactivewindow").strip()
 
