@@ -3,6 +3,7 @@
 // step, and the barcode editor's result placed the same two ways.
 #include "MainWindowController.h"
 
+#include "Document/DocumentAlerts.h"
 #include "LabelObjectTool/InsertTimestampFormats.h"
 #include "LabelRuler/LabelViewController.h"
 #include "MainWindow/TagNumber.h"
@@ -25,6 +26,7 @@
 #include "Object/NCWText.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 int MainWindowController::senderTag(QObject* sender) {
@@ -78,8 +80,10 @@ void MainWindowController::insertObjectInTable(
     if (NGXView* view = editingView(); view && view->isEditingText()) view->stopTextEdit();
     currentNgxDocument()->edit([&](NGXDocument&) {
         const NCWTable::CellList cells = table->selectedCells;
-        for (const auto& cell : cells) insertObjectProc(cell);
-        return !table->selectedCells.empty();
+        bool inserted = false;
+        for (const auto& cell : cells)
+            if (insertObjectProc(cell)) inserted = true;
+        return inserted;
     });
 }
 
@@ -231,12 +235,22 @@ void MainWindowController::insertBarcode(const std::shared_ptr<NCWBarcode>& barc
         });
         return;
     }
-    // Every cell gets its own copy; the editor's barcode is never placed.
+    // Every cell gets its own copy; the editor's barcode is never placed. A
+    // copy too wide for its cell would push the table off the label.
     const std::string exported = manager.exportObjects({barcode});
+    bool refused = false;
     insertObjectInTable([&](const std::shared_ptr<NCWTableCell>& cell) -> std::shared_ptr<NCWObject> {
         const auto copies = manager.importObjects(exported, false);
         if (copies.empty() || !copies.front() || !cell) return nullptr;
+        auto copy = std::dynamic_pointer_cast<NCWBarcode>(copies.front());
+        if (copy && !NGXDocument::fitBarcodeToCell(*copy, cell->size())) {
+            refused = true;
+            return nullptr;
+        }
         cell->assignObject(*copies.front());
         return copies.front();
     });
+    if (refused)
+        DocumentAlerts::queue(QPointer<QWidget>(document->windowForSheet()),
+                              QCoreApplication::translate("Localizable", "The barcode does not fit in the cell."));
 }

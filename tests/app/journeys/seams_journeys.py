@@ -18,6 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
+import database_journeys as database  # noqa: E402
 import journeys  # noqa: E402
 import layout_journeys as layout  # noqa: E402
 
@@ -112,6 +113,121 @@ def seams_pick_family(j, font, steps):
     j.key("Return")
 
 
+def seams_cell_objects(objects):
+    """{(column, row): [kinds of the cell's objects]} of the first table."""
+    table = next(e for kind, e in objects if kind == "table")
+    cells = {}
+    for cell in table.iter():
+        if layout.layout_local(cell.tag) == "cell":
+            cells[(int(cell.get("addressX")), int(cell.get("addressY")))] = [
+                layout.layout_local(o.tag) for o in cell if layout.layout_local(o.tag) not in ("brush", "pen")]
+    return cells
+
+
+def seams_barcode_in_cell(j, label, column, data):
+    """The clicked cell's Attribute pop-up > Bar Code > CODE128, the data
+    typed in the barcode dialog, OK."""
+    label.click_cell(label.objects(), column, 1)
+    j.click_text("Cell", region=SIDEBAR_TABS)
+    s = j.step("the Cell tab offers the cell's attribute", lambda s: s.has("Attribute"))
+    attribute = s.find("Attribute")
+    j.click(attribute[0] + 170, attribute[1] + attribute[3] / 2)
+    j.step("the attribute pop-up offers Bar Code", lambda s: s.has("Bar Code", region=(900, 230, 380, 600)))
+    j.click_text("Bar Code", region=(900, 230, 380, 600))
+    j.step("the Bar Code submenu offers CODE128", lambda s: s.has("CODE128"))
+    j.click_text("CODE128")
+    s = j.step("the CODE128 dialog asks for the data",
+               lambda s: s.has("Numbering") and s.has("Data") and s.has("Cancel"))
+    x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
+    numbering = s.find("Numbering")
+    j.click(numbering[0] + numbering[2] / 2, numbering[1] - 90)
+    j.type(data)
+    cancel = s.find("Cancel", region=(x, numbering[1], w, h))
+    j.click(cancel[0] + cancel[2] + 70, cancel[1] + cancel[3] / 2)
+    j.wait("the dialog closes", lambda: not j.peek().has("Numbering"), 15)
+
+
+def seams_table_widths(objects):
+    return layout.layout_table_of(objects)[3]
+
+
+def seams_barcodes_in_cells(j, label, emu):
+    """A three-by-three table filling the label: a CODE128 chosen for a cell
+    takes a module width that fits the cell and leaves the table as it was;
+    one whose data no module width fits is refused with a word to the user;
+    Equal Width after a border drag gives equal columns; the printed page's
+    barcode reads back."""
+    j.key("Escape")
+    j.click(*journey.EMPTY_SPOT)
+    j.key("ctrl+a")
+    j.key("Delete")
+    j.wait("the label is empty", lambda: not label.objects(), 15)
+    j.click_text("Table", region=(380, 190, 90, 30))
+    s = j.step("the table grid opens", lambda s: s.has("Set Matrix Number Manually"))
+    b = s.find("Set Matrix Number Manually")
+    # The tiles stand in rows of four above the button: three rows, three columns.
+    j.click(b[0] + b[2] / 2 + 23, b[1] + b[3] / 2 - 76)
+    j.step("a table is inserted", lambda s: not s.has("Set Matrix Number Manually"))
+    objects = label.objects()
+    if layout.layout_table_of(objects)[:2] != (3, 3):
+        raise journey.JourneyFailed(f"the tile made {layout.layout_table_of(objects)[:2]}, not 3 x 3")
+    label.find_origin(objects[0][1])
+    table = layout.layout_frame(objects[0][1])
+
+    seams_barcode_in_cell(j, label, 3, "12")
+    objects = j.wait("the barcode is in the cell", lambda: (
+        lambda o: seams_cell_objects(o).get((3, 1)) == ["barcode"] and o)(label.objects()), 15)
+    now = layout.layout_frame(objects[0][1])
+    if abs(now["width"] - table["width"]) > 0.5:
+        raise journey.JourneyFailed(f"the barcode's cell widened the table from {table['width']} to {now['width']} pt")
+    j.step(f"the barcode fits its cell; the table is {now['width']} pt wide as before")
+
+    seams_barcode_in_cell(j, label, 1, "FAR TOO LONG FOR ANY CELL HERE")
+    j.step("the user is told the barcode does not fit", lambda s: s.has("does not fit in the cell"))
+    # OK is the alert's default button.
+    j.key("Return")
+    j.step("the alert closes", lambda s: not s.has("does not fit in the cell"))
+    if seams_cell_objects(label.objects()).get((1, 1)):
+        raise journey.JourneyFailed("the refused barcode is in its cell")
+
+    widths = seams_table_widths(objects)
+    border = label.at(table["x"] + widths[0], table["y"] + 12)
+    j.click(*journey.EMPTY_SPOT)
+    label.click_object(objects[0][1])
+    j.drag(border, (border[0] + 30, border[1]))
+    j.wait("a column border is dragged", lambda: (lambda w: w[0] > w[1] + 10)(
+        seams_table_widths(label.objects())), 15)
+
+    def equal_width():
+        objects = label.objects()
+        for i, column in enumerate((1, 2, 3)):
+            label.click_cell(objects, column, 1, shift=i > 0)
+        label.menu("Format", "Table", "Equal Width")
+
+    def equal(after, before):
+        w = seams_table_widths(after)
+        frame = layout.layout_frame(after[0][1])
+        return (max(w) - min(w) < 0.2 and abs(frame["width"] - table["width"]) < 0.5 and
+                seams_cell_objects(after).get((3, 1)) == ["barcode"])
+
+    label.check("Format > Table > Equal Width with a barcode in a cell", equal_width, equal, redo=True)
+
+    j.key("Escape")
+    j.click(*journey.EMPTY_SPOT)
+    j.key("ctrl+p")
+    s = j.step("the print settings open", lambda s: s.has("Print Preview") and s.has("Cancel"), timeout=30)
+    cancel = s.find("Cancel", region=(0, s.find("Print Preview")[1] - 10, 1280, 40))
+    j.click(cancel[0] + cancel[2] + 60, cancel[1] + cancel[3] / 2)
+    j.step("the print ends and the sheet is gone",
+           lambda s: not s.has("Print Preview") and not s.has("Printing") and s.has("Insert"), timeout=60)
+    time.sleep(1.5)
+    pages = emu.pages()
+    read = [database.database_decode(p) for p in pages]
+    if read != [["12"]]:
+        raise journey.JourneyFailed(f"the printed page's barcode reads {read}, not 12")
+    j.step(f"the printed page's barcode in its cell reads {read[0]}")
+
+
 def seams_darkest(s, box):
     """The darkest grey (0 black to 1 white) inside box (x, y, w, h)."""
     x, y, w, h = box
@@ -155,16 +271,18 @@ def cells_and_documents(j):
     then a second label's new date and text with the defaults; a text of
     two fonts that takes the family its panel shows for every run; last,
     the barcode dialog's Control Codes for the GS1 DataBar models that take
-    them. Barcodes need a printer: the emulator's, connected in the chooser."""
-    with contextlib.closing(journey.PrinterEmulator(j.build)) as emu:
+    them; a barcode in a table cell, fitted, refused, under Equal Width and
+    printed. Barcodes need a printer: the emulator's, connected in the
+    chooser."""
+    with contextlib.closing(database.DatabasePagesEmulator(j.build, os.path.join(j.home, "pages"))) as emu:
         j.start_editor(env=emu.env())
         journeys.accept_licence(j)
         journeys.connect_emulator_in_chooser(j)
         journeys.new_label(j)
-        seams_labels(j)
+        seams_labels(j, emu)
 
 
-def seams_labels(j):
+def seams_labels(j, emu):
     label = layout.LayoutLabel(j, os.path.join(j.documents, "cells.ngx"))
     label.main = j.xdo("getactivewindow").strip()
 
@@ -269,6 +387,7 @@ def seams_labels(j):
     j.key("Escape")
     j.click(*journey.EMPTY_SPOT)
     seams_control_codes(j)
+    seams_barcodes_in_cells(j, second, emu)
 
 JOURNEYS = [cells_and_documents]
 
