@@ -201,12 +201,15 @@ bool makeLabel(const PaperType& type, const Label& label, NCWMedia medium, const
     // The title takes the upper half, the detail most of the rest.
     const double textRoom = medium.isDiecut() ? area.size.width - bar.size.width - gap : length;
     const double titleHeight = (area.size.height - gap) * 0.55, detailHeight = (area.size.height - gap) * 0.45;
+    // Sizes a label is read at: a wide roll is no reason for a poster.
+    constexpr int64_t kLargestTitle = 28, kLargestDetail = 20;
     auto title = addText(manager, label.title, {textRoom, titleHeight},
-                         static_cast<int64_t>(titleHeight / kUnitsPerPoint / 1.3));
+                         std::min(kLargestTitle, static_cast<int64_t>(titleHeight / kUnitsPerPoint / 1.3)));
     if (!title) return false;
     // The detail never outgrows the title.
     auto detail = addText(manager, label.detail, {textRoom, detailHeight},
-                          std::min(title->fontSize(), static_cast<int64_t>(detailHeight / kUnitsPerPoint / 1.3)));
+                          std::min({title->fontSize(), kLargestDetail,
+                                    static_cast<int64_t>(detailHeight / kUnitsPerPoint / 1.3)}));
     if (!detail) return false;
     const double texts = std::max(title->objRect().size.width, detail->objRect().size.width);
     if (!medium.isDiecut()) {
