@@ -58,12 +58,12 @@ def database_write_files(folder):
 class DatabasePagesEmulator(journey.PrinterEmulator):
     """The emulator that writes each page it took in as a picture on closing."""
 
-    def __init__(self, build, folder):
+    def __init__(self, build, folder, status=journey.PrinterEmulator.LOADED_62x100):
         self.folder = folder
         os.makedirs(folder, exist_ok=True)
         exe = os.path.join(build, "bin", "printeremu")
         self.process = subprocess.Popen([exe, "--device-id", "MFG:Tavimo;CMD:X;MDL:HV-2120NWB;CLS:PRINTER;",
-                                         "--status", self.LOADED_62x100, "--pages", folder],
+                                         "--status", status, "--pages", folder],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline().split()
         self.print_port, self.snmp_port = int(line[1]), int(line[3])

@@ -65,6 +65,20 @@ def seams_run_fonts(objects):
     return names
 
 
+def seams_over(j, window, first):
+    """Moves the window over the first one, where the screen positions of
+    these journeys hold, and brings it to the front."""
+    # The move places the frame, the geometry tells the inside: one more move
+    # makes up the difference.
+    x, y, _, _ = j.geometry(first)
+    j.xdo("windowmove", "--sync", window, x, y)
+    gx, gy, _, _ = j.geometry(window)
+    j.xdo("windowmove", "--sync", window, 2 * x - gx, 2 * y - gy)
+    j.activate(window)
+    j.wait("the new window stands where the first does", lambda: j.geometry(window)[:2] == (x, y) and
+           j.xdo("getactivewindow").strip() == window, 10)
+
+
 def seams_new_window(j, label, name):
     """File > New, New in the chooser: a second label, saved as `name`."""
     j.key("ctrl+n")
@@ -72,16 +86,7 @@ def seams_new_window(j, label, name):
     journeys.new_label(j)
     second = layout.LayoutLabel(j, os.path.join(j.documents, name))
     second.main = j.window("Untitled")
-    # Over the first window, where the screen positions of these journeys hold.
-    # The move places the frame, the geometry tells the inside: one more move
-    # makes up the difference.
-    x, y, _, _ = j.geometry(label.main)
-    j.xdo("windowmove", "--sync", second.main, x, y)
-    gx, gy, _, _ = j.geometry(second.main)
-    j.xdo("windowmove", "--sync", second.main, 2 * x - gx, 2 * y - gy)
-    j.activate(second.main)
-    j.wait("the second window stands where the first does", lambda: j.geometry(second.main)[:2] == (x, y) and
-           j.xdo("getactivewindow").strip() == second.main, 10)
+    seams_over(j, second.main, label.main)
     return second
 
 
@@ -389,7 +394,95 @@ def seams_labels(j, emu):
     seams_control_codes(j)
     seams_barcodes_in_cells(j, second, emu)
 
-JOURNEYS = [cells_and_documents]
+# The pane's medium pop-up, right of the caption Media.
+PANE_MEDIUM = (40, 380, 220, 50)
+LOADED_62x29 = "0x34,0x44,62,0x0B,29"
+# 62 x 29 mm labels as the pane names them, in the inches of the user's locale.
+MEDIUM_62x29 = '1.1" x 2.4"'
+
+
+def seams_chooser_area(s):
+    """Where the chooser stands on the screen: from its title down."""
+    title = s.find("Choose a Layout")
+    return (max(0, title[0] - 300), title[1], 1000, 1024 - title[1])
+
+
+def seams_chooser_options(j, use_current):
+    """The chooser's settings pane behind its gear button: Use Current
+    Media Size set as asked."""
+    j.activate(j.window("Choose a Layout"))
+    s = j.step("the layout chooser opens in front", lambda s: s.has("Choose a Layout"))
+    inside = seams_chooser_area(s)
+    printer = j.wait("the chooser names the printer",
+                     lambda: j.peek().find("HV-2120NWB(127.0.0.1)", region=inside), 10)
+    j.click(printer[0] + printer[2] + 70, printer[1] + printer[3] / 2)
+    s = j.step("the chooser's settings offer Use Current Media Size",
+               lambda s: s.has("Use Current Media Size", region=inside))
+    box = s.find("Use Current Media Size")
+    # The check box stands left of its title, checked when it holds a dark tick.
+    tick = (box[0] - 22, box[1] - 4, 14, 14)
+    if (seams_darkest(s, tick) < 0.3) != use_current:
+        j.click(box[0] - 15, box[1] + box[3] / 2)
+        j.wait("the box takes the click", lambda: (seams_darkest(j.peek(), tick) < 0.3) == use_current, 10)
+    j.key("Escape")
+
+
+def seams_open_template(j, category, name, first):
+    """The chooser's category tile, then the template's: its window, over
+    the first one."""
+    inside = seams_chooser_area(j.peek())
+    j.click_text(category, region=inside, offset=(0, -70))
+    s = j.step(f"the {category} category offers {name}", lambda s: s.has(name, region=inside) and
+               not s.has("New", region=inside))
+    box = s.find(name, region=inside)
+    j.click(box[0] + box[2] / 2, box[1] - 70)
+    j.wait("the chooser closes", lambda: not j.windows("Choose a Layout"))
+    time.sleep(0.5)
+    window = j.xdo("getactivewindow").strip()
+    seams_over(j, window, first)
+    return window
+
+
+def templates_and_current_medium(j):
+    """With 62 x 29 mm labels in the printer: New makes its label on them;
+    a template opened with Use Current Media Size takes the medium of the
+    label in front; the shipped Return template on its own 62 x 29 mm
+    shows its words whole, and its printed page's barcode reads back."""
+    pages = os.path.join(j.home, "pages")
+    with contextlib.closing(database.DatabasePagesEmulator(j.build, pages, status=LOADED_62x29)) as emu:
+        j.start_editor(env=emu.env())
+        journeys.accept_licence(j)
+        journeys.connect_emulator_in_chooser(j)
+        journeys.new_label(j)
+        first = j.xdo("getactivewindow").strip()
+        j.step("New makes the label on the loaded 62 x 29 mm labels", lambda s: s.has(MEDIUM_62x29, region=PANE_MEDIUM))
+
+        j.key("ctrl+n")
+        seams_chooser_options(j, use_current=True)
+        seams_open_template(j, "Shipping", "Address", first)
+        j.step("the Address template takes the medium of the label in front",
+               lambda s: s.has(MEDIUM_62x29, region=PANE_MEDIUM) and s.has("Nuvex Warehouse"))
+
+        j.key("ctrl+n")
+        seams_chooser_options(j, use_current=False)
+        seams_open_template(j, "Shipping", "Return", first)
+        j.step("the Return template shows its words whole on its 62 x 29 mm labels",
+               lambda s: s.has(MEDIUM_62x29, region=PANE_MEDIUM) and s.has("Return To Sender", region=journey.CANVAS_VIEW)
+               and s.has("Parcel service", region=journey.CANVAS_VIEW))
+        j.key("ctrl+p")
+        s = j.step("the print settings open", lambda s: s.has("Print Preview") and s.has("Cancel"), timeout=30)
+        cancel = s.find("Cancel", region=(0, s.find("Print Preview")[1] - 10, 1280, 40))
+        j.click(cancel[0] + cancel[2] + 60, cancel[1] + cancel[3] / 2)
+        j.step("the print ends and the sheet is gone",
+               lambda s: not s.has("Print Preview") and not s.has("Printing") and s.has("Insert"), timeout=60)
+        time.sleep(1.5)
+        read = [database.database_decode(p) for p in emu.pages()]
+        if read != [["60477"]]:
+            raise journey.JourneyFailed(f"the printed Return label's barcode reads {read}, not 60477")
+        j.step(f"the printed Return label's barcode reads {read[0]}")
+
+
+JOURNEYS = [cells_and_documents, templates_and_current_medium]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))
