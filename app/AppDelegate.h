@@ -3,6 +3,8 @@
 // the menus every window's menu bar shows (built in code, retitled in the
 // user's language), the label view's context menu, the database sort
 // submenus and the commands that reach the application rather than a window.
+#include "Document/EngineLock.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -85,6 +87,8 @@ public:
     // Whether a command name reaches code: a document window's slot or one
     // of the delegate's own commands.
     static bool hasCommand(const QString& selector);
+    // Whether the command is one the application runs itself, window or not.
+    static bool isOwnCommand(const QString& selector);
     // Tests follow the commands that ran.
     std::function<void(const QString& selector)> performObserver;
     // What ends the program once Quit has closed every window; tests put
@@ -131,4 +135,6 @@ private:
     std::vector<MainWindowController*> windows_;
     // Receives the menus' signals on the delegate's behalf.
     std::unique_ptr<QObject> context_;
+    // The GUI thread's hold on the engine lock while it runs.
+    std::unique_ptr<EngineLock::WhileAwake> engineHold_;
 };

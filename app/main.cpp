@@ -12,6 +12,9 @@
 
 int main(int argc, char** argv) {
     keepLargeBlocksInHeap();
+    // The GUI thread's hold on the engine lock follows the sleeps of a GLib
+    // event loop (EngineLock::WhileAwake); Qt's other loop does not tell them.
+    qunsetenv("QT_NO_GLIB");
     QApplication app(argc, argv);
     ExposeProbe::installIfAsked(app);
     QApplication::setOrganizationName(QStringLiteral("Nuvex"));

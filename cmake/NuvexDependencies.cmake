@@ -46,6 +46,8 @@ nuvex_pkg(dbus dbus-1)
 
 # application
 find_package(Qt6 COMPONENTS Widgets PrintSupport Test QUIET)
+# the event loop under Qt's on Linux: the GUI thread's engine hold follows its sleeps
+nuvex_pkg(glib glib-2.0)
 # PDF pages as images
 nuvex_pkg(popplercpp poppler-cpp)
 # system print queues (libcups2-dev ships no pkg-config file)

@@ -23,6 +23,25 @@ namespace {
 
 const auto* const env = testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
 
+// The test thread is the GUI thread, and holds the engine lock as the
+// editor's does whenever it runs (both programs of this folder).
+class GuiThreadHold : public testing::Environment {
+public:
+    void SetUp() override { hold_ = std::make_unique<EngineLock::WhileAwake>(); }
+    void TearDown() override { hold_.reset(); }
+
+private:
+    std::unique_ptr<EngineLock::WhileAwake> hold_;
+};
+const auto* const hold = testing::AddGlobalTestEnvironment(new GuiThreadHold);
+
+// Waits for a printer's thread as the editor's GUI thread would, asleep
+// without its hold, so that the renders the printer asks for can run.
+void joinAsTheWindowWaits(std::thread& printer) {
+    const EngineLock::Suspension asleep;
+    printer.join();
+}
+
 using Mode = AppPreferences::PrintSettings::DatabaseMode;
 
 class ProviderTest : public testing::Test {
@@ -126,7 +145,7 @@ TEST_F(ProviderTest, PagesRenderedAheadShowTheirOwnRecord) {
         for (size_t k = 0; k < order.size(); ++k)
             paths.push_back(made.closures[order[k]](QStringLiteral("p") + QString::number(k)));
     });
-    printer.join();
+    joinAsTheWindowWaits(printer);
     ASSERT_EQ(paths.size(), order.size());
     for (size_t k = 0; k < order.size(); ++k)
         EXPECT_TRUE(samePixels(load(paths[k]), expected(twin, static_cast<int64_t>(order[k]), 0))) << k;
@@ -137,11 +156,11 @@ TEST_F(ProviderTest, PagesRenderedAheadShowTheirOwnRecord) {
         second.closures[0](QStringLiteral("a"));
         second.closures[1](QStringLiteral("b"));  // page 2 is now made ahead
     });
-    again.join();
+    joinAsTheWindowWaits(again);
     PrintImageProvider::runOnRenderThread([] {});  // queued behind the page made ahead
     doc.reset();
     std::thread late([&] { afterClose = second.closures[2](QStringLiteral("c")); });
-    late.join();
+    joinAsTheWindowWaits(late);
     EXPECT_EQ(afterClose, QString());
 }
 
@@ -300,10 +319,13 @@ TEST_F(ProviderTest, ClosingTheDocumentMidRunWaitsForTheImageUnderWay) {
         while (!closed) std::this_thread::yield();
         afterClose = made.closures.back()(QStringLiteral("last"));
     });
-    while (rendered < 2) std::this_thread::yield();
+    {
+        const EngineLock::Suspension asleep;
+        while (rendered < 2) std::this_thread::yield();
+    }
     doc.reset();
     closed = true;
-    printer.join();
+    joinAsTheWindowWaits(printer);
     EXPECT_FALSE(first.isEmpty());
     EXPECT_TRUE(afterClose.isEmpty());
 }

@@ -12,15 +12,18 @@
 #include "Object/NCWText.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <atomic>
 #include <thread>
 
 namespace {
 
-// The engine is started by the environment the provider's tests register.
+// The engine is started, and the test thread holds the engine lock as the
+// editor's GUI thread does, by the environments the provider's tests register.
 
 TEST(RenderBesideTheView, WindowDrawsWhileAPrinterThreadMergesEveryRecord) {
     QTemporaryDir tmp;
@@ -58,18 +61,27 @@ TEST(RenderBesideTheView, WindowDrawsWhileAPrinterThreadMergesEveryRecord) {
         document, {AppPreferences::PrintSettings::DatabaseMode::All, false, false}, 1, 1, 1, CorePrintingImageRegion::printableArea));
     ASSERT_EQ(made.closures.size(), size_t(kRecords));
 
+    // The window repaints from its event loop, as fast as the loop turns,
+    // while the printer's thread merges; the loop lets go of the engine
+    // between turns.
+    int paints = 0;
     std::atomic<bool> done{false};
+    QEventLoop waiting;
+    QTimer painting;
+    QObject::connect(&painting, &QTimer::timeout, [&] {
+        view.repaint();
+        ++paints;
+        if (done) waiting.quit();
+    });
+    painting.start(0);
     std::vector<QString> pages;
     std::thread printer([&] {
         for (size_t i = 0; i < made.closures.size(); ++i)
             pages.push_back(made.closures[i](QString::number(i)));
         done = true;
     });
-    int paints = 0;
-    while (!done) {
-        view.repaint();
-        ++paints;
-    }
+    waiting.exec();
+    painting.stop();
     printer.join();
     EXPECT_GT(paints, 0);
 
