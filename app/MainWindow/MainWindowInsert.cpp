@@ -12,6 +12,7 @@
 #include "NCWDateFormat.h"
 #include "NCWNgx.h"
 #include "NCWObjectManager.h"
+#include "NCWPaper.h"
 #include "NCWSheet.h"
 #include "NCWTimeFormat.h"
 #include "Object/NCWBarcode.h"
@@ -236,16 +237,26 @@ void MainWindowController::insertBarcode(const std::shared_ptr<NCWBarcode>& barc
         return;
     }
     // Every cell gets its own copy; the editor's barcode is never placed. A
-    // copy too wide for its cell would push the table off the label.
+    // copy wider than its cell widens its column and the table: along a label
+    // that grows across that is room, elsewhere only what the print area has.
     const std::string exported = manager.exportObjects({barcode});
+    NCWPaper& paper = document->ngx().sheet().paper();
+    const bool growsAcross =
+        paper.autoLength() && paper.orientation().value() == NCWPaperOrientation::Landscape;
+    const DRect area = paper.printRect();
     bool refused = false;
     insertObjectInTable([&](const std::shared_ptr<NCWTableCell>& cell) -> std::shared_ptr<NCWObject> {
         const auto copies = manager.importObjects(exported, false);
         if (copies.empty() || !copies.front() || !cell) return nullptr;
         auto copy = std::dynamic_pointer_cast<NCWBarcode>(copies.front());
-        if (copy && !NGXDocument::fitBarcodeToCell(*copy, cell->size())) {
-            refused = true;
-            return nullptr;
+        if (copy && !NGXDocument::fitBarcodeToCell(*copy, cell->size()) && !growsAcross) {
+            const std::shared_ptr<NCWTable> table = editTargetTableObject();
+            const DRect frame = table ? table->objRect() : DRect();
+            const double growth = copy->objRect().size.width - cell->size().size.width;
+            if (!table || frame.origin.x + frame.size.width + growth > area.origin.x + area.size.width) {
+                refused = true;
+                return nullptr;
+            }
         }
         cell->assignObject(*copies.front());
         return copies.front();

@@ -4,6 +4,7 @@
 // and its barcode decodes from the print image.
 #include "ChooserFixture.h"
 
+#include "../../engine/bridge/PrintImageGrey.h"
 #include "BarcodeTestImage.h"
 #include "NCWObjectManager.h"
 #include "NCWPaper.h"
@@ -15,21 +16,6 @@
 #include <QDirIterator>
 
 namespace {
-
-nuvex::testing::GreyImage grey(const NCWRasterImage& image) {
-    nuvex::testing::GreyImage out;
-    out.width = image.width;
-    out.height = image.height;
-    out.pixels.resize(size_t(image.width) * size_t(image.height));
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            // Premultiplied over white: what alpha leaves shows the paper.
-            const uint32_t p = image.pixel(x, y), a = p >> 24;
-            const uint32_t sum = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) + 3 * (255 - a);
-            out.pixels[size_t(y) * size_t(image.width) + size_t(x)] = uint8_t(std::min<uint32_t>(255, sum / 3));
-        }
-    return out;
-}
 
 // Runs of rows holding ink, top to bottom: one for a text on one line.
 int inkBands(const nuvex::testing::GreyImage& image) {
@@ -87,14 +73,14 @@ TEST_F(ShippedTemplates, EveryTemplateFitsAndDecodesOnEveryMediumItIsOfferedFor)
                         if (auto text = std::dynamic_pointer_cast<NCWText>(object)) {
                             const auto image = text->getObjectImage({r.size.width / 4, r.size.height / 4});
                             ASSERT_TRUE(image) << where;
-                            EXPECT_EQ(inkBands(grey(*image)), 1) << where << ": " << text->text();
+                            EXPECT_EQ(inkBands(bridge_test::ToGrey(*image)), 1) << where << ": " << text->text();
                         }
                         if (auto barcode = std::dynamic_pointer_cast<NCWBarcode>(object)) data = barcode->data();
                     }
                     ASSERT_FALSE(data.empty()) << where;
                     const auto page = document->ngx().getPrintingImage(0);
                     ASSERT_TRUE(page) << where;
-                    const nuvex::testing::Decoded read = nuvex::testing::Decode(grey(*page));
+                    const nuvex::testing::Decoded read = nuvex::testing::Decode(bridge_test::ToGrey(*page));
                     EXPECT_TRUE(read.ok && read.text == data) << where << ": " << read.text << " " << read.error;
                     ++opened;
                 }

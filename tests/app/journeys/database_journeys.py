@@ -197,6 +197,17 @@ class DatabaseSpreadsheet:
             self.process.wait(5)
 
 
+def database_print_from_sheet(j, s, emu):
+    """Print, right of the open print sheet's Cancel (s its screen): once
+    the print has ended, the pictures of the pages the emulator took in."""
+    cancel = s.find("Cancel", region=(0, s.find("Print Preview")[1] - 10, 1280, 40))
+    j.click(cancel[0] + cancel[2] + 60, cancel[1] + cancel[3] / 2)
+    j.step("the print ends and the sheet is gone",
+           lambda s: not s.has("Print Preview") and not s.has("Printing") and s.has("Insert"), timeout=60)
+    time.sleep(1.5)
+    return emu.pages()
+
+
 def database_decode(picture):
     """The codes zbar reads off a picture, as text (a mirrored page read too)."""
     for flip in ([], ["-flop"]):
@@ -379,12 +390,7 @@ def database_records(j):
         j.click_text("OK", region=(copies[0], copies[1], 500, 500))
         s = j.step("the preview closes on the print settings", lambda s: s.has("Print Preview") and
                    not s.has("Copies : 1"))
-        cancel = s.find("Cancel", region=(0, s.find("Print Preview")[1] - 10, 1280, 40))
-        j.click(cancel[0] + cancel[2] + 60, cancel[1] + cancel[3] / 2)
-        j.step("the print ends and the sheet is gone",
-               lambda s: not s.has("Print Preview") and not s.has("Printing") and s.has("Insert"), timeout=60)
-        time.sleep(1.5)
-        pages = emu.pages()
+        pages = database_print_from_sheet(j, s, emu)
         read = [database_decode(p) for p in pages]
         wanted = [[name] for name, _ in records]
         if read != wanted:

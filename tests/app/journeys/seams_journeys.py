@@ -156,6 +156,13 @@ def seams_table_widths(objects):
     return layout.layout_table_of(objects)[3]
 
 
+def seams_print(j, emu):
+    """Ctrl+P, Print: what the barcodes of the printed pages read."""
+    j.key("ctrl+p")
+    s = j.step("the print settings open", lambda s: s.has("Print Preview") and s.has("Cancel"), timeout=30)
+    return [database.database_decode(p) for p in database.database_print_from_sheet(j, s, emu)]
+
+
 def seams_barcodes_in_cells(j, label, emu):
     """A three-by-three table filling the label: a CODE128 chosen for a cell
     takes a module width that fits the cell and leaves the table as it was;
@@ -219,15 +226,7 @@ def seams_barcodes_in_cells(j, label, emu):
 
     j.key("Escape")
     j.click(*journey.EMPTY_SPOT)
-    j.key("ctrl+p")
-    s = j.step("the print settings open", lambda s: s.has("Print Preview") and s.has("Cancel"), timeout=30)
-    cancel = s.find("Cancel", region=(0, s.find("Print Preview")[1] - 10, 1280, 40))
-    j.click(cancel[0] + cancel[2] + 60, cancel[1] + cancel[3] / 2)
-    j.step("the print ends and the sheet is gone",
-           lambda s: not s.has("Print Preview") and not s.has("Printing") and s.has("Insert"), timeout=60)
-    time.sleep(1.5)
-    pages = emu.pages()
-    read = [database.database_decode(p) for p in pages]
+    read = seams_print(j, emu)
     if read != [["12"]]:
         raise journey.JourneyFailed(f"the printed page's barcode reads {read}, not 12")
     j.step(f"the printed page's barcode in its cell reads {read[0]}")
@@ -469,14 +468,7 @@ def templates_and_current_medium(j):
         j.step("the Return template shows its words whole on its 62 x 29 mm labels",
                lambda s: s.has(MEDIUM_62x29, region=PANE_MEDIUM) and s.has("Return To Sender", region=journey.CANVAS_VIEW)
                and s.has("Parcel service", region=journey.CANVAS_VIEW))
-        j.key("ctrl+p")
-        s = j.step("the print settings open", lambda s: s.has("Print Preview") and s.has("Cancel"), timeout=30)
-        cancel = s.find("Cancel", region=(0, s.find("Print Preview")[1] - 10, 1280, 40))
-        j.click(cancel[0] + cancel[2] + 60, cancel[1] + cancel[3] / 2)
-        j.step("the print ends and the sheet is gone",
-               lambda s: not s.has("Print Preview") and not s.has("Printing") and s.has("Insert"), timeout=60)
-        time.sleep(1.5)
-        read = [database.database_decode(p) for p in emu.pages()]
+        read = seams_print(j, emu)
         if read != [["60477"]]:
             raise journey.JourneyFailed(f"the printed Return label's barcode reads {read}, not 60477")
         j.step(f"the printed Return label's barcode reads {read[0]}")
