@@ -222,7 +222,9 @@ def seams_barcodes_in_cells(j, label, emu):
         return (max(w) - min(w) < 0.2 and abs(frame["width"] - table["width"]) < 0.5 and
                 seams_cell_objects(after).get((3, 1)) == ["barcode"])
 
-    label.check("Format > Table > Equal Width with a barcode in a cell", equal_width, equal, redo=True)
+    equal_width()
+    j.wait("Format > Table > Equal Width gives equal columns", lambda: equal(label.objects(), None), 15)
+    j.step("Format > Table > Equal Width gives equal columns; the table keeps its width and the barcode its cell")
 
     j.key("Escape")
     j.click(*journey.EMPTY_SPOT)
@@ -307,6 +309,11 @@ def seams_labels(j, emu):
             label.click_cell(objects, 1, 1)
             label.click_cell(objects, 2, 1, shift=True)
             j.key("ctrl+v")
+            # The paste reads the other program's clipboard while events run:
+            # the save of the check waits until both cells show the text.
+            j.wait("both cells show the pasted text", lambda: sum(
+                1 for w in j.peek().words() if journey.norm(w[0]) == "pear" and journey.inside(w, journey.CANVAS_VIEW))
+                >= 2, 15)
 
         def pasted(after, before):
             kinds = [kind for kind, _ in after]
