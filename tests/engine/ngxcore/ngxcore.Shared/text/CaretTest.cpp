@@ -235,6 +235,28 @@ TEST_F(Caret, HitCodesAroundAndInsideTheFrame) {
     EXPECT_EQ(t->HitTest(tagPOINT{5, 300}, &canvas, handle, INxObj::SelectPoint), 9);
     t->m_nLock |= 1;
     EXPECT_EQ(t->HitTest(tagPOINT{1500, 900}, &canvas, handle, INxObj::SelectPoint), 0) << "a locked text is not edited";
+
+    // The cursors of the ring and of the text area: an I-beam across the
+    // lines while editing, turned when the lines run down the page.
+    const struct {
+        int angle, vertical, code;
+        INxObj::SelectMode mode;
+        int cursor;
+    } cursors[] = {
+        {0, 0, 9, INxObj::SelectPoint, 52},
+        {0, 0, 10, INxObj::SelectObject, 52},
+        {0, 0, 10, INxObj::SelectPoint, 32513},
+        {0, 1, 10, INxObj::SelectPoint, 56},
+        {90, 0, 10, INxObj::SelectPoint, 56},
+        {90, 1, 10, INxObj::SelectPoint, 32513},
+        {0, 0, 8, INxObj::SelectPoint, t->CNxObj::GetHandleCursor(8, INxObj::SelectPoint)},
+    };
+    for (const auto& c : cursors) {
+        t->m_nAngle = c.angle;
+        t->m_bVertical = c.vertical;
+        EXPECT_EQ(t->GetHandleCursor(c.code, c.mode), c.cursor)
+            << c.angle << " " << c.vertical << " " << c.code;
+    }
 }
 
 TEST_F(Caret, StepsKeepCombiningMarksWithTheirBase) {
