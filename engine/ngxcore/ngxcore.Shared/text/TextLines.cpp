@@ -819,9 +819,22 @@ void CTextObj::SetStringPos() {
         }
         int x = 0;
         int align = m_nHAlign;
-        if (rtl && align == HALIGN_LEFT) align = HALIGN_RIGHT;
+        // In a right-to-left document the lines that justification and equal
+        // spacing leave as they are (a paragraph's last line, a line without
+        // gaps) stand at the right; LEFT and RIGHT are the object's own
+        // choice (the document's direction swaps them once, SetRTLMode).
+        const CAreaInfo* area = line.m_vecAreas.empty() ? nullptr : &line.m_vecAreas.front();
+        if (rtl && align == HALIGN_JUSTIFY && (!area || area->m_vecWordGaps.empty())) align = HALIGN_RIGHT;
+        if (rtl && align == HALIGN_EQUALLEN && (!area || area->m_nKintouGaps < 1)) align = HALIGN_RIGHT;
+        // Wrapped text keeps the spaces that end a line past its end, a
+        // paragraph's last line as much as a broken one.
+        int trail = line.m_nTrailSpaceWidth;
+        const bool wrapping = m_nTextControl == LONGTEXT || m_bAutoLF;
+        if (wrapping && area && hang == 0 && !runs.empty() && !runs.back()->m_bViewLineEnd)
+            trail = area->m_nTrailSpaceWidth;
         if (align == HALIGN_CENTER) x += (avail - line.m_nWidth) / 2;
-        else if (align == HALIGN_RIGHT) x += avail - line.m_nWidth + line.m_nTrailSpaceWidth + hang;
+        else if (align == HALIGN_RIGHT)
+            x += avail - line.m_nWidth + trail + hang;
         const int baseline = y + line.m_nMaxAscent;
         // The in-line alignments line runs of different sizes up by their
         // tops, centres or bottoms; line spacing shifts the reference ascent.

@@ -522,6 +522,56 @@ TEST_F(Layout, SpacesEndingAWrappedLineHangPastTheRightEdge) {
     const int space = first->CharWidths().back();
     EXPECT_GT(space, 0);
     EXPECT_EQ(first->m_nPosX + first->m_nWidth - space, t->m_rcInner.right) << "the letters end at the edge";
+
+    // So do the spaces ending a paragraph's last line; without wrapping
+    // they count as text.
+    for (const bool wrapping : {true, false}) {
+        auto last = Text(u"ab  ", CRect(0, 0, 3000, 400), wrapping ? LONGTEXT : FIXEDFRAME);
+        last->m_nHAlign = HALIGN_RIGHT;
+        last->m_bShrink = 0;
+        last->m_bClipFrame = 1;
+        last->ResizeBlock(true, true, 0);
+        const CNxString* run = last->m_listViewString.front();
+        const std::vector<int> cw = run->CharWidths();
+        const int spaces = cw[2] + cw[3];
+        EXPECT_EQ(run->m_nPosX + run->m_nWidth - (wrapping ? spaces : 0), last->m_rcInner.right) << wrapping;
+    }
+}
+
+TEST_F(Layout, RightToLeftDocumentsAlignTheLinesJustificationLeaves) {
+    // A line that justification or equal spacing leaves as it is stands at
+    // the right of a right-to-left document; LEFT stays left.
+    doc->m_bRTL = true;
+    const struct {
+        const char16_t* text;
+        int align;
+        bool right;
+    } cases[] = {
+        {u"\u05D0\u05D1 \u05D2", HALIGN_JUSTIFY, true},  // a paragraph's only, last, line
+        {u"\u05D0", HALIGN_EQUALLEN, true},              // no gap to widen
+        {u"\u05D0\u05D1", HALIGN_RIGHT, true},
+        {u"\u05D0\u05D1", HALIGN_LEFT, false},
+    };
+    for (const auto& c : cases) {
+        auto t = std::make_unique<CTextObj>(CRect(0, 0, 3000, 400));
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(u"Noto Sans Hebrew");
+        t->m_fontCur.SetPoint(240, 240);
+        t->m_nTextControl = FIXEDFRAME;
+        t->m_bShrink = 0;
+        t->m_bAspectNormal = 1;
+        t->m_bClipFrame = 1;
+        t->m_nHAlign = c.align;
+        t->m_bUndetermined = false;
+        t->SetText(c.text, true);
+        const CNxString* run = t->m_listViewString.front();
+        const CNxString* end = t->m_listViewString.back();
+        if (c.right)
+            EXPECT_EQ(end->m_nPosX + end->m_nWidth, t->ContentRect().right) << c.align;
+        else
+            EXPECT_EQ(run->m_nPosX, t->m_rcInner.left) << c.align;
+    }
+    doc->m_bRTL = false;
 }
 
 TEST_F(Layout, InLineAlignmentsLineUpMixedSizes) {
@@ -747,6 +797,7 @@ TEST_F(Layout, SpacesEndingABrokenRunInsideAMixedLineHang) {
     auto t = Text(u"\u05D0\u05D1\u05D2 abc def", CRect(0, 0, fits + 2 * probe->GetRectMargin(), 2000), LONGTEXT);
     t->m_bAutoLF = 1;
     t->m_bClipFrame = 1;
+    t->m_nHAlign = HALIGN_RIGHT;  // as a right-to-left document aligns its texts
     t->ResizeBlock(true, true, 0);
     ASSERT_EQ(t->m_vecLine.size(), 2u);
     const CNxString* latin = nullptr;
