@@ -443,11 +443,32 @@ int CTextObj::GetLineInfo(bool innerRoom) {
     m_vecLine.clear();
     CLineInfo line;
     int pos = 0, widest = 0, total = 0;
-    // An empty line after a paragraph end stands in the last run's size: a
-    // fit that scales the runs scales it with them (the object font keeps
-    // the size the fit started from).
-    const int emptyHeight =
-        std::max(1, m_listString.empty() ? CurrentSize() : static_cast<int>(m_listString.back()->m_FontInfo.m_nPoint));
+    // An empty line (an empty text, or the line after a final paragraph
+    // end) is as high as a line of the object font, so that the first
+    // character typed into it does not make it grow: at the last run's size,
+    // so that a fit that scales the runs scales it with them, the line
+    // spacing in front of it included. Sideways vertical text stacks its
+    // columns by the run's own height. Wrapping measures nothing without
+    // runs: the frame keeps its own extent.
+    const bool nothing = m_listString.empty() && innerRoom;
+    auto emptyHeight = [this]() {
+        auto fontHeight = [this](int point) {
+            CNxFontInfo font = m_fontCur;
+            font.SetPoint(point, 0);
+            tagTEXTMETRIC tm{};
+            return MeasureFont(font.elfLogFont, tm) && tm.tmHeight > 0 ? static_cast<int>(tm.tmHeight)
+                                                                       : point;
+        };
+        if (m_listString.empty())
+            return std::max(1, fontHeight(static_cast<int>(int64_t(CurrentSize()) * m_nShrinkRatio / 10000)));
+        const CNxString* last = m_listString.back();
+        const int point = last->m_FontInfo.m_nPoint;
+        const int lineSpace = ClampLineSpace(m_nLineSpace);
+        if (m_nCharCount <= 0) return std::max(1, fontHeight(point));
+        if (m_bVertical && !m_fontCur.IsMBFont())
+            return std::max(1, (lineSpace + 100) * last->m_nHeight / 100);
+        return std::max(1, fontHeight((lineSpace + 100) * point / 100));
+    };
     std::vector<CNxString*> lineRuns;
     std::vector<NXSTRAREA> sections;
     GetStringArea(0, 0, sections);
@@ -479,14 +500,16 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         const CAreaInfo& area = line.m_vecAreas.front();
         if (area.m_nInkLeft <= area.m_nAdvance + area.m_nInkRight)
             widest = std::max(widest, area.m_nAdvance + area.m_nInkRight - area.m_nInkLeft);
-        if (line.m_nHeight == 0) {
-            line.m_nMaxAscent = emptyHeight * 4 / 5;
-            line.m_nMaxDescent = emptyHeight - line.m_nMaxAscent;
-            line.m_nHeight = emptyHeight;
+        const bool empty = line.m_nHeight == 0;
+        if (empty && !nothing) {
+            const int height = emptyHeight();
+            line.m_nMaxAscent = height * 4 / 5;
+            line.m_nMaxDescent = height - line.m_nMaxAscent;
+            line.m_nHeight = height;
         }
         // Line spacing belongs to the line it separates from the ones
         // above: it raises that line's ascent by its share of its height.
-        if (total != 0) {
+        if (total != 0 && !empty) {
             const int spacing = line.m_nHeight * ClampLineSpace(m_nLineSpace) / 100;
             line.m_nMaxAscent += spacing;
             line.m_nHeight += spacing;

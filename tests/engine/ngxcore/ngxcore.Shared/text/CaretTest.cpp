@@ -147,6 +147,7 @@ TEST_F(Caret, EmptyLinesTakeTheCaretFromTheFont) {
     EXPECT_EQ(size.cx, 1);
     EXPECT_EQ(size.cy, h);
     EXPECT_EQ(pos.y, empty->m_rcInner.top);
+    EXPECT_EQ(empty->m_rcInner.Height(), h) << "the empty line is as high as its caret";
     EXPECT_EQ(CTextObj::GetHeightFromPoint(nullptr, empty->m_fontCur, 240), 24);
 
     // Behind a final paragraph mark: the new last line, with line spacing.
@@ -159,6 +160,16 @@ TEST_F(Caret, EmptyLinesTakeTheCaretFromTheFont) {
     EXPECT_EQ(t->MoveCaretHome(&canvas, false, false), 0) << "the line that mark ends";
     t->SetCaret(&canvas, 3);
     EXPECT_EQ(t->MoveCaretEnd(&canvas, false, false), 2);
+
+    // A frame that follows its text holds the caret of that last line.
+    auto free = Styled(u"ab\r");
+    free->m_nLineSpace = 50;
+    free->ResizeBlock(true, true, 0);
+    free->GetCaretPosSize(&canvas, &size, &pos, 3);
+    // The line is the font's at one and a half times the size, the caret one
+    // and a half font heights: the same but for the rounding of the metrics.
+    EXPECT_NEAR(free->m_vecLine.back().m_nHeight, size.cy, 1);
+    EXPECT_EQ(pos.y + size.cy, free->m_rcInner.bottom);
 }
 
 TEST_F(Caret, TheCanvasCaretIsPlacedInDeviceUnits) {
