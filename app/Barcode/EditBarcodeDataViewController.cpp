@@ -273,6 +273,7 @@ void EditBarcodeDataViewController::updateBarcodeInfo() {
     if (!barcodeObj_) return;
     const CoreBcdProtocol p(barcodeObj_->bcdProtocol());
     titleField_->setText(p.localizedDisplayName());
+    setWindowTitle(titleField_->text());
     controlCodeButton_->setVisible(p.has(EditBarcodeItem::controlCode));
     modelPopUpButton_->setVisible(p.has(EditBarcodeItem::model));
     eccLevelStackView_->setVisible(p.has(EditBarcodeItem::eccLevel));
