@@ -115,7 +115,9 @@ void ConnectManuallyViewController::pushConnectButton() {
                     return;
                 }
                 updateAppPreferences(*printer, typed);
-                QMetaObject::invokeMethod(gui, [self, menu] {
+                // Connected once the printer has told the roll it holds, which
+                // new labels then take.
+                SearchPrinterMenu::rememberLoadedMedia([self, menu] {
                     if (menu) menu->refreshMenu();
                     if (self) self->accept();
                 });
