@@ -166,7 +166,8 @@ void CTextObj::DivUniscribeItems(bool measure) {
         if (l && U_SUCCESS(status)) std::copy(l, l + n, levels.begin());
     }
     std::vector<int> scripts(n, 0);
-    ScriptRunEx runs(m_strText.data(), 0, n);
+    ScriptRunEx runs(m_strText.data(), 0, n,
+                     ScriptRunEx::WideScriptFor(m_fontCur.elfLogFont.lfCharSet, Ngx::m_LangID));
     while (runs.next())
         for (int i = runs.runStart; i < runs.runLimit && i < n; ++i) scripts[i] = runs.runScript;
     // A paragraph mark takes its paragraph's level and the script before it.

@@ -923,6 +923,40 @@ TEST_F(Layout, AnEmojiInsideArabicIsAnItemOfItsOwnAndNotRightToLeft) {
     EXPECT_TRUE(seen) << "the emoji stands in a run of its own";
 }
 
+TEST_F(Layout, WideLettersTakeHangulInKoreanTexts) {
+    // Full-width letters after a Hangul syllable stay in its item in a
+    // Hangul font, or in a Western one when the user writes Korean; else
+    // they are Han and an item of their own.
+    const int32_t language = Ngx::m_LangID;
+    struct Case {
+        int charSet;
+        int32_t language;
+        size_t runs;
+        int lettersScript;
+    } const cases[] = {
+        {129, 0x411, 1, 18},
+        {1, 0x412, 1, 18},
+        {0, 0x412, 1, 18},
+        {1, 0x411, 2, 17},
+        {128, 0x412, 2, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "character set " << c.charSet << ", language " << c.language);
+        Ngx::m_LangID = c.language;
+        auto t = std::make_unique<CTextObj>(CRect(0, 0, 100, 100));
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(u"DejaVu Sans");
+        t->m_fontCur.elfLogFont.lfCharSet = static_cast<uint8_t>(c.charSet);
+        t->m_fontCur.SetPoint(240, 240);
+        t->m_bUndetermined = false;
+        t->SetText(u"\uD55C\uFF21\uFF22", true);
+        ASSERT_EQ(t->m_listString.size(), c.runs);
+        EXPECT_EQ(t->m_listString.front()->m_ScriptItem.a.Script(), 18);
+        EXPECT_EQ(t->m_listString.back()->m_ScriptItem.a.Script(), c.lettersScript);
+    }
+    Ngx::m_LangID = language;
+}
+
 TEST(LayoutBlockSteps, EachAlignmentKeepsItsEdgeAtEveryAngle) {
     using Step = void (*)(CRect&, int, int);
     struct Case {
