@@ -943,12 +943,8 @@ TEST_F(Layout, WideLettersTakeHangulInKoreanTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "character set " << c.charSet << ", language " << c.language);
         Ngx::m_LangID = c.language;
-        auto t = std::make_unique<CTextObj>(CRect(0, 0, 100, 100));
-        t->SetRoot(doc.get());
-        t->m_fontCur.SetFaceName(u"DejaVu Sans");
+        auto t = Text(u"");
         t->m_fontCur.elfLogFont.lfCharSet = static_cast<uint8_t>(c.charSet);
-        t->m_fontCur.SetPoint(240, 240);
-        t->m_bUndetermined = false;
         t->SetText(u"\uD55C\uFF21\uFF22", true);
         ASSERT_EQ(t->m_listString.size(), c.runs);
         EXPECT_EQ(t->m_listString.front()->m_ScriptItem.a.Script(), 18);
