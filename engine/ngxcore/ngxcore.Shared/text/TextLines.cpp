@@ -166,10 +166,18 @@ void CTextObj::DivUniscribeItems(bool measure) {
         if (l && U_SUCCESS(status)) std::copy(l, l + n, levels.begin());
     }
     std::vector<int> scripts(n, 0);
-    ScriptRunEx runs(m_strText.data(), 0, n,
-                     ScriptRunEx::WideScriptFor(m_fontCur.elfLogFont.lfCharSet, Ngx::m_LangID));
-    while (runs.next())
-        for (int i = runs.runStart; i < runs.runLimit && i < n; ++i) scripts[i] = runs.runScript;
+    // Scripts are found inside each stretch of one level of a paragraph, so
+    // that a neutral character takes the script of its own direction's text.
+    const int32_t wide = ScriptRunEx::WideScriptFor(m_fontCur.elfLogFont.lfCharSet, Ngx::m_LangID);
+    for (int from = 0; from < n;) {
+        int to = from + 1;
+        if (m_strText[from] != kParaEnd)
+            while (to < n && m_strText[to] != kParaEnd && levels[to] == levels[from]) ++to;
+        ScriptRunEx runs(m_strText.data(), from, to, wide);
+        while (runs.next())
+            for (int i = runs.runStart; i < runs.runLimit && i < to; ++i) scripts[i] = runs.runScript;
+        from = to;
+    }
     // A paragraph mark takes its paragraph's level and the script before it.
     for (int i = 0; i < n; ++i) {
         if (m_strText[i] == kParaEnd) {

@@ -109,32 +109,33 @@ TEST_F(Layout, RunOrderFollowsFribidi) {
 
 TEST_F(Layout, ItemsKeepTheirVisualSlots) {
     // Slots count display positions over the whole text, paragraph after
-    // paragraph: the runs stand in slot order on screen.
+    // paragraph: the runs stand in slot order on screen. A space between
+    // the two directions takes the script of the text of its own level.
     const std::u16string hebrew = u"\u05E9\u05DC\u05D5\u05DD";
-    const std::pair<bool, std::u16string> cases[] = {
-        {false, u"abc " + hebrew + u" def"},
-        {true, hebrew + u" abc"},
-        {true, hebrew + u" abc\rxy"},
+    const struct {
+        bool rtl;
+        std::u16string text;
+        int items;
+    } cases[] = {
+        {false, u"abc " + hebrew + u" def", 3},
+        {true, u"abc " + hebrew + u" def", 3},
+        {true, hebrew + u" abc", 2},
+        {true, hebrew + u" abc\rxy", 4},
     };
-    for (const auto& [rtl, text] : cases) {
-        SCOPED_TRACE(Utf8(text));
+    for (const auto& [rtl, text, items] : cases) {
+        SCOPED_TRACE(Utf8(text) + (rtl ? " rtl" : " ltr"));
         doc->m_bRTL = rtl;
         auto t = Text(text);
+        EXPECT_EQ(t->m_nItemCount, items);
         ASSERT_EQ(t->m_nItemCount, static_cast<int>(t->m_listString.size()));
         std::vector<uint32_t> slots = t->m_vecVisualSlot, shown;
         for (const CNxString* r : t->m_listViewString) shown.push_back(t->m_vecVisualSlot.at(r->m_nItemIndex));
         EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
         std::sort(slots.begin(), slots.end());
         for (size_t k = 0; k < slots.size(); ++k) EXPECT_EQ(slots[k], k) << "one slot each";
-        if (rtl) {
-            // The Hebrew word opens the right-to-left paragraph: it stands
-            // right of the Latin word.
-            int latin = -1;
-            for (const CNxString* r : t->m_listString)
-                if (r->Text().find(u"abc") != std::u16string::npos) latin = r->m_nItemIndex;
-            ASSERT_GE(latin, 0);
-            EXPECT_GT(t->m_vecVisualSlot.at(0), t->m_vecVisualSlot.at(latin));
-        }
+        // The first word opens the right-to-left paragraph: it stands right
+        // of the word after it, whatever its own direction.
+        if (rtl) EXPECT_GT(t->m_vecVisualSlot.at(0), t->m_vecVisualSlot.at(1));
     }
     doc->m_bRTL = false;
     EXPECT_EQ(Text(u"")->m_nItemCount, 0);
