@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A demanding user's paths the other journeys leave: a CSV file broken by
 a quote left open, record fields dropped into the cells of a table, a
-camera-sized photo, and the print settings sheet closed with Escape.
+camera-sized photo, the print settings sheet closed with Escape, and a
+contact put on a new label from the address book.
 
     use_journeys.py [BUILD_DIR] [JOURNEY...]
 """
@@ -52,7 +53,10 @@ def odd_files_and_cells(j):
     two cells of a 2 x 3 table land in their own cells, on the canvas and in
     the saved file. A 9000 x 7000 photo goes on the label through the Image
     button. Escape closes the print settings sheet and gives the window its
-    printer pop-up back."""
+    printer pop-up back. In a second window a contact inserted from the
+    address book is the one the address-book pane selects, so the print
+    preview of the selected records shows the label with the contact's
+    name."""
     with open(os.path.join(j.documents, "quoted.csv"), "w") as f:
         f.write('Name,Code\n"Ann,A-1\nBo,B-2\nCy,C-3\n"Di",D-4\n')
     people = os.path.join(j.documents, "people.csv")
@@ -61,6 +65,12 @@ def odd_files_and_cells(j):
     photo = os.path.join(j.documents, "photo.jpg")
     subprocess.run(["convert", "-size", "9000x7000", "xc:white", "-fill", "black", "-draw",
                     "circle 4500,3500 4500,500", photo], check=True, env=journey._one_thread(j.env), timeout=120)
+    contacts = os.path.join(j.env["XDG_DATA_HOME"], "Nuvex", "Nuvex Editor", "contacts")
+    os.makedirs(contacts)
+    with open(os.path.join(contacts, "people.vcf"), "w") as f:
+        for uid, first, last in (("use-1", "Dana", "Evans"), ("use-2", "Eli", "Fox")):
+            f.write(f"BEGIN:VCARD\r\nVERSION:3.0\r\nUID:{uid}\r\nFN:{first} {last}\r\n"
+                    f"N:{last};{first};;;\r\nEND:VCARD\r\n")
     emu = journey.PrinterEmulator(j.build)
     try:
         j.start_editor(env=emu.env())
@@ -126,6 +136,29 @@ def odd_files_and_cells(j):
         j.click_text("HV-2120NWB(127.0.0.1)")
         j.step("the printer pop-up opens again", lambda s: s.has("IP Address") and s.has("Add Printer"))
         j.key("Escape")
+
+        j.key("ctrl+n")
+        journeys.new_label(j)
+        inserts_journeys.inserts_toolbar_button(j, "AddressBook")
+        j.step("the address book dialog lists the cards", lambda s: s.has("Select a People") and s.has("Eli Fox"))
+        j.click_text("Dana Evans")
+        s = j.step("the dialog shows Dana's attributes", lambda s: s.has("Attribute") and s.has("Company"))
+        name = s.find("Name", region=(s.find("Attribute")[0], 0, 400, 1024))
+        # The attribute's check box stands left of its caption.
+        j.click(name[0] - 14, name[1] + name[3] / 2)
+        cancel = s.find("Cancel", region=(s.find("Attribute")[0], 0, 500, 1024))
+        j.click(cancel[0] + cancel[2] + 70, cancel[1] + cancel[3] / 2)
+        j.step("the name is on the label and the pane lists the cards",
+               lambda s: s.has("Eli Fox") and not s.has("Select a People") and s.has("Text Direction"))
+        j.key("ctrl+p")
+        j.step("the print settings offer the selected records", lambda s: s.has("Selected Records"), timeout=30)
+        j.click_text("Print Preview")
+
+        def preview_shows_dana(s):
+            copies = s.find("Copies : 1")
+            return bool(copies) and s.has("Evans", region=(copies[0], copies[1] + 15, 380, 330))
+
+        j.step("the preview of the selected records shows Dana's label", preview_shows_dana, timeout=30)
     finally:
         emu.close()
 
