@@ -107,12 +107,7 @@ def odd_files_and_cells(j):
         j.step("the second cell shows the first record's code inside it",
                lambda s: database_journeys.database_shows(s, "AB-", region=second))
         label = os.path.join(j.documents, "cells.ngx")
-        j.key("ctrl+s")
-        j.step("Save opens the save dialog", lambda s: s.has("Look in"))
-        j.key("ctrl+a")
-        j.type(label)
-        j.key("Return")
-        j.wait("the label is saved", lambda: os.path.isfile(label), 20)
+        j.save_new(label)
         cells, edges = use_cell_texts(label)
         for column, wanted in ((1, "Anna Berg"), (2, "AB-100")):
             text, x = cells.get((column, 1), ("", -1))
