@@ -42,17 +42,23 @@ bool isPrivateFolder(const QByteArray& path) {
 QString processTemporaryFolder() {
     static std::mutex mutex;
     static QString folder;
+    static bool removedAtExit = false;
     std::lock_guard lock(mutex);
-    if (!folder.isEmpty()) return folder;
+    // A cleaner of the temporary folder (the system's, or an editor of
+    // another version that does not know the hold) may have taken it while
+    // this process runs: a new one is made rather than writing into nothing.
+    if (!folder.isEmpty() && isPrivateFolder(QFile::encodeName(folder))) return folder;
     // Held while the process runs, so that the next start can tell the
     // folder of a killed editor, snapshots and pictures and all, from a
     // running one's and remove it.
     const std::string made = NCWNgx::makeHeldTemporaryFolder(
         QFile::encodeName(QDir::tempPath() + u'/' + AppDelegate::appID() + QStringLiteral(".XXXXXX")).toStdString());
+    folder.clear();
     if (!made.empty()) {
         folder = QFile::decodeName(QByteArray::fromStdString(made)) + u'/';
         // No other process can use it, so it goes when this one ends.
-        std::atexit([] { QDir(folder).removeRecursively(); });
+        if (!removedAtExit) std::atexit([] { QDir(folder).removeRecursively(); });
+        removedAtExit = true;
     }
     return folder;
 }

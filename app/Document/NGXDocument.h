@@ -20,6 +20,7 @@
 #include "Object/NCWImageEnums.h"
 #include "Object/NCWShapeEnums.h"
 
+#include <QFile>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -30,6 +31,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -297,6 +299,7 @@ private:
     std::optional<NCWMedia> defaultMedia(NCWPrinter printer);
     void initExistingDateTimeObject(NCWDatetime& object);
     std::optional<QString> saveTemp();
+    std::optional<QString> reachableSnapshot(const QString& path);
     QString historyNgxSavePath();
     void setCurrentState(const QString& path, bool isRedo);
     void loadUndoFile(const QString& undoFilePath, const QString& currentStateFilePath, bool isRedo);
@@ -320,6 +323,9 @@ private:
     std::vector<QPointer<QObject>> delegateList_;
     TVUndoManager undoManager_;
     QString historyFolder_;
+    // The latest snapshots stay open, so that a cleaner of the temporary
+    // folder that takes their files does not take the next undo and redo.
+    std::deque<std::pair<QString, std::unique_ptr<QFile>>> heldSnapshots_;
     std::shared_ptr<RenderLife> renderLife_ = std::make_shared<RenderLife>();
     QPointer<QWidget> window_;
     QString fileURL_;

@@ -7,7 +7,10 @@
 #include "Object/NCWTable.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QUndoCommand>
+
+#include <algorithm>
 
 // One transition between two snapshots. Pushing it loads nothing: the engine
 // document already holds the later state.
@@ -59,11 +62,26 @@ void NGXDocument::updateTableCellSizeIfNeeded() {
 }
 
 void NGXDocument::registerUndoPoint() {
-    if (const std::optional<QString> path = saveTemp()) setCurrentState(*path, false);
+    // The snapshots live in the temporary folder, where a cleaner may take
+    // them while the label is open. Without the state before it (its file
+    // gone and no longer held), this change can have no undo step, nor can
+    // the steps whose files went with it: the history starts again here.
+    // Either way the label stays changed, so that closing it still asks.
+    const bool lost = currentStateNgxFile_ && !QFileInfo::exists(*currentStateNgxFile_) &&
+                      std::none_of(heldSnapshots_.begin(), heldSnapshots_.end(),
+                                   [&](const auto& held) { return held.first == *currentStateNgxFile_; });
+    const std::optional<QString> path = saveTemp();
+    if (path && !lost) return setCurrentState(*path, false);
+    if (lost) {
+        undoManager_.removeAllActions();
+        currentStateNgxFile_ = path;
+    }
+    changedPastHistory_ = true;
+    noteEdited();
 }
 
 void NGXDocument::clearUndoPoint() {
-    registerUndoPoint();
+    if (const std::optional<QString> path = saveTemp()) currentStateNgxFile_ = path;
     // Before its window shows, a restart is the label's set-up (made, opened
     // or chosen in the layout chooser); afterwards it follows a change of the
     // user's (printer, database or address-book link) that is in no undo step
@@ -81,6 +99,11 @@ void NGXDocument::noteEdited() {
 }
 
 std::optional<QString> NGXDocument::saveTemp() {
+    if (!historyFolder_.isEmpty() && !QFileInfo(historyFolder_).isDir()) {
+        // Taken from the temporary folder with the files in it (see
+        // registerUndoPoint): the snapshots from here on go to a new one.
+        historyFolder_ = SnapshotHistory::makeFolder();
+    }
     if (historyFolder_.isEmpty()) return std::nullopt;
     const QString path = historyNgxSavePath();
     if (path.isEmpty()) return std::nullopt;
@@ -88,7 +111,38 @@ std::optional<QString> NGXDocument::saveTemp() {
         QFile::remove(path);  // the empty reservation, not a snapshot
         return std::nullopt;
     }
+    auto held = std::make_unique<QFile>(path);
+    if (held->open(QIODevice::ReadOnly)) {
+        heldSnapshots_.emplace_back(path, std::move(held));
+        // Enough for the steps a user undoes and redoes in a row, and few
+        // enough descriptors for many open labels; older ones are read from
+        // their files alone.
+        constexpr size_t kHeld = 8;
+        if (heldSnapshots_.size() > kHeld) heldSnapshots_.pop_front();
+    }
     return path;
+}
+
+std::optional<QString> NGXDocument::reachableSnapshot(const QString& path) {
+    if (QFileInfo::exists(path)) return path;
+    for (auto& [name, file] : heldSnapshots_) {
+        if (name != path) continue;
+        // Its file is gone but still open here: a copy in the history
+        // folder (made again) is what the engine opens.
+        if (!file->seek(0)) return std::nullopt;
+        const QByteArray bytes = file->readAll();
+        if (!historyFolder_.isEmpty() && !QFileInfo(historyFolder_).isDir())
+            historyFolder_ = SnapshotHistory::makeFolder();
+        if (historyFolder_.isEmpty()) return std::nullopt;
+        const QString copy = SnapshotHistory::reservePath(historyFolder_, QString());
+        QFile out(copy);
+        if (copy.isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
+            QFile::remove(copy);
+            return std::nullopt;
+        }
+        return copy;
+    }
+    return std::nullopt;
 }
 
 QString NGXDocument::historyNgxSavePath() {
@@ -129,6 +183,15 @@ std::vector<int> NGXDocument::selectedObjectIndexes(const QString& path) {
 }
 
 void NGXDocument::loadUndoFile(const QString& undoFilePath, const QString& currentStateFilePath, bool isRedo) {
+    // A snapshot taken from the temporary folder (see registerUndoPoint) and
+    // no longer held cannot bring its state back: the label stays as it is,
+    // and changed.
+    const std::optional<QString> reachable = reachableSnapshot(undoFilePath);
+    if (!reachable) {
+        changedPastHistory_ = true;
+        noteEdited();
+        return;
+    }
     auto rects = [this](int& groups) {
         std::vector<DRect> r;
         groups = 0;
@@ -141,7 +204,7 @@ void NGXDocument::loadUndoFile(const QString& undoFilePath, const QString& curre
     int gB = 0, gA = 0;
     const std::vector<DRect> B = rects(gB);
     setSelectedObjects({});
-    (void)ngx_->open(undoFilePath.toStdString());
+    (void)ngx_->open(reachable->toStdString());
     const std::vector<DRect> A = rects(gA);
 
     auto firstIn = [](const std::vector<DRect>& list, const DRect& r) -> int {

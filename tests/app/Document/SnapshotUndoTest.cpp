@@ -1,6 +1,8 @@
 // The edit cycle, the snapshot files and what undo and redo select.
 #include "DocumentTestSupport.h"
 
+#include "CommonOperateWrapper.h"
+
 #include "NCWLayoutZOrder.h"
 #include "Object/NCWGroup.h"
 #include "Object/NCWRect.h"
@@ -174,4 +176,34 @@ TEST_F(SnapshotUndoTest, UndoAndRedoAreOfferedOnlyWhenThereIsSomethingAndUndoIsO
     EXPECT_EQ(undo.stack.count(), 2);
     doc.changePrinter(NCWPrinter::HV_620W);  // a new printer starts a fresh history
     EXPECT_FALSE(undo.canUndo());
+}
+
+// A cleaner of the temporary folder (the system's, or another editor's start)
+// takes the folder with every snapshot in it while two labels are open.
+TEST_F(SnapshotUndoTest, LabelsStayChangedAndUndoableWhenTheirSnapshotsAreTakenWhileTheyAreOpen) {
+    NGXDocument saved, edited;
+    bool written = false;
+    saved.save(path(QStringLiteral("saved.ngx")), false, [&](bool ok) { written = ok; });
+    ASSERT_TRUE(written);
+    ASSERT_FALSE(saved.isDocumentEdited());
+    addThree(edited);
+    ASSERT_TRUE(QDir(CommonOperateWrapper::appTemporaryFolder()).removeRecursively());
+
+    // The saved label's next change must still be asked about on closing,
+    // and it and the changes after it are undone one by one.
+    saved.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; });
+    EXPECT_TRUE(saved.isDocumentEdited());
+    saved.edit([](NGXDocument& d) { return d.createEllipseObject() != nullptr; });
+    ASSERT_TRUE(saved.undoManager().canUndo());
+    saved.undoManager().undo();
+    EXPECT_EQ(saved.allObjects(false).size(), 1u);
+    saved.undoManager().undo();
+    EXPECT_TRUE(saved.allObjects(false).empty());
+
+    // The steps made before the folder went still undo and redo.
+    edited.undoManager().undo();
+    EXPECT_EQ(edited.allObjects(false).size(), 2u);
+    edited.undoManager().redo();
+    EXPECT_EQ(edited.allObjects(false).size(), 3u);
+    EXPECT_TRUE(edited.isDocumentEdited());
 }

@@ -138,8 +138,10 @@ def edit_label(j, what):
 
 
 def quit_two_edited_windows(j):
-    """Two labels edited in two windows; Quit asks about each in turn
-    (Don't Save) and the program ends."""
+    """Two labels edited in two windows; Quit asks about each in turn: Don't
+    Save for the first, Save for the second, which writes the label where
+    the user types it (a package with the label's XML inside, read back with
+    unzip and xmllint); the program ends."""
     j.start_editor()
     accept_licence(j)
     j.window("Choose a Layout")
@@ -156,30 +158,14 @@ def quit_two_edited_windows(j):
     for which in ("first", "second"):
         # The question names the label, and its title bar says which too.
         s = j.step(f"Quit asks about the {which} edited label, by its name",
-                   lambda s: s.has("Do you want to save the changes made to the label Untitled"))
+                   lambda s: s.has("Do you want to save the changes made to the label Untitled") and
+                   s.has("Don't Save"))
         question = j.xdo("getactivewindow").strip()
         if j.title(question) in ("", journey.BARE_TITLE):
             raise journey.JourneyFailed(f"the question about the {which} label is titled '{j.title(question)}'")
-        j.click_text("Don't Save")
-    j.wait("the program ends after the last answer", lambda: j.editor.poll() is not None, 20)
-    if j.editor.returncode != 0:
-        raise journey.JourneyFailed(f"the editor ended with exit {j.editor.returncode}")
-    j.step("no window is left", lambda s: not j.windows("Nuvex Editor"), alive=False)
-
-
-def quit_with_unsaved_changes(j):
-    """An edited label, Quit: Save writes the label where the user types it
-    (a package with the label's XML inside, read back with unzip and
-    xmllint); the program ends."""
-    import subprocess
-    j.start_editor()
-    accept_licence(j)
-    j.window("Choose a Layout")
-    new_label(j)
-    edit_label(j, "unsaved")
-    j.key("ctrl+q")
-    s = j.step("Quit asks about the edited label",
-               lambda s: s.has("Do you want to save the changes made to the label") and s.has("Don't Save"))
+        if which == "first":
+            j.click_text("Don't Save")
+            j.wait("the first question closes", lambda: j.xdo("getactivewindow").strip() != question)
     # The Save button stands left of Don't Save.
     dont = s.find("Don't Save")
     j.click_text("Save", region=(dont[0] - 130, dont[1] - 8, 125, dont[3] + 16))
@@ -192,7 +178,16 @@ def quit_with_unsaved_changes(j):
     j.type(target)
     j.key("Return")
     j.wait("the program ends after the save", lambda: j.editor.poll() is not None, 30)
+    if j.editor.returncode != 0:
+        raise journey.JourneyFailed(f"the editor ended with exit {j.editor.returncode}")
     j.step("no window is left", lambda s: not j.windows("Nuvex Editor"), alive=False)
+    holds_a_text(target)
+
+
+def holds_a_text(target):
+    """The saved label is a package whose label XML is well-formed and holds
+    a text object."""
+    import subprocess
     if not os.path.isfile(target):
         raise journey.JourneyFailed(f"no label was saved at {target}")
     listing = subprocess.run(["unzip", "-Z1", target], capture_output=True, text=True)
@@ -210,7 +205,7 @@ def quit_with_unsaved_changes(j):
     raise journey.JourneyFailed("the saved label holds no text object")
 
 
-JOURNEYS = [first_start, print_preview_without_database, quit_two_edited_windows, quit_with_unsaved_changes]
+JOURNEYS = [first_start, print_preview_without_database, quit_two_edited_windows]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))

@@ -89,6 +89,8 @@ public:
         fs::create_directories(root_ / "home/.config/Nuvex");
         fs::create_directories(root_ / "run");
         fs::permissions(root_ / "run", fs::perms::owner_all);
+        fs::create_directories(root_ / "tmp");
+        fs::permissions(root_ / "tmp", fs::perms::owner_all);
         // The server picks a free display itself and names it on a pipe, so
         // journeys running side by side never share one.
         int names[2];
@@ -311,7 +313,11 @@ private:
     // A child with the desk's environment; `fd3` becomes its descriptor 3.
     pid_t Spawn(const std::vector<std::string>& args, int fd3 = -1) {
         std::vector<std::string> env = {"DISPLAY=" + display_, "HOME=" + (root_ / "home").string(),
-                                        "XDG_RUNTIME_DIR=" + (root_ / "run").string(), "QT_QPA_PLATFORM=xcb",
+                                        "XDG_RUNTIME_DIR=" + (root_ / "run").string(),
+                                        // A temporary folder of the desk's own: the editor's
+                                        // snapshots there meet no other program's clean-up, and
+                                        // its start's clean-up meets no other program's folders.
+                                        "TMPDIR=" + (root_ / "tmp").string(), "QT_QPA_PLATFORM=xcb",
                                         // Dead keys and the compose key go through Qt's compose
                                         // input method, which commits what they compose.
                                         "QT_IM_MODULE=compose",
