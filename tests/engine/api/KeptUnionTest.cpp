@@ -101,6 +101,12 @@ TEST_F(KeptUnion, AnswersAsAWalkThroughEdits) {
                  if (auto* shape = dynamic_cast<IRectObj*>(at[2])) shape->SetShape(IRectObj::ELLIPSE);
              }},
             {"moved out of the page", [&] { at[3]->MoveTo(CRect(-5000, -5000, -4000, -4500)); }},
+            {"two on the far edge, one moved in",
+             [&] {
+                 at[5]->MoveTo(CRect(5200, 300, 6000, 500));
+                 at[6]->MoveTo(CRect(5400, 700, 6000, 900));
+                 at[5]->MoveTo(CRect(100, 300, 900, 500));
+             }},
             {"flattened",
              [&] {
                  CRect r = at[4]->m_rect;

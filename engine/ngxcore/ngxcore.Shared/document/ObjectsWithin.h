@@ -11,6 +11,7 @@
 // tested again on every call.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -76,9 +77,16 @@ private:
     // page already watches.
     std::unordered_set<CNxObj*> m_askAgain;
 
-    CRect m_union;
+    // How many members meeting the area have each edge, so that the union
+    // survives any member moving off it without a walk of every member.
+    struct Edges {
+        std::map<int32_t, uint32_t> left, top, right, bottom;
+        void Insert(const CRect& r);
+        void Erase(const CRect& r);
+        CRect Union() const;
+    };
+    Edges m_edges;
     uint32_t m_count = 0;
-    bool m_unionStale = false;
 };
 
 }  // namespace ngxcore
