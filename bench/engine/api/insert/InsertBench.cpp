@@ -31,7 +31,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,8 +160,12 @@ std::string SelfPath() {
 }
 
 // Runs the program to its end and answers its peak resident size in KiB;
-// none when it could not run or failed.
-std::optional<long> PeakKiBOf(const std::vector<std::string>& args) {
+// none when it could not run or failed. GNU time starts it: a process made
+// from this one would count this one's size among its own.
+std::optional<long> PeakKiBOf(const std::vector<std::string>& command, const std::string& scratch) {
+    const std::string report = scratch + "/peak";
+    std::vector<std::string> args = {"/usr/bin/time", "-f", "%M", "-o", report};
+    args.insert(args.end(), command.begin(), command.end());
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -171,13 +174,15 @@ std::optional<long> PeakKiBOf(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0) return std::nullopt;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return usage.ru_maxrss;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    long kib = 0;
+    std::ifstream in(report);
+    if (!(in >> kib) || kib <= 0) return std::nullopt;
+    return kib;
 }
 
 // The child: opens the label and checks every object came back.
@@ -188,9 +193,9 @@ int OpenChild(const std::string& path) {
     return static_cast<int>(doc.sheet().objectManager().objectList().size()) == kMemoryObjects ? 0 : 3;
 }
 
-std::string Mm(double tenths) {
+std::string Mm(double pixels) {
     std::ostringstream out;
-    out << tenths / 10 << "mm";
+    out << NCWPaper::convertPixelToMM(pixels) << "mm";
     return out.str();
 }
 
@@ -238,7 +243,8 @@ void BM_OpenPeakMemory(benchmark::State& state) {
     const std::string& path = Label(kMemoryObjects);
     if (path.empty()) return state.SkipWithError("no label");
     for (auto _ : state) {
-        const std::optional<long> kib = PeakKiBOf({SelfPath(), kOpenChild + path});
+        const std::optional<long> kib =
+            PeakKiBOf({SelfPath(), kOpenChild + path}, std::filesystem::path(path).parent_path().string());
         if (!kib) return state.SkipWithError("the opening process failed");
         g_ourPeak = static_cast<double>(*kib);
     }
@@ -253,7 +259,7 @@ void BM_GlabelsOpenPeakMemory(benchmark::State& state) {
     const std::string glabels = dir + "/label.glabels", pdf = dir + "/glabels.pdf";
     if (!WriteGlabelsFile(ngx, glabels)) return state.SkipWithError("no glabels document");
     for (auto _ : state) {
-        const std::optional<long> kib = PeakKiBOf({"glabels-3-batch", "-o", pdf, glabels});
+        const std::optional<long> kib = PeakKiBOf({"/usr/bin/glabels-3-batch", "-o", pdf, glabels}, dir);
         if (!kib) return state.SkipWithError("glabels-3-batch failed");
         g_glabelsPeak = static_cast<double>(*kib);
     }
