@@ -93,6 +93,13 @@ void StartEngine() {
 
 void BM_InsertObjects(benchmark::State& state) {
     StartEngine();
+    // The first object of each kind reads the installed faces and the
+    // printer's description once per process: not a cost of the label's size.
+    {
+        NCWNgx warm(NCWPrinter::HV_620W);
+        for (int i = 0; i < 3; ++i)
+            if (!InsertObject(warm.sheet().objectManager(), i)) return state.SkipWithError("no first objects");
+    }
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         NCWNgx doc(NCWPrinter::HV_620W);

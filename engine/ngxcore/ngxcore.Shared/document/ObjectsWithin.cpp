@@ -137,6 +137,11 @@ uint32_t CObjectsWithin::Union(const CNxObjList& list, const tagRECT* area, cons
     return out.IsRectEmpty() ? 0 : m_count;
 }
 
+std::optional<bool> CObjectsWithin::Holds(const CNxObjList& list, const CNxObj* obj) const {
+    if (!m_kept || m_list != &list || m_listSize != list.size()) return std::nullopt;
+    return m_members.count(const_cast<CNxObj*>(obj)) > 0;
+}
+
 void CObjectsWithin::Joined(CNxObj* obj) {
     if (!m_kept) return;
     ++m_listSize;

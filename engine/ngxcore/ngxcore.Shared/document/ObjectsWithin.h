@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     // union is empty. root and handle are the document and its handle size,
     // which a text's hit test reads.
     uint32_t Union(const CNxObjList& list, const tagRECT* area, const Ngx* root, tagSIZE handle, CRect& out);
+
+    // Whether the list holds the object, when what is kept answers it (this
+    // is the list kept, as long as kept); none when only a walk can tell.
+    std::optional<bool> Holds(const CNxObjList& list, const CNxObj* obj) const;
 
     // The list gained the object (once more) or lost it (every time it held
     // it); the object is still alive.
