@@ -528,6 +528,32 @@ TEST_F(BarcodeApiTest, EveryEnumerationCaseSurvivesSaveAndReopen) {
     }
 }
 
+// What a barcode keeps in memory is made as it is needed; what a save writes
+// stays the same: a label of linear and two-dimensional codes saved, opened
+// and saved again writes the same objects, byte for byte (the properties
+// part counts its saves).
+TEST_F(BarcodeApiTest, ALabelSavedOpenedAndSavedAgainWritesTheSameBytes) {
+    const std::vector<std::pair<int64_t, std::string>> codes = {
+        {7, "NX100002"}, {NCWBarcode::QRCODE, "ABC123"}, {784, "DM1"}, {7, "NX100005"}};
+    for (const auto& [protocol, data] : codes) {
+        auto b = AddBarcode();
+        ASSERT_NE(b, nullptr);
+        b->setBcdProtocol(protocol);
+        b->setData(data);
+    }
+    TempFolder tmp;
+    ASSERT_EQ(doc->save(tmp / "first.ngx"), NCWError::NoError);
+    NCWNgx reopened;
+    ASSERT_EQ(reopened.open(tmp / "first.ngx"), NCWError::NoError);
+    ASSERT_EQ(reopened.sheet().objectManager().objectList().size(), codes.size());
+    ASSERT_EQ(reopened.save(tmp / "second.ngx"), NCWError::NoError);
+    ASSERT_EQ(document_test::Unpack(tmp / "first.ngx", tmp / "first"), "None\n");
+    ASSERT_EQ(document_test::Unpack(tmp / "second.ngx", tmp / "second"), "None\n");
+    const std::string first = Shell("cat '" + tmp / "first/label.xml" + "'");
+    EXPECT_NE(first.find("NX100005"), std::string::npos);
+    EXPECT_EQ(first, Shell("cat '" + tmp / "second/label.xml" + "'"));
+}
+
 // A label read on a printer of 180 dots per inch has each barcode fitted to
 // its rectangle there; on one of 300 the barcode stays as it was saved.
 TEST_F(BarcodeApiTest, LowResolutionPrintersFitBarcodesFromTheFactory) {

@@ -4,6 +4,7 @@
 // every object does, and new objects must land where a document that kept
 // nothing would put them.
 #include "ApiTestSupport.h"
+#include "document/LayoutPage.h"
 #include "objects/NxObj.h"
 #include "objects/NxObjList.h"
 #include "shapes/IRectObj.h"
@@ -12,6 +13,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -44,6 +47,13 @@ protected:
             EXPECT_EQ(n, doc.GetWithinRectWalking(&b, area)) << (area ? CRect(*area).left : -1);
             EXPECT_EQ(a, b);
         }
+
+        // What is kept says which objects the page holds, as the list does.
+        const CLayoutPage* page = doc.GetCurrentPage();
+        ASSERT_TRUE(page);
+        for (CNxObj* obj : Listed(doc)) EXPECT_NE(page->Holds(obj), std::optional<bool>(false));
+        std::unique_ptr<INxObj> unplaced(doc.CreateObject(INxObj::ObjectType(13), nullptr));
+        EXPECT_NE(page->Holds(dynamic_cast<CNxObj*>(unplaced.get())), std::optional<bool>(true));
 
         doc.GetObjects();  // takes the list writable: nothing is kept any more
         for (size_t i = 0; i < std::size(kinds); ++i)
@@ -101,6 +111,12 @@ TEST_F(KeptUnion, AnswersAsAWalkThroughEdits) {
                  if (auto* shape = dynamic_cast<IRectObj*>(at[2])) shape->SetShape(IRectObj::ELLIPSE);
              }},
             {"moved out of the page", [&] { at[3]->MoveTo(CRect(-5000, -5000, -4000, -4500)); }},
+            {"two on the far edge, one moved in",
+             [&] {
+                 at[5]->MoveTo(CRect(5200, 300, 6000, 500));
+                 at[6]->MoveTo(CRect(5400, 700, 6000, 900));
+                 at[5]->MoveTo(CRect(100, 300, 900, 500));
+             }},
             {"flattened",
              [&] {
                  CRect r = at[4]->m_rect;

@@ -58,6 +58,10 @@ public:
         return m_within.Union(m_objects, area, root, handle, out);
     }
 
+    // Whether the page holds the object, when what is kept tells; none when
+    // only a walk of its objects would.
+    std::optional<bool> Holds(const CNxObj* obj) const { return m_within.Holds(m_objects, obj); }
+
     CLayoutSheet m_sheet;
     CBkgrObj m_bkgr;
     CCutline m_cutline;

@@ -24,6 +24,7 @@ void CObjectsWithin::Forget() {
     m_members.clear();
     m_changed.clear();
     m_askAgain.clear();
+    m_edges = Edges();
     m_kept = false;
 }
 
@@ -37,23 +38,39 @@ void CObjectsWithin::Evaluate(CNxObj& obj, Member& m) const {
     m.rect = r;
 }
 
+void CObjectsWithin::Edges::Insert(const CRect& r) {
+    ++left[r.left];
+    ++top[r.top];
+    ++right[r.right];
+    ++bottom[r.bottom];
+}
+
+void CObjectsWithin::Edges::Erase(const CRect& r) {
+    const auto drop = [](std::map<int32_t, uint32_t>& edge, int32_t at) {
+        auto it = edge.find(at);
+        if (it != edge.end() && --it->second == 0) edge.erase(it);
+    };
+    drop(left, r.left);
+    drop(top, r.top);
+    drop(right, r.right);
+    drop(bottom, r.bottom);
+}
+
+CRect CObjectsWithin::Edges::Union() const {
+    if (left.empty()) return CRect(0, 0, 0, 0);
+    return CRect(left.begin()->first, top.begin()->first, right.rbegin()->first, bottom.rbegin()->first);
+}
+
 void CObjectsWithin::Withdraw(const Member& m) {
     if (!m.meets) return;
     m_count -= m.times;
-    if (Degenerate(m.rect)) return;
-    // Only a rectangle on the union's edge can have made it as large as it is.
-    if (m.rect.left == m_union.left || m.rect.top == m_union.top || m.rect.right == m_union.right ||
-        m.rect.bottom == m_union.bottom)
-        m_unionStale = true;
+    if (!Degenerate(m.rect)) m_edges.Erase(m.rect);
 }
 
 void CObjectsWithin::Contribute(const Member& m) {
     if (!m.meets) return;
     m_count += m.times;
-    if (m_unionStale) return;
-    CRect u;
-    u.UnionRect(&m_union, &m.rect);
-    m_union = u;
+    if (!Degenerate(m.rect)) m_edges.Insert(m.rect);
 }
 
 void CObjectsWithin::Add(CNxObj* obj) {
@@ -75,9 +92,7 @@ void CObjectsWithin::Rebuild(const CNxObjList& list) {
     Forget();
     m_list = &list;
     m_listSize = list.size();
-    m_union = CRect(0, 0, 0, 0);
     m_count = 0;
-    m_unionStale = false;
     m_members.reserve(list.size());
     for (CNxObj* obj : list)
         if (obj) Add(obj);
@@ -92,20 +107,8 @@ void CObjectsWithin::Refresh(CNxObj* obj) {
     const bool wasAskedAgain = !m.byRect;
     const Member before = m;
     Evaluate(*obj, m);
-    // A rectangle that still meets the area and covers what it covered
-    // cannot have made the union smaller; a new object lands on the union's
-    // edge and is changed a few times just after, so this is the common case.
-    const bool covers = !Degenerate(m.rect) && m.rect.left <= before.rect.left &&
-                        m.rect.top <= before.rect.top && m.rect.right >= before.rect.right &&
-                        m.rect.bottom >= before.rect.bottom;
-    if (before.meets && m.meets && (covers || Degenerate(before.rect))) {
-        CRect u;
-        u.UnionRect(&m_union, &m.rect);
-        if (!m_unionStale) m_union = u;
-    } else {
-        Withdraw(before);
-        Contribute(m);
-    }
+    Withdraw(before);
+    Contribute(m);
     if (m.byRect && wasAskedAgain) m_askAgain.erase(obj);
     if (!m.byRect && !wasAskedAgain) m_askAgain.insert(obj);
 }
@@ -129,19 +132,14 @@ uint32_t CObjectsWithin::Union(const CNxObjList& list, const tagRECT* area, cons
         for (CNxObj* obj : changed) Refresh(obj);
         const std::vector<CNxObj*> again(m_askAgain.begin(), m_askAgain.end());
         for (CNxObj* obj : again) Refresh(obj);
-        if (m_unionStale) {
-            m_union = CRect(0, 0, 0, 0);
-            for (const auto& [obj, m] : m_members)
-                if (m.meets) {
-                    CRect u;
-                    u.UnionRect(&m_union, &m.rect);
-                    m_union = u;
-                }
-            m_unionStale = false;
-        }
     }
-    out = m_union;
+    out = m_edges.Union();
     return out.IsRectEmpty() ? 0 : m_count;
+}
+
+std::optional<bool> CObjectsWithin::Holds(const CNxObjList& list, const CNxObj* obj) const {
+    if (!m_kept || m_list != &list || m_listSize != list.size()) return std::nullopt;
+    return m_members.count(const_cast<CNxObj*>(obj)) > 0;
 }
 
 void CObjectsWithin::Joined(CNxObj* obj) {

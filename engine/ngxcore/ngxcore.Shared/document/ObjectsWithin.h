@@ -11,6 +11,8 @@
 // tested again on every call.
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -35,6 +37,10 @@ public:
     // union is empty. root and handle are the document and its handle size,
     // which a text's hit test reads.
     uint32_t Union(const CNxObjList& list, const tagRECT* area, const Ngx* root, tagSIZE handle, CRect& out);
+
+    // Whether the list holds the object, when what is kept answers it (this
+    // is the list kept, as long as kept); none when only a walk can tell.
+    std::optional<bool> Holds(const CNxObjList& list, const CNxObj* obj) const;
 
     // The list gained the object (once more) or lost it (every time it held
     // it); the object is still alive.
@@ -76,9 +82,16 @@ private:
     // page already watches.
     std::unordered_set<CNxObj*> m_askAgain;
 
-    CRect m_union;
+    // How many members meeting the area have each edge, so that the union
+    // survives any member moving off it without a walk of every member.
+    struct Edges {
+        std::map<int32_t, uint32_t> left, top, right, bottom;
+        void Insert(const CRect& r);
+        void Erase(const CRect& r);
+        CRect Union() const;
+    };
+    Edges m_edges;
     uint32_t m_count = 0;
-    bool m_unionStale = false;
 };
 
 }  // namespace ngxcore

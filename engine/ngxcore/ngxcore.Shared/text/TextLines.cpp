@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "document/LayoutPage.h"
 #include "document/Ngx.h"
 #include "objects/NxObjList.h"
 #include "package/NgxCtrl.h"
@@ -661,6 +662,9 @@ std::vector<CRect> ImagesOver(const CTextObj& text, Ngx* doc) {
     // in front of it yet either; looking for it would walk the whole page
     // once per text of the file.
     if (list->ObjectBeingRead() == &text) return out;
+    // Nor is a text being added, which lays itself out first: what the page
+    // keeps about its objects tells so without a walk.
+    if (const CLayoutPage* page = doc->GetCurrentPage(); page && page->Holds(&text) == false) return out;
     // Only the objects in front of the text count. A text is mostly laid
     // out just after landing in front (added), so the list is searched from
     // the front: a label of many objects costs each text only those above it.

@@ -36,7 +36,9 @@ CTextPanel::CTextPanel() {
     }
 }
 
-CTextPanel::~CTextPanel() { m_pNumberBmp.reset(); }
+// The numbers' picture is the same for every panel, and every new object
+// makes its kind's panels again: it stays for the process once read.
+CTextPanel::~CTextPanel() = default;
 
 void CTextPanel::SetDetailDefaults() {
     m_detail[0] = {1, 0, 1, 0};

@@ -5,6 +5,7 @@
 // of data or settings ends in SetInfo, which checks and re-encodes.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -232,9 +233,7 @@ public:
     static std::u16string CreateMax(const std::u16string& text);
 
     int PatternKind() const { return barPattern ? barPattern->nProtocol : 0; }
-    bool ModuleAt(int symbol, int row, int column) const {
-        return (symbolMatrices[symbol][row][column / 8] >> (column % 8)) & 1;
-    }
+    bool ModuleAt(int symbol, int row, int column) const { return symbolMatrices.ModuleAt(symbol, row, column); }
     unsigned Protocol() const { return unsigned(barcodeData.protocol); }
     bool IsWideProtocol() const { return Protocol() == kProtoQrcode || Protocol() == kProtoMicroQr; }
 
@@ -275,7 +274,36 @@ public:
     int32_t matrixWidth = 0;
     int32_t matrixHeight = 0;
     int32_t symbolSides[kMaxSymbols] = {};
-    uint8_t symbolMatrices[kMaxSymbols][177][23] = {};
+    // The module rows of each symbol, 64 KB: made only once a kind that
+    // draws from them is encoded, so a label of linear barcodes keeps none.
+    class SymbolMatrices {
+    public:
+        using Symbol = uint8_t[177][23];
+        SymbolMatrices() = default;
+        SymbolMatrices(const SymbolMatrices& other) { *this = other; }
+        SymbolMatrices& operator=(const SymbolMatrices& other) {
+            if (this == &other) return *this;
+            if (!other.m_symbols) {
+                m_symbols.reset();
+            } else {
+                Made();
+                std::memcpy(m_symbols.get(), other.m_symbols.get(), sizeof(Symbol) * kMaxSymbols);
+            }
+            return *this;
+        }
+        Symbol& operator[](int symbol) { return Made()[symbol]; }
+        bool ModuleAt(int symbol, int row, int column) const {
+            return m_symbols && ((m_symbols[symbol][row][column / 8] >> (column % 8)) & 1);
+        }
+
+    private:
+        Symbol* Made() {
+            if (!m_symbols) m_symbols = std::make_unique<Symbol[]>(kMaxSymbols);
+            return m_symbols.get();
+        }
+        std::unique_ptr<Symbol[]> m_symbols;
+    };
+    SymbolMatrices symbolMatrices;
     std::vector<BcdPdf417Symbol> pdf417Symbols;
     CBcdDataMatrixData dataMatrixData;
     int32_t dmSymbolColumns[kMaxSymbols] = {};

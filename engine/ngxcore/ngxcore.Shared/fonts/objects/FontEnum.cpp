@@ -69,6 +69,22 @@ FontEnumStyleCache& StyleListCache() {
 // Counts rebuilds of the face table.
 uint64_t g_fontEnumFaceTableGeneration = 0;
 
+// What the face table was last made from.
+struct FaceTableMadeFor {
+    NxFontFamilies::ListStamp catalogue;
+    uint32_t codePage = 0;
+    std::vector<uint8_t> mbCharSets;
+    std::u16string defFontJ;
+    const CNxFontInfoList* table = nullptr;
+    size_t size = 0;
+    uint64_t generation = 0;
+};
+
+FaceTableMadeFor& FaceTableMade() {
+    static FaceTableMadeFor made;
+    return made;
+}
+
 }  // namespace
 
 void EnumFontList(const std::list<NxFontFamily*>& families, const tagLOGFONT* request, FontEnumProc proc,
@@ -130,17 +146,34 @@ void EnumFontFamiliesEx(tagLOGFONT* request, FontEnumProc proc, CNxFontInfoList*
                          [](const CNxFontInfo& a, const CNxFontInfo& b) { return a > b; });
 }
 
-void CFontPanel::EnumFont() {
-    if (!m_pFaceTbl) m_pFaceTbl = std::make_unique<CNxFontInfoList>();
-    m_pFaceTbl->clear();
-    ++g_fontEnumFaceTableGeneration;
-    nEnumMBFont = 0;
-    m_bDefFontJExist = false;
-    m_strDefFontJ =
+uint64_t CFontPanel::FaceTableGeneration() { return g_fontEnumFaceTableGeneration; }
+
+void CFontPanel::EnumFont(bool evenIfCurrent) {
+    // Every new object's panels start from their defaults, which enumerates
+    // the faces again: a table made from the same catalogue, code page and
+    // default face is the table a new enumeration would make.
+    FaceTableMadeFor& made = FaceTableMade();
+    if (!g_Fontfamily->IsLoad()) g_Fontfamily->Load(Ngx::m_strFontPath, Ngx::m_strExtFontPath);
+    std::u16string defFontJ =
         g_NgxLocalRes ? strNormalize(u8ToU16string(g_NgxLocalRes->LoadString(3304).c_str())) : u"";
-    tagLOGFONT request{};
-    request.lfCharSet = 1;
-    EnumFontFamiliesEx(&request, EnumFontFamExProc, m_pFaceTbl.get(), 0);
+    const NxFontFamilies::ListStamp stamp = g_Fontfamily->CurrentStamp();
+    const bool current = m_pFaceTbl && made.table == m_pFaceTbl.get() && made.size == m_pFaceTbl->size() &&
+                         made.generation == g_fontEnumFaceTableGeneration && made.catalogue == stamp &&
+                         made.codePage == m_ci.CodePage && made.mbCharSets == CNxFontInfo::MBCharSetTbl &&
+                         made.defFontJ == defFontJ;
+    if (evenIfCurrent || !current) {
+        if (!m_pFaceTbl) m_pFaceTbl = std::make_unique<CNxFontInfoList>();
+        m_pFaceTbl->clear();
+        ++g_fontEnumFaceTableGeneration;
+        nEnumMBFont = 0;
+        m_bDefFontJExist = false;
+        m_strDefFontJ = std::move(defFontJ);
+        tagLOGFONT request{};
+        request.lfCharSet = 1;
+        EnumFontFamiliesEx(&request, EnumFontFamExProc, m_pFaceTbl.get(), 0);
+        made = {g_Fontfamily->CurrentStamp(), m_ci.CodePage, CNxFontInfo::MBCharSetTbl, m_strDefFontJ,
+                m_pFaceTbl.get(), m_pFaceTbl->size(), g_fontEnumFaceTableGeneration};
+    }
     if (nEnumMBFont == 0) {
         m_bSBFont = true;
         IsDBCSSystem = 0;

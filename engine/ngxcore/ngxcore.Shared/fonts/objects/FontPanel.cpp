@@ -183,6 +183,43 @@ void CFontPanel::LoadProfileSub(const char16_t*, CNxFontInfo* font, int singleBy
 void CFontPanel::LoadProfile() {
     CNxPanel::LoadProfile();
     EnumFont();
+    // Every new object starts its kind's panels afresh, and finding the
+    // installed faces for the defaults costs more than making the object:
+    // the defaults found from the same face table and default faces are
+    // taken again.
+    LoadedDefaults& d = Defaults();
+    const bool same = d.made && d.faceTable == FaceTableGeneration() && d.charSet == m_nCharSet &&
+                      d.dbcs == IsDBCSSystem && d.defFontE == NxFreeType::m_strDefFontE &&
+                      d.defFontJ == NxFreeType::m_strDefFontJ;
+    if (!same) {
+        LoadDefaults();
+        d = {true,     FaceTableGeneration(), m_nCharSet, IsDBCSSystem, NxFreeType::m_strDefFontE,
+             NxFreeType::m_strDefFontJ, m_fontHtml, m_fontSB, m_fontMB, m_fontRTL, m_bSBFont, m_styleList};
+        return;
+    }
+    m_fontHtml = d.fontHtml;
+    m_fontSB = d.fontSB;
+    // A single-byte system's defaults leave the double-byte face as it is.
+    if (IsDBCSSystem) m_fontMB = d.fontMB;
+    m_fontRTL = d.fontRTL;
+    m_bSBFont = d.sbFont;
+    m_styleList = d.styleList;
+    m_nOption1 = 1;
+    m_nOption2 = 50;
+    m_nAutoFont1 = m_nAutoFont2 = m_nAutoFont3 = 1;
+    // As LoadProfileSub gives them the panel's own colour.
+    m_fontHtml.m_color = m_textColor;
+    m_fontSB.m_color = m_textColor;
+    m_fontRTL.m_color = m_textColor;
+    if (IsDBCSSystem) m_fontMB.m_color = m_textColor;
+}
+
+CFontPanel::LoadedDefaults& CFontPanel::Defaults() {
+    static LoadedDefaults defaults;
+    return defaults;
+}
+
+void CFontPanel::LoadDefaults() {
     LoadProfileSub(u"", &m_fontHtml, 0);
     m_nOption1 = 1;
     m_nOption2 = 50;
@@ -241,7 +278,7 @@ void CFontPanel::GetFontStatus(CFontStatus* status) const {
 }
 
 int CFontPanel::FontResourceChange() {
-    EnumFont();
+    EnumFont(true);
     m_fontSB.ChangeToInstalledFont();
     if (IsDBCSSystem) m_fontMB.ChangeToInstalledFont();
     EnumFont(CurrentFace().FaceName(), m_styleList, 1);

@@ -59,8 +59,9 @@ public:
         m_nAutoFont1 = c;
     }
 
-    // Enumeration.
-    void EnumFont();
+    // Enumeration. The face table is made again only when what it was made
+    // from changed, or when asked to (the installed fonts changed).
+    void EnumFont(bool evenIfCurrent = false);
     static void EnumFont(const std::u16string& face, CNxFontInfoList& list, int charSet);
     // The enumeration itself, without the cache EnumFont answers from.
     static void EnumFontStyles(const std::u16string& face, CNxFontInfoList& list, int charSet);
@@ -103,7 +104,23 @@ public:
     static const int32_t uEffectIDTbl[FontEffectNum];
     static const int32_t uEffectIDTblV4[FontEffectNum];
 
+    // Counts the times the face table was made.
+    static uint64_t FaceTableGeneration();
+
 private:
+    // What LoadProfile last found, and what it found it from.
+    struct LoadedDefaults {
+        bool made = false;
+        uint64_t faceTable = 0;
+        uint8_t charSet = 0;
+        int32_t dbcs = 0;
+        std::u16string defFontE, defFontJ;
+        CNxFontInfo fontHtml, fontSB, fontMB, fontRTL;
+        bool sbFont = true;
+        CNxFontInfoList styleList;
+    };
+    static LoadedDefaults& Defaults();
+    void LoadDefaults();
     const CNxFontInfo& CurrentFace() const { return m_bSBFont ? m_fontSB : m_fontMB; }
 };
 
