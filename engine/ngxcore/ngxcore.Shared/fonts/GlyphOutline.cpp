@@ -60,12 +60,14 @@ int gray_line_to(const FT_Vector* to, void* user) {
     return 0;
 }
 
+// Only a curve wholly outside the box is skipped. A point on the box's top
+// edge lies in row maxY, so that edge is inclusive just as the bottom one is:
+// a flat curve along either keeps its end point and the outline its corner.
 bool OutsideBand(const Worker* w, const Point24* p, int n) {
     bool above = true, below = true;
     for (int i = 0; i < n; ++i) {
-        const int64_t row = p[i].y >> 8;
-        above = above && row >= w->maxY;
-        below = below && row < w->minY;
+        above = above && p[i].y > (w->maxY << 8);
+        below = below && p[i].y < (w->minY << 8);
     }
     return above || below;
 }

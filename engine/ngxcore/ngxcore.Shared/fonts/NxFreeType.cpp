@@ -131,7 +131,12 @@ _FONT_DATA* NxFreeType::GetFaceId(tagLOGFONT* lf, unsigned short script, bool se
         if (!SameFaceName(r->lf, *lf)) continue;
         if (r->lf.lfWeight != lf->lfWeight || r->lf.lfItalic != lf->lfItalic) continue;
         if (r->bSeparateFace != separateFace || r->script != script) continue;
-        if ((lf->lfPitchAndFamily & 3) != 0 && r->lf.lfPitchAndFamily != lf->lfPitchAndFamily) continue;
+        // The loader searches with the record's pitch, so an any-pitch request
+        // reusing a fixed or variable record would inherit that narrower search
+        // and open whatever an earlier request happened to ask for.
+        if ((lf->lfPitchAndFamily & 3) != 0 ? r->lf.lfPitchAndFamily != lf->lfPitchAndFamily
+                                            : (r->lf.lfPitchAndFamily & 3) != 0)
+            continue;
         if (r->bAllowReplace != allowReplace) continue;
         return r.get();
     }

@@ -27,7 +27,8 @@ TEST_F(FaceLookup, IdentityIgnoresSizeRotationCharSetAndTheVerticalPrefix) {
     EXPECT_NE(ft.GetFaceId(&a, 0, false, false), ft.GetFaceId(&a, 0, true, false));
     EXPECT_NE(ft.GetFaceId(&a, 0, false, false), ft.GetFaceId(&a, 0, false, true));
 
-    // Pitch bits 0 take any earlier record; 1 or 2 only one of the same pitch byte.
+    // Pitch bits 0 take an earlier any-pitch record whatever its family bits;
+    // 1 or 2 only one of the same pitch byte.
     tagLOGFONT fixed = a;
     fixed.lfPitchAndFamily = 1;
     _FONT_DATA* first = ft.GetFaceId(&a, 0, false, false);
@@ -42,6 +43,26 @@ TEST_F(FaceLookup, IdentityIgnoresSizeRotationCharSetAndTheVerticalPrefix) {
     ASSERT_EQ(ft.face_requester(&a, nullptr, &horizontal, 720, 720, false, 0, false), 0);
     ASSERT_EQ(ft.face_requester(&at, nullptr, &vertical, 720, 720, false, 0, false), 0);
     EXPECT_EQ(horizontal, vertical);
+}
+
+TEST_F(FaceLookup, AnyPitchRequestOpensWhatAFreshBackEndOpens) {
+    // DejaVu Sans is proportional only, so a fixed-pitch request finds nothing.
+    tagLOGFONT anyPitch = Font(u"DejaVu Sans", -120);
+    tagLOGFONT fixed = anyPitch;
+    fixed.lfPitchAndFamily = 1;
+    FT_Face face = nullptr;
+
+    NxFreeType fresh;
+    ASSERT_EQ(fresh.face_requester(&anyPitch, nullptr, &face, 720, 720, false, 0, false), 0);
+    EXPECT_STREQ(face->family_name, "DejaVu Sans");
+
+    NxFreeType ft;
+    EXPECT_EQ(ft.face_requester(&fixed, nullptr, &face, 720, 720, false, 0, false), -1);
+    face = nullptr;
+    ASSERT_EQ(ft.face_requester(&anyPitch, nullptr, &face, 720, 720, false, 0, false), 0);
+    EXPECT_STREQ(face->family_name, "DejaVu Sans");
+    // The fixed-pitch record still answers only fixed-pitch requests.
+    EXPECT_EQ(ft.face_requester(&fixed, nullptr, &face, 720, 720, false, 0, false), -1);
 }
 
 TEST_F(FaceLookup, RequestSizesAndRotatesTheFace) {

@@ -85,6 +85,46 @@ TEST(GlyphOutline, FlatCubicAddsOnlyItsEndPoint) {
     EXPECT_EQ(counts[0], 4);  // move, cubic end, line, closing line
 }
 
+TEST(GlyphOutline, FlatCurveOnEitherEdgeOfTheBoxKeepsTheCorner) {
+    // A 10-pixel square whose top or bottom edge is drawn as a flat curve.
+    struct Case {
+        const char* name;
+        bool top;
+        bool cubic;
+    };
+    const Case cases[] = {
+        {"conic on top", true, false},
+        {"conic on bottom", false, false},
+        {"cubic on top", true, true},
+        {"cubic on bottom", false, true},
+    };
+    for (const Case& c : cases) {
+        Outline square;
+        auto flatEdge = [&](long y, long fromX, long toX) {
+            if (c.cubic) {
+                square.Add(fromX + (toX - fromX) / 3, y, FT_CURVE_TAG_CUBIC);
+                square.Add(fromX + 2 * (toX - fromX) / 3, y, FT_CURVE_TAG_CUBIC);
+            } else {
+                square.Add((fromX + toX) / 2, y, FT_CURVE_TAG_CONIC);
+            }
+        };
+        square.Add(0, 0);
+        if (!c.top) flatEdge(0, 0, 640);
+        square.Add(640, 0);
+        square.Add(640, 640);
+        if (c.top) flatEdge(640, 640, 0);
+        square.Add(0, 640);
+        square.EndContour();
+        std::vector<tagPOINTF> points;
+        std::vector<int> counts;
+        ASSERT_EQ(NxFreeType::GetTTFPolygon(square.Get(), points, counts), 1) << c.name;
+        const std::vector<std::pair<float, float>> corners = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+        std::vector<std::pair<float, float>> got;
+        for (const tagPOINTF& p : points) got.emplace_back(p.x, p.y);
+        EXPECT_EQ(got, corners) << c.name;
+    }
+}
+
 class GlyphSlot : public ngxtest::FreeTypeTest {};
 
 TEST_F(GlyphSlot, LetterOHasTwoPolygonsAndSyntheticStylesChangeTheGlyph) {
