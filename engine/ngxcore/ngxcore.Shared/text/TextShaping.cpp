@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "fonts/NxFreeType.h"
 #include "fonts/SizeGlyphCache.h"
@@ -307,6 +309,26 @@ bool CNxString::IsSidewaysVertical() const {
     return m_bVertical && (!m_FontInfo.IsMBFont() || IsEmojiRun() || FaceIs(m_FontInfo.elfLogFont, kBitmapFace));
 }
 
+namespace {
+
+struct TextShapingEnableAnswer {
+    bool ok = false;
+    bool scalable = true;  // else the answer holds for its height only
+    int64_t height = 0;
+};
+
+std::unordered_map<std::u16string, TextShapingEnableAnswer>& TextShapingEnableAnswers() {
+    static std::unordered_map<std::u16string, TextShapingEnableAnswer> answers;
+    static unsigned generation = 0;
+    if (generation != g_FreeType.CacheGeneration()) {
+        answers.clear();
+        generation = g_FreeType.CacheGeneration();
+    }
+    return answers;
+}
+
+}  // namespace
+
 bool CNxString::IsFontEnable(const CNxFontInfo& font) {
     if (empty()) return true;
     const int script = m_ScriptItem.a.Script();
@@ -341,8 +363,27 @@ bool CNxString::IsFontEnable(const CNxFontInfo& font) {
     m_nEnableScript = script;
     m_strEnableFace = face;
     m_vecEnableText = units;
+    // Whether a scalable face shows a text does not depend on its size, and
+    // a fit measures the same runs at many sizes: the answers are kept by
+    // face, style, script, direction and text.
+    const tagLOGFONT& lf = font.elfLogFont;
+    std::u16string key(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName));
+    for (const int64_t v : {int64_t(lf.lfWeight), int64_t(lf.lfItalic), int64_t(lf.lfCharSet), int64_t(lf.lfPitchAndFamily),
+                            int64_t(lf.lfUnderline), int64_t(lf.lfStrikeOut), int64_t(lf.lfOutPrecision),
+                            int64_t(lf.lfClipPrecision), int64_t(lf.lfQuality), int64_t(script),
+                            int64_t(m_ScriptItem.a.IsRTL())})
+        key.push_back(static_cast<char16_t>(0xE000 + (v & 0xFFF)));
+    key += kept;
+    auto& answers = TextShapingEnableAnswers();
+    if (const auto hit = answers.find(key); hit != answers.end() && (hit->second.scalable || hit->second.height == lf.lfHeight))
+        return m_bEnableResult = hit->second.ok;
     FT_Face ft = RunFace(font.elfLogFont, script, false);
-    if (!ft) return m_bEnableResult = false;
+    if (answers.size() > 20000) answers.clear();
+    auto remember = [&](bool ok) {
+        answers[key] = TextShapingEnableAnswer{ok, !ft || IsScalable(ft), lf.lfHeight};
+        return m_bEnableResult = ok;
+    };
+    if (!ft) return remember(false);
     // A character the face maps never shapes to glyph 0; a character it does
     // not map is shaped on its own, since the shaper may still show it (by
     // decomposing or hiding it). The first one shown as glyph 0 answers.
@@ -363,7 +404,7 @@ bool CNxString::IsFontEnable(const CNxFontInfo& font) {
         }
         i += units - 1;
     }
-    return m_bEnableResult = ok;
+    return remember(ok);
 }
 
 namespace {
@@ -408,6 +449,7 @@ void CNxString::ClearGlyphTable() {
 void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont) {
     const int n = static_cast<int>(size());
     ClearGlyphTable();
+    m_bShapedPlain = false;
     if (n == 0) return;
     const int script = m_ScriptItem.a.Script();
     const bool emoji = IsEmojiRun();
@@ -434,10 +476,16 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     unsigned g = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf.get(), &g);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf.get(), nullptr);
+    // Pieces can be cut from glyphs shaped only by HarfBuzz in one scalable
+    // face, left to right; the text metrics then stay the face's own.
+    bool plain = !emoji && !rtl && IsScalable(face);
+    m_vecGlyphSafe.clear();
     for (unsigned i = 0; i < g; ++i) {
         int gid = emoji ? 0 : static_cast<int>(info[i].codepoint);
         unsigned c = info[i].cluster;
         const bool inside = c < static_cast<unsigned>(n);
+        if (!inside || (i > 0 && c < info[i - 1].cluster)) plain = false;
+        m_vecGlyphSafe.push_back((hb_glyph_info_get_glyph_flags(&info[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) ? 0 : 1);
         if (gid > 0) {
             NxGlyphBox glyph;
             if (!LoadGlyphBox(face, static_cast<FT_UInt>(gid), LoadFlags(face, 0x400200), glyph) ||
@@ -479,6 +527,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
                 const bool platform =
                     emoji || (fb->family_name && std::string(fb->family_name) == "Apple Color Emoji");
                 if (platform) {
+                    plain = false;
                     advance = PlatformAdvance(lf, CharText(*this, c), m_otm, u"Apple Color Emoji");
                 } else {
                     // The character alone in its fallback face.
@@ -492,6 +541,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
                         if (IsScalable(fb)) {
                             advance = p[0].x_advance / 64.0f;
                             if (m_otm.tmHeight == 0) {
+                                plain = false;
                                 long a = 0, d = 0, ext = 0, inl = 0;
                                 NxFreeType::GetFontExtent(fb, &a, &d, &ext, &inl);
                                 m_otm.tmAscent = a, m_otm.tmDescent = d;
@@ -499,6 +549,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
                                 m_otm.tmHeight = a + d;
                             }
                         } else if (fb->size && fb->size->metrics.height > 0) {
+                            plain = false;
                             const FT_Size_Metrics& m = fb->size->metrics;
                             const long sizeHeight = m.height >> 6;
                             const long avg = NxFreeType::GetAvgCharWidth(fb);
@@ -543,11 +594,13 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     }
     m_ScriptItem.a.word &= 0x7FFF;
     SetGlyphTbl(nullptr, static_cast<int>(g), runFace);
+    m_bShapedPlain = plain;
 }
 
 void CNxString::ShapeVertical(FT_FaceRec_* runFace, const tagLOGFONT* runFont) {
     const int n = static_cast<int>(size());
     ClearGlyphTable();
+    m_bShapedPlain = false;
     if (n == 0) return;
     const int script = m_ScriptItem.a.Script();
     const tagLOGFONT lf = runFont ? *runFont : GetLogFont(0);
@@ -982,13 +1035,103 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     if (lf.lfFaceName[0] == u'@') ShapeVertical(face, replaced ? &lf : nullptr);
     else ShapeHorizontal(face, replaced ? &lf : nullptr);
     m_ScriptItem.a.word &= 0x7FFF;
+    const bool fixedUpright = (lf.lfPitchAndFamily & 3) == 1 && !lf.lfItalic;
+    // A canvas that already held the run's font chose no face for it; only
+    // a measurement that chose its face can stand for its pieces.
+    m_shaped.valid = m_bShapedPlain && differs && m_vecGlyphSafe.size() == m_vecGlyph.size();
+    if (m_shaped.valid) {
+        m_shaped.units.assign(begin(), end());
+        m_shaped.font = GetLogFont(0);
+        m_shaped.word = m_ScriptItem.a.word;
+        m_shaped.level = m_ScriptItem.a.level;
+        m_shaped.multiByte = m_FontInfo.IsMBFont();
+        m_shaped.preview = m_bIsPreview;
+        m_shaped.replaced = replaced;
+        m_shaped.scalable = IsScalable(face);
+        m_shaped.fixedUpright = fixedUpright;
+    }
+    FinishStringSize(IsScalable(face), fixedUpright);
+}
+
+void CNxString::FinishStringSize(bool scalable, bool fixedUpright) {
     const int glyphs = static_cast<int>(m_vecGlyph.size()) - (back() == kParaEnd ? 1 : 0);
     SetSizeParam(std::max(0, glyphs), m_otm);
-    if (IsEmojiRun() || !IsScalable(face) ||
-        ((lf.lfPitchAndFamily & 3) == 1 && !lf.lfItalic))
-        m_nOverhangL = m_nOverhangR = 0;
+    if (IsEmojiRun() || !scalable || fixedUpright) m_nOverhangL = m_nOverhangR = 0;
     AdjustSizeByEffect();
     if (front() == kParaEnd || (m_vecGlyph.size() == 1 && back() == kParaEnd)) m_nWidth = m_nOverhangL = m_nOverhangR = 0;
+}
+
+void CNxString::RecalcStringSizeAsPart(const CNxString& whole, int from) {
+    if (!TakeShapedPart(whole, from)) RecalcStringSize(nullptr, 0);
+}
+
+bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
+    const ShapedRecord& w = whole.m_shaped;
+    const int n = static_cast<int>(size());
+    const int total = static_cast<int>(w.units.size());
+    const int g = static_cast<int>(whole.m_vecGlyph.size());
+    if (!w.valid || n == 0 || from < 0 || from + n > total || m_pInnerObj || IsObjectRun()) return false;
+    if (&whole == this && from != 0) return false;
+    // The whole's tables must still be those of its measurement.
+    if (whole.m_vecGlyphSafe.size() != size_t(g) || whole.m_vecAdvance.size() != size_t(g) ||
+        whole.m_vecGOffset.size() != size_t(g) || whole.m_vecGlyphData.size() != size_t(g) ||
+        whole.m_vecGlyphCluster.size() != size_t(g) || whole.m_vecGlyphMetrics.size() != size_t(g) ||
+        whole.m_vecLogClust.size() != size_t(total))
+        return false;
+    if (!std::equal(begin(), end(), w.units.begin() + from)) return false;
+    const tagLOGFONT lf = GetLogFont(0);
+    if (std::memcmp(&lf, &w.font, sizeof lf) != 0 || (m_ScriptItem.a.word & 0x7FFF) != w.word ||
+        m_ScriptItem.a.level != w.level || m_FontInfo.IsMBFont() != w.multiByte || m_bIsPreview != w.preview)
+        return false;
+    // The first glyph of a unit's cluster: clusters rise with the glyphs.
+    auto glyphAt = [&](int unit) {
+        return static_cast<int>(std::lower_bound(whole.m_vecGlyphCluster.begin(), whole.m_vecGlyphCluster.end(), unit) -
+                                whole.m_vecGlyphCluster.begin());
+    };
+    const int g0 = glyphAt(from), g1 = glyphAt(from + n);
+    auto cuttable = [&](int glyph, int unit) {
+        return glyph < g && whole.m_vecGlyphCluster[size_t(glyph)] == unit && whole.m_vecGlyphSafe[size_t(glyph)];
+    };
+    if (from > 0 && !cuttable(g0, from)) return false;
+    if (from + n < total && !cuttable(g1, from + n)) return false;
+    if (g1 <= g0) return false;
+    // A face stood in for the whole because it could not show all of it;
+    // a piece it can show keeps its own face and is shaped in that.
+    if (w.replaced) {
+        CNxFontInfo probe = m_FontInfo;
+        probe.elfLogFont = lf;
+        if (IsFontEnable(probe)) return false;
+    }
+    const ShapedRecord record = w;
+    const TMW tm = whole.m_otm;
+    const tagLOGFONT fallback = whole.m_tmFallback;
+    auto take = [&](auto& to, const auto& source) {
+        if (&to == &source) {
+            to.resize(size_t(g1));
+        } else {
+            to.assign(source.begin() + g0, source.begin() + g1);
+        }
+    };
+    std::vector<uint16_t> clusters(static_cast<size_t>(n));
+    for (int u = 0; u < n; ++u) clusters[size_t(u)] = static_cast<uint16_t>(whole.m_vecLogClust[size_t(from + u)] - g0);
+    take(m_vecGlyph, whole.m_vecGlyph);
+    take(m_vecAdvance, whole.m_vecAdvance);
+    take(m_vecGOffset, whole.m_vecGOffset);
+    take(m_vecGlyphData, whole.m_vecGlyphData);
+    take(m_vecGlyphMetrics, whole.m_vecGlyphMetrics);
+    take(m_vecGlyphSafe, whole.m_vecGlyphSafe);
+    take(m_vecGlyphCluster, whole.m_vecGlyphCluster);
+    for (int32_t& c : m_vecGlyphCluster) c -= from;
+    m_vecLogClust = std::move(clusters);
+    m_vecKintouSpace.assign(size_t(n), 0);
+    m_otm = tm;
+    m_tmFallback = fallback;
+    m_ScriptItem.a.word &= 0x7FFF;
+    m_bShapedPlain = true;
+    m_shaped = record;
+    m_shaped.units.assign(begin(), end());
+    FinishStringSize(record.scalable, record.fixedUpright);
+    return true;
 }
 
 void CNxString::SetSizeParam(int glyphCount, const TMW& tm) {
