@@ -149,6 +149,20 @@ public:
     // The font is made in font and selected on canvas when there is one;
     // the font selected before is returned (null without a canvas).
     NxFont* ChangeCurrentFont(NxCanvas* canvas, NxFont& font, tagLOGFONT lf);
+    // What shaping gives a run before its extent is taken from it.
+    struct ShapeOutputs {
+        std::vector<float> advance;
+        std::vector<tagGOFFSET> offset;
+        std::vector<uint16_t> logClust;
+        std::vector<int32_t> glyph;
+        std::vector<tagGlyphData> glyphData;
+        std::vector<_GLYPHMETRICS> glyphMetrics;
+        std::vector<int32_t> glyphCluster;
+        std::vector<uint8_t> glyphSafe;
+        TMW otm;
+        tagLOGFONT fallback{};
+        bool plain = false, replaced = false, scalable = false, fixedUpright = false;
+    };
     // Measures the run: shapes it and sets its extent.
     void RecalcStringSize(NxCanvas* canvas, int flag);
     // Measures the run as the units [from, from + size()) of whole, a run
@@ -370,6 +384,11 @@ private:
     bool TakeShapedPart(const CNxString& whole, int from);
     // Extent, overhangs and effect room from the glyph table.
     void FinishStringSize(bool scalable, bool fixedUpright);
+    // The key of the run's shaping: its units and everything of its font
+    // and script that shaping reads.
+    std::string ShapeKey() const;
+    // Keeps what the last measurement made its shaping record from.
+    void RecordShaping(bool replaced, bool scalable, bool fixedUpright);
     void CopyInnerFrom(const CNxObj* source);
     // Empties the glyph arrays and gives every unit a zero cluster entry.
     void ClearGlyphTable();

@@ -21,6 +21,7 @@
 #include "canvas/NxCanvas.h"
 #include "fonts/objects/FontObj.h"
 #include "gdi/NxFont.h"
+#include "text/RunShapeCache.h"
 #include "text/ScriptRun.h"
 #include "text/TextObj.h"
 
@@ -928,6 +929,31 @@ struct TextShapingCanvasFont {
 void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     const int n = static_cast<int>(size());
     m_vecKintouSpace.assign(n, 0);
+    m_shaped.valid = false;
+    // A run the object being laid out has shaped before, in the same font,
+    // takes that shaping.
+    CRunShapeCache* cache = canvas || n == 0 || IsObjectRun() ? nullptr : CRunShapeCache::Active();
+    std::string key;
+    if (cache) {
+        key = ShapeKey();
+        if (const ShapeOutputs* kept = cache->Find(key)) {
+            m_vecAdvance = kept->advance;
+            m_vecGOffset = kept->offset;
+            m_vecLogClust = kept->logClust;
+            m_vecGlyph = kept->glyph;
+            m_vecGlyphData = kept->glyphData;
+            m_vecGlyphMetrics = kept->glyphMetrics;
+            m_vecGlyphCluster = kept->glyphCluster;
+            m_vecGlyphSafe = kept->glyphSafe;
+            m_otm = kept->otm;
+            m_tmFallback = kept->fallback;
+            m_bShapedPlain = kept->plain;
+            m_ScriptItem.a.word &= 0x7FFF;
+            RecordShaping(kept->replaced, kept->scalable, kept->fixedUpright);
+            FinishStringSize(kept->scalable, kept->fixedUpright);
+            return;
+        }
+    }
     tagLOGFONT lf = GetLogFont(0);
     m_tmFallback = tagLOGFONT{};
     const int script = m_ScriptItem.a.Script();
@@ -1038,20 +1064,67 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     const bool fixedUpright = (lf.lfPitchAndFamily & 3) == 1 && !lf.lfItalic;
     // A canvas that already held the run's font chose no face for it; only
     // a measurement that chose its face can stand for its pieces.
-    m_shaped.valid = m_bShapedPlain && differs && m_vecGlyphSafe.size() == m_vecGlyph.size();
-    if (m_shaped.valid) {
-        m_shaped.units.assign(begin(), end());
-        m_shaped.font = GetLogFont(0);
-        m_shaped.word = m_ScriptItem.a.word;
-        m_shaped.level = m_ScriptItem.a.level;
-        m_shaped.multiByte = m_FontInfo.IsMBFont();
-        m_shaped.preview = m_bIsPreview;
-        m_shaped.replaced = replaced;
-        m_shaped.scalable = IsScalable(face);
-        m_shaped.fixedUpright = fixedUpright;
-    }
+    if (!differs) m_bShapedPlain = false;
+    RecordShaping(replaced, IsScalable(face), fixedUpright);
+    if (cache)
+        cache->Store(std::move(key), ShapeOutputs{m_vecAdvance, m_vecGOffset, m_vecLogClust, m_vecGlyph, m_vecGlyphData,
+                                                  m_vecGlyphMetrics, m_vecGlyphCluster, m_vecGlyphSafe, m_otm,
+                                                  m_tmFallback, m_bShapedPlain, replaced, IsScalable(face),
+                                                  fixedUpright});
     FinishStringSize(IsScalable(face), fixedUpright);
 }
+
+std::string CNxString::ShapeKey() const {
+    const tagLOGFONT lf = GetLogFont(0);
+    const uint16_t flags[] = {static_cast<uint16_t>(m_ScriptItem.a.word & 0x7FFF), m_ScriptItem.a.level,
+                              static_cast<uint16_t>(m_FontInfo.IsMBFont()), static_cast<uint16_t>(m_bVertical != 0),
+                              static_cast<uint16_t>(m_bKumiRun != 0), static_cast<uint16_t>(m_bIsPreview)};
+    std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    key.append(reinterpret_cast<const char*>(flags), sizeof flags);
+    key.append(reinterpret_cast<const char*>(data()), size() * sizeof(uint16_t));
+    return key;
+}
+
+void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright) {
+    m_shaped.valid = m_bShapedPlain && m_vecGlyphSafe.size() == m_vecGlyph.size();
+    if (!m_shaped.valid) return;
+    m_shaped.units.assign(begin(), end());
+    m_shaped.font = GetLogFont(0);
+    m_shaped.word = m_ScriptItem.a.word;
+    m_shaped.level = m_ScriptItem.a.level;
+    m_shaped.multiByte = m_FontInfo.IsMBFont();
+    m_shaped.preview = m_bIsPreview;
+    m_shaped.replaced = replaced;
+    m_shaped.scalable = scalable;
+    m_shaped.fixedUpright = fixedUpright;
+}
+
+const CNxString::ShapeOutputs* CRunShapeCache::Find(const std::string& key) const {
+    if (m_nGeneration != g_FreeType.CacheGeneration()) return nullptr;
+    const auto it = m_entries.find(key);
+    return it == m_entries.end() ? nullptr : &it->second;
+}
+
+void CRunShapeCache::Store(std::string key, CNxString::ShapeOutputs outputs) {
+    // A long-lived object edited at many sizes starts over rather than grow.
+    if (m_nGeneration != g_FreeType.CacheGeneration() || m_entries.size() >= 4096) {
+        m_entries.clear();
+        m_nGeneration = g_FreeType.CacheGeneration();
+    }
+    m_entries.insert_or_assign(std::move(key), std::move(outputs));
+}
+
+namespace {
+
+thread_local CRunShapeCache* g_activeShapeCache = nullptr;
+
+}  // namespace
+
+CRunShapeCache::Scope::Scope(CRunShapeCache* cache) : m_pPrevious(g_activeShapeCache) { g_activeShapeCache = cache; }
+
+CRunShapeCache::Scope::~Scope() { g_activeShapeCache = m_pPrevious; }
+
+CRunShapeCache* CRunShapeCache::Active() { return g_activeShapeCache; }
 
 void CNxString::FinishStringSize(bool scalable, bool fixedUpright) {
     const int glyphs = static_cast<int>(m_vecGlyph.size()) - (back() == kParaEnd ? 1 : 0);
