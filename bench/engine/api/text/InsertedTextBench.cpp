@@ -163,11 +163,24 @@ size_t PeerFitDraw(cairo_t* cr, nuvexbench::PeerText& peer, const std::u16string
     return lines;
 }
 
-// Ours, then the peer on the same label.
-struct Case {
-    int mixture;
-    size_t total;
-};
+// One white page of the label's size in black ink, drawn by draw; its ink is
+// counted once, untimed.
+template <class Draw>
+void PeerPage(benchmark::State& state, const PeerLabel& label, long& ink, Draw&& draw) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, label.width, label.height);
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    draw(cr);
+    cairo_destroy(cr);
+    if (ink == 0) {
+        state.PauseTiming();
+        ink = nuvexbench::InkOf(image);
+        state.ResumeTiming();
+    }
+    cairo_surface_destroy(image);
+}
 
 void BM_InsertFitPrint(benchmark::State& state) {
     const nuvexbench::TextMixture& m = nuvexbench::TextMixtures()[size_t(state.range(0))];
@@ -213,21 +226,11 @@ void BM_HarfBuzzIcuCairoFit(benchmark::State& state) {
     if (!peer.ready()) return state.SkipWithError("no ICU line iterator");
     long ink = 0;
     size_t lines = 0;
-    for (auto _ : state) {
-        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, label.width, label.height);
-        cairo_t* cr = cairo_create(image);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        for (size_t i = 0; i < texts.size(); ++i) lines = PeerFitDraw(cr, peer, texts[i], label.frames[i], label.dpi);
-        cairo_destroy(cr);
-        if (ink == 0) {
-            state.PauseTiming();
-            ink = nuvexbench::InkOf(image);
-            state.ResumeTiming();
-        }
-        cairo_surface_destroy(image);
-    }
+    for (auto _ : state)
+        PeerPage(state, label, ink, [&](cairo_t* cr) {
+            for (size_t i = 0; i < texts.size(); ++i)
+                lines = PeerFitDraw(cr, peer, texts[i], label.frames[i], label.dpi);
+        });
     if (ink < 100) state.SkipWithError("the peer's image has no text");
     state.SetLabel(m.name);
     state.counters["lines"] = double(lines);
@@ -275,21 +278,8 @@ void BM_HarfBuzzIcuCairoType(benchmark::State& state) {
     nuvexbench::PeerText peer;
     if (!peer.ready()) return state.SkipWithError("no ICU line iterator");
     long ink = 0;
-    for (auto _ : state) {
-        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, label.width, label.height);
-        cairo_t* cr = cairo_create(image);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        PeerFitDraw(cr, peer, typed, label.frames[0], label.dpi);
-        cairo_destroy(cr);
-        if (ink == 0) {
-            state.PauseTiming();
-            ink = nuvexbench::InkOf(image);
-            state.ResumeTiming();
-        }
-        cairo_surface_destroy(image);
-    }
+    for (auto _ : state)
+        PeerPage(state, label, ink, [&](cairo_t* cr) { PeerFitDraw(cr, peer, typed, label.frames[0], label.dpi); });
     if (ink < 100) state.SkipWithError("the peer's image has no text");
 }
 

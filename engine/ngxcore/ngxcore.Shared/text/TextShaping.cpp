@@ -14,6 +14,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "fonts/NxFreeType.h"
 #include "fonts/SizeGlyphCache.h"
@@ -34,10 +35,37 @@ namespace {
 constexpr int kScriptEmoji = 174;
 constexpr char16_t kBitmapFace[] = u"GB18030 Bitmap";
 
-using HbBuffer = std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)>;
+// Measuring shapes every run of every layout, a buffer each: the buffers
+// are reset and used again rather than made anew.
+struct TextShapingSpareBuffers {
+    std::vector<hb_buffer_t*> buffers;
+    ~TextShapingSpareBuffers() {
+        for (hb_buffer_t* b : buffers) hb_buffer_destroy(b);
+    }
+};
+
+thread_local TextShapingSpareBuffers g_spareBuffers;
+
+struct TextShapingBufferReturn {
+    void operator()(hb_buffer_t* b) const {
+        if (g_spareBuffers.buffers.size() < 8) {
+            hb_buffer_reset(b);
+            g_spareBuffers.buffers.push_back(b);
+        } else {
+            hb_buffer_destroy(b);
+        }
+    }
+};
+
+using HbBuffer = std::unique_ptr<hb_buffer_t, TextShapingBufferReturn>;
 
 HbBuffer MakeBuffer(const char16_t* text, int count, bool rtl, int script) {
-    HbBuffer buf(hb_buffer_create(), &hb_buffer_destroy);
+    hb_buffer_t* spare = nullptr;
+    if (!g_spareBuffers.buffers.empty()) {
+        spare = g_spareBuffers.buffers.back();
+        g_spareBuffers.buffers.pop_back();
+    }
+    HbBuffer buf(spare ? spare : hb_buffer_create());
     hb_buffer_set_unicode_funcs(buf.get(), hb_icu_get_unicode_funcs());
     hb_buffer_pre_allocate(buf.get(), static_cast<unsigned>(count));
     hb_buffer_add_utf16(buf.get(), reinterpret_cast<const uint16_t*>(text), count, 0, count);
@@ -611,7 +639,7 @@ void CNxString::ShapeVertical(FT_FaceRec_* runFace, const tagLOGFONT* runFont) {
     FT_Face upright = lf.lfWidth != 0 ? TurnedFace(lf, face, script) : nullptr;
     if (!upright) upright = face;
 
-    HbBuffer buf(hb_buffer_create(), &hb_buffer_destroy);
+    HbBuffer buf(hb_buffer_create());
     hb_buffer_set_unicode_funcs(buf.get(), hb_icu_get_unicode_funcs());
     hb_buffer_pre_allocate(buf.get(), static_cast<unsigned>(n));
     hb_buffer_set_direction(buf.get(), HB_DIRECTION_TTB);
@@ -1027,25 +1055,39 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
 
     // Text metrics from the face.
     const FT_Size_Metrics& sm = face->size->metrics;
+    // They depend on the face and its size alone, so the size keeps them.
+    NxSizeTextMetrics own;
+    NxSizeTextMetrics* kept = SizeTextMetrics(face);
+    NxSizeTextMetrics& fm = kept ? *kept : own;
+    if (!fm.known) {
+        fm.aveCharWidth = Round26(FT_MulFix(NxFreeType::GetAvgCharWidth(face), sm.x_scale));
+        fm.maxCharWidth = Round26(FT_MulFix(face->bbox.xMax - face->bbox.xMin, sm.x_scale));
+        NxFreeType::GetFontExtent(face, &fm.ascent, &fm.descent, &fm.extLeading, &fm.intLeading);
+        const auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        fm.os2 = os2 != nullptr;
+        fm.weight = os2 ? os2->usWeightClass : 400;
+        fm.italic = (NxFreeType::GetFsSection(face) & 1) != 0;
+        fm.strikeSize = os2 ? Round26(FT_MulFix(std::abs(os2->yStrikeoutSize), sm.y_scale)) : 0;
+        fm.strikePosition = os2 ? Round26(FT_MulFix(os2->yStrikeoutPosition, sm.y_scale)) : 0;
+        fm.known = true;
+    }
     TMW tm;
-    tm.tmAveCharWidth = static_cast<int32_t>(Round26(FT_MulFix(NxFreeType::GetAvgCharWidth(face), sm.x_scale)));
-    tm.tmMaxCharWidth = static_cast<int32_t>(Round26(FT_MulFix(face->bbox.xMax - face->bbox.xMin, sm.x_scale)));
-    long a = 0, d = 0, ext = 0, inl = 0;
-    NxFreeType::GetFontExtent(face, &a, &d, &ext, &inl);
-    tm.tmAscent = a, tm.tmDescent = d, tm.tmExternalLeading = ext, tm.tmInternalLeading = inl;
-    tm.tmHeight = a + d;
+    tm.tmAveCharWidth = static_cast<int32_t>(fm.aveCharWidth);
+    tm.tmMaxCharWidth = static_cast<int32_t>(fm.maxCharWidth);
+    tm.tmAscent = fm.ascent, tm.tmDescent = fm.descent, tm.tmExternalLeading = fm.extLeading,
+    tm.tmInternalLeading = fm.intLeading;
+    tm.tmHeight = fm.ascent + fm.descent;
     tm.tmCharSet = lf.lfCharSet;
     tm.tmPitchAndFamily = lf.lfPitchAndFamily;
-    const auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    tm.tmWeight = os2 ? os2->usWeightClass : 400;
-    tm.tmItalic = (NxFreeType::GetFsSection(face) & 1) ? 1 : 0;
-    const long strike = os2 ? Round26(FT_MulFix(std::abs(os2->yStrikeoutSize), sm.y_scale)) : 0;
+    tm.tmWeight = fm.weight;
+    tm.tmItalic = fm.italic ? 1 : 0;
+    const long strike = fm.strikeSize;
     if (strike == 0 || tm.tmHeight < 2 * strike) {
         tm.m_nLineWidth = tm.tmHeight / 16;
         tm.m_nStrikeoutPos = static_cast<int32_t>(FT_MulDiv(tm.tmHeight, 10, 37));
     } else {
         tm.m_nLineWidth = static_cast<int32_t>(strike);
-        const long position = Round26(FT_MulFix(os2->yStrikeoutPosition, sm.y_scale));
+        const long position = fm.strikePosition;
         tm.m_nStrikeoutPos = static_cast<int32_t>(position != 0 ? position : FT_MulDiv(tm.tmHeight, 10, 37));
     }
     if (m_bIsPreview) {
