@@ -9,14 +9,18 @@
 #include "NotificationCenter.h"
 #include "Printer/SearchPrinterMenu.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+class QMenuBar;
 
 class TVLayoutWindowController : public QWidget,
                                  public LayoutViewControllerDelegate,
@@ -37,6 +41,9 @@ public:
     static bool raiseOpenWindow();
     // A document showing its windows closes every chooser.
     static void closeAll();
+    // Fills a chooser's menu bar with the application's menus (the shell
+    // sets it; without it a chooser has no menu bar).
+    static std::function<void(QMenuBar*)>& menuInstaller();
 
     explicit TVLayoutWindowController(QWidget* parent = nullptr);
     ~TVLayoutWindowController() override;
@@ -54,7 +61,8 @@ public:
     // The pane of the last showing, while it is open.
     LayoutViewInformationController* informationPane() const { return pane_; }
 
-    // Presents a fresh information pane under the settings button.
+    // Presents a fresh information pane under the settings button, in the
+    // window above the gallery; the button again, or Escape, closes it.
     LayoutViewInformationController* showInformationPane();
     void prepare(LayoutViewInformationController* pane);
     void printerChanged();
@@ -85,6 +93,7 @@ private:
     QProgressBar* progressIndicator_;
     QPushButton* settingsButton_;
     LayoutViewController* gallery_;
+    QHBoxLayout* paneRow_;
     QPointer<LayoutViewInformationController> pane_;
     std::shared_ptr<SearchPrinterMenu> searchPrinterMenu_;
     std::vector<ScopedObserver> observers_;

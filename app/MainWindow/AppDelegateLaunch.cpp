@@ -10,6 +10,7 @@
 #include "MainWindow/LangCode.h"
 #include "MainWindow/MainWindowController.h"
 #include "TVTestControllerClient.h"
+#include "WindowPlacement.h"
 #include "NGXView.h"
 #include "Preferences/PreferencesTabViewController.h"
 #include "About/EULAViewController.h"
@@ -68,6 +69,9 @@ AppDelegate::AppDelegate()
     LayoutViewController::documentActions() = {[this] { newDocument(); },
                                                [this](const QString& path) { openDocument(path); },
                                                [this](NGXDocument* document) { showDocument(document); }};
+    // The chooser has the menu bar too: at the first start it is the only
+    // window, and File > Open… must reach a label from there.
+    TVLayoutWindowController::menuInstaller() = [this](QMenuBar* bar) { installMenus(bar); };
 }
 
 AppDelegate::~AppDelegate() {
@@ -77,6 +81,7 @@ AppDelegate::~AppDelegate() {
     NGXView::contextMenuProvider = {};
     NGXView::openLabelFile = {};
     LayoutViewController::documentActions() = {};
+    TVLayoutWindowController::menuInstaller() = {};
     if (sharedDelegate == this) sharedDelegate = nullptr;
 }
 
@@ -90,6 +95,11 @@ int64_t AppDelegate::engineLanguage() {
 
 void AppDelegate::applicationWillFinishLaunching() {
     NCWNgx::initializeNGX(engineLanguage(), appID().toStdString());
+    // An editor that was killed left its folders in the temporary folder,
+    // its labels' snapshots and pictures and all; the next start clears them
+    // out. A test host shares that folder with other tests and leaves it
+    // alone.
+    if (!isXCTesting()) NCWNgx::removeAbandonedTemporaryFolders(appID().toStdString() + ".");
     AppPreferences::initializeAtFirstLaunching();
     setLanguage();
 }
@@ -146,6 +156,7 @@ MainWindowController* AppDelegate::showDocument(NGXDocument* document) {
     }
     auto* controller = new MainWindowController;
     controller->setDocument(document);
+    WindowPlacement::cascadeFrom(*controller, windows_.empty() ? nullptr : windows_.back());
     windows_.push_back(controller);
     QObject::connect(controller, &MainWindowController::closed, context_.get(),
                      [this](MainWindowController* c) { forget(c); });
@@ -249,8 +260,10 @@ const QStringList& delegateCommands() {
 }  // namespace
 
 bool AppDelegate::hasCommand(const QString& selector) {
-    return MainWindowController::hasCommand(selector) || delegateCommands().contains(selector);
+    return MainWindowController::hasCommand(selector) || isOwnCommand(selector);
 }
+
+bool AppDelegate::isOwnCommand(const QString& selector) { return delegateCommands().contains(selector); }
 
 bool AppDelegate::performOwn(const QString& selector, QAction*) {
     if (!delegateCommands().contains(selector)) return false;
@@ -259,7 +272,10 @@ bool AppDelegate::performOwn(const QString& selector, QAction*) {
         return true;
     }
     if (selector == QLatin1String("openDocument:")) {
-        auto* dialog = new QFileDialog(activeController(), L("Open"));
+        // Over the layout chooser when it is in front (at the first start
+        // it is the only window).
+        QWidget* parent = qobject_cast<TVLayoutWindowController*>(QApplication::activeWindow());
+        auto* dialog = new QFileDialog(parent ? parent : activeController(), L("Open"));
         FileDialogFolder::follow(*dialog);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowModality(Qt::WindowModal);

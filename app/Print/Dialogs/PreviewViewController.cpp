@@ -67,6 +67,7 @@ private:
 PreviewViewController::PreviewViewController(NGXDocument* document, QWidget* parent)
     : QDialog(parent), document_(document), model_(new TableModel(this)) {
     setObjectName(QStringLiteral("id_PreviewView"));
+    setWindowTitle(QCoreApplication::translate("Localizable", "Print Preview"));
     setWindowModality(Qt::WindowModal);
     createImageQueue_.setMaxThreadCount(1);
     auto* layout = new QVBoxLayout(this);
@@ -145,8 +146,9 @@ QVariant PreviewViewController::objectValue(const QString& column, int row) {
         return {};
     }
     if (const auto* done = std::get_if<Complete>(&state)) {
-        if (done->image.isNull()) return {};
-        return done->image;
+        const QImage image(done->path);
+        if (image.isNull()) return {};
+        return image;
     }
     return {};
 }
@@ -181,16 +183,16 @@ void PreviewViewController::createPrintImage(int row) {
         saveAsPNG(reduced, path);
         QMetaObject::invokeMethod(
             qApp,
-            [self, row, path, reduced] {
-                if (self) self->imageFinished(row, path, reduced);
+            [self, row, path, width = reduced.width()] {
+                if (self) self->imageFinished(row, path, width);
             },
             Qt::QueuedConnection);
     });
 }
 
-void PreviewViewController::imageFinished(int row, const QString& path, const QImage& image) {
-    if (image.width() > previewTableView->columnWidth(1)) previewTableView->setColumnWidth(1, image.width());
-    previewImageList_[size_t(row)] = Complete{path, image};
+void PreviewViewController::imageFinished(int row, const QString& path, int width) {
+    if (width > previewTableView->columnWidth(1)) previewTableView->setColumnWidth(1, width);
+    previewImageList_[size_t(row)] = Complete{path};
     model_->rowChanged(row);
 }
 
