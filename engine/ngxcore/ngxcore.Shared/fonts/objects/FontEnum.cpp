@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "base/StringU16.h"
 #include "base/TextEncoding.h"
@@ -69,6 +70,29 @@ FontEnumStyleCache& StyleListCache() {
 // Counts rebuilds of the face table.
 uint64_t g_fontEnumFaceTableGeneration = 0;
 
+// The face table as last enumerated and what it was enumerated from. Every
+// new object builds its kind's font panel afresh, and the walk over every
+// installed family and character set costs more than laying out the text
+// the object is made for; the same catalogue under the same language gives
+// the same table.
+struct FaceTableMemo {
+    bool valid = false;
+    NxFontFamilies::ListStamp catalogue;
+    std::u16string defaultFaceJ;
+    uint32_t codePage = 0;
+    std::vector<uint8_t> mbCharSets;
+    const CNxFontInfoList* table = nullptr;
+    CNxFontInfoList faces;
+    int32_t mbFonts = 0;
+    bool defaultFaceJExists = false;
+    CNxFontInfo defaultE, defaultJ;
+};
+
+FaceTableMemo& LastFaceTable() {
+    static FaceTableMemo memo;
+    return memo;
+}
+
 }  // namespace
 
 void EnumFontList(const std::list<NxFontFamily*>& families, const tagLOGFONT* request, FontEnumProc proc,
@@ -132,15 +156,36 @@ void EnumFontFamiliesEx(tagLOGFONT* request, FontEnumProc proc, CNxFontInfoList*
 
 void CFontPanel::EnumFont() {
     if (!m_pFaceTbl) m_pFaceTbl = std::make_unique<CNxFontInfoList>();
-    m_pFaceTbl->clear();
-    ++g_fontEnumFaceTableGeneration;
-    nEnumMBFont = 0;
-    m_bDefFontJExist = false;
-    m_strDefFontJ =
+    if (!g_Fontfamily->IsLoad()) g_Fontfamily->Load(Ngx::m_strFontPath, Ngx::m_strExtFontPath);
+    std::u16string defaultFaceJ =
         g_NgxLocalRes ? strNormalize(u8ToU16string(g_NgxLocalRes->LoadString(3304).c_str())) : u"";
-    tagLOGFONT request{};
-    request.lfCharSet = 1;
-    EnumFontFamiliesEx(&request, EnumFontFamExProc, m_pFaceTbl.get(), 0);
+    FaceTableMemo& memo = LastFaceTable();
+    const NxFontFamilies::ListStamp stamp = g_Fontfamily->CurrentStamp();
+    if (memo.valid && memo.catalogue == stamp && memo.defaultFaceJ == defaultFaceJ &&
+        memo.codePage == m_ci.CodePage && memo.mbCharSets == CNxFontInfo::MBCharSetTbl) {
+        if (memo.table != m_pFaceTbl.get() || m_pFaceTbl->size() != memo.faces.size()) {
+            *m_pFaceTbl = memo.faces;
+            memo.table = m_pFaceTbl.get();
+            ++g_fontEnumFaceTableGeneration;
+        }
+        nEnumMBFont = memo.mbFonts;
+        m_bDefFontJExist = memo.defaultFaceJExists;
+        DefFontE = memo.defaultE;
+        DefFontJ = memo.defaultJ;
+        m_strDefFontJ = std::move(defaultFaceJ);
+    } else {
+        m_pFaceTbl->clear();
+        ++g_fontEnumFaceTableGeneration;
+        nEnumMBFont = 0;
+        m_bDefFontJExist = false;
+        m_strDefFontJ = std::move(defaultFaceJ);
+        tagLOGFONT request{};
+        request.lfCharSet = 1;
+        EnumFontFamiliesEx(&request, EnumFontFamExProc, m_pFaceTbl.get(), 0);
+        memo = {true,         stamp,       m_strDefFontJ,   m_ci.CodePage, CNxFontInfo::MBCharSetTbl,
+                m_pFaceTbl.get(), *m_pFaceTbl, nEnumMBFont, m_bDefFontJExist, DefFontE,
+                DefFontJ};
+    }
     if (nEnumMBFont == 0) {
         m_bSBFont = true;
         IsDBCSSystem = 0;
