@@ -182,8 +182,16 @@ void CFontPanel::EnumFont() {
         tagLOGFONT request{};
         request.lfCharSet = 1;
         EnumFontFamiliesEx(&request, EnumFontFamExProc, m_pFaceTbl.get(), 0);
-        memo = {true,         stamp,       m_strDefFontJ,   m_ci.CodePage, CNxFontInfo::MBCharSetTbl,
-                m_pFaceTbl.get(), *m_pFaceTbl, nEnumMBFont, m_bDefFontJExist, DefFontE,
+        memo = {true,
+                stamp,
+                m_strDefFontJ,
+                m_ci.CodePage,
+                CNxFontInfo::MBCharSetTbl,
+                m_pFaceTbl.get(),
+                *m_pFaceTbl,
+                nEnumMBFont,
+                m_bDefFontJExist,
+                DefFontE,
                 DefFontJ};
     }
     if (nEnumMBFont == 0) {

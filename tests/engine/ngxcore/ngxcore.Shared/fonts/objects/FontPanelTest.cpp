@@ -236,7 +236,8 @@ TEST_F(FontPanel, TheFaceTableFollowsTheInstalledFamilies) {
     EXPECT_EQ(Faces(), before);
     EXPECT_EQ(Face(CFontPanel::DefFontJ), u"Kana Mincho") << "the same catalogue gives the same defaults";
 
-    g_Fontfamily->m_listSystem.push_back(fixture::Family("Aardvark", fixture::kLatin, {{"Regular", 400, false}}));
+    g_Fontfamily->m_listSystem.push_back(
+        fixture::Family("Aardvark", fixture::kLatin, {{"Regular", 400, false}}));
     CFontPanel second;
     second.EnumFont();
     ASSERT_NE(Entry(u"Aardvark"), nullptr) << "a family installed since is listed";
