@@ -48,9 +48,8 @@ public:
     // False (a colour print image) only for {"color":{"grayscale":"off"}}.
     static bool getGrayscaleSetting(const Json::Value& value);
     // A white print bitmap of the size (opaque for grey, premultiplied alpha
-    // for colour) over pixels, and its context; null when none can be made.
-    static CairoContextPtr createInternalContext(tagSIZE size, bool grayscale, CairoSurfacePtr& surface,
-                                                 std::vector<uint8_t>& pixels);
+    // for colour) and its context; null when none can be made.
+    static CairoContextPtr createInternalContext(tagSIZE size, bool grayscale, CairoSurfacePtr& surface);
     // The print bitmap handed over as rows: the canvas has none after.
     bool TakePrintingRows(int& width, int& height, std::vector<uint8_t>& rows) override;
     bool DeleteCanvas() override { return true; }
@@ -321,8 +320,6 @@ private:
     // smoothing too, and Detach gives it back.
     cairo_antialias_t contextAntialias_ = CAIRO_ANTIALIAS_DEFAULT;
     cairo_t* context_ = nullptr;
-    // The print bitmap's pixels, made before and freed after its surface.
-    std::vector<uint8_t> printPixels_;
     CairoContextPtr ownedContext_;
     CairoSurfacePtr ownedSurface_;
     // A memory canvas draws into word-aligned pixels of its own and writes

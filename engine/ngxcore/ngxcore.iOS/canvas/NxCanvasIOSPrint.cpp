@@ -182,30 +182,39 @@ bool GrayscaleFromText(const std::string& text) {
 
 }  // namespace
 
-// A white bitmap context of the size over pixels, or null when none can be
-// made.
-CairoContextPtr NxCanvasIOS::createInternalContext(tagSIZE size, bool grayscale, CairoSurfacePtr& surface,
-                                                   std::vector<uint8_t>& pixels) {
+namespace {
+
+// The pixels a print bitmap is drawn over, which live as long as it does.
+const cairo_user_data_key_t kPrintPixelsKey{};
+
+}  // namespace
+
+// A white bitmap context of the size, or null when none can be made.
+CairoContextPtr NxCanvasIOS::createInternalContext(tagSIZE size, bool grayscale, CairoSurfacePtr& surface) {
     if (size.cx <= 0 || size.cy <= 0 || size.cx > kMaxSide || size.cy > kMaxSide) return nullptr;
     const cairo_format_t format = grayscale ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
     const int stride = cairo_format_stride_for_width(format, int(size.cx));
     if (stride <= 0) return nullptr;
     // Opaque white; the unused top byte of a grey canvas's bitmap stays
     // zero, as Cairo's own fill leaves it. The rows are appended white to
-    // an empty vector: one sized first would be cleared, then filled.
+    // an empty vector: one sized first would be cleared, then filled. The
+    // vector can be handed over whole as the print image's rows.
     const std::vector<uint32_t> row(size_t(stride) / 4, grayscale ? 0x00FFFFFFu : 0xFFFFFFFFu);
     const auto* rowStart = reinterpret_cast<const uint8_t*>(row.data());
-    std::vector<uint8_t> white;
-    white.reserve(size_t(stride) * size_t(size.cy));
-    for (int64_t y = 0; y < size.cy; ++y) white.insert(white.end(), rowStart, rowStart + size_t(stride));
+    auto white = std::make_unique<std::vector<uint8_t>>();
+    white->reserve(size_t(stride) * size_t(size.cy));
+    for (int64_t y = 0; y < size.cy; ++y) white->insert(white->end(), rowStart, rowStart + size_t(stride));
     CairoSurfacePtr s(
-        cairo_image_surface_create_for_data(white.data(), format, int(size.cx), int(size.cy), stride));
-    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+        cairo_image_surface_create_for_data(white->data(), format, int(size.cx), int(size.cy), stride));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s.get(), &kPrintPixelsKey, white.get(), [](void* p) {
+            delete static_cast<std::vector<uint8_t>*>(p);
+        }) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    white.release();
     CairoContextPtr c(cairo_create(s.get()));
     if (cairo_status(c.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     surface = std::move(s);
-    // A vector moved keeps its storage, so the surface keeps its pixels.
-    pixels = std::move(white);
     return c;
 }
 
@@ -216,13 +225,11 @@ void NxCanvasIOS::resetCurrentContext() {
 
 bool NxCanvasIOS::ReplacePrintSurface(tagSIZE size, bool grayscale) {
     CairoSurfacePtr surface;
-    std::vector<uint8_t> pixels;
-    CairoContextPtr context = createInternalContext(size, grayscale, surface, pixels);
+    CairoContextPtr context = createInternalContext(size, grayscale, surface);
     if (!context) return false;
     resetCurrentContext();
     ownedSurface_ = std::move(surface);
     ownedContext_ = std::move(context);
-    printPixels_ = std::move(pixels);
     return true;
 }
 
@@ -322,28 +329,36 @@ cairo_surface_t* NxCanvasIOS::GetPrintingImage() {
 
 bool NxCanvasIOS::TakePrintingRows(int& width, int& height, std::vector<uint8_t>& rows) {
     cairo_surface_t* target = PrintBitmap();
-    if (!target) return false;
+    if (!target || target != ownedSurface_.get()) return false;
     const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
     const int stride = cairo_image_surface_get_stride(target);
-    unsigned char* pixels = cairo_image_surface_get_data(target);
-    // Only a bitmap of the canvas's own pixels, row after row, is handed
-    // over; any other is copied.
-    if (target != ownedSurface_.get() || pixels != printPixels_.data() || stride != w * 4 ||
-        printPixels_.size() != size_t(stride) * size_t(h))
-        return TakeSurfaceRows(cairo_surface_reference(target), width, height, rows);
+    const bool grey = cairo_image_surface_get_format(target) == CAIRO_FORMAT_RGB24;
+    // The canvas lets go of its bitmap; held by nothing else, its pixels
+    // can go with the rows.
+    const CairoSurfacePtr kept(cairo_surface_reference(target));
+    ReleaseBitmapSurface();
+    auto* pixels = static_cast<std::vector<uint8_t>*>(cairo_surface_get_user_data(target, &kPrintPixelsKey));
+    unsigned char* data = cairo_image_surface_get_data(target);
+    if (!pixels || cairo_surface_get_reference_count(target) != 1 || pixels->data() != data ||
+        stride != w * 4 || pixels->size() != size_t(stride) * size_t(h)) {
+        if (!grey) return TakeSurfaceRows(cairo_surface_reference(target), width, height, rows);
+        std::vector<uint8_t> out(size_t(w) * size_t(h) * 4);
+        for (int y = 0; y < h; ++y)
+            GreyRow(data + size_t(y) * size_t(stride),
+                    reinterpret_cast<uint32_t*>(&out[size_t(y) * size_t(w) * 4]), w);
+        width = w, height = h;
+        rows.swap(out);
+        return true;
+    }
     // A grey bitmap's pixels become their levels where they lie, widened:
     // the same pixels as the grey print image widened, without making it.
-    if (cairo_image_surface_get_format(target) == CAIRO_FORMAT_RGB24)
+    if (grey)
         for (int y = 0; y < h; ++y) {
-            unsigned char* row = pixels + size_t(y) * size_t(stride);
+            unsigned char* row = data + size_t(y) * size_t(stride);
             GreyRow(row, reinterpret_cast<uint32_t*>(row), w);
         }
-    // The pixels go with the rows, and the canvas has no print bitmap after.
-    ReleaseBitmapSurface();
-    width = w;
-    height = h;
-    rows = std::move(printPixels_);
-    printPixels_.clear();
+    width = w, height = h;
+    rows = std::move(*pixels);
     return true;
 }
 

@@ -155,41 +155,48 @@ TEST(PrintCanvas, GreyLevelsFollowEveryColourChangeAlongARow) {
 }
 
 // The rows handed out are the print image widened to opaque pixels, grey
-// levels included, whatever the colours drawn and the width of the rows.
+// levels included, whatever the colours drawn and the width of the rows; a
+// bitmap someone else still holds is copied, never changed.
 TEST(PrintCanvas, RowsAreThePrintImageWidened) {
     EngineStarted started;
     for (const bool grey : {true, false})
-        for (const int width : {37, 64}) {
-            SCOPED_TRACE(testing::Message() << (grey ? "grey" : "colour") << ", width " << width);
-            NxCanvas canvas;
-            auto settings = Record(width, 12, 720, 720, grey);
-            ASSERT_TRUE(canvas.CreateCanvas(u"", u"printer", settings));
-            canvas.FillSolidRect(CRect(3, 0, 21, 12), 0x003264C8);
-            canvas.FillSolidRect(CRect(21, 2, 22, 9), 0x0082F00A);
-            canvas.FillSolidRect(CRect(30, 5, width, 7), 0x00000000);
-            canvas.FillSolidRect(CRect(width - 1, 0, width, 12), 0x00808080);
-            PrintCanvasImage image(canvas.GetPrintingImage());
-            ASSERT_NE(image.surface, nullptr);
-            int w = 0, h = 0;
-            std::vector<uint8_t> rows;
-            ASSERT_TRUE(canvas.TakePrintingRows(w, h, rows));
-            ASSERT_EQ(w, width);
-            ASSERT_EQ(h, 12);
-            ASSERT_EQ(rows.size(), size_t(w) * size_t(h) * 4);
-            EXPECT_EQ(canvas.GetPrintingImage(), nullptr) << "the rows took the print bitmap";
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    uint32_t p;
-                    std::memcpy(&p, &rows[(size_t(y) * size_t(w) + size_t(x)) * 4], 4);
-                    const uint32_t expected =
-                        grey ? 0xFF000000u | 0x010101u * image.Grey(x, y) : image.Argb(x, y);
-                    ASSERT_EQ(p, expected) << x << ", " << y;
-                }
-        }
-    NxCanvas screen;
+        for (const int width : {37, 64})
+            for (const bool heldElsewhere : {false, true}) {
+                SCOPED_TRACE(testing::Message() << (grey ? "grey" : "colour") << ", width " << width
+                                                << (heldElsewhere ? ", held elsewhere" : ""));
+                NxCanvasIOS canvas;
+                auto settings = Record(width, 12, 720, 720, grey);
+                ASSERT_TRUE(canvas.CreateCanvas(u"", u"printer", settings));
+                canvas.FillSolidRect(CRect(3, 0, 21, 12), 0x003264C8);
+                canvas.FillSolidRect(CRect(21, 2, 22, 9), 0x0082F00A);
+                canvas.FillSolidRect(CRect(30, 5, width, 7), 0x00000000);
+                canvas.FillSolidRect(CRect(width - 1, 0, width, 12), 0x00808080);
+                PrintCanvasImage image(canvas.GetPrintingImage());
+                ASSERT_NE(image.surface, nullptr);
+                PrintCanvasImage held(heldElsewhere ? cairo_surface_reference(cairo_get_target(canvas.Context()))
+                                                    : nullptr);
+                const uint32_t heldCorner = heldElsewhere ? held.Argb(5, 5) : 0;
+                int w = 0, h = 0;
+                std::vector<uint8_t> rows;
+                ASSERT_TRUE(canvas.TakePrintingRows(w, h, rows));
+                ASSERT_EQ(w, width);
+                ASSERT_EQ(h, 12);
+                ASSERT_EQ(rows.size(), size_t(w) * size_t(h) * 4);
+                EXPECT_EQ(canvas.GetPrintingImage(), nullptr) << "the rows took the print bitmap";
+                if (heldElsewhere) EXPECT_EQ(held.Argb(5, 5), heldCorner);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        uint32_t p;
+                        std::memcpy(&p, &rows[(size_t(y) * size_t(w) + size_t(x)) * 4], 4);
+                        const uint32_t expected =
+                            grey ? 0xFF000000u | 0x010101u * image.Grey(x, y) : image.Argb(x, y);
+                        ASSERT_EQ(p, expected) << x << ", " << y;
+                    }
+            }
+    test::CanvasSurface screen(20, 20);
     int w = 0, h = 0;
     std::vector<uint8_t> rows;
-    EXPECT_FALSE(screen.TakePrintingRows(w, h, rows)) << "no print bitmap, no rows";
+    EXPECT_FALSE(screen.canvas.TakePrintingRows(w, h, rows)) << "no print bitmap, no rows";
 }
 
 TEST(PrintCanvas, ColourModeAndReset) {
@@ -242,8 +249,7 @@ TEST(PrintCanvas, InternalContextIsAWhiteBitmapOfTheSize) {
     } made[] = {{{5, 3}, true, CAIRO_FORMAT_RGB24}, {{4, 2}, false, CAIRO_FORMAT_ARGB32}};
     for (const Case& c : made) {
         CairoSurfacePtr surface;
-        std::vector<uint8_t> kept;
-        CairoContextPtr context = NxCanvasIOS::createInternalContext(c.size, c.grayscale, surface, kept);
+        CairoContextPtr context = NxCanvasIOS::createInternalContext(c.size, c.grayscale, surface);
         ASSERT_TRUE(context && surface);
         EXPECT_EQ(cairo_get_target(context.get()), surface.get());
         EXPECT_EQ(cairo_image_surface_get_format(surface.get()), c.format);
@@ -256,8 +262,7 @@ TEST(PrintCanvas, InternalContextIsAWhiteBitmapOfTheSize) {
     }
     for (tagSIZE none : {tagSIZE{0, 10}, tagSIZE{10, -1}}) {
         CairoSurfacePtr surface;
-        std::vector<uint8_t> kept;
-        EXPECT_EQ(NxCanvasIOS::createInternalContext(none, true, surface, kept), nullptr);
+        EXPECT_EQ(NxCanvasIOS::createInternalContext(none, true, surface), nullptr);
         EXPECT_EQ(surface, nullptr);
     }
 }
