@@ -401,6 +401,15 @@ class Journey:
     def no_window(self, name, timeout=20.0):
         self.wait(f"no window '{name}'", lambda: not self.windows(name), timeout)
 
+    def save_new(self, path, timeout=20.0):
+        """Ctrl+S on a label not saved yet: the path typed in the save dialog."""
+        self.key("ctrl+s")
+        self.step("Save opens the save dialog", lambda s: s.has("Look in"))
+        self.key("ctrl+a")
+        self.type(path)
+        self.key("Return")
+        self.wait("the label is saved", lambda: os.path.isfile(path), timeout)
+
 
 # The title a window without one of its own gets: the program's name alone.
 BARE_TITLE = "Nuvex Editor"
