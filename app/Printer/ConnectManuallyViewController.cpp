@@ -1,6 +1,7 @@
 #include "Printer/ConnectManuallyViewController.h"
 
 #include "AppPreferences.h"
+#include "CrossThread.h"
 #include "NotificationCenter.h"
 #include "Printer/SDKFacade.h"
 #include "Printer/SearchPrinterMenu.h"
@@ -100,11 +101,11 @@ void ConnectManuallyViewController::pushConnectButton() {
     QPointer<ConnectManuallyViewController> self(this);
     std::shared_ptr<SearchPrinterMenu> menu = searchPrinterMenu;
     QObject* gui = QCoreApplication::instance();
-    QThreadPool::globalInstance()->start([self, menu, gui, typed, address = *address] {
+    CrossThread::start(*QThreadPool::globalInstance(), [self, menu, gui, typed, address = *address] {
         SDKFacade::searchPrinter(
             [self, menu, gui, typed](std::shared_ptr<Printer> printer) {
                 if (!printer) {
-                    QMetaObject::invokeMethod(gui, [self] {
+                    CrossThread::post(gui, [self] {
                         if (!self) return;
                         self->isConnecting_ = false;
                         self->updateViewController(false);
@@ -112,7 +113,7 @@ void ConnectManuallyViewController::pushConnectButton() {
                     return;
                 }
                 updateAppPreferences(*printer, typed);
-                QMetaObject::invokeMethod(gui, [self, menu] {
+                CrossThread::post(gui, [self, menu] {
                     if (menu) menu->refreshMenu();
                     if (self) self->accept();
                 });

@@ -1,6 +1,7 @@
 #include "Printer/SearchPrinterMenu.h"
 
 #include "AppPreferences.h"
+#include "CrossThread.h"
 #include "NCWNgx.h"
 #include "NCWPortType.h"
 #include "Printer/AirPrintService.h"
@@ -35,7 +36,7 @@ int tagOf(const QAction* action) { return action->data().isValid() ? action->dat
 // Runs on the GUI thread after what is already queued there.
 template <class F>
 void onGUIThread(QObject* context, F f) {
-    QMetaObject::invokeMethod(context, std::move(f), Qt::QueuedConnection);
+    CrossThread::post(context, std::move(f));
 }
 
 void post(const QString& name) { NotificationCenter::defaultCenter().post(name); }
@@ -258,7 +259,7 @@ void SearchPrinterMenu::menuDidClose() {
 void SearchPrinterMenu::searchPrinter() {
     QPointer<SearchPrinterMenu> self(this);
     QObject* gui = QCoreApplication::instance();
-    QThreadPool::globalInstance()->start([self, gui] {
+    CrossThread::start(*QThreadPool::globalInstance(), [self, gui] {
         AirPrintService::searchAirPrintPrinter([self, gui](const QStringList& names) {
             // The model codes are asked of the print system here, off the GUI thread.
             std::vector<std::optional<QString>> codes;
@@ -291,7 +292,7 @@ void SearchPrinterMenu::addFoundPrinter(const std::shared_ptr<Printer>& printer,
 }
 
 void SearchPrinterMenu::stopSearchPrinter() {
-    QThreadPool::globalInstance()->start([] { SDKFacade::stopSearchPrinter(); });
+    CrossThread::start(*QThreadPool::globalInstance(), [] { SDKFacade::stopSearchPrinter(); });
 }
 
 std::optional<NCWPrinter> SearchPrinterMenu::updateAppPreferences(QAction* selectedMenuItem, bool* stored) {
