@@ -87,6 +87,8 @@ public:
     // Whether a command name reaches code: a document window's slot or one
     // of the delegate's own commands.
     static bool hasCommand(const QString& selector);
+    // Whether the command is one the application runs itself, window or not.
+    static bool isOwnCommand(const QString& selector);
     // Tests follow the commands that ran.
     std::function<void(const QString& selector)> performObserver;
     // What ends the program once Quit has closed every window; tests put

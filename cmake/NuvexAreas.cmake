@@ -69,9 +69,16 @@ function(nuvex_add_tree root)
   endforeach()
 endfunction()
 
-# A shared library made of the areas registered for <owner>.
+# A shared library made of the areas registered for <owner>, or of the AREAS
+# given, which then hold every area that they need.
+#   nuvex_deliverable(<target> ENGINE|SDK [AREAS <areas>...])
 function(nuvex_deliverable target owner)
-  get_property(areas GLOBAL PROPERTY NUVEX_${owner}_AREAS)
+  cmake_parse_arguments(D "" "" "AREAS" ${ARGN})
+  if(D_AREAS)
+    set(areas ${D_AREAS})
+  else()
+    get_property(areas GLOBAL PROPERTY NUVEX_${owner}_AREAS)
+  endif()
   set(stub "${CMAKE_BINARY_DIR}/generated/${target}.cpp")
   file(WRITE "${stub}.in" "// ${target} is made of the archives of its areas.\n")
   configure_file("${stub}.in" "${stub}" COPYONLY)

@@ -1,11 +1,13 @@
 #include "About/SupportSite.h"
 
 #include "AppPreferences.h"
+#include "Document/DocumentAlerts.h"
 #include "Document/DocumentController.h"
 #include "Document/NGXDocument.h"
 #include "LabelColor/LabelAppearance.h"
 #include "NCWNgx.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLocale>
 #include <QStringList>
@@ -80,8 +82,15 @@ QString SupportSite::address(LinkPage page) {
            param(page) + QLatin1String(kPropertyParamMYK);
 }
 
-void SupportSite::oepnSupportSite(LinkPage page) {
-    if (const auto url = validUrl(address(page))) QDesktopServices::openUrl(*url);
+bool SupportSite::oepnSupportSite(LinkPage page, QWidget* parent, URLOpener&& opener) {
+    const QString text = address(page);
+    const auto url = validUrl(text);
+    if (url && opener.urlOpener && opener.urlOpener->open(*url)) return true;
+    // A desktop without a browser (or whose handler fails) would otherwise
+    // leave the menu command doing nothing at all.
+    DocumentAlerts::show(parent, QCoreApplication::translate("Localizable", "The page could not be opened.") +
+                                     QStringLiteral("\n") + text);
+    return false;
 }
 
 QString TVBuyLabel::kBaseBuyLabelLink() { return kRedirect + QStringLiteral("?redirecttype=1"); }

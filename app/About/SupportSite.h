@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUrl>
 
+class QWidget;
+
 #include <memory>
 #include <optional>
 
@@ -51,7 +53,9 @@ public:
     static QString osVersion(const QString& productVersion);
     static QString osVersion();
     static QString address(LinkPage page);
-    static void oepnSupportSite(LinkPage page);
+    // Opens the page in the desktop's browser; when it cannot, the user is
+    // told (over `parent`) and given the address. False then.
+    static bool oepnSupportSite(LinkPage page, QWidget* parent = nullptr, URLOpener&& opener = URLOpener());
 };
 
 class TVBuyLabel {

@@ -18,8 +18,16 @@ std::vector<NGXDocument*> DocumentController::documents() const {
 
 NGXDocument* DocumentController::newDocument() {
     documents_.push_back(std::make_unique<NGXDocument>());
-    emit documentAdded(documents_.back().get());
-    return documents_.back().get();
+    return added();
+}
+
+NGXDocument* DocumentController::added() {
+    NGXDocument* document = documents_.back().get();
+    // Whichever way a label is saved (Save, Save As, the close question), its
+    // file is a recent one.
+    connect(document, &NGXDocument::savedAs, this, &DocumentController::noteNewRecentDocumentURL);
+    emit documentAdded(document);
+    return document;
 }
 
 NGXDocument* DocumentController::openDocument(const QString& path) {
@@ -32,15 +40,11 @@ NGXDocument* DocumentController::openDocument(const QString& path) {
     document->setFileURL(path);
     noteNewRecentDocumentURL(path);
     documents_.push_back(std::move(document));
-    emit documentAdded(documents_.back().get());
-    return documents_.back().get();
+    return added();
 }
 
 void DocumentController::saveDocumentAs(NGXDocument& document, const QString& path, std::function<void(bool)> done) {
-    document.save(path, false, [this, path, done = std::move(done)](bool written) {
-        if (written) noteNewRecentDocumentURL(path);
-        if (done) done(written);
-    });
+    document.save(path, false, std::move(done));
 }
 
 void DocumentController::closeDocument(NGXDocument& document, std::function<void(bool)> done) {

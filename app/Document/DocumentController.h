@@ -22,6 +22,7 @@ public:
     // The document of that file, opened with the alerts of an open on, or the
     // one already showing it; none when the file is no label that opens.
     NGXDocument* openDocument(const QString& path);
+    // Saves to a new file, which becomes a recent one.
     void saveDocumentAs(NGXDocument& document, const QString& path, std::function<void(bool)> done = {});
     // Asks the document whether it may close and lets it go when it may;
     // `done` hears whether it closed.
@@ -43,5 +44,6 @@ signals:
     void documentRemoved(NGXDocument* document);
 
 private:
+    NGXDocument* added();
     std::vector<std::unique_ptr<NGXDocument>> documents_;
 };

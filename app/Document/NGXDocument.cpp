@@ -79,6 +79,7 @@ NGXDocument::NGXDocument() : historyFolder_(SnapshotHistory::makeFolder()) {
     autosaveTimer_.setSingleShot(true);
     autosaveTimer_.setInterval(kAutosaveDelayMs);
     connect(&undoManager_.stack, &QUndoStack::indexChanged, this, [this] {
+        noteEdited();
         if (!fileURL_.isEmpty()) autosaveTimer_.start();
     });
     connect(&autosaveTimer_, &QTimer::timeout, this, [this] {

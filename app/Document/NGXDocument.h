@@ -125,7 +125,7 @@ public:
     // Whether the window may close; `answer` may come later (after a sheet).
     void canClose(std::function<void(bool)> answer);
     // Whether the label changed since it was opened, made or last saved.
-    bool isDocumentEdited() const { return !undoManager_.stack.isClean(); }
+    bool isDocumentEdited() const { return changedPastHistory_ || !undoManager_.stack.isClean(); }
     // A titled changed document is written to its file this long after its
     // last change (and when its window closes).
     static constexpr int kAutosaveDelayMs = 30000;
@@ -140,6 +140,15 @@ public:
     using DatabaseSavePanel =
         std::function<void(QWidget*, const QString&, std::function<void(std::optional<QString>)>)>;
     static DatabaseSavePanel databaseSavePanel;
+
+signals:
+    // The edited mark went on or off.
+    void editedChanged(bool edited);
+    // The label was written to this file by a save the user asked for (not
+    // an autosave).
+    void savedAs(const QString& path);
+
+public:
 
     // ---- print resolution
     PrintResolution printResolution();
@@ -291,6 +300,8 @@ private:
     bool isTemporaryDatabase();
     void saveTempDatabaseFile(std::function<void(bool)> completion);
     void linkSavedDatabase(const QString& path);
+    void writeFile(const QString& path, bool autosave, const std::function<void(bool)>& done);
+    void noteEdited();
     std::shared_ptr<NCWText> newText();
 
     std::unique_ptr<NCWNgx> ngx_;
@@ -307,4 +318,8 @@ private:
     QPointer<QWidget> window_;
     QString fileURL_;
     QTimer autosaveTimer_;
+    // A history restarted on a shown label drops the undo step of a change
+    // the file does not have yet.
+    bool changedPastHistory_ = false;
+    bool editedShown_ = false;
 };

@@ -88,43 +88,34 @@ void NGXDocument::saveDocument(std::function<void(bool)> done) {
         if (done) done(false);
         return;
     }
-    if (!isTemporaryDatabase()) return save(fileURL_, false, done);
-    // A label whose database is only a temporary copy is saved once the copy
-    // has a home; refused, nothing is written.
-    QPointer<NGXDocument> self(this);
-    saveTempDatabaseFile([self, done](bool rescued) {
-        if (!self || !rescued) {
-            if (done) done(false);
-            return;
-        }
-        self->save(self->fileURL_, false, done);
-    });
+    save(fileURL_, false, std::move(done));
 }
 
 void NGXDocument::save(const QString& path, bool autosave, std::function<void(bool)> done) {
-    auto finish = [this, path, done](bool ok) {
-        if (ok) {
-            fileURL_ = path;
-            undoManager_.stack.setClean();
-        } else {
-            DocumentAlerts::show(window_, QCoreApplication::translate("NGXDocument", "The label could not be saved.") +
-                                              QStringLiteral("\n") + path);
-        }
-        if (done) done(ok);
-    };
-    if (!write(path)) {
-        finish(false);
-        return;
+    if (autosave || !isTemporaryDatabase()) return writeFile(path, autosave, done);
+    // A label whose database is only a temporary copy is written once the
+    // copy has a home, so that the file names it; refused, nothing is written
+    // (no label is left pointing into the temporary folder).
+    QPointer<NGXDocument> self(this);
+    saveTempDatabaseFile([self, path, done](bool rescued) {
+        if (self && rescued) return self->writeFile(path, false, done);
+        if (done) done(false);
+    });
+}
+
+void NGXDocument::writeFile(const QString& path, bool autosave, const std::function<void(bool)>& done) {
+    const bool ok = write(path);
+    if (ok) {
+        fileURL_ = path;
+        changedPastHistory_ = false;
+        undoManager_.stack.setClean();
+        noteEdited();
+        if (!autosave) emit savedAs(path);
+    } else {
+        DocumentAlerts::show(window_, QCoreApplication::translate("NGXDocument", "The label could not be saved.") +
+                                          QStringLiteral("\n") + path);
     }
-    if (!autosave && isTemporaryDatabase()) {
-        // Written again afterwards so the file names the rescued database.
-        saveTempDatabaseFile([this, path, finish](bool) {
-            (void)write(path);
-            finish(true);
-        });
-        return;
-    }
-    finish(true);
+    if (done) done(ok);
 }
 
 void NGXDocument::canClose(std::function<void(bool)> answer) {

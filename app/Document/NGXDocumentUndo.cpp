@@ -64,7 +64,20 @@ void NGXDocument::registerUndoPoint() {
 
 void NGXDocument::clearUndoPoint() {
     registerUndoPoint();
+    // Before its window shows, a restart is the label's set-up (made, opened
+    // or chosen in the layout chooser); afterwards it follows a change of the
+    // user's (printer, database or address-book link) that is in no undo step
+    // now but not in the file either.
+    if (window_) changedPastHistory_ = true;
     undoManager_.removeAllActions();
+    noteEdited();
+}
+
+void NGXDocument::noteEdited() {
+    const bool edited = isDocumentEdited();
+    if (edited == editedShown_) return;
+    editedShown_ = edited;
+    emit editedChanged(edited);
 }
 
 std::optional<QString> NGXDocument::saveTemp() {

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMenuBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -71,6 +72,11 @@ void TVLayoutWindowController::closeAll() {
     for (TVLayoutWindowController* chooser : openWindows()) chooser->close();
 }
 
+std::function<void(QMenuBar*)>& TVLayoutWindowController::menuInstaller() {
+    static std::function<void(QMenuBar*)> installer;
+    return installer;
+}
+
 TVLayoutWindowController::TVLayoutWindowController(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 560);
@@ -106,6 +112,11 @@ TVLayoutWindowController::TVLayoutWindowController(QWidget* parent) : QWidget(pa
     column->setSpacing(0);
     column->addLayout(top);
     column->addWidget(gallery_, 1);
+    if (menuInstaller()) {
+        auto* bar = new QMenuBar(this);
+        menuInstaller()(bar);
+        column->setMenuBar(bar);
+    }
 
     connect(settingsButton_, &QPushButton::clicked, this, [this] { showInformationPane(); });
     windowDidLoad();

@@ -15,8 +15,11 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+class QMenuBar;
 
 class TVLayoutWindowController : public QWidget,
                                  public LayoutViewControllerDelegate,
@@ -37,6 +40,9 @@ public:
     static bool raiseOpenWindow();
     // A document showing its windows closes every chooser.
     static void closeAll();
+    // Fills a chooser's menu bar with the application's menus (the shell
+    // sets it; without it a chooser has no menu bar).
+    static std::function<void(QMenuBar*)>& menuInstaller();
 
     explicit TVLayoutWindowController(QWidget* parent = nullptr);
     ~TVLayoutWindowController() override;

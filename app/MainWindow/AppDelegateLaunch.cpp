@@ -68,6 +68,9 @@ AppDelegate::AppDelegate()
     LayoutViewController::documentActions() = {[this] { newDocument(); },
                                                [this](const QString& path) { openDocument(path); },
                                                [this](NGXDocument* document) { showDocument(document); }};
+    // The chooser has the menu bar too: at the first start it is the only
+    // window, and File > Open… must reach a label from there.
+    TVLayoutWindowController::menuInstaller() = [this](QMenuBar* bar) { installMenus(bar); };
 }
 
 AppDelegate::~AppDelegate() {
@@ -77,6 +80,7 @@ AppDelegate::~AppDelegate() {
     NGXView::contextMenuProvider = {};
     NGXView::openLabelFile = {};
     LayoutViewController::documentActions() = {};
+    TVLayoutWindowController::menuInstaller() = {};
     if (sharedDelegate == this) sharedDelegate = nullptr;
 }
 
@@ -249,8 +253,10 @@ const QStringList& delegateCommands() {
 }  // namespace
 
 bool AppDelegate::hasCommand(const QString& selector) {
-    return MainWindowController::hasCommand(selector) || delegateCommands().contains(selector);
+    return MainWindowController::hasCommand(selector) || isOwnCommand(selector);
 }
+
+bool AppDelegate::isOwnCommand(const QString& selector) { return delegateCommands().contains(selector); }
 
 bool AppDelegate::performOwn(const QString& selector, QAction*) {
     if (!delegateCommands().contains(selector)) return false;
@@ -259,7 +265,10 @@ bool AppDelegate::performOwn(const QString& selector, QAction*) {
         return true;
     }
     if (selector == QLatin1String("openDocument:")) {
-        auto* dialog = new QFileDialog(activeController(), L("Open"));
+        // Over the layout chooser when it is in front (at the first start
+        // it is the only window).
+        QWidget* parent = qobject_cast<TVLayoutWindowController*>(QApplication::activeWindow());
+        auto* dialog = new QFileDialog(parent ? parent : activeController(), L("Open"));
         FileDialogFolder::follow(*dialog);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowModality(Qt::WindowModal);

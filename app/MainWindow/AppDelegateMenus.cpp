@@ -4,6 +4,7 @@
 #include "AppDelegate.h"
 
 #include "Database/CSVDatabase.h"
+#include "LayoutTemplate/TVLayoutWindowController.h"
 #include "MainWindow/MainWindowController.h"
 #include "MainWindow/TagNumber.h"
 #include "NCWDateFormat.h"
@@ -434,6 +435,10 @@ QMenu* AppDelegate::contextMenu() {
 
 bool AppDelegate::validateMenuItem(QAction* item) const {
     if (!item || item->property("selector").toString().isEmpty()) return false;
+    // With the layout chooser in front, a label window's commands would act
+    // on a window the user does not see.
+    if (qobject_cast<TVLayoutWindowController*>(QApplication::activeWindow()))
+        return isOwnCommand(item->property("selector").toString());
     if (MainWindowController* c = activeController()) return c->validateMenuItem(item);
     // While a layout chooser or the licence window is key, File > New waits;
     // neither exists yet, so it is always enabled.

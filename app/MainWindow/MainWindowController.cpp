@@ -32,6 +32,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVariantAnimation>
+#include <QWindow>
 
 bool MainWindowController::isPrintDialogShown = false;
 std::function<int(const QString&, const QStringList&)> MainWindowController::alertPresenter;
@@ -313,7 +314,13 @@ void MainWindowController::setLanguage() {
 
 void MainWindowController::setDocument(NGXDocument* document) {
     if (labelViewController) labelViewController->ngxView->setEditMode(NGXView::None{});
+    for (const QMetaObject::Connection& c : titleFollows_) disconnect(c);
+    titleFollows_.clear();
     document_ = document;
+    if (document) {
+        titleFollows_.push_back(connect(document, &NGXDocument::editedChanged, this, [this] { updateTitle(); }));
+        titleFollows_.push_back(connect(document, &NGXDocument::savedAs, this, [this] { updateTitle(); }));
+    }
     bindDocument();
 }
 
@@ -420,12 +427,15 @@ void MainWindowController::printDialogOpened() { printToolbarButton->setEnabled(
 void MainWindowController::printDialogClosed() { printToolbarButton->setEnabled(true); }
 namespace {
 
-// Changing a window's flags hides it: a shown window is shown again.
+// setWindowFlag() would hide a shown window and show it anew, which loses a
+// maximised window's state on the way; the native window takes the flag in
+// place, and the widget is told without re-creating it.
 void setMinimizable(QWidget& window, bool on) {
-    if (window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint) == on) return;
-    const bool shown = window.isVisible();
-    window.setWindowFlag(Qt::WindowMinimizeButtonHint, on);
-    if (shown) window.show();
+    Qt::WindowFlags flags = window.windowFlags();
+    if (flags.testFlag(Qt::WindowMinimizeButtonHint) == on) return;
+    flags.setFlag(Qt::WindowMinimizeButtonHint, on);
+    window.overrideWindowFlags(flags);
+    if (QWindow* native = window.windowHandle()) native->setFlags(flags);
 }
 
 }  // namespace
@@ -484,9 +494,7 @@ void MainWindowController::saveDocumentAs(QObject*) {
     dialog->setDefaultSuffix(QStringLiteral("ngx"));
     QPointer<MainWindowController> self(this);
     connect(dialog, &QFileDialog::fileSelected, this, [self](const QString& path) {
-        if (self && self->document_) self->document_->save(path, false, [self](bool) {
-            if (self) self->updateTitle();
-        });
+        if (self && self->document_) DocumentController::shared().saveDocumentAs(*self->document_, path);
     });
     dialog->open();
 }

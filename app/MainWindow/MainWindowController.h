@@ -447,6 +447,8 @@ private:
     ObjectList pasted_;
 
     QPointer<NGXDocument> document_;
+    // The title's edited mark and name follow the document.
+    std::vector<QMetaObject::Connection> titleFollows_;
     std::map<QAction*, QAction*> menuForms_;
     double printTarget_ = 220, sidebarTarget_ = 280;
     bool closing_ = false;

@@ -5,11 +5,13 @@
 
 #include <QPointer>
 
-void MainWindowController::openSupportSite(QObject*) { SupportSite::oepnSupportSite(LinkPage::SupportSite); }
+void MainWindowController::openSupportSite(QObject*) { SupportSite::oepnSupportSite(LinkPage::SupportSite, this); }
 
-void MainWindowController::openTroubleShooting(QObject*) { SupportSite::oepnSupportSite(LinkPage::TroubleShooting); }
+void MainWindowController::openTroubleShooting(QObject*) {
+    SupportSite::oepnSupportSite(LinkPage::TroubleShooting, this);
+}
 
-void MainWindowController::showHelp(QObject*) { SupportSite::oepnSupportSite(LinkPage::SupportSite); }
+void MainWindowController::showHelp(QObject*) { SupportSite::oepnSupportSite(LinkPage::SupportSite, this); }
 
 void MainWindowController::orderFrontStandardAboutPanel(QObject*) {
     // One about window for the application, brought forward when asked again.

@@ -3,6 +3,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <algorithm>
 #include <climits>
@@ -135,23 +136,72 @@ double TVAPPrinterManager::widthForName(const QString& name) {
     return it == paperDict_->constEnd() ? -1.0 : it->width();
 }
 
+AirPrintPageChoice AirPrintPageChoice::anySize() {
+    constexpr double huge = 1e9;
+    return AirPrintPageChoice{true, QSizeF(0, 0), QSizeF(huge, huge), {}};
+}
+
+std::optional<QPageSize> AirPrintPageChoice::pageFor(const QSizeF& paper, const QString& customName) const {
+    // Sizes in whole points come back from the print system a fraction off.
+    constexpr double slack = 0.5;
+    const auto fits = [](const QSizeF& inner, const QSizeF& outer) {
+        return inner.width() <= outer.width() + slack && inner.height() <= outer.height() + slack;
+    };
+    if (customSizes && fits(minimum, paper) && fits(paper, maximum))
+        return QPageSize(paper, QPageSize::Point, customName, QPageSize::ExactMatch);
+    std::optional<QPageSize> best;
+    double bestArea = 0;
+    for (const QPageSize& size : papers) {
+        if (!size.isValid()) continue;
+        const QSizeF points = size.size(QPageSize::Point);
+        if (!fits(paper, points)) continue;
+        const double area = points.width() * points.height();
+        if (!best || area < bestArea) {
+            best = size;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+AirPrintPageChoice TVAPPrinterManager::pageChoice(const QPrinter& printInfo) {
+    if (printInfo.outputFormat() == QPrinter::PdfFormat) return AirPrintPageChoice::anySize();
+    const QPrinterInfo queue(printInfo);
+    if (queue.isNull()) return AirPrintPageChoice::anySize();
+    AirPrintPageChoice choice;
+    choice.customSizes = queue.supportsCustomPageSizes();
+    choice.minimum = queue.minimumPhysicalPageSize().size(QPageSize::Point);
+    choice.maximum = queue.maximumPhysicalPageSize().size(QPageSize::Point);
+    choice.papers = queue.supportedPageSizes();
+    return choice;
+}
+
 // The paper is the frame grown by its origin on every side and turned a
 // quarter turn (the frame's height runs across the paper); the orientation
 // then turns the page back to the label's. Margins are the origin, and the
-// page may use the whole paper, as a label has no border of its own.
-void TVAPPrinterManager::updatePrintInfo(QPrinter& printInfo, qint64 copies, const QRectF& frame,
+// page may use the whole paper, as a label has no border of its own. A queue
+// that takes no paper of that size prints on the smallest of its own that
+// holds it; one with none that does is not touched, as anything it printed
+// would be stretched or cut to its paper.
+bool TVAPPrinterManager::updatePrintInfo(QPrinter& printInfo, qint64 copies, const QRectF& frame,
                                          bool isPortrait) {
     const double x = frame.x(), y = frame.y();
     const double paperWidth = frame.height() + 2 * y, paperHeight = frame.width() + 2 * x;
+    const QSizeF paper(paperWidth, paperHeight);
     const QString name = QString::asprintf("Custom.%3.2fx%3.2f", paperWidth, paperHeight);
-    const QPageSize size(QSizeF(paperWidth, paperHeight), QPageSize::Point, name, QPageSize::ExactMatch);
-    QPageLayout layout(size, isPortrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+    const std::optional<QPageSize> size = pageChoice(printInfo).pageFor(paper, name);
+    if (!size) return false;
+    QPageLayout layout(*size, isPortrait ? QPageLayout::Portrait : QPageLayout::Landscape,
                        QMarginsF(y, x, y, x), QPageLayout::Point, QMarginsF(0, 0, 0, 0));
     layout.setMode(QPageLayout::FullPageMode);
     printInfo.setFullPage(true);
-    printInfo.setPageLayout(layout);
+    if (!printInfo.setPageLayout(layout)) return false;
+    // The print system may put its own paper in place of the one asked for.
+    const QSizeF granted = printInfo.pageLayout().pageSize().size(QPageSize::Point);
+    if (granted.width() < paperWidth - 1 || granted.height() < paperHeight - 1) return false;
     // The count is only proposed: the print dialog lets the user change it.
     printInfo.setCopyCount(int(std::clamp<qint64>(copies, 1, INT_MAX)));
+    return true;
 }
 
 void TVAPPrinterManager::setSupportedModelNames(const QStringList& names) {

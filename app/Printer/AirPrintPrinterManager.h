@@ -4,6 +4,7 @@
 // selected queue's papers, and the page set-up of a label print on a queue.
 #include <QList>
 #include <QMap>
+#include <QPageSize>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -40,6 +41,21 @@ public:
 // The print system of the machine: libcups, at the server CUPS_SERVER names.
 std::shared_ptr<AirPrintPrintSystem> makeCupsPrintSystem();
 
+// The pages a queue can print on, as its print system grants them.
+struct AirPrintPageChoice {
+    // Sizes of the queue's own choosing, between these two (in points).
+    bool customSizes = false;
+    QSizeF minimum, maximum;
+    QList<QPageSize> papers;
+
+    // What a PDF file (no queue) takes: any size.
+    static AirPrintPageChoice anySize();
+    // The page a paper of this size (in points, before any turn) goes on: its
+    // own size where the queue takes it, else the smallest of the queue's
+    // papers that holds it; none when nothing does.
+    std::optional<QPageSize> pageFor(const QSizeF& paper, const QString& customName) const;
+};
+
 class TVAPPrinterManager {
 public:
     static TVAPPrinterManager& sharedManager();
@@ -64,7 +80,11 @@ public:
     double widthForName(const QString& name);
 
     // Fits the printer's page to a label frame in points (see the .cpp).
-    void updatePrintInfo(QPrinter& printInfo, qint64 copies, const QRectF& frame, bool isPortrait);
+    // False, with the printer unchanged, when its queue has no paper that
+    // holds the label at its size.
+    bool updatePrintInfo(QPrinter& printInfo, qint64 copies, const QRectF& frame, bool isPortrait);
+    // What the printer's queue can print on.
+    static AirPrintPageChoice pageChoice(const QPrinter& printInfo);
 
     void setSupportedModelNames(const QStringList& names);
     void setSupportedModelName(const QString& name);

@@ -1,6 +1,7 @@
 #include "Printer/AirPrintService.h"
 
 #include "AppPreferences.h"
+#include "Document/DocumentAlerts.h"
 #include "Document/NGXDocument.h"
 #include "Log/TVLogController.h"
 #include "NotificationCenter.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -50,14 +52,23 @@ bool skipValue(QXmlStreamReader& xml) {
     return !xml.hasError();
 }
 
-// Draws the label over the whole page of the printer.
-void drawLabel(QPrinter& printer, const QImage& image) {
+// Draws the label, at its size, on the page of the printer.
+void drawLabel(QPrinter& printer, const QImage& image, const QSizeF& label) {
     QPainter painter;
     AirPrintService::prepareForLabel(printer, image);
     // A queue that cannot take the job reports it through the print system.
     if (!painter.begin(&printer)) return;
-    AirPrintService::drawLabelOnPage(painter, printer, image);
+    AirPrintService::drawLabelOnPage(painter, printer, image, label);
     painter.end();
+}
+
+// Said before anything is sent: a page the queue has no paper for would come
+// out stretched or cut.
+void tellNoPaper(QWidget* window, const QSizeF& label) {
+    const auto mm = [](double points) { return QString::number(points * 25.4 / 72, 'f', 1); };
+    DocumentAlerts::show(window, QCoreApplication::translate("Localizable",
+                                                             "The printer has no paper for a label of this size.") +
+                                     QStringLiteral("\n%1 mm x %2 mm").arg(mm(label.width()), mm(label.height())));
 }
 
 // A print abandoned after the flag went up still ends like any other.
@@ -187,9 +198,13 @@ void AirPrintService::prepareForLabel(QPrinter& printer, const QImage& image) {
     printer.setColorMode(labelInk(image) == LabelInk::colour ? QPrinter::Color : QPrinter::GrayScale);
 }
 
-void AirPrintService::drawLabelOnPage(QPainter& painter, const QPrinter& printer, const QImage& image) {
+void AirPrintService::drawLabelOnPage(QPainter& painter, const QPrinter& printer, const QImage& image,
+                                      const QSizeF& label) {
+    // A paper of the queue's own may be larger than the label: the label
+    // keeps its size, in the middle of it.
     const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
-    const QRectF target(QPointF(0, 0), QSizeF(page.size()));
+    const QSizeF size = label * (printer.resolution() / 72.0);
+    const QRectF target(QPointF((page.width() - size.width()) / 2, (page.height() - size.height()) / 2), size);
     // A label with a barcode must reach the printer dot for dot: the page is
     // stored deflated, never as a lossy picture, at the image's own
     // resolution (the printer's).
@@ -210,7 +225,7 @@ void AirPrintService::drawLabelOnPage(QPainter& painter, const QPrinter& printer
     if (!stencil.greys.isEmpty()) {
         const double sx = target.width() / image.width(), sy = target.height() / image.height();
         const QRect& g = stencil.greys;
-        const QRectF on(g.x() * sx, g.y() * sy, g.width() * sx, g.height() * sy);
+        const QRectF on(target.x() + g.x() * sx, target.y() + g.y() * sy, g.width() * sx, g.height() * sy);
         painter.drawImage(on, opaquePixels(image).copy(g));
     }
 }
@@ -289,32 +304,40 @@ void AirPrintService::print(NGXDocument& document, bool showsPrintPanel) {
     if (isPortrait) frame = QRectF(QPointF(0, 0), view.transposed());
 
     auto printer = std::make_shared<QPrinter>(queue, QPrinter::HighResolution);
-    airPrintManager().updatePrintInfo(*printer, 1, frame, isPortrait);
+    QWidget* window = document.windowForSheet();
+    if (!window) window = QApplication::activeWindow();
+    if (!airPrintManager().updatePrintInfo(*printer, 1, frame, isPortrait)) {
+        tellNoPaper(window, view);
+        return abandon();
+    }
 
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(openPrintDialogNotification);
     center.post(SearchPrinterMenu::disablePrinterMenuNotification);
 
     if (showsPrintPanel) {
-        QWidget* window = document.windowForSheet();
-        if (!window) window = QApplication::activeWindow();
         auto* dialog = new QPrintDialog(printer.get(), window);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
         // Only the number of copies is the user's to choose: the page is the label.
         dialog->setOptions(QAbstractPrintDialog::PrintDialogOptions());
-        QObject::connect(dialog, &QDialog::finished, dialog, [printer, image, frame, isPortrait](int result) {
+        const QPointer<QWidget> parent(window);
+        QObject::connect(dialog, &QDialog::finished, dialog, [printer, image, frame, isPortrait, view,
+                                                              parent](int result) {
             if (result == QDialog::Accepted) {
                 // Accepting the dialog puts the queue's default paper back on the
-                // printer; the page stays the label, with the copies chosen.
-                airPrintManager().updatePrintInfo(*printer, printer->copyCount(), frame, isPortrait);
-                drawLabel(*printer, image);
+                // printer, and the user may have chosen another queue there; the
+                // page stays the label, with the copies chosen.
+                if (airPrintManager().updatePrintInfo(*printer, printer->copyCount(), frame, isPortrait))
+                    drawLabel(*printer, image, view);
+                else
+                    tellNoPaper(parent.data(), view);
             }
             airPrintDialogDidEnd();
         });
         dialog->open();
     } else {
-        drawLabel(*printer, image);
+        drawLabel(*printer, image, view);
         airPrintDialogDidEnd();
     }
     // Logged at once, whether the user then prints or cancels.

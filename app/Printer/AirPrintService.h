@@ -3,6 +3,7 @@
 // what the rest of the editor asks about those queues: which are supported,
 // their model codes, the selected one, and whether the print panel is up.
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -58,11 +59,12 @@ public:
     // Sets the printer, before its painter begins, to store the pages of a
     // label without colour in grey.
     static void prepareForLabel(QPrinter& printer, const QImage& image);
-    // Draws a label image over the whole current page of the printer the
-    // painter is open on, losslessly at the image's resolution: one bit a dot
-    // for a label of black and white alone, else grey or colour pixels as the
-    // printer was prepared (prepareForLabel).
-    static void drawLabelOnPage(QPainter& painter, const QPrinter& printer, const QImage& image);
+    // Draws a label image `label` points in size in the middle of the current
+    // page of the printer the painter is open on, losslessly at the image's
+    // resolution: one bit a dot for a label of black and white alone, else
+    // grey or colour pixels as the printer was prepared (prepareForLabel).
+    static void drawLabelOnPage(QPainter& painter, const QPrinter& printer, const QImage& image,
+                                const QSizeF& label);
     // The label image for a queue of the XU series: pure white becomes
     // (254, 254, 254), as that series' queues are given it.
     static QImage replaceWhiteColor(const QImage& image);

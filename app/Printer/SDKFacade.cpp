@@ -107,7 +107,8 @@ void SDKFacade::checkMedia(const QString& deviceName, CheckMediaCompletion compl
 bool SDKFacade::isSDKPrinterName(const QString& name) { return name.startsWith(QLatin1Char('{')); }
 
 void SDKFacade::print(const QString& deviceName, const PrintJobParam& param,
-                      std::function<void(PrinterManagerError)> completion) {
+                      std::function<void(PrinterManagerError)> completion,
+                      std::function<void(bool printerNotAnswering)> printerWait) {
     // Written by the interruptions and read by the completion of the same job,
     // which the SDK calls one after the other.
     auto kept = std::make_shared<PrinterManagerError>(PrinterManagerError::notSet());
@@ -115,14 +116,18 @@ void SDKFacade::print(const QString& deviceName, const PrintJobParam& param,
         deviceName, param, [kept](PrinterManagerError error) { *kept = error; },
         [kept, completion = std::move(completion)](PrinterManagerError outcome) {
             if (completion) completion(*kept == PrinterManagerError::notSet() ? outcome : *kept);
-        });
+        },
+        std::move(printerWait));
 }
 
 void SDKFacade::print(const QString& deviceName, const PrintJobParam& param,
                       std::function<void(PrinterManagerError)> interruption,
-                      std::function<void(PrinterManagerError)> completion) {
-    sdkOperationQueue().add(
-        std::make_shared<SDKPrintOperation>(deviceName, param, std::move(interruption), std::move(completion)));
+                      std::function<void(PrinterManagerError)> completion,
+                      std::function<void(bool printerNotAnswering)> printerWait) {
+    auto operation =
+        std::make_shared<SDKPrintOperation>(deviceName, param, std::move(interruption), std::move(completion));
+    operation->setPrinterWaitHandler(std::move(printerWait));
+    sdkOperationQueue().add(std::move(operation));
 }
 
 void SDKFacade::cancelOperation() { sdkOperationQueue().cancelAll(); }

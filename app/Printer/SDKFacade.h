@@ -30,12 +30,18 @@ public:
     static bool isSDKPrinterName(const QString& name);
 
     // Once interrupted, the job reports its last interruption, not its end.
+    // `printerWait` hears on the SDK's thread when the printer stops
+    // answering (true) and when that wait is over (false).
     static void print(const QString& deviceName, const PrintJobParam& param,
-                      std::function<void(PrinterManagerError)> completion);
+                      std::function<void(PrinterManagerError)> completion,
+                      std::function<void(bool printerNotAnswering)> printerWait = {});
+    // Ends the running job, also while it waits for a printer that does not
+    // answer, and drops the waiting ones.
     static void cancelOperation();
 
 private:
     static void print(const QString& deviceName, const PrintJobParam& param,
                       std::function<void(PrinterManagerError)> interruption,
-                      std::function<void(PrinterManagerError)> completion);
+                      std::function<void(PrinterManagerError)> completion,
+                      std::function<void(bool printerNotAnswering)> printerWait);
 };

@@ -34,6 +34,7 @@ void SDKPrintOperation::start() {
 
 void SDKPrintOperation::mainBody(std::function<void(bool)> mainBodyCompletion) {
     if (!printJob_) return;
+    if (printerWait_) printJob_->setWaitHandler(printerWait_);
     std::weak_ptr<AbstractOperation> weak = weak_from_this();
     SDKInterface::print(
         printJob_, pages_,

@@ -22,6 +22,10 @@ public:
     // While waiting or preparing, marks the operation so that it prints
     // nothing; while running, asks the job to cancel.
     void cancel() override;
+    // Before the operation is queued: told while the printer does not answer.
+    void setPrinterWaitHandler(std::function<void(bool printerNotAnswering)> handler) {
+        printerWait_ = std::move(handler);
+    }
 
 protected:
     void mainBody(std::function<void(bool)> mainBodyCompletion) override;
@@ -33,6 +37,7 @@ private:
     PrintJobParam param_;
     Handler interruption_;
     Handler completion_;
+    std::function<void(bool)> printerWait_;
     std::vector<std::shared_ptr<QSILayoutPage>> pages_;
     std::shared_ptr<QSIPrintJob> printJob_;
 };

@@ -74,6 +74,10 @@ void QSIPrintJob::cancel() {
     if (printJob_) printJob_->cancel();
 }
 
+void QSIPrintJob::setWaitHandler(QSIPrintJobWaitHandler handler) {
+    if (printJob_) printJob_->setWaitHandler(std::move(handler));
+}
+
 std::shared_ptr<QSIPrintJobGenerator> QSIPrintJobGenerator::create() {
     auto r = std::shared_ptr<QSIPrintJobGenerator>(new QSIPrintJobGenerator);
     r->generator_ = qsi::PrintJobGenerator::create();

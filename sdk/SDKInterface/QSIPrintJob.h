@@ -31,6 +31,10 @@ QSIPrintJobInterruption QSIPrintJobInterruptionTrans(qsi::PrintJob::Interruption
 
 using QSIPrintJobCompletionHandler = std::function<void(QSIPrintJobResult, std::shared_ptr<QSIErrorDetail>)>;
 using QSIPrintJobInterruptionHandler = std::function<void(QSIPrintJobInterruption, std::shared_ptr<QSIErrorDetail>)>;
+// Called on the print's worker thread with true while the printer leaves a
+// request unanswered (switched off, out of reach) and with false once that
+// wait has ended; the print goes on waiting within its time-outs meanwhile.
+using QSIPrintJobWaitHandler = std::function<void(bool printerNotAnswering)>;
 
 class QSIPrintJob {
 public:
@@ -40,7 +44,10 @@ public:
                         QSIPrintJobInterruptionHandler interruption);
     void printWithPage(const std::shared_ptr<QSIPrintable>& page, QSIPrintJobCompletionHandler completion,
                        QSIPrintJobInterruptionHandler interruption);
+    // Ends the print, its waits on the printer included, without waiting for it.
     void cancel();
+    // For the prints started after it.
+    void setWaitHandler(QSIPrintJobWaitHandler handler);
     std::shared_ptr<qsi::PrintJob> printJob() const { return printJob_; }
     void setPrintJob(std::shared_ptr<qsi::PrintJob> job) { printJob_ = std::move(job); }
     // The job's device and a settings object sharing the job's store.

@@ -27,6 +27,9 @@ public:
     };
     using CompletionHandler = std::function<void(Result, std::unique_ptr<error::Detail>)>;
     using InterruptionHandler = std::function<void(Interruption, const error::Detail&)>;
+    // Told on the print's worker thread while the printer leaves a request
+    // unanswered (true) and once that wait has ended (false).
+    using WaitHandler = std::function<void(bool printerNotAnswering)>;
 
     virtual ~PrintJob() = default;
     virtual std::string pagePropertyRequest() const { return std::string(); }
@@ -40,6 +43,8 @@ public:
             completion(Error, std::make_unique<error::Detail>(error::Level::Error, error::Cause::System, "no function"));
     }
     virtual void cancel() {}
+    // For the prints started after it.
+    virtual void setWaitHandler(WaitHandler) {}
     virtual std::shared_ptr<Device> printDevice() const { return nullptr; }
     virtual PrintSettings printSettings() const {
         static const PrintSettings s = PrintSettings::generateDefault(zd::element::ModelName::_Undefined);

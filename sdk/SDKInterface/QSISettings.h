@@ -5,6 +5,7 @@
 // (NUVEX_SDK_<NAME>), so whole-program tests can point the SDK at an emulator.
 // All waits go through one clock, which a caller may replace (tests install a
 // fast one so that no wait takes real seconds).
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -179,3 +180,57 @@ inline void QSIClock::install(std::shared_ptr<QSIClock> clock) {
     else
         slot().clock = std::make_shared<System>();
 }
+
+// What a job tells the waits on its worker thread: whether it still wants
+// them, and whom to tell while the printer leaves a request unanswered. A
+// printer switched off mid-print keeps a status read waiting for minutes;
+// a cancel must end that wait at once, and the user must learn why the
+// print stands still. Threads without a scope wait as before.
+class QSIJobWaits {
+public:
+    struct Hooks {
+        std::function<bool()> cancelled;
+        std::function<void(bool notAnswering)> unanswered;
+    };
+    // The hooks of the calling thread while the scope lives.
+    class Scope {
+    public:
+        explicit Scope(Hooks hooks) : hooks_(std::move(hooks)), previous_(current()) { current() = &hooks_; }
+        ~Scope() { current() = previous_; }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Hooks hooks_;
+        Hooks* previous_;
+    };
+
+    static bool cancelled() {
+        Hooks* h = current();
+        return h && h->cancelled && h->cancelled();
+    }
+    static void unanswered(bool notAnswering) {
+        Hooks* h = current();
+        if (h && h->unanswered) h->unanswered(notAnswering);
+    }
+    // Sleeps on the SDK's clock in short steps, up to `seconds`; false when
+    // the job was cancelled meanwhile.
+    static bool sleepFor(double seconds) {
+        auto clock = QSIClock::current();
+        const double until = clock->now() + seconds;
+        for (double left = seconds; left > 0; left = until - clock->now()) {
+            if (cancelled()) return false;
+            clock->sleepFor(std::min(left, kCancelStep));
+        }
+        return !cancelled();
+    }
+    // The longest a cancel waits to be seen: in clock seconds, a tenth of a
+    // second under the real clock.
+    static constexpr double kCancelStep = 0.1;
+
+private:
+    static Hooks*& current() {
+        thread_local Hooks* hooks = nullptr;
+        return hooks;
+    }
+};

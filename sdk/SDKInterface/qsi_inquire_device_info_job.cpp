@@ -31,9 +31,20 @@ InquireDeviceInfoJob::InquireReply::Status::errors() const {
     if (it == o.end() || !it->is_array()) return out;
     for (const auto& e : *it) {
         if (!e.is_number()) continue;
-        // Truncated toward zero; numbers beyond 32 bits cannot name an error.
-        const double d = std::trunc(e.get<double>());
-        if (d >= 0 && d <= 4294967295.0) out.insert(static_cast<Error>(static_cast<std::uint32_t>(d)));
+        // Every number is kept, truncated toward zero, as the 32-bit error
+        // of its low bits: -1 is 0xFFFFFFFF, as the enumeration stores it.
+        // Only a number beyond 64-bit integers has no defined conversion.
+        std::int64_t n;
+        if (e.is_number_unsigned()) {
+            n = static_cast<std::int64_t>(e.get<std::uint64_t>());
+        } else if (e.is_number_integer()) {
+            n = e.get<std::int64_t>();
+        } else {
+            const double d = std::trunc(e.get<double>());
+            if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) continue;
+            n = static_cast<std::int64_t>(d);
+        }
+        out.insert(static_cast<Error>(static_cast<std::uint32_t>(n)));
     }
     return out;
 }

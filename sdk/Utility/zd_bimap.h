@@ -4,6 +4,7 @@
 // duplicates in a list the first pair wins.
 #include <initializer_list>
 #include <map>
+#include <stdexcept>
 #include <utility>
 
 namespace zd {
@@ -31,11 +32,20 @@ public:
     }
     // Both throw std::out_of_range for a value the table lacks; the public
     // classes only pass values their own tables hold, and catch at their edge.
-    const Right& forword(const Left& left) const { return forward_.at(left); }
-    const Left& back(const Right& right) const { return backward_.at(right); }
+    const Right& forword(const Left& left) const { return lookUp(forward_, left); }
+    const Left& back(const Right& right) const { return lookUp(backward_, right); }
     std::size_t size() const { return forward_.size(); }
 
 private:
+    // The error's text is part of the interface, with its two blanks,
+    // whatever the standard library's own map::at says.
+    template <typename Map>
+    static const typename Map::mapped_type& lookUp(const Map& map, const typename Map::key_type& key) {
+        auto it = map.find(key);
+        if (it == map.end()) throw std::out_of_range("map::at:  key not found");
+        return it->second;
+    }
+
     std::map<Left, Right> forward_;
     std::map<Right, Left> backward_;
 };

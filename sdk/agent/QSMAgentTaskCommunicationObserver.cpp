@@ -37,7 +37,8 @@ int AgentTaskCommunicationObserver::receiveData(int length, unsigned char* buffe
         kept = got;
         if (ok) break;
         if (std::floor(clock->now()) - start > timeout) break;
-        clock->sleepFor(1.0);
+        // Three minutes of status reads must not outlast a cancel.
+        if (!QSIJobWaits::sleepFor(1.0)) break;
     }
     return kept ? copyOut(*kept, length, buffer) : 0;
 }

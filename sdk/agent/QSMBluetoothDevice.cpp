@@ -40,7 +40,6 @@ void QSMBluetoothReader::rfcommChannelData(const std::uint8_t* data, std::size_t
 }
 
 bool QSMBluetoothReader::readData(double timeout, QSMBytes& data) {
-    auto clock = QSIClock::current();
     const double step = QSISettings::current().waitStep;
     double elapsed = 0;
     for (;;) {
@@ -52,7 +51,8 @@ bool QSMBluetoothReader::readData(double timeout, QSMBytes& data) {
                 return true;
             }
         }
-        clock->sleepFor(step);
+        // A cancelled job stops waiting for the reply.
+        if (!QSIJobWaits::sleepFor(step)) return false;
         elapsed += step;
         if (elapsed >= timeout) return false;
     }

@@ -1,5 +1,7 @@
 #include "agent/QSMDeviceAgent.h"
 
+#include "SDKInterface/QSISettings.h"
+
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -15,16 +17,23 @@ std::shared_ptr<CppData> bytes(const char* p, std::size_t n) {
 }
 }  // namespace
 
-bool DeviceAgent::startJob(const CompletionHandler& completion, const MessageHandler& message) {
+bool DeviceAgent::startJob(const CompletionHandler& completion, const MessageHandler& message,
+                           const UnansweredHandler& unanswered) {
     std::weak_ptr<DeviceAgent> weak = weak_from_this();
     try {
-        std::thread t([weak, completion, message] {
+        std::thread t([weak, completion, message, unanswered] {
             try {
                 auto self = weak.lock();
                 if (!self) {
                     if (completion) completion("terminated", Error);
                     return;
                 }
+                DeviceAgent* agent = self.get();
+                QSIJobWaits::Scope waits({[agent] {
+                                              std::lock_guard<std::mutex> l(agent->cancelLock);
+                                              return agent->canceled;
+                                          },
+                                          unanswered});
                 std::pair<std::string, DeviceAgentTask::TaskResult> outcome{std::string(), DeviceAgentTask::Error};
                 if (self->task) {
                     try {

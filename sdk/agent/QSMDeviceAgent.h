@@ -45,13 +45,18 @@ public:
     enum Result : std::uint32_t { Success = 0, Error = 1, Canceled = 2 };
     using CompletionHandler = std::function<void(const std::string&, Result)>;
     using MessageHandler = std::function<void(const std::string&)>;
+    // Told on the worker thread when the printer stops answering a request
+    // (true) and when that request has ended (false).
+    using UnansweredHandler = std::function<void(bool notAnswering)>;
 
     static std::shared_ptr<DeviceAgent> make_shared() { return std::shared_ptr<DeviceAgent>(new DeviceAgent); }
     ~DeviceAgent() override = default;
 
     // Returns at once; the handlers run on the worker thread. False (and no
-    // handler call) when no thread could be started.
-    bool startJob(const CompletionHandler& completion, const MessageHandler& message);
+    // handler call) when no thread could be started. The job's waits on the
+    // printer end as soon as it is cancelled.
+    bool startJob(const CompletionHandler& completion, const MessageHandler& message,
+                  const UnansweredHandler& unanswered = {});
     void cancel();
     virtual std::uint32_t state();
 

@@ -42,12 +42,25 @@ QSMMIBInterfaceResult QSMMIBAgent::query(const std::optional<std::string>& addre
                                          double timeoutSec) {
     auto clock = QSIClock::current();
     const double startTime = clock->now();
-    while (std::floor(clock->now() - startTime) < timeoutSec) {
+    // Once an attempt has gone unanswered, the job hears that the printer
+    // does not answer until this read ends, however it ends.
+    struct Unanswered {
+        bool told = false;
+        void tell() {
+            if (!told) QSIJobWaits::unanswered(true);
+            told = true;
+        }
+        ~Unanswered() {
+            if (told) QSIJobWaits::unanswered(false);
+        }
+    } unanswered;
+    while (std::floor(clock->now() - startTime) < timeoutSec && !QSIJobWaits::cancelled()) {
         QSMMIBInterfaceResult r = query(address, table, info);
         if (r != QSMMIBInterfaceResultTimeout) return r;
+        unanswered.tell();
         // An attempt that fails at once (no address) must not spin the
         // processor for the whole budget.
-        clock->sleepFor(QSISettings::current().waitStep);
+        QSIJobWaits::sleepFor(QSISettings::current().waitStep);
     }
     return QSMMIBInterfaceResultTimeout;
 }

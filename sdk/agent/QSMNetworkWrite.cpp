@@ -31,6 +31,12 @@ QSMSocketWriteResult QSMNetworkWrite(std::mutex& lock, bool& hasOpened, const st
             hasOpened = false;
             return QSMSocketWriteResultTimeout;
         }
+        if (controller.connectionLost()) {
+            // So did the printer, or it never took one. The result is the
+            // time-out's, only sooner: the next job connects anew.
+            hasOpened = false;
+            return QSMSocketWriteResultTimeout;
+        }
         clock->sleepFor(QSISettings::current().networkWritePoll);
     }
     return QSMSocketWriteResultSuccess;

@@ -63,7 +63,10 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
             std::lock_guard<std::mutex> l(*lock_);
             canceled = canceled_;
         }
-        if (printed && canceled) PrinterStatus::error_code_ = ERROR_CANCELLED;
+        // A status read the cancel cut short fails as a communication error;
+        // the job still ends as cancelled.
+        if (canceled && (printed || PrinterStatus::error_code_ == ERROR_COMMUNICATION))
+            PrinterStatus::error_code_ = ERROR_CANCELLED;
         if (!printed || canceled) {
             if (message) message(PrintJobAgentTaskViaOldCommon_inner::interruptReply(PrinterStatus()).dump());
             return {std::string(), Error};

@@ -73,6 +73,12 @@ bool TVNPKWLanConnectController::openSocket() {
     return true;
 }
 
+void TVNPKWLanConnectController::loseConnectionLocked() {
+    closeLocked();
+    connectionLost_ = true;
+    endWriteTimer();
+}
+
 void TVNPKWLanConnectController::closeLocked() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -114,6 +120,10 @@ bool TVNPKWLanConnectController::readTimeoutOccurred() const {
     std::lock_guard<std::mutex> l(io_);
     return readTimeoutOccurred_;
 }
+bool TVNPKWLanConnectController::connectionLost() const {
+    std::lock_guard<std::mutex> l(io_);
+    return connectionLost_;
+}
 
 void TVNPKWLanConnectController::writeData(std::span<const std::uint8_t> data) {
     {
@@ -121,6 +131,7 @@ void TVNPKWLanConnectController::writeData(std::span<const std::uint8_t> data) {
         bytesToWrite_ = data.size();
         bytesWritten_ = 0;
         writeCompleted_ = false;
+        connectionLost_ = false;
         if (writeOffset_ == writeBuffer_.size()) {
             writeBuffer_.clear();
             writeOffset_ = 0;
@@ -156,13 +167,21 @@ void TVNPKWLanConnectController::writePass() {
                 writeOffset_ = 0;
                 break;
             }
+            // Without a connection, or with one the printer has closed or
+            // reset, nothing more can be written: the write fails now rather
+            // than when the time-out runs out.
             if (fd_ < 0) {
                 std::fputs("write error\n", stderr);
+                connectionLost_ = true;
+                endWriteTimer();
                 return;
             }
             fd = fd_;
             if (!connecting_) {
-                readPass();
+                if (readPass()) {
+                    loseConnectionLocked();
+                    return;
+                }
                 ssize_t n = ::send(fd_, writeBuffer_.data() + writeOffset_,
                                    writeBuffer_.size() - writeOffset_, MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (n > 0) {
@@ -176,13 +195,15 @@ void TVNPKWLanConnectController::writePass() {
                     continue;
                 }
                 if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-                    // The bytes stay and the timer runs on: the write ends by time-out.
                     std::fputs("write error\n", stderr);
+                    loseConnectionLocked();
                     return;
                 }
             }
         }
-        pollfd p{fd, POLLOUT, 0};
+        // Readable too: the printer's closing shows as the end of the stream,
+        // also while its buffers are full and the connection takes no bytes.
+        pollfd p{fd, static_cast<short>(POLLOUT | POLLIN), 0};
         int r = ::poll(&p, 1, static_cast<int>(step * 1000));
         if (r > 0) {
             std::lock_guard<std::mutex> l(io_);
@@ -191,7 +212,9 @@ void TVNPKWLanConnectController::writePass() {
                 int err = 0;
                 socklen_t len = sizeof err;
                 if (getsockopt(fd_, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
+                    // Refused or unreachable: no printer will take the bytes.
                     std::fputs("write error\n", stderr);
+                    loseConnectionLocked();
                     return;
                 }
                 connecting_ = false;

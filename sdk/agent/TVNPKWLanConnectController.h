@@ -4,6 +4,7 @@
 // bytes with a read time-out and tells observers how far a write has got.
 // A time-out closes the connection from the timer thread; the close and a
 // write pass take the same lock, so the writer never uses a closed socket.
+// A printer that closes or resets the connection ends the write at once.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,9 @@ public:
     bool writeCompleted() const;
     bool writeTimeoutOccurred() const;
     bool readTimeoutOccurred() const;
+    // The last write failed at once: the connection could not be made, or the
+    // printer closed or reset it. The connection is closed then.
+    bool connectionLost() const;
 
     // Observers of TVWLanConnectBytesWrittenNotification get the bytes-written
     // info ("bytesWritten", "bytesToWrite").
@@ -64,6 +68,9 @@ private:
     // io_ held. True when the read met the end of the stream or an error.
     bool readPass();
     void closeLocked();
+    // io_ held: the printer is gone; close, and end the write without waiting
+    // for its time-out.
+    void loseConnectionLocked();
     void timerLoop();
     // A negative time-out arms no deadline. Takes only the timer lock.
     void armTimer(std::optional<double>& deadline, double timeout);
@@ -87,6 +94,7 @@ private:
     std::vector<std::uint8_t> readBuffer_;
     std::uint64_t bytesWritten_ = 0, bytesToWrite_ = 0;
     bool writeCompleted_ = false, writeTimeoutOccurred_ = false, readTimeoutOccurred_ = false;
+    bool connectionLost_ = false;
 
     std::mutex timerMutex_;
     std::condition_variable timerCv_;

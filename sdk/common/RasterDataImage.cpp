@@ -17,20 +17,40 @@ using S = PrinterStatus;
 constexpr int kPaperCustom = 254;
 
 // Every dot of every page passes here. Also built for AVX2, whose shuffles
-// let the vectoriser take the three channels apart; the loader picks the
-// build the processor runs, and both give the same bytes. Not under
-// ThreadSanitizer: g++ instruments the loader's chooser, which then runs
-// before the sanitizer is up and crashes the program at start.
-#if defined(__SANITIZE_THREAD__)
-#define NUVEX_GREY_CLONES
-#else
-#define NUVEX_GREY_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
-NUVEX_GREY_CLONES void greyFromRgb(const unsigned char* rgb, unsigned char* out, size_t n) {
+// let the vectoriser take the three channels apart; the build the processor
+// runs is picked at the first page, and both give the same bytes. Picked then
+// rather than by the loader (target_clones): the loader's chooser runs before
+// any sanitizer or coverage runtime is up, and a build that instruments it
+// (clang's fuzzing and sanitizer builds, g++ under ThreadSanitizer) dies
+// before main.
+
+// Inlined into each build, so that each is vectorised for its own target.
+__attribute__((always_inline)) inline void greyFromRgbLoop(const unsigned char* rgb, unsigned char* out, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const unsigned char* p = rgb + 3 * i;
         out[i] = static_cast<unsigned char>((30u * p[0] + 59u * p[1] + 11u * p[2]) / 100u);
     }
+}
+
+void greyFromRgbDefault(const unsigned char* rgb, unsigned char* out, size_t n) {
+    greyFromRgbLoop(rgb, out, n);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void greyFromRgbAvx2(const unsigned char* rgb, unsigned char* out, size_t n) {
+    greyFromRgbLoop(rgb, out, n);
+}
+#endif
+
+void greyFromRgb(const unsigned char* rgb, unsigned char* out, size_t n) {
+    using Grey = void (*)(const unsigned char*, unsigned char*, size_t);
+    static const Grey chosen = [] {
+#if defined(__x86_64__)
+        if (__builtin_cpu_supports("avx2")) return Grey(greyFromRgbAvx2);
+#endif
+        return Grey(greyFromRgbDefault);
+    }();
+    chosen(rgb, out, n);
 }
 
 // The legacy halftone's lift of the greys.
@@ -49,12 +69,15 @@ bool RasterData::createRasterDataFromColorData(BitmapData& bitmap, int pageCount
     }
     if (spec.series == SERIES_FY && paper.id == kPaperCustom && option.scalemode == 4) option.scalemode = 2;
     if (!(spec.resolutionModes && paper.resolutionModeMediaType != 0) &&
-        (option.print_quality == 1 || option.print_quality == 4)) {
+        (option.print_quality == 1 || option.print_quality == 4 || option.print_quality == 5)) {
         option.print_quality = 2;
         // The page prints at normal quality throughout: a quality setting left
         // in its high or low resolution mode would stretch or squeeze the image
         // and its line counts while the commands ask for normal resolution, and
-        // the label would print at twice or half its length.
+        // the label would print at twice or half its length. High resolution
+        // from an HR image (5) is a high resolution mode like 4: left as it
+        // was, it would ask for the high-resolution bit, the medium's other
+        // media type and a doubled feed margin on a medium that has none.
         qualitySetting = qorm::PrintQualitySetting(option, spec, paper);
     }
 

@@ -3,10 +3,13 @@
 // (label.xml or prop.xml) of an otherwise well-formed package, stored
 // uncompressed, so that every change of the fuzzer reaches the XML reader
 // instead of breaking the archive.
+#include <unzip.h>
 #include <zip.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +43,23 @@ inline bool WritePackage(const std::string& path, std::string_view label, std::s
              zipCloseFileInZip(zf) == ZIP_OK;
     }
     return zipClose(zf, nullptr) == ZIP_OK && ok;
+}
+
+// The bytes of one member of a package; none when the archive or the member
+// cannot be read.
+inline std::optional<std::string> ReadMember(const std::string& path, const char* name) {
+    struct Closer {
+        void operator()(void* uz) const { unzClose(uz); }
+    };
+    const std::unique_ptr<void, Closer> uz(unzOpen(path.c_str()));
+    if (!uz || unzLocateFile(uz.get(), name, 1) != UNZ_OK || unzOpenCurrentFile(uz.get()) != UNZ_OK)
+        return std::nullopt;
+    std::string bytes;
+    char chunk[16384];
+    int got = 0;
+    while ((got = unzReadCurrentFile(uz.get(), chunk, sizeof chunk)) > 0) bytes.append(chunk, size_t(got));
+    const bool whole = unzCloseCurrentFile(uz.get()) == UNZ_OK && got == 0;
+    return whole ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
 }
 
 }  // namespace fuzz

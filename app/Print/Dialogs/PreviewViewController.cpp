@@ -146,8 +146,9 @@ QVariant PreviewViewController::objectValue(const QString& column, int row) {
         return {};
     }
     if (const auto* done = std::get_if<Complete>(&state)) {
-        if (done->image.isNull()) return {};
-        return done->image;
+        const QImage image(done->path);
+        if (image.isNull()) return {};
+        return image;
     }
     return {};
 }
@@ -180,15 +181,15 @@ void PreviewViewController::createPrintImage(int row) {
         const QImage reduced = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (reduced.isNull()) return;
         saveAsPNG(reduced, path);
-        CrossThread::post(qApp, [self, row, path, reduced] {
-            if (self) self->imageFinished(row, path, reduced);
+        CrossThread::post(qApp, [self, row, path, width = reduced.width()] {
+            if (self) self->imageFinished(row, path, width);
         });
     });
 }
 
-void PreviewViewController::imageFinished(int row, const QString& path, const QImage& image) {
-    if (image.width() > previewTableView->columnWidth(1)) previewTableView->setColumnWidth(1, image.width());
-    previewImageList_[size_t(row)] = Complete{path, image};
+void PreviewViewController::imageFinished(int row, const QString& path, int width) {
+    if (width > previewTableView->columnWidth(1)) previewTableView->setColumnWidth(1, width);
+    previewImageList_[size_t(row)] = Complete{path};
     model_->rowChanged(row);
 }
 

@@ -55,9 +55,10 @@ protected:
 private:
     struct NoImage {};
     struct Creating {};
+    // The reduced picture is read from its file whenever the table asks:
+    // none stays in memory, and a file gone meanwhile shows no picture.
     struct Complete {
         QString path;
-        QImage image;  // kept, so a repaint reads no file
     };
     using ImageProcess = std::variant<NoImage, Creating, Complete>;
 
@@ -65,7 +66,7 @@ private:
     void operationCountChanged(int count);
     void startProgressAnimation();
     void stopProgressAnimation();
-    void imageFinished(int row, const QString& path, const QImage& image);
+    void imageFinished(int row, const QString& path, int width);
 
     QPointer<NGXDocument> document_;
     class TableModel;

@@ -112,12 +112,25 @@ void PrintProgressViewController::print() {
     const QPointer<PrintProgressViewController> self(this);
     QThreadPool& pool = *QThreadPool::globalInstance();
     CrossThread::start(pool, [name = *deviceName, job = std::move(*param), self, imageCount] {
-        SDKFacade::print(name, job, [self, imageCount](PrinterManagerError error) {
-            runOnGUIThread([self, error, imageCount] {
-                if (self) self->finish(error, imageCount);
+        SDKFacade::print(
+            name, job,
+            [self, imageCount](PrinterManagerError error) {
+                runOnGUIThread([self, error, imageCount] {
+                    if (self) self->finish(error, imageCount);
+                });
+            },
+            [self](bool notAnswering) {
+                runOnGUIThread([self, notAnswering] {
+                    if (self) self->showPrinterWait(notAnswering);
+                });
             });
-        });
     });
+}
+
+void PrintProgressViewController::showPrinterWait(bool notAnswering) {
+    // The print goes on waiting within its time-outs: the user learns why it
+    // stands still and that Cancel ends it.
+    statusLabel_->setText(localized(notAnswering ? "The printer does not answer..." : "Printing..."));
 }
 
 void PrintProgressViewController::finish(const PrinterManagerError& error, size_t imageCount) {

@@ -59,6 +59,9 @@ protected:
 private:
     std::optional<PrintJobParam> printJobParameter();
     void print();
+    // The status line while the printer leaves the job waiting, and
+    // "Printing..." again once it answers.
+    void showPrinterWait(bool notAnswering);
     // The end of a job, on the GUI thread: the numbering advance, the alert
     // (answered before the sheet goes), then the close.
     void finish(const PrinterManagerError& error, size_t imageCount);

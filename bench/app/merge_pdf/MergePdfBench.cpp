@@ -87,7 +87,7 @@ void countPdfSize(benchmark::State& state, const QString& pdf) {
 }
 
 // One document of 1,000 pages: each record merged, its print image taken as a
-// system print takes it and drawn over the whole page.
+// system print takes it and drawn at its size on the page.
 bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
     NGXDocument& document = *label.document;
     NCWNgx& ngx = document.ngx();
@@ -98,6 +98,7 @@ bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     QPainter painter;
+    QSizeF view;
     bool ok = true;
     for (int64_t r = 0; r < appbench::kMergedRecords && ok; ++r) {
         document.setDatabaseCurrentRecord(r, records);
@@ -111,7 +112,7 @@ bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
             // The page of the first label is every page's: the records change
             // neither the medium, the orientation nor the label's colours.
             const double scale = double(kPrintDialogDPI) / double(ngx.getCurrentPrinterDpi());
-            const QSizeF view(std::floor(image.width() * scale), std::floor(image.height() * scale));
+            view = QSizeF(std::floor(image.width() * scale), std::floor(image.height() * scale));
             const bool isPortrait = ngx.sheet().paper().orientation() == NCWPaperOrientation::Portrait;
             const QRectF frame(QPointF(0, 0), isPortrait ? view.transposed() : view);
             TVAPPrinterManager::sharedManager().updatePrintInfo(printer, 1, frame, isPortrait);
@@ -121,7 +122,7 @@ bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
             ok = false;
             break;
         }
-        AirPrintService::drawLabelOnPage(painter, printer, image);
+        AirPrintService::drawLabelOnPage(painter, printer, image, view);
     }
     if (painter.isActive()) painter.end();
     document.setDatabaseCurrentRecord(remembered, records);

@@ -25,6 +25,13 @@ protected:
         (*p).*field = value;
         parent_->send();
     }
+    // A stored value outside an enumeration reads as a fallback case, so
+    // writing the case read back keeps the stored value: a read-then-write
+    // leaves the symbol as it was (a GS1 QR Code, model 3, reads as Model1).
+    template <class T, class E>
+    void writeCase(T Part::*field, E value, E shown) {
+        write(field, value == shown ? part().*field : T(value.rawValue()));
+    }
 
 private:
     NCWBarcode* parent_;
@@ -35,7 +42,7 @@ public:
     explicit QRCodeProperties(NCWBarcode* parent) : NCWBarcodePart(parent) {}
 
     NCWQRCodeModel model() const { return NCWQRCodeModel::stored(part().model, NCWQRCodeModel::Model1); }
-    void setModel(NCWQRCodeModel v) { write(&QRCodeDataIOS::model, v.rawValue()); }
+    void setModel(NCWQRCodeModel v) { writeCase(&QRCodeDataIOS::model, v, model()); }
     int64_t MBCS() const { return part().MBCS; }
     void setMBCS(int64_t v) { write(&QRCodeDataIOS::MBCS, v); }
     int64_t version() const { return part().version; }
@@ -45,13 +52,13 @@ public:
     bool changeVersionByMouse() const { return part().verByMouse; }
     void setChangeVersionByMouse(bool v) { write(&QRCodeDataIOS::verByMouse, v); }
     NCWQRCodeECCLevel eccLevel() const { return NCWQRCodeECCLevel::stored(part().eccLevel, NCWQRCodeECCLevel::L); }
-    void setEccLevel(NCWQRCodeECCLevel v) { write(&QRCodeDataIOS::eccLevel, v.rawValue()); }
+    void setEccLevel(NCWQRCodeECCLevel v) { writeCase(&QRCodeDataIOS::eccLevel, v, eccLevel()); }
     int64_t mode() const { return part().mode; }
     void setMode(int64_t v) { write(&QRCodeDataIOS::mode, v); }
     int64_t mask() const { return part().mask; }
     void setMask(int64_t v) { write(&QRCodeDataIOS::mask, v); }
     NCWCellSize cellSize() const { return NCWCellSize::stored(part().cellSize, NCWCellSize::M); }
-    void setCellSize(NCWCellSize v) { write(&QRCodeDataIOS::cellSize, v.rawValue()); }
+    void setCellSize(NCWCellSize v) { writeCase(&QRCodeDataIOS::cellSize, v, cellSize()); }
     bool enableSeparate() const { return part().separate; }
     void setEnableSeparate(bool v) { write(&QRCodeDataIOS::separate, v); }
     NCWSeparateCharacterSet separateCharKinds() const { return SeparatorsFromBits(part().separateKind); }
@@ -93,7 +100,7 @@ public:
     }
     void setModel(NCWDataMatrixModel v) { write(&DataMatrixDataIOS::model, v.rawValue()); }
     NCWCellSize cellSize() const { return NCWCellSize::stored(part().cellSize, NCWCellSize::M); }
-    void setCellSize(NCWCellSize v) { write(&DataMatrixDataIOS::cellSize, v.rawValue()); }
+    void setCellSize(NCWCellSize v) { writeCase(&DataMatrixDataIOS::cellSize, v, cellSize()); }
     bool enableSeparate() const { return part().separate; }
     void setEnableSeparate(bool v) { write(&DataMatrixDataIOS::separate, v); }
     NCWSeparateCharacterSet separateCharKinds() const { return SeparatorsFromBits(part().separateKind); }
@@ -115,7 +122,7 @@ public:
     bool fnc1() const { return part().fnc1; }
     void setFnc1(bool v) { write(&DataMatrixDataIOS::fnc1, v); }
     NCWDataMatrixMacro macro() const { return NCWDataMatrixMacro::stored(part().macro, NCWDataMatrixMacro::MacroNone); }
-    void setMacro(NCWDataMatrixMacro v) { write(&DataMatrixDataIOS::macro, v.rawValue()); }
+    void setMacro(NCWDataMatrixMacro v) { writeCase(&DataMatrixDataIOS::macro, v, macro()); }
 
     friend bool operator==(const DataMatrixProperties& a, const DataMatrixProperties& b) {
         return a.model() == b.model() && a.cellSize() == b.cellSize() && a.enableSeparate() == b.enableSeparate() &&
@@ -132,13 +139,13 @@ public:
     explicit PDF417Properties(NCWBarcode* parent) : NCWBarcodePart(parent) {}
 
     NCWPDF417Model model() const { return NCWPDF417Model::stored(part().model, NCWPDF417Model::Standard); }
-    void setModel(NCWPDF417Model v) { write(&Pdf417DataIOS::model, v.rawValue()); }
+    void setModel(NCWPDF417Model v) { writeCase(&Pdf417DataIOS::model, v, model()); }
     int64_t row() const { return part().row; }
     void setRow(int64_t v) { write(&Pdf417DataIOS::row, v); }
     int64_t column() const { return part().column; }
     void setColumn(int64_t v) { write(&Pdf417DataIOS::column, v); }
     NCWPDF417ECCLevel eccLevel() const { return NCWPDF417ECCLevel::stored(part().eccLevel, NCWPDF417ECCLevel::Auto); }
-    void setEccLevel(NCWPDF417ECCLevel v) { write(&Pdf417DataIOS::eccLevel, v.rawValue()); }
+    void setEccLevel(NCWPDF417ECCLevel v) { writeCase(&Pdf417DataIOS::eccLevel, v, eccLevel()); }
     bool autoRow() const { return part().rowAuto; }
     void setAutoRow(bool v) { write(&Pdf417DataIOS::rowAuto, v); }
     bool autoColumn() const { return part().columnAuto; }
@@ -172,7 +179,7 @@ public:
     explicit AztecCodeProperties(NCWBarcode* parent) : NCWBarcodePart(parent) {}
 
     NCWAztecModel model() const { return NCWAztecModel::stored(part().model, NCWAztecModel::Auto); }
-    void setModel(NCWAztecModel v) { write(&AztecCodeDataIOS::model, v.rawValue()); }
+    void setModel(NCWAztecModel v) { writeCase(&AztecCodeDataIOS::model, v, model()); }
     int64_t cellSize() const { return part().cellSize; }
     void setCellSize(int64_t v) { write(&AztecCodeDataIOS::cellSize, v); }
     int64_t eccLevel() const { return part().eccLevel; }
@@ -216,7 +223,7 @@ public:
     explicit MaxiCodeProperties(NCWBarcode* parent) : NCWBarcodePart(parent) {}
 
     NCWMaxiCodeModel model() const { return NCWMaxiCodeModel::stored(part().model, NCWMaxiCodeModel::model2); }
-    void setModel(NCWMaxiCodeModel v) { write(&MaxiCodeDataIOS::model, v.rawValue()); }
+    void setModel(NCWMaxiCodeModel v) { writeCase(&MaxiCodeDataIOS::model, v, model()); }
     bool enableJoint() const { return part().joint; }
     void setEnableJoint(bool v) { write(&MaxiCodeDataIOS::joint, v); }
     int64_t jointCount() const { return part().jointCount; }
@@ -237,7 +244,7 @@ public:
     explicit DataBarProperties(NCWBarcode* parent) : NCWBarcodePart(parent) {}
 
     NCWDatabarModel model() const { return NCWDatabarModel::stored(part().model, NCWDatabarModel::Omnidirectional); }
-    void setModel(NCWDatabarModel v) { write(&DatabarDataIOS::model, v.rawValue()); }
+    void setModel(NCWDatabarModel v) { writeCase(&DatabarDataIOS::model, v, model()); }
     bool auto01() const { return part().auto01; }
     void setAuto01(bool v) { write(&DatabarDataIOS::auto01, v); }
     bool enableMargin() const { return part().margin; }
@@ -271,7 +278,7 @@ public:
     NCWGS1CompositeModel model() const {
         return NCWGS1CompositeModel::stored(part().model, NCWGS1CompositeModel::GS1DatabarOmniCCA);
     }
-    void setModel(NCWGS1CompositeModel v) { write(&GS1CompositeDataIOS::model, v.rawValue()); }
+    void setModel(NCWGS1CompositeModel v) { writeCase(&GS1CompositeDataIOS::model, v, model()); }
     bool enableMargin() const { return part().margin; }
     void setEnableMargin(bool v) { write(&GS1CompositeDataIOS::margin, v); }
     bool removeParentheses() const { return part().removeParentheses; }

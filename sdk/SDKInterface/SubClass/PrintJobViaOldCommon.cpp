@@ -152,10 +152,18 @@ void PrintJobViaOldCommon::print(const std::vector<std::shared_ptr<Printable>>& 
         auto [i, d] = qsm::PrintJobViaOldCommon_inner::interruptionOfMessage(text);
         interruption(i, d);
     };
+    qsm::DeviceAgent::UnansweredHandler onWait;
+    {
+        std::lock_guard<std::mutex> l(waitLock);
+        if (wait)
+            onWait = [handler = wait, weak](bool notAnswering) {
+                if (weak.lock()) handler(notAnswering);
+            };
+    }
     // The agent stays stored until its completion has been delivered; a
     // thread that cannot start ends the print here, on the caller's thread.
     storage.insert(agent);
-    if (!agent->startJob(onEnd, onMessage)) {
+    if (!agent->startJob(onEnd, onMessage, onWait)) {
         storage.erase(agent);
         if (completion) completion(Error, generic());
     }

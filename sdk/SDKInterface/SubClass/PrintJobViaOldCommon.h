@@ -3,6 +3,7 @@
 // it on a device agent of its own and turns what comes back into the job's
 // interruption and completion.
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     void print(const std::vector<std::shared_ptr<Printable>>& printables, CompletionHandler& completion,
                InterruptionHandler& interruption) override;
     void cancel() override { storage.cancelAllAgent(); }
+    void setWaitHandler(WaitHandler handler) override {
+        std::lock_guard<std::mutex> l(waitLock);
+        wait = std::move(handler);
+    }
     std::shared_ptr<Device> printDevice() const override { return device; }
     PrintSettings printSettings() const override { return settings; }
     std::shared_ptr<qsm::PrintJobAgentTaskViaOldCommon> makeTask(
@@ -43,6 +48,8 @@ private:
     std::shared_ptr<Device> device;
     PrintSettings settings;
     qsm::DeviceAgentStorage storage;
+    std::mutex waitLock;  // guards wait
+    WaitHandler wait;
 };
 
 }  // namespace qsi

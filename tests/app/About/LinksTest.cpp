@@ -1,6 +1,7 @@
 // The shop and support addresses as the desktop receives them, read back with
 // Python's urllib; nothing is opened.
 #include "About/SupportSite.h"
+#include "Document/DocumentAlerts.h"
 #include "Document/DocumentController.h"
 #include "NCWNgx.h"
 
@@ -34,17 +35,25 @@ QJsonObject query(const QUrl& url) {
     return out ? QJsonDocument::fromJson(out->toUtf8()).object() : QJsonObject{};
 }
 
+class RefusingOpening final : public URLOpening {
+public:
+    bool open(const QUrl&) override { return false; }
+};
+
 class Links : public PrefsTest {
 protected:
     void SetUp() override {
         PrefsTest::SetUp();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::Germany));
+        DocumentAlerts::setPresenter([this](QWidget*, const QString& text) { told << text; });
     }
     void TearDown() override {
+        DocumentAlerts::setPresenter({});
         for (NGXDocument* d : DocumentController::shared().documents()) DocumentController::shared().removeDocument(*d);
         QLocale::setDefault(QLocale::system());
         PrefsTest::TearDown();
     }
+    QStringList told;
 };
 
 }  // namespace
@@ -85,10 +94,11 @@ TEST_F(Links, SupportAddressesCarryPageAndPrinter) {
     UrlCatcher catcher;
     const NCWPrinter printer = *NCWPrinter::init("Tavimo HV-600");
     AppPreferences::Printer::setPrinter(printer);
-    SupportSite::oepnSupportSite(LinkPage::TroubleShooting);
+    EXPECT_TRUE(SupportSite::oepnSupportSite(LinkPage::TroubleShooting));
     AppPreferences::Printer::setPrinter(std::nullopt);
-    SupportSite::oepnSupportSite(LinkPage::SupportSite);
+    EXPECT_TRUE(SupportSite::oepnSupportSite(LinkPage::SupportSite));
     ASSERT_EQ(catcher.urls.size(), 2);
+    EXPECT_TRUE(told.isEmpty());
 
     const QJsonObject trouble = query(catcher.urls[0]);
     EXPECT_EQ(trouble.value("redirecttype"), "2");
@@ -105,6 +115,15 @@ TEST_F(Links, SupportAddressesCarryPageAndPrinter) {
     EXPECT_EQ(SupportSite::osVersion(QStringLiteral("10.13.6")), QStringLiteral("&os=M10_13"));
     EXPECT_EQ(linkPageFromRawValue(QStringLiteral("3")), LinkPage::TroubleShooting);
     EXPECT_EQ(linkPageFromRawValue(QStringLiteral("1")), std::nullopt);
+}
+
+// A desktop that cannot open the page: the user is told, with the address.
+TEST_F(Links, APageThatCannotBeOpenedIsToldWithItsAddress) {
+    EXPECT_FALSE(SupportSite::oepnSupportSite(LinkPage::SupportSite, nullptr,
+                                              URLOpener(std::make_unique<RefusingOpening>())));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("The page could not be opened.")));
+    EXPECT_TRUE(told[0].contains(SupportSite::address(LinkPage::SupportSite)));
 }
 
 TEST_F(Links, LocaleWithoutRegionOrLanguageFallsBack) {

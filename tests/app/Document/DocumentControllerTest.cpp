@@ -34,3 +34,20 @@ TEST_F(DocumentControllerTest, OpensAFileOnceAndLetsADocumentGoWhenItMayClose) {
     EXPECT_TRUE(controller.documents().empty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Every save the user asks for makes its file the newest recent one, however
+// it comes about; an autosave does not.
+TEST_F(DocumentControllerTest, EverySaveOfTheUsersNotesARecentFile) {
+    DocumentController& controller = DocumentController::shared();
+    controller.clearRecentDocuments();
+    NGXDocument* document = controller.newDocument();
+    const QString first = path(QStringLiteral("first.ngx")), second = path(QStringLiteral("second.ngx"));
+    controller.saveDocumentAs(*document, first);
+    EXPECT_EQ(controller.recentDocumentURLs(), QStringList{first});
+    document->save(second, false);
+    EXPECT_EQ(controller.recentDocumentURLs(), QStringList({second, first}));
+    document->save(path(QStringLiteral("auto.ngx")), true);
+    EXPECT_EQ(controller.recentDocumentURLs(), QStringList({second, first}));
+    controller.removeDocument(*document);
+    controller.clearRecentDocuments();
+}

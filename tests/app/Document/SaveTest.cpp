@@ -5,6 +5,7 @@
 #include "CommonOperateWrapper.h"
 
 #include <QDirIterator>
+#include <QSignalSpy>
 
 #include <unistd.h>
 
@@ -161,4 +162,75 @@ TEST_F(SaveTest, ARefusedRescueOfATemporaryDatabaseSavesNothing) {
     EXPECT_EQ(alerts.texts.size(), 1);
     EXPECT_EQ(bytes(label), before);
     EXPECT_TRUE(doc.isDocumentEdited());
+
+    // Save As of an untitled label asks before it writes: refused, no file.
+    NGXDocument untitled;
+    ASSERT_TRUE(untitled.createDatabase(*copy, true));
+    const QString target = path(QStringLiteral("untitled.ngx"));
+    saved = true;
+    untitled.save(target, false, [&](bool ok) { saved = ok; });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(alerts.texts.size(), 2);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(untitled.fileURL().isEmpty());
+}
+
+// Once its window shows, every change marks the label edited (the window's
+// title follows the signal), also one that restarts the undo history, and
+// saving clears the mark; before that, the set-up of a new label marks none.
+TEST_F(SaveTest, EveryChangeOfAShownLabelMarksItEditedAndASaveClearsIt) {
+    NGXDocument doc;
+    doc.clearUndoPoint();  // set-up, as the chooser does before the window shows
+    EXPECT_FALSE(doc.isDocumentEdited());
+    QWidget window;
+    doc.setWindowForSheet(&window);
+    QSignalSpy marks(&doc, &NGXDocument::editedChanged);
+    const QString label = path(QStringLiteral("marked.ngx"));
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"an object added", [&] { doc.edit([](NGXDocument& d) { return d.createRectObject() != nullptr; }); }},
+        {"an object moved", [&] {
+             doc.edit([](NGXDocument& d) {
+                 const auto objects = d.allObjects(false);
+                 DRect r = objects.front()->objRect();
+                 r.origin.x += 50;
+                 objects.front()->setObjRect(r);
+                 return true;
+             });
+         }},
+        {"the medium changed", [&] {
+             doc.edit([](NGXDocument& d) {
+                 NCWPaper& paper = d.ngx().sheet().paper();
+                 for (const NCWMedia& m : d.ngx().currentPrinter().mediaList())
+                     if (!(m == paper.media())) {
+                         paper.setMedia(m);
+                         return true;
+                     }
+                 return false;
+             });
+         }},
+        {"the printer changed", [&] {
+             const NCWPrinter other = doc.ngx().currentPrinter() == NCWPrinter::XU_300W
+                                          ? *NCWPrinter::init("Tavimo HV-600")
+                                          : NCWPrinter(NCWPrinter::XU_300W);
+             doc.changePrinter(other);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        marks.clear();
+        c.make();
+        EXPECT_TRUE(doc.isDocumentEdited());
+        ASSERT_EQ(marks.size(), 1);
+        EXPECT_TRUE(marks[0][0].toBool());
+        bool saved = false;
+        doc.save(label, false, [&](bool ok) { saved = ok; });
+        ASSERT_TRUE(saved);
+        EXPECT_FALSE(doc.isDocumentEdited());
+        ASSERT_EQ(marks.size(), 2);
+        EXPECT_FALSE(marks[1][0].toBool());
+    }
 }

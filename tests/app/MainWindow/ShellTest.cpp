@@ -9,6 +9,7 @@
 #include "Database/Grid/DatabaseDragAndDropViewController.h"
 #include "Database/Grid/DatabaseTableViewController.h"
 #include "Database/Link/TVDatabaseViewController.h"
+#include "Document/DocumentAlerts.h"
 #include "Document/DocumentController.h"
 #include "Document/NGXDocument.h"
 #include "LabelRuler/LabelViewController.h"
@@ -333,6 +334,8 @@ TEST_F(ShellTest, ShortcutsAreUniqueAndReachTheirCommands) {
     QApplication::processEvents();
     QStringList ran;
     delegate->performObserver = [&](const QString& s) { ran << s; };
+    // Help on a machine without a browser says so: the word is noted, not shown.
+    DocumentAlerts::setPresenter([](QWidget*, const QString&) {});
     std::vector<std::pair<QKeySequence, const char*>> presses = {{QKeySequence(Qt::Key_F1), "showHelp:"}};
     // Redo's key is the desktop's: Ctrl+Shift+Z in the X11 scheme (under Xvfb).
     if (QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)))
@@ -351,6 +354,7 @@ TEST_F(ShellTest, ShortcutsAreUniqueAndReachTheirCommands) {
     // Quit is checked by its action alone: pressing it would end the test run.
     EXPECT_EQ(delegate->actionFor(QStringLiteral("terminate:"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     delegate->performObserver = {};
+    DocumentAlerts::setPresenter({});
 }
 
 TEST(Pictures, EveryListedPictureLoadsAsAnSvg) {

@@ -79,14 +79,15 @@ class DatabasePagesEmulator(journey.PrinterEmulator):
 class DatabaseCups:
     """A private cupsd for one journey: its own server root in a temporary
     folder, on a free loopback port, with one cups-pdf queue on the system
-    printer's PPD of the AirPrint tests. env() points the editor at it."""
+    printer's PPD of the AirPrint tests (more with add_queue). env() points
+    the editor at it."""
 
     PPD = os.path.join(journey.ROOT, "tests", "app", "Print", "AirPrint", "AirPrintQueue.ppd")
 
     def __init__(self):
         self.daemon = None
         self.root = None
-        self.pdf_conf = None
+        self.pdf_confs = []
         self.queue = f"nuvex_journey_{os.getpid():x}"
 
     def start(self):
@@ -116,9 +117,6 @@ class DatabaseCups:
             f.write(f"ServerRoot {r}\nRequestRoot {r}/spool\nTempDir {r}/tmp\nCacheDir {r}/cache\n"
                     f"StateDir {r}/state\nErrorLog {r}/error_log\nAccessLog {r}/access_log\n"
                     f"PageLog {r}/page_log\nFileDevice No\n")
-        self.pdf_conf = f"/etc/cups/cups-pdf-{self.queue}.conf"
-        with open(self.pdf_conf, "w") as f:
-            f.write(f"Out {self.out()}\nAnonDirName {self.out()}\nLog {r}\n")
         self.daemon = subprocess.Popen(["/usr/sbin/cupsd", "-f", "-c", os.path.join(r, "cupsd.conf"),
                                         "-s", os.path.join(r, "cups-files.conf")],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -130,8 +128,18 @@ class DatabaseCups:
             if self.daemon.poll() is not None or time.time() > deadline:
                 return "cupsd does not listen"
             time.sleep(0.05)
-        admin = subprocess.run(["/usr/sbin/lpadmin", "-h", self.server(), "-p", self.queue, "-E",
-                                "-v", f"cups-pdf:/{self.queue}", "-P", self.PPD], capture_output=True, text=True)
+        return self.add_queue(self.queue, self.PPD)
+
+    def add_queue(self, queue, ppd):
+        """Adds a cups-pdf queue on that PPD, writing to out(queue); None when
+        it is up, else why not."""
+        os.makedirs(self.out(queue), exist_ok=True)
+        conf = f"/etc/cups/cups-pdf-{queue}.conf"
+        self.pdf_confs.append(conf)
+        with open(conf, "w") as f:
+            f.write(f"Out {self.out(queue)}\nAnonDirName {self.out(queue)}\nLog {self.root}\n")
+        admin = subprocess.run(["/usr/sbin/lpadmin", "-h", self.server(), "-p", queue, "-E",
+                                "-v", f"cups-pdf:/{queue}", "-P", ppd], capture_output=True, text=True)
         if admin.returncode != 0:
             return "lpadmin failed: " + admin.stdout + admin.stderr
         return None
@@ -142,11 +150,12 @@ class DatabaseCups:
     def env(self):
         return {"CUPS_SERVER": self.server()}
 
-    def out(self):
-        return os.path.join(self.root, "out")
+    def out(self, queue=None):
+        return os.path.join(self.root, "out" if queue in (None, self.queue) else f"out-{queue}")
 
-    def pdfs(self):
-        return sorted(os.path.join(self.out(), f) for f in os.listdir(self.out()) if f.endswith(".pdf"))
+    def pdfs(self, queue=None):
+        out = self.out(queue)
+        return sorted(os.path.join(out, f) for f in os.listdir(out) if f.endswith(".pdf"))
 
     def close(self):
         if self.daemon and self.daemon.poll() is None:
@@ -156,10 +165,36 @@ class DatabaseCups:
             except subprocess.TimeoutExpired:
                 self.daemon.kill()
                 self.daemon.wait()
-        if self.pdf_conf and os.path.exists(self.pdf_conf):
-            os.unlink(self.pdf_conf)
+        for conf in self.pdf_confs:
+            if os.path.exists(conf):
+                os.unlink(conf)
         if self.root:
             shutil.rmtree(self.root, ignore_errors=True)
+
+
+class DatabaseSpreadsheet:
+    """A spreadsheet stand-in holding three rows of cells (Item, Price; Tea,
+    Cake): copy() puts them on the clipboard as a spreadsheet's copied
+    cells, close() lets them go."""
+
+    def __init__(self, j):
+        self.j = j
+        self.cells = os.path.join(j.home, "cells.tsv")
+        with open(self.cells, "w") as f:
+            f.write("Item\tPrice\nTea\t3\nCake\t5\n")
+        self.process = None
+
+    def copy(self):
+        self.process = subprocess.Popen([os.path.join(self.j.build, "bin", "clipboardowner"), self.cells],
+                                        env=self.j.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True)
+        if self.process.stdout.readline().strip() != "ready":
+            raise journey.JourneyFailed("the spreadsheet stand-in did not take the clipboard")
+
+    def close(self):
+        if self.process and self.process.poll() is None:
+            self.process.stdin.close()
+            self.process.wait(5)
 
 
 def database_decode(picture):
@@ -213,7 +248,7 @@ def database_window(j):
 def database_choose_loaded_medium(j):
     """The chooser's own medium list: the 62 x 100 mm roll the emulator has."""
     s = j.peek()
-    printer = s.find("HV-2120NWB(127.0.0.1)")
+    printer = journeys.chooser_printer(s)
     j.click(printer[0] + printer[2] + 70, printer[1] + printer[3] / 2)
     j.step("the chooser's settings offer the medium list", lambda s: s.has("Media Size") and s.has("All"))
     j.click_text("All")
@@ -428,10 +463,7 @@ def database_numbering_and_import_copy(j):
         print(f"  SKIPPED the system print: no private CUPS queue here ({why_not})", flush=True)
     else:
         env.update(cups.env())
-    cells = os.path.join(j.home, "cells.tsv")
-    with open(cells, "w") as f:
-        f.write("Item\tPrice\nTea\t3\nCake\t5\n")
-    spreadsheet = None
+    spreadsheet = DatabaseSpreadsheet(j)
     try:
         j.start_editor(env=env)
         journeys.accept_licence(j)
@@ -508,11 +540,7 @@ def database_numbering_and_import_copy(j):
         database_save_in_place(j, saved, "before the paste")
 
         # A spreadsheet's copied cells, pasted on the label.
-        spreadsheet = subprocess.Popen([os.path.join(j.build, "bin", "clipboardowner"), cells], env=j.env,
-                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                       text=True)
-        if spreadsheet.stdout.readline().strip() != "ready":
-            raise journey.JourneyFailed("the spreadsheet stand-in did not take the clipboard")
+        spreadsheet.copy()
         j.click(x + 600, y + 360)
         j.key("ctrl+v")
         j.step("the pasted cells become the label's temporary database",
@@ -539,9 +567,7 @@ def database_numbering_and_import_copy(j):
         j.step("Cancel keeps the window open", lambda s: j.editor.poll() is None and
                database_shows(s, "TempDatabase") and not s.has("will be saved"))
     finally:
-        if spreadsheet and spreadsheet.poll() is None:
-            spreadsheet.stdin.close()
-            spreadsheet.wait(5)
+        spreadsheet.close()
         cups.close()
         emu.close()
 

@@ -27,6 +27,14 @@ def accept_licence(j):
     j.click_text("Agree")
 
 
+def chooser_printer(s):
+    """The box of the emulator's printer on the chooser's pop-up, or None;
+    tesseract may read the name there as two words, the second ending in
+    the address."""
+    return s.find("HV-2120NWB(127.0.0.1)") or next(
+        ((w[1], w[2], w[3], w[4]) for w in s.words() if w[0].endswith("NWB(127.0.0.1)")), None)
+
+
 def connect_emulator_in_chooser(j):
     j.window("Choose a Layout")
     j.step("the layout chooser opens", lambda s: s.has("Choose a Layout") and s.has("Select Printer"))
@@ -39,7 +47,7 @@ def connect_emulator_in_chooser(j):
     s = j.step("the address is typed", lambda s: s.has("127.0.0.1"))
     box = s.find("Enter Printer's IP Address")
     j.click_text("Connect", region=(box[0] - 20, box[1], 400, 120))
-    j.step("the chooser names the emulator's printer", lambda s: s.has("HV-2120NWB(127.0.0.1)"), timeout=40)
+    j.step("the chooser names the emulator's printer", chooser_printer, timeout=40)
 
 
 def new_label(j):
@@ -61,7 +69,7 @@ def first_start(j):
         # The chooser's own medium list, behind its gear button. The user's
         # locale measures in inches: 62 x 100 mm shows as 2.4" x 3.9".
         s = j.peek()
-        printer = s.find("HV-2120NWB(127.0.0.1)")
+        printer = chooser_printer(s)
         j.click(printer[0] + printer[2] + 70, printer[1] + printer[3] / 2)
         cx, cy, cw, ch = j.geometry(j.window("Choose a Layout"))
 

@@ -5,13 +5,19 @@ printer emulator on 127.0.0.1.
 
     printing_journeys.py [BUILD_DIR] [JOURNEY...]
 """
+import glob
 import os
+import re
+import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import database_journeys  # noqa: E402
 import journey  # noqa: E402
 import journeys  # noqa: E402
+
+AIRPRINT = os.path.join(journey.ROOT, "tests", "app", "Print", "AirPrint")
 
 
 def emulator_received(emu):
@@ -29,11 +35,14 @@ def print_to_emulator(j):
     medium other than the loaded one is refused with the printer's reason;
     the pane's media check takes the loaded roll; two copies typed in the
     sheet show in its preview, then Print sends them to the printer and the
-    sheet and its progress go away. Help > About
-    then names the version."""
+    sheet and its progress go away; pictures whose files are deleted go
+    from a redrawn preview, and a window maximised by Window > Zoom stays
+    so through the print. Help > About then names the version."""
     emu = journey.PrinterEmulator(j.build)
     try:
-        j.start_editor(env=emu.env())
+        # Its own temporary folder, where the preview's pictures can be found.
+        os.makedirs(os.path.join(j.home, "tmp"))
+        j.start_editor(env={**emu.env(), "TMPDIR": os.path.join(j.home, "tmp")})
         journeys.accept_licence(j)
         journeys.connect_emulator_in_chooser(j)
         journeys.new_label(j)
@@ -49,7 +58,7 @@ def print_to_emulator(j):
         j.key("ctrl+minus")
         j.step("the text is typed on the label", lambda s: "BANANA" in s.text() and s.has("42"))
 
-        def start_print(what, copies=None):
+        def start_print(what, copies=None, by_return=False):
             # The toolbar's Print item, then the sheet's Print button right of Cancel.
             x, y, w, h = j.geometry(j.xdo("getactivewindow").strip())
             j.click_text("Print", region=(x, y + 10, w, 120))
@@ -69,14 +78,31 @@ def print_to_emulator(j):
 
                 s = j.step(f"the preview counts {copies} copies and shows the label's text", preview_shows,
                            timeout=30)
+                # The pictures are their files': with the files gone, a
+                # redrawn preview shows none.
+                pictures = glob.glob(os.path.join(j.home, "tmp", "**", "PreviewImage_*"), recursive=True)
+                if not pictures:
+                    raise journey.JourneyFailed("the preview's pictures are in no file")
+                for picture in pictures:
+                    os.unlink(picture)
+                preview = j.xdo("getactivewindow").strip()
+                px, py, pw, ph = j.geometry(preview)
+                j.xdo("windowsize", preview, pw + 40, ph + 40)
+                s = j.step("the redrawn preview shows no picture of a deleted file",
+                           lambda s: s.has(f"Copies : {copies}") and not preview_shows(s), timeout=30)
                 j.click_text("OK", region=(0, s.find(f"Copies : {copies}")[1] - 40, 1280, 1024))
                 s = j.step("the preview closes on the print settings",
                            lambda s: s.has("Print Preview") and not s.has(f"Copies : {copies}"), timeout=30)
+            if by_return:
+                # Print is the sheet's default button.
+                j.key("Return")
+                return
             cancel = s.find("Cancel")
             j.click_text("Print", region=(cancel[0] + cancel[2], cancel[1] - 10, 300, cancel[3] + 20))
 
-        # The new label's medium is not the roll loaded in the printer.
-        start_print("wrong medium")
+        # The new label's medium is not the roll loaded in the printer; two
+        # copies typed in the sheet show in its preview.
+        start_print("wrong medium", copies=2)
         s = j.step("the printer refuses the medium the label has",
                    lambda s: s.has("does not match"), timeout=60)
         j.click_text("OK", region=s.find("does not match")[:2] + (600, 200))
@@ -95,10 +121,35 @@ def print_to_emulator(j):
             j.click(popup[0] + popup[2] - 5, popup[1] + popup[3] / 2 + 50)
         j.step("the media check gives the label the loaded 62 x 100 mm roll",
                lambda s: s.has('2.44" x 3.94"') or s.has('2.4" x 3.9"'), timeout=40)
-        start_print("loaded medium", copies=2)
+        # Window > Zoom maximises the window; the print leaves it so, as the
+        # window manager tells it.
+        window = j.xdo("getactivewindow").strip()
+
+        def maximised():
+            state = subprocess.run(["xprop", "-id", window, "_NET_WM_STATE"], env=j.env, capture_output=True,
+                                   text=True).stdout
+            return "_NET_WM_STATE_MAXIMIZED_HORZ" in state and "_NET_WM_STATE_MAXIMIZED_VERT" in state
+
+        s = j.peek()
+        bar = s.find("AddressBook")
+        j.click_text("Window", region=(bar[0], bar[1] - 10, 1280 - bar[0], bar[3] + 20))
+        j.step("the Window menu offers Zoom", lambda s: s.has("Zoom") and s.has("Minimize"))
+        j.click_text("Zoom", region=(bar[0], bar[1] + bar[3], 600, 200))
+        j.wait("the window is maximised", maximised, 10)
+        j.step("the maximised window")
+        start_print("loaded medium", by_return=True)
         j.step("the print ends and the sheet is gone",
                lambda s: not s.has("Print Preview") and not s.has("Printing") and not s.has("does not match") and
                s.has("Insert") and "BANANA" in s.text(), timeout=60)
+        if not maximised():
+            raise journey.JourneyFailed("the print left the window un-maximised")
+        s = j.peek()
+        bar = s.find("AddressBook")
+        j.click_text("Window", region=(bar[0], bar[1] - 10, 1280 - bar[0], bar[3] + 20))
+        j.step("the Window menu offers Zoom again", lambda s: s.has("Zoom") and s.has("Minimize"))
+        j.click_text("Zoom", region=(bar[0], bar[1] + bar[3], 600, 200))
+        # Only a window that still knows it is maximised goes back to its size.
+        j.wait("Window > Zoom after the print restores the window's size", lambda: not maximised(), 10)
         time.sleep(1)
         if j.editor.poll() is not None:
             raise journey.JourneyFailed(f"the editor ended after printing (exit {j.editor.returncode})")
@@ -135,7 +186,114 @@ def print_to_emulator(j):
         emu.close()
 
 
-JOURNEYS = [print_to_emulator]
+def printing_pdf_facts(j, pdf, name):
+    """(page size in points, the picture's size in points, its resolution
+    across and down, the codes read off the page drawn at 300 dpi)."""
+    info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+    size = [float(v) for v in re.search(r"Page size:\s+([\d.]+) x ([\d.]+)", info).groups()]
+    rows = subprocess.run(["pdfimages", "-list", pdf], capture_output=True, text=True, check=True).stdout
+    first = rows.splitlines()[2].split()
+    width, height, xppi, yppi = int(first[3]), int(first[4]), float(first[12]), float(first[13])
+    stem = os.path.join(j.home, name)
+    subprocess.run(["pdftoppm", "-r", "300", "-gray", "-singlefile", "-png", pdf, stem], check=True, timeout=60)
+    # The tape around the label is white: a quiet zone past the page's edge.
+    subprocess.run(["convert", stem + ".png", "-bordercolor", "white", "-border", "40", stem + ".png"], check=True)
+    codes = database_journeys.database_decode(stem + ".png")
+    return size, (width * 72 / xppi, height * 72 / yppi), (xppi, yppi), codes
+
+
+def printing_choose_queue(j, queue, shown):
+    """The window's printer pop-up, then the queue: the label takes its printer."""
+    j.click_text(shown)
+    j.step(f"the printer pop-up lists {queue}", lambda s: s.has(queue))
+    j.click_text(queue)
+    j.step(f"the window prints to {queue}", lambda s: s.has(queue) and not s.has("IP Address"), timeout=30)
+
+
+def system_print_on_every_queue(j):
+    """A label with a QR code printed through the system's print dialog on
+    three private CUPS queues of the supported model: one that takes pages
+    of any size prints the label's own page; one with papers of its own
+    only, one narrower than the label, prints it on the other, at its size
+    and undistorted (the page's picture at the same resolution across and
+    down), the code whole and readable; one whose only paper is too narrow
+    says so before anything is sent."""
+    cups = database_journeys.DatabaseCups()
+    why_not = cups.start()
+    if why_not:
+        print(f"SKIPPED: no private CUPS queue here ({why_not})", flush=True)
+        cups.close()
+        raise SystemExit(journey.SKIP)
+    emu = None
+    try:
+        fixed, narrow = f"fixed{os.getpid():x}", f"narrow{os.getpid():x}"
+        narrow_ppd = os.path.join(j.home, "narrow.ppd")
+        with open(os.path.join(AIRPRINT, "AirPrintFixedQueue.ppd")) as f, open(narrow_ppd, "w") as out:
+            out.writelines(line for line in f if "XU_50mm" not in line)
+        for queue, ppd in ((fixed, os.path.join(AIRPRINT, "AirPrintFixedQueue.ppd")), (narrow, narrow_ppd)):
+            why_not = cups.add_queue(queue, ppd)
+            if why_not:
+                raise journey.JourneyFailed(why_not)
+        # The code is put on by a printer that has codes (the system queues'
+        # model has none), then the label goes to the queues.
+        emu = journey.PrinterEmulator(j.build)
+        j.start_editor(env={**cups.env(), **emu.env()})
+        journeys.accept_licence(j)
+        journeys.connect_emulator_in_chooser(j)
+        journeys.new_label(j)
+        database_journeys.database_insert_qr(j, "SEAM-42")
+        printing_choose_queue(j, cups.queue, "HV-2120NWB(127.0.0.1)")
+        # Two inches long: shorter than the 50 x 100 mm paper of the fixed queue.
+        length = j.peek().find("Length")
+        j.click(length[0] + length[2] + 70, length[1] + length[3] / 2)
+        j.key("ctrl+a")
+        j.type("2")
+        j.key("Tab")
+        j.step("the label is two inches long", lambda s: s.has('2.0"') or s.has('2"'))
+
+        def print_on(queue):
+            j.key("ctrl+p")
+            j.step(f"the system's print dialog names {queue}",
+                   lambda s: s.has("Options") and s.has(queue) and s.has("Cancel"), timeout=30)
+            j.key("Return")
+            j.wait(f"cups-pdf writes the page of {queue}", lambda: cups.pdfs(queue), 60)
+            j.step(f"the system print on {queue} ends", lambda s: not s.has("Options") and s.has("Insert"))
+            time.sleep(1)
+            page, picture, ppi, codes = printing_pdf_facts(j, cups.pdfs(queue)[0], queue)
+            print(f"  {queue}: page {page}, label {picture}, {ppi} dpi, codes {codes}", flush=True)
+            if abs(ppi[0] - ppi[1]) > 0.015 * ppi[0] or abs(ppi[0] - 300) > 0.015 * 300:
+                raise journey.JourneyFailed(f"the label on {queue} is drawn at {ppi} dpi, not at 300 both ways")
+            # The picture stands turned on a paper the label's height wide.
+            if any(p > q + 1 for p, q in zip(sorted(picture), sorted(page))):
+                raise journey.JourneyFailed(f"the label ({picture} pt) does not fit {queue}'s page ({page} pt)")
+            if codes != ["SEAM-42"]:
+                raise journey.JourneyFailed(f"the page of {queue} reads {codes}")
+            return page, picture
+
+        page, picture = print_on(cups.queue)
+        if any(abs(p - q) > 2 for p, q in zip(sorted(picture), sorted(page))):
+            raise journey.JourneyFailed(f"the custom page {page} is not the label's {picture}")
+        printing_choose_queue(j, fixed, cups.queue)
+        page, picture = print_on(fixed)
+        if abs(page[0] - 142) > 1 or abs(page[1] - 283) > 1:
+            raise journey.JourneyFailed(f"the label is not on the 50 mm paper of {fixed}: {page}")
+
+        printing_choose_queue(j, narrow, fixed)
+        j.key("ctrl+p")
+        j.step(f"{narrow} has no paper for the label, and says so",
+               lambda s: s.has("no paper for a label of this size"), timeout=30)
+        j.key("Return")
+        j.step("the message closes on the label", lambda s: not s.has("no paper") and s.has("Insert"))
+        time.sleep(1)
+        if cups.pdfs(narrow):
+            raise journey.JourneyFailed(f"something was printed on {narrow}")
+    finally:
+        if emu:
+            emu.close()
+        cups.close()
+
+
+JOURNEYS = [print_to_emulator, system_print_on_every_queue]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))

@@ -713,6 +713,25 @@ TEST_F(BarcodeApiTest, SetsReadStoredOutliersAsTheirFallbacks) {
     engineParts(*b, [](BcdPropertyIOS& p) { p.maxiCodeData->model = 4; });
     ASSERT_NE(b->MaxiCode(), nullptr);
     EXPECT_EQ(b->MaxiCode()->model(), NCWMaxiCodeModel(NCWMaxiCodeModel::model2));
+    // The case read, written back, keeps the value stored; another case replaces it.
+    b->MaxiCode()->setModel(b->MaxiCode()->model());
+    EXPECT_EQ(b->bcdProperty().maxiCodeData->model, 4);
+
+    // A GS1 QR Code, model 3, has no case: it reads as Model1 and stays GS1
+    // when that is written back.
+    b->setBcdProtocol(NCWBarcode::QRCODE);
+    engineParts(*b, [](BcdPropertyIOS& p) {
+        if (!p.qrcodeData) p.qrcodeData = std::make_shared<QRCodeDataIOS>();
+        p.qrcodeData->model = 3;
+    });
+    ASSERT_NE(b->QRCode(), nullptr);
+    EXPECT_EQ(b->QRCode()->model(), NCWQRCodeModel(NCWQRCodeModel::Model1));
+    b->QRCode()->setModel(b->QRCode()->model());
+    EXPECT_EQ(b->bcdProperty().qrcodeData->model, 3);
+    b->QRCode()->setModel(NCWQRCodeModel::Model2);
+    EXPECT_EQ(b->bcdProperty().qrcodeData->model, 1);
+    b->QRCode()->setModel(NCWQRCodeModel::Model1);
+    EXPECT_EQ(b->bcdProperty().qrcodeData->model, 0);
 }
 
 TEST_F(BarcodeApiTest, QrWritesMarkTheDocumentAndUnknownSeparatorBitsDoNotCount) {

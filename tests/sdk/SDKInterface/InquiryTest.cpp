@@ -180,6 +180,14 @@ TEST(InquiryReply, StatusDecodesWhatItFinds) {
     auto s = status(R"({"errors": [1, 1, 3.9, "x"]})");
     EXPECT_EQ(s->errors(), (std::set<std::uint64_t>{1, 3}));
     EXPECT_EQ(s->mediaSize(), std::nullopt);
+    // Negative and fractional numbers are errors too, truncated toward zero
+    // into the 32-bit error numbers.
+    using E = qsi::InquireDeviceInfoJob::InquireReply::Status::Error;
+    qsi::InquireDeviceInfoJob::InquireReply::Status signs;
+    signs.data = R"({"errors": [-1, 2, -3.7, 1.9, "x", -0.5]})";
+    EXPECT_EQ(signs.errors(), (std::set<E>{E(0), E(1), E(2), E(0xFFFFFFFD), E(0xFFFFFFFF)}));
+    EXPECT_EQ(QSIInquireDeviceInfoJobInquireReplyStatus::initWithStatus(signs)->errors(),
+              (std::set<std::uint64_t>{0, 1, 2, 0xFFFFFFFD, 0xFFFFFFFF}));
     EXPECT_TRUE(status(R"({"errors": 5})")->errors().empty());
     EXPECT_TRUE(status("")->errors().empty());
     EXPECT_EQ(status("")->mediaTextColor(), std::nullopt);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
 
 #include "EmulatorTest.h"
@@ -96,30 +97,6 @@ TEST_F(PrintToEmulator, AnOpenCoverInterruptsThenFails) {
     EXPECT_EQ(detail->comment(), "internal error");
 }
 
-TEST_F(PrintToEmulator, ADroppedConnectionInterruptsThenFails) {
-    auto dev = device();
-    ASSERT_TRUE(dev);
-    printer.setDropAfter(2000);
-    auto settings = QSIPrintSettings::generateDefaultWithModelNumber(2);
-    settings->setValue(24, ZDElementSetPrintSettingsNumberMediaSize);
-    auto job = QSIPrintJobGenerator::create()->generateWithDevice(dev, settings)->job;
-    auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 0,0 695,1108"))->page;
-    std::promise<QSIPrintJobResult> done;
-    std::vector<QSIPrintJobInterruption> stops;
-    // Enough pages that the job outlasts the socket's buffer: a page is made
-    // in about a millisecond, and a job that fits the buffer whole may all be
-    // written before the printer drops the line.
-    job->printWithPages(
-        std::vector<std::shared_ptr<QSIPrintable>>(12, a),
-        [&](QSIPrintJobResult r, std::shared_ptr<QSIErrorDetail>) { done.set_value(r); },
-        [&](QSIPrintJobInterruption i, std::shared_ptr<QSIErrorDetail>) { stops.push_back(i); });
-    auto f = done.get_future();
-    ASSERT_EQ(f.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    EXPECT_EQ(f.get(), QSIPrintJobResultError);
-    ASSERT_EQ(stops.size(), 1u);
-    EXPECT_EQ(stops[0], 18u);
-}
-
 namespace {
 struct Outcome {
     QSIPrintJobResult result = QSIPrintJobResultSuccess;
@@ -146,7 +123,125 @@ Outcome printAndWait(const std::shared_ptr<QSIPrintJob>& job, const std::vector<
     EXPECT_EQ(f.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     return *out;
 }
+
+// The design's time-outs in real seconds, for the tests of failure paths that
+// must end long before them.
+void useRealTimeOuts(const printeremu::PrinterEmulator& printer) {
+    QSIClock::install(nullptr);
+    QSISettings::update([&](QSISettings& s) {
+        s = QSISettings();
+        s.snmpPort = printer.snmpPort();
+        s.tcpPort = printer.printPort();
+    });
+}
+
+double secondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// The HV-2120NWB's settings with its 62 x 100 mm labels.
+std::shared_ptr<QSIPrintSettings> labelSettings() {
+    auto settings = QSIPrintSettings::generateDefaultWithModelNumber(2);
+    settings->setValue(24, ZDElementSetPrintSettingsNumberMediaSize);
+    return settings;
+}
+
+// After a failed job, the next one prints its page, whole.
+void expectTheNextJobPrints(const printeremu::PrinterEmulator& printer, const std::shared_ptr<QSIDevice>& dev,
+                            const std::shared_ptr<QSIPrintable>& page) {
+    const std::size_t before = settledBytes(printer).size();
+    auto next = QSIPrintJobGenerator::create()->generateWithDevice(dev, labelSettings())->job;
+    auto out = printAndWait(next, {page});
+    EXPECT_EQ(out.result, QSIPrintJobResultSuccess);
+    EXPECT_TRUE(out.stops.empty());
+    auto all = settledBytes(printer);
+    EXPECT_EQ(rasterdecode::decode(std::vector<std::uint8_t>(all.begin() + long(before), all.end())).pages.size(), 1u);
+}
 }  // namespace
+
+// A printer that closes or resets the connection mid-job ends the job at the
+// next write, not after the 30-second write time-out; the next job connects
+// anew and prints.
+TEST_F(PrintToEmulator, ADroppedConnectionInterruptsAtOnceAndTheNextJobPrints) {
+    useRealTimeOuts(printer);
+    auto dev = device();
+    ASSERT_TRUE(dev);
+    auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 0,0 695,1108"))->page;
+    using Drop = printeremu::PrinterEmulator::Drop;
+    for (auto [how, name] : {std::pair{Drop::Graceful, "closed"}, {Drop::Reset, "reset"}, {Drop::Close, "dropped"}}) {
+        SCOPED_TRACE(name);
+        printer.setDropAfter(settledBytes(printer).size() + 2000, how);
+        auto job = QSIPrintJobGenerator::create()->generateWithDevice(dev, labelSettings())->job;
+        std::promise<QSIPrintJobResult> done;
+        std::vector<QSIPrintJobInterruption> stops;
+        // Enough pages that the job outlasts the socket's buffer: a page is
+        // made in about a millisecond, and a job that fits the buffer whole
+        // may all be written before the printer drops the line.
+        job->printWithPages(
+            std::vector<std::shared_ptr<QSIPrintable>>(40, a),
+            [&](QSIPrintJobResult r, std::shared_ptr<QSIErrorDetail>) { done.set_value(r); },
+            [&](QSIPrintJobInterruption i, std::shared_ptr<QSIErrorDetail>) { stops.push_back(i); });
+        auto f = done.get_future();
+        ASSERT_EQ(f.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        const double late = secondsSince(printer.droppedAt());
+        EXPECT_EQ(f.get(), QSIPrintJobResultError);
+        ASSERT_EQ(stops.size(), 1u);
+        EXPECT_EQ(stops[0], 18u);
+        EXPECT_LT(late, 1.0) << "the job ended " << late << " s after the printer dropped the connection";
+
+        printer.setDropAfter(0);
+        expectTheNextJobPrints(printer, dev, a);
+    }
+}
+
+// A printer switched off mid-print leaves its status reads unanswered for
+// minutes within the design's budgets: the job says so while it waits, a
+// cancel ends the wait at once, and the next job prints.
+TEST_F(PrintToEmulator, APrinterThatStopsAnsweringIsToldAndACancelEndsTheWait) {
+    useRealTimeOuts(printer);
+    auto dev = device();
+    ASSERT_TRUE(dev);
+    auto a = QSIPageGenerator::generateWithPath(label("a.png", "rectangle 0,0 695,1108"))->page;
+    auto job = QSIPrintJobGenerator::create()->generateWithDevice(dev, labelSettings())->job;
+    std::mutex m;
+    std::vector<bool> waits;
+    job->setWaitHandler([&](bool notAnswering) {
+        std::lock_guard<std::mutex> l(m);
+        waits.push_back(notAnswering);
+    });
+    auto toldNotAnswering = [&] {
+        std::lock_guard<std::mutex> l(m);
+        return !waits.empty() && waits.back();
+    };
+    std::chrono::steady_clock::time_point cancelled;
+    bool toldBeforeCancel = false;
+    auto out = printAndWait(job, std::vector<std::shared_ptr<QSIPrintable>>(40, a), [&] {
+        ASSERT_TRUE(printer.waitForBytes(1, 10000));
+        printer.setSilent(true);
+        // Told once an attempt has gone unanswered (2 s).
+        const auto start = std::chrono::steady_clock::now();
+        while (!toldNotAnswering() && secondsSince(start) < 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        toldBeforeCancel = toldNotAnswering();
+        cancelled = std::chrono::steady_clock::now();
+        job->cancel();
+    });
+    const double late = secondsSince(cancelled);
+    EXPECT_TRUE(toldBeforeCancel) << "the job did not say that the printer does not answer";
+    EXPECT_EQ(out.result, QSIPrintJobResultCanceled);
+    ASSERT_EQ(out.stops.size(), 1u);
+    EXPECT_EQ(out.stops[0].first, 19u);
+    EXPECT_LT(late, 1.0) << "the job ended " << late << " s after the cancel";
+    {
+        std::lock_guard<std::mutex> l(m);
+        ASSERT_FALSE(waits.empty());
+        EXPECT_TRUE(waits.front());
+        EXPECT_FALSE(waits.back()) << "the wait's end was not told";
+    }
+
+    printer.setSilent(false);
+    expectTheNextJobPrints(printer, dev, a);
+}
 
 TEST_F(PrintToEmulator, ACancelDuringAPageStopsThePrintAndLaterPrintsToo) {
     auto dev = device();
@@ -261,7 +356,10 @@ TEST_F(PrintToEmulator, AHeatShrinkTubeAtHighQualityPrintsAtItsOwnLength) {
               0);
     const auto image = pagecompare::readGray(path, width, height);
     auto page = QSIPageGenerator::generateWithPath(path)->page;
-    for (int quality : {1, 3}) {  // normal, high (resolution, low speed)
+    // Normal, high resolution and high resolution from an HR image: the tube
+    // has neither mode, so all print alike, in the tube's own media type,
+    // without the high-resolution bit and at the tube's own feed margin.
+    for (int quality : {1, 3, 4}) {
         SCOPED_TRACE(quality);
         auto settings = QSIPrintSettings::generateDefaultWithModelNumber(0);
         settings->setValue(33, ZDElementSetPrintSettingsNumberMediaSize);  // HS 11.7 mm
@@ -278,6 +376,9 @@ TEST_F(PrintToEmulator, AHeatShrinkTubeAtHighQualityPrintsAtItsOwnLength) {
         ASSERT_EQ(stream.pages.size(), 1u);
         EXPECT_EQ(stream.pages[0].height(), height);
         EXPECT_EQ(pagecompare::differingDots(stream.pages[0], image, tube.leftBlank_dot), 0);
+        EXPECT_EQ(stream.commandByte("ESC i K", 0) & 0x40, 0);
+        EXPECT_EQ(stream.commandByte("ESC i z", 1), 0x11);
+        EXPECT_EQ(stream.commandByte("ESC i d", 0) | stream.commandByte("ESC i d", 1) << 8, tube.topMargin_dot);
     }
 }
 

@@ -15,8 +15,15 @@ TEST(Bimap, FirstPairWinsAndMissingValuesThrow) {
     EXPECT_EQ(table.size(), 2u);
     EXPECT_EQ(table.forword(1), 1u);
     EXPECT_EQ(table.back(0), 0);
-    EXPECT_THROW(table.back(2), std::out_of_range);
-    EXPECT_THROW(table.forword(2), std::out_of_range);
+    for (auto lookUp : {+[](const zd::Bimap<int, unsigned long>& t) { t.back(2); },
+                        +[](const zd::Bimap<int, unsigned long>& t) { t.forword(2); }}) {
+        try {
+            lookUp(table);
+            ADD_FAILURE() << "no throw";
+        } catch (const std::out_of_range& e) {
+            EXPECT_STREQ(e.what(), "map::at:  key not found");
+        }
+    }
     EXPECT_FALSE(table.insert(0, 7));
     EXPECT_TRUE(table.insert(3, 3));
 }

@@ -74,6 +74,18 @@ TEST(CommunicationObserver, ReadsPollOnceASecondUpToTheirLimit) {
     EXPECT_EQ(untouched[0], 1);
 }
 
+// A cancelled job's waiting read stops at its next poll, not after three minutes.
+TEST(CommunicationObserver, AWaitingReadEndsWithTheJobsCancel) {
+    ClockScope c;
+    ScriptedPerformer p;
+    qsm::AgentTaskCommunicationObserver o(p);
+    QSIJobWaits::Scope waits({[&] { return p.readCalls >= 3; }, {}});
+    unsigned char buf[4] = {};
+    EXPECT_EQ(o.receiveData(4, buf, true), 0);
+    EXPECT_EQ(p.readCalls, 3);
+    EXPECT_LT(c.clock->t - 1000.25, 4.0);
+}
+
 TEST(CommunicationObserver, MibReadsAndMessages) {
     ScriptedPerformer p;
     qsm::AgentTaskCommunicationObserver o(p);

@@ -175,7 +175,7 @@ public:
 
 // No address for the service: a resolution that times out leaves the device
 // unconnected (write 1, no MIB access); one that fails at once lets the write
-// try a connection without a host, which ends by time-out (write 2).
+// try a connection without a host, which fails as a time-out does (write 2).
 TEST_F(NetworkDiscovery, AnUnresolvedServiceNeitherPrintsNorAnswersMib) {
     QSISettings::update([](QSISettings& s) { s.networkWriteTimeout = 200; });
     for (bool answers : {false, true}) {

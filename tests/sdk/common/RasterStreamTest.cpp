@@ -9,6 +9,8 @@
 
 #include "RasterDecoder.h"
 #include "ScriptedObserver.h"
+#include "common/PaperBuilder.h"
+#include "common/PrinterSpecBuilder.h"
 #include "common/RasterPrint.h"
 #include <unistd.h>
 
@@ -251,13 +253,22 @@ struct QualityCase {
 void PrintTo(const QualityCase& c, std::ostream* os) {
     *os << c.name;
 }
-
-// The byte `index` of the first command `name` in the stream, or -1.
-int rasterCommandByte(const rd::Stream& s, const std::string& name, size_t index) {
-    for (const std::string& c : s.commands)
-        if (c.rfind(name + " ", 0) == 0 && c.size() >= name.size() + 1 + 2 * (index + 1))
-            return std::stoi(c.substr(name.size() + 1 + 2 * index, 2), nullptr, 16);
-    return -1;
+// Prints the pattern (0 white, 1 black) as the one page of a job and decodes
+// what the session sent.
+rd::Stream printPattern(RasterPrint& session, const ScriptedObserver& observer, const std::vector<uint8_t>& pattern,
+                        int width, int height) {
+    std::vector<uint8_t> rgb = toRgb(pattern);
+    BitmapData bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.pixels = rgb.data();
+    bitmap.isColor = bitmap.applyScale = bitmap.applyOrientation = true;
+    if (!session.printBitmap(bitmap, 0, 1)) {
+        rd::Stream failed;
+        failed.error = "not printed, error " + std::to_string(int(S::error_code_.load()));
+        return failed;
+    }
+    return rd::decode(concat(observer.sent));
 }
 }  // namespace
 
@@ -286,15 +297,7 @@ TEST_P(RasterQuality, StretchesOnlyWhereTheMediumHasTheResolutionModes) {
     std::vector<uint8_t> pattern(size_t(width) * height, 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; x += 4) pattern[size_t(y) * width + x] = (y / 10) % 2 ? 0 : 1;
-    std::vector<uint8_t> rgb = toRgb(pattern);
-    BitmapData bitmap;
-    bitmap.width = width;
-    bitmap.height = height;
-    bitmap.pixels = rgb.data();
-    bitmap.isColor = bitmap.applyScale = bitmap.applyOrientation = true;
-    ASSERT_TRUE(session.printBitmap(bitmap, 0, 1)) << "error " << int(S::error_code_.load());
-
-    const rd::Stream stream = rd::decode(concat(observer.sent));
+    const rd::Stream stream = printPattern(session, observer, pattern, width, height);
     ASSERT_TRUE(stream.ok()) << stream.error;
     ASSERT_EQ(stream.pages.size(), 1u);
     const rd::Page& page = stream.pages[0];
@@ -308,11 +311,11 @@ TEST_P(RasterQuality, StretchesOnlyWhereTheMediumHasTheResolutionModes) {
             wrong += (page.at(paper.leftBlank_dot + x, y) != 0) !=
                      (pattern[size_t(y * 2 / c.linesPerRow2) * width + x] != 0);
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(rasterCommandByte(stream, "ESC i K", 0) & 0x41, c.advancedBits);
-    EXPECT_EQ(rasterCommandByte(stream, "ESC i z", 1), c.mediaType);
-    const int lines = rasterCommandByte(stream, "ESC i z", 4) | rasterCommandByte(stream, "ESC i z", 5) << 8;
+    EXPECT_EQ(stream.commandByte("ESC i K", 0) & 0x41, c.advancedBits);
+    EXPECT_EQ(stream.commandByte("ESC i z", 1), c.mediaType);
+    const int lines = stream.commandByte("ESC i z", 4) | stream.commandByte("ESC i z", 5) << 8;
     EXPECT_EQ(lines, page.height());
-    EXPECT_EQ(rasterCommandByte(stream, "ESC i z", 9), c.advancedBits & 0x40 ? 1 : 0);  // energy up
+    EXPECT_EQ(stream.commandByte("ESC i z", 9), c.advancedBits & 0x40 ? 1 : 0);  // energy up
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -326,3 +329,129 @@ INSTANTIATE_TEST_SUITE_P(
                       QualityCase{"Tube23_6mmHigh360", MODEL_NX_S180TKW, NX_HS_23_6, 4, 2, 0x00, 0x11},
                       QualityCase{"FlagLabelHigh360", MODEL_NX_S180TKW, 37, 4, 2, 0x00, 0x13}),
     [](const ::testing::TestParamInfo<QualityCase>& info) { return std::string(info.param.name); });
+
+namespace {
+// The public print qualities and what the settings conversion makes of each
+// (its own test checks the conversion; here it names the cases).
+struct PublicQuality {
+    const char* name;
+    int option;
+};
+constexpr PublicQuality kPublicQualities[] = {
+    {"LowResolutionHighSpeed", 1},          {"NormalResolutionNormalSpeed", 2},
+    {"NormalResolutionDoubleSpeed", 3},     {"HighResolutionLowSpeed", 4},
+    {"HighResolutionUsingHRImageLowSpeed", 5}, {"_Undefined", 2},
+};
+
+// What the commands of one page must say of its resolution, worked out from
+// the model's and the medium's records by the rules of the quality modes,
+// never by asking the builders.
+struct ResolutionWanted {
+    int advancedBits;  // 0x40 high, 0x01 low resolution (or two-colour) in ESC i K
+    int mediaType;     // byte 2 of ESC i z
+    int space;         // the ESC i d feed margin
+    double lineFactor;
+    bool energyUp;
+};
+
+ResolutionWanted resolutionWanted(const PrinterSpec& spec, const Paper& paper, int quality) {
+    // A medium without the modes prints the high and low resolution qualities
+    // at normal resolution.
+    if (!(spec.resolutionModes && paper.resolutionModeMediaType != 0) && (quality == 1 || quality == 4 || quality == 5))
+        quality = 2;
+    const int mask = spec.advancedModeMask;
+    int mode = 1;
+    if (spec.resolutionModes && (mask & 0x80) && quality == 1) mode = 2;
+    else if (!paper.isTwoColor && spec.resolutionModes && (mask & 0x10) && quality == 4) mode = 3;
+    else if (!paper.isTwoColor && spec.resolutionModes && (mask & 0x10) && quality == 5) mode = 4;
+    const double imageFactor[] = {1.0, 1.0, 0.5, 2.0, 1.0};
+    const double marginFactor[] = {1.0, 1.0, 0.5, 2.0, 2.0};
+
+    ResolutionWanted w;
+    w.advancedBits = ((mask & 0x10) && (quality == 4 || quality == 5) ? 0x40 : 0) |
+                     (((mask & 0x80) && quality == 1) || paper.isTwoColor ? 0x01 : 0);
+    w.mediaType = (mode == 1 ? paper.mediaType : paper.resolutionModeMediaType) & 0x7F;
+    // No label margin is asked for: the medium's own top margin, none on a die-cut label.
+    const int m = paper.mediaType == 0x0B ? 0 : paper.topMargin_dot;
+    w.space = int(float(m) * float(marginFactor[mode]));
+    w.lineFactor = imageFactor[mode];
+    w.energyUp = mode == 3 || mode == 4;  // the page is printed with the Binary halftone
+    return w;
+}
+}  // namespace
+
+// Every medium of every model's catalogue at every public quality: the
+// resolution bit, the media type and the feed margin are those of the
+// medium's own modes, and a medium without a high-resolution mode never
+// gets the high-resolution bit, whichever quality asks for it.
+TEST(RasterQualitySweep, EveryMediumAtEveryQualityOnEveryModel) {
+    int pages = 0;
+    for (int m = 0; m <= 60; ++m) {
+        if (m == 43 || m == 44) continue;  // reserved: no model
+        const Model model = Model(m);
+        PrinterSpec spec;
+        PrinterSpecBuilder().getPrinterSpec(spec, model);
+        PaperMap papers;
+        PaperBuilder().createPaperList(spec, RasterPrintOption(), papers);
+        for (const auto& [id, catalogued] : papers) {
+            if (id == 254) continue;  // the custom size, made from sizes the option gives
+            for (const PublicQuality& q : kPublicQualities) {
+                SCOPED_TRACE(::testing::Message() << spec.modelName << ", medium " << id << " (" << catalogued.name
+                                                  << "), quality " << q.name);
+                S::process_status_ = 0;
+                ScriptedObserver observer;
+                CountingSleeper sleeper;
+                RasterPrintOption o;
+                o.paper_id = id;
+                o.print_quality = q.option;
+                o.halftone = 1;
+                o.scalemode = 1;
+                o.bidirectional = false;
+                o.check_print_end = 1;
+                o.print_end_wait = 0;
+                RasterPrint session(PORT_USB, &observer, model, o);
+                ASSERT_EQ(S::error_code_, ERROR_NONE);
+                const Paper paper = session.currentPaper();
+                // On continuous media long enough for the model's shortest
+                // label, also when low resolution halves it; a die-cut label
+                // has its own length.
+                const int shortest = std::max<int>(spec.minLength_mm10, paper.minLength_mm10) - 2 * spec.lengthMargin_mm10;
+                const int width = std::min<int>(paper.printableWidth_dot, 64);
+                const int height = paper.printableLength_dot != 0
+                                       ? std::min<int>(16, paper.printableLength_dot)
+                                       : std::max(16, 2 * (shortest * std::max<int>(spec.dpiX, 1) / 254 + 2));
+                std::vector<uint8_t> pattern(size_t(width) * height, 0);
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; x += 4) pattern[size_t(y) * width + x] = 1;
+                const rd::Stream stream = printPattern(session, observer, pattern, width, height);
+                ASSERT_TRUE(stream.ok()) << stream.error;
+                ASSERT_EQ(stream.pages.size(), 1u);
+                ++pages;
+
+                const ResolutionWanted want = resolutionWanted(spec, paper, q.option);
+                const int advanced = stream.commandByte("ESC i K", 0);
+                if (paper.resolutionModeMediaType == 0 && advanced >= 0) {
+                    EXPECT_EQ(advanced & 0x40, 0) << "high-resolution bit";
+                }
+                if (spec.advancedModeMask != 0 && spec.series != SERIES_FY) {
+                    EXPECT_EQ(advanced & 0x41, want.advancedBits);
+                } else {
+                    EXPECT_EQ(advanced, -1);
+                }
+                if (spec.printInfoCommand && spec.paperKinds != 8 && spec.series != SERIES_FY) {
+                    EXPECT_EQ(stream.commandByte("ESC i z", 1), want.mediaType);
+                    EXPECT_EQ(stream.commandByte("ESC i z", 9), want.energyUp ? 1 : 0);
+                }
+                if (spec.spaceCommand && spec.series != SERIES_FY) {
+                    EXPECT_EQ(stream.commandByte("ESC i d", 0) | stream.commandByte("ESC i d", 1) << 8,
+                              want.space);
+                }
+                if (spec.series != SERIES_FY) {
+                    const int lines = paper.printableLength_dot != 0 ? paper.printableLength_dot : height;
+                    EXPECT_EQ(stream.pages[0].height(), int(lines * want.lineFactor));
+                }
+            }
+        }
+    }
+    EXPECT_GT(pages, 1000);
+}

@@ -223,9 +223,14 @@ void PrinterEmulator::setStall(bool on) {
     std::lock_guard<std::mutex> l(m_);
     stall_ = on;
 }
-void PrinterEmulator::setDropAfter(std::size_t n) {
+void PrinterEmulator::setDropAfter(std::size_t n, Drop how) {
     std::lock_guard<std::mutex> l(m_);
     dropAfter_ = n;
+    dropHow_ = how;
+}
+std::chrono::steady_clock::time_point PrinterEmulator::droppedAt() const {
+    std::lock_guard<std::mutex> l(m_);
+    return droppedAt_;
 }
 
 void PrinterEmulator::setResponder(Responder responder) {
@@ -267,6 +272,9 @@ bool PrinterEmulator::waitForBytes(std::size_t count, int milliseconds) const {
 
 void PrinterEmulator::tcpLoop() {
     std::vector<int> clients;
+    // Connections whose stream was ended gracefully: read on until the other
+    // side closes, so that no unread byte turns the close into a reset.
+    std::vector<int> ending;
     for (;;) {
         bool stall;
         {
@@ -275,6 +283,8 @@ void PrinterEmulator::tcpLoop() {
         }
         std::vector<pollfd> fds{{wake_[0], POLLIN, 0}, {tcpFd_, POLLIN, 0}};
         for (int c : clients) fds.push_back({c, static_cast<short>(stall ? 0 : POLLIN), 0});
+        const std::size_t firstEnding = fds.size();
+        for (int c : ending) fds.push_back({c, POLLIN, 0});
         if (::poll(fds.data(), fds.size(), 10) < 0) continue;
         if (fds[0].revents) break;
         if (fds[1].revents & POLLIN) {
@@ -286,7 +296,15 @@ void PrinterEmulator::tcpLoop() {
                 ++connections_;
             }
         }
-        for (std::size_t k = 2; k < fds.size(); ++k) {
+        for (std::size_t k = firstEnding; k < fds.size(); ++k) {
+            if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            std::uint8_t buf[65536];
+            if (::recv(fds[k].fd, buf, sizeof buf, 0) <= 0) {
+                ::close(fds[k].fd);
+                std::erase(ending, fds[k].fd);
+            }
+        }
+        for (std::size_t k = 2; k < firstEnding; ++k) {
             if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             std::uint8_t buf[65536];
             {
@@ -295,11 +313,16 @@ void PrinterEmulator::tcpLoop() {
             }
             ssize_t n = ::recv(fds[k].fd, buf, sizeof buf, 0);
             bool drop = n <= 0;
+            Drop how = Drop::Close;
             Responder responder;
             if (n > 0) {
                 std::lock_guard<std::mutex> l(m_);
                 received_.insert(received_.end(), buf, buf + n);
-                if (dropAfter_ && received_.size() >= dropAfter_) drop = true;
+                if (dropAfter_ && received_.size() >= dropAfter_) {
+                    drop = true;
+                    how = dropHow_;
+                    droppedAt_ = std::chrono::steady_clock::now();
+                }
                 responder = responder_;
             }
             if (n > 0 && responder && !drop) {
@@ -331,13 +354,23 @@ void PrinterEmulator::tcpLoop() {
             }
             dataTakenIn_.notify_all();
             if (drop) {
-                ::close(fds[k].fd);
+                if (how == Drop::Graceful) {
+                    ::shutdown(fds[k].fd, SHUT_WR);
+                    ending.push_back(fds[k].fd);
+                } else {
+                    if (how == Drop::Reset) {
+                        linger abort{1, 0};
+                        setsockopt(fds[k].fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+                    }
+                    ::close(fds[k].fd);
+                }
                 std::erase(clients, fds[k].fd);
             }
         }
     }
     std::lock_guard<std::mutex> l(m_);
     for (int c : clients) ::close(c);
+    for (int c : ending) ::close(c);
     openClients_.clear();
 }
 

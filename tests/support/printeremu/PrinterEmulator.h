@@ -6,6 +6,7 @@
 // status reply of a given model and medium, the host-resources printer status
 // and the transfer objects. Both listen on ephemeral ports.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -61,10 +62,17 @@ public:
     void setWrongRequestIdFirst(bool on);
     void setOtherPortFirst(bool on);
 
-    // Cues of the print port: stop reading (the sender's buffers fill); close
-    // the connection after so many bytes.
+    // Cues of the print port: stop reading (the sender's buffers fill); drop
+    // the connection after so many bytes (0: never), in one of three ways.
+    enum class Drop {
+        Close,     // close it: the kernel resets it when unread bytes remain
+        Graceful,  // end the stream (FIN) and throw away what still arrives
+        Reset,     // abort it (RST)
+    };
     void setStall(bool stall);
-    void setDropAfter(std::size_t bytes);
+    void setDropAfter(std::size_t bytes, Drop how = Drop::Close);
+    // When the last connection was dropped on cue.
+    std::chrono::steady_clock::time_point droppedAt() const;
 
     // Answers on the print port: called with every chunk that arrives; what it
     // returns goes back on the same connection.
@@ -103,6 +111,8 @@ private:
     bool silent_ = false, wrongIdFirst_ = false, otherPortFirst_ = false;
     bool stall_ = false;
     std::size_t dropAfter_ = 0;
+    Drop dropHow_ = Drop::Close;
+    std::chrono::steady_clock::time_point droppedAt_{};
     std::vector<std::uint8_t> received_;
     Responder responder_;
     std::size_t splitAt_ = 0;

@@ -358,6 +358,13 @@ bool Stream::has(const std::string& prefix) const {
                        [&](const std::string& c) { return c.compare(0, prefix.size(), prefix) == 0; });
 }
 
+int Stream::commandByte(const std::string& name, size_t index) const {
+    for (const std::string& c : commands)
+        if (c.rfind(name + " ", 0) == 0 && c.size() >= name.size() + 1 + 2 * (index + 1))
+            return std::stoi(c.substr(name.size() + 1 + 2 * index, 2), nullptr, 16);
+    return -1;
+}
+
 bool unpackBits(const uint8_t* in, int n, std::vector<uint8_t>& out) {
     out.clear();
     int i = 0;

@@ -45,6 +45,8 @@ struct Stream {
 
     bool ok() const { return error.empty(); }
     bool has(const std::string& prefix) const;
+    // Argument byte `index` of the first command `name` ("ESC i z"), or -1.
+    int commandByte(const std::string& name, size_t index) const;
 };
 
 // Decodes a whole recorded stream (what a printer would receive).

@@ -129,32 +129,41 @@ void CNxRect::WithinRect(const tagRECT* bound, tagRECT* rc) {
 
 void CNxRect::RotatePoint(const tagRECT* rc, tagPOINT* pts, int count, int angle) {
     if (pts == nullptr || count <= 0) return;
-    const double cx = static_cast<double>(rc->left + rc->right) * 0.5;
-    const double cy = static_cast<double>(rc->top + rc->bottom) * 0.5;
+    // Twice the centre, exact in integers.
+    const int64_t cx2 = rc->left + rc->right, cy2 = rc->top + rc->bottom;
+    // A quarter turn about a centre on a half unit (width and height of
+    // different parity) lands every point on half units. Rounding by the
+    // sign of width - height, which each quarter turn flips, makes a turn
+    // and its inverse, and four turns, give back exactly the points they
+    // started from; truncating would walk the rectangle away by a unit.
+    const int64_t d = (rc->right - rc->left) - (rc->bottom - rc->top);
+    const int64_t s = d > 0 ? -1 : 1;
     for (int i = 0; i < count; ++i) {
-        const double x = static_cast<double>(pts[i].x), y = static_cast<double>(pts[i].y);
-        double nx, ny;
+        const int64_t x = pts[i].x, y = pts[i].y;
+        int64_t nx2, ny2;  // twice the new point
         switch (angle) {
             case 90:
             case -270:
-                nx = cx - (y - cy);
-                ny = cy + (x - cx);
+                nx2 = cx2 + cy2 - 2 * y;
+                ny2 = cy2 - cx2 + 2 * x;
                 break;
             case 180:
             case -180:
-                nx = cx - (x - cx);
-                ny = cy - (y - cy);
+                nx2 = 2 * (cx2 - x);
+                ny2 = 2 * (cy2 - y);
                 break;
             case 270:
             case -90:
-                nx = cx + (y - cy);
-                ny = cy - (x - cx);
+                nx2 = cx2 - cy2 + 2 * y;
+                ny2 = cx2 + cy2 - 2 * x;
                 break;
             default:
                 return;
         }
-        pts[i].x = static_cast<int>(nx);
-        pts[i].y = static_cast<int>(ny);
+        if (nx2 % 2 != 0) nx2 += s;
+        if (ny2 % 2 != 0) ny2 -= s;
+        pts[i].x = static_cast<int>(nx2 / 2);
+        pts[i].y = static_cast<int>(ny2 / 2);
     }
 }
 

@@ -10,18 +10,20 @@
 namespace ngxcore {
 
 bool loadJsonStream(std::istream& in, Json::Value& value) {
-    // The lines keep their line feeds: joined without them, a line comment
-    // would swallow the rest of the document.
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = true;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     try {
+        // The lines keep their line feeds: joined without them, a line
+        // comment would swallow the rest of the document. The stream's
+        // buffer throws when its file cannot be read (a folder opened as a
+        // file), which the stream's own state does not catch here.
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+
+        Json::CharReaderBuilder builder;
+        builder["collectComments"] = true;
+        const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        // JsonCpp throws for documents nested past its depth limit.
         return reader->parse(text.data(), text.data() + text.size(), &value, nullptr);
     } catch (const std::exception&) {
-        // JsonCpp throws for documents nested past its depth limit.
         return false;
     }
 }

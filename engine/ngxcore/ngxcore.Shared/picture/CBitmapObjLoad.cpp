@@ -246,6 +246,9 @@ bool CBitmapObj::MakeObjectFromURL(const std::u16string& url, bool, CSize* size)
     ByteArray bytes = GetURLImage(url, &length);
     GiveUpImage();
     if (!size) return true;
+    // The import that stands for the download yields nothing: the picture
+    // is left without data, the stored bytes of the old image included.
+    FreeImage();
     m_originalName = url;
     return false;
 }

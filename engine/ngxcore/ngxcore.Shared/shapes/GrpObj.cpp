@@ -19,8 +19,13 @@ CNxObj* NewGroup(const CRect& rect) {
 // A document creates an empty group by its class name for the caller to fill.
 const NxObjKindRegistration<CGrpObj> kGroupKind("CGrpObj", nullptr, &NewGroup);
 
-CPoint Centre(const CRect& r) {
-    return CPoint(int((r.left + r.right) / 2), int((r.top + r.bottom) / 2));
+// A rectangle turned by a quarter-turn multiple about the centre of around.
+CRect Turned(const tagRECT& around, const CRect& r, int32_t turn) {
+    tagPOINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    CNxRect::RotatePoint(&around, corners, 2, turn);
+    CRect turned(corners[0], corners[1]);
+    turned.NormalizeRect();
+    return turned;
 }
 
 }  // namespace
@@ -131,10 +136,11 @@ bool CGrpObj::Rotate(int32_t angle) {
     const tagRECT around = m_rect;
     for (CNxObj* obj : m_objects) {
         if (!obj) continue;
-        const CPoint c = Centre(obj->m_rect);
-        tagPOINT moved = c;
-        CNxRect::RotatePoint(&around, &moved, 1, turn);
-        obj->MoveTo(int32_t(moved.x - c.x), int32_t(moved.y - c.y));
+        // The member's frame turned about the group, and where its own turn
+        // about itself puts it: the difference moves it there.
+        const CRect target = Turned(around, obj->m_rect, turn);
+        const CRect own = Turned(obj->m_rect, obj->m_rect, turn);
+        obj->MoveTo(int32_t(target.left - own.left), int32_t(target.top - own.top));
         obj->Rotate(((obj->GetObjectAngle() + turn) % 360 + 360) % 360);
     }
     RecalcBounds();
@@ -143,15 +149,7 @@ bool CGrpObj::Rotate(int32_t angle) {
     const tagRECT snapAround = m_snapGroupRect;
     tagRECT united{0, 0, 0, 0};
     for (CRect& r : m_snapRects) {
-        const CPoint c = Centre(r);
-        tagPOINT moved = c;
-        CNxRect::RotatePoint(&snapAround, &moved, 1, turn);
-        r.OffsetRect(int(moved.x - c.x), int(moved.y - c.y));
-        tagPOINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
-        const tagRECT own = r;
-        CNxRect::RotatePoint(&own, corners, 2, turn);
-        r = CRect(corners[0], corners[1]);
-        r.NormalizeRect();
+        r = Turned(snapAround, r, turn);
         const tagRECT a = united, b = r;
         CNxRect::UnionRect(&united, &a, &b);
     }

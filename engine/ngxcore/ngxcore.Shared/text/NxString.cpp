@@ -432,11 +432,11 @@ void CNxString::SetLayoutSheet(CLayoutSheet* sheet) {
     m_BkColor.SetLayoutSheet(sheet);
 }
 
-void CNxString::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
+void CNxString::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save, int64_t length) {
     if (!node) return;
     if (save) {
         m_FontInfo.SerializeXML(ctrl, node, true);
-        ctrl.SetAttributeLong("charLen", static_cast<int64_t>(size()), node);
+        ctrl.SetAttributeLong("charLen", length >= 0 ? length : static_cast<int64_t>(size()), node);
         if (m_pInnerObj) {
             xmlNodePtr inner = ctrl.CreateNode("text:innerObject", node);
             const std::string name = m_pInnerObj->GetTagName();

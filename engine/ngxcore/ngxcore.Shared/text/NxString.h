@@ -129,7 +129,9 @@ public:
     void SetInnerObj(CNxObj* obj);
     CNxObj* GetInnerObj() const { return m_pInnerObj; }
 
-    void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save);
+    // Writing, a length of 0 or more stands for the run's own: the text
+    // object writes a run and the neighbours joined to it as one.
+    void SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save, int64_t length = -1);
     // Drops the fonts remembered from reading (the installed fonts changed).
     static void ForgetFontReads();
     // Reads the font element under node as CNxFontInfo does, remembering

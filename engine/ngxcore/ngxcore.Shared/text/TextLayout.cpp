@@ -129,11 +129,14 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
         MergeNxStringLogOrder();
     }
     MeasureBlock(true);
-    if (m_nCharCount > 0 && !(overflowed && BlockFits(content))) {
+    // A frame without room (0 x 0) has nothing to fit to, so the sizes stay:
+    // stepping up while the text fits and one step down again took a tenth
+    // of a point off at every layout, and so at every reopen.
+    if (m_nCharCount > 0 && !content.IsRectEmpty() && !(overflowed && BlockFits(content))) {
         // Coarse steps of 10 % first, then tenths of a point either way.
-        if (!BlockFits(content) && !content.IsRectEmpty())
+        if (!BlockFits(content))
             ChangeInnerRectAndCheckTextSizeOver(9000, content, CRect(0, 0, m_sizeText.cx, m_sizeText.cy));
-        if (BlockFits(content) || content.IsRectEmpty()) {
+        if (BlockFits(content)) {
             for (int guard = 0; guard < 10000 && BlockFits(content) && m_fontCur.m_nPoint <= m_nOrgPoint; ++guard) {
                 const int before = LargestRunPoint();
                 ChangeAllStringSize(1);
@@ -156,69 +159,95 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
 
 void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
     const CRect content = ContentRect();
-    const int s = std::max(1, LargestRunPoint());
-    const double f = (m_bAspectNormal && m_nOrgPoint > 0) ? double(m_nOrgPoint) / s : 1.0;
-    // Back to the reference size before fitting.
-    for (CNxString* r : m_listString) {
-        const int p = static_cast<int>(r->m_FontInfo.m_nPoint * f + 0.5);
-        const int w = m_bAspectNormal ? 0 : static_cast<int>(r->m_FontInfo.elfLogFont.lfWidth * f + 0.5);
-        r->SetFontSize(CSize(w, p));
+    // As in wrap-and-fit, a frame without room (0 x 0) has nothing to fit
+    // to: the sizes stay, rather than falling to the smallest size and the
+    // object's size to 0 at the first layout.
+    if (content.IsRectEmpty()) {
+        EndResizeBlock(changeFrame, 0, false);
+        return;
     }
-    MeasureBlock(false);
-    // Reference sizes by run, read after measuring: measuring divides runs
-    // at script changes (a space typed after Japanese becomes a run of its
-    // own), and a list of sizes taken before it ran out early, so the last
-    // run read past its end and fell to the smallest size. A run divided
-    // later takes the reference size of the run it came from, found by the
-    // size they share; dividing its size by the ratio last applied would
-    // round it a unit away from its neighbours for good.
-    std::unordered_map<const CNxString*, int> base;
-    for (const CNxString* r : m_listString) base.emplace(r, r->m_FontInfo.m_nPoint);
-    double applied = 1.0;
-    auto baseOf = [&](const CNxString* r) {
-        if (const auto it = base.find(r); it != base.end()) return it->second;
-        int b = static_cast<int>(r->m_FontInfo.m_nPoint / std::max(applied, 1e-6) + 0.5);
-        for (const CNxString* known : m_listString) {
-            const auto it = base.find(known);
-            if (it != base.end() && known->m_FontInfo.m_nPoint == r->m_FontInfo.m_nPoint) {
-                b = it->second;
-                break;
-            }
-        }
-        base.emplace(r, b);
-        return b;
+    const bool uniform = m_bAspectNormal && m_nCharCount > 0;
+    auto fonts = [this]() {
+        std::vector<std::pair<int32_t, int32_t>> v;
+        for (const CNxString* r : m_listString)
+            v.emplace_back(r->m_FontInfo.m_nPoint, r->m_FontInfo.elfLogFont.lfWidth);
+        return v;
     };
     double across = 1, along = 1;
-    if (m_nCharCount > 0) {
-        across = double(AcrossOf(content)) / std::max<int64_t>(1, m_sizeText.cy);
-        along = double(AlongOf(content)) / std::max<int64_t>(1, m_sizeText.cx);
-    }
-    if (m_bAspectNormal && m_nCharCount > 0) {
-        double g = std::min(1.0, std::min(across, along));
-        m_nShrinkRatio = std::min(10000, static_cast<int>(10000 * g));
-        auto apply = [&](bool floor10) {
-            bool set = false, changed = false;
-            for (CNxString* r : m_listString) {
-                const int np = static_cast<int>(baseOf(r) * g);
-                if (floor10 && np <= 9) continue;
-                set = true;
-                if (np != r->m_FontInfo.m_nPoint) changed = true;
-                r->SetFontSize(CSize(0, np));
-            }
-            applied = g;
-            return std::make_pair(set, changed);
-        };
-        apply(false);
-        MeasureBlock(false);
-        // Down in steps of a thousandth of the reference size; a run stops at 10.
-        while (!BlockFits(content)) {
-            g -= 0.001;
-            if (g <= 0) break;
-            const auto [set, changed] = apply(true);
-            if (!set) break;
-            if (changed) MeasureBlock(false);
+    // A uniform fit recovers the reference sizes from the runs (the largest
+    // at the reference size, the others in proportion) and rounds them
+    // again when it shrinks: fitted from its own result, as the next open of
+    // the saved label fits it, runs of several sizes may land a tenth of a
+    // point apart. It is fitted again from its result until that holds.
+    constexpr int kUniformPasses = 8;
+    for (int pass = 0; pass < kUniformPasses; ++pass) {
+        const auto before = fonts();
+        const int s = std::max(1, LargestRunPoint());
+        const double f = (m_bAspectNormal && m_nOrgPoint > 0) ? double(m_nOrgPoint) / s : 1.0;
+        // Back to the reference size before fitting.
+        for (CNxString* r : m_listString) {
+            const int p = static_cast<int>(r->m_FontInfo.m_nPoint * f + 0.5);
+            const int w = m_bAspectNormal ? 0 : static_cast<int>(r->m_FontInfo.elfLogFont.lfWidth * f + 0.5);
+            r->SetFontSize(CSize(w, p));
         }
-    } else {
+        MeasureBlock(false);
+        // Reference sizes by run, read after measuring: measuring divides runs
+        // at script changes (a space typed after Japanese becomes a run of its
+        // own), and a list of sizes taken before it ran out early, so the last
+        // run read past its end and fell to the smallest size. A run divided
+        // later takes the reference size of the run it came from, found by the
+        // size they share; dividing its size by the ratio last applied would
+        // round it a unit away from its neighbours for good.
+        std::unordered_map<const CNxString*, int> base;
+        for (const CNxString* r : m_listString) base.emplace(r, r->m_FontInfo.m_nPoint);
+        double applied = 1.0;
+        auto baseOf = [&](const CNxString* r) {
+            if (const auto it = base.find(r); it != base.end()) return it->second;
+            int b = static_cast<int>(r->m_FontInfo.m_nPoint / std::max(applied, 1e-6) + 0.5);
+            for (const CNxString* known : m_listString) {
+                const auto it = base.find(known);
+                if (it != base.end() && known->m_FontInfo.m_nPoint == r->m_FontInfo.m_nPoint) {
+                    b = it->second;
+                    break;
+                }
+            }
+            base.emplace(r, b);
+            return b;
+        };
+        across = 1, along = 1;
+        if (m_nCharCount > 0) {
+            across = double(AcrossOf(content)) / std::max<int64_t>(1, m_sizeText.cy);
+            along = double(AlongOf(content)) / std::max<int64_t>(1, m_sizeText.cx);
+        }
+        if (uniform) {
+            double g = std::min(1.0, std::min(across, along));
+            m_nShrinkRatio = std::min(10000, static_cast<int>(10000 * g));
+            auto apply = [&](bool floor10) {
+                bool set = false, changed = false;
+                for (CNxString* r : m_listString) {
+                    const int np = static_cast<int>(baseOf(r) * g);
+                    if (floor10 && np <= 9) continue;
+                    set = true;
+                    if (np != r->m_FontInfo.m_nPoint) changed = true;
+                    r->SetFontSize(CSize(0, np));
+                }
+                applied = g;
+                return std::make_pair(set, changed);
+            };
+            apply(false);
+            MeasureBlock(false);
+            // Down in steps of a thousandth of the reference size; a run stops at 10.
+            while (!BlockFits(content)) {
+                g -= 0.001;
+                if (g <= 0) break;
+                const auto [set, changed] = apply(true);
+                if (!set) break;
+                if (changed) MeasureBlock(false);
+            }
+        }
+        if (!uniform || fonts() == before) break;
+    }
+    if (!uniform) {
         // Stretch or squeeze along and across independently to fill the frame.
         m_nShrinkRatio = std::min(10000, static_cast<int>(10000 * along));
         // A fit from far off lands a little short of a fit from its own
@@ -226,12 +255,6 @@ void CTextObj::ResizeFixedFrameBlock(int changeFrame) {
         // the width), so the text would jump at its next layout: the runs
         // are fitted again from the result until it holds. The ratio and the
         // object's size keep the squeeze of the first pass.
-        auto fonts = [this]() {
-            std::vector<std::pair<int32_t, int32_t>> v;
-            for (const CNxString* r : m_listString)
-                v.emplace_back(r->m_FontInfo.m_nPoint, r->m_FontInfo.elfLogFont.lfWidth);
-            return v;
-        };
         constexpr int kFitPasses = 8;
         for (int pass = 0; m_nCharCount > 0 && pass < kFitPasses; ++pass) {
             if (pass > 0) {

@@ -29,16 +29,10 @@ bool CTextObj::ContinuesCharacter(char16_t u) {
            (u >= 0xFE00 && u <= 0xFE0F);
 }
 
-namespace {
-
-// Neighbours that may become one run: the left one does not end its
-// paragraph, both have one font and direction and neither holds an object.
-bool TextLinesMergeable(const CNxString* l, const CNxString* r) {
+bool CTextObj::RunsJoin(const CNxString* l, const CNxString* r) {
     return l->IsLineEnd() != 1 && l->m_FontInfo == r->m_FontInfo && !l->GetInnerObj() && !r->GetInnerObj() &&
            !l->IsObjectRun() && !r->IsObjectRun() && l->m_bVertical == r->m_bVertical;
 }
-
-}  // namespace
 
 void CTextObj::MergeNxString() {
     if (m_listString.size() < 2) return;
@@ -46,7 +40,7 @@ void CTextObj::MergeNxString() {
     for (auto it = std::next(left); it != m_listString.end();) {
         CNxString* l = *left;
         CNxString* r = *it;
-        if (!TextLinesMergeable(l, r)) {
+        if (!RunsJoin(l, r)) {
             left = it++;
             continue;
         }
@@ -64,7 +58,7 @@ void CTextObj::MergeNxStringLogOrder() {
     for (auto it = std::next(left); it != m_listString.end();) {
         CNxString* l = *left;
         CNxString* r = *it;
-        if (!TextLinesMergeable(l, r) || l->m_nItemIndex != r->m_nItemIndex || l->m_bViewParaEnd) {
+        if (!RunsJoin(l, r) || l->m_nItemIndex != r->m_nItemIndex || l->m_bViewParaEnd) {
             left = it++;
             continue;
         }
@@ -196,6 +190,9 @@ void CTextObj::DivUniscribeItems(bool measure) {
             }
         }
         auto setItem = [&](CNxString* r, int at) {
+            // A run without characters (a file may give one) takes the
+            // analysis of the character before it when it ends the text.
+            at = std::min(at, n - 1);
             tag_SCRIPT_ITEM item;
             item.iCharPos = at;
             // Emoji keep their own order whatever the level around them.

@@ -767,8 +767,18 @@ void CTextObj::SerializeNumbering(CNgxCtrl& ctrl, xmlNodePtr node, int save) {
 
 void CTextObj::SerializeStrings(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     if (save) {
-        for (CNxString* run : m_listString)
-            if (xmlNodePtr item = ctrl.CreateNode("text:stringItem", node)) run->SerializeXML(ctrl, item, true);
+        // Layout cuts runs where lines break; reading joins such neighbours
+        // again, so each is written as the one run it is. Written as cut, a
+        // wrapped text stored a run a line (a 0 x 0 frame, one a character).
+        for (auto it = m_listString.begin(); it != m_listString.end();) {
+            CNxString* run = *it;
+            int64_t length = static_cast<int64_t>(run->size());
+            auto next = std::next(it);
+            for (; next != m_listString.end() && RunsJoin(*std::prev(next), *next); ++next)
+                length += static_cast<int64_t>((*next)->size());
+            if (xmlNodePtr item = ctrl.CreateNode("text:stringItem", node)) run->SerializeXML(ctrl, item, true, length);
+            it = next;
+        }
         return;
     }
     FreeRuns();
@@ -777,13 +787,28 @@ void CTextObj::SerializeStrings(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     for (int i = 0; c < m_nCharCount; ++i) {
         xmlNodePtr item = ctrl.GetNode("text:stringItem", node, i);
         if (!item) {
-            m_strText.resize(c);
-            m_nCharCount = c;
+            // The runs give out before the text does (a run without its
+            // count, a list cut short): the rest of the stored text stays, in
+            // the last run's font or, after an object, the object's, where
+            // cutting it off lost it with the next save.
+            CNxString* last = m_listString.empty() ? nullptr : m_listString.back();
+            if (!last || last->GetInnerObj()) {
+                last = new CNxString(this);
+                m_listString.push_back(last);
+            }
+            last->insert(last->end(), m_strText.begin() + c, m_strText.end());
             break;
         }
         auto* run = new CNxString(this);
         run->m_nCharLenLimit = m_nCharCount - c;
         run->SerializeXML(ctrl, item, false);
+        // A run that claims no characters and holds no object shows nothing
+        // and is not kept: kept, it would be read past the text's end, and
+        // at the text's end its save would not read back.
+        if (run->empty() && !run->GetInnerObj()) {
+            delete run;
+            continue;
+        }
         if (CNxObj* inner = run->GetInnerObj()) inner->m_pParent = this;
         const int k = static_cast<int>(run->size());
         const int take = std::min(k, m_nCharCount - c);

@@ -449,6 +449,10 @@ public:
     // ---- layout ----
     int GetRectMargin() const { return m_pen.m_nStyle == 5 ? 0 : static_cast<int>(m_pen.m_width.x) + 10; }
     void MergeNxString();
+    // Whether MergeNxString joins the two neighbours: the left one does not
+    // end its paragraph, both have one font and writing direction and
+    // neither holds an object.
+    static bool RunsJoin(const CNxString* left, const CNxString* right);
     // After line division and between fitting steps: joins neighbouring
     // runs of one font and one script item, unless the left one ends a
     // section; the glyph tables are joined as they stand, without shaping.

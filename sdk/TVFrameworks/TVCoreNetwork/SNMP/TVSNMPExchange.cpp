@@ -146,10 +146,13 @@ int exchangeRaw(const std::uint8_t* request, std::uint16_t requestLength, std::i
     const double deadline = clock->now() + settings.snmpReceiveWait;
     for (;;) {
         double left = deadline - clock->now();
-        if (left <= 0) return 5;
+        // A cancelled job takes no reply: it must not wait out the printer
+        // that stays silent.
+        if (left <= 0 || QSIJobWaits::cancelled()) return 5;
         sockaddr_storage from{};
         socklen_t fromLength = sizeof from;
-        const int n = ReceiveDatagram(sock.fd, reply, 1500, &from, &fromLength, left);
+        const int n =
+            ReceiveDatagram(sock.fd, reply, 1500, &from, &fromLength, std::min(left, QSIJobWaits::kCancelStep));
         if (n <= 0) continue;
         if (fromLength != info->ai_addrlen || std::memcmp(&from, info->ai_addr, fromLength) != 0) continue;
         // Look at the header alone first, so that a stray reply leaves the

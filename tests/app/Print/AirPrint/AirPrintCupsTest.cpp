@@ -6,6 +6,7 @@
 #include "AirPrintPdfCheck.h"
 #include "AirPrintNotifications.h"
 #include "BarcodeTestImage.h"
+#include "Document/DocumentAlerts.h"
 #include "Document/NGXDocument.h"
 #include "Log/TVLogController.h"
 #include "NCWPaper.h"
@@ -26,6 +27,8 @@
 namespace {
 
 const QString kPpd = QStringLiteral(NUVEX_TEST_SOURCE_DIR "/AirPrintQueue.ppd");
+// The same printer with papers of its own only: 12 x 100 mm and 50 x 100 mm.
+const QString kFixedPpd = QStringLiteral(NUVEX_TEST_SOURCE_DIR "/AirPrintFixedQueue.ppd");
 
 // The usage log's lines so far, in a folder of the test program's own.
 int usageLogLines() {
@@ -49,20 +52,32 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
-        const QString whyNot = cups.start(kPpd);
+        const QString whyNot = cups.start(ppd());
         if (!whyNot.isEmpty()) GTEST_SKIP() << "no private cupsd here: " << whyNot.toStdString();
         TVAPPrinterManager::setPrintSystem(nullptr);
+        DocumentAlerts::setPresenter([this](QWidget*, const QString& text) { told << text; });
+    }
+    void TearDown() override { DocumentAlerts::setPresenter({}); }
+    virtual QString ppd() const { return kPpd; }
+
+    // The jobs the queue has had, finished or not.
+    int jobs() {
+        cups_job_t* list = nullptr;
+        const int count =
+            cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, cups.queue().toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+        cupsFreeJobs(count, list);
+        return count;
     }
 
-    // An XU label 60 mm long with a rectangle, stored printer = the queue.
-    std::unique_ptr<NGXDocument> label(NCWPaperOrientation orientation) {
+    // An XU label 60 mm long (unless said) with a rectangle, stored printer = the queue.
+    std::unique_ptr<NGXDocument> label(NCWPaperOrientation orientation, double lengthMm = 60) {
         AppPreferences::Printer::setDriverName(cups.queue());
         auto doc = std::make_unique<NGXDocument>();
         doc->changePrinter(NCWPrinter::XU_300W);
         NCWNgx& ngx = doc->ngx();
         NCWPaper& paper = ngx.sheet().paper();
         paper.setAutoLength(false);
-        paper.setPaperLength(NCWPaper::convertMMToPixel(60));
+        paper.setPaperLength(NCWPaper::convertMMToPixel(lengthMm));
         paper.setOrientation(orientation);
         const DRect area = ngx.sheet().paper().printRect();
         NCWObjectManager& objects = ngx.sheet().objectManager();
@@ -107,12 +122,28 @@ protected:
                     facts->size.height() <= paper.height() && facts->size.height() >= paper.height() - 1)
             << facts->size.width() << "x" << facts->size.height() << " for " << paper.width() << "x"
             << paper.height();
-        EXPECT_GT(facts->labelInk, 0);
-        EXPECT_LT(facts->differing, 0.005);
+        expectWholeAtItsSize(*facts, dpi);
+    }
+
+    // The page holds the whole label and nothing else, undistorted at the
+    // printer's resolution (give or take the part of a point the label's
+    // size in points is rounded down by).
+    static void expectWholeAtItsSize(const airprint_test::PdfFacts& facts, int64_t dpi) {
+        EXPECT_GT(facts.labelInk, 0);
+        EXPECT_LT(facts.differing, 0.005);
+        EXPECT_EQ(facts.inkOutside, 0);
+        EXPECT_NEAR(facts.ppi.width(), double(dpi), 0.015 * double(dpi));
+        EXPECT_NEAR(facts.ppi.height(), double(dpi), 0.015 * double(dpi));
     }
 
     QTemporaryDir dir;
     airprint_test::CupsServer cups;
+    QStringList told;
+};
+
+class AirPrintFixedCups : public AirPrintCups {
+protected:
+    QString ppd() const override { return kFixedPpd; }
 };
 
 }  // namespace
@@ -206,4 +237,33 @@ TEST_F(AirPrintCups, TheCodeOfALabelReadsFromThePrintedPage) {
     const nuvex::testing::Decoded decoded = nuvex::testing::Decode(grey, code128);
     ASSERT_TRUE(decoded.ok) << decoded.error;
     EXPECT_EQ(decoded.text, "XU-12");
+}
+
+// A queue with papers of its own only: the label prints at its size,
+// undistorted and whole, in the middle of the smallest paper that holds it
+// (50 x 100 mm; 12 x 100 mm is too narrow); a label longer than every paper is
+// refused with a word to the user before anything is sent.
+TEST_F(AirPrintFixedCups, ALabelKeepsItsSizeOnAPaperOfTheQueueOrIsRefused) {
+    auto doc = label(NCWPaperOrientation::Landscape);
+    QSize pixels;
+    const QString png = printImage(*doc, &pixels);
+    const int64_t dpi = doc->ngx().getCurrentPrinterDpi();
+    AirPrintService::print(*doc, false);
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+    const QStringList pdfs = cups.waitForPdfs(1);
+    ASSERT_EQ(pdfs.size(), 1) << "cups-pdf wrote no PDF";
+    const auto facts = airprint_test::checkPdf(pdfs[0], png, dpi, 1);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->pages, 1);
+    EXPECT_NEAR(facts->size.width(), 142, 1);
+    EXPECT_NEAR(facts->size.height(), 283, 1);
+    expectWholeAtItsSize(*facts, dpi);
+
+    const int before = jobs();
+    auto longer = label(NCWPaperOrientation::Landscape, 120);
+    AirPrintService::print(*longer, false);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("no paper"))) << told[0].toStdString();
+    EXPECT_FALSE(AirPrintService::isShowingPrintPanel());
+    EXPECT_EQ(jobs(), before);
 }

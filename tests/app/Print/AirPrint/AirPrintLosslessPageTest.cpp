@@ -35,7 +35,7 @@ bool losslessPagePrint(const QImage& image, int64_t dpi, const QString& pdf) {
     AirPrintService::prepareForLabel(printer, image);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    AirPrintService::drawLabelOnPage(painter, printer, image);
+    AirPrintService::drawLabelOnPage(painter, printer, image, view);
     return painter.end();
 }
 

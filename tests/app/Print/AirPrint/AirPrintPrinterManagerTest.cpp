@@ -115,3 +115,40 @@ TEST_F(Manager, PrintInfoIsTheFrameTurnedWithItsOriginAsMargins) {
         EXPECT_EQ(seen, c.portrait ? c.paper : c.paper.transposed());
     }
 }
+
+// The page a label's paper goes on: its own where the queue takes a size of
+// its own and that one is in range, else the smallest of the queue's papers
+// that holds it (a fraction of a point short still holds), else none.
+TEST(AirPrintPageChoice, OwnSizeOrTheSmallestPaperThatHoldsTheLabel) {
+    const QPageSize small(QSizeF(142, 113), QPageSize::Point, QStringLiteral("S"));
+    const QPageSize tall(QSizeF(142, 283), QPageSize::Point, QStringLiteral("T"));
+    const QPageSize wide(QSizeF(300, 300), QPageSize::Point, QStringLiteral("W"));
+    const AirPrintPageChoice fixed{false, {}, {}, {wide, small, tall}};
+    const AirPrintPageChoice custom{true, QSizeF(10, 10), QSizeF(200, 400), {small}};
+    struct Case {
+        const char* what;
+        AirPrintPageChoice choice;
+        QSizeF paper;
+        QString page;  // empty: none
+    };
+    const Case cases[] = {
+        {"own size", custom, QSizeF(141, 170), QStringLiteral("Custom")},
+        {"wider than the queue's range", custom, QSizeF(250, 170), QString()},
+        {"smaller than its range, on its paper", custom, QSizeF(5, 5), QStringLiteral("S")},
+        {"the smallest that holds it", fixed, QSizeF(141, 170), QStringLiteral("T")},
+        {"half a point over still holds", fixed, QSizeF(142.4, 113.4), QStringLiteral("S")},
+        {"only the largest holds it", fixed, QSizeF(150, 200), QStringLiteral("W")},
+        {"none holds it", fixed, QSizeF(141, 340), QString()},
+        {"any size in a file", AirPrintPageChoice::anySize(), QSizeF(2000, 9000), QStringLiteral("Custom")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<QPageSize> page = c.choice.pageFor(c.paper, QStringLiteral("Custom"));
+        ASSERT_EQ(page.has_value(), !c.page.isEmpty());
+        if (!page) continue;
+        EXPECT_EQ(page->name(), c.page);
+        if (c.page == QStringLiteral("Custom")) {
+            EXPECT_EQ(page->size(QPageSize::Point), c.paper);
+        }
+    }
+}

@@ -57,7 +57,10 @@ TEST_F(PreviewTest, RowsNumbersAndReducedPicturesMadeOnce) {
     EXPECT_EQ(shown.height(), 60);
     EXPECT_EQ(shown.width(), int(std::lround(100 * 0.3 * r.width / r.height)));
     EXPECT_GE(preview.previewTableColumnWidth(), shown.width());
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("PreviewImage_2"))));
+    // The picture is its file's: a file gone shows none, and nothing is made again.
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("PreviewImage_2"))));
+    EXPECT_FALSE(preview.objectValue(QStringLiteral("imageColumn"), 2).isValid());
+    EXPECT_EQ(calls.load(), 1);
 }
 
 TEST_F(PreviewTest, OnlyTheRowsShownAreMade) {

@@ -12,6 +12,7 @@
 #include "NCWPrinter.h"
 #include "Object/NCWText.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 
@@ -122,6 +123,42 @@ TEST_F(ProgressTest, TheCancelImageShowsCancelAndClosesAtOnce) {
     // The job's own end still comes, and says nothing of the cancel.
     QTest::qWait(300);
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+}
+
+// A printer switched off mid-print: the sheet says that it does not answer
+// while the job waits, Cancel ends the wait at once, and the next print,
+// queued behind the cancelled one, prints.
+TEST_F(ProgressTest, APrinterThatStopsAnsweringIsNamedAndCancelEndsTheWait) {
+    // The design's time-outs in real seconds: minutes of status reads.
+    QSIClock::install(nullptr);
+    QSISettings::update([this](QSISettings& s) {
+        s = QSISettings();
+        s.snmpPort = printer.snmpPort();
+        s.tcpPort = printer.printPort();
+    });
+    AppPreferences::Printer::setDriverName(identity());
+    Closed closed;
+    auto sheet = start(closed);
+    ASSERT_TRUE(printer_test::waitUntil([&] { return !printer.received().empty(); }));
+    printer.setSilent(true);
+    const QString waiting = QStringLiteral("The printer does not answer...");
+    ASSERT_TRUE(printer_test::waitUntil([&] { return sheet->statusLabel()->text() == waiting; }))
+        << sheet->statusLabel()->text().toStdString();
+    keepScreenshot(sheet->grab().toImage(), QStringLiteral("PrintProgressPrinterNotAnswering"));
+    QTest::mouseClick(sheet->cancelImageView(), Qt::LeftButton);
+    EXPECT_EQ(closed.count, 1);
+    EXPECT_FALSE(sheet->isVisible());
+
+    printer.setSilent(false);
+    printer.clearReceived();
+    Closed next;
+    QElapsedTimer timer;
+    timer.start();
+    auto second = start(next);
+    ASSERT_TRUE(printer_test::waitUntil([&] { return next.count > 0; }, 60000));
+    EXPECT_LT(timer.elapsed(), 10000) << "the next print waited behind the cancelled one";
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u'|').toStdString();
+    EXPECT_EQ(rasterdecode::decode(printer.received()).pages.size(), 3u);
 }
 
 TEST_F(ProgressTest, AJobThatCannotStartSaysSoAndCloses) {

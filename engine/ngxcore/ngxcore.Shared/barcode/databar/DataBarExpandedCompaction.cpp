@@ -111,7 +111,10 @@ int64_t DataBarExpandedEncodeData(DataBarParam& p, DataBarBitWriter& w) {
     if (d == nullptr && p.length > 0) return -1;
     const int64_t len = p.length > 0 ? p.length : 0;
     const bool stacked = p.variant == 1;
-    const bool carried = p.checkDigitMode == 0;
+    // By length, as for the other families: (01) is a field of 14 digits, so a
+    // fourteenth digit is the check digit itself and only 13 ask for one.
+    const bool carried =
+        p.checkDigitMode == 0 || (p.checkDigitMode == 2 && len >= 16 && d[0] == '0' && d[1] == '1' && AllDigits(d + 2, 14));
 
     // Step 1: the GTIN of a leading (01).
     bool haveGtin = false;
@@ -133,6 +136,10 @@ int64_t DataBarExpandedEncodeData(DataBarParam& p, DataBarBitWriter& w) {
             haveGtin = true;
             for (int i = 0; i < 13; ++i) gtin[i] = static_cast<uint8_t>(d[2 + i] - '0');
             restBegin = carried ? 16 : 15;
+            // (01) has a fixed length: an FNC1 after it ends nothing, and
+            // writing it would give the GTIN given without its check digit
+            // another symbol than the same GTIN with it.
+            if (restBegin + 1 < len && d[restBegin] == 0x1B && d[restBegin + 1] == '1') restBegin += 2;
         }
         if (haveGtin) {
             const int check = Gs1CheckDigit(gtin, 13);

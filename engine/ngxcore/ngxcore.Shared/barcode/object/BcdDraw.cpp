@@ -421,7 +421,8 @@ void CBcdObj::DrawBcdChar(NxCanvas* canvas, CRect& rect, DrawFlag flags, int mul
     } else if (protocol == kProtoEan128) {
         std::string t = data;
         if (barcodeData.zeroFill && !barcodeData.autoLengths) {
-            const int n = int(barcodeData.removeParentheses ? RemoveKakko(data).size() : data.size());
+            const int n =
+                int(barcodeData.removeParentheses ? RemoveKakkoEndingFields(data, "\xD1").size() : data.size());
             if (barcodeData.lengths > n) t.insert(0, size_t(barcodeData.lengths - n), '0');
         }
         t.resize(std::min<size_t>(t.size(), kBcdTextSize));

@@ -129,6 +129,7 @@ public:
     bool SetRssInfo(std::string text);
     bool SetGs1CompositeInfo(std::string text);
     static std::string RemoveKakko(const std::string& text);
+    static std::string RemoveKakkoEndingFields(const std::string& text, const std::string& fnc1);
     static int GetCheckDegit(const tagBCDSTRCT* record);
     int ChangeMacroCode(std::string& text) const;
 

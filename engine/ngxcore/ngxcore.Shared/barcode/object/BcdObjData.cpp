@@ -244,22 +244,26 @@ bool CBcdObj::CheckDataLength2(const std::u16string& input) const {
     } else if (q & 0x200) {
         return !text.empty();
     }
-    if (q == kProtoEan128 && removeParentheses) {
-        std::u16string kept;
-        for (char16_t u : text)
-            if (u != u'(' && u != u')') kept += u;
-        text = kept;
-    }
     long n;
-    if (q == kProtoRss) {
+    if (q == kProtoRss || (q == kProtoEan128 && removeParentheses)) {
+        // Counted as the setups count: the parentheses go, an FNC1 ends each
+        // variable-length field that another identifier follows, and FNC1
+        // written as the token counts as the one byte of its linear form.
+        const bool tokens = q == kProtoRss || Protocol() == kProtoGs1Composite;
+        const std::u16string token(e_strFnc1.begin(), e_strFnc1.end());
         std::string bytes;
-        for (char16_t u : text)
-            bytes +=
-                u < 0x100 ? std::string(1, char(u)) : u16stringToString(std::u16string(1, u), Ngx::m_LangID);
-        bytes = RemoveKakko(bytes);
-        // FNC1 counts as the one byte of its linear form.
-        n = long(bytes.size());
-        for (size_t p = bytes.find("[FNC1]"); p != std::string::npos; p = bytes.find("[FNC1]", p + 6)) n -= 5;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char16_t u = text[i];
+            if (tokens && text.compare(i, token.size(), token) == 0) {
+                bytes += '\xD1';
+                i += token.size() - 1;
+            } else if (u < 0x100) {
+                bytes += char(u);
+            } else {
+                bytes += q == kProtoRss ? u16stringToString(std::u16string(1, u), Ngx::m_LangID) : "?";
+            }
+        }
+        n = long(RemoveKakkoEndingFields(bytes, "\xD1").size());
     } else {
         n = long(text.size());
     }

@@ -627,16 +627,13 @@ constexpr char kFnc1 = char(0xD1);
 
 std::string CBcdRssData::CreateGtinString(const std::string& input, int checkDigit) {
     std::string data = input;
-    // The encoder computes the check digit of a leading (01) with 13 digits
-    // whatever follows, so the text shows it also when later fields end with
-    // an FNC1; otherwise the printed GTIN would lack the digit the symbol has.
-    const size_t fnc1 = data.find(kFnc1);
-    const bool gtinDigits = data.size() >= 15 && std::all_of(data.begin() + 2, data.begin() + 15, [](char c) {
-                                return c >= '0' && c <= '9';
-                            });
-    if (checkDigit >= 0 && data.size() >= 15 && data.compare(0, 2, "01") == 0 &&
-        (fnc1 == std::string::npos || (fnc1 >= 15 && gtinDigits)))
-        data.insert(15, std::to_string(checkDigit));
+    // The encoder computes the check digit of a leading (01) given with 13
+    // digits, that is ended there by the data's end or by an FNC1, so the text
+    // shows the digit the symbol has; a fourteenth digit is the check digit.
+    const bool gtin13 = data.size() >= 15 && data.compare(0, 2, "01") == 0 &&
+                        std::all_of(data.begin() + 2, data.begin() + 15, [](char c) { return c >= '0' && c <= '9'; }) &&
+                        (data.size() == 15 || data[15] == kFnc1);
+    if (checkDigit >= 0 && gtin13) data.insert(15, std::to_string(checkDigit));
     std::string result = data;
     long i = 0, o = 0;
     const long n = long(data.size());

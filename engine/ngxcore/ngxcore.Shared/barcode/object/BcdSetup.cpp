@@ -1,6 +1,7 @@
 // SetInfo and the linear and postal setups: check the data, encode it and
 // fit the object's rectangle to the symbol, keeping its anchor point.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "barcode/imb/CBcdImb.h"
@@ -17,12 +18,48 @@ int MulDivInt(int64_t a, int64_t b, int64_t c) {
     if (c == 0) return -1;
     return int((a * b + c / 2) / c);
 }
+
+// Identifiers whose data has a length fixed by their first two digits: a
+// reader knows where their field ends, so no FNC1 follows them.
+bool PredefinedLength(const std::string& ai) {
+    if (ai.size() < 2) return false;
+    const int two = (ai[0] - '0') * 10 + (ai[1] - '0');
+    return two <= 4 || (two >= 11 && two <= 20) || (two >= 31 && two <= 36) || two == 41;
+}
 }  // namespace
 
 std::string CBcdObj::RemoveKakko(const std::string& text) {
     std::string out;
     for (char c : text)
         if (c != '(' && c != ')') out += c;
+    return out;
+}
+
+// Parentheses are how the user marks where each identifier starts; dropped
+// alone, they would run a variable-length field into the identifier after it
+// ("(10)LOT7(21)SN42" would scan as the lot LOT721SN42). So that field is
+// ended with FNC1, unless the data ends it with one already. A line break
+// ends a field too (the linear and composite parts of a composite symbol).
+std::string CBcdObj::RemoveKakkoEndingFields(const std::string& text, const std::string& fnc1) {
+    std::string out;
+    std::string open;  // the identifier whose field is being copied
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        size_t digits = 0;
+        while (c == '(' && digits < 4 && i + 1 + digits < text.size() && std::isdigit(uint8_t(text[i + 1 + digits])))
+            ++digits;
+        if (digits >= 2 && i + 1 + digits < text.size() && text[i + 1 + digits] == ')') {
+            const bool ended = out.size() >= fnc1.size() && out.compare(out.size() - fnc1.size(), fnc1.size(), fnc1) == 0;
+            if (!open.empty() && !PredefinedLength(open) && !ended) out += fnc1;
+            open = text.substr(i + 1, digits);
+            out += open;
+            i += digits + 2;
+            continue;
+        }
+        if (c == '\r' || c == '\n') open.clear();
+        if (c != '(' && c != ')') out += c;
+        ++i;
+    }
     return out;
 }
 
@@ -148,7 +185,7 @@ int CBcdObj::SetBcdInfo(std::string text) {
         const char letter = char('A' + (ss - 1) % 4);
         text = std::string(1, letter) + text + letter;
     } else if (protocol == kProtoEan128 && barcodeData.removeParentheses) {
-        text = RemoveKakko(text);
+        text = RemoveKakkoEndingFields(text, std::string(1, char(0xD1)));
     }
     const int n = int(text.size());
     int c = 0;

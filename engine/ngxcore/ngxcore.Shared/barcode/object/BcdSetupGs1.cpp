@@ -55,13 +55,29 @@ std::vector<uint8_t> RowPattern(const int16_t* modules, int rows, const int16_t*
     return out;
 }
 
+// The GTIN that starts data given without its identifier, padded on the left
+// to its 13 digits: all the data when it holds no FNC1, else the digits
+// before the first FNC1.
+std::string PadGtin(const std::string& data, const std::string& fnc1) {
+    const size_t end = data.find(fnc1);
+    if (end == std::string::npos) return PadLeft(data, 13);
+    const std::string gtin = data.substr(0, end);
+    if (!std::all_of(gtin.begin(), gtin.end(), [](char c) { return c >= '0' && c <= '9'; })) return data;
+    return PadLeft(gtin, 13) + data.substr(end);
+}
+
+// Data that writes its identifiers in parentheses and begins with (01) names
+// its GTIN itself, so adding the identifier would give it twice.
+bool NamesItsGtin(const std::string& text) { return text.compare(0, 4, "(01)") == 0; }
+
 }  // namespace
 
 bool CBcdObj::SetRssInfo(std::string text) {
     CBcdRssData& set = databarData;
-    text = RemoveKakko(text);
+    const bool add01 = set.autoAdd01 && !NamesItsGtin(text);
+    text = RemoveKakkoEndingFields(text, std::string(1, kFnc1));
     const int n = int(text.size());
-    const int a = set.autoAdd01 ? 2 : 0;
+    const int a = add01 ? 2 : 0;
     const bool expanded = set.model >= 5;
     const int minimum = expanded ? 1 : 3, maximum = expanded ? 74 : 15;
     if (set.autoLengths) {
@@ -71,16 +87,16 @@ bool CBcdObj::SetRssInfo(std::string text) {
         if (n + a < set.lengths || set.lengths - a < 0) return false;
         text.resize(size_t(set.lengths - a));
     }
-    const bool fnc = text.find(kFnc1) != std::string::npos;
-    if (set.autoAdd01) {
+    const std::string fnc1(1, kFnc1);
+    if (add01) {
         if (!expanded) {
             if (text.size() > 13) return false;
             text = "01" + PadLeft(text, 13);
         } else {
-            text = "01" + (fnc ? text : PadLeft(text, 13));
+            text = "01" + PadGtin(text, fnc1);
         }
     } else if (expanded) {
-        if (text.compare(0, 2, "01") == 0 && !fnc) text = "01" + PadLeft(text.substr(2), 13);
+        if (text.compare(0, 2, "01") == 0) text = "01" + PadGtin(text.substr(2), fnc1);
     } else {
         if (text.compare(0, 2, "01") != 0 || text.size() > 15) return false;
         text = "01" + PadLeft(text.substr(2), 13);
@@ -128,7 +144,9 @@ bool CBcdGs1CompositeData::CreateImageData(int16_t** array, int* count, std::u16
     param.model = int16_t(g);
     param.expandedColumns = int16_t((g == 20 || g == 21) ? columns : 0);
     param.reservedFlag = 1;
-    param.checkDigitMode = 1;
+    // A DataBar linear part counts its GTIN's digits as the DataBar object
+    // does: 13 ask for the check digit, a fourteenth is the check digit.
+    param.checkDigitMode = (g >= 8 && g <= 21) ? 2 : 1;
     const size_t cl = composite.size();
     param.eccLevel = int16_t(cl <= 80 ? 2 : cl <= 320 ? 3 : cl <= 640 ? 4 : 5);
     // An encoder index has its model's parity and is the model from 22 on, so it
@@ -166,7 +184,11 @@ bool CBcdObj::SetGs1CompositeInfo(std::string text) {
     const int model = std::clamp(int(set.model), 0, 24);
     const bool gs1128 = model >= 22;
     const bool databar = model < 14;
-    if (gs1128 && set.removeParentheses) text = RemoveKakko(text);
+    // Parentheses only mark the identifiers: the DataBar and EAN/UPC models
+    // drop them from both parts as the DataBar object does, GS1-128 as its
+    // setting asks.
+    const bool add01 = set.autoAdd01 && !NamesItsGtin(text);
+    if (!gs1128 || set.removeParentheses) text = RemoveKakkoEndingFields(text, "[FNC1]");
     std::string linear, composite;
     if (!CBcdGs1CompositeData::SplitString(text, linear, composite)) return false;
     if (gs1128 && linear.size() > 250) return false;
@@ -186,19 +208,18 @@ bool CBcdObj::SetGs1CompositeInfo(std::string text) {
         const long length = counted(linear);
         const bool fnc = linear.find("[FNC1]") != std::string::npos;
         const bool expanded = model >= 10;
-        if (set.autoAdd01 && !set.autoLengths && length + 2 != set.lengths) return false;
-        if (!set.autoAdd01 && !set.autoLengths && length != set.lengths) return false;
-        if (set.autoAdd01 && !expanded) {
+        if (add01 && !set.autoLengths && length + 2 != set.lengths) return false;
+        if (!add01 && !set.autoLengths && length != set.lengths) return false;
+        if (add01 && !expanded) {
             if (length > 13) return false;
             linear = "01" + (fnc ? linear : PadLeft(linear, 13));
-        } else if (set.autoAdd01) {
-            if (!fnc && linear.size() <= 12) linear = PadLeft(linear, 13);
-            linear = "01" + linear;
+        } else if (add01) {
+            linear = "01" + PadGtin(linear, "[FNC1]");
         } else if (!expanded) {
             if (linear.compare(0, 2, "01") != 0 || linear.size() > 15) return false;
             linear = "01" + (fnc ? linear.substr(2) : PadLeft(linear.substr(2), 13));
         } else if (linear.compare(0, 2, "01") == 0) {
-            linear = "01" + (fnc ? linear.substr(2) : PadLeft(linear.substr(2), 13));
+            linear = "01" + PadGtin(linear.substr(2), "[FNC1]");
         }
     }
     const int g = CBcdGs1CompositeData::EncoderIndex(model);

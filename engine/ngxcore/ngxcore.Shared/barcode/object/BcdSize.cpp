@@ -28,6 +28,31 @@ bool WideMargin(const CBcdData& d) {
 }
 
 
+// The setting among `candidates` (in rising order) whose extent is nearest to
+// the one asked, an extent exactly between two going to the larger. Two
+// settings may round to one extent at a coarse resolution, so the present
+// setting is kept whenever its own extent is the one asked: refitting a
+// symbol to its own size never steps it into its twin.
+int NearestSetting(std::initializer_list<int> candidates, const std::function<int(int)>& extent, int asked,
+                   int present) {
+    if (extent(present) == asked) return present;
+    const int* c = candidates.begin();
+    for (; c + 1 != candidates.end(); ++c)
+        if (asked < (extent(c[0]) + extent(c[1])) / 2) break;
+    return *c;
+}
+
+// The largest setting among `candidates` (in rising order) whose extent fits
+// in the one asked, the smallest when none fits; the present setting is kept
+// whenever its own extent is the one asked, as in NearestSetting.
+int LargestFitting(std::initializer_list<int> candidates, const std::function<int(int)>& extent, int asked,
+                   int present) {
+    if (extent(present) == asked) return present;
+    const int* c = candidates.begin();
+    while (c + 1 != candidates.end() && extent(c[1]) <= asked) ++c;
+    return *c;
+}
+
 int QrVersionSize(bool micro, int version) {
     return version >= 1 && version <= 40 ? g_BcdQrVerCell[micro ? 1 : 0][version - 1] : 0;
 }
@@ -116,12 +141,8 @@ CSize CBcdObj::SetSize(int width, int height) {
     const double s = R / 180.0;
     const bool real = Ngx::m_bBcdRealDraw;
     int cx = 0, cy = 0;
-    auto midpoint = [](int a, int b) { return (a + b) / 2; };
-    auto nearestBar = [&](const std::function<int(int)>& e) {
-        if (high && W < midpoint(e(0), e(1))) return 0;
-        if (W < midpoint(e(1), e(2))) return 1;
-        if (W < midpoint(e(2), e(3))) return 2;
-        return 3;
+    auto nearestBar = [&](const std::function<int(int)>& e, int present) {
+        return high ? NearestSetting({0, 1, 2, 3}, e, W, present) : NearestSetting({1, 2, 3}, e, W, present);
     };
     if (protocol == kProtoPostnet) {
         cx = LinearExtent(barcodeData.barWidth);
@@ -147,22 +168,19 @@ CSize CBcdObj::SetSize(int width, int height) {
     } else if (protocol == kProtoRss || protocol == kProtoGs1Composite) {
         const bool rss = protocol == kProtoRss;
         auto e = [&](int b) { return rss ? GetRssWidthEx(b) : GetGs1CompositeWidthEx(b); };
-        const CSize r = DataBarSize(nearestBar(e), H);
+        const CSize r = DataBarSize(nearestBar(e, rss ? databarData.barWidth : gs1CompositeData.barWidth), H);
         cx = r.cx;
         cy = r.cy;
     } else if (protocol == kProtoPdf417) {
         // The row height is a multiple of the module width: a height asked as
         // it stands keeps the multiple when only the width is retyped.
         const bool heightAsItStands = H == GetPdfHeightEx(pdf417Data.aspect, R);
-        int w;
-        if (high && W < GetPdfWidthEx(7, R))
-            w = 6;
-        else if (W < GetPdfWidthEx(10, R))
-            w = 8;
-        else if (W < GetPdfWidthEx(14, R))
-            w = 12;
-        else
-            w = 16;
+        // Between the extents of neighbouring module widths, not at the extent
+        // of the module width between them: that one rounds to the dots of a
+        // neighbour at 180 and 360 dpi.
+        auto e = [&](int x) { return GetPdfWidthEx(x, R); };
+        const int w = high ? NearestSetting({6, 8, 12, 16}, e, W, pdf417Data.width)
+                           : NearestSetting({8, 12, 16}, e, W, pdf417Data.width);
         pdf417Data.width = w;
         // A height exactly that of a row height keeps it, so that refitting a
         // symbol to its own size leaves it as it is.
@@ -207,7 +225,7 @@ CSize CBcdObj::SetSize(int width, int height) {
         std::function<int(int)> e = [&](int b) { return LinearExtent(b); };
         int b;
         if (real && R < 1485) {
-            b = nearestBar(e);
+            b = nearestBar(e, barcodeData.barWidth);
         } else {
             const int p0 = int(patternLengths[0]), p1 = int(patternLengths[1]), p2 = int(patternLengths[2]);
             const int margin = WideMargin(barcodeData) ? 368 : 8;
@@ -274,30 +292,24 @@ CSize CBcdObj::SetSize2(int width, int height, int handle) {
     const int R = GetBasePrinterResolution();
     const bool high = IsHighResolution();
     int cx = 0, cy = 0;
-    auto floorBar = [&](const std::function<int(int)>& e) {
-        if (high && W < e(1)) return 0;
-        if (W < e(2)) return 1;
-        if (W < e(3)) return 2;
-        return 3;
+    auto floorBar = [&](const std::function<int(int)>& e, int present) {
+        return high ? LargestFitting({0, 1, 2, 3}, e, W, present) : LargestFitting({1, 2, 3}, e, W, present);
     };
     if (protocol == kProtoRss || protocol == kProtoGs1Composite) {
         const bool rss = protocol == kProtoRss;
         const CSize r =
-            DataBarSize(floorBar([&](int x) { return rss ? GetRssWidthEx(x) : GetGs1CompositeWidthEx(x); }), H);
+            DataBarSize(floorBar([&](int x) { return rss ? GetRssWidthEx(x) : GetGs1CompositeWidthEx(x); },
+                                 rss ? databarData.barWidth : gs1CompositeData.barWidth),
+                        H);
         cx = r.cx;
         cy = r.cy;
     } else if (protocol == kProtoPdf417) {
         int w = pdf417Data.width, a = pdf417Data.aspect;
-        auto byWidth = [&]() {
-            if (high && W < GetPdfWidthEx(8, R)) return 6;
-            if (W < GetPdfWidthEx(12, R)) return 8;
-            if (W < GetPdfWidthEx(16, R)) return 12;
-            return 16;
-        };
-        if (!heightHandle) w = byWidth();
+        auto e = [&](int x) { return GetPdfWidthEx(x, R); };
+        if (!heightHandle)
+            w = high ? LargestFitting({6, 8, 12, 16}, e, W, w) : LargestFitting({8, 12, 16}, e, W, w);
         pdf417Data.width = w;
-        if (!widthHandle)
-            a = H < GetPdfHeightEx(2, R) ? 1 : H < GetPdfHeightEx(3, R) ? 2 : H < GetPdfHeightEx(4, R) ? 3 : 4;
+        if (!widthHandle) a = LargestFitting({1, 2, 3, 4}, [&](int x) { return GetPdfHeightEx(x, R); }, H, a);
         pdf417Data.aspect = a;
         cx = GetPdfWidthEx(w, R);
         cy = GetPdfHeightEx(a, R);
@@ -393,7 +405,7 @@ CSize CBcdObj::SetSize2(int width, int height, int handle) {
         cx = wx(cell);
         cy = hx(cell);
     } else {
-        const int b = floorBar([&](int x) { return LinearExtent(x); });
+        const int b = floorBar([&](int x) { return LinearExtent(x); }, barcodeData.barWidth);
         barcodeData.barWidth = b;
         cx = LinearExtent(b);
         cy = std::max(H, 72);

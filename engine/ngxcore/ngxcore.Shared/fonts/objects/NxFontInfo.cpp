@@ -209,6 +209,14 @@ bool InFaceTable(const std::u16string& face, uint8_t charSet) {
 }  // namespace
 
 int CNxFontInfo::ChangeToInstalledFont() {
+    // A vertical-writing face is its family's: the family is resolved as
+    // any other and the prefix put back in front of what it resolves to.
+    if (elfLogFont.lfFaceName[0] == u'@') {
+        SetFaceName(FaceName().substr(1));
+        ChangeToInstalledFont();
+        SetFaceName(u"@" + FaceName());
+        return 1;
+    }
     const int64_t width = elfLogFont.lfWidth;
     std::u16string face = FaceName();
     const std::u16string normal = strNormalize(face);
@@ -308,8 +316,7 @@ void CNxFontInfo::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     std::u16string name = ctrl.GetAttributeString("name", logFont, u"Arial");
     CFontPanel::DetectOldMacEditorSymbolFontName(name);
     SetFaceName(name);
-    elfLogFont.lfWidth =
-        std::max<int64_t>(0, ctrl.GetAttributeLength("width", logFont, u"0"));
+    elfLogFont.lfWidth = std::max<int64_t>(0, ctrl.GetAttributeLength("width", logFont, u"0"));
     elfLogFont.lfItalic = ctrl.GetAttributeBOOL("italic", logFont, false) ? 255 : 0;
     elfLogFont.lfWeight = ctrl.GetAttributeLong("weight", logFont, 400);
     elfLogFont.lfCharSet = uint8_t(ctrl.GetAttributeLong("charSet", logFont, 1) & 0xFF);
@@ -318,8 +325,8 @@ void CNxFontInfo::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
     m_nEffect = ctrl.GetAttributeEnum("effect", ext, kEffectNames, NOEFFECT);
     m_nUnderline = int32_t(ctrl.GetAttributeLong("underline", ext, 0));
     m_nStrikeout = int32_t(ctrl.GetAttributeLong("strikeout", ext, 0));
-    m_nPoint = int32_t(std::clamp<int64_t>(ctrl.GetAttributeLength("size", ext, u"11pt"),
-                                           kMinPoint, kMaxPoint));
+    m_nPoint =
+        int32_t(std::clamp<int64_t>(ctrl.GetAttributeLength("size", ext, u"11pt"), kMinPoint, kMaxPoint));
     ClampPoint();
     char size[64];
     std::snprintf(size, sizeof size, "%fpt", m_nPoint / 10.0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <new>
 
@@ -53,6 +54,19 @@ const unsigned char* FieldBytes(const Record* record, size_t offset) {
     return reinterpret_cast<const unsigned char*>(record) + offset;
 }
 
+// Opens a file the driver list names in the description folder. A name
+// must name a file there: an empty one, one holding a NUL (which would cut
+// the path short) or one naming a folder ("." or "..") is refused, so the
+// folder is never read as a description.
+bool OpenDescriptionFile(const std::string& name, std::ifstream& in) {
+    if (name.empty() || name.find('\0') != std::string::npos) return false;
+    const std::string path = NxDevInfo::m_nxd_path + "/" + name;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    in.open(path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
 }  // namespace
 
 infoDll* infoDll::getInfoDllPtr(const char16_t* pszDriver) {
@@ -98,21 +112,16 @@ bool infoDll::bindNxd(const char16_t* pszDriver) {
     const Json::Value& files = jsonMember(m_jsonDriver, "nxd_json");
     if (!files.isArray() || files.empty() || files[0].isNull()) return false;
     // A file name that is no text names no file.
-    const std::string first = getJsonString(files[0]);
-    if (first.empty()) return false;
-
-    std::ifstream main(NxDevInfo::m_nxd_path + "/" + first, std::ios::binary);
-    if (!main) return false;
+    std::ifstream main;
+    if (!OpenDescriptionFile(getJsonString(files[0]), main)) return false;
     m_pDevInfo = std::make_unique<NxDevInfo>(main);
     if (m_pDevInfo->m_json.isNull()) return false;
     if (files.size() == 1) return true;
 
     bool result = true;
     for (Json::ArrayIndex i = 1; i < files.size(); ++i) {
-        const std::string extra = getJsonString(files[i]);
-        if (extra.empty()) continue;
-        std::ifstream in(NxDevInfo::m_nxd_path + "/" + extra, std::ios::binary);
-        if (in) result = m_pDevInfo->addNxdPapers(in);
+        std::ifstream in;
+        if (OpenDescriptionFile(getJsonString(files[i]), in)) result = m_pDevInfo->addNxdPapers(in);
     }
     return result;
 }
@@ -173,7 +182,9 @@ bool infoDll::SetModelInfo(NXMODEL_INFO_3* pInfo) {
         m_nFeedCount = 2;
         for (int i = 0; i < 2; ++i) {
             const Json::Value& v = jsonMember(feed, keys[i]);
-            const int16_t dots = v.isIntegral() ? static_cast<int16_t>(v.asLargestInt()) : 0;
+            // A number past the 64-bit range is no feed length (reading it
+            // as one would throw).
+            const int16_t dots = v.isIntegral() && v.isInt64() ? static_cast<int16_t>(v.asInt64()) : 0;
             FEEDFORMAT& record = m_feed[i];
             std::memset(&record, 0, sizeof record);
             record.nFeedDots = dots;

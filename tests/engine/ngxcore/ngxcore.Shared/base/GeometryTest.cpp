@@ -200,3 +200,42 @@ TEST(CNxRect, RotateAndUnion) {
     CNxRect::UnionRect(&out, &far, &zero);  // an all-zero second rectangle pulls in the origin
     EXPECT_TRUE(SameRect(out, 0, 0, 30, 30));
 }
+
+// A rectangle whose width and height differ in parity turns about a centre on
+// a half unit: a quarter turn there and back, or four of them, must still give
+// back every point exactly, and a turned rectangle keeps its size.
+TEST(CNxRect, QuarterTurnsOfOddRectanglesComeBackExactly) {
+    auto turn = [](tagRECT& r, std::vector<tagPOINT>& points, int angle) {
+        const tagRECT around = r;
+        tagPOINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+        CNxRect::RotatePoint(&around, corners, 2, angle);
+        CNxRect::RotatePoint(&around, points.data(), int(points.size()), angle);
+        CRect turned(corners[0], corners[1]);
+        turned.NormalizeRect();
+        r = turned;
+    };
+    for (const tagRECT start : {tagRECT{0, 0, 11, 4}, tagRECT{3, 8, 10, 17}, tagRECT{-7, -3, 2, 3},
+                                tagRECT{-9, 5, -2, 14}, tagRECT{1, 1, 6, 6}, tagRECT{0, 0, 10, 4}}) {
+        const std::vector<tagPOINT> inside = {{start.left, start.top},
+                                              {start.right - 1, start.top + 1},
+                                              {(start.left + start.right) / 2, start.bottom}};
+        for (const auto& turns : {std::vector<int>{90, 270}, std::vector<int>{270, 90},
+                                  std::vector<int>{-90, 90}, std::vector<int>{90, 90, 90, 90},
+                                  std::vector<int>{-90, -90, -90, -90}, std::vector<int>{90, 180, 90}}) {
+            tagRECT r = start;
+            std::vector<tagPOINT> points = inside;
+            for (int angle : turns) {
+                const int64_t w = r.right - r.left, h = r.bottom - r.top;
+                turn(r, points, angle);
+                EXPECT_EQ(r.right - r.left, angle % 180 == 0 ? w : h);
+                EXPECT_EQ(r.bottom - r.top, angle % 180 == 0 ? h : w);
+            }
+            EXPECT_TRUE(SameRect(r, start.left, start.top, start.right, start.bottom))
+                << turns.size() << " turns";
+            for (size_t i = 0; i < points.size(); ++i) {
+                EXPECT_EQ(points[i].x, inside[i].x) << i;
+                EXPECT_EQ(points[i].y, inside[i].y) << i;
+            }
+        }
+    }
+}

@@ -351,6 +351,11 @@ TEST(PictureLoading, WebAddressesAreNeverFetched) {
     EXPECT_FALSE(b.m_pBmp);
     EXPECT_EQ(b.m_originalName, u"http://127.0.0.1:9/x.png");
     EXPECT_EQ(size.cx, 7);
+    // Nothing of the old picture is handed on or stored.
+    _BitmapProperty p;
+    b.GetProperties(p);
+    EXPECT_EQ(p.imageSize, 0u);
+    EXPECT_EQ(b.GetDataType(), -1);
 }
 
 TEST(PictureLoading, ChangeImageKeepsSettingsOnlyWhenAskedForAColourBitmap) {

@@ -25,9 +25,19 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+std::string Dump(xmlNodePtr node) {
+    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlNodeDump(buffer, node->doc, node, 0, 0);
+    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer)));
+    xmlBufferFree(buffer);
+    return out;
+}
+
 std::string Unpack(const std::string& package, const std::string& folder) {
-    return Shell("/usr/bin/python3 -c \"import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])\" '" +
-                 package + "' '" + folder + "'");
+    return Shell(
+        "/usr/bin/python3 -c \"import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])\" "
+        "'" +
+        package + "' '" + folder + "'");
 }
 
 }  // namespace
@@ -153,8 +163,40 @@ TEST_F(TextTest, ReadingClampsAndDefaults) {
     xmlFreeNode(second);
     auto cut = Read(node);
     EXPECT_EQ(cut->m_nCharSpace, -100);
-    EXPECT_EQ(cut->m_strText, u"ab") << "the text is cut where the runs end";
-    EXPECT_EQ(cut->m_nCharCount, 2);
+    // The runs end before the text: the rest takes the last run's font
+    // rather than being cut off.
+    EXPECT_EQ(cut->m_strText, u"abcd");
+    ASSERT_EQ(cut->m_listString.size(), 1u);
+    EXPECT_EQ(cut->m_listString.front()->Text(), u"abcd");
+    EXPECT_EQ(cut->m_listString.front()->m_FontInfo.m_nPoint, 240);
+
+    // A run that claims no characters, or gives no count, holds nothing and
+    // is not kept; once it was, at the text's end, and itemising read past
+    // the text for it. The characters it did not claim stay with the run
+    // before it.
+    for (const char* length : {static_cast<const char*>("0"), static_cast<const char*>(nullptr)}) {
+        xmlNodePtr empty = xmlCopyNode(Child(node, "text:stringItem", 0), 1);
+        xmlSetProp(Child(Child(empty, "text:nxFontInfo"), "text:fontExt"), BAD_CAST "size", BAD_CAST "30pt");
+        if (length)
+            xmlSetProp(empty, BAD_CAST "charLen", BAD_CAST length);
+        else
+            xmlUnsetProp(empty, BAD_CAST "charLen");
+        xmlAddChild(node, empty);
+        auto ended = Read(node);
+        ASSERT_EQ(ended->m_listString.size(), 1u) << (length ? length : "no count");
+        EXPECT_EQ(ended->m_listString.front()->Text(), u"abcd");
+        xmlUnlinkNode(empty);
+        xmlFreeNode(empty);
+    }
+    // An empty run met all the same takes the script item of the last
+    // character (a sanitized build sees any read past the text).
+    auto* empty = new CNxString(*cut->m_listString.front());
+    empty->clear();
+    empty->SetFontSize(CSize(0, 300));
+    cut->m_listString.push_back(empty);
+    cut->DivUniscribeItems();
+    ASSERT_EQ(cut->m_listString.size(), 2u);
+    EXPECT_EQ(cut->m_listString.back()->m_ScriptItem.a.level, 0);
 }
 
 TEST_F(TextTest, AnAutomaticLengthTextKeepsItsChosenSizeThroughItsElement) {
@@ -194,6 +236,70 @@ TEST_F(TextTest, AnAutomaticLengthTextKeepsItsChosenSizeThroughItsElement) {
     }
 }
 
+TEST_F(TextTest, EveryFrameModeReadsBackToTheElementItWasWrittenFrom) {
+    struct Mode {
+        const char* name;
+        const char* control;
+        bool shrink, aspect, autoLF;
+    };
+    const Mode modes[] = {{"fixed, fitted", "FIXEDFRAME", true, true, false},
+                          {"fixed, stretched", "FIXEDFRAME", true, false, false},
+                          {"wrapped and fitted", "FIXEDFRAME", true, true, true},
+                          {"fixed, wrapped and fitted", "LONGTEXTFIXED", true, true, false},
+                          {"wrapped", "LONGTEXT", false, true, false},
+                          {"automatic length", "AUTOLEN", true, true, false},
+                          {"free", "FREE", false, true, false}};
+    // Four runs of their own sizes and two faces, as a file gives them.
+    const std::tuple<const char*, const char*, const char*> runs[] = {{"6", "17.3pt", "DejaVu Sans"},
+                                                                      {"6", "12pt", "DejaVu Sans"},
+                                                                      {"5", "9pt", "DejaVu Sans"},
+                                                                      {"5", "20pt", "Noto Serif"}};
+    auto t = Typed(u"Shelf 12 aisle 4 front");
+    const xmlNodePtr model = Write(*t);
+    const xmlNodePtr oneRun = Child(model, "text:stringItem");
+    xmlUnlinkNode(oneRun);
+    for (const auto& [length, size, face] : runs) {
+        xmlNodePtr run = xmlCopyNode(oneRun, 1);
+        xmlSetProp(run, BAD_CAST "charLen", BAD_CAST length);
+        xmlSetProp(Child(Child(run, "text:nxFontInfo"), "text:fontExt"), BAD_CAST "size", BAD_CAST size);
+        xmlSetProp(Child(Child(run, "text:nxFontInfo"), "text:logFont"), BAD_CAST "name", BAD_CAST face);
+        xmlAddChild(model, run);
+    }
+    xmlFreeNode(oneRun);
+    xmlSetProp(Child(model, "text:textStyle"), BAD_CAST "orgPoint", BAD_CAST "28.8pt");
+    auto sizes = [](const CTextObj& o) {
+        std::vector<int> v;
+        for (const CNxString* r : o.m_listString)
+            if (v.empty() || v.back() != r->m_FontInfo.m_nPoint) v.push_back(r->m_FontInfo.m_nPoint);
+        return v;
+    };
+    for (const Mode& m : modes) {
+        for (const char* extent : {"60pt", "0pt"}) {
+            SCOPED_TRACE(std::string(m.name) + " in a frame of " + extent);
+            xmlNodePtr node = xmlCopyNode(model, 1);
+            xmlAddChild(body, node);
+            xmlNodePtr control = Child(node, "text:textControl");
+            xmlSetProp(control, BAD_CAST "control", BAD_CAST m.control);
+            xmlSetProp(control, BAD_CAST "shrink", BAD_CAST(m.shrink ? "true" : "false"));
+            xmlSetProp(control, BAD_CAST "aspectNormal", BAD_CAST(m.aspect ? "true" : "false"));
+            xmlSetProp(control, BAD_CAST "autoLF", BAD_CAST(m.autoLF ? "true" : "false"));
+            xmlNodePtr style = Child(node, "nx:objectStyle");
+            xmlSetProp(style, BAD_CAST "width", BAD_CAST extent);
+            xmlSetProp(style, BAD_CAST "height", BAD_CAST(std::string(extent) == "0pt" ? "0pt" : "12pt"));
+
+            auto opened = Read(node);
+            const xmlNodePtr saved = Write(*opened);
+            int items = 0;
+            while (Child(saved, "text:stringItem", items)) ++items;
+            EXPECT_EQ(items, 4) << "the runs are written as they are, not as they are cut into lines";
+            auto reopened = Read(saved);
+            EXPECT_EQ(sizes(*reopened), sizes(*opened));
+            EXPECT_EQ(reopened->m_rect, opened->m_rect);
+            EXPECT_EQ(Dump(Write(*reopened)), Dump(saved));
+        }
+    }
+}
+
 TEST_F(TextTest, AHugeRunLengthAllocatesOnlyTheTextLeft) {
     auto t = MakeText(u"abcd");
     xmlNodePtr node = Write(*t);
@@ -211,7 +317,8 @@ TEST_F(TextTest, MixedScriptDocumentRoundTrip) {
     TempFolder tmp;
     auto* t = new CTextObj(CRect(100, 100, 3000, 900));
     t->SetRoot(doc.get());
-    t->SetText(u"Label 12\r\u0645\u0631\u062D\u0628\u0627\r\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8", true);
+    t->SetText(u"Label 12\r\u0645\u0631\u062D\u0628\u0627\r\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8",
+               true);
     t->m_vecNumArea = {{6, 8}};
     doc->GetCurrentPage()->Add(t, nullptr);
     const std::string first = tmp / "first.ngx", second = tmp / "second.ngx";
@@ -252,6 +359,7 @@ TEST_F(TextTest, RepeatedFontsReadAsTheFirstAndKeepTheReplacementMark) {
     ASSERT_FALSE(two->m_listString.empty());
     EXPECT_NE(two->m_fontCur.FaceName(), u"Nuvex Missing Face");
     EXPECT_EQ(two->m_fontCur.FaceName(), one->m_fontCur.FaceName());
-    EXPECT_EQ(two->m_listString.front()->m_FontInfo.FaceName(), one->m_listString.front()->m_FontInfo.FaceName());
+    EXPECT_EQ(two->m_listString.front()->m_FontInfo.FaceName(),
+              one->m_listString.front()->m_FontInfo.FaceName());
     EXPECT_EQ(two->m_listString.front()->m_FontInfo.m_nPoint, 180);
 }

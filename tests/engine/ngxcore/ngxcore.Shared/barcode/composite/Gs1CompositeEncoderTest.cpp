@@ -1,11 +1,13 @@
 #include "barcode/composite/Gs1CompositeEncoder.h"
 
+#include "../pdf417/Pdf417Codewords.h"
 #include "BarcodeTestImage.h"
 #include "ZintReference.h"
 
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -166,6 +168,158 @@ TEST(Gs1CompositeEncoder, EanUpcAndGs1_128MatchZint) {
         EXPECT_EQ(Lower(ours), theirs.lower);
         if (ccType == 1 && c.model != 6) {
             EXPECT_EQ(ours.component, theirs.component);
+        }
+    }
+}
+
+// The bit string that the byte compaction codewords of a CC-B or CC-C hold,
+// from the codeword after 920 (901 or 924) up to `end`.
+std::string CompactedBits(const std::vector<int>& cw, size_t from, size_t end) {
+    std::vector<int> bytes;
+    const size_t count = end - from - 1;  // 924: whole groups of 5; 901: and a last one of 1 to 5
+    const bool sixes = cw[from] == 924;
+    const size_t groups = sixes ? count / 5 : (count - 1) / 5;
+    size_t i = from + 1;
+    for (size_t g = 0; g < groups; ++g, i += 5) {
+        uint64_t v = 0;
+        for (int k = 0; k < 5; ++k) v = v * 900 + uint64_t(cw[i + size_t(k)]);
+        for (int k = 5; k >= 0; --k) bytes.push_back(int((v >> (8 * k)) & 0xFF));
+    }
+    for (; i < end; ++i) bytes.push_back(cw[i]);
+    std::string bits;
+    for (int b : bytes)
+        for (int k = 7; k >= 0; --k) bits += (b >> k) & 1 ? '1' : '0';
+    return bits;
+}
+
+// The bit string of a CC-A: its data codewords, base 928 in groups of up to
+// 7, each group 69 bits or what the size's capacity leaves for the last.
+std::string CcaBits(const std::vector<int>& cw, size_t columns, size_t rows) {
+    static const int kCapacity[][3] = {
+        {2, 5, 59},  {2, 6, 78},  {2, 7, 88},  {2, 8, 108}, {2, 9, 118}, {2, 10, 138}, {2, 12, 167},
+        {3, 4, 78},  {3, 5, 98},  {3, 6, 118}, {3, 7, 138}, {3, 8, 167}, {4, 3, 78},   {4, 4, 108},
+        {4, 5, 138}, {4, 6, 167}, {4, 7, 197},
+    };
+    int capacity = 0;
+    for (const auto& c : kCapacity)
+        if (size_t(c[0]) == columns && size_t(c[1]) == rows) capacity = c[2];
+    std::string bits;
+    size_t i = 0;
+    for (int left = capacity; left > 0; left -= 69) {
+        const int g = std::min(left, 69);
+        unsigned __int128 v = 0;
+        for (int k = 0; k < g / 10 + 1 && i < cw.size(); ++k) v = v * 928 + unsigned(cw[i++]);
+        for (int k = g - 1; k >= 0; --k) bits += (v >> k) & 1 ? '1' : '0';
+    }
+    return bits;
+}
+
+// Error correction codewords of the MicroPDF417 sizes that CC-B takes
+// (ISO/IEC 24728): columns, rows, codewords.
+int MicroEccCodewords(size_t columns, size_t rows) {
+    static const int kSizes[][3] = {
+        {2, 8, 8},    {2, 11, 9},   {2, 14, 9},   {2, 17, 10},  {2, 20, 11},  {2, 23, 13},  {2, 26, 15},
+        {3, 6, 12},   {3, 8, 14},   {3, 10, 16},  {3, 12, 18},  {3, 15, 21},  {3, 20, 26},  {3, 26, 32},
+        {3, 32, 38},  {3, 38, 44},  {3, 44, 50},  {4, 4, 8},    {4, 6, 12},   {4, 8, 14},   {4, 10, 16},
+        {4, 12, 18},  {4, 15, 21},  {4, 20, 26},  {4, 26, 32},  {4, 32, 38},  {4, 38, 44},  {4, 44, 50},
+    };
+    for (const auto& s : kSizes)
+        if (size_t(s[0]) == columns && size_t(s[1]) == rows) return s[2];
+    return -1;
+}
+
+// No reader here takes a composite component: each of every model is held to
+// zint's for the same element string. A CC-A has zint's modules. A CC-B or
+// CC-C has zint's bits up to the end of the data; zint then fills the size
+// with the pad bits 00100 where ours ends the last byte with zeros and the
+// PDF417 encoder fills with pad codewords, so only the bits are compared.
+TEST(Gs1CompositeEncoder, EveryComponentCarriesZintsElementString) {
+    struct Model {
+        int16_t model;
+        int symbology;
+        std::string linear, primary;  // ours, zint's
+    };
+    std::vector<Model> models;
+    for (int16_t m = 0; m <= 24; ++m) {
+        static const int kSymbology[12] = {BARCODE_EANX_CC,     BARCODE_EANX_CC,     BARCODE_UPCA_CC,
+                                           BARCODE_UPCE_CC,     BARCODE_DBAR_OMN_CC, BARCODE_DBAR_OMN_CC,
+                                           BARCODE_DBAR_STK_CC, BARCODE_DBAR_OMNSTK_CC, BARCODE_DBAR_LTD_CC,
+                                           BARCODE_DBAR_EXP_CC, BARCODE_DBAR_EXPSTK_CC, BARCODE_GS1_128_CC};
+        const int kind = m >= 22 ? 11 : m == 17 ? 8 : m / 2;
+        static const char* const kLinear[12] = {"331234567890", "1234567", "12345678901", "123456",
+                                                "011234567890128", "011234567890128", "011234567890128",
+                                                "011234567890128", "011234567890128", "01123456789012310ABC",
+                                                "01123456789012310ABC", "0112345678901231"};
+        static const char* const kPrimary[12] = {"331234567890", "1234567", "12345678901", "0123456",
+                                                 "1234567890128", "1234567890128", "1234567890128",
+                                                 "1234567890128", "1234567890128", "[01]12345678901231[10]ABC",
+                                                 "[01]12345678901231[10]ABC", "[01]12345678901231"};
+        models.push_back({m, kSymbology[kind], kLinear[kind], kPrimary[kind]});
+    }
+    const struct {
+        std::string ours, zint;  // ours with '|' for FNC1
+    } data[] = {
+        {"17261231" "10ABC|21X1", "[17]261231[10]ABC[21]X1"},
+        {"10LOT7|21SN42|91abc%", "[10]LOT7[21]SN42[91]abc%"},
+        {"901234567890|3103001750", "[90]1234567890[3103]001750"},
+    };
+    for (const auto& d : data) {
+        std::string composite;
+        for (char c : d.ours) composite += c == '|' ? kFnc1Escape : std::string(1, c);
+        for (const Model& m : models) {
+            SCOPED_TRACE(d.zint + " in model " + std::to_string(m.model));
+            // zint takes Expanded Stacked in rows of two pairs, the encoder's default of 4.
+            const Composite ours = Encode(m.model, m.linear, composite, m.model == 20 || m.model == 21 ? 4 : 0);
+            ASSERT_TRUE(ours.ok) << ours.error;
+            const int ccType = m.model == 24 ? 3 : m.model % 2 == 0 ? 1 : 2;
+            const ZintSplit theirs = ZintRows(m.symbology, ccType, m.primary, d.zint, ours.component.size(),
+                                              m.model == 20 || m.model == 21 ? 2 : 0);
+            ASSERT_EQ(theirs.component.size(), ours.component.size());
+            EXPECT_EQ(Lower(ours), theirs.lower);
+            if (ours.component == theirs.component) continue;
+            const pdftest::Symbol a = pdftest::FromModuleRows(ours.component);
+            const pdftest::Symbol b = pdftest::FromModuleRows(theirs.component);
+            const std::vector<int> cwOurs = ccType == 3 ? pdftest::Codewords(a) : pdftest::RowCodewords(a);
+            const std::vector<int> cwZint = ccType == 3 ? pdftest::Codewords(b) : pdftest::RowCodewords(b);
+            ASSERT_EQ(cwOurs.size(), cwZint.size());
+            ASSERT_FALSE(cwOurs.empty());
+            const size_t rows = ours.component.size(), columns = cwOurs.size() / rows;
+            std::string bitsOurs, bitsZint;
+            if (ccType == 1) {
+                bitsOurs = CcaBits(cwOurs, columns, rows);
+                bitsZint = CcaBits(cwZint, columns, rows);
+            } else {
+                // CC-C starts with the count of its data codewords; a CC-B has
+                // the data codewords its size leaves.
+                const size_t at = ccType == 3 ? 1 : 0;
+                ASSERT_GT(cwOurs.size(), at + 2);
+                EXPECT_EQ(cwOurs[at], 920);
+                EXPECT_EQ(cwZint[at], 920);
+                size_t dataEnd = 0;
+                if (ccType == 3) {
+                    dataEnd = size_t(cwZint[0]);
+                    EXPECT_EQ(size_t(cwOurs[0]), dataEnd);
+                } else {
+                    const int ecc = MicroEccCodewords(columns, rows);
+                    ASSERT_GT(ecc, 0) << columns << " columns, " << rows << " rows";
+                    dataEnd = cwOurs.size() - size_t(ecc);
+                }
+                size_t end = at + 2;
+                while (end < dataEnd && cwOurs[end] < 900) ++end;
+                for (size_t pad = end; pad < dataEnd; ++pad) EXPECT_EQ(cwOurs[pad], 900) << pad;
+                bitsOurs = CompactedBits(cwOurs, at + 1, end);
+                bitsZint = CompactedBits(cwZint, at + 1, dataEnd);
+            }
+            // Past the bits they share, ours are zeros and zint's a few zeros
+            // and then the pad, a dark bit every fifth.
+            ASSERT_LE(bitsOurs.size(), bitsZint.size());
+            size_t same = 0;
+            while (same < bitsOurs.size() && bitsOurs[same] == bitsZint[same]) ++same;
+            EXPECT_EQ(bitsOurs.find('1', same), std::string::npos) << bitsOurs << "\n" << bitsZint;
+            const size_t pad = bitsZint.find('1', same);
+            EXPECT_LE(pad == std::string::npos ? same : pad, same + 7) << bitsOurs << "\n" << bitsZint;
+            for (size_t i = pad; pad != std::string::npos && i < bitsZint.size(); ++i)
+                ASSERT_EQ(bitsZint[i] == '1', (i - pad) % 5 == 0) << i << "\n" << bitsOurs << "\n" << bitsZint;
         }
     }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <algorithm>
+
 #include "BarcodeTestImage.h"
 #include "DataBarTestSupport.h"
 #include "ZintReference.h"
@@ -35,6 +37,31 @@ void ExpectRowsEqualZint(const Encoded& ours, const nuvex::testing::ZintResult& 
         EXPECT_EQ(ref.rows[r].substr(0, ours.rows[r].size()), ours.rows[r]) << "row " << r;
         EXPECT_EQ(ref.rows[r].find('1', ours.rows[r].size()), std::string::npos) << "row " << r;
     }
+}
+
+// The symbol rows of an Expanded Stacked symbol laid end to end as the one
+// row of an Expanded symbol, for a reader that takes only that: each row
+// without its guards, a right-to-left row (one that starts dark in rows of
+// a multiple of 4 segments) turned round, and one pair of guards.
+std::string OneRow(const Encoded& stacked, int segments) {
+    std::vector<int> runs = {1, 1};
+    for (size_t r = 0; r < stacked.rows.size(); r += 4) {
+        const std::string& row = stacked.rows[r];
+        std::vector<int> own;
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (i == 0 || row[i] != row[i - 1])
+                own.push_back(1);
+            else
+                ++own.back();
+        }
+        if (row[0] == '1' && segments % 4 == 0) std::reverse(own.begin(), own.end());
+        if (own.size() < 4) return {};
+        runs.insert(runs.end(), own.begin() + 2, own.end() - 2);
+    }
+    runs.insert(runs.end(), {1, 1});
+    std::string out;
+    for (size_t i = 0; i < runs.size(); ++i) out += std::string(size_t(runs[i]), i % 2 ? '1' : '0');
+    return out;
 }
 
 TEST(DataBarExpanded, WorkedExampleRow) {
@@ -117,15 +144,28 @@ TEST(DataBarExpanded, ZxingReadsAnAiCorpus) {
         {"9012", "(90)12"},
         {"019501234567890321abc%&_|10XYZ", "(01)95012345678903(21)abc%&_(10)XYZ"},
         {"019501234567890321ABC|10xyz|3101123456", "(01)95012345678903(21)ABC(10)xyz(3101)123456"},
+        {"010491234512345910LOT7|21SN42", "(01)04912345123459(10)LOT7(21)SN42"},
+        {"0104912345123459|10LOT7|21SN42|", "(01)04912345123459(10)LOT7(21)SN42"},
+        {"10A|21B|22C|240D", "(10)A(21)B(22)C(240)D"},
+    };
+    auto read = [](const std::string& row) {
+        return nuvex::testing::Decode(nuvex::testing::RenderModuleRows({row}, 2, 34), {.formats = "DataBarExpanded"});
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
         const Encoded e = EncodeDataBar(Fnc1(c.data), Carried(kExpanded));
         ASSERT_TRUE(e.ok) << e.param.errorCode;
-        const auto decoded = nuvex::testing::Decode(nuvex::testing::RenderModuleRows(e.rows, 2, 34),
-                                                    {.formats = "DataBarExpanded"});
+        const auto decoded = read(e.rows[0]);
         ASSERT_TRUE(decoded.ok) << decoded.error;
         EXPECT_EQ(decoded.text, c.text);
+        // The stacked forms carry the same element string.
+        for (const int s : {2, 4, 6, 8}) {
+            const Encoded stacked = EncodeDataBar(Fnc1(c.data), Carried(ExpandedStacked(s)));
+            ASSERT_TRUE(stacked.ok) << stacked.param.errorCode;
+            const auto rows = read(OneRow(stacked, s));
+            EXPECT_TRUE(rows.ok && rows.text == c.text)
+                << "in rows of " << s << ": " << (rows.ok ? rows.text : rows.error);
+        }
     }
 }
 

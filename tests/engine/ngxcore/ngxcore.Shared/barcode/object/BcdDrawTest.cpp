@@ -5,6 +5,7 @@
 #include <zint.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "../../document/DocumentTestSupport.h"
@@ -116,7 +117,8 @@ GreyImage OnScreen(CBcdObj& o) {
 
 // A 600 x 600-dpi label printer description, for the finest resolution drawn.
 std::string FinePrinters() {
-    return std::string(NUVEX_FIXTURES_DIR) + "/printer/fine";
+    std::string folder = NUVEX_FIXTURES_DIR;
+    return folder.append("/printer/fine");
 }
 
 class BcdPrint : public document_test::EngineTest {
@@ -129,15 +131,15 @@ protected:
         if (!g_Fontfamily->IsLoad() || g_Fontfamily->GetFamilyName(u"DejaVu Sans").empty())
             g_Fontfamily->Load("/nonexistent", "");
     }
-    void Open(const char16_t* printer) {
+    // Room for every symbol at a quarter turn, or a wider sheet.
+    void Open(const char16_t* printer, int width = 2400) {
         doc = NewDocument(printer);
         ASSERT_NE(doc, nullptr);
         ASSERT_NE(doc->GetLayoutSheet(), nullptr);
-        // Room for every symbol at a quarter turn.
         CLayoutSheet* sheet = doc->GetLayoutSheet();
         sheet->m_bAuto = false;
         sheet->m_bPortrait = true;
-        sheet->m_sizeSheet = tagSIZE{2400, 2400};
+        sheet->m_sizeSheet = tagSIZE{width, 2400};
         doc->ClearSheetRectCache();
     }
     CBcdObj* Add(unsigned protocol, const std::u16string& text, int angle = 0, int barWidth = -1) {
@@ -284,6 +286,19 @@ TEST_F(BcdPrint, OtherFormsDecodeInPrint) {
     }
 }
 
+// An image printed at twice its horizontal resolution downwards, read at the
+// horizontal one.
+GreyImage EveryOtherRow(const GreyImage& image) {
+    GreyImage half;
+    half.width = image.width;
+    half.height = image.height / 2;
+    half.pixels.resize(size_t(half.width) * size_t(half.height));
+    for (int y = 0; y < half.height; ++y)
+        std::copy_n(image.pixels.begin() + ptrdiff_t(2 * y) * image.width, half.width,
+                    half.pixels.begin() + ptrdiff_t(y) * half.width);
+    return half;
+}
+
 // 300 x 600 dpi: the modules are twice as many dots high as wide, so the
 // print image read at half its height is the symbol as printed.
 TEST_F(BcdPrint, UnequalResolutionsDecode) {
@@ -297,14 +312,7 @@ TEST_F(BcdPrint, UnequalResolutionsDecode) {
         ASSERT_TRUE(doc->GetLayoutSheet()->GetNxPrinter()->SetCurRes(mode));
         CBcdObj* o = Add(c.protocol, c.text);
         ASSERT_EQ(o->PatternKind(), int(c.protocol));
-        const GreyImage image = Print();
-        GreyImage half;
-        half.width = image.width;
-        half.height = image.height / 2;
-        half.pixels.resize(size_t(half.width) * size_t(half.height));
-        for (int y = 0; y < half.height; ++y)
-            std::copy_n(image.pixels.begin() + ptrdiff_t(2 * y) * image.width, half.width,
-                        half.pixels.begin() + ptrdiff_t(y) * half.width);
+        const GreyImage half = EveryOtherRow(Print());
         const CRect r = Dots(*o);  // horizontal dots; the halved rows are at 300 dpi too
         const bool linear = c.protocol <= 12;
         const auto d = bcdtest::Decode(linear ? ScanBand(half, r, 0) : Crop(half, r, 40), {c.format, !linear});
@@ -312,6 +320,299 @@ TEST_F(BcdPrint, UnequalResolutionsDecode) {
         EXPECT_EQ(d.text, c.expected);
         doc.reset();
     }
+}
+
+// A text with every unit outside printable ASCII shown as <XX>.
+std::string Visible(const std::u16string& t) {
+    std::string out;
+    for (char16_t c : t) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+        } else {
+            char hex[12];
+            std::snprintf(hex, sizeof hex, "<%X>", unsigned(c));
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// The human-readable text of a linear symbol as its drawing lays it out.
+std::u16string OnScreenText(CBcdObj& o) {
+    OnScreen(o);
+    const tagBCDSTRCT& rec = *o.barPattern;
+    std::u16string t;
+    for (int i = 0; i < rec.nTextLen && i < kBcdTextSize; ++i) t += char16_t(static_cast<unsigned char>(rec.szText[i]));
+    return t;
+}
+
+// Every GS1 symbology carries a GS1 element string with a variable-length
+// field ended by FNC1: read back from the print on a printer of each
+// resolution family it is that element string, and its human-readable text
+// shows the identifiers and the data and no control byte.
+// zint's symbol for the same data: its symbology, the linear data of a
+// composite, the data and, for a composite, the component type (zint's
+// option 1).
+struct Reference {
+    int symbology = 0;
+    std::string primary, data;
+    int component = -1;
+    bool lower = true;  // false: a reader takes the linear part, whose valid choices may differ from zint's
+};
+
+// The rows of a DataBar or composite symbol as the object keeps them: the
+// component's, the separator's and the linear part's, top first.
+struct KeptRows {
+    std::vector<std::string> component, lower;
+};
+
+KeptRows Kept(const CBcdObj& o) {
+    KeptRows k;
+    if (o.Protocol() == kProtoRss) {
+        k.lower = bcdtest::PatternRows(o.databarData.symbolPattern);
+        return k;
+    }
+    if (!o.pdf417Symbols.empty()) k.component = bcdtest::Pdf417Rows(o.pdf417Symbols[0]);
+    k.lower = bcdtest::PatternRows(o.gs1CompositeData.separatorData.symbolPattern);
+    for (const std::string& row : bcdtest::PatternRows(o.gs1CompositeData.linearData.symbolPattern))
+        k.lower.push_back(row);
+    return k;
+}
+
+// Holds the kept rows to zint's: the component's where it is a CC-A, the
+// lower rows where zint's symbology is given. zint may end a row early where
+// ours has light modules left; the Stacked separator, whose alternation
+// starts from a light module before the row, may differ in columns 4 to 7.
+void ExpectZintRows(const CBcdObj& o, const Reference& r, const std::string& where) {
+    nuvex::testing::ZintOptions options;
+    options.inputMode = GS1_MODE;
+    if (o.Protocol() == kProtoRss) {
+        options.inputMode = DATA_MODE;
+    } else {
+        options.option1 = r.component;
+        options.primary = r.primary;
+        if (r.symbology == BARCODE_DBAR_EXPSTK_CC) options.option2 = 2;
+    }
+    const auto z = nuvex::testing::ZintEncode(r.symbology, r.data, options);
+    ASSERT_TRUE(z.ok) << where << ": " << z.error;
+    const KeptRows k = Kept(o);
+    ASSERT_LE(k.component.size(), z.rows.size()) << where;
+    const std::vector<std::string> component(z.rows.begin(), z.rows.begin() + long(k.component.size()));
+    const std::vector<std::string> lower(z.rows.begin() + long(k.component.size()), z.rows.end());
+    auto trimmed = [](std::vector<std::string> rows) {
+        for (std::string& row : rows) row.erase(row.find_last_not_of('0') + 1);
+        return rows;
+    };
+    if (r.component == 1) {
+        EXPECT_EQ(trimmed(k.component), trimmed(component)) << where;
+    }
+    if (!r.lower) return;
+    ASSERT_EQ(k.lower.size(), lower.size()) << where;
+    for (size_t i = 0; i < lower.size(); ++i) {
+        std::string ours = k.lower[i].substr(0, lower[i].size()), theirs = lower[i];
+        if (r.symbology == BARCODE_DBAR_STK || r.symbology == BARCODE_DBAR_STK_CC) {
+            if (i + 2 == lower.size()) {
+                ours.replace(std::min<size_t>(4, ours.size()), 4, 4, '.');
+                theirs.replace(std::min<size_t>(4, theirs.size()), 4, 4, '.');
+            }
+        }
+        EXPECT_EQ(ours, theirs) << where << ", row " << i << " of " << lower.size();
+        EXPECT_EQ(k.lower[i].find('1', lower[i].size()), std::string::npos) << where << ", row " << i;
+    }
+}
+
+TEST_F(BcdPrint, Gs1ElementStringsDecodeAtEveryResolution) {
+    // FNC1 as linear data holds it, as the other symbols write it, and the
+    // group separator that Data Matrix and QR Code data use in its place.
+    const std::u16string F = u"\u00D1", T = u"[FNC1]", G = u"\u001D";
+    const std::string elements = "0104912345123459" "10LOT7" "\x1D" "21SN42";
+    const std::u16string readable = u"(01)04912345123459(10)LOT7(21)SN42";
+    struct Case {
+        std::string name;
+        unsigned protocol;
+        std::u16string text;
+        std::function<void(CBcdObj&)> setup;
+        std::string formats;   // empty: no decoder here reads it
+        std::string expected;  // as zxing gives it
+        std::u16string text2;  // the human-readable text, or empty for none
+        std::string same = {};  // cases of one name here print one symbol
+        Reference zint = {};    // zint's symbol, for what no reader here takes
+    };
+    auto rss = [](int model, bool add01) {
+        return [model, add01](CBcdObj& o) {
+            o.databarData.model = model;
+            o.databarData.autoAdd01 = add01;
+        };
+    };
+    const std::string hri = "(01)04912345123459(10)LOT7(21)SN42";
+    std::vector<Case> cases = {
+        {"GS1-128", kProtoEan128, u"(01)04912345123459(10)LOT7(21)SN42", [](CBcdObj&) {}, "Code128", elements,
+         readable},
+        {"GS1 Data Matrix", kProtoDataMatrix, u"0104912345123459" u"10LOT7" + G + u"21SN42",
+         [](CBcdObj& o) { o.dataMatrixData.fnc01 = true; }, "DataMatrix", elements, u""},
+        {"GS1 QR Code", kProtoQrcode, u"0104912345123459" u"10LOT7" + G + u"21SN42",
+         [](CBcdObj& o) { o.qrcodeData.model = 3; }, "QRCode", elements, u""},
+        {"GS1 Aztec Code", kProtoAztec, T + u"0104912345123459" u"10LOT7" + T + u"21SN42", [](CBcdObj&) {},
+         "Aztec", elements, u""},
+    };
+    // The Expanded forms take the element string with the check digit, without
+    // it, and with the identifiers in parentheses.
+    // No reader here takes the stacked form, whose rows the encoder's own
+    // tests read as one row.
+    for (int model : {5, 6}) {
+        const std::string name = model == 5 ? "DataBar Expanded" : "DataBar Expanded Stacked";
+        const std::string formats = model == 5 ? "DataBarExpanded" : "";
+        const std::string read = model == 5 ? hri : "";
+        cases.push_back({name, kProtoRss, u"0104912345123459" u"10LOT7" + F + u"21SN42", rss(model, false),
+                         formats, read, readable, name});
+        cases.push_back({name + " GTIN of 13", kProtoRss, u"0491234512345" + F + u"10LOT7" + F + u"21SN42",
+                         rss(model, true), formats, read, readable, name});
+        cases.push_back({name + " in parentheses", kProtoRss, u"(01)04912345123459(10)LOT7" + F + u"(21)SN42",
+                         rss(model, true), formats, read, readable, name});
+        cases.push_back({name + " in parentheses alone", kProtoRss, u"(01)04912345123459(10)LOT7(21)SN42",
+                         rss(model, true), formats, read, readable, name});
+    }
+    // DataBar Limited and the stacked models have no reader here: zint's rows
+    // for the GTIN are the reference.
+    static const int kDataBar[5] = {0, 0, BARCODE_DBAR_STK, BARCODE_DBAR_OMNSTK, BARCODE_DBAR_LTD};
+    for (int model = 0; model <= 4; ++model)
+        cases.push_back({"DataBar model " + std::to_string(model), kProtoRss, u"0491234512345", rss(model, true),
+                         model <= 1 ? "DataBar" : "", "04912345123459", u"(01)04912345123459", "",
+                         {kDataBar[model], "", "0491234512345"}});
+    // Every composite model, its element strings written with parentheses and
+    // without: the linear part read back where a reader takes it, else held to
+    // zint's rows, and the two-dimensional part, which no reader here takes,
+    // held to zint's where it is a CC-A (the encoder's tests hold the others
+    // to zint's bits). zxing reads the linkage flag of a linked DataBar as a
+    // leading digit, and our Expanded data, valid, is not zint's.
+    const std::string composite = "[17]261231[10]ABC[21]X1";
+    for (int model = 0; model <= 24; ++model) {
+        std::u16string linear, plain;
+        std::string formats, expected;
+        Reference zint;
+        std::u16string shown;
+        if (model < 10) {
+            static const int kSymbology[5] = {BARCODE_DBAR_OMN_CC, BARCODE_DBAR_OMN_CC, BARCODE_DBAR_STK_CC,
+                                              BARCODE_DBAR_OMNSTK_CC, BARCODE_DBAR_LTD_CC};
+            linear = u"0491234512345";
+            plain = u"010491234512345";  // these models take the check digit computed only
+            shown = u"(01)04912345123459";
+            zint = {kSymbology[model / 2], "0491234512345", composite, model % 2 == 0 ? 1 : 2};
+        } else if (model < 14) {
+            linear = u"(01)04912345123459(10)LOT7" + T + u"(21)SN42";
+            plain = u"0104912345123459" u"10LOT7" + T + u"21SN42";
+            shown = readable;
+            if (model < 12) {
+                formats = "DataBarExpanded";
+                expected = hri;
+            }
+            zint = {model < 12 ? BARCODE_DBAR_EXP_CC : BARCODE_DBAR_EXPSTK_CC,
+                    "[01]04912345123459[10]LOT7[21]SN42", composite, model % 2 == 0 ? 1 : 2, false};
+        } else if (model < 22) {
+            static const char16_t* const kLinear[4] = {u"490123456789", u"4901234", u"04912345123", u"049123"};
+            static const char* const kPrimary[4] = {"490123456789", "4901234", "04912345123", "0049123"};
+            static const int kSymbology[4] = {BARCODE_EANX_CC, BARCODE_EANX_CC, BARCODE_UPCA_CC, BARCODE_UPCE_CC};
+            static const char* const kFormat[4] = {"EAN13", "EAN8", "UPCA", "UPCE"};
+            static const char* const kRead[4] = {"4901234567894", "49012347", "049123451238", "00491232"};
+            const int kind = (model - 14) / 2;
+            linear = plain = kLinear[kind];
+            formats = kFormat[kind];
+            expected = kRead[kind];
+            zint = {kSymbology[kind], kPrimary[kind], composite, model % 2 == 0 ? 1 : 2};
+        } else {
+            linear = u"(01)04912345123459(10)LOT7" + T + u"(21)SN42";
+            plain = u"0104912345123459" u"10LOT7" + T + u"21SN42";
+            shown = readable;
+            formats = "Code128";
+            expected = elements;
+            zint = {BARCODE_GS1_128_CC, "[01]04912345123459[10]LOT7[21]SN42", composite, model - 21, false};
+        }
+        const std::string name = "GS1 Composite model " + std::to_string(model);
+        cases.push_back({name, kProtoGs1Composite, linear + u"\r\n(17)261231(10)ABC" + T + u"(21)X1",
+                         [model](CBcdObj& o) { o.gs1CompositeData.model = model; }, formats, expected, shown, name,
+                         zint});
+        cases.push_back({name + " without parentheses", kProtoGs1Composite,
+                         plain + u"\r\n17261231" u"10ABC" + T + u"21X1",
+                         [model](CBcdObj& o) {
+                             o.gs1CompositeData.model = model;
+                             o.gs1CompositeData.autoAdd01 = false;
+                         },
+                         formats, expected, shown, name});
+    }
+    std::map<std::string, std::pair<std::vector<uint8_t>, std::vector<std::string>>> printed;
+    struct Family {
+        const char16_t* printer;
+        tagSIZE resolution;
+    };
+    const Family families[] = {{u"Tavimo NX-S140W", {180, 180}},
+                               {u"Tavimo XU-300W", {300, 300}},
+                               {u"Tavimo HV-2100", {300, 600}},
+                               {u"Tavimo NX-S160W", {360, 360}},
+                               {u"Tavimo NX-S160W", {360, 720}}};
+    for (const Family& f : families)
+        for (const Case& c : cases) {
+            const std::string where = c.name + " at " + std::to_string(f.resolution.cx) + "x" +
+                                      std::to_string(f.resolution.cy);
+            // A sheet as wide as the longest symbol, which a narrower one cuts.
+            Open(f.printer, 4800);
+            tagSIZE mode = f.resolution;
+            ASSERT_TRUE(doc->GetLayoutSheet()->GetNxPrinter()->SetCurRes(mode)) << where;
+            auto* o = new CBcdObj(CRect(360, 360, 2000, 1080));
+            o->SetRoot(doc.get());
+            o->barcodeData.protocol = int32_t(c.protocol);
+            o->barcodeData.humanReadable = true;
+            c.setup(*o);
+            o->SetText(c.text, false);
+            doc->GetCurrentPage()->Add(o, nullptr);
+            EXPECT_EQ(o->PatternKind(), int(c.protocol)) << where;
+            GreyImage image = Print();
+            ASSERT_LE(Dots(*o).right, image.width) << where << " runs off the sheet";
+            // The rows at the horizontal resolution, as a scanner sees the label.
+            if (f.resolution.cy == 2 * f.resolution.cx) image = EveryOtherRow(image);
+            if (!c.formats.empty()) {
+                const GreyImage part = Crop(image, Dots(*o), 40);
+                const bool matrix = c.protocol == kProtoDataMatrix || c.protocol == kProtoQrcode ||
+                                    c.protocol == kProtoAztec;
+                // A linear part is read from bands of rows across its bars,
+                // below any composite component, from the bottom up.
+                bcdtest::Decoded d = matrix ? bcdtest::Decode(part, {c.formats}) : bcdtest::Decoded{};
+                for (int eighth = 7; !matrix && eighth >= 1 && !d.ok; --eighth) {
+                    const int top = part.height * eighth / 8 - 12;
+                    d = bcdtest::Decode(Crop(part, CRect(0, top, part.width, top + 24), 0), {c.formats, false});
+                }
+                EXPECT_TRUE(d.ok && d.text == c.expected)
+                    << where << " reads " << (d.ok ? "\"" + d.text + "\"" : d.error);
+            }
+            // The modules are the same at every resolution.
+            if (c.zint.symbology != 0) {
+                if (&f == &families[0]) ExpectZintRows(*o, c.zint, where);
+            }
+            std::u16string shown;
+            if (c.protocol == kProtoRss)
+                shown = o->databarData.readableText;
+            else if (c.protocol == kProtoGs1Composite)
+                shown = o->gs1CompositeData.linearData.readableText;
+            else if (c.protocol == kProtoEan128)
+                shown = OnScreenText(*o);
+            if (!c.text2.empty()) {
+                EXPECT_TRUE(shown == c.text2) << where << " shows \"" << Visible(shown) << "\"";
+            }
+            if (!c.same.empty()) {
+                const bool rssCase = c.protocol == kProtoRss;
+                const auto& linearPart = rssCase ? o->databarData.symbolPattern : o->gs1CompositeData.linearData.symbolPattern;
+                std::vector<std::string> component;
+                if (!rssCase && !o->pdf417Symbols.empty()) component = bcdtest::Pdf417Rows(o->pdf417Symbols[0]);
+                const std::string key = c.same + std::to_string(f.resolution.cy);
+                const auto seen = printed.find(key);
+                if (seen == printed.end()) {
+                    printed[key] = {linearPart, component};
+                } else {
+                    EXPECT_TRUE(seen->second.first == linearPart && seen->second.second == component)
+                        << where << " encodes another symbol than " << c.same;
+                }
+            }
+            doc.reset();
+        }
 }
 
 // The postal symbols' bar states as the 300-dpi print image has them: every

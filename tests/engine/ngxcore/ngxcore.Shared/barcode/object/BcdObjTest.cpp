@@ -777,13 +777,20 @@ TEST(BcdObj, DataBarSetupLengthsAndGtinForms) {
         else
             EXPECT_EQ(set.readableText, u"kept") << c.name << ": a failed setup changes nothing";
     }
-    // Expanded with 01 added and an FNC1: no padding, "01" in front.
+    // Expanded with 01 added and an FNC1: the GTIN before the FNC1 is padded
+    // to its 13 digits, and the FNC1 after it, which ends nothing, leaves the
+    // symbol that of the GTIN given in full.
     auto expanded = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
     expanded->barcodeData.protocol = kProtoRss;
     expanded->databarData.model = 5;
     ASSERT_TRUE(expanded->SetRssInfo("12345" + fnc1 + "10ABC"));
-    EXPECT_EQ(expanded->databarData.readableText.substr(0, 9), u"(01)12345");
-    EXPECT_NE(expanded->databarData.readableText.find(u"(10)ABC"), std::u16string::npos);
+    EXPECT_EQ(expanded->databarData.readableText, u"(01)00000000123457(10)ABC");
+    auto full = std::make_unique<CBcdObj>(CRect(0, 0, 2000, 720));
+    full->barcodeData.protocol = kProtoRss;
+    full->databarData.model = 5;
+    full->databarData.autoAdd01 = false;
+    ASSERT_TRUE(full->SetRssInfo("0100000000123457" "10ABC"));
+    EXPECT_EQ(full->databarData.symbolPattern, expanded->databarData.symbolPattern);
 
     // The data check: Expanded leaves out what it cannot carry, the others
     // want digits and, without the bare-GTIN flag, a leading "01".
@@ -1055,6 +1062,33 @@ TEST(BcdObj, NumberingSkipsTokensOnCharacterBoundaries) {
     EXPECT_EQ(qr.wideData, u"2[FNC1]010");
     qr.Numbering(-2);
     EXPECT_EQ(qr.wideData, u"2[FNC1]008");
+}
+
+// Parentheses mark where identifiers start: a field of variable length that
+// another identifier follows is ended by FNC1, once.
+TEST(BcdObj, ParenthesesEndVariableLengthFields) {
+    const std::string F = "|";
+    const struct {
+        std::string text, expected;
+    } cases[] = {
+        {"(01)04912345123459(10)LOT7(21)SN42", "010491234512345910LOT7|21SN42"},
+        {"(10)LOT7|(21)SN42", "10LOT7|21SN42"},                            // ended by the data already
+        {"(17)261231(3103)001750(11)991231(00)123", "1726123131030017501199123100123"},
+        {"(8004)AB(400)X", "8004AB|400X"},
+        {"(10)A(B)C(21)X", "10ABC|21X"},                                     // (B) marks no identifier
+        {"(10)ABC\r\n(21)X", "10ABC\r\n21X"},                               // a line break ends it too
+        {"0110ABC(21)X", "0110ABC21X"},                                      // no identifier marked first
+        {"(10)A(12345)B", "10A12345B"},                                      // five digits mark none
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CBcdObj::RemoveKakkoEndingFields(c.text, F), c.expected) << c.text;
+    // The editor's length check counts the FNC1 the setup adds.
+    auto o = Make(kProtoEan128, u"(10)LOT7(21)SN42");
+    o->barcodeData.autoLengths = false;
+    o->barcodeData.lengths = 13;
+    EXPECT_TRUE(o->CheckDataLength2(u"(10)LOT7(21)SN42"));
+    o->barcodeData.lengths = 12;
+    EXPECT_FALSE(o->CheckDataLength2(u"(10)LOT7(21)SN42"));
 }
 
 TEST(BcdObj, CheckDataWorksOnACloneAndAppliesLengthRules) {

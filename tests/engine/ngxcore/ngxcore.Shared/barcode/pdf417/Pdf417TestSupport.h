@@ -4,15 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "Pdf417Codewords.h"
 #include "barcode/pdf417/Pdf417Param.h"
 
 namespace pdftest {
-
-struct Symbol {
-    int elements = 0;
-    int width = 0;
-    std::vector<std::vector<int>> rows;  // element widths
-};
 
 struct EncodeRun {
     std::vector<Symbol> symbols;
@@ -25,9 +20,5 @@ Pdf417Param Plain(const std::string& data);
 EncodeRun EncodeAll(Pdf417Param param);
 
 std::vector<std::string> ModuleRows(const Symbol& s);
-// The codewords of a PDF417 symbol, row indicators dropped, read back through
-// the cluster tables; empty when a pattern is unknown.
-std::vector<int> Codewords(const Symbol& s, bool truncated = false);
-std::vector<int> MicroCodewords(const Symbol& s);
 
 }  // namespace pdftest

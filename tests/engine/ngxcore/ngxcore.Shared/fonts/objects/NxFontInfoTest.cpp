@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,34 @@ TEST_F(FontInfo, AFaceThatIsNotInstalledIsReplacedAndFlagged) {
     EXPECT_EQ(Face(ps), u"Gamma");
     EXPECT_EQ(ps.elfLogFont.lfWeight, 800);
     EXPECT_FALSE(Ngx::m_bChangeToInstalledFont);
+}
+
+TEST_F(FontInfo, AVerticalWritingFaceResolvesItsFamilyAndKeepsThePrefix) {
+    struct Case {
+        const char* name;
+        bool replaced;
+    };
+    for (const Case c : {Case{"@Alpha Sans", false}, Case{"@Arial", false}, Case{"@Nowhere Sans", true}}) {
+        SCOPED_TRACE(c.name);
+        Ngx::m_bChangeToInstalledFont = false;
+        CNxFontInfo f;
+        f.SerializeXML(ctrl, Element({{"name", c.name}, {"italic", "true"}, {"weight", "700"}}, {}), false);
+        EXPECT_EQ(Ngx::m_bChangeToInstalledFont, c.replaced);
+        const std::u16string face = Face(f);
+        ASSERT_GT(face.size(), 1u);
+        EXPECT_EQ(face[0], u'@');
+        if (!c.replaced) EXPECT_EQ(face, std::u16string(c.name, c.name + std::strlen(c.name)));
+        EXPECT_EQ(f.m_nStyle, 3u);
+
+        // Written and read again, it is the same face.
+        f.SerializeXML(ctrl, body, true);
+        CNxFontInfo again;
+        again.SerializeXML(ctrl, body, false);
+        EXPECT_EQ(Face(again), face);
+        xmlNodePtr written = ctrl.GetNode("text:nxFontInfo", body);
+        xmlUnlinkNode(written);
+        xmlFreeNode(written);
+    }
 }
 
 TEST(OldSymbolFontNames, RenamedOnlyWhenPrefixAndRuleMatch) {

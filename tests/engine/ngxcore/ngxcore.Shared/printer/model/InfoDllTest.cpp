@@ -54,7 +54,11 @@ TEST_F(InfoDllTest, OneObjectPerDriverName) {
 }
 
 TEST_F(InfoDllTest, DriversWithoutDescriptionAnswerEmpty) {
-    for (const char16_t* name : {u"Unknown", u"Cache NoFile", u"Cache NoFiles"}) {
+    // A description name of the folder itself, its parent, or one that a NUL
+    // cuts short to the folder names no description.
+    for (const char16_t* name :
+         {u"Unknown", u"Cache NoFile", u"Cache NoFiles", u"Cache Folder", u"Cache Parent", u"Cache Nul"}) {
+        SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
         infoDll* info = infoDll::getInfoDllPtr(name);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->GetTapeList(nullptr, false, tagSIZE{360, 360}), 0);
@@ -72,6 +76,15 @@ TEST_F(InfoDllTest, DriversWithoutDescriptionAnswerEmpty) {
     // Without a driver list nothing binds, even a known driver.
     ResetPrinterRegistry();
     EXPECT_EQ(infoDll::getInfoDllPtr(u"Cache Alpha")->GetNuvexId(), 0);
+}
+
+TEST_F(InfoDllTest, AFolderNamedForExtraPapersAndFeedsPastRangeAreSkipped) {
+    infoDll* info = infoDll::getInfoDllPtr(u"Cache Folder Papers");
+    EXPECT_EQ(info->GetTapeList(nullptr, false, tagSIZE{360, 360}),
+              infoDll::getInfoDllPtr(u"Cache Lists")->GetTapeList(nullptr, false, tagSIZE{360, 360}));
+    std::vector<FEEDFORMAT> feeds(2);
+    ASSERT_EQ(info->GetFeedList(reinterpret_cast<unsigned char*>(feeds.data()), tagSIZE{360, 360}), 2);
+    EXPECT_EQ(feeds[1].nFeedDots, 0);
 }
 
 TEST_F(InfoDllTest, UnparsableDescriptionGivesTheDefaultModel) {

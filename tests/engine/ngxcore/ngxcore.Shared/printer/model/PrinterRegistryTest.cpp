@@ -74,7 +74,7 @@ TEST_F(PrinterRegistryTest, EnumeratesRegisteredPrintersInFileOrder) {
 TEST_F(PrinterRegistryTest, WithoutPrinterListTheDriversStandIn) {
     UseFolder("/cache");  // a driver list and no printer list
     const std::vector<_PRINTER_INFO> printers = Printers();
-    ASSERT_EQ(printers.size(), 5u);
+    ASSERT_EQ(printers.size(), 9u);
     EXPECT_EQ(printers[0].strPrinterName, u"Cache Alpha");
     EXPECT_EQ(printers[0].strDriverName, u"Cache Alpha");
     EXPECT_TRUE(printers[0].strPortName.empty());
