@@ -1,6 +1,7 @@
 #include "AddressBook.h"
 #include "AppDelegate.h"
 #include "CommonOperateWrapper.h"
+#include "NCWNgx.h"
 #include "NGXView.h"
 #include "String+NSString.h"
 
@@ -43,10 +44,13 @@ QString processTemporaryFolder() {
     static QString folder;
     std::lock_guard lock(mutex);
     if (!folder.isEmpty()) return folder;
-    QByteArray pattern =
-        QFile::encodeName(QDir::tempPath() + u'/' + AppDelegate::appID() + QStringLiteral(".XXXXXX"));
-    if (mkdtemp(pattern.data())) {
-        folder = QFile::decodeName(pattern) + u'/';
+    // Held while the process runs, so that the next start can tell the
+    // folder of a killed editor, snapshots and pictures and all, from a
+    // running one's and remove it.
+    const std::string made = NCWNgx::makeHeldTemporaryFolder(
+        QFile::encodeName(QDir::tempPath() + u'/' + AppDelegate::appID() + QStringLiteral(".XXXXXX")).toStdString());
+    if (!made.empty()) {
+        folder = QFile::decodeName(QByteArray::fromStdString(made)) + u'/';
         // No other process can use it, so it goes when this one ends.
         std::atexit([] { QDir(folder).removeRecursively(); });
     }

@@ -86,6 +86,7 @@ void AboutViewController::viewDidLoad(const AppBundleInfo& info) {
     grey.setColor(QPalette::Window, QColor::fromRgbF(0.86f, 0.86f, 0.86f, 1.0f));
     tavimoLogoBackgroundViewUnderlineView->setPalette(grey);
     appNameTextField->setText(*info.name);
+    setWindowTitle(L("About"));
     versionTextField->setText(QStringLiteral("Version ") + *info.version + QLatin1Char('(') + *info.build +
                               QLatin1Char(')'));
     copyrightTextField->setText(*info.copyright);

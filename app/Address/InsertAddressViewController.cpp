@@ -135,6 +135,7 @@ InsertAddressViewController::InsertAddressViewController(QWidget* parent) : Link
 }
 
 void InsertAddressViewController::setLocalizedString() {
+    setWindowTitle(databaseLinkString("AddressBook"));
     captionLabel->setText(databaseLinkString("Select a People and Attributes to Insert"));
     addressTitleLabel->setText(databaseLinkString("Address"));
     AttributeLabel->setText(databaseLinkString("Attribute"));

@@ -2,11 +2,14 @@
 
 #include "AddressBook.h"
 #include "CommonFileWrapper.h"
+#include "Contacts/VCardReader.h"
 #include "Database/Link/DatabaseLinkStrings.h"
+#include "Document/DocumentAlerts.h"
 #include "FileDialogFolder.h"
 #include "NCWContactType.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -142,10 +145,17 @@ void PeoplePickerView::selectRecord(const VCardContact& record, bool byExtending
 QStringList PeoplePickerView::importFiles(const QStringList& paths) {
     const QString folder = AddressBook::shared().folder();
     QDir().mkpath(folder);
-    QStringList copied;
+    QStringList copied, refused;
     for (const QString& path : paths) {
         const QFileInfo info(path);
         if (!info.isFile() || info.suffix().compare(QLatin1String("vcf"), Qt::CaseInsensitive) != 0) continue;
+        // The store keeps only what it can read back: a file with no card, or
+        // with a card the reader leaves out, would sit there unseen.
+        const std::optional<VCardReader::Result> read = VCardReader::readFile(QFile::encodeName(path).toStdString());
+        if (!read || read->contacts.empty() || read->skipped > 0) {
+            refused << info.fileName();
+            continue;
+        }
         // A name already in the store gets a number rather than replacing it.
         QString target = QDir(folder).filePath(info.fileName());
         for (int n = 2; QFileInfo::exists(target); ++n)
@@ -153,5 +163,8 @@ QStringList PeoplePickerView::importFiles(const QStringList& paths) {
         if (CommonFileWrapper::copy(path, target)) copied << target;
     }
     reload();
+    if (!refused.isEmpty())
+        DocumentAlerts::show(window(), databaseLinkString("The contacts could not be read. Not imported:") +
+                                           QStringLiteral("\n") + refused.join(u'\n'));
     return copied;
 }

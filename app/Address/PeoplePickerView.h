@@ -33,7 +33,8 @@ public:
     void reload();
     // The category the group pop-up shows; empty for all contacts.
     QString selectedGroup() const;
-    // Copies the files into the store; the paths of the copies made.
+    // Copies the files into the store; the paths of the copies made. A file
+    // with a card that cannot be read is not copied, and an alert names it.
     QStringList importFiles(const QStringList& paths);
 
     // The file chooser of Import…; tests put their own in.

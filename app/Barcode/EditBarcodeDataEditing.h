@@ -23,6 +23,8 @@ public:
 // the dialog owns the sheet and goes when it closes.
 inline QDialog* openBarcodeSheet(QWidget* window, QWidget* sheet) {
     auto* dialog = new QDialog(window);
+    // Titled as the sheet is, with the symbology's name.
+    if (sheet) dialog->setWindowTitle(sheet->windowTitle());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(dialog);

@@ -273,6 +273,7 @@ void EditBarcodeDataViewController::updateBarcodeInfo() {
     if (!barcodeObj_) return;
     const CoreBcdProtocol p(barcodeObj_->bcdProtocol());
     titleField_->setText(p.localizedDisplayName());
+    setWindowTitle(titleField_->text());
     controlCodeButton_->setVisible(p.has(EditBarcodeItem::controlCode));
     modelPopUpButton_->setVisible(p.has(EditBarcodeItem::model));
     eccLevelStackView_->setVisible(p.has(EditBarcodeItem::eccLevel));
@@ -309,9 +310,7 @@ void EditBarcodeDataViewController::updateBarcodeInfo() {
         updateQrCodeEccLevelHigh(qr->model());
     }
     characterLabel_->setText(CoreBcdProtocol::localizedCharacterType(*barcodeObj_));
-    if (auto* bar = barcodeObj_->DataBar())
-        controlCodeButton_->setEnabled(bar->model() == NCWDatabarModel::Expanded ||
-                                       bar->model() == NCWDatabarModel::ExpandedStacked);
+    updateControlCodeButtonEnable();
     {
         const QSignalBlocker quiet(digitsPopUpButton_);
         digitsPopUpButton_->clear();
@@ -674,9 +673,18 @@ void EditBarcodeDataViewController::modelPopUpButtonChanged() {
     }
     if (auto* qr = barcodeObj_->QRCode()) updateQrCodeEccLevelHigh(qr->model());
     setPlaceHolder(*barcodeObj_);
+    updateControlCodeButtonEnable();
     characterLabel_->setText(CoreBcdProtocol::localizedCharacterType(*barcodeObj_));
     input_.updateDoneButtonState();
     doneButton_->setEnabled(input_.doneEnabled());
+}
+
+// Of the GS1 DataBar models only the expanded ones carry control codes;
+// every other symbology keeps the button as it is.
+void EditBarcodeDataViewController::updateControlCodeButtonEnable() {
+    if (auto* bar = barcodeObj_ ? barcodeObj_->DataBar() : nullptr)
+        controlCodeButton_->setEnabled(bar->model() == NCWDatabarModel::Expanded ||
+                                       bar->model() == NCWDatabarModel::ExpandedStacked);
 }
 
 void EditBarcodeDataViewController::eccLevelSegmentedControlChanged() {

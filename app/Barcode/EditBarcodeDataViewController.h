@@ -95,6 +95,7 @@ public:
     static constexpr int64_t numberOfDigitsRemoveCharacterDefined = 30;
     // Micro QR has no level H: its segment goes, and H becomes Q.
     void updateQrCodeEccLevelHigh(NCWQRCodeModel model);
+    void updateControlCodeButtonEnable();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "DocumentAlerts.h"
 
+#include "AlertTitle.h"
+
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -16,6 +18,7 @@ void setPresenter(Presenter p) { presenter() = std::move(p); }
 
 std::unique_ptr<QMessageBox> makeBox(QWidget* parent, const QString& text) {
     auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(alertTitle(parent));
     box->setIcon(QMessageBox::Warning);
     box->setText(text);
     box->setStandardButtons(QMessageBox::Ok);

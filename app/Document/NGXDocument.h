@@ -262,6 +262,12 @@ public:
     std::shared_ptr<NCWGroup> createGroupObject(const ObjectList& objectList);
     std::shared_ptr<NCWDatetime> createDateTimeObject(int64_t formatID, bool type, const AddObjectBlock& add = addObject);
     std::shared_ptr<NCWBarcode> createBarcodeObject();
+    // A linear barcode is as wide as its data and module width make it: a
+    // cell neither stretches nor squeezes it, it widens its column. Steps the
+    // module width down until the barcode fits inside `room` (a cell's
+    // inside); false, with the barcode as it came, when even the narrowest
+    // does not.
+    static bool fitBarcodeToCell(NCWBarcode& barcode, const DRect& room);
 
     static constexpr DSize DefaultHandleSize{48.0, 48.0};
     // The selection handles' outline and fill, and the frame drawn round

@@ -446,3 +446,17 @@ std::shared_ptr<NCWDatetime> NGXDocument::createDateTimeObject(int64_t formatID,
 std::shared_ptr<NCWBarcode> NGXDocument::createBarcodeObject() {
     return make<NCWBarcode>(*ngx_, NCWObjectType::BARCODE);
 }
+
+bool NGXDocument::fitBarcodeToCell(NCWBarcode& barcode, const DRect& room) {
+    const auto fits = [&] { return barcode.objRect().size.width <= room.size.width; };
+    // Two-dimensional symbols scale with their cell.
+    if (fits() || !barcode.bcdProperty().barcodeData) return true;
+    const NCWBarcodeWidth came = barcode.width();
+    for (NCWBarcodeWidth::Case narrower : {NCWBarcodeWidth::Default, NCWBarcodeWidth::Medium, NCWBarcodeWidth::Small}) {
+        if (NCWBarcodeWidth(narrower).rawValue() >= came.rawValue()) continue;
+        barcode.setWidth(narrower);
+        if (fits()) return true;
+    }
+    barcode.setWidth(came);
+    return false;
+}

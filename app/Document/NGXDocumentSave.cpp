@@ -2,6 +2,7 @@
 // the temporary directory.
 #include "Document/NGXDocument.h"
 
+#include "AlertTitle.h"
 #include "AppDelegate.h"
 #include "Document/DocumentAlerts.h"
 #include "FileDialogFolder.h"
@@ -49,7 +50,12 @@ void showSavePanel(QWidget* parent, const QString& proposed, std::function<void(
 std::optional<QString> askUntitled(QWidget* parent) {
     if (NGXDocument::untitledCloseQuestion) return NGXDocument::untitledCloseQuestion(parent);
     QMessageBox box(parent);
-    box.setText(QCoreApplication::translate("NGXDocument", "Do you want to save the changes made to the label?"));
+    // Named, as its window is: with several labels open, Quit asks about
+    // each in turn.
+    const QString name = alertTitle(parent);
+    box.setWindowTitle(name);
+    box.setText(QCoreApplication::translate("NGXDocument", "Do you want to save the changes made to the label “%1”?")
+                    .arg(name));
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Save);
     // The answer that closes without saving says so.

@@ -1,5 +1,6 @@
 #include "LabelObjectSettings/TVBarcodeSettingViewController.h"
 
+#include "AlertTitle.h"
 #include "Barcode/ButtonState.h"
 #include "Barcode/EditBarcodeDataEditing.h"
 #include "Barcode/NCWBarcode+EditInfo.h"
@@ -852,6 +853,7 @@ void TVBarcodeSettingViewController::updateNumberOfHorizontalSymbols(int64_t cou
 void TVBarcodeSettingViewController::showBarcodeCollapseAlert() {
     if (!isVisible()) return;
     auto* alert = new QMessageBox(window());
+    alert->setWindowTitle(alertTitle(window()));
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setObjectName(QStringLiteral("barcodeCollapseAlert"));
     alert->setWindowModality(Qt::WindowModal);

@@ -6,6 +6,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -37,6 +38,8 @@ void TVCalendarSettingViewController::viewDidLoad() {
     calendarPicker = new QCalendarWidget(this);
     calendarPicker->setObjectName(QStringLiteral("calendarPicker"));
     calendarPicker->setCalendar(calendar_);
+    // A start month is picked by its days; week numbers only take room.
+    calendarPicker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendarPicker->setDateRange(QDate(kFirstYear, 1, 1, calendar_), QDate(kLastYear, 12, 31, calendar_));
     layout->addWidget(calendarPicker);
     layout->addStretch(1);
@@ -47,6 +50,25 @@ void TVCalendarSettingViewController::viewDidLoad() {
     connect(calendarFormatMenu, &QComboBox::activated, this, [this] { changeCalendarFormat(); });
     formatText->setText(sidebarString(QStringLiteral("Format")));
     startMonthText->setText(sidebarString(QStringLiteral("Start Month")));
+}
+
+void TVCalendarSettingViewController::resizeEvent(QResizeEvent* event) {
+    TVSettingViewController::resizeEvent(event);
+    fitCalendarPicker();
+}
+
+void TVCalendarSettingViewController::fitCalendarPicker() {
+    if (!calendarPicker || !layout()) return;
+    const QMargins margins = layout()->contentsMargins();
+    const int room = contentsRect().width() - margins.left() - margins.right();
+    if (room <= 0) return;
+    QFont font = this->font();
+    const double smallest = 6;
+    for (double size = font.pointSizeF(); size >= smallest; size -= 0.5) {
+        font.setPointSizeF(size);
+        calendarPicker->setFont(font);
+        if (calendarPicker->minimumSizeHint().width() <= room) break;
+    }
 }
 
 void TVCalendarSettingViewController::reflectSelectedObjectsInfo(const ObjectList& objects) {

@@ -41,8 +41,13 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The picker's font, down from the panel's, until its seven day columns
+    // fit the sidebar's width: wider than its room, the picker scrolls its
+    // grid and the first column goes out of sight.
+    void fitCalendarPicker();
     void setCalendarPicker(const NCWCalendar& object);
     void setFormatMenu(const NCWCalendar& object);
     void calenderEdit(const std::function<bool(const CalendarList&)>& process);

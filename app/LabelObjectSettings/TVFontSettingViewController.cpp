@@ -803,7 +803,7 @@ void TVFontSettingViewController::fontNameChanged() {
     objectEdit([this, &name](const ObjectList&) {
         bool changed = false;
         for (TVFontTarget f : editTargetFontProperties())
-            if (f.fontName() != name) {
+            if (f.fontNameDiffers(name)) {
                 f.setFontName(name);
                 changed = true;
             }

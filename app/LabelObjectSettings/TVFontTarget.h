@@ -38,6 +38,11 @@ public:
 
     std::string fontName() const { return call([](auto& f) { return f.fontName(); }); }
     void setFontName(const std::string& v) { call([&](auto& f) { f.setFontName(v); }); }
+    // A text may carry several fonts, and fontName() tells only one of them.
+    bool fontNameDiffers(const std::string& v) const {
+        if (auto* const* text = std::get_if<NCWText*>(&p_)) return (*text)->hasFontNameOtherThan(v);
+        return fontName() != v;
+    }
     std::string fontStyle() const { return call([](auto& f) { return f.fontStyle(); }); }
     void setFontStyle(const std::string& v) { call([&](auto& f) { f.setFontStyle(v); }); }
     bool isBold() const { return call([](auto& f) { return f.isBold(); }); }

@@ -5,6 +5,7 @@
 #include "Print/Stepper/TVStepper.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 
 template <class Panel>
@@ -30,8 +31,14 @@ inline void addValueRow(QGridLayout& grid, int& row, QWidget* caption, QWidget* 
     grid.addWidget(field, row, 1);
     grid.addWidget(stepper, row++, 2);
 }
-// Two buttons side by side on the next row.
+// Two buttons side by side on the next row, each half of it: on the grid's
+// columns the right one got only the narrow stepper column, and its title
+// broke into three lines.
 inline void addButtonRow(QGridLayout& grid, int& row, QWidget* left, QWidget* right) {
-    grid.addWidget(left, row, 0, 1, 2);
-    grid.addWidget(right, row++, 2, 1, 2);
+    auto* pair = new QHBoxLayout;
+    for (QWidget* button : {left, right}) {
+        button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
+        pair->addWidget(button, 1);
+    }
+    grid.addLayout(pair, row++, 0, 1, 4);
 }

@@ -1,5 +1,6 @@
 #include "InsertFavoriteImageViewController.h"
 
+#include "AlertTitle.h"
 #include "FavoriteImageCollectionViewItem.h"
 #include "FavoriteImageDataManager.h"
 #include "SheetClosing.h"
@@ -152,7 +153,7 @@ void InsertFavoriteImageViewController::insertImage() {
     closeSheet(this);
     if (!QFileInfo::exists(path)) {
         // Deleted since the sheet opened.
-        QMessageBox box(QMessageBox::Information, QString(), localized("Failed to open."));
+        QMessageBox box(QMessageBox::Information, alertTitle(nullptr), localized("Failed to open."));
         box.setObjectName(QStringLiteral("FavoriteImageFailedAlert"));
         box.addButton(localized("OK"), QMessageBox::AcceptRole);
         box.setWindowModality(Qt::ApplicationModal);

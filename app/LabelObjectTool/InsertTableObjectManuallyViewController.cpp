@@ -3,6 +3,7 @@
 #include "Preferences/IntegerValueFormatter.h"
 #include "Print/Stepper/TVStepper.h"
 #include "SheetClosing.h"
+#include "WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -77,6 +78,7 @@ InsertTableObjectManuallyViewController::InsertTableObjectManuallyViewController
 
 void InsertTableObjectManuallyViewController::localize() {
     setWindowTitle(localized("Insert Table"));
+    WindowPlacement::fitTitle(*this);
     descriptionLabel->setText(localized("Insert Table"));
     rowLabel->setText(localized("Row"));
     columnLabel->setText(localized("Column"));

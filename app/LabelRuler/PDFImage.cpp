@@ -1,7 +1,6 @@
 #include "LabelRuler/PDFImage.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 
 #include <poppler-document.h>
@@ -23,12 +22,15 @@ std::unique_ptr<poppler::document> load(const QString& path) {
 }  // namespace
 
 bool PDFImage::isPDF(const QString& path) {
-    if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) return true;
+    // Where poppler itself looks for the header: anywhere in the first
+    // kilobyte. Anything else is no PDF to it and only makes it complain
+    // on standard error.
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
+    return f.open(QIODevice::ReadOnly) && f.read(1024).contains("%PDF-");
 }
 
 bool PDFImage::isEncrypted(const QString& path) {
+    if (!isPDF(path)) return false;
     const auto document = load(path);
     // A file poppler cannot open without a password is locked.
     if (!document) return false;
@@ -36,6 +38,7 @@ bool PDFImage::isEncrypted(const QString& path) {
 }
 
 QImage PDFImage::firstPage(const QString& path, double dpi) {
+    if (!isPDF(path)) return {};
     const auto document = load(path);
     if (!document || document->is_encrypted() || document->is_locked() || document->pages() < 1) return {};
     const std::unique_ptr<poppler::page> page(document->create_page(0));

@@ -5,6 +5,7 @@
 #include <QString>
 
 namespace PDFImage {
+// By the content, never the name: only these files are handed to poppler.
 bool isPDF(const QString& path);
 // True for a PDF that is encrypted (or locked) and so cannot be placed.
 bool isEncrypted(const QString& path);

@@ -1,5 +1,6 @@
 #include "LayoutTemplate/LayoutViewController.h"
 
+#include "AlertTitle.h"
 #include "AppPreferences.h"
 #include "CommonFileWrapper.h"
 #include "LayoutTemplate/LayoutCollectionViewItem.h"
@@ -55,6 +56,7 @@ LayoutViewController::DocumentActions& LayoutViewController::documentActions() {
 std::function<void(QWidget*, const QString&)>& LayoutViewController::alertPresenter() {
     static std::function<void(QWidget*, const QString&)> presenter = [](QWidget* parent, const QString& text) {
         QMessageBox box(parent);
+        box.setWindowTitle(alertTitle(parent));
         box.setText(text);
         box.exec();
     };

@@ -6,6 +6,7 @@
 #include "NotificationCenter.h"
 
 #include <QFormLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 LayoutViewInformationController::LayoutViewInformationController(QWidget* parent) : QWidget(parent) {
@@ -34,6 +35,15 @@ LayoutViewInformationController::LayoutViewInformationController(QWidget* parent
     cmbMediaSize_->clear();
     isDisplayOnlineContents = false;
     chkDisplayOnlineContents_->hide();
+}
+
+void LayoutViewInformationController::paintEvent(QPaintEvent*) {
+    // A panel of its own in the window, set off from the gallery around it.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(palette().color(QPalette::Mid));
+    p.setBrush(palette().base());
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
 }
 
 void LayoutViewInformationController::showEvent(QShowEvent* event) {

@@ -5,34 +5,17 @@
 #include "Document/NGXDocument.h"
 #include "LayoutTemplate/CommonLayoutWrapper.h"
 #include "Printer/ConnectManuallyViewController.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QVBoxLayout>
-
-#include <algorithm>
-
-namespace {
-
-// Keeps a pop-up's right edge at one screen position as it resizes.
-class LayoutPaneAnchor : public QObject {
-public:
-    LayoutPaneAnchor(QWidget* pane, int right, int top) : QObject(pane), right_(right), top_(top) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-            if (auto* pane = qobject_cast<QWidget*>(watched)) pane->move(right_ - pane->width(), top_);
-        return false;
-    }
-
-private:
-    int right_, top_;
-};
-
-}  // namespace
 
 QPointer<TVLayoutWindowController>& TVLayoutWindowController::launchWindowController() {
     static QPointer<TVLayoutWindowController> controller;
@@ -107,10 +90,16 @@ TVLayoutWindowController::TVLayoutWindowController(QWidget* parent) : QWidget(pa
     top->addWidget(printerField_);
     top->addWidget(cmbPrinter_);
     top->addWidget(settingsButton_);
+    // The information pane opens between the heading and the gallery, under
+    // the gear button, and moves the gallery down rather than lie over its
+    // tiles.
+    paneRow_ = new QHBoxLayout;
+    paneRow_->setContentsMargins(16, 0, 16, 8);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(top);
+    column->addLayout(paneRow_);
     column->addWidget(gallery_, 1);
     if (menuInstaller()) {
         auto* bar = new QMenuBar(this);
@@ -118,7 +107,16 @@ TVLayoutWindowController::TVLayoutWindowController(QWidget* parent) : QWidget(pa
         column->setMenuBar(bar);
     }
 
-    connect(settingsButton_, &QPushButton::clicked, this, [this] { showInformationPane(); });
+    connect(settingsButton_, &QPushButton::clicked, this, [this] {
+        if (pane_ && pane_->isVisible())
+            pane_->close();
+        else
+            showInformationPane();
+    });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (pane_) pane_->close();
+    });
     windowDidLoad();
 }
 
@@ -146,6 +144,9 @@ void TVLayoutWindowController::windowDidLoad() {
 }
 
 void TVLayoutWindowController::showWindow() {
+    // Over the label window New was chosen in, or in the screen's middle.
+    QWidget* over = QApplication::activeWindow();
+    WindowPlacement::centreOver(*this, over && over != this ? over : nullptr);
     show();
     raise();
     activateWindow();
@@ -186,17 +187,10 @@ void TVLayoutWindowController::printerChanged() {
 LayoutViewInformationController* TVLayoutWindowController::showInformationPane() {
     if (pane_) pane_->close();
     auto* pane = new LayoutViewInformationController(this);
-    pane->setWindowFlags(Qt::Popup);
     pane->setAttribute(Qt::WA_DeleteOnClose);
     prepare(pane);
     pane_ = pane;
-    pane->adjustSize();
-    // Its right edge stays under the gear button's, never past the window's,
-    // also when the pane grows once its lists are filled.
-    const QPoint below = settingsButton_->mapToGlobal(QPoint(settingsButton_->width(), settingsButton_->height()));
-    const int right = std::min(below.x(), mapToGlobal(QPoint(width(), 0)).x());
-    pane->installEventFilter(new LayoutPaneAnchor(pane, right, below.y()));
-    pane->move(right - pane->width(), below.y());
+    paneRow_->addWidget(pane, 0, Qt::AlignRight);
     pane->show();
     return pane;
 }

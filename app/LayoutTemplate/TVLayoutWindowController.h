@@ -9,6 +9,7 @@
 #include "NotificationCenter.h"
 #include "Printer/SearchPrinterMenu.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -60,7 +61,8 @@ public:
     // The pane of the last showing, while it is open.
     LayoutViewInformationController* informationPane() const { return pane_; }
 
-    // Presents a fresh information pane under the settings button.
+    // Presents a fresh information pane under the settings button, in the
+    // window above the gallery; the button again, or Escape, closes it.
     LayoutViewInformationController* showInformationPane();
     void prepare(LayoutViewInformationController* pane);
     void printerChanged();
@@ -91,6 +93,7 @@ private:
     QProgressBar* progressIndicator_;
     QPushButton* settingsButton_;
     LayoutViewController* gallery_;
+    QHBoxLayout* paneRow_;
     QPointer<LayoutViewInformationController> pane_;
     std::shared_ptr<SearchPrinterMenu> searchPrinterMenu_;
     std::vector<ScopedObserver> observers_;

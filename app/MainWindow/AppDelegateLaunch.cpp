@@ -10,6 +10,7 @@
 #include "MainWindow/LangCode.h"
 #include "MainWindow/MainWindowController.h"
 #include "TVTestControllerClient.h"
+#include "WindowPlacement.h"
 #include "NGXView.h"
 #include "Preferences/PreferencesTabViewController.h"
 #include "About/EULAViewController.h"
@@ -94,6 +95,11 @@ int64_t AppDelegate::engineLanguage() {
 
 void AppDelegate::applicationWillFinishLaunching() {
     NCWNgx::initializeNGX(engineLanguage(), appID().toStdString());
+    // An editor that was killed left its folders in the temporary folder,
+    // its labels' snapshots and pictures and all; the next start clears them
+    // out. A test host shares that folder with other tests and leaves it
+    // alone.
+    if (!isXCTesting()) NCWNgx::removeAbandonedTemporaryFolders(appID().toStdString() + ".");
     AppPreferences::initializeAtFirstLaunching();
     setLanguage();
 }
@@ -150,6 +156,7 @@ MainWindowController* AppDelegate::showDocument(NGXDocument* document) {
     }
     auto* controller = new MainWindowController;
     controller->setDocument(document);
+    WindowPlacement::cascadeFrom(*controller, windows_.empty() ? nullptr : windows_.back());
     windows_.push_back(controller);
     QObject::connect(controller, &MainWindowController::closed, context_.get(),
                      [this](MainWindowController* c) { forget(c); });

@@ -3,6 +3,7 @@
 #include "FileDialogFolder.h"
 #include "MainWindow/MainWindowSidebar.h"
 
+#include "AlertTitle.h"
 #include "AppDelegate.h"
 #include "AppPreferences.h"
 #include "Document/DocumentController.h"
@@ -557,7 +558,7 @@ bool MainWindowController::showAlert(const QString& message, const std::optional
     if (hasOK) buttons << okMessage.value_or(getString(QStringLiteral("OK")));
     if (hasCancel) buttons << cancelMessage.value_or(getString(QStringLiteral("Cancel")));
     if (alertPresenter) return alertPresenter(message, buttons) == 0;
-    QMessageBox box(QMessageBox::NoIcon, QString(), message, QMessageBox::NoButton, nullptr);
+    QMessageBox box(QMessageBox::NoIcon, alertTitle(this), message, QMessageBox::NoButton, nullptr);
     box.setWindowModality(Qt::ApplicationModal);
     if (informativeText) {
         box.setInformativeText(*informativeText);

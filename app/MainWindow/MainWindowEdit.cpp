@@ -7,6 +7,7 @@
 #include "Alert+EncryptedPDF.h"
 #include "CommonOperateWrapper.h"
 #include "LabelRuler/LabelViewController.h"
+#include "MainWindow/NCWTable+Menu.h"
 #include "NGXView.h"
 
 #include "NCWNgx.h"
@@ -203,7 +204,8 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
         if (!table) return false;
         for (const auto& cell : table->selectedCells) {
             const auto imported = manager.importObjects(s, false);
-            if (cell && !imported.empty() && imported.front()) cell->assignObject(*imported.front());
+            if (cell && !imported.empty() && imported.front() && table_menu::canImport(*imported.front()))
+                cell->assignObject(*imported.front());
         }
         return true;
     }
@@ -214,27 +216,49 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
         connectDbFile(*path, false);
         return true;
     }
+    auto selectedTable = [&]() -> std::shared_ptr<NCWTable> {
+        const auto& selected = document.selectedObjects();
+        return selected.empty() ? nullptr : std::dynamic_pointer_cast<NCWTable>(selected.front());
+    };
+    // Each selected cell gets an object of its own, made outside the label
+    // and named or filled before the cell takes it; the selection stays.
+    auto intoCells = [&](const std::function<std::shared_ptr<NCWObject>(const NGXDocument::AddObjectBlock&)>& make) {
+        auto table = selectedTable();
+        if (!table) return;
+        for (const auto& cell : table->selectedCells) {
+            if (!cell) continue;
+            if (std::shared_ptr<NCWObject> made = make([](const std::shared_ptr<NCWObject>&, NCWNgx&) {}))
+                cell->assignObject(*made);
+        }
+    };
     auto imageStep = [&](const QImage& image, const QString& path) {
+        const std::string name = path.isEmpty() ? std::string() : QFileInfo(path).fileName().toStdString();
         if (cellFlag) {
-            const auto& selected = document.selectedObjects();
-            auto table = selected.empty() ? nullptr : std::dynamic_pointer_cast<NCWTable>(selected.front());
-            if (!table) return;
-            for (const auto& cell : table->selectedCells)
-                if (cell)
-                    document.createImageObject(image, [cell](const std::shared_ptr<NCWObject>& o, NCWNgx&) {
-                        cell->assignObject(*o);
-                    });
+            intoCells([&](const NGXDocument::AddObjectBlock& add) -> std::shared_ptr<NCWObject> {
+                std::shared_ptr<NCWImage> created =
+                    path.isEmpty() ? document.createImageObject(image, add) : document.createImageObject(path, add);
+                if (created && !name.empty()) created->setImageName(name);
+                return created;
+            });
             return;
         }
         std::shared_ptr<NCWImage> created =
             path.isEmpty() ? document.createImageObject(image) : document.createImageObject(path);
         if (!created) return;
-        if (!path.isEmpty()) created->setImageName(QFileInfo(path).fileName().toStdString());
+        if (!name.empty()) created->setImageName(name);
         ObjectList next = pasted_;
         next.push_back(created);
         pasted_ = next;
     };
     auto textStep = [&](const QString& string) {
+        if (cellFlag) {
+            intoCells([&](const NGXDocument::AddObjectBlock& add) -> std::shared_ptr<NCWObject> {
+                auto created = document.createTextObject(add);
+                if (created) created->setText(string.toStdString());
+                return created;
+            });
+            return;
+        }
         auto created = document.createTextObject();
         if (!created) return;
         created->setText(string.toStdString());

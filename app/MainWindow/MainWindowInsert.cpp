@@ -3,6 +3,7 @@
 // step, and the barcode editor's result placed the same two ways.
 #include "MainWindowController.h"
 
+#include "Document/DocumentAlerts.h"
 #include "LabelObjectTool/InsertTimestampFormats.h"
 #include "LabelRuler/LabelViewController.h"
 #include "MainWindow/TagNumber.h"
@@ -11,6 +12,7 @@
 #include "NCWDateFormat.h"
 #include "NCWNgx.h"
 #include "NCWObjectManager.h"
+#include "NCWPaper.h"
 #include "NCWSheet.h"
 #include "NCWTimeFormat.h"
 #include "Object/NCWBarcode.h"
@@ -25,6 +27,7 @@
 #include "Object/NCWText.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 int MainWindowController::senderTag(QObject* sender) {
@@ -78,8 +81,10 @@ void MainWindowController::insertObjectInTable(
     if (NGXView* view = editingView(); view && view->isEditingText()) view->stopTextEdit();
     currentNgxDocument()->edit([&](NGXDocument&) {
         const NCWTable::CellList cells = table->selectedCells;
-        for (const auto& cell : cells) insertObjectProc(cell);
-        return !table->selectedCells.empty();
+        bool inserted = false;
+        for (const auto& cell : cells)
+            if (insertObjectProc(cell)) inserted = true;
+        return inserted;
     });
 }
 
@@ -231,12 +236,32 @@ void MainWindowController::insertBarcode(const std::shared_ptr<NCWBarcode>& barc
         });
         return;
     }
-    // Every cell gets its own copy; the editor's barcode is never placed.
+    // Every cell gets its own copy; the editor's barcode is never placed. A
+    // copy wider than its cell widens its column and the table: along a label
+    // that grows across that is room, elsewhere only what the print area has.
     const std::string exported = manager.exportObjects({barcode});
+    NCWPaper& paper = document->ngx().sheet().paper();
+    const bool growsAcross =
+        paper.autoLength() && paper.orientation().value() == NCWPaperOrientation::Landscape;
+    const DRect area = paper.printRect();
+    bool refused = false;
     insertObjectInTable([&](const std::shared_ptr<NCWTableCell>& cell) -> std::shared_ptr<NCWObject> {
         const auto copies = manager.importObjects(exported, false);
         if (copies.empty() || !copies.front() || !cell) return nullptr;
+        auto copy = std::dynamic_pointer_cast<NCWBarcode>(copies.front());
+        if (copy && !NGXDocument::fitBarcodeToCell(*copy, cell->size()) && !growsAcross) {
+            const std::shared_ptr<NCWTable> table = editTargetTableObject();
+            const DRect frame = table ? table->objRect() : DRect();
+            const double growth = copy->objRect().size.width - cell->size().size.width;
+            if (!table || frame.origin.x + frame.size.width + growth > area.origin.x + area.size.width) {
+                refused = true;
+                return nullptr;
+            }
+        }
         cell->assignObject(*copies.front());
         return copies.front();
     });
+    if (refused)
+        DocumentAlerts::queue(QPointer<QWidget>(document->windowForSheet()),
+                              QCoreApplication::translate("Localizable", "The barcode does not fit in the cell."));
 }

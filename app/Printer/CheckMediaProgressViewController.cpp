@@ -1,5 +1,7 @@
 #include "Printer/CheckMediaProgressViewController.h"
 
+#include "WindowPlacement.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -14,6 +16,8 @@ CheckMediaProgressViewController::CheckMediaProgressViewController(QWidget* pare
     layout->addWidget(checkMediaTextField_);
     layout->addWidget(progressIndicator_);
     checkMediaTextField_->setText(QCoreApplication::translate("Localizable", "Checking Media  in the Printer"));
+    setWindowTitle(checkMediaTextField_->text());
+    WindowPlacement::fitTitle(*this);
     progressIndicator_->setRange(0, 0);  // animates while busy
     progressIndicator_->setTextVisible(false);
     finished_ = ScopedObserver(checkMediaFinishNotification, nullptr, [this](const Notification&) { closeProgress(); });

@@ -6,6 +6,7 @@
 #include "Printer/SDKFacade.h"
 #include "Printer/SearchPrinterMenu.h"
 #include "String+NSString.h"
+#include "WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -57,6 +58,8 @@ ConnectManuallyViewController::ConnectManuallyViewController(QWidget* parent)
     ipaddressTextField_->setPlaceholderText(
         ipaddressTextField_->placeholderText().replace(QLatin1Char('.'), decimalSeparator_));
     titleTextField_->setText(getLocalizedString("Connect Manually to Printer"));
+    setWindowTitle(titleTextField_->text());
+    WindowPlacement::fitTitle(*this);
     messageTextField_->setText(getLocalizedString("Enter Printer's IP Address"));
     connectButton_->setText(getLocalizedString("Connect"));
     cancelButton_->setText(getLocalizedString("Cancel"));
@@ -113,7 +116,9 @@ void ConnectManuallyViewController::pushConnectButton() {
                     return;
                 }
                 updateAppPreferences(*printer, typed);
-                CrossThread::post(gui, [self, menu] {
+                // Connected once the printer has told the roll it holds, which
+                // new labels then take.
+                SearchPrinterMenu::rememberLoadedMedia([self, menu] {
                     if (menu) menu->refreshMenu();
                     if (self) self->accept();
                 });

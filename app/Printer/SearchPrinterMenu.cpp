@@ -14,6 +14,8 @@
 #include <QThreadPool>
 #include <QUrl>
 
+#include <algorithm>
+
 const QString SearchPrinterMenu::printerChangedNotification = QStringLiteral("PrinterChangedNotification");
 const QString SearchPrinterMenu::enablePrinterMenuNotification = QStringLiteral("enablePrinterMenuNotification");
 const QString SearchPrinterMenu::disablePrinterMenuNotification = QStringLiteral("disablePrinterMenuNotification");
@@ -318,7 +320,35 @@ std::optional<NCWPrinter> SearchPrinterMenu::updateAppPreferences(QAction* selec
     AppPreferences::Printer::setDisplayName(selectedMenuItem->text());
     AppPreferences::Printer::setDoneFirstConnect(true);
     if (stored) *stored = true;
+    rememberLoadedMedia();
     return model;
+}
+
+void SearchPrinterMenu::rememberLoadedMedia(std::function<void()> done) {
+    QObject* gui = QCoreApplication::instance();
+    const std::optional<QString> name = AppPreferences::Printer::DriverName();
+    if (!name || !SDKFacade::isSDKPrinterName(*name)) {
+        if (done) CrossThread::post(gui, done);
+        return;
+    }
+    const QString asked = *name;
+    CrossThread::start(*QThreadPool::globalInstance(), [gui, asked, done] {
+        SDKFacade::checkMedia(asked, [gui, asked, done](PrinterManagerError error, std::optional<PrinterStatus> status,
+                                                        std::optional<PrinterCapability>) {
+            std::optional<NCWMedia> media;
+            if (error == PrinterManagerError::success() && status) media = status->media;
+            CrossThread::post(gui, [asked, media, done] {
+                // Another printer chosen meanwhile has a medium of its own.
+                const std::optional<NCWPrinter> printer = AppPreferences::Printer::printer();
+                if (media && printer && AppPreferences::Printer::DriverName() == asked) {
+                    const std::vector<NCWMedia> offered = printer->mediaList();
+                    if (std::find(offered.begin(), offered.end(), *media) != offered.end())
+                        AppPreferences::Label::setMedia(*media);
+                }
+                if (done) done();
+            });
+        });
+    });
 }
 
 void SearchPrinterMenu::selectPrinter(const QString& driverName) {

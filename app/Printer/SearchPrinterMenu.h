@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -58,6 +59,10 @@ public:
     // A printer the search found: listed once per identity, then every menu
     // that searches rebuilds. GUI thread only.
     static void addFoundPrinter(const std::shared_ptr<Printer>& printer, SearchPrinterMenu* searching);
+    // Asks the stored printer for the medium it holds and stores that one as
+    // the medium of new labels; then `done` runs on the GUI thread, answer or
+    // not. Callable from any thread.
+    static void rememberLoadedMedia(std::function<void()> done = {});
 
 private:
     void build();

@@ -24,6 +24,14 @@ void NCWNgx::initializeNGX(const std::string& countryCode, const std::string& ap
     isInitialized_ = true;
 }
 
+int NCWNgx::removeAbandonedTemporaryFolders(const std::string& prefix) {
+    return NgxCoreManager::instance().removeAbandonedTempFolders(prefix);
+}
+
+std::string NCWNgx::makeHeldTemporaryFolder(const std::string& pattern) {
+    return NgxCoreManager::instance().makeHeldFolder(pattern);
+}
+
 NCWNgx::NCWNgx(NCWPrinter printer) : iNgx_(std::make_shared<INgxIOS>()) {
     sheet_ = std::make_unique<NCWSheet>(iNgx_);
     iNgx_->initialize(printer.modelName(), printer.printerId());

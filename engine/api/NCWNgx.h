@@ -30,6 +30,15 @@ public:
     static void initializeNGX(int64_t localeID, const std::string& appName);
     static void initializeNGX(const std::string& countryCode, const std::string& appName);
     static bool isJapan;
+    // Removes the temporary folders that processes which no longer run (a
+    // killed editor) left behind: those the engine unpacks documents in, and
+    // those made by makeHeldTemporaryFolder whose names begin with `prefix`.
+    // A running process's folders, this one's and another editor's, stay.
+    // The number removed.
+    static int removeAbandonedTemporaryFolders(const std::string& prefix = {});
+    // A new folder from an mkdtemp pattern (a path ending in "XXXXXX"), mode
+    // 0700, held while this process runs; empty when none could be made.
+    static std::string makeHeldTemporaryFolder(const std::string& pattern);
 
     explicit NCWNgx(NCWPrinter printer = NCWPrinter::NX_S140W);
     NCWNgx(const NCWNgx&) = delete;

@@ -7,6 +7,9 @@
 #include "WrapperKinds.h"
 #include "document/Ngx.h"
 #include "objects/NxObjList.h"
+#include "fonts/objects/FontObj.h"
+#include "fonts/objects/FontPanel.h"
+#include "objects/NxPanelList.h"
 
 using namespace bridge;
 using ngxcore::INxObj;
@@ -113,6 +116,18 @@ std::shared_ptr<INxObjIOS> INgxIOS::createCoreObject(int64_t objectType, const n
     if (!ngx_) return nullptr;
     const WrapperKind* kind = FindWrapperKindByType(objectType);
     if (!kind) return nullptr;
+    // The kinds' panels are shared by every document and follow whatever
+    // object was last changed (detached ones included); a new object starts
+    // from its kind's defaults instead, so another document's settings never
+    // reach it. The panels are built afresh on first use.
+    // The installed faces' list lives as long as any font panel does: one
+    // held across the rebuild keeps it, and the shared one made again at once
+    // keeps it after.
+    {
+        const ngxcore::CFontPanel keepFaces;
+        ngxcore::Ngx::m_panels.Clear();
+        ngxcore::CFontObj::GetFontPanel();
+    }
     INxObj* object = ngx_->CreateObject(static_cast<INxObj::ObjectType>(kind->objectType), rect);
     if (!object) return nullptr;
     std::shared_ptr<INxObjIOS> wrapper = kind->make();

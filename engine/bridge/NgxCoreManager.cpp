@@ -2,6 +2,7 @@
 
 #include "BridgeConversions.h"
 #include "document/NgxCore.h"
+#include "files/NxFolders.h"
 
 NgxCoreManager& NgxCoreManager::instance() {
     static NgxCoreManager shared;  // created once, under the runtime's guard
@@ -24,6 +25,12 @@ void NgxCoreManager::unInitialize() {
     ngxcore::UninitializeNgxCore();
     isNgxCoreInitialized_ = false;
 }
+
+int NgxCoreManager::removeAbandonedTempFolders(const std::string& prefix) {
+    return ngxcore::RemoveAbandonedTempFolders(prefix);
+}
+
+std::string NgxCoreManager::makeHeldFolder(const std::string& pattern) { return ngxcore::MakeHeldFolder(pattern); }
 
 bool NgxCoreManager::addPrinter(const std::string& printerName, const std::string& driverName,
                                 const std::string& portName) {

@@ -17,6 +17,11 @@ public:
     // the engine again.
     void unInitialize();
     bool isNgxCoreInitialized() const { return isNgxCoreInitialized_; }
+    // The temporary folders that ended processes left behind (the engine's,
+    // and those named with the prefix); the number removed.
+    int removeAbandonedTempFolders(const std::string& prefix);
+    // A folder from an mkdtemp pattern, held while this process runs.
+    std::string makeHeldFolder(const std::string& pattern);
 
     bool addPrinter(const std::string& printerName, const std::string& driverName, const std::string& portName);
     void deletePrinter(const std::string& printerName);

@@ -2,11 +2,14 @@
 
 #include "AppPreferences.h"
 #include "Database/Grid/DatabaseGridStrings.h"
+#include "WindowPlacement.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 DatabaseTableSearchViewController::DatabaseTableSearchViewController(QWidget* parent) : QWidget(parent, Qt::Tool) {
+    setWindowTitle(databaseGridString("Find"));
+    WindowPlacement::fitTitle(*this);
     auto* layout = new QVBoxLayout(this);
     MatchCase = new QCheckBox(databaseGridString("Match Case"), this);
     FindEntireFieldsOnly = new QCheckBox(databaseGridString("Find Entire Fields Only"), this);

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QItemSelection>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -391,7 +392,17 @@ bool DatabaseTableViewController::openSearchPanel() {
     auto* panel = new DatabaseTableSearchViewController(this);
     panel->delegate = this;
     vcDatabaseTableSearchViewController = panel;
-    panel->move(searchString->mapToGlobal(QPoint(0, searchString->height())));
+    // Above the search field, its right edge at the field's: over the field
+    // its title bar hid what is searched for, below it the records found.
+    // (The panel's own area: the window manager adds its title bar above.)
+    panel->adjustSize();
+    constexpr int gap = 6, titleBar = 28;
+    const QRect field(searchString->mapToGlobal(QPoint(0, 0)), searchString->size());
+    QRect area(QPoint(field.right() + 1 - panel->width(), field.top() - gap - panel->height()), panel->size());
+    const QScreen* screen = searchString->screen();
+    if (screen && area.top() - titleBar < screen->availableGeometry().top())
+        area.moveTop(field.bottom() + 1 + gap + titleBar);
+    panel->setGeometry(area);
     panel->show();
     return true;
 }

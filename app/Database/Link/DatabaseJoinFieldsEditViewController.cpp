@@ -113,6 +113,7 @@ DatabaseJoinFieldsEditViewController::~DatabaseJoinFieldsEditViewController() {
 }
 
 void DatabaseJoinFieldsEditViewController::setLanguage() {
+    setWindowTitle(databaseLinkString("Joined Field"));
     titleField->setText(databaseLinkString("Select the field and then click Add."));
     dataField->setText(databaseLinkString("Data"));
     fillUpLinesContainNoData->setText(databaseLinkString("Fill up lines that contain no data"));

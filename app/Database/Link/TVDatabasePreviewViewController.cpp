@@ -1,5 +1,6 @@
 #include "Database/Link/TVDatabasePreviewViewController.h"
 
+#include "AlertTitle.h"
 #include "CommonFileWrapper.h"
 #include "CommonOperateWrapper.h"
 #include "Database/Link/DatabaseDelimiterChar.h"
@@ -62,7 +63,7 @@ TVDatabasePreviewViewController::ConfirmPresenter& confirmPresenter() {
 
 bool askToConvert(QWidget* parent, const QString& message) {
     if (const auto& presenter = confirmPresenter()) return presenter(parent, message);
-    QMessageBox box(QMessageBox::Information, QString(), message, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Information, alertTitle(parent), message, QMessageBox::NoButton, parent);
     QPushButton* ok = box.addButton(databaseLinkString("OK"), QMessageBox::AcceptRole);
     box.addButton(databaseLinkString("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
@@ -167,6 +168,7 @@ void TVDatabasePreviewViewController::initFileEncoding() {
 }
 
 void TVDatabasePreviewViewController::setLanguage() {
+    setWindowTitle(databaseLinkString("Delimiter and File Encoding Replacement"));
     delimiterField->setText(databaseLinkString("Delimiter and File Encoding Replacement"));
     originalFileField->setText(databaseLinkString("Original File Conversion Delimiter"));
     fileEncodeField->setText(databaseLinkString("File Encoding"));

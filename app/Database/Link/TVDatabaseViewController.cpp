@@ -68,6 +68,7 @@ TVDatabaseViewController::TVDatabaseViewController(QWidget* parent) : LinkSheet(
 }
 
 void TVDatabaseViewController::setLanguage() {
+    setWindowTitle(databaseLinkString("Select Database File"));
     selectBaseField->setText(databaseLinkString("Select Database File"));
     readOnlyField->setText(databaseLinkString("Read-Only"));
     connectDatabaseFile->setPlaceholderText(

@@ -1,10 +1,11 @@
 // Writes the layout chooser's local templates: for each paper type two
-// categories of a few labels (texts, a barcode, a table), every label on
-// another medium of the series, and each category's Sample.bmp rendered from
-// its first label.
+// categories of a few labels (two texts and a barcode), every label on
+// another medium of the series and laid out for it, and each category's
+// Sample.bmp rendered from its first label.
 #include "NCWNgx.h"
 #include "NCWObjectManager.h"
 #include "NCWPaper.h"
+#include "NCWPrinter.h"
 #include "Object/NCWBarcode.h"
 #include "Object/NCWText.h"
 
@@ -89,48 +90,139 @@ std::vector<NCWMedia> templateMedia(NCWPrinter printer) {
     return media;
 }
 
-// A text in a frame of its own, so it keeps to its part of the label.
-std::shared_ptr<NCWObject> addText(NCWObjectManager& manager, const std::string& text, const DRect& frame,
-                                   int64_t points) {
-    auto object = manager.newObject(NCWObjectType::TEXT);
-    if (auto t = std::dynamic_pointer_cast<NCWText>(object)) {
-        t->setFontSize(points);
-        t->setText(text);
-        manager.add(object);
-        object->setObjRect(frame);
+// Engine units are 720 an inch: ten to a point.
+constexpr double kUnitsPerPoint = 10;
+
+// The label of a medium as every template is laid out: the long side across
+// (die-cut labels turned if need be; continuous media run along x), and for
+// continuous media the given length.
+void setUpPaper(NCWPaper& paper, NCWMedia medium, double length) {
+    paper.setMedia(medium);
+    if (medium.isDiecut()) {
+        paper.setOrientation(NCWPaperOrientation::Landscape);
+        const DRect r = paper.printRect();
+        if (r.size.height > r.size.width) paper.setOrientation(NCWPaperOrientation::Portrait);
+    } else {
+        paper.setAutoLength(false);
+        paper.setPaperLength(length);
     }
-    return object;
 }
 
+// The print area that every printer of the series offering the medium
+// leaves: the chooser opens a template with whichever printer is chosen.
+DRect commonPrintArea(NCWPrinter maker, NCWMedia medium, double length) {
+    DRect common;
+    bool first = true;
+    for (NCWPrinter printer : NCWPrinter::values()) {
+        if (!(printer.printerType() == maker.printerType())) continue;
+        const std::vector<NCWMedia> offered = printer.mediaList();
+        if (std::find(offered.begin(), offered.end(), medium) == offered.end()) continue;
+        NCWNgx doc(printer);
+        setUpPaper(doc.sheet().paper(), medium, length);
+        const DRect r = doc.sheet().paper().printRect();
+        doc.close();
+        if (first) {
+            common = r;
+            first = false;
+            continue;
+        }
+        const double left = std::max(common.origin.x, r.origin.x), top = std::max(common.origin.y, r.origin.y);
+        const double right = std::min(common.origin.x + common.size.width, r.origin.x + r.size.width);
+        const double bottom = std::min(common.origin.y + common.size.height, r.origin.y + r.size.height);
+        common = DRect(left, top, right - left, bottom - top);
+    }
+    return common;
+}
+
+// A text on one line in a frame that follows it, horizontal, at the largest
+// size (from `points` down) whose line fits `room`; its size, or none when no
+// size from four points fits.
+std::shared_ptr<NCWText> addText(NCWObjectManager& manager, const std::string& text, DSize room, int64_t points) {
+    auto object = std::dynamic_pointer_cast<NCWText>(manager.newObject(NCWObjectType::TEXT));
+    if (!object) return nullptr;
+    manager.add(object);
+    object->setVertical(false);
+    object->setControl(NCWTextControl::FREE);
+    object->setText(text);
+    for (int64_t size = points; size >= 4; --size) {
+        object->setFontSize(size);
+        const DRect r = object->objRect();
+        if (r.size.width <= room.width && r.size.height <= room.height) return object;
+    }
+    manager.deleteObject(*object);
+    return nullptr;
+}
+
+void placeAt(NCWObject& object, double x, double y) {
+    const DRect r = object.objRect();
+    object.setObjRect(DRect(x, y, r.size.width, r.size.height));
+}
+
+// The label's two lines of text left and its CODE128 right, inside the
+// print area every printer of the series leaves for the medium. A
+// continuous medium is made as long as the texts at a size its width gives
+// them need. False when something does not fit.
 bool makeLabel(const PaperType& type, const Label& label, NCWMedia medium, const std::filesystem::path& path) {
+    // Room along a continuous medium first: its length follows from the layout.
+    double length = 12000;
+    DRect area = commonPrintArea(type.printer, medium, length);
+    if (area.size.width <= 0 || area.size.height <= 0) return false;
     NCWNgx doc(type.printer);
     NCWPaper& paper = doc.sheet().paper();
-    paper.setMedia(medium);
-    // Continuous media get a length of their own so the layout has room.
-    if (!medium.isDiecut()) {
-        paper.setAutoLength(false);
-        paper.setPaperLength(paper.getRealSheetRect().size.height * (type.printer.printerType() == NCWPrinterType::HV ? 1.6 : 3.2));
-    }
-    const DRect r = paper.getRealSheetRect();
-    if (std::getenv("NUVEX_TEMPLATE_TRACE"))
-        std::fprintf(stderr, "%s %s %g %g %g %g\n", label.name, medium.mediaName(false).c_str(), r.origin.x, r.origin.y,
-                     r.size.width, r.size.height);
-    const double w = r.size.width, h = r.size.height;
+    setUpPaper(paper, medium, length);
     NCWObjectManager& manager = doc.sheet().objectManager();
-    // Engine units are 720 an inch, so a tenth of the height in points.
-    addText(manager, label.title, DRect(r.origin.x + w * 0.05, r.origin.y + h * 0.08, w * 0.5, h * 0.42),
-            std::max<int64_t>(4, static_cast<int64_t>(h * 0.018)));
-    addText(manager, label.detail, DRect(r.origin.x + w * 0.05, r.origin.y + h * 0.58, w * 0.5, h * 0.34),
-            std::max<int64_t>(3, static_cast<int64_t>(h * 0.011)));
-    if (auto object = manager.newObject(NCWObjectType::BARCODE)) {
-        if (auto barcode = std::dynamic_pointer_cast<NCWBarcode>(object)) barcode->setData(label.barcode);
-        manager.add(object);
-        object->setObjRect(DRect(r.origin.x + w * 0.58, r.origin.y + h * 0.08, w * 0.22, h * 0.4));
+    const double gap = area.size.height * 0.06;
+
+    // The barcode's width follows its data and module width and its height
+    // the label's: the widest module that leaves the texts half the label.
+    auto barcode = std::dynamic_pointer_cast<NCWBarcode>(manager.newObject(NCWObjectType::BARCODE));
+    if (!barcode) return false;
+    barcode->setBcdProtocol(7);  // CODE128
+    barcode->setData(label.barcode);
+    manager.add(barcode);
+    for (NCWBarcodeWidth::Case w : {NCWBarcodeWidth::Default, NCWBarcodeWidth::Medium, NCWBarcodeWidth::Small}) {
+        barcode->setWidth(w);
+        if (!medium.isDiecut() || barcode->objRect().size.width <= area.size.width / 2) break;
     }
-    if (auto table = manager.newObject(NCWObjectType::TABLE)) {
-        manager.add(table);
-        table->setObjRect(DRect(r.origin.x + w * 0.58, r.origin.y + h * 0.58, w * 0.36, h * 0.34));
+    DRect bar = barcode->objRect();
+    // The bars no higher than the smallest print area of the series, with a
+    // little room: opened for another printer the barcode may move by a dot
+    // or two.
+    const double slack = 16;
+    if (bar.size.height > area.size.height - 2 * slack) {
+        barcode->setObjRect(DRect(bar.origin.x, bar.origin.y, bar.size.width, area.size.height - 2 * slack));
+        bar = barcode->objRect();
     }
+    if (std::getenv("NUVEX_TEMPLATE_TRACE"))
+        std::fprintf(stderr, "%s %s area %g,%g %gx%g bar %gx%g\n", label.name, medium.mediaName(false).c_str(),
+                     area.origin.x, area.origin.y, area.size.width, area.size.height, bar.size.width, bar.size.height);
+    if (bar.size.height > area.size.height || bar.size.width > area.size.width / 2 + 1) return false;
+
+    // The title takes the upper half, the detail most of the rest.
+    const double textRoom = medium.isDiecut() ? area.size.width - bar.size.width - gap : length;
+    const double titleHeight = (area.size.height - gap) * 0.55, detailHeight = (area.size.height - gap) * 0.45;
+    // Sizes a label is read at: a wide roll is no reason for a poster.
+    constexpr int64_t kLargestTitle = 28, kLargestDetail = 20;
+    auto title = addText(manager, label.title, {textRoom, titleHeight},
+                         std::min(kLargestTitle, static_cast<int64_t>(titleHeight / kUnitsPerPoint / 1.3)));
+    if (!title) return false;
+    // The detail never outgrows the title.
+    auto detail = addText(manager, label.detail, {textRoom, detailHeight},
+                          std::min({title->fontSize(), kLargestDetail,
+                                    static_cast<int64_t>(detailHeight / kUnitsPerPoint / 1.3)}));
+    if (!detail) return false;
+    const double texts = std::max(title->objRect().size.width, detail->objRect().size.width);
+    if (!medium.isDiecut()) {
+        // As long as the texts, the gap and the barcode, with the medium's margins.
+        const DRect sheet = paper.getRealSheetRect();
+        length = texts + gap + bar.size.width + (sheet.size.width - area.size.width);
+        paper.setPaperLength(length);
+        area = commonPrintArea(type.printer, medium, length);
+    }
+    placeAt(*title, area.origin.x, area.origin.y);
+    placeAt(*detail, area.origin.x, area.origin.y + titleHeight + gap);
+    placeAt(*barcode, area.origin.x + area.size.width - bar.size.width,
+            area.origin.y + (area.size.height - bar.size.height) / 2);
     return doc.save(path.string()) == NCWError::NoError;
 }
 

@@ -68,6 +68,7 @@ private:
 PreviewViewController::PreviewViewController(NGXDocument* document, QWidget* parent)
     : QDialog(parent), document_(document), model_(new TableModel(this)) {
     setObjectName(QStringLiteral("id_PreviewView"));
+    setWindowTitle(QCoreApplication::translate("Localizable", "Print Preview"));
     setWindowModality(Qt::WindowModal);
     createImageQueue_.setMaxThreadCount(1);
     auto* layout = new QVBoxLayout(this);

@@ -244,6 +244,7 @@ QImage PrintDetailViewController::applyFilter(const QImage& image, int contrast,
 }
 
 void PrintDetailViewController::setLanguage() {
+    setWindowTitle(getString("Detail"));
     printQualityLabel->setText(getString("Quality"));
     halfToneLabel->setText(getString("Halftone"));
     const char* rows[] = {"For logo and text", "For text and graphics",

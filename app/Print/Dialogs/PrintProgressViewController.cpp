@@ -1,5 +1,6 @@
 #include "Print/Dialogs/PrintProgressViewController.h"
 
+#include "AlertTitle.h"
 #include "AppPreferences.h"
 #include "CrossThread.h"
 #include "Document/NGXDocument.h"
@@ -35,7 +36,7 @@ void runOnGUIThread(std::function<void()> block) {
 
 PrintProgressViewController::AlertPresenter PrintProgressViewController::alertPresenter =
     [](QWidget* parent, const QString& message) {
-        QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, parent);
+        QMessageBox box(QMessageBox::Warning, alertTitle(parent), message, QMessageBox::NoButton, parent);
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.setWindowModality(Qt::WindowModal);
         box.exec();
@@ -67,6 +68,7 @@ PrintProgressViewController::PrintProgressViewController(QWidget* parent)
 
 void PrintProgressViewController::viewDidLoad() {
     statusLabel_->setText(localized("Printing..."));
+    setWindowTitle(localized("Print"));
     progressLabel_->setText(QString());
     cancelImageView_->setDelegate(this);
     print();

@@ -1,5 +1,6 @@
 #include "Print/Dialogs/PrintStart.h"
 
+#include "AlertTitle.h"
 #include "AppPreferences.h"
 #include "Document/NGXDocument.h"
 #include "Print/Dialogs/TVPrintSettingsViewController.h"
@@ -15,7 +16,7 @@ namespace PrintStart {
 
 AlertPresenter& alertPresenter() {
     static AlertPresenter presenter = [](QWidget* parent, const QString& message) {
-        QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok, parent);
+        QMessageBox box(QMessageBox::Warning, alertTitle(parent), message, QMessageBox::Ok, parent);
         box.exec();
     };
     return presenter;

@@ -360,6 +360,7 @@ void TVPrintSettingsViewController::setupViews() {
 }
 
 void TVPrintSettingsViewController::setLanguage() {
+    setWindowTitle(getString("Print"));
     collateCheckButton->setText(getString("Collate Pages"));
     autoCutCheckButton->setText(getString("Auto Cut"));
     halfCutCheckButton->setText(getString("Half Cut"));

@@ -1,5 +1,7 @@
 #include "NCWText.h"
 
+#include <algorithm>
+
 #include "CharacterClusters.h"
 #include "RefusalMessage.h"
 
@@ -82,6 +84,23 @@ void NCWText::setCaret(INxCanvasIOS& canvas, int64_t position) {
 
 void NCWText::setFontName(const std::string& name) {
     sendThenRefresh([&](ITextObjIOS& t) { t.setFontName(name); });
+}
+
+bool NCWText::hasFontNameOtherThan(const std::string& name) const {
+    if (!iTextObj_) return false;
+    int64_t from = 0, to = iTextObj_->getCharCount();
+    if (iTextObj_->isCurrentText()) {
+        from = std::min(iTextObj_->getSelectionStart(), iTextObj_->getSelectionEnd());
+        to = std::max(iTextObj_->getSelectionStart(), iTextObj_->getSelectionEnd());
+        // A caret alone: the font typed next is the object's own.
+        if (from == to) return fontName() != name;
+    }
+    for (int64_t at = from; at < to; ++at) {
+        FontPropertyIOS run = fontProperty_;
+        iTextObj_->getFontStatus(at, run);
+        if (run.fontName != name) return true;
+    }
+    return to <= from && fontName() != name;
 }
 
 void NCWText::setBold(bool on) {

@@ -128,6 +128,10 @@ public:
     int64_t MIN_FONT_SIZE() const override { return 1; }
     int64_t MAX_FONT_SIZE() const override { return 144; }
     std::string fontName() const override { return fontProperty_.fontName; }
+    // The object's font name follows one run only; this asks every character
+    // that setFontName would reach: the selection while the text is edited,
+    // else the whole text.
+    bool hasFontNameOtherThan(const std::string& name) const;
     void setFontName(const std::string& name) override;
     bool isBold() const override { return fontProperty_.bBold; }
     void setBold(bool on) override;

@@ -2,6 +2,7 @@
 #include "Address/AddressTableItem.h"
 #include "Address/AddressTableViewController.h"
 #include "AddressTestSupport.h"
+#include "Document/DocumentAlerts.h"
 #include "Object/NCWCalendar.h"
 #include "Object/NCWRect.h"
 
@@ -283,14 +284,27 @@ TEST_F(AddressPaneTest, ImportCopiesCardsIntoTheStore) {
         writeFile(path(QStringLiteral("extra.vcf")),
                   "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u-cy\r\nFN:Cy Diaz\r\nEND:VCARD\r\n");
     writeFile(path(QStringLiteral("notes.txt")), "x");
+    // Neither a card that never ends nor a file with one unreadable card
+    // beside a good one goes into the store: it would sit there unseen.
+    const QString unended = writeFile(path(QStringLiteral("unended.vcf")),
+                                      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bo Chen\r\n");
+    const QString half = writeFile(path(QStringLiteral("half.vcf")),
+                                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Di Ng\r\nEND:VCARD\r\n"
+                                   "BEGIN:VCARD\r\nVERSION:9.9\r\nFN:Ed Fox\r\nEND:VCARD\r\n");
+    QStringList alerts;
+    DocumentAlerts::setPresenter([&](QWidget*, const QString& text) { alerts << text; });
     PeoplePickerView::setOpenPanel([&](QWidget*) {
-        return QStringList{outside, path(QStringLiteral("notes.txt"))};
+        return QStringList{outside, path(QStringLiteral("notes.txt")), unended, half};
     });
     pane.peoplePickerView->importButton->click();
     PeoplePickerView::setOpenPanel({});
+    DocumentAlerts::setPresenter({});
+    EXPECT_EQ(alerts, QStringList{"The contacts could not be read. Not imported:\nunended.vcf\nhalf.vcf"});
     EXPECT_EQ(pane.peoplePickerView->peopleList->count(), 4);
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("contacts/extra.vcf"))));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("contacts/notes.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("contacts/unended.vcf"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("contacts/half.vcf"))));
     pane.peoplePickerView->searchField->setText(QStringLiteral("diaz"));
     int shown = 0;
     for (int i = 0; i < 4; ++i) shown += pane.peoplePickerView->peopleList->item(i)->isHidden() ? 0 : 1;

@@ -146,15 +146,15 @@ TEST_F(SheetTest, EditRecordsAnUndoStepOnlyForAChange) {
     NGXDocument::addObject(label, doc->ngx());
     doc->clearUndoPoint();
 
-    // A later barcode leaves other defaults for new ones: the working copies
-    // start with cell size S.
-    make(P::QRCODE)->QRCode()->setCellSize(NCWCellSize::S);
+    // Another barcode's cell size never becomes a new one's: the working
+    // copies start with the kind's own, unlike the label's L.
+    make(P::QRCODE)->QRCode()->setCellSize(NCWCellSize::L);
     {
         // Done's copy alone would leave the working copy's cell size unlike
         // the label's: the comparison would see a change.
         auto partial = doc->createBarcodeObject();
         copyBarcodeProperties(*label, *partial);
-        ASSERT_TRUE(partial->QRCode()->cellSize() == NCWCellSize::S);
+        ASSERT_FALSE(partial->QRCode()->cellSize() == NCWCellSize::L);
         EXPECT_FALSE(isEqualProperties(*partial, *label));
     }
     for (const char* typed : {"", "X"}) {
@@ -171,6 +171,26 @@ TEST_F(SheetTest, EditRecordsAnUndoStepOnlyForAChange) {
     EXPECT_EQ(label->data(), "NUVEXX");
     EXPECT_EQ(doc->undoManager().stack.count(), 1);
     EXPECT_TRUE(label->QRCode()->cellSize() == NCWCellSize::L);
+}
+
+// A new GS1 DataBar starts on a model without control codes; the button
+// follows every later change of the model, both ways.
+TEST_F(SheetTest, ControlCodeButtonFollowsTheDataBarModel) {
+    Inserted delegate;
+    auto* sheet = openInsert(P::RSS, &delegate);
+    auto* model = sheet->findChild<QComboBox*>(QStringLiteral("modelPopUpButton"));
+    auto* codes = button(*sheet, "controlCodeButton");
+    ASSERT_TRUE(model && codes);
+    EXPECT_FALSE(codes->isEnabled());
+    const std::pair<NCWDatabarModel::Case, bool> models[] = {
+        {NCWDatabarModel::Expanded, true},  {NCWDatabarModel::Truncated, false},
+        {NCWDatabarModel::ExpandedStacked, true}, {NCWDatabarModel::Limited, false}};
+    for (auto [m, enabled] : models) {
+        model->setCurrentIndex(int(m));
+        emit model->activated(int(m));
+        EXPECT_TRUE(sheet->barcodeObj()->DataBar()->model() == m) << int(m);
+        EXPECT_EQ(codes->isEnabled(), enabled) << int(m);
+    }
 }
 
 TEST_F(SheetTest, MicroQrTakesQForHAndDecodes) {

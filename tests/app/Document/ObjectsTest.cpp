@@ -4,6 +4,7 @@
 #include "NCWLayoutZOrder.h"
 #include "Log/UsageLogKeys.h"
 #include "Object/NCWArrangeText.h"
+#include "Object/NCWBarcode.h"
 #include "Object/NCWCalendar.h"
 #include "Object/NCWDatetime.h"
 #include "Object/NCWFrame.h"
@@ -248,4 +249,56 @@ TEST_F(ObjectsTest, LinkedTextsKeepTheirMinimumBoxAndFieldsLandOnlyOnWhatTakesTh
     ASSERT_EQ(h.calls.size(), 2u);
     EXPECT_EQ(h.calls[1].first, std::nullopt);
     EXPECT_EQ(h.calls[1].second, std::optional<std::string>("Name"));
+}
+
+// A linear barcode's width comes from its data and module width: put into a
+// cell of a table that fills a 62 mm label it would widen its column past
+// the print area. Fitted to the cell it takes the widest module that fits and
+// leaves the table as it was; data too long for any module width is refused
+// with the barcode unchanged.
+TEST_F(ObjectsTest, BarcodesTakeTheWidestModuleThatFitsTheirCell) {
+    NGXDocument doc;
+    doc.ngx().changePrinter(NCWPrinter::HV_2120NWB);
+    doc.ngx().sheet().paper().setMedia(NCWMedia::HV_62mm_100mm);
+    auto table = doc.createTableObject(3, 3);
+    ASSERT_TRUE(table);
+    const DRect area = doc.ngx().sheet().paper().printRect();
+    const double width = table->objRect().size.width;
+    ASSERT_LE(width, area.size.width + 0.5);
+    struct Case {
+        const char* data;
+        bool fits;
+    };
+    for (const Case& c : {Case{"12", true}, Case{"CODE128 DATA THAT NEEDS ROOM", false}}) {
+        // As the barcode dialog's result reaches a cell: laid out on the
+        // label, then a copy read from its XML.
+        NCWObjectManager& manager = doc.ngx().sheet().objectManager();
+        auto made = doc.createBarcodeObject();
+        ASSERT_TRUE(made);
+        made->setBcdProtocol(7);  // CODE128
+        made->setData(c.data);
+        NGXDocument::addObject(made, doc.ngx());
+        const std::string exported = manager.exportObjects({made});
+        manager.deleteObject(*made);
+        const NGXDocument::ObjectList copies = manager.importObjects(exported, false);
+        ASSERT_EQ(copies.size(), 1u);
+        auto barcode = std::dynamic_pointer_cast<NCWBarcode>(copies.front());
+        ASSERT_TRUE(barcode);
+        const NCWBarcodeWidth came = barcode->width();
+        auto cell = table->cell(3, 3);
+        ASSERT_TRUE(cell);
+        const DRect room = cell->size();
+        ASSERT_GT(barcode->objRect().size.width, room.size.width) << c.data << ": wider than its cell as it comes";
+        ASSERT_EQ(NGXDocument::fitBarcodeToCell(*barcode, room), c.fits) << c.data;
+        if (!c.fits) {
+            EXPECT_EQ(barcode->width(), came) << c.data;
+            continue;
+        }
+        EXPECT_LE(barcode->objRect().size.width, room.size.width) << c.data;
+        EXPECT_LT(barcode->width().rawValue(), came.rawValue()) << c.data;
+        // The widest that fits: the next one up would not.
+        EXPECT_EQ(barcode->width(), NCWBarcodeWidth(NCWBarcodeWidth::Medium)) << c.data;
+        ASSERT_TRUE(cell->assignObject(*barcode));
+        EXPECT_NEAR(table->objRect().size.width, width, 0.5) << c.data << ": the table kept its width";
+    }
 }

@@ -307,6 +307,50 @@ TEST_F(FontPanel, EachControlWritesItsTargetsInOneUndoStep) {
     EXPECT_EQ(bold, 1);
 }
 
+// The object's font name is its last run's: the family the list shows for a
+// text of two fonts still reaches the other run, whether the whole text or
+// the edited selection is chosen.
+TEST_F(FontPanel, TheShownFamilyReachesEveryRunOfAMixedText) {
+    ASSERT_GE(panel->fontNamePopup->count(), 2);
+    const std::string first = panel->fontNamePopup->itemText(0).toStdString();
+    const std::string second = panel->fontNamePopup->itemText(1).toStdString();
+    auto runFont = [](NCWText& t, int64_t at) {
+        FontPropertyIOS p;
+        t.iTextObj()->getFontStatus(at, p);
+        return p.fontName;
+    };
+    auto mixed = [&](bool editing) {
+        auto t = text("abcd");
+        t->setFontName(second);
+        t->setCurrentFlag();
+        t->setSelection(0, 2);
+        t->setFontName(first);
+        t->setSelection(editing ? 0 : 4, 4);
+        if (editing) t->setSelection(0, 4);
+        else t->resetCurrentFlag();
+        EXPECT_EQ(runFont(*t, 0), first);
+        EXPECT_EQ(t->fontName(), second);
+        return t;
+    };
+    for (bool editing : {false, true}) {
+        auto t = mixed(editing);
+        select({t});
+        const int index = panel->fontNamePopup->findText(QString::fromStdString(second));
+        ASSERT_GE(index, 0);
+        const int before = steps();
+        panel->fontNamePopup->setCurrentIndex(index);
+        emit panel->fontNamePopup->activated(index);
+        drainEvents();
+        EXPECT_EQ(steps() - before, 1) << editing;
+        for (int64_t at : {0, 1, 2, 3}) EXPECT_EQ(runFont(*t, at), second) << editing << at;
+        // Chosen again, nothing differs and no step is left.
+        emit panel->fontNamePopup->activated(index);
+        drainEvents();
+        EXPECT_EQ(steps() - before, 1) << editing;
+        t->resetCurrentFlag();
+    }
+}
+
 TEST_F(FontPanel, AHeldSizeStepperWritesLiveAndLeavesOneStep) {
     auto a = text("a");
     a->setFontSize(10);

@@ -3,6 +3,7 @@
 // and the label header, at the zooms a user picks.
 #include "CanvasTestSupport.h"
 
+#include "LabelRuler/LabelTitleImage.h"
 #include "LabelRuler/LabelView.h"
 #include "LabelRuler/LabelViewController.h"
 #include "LabelRuler/LabelViewParameter.h"
@@ -128,7 +129,9 @@ TEST_F(CanvasTest, ContinuationBandOnlyOnAutoLengthAndHeaderBesideTheLabel) {
     EXPECT_TRUE(near(bandAt(fixed).rgb(), labelBackgroundColor(), 2));
     paper.setAutoLength(true);
 
-    // White header text above a portrait label, left of a landscape one.
+    // The header text, in the title image's colour, above a portrait label
+    // and left of a landscape one.
+    const QColor ink = LabelTitleImage(QSizeF(1, 1)).labelForeColor;
     for (NCWPaperOrientation o : {NCWPaperOrientation(NCWPaperOrientation::Portrait),
                                   NCWPaperOrientation(NCWPaperOrientation::Landscape)}) {
         paper.setOrientation(o);
@@ -139,8 +142,8 @@ TEST_F(CanvasTest, ContinuationBandOnlyOnAutoLengthAndHeaderBesideTheLabel) {
                   portrait ? LabelDirection::vertically : LabelDirection::horizontally);
         const QRect above(label.left(), 0, label.width(), std::max(1, label.top() - 1));
         const QRect left(0, label.top(), std::max(1, label.left() - 1), label.height());
-        EXPECT_GT(countColour(image, portrait ? above : left, Qt::white), 3) << portrait;
-        EXPECT_EQ(countColour(image, portrait ? left : above, Qt::white), 0) << portrait;
+        EXPECT_GT(countColour(image, portrait ? above : left, ink), 3) << portrait;
+        EXPECT_EQ(countColour(image, portrait ? left : above, ink), 0) << portrait;
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include "Object/NCWImage.h"
 #include "Object/NCWRect.h"
+#include "Object/NCWTable.h"
+#include "Object/NCWTableCell.h"
 #include "Object/NCWText.h"
 
 #include <QApplication>
@@ -159,3 +161,67 @@ TEST_F(ClipboardTest, TheWindowTakesCellsDroppedOnTheCanvas) {
 }
 
 }  // namespace
+
+// With cells chosen, every source of Paste fills each chosen cell and adds
+// nothing to the label; what a cell cannot hold stays out.
+TEST_F(ClipboardTest, PasteFillsEachChosenCellFromEverySource) {
+    auto table = tableWithCells(2);
+    ASSERT_TRUE(table);
+    window->labelViewController->ngxView->setEditMode(NGXView::SelectTableCells{});
+    const auto chosen = table->selectedCells;
+    auto rect = document->createRectObject();
+    const std::string rectExport = document->ngx().sheet().objectManager().exportObjects({rect});
+    document->deleteObjects({rect});
+    document->setSelectedObjects({table});
+    table->selectedCells = chosen;
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("cell.png"))));
+
+    auto plain = [](const char* text) {
+        auto* data = new QMimeData;
+        data->setText(QString::fromLatin1(text));
+        return data;
+    };
+    auto file = [&] {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("cell.png")))});
+        return data;
+    };
+    auto objects = [&](const std::string& exported) {
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(TVPasteboardTypeNCWObject), QByteArray::fromStdString(exported));
+        return data;
+    };
+    struct Source {
+        const char* name;
+        std::function<QMimeData*()> data;
+        std::function<bool(NCWObject*)> held;
+    };
+    const Source sources[] = {
+        {"plain text", [&] { return plain("42"); },
+         [](NCWObject* o) { auto* t = dynamic_cast<NCWText*>(o); return t && t->text() == "42"; }},
+        {"a picture file", file,
+         [](NCWObject* o) { auto* i = dynamic_cast<NCWImage*>(o); return i && i->imageName() == "cell.png"; }},
+        {"a copied rectangle", [&] { return objects(rectExport); },
+         [](NCWObject* o) { return dynamic_cast<NCWImage*>(o) != nullptr; }},
+    };
+    for (const Source& source : sources) {
+        QGuiApplication::clipboard()->setMimeData(source.data());
+        const int before = steps();
+        window->paste(nullptr);
+        EXPECT_EQ(steps(), before + 1) << source.name;
+        EXPECT_EQ(document->allObjects(false).size(), 1u) << source.name;
+        EXPECT_EQ(document->selectedObjects().front(), table) << source.name;
+        for (const auto& cell : chosen) {
+            auto held = cell->object();
+            EXPECT_TRUE(held && source.held(held.get())) << source.name;
+            if (held) {
+                const DRect c = cell->size(), o = held->objRect();
+                EXPECT_TRUE(o.origin.x >= c.origin.x && o.origin.x + o.size.width <= c.origin.x + c.size.width + 1)
+                    << source.name;
+            }
+        }
+        table->selectedCells = chosen;
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "../../engine/bridge/PrintImageGrey.h"
 #include "BarcodeTestImage.h"
+#include "Document/DocumentAlerts.h"
 #include "Document/NGXDocument.h"
 
 #include "LabelRuler/LabelViewController.h"
@@ -145,11 +146,17 @@ TEST_F(InsertCommandsTest, TextIntoCellsLeavesTheLastCellInEditing) {
 // A barcode put into a cell of a 3 x 4 table: the other columns keep their
 // widths, the barcode lies inside its cell, a decoder reads it from the
 // print image, and its characters show in a row too low for them at first.
+// On a label of fixed width a barcode that no module width fits into its
+// cell would push the table past the print area: it stays out, and the user
+// is told.
 TEST_F(InsertCommandsTest, ABarcodeInACellFitsItAndShowsItsCharacters) {
+    QStringList told;
+    DocumentAlerts::setPresenter([&](QWidget*, const QString& text) { told << text; });
     const struct {
         bool wideLabel;  // the 62 mm label of the HV-2120NWB, else the new document's tape
         const char* data;
-    } cases[] = {{false, "AB1"}, {true, "ABCDEFGHIJ"}};
+        bool fits;
+    } cases[] = {{false, "AB1", true}, {true, "ABCDEFGHIJ", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
         for (const auto& o : document->allObjects(false)) document->ngx().sheet().objectManager().deleteObject(*o);
@@ -169,9 +176,19 @@ TEST_F(InsertCommandsTest, ABarcodeInACellFitsItAndShowsItsCharacters) {
         barcode->setBcdProtocol(7);
         barcode->setData(c.data);
         ASSERT_TRUE(barcode->showChar());
+        const double tableWidth = table->objRect().size.width;
+        told.clear();
         window->insertBarcode(barcode, InsertTargetMode::TableCell);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         auto inCell = std::dynamic_pointer_cast<NCWBarcode>(table->cell(1, 1, true)->object());
+        if (!c.fits) {
+            EXPECT_FALSE(inCell);
+            EXPECT_EQ(table->objRect().size.width, tableWidth);
+            EXPECT_EQ(told, QStringList{QStringLiteral("The barcode does not fit in the cell.")});
+            continue;
+        }
         ASSERT_TRUE(inCell);
+        EXPECT_TRUE(told.isEmpty());
 
         for (int column = 2; column <= 4; ++column)
             EXPECT_EQ(table->cell(1, column, true)->size().size.width, widths[size_t(column - 1)]) << column;
@@ -202,6 +219,7 @@ TEST_F(InsertCommandsTest, ABarcodeInACellFitsItAndShowsItsCharacters) {
             if (with.pixels[i] < 128 && without.pixels[i] >= 128) ++ink;
         EXPECT_GT(ink, 40u) << "no characters drawn";
     }
+    DocumentAlerts::setPresenter({});
 }
 
 }  // namespace

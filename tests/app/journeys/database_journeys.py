@@ -58,12 +58,12 @@ def database_write_files(folder):
 class DatabasePagesEmulator(journey.PrinterEmulator):
     """The emulator that writes each page it took in as a picture on closing."""
 
-    def __init__(self, build, folder):
+    def __init__(self, build, folder, status=journey.PrinterEmulator.LOADED_62x100):
         self.folder = folder
         os.makedirs(folder, exist_ok=True)
         exe = os.path.join(build, "bin", "printeremu")
         self.process = subprocess.Popen([exe, "--device-id", "MFG:Tavimo;CMD:X;MDL:HV-2120NWB;CLS:PRINTER;",
-                                         "--status", self.LOADED_62x100, "--pages", folder],
+                                         "--status", status, "--pages", folder],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline().split()
         self.print_port, self.snmp_port = int(line[1]), int(line[3])
@@ -195,6 +195,17 @@ class DatabaseSpreadsheet:
         if self.process and self.process.poll() is None:
             self.process.stdin.close()
             self.process.wait(5)
+
+
+def database_print_from_sheet(j, s, emu):
+    """Print, right of the open print sheet's Cancel (s its screen): once
+    the print has ended, the pictures of the pages the emulator took in."""
+    cancel = s.find("Cancel", region=(0, s.find("Print Preview")[1] - 10, 1280, 40))
+    j.click(cancel[0] + cancel[2] + 60, cancel[1] + cancel[3] / 2)
+    j.step("the print ends and the sheet is gone",
+           lambda s: not s.has("Print Preview") and not s.has("Printing") and s.has("Insert"), timeout=60)
+    time.sleep(1.5)
+    return emu.pages()
 
 
 def database_decode(picture):
@@ -379,12 +390,7 @@ def database_records(j):
         j.click_text("OK", region=(copies[0], copies[1], 500, 500))
         s = j.step("the preview closes on the print settings", lambda s: s.has("Print Preview") and
                    not s.has("Copies : 1"))
-        cancel = s.find("Cancel", region=(0, s.find("Print Preview")[1] - 10, 1280, 40))
-        j.click(cancel[0] + cancel[2] + 60, cancel[1] + cancel[3] / 2)
-        j.step("the print ends and the sheet is gone",
-               lambda s: not s.has("Print Preview") and not s.has("Printing") and s.has("Insert"), timeout=60)
-        time.sleep(1.5)
-        pages = emu.pages()
+        pages = database_print_from_sheet(j, s, emu)
         read = [database_decode(p) for p in pages]
         wanted = [[name] for name, _ in records]
         if read != wanted:

@@ -151,8 +151,9 @@ def insert_dialogs(j):
     j.key("ctrl+a")
     j.type(picture)
     j.key("Return")
-    j.step("the image's panel shows", lambda s: s.has("Add To Favorite") and s.has("red.png"))
-    j.click_text("Add To Favorite")
+    # The button's title may break over two lines, read around its neighbour.
+    j.step("the image's panel shows", lambda s: s.has("Favorite") and s.has("red.png"))
+    j.click_text("Favorite")
     favourites = os.path.join(j.env["XDG_DATA_HOME"])
     marker = "red###123!@#_FavoriteImageIdentifierStr_!@#123###.png"
 

@@ -108,6 +108,13 @@ class Screen:
     def has(self, phrase, region=None):
         return self.find(phrase, region) is not None
 
+    def pixels(self, box):
+        """The (r, g, b) rows of the part (x, y, w, h) of the screenshot."""
+        x, y, w, h = (int(v) for v in box)
+        raw = subprocess.run(["convert", self.path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "rgb:-"],
+                             capture_output=True, env=_one_thread(self.env), check=True).stdout
+        return [[tuple(raw[(r * w + c) * 3:(r * w + c) * 3 + 3]) for c in range(w)] for r in range(len(raw) // (3 * w))]
+
     def pixel(self, x, y):
         """(r, g, b) of one point of the screenshot, 0 to 255 each."""
         out = subprocess.run(["convert", self.path, "-crop", f"1x1+{int(x)}+{int(y)}", "-depth", "8", "txt:-"],
@@ -150,6 +157,10 @@ class Journey:
             "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
             "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
             "XDG_RUNTIME_DIR": os.path.join(self.home, "run"),
+            # A temporary folder of the journey's own: what the editor leaves
+            # there is the journey's to see, and its start's clean-up of
+            # leftovers never meets another program's folders.
+            "TMPDIR": os.path.join(self.home, "tmp"),
             "LANG": "en_US.UTF-8",
             "LC_ALL": "en_US.UTF-8",
             "QT_QPA_PLATFORM": "xcb",
@@ -157,6 +168,7 @@ class Journey:
             "NO_AT_BRIDGE": "1",
         })
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
+        os.makedirs(self.env["TMPDIR"], mode=0o700)
         with open(os.path.join(self.home, ".config-user-dirs"), "w"):
             pass
         os.makedirs(self.env["XDG_CONFIG_HOME"])
@@ -188,17 +200,17 @@ class Journey:
         self.wait("the window manager runs", lambda: self.xdo_ok("search", "--class", "openbox") or
                   wm.poll() is None and time.sleep(0.5) is None, 5)
 
-    def start_editor(self, *args, env=None):
+    def start_editor(self, *args, env=None, log_name="editor.log"):
         e = dict(self.env)
         e.update(env or {})
-        log = open(os.path.join(self.home, "editor.log"), "ab")
+        log = open(os.path.join(self.home, log_name), "ab")
         self.editor = subprocess.Popen([self.editor_path, *args], env=e, cwd=self.home,
                                        stdout=log, stderr=subprocess.STDOUT)
         self.processes.append(self.editor)
         return self.editor
 
-    def editor_log(self):
-        with contextlib.suppress(OSError), open(os.path.join(self.home, "editor.log"), errors="replace") as f:
+    def editor_log(self, log_name="editor.log"):
+        with contextlib.suppress(OSError), open(os.path.join(self.home, log_name), errors="replace") as f:
             return f.read()
         return ""
 
@@ -257,6 +269,39 @@ class Journey:
         out = self.xdo("getwindowgeometry", "--shell", window)
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def title(self, window):
+        """The window's title as the window manager shows it."""
+        return self.xdo("getwindowname", window).strip()
+
+    def screen_size(self):
+        return tuple(int(v) for v in self.xdo("getdisplaygeometry").split())
+
+    def _window_info(self, window):
+        out = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, env=self.env).stdout
+        return {k.strip(): v.strip() for k, v in (line.split(":", 1) for line in out.splitlines() if ":" in line)}
+
+    def frame(self, window):
+        """(x, y, w, h) of the window with the frame the window manager put
+        around it (its title bar above, its borders beside and below), as
+        the X server places it."""
+        info = self._window_info(window)
+        ax, ay = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+        rx, ry = int(info["Relative upper-left X"]), int(info["Relative upper-left Y"])
+        w, h = int(info["Width"]), int(info["Height"])
+        return ax - rx, ay - ry, w + 2 * rx, h + ry + rx
+
+    def outside_screen(self, window):
+        """How far the window with its frame reaches past the screen's edges:
+        (left, top, right, bottom), all 0 for a window wholly on the screen."""
+        x, y, w, h = self.frame(window)
+        sw, sh = self.screen_size()
+        return (max(0, -x), max(0, -y), max(0, x + w - sw), max(0, y + h - sh))
+
+    def managed(self, window):
+        """False for a window that the window manager does not frame (a
+        pop-up, a menu, a tool tip): it has no title bar to read."""
+        return self._window_info(window).get("Override Redirect State") == "no"
 
     def activate(self, window):
         self.xdo("windowactivate", "--sync", window)
@@ -340,6 +385,9 @@ class Journey:
     def no_window(self, name, timeout=20.0):
         self.wait(f"no window '{name}'", lambda: not self.windows(name), timeout)
 
+
+# The title a window without one of its own gets: the program's name alone.
+BARE_TITLE = "Nuvex Editor"
 
 # Where the label's top left corner stands on the screen (at every scale:
 # the canvas keeps the same margin), and how far from there the comparison

@@ -154,8 +154,12 @@ def quit_two_edited_windows(j):
     edit_label(j, "second")
     j.key("ctrl+q")
     for which in ("first", "second"):
-        j.step(f"Quit asks about the {which} edited label",
-               lambda s: s.has("Do you want to save the changes made to the label"))
+        # The question names the label, and its title bar says which too.
+        s = j.step(f"Quit asks about the {which} edited label, by its name",
+                   lambda s: s.has("Do you want to save the changes made to the label Untitled"))
+        question = j.xdo("getactivewindow").strip()
+        if j.title(question) in ("", journey.BARE_TITLE):
+            raise journey.JourneyFailed(f"the question about the {which} label is titled '{j.title(question)}'")
         j.click_text("Don't Save")
     j.wait("the program ends after the last answer", lambda: j.editor.poll() is not None, 20)
     if j.editor.returncode != 0:

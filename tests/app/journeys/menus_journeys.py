@@ -67,6 +67,7 @@ class MenuRunner:
         self.xml = None
         self.menu_ids = set()
         self.tips = set()
+        self.faults = []
         self.find_titles()
 
     # ---- the editor's windows
@@ -277,10 +278,30 @@ class MenuRunner:
             raise journey.JourneyFailed(f"{menu} > {name} did nothing visible (screenshot {shot})")
         self.j.keep(self.j.peek(), label)
         self.ran.append(f"{menu} > {name}")
+        if seen == "window":
+            self.check_windows(f"{menu} > {name}", new)
         if seen == "window" and close:
             self.close_new(before_windows)
         self.signature = None
         return new
+
+    def check_windows(self, what, new):
+        """Each framed window that came is titled for what it is (not with the
+        program's name alone) and lies wholly on the screen; what is not is
+        noted, and the journey fails on it at its end."""
+        for w in sorted(new):
+            if not self.j.managed(w):
+                continue
+            title = self.j.title(w)
+            if title in ("", journey.BARE_TITLE):
+                self.faults.append(f"{what} opens a window titled only '{title}'")
+            outside = self.j.outside_screen(w)
+            if any(outside):
+                self.faults.append(f"{what} opens '{title}' past the screen's edges by {outside}")
+
+    def check_faults(self):
+        if self.faults:
+            raise journey.JourneyFailed("; ".join(self.faults))
 
     def wait_active(self, new):
         """Waits until one of the new windows has the keyboard: keys typed
@@ -727,6 +748,7 @@ def menus_quit(j, m):
         raise journey.JourneyFailed(f"Quit ends the editor with exit {j.editor.returncode}")
     m.ran.append("File > Quit")
     print("  File > Quit: the editor ends", flush=True)
+    m.check_faults()
 
 
 def insert_and_data_menus(j):

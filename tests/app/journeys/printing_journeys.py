@@ -31,8 +31,9 @@ def emulator_received(emu):
 
 
 def print_to_emulator(j):
-    """A label on the emulator's printer: the pane names its rows; printing a
-    medium other than the loaded one is refused with the printer's reason;
+    """A label on the emulator's printer: New takes the roll the printer
+    holds and the pane names its rows; printing a medium other than the
+    loaded one is refused with the printer's reason;
     the pane's media check takes the loaded roll; two copies typed in the
     sheet show in its preview, then Print sends them to the printer and the
     sheet and its progress go away; pictures whose files are deleted go
@@ -40,15 +41,24 @@ def print_to_emulator(j):
     so through the print. Help > About then names the version."""
     emu = journey.PrinterEmulator(j.build)
     try:
-        # Its own temporary folder, where the preview's pictures can be found.
-        os.makedirs(os.path.join(j.home, "tmp"))
-        j.start_editor(env={**emu.env(), "TMPDIR": os.path.join(j.home, "tmp")})
+        # The journey's own temporary folder holds the preview's pictures.
+        j.start_editor(env=emu.env())
         journeys.accept_licence(j)
         journeys.connect_emulator_in_chooser(j)
         journeys.new_label(j)
-        j.step("the label settings pane names its rows",
-               lambda s: s.has("Printer") and s.has("Margin") and s.has("Direction") and s.has("Landscape") and
-               s.has("Portrait"))
+        s = j.step("the label settings pane names its rows",
+                   lambda s: s.has("Printer") and s.has("Margin") and s.has("Direction") and s.has("Landscape") and
+                   s.has("Portrait"))
+        # Connecting asked the printer for its roll: New made the label on it.
+        loaded = j.step("the new label has the loaded 62 x 100 mm roll",
+                        lambda s: s.has('2.4" x 3.9"', region=(40, 380, 220, 50)) or
+                        s.has('2.44" x 3.94"', region=(40, 380, 220, 50)))
+        # Another medium from the pane's pop-up, right of the caption Media.
+        media = loaded.find("Media", region=(40, 380, 100, 30))
+        j.click(media[0] + 160, media[1] + 27)
+        j.click_text('4.07" x 6.4"')
+        j.step("the label takes another medium",
+               lambda s: s.has('4.07" x 6.4"', region=(40, 380, 220, 50)))
         journeys.edit_label(j, "printed")
         # A text left empty goes when its editing ends; this one is kept.
         j.type("BANANA 42")
@@ -100,7 +110,7 @@ def print_to_emulator(j):
             cancel = s.find("Cancel")
             j.click_text("Print", region=(cancel[0] + cancel[2], cancel[1] - 10, 300, cancel[3] + 20))
 
-        # The new label's medium is not the roll loaded in the printer; two
+        # The label's medium is no longer the roll loaded in the printer; two
         # copies typed in the sheet show in its preview.
         start_print("wrong medium", copies=2)
         s = j.step("the printer refuses the medium the label has",

@@ -2,6 +2,8 @@
 // copies stepping off occupied spots, and the extent of all objects.
 #include "ApiTestSupport.h"
 #include "NCWCanvas.h"
+#include "NCWObjectManager.h"
+#include "Object/NCWDatetime.h"
 
 #include <cairo.h>
 
@@ -189,3 +191,69 @@ TEST_F(ObjectManagerTest, MovesAndRectangleQueriesInDeviceUnitsLeaveQueriesUnmar
 }
 
 }  // namespace
+
+// Every kind keeps its defaults in a panel the whole engine shares, and an
+// object changed before it joins a label (or after) writes into it. A new
+// object of another document still starts from its kind's defaults.
+TEST_F(ApiTest, NewObjectsTakeTheirKindsDefaultsWhateverAnotherDocumentChanged) {
+    struct Kind {
+        const char* name;
+        NCWObjectType type;
+    };
+    const Kind kinds[] = {{"text", NCWObjectType::TEXT}, {"date and time", NCWObjectType::DATETIME}};
+    auto fonts = [](NCWObject& o) { return dynamic_cast<NCWFontProperty*>(&o); };
+    auto layout = [](NCWObject& o) { return dynamic_cast<NCWTextProperty*>(&o); };
+    for (const Kind& kind : kinds) {
+        std::string name;
+        int64_t size = 0;
+        {
+            NCWNgx first(NCWPrinter::HV_2120NWB);
+            auto fresh = first.sheet().objectManager().newObject(kind.type);
+            ASSERT_TRUE(fresh && fonts(*fresh)) << kind.name;
+            name = fonts(*fresh)->fontName();
+            size = fonts(*fresh)->fontSize();
+            // Changed while detached, and again once on the label.
+            for (bool placed : {false, true}) {
+                if (placed) first.sheet().objectManager().add(fresh);
+                fonts(*fresh)->setFontName(name == "Nimbus Roman" ? "DejaVu Serif" : "Nimbus Roman");
+                fonts(*fresh)->setFontSize(6);
+                layout(*fresh)->setVertical(true);
+                if (auto* date = dynamic_cast<NCWDatetime*>(fresh.get())) date->setYear(2001);
+            }
+            first.close();
+        }
+        NCWNgx second(NCWPrinter::HV_2120NWB);
+        auto next = second.sheet().objectManager().newObject(kind.type);
+        ASSERT_TRUE(next && fonts(*next)) << kind.name;
+        EXPECT_EQ(fonts(*next)->fontName(), name) << kind.name;
+        EXPECT_EQ(fonts(*next)->fontSize(), size) << kind.name;
+        EXPECT_FALSE(layout(*next)->isVertical()) << kind.name;
+    }
+}
+
+// The default single-byte font is the one setting a user makes for the
+// panels on purpose: it reaches every kind's new objects, in this document
+// and the next, past the reset of the other defaults.
+TEST_F(ApiTest, TheDefaultFontReachesNewObjectsOfEveryDocument) {
+    auto fonts = [](NCWObject& o) { return dynamic_cast<NCWFontProperty*>(&o); };
+    std::string chosen, before;
+    {
+        NCWNgx first(NCWPrinter::HV_2120NWB);
+        before = first.defaultFontSB();
+        auto probe = first.sheet().objectManager().newObject(NCWObjectType::TEXT);
+        ASSERT_TRUE(probe && fonts(*probe));
+        chosen = fonts(*probe)->fontName() == "DejaVu Serif" ? "Nimbus Roman" : "DejaVu Serif";
+        first.setDefaultFontSB(chosen);
+        ASSERT_EQ(first.defaultFontSB(), chosen);
+        first.close();
+    }
+    NCWNgx second(NCWPrinter::HV_2120NWB);
+    for (NCWObjectType type : {NCWObjectType::TEXT, NCWObjectType::DATETIME, NCWObjectType::TEXT}) {
+        auto fresh = second.sheet().objectManager().newObject(type);
+        ASSERT_TRUE(fresh && fonts(*fresh));
+        EXPECT_EQ(fonts(*fresh)->fontName(), chosen) << fresh->className();
+        second.sheet().objectManager().add(fresh);
+    }
+    // The setting outlives the document: the tests after this one keep theirs.
+    second.setDefaultFontSB(before);
+}

@@ -120,13 +120,7 @@ protected:
                                  b->setData(data);
                                  return std::shared_ptr<NCWObject>(b);
                              },
-                             // At 180 dpi a PDF417 steps to another module width
-                             // whenever its position is written, turned or not:
-                             // a fault of its sizing, not of the turn.
-                             protocol == NCWBarcode::PDF417_PROTOCOL
-                                 ? std::vector<NCWPrinter>{NCWPrinter::HV_620W, NCWPrinter::HV_2120NWB,
-                                                           NCWPrinter::XU_300W}
-                                 : families});
+                             families});
         kinds.push_back({"group", [](NCWNgx& doc) {
                              auto group = New<NCWGroup>(doc, NCWObjectType::GROUP);
                              auto rect = Added(doc, NCWObjectType::RECT);

@@ -3,6 +3,8 @@
 #include "BarcodeTestImage.h"
 #include "NCWRasterImage.h"
 
+#include <algorithm>
+
 namespace bridge_test {
 
 inline nuvex::testing::GreyImage ToGrey(const NCWRasterImage& image) {
@@ -12,9 +14,10 @@ inline nuvex::testing::GreyImage ToGrey(const NCWRasterImage& image) {
     grey.pixels.resize(size_t(image.width) * size_t(image.height));
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
-            const uint32_t p = image.pixel(x, y);
-            grey.pixels[size_t(y) * size_t(image.width) + size_t(x)] =
-                uint8_t((((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3);
+            // Premultiplied over white paper: what alpha leaves shows white.
+            const uint32_t p = image.pixel(x, y), a = p >> 24;
+            const uint32_t sum = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) + 3 * (255 - a);
+            grey.pixels[size_t(y) * size_t(image.width) + size_t(x)] = uint8_t(std::min<uint32_t>(255, sum / 3));
         }
     return grey;
 }

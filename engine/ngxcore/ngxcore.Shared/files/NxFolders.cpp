@@ -1,17 +1,26 @@
 #include "files/NxFolders.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "base/TextEncoding.h"
@@ -121,11 +130,65 @@ bool makeNxPrinterDirectoryNative(const std::u16string& path) {
     return fs::is_directory(utf8, ec);
 }
 
-std::string CreateTempFolder() {
+namespace {
+
+std::string TempBase() {
     std::error_code ec;
     std::string base = fs::temp_directory_path(ec).string();
     if (ec || base.empty()) base = "/tmp";
     if (base.back() != '/') base += '/';
+    return base;
+}
+
+// mkdtemp's six letters or digits, and the name's end.
+bool EndsInUniqueSuffix(const char* rest) {
+    for (int i = 0; i < 6; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(rest[i]))) return false;
+    return rest[6] == '\0';
+}
+
+// "NGX", 14 digits of time, 8 random digits and the suffix, or `prefix` and
+// the suffix: the only names the sweep below ever looks at.
+bool IsHeldFolderName(const char* name, const std::string& prefix) {
+    if (!prefix.empty() && std::strncmp(name, prefix.c_str(), prefix.size()) == 0)
+        return EndsInUniqueSuffix(name + prefix.size());
+    if (std::strncmp(name, "NGX", 3) != 0) return false;
+    for (size_t i = 3; i < 3 + 22; ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return EndsInUniqueSuffix(name + 3 + 22);
+}
+
+std::string WithSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+// The descriptors that hold this process's locks, by folder path.
+struct HeldLocks {
+    std::mutex mutex;
+    std::map<std::string, int> byPath;
+};
+
+HeldLocks& Held() {
+    static HeldLocks* held = new HeldLocks;  // outlives every static that removes a folder
+    return *held;
+}
+
+struct Descriptor {
+    int fd;
+    explicit Descriptor(int d) : fd(d) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) close(fd);
+    }
+    int release() { return std::exchange(fd, -1); }
+};
+
+}  // namespace
+
+std::string CreateTempFolder() {
+    const std::string base = TempBase();
 
     char stamp[32] = {};
     const std::time_t now = std::time(nullptr);
@@ -141,16 +204,74 @@ std::string CreateTempFolder() {
     }
     std::mt19937 generator(seed);
     std::uniform_int_distribution<int> digits(10000000, 99999999);
+
     char number[16];
     std::snprintf(number, sizeof number, "%08d", digits(generator));
+    const std::string path = MakeHeldFolder(base + "NGX" + stamp + number + "XXXXXX");
+    return path.empty() ? path : path + "/";
+}
 
-    // mkdtemp makes the folder itself, mode 0700, and never hands out one
-    // that already exists, so nobody can plant a folder under the name first.
-    std::string name = base + "NGX" + stamp + number + "XXXXXX";
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) return {};
-    return std::string(buffer.data()) + "/";
+std::string MakeHeldFolder(const std::string& pattern) {
+    // Another start's sweep may take a folder in the moment between its
+    // making and its lock; then a new one is made.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        // mkdtemp makes the folder itself, mode 0700, and never hands out one
+        // that already exists, so nobody can plant a folder under the name first.
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!mkdtemp(buffer.data())) return {};
+        const std::string path(buffer.data());
+        // Close-on-exec: a program the editor starts must not keep the
+        // folder alive after the editor ends.
+        Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (folder.fd < 0 || flock(folder.fd, LOCK_SH) != 0) {
+            rmdir(path.c_str());
+            return {};
+        }
+        struct stat held {}, named {};
+        if (fstat(folder.fd, &held) != 0 || stat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
+            held.st_dev != named.st_dev)
+            continue;
+        std::lock_guard lock(Held().mutex);
+        Held().byPath[WithSlash(path)] = folder.release();
+        return path;
+    }
+    return {};
+}
+
+void ReleaseTempFolder(const std::string& path) {
+    HeldLocks& held = Held();
+    std::lock_guard lock(held.mutex);
+    const auto it = held.byPath.find(WithSlash(path));
+    if (it == held.byPath.end()) return;
+    close(it->second);
+    held.byPath.erase(it);
+}
+
+int RemoveAbandonedTempFolders(const std::string& prefix) {
+    const std::string base = TempBase();
+    std::vector<std::string> candidates;
+    {
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(base.c_str()), closedir);
+        if (!dir) return 0;
+        while (const dirent* entry = readdir(dir.get()))
+            if (IsHeldFolderName(entry->d_name, prefix)) candidates.push_back(base + entry->d_name);
+    }
+    int removed = 0;
+    for (const std::string& path : candidates) {
+        Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (folder.fd < 0) continue;
+        struct stat st {};
+        if (fstat(folder.fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) continue;
+        // A running process holds a shared lock, this one included (locks of
+        // two descriptors conflict within one process too); a killed one
+        // holds nothing any more.
+        if (flock(folder.fd, LOCK_EX | LOCK_NB) != 0) continue;
+        std::error_code ec;
+        fs::remove_all(path, ec);
+        if (!ec) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace ngxcore

@@ -300,7 +300,11 @@ bool CNgxCtrl::FolderDelete(const std::string& folderPath) {
             unlink(path.c_str());
     }
     closedir(dir);
-    return rmdir(folder.c_str()) == 0;
+    const bool removed = rmdir(folder.c_str()) == 0;
+    // The folder's lock goes with it: a temporary folder the engine made
+    // is no longer this process's once it is being thrown away.
+    ReleaseTempFolder(folder);
+    return removed;
 }
 
 void CNgxCtrl::GetSummInfo(_SUMMINFO& info) const {

@@ -556,8 +556,12 @@ int NxCanvasIOS::GetDeviceCaps(int index) {
             return deviceHeight_;
         case 12: {
             if (!context_) return 32;
-            // A grey memory bitmap draws through a colour surface but is 8 bits deep.
+            // A grey memory bitmap, and a grey print bitmap, draw through a
+            // colour surface but are 8 bits deep.
             if (memoryCanvas_ && ownedContext_ && bitmapRecord_.bmBitsPixel == 8) return 8;
+            if (printing_ && !memoryCanvas_ && ownedSurface_ && context_ == ownedContext_.get() &&
+                cairo_image_surface_get_format(ownedSurface_.get()) == CAIRO_FORMAT_RGB24)
+                return 8;
             cairo_surface_t* target = cairo_get_target(context_);
             if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return 0;
             switch (cairo_image_surface_get_format(target)) {

@@ -210,6 +210,9 @@ std::mutex gCFMutex;
 int gCFSocket = -1;
 std::uint8_t* gBuff = nullptr;
 std::uint32_t gBufflen = 0;
+// The size of the receive buffer given at start: a wait may ask for more, but
+// no read goes past the buffer.
+std::uint32_t gBuffSize = 0;
 std::int32_t gReadSize = 0;
 std::int32_t gWriteSize = 0;
 
@@ -244,7 +247,7 @@ int TVCFSocketControlStart(const char* host, std::uint16_t port, std::uint8_t* r
         std::lock_guard<std::mutex> l(gCFMutex);
         gReadSize = gWriteSize = 0;
         gBuff = receiveBuffer;
-        gBufflen = length;
+        gBufflen = gBuffSize = length;
         int fd = ::socket(a->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0) {
             last = -1;
@@ -310,7 +313,7 @@ int TVCFSocketControlExeReadThread(std::uint8_t* destination, std::uint32_t leng
         std::lock_guard<std::mutex> l(gCFMutex);
         fd = gCFSocket;
         gBufflen = length;
-        limit = gBuff ? length : 0;
+        limit = gBuff ? gBuffSize : 0;
     }
     if (fd < 0 || !destination) return -1;
     auto clock = QSIClock::current();
@@ -349,7 +352,7 @@ int TVCFSocketControlEnd() {
     if (gCFSocket >= 0) ::close(gCFSocket);
     gCFSocket = -1;
     gBuff = nullptr;
-    gBufflen = 0;
+    gBufflen = gBuffSize = 0;
     gReadSize = gWriteSize = 0;
     return 0;
 }

@@ -247,16 +247,22 @@ TEST_F(DateTimeDrawing, TurnedTextDrawsWithItsRotation) {
     EXPECT_TRUE(recorder->bitmaps.empty()) << "no marker in print";
 }
 
-TEST_F(DateTimeDrawing, MultiByteFontsDrawFullWidthDigits) {
-    CDateTimeObj d(CRect(0, 0, 2880, 720), 0);
-    d.m_DateTimeDraw.m_nFormat = 18717;
-    d.m_DateTimeDraw.m_bPrintCurrentDateTime = 0;
-    d.m_DateTimeDraw.m_nYear = 2018, d.m_DateTimeDraw.m_nMonth = 7, d.m_DateTimeDraw.m_nDay = 20;
-    d.m_fontCur.SetFaceName(u"Noto Sans CJK JP");
-    d.m_fontCur.elfLogFont.lfCharSet = 128;
-    ASSERT_TRUE(d.m_fontCur.IsMBFont());
-    d.Draw(canvas.get(), INxObj::Print);
-    EXPECT_EQ(Utf8(d.m_DateTimeDraw.m_strText.Text()), "２０１８/０７/２０");
+TEST_F(DateTimeDrawing, MultiByteFontsTakeFullWidthDigitsOnlyInColumns) {
+    // Across a line a full-width digit fills a square cell and the date falls
+    // apart into "2 0 1 8 / 0 7 / 2 0"; down a column it stands upright.
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        CDateTimeObj d(CRect(0, 0, 2880, 720), 0);
+        d.m_DateTimeDraw.m_nFormat = 18717;
+        d.m_DateTimeDraw.m_bPrintCurrentDateTime = 0;
+        d.m_DateTimeDraw.m_nYear = 2018, d.m_DateTimeDraw.m_nMonth = 7, d.m_DateTimeDraw.m_nDay = 20;
+        d.m_DateTimeDraw.m_bVertical = vertical;
+        d.m_fontCur.SetFaceName(u"Noto Sans CJK JP");
+        d.m_fontCur.elfLogFont.lfCharSet = 128;
+        ASSERT_TRUE(d.m_fontCur.IsMBFont());
+        d.Draw(canvas.get(), INxObj::Print);
+        EXPECT_EQ(Utf8(d.m_DateTimeDraw.m_strText.Text()), vertical ? "２０１８/０７/２０" : "2018/07/20");
+    }
 }
 
 TEST_F(DateTimeDrawing, TheScreenMarkerAnnotatesTheOffset) {

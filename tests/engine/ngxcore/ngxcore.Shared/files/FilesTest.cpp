@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -176,8 +178,111 @@ TEST(TempFolder, ThousandDistinctPrivateFolders) {
         EXPECT_TRUE(fs::is_empty(path));
     }
     // The folders belong to the caller, who removes them.
-    for (const std::string& path : seen) EXPECT_TRUE(fs::remove(path)) << path;
+    for (const std::string& path : seen) {
+        EXPECT_TRUE(fs::remove(path)) << path;
+        ReleaseTempFolder(path);
+    }
     for (const std::string& path : seen) EXPECT_FALSE(fs::exists(path));
+}
+
+namespace {
+
+// A process that makes a temporary folder (the engine's, or one from an
+// mkdtemp pattern), puts a file in it, reports the folder's path and then
+// waits to be killed.
+struct FolderOwner {
+    pid_t pid = -1;
+    std::string folder;
+
+    explicit FolderOwner(const std::string& pattern = {}) {
+        int report[2];
+        if (pipe(report) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            close(report[0]);
+            const std::string path = pattern.empty() ? CreateTempFolder() : MakeHeldFolder(pattern) + "/";
+            std::ofstream(path + "picture.png") << "unpacked";
+            const std::string line = path + "\n";
+            if (write(report[1], line.data(), line.size()) < 0) _exit(1);
+            for (;;) pause();
+        }
+        close(report[1]);
+        char buffer[4096];
+        ssize_t got;
+        while ((got = read(report[0], buffer, sizeof buffer)) > 0) {
+            folder.append(buffer, size_t(got));
+            if (folder.back() == '\n') break;
+        }
+        close(report[0]);
+        if (!folder.empty() && folder.back() == '\n') folder.pop_back();
+    }
+    void kill() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    ~FolderOwner() { kill(); }
+};
+
+}  // namespace
+
+TEST(TempFolder, SweepRemovesOnlyTheFoldersOfEndedProcesses) {
+    const char* saved = std::getenv("TMPDIR");
+    const std::string savedTmp = saved ? saved : "";
+    const fs::path temp = fs::path(::testing::TempDir()) / ("nx-sweep-" + std::to_string(getpid()));
+    fs::remove_all(temp);
+    fs::create_directories(temp);
+    setenv("TMPDIR", temp.c_str(), 1);
+
+    const std::string mine = CreateTempFolder();
+    std::ofstream(mine + "label.xml") << "<document/>";
+    FolderOwner running, killed, killedApp((temp / "org.test.App.XXXXXX").string());
+    ASSERT_FALSE(running.folder.empty());
+    ASSERT_FALSE(killed.folder.empty());
+    ASSERT_FALSE(killedApp.folder.empty());
+    killed.kill();
+    killedApp.kill();
+    const std::string given = CreateTempFolder();
+    ReleaseTempFolder(given);  // its owner let it go without removing it
+
+    // Things the sweep must leave alone: other names, a file and a link of
+    // the folders' own name form, and what the link points to.
+    const fs::path keep = temp / "keep";
+    fs::create_directories(keep);
+    std::ofstream(keep / "user.csv") << "a,b";
+    const std::string stamp = "NGX" "20260101120000" "12345678";
+    const std::vector<fs::path> others = {temp / "NGX2026", temp / (stamp + "abcdefX"),
+                                          temp / ("ngx" + stamp.substr(3) + "abcdef"), temp / (stamp + "abc-ef"),
+                                          temp / "org.test.App.abc", temp / "org.test.Apple.abcdef"};
+    for (const fs::path& p : others) fs::create_directories(p);
+    std::ofstream(temp / (stamp + "file01")) << "a file";
+    fs::create_directory_symlink(keep, temp / (stamp + "link01"));
+
+    EXPECT_EQ(RemoveAbandonedTempFolders(), 2);
+    EXPECT_TRUE(fs::exists(killedApp.folder)) << "a prefix's folders only when that prefix is asked for";
+    EXPECT_EQ(RemoveAbandonedTempFolders("org.test.App."), 1);
+    EXPECT_FALSE(fs::exists(killedApp.folder));
+    EXPECT_FALSE(fs::exists(killed.folder)) << "a killed process's folder goes, with what it held";
+    EXPECT_FALSE(fs::exists(given));
+    EXPECT_TRUE(fs::exists(mine + "label.xml")) << "this process's own folder stays";
+    EXPECT_TRUE(fs::exists(running.folder + "picture.png")) << "a running process's folder stays";
+    EXPECT_TRUE(fs::exists(keep / "user.csv"));
+    for (const fs::path& p : others) EXPECT_TRUE(fs::is_directory(p)) << p;
+    EXPECT_TRUE(fs::is_regular_file(temp / (stamp + "file01")));
+    EXPECT_TRUE(fs::is_symlink(temp / (stamp + "link01")));
+
+    // Once its owner ends, the running one's folder goes at the next sweep.
+    running.kill();
+    EXPECT_EQ(RemoveAbandonedTempFolders(), 1);
+    EXPECT_FALSE(fs::exists(running.folder));
+    EXPECT_TRUE(fs::exists(mine));
+
+    fs::remove_all(mine);
+    ReleaseTempFolder(mine);
+    if (saved) setenv("TMPDIR", savedTmp.c_str(), 1);
+    else unsetenv("TMPDIR");
+    fs::remove_all(temp);
 }
 
 TEST(ResourceDir, BundlesBesideTheBinary) {

@@ -342,6 +342,8 @@ TEST_F(PrinterCanvas, ColourOnlyWhenTheSettingsTurnGreyOff) {
         PrintCanvasImage image(canvas.GetPrintingImage());
         ASSERT_NE(image.surface, nullptr) << c.text;
         EXPECT_EQ(image.Format(), c.format) << c.text;
+        // The depth a compatible bitmap takes is that of the print image.
+        EXPECT_EQ(canvas.GetDeviceCaps(12), c.format == CAIRO_FORMAT_A8 ? 8 : 32) << c.text;
     }
 }
 

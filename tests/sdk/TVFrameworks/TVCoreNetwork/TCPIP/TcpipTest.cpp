@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -106,9 +109,16 @@ TEST(SocketControl, EachCancelEndsOnlyTheReadItWoke) {
 TEST(SocketControl, WatchedReadsWaitForDataOrTheTimeOut) {
     sdktest::SettingsGuard guard;
     Listener server;
-    std::uint8_t receive[64];
+    // A receive buffer smaller than the reads asked for, with bytes behind it
+    // that no read may touch.
+    struct {
+        std::uint8_t receive[8];
+        std::uint8_t behind[8];
+    } memory;
+    std::memset(&memory, 0xAB, sizeof memory);
     TVRunLoop loop = nullptr;
-    ASSERT_EQ(TVCFSocketControlStart("localhost", server.port, receive, sizeof receive, &loop), 0);
+    ASSERT_EQ(TVCFSocketControlStart("localhost", server.port, memory.receive, sizeof memory.receive, &loop),
+              0);
     int peer = server.accept();
     ASSERT_GE(peer, 0);
     std::uint8_t out[64];
@@ -119,6 +129,14 @@ TEST(SocketControl, WatchedReadsWaitForDataOrTheTimeOut) {
     ASSERT_EQ(::send(peer, "xyz", 3, 0), 3);
     EXPECT_EQ(TVCFSocketControlExeReadThread(out, sizeof out, &n, loop, &cancel, 2), 0);
     EXPECT_EQ(n, 3u);
+    // A read asked for more than the receive buffer holds takes what fits in
+    // it; the rest comes with the next read.
+    ASSERT_EQ(::send(peer, "0123456789ab", 12, 0), 12);
+    EXPECT_EQ(TVCFSocketControlExeReadThread(out, sizeof out, &n, loop, &cancel, 2), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out), n), "01234567");
+    EXPECT_EQ(std::count(std::begin(memory.behind), std::end(memory.behind), 0xAB), 8);
+    EXPECT_EQ(TVCFSocketControlExeReadThread(out, sizeof out, &n, loop, &cancel, 2), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out), n), "89ab");
     EXPECT_EQ(TVCFSocketControlWrite(reinterpret_cast<const std::uint8_t*>("ok"), 2, &n), 0);
     EXPECT_EQ(n, 2u);
     EXPECT_EQ(TVCFSocketControlEnd(), 0);
