@@ -84,11 +84,21 @@ class DatabaseCups:
 
     PPD = os.path.join(journey.ROOT, "tests", "app", "Print", "AirPrint", "AirPrintQueue.ppd")
 
+    TAG_LETTERS = "bcdfghjkmnpqstvwxz"
+
     def __init__(self):
         self.daemon = None
         self.root = None
         self.pdf_confs = []
-        self.queue = f"nuvex_journey_{os.getpid():x}"
+        # Queue names are read back off the screen: spelt in letters the
+        # OCR never takes for others (a hex digit 5 after "fixed" reads S).
+        n, self.tag = os.getpid(), ""
+        while True:
+            n, digit = divmod(n, len(self.TAG_LETTERS))
+            self.tag += self.TAG_LETTERS[digit]
+            if not n:
+                break
+        self.queue = f"nuvex_journey_{self.tag}"
 
     def start(self):
         """None when the queue is up; else why not."""

@@ -236,7 +236,7 @@ def system_print_on_every_queue(j):
         raise SystemExit(journey.SKIP)
     emu = None
     try:
-        fixed, narrow = f"fixed{os.getpid():x}", f"narrow{os.getpid():x}"
+        fixed, narrow = f"fixed{cups.tag}", f"narrow{cups.tag}"
         narrow_ppd = os.path.join(j.home, "narrow.ppd")
         with open(os.path.join(AIRPRINT, "AirPrintFixedQueue.ppd")) as f, open(narrow_ppd, "w") as out:
             out.writelines(line for line in f if "XU_50mm" not in line)
