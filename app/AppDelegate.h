@@ -120,6 +120,9 @@ private:
     void retitle(QMenu* menu, const QString& lookup, const QString& title);
     void localizeMenuItem(QMenu* menu);
     void refillClipArt();
+    // The clip-art categories come from an engine document of their own,
+    // made when a menu that holds them is first opened rather than at launch.
+    bool clipArtMenusStale_ = true;
     void forget(MainWindowController* controller);
     // Quit: every document window answers its close question in turn.
     void terminate();

@@ -9,6 +9,7 @@
 #include "Resources/NuvexResources.h"
 
 #include <QApplication>
+#include <QImageReader>
 
 int main(int argc, char** argv) {
     keepLargeBlocksInHeap();
@@ -17,6 +18,11 @@ int main(int argc, char** argv) {
     qunsetenv("QT_NO_GLIB");
     QApplication app(argc, argv);
     ExposeProbe::installIfAsked(app);
+    // A camera's photo passes Qt's default limit of 128 MB a picture (some
+    // 32 megapixels) and was refused without a word; the label keeps it
+    // smaller anyway. The limit still turns away a file whose header asks
+    // for more memory than any picture of a label needs.
+    QImageReader::setAllocationLimit(1024);
     QApplication::setOrganizationName(QStringLiteral("Nuvex"));
     QApplication::setOrganizationDomain(QStringLiteral(NUVEX_ORGANIZATION_DOMAIN));
     QApplication::setApplicationName(QStringLiteral("Nuvex Editor"));

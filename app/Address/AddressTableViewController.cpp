@@ -41,6 +41,14 @@ AddressTableViewController::AddressTableViewController(QWidget* parent) : QWidge
 }
 
 NGXDocument* AddressTableViewController::ngxDocument() const {
+    // The document of the window the pane stands in, first: the current
+    // document follows the active window, and when the pane first shows,
+    // after the insert-from-address-book dialog, no label window is active
+    // yet; the pane would then select no one, and Selected Records would
+    // print nothing.
+    const QWidget* own = window();
+    for (NGXDocument* d : DocumentController::shared().documents())
+        if (const QWidget* w = d->windowForSheet(); w && own && (w == own || w->window() == own)) return d;
     return DocumentController::shared().currentDocument();
 }
 

@@ -154,6 +154,10 @@ bool CSVDatabase::tableContentsDeploy(const QString& filepath) {
     return true;
 }
 
+bool CSVDatabase::linesJoinedByQuotes() const {
+    return csvDatabase && csvDatabase->cpp->lineBreaksInQuotes() > 0;
+}
+
 CSVDatabase::Snapshot CSVDatabase::snapshot() const {
     Snapshot s;
     if (csvDatabase) s.records_ = csvDatabase->cpp->snapshot();

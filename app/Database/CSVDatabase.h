@@ -66,6 +66,8 @@ public:
     const QString& readEncoding() const { return readEncoding_; }
     // Lines of the last file read that hold anything, whatever its encoding.
     int fileLineCount() const { return fileLineCount_; }
+    // Whether quoted fields of the last file read run on over line breaks.
+    bool linesJoinedByQuotes() const;
     const QStringList& fieldName() const { return fieldName_; }
     std::optional<QStringList> rowArray(int row) const;
 

@@ -89,7 +89,7 @@ bool CSVDatabaseCpp::tableContentsRead(std::string_view line, std::string_view d
         case State::StartRecord:
         case State::StartField:
             if (c == kQuote) {
-                quoteMark_ = {fieldStart_, pendingFields.size(), recordFields_};
+                quoteMark_ = {fieldStart_, pendingFields.size(), recordFields_, breaksInQuotes_};
                 quotedLines_.clear();
                 state_ = State::InQuoted;
                 ++p;
@@ -147,6 +147,7 @@ bool CSVDatabaseCpp::tableContentsRead(std::string_view line, std::string_view d
     case State::InQuoted:
         // The line break lies inside the quotes: the field and record go on.
         pendingBytes.push_back('\n');
+        ++breaksInQuotes_;
         return false;
     case State::QuoteInQuoted:
         quotedLines_.clear();
@@ -210,6 +211,7 @@ int32_t CSVDatabaseCpp::finishReading() {
         pendingBytes.resize(quoteMark_.bytes);
         pendingFields.resize(quoteMark_.fields);
         recordFields_ = quoteMark_.recordFields;
+        breaksInQuotes_ = quoteMark_.breaksInQuotes;
         fieldStart_ = pendingBytes.size();
         endRecord();
         std::vector<std::string> again = std::move(quotedLines_);

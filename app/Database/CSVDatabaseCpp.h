@@ -83,6 +83,9 @@ public:
 
     // The records as they stand; later sorts do not change what it shows.
     std::shared_ptr<const Records> snapshot() const { return records_.load(); }
+    // The line breaks that quoted fields of the records read hold: a file of
+    // many lines and few records had its lines joined by its quotes.
+    int32_t lineBreaksInQuotes() const { return breaksInQuotes_; }
 
 private:
     enum class State { StartRecord, StartField, InField, InQuoted, QuoteInQuoted };
@@ -104,11 +107,13 @@ private:
     size_t fieldStart_ = 0;
     int32_t recordFields_ = 0;
     bool tooMany_ = false;
+    int32_t breaksInQuotes_ = 0;
     // Where the open quoted run began, and the lines read since its line.
     struct {
         size_t bytes = 0;
         size_t fields = 0;  // pendingFields before the run's field
         int32_t recordFields = 0;
+        int32_t breaksInQuotes = 0;
     } quoteMark_;
     std::vector<std::string> quotedLines_;
 };

@@ -141,6 +141,16 @@ QString NGXDocument::databaseRefusalMessage(const CSVDatabase& refused) {
             "NGXDocument",
             "The file could not be read as text: it holds bytes that are not valid in any encoding it was tried "
             "in. Choose its encoding with \"Replace Delimiter and File Encoding\".");
+    // Read in the right encoding, a quote left open joins the lines after it
+    // into one field: the encoding is not what to change.
+    if (enoughLines && refused.linesJoinedByQuotes())
+        return QCoreApplication::translate(
+                   "NGXDocument",
+                   "The file has %1 lines, but read as %2 they give fewer than two records: a field that opens "
+                   "with a double quote runs on over the lines after it to the next double quote. Check the "
+                   "quotes in the file.")
+            .arg(refused.fileLineCount())
+            .arg(refused.readEncoding());
     if (enoughLines && refused.failure() == CSVDatabase::Failure::noRecords)
         return QCoreApplication::translate(
                    "NGXDocument",

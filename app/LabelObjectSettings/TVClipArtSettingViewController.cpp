@@ -20,9 +20,15 @@
 #include <QVBoxLayout>
 
 TVClipArtSettingViewController::TVClipArtSettingViewController(QWidget* parent)
-    : TVSettingViewController(parent), catalogueDocument_(std::make_unique<NCWNgx>()) {
-    clipArtObject_ = std::dynamic_pointer_cast<NCWClipart>(
-        catalogueDocument_->sheet().objectManager().newObject(NCWObjectType::CLIPART));
+    : TVSettingViewController(parent) {}
+
+NCWClipart* TVClipArtSettingViewController::clipArtObject() const {
+    if (!catalogueDocument_) {
+        catalogueDocument_ = std::make_unique<NCWNgx>();
+        clipArtObject_ = std::dynamic_pointer_cast<NCWClipart>(
+            catalogueDocument_->sheet().objectManager().newObject(NCWObjectType::CLIPART));
+    }
+    return clipArtObject_.get();
 }
 
 TVClipArtSettingViewController::~TVClipArtSettingViewController() = default;
@@ -45,8 +51,9 @@ void TVClipArtSettingViewController::viewDidLoad() {
     clipArtCollectionView->numberOfItems = [this] {
         const std::vector<std::string> list = categoryList();
         const int at = categoryPopupBtn->currentIndex();
-        if (at < 0 || static_cast<size_t>(at) >= list.size() || !clipArtObject_) return 0;
-        const std::optional<int64_t> maxIndex = clipArtObject_->maxIndex(list[static_cast<size_t>(at)]);
+        NCWClipart* catalogue = clipArtObject();
+        if (at < 0 || static_cast<size_t>(at) >= list.size() || !catalogue) return 0;
+        const std::optional<int64_t> maxIndex = catalogue->maxIndex(list[static_cast<size_t>(at)]);
         return maxIndex && *maxIndex >= 0 ? static_cast<int>(std::min<int64_t>(*maxIndex + 1, 1 << 20)) : 0;
     };
     clipArtCollectionView->makeItem = [](QWidget* parent) { return new ClipArtCollectionViewItem(parent); };
@@ -87,7 +94,8 @@ std::vector<std::shared_ptr<NCWClipart>> TVClipArtSettingViewController::targetC
 }
 
 std::vector<std::string> TVClipArtSettingViewController::categoryList() const {
-    return clipArtObject_ ? clipArtObject_->categoryList() : std::vector<std::string>{};
+    NCWClipart* catalogue = clipArtObject();
+    return catalogue ? catalogue->categoryList() : std::vector<std::string>{};
 }
 
 std::string TVClipArtSettingViewController::defaultCategory() const {

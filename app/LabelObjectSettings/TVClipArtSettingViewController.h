@@ -65,7 +65,10 @@ private:
     void applySubColor(const QColor& color);
     void applyColor(const QColor& color, bool sub);
 
-    // The catalogue: an object of a document of its own, never on a label.
-    std::unique_ptr<NCWNgx> catalogueDocument_;
-    std::shared_ptr<NCWClipart> clipArtObject_;
+    // The catalogue: an object of a document of its own, never on a label,
+    // made when the panel first needs the categories; null when the engine
+    // makes no clip art.
+    NCWClipart* clipArtObject() const;
+    mutable std::unique_ptr<NCWNgx> catalogueDocument_;
+    mutable std::shared_ptr<NCWClipart> clipArtObject_;
 };

@@ -174,6 +174,10 @@ bool NGXView::performDrop(const QMimeData* data, bool fromFieldHeader, QPointF a
             const QString field = data->text();
             if (auto target = document->databaseObject(convertToNGX(at, this), canvas, true)) {
                 linkField(*document, *target, field);
+                // A cell's object takes its cell's frame only from the
+                // table's layout: the record's value would otherwise stand
+                // where the empty text was made, at the label's corner.
+                document->updateTableCellSizeIfNeeded();
                 // The object now shows its link icon and its record's value.
                 update();
             } else if (auto text = document->createConnectedTextObject(

@@ -341,7 +341,7 @@ void AppDelegate::setLanguage() {
     same(frameMenu, {"Simple", "Thin Frames", "Thick Frames", "Special", "Special2", "Special3"});
     same(symbolMenu, {"NX Dingbats 1", "NX Dingbats 2", "NX Dingbats 3", "NX Dingbats 4", "Symbol", "Webdings",
                       "Wingdings", "Wingdings 2", "Wingdings 3"});
-    refillClipArt();
+    clipArtMenusStale_ = true;
     same(arrangeTextMenu, {"Straight Line", "Broken Line", "Circle", "Arc"});
     same(calendarMenu, {"Normal", "Single Line"});
     same(shapeMenu, {"Rectangle", "Rounded Rectangle", "Oval", "Polygon", "Line", "Curve"});
@@ -446,6 +446,12 @@ bool AppDelegate::validateMenuItem(QAction* item) const {
 }
 
 void AppDelegate::menuWillOpen(QMenu* menu) {
+    // Before the Insert or Format menu shows its submenus.
+    if (clipArtMenusStale_ &&
+        (menu == insertMenu || menu == formatMenu || menu == clipArtMenu || menu == tableCellClipArtMenu)) {
+        clipArtMenusStale_ = false;
+        refillClipArt();
+    }
     const QDateTime now = QDateTime::currentDateTime();
     for (QAction* a : menu->actions()) {
         if (!a->property("selector").toString().isEmpty()) a->setEnabled(validateMenuItem(a));

@@ -41,7 +41,11 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
         auto [raw, ok, detail] = images_[i] ? images_[i]->getRawData() : zd::RawDataResult{};
         if (!raw || !ok) {
             std::string text = detail && detail->message ? *detail->message : std::string();
-            if (message) message(nlohmann::json{{"InterruptionImageRawDataErrorKey", text}}.dump());
+            // The reason is the caller's text and need not be UTF-8; the
+            // JSON writer would throw on it, and the interruption be lost.
+            if (message)
+                message(nlohmann::json{{"InterruptionImageRawDataErrorKey", text}}.dump(
+                    -1, ' ', false, nlohmann::json::error_handler_t::replace));
             return {std::string(), Error};
         }
         BitmapData bitmap;

@@ -156,11 +156,29 @@ bool RasterData::packGreyDirectly(BitmapData& bitmap, Bytes& packed, double scal
     if (!turn) {
         const int rowBytes = (w + 7) / 8;
         packed.assign(size_t(rowBytes) * size_t(h), 0);
+        // A label's rows repeat (the bars of a code, the paper between its
+        // objects) and are mostly white: a row like the one above takes its
+        // dots, and eight white pixels, when white packs to no dots, are
+        // passed over at one look.
+        const bool whiteIsBlank = 255 >= threshold;
         for (int y = 0; y < h; ++y) {
             const unsigned char* row = in + size_t(y) * size_t(w);
             unsigned char* out = packed.data() + size_t(y) * size_t(rowBytes);
-            for (int x = 0; x < w; ++x)
+            if (y > 0 && std::memcmp(row, row - w, size_t(w)) == 0) {
+                std::memcpy(out, out - rowBytes, size_t(rowBytes));
+                continue;
+            }
+            for (int x = 0; x < w; ++x) {
+                if (whiteIsBlank && (x & 7) == 0 && x + 8 <= w) {
+                    uint64_t eight;
+                    std::memcpy(&eight, row + x, 8);
+                    if (eight == ~uint64_t(0)) {
+                        x += 7;
+                        continue;
+                    }
+                }
                 out[x >> 3] |= static_cast<unsigned char>((row[x] < threshold) << (7 - (x & 7)));
+            }
         }
         return true;
     }

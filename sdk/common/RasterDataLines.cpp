@@ -120,8 +120,10 @@ bool RasterData::createTiffData(const unsigned char* packed, int width, int heig
     out.insert(out.end(), size_t(leading), kBlankLine);
     Bytes placed(static_cast<size_t>(L)), line(static_cast<size_t>(L)), work(size_t(2 * L + 2));
     // A row without dots, common between a label's objects, is a blank line
-    // wherever it is placed: its line is encoded once.
+    // wherever it is placed: its line is encoded once. A row like the one
+    // above it (the bars of a code) is sent as that row was.
     Bytes blank;
+    size_t previousStart = 0, previousEnd = 0;
     for (int i = 0; i < height; ++i) {
         const unsigned char* row = packed + size_t(i) * rowBytes;
         const bool empty =
@@ -130,12 +132,22 @@ bool RasterData::createTiffData(const unsigned char* packed, int width, int heig
             out.insert(out.end(), blank.begin(), blank.end());
             continue;
         }
+        if (i > 0 && previousEnd > previousStart && std::memcmp(row, row - rowBytes, size_t(rowBytes)) == 0) {
+            const size_t start = out.size(), length = previousEnd - previousStart;
+            out.resize(start + length);
+            std::memcpy(out.data() + start, out.data() + previousStart, length);
+            previousStart = start;
+            previousEnd = out.size();
+            continue;
+        }
         mirroredLine(row, rowBytes, leftMargin, L, placed.data(), line.data());
         int n = compressData(line.data(), L, work.data());
         if (n <= 0 || n > L) n = literalRuns(line.data(), L, work.data());
         const size_t start = out.size();
         writeLineCommand(out, n);
         out.insert(out.end(), work.begin(), work.begin() + n);
+        previousStart = start;
+        previousEnd = out.size();
         if (empty) blank.assign(out.begin() + long(start), out.end());
     }
     out.insert(out.end(), size_t(trailing), kBlankLine);

@@ -660,6 +660,13 @@ void TVPrintSettingsViewController::cancel() {
     close();
 }
 
+void TVPrintSettingsViewController::reject() {
+    if (closed_)
+        QDialog::reject();
+    else
+        close();
+}
+
 void TVPrintSettingsViewController::printProgressViewControllerDidClose(PrintProgressViewController*) {
     close();
 }

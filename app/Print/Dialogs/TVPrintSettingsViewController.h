@@ -76,6 +76,9 @@ public:
     // Stores the choices and opens the progress sheet, which prints.
     void startPrint();
     void cancel();
+    // Escape and the title bar's close button cancel as the Cancel button
+    // does: the window's printer menu and media check come back.
+    void reject() override;
     void printProgressViewControllerDidClose(PrintProgressViewController* controller) override;
     PreviewViewController* previewViewController() const { return preview_.data(); }
     PrintDetailViewController* detailViewController() const { return detail_.data(); }

@@ -1,7 +1,8 @@
 // The same 1,000 merged labels printed to PDF along the editor's system print
 // path (the print image of each record drawn over a QPrinter page set up as
 // for a system queue), against glabels 3's batch printer merging the same CSV
-// into a label of the same size holding the same text and Code 128.
+// into a label of the same size holding the same text and Code 128; each side
+// timed as a program from its start to its end.
 #include "../MergedLabel.h"
 #include "BarcodeTestImage.h"
 #include "PeerComparison.h"
@@ -23,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -129,19 +131,54 @@ bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
     return ok;
 }
 
+// Both sides run as programs of their own, timed from their start to their
+// end: the peer cannot be timed without its process start, so ours is timed
+// with it. Ours is this program started again with kPrintChild: the editor's
+// process, its engine started, its label made and merged to the PDF.
+constexpr const char* kPrintChild = "--print-merged-pdf";
+
+// What the child does; its exit status says whether it printed.
+int printMergedAsChild(int argc, char** argv, const QString& pdf) {
+    appbench::MergeBenchApplication app(argc, argv);
+    appbench::MergedLabel label;
+    if (!label.make(csvPath())) return 2;
+    return printMerged(label, pdf) ? 0 : 1;
+}
+
+// Seconds the program took from its start to its end; negative, with what
+// it said in `failure`, when it failed.
+double timeProgram(const QString& program, const QStringList& arguments, QString& failure) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    p.start(program, arguments);
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        failure = QFileInfo(program).fileName() + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAll());
+        return -1;
+    }
+    return double(clock.nsecsElapsed()) * 1e-9;
+}
+
 void BM_MergePdfSystemPrint(benchmark::State& state) {
+    const QString pdf = appbench::scratch().filePath(QStringLiteral("ours.pdf"));
+    for (auto _ : state) {
+        QString failure;
+        const double seconds = timeProgram(QCoreApplication::applicationFilePath(),
+                                           {QString::fromLatin1(kPrintChild), pdf}, failure);
+        if (seconds < 0) return state.SkipWithError(failure.toStdString().c_str());
+        state.SetIterationTime(seconds);
+    }
+    if (pdfPages(pdf) != appbench::kMergedRecords) return state.SkipWithError("the PDF lacks pages");
+    // The label's printer, as the child made it.
     appbench::MergedLabel label;
     if (!label.make(csvPath())) return state.SkipWithError("no merged label");
-    const QString pdf = appbench::scratch().filePath(QStringLiteral("ours.pdf"));
-    for (auto _ : state)
-        if (!printMerged(label, pdf)) return state.SkipWithError("the print did not finish");
-    if (pdfPages(pdf) != appbench::kMergedRecords) return state.SkipWithError("the PDF lacks pages");
     const std::string unread = lastCodeReads(pdf, label.document->ngx().getCurrentPrinterDpi());
     if (!unread.empty()) return state.SkipWithError(unread.c_str());
     appbench::countMergedLabels(state);
     countPdfSize(state, pdf);
 }
-BENCHMARK(BM_MergePdfSystemPrint)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MergePdfSystemPrint)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The label in glabels' document format: a 62 x 100 mm page with one label,
 // the text and the Code 128 at the same places, merged from the same CSV
@@ -178,14 +215,11 @@ void BM_GlabelsBatch(benchmark::State& state) {
     const QString pdf = appbench::scratch().filePath(QStringLiteral("glabels.pdf"));
     if (!writeGlabelsFile(label)) return state.SkipWithError("no glabels file");
     for (auto _ : state) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        QElapsedTimer clock;
-        clock.start();
-        p.start(QStringLiteral("glabels-3-batch"), {QStringLiteral("-o"), pdf, label});
-        if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            return state.SkipWithError(("glabels-3-batch failed: " + p.readAll()).toStdString().c_str());
-        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+        QString failure;
+        const double seconds =
+            timeProgram(QStringLiteral("glabels-3-batch"), {QStringLiteral("-o"), pdf, label}, failure);
+        if (seconds < 0) return state.SkipWithError(failure.toStdString().c_str());
+        state.SetIterationTime(seconds);
     }
     if (pdfPages(pdf) != appbench::kMergedRecords) return state.SkipWithError("glabels' PDF lacks pages");
     appbench::countMergedLabels(state);
@@ -196,9 +230,13 @@ BENCHMARK(BM_GlabelsBatch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinT
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], kPrintChild) == 0) {
+        int childArgc = 1;
+        return printMergedAsChild(childArgc, argv, QString::fromLocal8Bit(argv[2]));
+    }
     appbench::MergeBenchApplication app(argc, argv);
     return nuvexbench::RunAgainstPeers(
         argc, argv,
-        {{"BM_MergePdfSystemPrint/min_time:1.000/real_time", "BM_GlabelsBatch/min_time:1.000/manual_time",
+        {{"BM_MergePdfSystemPrint/min_time:1.000/manual_time", "BM_GlabelsBatch/min_time:1.000/manual_time",
           "1,000 merged labels to PDF / glabels-3-batch", true}});
 }

@@ -13,6 +13,7 @@
 #include "Print/Images/PrintImageProvider.h"
 #include "Printer/PrintParameterConverter.h"
 
+#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QThreadPool>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 
 namespace {
 
@@ -88,7 +90,13 @@ void BM_MergePrintThroughSDK(benchmark::State& state) {
     }
     emulator.stop();
     QCoreApplication::processEvents();
-    const rasterdecode::Stream stream = rasterdecode::decode(emulator.printer.received());
+    const std::vector<std::uint8_t> received = emulator.printer.received();
+    // What the printer was sent, as a hash a change of the pipeline must keep.
+    const QByteArray hash = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(received.data()), qsizetype(received.size())),
+        QCryptographicHash::Sha256);
+    std::printf("command stream of %zu bytes, SHA-256 %s\n", received.size(), hash.toHex().constData());
+    const rasterdecode::Stream stream = rasterdecode::decode(received);
     if (!stream.ok()) return state.SkipWithError(("the stream does not decode: " + stream.error).c_str());
     if (stream.pages.size() != size_t(appbench::kMergedRecords) || images != stream.pages.size())
         return state.SkipWithError("not every record reached the printer");
@@ -102,7 +110,9 @@ void BM_MergePrintThroughSDK(benchmark::State& state) {
             ("the last page's code does not read: " + decoded.text + decoded.error).c_str());
     appbench::countMergedLabels(state);
 }
-BENCHMARK(BM_MergePrintThroughSDK)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// CPU time is the whole process's: pages render, encode, convert and travel
+// on threads of their own.
+BENCHMARK(BM_MergePrintThroughSDK)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_MergeRenderEngineOnly(benchmark::State& state) {
     appbench::MergedLabel label;
@@ -123,7 +133,7 @@ void BM_MergeRenderEngineOnly(benchmark::State& state) {
     }
     appbench::countMergedLabels(state);
 }
-BENCHMARK(BM_MergeRenderEngineOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MergeRenderEngineOnly)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
@@ -132,7 +142,7 @@ int main(int argc, char** argv) {
     AppPreferences::PrintSettings::setDatabaseMode(AppPreferences::PrintSettings::DatabaseMode::All);
     return nuvexbench::RunAgainstPeers(
         argc, argv,
-        {{"BM_MergePrintThroughSDK/min_time:1.000/real_time",
-          "BM_MergeRenderEngineOnly/min_time:1.000/real_time",
-          "1,000 merged labels to the emulator / engine rendering alone", true}});
+        {{"BM_MergePrintThroughSDK/min_time:1.000/process_time/real_time",
+          "BM_MergeRenderEngineOnly/min_time:1.000/process_time/real_time",
+          "1,000 merged labels to the emulator / engine rendering alone", false}});
 }

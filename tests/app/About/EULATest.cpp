@@ -114,20 +114,23 @@ TEST_F(EULAWindow, ShippedAgreementIsReadAsHtml) {
 }
 
 // The notices file names every package whose library this test program
-// loads, as dpkg tells them apart.
+// loads, as dpkg tells them apart, and the package of a library given beside
+// it (as the editor gives those it loads when first used).
 TEST(LicenseText, NamesEveryLinkedPackage) {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("NXELicense.txt"));
+    const QString curl = QStringLiteral("/usr/lib/x86_64-linux-gnu/libcurl.so.4");
+    ASSERT_TRUE(QFile::exists(curl));
     QProcess script;
     script.start(QStringLiteral(NUVEX_FIXTURES_DIR "/../../scripts/make-license-text"),
-                 {out, QCoreApplication::applicationFilePath()});
+                 {out, QCoreApplication::applicationFilePath(), curl});
     ASSERT_TRUE(script.waitForFinished(30000));
     ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
     const auto missing = runPython(QStringLiteral(R"(
 import os, re, subprocess, sys
 text = open(sys.argv[1], encoding='utf-8').read()
 libs = re.findall(r'=> (/\S+)', subprocess.run(['ldd', sys.argv[2]], capture_output=True, text=True).stdout)
-libs = [l for l in libs if re.search(r'libQt6Core|libcairo|libcurl|libc\.so', l)]
+libs = [l for l in libs if re.search(r'libQt6Core|libcairo|libc\.so', l)] + [sys.argv[3]]
 assert len(libs) == 4, libs
 def owner(lib):
     for path in (lib, '/usr' + lib, os.path.realpath(lib)):
@@ -138,7 +141,7 @@ packages = {owner(l) for l in libs}
 assert len(packages) == 4, packages
 print(' '.join(sorted(p for p in packages if ('\n' + p + '\n') not in text)))
 )"),
-                                   {out, QCoreApplication::applicationFilePath()});
+                                   {out, QCoreApplication::applicationFilePath(), curl});
     EXPECT_EQ(missing, QStringLiteral("\n"));
 }
 

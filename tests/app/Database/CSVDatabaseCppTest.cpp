@@ -91,6 +91,24 @@ TEST(CSVDatabaseCppTest, LinesBecomeRecords) {
     EXPECT_EQ(readLines({"a\tb,c"}, false, "\t"), (Rows{{"a", "b,c"}}));
 }
 
+TEST(CSVDatabaseCppTest, CountsTheLineBreaksQuotedFieldsHold) {
+    // A run left open at the end is settled and its lines read again: the
+    // breaks it held no longer count.
+    const std::pair<std::string, int32_t> cases[] = {
+        {"a,b\nc,d\n", 0},
+        {"a,\"b\nc\",d\n", 1},
+        {"\"p\n\nq\"\n", 2},
+        {"n,c\n\"open,x\ny,z\n\"a\"\"b\",c\n", 2},
+        {"a,\"b\nc,d\ne,f\n", 0},
+    };
+    for (const auto& [text, breaks] : cases) {
+        CSVDatabaseCpp t;
+        t.tableContentsReadText(text, ",");
+        t.tableContentsDeploy(false);
+        EXPECT_EQ(t.lineBreaksInQuotes(), breaks) << text;
+    }
+}
+
 TEST(CSVDatabaseCppTest, FieldNamesComeFromTheFirstLine) {
     CSVDatabaseCpp t;
     for (const char* l : {"n1,n2", "a,b,c,d", "e"}) t.tableContentsRead(l, ",");

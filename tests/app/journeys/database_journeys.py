@@ -533,14 +533,14 @@ def database_numbering_and_import_copy(j):
             s = j.peek()
             popup = s.find("HV-2120NWB(127.0.0.1)", region=(x, y, 260, 200))
             j.click(popup[0] + popup[2] / 2, popup[1] + popup[3] / 2)
-            j.step("the printer pop-up lists the CUPS queue", lambda s: s.has(cups.queue))
-            j.click_text(cups.queue)
-            j.step("the window prints to the CUPS queue", lambda s: s.has(cups.queue) and not s.has("IP Address"),
+            box = j.step("the printer pop-up lists the CUPS queue", lambda s: s.has_name(cups.queue)).find_name(cups.queue)
+            j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
+            j.step("the window prints to the CUPS queue", lambda s: s.has_name(cups.queue) and not s.has("IP Address"),
                    timeout=30)
             # A queue of the system prints through the system's print dialog.
             j.key("ctrl+p")
             j.step("the system's print dialog names the queue",
-                   lambda s: s.has("Options") and s.has(cups.queue) and s.has("Cancel"), timeout=30)
+                   lambda s: s.has("Options") and s.has_name(cups.queue) and s.has("Cancel"), timeout=30)
             j.key("Return")
             j.wait("cups-pdf writes the page", lambda: cups.pdfs(), 60)
             j.step("the system print ends", lambda s: not s.has("Print Preview") and s.has("Insert"), timeout=30)

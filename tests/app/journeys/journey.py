@@ -108,6 +108,22 @@ class Screen:
     def has(self, phrase, region=None):
         return self.find(phrase, region) is not None
 
+    def find_name(self, name, region=None):
+        """The box of a one-word name made up for the journey (a queue's):
+        the OCR reads such words a letter wrong now and then (5 as S, t as
+        x), so one letter may differ where the name is long enough that no
+        other word on the screen comes that close."""
+        want = norm(name)
+        for w in self.words():
+            got = norm(w[0])
+            if (not region or inside(w, region)) and (got == want or (
+                    len(want) >= 8 and len(got) == len(want) and sum(a != b for a, b in zip(got, want)) == 1)):
+                return w[1:]
+        return None
+
+    def has_name(self, name, region=None):
+        return self.find_name(name, region) is not None
+
     def pixels(self, box):
         """The (r, g, b) rows of the part (x, y, w, h) of the screenshot."""
         x, y, w, h = (int(v) for v in box)
@@ -384,6 +400,15 @@ class Journey:
 
     def no_window(self, name, timeout=20.0):
         self.wait(f"no window '{name}'", lambda: not self.windows(name), timeout)
+
+    def save_new(self, path, timeout=20.0):
+        """Ctrl+S on a label not saved yet: the path typed in the save dialog."""
+        self.key("ctrl+s")
+        self.step("Save opens the save dialog", lambda s: s.has("Look in"))
+        self.key("ctrl+a")
+        self.type(path)
+        self.key("Return")
+        self.wait("the label is saved", lambda: os.path.isfile(path), timeout)
 
 
 # The title a window without one of its own gets: the program's name alone.

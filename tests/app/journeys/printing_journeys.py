@@ -215,9 +215,9 @@ def printing_pdf_facts(j, pdf, name):
 def printing_choose_queue(j, queue, shown):
     """The window's printer pop-up, then the queue: the label takes its printer."""
     j.click_text(shown)
-    j.step(f"the printer pop-up lists {queue}", lambda s: s.has(queue))
-    j.click_text(queue)
-    j.step(f"the window prints to {queue}", lambda s: s.has(queue) and not s.has("IP Address"), timeout=30)
+    box = j.step(f"the printer pop-up lists {queue}", lambda s: s.has_name(queue)).find_name(queue)
+    j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
+    j.step(f"the window prints to {queue}", lambda s: s.has_name(queue) and not s.has("IP Address"), timeout=30)
 
 
 def system_print_on_every_queue(j):
@@ -264,7 +264,7 @@ def system_print_on_every_queue(j):
         def print_on(queue):
             j.key("ctrl+p")
             j.step(f"the system's print dialog names {queue}",
-                   lambda s: s.has("Options") and s.has(queue) and s.has("Cancel"), timeout=30)
+                   lambda s: s.has("Options") and s.has_name(queue) and s.has("Cancel"), timeout=30)
             j.key("Return")
             j.wait(f"cups-pdf writes the page of {queue}", lambda: cups.pdfs(queue), 60)
             j.step(f"the system print on {queue} ends", lambda s: not s.has("Options") and s.has("Insert"))

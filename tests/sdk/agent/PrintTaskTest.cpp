@@ -67,15 +67,21 @@ TEST(PrintTask, EmptyListSucceedsWithoutAWord) {
 }
 
 TEST(PrintTask, AnUnreadableImageStopsThePrintWithItsReason) {
-    auto bad = qsm::ImageGenerator::generateWithCreateAndDeleteImageFileHandler(
-        [](std::int32_t) {
-            return std::make_tuple(std::shared_ptr<std::string>(), false, std::make_shared<std::string>("disk \"full\""));
-        },
-        nullptr);
-    auto o = print({bad, qsm::ImageGenerator::generateWithPath("/nonexistent.png")});
-    EXPECT_EQ(o.result, qsm::DeviceAgent::Error);
-    ASSERT_EQ(o.messages.size(), 1u);
-    EXPECT_EQ(nlohmann::json::parse(o.messages[0]), (nlohmann::json{{"InterruptionImageRawDataErrorKey", "disk \"full\""}}));
+    // The reason is the caller's text: bytes that are not UTF-8 (a Latin-1
+    // file name) still make the one message, with the bad byte replaced.
+    const std::pair<const char*, const char*> reasons[] = {{"disk \"full\"", "disk \"full\""},
+                                                           {"caf\xE9.png", "caf\xEF\xBF\xBD.png"}};
+    for (auto [reason, reported] : reasons) {
+        auto bad = qsm::ImageGenerator::generateWithCreateAndDeleteImageFileHandler(
+            [reason](std::int32_t) {
+                return std::make_tuple(std::shared_ptr<std::string>(), false, std::make_shared<std::string>(reason));
+            },
+            nullptr);
+        auto o = print({bad, qsm::ImageGenerator::generateWithPath("/nonexistent.png")});
+        EXPECT_EQ(o.result, qsm::DeviceAgent::Error);
+        ASSERT_EQ(o.messages.size(), 1u) << reported;
+        EXPECT_EQ(nlohmann::json::parse(o.messages[0]), (nlohmann::json{{"InterruptionImageRawDataErrorKey", reported}}));
+    }
 }
 
 TEST(PrintTask, ASilentPrinterGivesOneStatusCodeAndACancelWins) {

@@ -56,9 +56,8 @@ CPoint CDateTimeDraw::RotatePoint(CPoint point, CRect rect, int forward) const {
 
 void CDateTimeDraw::SetScriptAnalysis(tag_SCRIPT_ANALYSIS* analysis, const std::u16string& text, uint8_t charSet) {
     if (!analysis || text.empty()) return;
-    int32_t wide = 17;  // Han
-    if (charSet == 129 || ((charSet == 0 || charSet == 1) && (Ngx::m_LangID & 0x3FF) == 18)) wide = 18;  // Hangul
-    ScriptRunEx runs(text.data(), 0, static_cast<int32_t>(text.size()), wide);
+    ScriptRunEx runs(text.data(), 0, static_cast<int32_t>(text.size()),
+                     ScriptRunEx::WideScriptFor(charSet, Ngx::m_LangID));
     if (!runs.next()) return;
     const int script = runs.runScript;
     uint16_t word = static_cast<uint16_t>((analysis->word & ~0x3FFu) | (static_cast<unsigned>(script) & 0x3FFu));

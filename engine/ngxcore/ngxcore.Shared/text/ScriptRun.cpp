@@ -123,6 +123,11 @@ bool ScriptRun::next() {
 ScriptRunEx::ScriptRunEx(const char16_t* chars, int32_t start, int32_t limit, int32_t wide)
     : ScriptRunState(chars, start, limit), wideScript(wide) {}
 
+int32_t ScriptRunEx::WideScriptFor(int charSet, int32_t langId) {
+    const bool korean = charSet == 129 || ((charSet == 0 || charSet == 1) && (langId & 0x3FF) == 0x12);
+    return korean ? USCRIPT_HANGUL : USCRIPT_HAN;
+}
+
 bool ScriptRunEx::IsCJK(int32_t s) {
     return s == USCRIPT_HAN || s == USCRIPT_HANGUL || s == USCRIPT_HIRAGANA || s == USCRIPT_KATAKANA ||
            s == USCRIPT_KATAKANA_OR_HIRAGANA || s == USCRIPT_JAPANESE;

@@ -84,6 +84,9 @@ public:
     // wide is the script of wide and full-width Latin and Common characters:
     // Han by default, Hangul for Korean text.
     ScriptRunEx(const char16_t* chars, int32_t start, int32_t limit, int32_t wide = USCRIPT_HAN);
+    // The wide script of a text in a font of charSet for the user's language
+    // langId: Hangul for a Hangul font, or for a Western one in Korean.
+    static int32_t WideScriptFor(int charSet, int32_t langId);
     ~ScriptRunEx() override = default;
 
     bool next();

@@ -186,6 +186,7 @@ void CTextObj::GetFontStatus(int index, _FontProperty& p) {
 }
 
 void CTextObj::SetProperties(_TextProperty p) {
+    const bool wasShrinkKeep = IsShrinkKeep();
     m_nCharSpace = ClampCharSpace(p.nCharSpace);
     m_nLineSpace = ClampLineSpace(p.nLineSpace);
     m_nHAlign = std::clamp(p.nHAlign, 0, 4);
@@ -200,6 +201,8 @@ void CTextObj::SetProperties(_TextProperty p) {
         m_bClipFrame = p.bClipFrame;
         m_bAvoidImage = p.bAvoidImage;
         NormaliseOptions();
+        // A fixed frame that does not fit its text to itself clips it.
+        if (m_nTextControl == FIXEDFRAME) m_bClipFrame = p.bShrink ? 0 : 1;
     }
     m_bVertical = p.bVertical ? 1 : 0;
     for (CNxString* r : m_listString) {
@@ -208,6 +211,12 @@ void CTextObj::SetProperties(_TextProperty p) {
         r->SetFontRotate(m_nAngle * 10);
     }
     if (m_pRoot) ResizeBlock(true, true, 0);
+    // The size a shrinking mode returns to is the one the text shows when
+    // it enters the mode; outside those modes there is none.
+    if (!IsShrinkKeep())
+        m_nOrgPoint = 0;
+    else if (!wasShrinkKeep)
+        m_nOrgPoint = m_fontCur.m_nPoint;
     UpdatePanel(0x200, 0, nullptr);
 }
 

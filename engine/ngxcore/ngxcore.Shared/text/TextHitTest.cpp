@@ -50,6 +50,17 @@ int32_t CTextObj::HitTest(tagPOINT point, INxCanvas* canvas, tagSIZE handleSize,
     return Inside(outer, point) ? 9 : 0;
 }
 
+int32_t CTextObj::GetHandleCursor(int32_t handle, SelectMode mode) {
+    constexpr int32_t kMove = 52, kIBeam = 32513, kVerticalIBeam = 56;
+    if (handle == 9) return kMove;
+    if (handle != 10) return CNxObj::GetHandleCursor(handle, mode);
+    if (mode != SelectPoint) return kMove;
+    // The lines run down the page when vertical writing is not turned back
+    // by a quarter turn of the object, or horizontal writing is.
+    const bool upright = m_nAngle % 180 == 0;
+    return upright == (m_bVertical != 0) ? kVerticalIBeam : kIBeam;
+}
+
 int CTextObj::HitTestInnerRect(tagPOINT point, INxCanvas* canvas, SelectMode mode, bool& handled) {
     handled = true;
     if (mode != SelectPoint) return 0;

@@ -166,9 +166,18 @@ void CTextObj::DivUniscribeItems(bool measure) {
         if (l && U_SUCCESS(status)) std::copy(l, l + n, levels.begin());
     }
     std::vector<int> scripts(n, 0);
-    ScriptRunEx runs(m_strText.data(), 0, n);
-    while (runs.next())
-        for (int i = runs.runStart; i < runs.runLimit && i < n; ++i) scripts[i] = runs.runScript;
+    // Scripts are found inside each stretch of one level of a paragraph, so
+    // that a neutral character takes the script of its own direction's text.
+    const int32_t wide = ScriptRunEx::WideScriptFor(m_fontCur.elfLogFont.lfCharSet, Ngx::m_LangID);
+    for (int from = 0; from < n;) {
+        int to = from + 1;
+        if (m_strText[from] != kParaEnd)
+            while (to < n && m_strText[to] != kParaEnd && levels[to] == levels[from]) ++to;
+        ScriptRunEx runs(m_strText.data(), from, to, wide);
+        while (runs.next())
+            for (int i = runs.runStart; i < runs.runLimit && i < to; ++i) scripts[i] = runs.runScript;
+        from = to;
+    }
     // A paragraph mark takes its paragraph's level and the script before it.
     for (int i = 0; i < n; ++i) {
         if (m_strText[i] == kParaEnd) {
@@ -443,11 +452,32 @@ int CTextObj::GetLineInfo(bool innerRoom) {
     m_vecLine.clear();
     CLineInfo line;
     int pos = 0, widest = 0, total = 0;
-    // An empty line after a paragraph end stands in the last run's size: a
-    // fit that scales the runs scales it with them (the object font keeps
-    // the size the fit started from).
-    const int emptyHeight =
-        std::max(1, m_listString.empty() ? CurrentSize() : static_cast<int>(m_listString.back()->m_FontInfo.m_nPoint));
+    // An empty line (an empty text, or the line after a final paragraph
+    // end) is as high as a line of the object font, so that the first
+    // character typed into it does not make it grow: at the last run's size,
+    // so that a fit that scales the runs scales it with them, the line
+    // spacing in front of it included. Sideways vertical text stacks its
+    // columns by the run's own height. Wrapping measures nothing without
+    // runs: the frame keeps its own extent.
+    const bool nothing = m_listString.empty() && innerRoom;
+    auto emptyHeight = [this]() {
+        auto fontHeight = [this](int point) {
+            CNxFontInfo font = m_fontCur;
+            font.SetPoint(point, 0);
+            tagTEXTMETRIC tm{};
+            return MeasureFont(font.elfLogFont, tm) && tm.tmHeight > 0 ? static_cast<int>(tm.tmHeight)
+                                                                       : point;
+        };
+        if (m_listString.empty())
+            return std::max(1, fontHeight(static_cast<int>(int64_t(CurrentSize()) * m_nShrinkRatio / 10000)));
+        const CNxString* last = m_listString.back();
+        const int point = last->m_FontInfo.m_nPoint;
+        const int lineSpace = ClampLineSpace(m_nLineSpace);
+        if (m_nCharCount <= 0) return std::max(1, fontHeight(point));
+        if (m_bVertical && !m_fontCur.IsMBFont())
+            return std::max(1, (lineSpace + 100) * last->m_nHeight / 100);
+        return std::max(1, fontHeight((lineSpace + 100) * point / 100));
+    };
     std::vector<CNxString*> lineRuns;
     std::vector<NXSTRAREA> sections;
     GetStringArea(0, 0, sections);
@@ -479,14 +509,16 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         const CAreaInfo& area = line.m_vecAreas.front();
         if (area.m_nInkLeft <= area.m_nAdvance + area.m_nInkRight)
             widest = std::max(widest, area.m_nAdvance + area.m_nInkRight - area.m_nInkLeft);
-        if (line.m_nHeight == 0) {
-            line.m_nMaxAscent = emptyHeight * 4 / 5;
-            line.m_nMaxDescent = emptyHeight - line.m_nMaxAscent;
-            line.m_nHeight = emptyHeight;
+        const bool empty = line.m_nHeight == 0;
+        if (empty && !nothing) {
+            const int height = emptyHeight();
+            line.m_nMaxAscent = height * 4 / 5;
+            line.m_nMaxDescent = height - line.m_nMaxAscent;
+            line.m_nHeight = height;
         }
         // Line spacing belongs to the line it separates from the ones
         // above: it raises that line's ascent by its share of its height.
-        if (total != 0) {
+        if (total != 0 && !empty) {
             const int spacing = line.m_nHeight * ClampLineSpace(m_nLineSpace) / 100;
             line.m_nMaxAscent += spacing;
             line.m_nHeight += spacing;
@@ -819,9 +851,22 @@ void CTextObj::SetStringPos() {
         }
         int x = 0;
         int align = m_nHAlign;
-        if (rtl && align == HALIGN_LEFT) align = HALIGN_RIGHT;
+        // In a right-to-left document the lines that justification and equal
+        // spacing leave as they are (a paragraph's last line, a line without
+        // gaps) stand at the right; LEFT and RIGHT are the object's own
+        // choice (the document's direction swaps them once, SetRTLMode).
+        const CAreaInfo* area = line.m_vecAreas.empty() ? nullptr : &line.m_vecAreas.front();
+        if (rtl && align == HALIGN_JUSTIFY && (!area || area->m_vecWordGaps.empty())) align = HALIGN_RIGHT;
+        if (rtl && align == HALIGN_EQUALLEN && (!area || area->m_nKintouGaps < 1)) align = HALIGN_RIGHT;
+        // Wrapped text keeps the spaces that end a line past its end, a
+        // paragraph's last line as much as a broken one.
+        int trail = line.m_nTrailSpaceWidth;
+        const bool wrapping = m_nTextControl == LONGTEXT || m_bAutoLF;
+        if (wrapping && area && hang == 0 && !runs.empty() && !runs.back()->m_bViewLineEnd)
+            trail = area->m_nTrailSpaceWidth;
         if (align == HALIGN_CENTER) x += (avail - line.m_nWidth) / 2;
-        else if (align == HALIGN_RIGHT) x += avail - line.m_nWidth + line.m_nTrailSpaceWidth + hang;
+        else if (align == HALIGN_RIGHT)
+            x += avail - line.m_nWidth + trail + hang;
         const int baseline = y + line.m_nMaxAscent;
         // The in-line alignments line runs of different sizes up by their
         // tops, centres or bottoms; line spacing shifts the reference ascent.

@@ -99,6 +99,8 @@ public:
     bool MoveHandleTo(INxCanvas* canvas, int32_t handle, tagPOINT point, SelectMode mode, bool flag) override;
     bool Rotate(int32_t angle) override;
     int32_t HitTest(tagPOINT point, INxCanvas* canvas, tagSIZE handleSize, SelectMode mode) override;
+    // The cursors of the text's own hit codes: the ring (9) and the text area (10).
+    int32_t GetHandleCursor(int32_t handle, SelectMode mode) override;
     void GetCurrentFontInfo(CNxFontInfo& out) override { out = m_fontCur; }
     void SetFontInfo(CNxFontInfo& font) override;
 

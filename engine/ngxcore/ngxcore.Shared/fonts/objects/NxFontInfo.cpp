@@ -181,6 +181,21 @@ void CNxFontInfo::QueryEnumLogFont(const std::u16string& face, unsigned flags, i
     }
     if (!hit) hit = find(heavy, false);
     if (!hit && !list.empty()) hit = &list.front();
+    if (!hit && !CFontPanel::m_bDefFontJExist) {
+        // No family of that name and no default multi-byte family recorded
+        // (every East Asian family met first as single-byte): the face takes
+        // the installed substitute that reading it from a file gives, never
+        // the face-less default.
+        tagLOGFONT lf = elfLogFont;
+        CopyName(lf.lfFaceName, 32, face.c_str());
+        std::u16string substitute;
+        NxFreeType::GetReplaceFont(&lf, substitute, 0, false);
+        CNxFontInfoList styles;
+        if (!substitute.empty() && substitute != face)
+            CFontPanel::EnumFont(substitute, styles, charSetMode == -1 ? 1 : elfLogFont.lfCharSet);
+        QueryEnumLogFont(styles.empty() ? std::u16string() : substitute, flags, charSetMode, weight);
+        return;
+    }
     CopyEnumInfo(hit ? *hit : CFontPanel::DefFontJ);
 }
 

@@ -147,6 +147,7 @@ TEST_F(Caret, EmptyLinesTakeTheCaretFromTheFont) {
     EXPECT_EQ(size.cx, 1);
     EXPECT_EQ(size.cy, h);
     EXPECT_EQ(pos.y, empty->m_rcInner.top);
+    EXPECT_EQ(empty->m_rcInner.Height(), h) << "the empty line is as high as its caret";
     EXPECT_EQ(CTextObj::GetHeightFromPoint(nullptr, empty->m_fontCur, 240), 24);
 
     // Behind a final paragraph mark: the new last line, with line spacing.
@@ -159,6 +160,16 @@ TEST_F(Caret, EmptyLinesTakeTheCaretFromTheFont) {
     EXPECT_EQ(t->MoveCaretHome(&canvas, false, false), 0) << "the line that mark ends";
     t->SetCaret(&canvas, 3);
     EXPECT_EQ(t->MoveCaretEnd(&canvas, false, false), 2);
+
+    // A frame that follows its text holds the caret of that last line.
+    auto free = Styled(u"ab\r");
+    free->m_nLineSpace = 50;
+    free->ResizeBlock(true, true, 0);
+    free->GetCaretPosSize(&canvas, &size, &pos, 3);
+    // The line is the font's at one and a half times the size, the caret one
+    // and a half font heights: the same but for the rounding of the metrics.
+    EXPECT_NEAR(free->m_vecLine.back().m_nHeight, size.cy, 1);
+    EXPECT_EQ(pos.y + size.cy, free->m_rcInner.bottom);
 }
 
 TEST_F(Caret, TheCanvasCaretIsPlacedInDeviceUnits) {
@@ -235,6 +246,28 @@ TEST_F(Caret, HitCodesAroundAndInsideTheFrame) {
     EXPECT_EQ(t->HitTest(tagPOINT{5, 300}, &canvas, handle, INxObj::SelectPoint), 9);
     t->m_nLock |= 1;
     EXPECT_EQ(t->HitTest(tagPOINT{1500, 900}, &canvas, handle, INxObj::SelectPoint), 0) << "a locked text is not edited";
+
+    // The cursors of the ring and of the text area: an I-beam across the
+    // lines while editing, turned when the lines run down the page.
+    const struct {
+        int angle, vertical, code;
+        INxObj::SelectMode mode;
+        int cursor;
+    } cursors[] = {
+        {0, 0, 9, INxObj::SelectPoint, 52},
+        {0, 0, 10, INxObj::SelectObject, 52},
+        {0, 0, 10, INxObj::SelectPoint, 32513},
+        {0, 1, 10, INxObj::SelectPoint, 56},
+        {90, 0, 10, INxObj::SelectPoint, 56},
+        {90, 1, 10, INxObj::SelectPoint, 32513},
+        {0, 0, 8, INxObj::SelectPoint, t->CNxObj::GetHandleCursor(8, INxObj::SelectPoint)},
+    };
+    for (const auto& c : cursors) {
+        t->m_nAngle = c.angle;
+        t->m_bVertical = c.vertical;
+        EXPECT_EQ(t->GetHandleCursor(c.code, c.mode), c.cursor)
+            << c.angle << " " << c.vertical << " " << c.code;
+    }
 }
 
 TEST_F(Caret, StepsKeepCombiningMarksWithTheirBase) {

@@ -251,6 +251,29 @@ TEST_F(Editing, AFontResourceChangeGivesEveryRunAnInstalledFace) {
     EXPECT_FALSE(t->FontResourceChange());
     EXPECT_EQ(t->m_bCurrent, 0);
     for (const CNxString* r : t->m_listString) EXPECT_NE(r->m_FontInfo.FaceName(), u"Nuvex Missing Face");
+
+    // Chosen through the font setters, a missing face becomes the installed
+    // one that a file naming it is read with, and is saved by that name.
+    CNxFontInfo read;
+    read.SetFaceName(u"Nuvex Missing Face");
+    read.ChangeToInstalledFont();
+    ASSERT_FALSE(read.FaceName().empty());
+    for (const bool byProperties : {false, true}) {
+        auto chosen = Text(u"ab");
+        if (byProperties) {
+            _FontProperty p;
+            chosen->GetFontProperties(p);
+            p.fontName = u"Nuvex Missing Face";
+            chosen->SetFontProperties(p);
+        } else {
+            chosen->SetFontName(u"Nuvex Missing Face");
+        }
+        EXPECT_EQ(chosen->m_fontCur.FaceName(), read.FaceName()) << byProperties;
+        for (const CNxString* r : chosen->m_listString) EXPECT_EQ(r->m_FontInfo.FaceName(), read.FaceName());
+        xmlNodePtr saved =
+            Child(Child(Child(Write(*chosen), "text:stringItem"), "text:nxFontInfo"), "text:logFont");
+        EXPECT_EQ(Attr(saved, "name"), text_test::Utf8(read.FaceName())) << byProperties;
+    }
 }
 
 TEST_F(Editing, RunAndLineQueriesByCharacterIndex) {

@@ -109,32 +109,33 @@ TEST_F(Layout, RunOrderFollowsFribidi) {
 
 TEST_F(Layout, ItemsKeepTheirVisualSlots) {
     // Slots count display positions over the whole text, paragraph after
-    // paragraph: the runs stand in slot order on screen.
+    // paragraph: the runs stand in slot order on screen. A space between
+    // the two directions takes the script of the text of its own level.
     const std::u16string hebrew = u"\u05E9\u05DC\u05D5\u05DD";
-    const std::pair<bool, std::u16string> cases[] = {
-        {false, u"abc " + hebrew + u" def"},
-        {true, hebrew + u" abc"},
-        {true, hebrew + u" abc\rxy"},
+    const struct {
+        bool rtl;
+        std::u16string text;
+        int items;
+    } cases[] = {
+        {false, u"abc " + hebrew + u" def", 3},
+        {true, u"abc " + hebrew + u" def", 3},
+        {true, hebrew + u" abc", 2},
+        {true, hebrew + u" abc\rxy", 4},
     };
-    for (const auto& [rtl, text] : cases) {
-        SCOPED_TRACE(Utf8(text));
+    for (const auto& [rtl, text, items] : cases) {
+        SCOPED_TRACE(Utf8(text) + (rtl ? " rtl" : " ltr"));
         doc->m_bRTL = rtl;
         auto t = Text(text);
+        EXPECT_EQ(t->m_nItemCount, items);
         ASSERT_EQ(t->m_nItemCount, static_cast<int>(t->m_listString.size()));
         std::vector<uint32_t> slots = t->m_vecVisualSlot, shown;
         for (const CNxString* r : t->m_listViewString) shown.push_back(t->m_vecVisualSlot.at(r->m_nItemIndex));
         EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
         std::sort(slots.begin(), slots.end());
         for (size_t k = 0; k < slots.size(); ++k) EXPECT_EQ(slots[k], k) << "one slot each";
-        if (rtl) {
-            // The Hebrew word opens the right-to-left paragraph: it stands
-            // right of the Latin word.
-            int latin = -1;
-            for (const CNxString* r : t->m_listString)
-                if (r->Text().find(u"abc") != std::u16string::npos) latin = r->m_nItemIndex;
-            ASSERT_GE(latin, 0);
-            EXPECT_GT(t->m_vecVisualSlot.at(0), t->m_vecVisualSlot.at(latin));
-        }
+        // The first word opens the right-to-left paragraph: it stands right
+        // of the word after it, whatever its own direction.
+        if (rtl) EXPECT_GT(t->m_vecVisualSlot.at(0), t->m_vecVisualSlot.at(1));
     }
     doc->m_bRTL = false;
     EXPECT_EQ(Text(u"")->m_nItemCount, 0);
@@ -522,6 +523,56 @@ TEST_F(Layout, SpacesEndingAWrappedLineHangPastTheRightEdge) {
     const int space = first->CharWidths().back();
     EXPECT_GT(space, 0);
     EXPECT_EQ(first->m_nPosX + first->m_nWidth - space, t->m_rcInner.right) << "the letters end at the edge";
+
+    // So do the spaces ending a paragraph's last line; without wrapping
+    // they count as text.
+    for (const bool wrapping : {true, false}) {
+        auto last = Text(u"ab  ", CRect(0, 0, 3000, 400), wrapping ? LONGTEXT : FIXEDFRAME);
+        last->m_nHAlign = HALIGN_RIGHT;
+        last->m_bShrink = 0;
+        last->m_bClipFrame = 1;
+        last->ResizeBlock(true, true, 0);
+        const CNxString* run = last->m_listViewString.front();
+        const std::vector<int> cw = run->CharWidths();
+        const int spaces = cw[2] + cw[3];
+        EXPECT_EQ(run->m_nPosX + run->m_nWidth - (wrapping ? spaces : 0), last->m_rcInner.right) << wrapping;
+    }
+}
+
+TEST_F(Layout, RightToLeftDocumentsAlignTheLinesJustificationLeaves) {
+    // A line that justification or equal spacing leaves as it is stands at
+    // the right of a right-to-left document; LEFT stays left.
+    doc->m_bRTL = true;
+    const struct {
+        const char16_t* text;
+        int align;
+        bool right;
+    } cases[] = {
+        {u"\u05D0\u05D1 \u05D2", HALIGN_JUSTIFY, true},  // a paragraph's only, last, line
+        {u"\u05D0", HALIGN_EQUALLEN, true},              // no gap to widen
+        {u"\u05D0\u05D1", HALIGN_RIGHT, true},
+        {u"\u05D0\u05D1", HALIGN_LEFT, false},
+    };
+    for (const auto& c : cases) {
+        auto t = std::make_unique<CTextObj>(CRect(0, 0, 3000, 400));
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(u"Noto Sans Hebrew");
+        t->m_fontCur.SetPoint(240, 240);
+        t->m_nTextControl = FIXEDFRAME;
+        t->m_bShrink = 0;
+        t->m_bAspectNormal = 1;
+        t->m_bClipFrame = 1;
+        t->m_nHAlign = c.align;
+        t->m_bUndetermined = false;
+        t->SetText(c.text, true);
+        const CNxString* run = t->m_listViewString.front();
+        const CNxString* end = t->m_listViewString.back();
+        if (c.right)
+            EXPECT_EQ(end->m_nPosX + end->m_nWidth, t->ContentRect().right) << c.align;
+        else
+            EXPECT_EQ(run->m_nPosX, t->m_rcInner.left) << c.align;
+    }
+    doc->m_bRTL = false;
 }
 
 TEST_F(Layout, InLineAlignmentsLineUpMixedSizes) {
@@ -747,6 +798,7 @@ TEST_F(Layout, SpacesEndingABrokenRunInsideAMixedLineHang) {
     auto t = Text(u"\u05D0\u05D1\u05D2 abc def", CRect(0, 0, fits + 2 * probe->GetRectMargin(), 2000), LONGTEXT);
     t->m_bAutoLF = 1;
     t->m_bClipFrame = 1;
+    t->m_nHAlign = HALIGN_RIGHT;  // as a right-to-left document aligns its texts
     t->ResizeBlock(true, true, 0);
     ASSERT_EQ(t->m_vecLine.size(), 2u);
     const CNxString* latin = nullptr;
@@ -870,6 +922,36 @@ TEST_F(Layout, AnEmojiInsideArabicIsAnItemOfItsOwnAndNotRightToLeft) {
         EXPECT_FALSE(r->m_ScriptItem.a.IsRTL());
     }
     EXPECT_TRUE(seen) << "the emoji stands in a run of its own";
+}
+
+TEST_F(Layout, WideLettersTakeHangulInKoreanTexts) {
+    // Full-width letters after a Hangul syllable stay in its item in a
+    // Hangul font, or in a Western one when the user writes Korean; else
+    // they are Han and an item of their own.
+    const int32_t language = Ngx::m_LangID;
+    struct Case {
+        int charSet;
+        int32_t language;
+        size_t runs;
+        int lettersScript;
+    } const cases[] = {
+        {129, 0x411, 1, 18},
+        {1, 0x412, 1, 18},
+        {0, 0x412, 1, 18},
+        {1, 0x411, 2, 17},
+        {128, 0x412, 2, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "character set " << c.charSet << ", language " << c.language);
+        Ngx::m_LangID = c.language;
+        auto t = Text(u"");
+        t->m_fontCur.elfLogFont.lfCharSet = static_cast<uint8_t>(c.charSet);
+        t->SetText(u"\uD55C\uFF21\uFF22", true);
+        ASSERT_EQ(t->m_listString.size(), c.runs);
+        EXPECT_EQ(t->m_listString.front()->m_ScriptItem.a.Script(), 18);
+        EXPECT_EQ(t->m_listString.back()->m_ScriptItem.a.Script(), c.lettersScript);
+    }
+    Ngx::m_LangID = language;
 }
 
 TEST(LayoutBlockSteps, EachAlignmentKeepsItsEdgeAtEveryAngle) {

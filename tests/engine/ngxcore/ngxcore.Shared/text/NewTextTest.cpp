@@ -94,7 +94,8 @@ TEST_F(NewText, AutomaticPlacementByTheSheet) {
     EXPECT_EQ(label->m_nTextControl, LONGTEXT);
     EXPECT_EQ(label->m_nVAlign, VALIGN_TOP);
     EXPECT_TRUE(label->m_bUndetermined);
-    EXPECT_EQ(label->m_rect.Height(), 240);
+    EXPECT_EQ(label->m_rect.Height(), CTextObj::GetHeightFromPoint(&canvas, label->m_fontCur, 240))
+        << "one line of its font, as high as its first typed line";
 
     // A tape that is not automatic: a fixed long text.
     Reshape(false, CLayoutSheet::MediaTape, CSize(680, 1984));

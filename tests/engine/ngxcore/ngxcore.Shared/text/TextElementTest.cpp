@@ -84,6 +84,35 @@ TEST_F(TextTest, OptionTables) {
         t.OldOption2NewOption(old);
         EXPECT_EQ(t.NewOption2OldOption(), old);
     }
+
+    // A property record's frame mode forces its options; a shrinking mode
+    // entered takes the size the text shows as the one it returns to, and
+    // leaving the shrinking modes forgets it.
+    auto text = MakeText(u"abc");
+    text->m_nOrgPoint = 100;
+    const struct {
+        int mode, shrink, autoLF, aspect, clip, avoid;
+        std::tuple<int, int, int, int, int> flags;
+        int orgPoint;
+    } records[] = {
+        {FIXEDFRAME, 0, 0, 1, 0, 1, {0, 0, 1, 1, 0}, 0},
+        {AUTOLEN, 0, 1, 0, 1, 1, {1, 0, 1, 0, 0}, 0},
+        {LONGTEXTFIXED, 0, 0, 0, 0, 0, {1, 1, 1, 0, 0}, text->m_fontCur.m_nPoint},
+        {FIXEDFRAME, 1, 1, 1, 1, 1, {1, 1, 1, 0, 0}, text->m_fontCur.m_nPoint},
+        {FREE, 1, 1, 1, 1, 1, {0, 0, 1, 0, 0}, 0},
+    };
+    for (const auto& r : records) {
+        _TextProperty p;
+        text->GetProperties(p);
+        p.nTextControl = r.mode, p.bShrink = r.shrink, p.bAutoLF = r.autoLF, p.bAspectNormal = r.aspect;
+        p.bClipFrame = r.clip, p.bAvoidImage = r.avoid;
+        text->SetProperties(p);
+        EXPECT_EQ(std::tuple(text->m_bShrink, text->m_bAutoLF, text->m_bAspectNormal, text->m_bClipFrame,
+                             text->m_bAvoidImage),
+                  r.flags)
+            << r.mode;
+        EXPECT_EQ(text->m_nOrgPoint, r.orgPoint) << r.mode;
+    }
 }
 
 TEST_F(TextTest, QueriesOnEmptyAndBlankTexts) {

@@ -158,6 +158,21 @@ TEST_F(FontInfo, QueryPicksTheStyleByWeightAndSlant) {
     EXPECT_EQ(byName.elfLogFont.lfWeight, 500);
     EXPECT_FALSE(byName.QueryEnumLogFont(u"Delta", u"Condensed", -1));
     EXPECT_FALSE(byName.QueryEnumLogFont(u"", u"Medium", -1));
+
+    // Without a default multi-byte family (none installed, or every one met
+    // first as single-byte) a missing family takes the installed substitute
+    // that reading it from a file gives, never a face-less descriptor.
+    Use(0x409, false);
+    CFontPanel western;
+    western.EnumFont();
+    ASSERT_FALSE(CFontPanel::m_bDefFontJExist);
+    CNxFontInfo substituted;
+    substituted.SetFaceName(u"Nowhere Sans");
+    substituted.ChangeToInstalledFont();
+    ASSERT_FALSE(Face(substituted).empty());
+    CNxFontInfo unknown;
+    unknown.QueryEnumLogFont(u"Nowhere Sans", 0, -1, 400);
+    EXPECT_EQ(Face(unknown), Face(substituted));
 }
 
 TEST_F(FontInfo, WritesWidthAndSizeAsPointTexts) {

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""A demanding user's paths the other journeys leave: a CSV file broken by
+a quote left open, record fields dropped into the cells of a table, a
+camera-sized photo, the print settings sheet closed with Escape, and a
+contact put on a new label from the address book.
+
+    use_journeys.py [BUILD_DIR] [JOURNEY...]
+"""
+import os
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import database_journeys  # noqa: E402
+import inserts_journeys  # noqa: E402
+import journey  # noqa: E402
+import journeys  # noqa: E402
+
+# 72 points an inch, 96 screen dots an inch at 100 %.
+POINTS_TO_SCREEN = 96 / 72 * 1.5
+
+
+def use_local(tag):
+    return tag.rsplit("}", 1)[-1]
+
+
+def use_cell_texts(package):
+    """{(column, row): (text, x in points)} of the saved label's first table,
+    and the table's column edges in points from its left."""
+    xml = subprocess.run(["unzip", "-p", package, "label.xml"], capture_output=True, check=True).stdout
+    table = next(e for e in ET.fromstring(xml).iter() if use_local(e.tag) == "table")
+    grid = next(e for e in table.iter() if use_local(e.tag) == "gridPosition")
+    left = float(next(e for e in table if use_local(e.tag) == "objectStyle").get("x").rstrip("pt"))
+    edges = [left + float(v.rstrip("pt")) for v in grid.get("x").split()]
+    cells = {}
+    for cell in table.iter():
+        if use_local(cell.tag) != "cell":
+            continue
+        for text in cell:
+            if use_local(text.tag) != "text":
+                continue
+            style = next(e for e in text if use_local(e.tag) == "objectStyle")
+            data = next((e.text for e in text if use_local(e.tag) == "data"), "")
+            cells[(int(cell.get("addressX")), int(cell.get("addressY")))] = (data, float(style.get("x").rstrip("pt")))
+    return cells, edges
+
+
+def odd_files_and_cells(j):
+    """A CSV file whose second line opens a quote that a later line closes
+    reads as too few records: the alert blames the quote, not the file's
+    encoding. The right file's Name and Code headers dragged into the first
+    two cells of a 2 x 3 table land in their own cells, on the canvas and in
+    the saved file. A 9000 x 7000 photo goes on the label through the Image
+    button. Escape closes the print settings sheet and gives the window its
+    printer pop-up back. In a second window a contact inserted from the
+    address book is the one the address-book pane selects, so the print
+    preview of the selected records shows the label with the contact's
+    name."""
+    with open(os.path.join(j.documents, "quoted.csv"), "w") as f:
+        f.write('Name,Code\n"Ann,A-1\nBo,B-2\nCy,C-3\n"Di",D-4\n')
+    people = os.path.join(j.documents, "people.csv")
+    with open(people, "w") as f:
+        f.write("Name,Code\nAnna Berg,AB-100\nBo Chen,BC-200\n")
+    photo = os.path.join(j.documents, "photo.jpg")
+    subprocess.run(["convert", "-size", "9000x7000", "xc:white", "-fill", "black", "-draw",
+                    "circle 4500,3500 4500,500", photo], check=True, env=journey._one_thread(j.env), timeout=120)
+    contacts = os.path.join(j.env["XDG_DATA_HOME"], "Nuvex", "Nuvex Editor", "contacts")
+    os.makedirs(contacts)
+    with open(os.path.join(contacts, "people.vcf"), "w") as f:
+        for uid, first, last in (("use-1", "Dana", "Evans"), ("use-2", "Eli", "Fox")):
+            f.write(f"BEGIN:VCARD\r\nVERSION:3.0\r\nUID:{uid}\r\nFN:{first} {last}\r\n"
+                    f"N:{last};{first};;;\r\nEND:VCARD\r\n")
+    emu = journey.PrinterEmulator(j.build)
+    try:
+        j.start_editor(env=emu.env())
+        journeys.accept_licence(j)
+        journeys.connect_emulator_in_chooser(j)
+        journeys.new_label(j)
+
+        database_journeys.database_connect(j, os.path.join(j.documents, "quoted.csv"))
+        s = j.step("the alert says a quote joins the lines", lambda s: s.has("double quote"))
+        if s.has("not text in that encoding"):
+            raise journey.JourneyFailed("the alert blames the encoding of a plain ASCII file")
+        # OK is the alert's default button.
+        j.key("Return")
+        j.step("the alert closes", lambda s: not s.has("double quote") and s.has("Insert"))
+
+        database_journeys.database_connect(j, people, by_menu=False)
+        j.step("the file's records fill the grid", database_journeys.database_grid_shows(people, [("", "AB-100"),
+                                                                                                   ("", "BC-200")]))
+        inserts_journeys.inserts_toolbar_button(j, "Table")
+        s = j.step("the table chooser opens", lambda s: s.has("Set Matrix Number Manually"))
+        manual = s.find("Set Matrix Number Manually")
+        # The chooser's grid of sizes stands above its button, 48 dots a step:
+        # two rows of three columns.
+        j.click(manual[0] + manual[2] / 2 + 24, manual[1] - 116)
+        j.step("a table fills the label", lambda s: s.has("Matrix") and s.has("Column"))
+        # The print area starts a tenth of an inch into the label; each of
+        # the three columns is a third of it, each of the two rows a half.
+        area = (journey.RENDER_AT[0] + 14, journey.RENDER_AT[1] + 14)
+        cell_w, cell_h = 88.5 * POINTS_TO_SCREEN, 83.1 * POINTS_TO_SCREEN
+        database_journeys.database_drag_header(j, "Name", (area[0] + cell_w / 2, area[1] + cell_h / 2))
+        database_journeys.database_drag_header(j, "Code", (area[0] + cell_w * 1.5, area[1] + cell_h / 2))
+        # The cell's left line may read as part of the word beside it.
+        second = (int(area[0] + cell_w) - 20, area[1], int(cell_w) + 20, int(cell_h))
+        j.step("the second cell shows the first record's code inside it",
+               lambda s: database_journeys.database_shows(s, "AB-", region=second))
+        label = os.path.join(j.documents, "cells.ngx")
+        j.save_new(label)
+        cells, edges = use_cell_texts(label)
+        for column, wanted in ((1, "Anna Berg"), (2, "AB-100")):
+            text, x = cells.get((column, 1), ("", -1))
+            if text != wanted or not edges[column - 1] <= x < edges[column]:
+                raise journey.JourneyFailed(f"cell {column},1 holds {text!r} at {x} pt, outside its column "
+                                            f"{edges[column - 1]}..{edges[column]} pt")
+
+        inserts_journeys.inserts_toolbar_button(j, "Image")
+        j.step("the picture dialog opens", lambda s: s.has("File name"))
+        j.type(photo)
+        j.key("Return")
+        # The dialog's own list names the file too: the sidebar's picture
+        # panel, right of the canvas, is read once the dialog is gone.
+        j.step("the photo is on the label, its panel names it",
+               lambda s: not s.has("Look in") and s.has("photo.jpg", region=(950, 240, 330, 60)), timeout=40)
+
+        j.key("ctrl+p")
+        j.step("the print settings sheet opens", lambda s: s.has("Copies") and s.has("Print Preview"), timeout=30)
+        j.key("Escape")
+        j.step("Escape closes the sheet", lambda s: not s.has("Print Preview") and s.has("Insert"))
+        j.click_text("HV-2120NWB(127.0.0.1)")
+        j.step("the printer pop-up opens again", lambda s: s.has("IP Address") and s.has("Add Printer"))
+        j.key("Escape")
+
+        j.key("ctrl+n")
+        journeys.new_label(j)
+        inserts_journeys.inserts_toolbar_button(j, "AddressBook")
+        j.step("the address book dialog lists the cards", lambda s: s.has("Select a People") and s.has("Eli Fox"))
+        j.click_text("Dana Evans")
+        s = j.step("the dialog shows Dana's attributes", lambda s: s.has("Attribute") and s.has("Company"))
+        name = s.find("Name", region=(s.find("Attribute")[0], 0, 400, 1024))
+        # The attribute's check box stands left of its caption.
+        j.click(name[0] - 14, name[1] + name[3] / 2)
+        cancel = s.find("Cancel", region=(s.find("Attribute")[0], 0, 500, 1024))
+        j.click(cancel[0] + cancel[2] + 70, cancel[1] + cancel[3] / 2)
+        j.step("the name is on the label and the pane lists the cards",
+               lambda s: s.has("Eli Fox") and not s.has("Select a People") and s.has("Text Direction"))
+        j.key("ctrl+p")
+        j.step("the print settings offer the selected records", lambda s: s.has("Selected Records"), timeout=30)
+        j.click_text("Print Preview")
+
+        def preview_shows_dana(s):
+            copies = s.find("Copies : 1")
+            return bool(copies) and s.has("Evans", region=(copies[0], copies[1] + 15, 380, 330))
+
+        j.step("the preview of the selected records shows Dana's label", preview_shows_dana, timeout=30)
+    finally:
+        emu.close()
+
+
+JOURNEYS = [odd_files_and_cells]
+
+if __name__ == "__main__":
+    sys.exit(journey.run(JOURNEYS))
