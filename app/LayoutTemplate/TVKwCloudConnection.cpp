@@ -2,6 +2,7 @@
 
 #include "AppPreferences.h"
 #include "CommonOperateWrapper.h"
+#include "CrossThread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -393,13 +394,10 @@ void TVKwCloudConnection::toDelegate(std::function<void(TVKwCloudConnectionDeleg
         if (always) always();
         return;
     }
-    QMetaObject::invokeMethod(
-        app,
-        [self = shared_from_this(), call = std::move(call), always = std::move(always)] {
-            if (TVKwCloudConnectionDelegate* d = self->delegate(); d && !self->canceller.shouldCancel()) call(*d);
-            if (always) always();
-        },
-        Qt::QueuedConnection);
+    CrossThread::post(app, [self = shared_from_this(), call = std::move(call), always = std::move(always)] {
+        if (TVKwCloudConnectionDelegate* d = self->delegate(); d && !self->canceller.shouldCancel()) call(*d);
+        if (always) always();
+    });
 }
 
 void TVKwCloudConnection::requestResult(const TVKwCloudOperation& operation, const std::optional<QByteArray>& data,

@@ -1,6 +1,7 @@
 #include "Printer/ConnectManuallyViewController.h"
 
 #include "AppPreferences.h"
+#include "CrossThread.h"
 #include "NotificationCenter.h"
 #include "Printer/SDKFacade.h"
 #include "Printer/SearchPrinterMenu.h"
@@ -103,11 +104,11 @@ void ConnectManuallyViewController::pushConnectButton() {
     QPointer<ConnectManuallyViewController> self(this);
     std::shared_ptr<SearchPrinterMenu> menu = searchPrinterMenu;
     QObject* gui = QCoreApplication::instance();
-    QThreadPool::globalInstance()->start([self, menu, gui, typed, address = *address] {
+    CrossThread::start(*QThreadPool::globalInstance(), [self, menu, gui, typed, address = *address] {
         SDKFacade::searchPrinter(
             [self, menu, gui, typed](std::shared_ptr<Printer> printer) {
                 if (!printer) {
-                    QMetaObject::invokeMethod(gui, [self] {
+                    CrossThread::post(gui, [self] {
                         if (!self) return;
                         self->isConnecting_ = false;
                         self->updateViewController(false);

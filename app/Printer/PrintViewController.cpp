@@ -3,6 +3,7 @@
 #include "AppPreferences.h"
 #include "About/SupportSite.h"
 #include "CommonOperateWrapper.h"
+#include "CrossThread.h"
 #include "Document/DocumentAlerts.h"
 #include "Document/NGXDocument.h"
 #include "LabelColor/ColorSelectButton.h"
@@ -484,21 +485,21 @@ void PrintViewController::pushCheckMediaInfo() {
     QPointer<PrintViewController> self(this);
     QObject* gui = QCoreApplication::instance();
     const QString name = *deviceName;
-    QThreadPool::globalInstance()->start([self, gui, name] {
+    CrossThread::start(*QThreadPool::globalInstance(), [self, gui, name] {
         SDKFacade::checkMedia(name, [self, gui](PrinterManagerError error, std::optional<PrinterStatus> status,
                                                 std::optional<PrinterCapability>) {
             // Handed to the GUI thread whole: nothing of the panel is read here.
-            QMetaObject::invokeMethod(gui, [] {
+            CrossThread::post(gui, [] {
                 NotificationCenter::defaultCenter().post(CheckMediaProgressViewController::checkMediaFinishNotification);
             });
-            QMetaObject::invokeMethod(gui, [self, error, status] {
+            CrossThread::post(gui, [self, error, status] {
                 if (!self) return;
                 if (error == PrinterManagerError::success() && status)
                     self->applyToDocument(*status);
                 else if (!(error == PrinterManagerError::canceled()))
                     self->catchMediaCheckProcessError(error);
             });
-            QMetaObject::invokeMethod(gui, [] {
+            CrossThread::post(gui, [] {
                 auto& c = NotificationCenter::defaultCenter();
                 c.post(enableCheckMediaNotification);
                 c.post(SearchPrinterMenu::enablePrinterMenuNotification);

@@ -1,18 +1,17 @@
 #include "Printer/SDKInterface.h"
 
+#include "CrossThread.h"
 #include "Printer/SDKConnector.h"
 #include "SDKInterface/QSIExecutor.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QThread>
 
 #include <limits>
 
 void SDKInterface::installGUIThreadExecutor() {
     QSIExecutor::installMainQueue([](QSIExecutor::Task task) {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+        if (QCoreApplication* app = QCoreApplication::instance()) CrossThread::post(app, std::move(task));
     });
 }
 
@@ -67,7 +66,7 @@ std::shared_ptr<SDKPrinter> SDKInterface::deserialize(const QString& deviceName)
     if (!app || QThread::currentThread() == app->thread())
         make();
     else
-        QMetaObject::invokeMethod(app, make, Qt::BlockingQueuedConnection);
+        CrossThread::postAndWait(app, make);
     return printer;
 }
 

@@ -1,6 +1,7 @@
 #include "Printer/SearchPrinterMenu.h"
 
 #include "AppPreferences.h"
+#include "CrossThread.h"
 #include "NCWNgx.h"
 #include "NCWPortType.h"
 #include "Printer/AirPrintService.h"
@@ -37,7 +38,7 @@ int tagOf(const QAction* action) { return action->data().isValid() ? action->dat
 // Runs on the GUI thread after what is already queued there.
 template <class F>
 void onGUIThread(QObject* context, F f) {
-    QMetaObject::invokeMethod(context, std::move(f), Qt::QueuedConnection);
+    CrossThread::post(context, std::move(f));
 }
 
 void post(const QString& name) { NotificationCenter::defaultCenter().post(name); }
@@ -260,7 +261,7 @@ void SearchPrinterMenu::menuDidClose() {
 void SearchPrinterMenu::searchPrinter() {
     QPointer<SearchPrinterMenu> self(this);
     QObject* gui = QCoreApplication::instance();
-    QThreadPool::globalInstance()->start([self, gui] {
+    CrossThread::start(*QThreadPool::globalInstance(), [self, gui] {
         AirPrintService::searchAirPrintPrinter([self, gui](const QStringList& names) {
             // The model codes are asked of the print system here, off the GUI thread.
             std::vector<std::optional<QString>> codes;
@@ -293,7 +294,7 @@ void SearchPrinterMenu::addFoundPrinter(const std::shared_ptr<Printer>& printer,
 }
 
 void SearchPrinterMenu::stopSearchPrinter() {
-    QThreadPool::globalInstance()->start([] { SDKFacade::stopSearchPrinter(); });
+    CrossThread::start(*QThreadPool::globalInstance(), [] { SDKFacade::stopSearchPrinter(); });
 }
 
 std::optional<NCWPrinter> SearchPrinterMenu::updateAppPreferences(QAction* selectedMenuItem, bool* stored) {
@@ -327,16 +328,16 @@ void SearchPrinterMenu::rememberLoadedMedia(std::function<void()> done) {
     QObject* gui = QCoreApplication::instance();
     const std::optional<QString> name = AppPreferences::Printer::DriverName();
     if (!name || !SDKFacade::isSDKPrinterName(*name)) {
-        if (done) QMetaObject::invokeMethod(gui, done);
+        if (done) CrossThread::post(gui, done);
         return;
     }
     const QString asked = *name;
-    QThreadPool::globalInstance()->start([gui, asked, done] {
+    CrossThread::start(*QThreadPool::globalInstance(), [gui, asked, done] {
         SDKFacade::checkMedia(asked, [gui, asked, done](PrinterManagerError error, std::optional<PrinterStatus> status,
                                                         std::optional<PrinterCapability>) {
             std::optional<NCWMedia> media;
             if (error == PrinterManagerError::success() && status) media = status->media;
-            QMetaObject::invokeMethod(gui, [asked, media, done] {
+            CrossThread::post(gui, [asked, media, done] {
                 // Another printer chosen meanwhile has a medium of its own.
                 const std::optional<NCWPrinter> printer = AppPreferences::Printer::printer();
                 if (media && printer && AppPreferences::Printer::DriverName() == asked) {

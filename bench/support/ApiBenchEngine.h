@@ -17,10 +17,13 @@ inline void StartEngine() {
     // The rectangle's kind registers itself once its class is linked in.
     [[maybe_unused]] static const std::type_info* volatile linked = &typeid(ngxcore::CRectObj);
     static const bool started = [] {
-        printer_test::UsePrinterFolder(std::string(NUVEX_RESOURCES_DIR) + "/nxd.bundle");
         ngxcore::CLayoutSheet::m_bAutoInit = true;
         ngxcore::InstallSystemFontSource();
         NgxCoreManager::instance().initializeByLocaleID(1033, "Nuvex Bench");
+        // Starting takes the descriptions beside the engine library, which a
+        // benchmark program has not: the source tree's come after it, so a
+        // new document has its printer, sheet and print image.
+        printer_test::UsePrinterFolder(std::string(NUVEX_RESOURCES_DIR) + "/nxd.bundle");
         return true;
     }();
     (void)started;

@@ -3,7 +3,6 @@
 #include "BridgeConversions.h"
 #include "CurrentLanguage.h"
 #include "INxCanvasIOS.h"
-#include "RasterImage.h"
 #include "document/NgxCore.h"
 
 using namespace bridge;
@@ -54,5 +53,10 @@ void INgxIOS::drawPart(INxObjIOS& object, INxCanvasIOS& canvas, const DRect& rec
 std::optional<NCWRasterImage> INgxIOS::getPrintingImage(int64_t region) {
     if (!ngx_) return std::nullopt;
     const int32_t engineRegion = region == 0 ? 0 : region == 1 ? 1 : 2;
-    return TakeRasterImage(ngx_->getPrintingImage(static_cast<ngxcore::PrintingImageRegion>(engineRegion)));
+    NCWRasterImage image;
+    if (!ngx_->getPrintingRows(static_cast<ngxcore::PrintingImageRegion>(engineRegion), image.width,
+                               image.height, image.data))
+        return std::nullopt;
+    image.stride = image.width * 4;
+    return image;
 }

@@ -2,6 +2,7 @@
 // What the editor's helper tests share: a settings store of their own in a
 // temporary folder, and Python's standard library as an outside reader.
 #include "AppPreferences.h"
+#include "Document/EngineLock.h"
 #include "NCWNgx.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 // Output of `python3 -c script args...`, absent when it fails.
 inline std::optional<QString> runPython(const QString& script, const QStringList& args = {}) {
@@ -57,6 +60,19 @@ public:
         static QTemporaryDir d;
         return d;
     }
+};
+
+// For the programs whose tests render print images beside their windows: the
+// test thread is the GUI thread, and holds the engine lock as the editor's
+// does whenever it runs. Register it from one file of the program, after the
+// engine's environment.
+class GuiThreadHoldEnvironment : public testing::Environment {
+public:
+    void SetUp() override { hold_ = std::make_unique<EngineLock::WhileAwake>(); }
+    void TearDown() override { hold_.reset(); }
+
+private:
+    std::unique_ptr<EngineLock::WhileAwake> hold_;
 };
 
 // Keeps a named picture when scripts/screenshots asks for them

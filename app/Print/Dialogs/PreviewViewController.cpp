@@ -1,6 +1,7 @@
 #include "Print/Dialogs/PreviewViewController.h"
 
 #include "AppPreferences.h"
+#include "CrossThread.h"
 #include "Document/NGXDocument.h"
 
 #include "NCWPaper.h"
@@ -163,7 +164,7 @@ void PreviewViewController::createPrintImage(int row) {
     const QPointer<PreviewViewController> self(this);
     const std::shared_ptr<std::atomic<bool>> alive = alive_;
     operationCountChanged(++operationCount_);
-    createImageQueue_.start([this, self, alive, closure, row, ratio] {
+    CrossThread::start(createImageQueue_, [this, self, alive, closure, row, ratio] {
         struct Done {
             PreviewViewController* owner;
             std::shared_ptr<std::atomic<bool>> alive;
@@ -181,12 +182,9 @@ void PreviewViewController::createPrintImage(int row) {
         const QImage reduced = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (reduced.isNull()) return;
         saveAsPNG(reduced, path);
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, row, path, width = reduced.width()] {
-                if (self) self->imageFinished(row, path, width);
-            },
-            Qt::QueuedConnection);
+        CrossThread::post(qApp, [self, row, path, width = reduced.width()] {
+            if (self) self->imageFinished(row, path, width);
+        });
     });
 }
 
@@ -206,22 +204,16 @@ void PreviewViewController::operationCountChanged(int count) {
 // Both may be asked for from the worker: the indicator changes on the GUI thread.
 void PreviewViewController::startProgressAnimation() {
     const QPointer<PreviewViewController> self(this);
-    QMetaObject::invokeMethod(
-        qApp,
-        [self] {
-            if (self && self->progressIcon->isHidden()) self->progressIcon->setVisible(true);
-        },
-        Qt::QueuedConnection);
+    CrossThread::post(qApp, [self] {
+        if (self && self->progressIcon->isHidden()) self->progressIcon->setVisible(true);
+    });
 }
 
 void PreviewViewController::stopProgressAnimation() {
     const QPointer<PreviewViewController> self(this);
-    QMetaObject::invokeMethod(
-        qApp,
-        [self] {
-            if (self && !self->progressIcon->isHidden()) self->progressIcon->setVisible(false);
-        },
-        Qt::QueuedConnection);
+    CrossThread::post(qApp, [self] {
+        if (self && !self->progressIcon->isHidden()) self->progressIcon->setVisible(false);
+    });
 }
 
 void PreviewViewController::pushOK() {

@@ -2,6 +2,7 @@
 
 #include "AlertTitle.h"
 #include "AppPreferences.h"
+#include "CrossThread.h"
 #include "Document/NGXDocument.h"
 #include "Log/TVLogController.h"
 #include "NotificationCenter.h"
@@ -28,7 +29,7 @@ QString localized(const char* key) {
 }
 
 void runOnGUIThread(std::function<void()> block) {
-    QMetaObject::invokeMethod(qApp, std::move(block), Qt::QueuedConnection);
+    CrossThread::post(qApp, std::move(block));
 }
 
 }  // namespace
@@ -111,7 +112,8 @@ void PrintProgressViewController::print() {
     }
     const size_t imageCount = param->createImageHandlers.size();
     const QPointer<PrintProgressViewController> self(this);
-    QThreadPool::globalInstance()->start([name = *deviceName, job = std::move(*param), self, imageCount] {
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    CrossThread::start(pool, [name = *deviceName, job = std::move(*param), self, imageCount] {
         SDKFacade::print(
             name, job,
             [self, imageCount](PrinterManagerError error) {

@@ -1,11 +1,13 @@
 // While one window's label prints an image per database record, a second
-// window is used as a user uses it. The engine's caches (drawing objects,
-// faces, the font catalogue) are process-wide, so none of that may reach the
-// engine beside a render; the ThreadSanitizer build (scripts/tsan-editor)
-// reports any that does.
+// window is used as a user uses it: its menus, its property panel, the
+// chooser's thumbnails and its own record grid. The engine's caches (drawing
+// objects, faces, the font catalogue) are process-wide, so none of that may
+// reach the engine beside a render; the ThreadSanitizer build
+// (scripts/tsan-editor) reports any that does.
 #include "../AppTestSupport.h"
 #include "AppDelegate.h"
 #include "AppPreferences.h"
+#include "Database/Grid/DatabasePane.h"
 #include "Document/DocumentController.h"
 #include "Document/NGXDocument.h"
 #include "LayoutTemplate/LayoutViewController.h"
@@ -23,7 +25,9 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -33,7 +37,7 @@
 
 namespace {
 
-TEST(SecondWindowBesidePrint, MenusPanelsAndAThumbnailWhileTheFirstPrintsMergedRecords) {
+TEST(SecondWindowBesidePrint, MenusPanelsThumbnailsAndTheRecordGridWhileTheFirstPrintsMergedRecords) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     AppPreferences::setStoreFile(dir.filePath(QStringLiteral("prefs.ini")));
@@ -60,6 +64,9 @@ TEST(SecondWindowBesidePrint, MenusPanelsAndAThumbnailWhileTheFirstPrintsMergedR
     auto text = used->createTextObject();
     text->setText("Second window");
     auto barcode = used->createBarcodeObject();
+    QByteArray codes = "Code\n";
+    for (int r = 0; r < kRecords; ++r) codes += "C-" + QByteArray::number((r * 17 + 5) % kRecords) + '\n';
+    const QString codesPath = writeFile(dir.filePath(QStringLiteral("codes.csv")), codes);
     const QString saved = dir.filePath(QStringLiteral("saved.ngx"));
     ASSERT_TRUE(used->saveNGX(saved));
 
@@ -69,6 +76,13 @@ TEST(SecondWindowBesidePrint, MenusPanelsAndAThumbnailWhileTheFirstPrintsMergedR
     auto second = std::make_unique<MainWindowController>();
     second->setDocument(used);
     second->show();
+    second->connectDbFile(codesPath, true);
+    DatabaseTableViewController* grid = DatabasePane::grid(second->splitViewController);
+    ASSERT_TRUE(grid && used->database);
+    used->ngx().sheet().databaseManager().link(*text, "Code");
+    QCoreApplication::processEvents();
+    ASSERT_GT(grid->tableView->verticalScrollBar()->maximum(), 0)
+        << "the grid shows every record: nothing to scroll";
     LayoutViewController chooser;
     ASSERT_TRUE(chooser.loadNgxFile(saved, false).second) << "the chooser draws no thumbnail of the saved label";
 
@@ -80,7 +94,7 @@ TEST(SecondWindowBesidePrint, MenusPanelsAndAThumbnailWhileTheFirstPrintsMergedR
 
     // The second window's use comes from its event loop, one step a turn,
     // as it would from the user's clicks and the menus opening.
-    int turns = 0, thumbnails = 0;
+    int turns = 0, thumbnails = 0, sorts = 0;
     std::atomic<bool> done{false};
     QEventLoop waiting;
     QTimer use;
@@ -94,7 +108,19 @@ TEST(SecondWindowBesidePrint, MenusPanelsAndAThumbnailWhileTheFirstPrintsMergedR
         // The property panel follows each new selection.
         used->setSelectedObjects(turns % 2 ? NGXDocument::ObjectList{text} : NGXDocument::ObjectList{barcode});
         if (turns % 4 == 0 && chooser.loadNgxFile(saved, false).second) ++thumbnails;
-        if (done) waiting.quit();
+        // The grid scrolls, now and then its field's header is clicked to
+        // sort, and a row is clicked: the label merges that record.
+        QScrollBar* scroll = grid->tableView->verticalScrollBar();
+        scroll->setValue(scroll->maximum() > 0 ? turns % (scroll->maximum() + 1) : 0);
+        grid->tableView->viewport()->repaint();
+        if (turns % 5 == 0) {
+            QHeaderView* header = grid->tableHeaderView;
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, 4));
+            ++sorts;
+        }
+        grid->selectRows({turns % kRecords});
+        if (done && sorts > 0) waiting.quit();
     });
     use.start();
 
@@ -108,6 +134,12 @@ TEST(SecondWindowBesidePrint, MenusPanelsAndAThumbnailWhileTheFirstPrintsMergedR
     use.stop();
 
     EXPECT_GT(thumbnails, 0);
+    ASSERT_GT(sorts, 0);
+    // The header's clicks took: the grid shows its records in one order or the other.
+    const QString top = grid->model().index(0, 1).data().toString();
+    EXPECT_TRUE(top == QStringLiteral("C-0") || top == QStringLiteral("C-9")) << top.toStdString();
+    EXPECT_EQ(text->text(),
+              grid->model().index(*grid->selectedRows().begin(), 1).data().toString().toStdString());
     ASSERT_EQ(pages.size(), size_t(kRecords));
     for (size_t i = 0; i < pages.size(); ++i) EXPECT_FALSE(pages[i].isEmpty()) << i;
     EXPECT_EQ(linked->text(), before);

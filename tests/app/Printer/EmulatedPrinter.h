@@ -3,6 +3,7 @@
 // ports) with 62 x 100 mm labels loaded; the SDK's waits run fast and its
 // main queue is the GUI thread, as in the editor. The printer tests and the
 // print benchmarks share it.
+#include "CrossThread.h"
 #include "Printer/PrintRecords.h"
 #include "Printer/SDKFacade.h"
 #include "Printer/SDKInterface.h"
@@ -69,7 +70,7 @@ public:
         bool done = false;
         SDKFacade::searchPrinter(
             [&](std::shared_ptr<Printer> p) {
-                QMetaObject::invokeMethod(qApp, [&, p] {
+                CrossThread::post(qApp, [&, p] {
                     if (p) name = p->identifyName();
                     done = true;
                 });

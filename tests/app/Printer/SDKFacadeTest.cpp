@@ -133,7 +133,7 @@ TEST_F(Facade, AProbeOfAnAddressWhereNothingAnswersReportsNone) {
     std::shared_ptr<Printer> found;
     SDKFacade::searchPrinter(
         [&](std::shared_ptr<Printer> p) {
-            QMetaObject::invokeMethod(qApp, [&, p] {
+            CrossThread::post(qApp, [&, p] {
                 ++calls;
                 found = p;
             });

@@ -84,7 +84,7 @@ class DatabaseCups:
 
     PPD = os.path.join(journey.ROOT, "tests", "app", "Print", "AirPrint", "AirPrintQueue.ppd")
 
-    TAG_LETTERS = "bcdfghjkmnpqstvwxz"
+    TAG_LETTERS = "bcdghkmnpqstvwxz"
 
     def __init__(self):
         self.daemon = None

@@ -214,7 +214,8 @@ def printing_pdf_facts(j, pdf, name):
 
 def printing_choose_queue(j, queue, shown):
     """The window's printer pop-up, then the queue: the label takes its printer."""
-    j.click_text(shown)
+    box = j.wait(f"'{shown}' on the screen", lambda: j.peek().find_name(shown), 15)
+    j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
     box = j.step(f"the printer pop-up lists {queue}", lambda s: s.has_name(queue)).find_name(queue)
     j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
     j.step(f"the window prints to {queue}", lambda s: s.has_name(queue) and not s.has("IP Address"), timeout=30)

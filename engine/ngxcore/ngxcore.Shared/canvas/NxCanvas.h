@@ -31,6 +31,9 @@ public:
     }
     cairo_t* Detach() override { return canvas->Detach(); }
     cairo_surface_t* GetPrintingImage() override { return canvas->GetPrintingImage(); }
+    bool TakePrintingRows(int& width, int& height, std::vector<uint8_t>& rows) {
+        return canvas->TakePrintingRows(width, height, rows);
+    }
     CSize SetWindowExt(tagSIZE extent) override { return canvas->SetWindowExt(CSize(extent)); }
     CSize SetWindowExt(int cx, int cy) override { return canvas->SetWindowExt(cx, cy); }
     CSize SetViewportExt(tagSIZE extent) override { return canvas->SetViewportExt(CSize(extent)); }

@@ -2,7 +2,9 @@
 // The platform canvas interface behind NxCanvas. The facade and every
 // caller rely on the order of these operations, so new ones go at the end.
 // All coordinates are logical unless an operation says otherwise.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/CPoint.h"
 #include "base/CRect.h"
@@ -182,6 +184,12 @@ public:
     // and the extents would set it one by one); Set returns the one before.
     virtual NxCanvasMapping GetMapping() = 0;
     virtual NxCanvasMapping SetMapping(const NxCanvasMapping& mapping) = 0;
+    // The print image as opaque 32-bit rows (grey levels widened), false
+    // unless printing or where a canvas cannot give them.
+    virtual bool TakePrintingRows(int& width, int& height, std::vector<uint8_t>& rows) {
+        (void)width, (void)height, (void)rows;
+        return false;
+    }
 
 protected:
     // True while the canvas paints into its own print bitmap.

@@ -182,6 +182,8 @@ public:
     virtual int32_t SetClipartUserData(const std::string& path) = 0;
     virtual int32_t GetClipartUserData(const std::string& path) = 0;
     virtual cairo_surface_t* getPrintingImage(PrintingImageRegion region) = 0;
+    // The same image as opaque 32-bit rows, grey levels widened.
+    virtual bool getPrintingRows(PrintingImageRegion region, int& width, int& height, std::vector<uint8_t>& rows) = 0;
 };
 
 }  // namespace ngxcore

@@ -186,6 +186,7 @@ public:
     using ClipartUserDataHandler = bool (*)(const std::string& path);
     static void SetClipartUserDataHandlers(ClipartUserDataHandler set, ClipartUserDataHandler get);
     cairo_surface_t* getPrintingImage(PrintingImageRegion region) override;
+    bool getPrintingRows(PrintingImageRegion region, int& width, int& height, std::vector<uint8_t>& rows) override;
     // The first rectangle for a new object of an insert identifier.
     virtual tagRECT GetInitialPosition(uint32_t insertID);
 
@@ -229,6 +230,8 @@ public:
     void OnPrepareDCPrn(NxCanvas* canvas, NxCanvas* reference, bool printImage);
     bool setupCanvasPrintSettings(tagCanvasPrintSettings& settings, CNXPrinter*& printer,
                                   PrintingImageRegion region);
+    // The label drawn into a new print canvas of the region.
+    bool DrawPrintingImage(NxCanvas& canvas, PrintingImageRegion region);
     // A sheet change by code and value, and what the label does to follow it.
     bool OnChangePage(uint64_t code, int64_t value);
     void ResizeBarcode();

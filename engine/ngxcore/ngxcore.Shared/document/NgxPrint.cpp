@@ -126,18 +126,27 @@ bool Ngx::getPrintingBitmapSize(tagSIZE& size) {
     return true;
 }
 
-cairo_surface_t* Ngx::getPrintingImage(PrintingImageRegion region) {
+bool Ngx::DrawPrintingImage(NxCanvas& canvas, PrintingImageRegion region) {
     tagCanvasPrintSettings settings{};
     settings.monochrome = false;
     CNXPrinter* printer = nullptr;
-    if (!setupCanvasPrintSettings(settings, printer, region)) return nullptr;
-    NxCanvas canvas;
+    if (!setupCanvasPrintSettings(settings, printer, region)) return false;
     // Canvas creation takes the engine lock itself, and so does the draw: in
     // turn, never nested.
-    if (!canvas.CreateCanvas(u"WINSPOOL", printer->getPrinterName(), settings)) return nullptr;
+    if (!canvas.CreateCanvas(u"WINSPOOL", printer->getPrinterName(), settings)) return false;
     canvas.SetViewportOrg(float(int32_t(settings.originX)), float(int32_t(settings.originY)));
     DrawImpl(&canvas, nullptr, 0xFFFFFFFF, true);
-    return canvas.GetPrintingImage();
+    return true;
+}
+
+cairo_surface_t* Ngx::getPrintingImage(PrintingImageRegion region) {
+    NxCanvas canvas;
+    return DrawPrintingImage(canvas, region) ? canvas.GetPrintingImage() : nullptr;
+}
+
+bool Ngx::getPrintingRows(PrintingImageRegion region, int& width, int& height, std::vector<uint8_t>& rows) {
+    NxCanvas canvas;
+    return DrawPrintingImage(canvas, region) && canvas.TakePrintingRows(width, height, rows);
 }
 
 }  // namespace ngxcore

@@ -20,6 +20,7 @@ struct SizeGlyphs {
     };
     FT_Size_Metrics size{};
     std::unordered_map<uint64_t, Entry> glyphs;
+    NxSizeTextMetrics text;
 };
 
 void DropSizeGlyphs(void* object) {
@@ -44,6 +45,7 @@ SizeGlyphs* StoreOf(FT_Face face) {
     auto* store = static_cast<SizeGlyphs*>(size->generic.data);
     if (!SameScale(store->size, size->metrics)) {
         store->glyphs.clear();
+        store->text = NxSizeTextMetrics{};
         store->size = size->metrics;
     }
     return store;
@@ -97,6 +99,11 @@ bool NxFreeType::GlyphMetrics(FT_Face face, FT_UInt index, FT_Int32 flags, FT_Gl
         store->glyphs.emplace(key, entry);
     }
     return true;
+}
+
+NxSizeTextMetrics* SizeTextMetrics(FT_Face face) {
+    SizeGlyphs* store = face ? StoreOf(face) : nullptr;
+    return store ? &store->text : nullptr;
 }
 
 }  // namespace ngxcore

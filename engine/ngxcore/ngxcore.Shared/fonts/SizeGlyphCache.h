@@ -19,4 +19,19 @@ struct NxGlyphBox {
 // transform are measured afresh each time (the box turns with them).
 bool LoadGlyphBox(FT_Face face, FT_UInt index, FT_Int32 flags, NxGlyphBox& out);
 
+// What a text run takes of its face at one size, kept with the size as the
+// glyphs are: every run measured in the face at that size asks the same.
+struct NxSizeTextMetrics {
+    bool known = false;  // filled in by the first run that asks
+    long aveCharWidth = 0, maxCharWidth = 0;
+    long ascent = 0, descent = 0, extLeading = 0, intLeading = 0;
+    int weight = 400;
+    bool italic = false;
+    bool os2 = false;
+    long strikeSize = 0, strikePosition = 0;
+};
+
+// The record of the face's active size, or null when the size keeps none.
+NxSizeTextMetrics* SizeTextMetrics(FT_Face face);
+
 }  // namespace ngxcore

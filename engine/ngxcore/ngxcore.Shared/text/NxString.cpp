@@ -147,6 +147,7 @@ CNxString::CNxString(const CNxString& other)
 
 CNxString& CNxString::operator=(const CNxString& other) {
     if (this == &other) return *this;
+    m_shaped.valid = false;
     std::vector<uint16_t>::operator=(other);
     m_FontInfo = other.m_FontInfo;
     m_nTextAlign = other.m_nTextAlign;

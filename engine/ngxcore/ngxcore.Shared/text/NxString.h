@@ -149,8 +149,29 @@ public:
     // The font is made in font and selected on canvas when there is one;
     // the font selected before is returned (null without a canvas).
     NxFont* ChangeCurrentFont(NxCanvas* canvas, NxFont& font, tagLOGFONT lf);
+    // What shaping gives a run before its extent is taken from it.
+    struct ShapeOutputs {
+        std::vector<float> advance;
+        std::vector<tagGOFFSET> offset;
+        std::vector<uint16_t> logClust;
+        std::vector<int32_t> glyph;
+        std::vector<tagGlyphData> glyphData;
+        std::vector<_GLYPHMETRICS> glyphMetrics;
+        std::vector<int32_t> glyphCluster;
+        std::vector<uint8_t> glyphSafe;
+        TMW otm;
+        tagLOGFONT fallback{};
+        bool plain = false, replaced = false, scalable = false, fixedUpright = false;
+    };
     // Measures the run: shapes it and sets its extent.
     void RecalcStringSize(NxCanvas* canvas, int flag);
+    // Measures the run as the units [from, from + size()) of whole, a run
+    // measured in the same font and script: where HarfBuzz reports both
+    // ends as places the text may be cut (shaping the piece alone gives the
+    // same glyphs), the glyphs are taken from whole's shaping; otherwise the
+    // run is measured afresh. whole may be the run itself, cut short, with
+    // from 0.
+    void RecalcStringSizeAsPart(const CNxString& whole, int from);
     // Shapes in runFace; runFont is the font chosen for the run (its own
     // font when null), in which missing characters are looked up.
     void ShapeHorizontal(FT_FaceRec_* runFace = nullptr, const tagLOGFONT* runFont = nullptr);
@@ -346,11 +367,41 @@ public:
     std::vector<int32_t> m_vecGlyphCluster;
 
 private:
+    // What the last measurement shaped, so that pieces of the run can take
+    // their glyphs from it. Valid only while the run keeps those units.
+    struct ShapedRecord {
+        std::vector<uint16_t> units;
+        tagLOGFONT font{};  // the run's font as measuring asked for it
+        uint16_t word = 0, level = 0;
+        bool multiByte = false, preview = false;
+        bool valid = false;
+        bool replaced = false;  // another face stood in for the run's
+        bool scalable = false;
+        bool fixedUpright = false;  // fixed pitch, not italic: no overhangs
+    };
+    // Whether the glyphs of [from, from + size()) of whole can be taken
+    // from its shaping, and if so takes them.
+    bool TakeShapedPart(const CNxString& whole, int from);
+    // Extent, overhangs and effect room from the glyph table.
+    void FinishStringSize(bool scalable, bool fixedUpright);
+    // The key of the run's shaping: its units and everything of its font
+    // and script that shaping reads.
+    std::string ShapeKey() const;
+    // Keeps what the last measurement made its shaping record from.
+    void RecordShaping(bool replaced, bool scalable, bool fixedUpright);
     void CopyInnerFrom(const CNxObj* source);
     // Empties the glyph arrays and gives every unit a zero cluster entry.
     void ClearGlyphTable();
 
     CNxObj* m_pInnerObj = nullptr;  // owned
+    ShapedRecord m_shaped;
+    // Per glyph: 1 when the text may be cut before its cluster without
+    // shaping either side again (HarfBuzz's safe-to-break).
+    std::vector<uint8_t> m_vecGlyphSafe;
+    // Set by horizontal shaping when every glyph came from plain shaping
+    // of a scalable face, left to right, in cluster order: its pieces can
+    // be cut from it.
+    bool m_bShapedPlain = false;
 };
 
 }  // namespace ngxcore

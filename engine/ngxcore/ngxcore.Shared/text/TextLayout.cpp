@@ -58,7 +58,13 @@ void CTextObj::MeasureBlock(bool wrap) {
     m_sizeText = CSize(widest, LinesHeight());
 }
 
+CRunShapeCache* CTextObj::ShapeCache() {
+    if (!m_pShapeCache) m_pShapeCache = std::make_unique<CRunShapeCache>();
+    return m_pShapeCache.get();
+}
+
 bool CTextObj::ResizeBlock(bool changeFrame, bool recalc, int32_t anchor) {
+    const CRunShapeCache::Scope shaping(ShapeCache());
     if ((m_nTextControl == LONGTEXT || m_bAutoLF) && !m_bUndetermined) {
         if (m_nTextControl == LONGTEXTFIXED || (m_nTextControl == FIXEDFRAME && m_bShrink && m_bAspectNormal))
             ResizeAutoLFFixFrameBlock();

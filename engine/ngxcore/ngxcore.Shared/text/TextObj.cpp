@@ -618,6 +618,9 @@ void CTextObj::SetText(const std::u16string& text, bool selOnly) {
     if (m_bRotatedCopy)
         if (auto* parent = dynamic_cast<CTextObj*>(m_pParent)) m_nCaret = parent->m_nCaret;
     const CNxFontInfo saved = m_fontCur;
+    // The shaping of the text being replaced is of no more use.
+    if (m_pShapeCache) m_pShapeCache->Clear();
+    const CRunShapeCache::Scope shaping(ShapeCache());
     ChangeMBFont(Ngx::m_LangID, text.c_str());
     if (!selOnly) {
         m_nSelStart = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "base/CSize.h"
 #include "fonts/objects/FontObj.h"
 #include "text/ITextObj.h"
+#include "text/RunShapeCache.h"
 #include "text/NxString.h"
 #include "text/TextPanel.h"
 
@@ -367,6 +369,10 @@ public:
     std::vector<uint32_t> m_vecVisualSlot;
     int32_t m_nItemCount = 0;
     CTextObj* m_pRotatedCopy = nullptr;  // owned
+    // The shaping of this object's runs, for its layouts to come; a new
+    // text starts it over.
+    std::unique_ptr<CRunShapeCache> m_pShapeCache;
+    CRunShapeCache* ShapeCache();
     int32_t m_bRotatedCopy = 0;
     int32_t m_bOrientChanged = 0;
 

@@ -64,8 +64,10 @@ void MarkBreak(CNxStringList& runs, int last, int mode, bool line) {
         // The marks the run had belong to its end, which the tail now holds.
         run->m_bLogLineEnd = run->m_bViewLineEnd = run->m_bLogParaEnd = run->m_bViewParaEnd = 0;
         mark(run);
-        run->RecalcStringSize(nullptr, 0);
-        tail->RecalcStringSize(nullptr, 0);
+        // Both pieces take their glyphs from the run's shaping where it may
+        // be cut there; the tail first, while the run still holds them all.
+        tail->RecalcStringSizeAsPart(*run, cut);
+        run->RecalcStringSizeAsPart(*run, 0);
         runs.insert(std::next(it), tail);
         return;
     }
@@ -95,7 +97,7 @@ int CTextObj::GetDivLen(CNxString* run, int last, int& inkLeft, int& inkRight) {
     copy.SetInnerObj(nullptr);
     copy.resize(last + 1);
     copy.m_vecKintouSpace.clear();
-    copy.RecalcStringSize(nullptr, 0);
+    copy.RecalcStringSizeAsPart(*run, 0);
     const int g = static_cast<int>(std::min(copy.m_vecAdvance.size(), copy.m_vecGlyphMetrics.size()));
     if (g == 0) {
         inkLeft = inkRight = 0;

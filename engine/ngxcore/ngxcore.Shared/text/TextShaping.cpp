@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "fonts/NxFreeType.h"
 #include "fonts/SizeGlyphCache.h"
@@ -19,6 +22,7 @@
 #include "canvas/NxCanvas.h"
 #include "fonts/objects/FontObj.h"
 #include "gdi/NxFont.h"
+#include "text/RunShapeCache.h"
 #include "text/ScriptRun.h"
 #include "text/TextObj.h"
 
@@ -31,10 +35,37 @@ namespace {
 constexpr int kScriptEmoji = 174;
 constexpr char16_t kBitmapFace[] = u"GB18030 Bitmap";
 
-using HbBuffer = std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)>;
+// Measuring shapes every run of every layout, a buffer each: the buffers
+// are reset and used again rather than made anew.
+struct TextShapingSpareBuffers {
+    std::vector<hb_buffer_t*> buffers;
+    ~TextShapingSpareBuffers() {
+        for (hb_buffer_t* b : buffers) hb_buffer_destroy(b);
+    }
+};
+
+thread_local TextShapingSpareBuffers g_spareBuffers;
+
+struct TextShapingBufferReturn {
+    void operator()(hb_buffer_t* b) const {
+        if (g_spareBuffers.buffers.size() < 8) {
+            hb_buffer_reset(b);
+            g_spareBuffers.buffers.push_back(b);
+        } else {
+            hb_buffer_destroy(b);
+        }
+    }
+};
+
+using HbBuffer = std::unique_ptr<hb_buffer_t, TextShapingBufferReturn>;
 
 HbBuffer MakeBuffer(const char16_t* text, int count, bool rtl, int script) {
-    HbBuffer buf(hb_buffer_create(), &hb_buffer_destroy);
+    hb_buffer_t* spare = nullptr;
+    if (!g_spareBuffers.buffers.empty()) {
+        spare = g_spareBuffers.buffers.back();
+        g_spareBuffers.buffers.pop_back();
+    }
+    HbBuffer buf(spare ? spare : hb_buffer_create());
     hb_buffer_set_unicode_funcs(buf.get(), hb_icu_get_unicode_funcs());
     hb_buffer_pre_allocate(buf.get(), static_cast<unsigned>(count));
     hb_buffer_add_utf16(buf.get(), reinterpret_cast<const uint16_t*>(text), count, 0, count);
@@ -307,6 +338,26 @@ bool CNxString::IsSidewaysVertical() const {
     return m_bVertical && (!m_FontInfo.IsMBFont() || IsEmojiRun() || FaceIs(m_FontInfo.elfLogFont, kBitmapFace));
 }
 
+namespace {
+
+struct TextShapingEnableAnswer {
+    bool ok = false;
+    bool scalable = true;  // else the answer holds for its height only
+    int64_t height = 0;
+};
+
+std::unordered_map<std::u16string, TextShapingEnableAnswer>& TextShapingEnableAnswers() {
+    static std::unordered_map<std::u16string, TextShapingEnableAnswer> answers;
+    static unsigned generation = 0;
+    if (generation != g_FreeType.CacheGeneration()) {
+        answers.clear();
+        generation = g_FreeType.CacheGeneration();
+    }
+    return answers;
+}
+
+}  // namespace
+
 bool CNxString::IsFontEnable(const CNxFontInfo& font) {
     if (empty()) return true;
     const int script = m_ScriptItem.a.Script();
@@ -341,8 +392,27 @@ bool CNxString::IsFontEnable(const CNxFontInfo& font) {
     m_nEnableScript = script;
     m_strEnableFace = face;
     m_vecEnableText = units;
+    // Whether a scalable face shows a text does not depend on its size, and
+    // a fit measures the same runs at many sizes: the answers are kept by
+    // face, style, script, direction and text.
+    const tagLOGFONT& lf = font.elfLogFont;
+    std::u16string key(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName));
+    for (const int64_t v : {int64_t(lf.lfWeight), int64_t(lf.lfItalic), int64_t(lf.lfCharSet), int64_t(lf.lfPitchAndFamily),
+                            int64_t(lf.lfUnderline), int64_t(lf.lfStrikeOut), int64_t(lf.lfOutPrecision),
+                            int64_t(lf.lfClipPrecision), int64_t(lf.lfQuality), int64_t(script),
+                            int64_t(m_ScriptItem.a.IsRTL())})
+        key.push_back(static_cast<char16_t>(0xE000 + (v & 0xFFF)));
+    key += kept;
+    auto& answers = TextShapingEnableAnswers();
+    if (const auto hit = answers.find(key); hit != answers.end() && (hit->second.scalable || hit->second.height == lf.lfHeight))
+        return m_bEnableResult = hit->second.ok;
     FT_Face ft = RunFace(font.elfLogFont, script, false);
-    if (!ft) return m_bEnableResult = false;
+    if (answers.size() > 20000) answers.clear();
+    auto remember = [&](bool ok) {
+        answers[key] = TextShapingEnableAnswer{ok, !ft || IsScalable(ft), lf.lfHeight};
+        return m_bEnableResult = ok;
+    };
+    if (!ft) return remember(false);
     // A character the face maps never shapes to glyph 0; a character it does
     // not map is shaped on its own, since the shaper may still show it (by
     // decomposing or hiding it). The first one shown as glyph 0 answers.
@@ -363,7 +433,7 @@ bool CNxString::IsFontEnable(const CNxFontInfo& font) {
         }
         i += units - 1;
     }
-    return m_bEnableResult = ok;
+    return remember(ok);
 }
 
 namespace {
@@ -408,6 +478,7 @@ void CNxString::ClearGlyphTable() {
 void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont) {
     const int n = static_cast<int>(size());
     ClearGlyphTable();
+    m_bShapedPlain = false;
     if (n == 0) return;
     const int script = m_ScriptItem.a.Script();
     const bool emoji = IsEmojiRun();
@@ -434,10 +505,16 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     unsigned g = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf.get(), &g);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf.get(), nullptr);
+    // Pieces can be cut from glyphs shaped only by HarfBuzz in one scalable
+    // face, left to right; the text metrics then stay the face's own.
+    bool plain = !emoji && !rtl && IsScalable(face);
+    m_vecGlyphSafe.clear();
     for (unsigned i = 0; i < g; ++i) {
         int gid = emoji ? 0 : static_cast<int>(info[i].codepoint);
         unsigned c = info[i].cluster;
         const bool inside = c < static_cast<unsigned>(n);
+        if (!inside || (i > 0 && c < info[i - 1].cluster)) plain = false;
+        m_vecGlyphSafe.push_back((hb_glyph_info_get_glyph_flags(&info[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) ? 0 : 1);
         if (gid > 0) {
             NxGlyphBox glyph;
             if (!LoadGlyphBox(face, static_cast<FT_UInt>(gid), LoadFlags(face, 0x400200), glyph) ||
@@ -479,6 +556,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
                 const bool platform =
                     emoji || (fb->family_name && std::string(fb->family_name) == "Apple Color Emoji");
                 if (platform) {
+                    plain = false;
                     advance = PlatformAdvance(lf, CharText(*this, c), m_otm, u"Apple Color Emoji");
                 } else {
                     // The character alone in its fallback face.
@@ -492,6 +570,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
                         if (IsScalable(fb)) {
                             advance = p[0].x_advance / 64.0f;
                             if (m_otm.tmHeight == 0) {
+                                plain = false;
                                 long a = 0, d = 0, ext = 0, inl = 0;
                                 NxFreeType::GetFontExtent(fb, &a, &d, &ext, &inl);
                                 m_otm.tmAscent = a, m_otm.tmDescent = d;
@@ -499,6 +578,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
                                 m_otm.tmHeight = a + d;
                             }
                         } else if (fb->size && fb->size->metrics.height > 0) {
+                            plain = false;
                             const FT_Size_Metrics& m = fb->size->metrics;
                             const long sizeHeight = m.height >> 6;
                             const long avg = NxFreeType::GetAvgCharWidth(fb);
@@ -543,11 +623,13 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     }
     m_ScriptItem.a.word &= 0x7FFF;
     SetGlyphTbl(nullptr, static_cast<int>(g), runFace);
+    m_bShapedPlain = plain;
 }
 
 void CNxString::ShapeVertical(FT_FaceRec_* runFace, const tagLOGFONT* runFont) {
     const int n = static_cast<int>(size());
     ClearGlyphTable();
+    m_bShapedPlain = false;
     if (n == 0) return;
     const int script = m_ScriptItem.a.Script();
     const tagLOGFONT lf = runFont ? *runFont : GetLogFont(0);
@@ -557,7 +639,7 @@ void CNxString::ShapeVertical(FT_FaceRec_* runFace, const tagLOGFONT* runFont) {
     FT_Face upright = lf.lfWidth != 0 ? TurnedFace(lf, face, script) : nullptr;
     if (!upright) upright = face;
 
-    HbBuffer buf(hb_buffer_create(), &hb_buffer_destroy);
+    HbBuffer buf(hb_buffer_create());
     hb_buffer_set_unicode_funcs(buf.get(), hb_icu_get_unicode_funcs());
     hb_buffer_pre_allocate(buf.get(), static_cast<unsigned>(n));
     hb_buffer_set_direction(buf.get(), HB_DIRECTION_TTB);
@@ -875,6 +957,31 @@ struct TextShapingCanvasFont {
 void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     const int n = static_cast<int>(size());
     m_vecKintouSpace.assign(n, 0);
+    m_shaped.valid = false;
+    // A run the object being laid out has shaped before, in the same font,
+    // takes that shaping.
+    CRunShapeCache* cache = canvas || n == 0 || IsObjectRun() ? nullptr : CRunShapeCache::Active();
+    std::string key;
+    if (cache) {
+        key = ShapeKey();
+        if (const ShapeOutputs* kept = cache->Find(key)) {
+            m_vecAdvance = kept->advance;
+            m_vecGOffset = kept->offset;
+            m_vecLogClust = kept->logClust;
+            m_vecGlyph = kept->glyph;
+            m_vecGlyphData = kept->glyphData;
+            m_vecGlyphMetrics = kept->glyphMetrics;
+            m_vecGlyphCluster = kept->glyphCluster;
+            m_vecGlyphSafe = kept->glyphSafe;
+            m_otm = kept->otm;
+            m_tmFallback = kept->fallback;
+            m_bShapedPlain = kept->plain;
+            m_ScriptItem.a.word &= 0x7FFF;
+            RecordShaping(kept->replaced, kept->scalable, kept->fixedUpright);
+            FinishStringSize(kept->scalable, kept->fixedUpright);
+            return;
+        }
+    }
     tagLOGFONT lf = GetLogFont(0);
     m_tmFallback = tagLOGFONT{};
     const int script = m_ScriptItem.a.Script();
@@ -948,25 +1055,39 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
 
     // Text metrics from the face.
     const FT_Size_Metrics& sm = face->size->metrics;
+    // They depend on the face and its size alone, so the size keeps them.
+    NxSizeTextMetrics own;
+    NxSizeTextMetrics* kept = SizeTextMetrics(face);
+    NxSizeTextMetrics& fm = kept ? *kept : own;
+    if (!fm.known) {
+        fm.aveCharWidth = Round26(FT_MulFix(NxFreeType::GetAvgCharWidth(face), sm.x_scale));
+        fm.maxCharWidth = Round26(FT_MulFix(face->bbox.xMax - face->bbox.xMin, sm.x_scale));
+        NxFreeType::GetFontExtent(face, &fm.ascent, &fm.descent, &fm.extLeading, &fm.intLeading);
+        const auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        fm.os2 = os2 != nullptr;
+        fm.weight = os2 ? os2->usWeightClass : 400;
+        fm.italic = (NxFreeType::GetFsSection(face) & 1) != 0;
+        fm.strikeSize = os2 ? Round26(FT_MulFix(std::abs(os2->yStrikeoutSize), sm.y_scale)) : 0;
+        fm.strikePosition = os2 ? Round26(FT_MulFix(os2->yStrikeoutPosition, sm.y_scale)) : 0;
+        fm.known = true;
+    }
     TMW tm;
-    tm.tmAveCharWidth = static_cast<int32_t>(Round26(FT_MulFix(NxFreeType::GetAvgCharWidth(face), sm.x_scale)));
-    tm.tmMaxCharWidth = static_cast<int32_t>(Round26(FT_MulFix(face->bbox.xMax - face->bbox.xMin, sm.x_scale)));
-    long a = 0, d = 0, ext = 0, inl = 0;
-    NxFreeType::GetFontExtent(face, &a, &d, &ext, &inl);
-    tm.tmAscent = a, tm.tmDescent = d, tm.tmExternalLeading = ext, tm.tmInternalLeading = inl;
-    tm.tmHeight = a + d;
+    tm.tmAveCharWidth = static_cast<int32_t>(fm.aveCharWidth);
+    tm.tmMaxCharWidth = static_cast<int32_t>(fm.maxCharWidth);
+    tm.tmAscent = fm.ascent, tm.tmDescent = fm.descent, tm.tmExternalLeading = fm.extLeading,
+    tm.tmInternalLeading = fm.intLeading;
+    tm.tmHeight = fm.ascent + fm.descent;
     tm.tmCharSet = lf.lfCharSet;
     tm.tmPitchAndFamily = lf.lfPitchAndFamily;
-    const auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    tm.tmWeight = os2 ? os2->usWeightClass : 400;
-    tm.tmItalic = (NxFreeType::GetFsSection(face) & 1) ? 1 : 0;
-    const long strike = os2 ? Round26(FT_MulFix(std::abs(os2->yStrikeoutSize), sm.y_scale)) : 0;
+    tm.tmWeight = fm.weight;
+    tm.tmItalic = fm.italic ? 1 : 0;
+    const long strike = fm.strikeSize;
     if (strike == 0 || tm.tmHeight < 2 * strike) {
         tm.m_nLineWidth = tm.tmHeight / 16;
         tm.m_nStrikeoutPos = static_cast<int32_t>(FT_MulDiv(tm.tmHeight, 10, 37));
     } else {
         tm.m_nLineWidth = static_cast<int32_t>(strike);
-        const long position = Round26(FT_MulFix(os2->yStrikeoutPosition, sm.y_scale));
+        const long position = fm.strikePosition;
         tm.m_nStrikeoutPos = static_cast<int32_t>(position != 0 ? position : FT_MulDiv(tm.tmHeight, 10, 37));
     }
     if (m_bIsPreview) {
@@ -982,13 +1103,150 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     if (lf.lfFaceName[0] == u'@') ShapeVertical(face, replaced ? &lf : nullptr);
     else ShapeHorizontal(face, replaced ? &lf : nullptr);
     m_ScriptItem.a.word &= 0x7FFF;
+    const bool fixedUpright = (lf.lfPitchAndFamily & 3) == 1 && !lf.lfItalic;
+    // A canvas that already held the run's font chose no face for it; only
+    // a measurement that chose its face can stand for its pieces.
+    if (!differs) m_bShapedPlain = false;
+    RecordShaping(replaced, IsScalable(face), fixedUpright);
+    if (cache)
+        cache->Store(std::move(key), ShapeOutputs{m_vecAdvance, m_vecGOffset, m_vecLogClust, m_vecGlyph, m_vecGlyphData,
+                                                  m_vecGlyphMetrics, m_vecGlyphCluster, m_vecGlyphSafe, m_otm,
+                                                  m_tmFallback, m_bShapedPlain, replaced, IsScalable(face),
+                                                  fixedUpright});
+    FinishStringSize(IsScalable(face), fixedUpright);
+}
+
+std::string CNxString::ShapeKey() const {
+    const tagLOGFONT lf = GetLogFont(0);
+    const uint16_t flags[] = {static_cast<uint16_t>(m_ScriptItem.a.word & 0x7FFF), m_ScriptItem.a.level,
+                              static_cast<uint16_t>(m_FontInfo.IsMBFont()), static_cast<uint16_t>(m_bVertical != 0),
+                              static_cast<uint16_t>(m_bKumiRun != 0), static_cast<uint16_t>(m_bIsPreview)};
+    std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    key.append(reinterpret_cast<const char*>(flags), sizeof flags);
+    key.append(reinterpret_cast<const char*>(data()), size() * sizeof(uint16_t));
+    return key;
+}
+
+void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright) {
+    m_shaped.valid = m_bShapedPlain && m_vecGlyphSafe.size() == m_vecGlyph.size();
+    if (!m_shaped.valid) return;
+    m_shaped.units.assign(begin(), end());
+    m_shaped.font = GetLogFont(0);
+    m_shaped.word = m_ScriptItem.a.word;
+    m_shaped.level = m_ScriptItem.a.level;
+    m_shaped.multiByte = m_FontInfo.IsMBFont();
+    m_shaped.preview = m_bIsPreview;
+    m_shaped.replaced = replaced;
+    m_shaped.scalable = scalable;
+    m_shaped.fixedUpright = fixedUpright;
+}
+
+const CNxString::ShapeOutputs* CRunShapeCache::Find(const std::string& key) const {
+    if (m_nGeneration != g_FreeType.CacheGeneration()) return nullptr;
+    const auto it = m_entries.find(key);
+    return it == m_entries.end() ? nullptr : &it->second;
+}
+
+void CRunShapeCache::Store(std::string key, CNxString::ShapeOutputs outputs) {
+    // A long-lived object edited at many sizes starts over rather than grow.
+    if (m_nGeneration != g_FreeType.CacheGeneration() || m_entries.size() >= 4096) {
+        m_entries.clear();
+        m_nGeneration = g_FreeType.CacheGeneration();
+    }
+    m_entries.insert_or_assign(std::move(key), std::move(outputs));
+}
+
+namespace {
+
+thread_local CRunShapeCache* g_activeShapeCache = nullptr;
+
+}  // namespace
+
+CRunShapeCache::Scope::Scope(CRunShapeCache* cache) : m_pPrevious(g_activeShapeCache) { g_activeShapeCache = cache; }
+
+CRunShapeCache::Scope::~Scope() { g_activeShapeCache = m_pPrevious; }
+
+CRunShapeCache* CRunShapeCache::Active() { return g_activeShapeCache; }
+
+void CNxString::FinishStringSize(bool scalable, bool fixedUpright) {
     const int glyphs = static_cast<int>(m_vecGlyph.size()) - (back() == kParaEnd ? 1 : 0);
     SetSizeParam(std::max(0, glyphs), m_otm);
-    if (IsEmojiRun() || !IsScalable(face) ||
-        ((lf.lfPitchAndFamily & 3) == 1 && !lf.lfItalic))
-        m_nOverhangL = m_nOverhangR = 0;
+    if (IsEmojiRun() || !scalable || fixedUpright) m_nOverhangL = m_nOverhangR = 0;
     AdjustSizeByEffect();
     if (front() == kParaEnd || (m_vecGlyph.size() == 1 && back() == kParaEnd)) m_nWidth = m_nOverhangL = m_nOverhangR = 0;
+}
+
+void CNxString::RecalcStringSizeAsPart(const CNxString& whole, int from) {
+    if (!TakeShapedPart(whole, from)) RecalcStringSize(nullptr, 0);
+}
+
+bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
+    const ShapedRecord& w = whole.m_shaped;
+    const int n = static_cast<int>(size());
+    const int total = static_cast<int>(w.units.size());
+    const int g = static_cast<int>(whole.m_vecGlyph.size());
+    if (!w.valid || n == 0 || from < 0 || from + n > total || m_pInnerObj || IsObjectRun()) return false;
+    if (&whole == this && from != 0) return false;
+    // The whole's tables must still be those of its measurement.
+    if (whole.m_vecGlyphSafe.size() != size_t(g) || whole.m_vecAdvance.size() != size_t(g) ||
+        whole.m_vecGOffset.size() != size_t(g) || whole.m_vecGlyphData.size() != size_t(g) ||
+        whole.m_vecGlyphCluster.size() != size_t(g) || whole.m_vecGlyphMetrics.size() != size_t(g) ||
+        whole.m_vecLogClust.size() != size_t(total))
+        return false;
+    if (!std::equal(begin(), end(), w.units.begin() + from)) return false;
+    const tagLOGFONT lf = GetLogFont(0);
+    if (std::memcmp(&lf, &w.font, sizeof lf) != 0 || (m_ScriptItem.a.word & 0x7FFF) != w.word ||
+        m_ScriptItem.a.level != w.level || m_FontInfo.IsMBFont() != w.multiByte || m_bIsPreview != w.preview)
+        return false;
+    // The first glyph of a unit's cluster: clusters rise with the glyphs.
+    auto glyphAt = [&](int unit) {
+        return static_cast<int>(std::lower_bound(whole.m_vecGlyphCluster.begin(), whole.m_vecGlyphCluster.end(), unit) -
+                                whole.m_vecGlyphCluster.begin());
+    };
+    const int g0 = glyphAt(from), g1 = glyphAt(from + n);
+    auto cuttable = [&](int glyph, int unit) {
+        return glyph < g && whole.m_vecGlyphCluster[size_t(glyph)] == unit && whole.m_vecGlyphSafe[size_t(glyph)];
+    };
+    if (from > 0 && !cuttable(g0, from)) return false;
+    if (from + n < total && !cuttable(g1, from + n)) return false;
+    if (g1 <= g0) return false;
+    // A face stood in for the whole because it could not show all of it;
+    // a piece it can show keeps its own face and is shaped in that.
+    if (w.replaced) {
+        CNxFontInfo probe = m_FontInfo;
+        probe.elfLogFont = lf;
+        if (IsFontEnable(probe)) return false;
+    }
+    const ShapedRecord record = w;
+    const TMW tm = whole.m_otm;
+    const tagLOGFONT fallback = whole.m_tmFallback;
+    auto take = [&](auto& to, const auto& source) {
+        if (&to == &source) {
+            to.resize(size_t(g1));
+        } else {
+            to.assign(source.begin() + g0, source.begin() + g1);
+        }
+    };
+    std::vector<uint16_t> clusters(static_cast<size_t>(n));
+    for (int u = 0; u < n; ++u) clusters[size_t(u)] = static_cast<uint16_t>(whole.m_vecLogClust[size_t(from + u)] - g0);
+    take(m_vecGlyph, whole.m_vecGlyph);
+    take(m_vecAdvance, whole.m_vecAdvance);
+    take(m_vecGOffset, whole.m_vecGOffset);
+    take(m_vecGlyphData, whole.m_vecGlyphData);
+    take(m_vecGlyphMetrics, whole.m_vecGlyphMetrics);
+    take(m_vecGlyphSafe, whole.m_vecGlyphSafe);
+    take(m_vecGlyphCluster, whole.m_vecGlyphCluster);
+    for (int32_t& c : m_vecGlyphCluster) c -= from;
+    m_vecLogClust = std::move(clusters);
+    m_vecKintouSpace.assign(size_t(n), 0);
+    m_otm = tm;
+    m_tmFallback = fallback;
+    m_ScriptItem.a.word &= 0x7FFF;
+    m_bShapedPlain = true;
+    m_shaped = record;
+    m_shaped.units.assign(begin(), end());
+    FinishStringSize(record.scalable, record.fixedUpright);
+    return true;
 }
 
 void CNxString::SetSizeParam(int glyphCount, const TMW& tm) {

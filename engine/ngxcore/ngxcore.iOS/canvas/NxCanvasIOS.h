@@ -50,6 +50,8 @@ public:
     // A white print bitmap of the size (opaque for grey, premultiplied alpha
     // for colour) and its context; null when none can be made.
     static CairoContextPtr createInternalContext(tagSIZE size, bool grayscale, CairoSurfacePtr& surface);
+    // The print bitmap handed over as rows: the canvas has none after.
+    bool TakePrintingRows(int& width, int& height, std::vector<uint8_t>& rows) override;
     bool DeleteCanvas() override { return true; }
     unsigned GetTextColor() override { return textColour_; }
     unsigned GetBkColor() override { return bkColour_; }
@@ -187,6 +189,8 @@ public:
     cairo_t* Context() const { return context_; }
 
 private:
+    cairo_surface_t* PrintBitmap();
+
     // One saved canvas state.
     struct tagCanvasParameter {
         int mapMode;

@@ -748,19 +748,32 @@ bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigne
         for (int y = y1; y < y2; ++y) {
             const unsigned char* m8 = coverage + size_t(y - y0) * size_t(stride) + (x1 - x0);
             auto* d = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(targetStride)) + x1;
-            for (int x = x1; x < x2; ++x, ++d) {
-                const uint32_t a = *m8++;
-                if (a == 0) continue;
-                if (a == 255) {
-                    *d = source;
-                    continue;
+            for (int x = x1; x < x2;) {
+                // A mask is mostly empty between and around its strokes:
+                // sixteen empty bytes are passed over at once.
+                if (x + 16 <= x2) {
+                    uint64_t half[2];
+                    std::memcpy(half, m8, sizeof half);
+                    if ((half[0] | half[1]) == 0) {
+                        m8 += 16, d += 16, x += 16;
+                        continue;
+                    }
                 }
-                const uint32_t below = *d;
-                uint32_t out = 0;
-                for (int shift = 0; shift < 32; shift += 8)
-                    out |= (MulByte(source >> shift & 0xFFu, a) + MulByte(below >> shift & 0xFFu, 255 - a))
-                           << shift;
-                *d = out;
+                for (const int end = std::min(x + 16, x2); x < end; ++x, ++d) {
+                    const uint32_t a = *m8++;
+                    if (a == 0) continue;
+                    if (a == 255) {
+                        *d = source;
+                        continue;
+                    }
+                    const uint32_t below = *d;
+                    uint32_t out = 0;
+                    for (int shift = 0; shift < 32; shift += 8)
+                        out |=
+                            (MulByte(source >> shift & 0xFFu, a) + MulByte(below >> shift & 0xFFu, 255 - a))
+                            << shift;
+                    *d = out;
+                }
             }
         }
         cairo_surface_mark_dirty_rectangle(target, x1, y1, x2 - x1, y2 - y1);

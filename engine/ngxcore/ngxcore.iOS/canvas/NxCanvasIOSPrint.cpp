@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "canvas/CanvasPrintSettings.h"
 #include "canvas/NxCanvasIOS.h"
+#include "canvas/SurfaceRows.h"
 #include "printer/device/CNXPrinter.h"
 #include "printer/device/Prnlist.h"
 
@@ -46,11 +48,21 @@ bool SixteenWhite(const unsigned char* s) {
     return (half[0] & half[1]) == ~uint64_t(0);
 }
 
+// A grey level as the print image stores it (one byte), or as the rows
+// handed out store it (an opaque 32-bit pixel).
+inline uint8_t AsPixel(uint8_t level, uint8_t*) {
+    return level;
+}
+inline uint32_t AsPixel(uint8_t level, uint32_t*) {
+    return 0xFF000000u | 0x010101u * level;
+}
+
 // One row of an opaque colour bitmap as grey levels. A print page is mostly
 // paper white, and what is not comes in runs of one colour: white is passed
 // over sixteen pixels at a time, four pixels of one colour take one level,
 // and the level of an unchanged colour is reused.
-void GreyRow(const unsigned char* s, unsigned char* d, int width) {
+template <class Pixel>
+void GreyRow(const unsigned char* s, Pixel* d, int width) {
     uint32_t last = 0x00FFFFFFu;
     uint8_t level = 255;
     auto levelOf = [&](uint32_t pixel) {
@@ -58,12 +70,13 @@ void GreyRow(const unsigned char* s, unsigned char* d, int width) {
             last = pixel;
             level = GreyLevel(pixel);
         }
-        return level;
+        return AsPixel(level, d);
     };
+    const Pixel white = AsPixel(255, d);
     int x = 0;
     while (x + 4 <= width) {
         if (x + 16 <= width && SixteenWhite(s + size_t(x) * 4)) {
-            std::memset(d + x, 255, 16);
+            std::fill_n(d + x, 16, white);
             x += 16;
             continue;
         }
@@ -71,7 +84,7 @@ void GreyRow(const unsigned char* s, unsigned char* d, int width) {
         std::memcpy(p, s + size_t(x) * 4, sizeof p);
         for (uint32_t& q : p) q &= 0x00FFFFFFu;
         if (p[0] == p[1] && p[0] == p[2] && p[0] == p[3])
-            std::memset(d + x, levelOf(p[0]), 4);
+            std::fill_n(d + x, 4, levelOf(p[0]));
         else
             for (int i = 0; i < 4; ++i) d[x + i] = levelOf(p[i]);
         x += 4;
@@ -169,23 +182,36 @@ bool GrayscaleFromText(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The pixels a print bitmap is drawn over, which live as long as it does.
+const cairo_user_data_key_t kPrintPixelsKey{};
+
+}  // namespace
+
 // A white bitmap context of the size, or null when none can be made.
 CairoContextPtr NxCanvasIOS::createInternalContext(tagSIZE size, bool grayscale, CairoSurfacePtr& surface) {
     if (size.cx <= 0 || size.cy <= 0 || size.cx > kMaxSide || size.cy > kMaxSide) return nullptr;
-    CairoSurfacePtr s = CreateUnclearedSurface(grayscale ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
-                                               int(size.cx), int(size.cy));
-    if (!s) return nullptr;
+    const cairo_format_t format = grayscale ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+    const int stride = cairo_format_stride_for_width(format, int(size.cx));
+    if (stride <= 0) return nullptr;
     // Opaque white; the unused top byte of a grey canvas's bitmap stays
-    // zero, as Cairo's own fill leaves it.
-    const uint32_t white = grayscale ? 0x00FFFFFFu : 0xFFFFFFFFu;
-    unsigned char* pixels = cairo_image_surface_get_data(s.get());
-    const int stride = cairo_image_surface_get_stride(s.get());
-    // One row is filled and copied to the others: a copy runs many times
-    // faster than a fill with a four-byte value.
-    std::fill_n(reinterpret_cast<uint32_t*>(pixels), size_t(stride) / 4, white);
-    for (int64_t y = 1; y < size.cy; ++y)
-        std::memcpy(pixels + size_t(y) * size_t(stride), pixels, size_t(stride));
-    cairo_surface_mark_dirty(s.get());
+    // zero, as Cairo's own fill leaves it. The rows are appended white to
+    // an empty vector: one sized first would be cleared, then filled. The
+    // vector can be handed over whole as the print image's rows.
+    const std::vector<uint32_t> row(size_t(stride) / 4, grayscale ? 0x00FFFFFFu : 0xFFFFFFFFu);
+    const auto* rowStart = reinterpret_cast<const uint8_t*>(row.data());
+    auto white = std::make_unique<std::vector<uint8_t>>();
+    white->reserve(size_t(stride) * size_t(size.cy));
+    for (int64_t y = 0; y < size.cy; ++y) white->insert(white->end(), rowStart, rowStart + size_t(stride));
+    CairoSurfacePtr s(
+        cairo_image_surface_create_for_data(white->data(), format, int(size.cx), int(size.cy), stride));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s.get(), &kPrintPixelsKey, white.get(), [](void* p) {
+            delete static_cast<std::vector<uint8_t>*>(p);
+        }) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    white.release();
     CairoContextPtr c(cairo_create(s.get()));
     if (cairo_status(c.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     surface = std::move(s);
@@ -259,18 +285,28 @@ bool NxCanvasIOS::ResetCanvas(tagCanvasPrintSettings& settings) {
     return ResetPrintSurface(size, settings.monochrome);
 }
 
-cairo_surface_t* NxCanvasIOS::GetPrintingImage() {
+// The bitmap printed into, flushed, when it is one a print image is taken
+// from.
+cairo_surface_t* NxCanvasIOS::PrintBitmap() {
     if (!printing_ || !context_) return nullptr;
     cairo_surface_t* target = cairo_get_target(context_);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
     cairo_surface_flush(target);
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (cairo_image_surface_get_data(target) == nullptr ||
+        (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32))
+        return nullptr;
+    return target;
+}
+
+cairo_surface_t* NxCanvasIOS::GetPrintingImage() {
+    cairo_surface_t* target = PrintBitmap();
+    if (!target) return nullptr;
     const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
     const int stride = cairo_image_surface_get_stride(target);
     const unsigned char* src = cairo_image_surface_get_data(target);
-    const cairo_format_t format = cairo_image_surface_get_format(target);
-    if (src == nullptr || (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)) return nullptr;
     // Grey print canvases draw on an opaque bitmap; colour ones keep alpha.
-    const bool grey = format == CAIRO_FORMAT_RGB24;
+    const bool grey = cairo_image_surface_get_format(target) == CAIRO_FORMAT_RGB24;
     CairoSurfacePtr image =
         CreateUnclearedSurface(grey ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, width, height);
     if (!image) return nullptr;
@@ -289,6 +325,41 @@ cairo_surface_t* NxCanvasIOS::GetPrintingImage() {
     }
     cairo_surface_mark_dirty(image.get());
     return image.release();
+}
+
+bool NxCanvasIOS::TakePrintingRows(int& width, int& height, std::vector<uint8_t>& rows) {
+    cairo_surface_t* target = PrintBitmap();
+    if (!target || target != ownedSurface_.get()) return false;
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const bool grey = cairo_image_surface_get_format(target) == CAIRO_FORMAT_RGB24;
+    // The canvas lets go of its bitmap; held by nothing else, its pixels
+    // can go with the rows.
+    const CairoSurfacePtr kept(cairo_surface_reference(target));
+    ReleaseBitmapSurface();
+    auto* pixels = static_cast<std::vector<uint8_t>*>(cairo_surface_get_user_data(target, &kPrintPixelsKey));
+    unsigned char* data = cairo_image_surface_get_data(target);
+    if (!pixels || cairo_surface_get_reference_count(target) != 1 || pixels->data() != data ||
+        stride != w * 4 || pixels->size() != size_t(stride) * size_t(h)) {
+        if (!grey) return TakeSurfaceRows(cairo_surface_reference(target), width, height, rows);
+        std::vector<uint8_t> out(size_t(w) * size_t(h) * 4);
+        for (int y = 0; y < h; ++y)
+            GreyRow(data + size_t(y) * size_t(stride),
+                    reinterpret_cast<uint32_t*>(&out[size_t(y) * size_t(w) * 4]), w);
+        width = w, height = h;
+        rows.swap(out);
+        return true;
+    }
+    // A grey bitmap's pixels become their levels where they lie, widened:
+    // the same pixels as the grey print image widened, without making it.
+    if (grey)
+        for (int y = 0; y < h; ++y) {
+            unsigned char* row = data + size_t(y) * size_t(stride);
+            GreyRow(row, reinterpret_cast<uint32_t*>(row), w);
+        }
+    width = w, height = h;
+    rows = std::move(*pixels);
+    return true;
 }
 
 }  // namespace ngxcore

@@ -20,6 +20,7 @@ using airprint_test::FakeSystemTest;
 namespace {
 
 const auto* const kEngine = ::testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
+const auto* const kHold = ::testing::AddGlobalTestEnvironment(new GuiThreadHoldEnvironment);
 
 }  // namespace
 

@@ -2,4 +2,5 @@
 
 namespace {
 const auto* const env = testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
+const auto* const hold = testing::AddGlobalTestEnvironment(new GuiThreadHoldEnvironment);
 }

@@ -23,17 +23,7 @@ namespace {
 
 const auto* const env = testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
 
-// The test thread is the GUI thread, and holds the engine lock as the
-// editor's does whenever it runs (both programs of this folder).
-class GuiThreadHold : public testing::Environment {
-public:
-    void SetUp() override { hold_ = std::make_unique<EngineLock::WhileAwake>(); }
-    void TearDown() override { hold_.reset(); }
-
-private:
-    std::unique_ptr<EngineLock::WhileAwake> hold_;
-};
-const auto* const hold = testing::AddGlobalTestEnvironment(new GuiThreadHold);
+const auto* const hold = testing::AddGlobalTestEnvironment(new GuiThreadHoldEnvironment);
 
 // Waits for a printer's thread as the editor's GUI thread would, asleep
 // without its hold, so that the renders the printer asks for can run.

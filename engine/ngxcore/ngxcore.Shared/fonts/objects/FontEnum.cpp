@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "base/StringU16.h"
 #include "base/TextEncoding.h"
@@ -69,20 +70,27 @@ FontEnumStyleCache& StyleListCache() {
 // Counts rebuilds of the face table.
 uint64_t g_fontEnumFaceTableGeneration = 0;
 
-// What the face table was last made from.
-struct FaceTableMadeFor {
+// The face table as last enumerated and what it was enumerated from. Every
+// new object builds its kind's font panel afresh, and the walk over every
+// installed family and character set costs more than laying out the text
+// the object is made for; the same catalogue under the same language gives
+// the same table.
+struct FaceTableMemo {
+    bool valid = false;
     NxFontFamilies::ListStamp catalogue;
+    std::u16string defaultFaceJ;
     uint32_t codePage = 0;
     std::vector<uint8_t> mbCharSets;
-    std::u16string defFontJ;
     const CNxFontInfoList* table = nullptr;
-    size_t size = 0;
-    uint64_t generation = 0;
+    CNxFontInfoList faces;
+    int32_t mbFonts = 0;
+    bool defaultFaceJExists = false;
+    CNxFontInfo defaultE, defaultJ;
 };
 
-FaceTableMadeFor& FaceTableMade() {
-    static FaceTableMadeFor made;
-    return made;
+FaceTableMemo& LastFaceTable() {
+    static FaceTableMemo memo;
+    return memo;
 }
 
 }  // namespace
@@ -149,30 +157,44 @@ void EnumFontFamiliesEx(tagLOGFONT* request, FontEnumProc proc, CNxFontInfoList*
 uint64_t CFontPanel::FaceTableGeneration() { return g_fontEnumFaceTableGeneration; }
 
 void CFontPanel::EnumFont(bool evenIfCurrent) {
-    // Every new object's panels start from their defaults, which enumerates
-    // the faces again: a table made from the same catalogue, code page and
-    // default face is the table a new enumeration would make.
-    FaceTableMadeFor& made = FaceTableMade();
+    if (!m_pFaceTbl) m_pFaceTbl = std::make_unique<CNxFontInfoList>();
     if (!g_Fontfamily->IsLoad()) g_Fontfamily->Load(Ngx::m_strFontPath, Ngx::m_strExtFontPath);
-    std::u16string defFontJ =
+    std::u16string defaultFaceJ =
         g_NgxLocalRes ? strNormalize(u8ToU16string(g_NgxLocalRes->LoadString(3304).c_str())) : u"";
+    FaceTableMemo& memo = LastFaceTable();
     const NxFontFamilies::ListStamp stamp = g_Fontfamily->CurrentStamp();
-    const bool current = m_pFaceTbl && made.table == m_pFaceTbl.get() && made.size == m_pFaceTbl->size() &&
-                         made.generation == g_fontEnumFaceTableGeneration && made.catalogue == stamp &&
-                         made.codePage == m_ci.CodePage && made.mbCharSets == CNxFontInfo::MBCharSetTbl &&
-                         made.defFontJ == defFontJ;
-    if (evenIfCurrent || !current) {
-        if (!m_pFaceTbl) m_pFaceTbl = std::make_unique<CNxFontInfoList>();
+    if (!evenIfCurrent && memo.valid && memo.catalogue == stamp && memo.defaultFaceJ == defaultFaceJ &&
+        memo.codePage == m_ci.CodePage && memo.mbCharSets == CNxFontInfo::MBCharSetTbl) {
+        if (memo.table != m_pFaceTbl.get() || m_pFaceTbl->size() != memo.faces.size()) {
+            *m_pFaceTbl = memo.faces;
+            memo.table = m_pFaceTbl.get();
+            ++g_fontEnumFaceTableGeneration;
+        }
+        nEnumMBFont = memo.mbFonts;
+        m_bDefFontJExist = memo.defaultFaceJExists;
+        DefFontE = memo.defaultE;
+        DefFontJ = memo.defaultJ;
+        m_strDefFontJ = std::move(defaultFaceJ);
+    } else {
         m_pFaceTbl->clear();
         ++g_fontEnumFaceTableGeneration;
         nEnumMBFont = 0;
         m_bDefFontJExist = false;
-        m_strDefFontJ = std::move(defFontJ);
+        m_strDefFontJ = std::move(defaultFaceJ);
         tagLOGFONT request{};
         request.lfCharSet = 1;
         EnumFontFamiliesEx(&request, EnumFontFamExProc, m_pFaceTbl.get(), 0);
-        made = {g_Fontfamily->CurrentStamp(), m_ci.CodePage, CNxFontInfo::MBCharSetTbl, m_strDefFontJ,
-                m_pFaceTbl.get(), m_pFaceTbl->size(), g_fontEnumFaceTableGeneration};
+        memo = {true,
+                stamp,
+                m_strDefFontJ,
+                m_ci.CodePage,
+                CNxFontInfo::MBCharSetTbl,
+                m_pFaceTbl.get(),
+                *m_pFaceTbl,
+                nEnumMBFont,
+                m_bDefFontJExist,
+                DefFontE,
+                DefFontJ};
     }
     if (nEnumMBFont == 0) {
         m_bSBFont = true;

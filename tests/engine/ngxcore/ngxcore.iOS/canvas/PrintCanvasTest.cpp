@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "canvas/CanvasPrintSettings.h"
 #include "canvas/NxCanvas.h"
@@ -150,6 +152,51 @@ TEST(PrintCanvas, GreyLevelsFollowEveryColourChangeAlongARow) {
                                            : 255;
         EXPECT_EQ(image.Grey(x, 6), expected) << x;
     }
+}
+
+// The rows handed out are the print image widened to opaque pixels, grey
+// levels included, whatever the colours drawn and the width of the rows; a
+// bitmap someone else still holds is copied, never changed.
+TEST(PrintCanvas, RowsAreThePrintImageWidened) {
+    EngineStarted started;
+    for (const bool grey : {true, false})
+        for (const int width : {37, 64})
+            for (const bool heldElsewhere : {false, true}) {
+                SCOPED_TRACE(testing::Message() << (grey ? "grey" : "colour") << ", width " << width
+                                                << (heldElsewhere ? ", held elsewhere" : ""));
+                NxCanvasIOS canvas;
+                auto settings = Record(width, 12, 720, 720, grey);
+                ASSERT_TRUE(canvas.CreateCanvas(u"", u"printer", settings));
+                canvas.FillSolidRect(CRect(3, 0, 21, 12), 0x003264C8);
+                canvas.FillSolidRect(CRect(21, 2, 22, 9), 0x0082F00A);
+                canvas.FillSolidRect(CRect(30, 5, width, 7), 0x00000000);
+                canvas.FillSolidRect(CRect(width - 1, 0, width, 12), 0x00808080);
+                PrintCanvasImage image(canvas.GetPrintingImage());
+                ASSERT_NE(image.surface, nullptr);
+                PrintCanvasImage held(heldElsewhere ? cairo_surface_reference(cairo_get_target(canvas.Context()))
+                                                    : nullptr);
+                const uint32_t heldCorner = heldElsewhere ? held.Argb(5, 5) : 0;
+                int w = 0, h = 0;
+                std::vector<uint8_t> rows;
+                ASSERT_TRUE(canvas.TakePrintingRows(w, h, rows));
+                ASSERT_EQ(w, width);
+                ASSERT_EQ(h, 12);
+                ASSERT_EQ(rows.size(), size_t(w) * size_t(h) * 4);
+                EXPECT_EQ(canvas.GetPrintingImage(), nullptr) << "the rows took the print bitmap";
+                if (heldElsewhere) EXPECT_EQ(held.Argb(5, 5), heldCorner);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        uint32_t p;
+                        std::memcpy(&p, &rows[(size_t(y) * size_t(w) + size_t(x)) * 4], 4);
+                        const uint32_t expected =
+                            grey ? 0xFF000000u | 0x010101u * image.Grey(x, y) : image.Argb(x, y);
+                        ASSERT_EQ(p, expected) << x << ", " << y;
+                    }
+            }
+    test::CanvasSurface screen(20, 20);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rows;
+    EXPECT_FALSE(screen.canvas.TakePrintingRows(w, h, rows)) << "no print bitmap, no rows";
 }
 
 TEST(PrintCanvas, ColourModeAndReset) {

@@ -226,3 +226,22 @@ TEST_F(FontPanel, TheLastPanelFreesTheFaceTable) {
     ASSERT_NE(CFontPanel::m_pFaceTbl, nullptr);
     EXPECT_TRUE(CFontPanel::m_pFaceTbl->empty());
 }
+
+TEST_F(FontPanel, TheFaceTableFollowsTheInstalledFamilies) {
+    CFontPanel first;
+    first.EnumFont();
+    const std::vector<std::u16string> before = Faces();
+    CFontPanel::DefFontJ.SetFaceName(u"Changed");
+    first.EnumFont();
+    EXPECT_EQ(Faces(), before);
+    EXPECT_EQ(Face(CFontPanel::DefFontJ), u"Kana Mincho") << "the same catalogue gives the same defaults";
+
+    g_Fontfamily->m_listSystem.push_back(
+        fixture::Family("Aardvark", fixture::kLatin, {{"Regular", 400, false}}));
+    CFontPanel second;
+    second.EnumFont();
+    ASSERT_NE(Entry(u"Aardvark"), nullptr) << "a family installed since is listed";
+    g_Fontfamily->m_listSystem.pop_back();
+    second.EnumFont();
+    EXPECT_EQ(Faces(), before) << "and a family removed since is not";
+}

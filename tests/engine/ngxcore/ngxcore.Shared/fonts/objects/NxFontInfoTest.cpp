@@ -273,7 +273,9 @@ TEST_F(FontInfo, AVerticalWritingFaceResolvesItsFamilyAndKeepsThePrefix) {
         const std::u16string face = Face(f);
         ASSERT_GT(face.size(), 1u);
         EXPECT_EQ(face[0], u'@');
-        if (!c.replaced) EXPECT_EQ(face, std::u16string(c.name, c.name + std::strlen(c.name)));
+        if (!c.replaced) {
+            EXPECT_EQ(face, std::u16string(c.name, c.name + std::strlen(c.name)));
+        }
         EXPECT_EQ(f.m_nStyle, 3u);
 
         // Written and read again, it is the same face.

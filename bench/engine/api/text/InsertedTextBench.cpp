@@ -1,0 +1,311 @@
+// Texts as Insert makes them: each through the object manager's newObject,
+// setText and add, so it takes the frame and the frame mode (wrap and fit
+// to the frame) a new text gets on the label. Ours makes the texts and
+// prints the label, all inside the timed loop; the peer shapes each text
+// once with HarfBuzz in the faces the engine picks, searches the largest
+// size at which ICU's line opportunities give lines that fill the same
+// frame, and shows them with Cairo into an image of the same size. The
+// keystroke pair types one character into a fitted 200-character Japanese
+// text, which is fitted again and printed; the peer shapes, fits and draws
+// the longer text.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ApiBenchEngine.h"
+#include "NCWNgx.h"
+#include "Object/NCWText.h"
+#include "PeerComparison.h"
+#include "TextPeer.h"
+#include "text/TextObj.h"
+
+namespace {
+
+constexpr size_t kUnitsPerObject = 200;
+// 100 characters in one text, 10,000 in 50.
+const size_t kTotals[] = {100, 10000};
+constexpr int kJapanese = 4;
+
+std::string Utf8(const std::u16string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char32_t c = nuvexbench::CodeAt(s, i);
+        if (c > 0xFFFF) ++i;
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The texts of a total: one of 100 units, or 50 of 200.
+std::vector<std::u16string> TextsOf(const nuvexbench::TextMixture& m, size_t total) {
+    const size_t per = std::min(total, kUnitsPerObject);
+    return std::vector<std::u16string>(total / per, nuvexbench::MixtureText(m, per));
+}
+
+ngxcore::CTextObj* CoreOf(const NCWText& t) { return dynamic_cast<ngxcore::CTextObj*>(t.coreObject()); }
+
+// A label of a printer whose new texts wrap and fit to their frame, its
+// Latin face the peer's (as the user would pick it in the document's
+// settings); the texts go in as Insert puts them.
+std::unique_ptr<NCWNgx> NewLabel() {
+    apibench::StartEngine();
+    auto doc = std::make_unique<NCWNgx>(NCWPrinter::HV_2100);
+    doc->setDefaultFontSB("DejaVu Sans");
+    return doc;
+}
+
+std::shared_ptr<NCWText> Insert(NCWNgx& doc, const std::string& text) {
+    NCWObjectManager& manager = doc.sheet().objectManager();
+    auto t = std::dynamic_pointer_cast<NCWText>(manager.newObject(NCWObjectType::TEXT));
+    if (!t) return nullptr;
+    t->setText(text);
+    manager.add(t);
+    return t;
+}
+
+// Whether a text was set whole, fitted by wrapping in its own frame, and
+// lies inside it (or stopped at the smallest size).
+const char* CheckFitted(NCWText& t, size_t units) {
+    ngxcore::CTextObj* core = CoreOf(t);
+    if (!core) return "no engine text";
+    if (core->m_nTextControl != ngxcore::LONGTEXTFIXED) return "the inserted text is not in wrap-and-fit mode";
+    if (core->GetCharCount() != int(units)) return "the text was not set whole";
+    if (core->m_vecLine.empty()) return "the text has no lines";
+    if (!core->BlockFits(core->ContentRect()) && core->LargestRunPoint() > 10) return "the text overflows its frame";
+    return nullptr;
+}
+
+long InkOfImage(const NCWRasterImage& image) {
+    long ink = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t p = image.pixel(x, y);
+            ink += (p >> 24) > 128 && (p & 0xFF) < 128;
+        }
+    return ink;
+}
+
+// What the peer needs of a label our side made: the print image's size and
+// resolution, and each text's content rectangle and reference size.
+struct PeerLabel {
+    int width = 0, height = 0, dpi = 0;
+    struct Frame {
+        double x, y, w, h;  // dots
+        int point;          // tenths of a point
+    };
+    std::vector<Frame> frames;
+};
+
+PeerLabel PeerLabelOf(NCWNgx& doc, const std::vector<std::shared_ptr<NCWText>>& texts) {
+    PeerLabel p;
+    const auto image = doc.getPrintingImage(0);
+    p.dpi = int(doc.getCurrentPrinterDpi());
+    if (!image || p.dpi <= 0) return p;
+    p.width = image->width, p.height = image->height;
+    int64_t left = INT64_MAX, top = INT64_MAX;
+    for (const auto& t : texts) {
+        const ngxcore::CRect c = CoreOf(*t)->ContentRect();
+        left = std::min<int64_t>(left, c.left), top = std::min<int64_t>(top, c.top);
+    }
+    const double k = p.dpi / 720.0;
+    for (const auto& t : texts) {
+        ngxcore::CTextObj* core = CoreOf(*t);
+        const ngxcore::CRect c = core->ContentRect();
+        p.frames.push_back({(c.left - left) * k, (c.top - top) * k, c.Width() * k, c.Height() * k,
+                            std::max(10, core->m_nOrgPoint)});
+    }
+    return p;
+}
+
+nuvexbench::PeerFaces& FacesAt(double pixels) {
+    static std::vector<std::unique_ptr<nuvexbench::PeerFaces>> sizes;
+    for (auto& f : sizes)
+        if (f->pixels() == pixels) return *f;
+    sizes.push_back(std::make_unique<nuvexbench::PeerFaces>(pixels));
+    return *sizes.back();
+}
+
+// The peer's fit: the text shaped once at its reference size, the largest
+// size in tenths of a point whose lines fill the frame found by halving.
+// Returns the lines drawn.
+size_t PeerFitDraw(cairo_t* cr, nuvexbench::PeerText& peer, const std::u16string& text, const PeerLabel::Frame& f,
+                   int dpi) {
+    const double pixels = f.point * dpi / 720.0;
+    nuvexbench::PeerFaces& faces = FacesAt(pixels);
+    faces.Restore();
+    peer.Shape(faces, text);
+    auto fits = [&](int point) {
+        const double k = double(point) / f.point;
+        return peer.Break(f.w, k) * pixels * 1.2 * k <= f.h;
+    };
+    int lo = 10, hi = f.point;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (fits(mid)) lo = mid;
+        else hi = mid - 1;
+    }
+    const double k = double(lo) / f.point;
+    const size_t lines = peer.Break(f.w, k);
+    peer.Draw(cr, faces, f.x, f.y + pixels * k, pixels * 1.2 * k, k);
+    return lines;
+}
+
+// One white page of the label's size in black ink, drawn by draw; its ink is
+// counted once, untimed.
+template <class Draw>
+void PeerPage(benchmark::State& state, const PeerLabel& label, long& ink, Draw&& draw) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, label.width, label.height);
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    draw(cr);
+    cairo_destroy(cr);
+    if (ink == 0) {
+        state.PauseTiming();
+        ink = nuvexbench::InkOf(image);
+        state.ResumeTiming();
+    }
+    cairo_surface_destroy(image);
+}
+
+void BM_InsertFitPrint(benchmark::State& state) {
+    const nuvexbench::TextMixture& m = nuvexbench::TextMixtures()[size_t(state.range(0))];
+    const std::vector<std::u16string> texts = TextsOf(m, size_t(state.range(1)));
+    std::vector<std::string> utf8;
+    for (const auto& t : texts) utf8.push_back(Utf8(t));
+    long ink = 0;
+    size_t lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<NCWNgx> doc = NewLabel();
+        std::vector<std::shared_ptr<NCWText>> made;
+        state.ResumeTiming();
+        for (const std::string& t : utf8) made.push_back(Insert(*doc, t));
+        const auto image = doc->getPrintingImage(0);
+        state.PauseTiming();
+        if (!image) return state.SkipWithError("no print image");
+        for (size_t i = 0; i < made.size(); ++i) {
+            if (!made[i]) return state.SkipWithError("no new text");
+            if (const char* fault = CheckFitted(*made[i], texts[i].size())) return state.SkipWithError(fault);
+        }
+        if (ink == 0) ink = InkOfImage(*image);
+        lines = CoreOf(*made.front())->m_vecLine.size();
+        made.clear();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    if (ink < 100) state.SkipWithError("the print image has no text");
+    state.SetLabel(m.name);
+    state.counters["lines"] = double(lines);
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(1));
+}
+
+void BM_HarfBuzzIcuCairoFit(benchmark::State& state) {
+    const nuvexbench::TextMixture& m = nuvexbench::TextMixtures()[size_t(state.range(0))];
+    const std::vector<std::u16string> texts = TextsOf(m, size_t(state.range(1)));
+    std::unique_ptr<NCWNgx> doc = NewLabel();
+    std::vector<std::shared_ptr<NCWText>> made;
+    for (const auto& t : texts) made.push_back(Insert(*doc, Utf8(t)));
+    const PeerLabel label = PeerLabelOf(*doc, made);
+    if (label.frames.size() != texts.size() || label.width == 0) return state.SkipWithError("no label to copy");
+    nuvexbench::PeerText peer;
+    if (!peer.ready()) return state.SkipWithError("no ICU line iterator");
+    long ink = 0;
+    size_t lines = 0;
+    for (auto _ : state)
+        PeerPage(state, label, ink, [&](cairo_t* cr) {
+            for (size_t i = 0; i < texts.size(); ++i)
+                lines = PeerFitDraw(cr, peer, texts[i], label.frames[i], label.dpi);
+        });
+    if (ink < 100) state.SkipWithError("the peer's image has no text");
+    state.SetLabel(m.name);
+    state.counters["lines"] = double(lines);
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(1));
+}
+
+// One character typed at the end of a fitted Japanese text, as the editor
+// types it (an edit of the text), then the label printed.
+const std::u16string& TypedBase() {
+    static const std::u16string base = nuvexbench::MixtureText(nuvexbench::TextMixtures()[kJapanese], kUnitsPerObject);
+    return base;
+}
+const char kTyped[] = "\xE5\xAD\x97";  // U+5B57
+
+void BM_TypeIntoFitted(benchmark::State& state) {
+    std::unique_ptr<NCWNgx> doc = NewLabel();
+    const std::string base = Utf8(TypedBase());
+    auto text = Insert(*doc, base);
+    if (!text) return state.SkipWithError("no new text");
+    long ink = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        text->setText(base);
+        text->setCaret(text->charCount());
+        state.ResumeTiming();
+        text->edit([](NCWText& t) { t.addText(kTyped); });
+        const auto image = doc->getPrintingImage(0);
+        state.PauseTiming();
+        if (!image) return state.SkipWithError("no print image");
+        if (const char* fault = CheckFitted(*text, TypedBase().size() + 1)) return state.SkipWithError(fault);
+        if (ink == 0) ink = InkOfImage(*image);
+        state.ResumeTiming();
+    }
+    if (ink < 100) state.SkipWithError("the print image has no text");
+    state.counters["point"] = double(CoreOf(*text)->LargestRunPoint());
+}
+
+void BM_HarfBuzzIcuCairoType(benchmark::State& state) {
+    std::unique_ptr<NCWNgx> doc = NewLabel();
+    auto text = Insert(*doc, Utf8(TypedBase()));
+    if (!text) return state.SkipWithError("no new text");
+    const PeerLabel label = PeerLabelOf(*doc, {text});
+    if (label.frames.size() != 1 || label.width == 0) return state.SkipWithError("no label to copy");
+    const std::u16string typed = TypedBase() + u"\u5B57";
+    nuvexbench::PeerText peer;
+    if (!peer.ready()) return state.SkipWithError("no ICU line iterator");
+    long ink = 0;
+    for (auto _ : state)
+        PeerPage(state, label, ink, [&](cairo_t* cr) { PeerFitDraw(cr, peer, typed, label.frames[0], label.dpi); });
+    if (ink < 100) state.SkipWithError("the peer's image has no text");
+}
+
+void Cases(benchmark::internal::Benchmark* b) {
+    for (size_t total : kTotals)
+        for (int m = 0; m < int(nuvexbench::TextMixtures().size()); ++m) b->Args({m, int64_t(total)});
+}
+
+BENCHMARK(BM_InsertFitPrint)->Apply(Cases)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HarfBuzzIcuCairoFit)->Apply(Cases)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeIntoFitted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HarfBuzzIcuCairoType)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<nuvexbench::PeerPair> pairs;
+    for (size_t total : kTotals)
+        for (int m = 0; m < int(nuvexbench::TextMixtures().size()); ++m) {
+            const std::string args = "/" + std::to_string(m) + "/" + std::to_string(total);
+            pairs.push_back({"BM_InsertFitPrint" + args, "BM_HarfBuzzIcuCairoFit" + args,
+                             std::to_string(total) + " characters, " + nuvexbench::TextMixtures()[size_t(m)].name +
+                                 ": inserted wrap-and-fit texts + print / hb_shape + ICU lines fitted + "
+                                 "cairo_show_glyphs"});
+        }
+    pairs.push_back({"BM_TypeIntoFitted", "BM_HarfBuzzIcuCairoType",
+                     "one character typed into a fitted 200-character Japanese text + print / reshape, fit, draw"});
+    return nuvexbench::RunAgainstPeers(argc, argv, pairs);
+}

@@ -1,0 +1,5 @@
+#include "../../AppTestSupport.h"
+
+namespace {
+const auto* const hold = testing::AddGlobalTestEnvironment(new GuiThreadHoldEnvironment);
+}
