@@ -160,7 +160,7 @@ bool NGXView::drawsVerticallyForCharacter(int64_t) const {
 
 QString NGXView::attributedString() const {
     const std::shared_ptr<NCWText> x = editedText();
-    return x ? QString::fromStdString(x->text()) : QString();
+    return x ? QString::fromStdString(x->storedText()) : QString();
 }
 
 std::optional<QString> NGXView::attributedSubstring(int64_t location, int64_t length) const {
@@ -200,7 +200,7 @@ QVariant NGXView::inputMethodQuery(Qt::InputMethodQuery query) const {
     switch (query) {
         case Qt::ImEnabled: return x != nullptr;
         case Qt::ImCursorRectangle: return firstRect();
-        case Qt::ImSurroundingText: return x ? QString::fromStdString(x->text()) : QString();
+        case Qt::ImSurroundingText: return x ? QString::fromStdString(x->storedText()) : QString();
         case Qt::ImCursorPosition:
             return x ? qlonglong(x->convertIndexFromApp(x->selectionEnd())) : qlonglong(0);
         case Qt::ImAnchorPosition:

@@ -284,7 +284,7 @@ void NGXView::deleteSelectedObjects() {
             for (const auto& cell : table->selectedCells) {
                 if (!cell) continue;
                 auto text = std::dynamic_pointer_cast<NCWText>(cell->object());
-                if (text && text->text().empty()) continue;
+                if (text && text->charCount() == 0) continue;
                 if (cell->removeObject()) changed = true;
             }
             fillTextObjectIfEmpty(table->selectedCells, document);

@@ -53,7 +53,7 @@ void NGXView::textEditEndProcess(const std::shared_ptr<NCWText>& text, const NCW
     // Compared before a removal: a removed text's engine object is gone.
     const bool changed = NCWTextPropertyHolder(*text).hasChanged(holder);
     bool removed = false;
-    if (document_ && text->text().empty() && text->attributeId() == 0 && text->mergeField().empty()) {
+    if (document_ && text->charCount() == 0 && text->attributeId() == 0 && text->mergeField().empty()) {
         bool cellText = false;
         const auto& selected = document_->selectedObjects();
         if (!selected.empty())

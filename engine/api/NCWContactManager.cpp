@@ -25,10 +25,10 @@ bool NCWContactManager::updateTextContents(NCWObject& textObj, const VCardContac
     const auto type = NCWContactType::initId(textObj.attributeId());
     auto* text = dynamic_cast<NCWText*>(&textObj);
     if (!type || !text) return false;
-    const std::string before = text->text();
+    const std::string before = text->storedText();
     // A string over the text's limit is refused there and changes nothing.
     text->setText(type->getContactString(contactData));
-    return text->text() != before;
+    return text->storedText() != before;
 }
 
 bool NCWContactManager::updateImageContents(NCWObject& imageObj, const VCardContact& contactData) {

@@ -98,6 +98,11 @@ bool ITextObjIOS::deleteString(int64_t count) { return pTextObj && pTextObj->Del
 
 int64_t ITextObjIOS::getCharCount() { return pTextObj ? pTextObj->GetCharCount() : 0; }
 
+std::string ITextObjIOS::getStoredText() {
+    auto* text = dynamic_cast<ngxcore::CTextObj*>(pTextObj);
+    return text ? FromEngineUnits(text->m_strText) : std::string();
+}
+
 int64_t ITextObjIOS::getCaret() { return pTextObj ? pTextObj->GetCaret() : 0; }
 
 void ITextObjIOS::setCaret(INxCanvasIOS& canvas, int64_t position) {

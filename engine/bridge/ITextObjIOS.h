@@ -38,6 +38,10 @@ public:
     void addText(const std::string& text);
     bool deleteString(int64_t count);
     int64_t getCharCount();
+    // The characters as stored, one unit per engine index: an inner object is
+    // its U+007F mark and a placeholder keeps its prompt. getText is what the
+    // text reads as; positions are counted over this.
+    std::string getStoredText();
     int64_t getCaret();
     void setCaret(INxCanvasIOS& canvas, int64_t position);
     // A new text's first settings from its sheet: 0, 1 or 2 (3 acts as 2).

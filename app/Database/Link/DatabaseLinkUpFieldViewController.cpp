@@ -112,7 +112,7 @@ std::vector<std::shared_ptr<NCWText>> DatabaseLinkUpFieldViewController::allText
         // A merged cell comes once for each position it covers.
         for (const auto& cell : table->allCells()) {
             auto text = cell ? std::dynamic_pointer_cast<NCWText>(cell->object()) : nullptr;
-            if (text && text->linkStatus() != NCWLinkState::Child && !text->text().empty())
+            if (text && text->linkStatus() != NCWLinkState::Child && text->charCount() != 0)
                 texts.push_back(text);
         }
     }

@@ -41,11 +41,11 @@ void NCWText::setText(const std::string& text) {
     if (iNgx_) iNgx_->setModifiedFlag();
 }
 
-int64_t NCWText::charCount() const { return static_cast<int64_t>(CharacterClusterLengths(text()).size()); }
+int64_t NCWText::charCount() const { return static_cast<int64_t>(CharacterClusterLengths(storedText()).size()); }
 
 int64_t NCWText::convertIndexFromCore(int64_t coreIndex) const {
     int64_t count = 0, units = 0;
-    for (int64_t length : CharacterClusterLengths(text()))
+    for (int64_t length : CharacterClusterLengths(storedText()))
         if (units < coreIndex) {
             ++count;
             units += length;
@@ -55,7 +55,7 @@ int64_t NCWText::convertIndexFromCore(int64_t coreIndex) const {
 
 int64_t NCWText::convertIndexFromApp(int64_t appIndex) const {
     int64_t count = 0, units = 0;
-    for (int64_t length : CharacterClusterLengths(text())) {
+    for (int64_t length : CharacterClusterLengths(storedText())) {
         if (count < appIndex) units += length;
         ++count;
     }
@@ -64,7 +64,7 @@ int64_t NCWText::convertIndexFromApp(int64_t appIndex) const {
 
 std::string NCWText::subString(int64_t location, int64_t length) const {
     if (length < 0) return {};
-    icu::UnicodeString units = icu::UnicodeString::fromUTF8(text());
+    icu::UnicodeString units = icu::UnicodeString::fromUTF8(storedText());
     const int64_t start = convertIndexFromApp(location), end = convertIndexFromApp(location + length);
     auto splitsPair = [&](int64_t at) {
         return at > 0 && at < units.length() && U16_IS_LEAD(units.charAt(static_cast<int32_t>(at - 1))) &&

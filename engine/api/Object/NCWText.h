@@ -36,6 +36,9 @@ public:
 
     static constexpr int64_t MAX_TEXT_LENGTH = 512;
     std::string text() const { return iTextObj_ ? iTextObj_->getText() : std::string(); }
+    // What the object holds, as the engine counts it (inner objects as their
+    // mark, a placeholder's prompt): positions, and whether it is empty.
+    std::string storedText() const { return iTextObj_ ? iTextObj_->getStoredText() : std::string(); }
     // More than MAX_TEXT_LENGTH characters is refused.
     void setText(const std::string& text);
 

@@ -215,7 +215,7 @@ bool NCWText::hasNumberingArea() const {
 int64_t NCWText::hitTest(const DPoint& point, INxCanvasIOS& canvas, const DSize& handleSize, int64_t mode) {
     if (!iTextObj_) return 0;
     if (const int64_t hit = iTextObj_->hitTest(point, canvas, handleSize, mode)) return hit;
-    if (control() != NCWTextControl::AUTOLEN || mode != 0 || !text().empty()) return 0;
+    if (control() != NCWTextControl::AUTOLEN || mode != 0 || charCount() != 0) return 0;
     updatePosition();
     const DRect r = posProperty_.rcPos;
     const bool inside = point.x >= r.origin.x - handleSize.width &&

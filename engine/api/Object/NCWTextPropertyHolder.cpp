@@ -4,7 +4,7 @@
 #include "NCWText.h"
 
 NCWTextPropertyHolder::NCWTextPropertyHolder(NCWText& text)
-    : string(text.text()),
+    : string(text.storedText()),
       fontName(text.fontName()),
       isBold(text.isBold()),
       isItalic(text.isItalic()),

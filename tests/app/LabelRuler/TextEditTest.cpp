@@ -7,6 +7,8 @@
 
 #include "Object/NCWRect.h"
 #include "Object/NCWText.h"
+#include "figures/SymbolObj.h"
+#include "text/TextObj.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -103,6 +105,32 @@ TEST_F(TextEditTest, AnInsertedTextLeftEmptyGoesWithoutAnUndoStepAndNeverComesBa
     EXPECT_EQ(document.undoManager().stack.count(), before + 1);
     document.undoManager().undo();
     EXPECT_EQ(texts(), 1);
+}
+
+TEST_F(TextEditTest, ATextHoldingOnlyASymbolOrAPlaceholderOutlivesTheEndOfItsEdit) {
+    // Both read as no text, yet they hold characters the user put there.
+    auto symbolOnly = insertText();
+    auto* core = dynamic_cast<ngxcore::CTextObj*>(symbolOnly->iTextObj()->getTextObj());
+    ASSERT_NE(core, nullptr);
+    core->SetCaret(0);
+    ASSERT_TRUE(core->AddString(0x7F, new ngxcore::CSymbolObj(ngxcore::CRect(0, 0, 200, 200)), 1, 0xFFFF));
+    auto placeholder = insertText();
+    placeholder->addText("abc");
+    auto* prompt = dynamic_cast<ngxcore::CTextObj*>(placeholder->iTextObj()->getTextObj());
+    ASSERT_NE(prompt, nullptr);
+    prompt->m_bNullBlock = 1;
+    ASSERT_TRUE(symbolOnly->text().empty());
+    ASSERT_TRUE(placeholder->text().empty());
+
+    for (const auto& text : {symbolOnly, placeholder}) {
+        document.setSelectedObjects({text});
+        view().startTextEdit(text, 0);
+        view().stopTextEdit();
+    }
+    EXPECT_EQ(texts(), 2);
+    EXPECT_EQ(core->GetCharCount(), 1);
+    EXPECT_EQ(prompt->m_strText, u"abc");
+    EXPECT_TRUE(prompt->m_bNullBlock);
 }
 
 TEST_F(TextEditTest, SelectionChangeRemovingTheEditedTextEndsTheEditAndPolygonEntryToo) {

@@ -109,13 +109,12 @@ void CTableObj::SerializeXML(CNgxCtrl& ctx, xmlNodePtr node, bool store) {
             m_YGrid.SerializeXML(ctx, grid, true, "y");
         }
         // An empty cell text is not stored; the cell gets it back afterwards.
+        // Empty means holding no character: a placeholder or a lone inner
+        // object reads as no text but must be kept.
         std::vector<std::pair<CTableCell*, CNxObj*>> emptied;
         for (auto& cell : m_CellList) {
             auto* text = dynamic_cast<CTextObj*>(cell->m_pObj);
-            if (!text) continue;
-            std::u16string chars;
-            text->GetText(chars, false);
-            if (!chars.empty()) continue;
+            if (!text || text->GetCharCount() > 0) continue;
             emptied.emplace_back(cell.get(), cell->ReleaseObj());
         }
         m_CellList.SerializeXML(ctx, node, true);

@@ -353,6 +353,29 @@ void CTextObj::AddText(const std::u16string& input, bool) {
     }
 }
 
+void CTextObj::GetText(std::u16string& out, bool selOnly) const {
+    out.clear();
+    if (m_bNullBlock) return;
+    // The selection is taken as it stands: one running backwards gives nothing.
+    const int from = selOnly ? m_nSelStart : 0, to = selOnly ? m_nSelEnd : m_nCharCount;
+    int start = 0;
+    for (const CNxString* r : m_listString) {
+        const int len = static_cast<int>(r->size());
+        for (int k = std::max(from - start, 0); k < len && start + k < to; ++k) {
+            const uint16_t ch = (*r)[k];
+            if (ch == 0x7F) {
+                std::u16string inner;
+                r->GetText(inner);
+                out += inner;
+            } else {
+                out.push_back(static_cast<char16_t>(ch));
+            }
+        }
+        start += len;
+        if (start >= to) break;
+    }
+}
+
 bool CTextObj::GetCSVText(std::u16string& out) {
     out.clear();
     if (m_bNullBlock) return false;

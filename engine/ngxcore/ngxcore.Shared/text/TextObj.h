@@ -82,7 +82,10 @@ public:
     INxObj* Clone() override { return CloneText(); }
     CTextObj* CloneText();
     CNxPanel* GetPanel() override;
-    void GetText(std::u16string& text, bool) const override { text = m_strText; }
+    // The whole text or the selection, inner objects as their own text; a
+    // placeholder gives nothing. Callers asking whether the object holds
+    // anything test GetCharCount, not this.
+    void GetText(std::u16string& text, bool selOnly) const override;
     // Replaces the whole text, or with selOnly the selection, and lays it out.
     void SetText(const std::u16string& text, bool selOnly) override;
     int64_t QueryObject(uint32_t code, uint64_t arg, int64_t extra) override;

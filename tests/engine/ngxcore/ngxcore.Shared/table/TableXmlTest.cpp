@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../text/TextTestSupport.h"
+#include "figures/SymbolObj.h"
 #include "table/TableObj.h"
 
 namespace ngxcore {
@@ -94,6 +95,50 @@ TEST_F(TableXml, SavedPackageHoldsGridCellsAndTexts) {
     ASSERT_EQ(Unpack(second, tmp / "second"), "None\n");
     EXPECT_EQ(Shell("xmllint --c14n '" + std::string(tmp / "second/label.xml") + "'"),
               Shell("xmllint --c14n '" + label + "'"));
+}
+
+TEST_F(TableXml, CellTextsThatReadAsEmptyButHoldCharactersAreStoredAndReadBack) {
+    // A placeholder and a lone symbol read as no text; only the third cell
+    // is really empty.
+    CTableObj* t = MakeTable(*doc, 3, 1, u"abc");
+    auto cellText = [](CTableObj& table, size_t i) {
+        return dynamic_cast<CTextObj*>(std::next(table.m_CellList.begin(), long(i))->get()->m_pObj);
+    };
+    cellText(*t, 0)->m_bNullBlock = 1;
+    CTextObj* symbolOnly = cellText(*t, 1);
+    symbolOnly->SetText(u"", false);
+    symbolOnly->SetCaret(0);
+    auto* symbol = new CSymbolObj(CRect(0, 0, 200, 200));
+    symbol->fontName = u"Nuvex Symbol Face";
+    symbol->code = 0x41;
+    ASSERT_TRUE(symbolOnly->AddString(0x7F, symbol, 1, 0xFFFF));
+    symbolOnly->ResizeBlock(true, true, 0);  // places the symbol, as typing it would
+    cellText(*t, 2)->SetText(u"", false);
+    doc->GetCurrentPage()->Add(t, nullptr);
+
+    const std::string first = tmp / "held.ngx";
+    ASSERT_TRUE(doc->saveNgx(first));
+    ASSERT_EQ(Unpack(first, tmp / "held"), "None\n");
+    const std::string label = tmp / "held/label.xml";
+    EXPECT_EQ(XPath(label, "count(//*[local-name()='cells']/*[local-name()='cell'][*[local-name()='text']])"), "2");
+
+    auto again = NewDocument();
+    ASSERT_TRUE(again->loadNgx(first, INgx::SerializePlain));
+    auto* back = dynamic_cast<CTableObj*>(again->GetPageList()->Pages().front()->Objects().front());
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->m_CellList.size(), 3u);
+    CTextObj* placeholder = cellText(*back, 0);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->m_strText, u"abc");
+    EXPECT_TRUE(placeholder->m_bNullBlock);
+    CTextObj* symbolBack = cellText(*back, 1);
+    ASSERT_NE(symbolBack, nullptr);
+    ASSERT_EQ(symbolBack->GetCharCount(), 1);
+    auto* symbolRead = dynamic_cast<CSymbolObj*>(symbolBack->m_listString.front()->GetInnerObj());
+    ASSERT_NE(symbolRead, nullptr);
+    EXPECT_EQ(symbolRead->fontName, u"Nuvex Symbol Face");
+    EXPECT_EQ(symbolRead->code, 0x41u);
+    EXPECT_TRUE(back->m_CellList.back()->IsEmptyCell());
 }
 
 TEST_F(TableXml, CountsAndBareCellsReadWithDefaults) {

@@ -469,3 +469,47 @@ TEST_F(Editing, CharacterInfoGivesTheGlyphAndTheSpacingAfterIt) {
     EXPECT_EQ(extra, 0);
     EXPECT_EQ(t->GetCharInfo(-1, nullptr, nullptr), 0xFFFF);
 }
+
+TEST_F(Editing, GetTextReadsInnerObjectsAsTheirTextAndSelectionAsItStands) {
+    struct Case {
+        const char* what;
+        bool symbol, nested, placeholder, selOnly;
+        int selStart, selEnd;
+        std::u16string expected;
+    };
+    // The texts are "ab" + inner object + "cd" when an inner object is
+    // asked for, "abcd" otherwise.
+    const Case cases[] = {
+        {"plain text", false, false, false, false, 0, 0, u"abcd"},
+        {"a placeholder reads as empty", false, false, true, false, 0, 0, u""},
+        {"a placeholder's selection too", false, false, true, true, 0, 4, u""},
+        {"a symbol has no text of its own", true, false, false, false, 0, 0, u"abcd"},
+        {"a nested text gives its text", false, true, false, false, 0, 0, u"abXYcd"},
+        {"a forward selection", false, false, false, true, 1, 3, u"bc"},
+        {"a backward selection gives nothing", false, false, false, true, 3, 1, u""},
+        {"a selection over a nested text", false, true, false, true, 1, 4, u"bXYc"},
+        {"no selection", false, false, false, true, 2, 2, u""},
+    };
+    for (const Case& c : cases) {
+        auto t = Text(u"abcd");
+        if (c.symbol || c.nested) {
+            t->SetCaret(2);
+            CNxObj* inner = new EditingSymbolFixture;
+            if (c.nested) {
+                auto* text = new CTextObj(CRect(0, 0, 500, 300));
+                text->SetRoot(doc.get());
+                text->m_bUndetermined = false;
+                text->SetText(u"XY", true);
+                inner = text;
+            }
+            ASSERT_TRUE(t->AddString(0x7F, inner, 1, 0xFFFF)) << c.what;
+            ASSERT_EQ(t->GetCharCount(), 5) << c.what;
+        }
+        t->m_bNullBlock = c.placeholder ? 1 : 0;
+        t->m_nSelStart = c.selStart;
+        t->m_nSelEnd = c.selEnd;
+        std::u16string out = u"stale";
+        t->GetText(out, c.selOnly);
+        EXPECT_EQ(out, c.expected) << c.what;
+    }
+}
