@@ -68,15 +68,22 @@ def documents_run_fonts(objects):
 def documents_over(j, window, first):
     """Moves the window over the first one, where the screen positions of
     these journeys hold, and brings it to the front."""
-    # The move places the frame, the geometry tells the inside: one more move
-    # makes up the difference.
     x, y, _, _ = j.geometry(first)
-    j.xdo("windowmove", "--sync", window, x, y)
-    gx, gy, _, _ = j.geometry(window)
-    j.xdo("windowmove", "--sync", window, 2 * x - gx, 2 * y - gy)
-    j.activate(window)
-    j.wait("the new window stands where the first does", lambda: j.geometry(window)[:2] == (x, y) and
-           j.xdo("getactivewindow").strip() == window, 10)
+
+    def placed():
+        if j.geometry(window)[:2] != (x, y):
+            # The move places the frame, the geometry tells the inside: one
+            # more move makes up the difference. Under load the window
+            # manager may place a new window after the first move, so the
+            # pair is made again until the window stays.
+            j.xdo("windowmove", "--sync", window, x, y)
+            gx, gy, _, _ = j.geometry(window)
+            j.xdo("windowmove", "--sync", window, 2 * x - gx, 2 * y - gy)
+        if j.xdo("getactivewindow").strip() != window:
+            j.activate(window)
+        return j.geometry(window)[:2] == (x, y) and j.xdo("getactivewindow").strip() == window
+
+    j.wait("the new window stands where the first does", placed, 20)
 
 
 def documents_new_window(j, label, name):
