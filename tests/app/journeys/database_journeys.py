@@ -84,7 +84,7 @@ class DatabaseCups:
 
     PPD = os.path.join(journey.ROOT, "tests", "app", "Print", "AirPrint", "AirPrintQueue.ppd")
 
-    TAG_LETTERS = "bcdghkmnpqstvwxz"
+    TAG_LETTERS = "bcdhkmnstvwxz"
 
     def __init__(self):
         self.daemon = None

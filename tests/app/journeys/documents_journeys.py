@@ -288,10 +288,7 @@ def cells_and_documents(j):
     printed. Barcodes need a printer: the emulator's, connected in the
     chooser."""
     with contextlib.closing(database.DatabasePagesEmulator(j.build, os.path.join(j.home, "pages"))) as emu:
-        j.start_editor(env=emu.env())
-        journeys.accept_licence(j)
-        journeys.connect_emulator_in_chooser(j)
-        journeys.new_label(j)
+        journeys.open_label_on(j, emu)
         documents_labels(j, emu)
 
 
@@ -463,10 +460,7 @@ def templates_and_current_medium(j):
     shows its words whole, and its printed page's barcode reads back."""
     pages = os.path.join(j.home, "pages")
     with contextlib.closing(database.DatabasePagesEmulator(j.build, pages, status=LOADED_62x29)) as emu:
-        j.start_editor(env=emu.env())
-        journeys.accept_licence(j)
-        journeys.connect_emulator_in_chooser(j)
-        journeys.new_label(j)
+        journeys.open_label_on(j, emu)
         first = j.xdo("getactivewindow").strip()
         j.step("New makes the label on the loaded 62 x 29 mm labels", lambda s: s.has(MEDIUM_62x29, region=PANE_MEDIUM))
 

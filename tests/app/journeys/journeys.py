@@ -58,6 +58,15 @@ def new_label(j):
     return j.step("a label window opens", lambda s: s.has("File") and s.has("Edit") and s.has("Insert"))
 
 
+def open_label_on(j, emu):
+    """The editor started on the printer emulator, its licence agreed, the
+    emulator's printer chosen in the chooser and a new label open."""
+    j.start_editor(env=emu.env())
+    accept_licence(j)
+    connect_emulator_in_chooser(j)
+    new_label(j)
+
+
 def first_start(j):
     """Licence, chooser with the printer found by its address, New: the
     label has the medium loaded in the printer."""
@@ -100,10 +109,7 @@ def print_preview_without_database(j):
     picture per label and closes again; the editor lives on."""
     emu = journey.PrinterEmulator(j.build)
     try:
-        j.start_editor(env=emu.env())
-        accept_licence(j)
-        connect_emulator_in_chooser(j)
-        new_label(j)
+        open_label_on(j, emu)
         j.key("ctrl+p")
         j.step("the print settings open", lambda s: s.has("Print Preview"), timeout=30)
         j.click_text("Print Preview")

@@ -42,10 +42,7 @@ def print_to_emulator(j):
     emu = journey.PrinterEmulator(j.build)
     try:
         # The journey's own temporary folder holds the preview's pictures.
-        j.start_editor(env=emu.env())
-        journeys.accept_licence(j)
-        journeys.connect_emulator_in_chooser(j)
-        journeys.new_label(j)
+        journeys.open_label_on(j, emu)
         s = j.step("the label settings pane names its rows",
                    lambda s: s.has("Printer") and s.has("Margin") and s.has("Direction") and s.has("Landscape") and
                    s.has("Portrait"))

@@ -61,7 +61,7 @@ def odd_files_and_cells(j):
         f.write('Name,Code\n"Ann,A-1\nBo,B-2\nCy,C-3\n"Di",D-4\n')
     people = os.path.join(j.documents, "people.csv")
     with open(people, "w") as f:
-        f.write("Name,Code\nAnna Berg,AB-100\nBo Chen,BC-200\n")
+        f.write("Name,Code\nAnna Berg,417-22\nBo Chen,582-31\n")
     photo = os.path.join(j.documents, "photo.jpg")
     subprocess.run(["convert", "-size", "9000x7000", "xc:white", "-fill", "black", "-draw",
                     "circle 4500,3500 4500,500", photo], check=True, env=journey._one_thread(j.env), timeout=120)
@@ -73,10 +73,7 @@ def odd_files_and_cells(j):
                     f"N:{last};{first};;;\r\nEND:VCARD\r\n")
     emu = journey.PrinterEmulator(j.build)
     try:
-        j.start_editor(env=emu.env())
-        journeys.accept_licence(j)
-        journeys.connect_emulator_in_chooser(j)
-        journeys.new_label(j)
+        journeys.open_label_on(j, emu)
 
         database_journeys.database_connect(j, os.path.join(j.documents, "quoted.csv"))
         s = j.step("the alert says a quote joins the lines", lambda s: s.has("double quote"))
@@ -87,8 +84,8 @@ def odd_files_and_cells(j):
         j.step("the alert closes", lambda s: not s.has("double quote") and s.has("Insert"))
 
         database_journeys.database_connect(j, people, by_menu=False)
-        j.step("the file's records fill the grid", database_journeys.database_grid_shows(people, [("", "AB-100"),
-                                                                                                   ("", "BC-200")]))
+        j.step("the file's records fill the grid", database_journeys.database_grid_shows(people, [("", "417-22"),
+                                                                                                   ("", "582-31")]))
         inserts_journeys.inserts_toolbar_button(j, "Table")
         s = j.step("the table chooser opens", lambda s: s.has("Set Matrix Number Manually"))
         manual = s.find("Set Matrix Number Manually")
@@ -105,11 +102,11 @@ def odd_files_and_cells(j):
         # The cell's left line may read as part of the word beside it.
         second = (int(area[0] + cell_w) - 20, area[1], int(cell_w) + 20, int(cell_h))
         j.step("the second cell shows the first record's code inside it",
-               lambda s: database_journeys.database_shows(s, "AB-", region=second))
+               lambda s: database_journeys.database_shows(s, "417-", region=second))
         label = os.path.join(j.documents, "cells.ngx")
         j.save_new(label)
         cells, edges = use_cell_texts(label)
-        for column, wanted in ((1, "Anna Berg"), (2, "AB-100")):
+        for column, wanted in ((1, "Anna Berg"), (2, "417-22")):
             text, x = cells.get((column, 1), ("", -1))
             if text != wanted or not edges[column - 1] <= x < edges[column]:
                 raise journey.JourneyFailed(f"cell {column},1 holds {text!r} at {x} pt, outside its column "
