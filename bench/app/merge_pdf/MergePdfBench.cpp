@@ -11,13 +11,13 @@
 #include "NCWNgx.h"
 #include "NCWPaperOrientation.h"
 #include "Print/ImageTurns.h"
+#include "Print/LabelPdf/LabelPdfWriter.h"
 #include "Printer/AirPrintPrinterManager.h"
 #include "Printer/AirPrintService.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 
@@ -89,7 +89,8 @@ void countPdfSize(benchmark::State& state, const QString& pdf) {
 }
 
 // One document of 1,000 pages: each record merged, its print image taken as a
-// system print takes it and drawn at its size on the page.
+// system print takes it and added at its size to the PDF file the print
+// dialog's printing to a file writes.
 bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
     NGXDocument& document = *label.document;
     NCWNgx& ngx = document.ngx();
@@ -99,7 +100,8 @@ bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    QPainter painter;
+    if (!AirPrintService::printsToFile(printer)) return false;
+    LabelPdfWriter file(printer.outputFileName());
     QSizeF view;
     bool ok = true;
     for (int64_t r = 0; r < appbench::kMergedRecords && ok; ++r) {
@@ -118,17 +120,11 @@ bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
             const bool isPortrait = ngx.sheet().paper().orientation() == NCWPaperOrientation::Portrait;
             const QRectF frame(QPointF(0, 0), isPortrait ? view.transposed() : view);
             TVAPPrinterManager::sharedManager().updatePrintInfo(printer, 1, frame, isPortrait);
-            AirPrintService::prepareForLabel(printer, image);
-            if (!painter.begin(&printer)) return false;
-        } else if (!printer.newPage()) {
-            ok = false;
-            break;
         }
-        AirPrintService::drawLabelOnPage(painter, printer, image, view);
+        ok = AirPrintService::addLabelPage(file, printer, image, view);
     }
-    if (painter.isActive()) painter.end();
     document.setDatabaseCurrentRecord(remembered, records);
-    return ok;
+    return file.finish() && ok;
 }
 
 // Both sides run as programs of their own, timed from their start to their
