@@ -60,8 +60,9 @@ void drawLabel(QPrinter& printer, const QImage& image, const QSizeF& label, QWid
     if (AirPrintService::printsToFile(printer)) {
         LabelPdfWriter pdf(printer.outputFileName());
         if (!AirPrintService::addLabelPage(pdf, printer, image, label) || !pdf.finish())
-            DocumentAlerts::show(window, QCoreApplication::translate("Localizable", "The PDF could not be saved.") +
-                                             u'\n' + pdf.errorString());
+            DocumentAlerts::show(
+                window, QCoreApplication::translate("Localizable", "The PDF could not be saved.") + u'\n' +
+                            pdf.errorString());
         return;
     }
     QPainter painter;

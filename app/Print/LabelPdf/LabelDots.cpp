@@ -55,4 +55,3 @@ bool labelDotsOf(const QImage& image, LabelDots& out) {
     }
     return true;
 }
-

@@ -31,8 +31,9 @@ constexpr double kInset = 1.0 / 32;
 QByteArray deflated(const QByteArray& data) {
     uLongf size = compressBound(uLong(data.size()));
     QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-                  uLong(data.size()), Z_BEST_COMPRESSION) != Z_OK)
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                  reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
         return {};
     out.truncate(qsizetype(size));
     return out;
@@ -79,8 +80,9 @@ std::vector<QRect> inkParts(const QRect& area, Ink ink) {
         else
             columns.emplace_back(QPoint(x, area.top()), QPoint(x, area.bottom()));
     }
-    if (columns.size() > kMostParts) columns = {QRect(QPoint(columns.front().left(), area.top()),
-                                                      QPoint(columns.back().right(), area.bottom()))};
+    if (columns.size() > kMostParts)
+        columns = {
+            QRect(QPoint(columns.front().left(), area.top()), QPoint(columns.back().right(), area.bottom()))};
     for (QRect& part : columns) {
         const auto rowHasInk = [&](int y) {
             for (int x = part.left(); x <= part.right(); ++x)
@@ -100,7 +102,9 @@ std::vector<QRect> inkParts(const QRect& area, Ink ink) {
 // rows with greys, as grey pictures; the band's dots become white in the
 // one-bit rows, which the grey pictures then cover.
 void greyPictures(const QImage& image, LabelDots& label, std::vector<PagePicture>& out) {
-    const auto level = [&](int x, int y) { return uint8_t(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]); };
+    const auto level = [&](int x, int y) {
+        return uint8_t(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]);
+    };
     for (int y = 0; y < label.height;) {
         if (label.greyLeft[size_t(y)] < 0) {
             ++y;
@@ -119,8 +123,8 @@ void greyPictures(const QImage& image, LabelDots& label, std::vector<PagePicture
             levels.reserve(qsizetype(r.width()) * r.height());
             for (int row = r.top(); row <= r.bottom(); ++row)
                 for (int x = r.left(); x <= r.right(); ++x) levels.append(char(level(x, row)));
-            out.push_back({"/ColorSpace/DeviceGray/BitsPerComponent 8/Filter/FlateDecode", deflated(levels), r,
-                           r.height()});
+            out.push_back({"/ColorSpace/DeviceGray/BitsPerComponent 8/Filter/FlateDecode", deflated(levels),
+                           r, r.height()});
         }
         setWhite(label, band);
         y = bottom + 1;
@@ -149,14 +153,16 @@ PagePicture oneBitPicture(const QByteArray& packed, int width, int rows) {
     const int64_t stride = (width + 7) / 8;
     PagePicture out;
     out.rows = rows;
-    const QByteArray fax = encodeFaxGroup4(reinterpret_cast<const uint8_t*>(packed.constData()), width, rows, stride);
+    const QByteArray fax =
+        encodeFaxGroup4(reinterpret_cast<const uint8_t*>(packed.constData()), width, rows, stride);
     const QByteArray flate = deflated(packed);
     if (!flate.isEmpty() && flate.size() < fax.size()) {
         out.dictionary = "/ColorSpace/DeviceGray/BitsPerComponent 1/Filter/FlateDecode";
         out.data = flate;
     } else {
-        out.dictionary = "/ColorSpace/DeviceGray/BitsPerComponent 1/Filter/CCITTFaxDecode/DecodeParms<</K -1/Columns " +
-                         QByteArray::number(width) + ">>";
+        out.dictionary =
+            "/ColorSpace/DeviceGray/BitsPerComponent 1/Filter/CCITTFaxDecode/DecodeParms<</K -1/Columns " +
+            QByteArray::number(width) + ">>";
         out.data = fax;
     }
     return out;
@@ -189,7 +195,9 @@ void oneBitPictures(const LabelDots& label, std::vector<PagePicture>& out) {
     std::vector<std::pair<int, int>> ink(size_t(label.height));
     const auto row = [&](int y) { return label.bits.data() + y * label.stride; };
     for (int y = 0; y < label.height; ++y) ink[size_t(y)] = inkOfRow(row(y), label.width);
-    const auto sameRows = [&](int a, int b) { return std::memcmp(row(a), row(b), size_t(label.stride)) == 0; };
+    const auto sameRows = [&](int a, int b) {
+        return std::memcmp(row(a), row(b), size_t(label.stride)) == 0;
+    };
     const auto addParts = [&](int from, int to) {
         if (from >= to) return;
         for (const QRect& r : inkParts(QRect(0, from, label.width, to - from),
@@ -246,7 +254,8 @@ PagePicture colourPicture(const QImage& image) {
     rgb.reserve(qsizetype(onWhite.width()) * 3 * onWhite.height());
     for (int y = 0; y < onWhite.height(); ++y)
         rgb.append(reinterpret_cast<const char*>(onWhite.constScanLine(y)), qsizetype(onWhite.width()) * 3);
-    return {"/ColorSpace/DeviceRGB/BitsPerComponent 8/Filter/FlateDecode", deflated(rgb), onWhite.rect(), onWhite.height()};
+    return {"/ColorSpace/DeviceRGB/BitsPerComponent 8/Filter/FlateDecode", deflated(rgb), onWhite.rect(),
+            onWhite.height()};
 }
 
 std::vector<PagePicture> picturesOf(const QImage& image) {
@@ -324,25 +333,28 @@ QByteArray LabelPdfWriter::pictureName(const QByteArray& dictionary, const QByte
 
 bool LabelPdfWriter::addPage(const QImage& image, const QSizeF& page, const QSizeF& label) {
     if (!error_.isEmpty()) return false;
-    if (image.isNull() || page.isEmpty() || label.isEmpty()) return fail(QStringLiteral("No label to write."));
+    if (image.isNull() || page.isEmpty() || label.isEmpty())
+        return fail(QStringLiteral("No label to write."));
     // The label's dots are the content's units: a picture placed at whole
     // dots lands on whole dots of a drawing at the label's resolution.
     const double sx = label.width() / image.width(), sy = label.height() / image.height();
-    QByteArray content = "q " + number(sx) + " 0 0 " + number(sy) + ' ' + number((page.width() - label.width()) / 2) +
-                         ' ' + number((page.height() - label.height()) / 2) + " cm\n";
+    QByteArray content = "q " + number(sx) + " 0 0 " + number(sy) + ' ' +
+                         number((page.width() - label.width()) / 2) + ' ' +
+                         number((page.height() - label.height()) / 2) + " cm\n";
     for (const PagePicture& picture : picturesOf(image)) {
         const QRect& r = picture.dots;
         // A picture met before, on this page or an earlier one (the same
         // letters on every label of a merge), is stored once.
-        const QByteArray name = pictureName("/Subtype/Image/Width " + QByteArray::number(r.width()) + "/Height " +
-                                                QByteArray::number(picture.rows) + picture.dictionary,
-                                            picture.data);
+        const QByteArray name =
+            pictureName("/Subtype/Image/Width " + QByteArray::number(r.width()) + "/Height " +
+                            QByteArray::number(picture.rows) + picture.dictionary,
+                        picture.data);
         // Each edge sits a little inside its dot's: a renderer that widens a
         // picture to every dot its edges touch (as poppler does) would
         // otherwise stretch it by a dot over its neighbour.
         content += "q " + number(r.width() - 2 * kInset) + " 0 0 " + number(r.height() - 2 * kInset) + ' ' +
-                   number(r.left() + kInset) + ' ' + number(image.height() - r.bottom() - 1 + kInset) + " cm" +
-                   name + " Do Q\n";
+                   number(r.left() + kInset) + ' ' + number(image.height() - r.bottom() - 1 + kInset) +
+                   " cm" + name + " Do Q\n";
     }
     content += "Q\n";
     const int contents = reserveObject();
@@ -352,7 +364,8 @@ bool LabelPdfWriter::addPage(const QImage& image, const QSizeF& page, const QSiz
     // Pages of the first page's size take it from the page tree.
     if (pages_.empty()) firstPage_ = page;
     const QByteArray mediaBox =
-        page == firstPage_ ? QByteArray() : "/MediaBox[0 0 " + number(page.width()) + ' ' + number(page.height()) + ']';
+        page == firstPage_ ? QByteArray()
+                           : "/MediaBox[0 0 " + number(page.width()) + ' ' + number(page.height()) + ']';
     write("<</Type/Page/Parent 2 0 R" + mediaBox + "/Contents " + QByteArray::number(contents) +
           " 0 R>>\nendobj\n");
     pages_.push_back(pageObject);
@@ -372,7 +385,8 @@ bool LabelPdfWriter::finish() {
           "/MediaBox[0 0 " + number(firstPage_.width()) + ' ' + number(firstPage_.height()) +
           "]/Resources<</XObject<<" + pictures_ + ">>>>>>\nendobj\n");
     const int64_t xref = written_;
-    QByteArray table = "xref\n0 " + QByteArray::number(qulonglong(offsets_.size() + 1)) + "\n0000000000 65535 f \n";
+    QByteArray table =
+        "xref\n0 " + QByteArray::number(qulonglong(offsets_.size() + 1)) + "\n0000000000 65535 f \n";
     for (int64_t at : offsets_) table += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
     write(table);
     write("trailer\n<</Size " + QByteArray::number(qulonglong(offsets_.size() + 1)) +

@@ -55,8 +55,9 @@ nuvex::testing::GreyImage pdfPagePicture(const QString& path, int page, double r
     QProcess p;
     const QString n = QString::number(page);
     p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-rx"), QString::number(rx, 'g', 17),
-             QStringLiteral("-ry"), QString::number(ry, 'g', 17), QStringLiteral("-gray"), path});
+            {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-rx"),
+             QString::number(rx, 'g', 17), QStringLiteral("-ry"), QString::number(ry, 'g', 17),
+             QStringLiteral("-gray"), path});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return out;
     // A binary PGM: "P5", width, height, maximum, then one byte a pixel.
     const QByteArray pgm = p.readAllStandardOutput();
@@ -94,11 +95,12 @@ std::string pagesHold(const QString& pdf, appbench::MergedLabel& label) {
         const QImage image = raster ? imageOfRaster(std::move(*raster)) : QImage();
         if (image.isNull()) return at + "no print image";
         const QSizeF view(std::floor(image.width() * scale), std::floor(image.height() * scale));
-        const nuvex::testing::GreyImage drawn = pdfPagePicture(
-            pdf, page, image.width() * 72.0 / view.width(), image.height() * 72.0 / view.height());
+        const nuvex::testing::GreyImage drawn = pdfPagePicture(pdf, page, image.width() * 72.0 / view.width(),
+                                                               image.height() * 72.0 / view.height());
         if (drawn.width != image.width() || drawn.height != image.height())
             return at + "drawn " + std::to_string(drawn.width) + " x " + std::to_string(drawn.height) +
-                   " dots, the label is " + std::to_string(image.width()) + " x " + std::to_string(image.height());
+                   " dots, the label is " + std::to_string(image.width()) + " x " +
+                   std::to_string(image.height());
         int64_t differing = 0;
         for (int y = 0; y < image.height(); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));

@@ -23,7 +23,8 @@ struct FaxPicture {
         std::vector<uint8_t> out(size_t(stride) * size_t(height), 0);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if (!rows[size_t(y * width + x)]) out[size_t(y * stride + x / 8)] |= uint8_t(0x80u >> (x % 8));
+                if (!rows[size_t(y * width + x)])
+                    out[size_t(y * stride + x / 8)] |= uint8_t(0x80u >> (x % 8));
         return out;
     }
 };
@@ -44,9 +45,20 @@ QByteArray tiffOf(const QByteArray& coded, int width, int height) {
         for (int i = 0; i < 4; ++i) out.append(char((v >> (8 * i)) & 0xff));
     };
     u32(8);
-    const struct { uint16_t tag, type; uint32_t value; } tags[] = {
-        {256, 4, uint32_t(width)}, {257, 4, uint32_t(height)}, {258, 3, 1}, {259, 3, 4}, {262, 3, 0},
-        {273, 4, 0}, {277, 3, 1}, {278, 4, uint32_t(height)}, {279, 4, uint32_t(coded.size())}, {293, 4, 0},
+    const struct {
+        uint16_t tag, type;
+        uint32_t value;
+    } tags[] = {
+        {256, 4, uint32_t(width)},
+        {257, 4, uint32_t(height)},
+        {258, 3, 1},
+        {259, 3, 4},
+        {262, 3, 0},
+        {273, 4, 0},
+        {277, 3, 1},
+        {278, 4, uint32_t(height)},
+        {279, 4, uint32_t(coded.size())},
+        {293, 4, 0},
     };
     const uint32_t dataAt = 8 + 2 + uint32_t(std::size(tags)) * 12 + 4;
     u16(uint16_t(std::size(tags)));
@@ -83,9 +95,15 @@ TEST(FaxGroup4, LibtiffDecodesEveryKindOfPicture) {
         {"half noise", faxPicture(200, 60, noise(50))},
         {"dense noise", faxPicture(200, 60, noise(95))},
         {"bars", faxPicture(333, 40, [](int x, int) { return (x / 3 + x / 7) % 2 == 0; })},
-        {"slanted edges", faxPicture(121, 90, [](int x, int y) { return (x + y / 2) % 23 < 9 || (x - y) % 31 == 0; })},
-        {"circle", faxPicture(99, 99, [](int x, int y) { return (x - 49) * (x - 49) + (y - 49) * (y - 49) < 40 * 40; })},
-        {"long runs", faxPicture(6000, 3, [](int x, int y) { return y == 0 ? x < 2700 : y == 1 ? x >= 5990 : x > 64; })},
+        {"slanted edges",
+         faxPicture(121, 90, [](int x, int y) { return (x + y / 2) % 23 < 9 || (x - y) % 31 == 0; })},
+        {"circle",
+         faxPicture(99, 99,
+                    [](int x, int y) { return (x - 49) * (x - 49) + (y - 49) * (y - 49) < 40 * 40; })},
+        {"long runs",
+         faxPicture(6000, 3, [](int x, int y) { return y == 0   ? x < 2700
+                                                       : y == 1 ? x >= 5990
+                                                                : x > 64; })},
         {"make-up runs", faxPicture(1800, 4, [](int x, int y) { return (x / (64 * (y + 1) + 5)) % 2 == 1; })},
         {"white", faxPicture(77, 5, [](int, int) { return false; })},
         {"black", faxPicture(77, 5, [](int, int) { return true; })},
@@ -95,9 +113,10 @@ TEST(FaxGroup4, LibtiffDecodesEveryKindOfPicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> packed = c.picture.packed();
-        const QByteArray coded = encodeFaxGroup4(packed.data(), c.picture.width, c.picture.height,
-                                                 (c.picture.width + 7) / 8);
-        const QString tif = dir.filePath(QStringLiteral("p.tif")), dots = dir.filePath(QStringLiteral("p.dots"));
+        const QByteArray coded =
+            encodeFaxGroup4(packed.data(), c.picture.width, c.picture.height, (c.picture.width + 7) / 8);
+        const QString tif = dir.filePath(QStringLiteral("p.tif")),
+                      dots = dir.filePath(QStringLiteral("p.dots"));
         QFile t(tif), d(dots);
         ASSERT_TRUE(t.open(QIODevice::WriteOnly) && d.open(QIODevice::WriteOnly));
         t.write(tiffOf(coded, c.picture.width, c.picture.height));
@@ -111,7 +130,7 @@ image = np.asarray(Image.open(sys.argv[1]).convert('L'))
 dots = np.fromfile(sys.argv[2], dtype=np.uint8).reshape(image.shape)
 print(int(np.count_nonzero((image < 128) != (dots == 1))))
 )"),
-                                                      {tif, dots});
+                                                     {tif, dots});
         ASSERT_TRUE(differing);
         EXPECT_EQ(*differing, "0");
     }

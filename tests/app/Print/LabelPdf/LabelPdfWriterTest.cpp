@@ -128,18 +128,21 @@ TEST_F(LabelPdfWriterTest, EveryPageDrawsBackDotForDot) {
         {"white", whiteLabel(64, 30), QSize(0, 0)},
         {"noise and a long row", noise(), QSize(0, 0)},
         {"on a larger page", greyText(), {25, 10}},
-        {"one dot", [] {
+        {"one dot",
+         [] {
              QImage i = whiteLabel(9, 3);
              i.setPixel(8, 2, qRgb(0, 0, 0));
              return i;
-         }(), QSize(0, 0)},
+         }(),
+         QSize(0, 0)},
     };
     ASSERT_TRUE(writePages(path("labels.pdf"), pages));
     QStringList args{path("labels.pdf"), QString::number(kDpi)};
     for (size_t i = 0; i < pages.size(); ++i) {
         const QString png = dir.filePath(QStringLiteral("label%1.png").arg(i));
         ASSERT_TRUE(pages[i].image.save(png));
-        args << QStringLiteral("%1,%2,%3").arg(png).arg(pages[i].margin.width()).arg(pages[i].margin.height());
+        args
+            << QStringLiteral("%1,%2,%3").arg(png).arg(pages[i].margin.width()).arg(pages[i].margin.height());
     }
     const auto drawn = labelpdf_test::python(QString::fromLatin1(kDrawnCheck), args);
     ASSERT_TRUE(drawn);
@@ -156,7 +159,9 @@ TEST_F(LabelPdfWriterTest, ItsStructureReadsBack) {
     const QImage grey = greyText(), wide = whiteLabel(500, 20);
     QImage bars = wide.copy();
     QPainter(&bars).fillRect(100, 0, 7, 20, Qt::black);
-    ASSERT_TRUE(writePages(path("s.pdf"), {{"grey", grey, QSize(0, 0)}, {"again", grey, QSize(0, 0)}, {"bars", bars, QSize(8, 0)}}));
+    ASSERT_TRUE(
+        writePages(path("s.pdf"),
+                   {{"grey", grey, QSize(0, 0)}, {"again", grey, QSize(0, 0)}, {"bars", bars, QSize(8, 0)}}));
     const auto facts = labelpdf_test::python(QStringLiteral(R"(
 import re, subprocess, sys
 pdf = sys.argv[1]
@@ -186,7 +191,7 @@ for r in rows:
 print(pages, ';'.join('%sx%s' % s for s in sizes),
       pictures['1'] == pictures['2'], ';'.join('%sx%s' % p[:2] for p in pictures['3']))
 )"),
-                                                   {path("s.pdf")});
+                                             {path("s.pdf")});
     ASSERT_TRUE(facts);
     // 333 x 121 dots at 300 dpi are 79.92 x 29.04 points; 516 x 20 are 123.84 x 4.8.
     EXPECT_EQ(*facts, "3 79.92x29.04;79.92x29.04;123.84x4.8 True 7x1");
