@@ -39,8 +39,13 @@ QByteArray deflated(const QByteArray& data) {
     return out;
 }
 
+// A PDF number: fixed notation (a reader takes no exponent), without
+// trailing zeros.
 QByteArray number(double v) {
-    return QByteArray::number(v, 'g', 10);
+    QByteArray out = QByteArray::number(v, 'f', 10);
+    while (out.endsWith('0')) out.chop(1);
+    if (out.endsWith('.')) out.chop(1);
+    return out == "-0" ? QByteArray("0") : out;
 }
 
 // One picture of a page: its image dictionary entries and stream, and the
@@ -343,6 +348,7 @@ bool LabelPdfWriter::addPage(const QImage& image, const QSizeF& page, const QSiz
                          number((page.height() - label.height()) / 2) + " cm\n";
     for (const PagePicture& picture : picturesOf(image)) {
         const QRect& r = picture.dots;
+        if (picture.data.isEmpty()) return fail(QStringLiteral("The label's pictures could not be compressed."));
         // A picture met before, on this page or an earlier one (the same
         // letters on every label of a merge), is stored once.
         const QByteArray name =
@@ -357,8 +363,10 @@ bool LabelPdfWriter::addPage(const QImage& image, const QSizeF& page, const QSiz
                    " cm" + name + " Do Q\n";
     }
     content += "Q\n";
+    const QByteArray compressed = deflated(content);
+    if (compressed.isEmpty()) return fail(QStringLiteral("The page could not be compressed."));
     const int contents = reserveObject();
-    writeStream(contents, "/Filter/FlateDecode", deflated(content));
+    writeStream(contents, "/Filter/FlateDecode", compressed);
     const int pageObject = reserveObject();
     beginObject(pageObject);
     // Pages of the first page's size take it from the page tree.

@@ -31,7 +31,6 @@ public:
     // file in place; false when that or an earlier step failed.
     bool finish();
     QString errorString() const { return error_; }
-    int pageCount() const { return int(pages_.size()); }
 
 private:
     int reserveObject();
