@@ -348,7 +348,8 @@ bool LabelPdfWriter::addPage(const QImage& image, const QSizeF& page, const QSiz
                          number((page.height() - label.height()) / 2) + " cm\n";
     for (const PagePicture& picture : picturesOf(image)) {
         const QRect& r = picture.dots;
-        if (picture.data.isEmpty()) return fail(QStringLiteral("The label's pictures could not be compressed."));
+        if (picture.data.isEmpty())
+            return fail(QStringLiteral("The label's pictures could not be compressed."));
         // A picture met before, on this page or an earlier one (the same
         // letters on every label of a merge), is stored once.
         const QByteArray name =

@@ -72,6 +72,7 @@ struct LabelPage {
     const char* name;
     QImage image;
     QSize margin = QSize(0, 0);  // dots of page around the label on either side
+    double hair = 0;             // points the page is larger than label and margin
 };
 
 // Writes the pages; false when the writer failed.
@@ -79,7 +80,8 @@ bool writePages(const QString& pdf, const std::vector<LabelPage>& pages) {
     LabelPdfWriter writer(pdf);
     for (const LabelPage& p : pages) {
         const QSizeF label = pointsOf(p.image.size());
-        if (!writer.addPage(p.image, label + 2 * pointsOf(p.margin), label)) return false;
+        if (!writer.addPage(p.image, label + 2 * pointsOf(p.margin) + QSizeF(p.hair, p.hair), label))
+            return false;
     }
     return writer.finish();
 }
@@ -128,6 +130,8 @@ TEST_F(LabelPdfWriterTest, EveryPageDrawsBackDotForDot) {
         {"white", whiteLabel(64, 30), QSize(0, 0)},
         {"noise and a long row", noise(), QSize(0, 0)},
         {"on a larger page", greyText(), {25, 10}},
+        // Places so close to 0 that a number in exponent form would stand for them.
+        {"on a page a hair larger", barsAndLetters(), QSize(0, 0), 1e-9},
         {"one dot",
          [] {
              QImage i = whiteLabel(9, 3);
