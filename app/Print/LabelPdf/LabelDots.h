@@ -17,8 +17,6 @@ struct LabelDots {
     // The first and last grey dot of each row, -1 and -1 for a row without.
     std::vector<int> greyLeft, greyRight;
     bool hasGrey = false;
-
-    bool blackAt(int x, int y) const { return !(bits[size_t(y * stride + (x >> 3))] & (0x80u >> (x & 7))); }
 };
 
 // False for an image with colour or transparency, or of a format other than
