@@ -299,8 +299,10 @@ void AirPrintService::print(NGXDocument& document, bool showsPrintPanel) {
         auto* dialog = new QPrintDialog(printer.get(), window);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-        // Only the number of copies is the user's to choose: the page is the label.
-        dialog->setOptions(QAbstractPrintDialog::PrintDialogOptions());
+        // Only the number of copies is the user's to choose, the page being
+        // the label, and whether to save it as a PDF file instead, as every
+        // system print panel offers.
+        dialog->setOptions(QAbstractPrintDialog::PrintToFile);
         const QPointer<QWidget> parent(window);
         QObject::connect(dialog, &QDialog::finished, dialog, [printer, image, frame, isPortrait, view,
                                                               parent](int result) {
