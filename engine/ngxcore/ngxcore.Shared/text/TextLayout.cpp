@@ -92,6 +92,38 @@ void CTextObj::ResizeAutoLfBlock(int) {
     EndResizeBlock(0, 0, true);
 }
 
+bool CTextObj::FitKey(std::vector<std::pair<CNxFontInfo, std::u16string>>& key) const {
+    // Runs that a layout joins again count as one, however the last layout
+    // divided them at its line ends.
+    key.clear();
+    const CNxString* previous = nullptr;
+    for (const CNxString* r : m_listString) {
+        if (r->GetInnerObj() || r->IsObjectRun()) return false;
+        if (previous && RunsJoin(previous, r)) key.back().second.append(r->begin(), r->end());
+        else key.emplace_back(r->m_FontInfo, std::u16string(r->begin(), r->end()));
+        previous = r;
+    }
+    return m_nCharCount > 0;
+}
+
+const CTextObj::FitAnswer* CTextObj::KnownFit(const CRect& content) const {
+    if (!m_pFitAnswers) return nullptr;
+    std::vector<std::pair<CNxFontInfo, std::u16string>> key;
+    if (!FitKey(key)) return nullptr;
+    for (const FitAnswer& a : *m_pFitAnswers)
+        if (a.content == content && a.runs == key) return &a;
+    return nullptr;
+}
+
+void CTextObj::RememberFit(const CRect& content) {
+    if (!m_pFitAnswers) return;
+    FitAnswer a;
+    if (!FitKey(a.runs)) return;
+    a.content = content;
+    a.fits = BlockFits(content);
+    m_pFitAnswers->push_back(std::move(a));
+}
+
 void CTextObj::ChangeAllStringSize(int delta) {
     for (CNxString* r : m_listString) r->SetFontSize(CSize(0, r->m_FontInfo.m_nPoint + delta));
     if (!m_listString.empty()) SetCurrentSize(m_listString.back()->m_FontInfo.m_nPoint);
@@ -129,8 +161,15 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
     if (std::max(10, LargestRunPoint()) < m_nOrgPoint) {
         // Would one size more overflow? Then the present size is already the fit.
         ChangeAllStringSize(1);
-        MeasureBlock(true);
-        overflowed = !BlockFits(content);
+        // The fit before at this size has answered already when the text
+        // was fitted a moment ago: the layout below starts over in any case.
+        if (const FitAnswer* known = KnownFit(content)) {
+            overflowed = !known->fits;
+        } else {
+            MeasureBlock(true);
+            overflowed = !BlockFits(content);
+            RememberFit(content);
+        }
         ChangeAllStringSize(-1);
         MergeNxStringLogOrder();
     }
@@ -148,6 +187,7 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
                 ChangeAllStringSize(1);
                 if (LargestRunPoint() == before) break;
                 MeasureBlock(true);
+                RememberFit(content);
             }
             ChangeAllStringSize(-1);
             MeasureBlock(true);

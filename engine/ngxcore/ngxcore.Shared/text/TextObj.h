@@ -373,6 +373,18 @@ public:
     // text starts it over.
     std::unique_ptr<CRunShapeCache> m_pShapeCache;
     CRunShapeCache* ShapeCache();
+    // Whether the wrapped block fitted its content with runs of these fonts
+    // and units, as the fits of one insertion found it: an insertion fits
+    // the text to its frame and then again at the size it settled on.
+    struct FitAnswer {
+        std::vector<std::pair<CNxFontInfo, std::u16string>> runs;
+        CRect content;
+        bool fits = false;
+    };
+    std::vector<FitAnswer>* m_pFitAnswers = nullptr;
+    bool FitKey(std::vector<std::pair<CNxFontInfo, std::u16string>>& key) const;
+    const FitAnswer* KnownFit(const CRect& content) const;
+    void RememberFit(const CRect& content);
     int32_t m_bRotatedCopy = 0;
     int32_t m_bOrientChanged = 0;
 
