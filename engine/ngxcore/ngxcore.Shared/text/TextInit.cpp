@@ -45,11 +45,11 @@ void CTextObj::SetInitOption(INgx* given, unsigned code, bool automatic) {
     sheet->GetPrintableRect(printable, sheetRect);
     SetRoot(doc);
     if (automatic || code == 6017 || code == 6012) {
-        std::vector<FitAnswer> answers;
-        m_pFitAnswers = &answers;
+        FitMemo memo;
+        m_pFitMemo = &memo;
         SetInitAutoOption(code, sheet, CRect(printable));
         ResizeBlock(true, true, 0);
-        m_pFitAnswers = nullptr;
+        m_pFitMemo = nullptr;
     } else {
         SetInitManualOption(code, sheet, CRect(printable));
     }
