@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""A demanding user's paths the other journeys leave: a CSV file broken by
-a quote left open, record fields dropped into the cells of a table, a
-camera-sized photo, the print settings sheet closed with Escape, and a
-contact put on a new label from the address book.
+"""A demanding user's paths the other journeys leave: the media pop-up in
+both units, a CSV file broken by a quote left open, record fields dropped
+into the cells of a table, a camera-sized photo, the print settings sheet
+closed with Escape, and a contact put on a new label from the address book.
 
     use_journeys.py [BUILD_DIR] [JOURNEY...]
 """
@@ -16,6 +16,7 @@ import database_journeys  # noqa: E402
 import inserts_journeys  # noqa: E402
 import journey  # noqa: E402
 import journeys  # noqa: E402
+import view_journeys  # noqa: E402
 
 # 72 points an inch, 96 screen dots an inch at 100 %.
 POINTS_TO_SCREEN = 96 / 72 * 1.5
@@ -74,6 +75,19 @@ def odd_files_and_cells(j):
     emu = journey.PrinterEmulator(j.build)
     try:
         journeys.open_label_on(j, emu)
+
+        # The printer pane left of the canvas shows the loaded medium's
+        # whole title in either unit.
+        pane = (0, 250, 290, 260)
+        view_journeys.menu_bar_item(j, "View")
+        j.step("the View menu offers millimetres", lambda s: s.has("Unit to mm"))
+        j.click_text("Unit to mm")
+        j.step("in millimetres the media pop-up shows the whole 62mm x 100mm",
+               lambda s: s.has("62mm x 100mm", region=pane))
+        view_journeys.menu_bar_item(j, "View")
+        j.step("the View menu offers inches", lambda s: s.has("Unit to inch"))
+        j.click_text("Unit to inch")
+        j.step("in inches again it shows 2.4\" x 3.9\"", lambda s: s.has('2.4" x 3.9"', region=pane))
 
         database_journeys.database_connect(j, os.path.join(j.documents, "quoted.csv"))
         s = j.step("the alert says a quote joins the lines", lambda s: s.has("double quote"))
