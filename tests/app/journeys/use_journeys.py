@@ -48,16 +48,18 @@ def use_cell_texts(package):
 
 
 def odd_files_and_cells(j):
-    """A CSV file whose second line opens a quote that a later line closes
-    reads as too few records: the alert blames the quote, not the file's
-    encoding. The right file's Name and Code headers dragged into the first
-    two cells of a 2 x 3 table land in their own cells, on the canvas and in
-    the saved file. A 9000 x 7000 photo goes on the label through the Image
-    button. Escape closes the print settings sheet and gives the window its
-    printer pop-up back. In a second window a contact inserted from the
-    address book is the one the address-book pane selects, so the print
-    preview of the selected records shows the label with the contact's
-    name."""
+    """In millimetres the media pop-up shows 62mm x 100mm whole. A CSV file
+    whose second line opens a quote that a later line closes reads as too
+    few records: the alert blames the quote, not the file's encoding. The
+    right file's Name and Code headers dragged into the first two cells of
+    a 2 x 3 table land in their own cells, on the canvas and in the saved
+    file; the two cells below the code, merged, show the width of both
+    their columns and share a typed one. A 9000 x 7000 photo goes on the
+    label through the Image button. Escape closes the print settings sheet
+    and gives the window its printer pop-up back. In a second window a
+    contact inserted from the address book is the one the address-book pane
+    selects, so the print preview of the selected records shows the label
+    with the contact's name."""
     with open(os.path.join(j.documents, "quoted.csv"), "w") as f:
         f.write('Name,Code\n"Ann,A-1\nBo,B-2\nCy,C-3\n"Di",D-4\n')
     people = os.path.join(j.documents, "people.csv")
@@ -125,6 +127,41 @@ def odd_files_and_cells(j):
             if text != wanted or not edges[column - 1] <= x < edges[column]:
                 raise journey.JourneyFailed(f"cell {column},1 holds {text!r} at {x} pt, outside its column "
                                             f"{edges[column - 1]}..{edges[column]} pt")
+
+        # The two lower right cells merged: Width is that of both columns,
+        # and a width typed there is shared between them.
+        x, y = area[0] + cell_w * 1.5, area[1] + cell_h * 1.5
+        j.click(x, y)
+        j.click(x - 20, y - 20)
+        j.key("shift+Right")
+        tabs = (955, 220, 200, 40)
+        j.step("the lower right cells are chosen", lambda s: s.has("Cell", region=tabs))
+        j.click_text("Table", region=tabs)
+        j.step("the table tab offers Merge", lambda s: s.has("Merge") and s.has("Width"))
+        j.click_text("Merge", region=(955, 400, 150, 60))
+
+        def width_shows(s):
+            caption = s.find("Width", region=(955, 450, 320, 100))
+            return caption and [w[0] for w in s.words()
+                                if journey.inside(w, (caption[0] + caption[2], caption[1] - 8, 200, caption[3] + 16))]
+
+        s = j.step("the merged cell's Width is its two columns' 2.5 inches",
+                   lambda s: s.has("Unmerge") and width_shows(s) == ['2.5"'])
+        caption = s.find("Width", region=(955, 450, 320, 100))
+        j.click(caption[0] + caption[2] + 80, caption[1] + caption[3] / 2)
+        j.key("ctrl+a")
+        j.type("2")
+        j.key("Return")
+        j.step("the typed width shows", lambda s: width_shows(s) in (['2"'], ['2.0"']))
+        saved = os.path.getmtime(label)
+        j.key("ctrl+s")
+        j.wait("the label is saved again", lambda: os.path.getmtime(label) != saved)
+        _, edges = use_cell_texts(label)
+        shares = [round(b - a, 1) for a, b in zip(edges[1:], edges[2:])]
+        if shares != [72.0, 72.0]:
+            raise journey.JourneyFailed(f"2 inches typed for the merged cell gave its columns {shares} pt")
+        # A click on the canvas above the label leaves the table.
+        j.click(600, 275)
 
         inserts_journeys.inserts_toolbar_button(j, "Image")
         j.step("the picture dialog opens", lambda s: s.has("File name"))
