@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A demanding user's paths the other journeys leave: the media pop-up in
-both units, a CSV file broken by a quote left open, record fields dropped
-into the cells of a table, a camera-sized photo, the print settings sheet
+both units, a printer connected by its address kept over a restart, a CSV
+file broken by a quote left open, record fields dropped into the cells of
+a table, two cells merged, a camera-sized photo, the print settings sheet
 closed with Escape, and a contact put on a new label from the address book.
 
     use_journeys.py [BUILD_DIR] [JOURNEY...]
@@ -48,18 +49,19 @@ def use_cell_texts(package):
 
 
 def odd_files_and_cells(j):
-    """In millimetres the media pop-up shows 62mm x 100mm whole. A CSV file
-    whose second line opens a quote that a later line closes reads as too
-    few records: the alert blames the quote, not the file's encoding. The
-    right file's Name and Code headers dragged into the first two cells of
-    a 2 x 3 table land in their own cells, on the canvas and in the saved
-    file; the two cells below the code, merged, show the width of both
-    their columns and share a typed one. A 9000 x 7000 photo goes on the
-    label through the Image button. Escape closes the print settings sheet
-    and gives the window its printer pop-up back. In a second window a
-    contact inserted from the address book is the one the address-book pane
-    selects, so the print preview of the selected records shows the label
-    with the contact's name."""
+    """In millimetres the media pop-up shows 62mm x 100mm whole; after a
+    restart the printer connected by its address is still chosen and
+    listed. A CSV file whose second line opens a quote that a later line
+    closes reads as too few records: the alert blames the quote, not the
+    file's encoding. The right file's Name and Code headers dragged into
+    the first two cells of a 2 x 3 table land in their own cells, on the
+    canvas and in the saved file; the two cells below the code, merged,
+    show the width of both their columns and share a typed one. A 9000 x
+    7000 photo goes on the label through the Image button. Escape closes
+    the print settings sheet and gives the window its printer pop-up back.
+    In a second window a contact inserted from the address book is the one
+    the address-book pane selects, so the print preview of the selected
+    records shows the label with the contact's name."""
     with open(os.path.join(j.documents, "quoted.csv"), "w") as f:
         f.write('Name,Code\n"Ann,A-1\nBo,B-2\nCy,C-3\n"Di",D-4\n')
     people = os.path.join(j.documents, "people.csv")
@@ -90,6 +92,22 @@ def odd_files_and_cells(j):
         j.step("the View menu offers inches", lambda s: s.has("Unit to inch"))
         j.click_text("Unit to inch")
         j.step("in inches again it shows 2.4\" x 3.9\"", lambda s: s.has('2.4" x 3.9"', region=pane))
+
+        # Quit and start again: the printer connected by its address is
+        # still the chosen one, and its pop-up lists it.
+        j.key("ctrl+q")
+        j.wait("the editor ends", lambda: j.editor.poll() is not None, 20)
+        j.start_editor(env=emu.env())
+        j.window("Choose a Layout")
+        s = j.step("after a restart the chooser names the printer", journeys.chooser_printer)
+        box = journeys.chooser_printer(s)
+        j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
+        below = (box[0] - 40, box[1] + box[3], box[2] + 120, 160)
+        j.step("its pop-up lists the printer above IP Address",
+               lambda s: s.has("IP Address", region=below) and any(
+                   w[0].endswith("NWB(127.0.0.1)") and journey.inside(w, below) for w in s.words()))
+        j.key("Escape")
+        journeys.new_label(j)
 
         database_journeys.database_connect(j, os.path.join(j.documents, "quoted.csv"))
         s = j.step("the alert says a quote joins the lines", lambda s: s.has("double quote"))
