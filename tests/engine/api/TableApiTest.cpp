@@ -354,7 +354,7 @@ TEST_F(TableApiTest, CellObjectsKeepTheirPlaceOverSaves) {
     const NCWObjectType kinds[] = {NCWObjectType::TEXT,    NCWObjectType::SYMBOL,   NCWObjectType::BARCODE,
                                    NCWObjectType::IMAGE,   NCWObjectType::DATETIME, NCWObjectType::CLIPART,
                                    NCWObjectType::RECT,    NCWObjectType::POLY,     NCWObjectType::FRAME,
-                                   NCWObjectType::ARRANGE, NCWObjectType::CALENDAR};
+                                   NCWObjectType::ARRANGE, NCWObjectType::CALENDAR, NCWObjectType::TABLE};
     const struct {
         DPoint at;
         NCWAngle angle;

@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "../text/TextTestSupport.h"
@@ -153,8 +152,7 @@ TEST_F(TableXml, SymbolsInsideTextsStayWhereTheyAreOverSaves) {
         bool inTable;
     } cases[] = {{{-720, -720}, 0, true}, {{0, 360}, 0, true}, {{0, 360}, 90, true},
                  {{720, 1080}, 0, false}, {{720, 1080}, 270, false}};
-    const std::string symbolX = "string(//*[local-name()='innerObject']//*[local-name()='objectStyle']/@x)";
-    const std::string symbolY = "string(//*[local-name()='innerObject']//*[local-name()='objectStyle']/@y)";
+    const std::string inner = "//*[local-name()='innerObject']";
     int round = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.by.x) + ", " + std::to_string(c.by.y) + " at " + std::to_string(c.angle) +
@@ -183,18 +181,18 @@ TEST_F(TableXml, SymbolsInsideTextsStayWhereTheyAreOverSaves) {
         if (c.angle) top->Rotate(c.angle);
         d->GetCurrentPage()->Add(top, nullptr);
 
-        std::vector<std::pair<std::string, std::string>> stored;
+        std::vector<std::string> stored;
         std::unique_ptr<Ngx> reading;
         for (int save = 0; save < 3; ++save) {
             const std::string name = "inline" + std::to_string(round++);
             ASSERT_TRUE((reading ? *reading : *d).saveNgx(tmp / (name + ".ngx").c_str()));
             ASSERT_EQ(Unpack(tmp / (name + ".ngx").c_str(), tmp / name.c_str()), "None\n");
             const std::string label = tmp / (name + "/label.xml").c_str();
-            stored.emplace_back(XPath(label, symbolX), XPath(label, symbolY));
+            stored.push_back(XPath(label, inner));
             reading = NewDocument();
             ASSERT_TRUE(reading->loadNgx(tmp / (name + ".ngx").c_str(), INgx::SerializePlain));
         }
-        ASSERT_FALSE(stored[0].first.empty());
+        ASSERT_NE(stored[0].find("symbolStyle"), std::string::npos) << stored[0];
         EXPECT_EQ(stored[1], stored[0]);
         EXPECT_EQ(stored[2], stored[0]);
     }
