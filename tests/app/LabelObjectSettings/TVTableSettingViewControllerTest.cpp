@@ -133,13 +133,15 @@ TEST_F(TablePanel, AMergedCellShowsAndTakesTheSizeOfAllItsColumns) {
     ASSERT_EQ(table->selectedCells.front()->span(), (NCWCellExtent{2, 2}));
     const NCWCellExtent whole = table->selectedCells.front()->spanSize();
     EXPECT_EQ(whole.width, table->cell(3, 1)->cellSize().width + table->cell(3, 2)->cellSize().width);
-    EXPECT_EQ(panel->cellWidthTextFiled->text(),
-              CommonOperateWrapper::displayValue(CommonOperateWrapper::currentUnitValue(double(whole.width))));
+    EXPECT_EQ(
+        panel->cellWidthTextFiled->text(),
+        CommonOperateWrapper::displayValue(CommonOperateWrapper::currentUnitValue(double(whole.width))));
 
     type(panel->cellWidthTextFiled, QStringLiteral("25.44"));  // 721 units
     EXPECT_EQ(table->cell(3, 1)->cellSize().width, 361);
     EXPECT_EQ(table->cell(3, 2)->cellSize().width, 360);
-    EXPECT_EQ(table->cell(3, 3)->cellSize().width, third) << "the column after the merged cell keeps its width";
+    EXPECT_EQ(table->cell(3, 3)->cellSize().width, third)
+        << "the column after the merged cell keeps its width";
     EXPECT_EQ(table->cell(1, 1)->spanSize().width, 721);
     EXPECT_EQ(panel->cellWidthTextFiled->text(), QStringLiteral("25mm"));
 

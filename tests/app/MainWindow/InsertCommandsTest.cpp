@@ -63,8 +63,11 @@ TEST_F(InsertCommandsTest, SymbolTagsGiveTheirFontAndUnknownTagsTheFirst) {
     const struct {
         int tag;
         const char* font;
-    } cases[] = {{1006, "Wingdings"}, {1009, "NX Symbol 1"}, {999, "NX Dingbats 1"},
-                 {1011, "NX Dingbats 1"}, {0, "NX Dingbats 1"}};
+    } cases[] = {{1006, "Wingdings"},
+                 {1009, "NX Symbol 1"},
+                 {999, "NX Dingbats 1"},
+                 {1011, "NX Dingbats 1"},
+                 {0, "NX Dingbats 1"}};
     for (const auto& c : cases) {
         const int before = steps();
         window->addSymbol(tagged(c.tag));

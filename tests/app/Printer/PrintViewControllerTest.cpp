@@ -122,22 +122,26 @@ TEST_F(Panel, TheMediaPopUpFitsItsLongestTitleInEveryUnit) {
         panel.setFixedWidth(kPaneWidth);
         panel.setRepresentedObject(doc.get());
         panel.show();
-        for (LabelDisplayUnit unit : {LabelDisplayUnit::inch, LabelDisplayUnit::millimeter, LabelDisplayUnit::inch}) {
+        for (LabelDisplayUnit unit :
+             {LabelDisplayUnit::inch, LabelDisplayUnit::millimeter, LabelDisplayUnit::inch}) {
             AppPreferences::Label::setLabelUnit(unit);
             settlePrintViewController();
             QComboBox* box = panel.mediaSizePopUpButton();
             QString longest;
             for (const QString& title : titles(box))
-                if (box->fontMetrics().horizontalAdvance(title) > box->fontMetrics().horizontalAdvance(longest))
+                if (box->fontMetrics().horizontalAdvance(title) >
+                    box->fontMetrics().horizontalAdvance(longest))
                     longest = title;
             SCOPED_TRACE(printer.modelName() + ": " + longest.toStdString());
             // What the style needs around a text of that width.
             QStyleOptionComboBox option;
             option.initFrom(box);
             const QSize text(box->fontMetrics().horizontalAdvance(longest), box->fontMetrics().height());
-            const int needed = box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box).width();
+            const int needed =
+                box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box).width();
             EXPECT_GE(box->width(), needed);
-            EXPECT_LE(box->mapTo(&panel, QPoint(box->width(), 0)).x(), kPaneWidth) << "the pop-up stays in the pane";
+            EXPECT_LE(box->mapTo(&panel, QPoint(box->width(), 0)).x(), kPaneWidth)
+                << "the pop-up stays in the pane";
         }
     }
 }

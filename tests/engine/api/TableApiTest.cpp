@@ -362,8 +362,8 @@ TEST_F(TableApiTest, CellObjectsKeepTheirPlaceOverSaves) {
     TempFolder tmp;
     for (const NCWObjectType kind : kinds)
         for (const auto& place : places) {
-            SCOPED_TRACE(std::to_string(int(kind.value())) + " at " + std::to_string(place.at.x) + ", angle " +
-                         std::to_string(place.angle.rawValue()));
+            SCOPED_TRACE(std::to_string(int(kind.value())) + " at " + std::to_string(place.at.x) +
+                         ", angle " + std::to_string(place.angle.rawValue()));
             made = std::make_unique<NCWNgx>(NCWPrinter::HV_620W);
             auto table = Table(2, 2);
             ASSERT_TRUE(table);

@@ -150,13 +150,16 @@ TEST_F(TableXml, SymbolsInsideTextsStayWhereTheyAreOverSaves) {
         CPoint by;
         int angle;
         bool inTable;
-    } cases[] = {{{-720, -720}, 0, true}, {{0, 360}, 0, true}, {{0, 360}, 90, true},
-                 {{720, 1080}, 0, false}, {{720, 1080}, 270, false}};
+    } cases[] = {{{-720, -720}, 0, true},
+                 {{0, 360}, 0, true},
+                 {{0, 360}, 90, true},
+                 {{720, 1080}, 0, false},
+                 {{720, 1080}, 270, false}};
     const std::string inner = "//*[local-name()='innerObject']";
     int round = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.by.x) + ", " + std::to_string(c.by.y) + " at " + std::to_string(c.angle) +
-                     (c.inTable ? " in a cell" : " on the page"));
+        SCOPED_TRACE(std::to_string(c.by.x) + ", " + std::to_string(c.by.y) + " at " +
+                     std::to_string(c.angle) + (c.inTable ? " in a cell" : " on the page"));
         auto d = NewDocument();
         CNxObj* top = nullptr;
         CTextObj* text = nullptr;
