@@ -2,8 +2,9 @@
 """A demanding user's paths the other journeys leave: the media pop-up in
 both units, a printer connected by its address kept over a restart, a CSV
 file broken by a quote left open, record fields dropped into the cells of
-a table, two cells merged, a camera-sized photo, the print settings sheet
-closed with Escape, and a contact put on a new label from the address book.
+a table, two cells merged, a text bent from a circle into an arc, a
+camera-sized photo, the print settings sheet closed with Escape, and a
+contact put on a new label from the address book.
 
     use_journeys.py [BUILD_DIR] [JOURNEY...]
 """
@@ -48,6 +49,18 @@ def use_cell_texts(package):
     return cells, edges
 
 
+def use_arranged(package):
+    """(category, text, width, height in points) of the saved label's first
+    arranged text."""
+    xml = subprocess.run(["unzip", "-p", package, "label.xml"], capture_output=True, check=True).stdout
+    arranged = next(e for e in ET.fromstring(xml).iter() if use_local(e.tag) == "arrangetext")
+    style = next(e for e in arranged if use_local(e.tag) == "objectStyle")
+    shape = next(e for e in arranged.iter() if use_local(e.tag) == "arrangeTextStyle")
+    text = next((e.text for e in arranged if use_local(e.tag) == "data"), "")
+    return (shape.get("category"), text, float(style.get("width").rstrip("pt")),
+            float(style.get("height").rstrip("pt")))
+
+
 def odd_files_and_cells(j):
     """In millimetres the media pop-up shows 62mm x 100mm whole; after a
     restart the printer connected by its address is still chosen and
@@ -56,8 +69,9 @@ def odd_files_and_cells(j):
     file's encoding. The right file's Name and Code headers dragged into
     the first two cells of a 2 x 3 table land in their own cells, on the
     canvas and in the saved file; the two cells below the code, merged,
-    show the width of both their columns and share a typed one. A 9000 x
-    7000 photo goes on the label through the Image button. Escape closes
+    show the width of both their columns and share a typed one. A text on
+    a circle bent into an arc takes the frame its text asks at the arc's
+    height. A 9000 x 7000 photo goes on the label through the Image button. Escape closes
     the print settings sheet and gives the window its printer pop-up back.
     In a second window a contact inserted from the address book is the one
     the address-book pane selects, so the print preview of the selected
@@ -179,6 +193,35 @@ def odd_files_and_cells(j):
         if shares != [72.0, 72.0]:
             raise journey.JourneyFailed(f"2 inches typed for the merged cell gave its columns {shares} pt")
         # A click on the canvas above the label leaves the table.
+        j.click(600, 275)
+
+        # A text on a circle bent into an arc: its frame is fitted again
+        # to the text standing at the arc's height between its guides, at
+        # the default guides 0.425 of the frame's height, half of that a
+        # glyph along the arc.
+        inserts_journeys.inserts_toolbar_button(j, "Arrange")
+        j.step("the arranged-text shapes are offered", lambda s: s.has("Circle") and s.has("Broken Line"))
+        j.click_text("Circle")
+        j.step("the arranged-text editor asks for the text", lambda s: s.has("Enter text"))
+        words = "Arc around the label"
+        j.type(words)
+        j.key("Return")
+        sidebar = (955, 220, 320, 500)
+        s = j.step("the Arrange Text panel offers the arc", lambda s: s.has("Category", region=sidebar) and s.has(
+            "Arc", region=(s.find("Category")[0], s.find("Category")[1] + 15, 320, 50)))
+        # The segment below the caption, not the text field's first word.
+        category = s.find("Category", region=sidebar)
+        arc = s.find("Arc", region=(category[0], category[1] + category[3], 320, 50))
+        saved = os.path.getmtime(label)
+        j.click(arc[0] + arc[2] / 2, arc[1] + arc[3] / 2)
+        j.key("ctrl+s")
+        j.wait("the label is saved with the arc", lambda: os.path.getmtime(label) != saved and
+               use_arranged(label)[0] == "ARC")
+        _, text, width, height = use_arranged(label)
+        fitted = max(0.425 * height * len(words) / 2, height)
+        if text != words or abs(width - fitted) > 0.02 * fitted:
+            raise journey.JourneyFailed(f"the arc of {text!r} is {width} x {height} pt, not {fitted:.1f} pt wide")
+        j.step("the arc's frame is fitted to its text")
         j.click(600, 275)
 
         inserts_journeys.inserts_toolbar_button(j, "Image")
