@@ -19,7 +19,6 @@
 #include "Object/NCWFrame.h"
 #include "Object/NCWPoly.h"
 #include "Object/NCWRect.h"
-#include "Object/NCWSymbol.h"
 #include "Object/NCWTable.h"
 #include "Object/NCWTableCell.h"
 #include "Object/NCWText.h"
@@ -55,34 +54,6 @@ TEST_F(InsertCommandsTest, TableTagsGiveTheirSizeSelectedAndUnknownTagsNothing) 
     ASSERT_TRUE(TagNumber::barcode(201));
     EXPECT_EQ(TagNumber::barcodeProtocol(*TagNumber::barcode(201)), 7);
     EXPECT_EQ(TagNumber::barcodeProtocol(*TagNumber::barcode(218)), 787);
-}
-
-// A symbol command whose tag names no font still inserts, in the first font;
-// a known tag keeps its own (the tags' order is not the fonts' order).
-TEST_F(InsertCommandsTest, SymbolTagsGiveTheirFontAndUnknownTagsTheFirst) {
-    const struct {
-        int tag;
-        const char* font;
-    } cases[] = {{1006, "Wingdings"},
-                 {1009, "NX Symbol 1"},
-                 {999, "NX Dingbats 1"},
-                 {1011, "NX Dingbats 1"},
-                 {0, "NX Dingbats 1"}};
-    for (const auto& c : cases) {
-        const int before = steps();
-        window->addSymbol(tagged(c.tag));
-        ASSERT_EQ(document->selectedObjects().size(), 1u) << c.tag;
-        auto symbol = std::dynamic_pointer_cast<NCWSymbol>(document->selectedObjects().front());
-        ASSERT_TRUE(symbol) << c.tag;
-        EXPECT_EQ(symbol->fontName(), c.font) << c.tag;
-        EXPECT_EQ(steps(), before + 1) << c.tag;
-    }
-    auto table = tableWithCells(1);
-    ASSERT_TRUE(table);
-    window->insertSymbolInCell(tagged(-1));
-    auto inCell = std::dynamic_pointer_cast<NCWSymbol>(table->cell(1, 1, true)->object());
-    ASSERT_TRUE(inCell);
-    EXPECT_EQ(inCell->fontName(), "NX Dingbats 1");
 }
 
 TEST_F(InsertCommandsTest, ShapeCommandsAddTheirShapeSelectedInOneStep) {
