@@ -164,11 +164,12 @@ void TVTableSettingViewController::updateUI(NCWTable& table) {
 
 namespace {
 
-// The selected cells' common height (or width) in the display unit.
+// The selected cells' common height (or width) in the display unit; a
+// merged cell's is that of all its rows (or columns).
 void showCellSize(const NCWTable& table, bool height, QLineEdit* field, TVStepper* stepper) {
     std::vector<std::optional<int64_t>> sizes;
     for (const auto& cell : table.selectedCells)
-        if (cell) sizes.emplace_back(height ? cell->cellSize().height : cell->cellSize().width);
+        if (cell) sizes.emplace_back(height ? cell->spanSize().height : cell->spanSize().width);
     const std::optional<int64_t> size = CommonOperateWrapper::extractUniqValue(sizes);
     if (!size) {
         field->clear();
@@ -264,14 +265,21 @@ void TVTableSettingViewController::setCellSize(NCWTable& table, bool height, dou
     const auto cells = table.selectedCells;
     for (const auto& cell : cells) {
         if (!cell) continue;
-        const NCWCellExtent before = cell->cellSize();
+        const NCWCellExtent before = cell->spanSize();
         const NCWCellAddress a = cell->address();
-        if (height)
-            table.setCellHeight(a.row, a.column, 1, 1, size);
-        else
-            table.setCellWidth(a.row, a.column, 1, 1, size);
+        // A merged cell takes the size as a whole: its rows (or columns)
+        // share it as equalising shares a total, the units left over going
+        // one each to the first ones.
+        const int64_t count = std::max<int64_t>(1, height ? cell->span().height : cell->span().width);
+        for (int64_t k = 0; k < count; ++k) {
+            const int64_t share = size / count + (k < size % count ? 1 : 0);
+            if (height)
+                table.setCellHeight(a.row + k, a.column, 1, 1, share);
+            else
+                table.setCellWidth(a.row, a.column + k, 1, 1, share);
+        }
         if (changed && !*changed) {
-            const NCWCellExtent after = cell->cellSize();
+            const NCWCellExtent after = cell->spanSize();
             *changed = height ? after.height != before.height : after.width != before.width;
         }
     }

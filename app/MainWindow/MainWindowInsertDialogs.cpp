@@ -67,6 +67,12 @@ const std::string& symbolFont(TagNumber::Symbol symbol) {
     return symbolFontName::NX_DINGBATS1();
 }
 
+// Unlike the other insert commands, a symbol command always inserts: a tag
+// that names no font takes the first one.
+TagNumber::Symbol symbolOfTag(int tag) {
+    return TagNumber::symbol(tag).value_or(TagNumber::Symbol::NX_Dingbats1);
+}
+
 NCWArrangeCategory arrangeCategory(TagNumber::ArrangeText shape) {
     switch (shape) {
         case TagNumber::ArrangeText::Straight: return NCWArrangeCategory::Line;
@@ -118,11 +124,11 @@ void MainWindowController::addSymbol(TagNumber::Symbol symbol, InsertTargetMode 
 }
 
 void MainWindowController::addSymbol(QObject* sender) {
-    if (auto symbol = TagNumber::symbol(senderTag(sender))) addSymbol(*symbol, InsertTargetMode::Label);
+    addSymbol(symbolOfTag(senderTag(sender)), InsertTargetMode::Label);
 }
 
 void MainWindowController::insertSymbolInCell(QObject* sender) {
-    if (auto symbol = TagNumber::symbol(senderTag(sender))) addSymbol(*symbol, InsertTargetMode::TableCell);
+    addSymbol(symbolOfTag(senderTag(sender)), InsertTargetMode::TableCell);
 }
 
 // ---- arranged text

@@ -102,6 +102,12 @@ PrintViewController::PrintViewController(QWidget* parent)
     layout->addWidget(printerIcon_, 0, Qt::AlignHCenter);
     layout->addWidget(checkButton_);
     layout->addWidget(mediaField_);
+    // The media titles change with the unit and the printer: the pop-up
+    // takes what the row leaves beside the icon, and asks for its longest
+    // title whenever the list is rebuilt.
+    mediaSizePopUpButton_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    mediaSizePopUpButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    mediaWidthIcon_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addWidget(row(this, {mediaWidthIcon_, mediaSizePopUpButton_}));
     mediaLengthStackView_ = column(
         this, {row(this, {mediaLengthIcon_, mediaLengthXField_, mediaLengthTextField_, mediaLengthStepper_}),

@@ -4,6 +4,7 @@
 #include "KindWrapper.h"
 #include "table/ITableCell.h"
 #include "table/ITableObj.h"
+#include "table/TableObj.h"
 
 #include <map>
 #include <mutex>
@@ -165,6 +166,13 @@ DSize ITableObjIOS::getSize() {
 DSize ITableObjIOS::getCellSize(const ITableCellIOS& cell) {
     if (!pTableObj || !cell.getCell()) return {};
     return bridge::CPPSizeToCGSize(pTableObj->GetCellSize(cell.getCell()));
+}
+
+DSize ITableObjIOS::getSpanSize(const ITableCellIOS& cell) {
+    // The cable label is a table too, with the same grid.
+    auto* table = dynamic_cast<ngxcore::CTableObj*>(pTableObj);
+    if (!table || !cell.getCell()) return {};
+    return bridge::CPPSizeToCGSize(table->GetSpanSize(cell.getCell()));
 }
 
 void ITableObjIOS::updateSize() {

@@ -54,6 +54,8 @@ public:
     void drawSelectCell(INxCanvasIOS& canvas, int64_t handle1, int64_t handle2);
     DSize getSize();
     DSize getCellSize(const ITableCellIOS& cell);
+    // A merged cell's columns and rows together.
+    DSize getSpanSize(const ITableCellIOS& cell);
     void updateSize();
     bool updateCellObjectSize(int64_t mode);
     void clearLink();

@@ -41,6 +41,13 @@ NCWCellExtent NCWTableCell::cellSize() const {
     return {static_cast<int64_t>(s.width), static_cast<int64_t>(s.height)};
 }
 
+NCWCellExtent NCWTableCell::spanSize() const {
+    std::shared_ptr<NCWTable> table = liveTable();
+    if (!table || !table->iTableObj()) return {1, 1};
+    const DSize s = table->iTableObj()->getSpanSize(*iCell_);
+    return {static_cast<int64_t>(s.width), static_cast<int64_t>(s.height)};
+}
+
 NCWCellAddress NCWTableCell::address() const {
     if (!iCell_) return {};
     const DPoint a = iCell_->getAddress();

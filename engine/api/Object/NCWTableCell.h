@@ -47,6 +47,9 @@ public:
     virtual DRect size() const;
     // The size of the cell's own column and row, in grid units.
     virtual NCWCellExtent cellSize() const;
+    // The size of all the columns and rows the cell covers: a merged cell's
+    // whole width and height, in grid units.
+    virtual NCWCellExtent spanSize() const;
     virtual NCWCellAddress address() const;
     // A new API object on every read.
     virtual std::shared_ptr<NCWObject> object() const;

@@ -6,6 +6,7 @@
 #include "LabelObjectSettings/TVTableSettingViewController.h"
 #include "Print/Stepper/TVStepper.h"
 
+#include "CommonOperateWrapper.h"
 #include "Object/NCWTableCell.h"
 
 #include <QCheckBox>
@@ -120,6 +121,42 @@ TEST_F(TablePanel, CellHeightsTypedAndSteppedInMillimetres) {
     type(panel->cellHeightTextFiled, QStringLiteral("no number"));
     EXPECT_EQ(steps(), unchanged);
     EXPECT_EQ(table->cell(1, 1)->cellSize().height, least);
+}
+
+// A merged cell's size is that of all its columns (rows): shown as their
+// sum, and a typed one shared out among them, the units left over going to
+// the first.
+TEST_F(TablePanel, AMergedCellShowsAndTakesTheSizeOfAllItsColumns) {
+    table->combineOn(1, 1, 2, 2);
+    const int64_t third = table->cell(3, 3)->cellSize().width;
+    selectCells({{1, 1}});
+    ASSERT_EQ(table->selectedCells.front()->span(), (NCWCellExtent{2, 2}));
+    const NCWCellExtent whole = table->selectedCells.front()->spanSize();
+    EXPECT_EQ(whole.width, table->cell(3, 1)->cellSize().width + table->cell(3, 2)->cellSize().width);
+    EXPECT_EQ(
+        panel->cellWidthTextFiled->text(),
+        CommonOperateWrapper::displayValue(CommonOperateWrapper::currentUnitValue(double(whole.width))));
+
+    type(panel->cellWidthTextFiled, QStringLiteral("25.44"));  // 721 units
+    EXPECT_EQ(table->cell(3, 1)->cellSize().width, 361);
+    EXPECT_EQ(table->cell(3, 2)->cellSize().width, 360);
+    EXPECT_EQ(table->cell(3, 3)->cellSize().width, third)
+        << "the column after the merged cell keeps its width";
+    EXPECT_EQ(table->cell(1, 1)->spanSize().width, 721);
+    EXPECT_EQ(panel->cellWidthTextFiled->text(), QStringLiteral("25mm"));
+
+    type(panel->cellHeightTextFiled, QStringLiteral("25.4"));
+    EXPECT_EQ(table->cell(1, 3)->cellSize().height, 360);
+    EXPECT_EQ(table->cell(2, 3)->cellSize().height, 360);
+    EXPECT_EQ(table->cell(1, 1)->spanSize().height, 720);
+
+    // With a plain cell beside it, each takes the size over its own columns.
+    selectCells({{1, 1}, {1, 3}});
+    EXPECT_TRUE(panel->cellWidthTextFiled->text().isEmpty()) << "the two widths differ";
+    type(panel->cellWidthTextFiled, QStringLiteral("12.7"));
+    EXPECT_EQ(table->cell(1, 1)->spanSize().width, 360);
+    EXPECT_EQ(table->cell(1, 3)->spanSize().width, 360);
+    EXPECT_EQ(panel->cellWidthTextFiled->text(), QStringLiteral("13mm"));
 }
 
 TEST_F(TablePanel, RowCountsRecordOnlyRealChangesAndKeepTheSelectedCells) {

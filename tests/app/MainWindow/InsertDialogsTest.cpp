@@ -80,8 +80,15 @@ TEST_F(InsertDialogsTest, SymbolTagsPickTheirFontOnTheLabelOrInEveryCell) {
     EXPECT_EQ(symbol->fontName(), symbolFontName::NX_SYMBOL1());
     EXPECT_EQ(symbol->index(), 0);
     EXPECT_EQ(steps(), before + 1);
-    for (int tag : {999, 1011}) window->addSymbol(tagged(tag));
-    EXPECT_EQ(steps(), before + 1);
+    // A tag that names no font still inserts, in the first font.
+    for (int tag : {999, 1011, 0}) {
+        window->addSymbol(tagged(tag));
+        ASSERT_EQ(document->selectedObjects().size(), 1u) << tag;
+        auto first = std::dynamic_pointer_cast<NCWSymbol>(document->selectedObjects().front());
+        ASSERT_TRUE(first) << tag;
+        EXPECT_EQ(first->fontName(), symbolFontName::NX_DINGBATS1()) << tag;
+    }
+    EXPECT_EQ(steps(), before + 4);
 
     auto table = tableWithCells(3);
     const int atTable = steps();

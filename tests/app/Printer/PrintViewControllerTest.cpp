@@ -9,6 +9,8 @@
 #include "Resources/NuvexResources.h"
 
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -107,6 +109,41 @@ TEST_F(Panel, UnitChangeRetitlesTheMedia) {
         EXPECT_EQ(inch[int(i)], QString::fromStdString(offered[i].mediaName(true)));
     EXPECT_EQ(panel.mediaSizePopUpButton()->currentText(),
               QString::fromStdString(doc->ngx().sheet().paper().media().mediaName(true)));
+}
+
+// In the main window's pane, as wide as the window makes it, the media
+// pop-up shows each printer's longest media title whole, in either unit
+// and after a change of unit.
+TEST_F(Panel, TheMediaPopUpFitsItsLongestTitleInEveryUnit) {
+    constexpr int kPaneWidth = 220;
+    for (NCWPrinter printer : NCWPrinter::values()) {
+        auto doc = document(printer);
+        PrintViewController panel;
+        panel.setFixedWidth(kPaneWidth);
+        panel.setRepresentedObject(doc.get());
+        panel.show();
+        for (LabelDisplayUnit unit :
+             {LabelDisplayUnit::inch, LabelDisplayUnit::millimeter, LabelDisplayUnit::inch}) {
+            AppPreferences::Label::setLabelUnit(unit);
+            settlePrintViewController();
+            QComboBox* box = panel.mediaSizePopUpButton();
+            QString longest;
+            for (const QString& title : titles(box))
+                if (box->fontMetrics().horizontalAdvance(title) >
+                    box->fontMetrics().horizontalAdvance(longest))
+                    longest = title;
+            SCOPED_TRACE(printer.modelName() + ": " + longest.toStdString());
+            // What the style needs around a text of that width.
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            const QSize text(box->fontMetrics().horizontalAdvance(longest), box->fontMetrics().height());
+            const int needed =
+                box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box).width();
+            EXPECT_GE(box->width(), needed);
+            EXPECT_LE(box->mapTo(&panel, QPoint(box->width(), 0)).x(), kPaneWidth)
+                << "the pop-up stays in the pane";
+        }
+    }
 }
 
 TEST_F(Panel, ATypedLengthIsStoredAsShownWithOneUndoPoint) {

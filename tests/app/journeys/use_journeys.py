@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""A demanding user's paths the other journeys leave: a CSV file broken by
-a quote left open, record fields dropped into the cells of a table, a
+"""A demanding user's paths the other journeys leave: the media pop-up in
+both units, a printer connected by its address kept over a restart, a CSV
+file broken by a quote left open, record fields dropped into the cells of
+a table, two cells merged, a text bent from a circle into an arc, a
 camera-sized photo, the print settings sheet closed with Escape, and a
 contact put on a new label from the address book.
 
@@ -16,6 +18,7 @@ import database_journeys  # noqa: E402
 import inserts_journeys  # noqa: E402
 import journey  # noqa: E402
 import journeys  # noqa: E402
+import view_journeys  # noqa: E402
 
 # 72 points an inch, 96 screen dots an inch at 100 %.
 POINTS_TO_SCREEN = 96 / 72 * 1.5
@@ -46,17 +49,33 @@ def use_cell_texts(package):
     return cells, edges
 
 
+def use_arranged(package):
+    """(category, text, width, height in points) of the saved label's first
+    arranged text."""
+    xml = subprocess.run(["unzip", "-p", package, "label.xml"], capture_output=True, check=True).stdout
+    arranged = next(e for e in ET.fromstring(xml).iter() if use_local(e.tag) == "arrangetext")
+    style = next(e for e in arranged if use_local(e.tag) == "objectStyle")
+    shape = next(e for e in arranged.iter() if use_local(e.tag) == "arrangeTextStyle")
+    text = next((e.text for e in arranged if use_local(e.tag) == "data"), "")
+    return (shape.get("category"), text, float(style.get("width").rstrip("pt")),
+            float(style.get("height").rstrip("pt")))
+
+
 def odd_files_and_cells(j):
-    """A CSV file whose second line opens a quote that a later line closes
-    reads as too few records: the alert blames the quote, not the file's
-    encoding. The right file's Name and Code headers dragged into the first
-    two cells of a 2 x 3 table land in their own cells, on the canvas and in
-    the saved file. A 9000 x 7000 photo goes on the label through the Image
-    button. Escape closes the print settings sheet and gives the window its
-    printer pop-up back. In a second window a contact inserted from the
-    address book is the one the address-book pane selects, so the print
-    preview of the selected records shows the label with the contact's
-    name."""
+    """In millimetres the media pop-up shows 62mm x 100mm whole; after a
+    restart the printer connected by its address is still chosen and
+    listed. A CSV file whose second line opens a quote that a later line
+    closes reads as too few records: the alert blames the quote, not the
+    file's encoding. The right file's Name and Code headers dragged into
+    the first two cells of a 2 x 3 table land in their own cells, on the
+    canvas and in the saved file; the two cells below the code, merged,
+    show the width of both their columns and share a typed one. A text on
+    a circle bent into an arc takes the frame its text asks at the arc's
+    height. A 9000 x 7000 photo goes on the label through the Image button. Escape closes
+    the print settings sheet and gives the window its printer pop-up back.
+    In a second window a contact inserted from the address book is the one
+    the address-book pane selects, so the print preview of the selected
+    records shows the label with the contact's name."""
     with open(os.path.join(j.documents, "quoted.csv"), "w") as f:
         f.write('Name,Code\n"Ann,A-1\nBo,B-2\nCy,C-3\n"Di",D-4\n')
     people = os.path.join(j.documents, "people.csv")
@@ -74,6 +93,35 @@ def odd_files_and_cells(j):
     emu = journey.PrinterEmulator(j.build)
     try:
         journeys.open_label_on(j, emu)
+
+        # The printer pane left of the canvas shows the loaded medium's
+        # whole title in either unit.
+        pane = (0, 250, 290, 260)
+        view_journeys.menu_bar_item(j, "View")
+        j.step("the View menu offers millimetres", lambda s: s.has("Unit to mm"))
+        j.click_text("Unit to mm")
+        j.step("in millimetres the media pop-up shows the whole 62mm x 100mm",
+               lambda s: s.has("62mm x 100mm", region=pane))
+        view_journeys.menu_bar_item(j, "View")
+        j.step("the View menu offers inches", lambda s: s.has("Unit to inch"))
+        j.click_text("Unit to inch")
+        j.step("in inches again it shows 2.4\" x 3.9\"", lambda s: s.has('2.4" x 3.9"', region=pane))
+
+        # Quit and start again: the printer connected by its address is
+        # still the chosen one, and its pop-up lists it.
+        j.key("ctrl+q")
+        j.wait("the editor ends", lambda: j.editor.poll() is not None, 20)
+        j.start_editor(env=emu.env())
+        j.window("Choose a Layout")
+        s = j.step("after a restart the chooser names the printer", journeys.chooser_printer)
+        box = journeys.chooser_printer(s)
+        j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
+        below = (box[0] - 40, box[1] + box[3], box[2] + 120, 160)
+        j.step("its pop-up lists the printer above IP Address",
+               lambda s: s.has("IP Address", region=below) and any(
+                   w[0].endswith("NWB(127.0.0.1)") and journey.inside(w, below) for w in s.words()))
+        j.key("Escape")
+        journeys.new_label(j)
 
         database_journeys.database_connect(j, os.path.join(j.documents, "quoted.csv"))
         s = j.step("the alert says a quote joins the lines", lambda s: s.has("double quote"))
@@ -111,6 +159,70 @@ def odd_files_and_cells(j):
             if text != wanted or not edges[column - 1] <= x < edges[column]:
                 raise journey.JourneyFailed(f"cell {column},1 holds {text!r} at {x} pt, outside its column "
                                             f"{edges[column - 1]}..{edges[column]} pt")
+
+        # The two lower right cells merged: Width is that of both columns,
+        # and a width typed there is shared between them.
+        x, y = area[0] + cell_w * 1.5, area[1] + cell_h * 1.5
+        j.click(x, y)
+        j.click(x - 20, y - 20)
+        j.key("shift+Right")
+        tabs = (955, 220, 200, 40)
+        j.step("the lower right cells are chosen", lambda s: s.has("Cell", region=tabs))
+        j.click_text("Table", region=tabs)
+        j.step("the table tab offers Merge", lambda s: s.has("Merge") and s.has("Width"))
+        j.click_text("Merge", region=(955, 400, 150, 60))
+
+        def width_shows(s):
+            caption = s.find("Width", region=(955, 450, 320, 100))
+            return caption and [w[0] for w in s.words()
+                                if journey.inside(w, (caption[0] + caption[2], caption[1] - 8, 200, caption[3] + 16))]
+
+        s = j.step("the merged cell's Width is its two columns' 2.5 inches",
+                   lambda s: s.has("Unmerge") and width_shows(s) == ['2.5"'])
+        caption = s.find("Width", region=(955, 450, 320, 100))
+        j.click(caption[0] + caption[2] + 80, caption[1] + caption[3] / 2)
+        j.key("ctrl+a")
+        j.type("2")
+        j.key("Return")
+        j.step("the typed width shows", lambda s: width_shows(s) in (['2"'], ['2.0"']))
+        saved = os.path.getmtime(label)
+        j.key("ctrl+s")
+        j.wait("the label is saved again", lambda: os.path.getmtime(label) != saved)
+        _, edges = use_cell_texts(label)
+        shares = [round(b - a, 1) for a, b in zip(edges[1:], edges[2:])]
+        if shares != [72.0, 72.0]:
+            raise journey.JourneyFailed(f"2 inches typed for the merged cell gave its columns {shares} pt")
+        # A click on the canvas above the label leaves the table.
+        j.click(600, 275)
+
+        # A text on a circle bent into an arc: its frame is fitted again
+        # to the text standing at the arc's height between its guides, at
+        # the default guides 0.425 of the frame's height, half of that a
+        # glyph along the arc.
+        inserts_journeys.inserts_toolbar_button(j, "Arrange")
+        j.step("the arranged-text shapes are offered", lambda s: s.has("Circle") and s.has("Broken Line"))
+        j.click_text("Circle")
+        j.step("the arranged-text editor asks for the text", lambda s: s.has("Enter text"))
+        words = "Arc around the label"
+        j.type(words)
+        j.key("Return")
+        sidebar = (955, 220, 320, 500)
+        s = j.step("the Arrange Text panel offers the arc", lambda s: s.has("Category", region=sidebar) and s.has(
+            "Arc", region=(s.find("Category")[0], s.find("Category")[1] + 15, 320, 50)))
+        # The segment below the caption, not the text field's first word.
+        category = s.find("Category", region=sidebar)
+        arc = s.find("Arc", region=(category[0], category[1] + category[3], 320, 50))
+        saved = os.path.getmtime(label)
+        j.click(arc[0] + arc[2] / 2, arc[1] + arc[3] / 2)
+        j.key("ctrl+s")
+        j.wait("the label is saved with the arc", lambda: os.path.getmtime(label) != saved and
+               use_arranged(label)[0] == "ARC")
+        _, text, width, height = use_arranged(label)
+        fitted = max(0.425 * height * len(words) / 2, height)
+        if text != words or abs(width - fitted) > 0.02 * fitted:
+            raise journey.JourneyFailed(f"the arc of {text!r} is {width} x {height} pt, not {fitted:.1f} pt wide")
+        j.step("the arc's frame is fitted to its text")
+        j.click(600, 275)
 
         inserts_journeys.inserts_toolbar_button(j, "Image")
         j.step("the picture dialog opens", lambda s: s.has("File name"))

@@ -346,3 +346,48 @@ TEST_F(TableApiTest, ColourResetReachesTheCellObjects) {
     ASSERT_TRUE(after);
     EXPECT_EQ(after->color(), NCWColor::named(NCWColor::BLACK));
 }
+
+// Every kind a cell can hold stays where it is over saves and opens: the
+// stored object of the third save is the one of the first, byte for byte,
+// whether the table is at the origin or not, rotated or not.
+TEST_F(TableApiTest, CellObjectsKeepTheirPlaceOverSaves) {
+    const NCWObjectType kinds[] = {NCWObjectType::TEXT,    NCWObjectType::SYMBOL,   NCWObjectType::BARCODE,
+                                   NCWObjectType::IMAGE,   NCWObjectType::DATETIME, NCWObjectType::CLIPART,
+                                   NCWObjectType::RECT,    NCWObjectType::POLY,     NCWObjectType::FRAME,
+                                   NCWObjectType::ARRANGE, NCWObjectType::CALENDAR, NCWObjectType::TABLE};
+    const struct {
+        DPoint at;
+        NCWAngle angle;
+    } places[] = {{{0, 0}, NCWAngle::Angle_0}, {{30, 40}, NCWAngle::Angle_0}, {{30, 40}, NCWAngle::Angle_90}};
+    TempFolder tmp;
+    for (const NCWObjectType kind : kinds)
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::to_string(int(kind.value())) + " at " + std::to_string(place.at.x) +
+                         ", angle " + std::to_string(place.angle.rawValue()));
+            made = std::make_unique<NCWNgx>(NCWPrinter::HV_620W);
+            auto table = Table(2, 2);
+            ASSERT_TRUE(table);
+            table->setPosition(place.at);
+            table->setAngle(place.angle);
+            auto object = Manager().newObject(kind);
+            ASSERT_TRUE(object);
+            if (auto text = std::dynamic_pointer_cast<NCWText>(object)) text->setText("cell");
+            ASSERT_TRUE(table->cell(2, 1)->assignObject(*object));
+            table->updateSize();
+            table->updateCellObjectSize(NCWUcpMode::Normal);
+            std::vector<std::string> stored;
+            for (int round = 0; round < 3; ++round) {
+                const std::string name = "round" + std::to_string(round);
+                ASSERT_EQ(doc().save(tmp / (name + ".ngx").c_str()), NCWError::NoError);
+                ASSERT_EQ(document_test::Unpack(tmp / (name + ".ngx").c_str(), tmp / name.c_str()), "None\n");
+                stored.push_back(document_test::XPath(
+                    tmp / (name + "/label.xml").c_str(),
+                    "//*[local-name()='cell'][*[local-name()!='brush']]/*[local-name()!='brush']"));
+                made = std::make_unique<NCWNgx>();
+                ASSERT_EQ(doc().open(tmp / (name + ".ngx").c_str()), NCWError::NoError);
+            }
+            EXPECT_NE(stored[0].find("objectStyle"), std::string::npos) << stored[0];
+            EXPECT_EQ(stored[1], stored[0]);
+            EXPECT_EQ(stored[2], stored[0]);
+        }
+}

@@ -151,6 +151,18 @@ CSize CTableObj::GetCellSize(const ITableCell* cell) const {
     return CSize(m_XGrid[size_t(x)] - m_XGrid[size_t(x - 1)], m_YGrid[size_t(y)] - m_YGrid[size_t(y - 1)]);
 }
 
+CSize CTableObj::GetSpanSize(const ITableCell* cell) const {
+    if (!cell) return CSize(0, 0);
+    const int64_t x = cell->GetAddress().x, y = cell->GetAddress().y;
+    const int64_t columns = int64_t(m_XGrid.size()) - 1, rows = int64_t(m_YGrid.size()) - 1;
+    if (x < 1 || y < 1 || x > columns || y > rows) return CSize(0, 0);
+    // A span reaching past the grid (a file's) counts to the grid's end.
+    const int64_t right = std::clamp<int64_t>(x + cell->GetSpan().cx, x + 1, columns + 1);
+    const int64_t bottom = std::clamp<int64_t>(y + cell->GetSpan().cy, y + 1, rows + 1);
+    return CSize(m_XGrid[size_t(right - 1)] - m_XGrid[size_t(x - 1)],
+                 m_YGrid[size_t(bottom - 1)] - m_YGrid[size_t(y - 1)]);
+}
+
 }  // namespace ngxcore
 
 namespace ngxcore {

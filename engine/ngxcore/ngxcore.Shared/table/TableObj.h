@@ -223,6 +223,9 @@ public:
     void SetCellWidth(const tagRECT& range, int width) override { SetLineSize(true, range, width); }
     void SetCellHeight(const tagRECT& range, int height) override { SetLineSize(false, range, height); }
     CSize GetCellSize(const ITableCell* cell) const override;
+    // The columns and rows the whole cell covers, a merged one's all of them;
+    // (0, 0) for a null cell.
+    CSize GetSpanSize(const ITableCell* cell) const;
 
     // Gives the grid a consistent shape after reading outside input.
     void RepairGrid();

@@ -274,6 +274,10 @@ public:
     // Places the run at (along, across) of a line rectangle for an angle in
     // tenths; along plus the run's position offset.
     int SetStringPos(int angle, const CRect& line, int along, int across);
+    // Makes (x, y) the run's origin for an angle in tenths and puts its inner
+    // object beside it from there, wherever the object stood before: one
+    // read from a file stands where it was saved, not beside the run.
+    void SetStringOrigin(int angle, long x, long y);
 
     // Glyphs with their effect, then underline and strikeout.
     void DrawString(NxCanvas* canvas, uint32_t flags);

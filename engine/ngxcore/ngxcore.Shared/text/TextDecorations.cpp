@@ -264,17 +264,22 @@ void CNxString::DrawFrameAngle270(NxCanvas* canvas, Ngx* doc, uint32_t flags, in
 
 int CNxString::SetStringPos(int angle, const CRect& r, int along, int across) {
     const int s = along + m_nPosFlag;
-    CRect o;
-    if (m_pInnerObj) {
-        m_pInnerObj->Rotate(m_nRotate / 10);
-        o = m_pInnerObj->m_rect;
-    }
     long x = 0, y = 0;
     switch (angle) {
     case 0: x = r.left + s, y = r.top + across; break;
     case 900: x = r.right - across, y = r.top + s; break;
     case 1800: x = r.right - s, y = r.bottom - across; break;
     default: x = r.left + across, y = r.bottom - s; break;
+    }
+    SetStringOrigin(angle, x, y);
+    return s;
+}
+
+void CNxString::SetStringOrigin(int angle, long x, long y) {
+    CRect o;
+    if (m_pInnerObj) {
+        m_pInnerObj->Rotate(m_nRotate / 10);
+        o = m_pInnerObj->m_rect;
     }
     m_nPosX = static_cast<int32_t>(x);
     m_nPosY = static_cast<int32_t>(y);
@@ -288,7 +293,6 @@ int CNxString::SetStringPos(int angle, const CRect& r, int along, int across) {
         }
         m_pInnerObj->MoveTo(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
     }
-    return s;
 }
 
 }  // namespace ngxcore

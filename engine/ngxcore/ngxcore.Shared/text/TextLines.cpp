@@ -901,7 +901,7 @@ void CTextObj::SetStringPos() {
             const bool hangs = r == hangRun, runRtl = r->m_ScriptItem.a.IsRTL();
             if (hangs && runRtl) x -= hang;
             const CPoint at = BlockPoint(x, yr);
-            r->SetStringPos(static_cast<int>(at.x), static_cast<int>(at.y));
+            r->SetStringOrigin(EffectiveAngle() * 10, at.x, at.y);
             x += r->m_nWidth;
             if (hangs && !runRtl) x -= hang;
         }

@@ -70,6 +70,27 @@ TEST_F(Arrange, NewLineGuidesAndTheWidthFitOfAnEmptyObject) {
     EXPECT_EQ(o.m_pSubLine->m_rect, CRect(0, 0, 500, 500));
 }
 
+// A new shape refits the frame's width to the text at the mean height
+// between its guides: for the default arc guides of a 1670 high frame
+// that height is (584 + 835) / 2, so twenty glyphs ask 709 x 20 / 2. A
+// circle or rectangle keeps the frame it is given.
+TEST_F(Arrange, ANewShapeRefitsTheWidthToTheTextAtItsGuidesHeight) {
+    auto o = Make(CAT_CIRCLE, CRect(0, 0, 1670, 1670), u"Twenty glyphs around");
+    ASSERT_EQ(o->m_Glyphs.size(), 20u);
+    EXPECT_EQ(o->m_rect, CRect(0, 0, 1670, 1670));
+    EXPECT_EQ(o->GetAveFontHeight(), 417) << "a circle's is the least distance, a quarter of the frame";
+    _ArrangeProperty p;
+    o->GetProperties(p);
+    p.category = CAT_ARC;
+    p.endAngle = 100;
+    o->SetProperties(p);
+    EXPECT_EQ(o->GetAveFontHeight(), 709);
+    EXPECT_EQ(o->m_rect, CRect(0, 0, 7090, 1670));
+    p.category = CAT_RECTANGLE;
+    o->SetProperties(p);
+    EXPECT_EQ(o->m_rect, CRect(0, 0, 7090, 1670));
+}
+
 TEST_F(Arrange, LineBreaksBecomeSpacesAndALockedObjectKeepsItsText) {
     struct {
         std::u16string in, out;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../text/TextTestSupport.h"
 #include "figures/SymbolObj.h"
@@ -139,6 +140,65 @@ TEST_F(TableXml, CellTextsThatReadAsEmptyButHoldCharactersAreStoredAndReadBack) 
     EXPECT_EQ(symbolRead->fontName, u"Nuvex Symbol Face");
     EXPECT_EQ(symbolRead->code, 0x41u);
     EXPECT_TRUE(back->m_CellList.back()->IsEmptyCell());
+}
+
+// A symbol inside a text stands where the text's layout puts it, so a label
+// read back and saved again writes it where the first save did: in a cell
+// of a table at the origin or not, turned or not, and in a text on the page.
+TEST_F(TableXml, SymbolsInsideTextsStayWhereTheyAreOverSaves) {
+    const struct {
+        CPoint by;
+        int angle;
+        bool inTable;
+    } cases[] = {{{-720, -720}, 0, true},
+                 {{0, 360}, 0, true},
+                 {{0, 360}, 90, true},
+                 {{720, 1080}, 0, false},
+                 {{720, 1080}, 270, false}};
+    const std::string inner = "//*[local-name()='innerObject']";
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.by.x) + ", " + std::to_string(c.by.y) + " at " +
+                     std::to_string(c.angle) + (c.inTable ? " in a cell" : " on the page"));
+        auto d = NewDocument();
+        CNxObj* top = nullptr;
+        CTextObj* text = nullptr;
+        if (c.inTable) {
+            CTableObj* t = MakeTable(*d, 2, 1, u"A");
+            text = dynamic_cast<CTextObj*>(t->m_CellList.back()->m_pObj);
+            top = t;
+        } else {
+            text = new CTextObj(CRect(0, 0, 1200, 400));
+            text->SetRoot(d.get());
+            text->SetText(u"A", true);
+            top = text;
+        }
+        ASSERT_NE(text, nullptr);
+        text->SetCaret(1);
+        auto* symbol = new CSymbolObj(CRect(0, 0, 200, 200));
+        symbol->fontName = u"Nuvex Symbol Face";
+        symbol->code = 0x41;
+        ASSERT_TRUE(text->AddString(0x7F, symbol, 1, 0xFFFF));
+        text->ResizeBlock(true, true, 0);
+        top->MoveTo(int32_t(c.by.x), int32_t(c.by.y));
+        if (c.angle) top->Rotate(c.angle);
+        d->GetCurrentPage()->Add(top, nullptr);
+
+        std::vector<std::string> stored;
+        std::unique_ptr<Ngx> reading;
+        for (int save = 0; save < 3; ++save) {
+            const std::string name = "inline" + std::to_string(round++);
+            ASSERT_TRUE((reading ? *reading : *d).saveNgx(tmp / (name + ".ngx").c_str()));
+            ASSERT_EQ(Unpack(tmp / (name + ".ngx").c_str(), tmp / name.c_str()), "None\n");
+            const std::string label = tmp / (name + "/label.xml").c_str();
+            stored.push_back(XPath(label, inner));
+            reading = NewDocument();
+            ASSERT_TRUE(reading->loadNgx(tmp / (name + ".ngx").c_str(), INgx::SerializePlain));
+        }
+        ASSERT_NE(stored[0].find("symbolStyle"), std::string::npos) << stored[0];
+        EXPECT_EQ(stored[1], stored[0]);
+        EXPECT_EQ(stored[2], stored[0]);
+    }
 }
 
 TEST_F(TableXml, CountsAndBareCellsReadWithDefaults) {
