@@ -88,8 +88,7 @@ public:
 }  // namespace
 
 void StandardIconStyle::install(QApplication& app) {
-    Q_UNUSED(app);
-    QStyle* base = QStyleFactory::create(QApplication::style()->name());
+    QStyle* base = QStyleFactory::create(app.style()->name());
     if (!base) return;
-    QApplication::setStyle(new Style(base));
+    app.setStyle(new Style(base));
 }
