@@ -7,6 +7,7 @@
 #include "Printer/SDKInterface.h"
 #include "Resources/LocalizableTable.h"
 #include "Resources/NuvexResources.h"
+#include "StandardIconStyle.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     qunsetenv("QT_NO_GLIB");
     QApplication app(argc, argv);
     ExposeProbe::installIfAsked(app);
+    StandardIconStyle::install(app);
     // A camera's photo passes Qt's default limit of 128 MB a picture (some
     // 32 megapixels) and was refused without a word; the label keeps it
     // smaller anyway. The limit still turns away a file whose header asks

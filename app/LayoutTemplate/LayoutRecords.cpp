@@ -1,5 +1,6 @@
 #include "LayoutTemplate/LayoutRecords.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 
 std::optional<LaoutCategoryKind> laoutCategoryKind(int rawValue) {
@@ -40,8 +41,17 @@ std::optional<PapertTypeName> papertTypeName(const QString& value) {
 
 std::optional<QImage> readTileImage(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
-    QImageReader reader(path);
-    const QImage image = reader.read();
+    // The format its name gives is tried alone first: Qt's guess loads every
+    // image-format plugin of the system to ask each, and the chooser's tiles
+    // (its own pictures, a folder's Sample.bmp) say what they are.
+    const QByteArray named = QFileInfo(path).suffix().toLower().toLatin1();
+    QImage image;
+    if (!named.isEmpty()) {
+        QImageReader reader(path, named);
+        reader.setAutoDetectImageFormat(false);
+        image = reader.read();
+    }
+    if (image.isNull()) image = QImageReader(path).read();
     if (image.isNull()) return std::nullopt;
     return image;
 }

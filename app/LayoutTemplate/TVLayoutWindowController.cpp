@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -78,7 +79,12 @@ TVLayoutWindowController::TVLayoutWindowController(QWidget* parent) : QWidget(pa
     progressIndicator_->setRange(0, 0);
     progressIndicator_->setFixedWidth(80);
     progressIndicator_->setTextVisible(false);
-    settingsButton_ = new QPushButton(QStringLiteral("⚙"), this);
+    // A picture of a gear rather than the character: the interface's font has
+    // no gear, and finding one among the system's fonts costs the first
+    // window a search of them all.
+    initLayoutTemplateResources();
+    settingsButton_ = new QPushButton(QIcon(QStringLiteral(":/LayoutTemplate/TVSettingsIcon.svg")), QString(), this);
+    settingsButton_->setIconSize(QSize(14, 14));
     settingsButton_->setFixedWidth(40);
     gallery_ = new LayoutViewController(this);
 

@@ -389,9 +389,10 @@ private:
     // Filter byte 0 and the row's samples, every row; false on transparency,
     // and `grey` false (with no rows) when a one-channel row meets a colour.
     // Every dot of every label passes here: built to let the compiler take
-    // a row many pixels at a time.
-    __attribute__((optimize("O3"))) static bool rows(const QImage& image, uint ignored, int channels,
-                                                     std::vector<uint8_t>& raw, bool& grey) {
+    // a row many pixels at a time, with the wide registers where the
+    // processor has them.
+    __attribute__((optimize("O3"), target_clones("arch=x86-64-v3", "default"))) static bool rows(
+        const QImage& image, uint ignored, int channels, std::vector<uint8_t>& raw, bool& grey) {
         const int width = image.width(), height = image.height();
         const size_t stride = 1 + size_t(width) * size_t(channels);
         raw.resize(stride * size_t(height));

@@ -87,6 +87,10 @@ void BM_MergePrintThroughSDK(benchmark::State& state) {
         const std::optional<PrinterManagerError> result = printThroughFacade(*name, job);
         if (!result) return state.SkipWithError("the print did not end");
         if (!(*result == PrinterManagerError::success())) return state.SkipWithError("the print failed");
+        // The completion can come before the printer has read the job's last
+        // bytes; the next job's start would forget them, the hash miss them.
+        if (!emulator.printer.waitUntilConnectionsClosed(10000))
+            return state.SkipWithError("the print connection stayed open");
     }
     emulator.stop();
     QCoreApplication::processEvents();

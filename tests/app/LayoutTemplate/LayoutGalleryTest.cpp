@@ -3,6 +3,9 @@
 #include "LabelRuler/LabelViewParameter.h"
 #include "LayoutTemplate/CommonLayoutWrapper.h"
 
+#include <QImage>
+#include <QTemporaryDir>
+
 namespace {
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new AppEngineEnvironment);
@@ -37,6 +40,39 @@ TEST(LayoutRecords, KindsModesPaperTypesAndErrors) {
     const QString message = CommonLayoutWrapper::layoutErrorMessageString(LayoutError::failedCloudDownload);
     EXPECT_EQ(message, CommonLayoutWrapper::layoutString(QStringLiteral("failedCloudDownload")));
     EXPECT_NE(message, QStringLiteral("failedCloudDownload"));
+}
+
+// A tile's picture is read in the format its name gives, and by its bytes
+// when the name is wrong about them.
+TEST(LayoutRecords, TileImagesReadByTheirNameOrTheirBytes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(12, 7, QImage::Format_RGB32);
+    picture.fill(QColor(10, 120, 200));
+    const QString bmp = dir.filePath(QStringLiteral("Sample.bmp"));
+    const QString misnamed = dir.filePath(QStringLiteral("png.bmp"));
+    const QString unnamed = dir.filePath(QStringLiteral("picture"));
+    ASSERT_TRUE(picture.save(bmp, "BMP"));
+    ASSERT_TRUE(picture.save(misnamed, "PNG"));
+    ASSERT_TRUE(picture.save(unnamed, "PNG"));
+    for (const QString& path : {bmp, misnamed, unnamed}) {
+        SCOPED_TRACE(path.toStdString());
+        const std::optional<QImage> read = readTileImage(path);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->size(), picture.size());
+        EXPECT_EQ(read->pixel(3, 3), picture.pixel(3, 3));
+    }
+    initLayoutTemplateResources();
+    const std::optional<QImage> icon = readTileImage(QStringLiteral(":/LayoutTemplate/TVNewIcon.svg"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->size(), QSize(140, 120));
+    EXPECT_FALSE(readTileImage(dir.filePath(QStringLiteral("none.bmp"))));
+    EXPECT_FALSE(readTileImage(QString()));
+    QFile junk(dir.filePath(QStringLiteral("junk.png")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    EXPECT_FALSE(readTileImage(junk.fileName()));
 }
 
 // What ships: every label is a sound package the engine opens on a medium of

@@ -270,6 +270,19 @@ bool PrinterEmulator::waitForBytes(std::size_t count, int milliseconds) const {
     return received().size() >= count;
 }
 
+bool PrinterEmulator::waitUntilConnectionsClosed(int milliseconds) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    auto closed = [&] {
+        std::lock_guard<std::mutex> l(m_);
+        return openClients_.empty();
+    };
+    while (std::chrono::steady_clock::now() < end) {
+        if (closed()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return closed();
+}
+
 void PrinterEmulator::tcpLoop() {
     std::vector<int> clients;
     // Connections whose stream was ended gracefully: read on until the other

@@ -89,6 +89,10 @@ public:
     std::size_t snmpRequests() const;
     // Waits (really, bounded) until this many bytes have arrived.
     bool waitForBytes(std::size_t count, int milliseconds) const;
+    // Waits (really, bounded) until no print connection is open: every sender
+    // has closed its end and all it sent before has been taken in. A job's
+    // completion can come before the printer has read its last bytes.
+    bool waitUntilConnectionsClosed(int milliseconds) const;
 
 private:
     void listenAndServe();
