@@ -1,6 +1,8 @@
 // The label document: start-up, one document per model, open and save
 // refusals, the round trip of texts, and the modified flag across queries.
 #include "ApiTestSupport.h"
+#include "Object/NCWGroup.h"
+#include "Object/NCWRect.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -117,6 +119,34 @@ TEST_F(DocumentApiTest, ReopenedTextsKeepTheirRecordsAndQueriesLeaveTheFlagAlone
     EXPECT_FALSE(Modified(reopened));
     front->setPosition({0, 0});
     EXPECT_TRUE(Modified(reopened));
+}
+
+// A numbered text advances wherever it stands: on the page, in a group, in a
+// group inside a group. The count that the print dialog offers covers all of
+// them (the object manager finds numbering in group members).
+TEST_F(DocumentApiTest, NumberingAdvancesInsideGroupsToo) {
+    for (int depth : {0, 1, 2}) {
+        NCWNgx doc(NCWPrinter::HV_620W);
+        auto& manager = doc.sheet().objectManager();
+        auto text = AddText(doc, "A001");
+        ASSERT_TRUE(text);
+        text->setSelection(0, 4);
+        text->activateNumbering(true);
+        std::shared_ptr<NCWObject> outer = text;
+        for (int level = 0; level < depth; ++level) {
+            auto frame = std::dynamic_pointer_cast<NCWRect>(manager.newObject(NCWObjectType::RECT));
+            manager.add(frame);
+            auto group = std::dynamic_pointer_cast<NCWGroup>(manager.newObject(NCWObjectType::GROUP));
+            group->group({outer, frame});
+            outer = group;
+        }
+        manager.initObjects();
+        if (depth < 2) EXPECT_TRUE(manager.hasNumberingObject()) << depth;
+        doc.increaseNumber(3);
+        EXPECT_EQ(text->iTextObj()->getText(), "A004") << "depth " << depth;
+        doc.increaseNumber(-3);
+        EXPECT_EQ(text->iTextObj()->getText(), "A001") << "depth " << depth;
+    }
 }
 
 TEST_F(DocumentApiTest, LayoutAlignMovesTheRightObjectToTheOthersLeftEdge) {
