@@ -363,8 +363,9 @@ class Journey:
         tool = os.path.join(self.build, "bin", "screengrab")
         if not os.path.exists(tool):
             raise JourneyFailed(f"{tool} is not built (target screengrab)")
-        subprocess.run([tool, path], check=True, env=self.env, timeout=60,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        out = subprocess.run([tool, path], env=self.env, timeout=60, capture_output=True, text=True)
+        if out.returncode != 0:
+            raise JourneyFailed(f"no screenshot: {out.stderr.strip() or f'exit {out.returncode}'}")
         STATS["grabs"] += 1
         STATS["grab_seconds"] += time.monotonic() - started
 

@@ -4,8 +4,9 @@
 // The root window's image leaves undefined what windows of another depth
 // show (a pop-up menu drawn with an alpha channel comes out black), so where
 // the screen has such a window, every top-level window is read on its own
-// and laid over the ones below it, bottom to top. Equal screens give equal
-// files: nothing else (no time stamp) goes into them.
+// and laid over the ones below it, bottom to top. A window that goes away
+// meanwhile is left out. Equal screens give equal files: nothing else (no
+// time stamp) goes into them.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
@@ -17,6 +18,10 @@
 #include <vector>
 
 namespace {
+
+// Xlib's own handler ends the program on any error; a window unmapped
+// between the listing and its reading only fails that reading.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 struct Picture {
     int width = 0;
@@ -40,11 +45,11 @@ std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
 }
 
 // The part (x, y, w, h) of the window, in its own coordinates, laid on the
-// picture at (at_x, at_y).
-void Paste(Display* display, Window window, int x, int y, int w, int h, int at_x, int at_y, Picture& picture) {
+// picture at (at_x, at_y); false where the window cannot be read.
+bool Paste(Display* display, Window window, int x, int y, int w, int h, int at_x, int at_y, Picture& picture) {
     XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
                               ZPixmap);
-    if (!image) return;
+    if (!image) return false;
     const bool plain = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xff0000 &&
                        image->green_mask == 0xff00 && image->blue_mask == 0xff;
     for (int row = 0; row < h; ++row) {
@@ -65,6 +70,7 @@ void Paste(Display* display, Window window, int x, int y, int w, int h, int at_x
         }
     }
     XDestroyImage(image);
+    return true;
 }
 
 bool Grab(Display* display, Picture& picture) {
@@ -74,7 +80,7 @@ bool Grab(Display* display, Picture& picture) {
     picture.width = screen.width;
     picture.height = screen.height;
     picture.rgb.assign(static_cast<std::size_t>(screen.width) * screen.height * 3, 0);
-    Paste(display, root, 0, 0, screen.width, screen.height, 0, 0, picture);
+    if (!Paste(display, root, 0, 0, screen.width, screen.height, 0, 0, picture)) return false;
 
     Window parent = 0;
     Window unused = 0;
@@ -143,10 +149,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "screengrab: no X display\n");
         return 1;
     }
+    XSetErrorHandler(IgnoreError);
     Picture picture;
     const bool grabbed = Grab(display, picture);
     XCloseDisplay(display);
-    if (!grabbed || !Write(argv[1], picture)) {
+    if (!grabbed) {
+        std::fprintf(stderr, "screengrab: cannot read the screen\n");
+        return 1;
+    }
+    if (!Write(argv[1], picture)) {
         std::fprintf(stderr, "screengrab: cannot write %s\n", argv[1]);
         return 1;
     }
