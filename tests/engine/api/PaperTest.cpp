@@ -111,4 +111,32 @@ TEST_F(PaperTest, MarginsAtTheirMinimumFollowANewMedium) {
     EXPECT_EQ(text->posProperty().rcPos, text->iNxObj()->getPosition());
 }
 
+TEST_F(PaperTest, ALongLabelKeepsItsLengthAtEveryResolution) {
+    // One printer of each resolution family: 300 x 600, 180 x 360, 360 x 720
+    // (and 360 x 180) dots per inch beside the square default.
+    for (NCWPrinter printer : {NCWPrinter::HV_620W, NCWPrinter::NX_R250W, NCWPrinter::NX_S160W}) {
+        NCWNgx doc(printer);
+        NCWPaper& paper = doc.sheet().paper();
+        std::optional<NCWMedia> continuous = FirstMedium(doc, false);
+        ASSERT_TRUE(continuous);
+        paper.setMedia(*continuous);
+        paper.setAutoLength(false);
+        paper.setPaperLength(NCWPaper::convertMMToPixel(700));
+        const double length = paper.paperLength();
+        ASSERT_NEAR(length, NCWPaper::convertMMToPixel(700), 2);
+        auto text = AddText(doc, "700 mm");
+        ASSERT_TRUE(text);
+        const auto position = text->iNxObj()->getPosition();
+        const DSize normal = paper.resolution();
+        for (const DSize& r : doc.getCurrentPrinterResolutionList()) {
+            SCOPED_TRACE(std::to_string(int(r.width)) + "x" + std::to_string(int(r.height)));
+            paper.setResolution(r);
+            EXPECT_NEAR(paper.paperLength(), length, 2);
+            paper.setResolution(normal);
+            EXPECT_NEAR(paper.paperLength(), length, 2);
+            EXPECT_EQ(text->iNxObj()->getPosition(), position);
+        }
+    }
+}
+
 }  // namespace

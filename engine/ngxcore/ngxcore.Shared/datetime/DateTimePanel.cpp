@@ -1,6 +1,7 @@
 #include "datetime/DateTimePanel.h"
 
 #include <memory>
+#include <typeinfo>
 
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
@@ -21,6 +22,7 @@ void TakeSharedFonts(CFontPanel& panel) {
 }  // namespace
 
 CDateTimePanel::CDateTimePanel(int mode) {
+    Ngx::m_pDateTimePanelType = &typeid(CDateTimePanel);
     m_DateTimeDraw.m_nMode = mode;
     m_DateTimeDraw.m_nFormat = mode > 0 ? CDateTimeDraw::kTimeFormatBase : 18736;
     m_DateTimeDraw.m_bPrintCurrentDateTime = 0;

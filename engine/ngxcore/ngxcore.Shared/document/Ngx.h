@@ -314,6 +314,9 @@ public:
     static const std::map<INxObj::ObjectType, uint32_t> InsertIdMap;  // kind -> insert identifier
     static bool m_bFestFlag[12][31];
     static bool m_bChangeToInstalledFont;
+    // The class of the date and time panel, named by that panel when it is
+    // made: the default fonts reach it as well as the font panel.
+    static const std::type_info* m_pDateTimePanelType;
 
     // --- document members ---
     bool m_bModified = false;

@@ -21,6 +21,13 @@ CFontPanel* FontPanel() {
     return dynamic_cast<CFontPanel*>(Ngx::GetPanel(typeid(CFontPanel)));
 }
 
+// The date and time panel, when one is registered: new date and time objects
+// take their fonts from it rather than from the font panel.
+CFontPanel* DateTimePanel() {
+    const std::type_info* type = Ngx::m_pDateTimePanelType;
+    return type ? dynamic_cast<CFontPanel*>(Ngx::GetPanel(*type)) : nullptr;
+}
+
 // The installed face of that exact name, or false.
 bool FindFace(const std::u16string& face, CNxFontInfo& found) {
     found.QueryEnumLogFont(face, 0, -1, 0);
@@ -83,6 +90,11 @@ void Ngx::SetDefaultFontSB(const std::u16string& face) {
     TakeFace(font, found);
     panel->SetFontInfo(font);
     NxFreeType::m_strDefFontE = found.FaceName();
+    if (CFontPanel* dateTime = DateTimePanel()) {
+        CNxFontInfo own = dateTime->m_fontSB;
+        TakeFace(own, found);
+        dateTime->SetFontInfo(own);
+    }
 }
 
 void Ngx::SetDefaultFontMB(const std::u16string& face) {
@@ -95,6 +107,12 @@ void Ngx::SetDefaultFontMB(const std::u16string& face) {
     TakeFace(font, found);
     panel->SetFontInfo(font);
     NxFreeType::m_strDefFontJ = found.FaceName();
+    if (CFontPanel* dateTime = DateTimePanel()) {
+        CNxFontInfo own;
+        dateTime->GetMBFontInfo(own);
+        TakeFace(own, found);
+        dateTime->SetFontInfo(own);
+    }
 }
 
 }  // namespace ngxcore

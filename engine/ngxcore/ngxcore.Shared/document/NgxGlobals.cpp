@@ -30,5 +30,6 @@ const std::map<INxObj::ObjectType, uint32_t> Ngx::InsertIdMap = {
 };
 bool Ngx::m_bFestFlag[12][31] = {};
 bool Ngx::m_bChangeToInstalledFont = false;
+const std::type_info* Ngx::m_pDateTimePanelType = nullptr;
 
 }  // namespace ngxcore

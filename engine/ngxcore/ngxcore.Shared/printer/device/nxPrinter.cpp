@@ -503,8 +503,11 @@ long CNXPrinter::MinLengthPmm(uint16_t paperID) const {
     return m;
 }
 
+// A paper length runs along the feed, so it takes the vertical resolution:
+// with the horizontal one, a printer set to twice the resolution along the
+// feed would cut every limit to half its length.
 long CNXPrinter::LengthFromPmm(long pmm) const {
-    return DotsFromPmm(m_sizeCurRes.cx, pmm);
+    return DotsFromPmm(m_sizeCurRes.cy, pmm);
 }
 
 long CNXPrinter::GetPaperMinLength(uint16_t paperID) const {

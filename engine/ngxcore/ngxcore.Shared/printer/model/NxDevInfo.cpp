@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <sstream>
 
 #include "base/TextEncoding.h"
 #include "files/JsonLoader.h"
@@ -33,11 +32,17 @@ long long jsonNumber(const Json::Value& v, int base) {
     return 0;
 }
 
+// Every delimiter ends a segment, so a delimiter at the end leaves an empty
+// last segment; only an empty text has no segments at all.
 std::vector<std::string> splitAt(const std::string& text, char delim) {
     std::vector<std::string> parts;
-    std::istringstream in(text);
-    std::string part;
-    while (std::getline(in, part, delim)) parts.push_back(part);
+    if (text.empty()) return parts;
+    size_t start = 0;
+    for (size_t at = text.find(delim); at != std::string::npos; at = text.find(delim, start)) {
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(text.substr(start));
     return parts;
 }
 

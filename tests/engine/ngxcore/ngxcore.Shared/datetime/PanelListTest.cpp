@@ -60,5 +60,45 @@ TEST_F(PanelList, ClearMakesTheNextRequestBuildFreshDefaults) {
     EXPECT_EQ(Ngx::m_panels.GetPanel(typeid(CDateTimePanel)), again);
 }
 
+// A default face chosen while the date/time panel exists reaches it too, so
+// that the next date or time object is made in that face.
+TEST_F(PanelList, DefaultFontsReachAnExistingDateTimePanel) {
+    struct Case {
+        int32_t language;
+        const char16_t* face;
+        bool multiByte;
+    } cases[] = {{1033, u"DejaVu Serif", false}, {1041, u"Noto Sans CJK KR", true}};
+    for (const Case& c : cases) {
+        UninitializeNgxCore();
+        ASSERT_TRUE(InitializeNgxCore(c.language, u"Nuvex Test", u"", u""));
+        CFontPanel* fonts = CFontObj::GetFontPanel();
+        fonts->m_fontSB.SetFaceName(u"DejaVu Sans");
+        fonts->m_fontSB.elfLogFont.lfCharSet = 0;
+        fonts->m_fontMB.SetFaceName(u"Noto Sans CJK JP");
+        fonts->m_fontMB.elfLogFont.lfCharSet = 128;
+        auto doc = NewDocument();
+        auto* panel = dynamic_cast<CDateTimePanel*>(CDateTimeObj().GetPanel());
+        ASSERT_NE(panel, nullptr);
+        if (c.multiByte) {
+            ASSERT_TRUE(CFontPanel::IsDBCSSystem) << c.language;
+            doc->SetDefaultFontMB(c.face);
+            ASSERT_EQ(doc->GetDefaultFontMB(), c.face);
+        } else {
+            doc->SetDefaultFontSB(c.face);
+            ASSERT_EQ(doc->GetDefaultFontSB(), c.face);
+        }
+        CNxFontInfo font;
+        if (c.multiByte)
+            panel->GetMBFontInfo(font);
+        else
+            font = panel->m_fontSB;
+        EXPECT_EQ(datetime_test::Utf8(font.FaceName()), datetime_test::Utf8(c.face)) << c.language;
+        CDateTimeObj fresh(CRect(0, 0, 2000, 500), 0);
+        EXPECT_EQ(datetime_test::Utf8((c.multiByte ? fresh.m_fontMB : fresh.m_fontSB).FaceName()),
+                  datetime_test::Utf8(c.face))
+            << c.language;
+    }
+}
+
 }  // namespace
 }  // namespace ngxcore

@@ -249,6 +249,18 @@ TEST_F(PrinterObjectTest, SetCurResRescalesAndReloadsPapers) {
     EXPECT_EQ(tape->cxDots, 170);  // nothing halves across
     EXPECT_EQ(printer.m_FeedList[0].nFeedDots, 50);
     EXPECT_EQ(printer.m_SheetInfo.rcPaperMargin.top, 50);
+
+    // Length limits run along the feed: at 360 x 720 dpi the paper's 10 mm
+    // minimum is 283 dots, and a 700 mm label stays within its 1000 mm maximum.
+    tagSIZE high{360, 720};
+    ASSERT_TRUE(printer.SetCurRes(high));
+    EXPECT_EQ(printer.GetPaperMinLength(259), 283);
+    _SHEETINFO request = printer.m_SheetInfo;
+    request.wPaperID = 259;
+    request.dwLength = 19842;
+    ASSERT_TRUE(printer.ChangeSheetMetrics(0x05, &request));
+    EXPECT_EQ(request.dwLength, 19842u);
+    EXPECT_EQ(request.dwMinLength, 283u);
 }
 
 TEST_F(PrinterObjectTest, CreationFailuresAndNameChoice) {

@@ -50,6 +50,30 @@ TEST_F(ShippedPrintersTest, EveryRegisteredPrinterCreatesWithPapersAndASheet) {
         EXPECT_GT(int64_t(sheet.dwWidth) - sheet.rcMargin.left - sheet.rcMargin.right, 0);
         EXPECT_GT(int64_t(sheet.dwLength) - sheet.rcMargin.top - sheet.rcMargin.bottom, 0);
         EXPECT_GE(sheet.dwSplit, 1u);
+
+        // At every resolution the model offers, a continuous paper's length
+        // limits stay the same in millimetres.
+        const auto continuous = std::find_if(model->vecTapeList.begin(), model->vecTapeList.end(),
+                                             [](const _TAPELIST& t) { return !(t.dwFlags & 0x118); });
+        if (continuous == model->vecTapeList.end()) continue;
+        const uint16_t paper = uint16_t(continuous->nPaperID);
+        const short minPmm = printer->m_pInfo->getPaperMinLength(short(paper));
+        const short maxPmm = printer->m_pInfo->getPaperMaxLength(short(paper));
+        const std::vector<tagSIZE> resolutions = printer->m_ResList;
+        for (tagSIZE r : resolutions) {
+            SCOPED_TRACE(std::to_string(r.cx) + "x" + std::to_string(r.cy));
+            ASSERT_TRUE(printer->SetCurRes(r));
+            for (const auto& [length, pmm] : {std::pair{1u, minPmm}, std::pair{1000000u, maxPmm}}) {
+                if (pmm <= 0) continue;
+                _SHEETINFO request = sheet;
+                request.wPaperID = paper;
+                request.dwLength = length;
+                ASSERT_TRUE(printer->validateSheetInfo(request));
+                EXPECT_NEAR(printer->DotsToPmmYRes(request.dwLength), pmm, 1);
+            }
+        }
+        tagSIZE original = res;
+        ASSERT_TRUE(printer->SetCurRes(original));
     }
 }
 

@@ -140,6 +140,11 @@ TEST(NxDevInfoValues, ListKeysFillOnlyTheNumbersGiven) {
     EXPECT_EQ(+gap.ncompatiblepapersizes[1], 0);
     EXPECT_EQ(+gap.ncompatiblepapersizes[2], 3);
     EXPECT_EQ(static_cast<uint16_t>(gap.ncompatiblepapersizes[3]), 0xABAB);
+    // A comma at the end leaves an empty last segment, which reads as 0 too.
+    const auto trailing = ReadPaper<NXPAPER_INFO_1>(R"({"ncompatiblepapersizes": "1,2,"})", 1);
+    EXPECT_EQ(+trailing.ncompatiblepapersizes[1], 2);
+    EXPECT_EQ(+trailing.ncompatiblepapersizes[2], 0);
+    EXPECT_EQ(static_cast<uint16_t>(trailing.ncompatiblepapersizes[3]), 0xABAB);
 
     const auto surplus =
         ReadPaper<NXPAPER_INFO_1>(R"({"ncompatiblepapersizes": "1,2,3,4,5", "dwpaperability01": "7"})", 1);
@@ -190,6 +195,13 @@ TEST(NxDevInfoValues, PresetBlocksNeedFiveNumbers) {
     PRESETBLKPOS out{7, {7, 7, 7, 7}};
     EXPECT_FALSE(getJsonPresetBlkPos(Json::Value(5), out));
     EXPECT_EQ(out.byValue, 7);
+    EXPECT_FALSE(getJsonPresetBlkPos(Json::Value("1,2,3,"), out));
+    EXPECT_EQ(out.byValue, 7);
+    // Five parts, the last of them empty.
+    EXPECT_TRUE(getJsonPresetBlkPos(Json::Value("1,2,3,4,"), out));
+    EXPECT_EQ(out.byValue, 1);
+    EXPECT_EQ(out.nValues[2], 4);
+    EXPECT_EQ(out.nValues[3], 0);
 }
 
 TEST(NxDevInfoValues, ModelVersionTextGivesOneBytePerHexSegment) {
