@@ -65,35 +65,10 @@ def documents_run_fonts(objects):
     return names
 
 
-def documents_over(j, window, first):
-    """Moves the window over the first one, where the screen positions of
-    these journeys hold, and brings it to the front."""
-    x, y, _, _ = j.geometry(first)
-
-    def placed():
-        if j.geometry(window)[:2] != (x, y):
-            # The move places the frame, the geometry tells the inside: one
-            # more move makes up the difference. Under load the window
-            # manager may place a new window after the first move, so the
-            # pair is made again until the window stays.
-            j.xdo("windowmove", "--sync", window, x, y)
-            gx, gy, _, _ = j.geometry(window)
-            j.xdo("windowmove", "--sync", window, 2 * x - gx, 2 * y - gy)
-        if j.xdo("getactivewindow").strip() != window:
-            j.activate(window)
-        return j.geometry(window)[:2] == (x, y) and j.xdo("getactivewindow").strip() == window
-
-    j.wait("the new window stands where the first does", placed, 20)
-
-
 def documents_new_window(j, label, name):
     """File > New, New in the chooser: a second label, saved as `name`."""
-    j.key("ctrl+n")
-    j.window("Choose a Layout")
-    journeys.new_label(j)
     second = layout.LayoutLabel(j, os.path.join(j.documents, name))
-    second.main = j.window("Untitled")
-    documents_over(j, second.main, label.main)
+    second.main = journeys.another_label(j, label.main)
     return second
 
 
@@ -449,7 +424,7 @@ def documents_open_template(j, category, name, first):
     j.wait("the chooser closes", lambda: not j.windows("Choose a Layout"))
     time.sleep(0.5)
     window = j.xdo("getactivewindow").strip()
-    documents_over(j, window, first)
+    j.move_over(window, first)
     return window
 
 

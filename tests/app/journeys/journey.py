@@ -1,8 +1,8 @@
 """The editor as a user meets it: the real NuvexEditor on its own X server
 (Xvfb) with a window manager (openbox), driven only by X input (xdotool's
-XTest), read back only from what a user has: the screen (screenshots, read
-with tesseract where words matter), the files it saves and the pages a
-printer receives.
+XTest), read back only from what a user has: the screen (screenshots taken
+by tests/support/screengrab, read with tesseract where words matter), the
+files it saves and the pages a printer receives.
 
 Each journey starts from empty settings (a fresh HOME and XDG folders) and
 leaves one screenshot per step in NUVEX_SCREENSHOT_DIR/journeys/<journey>/
@@ -37,7 +37,7 @@ class JourneyFailed(Exception):
 
 def tool_missing():
     """The first program the journeys need that is not installed, if any."""
-    for tool in ("Xvfb", "openbox", "xdotool", "import", "convert", "tesseract"):
+    for tool in ("Xvfb", "openbox", "xdotool", "convert", "tesseract"):
         if not shutil.which(tool):
             return tool
     return None
@@ -46,6 +46,8 @@ def tool_missing():
 # The words read off each screen, by the screenshot's bytes: a step that
 # polls an unchanged screen reads it once.
 _WORDS_READ = {}
+# What one journey spent reading the screen and taking screenshots.
+STATS = {"reads": 0, "read_seconds": 0.0, "grabs": 0, "grab_seconds": 0.0}
 
 
 def _one_thread(env):
@@ -69,6 +71,7 @@ class Screen:
                 key = hashlib.sha1(f.read()).hexdigest()
             self._words = _WORDS_READ.get(key)
         if self._words is None:
+            started = time.monotonic()
             # Twice the size reads the small widget text far better; an
             # uncompressed grey map is three times quicker to write than PNG.
             big = self.path[:-4] + "-ocr.pgm"
@@ -85,6 +88,8 @@ class Screen:
                     self._words.append((text, int(row["left"]) // 2, int(row["top"]) // 2,
                                         int(row["width"]) // 2, int(row["height"]) // 2))
             _WORDS_READ[key] = self._words
+            STATS["reads"] += 1
+            STATS["read_seconds"] += time.monotonic() - started
         return self._words
 
     def text(self):
@@ -319,6 +324,26 @@ class Journey:
         pop-up, a menu, a tool tip): it has no title bar to read."""
         return self._window_info(window).get("Override Redirect State") == "no"
 
+    def move_over(self, window, first):
+        """Moves the window over the first one, where the screen positions
+        of the journeys hold, and brings it to the front."""
+        x, y, _, _ = self.geometry(first)
+
+        def placed():
+            if self.geometry(window)[:2] != (x, y):
+                # The move places the frame, the geometry tells the inside:
+                # one more move makes up the difference. Under load the
+                # window manager may place a new window after the first
+                # move, so the pair is made again until the window stays.
+                self.xdo("windowmove", "--sync", window, x, y)
+                gx, gy, _, _ = self.geometry(window)
+                self.xdo("windowmove", "--sync", window, 2 * x - gx, 2 * y - gy)
+            if self.xdo("getactivewindow").strip() != window:
+                self.activate(window)
+            return self.geometry(window)[:2] == (x, y) and self.xdo("getactivewindow").strip() == window
+
+        self.wait("the new window stands where the first does", placed, 20)
+
     def activate(self, window):
         self.xdo("windowactivate", "--sync", window)
         time.sleep(0.3)
@@ -332,12 +357,17 @@ class Journey:
         return Screen(path, self.env)
 
     def grab(self, path):
-        # ImageMagick's import reads the whole screen with the pop-up menus
-        # (which xwd leaves black). Without the time stamps it writes, equal
-        # screens give equal files.
-        subprocess.run(["import", "-window", "root", "-strip", path], check=True, env=_one_thread(self.env),
-                       timeout=60,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The screen with its pop-up menus, as ImageMagick's import would
+        # read it at a fraction of the cost; equal screens give equal files.
+        started = time.monotonic()
+        tool = os.path.join(self.build, "bin", "screengrab")
+        if not os.path.exists(tool):
+            raise JourneyFailed(f"{tool} is not built (target screengrab)")
+        out = subprocess.run([tool, path], env=self.env, timeout=60, capture_output=True, text=True)
+        if out.returncode != 0:
+            raise JourneyFailed(f"no screenshot: {out.stderr.strip() or f'exit {out.returncode}'}")
+        STATS["grabs"] += 1
+        STATS["grab_seconds"] += time.monotonic() - started
 
     def peek(self):
         """A screenshot for a check, kept only when it is the step's last."""
@@ -516,6 +546,8 @@ def run(journeys, argv=None):
     for journey in chosen:
         name = journey.__name__
         print(f"journey {name}", flush=True)
+        started = time.monotonic()
+        STATS.update(reads=0, read_seconds=0.0, grabs=0, grab_seconds=0.0)
         j = Journey(name, build)
         try:
             try:
@@ -535,5 +567,9 @@ def run(journeys, argv=None):
                 print("  editor output (last lines):\n    " + "\n    ".join(log.splitlines()[-30:]))
         finally:
             j.close()
+            # Where the journey's time went, to see which of them to make cheaper.
+            print(f"journey {name}: {time.monotonic() - started:.0f} s; read {STATS['reads']} screens in "
+                  f"{STATS['read_seconds']:.0f} s; took {STATS['grabs']} screenshots in "
+                  f"{STATS['grab_seconds']:.0f} s", flush=True)
     print(f"{len(chosen) - failed} passed, {failed} failed")
     return 1 if failed else 0

@@ -58,6 +58,20 @@ def new_label(j):
     return j.step("a label window opens", lambda s: s.has("File") and s.has("Edit") and s.has("Insert"))
 
 
+def another_label(j, first=None):
+    """File > New, New in the chooser: a label in a window of its own over
+    the window in front (or first), where the journeys' screen positions
+    hold. The labels of before are saved, so the new one is the one
+    Untitled. Its window's id."""
+    first = first or j.xdo("getactivewindow").strip()
+    j.key("ctrl+n")
+    j.window("Choose a Layout")
+    new_label(j)
+    window = j.window("Untitled")
+    j.move_over(window, first)
+    return window
+
+
 def open_label_on(j, emu):
     """The editor started on the printer emulator, its licence agreed, the
     emulator's printer chosen in the chooser and a new label open."""
@@ -67,72 +81,77 @@ def open_label_on(j, emu):
     new_label(j)
 
 
-def first_start(j):
-    """Licence, chooser with the printer found by its address, New: the
-    label has the medium loaded in the printer."""
+def first_hour(j):
+    """A new user's first hour on one editor start: the first start, a print
+    preview, and Quit with two edited windows."""
     emu = journey.PrinterEmulator(j.build)
     try:
-        j.start_editor(env=emu.env())
-        accept_licence(j)
-        connect_emulator_in_chooser(j)
-        # The chooser's own medium list, behind its gear button. The user's
-        # locale measures in inches: 62 x 100 mm shows as 2.4" x 3.9".
-        s = j.peek()
-        printer = chooser_printer(s)
-        j.click(printer[0] + printer[2] + 70, printer[1] + printer[3] / 2)
-        cx, cy, cw, ch = j.geometry(j.window("Choose a Layout"))
-
-        def pane_inside(s):
-            # Right of the window, at the pane's height, the bare (black)
-            # screen shows: the pane does not reach past the window.
-            media = s.find("Media Size")
-            if not media:
-                return False
-            r, g, b = s.pixel(min(cx + cw + 12, 1279), media[1] + media[3] // 2)
-            return r + g + b < 60
-
-        j.step("the chooser's settings show the medium list inside the window", pane_inside)
-        j.click_text("All")
-        j.step("the medium list opens", lambda s: s.has('2.4" x 3.9"'))
-        j.click_text('2.4" x 3.9"')
-        j.step("the medium is chosen", lambda s: s.has("Media Size") and s.has('2.4" x 3.9"'))
-        j.key("Escape")
-        new_label(j)
-        j.step("the label has the chosen 62 x 100 mm medium",
-               lambda s: s.has('2.4" x 3.9"') or s.has('2.44" x 3.94"'))
+        first_start(j, emu)
+        print_preview_without_database(j)
+        quit_two_edited_windows(j)
     finally:
         emu.close()
+
+
+def first_start(j, emu):
+    """Licence, chooser with the printer found by its address, New: the
+    label has the medium loaded in the printer."""
+    j.start_editor(env=emu.env())
+    accept_licence(j)
+    connect_emulator_in_chooser(j)
+    # The chooser's own medium list, behind its gear button. The user's
+    # locale measures in inches: 62 x 100 mm shows as 2.4" x 3.9".
+    s = j.peek()
+    printer = chooser_printer(s)
+    j.click(printer[0] + printer[2] + 70, printer[1] + printer[3] / 2)
+    cx, cy, cw, ch = j.geometry(j.window("Choose a Layout"))
+
+    def pane_inside(s):
+        # Right of the window, at the pane's height, the bare (black)
+        # screen shows: the pane does not reach past the window.
+        media = s.find("Media Size")
+        if not media:
+            return False
+        r, g, b = s.pixel(min(cx + cw + 12, 1279), media[1] + media[3] // 2)
+        return r + g + b < 60
+
+    j.step("the chooser's settings show the medium list inside the window", pane_inside)
+    j.click_text("All")
+    j.step("the medium list opens", lambda s: s.has('2.4" x 3.9"'))
+    j.click_text('2.4" x 3.9"')
+    j.step("the medium is chosen", lambda s: s.has("Media Size") and s.has('2.4" x 3.9"'))
+    j.key("Escape")
+    new_label(j)
+    j.step("the label has the chosen 62 x 100 mm medium",
+           lambda s: s.has('2.4" x 3.9"') or s.has('2.44" x 3.94"'))
 
 
 def print_preview_without_database(j):
     """File > Print > Print Preview on a label without a database shows a
     picture per label and closes again; the editor lives on."""
-    emu = journey.PrinterEmulator(j.build)
-    try:
-        open_label_on(j, emu)
-        j.key("ctrl+p")
-        j.step("the print settings open", lambda s: s.has("Print Preview"), timeout=30)
-        j.click_text("Print Preview")
-        s = j.step("the preview shows the label", lambda s: s.has("Copies : 1") and s.has("OK"), timeout=30)
-        time.sleep(1)
-        if j.editor.poll() is not None:
-            raise journey.JourneyFailed(f"the editor ended with the preview open (exit {j.editor.returncode})")
-        box = s.find("OK")
-        j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
-        j.step("the preview closes and the editor lives on", lambda s: j.editor.poll() is None and
-               s.has("Print Preview"))
-        j.click_text("Cancel")
-        j.step("the print settings close", lambda s: not s.has("Print Preview") and s.has("Insert"))
-        # The File menu's own item reaches the same preview.
-        j.click_text("File", region=(0, 100, 300, 60))
-        j.step("the File menu opens", lambda s: s.has("Print Preview") and s.has("Save As"))
-        j.click_text("Print Preview")
-        j.step("File > Print Preview shows the preview", lambda s: s.has("Copies : 1") and s.has("OK"),
-               timeout=30)
-        j.click_text("OK")
-        j.step("the preview closes again", lambda s: j.editor.poll() is None and s.has("Print Preview"))
-    finally:
-        emu.close()
+    j.key("ctrl+p")
+    j.step("the print settings open", lambda s: s.has("Print Preview"), timeout=30)
+    j.click_text("Print Preview")
+    s = j.step("the preview shows the label", lambda s: s.has("Copies : 1") and s.has("OK"), timeout=30)
+    time.sleep(1)
+    if j.editor.poll() is not None:
+        raise journey.JourneyFailed(f"the editor ended with the preview open (exit {j.editor.returncode})")
+    box = s.find("OK")
+    j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
+    j.step("the preview closes and the editor lives on", lambda s: j.editor.poll() is None and
+           s.has("Print Preview"))
+    j.click_text("Cancel")
+    j.step("the print settings close", lambda s: not s.has("Print Preview") and s.has("Insert"))
+    # The File menu's own item reaches the same preview.
+    j.click_text("File", region=(0, 100, 300, 60))
+    j.step("the File menu opens", lambda s: s.has("Print Preview") and s.has("Save As"))
+    j.click_text("Print Preview")
+    j.step("File > Print Preview shows the preview", lambda s: s.has("Copies : 1") and s.has("OK"),
+           timeout=30)
+    j.click_text("OK")
+    j.step("the preview closes again", lambda s: j.editor.poll() is None and s.has("Print Preview"))
+    j.click_text("Cancel")
+    j.step("the print settings close again", lambda s: not s.has("Print Preview") and s.has("Insert"))
 
 
 def edit_label(j, what):
@@ -144,15 +163,10 @@ def edit_label(j, what):
 
 
 def quit_two_edited_windows(j):
-    """Two labels edited in two windows; Quit asks about each in turn: Don't
-    Save for the first, Save for the second, which writes the label where
-    the user types it (a package with the label's XML inside, read back with
-    unzip and xmllint); the program ends."""
-    j.start_editor()
-    accept_licence(j)
-    j.window("Choose a Layout")
-    j.step("the layout chooser opens", lambda s: s.has("Choose a Layout"))
-    new_label(j)
+    """The label of before and a second one edited in two windows; Quit asks
+    about each in turn: Don't Save for the first, Save for the second, which
+    writes the label where the user types it (a package with the label's XML
+    inside, read back with unzip and xmllint); the program ends."""
     edit_label(j, "first")
     j.key("ctrl+n")
     j.window("Choose a Layout")
@@ -211,7 +225,7 @@ def holds_a_text(target):
     raise journey.JourneyFailed("the saved label holds no text object")
 
 
-JOURNEYS = [first_start, print_preview_without_database, quit_two_edited_windows]
+JOURNEYS = [first_hour]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))

@@ -527,17 +527,20 @@ def layout_drop(j, label):
         source.wait(5)
 
 
-def layout_table_and_text(j):
-    """One label: a table edited cell by cell, then a text formatted."""
+def layout_two_labels(j):
+    """One label: a table edited cell by cell, then a text formatted. A
+    second label in a window over the first: a text and two rectangles
+    arranged, a drag that snaps onto a guide, and two files dropped from
+    another program."""
     label = layout_start(j)
     layout_table(j, label)
     layout_format(j, label)
+    second = LayoutLabel(j, os.path.join(j.documents, "arranged.ngx"))
+    second.main = journeys.another_label(j, label.main)
+    layout_arrange_and_drop(j, second)
 
 
-def layout_arrange_and_drop(j):
-    """One label: a text and two rectangles arranged, a drag that snaps
-    onto a guide, and two files dropped from another program."""
-    label = layout_start(j)
+def layout_arrange_and_drop(j, label):
     journeys.edit_label(j, "new")
     j.type("Hello")
     j.key("Escape")
@@ -548,9 +551,7 @@ def layout_arrange_and_drop(j):
     layout_drop(j, label)
 
 
-# Two labels, each on an editor of its own, so that the two halves run side
-# by side (one start for all would take twice as long as either).
-JOURNEYS = [layout_table_and_text, layout_arrange_and_drop]
+JOURNEYS = [layout_two_labels]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""More of the sidebar's panels as a user meets them, one editor start a journey:
+"""More of the sidebar's panels as a user meets them, on one editor start:
 the text fitting panel and the font panel's fitting boxes, the image panel,
 the table-cell panel with the date/time panel it hosts, and the frame
-panel.
+panel, each on a label of its own.
 
     panels2_journeys.py [BUILD_DIR] [JOURNEY...]
 
@@ -86,10 +86,7 @@ TEXT = OBJECTS + panels.panels_node("text")
 
 def start_with_text(j, path):
     """A new label holding the text Hello, saved to path."""
-    j.start_editor()
-    journeys.accept_licence(j)
-    j.window("Choose a Layout")
-    journeys.new_label(j)
+    panels.panels_new_label(j)
     journeys.edit_label(j, "new")
     j.type("Hello")
     j.key("Escape")
@@ -101,10 +98,7 @@ def start_with_text(j, path):
 
 def start_with_table(j, path):
     """A new label holding a two-by-two table, saved to path."""
-    j.start_editor()
-    journeys.accept_licence(j)
-    j.window("Choose a Layout")
-    journeys.new_label(j)
+    panels.panels_new_label(j)
     j.click_text("Table", region=(380, 190, 90, 30))
     s = j.step("the table grid opens", lambda s: s.has("Set Matrix Number Manually"))
     box = s.find("Set Matrix Number Manually")
@@ -113,6 +107,14 @@ def start_with_table(j, path):
     label = RenderedLabel(j, path)
     label.save_as()
     return label
+
+
+def panels_of_three_labels(j):
+    """One label after another on one editor start: a text and a picture,
+    a table, a frame."""
+    text_and_image_panels(j)
+    cell_panels(j)
+    frame_and_numbering(j)
 
 
 def text_and_image_panels(j):
@@ -284,10 +286,7 @@ NUMBERED = "count(" + OBJECTS + "/*[local-name()='text']//*[local-name()='numAre
 def frame_and_numbering(j):
     """A frame from the toolbar's picker: a pick in the frame panel's grid;
     then a text beside it, numbered from the Text panel."""
-    j.start_editor()
-    journeys.accept_licence(j)
-    j.window("Choose a Layout")
-    journeys.new_label(j)
+    panels.panels_new_label(j)
     j.click_text("Frame", region=(790, 190, 80, 30))
     s = j.step("the frame picker opens", lambda s: s.has("Category") and s.has("Simple"))
     cat = s.find("Category")
@@ -329,7 +328,7 @@ def frame_and_numbering(j):
     said = journey.render_matches(j, label.path, "numbering")
     j.step(f"numbering: the To Number box numbers the digit in label.xml and on the canvas ({said})")
 
-JOURNEYS = [text_and_image_panels, cell_panels, frame_and_numbering]
+JOURNEYS = [panels_of_three_labels]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The sidebar's panels as a user meets them: one label, one editor start,
+"""The sidebar's panels as a user meets them: two labels, one editor start,
 every control clicked on the real NuvexEditor under Xvfb.
 
     panels_journeys.py [BUILD_DIR] [JOURNEY...]
@@ -131,13 +131,31 @@ TEXT_FONT = TEXT + panels_node("nxFontInfo")
 RECT = panels_node("document", "body", "sheet", "objects", "rect")
 
 
+def panels_new_label(j):
+    """A new, empty label in front: on the editor's first start, or on a
+    window of its own over the labels of before (saved, so the new one is
+    the one Untitled), where the screen positions of the journeys hold."""
+    if j.editor is None:
+        j.start_editor()
+        journeys.accept_licence(j)
+        j.window("Choose a Layout")
+        journeys.new_label(j)
+        return
+    journeys.another_label(j)
+
+
+def sidebar_and_gallery_panels(j):
+    """The sidebar's panels on a new label, then the gallery's panels on a
+    second one."""
+    panels_new_label(j)
+    sidebar_panels(j)
+    panels_new_label(j)
+    gallery_panels(j)
+
+
 def sidebar_panels(j):
-    """A text and a rectangle on a new label; the Text, Layout and Shape
-    panels' controls and the placeholder of nothing selected."""
-    j.start_editor()
-    journeys.accept_licence(j)
-    j.window("Choose a Layout")
-    journeys.new_label(j)
+    """A text and a rectangle on the new label in front; the Text, Layout
+    and Shape panels' controls and the placeholder of nothing selected."""
     journeys.edit_label(j, "new")
     j.type("Hello")
     j.key("Escape")
@@ -219,13 +237,9 @@ ARRANGED = panels_node("document", "body", "sheet", "objects", "arrangetext")
 
 
 def gallery_panels(j):
-    """A table, a clip art, a symbol and an arranged text on a new label:
-    the Table panel's counts and check box, a pick in the clip-art and
-    symbol grids, the arranged text's shape."""
-    j.start_editor()
-    journeys.accept_licence(j)
-    j.window("Choose a Layout")
-    journeys.new_label(j)
+    """A table, a clip art, a symbol and an arranged text on the new label
+    in front: the Table panel's counts and check box, a pick in the clip-art
+    and symbol grids, the arranged text's shape."""
     j.step("an empty label: the placeholder says nothing is selected and there is no object",
            lambda s: s.has("Not Selected") and s.has(NO_OBJECT))
     label = PanelsLabel(j, os.path.join(j.documents, "gallery.ngx"))
@@ -302,7 +316,7 @@ def gallery_panels(j):
                 ARRANGED + panels_node("arrangeTextStyle") + "/@category", "CIRCLE", canvas_changes=False)
 
 
-JOURNEYS = [sidebar_panels, gallery_panels]
+JOURNEYS = [sidebar_and_gallery_panels]
 
 if __name__ == "__main__":
     sys.exit(journey.run(JOURNEYS))
