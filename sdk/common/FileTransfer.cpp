@@ -43,6 +43,9 @@ void FileTransfer::finish() {
 }
 
 bool FileTransfer::load(const std::string& path) {
+    // A file that cannot be read must not leave the previous one to be checked and sent.
+    finish();
+    fileSize = 0;
     unsigned char* data = nullptr;
     int size = 0;
     if (!Util::readFile(path, data, size)) return false;
@@ -191,9 +194,11 @@ bool FileTransfer::transferVq3(bool checkKind) {
             if (S::error_code_ == ERROR_COMMUNICATION && port_ == PORT_USB && spec_.transferStatusWait) {
                 for (int poll = 0; poll < kRestartPolls; ++poll) {
                     Sleeper::sleepSeconds(3);
+                    // Cleared before the read, so that a printer back from its
+                    // restart ends the wait at the poll that hears it.
+                    S::error_code_ = ERROR_NONE;
                     status.receiveStatus(true);
                     if (S::error_code_ != ERROR_COMMUNICATION) break;
-                    S::error_code_ = ERROR_NONE;
                 }
             }
             if (S::error_code_ == ERROR_COMMUNICATION && (port_ == PORT_USB || !spec_.transferStatusWait))

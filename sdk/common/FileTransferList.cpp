@@ -101,7 +101,12 @@ bool FileTransfer::getTemplateList(std::vector<TemplateHeader>& list) {
         result = true;
         if (printOption.bidirectional && spec_.bidirectional) getPrinterStatusWithoutCheckedPaper();
     }
-    if (S::error_code_ != ERROR_NONE) list.clear();
+    // A list emptied by a failed follow-up read is no answer: an empty list
+    // with true would read as a printer without templates.
+    if (S::error_code_ != ERROR_NONE) {
+        list.clear();
+        result = false;
+    }
     connect_->sendMessage(kMessageListEnded);
     return result;
 }

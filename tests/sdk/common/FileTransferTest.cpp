@@ -255,6 +255,16 @@ TEST_F(FileTransfers, FirmwareEndWaitsForTheRestartAtMostFifteenPolls) {
     EXPECT_EQ(sleeper_.waits, std::vector<std::chrono::milliseconds>(15, std::chrono::seconds(3)));
     EXPECT_EQ(observer_.reads, 1 + 1 + 15);
 
+    // A printer heard at the first poll ends the wait there.
+    sleeper_.waits.clear();
+    observer_.reads = 0;
+    lastStatusNames(0x34, 0x70);
+    observer_.replies = {transferReply(0), Bytes(5, 0), transferReply(0)};
+    EXPECT_TRUE(t.transfer(file("firm2.vq3", vq3(0x34, 0x70, 0x0200, 10)), true));
+    EXPECT_EQ(S::error_code_, ERROR_NONE);
+    EXPECT_EQ(sleeper_.waits, std::vector<std::chrono::milliseconds>(1, std::chrono::seconds(3)));
+    EXPECT_EQ(observer_.reads, 3);
+
     // Firmware kinds are not for this path.
     observer_.sent.clear();
     EXPECT_FALSE(t.transfer(file("f2.vq3", vq3(0x34, 0x70, 0x0601, 10)), true));
@@ -290,6 +300,10 @@ TEST_F(FileTransfers, KvfBlocksGoAsPrefixedUnits) {
     EXPECT_EQ(S::error_code_, ERROR_WRONG_MODEL_FILE);
     EXPECT_FALSE(t.transfer(file("tiny.kvf", Bytes(20, 0)), false));
     EXPECT_EQ(S::error_code_, ERROR_WRONG_MODEL_FILE);
+    // A file that cannot be read is reported as such, not checked as the one loaded before it.
+    ASSERT_TRUE(t.getKvfData(file("loaded.kvf", prefix + b1)));
+    EXPECT_FALSE(t.getKvfData((dir_ / "missing.kvf").string()));
+    EXPECT_EQ(S::error_code_, ERROR_INVALID_DATA);
 }
 
 TEST_F(FileTransfers, ACheckedNetworkUnitCountsAsSentWhenTheConnectionFailsAfterIt) {
@@ -417,6 +431,15 @@ TEST_F(FileTransfers, TemplateListOverEscapeCommands) {
         EXPECT_EQ(S::error_code_, code);
         EXPECT_TRUE(list.empty());
     }
+
+    // The list arrived but the status read after it failed: the emptied list is no success.
+    option_.bidirectional = true;
+    auto& checked = session();
+    checked.spec().bidirectional = true;
+    observer_.replies = {reply};
+    EXPECT_FALSE(checked.getTemplateList(list));
+    EXPECT_EQ(S::error_code_, ERROR_COMMUNICATION);
+    EXPECT_TRUE(list.empty());
 }
 
 TEST_F(FileTransfers, TemplateListObjectsOverTheNetwork) {
