@@ -6,6 +6,8 @@
 #include "Log/TVLogController.h"
 #include "NotificationCenter.h"
 #include "Print/ImageTurns.h"
+#include "Print/LabelPdf/LabelDots.h"
+#include "Print/LabelPdf/LabelPdfWriter.h"
 #include "Printer/AirPrintPrinterManager.h"
 #include "Printer/SearchPrinterMenu.h"
 
@@ -52,8 +54,17 @@ bool skipValue(QXmlStreamReader& xml) {
     return !xml.hasError();
 }
 
-// Draws the label, at its size, on the page of the printer.
-void drawLabel(QPrinter& printer, const QImage& image, const QSizeF& label) {
+// Draws the label, at its size, on the page of the printer; a PDF file chosen
+// in the dialog is written by the editor's own writer.
+void drawLabel(QPrinter& printer, const QImage& image, const QSizeF& label, QWidget* window) {
+    if (AirPrintService::printsToFile(printer)) {
+        LabelPdfWriter pdf(printer.outputFileName());
+        if (!AirPrintService::addLabelPage(pdf, printer, image, label) || !pdf.finish())
+            DocumentAlerts::show(
+                window, QCoreApplication::translate("Localizable", "The PDF could not be saved.") + u'\n' +
+                            pdf.errorString());
+        return;
+    }
     QPainter painter;
     AirPrintService::prepareForLabel(printer, image);
     // A queue that cannot take the job reports it through the print system.
@@ -103,11 +114,9 @@ QString AirPrintService::modelListPath() {
 namespace {
 
 // The dots of a label as a bitmap of one bit a dot, black at index 0 and
-// white at 1 (a grey dot takes either: the grey rectangle covers it), and the
+// white at 1 (a grey dot is white: the grey rectangle covers it), and the
 // smallest rectangle holding every grey dot (empty when there is none); the
-// ink found, and no bitmap, for a label with colour or transparency. One pass
-// over the label, a byte of the bitmap at a time: runs of white or black,
-// nearly all of a label, are told at once.
+// ink found, and no bitmap, for a label with colour or transparency.
 struct AirPrintStencil {
     AirPrintService::LabelInk ink = AirPrintService::LabelInk::colour;
     QImage bits;
@@ -117,57 +126,19 @@ struct AirPrintStencil {
 AirPrintStencil stencilOfLabel(const QImage& image) {
     using Ink = AirPrintService::LabelInk;
     AirPrintStencil out;
-    const QImage::Format format = image.format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-        format != QImage::Format_ARGB32_Premultiplied)
-        return out;
-    // The alpha byte of RGB32 means nothing; of the others it must be opaque.
-    const uint ignored = format == QImage::Format_RGB32 ? 0xff000000u : 0u;
-    const uint64_t ignored2 = uint64_t(ignored) << 32 | ignored;
-    constexpr uint64_t white2 = ~uint64_t(0), black2 = 0xff000000ff000000ull;
-    const int width = image.width(), height = image.height();
+    LabelDots dots;
+    if (!labelDotsOf(image, dots)) return out;
     QImage bits(image.size(), QImage::Format_Mono);
     if (bits.isNull()) return out;
     bits.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    const int rowBytes = int(bits.bytesPerLine()), whole = width / 8;
-    int left = width, right = -1, top = height, bottom = -1;
-    // Tells one dot; false for colour.
-    const auto dot = [&](uint p, int x, int y, uchar& byte) {
-        p |= ignored;
-        const uint level = p & 0xffu;
-        if (p != (0xff000000u | level * 0x010101u)) return false;
-        byte |= uchar((level & 1u) << (7 - (x & 7)));
-        if (level - 1u < 0xfeu) {
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = y;
-        }
-        return true;
-    };
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        uchar* to = bits.scanLine(y);
-        std::memset(to, 0, size_t(rowBytes));
-        for (int g = 0; g < whole; ++g) {
-            const QRgb* q = row + 8 * g;
-            uint64_t four[4];
-            std::memcpy(four, q, sizeof four);
-            const uint64_t a =
-                (four[0] | ignored2) & (four[1] | ignored2) & (four[2] | ignored2) & (four[3] | ignored2);
-            const uint64_t o =
-                (four[0] | ignored2) | (four[1] | ignored2) | (four[2] | ignored2) | (four[3] | ignored2);
-            if (a == white2) {
-                to[g] = 0xff;
-            } else if (o == black2 && (a & black2) == black2) {
-                to[g] = 0;
-            } else {
-                for (int k = 0; k < 8; ++k)
-                    if (!dot(q[k], 8 * g + k, y, to[g])) return out;
-            }
-        }
-        for (int x = 8 * whole; x < width; ++x)
-            if (!dot(row[x], x, y, to[x >> 3])) return out;
+    int left = dots.width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < dots.height; ++y) {
+        std::memcpy(bits.scanLine(y), dots.bits.data() + y * dots.stride, size_t(dots.stride));
+        if (dots.greyLeft[size_t(y)] < 0) continue;
+        left = std::min(left, dots.greyLeft[size_t(y)]);
+        right = std::max(right, dots.greyRight[size_t(y)]);
+        if (top < 0) top = y;
+        bottom = y;
     }
     out.bits = std::move(bits);
     if (right >= 0) {
@@ -228,6 +199,15 @@ void AirPrintService::drawLabelOnPage(QPainter& painter, const QPrinter& printer
         const QRectF on(target.x() + g.x() * sx, target.y() + g.y() * sy, g.width() * sx, g.height() * sy);
         painter.drawImage(on, opaquePixels(image).copy(g));
     }
+}
+
+bool AirPrintService::printsToFile(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
+bool AirPrintService::addLabelPage(LabelPdfWriter& pdf, const QPrinter& printer, const QImage& image,
+                                   const QSizeF& label) {
+    return pdf.addPage(image, printer.pageLayout().fullRect(QPageLayout::Point).size(), label);
 }
 
 QImage AirPrintService::replaceWhiteColor(const QImage& image) {
@@ -319,8 +299,10 @@ void AirPrintService::print(NGXDocument& document, bool showsPrintPanel) {
         auto* dialog = new QPrintDialog(printer.get(), window);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-        // Only the number of copies is the user's to choose: the page is the label.
-        dialog->setOptions(QAbstractPrintDialog::PrintDialogOptions());
+        // Only the number of copies is the user's to choose, the page being
+        // the label, and whether to save it as a PDF file instead, as every
+        // system print panel offers.
+        dialog->setOptions(QAbstractPrintDialog::PrintToFile);
         const QPointer<QWidget> parent(window);
         QObject::connect(dialog, &QDialog::finished, dialog, [printer, image, frame, isPortrait, view,
                                                               parent](int result) {
@@ -329,7 +311,7 @@ void AirPrintService::print(NGXDocument& document, bool showsPrintPanel) {
                 // printer, and the user may have chosen another queue there; the
                 // page stays the label, with the copies chosen.
                 if (airPrintManager().updatePrintInfo(*printer, printer->copyCount(), frame, isPortrait))
-                    drawLabel(*printer, image, view);
+                    drawLabel(*printer, image, view, parent.data());
                 else
                     tellNoPaper(parent.data(), view);
             }
@@ -337,7 +319,7 @@ void AirPrintService::print(NGXDocument& document, bool showsPrintPanel) {
         });
         dialog->open();
     } else {
-        drawLabel(*printer, image, view);
+        drawLabel(*printer, image, view, window);
         airPrintDialogDidEnd();
     }
     // Logged at once, whether the user then prints or cancels.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class LabelPdfWriter;
 class NGXDocument;
 class QPainter;
 class QPrinter;
@@ -65,6 +66,14 @@ public:
     // grey or colour pixels as the printer was prepared (prepareForLabel).
     static void drawLabelOnPage(QPainter& painter, const QPrinter& printer, const QImage& image,
                                 const QSizeF& label);
+    // Whether the printer writes a PDF file (the dialog's printing to a file)
+    // rather than to a queue: the editor then writes the file itself.
+    static bool printsToFile(const QPrinter& printer);
+    // Appends the label to a PDF written for such a printer: a page of the
+    // printer's paper with the label `label` points in size in its middle,
+    // as drawLabelOnPage places it on a queue's page.
+    static bool addLabelPage(LabelPdfWriter& pdf, const QPrinter& printer, const QImage& image,
+                             const QSizeF& label);
     // The label image for a queue of the XU series: pure white becomes
     // (254, 254, 254), as that series' queues are given it.
     static QImage replaceWhiteColor(const QImage& image);

@@ -1,8 +1,10 @@
-// The same 1,000 merged labels printed to PDF along the editor's system print
-// path (the print image of each record drawn over a QPrinter page set up as
-// for a system queue), against glabels 3's batch printer merging the same CSV
-// into a label of the same size holding the same text and Code 128; each side
-// timed as a program from its start to its end.
+// The same 1,000 merged labels saved as a PDF along the editor's system print
+// path (the print image of each record added at its size to the PDF file a
+// print dialog's printing to a file writes), against glabels 3's batch
+// printer merging the same CSV into a label of the same size holding the
+// same text and Code 128; each side timed as a program from its start to its
+// end. Both PDFs' sizes are compared too, once ours is shown to hold every
+// dot of its labels and to read.
 #include "../MergedLabel.h"
 #include "BarcodeTestImage.h"
 #include "PeerComparison.h"
@@ -11,19 +13,20 @@
 #include "NCWNgx.h"
 #include "NCWPaperOrientation.h"
 #include "Print/ImageTurns.h"
+#include "Print/LabelPdf/LabelPdfWriter.h"
 #include "Printer/AirPrintPrinterManager.h"
 #include "Printer/AirPrintService.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -45,13 +48,15 @@ int pdfPages(const QString& path) {
     return -1;
 }
 
-// Page `page` of a PDF drawn in grey at `dpi` by poppler; empty when it cannot.
-nuvex::testing::GreyImage pdfPagePicture(const QString& path, int page, int64_t dpi) {
+// Page `page` of a PDF drawn in grey by poppler at `rx` by `ry` dots an
+// inch; empty when it cannot.
+nuvex::testing::GreyImage pdfPagePicture(const QString& path, int page, double rx, double ry) {
     nuvex::testing::GreyImage out;
     QProcess p;
     const QString n = QString::number(page);
     p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-r"), QString::number(dpi),
+            {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-rx"),
+             QString::number(rx, 'g', 17), QStringLiteral("-ry"), QString::number(ry, 'g', 17),
              QStringLiteral("-gray"), path});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return out;
     // A binary PGM: "P5", width, height, maximum, then one byte a pixel.
@@ -72,24 +77,73 @@ nuvex::testing::GreyImage pdfPagePicture(const QString& path, int page, int64_t 
     return out;
 }
 
-// The code of the last record reads from the last page drawn at the printer's
-// resolution; else what went wrong.
-std::string lastCodeReads(const QString& pdf, int64_t dpi) {
-    const nuvex::testing::GreyImage page = pdfPagePicture(pdf, appbench::kMergedRecords, dpi);
-    if (page.pixels.empty()) return "the last page does not draw";
+// Checks pages of our PDF against the labels they were made from: each page
+// drawn at the label's own resolution is the engine's print image of its
+// record dot for dot, and its code reads as the record's. Empty when all
+// hold, else what went wrong.
+std::string pagesHold(const QString& pdf, appbench::MergedLabel& label) {
+    NGXDocument& document = *label.document;
+    NCWNgx& ngx = document.ngx();
+    const CSVDatabase::Snapshot records = document.database->snapshot();
+    const double scale = double(kPrintDialogDPI) / double(ngx.getCurrentPrinterDpi());
     nuvex::testing::DecodeOptions code128;
     code128.formats = "Code128";
-    const nuvex::testing::Decoded decoded = nuvex::testing::Decode(page, code128);
-    if (decoded.ok && decoded.text == appbench::mergedRecords().back().code) return {};
-    return "the last page's code does not read: " + decoded.text + decoded.error;
+    for (const int page : {1, 2, appbench::kMergedRecords / 2, appbench::kMergedRecords}) {
+        const std::string at = "page " + std::to_string(page) + ": ";
+        document.setDatabaseCurrentRecord(page - 1, records);
+        std::optional<NCWRasterImage> raster = ngx.getPrintingImage(kPrintableArea);
+        const QImage image = raster ? imageOfRaster(std::move(*raster)) : QImage();
+        if (image.isNull()) return at + "no print image";
+        const QSizeF view(std::floor(image.width() * scale), std::floor(image.height() * scale));
+        const nuvex::testing::GreyImage drawn = pdfPagePicture(pdf, page, image.width() * 72.0 / view.width(),
+                                                               image.height() * 72.0 / view.height());
+        if (drawn.width != image.width() || drawn.height != image.height())
+            return at + "drawn " + std::to_string(drawn.width) + " x " + std::to_string(drawn.height) +
+                   " dots, the label is " + std::to_string(image.width()) + " x " +
+                   std::to_string(image.height());
+        int64_t differing = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                differing += qRed(row[x]) != drawn.pixels[size_t(y) * size_t(drawn.width) + size_t(x)];
+        }
+        if (differing) return at + std::to_string(differing) + " dots differ from the label";
+        const nuvex::testing::Decoded decoded = nuvex::testing::Decode(drawn, code128);
+        const std::string code = appbench::mergedRecords()[size_t(page - 1)].code;
+        if (!decoded.ok || decoded.text != code)
+            return at + "the code does not read as " + code + ": " + decoded.text + decoded.error;
+    }
+    return {};
 }
+
+// The size of every page as pdfinfo reads them, "W x H" in points, when all
+// are alike; else empty.
+QString pdfPageSize(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                        QString::number(appbench::kMergedRecords), path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    QString size;
+    int pages = 0;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith("Page") || !line.contains(" size:")) continue;
+        const QString s = QString::fromLatin1(line.mid(line.indexOf(':') + 1)).simplified();
+        if (pages++ && s != size) return {};
+        size = s;
+    }
+    return pages == appbench::kMergedRecords ? size : QString();
+}
+
+// The PDF sizes of the last runs, for the ratio printed after them.
+double oursPdfBytes = 0, peerPdfBytes = 0;
 
 void countPdfSize(benchmark::State& state, const QString& pdf) {
     state.counters["PDF MB"] = double(QFileInfo(pdf).size()) / 1e6;
 }
 
 // One document of 1,000 pages: each record merged, its print image taken as a
-// system print takes it and drawn at its size on the page.
+// system print takes it and added at its size to the PDF file the print
+// dialog's printing to a file writes.
 bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
     NGXDocument& document = *label.document;
     NCWNgx& ngx = document.ngx();
@@ -99,7 +153,8 @@ bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    QPainter painter;
+    if (!AirPrintService::printsToFile(printer)) return false;
+    LabelPdfWriter file(printer.outputFileName());
     QSizeF view;
     bool ok = true;
     for (int64_t r = 0; r < appbench::kMergedRecords && ok; ++r) {
@@ -118,17 +173,11 @@ bool printMerged(appbench::MergedLabel& label, const QString& pdf) {
             const bool isPortrait = ngx.sheet().paper().orientation() == NCWPaperOrientation::Portrait;
             const QRectF frame(QPointF(0, 0), isPortrait ? view.transposed() : view);
             TVAPPrinterManager::sharedManager().updatePrintInfo(printer, 1, frame, isPortrait);
-            AirPrintService::prepareForLabel(printer, image);
-            if (!painter.begin(&printer)) return false;
-        } else if (!printer.newPage()) {
-            ok = false;
-            break;
         }
-        AirPrintService::drawLabelOnPage(painter, printer, image, view);
+        ok = AirPrintService::addLabelPage(file, printer, image, view);
     }
-    if (painter.isActive()) painter.end();
     document.setDatabaseCurrentRecord(remembered, records);
-    return ok;
+    return file.finish() && ok;
 }
 
 // Both sides run as programs of their own, timed from their start to their
@@ -170,13 +219,19 @@ void BM_MergePdfSystemPrint(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
     if (pdfPages(pdf) != appbench::kMergedRecords) return state.SkipWithError("the PDF lacks pages");
-    // The label's printer, as the child made it.
+    // The label as the child made it.
     appbench::MergedLabel label;
     if (!label.make(csvPath())) return state.SkipWithError("no merged label");
-    const std::string unread = lastCodeReads(pdf, label.document->ngx().getCurrentPrinterDpi());
-    if (!unread.empty()) return state.SkipWithError(unread.c_str());
+    // Every page is the label's size: the printable area at the printer's
+    // resolution, in whole points, turned as the label lies.
+    const QString size = pdfPageSize(pdf);
+    if (size != QStringLiteral("266 x 167 pts"))
+        return state.SkipWithError(("the pages are not 266 x 167 pts: " + size.toStdString()).c_str());
+    const std::string unsound = pagesHold(pdf, label);
+    if (!unsound.empty()) return state.SkipWithError(unsound.c_str());
     appbench::countMergedLabels(state);
     countPdfSize(state, pdf);
+    oursPdfBytes = double(QFileInfo(pdf).size());
 }
 BENCHMARK(BM_MergePdfSystemPrint)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -222,8 +277,16 @@ void BM_GlabelsBatch(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
     if (pdfPages(pdf) != appbench::kMergedRecords) return state.SkipWithError("glabels' PDF lacks pages");
+    // Its size counts only for a whole job: its last label's code reads too.
+    nuvex::testing::DecodeOptions code128;
+    code128.formats = "Code128";
+    const nuvex::testing::Decoded last =
+        nuvex::testing::Decode(pdfPagePicture(pdf, appbench::kMergedRecords, 300, 300), code128);
+    if (!last.ok || last.text != appbench::mergedRecords().back().code)
+        return state.SkipWithError(("glabels' last code does not read: " + last.text + last.error).c_str());
     appbench::countMergedLabels(state);
     countPdfSize(state, pdf);
+    peerPdfBytes = double(QFileInfo(pdf).size());
 }
 BENCHMARK(BM_GlabelsBatch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -235,8 +298,12 @@ int main(int argc, char** argv) {
         return printMergedAsChild(childArgc, argv, QString::fromLocal8Bit(argv[2]));
     }
     appbench::MergeBenchApplication app(argc, argv);
-    return nuvexbench::RunAgainstPeers(
+    const int status = nuvexbench::RunAgainstPeers(
         argc, argv,
         {{"BM_MergePdfSystemPrint/min_time:1.000/manual_time", "BM_GlabelsBatch/min_time:1.000/manual_time",
           "1,000 merged labels to PDF / glabels-3-batch", true}});
+    if (oursPdfBytes > 0 && peerPdfBytes > 0)
+        std::printf("1,000 merged labels to PDF / glabels-3-batch: %.2f PDF size (below 1 is smaller)\n",
+                    oursPdfBytes / peerPdfBytes);
+    return status;
 }

@@ -218,6 +218,38 @@ def printing_choose_queue(j, queue, shown):
     j.step(f"the window prints to {queue}", lambda s: s.has_name(queue) and not s.has("IP Address"), timeout=30)
 
 
+def printing_to_file(j, queue, label):
+    """The same label printed to a PDF file from the dialog of `queue`: the
+    editor writes the file itself, one page the label's size (`label`, in
+    points as the queue printed it) and lying as the label does, whose code
+    reads."""
+    pdf = os.path.join(j.home, "saved-label.pdf")
+    j.key("ctrl+p")
+    box = j.step(f"the system's print dialog names {queue}",
+                 lambda s: s.has("Options") and s.has_name(queue) and s.has("Cancel"), timeout=30).find_name(queue)
+    j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
+    j.click_text("Print to File")
+    box = j.step("the dialog asks for the file", lambda s: s.has("Output file")).find("Output file")
+    j.click(box[0] + box[2] + 120, box[1] + box[3] / 2)
+    j.key("ctrl+a")
+    j.type(pdf)
+    j.key("Return")
+    j.wait("the PDF file is saved", lambda: os.path.exists(pdf), 30)
+    j.step("the print to the file ends", lambda s: not s.has("Options") and s.has("Insert"))
+    time.sleep(1)
+    size, _, ppi, codes = printing_pdf_facts(j, pdf, "saved-label")
+    info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+    print(f"  {pdf}: page {size}, {ppi} dpi, codes {codes}", flush=True)
+    if "Producer:" in info:
+        raise journey.JourneyFailed(f"the file was not written by the editor's own writer:\n{info}")
+    if any(abs(p - q) > 1 for p, q in zip(size, label)):
+        raise journey.JourneyFailed(f"the file's page {size} is not the label's {label}")
+    if abs(ppi[0] - 300) > 0.015 * 300 or abs(ppi[1] - 300) > 0.015 * 300:
+        raise journey.JourneyFailed(f"the label in the file is drawn at {ppi} dpi, not at 300 both ways")
+    if codes != ["SEAM-42"]:
+        raise journey.JourneyFailed(f"the file's page reads {codes}")
+
+
 def system_print_on_every_queue(j):
     """A label with a QR code printed through the system's print dialog on
     three private CUPS queues of the supported model: one that takes pages
@@ -225,7 +257,8 @@ def system_print_on_every_queue(j):
     only, one narrower than the label, prints it on the other, at its size
     and undistorted (the page's picture at the same resolution across and
     down), the code whole and readable; one whose only paper is too narrow
-    says so before anything is sent."""
+    says so before anything is sent. From the dialog of the first the label
+    is also printed to a PDF file."""
     cups = database_journeys.DatabaseCups()
     why_not = cups.start()
     if why_not:
@@ -281,6 +314,7 @@ def system_print_on_every_queue(j):
         page, picture = print_on(cups.queue)
         if any(abs(p - q) > 2 for p, q in zip(sorted(picture), sorted(page))):
             raise journey.JourneyFailed(f"the custom page {page} is not the label's {picture}")
+        printing_to_file(j, cups.queue, picture)
         printing_choose_queue(j, fixed, cups.queue)
         page, picture = print_on(fixed)
         if abs(page[0] - 142) > 1 or abs(page[1] - 283) > 1:

@@ -140,9 +140,9 @@ nuvexbench::PeerFaces& FacesAt(double pixels) {
 
 // The peer's fit: the text shaped once at its reference size, the largest
 // size in tenths of a point whose lines fill the frame found by halving.
-// Returns the lines drawn.
+// Returns the lines drawn; point takes the size found, in tenths of a point.
 size_t PeerFitDraw(cairo_t* cr, nuvexbench::PeerText& peer, const std::u16string& text, const PeerLabel::Frame& f,
-                   int dpi) {
+                   int dpi, int* point = nullptr) {
     const double pixels = f.point * dpi / 720.0;
     nuvexbench::PeerFaces& faces = FacesAt(pixels);
     faces.Restore();
@@ -158,6 +158,7 @@ size_t PeerFitDraw(cairo_t* cr, nuvexbench::PeerText& peer, const std::u16string
         else hi = mid - 1;
     }
     const double k = double(lo) / f.point;
+    if (point) *point = lo;
     const size_t lines = peer.Break(f.w, k);
     peer.Draw(cr, faces, f.x, f.y + pixels * k, pixels * 1.2 * k, k);
     return lines;
@@ -189,6 +190,7 @@ void BM_InsertFitPrint(benchmark::State& state) {
     for (const auto& t : texts) utf8.push_back(Utf8(t));
     long ink = 0;
     size_t lines = 0;
+    int point = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<NCWNgx> doc = NewLabel();
@@ -204,6 +206,7 @@ void BM_InsertFitPrint(benchmark::State& state) {
         }
         if (ink == 0) ink = InkOfImage(*image);
         lines = CoreOf(*made.front())->m_vecLine.size();
+        point = CoreOf(*made.front())->LargestRunPoint();
         made.clear();
         doc.reset();
         state.ResumeTiming();
@@ -211,6 +214,7 @@ void BM_InsertFitPrint(benchmark::State& state) {
     if (ink < 100) state.SkipWithError("the print image has no text");
     state.SetLabel(m.name);
     state.counters["lines"] = double(lines);
+    state.counters["point"] = double(point);
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(1));
 }
 
@@ -226,14 +230,18 @@ void BM_HarfBuzzIcuCairoFit(benchmark::State& state) {
     if (!peer.ready()) return state.SkipWithError("no ICU line iterator");
     long ink = 0;
     size_t lines = 0;
+    int point = 0;
     for (auto _ : state)
         PeerPage(state, label, ink, [&](cairo_t* cr) {
-            for (size_t i = 0; i < texts.size(); ++i)
-                lines = PeerFitDraw(cr, peer, texts[i], label.frames[i], label.dpi);
+            for (size_t i = 0; i < texts.size(); ++i) {
+                const size_t n = PeerFitDraw(cr, peer, texts[i], label.frames[i], label.dpi, i == 0 ? &point : nullptr);
+                if (i == 0) lines = n;
+            }
         });
     if (ink < 100) state.SkipWithError("the peer's image has no text");
     state.SetLabel(m.name);
     state.counters["lines"] = double(lines);
+    state.counters["point"] = double(point);
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(1));
 }
 

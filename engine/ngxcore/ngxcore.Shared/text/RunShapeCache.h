@@ -3,9 +3,11 @@
 // lays the same runs out at a size again (the step back after the text
 // overflowed, the layout that follows a move, every keystroke), and a run
 // of the same units in the same font shapes to the same glyphs.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "text/NxString.h"
 
@@ -16,7 +18,26 @@ public:
     // The shaping of a run measured without a canvas, or null.
     const CNxString::ShapeOutputs* Find(const std::string& key) const;
     void Store(std::string key, CNxString::ShapeOutputs outputs);
-    void Clear() { m_entries.clear(); }
+    void Clear() {
+        m_entries.clear();
+        m_items = Items{};
+    }
+
+    // The bidirectional levels and scripts of a text's characters, which
+    // depend on its units and paragraph direction alone: a fit lays the
+    // same text out at one size after another.
+    struct Items {
+        std::u16string text;
+        bool rtl = false;
+        int32_t wide = 0;  // the script wide characters take
+        std::vector<uint8_t> levels;
+        std::vector<int> scripts;
+    };
+    const Items* FindItems(const std::u16string& text, bool rtl, int32_t wide) const {
+        return m_items.text == text && m_items.rtl == rtl && m_items.wide == wide && !text.empty() ? &m_items
+                                                                                                   : nullptr;
+    }
+    void StoreItems(Items items) { m_items = std::move(items); }
 
     // While a scope lives, measuring runs without a canvas uses its cache;
     // scopes nest with the text objects laid out inside others.
@@ -34,6 +55,7 @@ public:
 
 private:
     std::unordered_map<std::string, CNxString::ShapeOutputs> m_entries;
+    Items m_items;
     unsigned m_nGeneration = 0;  // of the font back end's cache, when the entries were made
 };
 

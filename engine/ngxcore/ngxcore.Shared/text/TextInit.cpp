@@ -45,8 +45,11 @@ void CTextObj::SetInitOption(INgx* given, unsigned code, bool automatic) {
     sheet->GetPrintableRect(printable, sheetRect);
     SetRoot(doc);
     if (automatic || code == 6017 || code == 6012) {
+        FitMemo memo;
+        m_pFitMemo = &memo;
         SetInitAutoOption(code, sheet, CRect(printable));
         ResizeBlock(true, true, 0);
+        m_pFitMemo = nullptr;
     } else {
         SetInitManualOption(code, sheet, CRect(printable));
     }

@@ -92,6 +92,57 @@ void CTextObj::ResizeAutoLfBlock(int) {
     EndResizeBlock(0, 0, true);
 }
 
+bool CTextObj::MakeFitKey(FitKey& key) const {
+    // Runs that a layout joins again count as one, however the last layout
+    // divided them at its line ends.
+    key.clear();
+    const CNxString* previous = nullptr;
+    for (const CNxString* r : m_listString) {
+        if (r->GetInnerObj() || r->IsObjectRun()) return false;
+        if (previous && RunsJoin(previous, r)) key.back().second.append(r->begin(), r->end());
+        else key.emplace_back(r->m_FontInfo, std::u16string(r->begin(), r->end()));
+        previous = r;
+    }
+    return m_nCharCount > 0;
+}
+
+const CTextObj::FitAnswer* CTextObj::KnownFit(const CRect& content) const {
+    if (!m_pFitMemo) return nullptr;
+    FitKey key;
+    if (!MakeFitKey(key)) return nullptr;
+    for (const FitAnswer& a : m_pFitMemo->answers)
+        if (a.content == content && a.runs == key) return &a;
+    return nullptr;
+}
+
+void CTextObj::RememberFit(const CRect& content) {
+    if (!m_pFitMemo) return;
+    FitAnswer a;
+    if (!MakeFitKey(a.runs)) return;
+    a.content = content;
+    a.fits = BlockFits(content);
+    m_pFitMemo->answers.push_back(std::move(a));
+}
+
+void CTextObj::RememberSettledFit() {
+    if (!m_pFitMemo) return;
+    FitMemo& m = *m_pFitMemo;
+    m.settled = MakeFitKey(m.settledRuns);
+    m.settledFrame = m_rect;
+    m.settledInner = m_rcInner;
+    m.settledSize = m_sizeText;
+}
+
+bool CTextObj::FitStillSettled(const CRect& frame, const CRect& content) const {
+    if (!m_pFitMemo || !m_pFitMemo->settled) return false;
+    const FitMemo& m = *m_pFitMemo;
+    if (m.settledFrame != frame || m.settledInner != m_rcInner || m.settledSize != m_sizeText ||
+        !BlockFits(content))
+        return false;
+    FitKey key;
+    return MakeFitKey(key) && key == m.settledRuns;
+}
+
 void CTextObj::ChangeAllStringSize(int delta) {
     for (CNxString* r : m_listString) r->SetFontSize(CSize(0, r->m_FontInfo.m_nPoint + delta));
     if (!m_listString.empty()) SetCurrentSize(m_listString.back()->m_FontInfo.m_nPoint);
@@ -126,13 +177,31 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
     m_nTextControl = LONGTEXT;
     const CRect content = ContentRect();
     bool overflowed = true;
+    // The layout the fit a moment ago left, untouched since, and fitting,
+    // comes out the same when it is laid out again: it stays as it is.
     if (std::max(10, LargestRunPoint()) < m_nOrgPoint) {
         // Would one size more overflow? Then the present size is already the fit.
         ChangeAllStringSize(1);
-        MeasureBlock(true);
-        overflowed = !BlockFits(content);
+        // The fit before at this size has answered already when the text
+        // was fitted a moment ago: the layout below starts over in any case.
+        bool answered = false;
+        if (const FitAnswer* known = KnownFit(content)) {
+            overflowed = !known->fits;
+            answered = true;
+        } else {
+            MeasureBlock(true);
+            overflowed = !BlockFits(content);
+            RememberFit(content);
+        }
         ChangeAllStringSize(-1);
+        if (answered && overflowed && FitStillSettled(frame, content)) {
+            m_nTextControl = mode;
+            return;
+        }
         MergeNxStringLogOrder();
+    } else if (FitStillSettled(frame, content)) {
+        m_nTextControl = mode;
+        return;
     }
     MeasureBlock(true);
     // A frame without room (0 x 0) has nothing to fit to, so the sizes stay:
@@ -148,6 +217,7 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
                 ChangeAllStringSize(1);
                 if (LargestRunPoint() == before) break;
                 MeasureBlock(true);
+                RememberFit(content);
             }
             ChangeAllStringSize(-1);
             MeasureBlock(true);
@@ -161,6 +231,7 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
     m_nTextControl = mode;
     m_rect = frame;
     EndResizeBlock(0, 0, true);
+    RememberSettledFit();
 }
 
 void CTextObj::ResizeFixedFrameBlock(int changeFrame) {

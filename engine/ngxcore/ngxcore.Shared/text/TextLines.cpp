@@ -23,6 +23,41 @@ using Bidi = std::unique_ptr<UBiDi, decltype(&ubidi_close)>;
 bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 bool Continues(char16_t u) { return CTextObj::ContinuesCharacter(u); }
 
+// The levels and scripts of the text's characters, into items sized to it.
+void ItemiseText(CRunShapeCache::Items& items) {
+    const std::u16string& text = items.text;
+    std::vector<UBiDiLevel>& levels = items.levels;
+    std::vector<int>& scripts = items.scripts;
+    const int n = static_cast<int>(levels.size());
+    const bool rtl = items.rtl;
+    UErrorCode status = U_ZERO_ERROR;
+    Bidi bidi(ubidi_openSized(n, 0, &status), &ubidi_close);
+    if (U_SUCCESS(status)) {
+        ubidi_setReorderingMode(bidi.get(), UBIDI_REORDER_NUMBERS_SPECIAL);
+        ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(text.data()), n, rtl ? 1 : 0, nullptr, &status);
+        const UBiDiLevel* l = U_SUCCESS(status) ? ubidi_getLevels(bidi.get(), &status) : nullptr;
+        if (l && U_SUCCESS(status)) std::copy(l, l + n, levels.begin());
+    }
+    // Scripts are found inside each stretch of one level of a paragraph, so
+    // that a neutral character takes the script of its own direction's text.
+    for (int from = 0; from < n;) {
+        int to = from + 1;
+        if (text[from] != kParaEnd)
+            while (to < n && text[to] != kParaEnd && levels[to] == levels[from]) ++to;
+        ScriptRunEx runs(text.data(), from, to, items.wide);
+        while (runs.next())
+            for (int i = runs.runStart; i < runs.runLimit && i < to; ++i) scripts[i] = runs.runScript;
+        from = to;
+    }
+    // A paragraph mark takes its paragraph's level and the script before it.
+    for (int i = 0; i < n; ++i) {
+        if (text[i] == kParaEnd) {
+            levels[i] = rtl ? 1 : 0;
+            if (i > 0) scripts[i] = scripts[i - 1];
+        }
+    }
+}
+
 }  // namespace
 
 bool CTextObj::ContinuesCharacter(char16_t u) {
@@ -155,37 +190,18 @@ void CTextObj::DivUniscribeItems(bool measure) {
         for (CNxString* r : m_listString) r->m_nItemIndex = -1;
         return;
     }
-    std::vector<UBiDiLevel> levels(n, 0);
     const bool rtl = m_pRoot && m_pRoot->GetRTLMode();
-    UErrorCode status = U_ZERO_ERROR;
-    Bidi bidi(ubidi_openSized(n, 0, &status), &ubidi_close);
-    if (U_SUCCESS(status)) {
-        ubidi_setReorderingMode(bidi.get(), UBIDI_REORDER_NUMBERS_SPECIAL);
-        ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(m_strText.data()), n, rtl ? 1 : 0, nullptr,
-                      &status);
-        const UBiDiLevel* l = U_SUCCESS(status) ? ubidi_getLevels(bidi.get(), &status) : nullptr;
-        if (l && U_SUCCESS(status)) std::copy(l, l + n, levels.begin());
-    }
-    std::vector<int> scripts(n, 0);
-    // Scripts are found inside each stretch of one level of a paragraph, so
-    // that a neutral character takes the script of its own direction's text.
     const int32_t wide = ScriptRunEx::WideScriptFor(m_fontCur.elfLogFont.lfCharSet, Ngx::m_LangID);
-    for (int from = 0; from < n;) {
-        int to = from + 1;
-        if (m_strText[from] != kParaEnd)
-            while (to < n && m_strText[to] != kParaEnd && levels[to] == levels[from]) ++to;
-        ScriptRunEx runs(m_strText.data(), from, to, wide);
-        while (runs.next())
-            for (int i = runs.runStart; i < runs.runLimit && i < to; ++i) scripts[i] = runs.runScript;
-        from = to;
+    CRunShapeCache* kept = ShapeCache();
+    const CRunShapeCache::Items* found = kept->FindItems(m_strText, rtl, wide);
+    if (!found || found->levels.size() != size_t(n) || m_strText.size() < size_t(n)) {
+        CRunShapeCache::Items items{m_strText, rtl, wide, std::vector<UBiDiLevel>(n, 0), std::vector<int>(n, 0)};
+        ItemiseText(items);
+        kept->StoreItems(std::move(items));
+        found = kept->FindItems(m_strText, rtl, wide);
     }
-    // A paragraph mark takes its paragraph's level and the script before it.
-    for (int i = 0; i < n; ++i) {
-        if (m_strText[i] == kParaEnd) {
-            levels[i] = rtl ? 1 : 0;
-            if (i > 0) scripts[i] = scripts[i - 1];
-        }
-    }
+    const std::vector<UBiDiLevel>& levels = found->levels;
+    const std::vector<int>& scripts = found->scripts;
     // Cut every run where the level or the script changes.
     int pos = 0;
     for (auto it = m_listString.begin(); it != m_listString.end(); ++it) {

@@ -373,6 +373,29 @@ public:
     // text starts it over.
     std::unique_ptr<CRunShapeCache> m_pShapeCache;
     CRunShapeCache* ShapeCache();
+    // What the fits of one insertion found: an insertion fits the text to
+    // its frame and then again at the size it settled on. Each answer says
+    // whether the wrapped block fitted its content with runs of these fonts
+    // and units; the settled one is the layout the first fit left.
+    using FitKey = std::vector<std::pair<CNxFontInfo, std::u16string>>;
+    struct FitAnswer {
+        FitKey runs;
+        CRect content;
+        bool fits = false;
+    };
+    struct FitMemo {
+        std::vector<FitAnswer> answers;
+        bool settled = false;
+        FitKey settledRuns;
+        CRect settledFrame, settledInner;
+        CSize settledSize;
+    };
+    FitMemo* m_pFitMemo = nullptr;
+    bool MakeFitKey(FitKey& key) const;
+    const FitAnswer* KnownFit(const CRect& content) const;
+    void RememberFit(const CRect& content);
+    bool FitStillSettled(const CRect& frame, const CRect& content) const;
+    void RememberSettledFit();
     int32_t m_bRotatedCopy = 0;
     int32_t m_bOrientChanged = 0;
 

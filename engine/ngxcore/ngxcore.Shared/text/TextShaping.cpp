@@ -1493,7 +1493,10 @@ std::vector<int> CNxString::CharWidths() const {
         if (n) w[0] = m_nWidth;
         return w;
     }
-    std::vector<double> acc(n, 0);
+    // Asked for every run at every line division: the sums take a buffer
+    // kept for the purpose.
+    thread_local std::vector<double> acc;
+    acc.assign(size_t(n), 0);
     for (size_t k = 0; k < m_vecAdvance.size() && k < m_vecGlyphCluster.size(); ++k)
         acc[std::clamp<int>(m_vecGlyphCluster[k], 0, n - 1)] += m_vecAdvance[k];
     const bool sideways = IsSidewaysVertical();

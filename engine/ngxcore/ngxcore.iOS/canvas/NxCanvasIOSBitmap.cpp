@@ -690,10 +690,48 @@ void NxCanvasIOS::PaintImage(CanvasImage& image, CRect destination, int sx, int 
 
 namespace {
 
-// A product of two bytes rounded as Cairo's compositing rounds it.
-inline uint32_t MulByte(uint32_t a, uint32_t b) {
-    const uint32_t t = a * b + 0x80;
-    return ((t >> 8) + t) >> 8;
+// The channels of a pixel times a byte, rounded as Cairo's compositing
+// rounds them, two channels at a time: no channel carries into the next (a
+// product and its rounding stay below 2^16).
+inline uint32_t MulPixel(uint32_t p, uint32_t a) {
+    uint32_t lo = (p & 0x00FF00FFu) * a + 0x00800080u;
+    lo = ((lo + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t hi = ((p >> 8) & 0x00FF00FFu) * a + 0x00800080u;
+    hi = (hi + ((hi >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return lo | hi;
+}
+
+// One row of coverage laid over a row of pixels in an opaque colour. Large
+// glyphs are mostly empty or solid: eight bytes of either are passed over or
+// filled at once, and only the edges are blended pixel by pixel.
+void CoverRow(const unsigned char* m8, uint32_t* d, int n, uint32_t source) {
+    int x = 0;
+    auto blend = [&](int end) {
+        for (; x < end; ++x) {
+            const uint32_t a = m8[x];
+            if (a == 0) continue;
+            if (a == 255) {
+                d[x] = source;
+                continue;
+            }
+            // Channel sums stay below 256: each is a rounded share of one
+            // whole between the colour and the pixel below.
+            d[x] = MulPixel(source, a) + MulPixel(d[x], 255 - a);
+        }
+    };
+    for (; x + 8 <= n;) {
+        uint64_t word;
+        std::memcpy(&word, m8 + x, sizeof word);
+        if (word == 0) {
+            x += 8;
+        } else if (word == ~uint64_t(0)) {
+            std::fill_n(d + x, 8, source);
+            x += 8;
+        } else {
+            blend(x + 8);
+        }
+    }
+    blend(n);
 }
 
 // The coverage of an opaque colour laid over the pixels of a 32-bit image
@@ -748,33 +786,7 @@ bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigne
         for (int y = y1; y < y2; ++y) {
             const unsigned char* m8 = coverage + size_t(y - y0) * size_t(stride) + (x1 - x0);
             auto* d = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(targetStride)) + x1;
-            for (int x = x1; x < x2;) {
-                // A mask is mostly empty between and around its strokes:
-                // sixteen empty bytes are passed over at once.
-                if (x + 16 <= x2) {
-                    uint64_t half[2];
-                    std::memcpy(half, m8, sizeof half);
-                    if ((half[0] | half[1]) == 0) {
-                        m8 += 16, d += 16, x += 16;
-                        continue;
-                    }
-                }
-                for (const int end = std::min(x + 16, x2); x < end; ++x, ++d) {
-                    const uint32_t a = *m8++;
-                    if (a == 0) continue;
-                    if (a == 255) {
-                        *d = source;
-                        continue;
-                    }
-                    const uint32_t below = *d;
-                    uint32_t out = 0;
-                    for (int shift = 0; shift < 32; shift += 8)
-                        out |=
-                            (MulByte(source >> shift & 0xFFu, a) + MulByte(below >> shift & 0xFFu, 255 - a))
-                            << shift;
-                    *d = out;
-                }
-            }
+            CoverRow(m8, d, x2 - x1, source);
         }
         cairo_surface_mark_dirty_rectangle(target, x1, y1, x2 - x1, y2 - y1);
     }

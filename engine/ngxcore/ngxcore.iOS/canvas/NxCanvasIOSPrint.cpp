@@ -57,10 +57,19 @@ inline uint32_t AsPixel(uint8_t level, uint32_t*) {
     return 0xFF000000u | 0x010101u * level;
 }
 
+// Whether the sixteen pixels from s are white with their top bytes set, as
+// the print rows hand white out.
+bool SixteenSetWhite(const unsigned char* s) {
+    uint64_t q[8];
+    std::memcpy(q, s, sizeof q);
+    return (q[0] & q[1] & q[2] & q[3] & q[4] & q[5] & q[6] & q[7]) == ~uint64_t(0);
+}
+
 // One row of an opaque colour bitmap as grey levels. A print page is mostly
 // paper white, and what is not comes in runs of one colour: white is passed
 // over sixteen pixels at a time, four pixels of one colour take one level,
-// and the level of an unchanged colour is reused.
+// and the level of an unchanged colour is reused. A row widened where it
+// lies (d over s) leaves the white it already holds as it is.
 template <class Pixel>
 void GreyRow(const unsigned char* s, Pixel* d, int width) {
     uint32_t last = 0x00FFFFFFu;
@@ -74,7 +83,12 @@ void GreyRow(const unsigned char* s, Pixel* d, int width) {
     };
     const Pixel white = AsPixel(255, d);
     int x = 0;
+    const bool inPlace = static_cast<const void*>(d) == static_cast<const void*>(s);
     while (x + 4 <= width) {
+        if (inPlace && x + 16 <= width && SixteenSetWhite(s + size_t(x) * 4)) {
+            x += 16;
+            continue;
+        }
         if (x + 16 <= width && SixteenWhite(s + size_t(x) * 4)) {
             std::fill_n(d + x, 16, white);
             x += 16;
@@ -195,15 +209,13 @@ CairoContextPtr NxCanvasIOS::createInternalContext(tagSIZE size, bool grayscale,
     const cairo_format_t format = grayscale ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
     const int stride = cairo_format_stride_for_width(format, int(size.cx));
     if (stride <= 0) return nullptr;
-    // Opaque white; the unused top byte of a grey canvas's bitmap stays
-    // zero, as Cairo's own fill leaves it. The rows are appended white to
-    // an empty vector: one sized first would be cleared, then filled. The
-    // vector can be handed over whole as the print image's rows.
-    const std::vector<uint32_t> row(size_t(stride) / 4, grayscale ? 0x00FFFFFFu : 0xFFFFFFFFu);
-    const auto* rowStart = reinterpret_cast<const uint8_t*>(row.data());
+    // Opaque white, every byte 0xFF: the unused top byte of a grey canvas's
+    // bitmap is ignored by Cairo, and a white pixel is then already the
+    // pixel its print rows hand out, so taking them leaves it alone. The
+    // vector is made white in one fill (one sized first would be cleared,
+    // then filled) and can be handed over whole as the print image's rows.
     auto white = std::make_unique<std::vector<uint8_t>>();
-    white->reserve(size_t(stride) * size_t(size.cy));
-    for (int64_t y = 0; y < size.cy; ++y) white->insert(white->end(), rowStart, rowStart + size_t(stride));
+    white->assign(size_t(stride) * size_t(size.cy), 0xFF);
     CairoSurfacePtr s(
         cairo_image_surface_create_for_data(white->data(), format, int(size.cx), int(size.cy), stride));
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS ||

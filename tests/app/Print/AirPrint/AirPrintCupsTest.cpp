@@ -19,7 +19,11 @@
 #include "Printer/AirPrintService.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPrintDialog>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -186,7 +190,7 @@ TEST_F(AirPrintCups, PortraitLabelPrintsThroughTheAcceptedDialog) {
     auto* dialog = window.findChild<QPrintDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(dialog->options(), QAbstractPrintDialog::PrintDialogOptions());
+    EXPECT_EQ(dialog->options(), QAbstractPrintDialog::PrintToFile);
     keepScreenshot(dialog->grab().toImage(), QStringLiteral("SystemPrintDialog"));
     EXPECT_EQ(posted.names, airprint_test::kOpenThenClose.mid(0, 2));
     dialog->accept();
@@ -194,6 +198,45 @@ TEST_F(AirPrintCups, PortraitLabelPrintsThroughTheAcceptedDialog) {
     EXPECT_FALSE(AirPrintService::isShowingPrintPanel());
     EXPECT_EQ(posted.names, airprint_test::kOpenThenClose);
     expectPrinted(*doc, true);
+}
+
+// Printing to a file from the dialog saves the label as a PDF of the
+// editor's own writer (no producer named), the label's page at its size.
+TEST_F(AirPrintCups, ALabelPrintedToAFileFromTheDialogIsSavedByTheEditor) {
+    auto doc = label(NCWPaperOrientation::Portrait);
+    QWidget window;
+    window.show();
+    doc->setWindowForSheet(&window);
+    AirPrintService::print(*doc, true);
+    auto* dialog = window.findChild<QPrintDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_TRUE(printers && file);
+    const int toFile = printers->findText(QStringLiteral("Print to File"), Qt::MatchStartsWith);
+    ASSERT_GE(toFile, 0) << "the dialog offers no printing to a file";
+    printers->setCurrentIndex(toFile);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("saved.pdf"));
+    file->setText(pdf);
+    dialog->accept();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(AirPrintService::isShowingPrintPanel());
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_FALSE(info.readAllStandardOutput().contains("Producer:"));
+    QSize pixels;
+    const QString png = printImage(*doc, &pixels);
+    const int64_t dpi = doc->ngx().getCurrentPrinterDpi();
+    const auto facts = airprint_test::checkPdf(pdf, png, dpi, 0);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->pages, 1);
+    EXPECT_EQ(facts->size,
+              QSizeF(std::floor(pixels.width() * 72.0 / dpi), std::floor(pixels.height() * 72.0 / dpi)));
+    expectWholeAtItsSize(*facts, dpi);
 }
 
 // The page the queue wrote, drawn at the printer's resolution, reads as the

@@ -12,6 +12,7 @@
 #include "Object/NCWBarcode.h"
 #include "Object/NCWText.h"
 #include "Print/ImageTurns.h"
+#include "Print/LabelPdf/LabelPdfWriter.h"
 #include "Printer/AirPrintPrinterManager.h"
 #include "Printer/AirPrintService.h"
 
@@ -59,13 +60,42 @@ QStringList losslessPagePictures(const QString& pdf) {
     return out;
 }
 
+// The page drawn back at `rx` by `ry` dots an inch.
+QImage losslessPageDrawn(const QString& pdf, double rx, double ry, const QString& folder) {
+    const QString stem = QDir(folder).filePath(QStringLiteral("drawn"));
+    losslessPageTool(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-rx"), QString::number(rx, 'g', 17), QStringLiteral("-ry"),
+         QString::number(ry, 'g', 17), QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, stem});
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
 // The page drawn back at the printer's resolution.
 QImage losslessPageDrawn(const QString& pdf, int64_t dpi, const QString& folder) {
-    const QString stem = QDir(folder).filePath(QStringLiteral("drawn"));
-    losslessPageTool(QStringLiteral("pdftoppm"),
-                     {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-singlefile"),
-                      QStringLiteral("-png"), pdf, stem});
-    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    return losslessPageDrawn(pdf, double(dpi), double(dpi), folder);
+}
+
+// The print image of an engine label on the HV-2120NWB: a text above a
+// CODE128 of `code`, of a size in no whole points.
+QImage losslessEngineLabel(const char* code, int64_t& dpi) {
+    NGXDocument document;
+    document.changePrinter(NCWPrinter::HV_2120NWB);
+    document.ngx().sheet().paper().setMedia(NCWMedia::HV_62mm_100mm);
+    const DRect area = document.ngx().sheet().paper().printRect();
+    auto text = document.createTextObject();
+    if (!text) return {};
+    text->setText("Shelf 12");
+    text->setObjRect(DRect(area.origin.x, area.origin.y, area.size.width, area.size.height / 3));
+    auto barcode = document.createBarcodeObject();
+    if (!barcode) return {};
+    barcode->setBcdProtocol(7);  // CODE128
+    barcode->setData(code);
+    NGXDocument::addObject(barcode, document.ngx());
+    barcode->setPosition(
+        DPoint{area.origin.x + area.size.width / 16, area.origin.y + area.size.height * 0.4});
+    std::optional<NCWRasterImage> raster = document.ngx().getPrintingImage(1);
+    dpi = document.ngx().getCurrentPrinterDpi();
+    return raster ? imageOfRaster(std::move(*raster)) : QImage();
 }
 
 // The pictures as the PDF stores them, in their order on the page.
@@ -142,26 +172,9 @@ TEST_F(AirPrintLosslessPage, EachKindOfLabelComesBackDotForDot) {
 // The engine's own label, of a size in no whole points: its page is still no
 // lossy picture, and its code reads at the printed size.
 TEST_F(AirPrintLosslessPage, TheCodeOfAnEngineLabelReadsFromThePage) {
-    NGXDocument document;
-    document.changePrinter(NCWPrinter::HV_2120NWB);
-    document.ngx().sheet().paper().setMedia(NCWMedia::HV_62mm_100mm);
-    const DRect area = document.ngx().sheet().paper().printRect();
-    auto text = document.createTextObject();
-    ASSERT_TRUE(text);
-    text->setText("Shelf 12");
-    text->setObjRect(DRect(area.origin.x, area.origin.y, area.size.width, area.size.height / 3));
-    auto barcode = document.createBarcodeObject();
-    ASSERT_TRUE(barcode);
-    barcode->setBcdProtocol(7);  // CODE128
-    barcode->setData("NUVEX-0042");
-    NGXDocument::addObject(barcode, document.ngx());
-    barcode->setPosition(
-        DPoint{area.origin.x + area.size.width / 16, area.origin.y + area.size.height * 0.4});
-
-    std::optional<NCWRasterImage> raster = document.ngx().getPrintingImage(1);
-    ASSERT_TRUE(raster);
-    const QImage image = imageOfRaster(std::move(*raster));
-    const int64_t dpi = document.ngx().getCurrentPrinterDpi();
+    int64_t dpi = 0;
+    const QImage image = losslessEngineLabel("NUVEX-0042", dpi);
+    ASSERT_FALSE(image.isNull());
     ASSERT_GT(dpi, 0);
     ASSERT_TRUE(losslessPagePrint(image, dpi, pdf()));
     const QStringList pictures = losslessPagePictures(pdf());
@@ -173,6 +186,42 @@ TEST_F(AirPrintLosslessPage, TheCodeOfAnEngineLabelReadsFromThePage) {
         nuvex::testing::Decode(losslessPageGrey(losslessPageDrawn(pdf(), dpi, dir.path())), code128);
     ASSERT_TRUE(decoded.ok) << decoded.error;
     EXPECT_EQ(decoded.text, "NUVEX-0042");
+}
+
+// Printed to a file from the dialog, the label goes through the editor's own
+// PDF writer: the page is the label's size in whole points, either way the
+// label lies, and drawn at the label's own resolution it is the engine's
+// print image dot for dot, its code reading.
+TEST_F(AirPrintLosslessPage, AnEngineLabelPrintedToAFileIsItsPrintImage) {
+    int64_t dpi = 0;
+    const QImage image = losslessEngineLabel("NUVEX-0043", dpi);
+    ASSERT_FALSE(image.isNull());
+    ASSERT_GT(dpi, 0);
+    const QSizeF view(std::floor(image.width() * 72.0 / double(dpi)),
+                      std::floor(image.height() * 72.0 / double(dpi)));
+    for (const bool isPortrait : {false, true}) {
+        SCOPED_TRACE(isPortrait ? "portrait" : "landscape");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf());
+        ASSERT_TRUE(AirPrintService::printsToFile(printer));
+        ASSERT_TRUE(TVAPPrinterManager::sharedManager().updatePrintInfo(
+            printer, 1, QRectF(QPointF(0, 0), isPortrait ? view.transposed() : view), isPortrait));
+        LabelPdfWriter file(printer.outputFileName());
+        ASSERT_TRUE(AirPrintService::addLabelPage(file, printer, image, view));
+        ASSERT_TRUE(file.finish()) << file.errorString().toStdString();
+        const QStringList info = losslessPageTool(QStringLiteral("pdfinfo"), {pdf()}).split(u'\n');
+        EXPECT_TRUE(info.contains(
+            QStringLiteral("Page size:       %1 x %2 pts").arg(view.width()).arg(view.height())))
+            << info.join(u'\n').toStdString();
+        const QImage drawn = losslessPageDrawn(pdf(), image.width() * 72.0 / view.width(),
+                                               image.height() * 72.0 / view.height(), dir.path());
+        EXPECT_EQ(drawn, image.convertToFormat(QImage::Format_RGB32));
+        nuvex::testing::DecodeOptions code128;
+        code128.formats = "Code128";
+        const nuvex::testing::Decoded decoded = nuvex::testing::Decode(losslessPageGrey(drawn), code128);
+        EXPECT_EQ(decoded.text, "NUVEX-0043") << decoded.error;
+    }
 }
 
 // Runs of white and black are told eight dots at a time: a dot that is not

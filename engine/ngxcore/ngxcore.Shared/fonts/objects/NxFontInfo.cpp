@@ -279,12 +279,13 @@ void CNxFontInfo::SetNormalWidth(NxCanvas* canvas) {
 bool CNxFontInfo::operator==(const CNxFontInfo& o) const {
     const tagLOGFONT& a = elfLogFont;
     const tagLOGFONT& b = o.elfLogFont;
-    return strcmp_u16(elfFullName, o.elfFullName) == 0 && strcmp_u16(elfStyle, o.elfStyle) == 0 &&
-           m_nEffect == o.m_nEffect && m_nUnderline == o.m_nUnderline && m_nStrikeout == o.m_nStrikeout &&
-           m_nPoint == o.m_nPoint && m_nStyle == o.m_nStyle && m_nOrgPoint == o.m_nOrgPoint &&
-           uint32_t(m_color) == uint32_t(o.m_color) && a.lfCharSet == b.lfCharSet &&
-           a.lfClipPrecision == b.lfClipPrecision && a.lfEscapement == b.lfEscapement &&
-           FaceNameOf(a) == FaceNameOf(b) && a.lfHeight == b.lfHeight && a.lfItalic == b.lfItalic &&
+    // Runs are compared with their neighbours at every layout: the sizes
+    // first, and the names without making strings of them.
+    return m_nPoint == o.m_nPoint && a.lfHeight == b.lfHeight && m_nEffect == o.m_nEffect &&
+           m_nUnderline == o.m_nUnderline && m_nStrikeout == o.m_nStrikeout && m_nStyle == o.m_nStyle &&
+           m_nOrgPoint == o.m_nOrgPoint && uint32_t(m_color) == uint32_t(o.m_color) && a.lfCharSet == b.lfCharSet &&
+           a.lfClipPrecision == b.lfClipPrecision && a.lfEscapement == b.lfEscapement && SameFaceName(a, b) &&
+           strcmp_u16(elfFullName, o.elfFullName) == 0 && strcmp_u16(elfStyle, o.elfStyle) == 0 && a.lfItalic == b.lfItalic &&
            a.lfOrientation == b.lfOrientation && a.lfOutPrecision == b.lfOutPrecision &&
            a.lfPitchAndFamily == b.lfPitchAndFamily && a.lfQuality == b.lfQuality &&
            a.lfStrikeOut == b.lfStrikeOut && a.lfUnderline == b.lfUnderline && a.lfWeight == b.lfWeight &&

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "canvas/NxCanvas.h"
 #include "printer/sheet/LaySheet.h"
 
@@ -163,4 +167,50 @@ TEST_F(NewText, OnlyEmptyNewTextsFollowThePaper) {
     const CRect p = Printable();
     EXPECT_GE(fixed->m_rect.left, p.left);
     EXPECT_LE(fixed->m_rect.right, p.right);
+}
+
+// An insertion fits its text to the frame and fits it again at the size it
+// settled on; what it lays out is what those two steps lay out one after the
+// other, for texts that keep their size and texts that shrink, in a Latin
+// and a multi-byte face.
+TEST_F(NewText, AnInsertionLaysItsTextOutAsItsStepsDo) {
+    Reshape(false, CLayoutSheet::MediaTape, CSize(680, 1984));
+    sheet->m_bAuto = false;
+    const std::u16string texts[] = {
+        u"Shelf 12",
+        u"Shelf 12, aisle 4: spare toner cartridges, cables and the office label tape, 9 mm black on white.",
+        u"Label 12 \u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 \u65E5\u672C\u8A9E"
+        u"\u306E\u30C6\u30AD\u30B9\u30C8 tape 9 Label 12 \u0645\u0631\u062D\u0628\u0627",
+        u"Label 12 office \u0645\u0631\u062D\u0628\u0627 \u0928\u092E\u0938\u094D\u0924\u0947 \u65E5\u672C\u8A9E"
+        u"\u3067\u3059\u3002 \U0001F600 tape 9 mm.\rSecond paragraph",
+    };
+    auto layout = [](const CTextObj& t) {
+        std::vector<std::vector<int64_t>> out{{t.m_rect.left, t.m_rect.top, t.m_rect.right, t.m_rect.bottom,
+                                               t.m_rcInner.left, t.m_rcInner.top, t.m_rcInner.right,
+                                               t.m_rcInner.bottom, t.m_sizeText.cx, t.m_sizeText.cy,
+                                               t.m_fontCur.m_nPoint, int64_t(t.m_vecLine.size())}};
+        for (const CNxString* r : t.m_listViewString) {
+            std::vector<int64_t> run{int64_t(r->size()), r->m_FontInfo.m_nPoint, r->m_nPosX, r->m_nPosY, r->m_nWidth};
+            for (float a : r->m_vecAdvance) run.push_back(std::lround(a * 64));
+            out.push_back(std::move(run));
+        }
+        return out;
+    };
+    for (const char16_t* face : {u"DejaVu Sans", u"Noto Sans CJK JP"})
+        for (const std::u16string& s : texts) {
+            SCOPED_TRACE(std::to_string(s.size()) + " units");
+            auto made = [&] {
+                auto t = Text(u"", 240);
+                t->m_fontCur.SetFaceName(face);
+                t->SetText(s, false);
+                return t;
+            };
+            auto inserted = made();
+            inserted->SetInitOption(nullptr, 6017, true);
+            ASSERT_EQ(inserted->m_nTextControl, LONGTEXTFIXED);
+            auto stepped = made();
+            stepped->SetInitAutoOption(6017, sheet, Printable());
+            stepped->ResizeBlock(true, true, 0);
+            EXPECT_EQ(layout(*inserted), layout(*stepped));
+        }
 }

@@ -19,7 +19,9 @@ namespace ngxcore {
 namespace {
 
 constexpr int kCanvasMaskWidth = 64, kCanvasMaskHeight = 48;
-constexpr int kMaskWidth = 19, kMaskHeight = 15;  // 285 pixels: every level 0..255 and then some
+// 15 rows of 19 levels (every level 0..255 and then some), then rows of
+// the long empty and solid stretches a large glyph has.
+constexpr int kMaskWidth = 19, kLevelRows = 15, kMaskHeight = kLevelRows + 4;
 
 class Image {
 public:
@@ -75,9 +77,16 @@ public:
 
 std::vector<unsigned char> Coverage(int stride) {
     std::vector<unsigned char> c(size_t(stride) * kMaskHeight, 0xEE);  // the padding is never read
-    for (int y = 0; y < kMaskHeight; ++y)
+    for (int y = 0; y < kLevelRows; ++y)
         for (int x = 0; x < kMaskWidth; ++x)
             c[size_t(y) * size_t(stride) + size_t(x)] = uint8_t((y * kMaskWidth + x) % 256);
+    const char* stretches[] = {"###################", "........:..........", "........########:..",
+                               "#########.........."};
+    for (int y = kLevelRows; y < kMaskHeight; ++y)
+        for (int x = 0; x < kMaskWidth; ++x) {
+            const char k = stretches[y - kLevelRows][x];
+            c[size_t(y) * size_t(stride) + size_t(x)] = k == '#' ? 255 : k == ':' ? 128 : 0;
+        }
     return c;
 }
 
