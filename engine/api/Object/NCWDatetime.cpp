@@ -1,5 +1,6 @@
 #include "NCWDatetime.h"
 
+#include "CanonicalText.h"
 #include "RefusalMessage.h"
 
 NCWDatetime::NCWDatetime(std::shared_ptr<IDateTimeObjIOS> iDateTimeObj, std::shared_ptr<INgxIOS> iNgx)
@@ -173,7 +174,7 @@ NCWDatetimeHolder::NCWDatetimeHolder(const NCWDatetime& d)
       effect(d.fontEffect()) {}
 
 bool NCWDatetimeHolder::textOrFontChanged(const NCWDatetimeHolder& o) const {
-    return fontName != o.fontName || isBold != o.isBold || isItalic != o.isItalic || fontSize != o.fontSize ||
+    return !CanonicallyEqual(fontName, o.fontName) || isBold != o.isBold || isItalic != o.isItalic || fontSize != o.fontSize ||
            isVertical != o.isVertical || !(verticalAlign == o.verticalAlign) ||
            !(horizontalAlign == o.horizontalAlign) || charSpace != o.charSpace || lineSpace != o.lineSpace ||
            !(control == o.control);

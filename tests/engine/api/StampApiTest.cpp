@@ -317,6 +317,14 @@ TEST_F(StampApiTest, DatetimeModifiedFlagAndSnapshots) {
     EXPECT_FALSE(NCWDatetimeHolder(*stamp).hasChanged(red));
     stamp->setMinute(stamp->minute() == 5 ? 6 : 5);
     EXPECT_TRUE(NCWDatetimeHolder(*stamp).hasChanged(red));
+
+    // Face names compare as texts: a decomposed accent is the same name.
+    NCWDatetimeHolder composed = red, decomposed = red;
+    composed.fontName = "Caf\xC3\xA9";
+    decomposed.fontName = "Cafe\xCC\x81";
+    EXPECT_FALSE(decomposed.hasChanged(composed));
+    decomposed.fontName = "Cafe";
+    EXPECT_TRUE(decomposed.hasChanged(composed));
 }
 
 TEST_F(StampApiTest, CalendarRefusalsHolidaysAndColours) {
