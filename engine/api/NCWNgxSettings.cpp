@@ -1,7 +1,5 @@
 #include "NCWNgx.h"
-#include "IGroupObjIOS.h"
 #include "Object/NCWObject.h"
-#include "objects/INxObj.h"
 
 #include <array>
 #include <memory>
@@ -20,21 +18,6 @@ struct HolidayTable {
 HolidayTable& Holidays() {
     static HolidayTable table;
     return table;
-}
-
-// The engine advances the numbered objects of the page, and a table those of
-// its cells, but a group answers for none of its members: without this a
-// grouped numbered text would print one number on every label of a series.
-void AdvanceGroupMembers(IGroupObjIOS& group, int64_t count) {
-    constexpr uint32_t kHasNumbering = 12;
-    for (const std::shared_ptr<INxObjIOS>& member : group.objects()) {
-        if (auto inner = std::dynamic_pointer_cast<IGroupObjIOS>(member)) {
-            AdvanceGroupMembers(*inner, count);
-        } else if (ngxcore::INxObj* core = member ? member->getObject() : nullptr;
-                   core && core->QueryObject(kHasNumbering, 0, 0)) {
-            member->numbering(count);
-        }
-    }
 }
 
 }  // namespace
@@ -71,8 +54,6 @@ void NCWNgx::setObjectFrameStyle(bool isDash, int64_t width, const NCWColor& col
 
 void NCWNgx::increaseNumber(int64_t count) {
     iNgx_->increaseNumber(count);
-    for (const std::shared_ptr<INxObjIOS>& object : iNgx_->getObjects())
-        if (auto group = std::dynamic_pointer_cast<IGroupObjIOS>(object)) AdvanceGroupMembers(*group, count);
     refreshObjects();
 }
 

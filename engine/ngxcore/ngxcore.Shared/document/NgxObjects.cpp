@@ -3,6 +3,7 @@
 // export and import of objects as XML for copy and paste.
 #include <algorithm>
 #include <cstdlib>
+#include <list>
 #include <utility>
 #include <vector>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "package/NgxCtrl.h"
 #include "printer/sheet/LaySheet.h"
 #include "shapes/IFrameObj.h"
+#include "shapes/IGrpObj.h"
 
 namespace ngxcore {
 
@@ -36,6 +38,19 @@ bool Hit(CNxObj* obj, tagPOINT p) {
 
 bool InList(const NxObjPtrList* list, INxObj* obj) {
     return list && std::find(list->begin(), list->end(), obj) != list->end();
+}
+
+// A group answers for none of its members, as a table does for its cells, so
+// its numbered members are stepped here at any depth: without it a grouped
+// serial number would print the same on every label of a series.
+void StepNumbering(INxObj* obj, int32_t step) {
+    if (!obj) return;
+    if (obj->QueryObject(12, 0, 0)) obj->Numbering(step);
+    auto* group = dynamic_cast<IGrpObj*>(obj);
+    if (!group) return;
+    std::list<INxObj*> members;
+    group->GetNxObjects(&members);
+    for (INxObj* member : members) StepNumbering(member, step);
 }
 
 }  // namespace
@@ -196,8 +211,7 @@ void Ngx::AdjustPasteObject(INxObj* object, const tagRECT* target) {
 
 void Ngx::IncreaseNumber(int32_t step) {
     if (CNxObjList* list = GetObjects())
-        for (CNxObj* obj : *list)
-            if (obj && obj->QueryObject(12, 0, 0)) obj->Numbering(step);
+        for (CNxObj* obj : *list) StepNumbering(obj, step);
 }
 
 std::string Ngx::ExportObjects(NxObjPtrList* list) {
