@@ -4,6 +4,7 @@
 #include "AppDelegate.h"
 
 #include "Database/CSVDatabase.h"
+#include "Database/Grid/DatabasePane.h"
 #include "LayoutTemplate/TVLayoutWindowController.h"
 #include "MainWindow/MainWindowController.h"
 #include "MainWindow/TagNumber.h"
@@ -491,7 +492,18 @@ void AppDelegate::windowDidBecomeMain(QWidget* window) {
     NGXDocument* doc = controller->currentNgxDocument();
     if (!doc->ngx().sheet().databaseManager().hasDatabase() || !doc->database) return;
     reloadDataBaseSortMenuItem(doc->database.get());
-    // The record grid comes with the database panes; until then nothing is ticked.
+    // The rebuild cleared the ticks: tick again the sort the window's record
+    // grid shows, by the position of its first sort column.
+    const DatabaseTableViewController* grid = DatabasePane::grid(controller->splitViewController);
+    if (!grid || grid->sortDescriptors().isEmpty() || !grid->tableView || !grid->tableView->model()) return;
+    const DatabaseSortDescriptor& sort = grid->sortDescriptors().first();
+    const int columns = grid->tableView->model()->columnCount();
+    for (int column = 0; column < columns; ++column)
+        if (grid->columnIdentifier(column) == sort.key) {
+            const QStringList names = doc->database->fieldName();
+            if (column < names.size()) updateDataBaseSortItemState(names[column], sort.ascending);
+            return;
+        }
 }
 
 QList<QAction*> AppDelegate::allActions() const {
