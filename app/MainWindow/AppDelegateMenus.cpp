@@ -435,14 +435,18 @@ QMenu* AppDelegate::contextMenu() {
 }
 
 bool AppDelegate::validateMenuItem(QAction* item) const {
-    if (!item || item->property("selector").toString().isEmpty()) return false;
+    const QString selector = item ? item->property("selector").toString() : QString();
+    if (selector.isEmpty()) return false;
+    QWidget* key = QApplication::activeWindow();
+    // File > New waits while the layout chooser or the licence agreement is
+    // the key window.
+    if (selector == QLatin1String("newDocumentAsWindow:") && key &&
+        (qobject_cast<TVLayoutWindowController*>(key) || key->objectName() == QLatin1String("EULA")))
+        return false;
     // With the layout chooser in front, a label window's commands would act
     // on a window the user does not see.
-    if (qobject_cast<TVLayoutWindowController*>(QApplication::activeWindow()))
-        return isOwnCommand(item->property("selector").toString());
+    if (qobject_cast<TVLayoutWindowController*>(key)) return isOwnCommand(selector);
     if (MainWindowController* c = activeController()) return c->validateMenuItem(item);
-    // While a layout chooser or the licence window is key, File > New waits;
-    // neither exists yet, so it is always enabled.
     return true;
 }
 
