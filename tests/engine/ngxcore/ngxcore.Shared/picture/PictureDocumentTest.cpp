@@ -1,7 +1,9 @@
 // Pictures in a whole saved label: the package holds a JPEG as it came and a
 // PNG as a BMP of the same pixels, label.xml passes xmllint, and reading and
 // saving again gives the same canonical label. Checked with Python's
-// zipfile, cmp and Pillow.
+// zipfile, cmp and Pillow. A grey picture on screen takes the medium's ink
+// and paper colours.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +12,9 @@
 #include <vector>
 
 #include "../document/DocumentTestSupport.h"
+#include "canvas/NxCanvas.h"
+#include "image/bitmap/BmpBytes.h"
+#include "printer/sheet/LaySheet.h"
 #include "PictureTestSupport.h"
 #include "picture/CBitmapObj.h"
 #include "picture/CClipartObj.h"
@@ -106,6 +111,61 @@ TEST_F(PictureDocument, ClipartUserDataGoesThroughTheCategoryList) {
     EXPECT_TRUE(o.IsUserCategory(u"Mine"));
     EXPECT_EQ(doc->SetClipartUserData(archive), 0) << "the list is built once";
     CClipartObj::ClearCategoryList();
+}
+
+// Black turns into the ink colour and white into the paper colour, to the
+// level, whichever way each channel runs; black ink on white paper, and a
+// picture with colour, draw as they are.
+TEST_F(PictureDocument, AGreyPictureOnScreenTakesTheMediumsInkAndPaper) {
+    auto doc = NewDocument();
+    CLayoutSheet* sheet = doc->GetLayoutSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->m_bMonoDefault = false;
+    // One row: a black pixel, then one of the colour 0xRRGGBB.
+    auto picture = [&](uint32_t right) {
+        std::vector<unsigned char> b(54 + 8, 0);
+        bmpbytes::PutBmp24Headers(b.data(), 2, 1, 62, 8);
+        b[57] = right & 0xFF, b[58] = (right >> 8) & 0xFF, b[59] = right >> 16;
+        auto* o = new CBitmapObj(CRect(0, 0, 100, 50));
+        o->SetRoot(doc.get());
+        EXPECT_TRUE(o->SetImageBytes(b.data(), uint32_t(b.size()), false, false));
+        o->MoveTo(CRect(0, 0, 100, 50));
+        doc->GetCurrentPage()->Add(o, nullptr);
+        return o;
+    };
+    // The drawn colours of the left and the right pixel, as 0xRRGGBB.
+    auto drawn = [](CBitmapObj* o) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 50);
+        cairo_t* cr = cairo_create(s);
+        NxCanvas canvas;
+        canvas.Attach(cr, tagSIZE{0, 0}, 1.0f);
+        o->Draw(&canvas, INxObj::DrawFlag(INxObj::Mono | INxObj::MonoWithPaperColor));
+        canvas.Detach();
+        cairo_surface_flush(s);
+        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                            25 * cairo_image_surface_get_stride(s));
+        const std::pair<uint32_t, uint32_t> both{row[20] & 0xFFFFFF, row[80] & 0xFFFFFF};
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+        return both;
+    };
+    CBitmapObj* grey = picture(0xFFFFFF);
+    CBitmapObj* colour = picture(0xFF0000);
+    const struct {
+        uint32_t ink, paper;  // colour refs, red in the low byte
+        uint32_t black, white;
+    } media[] = {
+        {0xFF0000, 0x00FFFF, 0x0000FF, 0xFFFF00},  // blue on yellow
+        {0x0000FF, 0xFFFFFF, 0xFF0000, 0xFFFFFF},  // red on white
+        {0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000},  // white on black
+        {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF},  // black on white: unchanged
+    };
+    for (const auto& m : media) {
+        sheet->m_rgbMonoInk = m.ink;
+        sheet->m_rgbMonoPaper = m.paper;
+        EXPECT_EQ(drawn(grey), std::make_pair(m.black, m.white)) << std::hex << m.ink << " on " << m.paper;
+        EXPECT_EQ(drawn(colour), std::make_pair(0x000000u, 0xFF0000u)) << std::hex << m.ink << " on " << m.paper;
+    }
 }
 
 }  // namespace
