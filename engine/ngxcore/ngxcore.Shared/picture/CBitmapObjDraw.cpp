@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/MulDiv.h"
 #include "canvas/NxCanvas.h"
 #include "canvas/NxPixelImage.h"
 #include "gdi/NxRgn.h"
@@ -305,13 +306,9 @@ void CBitmapObj::TintGrey(unsigned char* pixels, int width, int height, const un
     // Rounded half away from zero: MulDiv's rounding of a negative quotient
     // would leave white one level short of a paper channel darker than the
     // ink's (yellow paper under blue ink kept a trace of blue).
-    auto scale = [](int c, int d) {
-        const int v = c * d;
-        return (v >= 0 ? v + 127 : v - 127) / 255;
-    };
     unsigned char* p = pixels;
     for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i, p += 4)
-        for (int c = 0; c < 3; ++c) p[c] = uint8_t(inkC[c] + scale(p[c], paperC[c] - inkC[c]));
+        for (int c = 0; c < 3; ++c) p[c] = uint8_t(inkC[c] + MulDivRounded(p[c], paperC[c] - inkC[c], 255));
 }
 
 NxRgn* CBitmapObj::KeepClipRgn(const tagRECT& device) {

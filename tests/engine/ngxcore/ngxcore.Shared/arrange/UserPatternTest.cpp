@@ -1,5 +1,6 @@
 // The pattern fill and the page background: layout of the copies, the
 // seamless fit, the image source and the background element.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,10 +11,12 @@
 #include "../outline/PrintPage.h"
 #include "ArrangeTestSupport.h"
 #include "arrange/UserPatternObj.h"
+#include "canvas/NxCanvas.h"
 #include "document/BkgrObj.h"
 #include "fonts/NxFreeType.h"
 #include "image/BitmapFormat.h"
 #include "image/BmpHeader.h"
+#include "image/bitmap/BmpBytes.h"
 #include "image/bitmap/CBit_map.h"
 #include "objects/NxObjRoot.h"
 #include "printer/sheet/LaySheet.h"
@@ -149,6 +152,47 @@ TEST_F(Pattern, AOneBitImageTakesTheCanvasColours) {
     EXPECT_EQ(ink[1], 0x00);
     std::vector<unsigned char> colour = ReadFile(Temp() + "none");
     EXPECT_FALSE(p->SetColorToMonochromeBMP(&page.canvas, colour));
+}
+
+// On screen a grey pattern image takes the medium's colours: black the ink
+// and white the paper, to the level, whichever way each channel runs.
+TEST_F(Pattern, AGreyImageOnScreenTakesTheMediumsInkAndPaper) {
+    // One row: a black pixel, then a white one.
+    std::vector<unsigned char> bytes(54 + 8, 0);
+    bmpbytes::PutBmp24Headers(bytes.data(), 2, 1, 62, 8);
+    std::fill_n(&bytes[57], 3, 0xFF);
+    auto p = ImagePattern(bytes, u"grey.bmp");
+    ASSERT_TRUE(p->IsGrayScale());
+    p->m_nColorDepth = 100;  // unfaded
+    CLayoutSheet* sheet = doc->GetLayoutSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->m_bMonoDefault = false;
+    const struct {
+        uint32_t ink, paper;  // colour refs, red in the low byte
+        uint32_t black, white;
+    } media[] = {
+        {0xFF0000, 0x00FFFF, 0x0000FF, 0xFFFF00},  // blue on yellow
+        {0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000},  // white on black
+        {0x0000FF, 0xFFFFFF, 0xFF0000, 0xFFFFFF},  // red on white
+    };
+    for (const auto& m : media) {
+        sheet->m_rgbMonoInk = m.ink;
+        sheet->m_rgbMonoPaper = m.paper;
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 50);
+        cairo_t* cr = cairo_create(surface);
+        NxCanvas canvas;
+        canvas.Attach(cr, tagSIZE{0, 0}, 1.0f);
+        ASSERT_TRUE(p->DrawBMP(&canvas, CRect(0, 0, 100, 50), INxObj::DrawFlag(INxObj::Mono | INxObj::MonoWithPaperColor),
+                               CRect(0, 0, 2, 1)));
+        canvas.Detach();
+        cairo_surface_flush(surface);
+        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                            25 * cairo_image_surface_get_stride(surface));
+        EXPECT_EQ(row[20] & 0xFFFFFF, m.black) << std::hex << m.ink << " on " << m.paper;
+        EXPECT_EQ(row[80] & 0xFFFFFF, m.white) << std::hex << m.ink << " on " << m.paper;
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
 }
 
 TEST_F(Pattern, ImagesGoIntoThePackageAsTheyCameOrAsBitmaps) {
