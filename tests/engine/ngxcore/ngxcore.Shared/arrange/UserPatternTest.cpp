@@ -1,6 +1,5 @@
 // The pattern fill and the page background: layout of the copies, the
 // seamless fit, the image source and the background element.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,8 +9,8 @@
 
 #include "../outline/PrintPage.h"
 #include "ArrangeTestSupport.h"
+#include "../picture/ScreenTintSupport.h"
 #include "arrange/UserPatternObj.h"
-#include "canvas/NxCanvas.h"
 #include "document/BkgrObj.h"
 #include "fonts/NxFreeType.h"
 #include "image/BitmapFormat.h"
@@ -167,31 +166,14 @@ TEST_F(Pattern, AGreyImageOnScreenTakesTheMediumsInkAndPaper) {
     CLayoutSheet* sheet = doc->GetLayoutSheet();
     ASSERT_NE(sheet, nullptr);
     sheet->m_bMonoDefault = false;
-    const struct {
-        uint32_t ink, paper;  // colour refs, red in the low byte
-        uint32_t black, white;
-    } media[] = {
-        {0xFF0000, 0x00FFFF, 0x0000FF, 0xFFFF00},  // blue on yellow
-        {0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000},  // white on black
-        {0x0000FF, 0xFFFFFF, 0xFF0000, 0xFFFFFF},  // red on white
-    };
-    for (const auto& m : media) {
+    for (const auto& m : screen_tint::Media()) {
         sheet->m_rgbMonoInk = m.ink;
         sheet->m_rgbMonoPaper = m.paper;
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 50);
-        cairo_t* cr = cairo_create(surface);
-        NxCanvas canvas;
-        canvas.Attach(cr, tagSIZE{0, 0}, 1.0f);
-        ASSERT_TRUE(p->DrawBMP(&canvas, CRect(0, 0, 100, 50), INxObj::DrawFlag(INxObj::Mono | INxObj::MonoWithPaperColor),
-                               CRect(0, 0, 2, 1)));
-        canvas.Detach();
-        cairo_surface_flush(surface);
-        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                            25 * cairo_image_surface_get_stride(surface));
-        EXPECT_EQ(row[20] & 0xFFFFFF, m.black) << std::hex << m.ink << " on " << m.paper;
-        EXPECT_EQ(row[80] & 0xFFFFFF, m.white) << std::hex << m.ink << " on " << m.paper;
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
+        const auto drawn = screen_tint::LeftAndRight([&p](NxCanvas& canvas) {
+            EXPECT_TRUE(p->DrawBMP(&canvas, CRect(0, 0, 100, 50),
+                                   INxObj::DrawFlag(INxObj::Mono | INxObj::MonoWithPaperColor), CRect(0, 0, 2, 1)));
+        });
+        EXPECT_EQ(drawn, std::make_pair(m.black, m.white)) << std::hex << m.ink << " on " << m.paper;
     }
 }
 

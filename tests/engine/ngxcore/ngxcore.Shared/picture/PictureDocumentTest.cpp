@@ -3,7 +3,6 @@
 // saving again gives the same canonical label. Checked with Python's
 // zipfile, cmp and Pillow. A grey picture on screen takes the medium's ink
 // and paper colours.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,10 +11,10 @@
 #include <vector>
 
 #include "../document/DocumentTestSupport.h"
-#include "canvas/NxCanvas.h"
 #include "image/bitmap/BmpBytes.h"
 #include "printer/sheet/LaySheet.h"
 #include "PictureTestSupport.h"
+#include "ScreenTintSupport.h"
 #include "picture/CBitmapObj.h"
 #include "picture/CClipartObj.h"
 
@@ -133,34 +132,14 @@ TEST_F(PictureDocument, AGreyPictureOnScreenTakesTheMediumsInkAndPaper) {
         doc->GetCurrentPage()->Add(o, nullptr);
         return o;
     };
-    // The drawn colours of the left and the right pixel, as 0xRRGGBB.
     auto drawn = [](CBitmapObj* o) {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 50);
-        cairo_t* cr = cairo_create(s);
-        NxCanvas canvas;
-        canvas.Attach(cr, tagSIZE{0, 0}, 1.0f);
-        o->Draw(&canvas, INxObj::DrawFlag(INxObj::Mono | INxObj::MonoWithPaperColor));
-        canvas.Detach();
-        cairo_surface_flush(s);
-        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
-                                                            25 * cairo_image_surface_get_stride(s));
-        const std::pair<uint32_t, uint32_t> both{row[20] & 0xFFFFFF, row[80] & 0xFFFFFF};
-        cairo_destroy(cr);
-        cairo_surface_destroy(s);
-        return both;
+        return screen_tint::LeftAndRight([o](NxCanvas& canvas) {
+            o->Draw(&canvas, INxObj::DrawFlag(INxObj::Mono | INxObj::MonoWithPaperColor));
+        });
     };
     CBitmapObj* grey = picture(0xFFFFFF);
     CBitmapObj* colour = picture(0xFF0000);
-    const struct {
-        uint32_t ink, paper;  // colour refs, red in the low byte
-        uint32_t black, white;
-    } media[] = {
-        {0xFF0000, 0x00FFFF, 0x0000FF, 0xFFFF00},  // blue on yellow
-        {0x0000FF, 0xFFFFFF, 0xFF0000, 0xFFFFFF},  // red on white
-        {0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000},  // white on black
-        {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF},  // black on white: unchanged
-    };
-    for (const auto& m : media) {
+    for (const auto& m : screen_tint::Media()) {
         sheet->m_rgbMonoInk = m.ink;
         sheet->m_rgbMonoPaper = m.paper;
         EXPECT_EQ(drawn(grey), std::make_pair(m.black, m.white)) << std::hex << m.ink << " on " << m.paper;
