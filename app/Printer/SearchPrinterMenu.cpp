@@ -9,9 +9,11 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -25,6 +27,9 @@ namespace {
 
 const QString kDisableCheckMedia = QStringLiteral("disableCHeckMediaNotification");
 const QString kEnableCheckMedia = QStringLiteral("enableCheckMediaNotification");
+
+// How often a rebuild put off by a press on the open list looks again.
+constexpr int kPressedRebuildDelay = 50;
 
 bool& isMenuOpening() {
     static bool opening = false;
@@ -85,9 +90,20 @@ void SearchPrinterMenu::setMenu(QPushButton* popupButton) {
         onGUIThread(this, [this] { menuDidClose(); });
     });
     connect(menu_, &QMenu::triggered, this, [this](QAction* action) { select(action); });
+    menu_->installEventFilter(this);
     isFirstLoad_ = true;
     initializePrinter();
     post(printerChangedNotification);
+}
+
+bool SearchPrinterMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menu_) {
+        if (event->type() == QEvent::MouseButtonPress)
+            pressedInList_ = menu_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+        else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Hide)
+            pressedInList_ = false;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void SearchPrinterMenu::initializePrinter() {
@@ -135,6 +151,19 @@ void SearchPrinterMenu::build() {
     if (!popupButton_ || !menu_) return;
     // The close rebuilds every menu once the choice is stored.
     if (closing_) return;
+    // Between the press on an entry and its release a rebuild would take the
+    // pressed entry away, and the release would close the list with nothing
+    // chosen: a search result met then waits for the release.
+    if (pressedInList_ && menu_->isVisible()) {
+        if (!rebuildWaiting_) {
+            rebuildWaiting_ = true;
+            QTimer::singleShot(kPressedRebuildDelay, this, [this] {
+                rebuildWaiting_ = false;
+                build();
+            });
+        }
+        return;
+    }
     const auto& sdkPrinters = sdkPrintPrinters();
     const int sdkCount = int(sdkPrinters.size());
     const std::optional<QString> displayName = AppPreferences::Printer::DisplayName();

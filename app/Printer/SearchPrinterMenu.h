@@ -64,6 +64,9 @@ public:
     // not. Callable from any thread.
     static void rememberLoadedMedia(std::function<void()> done = {});
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void build();
     QAction* createMenuItem(const QString& title, bool isEnable, void (SearchPrinterMenu::*action)() = nullptr);
@@ -94,5 +97,9 @@ private:
     bool isFirstLoad_ = true;
     // Hidden, with the close (which stores the choice) still to run.
     bool closing_ = false;
+    // A mouse button held on the open list, and a rebuild put off until it
+    // is let go.
+    bool pressedInList_ = false;
+    bool rebuildWaiting_ = false;
     std::vector<ScopedObserver> observers_;
 };

@@ -163,6 +163,37 @@ TEST_F(PrinterMenu, AChoiceMadeAsASearchResultArrivesIsStored) {
     EXPECT_TRUE(titles.contains(QStringLiteral("HV-2100(LAN)"))) << titles.join(u'|').toStdString();
 }
 
+TEST_F(PrinterMenu, AnEntryPressedAsTheListIsRebuiltIsChosen) {
+    SearchPrinterMenu::airPrintPrinters() = {QStringLiteral("alpha"), QStringLiteral("beta")};
+    SearchPrinterMenu menu;
+    menu.setMenu(&button);
+    settleSearchPrinterMenu();
+    QMenu* list = button.menu();
+    {
+        // Opened without its searches, which would reach past the loopback.
+        const QSignalBlocker quiet(list);
+        list->popup(QPoint(0, 0));
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    auto entry = [&] {
+        for (QAction* a : list->actions())
+            if (a->text() == QStringLiteral("beta")) return list->actionGeometry(a).center();
+        return QPoint();
+    };
+    const QPoint at = entry();
+    QTest::mouseMove(list, at);
+    QTest::mousePress(list, Qt::LeftButton, {}, at);
+    // A search result lands between the press and the release.
+    menu.refreshMenu();
+    settleSearchPrinterMenu();
+    ASSERT_EQ(entry(), at);
+    QTest::mouseRelease(list, Qt::LeftButton, {}, at);
+    settleSearchPrinterMenu();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(AppPreferences::Printer::DisplayName().value_or(QString()).toStdString(), "beta");
+    SearchPrinterMenu::airPrintPrinters().clear();
+}
+
 class ConnectSheet : public printer_test::EmulatorTest {
 protected:
     void type(ConnectManuallyViewController& sheet, const QString& text) {
