@@ -385,9 +385,12 @@ class Journey:
                 raise JourneyFailed(f"timed out: {what}")
             time.sleep(interval)
 
-    def step(self, name, check=None, timeout=20.0, alive=True):
+    def step(self, name, check=None, timeout=20.0, alive=True, lost=None, again=None):
         """Waits until check(screen) holds on a fresh screenshot, keeps that
-        screenshot as the step's and returns it."""
+        screenshot as the step's and returns it. Where the move before the
+        step can be lost (a click on a list that closes without taking it),
+        lost(screen) tells the screen that shows so: that screenshot is kept,
+        again() makes the move once more and the wait goes on."""
         print(f"  step {self.count + 1}: {name}", flush=True)
         if alive and self.editor and self.editor.poll() is not None and check is not None:
             raise JourneyFailed(f"{name}: the editor ended (exit {self.editor.returncode})")
@@ -399,6 +402,13 @@ class Journey:
             result = check(last) if check else True
             if result:
                 break
+            if lost and lost(last):
+                kept = self.keep(last, name + "-lost")
+                print(f"    the move was lost (screenshot {kept}); made again", flush=True)
+                lost = None
+                again()
+                deadline = time.time() + timeout
+                continue
             if alive and self.editor and self.editor.poll() is not None:
                 self.keep(last, name)
                 raise JourneyFailed(f"{name}: the editor ended (exit {self.editor.returncode})")

@@ -212,10 +212,24 @@ def printing_pdf_facts(j, pdf, name):
 def printing_choose_queue(j, queue, shown):
     """The window's printer pop-up, then the queue: the label takes its printer."""
     box = j.wait(f"'{shown}' on the screen", lambda: j.peek().find_name(shown), 15)
-    j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
-    box = j.step(f"the printer pop-up lists {queue}", lambda s: s.has_name(queue)).find_name(queue)
-    j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
-    j.step(f"the window prints to {queue}", lambda s: s.has_name(queue) and not s.has("IP Address"), timeout=30)
+
+    def choose():
+        j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
+        entry = j.step(f"the printer pop-up lists {queue}", lambda s: s.has_name(queue)).find_name(queue)
+        j.click(entry[0] + entry[2] / 2, entry[1] + entry[3] / 2)
+
+    choose()
+    # A click the list did not take closes it on the printer of before.
+    j.step(f"the window prints to {queue}", lambda s: s.has_name(queue) and not s.has("IP Address"), timeout=30,
+           lost=lambda s: not s.has("IP Address") and s.has_name(shown) and not s.has_name(queue), again=choose)
+
+
+def printing_open_dialog(j, queue):
+    """The system's print dialog on `queue`, drawn and in front: keys go to
+    the window that has the focus, which a new dialog may not have yet."""
+    return j.step(f"the system's print dialog names {queue}",
+                  lambda s: s.has("Options") and s.has_name(queue) and s.has("Cancel") and
+                  j.title(j.xdo("getactivewindow").strip()).startswith("Print"), timeout=30)
 
 
 def printing_to_file(j, queue, label):
@@ -225,14 +239,36 @@ def printing_to_file(j, queue, label):
     reads."""
     pdf = os.path.join(j.home, "saved-label.pdf")
     j.key("ctrl+p")
-    box = j.step(f"the system's print dialog names {queue}",
-                 lambda s: s.has("Options") and s.has_name(queue) and s.has("Cancel"), timeout=30).find_name(queue)
-    j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
-    j.click_text("Print to File")
-    box = j.step("the dialog asks for the file", lambda s: s.has("Output file")).find("Output file")
+    box = printing_open_dialog(j, queue).find_name(queue)
+
+    def choose_file():
+        j.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
+        j.click_text("Print to File")
+
+    choose_file()
+    # The file's field stands greyed beside a queue: the PDF writer's type
+    # shows that the choice has been taken, the queue still named that it
+    # has not.
+    box = j.step("the dialog asks for the file", lambda s: s.has("Output file") and s.has("Write PDF file"),
+                 lost=lambda s: s.has_name(queue) and not s.has("Print to File"), again=choose_file).find("Output file")
     j.click(box[0] + box[2] + 120, box[1] + box[3] / 2)
     j.key("ctrl+a")
     j.type(pdf)
+    # The field completes folder names in a list under it, which takes a
+    # Return for itself; an editor behind the typing (listing a full /tmp)
+    # can still show it after the last letter. Return goes once the field
+    # ends in the file's name and the buttons under it are uncovered, on two
+    # screens running.
+    field = (box[0] + box[2], box[1] - 10, 180, box[3] + 20)
+    below = (box[0] - 40, box[1] + box[3], 320, 60)
+    seen = [False]
+
+    def path_typed(s):
+        seen.append("saved-label" in " ".join(w[0] for w in s.words() if journey.inside(w, field)) and
+                    s.has("Print", region=below) and s.has("Cancel", region=below))
+        return seen[-1] and seen[-2]
+
+    j.step("the field holds the typed path", path_typed, timeout=30)
     j.key("Return")
     j.wait("the PDF file is saved", lambda: os.path.exists(pdf), 30)
     j.step("the print to the file ends", lambda s: not s.has("Options") and s.has("Insert"))
@@ -294,8 +330,7 @@ def system_print_on_every_queue(j):
 
         def print_on(queue):
             j.key("ctrl+p")
-            j.step(f"the system's print dialog names {queue}",
-                   lambda s: s.has("Options") and s.has_name(queue) and s.has("Cancel"), timeout=30)
+            printing_open_dialog(j, queue)
             j.key("Return")
             j.wait(f"cups-pdf writes the page of {queue}", lambda: cups.pdfs(queue), 60)
             j.step(f"the system print on {queue} ends", lambda s: not s.has("Options") and s.has("Insert"))
