@@ -1268,6 +1268,14 @@ TEST(BcdObj, InterfaceAnswers) {
     auto linear = Make(kProtoCode128, u"A\u00C1");
     linear->GetProperties(p);
     EXPECT_EQ(p.data, u"A\u00C1");
+    // An interface language whose 8-bit text is UTF-8 (Georgian) gives each
+    // character back whole, not byte by byte.
+    Ngx::m_LangID = 1079;
+    ASSERT_EQ(LangIdToCharSet(Ngx::m_LangID), "UTF-8");
+    auto utf8 = Make(kProtoPdf417, u"A[>\u00E9<]\u10D0\U0001F600");
+    EXPECT_EQ(utf8->data, "A\xC3\xA9\xE1\x83\x90\xF0\x9F\x98\x80");
+    utf8->GetProperties(p);
+    EXPECT_EQ(p.data, u"A[>\u00E9<]\u10D0\U0001F600");
     Ngx::m_LangID = 0;
 }
 
