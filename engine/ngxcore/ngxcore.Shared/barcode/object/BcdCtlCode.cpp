@@ -128,10 +128,8 @@ bool CBcdObj::CheckFnc1Code(const std::u16string& text, int position) {
 
 int CBcdObj::ChangeNullCode(const std::string& text, std::string& out, unsigned protocol) {
     out.clear();
-    if (text.size() < e_strNul.size()) {
-        out = text;
-        return int(out.size());
-    }
+    // Data too short for a token still has its escape bytes doubled: the
+    // Aztec Code and composite encoders read a lone one with the byte after it.
     out.reserve(text.size() * 2 + 1);
     const std::vector<uint8_t> kinds = ByteKinds(text, InterfaceCodePage());
     for (size_t r = 0; r < text.size();) {
