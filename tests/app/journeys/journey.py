@@ -116,13 +116,13 @@ class Screen:
     def find_name(self, name, region=None):
         """The box of a one-word name made up for the journey (a queue's):
         the OCR reads such words a letter wrong now and then (5 as S, t as
-        x), so one letter may differ where the name is long enough that no
-        other word on the screen comes that close."""
+        x, mv as mvy), so one letter may differ, come in or go where the
+        name is long enough that no other word on the screen comes that
+        close."""
         want = norm(name)
         for w in self.words():
             got = norm(w[0])
-            if (not region or inside(w, region)) and (got == want or (
-                    len(want) >= 8 and len(got) == len(want) and sum(a != b for a, b in zip(got, want)) == 1)):
+            if (not region or inside(w, region)) and (got == want or (len(want) >= 8 and one_edit(got, want))):
                 return w[1:]
         return None
 
@@ -142,6 +142,17 @@ class Screen:
                              capture_output=True, text=True, env=_one_thread(self.env)).stdout
         m = re.search(r"\((\d+),(\d+),(\d+)", out.splitlines()[-1] if out else "")
         return tuple(int(v) for v in m.groups()) if m else (0, 0, 0)
+
+
+def one_edit(a, b):
+    """Whether a becomes b by changing, adding or dropping one letter."""
+    if len(a) == len(b):
+        return sum(x != y for x, y in zip(a, b)) == 1
+    short, long = sorted((a, b), key=len)
+    if len(long) - len(short) != 1:
+        return False
+    i = next((k for k, (x, y) in enumerate(zip(short, long)) if x != y), len(short))
+    return short[i:] == long[i + 1:]
 
 
 def norm(word):
