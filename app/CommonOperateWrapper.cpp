@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QScreen>
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -117,9 +118,14 @@ double CommonOperateWrapper::pixelValue(double value) {
 
 QString CommonOperateWrapper::displayValue(double value) {
     const LabelDisplayUnit unit = AppPreferences::Label::labelUnit();
-    // asprintf formats in the C locale; the separator is the user's afterwards.
-    QString text =
-        QString::asprintf(unit == LabelDisplayUnit::inch ? "%.1f" : "%.0f", value) + unitString(unit);
+    // The C formatter's fixed notation, independent of every locale: it rounds
+    // the exact binary value, a tie to even (62.5 is "62"), where Qt's own
+    // formatter rounds a tie up. The separator is the user's afterwards.
+    // Room for the largest double in fixed notation (309 digits and more).
+    char digits[400];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed,
+                                       unit == LabelDisplayUnit::inch ? 1 : 0);
+    QString text = QString::fromLatin1(digits, written.ptr - digits) + unitString(unit);
     QString separator = QLocale().decimalPoint();
     if (separator.isEmpty()) separator = QStringLiteral(".");
     return text.replace(u'.', separator);

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -98,8 +99,17 @@ void AppDelegate::applicationWillFinishLaunching() {
     // An editor that was killed left its folders in the temporary folder,
     // its labels' snapshots and pictures and all; the next start clears them
     // out. A test host shares that folder with other tests and leaves it
-    // alone.
-    if (!isXCTesting()) NCWNgx::removeAbandonedTemporaryFolders(appID().toStdString() + ".");
+    // alone. The first window waits for none of it: reading a temporary
+    // folder of some thousand entries took longer than building the window,
+    // so a pooled thread sweeps once the GUI thread first lets go of the
+    // engine (its folders are held by then and never taken).
+    if (!isXCTesting()) {
+        const std::string prefix = appID().toStdString() + ".";
+        QThreadPool::globalInstance()->start([prefix] {
+            EngineUse use;
+            NCWNgx::removeAbandonedTemporaryFolders(prefix);
+        });
+    }
     AppPreferences::initializeAtFirstLaunching();
     setLanguage();
 }

@@ -4,6 +4,7 @@
 #include "AppDelegate.h"
 
 #include "Database/CSVDatabase.h"
+#include "Database/Grid/DatabasePane.h"
 #include "LayoutTemplate/TVLayoutWindowController.h"
 #include "MainWindow/MainWindowController.h"
 #include "MainWindow/TagNumber.h"
@@ -434,14 +435,18 @@ QMenu* AppDelegate::contextMenu() {
 }
 
 bool AppDelegate::validateMenuItem(QAction* item) const {
-    if (!item || item->property("selector").toString().isEmpty()) return false;
+    const QString selector = item ? item->property("selector").toString() : QString();
+    if (selector.isEmpty()) return false;
+    QWidget* key = QApplication::activeWindow();
+    // File > New waits while the layout chooser or the licence agreement is
+    // the key window.
+    if (selector == QLatin1String("newDocumentAsWindow:") && key &&
+        (qobject_cast<TVLayoutWindowController*>(key) || key->objectName() == QLatin1String("EULA")))
+        return false;
     // With the layout chooser in front, a label window's commands would act
     // on a window the user does not see.
-    if (qobject_cast<TVLayoutWindowController*>(QApplication::activeWindow()))
-        return isOwnCommand(item->property("selector").toString());
+    if (qobject_cast<TVLayoutWindowController*>(key)) return isOwnCommand(selector);
     if (MainWindowController* c = activeController()) return c->validateMenuItem(item);
-    // While a layout chooser or the licence window is key, File > New waits;
-    // neither exists yet, so it is always enabled.
     return true;
 }
 
@@ -491,7 +496,18 @@ void AppDelegate::windowDidBecomeMain(QWidget* window) {
     NGXDocument* doc = controller->currentNgxDocument();
     if (!doc->ngx().sheet().databaseManager().hasDatabase() || !doc->database) return;
     reloadDataBaseSortMenuItem(doc->database.get());
-    // The record grid comes with the database panes; until then nothing is ticked.
+    // The rebuild cleared the ticks: tick again the sort the window's record
+    // grid shows, by the position of its first sort column.
+    const DatabaseTableViewController* grid = DatabasePane::grid(controller->splitViewController);
+    if (!grid || grid->sortDescriptors().isEmpty() || !grid->tableView || !grid->tableView->model()) return;
+    const DatabaseSortDescriptor& sort = grid->sortDescriptors().first();
+    const int columns = grid->tableView->model()->columnCount();
+    for (int column = 0; column < columns; ++column)
+        if (grid->columnIdentifier(column) == sort.key) {
+            const QStringList names = doc->database->fieldName();
+            if (column < names.size()) updateDataBaseSortItemState(names[column], sort.ascending);
+            return;
+        }
 }
 
 QList<QAction*> AppDelegate::allActions() const {

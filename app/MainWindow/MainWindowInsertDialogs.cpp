@@ -67,12 +67,6 @@ const std::string& symbolFont(TagNumber::Symbol symbol) {
     return symbolFontName::NX_DINGBATS1();
 }
 
-// Unlike the other insert commands, a symbol command always inserts: a tag
-// that names no font takes the first one.
-TagNumber::Symbol symbolOfTag(int tag) {
-    return TagNumber::symbol(tag).value_or(TagNumber::Symbol::NX_Dingbats1);
-}
-
 NCWArrangeCategory arrangeCategory(TagNumber::ArrangeText shape) {
     switch (shape) {
         case TagNumber::ArrangeText::Straight: return NCWArrangeCategory::Line;
@@ -124,11 +118,11 @@ void MainWindowController::addSymbol(TagNumber::Symbol symbol, InsertTargetMode 
 }
 
 void MainWindowController::addSymbol(QObject* sender) {
-    addSymbol(symbolOfTag(senderTag(sender)), InsertTargetMode::Label);
+    if (auto symbol = TagNumber::symbol(senderTag(sender))) addSymbol(*symbol, InsertTargetMode::Label);
 }
 
 void MainWindowController::insertSymbolInCell(QObject* sender) {
-    addSymbol(symbolOfTag(senderTag(sender)), InsertTargetMode::TableCell);
+    if (auto symbol = TagNumber::symbol(senderTag(sender))) addSymbol(*symbol, InsertTargetMode::TableCell);
 }
 
 // ---- arranged text

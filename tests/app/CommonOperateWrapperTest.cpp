@@ -33,6 +33,9 @@ TEST_F(PrefsTest, LengthsRoundAndConvertInTheDisplayUnit) {
         EXPECT_EQ(COW::currentUnitValue(720), 25);
         EXPECT_DOUBLE_EQ(COW::pixelValue(25.4), 720);
         EXPECT_EQ(COW::displayValue(62), "62mm");
+        // The C formatter's rounding of the exact binary value: a tie goes to even.
+        EXPECT_EQ(COW::displayValue(62.5), "62mm");
+        EXPECT_EQ(COW::displayValue(63.5), "64mm");
     }
     {
         UnitAndLocale inch(LabelDisplayUnit::inch);
@@ -40,6 +43,8 @@ TEST_F(PrefsTest, LengthsRoundAndConvertInTheDisplayUnit) {
         EXPECT_DOUBLE_EQ(COW::pixelValue(1.5), 1080);
         EXPECT_EQ(COW::displayValue(2.54), "2.5\"");
         EXPECT_EQ(COW::displayValue(12), "12.0\"");
+        EXPECT_EQ(COW::displayValue(0.25), "0.2\"");
+        EXPECT_EQ(COW::displayValue(-1.0), "-1.0\"");
     }
     UnitAndLocale german(LabelDisplayUnit::inch, "de_DE");
     EXPECT_EQ(COW::displayValue(2.54), "2,5\"");

@@ -80,18 +80,19 @@ TEST_F(InsertDialogsTest, SymbolTagsPickTheirFontOnTheLabelOrInEveryCell) {
     EXPECT_EQ(symbol->fontName(), symbolFontName::NX_SYMBOL1());
     EXPECT_EQ(symbol->index(), 0);
     EXPECT_EQ(steps(), before + 1);
-    // A tag that names no font still inserts, in the first font.
+    // A tag that names no font inserts nothing, like every insert command's.
+    const size_t onLabel = document->allObjects(false).size();
     for (int tag : {999, 1011, 0}) {
         window->addSymbol(tagged(tag));
-        ASSERT_EQ(document->selectedObjects().size(), 1u) << tag;
-        auto first = std::dynamic_pointer_cast<NCWSymbol>(document->selectedObjects().front());
-        ASSERT_TRUE(first) << tag;
-        EXPECT_EQ(first->fontName(), symbolFontName::NX_DINGBATS1()) << tag;
+        EXPECT_EQ(document->allObjects(false).size(), onLabel) << tag;
     }
-    EXPECT_EQ(steps(), before + 4);
+    EXPECT_EQ(steps(), before + 1);
 
     auto table = tableWithCells(3);
     const int atTable = steps();
+    window->insertSymbolInCell(tagged(0));
+    EXPECT_EQ(steps(), atTable);
+    for (const auto& cell : table->selectedCells) EXPECT_FALSE(cell->object());
     window->insertSymbolInCell(tagged(1006));
     EXPECT_EQ(steps(), atTable + 1);
     for (const auto& cell : table->selectedCells) EXPECT_TRUE(std::dynamic_pointer_cast<NCWSymbol>(cell->object()));

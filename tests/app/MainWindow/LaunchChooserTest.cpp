@@ -7,7 +7,10 @@
 #include "LayoutTemplate/TVLayoutWindowController.h"
 #include "MainWindow/MainWindowController.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,30 @@ TEST_F(LaunchChooser, NewRaisesTheOpenChooserAndANewLabelClosesIt) {
     chooser->contentViewController()->clickKindItem(0);
     EXPECT_EQ(delegate->windows().size(), 1u);
     EXPECT_EQ(choosers(), 0u);
+}
+
+// File > New waits while the chooser or the licence agreement is the key window.
+TEST_F(LaunchChooser, NewIsDisabledWhileTheChooserOrTheAgreementIsKey) {
+    QAction item;
+    item.setProperty("selector", QStringLiteral("newDocumentAsWindow:"));
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_TRUE(delegate->validateMenuItem(&item));
+    delegate->newDocumentAsWindow();
+    ASSERT_EQ(choosers(), 1u);
+    TVLayoutWindowController* chooser = TVLayoutWindowController::openWindows().front();
+    QApplication::setActiveWindow(chooser);
+    ASSERT_EQ(QApplication::activeWindow(), chooser);
+    EXPECT_FALSE(delegate->validateMenuItem(&item));
+    TVLayoutWindowController::closeAll();
+
+    EULAViewController agreement;
+    agreement.show();
+    QApplication::setActiveWindow(&agreement);
+    ASSERT_EQ(QApplication::activeWindow(), &agreement);
+    EXPECT_FALSE(delegate->validateMenuItem(&item));
+    agreement.hide();
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_TRUE(delegate->validateMenuItem(&item));
 }
 
 }  // namespace

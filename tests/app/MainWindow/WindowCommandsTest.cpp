@@ -3,6 +3,10 @@
 #include "AppDelegate.h"
 #include "AppPreferences.h"
 #include "Database/CSVDatabase.h"
+#include "Database/Grid/DatabasePane.h"
+#include "Document/DocumentController.h"
+#include "Document/NGXDocument.h"
+#include "NCWNgx.h"
 #include "MainWindow/MainWindowController.h"
 #include "NotificationCenter.h"
 #include "Printer/AirPrintService.h"
@@ -201,6 +205,40 @@ TEST_F(WindowCommandsTest, SortSubmenusFollowTheDatabaseFieldsAndTickOneItem) {
     delegate.reloadDataBaseSortMenuItem(nullptr);
     EXPECT_TRUE(delegate.sortAscendingMenu->actions().isEmpty());
     EXPECT_FALSE(delegate.sortDescendingMenu->menuAction()->isEnabled());
+}
+
+// A window that becomes main shows its fields and ticks the sort its record
+// grid has; any other window leaves the submenus empty.
+TEST_F(WindowCommandsTest, AWindowBecomingMainTicksTheSortOfItsGrid) {
+    NCWNgx::initializeNGX(1033, "Nuvex Test");
+    const QString csv = dir.filePath(QStringLiteral("towns.csv"));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Name,City\nAda,Paris\nBo,Oslo\n");
+    f.close();
+    NGXDocument* document = DocumentController::shared().newDocument();
+    first->setDocument(document);
+    ASSERT_TRUE(document->createDatabase(csv, true));
+    first->insertDatabaseView(true);
+    DatabaseTableViewController* grid = DatabasePane::grid(first->splitViewController);
+    ASSERT_TRUE(grid);
+    grid->sortTableColumn(QStringLiteral("City"), false);
+
+    delegate.windowDidBecomeMain(first.get());
+    auto ticked = [&] {
+        QStringList out;
+        for (QMenu* m : {delegate.sortAscendingMenu, delegate.sortDescendingMenu})
+            for (QAction* a : m->actions())
+                if (a->isChecked()) out << m->title() + QStringLiteral(":") + a->text();
+        return out;
+    };
+    ASSERT_EQ(delegate.sortDescendingMenu->actions().size(), 2);
+    EXPECT_EQ(ticked(), QStringList{QStringLiteral("Sort Descending:City")});
+
+    delegate.windowDidBecomeMain(second.get());
+    EXPECT_TRUE(delegate.sortAscendingMenu->actions().isEmpty());
+    first.reset();
+    DocumentController::shared().removeDocument(*document);
 }
 
 }  // namespace

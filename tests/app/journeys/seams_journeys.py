@@ -294,9 +294,9 @@ def seams(j):
     j.start_editor(picture, env=ja, log_name="editor-b.log")
     j.window("picture")
     j.step("editor B shows the label", lambda s: s.has("Timestamp"))
-    left = held_folders(j) & a_folders
-    if left:
-        raise journey.JourneyFailed(f"the next start leaves the killed editor's folders {sorted(left)}")
+    # The sweep runs beside the window, once it is up.
+    j.wait("the next start removes the killed editor's folders", lambda: not (held_folders(j) & a_folders),
+           timeout=10.0, interval=0.2)
     b_folders = held_folders(j)
     if not b_folders:
         raise journey.JourneyFailed("editor B holds no folder in the temporary folder")
@@ -341,8 +341,12 @@ def seams(j):
            lambda s: any(re.match(r"^\d{4}/\d", w[0]) for w in s.words() if journey.inside(w, canvas)))
 
     # ---- editor C starts while B runs
+    # A folder nobody holds shows when C's sweep has run.
+    stale = os.path.join(t, APP_ID + ".Zz09aQ")
+    os.makedirs(stale)
     j.start_editor(log_name="editor-c.log")
     j.step("editor C starts", lambda s: bool(j.windows("Choose a Layout")))
+    j.wait("editor C sweeps the folder nobody holds", lambda: not os.path.isdir(stale), timeout=10.0, interval=0.2)
     gone = b_folders - held_folders(j)
     if gone:
         raise journey.JourneyFailed(f"a start removes the running editor's folders {sorted(gone)}")

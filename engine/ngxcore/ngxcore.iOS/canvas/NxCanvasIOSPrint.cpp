@@ -33,19 +33,20 @@ uint8_t GreyLevel(uint32_t pixel) {
     return uint8_t((r * 299 + g * 587 + b * 114 + 500) / 1000);
 }
 
+using Lanes = uint32_t __attribute__((vector_size(16)));
+
+bool AllLanesSet(Lanes v) {
+    uint64_t half[2];
+    std::memcpy(half, &v, 16);
+    return (half[0] & half[1]) == ~uint64_t(0);
+}
+
 // Whether the sixteen pixels from s are all white, the unused top bytes
 // ignored: four lanes of four pixels at a time.
 bool SixteenWhite(const unsigned char* s) {
-    using Lanes = uint32_t __attribute__((vector_size(16)));
-    Lanes a, b, c, d;
-    std::memcpy(&a, s, 16);
-    std::memcpy(&b, s + 16, 16);
-    std::memcpy(&c, s + 32, 16);
-    std::memcpy(&d, s + 48, 16);
-    const Lanes all = (a & b & c & d) | Lanes{0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
-    uint64_t half[2];
-    std::memcpy(half, &all, 16);
-    return (half[0] & half[1]) == ~uint64_t(0);
+    Lanes v[4];
+    std::memcpy(v, s, sizeof v);
+    return AllLanesSet((v[0] & v[1] & v[2] & v[3]) | Lanes{0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u});
 }
 
 // A grey level as the print image stores it (one byte), or as the rows
@@ -57,19 +58,10 @@ inline uint32_t AsPixel(uint8_t level, uint32_t*) {
     return 0xFF000000u | 0x010101u * level;
 }
 
-// Whether the sixteen pixels from s are white with their top bytes set, as
-// the print rows hand white out.
-bool SixteenSetWhite(const unsigned char* s) {
-    uint64_t q[8];
-    std::memcpy(q, s, sizeof q);
-    return (q[0] & q[1] & q[2] & q[3] & q[4] & q[5] & q[6] & q[7]) == ~uint64_t(0);
-}
-
 // One row of an opaque colour bitmap as grey levels. A print page is mostly
 // paper white, and what is not comes in runs of one colour: white is passed
 // over sixteen pixels at a time, four pixels of one colour take one level,
-// and the level of an unchanged colour is reused. A row widened where it
-// lies (d over s) leaves the white it already holds as it is.
+// and the level of an unchanged colour is reused.
 template <class Pixel>
 void GreyRow(const unsigned char* s, Pixel* d, int width) {
     uint32_t last = 0x00FFFFFFu;
@@ -83,12 +75,7 @@ void GreyRow(const unsigned char* s, Pixel* d, int width) {
     };
     const Pixel white = AsPixel(255, d);
     int x = 0;
-    const bool inPlace = static_cast<const void*>(d) == static_cast<const void*>(s);
     while (x + 4 <= width) {
-        if (inPlace && x + 16 <= width && SixteenSetWhite(s + size_t(x) * 4)) {
-            x += 16;
-            continue;
-        }
         if (x + 16 <= width && SixteenWhite(s + size_t(x) * 4)) {
             std::fill_n(d + x, 16, white);
             x += 16;
@@ -107,6 +94,39 @@ void GreyRow(const unsigned char* s, Pixel* d, int width) {
         uint32_t pixel;
         std::memcpy(&pixel, s + size_t(x) * 4, 4);
         d[x] = levelOf(pixel & 0x00FFFFFFu);
+    }
+}
+
+// One row of an opaque colour bitmap made its grey levels where it lies,
+// each an opaque 32-bit pixel. A print page is mostly white with its top
+// bytes set, which is already its level and is only read, sixteen pixels at
+// a time; the black and grey of text is its own level with the top byte
+// set, four pixels at a time; only a colour is weighed.
+void GreyRowInPlace(unsigned char* row, int width) {
+    const Lanes top = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+    const Lanes low = {0xFFu, 0xFFu, 0xFFu, 0xFFu};
+    auto levels = [&](Lanes& v) {
+        const Lanes b = v & low, g = (v >> 8) & low, r = (v >> 16) & low;
+        if (AllLanesSet(Lanes((r == g) & (g == b)))) {
+            v |= top;
+            return;
+        }
+        for (int i = 0; i < 4; ++i) v[i] = AsPixel(GreyLevel(v[i] & 0x00FFFFFFu), static_cast<uint32_t*>(nullptr));
+    };
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        unsigned char* p = row + size_t(x) * 4;
+        Lanes v[4];
+        std::memcpy(v, p, sizeof v);
+        if (AllLanesSet(v[0] & v[1] & v[2] & v[3])) continue;
+        for (Lanes& lanes : v) levels(lanes);
+        std::memcpy(p, v, sizeof v);
+    }
+    for (; x < width; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, row + size_t(x) * 4, 4);
+        pixel = AsPixel(GreyLevel(pixel & 0x00FFFFFFu), static_cast<uint32_t*>(nullptr));
+        std::memcpy(row + size_t(x) * 4, &pixel, 4);
     }
 }
 
@@ -365,10 +385,7 @@ bool NxCanvasIOS::TakePrintingRows(int& width, int& height, std::vector<uint8_t>
     // A grey bitmap's pixels become their levels where they lie, widened:
     // the same pixels as the grey print image widened, without making it.
     if (grey)
-        for (int y = 0; y < h; ++y) {
-            unsigned char* row = data + size_t(y) * size_t(stride);
-            GreyRow(row, reinterpret_cast<uint32_t*>(row), w);
-        }
+        for (int y = 0; y < h; ++y) GreyRowInPlace(data + size_t(y) * size_t(stride), w);
     width = w, height = h;
     rows = std::move(*pixels);
     return true;
