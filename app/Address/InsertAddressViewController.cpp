@@ -58,7 +58,9 @@ std::optional<std::vector<int>> AddressItemModel::draggedRows(const QMimeData* d
 
 bool AddressItemModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
                                        const QModelIndex& parent) const {
-    if (action != Qt::MoveAction || parent.isValid() || row < 0) return false;  // onto a row: not offered
+    // Onto a row: not offered. Row -1 is the empty space below the last row,
+    // a drop between rows like any other (after the last one).
+    if (action != Qt::MoveAction || parent.isValid() || row < -1) return false;
     return draggedRows(data).has_value();
 }
 
@@ -66,6 +68,7 @@ bool AddressItemModel::dropMimeData(const QMimeData* data, Qt::DropAction action
                                     const QModelIndex& parent) {
     if (!canDropMimeData(data, action, row, column, parent)) return false;
     const std::vector<int> rows = *draggedRows(data);
+    if (row < 0) row = rowCount();
     const int source = *std::max_element(rows.begin(), rows.end());
     const int target = row <= source ? row : row - 1;
     if (target == source || target >= rowCount()) return false;

@@ -85,8 +85,9 @@ bool FavoriteImageDataManager::addImageToFavorite(NCWImage& ncwImage) {
     if (!QFileInfo::exists(folder) && !QDir().mkpath(folder)) return false;
     // The name comes from the label file: only its last component may reach the folder.
     QString plain = removeIdentifierStrWithString(QString::fromStdString(ncwImage.imageName()));
+    // The marker follows whatever base remains, so even an empty name, "." or
+    // ".." gives a name of its own inside the folder.
     plain = plain.section(u'/', -1).remove(QChar(0));
-    if (plain.isEmpty() || plain == u"." || plain == u"..") plain = QStringLiteral("image");
     const QString path = createImageFilePath(plain);
     const QString newName = QString(path).remove(folder);
     QStringList list = getImageNameListFromFavorite().value_or(QStringList{});

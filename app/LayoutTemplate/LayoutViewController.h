@@ -197,4 +197,7 @@ private:
     bool isDisplayOnlineContents_ = false;
     QSizeF drawItemSize_;
     std::unique_ptr<QTemporaryDir> onlineFolder_;
+    // Names the download files: a late download of a category left behind
+    // must not land in the file of one of the next category.
+    size_t onlineDownloads_ = 0;
 };

@@ -143,8 +143,8 @@ void LayoutViewController::requestOnlineNgxFile(const QString& contentId) {
         }
     }
     // Each content downloads to a file of its own until it is copied.
-    const QString download = onlineFolder_->filePath(onlineTemplateName + QStringLiteral("_") +
-                                                     QString::number(layoutMediaTempArray_.size()));
+    const QString name = onlineTemplateName + QStringLiteral("_") + QString::number(++onlineDownloads_);
+    const QString download = onlineFolder_->filePath(name);
     connectedCloud_->requestContent(contentId, download);
 }
 

@@ -45,7 +45,9 @@ std::optional<QString> TVAPPrinterManager::modelCode(const std::optional<QString
     if (!printerName) return std::nullopt;
     const auto system = printSystem();
     if (!system->hasPrinter(*printerName)) return std::nullopt;
-    QString type = system->printerType(*printerName).value_or(QString());
+    std::optional<QString> reported = system->printerType(*printerName);
+    if (!reported) return std::nullopt;
+    QString type = *reported;
     type.remove(QStringLiteral("Tavimo "), Qt::CaseInsensitive);
     type.remove(airPrintEnding, Qt::CaseSensitive);
     return type;

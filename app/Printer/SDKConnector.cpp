@@ -177,9 +177,11 @@ std::optional<PrintResolution> SDKConnector::convertPrintQuality(ZDElementPrintQ
     case ZDElementPrintQualityNumberHighResolutionLowSpeed:
     case ZDElementPrintQualityNumberHighResolutionUsingHRImageLowSpeed:
         return PrintResolution::High;
-    default:
+    case ZDElementPrintQualityNumber_Undefined:
         return std::nullopt;
     }
+    // A number past the SDK's list.
+    return PrintResolution::Low;
 }
 
 ZDElementImageHalftoneNumber SDKConnector::convertHalftone(PrintDetail::HalfTone halftone) {

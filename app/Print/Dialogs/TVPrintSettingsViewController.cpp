@@ -50,8 +50,11 @@ std::optional<int64_t> readNumber(const QString& text) {
     if (text.isEmpty() || bytes.size() != text.size()) return std::nullopt;
     const char* begin = bytes.constData();
     const char* end = begin + bytes.size();
-    if (*begin == '+') ++begin;
-    if (begin == end || (*begin == '+')) return std::nullopt;
+    // One sign at most: a plus is skipped here, a minus read below.
+    if (*begin == '+') {
+        ++begin;
+        if (begin == end || *begin == '+' || *begin == '-') return std::nullopt;
+    }
     int64_t value = 0;
     const auto [at, error] = std::from_chars(begin, end, value);
     if (error != std::errc() || at != end) return std::nullopt;

@@ -136,6 +136,8 @@ TEST_F(InsertAddressTest, DraggedRowsMoveAndTheirOrderIsStored) {
         stored({T::Company, T::Title, T::Name, T::Address, T::PostCode, T::Phone, T::Mail, T::URL});
     const QString back =
         stored({T::Name, T::Company, T::Title, T::Address, T::PostCode, T::Phone, T::Mail, T::URL});
+    const QString last =
+        stored({T::Company, T::Title, T::Address, T::PostCode, T::Phone, T::Mail, T::URL, T::Name});
     struct Move {
         QByteArray rows;
         int dropRow;
@@ -147,6 +149,8 @@ TEST_F(InsertAddressTest, DraggedRowsMoveAndTheirOrderIsStored) {
         {"2", 0, true, back},   // row 2 above row 0 lands at 0
         {"1", 1, false, back},  // above itself or the row after it: no move
         {"1", 2, false, back},
+        {"0", -1, true, last},  // the empty space below the last row: to the end
+        {"7", 0, true, back},
     };
     for (const Move& m : moves) {
         auto data = drag(m.rows);

@@ -11,7 +11,8 @@
 #include "text/TextObj.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -38,11 +39,6 @@ protected:
         for (const auto& o : document.allObjects(false)) n += std::dynamic_pointer_cast<NCWText>(o) != nullptr;
         return n;
     }
-    static void waitMs(int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
     NGXDocument document;
     LabelViewController controller;
     NGXView& view() { return *controller.ngxView; }
@@ -57,9 +53,12 @@ TEST_F(TextEditTest, CaretShowsAtOnceAndBlinksEvery400MsWhileUndoIsOff) {
     ASSERT_TRUE(view().drawCaretTimer()->isActive());
     EXPECT_EQ(view().drawCaretTimer()->interval(), 400);
     EXPECT_FALSE(document.undoManager().canUndo());
-    waitMs(450);
+    // Each tick turns the caret; a loaded machine may deliver a tick late,
+    // never two for one.
+    QSignalSpy ticks(view().drawCaretTimer(), &QTimer::timeout);
+    ASSERT_TRUE(ticks.wait(5000));
     EXPECT_FALSE(view().caretVisible);
-    waitMs(400);
+    ASSERT_TRUE(ticks.wait(5000));
     EXPECT_TRUE(view().caretVisible);
 
     // Editing the same text again keeps the edit and restarts the blink.

@@ -5,6 +5,8 @@
 
 #include <QJsonArray>
 
+#include <thread>
+
 namespace {
 
 struct LoadingRecorder : LayoutViewControllerDelegate {
@@ -30,6 +32,13 @@ protected:
         service = std::make_unique<ContentService>(dir.path(), QString::fromUtf8(QJsonDocument(cues).toJson()));
         ASSERT_GT(service->port(), 0);
         AppPreferences::OnlineContents::setServiceBase(service->base());
+    }
+    // The gallery of an NX printer with online contents on, its first level asked for.
+    static void showOnline(LayoutViewController& g, LoadingRecorder& loading) {
+        g.delegate = &loading;
+        g.setPrinter(NCWPrinter::NX_S140W);
+        g.setDisplayOnlineContents(true);
+        g.reloadCollectionItems();
     }
     static QJsonObject serve(const QString& id, const QString& file) {
         return QJsonObject{{"match", QStringLiteral("content?id=") + id}, {"file", file}};
@@ -111,14 +120,41 @@ TEST_F(OnlineGallery, CategoriesAndContentsFromTheService) {
     EXPECT_FALSE(QFileInfo::exists(kept));
 }
 
+// The downloads of a category left before they finished land after those of
+// the next one: each keeps to its own file, so the next category shows its
+// own labels (18 mm), not the late ones (12 mm).
+TEST_F(OnlineGallery, ALateDownloadOfACategoryLeftBehindTakesNoOtherFile) {
+    start({QJsonObject{{"match", "content?id=cat1-"}, {"delay", 2.0}, {"file", office + "/File Folder.ngx"}},
+           QJsonObject{{"match", "content?id=cat2-"}, {"delay", 0.3}, {"file", office + "/Name Badge.ngx"}}});
+    LoadingRecorder loading;
+    LayoutViewController g;
+    showOnline(g, loading);
+    ASSERT_TRUE(waitUntil([&] { return loading.ended == 1; }));
+    const size_t kinds = g.layoutKindArray().size();
+    const auto asked = [&](const char* id) {
+        const QStringList served = service->targets();
+        return std::any_of(served.begin(), served.end(),
+                           [&](const QString& t) { return t.contains(QLatin1String(id)); });
+    };
+    g.clickKindItem(int64_t(kinds) - 3);  // Category 1
+    ASSERT_TRUE(waitUntil([&] { return asked("content?id=cat1-c3"); }));
+    g.btnBackClicked();
+    ASSERT_TRUE(waitUntil([&] { return g.layoutKindArray().size() == kinds; }));
+    g.clickKindItem(int64_t(kinds) - 2);  // Category 2
+    ASSERT_TRUE(waitUntil([&] { return asked("content?id=cat2-c3"); }));
+    // Busy meanwhile, as a main thread can be: both downloads land before
+    // either result is read.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(waitUntil([&] { return g.layoutMediaArray().size() == 3; }));
+    for (const auto& m : g.layoutMediaArray())
+        EXPECT_EQ(m.labelWidthText, QStringLiteral("18mm")) << m.title.toStdString();
+}
+
 TEST_F(OnlineGallery, ALateListIsDroppedAndNoNetworkAsksNothing) {
     start({QJsonObject{{"match", "categoryList"}, {"delay", 0.3}}});
     LoadingRecorder loading;
     LayoutViewController g;
-    g.delegate = &loading;
-    g.setPrinter(NCWPrinter::NX_S140W);
-    g.setDisplayOnlineContents(true);
-    g.reloadCollectionItems();
+    showOnline(g, loading);
     g.clickKindItem(1);  // a local folder before the list arrives
     ASSERT_TRUE(waitUntil([&] { return g.connectedCloud()->pendingWork() == 0; }));
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();

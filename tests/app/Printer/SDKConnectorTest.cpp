@@ -109,6 +109,8 @@ TEST(SDKConnector, ColourQualityAndHalftoneTables) {
         {ZDElementPrintQualityNumberHighResolutionLowSpeed, PrintResolution::High},
         {ZDElementPrintQualityNumberHighResolutionUsingHRImageLowSpeed, PrintResolution::High},
         {ZDElementPrintQualityNumber_Undefined, std::nullopt},
+        // A number past the SDK's list reads as the lowest quality.
+        {static_cast<ZDElementPrintQualityNumber>(6), PrintResolution::Low},
     };
     for (auto [quality, resolution] : qualities) EXPECT_EQ(SDKConnector::convertPrintQuality(quality), resolution);
 

@@ -509,7 +509,9 @@ bool CUserPatternObj::DrawBMP(NxCanvas* canvas, const CRect& destination, DrawFl
             for (size_t i = 0; i < size_t(width) * height; ++i)
                 for (int ch = 0; ch < 3; ++ch) {
                     unsigned char& v = pixels[i * 4 + size_t(ch)];
-                    v = (unsigned char)(inkC[ch] + MulDiv(v, paperC[ch] - inkC[ch], 255));
+                    // Halves away from zero, so white reaches the paper colour
+                    // also in a channel where the paper is darker than the ink.
+                    v = (unsigned char)(inkC[ch] + MulDivRounded(v, paperC[ch] - inkC[ch], 255));
                 }
         }
     }

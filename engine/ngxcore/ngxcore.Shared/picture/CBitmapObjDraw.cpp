@@ -303,9 +303,12 @@ void CBitmapObj::TintGrey(unsigned char* pixels, int width, int height, const un
         inkC[c] = int((ink >> (8 * (2 - c))) & 0xFF);
         paperC[c] = int((paper >> (8 * (2 - c))) & 0xFF);
     }
+    // Rounded half away from zero: MulDiv's rounding of a negative quotient
+    // would leave white one level short of a paper channel darker than the
+    // ink's (yellow paper under blue ink kept a trace of blue).
     unsigned char* p = pixels;
     for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i, p += 4)
-        for (int c = 0; c < 3; ++c) p[c] = uint8_t(inkC[c] + MulDiv(p[c], paperC[c] - inkC[c], 255));
+        for (int c = 0; c < 3; ++c) p[c] = uint8_t(inkC[c] + MulDivRounded(p[c], paperC[c] - inkC[c], 255));
 }
 
 NxRgn* CBitmapObj::KeepClipRgn(const tagRECT& device) {

@@ -92,10 +92,15 @@ TEST_F(FavoriteTest, AddsNumberedTiffFilesInOrderWithoutAnUndoPoint) {
 TEST_F(FavoriteTest, TheListDecidesAndDropsWhatIsGone) {
     auto a = picture("a.b.png");
     auto b = picture("logo");
+    auto unnamed = picture("");
     ASSERT_TRUE(FavoriteImageDataManager::addImageToFavorite(*a));
     ASSERT_TRUE(FavoriteImageDataManager::addImageToFavorite(*b));
+    ASSERT_TRUE(FavoriteImageDataManager::addImageToFavorite(*unnamed));
     const QString first = "a.b" + M + ".png", second = "logo" + M + ".";
-    EXPECT_EQ(FavoriteImageDataManager::getImageNameListFromFavorite(), (QStringList{first, second}));
+    EXPECT_EQ(FavoriteImageDataManager::getImageNameListFromFavorite(), (QStringList{first, second, M + "."}))
+        << "a picture without a name keeps its empty base";
+    ASSERT_TRUE(FavoriteImageDataManager::deleteImageFromFavorite(M + "."));
+    deleted = 0;
 
     ASSERT_TRUE(QFile::remove(folder() + first));
     AppPreferences::General::setFavoriteImageNameList(QStringList{first});

@@ -51,6 +51,9 @@ TEST_F(Manager, ModelCodeStripsTheMakerInAnyCaseButTheEndingOnlyAsSpelled) {
         fake->queues = {{QStringLiteral("q"), QString::fromLatin1(c.type), {}}};
         EXPECT_EQ(TVAPPrinterManager::modelCode(QStringLiteral("q")), c.code) << c.type;
     }
+    // A queue that reports no type has no model code either.
+    fake->queues = {{QStringLiteral("untyped"), std::nullopt, {}}};
+    EXPECT_EQ(TVAPPrinterManager::modelCode(QStringLiteral("untyped")), std::nullopt);
     EXPECT_EQ(TVAPPrinterManager::modelCode(QStringLiteral("nowhere")), std::nullopt);
     EXPECT_EQ(TVAPPrinterManager::modelCode(std::nullopt), std::nullopt);
 }

@@ -107,6 +107,13 @@ TEST_F(SheetTest, TypedNumbersAreClampedAndEmptyFieldsKeepTheirValue) {
     type(sheet->copiesField, QString());
     sheet->controlTextDidEndEditing(sheet->copiesField);
     EXPECT_EQ(sheet->copiesField->text(), QStringLiteral("9999"));
+    // Text set past the formatter: one sign only, and a negative number is
+    // clamped, not dropped.
+    for (auto [text, value] : {std::pair{"+-4", 9999}, std::pair{"-3", 1}}) {
+        sheet->copiesField->setText(QString::fromLatin1(text));
+        sheet->controlTextDidEndEditing(sheet->copiesField);
+        EXPECT_EQ(sheet->copies(), value) << text;
+    }
 
     // The record range of a five-record database.
     EXPECT_EQ(sheet->recordStart(), 1);

@@ -78,6 +78,22 @@ int CBcdObj::InterfaceCodePage() {
     }
 }
 
+bool CBcdObj::InterfaceIsUtf8() {
+    return LangIdToCharSet(Ngx::m_LangID) == "UTF-8";
+}
+
+size_t CBcdObj::CharacterLength(const std::string& text, size_t at, int codePage, bool utf8) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const size_t left = text.size() - at;
+    if (codePage && IsDBCSLeadByteEx(codePage, lead)) return left >= 2 ? 2 : 1;
+    if (!utf8 || lead < 0xC2 || lead > 0xF4) return 1;
+    const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (left < length) return 1;
+    for (size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 1;
+    return length;
+}
+
 int CBcdObj::GetCodeType(const std::string& text, int index, int codePage) {
     if (codePage == 0) codePage = InterfaceCodePage();
     if (index < 0 || size_t(index) >= text.size()) return 0;
@@ -112,10 +128,8 @@ bool CBcdObj::CheckFnc1Code(const std::u16string& text, int position) {
 
 int CBcdObj::ChangeNullCode(const std::string& text, std::string& out, unsigned protocol) {
     out.clear();
-    if (text.size() < e_strNul.size()) {
-        out = text;
-        return int(out.size());
-    }
+    // Data too short for a token still has its escape bytes doubled: the
+    // Aztec Code and composite encoders read a lone one with the byte after it.
     out.reserve(text.size() * 2 + 1);
     const std::vector<uint8_t> kinds = ByteKinds(text, InterfaceCodePage());
     for (size_t r = 0; r < text.size();) {

@@ -160,6 +160,12 @@ public:
     // 1 single byte, 2 lead byte, 3 trail byte of a double-byte character.
     static int GetCodeType(const std::string& text, int index, int codePage);
     static int InterfaceCodePage();
+    // The interface language keeps its 8-bit text in UTF-8.
+    static bool InterfaceIsUtf8();
+    // Bytes of the character that starts at `at` of 8-bit two-dimensional
+    // data: a double-byte pair of `codePage`, a whole UTF-8 sequence when
+    // `utf8`, else one byte.
+    static size_t CharacterLength(const std::string& text, size_t at, int codePage, bool utf8);
     static bool CheckNullCode(const std::string& text, int position);
     static bool CheckNullCode(const std::u16string& text, int position);
     static bool CheckFnc1Code(const std::string& text, int position);

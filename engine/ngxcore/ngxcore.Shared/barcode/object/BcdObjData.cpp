@@ -144,6 +144,7 @@ std::u16string CBcdObj::GetBcdDataText() const {
     const bool codePaged = !wide && ByteOriented(Protocol());
     const int langId = int(Ngx::m_LangID);
     const int codePage = codePaged ? DoubleByteCodePage(langId) : 0;
+    const bool utf8 = codePaged && InterfaceIsUtf8();
     const size_t count = wide ? wideData.size() : data.size();
     std::u16string out;
     int area = 0;
@@ -168,7 +169,7 @@ std::u16string CBcdObj::GetBcdDataText() const {
             ++i;
             continue;
         }
-        const size_t width = (codePage && IsDBCSLeadByteEx(codePage, b) && i + 1 < count) ? 2 : 1;
+        const size_t width = CharacterLength(data, i, codePage, utf8);
         out += stringToU16string(data.substr(i, width), langId);
         i += width;
     }

@@ -1,6 +1,8 @@
 // The barcode:barcode element: style children, the data in the escaped
 // notation and the numbering areas.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "barcode/object/BcdObj.h"
 #include "base/TextEncoding.h"
@@ -28,6 +30,32 @@ std::string NarrowUnits(const std::u16string& text, int lang) {
         }
     }
     return out;
+}
+
+// The file's byte positions of QR Code areas back to positions in the
+// object's text. The positions are measured on the text itself, character by
+// character as the writer counted them: a character the code page lacks is
+// written as a substitute that reads back as another number of units, so
+// decoding the bytes would move every area after it.
+void AreasToUnits(const std::u16string& text, int lang, _BCDNUMBERINGTBL* areas, int count) {
+    std::vector<std::pair<long, long>> starts;  // bytes before, units before each character
+    long bytes = 0;
+    for (size_t i = 0; i < text.size();) {
+        starts.emplace_back(bytes, long(i));
+        const size_t n = (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size()) ? 2 : 1;
+        bytes += long(NarrowUnits(text.substr(i, n), lang).size());
+        i += n;
+    }
+    starts.emplace_back(bytes, long(text.size()));
+    auto units = [&](long position) {
+        const auto at = std::lower_bound(starts.begin(), starts.end(), position,
+                                         [](const std::pair<long, long>& s, long p) { return s.first < p; });
+        return int32_t(at == starts.end() ? long(text.size()) : at->second);
+    };
+    for (int k = 0; k < count; ++k) {
+        areas[k].bgn = units(areas[k].bgn);
+        areas[k].end = units(areas[k].end);
+    }
 }
 
 // Widens linear data for the file. A byte that the interface language's code
@@ -169,11 +197,8 @@ void CBcdObj::SerializeXML(CNgxCtrl& ctrl, xmlNodePtr node, bool save) {
                 int32_t(std::clamp<int64_t>(ctrl.GetAttributeLong("end", area, 0), 0, INT32_MAX));
             numberingAreaCount = k + 1;
         }
-        if (IsWideProtocol() && numberingAreaCount > 0) {
-            _BCDNUMBERINGTBL converted[kMaxNumberingAreas];
-            A2WNumTbl(NarrowUnits(wideData, MBCStoLangID(qrcodeData.mbcs)), qrcodeData.mbcs, converted);
-            std::copy(converted, converted + numberingAreaCount, numberingAreas);
-        }
+        if (IsWideProtocol() && numberingAreaCount > 0)
+            AreasToUnits(wideData, MBCStoLangID(qrcodeData.mbcs), numberingAreas, numberingAreaCount);
         // Areas outside the data or empty are kept but never stepped; clamp
         // them so that numbering stays inside the data.
         const int size = int(IsWideProtocol() ? wideData.size() : data.size());

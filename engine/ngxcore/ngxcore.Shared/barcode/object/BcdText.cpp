@@ -16,6 +16,7 @@ void CBcdObj::GetText(std::u16string& text, bool) const {
     const int n = wide ? int(wideData.size()) : int(data.size());
     const int areas = std::clamp(int(numberingAreaCount), 0, int(kMaxNumberingAreas));
     const int codePage = InterfaceCodePage();
+    const bool utf8 = (protocol & 0x100) && !wide && InterfaceIsUtf8();
     int j = 0;
     for (int i = 0; i < n; ++i) {
         if (j < areas) {
@@ -35,11 +36,10 @@ void CBcdObj::GetText(std::u16string& text, bool) const {
             const unsigned char byte = static_cast<unsigned char>(data[size_t(i)]);
             if (byte < 0x80) {
                 text += char16_t(byte);
-            } else if (codePage && i + 1 < n && IsDBCSLeadByteEx(codePage, byte)) {
-                text += stringToU16string(data.substr(size_t(i), 2), Ngx::m_LangID);
-                ++i;
             } else {
-                text += stringToU16string(data.substr(size_t(i), 1), Ngx::m_LangID);
+                const size_t length = CharacterLength(data, size_t(i), codePage, utf8);
+                text += stringToU16string(data.substr(size_t(i), length), Ngx::m_LangID);
+                i += int(length) - 1;
             }
         }
     }

@@ -9,11 +9,13 @@
 
 #include "../outline/PrintPage.h"
 #include "ArrangeTestSupport.h"
+#include "../picture/ScreenTintSupport.h"
 #include "arrange/UserPatternObj.h"
 #include "document/BkgrObj.h"
 #include "fonts/NxFreeType.h"
 #include "image/BitmapFormat.h"
 #include "image/BmpHeader.h"
+#include "image/bitmap/BmpBytes.h"
 #include "image/bitmap/CBit_map.h"
 #include "objects/NxObjRoot.h"
 #include "printer/sheet/LaySheet.h"
@@ -149,6 +151,30 @@ TEST_F(Pattern, AOneBitImageTakesTheCanvasColours) {
     EXPECT_EQ(ink[1], 0x00);
     std::vector<unsigned char> colour = ReadFile(Temp() + "none");
     EXPECT_FALSE(p->SetColorToMonochromeBMP(&page.canvas, colour));
+}
+
+// On screen a grey pattern image takes the medium's colours: black the ink
+// and white the paper, to the level, whichever way each channel runs.
+TEST_F(Pattern, AGreyImageOnScreenTakesTheMediumsInkAndPaper) {
+    // One row: a black pixel, then a white one.
+    std::vector<unsigned char> bytes(54 + 8, 0);
+    bmpbytes::PutBmp24Headers(bytes.data(), 2, 1, 62, 8);
+    std::fill_n(&bytes[57], 3, 0xFF);
+    auto p = ImagePattern(bytes, u"grey.bmp");
+    ASSERT_TRUE(p->IsGrayScale());
+    p->m_nColorDepth = 100;  // unfaded
+    CLayoutSheet* sheet = doc->GetLayoutSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->m_bMonoDefault = false;
+    for (const auto& m : screen_tint::Media()) {
+        sheet->m_rgbMonoInk = m.ink;
+        sheet->m_rgbMonoPaper = m.paper;
+        const auto drawn = screen_tint::LeftAndRight([&p](NxCanvas& canvas) {
+            EXPECT_TRUE(p->DrawBMP(&canvas, CRect(0, 0, 100, 50),
+                                   INxObj::DrawFlag(INxObj::Mono | INxObj::MonoWithPaperColor), CRect(0, 0, 2, 1)));
+        });
+        EXPECT_EQ(drawn, std::make_pair(m.black, m.white)) << std::hex << m.ink << " on " << m.paper;
+    }
 }
 
 TEST_F(Pattern, ImagesGoIntoThePackageAsTheyCameOrAsBitmaps) {

@@ -42,6 +42,18 @@ TEST(MulDiv, RoundsHalvesUpForPositiveAndFollowsFormulaForNegative) {
     EXPECT_DOUBLE_EQ(MulDivDouble(1e308, 10.0, 100.0), 1e307);  // intermediate beyond double range
 }
 
+TEST(MulDivRounded, RoundsHalvesAwayFromZeroWhateverTheSigns) {
+    struct Case {
+        int a, b, c, want;
+    };
+    const Case cases[] = {
+        {7, 3, 0, -1},  {5, 1, 2, 3},           {-5, 1, 2, -3},         {5, 1, -2, -3}, {-5, -1, -2, -3},
+        {-5, 1, 4, -1}, {255, -255, 255, -255}, {128, -255, 255, -128}, {-3, 1, 4, -1}, {-1, 1, 4, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MulDivRounded(c.a, c.b, c.c), c.want) << c.a << "*" << c.b << "/" << c.c;
+}
+
 TEST(CRect, EmptinessNullnessAndPointTest) {
     EXPECT_TRUE(CRect(0, 0, 0, 0).IsRectNull());
     EXPECT_FALSE(CRect(3, 3, 3, 3).IsRectNull());

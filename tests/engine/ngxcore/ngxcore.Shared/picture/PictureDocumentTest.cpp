@@ -1,7 +1,8 @@
 // Pictures in a whole saved label: the package holds a JPEG as it came and a
 // PNG as a BMP of the same pixels, label.xml passes xmllint, and reading and
 // saving again gives the same canonical label. Checked with Python's
-// zipfile, cmp and Pillow.
+// zipfile, cmp and Pillow. A grey picture on screen takes the medium's ink
+// and paper colours.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,7 +11,10 @@
 #include <vector>
 
 #include "../document/DocumentTestSupport.h"
+#include "image/bitmap/BmpBytes.h"
+#include "printer/sheet/LaySheet.h"
 #include "PictureTestSupport.h"
+#include "ScreenTintSupport.h"
 #include "picture/CBitmapObj.h"
 #include "picture/CClipartObj.h"
 
@@ -106,6 +110,41 @@ TEST_F(PictureDocument, ClipartUserDataGoesThroughTheCategoryList) {
     EXPECT_TRUE(o.IsUserCategory(u"Mine"));
     EXPECT_EQ(doc->SetClipartUserData(archive), 0) << "the list is built once";
     CClipartObj::ClearCategoryList();
+}
+
+// Black turns into the ink colour and white into the paper colour, to the
+// level, whichever way each channel runs; black ink on white paper, and a
+// picture with colour, draw as they are.
+TEST_F(PictureDocument, AGreyPictureOnScreenTakesTheMediumsInkAndPaper) {
+    auto doc = NewDocument();
+    CLayoutSheet* sheet = doc->GetLayoutSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->m_bMonoDefault = false;
+    // One row: a black pixel, then one of the colour 0xRRGGBB.
+    auto picture = [&](uint32_t right) {
+        std::vector<unsigned char> b(54 + 8, 0);
+        bmpbytes::PutBmp24Headers(b.data(), 2, 1, 62, 8);
+        b[57] = right & 0xFF, b[58] = (right >> 8) & 0xFF, b[59] = right >> 16;
+        auto* o = new CBitmapObj(CRect(0, 0, 100, 50));
+        o->SetRoot(doc.get());
+        EXPECT_TRUE(o->SetImageBytes(b.data(), uint32_t(b.size()), false, false));
+        o->MoveTo(CRect(0, 0, 100, 50));
+        doc->GetCurrentPage()->Add(o, nullptr);
+        return o;
+    };
+    auto drawn = [](CBitmapObj* o) {
+        return screen_tint::LeftAndRight([o](NxCanvas& canvas) {
+            o->Draw(&canvas, INxObj::DrawFlag(INxObj::Mono | INxObj::MonoWithPaperColor));
+        });
+    };
+    CBitmapObj* grey = picture(0xFFFFFF);
+    CBitmapObj* colour = picture(0xFF0000);
+    for (const auto& m : screen_tint::Media()) {
+        sheet->m_rgbMonoInk = m.ink;
+        sheet->m_rgbMonoPaper = m.paper;
+        EXPECT_EQ(drawn(grey), std::make_pair(m.black, m.white)) << std::hex << m.ink << " on " << m.paper;
+        EXPECT_EQ(drawn(colour), std::make_pair(0x000000u, 0xFF0000u)) << std::hex << m.ink << " on " << m.paper;
+    }
 }
 
 }  // namespace

@@ -38,8 +38,11 @@ TEST(BcdDataPrep, ChangeNullCodeBySymbology) {
         {"AB" + esc + "CD", kProtoAztec, "AB" + esc + esc + "CD"},
         {"AB" + esc + "CD", kProtoGs1Composite, "AB" + esc + esc + "CD"},
         {"AB" + esc + "CD", kProtoPdf417, "AB" + esc + "CD"},
-        // Shorter than "[NUL]": copied as it is, the escape byte not doubled.
-        {"A" + esc + "BC", kProtoAztec, "A" + esc + "BC"},
+        // Shorter than "[NUL]": no token, but the escape byte is still
+        // doubled, or the encoder would read it with the byte after it.
+        {"A" + esc + "BC", kProtoAztec, "A" + esc + esc + "BC"},
+        {esc + "1", kProtoGs1Composite, esc + esc + "1"},
+        {"AB", kProtoAztec, "AB"},
         {"ABC[NUL", kProtoDataMatrix, "ABC[NUL"},
         {"AB[nul]", kProtoDataMatrix, "AB[nul]"},
         {"AB[FNC1", kProtoAztec, "AB[FNC1"},

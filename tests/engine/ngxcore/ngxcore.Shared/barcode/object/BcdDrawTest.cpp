@@ -1381,8 +1381,15 @@ TEST(BcdText, GetTextMarksTheAreas) {
     dm.numberingAreaCount = 1;
     dm.numberingAreas[0] = {1, 5};
     dm.GetText(text, false);
-    Ngx::m_LangID = language;
     EXPECT_EQ(text, u"1[>\u65E5\u672C<]2");
+    // Where the interface language keeps its text in UTF-8 (Georgian), a
+    // character's whole sequence is one unit, or two for a surrogate pair.
+    Ngx::m_LangID = 1079;
+    dm.data = "1\xC3\xA9\xE1\x83\x90\xF0\x9F\x98\x80";
+    dm.numberingAreas[0] = {1, 6};
+    dm.GetText(text, false);
+    Ngx::m_LangID = language;
+    EXPECT_EQ(text, u"1[>\u00E9\u10D0<]\U0001F600");
 }
 
 TEST(BcdText, ExportStringFields) {

@@ -434,12 +434,16 @@ TEST(BcdObj, AztecSetupEdgeCases) {
     EXPECT_EQ(d.symbologyId.substr(0, 2), "]z");
     EXPECT_NE(d.symbologyId, "]z0");
     EXPECT_EQ(d.text.find("0104912345123459") != std::string::npos, true) << d.text;
-    // An escape byte in the data is one data byte, not a token.
-    auto esc = az(u"A\u001BB", [](CBcdAztecCodeData&) {});
-    ASSERT_EQ(esc->PatternKind(), int(kProtoAztec));
-    d = Decode(RenderMatrix(bcdtest::AztecMatrix(*esc)), {"Aztec"});
-    ASSERT_TRUE(d.ok) << d.error;
-    EXPECT_EQ(d.bytes, (std::vector<uint8_t>{'A', 0x1B, 'B'}));
+    // An escape byte in the data is one data byte, not a token, also in data
+    // too short for a token (an escape before "0" would read as FNC1).
+    for (const std::u16string& text : {std::u16string(u"A\u001BB"), std::u16string(u"A\u001B0B"),
+                                       std::u16string(u"\u001B\u001B"), std::u16string(u"A\u001B0BC")}) {
+        auto esc = az(text, [](CBcdAztecCodeData&) {});
+        ASSERT_EQ(esc->PatternKind(), int(kProtoAztec));
+        d = Decode(RenderMatrix(bcdtest::AztecMatrix(*esc)), {"Aztec"});
+        ASSERT_TRUE(d.ok) << d.error;
+        EXPECT_EQ(d.bytes, std::vector<uint8_t>(text.begin(), text.end())) << text.size();
+    }
 
     // After automatic layers symbolSize holds the layers used.
     auto automatic = az(u"AZTEC", [](CBcdAztecCodeData& a) { a.model = 1; });
@@ -1268,6 +1272,14 @@ TEST(BcdObj, InterfaceAnswers) {
     auto linear = Make(kProtoCode128, u"A\u00C1");
     linear->GetProperties(p);
     EXPECT_EQ(p.data, u"A\u00C1");
+    // An interface language whose 8-bit text is UTF-8 (Georgian) gives each
+    // character back whole, not byte by byte.
+    Ngx::m_LangID = 1079;
+    ASSERT_EQ(LangIdToCharSet(Ngx::m_LangID), "UTF-8");
+    auto utf8 = Make(kProtoPdf417, u"A[>\u00E9<]\u10D0\U0001F600");
+    EXPECT_EQ(utf8->data, "A\xC3\xA9\xE1\x83\x90\xF0\x9F\x98\x80");
+    utf8->GetProperties(p);
+    EXPECT_EQ(p.data, u"A[>\u00E9<]\u10D0\U0001F600");
     Ngx::m_LangID = 0;
 }
 

@@ -45,6 +45,9 @@ const Sample kSamples[] = {
     {"NEWPOST", 269, u"1234567"},
     {"PDF417", 782, u"PDF[NUL]417"},
     {"QRCODE", 783, u"QR[>\u65E5\u672C1<]"},
+    // A character the code page lacks: its substitute reads back as another
+    // number of units, and the area must not move.
+    {"QRCODE", 783, u"\U0001F600[>12<]"},
     {"DATAMATRIX", 784, u"[FNC1]0104912345123459"},
     {"MICROQRCODE", 785, u"123"},
     {"RSS", 18, u"1234567"},
