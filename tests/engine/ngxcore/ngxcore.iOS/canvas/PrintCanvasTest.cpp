@@ -234,6 +234,14 @@ TEST(PrintCanvas, RowsTakenAfterEachWayOfDrawingAreThePrintImageWidened) {
         c.StretchBlt(90, 40, 31, 17, &memory, 0, 0, 3, 1, rop, true);
         memory.SelectObject(old);
     };
+    // A fill in a colour without an outline.
+    auto filled = [](NxCanvas& c, const std::function<void()>& draw) {
+        NxBrush brush(0x00A06020u);
+        NxBrush* b = c.SelectObject(&brush);
+        c.SelectStockObjectPen(8);
+        draw();
+        c.SelectObject(b);
+    };
     const std::pair<const char*, std::function<void(NxCanvas&)>> drawings[] = {
         {"solid box", [](NxCanvas& c) { c.FillSolidRect(CRect(90, 40, 131, 57), 0x003264C8); }},
         {"outlined ellipse",
@@ -254,24 +262,15 @@ TEST(PrintCanvas, RowsTakenAfterEachWayOfDrawingAreThePrintImageWidened) {
              c.Polyline(line, 3);
              c.SelectObject(p);
          }},
-        {"star",
-         [&](NxCanvas& c) {
-             NxBrush brush(0x00204060u);
-             NxBrush* b = c.SelectObject(&brush);
-             c.SelectStockObjectPen(8);
-             c.Polygon(star, 5);
-             c.SelectObject(b);
-         }},
+        {"star", [&](NxCanvas& c) { filled(c, [&] { c.Polygon(star, 5); }); }},
         {"star repeated from kept coverage",
          [&](NxCanvas& c) {
-             NxBrush brush(0x00204060u);
-             NxBrush* b = c.SelectObject(&brush);
-             c.SelectStockObjectPen(8);
-             tagPOINTF points[5];
-             for (int i = 0; i < 5; ++i) points[i] = {float(star[i].x), float(star[i].y)};
-             const int count = 5;
-             c.PolyPolygonRepeated(points, &count, 1);
-             c.SelectObject(b);
+             filled(c, [&] {
+                 tagPOINTF points[5];
+                 for (int i = 0; i < 5; ++i) points[i] = {float(star[i].x), float(star[i].y)};
+                 const int count = 5;
+                 c.PolyPolygonRepeated(points, &count, 1);
+             });
          }},
         {"turned box",
          [](NxCanvas& c) {
@@ -294,14 +293,13 @@ TEST(PrintCanvas, RowsTakenAfterEachWayOfDrawingAreThePrintImageWidened) {
          }},
         {"pixel", [](NxCanvas& c) { c.SetPixel(110, 50, 0x00306090); }},
         {"boxes",
-         [](NxCanvas& c) {
-             NxBrush brush(0x00A06020u);
-             NxBrush* b = c.SelectObject(&brush);
-             c.SelectStockObjectPen(8);
-             tagPOINT boxes[] = {{90, 40}, {100, 40}, {100, 57}, {90, 57}, {110, 40}, {131, 40}, {131, 50}, {110, 50}};
-             int counts[] = {4, 4};
-             c.PolyPolygon(boxes, counts, 2);
-             c.SelectObject(b);
+         [&](NxCanvas& c) {
+             filled(c, [&] {
+                 tagPOINT boxes[] = {{90, 40}, {100, 40}, {100, 57}, {90, 57},
+                                     {110, 40}, {131, 40}, {131, 50}, {110, 50}};
+                 int counts[] = {4, 4};
+                 c.PolyPolygon(boxes, counts, 2);
+             });
          }},
         {"coverage", [&](NxCanvas& c) { c.DrawMaskImage(coverage.data(), 100, 45, 12, 9, 12, 0x00306090); }},
         {"turned coverage",
