@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -59,6 +60,26 @@ struct PrintCanvasImage {
     }
     cairo_surface_t* surface;
 };
+
+// Whether rows of the image's size hold its pixels widened to opaque ones
+// (grey levels as opaque greys); the pixels not white are counted in inked.
+::testing::AssertionResult RowsAreTheImageWidened(const std::vector<uint8_t>& rows, const PrintCanvasImage& image,
+                                                  bool grey, int* inked = nullptr) {
+    const int w = image.Width(), h = image.Height();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t p;
+            std::memcpy(&p, &rows[(size_t(y) * size_t(w) + size_t(x)) * 4], 4);
+            const uint32_t expected = grey ? 0xFF000000u | 0x010101u * image.Grey(x, y) : image.Argb(x, y);
+            if (p != expected) {
+                char at[80];
+                std::snprintf(at, sizeof at, "pixel (%d, %d) is %08X, the image's %08X", x, y, p, expected);
+                return ::testing::AssertionFailure() << at;
+            }
+            if (inked) *inked += expected != 0xFFFFFFFFu;
+        }
+    return ::testing::AssertionSuccess();
+}
 
 }  // namespace
 
@@ -189,14 +210,7 @@ TEST(PrintCanvas, RowsAreThePrintImageWidened) {
                 ASSERT_EQ(rows.size(), size_t(w) * size_t(h) * 4);
                 EXPECT_EQ(canvas.GetPrintingImage(), nullptr) << "the rows took the print bitmap";
                 if (heldElsewhere) EXPECT_EQ(held.Argb(5, 5), heldCorner);
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) {
-                        uint32_t p;
-                        std::memcpy(&p, &rows[(size_t(y) * size_t(w) + size_t(x)) * 4], 4);
-                        const uint32_t expected =
-                            grey ? 0xFF000000u | 0x010101u * image.Grey(x, y) : image.Argb(x, y);
-                        ASSERT_EQ(p, expected) << x << ", " << y;
-                    }
+                EXPECT_TRUE(RowsAreTheImageWidened(rows, image, grey));
             }
     test::CanvasSurface screen(20, 20);
     int w = 0, h = 0;
@@ -338,15 +352,7 @@ TEST(PrintCanvas, RowsTakenAfterEachWayOfDrawingAreThePrintImageWidened) {
             ASSERT_TRUE(canvas.TakePrintingRows(w, h, rows));
             ASSERT_EQ(rows.size(), size_t(image.Width()) * size_t(image.Height()) * 4);
             int inked = 0;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    uint32_t p;
-                    std::memcpy(&p, &rows[(size_t(y) * size_t(w) + size_t(x)) * 4], 4);
-                    const uint32_t expected =
-                        grey ? 0xFF000000u | 0x010101u * image.Grey(x, y) : image.Argb(x, y);
-                    ASSERT_EQ(p, expected) << x << ", " << y;
-                    inked += expected != 0xFFFFFFFFu;
-                }
+            EXPECT_TRUE(RowsAreTheImageWidened(rows, image, grey, &inked));
             EXPECT_GT(inked, 0) << "nothing was drawn";
         }
 }
