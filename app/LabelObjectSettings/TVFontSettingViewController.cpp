@@ -355,8 +355,10 @@ void TVFontSettingViewController::viewDidLoad() {
     characterSpacingStepper->setMinimum(double(minimumCharSpace));
     characterSpacingStepper->setMaximum(double(maximumCharSpace));
     spacingRow(lineSpacingField, lineSpacingText, lineSpacingStepper);
+    // The engine keeps a text's line spacing within -100 to 100; a stepper
+    // that went further would show values the label never takes.
     lineSpacingStepper->setMinimum(-100);
-    lineSpacingStepper->setMaximum(300);
+    lineSpacingStepper->setMaximum(100);
     layout->addLayout(spacing);
 
     auto* controlRow = new QHBoxLayout;

@@ -196,11 +196,14 @@ void TVLayoutSettingViewController::reflectStepperValue(double value, bool isMul
     stepper->setMaximum(Unit::currentUnitValue(upper));
     stepper->setMinimum(Unit::currentUnitValue(lower));
     stepper->setIncrement(AppPreferences::Label::resolution());
-    stepper->setValue(Unit::currentUnitValue(value));
+    const double shown = Unit::currentUnitValue(value);
+    stepper->setValue(shown);
+    // The field tells the object's own value; the stepper holds itself within
+    // its bounds, which an object placed on the canvas may lie beyond.
     if (isMultiValue)
         field->clear();
     else
-        field->setText(Unit::displayValue(stepper->value()));
+        field->setText(Unit::displayValue(shown));
 }
 
 void TVLayoutSettingViewController::clearObjectInfo() {

@@ -324,10 +324,15 @@ void TVTableSettingViewController::controlTextDidEndEditing(QLineEdit* field) {
             bool changed = false;
             stopTextEdit();
             cellEdit(table, [&](NCWTable& t) {
-                // Only the number the text begins with counts ("4 rows" is 4).
-                const QRegularExpressionMatch lead = QRegularExpression(QStringLiteral("^\\s*(-?\\d+)")).match(text);
-                const std::optional<int64_t> n =
-                    lead.hasMatch() ? CommonOperateWrapper::extractInt(lead.captured(1)) : std::nullopt;
+                // The shared reading first (spaces dropped, "1 0" is 10); a
+                // number followed by other words, which it refuses, counts by
+                // its leading digits ("4 rows" is 4).
+                std::optional<int64_t> n = CommonOperateWrapper::extractInt(text);
+                if (!n) {
+                    const QRegularExpressionMatch lead =
+                        QRegularExpression(QStringLiteral("^\\s*(-?\\d+)")).match(text);
+                    if (lead.hasMatch()) n = CommonOperateWrapper::extractInt(lead.captured(1));
+                }
                 if (!n) return;
                 const int64_t old = rows ? t.rowNumber() : t.columnNumber();
                 const int64_t count = std::min(std::max(*n, low), high);

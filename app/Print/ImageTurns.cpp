@@ -50,8 +50,12 @@ QImage rotateImage(const QImage& image, double angle) {
     // Qt's y axis points down, so a turn that looks counter-clockwise is negative.
     const QTransform turn = QTransform().rotate(-angle);
     if (std::fmod(std::abs(angle), 90.0) == 0) {
-        // Whole quarter turns are exact pixel moves.
-        QImage turned = source.transformed(turn);
+        // Whole quarter turns are exact pixel moves. Qt's matrix is exact only
+        // for the angles 90, 180 and 270 themselves, so the turn (clockwise in
+        // Qt's terms) is first brought to one of them.
+        const double clockwise = std::fmod(std::fmod(-angle, 360.0) + 360.0, 360.0);
+        if (clockwise == 0) return source;
+        QImage turned = source.transformed(QTransform().rotate(clockwise));
         return turned.isNull() ? image : turned.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     const QRectF box = turn.mapRect(QRectF(0, 0, source.width(), source.height()));

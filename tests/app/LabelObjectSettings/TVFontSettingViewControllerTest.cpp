@@ -373,6 +373,18 @@ TEST_F(FontPanel, AHeldSizeStepperWritesLiveAndLeavesOneStep) {
     EXPECT_EQ(steps(), before + 1);
     document->undoManager().undo();
     EXPECT_EQ(texts()[0]->fontSize(), 10);
+
+    // Line spacing stops where the engine's does: the field never shows a
+    // value the text does not take, and a press against the end leaves no step.
+    type(panel->lineSpacingText, QStringLiteral("100"));
+    ASSERT_EQ(texts()[0]->lineSpace(), 100);
+    const int atEnd = steps();
+    panel->lineSpacingStepper->setValue(panel->lineSpacingStepper->value() + 1);
+    emit panel->lineSpacingStepper->action(panel->lineSpacingStepper->value());
+    EXPECT_EQ(panel->lineSpacingText->text(), QString::number(texts()[0]->lineSpace()));
+    panel->stepper(panel->lineSpacingStepper, 100, panel->lineSpacingStepper->value());
+    drainEvents();
+    EXPECT_EQ(steps(), atEnd);
 }
 
 TEST_F(FontPanel, FittingBoxesApplyTheirModeAndKeepMixedFlags) {

@@ -116,7 +116,18 @@ TEST_F(LayoutPanel, TypedValuesAreClampedInDisplayUnitsAndKeepTheRatio) {
 }
 
 TEST_F(LayoutPanel, ValuesReadInTheChosenUnitAndLocale) {
+    // An object placed beyond the stepper's bounds shows its own place, the
+    // halves rounded away from zero; only the stepper holds at its bound.
     rects({{0, 0, 25.4, 7.5}});
+    document->selectedObjects().front()->setObjRect(DRect(-1800, 1800, 720, 360));
+    document->notifyObjectsParameterModification();
+    settle();
+    EXPECT_EQ(panel->xText->text(), QStringLiteral("-64mm"));
+    EXPECT_EQ(panel->yText->text(), QStringLiteral("64mm"));
+    EXPECT_DOUBLE_EQ(panel->xStepper->value(), -30);
+    document->selectedObjects().front()->setObjRect(DRect(0, 0, 720, 212));
+    document->notifyObjectsParameterModification();
+    settle();
     AppPreferences::Label::setLabelUnit(LabelDisplayUnit::inch);
     EXPECT_EQ(panel->widthText->text(), QStringLiteral("1.0\""));
     EXPECT_DOUBLE_EQ(panel->widthStepper->increment(), 0.1);

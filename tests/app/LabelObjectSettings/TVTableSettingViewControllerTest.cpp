@@ -170,6 +170,8 @@ TEST_F(TablePanel, RowCountsRecordOnlyRealChangesAndKeepTheSelectedCells) {
     EXPECT_EQ(steps(), before + 1);
     type(panel->rowTextFiled, QStringLiteral("x"));
     EXPECT_EQ(panel->rowTextFiled->text(), QStringLiteral("4"));
+    type(panel->rowTextFiled, QStringLiteral("1 0"));
+    EXPECT_EQ(table->rowNumber(), 10) << "spaces go before the number is read";
     type(panel->rowTextFiled, QStringLiteral("500"));
     EXPECT_EQ(table->rowNumber(), 100);
     before = steps();

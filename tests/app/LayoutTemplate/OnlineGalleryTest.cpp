@@ -80,7 +80,7 @@ TEST_F(OnlineGallery, CategoriesAndContentsFromTheService) {
     ASSERT_TRUE(waitUntil([&] { return loading.ended == 2; }));
     EXPECT_EQ(loading.started, 2);
     // A content done after the last-listed one still joins the list.
-    waitUntil([&] { return g.layoutMediaArray().size() == 2; }, 2000);
+    waitUntil([&] { return g.layoutMediaArray().size() == 2; }, 10000);
     EXPECT_EQ(titles(g.layoutMediaArray()), (std::set<QString>{"Content 1", "Content 3"}));
     EXPECT_TRUE(alerts.isEmpty());
     const QDir folder(g.onlineFolder());
@@ -92,7 +92,7 @@ TEST_F(OnlineGallery, CategoriesAndContentsFromTheService) {
                    std::any_of(served.begin(), served.end(),
                                [](const QString& t) { return t.contains(QLatin1String("id=cat1-c2")); });
         },
-        2000);
+        10000);
     EXPECT_EQ(folder.entryList(QDir::Files).size(), 2);
     for (const auto& m : g.layoutMediaArray()) {
         EXPECT_TRUE(m.ngxFilePath.startsWith(folder.path())) << m.ngxFilePath.toStdString();

@@ -227,16 +227,13 @@ bool CCableObj::MoveHandleToBase(int32_t handle, CPoint point, SelectMode mode, 
     // The drag is worked out in the label's own axes, as the table's is.
     const CRect saved = m_rect;
     const int32_t angle = m_nAngle;
-    tagPOINT turned = point;
-    const tagRECT around = saved;
-    CNxRect::RotatePoint(&around, &turned, 1, -NormalAngle());
-    CNxObj::Rotate(0);
+    const CPoint turned = TurnToOwnAxes(point);
     const int i = HandleToIndex(handle), N = int(columns ? m_TableSize.cx : m_TableSize.cy);
     int delta = 0;
     if (i == 0 || i == N)
-        MoveOuterFlagGrid(columns, handle, CPoint(turned), &delta);
+        MoveOuterFlagGrid(columns, handle, turned, &delta);
     else
-        MoveInnerFlagGrid(columns, handle, CPoint(turned), &delta);
+        MoveInnerFlagGrid(columns, handle, turned, &delta);
     FinishBoundaryDrag(saved, angle, handle, delta, update, shift);
     return true;
 }

@@ -135,6 +135,17 @@ void CTableObj::FinishBoundaryDrag(const CRect& saved, int32_t angle, int32_t ha
     }
 }
 
+CPoint CTableObj::TurnToOwnAxes(CPoint point) {
+    // Through the grid rather than about the rectangle's centre: the grid
+    // puts a boundary on the unit before the frame's far edge, so a turn
+    // about the centre would move a point on a boundary off it by one unit
+    // at 90, 180 and 270 degrees, and a click on a line would nudge it.
+    LPtoIP(point);
+    CNxObj::Rotate(0);
+    IPtoLP(point);
+    return point;
+}
+
 bool CTableObj::MoveHandleToBase(int32_t handle, CPoint point, SelectMode, bool update, bool shift) {
     const int32_t type = GetHandleType(handle);
     if (type != VerticalLine && type != HorizontalLine) return false;
@@ -142,9 +153,7 @@ bool CTableObj::MoveHandleToBase(int32_t handle, CPoint point, SelectMode, bool 
     const CRect saved = m_rect;
     const int32_t angle = m_nAngle;
     // The drag is worked out in the table's own axes.
-    tagPOINT turned = point;
-    CNxRect::RotatePoint(&saved, &turned, 1, -NormalAngle());
-    CNxObj::Rotate(0);
+    const CPoint turned = TurnToOwnAxes(point);
     const bool column = type == VerticalLine;
     const int i = HandleToIndex(handle);
     CTableGrid& g = column ? m_XGrid : m_YGrid;

@@ -203,6 +203,8 @@ public:
     // kept in its place on the page (`delta`: how far the boundary moved).
     void FinishBoundaryDrag(const CRect& saved, int32_t angle, int32_t handle, int delta, bool update, bool shift);
     bool MoveHandleToBase(int32_t handle, CPoint point, SelectMode mode, bool update, bool shift);
+    // Turns the table to 0 degrees and answers the page point in its own axes.
+    CPoint TurnToOwnAxes(CPoint point);
     // The resize handle an edge boundary acts as on the page, 0 for other handles.
     int LineHandleToSizeHandle(int32_t handle, int angle, bool shift) const;
     static int RotateHandlePos(int32_t handle, int angle);

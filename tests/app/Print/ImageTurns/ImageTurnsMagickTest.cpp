@@ -55,6 +55,11 @@ TEST(ImageTurnsMagick, QuarterHalfTurnAndMirrorEqualImageMagick) {
         {"rotate90", {QStringLiteral("-rotate"), QStringLiteral("-90")}, rotateImage(source, 90)},
         {"rotate180", {QStringLiteral("-rotate"), QStringLiteral("180")}, rotateImage(source, 180)},
         {"flip", {QStringLiteral("-flip")}, upsidedownImage(source)},
+        // A quarter turn named by any of its angles.
+        {"rotate450", {QStringLiteral("-rotate"), QStringLiteral("-90")}, rotateImage(source, 450)},
+        {"rotate-270", {QStringLiteral("-rotate"), QStringLiteral("-90")}, rotateImage(source, -270)},
+        {"rotate-540", {QStringLiteral("-rotate"), QStringLiteral("180")}, rotateImage(source, -540)},
+        {"rotate360", {}, rotateImage(source, 360)},
     };
     for (const auto& c : cases) {
         const QString theirs = dir.filePath(QStringLiteral("%1-magick.png").arg(QLatin1String(c.name)));

@@ -55,11 +55,9 @@ TEST(TableMove, EdgeDragsKeepTheFarSide) {
         CPoint p = Column(t, 0);
         p.x += angle == 0 ? 50 : -50;
         EXPECT_TRUE(t.MoveHandleTo(nullptr, 9, p, INxObj::SelectObject, false));
-        // The first column narrows by the drag; at 180 the turn about the
-        // rectangle's centre may add the half unit of an odd width.
+        // The first column narrows by the drag, at either angle.
         const int narrowed = 720 - t.m_XGrid[3];
-        EXPECT_GE(narrowed, 50);
-        EXPECT_LE(narrowed, angle == 0 ? 50 : 51);
+        EXPECT_EQ(narrowed, 50) << angle;
         EXPECT_EQ(Values(t.m_XGrid), (std::vector<int32_t>{0, 240 - narrowed, 480 - narrowed, 720 - narrowed}));
         if (angle == 0) {
             EXPECT_EQ(t.m_rect.left, before.left + narrowed);
@@ -69,6 +67,21 @@ TEST(TableMove, EdgeDragsKeepTheFarSide) {
             EXPECT_EQ(t.m_rect.right, before.right - narrowed);
         }
     }
+
+    // A press on a boundary that does not move leaves the table as it was,
+    // at every angle and on every boundary.
+    for (int angle : {0, 90, 180, 270})
+        for (int handle = 9; handle <= 3 + 2 + 10; ++handle) {
+            CTableObj t;
+            TableMoveTable(t, angle, 0);
+            const auto x = Values(t.m_XGrid), y = Values(t.m_YGrid);
+            const CRect before = t.m_rect;
+            const tagPOINT p = t.GetHandle(handle, INxObj::SelectObject);
+            EXPECT_TRUE(t.MoveHandleTo(nullptr, handle, p, INxObj::SelectObject, false));
+            EXPECT_EQ(Values(t.m_XGrid), x) << angle << " " << handle;
+            EXPECT_EQ(Values(t.m_YGrid), y) << angle << " " << handle;
+            EXPECT_EQ(t.m_rect, before) << angle << " " << handle;
+        }
 
     // Without lines the minimum cell size is 2.
     CTableObj thin;
