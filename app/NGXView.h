@@ -336,4 +336,8 @@ private:
     DPoint mouseDownPoint_;
     bool suppressContextMenu_ = false;
     bool composing_ = false;
+    // Where the marked text ends while composing: the caret may stand inside
+    // it (the input method's cursor), and the next change must still reach it.
+    std::optional<int64_t> markedTextEnd_;
+    void reachOverMarkedText(NCWText& text);
 };

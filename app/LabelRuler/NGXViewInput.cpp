@@ -61,15 +61,23 @@ std::optional<std::pair<std::shared_ptr<NCWText>, std::string>> NGXView::editTar
     return std::pair{std::move(x), string.toStdString()};
 }
 
+void NGXView::reachOverMarkedText(NCWText& text) {
+    if (!composing_ || !markedTextEnd_) return;
+    const int64_t start = text.selectionStart();
+    if (*markedTextEnd_ > start && *markedTextEnd_ <= text.charCount()) text.setSelection(start, *markedTextEnd_);
+}
+
 void NGXView::insertText(const QString& string) {
     startTextEditIfTextObjectSelected(true, true);
     const auto target = editTargetData(string);
     if (!target) return;
     const std::shared_ptr<NCWText>& x = target->first;
     const std::string& plain = target->second;
+    reachOverMarkedText(*x);
     x->edit([&](NCWText& t) { t.addText(plain); });
     x->setUndeterminedAttribute({});
     composing_ = false;
+    markedTextEnd_.reset();
     if (document_) {
         document_->updateTableCellSizeIfNeeded();
         document_->notifyObjectsParameterModification();
@@ -91,14 +99,17 @@ void NGXView::setMarkedText(const QString& string, std::optional<int64_t> cursor
         x->setSelection(x->convertIndexFromCore(replacement->first),
                         x->convertIndexFromCore(replacement->first + replacement->second));
     const std::string& plain = target->second;
+    if (!replacement) reachOverMarkedText(*x);
     if (string == QStringLiteral(" ") || string.isEmpty()) {
         x->edit([](NCWText& t) { t.deleteString(0); });
         x->setCaret(x->selectionEnd());
         x->setUndeterminedAttribute({});
         composing_ = false;
+        markedTextEnd_.reset();
     } else {
         const int64_t m = x->selectionStart();
         x->edit([&](NCWText& t) { t.addText(plain); });
+        markedTextEnd_ = x->selectionEnd();
         const int64_t u = string.size();
         if (cursorInMarked && *cursorInMarked < u)
             x->setCaret(x->convertIndexFromCore(x->convertIndexFromApp(x->selectionEnd()) - (u - *cursorInMarked)));
@@ -118,6 +129,7 @@ void NGXView::unmarkText() {
     if (!x) return;
     x->setUndeterminedAttribute({});
     composing_ = false;
+    markedTextEnd_.reset();
     update();
 }
 

@@ -354,7 +354,9 @@ void NGXView::mouseDragged(QMouseEvent* event) {
         double dy = p.y - r.origin.y;
         if (isShiftPressed()) {
             double k = std::abs(r.size.width / r.size.height);
-            if (std::isnan(k)) k = 1.0;
+            // A band without width or height has no proportion to keep; its
+            // ratio of 0 or infinity would stretch the other side without end.
+            if (!std::isfinite(k) || k == 0) k = 1.0;
             // A zero offset takes the positive direction.
             auto sign = [](double v) { return v < 0 ? -1.0 : 1.0; };
             if (std::abs(dx) > std::abs(dy * k))

@@ -23,6 +23,7 @@ void discardMarkedText() {
 void NGXView::startTextEdit(const std::shared_ptr<NCWText>& text, int64_t caret, bool discard) {
     if (!text) return;
     if (discard) discardMarkedText();
+    markedTextEnd_.reset();
     text->setCurrentFlag();
     text->setCaret(caret);
     text->showCaret(*canvas.iNxCanvas());
@@ -47,6 +48,7 @@ void NGXView::stopTextEdit() {
 }
 
 void NGXView::textEditEndProcess(const std::shared_ptr<NCWText>& text, const NCWTextPropertyHolder& holder) {
+    markedTextEnd_.reset();
     text->setUndetermined(false);
     text->resetSelect(*canvas.iNxCanvas());
     text->resetCurrentFlag();

@@ -9,6 +9,7 @@
 #include "Document/DocumentController.h"
 #include "LabelRuler/LabelViewController.h"
 #include "NotificationCenter.h"
+#include "Printer/AirPrintService.h"
 #include "Printer/PrintViewController.h"
 #include "MainWindow/TagNumber.h"
 #include "Resources/NuvexResources.h"
@@ -35,7 +36,6 @@
 #include <QVariantAnimation>
 #include <QWindow>
 
-bool MainWindowController::isPrintDialogShown = false;
 std::function<int(const QString&, const QStringList&)> MainWindowController::alertPresenter;
 
 namespace {
@@ -123,7 +123,7 @@ void MainWindowController::windowDidLoad() {
     on(closePrintDialogNotification, &MainWindowController::printDialogClosed);
     on(enableMiniaturizeButtonNotification, &MainWindowController::enableMiniaturizeButton);
     on(disableMiniaturizeButtonNotification, &MainWindowController::disableMiniaturizeButton);
-    printToolbarButton->setEnabled(!isPrintDialogShown);
+    printToolbarButton->setEnabled(!isPrintDialogShown());
 
     // Pointer moves reach the canvas's field hover over the whole content
     // from the first show, not only after the first resize.
@@ -422,6 +422,10 @@ void MainWindowController::showObjectSetting(QObject* sender) {
         item->setCheckable(true);
         item->setChecked(!sidebarHidden);
     }
+}
+
+bool MainWindowController::isPrintDialogShown() {
+    return AirPrintService::isPrintSettingsSheetShown() || AirPrintService::isShowingPrintPanel();
 }
 
 void MainWindowController::printDialogOpened() { printToolbarButton->setEnabled(false); }

@@ -75,8 +75,9 @@ public:
     static constexpr const char* closePrintDialogNotification = "closePrintDialogNotification";
     static constexpr const char* disableMiniaturizeButtonNotification = "disableMiniaturizeButtonNotification";
     static constexpr const char* enableMiniaturizeButtonNotification = "enableMiniaturizeButtonNotification";
-    // Windows opened while a print dialog is up start with Print disabled.
-    static bool isPrintDialogShown;
+    // While the print settings sheet or the system print panel is up (in
+    // any window), Print is not offered; a window opened then starts so.
+    static bool isPrintDialogShown();
 
     const double printViewWidth = 220;
     const double sidebarWidth = 280;

@@ -11,7 +11,9 @@
 #include "NCWDatabaseManager.h"
 #include "NCWNgx.h"
 #include "NCWSheet.h"
+#include "NGXView.h"
 
+#include <QMouseEvent>
 #include <QPointer>
 
 namespace {
@@ -43,6 +45,36 @@ private:
     QPointer<MainWindowController> window_;
 };
 
+// The pointer over a column of the record grid highlights, on the label, the
+// objects linked to that field (the canvas hovers over its own objects);
+// leaving the grid or the label clears the highlight. Without a grid the
+// pointer changes nothing here.
+class FieldHover : public QObject {
+public:
+    static constexpr const char* kName = "fieldHover";
+    explicit FieldHover(MainWindowController* window) : QObject(window), window_(window) {
+        setObjectName(QLatin1String(kName));
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        DatabaseTableViewController* grid = window_ ? DatabasePane::grid(window_->splitViewController) : nullptr;
+        if (!grid) return false;
+        if (event->type() == QEvent::MouseMove && watched == grid->tableView->viewport()) {
+            grid->mouseOverlayed(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        } else if (event->type() == QEvent::Leave) {
+            if (NGXDocument* doc = window_->document()) doc->setHighlightFiled(std::nullopt);
+        }
+        return false;
+    }
+
+private:
+    QPointer<MainWindowController> window_;
+};
+
+FieldHover* fieldHover(MainWindowController& window) {
+    QObject* hover = window.findChild<QObject*>(QLatin1String(FieldHover::kName), Qt::FindDirectChildrenOnly);
+    return hover ? static_cast<FieldHover*>(hover) : new FieldHover(&window);
+}
+
 DatabaseDropLink* databaseLink(MainWindowController& window) {
     // The link has no meta-object of its own, so it is found by name.
     QObject* link =
@@ -57,6 +89,10 @@ void MainWindowController::insertDatabaseView(bool hasDatabase) {
     removeAddressView();
     DatabasePane::insertDatabaseView(*splitViewController, document(), hasDatabase, databaseLink(*this));
     if (DatabaseTableViewController* grid = DatabasePane::grid(splitViewController)) {
+        FieldHover* hover = fieldHover(*this);
+        grid->tableView->viewport()->setMouseTracking(true);
+        grid->tableView->viewport()->installEventFilter(hover);
+        if (NGXView* canvas = ngxView()) canvas->installEventFilter(hover);
         if (grid->linkUpOnTableMenuItem)
             connect(grid->linkUpOnTableMenuItem, &QAction::triggered, this,
                     &MainWindowController::showDatabaseMergeField, Qt::UniqueConnection);

@@ -246,9 +246,7 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
             path.isEmpty() ? document.createImageObject(image) : document.createImageObject(path);
         if (!created) return;
         if (!name.empty()) created->setImageName(name);
-        ObjectList next = pasted_;
-        next.push_back(created);
-        pasted_ = next;
+        pasted_.push_back(created);
     };
     auto textStep = [&](const QString& string) {
         if (cellFlag) {
@@ -265,8 +263,10 @@ bool MainWindowController::pasteProcess(const QMimeData& data, bool cellFlag) {
         pasted_.push_back(created);
     };
     pasted_.clear();
+    // Each object pasted outside the cells in turn becomes the only one
+    // selected, which leaves the last of them selected.
     auto finish = [&] {
-        if (!pasted_.empty()) document.setSelectedObjects(pasted_);
+        if (!pasted_.empty()) document.setSelectedObjects({pasted_.back()});
         pasted_.clear();
         return true;
     };

@@ -32,7 +32,13 @@ void MainWindowController::showPopoverView(QObject* sender) {
     const QString title = action->text().remove(u'&');
     auto is = [&](QAction* item) { return item && item->text().remove(u'&') == title; };
     QWidget* content = nullptr;
-    if (is(clipArtToolbarButton)) {
+    // The first toolbar item whose title the sender carries, in this order.
+    if (is(frameToolbarButton)) {
+        auto* gallery = new InsertFrameObjectViewController(currentNgxDocument());
+        gallery->setObjectName(QStringLiteral("InsertFrame"));
+        gallery->setDelegate(this);
+        content = gallery;
+    } else if (is(clipArtToolbarButton)) {
         auto* gallery = new InsertClipArtObjectViewController(currentNgxDocument());
         gallery->setObjectName(QStringLiteral("InsertClipArt"));
         gallery->setDelegate(this);
@@ -42,15 +48,6 @@ void MainWindowController::showPopoverView(QObject* sender) {
         gallery->setObjectName(QStringLiteral("InsertSymbol"));
         gallery->setDelegate(this);
         content = gallery;
-    } else if (is(frameToolbarButton)) {
-        auto* gallery = new InsertFrameObjectViewController(currentNgxDocument());
-        gallery->setObjectName(QStringLiteral("InsertFrame"));
-        gallery->setDelegate(this);
-        content = gallery;
-    } else if (is(timestampToolbarButton)) {
-        auto* chooser = new InsertTimestampObjectViewController;
-        chooser->setDelegate(this);
-        content = chooser;
     } else if (is(calenderToolbarButton)) {
         auto* chooser = new InsertCalendarObjectViewController(currentNgxDocument());
         chooser->setDelegate(this);
@@ -64,6 +61,10 @@ void MainWindowController::showPopoverView(QObject* sender) {
             chooser->dismiss();
             openManuallSettingView(manual);
         });
+        content = chooser;
+    } else if (is(timestampToolbarButton)) {
+        auto* chooser = new InsertTimestampObjectViewController;
+        chooser->setDelegate(this);
         content = chooser;
     }
     if (content) Popover::present(content, popoverAnchorView(), popoverAnchor());

@@ -80,7 +80,9 @@ void MainWindowController::view_ActualSize(QObject*) {
 
 void MainWindowController::changeZoomSegmentEnabledState() {
     const int index = scalePopupButton->currentIndex();
-    zoomOutButton->setEnabled(index != 1);
+    // Zooming never reaches item 0, so there is nothing to zoom out to from
+    // item 1 or from item 0 itself (a scale the pop-up still offers).
+    zoomOutButton->setEnabled(index > 1);
     zoomInButton->setEnabled(index < scalePopupButton->count() - 1);
 }
 

@@ -16,7 +16,6 @@
 #include "Object/NCWGroup.h"
 #include "Object/NCWTable.h"
 #include "Object/NCWText.h"
-#include "Printer/AirPrintService.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,8 +137,7 @@ const std::vector<Rule>& rules() {
     static const std::vector<Rule> table = {
         {{"printLabel:", "loadPrintSettings:"},
          [](const W&) {
-             return AppPreferences::Printer::printer().has_value() && !W::isPrintDialogShown &&
-                    !AirPrintService::isShowingPrintPanel();
+             return AppPreferences::Printer::printer().has_value() && !W::isPrintDialogShown();
          }},
         {{"cut:"}, cutCopyEnabled, [L](const W&, QAction& a) { a.setText(L("Cut")); }},
         {{"copy:"}, cutCopyEnabled, [L](const W&, QAction& a) { a.setText(L("Copy")); }},

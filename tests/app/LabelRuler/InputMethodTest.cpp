@@ -29,9 +29,12 @@ protected:
         if (background) f.setBackground(*background);
         return f;
     }
-    void preedit(const QString& text, QList<QInputMethodEvent::Attribute> attributes = {}) {
+    // The input method's cursor stands at the end of the composition unless `cursor` is given.
+    void preedit(const QString& text, QList<QInputMethodEvent::Attribute> attributes = {},
+                 std::optional<int> cursor = std::nullopt) {
         if (attributes.isEmpty())
             attributes.append({QInputMethodEvent::TextFormat, 0, int(text.size()), underline()});
+        if (cursor) attributes.append({QInputMethodEvent::Cursor, *cursor, 1, QVariant()});
         QInputMethodEvent e(text, attributes);
         QApplication::sendEvent(&view(), &e);
     }
@@ -55,6 +58,35 @@ TEST_F(InputMethodTest, CompositionIsReplacedInPlaceAndCommittedOnce) {
     EXPECT_FALSE(view().hasMarkedText());
     EXPECT_TRUE(text->undeterminedAttribute().empty());
     EXPECT_EQ(text->caret(), 5);
+}
+
+// The input method may put its cursor inside the composition (a clause being
+// converted, or the user moving in it): the caret goes there, and the next
+// composition and the commit still replace the whole of it.
+TEST_F(InputMethodTest, ACursorInsideTheCompositionLeavesItWholeToReplace) {
+    struct Case {
+        int firstCursor;
+        const char* marked;  // the text after the second composition
+    };
+    for (const Case c : {Case{1, "akanjb"}, Case{0, "akanjb"}, Case{3, "akanjb"}}) {
+        auto text = edited("ab");
+        view().startTextEdit(text, 1);
+        preedit(QStringLiteral("kan"), {}, c.firstCursor);
+        EXPECT_EQ(text->text(), "akanb");
+        EXPECT_EQ(text->caret(), 1 + c.firstCursor) << c.firstCursor;
+        preedit(QStringLiteral("kanj"), {}, 2);
+        EXPECT_EQ(text->text(), c.marked) << c.firstCursor;
+        commit(QStringLiteral("K"));
+        EXPECT_EQ(text->text(), "aKb") << c.firstCursor;
+        EXPECT_FALSE(view().hasMarkedText());
+        view().stopTextEdit();
+    }
+    // A space then takes all of it away.
+    auto text = edited("ab");
+    view().startTextEdit(text, 1);
+    preedit(QStringLiteral("kan"), {}, 1);
+    preedit(QStringLiteral(" "), {{QInputMethodEvent::TextFormat, 0, 1, QTextCharFormat()}});
+    EXPECT_EQ(text->text(), "ab");
 }
 
 TEST_F(InputMethodTest, ACompositionTakesTheStyleAtTheCaretAndUndoesWithItsEditing) {

@@ -96,6 +96,18 @@ TEST_F(MouseEditTest, RubberBandSelectsWhatItCatchesAndShiftKeepsItSquare) {
     EXPECT_EQ(document.selectedObjects().size(), 1u);
     EXPECT_TRUE(std::holds_alternative<NGXView::SelectObjects>(view().editMode()));
     EXPECT_EQ(undoSteps(), steps);
+    // A band still flat in one direction has no proportion to keep: Shift
+    // then squares it rather than stretching it without end.
+    for (const QPoint flat : {QPoint(40, 0), QPoint(0, 40)}) {
+        QTest::mousePress(&view(), Qt::LeftButton, {}, start);
+        dragTo(start + flat);
+        dragTo(start + QPoint(60, 20), Qt::ShiftModifier);
+        band = std::get_if<NGXView::DragSelectRect>(&view().editMode());
+        ASSERT_NE(band, nullptr);
+        EXPECT_DOUBLE_EQ(band->dragRect.size.width, 60) << flat.x();
+        EXPECT_DOUBLE_EQ(band->dragRect.size.height, 60) << flat.x();
+        QTest::mouseRelease(&view(), Qt::LeftButton, {}, start + QPoint(60, 20));
+    }
 }
 
 TEST_F(MouseEditTest, ABandDrawnInAnyDirectionSelectsWhatItOnlyPartlyCovers) {

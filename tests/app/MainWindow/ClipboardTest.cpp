@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,7 +83,7 @@ TEST_F(ClipboardTest, CutAndDeleteAreOneUndoStepAndSelectAllTakesTheTopLevelObje
     EXPECT_EQ(steps(), before + 2);
 }
 
-TEST_F(ClipboardTest, PastedFilesBecomeImagesAndTextsSelectedInOrderAsOneStep) {
+TEST_F(ClipboardTest, PastedFilesBecomeImagesAndTextsAsOneStepTheLastSelected) {
     QList<QUrl> urls;
     for (const char* name : {"a.png", "b.png"}) {
         QImage image(8, 6, QImage::Format_RGB32);
@@ -99,15 +101,19 @@ TEST_F(ClipboardTest, PastedFilesBecomeImagesAndTextsSelectedInOrderAsOneStep) {
     QGuiApplication::clipboard()->setMimeData(data);
     const int before = steps();
     window->paste(nullptr);
-    const auto& selected = document->selectedObjects();
-    ASSERT_EQ(selected.size(), 3u);
-    auto first = std::dynamic_pointer_cast<NCWImage>(selected[0]);
-    auto second = std::dynamic_pointer_cast<NCWImage>(selected[1]);
-    auto third = std::dynamic_pointer_cast<NCWText>(selected[2]);
-    ASSERT_TRUE(first && second && third);
-    EXPECT_EQ(first->imageName(), "a.png");
-    EXPECT_EQ(second->imageName(), "b.png");
+    // The engine keeps its own drawing order, so the objects are found by kind.
+    std::set<std::string> imageNames;
+    std::shared_ptr<NCWText> third;
+    for (const auto& o : document->allObjects(false)) {
+        if (auto image = std::dynamic_pointer_cast<NCWImage>(o)) imageNames.insert(image->imageName());
+        if (auto t = std::dynamic_pointer_cast<NCWText>(o)) third = t;
+    }
+    EXPECT_EQ(imageNames, (std::set<std::string>{"a.png", "b.png"}));
+    ASSERT_TRUE(third);
     EXPECT_EQ(QString::fromStdString(third->text()), note.fileName());
+    // Each pasted object in turn becomes the only one selected: the last stays.
+    ASSERT_EQ(document->selectedObjects().size(), 1u);
+    EXPECT_TRUE(*document->selectedObjects().front() == *third);
     EXPECT_EQ(steps(), before + 1);
 }
 

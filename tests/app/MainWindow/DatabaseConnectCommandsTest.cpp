@@ -8,8 +8,11 @@
 #include "Database/Link/TVDatabaseViewController.h"
 #include "NCWDatabaseManager.h"
 #include "NCWSheet.h"
+#include "Object/NCWText.h"
 #include "WindowTestSupport.h"
 
+#include <QApplication>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -113,6 +116,30 @@ TEST_F(DatabaseConnectCommandsTest, MergeFieldOpensTheDialogOverTheDocument) {
     const auto lists = window->findChildren<DatabaseJoinFieldsViewController*>();
     ASSERT_EQ(lists.size(), 2);
     EXPECT_EQ(lists[0]->currentDocument(), document);
+}
+
+// The pointer over a column of the record grid marks, on the label, the
+// objects linked to that field; leaving the grid or the label clears it.
+TEST_F(DatabaseConnectCommandsTest, ThePointerOverTheGridHighlightsItsFieldAndLeavingClearsIt) {
+    window->connectDbFile(csv(QStringLiteral("people.csv")), true);
+    DatabaseTableViewController* grid = DatabasePane::grid(window->splitViewController);
+    ASSERT_TRUE(grid);
+    auto text = document->createTextObject();
+    manager().link(*text, std::string("City"));
+    window->show();
+    QApplication::processEvents();
+    QWidget* viewport = grid->tableView->viewport();
+    const QPoint city = grid->tableView->visualRect(grid->tableView->model()->index(1, 2)).center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(city), viewport->mapToGlobal(QPointF(city)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    EXPECT_EQ(document->highlightFiled(), std::optional<std::string>("City"));
+    for (QWidget* left : {viewport, static_cast<QWidget*>(window->ngxView())}) {
+        document->setHighlightFiled(std::string("City"));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(left, &leave);
+        EXPECT_FALSE(document->highlightFiled()) << left->metaObject()->className();
+    }
 }
 
 }  // namespace

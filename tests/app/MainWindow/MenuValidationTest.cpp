@@ -15,6 +15,7 @@
 #include "Object/NCWRect.h"
 #include "Object/NCWTable.h"
 #include "Object/NCWText.h"
+#include "Printer/AirPrintService.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,9 +172,13 @@ TEST_F(MenuValidation, TitlesChecksAndPrinterRules) {
     AppPreferences::Printer::setPrinter(*NCWPrinter::init("Tavimo HV-600"));
     EXPECT_TRUE(enabled("printLabel:"));
     EXPECT_TRUE(enabled("addBarcode:"));
-    MainWindowController::isPrintDialogShown = true;
-    EXPECT_FALSE(enabled("printLabel:"));
-    MainWindowController::isPrintDialogShown = false;
+    for (std::atomic<bool>* shown :
+         {&AirPrintService::isPrintSettingsSheetShown(), &AirPrintService::isShowingPrintPanel()}) {
+        *shown = true;
+        EXPECT_FALSE(enabled("printLabel:"));
+        *shown = false;
+    }
+    EXPECT_TRUE(enabled("printLabel:"));
 
     // Numbering's check is off outside text editing.
     auto text = document->createTextObject();

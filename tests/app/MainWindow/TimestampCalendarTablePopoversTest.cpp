@@ -9,6 +9,9 @@
 #include "ArrangeText/EditArrangeTextDataViewController.h"
 #include "LabelObjectSettings/Popover.h"
 #include "LabelObjectTool/InsertCalendarObjectViewController.h"
+#include "LabelObjectTool/InsertClipArtObjectViewController.h"
+#include "LabelObjectTool/InsertFrameObjectViewController.h"
+#include "LabelObjectTool/InsertSymbolObjectViewController.h"
 #include "LabelObjectTool/InsertTableObjectManuallyViewController.h"
 #include "LabelObjectTool/InsertTableObjectViewController.h"
 #include "LabelObjectTool/InsertTimestampObjectViewController.h"
@@ -280,6 +283,39 @@ TEST_F(WindowPopovers, TheManualButtonClosesTheChooserBeforeTheSheetWhoseSizeIsI
          {attr("tableStyle", "column"), QStringLiteral("3")}});
     drain();
     EXPECT_FALSE(window->findChild<InsertTableObjectManuallyViewController*>());
+}
+
+// A label-only menu item opens the popover of the first toolbar item with its
+// title, in the order frame, clip art, symbol, calendar, table, date and
+// time; a title of no toolbar item opens none.
+TEST_F(WindowPopovers, AMenuFormOpensThePopoverOfTheFirstItemWithItsTitle) {
+    QAction* const order[] = {window->frameToolbarButton,    window->clipArtToolbarButton,
+                              window->symbolToolbarButton,   window->calenderToolbarButton,
+                              window->tableToolbarButton,    window->timestampToolbarButton};
+    const auto opened = [&](const QString& title) -> QWidget* {
+        QAction form(title);
+        window->showPopoverView(&form);
+        drain();
+        Popover* popover = Popover::current();
+        return popover && popover->isVisible() ? popover->contentViewController() : nullptr;
+    };
+    EXPECT_FALSE(opened(QStringLiteral("No such item")));
+    const auto checks = std::vector<std::function<bool(QWidget*)>>{
+        [](QWidget* w) { return qobject_cast<InsertFrameObjectViewController*>(w) != nullptr; },
+        [](QWidget* w) { return qobject_cast<InsertClipArtObjectViewController*>(w) != nullptr; },
+        [](QWidget* w) { return qobject_cast<InsertSymbolObjectViewController*>(w) != nullptr; },
+        [](QWidget* w) { return qobject_cast<InsertCalendarObjectViewController*>(w) != nullptr; },
+        [](QWidget* w) { return qobject_cast<InsertTableObjectViewController*>(w) != nullptr; },
+        [](QWidget* w) { return qobject_cast<InsertTimestampObjectViewController*>(w) != nullptr; }};
+    // Items from the i-th on share one title: the i-th wins.
+    for (size_t i = 0; i < std::size(order); ++i) {
+        for (size_t j = 0; j < std::size(order); ++j)
+            order[j]->setText(j < i ? QStringLiteral("Item %1").arg(j) : QStringLiteral("Same"));
+        EXPECT_TRUE(checks[i](opened(QStringLiteral("Same")))) << i;
+        if (Popover* open = Popover::current()) open->close();
+        drain();
+    }
+    EXPECT_EQ(objectCount(), 0u);
 }
 
 TEST_F(WindowPopovers, AClickOutsideClosesAPopoverAndInsertsNothing) {

@@ -9,6 +9,7 @@
 #include "NCWNgx.h"
 #include "MainWindow/MainWindowController.h"
 #include "NotificationCenter.h"
+#include "Printer/AirPrintService.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +32,10 @@ protected:
         first = std::make_unique<MainWindowController>();
         second = std::make_unique<MainWindowController>();
     }
-    void TearDown() override { MainWindowController::isPrintDialogShown = false; }
+    void TearDown() override {
+        AirPrintService::isPrintSettingsSheetShown() = false;
+        AirPrintService::isShowingPrintPanel() = false;
+    }
     QTemporaryDir dir;
     AppDelegate delegate;
     std::unique_ptr<MainWindowController> first, second;
@@ -44,10 +48,17 @@ TEST_F(WindowCommandsTest, PrintDialogNotificationsReachEveryWindow) {
     NotificationCenter::defaultCenter().post(QString::fromLatin1(MainWindowController::closePrintDialogNotification));
     EXPECT_TRUE(first->printToolbarButton->isEnabled());
     EXPECT_TRUE(second->printToolbarButton->isEnabled());
-    // A window opened while a dialog is up starts with Print disabled.
-    MainWindowController::isPrintDialogShown = true;
-    MainWindowController late;
-    EXPECT_FALSE(late.printToolbarButton->isEnabled());
+    // A window opened while the print settings sheet or the system print
+    // panel is up (the states they set while shown) starts with Print disabled.
+    for (std::atomic<bool>* shown :
+         {&AirPrintService::isPrintSettingsSheetShown(), &AirPrintService::isShowingPrintPanel()}) {
+        *shown = true;
+        MainWindowController late;
+        EXPECT_FALSE(late.printToolbarButton->isEnabled());
+        *shown = false;
+    }
+    MainWindowController afterwards;
+    EXPECT_TRUE(afterwards.printToolbarButton->isEnabled());
 }
 
 TEST_F(WindowCommandsTest, TheMinimizeButtonComesAndGoesWithoutHidingTheWindow) {

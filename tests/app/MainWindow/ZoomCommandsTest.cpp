@@ -66,6 +66,15 @@ TEST_F(ZoomCommands, ZoomStepsStopAtTheEnds) {
     window->view_ZoomIn(nullptr);
     EXPECT_EQ(popup->currentIndex(), 2);
     EXPECT_TRUE(window->zoomOutButton->isEnabled());
+    // The first item, chosen in the pop-up, is below every zoom step: zooming
+    // out goes nowhere, so its segment is off.
+    popup->setCurrentIndex(0);
+    window->changeScale(nullptr);
+    EXPECT_FALSE(window->zoomOutButton->isEnabled());
+    window->view_ZoomOut(nullptr);
+    EXPECT_EQ(popup->currentIndex(), 0);
+    popup->setCurrentIndex(2);
+    window->changeScale(nullptr);
 
     popup->setCurrentIndex(popup->count() - 1);
     window->changeScale(nullptr);
@@ -79,7 +88,7 @@ TEST_F(ZoomCommands, ZoomStepsStopAtTheEnds) {
     window->view_ActualSize(nullptr);
     EXPECT_EQ(popup->currentText(), QStringLiteral("100%"));
     EXPECT_DOUBLE_EQ(document->scale(), 1.0);
-    EXPECT_EQ(window->zoomOutButton->isEnabled(), popup->currentIndex() != 1);
+    EXPECT_EQ(window->zoomOutButton->isEnabled(), popup->currentIndex() > 1);
 }
 
 TEST_F(ZoomCommands, RulersAndUnitChangeForEveryWindow) {

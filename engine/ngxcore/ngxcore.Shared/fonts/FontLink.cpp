@@ -24,10 +24,20 @@ std::shared_ptr<NxFontCascadeSource>& CascadeSlot() {
     return source;
 }
 
-std::u16string Decimal(long value) {
-    char16_t digits[24] = {};
-    itoa_u16(static_cast<int>(value), digits, 24);
-    return digits;
+// The value as "%d" writes it (the keys of the link cache take it so),
+// without a formatted print or a string of its own: a run falls back
+// character by character, and every character asks.
+void AppendDecimal(std::u16string& to, long value) {
+    const int v = static_cast<int>(value);
+    unsigned magnitude = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    char16_t digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (v < 0) to.push_back(u'-');
+    while (n > 0) to.push_back(digits[--n]);
 }
 
 std::vector<std::string> HanLanguages() {
@@ -112,18 +122,28 @@ bool NxFreeType::GetFontLink(const tagLOGFONT* src, tagLOGFONT* dst, unsigned lo
     if ((ch & 0xFFFFFC00ul) == 0xD800 && script == kScriptUnknown) return false;
 
     const std::u16string requested = FaceNameOf(*src);
-    const std::u16string key = requested + u"CharSet-" + Decimal(src->lfCharSet) + u"PitchAndFamily-" +
-                               Decimal(src->lfPitchAndFamily) + u"_script-" + Decimal(script) + u"_glyph-" +
-                               Decimal(static_cast<long>(ch));
+    // One buffer for the key of every question; the map copies it when it keeps an answer.
+    thread_local std::u16string key;
+    key.assign(requested);
+    key.append(u"CharSet-");
+    AppendDecimal(key, src->lfCharSet);
+    key.append(u"PitchAndFamily-");
+    AppendDecimal(key, src->lfPitchAndFamily);
+    key.append(u"_script-");
+    AppendDecimal(key, script);
+    key.append(u"_glyph-");
+    AppendDecimal(key, static_cast<long>(ch));
     dst->lfPitchAndFamily = 0;
     if (const auto it = m_mapFontLink.find(key); it != m_mapFontLink.end()) {
         strcpy_u16(dst->lfFaceName, 32, it->second.faceName.c_str());
         return !it->second.faceName.empty();
     }
+    // Looking the family up may ask again and reuse the buffer.
+    const std::u16string asked = key;
 
     auto remember = [&](const std::u16string& name) {
         strcpy_u16(dst->lfFaceName, 32, name.c_str());
-        m_mapFontLink[key].faceName = FaceNameOf(*dst);
+        m_mapFontLink[asked].faceName = FaceNameOf(*dst);
         return true;
     };
 
@@ -144,7 +164,7 @@ bool NxFreeType::GetFontLink(const tagLOGFONT* src, tagLOGFONT* dst, unsigned lo
         if (!font) font = symbols(u"Zapf Dingbats");
         if (font) return remember(FallbackName(*cascade, *font, false));
     }
-    m_mapFontLink[key].faceName.clear();
+    m_mapFontLink[asked].faceName.clear();
     return false;
 }
 

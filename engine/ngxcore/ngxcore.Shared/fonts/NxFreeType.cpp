@@ -24,7 +24,7 @@ namespace ngxcore {
 // when the back end is made and still there when it is destroyed.
 std::u16string NxFreeType::m_strDefFontE;
 std::u16string NxFreeType::m_strDefFontJ;
-std::map<std::u16string, _FALLBACK_FONT> NxFreeType::m_mapFontLink;
+std::unordered_map<std::u16string, _FALLBACK_FONT> NxFreeType::m_mapFontLink;
 NxFreeType g_FreeType;
 
 namespace {

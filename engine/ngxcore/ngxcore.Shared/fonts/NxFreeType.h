@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <list>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,7 +119,7 @@ public:
 
     static std::u16string m_strDefFontE;  // default face for single-byte text
     static std::u16string m_strDefFontJ;  // default face for Chinese, Japanese and Korean text
-    static std::map<std::u16string, _FALLBACK_FONT> m_mapFontLink;
+    static std::unordered_map<std::u16string, _FALLBACK_FONT> m_mapFontLink;
 
     FT_Library Library() const { return m_library; }
 

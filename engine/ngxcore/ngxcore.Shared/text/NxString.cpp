@@ -191,6 +191,46 @@ CNxString& CNxString::operator=(const CNxString& other) {
 
 CNxString::~CNxString() { delete m_pInnerObj; }
 
+namespace {
+
+// The free blocks of one thread. Plain storage, so that a run deleted while
+// the program ends (after the thread's objects are gone) still finds it:
+// the closer gives the blocks back when the thread ends, and the blocks
+// deleted after that go straight to the heap.
+struct FreeRunBlocks {
+    static constexpr size_t kKept = 512;
+    void* blocks[kKept];
+    size_t count;
+    bool closed;
+};
+thread_local FreeRunBlocks g_freeRuns{};
+
+struct FreeRunCloser {
+    ~FreeRunCloser() {
+        while (g_freeRuns.count > 0) ::operator delete(g_freeRuns.blocks[--g_freeRuns.count]);
+        g_freeRuns.closed = true;
+    }
+};
+thread_local FreeRunCloser g_freeRunCloser;
+
+}  // namespace
+
+void* CNxString::operator new(std::size_t size) {
+    if (size == sizeof(CNxString) && g_freeRuns.count > 0) return g_freeRuns.blocks[--g_freeRuns.count];
+    return ::operator new(size);
+}
+
+void CNxString::operator delete(void* block, std::size_t size) {
+    if (!block) return;
+    if (size == sizeof(CNxString) && !g_freeRuns.closed && g_freeRuns.count < FreeRunBlocks::kKept) {
+        // Taking the closer's address makes it, once per thread, so that it runs at the thread's end.
+        static_cast<void>(&g_freeRunCloser);
+        g_freeRuns.blocks[g_freeRuns.count++] = block;
+        return;
+    }
+    ::operator delete(block);
+}
+
 void CNxString::CopyInnerFrom(const CNxObj* source) {
     if (!source) return;
     CNxObj* src = const_cast<CNxObj*>(source);

@@ -91,6 +91,11 @@ public:
     CNxString(const CNxString& other);
     CNxString& operator=(const CNxString& other);
     virtual ~CNxString();
+    // Runs are cut and joined again at every layout: their storage is
+    // handed back and forth through a list of free blocks rather than the
+    // general heap, where blocks of a run's size are slow to take and give.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
     virtual void Serialize(NxArchive&) {}
 
     void InitNxStringObj();

@@ -390,7 +390,11 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
 
 void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual, int moveMarks, bool) {
     visual.clear();
-    std::vector<CNxString*> line;
+    // Every line and every layout orders its runs: the buffers serve them all.
+    std::vector<CNxString*> line, out, group;
+    std::vector<int> itemOf;
+    std::vector<UBiDiLevel> itemLevels;
+    std::vector<int32_t> visualIndex;
     auto flush = [&](bool last) {
         if (line.empty()) return;
         CNxString* para = nullptr;
@@ -399,14 +403,14 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
             line.pop_back();
         }
         // The items of the line in their visual order, from their levels.
-        std::vector<int> itemOf(line.size());
-        std::vector<UBiDiLevel> itemLevels;
+        itemOf.assign(line.size(), 0);
+        itemLevels.clear();
         for (size_t i = 0; i < line.size(); ++i) {
             if (i == 0 || line[i]->m_ScriptItem.a.level != line[i - 1]->m_ScriptItem.a.level)
                 itemLevels.push_back(static_cast<UBiDiLevel>(line[i]->m_ScriptItem.a.level));
             itemOf[i] = static_cast<int>(itemLevels.size()) - 1;
         }
-        std::vector<int32_t> visualIndex(itemLevels.size());
+        visualIndex.assign(itemLevels.size(), 0);
         if (!itemLevels.empty())
             ubidi_reorderLogical(itemLevels.data(), static_cast<int32_t>(itemLevels.size()), visualIndex.data());
         bool logLineEnd = false, logParaEnd = false;
@@ -417,9 +421,9 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
                 logParaEnd |= r->m_bLogParaEnd != 0;
             }
         }
-        std::vector<CNxString*> out;
+        out.clear();
         for (int slot = 0; slot < static_cast<int>(itemLevels.size()); ++slot) {
-            std::vector<CNxString*> group;
+            group.clear();
             for (size_t i = 0; i < line.size(); ++i) {
                 if (visualIndex[itemOf[i]] != slot) continue;
                 if (line[i]->m_ScriptItem.a.IsRTL()) group.insert(group.begin(), line[i]);

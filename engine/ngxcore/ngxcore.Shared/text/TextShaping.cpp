@@ -835,8 +835,17 @@ void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
             } else {
                 gm.gmCellIncY = 0;
             }
+        } else if (const FT_Int32 flags = LoadFlags(f, 0x400000);
+                   !upright && IsScalable(f) && !(L.lfWeight > 500 && m_otm.tmWeight < L.lfWeight) &&
+                   !(L.lfItalic && !m_otm.tmItalic)) {
+            // Nothing is made on the outline: the box the size keeps for the
+            // glyph is the one loading it again would give.
+            const FT_UInt glyph = byChar ? (f->charmap ? FT_Get_Char_Index(f, static_cast<FT_ULong>(code))
+                                                       : static_cast<FT_UInt>(code))
+                                         : index;
+            NxGlyphBox box;
+            if (LoadGlyphBox(f, glyph, flags, box)) gm = ScalableMetrics(box, ink);
         } else {
-            const FT_Int32 flags = LoadFlags(f, 0x400000);
             const bool loaded = byChar ? FT_Load_Char(f, static_cast<FT_ULong>(code), flags) == 0
                                        : FT_Load_Glyph(f, index, flags) == 0;
             if (loaded) {

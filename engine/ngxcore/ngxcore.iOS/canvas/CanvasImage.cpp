@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "canvas/DrawnRows.h"
 #include "canvas/NxPixelImage.h"
 
 namespace ngxcore {
@@ -165,9 +166,11 @@ void CanvasImage::Paint(cairo_t* cr, double x, double y, double w, double h, boo
     cairo_rectangle(cr, x, y, w, h);
     cairo_clip(cr);
     if (asMask) {
+        NoteMask(cr, pattern.get());
         cairo_mask(cr, pattern.get());
     } else {
         cairo_set_source(cr, pattern.get());
+        NotePaint(cr);
         cairo_paint(cr);
     }
     cairo_restore(cr);

@@ -7,6 +7,7 @@
 
 #include "base/MulDiv.h"
 #include "canvas/CanvasMath.h"
+#include "canvas/DrawnRows.h"
 #include "canvas/NewCanvasIOS.h"
 #include "gdi/NxBitmapBase.h"
 #include "gdi/NxBrushBase.h"
@@ -95,9 +96,16 @@ bool NxCanvasIOS::Attach(cairo_t* context, tagSIZE size, float scale) {
     return true;
 }
 
+cairo_t* NxCanvasIOS::Context() const {
+    if (context_) NoteAnything(cairo_get_target(context_));
+    return context_;
+}
+
 cairo_t* NxCanvasIOS::Detach() {
     cairo_t* c = context_;
     SyncBitmap();
+    // The caller may draw on a print page through the context it gets back.
+    if (c && c == ownedContext_.get()) NoteAnything(ownedSurface_.get());
     // Give the caller's context back without the state the clip pushed.
     if (clipPushed_) PopState();
     clipPushed_ = false;
@@ -149,6 +157,7 @@ void NxCanvasIOS::FillCurrent(cairo_fill_rule_t rule, bool preserve) {
         cairo_set_operator(context_, CAIRO_OPERATOR_DIFFERENCE);
         cairo_set_source_rgba(context_, 1, 1, 1, 1);
         cairo_set_fill_rule(context_, rule);
+        NoteFill(context_);
         cairo_fill_preserve(context_);
         cairo_restore(context_);
         if (!preserve) cairo_new_path(context_);
@@ -156,6 +165,7 @@ void NxCanvasIOS::FillCurrent(cairo_fill_rule_t rule, bool preserve) {
     }
     paint_.fill.Apply(context_);
     cairo_set_fill_rule(context_, rule);
+    NoteFill(context_);
     if (preserve)
         cairo_fill_preserve(context_);
     else
@@ -179,6 +189,7 @@ void NxCanvasIOS::StrokeCurrent(bool preserve) {
             widened = true;
         }
     }
+    NoteStroke(context_);
     if (preserve)
         cairo_stroke_preserve(context_);
     else

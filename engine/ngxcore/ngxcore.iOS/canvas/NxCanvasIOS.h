@@ -186,7 +186,9 @@ public:
     // Adds the outline of a rounded rectangle; both corner sizes nonzero.
     static void CGPathAddRoundRect(cairo_t* cr, const cairo_rectangle_t& r, tagPOINTF corner);
 
-    cairo_t* Context() const { return context_; }
+    // The context drawn into. Handed out, a print page's drawing is no longer
+    // the canvas's alone, and its rows are then read whole.
+    cairo_t* Context() const;
 
 private:
     cairo_surface_t* PrintBitmap();

@@ -8,6 +8,7 @@
 
 #include "canvas/CanvasImage.h"
 #include "canvas/DirectPixels.h"
+#include "canvas/DrawnRows.h"
 #include "canvas/NxPixelImage.h"
 #include "canvas/NxCanvasIOS.h"
 #include "gdi/NxBitmap.h"
@@ -255,6 +256,7 @@ bool NxCanvasIOS::StretchBltTagBitmap(int x, int y, int width, int height, const
     } else {
         SetRgb(context_, bkColour_);
         cairo_rectangle(context_, x, y, width, height);
+        NoteFill(context_);
         cairo_fill(context_);
         SetRgb(context_, textColour_);
         image.Mask(context_, x, y, width, height, smooth);
@@ -461,6 +463,7 @@ void CairoPixelImage::PaintPixels(cairo_t* cr) {
     cairo_new_path(cr);
     for (const PixelBand& b : placedBands_)
         cairo_rectangle(cr, placedX_ + b.x, placedY_ + b.y, b.width, b.height);
+    NoteFill(cr);
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -788,7 +791,7 @@ bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigne
             auto* d = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(targetStride)) + x1;
             CoverRow(m8, d, x2 - x1, source);
         }
-        cairo_surface_mark_dirty_rectangle(target, x1, y1, x2 - x1, y2 - y1);
+        NoteWritten(target, x1, y1, x2 - x1, y2 - y1);
     }
     return true;
 }

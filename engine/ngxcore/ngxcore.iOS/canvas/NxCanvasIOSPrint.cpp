@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "canvas/CanvasPrintSettings.h"
+#include "canvas/DrawnRows.h"
 #include "canvas/NxCanvasIOS.h"
 #include "canvas/SurfaceRows.h"
 #include "printer/device/CNXPrinter.h"
@@ -244,6 +245,8 @@ CairoContextPtr NxCanvasIOS::createInternalContext(tagSIZE size, bool grayscale,
         }) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     white.release();
+    // Without its drawn rows kept the page is only ever read whole.
+    KeepDrawnRows(s.get());
     CairoContextPtr c(cairo_create(s.get()));
     if (cairo_status(c.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     surface = std::move(s);
@@ -384,8 +387,15 @@ bool NxCanvasIOS::TakePrintingRows(int& width, int& height, std::vector<uint8_t>
     }
     // A grey bitmap's pixels become their levels where they lie, widened:
     // the same pixels as the grey print image widened, without making it.
+    // Only what drawing can have reached is read; the rest is the page's
+    // white, already its level.
+    const DrawnRows* drawn = DrawnRowsOf(target);
+    if (drawn && (drawn->whole || drawn->width != w || drawn->height != h)) drawn = nullptr;
     if (grey)
-        for (int y = 0; y < h; ++y) GreyRowInPlace(data + size_t(y) * size_t(stride), w);
+        for (int y = 0; y < h; ++y) {
+            const int left = drawn ? drawn->left[size_t(y)] : 0, right = drawn ? drawn->right[size_t(y)] : w;
+            if (left < right) GreyRowInPlace(data + size_t(y) * size_t(stride) + size_t(left) * 4, right - left);
+        }
     width = w, height = h;
     rows = std::move(*pixels);
     return true;

@@ -11,6 +11,7 @@
 
 #include "canvas/CanvasImage.h"
 #include "canvas/DirectPixels.h"
+#include "canvas/DrawnRows.h"
 #include "canvas/NxCanvasIOS.h"
 #include "gdi/NxBitmap.h"
 #include "gdi/NxBrush.h"
@@ -529,7 +530,7 @@ bool NxCanvasIOS::FillKept(const tagPOINTF* points, const int* counts, int polyg
     for (const FillMaskCache::Run& r : *placed.runs)
         FillPixels(reinterpret_cast<uint32_t*>(data + size_t(box.y1 + r.y) * size_t(stride)) + box.x1 + r.x1,
                    r.x2 - r.x1, pixel);
-    cairo_surface_mark_dirty_rectangle(target, box.x1, box.y1, placed.width, placed.height);
+    NoteWritten(target, box.x1, box.y1, placed.width, placed.height);
     cairo_new_path(context_);
     return true;
 }
@@ -589,8 +590,7 @@ bool NxCanvasIOS::FillBoxesDirect(const tagPOINTF* points, const int* counts, in
                      std::max(dirty.y2, y2)};
         }
     if (dirty.x1 < dirty.x2)
-        cairo_surface_mark_dirty_rectangle(target, dirty.x1, dirty.y1, dirty.x2 - dirty.x1,
-                                           dirty.y2 - dirty.y1);
+        NoteWritten(target, dirty.x1, dirty.y1, dirty.x2 - dirty.x1, dirty.y2 - dirty.y1);
     // As a fill would, leave no path behind.
     cairo_new_path(context_);
     return true;

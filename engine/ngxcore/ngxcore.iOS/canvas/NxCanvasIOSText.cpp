@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/StringU16.h"
+#include "canvas/DrawnRows.h"
 #include "canvas/NxCanvasIOS.h"
 #include "fonts/NxFontFamilies.h"
 #include "fonts/NxFreeType.h"
@@ -221,6 +222,7 @@ void PaintRun(cairo_t* cr, GlyphRun& run, unsigned colour, double aspect, double
     cairo_matrix_init_scale(&m, aspect * run.pointSize, run.pointSize);
     cairo_set_font_matrix(cr, &m);
     cairo_rotate(cr, -theta);
+    NoteGlyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
     cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
 }
 
@@ -251,7 +253,7 @@ std::u16string Shortened(const char16_t* text, int count) {
 }  // namespace
 
 int NxCanvasIOS::DrawText(std::u16string text, CRect* rect, int format) {
-    cairo_t* cr = Context();
+    cairo_t* cr = context_;
     if (!cr || text.empty() || !rect) return 0;
     SavedContext saved(cr);
     GlyphRun run;
@@ -301,7 +303,7 @@ int NxCanvasIOS::DrawText(std::u16string text, CRect* rect, int format) {
 }
 
 bool NxCanvasIOS::DrawText(int x, int y, const std::u16string& text, int* dx) {
-    cairo_t* cr = Context();
+    cairo_t* cr = context_;
     if (!cr || text.empty()) return false;
     SavedContext saved(cr);
     GlyphRun run;
@@ -355,7 +357,7 @@ bool NxCanvasIOS::ExtTextOut(int x, int y, unsigned options, const tagRECT* rect
 
 bool NxCanvasIOS::ExtTextOut(int x, int y, unsigned options, const tagRECT* rect, const std::u16string& text,
                              int* dx) {
-    cairo_t* cr = Context();
+    cairo_t* cr = context_;
     if (!cr) return false;
     if (!(options & 4) || !rect) return DrawText(x, y, text, dx);
     // The context already clips to the canvas's clip region; clipping to the
@@ -388,7 +390,7 @@ bool NxCanvasIOS::GetCharABCWidthsW(unsigned first, unsigned, _ABC* abc) {
 bool NxCanvasIOS::DrawEmoji(int x, int y, int width, int height, int resolutionX, int resolutionY,
                             tagLOGFONT* font, std::u16string text, unsigned, bool, int escapement,
                             double widthRatio) {
-    cairo_t* cr = Context();
+    cairo_t* cr = context_;
     if (!cr || width < 1 || height < 1 || !font || text.empty()) return false;
     const double s = GetScale();
     const double h = static_cast<double>(std::llabs(font->lfHeight));
@@ -446,6 +448,7 @@ bool NxCanvasIOS::DrawEmoji(int x, int y, int width, int height, int resolutionX
     cairo_translate(cr, x, y - descent / (2 * k) + bh / k);
     cairo_scale(cr, 1.0 / k, -1.0 / k);
     cairo_set_source_surface(cr, image.get(), 0, 0);
+    NotePaint(cr);
     cairo_paint(cr);
     return true;
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,10 @@
 #include "canvas/NxCanvasIOS.h"
 #include "PrinterTestState.h"
 #include "document/Ngx.h"
+#include "gdi/NxBitmap.h"
+#include "gdi/NxBrush.h"
+#include "gdi/NxPen.h"
+#include "image/BitmapFormat.h"
 #include "printer/device/CNXPrinter.h"
 #include "printer/device/Prnlist.h"
 
@@ -54,6 +60,26 @@ struct PrintCanvasImage {
     }
     cairo_surface_t* surface;
 };
+
+// Whether rows of the image's size hold its pixels widened to opaque ones
+// (grey levels as opaque greys); the pixels not white are counted in inked.
+::testing::AssertionResult RowsAreTheImageWidened(const std::vector<uint8_t>& rows, const PrintCanvasImage& image,
+                                                  bool grey, int* inked = nullptr) {
+    const int w = image.Width(), h = image.Height();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t p;
+            std::memcpy(&p, &rows[(size_t(y) * size_t(w) + size_t(x)) * 4], 4);
+            const uint32_t expected = grey ? 0xFF000000u | 0x010101u * image.Grey(x, y) : image.Argb(x, y);
+            if (p != expected) {
+                char at[80];
+                std::snprintf(at, sizeof at, "pixel (%d, %d) is %08X, the image's %08X", x, y, p, expected);
+                return ::testing::AssertionFailure() << at;
+            }
+            if (inked) *inked += expected != 0xFFFFFFFFu;
+        }
+    return ::testing::AssertionSuccess();
+}
 
 }  // namespace
 
@@ -184,19 +210,151 @@ TEST(PrintCanvas, RowsAreThePrintImageWidened) {
                 ASSERT_EQ(rows.size(), size_t(w) * size_t(h) * 4);
                 EXPECT_EQ(canvas.GetPrintingImage(), nullptr) << "the rows took the print bitmap";
                 if (heldElsewhere) EXPECT_EQ(held.Argb(5, 5), heldCorner);
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) {
-                        uint32_t p;
-                        std::memcpy(&p, &rows[(size_t(y) * size_t(w) + size_t(x)) * 4], 4);
-                        const uint32_t expected =
-                            grey ? 0xFF000000u | 0x010101u * image.Grey(x, y) : image.Argb(x, y);
-                        ASSERT_EQ(p, expected) << x << ", " << y;
-                    }
+                EXPECT_TRUE(RowsAreTheImageWidened(rows, image, grey));
             }
     test::CanvasSurface screen(20, 20);
     int w = 0, h = 0;
     std::vector<uint8_t> rows;
     EXPECT_FALSE(screen.canvas.TakePrintingRows(w, h, rows)) << "no print bitmap, no rows";
+}
+
+// Taking the rows reads only what drawing reached: whatever writes the page,
+// alone on it somewhere in the middle, the rows are still the print image
+// widened, in grey and in colour, and so is a page drawn on through the
+// context it handed out.
+TEST(PrintCanvas, RowsTakenAfterEachWayOfDrawingAreThePrintImageWidened) {
+    EngineStarted started;
+    ByteArray bmp = [] {
+        std::vector<unsigned char> rows(7 * 5 * 4);
+        for (size_t i = 0; i < rows.size(); ++i) rows[i] = (i % 4 == 3) ? 0xFF : uint8_t(i * 37);
+        return BitmapDataToBMPFileFormat32(rows.data(), 7, 5, 0);
+    }();
+    ASSERT_TRUE(bmp);
+    const unsigned char greyRows[3 * 4] = {0x20, 0x20, 0x20, 0xFF, 0x90, 0x90, 0x90, 0xFF, 0, 0, 0, 0xFF};
+    NxBitmap picture, mask;
+    ASSERT_TRUE(picture.CreateBitmap(3, 1, 1, 32, greyRows));
+    const unsigned char maskRows[4] = {0x00, 0x80, 0xFF, 0};
+    ASSERT_TRUE(mask.CreateBitmap(3, 1, 1, 8, maskRows));
+    std::vector<unsigned char> coverage(12 * 9);
+    for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = uint8_t(i * 29);
+    const tagPOINT star[] = {{100, 30}, {112, 70}, {80, 45}, {120, 45}, {88, 70}};
+    auto blit = [&](NxCanvas& c, NxBitmap& bitmap, unsigned rop) {
+        NxCanvas memory;
+        memory.CreateCompatibleCanvas(&c);
+        NxBitmap* old = memory.SelectObject(&bitmap);
+        c.SetTextColor(0x00305070);
+        c.SetBkColor(0x00C0A080);
+        c.SetStretchBltMode(4);
+        c.StretchBlt(90, 40, 31, 17, &memory, 0, 0, 3, 1, rop, true);
+        memory.SelectObject(old);
+    };
+    // A fill in a colour without an outline.
+    auto filled = [](NxCanvas& c, const std::function<void()>& draw) {
+        NxBrush brush(0x00A06020u);
+        NxBrush* b = c.SelectObject(&brush);
+        c.SelectStockObjectPen(8);
+        draw();
+        c.SelectObject(b);
+    };
+    const std::pair<const char*, std::function<void(NxCanvas&)>> drawings[] = {
+        {"solid box", [](NxCanvas& c) { c.FillSolidRect(CRect(90, 40, 131, 57), 0x003264C8); }},
+        {"outlined ellipse",
+         [](NxCanvas& c) {
+             NxPen pen(0, 5, 0x0000A0FFu);
+             NxBrush brush(0x00406080u);
+             NxPen* p = c.SelectObject(&pen);
+             NxBrush* b = c.SelectObject(&brush);
+             tagRECT r{85, 35, 135, 66};
+             c.Ellipse(&r);
+             c.SelectObject(p), c.SelectObject(b);
+         }},
+        {"wide mitred line",
+         [](NxCanvas& c) {
+             NxPen pen(0x2000, 9, 0x00102030u);
+             NxPen* p = c.SelectObject(&pen);
+             const tagPOINT line[] = {{80, 30}, {140, 40}, {82, 60}};
+             c.Polyline(line, 3);
+             c.SelectObject(p);
+         }},
+        {"star", [&](NxCanvas& c) { filled(c, [&] { c.Polygon(star, 5); }); }},
+        {"star repeated from kept coverage",
+         [&](NxCanvas& c) {
+             filled(c, [&] {
+                 tagPOINTF points[5];
+                 for (int i = 0; i < 5; ++i) points[i] = {float(star[i].x), float(star[i].y)};
+                 const int count = 5;
+                 c.PolyPolygonRepeated(points, &count, 1);
+             });
+         }},
+        {"turned box",
+         [](NxCanvas& c) {
+             c.RotateAt(30, 110, 50);
+             c.FillSolidRect(CRect(95, 44, 125, 56), 0x00808080);
+         }},
+        {"inverted box",
+         [](NxCanvas& c) {
+             c.SetROP2(6);
+             c.SelectStockObjectPen(8);
+             c.Rectangle(CRect(90, 40, 131, 57));
+             c.SetROP2(13);
+         }},
+        {"hatched box",
+         [](NxCanvas& c) {
+             NxBrush hatch;
+             hatch.CreateHatchBrush(4, 0x000000);
+             const tagRECT r{90, 40, 131, 57};
+             c.FillRect(&r, &hatch);
+         }},
+        {"pixel", [](NxCanvas& c) { c.SetPixel(110, 50, 0x00306090); }},
+        {"boxes",
+         [&](NxCanvas& c) {
+             filled(c, [&] {
+                 tagPOINT boxes[] = {{90, 40}, {100, 40}, {100, 57}, {90, 57},
+                                     {110, 40}, {131, 40}, {131, 50}, {110, 50}};
+                 int counts[] = {4, 4};
+                 c.PolyPolygon(boxes, counts, 2);
+             });
+         }},
+        {"coverage", [&](NxCanvas& c) { c.DrawMaskImage(coverage.data(), 100, 45, 12, 9, 12, 0x00306090); }},
+        {"turned coverage",
+         [&](NxCanvas& c) {
+             c.RotateAt(45, 106, 50);
+             c.DrawMaskImage(coverage.data(), 100, 45, 12, 9, 12, 0x00306090);
+         }},
+        {"image", [&](NxCanvas& c) { c.DrawImage(bmp.get(), CRect(90, 40, 131, 57), 0, 0, 7, 5, 0, false); }},
+        {"copied bitmap", [&](NxCanvas& c) { blit(c, picture, 0xCC0020); }},
+        {"through a mask", [&](NxCanvas& c) { blit(c, mask, 0x8800C6); }},
+        {"lightened in through a mask",
+         [&](NxCanvas& c) {
+             c.FillSolidRect(CRect(104, 46, 108, 50), 0x00000000);
+             blit(c, mask, 0xEE0086);
+         }},
+        {"a mask over its background", [&](NxCanvas& c) { blit(c, mask, 0x00660046); }},
+        {"handed-out context",
+         [](NxCanvas& c) {
+             cairo_t* cr = static_cast<NxCanvasIOS*>(static_cast<NxCanvasBase*>(c))->Context();
+             cairo_set_source_rgb(cr, 0.2, 0.5, 0.7);
+             cairo_rectangle(cr, 100, 45, 10, 5);
+             cairo_fill(cr);
+         }},
+    };
+    for (const auto& [name, draw] : drawings)
+        for (const bool grey : {true, false}) {
+            SCOPED_TRACE(testing::Message() << name << (grey ? ", grey" : ", colour"));
+            NxCanvas canvas;
+            auto settings = Record(220, 100, 720, 720, grey);
+            ASSERT_TRUE(canvas.CreateCanvas(u"", u"printer", settings));
+            draw(canvas);
+            PrintCanvasImage image(canvas.GetPrintingImage());
+            ASSERT_NE(image.surface, nullptr);
+            int w = 0, h = 0;
+            std::vector<uint8_t> rows;
+            ASSERT_TRUE(canvas.TakePrintingRows(w, h, rows));
+            ASSERT_EQ(rows.size(), size_t(image.Width()) * size_t(image.Height()) * 4);
+            int inked = 0;
+            EXPECT_TRUE(RowsAreTheImageWidened(rows, image, grey, &inked));
+            EXPECT_GT(inked, 0) << "nothing was drawn";
+        }
 }
 
 TEST(PrintCanvas, ColourModeAndReset) {

@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "../CanvasSurface.h"
+#include "canvas/CanvasPrintSettings.h"
 #include "canvas/NxCanvasIOS.h"
 #include "document/Ngx.h"
 #include "fonts/NxFontFamilies.h"
@@ -244,6 +250,60 @@ TEST_F(CanvasText, EmojiDrawsColouredPixels) {
     EXPECT_GT(coloured, 500);
     EXPECT_EQ(s.Pixel(180, 180), 0xFFFFFFu);
     EXPECT_FALSE(s.canvas.DrawEmoji(0, 0, 0, 150, 300, 300, &lf, u"\U0001F600", 0, false, 0, 1.0));
+}
+
+// The rows taken from a print page hold every glyph at each of the four
+// turns, and an emoji, in grey and in colour: taking them reads only what
+// drawing reached, and glyphs reach past their advances.
+TEST_F(CanvasText, RowsTakenFromAPrintPageAreItsImageWidened) {
+    g_bInitNgx = true;
+    std::vector<std::pair<std::string, std::function<void(NxCanvas&)>>> drawings;
+    for (const int escapement : {0, 900, 1800, 2700})
+        drawings.push_back({"text at " + std::to_string(escapement / 10), [this, escapement](NxCanvas& c) {
+                                Prepare(c, u"DejaVu Sans", escapement);
+                                c.SetTextColor(0x00A05020);
+                                c.TextOut(720, 480, u"fjg Q7");
+                            }});
+    drawings.push_back({"emoji", [](NxCanvas& c) {
+                            c.SetMapMode(NxCanvasMappingModeText);
+                            tagLOGFONT lf{};
+                            lf.lfHeight = -240;
+                            const std::u16string family = u8ToU16string(kColorEmojiFamily);
+                            std::copy(family.begin(), family.end(), lf.lfFaceName);
+                            c.DrawEmoji(200, -300, 150, 150, 300, 300, &lf, u"\U0001F600", 0, false, 0, 1.0);
+                        }});
+    for (const auto& [name, draw] : drawings)
+        for (const bool grey : {true, false}) {
+            SCOPED_TRACE(name + (grey ? ", grey" : ", colour"));
+            NxCanvas c;
+            tagCanvasPrintSettings settings;
+            settings.width = 1440, settings.height = 960;
+            settings.resolutionX = settings.resolutionY = 300;
+            settings.monochrome = grey;
+            ASSERT_TRUE(c.CreateCanvas(u"", u"printer", settings));
+            draw(c);
+            cairo_surface_t* image = c.GetPrintingImage();
+            ASSERT_NE(image, nullptr);
+            int w = 0, h = 0;
+            std::vector<uint8_t> rows;
+            ASSERT_TRUE(c.TakePrintingRows(w, h, rows));
+            const unsigned char* data = cairo_image_surface_get_data(image);
+            const int stride = cairo_image_surface_get_stride(image);
+            int differ = 0, inked = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const unsigned char* p = data + size_t(y) * size_t(stride);
+                    uint32_t expected = 0xFF000000u | 0x010101u * p[x], got;
+                    if (!grey) std::memcpy(&expected, p + size_t(x) * 4, 4);
+                    std::memcpy(&got, &rows[(size_t(y) * size_t(w) + size_t(x)) * 4], 4);
+                    differ += got != expected;
+                    inked += expected != 0xFFFFFFFFu;
+                }
+            cairo_surface_destroy(image);
+            EXPECT_EQ(differ, 0);
+            EXPECT_GT(inked, 0) << "nothing was drawn";
+        }
+    g_bInitNgx = false;
 }
 
 TEST(CanvasCaret, StateIsKeptAndReportedBack) {

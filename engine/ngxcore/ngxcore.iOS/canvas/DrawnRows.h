@@ -1,0 +1,46 @@
+#pragma once
+// Where a print page may differ from the white it was made with: per row, a
+// span of columns that holds every pixel drawing can have written. Taking
+// the page's rows then reads only those spans; the rest is still the white
+// the rows hand out.
+//
+// The spans live with the page's surface, so every writer that reaches the
+// surface reaches them too. Each Note call below comes just before the
+// operation it names, on the context that does it, and widens the spans by
+// at least what Cairo itself would touch (its own composite extents, whose
+// pixels it may rewrite even where nothing is laid). Whatever cannot be
+// bounded that way marks the whole page.
+#include <cairo.h>
+
+#include <vector>
+
+namespace ngxcore {
+
+struct DrawnRows {
+    int width = 0, height = 0;
+    // Any pixel may have changed: the page is read whole.
+    bool whole = false;
+    // Row y's span is [left[y], right[y]); empty when left[y] >= right[y].
+    std::vector<int> left, right;
+};
+
+// Starts keeping the spans of a page that is white now; false, with none
+// kept, when it cannot.
+bool KeepDrawnRows(cairo_surface_t* page);
+// The spans kept for a surface, or null: then any pixel may have changed.
+const DrawnRows* DrawnRowsOf(cairo_surface_t* surface);
+
+void NoteFill(cairo_t* cr);
+void NoteStroke(cairo_t* cr);
+// A paint with the context's current source.
+void NotePaint(cairo_t* cr);
+void NoteMask(cairo_t* cr, cairo_pattern_t* mask);
+void NoteGlyphs(cairo_t* cr, const cairo_glyph_t* glyphs, int count);
+// Pixels written straight into the surface's data: told to Cairo as well,
+// as every such write must be.
+void NoteWritten(cairo_surface_t* target, int x, int y, int width, int height);
+// The page left the canvas's hands (its context handed out, say): anything
+// may be drawn on it from now on.
+void NoteAnything(cairo_surface_t* surface);
+
+}  // namespace ngxcore
