@@ -84,7 +84,8 @@ class DatabaseCups:
 
     PPD = os.path.join(journey.ROOT, "tests", "app", "Print", "AirPrint", "AirPrintQueue.ppd")
 
-    TAG_LETTERS = "bcdhkmnstvwxz"
+    # No v: two of them side by side read as w.
+    TAG_LETTERS = "bcdhkmnstwxz"
 
     def __init__(self):
         self.daemon = None
