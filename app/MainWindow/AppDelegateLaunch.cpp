@@ -101,14 +101,14 @@ void AppDelegate::applicationWillFinishLaunching() {
     // out. A test host shares that folder with other tests and leaves it
     // alone. The first window waits for none of it: reading a temporary
     // folder of some thousand entries took longer than building the window,
-    // so a pooled thread sweeps once the GUI thread first lets go of the
-    // engine (its folders are held by then and never taken).
+    // so a pooled thread sweeps beside it. The sweep touches only the file
+    // system and the table of held folders, which has a lock of its own, so
+    // it takes no engine lock: holding that, it waited for the GUI thread's
+    // first sleep, which comes before the window is exposed, and the window
+    // then waited for it. Folders this start makes are held, never taken.
     if (!isXCTesting()) {
         const std::string prefix = appID().toStdString() + ".";
-        QThreadPool::globalInstance()->start([prefix] {
-            EngineUse use;
-            NCWNgx::removeAbandonedTemporaryFolders(prefix);
-        });
+        QThreadPool::globalInstance()->start([prefix] { NCWNgx::removeAbandonedTemporaryFolders(prefix); });
     }
     AppPreferences::initializeAtFirstLaunching();
     setLanguage();
