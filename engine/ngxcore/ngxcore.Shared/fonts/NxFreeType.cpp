@@ -117,16 +117,31 @@ NxFreeType::~NxFreeType() {
     // The cache closes its faces, which may still point at the records.
     if (m_cacheManager) FTC_Manager_Done(m_cacheManager);
     m_cacheManager = nullptr;
+    m_mapFaceIds.clear();
     m_listFontData.clear();
     if (m_library) FT_Done_FreeType(m_library);
 }
 
 void NxFreeType::FreeFaceIds() {
+    m_mapFaceIds.clear();
     m_listFontData.clear();
 }
 
 _FONT_DATA* NxFreeType::GetFaceId(tagLOGFONT* lf, unsigned short script, bool separateFace,
                                   bool allowReplace) {
+    // A request with any pitch matches only records of any pitch, whatever
+    // their family bits; one with a pitch matches its own pitch and family.
+    const bool anyPitch = (lf->lfPitchAndFamily & 3) == 0;
+    thread_local std::u16string key;
+    key.clear();
+    for (size_t i = 0; i < 32 && lf->lfFaceName[i]; ++i) key.push_back(lf->lfFaceName[i]);
+    key.push_back(0);
+    for (const int64_t v : {int64_t(lf->lfWeight), int64_t(lf->lfItalic), int64_t(script),
+                            int64_t(separateFace) | int64_t(allowReplace) << 1 | int64_t(anyPitch) << 2,
+                            anyPitch ? int64_t(0) : int64_t(lf->lfPitchAndFamily)})
+        for (int shift = 0; shift < 64; shift += 16) key.push_back(static_cast<char16_t>(uint64_t(v) >> shift));
+    if (const auto hit = m_mapFaceIds.find(key); hit != m_mapFaceIds.end()) return hit->second;
+    _FONT_DATA* found = nullptr;
     for (const auto& r : m_listFontData) {
         if (!SameFaceName(r->lf, *lf)) continue;
         if (r->lf.lfWeight != lf->lfWeight || r->lf.lfItalic != lf->lfItalic) continue;
@@ -134,19 +149,23 @@ _FONT_DATA* NxFreeType::GetFaceId(tagLOGFONT* lf, unsigned short script, bool se
         // The loader searches with the record's pitch, so an any-pitch request
         // reusing a fixed or variable record would inherit that narrower search
         // and open whatever an earlier request happened to ask for.
-        if ((lf->lfPitchAndFamily & 3) != 0 ? r->lf.lfPitchAndFamily != lf->lfPitchAndFamily
-                                            : (r->lf.lfPitchAndFamily & 3) != 0)
+        if (!anyPitch ? r->lf.lfPitchAndFamily != lf->lfPitchAndFamily : (r->lf.lfPitchAndFamily & 3) != 0)
             continue;
         if (r->bAllowReplace != allowReplace) continue;
-        return r.get();
+        found = r.get();
+        break;
     }
-    auto record = std::make_unique<_FONT_DATA>();
-    record->lf = *lf;
-    record->script = script;
-    record->bSeparateFace = separateFace;
-    record->bAllowReplace = allowReplace;
-    m_listFontData.push_back(std::move(record));
-    return m_listFontData.back().get();
+    if (!found) {
+        auto record = std::make_unique<_FONT_DATA>();
+        record->lf = *lf;
+        record->script = script;
+        record->bSeparateFace = separateFace;
+        record->bAllowReplace = allowReplace;
+        m_listFontData.push_back(std::move(record));
+        found = m_listFontData.back().get();
+    }
+    m_mapFaceIds.emplace(key, found);
+    return found;
 }
 
 FT_Error NxFreeType::EnsureCacheManager() {

@@ -138,6 +138,10 @@ private:
                  unsigned int xres, unsigned int yres, FT_Face* out);
 
     std::list<std::unique_ptr<_FONT_DATA>> m_listFontData;
+    // The record each request found, by the fields the search compares:
+    // records are only added, so the first one matching a request stays
+    // the first. Measuring asks for a few faces at every run of every size.
+    std::unordered_map<std::u16string, _FONT_DATA*> m_mapFaceIds;
     FT_Library m_library = nullptr;
     FTC_Manager m_cacheManager = nullptr;
     unsigned m_nCacheGeneration = 0;

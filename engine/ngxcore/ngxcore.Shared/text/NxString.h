@@ -5,9 +5,11 @@
 // U+007F and owns that inner object.
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/CPoint.h"
@@ -81,6 +83,37 @@ struct TMW {
     uint8_t tmCharSet = 0;
     int32_t m_nLineWidth = 0;
     int32_t m_nStrikeoutPos = 0;
+};
+
+// The metrics of a run's glyphs by glyph id, at the run's font. A run
+// holds a few dozen glyphs and is measured again at every size a fit tries,
+// so they are kept in one sorted block rather than a node per glyph.
+class CGlyphMetricsMap {
+public:
+    using Entry = std::pair<int32_t, _GLYPHMETRICS>;
+    const _GLYPHMETRICS* find(int32_t glyph) const {
+        const auto it = lower(glyph);
+        return it != m_entries.end() && it->first == glyph ? &it->second : nullptr;
+    }
+    bool count(int32_t glyph) const { return find(glyph) != nullptr; }
+    _GLYPHMETRICS& operator[](int32_t glyph) {
+        auto it = lower(glyph);
+        if (it == m_entries.end() || it->first != glyph) it = m_entries.insert(it, Entry{glyph, _GLYPHMETRICS{}});
+        return it->second;
+    }
+    void clear() { m_entries.clear(); }
+    bool empty() const { return m_entries.empty(); }
+
+private:
+    std::vector<Entry>::const_iterator lower(int32_t glyph) const {
+        return std::lower_bound(m_entries.begin(), m_entries.end(), glyph,
+                                [](const Entry& e, int32_t g) { return e.first < g; });
+    }
+    std::vector<Entry>::iterator lower(int32_t glyph) {
+        return std::lower_bound(m_entries.begin(), m_entries.end(), glyph,
+                                [](const Entry& e, int32_t g) { return e.first < g; });
+    }
+    std::vector<Entry> m_entries;
 };
 
 class CNxString : public std::vector<uint16_t> {
@@ -361,8 +394,8 @@ public:
     std::vector<tagGlyphData> m_vecGlyphData;
     std::vector<_GLYPHMETRICS> m_vecGlyphMetrics;
     tagLOGFONT m_lfGlyphCache{};
-    std::map<int32_t, _GLYPHMETRICS> m_mapGlyphCache;
-    std::map<int32_t, _GLYPHMETRICS> m_mapVertGlyphCache;
+    CGlyphMetricsMap m_mapGlyphCache;
+    CGlyphMetricsMap m_mapVertGlyphCache;
     TMW m_otm;
     int32_t m_nEffectSize = 0;
     int32_t m_nCurAveCharWidth = 0;

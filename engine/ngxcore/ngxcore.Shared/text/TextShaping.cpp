@@ -361,9 +361,12 @@ std::unordered_map<std::u16string, TextShapingEnableAnswer>& TextShapingEnableAn
 bool CNxString::IsFontEnable(const CNxFontInfo& font) {
     if (empty()) return true;
     const int script = m_ScriptItem.a.Script();
+    // The run asks again at every size with the same face and units.
+    if (script == m_nEnableScript && FaceNameIs(font.elfLogFont, m_strEnableFace) &&
+        std::equal(begin(), end(), m_vecEnableText.begin(), m_vecEnableText.end()))
+        return m_bEnableResult;
     const std::u16string face = font.FaceName();
     const std::u16string units(begin(), end());
-    if (script == m_nEnableScript && face == m_strEnableFace && units == m_vecEnableText) return m_bEnableResult;
     std::u16string test;
     if (size() == 1 && front() == kObjectMark) {
         if (!m_pInnerObj) return true;
@@ -509,6 +512,12 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     // face, left to right; the text metrics then stay the face's own.
     bool plain = !emoji && !rtl && IsScalable(face);
     m_vecGlyphSafe.clear();
+    m_vecGlyphSafe.reserve(g);
+    m_vecGlyph.reserve(g);
+    m_vecAdvance.reserve(g);
+    m_vecGOffset.reserve(g);
+    m_vecGlyphData.reserve(g);
+    m_vecGlyphCluster.reserve(g);
     for (unsigned i = 0; i < g; ++i) {
         int gid = emoji ? 0 : static_cast<int>(info[i].codepoint);
         unsigned c = info[i].cluster;
@@ -756,6 +765,7 @@ tagLOGFONT CNxString::PrepareGlyphCache() {
 
 void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
     m_vecGlyphMetrics.clear();
+    m_vecGlyphMetrics.reserve(static_cast<size_t>(std::max(0, count)));
     const bool emoji = IsEmojiRun();
     const bool vertical = GetLogFont(0).lfFaceName[0] == u'@';
     const tagLOGFONT L = PrepareGlyphCache();
@@ -782,8 +792,8 @@ void CNxString::SetGlyphTbl(NxCanvas*, int count, FT_FaceRec_* runFace) {
         const bool uprightTurned = vertical && explicitWidth && IsUpright(orientation);
         auto& cache = uprightTurned ? m_mapVertGlyphCache : m_mapGlyphCache;
         if (!byChar) {
-            if (const auto hit = cache.find(code); hit != cache.end()) {
-                m_vecGlyphMetrics.push_back(hit->second);
+            if (const _GLYPHMETRICS* hit = cache.find(code)) {
+                m_vecGlyphMetrics.push_back(*hit);
                 continue;
             }
         }
