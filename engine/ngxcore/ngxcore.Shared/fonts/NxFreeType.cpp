@@ -132,14 +132,13 @@ _FONT_DATA* NxFreeType::GetFaceId(tagLOGFONT* lf, unsigned short script, bool se
     // A request with any pitch matches only records of any pitch, whatever
     // their family bits; one with a pitch matches its own pitch and family.
     const bool anyPitch = (lf->lfPitchAndFamily & 3) == 0;
-    thread_local std::u16string key;
-    key.clear();
-    for (size_t i = 0; i < 32 && lf->lfFaceName[i]; ++i) key.push_back(lf->lfFaceName[i]);
-    key.push_back(0);
-    for (const int64_t v : {int64_t(lf->lfWeight), int64_t(lf->lfItalic), int64_t(script),
-                            int64_t(separateFace) | int64_t(allowReplace) << 1 | int64_t(anyPitch) << 2,
-                            anyPitch ? int64_t(0) : int64_t(lf->lfPitchAndFamily)})
-        for (int shift = 0; shift < 64; shift += 16) key.push_back(static_cast<char16_t>(uint64_t(v) >> shift));
+    FaceIdKey key;
+    for (size_t i = 0; i < 32 && lf->lfFaceName[i]; ++i) key.name[i] = lf->lfFaceName[i];
+    key.weight = lf->lfWeight;
+    key.pitch = anyPitch ? -1 : lf->lfPitchAndFamily;
+    key.script = script;
+    key.italic = lf->lfItalic;
+    key.flags = static_cast<uint8_t>((separateFace ? 1 : 0) | (allowReplace ? 2 : 0));
     if (const auto hit = m_mapFaceIds.find(key); hit != m_mapFaceIds.end()) return hit->second;
     _FONT_DATA* found = nullptr;
     for (const auto& r : m_listFontData) {

@@ -141,7 +141,32 @@ private:
     // The record each request found, by the fields the search compares:
     // records are only added, so the first one matching a request stays
     // the first. Measuring asks for a few faces at every run of every size.
-    std::unordered_map<std::u16string, _FONT_DATA*> m_mapFaceIds;
+    struct FaceIdKey {
+        char16_t name[32] = {};
+        int64_t weight = 0;
+        int pitch = 0;  // -1: any pitch
+        unsigned short script = 0;
+        uint8_t italic = 0, flags = 0;
+        bool operator==(const FaceIdKey& o) const {
+            return weight == o.weight && pitch == o.pitch && script == o.script && italic == o.italic &&
+                   flags == o.flags && std::equal(std::begin(name), std::end(name), std::begin(o.name));
+        }
+    };
+    struct FaceIdHash {
+        size_t operator()(const FaceIdKey& k) const {
+            uint64_t h = 1469598103934665603ull;
+            auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+            for (char16_t c : k.name) {
+                if (!c) break;
+                mix(c);
+            }
+            mix(uint64_t(k.weight));
+            mix(uint64_t(int64_t(k.pitch)));
+            mix(uint64_t(k.script) << 16 | uint64_t(k.italic) << 8 | k.flags);
+            return static_cast<size_t>(h);
+        }
+    };
+    std::unordered_map<FaceIdKey, _FONT_DATA*, FaceIdHash> m_mapFaceIds;
     FT_Library m_library = nullptr;
     FTC_Manager m_cacheManager = nullptr;
     unsigned m_nCacheGeneration = 0;

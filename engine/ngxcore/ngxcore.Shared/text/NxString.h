@@ -268,6 +268,8 @@ public:
     static std::map<uint32_t, uint32_t> GetMortMap(FT_FaceRec_* face);
     // The advance of every unit, a cluster's on its first unit.
     std::vector<int> CharWidths() const;
+    // The same into w, whose storage a caller asking for run after run keeps.
+    void CharWidths(std::vector<int>& w) const;
     // Fits the run into target (along, across) by its point size and
     // character width; maxPoint bounds the size and keeps proportions.
     int ResizeString(NxCanvas* canvas, CSize target, int maxPoint);
@@ -428,7 +430,7 @@ private:
     void FinishStringSize(bool scalable, bool fixedUpright);
     // The key of the run's shaping: its units and everything of its font
     // and script that shaping reads.
-    std::string ShapeKey() const;
+    void ShapeKey(std::string& key) const;
     // Keeps what the last measurement made its shaping record from.
     void RecordShaping(bool replaced, bool scalable, bool fixedUpright);
     void CopyInnerFrom(const CNxObj* source);

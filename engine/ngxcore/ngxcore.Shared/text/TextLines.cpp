@@ -274,6 +274,9 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
     const CTextPanel& panel = *GetTextPanel();
     const bool horizontal = !m_bVertical;
     int a = first;
+    // Every line of every size a fit tries asks for these: their storage is
+    // kept from one to the next.
+    thread_local std::vector<int> anyList, wordList, cw;
     for (size_t si = 0; si < sections.size(); ++si) {
         const int L = sections[si].m_nEnd - sections[si].m_nStart;
         const bool lastSection = si + 1 == sections.size();
@@ -284,8 +287,9 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
         if (it == m_listString.end()) return m_nCharCount;
         int pen = 0, runPen = 0, inkLeft = 536870911, inkRight = -2147483647 - 1;
         bool leftSet = false;
-        std::vector<int> anyList, wordList;
-        std::vector<int> cw = (*it)->CharWidths();
+        anyList.clear();
+        wordList.clear();
+        (*it)->CharWidths(cw);
         bool spacesPast = false;  // spaces hanging past the section end
         int brk = -2, overflow = -1;
         for (; a < m_nCharCount; ++a) {
@@ -293,7 +297,7 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
                 runStart += static_cast<int>((*it)->size());
                 ++it;
                 runPen = pen;
-                if (it != m_listString.end()) cw = (*it)->CharWidths();
+                if (it != m_listString.end()) (*it)->CharWidths(cw);
             }
             if (it == m_listString.end()) break;
             CNxString* r = *it;
@@ -390,11 +394,13 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
 
 void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual, int moveMarks, bool) {
     visual.clear();
-    // Every line and every layout orders its runs: the buffers serve them all.
-    std::vector<CNxString*> line, out, group;
-    std::vector<int> itemOf;
-    std::vector<UBiDiLevel> itemLevels;
-    std::vector<int32_t> visualIndex;
+    // Every line and every layout orders its runs: the buffers serve them
+    // all, and are kept from one call to the next.
+    thread_local std::vector<CNxString*> line, out, group;
+    thread_local std::vector<int> itemOf;
+    thread_local std::vector<UBiDiLevel> itemLevels;
+    thread_local std::vector<int32_t> visualIndex;
+    line.clear();
     auto flush = [&](bool last) {
         if (line.empty()) return;
         CNxString* para = nullptr;
@@ -499,7 +505,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
             return std::max(1, (lineSpace + 100) * last->m_nHeight / 100);
         return std::max(1, fontHeight((lineSpace + 100) * point / 100));
     };
-    std::vector<CNxString*> lineRuns;
+    std::vector<CNxString*> lineRuns, visualRuns;
     std::vector<NXSTRAREA> sections;
     GetStringArea(0, 0, sections);
     const NXSTRAREA section = sections.front();
@@ -521,8 +527,8 @@ int CTextObj::GetLineInfo(bool innerRoom) {
             }
         CNxStringList logical(lineRuns.begin(), lineRuns.end()), visual;
         LogOrderToViewOrder(logical, visual, 0, false);
-        line.m_vecAreas.assign(1, MeasureSection(std::vector<CNxString*>(visual.begin(), visual.end()),
-                                                 lineRuns.empty() ? nullptr : lineRuns.back(), section,
+        visualRuns.assign(visual.begin(), visual.end());
+        line.m_vecAreas.assign(1, MeasureSection(visualRuns, lineRuns.empty() ? nullptr : lineRuns.back(), section,
                                                  !lineRuns.empty() && lineRuns.back() == m_listString.back()));
         lineRuns.clear();
         // The block must hold the ink, which may reach past the advances

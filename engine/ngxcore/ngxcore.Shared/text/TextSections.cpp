@@ -134,13 +134,16 @@ CAreaInfo CTextObj::MeasureSection(const std::vector<CNxString*>& visual, const 
                                    const NXSTRAREA& section, bool endsText) {
     CAreaInfo a;
     a.m_nAreaLen = section.m_nEnd - section.m_nStart;
+    // Every line of every size a fit tries is measured: the widths take a
+    // buffer kept from one run to the next.
+    thread_local std::vector<int> cw;
     // Hanging spaces: the broken run does not end the line on screen.
     const CNxString* hangRun = nullptr;
     int hangFrom = 0;
     if (logicalLast && logicalLast->m_bLogLineEnd && logicalLast->IsLineEnd() != 1 && !visual.empty()) {
         const bool rtl = logicalLast->m_ScriptItem.a.IsRTL();
         if ((!rtl && visual.back() != logicalLast) || (rtl && visual.front() != logicalLast)) {
-            const std::vector<int> cw = logicalLast->CharWidths();
+            logicalLast->CharWidths(cw);
             int k = static_cast<int>(logicalLast->size()) - 1;
             for (; k >= 0 && IsSpace((*logicalLast)[k]); --k) {
                 ++a.m_nHangCount;
@@ -164,7 +167,7 @@ CAreaInfo CTextObj::MeasureSection(const std::vector<CNxString*>& visual, const 
         if (!(lonePara && a.m_nInkRight != -2147483647 - 1)) a.m_nInkRight = std::max(a.m_nInkRight, pen + r->m_nOverhangR);
         a.m_nCharGaps += len;
         a.m_nKintouGaps += r->GetCombinativeCharSize();
-        const std::vector<int> cw = r->CharWidths();
+        r->CharWidths(cw);
         for (int j = 0; j < len; ++j) {
             const int k = rtl ? len - 1 - j : j;
             const char16_t c = (*r)[k];

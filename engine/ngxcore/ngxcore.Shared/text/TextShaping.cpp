@@ -76,10 +76,13 @@ HbBuffer MakeBuffer(const char16_t* text, int count, bool rtl, int script) {
 }
 
 void Shape(hb_font_t* font, hb_buffer_t* buf) {
-    hb_feature_t liga;
-    hb_feature_from_string("liga", -1, &liga);
-    liga.start = 0;
-    liga.end = static_cast<unsigned>(-1);
+    static const hb_feature_t liga = [] {
+        hb_feature_t f;
+        hb_feature_from_string("liga", -1, &f);
+        f.start = 0;
+        f.end = static_cast<unsigned>(-1);
+        return f;
+    }();
     hb_shape(font, buf, &liga, 1);
 }
 
@@ -173,7 +176,15 @@ std::map<uint32_t, uint32_t> CNxString::GetMortMap(FT_FaceRec_* face) {
 namespace {
 
 bool FaceIs(const tagLOGFONT& lf, const char16_t* name) {
-    return std::u16string(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName)) == name;
+    const size_t n = std::char_traits<char16_t>::length(lf.lfFaceName);
+    return n == std::char_traits<char16_t>::length(name) && std::char_traits<char16_t>::compare(lf.lfFaceName, name, n) == 0;
+}
+
+// The same with the name cut at the 32 units a font record holds.
+bool FaceIsWithin(const tagLOGFONT& lf, const char16_t* name) {
+    size_t n = 0;
+    while (n < 32 && lf.lfFaceName[n] != 0) ++n;
+    return n == std::char_traits<char16_t>::length(name) && std::char_traits<char16_t>::compare(lf.lfFaceName, name, n) == 0;
 }
 
 void SetFaceName(tagLOGFONT& lf, const std::u16string& name) {
@@ -365,9 +376,11 @@ bool CNxString::IsFontEnable(const CNxFontInfo& font) {
     if (script == m_nEnableScript && FaceNameIs(font.elfLogFont, m_strEnableFace) &&
         std::equal(begin(), end(), m_vecEnableText.begin(), m_vecEnableText.end()))
         return m_bEnableResult;
-    const std::u16string face = font.FaceName();
-    const std::u16string units(begin(), end());
-    std::u16string test;
+    // The units a face must show: emoji and dingbats are left to their own
+    // faces. Asked for every run measured anew, so the buffers are kept.
+    thread_local std::u16string test, kept;
+    test.clear();
+    kept.clear();
     if (size() == 1 && front() == kObjectMark) {
         if (!m_pInnerObj) return true;
         m_pInnerObj->GetText(test, false);
@@ -385,21 +398,21 @@ bool CNxString::IsFontEnable(const CNxFontInfo& font) {
             test.push_back((*this)[i]);
         }
     }
-    std::u16string kept;
     for (char16_t u : test)
         if (!((u >= 0x2700 && u < 0x27C0) || (u >= 0xFE10 && u <= 0xFE1F))) kept.push_back(u);
-    if ((script == 17 || script == 73 || script == 74) && face == kBitmapFace) return true;
+    if ((script == 17 || script == 73 || script == 74) && FaceIsWithin(font.elfLogFont, kBitmapFace)) return true;
     if (script == 25 && font.elfLogFont.lfCharSet == 0) return true;
     if (!kept.empty() && kept.back() == kParaEnd) kept.pop_back();
     if (kept.empty()) return true;
     m_nEnableScript = script;
-    m_strEnableFace = face;
-    m_vecEnableText = units;
+    m_strEnableFace = font.FaceName();
+    m_vecEnableText.assign(begin(), end());
     // Whether a scalable face shows a text does not depend on its size, and
     // a fit measures the same runs at many sizes: the answers are kept by
     // face, style, script, direction and text.
     const tagLOGFONT& lf = font.elfLogFont;
-    std::u16string key(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName));
+    thread_local std::u16string key;
+    key.assign(lf.lfFaceName, std::char_traits<char16_t>::length(lf.lfFaceName));
     for (const int64_t v : {int64_t(lf.lfWeight), int64_t(lf.lfItalic), int64_t(lf.lfCharSet), int64_t(lf.lfPitchAndFamily),
                             int64_t(lf.lfUnderline), int64_t(lf.lfStrikeOut), int64_t(lf.lfOutPrecision),
                             int64_t(lf.lfClipPrecision), int64_t(lf.lfQuality), int64_t(script),
@@ -982,8 +995,11 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     CRunShapeCache* cache = canvas || n == 0 || IsObjectRun() ? nullptr : CRunShapeCache::Active();
     std::string key;
     if (cache) {
-        key = ShapeKey();
-        if (const ShapeOutputs* kept = cache->Find(key)) {
+        // Most runs of a fit are found: the key is made in a buffer kept for
+        // it, and copied only for a run shaped anew.
+        thread_local std::string probe;
+        ShapeKey(probe);
+        if (const ShapeOutputs* kept = cache->Find(probe)) {
             m_vecAdvance = kept->advance;
             m_vecGOffset = kept->offset;
             m_vecLogClust = kept->logClust;
@@ -1000,6 +1016,8 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
             FinishStringSize(kept->scalable, kept->fixedUpright);
             return;
         }
+        // Shaping may lay out other text, which takes the buffer.
+        key = probe;
     }
     tagLOGFONT lf = GetLogFont(0);
     m_tmFallback = tagLOGFONT{};
@@ -1135,15 +1153,14 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
     FinishStringSize(IsScalable(face), fixedUpright);
 }
 
-std::string CNxString::ShapeKey() const {
+void CNxString::ShapeKey(std::string& key) const {
     const tagLOGFONT lf = GetLogFont(0);
     const uint16_t flags[] = {static_cast<uint16_t>(m_ScriptItem.a.word & 0x7FFF), m_ScriptItem.a.level,
                               static_cast<uint16_t>(m_FontInfo.IsMBFont()), static_cast<uint16_t>(m_bVertical != 0),
                               static_cast<uint16_t>(m_bKumiRun != 0), static_cast<uint16_t>(m_bIsPreview)};
-    std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    key.assign(reinterpret_cast<const char*>(&lf), sizeof lf);
     key.append(reinterpret_cast<const char*>(flags), sizeof flags);
     key.append(reinterpret_cast<const char*>(data()), size() * sizeof(uint16_t));
-    return key;
 }
 
 void CNxString::RecordShaping(bool replaced, bool scalable, bool fixedUpright) {
@@ -1504,13 +1521,19 @@ int CNxString::RecalcPreciseSize(NxCanvas* canvas, CSize target, int maxPoint, i
 }
 
 std::vector<int> CNxString::CharWidths() const {
+    std::vector<int> w;
+    CharWidths(w);
+    return w;
+}
+
+void CNxString::CharWidths(std::vector<int>& w) const {
     // The advance of each unit: a cluster's advance and spacing go to its
     // first unit, as the range width counts them.
     const int n = static_cast<int>(size());
-    std::vector<int> w(n, 0);
+    w.assign(size_t(n), 0);
     if (m_pInnerObj && IsObjectRun()) {
         if (n) w[0] = m_nWidth;
-        return w;
+        return;
     }
     // Asked for every run at every line division: the sums take a buffer
     // kept for the purpose.
@@ -1526,7 +1549,6 @@ std::vector<int> CNxString::CharWidths() const {
         if (u < static_cast<int>(m_vecKintouSpace.size())) acc[u] += static_cast<int32_t>(m_vecKintouSpace[u]);
     }
     for (int u = 0; u < n; ++u) w[u] = static_cast<int>(std::lround(acc[u]));
-    return w;
 }
 
 }  // namespace ngxcore
