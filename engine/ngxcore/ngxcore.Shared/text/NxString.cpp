@@ -231,6 +231,100 @@ void CNxString::operator delete(void* block, std::size_t size) {
     ::operator delete(block);
 }
 
+namespace {
+
+// The runs given back on one thread, with their tables' storage. Deleted
+// when the thread ends; a run given back after that is deleted at once.
+struct KeptRuns {
+    static constexpr size_t kKept = 256;
+    std::vector<CNxString*> runs;
+    bool closed = false;
+    ~KeptRuns() {
+        closed = true;
+        for (CNxString* r : runs) delete r;
+        runs.clear();
+    }
+};
+thread_local KeptRuns g_keptRuns;
+
+}  // namespace
+
+CNxString* CNxString::MakeCopy(const CNxString& other, size_t from) {
+    from = std::min(from, other.size());
+    if (g_keptRuns.runs.empty()) {
+        auto* copy = new CNxString(other);
+        copy->erase(copy->begin(), copy->begin() + static_cast<std::ptrdiff_t>(from));
+        return copy;
+    }
+    CNxString* run = g_keptRuns.runs.back();
+    g_keptRuns.runs.pop_back();
+    run->ReuseAsCopyOf(other, from);
+    return run;
+}
+
+void CNxString::Recycle(CNxString* run) {
+    if (!run) return;
+    if (g_keptRuns.closed || run->m_pInnerObj || typeid(*run) != typeid(CNxString) ||
+        g_keptRuns.runs.size() >= KeptRuns::kKept) {
+        delete run;
+        return;
+    }
+    g_keptRuns.runs.push_back(run);
+}
+
+void CNxString::ReuseAsCopyOf(const CNxString& other, size_t from) {
+    assign(other.begin() + static_cast<std::ptrdiff_t>(from), other.end());
+    // What the copy constructor copies.
+    m_FontInfo = other.m_FontInfo;
+    m_nTextAlign = other.m_nTextAlign;
+    m_nRotate = other.m_nRotate;
+    m_bVertical = other.m_bVertical;
+    m_nCharSpace = other.m_nCharSpace;
+    m_BkColor = other.m_BkColor;
+    m_bViewLineEnd = other.m_bViewLineEnd;
+    m_bLogLineEnd = other.m_bLogLineEnd;
+    // Everything else as a new run has it.
+    m_nCharLenLimit = 1 << 20;
+    m_nSheetInfo = 0;
+    m_nPosX = m_nPosY = 0;
+    m_nWidth = m_nHeight = m_nAscent = m_nOverhangL = m_nOverhangR = 0;
+    m_nLineAscent = m_nLineDescent = 0;
+    m_ScriptItem = tag_SCRIPT_ITEM{};
+    m_nItemIndex = -1;
+    m_bViewParaEnd = m_bLogParaEnd = 0;
+    m_nPosFlag = 0;
+    m_bKumiRun = m_bChildSizeDirty = 0;
+    m_vecKintouSpace.clear();
+    m_nRTLOffset = 0;
+    m_vecVisAttr.clear();
+    m_vecAdvance.clear();
+    m_vecGOffset.clear();
+    m_vecLogClust.clear();
+    m_vecGlyph.clear();
+    m_vecGlyphAux.assign(1, 0);
+    m_vecGlyphData.clear();
+    m_vecGlyphMetrics.clear();
+    m_lfGlyphCache = tagLOGFONT{};
+    m_mapGlyphCache.clear();
+    m_mapVertGlyphCache.clear();
+    m_otm = TMW{};
+    m_nEffectSize = 0;
+    m_nCurAveCharWidth = 0;
+    m_vecEnableText.clear();
+    m_nEnableScript = -1;
+    m_strEnableFace.clear();
+    m_bEnableResult = false;
+    m_tmFallback = tagLOGFONT{};
+    m_vecGlyphCluster.clear();
+    m_shaped.units.clear();
+    m_shaped.font = tagLOGFONT{};
+    m_shaped.word = m_shaped.level = 0;
+    m_shaped.multiByte = m_shaped.preview = m_shaped.valid = false;
+    m_shaped.replaced = m_shaped.scalable = m_shaped.fixedUpright = false;
+    m_vecGlyphSafe.clear();
+    m_bShapedPlain = false;
+}
+
 void CNxString::CopyInnerFrom(const CNxObj* source) {
     if (!source) return;
     CNxObj* src = const_cast<CNxObj*>(source);

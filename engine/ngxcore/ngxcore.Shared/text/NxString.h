@@ -133,6 +133,15 @@ public:
 
     void InitNxStringObj();
 
+    // A copy of other's units from from on, as the copy constructor makes
+    // it (text, font and placement; nothing measured), in a run given back
+    // before where one is kept: layout cuts and joins runs at every size a
+    // fit tries, and a kept run keeps the storage of its tables.
+    static CNxString* MakeCopy(const CNxString& other, size_t from = 0);
+    // Gives a run that is no longer listed back: kept for MakeCopy when it
+    // is a plain run without an inner object, else deleted.
+    static void Recycle(CNxString* run);
+
     // ---- editing ----
     void AddString(int index, const uint16_t* chars, int count);
     void DeleteString(int start, int count);
@@ -446,6 +455,10 @@ private:
     // of a scalable face, left to right, in cluster order: its pieces can
     // be cut from it.
     bool m_bShapedPlain = false;
+
+    // Becomes what the copy constructor makes of other's units from from on,
+    // keeping the storage of its own tables.
+    void ReuseAsCopyOf(const CNxString& other, size_t from);
 };
 
 }  // namespace ngxcore

@@ -83,7 +83,7 @@ void CTextObj::MergeNxString() {
         l->insert(l->end(), r->begin(), r->end());
         l->m_bLogLineEnd = r->m_bLogLineEnd;
         l->m_bViewLineEnd = r->m_bViewLineEnd;
-        delete r;
+        CNxString::Recycle(r);
         it = m_listString.erase(it);
     }
 }
@@ -123,7 +123,7 @@ void CTextObj::MergeNxStringLogOrder() {
         l->m_bViewLineEnd = r->m_bViewLineEnd;
         l->m_bLogParaEnd = r->m_bLogParaEnd;
         l->m_bViewParaEnd = r->m_bViewParaEnd;
-        delete r;
+        CNxString::Recycle(r);
         it = m_listString.erase(it);
     }
     // The drawing order must not keep the runs that were joined away.
@@ -229,8 +229,7 @@ void CTextObj::DivUniscribeItems(bool measure) {
         };
         setItem(run, pos);
         if (cut > 0) {
-            auto* tail = new CNxString(*run);
-            tail->assign(run->begin() + cut, run->end());
+            auto* tail = CNxString::MakeCopy(*run, size_t(cut));
             run->resize(cut);
             m_listString.insert(std::next(it), tail);
         }

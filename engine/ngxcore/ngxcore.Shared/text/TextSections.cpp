@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 
 #include "text/TextObj.h"
 
@@ -45,9 +46,7 @@ void MarkBreak(CNxStringList& runs, int last, int mode, bool line) {
             }
             // Already ending a section or a line here: an empty run makes
             // the new end.
-            auto* empty = new CNxString(*run);
-            empty->SetInnerObj(nullptr);
-            empty->clear();
+            auto* empty = CNxString::MakeCopy(*run, run->size());
             empty->m_bLogLineEnd = empty->m_bViewLineEnd = empty->m_bLogParaEnd = empty->m_bViewParaEnd = 0;
             mark(empty);
             empty->RecalcStringSize(nullptr, 0);
@@ -56,10 +55,9 @@ void MarkBreak(CNxStringList& runs, int last, int mode, bool line) {
         }
         if (run->GetInnerObj()) return;
         const int cut = last - pos + 1;
-        auto* tail = new CNxString(*run);
+        auto* tail = CNxString::MakeCopy(*run, size_t(cut));
         tail->m_ScriptItem = run->m_ScriptItem;
         tail->m_ScriptItem.iCharPos = last + 1;
-        tail->assign(run->begin() + cut, run->end());
         run->resize(cut);
         // The marks the run had belong to its end, which the tail now holds.
         run->m_bLogLineEnd = run->m_bViewLineEnd = run->m_bLogParaEnd = run->m_bViewParaEnd = 0;
@@ -93,8 +91,9 @@ int CTextObj::GetDivLen(CNxString* run, int last, int& inkLeft, int& inkRight) {
         inkRight = static_cast<int>(gm.gmptGlyphOrigin.x + gm.gmBlackBoxX) - result;
         return result;
     }
-    CNxString copy(*run);
-    copy.SetInnerObj(nullptr);
+    // A copy of the prefix, measured on its own; it goes back when done.
+    const std::unique_ptr<CNxString, void (*)(CNxString*)> made(CNxString::MakeCopy(*run, 0), &CNxString::Recycle);
+    CNxString& copy = *made;
     copy.resize(last + 1);
     copy.m_vecKintouSpace.clear();
     copy.RecalcStringSizeAsPart(*run, 0);
