@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "base/StringU16.h"
 #include "document/Ngx.h"
+#include "fonts/NxFreeType.h"
 #include "text/TextObj.h"
 
 namespace ngxcore {
@@ -71,9 +73,10 @@ bool CTextObj::IsCharEnabled(int i, uint16_t ch) const {
 
 bool CTextObj::IsFontChange(const CNxFontInfo& a, const CNxFontInfo& b) {
     const tagLOGFONT &x = a.elfLogFont, &y = b.elfLogFont;
+    // Asked for every character typed: the names are compared in place.
     return x.lfWidth != y.lfWidth || a.m_nPoint != b.m_nPoint || x.lfItalic != y.lfItalic ||
-           x.lfWeight != y.lfWeight || x.lfCharSet != y.lfCharSet || a.FaceName() != b.FaceName() ||
-           std::u16string(a.elfStyle) != std::u16string(b.elfStyle) || a.m_nEffect != b.m_nEffect ||
+           x.lfWeight != y.lfWeight || x.lfCharSet != y.lfCharSet || !SameFaceName(x, y) ||
+           strcmp_u16(a.elfStyle, b.elfStyle) != 0 || a.m_nEffect != b.m_nEffect ||
            uint32_t(a.m_color) != uint32_t(b.m_color);
 }
 
