@@ -523,7 +523,7 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf.get(), nullptr);
     // Pieces can be cut from glyphs shaped only by HarfBuzz in one scalable
     // face, left to right; the text metrics then stay the face's own.
-    bool plain = !emoji && !rtl && IsScalable(face);
+    bool plain = !emoji && IsScalable(face);
     m_vecGlyphSafe.clear();
     m_vecGlyphSafe.reserve(g);
     m_vecGlyph.reserve(g);
@@ -535,7 +535,8 @@ void CNxString::ShapeHorizontal(FT_FaceRec_* runFace, const tagLOGFONT* runFont)
         int gid = emoji ? 0 : static_cast<int>(info[i].codepoint);
         unsigned c = info[i].cluster;
         const bool inside = c < static_cast<unsigned>(n);
-        if (!inside || (i > 0 && c < info[i - 1].cluster)) plain = false;
+        // Clusters follow the glyphs, rising left to right, falling right to left.
+        if (!inside || (i > 0 && (rtl ? c > info[i - 1].cluster : c < info[i - 1].cluster))) plain = false;
         m_vecGlyphSafe.push_back((hb_glyph_info_get_glyph_flags(&info[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) ? 0 : 1);
         if (gid > 0) {
             NxGlyphBox glyph;
@@ -1234,17 +1235,23 @@ bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
     if (std::memcmp(&lf, &w.font, sizeof lf) != 0 || (m_ScriptItem.a.word & 0x7FFF) != w.word ||
         m_ScriptItem.a.level != w.level || m_FontInfo.IsMBFont() != w.multiByte || m_bIsPreview != w.preview)
         return false;
-    // The first glyph of a unit's cluster: clusters rise with the glyphs.
+    // The glyphs of the piece: clusters rise with the glyphs left to right
+    // and fall right to left, so the units [from, from + n) have the glyphs
+    // [g0, g1) either way. A cut must fall where HarfBuzz may cut: the
+    // cluster that begins at the cut is safe to break before.
+    const bool rtl = whole.m_ScriptItem.a.IsRTL();
+    const auto& clusterOf = whole.m_vecGlyphCluster;
     auto glyphAt = [&](int unit) {
-        return static_cast<int>(std::lower_bound(whole.m_vecGlyphCluster.begin(), whole.m_vecGlyphCluster.end(), unit) -
-                                whole.m_vecGlyphCluster.begin());
+        const auto at = rtl ? std::partition_point(clusterOf.begin(), clusterOf.end(), [unit](int32_t c) { return c >= unit; })
+                            : std::lower_bound(clusterOf.begin(), clusterOf.end(), unit);
+        return static_cast<int>(at - clusterOf.begin());
     };
-    const int g0 = glyphAt(from), g1 = glyphAt(from + n);
+    const int g0 = rtl ? glyphAt(from + n) : glyphAt(from), g1 = rtl ? glyphAt(from) : glyphAt(from + n);
     auto cuttable = [&](int glyph, int unit) {
-        return glyph < g && whole.m_vecGlyphCluster[size_t(glyph)] == unit && whole.m_vecGlyphSafe[size_t(glyph)];
+        return glyph >= 0 && glyph < g && clusterOf[size_t(glyph)] == unit && whole.m_vecGlyphSafe[size_t(glyph)];
     };
-    if (from > 0 && !cuttable(g0, from)) return false;
-    if (from + n < total && !cuttable(g1, from + n)) return false;
+    if (from > 0 && !cuttable(rtl ? g1 - 1 : g0, from)) return false;
+    if (from + n < total && !cuttable(rtl ? g0 - 1 : g1, from + n)) return false;
     if (g1 <= g0) return false;
     // A face stood in for the whole because it could not show all of it;
     // a piece it can show keeps its own face and is shaped in that.
@@ -1259,6 +1266,7 @@ bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
     auto take = [&](auto& to, const auto& source) {
         if (&to == &source) {
             to.resize(size_t(g1));
+            to.erase(to.begin(), to.begin() + g0);
         } else {
             to.assign(source.begin() + g0, source.begin() + g1);
         }
