@@ -98,7 +98,8 @@ public:
     bool count(int32_t glyph) const { return find(glyph) != nullptr; }
     _GLYPHMETRICS& operator[](int32_t glyph) {
         auto it = lower(glyph);
-        if (it == m_entries.end() || it->first != glyph) it = m_entries.insert(it, Entry{glyph, _GLYPHMETRICS{}});
+        if (it == m_entries.end() || it->first != glyph)
+            it = m_entries.insert(it, Entry{glyph, _GLYPHMETRICS{}});
         return it->second;
     }
     void clear() { m_entries.clear(); }

@@ -527,8 +527,9 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         CNxStringList logical(lineRuns.begin(), lineRuns.end()), visual;
         LogOrderToViewOrder(logical, visual, 0, false);
         visualRuns.assign(visual.begin(), visual.end());
-        line.m_vecAreas.assign(1, MeasureSection(visualRuns, lineRuns.empty() ? nullptr : lineRuns.back(), section,
-                                                 !lineRuns.empty() && lineRuns.back() == m_listString.back()));
+        line.m_vecAreas.assign(
+            1, MeasureSection(visualRuns, lineRuns.empty() ? nullptr : lineRuns.back(), section,
+                              !lineRuns.empty() && lineRuns.back() == m_listString.back()));
         lineRuns.clear();
         // The block must hold the ink, which may reach past the advances
         // (italic overhangs, marks before the first pen position).

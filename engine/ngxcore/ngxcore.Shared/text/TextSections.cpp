@@ -92,7 +92,8 @@ int CTextObj::GetDivLen(CNxString* run, int last, int& inkLeft, int& inkRight) {
         return result;
     }
     // A copy of the prefix, measured on its own; it goes back when done.
-    const std::unique_ptr<CNxString, void (*)(CNxString*)> made(CNxString::MakeCopy(*run, 0), &CNxString::Recycle);
+    const std::unique_ptr<CNxString, void (*)(CNxString*)> made(CNxString::MakeCopy(*run, 0),
+                                                                &CNxString::Recycle);
     CNxString& copy = *made;
     copy.resize(last + 1);
     copy.m_vecKintouSpace.clear();

@@ -177,14 +177,16 @@ namespace {
 
 bool FaceIs(const tagLOGFONT& lf, const char16_t* name) {
     const size_t n = std::char_traits<char16_t>::length(lf.lfFaceName);
-    return n == std::char_traits<char16_t>::length(name) && std::char_traits<char16_t>::compare(lf.lfFaceName, name, n) == 0;
+    return n == std::char_traits<char16_t>::length(name) &&
+           std::char_traits<char16_t>::compare(lf.lfFaceName, name, n) == 0;
 }
 
 // The same with the name cut at the 32 units a font record holds.
 bool FaceIsWithin(const tagLOGFONT& lf, const char16_t* name) {
     size_t n = 0;
     while (n < 32 && lf.lfFaceName[n] != 0) ++n;
-    return n == std::char_traits<char16_t>::length(name) && std::char_traits<char16_t>::compare(lf.lfFaceName, name, n) == 0;
+    return n == std::char_traits<char16_t>::length(name) &&
+           std::char_traits<char16_t>::compare(lf.lfFaceName, name, n) == 0;
 }
 
 void SetFaceName(tagLOGFONT& lf, const std::u16string& name) {
@@ -400,7 +402,8 @@ bool CNxString::IsFontEnable(const CNxFontInfo& font) {
     }
     for (char16_t u : test)
         if (!((u >= 0x2700 && u < 0x27C0) || (u >= 0xFE10 && u <= 0xFE1F))) kept.push_back(u);
-    if ((script == 17 || script == 73 || script == 74) && FaceIsWithin(font.elfLogFont, kBitmapFace)) return true;
+    if ((script == 17 || script == 73 || script == 74) && FaceIsWithin(font.elfLogFont, kBitmapFace))
+        return true;
     if (script == 25 && font.elfLogFont.lfCharSet == 0) return true;
     if (!kept.empty() && kept.back() == kParaEnd) kept.pop_back();
     if (kept.empty()) return true;
@@ -1242,13 +1245,15 @@ bool CNxString::TakeShapedPart(const CNxString& whole, int from) {
     const bool rtl = whole.m_ScriptItem.a.IsRTL();
     const auto& clusterOf = whole.m_vecGlyphCluster;
     auto glyphAt = [&](int unit) {
-        const auto at = rtl ? std::partition_point(clusterOf.begin(), clusterOf.end(), [unit](int32_t c) { return c >= unit; })
+        const auto at = rtl ? std::partition_point(clusterOf.begin(), clusterOf.end(),
+                                                   [unit](int32_t c) { return c >= unit; })
                             : std::lower_bound(clusterOf.begin(), clusterOf.end(), unit);
         return static_cast<int>(at - clusterOf.begin());
     };
     const int g0 = rtl ? glyphAt(from + n) : glyphAt(from), g1 = rtl ? glyphAt(from) : glyphAt(from + n);
     auto cuttable = [&](int glyph, int unit) {
-        return glyph >= 0 && glyph < g && clusterOf[size_t(glyph)] == unit && whole.m_vecGlyphSafe[size_t(glyph)];
+        return glyph >= 0 && glyph < g && clusterOf[size_t(glyph)] == unit &&
+               whole.m_vecGlyphSafe[size_t(glyph)];
     };
     if (from > 0 && !cuttable(rtl ? g1 - 1 : g0, from)) return false;
     if (from + n < total && !cuttable(rtl ? g0 - 1 : g1, from + n)) return false;

@@ -225,3 +225,56 @@ TEST_F(Measure, DrawingStartsACentredRunHalfItsExtentBack) {
     run.m_bVertical = 1;
     EXPECT_EQ(run.SetDrawAlign(x, y, run.m_otm, 0, 100, 2), 8);
 }
+
+TEST_F(Measure, PiecesTakenFromTheWholeShapeAsPiecesShapedAlone) {
+    // A line end cuts a run in two; each piece may take its glyphs from the
+    // run's shaping where HarfBuzz may cut there, left to right and right
+    // to left. Either way a piece must come out as if shaped on its own.
+    struct Case {
+        const char* name;
+        std::u16string text;
+        int script;
+        bool rtl;
+    } cases[] = {
+        {"latin", u"office shelf 12, ready to print", 25, false},
+        {"arabic",
+         u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 "
+         u"\u0634\u0643\u0631\u0627",
+         2, true},
+    };
+    for (const Case& c : cases) {
+        const CNxString whole = MeasuredRun(c.text, c.script, c.rtl);
+        const int n = static_cast<int>(whole.size());
+        for (int cut = 1; cut < n; ++cut) {
+            // The head is cut in place, as a line end cuts the run it lands in.
+            for (const int kind : {0, 1, 2}) {
+                const bool tail = kind == 1;
+                SCOPED_TRACE(std::string(c.name) + " cut " + std::to_string(cut) +
+                             (kind == 0 ? " head"
+                              : tail    ? " tail"
+                                        : " head in place"));
+                const int from = tail ? cut : 0, len = tail ? n - cut : cut;
+                CNxString piece = kind == 2 ? MeasuredRun(c.text, c.script, c.rtl) : CNxString(whole);
+                piece.m_ScriptItem = whole.m_ScriptItem;
+                piece.assign(whole.begin() + from, whole.begin() + from + len);
+                CNxString alone(piece);
+                alone.m_ScriptItem = whole.m_ScriptItem;
+                alone.RecalcStringSize(nullptr, 0);
+                piece.RecalcStringSizeAsPart(kind == 2 ? piece : whole, from);
+                EXPECT_EQ(piece.m_vecGlyph, alone.m_vecGlyph);
+                EXPECT_EQ(piece.m_vecAdvance, alone.m_vecAdvance);
+                EXPECT_EQ(piece.m_vecLogClust, alone.m_vecLogClust);
+                EXPECT_EQ(piece.m_vecGlyphCluster, alone.m_vecGlyphCluster);
+                ASSERT_EQ(piece.m_vecGOffset.size(), alone.m_vecGOffset.size());
+                for (size_t g = 0; g < piece.m_vecGOffset.size(); ++g) {
+                    EXPECT_EQ(piece.m_vecGOffset[g].du, alone.m_vecGOffset[g].du);
+                    EXPECT_EQ(piece.m_vecGOffset[g].dv, alone.m_vecGOffset[g].dv);
+                }
+                EXPECT_EQ(piece.m_nWidth, alone.m_nWidth);
+                EXPECT_EQ(piece.m_nOverhangL, alone.m_nOverhangL);
+                EXPECT_EQ(piece.m_nOverhangR, alone.m_nOverhangR);
+                EXPECT_EQ(piece.CharWidths(), alone.CharWidths());
+            }
+        }
+    }
+}
