@@ -392,10 +392,11 @@ int CTextObj::DivLineIntoSections(int first, std::vector<NXSTRAREA>& sections) {
 }
 
 void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual, int moveMarks, bool) {
-    visual.clear();
     // Every line and every layout orders its runs: the buffers serve them
-    // all, and are kept from one call to the next.
-    thread_local std::vector<CNxString*> line, out, group;
+    // all, and are kept from one call to the next. The visual list takes
+    // the order at the end, over the nodes it has.
+    thread_local std::vector<CNxString*> ordered, line, out, group;
+    ordered.clear();
     thread_local std::vector<int> itemOf;
     thread_local std::vector<UBiDiLevel> itemLevels;
     thread_local std::vector<int32_t> visualIndex;
@@ -441,7 +442,7 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
             if (logParaEnd) out.back()->m_bViewParaEnd = 1;
         }
         if (para) out.push_back(para);
-        visual.insert(visual.end(), out.begin(), out.end());
+        ordered.insert(ordered.end(), out.begin(), out.end());
         line.clear();
     };
     for (auto it = logical.begin(); it != logical.end(); ++it) {
@@ -450,6 +451,7 @@ void CTextObj::LogOrderToViewOrder(CNxStringList& logical, CNxStringList& visual
         const bool last = std::next(it) == logical.end();
         if (r->IsLineEnd() == 1 || r->m_bLogLineEnd || r->m_bLogParaEnd || last) flush(last);
     }
+    visual.assign(ordered.begin(), ordered.end());
 }
 
 void CTextObj::GetMinMaxGlyph(const std::list<CNxString*>& runs, int& inkLeft, int& inkRight) const {
@@ -505,6 +507,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
         return std::max(1, fontHeight((lineSpace + 100) * point / 100));
     };
     std::vector<CNxString*> lineRuns, visualRuns;
+    CNxStringList logical, visual;  // of each line, kept from one line to the next
     std::vector<NXSTRAREA> sections;
     GetStringArea(0, 0, sections);
     const NXSTRAREA section = sections.front();
@@ -524,7 +527,7 @@ int CTextObj::GetLineInfo(bool innerRoom) {
                 line.m_nMaxDescent += g - g / 2;
                 line.m_nHeight = line.m_nMaxAscent + line.m_nMaxDescent;
             }
-        CNxStringList logical(lineRuns.begin(), lineRuns.end()), visual;
+        logical.assign(lineRuns.begin(), lineRuns.end());
         LogOrderToViewOrder(logical, visual, 0, false);
         visualRuns.assign(visual.begin(), visual.end());
         line.m_vecAreas.assign(
