@@ -791,7 +791,7 @@ bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigne
             auto* d = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(targetStride)) + x1;
             CoverRow(m8, d, x2 - x1, source);
         }
-        NoteWritten(target, x1, y1, x2 - x1, y2 - y1);
+        NoteWrittenIn(target, x1, y1, x2 - x1, y2 - y1, source);
     }
     return true;
 }
