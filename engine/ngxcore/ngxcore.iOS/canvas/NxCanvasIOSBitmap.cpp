@@ -714,9 +714,9 @@ inline bool OnlyEmptyOrFull(uint64_t word) {
 
 // Eight pixels where the coverage bytes are 0 or 255: the colour where they
 // are full, the pixels below kept where they are empty.
-inline void SelectEight(uint64_t word, uint32_t* d, uint32_t source) {
+inline void SelectEight(const unsigned char* m8, uint32_t* d, uint32_t source) {
 #if defined(__SSE2__)
-    const __m128i bytes = _mm_cvtsi64_si128(int64_t(word));
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m8));
     const __m128i twice = _mm_unpacklo_epi8(bytes, bytes);
     const __m128i low = _mm_unpacklo_epi16(twice, twice), high = _mm_unpackhi_epi16(twice, twice);
     const __m128i colour = _mm_set1_epi32(int(source));
@@ -726,7 +726,7 @@ inline void SelectEight(uint64_t word, uint32_t* d, uint32_t source) {
     _mm_storeu_si128(p + 1, _mm_or_si128(_mm_and_si128(high, colour), _mm_andnot_si128(high, below1)));
 #else
     for (int i = 0; i < 8; ++i)
-        if (word >> (8 * i) & 0xFFu) d[i] = source;
+        if (m8[i]) d[i] = source;
 #endif
 }
 
@@ -759,7 +759,7 @@ void CoverRow(const unsigned char* m8, uint32_t* d, int n, uint32_t source) {
             std::fill_n(d + x, 8, source);
             x += 8;
         } else if (OnlyEmptyOrFull(word)) {
-            SelectEight(word, d + x, source);
+            SelectEight(m8 + x, d + x, source);
             x += 8;
         } else {
             blend(x + 8);
