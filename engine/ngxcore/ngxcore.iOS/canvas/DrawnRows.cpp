@@ -210,6 +210,16 @@ void NoteWritten(cairo_surface_t* target, int x, int y, int width, int height) {
     if (d && !d->whole) Widen(*d, {double(x), double(y), double(x) + width, double(y) + height});
 }
 
+void NoteWrittenIn(cairo_surface_t* target, int x, int y, int width, int height, uint32_t pixel) {
+    const uint32_t r = pixel >> 16 & 0xFFu, g = pixel >> 8 & 0xFFu, b = pixel & 0xFFu;
+    const bool ownLevel = pixel >> 24 == 0xFFu && r == g && g == b;
+    if (ownLevel && cairo_image_surface_get_format(target) == CAIRO_FORMAT_RGB24) {
+        cairo_surface_mark_dirty_rectangle(target, x, y, width, height);
+        return;
+    }
+    NoteWritten(target, x, y, width, height);
+}
+
 void NoteAnything(cairo_surface_t* surface) {
     if (DrawnRows* d = Kept(surface)) d->whole = true;
 }

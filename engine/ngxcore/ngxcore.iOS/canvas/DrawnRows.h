@@ -4,6 +4,12 @@
 // the page's rows then reads only those spans; the rest is still the white
 // the rows hand out.
 //
+// On a grey page (opaque 32-bit pixels, whose rows hand out grey levels as
+// opaque grey pixels) a pixel outside the spans need only be its own level
+// already: every channel equal and the top byte set. White is, and so is an
+// opaque grey written over such a pixel, in whole or through a coverage, so
+// those writes need no span.
+//
 // The spans live with the page's surface, so every writer that reaches the
 // surface reaches them too. Each Note call below comes just before the
 // operation it names, on the context that does it, and widens the spans by
@@ -12,6 +18,7 @@
 // bounded that way marks the whole page.
 #include <cairo.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace ngxcore {
@@ -39,6 +46,9 @@ void NoteGlyphs(cairo_t* cr, const cairo_glyph_t* glyphs, int count);
 // Pixels written straight into the surface's data: told to Cairo as well,
 // as every such write must be.
 void NoteWritten(cairo_surface_t* target, int x, int y, int width, int height);
+// The same for writes that lay the one opaque pixel given (0xAARRGGBB), in
+// whole or blended by a coverage over what lay there, channel by channel.
+void NoteWrittenIn(cairo_surface_t* target, int x, int y, int width, int height, uint32_t pixel);
 // The page left the canvas's hands (its context handed out, say): anything
 // may be drawn on it from now on.
 void NoteAnything(cairo_surface_t* surface);

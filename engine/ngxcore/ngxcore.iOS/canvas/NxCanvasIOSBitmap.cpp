@@ -5,6 +5,9 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "canvas/CanvasImage.h"
 #include "canvas/DirectPixels.h"
@@ -704,9 +707,34 @@ inline uint32_t MulPixel(uint32_t p, uint32_t a) {
     return lo | hi;
 }
 
+// Whether each of the eight bytes is 0 or 255: all its bits alike.
+inline bool OnlyEmptyOrFull(uint64_t word) {
+    return ((word ^ (word >> 1)) & 0x7F7F7F7F7F7F7F7Fu) == 0;
+}
+
+// Eight pixels where the coverage bytes are 0 or 255: the colour where they
+// are full, the pixels below kept where they are empty.
+inline void SelectEight(const unsigned char* m8, uint32_t* d, uint32_t source) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m8));
+    const __m128i twice = _mm_unpacklo_epi8(bytes, bytes);
+    const __m128i low = _mm_unpacklo_epi16(twice, twice), high = _mm_unpackhi_epi16(twice, twice);
+    const __m128i colour = _mm_set1_epi32(int(source));
+    auto* p = reinterpret_cast<__m128i*>(d);
+    const __m128i below0 = _mm_loadu_si128(p), below1 = _mm_loadu_si128(p + 1);
+    _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(low, colour), _mm_andnot_si128(low, below0)));
+    _mm_storeu_si128(p + 1, _mm_or_si128(_mm_and_si128(high, colour), _mm_andnot_si128(high, below1)));
+#else
+    for (int i = 0; i < 8; ++i)
+        if (m8[i]) d[i] = source;
+#endif
+}
+
 // One row of coverage laid over a row of pixels in an opaque colour. Large
-// glyphs are mostly empty or solid: eight bytes of either are passed over or
-// filled at once, and only the edges are blended pixel by pixel.
+// glyphs are mostly empty or solid, and a print page's glyphs are not
+// smoothed at all: eight bytes of only empty and full are passed over,
+// filled or picked between the colour and the pixels below at once, and
+// only smoothed edges are blended pixel by pixel.
 void CoverRow(const unsigned char* m8, uint32_t* d, int n, uint32_t source) {
     int x = 0;
     auto blend = [&](int end) {
@@ -729,6 +757,9 @@ void CoverRow(const unsigned char* m8, uint32_t* d, int n, uint32_t source) {
             x += 8;
         } else if (word == ~uint64_t(0)) {
             std::fill_n(d + x, 8, source);
+            x += 8;
+        } else if (OnlyEmptyOrFull(word)) {
+            SelectEight(m8 + x, d + x, source);
             x += 8;
         } else {
             blend(x + 8);
@@ -791,7 +822,7 @@ bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigne
             auto* d = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(targetStride)) + x1;
             CoverRow(m8, d, x2 - x1, source);
         }
-        NoteWritten(target, x1, y1, x2 - x1, y2 - y1);
+        NoteWrittenIn(target, x1, y1, x2 - x1, y2 - y1, source);
     }
     return true;
 }

@@ -387,8 +387,8 @@ bool NxCanvasIOS::TakePrintingRows(int& width, int& height, std::vector<uint8_t>
     }
     // A grey bitmap's pixels become their levels where they lie, widened:
     // the same pixels as the grey print image widened, without making it.
-    // Only what drawing can have reached is read; the rest is the page's
-    // white, already its level.
+    // Only the spans are read; the rest is the page's white or an opaque
+    // grey laid on it, each already its level.
     const DrawnRows* drawn = DrawnRowsOf(target);
     if (drawn && (drawn->whole || drawn->width != w || drawn->height != h)) drawn = nullptr;
     if (grey)

@@ -530,7 +530,7 @@ bool NxCanvasIOS::FillKept(const tagPOINTF* points, const int* counts, int polyg
     for (const FillMaskCache::Run& r : *placed.runs)
         FillPixels(reinterpret_cast<uint32_t*>(data + size_t(box.y1 + r.y) * size_t(stride)) + box.x1 + r.x1,
                    r.x2 - r.x1, pixel);
-    NoteWritten(target, box.x1, box.y1, placed.width, placed.height);
+    NoteWrittenIn(target, box.x1, box.y1, placed.width, placed.height, pixel);
     cairo_new_path(context_);
     return true;
 }
@@ -590,7 +590,7 @@ bool NxCanvasIOS::FillBoxesDirect(const tagPOINTF* points, const int* counts, in
                      std::max(dirty.y2, y2)};
         }
     if (dirty.x1 < dirty.x2)
-        NoteWritten(target, dirty.x1, dirty.y1, dirty.x2 - dirty.x1, dirty.y2 - dirty.y1);
+        NoteWrittenIn(target, dirty.x1, dirty.y1, dirty.x2 - dirty.x1, dirty.y2 - dirty.y1, pixel);
     // As a fill would, leave no path behind.
     cairo_new_path(context_);
     return true;

@@ -238,6 +238,10 @@ TEST(PrintCanvas, RowsTakenAfterEachWayOfDrawingAreThePrintImageWidened) {
     std::vector<unsigned char> coverage(12 * 9);
     for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = uint8_t(i * 29);
     const tagPOINT star[] = {{100, 30}, {112, 70}, {80, 45}, {120, 45}, {88, 70}};
+    // A glyph as a print page gets it, unsmoothed: runs of empty and full
+    // that meet inside groups of eight.
+    std::vector<unsigned char> glyph(24 * 10);
+    for (size_t i = 0; i < glyph.size(); ++i) glyph[i] = (i % 24 + i / 24) % 11 < 5 ? 0 : 0xFF;
     auto blit = [&](NxCanvas& c, NxBitmap& bitmap, unsigned rop) {
         NxCanvas memory;
         memory.CreateCompatibleCanvas(&c);
@@ -316,6 +320,23 @@ TEST(PrintCanvas, RowsTakenAfterEachWayOfDrawingAreThePrintImageWidened) {
              });
          }},
         {"coverage", [&](NxCanvas& c) { c.DrawMaskImage(coverage.data(), 100, 45, 12, 9, 12, 0x00306090); }},
+        // An opaque grey laid on a grey page is its own level already.
+        {"grey box", [](NxCanvas& c) { c.FillSolidRect(CRect(90, 40, 131, 57), 0x00808080); }},
+        {"black coverage", [&](NxCanvas& c) { c.DrawMaskImage(coverage.data(), 100, 45, 12, 9, 12, 0); }},
+        {"black glyph coverage",
+         [&](NxCanvas& c) { c.DrawMaskImage(glyph.data(), 98, 44, 24, 10, 24, 0x00404040); }},
+        {"black coverage over colours",
+         [&](NxCanvas& c) {
+             c.FillSolidRect(CRect(96, 40, 106, 57), 0x003264C8);
+             NxPen pen(0, 3, 0x0000A0FFu);
+             NxPen* p = c.SelectObject(&pen);
+             c.SelectStockObjectBrush(5);
+             tagRECT r{104, 42, 118, 58};
+             c.Ellipse(&r);
+             c.SelectObject(p);
+             c.DrawMaskImage(coverage.data(), 100, 45, 12, 9, 12, 0);
+             c.DrawMaskImage(glyph.data(), 98, 44, 24, 10, 24, 0);
+         }},
         {"turned coverage",
          [&](NxCanvas& c) {
              c.RotateAt(45, 106, 50);
