@@ -15,12 +15,29 @@ using S = PrinterStatus;
 constexpr unsigned char kBlankLine = 0x5A;
 constexpr unsigned char kPrintAndFeed = 0x1A;
 
-// Places one packed row at `shift` dots and mirrors the whole line bit by bit.
+// The bits of eight bytes in reverse order: the bytes reversed and each
+// byte's bits too.
+uint64_t reversedBits(uint64_t x) {
+    x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
+    x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
+    x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
+    return __builtin_bswap64(x);
+}
+
+// Places one packed row at `shift` dots and mirrors the whole line bit by
+// bit, eight bytes at a time.
 void mirroredLine(const unsigned char* row, int rowBytes, int shift, int lineBytes, unsigned char* placed,
                   unsigned char* out) {
     std::memset(placed, 0, size_t(lineBytes));
     Util::setLeftMargin(row, placed, rowBytes, shift, 0, lineBytes);
-    for (int j = 0; j < lineBytes; ++j) out[lineBytes - 1 - j] = RasterData::reverseByte(placed[j]);
+    int j = 0;
+    for (; j + 8 <= lineBytes; j += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, placed + j, sizeof eight);
+        eight = reversedBits(eight);
+        std::memcpy(out + lineBytes - 8 - j, &eight, sizeof eight);
+    }
+    for (; j < lineBytes; ++j) out[lineBytes - 1 - j] = RasterData::reverseByte(placed[j]);
 }
 
 }  // namespace
