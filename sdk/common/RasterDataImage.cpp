@@ -239,16 +239,30 @@ bool RasterData::packGreyDirectly(BitmapData& bitmap, Bytes& packed, double scal
     // every page row, the bytes of all the page rows at once.
     const int rowBytes = (h + 7) / 8;
     packed.assign(size_t(rowBytes) * size_t(w), 0);
-    std::vector<unsigned char> column(static_cast<size_t>(w)), white(static_cast<size_t>(w), 255);
-    for (int kb = 0; kb < rowBytes; ++kb) {
-        const unsigned char* rows[8];
-        const int down = std::min(8, h - 8 * kb);
-        for (int t = 0; t < down; ++t) rows[t] = in + size_t(h - 1 - (8 * kb + t)) * size_t(w);
-        if (!packEightRows(rows, down, white.data(), w, threshold, column.data())) continue;
-        // Most of a label is white, which packs to no dots.
-        unsigned char* to = packed.data() + size_t(kb);
-        for (int i = 0; i < w; ++i)
-            if (column[size_t(i)]) to[size_t(i) * size_t(rowBytes)] = column[size_t(i)];
+    // Eight bytes of every page row are made at a time and stored together:
+    // the page rows are gone through once for each eight of them.
+    std::vector<unsigned char> columns(size_t(8) * size_t(w)), white(static_cast<size_t>(w), 255);
+    for (int kb0 = 0; kb0 < rowBytes; kb0 += 8) {
+        const int bytes = std::min(8, rowBytes - kb0);
+        bool any = false;
+        for (int b = 0; b < bytes; ++b) {
+            const int kb = kb0 + b;
+            const unsigned char* rows[8];
+            const int down = std::min(8, h - 8 * kb);
+            for (int t = 0; t < down; ++t) rows[t] = in + size_t(h - 1 - (8 * kb + t)) * size_t(w);
+            unsigned char* column = columns.data() + size_t(b) * size_t(w);
+            if (packEightRows(rows, down, white.data(), w, threshold, column))
+                any = true;
+            else
+                std::memset(column, 0, size_t(w));
+        }
+        // Most of a label is white, which packs to no dots: sixty-four rows
+        // of it leave the page rows as they are.
+        if (!any) continue;
+        for (int i = 0; i < w; ++i) {
+            unsigned char* to = packed.data() + size_t(i) * size_t(rowBytes) + size_t(kb0);
+            for (int b = 0; b < bytes; ++b) to[b] = columns[size_t(b) * size_t(w) + size_t(i)];
+        }
     }
     std::swap(bitmap.width, bitmap.height);
     std::swap(width, height);
