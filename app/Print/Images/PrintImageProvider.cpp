@@ -520,7 +520,8 @@ struct PrintImageProvider::RenderBatch {
     std::shared_ptr<NGXDocument::RenderLife> life;
 
     // A page rendered or being rendered ahead, with its PNG file as it is
-    // written; the file is empty when the page needs another encoder.
+    // written; the file is empty when the page needs another encoder, which
+    // takes the image, and the image is let go once the file is made.
     struct Ahead {
         bool pending = true;
         std::optional<QImage> image;
@@ -570,6 +571,10 @@ struct PrintImageProvider::RenderBatch {
                 SerialThread::encode().post([self, next, made] {
                     std::vector<uint8_t> png;
                     if (*made && !(*made)->isNull() && !PrintImagePNG::encode(**made, png)) png.clear();
+                    // A page whose file is made needs its pixels no more: they
+                    // go now, so the next renders reuse their memory while it
+                    // is still at hand, rather than pages held ahead keeping it.
+                    if (!png.empty()) made->reset();
                     std::lock_guard l(self->mutex);
                     if (auto slot = self->ahead.find(next); slot != self->ahead.end()) {
                         slot->second.image = std::move(*made);
@@ -761,7 +766,7 @@ PrintImageProvider::ImageClosure PrintImageProvider::createMakeImageClosure(Rend
         const bool ahead = !isMakePrintImageThread() && !(app && QThread::currentThread() == app->thread());
         if (!ahead || !batch->take(index, image, png)) runOnRenderThread([&] { image = render(); });
         if (ahead) batch->asked(batch, index);
-        if (!image || image->isNull()) return {};
+        if (png.empty() && (!image || image->isNull())) return {};
         const QString path = self->currentProcessTempDir_ + name;
         const bool written = png.empty() ? writeImageFile(*image, path) : writeEncodedImageFile(png, path);
         return written ? path : QString();
