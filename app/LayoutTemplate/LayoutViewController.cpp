@@ -95,10 +95,10 @@ LayoutViewController::LayoutViewController(QWidget* parent) : QWidget(parent) {
     backButton_ = new QPushButton(QStringLiteral("‹"), navigationBar_);
     backButton_->setFixedWidth(40);
     backButton_->setFocusPolicy(Qt::NoFocus);
+    // Bold from the first time the bar slides in: the first level lays the
+    // bar out at no height, and a bold face there cost the first window
+    // a font of its own to load, never drawn.
     labCategoryName_ = new QLabel(navigationBar_);
-    QFont heading = labCategoryName_->font();
-    heading.setBold(true);
-    labCategoryName_->setFont(heading);
     bar->addWidget(backButton_);
     bar->addWidget(labCategoryName_, 1);
     connect(backButton_, &QPushButton::clicked, this, [this] { btnBackClicked(); });
@@ -169,6 +169,11 @@ void LayoutViewController::moveNextPage() {
     setLayoutMode(LayoutMode::media);
     const LayoutViewKindData& kind = layoutKindArray_[static_cast<size_t>(kindIndex_)];
     isRecentMediaMode_ = kind.kind() == LaoutCategoryKind::recent;
+    if (!labCategoryName_->font().bold()) {
+        QFont heading = labCategoryName_->font();
+        heading.setBold(true);
+        labCategoryName_->setFont(heading);
+    }
     labCategoryName_->setText(kind.title);
     initLayoutCollectionViewItems();
     settingNavigatorBar();

@@ -27,10 +27,33 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
 AppDelegate* sharedDelegate = nullptr;
+
+// Runs a task once, when the event loop next turns after the first window
+// of the run was exposed: by then that window has drawn itself.
+class AfterFirstExpose : public QObject {
+public:
+    static void run(std::function<void()> task) { qApp->installEventFilter(new AfterFirstExpose(std::move(task))); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Expose) return false;
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (!window || !window->isExposed()) return false;
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, qApp, std::move(task_));
+        deleteLater();
+        return false;
+    }
+
+private:
+    explicit AfterFirstExpose(std::function<void()> task) : QObject(qApp), task_(std::move(task)) {}
+    std::function<void()> task_;
+};
 
 // The language of the user's messages, as the C library would pick it.
 std::string localeName() {
@@ -101,14 +124,17 @@ void AppDelegate::applicationWillFinishLaunching() {
     // out. A test host shares that folder with other tests and leaves it
     // alone. The first window waits for none of it: reading a temporary
     // folder of some thousand entries took longer than building the window,
-    // so a pooled thread sweeps beside it. The sweep touches only the file
-    // system and the table of held folders, which has a lock of its own, so
-    // it takes no engine lock: holding that, it waited for the GUI thread's
-    // first sleep, which comes before the window is exposed, and the window
-    // then waited for it. Folders this start makes are held, never taken.
+    // so a pooled thread sweeps once that window has been drawn. Beside the
+    // window, on a machine of two cores, the sweep's reading of the folder
+    // in the kernel still held up the window's own opening and mapping of
+    // files. The sweep touches only the file system and the table of held
+    // folders, which has a lock of its own, so it takes no engine lock:
+    // holding that, it waited for the GUI thread's first sleep. Folders this
+    // start makes are held, never taken.
     if (!isXCTesting()) {
         const std::string prefix = appID().toStdString() + ".";
-        QThreadPool::globalInstance()->start([prefix] { NCWNgx::removeAbandonedTemporaryFolders(prefix); });
+        AfterFirstExpose::run(
+            [prefix] { QThreadPool::globalInstance()->start([prefix] { NCWNgx::removeAbandonedTemporaryFolders(prefix); }); });
     }
     AppPreferences::initializeAtFirstLaunching();
     setLanguage();

@@ -153,6 +153,7 @@ TEST_F(ChooserTest, SecondLevelListsLabelsWithSizesAndFilters) {
     g.clickKindItem(indexOf(g, QStringLiteral("Office")));
     ASSERT_EQ(g.layoutMode(), LayoutMode::media);
     EXPECT_EQ(g.labCategoryName()->text(), QStringLiteral("Office"));
+    EXPECT_TRUE(g.labCategoryName()->font().bold());
     // Capitals in the extension and a file the engine refuses stay out.
     EXPECT_EQ(titles(g.layoutMediaArray()),
               (std::set<QString>{"File Folder", "Name Badge", "Cable Tag", "Asset Tag"}));

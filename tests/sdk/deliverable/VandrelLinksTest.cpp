@@ -1,10 +1,12 @@
-// The SDK library links the platform layers it speaks to, and no Qt.
+// The SDK library links D-Bus and no Qt; the USB, Bluetooth and discovery
+// libraries are opened when a transport first needs them, so loading the SDK
+// loads none of them.
 #include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
-TEST(VandrelLinks, PlatformLibrariesAndNoQt) {
+TEST(VandrelLinks, DBusAndNeitherQtNorTheTransportLibraries) {
     std::string out;
     std::string command = std::string("ldd '") + VANDREL_LIBRARY + "' 2>&1";
     if (FILE* p = popen(command.c_str(), "r")) {
@@ -12,7 +14,8 @@ TEST(VandrelLinks, PlatformLibrariesAndNoQt) {
         while (fgets(buf, sizeof buf, p)) out += buf;
         pclose(p);
     }
-    for (const char* lib : {"libusb-1.0", "libavahi-client", "libbluetooth", "libdbus-1"})
-        EXPECT_NE(out.find(lib), std::string::npos) << lib << "\n" << out;
+    EXPECT_NE(out.find("libdbus-1"), std::string::npos) << out;
+    for (const char* lib : {"libusb-1.0", "libudev", "libavahi-client", "libavahi-common", "libbluetooth"})
+        EXPECT_EQ(out.find(lib), std::string::npos) << lib << "\n" << out;
     EXPECT_EQ(out.find("libQt"), std::string::npos) << out;
 }

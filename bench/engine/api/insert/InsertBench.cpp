@@ -117,7 +117,16 @@ void BM_InsertObjects(benchmark::State& state) {
     }
     state.counters["objects"] = n;
 }
-BENCHMARK(BM_InsertObjects)->Arg(500)->Arg(20000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
+// One pass of 500 objects takes a few milliseconds, where a scheduler's
+// hiccup shows: each size and the open are taken as the median of five.
+BENCHMARK(BM_InsertObjects)
+    ->Arg(500)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 std::map<int, std::string>& Labels() {
     static std::map<int, std::string> paths;
@@ -156,7 +165,13 @@ void BM_OpenEqualLabel(benchmark::State& state) {
     }
     state.counters["objects"] = n;
 }
-BENCHMARK(BM_OpenEqualLabel)->Arg(20000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
+BENCHMARK(BM_OpenEqualLabel)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 constexpr int kMemoryObjects = 5000;
 constexpr const char* kOpenChild = "--open-child=";
@@ -283,9 +298,9 @@ int main(int argc, char** argv) {
         return OpenChild(std::string(argv[1]).substr(std::string(kOpenChild).size()));
     int rc = nuvexbench::RunAgainstPeers(
         argc, argv,
-        {{"BM_InsertObjects/20000/iterations:1/manual_time", "BM_InsertObjects/500/iterations:1/manual_time",
+        {{"BM_InsertObjects/20000/iterations:1/repeats:5/manual_time", "BM_InsertObjects/500/iterations:1/repeats:5/manual_time",
           "insert, time per object at 20,000 / at 500", true},
-         {"BM_InsertObjects/20000/iterations:1/manual_time", "BM_OpenEqualLabel/20000/iterations:1/manual_time",
+         {"BM_InsertObjects/20000/iterations:1/repeats:5/manual_time", "BM_OpenEqualLabel/20000/iterations:1/repeats:5/manual_time",
           "insert 20,000 objects / open a label of the same 20,000", true}});
     if (g_ourPeak && g_glabelsPeak && *g_glabelsPeak > 0)
         std::printf("open a label of %d objects, peak memory / glabels-3-batch: %.2f (%.0f KiB / %.0f KiB)\n",
