@@ -104,26 +104,22 @@ private:
         }
         if (z.empty()) return std::nullopt;
         const std::size_t rowBytes = std::size_t(width) * std::size_t(channels);
-        // The inflated rows only pass through on their way to the pixels: one
-        // buffer a thread serves every page, rather than a fresh one cleared
-        // and faulted in for each.
-        thread_local std::vector<std::uint8_t> raw;
-        raw.resize((rowBytes + 1) * height);
         struct Free {
             void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
         };
         thread_local std::unique_ptr<libdeflate_decompressor, Free> inflater(libdeflate_alloc_decompressor());
         if (!inflater) return std::nullopt;
-        // The stream must fill the rows exactly.
-        if (libdeflate_zlib_decompress(inflater.get(), z.data(), z.size(), raw.data(), raw.size(), nullptr) !=
-            LIBDEFLATE_SUCCESS)
-            return std::nullopt;
+        // The rows are inflated where the pixels go and unfiltered in place,
+        // each moving up over the filter bytes before it: no second buffer
+        // of the page's size is filled and copied.
         DecodedImage out{std::int32_t(width), std::int32_t(height), channels,
-                         std::vector<std::uint8_t>(rowBytes * height)};
-        const bool unfiltered = unfilter(raw, rowBytes, height, std::size_t(channels), out.pixels);
-        // A poster-sized page does not keep its rows for the labels after it.
-        if (raw.capacity() > (std::size_t(64) << 20)) std::vector<std::uint8_t>().swap(raw);
-        if (!unfiltered) return std::nullopt;
+                         std::vector<std::uint8_t>((rowBytes + 1) * height)};
+        // The stream must fill the rows exactly.
+        if (libdeflate_zlib_decompress(inflater.get(), z.data(), z.size(), out.pixels.data(), out.pixels.size(),
+                                       nullptr) != LIBDEFLATE_SUCCESS)
+            return std::nullopt;
+        if (!unfilter(out.pixels.data(), rowBytes, height, std::size_t(channels))) return std::nullopt;
+        out.pixels.resize(rowBytes * height);
         return out;
     }
 
@@ -133,24 +129,25 @@ private:
         return std::uint8_t(pb <= pc ? b : c);
     }
 
-    static bool unfilter(const std::vector<std::uint8_t>& raw, std::size_t rowBytes, std::uint32_t height,
-                         std::size_t bpp, std::vector<std::uint8_t>& out) {
+    // Row y arrives at y * (rowBytes + 1), behind its filter byte, and goes
+    // to y * rowBytes: every byte is read before the row written below it
+    // reaches it, and the row above is already in its place.
+    static bool unfilter(std::uint8_t* pixels, std::size_t rowBytes, std::uint32_t height, std::size_t bpp) {
         for (std::uint32_t y = 0; y < height; ++y) {
-            const std::uint8_t* in = &raw[std::size_t(y) * (rowBytes + 1)];
-            std::uint8_t* row = &out[std::size_t(y) * rowBytes];
+            const std::uint8_t* in = pixels + std::size_t(y) * (rowBytes + 1);
+            std::uint8_t* row = pixels + std::size_t(y) * rowBytes;
             const std::uint8_t* up = y ? row - rowBytes : nullptr;
             const std::uint8_t filter = *in++;
             switch (filter) {
                 case 0:
-                    std::memcpy(row, in, rowBytes);
+                    std::memmove(row, in, rowBytes);
                     break;
                 case 1:
                     for (std::size_t x = 0; x < rowBytes; ++x)
                         row[x] = std::uint8_t(in[x] + (x >= bpp ? row[x - bpp] : 0));
                     break;
                 case 2:
-                    for (std::size_t x = 0; x < rowBytes; ++x)
-                        row[x] = std::uint8_t(in[x] + (up ? up[x] : 0));
+                    for (std::size_t x = 0; x < rowBytes; ++x) row[x] = std::uint8_t(in[x] + (up ? up[x] : 0));
                     break;
                 case 3:
                     for (std::size_t x = 0; x < rowBytes; ++x) {

@@ -59,6 +59,58 @@ void legacyGamma(unsigned char* grey, size_t n) {
         grey[i] = static_cast<unsigned char>(std::min(255.0, 255.0 * std::pow(grey[i] / 255.0, 0.625)));
 }
 
+// Bit 7 - t of out[i] is the dot of pixel i of rows[t]: black exactly below
+// the threshold. False when no dot is black. Every dot of a turned page
+// passes here, built like greyFromRgb for the wide registers too.
+__attribute__((always_inline)) inline bool packEightRowsLoop(const unsigned char* const* rows, int w,
+                                                            unsigned char threshold,
+                                                            unsigned char* __restrict out) {
+    const unsigned char *r0 = rows[0], *r1 = rows[1], *r2 = rows[2], *r3 = rows[3], *r4 = rows[4],
+                        *r5 = rows[5], *r6 = rows[6], *r7 = rows[7];
+    unsigned char any = 0;
+    for (int i = 0; i < w; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(
+            (r0[i] < threshold ? 0x80 : 0) | (r1[i] < threshold ? 0x40 : 0) | (r2[i] < threshold ? 0x20 : 0) |
+            (r3[i] < threshold ? 0x10 : 0) | (r4[i] < threshold ? 0x08 : 0) | (r5[i] < threshold ? 0x04 : 0) |
+            (r6[i] < threshold ? 0x02 : 0) | (r7[i] < threshold ? 0x01 : 0));
+        out[i] = byte;
+        any |= byte;
+    }
+    return any != 0;
+}
+
+__attribute__((optimize("O3"))) bool packEightRowsDefault(const unsigned char* const* rows, int w,
+                                                         unsigned char threshold, unsigned char* out) {
+    return packEightRowsLoop(rows, w, threshold, out);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"), optimize("O3"))) bool packEightRowsAvx2(const unsigned char* const* rows, int w,
+                                                       unsigned char threshold, unsigned char* out) {
+    return packEightRowsLoop(rows, w, threshold, out);
+}
+#endif
+
+// Rows past the `down` given ones are white: `white` holds w white pixels.
+bool packEightRows(const unsigned char** rows, int down, const unsigned char* white, int w, int threshold,
+                   unsigned char* out) {
+    // A threshold past the greys makes every dot black, one at or below 0 none.
+    if (threshold <= 0) return false;
+    if (threshold > 255) {
+        std::memset(out, static_cast<unsigned char>(0xFF00u >> down), size_t(w));
+        return true;
+    }
+    for (int t = down; t < 8; ++t) rows[t] = white;
+    using Pack = bool (*)(const unsigned char* const*, int, unsigned char, unsigned char*);
+    static const Pack chosen = [] {
+#if defined(__x86_64__)
+        if (__builtin_cpu_supports("avx2")) return Pack(packEightRowsAvx2);
+#endif
+        return Pack(packEightRowsDefault);
+    }();
+    return chosen(rows, w, static_cast<unsigned char>(threshold), out);
+}
+
 }  // namespace
 
 bool RasterData::createRasterDataFromColorData(BitmapData& bitmap, int pageCount, int pageIndex) {
@@ -183,37 +235,33 @@ bool RasterData::packGreyDirectly(BitmapData& bitmap, Bytes& packed, double scal
         return true;
     }
     // A quarter turn clockwise, as rotate() makes it: dot k of page row i is
-    // pixel i of picture row h - 1 - k. Eight page rows at a time, so each
-    // picture row is read eight bytes at a go.
+    // pixel i of picture row h - 1 - k. Eight picture rows make one byte of
+    // every page row, the bytes of all the page rows at once.
     const int rowBytes = (h + 7) / 8;
     packed.assign(size_t(rowBytes) * size_t(w), 0);
-    // A byte a pixel, 1 for black: eight of them side by side in a word, each
-    // shifted to its page dot's bit, add up to eight page bytes at once.
-    unsigned char black[256];
-    for (int v = 0; v < 256; ++v) black[v] = v < threshold ? 1 : 0;
-    // Most of a label is white, which packs to no dots: eight white pixels
-    // are skipped with one look.
-    const bool whiteIsBlank = !black[255];
-    for (int i0 = 0; i0 < w; i0 += 8) {
-        const int across = std::min(8, w - i0);
-        for (int kb = 0; kb < rowBytes; ++kb) {
-            uint64_t bytes = 0;
+    // Eight bytes of every page row are made at a time and stored together:
+    // the page rows are gone through once for each eight of them.
+    std::vector<unsigned char> columns(size_t(8) * size_t(w)), white(static_cast<size_t>(w), 255);
+    for (int kb0 = 0; kb0 < rowBytes; kb0 += 8) {
+        const int bytes = std::min(8, rowBytes - kb0);
+        bool any = false;
+        for (int b = 0; b < bytes; ++b) {
+            const int kb = kb0 + b;
+            const unsigned char* rows[8];
             const int down = std::min(8, h - 8 * kb);
-            for (int t = 0; t < down; ++t) {
-                const unsigned char* src = in + size_t(h - 1 - (8 * kb + t)) * size_t(w) + size_t(i0);
-                if (whiteIsBlank && across == 8) {
-                    uint64_t eight;
-                    std::memcpy(&eight, src, 8);
-                    if (eight == ~uint64_t(0)) continue;
-                }
-                uint64_t ones = 0;
-                for (int j = 0; j < across; ++j) ones |= uint64_t(black[src[j]]) << (8 * j);
-                bytes |= ones << (7 - t);
-            }
-            if (!bytes) continue;
-            for (int j = 0; j < across; ++j)
-                packed[size_t(i0 + j) * size_t(rowBytes) + size_t(kb)] =
-                    static_cast<unsigned char>(bytes >> (8 * j));
+            for (int t = 0; t < down; ++t) rows[t] = in + size_t(h - 1 - (8 * kb + t)) * size_t(w);
+            unsigned char* column = columns.data() + size_t(b) * size_t(w);
+            if (packEightRows(rows, down, white.data(), w, threshold, column))
+                any = true;
+            else
+                std::memset(column, 0, size_t(w));
+        }
+        // Most of a label is white, which packs to no dots: sixty-four rows
+        // of it leave the page rows as they are.
+        if (!any) continue;
+        for (int i = 0; i < w; ++i) {
+            unsigned char* to = packed.data() + size_t(i) * size_t(rowBytes) + size_t(kb0);
+            for (int b = 0; b < bytes; ++b) to[b] = columns[size_t(b) * size_t(w) + size_t(i)];
         }
     }
     std::swap(bitmap.width, bitmap.height);

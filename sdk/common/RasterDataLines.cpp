@@ -1,6 +1,7 @@
 // Raster lines: each line placed at its margin, mirrored for the head, sent as a
 // g/G line (PackBits or plain), blank lines around the image, 0x1A at the end.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "common/Mode9.h"
@@ -14,12 +15,29 @@ using S = PrinterStatus;
 constexpr unsigned char kBlankLine = 0x5A;
 constexpr unsigned char kPrintAndFeed = 0x1A;
 
-// Places one packed row at `shift` dots and mirrors the whole line bit by bit.
+// The bits of eight bytes in reverse order: the bytes reversed and each
+// byte's bits too.
+uint64_t reversedBits(uint64_t x) {
+    x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
+    x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
+    x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
+    return __builtin_bswap64(x);
+}
+
+// Places one packed row at `shift` dots and mirrors the whole line bit by
+// bit, eight bytes at a time.
 void mirroredLine(const unsigned char* row, int rowBytes, int shift, int lineBytes, unsigned char* placed,
                   unsigned char* out) {
     std::memset(placed, 0, size_t(lineBytes));
     Util::setLeftMargin(row, placed, rowBytes, shift, 0, lineBytes);
-    for (int j = 0; j < lineBytes; ++j) out[lineBytes - 1 - j] = RasterData::reverseByte(placed[j]);
+    int j = 0;
+    for (; j + 8 <= lineBytes; j += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, placed + j, sizeof eight);
+        eight = reversedBits(eight);
+        std::memcpy(out + lineBytes - 8 - j, &eight, sizeof eight);
+    }
+    for (; j < lineBytes; ++j) out[lineBytes - 1 - j] = RasterData::reverseByte(placed[j]);
 }
 
 }  // namespace
@@ -169,51 +187,58 @@ int RasterData::literalRuns(const unsigned char* in, int n, unsigned char* out) 
 
 int RasterData::compressData(const unsigned char* in, int n, unsigned char* out) {
     if (in == nullptr || out == nullptr || n < 1) return 0;
-    unsigned char pending[128];
-    int p = 0;
+    // The line as its runs of one byte: a run of two or more repeats, in
+    // pieces of at most 128, a piece of one left over joins the literals; a
+    // single byte joins them too, at most 128 of them a literal. Most of a
+    // raster line is one long run of blank, found eight bytes at a look.
     int o = 0;
+    int literalStart = 0, literals = 0;
     auto flush = [&] {
-        if (p == 0) return;
-        out[o++] = static_cast<unsigned char>(p - 1);
-        std::memcpy(out + o, pending, size_t(p));
-        o += p;
-        p = 0;
+        if (literals == 0) return;
+        out[o++] = static_cast<unsigned char>(literals - 1);
+        std::memcpy(out + o, in + literalStart, size_t(literals));
+        o += literals;
+        literals = 0;
     };
-    auto repeat = [&](int r, unsigned char b) {
-        out[o++] = static_cast<unsigned char>(1 - r);
-        out[o++] = b;
+    auto literal = [&](int at) {
+        if (literals == 128) flush();
+        if (literals == 0) literalStart = at;
+        ++literals;
     };
-    unsigned char b = in[0];
-    int r = 1;
-    for (int i = 1; i < n; ++i) {
-        const unsigned char x = in[i];
-        if (x == b) {
+    int i = 0;
+    while (i < n) {
+        const unsigned char b = in[i];
+        int j = i + 1;
+        if (j < n && in[j] == b) {
+            uint64_t eight;
+            std::memset(&eight, b, sizeof eight);
+            while (j + 8 <= n) {
+                uint64_t next;
+                std::memcpy(&next, in + j, sizeof next);
+                if (next != eight) break;
+                j += 8;
+            }
+            while (j < n && in[j] == b) ++j;
+        }
+        int run = j - i;
+        if (run >= 2) {
             flush();
-            if (r == 128) {
-                repeat(128, b);
-                r = 1;
+            for (; run > 128; run -= 128) {
+                out[o++] = static_cast<unsigned char>(1 - 128);
+                out[o++] = b;
+            }
+            if (run >= 2) {
+                out[o++] = static_cast<unsigned char>(1 - run);
+                out[o++] = b;
             } else {
-                ++r;
+                literal(j - 1);
             }
         } else {
-            if (r >= 2) {
-                repeat(r, b);
-            } else {
-                if (p == 128) flush();
-                pending[p++] = b;
-            }
-            b = x;
-            r = 1;
+            literal(i);
         }
+        i = j;
     }
-    if (r >= 2) {
-        flush();
-        repeat(r, b);
-    } else {
-        if (p == 128) flush();
-        pending[p++] = b;
-        flush();
-    }
+    flush();
     return o;
 }
 

@@ -220,9 +220,15 @@ public:
     // a row, the distance of the repeats of the row above.
     static void encode(const uint8_t* data, size_t n, size_t stride, std::vector<uint8_t>& out) {
         static const Codes codes;
-        out.push_back(0x78);  // deflate, 32 KiB window
-        out.push_back(0x01);  // fastest; the check bits make 0x7801 a multiple of 31
-        Bits bits{out};
+        // The codes go to a buffer of a thread that serves every page, sized
+        // once for the longest stream (nine bits a byte, the literals'), and
+        // are copied out at the end, rather than pushed a byte at a time.
+        thread_local std::vector<uint8_t> stream;
+        const size_t bound = 2 + n / 8 * 9 + 64;
+        if (stream.size() < bound) stream.resize(bound);
+        stream[0] = 0x78;  // deflate, 32 KiB window
+        stream[1] = 0x01;  // fastest; the check bits make 0x7801 a multiple of 31
+        Bits bits{stream.data() + 2};
         bits.put(1, 1);  // the last block
         bits.put(1, 2);  // of the fixed codes
         const Distance left = Distance::of(1);
@@ -253,12 +259,16 @@ public:
         }
         codes.literal(bits, 256);  // end of block
         bits.flush();
+        out.insert(out.end(), stream.data(), bits.at);
+        // A poster-sized page does not keep its buffer for the labels after it.
+        if (stream.size() > kKeptStreamBytes) std::vector<uint8_t>().swap(stream);
         const uint32_t adler = libdeflate_adler32(1, data, n);
         put32(out, adler);
     }
 
 private:
     static constexpr size_t kMinMatch = 3, kMaxMatch = 258, kWindow = 32768;
+    static constexpr size_t kKeptStreamBytes = size_t(64) << 20;
 
     static void put32(std::vector<uint8_t>& out, uint32_t v) {
         const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
@@ -282,21 +292,29 @@ private:
 
     // Deflate's bits go out least significant first; its codes most
     // significant first, so they are stored reversed.
+    // Four bytes go at a time; a code is at most 31 bits long.
     struct Bits {
-        std::vector<uint8_t>& out;
+        uint8_t* at;
         uint64_t pending = 0;
         int count = 0;
         void put(uint32_t value, int n) {
             pending |= uint64_t(value) << count;
             count += n;
-            while (count >= 8) {
-                out.push_back(uint8_t(pending));
-                pending >>= 8;
-                count -= 8;
+            if (count >= 32) {
+                at[0] = uint8_t(pending);
+                at[1] = uint8_t(pending >> 8);
+                at[2] = uint8_t(pending >> 16);
+                at[3] = uint8_t(pending >> 24);
+                at += 4;
+                pending >>= 32;
+                count -= 32;
             }
         }
         void flush() {
-            if (count > 0) out.push_back(uint8_t(pending));
+            for (; count > 0; count -= 8) {
+                *at++ = uint8_t(pending);
+                pending >>= 8;
+            }
             pending = 0;
             count = 0;
         }
@@ -502,7 +520,8 @@ struct PrintImageProvider::RenderBatch {
     std::shared_ptr<NGXDocument::RenderLife> life;
 
     // A page rendered or being rendered ahead, with its PNG file as it is
-    // written; the file is empty when the page needs another encoder.
+    // written; the file is empty when the page needs another encoder, which
+    // takes the image, and the image is let go once the file is made.
     struct Ahead {
         bool pending = true;
         std::optional<QImage> image;
@@ -552,6 +571,10 @@ struct PrintImageProvider::RenderBatch {
                 SerialThread::encode().post([self, next, made] {
                     std::vector<uint8_t> png;
                     if (*made && !(*made)->isNull() && !PrintImagePNG::encode(**made, png)) png.clear();
+                    // A page whose file is made needs its pixels no more: they
+                    // go now, so the next renders reuse their memory while it
+                    // is still at hand, rather than pages held ahead keeping it.
+                    if (!png.empty()) made->reset();
                     std::lock_guard l(self->mutex);
                     if (auto slot = self->ahead.find(next); slot != self->ahead.end()) {
                         slot->second.image = std::move(*made);
@@ -743,7 +766,7 @@ PrintImageProvider::ImageClosure PrintImageProvider::createMakeImageClosure(Rend
         const bool ahead = !isMakePrintImageThread() && !(app && QThread::currentThread() == app->thread());
         if (!ahead || !batch->take(index, image, png)) runOnRenderThread([&] { image = render(); });
         if (ahead) batch->asked(batch, index);
-        if (!image || image->isNull()) return {};
+        if (png.empty() && (!image || image->isNull())) return {};
         const QString path = self->currentProcessTempDir_ + name;
         const bool written = png.empty() ? writeImageFile(*image, path) : writeEncodedImageFile(png, path);
         return written ? path : QString();

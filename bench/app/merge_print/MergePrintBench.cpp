@@ -22,8 +22,42 @@
 
 #include <atomic>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <set>
 
 namespace {
+
+// The printer emulator runs in this process, but a real printer is a device
+// of its own: the print's CPU time is also given without the emulator's
+// threads, against the engine's rendering alone. Seconds a label.
+double sdkCpuLessEmulator = 0, sdkEmulatorCpu = 0, engineCpu = 0;
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+std::set<int> threadIds() {
+    std::set<int> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(std::stoi(entry.path().filename().string()));
+    return ids;
+}
+
+// The CPU time the threads have run for so far, from the scheduler's count
+// in nanoseconds.
+double threadsCpuSeconds(const std::vector<int>& threads) {
+    double seconds = 0;
+    for (const int id : threads) {
+        std::ifstream in("/proc/self/task/" + std::to_string(id) + "/schedstat");
+        double nanoseconds = 0;
+        if (in >> nanoseconds) seconds += nanoseconds * 1e-9;
+    }
+    return seconds;
+}
 
 // A printed page as the barcode decoder takes it: black dots on white with a
 // margin of white around them (the decoder tries both directions of a code).
@@ -61,7 +95,12 @@ std::optional<PrinterManagerError> printThroughFacade(const QString& printer, co
 }
 
 void BM_MergePrintThroughSDK(benchmark::State& state) {
+    // The emulator's threads are the ones its making starts.
+    const std::set<int> before = threadIds();
     printer_test::EmulatedPrinter emulator;
+    std::vector<int> emulatorThreads;
+    for (const int id : threadIds())
+        if (!before.count(id)) emulatorThreads.push_back(id);
     emulator.start();
     const std::optional<QString> name = emulator.findIdentity();
     if (!name || name->isEmpty()) return state.SkipWithError("the emulator did not answer");
@@ -77,6 +116,7 @@ void BM_MergePrintThroughSDK(benchmark::State& state) {
     // The job gives its files back when the facade lets it go, after its
     // completion: the providers' folders stay until then.
     std::vector<std::shared_ptr<PrintImageProvider>> providers;
+    const double cpuStart = processCpuSeconds(), emulatorStart = threadsCpuSeconds(emulatorThreads);
     for (auto _ : state) {
         emulator.printer.clearReceived();
         const std::shared_ptr<PrintImageProvider> provider =
@@ -92,6 +132,9 @@ void BM_MergePrintThroughSDK(benchmark::State& state) {
         if (!emulator.printer.waitUntilConnectionsClosed(10000))
             return state.SkipWithError("the print connection stayed open");
     }
+    const double labels = double(state.iterations()) * appbench::kMergedRecords;
+    sdkEmulatorCpu = (threadsCpuSeconds(emulatorThreads) - emulatorStart) / labels;
+    sdkCpuLessEmulator = (processCpuSeconds() - cpuStart) / labels - sdkEmulatorCpu;
     emulator.stop();
     QCoreApplication::processEvents();
     const std::vector<std::uint8_t> received = emulator.printer.received();
@@ -124,6 +167,7 @@ void BM_MergeRenderEngineOnly(benchmark::State& state) {
         return state.SkipWithError("no merged label");
     const std::vector<appbench::MergedRecord> records = appbench::mergedRecords();
     NCWNgx& ngx = label.document->ngx();
+    const double cpuStart = processCpuSeconds();
     for (auto _ : state) {
         for (const appbench::MergedRecord& r : records) {
             label.text->setText(r.name);
@@ -135,6 +179,7 @@ void BM_MergeRenderEngineOnly(benchmark::State& state) {
             benchmark::DoNotOptimize(image);
         }
     }
+    engineCpu = (processCpuSeconds() - cpuStart) / (double(state.iterations()) * appbench::kMergedRecords);
     appbench::countMergedLabels(state);
 }
 BENCHMARK(BM_MergeRenderEngineOnly)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -144,9 +189,15 @@ BENCHMARK(BM_MergeRenderEngineOnly)->MeasureProcessCPUTime()->UseRealTime()->Uni
 int main(int argc, char** argv) {
     appbench::MergeBenchApplication app(argc, argv);
     AppPreferences::PrintSettings::setDatabaseMode(AppPreferences::PrintSettings::DatabaseMode::All);
-    return nuvexbench::RunAgainstPeers(
+    const int status = nuvexbench::RunAgainstPeers(
         argc, argv,
         {{"BM_MergePrintThroughSDK/min_time:1.000/process_time/real_time",
           "BM_MergeRenderEngineOnly/min_time:1.000/process_time/real_time",
           "1,000 merged labels to the emulator / engine rendering alone", false}});
+    if (sdkCpuLessEmulator > 0 && engineCpu > 0)
+        std::printf("1,000 merged labels to the emulator, less the emulator's %.0f ms CPU / engine rendering "
+                    "alone: %.2f CPU time (%.0f ms / %.0f ms)\n",
+                    sdkEmulatorCpu * 1e6, sdkCpuLessEmulator / engineCpu, sdkCpuLessEmulator * 1e6,
+                    engineCpu * 1e6);
+    return status;
 }

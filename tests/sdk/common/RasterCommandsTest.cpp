@@ -335,6 +335,72 @@ TEST_F(RasterCommands, PackBitsDecodesWithPillowToTheInput) {
     EXPECT_EQ(rc, 0) << "lines, mismatches: " << buf;
 }
 
+namespace {
+
+// PackBits as the printers' documentation spells it, a byte at a time: a
+// repeat from the second equal byte on, at most 128 bytes a run or a literal.
+std::vector<unsigned char> packBitsBytewise(const std::vector<unsigned char>& in) {
+    std::vector<unsigned char> out, pending;
+    auto flush = [&] {
+        if (pending.empty()) return;
+        out.push_back(static_cast<unsigned char>(pending.size() - 1));
+        out.insert(out.end(), pending.begin(), pending.end());
+        pending.clear();
+    };
+    unsigned char b = in[0];
+    int r = 1;
+    for (size_t i = 1; i < in.size(); ++i) {
+        if (in[i] == b) {
+            flush();
+            if (r == 128) {
+                out.insert(out.end(), {static_cast<unsigned char>(1 - 128), b});
+                r = 1;
+            } else {
+                ++r;
+            }
+            continue;
+        }
+        if (r >= 2) {
+            out.insert(out.end(), {static_cast<unsigned char>(1 - r), b});
+        } else {
+            if (pending.size() == 128) flush();
+            pending.push_back(b);
+        }
+        b = in[i];
+        r = 1;
+    }
+    if (r >= 2) {
+        flush();
+        out.insert(out.end(), {static_cast<unsigned char>(1 - r), b});
+    } else {
+        if (pending.size() == 128) flush();
+        pending.push_back(b);
+        flush();
+    }
+    return out;
+}
+
+}  // namespace
+
+// The encoder takes whole runs at a time; the lines it makes are the bytes
+// of the one-byte-at-a-time form, runs and literals at and around 128 too.
+TEST_F(RasterCommands, PackBitsGivesTheBytesOfTheBytewiseForm) {
+    std::mt19937 rng(11);
+    for (int k = 0; k < 3000; ++k) {
+        const int n = k < 300 ? k + 1 : 1 + int(rng() % 400);
+        std::vector<unsigned char> line;
+        while (int(line.size()) < n) {
+            const unsigned char v = static_cast<unsigned char>(rng() % 3 == 0 ? 0 : rng() % 4);
+            const int run = rng() % 2 ? 1 : 1 + int(rng() % 300);
+            line.insert(line.end(), size_t(std::min(run, n - int(line.size()))), v);
+        }
+        std::vector<unsigned char> packed(size_t(2 * n + 2));
+        const int c = RasterData::compressData(line.data(), n, packed.data());
+        packed.resize(size_t(std::max(c, 0)));
+        ASSERT_EQ(packed, packBitsBytewise(line)) << "line " << k << " of " << n << " bytes";
+    }
+}
+
 TEST_F(RasterCommands, PackBitsEdgeForms) {
     unsigned char out[600];
     const std::vector<unsigned char> zeros(16, 0);

@@ -230,8 +230,12 @@ TEST(RasterSession, AGreyPagePrintsAsItsRgbPicture) {
         std::ifstream in(o.save_file, std::ios::binary);
         return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
-    for (int orientation : {1, 2})
-        for (int16_t threshold : {int16_t(128), int16_t(90), int16_t(200)}) {
+    for (int orientation : {1, 2}) {
+        // Thresholds past the greys: every dot black, or none.
+        for (int16_t threshold : {int16_t(0), int16_t(256)})
+            EXPECT_EQ(saved(true, orientation, threshold), saved(false, orientation, threshold))
+                << orientation << " " << threshold;
+        for (int16_t threshold : {int16_t(128), int16_t(90), int16_t(200), int16_t(255)}) {
             const Bytes fromRgb = saved(false, orientation, threshold);
             ASSERT_GT(fromRgb.size(), 400u);
             EXPECT_EQ(saved(true, orientation, threshold), fromRgb) << orientation << " " << threshold;
@@ -244,4 +248,5 @@ TEST(RasterSession, AGreyPagePrintsAsItsRgbPicture) {
             EXPECT_GT(black, 0);
             EXPECT_LT(black, dots);
         }
+    }
 }

@@ -1,5 +1,6 @@
 // One request and its reply with one printer over UDP.
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -44,7 +45,9 @@ std::shared_ptr<const std::string> communityNow() {
 
 bool waitFor(int fd, short events, double seconds) {
     double real = QSIClock::current()->realSeconds(seconds);
-    int ms = real <= 0 ? 0 : static_cast<int>(real * 1000 + 0.5);
+    // Rounded up: a wait shorter than a millisecond that became a poll without
+    // waiting would turn the reply's wait into a loop that spins until it comes.
+    int ms = real <= 0 ? 0 : static_cast<int>(std::ceil(real * 1000));
     pollfd p{fd, events, 0};
     for (;;) {
         int r = ::poll(&p, 1, ms);
