@@ -72,7 +72,9 @@ TEST_F(ClippedTexts, TheDatabasePaneLeavesTheLabelMostOfTheHeight) {
         f.write(rows);
     }
     for (bool linked : {false, true}) {
-        if (linked) ASSERT_TRUE(document->createDatabase(csv, true));
+        if (linked) {
+            ASSERT_TRUE(document->createDatabase(csv, true));
+        }
         window->insertDatabaseView(linked);
         for (QSize size : {QSize(1200, 850), QSize(1250, 1000)}) {
             window->resize(size);

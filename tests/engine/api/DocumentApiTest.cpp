@@ -141,7 +141,9 @@ TEST_F(DocumentApiTest, NumberingAdvancesInsideGroupsToo) {
             outer = group;
         }
         manager.initObjects();
-        if (depth < 2) EXPECT_TRUE(manager.hasNumberingObject()) << depth;
+        if (depth < 2) {
+            EXPECT_TRUE(manager.hasNumberingObject()) << depth;
+        }
         doc.increaseNumber(3);
         EXPECT_EQ(text->iTextObj()->getText(), "A004") << "depth " << depth;
         doc.increaseNumber(-3);

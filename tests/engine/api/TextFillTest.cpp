@@ -143,8 +143,9 @@ TEST_F(TextFill, FilledObjectsEqualAFilledRectangleOutsideTheirInk) {
                 }
             if (fill.method == NCWFillType::Texture && fillInk == 0) continue;  // no such texture in this build
             // Pattern 0 is the blank tile.
-            if (fill.method == NCWFillType::Texture || fill.index > 0)
+            if (fill.method == NCWFillType::Texture || fill.index > 0) {
                 EXPECT_GT(fillInk, 100) << "the rectangle shows its fill";
+            }
             EXPECT_EQ(differing, 0) << "of " << compared << " pixels outside the object's ink";
         }
     }

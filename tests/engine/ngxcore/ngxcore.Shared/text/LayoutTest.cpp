@@ -135,7 +135,9 @@ TEST_F(Layout, ItemsKeepTheirVisualSlots) {
         for (size_t k = 0; k < slots.size(); ++k) EXPECT_EQ(slots[k], k) << "one slot each";
         // The first word opens the right-to-left paragraph: it stands right
         // of the word after it, whatever its own direction.
-        if (rtl) EXPECT_GT(t->m_vecVisualSlot.at(0), t->m_vecVisualSlot.at(1));
+        if (rtl) {
+            EXPECT_GT(t->m_vecVisualSlot.at(0), t->m_vecVisualSlot.at(1));
+        }
     }
     doc->m_bRTL = false;
     EXPECT_EQ(Text(u"")->m_nItemCount, 0);

@@ -209,7 +209,9 @@ TEST(PrintCanvas, RowsAreThePrintImageWidened) {
                 ASSERT_EQ(h, 12);
                 ASSERT_EQ(rows.size(), size_t(w) * size_t(h) * 4);
                 EXPECT_EQ(canvas.GetPrintingImage(), nullptr) << "the rows took the print bitmap";
-                if (heldElsewhere) EXPECT_EQ(held.Argb(5, 5), heldCorner);
+                if (heldElsewhere) {
+                    EXPECT_EQ(held.Argb(5, 5), heldCorner);
+                }
                 EXPECT_TRUE(RowsAreTheImageWidened(rows, image, grey));
             }
     test::CanvasSurface screen(20, 20);
