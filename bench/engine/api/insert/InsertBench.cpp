@@ -119,14 +119,10 @@ void BM_InsertObjects(benchmark::State& state) {
 }
 // One pass of 500 objects takes a few milliseconds, where a scheduler's
 // hiccup shows: each size and the open are taken as the median of five.
-BENCHMARK(BM_InsertObjects)
-    ->Arg(500)
-    ->Arg(20000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+void MedianOfFivePasses(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_InsertObjects)->Arg(500)->Arg(20000)->Apply(MedianOfFivePasses);
 
 std::map<int, std::string>& Labels() {
     static std::map<int, std::string> paths;
@@ -165,13 +161,7 @@ void BM_OpenEqualLabel(benchmark::State& state) {
     }
     state.counters["objects"] = n;
 }
-BENCHMARK(BM_OpenEqualLabel)
-    ->Arg(20000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenEqualLabel)->Arg(20000)->Apply(MedianOfFivePasses);
 
 constexpr int kMemoryObjects = 5000;
 constexpr const char* kOpenChild = "--open-child=";
