@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/CSize.h"
@@ -190,7 +191,7 @@ inline std::u16string FaceNameOf(const tagLOGFONT& lf) {
 
 // The same comparisons of face names without making strings of them, for
 // lookups that run for every glyph run drawn.
-inline bool FaceNameIs(const tagLOGFONT& lf, const std::u16string& name) {
+inline bool FaceNameIs(const tagLOGFONT& lf, std::u16string_view name) {
     size_t n = 0;
     while (n < 32 && lf.lfFaceName[n] != 0) ++n;
     return n == name.size() && std::equal(name.begin(), name.end(), lf.lfFaceName);

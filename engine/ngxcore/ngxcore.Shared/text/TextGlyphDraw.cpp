@@ -37,12 +37,11 @@ constexpr int kScriptEmoji = 174;
 constexpr char16_t kBitmapFace[] = u"GB18030 Bitmap";
 constexpr char16_t kEmojiFace[] = u"Apple Color Emoji";
 
-bool FaceIs(const tagLOGFONT& lf, const char16_t* name) { return FaceNameOf(lf) == name; }
 // Vertical writing in a multi-byte face (not emoji, not the bitmap face):
 // its glyphs stand upright on the middle of the line.
 bool GlyphDrawUprightEastAsian(const CNxString& r) {
     return r.m_bVertical && r.m_FontInfo.IsMBFont() && r.m_ScriptItem.a.Script() != kScriptEmoji &&
-           !FaceIs(r.m_FontInfo.elfLogFont, kBitmapFace);
+           !FaceNameIs(r.m_FontInfo.elfLogFont, kBitmapFace);
 }
 
 void SetFace(tagLOGFONT& lf, const char16_t* name) {
@@ -415,7 +414,7 @@ void CNxString::DrawTextByGlyph(NxCanvas* canvas, uint32_t flags) {
     canvas->SetPolyFillMode(2);
 
     const int script = m_ScriptItem.a.Script();
-    const bool multiByte = m_FontInfo.IsMBFont() && script != kScriptEmoji && !FaceIs(m_FontInfo.elfLogFont, kBitmapFace);
+    const bool multiByte = m_FontInfo.IsMBFont() && script != kScriptEmoji && !FaceNameIs(m_FontInfo.elfLogFont, kBitmapFace);
     double x = m_nPosX, y = m_nPosY;
     SetDrawOffset(x, y, m_otm, theta, m_nWidth - m_nOverhangL + m_nOverhangR);
 

@@ -175,20 +175,6 @@ std::map<uint32_t, uint32_t> CNxString::GetMortMap(FT_FaceRec_* face) {
 
 namespace {
 
-bool FaceIs(const tagLOGFONT& lf, const char16_t* name) {
-    const size_t n = std::char_traits<char16_t>::length(lf.lfFaceName);
-    return n == std::char_traits<char16_t>::length(name) &&
-           std::char_traits<char16_t>::compare(lf.lfFaceName, name, n) == 0;
-}
-
-// The same with the name cut at the 32 units a font record holds.
-bool FaceIsWithin(const tagLOGFONT& lf, const char16_t* name) {
-    size_t n = 0;
-    while (n < 32 && lf.lfFaceName[n] != 0) ++n;
-    return n == std::char_traits<char16_t>::length(name) &&
-           std::char_traits<char16_t>::compare(lf.lfFaceName, name, n) == 0;
-}
-
 void SetFaceName(tagLOGFONT& lf, const std::u16string& name) {
     std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), u'\0');
     std::copy_n(name.begin(), std::min<size_t>(name.size(), 31), lf.lfFaceName);
@@ -318,7 +304,7 @@ void setScriptForVerticalGlyphSubstitution(hb_buffer_t* buffer, hb_face_t* face)
 tagLOGFONT CNxString::GetLogFont(int) const {
     tagLOGFONT lf = m_FontInfo.elfLogFont;
     int64_t escapement = m_nRotate;
-    if (m_bVertical && !m_bKumiRun && !IsEmojiRun() && !FaceIs(lf, kBitmapFace) && m_FontInfo.IsMBFont()) {
+    if (m_bVertical && !m_bKumiRun && !IsEmojiRun() && !FaceNameIs(lf, kBitmapFace) && m_FontInfo.IsMBFont()) {
         SetFaceName(lf, u"@" + m_FontInfo.FaceName());
         escapement += 900;
     }
@@ -348,7 +334,7 @@ void CNxString::GetVerticalFontParam(const tagLOGFONT& lf, FT_FaceRec_* face, sh
 }
 
 bool CNxString::IsSidewaysVertical() const {
-    return m_bVertical && (!m_FontInfo.IsMBFont() || IsEmojiRun() || FaceIs(m_FontInfo.elfLogFont, kBitmapFace));
+    return m_bVertical && (!m_FontInfo.IsMBFont() || IsEmojiRun() || FaceNameIs(m_FontInfo.elfLogFont, kBitmapFace));
 }
 
 namespace {
@@ -402,7 +388,7 @@ bool CNxString::IsFontEnable(const CNxFontInfo& font) {
     }
     for (char16_t u : test)
         if (!((u >= 0x2700 && u < 0x27C0) || (u >= 0xFE10 && u <= 0xFE1F))) kept.push_back(u);
-    if ((script == 17 || script == 73 || script == 74) && FaceIsWithin(font.elfLogFont, kBitmapFace))
+    if ((script == 17 || script == 73 || script == 74) && FaceNameIs(font.elfLogFont, kBitmapFace))
         return true;
     if (script == 25 && font.elfLogFont.lfCharSet == 0) return true;
     if (!kept.empty() && kept.back() == kParaEnd) kept.pop_back();
@@ -1051,7 +1037,7 @@ void CNxString::RecalcStringSize(NxCanvas* canvas, int refreshInner) {
         }
     }
     // Left-to-right multi-byte runs are shaped by character code.
-    const bool byCode = !m_ScriptItem.a.IsRTL() && m_FontInfo.IsMBFont() && !IsEmojiRun() && !FaceIs(lf, kBitmapFace);
+    const bool byCode = !m_ScriptItem.a.IsRTL() && m_FontInfo.IsMBFont() && !IsEmojiRun() && !FaceNameIs(lf, kBitmapFace);
     if (byCode) m_ScriptItem.a.word |= 0x8000;
     FT_Face face = RunFace(lf, script, true);
     auto sizeEmpty = [&]() {
@@ -1329,7 +1315,7 @@ void CNxString::SetSizeParam(int glyphCount, const TMW& tm) {
         return;
     }
     const bool verticalMB = m_bVertical && m_FontInfo.IsMBFont() && !IsEmojiRun() &&
-                            !FaceIs(m_FontInfo.elfLogFont, kBitmapFace);
+                            !FaceNameIs(m_FontInfo.elfLogFont, kBitmapFace);
     m_nAscent = verticalMB ? tm.tmHeight / 2 : tm.tmAscent;
     m_nHeight = tm.tmHeight;
     double p = 0;
