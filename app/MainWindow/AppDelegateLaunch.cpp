@@ -160,9 +160,10 @@ bool AppDelegate::applicationOpenUntitledFile() {
     return !windows_.empty();
 }
 
-void AppDelegate::launch(const QStringList& files) {
+void AppDelegate::launch(const QStringList& files, const std::function<void()>& beforeWindows) {
     applicationWillFinishLaunching();
     applicationDidFinishLaunching();
+    if (beforeWindows) beforeWindows();
     for (const QString& f : files) openDocument(f);
     if (windows_.empty()) applicationOpenUntitledFile();
 }
