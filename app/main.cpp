@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     installLocalizableTable(app);
     // The printer SDK hands its completions to the GUI thread.
     SDKInterface::installGUIThreadExecutor();
-    QApplication::setWindowIcon(nuvexIcon(QStringLiteral("NuvexEditor")));
+    QApplication::setWindowIcon(drawnSvgIcon(QStringLiteral(":/images/NuvexEditor.svg")));
     AppDelegate delegate;
     // Qt would read the font configuration itself at the first window's
     // first text, a second time when the thread is not yet done with it.
