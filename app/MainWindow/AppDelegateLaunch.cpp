@@ -162,8 +162,9 @@ bool AppDelegate::applicationOpenUntitledFile() {
 
 void AppDelegate::launch(const QStringList& files, const std::function<void()>& beforeWindows) {
     applicationWillFinishLaunching();
-    applicationDidFinishLaunching();
+    // The second half may show the licence agreement.
     if (beforeWindows) beforeWindows();
+    applicationDidFinishLaunching();
     for (const QString& f : files) openDocument(f);
     if (windows_.empty()) applicationOpenUntitledFile();
 }
