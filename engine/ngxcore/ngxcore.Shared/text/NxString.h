@@ -266,6 +266,13 @@ public:
     int GetRealPos(int k) const;
     int GetCombinativeCharSize() const;
     int IsDisableKintou(int index, int logical) const;
+    // The equal-spacing width after unit i, 0 outside the run. The entries
+    // are kept unsigned, but justification of a line wider than its room
+    // gives its gaps negative widths, which must stay negative here.
+    int32_t KintouAt(int i) const {
+        return i >= 0 && i < static_cast<int>(m_vecKintouSpace.size()) ? static_cast<int32_t>(m_vecKintouSpace[size_t(i)])
+                                                                       : 0;
+    }
     int IsCombinativeEmoji(int index, int) const;
     static int GetTTMaxPoint(const int* values, int count);
     // The glyph loader of drawing and of the arranged-text objects.

@@ -25,7 +25,7 @@ constexpr uint32_t kMono = INxObj::Mono;
 
 bool OnlyParagraphEnd(const CNxString& run) { return run.size() == 1 && run.front() == kParaEnd; }
 
-long Kintou(const std::vector<uint32_t>& table) { return table.empty() ? 0 : static_cast<long>(table.back()); }
+long Kintou(const CNxString& run) { return run.KintouAt(static_cast<int>(run.m_vecKintouSpace.size()) - 1); }
 
 }  // namespace
 
@@ -59,7 +59,7 @@ void CNxString::DrawLineSub(NxCanvas* canvas, int o) {
     if (!canvas) return;
     const long base = IsSidewaysVertical() ? m_otm.tmHeight : m_otm.tmAveCharWidth;
     const bool rtl = m_ScriptItem.a.IsRTL();
-    long length = m_nWidth + static_cast<long>(m_nCharSpace) * base / 100 + Kintou(m_vecKintouSpace);
+    long length = m_nWidth + static_cast<long>(m_nCharSpace) * base / 100 + Kintou(*this);
     if (rtl) length += m_nRTLOffset;
     const long x = m_nPosX, y = m_nPosY, r = rtl ? m_nRTLOffset : 0;
     const bool centred = (m_nTextAlign & 6) != 0;
@@ -197,7 +197,7 @@ void FrameRun(const CNxString& run, NxCanvas* canvas, Ngx* doc, uint32_t flags, 
     long x0 = 0, l = left;
     if (horizontal && rtl) x0 -= run.m_nRTLOffset, l -= run.m_nRTLOffset;
     long far = width + s;
-    if (horizontal && !(rtl && !after)) far += Kintou(run.m_vecKintouSpace);
+    if (horizontal && !(rtl && !after)) far += Kintou(run);
     const long T = -ascent, B = descent, N = l, R = width + right;
     auto at = [&](long along, long across) { return RunPoint(angle, run.m_nPosX, run.m_nPosY, along, across); };
     CLayoutSheet* sheet = doc ? doc->GetLayoutSheet() : nullptr;

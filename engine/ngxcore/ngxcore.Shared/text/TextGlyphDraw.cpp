@@ -362,9 +362,7 @@ void CNxString::OffsetChar(float& x, float& y, const TMW& tm, int i, int, int an
     }
     const long base = sideways ? tm.tmHeight : tm.tmAveCharWidth;
     const int n = static_cast<int>(std::min(size(), m_vecLogClust.size()));
-    auto kintou = [&](int k) -> float {
-        return k >= 0 && k < static_cast<int>(m_vecKintouSpace.size()) ? float(m_vecKintouSpace[k]) : 0.0f;
-    };
+    auto kintou = [&](int k) { return float(KintouAt(k)); };
     if (!rtl) {
         for (int u = 0; u < n; ++u)
             if (m_vecLogClust[u] == i + 1 && u > 0 && (u == 0 || m_vecLogClust[u - 1] != i + 1)) {

@@ -181,9 +181,7 @@ CSize CNxString::GetStringMetrics(NxCanvas*, int first, int last, int visual, in
     const bool rtl = m_ScriptItem.a.IsRTL();
     const bool sideways = IsSidewaysVertical();
     const int64_t base = sideways ? m_otm.tmHeight : m_otm.tmAveCharWidth;
-    auto kintou = [&](int i) -> int64_t {
-        return i >= 0 && i < static_cast<int>(m_vecKintouSpace.size()) ? m_vecKintouSpace[i] : 0;
-    };
+    auto kintou = [&](int i) -> int64_t { return KintouAt(i); };
     if ((first == 0 && last == n - 1) || (m_pInnerObj && IsObjectRun())) {
         int64_t w = m_nWidth + (rtl ? m_nRTLOffset : kintou(last));
         if (withSpacing && m_nCharSpace) w += m_nCharSpace * base / 100;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace ngxcore;
 using text_test::TextTest;
 
@@ -113,6 +115,32 @@ TEST_F(Measure, EqualSpacingTableAndItsBars) {
     const CNxString hebrew = MeasuredRun(u"\u05D0\u05D1 \u05D2", 19, true, 0, u"Noto Sans Hebrew");
     EXPECT_EQ(hebrew.IsDisableKintou(1, 1), 1) << "inside a right-to-left word";
     EXPECT_EQ(hebrew.IsDisableKintou(2, 1), 0) << "next to a space";
+}
+
+TEST_F(Measure, EqualSpacingWidthsMayBeNegative) {
+    // Justifying a line wider than its room narrows its gaps: the kept
+    // unsigned entries hold negative widths, which measuring and drawing
+    // must take as such, not as some four thousand million units.
+    CNxString run = MeasuredRun(u"ab cd");
+    const int n = static_cast<int>(run.size());
+    auto measured = [&](int32_t gap) {
+        const std::vector<uint32_t> table{0, 0, static_cast<uint32_t>(gap), 0, 0};
+        run.SetKintouSpace(&table, 0);
+        float x = 0, y = 0;
+        run.OffsetChar(x, y, run.m_otm, 2, 0, 0, 0);
+        return std::tuple<long, long, float>{run.GetStringMetrics(nullptr, 0, 3, 0, 0).cx,
+                                             run.GetStringMetrics(nullptr, 0, n - 1, 0, 0).cx, x};
+    };
+    const auto [range0, whole0, pen0] = measured(0);
+    for (int32_t gap : {40, -40}) {
+        const auto [range, whole, pen] = measured(gap);
+        EXPECT_EQ(range - range0, gap) << "a range over the gap";
+        EXPECT_EQ(whole, whole0) << "the whole run's width counts only its last unit's space";
+        EXPECT_FLOAT_EQ(pen - pen0, float(gap)) << "the pen after the gap";
+        EXPECT_EQ(run.KintouAt(2), gap);
+    }
+    EXPECT_EQ(run.KintouAt(-1), 0);
+    EXPECT_EQ(run.KintouAt(n), 0);
 }
 
 TEST_F(Measure, EmojiSequencesJoin) {
