@@ -106,6 +106,10 @@ AppDelegate::~AppDelegate() {
     NGXView::openLabelFile = {};
     LayoutViewController::documentActions() = {};
     TVLayoutWindowController::menuInstaller() = {};
+    // The agreement's hooks reach this delegate's menus and windows; an
+    // agreement shown after it must not call into what is gone.
+    EULAViewController::enableMainMenu = {};
+    EULAViewController::didAgree = {};
     if (sharedDelegate == this) sharedDelegate = nullptr;
 }
 

@@ -86,6 +86,20 @@ TEST_F(LaunchAgreement, AgreeingWithNothingWaitingShowsTheLayoutChooser) {
     TVLayoutWindowController::closeAll();
 }
 
+TEST_F(LaunchAgreement, AnAgreementShownAfterItsDelegateIsGoneCallsNothingOfIt) {
+    delegate->launch({});
+    ASSERT_TRUE(EULAViewController::launchWindowController);
+    delete EULAViewController::launchWindowController.data();
+    delegate.reset();
+    EXPECT_FALSE(EULAViewController::enableMainMenu);
+    EXPECT_FALSE(EULAViewController::didAgree);
+    // Made as a later window makes it: its menu hook used to reach the
+    // delegate's menus, freed above.
+    EULAViewController agreement;
+    agreement.show();
+    agreement.hide();
+}
+
 TEST_F(LaunchAgreement, DisagreeStoresNothing) {
     delegate->launch({});
     EULAViewController* eula = EULAViewController::launchWindowController;
