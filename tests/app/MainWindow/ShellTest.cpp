@@ -392,13 +392,15 @@ TEST(Pictures, IconsDrawnWithoutThePluginAreThePluginsPictures) {
             &count);
         return count;
     };
+    // A test before this one in the same process may have loaded the plugin.
+    const int loadedBefore = iconPluginsLoaded();
     initLayoutTemplateResources();
     const QStringList paths = {QStringLiteral(":/images/NuvexEditor.svg"),
                                QStringLiteral(":/LayoutTemplate/TVSettingsIcon.svg")};
     std::vector<QIcon> ours;
     for (const QString& path : paths) ours.push_back(drawnSvgIcon(path));
     for (const QIcon& icon : ours) EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull());
-    EXPECT_EQ(iconPluginsLoaded(), 0);
+    EXPECT_EQ(iconPluginsLoaded(), loadedBefore);
     for (qsizetype i = 0; i < paths.size(); ++i) {
         SCOPED_TRACE(paths[i].toStdString());
         const QIcon qt(paths[i]);
