@@ -106,6 +106,86 @@ bool CTextObj::MakeFitKey(FitKey& key) const {
     return m_nCharCount > 0;
 }
 
+bool CTextObj::KeepLayout(KeptLayout& kept) {
+    DropKeptLayout(kept);
+    if (!m_bFitShortcuts || m_listString.empty()) return false;
+    for (const CNxString* r : m_listString)
+        if (r->GetInnerObj() || r->IsObjectRun()) return false;
+    // The next size starts from the runs joined as its itemisation joins
+    // them, each group taking the fields of its first run; the kept runs
+    // stay as their layout left them.
+    CNxStringList joined;
+    for (const CNxString* r : m_listString) {
+        if (!joined.empty() && RunsJoin(joined.back(), r)) {
+            joined.back()->insert(joined.back()->end(), r->begin(), r->end());
+            continue;
+        }
+        CNxString* copy = CNxString::MakeCopy(*r, 0);
+        *copy = *r;
+        joined.push_back(copy);
+    }
+    kept.logical = std::move(m_listString);
+    kept.visual = std::move(m_listViewString);
+    kept.lines = std::move(m_vecLine);
+    kept.size = m_sizeText;
+    kept.visualSlots = std::move(m_vecVisualSlot);
+    kept.items = m_nItemCount;
+    kept.valid = true;
+    m_listString = std::move(joined);
+    m_listViewString.assign(m_listString.begin(), m_listString.end());
+    m_vecLine.clear();
+    m_vecVisualSlot.clear();
+    return true;
+}
+
+bool CTextObj::TakeKeptLayout(KeptLayout& kept) {
+    // The kept layout stands for the present runs when every character has
+    // the font it had there: the same text in the same fonts lays out the
+    // same, whatever pieces the last layout left.
+    bool same = kept.valid;
+    if (same) {
+        // Both lists cover the text; each stretch where a present run and a
+        // kept one overlap must have one font.
+        auto k = kept.logical.begin();
+        size_t keptFrom = 0, from = 0;
+        for (const CNxString* r : m_listString) {
+            const size_t to = from + r->size();
+            while (same && from < to) {
+                while (k != kept.logical.end() && keptFrom + (*k)->size() <= from) keptFrom += (*k++)->size();
+                same = k != kept.logical.end() && r->m_FontInfo == (*k)->m_FontInfo;
+                if (same) from = std::min(to, keptFrom + (*k)->size());
+            }
+            if (!same) break;
+        }
+        size_t keptChars = 0;
+        for (const CNxString* r : kept.logical) keptChars += r->size();
+        same = same && from == keptChars;
+    }
+    if (!same) {
+        DropKeptLayout(kept);
+        return false;
+    }
+    for (CNxString* r : m_listString) CNxString::Recycle(r);
+    m_listString = std::move(kept.logical);
+    m_listViewString = std::move(kept.visual);
+    m_vecLine = std::move(kept.lines);
+    m_sizeText = kept.size;
+    m_vecVisualSlot = std::move(kept.visualSlots);
+    m_nItemCount = kept.items;
+    RebuildText();
+    kept.valid = false;
+    kept.logical.clear();
+    kept.visual.clear();
+    return true;
+}
+
+void CTextObj::DropKeptLayout(KeptLayout& kept) {
+    for (CNxString* r : kept.logical) CNxString::Recycle(r);
+    kept.logical.clear();
+    kept.visual.clear();
+    kept.valid = false;
+}
+
 const CTextObj::FitAnswer* CTextObj::KnownFit(const CRect& content) const {
     if (!m_pFitMemo) return nullptr;
     FitKey key;
@@ -212,15 +292,18 @@ void CTextObj::ResizeAutoLFFixFrameBlock() {
         if (!BlockFits(content))
             ChangeInnerRectAndCheckTextSizeOver(9000, content, CRect(0, 0, m_sizeText.cx, m_sizeText.cy));
         if (BlockFits(content)) {
+            // The step back lands on the size laid out last but one, kept.
+            KeptLayout kept;
             for (int guard = 0; guard < 10000 && BlockFits(content) && m_fontCur.m_nPoint <= m_nOrgPoint; ++guard) {
                 const int before = LargestRunPoint();
+                KeepLayout(kept);
                 ChangeAllStringSize(1);
                 if (LargestRunPoint() == before) break;
                 MeasureBlock(true);
                 RememberFit(content);
             }
             ChangeAllStringSize(-1);
-            MeasureBlock(true);
+            if (!TakeKeptLayout(kept)) MeasureBlock(true);
         } else {
             for (int guard = 0; guard < 10000 && !BlockFits(content) && m_fontCur.m_nPoint >= 11; ++guard) {
                 ChangeAllStringSize(-1);

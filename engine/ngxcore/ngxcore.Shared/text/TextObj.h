@@ -392,6 +392,27 @@ public:
     };
     FitMemo* m_pFitMemo = nullptr;
     bool MakeFitKey(FitKey& key) const;
+    // The layout of the last size a fit found fitting, set aside while the
+    // fit tries the next size: when that one overflows, the fit steps back
+    // and takes it again rather than laying the same runs out once more.
+    struct KeptLayout {
+        bool valid = false;
+        CNxStringList logical, visual;
+        std::vector<CLineInfo> lines;
+        CSize size;
+        std::vector<uint32_t> visualSlots;
+        int32_t items = 0;
+        KeptLayout() = default;
+        KeptLayout(const KeptLayout&) = delete;
+        KeptLayout& operator=(const KeptLayout&) = delete;
+        ~KeptLayout() { DropKeptLayout(*this); }
+    };
+    bool KeepLayout(KeptLayout& kept);
+    bool TakeKeptLayout(KeptLayout& kept);
+    static void DropKeptLayout(KeptLayout& kept);
+    // Off, every size a fit tries is laid out whole, as a reference for
+    // the shortcuts that give the same results with less work.
+    static inline bool m_bFitShortcuts = true;
     const FitAnswer* KnownFit(const CRect& content) const;
     void RememberFit(const CRect& content);
     bool FitStillSettled(const CRect& frame, const CRect& content) const;

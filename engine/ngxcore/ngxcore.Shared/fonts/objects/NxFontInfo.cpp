@@ -277,6 +277,9 @@ void CNxFontInfo::SetNormalWidth(NxCanvas* canvas) {
 }
 
 bool CNxFontInfo::operator==(const CNxFontInfo& o) const {
+    // Neighbouring runs mostly hold copies of one font: the same bytes are
+    // the same font, whatever the fields compared below.
+    if (std::memcmp(this, &o, sizeof o) == 0) return true;
     const tagLOGFONT& a = elfLogFont;
     const tagLOGFONT& b = o.elfLogFont;
     // Runs are compared with their neighbours at every layout: the sizes

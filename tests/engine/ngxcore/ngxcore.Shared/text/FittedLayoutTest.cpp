@@ -85,7 +85,7 @@ const struct {
 };
 
 class FittedLayout : public text_test::TextTest {
-protected:
+public:
     std::unique_ptr<CTextObj> Make(const Face& f, const CRect& frame, Mode setup) {
         auto t = std::make_unique<CTextObj>(frame);
         t->SetRoot(doc.get());
@@ -179,7 +179,8 @@ std::string FirstDifference(const std::string& want, const std::string& got) {
     }
 }
 
-TEST_F(FittedLayout, EveryFitMatchesTheKeptResult) {
+// Every case of the table described, in the order the kept file has them.
+std::vector<std::pair<std::string, std::string>> DescribeTable(FittedLayout& fixture) {
     std::vector<std::pair<std::string, std::string>> now;
     for (const auto& s : kSetups)
         for (const Face& f : kFaces)
@@ -188,7 +189,7 @@ TEST_F(FittedLayout, EveryFitMatchesTheKeptResult) {
                     // Vertical and plain wrapping use the label frame only.
                     if ((s.setup == Mode::VerticalFit || s.setup == Mode::Wrap) && std::string(fr.name) != "label")
                         continue;
-                    auto t = Make(f, fr.rect, s.setup);
+                    auto t = fixture.Make(f, fr.rect, s.setup);
                     t->SetText(text.text, true);
                     const std::string name = std::string(s.name) + ' ' + f.name + ' ' + fr.name + ' ' + text.name;
                     now.emplace_back(name, Describe(*t));
@@ -199,7 +200,7 @@ TEST_F(FittedLayout, EveryFitMatchesTheKeptResult) {
     // Typing into a fitted text as the editor types: a character at the
     // end, laid out for the input, one at a time, and one taken back.
     for (const Face& f : kFaces) {
-        auto t = Make(f, kFrames[1].rect, Mode::InsertedFit);
+        auto t = fixture.Make(f, kFrames[1].rect, Mode::InsertedFit);
         t->SetText(kTexts[1].text, true);
         const char16_t typed[] = {u'\u5B57', u'a', u' ', u'\u0645'};
         for (char16_t c : typed) {
@@ -217,13 +218,10 @@ TEST_F(FittedLayout, EveryFitMatchesTheKeptResult) {
         t->SetResizebyInput(false);
         now.emplace_back(std::string("typed ") + f.name + " back", Describe(*t));
     }
+    return now;
+}
 
-    if (const char* record = std::getenv("NUVEX_RECORD_FITTED_LAYOUTS"); record && std::string(record) == "1") {
-        std::ofstream out(kFixture, std::ios::trunc);
-        ASSERT_TRUE(out) << kFixture;
-        for (const auto& [name, description] : now) out << "case " << name << '\n' << description;
-        return;
-    }
+void ExpectKept(const std::vector<std::pair<std::string, std::string>>& now) {
     const std::map<std::string, std::string> kept = ReadFixture();
     ASSERT_FALSE(kept.empty()) << "no kept results in " << kFixture;
     EXPECT_EQ(kept.size(), now.size());
@@ -236,6 +234,27 @@ TEST_F(FittedLayout, EveryFitMatchesTheKeptResult) {
         const std::string diff = FirstDifference(it->second, description);
         EXPECT_TRUE(diff.empty()) << name << ": " << diff;
     }
+}
+
+TEST_F(FittedLayout, EveryFitMatchesTheKeptResult) {
+    const auto now = DescribeTable(*this);
+    if (const char* record = std::getenv("NUVEX_RECORD_FITTED_LAYOUTS"); record && std::string(record) == "1") {
+        std::ofstream out(kFixture, std::ios::trunc);
+        ASSERT_TRUE(out) << kFixture;
+        for (const auto& [name, description] : now) out << "case " << name << '\n' << description;
+        return;
+    }
+    ExpectKept(now);
+}
+
+// The fit's shortcuts (the layout of a size it holds taken again, rather
+// than laid out once more) off: every size it tries is laid out whole, to
+// the same results.
+TEST_F(FittedLayout, EveryFitMatchesTheKeptResultWithoutShortcuts) {
+    CTextObj::m_bFitShortcuts = false;
+    const auto now = DescribeTable(*this);
+    CTextObj::m_bFitShortcuts = true;
+    ExpectKept(now);
 }
 
 }  // namespace
