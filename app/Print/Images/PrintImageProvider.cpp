@@ -22,6 +22,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -31,8 +32,11 @@
 #include <mutex>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -483,6 +487,72 @@ private:
     }
 };
 
+bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// A page's file written before it has a name: made in its folder with no
+// name at all, so no reader can find it half written and one that is never
+// asked for goes with its descriptor, and given its name with one link when
+// the printer asks for the page, where a file written aside and renamed
+// costs the folder two names more. A file system without unnamed files
+// makes none: the page is then written under its name the usual way.
+class PageFile {
+public:
+    PageFile() = default;
+    PageFile(PageFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    PageFile& operator=(PageFile&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    PageFile(const PageFile&) = delete;
+    PageFile& operator=(const PageFile&) = delete;
+    ~PageFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    // `folder` ends with "/"; an empty file when it could not be written.
+    static PageFile written(const QByteArray& folder, const std::vector<uint8_t>& bytes) {
+        PageFile file;
+        file.fd_ = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (file.fd_ >= 0 && !writeAll(file.fd_, bytes)) file = PageFile();
+        return file;
+    }
+    // Gives the file its name, which must not be taken; the file is then
+    // closed, as a file another closed and renamed into place would be.
+    bool link(const QByteArray& path) {
+        if (fd_ < 0) return false;
+        // Linking the descriptor itself needs a privilege; its name in /proc
+        // does not.
+        char self[32];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
+        const bool linked = ::linkat(AT_FDCWD, self, AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0;
+        const bool closed = ::close(std::exchange(fd_, -1)) == 0;
+        if (linked && !closed) std::remove(path.constData());
+        return linked && closed;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Writes the bytes as the whole of a new file; false (and no file) when any
+// of them could not be written.
+bool writeWhole(const QByteArray& path, const std::vector<uint8_t>& bytes) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool written = writeAll(fd, bytes);
+    written = ::close(fd) == 0 && written;
+    if (!written) std::remove(path.constData());
+    return written;
+}
+
 // The document a render reads, checked and held on the render thread under
 // the engine lock: the document waits for a render under way before it goes,
 // a later render finds it gone, and the GUI thread's drawing and the render
@@ -508,7 +578,8 @@ private:
 // after the current one are rendered on the render thread as soon as it is
 // free, and their files made on a thread of their own, so the rendering
 // overlaps the caller's work on the current page (reading its file,
-// converting it for the printer, sending it) and the making of the files.
+// converting it for the printer, sending it) and the making of the files:
+// the caller only gives the file made ahead its name.
 // Two pages are held ahead, and only after two pages in a row were asked
 // for: a caller asking for a single page renders nothing it does not use.
 struct PrintImageProvider::RenderBatch {
@@ -518,40 +589,39 @@ struct PrintImageProvider::RenderBatch {
     // A page made ahead of a document closed since is not handed out: a
     // closed document prints nothing more.
     std::shared_ptr<NGXDocument::RenderLife> life;
+    // The provider's folder, where the files made ahead are written.
+    QByteArray folder;
 
     // A page rendered or being rendered ahead, with its PNG file as it is
-    // written; the file is empty when the page needs another encoder, which
-    // takes the image, and the image is let go once the file is made.
+    // written; the PNG is empty when the page needs another encoder, which
+    // takes the image, and the image is let go once the PNG is made.
     struct Ahead {
         bool pending = true;
         std::optional<QImage> image;
         std::vector<uint8_t> png;
+        PageFile file;  // the PNG written, not yet named
     };
     std::mutex mutex;
     std::condition_variable done;
     std::map<size_t, Ahead> ahead;
     size_t lastAsked = SIZE_MAX;
 
-    // The image made ahead for page k, waiting for it to be done; false
-    // when page k was not made ahead.
-    bool take(size_t k, std::optional<QImage>& image, std::vector<uint8_t>& png) {
+    // The page made ahead as page k, waiting for it to be done; none when
+    // page k was not made ahead.
+    std::optional<Ahead> take(size_t k) {
         std::unique_lock lock(mutex);
-        if (!ahead.count(k)) return false;
+        if (!ahead.count(k)) return std::nullopt;
         // Another caller going on past page k may let it go meanwhile.
         done.wait(lock, [&] {
             const auto slot = ahead.find(k);
             return slot == ahead.end() || !slot->second.pending;
         });
         const auto found = ahead.find(k);
-        if (found == ahead.end()) return false;
-        image = std::move(found->second.image);
-        png = std::move(found->second.png);
+        if (found == ahead.end()) return std::nullopt;
+        std::optional<Ahead> made(std::move(found->second));
         ahead.erase(found);
-        if (life && !life->alive) {
-            image.reset();
-            png.clear();
-        }
-        return true;
+        if (life && !life->alive) *made = Ahead{};
+        return made;
     }
 
     // Called once page k is there: starts the pages after it when the pages
@@ -569,18 +639,20 @@ struct PrintImageProvider::RenderBatch {
             SerialThread::render().post([self, next, render = renders[next]] {
                 auto made = std::make_shared<std::optional<QImage>>(render());
                 SerialThread::encode().post([self, next, made] {
-                    std::vector<uint8_t> png;
-                    if (*made && !(*made)->isNull() && !PrintImagePNG::encode(**made, png)) png.clear();
-                    // A page whose file is made needs its pixels no more: they
+                    Ahead page;
+                    page.pending = false;
+                    if (*made && !(*made)->isNull() && PrintImagePNG::encode(**made, page.png))
+                        page.file = PageFile::written(self->folder, page.png);
+                    else
+                        page.png.clear();
+                    // A page whose PNG is made needs its pixels no more: they
                     // go now, so the next renders reuse their memory while it
                     // is still at hand, rather than pages held ahead keeping it.
-                    if (!png.empty()) made->reset();
+                    if (page.png.empty()) page.image = std::move(*made);
+                    made->reset();
                     std::lock_guard l(self->mutex);
-                    if (auto slot = self->ahead.find(next); slot != self->ahead.end()) {
-                        slot->second.image = std::move(*made);
-                        slot->second.png = std::move(png);
-                        slot->second.pending = false;
-                    }
+                    if (auto slot = self->ahead.find(next); slot != self->ahead.end())
+                        slot->second = std::move(page);
                     self->done.notify_all();
                 });
             });
@@ -590,13 +662,14 @@ struct PrintImageProvider::RenderBatch {
 
 bool PrintImageProvider::writeEncodedImageFile(const std::vector<uint8_t>& png, const QString& path) {
     const QByteArray final = QFile::encodeName(path);
+    const qsizetype slash = final.lastIndexOf('/');
+    if (PageFile file = PageFile::written(slash >= 0 ? final.left(slash + 1) : QByteArray("."), png);
+        file.link(final))
+        return true;
+    // A name already taken (a page asked for again) or a file system without
+    // unnamed files: written aside and renamed over it.
     const QByteArray part = final + ".part";
-    bool written = false;
-    if (std::FILE* out = std::fopen(part.constData(), "wb")) {
-        written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
-        written = std::fclose(out) == 0 && written;
-    }
-    if (written && std::rename(part.constData(), final.constData()) == 0) return true;
+    if (writeWhole(part, png) && std::rename(part.constData(), final.constData()) == 0) return true;
     std::remove(part.constData());
     return false;
 }
@@ -657,6 +730,7 @@ PrintImageProvider::Closures PrintImageProvider::createPrintImageClosures(
     if (!document) return out;
     batch_ = std::make_shared<RenderBatch>();
     batch_->life = document->renderLife();
+    batch_->folder = QFile::encodeName(currentProcessTempDir_);
     NCWSheet& sheet = document->ngx().sheet();
     numberingCount_ = 1;
     if (sheet.objectManager().hasNumberingObject()) numberingCount_ = parameter.numberingCount;
@@ -756,20 +830,24 @@ PrintImageProvider::ImageClosure PrintImageProvider::createMakeImageClosure(Rend
         if (!self || self->currentProcessTempDir_.isEmpty()) return {};
         // A name is a file of the folder, never a way out of it.
         if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..") return {};
-        std::optional<QImage> image;
-        std::vector<uint8_t> png;
         // Pages are rendered ahead only for a worker thread (a printer's, a
         // preview's), which never uses the engine itself. A caller on the GUI
         // thread waits for each page, so no render runs while it works on
         // documents; on the render thread itself nothing can be waited for.
         const QCoreApplication* app = QCoreApplication::instance();
         const bool ahead = !isMakePrintImageThread() && !(app && QThread::currentThread() == app->thread());
-        if (!ahead || !batch->take(index, image, png)) runOnRenderThread([&] { image = render(); });
+        std::optional<RenderBatch::Ahead> page = ahead ? batch->take(index) : std::nullopt;
+        if (!page) {
+            page.emplace();
+            runOnRenderThread([&] { page->image = render(); });
+        }
         if (ahead) batch->asked(batch, index);
-        if (png.empty() && (!image || image->isNull())) return {};
         const QString path = self->currentProcessTempDir_ + name;
-        const bool written = png.empty() ? writeImageFile(*image, path) : writeEncodedImageFile(png, path);
-        return written ? path : QString();
+        const QByteArray final = QFile::encodeName(path);
+        if (page->file.link(final)) return path;
+        if (!page->png.empty()) return writeEncodedImageFile(page->png, path) ? path : QString();
+        if (!page->image || page->image->isNull()) return {};
+        return writeImageFile(*page->image, path) ? path : QString();
     };
 }
 

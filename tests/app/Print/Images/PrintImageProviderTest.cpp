@@ -152,6 +152,10 @@ TEST_F(ProviderTest, PagesRenderedAheadShowTheirOwnRecord) {
     std::thread late([&] { afterClose = second.closures[2](QStringLiteral("c")); });
     joinAsTheWindowWaits(late);
     EXPECT_EQ(afterClose, QString());
+    // The files made ahead are there under the names asked for, and the
+    // pages made ahead that were not handed out left nothing behind.
+    EXPECT_EQ(QDir(provider->currentProcessTempDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"a", "b", "p0", "p1", "p2", "p3", "p4", "p5"}));
 }
 
 TEST_F(ProviderTest, DatabaseRangeMakesCountImagesPerRecordWithRunningOrRestartedNumbering) {
