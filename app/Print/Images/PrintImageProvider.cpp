@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -580,10 +581,16 @@ private:
 // overlaps the caller's work on the current page (reading its file,
 // converting it for the printer, sending it) and the making of the files:
 // the caller only gives the file made ahead its name.
-// Two pages are held ahead, and only after two pages in a row were asked
-// for: a caller asking for a single page renders nothing it does not use.
+// Pages are made ahead only after two pages in a row were asked for, so a
+// caller asking for a single page renders nothing it does not use; then up
+// to six, in runs: each run merges its records one after the other and puts
+// the document's record back once, rather than once a page.
 struct PrintImageProvider::RenderBatch {
-    static constexpr size_t kAhead = 2;
+    static constexpr size_t kAhead = 6;
+    // A new run starts when fewer pages than this are left ahead.
+    static constexpr size_t kRefill = 2;
+    // About the time of a few labels.
+    static constexpr auto kHold = std::chrono::milliseconds(4);
 
     std::vector<Render> renders;
     // A page made ahead of a document closed since is not handed out: a
@@ -633,12 +640,35 @@ struct PrintImageProvider::RenderBatch {
         for (auto it = ahead.begin(); it != ahead.end();)
             it = !it->second.pending && it->first <= k ? ahead.erase(it) : std::next(it);
         if (!inOrder) return;
+        size_t left = 0;
+        while (ahead.count(k + 1 + left)) ++left;
+        if (left >= kRefill) return;
+        std::vector<std::pair<size_t, Render>> run;
         for (size_t next = k + 1; next <= k + kAhead && next < renders.size(); ++next) {
             if (ahead.count(next)) continue;
             ahead.emplace(next, Ahead{});
-            SerialThread::render().post([self, next, render = renders[next]] {
-                auto made = std::make_shared<std::optional<QImage>>(render());
-                SerialThread::encode().post([self, next, made] {
+            run.emplace_back(next, renders[next]);
+        }
+        if (!run.empty()) renderAhead(self, std::move(run));
+    }
+
+private:
+    // Renders the pages one after the other under one hold of the engine
+    // lock, their records put back once at the end, and has each one's file
+    // made as soon as it is drawn. A long run gives the lock back between
+    // its pages, so the window never waits for more than a few.
+    static void renderAhead(const std::shared_ptr<RenderBatch>& self, std::vector<std::pair<size_t, Render>> run) {
+        SerialThread::render().post([self, run = std::move(run)] {
+            const EngineUse use;
+            const DeferredRecordRestore restore;
+            const auto start = std::chrono::steady_clock::now();
+            for (size_t i = 0; i < run.size(); ++i) {
+                if (i > 0 && std::chrono::steady_clock::now() - start > kHold) {
+                    renderAhead(self, std::vector<std::pair<size_t, Render>>(run.begin() + std::ptrdiff_t(i), run.end()));
+                    return;
+                }
+                auto made = std::make_shared<std::optional<QImage>>(run[i].second());
+                SerialThread::encode().post([self, next = run[i].first, made] {
                     Ahead page;
                     page.pending = false;
                     if (*made && !(*made)->isNull() && PrintImagePNG::encode(**made, page.png))
@@ -655,8 +685,8 @@ struct PrintImageProvider::RenderBatch {
                         slot->second = std::move(page);
                     self->done.notify_all();
                 });
-            });
-        }
+            }
+        });
     }
 };
 

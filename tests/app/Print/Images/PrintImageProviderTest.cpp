@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <sys/stat.h>
@@ -127,15 +128,37 @@ TEST_F(ProviderTest, PagesRenderedAheadShowTheirOwnRecord) {
         linkDatabase(d);
         d->ngx().sheet().paper().setOrientation(NCWPaperOrientation::Portrait);
     }
+    doc->setDatabaseCurrentRecord(3);
+    const auto shown = [&] {
+        const auto linked = doc->ngx().sheet().databaseManager().getDatabaseLinkedObjects("Name");
+        const auto t = linked.empty() ? nullptr : std::dynamic_pointer_cast<NCWText>(linked.front());
+        return std::make_pair(doc->databaseCurrentRecord(), t ? t->text() : std::string());
+    };
+    const auto before = std::make_pair(int64_t(3), std::string("Dee"));
+    ASSERT_EQ(shown(), before);
     auto made = provider->createPrintImageClosures(request(Mode::All, 1, false));
     ASSERT_EQ(made.closures.size(), 5u);
     const std::vector<size_t> order = {0, 1, 2, 3, 4, 2};
     std::vector<QString> paths;
+    std::atomic<bool> finished{false};
     std::thread printer([&] {
         for (size_t k = 0; k < order.size(); ++k)
             paths.push_back(made.closures[order[k]](QStringLiteral("p") + QString::number(k)));
+        finished = true;
     });
+    // The window, taking its turns with the renders, always finds the
+    // document with its own record, however many pages go between.
+    int changed = 0;
+    while (!finished) {
+        {
+            const EngineLock::Suspension asleep;
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        if (shown() != before) ++changed;
+    }
     joinAsTheWindowWaits(printer);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(shown(), before);
     ASSERT_EQ(paths.size(), order.size());
     for (size_t k = 0; k < order.size(); ++k)
         EXPECT_TRUE(samePixels(load(paths[k]), expected(twin, static_cast<int64_t>(order[k]), 0))) << k;
