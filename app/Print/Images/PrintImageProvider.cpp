@@ -36,6 +36,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,13 +50,7 @@ public:
     // time, so the temporary document changes of two renders never overlap;
     // each render holds the engine lock.
     static SerialThread& render() {
-        static SerialThread* thread = new SerialThread(true);  // never joined: the process ends it
-        return *thread;
-    }
-    // Where the files of pages rendered ahead are made, beside the next
-    // render rather than after it.
-    static SerialThread& encode() {
-        static SerialThread* thread = new SerialThread(false);
+        static SerialThread* thread = new SerialThread();  // never joined: the process ends it
         return *thread;
     }
     bool isCurrent() const { return std::this_thread::get_id() == id_; }
@@ -95,15 +90,17 @@ public:
     }
 
 private:
-    explicit SerialThread(bool rendersDocuments) {
-        std::thread t([this, rendersDocuments] { loop(rendersDocuments); });
+    SerialThread() {
+        std::thread t([this] { loop(); });
         id_ = t.get_id();
         t.detach();
     }
-    void loop(bool rendersDocuments) {
+    void loop() {
+        // Named, so a profile or a process list tells it.
+        pthread_setname_np(pthread_self(), "print render");
         // The document tells no observer and asks for no redraw while it is
         // merged for a print image.
-        if (rendersDocuments) NGXDocument::isMakePrintImageThread = true;
+        NGXDocument::isMakePrintImageThread = true;
         for (;;) {
             std::function<void()> job;
             {
@@ -218,57 +215,75 @@ bool writeRowsPNG(const QImage& image, std::FILE* out) {
 // back-references, anything else goes as literals. A label compresses to a
 // few percent of its pixels at the cost of one look along its rows, where
 // a general deflater spends many times that searching, and the file written
-// and read again for each page shrinks with it.
+// and read again for each page shrinks with it. The rows come one at a
+// time, and a row its caller knows to be the one before it again only
+// lengthens the repeat under way, unread.
 class RunDeflate {
 public:
-    // Appends the zlib stream of `data` to `out`; `stride` is the length of
-    // a row, the distance of the repeats of the row above.
-    static void encode(const uint8_t* data, size_t n, size_t stride, std::vector<uint8_t>& out) {
-        static const Codes codes;
+    // `stride` is the length of a row, the distance of the repeats of the
+    // row above; `size` the bytes of every row together.
+    RunDeflate(size_t stride, size_t size)
+        : stride_(stride), useUp_(stride >= 1 && stride <= kWindow), up_(Distance::of(useUp_ ? stride : 1)) {
         // The codes go to a buffer of a thread that serves every page, sized
         // once for the longest stream (nine bits a byte, the literals'), and
         // are copied out at the end, rather than pushed a byte at a time.
-        thread_local std::vector<uint8_t> stream;
-        const size_t bound = 2 + n / 8 * 9 + 64;
-        if (stream.size() < bound) stream.resize(bound);
-        stream[0] = 0x78;  // deflate, 32 KiB window
-        stream[1] = 0x01;  // fastest; the check bits make 0x7801 a multiple of 31
-        Bits bits{stream.data() + 2};
-        bits.put(1, 1);  // the last block
-        bits.put(1, 2);  // of the fixed codes
-        const Distance left = Distance::of(1);
-        const bool useUp = stride >= 1 && stride <= kWindow;
-        const Distance up = Distance::of(useUp ? stride : 1);
+        const size_t bound = 2 + size / 8 * 9 + 64;
+        if (stream().size() < bound) stream().resize(bound);
+        stream()[0] = 0x78;  // deflate, 32 KiB window
+        stream()[1] = 0x01;  // fastest; the check bits make 0x7801 a multiple of 31
+        bits_.at = stream().data() + 2;
+        bits_.put(1, 1);  // the last block
+        bits_.put(1, 2);  // of the fixed codes
+    }
+
+    // The next row; `above` is the row before it, null for the first.
+    void row(const uint8_t* data, const uint8_t* above) {
+        adler_ = libdeflate_adler32(adler_, data, stride_);
+        const bool up = useUp_ && above;
         size_t i = 0;
-        while (i < n) {
-            const size_t rest = n - i;
+        if (pendingUp_) {
+            // The repeat under way goes on as far as this row repeats its own.
+            i = up ? same(data, above, stride_) : 0;
+            pendingUp_ += i;
+            putPendingUp(above);
+        }
+        while (i < stride_) {
+            const size_t rest = stride_ - i;
             const size_t run = i >= 1 ? same(data + i, data + i - 1, rest) : 0;
-            const size_t above = useUp && i >= stride ? same(data + i, data + i - stride, rest) : 0;
-            const size_t length = std::max(run, above);
+            const size_t fromAbove = up ? same(data + i, above + i, rest) : 0;
+            if (fromAbove == rest && fromAbove >= run && fromAbove >= kMinMatch) {
+                // The row ends as the one above it does: the repeat may go on
+                // into the rows after it.
+                pendingFrom_ = i;
+                pendingUp_ = rest;
+                return;
+            }
+            const size_t length = std::max(run, fromAbove);
             if (length < kMinMatch) {
-                codes.literal(bits, data[i]);
+                codes().literal(bits_, data[i]);
                 ++i;
                 continue;
             }
-            const Distance& distance = above >= run ? up : left;
-            for (size_t remaining = length; remaining > 0;) {
-                // A piece that would leave one or two bytes stops short, so the
-                // tail still makes a match of three.
-                size_t piece = std::min(remaining, kMaxMatch);
-                if (remaining - piece > 0 && remaining - piece < kMinMatch) piece = remaining - kMinMatch;
-                codes.length(bits, piece);
-                bits.put(distance.bits, distance.count);
-                remaining -= piece;
-            }
+            match(length, fromAbove >= run ? up_ : left());
             i += length;
         }
-        codes.literal(bits, 256);  // end of block
-        bits.flush();
-        out.insert(out.end(), stream.data(), bits.at);
+    }
+    // The next row, the same bytes as `above`, the row before it.
+    void repeat(const uint8_t* above) {
+        if (!useUp_ || (!pendingUp_ && stride_ < kMinMatch)) return row(above, above);
+        adler_ = libdeflate_adler32(adler_, above, stride_);
+        if (!pendingUp_) pendingFrom_ = 0;
+        pendingUp_ += stride_;
+    }
+    // Appends the zlib stream of the rows to `out`; `last` is the last row.
+    void finish(const uint8_t* last, std::vector<uint8_t>& out) {
+        if (pendingUp_) putPendingUp(last);
+        codes().literal(bits_, 256);  // end of block
+        bits_.flush();
+        out.insert(out.end(), stream().data(), bits_.at);
         // A poster-sized page does not keep its buffer for the labels after it.
-        if (stream.size() > kKeptStreamBytes) std::vector<uint8_t>().swap(stream);
-        const uint32_t adler = libdeflate_adler32(1, data, n);
-        put32(out, adler);
+        if (stream().size() > kKeptStreamBytes) std::vector<uint8_t>().swap(stream());
+        put32(out, adler_);
     }
 
 private:
@@ -376,6 +391,50 @@ private:
         void literal(Bits& bits, int v) const { bits.put(symbol[v], symbolBits[v]); }
         void length(Bits& bits, size_t n) const { bits.put(lengthBits[n], lengthCount[n]); }
     };
+    static std::vector<uint8_t>& stream() {
+        thread_local std::vector<uint8_t> bytes;
+        return bytes;
+    }
+    static const Codes& codes() {
+        static const Codes made;
+        return made;
+    }
+    static const Distance& left() {
+        static const Distance one = Distance::of(1);
+        return one;
+    }
+
+    // A back-reference of any length of three or more, in pieces of at most
+    // the longest match.
+    void match(size_t length, const Distance& distance) {
+        for (size_t remaining = length; remaining > 0;) {
+            // A piece that would leave one or two bytes stops short, so the
+            // tail still makes a match of three.
+            size_t piece = std::min(remaining, kMaxMatch);
+            if (remaining - piece > 0 && remaining - piece < kMinMatch) piece = remaining - kMinMatch;
+            codes().length(bits_, piece);
+            bits_.put(distance.bits, distance.count);
+            remaining -= piece;
+        }
+    }
+    // The repeat of the rows above under way, `above` the row it repeats
+    // (each row it went through being that row again); too short for a
+    // match, its bytes go as literals.
+    void putPendingUp(const uint8_t* above) {
+        if (pendingUp_ >= kMinMatch)
+            match(pendingUp_, up_);
+        else
+            for (size_t k = 0; k < pendingUp_; ++k) codes().literal(bits_, above[(pendingFrom_ + k) % stride_]);
+        pendingUp_ = 0;
+    }
+
+    const size_t stride_;
+    const bool useUp_;
+    const Distance up_;
+    Bits bits_{nullptr};
+    size_t pendingUp_ = 0;    // bytes of the repeat of the rows above under way
+    size_t pendingFrom_ = 0;  // where in its row it started
+    uint32_t adler_ = 1;
 };
 
 // An opaque label's PNG in memory: the rows unfiltered, as 8-bit grey when
@@ -393,61 +452,83 @@ public:
         if (width <= 0 || height <= 0 || width > (1 << 24)) return false;
         // The alpha byte of RGB32 means nothing; of the others it must be opaque.
         const uint ignored = format == QImage::Format_RGB32 ? 0xff000000u : 0u;
-        // The rows only pass through on their way to the file: one buffer a
-        // thread serves every page, rather than a fresh one cleared and
-        // faulted in for each.
-        thread_local std::vector<uint8_t> raw;
-        bool grey = true;
-        bool encoded = rows(image, ignored, 1, raw, grey);
-        if (encoded && !grey) encoded = rows(image, ignored, 3, raw, grey);
-        encoded = encoded && deflated(width, height, grey ? 0 : 2, raw, png);
-        // A poster-sized page does not keep its rows for the labels after it.
-        if (raw.capacity() > kKeptRowBytes) std::vector<uint8_t>().swap(raw);
-        return encoded;
+        std::vector<uint8_t> z;
+        int channels = 1;
+        Rows rows = deflated(image, ignored, channels, z);
+        if (rows == Rows::colour) rows = deflated(image, ignored, channels = 3, z);
+        return rows == Rows::done && assembled(width, height, channels == 1 ? 0 : 2, z, png);
     }
 
 private:
     static constexpr size_t kKeptRowBytes = size_t(64) << 20;
 
-    // Filter byte 0 and the row's samples, every row; false on transparency,
-    // and `grey` false (with no rows) when a one-channel row meets a colour.
-    // Every dot of every label passes here: built to let the compiler take
-    // a row many pixels at a time, with the wide registers where the
-    // processor has them.
-    __attribute__((optimize("O3"), target_clones("arch=x86-64-v3", "default"))) static bool rows(
-        const QImage& image, uint ignored, int channels, std::vector<uint8_t>& raw, bool& grey) {
+    enum class Rows { done, colour, transparent };
+
+    // The zlib stream of the image's rows, each its filter byte 0 and its
+    // samples. A row the same as the one above it in the image, as most of
+    // a label's are (its white, the bars of a code), is only compared with
+    // it, not made again.
+    static Rows deflated(const QImage& image, uint ignored, int channels, std::vector<uint8_t>& z) {
         const int width = image.width(), height = image.height();
         const size_t stride = 1 + size_t(width) * size_t(channels);
-        raw.resize(stride * size_t(height));
-        for (int y = 0; y < height; ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            uint8_t* to = raw.data() + size_t(y) * stride;
-            *to++ = 0;
-            uint alpha = 0xff000000u, colour = 0;
-            if (channels == 1) {
-                for (int x = 0; x < width; ++x) {
-                    const uint p = row[x] | ignored;
-                    const uint level = p & 0xffu;
-                    alpha &= p;
-                    colour |= (p ^ (level * 0x010101u)) & 0xffffffu;
-                    to[x] = uint8_t(level);
-                }
-            } else {
-                for (int x = 0; x < width; ++x) {
-                    const uint p = row[x] | ignored;
-                    alpha &= p;
-                    to[3 * x] = uint8_t(p >> 16);
-                    to[3 * x + 1] = uint8_t(p >> 8);
-                    to[3 * x + 2] = uint8_t(p);
-                }
+        // The row made and the one above it, in a buffer a thread keeps for
+        // every page.
+        thread_local std::vector<uint8_t> buffer;
+        buffer.resize(2 * stride);
+        uint8_t* made = buffer.data();
+        uint8_t* above = made + stride;
+        RunDeflate deflate(stride, stride * size_t(height));
+        const size_t pixelBytes = size_t(width) * 4;
+        const uchar* sourceAbove = nullptr;
+        Rows rows = Rows::done;
+        for (int y = 0; y < height && rows == Rows::done; ++y) {
+            const uchar* source = image.constScanLine(y);
+            if (sourceAbove && std::memcmp(source, sourceAbove, pixelBytes) == 0) {
+                deflate.repeat(above);
+                continue;
             }
-            if ((alpha & 0xff000000u) != 0xff000000u) return false;
-            if (colour) {
-                grey = false;
-                return true;
+            made[0] = 0;
+            rows = row(reinterpret_cast<const QRgb*>(source), width, ignored, channels, made + 1);
+            if (rows != Rows::done) break;
+            deflate.row(made, sourceAbove ? above : nullptr);
+            std::swap(made, above);
+            sourceAbove = source;
+        }
+        if (rows == Rows::done) {
+            z.clear();
+            deflate.finish(above, z);
+        }
+        // A poster-sized page does not keep its rows for the labels after it.
+        if (buffer.capacity() > kKeptRowBytes) std::vector<uint8_t>().swap(buffer);
+        return rows;
+    }
+
+    // One row's samples; transparency, or a colour met by a one-channel row,
+    // is told and the row left unfinished. Every dot of every label that is
+    // not a repeat passes here: built to let the compiler take a row many
+    // pixels at a time, with the wide registers where the processor has them.
+    __attribute__((optimize("O3"), target_clones("arch=x86-64-v3", "default"))) static Rows row(
+        const QRgb* from, int width, uint ignored, int channels, uint8_t* to) {
+        uint alpha = 0xff000000u, colour = 0;
+        if (channels == 1) {
+            for (int x = 0; x < width; ++x) {
+                const uint p = from[x] | ignored;
+                const uint level = p & 0xffu;
+                alpha &= p;
+                colour |= (p ^ (level * 0x010101u)) & 0xffffffu;
+                to[x] = uint8_t(level);
+            }
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const uint p = from[x] | ignored;
+                alpha &= p;
+                to[3 * x] = uint8_t(p >> 16);
+                to[3 * x + 1] = uint8_t(p >> 8);
+                to[3 * x + 2] = uint8_t(p);
             }
         }
-        return true;
+        if ((alpha & 0xff000000u) != 0xff000000u) return Rows::transparent;
+        return colour ? Rows::colour : Rows::done;
     }
 
     static void put32(std::vector<uint8_t>& out, uint32_t v) {
@@ -463,11 +544,8 @@ private:
         put32(out, libdeflate_crc32(0, out.data() + start, out.size() - start));
     }
 
-    static bool deflated(int width, int height, uint8_t colourType, const std::vector<uint8_t>& raw,
-                         std::vector<uint8_t>& png) {
-        std::vector<uint8_t> z;
-        z.reserve(raw.size() / 16 + 64);
-        RunDeflate::encode(raw.data(), raw.size(), raw.size() / size_t(height), z);
+    static bool assembled(int width, int height, uint8_t colourType, const std::vector<uint8_t>& z,
+                          std::vector<uint8_t>& png) {
         const size_t zSize = z.size();
         if (zSize > 0x7fffffffu) return false;
         static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -577,10 +655,10 @@ private:
 
 // While the pages of a print are asked for one after the other, the pages
 // after the current one are rendered on the render thread as soon as it is
-// free, and their files made on a thread of their own, so the rendering
-// overlaps the caller's work on the current page (reading its file,
-// converting it for the printer, sending it) and the making of the files:
-// the caller only gives the file made ahead its name.
+// free, and their files made there with them, so the rendering and the
+// making of the files overlap the caller's work on the current page (reading
+// its file, converting it for the printer, sending it): the caller only
+// gives the file made ahead its name.
 // Pages are made ahead only after two pages in a row were asked for, so a
 // caller asking for a single page renders nothing it does not use; then up
 // to six, in runs: each run merges its records one after the other and puts
@@ -599,9 +677,8 @@ struct PrintImageProvider::RenderBatch {
     // The provider's folder, where the files made ahead are written.
     QByteArray folder;
 
-    // A page rendered or being rendered ahead, with its PNG file as it is
-    // written; the PNG is empty when the page needs another encoder, which
-    // takes the image, and the image is let go once the PNG is made.
+    // A page rendered or being rendered ahead, with its PNG file; the PNG
+    // is empty when the page needs another encoder, which takes the image.
     struct Ahead {
         bool pending = true;
         std::optional<QImage> image;
@@ -667,24 +744,23 @@ private:
                     renderAhead(self, std::vector<std::pair<size_t, Render>>(run.begin() + std::ptrdiff_t(i), run.end()));
                     return;
                 }
-                auto made = std::make_shared<std::optional<QImage>>(run[i].second());
-                SerialThread::encode().post([self, next = run[i].first, made] {
-                    Ahead page;
-                    page.pending = false;
-                    if (*made && !(*made)->isNull() && PrintImagePNG::encode(**made, page.png))
-                        page.file = PageFile::written(self->folder, page.png);
-                    else
-                        page.png.clear();
-                    // A page whose PNG is made needs its pixels no more: they
-                    // go now, so the next renders reuse their memory while it
-                    // is still at hand, rather than pages held ahead keeping it.
-                    if (page.png.empty()) page.image = std::move(*made);
-                    made->reset();
-                    std::lock_guard l(self->mutex);
-                    if (auto slot = self->ahead.find(next); slot != self->ahead.end())
-                        slot->second = std::move(page);
-                    self->done.notify_all();
-                });
+                // The page's file is made at once, while its pixels are still
+                // at hand, and the pixels go: the next render reuses their
+                // memory. Made beside the render on a thread of their own, the
+                // files cost more than they take: the pixels have to travel.
+                std::optional<QImage> made = run[i].second();
+                Ahead page;
+                page.pending = false;
+                if (made && !made->isNull() && PrintImagePNG::encode(*made, page.png))
+                    page.file = PageFile::written(self->folder, page.png);
+                else {
+                    page.png.clear();
+                    page.image = std::move(made);
+                }
+                std::lock_guard l(self->mutex);
+                if (auto slot = self->ahead.find(run[i].first); slot != self->ahead.end())
+                    slot->second = std::move(page);
+                self->done.notify_all();
             }
         });
     }
