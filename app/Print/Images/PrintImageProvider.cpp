@@ -243,9 +243,10 @@ public:
         size_t i = 0;
         if (pendingUp_) {
             // The repeat under way goes on as far as this row repeats its own.
-            i = up ? same(data, above, stride_) : 0;
+            i = same(data, above, stride_);
             pendingUp_ += i;
-            putPendingUp(above);
+            if (i == stride_) return;
+            putPendingUp();
         }
         while (i < stride_) {
             const size_t rest = stride_ - i;
@@ -254,7 +255,6 @@ public:
             if (fromAbove == rest && fromAbove >= run && fromAbove >= kMinMatch) {
                 // The row ends as the one above it does: the repeat may go on
                 // into the rows after it.
-                pendingFrom_ = i;
                 pendingUp_ = rest;
                 return;
             }
@@ -270,14 +270,13 @@ public:
     }
     // The next row, the same bytes as `above`, the row before it.
     void repeat(const uint8_t* above) {
-        if (!useUp_ || (!pendingUp_ && stride_ < kMinMatch)) return row(above, above);
+        if (!useUp_ || stride_ < kMinMatch) return row(above, above);
         adler_ = libdeflate_adler32(adler_, above, stride_);
-        if (!pendingUp_) pendingFrom_ = 0;
         pendingUp_ += stride_;
     }
-    // Appends the zlib stream of the rows to `out`; `last` is the last row.
-    void finish(const uint8_t* last, std::vector<uint8_t>& out) {
-        if (pendingUp_) putPendingUp(last);
+    // Appends the zlib stream of the rows to `out`.
+    void finish(std::vector<uint8_t>& out) {
+        if (pendingUp_) putPendingUp();
         codes().literal(bits_, 256);  // end of block
         bits_.flush();
         out.insert(out.end(), stream().data(), bits_.at);
@@ -417,14 +416,11 @@ private:
             remaining -= piece;
         }
     }
-    // The repeat of the rows above under way, `above` the row it repeats
-    // (each row it went through being that row again); too short for a
-    // match, its bytes go as literals.
-    void putPendingUp(const uint8_t* above) {
-        if (pendingUp_ >= kMinMatch)
-            match(pendingUp_, up_);
-        else
-            for (size_t k = 0; k < pendingUp_; ++k) codes().literal(bits_, above[(pendingFrom_ + k) % stride_]);
+    // The repeat of the rows above under way, never shorter than a match:
+    // it starts at a row's end of three bytes or more, or with a whole row
+    // where a row is that long.
+    void putPendingUp() {
+        match(pendingUp_, up_);
         pendingUp_ = 0;
     }
 
@@ -433,7 +429,6 @@ private:
     const Distance up_;
     Bits bits_{nullptr};
     size_t pendingUp_ = 0;    // bytes of the repeat of the rows above under way
-    size_t pendingFrom_ = 0;  // where in its row it started
     uint32_t adler_ = 1;
 };
 
@@ -496,7 +491,7 @@ private:
         }
         if (rows == Rows::done) {
             z.clear();
-            deflate.finish(above, z);
+            deflate.finish(z);
         }
         // A poster-sized page does not keep its rows for the labels after it.
         if (buffer.capacity() > kKeptRowBytes) std::vector<uint8_t>().swap(buffer);
