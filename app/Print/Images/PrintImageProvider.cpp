@@ -250,8 +250,11 @@ public:
         }
         while (i < stride_) {
             const size_t rest = stride_ - i;
-            const size_t run = i >= 1 ? same(data + i, data + i - 1, rest) : 0;
             const size_t fromAbove = up ? same(data + i, above + i, rest) : 0;
+            // A repeat of the row above as long as the longest match is taken
+            // without looking for a run as well: a white stretch would be
+            // read twice over for a match of the same length.
+            const size_t run = i >= 1 && fromAbove < kMaxMatch ? same(data + i, data + i - 1, rest) : 0;
             if (fromAbove == rest && fromAbove >= run && fromAbove >= kMinMatch) {
                 // The row ends as the one above it does: the repeat may go on
                 // into the rows after it.
