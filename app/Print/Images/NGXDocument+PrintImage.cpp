@@ -63,21 +63,20 @@ DeferredRecordRestore::~DeferredRecordRestore() {
     if (document_) document_->setDatabaseCurrentRecord(remembered_, records_);
 }
 
-DeferredRecordRestore* DeferredRecordRestore::forDocument(NGXDocument& document,
-                                                          const CSVDatabase::Snapshot& records) {
+bool DeferredRecordRestore::defers(NGXDocument& document, const CSVDatabase::Snapshot& records) {
     DeferredRecordRestore* deferred = deferredRestore;
-    if (!deferred || (deferred->document_ && deferred->document_ != &document)) return nullptr;
+    if (!deferred || (deferred->document_ && deferred->document_ != &document)) return false;
     if (!deferred->document_) {
         deferred->document_ = &document;
         deferred->remembered_ = document.databaseCurrentRecord();
         deferred->records_ = records;
     }
-    return deferred;
+    return true;
 }
 
 std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numbering, int64_t record,
                                          const CSVDatabase::Snapshot& records, const MakePrintImageParameter& param) {
-    if (DeferredRecordRestore::forDocument(document, records)) {
+    if (DeferredRecordRestore::defers(document, records)) {
         document.setDatabaseCurrentRecord(record, records);
         return generatePrintImage(document, numbering, param);
     }

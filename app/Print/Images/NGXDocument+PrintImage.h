@@ -47,10 +47,10 @@ public:
     DeferredRecordRestore(const DeferredRecordRestore&) = delete;
     DeferredRecordRestore& operator=(const DeferredRecordRestore&) = delete;
 
-    // The one of the calling thread that takes this document's record back,
-    // remembering it on the first call; none when there is no deferral or it
-    // keeps another document's.
-    static DeferredRecordRestore* forDocument(NGXDocument& document, const CSVDatabase::Snapshot& records);
+    // True when the calling thread's deferral puts this document's record
+    // back, remembering it on the first call; false when there is none or
+    // it keeps another document's.
+    static bool defers(NGXDocument& document, const CSVDatabase::Snapshot& records);
 
 private:
     DeferredRecordRestore* outer_;

@@ -479,7 +479,7 @@ private:
         const size_t pixelBytes = size_t(width) * 4;
         const uchar* sourceAbove = nullptr;
         Rows rows = Rows::done;
-        for (int y = 0; y < height && rows == Rows::done; ++y) {
+        for (int y = 0; y < height; ++y) {
             const uchar* source = image.constScanLine(y);
             if (sourceAbove && std::memcmp(source, sourceAbove, pixelBytes) == 0) {
                 deflate.repeat(above);
