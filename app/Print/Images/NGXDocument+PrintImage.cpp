@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <utility>
 
 bool isPrintImageTurned(NCWPaper& paper) {
     const bool portrait = paper.orientation() == NCWPaperOrientation::Portrait;
@@ -51,8 +52,34 @@ std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numberin
     return generatePrintImage(document, numbering, param);
 }
 
+namespace {
+thread_local DeferredRecordRestore* deferredRestore = nullptr;
+}  // namespace
+
+DeferredRecordRestore::DeferredRecordRestore() : outer_(std::exchange(deferredRestore, this)) {}
+
+DeferredRecordRestore::~DeferredRecordRestore() {
+    deferredRestore = outer_;
+    if (document_) document_->setDatabaseCurrentRecord(remembered_, records_);
+}
+
+bool DeferredRecordRestore::defers(NGXDocument& document, const CSVDatabase::Snapshot& records) {
+    DeferredRecordRestore* deferred = deferredRestore;
+    if (!deferred || (deferred->document_ && deferred->document_ != &document)) return false;
+    if (!deferred->document_) {
+        deferred->document_ = &document;
+        deferred->remembered_ = document.databaseCurrentRecord();
+        deferred->records_ = records;
+    }
+    return true;
+}
+
 std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numbering, int64_t record,
                                          const CSVDatabase::Snapshot& records, const MakePrintImageParameter& param) {
+    if (DeferredRecordRestore::defers(document, records)) {
+        document.setDatabaseCurrentRecord(record, records);
+        return generatePrintImage(document, numbering, param);
+    }
     const int64_t remembered = document.databaseCurrentRecord();
     document.setDatabaseCurrentRecord(record, records);
     const auto back = qScopeGuard([&] { document.setDatabaseCurrentRecord(remembered, records); });

@@ -34,6 +34,31 @@ bool isPrintImageTurned(NCWPaper& paper);
 // it failed to read.
 int64_t printableRecordCount(const NGXDocument& document);
 
+// While one lives on the render thread, the record renders of one document
+// there put its current record back once, when it goes, instead of after
+// each image: a run of pages rendered under one hold of the engine lock,
+// which nothing else sees between its renders, merges each record once,
+// not once and again to go back. Made around a run while the engine lock
+// is held, and gone before the lock is let go.
+class DeferredRecordRestore {
+public:
+    DeferredRecordRestore();
+    ~DeferredRecordRestore();
+    DeferredRecordRestore(const DeferredRecordRestore&) = delete;
+    DeferredRecordRestore& operator=(const DeferredRecordRestore&) = delete;
+
+    // True when the calling thread's deferral puts this document's record
+    // back, remembering it on the first call; false when there is none or
+    // it keeps another document's.
+    static bool defers(NGXDocument& document, const CSVDatabase::Snapshot& records);
+
+private:
+    DeferredRecordRestore* outer_;
+    NGXDocument* document_ = nullptr;
+    int64_t remembered_ = 0;
+    CSVDatabase::Snapshot records_;
+};
+
 // None when the engine gives no image. The document is left as it was found.
 std::optional<QImage> generatePrintImage(NGXDocument& document, const MakePrintImageParameter& param);
 std::optional<QImage> generatePrintImage(NGXDocument& document, int64_t numbering,

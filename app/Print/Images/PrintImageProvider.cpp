@@ -22,6 +22,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -31,8 +33,12 @@
 #include <mutex>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,13 +50,7 @@ public:
     // time, so the temporary document changes of two renders never overlap;
     // each render holds the engine lock.
     static SerialThread& render() {
-        static SerialThread* thread = new SerialThread(true);  // never joined: the process ends it
-        return *thread;
-    }
-    // Where the files of pages rendered ahead are made, beside the next
-    // render rather than after it.
-    static SerialThread& encode() {
-        static SerialThread* thread = new SerialThread(false);
+        static SerialThread* thread = new SerialThread();  // never joined: the process ends it
         return *thread;
     }
     bool isCurrent() const { return std::this_thread::get_id() == id_; }
@@ -90,15 +90,17 @@ public:
     }
 
 private:
-    explicit SerialThread(bool rendersDocuments) {
-        std::thread t([this, rendersDocuments] { loop(rendersDocuments); });
+    SerialThread() {
+        std::thread t([this] { loop(); });
         id_ = t.get_id();
         t.detach();
     }
-    void loop(bool rendersDocuments) {
+    void loop() {
+        // Named, so a profile or a process list tells it.
+        pthread_setname_np(pthread_self(), "print render");
         // The document tells no observer and asks for no redraw while it is
         // merged for a print image.
-        if (rendersDocuments) NGXDocument::isMakePrintImageThread = true;
+        NGXDocument::isMakePrintImageThread = true;
         for (;;) {
             std::function<void()> job;
             {
@@ -213,57 +215,77 @@ bool writeRowsPNG(const QImage& image, std::FILE* out) {
 // back-references, anything else goes as literals. A label compresses to a
 // few percent of its pixels at the cost of one look along its rows, where
 // a general deflater spends many times that searching, and the file written
-// and read again for each page shrinks with it.
+// and read again for each page shrinks with it. The rows come one at a
+// time, and a row its caller knows to be the one before it again only
+// lengthens the repeat under way, unread.
 class RunDeflate {
 public:
-    // Appends the zlib stream of `data` to `out`; `stride` is the length of
-    // a row, the distance of the repeats of the row above.
-    static void encode(const uint8_t* data, size_t n, size_t stride, std::vector<uint8_t>& out) {
-        static const Codes codes;
+    // `stride` is the length of a row, the distance of the repeats of the
+    // row above; `size` the bytes of every row together.
+    RunDeflate(size_t stride, size_t size)
+        : stride_(stride), useUp_(stride >= 1 && stride <= kWindow), up_(Distance::of(useUp_ ? stride : 1)) {
         // The codes go to a buffer of a thread that serves every page, sized
         // once for the longest stream (nine bits a byte, the literals'), and
         // are copied out at the end, rather than pushed a byte at a time.
-        thread_local std::vector<uint8_t> stream;
-        const size_t bound = 2 + n / 8 * 9 + 64;
-        if (stream.size() < bound) stream.resize(bound);
-        stream[0] = 0x78;  // deflate, 32 KiB window
-        stream[1] = 0x01;  // fastest; the check bits make 0x7801 a multiple of 31
-        Bits bits{stream.data() + 2};
-        bits.put(1, 1);  // the last block
-        bits.put(1, 2);  // of the fixed codes
-        const Distance left = Distance::of(1);
-        const bool useUp = stride >= 1 && stride <= kWindow;
-        const Distance up = Distance::of(useUp ? stride : 1);
+        const size_t bound = 2 + size / 8 * 9 + 64;
+        if (stream().size() < bound) stream().resize(bound);
+        stream()[0] = 0x78;  // deflate, 32 KiB window
+        stream()[1] = 0x01;  // fastest; the check bits make 0x7801 a multiple of 31
+        bits_.at = stream().data() + 2;
+        bits_.put(1, 1);  // the last block
+        bits_.put(1, 2);  // of the fixed codes
+    }
+
+    // The next row; `above` is the row before it, null for the first.
+    void row(const uint8_t* data, const uint8_t* above) {
+        adler_ = libdeflate_adler32(adler_, data, stride_);
+        const bool up = useUp_ && above;
         size_t i = 0;
-        while (i < n) {
-            const size_t rest = n - i;
-            const size_t run = i >= 1 ? same(data + i, data + i - 1, rest) : 0;
-            const size_t above = useUp && i >= stride ? same(data + i, data + i - stride, rest) : 0;
-            const size_t length = std::max(run, above);
+        if (pendingUp_) {
+            // The repeat under way goes on as far as this row repeats its own.
+            i = same(data, above, stride_);
+            pendingUp_ += i;
+            if (i == stride_) return;
+            putPendingUp();
+        }
+        while (i < stride_) {
+            const size_t rest = stride_ - i;
+            const size_t fromAbove = up ? same(data + i, above + i, rest) : 0;
+            // A repeat of the row above as long as the longest match is taken
+            // without looking for a run as well: a white stretch would be
+            // read twice over for a match of the same length.
+            const size_t run = i >= 1 && fromAbove < kMaxMatch ? same(data + i, data + i - 1, rest) : 0;
+            if (fromAbove == rest && fromAbove >= run && fromAbove >= kMinMatch) {
+                // The row ends as the one above it does: the repeat may go on
+                // into the rows after it.
+                pendingUp_ = rest;
+                return;
+            }
+            const size_t length = std::max(run, fromAbove);
             if (length < kMinMatch) {
-                codes.literal(bits, data[i]);
+                codes().literal(bits_, data[i]);
                 ++i;
                 continue;
             }
-            const Distance& distance = above >= run ? up : left;
-            for (size_t remaining = length; remaining > 0;) {
-                // A piece that would leave one or two bytes stops short, so the
-                // tail still makes a match of three.
-                size_t piece = std::min(remaining, kMaxMatch);
-                if (remaining - piece > 0 && remaining - piece < kMinMatch) piece = remaining - kMinMatch;
-                codes.length(bits, piece);
-                bits.put(distance.bits, distance.count);
-                remaining -= piece;
-            }
+            match(length, fromAbove >= run ? up_ : left());
             i += length;
         }
-        codes.literal(bits, 256);  // end of block
-        bits.flush();
-        out.insert(out.end(), stream.data(), bits.at);
+    }
+    // The next row, the same bytes as `above`, the row before it.
+    void repeat(const uint8_t* above) {
+        if (!useUp_ || stride_ < kMinMatch) return row(above, above);
+        adler_ = libdeflate_adler32(adler_, above, stride_);
+        pendingUp_ += stride_;
+    }
+    // Appends the zlib stream of the rows to `out`.
+    void finish(std::vector<uint8_t>& out) {
+        if (pendingUp_) putPendingUp();
+        codes().literal(bits_, 256);  // end of block
+        bits_.flush();
+        out.insert(out.end(), stream().data(), bits_.at);
         // A poster-sized page does not keep its buffer for the labels after it.
-        if (stream.size() > kKeptStreamBytes) std::vector<uint8_t>().swap(stream);
-        const uint32_t adler = libdeflate_adler32(1, data, n);
-        put32(out, adler);
+        if (stream().size() > kKeptStreamBytes) std::vector<uint8_t>().swap(stream());
+        put32(out, adler_);
     }
 
 private:
@@ -371,6 +393,46 @@ private:
         void literal(Bits& bits, int v) const { bits.put(symbol[v], symbolBits[v]); }
         void length(Bits& bits, size_t n) const { bits.put(lengthBits[n], lengthCount[n]); }
     };
+    static std::vector<uint8_t>& stream() {
+        thread_local std::vector<uint8_t> bytes;
+        return bytes;
+    }
+    static const Codes& codes() {
+        static const Codes made;
+        return made;
+    }
+    static const Distance& left() {
+        static const Distance one = Distance::of(1);
+        return one;
+    }
+
+    // A back-reference of any length of three or more, in pieces of at most
+    // the longest match.
+    void match(size_t length, const Distance& distance) {
+        for (size_t remaining = length; remaining > 0;) {
+            // A piece that would leave one or two bytes stops short, so the
+            // tail still makes a match of three.
+            size_t piece = std::min(remaining, kMaxMatch);
+            if (remaining - piece > 0 && remaining - piece < kMinMatch) piece = remaining - kMinMatch;
+            codes().length(bits_, piece);
+            bits_.put(distance.bits, distance.count);
+            remaining -= piece;
+        }
+    }
+    // The repeat of the rows above under way, never shorter than a match:
+    // it starts at a row's end of three bytes or more, or with a whole row
+    // where a row is that long.
+    void putPendingUp() {
+        match(pendingUp_, up_);
+        pendingUp_ = 0;
+    }
+
+    const size_t stride_;
+    const bool useUp_;
+    const Distance up_;
+    Bits bits_{nullptr};
+    size_t pendingUp_ = 0;    // bytes of the repeat of the rows above under way
+    uint32_t adler_ = 1;
 };
 
 // An opaque label's PNG in memory: the rows unfiltered, as 8-bit grey when
@@ -388,61 +450,83 @@ public:
         if (width <= 0 || height <= 0 || width > (1 << 24)) return false;
         // The alpha byte of RGB32 means nothing; of the others it must be opaque.
         const uint ignored = format == QImage::Format_RGB32 ? 0xff000000u : 0u;
-        // The rows only pass through on their way to the file: one buffer a
-        // thread serves every page, rather than a fresh one cleared and
-        // faulted in for each.
-        thread_local std::vector<uint8_t> raw;
-        bool grey = true;
-        bool encoded = rows(image, ignored, 1, raw, grey);
-        if (encoded && !grey) encoded = rows(image, ignored, 3, raw, grey);
-        encoded = encoded && deflated(width, height, grey ? 0 : 2, raw, png);
-        // A poster-sized page does not keep its rows for the labels after it.
-        if (raw.capacity() > kKeptRowBytes) std::vector<uint8_t>().swap(raw);
-        return encoded;
+        std::vector<uint8_t> z;
+        int channels = 1;
+        Rows rows = deflated(image, ignored, channels, z);
+        if (rows == Rows::colour) rows = deflated(image, ignored, channels = 3, z);
+        return rows == Rows::done && assembled(width, height, channels == 1 ? 0 : 2, z, png);
     }
 
 private:
     static constexpr size_t kKeptRowBytes = size_t(64) << 20;
 
-    // Filter byte 0 and the row's samples, every row; false on transparency,
-    // and `grey` false (with no rows) when a one-channel row meets a colour.
-    // Every dot of every label passes here: built to let the compiler take
-    // a row many pixels at a time, with the wide registers where the
-    // processor has them.
-    __attribute__((optimize("O3"), target_clones("arch=x86-64-v3", "default"))) static bool rows(
-        const QImage& image, uint ignored, int channels, std::vector<uint8_t>& raw, bool& grey) {
+    enum class Rows { done, colour, transparent };
+
+    // The zlib stream of the image's rows, each its filter byte 0 and its
+    // samples. A row the same as the one above it in the image, as most of
+    // a label's are (its white, the bars of a code), is only compared with
+    // it, not made again.
+    static Rows deflated(const QImage& image, uint ignored, int channels, std::vector<uint8_t>& z) {
         const int width = image.width(), height = image.height();
         const size_t stride = 1 + size_t(width) * size_t(channels);
-        raw.resize(stride * size_t(height));
+        // The row made and the one above it, in a buffer a thread keeps for
+        // every page.
+        thread_local std::vector<uint8_t> buffer;
+        buffer.resize(2 * stride);
+        uint8_t* made = buffer.data();
+        uint8_t* above = made + stride;
+        RunDeflate deflate(stride, stride * size_t(height));
+        const size_t pixelBytes = size_t(width) * 4;
+        const uchar* sourceAbove = nullptr;
+        Rows rows = Rows::done;
         for (int y = 0; y < height; ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            uint8_t* to = raw.data() + size_t(y) * stride;
-            *to++ = 0;
-            uint alpha = 0xff000000u, colour = 0;
-            if (channels == 1) {
-                for (int x = 0; x < width; ++x) {
-                    const uint p = row[x] | ignored;
-                    const uint level = p & 0xffu;
-                    alpha &= p;
-                    colour |= (p ^ (level * 0x010101u)) & 0xffffffu;
-                    to[x] = uint8_t(level);
-                }
-            } else {
-                for (int x = 0; x < width; ++x) {
-                    const uint p = row[x] | ignored;
-                    alpha &= p;
-                    to[3 * x] = uint8_t(p >> 16);
-                    to[3 * x + 1] = uint8_t(p >> 8);
-                    to[3 * x + 2] = uint8_t(p);
-                }
+            const uchar* source = image.constScanLine(y);
+            if (sourceAbove && std::memcmp(source, sourceAbove, pixelBytes) == 0) {
+                deflate.repeat(above);
+                continue;
             }
-            if ((alpha & 0xff000000u) != 0xff000000u) return false;
-            if (colour) {
-                grey = false;
-                return true;
+            made[0] = 0;
+            rows = row(reinterpret_cast<const QRgb*>(source), width, ignored, channels, made + 1);
+            if (rows != Rows::done) break;
+            deflate.row(made, sourceAbove ? above : nullptr);
+            std::swap(made, above);
+            sourceAbove = source;
+        }
+        if (rows == Rows::done) {
+            z.clear();
+            deflate.finish(z);
+        }
+        // A poster-sized page does not keep its rows for the labels after it.
+        if (buffer.capacity() > kKeptRowBytes) std::vector<uint8_t>().swap(buffer);
+        return rows;
+    }
+
+    // One row's samples; transparency, or a colour met by a one-channel row,
+    // is told and the row left unfinished. Every dot of every label that is
+    // not a repeat passes here: built to let the compiler take a row many
+    // pixels at a time, with the wide registers where the processor has them.
+    __attribute__((optimize("O3"), target_clones("arch=x86-64-v3", "default"))) static Rows row(
+        const QRgb* from, int width, uint ignored, int channels, uint8_t* to) {
+        uint alpha = 0xff000000u, colour = 0;
+        if (channels == 1) {
+            for (int x = 0; x < width; ++x) {
+                const uint p = from[x] | ignored;
+                const uint level = p & 0xffu;
+                alpha &= p;
+                colour |= (p ^ (level * 0x010101u)) & 0xffffffu;
+                to[x] = uint8_t(level);
+            }
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const uint p = from[x] | ignored;
+                alpha &= p;
+                to[3 * x] = uint8_t(p >> 16);
+                to[3 * x + 1] = uint8_t(p >> 8);
+                to[3 * x + 2] = uint8_t(p);
             }
         }
-        return true;
+        if ((alpha & 0xff000000u) != 0xff000000u) return Rows::transparent;
+        return colour ? Rows::colour : Rows::done;
     }
 
     static void put32(std::vector<uint8_t>& out, uint32_t v) {
@@ -458,11 +542,8 @@ private:
         put32(out, libdeflate_crc32(0, out.data() + start, out.size() - start));
     }
 
-    static bool deflated(int width, int height, uint8_t colourType, const std::vector<uint8_t>& raw,
-                         std::vector<uint8_t>& png) {
-        std::vector<uint8_t> z;
-        z.reserve(raw.size() / 16 + 64);
-        RunDeflate::encode(raw.data(), raw.size(), raw.size() / size_t(height), z);
+    static bool assembled(int width, int height, uint8_t colourType, const std::vector<uint8_t>& z,
+                          std::vector<uint8_t>& png) {
         const size_t zSize = z.size();
         if (zSize > 0x7fffffffu) return false;
         static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -482,6 +563,72 @@ private:
         return true;
     }
 };
+
+bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// A page's file written before it has a name: made in its folder with no
+// name at all, so no reader can find it half written and one that is never
+// asked for goes with its descriptor, and given its name with one link when
+// the printer asks for the page, where a file written aside and renamed
+// costs the folder two names more. A file system without unnamed files
+// makes none: the page is then written under its name the usual way.
+class PageFile {
+public:
+    PageFile() = default;
+    PageFile(PageFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    PageFile& operator=(PageFile&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    PageFile(const PageFile&) = delete;
+    PageFile& operator=(const PageFile&) = delete;
+    ~PageFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    // `folder` ends with "/"; an empty file when it could not be written.
+    static PageFile written(const QByteArray& folder, const std::vector<uint8_t>& bytes) {
+        PageFile file;
+        file.fd_ = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (file.fd_ >= 0 && !writeAll(file.fd_, bytes)) file = PageFile();
+        return file;
+    }
+    // Gives the file its name, which must not be taken; the file is then
+    // closed, as a file another closed and renamed into place would be.
+    bool link(const QByteArray& path) {
+        if (fd_ < 0) return false;
+        // Linking the descriptor itself needs a privilege; its name in /proc
+        // does not.
+        char self[32];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
+        const bool linked = ::linkat(AT_FDCWD, self, AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0;
+        const bool closed = ::close(std::exchange(fd_, -1)) == 0;
+        if (linked && !closed) std::remove(path.constData());
+        return linked && closed;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Writes the bytes as the whole of a new file; false (and no file) when any
+// of them could not be written.
+bool writeWhole(const QByteArray& path, const std::vector<uint8_t>& bytes) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool written = writeAll(fd, bytes);
+    written = ::close(fd) == 0 && written;
+    if (!written) std::remove(path.constData());
+    return written;
+}
 
 // The document a render reads, checked and held on the render thread under
 // the engine lock: the document waits for a render under way before it goes,
@@ -506,52 +653,57 @@ private:
 
 // While the pages of a print are asked for one after the other, the pages
 // after the current one are rendered on the render thread as soon as it is
-// free, and their files made on a thread of their own, so the rendering
-// overlaps the caller's work on the current page (reading its file,
-// converting it for the printer, sending it) and the making of the files.
-// Two pages are held ahead, and only after two pages in a row were asked
-// for: a caller asking for a single page renders nothing it does not use.
+// free, and their files made there with them, so the rendering and the
+// making of the files overlap the caller's work on the current page (reading
+// its file, converting it for the printer, sending it): the caller only
+// gives the file made ahead its name.
+// Pages are made ahead only after two pages in a row were asked for, so a
+// caller asking for a single page renders nothing it does not use; then up
+// to six, in runs: each run merges its records one after the other and puts
+// the document's record back once, rather than once a page.
 struct PrintImageProvider::RenderBatch {
-    static constexpr size_t kAhead = 2;
+    static constexpr size_t kAhead = 6;
+    // A new run starts when fewer pages than this are left ahead.
+    static constexpr size_t kRefill = 2;
+    // About the time of a few labels.
+    static constexpr auto kHold = std::chrono::milliseconds(4);
 
     std::vector<Render> renders;
     // A page made ahead of a document closed since is not handed out: a
     // closed document prints nothing more.
     std::shared_ptr<NGXDocument::RenderLife> life;
+    // The provider's folder, where the files made ahead are written.
+    QByteArray folder;
 
-    // A page rendered or being rendered ahead, with its PNG file as it is
-    // written; the file is empty when the page needs another encoder, which
-    // takes the image, and the image is let go once the file is made.
+    // A page rendered or being rendered ahead, with its PNG file; the PNG
+    // is empty when the page needs another encoder, which takes the image.
     struct Ahead {
         bool pending = true;
         std::optional<QImage> image;
         std::vector<uint8_t> png;
+        PageFile file;  // the PNG written, not yet named
     };
     std::mutex mutex;
     std::condition_variable done;
     std::map<size_t, Ahead> ahead;
     size_t lastAsked = SIZE_MAX;
 
-    // The image made ahead for page k, waiting for it to be done; false
-    // when page k was not made ahead.
-    bool take(size_t k, std::optional<QImage>& image, std::vector<uint8_t>& png) {
+    // The page made ahead as page k, waiting for it to be done; none when
+    // page k was not made ahead.
+    std::optional<Ahead> take(size_t k) {
         std::unique_lock lock(mutex);
-        if (!ahead.count(k)) return false;
+        if (!ahead.count(k)) return std::nullopt;
         // Another caller going on past page k may let it go meanwhile.
         done.wait(lock, [&] {
             const auto slot = ahead.find(k);
             return slot == ahead.end() || !slot->second.pending;
         });
         const auto found = ahead.find(k);
-        if (found == ahead.end()) return false;
-        image = std::move(found->second.image);
-        png = std::move(found->second.png);
+        if (found == ahead.end()) return std::nullopt;
+        std::optional<Ahead> made(std::move(found->second));
         ahead.erase(found);
-        if (life && !life->alive) {
-            image.reset();
-            png.clear();
-        }
-        return true;
+        if (life && !life->alive) *made = Ahead{};
+        return made;
     }
 
     // Called once page k is there: starts the pages after it when the pages
@@ -563,40 +715,65 @@ struct PrintImageProvider::RenderBatch {
         for (auto it = ahead.begin(); it != ahead.end();)
             it = !it->second.pending && it->first <= k ? ahead.erase(it) : std::next(it);
         if (!inOrder) return;
+        size_t left = 0;
+        while (ahead.count(k + 1 + left)) ++left;
+        if (left >= kRefill) return;
+        std::vector<std::pair<size_t, Render>> run;
         for (size_t next = k + 1; next <= k + kAhead && next < renders.size(); ++next) {
             if (ahead.count(next)) continue;
             ahead.emplace(next, Ahead{});
-            SerialThread::render().post([self, next, render = renders[next]] {
-                auto made = std::make_shared<std::optional<QImage>>(render());
-                SerialThread::encode().post([self, next, made] {
-                    std::vector<uint8_t> png;
-                    if (*made && !(*made)->isNull() && !PrintImagePNG::encode(**made, png)) png.clear();
-                    // A page whose file is made needs its pixels no more: they
-                    // go now, so the next renders reuse their memory while it
-                    // is still at hand, rather than pages held ahead keeping it.
-                    if (!png.empty()) made->reset();
-                    std::lock_guard l(self->mutex);
-                    if (auto slot = self->ahead.find(next); slot != self->ahead.end()) {
-                        slot->second.image = std::move(*made);
-                        slot->second.png = std::move(png);
-                        slot->second.pending = false;
-                    }
-                    self->done.notify_all();
-                });
-            });
+            run.emplace_back(next, renders[next]);
         }
+        if (!run.empty()) renderAhead(self, std::move(run));
+    }
+
+private:
+    // Renders the pages one after the other under one hold of the engine
+    // lock, their records put back once at the end, and has each one's file
+    // made as soon as it is drawn. A long run gives the lock back between
+    // its pages, so the window never waits for more than a few.
+    static void renderAhead(const std::shared_ptr<RenderBatch>& self, std::vector<std::pair<size_t, Render>> run) {
+        SerialThread::render().post([self, run = std::move(run)] {
+            const EngineUse use;
+            const DeferredRecordRestore restore;
+            const auto start = std::chrono::steady_clock::now();
+            for (size_t i = 0; i < run.size(); ++i) {
+                if (i > 0 && std::chrono::steady_clock::now() - start > kHold) {
+                    renderAhead(self, std::vector<std::pair<size_t, Render>>(run.begin() + std::ptrdiff_t(i), run.end()));
+                    return;
+                }
+                // The page's file is made at once, while its pixels are still
+                // at hand, and the pixels go: the next render reuses their
+                // memory. Made beside the render on a thread of their own, the
+                // files cost more than they take: the pixels have to travel.
+                std::optional<QImage> made = run[i].second();
+                Ahead page;
+                page.pending = false;
+                if (made && !made->isNull() && PrintImagePNG::encode(*made, page.png))
+                    page.file = PageFile::written(self->folder, page.png);
+                else {
+                    page.png.clear();
+                    page.image = std::move(made);
+                }
+                std::lock_guard l(self->mutex);
+                if (auto slot = self->ahead.find(run[i].first); slot != self->ahead.end())
+                    slot->second = std::move(page);
+                self->done.notify_all();
+            }
+        });
     }
 };
 
 bool PrintImageProvider::writeEncodedImageFile(const std::vector<uint8_t>& png, const QString& path) {
     const QByteArray final = QFile::encodeName(path);
+    const qsizetype slash = final.lastIndexOf('/');
+    if (PageFile file = PageFile::written(slash >= 0 ? final.left(slash + 1) : QByteArray("."), png);
+        file.link(final))
+        return true;
+    // A name already taken (a page asked for again) or a file system without
+    // unnamed files: written aside and renamed over it.
     const QByteArray part = final + ".part";
-    bool written = false;
-    if (std::FILE* out = std::fopen(part.constData(), "wb")) {
-        written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
-        written = std::fclose(out) == 0 && written;
-    }
-    if (written && std::rename(part.constData(), final.constData()) == 0) return true;
+    if (writeWhole(part, png) && std::rename(part.constData(), final.constData()) == 0) return true;
     std::remove(part.constData());
     return false;
 }
@@ -657,6 +834,7 @@ PrintImageProvider::Closures PrintImageProvider::createPrintImageClosures(
     if (!document) return out;
     batch_ = std::make_shared<RenderBatch>();
     batch_->life = document->renderLife();
+    batch_->folder = QFile::encodeName(currentProcessTempDir_);
     NCWSheet& sheet = document->ngx().sheet();
     numberingCount_ = 1;
     if (sheet.objectManager().hasNumberingObject()) numberingCount_ = parameter.numberingCount;
@@ -756,20 +934,24 @@ PrintImageProvider::ImageClosure PrintImageProvider::createMakeImageClosure(Rend
         if (!self || self->currentProcessTempDir_.isEmpty()) return {};
         // A name is a file of the folder, never a way out of it.
         if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..") return {};
-        std::optional<QImage> image;
-        std::vector<uint8_t> png;
         // Pages are rendered ahead only for a worker thread (a printer's, a
         // preview's), which never uses the engine itself. A caller on the GUI
         // thread waits for each page, so no render runs while it works on
         // documents; on the render thread itself nothing can be waited for.
         const QCoreApplication* app = QCoreApplication::instance();
         const bool ahead = !isMakePrintImageThread() && !(app && QThread::currentThread() == app->thread());
-        if (!ahead || !batch->take(index, image, png)) runOnRenderThread([&] { image = render(); });
+        std::optional<RenderBatch::Ahead> page = ahead ? batch->take(index) : std::nullopt;
+        if (!page) {
+            page.emplace();
+            runOnRenderThread([&] { page->image = render(); });
+        }
         if (ahead) batch->asked(batch, index);
-        if (png.empty() && (!image || image->isNull())) return {};
         const QString path = self->currentProcessTempDir_ + name;
-        const bool written = png.empty() ? writeImageFile(*image, path) : writeEncodedImageFile(png, path);
-        return written ? path : QString();
+        const QByteArray final = QFile::encodeName(path);
+        if (page->file.link(final)) return path;
+        if (!page->png.empty()) return writeEncodedImageFile(page->png, path) ? path : QString();
+        if (!page->image || page->image->isNull()) return {};
+        return writeImageFile(*page->image, path) ? path : QString();
     };
 }
 

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -33,6 +34,8 @@ namespace {
 // of its own: the print's CPU time is also given without the emulator's
 // threads, against the engine's rendering alone. Seconds a label.
 double sdkCpuLessEmulator = 0, sdkEmulatorCpu = 0, engineCpu = 0;
+// Of the print's CPU time, the editor's render thread's.
+double printRenderCpu = 0;
 
 double processCpuSeconds() {
     timespec t{};
@@ -57,6 +60,17 @@ double threadsCpuSeconds(const std::vector<int>& threads) {
         if (in >> nanoseconds) seconds += nanoseconds * 1e-9;
     }
     return seconds;
+}
+
+// The CPU time the threads of this name have run for so far.
+double namedThreadsCpuSeconds(const std::string& name) {
+    std::vector<int> named;
+    for (const int id : threadIds()) {
+        std::ifstream in("/proc/self/task/" + std::to_string(id) + "/comm");
+        std::string comm;
+        if (std::getline(in, comm) && comm == name) named.push_back(id);
+    }
+    return threadsCpuSeconds(named);
 }
 
 // A printed page as the barcode decoder takes it: black dots on white with a
@@ -117,6 +131,7 @@ void BM_MergePrintThroughSDK(benchmark::State& state) {
     // completion: the providers' folders stay until then.
     std::vector<std::shared_ptr<PrintImageProvider>> providers;
     const double cpuStart = processCpuSeconds(), emulatorStart = threadsCpuSeconds(emulatorThreads);
+    const double renderStart = namedThreadsCpuSeconds("print render");
     for (auto _ : state) {
         emulator.printer.clearReceived();
         const std::shared_ptr<PrintImageProvider> provider =
@@ -135,6 +150,7 @@ void BM_MergePrintThroughSDK(benchmark::State& state) {
     const double labels = double(state.iterations()) * appbench::kMergedRecords;
     sdkEmulatorCpu = (threadsCpuSeconds(emulatorThreads) - emulatorStart) / labels;
     sdkCpuLessEmulator = (processCpuSeconds() - cpuStart) / labels - sdkEmulatorCpu;
+    printRenderCpu = (namedThreadsCpuSeconds("print render") - renderStart) / labels;
     emulator.stop();
     QCoreApplication::processEvents();
     const std::vector<std::uint8_t> received = emulator.printer.received();
@@ -199,5 +215,8 @@ int main(int argc, char** argv) {
                     "alone: %.2f CPU time (%.0f ms / %.0f ms)\n",
                     sdkEmulatorCpu * 1e6, sdkCpuLessEmulator / engineCpu, sdkCpuLessEmulator * 1e6,
                     engineCpu * 1e6);
+    if (sdkCpuLessEmulator > 0)
+        std::printf("of which the editor's render thread %.0f ms (renders and page files), the rest %.0f ms\n",
+                    printRenderCpu * 1e6, (sdkCpuLessEmulator - printRenderCpu) * 1e6);
     return status;
 }

@@ -3,11 +3,15 @@
 // turned into the feed direction, and the document left as it was.
 #include "../../AppTestSupport.h"
 #include "Document/NGXDocument.h"
+#include "LabelColor/MediaColor.h"
 #include "Print/Images/PrintImageProvider.h"
 
+#include "NCWColor.h"
 #include "NCWMedia.h"
 #include "NCWPaper.h"
 #include "NCWPrinter.h"
+#include "Object/NCWBarcode.h"
+#include "Object/NCWRect.h"
 #include "Object/NCWText.h"
 
 #include <QFileInfo>
@@ -15,6 +19,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <sys/stat.h>
@@ -127,15 +132,37 @@ TEST_F(ProviderTest, PagesRenderedAheadShowTheirOwnRecord) {
         linkDatabase(d);
         d->ngx().sheet().paper().setOrientation(NCWPaperOrientation::Portrait);
     }
+    doc->setDatabaseCurrentRecord(3);
+    const auto shown = [&] {
+        const auto linked = doc->ngx().sheet().databaseManager().getDatabaseLinkedObjects("Name");
+        const auto t = linked.empty() ? nullptr : std::dynamic_pointer_cast<NCWText>(linked.front());
+        return std::make_pair(doc->databaseCurrentRecord(), t ? t->text() : std::string());
+    };
+    const auto before = std::make_pair(int64_t(3), std::string("Dee"));
+    ASSERT_EQ(shown(), before);
     auto made = provider->createPrintImageClosures(request(Mode::All, 1, false));
     ASSERT_EQ(made.closures.size(), 5u);
     const std::vector<size_t> order = {0, 1, 2, 3, 4, 2};
     std::vector<QString> paths;
+    std::atomic<bool> finished{false};
     std::thread printer([&] {
         for (size_t k = 0; k < order.size(); ++k)
             paths.push_back(made.closures[order[k]](QStringLiteral("p") + QString::number(k)));
+        finished = true;
     });
+    // The window, taking its turns with the renders, always finds the
+    // document with its own record, however many pages go between.
+    int changed = 0;
+    while (!finished) {
+        {
+            const EngineLock::Suspension asleep;
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        if (shown() != before) ++changed;
+    }
     joinAsTheWindowWaits(printer);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(shown(), before);
     ASSERT_EQ(paths.size(), order.size());
     for (size_t k = 0; k < order.size(); ++k)
         EXPECT_TRUE(samePixels(load(paths[k]), expected(twin, static_cast<int64_t>(order[k]), 0))) << k;
@@ -152,6 +179,10 @@ TEST_F(ProviderTest, PagesRenderedAheadShowTheirOwnRecord) {
     std::thread late([&] { afterClose = second.closures[2](QStringLiteral("c")); });
     joinAsTheWindowWaits(late);
     EXPECT_EQ(afterClose, QString());
+    // The files made ahead are there under the names asked for, and the
+    // pages made ahead that were not handed out left nothing behind.
+    EXPECT_EQ(QDir(provider->currentProcessTempDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"a", "b", "p0", "p1", "p2", "p3", "p4", "p5"}));
 }
 
 TEST_F(ProviderTest, DatabaseRangeMakesCountImagesPerRecordWithRunningOrRestartedNumbering) {
@@ -352,6 +383,85 @@ TEST_F(ProviderTest, FeedDirectionTurnAndMirrorFollowTheMedium) {
     }
 }
 
+// The page files a print makes, the first pages' and those made ahead, read
+// back by an outside reader (PIL on libpng) as the very pixels of the
+// label: every series of printer, labels of every kind of object, in one
+// colour (grey files; a picture too on a series that prints it grey), with
+// a picture in colour and in the red and black of a two-colour roll (colour
+// files).
+TEST_F(ProviderTest, PageFilesOfEveryKindAndColourReadBackAsTheLabel) {
+    const NCWColor red = NCWColor::init(NCWColor::convertRGBIntToHex(255, 0, 0));
+    QImage photo(90, 60, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x * 2, y * 4, 255 - x));
+    const struct {
+        NCWPrinter printer;
+        bool picture, redAndBlack;
+        const char* mode;  // PIL's mode of the files: one grey channel, or colour
+    } cases[] = {
+        {NCWPrinter::HV_620W, false, false, "L"},    {NCWPrinter::HV_2120NWB, false, false, "L"},
+        {NCWPrinter::NX_S140W, false, false, "L"},   {NCWPrinter::XU_300W, false, false, "L"},
+        {NCWPrinter::HV_620W, true, false, "L"},     {NCWPrinter::XU_300W, true, false, "RGB"},
+        {NCWPrinter::HV_600, false, true, "RGB"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.printer.modelName() + (c.picture ? " picture" : "");
+        doc = std::make_unique<NGXDocument>();
+        doc->changePrinter(c.printer);
+        if (c.redAndBlack) {
+            doc->ngx().sheet().paper().setMedia(mediasForRedBlackLabel().front());
+            doc->updateLabelShowMode();
+        }
+        auto number = numbered();
+        auto words = text("Every kind 0123");
+        auto code = doc->createBarcodeObject();
+        code->setData("NUVEX-0042");
+        NGXDocument::addObject(code, doc->ngx());
+        doc->createTableObject(2, 3);
+        doc->createEllipseObject();
+        doc->createRectObject()->setBrushColor(c.redAndBlack ? red : NCWColor::init(NCWColor::BLACK));
+        if (c.picture) doc->createImageObject(photo);
+        if (c.redAndBlack) words->setColor(red);
+
+        auto made = provider->createPrintImageClosures(request(Mode::All, 3, false));
+        ASSERT_EQ(made.closures.size(), 3u) << name;
+        QStringList paths;
+        // From a printer's thread, so the third page is made ahead.
+        std::thread printer([&] {
+            for (size_t i = 0; i < made.closures.size(); ++i)
+                paths << made.closures[i](QString::number(&c - cases) + QStringLiteral("-") + QString::number(i));
+        });
+        joinAsTheWindowWaits(printer);
+        ASSERT_EQ(paths.size(), 3) << name;
+        const QString raw = tmp.filePath(QString::number(&c - cases) + QStringLiteral(".rgb"));
+        const auto read = runPython(
+            "import sys\nfrom PIL import Image\nout=open(sys.argv[1],'wb')\nfor p in sys.argv[2:]:\n"
+            "    im=Image.open(p); im.load(); print(im.format, im.mode, im.size[0], im.size[1])\n"
+            "    out.write(im.convert('RGB').tobytes())\n",
+            QStringList{raw} + paths);
+        ASSERT_TRUE(read) << name;
+        const QStringList lines = read->split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 3) << name;
+        QFile bytes(raw);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadOnly)) << name;
+        for (int k = 0; k < 3; ++k) {
+            const auto image = generatePrintImage(*doc, k, MakePrintImageParameter(1, false));
+            ASSERT_TRUE(image) << name;
+            EXPECT_EQ(lines[k].toStdString(),
+                      QStringLiteral("PNG %1 %2 %3").arg(c.mode).arg(image->width()).arg(image->height()).toStdString())
+                << name << " page " << k;
+            const QByteArray pixels = bytes.read(qint64(image->width()) * image->height() * 3);
+            ASSERT_EQ(pixels.size(), qint64(image->width()) * image->height() * 3) << name << " page " << k;
+            const QImage back(reinterpret_cast<const uchar*>(pixels.constData()), image->width(), image->height(),
+                              image->width() * 3, QImage::Format_RGB888);
+            // Compared whole at once; pixel by pixel only to tell where they differ.
+            if (back != image->convertToFormat(QImage::Format_RGB888))
+                EXPECT_TRUE(samePixels(back, *image)) << name << " page " << k;
+        }
+        EXPECT_EQ(number->text(), "1") << name;
+    }
+}
+
 // The file holds the pixels as they were, whichever way it was written.
 TEST(PrintImageFile, OpaqueImagesLoseOnlyTheChannelsTheyDoNotUse) {
     QImage grey(7, 3, QImage::Format_ARGB32_Premultiplied);
@@ -389,8 +499,8 @@ TEST(PrintImageFile, OpaqueImagesLoseOnlyTheChannelsTheyDoNotUse) {
 }
 
 // Labels as the printer gets them: long runs of white and black, rows that
-// repeat the row above, every grey level, noise that repeats nothing, and
-// rows too long to refer back to. A reader of its own reads each file back
+// repeat the row above, in whole or from a point on, every grey level, noise
+// that repeats nothing, and rows too long to refer back to. A reader of its own reads each file back
 // to the same pixels, and the usual label takes a small part of its pixels.
 TEST(PrintImageFile, LabelsOfEveryKindReadBackAsTheyWere) {
     const auto make = [](int width, int height, auto pixel) {
@@ -423,6 +533,10 @@ TEST(PrintImageFile, LabelsOfEveryKindReadBackAsTheyWere) {
          make(700, 3, [&](int x, int y) { return grey(x * (y + 1) % 600 < 300 ? 0 : 255); }), 0},
         {"beyond the window",
          make(40000, 3, [&](int x, int y) { return grey(((x + y) / 257) % 2 ? 0 : 255); }), 0},
+        {"repeats beyond the window", make(40000, 3, [&](int x, int) { return grey((x / 257) % 2 ? 0 : 255); }), 0},
+        {"one column of one value", make(1, 50, [&](int, int) { return grey(0); }), 0},
+        {"rows ending as the one above, then repeating it",
+         make(300, 9, [&](int x, int y) { return grey(x < 2 && y % 4 == 1 ? 0 : (x * 37) % 256); }), 0},
         {"colour", make(500, 60, [&](int x, int y) { return qRgb(x % 256, y * 4, x / 2 % 256); }), 0},
         {"colour rows beyond the window", make(11000, 2, [&](int x, int) { return qRgb(x % 7, 0, 255); }), 0},
     };
