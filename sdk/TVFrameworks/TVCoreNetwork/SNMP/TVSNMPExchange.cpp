@@ -181,8 +181,11 @@ int exchangeOn(const Channel& channel, const QSISettings& settings, const std::u
                std::uint16_t requestLength, std::int64_t requestId, std::uint8_t* reply,
                std::uint16_t* replyLength) {
     const int sock = channel.sock.fd;
+    // The request goes out at once; only a socket without room waits for it.
     // A failed or timed-out send shows as the missing reply.
-    (void)SendDatagram(sock, request, requestLength, nullptr, 0, settings.snmpSendWait);
+    const ssize_t sent = ::send(sock, request, requestLength, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        (void)SendDatagram(sock, request, requestLength, nullptr, 0, settings.snmpSendWait);
     const std::int64_t sentId = static_cast<std::uint32_t>(static_cast<std::int32_t>(requestId));
     auto clock = QSIClock::current();
     const double deadline = clock->now() + settings.snmpReceiveWait;
