@@ -277,12 +277,12 @@ void TVNPKWLanConnectController::armTimer(std::optional<double>& deadline, doubl
         return;
     }
     const double at = QSIClock::current()->now() + timeout;
+    // A deadline moved later needs no wake: the timer thread looks again
+    // within its longest wait and finds it not yet due. Progress on a write
+    // moves it later with every piece sent.
+    const bool nearer = !deadline || at < *deadline;
     deadline = at;
-    // A deadline the timer thread looks at in time needs no wake: it looks
-    // again within its longest wait. Every write arms one, and a page goes
-    // out in three writes; only a thread waiting to be woken, or one that
-    // would look too late, is woken.
-    if (!timerLooksAt_ || at < *timerLooksAt_) timerCv_.notify_all();
+    if (nearer) timerCv_.notify_all();
 }
 
 void TVNPKWLanConnectController::armWriteTimer(double timeout) {
@@ -313,7 +313,6 @@ void TVNPKWLanConnectController::timerLoop() {
     std::unique_lock<std::mutex> t(timerMutex_);
     for (;;) {
         if (!writeDeadline_ && !readDeadline_) {
-            timerLooksAt_.reset();
             timerCv_.wait(t);
             continue;
         }
@@ -337,9 +336,6 @@ void TVNPKWLanConnectController::timerLoop() {
         double next =
             std::min(writeDeadline_ ? *writeDeadline_ : 1e300, readDeadline_ ? *readDeadline_ : 1e300);
         double real = std::clamp(clock->realSeconds(next - now), 0.001, 0.05);
-        // The real wait's end on the clock, which may run faster than real time.
-        const double realSecond = clock->realSeconds(1.0);
-        timerLooksAt_ = realSecond > 0 ? now + real / realSecond : now;
         timerCv_.wait_for(t, std::chrono::duration<double>(real));
     }
 }

@@ -100,9 +100,6 @@ private:
     std::mutex timerMutex_;
     std::condition_variable timerCv_;
     std::optional<double> writeDeadline_, readDeadline_;
-    // When the timer thread looks at the deadlines next, on the clock; none
-    // while it waits to be woken.
-    std::optional<double> timerLooksAt_;
 
     std::mutex observersMutex_;
     std::vector<std::pair<int, Observer>> observers_;
