@@ -42,8 +42,10 @@ public:
     void applicationDidFinishLaunching();
     // Opens what a start without documents opens; true when handled.
     bool applicationOpenUntitledFile();
-    // Runs the launch and opens the files given (or the untitled start).
-    void launch(const QStringList& files);
+    // Runs the launch and opens the files given (or the untitled start);
+    // `beforeWindows` runs once the engine and the settings are up, before
+    // any window (the licence agreement's too) is made.
+    void launch(const QStringList& files, const std::function<void()>& beforeWindows = {});
     // The engine's language identifier for the user's locale (LC_ALL,
     // LC_MESSAGES, then LANG); English without one.
     static int64_t engineLanguage();

@@ -464,7 +464,11 @@ std::optional<QString> AppPreferences::Version::lastLaunchVersionString() {
 }
 void AppPreferences::Version::updateLastLaunchVersion() {
     const QString version = QCoreApplication::applicationVersion();
-    if (!version.isEmpty()) appprefs::setObject(key::LastLaunchVersion, version);
+    // Storing the version the file already holds rewrote it, under a lock
+    // file and with a flush to the disk, at every start before the first
+    // window was drawn.
+    if (!version.isEmpty() && lastLaunchVersionString() != version)
+        appprefs::setObject(key::LastLaunchVersion, version);
 }
 NUVEX_INT_SETTING(EULA, lastRevisedVersion, setLastRevisedVersion, key::EulaLastRevised)
 

@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "AppInformation.h"
 #include "ExposeProbe.h"
+#include "FontCatalogueWarmUp.h"
 #include "LargeBlockMemory.h"
 #include "Printer/SDKInterface.h"
 #include "Resources/LocalizableTable.h"
@@ -17,7 +18,10 @@ int main(int argc, char** argv) {
     // The GUI thread's hold on the engine lock follows the sleeps of a GLib
     // event loop (EngineLock::WhileAwake); Qt's other loop does not tell them.
     qunsetenv("QT_NO_GLIB");
+    // The font catalogue is read beside the start (FontCatalogueWarmUp.h).
+    FontCatalogueWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.applicationCreated();
     ExposeProbe::installIfAsked(app);
     StandardIconStyle::install(app);
     // A camera's photo passes Qt's default limit of 128 MB a picture (some
@@ -35,9 +39,13 @@ int main(int argc, char** argv) {
     installLocalizableTable(app);
     // The printer SDK hands its completions to the GUI thread.
     SDKInterface::installGUIThreadExecutor();
-    QApplication::setWindowIcon(nuvexIcon(QStringLiteral("NuvexEditor")));
+    QApplication::setWindowIcon(drawnSvgIcon(QStringLiteral(":/images/NuvexEditor.svg")));
     AppDelegate delegate;
-    delegate.launch(app.arguments().mid(1));
+    // Qt would read the font configuration itself at the first window's
+    // first text, a second time when the thread is not yet done with it.
+    delegate.launch(app.arguments().mid(1), [&fonts] { fonts.waitForConfiguration(); });
     const int status = app.exec();
+    // The thread reads the application's font database.
+    fonts.finish();
     return status;
 }

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
 
 std::optional<LaoutCategoryKind> laoutCategoryKind(int rawValue) {
     if (rawValue < 0 || rawValue > 2) return std::nullopt;
@@ -39,12 +41,32 @@ std::optional<PapertTypeName> papertTypeName(const QString& value) {
     return std::nullopt;
 }
 
+namespace {
+
+// An SVG picture drawn at its own size on a transparent ground, as Qt's SVG
+// image reader draws it, without that reader: its plugin is loaded, with the
+// list of every image-format plugin of the system, by the first picture read.
+std::optional<QImage> drawnSvg(const QString& path) {
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid() || renderer.defaultSize().isEmpty()) return std::nullopt;
+    QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+}  // namespace
+
 std::optional<QImage> readTileImage(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
     // The format its name gives is tried alone first: Qt's guess loads every
     // image-format plugin of the system to ask each, and the chooser's tiles
     // (its own pictures, a folder's Sample.bmp) say what they are.
     const QByteArray named = QFileInfo(path).suffix().toLower().toLatin1();
+    if (named == "svg") {
+        if (std::optional<QImage> drawn = drawnSvg(path)) return drawn;
+    }
     QImage image;
     if (!named.isEmpty()) {
         QImageReader reader(path, named);

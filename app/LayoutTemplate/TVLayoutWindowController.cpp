@@ -5,6 +5,7 @@
 #include "Document/NGXDocument.h"
 #include "LayoutTemplate/CommonLayoutWrapper.h"
 #include "Printer/ConnectManuallyViewController.h"
+#include "Resources/NuvexResources.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -83,7 +84,7 @@ TVLayoutWindowController::TVLayoutWindowController(QWidget* parent) : QWidget(pa
     // no gear, and finding one among the system's fonts costs the first
     // window a search of them all.
     initLayoutTemplateResources();
-    settingsButton_ = new QPushButton(QIcon(QStringLiteral(":/LayoutTemplate/TVSettingsIcon.svg")), QString(), this);
+    settingsButton_ = new QPushButton(drawnSvgIcon(QStringLiteral(":/LayoutTemplate/TVSettingsIcon.svg")), QString(), this);
     settingsButton_->setIconSize(QSize(14, 14));
     settingsButton_->setFixedWidth(40);
     gallery_ = new LayoutViewController(this);

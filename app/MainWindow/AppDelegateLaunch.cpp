@@ -160,8 +160,10 @@ bool AppDelegate::applicationOpenUntitledFile() {
     return !windows_.empty();
 }
 
-void AppDelegate::launch(const QStringList& files) {
+void AppDelegate::launch(const QStringList& files, const std::function<void()>& beforeWindows) {
     applicationWillFinishLaunching();
+    // The second half may show the licence agreement.
+    if (beforeWindows) beforeWindows();
     applicationDidFinishLaunching();
     for (const QString& f : files) openDocument(f);
     if (windows_.empty()) applicationOpenUntitledFile();

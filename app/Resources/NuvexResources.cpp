@@ -1,8 +1,69 @@
 #include "Resources/NuvexResources.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
+
+namespace {
+
+// An icon drawn from an SVG as Qt's SVG icon engine draws it: at the SVG's
+// own proportions, fitted into the size asked for, on a transparent ground,
+// with the style's look for the other modes. That engine is a plugin, loaded
+// (after a search of Qt's icon-engine plugins) by the first SVG icon made.
+class DrawnSvgIcon : public QIconEngine {
+public:
+    explicit DrawnSvgIcon(QString path) : path_(std::move(path)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        // Drawn once a size and mode, as a button repaints its icon at every hover.
+        const QString cacheKey = QStringLiteral("DrawnSvgIcon%1:%2x%3:%4")
+                                     .arg(path_)
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(int(mode));
+        QPixmap drawn;
+        if (QPixmapCache::find(cacheKey, &drawn)) return drawn;
+        QSvgRenderer renderer(path_);
+        if (!renderer.isValid()) return {};
+        QSize fitted = renderer.defaultSize();
+        if (!fitted.isNull()) fitted.scale(size, Qt::KeepAspectRatio);
+        if (fitted.isEmpty()) return {};
+        QImage image(fitted, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        drawn = QPixmap::fromImage(image);
+        if (mode != QIcon::Normal && qApp) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            const QPixmap styled = QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+            if (!styled.isNull()) drawn = styled;
+        }
+        QPixmapCache::insert(cacheKey, drawn);
+        return drawn;
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return pixmap(size, mode, state).size();
+    }
+    QString key() const override { return QStringLiteral("DrawnSvgIcon"); }
+    QIconEngine* clone() const override { return new DrawnSvgIcon(path_); }
+    bool isNull() override { return !QFile::exists(path_); }
+
+private:
+    QString path_;
+};
+
+}  // namespace
 
 static void registerResources() {
     Q_INIT_RESOURCE(nuvex);
@@ -41,4 +102,9 @@ QPixmap nuvexImage(const QString& name, QSize size) {
 QIcon nuvexIcon(const QString& name) {
     initNuvexResources();
     return QIcon(QStringLiteral(":/images/%1.svg").arg(name));
+}
+
+QIcon drawnSvgIcon(const QString& path) {
+    initNuvexResources();
+    return QIcon(new DrawnSvgIcon(path));
 }

@@ -13,3 +13,7 @@ QStringList nuvexImageNames();
 // The picture at its own size (or `size` when given); null for an unknown name.
 QPixmap nuvexImage(const QString& name, QSize size = {});
 QIcon nuvexIcon(const QString& name);
+// The icon of an SVG file, the same pictures as QIcon(path) gives, drawn
+// without Qt's SVG icon plugin: for the first window, which the plugin's
+// loading held up.
+QIcon drawnSvgIcon(const QString& path);

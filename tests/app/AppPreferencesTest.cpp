@@ -85,6 +85,23 @@ TEST_F(PrefsTest, AnOlderStoredVersionRestoresNothing) {
     EXPECT_EQ(AppPreferences::Version::lastLaunchVersionString(), "3.0");
 }
 
+// A start of the version that last ran leaves the file as it found it: the
+// store writes nothing back, here recognisable by the keys it would sort.
+TEST_F(PrefsTest, ALaunchOfTheStoredVersionLeavesTheFileAlone) {
+    const QByteArray stored = "[General]\nVersion_LastLaunchVersion=3.0\nLabel_Scale=80\n";
+    QFile f(iniPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(stored);
+    f.close();
+    AppPreferences::setStoreFile(iniPath());
+    QCoreApplication::setApplicationVersion(QStringLiteral("3.0"));
+    AppPreferences::initializeAtFirstLaunching();
+    AppPreferences::synchronize();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), stored);
+    EXPECT_EQ(AppPreferences::Version::lastLaunchVersionString(), "3.0");
+}
+
 // Each row is an INI file as another program (or an older editor) left it.
 TEST_F(PrefsTest, UnusableStoredValuesReadAsTheirFallbacks) {
     using PS = AppPreferences::PrintSettings;

@@ -1,7 +1,8 @@
 // The editor's start as a user meets it: from starting the process until its
 // first window (the layout chooser) is exposed, against a minimal Qt Widgets
-// program started the same way in the same run. Both carry the expose probe,
-// which prints one line and quits.
+// program started the same way in the same run, once as Qt leaves it and once
+// with the editor's style, whose tool bar reads no icon file before it draws
+// one. All carry the expose probe, which prints one line and quits.
 #include "PeerComparison.h"
 
 #include "AppInformation.h"
@@ -94,6 +95,11 @@ void BM_MinimalWidgetsStart(benchmark::State& state) {
 }
 BENCHMARK(BM_MinimalWidgetsStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+void BM_LeanWidgetsStart(benchmark::State& state) {
+    timeStart(state, QStringLiteral(NUVEX_LEAN_PEER_PROGRAM), QStringLiteral("exposed QMainWindow"));
+}
+BENCHMARK(BM_LeanWidgetsStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,5 +111,7 @@ int main(int argc, char** argv) {
     return nuvexbench::RunAgainstPeers(
         argc, argv,
         {{"BM_EditorStart/iterations:10/manual_time", "BM_MinimalWidgetsStart/iterations:10/manual_time",
-          "editor start / minimal Qt Widgets start", true}});
+          "editor start / minimal Qt Widgets start", true},
+         {"BM_EditorStart/iterations:10/manual_time", "BM_LeanWidgetsStart/iterations:10/manual_time",
+          "editor start / minimal Qt Widgets start with deferred icons", true}});
 }

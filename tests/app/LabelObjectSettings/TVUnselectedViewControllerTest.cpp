@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -101,4 +102,40 @@ TEST_F(Placeholder, TheEnglishTableRewordsItsKeysAndOnlyKeysTheCodeUses) {
         const QString escaped = QString(k).replace(QChar(0xFF53), QStringLiteral("\\uFF53"));
         EXPECT_TRUE(sources.contains(u'"' + k + u'"') || sources.contains(u'"' + escaped + u'"')) << k.toStdString();
     }
+}
+
+// The table format as a translator writes it, and as a slip leaves it: a
+// damaged entry costs itself alone and the next entry still reads.
+TEST(LocalizableTableFormat, ReadsEntriesWithTheirEscapesAroundCommentsAndDamage) {
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QHash<QString, QString> entries;
+    };
+    const std::vector<Case> cases = {
+        {"plain", R"("a" = "b";)", {{"a", "b"}}},
+        {"escapes", R"("q\"uote" = "line\nnext\ttab\\end \x";)", {{"q\"uote", "line\nnext\ttab\\end x"}}},
+        {"spacing", "\"k\"\n =\t\"v\"\r\n;", {{"k", "v"}}},
+        {"comments", R"(/* "x" = "y"; */ "k" /* between */ = "v"; /* "z" = "w"; */)", {{"k", "v"}}},
+        {"unclosed comment", R"("k" = "v"; /* "x" = "y";)", {{"k", "v"}, {"x", "y"}}},
+        {"unclosed key", "\"broken = \"x\";\n\"k\" = \"v\";", {{"k", "v"}}},
+        {"no semicolon", "\"a\" = \"b\"\n\"k\" = \"v\";", {{"k", "v"}}},
+        {"escaped line end", "\"a\\\nb\" = \"c\";\n\"k\" = \"v\";", {{"k", "v"}}},
+        {"empty key and text", R"("" = "";)", {{"", ""}}},
+        {"no entries", "\"a\" \"b\";", {}},
+        {"non-Latin", "\"The Field settingｓ\" = \"設定\";", {{"The Field settingｓ", "設定"}}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryFile file;
+        ASSERT_TRUE(file.open());
+        file.write(c.text);
+        file.close();
+        LocalizableTable table;
+        ASSERT_TRUE(table.loadTable(file.fileName())) << c.name;
+        EXPECT_EQ(table.size(), int(c.entries.size())) << c.name;
+        for (auto e = c.entries.begin(); e != c.entries.end(); ++e)
+            EXPECT_EQ(table.translate(nullptr, e.key().toUtf8().constData()), e.value()) << c.name;
+    }
+    LocalizableTable missing;
+    EXPECT_FALSE(missing.loadTable(QStringLiteral("/nonexistent/Localizable.xx.strings")));
 }

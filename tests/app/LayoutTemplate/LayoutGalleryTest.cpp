@@ -4,6 +4,7 @@
 #include "LayoutTemplate/CommonLayoutWrapper.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 namespace {
@@ -62,10 +63,17 @@ TEST(LayoutRecords, TileImagesReadByTheirNameOrTheirBytes) {
         EXPECT_EQ(read->size(), picture.size());
         EXPECT_EQ(read->pixel(3, 3), picture.pixel(3, 3));
     }
+    // The chooser's own pictures come out as Qt's SVG image reader gives them.
     initLayoutTemplateResources();
-    const std::optional<QImage> icon = readTileImage(QStringLiteral(":/LayoutTemplate/TVNewIcon.svg"));
-    ASSERT_TRUE(icon);
-    EXPECT_EQ(icon->size(), QSize(140, 120));
+    for (const char* name : {"TVNewIcon", "TVRecentIcon", "TVSettingsIcon"}) {
+        SCOPED_TRACE(name);
+        const QString svg = QStringLiteral(":/LayoutTemplate/%1.svg").arg(QLatin1String(name));
+        const std::optional<QImage> icon = readTileImage(svg);
+        ASSERT_TRUE(icon);
+        QImageReader qt(svg, "svg");
+        EXPECT_EQ(*icon, qt.read());
+    }
+    EXPECT_EQ(readTileImage(QStringLiteral(":/LayoutTemplate/TVNewIcon.svg"))->size(), QSize(140, 120));
     EXPECT_FALSE(readTileImage(dir.filePath(QStringLiteral("none.bmp"))));
     EXPECT_FALSE(readTileImage(QString()));
     QFile junk(dir.filePath(QStringLiteral("junk.png")));

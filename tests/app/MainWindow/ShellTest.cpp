@@ -13,6 +13,7 @@
 #include "Document/DocumentController.h"
 #include "Document/NGXDocument.h"
 #include "LabelRuler/LabelViewController.h"
+#include "LayoutTemplate/CommonLayoutWrapper.h"
 #include "MainWindow/LangCode.h"
 #include "MainWindow/MainWindowController.h"
 #include "TVTestControllerClient.h"
@@ -37,6 +38,10 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <link.h>
+
+#include <cstring>
 
 namespace {
 
@@ -370,6 +375,43 @@ TEST(Pictures, EveryListedPictureLoadsAsAnSvg) {
     for (const char* cursor : {"TVResize000Cursor", "TVResize045Cursor", "TVResize090Cursor", "TVResize135Cursor"}) {
         EXPECT_TRUE(names.contains(QString::fromLatin1(cursor))) << cursor;
         EXPECT_EQ(nuvexImage(QString::fromLatin1(cursor)).size(), QSize(20, 20));
+    }
+}
+
+// The first window's icons (the application's, the chooser's gear) are drawn
+// without Qt's SVG icon plugin, and their pictures are that plugin's, at the
+// sizes a window manager or a button asks for and in every mode.
+TEST(Pictures, IconsDrawnWithoutThePluginAreThePluginsPictures) {
+    const auto iconPluginsLoaded = [] {
+        int count = 0;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) {
+                if (info->dlpi_name && std::strstr(info->dlpi_name, "/iconengines/")) ++*static_cast<int*>(data);
+                return 0;
+            },
+            &count);
+        return count;
+    };
+    initLayoutTemplateResources();
+    const QStringList paths = {QStringLiteral(":/images/NuvexEditor.svg"),
+                               QStringLiteral(":/LayoutTemplate/TVSettingsIcon.svg")};
+    std::vector<QIcon> ours;
+    for (const QString& path : paths) ours.push_back(drawnSvgIcon(path));
+    for (const QIcon& icon : ours) EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull());
+    EXPECT_EQ(iconPluginsLoaded(), 0);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i].toStdString());
+        const QIcon qt(paths[i]);
+        EXPECT_EQ(ours[i].availableSizes(), qt.availableSizes());
+        for (const QSize size : {QSize(16, 16), QSize(22, 22), QSize(32, 32), QSize(48, 48), QSize(64, 64),
+                                 QSize(128, 128), QSize(100, 40)})
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " mode " << int(mode));
+                EXPECT_EQ(ours[i].actualSize(size, mode), qt.actualSize(size, mode));
+                // The second asking is answered from what the first drew.
+                for (int ask = 0; ask < 2; ++ask)
+                    EXPECT_EQ(ours[i].pixmap(size, mode).toImage(), qt.pixmap(size, mode).toImage());
+            }
     }
 }
 

@@ -1,7 +1,12 @@
 // The peer of the editor's start: the least a Qt Widgets program shows, a
 // main window with a toolbar and a scroll area painting an image, carrying
-// the same expose probe.
+// the same expose probe. Built twice: as Qt leaves it, and with the editor's
+// style, which reads the tool bar's extension icon (and with it Qt's image
+// plugins) only when the button is drawn: the leaner of the two programs.
 #include "ExposeProbe.h"
+#ifdef PEER_DEFERS_STANDARD_ICONS
+#include "StandardIconStyle.h"
+#endif
 
 #include <QApplication>
 #include <QImage>
@@ -33,6 +38,9 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ExposeProbe::installIfAsked(app);
+#ifdef PEER_DEFERS_STANDARD_ICONS
+    StandardIconStyle::install(app);
+#endif
     QMainWindow window;
     QToolBar* tools = window.addToolBar(QStringLiteral("Tools"));
     for (const char* name : {"New", "Open", "Save", "Print", "Text", "Bar Code"})
