@@ -2,6 +2,7 @@
 
 #include "agent/QSMAgentTaskCommunicationObserver.h"
 #include "agent/QSMTaskSession.h"
+#include "agent/ZDImageDecoder.h"
 #include "common/BitmapData.h"
 #include "common/SessionLock.h"
 
@@ -31,6 +32,8 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
     TaskSession<RasterPrint> printer(*lock_, rasterPrint_, canceled_, [&] {
         return std::make_shared<RasterPrint>(port_, &observer, model_, option);
     });
+    // The pixels of a page printed serve the next page's decoding.
+    zd::PixelBufferReuse reuse;
     const int count = static_cast<int>(images_.size());
     // A picture keeps its decoded pixels; once no later page shows it they
     // go, so a run of a thousand labels holds one page's pixels, not all.
@@ -75,8 +78,12 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
             if (message) message(PrintJobAgentTaskViaOldCommon_inner::interruptReply(PrinterStatus()).dump());
             return {std::string(), Error};
         }
+        if (lastPage[images_[i]->source()] == i) {
+            images_[i]->releaseRawData();
+            // Nobody else holds the pixels once the picture let them go.
+            if (raw.use_count() == 1) zd::PixelBufferReuse::giveBack(std::move(raw->data));
+        }
         raw.reset();
-        if (lastPage[images_[i]->source()] == i) images_[i]->releaseRawData();
     }
     return {std::string(), Success};
 }

@@ -187,8 +187,9 @@ void TVNPKWLanConnectController::writePass() {
                 if (n > 0) {
                     writeOffset_ += static_cast<std::size_t>(n);
                     bytesWritten_ += static_cast<std::uint64_t>(n);
-                    pending =
-                        nlohmann::json{{"bytesWritten", bytesWritten_}, {"bytesToWrite", bytesToWrite_}};
+                    if (observed_.load(std::memory_order_relaxed))
+                        pending =
+                            nlohmann::json{{"bytesWritten", bytesWritten_}, {"bytesToWrite", bytesToWrite_}};
                     // Progress restarts the write time-out, like a stream's
                     // space-available event.
                     armWriteTimer(writeTimeout_);
@@ -342,12 +343,14 @@ void TVNPKWLanConnectController::timerLoop() {
 int TVNPKWLanConnectController::addBytesWrittenObserver(Observer observer) {
     std::lock_guard<std::mutex> l(observersMutex_);
     observers_.emplace_back(nextToken_, std::move(observer));
+    observed_ = true;
     return nextToken_++;
 }
 
 void TVNPKWLanConnectController::removeBytesWrittenObserver(int token) {
     std::lock_guard<std::mutex> l(observersMutex_);
     std::erase_if(observers_, [token](const auto& o) { return o.first == token; });
+    observed_ = !observers_.empty();
 }
 
 void TVNPKWLanConnectController::post(const nlohmann::json& info) {

@@ -5,6 +5,7 @@
 // A time-out closes the connection from the timer thread; the close and a
 // write pass take the same lock, so the writer never uses a closed socket.
 // A printer that closes or resets the connection ends the write at once.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -102,5 +103,7 @@ private:
 
     std::mutex observersMutex_;
     std::vector<std::pair<int, Observer>> observers_;
+    // Progress is only put into words for someone who listens.
+    std::atomic<bool> observed_{false};
     int nextToken_ = 1;
 };

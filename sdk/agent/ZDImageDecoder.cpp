@@ -4,15 +4,20 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
+#include <new>
 
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <libdeflate.h>
 #include <png.h>
 #include <tiffio.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zd {
 namespace {
@@ -46,36 +51,68 @@ DecodedRGB fromRGBA(std::int32_t w, std::int32_t h, const std::uint8_t* rgba) {
 // filter), is left to libpng, which gives the final answer.
 class PngPlainReader {
 public:
-    static std::optional<DecodedImage> read(const std::string& path) {
-        File f(std::fopen(path.c_str(), "rb"));
-        if (!f) return std::nullopt;
-        std::vector<std::uint8_t> file;
-        if (std::fseek(f.get(), 0, SEEK_END) != 0) return std::nullopt;
-        const long size = std::ftell(f.get());
-        if (size < 8 + 25 + 12 || size > (1l << 31) || std::fseek(f.get(), 0, SEEK_SET) != 0)
-            return std::nullopt;
-        file.resize(static_cast<std::size_t>(size));
-        if (std::fread(file.data(), 1, file.size(), f.get()) != file.size()) return std::nullopt;
-        return parse(file);
+    // The file's bytes are read into a buffer of the thread that serves every
+    // page, and the rows inflated where the pixels go: the page's only copy
+    // is the one its picture keeps.
+    static std::optional<DecodedImage> read(int fd, std::size_t size) {
+        if (size < 8 + 25 + 12 || size > (std::size_t(1) << 31)) return std::nullopt;
+        thread_local Scratch file;
+        std::uint8_t* bytes = file.get(size);
+        if (!bytes) return std::nullopt;
+        for (std::size_t at = 0; at < size;) {
+            const ssize_t n = ::pread(fd, bytes + at, size - at, off_t(at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return std::nullopt;
+            at += std::size_t(n);
+        }
+        std::optional<DecodedImage> out = parse(bytes, size);
+        file.keepIfSmall();
+        return out;
     }
 
 private:
+    // Bytes that only pass through, left uncleared: every byte used is
+    // written first. A poster-sized page does not keep its buffer.
+    struct Scratch {
+        std::unique_ptr<std::uint8_t[]> bytes;
+        std::size_t capacity = 0;
+        std::uint8_t* get(std::size_t n) {
+            if (n > capacity) {
+                bytes.reset(new (std::nothrow) std::uint8_t[n]);
+                capacity = bytes ? n : 0;
+            }
+            return bytes.get();
+        }
+        void keepIfSmall() {
+            if (capacity > kKeptScratchBytes) {
+                bytes.reset();
+                capacity = 0;
+            }
+        }
+    };
+    static constexpr std::size_t kKeptScratchBytes = std::size_t(64) << 20;
+
     static std::uint32_t be32(const std::uint8_t* p) {
         return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
     }
 
-    static std::optional<DecodedImage> parse(const std::vector<std::uint8_t>& file) {
+    static std::optional<DecodedImage> parse(const std::uint8_t* file, std::size_t size) {
         static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-        if (std::memcmp(file.data(), signature, 8) != 0) return std::nullopt;
+        if (std::memcmp(file, signature, 8) != 0) return std::nullopt;
         std::size_t at = 8;
         std::uint32_t width = 0, height = 0;
         int channels = 0;
-        std::vector<std::uint8_t> z;
+        // The zlib stream: the one IDAT chunk's data where it lies in the
+        // file, or the data of several joined.
+        const std::uint8_t* z = nullptr;
+        std::size_t zSize = 0;
+        thread_local std::vector<std::uint8_t> joined;
         bool header = false, ended = false, inData = false, dataDone = false;
+        int chunks = 0;
         while (!ended) {
-            if (file.size() - at < 12) return std::nullopt;
+            if (size - at < 12) return std::nullopt;
             const std::uint32_t length = be32(&file[at]);
-            if (length > file.size() - at - 12) return std::nullopt;
+            if (length > size - at - 12) return std::nullopt;
             const std::uint8_t* type = &file[at + 4];
             const std::uint8_t* data = type + 4;
             if (libdeflate_crc32(0, type, length + 4) != be32(data + length)) return std::nullopt;
@@ -93,7 +130,14 @@ private:
             } else if (std::memcmp(type, "IDAT", 4) == 0) {
                 if (dataDone) return std::nullopt;
                 inData = true;
-                z.insert(z.end(), data, data + length);
+                if (chunks++ == 0) {
+                    z = data;
+                } else {
+                    if (chunks == 2) joined.assign(z, z + zSize);
+                    joined.insert(joined.end(), data, data + length);
+                    z = joined.data();
+                }
+                zSize += length;
             } else if (std::memcmp(type, "IEND", 4) == 0) {
                 ended = true;
             } else {
@@ -102,7 +146,7 @@ private:
             }
             if (inData && std::memcmp(type, "IDAT", 4) != 0) dataDone = true;
         }
-        if (z.empty()) return std::nullopt;
+        if (zSize == 0) return std::nullopt;
         const std::size_t rowBytes = std::size_t(width) * std::size_t(channels);
         struct Free {
             void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
@@ -111,14 +155,18 @@ private:
         if (!inflater) return std::nullopt;
         // The rows are inflated where the pixels go and unfiltered in place,
         // each moving up over the filter bytes before it: no second buffer
-        // of the page's size is filled and copied.
-        DecodedImage out{std::int32_t(width), std::int32_t(height), channels,
-                         std::vector<std::uint8_t>((rowBytes + 1) * height)};
+        // of the page's size is filled and copied. A buffer of a page printed
+        // before serves when there is one; its old bytes are all overwritten.
+        DecodedImage out{std::int32_t(width), std::int32_t(height), channels, PixelBufferReuse::take()};
+        out.pixels.resize((rowBytes + 1) * height);
         // The stream must fill the rows exactly.
-        if (libdeflate_zlib_decompress(inflater.get(), z.data(), z.size(), out.pixels.data(), out.pixels.size(),
-                                       nullptr) != LIBDEFLATE_SUCCESS)
+        const bool inflated = libdeflate_zlib_decompress(inflater.get(), z, zSize, out.pixels.data(),
+                                                         out.pixels.size(), nullptr) == LIBDEFLATE_SUCCESS;
+        if (joined.capacity() > kKeptScratchBytes) std::vector<std::uint8_t>().swap(joined);
+        if (!inflated || !unfilter(out.pixels.data(), rowBytes, height, std::size_t(channels))) {
+            PixelBufferReuse::giveBack(std::move(out.pixels));
             return std::nullopt;
-        if (!unfilter(out.pixels.data(), rowBytes, height, std::size_t(channels))) return std::nullopt;
+        }
         out.pixels.resize(rowBytes * height);
         return out;
     }
@@ -319,14 +367,21 @@ std::optional<DecodedRGB> decodeImageFileToRGB(const std::string& path) {
 std::optional<DecodedImage> decodeImageFile(const std::string& path) {
     unsigned char magic[8] = {};
     {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return std::nullopt;
-        in.read(reinterpret_cast<char*>(magic), sizeof magic);
-        if (in.gcount() < 4) return std::nullopt;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* f) { ::close(*f); });
+        ssize_t n;
+        do n = ::pread(fd, magic, sizeof magic, 0);
+        while (n < 0 && errno == EINTR);
+        if (n < 4) return std::nullopt;
+        if (std::memcmp(magic, "\x89PNG", 4) == 0) {
+            struct stat about {};
+            if (::fstat(fd, &about) == 0 && S_ISREG(about.st_mode))
+                if (auto plain = PngPlainReader::read(fd, std::size_t(about.st_size))) return plain;
+        }
     }
     std::optional<DecodedRGB> rgb;
     if (std::memcmp(magic, "\x89PNG", 4) == 0) {
-        if (auto plain = PngPlainReader::read(path)) return plain;
         rgb = decodePng(path);
     } else if (magic[0] == 0xFF && magic[1] == 0xD8) {
         rgb = decodeJpeg(path);
@@ -337,6 +392,33 @@ std::optional<DecodedImage> decodeImageFile(const std::string& path) {
     }
     if (!rgb) return std::nullopt;
     return DecodedImage{rgb->width, rgb->height, 3, std::move(rgb->rgb)};
+}
+
+namespace {
+
+constexpr std::size_t kKeptPixelBytes = std::size_t(64) << 20;
+
+thread_local std::vector<std::uint8_t>* keptPixels = nullptr;
+
+}  // namespace
+
+PixelBufferReuse::PixelBufferReuse() : previous_(keptPixels) {
+    keptPixels = &kept_;
+}
+
+PixelBufferReuse::~PixelBufferReuse() {
+    keptPixels = previous_;
+}
+
+void PixelBufferReuse::giveBack(std::vector<std::uint8_t>&& pixels) {
+    if (!keptPixels || pixels.capacity() > kKeptPixelBytes || pixels.capacity() <= keptPixels->capacity())
+        return;
+    *keptPixels = std::move(pixels);
+}
+
+std::vector<std::uint8_t> PixelBufferReuse::take() {
+    if (!keptPixels) return {};
+    return std::move(*keptPixels);
 }
 
 }  // namespace zd

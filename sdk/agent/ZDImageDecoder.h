@@ -33,4 +33,26 @@ std::optional<DecodedImage> decodeImageFile(const std::string& path);
 
 inline constexpr std::uint64_t kMaxImagePixels = 1ull << 28;
 
+// While one is open on a thread, the pixels of a page printed there may be
+// handed back, and the next picture decoded on that thread is read into them:
+// a run of labels fills memory it already holds instead of a fresh page
+// cleared for every label. One buffer is kept, and it goes with the scope.
+class PixelBufferReuse {
+public:
+    PixelBufferReuse();
+    ~PixelBufferReuse();
+    PixelBufferReuse(const PixelBufferReuse&) = delete;
+    PixelBufferReuse& operator=(const PixelBufferReuse&) = delete;
+
+    // Kept when a scope is open on this thread and the buffer is larger than
+    // the one kept (up to a poster's size); otherwise let go.
+    static void giveBack(std::vector<std::uint8_t>&& pixels);
+    // The kept buffer, of any size and contents, or an empty one.
+    static std::vector<std::uint8_t> take();
+
+private:
+    std::vector<std::uint8_t> kept_;
+    std::vector<std::uint8_t>* previous_;
+};
+
 }  // namespace zd

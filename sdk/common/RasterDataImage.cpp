@@ -7,6 +7,10 @@
 #include <fstream>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/HalfTone.h"
 #include "common/RasterData.h"
 
@@ -109,6 +113,41 @@ bool packEightRows(const unsigned char** rows, int down, const unsigned char* wh
         return Pack(packEightRowsDefault);
     }();
     return chosen(rows, w, static_cast<unsigned char>(threshold), out);
+}
+
+// Byte b of page row i is columns[b * w + i]: the eight columns (or the
+// `bytes` there are) go to each row at `to + i * rowBytes`. Eight rows take
+// their bytes in one turn of an eight by eight block.
+void storeColumns(const unsigned char* columns, int w, int bytes, unsigned char* to, int rowBytes) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (bytes == 8) {
+        for (; i + 8 <= w; i += 8) {
+            __m128i c[8];
+            for (int b = 0; b < 8; ++b)
+                c[b] = _mm_loadl_epi64(
+                    reinterpret_cast<const __m128i*>(columns + size_t(b) * size_t(w) + size_t(i)));
+            // Bytes of columns 0 and 1, 2 and 3, ... side by side, then in
+            // fours and eights: lane k of the result is row i + k's eight bytes.
+            const __m128i a01 = _mm_unpacklo_epi8(c[0], c[1]), a23 = _mm_unpacklo_epi8(c[2], c[3]),
+                          a45 = _mm_unpacklo_epi8(c[4], c[5]), a67 = _mm_unpacklo_epi8(c[6], c[7]);
+            const __m128i b0 = _mm_unpacklo_epi16(a01, a23), b1 = _mm_unpackhi_epi16(a01, a23),
+                          b2 = _mm_unpacklo_epi16(a45, a67), b3 = _mm_unpackhi_epi16(a45, a67);
+            const __m128i rows[4] = {_mm_unpacklo_epi32(b0, b2), _mm_unpackhi_epi32(b0, b2),
+                                     _mm_unpacklo_epi32(b1, b3), _mm_unpackhi_epi32(b1, b3)};
+            for (int k = 0; k < 4; ++k) {
+                unsigned char* even = to + size_t(i + 2 * k) * size_t(rowBytes);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(even), rows[k]);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(even + rowBytes),
+                                 _mm_unpackhi_epi64(rows[k], rows[k]));
+            }
+        }
+    }
+#endif
+    for (; i < w; ++i) {
+        unsigned char* row = to + size_t(i) * size_t(rowBytes);
+        for (int b = 0; b < bytes; ++b) row[b] = columns[size_t(b) * size_t(w) + size_t(i)];
+    }
 }
 
 }  // namespace
@@ -259,10 +298,7 @@ bool RasterData::packGreyDirectly(BitmapData& bitmap, Bytes& packed, double scal
         // Most of a label is white, which packs to no dots: sixty-four rows
         // of it leave the page rows as they are.
         if (!any) continue;
-        for (int i = 0; i < w; ++i) {
-            unsigned char* to = packed.data() + size_t(i) * size_t(rowBytes) + size_t(kb0);
-            for (int b = 0; b < bytes; ++b) to[b] = columns[size_t(b) * size_t(w) + size_t(i)];
-        }
+        storeColumns(columns.data(), w, bytes, packed.data() + size_t(kb0), rowBytes);
     }
     std::swap(bitmap.width, bitmap.height);
     std::swap(width, height);

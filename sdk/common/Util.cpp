@@ -194,6 +194,18 @@ void Util::setLeftMargin(const unsigned char* source, unsigned char* target, int
         return;
     }
     int i = 0;
+    // Every raster line is placed here: eight bytes go at a time, the source
+    // read as one big-endian word and shifted with the bits of the word
+    // before it; the bytes left go one by one.
+    uint64_t before = 0;
+    for (; i + 8 <= sourceBytes && start + i + 8 <= targetBytes; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, source + i, sizeof word);
+        word = __builtin_bswap64(word);
+        const uint64_t placed = __builtin_bswap64((word >> bits) | (before << (64 - bits)));
+        std::memcpy(target + start + i, &placed, sizeof placed);
+        before = word;
+    }
     for (; i < sourceBytes && start + i < targetBytes; ++i) {
         const unsigned right = unsigned(source[i]) >> bits;
         const unsigned left = i > 0 ? unsigned(source[i - 1]) << (8 - bits) : 0u;

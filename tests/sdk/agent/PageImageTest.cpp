@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "agent/QSMImageGenerator.h"
@@ -313,6 +314,81 @@ TEST(PageImage, PlainPngsReadAsImageMagickDrawsThemWithEveryFilter) {
     std::ofstream(broken, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     EXPECT_FALSE(zd::decodeImageFile(broken.string()));
     EXPECT_FALSE(zd::decodeImageFileToRGB(broken.string()));
+}
+
+namespace {
+
+std::uint32_t pngCrc(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// The file with its one IDAT chunk cut into `pieces` chunks, as other
+// writers store a picture's data.
+void splitDataChunk(const fs::path& from, const fs::path& to, int pieces) {
+    std::ifstream in(from, std::ios::binary);
+    const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+    auto be32 = [](const std::uint8_t* p) {
+        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+    };
+    auto put32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8) out.push_back(std::uint8_t(v >> s));
+    };
+    std::vector<std::uint8_t> out(png.begin(), png.begin() + 8);
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t length = be32(&png[at]);
+        const std::uint8_t* data = &png[at + 8];
+        const bool idat = std::memcmp(&png[at + 4], "IDAT", 4) == 0;
+        const std::uint32_t step = idat ? (length + pieces - 1) / pieces : length;
+        for (std::uint32_t done = 0; done < length || (!idat && done == 0); done += step) {
+            const std::uint32_t n = std::min(step, length - done);
+            std::vector<std::uint8_t> chunk(&png[at + 4], &png[at + 8]);
+            chunk.insert(chunk.end(), data + done, data + done + n);
+            put32(out, n);
+            out.insert(out.end(), chunk.begin(), chunk.end());
+            put32(out, pngCrc(chunk.data(), chunk.size()));
+            if (n == 0) break;
+        }
+        at += 12 + length;
+    }
+    std::ofstream(to, std::ios::binary)
+        .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+}
+
+}  // namespace
+
+// A print decodes each page into the pixels of the page before: whatever
+// those held, and however the file stores its data, the picture is the file's.
+TEST(PageImage, PlainPngsReadIntoThePixelsOfAPagePrintedBefore) {
+    TempDir dir;
+    const auto large = dir.path / "large.png", small = dir.path / "small.png", split = dir.path / "split.png";
+    make(
+        "-size 300x120 xc:black -define png:exclude-chunks=all -define png:color-type=0 -define "
+        "png:bit-depth=8",
+        large);
+    make(
+        "-size 61x23 gradient:white-black -fill black -draw 'line 0,0 60,22' -define png:exclude-chunks=all "
+        "-define png:compression-filter=5 -define png:color-type=0 -define png:bit-depth=8",
+        small);
+    splitDataChunk(small, split, 3);
+    const auto expected = runPageImageProgram("/usr/bin/convert '" + small.string() + "' -depth 8 gray:-");
+    zd::PixelBufferReuse reuse;
+    for (const fs::path& file : {small, split}) {
+        auto black = zd::decodeImageFile(large.string());
+        ASSERT_TRUE(black);
+        ASSERT_EQ(black->pixels, std::vector<std::uint8_t>(300 * 120, 0));
+        const std::uint8_t* kept = black->pixels.data();
+        zd::PixelBufferReuse::giveBack(std::move(black->pixels));
+        const auto image = zd::decodeImageFile(file.string());
+        ASSERT_TRUE(image) << file;
+        EXPECT_EQ(image->channels, 1) << file;
+        EXPECT_EQ(image->pixels, expected) << file;
+        EXPECT_EQ(image->pixels.data(), kept) << file;
+    }
 }
 
 TEST(PrintPage, GivesItsOneImageWhateverTheSettings) {

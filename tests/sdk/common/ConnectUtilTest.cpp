@@ -202,6 +202,27 @@ TEST(CommonUtil, BytesAndMargins) {
     EXPECT_EQ(Bytes(narrow, narrow + 2), (Bytes{0x00, 0x1F}));
     Util::setLeftMargin(source, narrow, 2, 0, 2, 2);
     EXPECT_EQ(Bytes(narrow, narrow + 2), (Bytes{0x00, 0x1F}));
+    // A raster line's length: the bits of the source, shifted, over the bytes
+    // they reach and the one after, as far as the line goes.
+    Bytes line(21);
+    for (size_t k = 0; k < line.size(); ++k) line[k] = static_cast<unsigned char>(k * 73 + 0x35);
+    for (int shift = 0; shift < 20; ++shift)
+        for (int targetBytes : {15, 22, 23, 24, 30}) {
+            Bytes placed(size_t(targetBytes), 0xAA), expected(size_t(targetBytes), 0xAA);
+            const int start = shift / 8, bits = shift % 8;
+            const int last = std::min(start + int(line.size()) - (bits ? 0 : 1), targetBytes - 1);
+            for (int p = start; p <= last; ++p) {
+                unsigned byte = 0;
+                for (int t = 0; t < 8; ++t) {
+                    const int k = (p - start) * 8 + t - bits;
+                    if (k >= 0 && k < int(line.size()) * 8 && (line[size_t(k / 8)] & (0x80 >> (k % 8))))
+                        byte |= 0x80u >> t;
+                }
+                expected[size_t(p)] = static_cast<unsigned char>(byte);
+            }
+            Util::setLeftMargin(line.data(), placed.data(), int(line.size()), shift, 0, targetBytes);
+            EXPECT_EQ(placed, expected) << shift << " " << targetBytes;
+        }
 
     unsigned char out[3] = {};
     EXPECT_EQ(Util::writeData(source, 2, out), 2);

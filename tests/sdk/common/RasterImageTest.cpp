@@ -195,13 +195,14 @@ TEST(RasterSession, PrintFilesNameBadgesAndSavedData) {
 // that picture: the one-pass turn and pack of a grey page gives the bytes of
 // the general path, turned or not, at any threshold, and on a width and a
 // height that are no multiple of eight, with white columns and rows (blank
-// lines either way round) on and off the eight-dot grid.
+// lines either way round) on and off the eight-dot grid. Turned, the page
+// rows take eight bytes at a time, and the few left over one by one.
 TEST(RasterSession, AGreyPagePrintsAsItsRgbPicture) {
     S::process_status_ = 0;
     const auto dir =
         std::filesystem::path(::testing::TempDir()) / ("sdk_common_greypage_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    constexpr int w = 61, h = 37;
+    constexpr int w = 61, h = 77;
     std::vector<uint8_t> grey(size_t(w) * h), rgb(size_t(w) * h * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {

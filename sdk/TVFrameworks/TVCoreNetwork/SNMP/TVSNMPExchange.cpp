@@ -6,7 +6,6 @@
 #include <mutex>
 #include <string>
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <unistd.h>
@@ -120,30 +119,73 @@ void snmp_init(SnmpMessage* m, std::int64_t count) {
 
 namespace {
 
-// Sends the encoded request and waits for the first reply from the address and
-// port asked that carries the request id sent.
-int exchangeRaw(const std::uint8_t* request, std::uint16_t requestLength, std::int64_t requestId,
-                const char* host, std::uint8_t* reply, std::uint16_t* replyLength) {
-    if (!host) return 1;
-    const QSISettings settings = QSISettings::current();
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_DGRAM;
-    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    std::string port = std::to_string(settings.snmpPort);
-    if (getaddrinfo(host, port.c_str(), &hints, &found) != 0 || !found) return 1;
-    std::unique_ptr<addrinfo, AddrInfoDeleter> info(found);
+// A connected datagram socket to one printer's SNMP port. A job reads its
+// printer's status three times a page: the socket of the thread's last
+// exchange serves the next one with the same printer, rather than a socket
+// made, connected and closed again for every read. Only a socket whose last
+// request was answered is kept: no reply to it can still be on its way.
+struct Channel {
+    std::string host;
+    std::uint16_t port = 0;
+    sockaddr_storage address{};
+    socklen_t addressLength = 0;
     Fd sock;
-    sock.fd = ::socket(info->ai_family, info->ai_socktype | SOCK_CLOEXEC, info->ai_protocol);
-    if (sock.fd < 0) return 1;
-    int flags = fcntl(sock.fd, F_GETFL, 0);
-    if (flags < 0 || fcntl(sock.fd, F_SETFL, flags | O_NONBLOCK) < 0) return 1;
-    // A connected datagram socket makes the kernel drop datagrams from any other
-    // address or port.
-    if (::connect(sock.fd, info->ai_addr, info->ai_addrlen) != 0) return 1;
+
+    // The socket for host and port, or -1 when the address does not resolve
+    // or no socket can be made.
+    int open(const char* to, std::uint16_t toPort) {
+        if (sock.fd >= 0 && host == to && port == toPort) {
+            // An error the kernel holds for the socket (a printer that was
+            // unreachable a moment ago) belongs to an exchange that is over:
+            // cleared, it cannot fail this one's send.
+            int pending = 0;
+            socklen_t length = sizeof pending;
+            (void)::getsockopt(sock.fd, SOL_SOCKET, SO_ERROR, &pending, &length);
+            return sock.fd;
+        }
+        close();
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_DGRAM;
+        hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+        addrinfo* found = nullptr;
+        const std::string service = std::to_string(toPort);
+        if (getaddrinfo(to, service.c_str(), &hints, &found) != 0 || !found) return -1;
+        std::unique_ptr<addrinfo, AddrInfoDeleter> info(found);
+        if (info->ai_addrlen > sizeof address) return -1;
+        Fd made;
+        made.fd =
+            ::socket(info->ai_family, info->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, info->ai_protocol);
+        if (made.fd < 0) return -1;
+        // A connected datagram socket makes the kernel drop datagrams from any
+        // other address or port.
+        if (::connect(made.fd, info->ai_addr, info->ai_addrlen) != 0) return -1;
+        std::memcpy(&address, info->ai_addr, info->ai_addrlen);
+        addressLength = info->ai_addrlen;
+        host = to;
+        port = toPort;
+        std::swap(sock.fd, made.fd);
+        return sock.fd;
+    }
+    void close() {
+        Fd gone;
+        std::swap(gone.fd, sock.fd);
+        host.clear();
+        port = 0;
+    }
+};
+
+// Sends the encoded request on the channel and waits for the first reply
+// from the address and port asked that carries the request id sent.
+int exchangeOn(const Channel& channel, const QSISettings& settings, const std::uint8_t* request,
+               std::uint16_t requestLength, std::int64_t requestId, std::uint8_t* reply,
+               std::uint16_t* replyLength) {
+    const int sock = channel.sock.fd;
+    // The request goes out at once; only a socket without room waits for it.
     // A failed or timed-out send shows as the missing reply.
-    (void)SendDatagram(sock.fd, request, requestLength, nullptr, 0, settings.snmpSendWait);
+    const ssize_t sent = ::send(sock, request, requestLength, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        (void)SendDatagram(sock, request, requestLength, nullptr, 0, settings.snmpSendWait);
     const std::int64_t sentId = static_cast<std::uint32_t>(static_cast<std::int32_t>(requestId));
     auto clock = QSIClock::current();
     const double deadline = clock->now() + settings.snmpReceiveWait;
@@ -155,9 +197,10 @@ int exchangeRaw(const std::uint8_t* request, std::uint16_t requestLength, std::i
         sockaddr_storage from{};
         socklen_t fromLength = sizeof from;
         const int n =
-            ReceiveDatagram(sock.fd, reply, 1500, &from, &fromLength, std::min(left, QSIJobWaits::kCancelStep));
+            ReceiveDatagram(sock, reply, 1500, &from, &fromLength, std::min(left, QSIJobWaits::kCancelStep));
         if (n <= 0) continue;
-        if (fromLength != info->ai_addrlen || std::memcmp(&from, info->ai_addr, fromLength) != 0) continue;
+        if (fromLength != channel.addressLength || std::memcmp(&from, &channel.address, fromLength) != 0)
+            continue;
         // Look at the header alone first, so that a stray reply leaves the
         // caller's buffers untouched.
         SnmpMessage header;
@@ -181,6 +224,17 @@ int exchangeRaw(const std::uint8_t* request, std::uint16_t requestLength, std::i
         *replyLength = static_cast<std::uint16_t>(n);
         return 0;
     }
+}
+
+int exchangeRaw(const std::uint8_t* request, std::uint16_t requestLength, std::int64_t requestId,
+                const char* host, std::uint8_t* reply, std::uint16_t* replyLength) {
+    if (!host) return 1;
+    const QSISettings settings = QSISettings::current();
+    thread_local Channel channel;
+    if (channel.open(host, settings.snmpPort) < 0) return 1;
+    const int result = exchangeOn(channel, settings, request, requestLength, requestId, reply, replyLength);
+    if (result != 0) channel.close();
+    return result;
 }
 
 // Encodes the message and sends it; 5 when it does not encode, else what

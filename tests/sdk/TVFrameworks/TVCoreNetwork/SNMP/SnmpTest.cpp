@@ -275,6 +275,35 @@ TEST_F(SnmpWithEmulator, ErrorsTimeOutsAndRefusals) {
     EXPECT_EQ(nowhere.communicate("1.3.6.1.2.1.1.5.0", out, 2), QSMMIBInterfaceResultTimeout);
 }
 
+// A thread's reads go over the socket of its read before when they are for
+// the same printer: a read for another printer, or for another port, must
+// reach that one, and a read after one that went unanswered its own printer.
+TEST_F(SnmpWithEmulator, EachReadReachesThePrinterItIsFor) {
+    printeremu::PrinterEmulator other;
+    printer.setDeviceId("MFG:Tavimo;MDL:HV-2120NWB;");
+    other.setDeviceId("MFG:Tavimo;MDL:HV-620W;");
+    const std::string deviceId = "1.3.6.1.4.1.7351.2.3.9.1.1.7.0";
+    auto read = [&](std::uint16_t port, std::uint64_t budget = 5) {
+        QSISettings::update([&](QSISettings& s) { s.snmpPort = port; });
+        std::optional<std::string> text;
+        const QSMMIBInterfaceResult r =
+            QSMMIBAgent(std::string("127.0.0.1")).communicate(deviceId, text, budget);
+        return r == QSMMIBInterfaceResultSuccess && text ? *text : std::string("(none)");
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(read(printer.snmpPort()), "MFG:Tavimo;MDL:HV-2120NWB;");
+        EXPECT_EQ(read(printer.snmpPort()), "MFG:Tavimo;MDL:HV-2120NWB;");
+        EXPECT_EQ(read(other.snmpPort()), "MFG:Tavimo;MDL:HV-620W;");
+    }
+    other.setSilent(true);
+    EXPECT_EQ(read(other.snmpPort(), 1), "(none)");
+    other.setSilent(false);
+    const std::size_t asked = other.snmpRequests();
+    EXPECT_EQ(read(other.snmpPort()), "MFG:Tavimo;MDL:HV-620W;");
+    EXPECT_EQ(other.snmpRequests(), asked + 1);
+    EXPECT_EQ(read(printer.snmpPort()), "MFG:Tavimo;MDL:HV-2120NWB;");
+}
+
 TEST_F(SnmpWithEmulator, PlainRecordEntryPoints) {
     SnmpMessage m;
     snmp_init(&m, 1);
