@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <link.h>
+
+#include <cstring>
 #include <memory>
 
 // Output of `python3 -c script args...`, absent when it fails.
@@ -25,6 +28,24 @@ inline std::optional<QString> runPython(const QString& script, const QStringList
         return std::nullopt;
     }
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// How many of the libraries mapped into this process lie in a folder whose
+// path holds `folder` ("/imageformats/"): what a start loaded, read without
+// asking Qt, which would load them to answer.
+inline int librariesLoadedFrom(const char* folder) {
+    struct Search {
+        const char* folder;
+        int count = 0;
+    } search{folder};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (info->dlpi_name && std::strstr(info->dlpi_name, s->folder)) ++s->count;
+            return 0;
+        },
+        &search);
+    return search.count;
 }
 
 // Writes a fixture file; its path back.

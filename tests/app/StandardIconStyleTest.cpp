@@ -1,6 +1,7 @@
 // The program's style reads a standard icon when it is drawn: making a menu
 // bar and a tool bar loads no image-format plugin, and the icons drawn are
 // the platform style's own.
+#include "AppTestSupport.h"
 #include "StandardIconStyle.h"
 
 #include <QApplication>
@@ -13,24 +14,11 @@
 
 #include <gtest/gtest.h>
 
-#include <link.h>
-
-#include <cstring>
-
 #include <memory>
 
 namespace {
 
-int imageFormatPluginsLoaded() {
-    int count = 0;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "/imageformats/")) ++*static_cast<int*>(data);
-            return 0;
-        },
-        &count);
-    return count;
-}
+int imageFormatPluginsLoaded() { return librariesLoadedFrom("/imageformats/"); }
 
 TEST(StandardIconStyle, IconsAreReadWhenDrawnAndDrawAsThePlatformStyles) {
     // Each test runs in a process of its own, so nothing before this one has

@@ -39,10 +39,6 @@
 
 #include <gtest/gtest.h>
 
-#include <link.h>
-
-#include <cstring>
-
 namespace {
 
 // Spins the events until the pane's slide has brought it to the width, or five
@@ -382,16 +378,7 @@ TEST(Pictures, EveryListedPictureLoadsAsAnSvg) {
 // without Qt's SVG icon plugin, and their pictures are that plugin's, at the
 // sizes a window manager or a button asks for and in every mode.
 TEST(Pictures, IconsDrawnWithoutThePluginAreThePluginsPictures) {
-    const auto iconPluginsLoaded = [] {
-        int count = 0;
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void* data) {
-                if (info->dlpi_name && std::strstr(info->dlpi_name, "/iconengines/")) ++*static_cast<int*>(data);
-                return 0;
-            },
-            &count);
-        return count;
-    };
+    const auto iconPluginsLoaded = [] { return librariesLoadedFrom("/iconengines/"); };
     // A test before this one in the same process may have loaded the plugin.
     const int loadedBefore = iconPluginsLoaded();
     initLayoutTemplateResources();
