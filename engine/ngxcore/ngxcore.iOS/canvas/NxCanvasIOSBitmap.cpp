@@ -782,12 +782,19 @@ bool CompositeCoverageDirect(cairo_t* cr, const cairo_matrix_t& m, const unsigne
         return false;
     if (std::fabs(m.xx - 1) > kExact || std::fabs(m.yy + 1) > kExact || m.xy != 0 || m.yx != 0) return false;
     const double left = dx + m.x0, top = m.y0 - dy - height;
+    cairo_surface_t* target = PixelTarget(cr);
+    if (!target) return false;
+    // A mask wholly beside the image lays nothing on it, however far away:
+    // a pixel of margin on each side is more than its filter reaches.
+    if (std::isfinite(left) && std::isfinite(top) &&
+        (left + width + 1 <= 0 || top + height + 1 <= 0 ||
+         left - 1 >= cairo_image_surface_get_width(target) ||
+         top - 1 >= cairo_image_surface_get_height(target)))
+        return true;
     const double l = std::round(left), t = std::round(top);
     if (std::fabs(left - l) > kOnPixel || std::fabs(top - t) > kOnPixel || std::fabs(l) > 1e9 ||
         std::fabs(t) > 1e9)
         return false;
-    cairo_surface_t* target = PixelTarget(cr);
-    if (!target) return false;
     static thread_local std::vector<PixelBox> clip;
     cairo_matrix_t current;
     cairo_get_matrix(cr, &current);

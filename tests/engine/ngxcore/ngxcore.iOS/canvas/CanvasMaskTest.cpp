@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,9 +20,10 @@ namespace ngxcore {
 namespace {
 
 constexpr int kCanvasMaskWidth = 64, kCanvasMaskHeight = 48;
-// 15 rows of 19 levels (every level 0..255 and then some), then rows of
-// the long empty and solid stretches a large glyph has.
-constexpr int kMaskWidth = 19, kLevelRows = 15, kMaskHeight = kLevelRows + 4;
+// 7 rows of 37 levels (every level 0..255 and then some), then rows of
+// the long empty and solid stretches a large glyph has, which the canvas
+// takes eight bytes at a time.
+constexpr int kMaskWidth = 37, kLevelRows = 7, kMaskHeight = kLevelRows + 4;
 
 class Image {
 public:
@@ -80,8 +82,9 @@ std::vector<unsigned char> Coverage(int stride) {
     for (int y = 0; y < kLevelRows; ++y)
         for (int x = 0; x < kMaskWidth; ++x)
             c[size_t(y) * size_t(stride) + size_t(x)] = uint8_t((y * kMaskWidth + x) % 256);
-    const char* stretches[] = {"###################", "........:..........", "........########:..",
-                               "#########.........."};
+    const char* stretches[] = {
+        "#####################################", "................#.#.#.#.##..##..:#..#",
+        "#######.########........:.......#####", "................################....."};
     for (int y = kLevelRows; y < kMaskHeight; ++y)
         for (int x = 0; x < kMaskWidth; ++x) {
             const char k = stretches[y - kLevelRows][x];
@@ -117,13 +120,17 @@ void CairoMask(Image& image, const std::vector<cairo_rectangle_t>& clip,
 TEST(CanvasMask, CoverageGivesCairosOwnMaskPixels) {
     const Clip clips[] = {{"no clip", 0, {}},
                           {"a clip cutting the mask", 1, {14, 10, 24, 19}},
-                          {"a clip beside the mask", 1, {40, 0, 60, 10}},
+                          {"a clip beside the mask", 1, {50, 0, 64, 6}},
                           {"an elliptic region", 2, {6, 4, 34, 28}}};
     const struct {
         const char* name;
         int x, y;
-    } places[] = {
-        {"inside", 9, 7}, {"across the left and top", -5, -4}, {"across the right and bottom", 52, 40}};
+    } places[] = {{"inside", 9, 7},
+                  {"across the left and top", -5, -4},
+                  {"across the right and bottom", 52, 40},
+                  // So far off that Cairo's own coordinates cannot hold it.
+                  {"far beside the right", 1 << 30, 7},
+                  {"far above", 9, -(1 << 30)}};
     const int stride = kMaskWidth + 5;
     const std::vector<unsigned char> coverage = Coverage(stride);
     for (const cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
@@ -159,12 +166,15 @@ TEST(CanvasMask, CoverageGivesCairosOwnMaskPixels) {
                     canvas.SelectClipRgn(nullptr);
                     canvas.Detach();
 
-                    Image cairo(format);
-                    CairoMask(cairo, listed, coverage, stride, at.x, at.y, colour);
                     std::string where;
-                    EXPECT_EQ(ours.Differ(cairo, where), 0) << where;
+                    if (std::abs(at.x) < (1 << 20) && std::abs(at.y) < (1 << 20)) {
+                        Image cairo(format);
+                        CairoMask(cairo, listed, coverage, stride, at.x, at.y, colour);
+                        EXPECT_EQ(ours.Differ(cairo, where), 0) << where;
+                    }
                     // The mask shows where it meets the clip's bounds, and nowhere else.
-                    tagRECT bounds = clip.kind ? clip.rect : tagRECT{0, 0, kCanvasMaskWidth, kCanvasMaskHeight};
+                    tagRECT bounds =
+                        clip.kind ? clip.rect : tagRECT{0, 0, kCanvasMaskWidth, kCanvasMaskHeight};
                     const bool meets =
                         std::max<long>(bounds.left, at.x) < std::min<long>(bounds.right, at.x + kMaskWidth) &&
                         std::max<long>(bounds.top, at.y) < std::min<long>(bounds.bottom, at.y + kMaskHeight);
