@@ -1,8 +1,8 @@
 #include "LayoutTemplate/LayoutRecords.h"
+#include "Resources/NuvexResources.h"
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPainter>
 #include <QSvgRenderer>
 
 std::optional<LaoutCategoryKind> laoutCategoryKind(int rawValue) {
@@ -49,11 +49,7 @@ namespace {
 std::optional<QImage> drawnSvg(const QString& path) {
     QSvgRenderer renderer(path);
     if (!renderer.isValid() || renderer.defaultSize().isEmpty()) return std::nullopt;
-    QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
+    return drawnSvgImage(renderer, renderer.defaultSize());
 }
 
 }  // namespace

@@ -37,12 +37,7 @@ public:
         QSize fitted = renderer.defaultSize();
         if (!fitted.isNull()) fitted.scale(size, Qt::KeepAspectRatio);
         if (fitted.isEmpty()) return {};
-        QImage image(fitted, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(&painter);
-        painter.end();
-        drawn = QPixmap::fromImage(image);
+        drawn = QPixmap::fromImage(drawnSvgImage(renderer, fitted));
         if (mode != QIcon::Normal && qApp) {
             QStyleOption option;
             option.palette = QApplication::palette();
@@ -107,4 +102,12 @@ QIcon nuvexIcon(const QString& name) {
 QIcon drawnSvgIcon(const QString& path) {
     initNuvexResources();
     return QIcon(new DrawnSvgIcon(path));
+}
+
+QImage drawnSvgImage(QSvgRenderer& renderer, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
 }

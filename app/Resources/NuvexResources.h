@@ -2,9 +2,12 @@
 // The editor's pictures: the application icon, the toolbar icons and the
 // resize cursors, drawn from SVGs compiled into the program.
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+
+class QSvgRenderer;
 
 // Registers the compiled pictures; safe to call any number of times.
 void initNuvexResources();
@@ -17,3 +20,6 @@ QIcon nuvexIcon(const QString& name);
 // without Qt's SVG icon plugin: for the first window, which the plugin's
 // loading held up.
 QIcon drawnSvgIcon(const QString& path);
+// The renderer's picture drawn at `size` on a transparent ground, as Qt's
+// SVG image reader and icon engine draw it.
+QImage drawnSvgImage(QSvgRenderer& renderer, QSize size);
