@@ -1,6 +1,6 @@
-// The engine opens its XML, package and image libraries when first used: a
-// program that loads the engine maps none of them until it reads or writes a
-// label or decodes such a picture, and then each works.
+// The engine opens its XML, package, image and drawing libraries when first
+// used: a program that loads the engine maps none of them until it reads or
+// writes a label, decodes such a picture or draws, and then each works.
 #include <link.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -58,7 +59,8 @@ const struct Codec {
 
 // One test, in order: the first use is what is being checked.
 TEST(EngineOnDemandLibraries, NoneIsMappedUntilUsedAndEachWorksThen) {
-    for (const char* soname : {"libxml2.so.2", "libminizip.so.1", "libtiff.so.6", "libjpeg.so.62", "libgif.so.7"})
+    for (const char* soname :
+         {"libxml2.so.2", "libminizip.so.1", "libtiff.so.6", "libjpeg.so.62", "libgif.so.7", "libcairo.so.2"})
         EXPECT_FALSE(Mapped(soname)) << soname << " is mapped before the engine used it";
 
     for (const Codec& c : kCodecs) {
@@ -79,6 +81,12 @@ TEST(EngineOnDemandLibraries, NoneIsMappedUntilUsedAndEachWorksThen) {
     EXPECT_EQ(opened.currentPrinter(), NCWPrinter(NCWPrinter::HV_620W));
     EXPECT_TRUE(Mapped("libxml2.so.2"));
     EXPECT_TRUE(Mapped("libminizip.so.1"));
+
+    const std::optional<NCWRasterImage> thumbnail = opened.getThumbnailImageWidth(120);
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->width, 120);
+    EXPECT_GT(thumbnail->height, 0);
+    EXPECT_TRUE(Mapped("libcairo.so.2"));
     std::filesystem::remove_all(folder);
 }
 

@@ -49,4 +49,9 @@ OnDemandLibrary& OnDemandLibrary::gif() {
     return library;
 }
 
+OnDemandLibrary& OnDemandLibrary::cairo() {
+    static OnDemandLibrary library("libcairo.so.2", true);
+    return library;
+}
+
 }  // namespace ngxcore

@@ -1,8 +1,9 @@
 #pragma once
 // A system library the engine opens the first time one of its functions is
 // called rather than when the engine is loaded: the XML parser, the package
-// archive reader and the image codecs are not needed to start a program, and
-// loading them with all they depend on made every start slower. Their entry
+// archive reader, the image codecs and the drawing library are not needed to
+// start a program, and loading them with all they depend on made every start
+// slower. Their entry
 // points are defined in this folder under the library's own names (hidden,
 // so they serve the engine alone) and reach the library through these.
 #include <mutex>
@@ -32,6 +33,7 @@ public:
     static OnDemandLibrary& tiff();
     static OnDemandLibrary& jpeg();
     static OnDemandLibrary& gif();
+    static OnDemandLibrary& cairo();
 
 private:
     void* symbol(const char* name);
@@ -62,6 +64,12 @@ struct OnDemandResult<R(Args...) noexcept> {
         static auto* const found = ::ngxcore::OnDemandLibrary::library().find<decltype(name)>(#name); \
         return found;                                                                                 \
     }())
+
+// An entry point of a required library, which passes its arguments on.
+#define NGX_REQUIRED_ENTRY(library, name, parameters, arguments)       \
+    ::ngxcore::OnDemandResult<decltype(name)>::type name parameters { \
+        return NGX_ON_DEMAND_FUNCTION(library, name) arguments;       \
+    }
 
 // An entry point that passes its arguments on, or answers `failed` (nothing
 // for a function without a result) when the library is missing.

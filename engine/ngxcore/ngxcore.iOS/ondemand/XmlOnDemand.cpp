@@ -12,8 +12,7 @@
 
 #include "ondemand/OnDemandLibrary.h"
 
-#define XML_ENTRY(name, parameters, arguments) NGX_ON_DEMAND_ENTRY(xml2, name, parameters, arguments, {})
-#define XML_ACTION(name, parameters, arguments) NGX_ON_DEMAND_ENTRY(xml2, name, parameters, arguments, )
+#define XML_ENTRY(name, parameters, arguments) NGX_REQUIRED_ENTRY(xml2, name, parameters, arguments)
 
 namespace {
 
@@ -35,12 +34,12 @@ xmlFreeFunc xmlFree = FreeThroughLibrary;
 XML_ENTRY(xmlReadMemory, (const char* buffer, int size, const char* url, const char* encoding, int options),
           (buffer, size, url, encoding, options))
 XML_ENTRY(xmlReadFile, (const char* url, const char* encoding, int options), (url, encoding, options))
-XML_ACTION(xmlCleanupParser, (), ())
+XML_ENTRY(xmlCleanupParser, (), ())
 XML_ENTRY(xmlKeepBlanksDefault, (int value), (value))
 XML_ENTRY(xmlDictCreate, (), ())
 
 XML_ENTRY(xmlNewDoc, (const xmlChar* version), (version))
-XML_ACTION(xmlFreeDoc, (xmlDocPtr doc), (doc))
+XML_ENTRY(xmlFreeDoc, (xmlDocPtr doc), (doc))
 XML_ENTRY(xmlDocGetRootElement, (const xmlDoc* doc), (doc))
 XML_ENTRY(xmlDocSetRootElement, (xmlDocPtr doc, xmlNodePtr root), (doc, root))
 XML_ENTRY(xmlNewNode, (xmlNsPtr ns, const xmlChar* name), (ns, name))
@@ -50,10 +49,10 @@ XML_ENTRY(xmlNewChild, (xmlNodePtr parent, xmlNsPtr ns, const xmlChar* name, con
           (parent, ns, name, content))
 XML_ENTRY(xmlNewTextChild, (xmlNodePtr parent, xmlNsPtr ns, const xmlChar* name, const xmlChar* content),
           (parent, ns, name, content))
-XML_ACTION(xmlFreeNode, (xmlNodePtr node), (node))
-XML_ACTION(xmlUnlinkNode, (xmlNodePtr node), (node))
-XML_ACTION(xmlNodeAddContent, (xmlNodePtr node, const xmlChar* content), (node, content))
-XML_ACTION(xmlNodeSetContent, (xmlNodePtr node, const xmlChar* content), (node, content))
+XML_ENTRY(xmlFreeNode, (xmlNodePtr node), (node))
+XML_ENTRY(xmlUnlinkNode, (xmlNodePtr node), (node))
+XML_ENTRY(xmlNodeAddContent, (xmlNodePtr node, const xmlChar* content), (node, content))
+XML_ENTRY(xmlNodeSetContent, (xmlNodePtr node, const xmlChar* content), (node, content))
 XML_ENTRY(xmlNodeGetContent, (const xmlNode* node), (node))
 XML_ENTRY(xmlNodeListGetString, (xmlDocPtr doc, const xmlNode* list, int inLine), (doc, list, inLine))
 XML_ENTRY(xmlGetProp, (const xmlNode* node, const xmlChar* name), (node, name))
@@ -61,13 +60,13 @@ XML_ENTRY(xmlHasProp, (const xmlNode* node, const xmlChar* name), (node, name))
 XML_ENTRY(xmlNewProp, (xmlNodePtr node, const xmlChar* name, const xmlChar* value), (node, name, value))
 XML_ENTRY(xmlSetProp, (xmlNodePtr node, const xmlChar* name, const xmlChar* value), (node, name, value))
 XML_ENTRY(xmlNewNs, (xmlNodePtr node, const xmlChar* href, const xmlChar* prefix), (node, href, prefix))
-XML_ACTION(xmlSetNs, (xmlNodePtr node, xmlNsPtr ns), (node, ns))
+XML_ENTRY(xmlSetNs, (xmlNodePtr node, xmlNsPtr ns), (node, ns))
 XML_ENTRY(xmlGetNsList, (const xmlDoc* doc, const xmlNode* node), (doc, node))
 XML_ENTRY(xmlStrEqual, (const xmlChar* a, const xmlChar* b), (a, b))
 XML_ENTRY(xmlStrcmp, (const xmlChar* a, const xmlChar* b), (a, b))
 
 XML_ENTRY(xmlBufferCreate, (), ())
-XML_ACTION(xmlBufferFree, (xmlBufferPtr buffer), (buffer))
+XML_ENTRY(xmlBufferFree, (xmlBufferPtr buffer), (buffer))
 XML_ENTRY(xmlBufferContent, (const xmlBuffer* buffer), (buffer))
 XML_ENTRY(xmlBufferLength, (const xmlBuffer* buffer), (buffer))
 XML_ENTRY(xmlSaveToBuffer, (xmlBufferPtr buffer, const char* encoding, int options), (buffer, encoding, options))
@@ -76,12 +75,12 @@ XML_ENTRY(xmlSaveDoc, (xmlSaveCtxtPtr context, xmlDocPtr doc), (context, doc))
 XML_ENTRY(xmlSaveClose, (xmlSaveCtxtPtr context), (context))
 
 XML_ENTRY(xmlXPathNewContext, (xmlDocPtr doc), (doc))
-XML_ACTION(xmlXPathFreeContext, (xmlXPathContextPtr context), (context))
+XML_ENTRY(xmlXPathFreeContext, (xmlXPathContextPtr context), (context))
 XML_ENTRY(xmlXPathRegisterNs, (xmlXPathContextPtr context, const xmlChar* prefix, const xmlChar* uri),
           (context, prefix, uri))
 XML_ENTRY(xmlXPathNsLookup, (xmlXPathContextPtr context, const xmlChar* prefix), (context, prefix))
 XML_ENTRY(xmlXPathNodeEval, (xmlNodePtr node, const xmlChar* expression, xmlXPathContextPtr context),
           (node, expression, context))
-XML_ACTION(xmlXPathFreeObject, (xmlXPathObjectPtr object), (object))
+XML_ENTRY(xmlXPathFreeObject, (xmlXPathObjectPtr object), (object))
 
 }  // extern "C"
