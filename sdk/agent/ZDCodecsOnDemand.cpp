@@ -2,12 +2,14 @@
 // reaching its library opened on the first call (QSMOnDemandLibrary).
 // Without a library a picture of its format does not decode, as a file the
 // library cannot read does not.
-#pragma GCC visibility push(hidden)
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+// Only the libraries' own declarations are hidden: their definitions here
+// serve this library alone.
+#pragma GCC visibility push(hidden)
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <tiffio.h>

@@ -1,12 +1,10 @@
 // The engine opens its XML, package, image and drawing libraries when first
 // used: a program that loads the engine maps none of them until it reads or
 // writes a label, decodes such a picture or draws, and then each works.
-#include <link.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,26 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/loaded/LoadedLibrary.h"
 #include "NCWNgx.h"
 #include "image/ReadImageDataIOS.h"
 
 namespace {
 
-bool Mapped(const char* soname) {
-    struct Search {
-        const char* soname;
-        bool found = false;
-    } search{soname};
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            auto* s = static_cast<Search*>(data);
-            const char* slash = info->dlpi_name ? std::strrchr(info->dlpi_name, '/') : nullptr;
-            if (slash && std::strcmp(slash + 1, s->soname) == 0) s->found = true;
-            return 0;
-        },
-        &search);
-    return search.found;
-}
+using loaded_library::mapped;
 
 std::string Fixture(const char* name) {
     std::string path = NUVEX_FIXTURES_DIR "/image/";
@@ -61,32 +46,32 @@ const struct Codec {
 TEST(EngineOnDemandLibraries, NoneIsMappedUntilUsedAndEachWorksThen) {
     for (const char* soname :
          {"libxml2.so.2", "libminizip.so.1", "libtiff.so.6", "libjpeg.so.62", "libgif.so.7", "libcairo.so.2"})
-        EXPECT_FALSE(Mapped(soname)) << soname << " is mapped before the engine used it";
+        EXPECT_FALSE(mapped(soname)) << soname << " is mapped before the engine used it";
 
     for (const Codec& c : kCodecs) {
         SCOPED_TRACE(c.picture);
         const ngxcore::ByteArray bmp = ngxcore::ReadImageDataIOS(Fixture(c.picture));
         ASSERT_TRUE(bmp);
-        EXPECT_TRUE(Mapped(c.soname));
+        EXPECT_TRUE(mapped(c.soname));
     }
 
     NCWNgx::initializeNGX(1033, "Nuvex Test");
     const std::filesystem::path folder = FreshFolder("ngx-ondemand-");
     {
-        NCWNgx saved(NCWPrinter(NCWPrinter::HV_620W));
+        NCWNgx saved{NCWPrinter(NCWPrinter::HV_620W)};
         ASSERT_EQ(saved.save(folder / "label.ngx"), NCWError::NoError);
     }
     NCWNgx opened;
     EXPECT_EQ(opened.open(folder / "label.ngx"), NCWError::NoError);
     EXPECT_EQ(opened.currentPrinter(), NCWPrinter(NCWPrinter::HV_620W));
-    EXPECT_TRUE(Mapped("libxml2.so.2"));
-    EXPECT_TRUE(Mapped("libminizip.so.1"));
+    EXPECT_TRUE(mapped("libxml2.so.2"));
+    EXPECT_TRUE(mapped("libminizip.so.1"));
 
     const std::optional<NCWRasterImage> thumbnail = opened.getThumbnailImageWidth(120);
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->width, 120);
     EXPECT_GT(thumbnail->height, 0);
-    EXPECT_TRUE(Mapped("libcairo.so.2"));
+    EXPECT_TRUE(mapped("libcairo.so.2"));
     std::filesystem::remove_all(folder);
 }
 

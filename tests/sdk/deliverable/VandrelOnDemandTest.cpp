@@ -1,10 +1,8 @@
 // The libraries the SDK opens on first use work when a program that loaded
 // the SDK first needs them: each picture codec decodes its picture and the
 // XML library reads and writes a property list.
-#include <link.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,26 +10,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "../../support/loaded/LoadedLibrary.h"
 #include "TVFrameworks/TVCoreBase/TVCoreBase.h"
 #include "agent/ZDImageDecoder.h"
 
 namespace {
 
-bool mapped(const char* soname) {
-    struct Search {
-        const char* soname;
-        bool found = false;
-    } search{soname};
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            auto* s = static_cast<Search*>(data);
-            const char* slash = info->dlpi_name ? std::strrchr(info->dlpi_name, '/') : nullptr;
-            if (slash && std::strcmp(slash + 1, s->soname) == 0) s->found = true;
-            return 0;
-        },
-        &search);
-    return search.found;
-}
+using loaded_library::mapped;
 
 // One test, in order: the first use is what is being checked.
 TEST(VandrelOnDemand, EachLibraryWorksWhenFirstUsed) {
@@ -42,7 +27,8 @@ TEST(VandrelOnDemand, EachLibraryWorksWhenFirstUsed) {
     for (const auto& c : codecs) {
         SCOPED_TRACE(c.picture);
         EXPECT_FALSE(mapped(c.soname));
-        const auto rgb = zd::decodeImageFileToRGB(std::string(NUVEX_FIXTURES_DIR) + "/image/" + c.picture);
+        std::string picture = NUVEX_FIXTURES_DIR "/image/";
+        const auto rgb = zd::decodeImageFileToRGB(picture += c.picture);
         ASSERT_TRUE(rgb);
         EXPECT_GT(rgb->width, 0);
         EXPECT_EQ(rgb->rgb.size(), std::size_t(rgb->width) * rgb->height * 3);
@@ -50,9 +36,11 @@ TEST(VandrelOnDemand, EachLibraryWorksWhenFirstUsed) {
     }
 
     EXPECT_FALSE(mapped("libxml2.so.2"));
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("vandrel-ondemand-" + std::to_string(::getpid()) + ".plist");
-    const std::string url = "file://" + file.string();
+    std::string name = "vandrel-ondemand-";
+    name += std::to_string(::getpid());
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / (name += ".plist");
+    std::string url = "file://";
+    url += file.string();
     const nlohmann::json settings = {{"Name", "HV-2100"}, {"Count", 3}, {"List", {"a", false}}};
     ASSERT_EQ(TVCFPropertyListUtilityWriteToURL(url.c_str(), settings), 0);
     std::optional<nlohmann::json> back;

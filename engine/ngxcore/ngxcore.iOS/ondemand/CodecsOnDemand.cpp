@@ -2,12 +2,14 @@
 // writer call, each reaching its library opened on the first call. Without
 // a library its format does not decode (or write): each entry point fails as
 // its library fails on a file it cannot read.
-#pragma GCC visibility push(hidden)
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+// Only the libraries' own declarations are hidden: their definitions here
+// serve this library alone.
+#pragma GCC visibility push(hidden)
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <tiffio.h>
@@ -16,6 +18,17 @@
 #include "ondemand/OnDemandLibrary.h"
 
 #define TIFF_ENTRY(name, parameters, arguments, failed) NGX_ON_DEMAND_ENTRY(tiff, name, parameters, arguments, failed)
+// A tag function passes its values on to the library's va_list form.
+#define TIFF_TAG_ENTRY(name, listForm)                                 \
+    int name(TIFF* tif, uint32_t tag, ...) {                           \
+        auto* const function = NGX_ON_DEMAND_FUNCTION(tiff, listForm); \
+        if (!function) return 0;                                       \
+        va_list values;                                                \
+        va_start(values, tag);                                         \
+        const int answer = function(tif, tag, values);                 \
+        va_end(values);                                                \
+        return answer;                                                 \
+    }
 #define GIF_ENTRY(name, parameters, arguments) \
     NGX_ON_DEMAND_ENTRY(gif, name, parameters, arguments, GIF_ERROR)
 
@@ -76,35 +89,9 @@ TIFF_ENTRY(TIFFRGBAImageGet, (TIFFRGBAImage * image, uint32_t* raster, uint32_t 
 TIFF_ENTRY(TIFFRGBAImageEnd, (TIFFRGBAImage * image), (image), )
 
 // The tag functions take their values as libtiff's va_list forms do.
-int TIFFGetField(TIFF* tif, uint32_t tag, ...) {
-    auto* const function = NGX_ON_DEMAND_FUNCTION(tiff, TIFFVGetField);
-    if (!function) return 0;
-    va_list values;
-    va_start(values, tag);
-    const int found = function(tif, tag, values);
-    va_end(values);
-    return found;
-}
-
-int TIFFGetFieldDefaulted(TIFF* tif, uint32_t tag, ...) {
-    auto* const function = NGX_ON_DEMAND_FUNCTION(tiff, TIFFVGetFieldDefaulted);
-    if (!function) return 0;
-    va_list values;
-    va_start(values, tag);
-    const int found = function(tif, tag, values);
-    va_end(values);
-    return found;
-}
-
-int TIFFSetField(TIFF* tif, uint32_t tag, ...) {
-    auto* const function = NGX_ON_DEMAND_FUNCTION(tiff, TIFFVSetField);
-    if (!function) return 0;
-    va_list values;
-    va_start(values, tag);
-    const int set = function(tif, tag, values);
-    va_end(values);
-    return set;
-}
+TIFF_TAG_ENTRY(TIFFGetField, TIFFVGetField)
+TIFF_TAG_ENTRY(TIFFGetFieldDefaulted, TIFFVGetFieldDefaulted)
+TIFF_TAG_ENTRY(TIFFSetField, TIFFVSetField)
 
 struct jpeg_error_mgr* jpeg_std_error(struct jpeg_error_mgr* err) {
     auto* const function = NGX_ON_DEMAND_FUNCTION(jpeg, jpeg_std_error);
