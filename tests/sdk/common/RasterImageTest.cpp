@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "RasterDecoder.h"
 #include "ScriptedObserver.h"
 #include "common/RasterPrint.h"
+#include "common/Util.h"
 #include <unistd.h>
 
 namespace {
@@ -57,6 +59,64 @@ TEST(RasterImage, TurnsPacksTrimsAndThins) {
     Image half;
     ASSERT_TRUE(RasterData::resize({1, 2, 3, 4}, half, 1, 4, 1, 2, 1.0, 0.5));
     EXPECT_EQ(half, (Image{1, 3}));
+}
+
+// Every raster line carries its row where Util::setLeftMargin puts it in a
+// line of its own, mirrored: at every margin (past the line's end and
+// negative ones too), for blank, repeated and changing rows, compressed
+// in both line commands and plain.
+TEST(RasterImage, RowsLandAtTheirMarginInEveryLineForm) {
+    constexpr int kLineBytes = 20;
+    std::mt19937 rng(5);
+    for (const int width : {1, 13, 64, 150}) {
+        const int rowBytes = (width + 7) / 8, height = 40;
+        RasterData::Bytes packed(size_t(rowBytes) * height, 0);
+        for (int y = 0; y < height; ++y) {
+            unsigned char* row = packed.data() + size_t(y) * rowBytes;
+            if (y % 7 == 3) continue;  // blank
+            if (y % 5 == 1 && y > 0) {
+                std::copy(row - rowBytes, row, row);  // as the row above
+                continue;
+            }
+            for (int b = 0; b < rowBytes; ++b) row[b] = static_cast<unsigned char>(rng() % 3 ? rng() : 0);
+            if (width % 8) row[rowBytes - 1] &= static_cast<unsigned char>(0xFF00 >> (width % 8));
+        }
+        for (const int margin : {0, 3, 8, 13, 100, 159, 160, 400, -3, -9}) {
+            struct Form {
+                int compressType, rasterLineType;
+            };
+            for (const Form form : {Form{0, 2}, Form{1, 1}, Form{1, 2}}) {
+                RasterPrintOption o;
+                PrinterSpec spec;
+                spec.headWidth_dot = 8 * kLineBytes;
+                spec.compressType = form.compressType;
+                spec.rasterLineType = form.rasterLineType;
+                Paper paper;
+                paper.printableLength_dot = height;
+                S status;
+                RasterData rd(o, spec, paper, status);
+                rd.leftMargin = margin;
+                ASSERT_TRUE(rd.convertBitmapToRasterPrnData(packed.data(), width, height));
+                RasterData::Bytes stream;
+                if (form.compressType) stream = {0x4D, 0x02};
+                stream.insert(stream.end(), rd.rasterBuffer.begin(), rd.rasterBuffer.end());
+                const rasterdecode::Stream decoded = rasterdecode::decode(stream);
+                ASSERT_TRUE(decoded.ok()) << decoded.error;
+                ASSERT_EQ(decoded.pages.size(), 1u);
+                const rasterdecode::Page& page = decoded.pages[0];
+                ASSERT_EQ(page.height(), height);
+                for (int y = 0; y < height; ++y) {
+                    unsigned char line[kLineBytes] = {};
+                    Util::setLeftMargin(packed.data() + size_t(y) * rowBytes, line, rowBytes, margin, 0,
+                                        kLineBytes);
+                    for (int d = 0; d < 8 * kLineBytes; ++d)
+                        ASSERT_EQ(page.at(d, y) != 0, ((line[d / 8] >> (7 - d % 8)) & 1) != 0)
+                            << "width " << width << " margin " << margin << " form " << form.compressType
+                            << form.rasterLineType << " dot " << d << " line " << y;
+                }
+            }
+        }
+    }
 }
 
 TEST(RasterImage, FitToPaperCropsAndPlacement) {
