@@ -1,6 +1,7 @@
 // Raster lines: each line placed at its margin, mirrored for the head, sent as a
 // g/G line (PackBits or plain), blank lines around the image, 0x1A at the end.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -217,19 +218,27 @@ int RasterData::literalRuns(const unsigned char* in, int n, unsigned char* out) 
 
 namespace {
 
+// Which of eight bytes loaded as one word comes first in memory among those
+// whose high bit (or any bit, for a nonzero word of differences) is set.
+int firstMarkedByte(uint64_t marks) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_ctzll(marks) / 8;
+    return __builtin_clzll(marks) / 8;
+}
+
 // The first k from `from` on with in[k] == in[k + 1], or n - 1 when no two
-// neighbours are equal: eight neighbours are compared at a look, the zero
-// byte of their difference found as the lowest borrow.
+// neighbours are equal: eight neighbours are compared at a look, and the
+// zero bytes of their difference marked by their high bits, each on its own
+// (no carry crosses from one byte to the next).
 int nextEqualNeighbours(const unsigned char* in, int from, int n) {
-    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    constexpr uint64_t lows = 0x7F7F7F7F7F7F7F7Full;
     int k = from;
     for (; k + 9 <= n; k += 8) {
         uint64_t here, next;
         std::memcpy(&here, in + k, sizeof here);
         std::memcpy(&next, in + k + 1, sizeof next);
         const uint64_t d = here ^ next;
-        const uint64_t zero = (d - ones) & ~d & highs;
-        if (zero != 0) return k + __builtin_ctzll(zero) / 8;
+        const uint64_t zero = ~(((d & lows) + lows) | d | lows);
+        if (zero != 0) return k + firstMarkedByte(zero);
     }
     while (k + 1 < n && in[k] != in[k + 1]) ++k;
     return k;
@@ -276,13 +285,17 @@ int RasterData::compressData(const unsigned char* in, int n, unsigned char* out)
         int j = k + 2;
         uint64_t eight;
         std::memset(&eight, b, sizeof eight);
-        while (j + 8 <= n) {
+        // The run ends at the lowest byte of eight that differs from it.
+        for (; j + 8 <= n; j += 8) {
             uint64_t next;
             std::memcpy(&next, in + j, sizeof next);
-            if (next != eight) break;
-            j += 8;
+            if (const uint64_t differs = next ^ eight) {
+                j += firstMarkedByte(differs);
+                goto ended;
+            }
         }
         while (j < n && in[j] == b) ++j;
+    ended:
         int run = j - k;
         flush();
         for (; run > 128; run -= 128) {
