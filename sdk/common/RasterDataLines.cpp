@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "common/Mode9.h"
 #include "common/RasterData.h"
 #include "common/Util.h"
@@ -23,6 +27,44 @@ uint64_t reversedBits(uint64_t x) {
     x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
     x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
     return __builtin_bswap64(x);
+}
+
+// Mirrors bytes from..to of a line of L bytes into `out` sixteen at a time
+// and gives back how far it got. The SSSE3 build looks each half byte's
+// reversal up in one shuffle; the build the processor runs is picked at the
+// first line, as the page image's loops pick theirs.
+int mirrorSixteensNone(const unsigned char*, int from, int, int, unsigned char*) {
+    return from;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("ssse3"))) int mirrorSixteensSsse3(const unsigned char* in, int from, int to, int L,
+                                                         unsigned char* out) {
+    const __m128i reversedNibbles = _mm_setr_epi8(0x0, 0x8, 0x4, 0xC, 0x2, 0xA, 0x6, 0xE, 0x1, 0x9, 0x5, 0xD, 0x3,
+                                                  0xB, 0x7, 0xF);
+    const __m128i lowNibbles = _mm_set1_epi8(0x0F);
+    const __m128i backwards = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    int j = from;
+    for (; j + 16 <= to; j += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+        const __m128i low = _mm_shuffle_epi8(reversedNibbles, _mm_and_si128(x, lowNibbles));
+        const __m128i high = _mm_shuffle_epi8(reversedNibbles, _mm_and_si128(_mm_srli_epi16(x, 4), lowNibbles));
+        const __m128i reversed = _mm_or_si128(_mm_slli_epi16(low, 4), high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + L - 16 - j), _mm_shuffle_epi8(reversed, backwards));
+    }
+    return j;
+}
+#endif
+
+int mirrorSixteens(const unsigned char* in, int from, int to, int L, unsigned char* out) {
+    using Mirror = int (*)(const unsigned char*, int, int, int, unsigned char*);
+    static const Mirror chosen = [] {
+#if defined(__x86_64__)
+        if (__builtin_cpu_supports("ssse3")) return Mirror(mirrorSixteensSsse3);
+#endif
+        return Mirror(mirrorSixteensNone);
+    }();
+    return chosen(in, from, to, L, out);
 }
 
 // The lines of one page, each a packed row placed at the same margin and
@@ -46,7 +88,7 @@ public:
         unsigned char* placed = placed_.data();
         unsigned char* out = line_.data();
         Util::setLeftMargin(row, placed, rowBytes_, shift_, 0, lineBytes_);
-        int j = from_;
+        int j = mirrorSixteens(placed, from_, to_, lineBytes_, out);
         for (; j + 8 <= to_; j += 8) {
             uint64_t eight;
             std::memcpy(&eight, placed + j, sizeof eight);
