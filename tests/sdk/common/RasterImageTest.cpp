@@ -8,6 +8,8 @@
 
 #include "RasterDecoder.h"
 #include "ScriptedObserver.h"
+#include "common/PaperBuilder.h"
+#include "common/PrinterSpecBuilder.h"
 #include "common/RasterPrint.h"
 #include "common/Util.h"
 #include <unistd.h>
@@ -310,4 +312,72 @@ TEST(RasterSession, AGreyPagePrintsAsItsRgbPicture) {
             EXPECT_LT(black, dots);
         }
     }
+}
+
+// A grey page whose rows lie a byte apart (as a PNG's rows are inflated)
+// prints as the same page with its rows together, whatever the raster path:
+// the one-colour, the two-colour and the sheet printers', upright and turned.
+TEST(RasterSession, GreyRowsWithGapsPrintAsTheirRowsTogether) {
+    S::process_status_ = 0;
+    const auto dir =
+        std::filesystem::path(::testing::TempDir()) / ("sdk_common_greygaps_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    constexpr int w = 45, h = 70;
+    std::vector<uint8_t> together(size_t(w) * h), gapped(size_t(w + 1) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto v = (y / 9) % 2 ? uint8_t(255) : static_cast<uint8_t>((x * 29 + y * 83) & 0xFF);
+            together[size_t(y) * w + x] = v;
+            gapped[size_t(y) * (w + 1) + x] = v;  // the gap after the row stays black
+        }
+    struct Case {
+        Model model;
+        uint16_t paper;
+    };
+    std::vector<Case> cases = {{MODEL_HV_620W, NX_62x100}};
+    bool twoColour = false, sheet = false;
+    for (int m = 0; m <= 60 && !(twoColour && sheet); ++m) {
+        if (m == 43 || m == 44) continue;
+        PrinterSpec spec;
+        PrinterSpecBuilder().getPrinterSpec(spec, Model(m));
+        PaperMap papers;
+        PaperBuilder().createPaperList(spec, RasterPrintOption(), papers);
+        for (const auto& [id, paper] : papers) {
+            if (id == 254) continue;
+            if (!twoColour && paper.isTwoColor) {
+                cases.push_back({Model(m), id});
+                twoColour = true;
+            } else if (!sheet && spec.series == SERIES_FY) {
+                cases.push_back({Model(m), id});
+                sheet = true;
+            }
+        }
+    }
+    ASSERT_TRUE(twoColour && sheet);
+    for (const Case& c : cases)
+        for (int orientation : {1, 2}) {
+            const auto saved = [&](bool withGaps) {
+                ScriptedObserver observer;
+                RasterPrintOption o;
+                o.paper_id = c.paper;
+                o.orientation = orientation;
+                o.save_file = (dir / "page.bin").string();
+                RasterPrint session(PORT_USB, &observer, c.model, o);
+                BitmapData bitmap;
+                bitmap.width = w;
+                bitmap.height = h;
+                bitmap.pixels = withGaps ? gapped.data() : together.data();
+                bitmap.bytesPerRow = withGaps ? w + 1 : 0;
+                bitmap.isGreyOfColor = true;
+                bitmap.applyScale = bitmap.applyOrientation = true;
+                EXPECT_TRUE(session.createPrintData(bitmap, 0, 1)) << c.model << " " << c.paper;
+                EXPECT_EQ(bitmap.pixels, withGaps ? gapped.data() : together.data());
+                std::ifstream in(o.save_file, std::ios::binary);
+                return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            };
+            const Bytes expected = saved(false);
+            ASSERT_GT(expected.size(), 100u) << c.model << " " << c.paper;
+            EXPECT_EQ(saved(true), expected) << "model " << c.model << ", medium " << c.paper << ", orientation "
+                                             << orientation;
+        }
 }
