@@ -19,6 +19,13 @@ namespace {
 using S = PrinterStatus;
 using Image = RasterData::Image;
 
+// A folder of this process for the files a session saves.
+std::filesystem::path sessionDir(const std::string& name) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / (name + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 }  // namespace
 
 TEST(RasterImage, TurnsPacksTrimsAndThins) {
@@ -261,9 +268,7 @@ TEST(RasterSession, PrintFilesNameBadgesAndSavedData) {
 // rows take eight bytes at a time, and the few left over one by one.
 TEST(RasterSession, AGreyPagePrintsAsItsRgbPicture) {
     S::process_status_ = 0;
-    const auto dir =
-        std::filesystem::path(::testing::TempDir()) / ("sdk_common_greypage_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const auto dir = sessionDir("sdk_common_greypage_");
     constexpr int w = 61, h = 77;
     std::vector<uint8_t> grey(size_t(w) * h), rgb(size_t(w) * h * 3);
     for (int y = 0; y < h; ++y)
@@ -319,9 +324,7 @@ TEST(RasterSession, AGreyPagePrintsAsItsRgbPicture) {
 // the one-colour, the two-colour and the sheet printers', upright and turned.
 TEST(RasterSession, GreyRowsWithGapsPrintAsTheirRowsTogether) {
     S::process_status_ = 0;
-    const auto dir =
-        std::filesystem::path(::testing::TempDir()) / ("sdk_common_greygaps_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const auto dir = sessionDir("sdk_common_greygaps_");
     constexpr int w = 45, h = 70;
     std::vector<uint8_t> together(size_t(w) * h), gapped(size_t(w + 1) * h, 0);
     for (int y = 0; y < h; ++y)
