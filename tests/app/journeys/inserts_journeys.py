@@ -112,13 +112,8 @@ def insert_dialogs(j):
 
     # Timestamp: the date button is titled with today's date.
     inserts_toolbar_button(j, "Timestamp")
-    date_title = re.compile(r"^\d{4}/\d{2}/\d{2}$")
-
-    def date_button(s):
-        return next((w for w in s.words() if date_title.match(w[0])), None)
-
-    s = j.step("the timestamp popover shows today's date and the time", lambda s: date_button(s) is not None)
-    word = date_button(s)
+    s = j.step("the timestamp popover shows today's date and the time", lambda s: s.find_date() is not None)
+    word = s.find_date()
     j.click(word[1] + word[3] / 2, word[2] + word[4] / 2)
     # The popover closes; the sidebar shows the new date's panel.
     j.step("the new date's panel shows", lambda s: s.has("Input the printed date"))

@@ -92,6 +92,44 @@ class Screen:
             STATS["read_seconds"] += time.monotonic() - started
         return self._words
 
+    def words_in(self, box):
+        """The words of one part (x, y, w, h) of the screen, read on their
+        own: a short line in small type is read far better without the rest
+        of the screen around it."""
+        x, y, w, h = (max(0, int(v)) for v in box)
+        env = _one_thread(self.env)
+        fd, part = tempfile.mkstemp(suffix=".pgm")
+        os.close(fd)
+        try:
+            subprocess.run(["convert", self.path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-colorspace", "Gray",
+                            "-resize", "200%", "-depth", "8", part], check=True, env=env)
+            out = subprocess.run(["tesseract", part, "-", "--psm", "11", "tsv"], capture_output=True, text=True,
+                                 env=env)
+        finally:
+            os.unlink(part)
+        words = []
+        for row in csv.DictReader(io.StringIO(out.stdout), delimiter="\t", quoting=csv.QUOTE_NONE):
+            text = (row.get("text") or "").strip()
+            if text and row.get("conf") not in (None, "-1"):
+                words.append((text, x + int(row["left"]) // 2, y + int(row["top"]) // 2, int(row["width"]) // 2,
+                              int(row["height"]) // 2))
+        return words
+
+    def find_date(self):
+        """The word of a date written year/month/day, or None. A date next to
+        a time (the timestamp pop-over's buttons) is read again in its row
+        alone when the whole screen's reading garbles it."""
+        date = re.compile(r"^\d{4}/\d{2}/\d{2}$")
+        found = next((w for w in self.words() if date.match(w[0])), None)
+        if found:
+            return found
+        for t in (w for w in self.words() if re.match(r"^\d{1,2}:\d{2}$", w[0])):
+            row = (t[1] - 260, t[2] - 8, 260 + t[3] + 8, t[4] + 16)
+            found = next((w for w in self.words_in(row) if date.match(w[0])), None)
+            if found:
+                return found
+        return None
+
     def text(self):
         return " ".join(w[0] for w in self.words())
 

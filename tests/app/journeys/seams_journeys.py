@@ -331,10 +331,8 @@ def seams(j):
         raise journey.JourneyFailed(f"the picker's Sunday column is cut off (its red days from "
                                     f"{min(red) if red else None}, the picker from {nav_left})")
     j.click_text("Timestamp", region=toolbar(j, wb))
-    date = re.compile(r"^\d{4}/\d{2}/\d{2}$")
-    s = j.step("the timestamp popover shows today's date",
-               lambda s: any(date.match(w[0]) for w in s.words()))
-    word = next(w for w in s.words() if date.match(w[0]))
+    s = j.step("the timestamp popover shows today's date", lambda s: s.find_date() is not None)
+    word = s.find_date()
     j.click(word[1] + word[3] / 2, word[2] + word[4] / 2)
     canvas = (fx + 220, fy + 150, 700, 420)  # left of the sidebar, which shows the date too
     j.step("the date on the label reads as one word, without gaps",
