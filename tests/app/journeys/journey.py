@@ -331,9 +331,23 @@ class Journey:
         self.xdo("mouseup", 1)
         time.sleep(0.3)
 
+    def search(self, *criteria):
+        """The ids of the windows that xdotool's search finds. The search
+        walks the whole window tree; a window that goes away on the way (a
+        dialog the editor is closing) ends xdotool with an X error before it
+        prints anything, which tells nothing of the windows, so the search is
+        made again. Nothing found is an empty list."""
+        for _ in range(50):
+            out = subprocess.run(["xdotool", "search", *map(str, criteria)], capture_output=True, text=True,
+                                 env=self.env, timeout=30)
+            if "X Error" not in out.stderr:
+                return out.stdout.split()
+            time.sleep(0.05)
+        raise JourneyFailed(f"xdotool search {' '.join(map(str, criteria))} fails again and again: "
+                            f"{out.stderr.strip().splitlines()[0]}")
+
     def windows(self, name):
-        out = self.xdo("search", "--onlyvisible", "--name", name)
-        return [w for w in out.split() if w]
+        return self.search("--onlyvisible", "--name", name)
 
     def geometry(self, window):
         out = self.xdo("getwindowgeometry", "--shell", window)
@@ -350,6 +364,24 @@ class Journey:
     def _window_info(self, window):
         out = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, env=self.env).stdout
         return {k.strip(): v.strip() for k, v in (line.split(":", 1) for line in out.splitlines() if ":" in line)}
+
+    def describe(self, window):
+        """One line telling a window as the X server and the window manager
+        hold it: id, title, class, type, map state, geometry, override
+        redirect, the window it stands for and its states."""
+        info = self._window_info(window)
+        props = subprocess.run(["xprop", "-id", window, "WM_CLASS", "_NET_WM_WINDOW_TYPE", "WM_TRANSIENT_FOR",
+                                "_NET_WM_STATE"], capture_output=True, text=True, env=self.env).stdout
+        value = {}
+        for line in props.splitlines():
+            name, _, rest = line.partition("=") if "=" in line else line.partition(":")
+            value[name.split("(")[0].strip()] = rest.strip()
+        geometry = (f"{info.get('Width', '?')}x{info.get('Height', '?')}+{info.get('Absolute upper-left X', '?')}"
+                    f"+{info.get('Absolute upper-left Y', '?')}")
+        return (f"{window} '{self.title(window)}' class {value.get('WM_CLASS', '?')} "
+                f"type {value.get('_NET_WM_WINDOW_TYPE', '?')} {info.get('Map State', '?')} {geometry} "
+                f"override-redirect {info.get('Override Redirect State', '?')} "
+                f"transient-for {value.get('WM_TRANSIENT_FOR', '-')} state {value.get('_NET_WM_STATE', '-')}")
 
     def frame(self, window):
         """(x, y, w, h) of the window with the frame the window manager put

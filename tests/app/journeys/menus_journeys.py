@@ -72,7 +72,7 @@ class MenuRunner:
 
     # ---- the editor's windows
     def visible(self):
-        return [w for w in self.j.xdo("search", "--onlyvisible", "--pid", str(self.j.editor.pid)).split() if w]
+        return self.j.search("--onlyvisible", "--pid", self.j.editor.pid)
 
     def menus(self):
         """The menus on the screen, the last opened last. A menu is known by
@@ -313,14 +313,23 @@ class MenuRunner:
 
     def close_new(self, before_windows):
         for _ in range(4):
-            if not (self.windows() - before_windows):
+            new = self.windows() - before_windows
+            if not new:
                 break
+            # An Escape that comes before the window has the keyboard goes to
+            # the label window behind it.
+            framed = set(w for w in new if self.j.managed(w))
+            if framed:
+                self.wait_active(framed)
             self.j.xdo("key", "Escape")
             gone = time.time() + 3
             while self.windows() - before_windows and time.time() < gone:
                 time.sleep(0.05)
-        if self.windows() - before_windows:
+        stays = self.windows() - before_windows
+        if stays:
             shot = self.j.keep(self.j.peek(), "a-window-stays-open")
+            for w in sorted(stays):
+                print(f"    stays open: {self.j.describe(w)}", flush=True)
             raise journey.JourneyFailed(f"Escape does not close what opened (screenshot {shot})")
         self.signature = None
 
