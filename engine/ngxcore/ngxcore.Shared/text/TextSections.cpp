@@ -95,6 +95,10 @@ int CTextObj::GetDivLen(CNxString* run, int last, int& inkLeft, int& inkRight) {
     const std::unique_ptr<CNxString, void (*)(CNxString*)> made(CNxString::MakeCopy(*run, 0),
                                                                 &CNxString::Recycle);
     CNxString& copy = *made;
+    // The prefix shapes in the run's script and direction, as the line that
+    // is drawn from it will: without them Arabic letters take their
+    // isolated forms and a face without the script finds no fallback.
+    copy.m_ScriptItem = run->m_ScriptItem;
     copy.resize(last + 1);
     copy.m_vecKintouSpace.clear();
     copy.RecalcStringSizeAsPart(*run, 0);

@@ -880,6 +880,38 @@ TEST_F(Layout, PrefixMeasureShapesThePrefixOnItsOwn) {
     const int whole = CTextObj::GetDivLen(run, 5, l, r);
     EXPECT_GE(whole, run->m_nWidth);
     EXPECT_LE(whole, run->m_nWidth + 6);
+    // A right-to-left prefix joins and runs as the drawn line will: its
+    // last letter takes its final form.
+    auto arabic = Text(u"\u0627\u0644\u0645\u0633\u062A\u0648\u062F\u0639");
+    CNxString* word = arabic->m_listString.front();
+    const std::vector<int> joined = text_test::JsonInts(
+        Shell("hb-shape --output-format=json --no-glyph-names --font-size=240 "
+              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf '" + Utf8(u"\u0627\u0644\u0645\u0633\u062A") + "'"),
+        "ax");
+    int joinedWidth = 0;
+    for (int ax : joined) joinedWidth += ax;
+    EXPECT_NEAR(CTextObj::GetDivLen(word, 4, l, r), joinedWidth, 6);
+}
+
+TEST_F(Layout, AWordBrokenInsideRightToLeftTextStaysInsideItsFrame) {
+    // A multi-byte face without Arabic letters: the runs take a fallback face.
+    for (const int width : {500, 600}) {
+        auto t = std::make_unique<CTextObj>(CRect(0, 0, width, 1400));
+        t->SetRoot(doc.get());
+        t->m_fontCur.SetFaceName(u"Noto Sans CJK JP");
+        t->m_fontCur.elfLogFont.lfCharSet = 128;
+        t->m_fontCur.SetPoint(240, 240);
+        t->m_nOrgPoint = 240;
+        t->m_nTextControl = LONGTEXT;
+        t->NormaliseOptions();
+        t->m_bUndetermined = false;
+        t->SetText(u"\u0641\u064A \u0627\u0644\u0645\u0633\u062A\u0648\u062F\u0639", true);
+        ASSERT_GT(t->m_vecLine.size(), 2u) << "the long word is broken";
+        const CRect c = t->ContentRect();
+        for (const CNxString* run : t->m_listViewString)
+            EXPECT_LE(run->m_nPosX + run->m_nWidth + run->m_nOverhangR, c.right)
+                << "frame " << width << ", line at " << run->m_nPosY;
+    }
 }
 
 TEST_F(Layout, LineAndSectionEndsSplitRunsOrAddEmptyOnes) {
