@@ -238,7 +238,8 @@ public:
 
     // The next row; `above` is the row before it, null for the first.
     void row(const uint8_t* data, const uint8_t* above) {
-        adler_ = libdeflate_adler32(adler_, data, stride_);
+        rowAdler_ = libdeflate_adler32(1, data, stride_);
+        adler_ = uint32_t(adler32_combine(adler_, rowAdler_, z_off_t(stride_)));
         const bool up = useUp_ && above;
         size_t i = 0;
         if (pendingUp_) {
@@ -271,10 +272,12 @@ public:
             i += length;
         }
     }
-    // The next row, the same bytes as `above`, the row before it.
+    // The next row, the same bytes as `above`, the row before it and the
+    // last given to row(). Its check sum is the one of that row, only
+    // joined on, rather than its bytes read again.
     void repeat(const uint8_t* above) {
         if (!useUp_ || stride_ < kMinMatch) return row(above, above);
-        adler_ = libdeflate_adler32(adler_, above, stride_);
+        adler_ = uint32_t(adler32_combine(adler_, rowAdler_, z_off_t(stride_)));
         pendingUp_ += stride_;
     }
     // Appends the zlib stream of the rows to `out`.
@@ -433,6 +436,7 @@ private:
     Bits bits_{nullptr};
     size_t pendingUp_ = 0;    // bytes of the repeat of the rows above under way
     uint32_t adler_ = 1;
+    uint32_t rowAdler_ = 1;  // of the last row given to row(), alone
 };
 
 // An opaque label's PNG in memory: the rows unfiltered, as 8-bit grey when
