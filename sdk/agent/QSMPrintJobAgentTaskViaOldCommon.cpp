@@ -54,7 +54,8 @@ std::pair<std::string, DeviceAgentTask::TaskResult> PrintJobAgentTaskViaOldCommo
         BitmapData bitmap;
         bitmap.height = raw->height;
         bitmap.width = raw->width;
-        bitmap.pixels = raw->data.data();
+        bitmap.pixels = raw->data.data() + raw->firstByte;
+        if (raw->bytesPerRow != raw->width * (raw->bitsPerPixel / 8)) bitmap.bytesPerRow = raw->bytesPerRow;
         // A grey picture keeps one byte a pixel: grey from RGB of equal
         // channels is the same byte.
         bitmap.isColor = raw->bitsPerPixel != 8;

@@ -271,18 +271,26 @@ std::optional<std::vector<std::uint8_t>> TVNPKWLanConnectController::readData(st
 }
 
 void TVNPKWLanConnectController::armTimer(std::optional<double>& deadline, double timeout) {
-    std::lock_guard<std::mutex> t(timerMutex_);
-    if (timeout < 0) {
-        deadline.reset();
-        return;
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> t(timerMutex_);
+        if (timeout < 0) {
+            deadline.reset();
+            return;
+        }
+        auto clock = QSIClock::current();
+        deadline = clock->now() + timeout;
+        // Every write arms its time-out, three writes a page: only a timer
+        // thread that waits to be woken, or whose next look comes after the
+        // new deadline, is woken. Compared in real time, so a clock put in
+        // meanwhile cannot hide a nearer deadline.
+        wake = !timerLooksAt_ ||
+               std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(clock->realSeconds(timeout))) <
+                   *timerLooksAt_;
     }
-    const double at = QSIClock::current()->now() + timeout;
-    // A deadline moved later needs no wake: the timer thread looks again
-    // within its longest wait and finds it not yet due. Progress on a write
-    // moves it later with every piece sent.
-    const bool nearer = !deadline || at < *deadline;
-    deadline = at;
-    if (nearer) timerCv_.notify_all();
+    // Woken outside the lock, the thread does not wait for it at once.
+    if (wake) timerCv_.notify_all();
 }
 
 void TVNPKWLanConnectController::armWriteTimer(double timeout) {
@@ -313,6 +321,7 @@ void TVNPKWLanConnectController::timerLoop() {
     std::unique_lock<std::mutex> t(timerMutex_);
     for (;;) {
         if (!writeDeadline_ && !readDeadline_) {
+            timerLooksAt_.reset();
             timerCv_.wait(t);
             continue;
         }
@@ -336,7 +345,10 @@ void TVNPKWLanConnectController::timerLoop() {
         double next =
             std::min(writeDeadline_ ? *writeDeadline_ : 1e300, readDeadline_ ? *readDeadline_ : 1e300);
         double real = std::clamp(clock->realSeconds(next - now), 0.001, 0.05);
-        timerCv_.wait_for(t, std::chrono::duration<double>(real));
+        timerLooksAt_ = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(real));
+        timerCv_.wait_until(t, *timerLooksAt_);
     }
 }
 

@@ -6,6 +6,7 @@
 // write pass take the same lock, so the writer never uses a closed socket.
 // A printer that closes or resets the connection ends the write at once.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -100,6 +101,9 @@ private:
     std::mutex timerMutex_;
     std::condition_variable timerCv_;
     std::optional<double> writeDeadline_, readDeadline_;
+    // When the timer thread looks at the deadlines next, in real time; none
+    // while it waits to be woken.
+    std::optional<std::chrono::steady_clock::time_point> timerLooksAt_;
 
     std::mutex observersMutex_;
     std::vector<std::pair<int, Observer>> observers_;

@@ -2,6 +2,8 @@
 
 #include "agent/ZDImageDecoder.h"
 
+#include <cstring>
+
 namespace zd {
 
 PathResult ImageMac::getPath() {
@@ -11,14 +13,14 @@ PathResult ImageMac::getPath() {
 RawDataResult ImageMac::getRawData() {
     std::lock_guard<std::mutex> l(rawDataLock);
     if (rawData) return {rawData, true, nullptr};
-    auto decoded = decodeImageFile(path);
+    auto decoded = decodePageImageFile(path);
     if (!decoded)
         return {nullptr, false,
                 std::make_shared<error::Detail>(error::Level::Error, error::Cause::Image,
                                                 "fail to create imageRef")};
-    rawData =
-        std::make_shared<ImageRawData>(decoded->width, decoded->height, decoded->width * decoded->channels,
-                                       8 * decoded->channels, 8, std::move(decoded->pixels));
+    rawData = std::make_shared<ImageRawData>(decoded->width, decoded->height, std::int32_t(decoded->rowBytes),
+                                             8 * decoded->channels, 8, std::move(decoded->pixels));
+    rawData->firstByte = std::int32_t(decoded->firstByte);
     return {rawData, true, nullptr};
 }
 
@@ -93,10 +95,15 @@ RawDataResult Image::getRawData() {
         return {nullptr, false,
                 std::make_shared<error::Detail>(error::Level::Error, error::Cause::Usage,
                                                 "image segment index is out of range.")};
-    const std::size_t bandBytes = static_cast<std::size_t>(band) * raw->bytesPerRow;
-    const std::size_t begin = static_cast<std::size_t>(index) * bandBytes;
-    std::vector<std::uint8_t> bytes(raw->data.begin() + begin, raw->data.begin() + begin + bandBytes);
-    return {std::make_shared<ImageRawData>(raw->width, band, raw->bytesPerRow, raw->bitsPerPixel,
+    // A band's rows follow each other, whatever lay between them in the picture.
+    const std::size_t rowBytes = static_cast<std::size_t>(raw->width) * std::size_t(raw->bitsPerPixel / 8);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(band) * rowBytes);
+    for (std::int32_t r = 0; r < band; ++r)
+        std::memcpy(bytes.data() + std::size_t(r) * rowBytes,
+                    raw->data.data() + std::size_t(raw->firstByte) +
+                        std::size_t(index * band + r) * std::size_t(raw->bytesPerRow),
+                    rowBytes);
+    return {std::make_shared<ImageRawData>(raw->width, band, std::int32_t(rowBytes), raw->bitsPerPixel,
                                            raw->bitsPerComponent, std::move(bytes)),
             true, detail};
 }

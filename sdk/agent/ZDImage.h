@@ -32,6 +32,9 @@ public:
     std::int32_t bytesPerRow;
     std::int32_t bitsPerPixel;
     std::int32_t bitsPerComponent;
+    // The first row's first byte in `data`: 0, or 1 for grey rows left where
+    // they were inflated, a byte apart (bytesPerRow then is width + 1).
+    std::int32_t firstByte = 0;
 };
 
 using PathResult = std::tuple<std::unique_ptr<std::string>, bool, std::shared_ptr<error::Detail>>;

@@ -54,7 +54,7 @@ public:
     // The file's bytes are read into a buffer of the thread that serves every
     // page, and the rows inflated where the pixels go: the page's only copy
     // is the one its picture keeps.
-    static std::optional<DecodedImage> read(int fd, std::size_t size) {
+    static std::optional<DecodedImage> read(int fd, std::size_t size, bool inPlace) {
         if (size < 8 + 25 + 12 || size > (std::size_t(1) << 31)) return std::nullopt;
         thread_local Scratch file;
         std::uint8_t* bytes = file.get(size);
@@ -65,7 +65,7 @@ public:
             if (n <= 0) return std::nullopt;
             at += std::size_t(n);
         }
-        std::optional<DecodedImage> out = parse(bytes, size);
+        std::optional<DecodedImage> out = parse(bytes, size, inPlace);
         file.keepIfSmall();
         return out;
     }
@@ -96,7 +96,7 @@ private:
         return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
     }
 
-    static std::optional<DecodedImage> parse(const std::uint8_t* file, std::size_t size) {
+    static std::optional<DecodedImage> parse(const std::uint8_t* file, std::size_t size, bool inPlace) {
         static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
         if (std::memcmp(file, signature, 8) != 0) return std::nullopt;
         std::size_t at = 8;
@@ -163,11 +163,21 @@ private:
         const bool inflated = libdeflate_zlib_decompress(inflater.get(), z, zSize, out.pixels.data(),
                                                          out.pixels.size(), nullptr) == LIBDEFLATE_SUCCESS;
         if (joined.capacity() > kKeptScratchBytes) std::vector<std::uint8_t>().swap(joined);
-        if (!inflated || !unfilter(out.pixels.data(), rowBytes, height, std::size_t(channels))) {
+        // Grey rows may stay where they were inflated: unfiltered there, they
+        // need not move up over the filter bytes.
+        const bool stay = inPlace && channels == 1;
+        if (!inflated || !(stay ? unfilterWhereInflated(out.pixels.data(), rowBytes, height, std::size_t(channels))
+                                : unfilter(out.pixels.data(), rowBytes, height, std::size_t(channels)))) {
             PixelBufferReuse::giveBack(std::move(out.pixels));
             return std::nullopt;
         }
-        out.pixels.resize(rowBytes * height);
+        if (stay) {
+            out.firstByte = 1;
+            out.rowBytes = rowBytes + 1;
+        } else {
+            out.pixels.resize(rowBytes * height);
+            out.rowBytes = rowBytes;
+        }
         return out;
     }
 
@@ -181,14 +191,26 @@ private:
     // to y * rowBytes: every byte is read before the row written below it
     // reaches it, and the row above is already in its place.
     static bool unfilter(std::uint8_t* pixels, std::size_t rowBytes, std::uint32_t height, std::size_t bpp) {
+        return unfilterRows(pixels, rowBytes, height, bpp, rowBytes);
+    }
+    // Row y stays at y * (rowBytes + 1) + 1, behind the byte of its filter.
+    static bool unfilterWhereInflated(std::uint8_t* pixels, std::size_t rowBytes, std::uint32_t height,
+                                      std::size_t bpp) {
+        return unfilterRows(pixels, rowBytes, height, bpp, rowBytes + 1);
+    }
+    // Row y goes to y * stride + (stride - rowBytes), the row above it
+    // already in its place a stride before.
+    static bool unfilterRows(std::uint8_t* pixels, std::size_t rowBytes, std::uint32_t height, std::size_t bpp,
+                             std::size_t stride) {
+        const std::size_t lead = stride - rowBytes;
         for (std::uint32_t y = 0; y < height; ++y) {
             const std::uint8_t* in = pixels + std::size_t(y) * (rowBytes + 1);
-            std::uint8_t* row = pixels + std::size_t(y) * rowBytes;
-            const std::uint8_t* up = y ? row - rowBytes : nullptr;
+            std::uint8_t* row = pixels + std::size_t(y) * stride + lead;
+            const std::uint8_t* up = y ? row - stride : nullptr;
             const std::uint8_t filter = *in++;
             switch (filter) {
                 case 0:
-                    std::memmove(row, in, rowBytes);
+                    if (row != in) std::memmove(row, in, rowBytes);
                     break;
                 case 1:
                     for (std::size_t x = 0; x < rowBytes; ++x)
@@ -364,7 +386,9 @@ std::optional<DecodedRGB> decodeImageFileToRGB(const std::string& path) {
     return out;
 }
 
-std::optional<DecodedImage> decodeImageFile(const std::string& path) {
+namespace {
+
+std::optional<DecodedImage> decode(const std::string& path, bool inPlace) {
     unsigned char magic[8] = {};
     {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -377,7 +401,7 @@ std::optional<DecodedImage> decodeImageFile(const std::string& path) {
         if (std::memcmp(magic, "\x89PNG", 4) == 0) {
             struct stat about {};
             if (::fstat(fd, &about) == 0 && S_ISREG(about.st_mode))
-                if (auto plain = PngPlainReader::read(fd, std::size_t(about.st_size))) return plain;
+                if (auto plain = PngPlainReader::read(fd, std::size_t(about.st_size), inPlace)) return plain;
         }
     }
     std::optional<DecodedRGB> rgb;
@@ -391,7 +415,18 @@ std::optional<DecodedImage> decodeImageFile(const std::string& path) {
         rgb = decodeGif(path);
     }
     if (!rgb) return std::nullopt;
-    return DecodedImage{rgb->width, rgb->height, 3, std::move(rgb->rgb)};
+    const std::size_t rowBytes = std::size_t(rgb->width) * 3;
+    return DecodedImage{rgb->width, rgb->height, 3, std::move(rgb->rgb), 0, rowBytes};
+}
+
+}  // namespace
+
+std::optional<DecodedImage> decodeImageFile(const std::string& path) {
+    return decode(path, false);
+}
+
+std::optional<DecodedImage> decodePageImageFile(const std::string& path) {
+    return decode(path, true);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // The SDK's own image file reader: PNG, JPEG, TIFF and GIF (the first image of
 // a file with several), composited over white into 24-bit RGB rows. The SDK
 // shares no decoder with the engine.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ struct DecodedImage {
     std::int32_t height = 0;
     std::int32_t channels = 3;         // 1 or 3
     std::vector<std::uint8_t> pixels;  // width * height * channels, top row first
+    // Where the first row starts and how far apart rows are: 0 and
+    // width * channels unless the rows were left where they were inflated.
+    std::size_t firstByte = 0;
+    std::size_t rowBytes = 0;
 };
 
 // Nothing for a file that is missing, not an image of these formats, damaged,
@@ -30,6 +35,10 @@ std::optional<DecodedRGB> decodeImageFileToRGB(const std::string& path);
 // image provider writes for a label without colour): its RGB expansion is
 // those bytes three times over.
 std::optional<DecodedImage> decodeImageFile(const std::string& path);
+// The same for a page to print: the rows of a plain grey PNG stay where they
+// were inflated, each behind the byte that held its filter (firstByte 1,
+// rowBytes width + 1), and are not moved together.
+std::optional<DecodedImage> decodePageImageFile(const std::string& path);
 
 inline constexpr std::uint64_t kMaxImagePixels = 1ull << 28;
 

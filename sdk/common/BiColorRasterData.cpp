@@ -37,6 +37,7 @@ bool BiColorRasterData::createPrnDate(BitmapData& bitmap, double scale, int& wid
 
 bool BiColorRasterData::makeOneBitBitmapFromColor(BitmapData& bitmap, Planes& planes, double scale,
                                                   int& width, int& height) {
+    const BitmapRowsTogether together(bitmap);
     // Grey bytes that stand for an RGB picture go as that picture, for the
     // length of the call.
     std::vector<unsigned char> expanded;

@@ -243,6 +243,7 @@ bool RasterData::packGreyDirectly(BitmapData& bitmap, Bytes& packed, double scal
     // Both binary halftones make a dot black exactly below the threshold.
     const int threshold = option.half_threshold;
     const unsigned char* in = bitmap.pixels;
+    const size_t stride = bitmap.bytesPerRow > 0 ? size_t(bitmap.bytesPerRow) : size_t(w);
     const bool turn = bitmap.applyOrientation && option.orientation == 2;
     if (!turn) {
         const int rowBytes = (w + 7) / 8;
@@ -253,9 +254,9 @@ bool RasterData::packGreyDirectly(BitmapData& bitmap, Bytes& packed, double scal
         // passed over at one look.
         const bool whiteIsBlank = 255 >= threshold;
         for (int y = 0; y < h; ++y) {
-            const unsigned char* row = in + size_t(y) * size_t(w);
+            const unsigned char* row = in + size_t(y) * stride;
             unsigned char* out = packed.data() + size_t(y) * size_t(rowBytes);
-            if (y > 0 && std::memcmp(row, row - w, size_t(w)) == 0) {
+            if (y > 0 && std::memcmp(row, row - stride, size_t(w)) == 0) {
                 std::memcpy(out, out - rowBytes, size_t(rowBytes));
                 continue;
             }
@@ -288,7 +289,7 @@ bool RasterData::packGreyDirectly(BitmapData& bitmap, Bytes& packed, double scal
             const int kb = kb0 + b;
             const unsigned char* rows[8];
             const int down = std::min(8, h - 8 * kb);
-            for (int t = 0; t < down; ++t) rows[t] = in + size_t(h - 1 - (8 * kb + t)) * size_t(w);
+            for (int t = 0; t < down; ++t) rows[t] = in + size_t(h - 1 - (8 * kb + t)) * stride;
             unsigned char* column = columns.data() + size_t(b) * size_t(w);
             if (packEightRows(rows, down, white.data(), w, threshold, column))
                 any = true;
@@ -308,6 +309,7 @@ bool RasterData::packGreyDirectly(BitmapData& bitmap, Bytes& packed, double scal
 bool RasterData::makeOneBitBitmapFromColor(BitmapData& bitmap, Bytes& packed, double scale, int& width,
                                            int& height) {
     if (packGreyDirectly(bitmap, packed, scale, width, height)) return true;
+    const BitmapRowsTogether together(bitmap);
     Image grey;
     if (bitmap.isColor) {
         const bool ok = bitmap.sourcePath.empty()

@@ -1,8 +1,13 @@
 // Raster lines: each line placed at its margin, mirrored for the head, sent as a
 // g/G line (PackBits or plain), blank lines around the image, 0x1A at the end.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "common/Mode9.h"
 #include "common/RasterData.h"
@@ -24,21 +29,81 @@ uint64_t reversedBits(uint64_t x) {
     return __builtin_bswap64(x);
 }
 
-// Places one packed row at `shift` dots and mirrors the whole line bit by
-// bit, eight bytes at a time.
-void mirroredLine(const unsigned char* row, int rowBytes, int shift, int lineBytes, unsigned char* placed,
-                  unsigned char* out) {
-    std::memset(placed, 0, size_t(lineBytes));
-    Util::setLeftMargin(row, placed, rowBytes, shift, 0, lineBytes);
-    int j = 0;
-    for (; j + 8 <= lineBytes; j += 8) {
-        uint64_t eight;
-        std::memcpy(&eight, placed + j, sizeof eight);
-        eight = reversedBits(eight);
-        std::memcpy(out + lineBytes - 8 - j, &eight, sizeof eight);
-    }
-    for (; j < lineBytes; ++j) out[lineBytes - 1 - j] = RasterData::reverseByte(placed[j]);
+// Mirrors bytes from..to of a line of L bytes into `out` sixteen at a time
+// and gives back how far it got. The SSSE3 build looks each half byte's
+// reversal up in one shuffle; the build the processor runs is picked at the
+// first line, as the page image's loops pick theirs.
+int mirrorSixteensNone(const unsigned char*, int from, int, int, unsigned char*) {
+    return from;
 }
+
+#if defined(__x86_64__)
+__attribute__((target("ssse3"))) int mirrorSixteensSsse3(const unsigned char* in, int from, int to, int L,
+                                                         unsigned char* out) {
+    const __m128i reversedNibbles = _mm_setr_epi8(0x0, 0x8, 0x4, 0xC, 0x2, 0xA, 0x6, 0xE, 0x1, 0x9, 0x5, 0xD, 0x3,
+                                                  0xB, 0x7, 0xF);
+    const __m128i lowNibbles = _mm_set1_epi8(0x0F);
+    const __m128i backwards = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    int j = from;
+    for (; j + 16 <= to; j += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+        const __m128i low = _mm_shuffle_epi8(reversedNibbles, _mm_and_si128(x, lowNibbles));
+        const __m128i high = _mm_shuffle_epi8(reversedNibbles, _mm_and_si128(_mm_srli_epi16(x, 4), lowNibbles));
+        const __m128i reversed = _mm_or_si128(_mm_slli_epi16(low, 4), high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + L - 16 - j), _mm_shuffle_epi8(reversed, backwards));
+    }
+    return j;
+}
+#endif
+
+int mirrorSixteens(const unsigned char* in, int from, int to, int L, unsigned char* out) {
+    using Mirror = int (*)(const unsigned char*, int, int, int, unsigned char*);
+    static const Mirror chosen = [] {
+#if defined(__x86_64__)
+        if (__builtin_cpu_supports("ssse3")) return Mirror(mirrorSixteensSsse3);
+#endif
+        return Mirror(mirrorSixteensNone);
+    }();
+    return chosen(in, from, to, L, out);
+}
+
+// The lines of one page, each a packed row placed at the same margin and
+// mirrored. A row reaches only the bytes from its margin to one past its
+// end: the rest of every line stays as cleared once for the page, and only
+// that stretch is placed and mirrored again for each row.
+class MirroredLines {
+public:
+    MirroredLines(int rowBytes, int shift, int lineBytes)
+        : rowBytes_(rowBytes), shift_(shift), lineBytes_(lineBytes), placed_(size_t(lineBytes), 0),
+          line_(size_t(lineBytes), 0) {
+        const int start = shift / 8;
+        // As Util::setLeftMargin places it: nothing before the line's start
+        // or past its end.
+        if (rowBytes < 1 || start < 0 || start >= lineBytes) return;
+        from_ = start;
+        to_ = std::min(lineBytes, start + rowBytes + 1);
+    }
+    const unsigned char* line(const unsigned char* row) {
+        if (from_ >= to_) return line_.data();
+        unsigned char* placed = placed_.data();
+        unsigned char* out = line_.data();
+        Util::setLeftMargin(row, placed, rowBytes_, shift_, 0, lineBytes_);
+        int j = mirrorSixteens(placed, from_, to_, lineBytes_, out);
+        for (; j + 8 <= to_; j += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, placed + j, sizeof eight);
+            eight = reversedBits(eight);
+            std::memcpy(out + lineBytes_ - 8 - j, &eight, sizeof eight);
+        }
+        for (; j < to_; ++j) out[lineBytes_ - 1 - j] = RasterData::reverseByte(placed[j]);
+        return out;
+    }
+
+private:
+    int rowBytes_, shift_, lineBytes_;
+    int from_ = 0, to_ = 0;
+    std::vector<unsigned char> placed_, line_;
+};
 
 }  // namespace
 
@@ -111,11 +176,11 @@ bool RasterData::createRawData(const unsigned char* packed, int width, int heigh
     Bytes out;
     out.reserve(size_t(leading + height + trailing) * size_t(L + 3) + 1);
     setZeroData(out, L, leading);
-    Bytes placed(static_cast<size_t>(L)), line(static_cast<size_t>(L));
+    MirroredLines lines(rowBytes, leftMargin, L);
     for (int i = 0; i < height; ++i) {
-        mirroredLine(packed + size_t(i) * rowBytes, rowBytes, leftMargin, L, placed.data(), line.data());
+        const unsigned char* line = lines.line(packed + size_t(i) * rowBytes);
         writeLineCommand(out, L);
-        out.insert(out.end(), line.begin(), line.end());
+        out.insert(out.end(), line, line + L);
     }
     setZeroData(out, L, trailing);
     out.push_back(kPrintAndFeed);
@@ -136,7 +201,15 @@ bool RasterData::createTiffData(const unsigned char* packed, int width, int heig
     Bytes out;
     out.reserve(size_t(leading + trailing) + size_t(height) * size_t(L + 5) + 1);
     out.insert(out.end(), size_t(leading), kBlankLine);
-    Bytes placed(static_cast<size_t>(L)), line(static_cast<size_t>(L)), work(size_t(2 * L + 2));
+    MirroredLines lines(rowBytes, leftMargin, L);
+    Bytes work(size_t(2 * L + 2));
+    // The page's bytes are reserved for the longest form of every line (a
+    // command and at most L + 2 bytes): each line's go in without moving them.
+    const auto room = [&out](size_t n) {
+        const size_t at = out.size();
+        out.resize(at + n);
+        return out.data() + at;
+    };
     // A row without dots, common between a label's objects, is a blank line
     // wherever it is placed: its line is encoded once. A row like the one
     // above it (the bars of a code) is sent as that row was.
@@ -147,23 +220,23 @@ bool RasterData::createTiffData(const unsigned char* packed, int width, int heig
         const bool empty =
             rowBytes > 0 && row[0] == 0 && std::memcmp(row, row + 1, size_t(rowBytes - 1)) == 0;
         if (empty && !blank.empty()) {
-            out.insert(out.end(), blank.begin(), blank.end());
+            std::memcpy(room(blank.size()), blank.data(), blank.size());
             continue;
         }
         if (i > 0 && previousEnd > previousStart && std::memcmp(row, row - rowBytes, size_t(rowBytes)) == 0) {
-            const size_t start = out.size(), length = previousEnd - previousStart;
-            out.resize(start + length);
-            std::memcpy(out.data() + start, out.data() + previousStart, length);
-            previousStart = start;
+            const size_t length = previousEnd - previousStart;
+            unsigned char* to = room(length);
+            std::memcpy(to, out.data() + previousStart, length);
+            previousStart = size_t(to - out.data());
             previousEnd = out.size();
             continue;
         }
-        mirroredLine(row, rowBytes, leftMargin, L, placed.data(), line.data());
-        int n = compressData(line.data(), L, work.data());
-        if (n <= 0 || n > L) n = literalRuns(line.data(), L, work.data());
+        const unsigned char* line = lines.line(row);
+        int n = compressData(line, L, work.data());
+        if (n <= 0 || n > L) n = literalRuns(line, L, work.data());
         const size_t start = out.size();
         writeLineCommand(out, n);
-        out.insert(out.end(), work.begin(), work.begin() + n);
+        std::memcpy(room(size_t(n)), work.data(), size_t(n));
         previousStart = start;
         previousEnd = out.size();
         if (empty) blank.assign(out.begin() + long(start), out.end());
@@ -185,12 +258,44 @@ int RasterData::literalRuns(const unsigned char* in, int n, unsigned char* out) 
     return o;
 }
 
+namespace {
+
+// Which of eight bytes loaded as one word comes first in memory among those
+// whose high bit (or any bit, for a nonzero word of differences) is set.
+int firstMarkedByte(uint64_t marks) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_ctzll(marks) / 8;
+    return __builtin_clzll(marks) / 8;
+}
+
+// The first k from `from` on with in[k] == in[k + 1], or n - 1 when no two
+// neighbours are equal: eight neighbours are compared at a look, and the
+// zero bytes of their difference marked by their high bits, each on its own
+// (no carry crosses from one byte to the next).
+int nextEqualNeighbours(const unsigned char* in, int from, int n) {
+    constexpr uint64_t lows = 0x7F7F7F7F7F7F7F7Full;
+    int k = from;
+    for (; k + 9 <= n; k += 8) {
+        uint64_t here, next;
+        std::memcpy(&here, in + k, sizeof here);
+        std::memcpy(&next, in + k + 1, sizeof next);
+        const uint64_t d = here ^ next;
+        const uint64_t zero = ~(((d & lows) + lows) | d | lows);
+        if (zero != 0) return k + firstMarkedByte(zero);
+    }
+    while (k + 1 < n && in[k] != in[k + 1]) ++k;
+    return k;
+}
+
+}  // namespace
+
 int RasterData::compressData(const unsigned char* in, int n, unsigned char* out) {
     if (in == nullptr || out == nullptr || n < 1) return 0;
     // The line as its runs of one byte: a run of two or more repeats, in
     // pieces of at most 128, a piece of one left over joins the literals; a
-    // single byte joins them too, at most 128 of them a literal. Most of a
-    // raster line is one long run of blank, found eight bytes at a look.
+    // single byte joins them too, at most 128 of them a literal. The bytes
+    // up to the next two equal neighbours are all literals and are taken
+    // together; most of a raster line is one long run of blank, found eight
+    // bytes at a look.
     int o = 0;
     int literalStart = 0, literals = 0;
     auto flush = [&] {
@@ -200,41 +305,50 @@ int RasterData::compressData(const unsigned char* in, int n, unsigned char* out)
         o += literals;
         literals = 0;
     };
-    auto literal = [&](int at) {
-        if (literals == 128) flush();
-        if (literals == 0) literalStart = at;
-        ++literals;
+    // The bytes from `from` to `to`, following the literals pending.
+    auto literal = [&](int from, int to) {
+        while (from < to) {
+            if (literals == 128) flush();
+            if (literals == 0) literalStart = from;
+            const int taken = std::min(to - from, 128 - literals);
+            literals += taken;
+            from += taken;
+        }
     };
     int i = 0;
     while (i < n) {
-        const unsigned char b = in[i];
-        int j = i + 1;
-        if (j < n && in[j] == b) {
-            uint64_t eight;
-            std::memset(&eight, b, sizeof eight);
-            while (j + 8 <= n) {
-                uint64_t next;
-                std::memcpy(&next, in + j, sizeof next);
-                if (next != eight) break;
-                j += 8;
-            }
-            while (j < n && in[j] == b) ++j;
+        const int k = nextEqualNeighbours(in, i, n);
+        if (k + 1 >= n) {
+            literal(i, n);
+            break;
         }
-        int run = j - i;
+        literal(i, k);
+        const unsigned char b = in[k];
+        int j = k + 2;
+        uint64_t eight;
+        std::memset(&eight, b, sizeof eight);
+        // The run ends at the lowest byte of eight that differs from it.
+        for (; j + 8 <= n; j += 8) {
+            uint64_t next;
+            std::memcpy(&next, in + j, sizeof next);
+            if (const uint64_t differs = next ^ eight) {
+                j += firstMarkedByte(differs);
+                goto ended;
+            }
+        }
+        while (j < n && in[j] == b) ++j;
+    ended:
+        int run = j - k;
+        flush();
+        for (; run > 128; run -= 128) {
+            out[o++] = static_cast<unsigned char>(1 - 128);
+            out[o++] = b;
+        }
         if (run >= 2) {
-            flush();
-            for (; run > 128; run -= 128) {
-                out[o++] = static_cast<unsigned char>(1 - 128);
-                out[o++] = b;
-            }
-            if (run >= 2) {
-                out[o++] = static_cast<unsigned char>(1 - run);
-                out[o++] = b;
-            } else {
-                literal(j - 1);
-            }
+            out[o++] = static_cast<unsigned char>(1 - run);
+            out[o++] = b;
         } else {
-            literal(i);
+            literal(j - 1, j);
         }
         i = j;
     }

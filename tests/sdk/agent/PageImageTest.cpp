@@ -125,6 +125,28 @@ TEST(PageImage, ASourceDecodesOnceAndItsBandsAreEqualRows) {
     }
     auto whole = qsm::ImageGenerator::generateWithPath(file.string());
     EXPECT_EQ(std::get<0>(whole->getRawData()), std::get<0>(whole->getRawData()));
+    // The bands of a plain grey page, whose rows the picture keeps a byte
+    // apart, are its rows together.
+    auto grey = dir.path / "tallgrey.png";
+    make("-size 20x300 gradient:black-white -define png:exclude-chunks=all -define png:color-type=0 "
+         "-define png:bit-depth=8",
+         grey);
+    auto greyWhole = std::get<0>(qsm::ImageGenerator::generateWithPath(grey.string())->getRawData());
+    ASSERT_TRUE(greyWhole);
+    EXPECT_EQ(greyWhole->firstByte, 1);
+    EXPECT_EQ(greyWhole->bytesPerRow, 21);
+    auto greyBands = qsm::ImageGenerator::generateWithPath(grey.string(), qsi::LayoutPageSettings(3));
+    ASSERT_EQ(greyBands.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        auto [raw, ok, detail] = greyBands[i]->getRawData();
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(raw->bitsPerPixel, 8);
+        EXPECT_EQ(raw->bytesPerRow, 20);
+        EXPECT_EQ(raw->firstByte, 0);
+        EXPECT_EQ(raw->data, runPageImageProgram("/usr/bin/convert '" + grey.string() + "' -crop 20x100+0+" +
+                                                 std::to_string(i * 100) + " +repage -depth 8 gray:-"))
+            << i;
+    }
 
     auto odd = dir.path / "odd.png";
     make("-size 20x301 gradient:black-white", odd);
@@ -289,6 +311,17 @@ TEST(PageImage, PlainPngsReadAsImageMagickDrawsThemWithEveryFilter) {
             const auto ref =
                 runPageImageProgram("/usr/bin/convert '" + file.string() + "' -depth 8 " + (grey ? "gray:-" : "rgb:-"));
             EXPECT_EQ(image->pixels, ref) << file;
+            // Read for printing, grey rows stay a byte apart where they were
+            // inflated; the rows are the same.
+            const auto page = zd::decodePageImageFile(file.string());
+            ASSERT_TRUE(page) << file;
+            const std::size_t rowLength = std::size_t(61) * std::size_t(image->channels);
+            EXPECT_EQ(page->rowBytes, grey ? rowLength + 1 : rowLength) << file;
+            for (std::size_t y = 0; y < 23; ++y)
+                EXPECT_EQ(std::memcmp(page->pixels.data() + page->firstByte + y * page->rowBytes,
+                                      image->pixels.data() + y * rowLength, rowLength),
+                          0)
+                    << file << " row " << y;
             // The RGB reading is the same picture three bytes a pixel.
             const auto rgb = zd::decodeImageFileToRGB(file.string());
             ASSERT_TRUE(rgb);

@@ -388,9 +388,12 @@ TEST_F(RasterCommands, PackBitsGivesTheBytesOfTheBytewiseForm) {
     std::mt19937 rng(11);
     for (int k = 0; k < 3000; ++k) {
         const int n = k < 300 ? k + 1 : 1 + int(rng() % 400);
+        // Bytes of four values repeat by chance; bytes of all values make
+        // long literals.
+        const unsigned values = k % 2 ? 256 : 4;
         std::vector<unsigned char> line;
         while (int(line.size()) < n) {
-            const unsigned char v = static_cast<unsigned char>(rng() % 3 == 0 ? 0 : rng() % 4);
+            const unsigned char v = static_cast<unsigned char>(rng() % 3 == 0 ? 0 : rng() % values);
             const int run = rng() % 2 ? 1 : 1 + int(rng() % 300);
             line.insert(line.end(), size_t(std::min(run, n - int(line.size()))), v);
         }

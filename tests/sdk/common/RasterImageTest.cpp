@@ -4,16 +4,27 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "RasterDecoder.h"
 #include "ScriptedObserver.h"
+#include "common/PaperBuilder.h"
+#include "common/PrinterSpecBuilder.h"
 #include "common/RasterPrint.h"
+#include "common/Util.h"
 #include <unistd.h>
 
 namespace {
 
 using S = PrinterStatus;
 using Image = RasterData::Image;
+
+// A folder of this process for the files a session saves.
+std::filesystem::path sessionDir(const std::string& name) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / (name + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
 
 }  // namespace
 
@@ -57,6 +68,64 @@ TEST(RasterImage, TurnsPacksTrimsAndThins) {
     Image half;
     ASSERT_TRUE(RasterData::resize({1, 2, 3, 4}, half, 1, 4, 1, 2, 1.0, 0.5));
     EXPECT_EQ(half, (Image{1, 3}));
+}
+
+// Every raster line carries its row where Util::setLeftMargin puts it in a
+// line of its own, mirrored: at every margin (past the line's end and
+// negative ones too), for blank, repeated and changing rows, compressed
+// in both line commands and plain.
+TEST(RasterImage, RowsLandAtTheirMarginInEveryLineForm) {
+    constexpr int kLineBytes = 20;
+    std::mt19937 rng(5);
+    for (const int width : {1, 13, 64, 150}) {
+        const int rowBytes = (width + 7) / 8, height = 40;
+        RasterData::Bytes packed(size_t(rowBytes) * height, 0);
+        for (int y = 0; y < height; ++y) {
+            unsigned char* row = packed.data() + size_t(y) * rowBytes;
+            if (y % 7 == 3) continue;  // blank
+            if (y % 5 == 1 && y > 0) {
+                std::copy(row - rowBytes, row, row);  // as the row above
+                continue;
+            }
+            for (int b = 0; b < rowBytes; ++b) row[b] = static_cast<unsigned char>(rng() % 3 ? rng() : 0);
+            if (width % 8) row[rowBytes - 1] &= static_cast<unsigned char>(0xFF00 >> (width % 8));
+        }
+        for (const int margin : {0, 3, 8, 13, 100, 159, 160, 400, -3, -9}) {
+            struct Form {
+                int compressType, rasterLineType;
+            };
+            for (const Form form : {Form{0, 2}, Form{1, 1}, Form{1, 2}}) {
+                RasterPrintOption o;
+                PrinterSpec spec;
+                spec.headWidth_dot = 8 * kLineBytes;
+                spec.compressType = form.compressType;
+                spec.rasterLineType = form.rasterLineType;
+                Paper paper;
+                paper.printableLength_dot = height;
+                S status;
+                RasterData rd(o, spec, paper, status);
+                rd.leftMargin = margin;
+                ASSERT_TRUE(rd.convertBitmapToRasterPrnData(packed.data(), width, height));
+                RasterData::Bytes stream;
+                if (form.compressType) stream = {0x4D, 0x02};
+                stream.insert(stream.end(), rd.rasterBuffer.begin(), rd.rasterBuffer.end());
+                const rasterdecode::Stream decoded = rasterdecode::decode(stream);
+                ASSERT_TRUE(decoded.ok()) << decoded.error;
+                ASSERT_EQ(decoded.pages.size(), 1u);
+                const rasterdecode::Page& page = decoded.pages[0];
+                ASSERT_EQ(page.height(), height);
+                for (int y = 0; y < height; ++y) {
+                    unsigned char line[kLineBytes] = {};
+                    Util::setLeftMargin(packed.data() + size_t(y) * rowBytes, line, rowBytes, margin, 0,
+                                        kLineBytes);
+                    for (int d = 0; d < 8 * kLineBytes; ++d)
+                        ASSERT_EQ(page.at(d, y) != 0, ((line[d / 8] >> (7 - d % 8)) & 1) != 0)
+                            << "width " << width << " margin " << margin << " form " << form.compressType
+                            << form.rasterLineType << " dot " << d << " line " << y;
+                }
+            }
+        }
+    }
 }
 
 TEST(RasterImage, FitToPaperCropsAndPlacement) {
@@ -199,9 +268,7 @@ TEST(RasterSession, PrintFilesNameBadgesAndSavedData) {
 // rows take eight bytes at a time, and the few left over one by one.
 TEST(RasterSession, AGreyPagePrintsAsItsRgbPicture) {
     S::process_status_ = 0;
-    const auto dir =
-        std::filesystem::path(::testing::TempDir()) / ("sdk_common_greypage_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const auto dir = sessionDir("sdk_common_greypage_");
     constexpr int w = 61, h = 77;
     std::vector<uint8_t> grey(size_t(w) * h), rgb(size_t(w) * h * 3);
     for (int y = 0; y < h; ++y)
@@ -250,4 +317,70 @@ TEST(RasterSession, AGreyPagePrintsAsItsRgbPicture) {
             EXPECT_LT(black, dots);
         }
     }
+}
+
+// A grey page whose rows lie a byte apart (as a PNG's rows are inflated)
+// prints as the same page with its rows together, whatever the raster path:
+// the one-colour, the two-colour and the sheet printers', upright and turned.
+TEST(RasterSession, GreyRowsWithGapsPrintAsTheirRowsTogether) {
+    S::process_status_ = 0;
+    const auto dir = sessionDir("sdk_common_greygaps_");
+    constexpr int w = 45, h = 70;
+    std::vector<uint8_t> together(size_t(w) * h), gapped(size_t(w + 1) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto v = (y / 9) % 2 ? uint8_t(255) : static_cast<uint8_t>((x * 29 + y * 83) & 0xFF);
+            together[size_t(y) * w + x] = v;
+            gapped[size_t(y) * (w + 1) + x] = v;  // the gap after the row stays black
+        }
+    struct Case {
+        Model model;
+        uint16_t paper;
+    };
+    std::vector<Case> cases = {{MODEL_HV_620W, NX_62x100}};
+    bool twoColour = false, sheet = false;
+    for (int m = 0; m <= 60 && !(twoColour && sheet); ++m) {
+        if (m == 43 || m == 44) continue;
+        PrinterSpec spec;
+        PrinterSpecBuilder().getPrinterSpec(spec, Model(m));
+        PaperMap papers;
+        PaperBuilder().createPaperList(spec, RasterPrintOption(), papers);
+        for (const auto& [id, paper] : papers) {
+            if (id == 254) continue;
+            if (!twoColour && paper.isTwoColor) {
+                cases.push_back({Model(m), id});
+                twoColour = true;
+            } else if (!sheet && spec.series == SERIES_FY) {
+                cases.push_back({Model(m), id});
+                sheet = true;
+            }
+        }
+    }
+    ASSERT_TRUE(twoColour && sheet);
+    for (const Case& c : cases)
+        for (int orientation : {1, 2}) {
+            const auto saved = [&](bool withGaps) {
+                ScriptedObserver observer;
+                RasterPrintOption o;
+                o.paper_id = c.paper;
+                o.orientation = orientation;
+                o.save_file = (dir / "page.bin").string();
+                RasterPrint session(PORT_USB, &observer, c.model, o);
+                BitmapData bitmap;
+                bitmap.width = w;
+                bitmap.height = h;
+                bitmap.pixels = withGaps ? gapped.data() : together.data();
+                bitmap.bytesPerRow = withGaps ? w + 1 : 0;
+                bitmap.isGreyOfColor = true;
+                bitmap.applyScale = bitmap.applyOrientation = true;
+                EXPECT_TRUE(session.createPrintData(bitmap, 0, 1)) << c.model << " " << c.paper;
+                EXPECT_EQ(bitmap.pixels, withGaps ? gapped.data() : together.data());
+                std::ifstream in(o.save_file, std::ios::binary);
+                return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            };
+            const Bytes expected = saved(false);
+            ASSERT_GT(expected.size(), 100u) << c.model << " " << c.paper;
+            EXPECT_EQ(saved(true), expected) << "model " << c.model << ", medium " << c.paper << ", orientation "
+                                             << orientation;
+        }
 }

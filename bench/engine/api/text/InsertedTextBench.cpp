@@ -7,7 +7,9 @@
 // frame, and shows them with Cairo into an image of the same size. The
 // keystroke pair types one character into a fitted 200-character Japanese
 // text, which is fitted again and printed; the peer shapes, fits and draws
-// the longer text.
+// the longer text. Both sides of every pair run the same repetitions and
+// compare by their medians: one run each moves by more than a change of a
+// few per cent on a shared machine.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -29,6 +31,9 @@ constexpr size_t kUnitsPerObject = 200;
 // 100 characters in one text, 10,000 in 50.
 const size_t kTotals[] = {100, 10000};
 constexpr int kJapanese = 4;
+constexpr int kRepetitions = 5;
+// The name a benchmark's repetitions report under.
+const std::string kRepeated = "/repeats:" + std::to_string(kRepetitions);
 
 std::string Utf8(const std::u16string& s) {
     std::string out;
@@ -296,10 +301,14 @@ void Cases(benchmark::internal::Benchmark* b) {
         for (int m = 0; m < int(nuvexbench::TextMixtures().size()); ++m) b->Args({m, int64_t(total)});
 }
 
-BENCHMARK(BM_InsertFitPrint)->Apply(Cases)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HarfBuzzIcuCairoFit)->Apply(Cases)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypeIntoFitted)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HarfBuzzIcuCairoType)->Unit(benchmark::kMillisecond);
+void Repeated(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_InsertFitPrint)->Apply(Cases)->Apply(Repeated);
+BENCHMARK(BM_HarfBuzzIcuCairoFit)->Apply(Cases)->Apply(Repeated);
+BENCHMARK(BM_TypeIntoFitted)->Apply(Repeated);
+BENCHMARK(BM_HarfBuzzIcuCairoType)->Apply(Repeated);
 
 }  // namespace
 
@@ -307,13 +316,13 @@ int main(int argc, char** argv) {
     std::vector<nuvexbench::PeerPair> pairs;
     for (size_t total : kTotals)
         for (int m = 0; m < int(nuvexbench::TextMixtures().size()); ++m) {
-            const std::string args = "/" + std::to_string(m) + "/" + std::to_string(total);
+            const std::string args = "/" + std::to_string(m) + "/" + std::to_string(total) + kRepeated;
             pairs.push_back({"BM_InsertFitPrint" + args, "BM_HarfBuzzIcuCairoFit" + args,
                              std::to_string(total) + " characters, " + nuvexbench::TextMixtures()[size_t(m)].name +
                                  ": inserted wrap-and-fit texts + print / hb_shape + ICU lines fitted + "
                                  "cairo_show_glyphs"});
         }
-    pairs.push_back({"BM_TypeIntoFitted", "BM_HarfBuzzIcuCairoType",
+    pairs.push_back({"BM_TypeIntoFitted" + kRepeated, "BM_HarfBuzzIcuCairoType" + kRepeated,
                      "one character typed into a fitted 200-character Japanese text + print / reshape, fit, draw"});
     return nuvexbench::RunAgainstPeers(argc, argv, pairs);
 }
