@@ -1,5 +1,5 @@
 // The Avahi client functions the network discovery calls, each reaching the
-// library opened on the first call (QSMTransportLibrary). Without the
+// library opened on the first call (QSMOnDemandLibrary). Without the
 // libraries a client cannot be made, as when the daemon is missing.
 #pragma GCC visibility push(hidden)
 #include <avahi-client/client.h>
@@ -12,10 +12,10 @@
 #include <avahi-common/timeval.h>
 #pragma GCC visibility pop
 
-#include "agent/QSMTransportLibrary.h"
+#include "Utility/QSMOnDemandLibrary.h"
 
-#define AVAHI_CLIENT(name) QSM_TRANSPORT_FUNCTION(avahiClient, name)
-#define AVAHI_COMMON(name) QSM_TRANSPORT_FUNCTION(avahiCommon, name)
+#define AVAHI_CLIENT(name) QSM_ON_DEMAND_FUNCTION(avahiClient, name)
+#define AVAHI_COMMON(name) QSM_ON_DEMAND_FUNCTION(avahiCommon, name)
 
 extern "C" {
 

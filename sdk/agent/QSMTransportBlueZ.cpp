@@ -1,6 +1,6 @@
 // The BlueZ library functions the Bluetooth transport calls (its SDP client
 // and address parsing), each reaching the library opened on the first call
-// (QSMTransportLibrary). Without the library no SDP session opens, as
+// (QSMOnDemandLibrary). Without the library no SDP session opens, as
 // without a Bluetooth stack.
 #include <cerrno>
 
@@ -10,9 +10,9 @@
 #include <bluetooth/sdp_lib.h>
 #pragma GCC visibility pop
 
-#include "agent/QSMTransportLibrary.h"
+#include "Utility/QSMOnDemandLibrary.h"
 
-#define BLUEZ(name) QSM_TRANSPORT_FUNCTION(bluetooth, name)
+#define BLUEZ(name) QSM_ON_DEMAND_FUNCTION(bluetooth, name)
 
 extern "C" {
 

@@ -1,14 +1,14 @@
 // The libusb-1.0 functions the USB transport calls, each reaching the
-// library opened on the first call (QSMTransportLibrary). Without the
+// library opened on the first call (QSMOnDemandLibrary). Without the
 // library USB is reported as unsupported, as libusb reports a platform
 // without it.
 #pragma GCC visibility push(hidden)
 #include <libusb.h>
 #pragma GCC visibility pop
 
-#include "agent/QSMTransportLibrary.h"
+#include "Utility/QSMOnDemandLibrary.h"
 
-#define LIBUSB(name) QSM_TRANSPORT_FUNCTION(libusb, name)
+#define LIBUSB(name) QSM_ON_DEMAND_FUNCTION(libusb, name)
 
 extern "C" {
 

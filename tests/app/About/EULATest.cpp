@@ -130,7 +130,7 @@ TEST(LicenseText, NamesEveryLinkedPackage) {
 import os, re, subprocess, sys
 text = open(sys.argv[1], encoding='utf-8').read()
 libs = re.findall(r'=> (/\S+)', subprocess.run(['ldd', sys.argv[2]], capture_output=True, text=True).stdout)
-libs = [l for l in libs if re.search(r'libQt6Core|libcairo|libc\.so', l)] + [sys.argv[3]]
+libs = [l for l in libs if re.search(r'libQt6Core|libfontconfig|libc\.so', l)] + [sys.argv[3]]
 assert len(libs) == 4, libs
 def owner(lib):
     for path in (lib, '/usr' + lib, os.path.realpath(lib)):
