@@ -238,7 +238,8 @@ public:
 
     // The next row; `above` is the row before it, null for the first.
     void row(const uint8_t* data, const uint8_t* above) {
-        adler_ = libdeflate_adler32(adler_, data, stride_);
+        rowAdler_ = libdeflate_adler32(1, data, stride_);
+        adler_ = uint32_t(adler32_combine(adler_, rowAdler_, z_off_t(stride_)));
         const bool up = useUp_ && above;
         size_t i = 0;
         if (pendingUp_) {
@@ -250,11 +251,15 @@ public:
         }
         while (i < stride_) {
             const size_t rest = stride_ - i;
-            const size_t fromAbove = up ? same(data + i, above + i, rest) : 0;
+            // A byte unlike the one above it, or the one before it, starts
+            // no repeat of it: most bytes of a drawn stretch are told by
+            // that one look.
+            const size_t fromAbove = up && data[i] == above[i] ? same(data + i, above + i, rest) : 0;
             // A repeat of the row above as long as the longest match is taken
             // without looking for a run as well: a white stretch would be
             // read twice over for a match of the same length.
-            const size_t run = i >= 1 && fromAbove < kMaxMatch ? same(data + i, data + i - 1, rest) : 0;
+            const size_t run =
+                i >= 1 && fromAbove < kMaxMatch && data[i] == data[i - 1] ? same(data + i, data + i - 1, rest) : 0;
             if (fromAbove == rest && fromAbove >= run && fromAbove >= kMinMatch) {
                 // The row ends as the one above it does: the repeat may go on
                 // into the rows after it.
@@ -271,10 +276,12 @@ public:
             i += length;
         }
     }
-    // The next row, the same bytes as `above`, the row before it.
+    // The next row, the same bytes as `above`, the row before it and the
+    // last given to row(). Its check sum is the one of that row, only
+    // joined on, rather than its bytes read again.
     void repeat(const uint8_t* above) {
         if (!useUp_ || stride_ < kMinMatch) return row(above, above);
-        adler_ = libdeflate_adler32(adler_, above, stride_);
+        adler_ = uint32_t(adler32_combine(adler_, rowAdler_, z_off_t(stride_)));
         pendingUp_ += stride_;
     }
     // Appends the zlib stream of the rows to `out`.
@@ -316,6 +323,10 @@ private:
     // significant first, so they are stored reversed.
     // Four bytes go at a time; a code is at most 31 bits long.
     struct Bits {
+        struct Code {
+            uint32_t value;
+            int count;
+        };
         uint8_t* at;
         uint64_t pending = 0;
         int count = 0;
@@ -391,7 +402,14 @@ private:
             }
         }
         void literal(Bits& bits, int v) const { bits.put(symbol[v], symbolBits[v]); }
-        void length(Bits& bits, size_t n) const { bits.put(lengthBits[n], lengthCount[n]); }
+        // A length and its distance as one code: at most 13 bits and 18.
+        Bits::Code matchCode(size_t n, const Distance& distance) const {
+            return {lengthBits[n] | (distance.bits << lengthCount[n]), lengthCount[n] + distance.count};
+        }
+        void match(Bits& bits, size_t n, const Distance& distance) const {
+            const Bits::Code code = matchCode(n, distance);
+            bits.put(code.value, code.count);
+        }
     };
     static std::vector<uint8_t>& stream() {
         thread_local std::vector<uint8_t> bytes;
@@ -409,13 +427,18 @@ private:
     // A back-reference of any length of three or more, in pieces of at most
     // the longest match.
     void match(size_t length, const Distance& distance) {
+        // A repeat of many rows is mostly pieces of the longest match, each
+        // the same bits.
+        if (length >= kMaxMatch + kMinMatch) {
+            const Bits::Code longest = codes().matchCode(kMaxMatch, distance);
+            for (; length >= kMaxMatch + kMinMatch; length -= kMaxMatch) bits_.put(longest.value, longest.count);
+        }
         for (size_t remaining = length; remaining > 0;) {
             // A piece that would leave one or two bytes stops short, so the
             // tail still makes a match of three.
             size_t piece = std::min(remaining, kMaxMatch);
             if (remaining - piece > 0 && remaining - piece < kMinMatch) piece = remaining - kMinMatch;
-            codes().length(bits_, piece);
-            bits_.put(distance.bits, distance.count);
+            codes().match(bits_, piece, distance);
             remaining -= piece;
         }
     }
@@ -433,6 +456,7 @@ private:
     Bits bits_{nullptr};
     size_t pendingUp_ = 0;    // bytes of the repeat of the rows above under way
     uint32_t adler_ = 1;
+    uint32_t rowAdler_ = 1;  // of the last row given to row(), alone
 };
 
 // An opaque label's PNG in memory: the rows unfiltered, as 8-bit grey when

@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -30,12 +31,26 @@
 
 namespace {
 
+// Both sides run a fixed number of iterations, repeated, and stand for their
+// medians: a minimum time flips a side between one and two iterations of a
+// second, and one run of either meets the load of the moment alone.
+constexpr int kIterations = 2;
+constexpr int kRepetitions = 5;
+
 // The printer emulator runs in this process, but a real printer is a device
 // of its own: the print's CPU time is also given without the emulator's
-// threads, against the engine's rendering alone. Seconds a label.
-double sdkCpuLessEmulator = 0, sdkEmulatorCpu = 0, engineCpu = 0;
+// threads, against the engine's rendering alone. Seconds a label, one a
+// repetition.
+std::vector<double> sdkCpuLessEmulator, sdkEmulatorCpu, engineCpu;
 // Of the print's CPU time, the editor's render thread's.
-double printRenderCpu = 0;
+std::vector<double> printRenderCpu;
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 double processCpuSeconds() {
     timespec t{};
@@ -148,9 +163,10 @@ void BM_MergePrintThroughSDK(benchmark::State& state) {
             return state.SkipWithError("the print connection stayed open");
     }
     const double labels = double(state.iterations()) * appbench::kMergedRecords;
-    sdkEmulatorCpu = (threadsCpuSeconds(emulatorThreads) - emulatorStart) / labels;
-    sdkCpuLessEmulator = (processCpuSeconds() - cpuStart) / labels - sdkEmulatorCpu;
-    printRenderCpu = (namedThreadsCpuSeconds("print render") - renderStart) / labels;
+    const double emulatorCpu = (threadsCpuSeconds(emulatorThreads) - emulatorStart) / labels;
+    sdkEmulatorCpu.push_back(emulatorCpu);
+    sdkCpuLessEmulator.push_back((processCpuSeconds() - cpuStart) / labels - emulatorCpu);
+    printRenderCpu.push_back((namedThreadsCpuSeconds("print render") - renderStart) / labels);
     emulator.stop();
     QCoreApplication::processEvents();
     const std::vector<std::uint8_t> received = emulator.printer.received();
@@ -175,7 +191,12 @@ void BM_MergePrintThroughSDK(benchmark::State& state) {
 }
 // CPU time is the whole process's: pages render, encode, convert and travel
 // on threads of their own.
-BENCHMARK(BM_MergePrintThroughSDK)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MergePrintThroughSDK)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kIterations)
+    ->Repetitions(kRepetitions);
 
 void BM_MergeRenderEngineOnly(benchmark::State& state) {
     appbench::MergedLabel label;
@@ -195,28 +216,35 @@ void BM_MergeRenderEngineOnly(benchmark::State& state) {
             benchmark::DoNotOptimize(image);
         }
     }
-    engineCpu = (processCpuSeconds() - cpuStart) / (double(state.iterations()) * appbench::kMergedRecords);
+    engineCpu.push_back((processCpuSeconds() - cpuStart) / (double(state.iterations()) * appbench::kMergedRecords));
     appbench::countMergedLabels(state);
 }
-BENCHMARK(BM_MergeRenderEngineOnly)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MergeRenderEngineOnly)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kIterations)
+    ->Repetitions(kRepetitions);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     appbench::MergeBenchApplication app(argc, argv);
     AppPreferences::PrintSettings::setDatabaseMode(AppPreferences::PrintSettings::DatabaseMode::All);
+    const std::string run = "/iterations:" + std::to_string(kIterations) + "/repeats:" +
+                            std::to_string(kRepetitions) + "/process_time/real_time";
     const int status = nuvexbench::RunAgainstPeers(
         argc, argv,
-        {{"BM_MergePrintThroughSDK/min_time:1.000/process_time/real_time",
-          "BM_MergeRenderEngineOnly/min_time:1.000/process_time/real_time",
+        {{"BM_MergePrintThroughSDK" + run, "BM_MergeRenderEngineOnly" + run,
           "1,000 merged labels to the emulator / engine rendering alone", false}});
-    if (sdkCpuLessEmulator > 0 && engineCpu > 0)
+    const double lessEmulator = median(sdkCpuLessEmulator), engine = median(engineCpu);
+    const double render = median(printRenderCpu);
+    if (lessEmulator > 0 && engine > 0)
         std::printf("1,000 merged labels to the emulator, less the emulator's %.0f ms CPU / engine rendering "
                     "alone: %.2f CPU time (%.0f ms / %.0f ms)\n",
-                    sdkEmulatorCpu * 1e6, sdkCpuLessEmulator / engineCpu, sdkCpuLessEmulator * 1e6,
-                    engineCpu * 1e6);
-    if (sdkCpuLessEmulator > 0)
+                    median(sdkEmulatorCpu) * 1e6, lessEmulator / engine, lessEmulator * 1e6, engine * 1e6);
+    if (lessEmulator > 0)
         std::printf("of which the editor's render thread %.0f ms (renders and page files), the rest %.0f ms\n",
-                    printRenderCpu * 1e6, (sdkCpuLessEmulator - printRenderCpu) * 1e6);
+                    render * 1e6, (lessEmulator - render) * 1e6);
     return status;
 }

@@ -535,6 +535,12 @@ TEST(PrintImageFile, LabelsOfEveryKindReadBackAsTheyWere) {
          make(40000, 3, [&](int x, int y) { return grey(((x + y) / 257) % 2 ? 0 : 255); }), 0},
         {"repeats beyond the window", make(40000, 3, [&](int x, int) { return grey((x / 257) % 2 ? 0 : 255); }), 0},
         {"one column of one value", make(1, 50, [&](int, int) { return grey(0); }), 0},
+        // A repeat of the row above one or two bytes longer than whole
+        // pieces of the longest match (a row and its filter byte of 517 and
+        // 518), and one of many pieces.
+        {"a repeat one past whole pieces", make(516, 2, [&](int, int) { return grey(255); }), 0},
+        {"a repeat two past whole pieces", make(517, 2, [&](int, int) { return grey(255); }), 0},
+        {"a repeat of many pieces", make(1000, 300, [&](int x, int) { return grey(x < 500 ? 0 : 255); }), 0},
         {"rows ending as the one above, then repeating it",
          make(300, 9, [&](int x, int y) { return grey(x < 2 && y % 4 == 1 ? 0 : (x * 37) % 256); }), 0},
         {"colour", make(500, 60, [&](int x, int y) { return qRgb(x % 256, y * 4, x / 2 % 256); }), 0},
