@@ -72,21 +72,7 @@ class Screen:
             self._words = _WORDS_READ.get(key)
         if self._words is None:
             started = time.monotonic()
-            # Twice the size reads the small widget text far better; an
-            # uncompressed grey map is three times quicker to write than PNG.
-            big = self.path[:-4] + "-ocr.pgm"
-            env = _one_thread(self.env)
-            subprocess.run(["convert", self.path, "-colorspace", "Gray", "-resize", "200%", "-depth", "8", big],
-                           check=True, env=env)
-            out = subprocess.run(["tesseract", big, "-", "--psm", "11", "tsv"], capture_output=True,
-                                 text=True, env=env)
-            os.unlink(big)
-            self._words = []
-            for row in csv.DictReader(io.StringIO(out.stdout), delimiter="\t", quoting=csv.QUOTE_NONE):
-                text = (row.get("text") or "").strip()
-                if text and row.get("conf") not in (None, "-1"):
-                    self._words.append((text, int(row["left"]) // 2, int(row["top"]) // 2,
-                                        int(row["width"]) // 2, int(row["height"]) // 2))
+            self._words = self._read()
             _WORDS_READ[key] = self._words
             STATS["reads"] += 1
             STATS["read_seconds"] += time.monotonic() - started
@@ -96,17 +82,23 @@ class Screen:
         """The words of one part (x, y, w, h) of the screen, read on their
         own: a short line in small type is read far better without the rest
         of the screen around it."""
-        x, y, w, h = (max(0, int(v)) for v in box)
+        return self._read(tuple(max(0, int(v)) for v in box))
+
+    def _read(self, box=None):
+        # Twice the size reads the small widget text far better; an
+        # uncompressed grey map is three times quicker to write than PNG.
+        x, y, w, h = box or (0, 0, 0, 0)
+        crop = ["-crop", f"{w}x{h}+{x}+{y}", "+repage"] if box else []
         env = _one_thread(self.env)
-        fd, part = tempfile.mkstemp(suffix=".pgm")
+        fd, big = tempfile.mkstemp(suffix="-ocr.pgm", dir=os.path.dirname(self.path) or ".")
         os.close(fd)
         try:
-            subprocess.run(["convert", self.path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-colorspace", "Gray",
-                            "-resize", "200%", "-depth", "8", part], check=True, env=env)
-            out = subprocess.run(["tesseract", part, "-", "--psm", "11", "tsv"], capture_output=True, text=True,
+            subprocess.run(["convert", self.path, *crop, "-colorspace", "Gray", "-resize", "200%", "-depth", "8", big],
+                           check=True, env=env)
+            out = subprocess.run(["tesseract", big, "-", "--psm", "11", "tsv"], capture_output=True, text=True,
                                  env=env)
         finally:
-            os.unlink(part)
+            os.unlink(big)
         words = []
         for row in csv.DictReader(io.StringIO(out.stdout), delimiter="\t", quoting=csv.QUOTE_NONE):
             text = (row.get("text") or "").strip()
