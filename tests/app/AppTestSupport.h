@@ -4,6 +4,7 @@
 #include "AppPreferences.h"
 #include "Document/EngineLock.h"
 #include "NCWNgx.h"
+#include "../support/loaded/LoadedLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +13,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <link.h>
 
 #include <cstring>
 #include <memory>
@@ -34,18 +33,7 @@ inline std::optional<QString> runPython(const QString& script, const QStringList
 // path holds `folder` ("/imageformats/"): what a start loaded, read without
 // asking Qt, which would load them to answer.
 inline int librariesLoadedFrom(const char* folder) {
-    struct Search {
-        const char* folder;
-        int count = 0;
-    } search{folder};
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            auto* s = static_cast<Search*>(data);
-            if (info->dlpi_name && std::strstr(info->dlpi_name, s->folder)) ++s->count;
-            return 0;
-        },
-        &search);
-    return search.count;
+    return loaded_library::countMapped([folder](const char* path) { return std::strstr(path, folder) != nullptr; });
 }
 
 // Writes a fixture file; its path back.

@@ -1,26 +1,36 @@
 #pragma once
-// Whether a library of that file name ("libjpeg.so.62") is mapped into this
-// process, read from the loader's list without loading anything.
+// What is mapped into this process (a library of that file name,
+// "libjpeg.so.62", or those under a folder), read from the loader's list
+// without loading anything.
 #include <link.h>
 
 #include <cstring>
 
 namespace loaded_library {
 
-inline bool mapped(const char* soname) {
+// How many of the objects mapped into this process have a path that
+// `test` takes.
+template <class Test>
+int countMapped(const Test& test) {
     struct Search {
-        const char* soname;
-        bool found = false;
-    } search{soname};
+        const Test* test;
+        int count = 0;
+    } search{&test};
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) {
             auto* s = static_cast<Search*>(data);
-            const char* slash = info->dlpi_name ? std::strrchr(info->dlpi_name, '/') : nullptr;
-            if (slash && std::strcmp(slash + 1, s->soname) == 0) s->found = true;
+            if (info->dlpi_name && (*s->test)(info->dlpi_name)) ++s->count;
             return 0;
         },
         &search);
-    return search.found;
+    return search.count;
+}
+
+inline bool mapped(const char* soname) {
+    return countMapped([soname](const char* path) {
+               const char* slash = std::strrchr(path, '/');
+               return slash && std::strcmp(slash + 1, soname) == 0;
+           }) > 0;
 }
 
 }  // namespace loaded_library
